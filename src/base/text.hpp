@@ -1,0 +1,38 @@
+#pragma once
+// Small text builders in place of std::format (not on this compiler).
+#include <charconv>
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace base {
+
+namespace detail {
+inline void append(std::string& out, std::string_view s) { out.append(s); }
+inline void append(std::string& out, const char* s) { out.append(s); }
+inline void append(std::string& out, const std::string& s) { out.append(s); }
+inline void append(std::string& out, char c) { out.push_back(c); }
+template <std::integral T>
+  requires(!std::same_as<T, char> && !std::same_as<T, bool>)
+void append(std::string& out, T v) {
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, r.ptr);
+}
+inline void append(std::string& out, bool b) { out.append(b ? "true" : "false"); }
+}  // namespace detail
+
+// Concatenates texts and decimal integers: cat("chunk ", 12, ": ", text).
+template <class... Args>
+std::string cat(const Args&... args) {
+  std::string out;
+  (detail::append(out, args), ...);
+  return out;
+}
+
+// Lower-case hexadecimal without prefix, at least `width` digits.
+std::string hex(std::uint64_t v, int width = 1);
+
+}  // namespace base
