@@ -47,7 +47,8 @@ constexpr std::size_t end_of(std::size_t p, std::size_t w) {
 
 }  // namespace formats
 
-// Propagates an error out of a function returning Result<...>:
+// Propagates an error out of a function returning Result<...>. TRY expands to
+// several statements: give it braces under if/for/while.
 //   TRY(auto v, cur.u32());   TRY_VOID(cur.done());
 #define TVN_CAT2(a, b) a##b
 #define TVN_CAT(a, b) TVN_CAT2(a, b)

@@ -1,0 +1,374 @@
+#pragma once
+// The record machinery of saved-game objects: one field list per record type
+// drives reading, writing, equality, debug text and the first-difference
+// search.
+//
+//   struct Pos {
+//     std::int16_t x = 0, y = 0;
+//     std::uint8_t f_4 = 0, f_5 = 0;
+//     TVN_FIELDS(Pos, x, y, f_4, f_5)
+//   };
+//
+// Field types with a stored form of their own specialise Codec<T>.
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "base/text.hpp"
+#include "formats/cur.hpp"
+#include "formats/error.hpp"
+#include "formats/save/objects/write.hpp"
+
+#define TVN_PARENS ()
+#define TVN_EXPAND(...) TVN_EXPAND4(TVN_EXPAND4(TVN_EXPAND4(TVN_EXPAND4(__VA_ARGS__))))
+#define TVN_EXPAND4(...) TVN_EXPAND3(TVN_EXPAND3(TVN_EXPAND3(TVN_EXPAND3(__VA_ARGS__))))
+#define TVN_EXPAND3(...) TVN_EXPAND2(TVN_EXPAND2(TVN_EXPAND2(TVN_EXPAND2(__VA_ARGS__))))
+#define TVN_EXPAND2(...) TVN_EXPAND1(TVN_EXPAND1(TVN_EXPAND1(TVN_EXPAND1(__VA_ARGS__))))
+#define TVN_EXPAND1(...) __VA_ARGS__
+#define TVN_FOR_EACH(m, ...) __VA_OPT__(TVN_EXPAND(TVN_FOR_EACH_HELPER(m, __VA_ARGS__)))
+#define TVN_FOR_EACH_HELPER(m, a, ...) m(a) __VA_OPT__(TVN_FOR_EACH_AGAIN TVN_PARENS(m, __VA_ARGS__))
+#define TVN_FOR_EACH_AGAIN() TVN_FOR_EACH_HELPER
+#define TVN_VISIT_FIELD(f) v(#f, s.f);
+#define TVN_VISIT_PAIR(f) v(#f, a.f, b.f);
+
+// Declares the stored fields of a record in stored order (at most 256).
+#define TVN_FIELDS(Type, ...)                                      \
+  static constexpr std::string_view tvn_name = #Type;              \
+  template <class S, class V>                                      \
+  static void tvn_fields(S& s, V& v) {                             \
+    TVN_FOR_EACH(TVN_VISIT_FIELD, __VA_ARGS__)                     \
+  }                                                                \
+  template <class S, class V>                                      \
+  static void tvn_pairs(S& a, S& b, V& v) {                        \
+    TVN_FOR_EACH(TVN_VISIT_PAIR, __VA_ARGS__)                      \
+  }                                                                \
+  bool operator==(const Type&) const = default;
+
+namespace formats::save::objects {
+
+using cur::Cur;
+using write::Out;
+
+// A record declared with TVN_FIELDS.
+template <class T>
+concept Record = requires { T::tvn_name; };
+
+// Stored form of a field type: read(Cur&, T&), write(const T&, Out&) and
+// debug(const T&, std::string&). Specialised below for numbers, byte arrays,
+// optionals, lists, boxes and records, and by the shared field types.
+template <class T>
+struct Codec;
+
+template <class T>
+Result<void> read_into(Cur& c, T& v) {
+  return Codec<T>::read(c, v);
+}
+template <class T>
+void write_to(const T& v, Out& out) {
+  Codec<T>::write(v, out);
+}
+template <class T>
+void debug_to(const T& v, std::string& out) {
+  Codec<T>::debug(v, out);
+}
+
+// Reads one value.
+template <class T>
+Result<T> rd(Cur& c) {
+  T v{};
+  TRY_VOID(read_into(c, v));
+  return v;
+}
+// Appends one value's bytes.
+template <class T>
+void wr(const T& v, Out& out) {
+  write_to(v, out);
+}
+template <class T>
+Out to_bytes(const T& v) {
+  Out out;
+  write_to(v, out);
+  return out;
+}
+// Debug text in the form `Pos { x: 1, y: 2, f_4: 0, f_5: 0 }`.
+template <class T>
+std::string debug(const T& v) {
+  std::string out;
+  debug_to(v, out);
+  return out;
+}
+
+// ---- numbers ------------------------------------------------------------
+
+template <class T>
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+struct Codec<T> {
+  static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4, "stored numbers are 1, 2 or 4 bytes");
+  static Result<void> read(Cur& c, T& v) {
+    if constexpr (sizeof(T) == 1) {
+      TRY(auto x, c.u8());
+      v = static_cast<T>(x);
+    } else if constexpr (sizeof(T) == 2) {
+      TRY(auto x, c.u16());
+      v = static_cast<T>(x);
+    } else {
+      TRY(auto x, c.u32());
+      v = static_cast<T>(x);
+    }
+    return {};
+  }
+  static void write(const T& v, Out& out) {
+    using U = std::make_unsigned_t<T>;
+    auto u = static_cast<U>(v);
+    for (std::size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
+  }
+  static void debug(const T& v, std::string& out) {
+    if constexpr (sizeof(T) == 1) {
+      out += base::cat(static_cast<int>(v));
+    } else {
+      out += base::cat(v);
+    }
+  }
+};
+
+// ---- raw byte arrays ----------------------------------------------------
+
+template <std::size_t N>
+struct Codec<std::array<std::uint8_t, N>> {
+  static Result<void> read(Cur& c, std::array<std::uint8_t, N>& v) {
+    TRY(auto b, c.take(N));
+    std::copy(b.begin(), b.end(), v.begin());
+    return {};
+  }
+  static void write(const std::array<std::uint8_t, N>& v, Out& out) { out.insert(out.end(), v.begin(), v.end()); }
+  static void debug(const std::array<std::uint8_t, N>& v, std::string& out) {
+    out += '[';
+    for (std::size_t i = 0; i < N; ++i) {
+      if (i) out += ", ";
+      out += base::cat(static_cast<int>(v[i]));
+    }
+    out += ']';
+  }
+};
+
+// ---- optional: u32 presence word, then the value --------------------------
+
+template <class T>
+struct Codec<std::optional<T>> {
+  static Result<void> read(Cur& c, std::optional<T>& v) {
+    TRY(auto present, c.u32());
+    if (present == 0) {
+      v.reset();
+      return {};
+    }
+    v.emplace();
+    return read_into(c, *v);
+  }
+  static void write(const std::optional<T>& v, Out& out) {
+    write::put_u32(out, v ? 1 : 0);
+    if (v) write_to(*v, out);
+  }
+  static void debug(const std::optional<T>& v, std::string& out) {
+    if (!v) {
+      out += "None";
+      return;
+    }
+    out += "Some(";
+    debug_to(*v, out);
+    out += ')';
+  }
+};
+
+// ---- counted list: u32 count (checked against the bytes left), elements ---
+
+template <class T>
+Result<void> read_elements(Cur& c, std::size_t n, std::vector<T>& v) {
+  v.clear();
+  v.reserve(n < 4 ? n : 4);
+  for (std::size_t i = 0; i < n; ++i) {
+    T x{};
+    TRY_VOID(read_into(c, x));
+    v.push_back(std::move(x));
+  }
+  return {};
+}
+
+template <class T>
+void debug_list(const std::vector<T>& v, std::string& out) {
+  out += '[';
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (i) out += ", ";
+    debug_to(v[i], out);
+  }
+  out += ']';
+}
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static Result<void> read(Cur& c, std::vector<T>& v) {
+    TRY(auto n, c.count32());
+    auto r = read_elements(c, n, v);
+    if (!r) v.clear();
+    return r;
+  }
+  static void write(const std::vector<T>& v, Out& out) {
+    write::put_u32(out, static_cast<std::uint32_t>(v.size()));
+    for (const auto& x : v) write_to(x, out);
+  }
+  static void debug(const std::vector<T>& v, std::string& out) { debug_list(v, out); }
+};
+
+// ---- owned value: a record held through a heap pointer --------------------
+
+// A heap-held value with value semantics (deep copy, value equality).
+template <class T>
+class Box {
+ public:
+  Box() : p_(std::make_unique<T>()) {}
+  Box(T v) : p_(std::make_unique<T>(std::move(v))) {}
+  Box(const Box& o) : p_(std::make_unique<T>(*o.p_)) {}
+  Box(Box&&) noexcept = default;
+  Box& operator=(const Box& o) {
+    if (this != &o) p_ = std::make_unique<T>(*o.p_);
+    return *this;
+  }
+  Box& operator=(Box&&) noexcept = default;
+  T& operator*() { return *p_; }
+  const T& operator*() const { return *p_; }
+  T* operator->() { return p_.get(); }
+  const T* operator->() const { return p_.get(); }
+  bool operator==(const Box& o) const { return *p_ == *o.p_; }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
+template <class T>
+struct Codec<Box<T>> {
+  static Result<void> read(Cur& c, Box<T>& v) { return read_into(c, *v); }
+  static void write(const Box<T>& v, Out& out) { write_to(*v, out); }
+  static void debug(const Box<T>& v, std::string& out) { debug_to(*v, out); }
+};
+
+// ---- records --------------------------------------------------------------
+
+namespace detail {
+struct ReadVisitor {
+  Cur& c;
+  std::optional<Error> err;
+  template <class F>
+  void operator()(std::string_view, F& f) {
+    if (err) return;
+    if (auto r = read_into(c, f); !r) err = std::move(r).error();
+  }
+};
+struct WriteVisitor {
+  Out& out;
+  template <class F>
+  void operator()(std::string_view, const F& f) {
+    write_to(f, out);
+  }
+};
+struct DebugVisitor {
+  std::string& out;
+  bool first = true;
+  template <class F>
+  void operator()(std::string_view name, const F& f) {
+    out += first ? " { " : ", ";
+    first = false;
+    out += name;
+    out += ": ";
+    debug_to(f, out);
+  }
+};
+}  // namespace detail
+
+template <Record T>
+struct Codec<T> {
+  static Result<void> read(Cur& c, T& v) {
+    detail::ReadVisitor rv{c, std::nullopt};
+    T::tvn_fields(v, rv);
+    if (rv.err) return std::unexpected(std::move(*rv.err));
+    return {};
+  }
+  static void write(const T& v, Out& out) {
+    detail::WriteVisitor wv{out};
+    T::tvn_fields(v, wv);
+  }
+  static void debug(const T& v, std::string& out) {
+    out += T::tvn_name;
+    detail::DebugVisitor dv{out};
+    T::tvn_fields(v, dv);
+    out += dv.first ? "" : " }";
+  }
+};
+
+// ---- first difference -----------------------------------------------------
+
+// The path of the first field in which a and b differ ("base.routes[2].kind"),
+// or nothing when they are equal. Lists compare their lengths first.
+template <class T>
+std::optional<std::string> first_difference(const T& a, const T& b);
+
+namespace detail {
+template <class T>
+struct is_vector : std::false_type {};
+template <class T>
+struct is_vector<std::vector<T>> : std::true_type {};
+template <class T>
+struct is_optional : std::false_type {};
+template <class T>
+struct is_optional<std::optional<T>> : std::true_type {};
+template <class T>
+struct is_box : std::false_type {};
+template <class T>
+struct is_box<Box<T>> : std::true_type {};
+
+inline std::string join(std::string_view head, const std::string& tail) {
+  if (tail.empty()) return std::string(head);
+  if (tail[0] == '[') return std::string(head) + tail;
+  return std::string(head) + "." + tail;
+}
+
+struct DiffVisitor {
+  std::optional<std::string> found;
+  template <class F>
+  void operator()(std::string_view name, const F& a, const F& b) {
+    if (found) return;
+    if (auto d = first_difference(a, b)) found = join(name, *d);
+  }
+};
+}  // namespace detail
+
+template <class T>
+std::optional<std::string> first_difference(const T& a, const T& b) {
+  if constexpr (Record<T>) {
+    detail::DiffVisitor dv;
+    T::tvn_pairs(a, b, dv);
+    return dv.found;
+  } else if constexpr (detail::is_vector<T>::value) {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i)
+      if (auto d = first_difference(a[i], b[i])) return detail::join(base::cat("[", i, "]"), *d);
+    if (a.size() != b.size()) return base::cat("[len ", a.size(), " vs ", b.size(), "]");
+    return std::nullopt;
+  } else if constexpr (detail::is_optional<T>::value) {
+    if (a.has_value() != b.has_value()) return std::string();
+    if (a) return first_difference(*a, *b);
+    return std::nullopt;
+  } else if constexpr (detail::is_box<T>::value) {
+    return first_difference(*a, *b);
+  } else {
+    if (a == b) return std::nullopt;
+    return std::string();
+  }
+}
+
+}  // namespace formats::save::objects

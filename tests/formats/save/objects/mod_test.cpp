@@ -1,0 +1,262 @@
+#include "formats/save/objects/mod.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+using namespace formats::save::objects;
+using formats::Error;
+using formats::cur::Cur;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Inner {
+  std::uint16_t a = 0;
+  std::optional<std::uint32_t> b;
+  TVN_FIELDS(Inner, a, b)
+};
+
+struct Outer {
+  std::uint8_t tag = 0;
+  std::array<std::uint8_t, 3> raw{};
+  std::vector<Inner> items;
+  Box<Inner> boxed;
+  SaveOnly<std::uint8_t> extra;
+  Wide w;
+  TVN_FIELDS(Outer, tag, raw, items, boxed, extra, w)
+};
+
+template <class T>
+T read_all(const Bytes& b) {
+  Cur c(b, "test");
+  auto v = rd<T>(c);
+  EXPECT_TRUE(v) << v.error().display();
+  EXPECT_TRUE(c.done());
+  return *v;
+}
+
+TEST(Records, ReadWriteRoundTripByFieldList) {
+  Bytes b{7, 1, 2, 3,                            // tag, raw
+          1, 0, 0, 0, 5, 0, 0, 0, 0, 0,          // items: one Inner{5, None}
+          9, 0, 7, 0, 0, 0, 4, 0, 0, 0,          // boxed: Inner{9, present 4 (word 7)}
+          0xAA,                                  // extra
+          0x10, 0x20, 0x30, 0x40};               // w
+  auto v = read_all<Outer>(b);
+  EXPECT_EQ(v.tag, 7);
+  ASSERT_EQ(v.items.size(), 1u);
+  EXPECT_EQ(v.items[0].a, 5);
+  EXPECT_FALSE(v.items[0].b);
+  EXPECT_EQ(v.boxed->b, 4u);
+  EXPECT_EQ(*v.extra, 0xAA);
+  EXPECT_EQ(v.w, 0x40302010u);
+  // A present optional is written back with the presence word 1.
+  Bytes expect = b;
+  expect[16] = 1;
+  EXPECT_EQ(to_bytes(v), expect);
+  EXPECT_EQ(debug(v.items[0]), "Inner { a: 5, b: None }");
+}
+
+TEST(Records, ScenarioLayoutDropsSaveOnlyAndNarrowsWide) {
+  Bytes b{7, 1, 2, 3, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0x10, 0x20};
+  auto v = with_format(Format::Scenario, [&] { return read_all<Outer>(b); });
+  EXPECT_FALSE(v.extra.has_value());
+  EXPECT_EQ(v.w, 0x2010u);
+  v.w = 0x12345678;
+  auto out = with_format(Format::Scenario, [&] { return to_bytes(v); });
+  EXPECT_EQ(Bytes(out.end() - 2, out.end()), (Bytes{0x78, 0x56}));
+  EXPECT_EQ(format(), Format::Save);
+  // An absent save-only value is written as its zero value in the save layout.
+  auto save = to_bytes(v);
+  EXPECT_EQ(save.size(), out.size() + 1 + 2);
+  EXPECT_EQ(save[14], 0);
+}
+
+TEST(Records, FirstErrorStopsTheRecord) {
+  Bytes b{7, 1, 2, 3, 2, 0, 0, 0, 5, 0};
+  Cur c(b, "save chunk 5");
+  auto v = rd<Outer>(c);
+  ASSERT_FALSE(v);
+  EXPECT_EQ(v.error().display(), "save chunk 5: need 14 bytes, have 10");
+}
+
+TEST(Records, CountedListRule) {
+  // A count equal to the bytes left passes; wider elements then run short.
+  Bytes eq{3, 0, 0, 0, 1, 2, 3};
+  Cur c(eq, "t");
+  auto r = rd<std::vector<std::uint16_t>>(c);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, Error::Kind::Short);
+  Bytes over{4, 0, 0, 0, 1, 2, 3};
+  Cur d(over, "t");
+  EXPECT_EQ(rd<std::vector<std::uint8_t>>(d).error().display(),
+            "invalid data: t: count 4 at byte 0 is larger than the file");
+}
+
+TEST(Records, WholeChecksTheChunkLength) {
+  Bytes b{1, 0, 0, 0, 0, 0, 9};
+  auto r = chunks::whole<Inner>(b, "save chunk 5", 5);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().display(), "invalid data: save chunk 5: parsed 6 of 7 bytes");
+  Bytes ok{1, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(chunks::whole<Inner>(ok, "save chunk 5", 5));
+}
+
+TEST(Records, FormatRestoredAfterFailure) {
+  auto r = with_format(Format::Scenario, []() -> formats::Result<int> {
+    EXPECT_EQ(format(), Format::Scenario);
+    return formats::invalid("x");
+  });
+  EXPECT_FALSE(r);
+  EXPECT_EQ(format(), Format::Save);
+}
+
+TEST(Records, NestingGuard) {
+  Bytes b(10, 0);
+  Cur c(b, "save chunk 6");
+  c.set_position(3);
+  std::function<formats::Result<int>(int)> go = [&](int level) -> formats::Result<int> {
+    return nested(c, [&]() -> formats::Result<int> {
+      if (level == 1) return 1;
+      TRY(int n, go(level - 1));
+      return n + 1;
+    });
+  };
+  EXPECT_EQ(*go(64), 64);
+  auto deep = go(65);
+  ASSERT_FALSE(deep);
+  EXPECT_EQ(deep.error().display(), "invalid data: save chunk 6: objects nested too deeply at byte 3");
+  EXPECT_EQ(depth(), 0u);
+}
+
+TEST(Records, BadTagText) {
+  Bytes b(1235, 0);
+  Cur c(b, "save chunk 15");
+  c.set_position(1235);
+  EXPECT_EQ(bad(c, "object type", 0x17).display(), "invalid data: save chunk 15: unknown object type 0x17 at byte 1234");
+}
+
+TEST(Records, FirstDifferenceNamesTheField) {
+  Outer a, b;
+  a.items.resize(2);
+  b.items.resize(2);
+  EXPECT_FALSE(first_difference(a, b));
+  b.items[1].b = 3;
+  EXPECT_EQ(first_difference(a, b), "items[1].b");
+  b.items.resize(1);
+  EXPECT_EQ(first_difference(a, b), "items[len 2 vs 1]");
+}
+
+TEST(SharedFields, GangBytesByWidth) {
+  GangBytes g{{1, 2, 3, 4, 5, 0, 0, 0}};
+  formats::save::with_gangs(4, [&] {
+    auto out = to_bytes(g);
+    EXPECT_EQ(out, (Bytes{1, 2, 3, 4}));
+    auto back = read_all<GangBytes>(out);
+    EXPECT_EQ(back, (GangBytes{{1, 2, 3, 4, 0, 0, 0, 0}}));
+  });
+  formats::save::with_gangs(8, [&] { EXPECT_EQ(to_bytes(g).size(), 8u); });
+  EXPECT_EQ(GangBytes::used({GangBytes{{0, 0, 0, 0, 0, 9, 0, 0}}}), 6u);
+  EXPECT_EQ(GangBytes::used({GangBytes{}}), 4u);
+  EXPECT_EQ(GangBytes::used({}), 4u);
+  EXPECT_EQ(g.hex(), "504030201");
+}
+
+TEST(SharedFields, GangTableAndWords) {
+  Bytes b32(32);
+  for (std::size_t i = 0; i < 32; ++i) b32[i] = static_cast<std::uint8_t>(i + 1);
+  formats::save::with_gangs(4, [&] {
+    Cur c(b32, "t");
+    auto t = rd<GangTable<32>>(c);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(c.position(), 16u);
+    EXPECT_EQ(t->saved().size(), 16u);
+    EXPECT_EQ((*t)[16], 0);
+  });
+  formats::save::with_gangs(8, [&] {
+    auto t = read_all<GangTable<32>>(b32);
+    EXPECT_EQ(t.saved().size(), 32u);
+    EXPECT_EQ(to_bytes(t), b32);
+  });
+  GangWords w{{-1, 2, 3, 4, 5, 6, 7, 8}};
+  EXPECT_EQ(to_bytes(w).size(), 16u);
+  auto ob = w.orig_bytes();
+  EXPECT_EQ(ob[0], 0xFF);
+  EXPECT_EQ(ob[4], 2);
+}
+
+TEST(SharedFields, CoordsByLayout) {
+  Bytes b{255, 254};
+  Cur c(b, "t", false);
+  EXPECT_EQ(*rd<CoordOr>(c), 0xFFFF);
+  EXPECT_EQ(*rd<CoordOr>(c), 254);
+  Bytes w{0xFF, 0x00};
+  Cur d(w, "t", true);
+  EXPECT_EQ(*rd<CoordOr>(d), 0x00FF);
+  EXPECT_EQ(to_bytes(CoordOr(0xFFFF)), (Bytes{255}));
+  formats::save::WideGuard g(true);
+  EXPECT_EQ(to_bytes(Coord(0x1234)), (Bytes{0x34, 0x12}));
+}
+
+TEST(SharedFields, SaveOnlyByte) {
+  Bytes none;
+  with_format(Format::Scenario, [&] {
+    Cur c(none, "t");
+    auto v = rd<SaveOnly<std::uint8_t>>(c);
+    ASSERT_TRUE(v);
+    EXPECT_FALSE(v->has_value());
+    EXPECT_TRUE(to_bytes(*v).empty());
+  });
+  EXPECT_EQ(to_bytes(SaveOnly<std::uint8_t>()), (Bytes{0}));
+  EXPECT_EQ(to_bytes(SaveOnly<std::vector<std::uint8_t>>()), (Bytes{0, 0, 0, 0}));
+}
+
+TEST(SharedFields, BitGridBlobAndEntity) {
+  Bytes grid{3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+  auto g = read_all<BitGrid>(grid);
+  EXPECT_EQ(g.w, 3u);
+  EXPECT_TRUE(g.data.empty());
+  EXPECT_EQ(to_bytes(g), grid);
+  Bytes blob{5, 0, 0, 0, 1};
+  Cur c(blob, "t");
+  EXPECT_EQ(rd<Blob>(c).error().display(), "invalid data: t: count 5 at byte 0 is larger than the file");
+  Bytes ent{1, 2, 3, 4, 5, 6, 7, 8, 0, 9, 0, 10, 11};
+  auto e = read_all<Entity>(ent);
+  EXPECT_EQ(e.f_0c, 0x0504);
+  EXPECT_EQ(e.kind, 7);
+  EXPECT_EQ(e.pos.x, 8);
+  EXPECT_EQ(to_bytes(e), ent);
+  EXPECT_EQ(debug(e.pos), "Pos { x: 8, y: 9, f_4: 10, f_5: 11 }");
+  Bytes fx{1, 0, 2, 0};
+  auto f = read_all<Fixed<std::uint16_t, 2>>(fx);
+  EXPECT_EQ(f[1], 2);
+  EXPECT_EQ(to_bytes(f), fx);
+}
+
+TEST(SharedFields, GridBytesCopyOnWrite) {
+  GridBytes a(Bytes{1, 2, 3});
+  GridBytes b = a;
+  EXPECT_EQ(a.holders(), 2);
+  b.make_mut()[0] = 9;
+  EXPECT_EQ(a[0], 1);
+  EXPECT_EQ(b[0], 9);
+  EXPECT_EQ(a.holders(), 1);
+  const std::uint8_t* before = a.bytes().data();
+  auto v = std::move(a).into_vec();
+  EXPECT_EQ(v.data(), before);
+  // Copies on other threads share safely.
+  GridBytes shared(Bytes(64, 7));
+  std::vector<std::thread> ts;
+  for (int i = 0; i < 4; ++i)
+    ts.emplace_back([shared]() mutable {
+      for (int k = 0; k < 100; ++k) {
+        GridBytes c = shared;
+        c.make_mut()[0] = 1;
+      }
+    });
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(shared[0], 7);
+}
+
+}  // namespace
