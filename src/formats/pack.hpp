@@ -1,0 +1,39 @@
+#pragma once
+// Unpacking of the played game's packed files: a Huffman layer over a
+// run-length layer.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "formats/error.hpp"
+
+namespace formats::pack {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// One node of the decoding tree, held in a flat list; the root is at 0.
+struct Node {
+  bool leaf = false;
+  std::uint8_t value = 0;   // leaf: the byte it stands for
+  std::uint32_t left = 0;   // inner: list positions of the children
+  std::uint32_t right = 0;
+};
+
+// Neither layer may produce more than this; a file claiming more is refused
+// (a damaged file could otherwise ask for many gigabytes).
+inline constexpr std::size_t MAX_UNPACKED = std::size_t{256} << 20;
+
+// Huffman layer: the stored tree, then the code bits to the end of the data.
+// Output past `limit` bytes fails.
+Result<std::vector<std::uint8_t>> unhuff(Bytes data, std::size_t limit = MAX_UNPACKED);
+
+// Run-length layer. A group cut short is completed with the last data byte
+// read; fails only when the output would pass `limit` (checked before any
+// output is made).
+Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit = MAX_UNPACKED);
+
+// unhuff, then unrle.
+Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit = MAX_UNPACKED);
+
+}  // namespace formats::pack

@@ -1,0 +1,232 @@
+#include "formats/pack.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "formats/pack_write.hpp"
+
+namespace {
+
+using formats::Error;
+using formats::pack::unhuff;
+using formats::pack::unpack;
+using formats::pack::unrle;
+using formats::pack_write::huff;
+using formats::pack_write::pack;
+using formats::pack_write::pack_owned;
+using formats::pack_write::rle;
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes AB_TREE{0x02, 0x4C, 0x00, 'a', 0x52, 0x00, 'b', 0x00};
+
+Bytes cat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(Unhuff, DecodesStoredTreeAndBits) {
+  auto r = unhuff(cat(AB_TREE, {0x5A}));
+  ASSERT_TRUE(r) << r.error().display();
+  EXPECT_EQ(*r, (Bytes{'a', 'b', 'a', 'b', 'b', 'a', 'b', 'a'}));
+  // A tree with no code bits decodes to nothing.
+  EXPECT_EQ(*unhuff(AB_TREE), Bytes{});
+}
+
+TEST(Unhuff, DropsBitsThatReachNoLeaf) {
+  // Left leaf 'a'; right inner node with leaves 'b' (10) and 'c' (11).
+  Bytes tree{0x02, 0x4C, 0x00, 'a', 0x52, 0x02, 0x4C, 0x00, 'b', 0x52, 0x00, 'c', 0x00, 0x00};
+  // 0 0 11 10 0 1: the last bit stops half way down the right side.
+  auto r = unhuff(cat(tree, {0b00111001}));
+  ASSERT_TRUE(r) << r.error().display();
+  EXPECT_EQ(*r, (Bytes{'a', 'a', 'c', 'b', 'a'}));
+}
+
+TEST(Unhuff, TreeErrors) {
+  struct Case {
+    Bytes in;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{}, "invalid data: pack tree: expected node (00 or 02 'L') at 0x0"},
+      {{0x00, 0x41}, "invalid data: pack tree: root is a leaf"},
+      {{0x00, 0x41, 0x99}, "invalid data: pack tree: root is a leaf"},
+      {{0x02, 0x4C, 0x00, 0x61}, "invalid data: pack tree: expected 'R' at 0x4"},
+      {{0x02, 0x4C, 0x00, 0x61, 0x52, 0x00, 0x62}, "invalid data: pack tree: expected 00 closing a node at 0x7"},
+      {{0x02, 0x4C, 0x00, 0x61, 0x52, 0x00, 0x62, 0x07}, "invalid data: pack tree: expected 00 closing a node at 0x7"},
+      {{0x02, 0x4C, 0x00, 0x61, 0x53}, "invalid data: pack tree: expected 'R' at 0x4"},
+      {{0x02, 0x4C, 0x00}, "invalid data: pack tree: expected leaf byte at 0x3"},
+      {{0x02}, "invalid data: pack tree: expected node (00 or 02 'L') at 0x0"},
+      {{0x02, 0x4D}, "invalid data: pack tree: expected node (00 or 02 'L') at 0x0"},
+      {{0x02, 0x4C, 0x01}, "invalid data: pack tree: expected node (00 or 02 'L') at 0x2"},
+  };
+  for (const Case& c : cases) {
+    auto r = unhuff(c.in);
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_EQ(r.error().kind, Error::Kind::Invalid);
+    EXPECT_EQ(r.error().display(), c.text);
+    EXPECT_FALSE(unpack(c.in));
+  }
+  // Offsets are printed in hexadecimal: a missing 'R' far into the tree.
+  Bytes deep;
+  for (int i = 0; i < 12; ++i) deep.insert(deep.end(), {0x02, 0x4C});
+  deep.insert(deep.end(), {0x00, 0x61});
+  EXPECT_EQ(unhuff(deep).error().display(), "invalid data: pack tree: expected 'R' at 0x1a");
+}
+
+TEST(Unrle, Groups) {
+  struct Case {
+    Bytes in, out;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{0x00, 0x01, 0x41}, {0x41}},
+      {{0x03, 0x41, 0x42}, {0x41, 0x42, 0x42}},  // cut short: last data byte repeats
+      {{0xFE, 0x41}, {0x41, 0x41}},
+      {{0xFF, 0x07}, {0x07}},
+      {{0x02, 0x41, 0x42, 0xFD}, {0x41, 0x42, 0x42, 0x42, 0x42}},  // run with no byte
+      {{0x02}, {0x00, 0x00}},                                      // 0 before any data byte
+      {{0x7F}, Bytes(127, 0)},
+  };
+  for (const Case& c : cases) {
+    auto r = unrle(c.in);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, c.out);
+  }
+  auto r = unrle(Bytes{0x80, 0x33});
+  EXPECT_EQ(*r, Bytes(128, 0x33));
+}
+
+TEST(Unpack, RefusesOutputPastTheLimit) {
+  // Runs of 128 up to the limit exactly, then one byte more (also when the
+  // last group is cut short).
+  Bytes runs;
+  for (int i = 0; i < 8; ++i) runs.insert(runs.end(), {0x80, 0x11});
+  EXPECT_EQ(unrle(runs, 1024)->size(), 1024u);
+  const char* over = "invalid data: pack: unpacked data larger than 1024 bytes";
+  for (const Bytes& tail : {Bytes{0xFF, 0x11}, Bytes{0xFF}, Bytes{0x01}, Bytes{0x05, 0x11}}) {
+    auto r = unrle(cat(runs, tail), 1024);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().display(), over);
+  }
+  // One bit per output byte in the Huffman layer: 128 code bytes give 1024.
+  Bytes bits = AB_TREE;
+  bits.resize(AB_TREE.size() + 128, 0x00);
+  EXPECT_EQ(unhuff(bits, 1024)->size(), 1024u);
+  bits.push_back(0x7F);
+  EXPECT_EQ(unhuff(bits, 1024).error().display(), over);
+  EXPECT_EQ(unpack(bits, 1024).error().display(), over);
+
+  // The default limit of 256 MiB, refused before anything is allocated.
+  EXPECT_EQ(formats::pack::MAX_UNPACKED, 268435456u);
+  Bytes claim;
+  for (std::size_t i = 0; i < formats::pack::MAX_UNPACKED / 128; ++i) claim.insert(claim.end(), {0x80, 0x00});
+  claim.insert(claim.end(), {0xFF, 0x00});
+  EXPECT_EQ(unrle(claim).error().display(), "invalid data: pack: unpacked data larger than 268435456 bytes");
+}
+
+TEST(Rle, CodesGreedily) {
+  struct Case {
+    Bytes in, out;
+  };
+  Bytes three_hundred;
+  const Case cases[] = {
+      {{}, {}},
+      {{'A', 'B', 'C', 'C'}, {0x02, 'A', 'B', 0xFE, 'C'}},
+      {{'A'}, {0x01, 'A'}},
+      {Bytes(300, 'x'), {0x82, 'x', 0x82, 'x', 0xD0, 'x'}},
+      {Bytes(127, 'x'), {0x82, 'x', 0x01, 'x'}},
+      {{'A', 'A', 'B'}, {0xFE, 'A', 0x01, 'B'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rle(c.in), c.out);
+
+  // Literals stop at 125 bytes.
+  Bytes varied(130);
+  for (std::size_t i = 0; i < varied.size(); ++i) varied[i] = static_cast<std::uint8_t>(i);
+  Bytes coded = rle(varied);
+  ASSERT_EQ(coded.size(), 132u);
+  EXPECT_EQ(coded[0], 125);
+  EXPECT_EQ(coded[126], 5);
+  EXPECT_EQ(*unrle(coded), varied);
+}
+
+TEST(Huff, TreeShapeAndCodes) {
+  // Equal counts: the lower byte value is the left leaf (code 0).
+  EXPECT_EQ(*huff(Bytes{'b', 'a'}), cat(AB_TREE, {0b10000000}));
+  // Counts a:1 b:1 c:2. (a, b) goes into the lowest free slot, 0, so it is
+  // lighter-or-equal and earlier than c: ((a, b), c), a = 00, b = 01, c = 1.
+  auto r = huff(Bytes{'c', 'a', 'b', 'c'});
+  ASSERT_TRUE(r);
+  Bytes tree{0x02, 0x4C, 0x02, 0x4C, 0x00, 'a', 0x52, 0x00, 'b', 0x00, 0x52, 0x00, 'c', 0x00};
+  EXPECT_EQ(*r, cat(tree, {0b10001100}));
+}
+
+TEST(Huff, NeedsTwoDistinctBytes) {
+  for (const Bytes& in : {Bytes{}, Bytes{0x01}}) {
+    auto r = pack(in);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().display(), "invalid data: pack: need at least two distinct bytes");
+  }
+  EXPECT_FALSE(huff(Bytes(3, 0x07)));
+}
+
+TEST(Huff, CodesLongerThan32Bits) {
+  // Fibonacci counts merge into a chain: the two rarest values get codes of
+  // 33 bits.
+  Bytes in;
+  std::uint64_t a = 1, b = 1;
+  for (int v = 0; v < 34; ++v) {
+    in.insert(in.end(), a, static_cast<std::uint8_t>(v));
+    std::uint64_t c = a + b;
+    a = b;
+    b = c;
+  }
+  auto coded = huff(in);
+  ASSERT_TRUE(coded);
+  // Depth of the deepest leaf of the stored tree.
+  std::size_t p = 0, depth = 0, deepest = 0;
+  while (depth > 0 || p == 0) {
+    if ((*coded)[p] == 0x02) {
+      ++depth;
+      p += 2;
+    } else {
+      deepest = std::max(deepest, depth);
+      p += 2;
+      while (depth > 0 && (*coded)[p] == 0x00) --depth, ++p;  // closings
+      if (depth > 0) ++p;                                       // 'R'
+    }
+  }
+  EXPECT_EQ(deepest, 33u);
+  auto back = unhuff(*coded);
+  ASSERT_TRUE(back);
+  ASSERT_GE(back->size(), in.size());
+  back->resize(in.size());
+  EXPECT_TRUE(*back == in);
+}
+
+TEST(Pack, RoundTripsRandomBuffers) {
+  std::mt19937 rng(20261221);
+  for (int round = 0; round < 40; ++round) {
+    std::size_t n = 2 + rng() % (round < 20 ? 300 : 70000);
+    Bytes in(n);
+    // Mix of runs and varied bytes over a small or a full alphabet.
+    unsigned alphabet = round % 3 == 0 ? 2 : 256;
+    for (std::size_t i = 0; i < n;) {
+      std::size_t len = 1 + rng() % (rng() % 4 == 0 ? 300 : 3);
+      auto v = static_cast<std::uint8_t>(rng() % alphabet);
+      for (std::size_t k = 0; k < len && i < n; ++k, ++i) in[i] = rng() % 2 ? v : static_cast<std::uint8_t>(rng() % alphabet);
+    }
+    in[0] = 0;
+    in[1] = 1;
+    auto packed = round % 2 ? pack_owned(in) : pack(in);
+    ASSERT_TRUE(packed) << packed.error().display();
+    auto back = unpack(*packed);
+    ASSERT_TRUE(back) << back.error().display();
+    // Completing the last byte with 0 bits may decode a few bytes more.
+    ASSERT_GE(back->size(), in.size());
+    EXPECT_TRUE(std::equal(in.begin(), in.end(), back->begin())) << "round " << round;
+  }
+}
+
+}  // namespace
