@@ -1,0 +1,173 @@
+// The frame filter: change detection, worker bands and the one-shot form.
+#include "platform/pixel_filter.hpp"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "base/fatal.hpp"
+
+namespace platform::pixel_filter {
+
+namespace {
+
+std::size_t hardware_threads() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<std::size_t>(n);
+  }
+  return std::thread::hardware_concurrency();  // 0 when unknown
+}
+
+}  // namespace
+
+std::size_t auto_threads(std::size_t work) {
+  if (work < 100000) return 1;
+  static const std::size_t P = [] {
+    const std::size_t n = hardware_threads();
+    return n == 0 ? std::size_t{1} : std::clamp<std::size_t>(n, 1, 8);
+  }();
+  return std::max<std::size_t>(1, std::min(P, work / 50000));
+}
+
+std::size_t factor(std::size_t src_w, std::size_t src_h, std::size_t dst_w, std::size_t dst_h) {
+  if (src_w == 0 || src_h == 0) return 1;
+  if (src_w >= dst_w && src_h >= dst_h) return 1;
+  const std::size_t fx = (dst_w + src_w - 1) / src_w, fy = (dst_h + src_h - 1) / src_h;
+  return std::clamp<std::size_t>(std::max(fx, fy), 1, 4);
+}
+
+void upscale_bands(std::span<const std::uint32_t> decision, std::span<const std::uint32_t> blend,
+                   std::size_t width, std::size_t height, std::size_t s, const Tables& tables,
+                   std::span<std::uint32_t> out, const std::vector<bool>& rows, std::size_t threads,
+                   std::vector<Window>& windows) {
+  const std::size_t dirty = static_cast<std::size_t>(std::count(rows.begin(), rows.end(), true));
+  const std::size_t bands = std::max<std::size_t>(1, std::min(threads, std::max<std::size_t>(dirty, 1)));
+  if (windows.size() < bands) windows.resize(bands);
+  if (bands == 1) {
+    windows[0].band(decision, blend, width, height, s, tables, 0, height, out, rows);
+    return;
+  }
+
+  const std::size_t block_row = width * s * s;  // output pixels of one source row
+  std::vector<std::thread> workers;
+  workers.reserve(bands);
+  std::atomic<bool> failed{false};
+  auto join_all = [&] {
+    for (auto& w : workers) w.join();
+  };
+  std::size_t pos = 0, count = 0;
+  for (std::size_t j = 1; j <= bands; ++j) {
+    const std::size_t from = pos;
+    const std::size_t target = dirty * j / bands;
+    while (count < target && pos < height) count += rows[pos++] ? 1 : 0;
+    if (j == bands) pos = height;
+    const std::size_t to = pos;
+    if (from == to) continue;
+    Window& window = windows[j - 1];
+    const auto part = out.subspan(from * block_row, (to - from) * block_row);
+    try {
+      workers.emplace_back([&, from, to, part] {
+        try {
+          window.band(decision, blend, width, height, s, tables, from, to, part, rows);
+        } catch (...) {
+          failed = true;
+        }
+      });
+    } catch (const std::system_error&) {
+      join_all();
+      base::fatal("failed to spawn thread");
+    }
+  }
+  join_all();
+  if (failed) base::fatal("a scoped thread panicked");
+}
+
+Tables PixelFilter::tables(std::size_t s) {
+  if (weight_tables.size() <= s) weight_tables.resize(s + 1);
+  Tables& t = weight_tables[s];
+  if (t[0].empty()) {
+    for (std::size_t kind = 0; kind < 4; ++kind) t[kind] = cut_weights(s, kind);
+  }
+  return t;
+}
+
+std::span<const std::uint32_t> PixelFilter::run(std::span<const std::uint32_t> source,
+                                                std::size_t w, std::size_t h,
+                                                std::size_t wanted) {
+  changed = true;
+  rows_redrawn.clear();
+  const std::size_t s = std::clamp<std::size_t>(wanted, 1, 4);
+  if (w == 0 || h == 0 || source.size() / w < h) {
+    output.clear();
+    width = height = scale = 0;
+    return output;
+  }
+  const auto src = source.first(w * h);
+  if (s == 1) {
+    width = height = scale = 0;
+    output.assign(src.begin(), src.end());
+    return output;
+  }
+
+  const bool same = w == width && h == height && s == scale && previous.size() == w * h &&
+                    output.size() == w * s * h * s;
+  std::vector<bool> changed_rows(h, true);
+  std::size_t changes = h;
+  if (same) {
+    changes = 0;
+    for (std::size_t y = 0; y < h; ++y) {
+      const bool c = std::memcmp(src.data() + y * w, previous.data() + y * w,
+                                 w * sizeof(std::uint32_t)) != 0;
+      changed_rows[y] = c;
+      changes += c;
+    }
+  }
+  if (changes == 0) {
+    changed = false;
+    rows_redrawn.assign(h, false);
+    return output;
+  }
+  if (!same) {
+    output.assign(w * s * s * h, 0);
+    width = w;
+    height = h;
+    scale = s;
+  }
+  const Tables t = tables(s);
+
+  std::vector<bool> redraw(h, false);
+  std::size_t to_redraw = 0;
+  for (std::size_t y = 0; y < h; ++y) {
+    const std::size_t lo = y < 2 ? 0 : y - 2, hi = std::min(h - 1, y + 2);
+    for (std::size_t r = lo; r <= hi; ++r) {
+      if (changed_rows[r]) {
+        redraw[y] = true;
+        ++to_redraw;
+        break;
+      }
+    }
+  }
+  const std::size_t workers =
+      threads != 0 ? std::max<std::size_t>(1, std::min(threads, h)) : auto_threads(to_redraw * w * s);
+  upscale_bands(src, src, w, h, s, t, output, redraw, workers, windows);
+  previous.assign(src.begin(), src.end());
+  rows_redrawn = std::move(redraw);
+  return output;
+}
+
+void upscale(std::span<const std::uint32_t> source, std::size_t width, std::size_t height,
+             std::size_t scale, std::vector<std::uint32_t>& out) {
+  PixelFilter filter;
+  const auto result = filter.run(source, width, height, scale);
+  out.clear();
+  out.insert(out.end(), result.begin(), result.end());
+}
+
+}  // namespace platform::pixel_filter

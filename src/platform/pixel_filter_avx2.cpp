@@ -1,0 +1,158 @@
+// Wide-register (AVX2) forms of the kernel's row steps; they give the same
+// results as the plain forms bit for bit. Built for AVX2 function by function
+// and called only when the processor has it.
+#include <cstdlib>
+
+#include "platform/pixel_filter.hpp"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TOLVANE_X86 1
+#else
+#define TOLVANE_X86 0
+#endif
+
+namespace platform::pixel_filter {
+
+bool avx2() {
+#if TOLVANE_X86
+  static const bool AVX2 = __builtin_cpu_supports("avx2");
+  return AVX2;
+#else
+  return false;
+#endif
+}
+
+#if TOLVANE_X86
+
+#define AVX2_FN __attribute__((target("avx2")))
+
+namespace {
+
+AVX2_FN inline __m256i load(const std::int32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+AVX2_FN inline __m256i lin(__m256i a, int ka, __m256i b, int kb, __m256i c, int kc) {
+  return _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, _mm256_set1_epi32(ka)),
+                                           _mm256_mullo_epi32(b, _mm256_set1_epi32(kb))),
+                          _mm256_mullo_epi32(c, _mm256_set1_epi32(kc)));
+}
+
+AVX2_FN inline __m256i distance8(const std::int32_t* ay, const std::int32_t* au,
+                                 const std::int32_t* av, const std::int32_t* by,
+                                 const std::int32_t* bu, const std::int32_t* bv) {
+  const __m256i dy = _mm256_abs_epi32(_mm256_sub_epi32(load(ay), load(by)));
+  const __m256i du = _mm256_abs_epi32(_mm256_sub_epi32(load(au), load(bu)));
+  const __m256i dv = _mm256_abs_epi32(_mm256_sub_epi32(load(av), load(bv)));
+  return _mm256_srai_epi32(lin(dy, 48, du, 7, dv, 6), 8);
+}
+
+// Distances of pairs (a[j], b[j + shift]) for j in [from, to), saturated to u16.
+AVX2_FN void dist_span(const std::int32_t* a, const std::int32_t* b, std::size_t n, int shift,
+                       std::size_t from, std::size_t to, std::uint16_t* out) {
+  std::size_t j = from;
+  for (; j + 16 <= to; j += 16) {
+    const std::int32_t* pb = b + static_cast<std::ptrdiff_t>(j) + shift;
+    const __m256i lo = distance8(a + j, a + n + j, a + 2 * n + j, pb, pb + n, pb + 2 * n);
+    const __m256i hi =
+        distance8(a + j + 8, a + n + j + 8, a + 2 * n + j + 8, pb + 8, pb + n + 8, pb + 2 * n + 8);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + j), packed);
+  }
+  for (; j < to; ++j) {
+    const std::size_t k = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(j) + shift);
+    const std::int32_t d = (48 * std::abs(a[j] - b[k]) + 7 * std::abs(a[n + j] - b[n + k]) +
+                            6 * std::abs(a[2 * n + j] - b[2 * n + k])) >>
+                           8;
+    out[j] = static_cast<std::uint16_t>(d < 65535 ? d : 65535);
+  }
+}
+
+}  // namespace
+
+AVX2_FN void yuv_row_avx2(const std::uint32_t* px, std::size_t n, std::int32_t* y,
+                          std::int32_t* u, std::int32_t* v) {
+  const __m256i m = _mm256_set1_epi32(0xFF);
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + i));
+    const __m256i r = _mm256_and_si256(_mm256_srli_epi32(p, 16), m);
+    const __m256i g = _mm256_and_si256(_mm256_srli_epi32(p, 8), m);
+    const __m256i b = _mm256_and_si256(p, m);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(y + i), lin(r, 77, g, 150, b, 29));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(u + i), lin(b, 128, g, -85, r, -43));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(v + i), lin(r, 128, g, -107, b, -21));
+  }
+  if (i < n) yuv_row(px + i, n - i, y + i, u + i, v + i);
+}
+
+AVX2_FN void dist_row_avx2(const std::int32_t* upper, const std::int32_t* lower, std::size_t n,
+                           std::uint16_t* out) {
+  if (n == 0) return;
+  dist_span(upper, upper, n, 1, 0, n - 1, out);
+  dist_span(upper, lower, n, 0, 0, n, out + n);
+  dist_span(upper, lower, n, 1, 0, n - 1, out + 2 * n);
+  dist_span(upper, lower, n, -1, 1, n, out + 3 * n);
+  out[n - 1] = 0;
+  out[2 * n + n - 1] = 0;
+  out[3 * n] = 0;
+}
+
+AVX2_FN void corner_tests_avx2(const TestStreams& d, std::size_t width, std::uint8_t bit,
+                               std::uint8_t* flags) {
+  const __m256i limit = _mm256_set1_epi32(99), equal = _mm256_set1_epi32(100);
+  std::size_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    __m256i v[14];
+    for (int t = 0; t < 14; ++t) {
+      v[t] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d[t] + x)));
+    }
+#define ge(t) _mm256_cmpgt_epi32(v[t], limit)
+#define lt(t) _mm256_cmpgt_epi32(equal, v[t])
+    const __m256i four6 = _mm256_slli_epi32(v[6], 2), four11 = _mm256_slli_epi32(v[11], 2);
+    const __m256i lhs = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(v[2], v[3]), _mm256_add_epi32(v[4], v[5])), four6);
+    const __m256i rhs = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_add_epi32(v[7], v[8]), _mm256_add_epi32(v[9], v[10])), four11);
+    __m256i pass = _mm256_and_si256(ge(0), ge(1));
+    pass = _mm256_and_si256(
+        pass, _mm256_cmpgt_epi32(_mm256_min_epi32(v[0], v[1]), _mm256_slli_epi32(v[6], 1)));
+    pass = _mm256_and_si256(pass, _mm256_cmpgt_epi32(rhs, lhs));
+    const __m256i alt = _mm256_or_si256(
+        _mm256_or_si256(_mm256_and_si256(ge(10), ge(7)), lt(3)),
+        _mm256_or_si256(_mm256_and_si256(_mm256_and_si256(ge(9), ge(8)), lt(11)), lt(2)));
+    pass = _mm256_and_si256(pass, alt);
+#undef ge
+#undef lt
+    const unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(pass)));
+    if (mask == 0) continue;
+    for (int i = 0; i < 8; ++i) {
+      if (mask & (1u << i)) flags[x + static_cast<std::size_t>(i)] |= bit;
+    }
+  }
+  if (x < width) {
+    TestStreams rest;
+    for (int t = 0; t < 14; ++t) rest[t] = d[t] + x;
+    corner_tests_body(rest, width - x, bit, flags + x);
+  }
+}
+
+#else
+
+void yuv_row_avx2(const std::uint32_t* px, std::size_t n, std::int32_t* y, std::int32_t* u,
+                  std::int32_t* v) {
+  yuv_row(px, n, y, u, v);
+}
+void dist_row_avx2(const std::int32_t* upper, const std::int32_t* lower, std::size_t n,
+                   std::uint16_t* out) {
+  dist_row(upper, lower, n, out);
+}
+void corner_tests_avx2(const TestStreams& d, std::size_t width, std::uint8_t bit,
+                       std::uint8_t* flags) {
+  corner_tests_body(d, width, bit, flags);
+}
+
+#endif
+
+}  // namespace platform::pixel_filter

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "platform/pixel_filter.hpp"
+
+namespace pf = platform::pixel_filter;
+
+namespace {
+
+using Px = std::vector<std::uint32_t>;
+
+Px enlarge(const Px& src, std::size_t w, std::size_t h, std::size_t s) {
+  Px out;
+  pf::upscale(src, w, h, s, out);
+  return out;
+}
+
+Px nearest_neighbour(const Px& src, std::size_t w, std::size_t h, std::size_t s) {
+  Px out(w * s * h * s);
+  for (std::size_t y = 0; y < h * s; ++y)
+    for (std::size_t x = 0; x < w * s; ++x) out[y * w * s + x] = src[(y / s) * w + x / s];
+  return out;
+}
+
+// Rows of four: 4 black; 3 black 1 white; 2 black 2 white; 1 black 3 white.
+Px staircase(std::uint32_t black, std::uint32_t white) {
+  Px px(16, black);
+  for (std::size_t y = 1; y < 4; ++y)
+    for (std::size_t x = 4 - y; x < 4; ++x) px[y * 4 + x] = white;
+  return px;
+}
+
+// The s x s output block of source pixel (x, y) of a w-wide image.
+Px block(const Px& out, std::size_t w, std::size_t s, std::size_t x, std::size_t y) {
+  Px b;
+  for (std::size_t j = 0; j < s; ++j)
+    for (std::size_t i = 0; i < s; ++i) b.push_back(out[(y * s + j) * w * s + x * s + i]);
+  return b;
+}
+
+TEST(PixelFilterKernel, CutWeightTables) {
+  using W = std::vector<std::uint16_t>;
+  EXPECT_EQ(pf::cut_weights(2, 0), (W{0, 0, 0, 128}));
+  EXPECT_EQ(pf::cut_weights(2, 1), (W{0, 0, 64, 192}));
+  EXPECT_EQ(pf::cut_weights(2, 2), (W{0, 64, 0, 192}));
+  EXPECT_EQ(pf::cut_weights(2, 3), (W{0, 64, 64, 213}));
+  EXPECT_EQ(pf::cut_weights(3, 0), (W{0, 0, 0, 0, 0, 32, 0, 32, 224}));
+  EXPECT_EQ(pf::cut_weights(4, 0), (W{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 128, 256}));
+}
+
+TEST(PixelFilterKernel, CornerTestsAreMirroredNeighbourPairs) {
+  const auto cs = pf::corners();
+  EXPECT_EQ(cs[0].sx, 1);
+  EXPECT_EQ(cs[0].sy, 1);
+  EXPECT_EQ(cs[3].sx, -1);
+  EXPECT_EQ(cs[3].sy, -1);
+  // I-F4 of the lower-right corner: (2, 0) first, one row down and one left.
+  EXPECT_EQ(cs[0].tests[4].x, 2);
+  EXPECT_EQ(cs[0].tests[4].y, 0);
+  EXPECT_EQ(cs[0].tests[4].dir, pf::ANTI_DIAGONAL);
+  // E-F of the upper-left corner: F = (-1, 0) comes first, horizontal.
+  EXPECT_EQ(cs[3].tests[0].x, -1);
+  EXPECT_EQ(cs[3].tests[0].y, 0);
+  EXPECT_EQ(cs[3].tests[0].dir, pf::HORIZONTAL);
+  // E-I of the upper-right corner: I = (1, -1) first, anti-diagonal.
+  EXPECT_EQ(cs[2].tests[11].x, 1);
+  EXPECT_EQ(cs[2].tests[11].y, -1);
+  EXPECT_EQ(cs[2].tests[11].dir, pf::ANTI_DIAGONAL);
+}
+
+// Images with no diagonal edges come out as plain nearest-neighbour blocks.
+TEST(PixelFilterKernel, NoDiagonalsGiveNearestNeighbour) {
+  const std::size_t w = 9, h = 7;
+  Px uniform(w * h, 0x00336699);
+  Px columns(w * h, 0x00000000);  // straight boundaries only
+  Px rows(w * h, 0x00000000);
+  Px dot(w * h, 0x00FFFFFF);  // single dark pixel
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x) {
+      if (x >= 5 || x == 2) columns[y * w + x] = 0x00FFFFFF;
+      if (y % 3 == 1) rows[y * w + x] = 0x00FFFFFF;
+    }
+  dot[3 * w + 4] = 0x00000000;
+  for (std::size_t s : {2, 3, 4}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(enlarge(uniform, w, h, s), nearest_neighbour(uniform, w, h, s));
+    EXPECT_EQ(enlarge(columns, w, h, s), nearest_neighbour(columns, w, h, s));
+    EXPECT_EQ(enlarge(rows, w, h, s), nearest_neighbour(rows, w, h, s));
+    EXPECT_EQ(enlarge(dot, w, h, s), nearest_neighbour(dot, w, h, s));
+  }
+}
+
+TEST(PixelFilterKernel, StaircaseCutsTheDiagonal) {
+  const Px out = enlarge(staircase(0x000000, 0xFFFFFF), 4, 4, 2);
+  EXPECT_EQ(block(out, 4, 2, 2, 1), (Px{0x000000, 0x000000, 0x000000, 0x808080}));
+  EXPECT_EQ(block(out, 4, 2, 2, 2), (Px{0x808080, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}));
+
+  // The fourth channel blends like the others; a weight of 256 copies px.
+  const Px a = enlarge(staircase(0x00000000, 0xFFFFFFFF), 4, 4, 2);
+  EXPECT_EQ(block(a, 4, 2, 2, 1)[3], 0x80808080u);
+  const Px four = enlarge(staircase(0x00000000, 0xFF123456), 4, 4, 4);
+  const Px b = block(four, 4, 4, 2, 1);
+  EXPECT_EQ(b[15], 0xFF123456u);
+  EXPECT_EQ(b[11], b[14]);
+  EXPECT_EQ(b[11], 0x80091A2Bu);
+  EXPECT_EQ(b[0], 0u);
+}
+
+// Distance 96 (greys two levels apart) counts as equal, 144 as different.
+TEST(PixelFilterKernel, EqualityThresholdBetweenGreys) {
+  EXPECT_EQ(enlarge(staircase(0x000000, 0x020202), 4, 4, 2),
+            nearest_neighbour(staircase(0x000000, 0x020202), 4, 4, 2));
+  EXPECT_NE(enlarge(staircase(0x000000, 0x030303), 4, 4, 2),
+            nearest_neighbour(staircase(0x000000, 0x030303), 4, 4, 2));
+
+  Px row{0x000000, 0x020202, 0x050505, 0xFFFFFF};
+  std::vector<std::int32_t> yuv(3 * 4);
+  pf::yuv_row(row.data(), 4, yuv.data(), yuv.data() + 4, yuv.data() + 8);
+  std::vector<std::uint16_t> d(4 * 4);
+  pf::dist_row(yuv.data(), yuv.data(), 4, d.data());
+  EXPECT_EQ(d[0], 96);
+  EXPECT_EQ(d[1], 144);
+  EXPECT_EQ(d[3], 0);  // last horizontal entry
+  EXPECT_EQ(d[4], 0);  // vertical against the same row
+}
+
+TEST(PixelFilterKernel, BlackAndWhiteDistance) {
+  const Px row{0x000000, 0xFFFFFF};
+  std::vector<std::int32_t> yuv(6);
+  pf::yuv_row(row.data(), 2, yuv.data(), yuv.data() + 2, yuv.data() + 4);
+  std::vector<std::uint16_t> d(8);
+  pf::dist_row(yuv.data(), yuv.data(), 2, d.data());
+  EXPECT_EQ(d[0], 12240);
+}
+
+// The wide-register row steps against the plain ones on random data, at
+// lengths that leave tails of every size.
+TEST(PixelFilterKernel, WidePathsMatchPlainBitForBit) {
+  if (!pf::avx2()) GTEST_SKIP() << "the processor has no AVX2";
+  std::mt19937 rng(42);
+  for (std::size_t n : {1, 5, 8, 15, 16, 17, 33, 644}) {
+    SCOPED_TRACE(n);
+    Px upper(n), lower(n);
+    for (auto& p : upper) p = rng();
+    for (auto& p : lower) p = rng() & 0xFF0F0F0F;  // some near colours
+    std::vector<std::int32_t> a(3 * n), b(3 * n), a2(3 * n), b2(3 * n);
+    pf::yuv_row(upper.data(), n, a.data(), a.data() + n, a.data() + 2 * n);
+    pf::yuv_row_avx2(upper.data(), n, a2.data(), a2.data() + n, a2.data() + 2 * n);
+    pf::yuv_row(lower.data(), n, b.data(), b.data() + n, b.data() + 2 * n);
+    pf::yuv_row_avx2(lower.data(), n, b2.data(), b2.data() + n, b2.data() + 2 * n);
+    EXPECT_EQ(a, a2);
+    EXPECT_EQ(b, b2);
+    std::vector<std::uint16_t> d(4 * n, 7), d2(4 * n, 9);
+    pf::dist_row(a.data(), b.data(), n, d.data());
+    pf::dist_row_avx2(a.data(), b.data(), n, d2.data());
+    EXPECT_EQ(d, d2);
+
+    // Distances around the thresholds make every clause of the rule matter.
+    std::vector<std::vector<std::uint16_t>> streams(14, std::vector<std::uint16_t>(n));
+    pf::TestStreams ts{};
+    for (std::size_t t = 0; t < 14; ++t) {
+      for (auto& v : streams[t]) v = static_cast<std::uint16_t>(rng() % 4 == 0 ? rng() % 200 : rng() % 20000);
+      ts[t] = streams[t].data();
+    }
+    std::vector<std::uint8_t> f(n, 0x10), f2(n, 0x10);
+    pf::corner_tests_body(ts, n, 2, f.data());
+    pf::corner_tests_avx2(ts, n, 2, f2.data());
+    EXPECT_EQ(f, f2);
+  }
+}
+
+}  // namespace

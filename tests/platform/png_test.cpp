@@ -1,0 +1,171 @@
+#include "platform/png.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+std::uint32_t be32(const Bytes& b, std::size_t at) {
+  return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 |
+         std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+struct Chunk {
+  std::string type;
+  Bytes data;
+};
+
+// Splits a file into its chunks, checking each CRC on the way.
+std::vector<Chunk> chunks(const Bytes& file) {
+  std::vector<Chunk> out;
+  std::size_t at = 8;
+  while (at + 12 <= file.size()) {
+    const std::uint32_t len = be32(file, at);
+    Chunk c{std::string(file.begin() + at + 4, file.begin() + at + 8),
+            Bytes(file.begin() + at + 8, file.begin() + at + 8 + len)};
+    EXPECT_EQ(be32(file, at + 8 + len),
+              platform::png::crc32(std::span(file).subspan(at + 4, 4 + len)))
+        << c.type;
+    out.push_back(std::move(c));
+    at += 12 + len;
+  }
+  EXPECT_EQ(at, file.size());
+  return out;
+}
+
+std::vector<std::uint32_t> random_frame(std::uint32_t w, std::uint32_t h, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint32_t> px(std::size_t{w} * h);
+  for (auto& p : px) p = rng();
+  return px;
+}
+
+fs::path write_temp(const std::string& name, const Bytes& bytes) {
+  const fs::path dir = fs::path(TOLVANE_BINARY_DIR) / "test-output" / "png";
+  fs::create_directories(dir);
+  const fs::path p = dir / name;
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return p;
+}
+
+bool have(const std::string& probe) { return std::system((probe + " >/dev/null 2>&1").c_str()) == 0; }
+
+TEST(Png, OneOrangePixelByteForByte) {
+  const std::vector<std::uint32_t> px{0xABFF8000};  // top byte must not reach the file
+  const Bytes file = platform::png::encode(px, 1, 1);
+  ASSERT_EQ(file.size(), 8u + 25 + (12 + 2 + 5 + 4 + 4) + 12);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 8),
+            (Bytes{0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}));
+  const auto cs = chunks(file);
+  ASSERT_EQ(cs.size(), 3u);
+  EXPECT_EQ(cs[0].type, "IHDR");
+  EXPECT_EQ(cs[0].data, (Bytes{0, 0, 0, 1, 0, 0, 0, 1, 8, 2, 0, 0, 0}));
+  EXPECT_EQ(cs[1].type, "IDAT");
+  const std::uint32_t adler = platform::png::adler32(Bytes{0x00, 0xFF, 0x80, 0x00});
+  EXPECT_EQ(adler, 0x04010180u);
+  EXPECT_EQ(cs[1].data, (Bytes{0x78, 0x01, 0x01, 0x04, 0x00, 0xFB, 0xFF, 0x00, 0xFF, 0x80, 0x00,
+                               0x04, 0x01, 0x01, 0x80}));
+  EXPECT_EQ(cs[2].type, "IEND");
+  EXPECT_TRUE(cs[2].data.empty());
+}
+
+TEST(Png, ChecksumsMatchKnownValues) {
+  const std::string s = "123456789";
+  const Bytes b(s.begin(), s.end());
+  EXPECT_EQ(platform::png::crc32(b), 0xCBF43926u);
+  EXPECT_EQ(platform::png::adler32(b), 0x091E01DEu);
+  EXPECT_EQ(platform::png::adler32({}), 1u);
+  // Long runs of 0xFF exercise the modulus of both sums.
+  EXPECT_EQ(platform::png::adler32(Bytes(100000, 0xFF)), 0x149A302Cu);
+}
+
+// Stored blocks around the 65535-byte limit of one block.
+TEST(Png, BlockSplitAtRawLengthLimit) {
+  struct Case {
+    std::uint32_t w, h;
+    std::size_t raw;
+    std::vector<std::pair<std::uint8_t, std::uint16_t>> blocks;  // header byte, length
+  };
+  const Case cases[] = {
+      {28, 771, 65535, {{1, 65535}}},
+      {85, 256, 65536, {{0, 65535}, {1, 1}}},
+      {85, 512, 131072, {{0, 65535}, {0, 65535}, {1, 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    ASSERT_EQ(std::size_t{c.h} * (1 + 3 * c.w), c.raw);
+    const Bytes file = platform::png::encode(random_frame(c.w, c.h, c.w), c.w, c.h);
+    EXPECT_EQ(file.size(), 8 + 25 + (12 + 2 + 5 * c.blocks.size() + c.raw + 4) + 12);
+    const Bytes z = chunks(file).at(1).data;
+    std::size_t at = 2;
+    for (auto [head, len] : c.blocks) {
+      ASSERT_LT(at + 5, z.size());
+      EXPECT_EQ(z[at], head);
+      EXPECT_EQ(z[at + 1] | z[at + 2] << 8, len);
+      EXPECT_EQ(z[at + 3] | z[at + 4] << 8, 0xFFFF ^ len);
+      at += 5 + len;
+    }
+    EXPECT_EQ(at + 4, z.size());
+  }
+}
+
+// Independent decoders: pngcheck for the structure, Python's zlib and PIL for
+// the pixels.
+TEST(Png, IndependentDecodersReadTheSamePixels) {
+  if (!have("command -v pngcheck")) GTEST_SKIP() << "pngcheck is not installed";
+  if (!have("/usr/bin/python3 -c 'import zlib, PIL.Image'"))
+    GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+
+  struct Case {
+    const char* name;
+    std::uint32_t w, h;
+  };
+  const Case cases[] = {{"orange", 1, 1}, {"raw65535", 28, 771}, {"raw65536", 85, 256},
+                        {"frame1080p", 1920, 1080}};
+  const fs::path script = write_temp("decode.py", [] {
+    const std::string s =
+        "import sys, zlib, struct\n"
+        "from PIL import Image\n"
+        "png, rgb, w, h = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])\n"
+        "want = open(rgb, 'rb').read()\n"
+        "data = open(png, 'rb').read()\n"
+        "at, idat = 8, b''\n"
+        "while at < len(data):\n"
+        "    n, t = struct.unpack('>I4s', data[at:at + 8])\n"
+        "    if t == b'IDAT': idat += data[at + 8:at + 8 + n]\n"
+        "    at += 12 + n\n"
+        "raw = zlib.decompress(idat)\n"
+        "rows = b''.join(raw[y * (1 + 3 * w) + 1:(y + 1) * (1 + 3 * w)] for y in range(h))\n"
+        "assert all(raw[y * (1 + 3 * w)] == 0 for y in range(h)), 'filter byte'\n"
+        "assert rows == want, 'zlib pixels differ'\n"
+        "im = Image.open(png)\n"
+        "assert im.size == (w, h) and im.mode == 'RGB', (im.size, im.mode)\n"
+        "assert im.tobytes() == want, 'PIL pixels differ'\n";
+    return Bytes(s.begin(), s.end());
+  }());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto px = c.w == 1 ? std::vector<std::uint32_t>{0x00FF8000} : random_frame(c.w, c.h, 7);
+    Bytes rgb;
+    for (std::uint32_t p : px) rgb.insert(rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+    const fs::path png = write_temp(std::string(c.name) + ".png", platform::png::encode(px, c.w, c.h));
+    const fs::path raw = write_temp(std::string(c.name) + ".rgb", rgb);
+    EXPECT_EQ(std::system(("pngcheck -q '" + png.string() + "'").c_str()), 0);
+    EXPECT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "' '" + png.string() + "' '" +
+                           raw.string() + "' " + std::to_string(c.w) + " " + std::to_string(c.h))
+                              .c_str()),
+              0);
+  }
+}
+
+}  // namespace
