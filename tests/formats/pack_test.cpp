@@ -205,7 +205,7 @@ TEST(Huff, CodesLongerThan32Bits) {
   EXPECT_TRUE(*back == in);
 }
 
-TEST(Pack, RoundTripsRandomBuffers) {
+TEST(PackWrite, RoundTripsRandomBuffers) {
   std::mt19937 rng(20261221);
   for (int round = 0; round < 40; ++round) {
     std::size_t n = 2 + rng() % (round < 20 ? 300 : 70000);

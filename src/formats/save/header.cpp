@@ -1,0 +1,85 @@
+#include "formats/save/header.hpp"
+
+#include <algorithm>
+
+#include "formats/chunks.hpp"
+#include "formats/utf8.hpp"
+
+namespace formats::save::header {
+
+Layout Layout::from_version(std::string_view text) {
+  return text.starts_with("V1.0b1") ? Layout(Scenario) : Layout(Save);
+}
+
+Result<Version> parse_version(std::span<const std::uint8_t> bytes) {
+  cur::Cur c(bytes, "save chunk 24");
+  TRY(std::size_t n, c.count32());
+  TRY(auto raw, c.take(n));
+  TRY_VOID(finish(c, 24));
+  Version v;
+  v.raw.assign(raw.begin(), raw.end());
+  auto end = std::find(raw.begin(), raw.end(), std::uint8_t{0});
+  v.text = utf8::decode_lossy(raw.first(static_cast<std::size_t>(end - raw.begin())));
+  return v;
+}
+
+Result<std::optional<std::vector<std::uint8_t>>> optional_blob(cur::Cur& c) {
+  TRY(std::uint8_t present, c.u8());
+  if (present == 0) return std::optional<std::vector<std::uint8_t>>{};
+  TRY(std::size_t n, c.count32());
+  TRY(auto bytes, c.take(n));
+  return std::optional<std::vector<std::uint8_t>>(std::in_place, bytes.begin(), bytes.end());
+}
+
+Result<Settings> parse_settings(std::span<const std::uint8_t> bytes) {
+  cur::Cur c(bytes, "save chunk 25");
+  Settings s;
+  for (std::uint32_t* v : {&s.v_00, &s.v_04, &s.v_08, &s.v_0c, &s.v_10, &s.v_14, &s.v_18, &s.v_1c, &s.v_20, &s.v_24}) {
+    TRY(*v, c.u32());
+  }
+  TRY(s.blob_a, optional_blob(c));
+  TRY(s.blob_b, optional_blob(c));
+  TRY_VOID(finish(c, 25));
+  return s;
+}
+
+}  // namespace formats::save::header
+
+namespace formats::save::write_chunks {
+
+namespace {
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int s = 0; s < 32; s += 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+void put_blob(std::vector<std::uint8_t>& out, const std::optional<std::vector<std::uint8_t>>& b) {
+  if (!b) {
+    out.push_back(0);
+    return;
+  }
+  out.push_back(1);
+  put32(out, static_cast<std::uint32_t>(b->size()));
+  out.insert(out.end(), b->begin(), b->end());
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> version(const header::Version& v) {
+  std::vector<std::uint8_t> out;
+  out.reserve(4 + v.raw.size());
+  put32(out, static_cast<std::uint32_t>(v.raw.size()));
+  out.insert(out.end(), v.raw.begin(), v.raw.end());
+  return out;
+}
+
+std::vector<std::uint8_t> settings(const header::Settings& s) {
+  std::vector<std::uint8_t> out;
+  out.reserve(42);
+  for (std::uint32_t v : {s.v_00, s.v_04, s.v_08, s.v_0c, s.v_10, s.v_14, s.v_18, s.v_1c, s.v_20, s.v_24}) put32(out, v);
+  put_blob(out, s.blob_a);
+  put_blob(out, s.blob_b);
+  return out;
+}
+
+}  // namespace formats::save::write_chunks
