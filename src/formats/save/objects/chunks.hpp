@@ -1,0 +1,3 @@
+#pragma once
+// Records of the object chunks.
+#include "formats/save/objects/chunks_elements.hpp"  // IWYU pragma: export

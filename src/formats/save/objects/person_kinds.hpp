@@ -1,0 +1,51 @@
+#pragma once
+// Small person records: judge, attorney, the persons of kinds 0x18 and 0x19,
+// and the mayor.
+#include <cstdint>
+
+#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/person_people.hpp"
+#include "formats/save/objects/vehicle.hpp"
+
+namespace formats::save::objects::person {
+
+// A judge (kind 0x15).
+struct Type15 {
+  Civilian base;
+  GangTable<32> f_70;
+  std::uint8_t f_80 = 0;
+  TVN_FIELDS(Type15, base, f_70, f_80)
+};
+
+// An attorney (kind 0x16): the judge's two fields in the other order.
+struct Type16 {
+  Civilian base;
+  std::uint8_t f_70 = 0;
+  GangTable<32> f_74;
+  TVN_FIELDS(Type16, base, f_70, f_74)
+};
+
+// A city person of kind 0x18.
+struct Type18 {
+  Civilian base;
+  Pos pos_70;
+  BitGrid grid_78;
+  std::uint32_t f_88 = 0;
+  TVN_FIELDS(Type18, base, pos_70, grid_78, f_88)
+};
+
+// A person of kind 0x19, stored exactly as a civilian.
+struct Type19 {
+  Civilian base;
+  TVN_FIELDS(Type19, base)
+};
+
+// The mayor (kind 0x20); the garage stands before the person.
+struct Type20 {
+  vehicle::Garage garage;
+  Civilian base;
+  std::uint32_t f_b8 = 0;
+  TVN_FIELDS(Type20, garage, base, f_b8)
+};
+
+}  // namespace formats::save::objects::person

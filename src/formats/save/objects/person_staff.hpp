@@ -1,0 +1,141 @@
+#pragma once
+// Staff records of a gang: accountant, lawyer, gangster and lieutenant, with
+// the lieutenant's slots and plans.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/person_people.hpp"
+#include "formats/save/objects/person_route.hpp"
+#include "formats/save/objects/vehicle.hpp"
+
+namespace formats::save::objects::person {
+
+// The accountant (kind 0x1A).
+struct Type1A {
+  HoodBase base;
+  // Sixteen little-endian u32 weekly values held as a ring.
+  std::array<std::uint8_t, 64> tax_cut_history{};
+  std::uint8_t tax_cut_index = 0;  // the slot's value lies at byte (4 * index) mod 64
+  std::uint32_t f_10c = 0;
+  std::uint8_t keeps_cut = 0;  // evade-tax switch: non-zero is on
+  std::vector<Route> routes;
+  std::optional<vehicle::RoadVehicle> vehicle;
+  TVN_FIELDS(Type1A, base, tax_cut_history, tax_cut_index, f_10c, keeps_cut, routes, vehicle)
+
+  // The ring value of the current slot, or of `back` slots before it.
+  std::uint32_t tax_cut(std::size_t back = 0) const {
+    std::size_t at = (4 * (static_cast<std::size_t>(tax_cut_index) + 16 - back % 16)) % 64;
+    return static_cast<std::uint32_t>(tax_cut_history[at]) | static_cast<std::uint32_t>(tax_cut_history[at + 1]) << 8 |
+           static_cast<std::uint32_t>(tax_cut_history[at + 2]) << 16 |
+           static_cast<std::uint32_t>(tax_cut_history[at + 3]) << 24;
+  }
+};
+
+// One lawyer job.
+struct Type1BItem {
+  std::uint32_t f_50 = 0;
+  RouteHead head;
+  TVN_FIELDS(Type1BItem, f_50, head)
+};
+
+// One bribe: the weekly payment and a kept word.
+struct Type1BPair {
+  std::uint32_t f_0 = 0;
+  std::uint32_t f_8 = 0;
+  TVN_FIELDS(Type1BPair, f_0, f_8)
+};
+
+// The lawyer (kind 0x1B).
+struct Type1B {
+  HoodBase base;
+  std::uint32_t f_120 = 0;
+  std::uint32_t f_124 = 0;
+  std::vector<Type1BItem> items;
+  std::vector<Type1BPair> pairs;
+  std::vector<Route> routes;
+  std::optional<vehicle::RoadVehicle> vehicle;
+  TVN_FIELDS(Type1B, base, f_120, f_124, items, pairs, routes, vehicle)
+};
+
+// The gangster (kind 0x1C); the garage stands before the person.
+struct Type1C {
+  vehicle::Garage garage;
+  Hood base;
+  std::uint32_t f_134 = 0;
+  std::uint32_t f_138 = 0;
+  std::uint32_t f_13c = 0;
+  std::vector<Hood> hoods;
+  std::vector<Route> routes;
+  std::uint8_t b_0 = 0;
+  TVN_FIELDS(Type1C, garage, base, f_134, f_138, f_13c, hoods, routes, b_0)
+};
+
+// One of a lieutenant's slots: an entry per hour.
+struct Type1FSlot {
+  Fixed<std::optional<std::uint32_t>, 24> hours;
+  std::optional<std::uint32_t> f_08;
+  std::uint8_t f_0c = 0;
+  Pos pos;
+  TVN_FIELDS(Type1FSlot, hours, f_08, f_0c, pos)
+};
+
+// One order of a lieutenant.
+struct Plan {
+  RouteHead head;
+  std::uint32_t f_50 = 0;
+  std::uint32_t f_54 = 0;
+  std::uint32_t f_5c = 0;
+  std::uint32_t f_60 = 0;
+  std::uint32_t f_64 = 0;
+  std::uint32_t f_68 = 0;
+  TVN_FIELDS(Plan, head, f_50, f_54, f_5c, f_60, f_64, f_68)
+};
+
+// The lieutenant (kind 0x1F). The slot count is stored as a signed word in
+// front of f_244 while the slots follow it; a negative count means no slots
+// and sets slots_none.
+struct Type1F {
+  Type1C base;
+  std::uint32_t f_244 = 0;
+  std::vector<Type1FSlot> slots;
+  bool slots_none = false;
+  std::uint8_t f_178 = 0;
+  std::uint8_t f_179 = 0;
+  std::uint32_t f_174 = 0;
+  std::uint32_t f_184 = 0;
+  std::uint32_t f_188 = 0;
+  std::uint32_t f_18c = 0;
+  std::uint32_t f_190 = 0;
+  std::uint32_t f_194 = 0;
+  std::uint32_t f_198 = 0;
+  std::uint32_t f_19c = 0;
+  std::uint32_t f_27c = 0;
+  BitGrid grid;
+  Blob blob;
+  std::vector<Plan> plans_a;
+  std::vector<Plan> plans_b;
+  std::vector<Hood> hoods_a;
+  std::vector<Hood> hoods_b;
+  std::vector<Type1C> type1c;
+  std::vector<vehicle::RoadVehicle> vehicles;
+  std::uint32_t f_17c = 0;
+  std::uint32_t f_180 = 0;
+  std::uint32_t g_79be28 = 0;
+  TVN_FIELDS(Type1F, base, f_244, slots, slots_none, f_178, f_179, f_174, f_184, f_188, f_18c, f_190, f_194, f_198,
+             f_19c, f_27c, grid, blob, plans_a, plans_b, hoods_a, hoods_b, type1c, vehicles, f_17c, f_180, g_79be28)
+};
+
+}  // namespace formats::save::objects::person
+
+namespace formats::save::objects {
+template <>
+struct Codec<person::Type1F> {
+  static Result<void> read(Cur& c, person::Type1F& l);
+  static void write(const person::Type1F& l, Out& out);
+  static void debug(const person::Type1F& l, std::string& out) { form::debug_record(l, out); }
+};
+}  // namespace formats::save::objects

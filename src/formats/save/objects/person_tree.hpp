@@ -1,0 +1,62 @@
+#pragma once
+// A gang's goal tree and its paths.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/save/objects/custom.hpp"
+#include "formats/save/objects/mod.hpp"
+
+namespace formats::save::objects::person {
+
+struct TreeNodeHead {
+  std::uint32_t f_1c = 0;  // the node's number
+  std::uint32_t f_18 = 0;
+  std::uint32_t f_04 = 0;  // goal kind in the low byte
+  std::uint8_t f_44 = 0;
+  std::uint8_t f_46 = 0;
+  std::uint8_t f_40 = 0;
+  std::array<std::uint8_t, 8> f_08{};  // the goal's parameters
+  TVN_FIELDS(TreeNodeHead, f_1c, f_18, f_04, f_44, f_46, f_40, f_08)
+};
+
+// A goal node; its children (u8 count) are read one nesting level deeper.
+struct TreeNode {
+  TreeNodeHead head;
+  std::vector<TreeNode> children;
+  TVN_FIELDS(TreeNode, head, children)
+};
+
+}  // namespace formats::save::objects::person
+
+namespace formats::save::objects {
+template <>
+struct Codec<person::TreeNode> {
+  static Result<void> read(Cur& c, person::TreeNode& n);
+  static void write(const person::TreeNode& n, Out& out);
+  static void debug(const person::TreeNode& n, std::string& out) { form::debug_record(n, out); }
+};
+}  // namespace formats::save::objects
+
+namespace formats::save::objects::person {
+
+struct GangTree {
+  std::optional<TreeNode> root;
+  std::array<std::uint8_t, 61> f_350{};  // one flag per goal kind
+  std::uint32_t f_34c = 0;               // running node number
+  TVN_FIELDS(GangTree, root, f_350, f_34c)
+};
+
+struct GangPath {
+  std::uint32_t f_4c = 0;
+  std::uint32_t f_50 = 0;
+  std::uint8_t f_54 = 0;
+  std::uint32_t f_08 = 0;
+  std::uint8_t f_55 = 0;
+  std::vector<Pos> points;
+  TVN_FIELDS(GangPath, f_4c, f_50, f_54, f_08, f_55, points)
+};
+
+}  // namespace formats::save::objects::person

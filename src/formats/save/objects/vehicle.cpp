@@ -1,0 +1,107 @@
+#include "formats/save/objects/vehicle.hpp"
+
+namespace formats::save::objects {
+
+using namespace vehicle;
+
+Result<void> Codec<Waypoint>::read(Cur& c, Waypoint& w) {
+  TRY_VOID(read_into(c, w.head));
+  if (w.head.kind <= 2) {
+    w.f_08.emplace();
+    TRY_VOID(read_into(c, *w.f_08));
+  } else {
+    w.f_08.reset();
+  }
+  return {};
+}
+
+void Codec<Waypoint>::write(const Waypoint& w, Out& out) {
+  write_to(w.head, out);
+  if (w.f_08) write_to(*w.f_08, out);
+}
+
+Result<void> Codec<DrivePlan>::read(Cur& c, DrivePlan& p) {
+  TRY(p.kind, c.u8());
+  if (p.kind == 2) {
+    p.data.emplace();
+    TRY_VOID(form::read_all(c, p.data->first, p.data->second));
+  } else {
+    p.data.reset();
+  }
+  return {};
+}
+
+void Codec<DrivePlan>::write(const DrivePlan& p, Out& out) {
+  write::put_u8(out, p.kind);
+  if (p.data) form::write_all(out, p.data->first, p.data->second);
+}
+
+void Codec<DrivePlan>::debug(const DrivePlan& p, std::string& out) {
+  out += base::cat("DrivePlan { kind: ", static_cast<int>(p.kind), ", data: ");
+  if (p.data) {
+    out += "Some((";
+    debug_to(p.data->first, out);
+    out += ", ";
+    debug_to(p.data->second, out);
+    out += "))";
+  } else {
+    out += "None";
+  }
+  out += " }";
+}
+
+Result<void> Codec<Vehicle>::read(Cur& c, Vehicle& v) {
+  TRY_VOID(form::read_all(c, v.base, v.f_48, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128));
+  TRY(auto n, c.u8());
+  TRY(auto a, c.take(n));
+  v.list_a.assign(a.begin(), a.end());
+  TRY(auto b, c.take(n));
+  v.list_b.assign(b.begin(), b.end());
+  TRY_VOID(form::read_all(c, v.f_24, v.pos));
+  TRY(auto flag, c.u8());
+  if (flag != 0) {
+    v.drive_plan.emplace();
+    TRY_VOID(read_into(c, *v.drive_plan));
+  } else {
+    v.drive_plan.reset();
+  }
+  return form::read_all(c, v.bits_140, v.f_144, v.waypoints, v.bits_158);
+}
+
+void Codec<Vehicle>::write(const Vehicle& v, Out& out) {
+  form::write_all(out, v.base, v.f_48, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128);
+  write::put_u8(out, static_cast<std::uint8_t>(v.list_a.size()));
+  write::put_bytes(out, v.list_a);
+  write::put_bytes(out, v.list_b);
+  form::write_all(out, v.f_24, v.pos);
+  write::put_u8(out, v.drive_plan ? 1 : 0);
+  if (v.drive_plan) write_to(*v.drive_plan, out);
+  form::write_all(out, v.bits_140, v.f_144, v.waypoints, v.bits_158);
+}
+
+Result<void> Codec<RoadVehicle>::read(Cur& c, RoadVehicle& r) {
+  TRY(auto tag, c.u8());
+  if (tag == RoadVehicle::TRUCK) {
+    TRY(auto t, rd<Truck>(c));
+    r.v = Box<Truck>(std::move(t));
+  } else if (tag == RoadVehicle::CAR) {
+    TRY(auto k, rd<Car>(c));
+    r.v = Box<Car>(std::move(k));
+  } else {
+    return std::unexpected(bad(c, "vehicle type", tag));
+  }
+  return {};
+}
+
+void Codec<RoadVehicle>::write(const RoadVehicle& r, Out& out) {
+  write::put_u8(out, r.tag());
+  std::visit([&](const auto& b) { write_to(b, out); }, r.v);
+}
+
+void Codec<RoadVehicle>::debug(const RoadVehicle& r, std::string& out) {
+  out += r.v.index() == 0 ? "Truck(" : "Car(";
+  std::visit([&](const auto& b) { debug_to(b, out); }, r.v);
+  out += ')';
+}
+
+}  // namespace formats::save::objects

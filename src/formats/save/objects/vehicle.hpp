@@ -1,0 +1,189 @@
+#pragma once
+// Vehicle records: the common vehicle, its kinds, waypoints and drive plans,
+// garages and the tagged road vehicle.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "formats/save/objects/custom.hpp"
+#include "formats/save/objects/mod.hpp"
+
+namespace formats::save::objects::vehicle {
+
+// The fixed head of a waypoint.
+struct WaypointHead {
+  Pos pos;
+  std::uint8_t kind = 0;  // 0 to 2: two more bytes follow the head
+  std::uint8_t f_0a = 0;
+  std::uint8_t f_0b = 0;
+  std::uint32_t f_0c = 0;
+  TVN_FIELDS(WaypointHead, pos, kind, f_0a, f_0b, f_0c)
+};
+
+// Invariant: f_08 is present exactly when head.kind is at most 2.
+struct Waypoint {
+  WaypointHead head;
+  std::optional<std::array<std::uint8_t, 2>> f_08;
+  TVN_FIELDS(Waypoint, head, f_08)
+};
+
+// Invariant: data is present exactly when kind is 2.
+struct DrivePlan {
+  std::uint8_t kind = 0;
+  std::optional<std::pair<Pos, std::array<std::uint8_t, 2>>> data;
+  bool operator==(const DrivePlan&) const = default;
+};
+
+// One of a vehicle's twelve tile entries; 0xFFFF means no tile.
+struct VehicleTile {
+  CoordOr x;
+  CoordOr y;
+  std::array<std::uint8_t, 2> bits{};
+  TVN_FIELDS(VehicleTile, x, y, bits)
+};
+
+// The common vehicle record. list_a and list_b share one stored count byte:
+// invariant, they have the same length, at most 255. The drive plan follows a
+// flag byte (0: none).
+struct Vehicle {
+  Entity base;
+  std::array<std::uint8_t, 9> f_48{};
+  std::uint8_t b_0 = 0;
+  std::int16_t f_58 = 0;
+  std::int16_t f_5a = 0;
+  std::int16_t f_5c = 0;
+  std::uint8_t f_5e = 0;
+  std::uint8_t b_1 = 0;
+  Fixed<std::uint32_t, 8> f_64;
+  Fixed<VehicleTile, 12> tiles;
+  std::uint32_t f_128 = 0;
+  std::vector<std::uint8_t> list_a;
+  std::vector<std::uint8_t> list_b;
+  std::uint8_t f_24 = 0;
+  Pos pos;
+  std::optional<DrivePlan> drive_plan;
+  std::uint8_t bits_140 = 0;
+  std::uint8_t f_144 = 0;
+  std::vector<Waypoint> waypoints;
+  std::uint8_t bits_158 = 0;
+  TVN_FIELDS(Vehicle, base, f_48, b_0, f_58, f_5a, f_5c, f_5e, b_1, f_64, tiles, f_128, list_a, list_b, f_24, pos,
+             drive_plan, bits_140, f_144, waypoints, bits_158)
+};
+
+}  // namespace formats::save::objects::vehicle
+
+namespace formats::save::objects {
+
+template <>
+struct Codec<vehicle::Waypoint> {
+  static Result<void> read(Cur& c, vehicle::Waypoint& w);
+  static void write(const vehicle::Waypoint& w, Out& out);
+  static void debug(const vehicle::Waypoint& w, std::string& out) { form::debug_record(w, out); }
+};
+
+template <>
+struct Codec<vehicle::DrivePlan> {
+  static Result<void> read(Cur& c, vehicle::DrivePlan& p);
+  static void write(const vehicle::DrivePlan& p, Out& out);
+  static void debug(const vehicle::DrivePlan& p, std::string& out);
+};
+
+template <>
+struct Codec<vehicle::Vehicle> {
+  static Result<void> read(Cur& c, vehicle::Vehicle& v);
+  static void write(const vehicle::Vehicle& v, Out& out);
+  static void debug(const vehicle::Vehicle& v, std::string& out) { form::debug_record(v, out); }
+};
+
+}  // namespace formats::save::objects
+
+namespace formats::save::objects::vehicle {
+
+// A car keeps its kind byte in front of the vehicle.
+struct Car {
+  std::uint8_t kind = 0;
+  Vehicle base;
+  TVN_FIELDS(Car, kind, base)
+};
+
+struct Truck {
+  Vehicle base;
+  TVN_FIELDS(Truck, base)
+};
+
+struct Tram {
+  Vehicle base;
+  std::uint8_t f_184 = 0;
+  TVN_FIELDS(Tram, base, f_184)
+};
+
+struct TrainCarriage {
+  Vehicle base;
+  TVN_FIELDS(TrainCarriage, base)
+};
+
+struct Vehicle0B {
+  Vehicle base;
+  TVN_FIELDS(Vehicle0B, base)
+};
+
+// The engine and always four carriages.
+struct Train {
+  Vehicle base;
+  std::uint32_t f_164 = 0;
+  std::uint32_t f_168 = 0;
+  std::uint32_t f_16c = 0;
+  std::uint16_t f_170 = 0;
+  std::uint16_t f_172 = 0;
+  std::uint8_t f_174 = 0;
+  std::uint8_t f_175 = 0;
+  std::uint8_t f_176 = 0;
+  std::uint32_t f_178 = 0;
+  std::uint32_t f_17c = 0;
+  std::uint8_t f_190 = 0;
+  Fixed<TrainCarriage, 4> carriages;
+  TVN_FIELDS(Train, base, f_164, f_168, f_16c, f_170, f_172, f_174, f_175, f_176, f_178, f_17c, f_190, carriages)
+};
+
+// The vehicles a person or gang keeps.
+struct Garage {
+  std::uint8_t f_4 = 0;
+  std::vector<Car> cars;
+  std::vector<Truck> trucks;
+  TVN_FIELDS(Garage, f_4, cars, trucks)
+};
+
+// A car or a truck behind a tag byte: 12 truck, 13 car.
+struct RoadVehicle {
+  static constexpr std::uint8_t TRUCK = 0x0C;
+  static constexpr std::uint8_t CAR = 0x0D;
+  std::variant<Box<Truck>, Box<Car>> v;
+
+  RoadVehicle() = default;
+  RoadVehicle(Truck t) : v(Box<Truck>(std::move(t))) {}
+  RoadVehicle(Car c) : v(Box<Car>(std::move(c))) {}
+  std::uint8_t tag() const { return v.index() == 0 ? TRUCK : CAR; }
+  const Truck* truck() const { return v.index() == 0 ? &*std::get<0>(v) : nullptr; }
+  const Car* car() const { return v.index() == 1 ? &*std::get<1>(v) : nullptr; }
+  // The common vehicle of either kind.
+  Vehicle& vehicle() { return v.index() == 0 ? std::get<0>(v)->base : std::get<1>(v)->base; }
+  const Vehicle& vehicle() const { return v.index() == 0 ? std::get<0>(v)->base : std::get<1>(v)->base; }
+  bool operator==(const RoadVehicle&) const = default;
+};
+
+}  // namespace formats::save::objects::vehicle
+
+namespace formats::save::objects {
+
+template <>
+struct Codec<vehicle::RoadVehicle> {
+  static Result<void> read(Cur& c, vehicle::RoadVehicle& r);
+  static void write(const vehicle::RoadVehicle& r, Out& out);
+  static void debug(const vehicle::RoadVehicle& r, std::string& out);
+};
+
+}  // namespace formats::save::objects
