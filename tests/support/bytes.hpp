@@ -1,0 +1,66 @@
+#pragma once
+// Hand-made byte fixtures: hex text and a little-endian builder.
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace fx {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Parses pairs of hex digits; spaces, newlines and '|' between them are ignored.
+inline Bytes hex(std::string_view s) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  Bytes out;
+  int hi = -1;
+  for (char c : s) {
+    if (c == ' ' || c == '\n' || c == '|') continue;
+    int d = digit(c);
+    if (d < 0) throw std::invalid_argument("bad hex fixture");
+    if (hi < 0) {
+      hi = d;
+    } else {
+      out.push_back(static_cast<std::uint8_t>(hi * 16 + d));
+      hi = -1;
+    }
+  }
+  if (hi >= 0) throw std::invalid_argument("odd hex fixture");
+  return out;
+}
+
+// Appends little-endian values: B().u8(1).u16(2).hex("ff 00").b
+struct B {
+  Bytes b;
+  B& u8(std::uint32_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    return *this;
+  }
+  B& u16(std::uint32_t v) { return u8(v).u8(v >> 8); }
+  B& u32(std::uint32_t v) { return u16(v).u16(v >> 16); }
+  B& hex(std::string_view s) { return bytes(fx::hex(s)); }
+  B& bytes(const Bytes& x) {
+    b.insert(b.end(), x.begin(), x.end());
+    return *this;
+  }
+  B& fill(std::size_t n, std::uint8_t v) {
+    b.insert(b.end(), n, v);
+    return *this;
+  }
+  B& zeros(std::size_t n) { return fill(n, 0); }
+  // A run of n bytes counting up from `first`.
+  B& seq(std::size_t n, std::uint8_t first) {
+    for (std::size_t i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(first + i));
+    return *this;
+  }
+  std::size_t size() const { return b.size(); }
+  operator const Bytes&() const { return b; }
+};
+
+}  // namespace fx
