@@ -1,7 +1,10 @@
 #pragma once
 // Sprites of the installed game's sprite tables and embedded sprite lists.
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "formats/error.hpp"
 
 namespace formats::spr {
 
@@ -16,5 +19,9 @@ struct Sprite {
 
   bool operator==(const Sprite&) const = default;
 };
+
+// A sprite table (.spr): a u32 count, 16-byte entries, then the pixel data
+// the entries point at (blocks may be shared or overlap).
+Result<std::vector<Sprite>> parse(std::span<const std::uint8_t> bytes);
 
 }  // namespace formats::spr

@@ -1,0 +1,41 @@
+#include "formats/spr.hpp"
+
+#include "base/text.hpp"
+#include "formats/reader.hpp"
+
+namespace formats::spr {
+
+namespace {
+std::uint16_t u16_at(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+}  // namespace
+
+Result<std::vector<Sprite>> parse(std::span<const std::uint8_t> bytes) {
+  TRY(auto count, Reader(bytes, "spr").u32(0));
+  const std::uint64_t table_end = 4 + 16 * static_cast<std::uint64_t>(count);
+  if (table_end > bytes.size()) return short_read(static_cast<std::size_t>(table_end), bytes.size(), "spr table");
+  Reader r(bytes, "spr");
+  std::vector<Sprite> out;
+  out.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t e = 4 + 16 * static_cast<std::size_t>(i);
+    Sprite s;
+    s.width = u16_at(bytes, e);
+    s.height = u16_at(bytes, e + 2);
+    s.x_offset = static_cast<std::int16_t>(u16_at(bytes, e + 4));
+    s.y_offset = static_cast<std::int16_t>(u16_at(bytes, e + 6));
+    s.centre_width = u16_at(bytes, e + 8);
+    s.lift = u16_at(bytes, e + 10);
+    if ((s.width & 0x8000) || (s.height & 0x8000))
+      return invalid(base::cat("spr: sprite ", i, " has size ", static_cast<std::int16_t>(s.width), "x",
+                               static_cast<std::int16_t>(s.height)));
+    TRY(auto offset, r.u32(e + 12));
+    TRY(auto px, r.bytes(offset, static_cast<std::size_t>(s.width) * s.height));
+    s.pixels.assign(px.begin(), px.end());
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+}  // namespace formats::spr

@@ -1,0 +1,22 @@
+#include "sim/damage_looks.hpp"
+
+namespace sim::damage_looks {
+
+DamageLooks DamageLooks::from_locations(const formats::locations::LocationsDat& locations) {
+  DamageLooks d;
+  for (std::size_t t = 0; t < d.tables.size(); ++t) {
+    const auto& blocks = locations.damage_tables[t];
+    d.tables[t].reserve(blocks.size());
+    for (const auto& b : blocks) {
+      Table table;
+      for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<std::uint16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+      d.tables[t].push_back(table);
+    }
+  }
+  const auto& a = locations.value_lists[0];
+  d.default_value = a.empty() ? 0 : a.front();
+  return d;
+}
+
+}  // namespace sim::damage_looks
