@@ -1,0 +1,246 @@
+#include "formats/game_dir.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "base/text.hpp"
+#include "formats/settings.hpp"
+
+namespace formats {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view M1 =
+    "Choose the game's executable with --game-exe, set TOLVANE_GAME_EXE, or add game_exe = \"...\" "
+    "to tolvane.toml. A folder may also be supplied with --game-dir, TOLVANE_GAME_DIR, or game_dir.";
+
+std::unexpected<Error> m1() { return std::unexpected(Error::io(std::string(M1))); }
+
+Error m2(const fs::path& folder) {
+  return Error::io(base::cat("Tolvane could not identify the game's 32-bit executable in \"",
+                             folder.string(),
+                             "\". Select the executable file, or choose its folder with --game-dir."));
+}
+
+std::optional<std::string> env(const char* name) { return env_value(name); }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+bool has_parent(const fs::path& p) { return !p.empty() && p.has_relative_path(); }
+
+Result<GameDir> from_folder_or_m2(const fs::path& r) {
+  GameDir d = GameDir::from_root(r);
+  if (d.exe) return d;
+  return std::unexpected(m2(r));
+}
+
+// The entry of `dir` whose name equals `piece` ignoring ASCII case.
+std::optional<fs::path> case_blind_child(const fs::path& dir, std::string_view piece) {
+  std::error_code ec;
+  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
+  if (ec) return std::nullopt;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) return std::nullopt;
+    std::string name = it->path().filename().string();
+    if (iequal(name, piece)) return dir / name;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view missing_game_exe_message() { return M1; }
+
+Result<std::vector<std::uint8_t>> read_file(const fs::path& p) {
+  auto fail = [&](int err) {
+    return std::unexpected(Error::io(base::cat(p.string(), ": ", std::strerror(err))));
+  };
+  errno = 0;
+  std::FILE* f = std::fopen(p.c_str(), "rb");
+  if (!f) return fail(errno ? errno : EIO);
+  std::vector<std::uint8_t> out;
+  std::uint8_t buf[65536];
+  for (;;) {
+    std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    out.insert(out.end(), buf, buf + n);
+    if (n < sizeof buf) break;
+  }
+  int err = std::ferror(f) ? (errno ? errno : EIO) : 0;
+  std::fclose(f);
+  if (err) return fail(err);
+  return out;
+}
+
+bool is_game_executable(const fs::path& p) {
+  std::error_code ec;
+  auto size = fs::file_size(p, ec);
+  if (ec || size < 1'000'000 || size > 16'000'000) return false;
+  auto bytes = read_file(p);
+  if (!bytes || bytes->size() < 64) return false;
+  const auto& b = *bytes;
+  auto u16 = [&](std::size_t o) { return static_cast<std::uint32_t>(b[o] | (b[o + 1] << 8)); };
+  if (b[0] != 'M' || b[1] != 'Z') return false;
+  std::uint64_t e = u16(0x3C) | (static_cast<std::uint64_t>(u16(0x3E)) << 16);
+  if (e + 26 > b.size()) return false;
+  if (b[e] != 'P' || b[e + 1] != 'E' || b[e + 2] != 0 || b[e + 3] != 0) return false;
+  return u16(e + 4) == 0x014C && u16(e + 24) == 0x010B;
+}
+
+std::optional<fs::path> find_game_executable(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return std::nullopt;
+  std::optional<fs::path> found;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    const fs::path& p = it->path();
+    if (!iequal(p.extension().string(), ".exe")) continue;
+    if (!is_game_executable(p)) continue;
+    if (found) return std::nullopt;
+    found = p;
+  }
+  return found;
+}
+
+bool is_plain_file_name(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char c : name)
+    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
+  return true;
+}
+
+Result<GameDir> GameDir::from_executable(const fs::path& p) {
+  if (is_game_executable(p)) {
+    fs::path root = has_parent(p) ? p.parent_path() : fs::path(".");
+    return GameDir{root, p};
+  }
+  if (!has_parent(p)) return m1();
+  return std::unexpected(m2(p.parent_path()));
+}
+
+GameDir GameDir::from_root(const fs::path& r) {
+  GameDir d{r, std::nullopt};
+  if (auto e = env("TOLVANE_GAME_EXE")) {
+    fs::path exe(*e);
+    if (has_parent(exe) && exe.parent_path() == r) {
+      d.exe = exe;
+      return d;
+    }
+  }
+  d.exe = find_game_executable(r);
+  return d;
+}
+
+Result<GameDir> GameDir::locate(std::span<const std::string> args) {
+  if (args.size() >= 2) {
+    std::optional<std::string> exe_arg, dir_arg;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+      if (!exe_arg && args[i] == "--game-exe") exe_arg = args[i + 1];
+      if (!dir_arg && args[i] == "--game-dir") dir_arg = args[i + 1];
+    }
+    if (exe_arg) {
+      TRY(GameDir d, from_executable(*exe_arg));
+      if (dir_arg) d.root = *dir_arg;
+      return d;
+    }
+    if (dir_arg) return from_folder_or_m2(*dir_arg);
+  }
+  if (auto e = env("TOLVANE_GAME_EXE")) return from_executable(*e);
+  if (auto d = env("TOLVANE_GAME_DIR")) return from_folder_or_m2(*d);
+  if (auto e = config_file_value("game_exe")) return from_executable(*e);
+  if (auto d = config_file_value("game_dir")) return from_folder_or_m2(*d);
+  return m1();
+}
+
+fs::path GameDir::path(std::string_view rel) const {
+  fs::path out = root;
+  bool resolving = true;
+  std::size_t start = 0;
+  while (start <= rel.size()) {
+    std::size_t end = rel.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = rel.size();
+    std::string_view piece = rel.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty()) continue;
+    fs::path next = out / fs::path(std::string(piece));
+    if (resolving) {
+      std::error_code ec;
+      if (!fs::exists(fs::symlink_status(next, ec))) {
+        if (auto found = case_blind_child(out, piece)) next = *found;
+        else resolving = false;
+      }
+    }
+    out = std::move(next);
+  }
+  return out;
+}
+
+Result<std::vector<std::uint8_t>> GameDir::read(std::string_view rel) const { return read_file(path(rel)); }
+
+bool GameDir::exists(std::string_view rel) const {
+  std::error_code ec;
+  return fs::exists(fs::status(path(rel), ec));
+}
+
+Result<fs::path> GameDir::data_name_path(std::string_view folder, std::string_view name) const {
+  if (!is_plain_file_name(name))
+    return std::unexpected(Error::invalid(base::cat("\"", name, "\" is not a plain file name")));
+  fs::path p = path(base::cat(folder, "/", name));
+  std::error_code ec;
+  fs::path base_dir = fs::weakly_canonical(root.empty() ? fs::path(".") : root, ec);
+  if (ec) return p;
+  fs::path full = fs::weakly_canonical(p, ec);
+  if (ec) return p;
+  auto b = base_dir.begin(), f = full.begin();
+  for (; b != base_dir.end(); ++b, ++f) {
+    if (b->empty()) continue;
+    if (f == full.end() || *b != *f)
+      return std::unexpected(Error::invalid(base::cat("\"", name, "\" leads outside the game folder")));
+  }
+  return p;
+}
+
+Result<std::vector<std::uint8_t>> GameDir::read_executable() const {
+  if (!exe) return std::unexpected(m2(root));
+  return read_file(*exe);
+}
+
+bool GameDir::has_executable() const {
+  if (!exe) return false;
+  std::error_code ec;
+  return fs::is_regular_file(*exe, ec);
+}
+
+std::optional<GameDir> test_game_dir() {
+  if (auto e = env("TOLVANE_GAME_EXE")) {
+    auto d = GameDir::from_executable(*e);
+    if (!d) return std::nullopt;
+    return *d;
+  }
+  if (auto r = env("TOLVANE_GAME_DIR")) {
+    GameDir d = GameDir::from_root(*r);
+    if (d.has_executable()) return d;
+  }
+  return std::nullopt;
+}
+
+bool test_install_present() {
+  if (auto e = env("TOLVANE_GAME_EXE")) return is_game_executable(*e);
+  if (auto r = env("TOLVANE_GAME_DIR")) return find_game_executable(*r).has_value();
+  return false;
+}
+
+}  // namespace formats

@@ -1,0 +1,59 @@
+#pragma once
+// The installed game's folder and executable, and its files by relative name.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/error.hpp"
+
+namespace formats {
+
+struct GameDir {
+  std::filesystem::path root;
+  std::optional<std::filesystem::path> exe;
+
+  // Command line ("--game-exe", "--game-dir"), then TOLVANE_GAME_EXE,
+  // TOLVANE_GAME_DIR, then game_exe / game_dir of ./tolvane.toml.
+  static Result<GameDir> locate(std::span<const std::string> args);
+  static Result<GameDir> from_executable(const std::filesystem::path& p);
+  static GameDir from_root(const std::filesystem::path& r);
+
+  // Splits at '/' and '\\' and joins the pieces to root. A piece whose exact
+  // name is missing is matched ignoring ASCII letter case, folders too.
+  std::filesystem::path path(std::string_view rel) const;
+  Result<std::vector<std::uint8_t>> read(std::string_view rel) const;
+  bool exists(std::string_view rel) const;
+
+  // For names taken from data files: `name` must be one plain file-name
+  // component, and the resolved file must stay under root.
+  Result<std::filesystem::path> data_name_path(std::string_view folder, std::string_view name) const;
+
+  Result<std::vector<std::uint8_t>> read_executable() const;
+  bool has_executable() const;
+
+  bool operator==(const GameDir&) const = default;
+};
+
+// The one executable in `folder` that passes is_game_executable; none or
+// several give nothing.
+std::optional<std::filesystem::path> find_game_executable(const std::filesystem::path& folder);
+// 1,000,000 to 16,000,000 bytes, MZ/PE headers of a 32-bit Intel image.
+bool is_game_executable(const std::filesystem::path& p);
+// True when `name` is a single file-name component: not empty, not "." or
+// "..", no separator, drive prefix or NUL.
+bool is_plain_file_name(std::string_view name);
+
+std::string_view missing_game_exe_message();
+
+// From the environment only (tests that need an installation).
+std::optional<GameDir> test_game_dir();
+bool test_install_present();
+
+// Reads a whole file; the error names the path.
+Result<std::vector<std::uint8_t>> read_file(const std::filesystem::path& p);
+
+}  // namespace formats

@@ -1,0 +1,232 @@
+#include "formats/game_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include "formats/tables/install_dir.hpp"
+#include "support/scoped.hpp"
+#include "synth/pe.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using formats::GameDir;
+using test_support::ScopedCwd;
+using test_support::ScopedEnv;
+using test_support::TempDir;
+
+std::vector<std::uint8_t> image(std::size_t size) {
+  return synth::PeImage::make(size, {{".data", 0x1000, 0x1000, 0x400}}).bytes;
+}
+
+std::string m2(const fs::path& folder) {
+  return "I/O error: Tolvane could not identify the game's 32-bit executable in \"" + folder.string() +
+         "\". Select the executable file, or choose its folder with --game-dir.";
+}
+
+// Clears every location source for the scope of a test.
+struct NoSources {
+  TempDir cwd;
+  ScopedCwd in{cwd.path()};
+  ScopedEnv exe{"TOLVANE_GAME_EXE", std::nullopt};
+  ScopedEnv dir{"TOLVANE_GAME_DIR", std::nullopt};
+};
+
+TEST(GameExecutable, SizeBoundsAndHeaders) {
+  TempDir t;
+  struct Case {
+    std::size_t size;
+    bool ok;
+  } cases[] = {{999'999, false}, {1'000'000, true}, {16'000'000, true}, {16'000'001, false}};
+  for (auto c : cases) {
+    auto p = t.write("g.exe", image(c.size));
+    EXPECT_EQ(formats::is_game_executable(p), c.ok) << c.size;
+  }
+
+  auto good = image(1'000'000);
+  auto with = [&](auto change) {
+    auto b = good;
+    change(b);
+    return formats::is_game_executable(t.write("x.exe", b));
+  };
+  EXPECT_TRUE(with([](auto&) {}));
+  EXPECT_FALSE(with([](auto& b) { b[1] = 'Y'; }));
+  EXPECT_FALSE(with([](auto& b) { b[0x80 + 2] = 1; }));          // "PE" not followed by zeros
+  EXPECT_FALSE(with([](auto& b) { b[0x80 + 4] = 0x64; }));       // another machine
+  EXPECT_FALSE(with([](auto& b) { b[0x80 + 24] = 0x0B; b[0x80 + 25] = 2; }));  // 64-bit image
+  // Header pointer so near the end that the optional-header magic lies past it.
+  EXPECT_FALSE(with([](auto& b) {
+    std::uint32_t e = static_cast<std::uint32_t>(b.size() - 25);
+    for (int i = 0; i < 4; ++i) b[0x3C + i] = static_cast<std::uint8_t>(e >> (8 * i));
+    b[e] = 'P';
+    b[e + 1] = 'E';
+  }));
+  EXPECT_FALSE(with([](auto& b) { for (int i = 0; i < 4; ++i) b[0x3C + i] = 0xFF; }));
+  EXPECT_FALSE(formats::is_game_executable(t / "missing.exe"));
+  EXPECT_FALSE(formats::is_game_executable(t.path()));
+}
+
+TEST(GameExecutable, FindsExactlyOneInFolder) {
+  TempDir t;
+  EXPECT_EQ(formats::find_game_executable(t.path()), std::nullopt);
+  t.write("readme.txt", image(1'000'000));  // passes the test but is no "exe"
+  t.write("small.exe", image(1000));
+  EXPECT_EQ(formats::find_game_executable(t.path()), std::nullopt);
+  auto one = t.write("Game.EXE", image(1'000'000));
+  EXPECT_EQ(formats::find_game_executable(t.path()), one);
+  t.write("other.exe", image(1'000'000));
+  EXPECT_EQ(formats::find_game_executable(t.path()), std::nullopt);
+  EXPECT_EQ(formats::find_game_executable(t / "no-such-folder"), std::nullopt);
+}
+
+TEST(GameDirLocate, CommandLineRules) {
+  NoSources none;
+  TempDir game, other;
+  auto exe = game.write("game.exe", image(1'000'000));
+  other.write("b.exe", image(1'000'000));
+
+  // --game-exe with --game-dir: the executable from one, the files from the other.
+  std::vector<std::string> both = {"tolvane", "--game-exe", exe.string(), "--game-dir", other.path().string()};
+  auto d = GameDir::locate(both);
+  ASSERT_TRUE(d) << d.error().display();
+  EXPECT_EQ(d->exe, exe);
+  EXPECT_EQ(d->root, other.path());
+
+  // --game-exe as the last argument is ignored; --game-dir decides.
+  std::vector<std::string> last = {"tolvane", "--game-dir", other.path().string(), "--game-exe"};
+  d = GameDir::locate(last);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->root, other.path());
+  EXPECT_EQ(d->exe, other / "b.exe");
+
+  // A failing --game-exe is the answer, even with a working environment.
+  ScopedEnv env_dir("TOLVANE_GAME_DIR", other.path().string());
+  auto bad = game.write("bad.exe", image(10));
+  std::vector<std::string> failing = {"tolvane", "--game-exe", bad.string()};
+  d = GameDir::locate(failing);
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error().display(), m2(game.path()));
+
+  // Only the first occurrence counts; "=" forms are no options.
+  std::vector<std::string> twice = {"t", "--game-dir", other.path().string(), "--game-dir", "/nowhere"};
+  EXPECT_EQ(GameDir::locate(twice)->root, other.path());
+  std::vector<std::string> eq = {"t", "--game-dir=/nowhere"};
+  EXPECT_EQ(GameDir::locate(eq)->root, other.path());  // from the environment
+}
+
+TEST(GameDirLocate, FolderWithTwoExecutablesIdentifiesNothing) {
+  NoSources none;
+  TempDir game;
+  game.write("a.exe", image(1'000'000));
+  game.write("b.exe", image(1'000'000));
+  std::vector<std::string> args = {"t", "--game-dir", game.path().string()};
+  auto d = GameDir::locate(args);
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error().display(), m2(game.path()));
+  // Still usable for files.
+  EXPECT_FALSE(GameDir::from_root(game.path()).exe);
+}
+
+TEST(GameDirLocate, EnvironmentThenConfiguration) {
+  NoSources none;
+  auto d = GameDir::locate({});
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error().display(), "I/O error: " + std::string(formats::missing_game_exe_message()));
+  EXPECT_EQ(formats::missing_game_exe_message().size(), 186u);
+
+  TempDir game;
+  auto exe = game.write("g.exe", image(1'000'000));
+  // Quotes are removed, the key is matched exactly, '=' inside the value stays.
+  none.cwd.write("tolvane.toml", "# game_exe = \"/nope\"\nGAME_EXE = \"/nope\"\r\n  game_exe  =  \"" +
+                                     exe.string() + "\"  \ngame_exe = \"/second\"\n");
+  d = GameDir::locate({});
+  ASSERT_TRUE(d) << d.error().display();
+  EXPECT_EQ(d->exe, exe);
+
+  TempDir odd;
+  auto odd_exe = odd.write("a=b.exe", image(1'000'000));
+  none.cwd.write("tolvane.toml", "game_exe = " + odd_exe.string() + "\n");
+  EXPECT_EQ(GameDir::locate({})->exe, odd_exe);
+
+  none.cwd.write("tolvane.toml", "game_dir = \"" + odd.path().string() + "\"\n");
+  EXPECT_EQ(GameDir::locate({})->exe, odd_exe);
+
+  // The environment wins over the file; a failing variable is the answer.
+  ScopedEnv env_exe("TOLVANE_GAME_EXE", (game / "missing.exe").string());
+  d = GameDir::locate({});
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error().display(), m2(game.path()));
+}
+
+TEST(GameDirLocate, FromRootTakesTheEnvironmentExecutableUntested) {
+  NoSources none;
+  TempDir game;
+  auto fake = game.write("not-a-game.exe", "tiny");
+  ScopedEnv env_exe("TOLVANE_GAME_EXE", fake.string());
+  EXPECT_EQ(GameDir::from_root(game.path()).exe, fake);
+  EXPECT_FALSE(formats::test_install_present());
+  EXPECT_EQ(formats::test_game_dir(), std::nullopt);
+}
+
+TEST(GameDirLocate, FromExecutableRoots) {
+  NoSources none;
+  none.cwd.write("here.exe", image(1'000'000));
+  auto d = GameDir::from_executable("here.exe");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->root, fs::path(""));
+  EXPECT_TRUE(d->has_executable());
+  EXPECT_TRUE(d->exists("here.exe"));
+  auto e = GameDir::from_executable("");
+  ASSERT_FALSE(e);
+  EXPECT_EQ(e.error().text, formats::missing_game_exe_message());
+}
+
+TEST(GameDirFiles, SeparatorsAndLetterCase) {
+  TempDir t;
+  t.write("Help/Tooltips.idx", "abc");
+  GameDir d = GameDir::from_root(t.path());
+  EXPECT_EQ(d.path("Help/Tooltips.idx"), d.path("Help\\Tooltips.idx"));
+  EXPECT_EQ(d.path("help\\TOOLTIPS.IDX"), t / "Help/Tooltips.idx");
+  auto bytes = d.read("HELP/tooltips.idx");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->size(), 3u);
+  EXPECT_TRUE(d.exists("help"));
+  EXPECT_FALSE(d.exists("Help/none.idx"));
+
+  auto missing = d.read("Help/none.idx");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().kind, formats::Error::Kind::Io);
+  EXPECT_NE(missing.error().text.find((t / "Help/none.idx").string() + ": "), std::string::npos);
+
+  auto no_exe = d.read_executable();
+  ASSERT_FALSE(no_exe);
+  EXPECT_EQ(no_exe.error().display(), m2(t.path()));
+  EXPECT_FALSE(d.has_executable());
+}
+
+TEST(GameDirFiles, NamesFromDataFilesStayInside) {
+  TempDir t;
+  t.write("Tutorials/One.tut", "x");
+  GameDir d = GameDir::from_root(t.path());
+  auto ok = d.data_name_path("Tutorials", "one.TUT");
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(*ok, t / "Tutorials/One.tut");
+  for (std::string_view bad : std::initializer_list<std::string_view>{"", ".", "..", "../x", "a/b", "a\\b", "C:x", std::string_view("a\0b", 3)})
+    EXPECT_FALSE(d.data_name_path("Tutorials", bad)) << bad;
+  std::error_code ec;
+  fs::create_directory_symlink("/", t / "Tutorials/out", ec);
+  if (!ec) {
+    EXPECT_FALSE(d.data_name_path("Tutorials/out", "etc"));
+  }
+}
+
+TEST(InstallDir, FirstRegistrationWins) {
+  NoSources none;
+  TempDir a, b;
+  formats::tables::exe::register_install(GameDir{a.path(), std::nullopt});
+  formats::tables::exe::register_install(GameDir{b.path(), std::nullopt});
+  auto d = formats::tables::exe::install_dir();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->root, a.path());
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Texts of the synthetic executable: some the defaults, some marked test
+// texts, some unacceptable so that the defaults show.
+#include <map>
+
+#include "base/text.hpp"
+#include "formats/tables/exe.hpp"
+#include "synth/install.hpp"
+
+namespace synth {
+
+namespace exe = formats::tables::exe;
+
+namespace {
+
+// Room at each address before the next used one.
+const std::map<std::uint32_t, std::size_t>& gaps() {
+  static const std::map<std::uint32_t, std::size_t> g = [] {
+    std::map<std::uint32_t, std::size_t> m;
+    for (const auto& n : exe::named_table()) m[n.va] = 0;
+    for (auto va : exe::goal_vas()) m[va] = 0;
+    for (const auto& t : exe::template_table()) m[t.va] = 0;
+    m[exe::ORDER_FIGHT_VA] = 0;
+    for (auto it = m.begin(); it != m.end(); ++it) {
+      auto next = std::next(it);
+      it->second = next == m.end() ? 4096 : next->first - it->first;
+    }
+    return m;
+  }();
+  return g;
+}
+
+bool fits(std::uint32_t va, std::string_view text) { return text.size() + 1 <= gaps().at(va); }
+
+// A text the reader must refuse; all fit in two bytes plus the zero.
+std::string refused(std::size_t i) {
+  switch (i % 3) {
+    case 0: return "\t";
+    case 1: return std::string(1, static_cast<char>(0x80));
+    default: return "";  // empty text
+  }
+}
+
+ExeCase choose(std::uint32_t va, std::string_view fallback, std::string mine, std::string expected_mine,
+               bool accepted) {
+  if (accepted && fits(va, mine)) return {va, std::move(mine), std::move(expected_mine)};
+  if (!accepted && fits(va, mine)) return {va, std::move(mine), std::string(fallback)};
+  if (fits(va, fallback)) return {va, std::string(fallback), std::string(fallback)};
+  return {va, "", std::string(fallback)};
+}
+
+}  // namespace
+
+std::vector<ExeCase> exe_named_cases() {
+  std::vector<ExeCase> out;
+  auto table = exe::named_table();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const auto& n = table[i];
+    std::string def(n.fallback);
+    if (i % 3 == 0) {
+      out.push_back(choose(n.va, def, def, def, true));
+    } else if (i % 3 == 1) {
+      std::string mine = base::cat("Test ", i);
+      out.push_back(choose(n.va, def, mine, mine, mine.size() < n.limit));
+    } else {
+      out.push_back(choose(n.va, def, refused(i), def, false));
+    }
+  }
+  return out;
+}
+
+std::vector<ExeCase> exe_goal_cases() {
+  std::vector<ExeCase> out;
+  auto vas = exe::goal_vas();
+  for (std::size_t i = 0; i < vas.size(); ++i) {
+    std::string def = base::cat("Goal ", i);
+    switch (i % 4) {
+      case 0:
+      case 1: out.push_back(choose(vas[i], def, base::cat("Plan ", i, " | "), base::cat("Plan ", i), true)); break;
+      case 2: out.push_back(choose(vas[i], def, base::cat("Plan ", i), def, false)); break;
+      default: out.push_back(choose(vas[i], def, " | ", "", true)); break;
+    }
+  }
+  return out;
+}
+
+std::vector<ExeCase> exe_template_cases() {
+  std::vector<ExeCase> out;
+  auto table = exe::template_table();
+  for (std::size_t n = 0; n < table.size(); ++n) {
+    const auto& t = table[n];
+    std::string def(t.fallback);
+    if (n % 3 == 0) {
+      out.push_back(choose(t.va, def, def, def, true));
+    } else if (n % 3 == 1) {
+      std::string mine = base::cat("T", n, " ", def);
+      out.push_back(choose(t.va, def, mine, mine, mine.size() < exe::TEMPLATE_LIMIT));
+    } else {
+      out.push_back(choose(t.va, def, def + "%s", def, false));  // other directives
+    }
+  }
+  return out;
+}
+
+std::array<std::uint8_t, 64> exe_order_fight() {
+  std::array<std::uint8_t, 64> a{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<std::uint8_t>((i * 7) % 5);
+  return a;
+}
+
+void write_exe_texts(Install& in) {
+  auto put = [&](const std::vector<ExeCase>& cases) {
+    for (const ExeCase& c : cases)
+      if (!in.exe.put_text(c.va, c.written)) in.error = base::cat("address ", base::hex(c.va), " not mapped");
+  };
+  put(exe_named_cases());
+  put(exe_goal_cases());
+  put(exe_template_cases());
+  auto of = exe_order_fight();
+  in.exe.put(exe::ORDER_FIGHT_VA, of);
+}
+
+}  // namespace synth

@@ -1,0 +1,7 @@
+#include "synth/install.hpp"
+
+namespace synth {
+
+void write_tables(Install&) {}
+
+}  // namespace synth
