@@ -686,3 +686,22 @@ TEST(GangTree, Paths) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PersonDebug, TextNamesRecordsAndVariants) {
+  using namespace formats::save::objects;
+  using namespace formats::save::objects::person;
+  Step s{6, args::F{1, 2, {}, {Step{9, args::I{3, 4}, 0}}}, 5};
+  EXPECT_EQ(debug(s),
+            "Step { kind: 6, args: F { bits_18: 1, f_1c: 2, pos: Pos { x: 0, y: 0, f_4: 0, f_5: 0 }, steps: [Step { "
+            "kind: 9, args: I { f_0c: 3, f_0d: 4 }, f_4: 0 }] }, f_4: 5 }");
+  Type1A a;
+  a.vehicle = vehicle::RoadVehicle(vehicle::Car{});
+  std::string t = debug(AnyHood(a));
+  EXPECT_EQ(t.rfind("T1A(Type1A { base: HoodBase {", 0), 0u) << t;
+  EXPECT_NE(t.find("vehicle: Some(Car(Car { kind: 0, base: Vehicle {"), std::string::npos) << t;
+  EXPECT_NE(debug(Type1F{}).find("slots_none: false"), std::string::npos);
+}
+
+}  // namespace
