@@ -1,0 +1,419 @@
+#include "formats/save/city.hpp"
+
+#include "base/text.hpp"
+
+namespace formats::save::city {
+
+std::atomic<std::uint64_t> BLOCKS_ID{1};
+
+std::uint32_t unpack_bits30(std::uint16_t w) {
+  return ((static_cast<std::uint32_t>(w) << 5) & 0xFFFFu) | ((w >> 9) & 0x1Cu) | (w >> 14);
+}
+
+std::uint16_t pack_bits30(std::uint32_t value) {
+  return static_cast<std::uint16_t>(((value & 0x1Cu) << 9) | ((value >> 5) & 0x7FFu) | (value << 14));
+}
+
+std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t b) {
+  switch (kind) {
+    case 0:
+      if ((static_cast<std::uint32_t>(b) & 0xFFFFu) != 0) return body::Kind0B{};
+      return body::Kind0{};
+    case 1:
+      return body::Kind1{};
+    case 2:
+      return body::Kind2{};
+    case 3:
+      return body::Kind3{};
+    case 4:
+      return body::Kind4{};
+    case 5:
+      return body::Kind5{};
+    case 6:
+      return body::Kind6{};
+    case 7:
+      return body::Kind7{};
+    case 8:
+      return body::Kind8{};
+    case 9:
+      if ((static_cast<std::uint32_t>(a) & 0xFFFFu) == 0xFFFFu) return body::Kind9{};
+      return body::Kind3{};
+    case 10:
+      return body::Kind10{};
+    case 12:
+    case 13:
+      return body::Plain{};
+    default:
+      return std::nullopt;
+  }
+}
+
+// ---- Blocks -------------------------------------------------------------------
+
+Blocks& Blocks::operator=(const Blocks& o) {
+  if (this != &o) *this = Blocks(o);
+  return *this;
+}
+
+Blocks::Blocks(Blocks&& o) noexcept
+    : blocks_(std::move(o.blocks_)),
+      stamps_(std::move(o.stamps_)),
+      generation_(o.generation_),
+      id_(o.id_) {
+  o.blocks_.clear();
+  o.stamps_.clear();
+  o.generation_ = 0;
+  o.id_ = next_id();
+}
+
+Blocks& Blocks::operator=(Blocks&& o) noexcept {
+  if (this != &o) {
+    blocks_ = std::move(o.blocks_);
+    stamps_ = std::move(o.stamps_);
+    generation_ = o.generation_;
+    id_ = o.id_;
+    o.blocks_.clear();
+    o.stamps_.clear();
+    o.generation_ = 0;
+    o.id_ = next_id();
+  }
+  return *this;
+}
+
+void Blocks::push(Block b) {
+  blocks_.push_back(std::move(b));
+  ++generation_;
+  stamps_.push_back(generation_);
+}
+
+std::span<Block> Blocks::iter_mut() {
+  ++generation_;
+  for (auto& s : stamps_) s = generation_;
+  return blocks_;
+}
+
+Block* Blocks::get_mut(std::size_t i) {
+  if (i < stamps_.size()) {
+    ++generation_;
+    stamps_[i] = generation_;
+  }
+  return i < blocks_.size() ? &blocks_[i] : nullptr;
+}
+
+std::vector<Block> Blocks::into_vec() && {
+  std::vector<Block> out = std::move(blocks_);
+  blocks_.clear();
+  stamps_.clear();
+  return out;
+}
+
+// ---- readers ------------------------------------------------------------------
+
+Result<Tile> tile(cur::Cur& c) { return objects::rd<Tile>(c); }
+Result<Building> building(cur::Cur& c) { return objects::rd<Building>(c); }
+Result<Kind2> kind2(cur::Cur& c) { return objects::rd<Kind2>(c); }
+Result<Kind3> kind3(cur::Cur& c) { return objects::rd<Kind3>(c); }
+Result<TileList> tile_list(cur::Cur& c) { return objects::rd<TileList>(c); }
+Result<Block> block(cur::Cur& c) { return objects::rd<Block>(c); }
+Result<objects::GangBytes> gang_bytes(cur::Cur& c) { return objects::rd<objects::GangBytes>(c); }
+Result<CartEntry> arr(cur::Cur& c) { return objects::rd<CartEntry>(c); }
+Result<CartAttack> cart(cur::Cur& c) { return objects::rd<CartAttack>(c); }
+Result<Slot> slot(cur::Cur& c) { return objects::rd<Slot>(c); }
+
+Result<City> parse(std::span<const std::uint8_t> chunk, bool) {
+  return objects::chunks::whole<City>(chunk, "save chunk 2", 2);
+}
+
+}  // namespace formats::save::city
+
+namespace formats::save::objects {
+
+namespace {
+template <class T>
+void debug_record(const T& v, std::string& out) {
+  out += T::tvn_name;
+  detail::DebugVisitor dv{out};
+  T::tvn_fields(v, dv);
+  out += dv.first ? "" : " }";
+}
+
+template <class T>
+Result<void> read_record(Cur& c, T& v) {
+  detail::ReadVisitor rv{c, std::nullopt};
+  T::tvn_fields(v, rv);
+  if (rv.err) return std::unexpected(std::move(*rv.err));
+  return {};
+}
+
+template <class T>
+void write_record(const T& v, Out& out) {
+  detail::WriteVisitor wv{out};
+  T::tvn_fields(v, wv);
+}
+}  // namespace
+
+// ---- TileBase -------------------------------------------------------------------
+
+Result<void> Codec<city::TileBase>::read(Cur& c, city::TileBase& v) {
+  TRY(v.b_7, c.u8());
+  TRY_VOID(read_into(c, v.b_4));
+  TRY_VOID(read_into(c, v.b_5));
+  TRY(v.b_6, c.u8());
+  TRY(auto count, c.u32());
+  v.sub_count = static_cast<std::int32_t>(count);
+  v.subs.clear();
+  if (v.sub_count > 0) {
+    TRY_VOID(read_elements(c, static_cast<std::size_t>(v.sub_count), v.subs));
+  }
+  TRY(v.b_8, c.u8());
+  TRY(auto n, c.u8());
+  TRY(v.path_words, c.u16s(n));
+  TRY(auto bytes, c.take(n));
+  v.path_bytes.assign(bytes.begin(), bytes.end());
+  TRY(v.path_c, c.u16());
+  TRY(v.path_e, c.u16());
+  TRY(v.path_10, c.u16());
+  TRY(v.path_12, c.u8());
+  return {};
+}
+
+void Codec<city::TileBase>::write(const city::TileBase& v, Out& out) {
+  write::put_u8(out, v.b_7);
+  write_to(v.b_4, out);
+  write_to(v.b_5, out);
+  write::put_u8(out, v.b_6);
+  write::put_i32(out, v.sub_count);
+  for (const auto& s : v.subs) write_to(s, out);
+  write::put_u8(out, v.b_8);
+  write::put_u8(out, static_cast<std::uint8_t>(v.path_words.size()));
+  for (auto w : v.path_words) write::put_u16(out, w);
+  write::put_bytes(out, v.path_bytes);
+  write::put_u16(out, v.path_c);
+  write::put_u16(out, v.path_e);
+  write::put_u16(out, v.path_10);
+  write::put_u8(out, v.path_12);
+}
+
+void Codec<city::TileBase>::debug(const city::TileBase& v, std::string& out) { debug_record(v, out); }
+
+// ---- Building -------------------------------------------------------------------
+
+Result<void> Codec<city::Building>::read(Cur& c, city::Building& v) { return read_record(c, v); }
+
+void Codec<city::Building>::write(const city::Building& v, Out& out) {
+  city::Building masked = v;
+  masked.bits_40_lo = static_cast<std::uint8_t>(masked.bits_40_lo & city::BUILDING_LO_MASK);
+  write_record(masked, out);
+}
+
+void Codec<city::Building>::debug(const city::Building& v, std::string& out) { debug_record(v, out); }
+
+// ---- TileList, Bits30 --------------------------------------------------------------
+
+Result<void> Codec<city::TileList>::read(Cur& c, city::TileList& v) {
+  TRY(auto count, c.u32());
+  const auto n = static_cast<std::int32_t>(count);
+  v.items.clear();
+  for (std::int32_t i = 0; i < n; ++i) {
+    TRY(auto kind, c.u8());
+    if (kind == 12 || kind == 13)
+      return invalid(base::cat(c.what(), ": tile list object of type ", kind, " (layout unknown)"));
+    v.items.push_back(city::TileListItem{kind});
+  }
+  return {};
+}
+
+void Codec<city::TileList>::write(const city::TileList& v, Out& out) {
+  write::put_u32(out, static_cast<std::uint32_t>(v.items.size()));
+  for (const auto& i : v.items) write::put_u8(out, i.kind);
+}
+
+void Codec<city::TileList>::debug(const city::TileList& v, std::string& out) {
+  out += "TileList { items: ";
+  debug_list(v.items, out);
+  out += " }";
+}
+
+Result<void> Codec<city::Bits30>::read(Cur& c, city::Bits30& v) {
+  if (c.wide()) {
+    TRY(v.v, c.u32());
+  } else {
+    TRY(auto w, c.u16());
+    v.v = city::unpack_bits30(w);
+  }
+  return {};
+}
+
+void Codec<city::Bits30>::write(const city::Bits30& v, Out& out) {
+  if (wide()) {
+    write::put_u32(out, v.v);
+  } else {
+    write::put_u16(out, city::pack_bits30(v.v));
+  }
+}
+
+void Codec<city::Bits30>::debug(const city::Bits30& v, std::string& out) {
+  detail::tuple_debug(out, "Bits30", [&] { out += base::cat(v.v); });
+}
+
+// ---- Tile ---------------------------------------------------------------------------
+
+void Codec<city::TileBody>::write(const city::TileBody& v, Out& out) {
+  std::visit([&](const auto& b) { write_to(b, out); }, v);
+}
+
+void Codec<city::TileBody>::debug(const city::TileBody& v, std::string& out) {
+  std::visit([&](const auto& b) { debug_to(b, out); }, v);
+}
+
+Result<void> Codec<city::Tile>::read(Cur& c, city::Tile& v) {
+  TRY(v.kind, c.u8());
+  TRY(auto a, c.u32());
+  TRY(auto b, c.u32());
+  v.a = static_cast<std::int32_t>(a);
+  v.b = static_cast<std::int32_t>(b);
+  TRY_VOID(read_into(c, v.base));
+  auto body = city::body_for(v.kind, v.a, v.b);
+  // The offset two bytes before path_c, which lies 7 bytes before the end of the base.
+  if (!body) return invalid(base::cat(c.what(), ": tile kind ", v.kind, " at byte ", c.position() - 9));
+  v.body = std::move(*body);
+  return std::visit([&](auto& x) { return read_into(c, x); }, v.body);
+}
+
+void Codec<city::Tile>::write(const city::Tile& v, Out& out) {
+  write::put_u8(out, v.kind);
+  write::put_i32(out, v.a);
+  write::put_i32(out, v.b);
+  write_to(v.base, out);
+  write_to(v.body, out);
+}
+
+void Codec<city::Tile>::debug(const city::Tile& v, std::string& out) { debug_record(v, out); }
+
+// ---- Blocks, CartAttack ---------------------------------------------------------------
+
+void Codec<city::Blocks>::debug(const city::Blocks& v, std::string& out) {
+  out += '[';
+  bool first = true;
+  for (const auto& b : v) {
+    if (!first) out += ", ";
+    first = false;
+    debug_to(b, out);
+  }
+  out += ']';
+}
+
+Result<void> Codec<city::CartAttack>::read(Cur& c, city::CartAttack& v) {
+  TRY(auto counts, c.u32());
+  for (std::size_t k = 0; k < 4; ++k) {
+    TRY_VOID(read_elements(c, (counts >> (8 * k)) & 0xFFu, v.lists[k]));
+  }
+  return {};
+}
+
+void Codec<city::CartAttack>::write(const city::CartAttack& v, Out& out) {
+  for (const auto& l : v.lists) write::put_u8(out, static_cast<std::uint8_t>(l.size()));
+  for (const auto& l : v.lists)
+    for (const auto& e : l) write_to(e, out);
+}
+
+void Codec<city::CartAttack>::debug(const city::CartAttack& v, std::string& out) {
+  out += "CartAttack { lists: [";
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (k) out += ", ";
+    debug_list(v.lists[k], out);
+  }
+  out += "] }";
+}
+
+// ---- City -------------------------------------------------------------------------------
+
+Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
+  TRY(v.v_00, c.u32());
+  TRY(v.v_04, c.u32());
+  TRY(v.width, c.u32());
+  TRY(v.height, c.u32());
+  TRY(v.v_10, c.u32());
+  TRY(v.v_14, c.u32());
+  TRY(v.b_18, c.u8());
+  TRY(v.b_19, c.u8());
+  TRY(v.v_1a, c.u32());
+  TRY(v.v_1e, c.u32());
+  TRY_VOID(read_into(c, v.gangs_22));
+  TRY(v.v_26, c.u32());
+  TRY(v.v_2a, c.u32());
+  TRY(v.v_2e, c.u32());
+  TRY(v.v_32, c.u32());
+  TRY_VOID(read_into(c, v.gangs_36));
+  for (auto* f : {&v.v_46, &v.v_4a, &v.v_4e, &v.v_52, &v.v_56, &v.v_5a, &v.v_5e, &v.v_62}) {
+    TRY(*f, c.u32());
+  }
+  v.pairs.clear();
+  if (c.wide()) TRY_VOID(read_into(c, v.pairs));
+  TRY_VOID(read_into(c, v.rec6s));
+  std::size_t slots = city::NARROW_SLOTS;
+  if (c.wide()) {
+    TRY(slots, c.count32());
+  }
+  TRY_VOID(read_elements(c, slots, v.slots));
+
+  const std::uint64_t n = static_cast<std::uint64_t>(v.width) * v.height;
+  if (n > c.size() / 25) return invalid(base::cat(c.what(), ": ", v.width, "x", v.height, " blocks"));
+  // Later code divides by the sides and sizes its maps from them.
+  if (!c.wide() && (v.width > city::STANDARD_WIDTH || v.height > city::STANDARD_HEIGHT))
+    return invalid(base::cat(c.what(), ": ", v.width, "x", v.height, " blocks is larger than ",
+                             city::STANDARD_WIDTH, "x", city::STANDARD_HEIGHT, " in the standard layout"));
+  if ((v.width == 0) != (v.height == 0))
+    return invalid(base::cat(c.what(), ": ", v.width, "x", v.height, " blocks has a side of 0"));
+  // The blocks grow as they are read: a stored block is far larger than the
+  // 25 bytes per block that the check above allows.
+  std::vector<city::Block> blocks;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    city::Block b;
+    TRY_VOID(read_into(c, b));
+    blocks.push_back(std::move(b));
+  }
+  v.blocks = city::Blocks(std::move(blocks));
+  TRY_VOID(read_into(c, v.cart_attacks));
+  return {};
+}
+
+void Codec<city::City>::write(const city::City& v, Out& out) {
+  for (auto x : {v.v_00, v.v_04, v.width, v.height, v.v_10, v.v_14}) write::put_u32(out, x);
+  write::put_u8(out, v.b_18);
+  write::put_u8(out, v.b_19);
+  write::put_u32(out, v.v_1a);
+  write::put_u32(out, v.v_1e);
+  write_to(v.gangs_22, out);
+  for (auto x : {v.v_26, v.v_2a, v.v_2e, v.v_32}) write::put_u32(out, x);
+  write_to(v.gangs_36, out);
+  for (auto x : {v.v_46, v.v_4a, v.v_4e, v.v_52, v.v_56, v.v_5a, v.v_5e, v.v_62}) write::put_u32(out, x);
+  if (wide()) write_to(v.pairs, out);
+  write_to(v.rec6s, out);
+  if (wide()) write::put_u32(out, static_cast<std::uint32_t>(v.slots.size()));
+  for (const auto& s : v.slots) write_to(s, out);
+  for (const auto& b : v.blocks) write_to(b, out);
+  write_to(v.cart_attacks, out);
+}
+
+void Codec<city::City>::debug(const city::City& v, std::string& out) { debug_record(v, out); }
+
+}  // namespace formats::save::objects
+
+namespace formats::save::write_chunks {
+
+void tile(std::vector<std::uint8_t>& out, const city::Tile& t) { objects::wr(t, out); }
+
+std::vector<std::uint8_t> tile_record(const city::Tile& t) {
+  auto bytes = objects::to_bytes(t);
+  bytes.erase(bytes.begin(), bytes.begin() + 9);
+  return bytes;
+}
+
+void building(std::vector<std::uint8_t>& out, const city::Building& b) { objects::wr(b, out); }
+void kind2(std::vector<std::uint8_t>& out, const city::Kind2& k) { objects::wr(k, out); }
+void kind3(std::vector<std::uint8_t>& out, const city::Kind3& k) { objects::wr(k, out); }
+void city(std::vector<std::uint8_t>& out, const city::City& c) { objects::wr(c, out); }
+std::vector<std::uint8_t> city(const city::City& c) { return objects::to_bytes(c); }
+
+}  // namespace formats::save::write_chunks

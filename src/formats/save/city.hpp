@@ -1,0 +1,449 @@
+#pragma once
+// Chunk 2: the city header, junction slots, the grid of blocks with their
+// 25 tiles each, and the cart-attack records.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include "formats/cur.hpp"
+#include "formats/error.hpp"
+#include "formats/save/objects/mod.hpp"
+#include "formats/save/report.hpp"
+
+namespace formats::save::city {
+
+using objects::Coord;
+using report::Rec6;
+
+// ---- tiles ------------------------------------------------------------------
+
+// Stored like the 13-byte entity head.
+struct TileSub {
+  std::uint8_t b_e = 0;
+  std::uint8_t b_10 = 0;
+  std::uint8_t b_f = 0;
+  std::uint16_t w_c = 0;
+  std::uint8_t b_11 = 0;
+  std::uint8_t kind = 0;
+  Rec6 pos;
+  TVN_FIELDS(TileSub, b_e, b_10, b_f, w_c, b_11, kind, pos)
+};
+
+// The part every tile has. `subs` has no count of its own: `sub_count` is it.
+struct TileBase {
+  std::uint8_t b_7 = 0;
+  Coord b_4;
+  Coord b_5;
+  std::uint8_t b_6 = 0;
+  std::int32_t sub_count = 0;
+  std::vector<TileSub> subs;
+  std::uint8_t b_8 = 0;
+  std::vector<std::uint16_t> path_words;  // same length as path_bytes, at most 255
+  std::vector<std::uint8_t> path_bytes;
+  std::uint16_t path_c = 0;
+  std::uint16_t path_e = 0;
+  std::uint16_t path_10 = 0;
+  std::uint8_t path_12 = 0;
+  TVN_FIELDS(TileBase, b_7, b_4, b_5, b_6, sub_count, subs, b_8, path_words, path_bytes, path_c, path_e, path_10,
+             path_12)
+};
+
+// Bits 2 to 5 of `bits_40_lo` are always written as 0.
+struct Building {
+  std::uint8_t bits_28 = 0;
+  std::uint8_t b_34 = 0;
+  std::uint8_t b_35 = 0;
+  std::uint16_t bits_40_hi = 0;
+  std::uint8_t bits_38_a = 0;
+  std::uint16_t bits_38_b = 0;
+  std::uint16_t bits_38_c = 0;
+  std::uint8_t b_3c = 0;
+  std::uint8_t bits_40_lo = 0;
+  TVN_FIELDS(Building, bits_28, b_34, b_35, bits_40_hi, bits_38_a, bits_38_b, bits_38_c, b_3c, bits_40_lo)
+};
+
+inline constexpr std::uint8_t BUILDING_LO_MASK = 0xC3;
+
+struct Kind2 {
+  std::uint8_t b_54 = 0;
+  std::uint8_t b_44 = 0;
+  std::uint16_t w_46 = 0;
+  std::uint32_t v_48 = 0;
+  std::uint32_t v_4c = 0;
+  std::uint32_t v_50 = 0;
+  Rec6 rec_56;
+  std::uint8_t b_5c = 0;
+  std::uint8_t b_5d = 0;
+  std::uint16_t w_5e = 0;
+  std::uint8_t b_60 = 0;
+  objects::Fixed<std::uint16_t, 7> w_62;
+  std::uint32_t v_70 = 0;
+  TVN_FIELDS(Kind2, b_54, b_44, w_46, v_48, v_4c, v_50, rec_56, b_5c, b_5d, w_5e, b_60, w_62, v_70)
+};
+
+struct Kind3 {
+  std::uint8_t b_44 = 0;
+  std::uint16_t w_4e = 0;
+  std::uint16_t w_54 = 0;
+  std::uint8_t b_50 = 0;
+  std::uint8_t b_51 = 0;
+  std::uint16_t w_56 = 0;
+  std::uint8_t b_52 = 0;
+  objects::Fixed<std::uint16_t, 4> w_58;
+  std::uint8_t b_4c = 0;
+  std::uint32_t v_48 = 0;
+  objects::Fixed<std::uint16_t, 3> w_64;
+  std::uint32_t v_60 = 0;
+  TVN_FIELDS(Kind3, b_44, w_4e, w_54, b_50, b_51, w_56, b_52, w_58, b_4c, v_48, w_64, v_60)
+};
+
+struct TileListItem {
+  std::uint8_t kind = 0;
+  TVN_FIELDS(TileListItem, kind)
+};
+
+// A tile's object list: i32 count (0 or below: empty), one byte per entry.
+struct TileList {
+  std::vector<TileListItem> items;
+  bool operator==(const TileList&) const = default;
+};
+
+// u32 in the wide layout; a packed u16 of the low 16 bits otherwise.
+struct Bits30 {
+  std::uint32_t v = 0;
+  bool operator==(const Bits30&) const = default;
+};
+
+std::uint32_t unpack_bits30(std::uint16_t w);
+std::uint16_t pack_bits30(std::uint32_t value);
+
+namespace body {
+struct Kind0 {
+  std::uint8_t b_29 = 0;
+  std::uint8_t b_28 = 0;
+  std::array<std::uint8_t, 3> bits_2c{};
+  TVN_FIELDS(Kind0, b_29, b_28, bits_2c)
+};
+struct Kind0B {
+  std::uint8_t b_29 = 0;
+  std::uint8_t b_28 = 0;
+  std::array<std::uint8_t, 3> bits_2c{};
+  Bits30 bits_30;
+  TVN_FIELDS(Kind0B, b_29, b_28, bits_2c, bits_30)
+};
+struct Kind1 {
+  Building building;
+  TVN_FIELDS(Kind1, building)
+};
+struct Kind2 {
+  Building building;
+  city::Kind2 k2;
+  TVN_FIELDS(Kind2, building, k2)
+};
+struct Kind3 {
+  Building building;
+  city::Kind3 k3;
+  TVN_FIELDS(Kind3, building, k3)
+};
+struct Kind4 {
+  Building building;
+  city::Kind2 k2;
+  std::array<std::uint8_t, 3> b_78{};
+  TVN_FIELDS(Kind4, building, k2, b_78)
+};
+struct Kind5 {
+  Building building;
+  city::Kind3 k3;
+  TileList items;
+  TVN_FIELDS(Kind5, building, k3, items)
+};
+struct Kind6 {
+  Building building;
+  objects::Fixed<std::uint16_t, 3> w_64;
+  std::uint32_t v_6c = 0;
+  TileList items;
+  TVN_FIELDS(Kind6, building, w_64, v_6c, items)
+};
+struct Kind7 {
+  Building building;
+  objects::Fixed<std::uint32_t, 3> v_44;
+  TVN_FIELDS(Kind7, building, v_44)
+};
+struct Kind8 {
+  Building building;
+  std::uint8_t b_44 = 0;
+  TVN_FIELDS(Kind8, building, b_44)
+};
+struct Kind9 {
+  Building building;
+  city::Kind3 k3;
+  std::uint32_t v_6c = 0;
+  TVN_FIELDS(Kind9, building, k3, v_6c)
+};
+struct Kind10 {
+  Building building;
+  TVN_FIELDS(Kind10, building)
+};
+struct Plain {
+  bool operator==(const Plain&) const = default;
+};
+}  // namespace body
+
+using TileBody = std::variant<body::Kind0, body::Kind0B, body::Kind1, body::Kind2, body::Kind3, body::Kind4,
+                              body::Kind5, body::Kind6, body::Kind7, body::Kind8, body::Kind9, body::Kind10,
+                              body::Plain>;
+
+// The body a tile's kind, a and b call for; nothing for kinds 11 and above 13.
+std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t b);
+
+struct Tile {
+  std::uint8_t kind = 0;
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  TileBase base;
+  TileBody body;
+  TVN_FIELDS(Tile, kind, a, b, base, body)
+};
+
+// ---- blocks -------------------------------------------------------------------
+
+inline constexpr std::size_t TILES_PER_BLOCK = 25;
+
+struct Block {
+  std::uint8_t b_68 = 0;
+  std::uint8_t b_69 = 0;
+  std::uint8_t b_6e = 0;
+  std::uint8_t b_6f = 0;
+  std::uint32_t v_64 = 0;
+  objects::GangBytes v_6a;
+  std::uint8_t b_78 = 0;
+  objects::GangBytes v_79;  // plan-view colour per gang (0 to 6)
+  objects::Fixed<Tile, TILES_PER_BLOCK> tiles;
+  TVN_FIELDS(Block, b_68, b_69, b_6e, b_6f, v_64, v_6a, b_78, v_79, tiles)
+};
+
+// Identity of the next Blocks value made; starts at 1.
+extern std::atomic<std::uint64_t> BLOCKS_ID;
+
+// The live city grid. Every mutable access stamps the blocks it may change,
+// so caches built from the grid rebuild only those; every new value (also a
+// copy) takes a fresh id.
+class Blocks {
+ public:
+  Blocks() : id_(next_id()) {}
+  explicit Blocks(std::vector<Block> blocks)
+      : blocks_(std::move(blocks)), stamps_(blocks_.size(), 0), id_(next_id()) {}
+  static Blocks from(std::vector<Block> blocks) { return Blocks(std::move(blocks)); }
+  template <class It>
+  static Blocks from_iter(It first, It last) {
+    return Blocks(std::vector<Block>(first, last));
+  }
+
+  Blocks(const Blocks& o) : Blocks(o.blocks_) {}
+  Blocks& operator=(const Blocks& o);
+  // A move hands the id over; the emptied source becomes a new grid.
+  Blocks(Blocks&& o) noexcept;
+  Blocks& operator=(Blocks&& o) noexcept;
+
+  void push(Block b);
+  // Stamps every block, then gives them all mutably.
+  std::span<Block> iter_mut();
+  // Stamps one block; nothing when the index is out of range.
+  Block* get_mut(std::size_t i);
+
+  std::size_t size() const { return blocks_.size(); }
+  bool empty() const { return blocks_.empty(); }
+  const Block& operator[](std::size_t i) const { return blocks_[i]; }
+  const Block* get(std::size_t i) const { return i < blocks_.size() ? &blocks_[i] : nullptr; }
+  auto begin() const { return blocks_.cbegin(); }
+  auto end() const { return blocks_.cend(); }
+
+  std::uint64_t id() const { return id_; }
+  std::uint64_t generation() const { return generation_; }
+  const std::vector<std::uint64_t>& stamps() const { return stamps_; }
+
+  std::vector<Block> into_vec() &&;
+
+  // Compares the blocks only.
+  bool operator==(const Blocks& o) const { return blocks_ == o.blocks_; }
+
+ private:
+  static std::uint64_t next_id() { return BLOCKS_ID.fetch_add(1); }
+
+  std::vector<Block> blocks_;
+  std::vector<std::uint64_t> stamps_;
+  std::uint64_t generation_ = 0;
+  std::uint64_t id_;
+};
+
+// ---- header lists -------------------------------------------------------------
+
+struct Pair {
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  TVN_FIELDS(Pair, first, second)
+};
+
+// A junction slot at a block corner.
+struct Slot {
+  std::uint8_t b_0 = 0;
+  Coord x;
+  Coord y;
+  std::uint8_t b_3 = 0;
+  objects::Fixed<std::uint16_t, 4> words;
+  TVN_FIELDS(Slot, b_0, x, y, b_3, words)
+};
+
+// Slots of every city of at most 40 x 32 blocks (41 x 33 corners).
+inline constexpr std::size_t NARROW_SLOTS = 1353;
+inline constexpr std::size_t REC6S = 37;
+// Largest city of the standard layout.
+inline constexpr std::uint32_t STANDARD_WIDTH = 40;
+inline constexpr std::uint32_t STANDARD_HEIGHT = 32;
+
+using CartEntry = std::array<std::uint8_t, 4>;
+
+// One close-combat attack: four lists of at most 255 entries.
+struct CartAttack {
+  std::array<std::vector<CartEntry>, 4> lists;
+  bool operator==(const CartAttack&) const = default;
+};
+
+struct City {
+  std::uint32_t v_00 = 0;
+  std::uint32_t v_04 = 0;
+  std::uint32_t width = 0;   // blocks across
+  std::uint32_t height = 0;  // blocks down
+  std::uint32_t v_10 = 0;
+  std::uint32_t v_14 = 0;
+  std::uint8_t b_18 = 0;
+  std::uint8_t b_19 = 0;
+  std::uint32_t v_1a = 0;
+  std::uint32_t v_1e = 0;
+  objects::GangBytes gangs_22;
+  std::uint32_t v_26 = 0;
+  std::uint32_t v_2a = 0;
+  std::uint32_t v_2e = 0;
+  std::uint32_t v_32 = 0;
+  objects::GangWords gangs_36;
+  std::uint32_t v_46 = 0;
+  std::uint32_t v_4a = 0;
+  std::uint32_t v_4e = 0;
+  std::uint32_t v_52 = 0;
+  std::uint32_t v_56 = 0;
+  std::uint32_t v_5a = 0;
+  std::uint32_t v_5e = 0;
+  std::uint32_t v_62 = 0;
+  std::vector<Pair> pairs;  // wide layout only
+  objects::Fixed<Rec6, REC6S> rec6s;
+  std::vector<std::optional<Slot>> slots;  // NARROW_SLOTS in the narrow layout
+  Blocks blocks;                           // width x height, by rows
+  std::vector<CartAttack> cart_attacks;
+  TVN_FIELDS(City, v_00, v_04, width, height, v_10, v_14, b_18, b_19, v_1a, v_1e, gangs_22, v_26, v_2a, v_2e, v_32,
+             gangs_36, v_46, v_4a, v_4e, v_52, v_56, v_5a, v_5e, v_62, pairs, rec6s, slots, blocks, cart_attacks)
+};
+
+// Readers on the chunk-2 cursor.
+Result<Tile> tile(cur::Cur& c);
+Result<Building> building(cur::Cur& c);
+Result<Kind2> kind2(cur::Cur& c);
+Result<Kind3> kind3(cur::Cur& c);
+Result<TileList> tile_list(cur::Cur& c);
+Result<Block> block(cur::Cur& c);
+Result<objects::GangBytes> gang_bytes(cur::Cur& c);
+Result<CartEntry> arr(cur::Cur& c);
+Result<CartAttack> cart(cur::Cur& c);
+Result<Slot> slot(cur::Cur& c);
+
+// Reads chunk 2; its layout is the same in the saved-game and scenario layouts.
+Result<City> parse(std::span<const std::uint8_t> chunk, bool save_layout = true);
+
+}  // namespace formats::save::city
+
+namespace formats::save::objects {
+
+template <>
+struct Codec<city::TileBase> {
+  static Result<void> read(Cur& c, city::TileBase& v);
+  static void write(const city::TileBase& v, Out& out);
+  static void debug(const city::TileBase& v, std::string& out);
+};
+
+template <>
+struct Codec<city::Building> {
+  static Result<void> read(Cur& c, city::Building& v);
+  static void write(const city::Building& v, Out& out);
+  static void debug(const city::Building& v, std::string& out);
+};
+
+template <>
+struct Codec<city::TileList> {
+  static Result<void> read(Cur& c, city::TileList& v);
+  static void write(const city::TileList& v, Out& out);
+  static void debug(const city::TileList& v, std::string& out);
+};
+
+template <>
+struct Codec<city::Bits30> {
+  static Result<void> read(Cur& c, city::Bits30& v);
+  static void write(const city::Bits30& v, Out& out);
+  static void debug(const city::Bits30& v, std::string& out);
+};
+
+template <>
+struct Codec<city::body::Plain> {
+  static Result<void> read(Cur&, city::body::Plain&) { return {}; }
+  static void write(const city::body::Plain&, Out&) {}
+  static void debug(const city::body::Plain&, std::string& out) { out += "Plain"; }
+};
+
+template <>
+struct Codec<city::TileBody> {
+  static void write(const city::TileBody& v, Out& out);
+  static void debug(const city::TileBody& v, std::string& out);
+};
+
+template <>
+struct Codec<city::Tile> {
+  static Result<void> read(Cur& c, city::Tile& v);
+  static void write(const city::Tile& v, Out& out);
+  static void debug(const city::Tile& v, std::string& out);
+};
+
+template <>
+struct Codec<city::Blocks> {
+  static void debug(const city::Blocks& v, std::string& out);
+};
+
+template <>
+struct Codec<city::CartAttack> {
+  static Result<void> read(Cur& c, city::CartAttack& v);
+  static void write(const city::CartAttack& v, Out& out);
+  static void debug(const city::CartAttack& v, std::string& out);
+};
+
+template <>
+struct Codec<city::City> {
+  static Result<void> read(Cur& c, city::City& v);
+  static void write(const city::City& v, Out& out);
+  static void debug(const city::City& v, std::string& out);
+};
+
+}  // namespace formats::save::objects
+
+namespace formats::save::write_chunks {
+
+void tile(std::vector<std::uint8_t>& out, const city::Tile& t);
+// A tile's bytes without its first nine (kind, a, b).
+std::vector<std::uint8_t> tile_record(const city::Tile& t);
+void building(std::vector<std::uint8_t>& out, const city::Building& b);
+void kind2(std::vector<std::uint8_t>& out, const city::Kind2& k);
+void kind3(std::vector<std::uint8_t>& out, const city::Kind3& k);
+void city(std::vector<std::uint8_t>& out, const city::City& c);
+std::vector<std::uint8_t> city(const city::City& c);
+
+}  // namespace formats::save::write_chunks

@@ -1,0 +1,140 @@
+#include "formats/save/misc.hpp"
+
+#include <algorithm>
+
+#include "base/text.hpp"
+
+namespace formats::save::misc {
+
+namespace {
+Result<void> finish(const cur::Cur& c, unsigned id) {
+  if (c.position() != c.size())
+    return invalid(base::cat("save chunk ", id, ": parsed ", c.position(), " of ", c.size(), " bytes"));
+  return {};
+}
+}  // namespace
+
+Result<Chunk0> parse_chunk0(std::span<const std::uint8_t> chunk) {
+  return objects::chunks::whole<Chunk0>(chunk, "save chunk 0", 0);
+}
+
+Result<Chunk11> parse_chunk11(std::span<const std::uint8_t> chunk) {
+  return objects::chunks::whole<Chunk11>(chunk, "save chunk 11", 11);
+}
+
+Result<Chunk16> parse_chunk16(std::span<const std::uint8_t> chunk) {
+  return objects::chunks::whole<Chunk16>(chunk, "save chunk 16", 16);
+}
+
+Result<Chunk23> parse_chunk23(std::span<const std::uint8_t> chunk) {
+  return objects::chunks::whole<Chunk23>(chunk, "save chunk 23", 23);
+}
+
+Result<BlockMaps> parse_block_maps(std::span<const std::uint8_t> chunk, std::uint64_t blocks) {
+  cur::Cur c(chunk, "save chunk 3");
+  BlockMaps m;
+  const auto n = static_cast<std::size_t>(blocks);
+  for (std::size_t g = 0; g < std::min<std::size_t>(gang_width(), 8); ++g) {
+    TRY(auto b, c.take(n));
+    m.maps[g].assign(b.begin(), b.end());
+  }
+  TRY_VOID(finish(c, 3));
+  return m;
+}
+
+Result<StreetNames> parse_street_names(std::span<const std::uint8_t> chunk, std::uint32_t width,
+                                       std::uint32_t height) {
+  cur::Cur c(chunk, "save chunk 13");
+  StreetNames s;
+  // 64-bit counters: width + 1 names may be 2^32 of them.
+  for (std::uint64_t i = 0; i <= width; ++i) {
+    TRY(auto name, objects::rd<report::ByteString>(c));
+    s.x_names.push_back(std::move(name));
+  }
+  for (std::uint64_t i = 0; i <= height; ++i) {
+    TRY(auto name, objects::rd<report::ByteString>(c));
+    s.y_names.push_back(std::move(name));
+  }
+  TRY_VOID(finish(c, 13));
+  return s;
+}
+
+}  // namespace formats::save::misc
+
+namespace formats::save::objects {
+
+namespace {
+template <class T>
+void debug_record(const T& v, std::string& out) {
+  out += T::tvn_name;
+  detail::DebugVisitor dv{out};
+  T::tvn_fields(v, dv);
+  out += dv.first ? "" : " }";
+}
+}  // namespace
+
+Result<void> Codec<misc::Chunk0>::read(Cur& c, misc::Chunk0& v) {
+  std::size_t n = misc::CHUNK0_NARROW_ENTRIES;
+  if (c.wide()) {
+    TRY(n, c.count32());
+  }
+  TRY_VOID(read_elements(c, n, v.entries));
+  TRY_VOID(read_into(c, v.x));
+  TRY_VOID(read_into(c, v.y));
+  TRY(v.value, c.u32());
+  return {};
+}
+
+void Codec<misc::Chunk0>::write(const misc::Chunk0& v, Out& out) {
+  if (wide()) write::put_u32(out, static_cast<std::uint32_t>(v.entries.size()));
+  for (const auto& e : v.entries) write_to(e, out);
+  write_to(v.x, out);
+  write_to(v.y, out);
+  write::put_u32(out, v.value);
+}
+
+void Codec<misc::Chunk0>::debug(const misc::Chunk0& v, std::string& out) { debug_record(v, out); }
+
+void Codec<misc::BlockMaps>::write(const misc::BlockMaps& v, Out& out) {
+  std::size_t len = 0;
+  for (const auto& m : v.maps) len = std::max(len, m.size());
+  for (std::size_t g = 0; g < std::min<std::size_t>(gang_width(), 8); ++g) {
+    write::put_bytes(out, v.maps[g]);
+    out.resize(out.size() + (len - v.maps[g].size()), 0);
+  }
+}
+
+void Codec<misc::BlockMaps>::debug(const misc::BlockMaps& v, std::string& out) {
+  out += "BlockMaps { maps: [";
+  for (std::size_t g = 0; g < v.maps.size(); ++g) {
+    if (g) out += ", ";
+    detail::debug_bytes(out, v.maps[g]);
+  }
+  out += "] }";
+}
+
+void Codec<misc::StreetNames>::write(const misc::StreetNames& v, Out& out) {
+  for (const auto& n : v.x_names) write_to(n, out);
+  for (const auto& n : v.y_names) write_to(n, out);
+}
+
+void Codec<misc::StreetNames>::debug(const misc::StreetNames& v, std::string& out) { debug_record(v, out); }
+
+}  // namespace formats::save::objects
+
+namespace formats::save::write_chunks {
+
+void chunk0(Out& out, const misc::Chunk0& v) { objects::wr(v, out); }
+void chunk11(Out& out, const misc::Chunk11& v) { objects::wr(v, out); }
+void chunk16(Out& out, const misc::Chunk16& v) { objects::wr(v, out); }
+void chunk23(Out& out, const misc::Chunk23& v) { objects::wr(v, out); }
+void block_maps(Out& out, const misc::BlockMaps& v) { objects::wr(v, out); }
+void street_names(Out& out, const misc::StreetNames& v) { objects::wr(v, out); }
+Out chunk0(const misc::Chunk0& v) { return objects::to_bytes(v); }
+Out chunk11(const misc::Chunk11& v) { return objects::to_bytes(v); }
+Out chunk16(const misc::Chunk16& v) { return objects::to_bytes(v); }
+Out chunk23(const misc::Chunk23& v) { return objects::to_bytes(v); }
+Out block_maps(const misc::BlockMaps& v) { return objects::to_bytes(v); }
+Out street_names(const misc::StreetNames& v) { return objects::to_bytes(v); }
+
+}  // namespace formats::save::write_chunks

@@ -1,0 +1,125 @@
+#pragma once
+// Small world chunks: 0, 11, 16 and 23, the block maps (3) and the street names (13).
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "formats/error.hpp"
+#include "formats/save/objects/mod.hpp"
+#include "formats/save/report.hpp"
+
+namespace formats::save::misc {
+
+// One map band: v_0 and the low byte of v_4.
+struct HistoryEntry {
+  std::int32_t v_0 = 0;
+  std::uint32_t v_4 = 0;
+  TVN_FIELDS(HistoryEntry, v_0, v_4)
+};
+
+// Chunk 0: 40 entries in the narrow layout, a stored count in the wide one.
+struct Chunk0 {
+  std::vector<HistoryEntry> entries;
+  objects::Coord x;
+  objects::Coord y;
+  std::uint32_t value = 0;
+  TVN_FIELDS(Chunk0, entries, x, y, value)
+};
+
+inline constexpr std::size_t CHUNK0_NARROW_ENTRIES = 40;
+
+struct Chunk11 {
+  std::array<std::uint8_t, 376> raw{};
+  TVN_FIELDS(Chunk11, raw)
+};
+
+// One court case.
+struct Chunk16Entry {
+  std::uint8_t b_0 = 0;
+  std::uint8_t b_1 = 0;
+  std::uint8_t b_2 = 0;  // 0: the police hold the crime event, else the FBI
+  std::uint8_t b_3 = 0;
+  std::uint8_t b_4 = 0;
+  std::int32_t v_5 = 0;  // crime event behind the case
+  TVN_FIELDS(Chunk16Entry, b_0, b_1, b_2, b_3, b_4, v_5)
+};
+
+struct Chunk16 {
+  std::vector<Chunk16Entry> cases;
+  TVN_FIELDS(Chunk16, cases)
+};
+
+struct Chunk23 {
+  std::uint8_t b_0 = 0;
+  std::uint8_t b_1 = 0;
+  std::uint8_t b_2 = 0;
+  std::array<std::uint8_t, 24> bytes_3{};
+  TVN_FIELDS(Chunk23, b_0, b_1, b_2, bytes_3)
+};
+
+// Chunk 3: one byte per block for each of GANG_WIDTH gang columns.
+struct BlockMaps {
+  std::array<std::vector<std::uint8_t>, 8> maps;
+  bool operator==(const BlockMaps&) const = default;
+};
+
+// Chunk 13: width + 1 names across, height + 1 down.
+struct StreetNames {
+  std::vector<report::ByteString> x_names;
+  std::vector<report::ByteString> y_names;
+  TVN_FIELDS(StreetNames, x_names, y_names)
+};
+
+Result<Chunk0> parse_chunk0(std::span<const std::uint8_t> chunk);
+Result<Chunk11> parse_chunk11(std::span<const std::uint8_t> chunk);
+Result<Chunk16> parse_chunk16(std::span<const std::uint8_t> chunk);
+Result<Chunk23> parse_chunk23(std::span<const std::uint8_t> chunk);
+// `blocks` is width x height of chunk 2.
+Result<BlockMaps> parse_block_maps(std::span<const std::uint8_t> chunk, std::uint64_t blocks);
+Result<StreetNames> parse_street_names(std::span<const std::uint8_t> chunk, std::uint32_t width,
+                                       std::uint32_t height);
+
+}  // namespace formats::save::misc
+
+namespace formats::save::objects {
+
+template <>
+struct Codec<misc::Chunk0> {
+  static Result<void> read(Cur& c, misc::Chunk0& v);
+  static void write(const misc::Chunk0& v, Out& out);
+  static void debug(const misc::Chunk0& v, std::string& out);
+};
+
+template <>
+struct Codec<misc::BlockMaps> {
+  static void write(const misc::BlockMaps& v, Out& out);
+  static void debug(const misc::BlockMaps& v, std::string& out);
+};
+
+template <>
+struct Codec<misc::StreetNames> {
+  static void write(const misc::StreetNames& v, Out& out);
+  static void debug(const misc::StreetNames& v, std::string& out);
+};
+
+}  // namespace formats::save::objects
+
+namespace formats::save::write_chunks {
+
+using Out = std::vector<std::uint8_t>;
+
+void chunk0(Out& out, const misc::Chunk0& v);
+void chunk11(Out& out, const misc::Chunk11& v);
+void chunk16(Out& out, const misc::Chunk16& v);
+void chunk23(Out& out, const misc::Chunk23& v);
+void block_maps(Out& out, const misc::BlockMaps& v);
+void street_names(Out& out, const misc::StreetNames& v);
+Out chunk0(const misc::Chunk0& v);
+Out chunk11(const misc::Chunk11& v);
+Out chunk16(const misc::Chunk16& v);
+Out chunk23(const misc::Chunk23& v);
+Out block_maps(const misc::BlockMaps& v);
+Out street_names(const misc::StreetNames& v);
+
+}  // namespace formats::save::write_chunks
