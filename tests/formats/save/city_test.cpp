@@ -1,0 +1,459 @@
+#include "formats/save/city.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "formats/save/chunk_bytes.hpp"
+#include "formats/save/layout.hpp"
+
+namespace {
+
+using namespace formats::save::city;
+namespace wc = formats::save::write_chunks;
+using formats::Error;
+using formats::cur::Cur;
+using tests::B;
+using tests::Bytes;
+
+// ---- tiles ------------------------------------------------------------------
+
+struct Base {
+  std::int32_t subs = 0;  // stored count; that many sub-objects follow when positive
+  std::uint8_t path = 0;  // entries of the path lists
+};
+
+void tile_head(B& b, std::uint8_t kind, std::uint32_t a, std::uint32_t bv, bool wide, Base base = {}) {
+  b.u8(kind).u32(a).u32(bv);
+  b.u8(0x07).pos(0x104, wide).pos(0x105, wide).u8(0x06).u32(static_cast<std::uint32_t>(base.subs));
+  for (std::int32_t i = 0; i < base.subs; ++i) b.bytes({0xE, 0x10, 0xF}).u16(0x0C0C).bytes({0x11, 0x22}).fill(6, 0x66);
+  b.u8(0x08).u8(base.path);
+  for (std::uint8_t i = 0; i < base.path; ++i) b.u16(0x1000u + i);
+  for (std::uint8_t i = 0; i < base.path; ++i) b.u8(0x20u + i);
+  b.u16(0x0C).u16(0x0E).u16(0x10).u8(0x12);
+}
+
+void building(B& b, std::uint8_t last = 0x40) {
+  b.u8(0x28).u8(0x34).u8(0x35).u16(0x4040).u8(0x38).u16(0x38B).u16(0x38C).u8(0x3C).u8(last);
+}
+
+void kind2(B& b) {
+  b.u8(0x54).u8(0x44).u16(0x46).u32(0x48).u32(0x4C).u32(0x50).u16(1).u16(2).u8(3).u8(4).u8(0x5C).u8(0x5D);
+  b.u16(0x5E).u8(0x60);
+  for (std::uint32_t i = 0; i < 7; ++i) b.u16(0x62 + i);
+  b.u32(0x70);
+}
+
+void kind3(B& b) {
+  b.u8(0x44).u16(0x4E).u16(0x54).u8(0x50).u8(0x51).u16(0x56).u8(0x52);
+  for (std::uint32_t i = 0; i < 4; ++i) b.u16(0x58 + i);
+  b.u8(0x4C).u32(0x48);
+  for (std::uint32_t i = 0; i < 3; ++i) b.u16(0x64 + i);
+  b.u32(0x60);
+}
+
+Bytes plain_tile(bool wide, std::uint8_t kind = 12) {
+  B b;
+  tile_head(b, kind, 0, 0, wide);
+  return b;
+}
+
+formats::Result<Tile> read_tile(const Bytes& b, bool wide) {
+  Cur c(b, "save chunk 2", wide);
+  auto t = tile(c);
+  if (t && c.position() != b.size()) ADD_FAILURE() << "tile used " << c.position() << " of " << b.size();
+  return t;
+}
+
+Bytes write_tile(const Tile& t, bool wide) {
+  formats::save::WideGuard g(wide);
+  Bytes out;
+  wc::tile(out, t);
+  return out;
+}
+
+TEST(Tile, EveryBodyReadsAndWritesBack) {
+  struct Case {
+    const char* name;
+    std::uint8_t kind;
+    std::uint32_t a, b;
+    std::size_t body;  // variant index
+    std::size_t body_bytes;
+    void (*make)(B&);
+  };
+  const Case cases[] = {
+      {"kind 0", 0, 0, 0x10000, 0, 5, [](B& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}); }},
+      {"kind 0 with bits", 0, 0, 1, 1, 7, [](B& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}).u16(0xC001); }},
+      {"kind 1", 1, 0, 0, 2, 12, [](B& b) { building(b); }},
+      {"kind 2", 2, 0, 0, 3, 57, [](B& b) { building(b), kind2(b); }},
+      {"kind 3", 3, 0, 0, 4, 45, [](B& b) { building(b), kind3(b); }},
+      {"kind 4", 4, 0, 0, 5, 60, [](B& b) { building(b), kind2(b), b.bytes({7, 8, 9}); }},
+      {"kind 5", 5, 0, 0, 6, 51, [](B& b) { building(b), kind3(b), b.u32(2).bytes({1, 14}); }},
+      {"kind 6", 6, 0, 0, 7, 27, [](B& b) { building(b), b.u16(1).u16(2).u16(3).u32(0x6C).u32(1).u8(11); }},
+      {"kind 7", 7, 0, 0, 8, 24, [](B& b) { building(b), b.u32(1).u32(2).u32(3); }},
+      {"kind 8", 8, 0, 0, 9, 13, [](B& b) { building(b), b.u8(0x44); }},
+      {"kind 9 full", 9, 0x1FFFF, 0, 10, 49, [](B& b) { building(b), kind3(b), b.u32(0x6C); }},
+      {"kind 9 short", 9, 5, 0, 4, 45, [](B& b) { building(b), kind3(b); }},
+      {"kind 10", 10, 0, 0, 11, 12, [](B& b) { building(b); }},
+      {"kind 12", 12, 0, 0, 12, 0, [](B&) {}},
+      {"kind 13", 13, 0, 0, 12, 0, [](B&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    B head;
+    tile_head(head, c.kind, c.a, c.b, false, {1, 2});
+    B b = head;
+    c.make(b);
+    EXPECT_EQ(b.size() - head.size(), c.body_bytes);
+    auto t = read_tile(b, false);
+    ASSERT_TRUE(t) << t.error().display();
+    EXPECT_EQ(t->body.index(), c.body);
+    EXPECT_EQ(write_tile(*t, false), b.get());
+    EXPECT_EQ(wc::tile_record(*t), Bytes(b.get().begin() + 9, b.get().end()));
+  }
+}
+
+TEST(Tile, FieldsInStoredOrder) {
+  B b;
+  tile_head(b, 2, 0xAAAA, 0xBBBB, true, {1, 2});
+  building(b);
+  kind2(b);
+  auto t = read_tile(b, true);
+  ASSERT_TRUE(t) << t.error().display();
+  EXPECT_EQ(t->a, 0xAAAA);
+  EXPECT_EQ(t->base.b_5.v, 0x105);
+  EXPECT_EQ(t->base.sub_count, 1);
+  ASSERT_EQ(t->base.subs.size(), 1u);
+  EXPECT_EQ(t->base.subs[0].w_c, 0x0C0C);
+  EXPECT_EQ(t->base.subs[0].kind, 0x22);
+  EXPECT_EQ(t->base.subs[0].pos.d, 0x66);
+  EXPECT_EQ(t->base.path_words, (std::vector<std::uint16_t>{0x1000, 0x1001}));
+  EXPECT_EQ(t->base.path_bytes, (Bytes{0x20, 0x21}));
+  EXPECT_EQ(t->base.path_12, 0x12);
+  const auto& k = std::get<body::Kind2>(t->body);
+  EXPECT_EQ(k.building.bits_38_c, 0x38C);
+  EXPECT_EQ(k.k2.rec_56, (Rec6{1, 2, 3, 4}));
+  EXPECT_EQ(k.k2.w_62[6], 0x68);
+  EXPECT_EQ(k.k2.v_70, 0x70u);
+  EXPECT_EQ(write_tile(*t, true), b.get());
+
+  B k3;
+  tile_head(k3, 9, 0xFFFF, 0, false);
+  building(k3);
+  kind3(k3);
+  k3.u32(0x6C6C);
+  auto t9 = read_tile(k3, false);
+  ASSERT_TRUE(t9);
+  const auto& k9 = std::get<body::Kind9>(t9->body);
+  EXPECT_EQ(k9.k3.w_58[3], 0x5B);
+  EXPECT_EQ(k9.k3.v_48, 0x48u);
+  EXPECT_EQ(k9.k3.v_60, 0x60u);
+  EXPECT_EQ(k9.v_6c, 0x6C6Cu);
+}
+
+TEST(Tile, Normalisations) {
+  // Bits 2 to 5 of a building's last byte are written as 0.
+  B b;
+  tile_head(b, 1, 0, 0, false);
+  building(b, 0xFF);
+  auto t = read_tile(b, false);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(std::get<body::Kind1>(t->body).building.bits_40_lo, 0xFF);
+  EXPECT_EQ(write_tile(*t, false).back(), 0xC3);
+
+  // A negative list count reads as empty and is written as 0; a negative
+  // sub-object count is kept.
+  B neg;
+  tile_head(neg, 6, 0, 0, false, {-1, 0});
+  building(neg);
+  neg.u16(1).u16(2).u16(3).u32(4).u32(0xFFFFFFFF);
+  auto n = read_tile(neg, false);
+  ASSERT_TRUE(n) << n.error().display();
+  EXPECT_EQ(n->base.sub_count, -1);
+  Bytes expect = neg;
+  std::fill(expect.end() - 4, expect.end(), 0);
+  EXPECT_EQ(write_tile(*n, false), expect);
+
+  // Narrow bits_30: the packed 16 bits, so top bits of the value are lost.
+  EXPECT_EQ(unpack_bits30(0xC001), 0x23u);
+  EXPECT_EQ(pack_bits30(0x23), 0xC001);
+  for (std::uint32_t v : {0u, 1u, 0x1Cu, 0xFFE0u, 0xFFFFu, 0x1234u}) EXPECT_EQ(unpack_bits30(pack_bits30(v)), v);
+  B k0;
+  tile_head(k0, 0, 0, 1, false);
+  k0.u8(0).u8(0).bytes({0, 0, 0}).u16(pack_bits30(0x1234));
+  auto z = read_tile(k0, false);
+  ASSERT_TRUE(z);
+  std::get<body::Kind0B>(z->body).bits_30.v = 0xABCD1234;
+  auto again = read_tile(write_tile(*z, false), false);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(std::get<body::Kind0B>(again->body).bits_30.v, 0x1234u);
+  // Wide bits_30 is the whole u32.
+  B w0;
+  tile_head(w0, 0, 0, 1, true);
+  w0.u8(0).u8(0).bytes({0, 0, 0}).u32(0xABCD1234);
+  auto wide = read_tile(w0, true);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(std::get<body::Kind0B>(wide->body).bits_30.v, 0xABCD1234u);
+  EXPECT_EQ(write_tile(*wide, true), w0.get());
+}
+
+TEST(Tile, Damaged) {
+  B k11;
+  tile_head(k11, 11, 0, 0, false);
+  EXPECT_EQ(read_tile(k11, false).error().display(), "invalid data: save chunk 2: tile kind 11 at byte 17");
+  B k14;
+  tile_head(k14, 14, 0, 0, false, {0, 2});
+  EXPECT_EQ(read_tile(k14, false).error().display(), "invalid data: save chunk 2: tile kind 14 at byte 23");
+  B list;
+  tile_head(list, 5, 0, 0, false);
+  building(list);
+  kind3(list);
+  list.u32(2).bytes({13, 1});
+  EXPECT_EQ(read_tile(list, false).error().display(),
+            "invalid data: save chunk 2: tile list object of type 13 (layout unknown)");
+  // Counts larger than the data end in a short read.
+  B subs;
+  tile_head(subs, 12, 0, 0, false);
+  Bytes s = subs;
+  s[16] = 0x7F;  // sub_count 0x7F000000
+  auto e = read_tile(s, false);
+  ASSERT_FALSE(e);
+  EXPECT_EQ(e.error().kind, Error::Kind::Short);
+  Bytes cut = plain_tile(false);
+  cut.pop_back();
+  EXPECT_EQ(read_tile(cut, false).error(), Error::short_read(cut.size() + 1, cut.size(), "save chunk 2"));
+}
+
+// ---- chunk 2 ------------------------------------------------------------------
+
+struct Layout {
+  bool wide;
+  std::size_t gangs;
+  std::size_t width() const { return formats::save::width_for_gangs(gangs); }
+};
+
+struct Shape {
+  std::uint32_t width = 2, height = 1;
+  std::size_t slots = NARROW_SLOTS;  // stored count in the wide layout
+};
+
+void header(B& b, const Layout& l, const Shape& s) {
+  b.u32(0xA0).u32(0xA4).u32(s.width).u32(s.height).u32(0xB0).u32(0xB4).u8(0x18).u8(0x19).u32(0x1A).u32(0x1E);
+  for (std::size_t g = 0; g < l.width(); ++g) b.u8(static_cast<std::uint32_t>(0x22 + g));
+  b.u32(0x26).u32(0x2A).u32(0x2E).u32(0x32);
+  for (std::size_t g = 0; g < l.width(); ++g) b.u32(static_cast<std::uint32_t>(0x3600 + g));
+  for (std::uint32_t v = 0; v < 8; ++v) b.u32(0x4600 + v);
+}
+
+Bytes city_chunk(const Layout& l, const Shape& s = {}, bool blocks = true) {
+  B b;
+  header(b, l, s);
+  if (l.wide) b.u32(1).u32(0x11).u32(0x22);
+  for (std::uint32_t i = 0; i < REC6S; ++i) b.u16(i).u16(0x100 + i).u8(1).u8(2);
+  if (l.wide) b.u32(static_cast<std::uint32_t>(s.slots));
+  for (std::size_t i = 0; i < s.slots; ++i) {
+    if (i == 5) {
+      b.u32(1).u8(0xB0).pos(0x201, l.wide).pos(0x202, l.wide).u8(0xB3).u16(1).u16(2).u16(3).u16(4);
+    } else {
+      b.u32(0);
+    }
+  }
+  if (blocks)
+    for (std::uint64_t k = 0; k < static_cast<std::uint64_t>(s.width) * s.height; ++k) {
+      b.u8(0x68).u8(0x69).u8(0x6E).u8(0x6F).u32(0x64 + static_cast<std::uint32_t>(k));
+      for (std::size_t g = 0; g < l.width(); ++g) b.u8(static_cast<std::uint32_t>(0x6A + g));
+      b.u8(0x78);
+      for (std::size_t g = 0; g < l.width(); ++g) b.u8(static_cast<std::uint32_t>(g % 7));
+      for (int t = 0; t < 25; ++t) {
+        if (k == 1 && t == 24) {
+          tile_head(b, 5, 0, 0, l.wide, {1, 1});
+          building(b);
+          kind3(b);
+          b.u32(1).u8(3);
+        } else {
+          b.bytes(plain_tile(l.wide, t % 2 ? 13 : 12));
+        }
+      }
+    }
+  b.u32(2).u32(0).bytes({0, 0, 1, 0}).bytes({9, 8, 7, 6});
+  return b;
+}
+
+formats::Result<City> read_city(const Layout& l, const Bytes& b) {
+  formats::save::LayoutGuard g(l.gangs, l.width(), l.wide);
+  return parse(b);
+}
+
+Bytes write_city(const Layout& l, const City& c) {
+  formats::save::LayoutGuard g(l.gangs, l.width(), l.wide);
+  return wc::city(c);
+}
+
+TEST(City, ReadsAndWritesBackInEveryLayout) {
+  for (Layout l : {Layout{false, 4}, Layout{true, 4}, Layout{true, 8}}) {
+    SCOPED_TRACE(testing::Message() << l.wide << " " << l.gangs);
+    Shape s;
+    if (l.wide) s.slots = 6;
+    Bytes b = city_chunk(l, s);
+    auto c = read_city(l, b);
+    ASSERT_TRUE(c) << c.error().display();
+    EXPECT_EQ(c->width, 2u);
+    EXPECT_EQ(c->b_19, 0x19);
+    EXPECT_EQ(c->gangs_22[l.width() - 1], 0x22 + l.width() - 1);
+    EXPECT_EQ(c->gangs_22[7], l.width() == 8 ? 0x29 : 0);
+    EXPECT_EQ(c->gangs_36[3], 0x3603);
+    EXPECT_EQ(c->v_62, 0x4607u);
+    EXPECT_EQ(c->pairs.size(), l.wide ? 1u : 0u);
+    EXPECT_EQ(c->rec6s[36], (Rec6{36, 0x124, 1, 2}));
+    ASSERT_EQ(c->slots.size(), s.slots);
+    EXPECT_FALSE(c->slots[4]);
+    ASSERT_TRUE(c->slots[5]);
+    EXPECT_EQ(c->slots[5]->x.v, l.wide ? 0x201 : 0x01);
+    EXPECT_EQ(c->slots[5]->words[3], 4);
+    ASSERT_EQ(c->blocks.size(), 2u);
+    EXPECT_EQ(c->blocks[1].v_64, 0x65u);
+    EXPECT_EQ(c->blocks[1].v_79[2], 2);
+    EXPECT_EQ(c->blocks[1].tiles[24].kind, 5);
+    EXPECT_EQ(c->blocks[1].tiles[23].kind, 13);
+    ASSERT_EQ(c->cart_attacks.size(), 2u);
+    EXPECT_TRUE(c->cart_attacks[0].lists[2].empty());
+    ASSERT_EQ(c->cart_attacks[1].lists[2].size(), 1u);
+    EXPECT_EQ(c->cart_attacks[1].lists[2][0], (CartEntry{9, 8, 7, 6}));
+    EXPECT_EQ(write_city(l, *c), b);
+  }
+  // The header is 82 + 5 x GANG_WIDTH bytes.
+  for (Layout l : {Layout{false, 4}, Layout{true, 8}}) {
+    B h;
+    header(h, l, {});
+    EXPECT_EQ(h.size(), 82 + 5 * l.width());
+  }
+}
+
+TEST(City, EmptyCityAndWideWithoutSlots) {
+  Layout l{true, 4};
+  auto c = read_city(l, city_chunk(l, {0, 0, 0}));
+  ASSERT_TRUE(c) << c.error().display();
+  EXPECT_TRUE(c->slots.empty());
+  EXPECT_TRUE(c->blocks.empty());
+}
+
+TEST(City, DamagedChunks) {
+  Layout narrow{false, 4};
+  Bytes b = city_chunk(narrow);
+  EXPECT_EQ(read_city(narrow, Bytes(b.begin(), b.begin() + 101)).error(), Error::short_read(102, 101, "save chunk 2"));
+  Layout eight{true, 8};
+  Bytes w = city_chunk(eight, {2, 1, 6});
+  EXPECT_EQ(read_city(eight, Bytes(w.begin(), w.begin() + 121)).error(), Error::short_read(122, 121, "save chunk 2"));
+
+  // More blocks than the chunk over 25 bytes, before any block is read.
+  Bytes many = city_chunk(narrow, {20, 12}, false);
+  ASSERT_LT(many.size() / 25, 240u);
+  EXPECT_EQ(read_city(narrow, many).error().display(), "invalid data: save chunk 2: 20x12 blocks");
+  // The standard layout holds at most 40 x 32 blocks; no side may be 0 alone.
+  EXPECT_EQ(read_city(narrow, city_chunk(narrow, {41, 1}, false)).error().display(),
+            "invalid data: save chunk 2: 41x1 blocks is larger than 40x32 in the standard layout");
+  EXPECT_EQ(read_city(narrow, city_chunk(narrow, {1, 33}, false)).error().display(),
+            "invalid data: save chunk 2: 1x33 blocks is larger than 40x32 in the standard layout");
+  EXPECT_EQ(read_city(narrow, city_chunk(narrow, {0, 5}, false)).error().display(),
+            "invalid data: save chunk 2: 0x5 blocks has a side of 0");
+  EXPECT_EQ(read_city(eight, city_chunk(eight, {7, 0, 0}, false)).error().display(),
+            "invalid data: save chunk 2: 7x0 blocks has a side of 0");
+  auto empty = read_city(narrow, city_chunk(narrow, {0, 0}));
+  ASSERT_TRUE(empty) << empty.error().display();
+  EXPECT_TRUE(empty->blocks.empty());
+  // The Fan layout allows larger cities.
+  Bytes big = city_chunk(eight, {41, 1, 0}, false);
+  big.resize(big.size() + 41 * 25, 0);
+  EXPECT_EQ(read_city(eight, big).error().kind, Error::Kind::Short);
+
+  Bytes longer = b;
+  longer.push_back(0);
+  EXPECT_EQ(read_city(narrow, longer).error().display(),
+            "invalid data: save chunk 2: parsed " + std::to_string(b.size()) + " of " +
+                std::to_string(longer.size()) + " bytes");
+  Bytes carts = b;
+  carts[carts.size() - 15] = 0xFF;  // cart count 0xFF02
+  EXPECT_EQ(read_city(narrow, carts).error().display(),
+            "invalid data: save chunk 2: count 65282 at byte " + std::to_string(b.size() - 16) +
+                " is larger than the file");
+  Bytes slots = city_chunk(eight, {2, 1, 6});
+  std::size_t at = 122 + 12 + 37 * 6;
+  slots[at + 3] = 0x10;
+  EXPECT_EQ(read_city(eight, slots).error().display(),
+            "invalid data: save chunk 2: count 268435462 at byte " + std::to_string(at) + " is larger than the file");
+}
+
+TEST(CartAttack, StoredForm) {
+  CartAttack none;
+  formats::save::WideGuard g(false);
+  EXPECT_EQ(formats::save::objects::to_bytes(none), (Bytes{0, 0, 0, 0}));
+  CartAttack one;
+  one.lists[2].push_back({1, 2, 3, 4});
+  EXPECT_EQ(formats::save::objects::to_bytes(one), (Bytes{0, 0, 1, 0, 1, 2, 3, 4}));
+  Bytes b{2, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+  Cur c(b, "save chunk 2");
+  auto r = cart(c);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->lists[0].size(), 2u);
+  EXPECT_EQ(r->lists[3][0], (CartEntry{3, 3, 3, 3}));
+  EXPECT_TRUE(c.done());
+}
+
+// ---- Blocks -------------------------------------------------------------------
+
+TEST(Blocks, StampsAndIdentity) {
+  Block b0, b1;
+  b1.v_64 = 7;
+  Blocks grid({b0, b1});
+  EXPECT_EQ(grid.generation(), 0u);
+  EXPECT_EQ(grid.stamps(), (std::vector<std::uint64_t>{0, 0}));
+
+  grid.push(Block{});
+  EXPECT_EQ(grid.generation(), 1u);
+  EXPECT_EQ(grid.stamps(), (std::vector<std::uint64_t>{0, 0, 1}));
+  Block* one = grid.get_mut(1);
+  ASSERT_NE(one, nullptr);
+  one->b_68 = 3;
+  EXPECT_EQ(grid.stamps(), (std::vector<std::uint64_t>{0, 2, 1}));
+  EXPECT_EQ(grid.get_mut(3), nullptr);
+  EXPECT_EQ(grid.generation(), 2u);
+  for (Block& b : grid.iter_mut()) (void)b;
+  EXPECT_EQ(grid.stamps(), (std::vector<std::uint64_t>{3, 3, 3}));
+  EXPECT_EQ(grid.generation(), 3u);
+  // Reading touches nothing.
+  std::size_t n = 0;
+  for (const Block& b : grid) n += b.b_68;
+  EXPECT_EQ(n, 3u);
+  EXPECT_EQ(grid.generation(), 3u);
+
+  Blocks copy = grid;
+  EXPECT_EQ(copy, grid);
+  EXPECT_NE(copy.id(), grid.id());
+  EXPECT_EQ(copy.stamps(), (std::vector<std::uint64_t>{0, 0, 0}));
+  EXPECT_EQ(copy.generation(), 0u);
+  copy.get_mut(0)->b_69 = 1;
+  EXPECT_NE(copy, grid);
+
+  // A move hands the id over; the emptied source is a new grid.
+  std::uint64_t id = grid.id();
+  Blocks moved = std::move(grid);
+  EXPECT_EQ(moved.id(), id);
+  EXPECT_EQ(moved.generation(), 3u);
+  EXPECT_NE(grid.id(), id);  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(std::move(moved).into_vec().size(), 3u);
+}
+
+TEST(Blocks, IdsAreDistinctAcrossThreads) {
+  std::vector<std::uint64_t> ids(400);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 100; ++i) ids[static_cast<std::size_t>(t * 100 + i)] = Blocks().id();
+    });
+  for (auto& th : threads) th.join();
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  EXPECT_GE(ids.front(), 1u);
+}
+
+}  // namespace
