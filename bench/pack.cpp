@@ -1,0 +1,63 @@
+// Throughput of unpacking and packing on 4 MiB of save-like data: runs of
+// repeated bytes (empty map cells, zeroed fields) mixed with varied bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "formats/pack.hpp"
+#include "formats/pack_write.hpp"
+
+namespace {
+
+std::vector<std::uint8_t> save_like(std::size_t n) {
+  std::mt19937 rng(7);
+  std::vector<std::uint8_t> out;
+  out.reserve(n);
+  while (out.size() < n) {
+    std::size_t len = 1 + rng() % 64;
+    if (rng() % 3 == 0) {
+      // A run: mostly zeros, sometimes a small value.
+      auto v = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() % 16 : 0);
+      out.insert(out.end(), len * 4, v);
+    } else {
+      // Varied bytes, skewed towards small values.
+      for (std::size_t i = 0; i < len; ++i) {
+        std::uint32_t r = rng();
+        out.push_back(static_cast<std::uint8_t>(r % 8 == 0 ? r >> 24 : (r >> 8) % 40));
+      }
+    }
+  }
+  out.resize(n);
+  return out;
+}
+
+const std::vector<std::uint8_t>& data() {
+  static const std::vector<std::uint8_t> d = save_like(std::size_t{4} << 20);
+  return d;
+}
+
+void BM_unpack(benchmark::State& state) {
+  auto packed = formats::pack_write::pack(data());
+  if (!packed) std::abort();
+  for (auto _ : state) {
+    auto out = formats::pack::unpack(*packed);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data().size()));
+  state.counters["ratio"] = static_cast<double>(packed->size()) / static_cast<double>(data().size());
+}
+BENCHMARK(BM_unpack)->Unit(benchmark::kMillisecond);
+
+void BM_pack(benchmark::State& state) {
+  for (auto _ : state) {
+    auto out = formats::pack_write::pack(data());
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data().size()));
+}
+BENCHMARK(BM_pack)->Unit(benchmark::kMillisecond);
+
+}  // namespace
