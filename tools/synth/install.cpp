@@ -43,6 +43,7 @@ std::span<const Writer> writers() {
   static const Writer list[] = {
       {"executable texts", write_exe_texts},
       {"data tables", write_tables},
+      {"media", write_media},
   };
   return list;
 }

@@ -40,6 +40,7 @@ std::string scramble(std::string_view plain);
 // Writers, in the order build() runs them.
 void write_exe_texts(Install& in);
 void write_tables(Install& in);
+void write_media(Install& in);
 
 struct Writer {
   std::string_view name;

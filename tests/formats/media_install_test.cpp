@@ -1,0 +1,150 @@
+// Every media reader on the synthetic installation's files, found through
+// the game folder in any letter case.
+#include <gtest/gtest.h>
+
+#include "formats/bmp.hpp"
+#include "formats/game_dir.hpp"
+#include "formats/heads.hpp"
+#include "formats/locations.hpp"
+#include "formats/names.hpp"
+#include "formats/pack.hpp"
+#include "formats/pal.hpp"
+#include "formats/people.hpp"
+#include "formats/spr.hpp"
+#include "formats/tyl.hpp"
+#include "formats/vehicles.hpp"
+#include "formats/vehscript.hpp"
+#include "support/scoped.hpp"
+#include "synth/install.hpp"
+#include "synth/media.hpp"
+
+namespace {
+
+using namespace synth::media;
+
+class MediaInstall : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new test_support::TempDir;
+    auto r = synth::build(dir_->path());
+    ASSERT_TRUE(r) << r.error();
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static std::vector<std::uint8_t> read(std::string_view rel) {
+    auto b = formats::GameDir::from_root(dir_->path()).read(rel);
+    EXPECT_TRUE(b) << rel << ": " << b.error().display();
+    return b ? *b : std::vector<std::uint8_t>{};
+  }
+  static test_support::TempDir* dir_;
+};
+test_support::TempDir* MediaInstall::dir_ = nullptr;
+
+TEST_F(MediaInstall, NamesPaletteAndBitmaps) {
+  auto packed = read("data/names/NAMES.DAT");
+  auto plain = formats::pack::unpack(packed);
+  ASSERT_TRUE(plain) << plain.error().display();
+  auto names = formats::names::parse(*plain);
+  ASSERT_TRUE(names) << names.error().display();
+  ASSERT_EQ(names->groups.size(), NAME_GROUPS);
+  EXPECT_EQ(names->groups[0].last_names[0], "Caf\xC3\xA9");
+  EXPECT_EQ(names->groups[15].last_names[1], std::string(32, 'P'));
+  EXPECT_TRUE(names->groups[0].first_names.second.empty());
+  EXPECT_EQ(names->nicknames.size(), NICKNAMES);
+
+  auto pal = formats::pal::Palette::parse_jasc(read("Graphics/game.pal"));
+  ASSERT_TRUE(pal) << pal.error().display();
+  EXPECT_EQ(pal->colours.size(), 256u);
+
+  auto up = formats::bmp::parse(read("Graphics/Menu/Main Menu.bmp"));
+  ASSERT_TRUE(up) << up.error().display();
+  EXPECT_EQ(up->palette.size(), 256u);
+  auto down = formats::bmp::parse(read("Graphics/Menu/Load Game.bmp"));
+  ASSERT_TRUE(down) << down.error().display();
+  EXPECT_EQ(down->width, 641u);
+  EXPECT_EQ(down->palette.size(), 16u);
+  // Both files hold pixel (x, y) = (x + 3y) mod the colour count.
+  EXPECT_EQ(up->pixels[479 * 640 + 5], (5 + 479 * 3) % 256);
+  EXPECT_EQ(down->pixels[479 * 641 + 5], (5 + 479 * 3) % 16);
+}
+
+TEST_F(MediaInstall, TileSetsAndSheets) {
+  struct Tyl {
+    const char* rel;
+    std::size_t side;
+    bool counted;
+    std::size_t tiles;
+  };
+  const Tyl tyls[] = {{"Graphics/Map Graphics/maptiles.tyl", 32, false, 48},
+                      {"Graphics/Map Graphics/EcoOverlay.tyl", 32, false, 8},
+                      {"Graphics/Map Graphics/mediumroofs.tyl", 20, false, 24},
+                      {"Graphics/Map Graphics/lowborders.tyl", 32, true, 16},
+                      {"Graphics/Map Graphics/medborders.tyl", 20, true, 16}};
+  for (const auto& t : tyls) {
+    auto bytes = read(t.rel);
+    auto tiles = t.counted ? formats::tyl::parse_counted(bytes, t.side) : formats::tyl::parse_raw(bytes, t.side);
+    ASSERT_TRUE(tiles) << t.rel << ": " << tiles.error().display();
+    EXPECT_EQ(tiles->size(), t.tiles) << t.rel;
+  }
+  EXPECT_EQ(formats::tyl::parse_locations(read("Graphics/Map Graphics/locations.tyl")).size(), LOCATION_TILES);
+  for (const char* rel : {"Graphics/Sprites.spr", "Graphics/Buttons.spr", "Graphics/TextFont.spr", "Graphics/shadow.spr",
+                          "Graphics/Headquarters.spr", "Graphics/MEDMAP_VEHICLES.spr"}) {
+    auto s = formats::spr::parse(read(rel));
+    ASSERT_TRUE(s) << rel << ": " << s.error().display();
+    ASSERT_GT(s->size(), 3u);
+    EXPECT_TRUE((*s)[1].pixels.empty()) << rel;
+    EXPECT_EQ((*s)[3], (*s)[2]) << rel;
+  }
+}
+
+TEST_F(MediaInstall, SpritesScriptsLocationsDamageHeads) {
+  auto people = formats::people::parse(read("Graphics/PeopleSprites.dat"));
+  ASSERT_TRUE(people) << people.error().display();
+  EXPECT_EQ(people->looks.size(), PEOPLE_LOOKS);
+  EXPECT_EQ(people->look_groups.size(), LOOK_GROUPS);
+  EXPECT_EQ(people->anims.size(), PEOPLE_ANIMS);
+  // Every part of every frame of the last look leads to a sprite but the
+  // one whose slot is out of range.
+  EXPECT_EQ(people->compose(PEOPLE_LOOKS - 1, 9, 7, 3).size(), 5u);
+  EXPECT_EQ(people->compose(PEOPLE_LOOKS - 1, 0, 7, 3).size(), 6u);
+  EXPECT_TRUE(people->compose(0, 8, 0, 0).empty());
+
+  auto vehicles = formats::vehicles::parse(read("Graphics/VehicleAndStreetFurnitureSprites.dat"));
+  ASSERT_TRUE(vehicles) << vehicles.error().display();
+  ASSERT_EQ(vehicles->types.size(), VEHICLE_TYPES);
+  EXPECT_EQ(vehicles->types.back().parts.size(), 255u);
+
+  auto scripts = formats::vehscript::parse(read("Graphics/VehicleScript.vs"));
+  ASSERT_TRUE(scripts) << scripts.error().display();
+  ASSERT_EQ(scripts->size(), VEHICLE_SCRIPTS);
+  EXPECT_EQ((*scripts)[3].name, "D\xC3\xA9part");
+  EXPECT_TRUE((*scripts)[0].steps.empty());
+
+  auto loc = formats::locations::parse_locations(read("Graphics/Map Graphics/locations.dat"));
+  ASSERT_TRUE(loc) << loc.error().display();
+  EXPECT_EQ(loc->locations.size(), LOCATIONS);
+  EXPECT_EQ(loc->records.size(), LOOK_RECORDS);
+  EXPECT_EQ(loc->sequences.size(), LOOK_SEQUENCES);
+  EXPECT_TRUE(loc->damage_tables[1].empty());
+  EXPECT_EQ(loc->locations[1].grids[0].rows.at(0).at(0), LOCATION_TILES);  // one past the tile set: not drawn
+
+  auto dmg = formats::locations::parse_damage(read("Graphics/Damage.dat"));
+  ASSERT_TRUE(dmg) << dmg.error().display();
+  EXPECT_EQ(dmg->sets.size(), DAMAGE_SETS);
+  EXPECT_EQ(dmg->groups.size(), DAMAGE_GROUPS);
+  EXPECT_TRUE(dmg->groups[1].empty());
+
+  for (const char* rel : {"Graphics/Interface/640/Heads.dat", "Graphics/Interface/640/Hatless Heads.dat",
+                          "Graphics/Interface/800/Heads.dat", "Graphics/Interface/800/Hatless Heads.dat",
+                          "Graphics/Menu/Heads.dat"}) {
+    auto h = formats::heads::parse(read(rel));
+    ASSERT_TRUE(h) << rel << ": " << h.error().display();
+    EXPECT_EQ(h->faces.size(), FACES) << rel;
+    EXPECT_EQ(h->pairs.size(), FACE_PAIRS) << rel;
+    EXPECT_EQ(h->names[3], "Visages\xC3\xA9") << rel;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The game assets built from the synthetic installation, in the asset
+// loader's order.
+#include <gtest/gtest.h>
+
+#include "formats/game_dir.hpp"
+#include "formats/pack.hpp"
+#include "sim/world/assets.hpp"
+#include "support/scoped.hpp"
+#include "synth/install.hpp"
+#include "synth/media.hpp"
+
+namespace {
+
+using namespace synth::media;
+
+template <class T>
+T ok(formats::Result<T> r, std::string_view what) {
+  if (!r) ADD_FAILURE() << what << ": " << r.error().display();
+  return r ? std::move(*r) : T{};
+}
+
+TEST(GameAssetsInstall, BuildsFromTheSyntheticInstallation) {
+  test_support::TempDir dir;
+  auto built = synth::build(dir.path());
+  ASSERT_TRUE(built) << built.error();
+  auto game = formats::GameDir::from_root(dir.path());
+  auto read = [&](std::string_view rel) { return ok(game.read(rel), rel); };
+
+  auto locations = ok(formats::locations::parse_locations(read("Graphics/Map Graphics/locations.dat")), "locations");
+  auto heads = ok(formats::heads::parse(read("Graphics/Interface/640/Heads.dat")), "heads");
+  auto people = ok(formats::people::parse(read("Graphics/PeopleSprites.dat")), "people");
+  auto names = ok(formats::names::parse(ok(formats::pack::unpack(read("Data/Names/Names.dat")), "unpack")), "names");
+  auto damage = ok(formats::locations::parse_damage(read("Graphics/Damage.dat")), "damage");
+  auto vehicles = ok(formats::vehicles::parse(read("Graphics/VehicleAndStreetFurnitureSprites.dat")), "vehicles");
+  ASSERT_FALSE(HasFailure());
+
+  auto a = sim::world::assets::GameAssets::from_files(locations, heads, people.look_groups, names)
+               .with_people_anims(people)
+               .with_damage(damage)
+               .with_vehicle_parts(vehicles);
+
+  EXPECT_EQ(a.look_starts.size(), LOOK_KINDS);
+  EXPECT_EQ(a.look_records.size(), LOOK_RECORDS);
+  EXPECT_EQ(a.record_bytes.size(), LOOK_RECORDS);
+  EXPECT_EQ(a.look_sequences.size(), LOOK_SEQUENCES);
+  EXPECT_EQ(a.values_a.size(), 5u);
+  EXPECT_EQ(a.values_b.size(), 3u);
+  EXPECT_EQ(a.face_lists.size(), FACE_PAIRS);
+  ASSERT_EQ(a.face_variants.size(), FACES);
+  EXPECT_EQ(a.face_variants[5], (std::array<std::int32_t, 4>{0, 0, 0, 0}));  // no counts
+  EXPECT_EQ(a.face_variants[6][0], 0);                                       // four counts: no entry 4
+  EXPECT_EQ(a.face_values[9], -1);
+  EXPECT_EQ(a.people_looks.size(), LOOK_GROUPS);
+  EXPECT_EQ(a.first_names.size(), NAME_GROUPS);
+  EXPECT_EQ(a.nickname_count, NICKNAMES);
+  auto cafe = a.name_get(0, 0, 2, false);
+  ASSERT_TRUE(cafe);
+  EXPECT_EQ(std::vector<std::uint8_t>(cafe->begin(), cafe->end()), (std::vector<std::uint8_t>{'C', 'a', 'f', 0xE9}));
+  EXPECT_TRUE(a.name_get(0, NAME_GROUPS, 1, false) == std::nullopt);
+  ASSERT_TRUE(a.people_anims);
+  EXPECT_EQ(a.people_anims->anims.size(), PEOPLE_ANIMS);
+  EXPECT_TRUE(a.people_anims->anims[5].empty());
+  ASSERT_TRUE(a.vehicle_parts);
+  EXPECT_EQ(a.vehicle_parts->size(), VEHICLE_TYPES);
+  EXPECT_EQ(a.vehicle_parts->back(), 255);
+  ASSERT_TRUE(a.marker_data);
+  EXPECT_EQ(a.marker_data->steps.size(), DAMAGE_SETS);
+  EXPECT_EQ(a.marker_data->frames[1], 0);
+  ASSERT_TRUE(a.damage_looks);
+  EXPECT_EQ(a.damage_looks->default_value, 900);
+  EXPECT_EQ(a.damage_looks->tables[2].size(), 3u);
+  EXPECT_EQ(a.damage_looks->tables[2][2][15], 47);
+  // A Latin-1 image-table name gives back its stored bytes.
+  EXPECT_EQ(sim::world::assets::latin1(heads.names[3]), (std::vector<std::uint8_t>(LATIN1_TABLE.begin(), LATIN1_TABLE.end())));
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// Shapes of the synthetic media files, shared by their writer and the tests
+// that read them back.
+#include <cstddef>
+#include <string_view>
+
+namespace synth::media {
+
+inline constexpr std::size_t NAME_GROUPS = 16;  // a person's record picks one by 4 bits
+inline constexpr std::size_t NICKNAMES = 40;
+inline constexpr std::size_t PEOPLE_LOOKS = 300;
+inline constexpr std::size_t LOOK_GROUPS = 12;
+inline constexpr std::size_t PEOPLE_ANIMS = 20;
+inline constexpr std::size_t VEHICLE_TYPES = 10;  // the last one has 255 parts
+inline constexpr std::size_t VEHICLE_SCRIPTS = 12;
+inline constexpr std::size_t LOOK_KINDS = 8;
+inline constexpr std::size_t LOCATIONS = 20;
+inline constexpr std::size_t LOOK_RECORDS = 40;
+inline constexpr std::size_t LOOK_SEQUENCES = 10;
+inline constexpr std::size_t LOCATION_TILES = 64;
+inline constexpr std::size_t DAMAGE_SETS = 6;
+inline constexpr std::size_t DAMAGE_GROUPS = 4;
+inline constexpr std::size_t FACES = 64;  // face numbers 0 to 63
+inline constexpr std::size_t FACE_PAIRS = 8;
+// An image-table name with a byte above 0x7F, stored as that byte.
+inline constexpr std::string_view LATIN1_TABLE = "Visages\xE9";
+
+}  // namespace synth::media
