@@ -1,0 +1,214 @@
+#include "platform/gdifont.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "base/text.hpp"
+
+namespace platform::gdifont {
+
+struct GdiFont::Face {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+};
+
+void GdiFont::FaceDeleter::operator()(Face* f) const {
+  if (f->face) FT_Done_Face(f->face);
+  if (f->library) FT_Done_FreeType(f->library);
+  delete f;
+}
+
+namespace {
+
+constexpr std::string_view SYSTEM_DIR = "/usr/share/fonts/truetype/liberation";
+
+// Characters of the bytes 0x80..0x9F in the Western ANSI code page; the
+// unassigned ones keep their own code.
+constexpr char32_t ANSI_80_9F[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t ansi_char(unsigned char b) { return b >= 0x80 && b < 0xA0 ? ANSI_80_9F[b - 0x80] : b; }
+
+std::int32_t scale_round(std::int64_t v, std::int64_t ppem, std::int64_t units) {
+  const std::int64_t n = v * ppem;
+  return static_cast<std::int32_t>(n >= 0 ? (2 * n + units) / (2 * units) : -((-2 * n + units) / (2 * units)));
+}
+
+// Loads the hinted monochrome glyph of one byte; false when it has none.
+bool load(FT_Face face, unsigned char b, bool render) {
+  const FT_UInt index = FT_Get_Char_Index(face, ansi_char(b));
+  const FT_Int32 flags = FT_LOAD_TARGET_MONO | (render ? FT_LOAD_RENDER : 0);
+  return FT_Load_Glyph(face, index, flags) == 0;
+}
+
+// The average character width in font units by the older OS/2 rule (lower
+// case letters and the space, weighted by their frequency), which is what
+// the substituted faces record; newer fonts average over all glyphs.
+std::int64_t average_width_units(FT_Face face, std::int64_t recorded) {
+  constexpr int WEIGHTS[26] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6,  35, 20,
+                               56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3,  18, 2};
+  std::int64_t sum = 0;
+  auto add = [&](char32_t c, int weight) {
+    FT_Fixed adv = 0;
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    if (index == 0 || FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &adv) != 0) return false;
+    sum += std::int64_t{adv} * weight;
+    return true;
+  };
+  for (int i = 0; i < 26; ++i) {
+    if (!add(U'a' + static_cast<char32_t>(i), WEIGHTS[i])) return recorded;
+  }
+  if (!add(U' ', 166)) return recorded;
+  return sum / 1000;
+}
+
+std::int32_t advance(FT_Face face) {
+  return static_cast<std::int32_t>((face->glyph->advance.x + 32) >> 6);
+}
+
+}  // namespace
+
+std::string bytes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    char32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+    bool ok = len != 0 && i + len <= s.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      ok = (cc & 0xC0) == 0x80;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Overlong forms and surrogates are not characters either.
+    constexpr char32_t MIN[] = {0, 0, 0x80, 0x800, 0x10000};
+    ok = ok && cp >= MIN[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    out.push_back(ok && cp < 256 ? static_cast<char>(cp) : '?');
+    i += ok ? len : 1;
+  }
+  return out;
+}
+
+std::expected<std::string, std::string> font_file(std::string_view face, std::int32_t weight,
+                                                  std::initializer_list<std::string_view> system_dirs) {
+  (void)face;  // every face maps to the sans family, as GDI substitutes unknown names
+  const std::string file = weight >= 600 ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("TOLVANE_FONTS_DIR"); env && *env) dirs.emplace_back(env);
+  for (std::string_view d : system_dirs) dirs.emplace_back(d);
+  std::string looked;
+  for (const std::string& d : dirs) {
+    const std::filesystem::path p = std::filesystem::path(d) / file;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    looked += looked.empty() ? d : base::cat(", ", d);
+  }
+  return std::unexpected(base::cat("font file ", file, " not found (looked in ",
+                                   looked.empty() ? std::string("no folder") : looked,
+                                   "); install fonts-liberation or set TOLVANE_FONTS_DIR"));
+}
+
+std::optional<GdiFont> GdiFont::create_weight(std::string_view name, std::int32_t size,
+                                              std::int32_t weight) {
+  const auto path = font_file(name, weight, {SYSTEM_DIR});
+  if (!path) {
+    std::cerr << path.error() << "\n";
+    return std::nullopt;
+  }
+  std::unique_ptr<Face, FaceDeleter> f(new Face);
+  if (FT_Init_FreeType(&f->library) != 0) {
+    std::cerr << "cannot start the font rasteriser\n";
+    return std::nullopt;
+  }
+  if (FT_New_Face(f->library, path->c_str(), 0, &f->face) != 0) {
+    std::cerr << "cannot open font file " << *path << "\n";
+    return std::nullopt;
+  }
+  FT_Face face = f->face;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  const std::int64_t units = face->units_per_EM;
+  if (!os2 || !hhea || units <= 0) {
+    std::cerr << "font file " << *path << " lacks its metric tables\n";
+    return std::nullopt;
+  }
+  const std::int64_t win_ascent = os2->usWinAscent, win_descent = os2->usWinDescent;
+
+  // Negative heights ask for the character height, positive ones for the
+  // cell height; 0 is the default of 12 points.
+  std::int32_t h = -(size * 96 / 720);
+  if (h == 0) h = -16;
+  std::int64_t ppem = -std::int64_t{h};
+  if (h > 0 && win_ascent + win_descent > 0) {
+    ppem = std::max<std::int64_t>(1, (2 * h * units + win_ascent + win_descent) / (2 * (win_ascent + win_descent)));
+  }
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem)) != 0) {
+    std::cerr << "font file " << *path << " cannot be sized to " << ppem << " pixels\n";
+    return std::nullopt;
+  }
+
+  GdiFont font;
+  font.ascent = scale_round(win_ascent, ppem, units);
+  font.height = font.ascent + scale_round(win_descent, ppem, units);
+  font.average_width = scale_round(average_width_units(face, os2->xAvgCharWidth), ppem, units);
+  const std::int64_t gap = std::int64_t{hhea->Line_Gap} -
+                           ((win_ascent + win_descent) - (hhea->Ascender - hhea->Descender));
+  font.external_leading = std::max(0, scale_round(gap, ppem, units));
+  font.face = std::move(f);
+  return font;
+}
+
+std::optional<GdiFont> GdiFont::create(std::string_view name, std::int32_t size) {
+  return create_weight(name, size, 0);
+}
+
+std::int32_t GdiFont::width(std::string_view text) const {
+  std::int32_t w = 0;
+  for (char c : bytes(text)) {
+    if (load(face->face, static_cast<unsigned char>(c), false)) w += advance(face->face);
+  }
+  return w;
+}
+
+Rendered GdiFont::render(std::string_view text) const {
+  const std::string single = bytes(text);
+  Rendered r;
+  r.width = std::max(width(text), 1) + 2;
+  r.height = std::max(height, 1);
+  r.mask.assign(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
+  FT_Face f = face->face;
+  std::int32_t pen = 0;
+  for (char c : single) {
+    if (!load(f, static_cast<unsigned char>(c), true)) continue;
+    const FT_Bitmap& bm = f->glyph->bitmap;
+    const std::int32_t left = pen + f->glyph->bitmap_left, top = ascent - f->glyph->bitmap_top;
+    for (std::int32_t y = 0; y < static_cast<std::int32_t>(bm.rows); ++y) {
+      const std::int32_t my = top + y;
+      if (my < 0 || my >= r.height) continue;
+      const unsigned char* row = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+      for (std::int32_t x = 0; x < static_cast<std::int32_t>(bm.width); ++x) {
+        const std::int32_t mx = left + x;
+        if (mx < 0 || mx >= r.width) continue;
+        const bool ink = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1
+                                                             : row[x] >= 128;
+        if (ink) r.mask[static_cast<std::size_t>(my) * static_cast<std::size_t>(r.width) + static_cast<std::size_t>(mx)] = 1;
+      }
+    }
+    pen += advance(f);
+  }
+  return r;
+}
+
+}  // namespace platform::gdifont
