@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace platform::png {
 
@@ -19,16 +20,12 @@ constexpr std::array<std::uint32_t, 256> CRC_TABLE = [] {
 
 constexpr std::size_t BLOCK = 65535;
 
-void put_be32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v >> 24));
-  out.push_back(static_cast<std::uint8_t>(v >> 16));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-  out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void put_le16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
+inline std::uint8_t* be32(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v >> 24);
+  p[1] = static_cast<std::uint8_t>(v >> 16);
+  p[2] = static_cast<std::uint8_t>(v >> 8);
+  p[3] = static_cast<std::uint8_t>(v);
+  return p + 4;
 }
 
 }  // namespace
@@ -57,52 +54,74 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes) {
 
 void chunk(std::vector<std::uint8_t>& out, std::string_view type,
            std::span<const std::uint8_t> data) {
-  put_be32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t type_at = out.size();
-  for (char c : type) out.push_back(static_cast<std::uint8_t>(c));
-  out.insert(out.end(), data.begin(), data.end());
-  put_be32(out, crc32(std::span(out).subspan(type_at)));
+  const std::size_t at = out.size();
+  out.resize(at + 12 + data.size());
+  std::uint8_t* p = be32(out.data() + at, static_cast<std::uint32_t>(data.size()));
+  std::memcpy(p, type.data(), 4);
+  if (!data.empty()) std::memcpy(p + 4, data.data(), data.size());
+  be32(p + 4 + data.size(), crc32(std::span(out).subspan(at + 4, 4 + data.size())));
 }
 
 std::vector<std::uint8_t> encode(std::span<const std::uint32_t> pixels, std::uint32_t width,
                                  std::uint32_t height) {
   const std::size_t row_bytes = 1 + 3 * std::size_t{width};
-  std::vector<std::uint8_t> raw(row_bytes * height);
-  std::uint8_t* r = raw.data();
+  const std::size_t raw_len = row_bytes * height;
+  const std::size_t blocks = std::max<std::size_t>(1, (raw_len + BLOCK - 1) / BLOCK);
+  const std::size_t z_len = 2 + 5 * blocks + raw_len + 4;
+
+  constexpr std::uint8_t SIGNATURE[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<std::uint8_t> out(std::begin(SIGNATURE), std::end(SIGNATURE));
+  out.reserve(8 + 25 + 12 + z_len + 12);
+  // Bit depth 8, truecolour, deflate, no filter method, no interlace.
+  std::uint8_t ihdr[13] = {0, 0, 0, 0, 0, 0, 0, 0, 8, 2, 0, 0, 0};
+  be32(be32(ihdr, width), height);
+  chunk(out, "IHDR", ihdr);
+
+  // The IDAT chunk is written in place: the zlib stream of stored blocks
+  // holding the scanlines, each a filter byte 0 and the pixels' RGB bytes.
+  const std::size_t idat = out.size();
+  out.resize(idat + 12 + z_len);
+  std::uint8_t* p = be32(out.data() + idat, static_cast<std::uint32_t>(z_len));
+  std::memcpy(p, "IDAT", 4);
+  std::uint8_t* z = p + 4;
+  z[0] = 0x78;
+  z[1] = 0x01;
+  std::uint8_t* w = z + 2;
+  std::size_t left = 0;  // bytes left in the current block
+  std::size_t done = 0;  // raw bytes written
+  std::uint32_t a = 1, b = 0, since_mod = 0;
+  auto put = [&](std::uint8_t v) {
+    if (left == 0) {
+      const std::size_t len = std::min(BLOCK, raw_len - done);
+      w[0] = done + len == raw_len ? 1 : 0;
+      w[1] = static_cast<std::uint8_t>(len);
+      w[2] = static_cast<std::uint8_t>(len >> 8);
+      w[3] = static_cast<std::uint8_t>(~len);
+      w[4] = static_cast<std::uint8_t>(~len >> 8);
+      w += 5;
+      left = len;
+    }
+    *w++ = v;
+    --left;
+    ++done;
+    a += v;
+    b += a;
+    if (++since_mod == 5552) {  // longest run whose sums cannot overflow
+      a %= 65521;
+      b %= 65521;
+      since_mod = 0;
+    }
+  };
   for (std::size_t y = 0; y < height; ++y) {
-    *r++ = 0;
-    for (std::uint32_t p : pixels.subspan(y * width, width)) {
-      r[0] = static_cast<std::uint8_t>(p >> 16);
-      r[1] = static_cast<std::uint8_t>(p >> 8);
-      r[2] = static_cast<std::uint8_t>(p);
-      r += 3;
+    put(0);
+    for (std::uint32_t px : pixels.subspan(y * width, width)) {
+      put(static_cast<std::uint8_t>(px >> 16));
+      put(static_cast<std::uint8_t>(px >> 8));
+      put(static_cast<std::uint8_t>(px));
     }
   }
-
-  const std::size_t blocks = std::max<std::size_t>(1, (raw.size() + BLOCK - 1) / BLOCK);
-  std::vector<std::uint8_t> z;
-  z.reserve(2 + 5 * blocks + raw.size() + 4);
-  z.push_back(0x78);
-  z.push_back(0x01);
-  for (std::size_t at = 0, n = 0; n < blocks; ++n, at += BLOCK) {
-    const std::size_t len = std::min(BLOCK, raw.size() - at);
-    z.push_back(n + 1 == blocks ? 1 : 0);
-    put_le16(z, static_cast<std::uint16_t>(len));
-    put_le16(z, static_cast<std::uint16_t>(~len));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-             raw.begin() + static_cast<std::ptrdiff_t>(at + len));
-  }
-  put_be32(z, adler32(raw));
-
-  std::vector<std::uint8_t> out;
-  out.reserve(8 + 25 + 12 + z.size() + 12);
-  out.insert(out.end(), {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A});
-  std::vector<std::uint8_t> ihdr;
-  put_be32(ihdr, width);
-  put_be32(ihdr, height);
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-  chunk(out, "IHDR", ihdr);
-  chunk(out, "IDAT", z);
+  w = be32(w, ((b % 65521) << 16) | (a % 65521));
+  be32(w, crc32(std::span(out).subspan(idat + 4, 4 + z_len)));
   chunk(out, "IEND", {});
   return out;
 }
