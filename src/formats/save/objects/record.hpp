@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/text.hpp"
@@ -330,6 +331,10 @@ template <class T>
 struct is_box : std::false_type {};
 template <class T>
 struct is_box<Box<T>> : std::true_type {};
+template <class T>
+struct is_variant : std::false_type {};
+template <class... T>
+struct is_variant<std::variant<T...>> : std::true_type {};
 
 inline std::string join(std::string_view head, const std::string& tail) {
   if (tail.empty()) return std::string(head);
@@ -365,6 +370,13 @@ std::optional<std::string> first_difference(const T& a, const T& b) {
     return std::nullopt;
   } else if constexpr (detail::is_box<T>::value) {
     return first_difference(*a, *b);
+  } else if constexpr (detail::is_variant<T>::value) {
+    if (a.index() != b.index()) return std::string("<kind>");
+    return std::visit(
+        [&](const auto& x) -> std::optional<std::string> {
+          return first_difference(x, std::get<std::remove_cvref_t<decltype(x)>>(b));
+        },
+        a);
   } else {
     if (a == b) return std::nullopt;
     return std::string();

@@ -1,0 +1,100 @@
+#pragma once
+// The police head, the FBI head, dock groups and informers (kinds 0x21-0x24).
+#include <cstdint>
+#include <vector>
+
+#include "formats/save/objects/crime_event.hpp"
+#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/person.hpp"
+#include "formats/save/objects/police.hpp"
+#include "formats/save/objects/vehicle.hpp"
+
+namespace formats::save::objects::person {
+
+// The police squad lists: FORMAT xor 5 lists (5 saved, 4 scenario), no count.
+struct SquadLists {
+  std::vector<std::vector<Type12>> v = std::vector<std::vector<Type12>>(5);
+  static std::size_t stored_count() { return static_cast<std::size_t>(format()) ^ 5u; }
+  bool operator==(const SquadLists&) const = default;
+};
+
+// A place the police patrols watch (15 bytes).
+struct Type21Item {
+  std::uint8_t f_00 = 0;   // kind of watch
+  std::uint32_t f_28 = 0;  // weeks of alert left
+  std::uint32_t f_04 = 0;  // officers wanted
+  Pos pos;
+  TVN_FIELDS(Type21Item, f_00, f_28, f_04, pos)
+};
+
+inline constexpr std::size_t WATCH_KINDS = 24;
+
+// The police head (kind 0x21).
+struct Type21 {
+  vehicle::Garage garage;
+  Civilian base;
+  Pos pos;  // the police station
+  GangTable<32> f_ed8;
+  std::vector<CrimeEvent> events;
+  SquadLists type12;
+  std::vector<Type11> type11;
+  std::vector<vehicle::RoadVehicle> vehicles;
+  Fixed<std::vector<Type21Item>, WATCH_KINDS> items;
+  TVN_FIELDS(Type21, garage, base, pos, f_ed8, events, type12, type11, vehicles, items)
+};
+
+// The FBI head (kind 0x22).
+struct Type22 {
+  vehicle::Garage garage;
+  Civilian base;
+  Pos pos;
+  GangBytes f_15e, f_162, f_166;
+  GangTable<32> f_190;  // suspicion of each gang
+  GangTable<64> f_170;
+  std::uint32_t f_16c = 0;
+  std::vector<CrimeEvent> events;
+  std::vector<Type14> type14;
+  std::vector<Type13> type13;
+  std::vector<vehicle::RoadVehicle> vehicles;
+  TVN_FIELDS(Type22, garage, base, pos, f_15e, f_162, f_166, f_190, f_170, f_16c, events, type14, type13, vehicles)
+};
+
+// A dock group (kind 0x23).
+struct Type23 {
+  Type19 base;
+  BitGrid grid;  // one bit per city block
+  Pos pos;
+  std::vector<Type19> members;
+  std::uint32_t f_d2 = 0;
+  TVN_FIELDS(Type23, base, grid, pos, members, f_d2)
+};
+
+// An informer (kind 0x24).
+struct Type24 {
+  Civilian base;
+  std::uint32_t f_90 = 0;
+  std::uint32_t f_94 = 0;
+  std::uint8_t f_98 = 0;
+  Pos pos_a, pos_b, pos_c, pos_d;
+  SaveOnly<std::uint8_t> f_9a;
+  TVN_FIELDS(Type24, base, f_90, f_94, f_98, pos_a, pos_b, pos_c, pos_d, f_9a)
+};
+
+}  // namespace formats::save::objects::person
+
+namespace formats::save::objects {
+template <>
+struct Codec<person::SquadLists> {
+  static Result<void> read(Cur& c, person::SquadLists& s) {
+    std::vector<std::vector<person::Type12>> v(person::SquadLists::stored_count());
+    for (auto& list : v) TRY_VOID(read_into(c, list));
+    s.v = std::move(v);
+    return {};
+  }
+  // Writes the lists held; the record must hold as many as the layout stores.
+  static void write(const person::SquadLists& s, Out& out) {
+    for (const auto& list : s.v) write_to(list, out);
+  }
+  static void debug(const person::SquadLists& s, std::string& out) { debug_list(s.v, out); }
+};
+}  // namespace formats::save::objects
