@@ -1,5 +1,7 @@
 #include "formats/save/city.hpp"
 
+#include <algorithm>
+
 #include "base/text.hpp"
 
 namespace formats::save::city {
@@ -105,6 +107,28 @@ std::vector<Block> Blocks::into_vec() && {
   blocks_.clear();
   stamps_.clear();
   return out;
+}
+
+std::optional<std::string> first_difference(const Blocks& a, const Blocks& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (auto d = objects::first_difference(a[i], b[i])) return objects::detail::join(base::cat("[", i, "]"), *d);
+  if (a.size() != b.size()) return base::cat("[len ", a.size(), " vs ", b.size(), "]");
+  return std::nullopt;
+}
+
+std::optional<std::string> first_difference(const objects::Fixed<Tile, TILES_PER_BLOCK>& a,
+                                            const objects::Fixed<Tile, TILES_PER_BLOCK>& b) {
+  return objects::first_difference(a.v, b.v);
+}
+
+std::optional<std::string> body::first_difference(const TileBody& a, const TileBody& b) {
+  if (a.index() != b.index()) return std::string();
+  return std::visit(
+      [&](const auto& x) -> std::optional<std::string> {
+        return objects::first_difference(x, std::get<std::decay_t<decltype(x)>>(b));
+      },
+      a);
 }
 
 // ---- readers ------------------------------------------------------------------

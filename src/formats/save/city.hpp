@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -346,6 +347,17 @@ struct City {
   TVN_FIELDS(City, v_00, v_04, width, height, v_10, v_14, b_18, b_19, v_1a, v_1e, gangs_22, v_26, v_2a, v_2e, v_32,
              gangs_36, v_46, v_4a, v_4e, v_52, v_56, v_5a, v_5e, v_62, pairs, rec6s, slots, blocks, cart_attacks)
 };
+
+// The first differing field, naming the block index ("[3].tiles[7].a").
+std::optional<std::string> first_difference(const Blocks& a, const Blocks& b);
+
+std::optional<std::string> first_difference(const objects::Fixed<Tile, TILES_PER_BLOCK>& a,
+                                            const objects::Fixed<Tile, TILES_PER_BLOCK>& b);
+
+namespace body {
+// The tile body's field path, or "" when the variants differ.
+std::optional<std::string> first_difference(const TileBody& a, const TileBody& b);
+}  // namespace body
 
 // Readers on the chunk-2 cursor.
 Result<Tile> tile(cur::Cur& c);

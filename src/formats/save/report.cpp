@@ -52,6 +52,15 @@ std::optional<EntryData> data_for_kind(std::uint32_t kind) {
   }
 }
 
+std::optional<std::string> first_difference(const EntryData& a, const EntryData& b) {
+  if (a.index() != b.index()) return std::string();
+  return std::visit(
+      [&](const auto& x) -> std::optional<std::string> {
+        return objects::first_difference(x, std::get<std::decay_t<decltype(x)>>(b));
+      },
+      a);
+}
+
 Result<names_used::PairBitmap> bitmap(cur::Cur& c) { return objects::rd<names_used::PairBitmap>(c); }
 
 Result<ReportObject> object(cur::Cur& c, bool save_layout) {

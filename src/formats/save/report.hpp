@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -125,6 +126,9 @@ using EntryData = std::variant<WithObject, Place, MaybeObject, ValuePlace, Objec
 
 // The payload variant for a kind, or nothing for kind 5 and kinds above 21.
 std::optional<EntryData> data_for_kind(std::uint32_t kind);
+
+// The payload's field path, or "" when the variants differ.
+std::optional<std::string> first_difference(const EntryData& a, const EntryData& b);
 
 struct Entry {
   std::uint32_t kind = 0;

@@ -329,6 +329,25 @@ TEST(City, ReadsAndWritesBackInEveryLayout) {
   }
 }
 
+TEST(City, DebugTextAndFirstDifference) {
+  Layout l{false, 4};
+  auto a = read_city(l, city_chunk(l));
+  ASSERT_TRUE(a);
+  City b = *a;
+  EXPECT_EQ(formats::save::objects::first_difference(*a, b), std::nullopt);
+  std::get<body::Kind5>(b.blocks.get_mut(1)->tiles[24].body).k3.v_48 = 1;
+  EXPECT_EQ(formats::save::objects::first_difference(*a, b), "blocks[1].tiles[24].body.k3.v_48");
+  b.blocks.push(Block{});
+  EXPECT_EQ(formats::save::objects::first_difference(*a, b), "blocks[1].tiles[24].body.k3.v_48");
+
+  std::string text = formats::save::objects::debug(a->blocks[0].tiles[0]);
+  EXPECT_EQ(text.rfind("Tile { kind: 12, a: 0, b: 0, base: TileBase { b_7: 7, b_4: Coord(4), b_5: Coord(5), ", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("body: Plain }"), std::string::npos) << text;
+  std::string grid = formats::save::objects::debug(a->blocks);
+  EXPECT_EQ(grid.rfind("[Block { b_68: 104, ", 0), 0u) << grid.substr(0, 80);
+}
+
 TEST(City, EmptyCityAndWideWithoutSlots) {
   Layout l{true, 4};
   auto c = read_city(l, city_chunk(l, {0, 0, 0}));

@@ -117,11 +117,18 @@ TEST(LastWeekReport, ReadsEveryPayloadAndWritesBack) {
   }
 }
 
-TEST(LastWeekReport, PresenceFlagIsWrittenAsOne) {
+TEST(LastWeekReport, PresenceFlagAndFirstDifference) {
   Layout l{true, false, 4};
   auto r = read(l, chunk(l, 3, true, 7));
   ASSERT_TRUE(r) << r.error().display();
   EXPECT_EQ(write(l, *r), chunk(l, 3, true, 1));
+
+  LastWeekReport other = *r;
+  EXPECT_EQ(formats::save::objects::first_difference(*r, other), std::nullopt);
+  std::get<Detail>(other.entries[3].data).w_17 = 1;
+  EXPECT_EQ(formats::save::objects::first_difference(*r, other), "entries[3].data.w_17");
+  other.entries[3].data = Plain{};
+  EXPECT_EQ(formats::save::objects::first_difference(*r, other), "entries[3].data");
 }
 
 TEST(LastWeekReport, CursorRule) {

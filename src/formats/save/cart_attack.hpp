@@ -1,0 +1,3 @@
+#pragma once
+// formats::save::city::CartAttack lives with the city record.
+#include "formats/save/city.hpp"
