@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "formats/save/objects/custom.hpp"
 
 namespace formats::save::city {
 
@@ -152,14 +153,9 @@ Result<City> parse(std::span<const std::uint8_t> chunk, bool) {
 
 namespace formats::save::objects {
 
+using form::debug_record;
+
 namespace {
-template <class T>
-void debug_record(const T& v, std::string& out) {
-  out += T::tvn_name;
-  detail::DebugVisitor dv{out};
-  T::tvn_fields(v, dv);
-  out += dv.first ? "" : " }";
-}
 
 template <class T>
 Result<void> read_record(Cur& c, T& v) {

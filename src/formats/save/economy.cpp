@@ -1,6 +1,7 @@
 #include "formats/save/economy.hpp"
 
 #include "base/text.hpp"
+#include "formats/save/objects/custom.hpp"
 
 namespace formats::save::economy {
 
@@ -37,14 +38,9 @@ Result<Economy> parse(std::span<const std::uint8_t> chunk, bool save_layout) {
 
 namespace formats::save::objects {
 
+using form::debug_record;
+
 namespace {
-template <class T>
-void debug_record(const T& v, std::string& out) {
-  out += T::tvn_name;
-  detail::DebugVisitor dv{out};
-  T::tvn_fields(v, dv);
-  out += dv.first ? "" : " }";
-}
 
 template <class T>
 struct is_save_only : std::false_type {};

@@ -3,16 +3,10 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "formats/chunks.hpp"
+#include "formats/save/objects/custom.hpp"
 
 namespace formats::save::misc {
-
-namespace {
-Result<void> finish(const cur::Cur& c, unsigned id) {
-  if (c.position() != c.size())
-    return invalid(base::cat("save chunk ", id, ": parsed ", c.position(), " of ", c.size(), " bytes"));
-  return {};
-}
-}  // namespace
 
 Result<Chunk0> parse_chunk0(std::span<const std::uint8_t> chunk) {
   return objects::chunks::whole<Chunk0>(chunk, "save chunk 0", 0);
@@ -63,15 +57,7 @@ Result<StreetNames> parse_street_names(std::span<const std::uint8_t> chunk, std:
 
 namespace formats::save::objects {
 
-namespace {
-template <class T>
-void debug_record(const T& v, std::string& out) {
-  out += T::tvn_name;
-  detail::DebugVisitor dv{out};
-  T::tvn_fields(v, dv);
-  out += dv.first ? "" : " }";
-}
-}  // namespace
+using form::debug_record;
 
 Result<void> Codec<misc::Chunk0>::read(Cur& c, misc::Chunk0& v) {
   std::size_t n = misc::CHUNK0_NARROW_ENTRIES;

@@ -1,6 +1,7 @@
 #include "formats/save/names_used.hpp"
 
 #include "base/text.hpp"
+#include "formats/chunks.hpp"
 
 namespace formats::save::names_used {
 
@@ -42,8 +43,7 @@ Result<NamesUsed> parse(std::span<const std::uint8_t> chunk) {
     }
   TRY(auto tail, c.take(n.tail.size()));
   std::copy(tail.begin(), tail.end(), n.tail.begin());
-  if (c.position() != chunk.size())
-    return invalid(base::cat("save chunk 4: parsed ", c.position(), " of ", chunk.size(), " bytes"));
+  TRY_VOID(finish(c, 4));
   return n;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "formats/save/objects/custom.hpp"
 
 namespace formats::save::report {
 
@@ -93,15 +94,7 @@ std::vector<std::uint8_t> block_20_for(std::vector<std::uint8_t> history, std::s
 
 namespace formats::save::objects {
 
-namespace {
-template <class T>
-void debug_record(const T& v, std::string& out) {
-  out += T::tvn_name;
-  detail::DebugVisitor dv{out};
-  T::tvn_fields(v, dv);
-  out += dv.first ? "" : " }";
-}
-}  // namespace
+using form::debug_record;
 
 void Codec<report::EntryData>::write(const report::EntryData& d, Out& out) {
   std::visit([&](const auto& x) { write_to(x, out); }, d);
