@@ -36,6 +36,21 @@ constexpr int TEST_TABLE[14][4] = {
     {1, 0, 0, -1}, {0, 0, 1, 1},  {-1, 0, -1, 1}, {0, -1, 1, -1},
 };
 
+// One output row of nearest-neighbour blocks: each pixel repeated S times.
+template <std::size_t S>
+void repeat_row(const std::uint32_t* src, std::size_t width, std::uint32_t* out) {
+  for (std::size_t x = 0; x < width; ++x)
+    for (std::size_t i = 0; i < S; ++i) out[x * S + i] = src[x];
+}
+
+void repeat_row(const std::uint32_t* src, std::size_t width, std::size_t s, std::uint32_t* out) {
+  switch (s) {
+    case 2: repeat_row<2>(src, width, out); break;
+    case 3: repeat_row<3>(src, width, out); break;
+    default: repeat_row<4>(src, width, out); break;
+  }
+}
+
 }  // namespace
 
 std::vector<std::uint16_t> cut_weights(std::size_t s, std::size_t kind) {
@@ -217,7 +232,7 @@ void Window::band(std::span<const std::uint32_t> decision, std::span<const std::
       std::fill(o, o + s * ow, src[0]);
       continue;
     }
-    for (std::size_t x = 0; x < width; ++x) std::fill(o + x * s, o + x * s + s, src[x]);
+    repeat_row(src, width, s, o);
     for (std::size_t j = 1; j < s; ++j) std::memcpy(o + j * ow, o, ow * sizeof(std::uint32_t));
 
     for (std::size_t r = y; r < y + 4; ++r) {

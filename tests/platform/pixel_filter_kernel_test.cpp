@@ -171,4 +171,61 @@ TEST(PixelFilterKernel, WidePathsMatchPlainBitForBit) {
   }
 }
 
+// The same on whole random frames: every row's YUV, distance and corner
+// steps along the kernel's own window, with the corners' real test offsets.
+TEST(PixelFilterKernel, WidePathsMatchPlainOnRandomFrames) {
+  if (!pf::avx2()) GTEST_SKIP() << "the processor has no AVX2";
+  const std::uint32_t colours[] = {0x000000, 0xFFFFFF, 0x808080, 0x828282, 0x20A040, 0xFF0000};
+  const auto cs = pf::corners();
+  std::mt19937 rng(11);
+  for (auto [w, h] : {std::pair<std::size_t, std::size_t>{1, 3}, {7, 5}, {29, 13}, {640, 16}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    Px frame(w * h);
+    for (auto& p : frame) p = colours[rng() % 6] | (rng() & 0xFF000000u);
+    const std::size_t len = w + 4;
+    auto padded = [&](std::size_t r) {  // window row r
+      const std::size_t sy = std::min(r < 2 ? 0 : r - 2, h - 1);
+      Px row(len);
+      for (std::size_t c = 0; c < len; ++c) row[c] = frame[sy * w + std::min(c < 2 ? 0 : c - 2, w - 1)];
+      return row;
+    };
+    std::vector<std::vector<std::int32_t>> yuv, yuv2;
+    for (std::size_t r = 0; r < h + 5; ++r) {
+      const Px row = padded(r);
+      yuv.emplace_back(3 * len);
+      yuv2.emplace_back(3 * len);
+      pf::yuv_row(row.data(), len, yuv.back().data(), yuv.back().data() + len, yuv.back().data() + 2 * len);
+      pf::yuv_row_avx2(row.data(), len, yuv2.back().data(), yuv2.back().data() + len, yuv2.back().data() + 2 * len);
+      ASSERT_EQ(yuv.back(), yuv2.back());
+    }
+    std::vector<std::vector<std::uint16_t>> dist, dist2;
+    for (std::size_t r = 0; r + 1 < yuv.size(); ++r) {
+      dist.emplace_back(4 * len);
+      dist2.emplace_back(4 * len);
+      pf::dist_row(yuv[r].data(), yuv[r + 1].data(), len, dist.back().data());
+      pf::dist_row_avx2(yuv[r].data(), yuv[r + 1].data(), len, dist2.back().data());
+      ASSERT_EQ(dist.back(), dist2.back());
+    }
+    std::size_t passes = 0;
+    for (std::size_t y = 0; y < h; ++y) {
+      std::vector<std::uint8_t> f(w, 0), f2(w, 0);
+      for (std::size_t k = 0; k < 4; ++k) {
+        pf::TestStreams ts{};
+        for (std::size_t t = 0; t < 14; ++t) {
+          const pf::Test& test = cs[k].tests[t];
+          ts[t] = dist[y + 2 + static_cast<std::size_t>(test.y)].data() + test.dir * len +
+                  static_cast<std::size_t>(2 + test.x);
+        }
+        pf::corner_tests_body(ts, w, std::uint8_t(1u << k), f.data());
+        pf::corner_tests_avx2(ts, w, std::uint8_t(1u << k), f2.data());
+      }
+      EXPECT_EQ(f, f2) << "row " << y;
+      for (auto b : f) passes += b != 0;
+    }
+    if (w > 20) {
+      EXPECT_GT(passes, 0u);
+    }
+  }
+}
+
 }  // namespace
