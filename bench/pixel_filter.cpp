@@ -78,4 +78,16 @@ BENCHMARK(unchanged)->Name("pixel_filter/640x480/unchanged")->Unit(benchmark::kM
 
 // Notes
 // -----
-// FFMPEG_NOTES
+// ffmpeg's xbr filter at x2 on the same frames (300 frames alternating the
+// two frames of full_change, written as raw bgr0), measured by hand on a shared,
+// busy 15-thread x86-64 machine with AVX2; best of four runs each, so the
+// figures are rough:
+//   one thread:  ffmpeg -filter_threads 1 -vf xbr=2   4.1 ms a frame (user time)
+//                full_change/2/1                       2.7 ms a frame
+//                -> this filter has about 1.5x ffmpeg's throughput
+//   all threads: ffmpeg -vf xbr=2                      1.5 ms a frame (wall time)
+//                full_change/2/0 (automatic, 8 bands)  0.94 ms a frame
+//                -> about 1.6x
+// ffmpeg's time includes reading the raw frames; `-vf null` on the same input
+// takes 0.1 ms a frame. The one_row case (five rows redrawn) costs about
+// 70 us, most of it the row comparison of the whole frame (the unchanged case).

@@ -157,7 +157,13 @@ std::span<const std::uint32_t> PixelFilter::run(std::span<const std::uint32_t> s
   const std::size_t workers =
       threads != 0 ? std::max<std::size_t>(1, std::min(threads, h)) : auto_threads(to_redraw * w * s);
   upscale_bands(src, src, w, h, s, t, output, redraw, workers, windows);
-  previous.assign(src.begin(), src.end());
+  if (same) {  // rows that compared equal are already there
+    for (std::size_t y = 0; y < h; ++y) {
+      if (changed_rows[y]) std::memcpy(previous.data() + y * w, src.data() + y * w, w * sizeof(std::uint32_t));
+    }
+  } else {
+    previous.assign(src.begin(), src.end());
+  }
   rows_redrawn = std::move(redraw);
   return output;
 }
