@@ -47,7 +47,14 @@ void upscale_bands(std::span<const std::uint32_t> decision, std::span<const std:
                    std::size_t width, std::size_t height, std::size_t s, const Tables& tables,
                    std::span<std::uint32_t> out, const std::vector<bool>& rows, std::size_t threads,
                    std::vector<Window>& windows) {
-  const std::size_t dirty = static_cast<std::size_t>(std::count(rows.begin(), rows.end(), true));
+  if (s < 2 || s > 4 || width == 0 || height == 0 || decision.size() / width < height ||
+      blend.size() / width < height || rows.size() < height ||
+      out.size() != width * s * height * s ||
+      std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.size() != s * s; })) {
+    base::fatal("pixel filter bands: sizes do not fit");
+  }
+  const std::size_t dirty =
+      static_cast<std::size_t>(std::count(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(height), true));
   const std::size_t bands = std::max<std::size_t>(1, std::min(threads, std::max<std::size_t>(dirty, 1)));
   if (windows.size() < bands) windows.resize(bands);
   if (bands == 1) {

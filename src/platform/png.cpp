@@ -4,6 +4,9 @@
 #include <array>
 #include <cstring>
 
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+
 namespace platform::png {
 
 namespace {
@@ -64,6 +67,9 @@ void chunk(std::vector<std::uint8_t>& out, std::string_view type,
 
 std::vector<std::uint8_t> encode(std::span<const std::uint32_t> pixels, std::uint32_t width,
                                  std::uint32_t height) {
+  if (width != 0 && pixels.size() / width < height) {
+    base::fatal(base::cat("PNG of ", width, " x ", height, " from ", pixels.size(), " pixels"));
+  }
   const std::size_t row_bytes = 1 + 3 * std::size_t{width};
   const std::size_t raw_len = row_bytes * height;
   const std::size_t blocks = std::max<std::size_t>(1, (raw_len + BLOCK - 1) / BLOCK);

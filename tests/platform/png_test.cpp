@@ -89,6 +89,11 @@ TEST(Png, ChecksumsMatchKnownValues) {
   EXPECT_EQ(platform::png::adler32(Bytes(100000, 0xFF)), 0x149A302Cu);
 }
 
+TEST(PngDeathTest, TooFewPixelsIsAnInternalError) {
+  const std::vector<std::uint32_t> px(5);
+  EXPECT_DEATH(platform::png::encode(px, 3, 2), "PNG of 3 x 2 from 5 pixels");
+}
+
 // Stored blocks around the 65535-byte limit of one block.
 TEST(Png, BlockSplitAtRawLengthLimit) {
   struct Case {
