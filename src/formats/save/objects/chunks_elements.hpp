@@ -18,7 +18,7 @@ namespace formats::save::objects::chunks {
 // A gang person of chunk 5: only accountants, lawyers and hoods read back.
 struct MixedHood {
   person::AnyHood v;
-  bool operator==(const MixedHood&) const = default;
+  TVN_FIELDS(MixedHood, v)
 };
 
 // A resident: a civilian (kind 0x10) or a person of kind 0x18.
@@ -31,7 +31,7 @@ struct Resident {
   Resident(person::Civilian r) : v(Box<person::Civilian>(std::move(r))) {}
   Resident(person::Type18 r) : v(Box<person::Type18>(std::move(r))) {}
   std::uint8_t kind() const { return v.index() == 0 ? CIVILIAN : T18; }
-  bool operator==(const Resident&) const = default;
+  TVN_FIELDS(Resident, v)
 };
 
 // The saved form of the world's objects of class T7219.
@@ -59,7 +59,7 @@ struct Marker {
 struct MarkerChain {
   std::vector<Marker> v;
   bool empty() const { return v.empty(); }
-  bool operator==(const MarkerChain&) const = default;
+  TVN_FIELDS(MarkerChain, v)
 };
 
 struct Junction {

@@ -15,7 +15,7 @@ namespace formats::save::objects::person {
 struct SquadLists {
   std::vector<std::vector<Type12>> v = std::vector<std::vector<Type12>>(5);
   static std::size_t stored_count() { return static_cast<std::size_t>(format()) ^ 5u; }
-  bool operator==(const SquadLists&) const = default;
+  TVN_FIELDS(SquadLists, v)
 };
 
 // A place the police patrols watch (15 bytes).

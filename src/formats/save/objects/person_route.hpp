@@ -39,10 +39,7 @@ struct Step;
 // Argument layouts of a step, one per group of kinds.
 namespace args {
 struct None {  // kinds 0 and 16 to 255
-  static constexpr std::string_view tvn_name = "None";
-  template <class S, class V>
-  static void tvn_fields(S&, V&) {}
-  bool operator==(const None&) const = default;
+  TVN_FIELDS(None)
 };
 struct A {  // kinds 1, 12, 15
   std::uint16_t f_08 = 0;
@@ -113,7 +110,7 @@ struct Step {
   std::uint8_t kind = 0;
   StepArgs args;
   std::uint8_t f_4 = 0;
-  bool operator==(const Step&) const = default;
+  TVN_FIELDS(Step, kind, args, f_4)
 };
 
 // Reads an i16 step count (below 1: none) and that many steps.

@@ -38,7 +38,7 @@ struct AnyHood {
   std::uint8_t kind() const { return ALL[v.index()]; }
   // Reads the kind byte and its record; a kind outside `accepted` fails.
   static Result<AnyHood> rd_of(Cur& c, std::span<const std::uint8_t> accepted);
-  bool operator==(const AnyHood&) const = default;
+  TVN_FIELDS(AnyHood, v)
 };
 
 // A counted list of gang persons of all five kinds.

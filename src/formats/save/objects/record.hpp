@@ -44,10 +44,15 @@
   static constexpr std::string_view tvn_name = #Type;              \
   template <class S, class V>                                      \
   static void tvn_fields(S& s, V& v) {                             \
+    (void)s;                                                       \
+    (void)v;                                                       \
     TVN_FOR_EACH(TVN_VISIT_FIELD, __VA_ARGS__)                     \
   }                                                                \
   template <class S, class V>                                      \
   static void tvn_pairs(S& a, S& b, V& v) {                        \
+    (void)a;                                                       \
+    (void)b;                                                       \
+    (void)v;                                                       \
     TVN_FOR_EACH(TVN_VISIT_PAIR, __VA_ARGS__)                      \
   }                                                                \
   bool operator==(const Type&) const = default;

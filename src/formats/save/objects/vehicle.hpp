@@ -172,7 +172,7 @@ struct RoadVehicle {
   // The common vehicle of either kind.
   Vehicle& vehicle() { return v.index() == 0 ? std::get<0>(v)->base : std::get<1>(v)->base; }
   const Vehicle& vehicle() const { return v.index() == 0 ? std::get<0>(v)->base : std::get<1>(v)->base; }
-  bool operator==(const RoadVehicle&) const = default;
+  TVN_FIELDS(RoadVehicle, v)
 };
 
 }  // namespace formats::save::objects::vehicle
