@@ -1,0 +1,120 @@
+#include "formats/sound.hpp"
+
+#include <algorithm>
+
+#include "base/text.hpp"
+#include "formats/cur.hpp"
+#include "formats/reader.hpp"
+
+namespace formats::sound {
+
+Result<SoundBank> parse_bank(Bytes bank) {
+  cur::Cur c(bank, "Sound.dat", false);
+  SoundBank b;
+  for (auto& w : b.header) {
+    TRY(w, c.u32());
+  }
+  for (std::uint32_t i = 0; i < b.header[8]; ++i) {
+    Sample s;
+    TRY(s.offset, c.u32());
+    TRY(s.length, c.u32());
+    for (auto& w : s.words) {
+      TRY(w, c.u32());
+    }
+    if (std::uint64_t{s.offset} + s.length > bank.size())
+      return invalid(base::cat("Sound.dat: sample ", s.words[0], " runs past the end"));
+    b.samples.push_back(s);
+  }
+  for (std::uint32_t i = 0; i < b.header[12]; ++i) {
+    std::array<std::uint32_t, 15> r{};
+    for (auto& w : r) {
+      TRY(w, c.u32());
+    }
+    b.records.push_back(r);
+  }
+  return b;
+}
+
+Bytes sample_data(Bytes bank, const Sample& sample) {
+  if (sample.offset > bank.size()) return {};
+  return bank.subspan(sample.offset, std::min<std::size_t>(sample.length, bank.size() - sample.offset));
+}
+
+std::vector<std::uint8_t> to_wav(Bytes pcm) {
+  std::vector<std::uint8_t> out;
+  out.reserve(pcm.size() + 44);
+  auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+  auto u16 = [&](std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  auto u32 = [&](std::uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
+  const auto len = static_cast<std::uint32_t>(pcm.size());
+  text("RIFF");
+  u32(len + 36);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(BANK_RATE);
+  u32(BANK_RATE * 2);
+  u16(2);
+  u16(16);
+  text("data");
+  u32(len);
+  out.insert(out.end(), pcm.begin(), pcm.end());
+  return out;
+}
+
+Result<Wav> parse_wav(Bytes wav) {
+  auto tag = [&](std::size_t at, const char* s) { return std::equal(s, s + 4, wav.begin() + at); };
+  if (wav.size() < 4) return short_read(4, wav.size(), "WAV");
+  if (!tag(0, "RIFF")) return invalid("not a RIFF WAVE file");
+  if (wav.size() < 12) return short_read(12, wav.size(), "WAV");
+  if (!tag(8, "WAVE")) return invalid("not a RIFF WAVE file");
+  if (wav.size() < 20) return invalid("WAV: no data chunk");
+
+  Reader r(wav, "WAV");
+  auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(wav[at] | (wav[at + 1] << 8)); };
+  Wav out;
+  bool fmt = false;
+  std::uint64_t at = 12;
+  while (at + 8 <= wav.size()) {
+    const auto head = static_cast<std::size_t>(at);
+    TRY(std::uint32_t size, r.u32(head + 4));
+    const std::size_t body = head + 8;
+    if (tag(head, "fmt ")) {
+      if (wav.size() - body < 16) return short_read(body + 16, wav.size(), "WAV");
+      out.format = u16(body);
+      out.channels = u16(body + 2);
+      TRY(out.sample_rate, r.u32(body + 4));
+      out.bits = u16(body + 14);
+      fmt = true;
+    } else if (tag(head, "data")) {
+      if (!fmt) return invalid("WAV: data before fmt");
+      out.data = wav.subspan(body, std::min<std::size_t>(size, wav.size() - body));
+      return out;
+    }
+    at = std::uint64_t{body} + size + (size & 1u);
+  }
+  return invalid("WAV: no data chunk");
+}
+
+Result<LogTable> LogTable::parse(Bytes data) {
+  Reader r(data, "Log.dat");
+  LogTable t;
+  for (std::size_t i = 0; i < SIZE; ++i) {
+    TRY(t.values[i], r.i16(2 * i));
+  }
+  return t;
+}
+
+std::int32_t LogTable::centibels(std::int32_t level) const {
+  return values[static_cast<std::size_t>(std::clamp<std::int32_t>(level, 0, static_cast<std::int32_t>(SIZE) - 1))];
+}
+
+}  // namespace formats::sound
