@@ -98,6 +98,7 @@ Result<BigTree> BigTree::read(BitReader& bits) {
   if (!bits.bit()) {
     t.nodes = {0, 0};
     t.last = {1, 1, 1};
+    t.index();
     return t;
   }
   TRY(SmallTree low, SmallTree::read(bits));
@@ -112,13 +113,57 @@ Result<BigTree> BigTree::read(BitReader& bits) {
     t.last[k] = static_cast<std::uint32_t>(t.nodes.size());
     t.nodes.push_back(0);
   }
+  t.index();
   return t;
+}
+
+void BigTree::index() {
+  lookup_.clear();
+  lookup_bits_ = 0;
+  const std::size_t n = nodes.size();
+  if (n == 0 || n >= (1u << 24)) return;
+  // The table covers the tree's depth, up to MAX_LOOKUP_BITS.
+  unsigned depth = 0;
+  std::vector<std::pair<std::size_t, unsigned>> stack = {{0, 0}};
+  while (!stack.empty()) {
+    auto [i, d] = stack.back();
+    stack.pop_back();
+    if (i >= n) return;  // a hand-made tree: leave it to the walk
+    if (!(nodes[i] & BRANCH)) {
+      depth = std::max(depth, d);
+      continue;
+    }
+    if (d >= MAX_LOOKUP_BITS) {
+      depth = MAX_LOOKUP_BITS;
+      continue;
+    }
+    stack.push_back({i + 1, d + 1});
+    stack.push_back({i + 1 + (nodes[i] & ~BRANCH), d + 1});
+  }
+  if (depth == 0) return;
+  lookup_bits_ = depth;
+  lookup_.resize(std::size_t{1} << depth);
+  for (std::uint32_t p = 0; p < lookup_.size(); ++p) {
+    std::size_t i = 0;
+    std::uint32_t taken = 0;
+    while ((nodes[i] & BRANCH) && taken < depth) {
+      i = (p >> taken) & 1u ? i + 1 + (nodes[i] & ~BRANCH) : i + 1;
+      ++taken;
+    }
+    lookup_[p] = static_cast<std::uint32_t>(i) | taken << 24;
+  }
 }
 
 std::uint32_t BigTree::get(BitReader& bits) {
   const std::size_t n = nodes.size();
   if (n == 0) return 0;
   std::size_t i = 0;
+  if (lookup_bits_ != 0) {
+    std::uint32_t e = lookup_[bits.peek() & ((1u << lookup_bits_) - 1)];
+    bits.skip(e >> 24);
+    i = e & 0xFF'FFFFu;
+    if (i >= n) i = 0;
+  }
   while (nodes[i] & BRANCH) {
     std::size_t next = bits.bit() ? i + 1 + (nodes[i] & ~BRANCH) : i + 1;
     if (next >= n) return 0;  // only a hand-made tree gets here

@@ -38,6 +38,18 @@ class BitReader {
     for (unsigned i = 0; i < n; ++i) v |= bit() << i;
     return v;
   }
+  // The next 25 bits or more without moving (zeros past the end).
+  std::uint32_t peek() const {
+    std::size_t byte = pos_ >> 3;
+    std::uint32_t w = 0;
+    if (byte + 4 <= data_.size()) {
+      const std::uint8_t* p = data_.data() + byte;
+      w = p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+    } else {
+      for (std::size_t i = 0; byte + i < data_.size() && i < 4; ++i) w |= std::uint32_t{data_[byte + i]} << (8 * i);
+    }
+    return w >> (pos_ & 7);
+  }
   void skip(std::size_t n) { pos_ += n; }
 
   std::size_t position() const { return pos_; }  // in bits
@@ -71,8 +83,18 @@ struct BigTree {
   std::uint32_t get(BitReader& bits);
   // Sets the three cache leaves to 0 (at the start of every frame).
   void reset();
+  // Builds the lookup table of `get` for the current nodes; `read` calls it,
+  // and code that changes the shape of `nodes` must call it again.
+  void index();
 
-  bool operator==(const BigTree&) const = default;
+  bool operator==(const BigTree& o) const { return nodes == o.nodes && last == o.last; }
+
+ private:
+  // Per pattern of the next `lookup_bits_` bits: the node reached (low 24
+  // bits) and the bits taken to reach it (high 8 bits).
+  static constexpr unsigned MAX_LOOKUP_BITS = 16;
+  std::vector<std::uint32_t> lookup_;
+  unsigned lookup_bits_ = 0;
 };
 
 struct FrameEntry {

@@ -41,32 +41,29 @@ Bytes sample_data(Bytes bank, const Sample& sample) {
 }
 
 std::vector<std::uint8_t> to_wav(Bytes pcm) {
-  std::vector<std::uint8_t> out;
-  out.reserve(pcm.size() + 44);
-  auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
-  auto u16 = [&](std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  auto u32 = [&](std::uint32_t v) {
-    u16(v & 0xFFFF);
-    u16(v >> 16);
-  };
   const auto len = static_cast<std::uint32_t>(pcm.size());
+  std::vector<std::uint8_t> out(44 + pcm.size());
+  std::size_t at = 0;
+  auto text = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(t[i]);
+  };
+  auto num = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at++] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
   text("RIFF");
-  u32(len + 36);
+  num(len + 36, 4);
   text("WAVE");
   text("fmt ");
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(BANK_RATE);
-  u32(BANK_RATE * 2);
-  u16(2);
-  u16(16);
+  num(16, 4);
+  num(1, 2);  // PCM
+  num(1, 2);  // mono
+  num(BANK_RATE, 4);
+  num(BANK_RATE * 2, 4);
+  num(2, 2);
+  num(16, 2);
   text("data");
-  u32(len);
-  out.insert(out.end(), pcm.begin(), pcm.end());
+  num(len, 4);
+  std::copy(pcm.begin(), pcm.end(), out.begin() + 44);
   return out;
 }
 

@@ -1,0 +1,50 @@
+// Decoding speed of 1024 x 768 Smacker frames made of full blocks only (the
+// costliest block kind: eight tree values per block).
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "formats/smk.hpp"
+#include "formats/smk_encoder.hpp"
+
+namespace {
+
+const formats::smk::Smk& video() {
+  static const formats::smk::Smk smk = [] {
+    smk_test::Video v;
+    v.width = 1024;
+    v.height = 768;
+    v.full_only = true;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> colour(0, 199);
+    for (int f = 0; f < 4; ++f) {
+      smk_test::FrameIn fr;
+      fr.pixels.resize(std::size_t{v.width} * v.height);
+      for (auto& p : fr.pixels) p = static_cast<std::uint8_t>(colour(rng));
+      if (f == 0) fr.palette = smk_test::Palette6{};
+      v.frames.push_back(fr);
+    }
+    return *formats::smk::Smk::parse(smk_test::encode(v));
+  }();
+  return smk;
+}
+
+void BM_FullBlockFrames(benchmark::State& state) {
+  const auto& smk = video();
+  auto decoder = smk.decoder();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    if (decoder.next >= smk.frame_count) decoder.next = 0;
+    auto r = decoder.next_frame();
+    if (!r || !*r) {
+      state.SkipWithError("decode failed");
+      break;
+    }
+    benchmark::DoNotOptimize(decoder.pixels.data());
+    ++frames;
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FullBlockFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Parses a Smacker video, decodes its frames and every audio chunk, within a
+// work budget per input so that huge declared sizes do not stall the run.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "formats/smk.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace formats::smk;
+  auto smk = Smk::parse(std::vector<std::uint8_t>(data, data + size));
+  if (!smk) return 0;
+
+  // Frames: at most about 4 million blocks in all.
+  const std::size_t blocks = std::size_t{smk->width / 4} * (smk->height / 4) + 1;
+  std::size_t frame_budget = 4'000'000 / blocks + 1;
+  auto decoder = smk->decoder();
+  while (frame_budget-- > 0) {
+    auto r = decoder.next_frame();
+    if (r && !*r) break;
+  }
+
+  // Audio: every chunk of every frame, table entries beyond the played frames included.
+  std::size_t sample_budget = 8'000'000;
+  std::vector<std::int16_t> samples;
+  for (std::size_t i = 0; i < smk->frames.size() && sample_budget > 0; ++i) {
+    auto parts = smk->parts(i);
+    if (!parts) continue;
+    for (std::size_t t = 0; t < 7; ++t) {
+      if (!parts->audio[t] || !smk->tracks[t]) continue;
+      samples.clear();
+      (void)decode_audio(*parts->audio[t], *smk->tracks[t], samples);
+      sample_budget -= std::min(sample_budget, samples.size() + 1);
+    }
+  }
+  if (smk->frame_count <= 16)
+    for (std::size_t t = 0; t < 8; ++t) (void)smk->audio(t);
+  return 0;
+}
