@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -106,6 +107,39 @@ TEST(PixelFilterKernel, StaircaseCutsTheDiagonal) {
   EXPECT_EQ(b[11], b[14]);
   EXPECT_EQ(b[11], 0x80091A2Bu);
   EXPECT_EQ(b[0], 0u);
+}
+
+Px mirror(const Px& px, std::size_t w, std::size_t h, bool mx, bool my) {
+  Px out(px.size());
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x)
+      out[y * w + x] = px[(my ? h - 1 - y : y) * w + (mx ? w - 1 - x : x)];
+  return out;
+}
+
+// Each corner orientation cuts its own mirror image of the staircase.
+TEST(PixelFilterKernel, CornersAreMirrorImages) {
+  const Px stairs = staircase(0x102030, 0xF0E0D0);
+  for (std::size_t s : {2, 3, 4}) {
+    const Px out = enlarge(stairs, 4, 4, s);
+    EXPECT_NE(out, nearest_neighbour(stairs, 4, 4, s));
+    for (auto [mx, my] : {std::pair{true, false}, {false, true}, {true, true}}) {
+      SCOPED_TRACE(testing::Message() << "scale " << s << " mirror " << mx << my);
+      EXPECT_EQ(enlarge(mirror(stairs, 4, 4, mx, my), 4, 4, s), mirror(out, 4 * s, 4 * s, mx, my));
+    }
+  }
+  // A lopsided diamond: shallow, steep and 45-degree edges in all four corners.
+  const std::size_t w = 15, h = 11;
+  Px diamond(w * h, 0x000000);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x) {
+      const int dx = std::abs(int(x) - 7), dy = std::abs(int(y) - 5);
+      if (dx + 2 * dy <= 8 && x != 3) diamond[y * w + x] = 0xFFFFFF;
+    }
+  for (std::size_t s : {2, 3, 4}) {
+    const Px out = enlarge(diamond, w, h, s);
+    EXPECT_EQ(enlarge(mirror(diamond, w, h, false, true), w, h, s), mirror(out, w * s, h * s, false, true));
+  }
 }
 
 // Distance 96 (greys two levels apart) counts as equal, 144 as different.
