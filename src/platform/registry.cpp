@@ -1,0 +1,430 @@
+#include "platform/registry.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace platform::registry {
+namespace {
+
+// A file larger than this is not ours; it is neither read nor replaced.
+constexpr std::uintmax_t MAX_FILE = 4u << 20;
+constexpr std::string_view HEADER = "# tolvane per-user values: K key / V key name type hex-data";
+
+std::mutex& store_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+// A key path is names joined by backslashes; an empty name is invalid.
+bool valid_key(std::string_view key) {
+  if (key.empty()) return true;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = key.find('\\', start);
+    std::string_view part = key.substr(start, end == std::string_view::npos ? key.npos : end - start);
+    if (part.empty()) return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+std::string escape(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (c == '%' || u < 0x20 || u == 0x7F) {
+      static const char* digits = "0123456789ABCDEF";
+      out += '%';
+      out += digits[u >> 4];
+      out += digits[u & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> unescape(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      out += s[i];
+      continue;
+    }
+    if (i + 2 >= s.size()) return std::nullopt;
+    int h = hex_digit(s[i + 1]), l = hex_digit(s[i + 2]);
+    if (h < 0 || l < 0) return std::nullopt;
+    out += char(h * 16 + l);
+    i += 2;
+  }
+  return out;
+}
+
+struct Value {
+  std::string key;
+  std::string name;
+  std::uint32_t type = 0;
+  std::vector<std::uint8_t> data;
+};
+
+// One line of the file: a key, a value, or a line we keep as it stands.
+struct Line {
+  enum Kind { KEY, VALUE, OTHER } kind = OTHER;
+  std::string text;  // OTHER: the line; KEY: the key path
+  Value value;
+};
+
+std::vector<std::string_view> split_tabs(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t t = s.find('\t', start);
+    out.push_back(s.substr(start, t == s.npos ? s.npos : t - start));
+    if (t == s.npos) return out;
+    start = t + 1;
+  }
+}
+
+Line parse_line(std::string_view s) {
+  Line line;
+  line.text = std::string(s);
+  auto f = split_tabs(s);
+  if (f.size() == 2 && f[0] == "K") {
+    auto key = unescape(f[1]);
+    if (key && valid_key(*key)) {
+      line.kind = Line::KEY;
+      line.text = *key;
+    }
+    return line;
+  }
+  if (f.size() != 5 || f[0] != "V") return line;
+  auto key = unescape(f[1]);
+  auto name = unescape(f[2]);
+  if (!key || !name || !valid_key(*key)) return line;
+  std::uint32_t type = 0;
+  if (f[3].empty() || f[3].size() > 9) return line;
+  for (char c : f[3]) {
+    if (c < '0' || c > '9') return line;
+    type = type * 10 + std::uint32_t(c - '0');
+  }
+  if (f[4].size() % 2 != 0) return line;
+  std::vector<std::uint8_t> data;
+  data.reserve(f[4].size() / 2);
+  for (std::size_t i = 0; i < f[4].size(); i += 2) {
+    int h = hex_digit(f[4][i]), l = hex_digit(f[4][i + 1]);
+    if (h < 0 || l < 0) return line;
+    data.push_back(std::uint8_t(h * 16 + l));
+  }
+  line.kind = Line::VALUE;
+  line.value = Value{*key, *name, type, std::move(data)};
+  return line;
+}
+
+std::string format_line(const Line& line) {
+  if (line.kind == Line::KEY) return "K\t" + escape(line.text);
+  if (line.kind == Line::OTHER) return line.text;
+  static const char* digits = "0123456789abcdef";
+  std::string out = "V\t" + escape(line.value.key) + "\t" + escape(line.value.name) + "\t" +
+                    std::to_string(line.value.type) + "\t";
+  for (std::uint8_t b : line.value.data) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+// The whole store; `ok` is false when the file exists but cannot be read.
+struct Store {
+  bool ok = true;
+  std::vector<Line> lines;
+};
+
+Store load(const std::string& path) {
+  Store store;
+  if (path.empty()) {
+    store.ok = false;
+    return store;
+  }
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return store;  // no file yet: empty
+  if (!std::filesystem::is_regular_file(status)) {
+    store.ok = false;
+    return store;
+  }
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec || size > MAX_FILE) {
+    store.ok = false;
+    return store;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    store.ok = false;
+    return store;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    store.ok = false;
+    return store;
+  }
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == text.npos) end = text.size();
+    std::string_view s(text.data() + start, end - start);
+    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    if (s != HEADER && !s.empty()) store.lines.push_back(parse_line(s));
+    start = end + 1;
+  }
+  return store;
+}
+
+bool save(const std::string& path, const Store& store) {
+  std::filesystem::path p(path);
+  std::error_code ec;
+  std::filesystem::create_directories(p.parent_path(), ec);
+  if (ec) return false;
+  std::string text = std::string(HEADER) + "\n";
+  for (const Line& line : store.lines) text += format_line(line) + "\n";
+  std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  bool good = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  good = std::fflush(f) == 0 && good;
+  good = ::fsync(::fileno(f)) == 0 && good;
+  good = std::fclose(f) == 0 && good;
+  if (good && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+  std::remove(tmp.c_str());
+  return false;
+}
+
+bool has_key(const Store& store, std::string_view key) {
+  if (key.empty()) return true;
+  for (const Line& line : store.lines) {
+    if (line.kind == Line::KEY && same_name(line.text, key)) return true;
+    if (line.kind == Line::VALUE && same_name(line.value.key, key)) return true;
+  }
+  return false;
+}
+
+const Value* find_value(const Store& store, std::string_view key, std::string_view name) {
+  for (const Line& line : store.lines)
+    if (line.kind == Line::VALUE && same_name(line.value.key, key) && same_name(line.value.name, name))
+      return &line.value;
+  return nullptr;
+}
+
+// Opens the key with read access: the value, or nothing.
+std::optional<Value> query(std::string_view key, std::string_view name) {
+  if (!valid_key(key)) return std::nullopt;
+  std::lock_guard lock(store_mutex());
+  Store store = load(store_path());
+  if (!store.ok || !has_key(store, key)) return std::nullopt;
+  const Value* v = find_value(store, key, name);
+  if (!v) return std::nullopt;
+  return *v;
+}
+
+// Creates the key and its parents, then sets each value; false when the key
+// cannot be created or the file cannot be written.
+bool set_values(std::string_view key, std::vector<Value> values) {
+  if (!valid_key(key)) return false;
+  std::lock_guard lock(store_mutex());
+  std::string path = store_path();
+  Store store = load(path);
+  if (!store.ok) return false;
+  std::size_t pos = 0;
+  while (!key.empty()) {
+    std::size_t end = key.find('\\', pos);
+    std::string_view prefix = key.substr(0, end);
+    if (!has_key(store, prefix)) {
+      Line line;
+      line.kind = Line::KEY;
+      line.text = std::string(prefix);
+      store.lines.push_back(std::move(line));
+    }
+    if (end == key.npos) break;
+    pos = end + 1;
+  }
+  for (Value& v : values) {
+    bool replaced = false;
+    for (Line& line : store.lines) {
+      if (line.kind == Line::VALUE && same_name(line.value.key, key) &&
+          same_name(line.value.name, v.name)) {
+        line.value.type = v.type;
+        line.value.data = std::move(v.data);
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) {
+      Line line;
+      line.kind = Line::VALUE;
+      v.key = std::string(key);
+      line.value = std::move(v);
+      store.lines.push_back(std::move(line));
+    }
+  }
+  return save(path, store);
+}
+
+void utf16_to_utf8(std::uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+// UTF-8 to UTF-16 units; invalid sequences become U+FFFD.
+std::vector<std::uint16_t> to_utf16(std::string_view s) {
+  std::vector<std::uint16_t> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto b = static_cast<unsigned char>(s[i]);
+    std::uint32_t cp = 0xFFFD;
+    std::size_t len = 1;
+    if (b < 0x80) {
+      cp = b;
+    } else {
+      std::size_t need = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+      if (need && i + need <= s.size()) {
+        std::uint32_t v = b & (0xFF >> (need + 1));
+        bool ok = true;
+        for (std::size_t k = 1; k < need; ++k) {
+          auto c = static_cast<unsigned char>(s[i + k]);
+          if ((c & 0xC0) != 0x80) {
+            ok = false;
+            break;
+          }
+          v = (v << 6) | (c & 0x3F);
+        }
+        bool shortest = need == 2 || (need == 3 && v >= 0x800) || (need == 4 && v >= 0x10000);
+        if (ok && shortest && v <= 0x10FFFF && !(v >= 0xD800 && v < 0xE000)) {
+          cp = v;
+          len = need;
+        }
+      }
+    }
+    i += len;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(std::uint16_t(0xD800 | (cp >> 10)));
+      out.push_back(std::uint16_t(0xDC00 | (cp & 0x3FF)));
+    } else {
+      out.push_back(std::uint16_t(cp));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string store_path() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::filesystem::path base;
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') return {};
+    base = std::filesystem::path(home) / ".config";
+  }
+  return (base / "tolvane" / "registry").string();
+}
+
+std::optional<std::uint32_t> read_dword(std::string_view key, std::string_view name) {
+  auto v = query(key, name);
+  if (!v || v->type != REG_DWORD || v->data.size() != 4) return std::nullopt;
+  return std::uint32_t(v->data[0]) | std::uint32_t(v->data[1]) << 8 |
+         std::uint32_t(v->data[2]) << 16 | std::uint32_t(v->data[3]) << 24;
+}
+
+std::optional<std::string> read_string(std::string_view key, std::string_view name,
+                                       std::size_t max_units) {
+  if (max_units == 0) max_units = 1;
+  auto v = query(key, name);
+  if (!v) return std::nullopt;
+  // The data must fit the caller's buffer of max_units units.
+  if (v->data.size() > max_units * 2) return std::nullopt;
+  if (v->type != REG_SZ) return std::nullopt;
+  std::size_t units = std::min(max_units, v->data.size() / 2);
+  std::vector<std::uint16_t> u;
+  for (std::size_t i = 0; i < units; ++i) {
+    std::uint16_t c = std::uint16_t(v->data[2 * i] | v->data[2 * i + 1] << 8);
+    if (c == 0) break;
+    u.push_back(c);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    std::uint32_t c = u[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < u.size() && u[i + 1] >= 0xDC00 && u[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (u[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    utf16_to_utf8(c, out);
+  }
+  return out;
+}
+
+bool write_dwords(std::string_view key,
+                  const std::vector<std::pair<std::string, std::uint32_t>>& values) {
+  std::vector<Value> vs;
+  for (const auto& [name, n] : values)
+    vs.push_back(Value{{}, name, REG_DWORD,
+                       {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16),
+                        std::uint8_t(n >> 24)}});
+  return set_values(key, std::move(vs));
+}
+
+bool write_strings(std::string_view key,
+                   const std::vector<std::pair<std::string, std::string>>& values) {
+  std::vector<Value> vs;
+  for (const auto& [name, text] : values) {
+    Value v{{}, name, REG_SZ, {}};
+    for (std::uint16_t c : to_utf16(text)) {
+      v.data.push_back(std::uint8_t(c));
+      v.data.push_back(std::uint8_t(c >> 8));
+    }
+    v.data.push_back(0);
+    v.data.push_back(0);
+    vs.push_back(std::move(v));
+  }
+  return set_values(key, std::move(vs));
+}
+
+}  // namespace platform::registry

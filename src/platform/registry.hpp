@@ -1,0 +1,38 @@
+#pragma once
+// Per-user key-value store in place of the system registry of the current
+// user. Values live in one small file under $XDG_CONFIG_HOME/tolvane/
+// (~/.config/tolvane/ by default), rewritten atomically on every write.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform::registry {
+
+// Value types, with the codes the stored file uses.
+inline constexpr std::uint32_t REG_SZ = 1;
+inline constexpr std::uint32_t REG_EXPAND_SZ = 2;
+inline constexpr std::uint32_t REG_BINARY = 3;
+inline constexpr std::uint32_t REG_DWORD = 4;
+inline constexpr std::uint32_t REG_QWORD = 11;
+
+// Present only for a 4-byte REG_DWORD value under an existing key.
+std::optional<std::uint32_t> read_dword(std::string_view key, std::string_view name);
+
+// A REG_SZ value that fits in max_units UTF-16 units (its NUL included);
+// the text ends at the first NUL.
+std::optional<std::string> read_string(std::string_view key, std::string_view name,
+                                       std::size_t max_units);
+
+// Creates the key (and its parents) and sets every pair; true when all were set.
+bool write_dwords(std::string_view key,
+                  const std::vector<std::pair<std::string, std::uint32_t>>& values);
+bool write_strings(std::string_view key,
+                   const std::vector<std::pair<std::string, std::string>>& values);
+
+// The file that holds the values, or empty when no folder can be found.
+std::string store_path();
+
+}  // namespace platform::registry
