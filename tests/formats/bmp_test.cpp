@@ -161,7 +161,8 @@ for name in ('up', 'down'):
   {
     std::ofstream(dir / "make.py") << script;
   }
-  std::string cmd = std::string(kPython) + " " + (dir / "make.py").string() + " " + dir.string();
+  auto quote = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
+  std::string cmd = std::string(kPython) + " " + quote(dir / "make.py") + " " + quote(dir);
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   for (const char* name : {"up", "down"}) {
     SCOPED_TRACE(name);
