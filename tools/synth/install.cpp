@@ -44,6 +44,7 @@ std::span<const Writer> writers() {
       {"executable texts", write_exe_texts},
       {"data tables", write_tables},
       {"media", write_media},
+      {"help and tooltips", write_help},
   };
   return list;
 }

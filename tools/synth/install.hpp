@@ -41,6 +41,7 @@ std::string scramble(std::string_view plain);
 void write_exe_texts(Install& in);
 void write_tables(Install& in);
 void write_media(Install& in);
+void write_help(Install& in);
 
 struct Writer {
   std::string_view name;
@@ -66,5 +67,20 @@ std::vector<ExeCase> exe_named_cases();
 std::vector<ExeCase> exe_goal_cases();
 std::vector<ExeCase> exe_template_cases();
 std::array<std::uint8_t, 64> exe_order_fight();
+
+// One data table of the synthetic installation: its text and how it is
+// stored (name on disk, plain file and/or scrambled twin).
+struct TableFile {
+  std::string name;      // the program's relative name, e.g. "Data\\crime.txt"
+  std::string on_disk;   // stem on disk, e.g. "Data/Crime", in the case written
+  std::string plain_ext; // e.g. ".txt" / ".TXT"; empty: no plain file
+  std::string twin_ext;  // e.g. ".xtx" / ".XTX"; empty: no twin
+  std::string text;
+};
+std::vector<TableFile> table_files();
+// Raw texts of the tooltip entries ("~" is a line break, bytes are Latin-1).
+std::vector<std::string> tooltip_texts();
+// Constant k of the synthetic constants table.
+std::int32_t constant_value(std::size_t k);
 
 }  // namespace synth

@@ -1,7 +1,192 @@
+// The 23 data tables of the synthetic installation, in mixed letter case,
+// some plain, some only as scrambled twins, some both. Contents are chosen
+// to exercise the readers (comments, line ends, narrowing, filler rows).
+#include <string>
+
+#include "base/text.hpp"
 #include "synth/install.hpp"
 
 namespace synth {
 
-void write_tables(Install&) {}
+namespace {
+
+using base::cat;
+
+std::string constants_text() {
+  std::string s = "# Synthetic tuning numbers\r\n";
+  for (std::size_t k = 0; k < 138; ++k) {
+    if (k % 20 == 0) s += cat("# constants from ", k, "\r\n");
+    s += cat(constant_value(k));
+    if (k == 41) s += "#right after a number\n";
+    else s += (k % 5 == 4) ? "\r\n" : (k % 2 ? "\t" : "  ");
+  }
+  s += "\n999 # one more number is never read\n";
+  return s;
+}
+
+std::string business_row(const std::string& name, int i) {
+  std::string s = name + "\n";
+  for (int j = 2; j <= 37; ++j) {
+    int v = j + 10 * i;
+    if (j == 12) v = 40000;       // 16-bit field: -25536
+    if (j == 2 && i == 0) v = 300;  // 8-bit field: 44
+    s += cat(v, j % 12 == 1 ? "\n" : " ");
+  }
+  s += "\n";
+  for (int t = 1; t <= 5; ++t) s += cat(name, " text ", t, "\n");
+  return s;
+}
+
+std::string economics_text() {
+  std::string s = "# total, then groups\n7\n2\n";
+  s += "2 3\n";
+  for (int i = 0; i < 2; ++i) s += business_row(cat("Shop 3.", i), i);
+  s += "# second group\n3 5\n";
+  for (int i = 0; i < 3; ++i) s += business_row(cat("Shop 5.", i), i + 2);
+  return s;
+}
+
+std::string land_value_text(int columns) {
+  std::string s = cat(columns, "\n");
+  for (int r = 0; r < 16; ++r) {
+    for (int c = 0; c < columns; ++c) s += cat(r == 15 && c == 0 ? 40000 : r * 100 + c, " ");
+    s += "\n";
+  }
+  return s;
+}
+
+std::string illegal_economics_text() {
+  std::string s;
+  for (int k = 0; k < 15; ++k) {
+    s += cat("Illicit trade ", k, "\n");
+    for (int j = 2; j <= 14; ++j) s += cat(j + k, " ");
+    s += cat("\n", 1000 + k, "\n");
+    for (int j = 16; j <= 22; ++j) s += cat(j * 2 + k, " ");
+    s += "\n";
+    for (int t = 1; t <= 5; ++t) s += cat("Illicit ", k, " text ", t, "\n");
+  }
+  return s;
+}
+
+std::string last_week_text() {
+  std::string s;
+  for (int k = 0; k < 13; ++k) s += k == 4 ? "Caf\xE9 takings\r\n" : cat("Report line ", k, "  \r\n");
+  return s;
+}
+
+std::string cart_text() {
+  return "2\n"
+         "9\n1\n10 20 30 40 50\n0\n2\n1 2 3 4 5\n6 7 8 9 10\n0\n"
+         "4\n0\n1\n300 -1 3 4 5\n0\n1\n11 12 13 14 15\n";
+}
+
+std::string suspicion_text() {
+  std::string s;
+  for (int r = 0; r < 150; ++r) {
+    for (int c = 0; c < 15; ++c) s += cat((r + c) % 4, c == 14 ? "\n" : " ");
+  }
+  return s;
+}
+
+std::string crime_text() {
+  std::string s = "# crime types\n";
+  for (int r = 0; r < 61; ++r) {
+    s += cat(r, " ", r % 5, " ", r % 9, " ", r * 5, " ", r % 7, " ", r, " ", -1, " ", 256 + r, " ", r % 3, "\n");
+    s += cat("Crime ", r, " # not a comment\n");
+    s += cat("Second text of ", r, "\n");
+  }
+  return s;
+}
+
+std::string actions_text() {
+  std::string s;
+  for (int r = 0; r < 13; ++r) {
+    for (int c = 0; c < 51; ++c) s += cat(r == 12 && c == 50 ? 70000 : r * 100 + c, " ");
+    s += "\n";
+  }
+  return s;
+}
+
+std::string hoods_text() {
+  std::string s = "3\n";
+  for (int r = 0; r < 3; ++r) {
+    for (int t = 1; t <= 21; ++t) s += cat(r == 2 && t == 21 ? 256 : r * 21 + t, " ");
+    s += "\n";
+  }
+  return s;
+}
+
+std::string character_generation_text() {
+  std::string s = "2\n";
+  for (int r = 0; r < 2; ++r) {
+    s += cat(r == 0 ? 10 : 30, " ", 5 + r, " ", 3, "\n");
+    for (int i = 1; i <= 20; ++i) s += cat(i + 100 * r, " ");
+    s += "\n";
+  }
+  return s;
+}
+
+std::string hall_of_fame_text() {
+  return "2\n"
+         "Alphonsine\nBartholomew-Longname\nCl\xE9o\n1000 20 300 4000 5 6 7 1 2 3 1 5\n"
+         "Dora\nEvers\nFitz\n-5 0 1 2 3 4 5 63 3 7 1 9\n";
+}
+
+std::string report_messages_text() {
+  return "First message\nSecond message with # inside\r\n\tThird message\nFourth\nFifth\nSixth\n";
+}
+
+std::string menu_text(int count, const char* what) {
+  std::string s = cat(count, "\n");
+  for (int i = 0; i < count; ++i) {
+    s += cat(what, " ", i, "\n");
+    s += cat("[Gang war in\n# a comment inside the block\nthe docks~Hard ", i, "]\n");
+    s += cat(what, i, ".tut\n");
+  }
+  return s;
+}
+
+}  // namespace
+
+std::int32_t constant_value(std::size_t k) {
+  auto v = static_cast<std::int32_t>(k);
+  return k % 7 == 3 ? -(v * 11) : v * 37 + 1;
+}
+
+std::vector<TableFile> table_files() {
+  return {
+      {"Data\\Constants.txt", "Data/Constants", "", ".xtx", constants_text()},
+      {"Data\\economics.txt", "Data/Economics", ".TXT", "", economics_text()},
+      {"Data\\RunningCosts.txt", "Data/runningcosts", ".txt", ".xtx", land_value_text(3)},
+      {"Data\\Income Groups.txt", "Data/Income Groups", "", ".XTX", land_value_text(4)},
+      {"Data\\Empty Land Cost.txt", "Data/Empty Land Cost", ".txt", "", land_value_text(5)},
+      {"Data\\Market Share.txt", "Data/MARKET SHARE", ".TXT", "", "4\n100 10\n200 20\n300 300\n-4 40\n"},
+      {"Data\\Land Value Reductions.txt", "Data/Land Value Reductions", ".txt", "", "10 20 30 40 300\n"},
+      {"Data\\illegal economics.txt", "Data/Illegal Economics", ".txt", "", illegal_economics_text()},
+      {"Data\\illegal profit.txt", "Data/illegal profit", "", ".xtx", "3 2\n1 2\n3 4\n5 6\n"},
+      {"Data\\LastWeekReport.txt", "Data/LastWeekReport", ".txt", "", last_week_text()},
+      {"Data\\CART.txt", "Data/cart", ".txt", "", cart_text()},
+      {"Data\\Business Suspicion.txt", "Data/Business Suspicion", ".txt", "", suspicion_text()},
+      {"Data\\crime.txt", "Data/Crime", ".txt", "", crime_text()},
+      {"graphics\\actions.txt", "Graphics/ACTIONS", "", ".XTX", actions_text()},
+      {"data\\Hoods.txt", "Data/hoods", ".txt", "", hoods_text()},
+      {"data\\Character Generation.txt", "Data/Character Generation", ".txt", "", character_generation_text()},
+      {"Data\\Hit Table.txt", "Data/Hit Table", ".txt", ".xtx", "3\n4 1 2 3 4\n2 5 6\n0\n"},
+      {"Data\\Damage Table.txt", "Data/damage table", ".txt", "",
+       "2\n16 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n8 1 1 1 1 2 2 2 2\n"},
+      {"Data\\DefaultHST.txt", "Data/DefaultHST", ".txt", "", hall_of_fame_text()},
+      {"Data\\ReportMessages.txt", "Data/reportmessages", ".txt", "", report_messages_text()},
+      {"Data\\Scenario.txt", "Data/Scenario", ".txt", "", menu_text(2, "Scenario")},
+      {"Data\\ScenarioMultiplayer.txt", "Data/ScenarioMultiplayer", ".txt", "", menu_text(1, "Versus")},
+      {"Data\\Tutorial.txt", "Data/Tutorial", "", ".xtx", menu_text(2, "Tutorial")},
+  };
+}
+
+void write_tables(Install& in) {
+  for (const TableFile& t : table_files()) {
+    if (!t.plain_ext.empty()) in.write_text(t.on_disk + t.plain_ext, t.text);
+    if (!t.twin_ext.empty()) in.write_text(t.on_disk + t.twin_ext, scramble(t.text));
+  }
+}
 
 }  // namespace synth

@@ -1,0 +1,36 @@
+#include "formats/help.hpp"
+
+namespace formats::help {
+
+Result<std::vector<Entry>> parse_index(std::span<const std::uint8_t> b) {
+  if (b.size() < 2) return short_read(2, b.size(), "help idx");
+  std::size_t n = b[0] | (b[1] << 8);
+  std::vector<Entry> out;
+  for (std::size_t i = 0; i <= n; ++i) {
+    std::size_t at = 2 + 4 * i;
+    if (at + 4 > b.size()) return short_read(at + 4, b.size(), "help idx");
+    out.push_back({static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)),
+                   static_cast<std::uint16_t>(b[at + 2] | (b[at + 3] << 8))});
+  }
+  return out;
+}
+
+std::optional<std::string> text(std::span<const Entry> entries, std::span<const std::uint8_t> data,
+                                std::size_t i) {
+  if (i >= entries.size()) return std::nullopt;
+  const Entry& e = entries[i];
+  if (e.length == 0 || static_cast<std::size_t>(e.offset) + e.length > data.size()) return std::nullopt;
+  std::string out;
+  for (std::size_t k = e.offset; k < static_cast<std::size_t>(e.offset) + e.length; ++k) {
+    std::uint8_t c = data[k];
+    if (c == '~') out.push_back('\n');
+    else if (c < 0x80) out.push_back(static_cast<char>(c));
+    else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace formats::help

@@ -1,0 +1,95 @@
+#include "formats/tables/tables.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/synth_install.hpp"
+
+namespace {
+
+using formats::tables::Tables;
+
+TEST(Tables, LoadsTheSyntheticInstallation) {
+  test_support::SynthInstall s;
+  auto t = Tables::load(s.game);
+  ASSERT_TRUE(t) << t.error().display();
+
+  // A twin only (Constants), lower-case files (cart, hoods), capitals
+  // (Economics.TXT, MARKET SHARE.TXT), a twin with a capital extension.
+  for (std::size_t k = 0; k < 138; ++k) EXPECT_EQ(t->constants[k], synth::constant_value(k)) << k;
+  EXPECT_EQ(t->economics.total, 7);
+  EXPECT_EQ(t->economics.businesses.size(), 7u);
+  EXPECT_EQ(t->economics.group(5).size(), 3u);
+  EXPECT_EQ(t->economics.businesses[0].t2, 44);
+  EXPECT_EQ(t->economics.businesses[0].t12, -25536);
+  EXPECT_EQ(t->economics.businesses[6].name, "");
+  EXPECT_EQ(t->running_costs.columns, 3);
+  EXPECT_EQ(t->income_groups.rows[15][0], -25536);
+  EXPECT_EQ(t->empty_land_cost.rows[2][4], 204);
+  EXPECT_EQ(t->market_share.shares, (std::vector<std::uint8_t>{10, 20, 44, 40}));
+  EXPECT_EQ(t->land_value_reductions.reductions[4], 44);
+  ASSERT_EQ(t->illegal_businesses.size(), 15u);
+  EXPECT_EQ(t->illegal_businesses[14].t15, 1014);
+  EXPECT_EQ(t->illegal_profit.values, (std::vector<std::int32_t>{1, 3, 5, 2, 4, 6}));
+  EXPECT_EQ(t->last_week_report.lines[4], "Caf\u00E9 takings");
+  EXPECT_EQ(t->last_week_report.lines[0], "Report line 0  ");
+  ASSERT_EQ(t->cart.types.size(), 2u);
+  EXPECT_EQ(t->cart.types[1].lists[1][0].r1, 44);
+  EXPECT_EQ(t->business_suspicion.rows[149][14], (149 + 14) % 4);
+  ASSERT_EQ(t->crime_types.size(), 61u);
+  EXPECT_EQ(t->crime_types[60].suspicion, 44);
+  EXPECT_EQ(t->crime_types[7].name, "Crime 7 # not a comment");
+  EXPECT_EQ(t->actions.rows[12][50], 4464);
+  EXPECT_EQ(t->hoods.size(), 3u);
+  EXPECT_EQ(t->character_generation.total_weight, 40);
+  EXPECT_EQ(t->hit_table.rows.size(), 3u);
+  EXPECT_EQ(t->damage_table.rows[0].size(), 16u);
+  ASSERT_EQ(t->hall_of_fame.size(), 2u);
+  EXPECT_EQ(t->hall_of_fame[0].nickname, "Cl\u00E9o");
+  EXPECT_EQ(t->exe_texts, formats::tables::exe::ExeTexts::read(s.game));
+  EXPECT_EQ(t->report_messages.messages.size(), 6u);
+  EXPECT_EQ(t->scenarios.size(), 2u);
+  EXPECT_EQ(t->multiplayer_scenarios.size(), 1u);
+  ASSERT_EQ(t->tutorials.size(), 2u);
+  EXPECT_EQ(t->tutorials[1].text, "Gang war in the docks\nHard 1");
+  EXPECT_EQ(t->tutorials[1].tail, "Tutorial1.tut");
+
+  auto again = Tables::load(s.game);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, *t);
+}
+
+TEST(Tables, FailsWholeOnAMissingOrBadTable) {
+  test_support::SynthInstall s;
+  namespace fs = std::filesystem;
+  fs::remove(s.dir / "Data/Tutorial.xtx");
+  auto t = Tables::load(s.game);
+  ASSERT_FALSE(t);
+  EXPECT_EQ(t.error().kind, formats::Error::Kind::Io);
+  EXPECT_NE(t.error().text.find((s.dir / "Data/Tutorial.txt").string()), std::string::npos);
+  EXPECT_NE(t.error().text.find((s.dir / "Data/Tutorial.xtx").string()), std::string::npos);
+
+  // Constants ending before the 138th number: the number error at the data
+  // length; the later tables are not opened (economics is gone and unasked).
+  fs::remove(s.dir / "Data/Constants.xtx");
+  s.dir.write("Data/constants.txt", "1 2 3");
+  fs::remove(s.dir / "Data/Economics.TXT");
+  t = Tables::load(s.game);
+  ASSERT_FALSE(t);
+  EXPECT_EQ(t.error().display(), "invalid data: text table: expected a number at byte 5");
+}
+
+TEST(Tables, TwinsNeedTheKeySetting) {
+  test_support::SynthInstall s;
+  test_support::TempDir cwd;
+  test_support::ScopedCwd in(cwd.path());
+  test_support::ScopedEnv no_key("TOLVANE_XTX_KEY", std::nullopt);
+  auto t = Tables::load(s.game);
+  ASSERT_FALSE(t);
+  EXPECT_NE(t.error().text.find("Constants.xtx"), std::string::npos);
+  EXPECT_NE(t.error().text.find("TOLVANE_XTX_KEY"), std::string::npos);
+
+  cwd.write("tolvane.toml", std::string("xtx_key = ") + std::string(synth::XTX_KEY_TEXT) + "\n");
+  EXPECT_TRUE(Tables::load(s.game));
+}
+
+}  // namespace

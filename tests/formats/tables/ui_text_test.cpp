@@ -1,0 +1,81 @@
+#include "formats/tables/ui_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "formats/tables/exe.hpp"
+#include "support/synth_install.hpp"
+
+// Counts allocations of this test program, to show that cached lookups
+// allocate nothing.
+namespace {
+std::atomic<long> allocations{0};
+}
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+namespace ui = formats::tables::ui_text;
+
+TEST(UiText, Filled) {
+  EXPECT_EQ(ui::filled("Pay %s now: %i", "5"), "Pay %s now: 5");
+  EXPECT_EQ(ui::filled("Hello %s and %s", "you"), "Hello you and %s");
+  EXPECT_EQ(ui::filled("No placeholder", "x"), "No placeholder");
+  EXPECT_EQ(ui::filled("%i%i", "7"), "7%i");
+}
+
+// The lookups' holders are process-wide: this test needs a process of its
+// own (ctest runs each test alone).
+TEST(UiText, LookupsFromTheInstallation) {
+  test_support::SynthInstall s;
+  formats::tables::exe::register_install(s.game);
+  if (!ui::dir() || ui::dir()->root != s.game.root) GTEST_SKIP() << "installation fixed by an earlier test";
+
+  auto named = synth::exe_named_cases();
+  EXPECT_EQ(ui::exe(named[1].va), named[1].expected);
+  EXPECT_EQ(ui::exe(named[2].va), "?");  // refused bytes: no default here
+  std::string_view unmapped = ui::exe(0x10);
+  EXPECT_EQ(unmapped, "?");
+  EXPECT_EQ(ui::exe(0x10).data(), unmapped.data());
+
+  EXPECT_EQ(ui::tip(0), "Open the organiser");
+  EXPECT_EQ(ui::tip(1), "Two\nlines");
+  EXPECT_EQ(ui::tip(2), "?");
+  EXPECT_EQ(ui::tip(3), "Caf\u00E9 owner");
+  EXPECT_EQ(ui::tip(static_cast<std::uint16_t>(synth::tooltip_texts().size())), "?");
+
+  auto tmpl = synth::exe_template_cases();
+  EXPECT_EQ(ui::joined(0x10, tmpl[148].va, "Z"), "?" + ui::filled(tmpl[148].expected, "Z"));
+  EXPECT_EQ(ui::fill(tmpl[148].va, "Z"), ui::filled(tmpl[148].expected, "Z"));
+
+  EXPECT_EQ(ui::tip(9), "?");
+  long before = allocations.load();
+  for (int i = 0; i < 1000; ++i) {
+    (void)ui::exe(named[1].va);
+    (void)ui::exe(0x10);
+    (void)ui::tip(1);
+    (void)ui::tip(9);
+  }
+  EXPECT_EQ(allocations.load(), before);
+}
+
+TEST(UiText, NoInstallationGivesQuestionMarks) {
+  test_support::TempDir cwd;
+  test_support::ScopedCwd in(cwd.path());
+  test_support::ScopedEnv e1("TOLVANE_GAME_EXE", std::nullopt);
+  test_support::ScopedEnv e2("TOLVANE_GAME_DIR", std::nullopt);
+  if (ui::dir()) GTEST_SKIP() << "installation fixed by an earlier test";
+  EXPECT_EQ(ui::exe(0x7BC94C), "?");
+  EXPECT_EQ(ui::tip(0), "?");
+}
+
+}  // namespace

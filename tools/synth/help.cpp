@@ -1,0 +1,36 @@
+// Help and tooltip files: an index of (offset, length) pairs and the texts.
+#include <string>
+#include <vector>
+
+#include "synth/install.hpp"
+
+namespace synth {
+
+namespace {
+void write_pair(Install& in, const std::string& stem, const std::vector<std::string>& texts) {
+  std::vector<std::uint8_t> idx, dat;
+  auto u16 = [&](std::size_t v) {
+    idx.push_back(static_cast<std::uint8_t>(v));
+    idx.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  u16(texts.size() - 1);
+  for (const std::string& t : texts) {
+    u16(dat.size());
+    u16(t.size());
+    dat.insert(dat.end(), t.begin(), t.end());
+  }
+  in.write(stem + ".idx", idx);
+  in.write(stem + ".dat", dat);
+}
+}  // namespace
+
+std::vector<std::string> tooltip_texts() {
+  return {"Open the organiser", "Two~lines", "", "Caf\xE9 owner"};
+}
+
+void write_help(Install& in) {
+  write_pair(in, "Help/Tooltips", tooltip_texts());
+  write_pair(in, "Help/Help", {"Help page one", "Help page two~with a second line"});
+}
+
+}  // namespace synth
