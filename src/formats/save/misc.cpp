@@ -110,6 +110,8 @@ void Codec<misc::StreetNames>::debug(const misc::StreetNames& v, std::string& ou
 
 namespace formats::save::write_chunks {
 
+using Out = std::vector<std::uint8_t>;
+
 void chunk0(Out& out, const misc::Chunk0& v) { objects::wr(v, out); }
 void chunk11(Out& out, const misc::Chunk11& v) { objects::wr(v, out); }
 void chunk16(Out& out, const misc::Chunk16& v) { objects::wr(v, out); }

@@ -107,19 +107,17 @@ struct Codec<misc::StreetNames> {
 
 namespace formats::save::write_chunks {
 
-using Out = std::vector<std::uint8_t>;
-
-void chunk0(Out& out, const misc::Chunk0& v);
-void chunk11(Out& out, const misc::Chunk11& v);
-void chunk16(Out& out, const misc::Chunk16& v);
-void chunk23(Out& out, const misc::Chunk23& v);
-void block_maps(Out& out, const misc::BlockMaps& v);
-void street_names(Out& out, const misc::StreetNames& v);
-Out chunk0(const misc::Chunk0& v);
-Out chunk11(const misc::Chunk11& v);
-Out chunk16(const misc::Chunk16& v);
-Out chunk23(const misc::Chunk23& v);
-Out block_maps(const misc::BlockMaps& v);
-Out street_names(const misc::StreetNames& v);
+void chunk0(std::vector<std::uint8_t>& out, const misc::Chunk0& v);
+void chunk11(std::vector<std::uint8_t>& out, const misc::Chunk11& v);
+void chunk16(std::vector<std::uint8_t>& out, const misc::Chunk16& v);
+void chunk23(std::vector<std::uint8_t>& out, const misc::Chunk23& v);
+void block_maps(std::vector<std::uint8_t>& out, const misc::BlockMaps& v);
+void street_names(std::vector<std::uint8_t>& out, const misc::StreetNames& v);
+std::vector<std::uint8_t> chunk0(const misc::Chunk0& v);
+std::vector<std::uint8_t> chunk11(const misc::Chunk11& v);
+std::vector<std::uint8_t> chunk16(const misc::Chunk16& v);
+std::vector<std::uint8_t> chunk23(const misc::Chunk23& v);
+std::vector<std::uint8_t> block_maps(const misc::BlockMaps& v);
+std::vector<std::uint8_t> street_names(const misc::StreetNames& v);
 
 }  // namespace formats::save::write_chunks
