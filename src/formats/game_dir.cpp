@@ -47,15 +47,15 @@ Result<GameDir> from_folder_or_m2(const fs::path& r) {
   return std::unexpected(m2(r));
 }
 
-// The entry of `dir` whose name equals `piece` ignoring ASCII case.
-std::optional<fs::path> case_blind_child(const fs::path& dir, std::string_view piece) {
+// The entry of `dir` whose name equals `component` ignoring ASCII case.
+std::optional<fs::path> case_blind_child(const fs::path& dir, std::string_view component) {
   std::error_code ec;
   fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
   if (ec) return std::nullopt;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) return std::nullopt;
     std::string name = it->path().filename().string();
-    if (iequal(name, piece)) return dir / name;
+    if (iequal(name, component)) return dir / name;
   }
   return std::nullopt;
 }
@@ -172,14 +172,14 @@ fs::path GameDir::path(std::string_view rel) const {
   while (start <= rel.size()) {
     std::size_t end = rel.find_first_of("/\\", start);
     if (end == std::string_view::npos) end = rel.size();
-    std::string_view piece = rel.substr(start, end - start);
+    std::string_view component = rel.substr(start, end - start);
     start = end + 1;
-    if (piece.empty()) continue;
-    fs::path next = out / fs::path(std::string(piece));
+    if (component.empty()) continue;
+    fs::path next = out / fs::path(std::string(component));
     if (resolving) {
       std::error_code ec;
       if (!fs::exists(fs::symlink_status(next, ec))) {
-        if (auto found = case_blind_child(out, piece)) next = *found;
+        if (auto found = case_blind_child(out, component)) next = *found;
         else resolving = false;
       }
     }

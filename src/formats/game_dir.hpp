@@ -22,7 +22,7 @@ struct GameDir {
   static Result<GameDir> from_executable(const std::filesystem::path& p);
   static GameDir from_root(const std::filesystem::path& r);
 
-  // Splits at '/' and '\\' and joins the pieces to root. A piece whose exact
+  // Splits at '/' and '\\' and joins the components to root. A component whose exact
   // name is missing is matched ignoring ASCII letter case, folders too.
   std::filesystem::path path(std::string_view rel) const;
   Result<std::vector<std::uint8_t>> read(std::string_view rel) const;
