@@ -5,26 +5,26 @@
 #include <random>
 
 #include "formats/smk.hpp"
-#include "formats/smk_encoder.hpp"
+#include "synth/smk_encoder.hpp"
 
 namespace {
 
 const formats::smk::Smk& video() {
   static const formats::smk::Smk smk = [] {
-    smk_test::Video v;
+    synth::smk::Video v;
     v.width = 1024;
     v.height = 768;
     v.full_only = true;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> colour(0, 199);
     for (int f = 0; f < 4; ++f) {
-      smk_test::FrameIn fr;
+      synth::smk::FrameIn fr;
       fr.pixels.resize(std::size_t{v.width} * v.height);
       for (auto& p : fr.pixels) p = static_cast<std::uint8_t>(colour(rng));
-      if (f == 0) fr.palette = smk_test::Palette6{};
+      if (f == 0) fr.palette = synth::smk::Palette6{};
       v.frames.push_back(fr);
     }
-    return *formats::smk::Smk::parse(smk_test::encode(v));
+    return *formats::smk::Smk::parse(synth::smk::encode(v));
   }();
   return smk;
 }

@@ -9,16 +9,16 @@
 #include <string>
 
 #include "base/text.hpp"
-#include "formats/smk_encoder.hpp"
+#include "synth/smk_encoder.hpp"
 
 namespace {
 
 using formats::Error;
 using namespace formats::smk;
 using Buf = std::vector<std::uint8_t>;
-using smk_test::BitWriter;
+using synth::smk::BitWriter;
 
-void put32(Buf& b, std::uint32_t v) { smk_test::detail::put32(b, v); }
+void put32(Buf& b, std::uint32_t v) { synth::smk::detail::put32(b, v); }
 void set32(Buf& b, std::size_t at, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) b[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
 }
@@ -424,7 +424,7 @@ TEST(Smk, AudioChunks) {
 
 struct Fixture {
   std::string name;
-  smk_test::Video video;
+  synth::smk::Video video;
   std::vector<std::vector<std::int16_t>> samples;  // per track number
 };
 
@@ -443,17 +443,17 @@ std::vector<std::uint8_t> picture(std::uint32_t w, std::uint32_t h, int seed) {
   return px;
 }
 
-smk_test::Palette6 palette6(int seed) {
-  smk_test::Palette6 p{};
+synth::smk::Palette6 palette6(int seed) {
+  synth::smk::Palette6 p{};
   for (std::size_t i = 0; i < 768; ++i) p[i] = static_cast<std::uint8_t>((i * 7 + static_cast<std::size_t>(seed)) % 64);
   return p;
 }
 
 std::vector<Fixture> fixtures() {
   std::vector<Fixture> out;
-  auto frames = [](smk_test::Video& v, int n) {
+  auto frames = [](synth::smk::Video& v, int n) {
     for (int i = 0; i < n; ++i) {
-      smk_test::FrameIn f;
+      synth::smk::FrameIn f;
       f.pixels = picture(v.width, v.height, i);
       f.key = i == 0;
       if (i == 0) f.palette = palette6(0);
@@ -485,7 +485,7 @@ std::vector<Fixture> fixtures() {
     f.video.height = 64;
     f.video.rate = -6667;
     for (int i = 0; i < 3; ++i) {
-      smk_test::FrameIn fr;
+      synth::smk::FrameIn fr;
       fr.pixels.assign(128 * 64, i == 2 ? 9 : 4);
       if (i == 0) fr.palette = palette6(3);
       f.video.frames.push_back(fr);
@@ -499,11 +499,11 @@ std::vector<Fixture> fixtures() {
     f.video.width = 16;
     f.video.height = 8;
     auto& tr = f.video.tracks;
-    tr[0] = smk_test::track_word(22050, true, false, false);
-    tr[1] = smk_test::track_word(11025, false, true, true);
-    tr[3] = smk_test::track_word(44100, true, true, true);
-    tr[4] = smk_test::track_word(7350, true, false, true);
-    tr[6] = smk_test::track_word(8000, false, false, false);
+    tr[0] = synth::smk::track_word(22050, true, false, false);
+    tr[1] = synth::smk::track_word(11025, false, true, true);
+    tr[3] = synth::smk::track_word(44100, true, true, true);
+    tr[4] = synth::smk::track_word(7350, true, false, true);
+    tr[6] = synth::smk::track_word(8000, false, false, false);
     f.samples.resize(7);
     frames(f.video, 4);
     for (std::size_t i = 0; i < 4; ++i) {
@@ -517,11 +517,11 @@ std::vector<Fixture> fixtures() {
         s16[k] = static_cast<std::int16_t>(k & 1 ? 30000 - static_cast<int>(k * k * 997 % 60000)
                                                  : static_cast<int>(k * 1234) - 20000);
       for (std::size_t k = 0; k < raw16.size(); ++k) raw16[k] = static_cast<std::int16_t>(k * 3001 - 9000);
-      fr.audio[0] = smk_test::compress8(m8, false);
+      fr.audio[0] = synth::smk::compress8(m8, false);
       if (i != 1) fr.audio[1] = Buf(reinterpret_cast<std::uint8_t*>(raw16.data()),
                                     reinterpret_cast<std::uint8_t*>(raw16.data() + raw16.size()));
-      fr.audio[3] = smk_test::compress16(s16, true);
-      fr.audio[4] = smk_test::compress8(s8, true);
+      fr.audio[3] = synth::smk::compress16(s16, true);
+      fr.audio[4] = synth::smk::compress8(s8, true);
       if (i != 0) fr.audio[6] = raw8;
       for (auto v : m8) f.samples[0].push_back(static_cast<std::int16_t>((v - 128) * 256));
       if (i != 1) f.samples[1].insert(f.samples[1].end(), raw16.begin(), raw16.end());
@@ -536,14 +536,14 @@ std::vector<Fixture> fixtures() {
     Fixture f{"mono16", {}, {}};
     f.video.width = 8;
     f.video.height = 4;
-    f.video.tracks[0] = smk_test::track_word(22050, true, true, false);
+    f.video.tracks[0] = synth::smk::track_word(22050, true, true, false);
     f.samples.resize(7);
     frames(f.video, 3);
     for (std::size_t i = 0; i < 3; ++i) {
       std::vector<std::int16_t> s(50);
       for (std::size_t k = 0; k < s.size(); ++k)
         s[k] = static_cast<std::int16_t>(static_cast<int>((k * 7919 + i * 31) % 65536) - 32768);
-      f.video.frames[i].audio[0] = smk_test::compress16(s, false);
+      f.video.frames[i].audio[0] = synth::smk::compress16(s, false);
       f.samples[0].insert(f.samples[0].end(), s.begin(), s.end());
     }
     out.push_back(f);
@@ -551,19 +551,19 @@ std::vector<Fixture> fixtures() {
   return out;
 }
 
-std::vector<std::uint8_t> to_rgb(const smk_test::Palette6& p) {
+std::vector<std::uint8_t> to_rgb(const synth::smk::Palette6& p) {
   std::vector<std::uint8_t> out(768);
-  for (std::size_t i = 0; i < 768; ++i) out[i] = smk_test::widen(p[i]);
+  for (std::size_t i = 0; i < 768; ++i) out[i] = synth::smk::widen(p[i]);
   return out;
 }
 
 // Every frame decodes to its picture, every track to its samples.
 TEST(Smk, EncodedVideosDecodeToTheirPictures) {
   for (const auto& f : fixtures()) {
-    auto s = Smk::parse(smk_test::encode(f.video));
+    auto s = Smk::parse(synth::smk::encode(f.video));
     ASSERT_TRUE(s) << f.name << ": " << s.error().display();
     auto d = s->decoder();
-    smk_test::Palette6 pal{};
+    synth::smk::Palette6 pal{};
     for (std::size_t i = 0; i < f.video.frames.size(); ++i) {
       auto r = d.next_frame();
       ASSERT_TRUE(r && *r) << f.name;
@@ -580,7 +580,7 @@ TEST(Smk, EncodedVideosDecodeToTheirPictures) {
 
 TEST(Smk, IntoDecoderOwnsTheVideo) {
   auto f = fixtures()[0];
-  auto s = Smk::parse(smk_test::encode(f.video));
+  auto s = Smk::parse(synth::smk::encode(f.video));
   ASSERT_TRUE(s);
   Decoder d = std::move(*s).into_decoder();
   Decoder moved = std::move(d);
@@ -602,7 +602,7 @@ TEST(Smk, AgreesWithFfmpeg) {
   const auto dir = std::filesystem::path(TOLVANE_BINARY_DIR) / "smk_ffmpeg";
   std::filesystem::create_directories(dir);
   for (const auto& f : fixtures()) {
-    const Buf file = smk_test::encode(f.video);
+    const Buf file = synth::smk::encode(f.video);
     const auto smk = dir / (f.name + ".smk");
     std::ofstream(smk, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                                static_cast<std::streamsize>(file.size()));

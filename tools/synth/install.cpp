@@ -45,6 +45,7 @@ std::span<const Writer> writers() {
       {"data tables", write_tables},
       {"media", write_media},
       {"help and tooltips", write_help},
+      {"sound and video", write_sound_video},
   };
   return list;
 }

@@ -42,6 +42,7 @@ void write_exe_texts(Install& in);
 void write_tables(Install& in);
 void write_media(Install& in);
 void write_help(Install& in);
+void write_sound_video(Install& in);
 
 struct Writer {
   std::string_view name;

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace smk_test {
+namespace synth::smk {
 
 class BitWriter {
  public:
@@ -492,4 +492,4 @@ inline std::vector<std::uint8_t> encode(const Video& v) {
   return file;
 }
 
-}  // namespace smk_test
+}  // namespace synth::smk
