@@ -7,9 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 
 #include "base/text.hpp"
 #include "synth/smk_encoder.hpp"
+#include "synth/sound_video.hpp"
 
 namespace {
 
@@ -294,6 +296,31 @@ TEST(Smk, TreeCacheSlots) {
   EXPECT_EQ(t->nodes[2], 7u);
   t->reset();
   EXPECT_EQ(t->nodes, (std::vector<std::uint32_t>{BRANCH | 1, 7, 0, 0, 0}));
+}
+
+// Codes longer than the lookup table (a skewed tree 23 levels deep) decode
+// as well as short ones.
+TEST(Smk, DeepTreeCodes) {
+  synth::smk::BigTreeEnc enc;
+  enc.use_cache = false;
+  std::size_t a = 1, b = 1;
+  std::vector<std::uint32_t> values;
+  for (std::uint32_t v = 0; v < 24; ++v) {
+    enc.counts[static_cast<int>(0x0101 * v + 3)] = a;
+    values.push_back(0x0101 * v + 3);
+    std::tie(a, b) = std::pair{b, a + b};
+  }
+  BitWriter w;
+  enc.write_header(w);
+  for (int round = 0; round < 2; ++round)
+    for (auto v : values) enc.put(w, v);
+  Buf bytes = w.bytes();
+  BitReader r(bytes);
+  auto t = BigTree::read(r);
+  ASSERT_TRUE(t);
+  EXPECT_GT(enc.tree.codes.at(3).size(), 20u);
+  for (int round = 0; round < 2; ++round)
+    for (auto v : values) ASSERT_EQ(t->get(r), v);
 }
 
 TEST(Smk, BadTrees) {
@@ -596,12 +623,18 @@ Buf slurp(const std::filesystem::path& p) {
   return Buf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// ffmpeg's decoder gives the same pixels, palettes and samples.
+// ffmpeg's decoder gives the same pixels, palettes and samples, on the
+// fixtures above and on the synthetic installation's videos.
 TEST(Smk, AgreesWithFfmpeg) {
   if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
   const auto dir = std::filesystem::path(TOLVANE_BINARY_DIR) / "smk_ffmpeg";
   std::filesystem::create_directories(dir);
-  for (const auto& f : fixtures()) {
+  auto all = fixtures();
+  for (auto& v : synth::av::videos()) {
+    std::string name = v.path.substr(v.path.rfind('/') + 1);
+    all.push_back(Fixture{"install_" + name.substr(0, name.size() - 4), v.video, {}});
+  }
+  for (const auto& f : all) {
     const Buf file = synth::smk::encode(f.video);
     const auto smk = dir / (f.name + ".smk");
     std::ofstream(smk, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
