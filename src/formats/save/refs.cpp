@@ -1,0 +1,211 @@
+#include "formats/save/refs.hpp"
+
+#include <algorithm>
+
+#include "base/text.hpp"
+#include "formats/save/layout.hpp"
+
+namespace formats::save::refs {
+
+namespace chunks = objects::chunks;
+namespace person = objects::person;
+
+RefsInput RefsInput::of(const city::City& city, const report::LastWeekReport& report, const misc::Chunk20& chunk20,
+                        bool save_layout) {
+  RefsInput in;
+  in.save_layout = save_layout;
+  in.blocks = std::span<const city::Block>(city.blocks.begin(), city.blocks.size());
+  in.slots = city.slots;
+  in.value_pairs = city.pairs.size();
+  in.report = report.entries;
+  in.marker_entries = chunk20.entries.size();
+  return in;
+}
+
+bool tile_has_refs(const city::TileBody& body) {
+  return !std::holds_alternative<city::body::Kind0>(body) && !std::holds_alternative<city::body::Kind0B>(body) &&
+         !std::holds_alternative<city::body::Plain>(body);
+}
+
+namespace {
+
+Result<std::vector<TileRefs>> tile_refs(Cur& c, std::span<const city::Block> blocks) {
+  std::vector<TileRefs> out;
+  for (std::size_t d = 0; d < blocks.size(); ++d) {
+    const auto& tiles = blocks[d].tiles;
+    for (std::size_t i = 0; i < city::TILES_PER_BLOCK; ++i) {
+      std::uint8_t t = tile_at(i);
+      if (t >= tiles.size() || !tile_has_refs(tiles[t].body)) continue;
+      TileRefs r;
+      r.block = static_cast<std::uint32_t>(d);
+      r.tile = t;
+      TRY(r.f_2c, opt(c));
+      TRY(r.f_30, opt(c));
+      out.push_back(r);
+    }
+  }
+  return out;
+}
+
+Result<CivRefs> resident(Cur& c, const chunks::Resident& r) {
+  return std::visit(
+      [&](const auto& box) -> Result<CivRefs> {
+        using T = std::decay_t<decltype(*box)>;
+        if constexpr (std::is_same_v<T, person::Civilian>) {
+          return civ(c, *box);
+        } else {
+          return civ(c, box->base);
+        }
+      },
+      r.v);
+}
+
+template <class T>
+Result<std::vector<CivRefs>> civ_bases(Cur& c, const std::vector<T>& list) {
+  return each(c, list, [](Cur& cc, const T& x) { return civ(cc, x.base); });
+}
+
+Result<std::vector<AnyHoodRefs>> mixed(Cur& c, const std::vector<chunks::MixedHood>& list) {
+  return each(c, list, [](Cur& cc, const chunks::MixedHood& h) { return any_hood(cc, h.v); });
+}
+
+// The gangs in slot order, each with its statistics.
+std::vector<const chunks::ChunkGang*> gangs_of(const chunks::Objects& o) {
+  std::vector<const chunks::ChunkGang*> out{&o.chunk6.gang, &o.gang7};
+  if (o.gang8) out.push_back(&*o.gang8);
+  if (o.chunk9.gang) out.push_back(&*o.chunk9.gang);
+  for (const auto& g : o.fan_gangs) out.push_back(&g);
+  return out;
+}
+
+// A present id of value 0 in the lists that follow the markers' people ids
+// marks a trial length as wrong.
+bool has_present_zero(const Tail& t) {
+  auto zero = [](const OptId& v) { return v && *v == 0; };
+  if (std::any_of(t.t7219.begin(), t.t7219.end(), zero)) return true;
+  if (std::any_of(t.g_2554.begin(), t.g_2554.end(), zero)) return true;
+  return std::any_of(t.slots.begin(), t.slots.end(),
+                     [&](const SlotRefs& s) { return zero(s.first) || zero(s.second); });
+}
+
+}  // namespace
+
+Result<Tail> tail(Cur& c, const RefsInput& in, const std::vector<chunks::Type7219>& t7219) {
+  Tail t;
+  TRY(t.t7219, opts(c, t7219.size()));
+  for (auto& v : t.g_2554) {
+    TRY(v, opt(c));
+  }
+  for (std::size_t s = 0; s < in.slots.size(); ++s) {
+    if (!in.slots[s]) continue;
+    SlotRefs r;
+    r.slot = static_cast<std::uint32_t>(s);
+    TRY(r.first, opt(c));
+    TRY(r.second, opt(c));
+    t.slots.push_back(r);
+  }
+  for (std::size_t i = 0; i < BASE_PLAYERS + in.value_pairs; ++i) {
+    PlayerRefs p;
+    for (auto& l : p.lists) {
+      TRY(l, ids(c));
+    }
+    t.players.push_back(std::move(p));
+  }
+  return t;
+}
+
+Result<std::pair<IdList, Tail>> markers_then_tail(Cur& c, const RefsInput& in,
+                                                  const std::vector<chunks::Type7219>& t7219) {
+  if (in.marker_entries == 0) {
+    TRY(auto t, tail(c, in, t7219));
+    return std::pair{IdList{}, std::move(t)};
+  }
+  const std::size_t p = c.position();
+  const std::size_t r = c.left();
+  const std::size_t lengths = r / 4 + 1;
+  const std::size_t bound = std::min(MAX_MARKER_PEOPLE + 1, 1 + MARKER_SEARCH_BYTES / std::max<std::size_t>(r, 1));
+  const std::size_t tries = std::min(lengths, bound);
+  for (std::size_t k = 0; k < tries; ++k) {
+    Cur trial = c;
+    trial.set_position(p + 4 * k);
+    auto t = tail(trial, in, t7219);
+    if (!t || trial.position() != c.size() || has_present_zero(*t)) continue;
+    TRY(auto people, c.u32s(k));
+    c.set_position(c.size());
+    return std::pair{std::move(people), std::move(*t)};
+  }
+  if (tries < lengths)
+    return invalid(base::cat(c.what(), ": the markers' people at byte ", p, ": no length up to ", tries - 1,
+                             " fits the rest, and ", r, " bytes are too many to try more"));
+  return invalid(base::cat(c.what(), ": the markers' people at byte ", p, ": no length fits the rest"));
+}
+
+Result<WithMarkers> parse_lists(Cur& c, const RefsInput& in, const chunks::Objects& o) {
+  const auto& c5 = o.chunk5;
+  Refs refs;
+  TRY(refs.tiles, tile_refs(c, in.blocks));
+  TRY(refs.residents, each(c, c5.residents, [](Cur& cc, const chunks::Resident& x) { return resident(cc, x); }));
+  TRY(refs.t24, civ_bases(c, c5.t24));
+  for (std::size_t i = 0; i < c5.actors.size(); ++i) {
+    TRY(auto a, actor(c));
+    refs.actors.push_back(std::move(a));
+  }
+  TRY(refs.t15, civ_bases(c, o.chunk22.t15));
+  TRY(refs.t16, civ_bases(c, o.chunk22.t16));
+  TRY(refs.t23, each(c, c5.t23, [](Cur& cc, const person::Type23& g) { return t23(cc, g); }));
+  TRY(refs.hoods, each(c, c5.hoods, [](Cur& cc, const person::Hood& h) { return hood(cc, h); }));
+  TRY(refs.mixed_a, mixed(c, c5.mixed_a));
+  if (c5.mixed_b.has_value() && !objects::scenario()) {
+    TRY(refs.mixed_b, mixed(c, *c5.mixed_b));
+  }
+  const auto& list = o.chunk15.objects;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    TRY(auto r, object(c, list[i]));
+    if (r) refs.objects.push_back(ObjectAt{static_cast<std::uint32_t>(i), std::move(*r)});
+  }
+  for (const auto* g : gangs_of(o)) {
+    GangEntry e;
+    TRY(e.gang, gang(c, g->gang));
+    TRY(e.stats, stats(c, g->stats.deliveries));
+    refs.gangs.push_back(std::move(e));
+  }
+  if (o.chunk10.t22) {
+    TRY(refs.t22, t22(c, *o.chunk10.t22));
+  }
+  if (o.chunk10.t21) {
+    TRY(refs.t21, t21(c, *o.chunk10.t21));
+  }
+  if (c5.t20) {
+    TRY(refs.t20, civ(c, c5.t20->base));
+  }
+  TRY(refs.train, vehicle(c));
+  TRY(refs.trams, vehicles(c, o.chunk14.trams.size()));
+  TRY(refs.trucks, vehicles(c, o.chunk14.trucks.size()));
+  TRY(refs.cars, vehicles(c, o.chunk14.cars.size()));
+  TRY(refs.report, report(c, in.report));
+  TRY(refs.g_1e4, ids(c));
+  TRY(auto mt, markers_then_tail(c, in, c5.t7219));
+  auto& [people, t] = mt;
+  refs.t7219 = std::move(t.t7219);
+  refs.g_2554 = std::move(t.g_2554);
+  refs.slots = std::move(t.slots);
+  refs.players = std::move(t.players);
+  return WithMarkers{std::move(refs), std::move(people)};
+}
+
+Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, const RefsInput& in,
+                                       const chunks::Objects& objs) {
+  Cur c(chunk, "save chunk 12", wide());
+  auto f = in.save_layout ? objects::Format::Save : objects::Format::Scenario;
+  TRY(auto out, objects::with_format(f, [&] { return parse_lists(c, in, objs); }));
+  if (c.position() != chunk.size())
+    return invalid(base::cat("save chunk 12: parsed ", c.position(), " of ", chunk.size(), " bytes"));
+  return out;
+}
+
+Result<Refs> parse(std::span<const std::uint8_t> chunk, const RefsInput& in, const chunks::Objects& objs) {
+  TRY(auto out, parse_with_markers(chunk, in, objs));
+  return std::move(out.first);
+}
+
+}  // namespace formats::save::refs
