@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/save/city.hpp"
+#include "formats/save/game.hpp"
 #include "formats/save/misc_markers.hpp"
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/refs_enc.hpp"     // IWYU pragma: export
@@ -118,6 +119,7 @@ struct RefsInput {
   // Borrows from the parsed chunks, which must outlive the view.
   static RefsInput of(const city::City& city, const report::LastWeekReport& report, const misc::Chunk20& chunk20,
                       bool save_layout);
+  static RefsInput of(const game::GameState& g) { return of(g.city, g.report, g.chunk20, g.save_layout); }
 };
 
 // The markers' people ids are found by trying lengths 0, 1, 2, ...; at most
@@ -131,6 +133,15 @@ using WithMarkers = std::pair<Refs, IdList>;
 Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, const RefsInput& in,
                                        const objects::chunks::Objects& objs);
 Result<Refs> parse(std::span<const std::uint8_t> chunk, const RefsInput& in, const objects::chunks::Objects& objs);
+// The same over the parsed world-level chunks.
+inline Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, const game::GameState& g,
+                                              const objects::chunks::Objects& objs) {
+  return parse_with_markers(chunk, RefsInput::of(g), objs);
+}
+inline Result<Refs> parse(std::span<const std::uint8_t> chunk, const game::GameState& g,
+                          const objects::chunks::Objects& objs) {
+  return parse(chunk, RefsInput::of(g), objs);
+}
 Result<WithMarkers> parse_lists(Cur& c, const RefsInput& in, const objects::chunks::Objects& objs);
 Result<std::pair<IdList, Tail>> markers_then_tail(Cur& c, const RefsInput& in,
                                                   const std::vector<objects::chunks::Type7219>& t7219);

@@ -154,6 +154,8 @@ TEST(RefsChunk, EveryCountlessListReadsAndWritesBack) {
       EXPECT_EQ(refs.t21->items[7].size(), 3u);
       ASSERT_EQ(refs.gangs[0].stats.deliveries.size(), 3u);
 
+      EXPECT_EQ(formats::save::objects::debug(refs).rfind("Refs { tiles: [TileRefs { block: 0, tile: 5, f_2c: ", 0), 0u);
+
       // The whole record survives a second read of its own bytes.
       auto again = read(write(r, w), w, o);
       ASSERT_TRUE(again);
@@ -202,6 +204,20 @@ TEST(RefsChunk, MarkersSearchPassesOverPresentZeroIds) {
   ASSERT_TRUE(r) << r.error().display();
   EXPECT_EQ(r->second, (std::vector<std::uint32_t>{1}));
   EXPECT_FALSE(r->first.t7219.at(0));
+}
+
+TEST(RefsChunk, GameStateEntryPoints) {
+  Search s;
+  formats::save::game::GameState g;
+  g.city.slots = s.w.slots;
+  g.chunk20.entries.resize(1);
+  B b = Search::head();
+  b.u32(7).u32(9).u32(1).u32(5).zeros(24).u32(1).u32(3).u32(0).zeros(64);
+  auto r = refs::parse_with_markers(b.b, g, s.o);
+  ASSERT_TRUE(r) << r.error().display();
+  g.chunk20.markers = r->second;
+  EXPECT_EQ(formats::save::write_chunks::refs(r->first, g), b.b);
+  EXPECT_EQ(refs::parse(b.b, g, s.o).value(), r->first);
 }
 
 TEST(RefsChunk, MarkersSearchFailsWhenNoLengthFits) {

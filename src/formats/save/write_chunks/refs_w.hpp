@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "formats/save/game.hpp"
 #include "formats/save/refs.hpp"
 #include "formats/save/report.hpp"
 #include "formats/save/write_chunks_w.hpp"
@@ -54,3 +55,11 @@ struct R {
 };
 
 }  // namespace formats::save::write_chunks::refs_w
+
+namespace formats::save::write_chunks {
+
+// Chunk 12 of a game state, with its report entries and markers' people ids,
+// in the record format of its layout.
+std::vector<std::uint8_t> refs(const save::refs::Refs& r, const game::GameState& g);
+
+}  // namespace formats::save::write_chunks
