@@ -208,4 +208,61 @@ Result<Refs> parse(std::span<const std::uint8_t> chunk, const RefsInput& in, con
   return std::move(out.first);
 }
 
+Result<Refs> shaped_for(const game::GameState& g, const chunks::Objects& objs) {
+  RefsInput in = RefsInput::of(g);
+  if (!g.save_layout && !in.report.empty())
+    return invalid("save chunk 12: report entries in the scenario layout are not supported");
+  std::vector<ReportRefs> report;
+  for (const auto& e : in.report) {
+    switch (e.kind) {
+      case 0:
+      case 4:
+      case 7:
+        report.emplace_back(report_refs::Object{});
+        break;
+      case 1:
+      case 10:
+      case 11:
+      case 20:
+        report.emplace_back(report_refs::Id{});
+        break;
+      case 2: {
+        auto* d = std::get_if<save::report::MaybeObject>(&e.data);
+        if (d && d->object) {
+          report.emplace_back(report_refs::Object{});
+        } else {
+          report.emplace_back(report_refs::None{});
+        }
+        break;
+      }
+      case 9:
+        report.emplace_back(report_refs::Kind9{});
+        break;
+      case 19:
+        report.emplace_back(report_refs::Pair{});
+        break;
+      default:
+        if (e.kind >= 22) return invalid(base::cat("save chunk 12: report entry kind ", e.kind));
+        report.emplace_back(report_refs::None{});
+        break;
+    }
+  }
+  in.report = {};
+  in.marker_entries = 0;
+  // Zero bytes read as absent ids and empty lists; grow them until the
+  // records fit.
+  std::vector<std::uint8_t> zeros(std::size_t{1} << 16);
+  auto f = g.save_layout ? objects::Format::Save : objects::Format::Scenario;
+  for (;;) {
+    Cur c(zeros, "save chunk 12", wide());
+    auto r = objects::with_format(f, [&] { return parse_lists(c, in, objs); });
+    if (r) {
+      r->first.report = std::move(report);
+      return std::move(r->first);
+    }
+    if (r.error().kind != Error::Kind::Short) return std::unexpected(std::move(r).error());
+    zeros.resize(std::max(2 * zeros.size(), r.error().need));
+  }
+}
+
 }  // namespace formats::save::refs

@@ -147,6 +147,11 @@ Result<std::pair<IdList, Tail>> markers_then_tail(Cur& c, const RefsInput& in,
                                                   const std::vector<objects::chunks::Type7219>& t7219);
 Result<Tail> tail(Cur& c, const RefsInput& in, const std::vector<objects::chunks::Type7219>& t7219);
 
+// Reference records that fit the given records with every id absent and
+// every own count 0: what the reader makes of such a chunk. A save built
+// from records alone starts from these.
+Result<Refs> shaped_for(const game::GameState& g, const objects::chunks::Objects& objs);
+
 // The tile visited at position i (0 to 24) of a block: 0, 5, 10, 15, 20, 1, ...
 constexpr std::uint8_t tile_at(std::size_t i) { return static_cast<std::uint8_t>(5 * (i % 5) + i / 5); }
 // Tiles with these bodies have no references.

@@ -220,6 +220,31 @@ TEST(RefsChunk, GameStateEntryPoints) {
   EXPECT_EQ(refs::parse(b.b, g, s.o).value(), r->first);
 }
 
+TEST(RefsChunk, ShapedRecordsFitTheirObjects) {
+  for (bool scenario : {false, true}) {
+    formats::save::game::GameState g;
+    g.save_layout = !scenario;
+    g.city.blocks = city::Blocks::from({fx::refs::block({{2, city::body::Kind4{}}})});
+    g.city.slots = {city::Slot{}, std::nullopt};
+    if (!scenario) g.report.entries = {fx::refs::entry(19), fx::refs::kind2(true), fx::refs::entry(9)};
+    g.chunk20.entries.resize(1);
+    auto o = fx::refs::full_objects(scenario);
+    auto shaped = refs::shaped_for(g, o);
+    ASSERT_TRUE(shaped) << shaped.error().display();
+    EXPECT_EQ(shaped->tiles.size(), 1u);
+    EXPECT_EQ(shaped->report.size(), g.report.entries.size());
+    auto b = formats::save::write_chunks::refs(*shaped, g);
+    auto back = refs::parse_with_markers(b, g, o);
+    ASSERT_TRUE(back) << back.error().display();
+    EXPECT_TRUE(back->second.empty());
+    EXPECT_EQ(back->first, *shaped) << formats::save::objects::first_difference(back->first, *shaped).value_or("");
+  }
+  formats::save::game::GameState g;
+  g.save_layout = false;
+  g.report.entries = {fx::refs::entry(3)};
+  EXPECT_FALSE(refs::shaped_for(g, bare()));
+}
+
 TEST(RefsChunk, MarkersSearchFailsWhenNoLengthFits) {
   Search s;
   B b = Search::head();
