@@ -355,3 +355,28 @@ TEST(RefsObjects, KindsWithoutReferencesReadNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RefsWriter, EmptyRecordIsTrainIdListAndSixIds) {
+  refs::Refs r;
+  r.train.f_134 = 5;
+  W w;
+  R::all(w, r, {}, {});
+  EXPECT_EQ(w.bytes, Bytes(B().u32(0).u32(1).u32(5).zeros(8).u32(0).zeros(24)));
+
+  // Markers' people ids stand between g_1e4 and t7219, with no count; report
+  // records beyond the entries are not written.
+  r.g_1e4 = {3};
+  r.t7219 = {4u};
+  r.report = {refs::report_refs::None{}, refs::report_refs::Id{2}};
+  std::vector<formats::save::report::Entry> entries{fx::refs::entry(5)};
+  std::vector<std::uint32_t> people{7, 9};
+  W m;
+  R::all(m, r, entries, people);
+  Bytes head = B().u32(0).u32(1).u32(5).zeros(8).u32(5).u32(1).u32(3).u32(7).u32(9).u32(1).u32(4);
+  EXPECT_EQ(Bytes(m.bytes.begin(), m.bytes.begin() + static_cast<long>(head.size())), head);
+  EXPECT_EQ(m.bytes.size(), head.size() + 24);
+}
+
+}  // namespace
