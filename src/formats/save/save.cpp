@@ -1,0 +1,111 @@
+#include "formats/save/save.hpp"
+
+#include <algorithm>
+
+#include "base/text.hpp"
+#include "formats/save/layout.hpp"
+
+namespace formats::save {
+
+std::size_t gang_count(const objects::chunks::Objects& o) {
+  return 2 + (o.gang8 ? 1 : 0) + (o.chunk9.gang ? 1 : 0) + o.fan_gangs.size();
+}
+
+std::size_t Save::gang_count() const { return save::gang_count(objects); }
+
+Result<std::span<const std::uint8_t>> Save::chunk(std::uint8_t id) const { return parse_chunks(raw, id); }
+
+namespace {
+
+struct Mode {
+  bool fan = false;
+  std::size_t gangs = 4;
+  std::optional<FanFormat> descriptor;
+};
+
+Result<Mode> mode_of(std::vector<chunks::Chunk>& list, const ExtPayload& payload) {
+  Mode m;
+  if (!payload || payload->size() < 5) return m;
+  auto d = FanFormat::find(*payload);
+  if (!d) return m;
+  if (d->gangs < 2 || d->gangs > 8 || d->version != FanFormat::VERSION || d->flags != 0)
+    return invalid(base::cat("save: Fan format version ", d->version, " gangs ", static_cast<unsigned>(d->gangs),
+                             " flags 0x", base::hex(d->flags),
+                             " is not known (this build reads version 2, 2..8 gangs, flags 0): saved by a newer "
+                             "Vod Avarova"));
+  auto has = [&](std::uint8_t id) {
+    return std::any_of(list.begin(), list.end(), [&](const chunks::Chunk& c) { return c.id == id; });
+  };
+  if (has(0x80) && has(0)) return invalid("save: Fan V2 file has chunk 0 under both ids 0 and 0x80");
+  for (auto& c : list) {
+    if (c.id == 0x80) c.id = 0;
+    if (c.id == 0x82) c.id = 2;
+  }
+  m.fan = true;
+  m.gangs = d->gangs;
+  m.descriptor = d;
+  return m;
+}
+
+template <class T, class F>
+Result<void> read(const std::vector<chunks::Chunk>& list, std::uint8_t id, T& into, F&& parse) {
+  TRY(auto bytes, parse_chunks(list, id));
+  TRY(into, parse(bytes));
+  return {};
+}
+
+Result<void> read_chunks(const std::vector<chunks::Chunk>& list, Save& s) {
+  auto& g = s.game;
+  TRY_VOID(read(list, 4, s.names_used, [](auto b) { return names_used::parse(b); }));
+  TRY_VOID(read(list, 24, g.version, [](auto b) { return header::parse_version(b); }));
+  g.save_layout = header::Layout::from_version(g.version.text) == header::Layout::Save;
+  const bool sl = g.save_layout;
+  TRY_VOID(read(list, 25, g.settings, [](auto b) { return header::parse_settings(b); }));
+  TRY_VOID(read(list, 0, g.chunk0, [](auto b) { return misc::parse_chunk0(b); }));
+  TRY_VOID(read(list, 11, g.chunk11, [](auto b) { return misc::parse_chunk11(b); }));
+  TRY_VOID(read(list, 1, g.economy, [&](auto b) { return economy::parse(b, sl); }));
+  TRY_VOID(read(list, 2, g.city, [&](auto b) { return city::parse(b, sl); }));
+  TRY_VOID(read(list, 23, g.chunk23, [](auto b) { return misc::parse_chunk23(b); }));
+  TRY_VOID(read(list, 21, g.chunk21, [](auto b) { return misc::parse_chunk21(b); }));
+  TRY_VOID(read(list, 18, g.report, [&](auto b) { return report::parse(b, sl); }));
+  TRY_VOID(read(list, 20, g.chunk20, [](auto b) { return misc::parse_chunk20(b); }));
+  const std::uint64_t blocks = static_cast<std::uint64_t>(g.city.width) * g.city.height;
+  TRY_VOID(read(list, 3, g.block_maps, [&](auto b) { return misc::parse_block_maps(b, blocks); }));
+  TRY_VOID(read(list, 19, g.chunk19, [](auto b) { return misc::parse_chunk19(b); }));
+  TRY_VOID(read(list, 16, g.chunk16, [](auto b) { return misc::parse_chunk16(b); }));
+  TRY_VOID(read(list, 13, g.street_names,
+                [&](auto b) { return misc::parse_street_names(b, g.city.width, g.city.height); }));
+  TRY(s.objects, objects::chunks::Objects::parse(list, sl));
+  TRY(auto c12, parse_chunks(list, 12));
+  TRY(auto refs, refs::parse_with_markers(c12, g, s.objects));
+  s.refs = std::move(refs.first);
+  g.chunk20.markers = std::move(refs.second);
+  return {};
+}
+
+}  // namespace
+
+Result<std::pair<Save, ExtPayload>> parse_fan(std::span<const std::uint8_t> file) {
+  TRY(auto packed, chunks::load_packed_fan(file));
+  TRY(auto m, mode_of(packed.chunks, packed.fan));
+  Save s;
+  {
+    LayoutGuard guard(m.gangs, width_for_gangs(m.gangs), m.fan);
+    TRY_VOID(read_chunks(packed.chunks, s));
+  }
+  std::size_t held = s.gang_count();
+  if (held != m.gangs)
+    return invalid(base::cat("save: Fan format record says ", m.gangs, " gangs, the file holds ", held));
+  if (m.descriptor && (m.descriptor->blocks_x != s.game.city.width || m.descriptor->blocks_y != s.game.city.height))
+    return invalid(base::cat("save: Fan format record says ", m.descriptor->blocks_x, " x ", m.descriptor->blocks_y,
+                             " blocks, chunk 2 ", s.game.city.width, " x ", s.game.city.height));
+  s.raw = std::move(packed.chunks);
+  return std::pair{std::move(s), std::move(packed.fan)};
+}
+
+Result<Save> parse(std::span<const std::uint8_t> file) {
+  TRY(auto r, parse_fan(file));
+  return std::move(r.first);
+}
+
+}  // namespace formats::save

@@ -1,0 +1,194 @@
+#include "synth/save.hpp"
+
+#include "formats/save/layout.hpp"
+#include "formats/save/write.hpp"
+
+namespace synth {
+
+namespace fs = formats::save;
+namespace ob = formats::save::objects;
+namespace ch = formats::save::objects::chunks;
+namespace p = formats::save::objects::person;
+namespace v = formats::save::objects::vehicle;
+
+namespace {
+
+// A small deterministic generator for field values.
+struct Gen {
+  std::uint32_t s;
+  std::uint32_t next() {
+    s = s * 1103515245u + 12345u;
+    return s >> 8;
+  }
+  std::uint8_t byte() { return static_cast<std::uint8_t>(next()); }
+};
+
+ob::chunks::Str8 text(std::u32string_view t) { return ob::chunks::Str8::from_text(t); }
+
+}  // namespace
+
+ch::Objects make_objects(std::size_t gangs, bool save_layout) {
+  ch::Objects o;
+  o.chunk5.residents = {ch::Resident(p::Civilian{}), ch::Resident(p::Type18{})};
+  o.chunk5.t24.resize(1);
+  o.chunk5.junctions.resize(1);
+  o.chunk5.t23.resize(1);
+  o.chunk5.hoods.resize(1);
+  o.chunk5.mixed_a = {ch::MixedHood{p::AnyHood(p::Type1A{})}, ch::MixedHood{p::AnyHood(p::Hood{})}};
+  if (save_layout) o.chunk5.mixed_b = std::vector<ch::MixedHood>{ch::MixedHood{p::AnyHood(p::Type1B{})}};
+  o.chunk5.t7219.resize(1);
+  o.chunk5.actors.resize(1);
+  o.chunk5.t20 = p::Type20{};
+  auto& g0 = o.chunk6.gang.gang;
+  g0.t1f_a.resize(1);
+  g0.any.v = {p::AnyHood(p::Type1C{}), p::AnyHood(p::Type1F{})};
+  g0.vehicles = {v::RoadVehicle(v::Truck{}), v::RoadVehicle(v::Car{})};
+  g0.tree.root = p::TreeNode{};
+  g0.tree.root->children.resize(2);
+  g0.paths.resize(1);
+  o.chunk6.gang.stats.deliveries.resize(1);
+  o.gang7.gang.gang_index = 1;
+  if (gangs > 2) {
+    o.gang8.emplace();
+    o.gang8->gang.gang_index = 2;
+  }
+  if (gangs >= 4) {
+    o.chunk9.gang.emplace();
+    o.chunk9.gang->gang.gang_index = 3;
+  }
+  if (save_layout) o.chunk9.tail = 0u;
+  const std::size_t squads = save_layout ? 5 : 4;
+  p::Type21 police;
+  police.type12.v.resize(squads);
+  police.type12.v[0].resize(1);
+  police.type11.resize(1);
+  police.events.resize(1);
+  police.items[3].resize(1);
+  o.chunk10.t21 = police;
+  p::Type22 fbi;
+  fbi.type14.resize(1);
+  fbi.type13.resize(1);
+  fbi.events.resize(1);
+  o.chunk10.t22 = fbi;
+  o.chunk14.trams.resize(1);
+  o.chunk14.trucks.resize(1);
+  o.chunk14.cars.resize(1);
+  ob::Entity e;
+  e.kind = 1;
+  p::Type24 informer;
+  if (save_layout) informer.f_9a = std::uint8_t{0};
+  o.chunk15.objects = {ch::Object(e),          ch::Object(ch::Type07{}),   ch::Object(v::Tram{}),
+                       ch::Object(v::Train{}), ch::Object(v::Vehicle0B{}), ch::Object(v::Truck{}),
+                       ch::Object(v::Car{}),   ch::Object(p::Actor{}),     ch::Object(p::Civilian{}),
+                       ch::Object(p::Type11{}), ch::Object(p::Type12{}),   ch::Object(p::Type13{}),
+                       ch::Object(p::Type14{}), ch::Object(p::Type15{}),   ch::Object(p::Type16{}),
+                       ch::Object(p::Type18{}), ch::Object(p::Type19{}),   ch::Object(p::Type1A{}),
+                       ch::Object(p::Type1B{}), ch::Object(p::Type1C{}),   ch::Object(p::Hood{}),
+                       ch::Object(p::Gang{}),   ch::Object(p::Type1F{}),   ch::Object(p::Type20{}),
+                       ch::Object(police),      ch::Object(fbi),           ch::Object(p::Type23{}),
+                       ch::Object(informer)};
+  o.chunk15.texts.resize(1);
+  o.chunk22.t15.resize(1);
+  o.chunk22.t16.resize(1);
+  for (std::size_t i = 4; i < gangs; ++i) {
+    o.fan_gangs.emplace_back();
+    o.fan_gangs.back().gang.gang_index = static_cast<std::uint8_t>(i);
+  }
+  return o;
+}
+
+formats::Result<fs::Save> make_save(const SaveSpec& spec) {
+  if (spec.gangs < 2 || spec.gangs > 8) return formats::invalid("synthetic save: 2 to 8 gangs");
+  Gen gen{spec.seed};
+  const bool fan = spec.width > fs::city::STANDARD_WIDTH || spec.height > fs::city::STANDARD_HEIGHT || spec.gangs != 4;
+  fs::Save s;
+  auto& g = s.game;
+  g.save_layout = spec.save_layout;
+  std::string version = spec.save_layout ? "V1.2 synthetic" : "V1.0b1 synthetic";
+  g.version.text = version;
+  g.version.raw.assign(version.begin(), version.end());
+  g.version.raw.push_back(0);
+  g.settings.v_00 = gen.next();
+  g.chunk0.entries.resize(fan ? 3 : fs::misc::CHUNK0_NARROW_ENTRIES);
+  for (auto& en : g.chunk0.entries) en.v_0 = static_cast<std::int32_t>(gen.next());
+  g.chunk0.x = static_cast<std::uint16_t>(spec.width / 2);
+  g.chunk11.raw[0] = gen.byte();
+  g.economy.businesses.resize(2);
+  g.economy.business_types = 2;
+  if (spec.save_layout) {
+    auto named = [&](auto& b, std::u32string_view name) {
+      b.name = text(name);
+      fs::economy::Phrases ph;
+      for (auto& x : ph) x = text(U"phrase");
+      b.phrases = ph;
+    };
+    named(g.economy.businesses[0], U"Synthetic Bar");
+    named(g.economy.businesses[1], U"Synthetic Diner");
+    for (auto& b : g.economy.illegal) named(b, U"Still");
+  }
+  g.economy.profit_a = 2;
+  g.economy.profit_b = 3;
+  g.economy.profit.assign(6, gen.next());
+
+  auto& c = g.city;
+  c.width = spec.width;
+  c.height = spec.height;
+  const std::size_t blocks = static_cast<std::size_t>(spec.width) * spec.height;
+  const std::size_t corners = static_cast<std::size_t>(spec.width + 1) * (spec.height + 1);
+  c.slots.resize(fan ? corners : fs::city::NARROW_SLOTS);
+  for (std::size_t i = 0; i < c.slots.size(); i += 3) {
+    fs::city::Slot slot;
+    slot.b_0 = gen.byte();
+    slot.x = static_cast<std::uint16_t>(i % (spec.width + 1));
+    c.slots[i] = slot;
+  }
+  if (fan) c.pairs.resize(2);
+  c.cart_attacks.resize(1);
+  c.cart_attacks[0].lists[1].push_back({1, 2, 3, 4});
+  // Tiles of every kind the city stores, with both forms of kinds 0 and 9.
+  static constexpr std::uint8_t kinds[] = {0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 12, 13};
+  std::size_t k = 0;
+  std::vector<fs::city::Block> list;
+  list.reserve(blocks);
+  for (std::size_t b = 0; b < blocks; ++b) {
+    fs::city::Block block;
+    block.b_68 = gen.byte();
+    for (auto& t : block.tiles) {
+      std::size_t i = k++ % std::size(kinds);
+      t.kind = kinds[i];
+      t.a = (i == 10) ? 0xFFFF : 0;
+      t.b = (i == 1) ? 1 : 0;
+      t.body = *fs::city::body_for(t.kind, t.a, t.b);
+    }
+    list.push_back(std::move(block));
+  }
+  c.blocks = fs::city::Blocks::from(std::move(list));
+  for (std::size_t m = 0; m < fs::width_for_gangs(spec.gangs); ++m) g.block_maps.maps[m].assign(blocks, static_cast<std::uint8_t>(m));
+  for (std::uint32_t x = 0; x <= spec.width; ++x) g.street_names.x_names.push_back(text(U"Avenue"));
+  for (std::uint32_t y = 0; y <= spec.height; ++y) g.street_names.y_names.push_back(text(U"Street"));
+
+  g.chunk19.map_markers.resize(1);
+  g.chunk19.map_markers[0].tile_b.xy = std::pair<std::uint16_t, std::uint16_t>{3, 4};
+  g.chunk19.effects.resize(1);
+  g.chunk19.type07s.resize(1);
+  g.chunk20.entries.resize(1);
+  g.chunk21.resize(1);
+  g.chunk21[0].items.resize(2);
+  g.chunk16.cases.resize(1);
+  if (spec.save_layout)
+    for (std::uint32_t kind : {0u, 1u, 3u, 9u})
+      g.report.entries.push_back(fs::report::Entry{kind, gen.next(), *fs::report::data_for_kind(kind)});
+
+  s.objects = fs::with_gangs(spec.gangs, [&] { return make_objects(spec.gangs, spec.save_layout); });
+  TRY(s.refs, fs::refs::shaped_for(s.game, s.objects));
+  for (std::uint8_t id = 0; id <= 25; ++id)
+    if (id != 17) s.raw.push_back(formats::chunks::Chunk{id, 0x100u * id + 7, {}});
+  return s;
+}
+
+formats::Result<std::vector<std::uint8_t>> save_bytes(const SaveSpec& spec) {
+  TRY(auto s, make_save(spec));
+  return fs::write::save_file(s, std::nullopt);
+}
+
+}  // namespace synth

@@ -1,0 +1,31 @@
+#pragma once
+// Synthetic saved games: a programmatic save of any gang count and city
+// size with every record kind present, for tests and the fuzz corpus.
+#include <cstdint>
+#include <vector>
+
+#include "formats/error.hpp"
+#include "formats/save/objects/object_chunks.hpp"
+#include "formats/save/save.hpp"
+
+namespace synth {
+
+struct SaveSpec {
+  std::size_t gangs = 4;       // 2 to 8
+  std::uint32_t width = 8;     // city blocks across
+  std::uint32_t height = 6;    // city blocks down
+  bool save_layout = true;     // false: the scenario layout
+  std::uint32_t seed = 1;      // varies the field values
+};
+
+// Object chunks holding at least one record of every kind. Build and write
+// them under the gang count (formats::save::with_gangs).
+formats::save::objects::chunks::Objects make_objects(std::size_t gangs, bool save_layout);
+
+// A whole save; its reference lists are shaped to its objects.
+formats::Result<formats::save::Save> make_save(const SaveSpec& spec);
+
+// The packed file of make_save(spec).
+formats::Result<std::vector<std::uint8_t>> save_bytes(const SaveSpec& spec);
+
+}  // namespace synth

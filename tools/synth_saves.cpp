@@ -1,0 +1,44 @@
+// Writes synthetic saved games into a folder: the fuzz corpus of the save
+// reader and files to load by hand.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "synth/save.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: synth_saves FOLDER\n");
+    return 2;
+  }
+  std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "synth_saves: %s: %s\n", dir.string().c_str(), ec.message().c_str());
+    return 1;
+  }
+  struct Named {
+    const char* name;
+    synth::SaveSpec spec;
+  };
+  const Named saves[] = {
+      {"standard.sav", {4, 8, 6, true, 1}},   {"scenario.sav", {4, 6, 5, false, 2}},
+      {"fan2.sav", {2, 5, 4, true, 3}},       {"fan3.sav", {3, 6, 3, true, 4}},
+      {"fan5.sav", {5, 42, 33, true, 5}},     {"fan8.sav", {8, 7, 5, true, 6}},
+  };
+  for (const auto& s : saves) {
+    auto bytes = synth::save_bytes(s.spec);
+    if (!bytes) {
+      std::fprintf(stderr, "synth_saves: %s: %s\n", s.name, bytes.error().display().c_str());
+      return 1;
+    }
+    std::ofstream out(dir / s.name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    if (!out) {
+      std::fprintf(stderr, "synth_saves: cannot write %s\n", (dir / s.name).string().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
