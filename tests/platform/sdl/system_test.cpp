@@ -1,0 +1,265 @@
+// The SDL backend on a virtual X display: a real window shows the scaled
+// frame, read back with a screenshot of the display.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display/layout.hpp"
+#include "platform/win32/display.hpp"
+#include "platform/win32/state.hpp"
+#include "platform/win32/window.hpp"
+
+#ifdef TOLVANE_HAVE_SDL
+#include "platform/sdl/keymap.hpp"
+#include "platform/sdl/system.hpp"
+#endif
+
+namespace {
+
+using namespace platform::win32;
+namespace display = platform::display;
+
+std::optional<std::string> find_program(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    std::size_t end = p.find(':', start);
+    if (end == std::string::npos) end = p.size();
+    std::filesystem::path full = std::filesystem::path(p.substr(start, end - start)) / name;
+    if (::access(full.c_str(), X_OK) == 0) return full.string();
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// An Xvfb server of our own on a display number it picks itself.
+struct Xvfb {
+  pid_t pid = -1;
+  int display = -1;
+
+  bool start(const std::string& exe, int w, int h) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      int devnull = ::open("/dev/null", O_WRONLY);
+      if (devnull >= 0) ::dup2(devnull, 2);
+      std::string fd = std::to_string(fds[1]);
+      std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
+      ::execl(exe.c_str(), exe.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+              "tcp", "-noreset", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (pid < 0) {
+      ::close(fds[0]);
+      return false;
+    }
+    std::string got;
+    pollfd pfd{fds[0], POLLIN, 0};
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (got.find('\n') == std::string::npos && std::chrono::steady_clock::now() < until) {
+      if (::poll(&pfd, 1, 200) <= 0) continue;
+      char buf[32];
+      ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, std::size_t(n));
+    }
+    ::close(fds[0]);
+    if (got.find('\n') == std::string::npos) return false;
+    display = std::atoi(got.c_str());
+    return true;
+  }
+  ~Xvfb() {
+    if (pid > 0) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// A screenshot in the X window dump format: 32-bit pixels as 0x00RRGGBB.
+struct Shot {
+  std::int32_t w = 0, h = 0;
+  std::vector<std::uint32_t> px;
+};
+
+std::optional<Shot> read_xwd(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), {});
+  auto be32 = [&](std::size_t at) -> std::uint32_t {
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+  };
+  if (b.size() < 100) return std::nullopt;
+  std::uint32_t header = be32(0), format = be32(8), width = be32(16), height = be32(20), order = be32(28),
+                bpp = be32(44), line = be32(48), visual = be32(52), red = be32(56), green = be32(60),
+                blue = be32(64), ncolors = be32(76);
+  if (format != 2 || width == 0 || red != 0xFF0000 || green != 0xFF00 || blue != 0xFF) return std::nullopt;
+  std::uint32_t size = bpp / 8;
+  if ((bpp != 24 && bpp != 32) || line < width * size) return std::nullopt;
+  std::size_t data = std::size_t(header) + std::size_t(ncolors) * 12;
+  if (b.size() < data + std::size_t(line) * height) return std::nullopt;
+  // A direct-colour visual maps each channel through the colour map.
+  std::vector<std::uint32_t> ramp[3];
+  if (visual == 5) {
+    for (auto& r : ramp) r.resize(256);
+    for (std::uint32_t i = 0; i < ncolors && i < 256; ++i) {
+      std::size_t at = header + std::size_t(i) * 12;
+      ramp[0][i] = b[at + 4], ramp[1][i] = b[at + 6], ramp[2][i] = b[at + 8];
+    }
+  }
+  Shot s{std::int32_t(width), std::int32_t(height), {}};
+  s.px.reserve(std::size_t(width) * height);
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint8_t* p = &b[data + std::size_t(y) * line + x * size];
+      std::uint32_t v = 0;
+      for (std::uint32_t k = 0; k < size; ++k) v |= std::uint32_t(order == 0 ? p[k] : p[size - 1 - k]) << (8 * k);
+      v &= 0xFFFFFF;
+      if (visual == 5) v = ramp[0][v >> 16] << 16 | ramp[1][(v >> 8) & 255] << 8 | ramp[2][v & 255];
+      s.px.push_back(v);
+    }
+  return s;
+}
+
+#ifdef TOLVANE_HAVE_SDL
+
+TEST(SdlKeymap, PositionsAndLayoutKeys) {
+  using platform::sdl::set1_scan;
+  using platform::sdl::virtual_key;
+  EXPECT_EQ(set1_scan(20), (std::pair<std::uint32_t, bool>{16, false}));  // the Q position
+  EXPECT_EQ(set1_scan(4), (std::pair<std::uint32_t, bool>{30, false}));   // A
+  EXPECT_EQ(set1_scan(39), (std::pair<std::uint32_t, bool>{11, false}));  // 0
+  EXPECT_EQ(set1_scan(68), (std::pair<std::uint32_t, bool>{87, false}));  // F11
+  EXPECT_EQ(set1_scan(80), (std::pair<std::uint32_t, bool>{75, true}));   // left arrow
+  EXPECT_EQ(virtual_key(20, 'a'), std::uint32_t('A'));  // French layout: letter of the layout
+  EXPECT_EQ(virtual_key(68, 0), 0x7Au);
+  EXPECT_EQ(virtual_key(80, 0), 0x25u);
+  EXPECT_EQ(virtual_key(226, 0), 0x12u);
+  EXPECT_EQ(virtual_key(47, 0x5E), 0u);  // a layout character with no key of its own
+}
+
+// Opens the window on the display, shows a frame and compares a screenshot
+// with it; the text says what went wrong, empty when all matched.
+std::string show_and_compare(const std::string& disp, const std::string& xwd_exe) {
+  auto sys = platform::sdl::make();
+  if (!sys) return "SDL could not open the virtual display";
+  use_system(std::move(sys));
+  display::Settings s;
+  s.fullscreen = false;
+  set_display_settings(s);
+  auto made = Window::create("Tolvane", 640, 480, 1, false);
+  if (!made) return made.error();
+  Window w = std::move(*made);
+  if (system().name() != "sdl") return "not the SDL backend";
+  if (system().client_size(w.handle) != std::pair{640, 480}) return "client area is not 640 x 480";
+
+  // A 320 x 240 test frame, shown twice as large.
+  std::vector<std::uint32_t> frame(320 * 240);
+  for (std::int32_t y = 0; y < 240; ++y)
+    for (std::int32_t x = 0; x < 320; ++x)
+      frame[std::size_t(y) * 320 + x] =
+          std::uint32_t((x * 255 / 319) << 16 | (y * 255 / 239) << 8 | ((x / 16 + y / 16) % 2 ? 0xC0 : 0x20));
+  w.set_frame_size(320, 240);
+  if (!w.present_px(frame, 320, 240)) return "first present counted as unchanged";
+  auto want = display::shown(frame, 320, 240, 640, 480, display_settings(), false);
+
+  std::string file =
+      (std::filesystem::temp_directory_path() / ("tolvane-xwd-" + std::to_string(::getpid()))).string();
+  std::string cmd = xwd_exe + " -root -silent -display " + disp + " -out " + file;
+  std::string last = "no screenshot";
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    w.poll_events(false);  // lets the window map and repaint on exposure
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    w.poll_events(false);
+    if (std::system(cmd.c_str()) != 0) return "xwd failed";
+    auto shot = read_xwd(file);
+    std::filesystem::remove(file);
+    if (!shot) return "unreadable screenshot";
+    auto origin = system().screen_to_client(w.handle, 0, 0);
+    if (!origin) return "no window position";
+    std::int32_t ox = -origin->first, oy = -origin->second;
+    if (ox < 0 || oy < 0 || ox + 640 > shot->w || oy + 480 > shot->h) {
+      last = "window outside the screen";
+      continue;
+    }
+    std::size_t wrong = 0;
+    for (std::int32_t y = 0; y < 480; ++y)
+      for (std::int32_t x = 0; x < 640; ++x)
+        wrong += shot->px[std::size_t(oy + y) * shot->w + ox + x] != want[std::size_t(y) * 640 + x];
+    if (wrong == 0) return {};
+    last = std::to_string(wrong) + " pixels differ at " + std::to_string(ox) + "," + std::to_string(oy);
+  }
+  return last;
+}
+
+TEST(SdlWindow, ShowsTheScaledFrameOnAVirtualDisplay) {
+  auto xvfb_exe = find_program("Xvfb");
+  auto xwd_exe = find_program("xwd");
+  if (!xvfb_exe || !xwd_exe) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  Xvfb x;
+  ASSERT_TRUE(x.start(*xvfb_exe, 800, 600)) << "Xvfb did not start";
+  std::string disp = ":" + std::to_string(x.display);
+
+  // The window lives in a child process: the display libraries SDL loads and
+  // unloads stay out of this process, and the child never outlives the server.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    ::setenv("DISPLAY", disp.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    detail::state() = detail::State{};
+    std::string result = show_and_compare(disp, *xwd_exe);
+    use_system(nullptr);
+    detail::state() = detail::State{};
+    if (result.empty()) result = "ok";
+    ssize_t n = ::write(fds[1], result.data(), result.size());
+    ::_exit(n == ssize_t(result.size()) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string got;
+  pollfd pfd{fds[0], POLLIN, 0};
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    if (::poll(&pfd, 1, 200) <= 0) continue;
+    char buf[256];
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, std::size_t(n));
+  }
+  ::close(fds[0]);
+  int status = 0;
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
+  EXPECT_EQ(got, "ok");
+}
+
+#else
+
+TEST(SdlWindow, ShowsTheScaledFrameOnAVirtualDisplay) { GTEST_SKIP() << "built without SDL2"; }
+
+#endif
+
+}  // namespace
