@@ -309,6 +309,13 @@ TEST_F(WindowTest, FullScreenTwiceAndOffWhileWindowed) {
   set_display_settings(s);
   set_fullscreen(w.handle, false);  // already windowed: only the setting follows
   EXPECT_FALSE(display_settings().fullscreen);
+  // Maximised before: maximised again after full screen.
+  sys->maximize();
+  set_fullscreen(w.handle, true);
+  EXPECT_TRUE(sys->popup);
+  set_fullscreen(w.handle, false);
+  EXPECT_EQ(sys->show_state(), SW_MAXIMIZED);
+  EXPECT_EQ(detail::state().fullscreen, std::nullopt);
   sys->fail_monitor = true;
   set_fullscreen(w.handle, true);
   EXPECT_FALSE(display_settings().fullscreen);
