@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/display/layout.hpp"
 #include "platform/headless/system.hpp"
@@ -354,6 +355,31 @@ TEST_F(WindowTest, TraceLinesAndMessageBox) {
                      "[window] MessageBoxW end (owner=NULL) hwnd=0x0\n"),
             std::string::npos);
   EXPECT_NE(err.find("[window] DestroyWindow hwnd=0x10\n[window] WM_DESTROY hwnd=0x10\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, InitDisplayReadsTheStoreAndReportsFailedWrites) {
+  ASSERT_TRUE(platform::registry::write_dwords("SOFTWARE\\Tolvane", {{"ZR_DISPLAY_MODE", 0}, {"ZR_DISPLAY_SMOOTH", 0}}));
+  auto s = init_display("SOFTWARE\\Tolvane", std::vector<std::string>{"--windowed", "--display=stretch"});
+  EXPECT_EQ(s.mode, display::ScaleMode::Stretch);
+  EXPECT_FALSE(s.smooth);
+  EXPECT_FALSE(s.fullscreen);
+  EXPECT_EQ(display_settings(), s);
+  // Another thread has its own defaults and no store key.
+  display::Settings other;
+  std::thread([&] { other = display_settings(); }).join();
+  EXPECT_EQ(other, display::Settings{});
+
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "tolvane" / "registry");  // cannot be written
+  testing::internal::CaptureStderr();
+  store_settings();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "display settings: could not write HKEY_CURRENT_USER\\SOFTWARE\\Tolvane\n");
+  EXPECT_EQ(display_settings(), s);
 }
 
 }  // namespace
