@@ -2,57 +2,9 @@
 
 #include <algorithm>
 
-#include "base/text.hpp"
-
 namespace formats::locations {
 
-Result<std::span<const std::uint8_t>> Cur::take(std::size_t n) {
-  if (pos > data.size() || n > data.size() - pos) return short_read(end_of(pos, n), data.size(), name);
-  auto out = data.subspan(pos, n);
-  pos += n;
-  return out;
-}
-
-Result<std::uint8_t> Cur::u8() {
-  TRY(auto b, take(1));
-  return b[0];
-}
-
-Result<std::uint16_t> Cur::u16() {
-  TRY(auto b, take(2));
-  return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
-}
-
-Result<std::uint32_t> Cur::u32() {
-  TRY(auto b, take(4));
-  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
-
-Result<std::vector<std::uint16_t>> Cur::u16s(std::size_t n) {
-  std::vector<std::uint16_t> out;
-  for (std::size_t i = 0; i < n; ++i) {
-    TRY(auto v, u16());
-    out.push_back(v);
-  }
-  return out;
-}
-
-Result<std::vector<std::uint32_t>> Cur::u32s(std::size_t n) {
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i < n; ++i) {
-    TRY(auto v, u32());
-    out.push_back(v);
-  }
-  return out;
-}
-
-std::size_t Cur::left() const { return pos < data.size() ? data.size() - pos : 0; }
-
-Result<void> Cur::done() const {
-  if (pos >= data.size()) return {};
-  return invalid(base::cat(name, ": ", data.size() - pos, " bytes left over"));
-}
+using cur::Cur;
 
 namespace {
 
@@ -104,7 +56,7 @@ Result<Grid> grid(Cur& c) {
 }
 
 Result<LocationsDat> parse_locations(std::span<const std::uint8_t> bytes) {
-  Cur c{bytes, "locations.dat"};
+  Cur c(bytes, "locations.dat", false);
   LocationsDat d;
   TRY(auto starts, c.u32());
   TRY(d.look_starts, c.u32s(starts));
@@ -188,7 +140,7 @@ Result<DamageSprite> damage_sprite(Cur& c) {
 }  // namespace
 
 Result<DamageDat> parse_damage(std::span<const std::uint8_t> bytes) {
-  Cur c{bytes, "Damage.dat"};
+  Cur c(bytes, "Damage.dat", false);
   DamageDat d;
   TRY(auto sets, c.u32());
   // A set takes at least 4 bytes.

@@ -1,33 +1,16 @@
 #pragma once
 // The locations file (building pictures and look tables) and the damage
-// looks file, which share one little-endian cursor.
+// looks file.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
+#include "formats/cur.hpp"
 #include "formats/error.hpp"
 
 namespace formats::locations {
-
-// Read cursor over one whole file; a failed read does not move it.
-struct Cur {
-  std::span<const std::uint8_t> data;
-  std::string_view name;  // "locations.dat" or "Damage.dat" (static text)
-  std::size_t pos = 0;
-
-  Result<std::uint8_t> u8();
-  Result<std::uint16_t> u16();
-  Result<std::uint32_t> u32();
-  // Lists grow as values arrive: nothing is reserved from n.
-  Result<std::vector<std::uint16_t>> u16s(std::size_t n);
-  Result<std::vector<std::uint32_t>> u32s(std::size_t n);
-  Result<std::span<const std::uint8_t>> take(std::size_t n);
-  Result<void> done() const;
-  std::size_t left() const;
-};
 
 // A staggered grid of tile numbers into the location tile set.
 struct Grid {
@@ -72,7 +55,7 @@ struct LocationsDat {
   bool operator==(const LocationsDat&) const = default;
 };
 
-Result<Grid> grid(Cur& c);
+Result<Grid> grid(cur::Cur& c);
 Result<LocationsDat> parse_locations(std::span<const std::uint8_t> bytes);
 
 struct DamagePart {

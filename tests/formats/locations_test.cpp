@@ -109,12 +109,12 @@ TEST(Locations, Errors) {
 
 TEST(Locations, CursorReads) {
   std::vector<std::uint8_t> b{1, 2, 3, 4, 5, 6, 7};
-  formats::locations::Cur c{b, "locations.dat"};
+  formats::cur::Cur c(b, "locations.dat", false);
   EXPECT_EQ(*c.u16(), 0x0201);
   EXPECT_EQ(c.u32s(2).error(), Error::short_read(10, 7, "locations.dat"));
-  EXPECT_EQ(c.pos, 6u);  // the first value was read, the second failed
+  EXPECT_EQ(c.position(), 6u);  // the first value was read, the second failed
   EXPECT_EQ(c.take(2).error(), Error::short_read(8, 7, "locations.dat"));
-  EXPECT_EQ(c.pos, 6u);
+  EXPECT_EQ(c.position(), 6u);
   EXPECT_EQ(c.done().error(), Error::invalid("locations.dat: 1 bytes left over"));
   EXPECT_EQ(*c.u8(), 7);
   EXPECT_TRUE(c.done());
