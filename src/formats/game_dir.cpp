@@ -32,13 +32,6 @@ std::optional<std::string> env(const char* name) { return env_value(name); }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
 bool has_parent(const fs::path& p) { return !p.empty() && p.has_relative_path(); }
 
 Result<GameDir> from_folder_or_m2(const fs::path& r) {
@@ -47,20 +40,26 @@ Result<GameDir> from_folder_or_m2(const fs::path& r) {
   return std::unexpected(m2(r));
 }
 
-// The entry of `dir` whose name equals `component` ignoring ASCII case.
-std::optional<fs::path> case_blind_child(const fs::path& dir, std::string_view component) {
+}  // namespace
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+std::optional<fs::path> find_ignoring_case(const fs::path& dir, std::string_view name) {
   std::error_code ec;
   fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
   if (ec) return std::nullopt;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) return std::nullopt;
-    std::string name = it->path().filename().string();
-    if (iequal(name, component)) return dir / name;
+    std::string entry = it->path().filename().string();
+    if (same_ignoring_case(entry, name)) return dir / entry;
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 std::string_view missing_game_exe_message() { return M1; }
 
@@ -107,7 +106,7 @@ std::optional<fs::path> find_game_executable(const fs::path& folder) {
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     const fs::path& p = it->path();
-    if (!iequal(p.extension().string(), ".exe")) continue;
+    if (!same_ignoring_case(p.extension().string(), ".exe")) continue;
     if (!is_game_executable(p)) continue;
     if (found) return std::nullopt;
     found = p;
@@ -179,7 +178,7 @@ fs::path GameDir::path(std::string_view rel) const {
     if (resolving) {
       std::error_code ec;
       if (!fs::exists(fs::symlink_status(next, ec))) {
-        if (auto found = case_blind_child(out, component)) next = *found;
+        if (auto found = find_ignoring_case(out, component)) next = *found;
         else resolving = false;
       }
     }

@@ -12,15 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
 // The relative name as the installation spells it, joined with '\\'.
 std::optional<std::string> resolve(const GameDir& dir, std::string_view name) {
   fs::path at = dir.root.empty() ? fs::path(".") : dir.root;
@@ -31,27 +22,16 @@ std::optional<std::string> resolve(const GameDir& dir, std::string_view name) {
     if (end == std::string_view::npos) end = name.size();
     std::string_view part = name.substr(start, end - start);
     start = end + 1;
-    std::error_code ec;
-    fs::directory_iterator it(at, ec);
-    if (ec) return std::nullopt;
-    std::optional<std::string> match;
-    for (fs::directory_iterator stop; it != stop; it.increment(ec)) {
-      if (ec) break;
-      std::string entry = it->path().filename().string();
-      if (iequal(entry, part)) {
-        match = entry;
-        break;
-      }
-    }
+    auto match = find_ignoring_case(at, part);
     if (!match) return std::nullopt;
-    at /= *match;
+    at = *match;
     if (!out.empty()) out += '\\';
-    out += *match;
+    out += match->filename().string();
   }
   return out;
 }
 
-bool ends_with_xtx(std::string_view s) { return s.size() >= 4 && iequal(s.substr(s.size() - 4), ".xtx"); }
+bool ends_with_xtx(std::string_view s) { return s.size() >= 4 && same_ignoring_case(s.substr(s.size() - 4), ".xtx"); }
 
 }  // namespace
 
