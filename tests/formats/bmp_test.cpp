@@ -12,14 +12,14 @@
 
 #include <unistd.h>
 
-#include "le_bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace {
 
 using formats::Error;
 using formats::bmp::parse;
 using formats::pal::Rgb;
-using test::Le;
+using Le = fx::B;
 
 // An 8-bit bitmap with a 40-byte info header; `rows` are the stored rows
 // in file order, each padded to `stride`.

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "le_bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace {
 
 using formats::Error;
 using formats::heads::parse;
-using test::Le;
+using Le = fx::B;
 
 using Rows = std::vector<std::vector<std::uint32_t>>;
 

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "le_bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace {
 
 using formats::Error;
 using formats::locations::parse_damage;
 using formats::locations::parse_locations;
-using test::Le;
+using Le = fx::B;
 
 // Everything after the locations section, with all counts 0.
 Le& empty_tail(Le& f) {

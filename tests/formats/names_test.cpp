@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "le_bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace {
 
 using formats::Error;
 using formats::names::parse;
-using test::Le;
+using Le = fx::B;
 
 // A 32-byte name record.
 std::vector<std::uint8_t> rec(std::string_view name) {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "le_bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace {
 
 using formats::Error;
 using formats::people::parse;
-using test::Le;
+using Le = fx::B;
 
 Le& sprite(Le& f, unsigned w, unsigned h, std::uint8_t fill_with) {
   f.u16(w).u16(h).i16(-1).i16(2).u16(0).u16(3).u32(0xDEADBEEF);

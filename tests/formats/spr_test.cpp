@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "le_bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace {
 
 using formats::Error;
 using formats::spr::parse;
-using test::Le;
+using Le = fx::B;
 
 Le& entry(Le& f, unsigned w, unsigned h, int x, int y, unsigned cw, unsigned lift, std::uint32_t off) {
   return f.u16(w).u16(h).i16(x).i16(y).u16(cw).u16(lift).u32(off);

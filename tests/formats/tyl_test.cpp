@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "le_bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace {
 
 using formats::Error;
-using test::Le;
+using Le = fx::B;
 
 TEST(Tyl, RawTiles) {
   std::vector<std::uint8_t> b(2048);

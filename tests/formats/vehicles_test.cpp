@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "le_bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace {
 
 using formats::Error;
 using formats::vehicles::parse;
-using test::Le;
+using Le = fx::B;
 
 constexpr std::string_view kName = "VehicleAndStreetFurnitureSprites";
 

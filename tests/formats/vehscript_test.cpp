@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "le_bytes.hpp"
+#include "support/bytes.hpp"
 
 namespace {
 
 using formats::Error;
 using formats::vehscript::parse;
-using test::Le;
+using Le = fx::B;
 
 Le& head(Le& f, unsigned steps, const std::vector<std::uint8_t>& name) {
   f.u32(1).u32(2).u8(3).u8(4);

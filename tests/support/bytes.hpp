@@ -44,12 +44,23 @@ struct B {
   }
   B& u16(std::uint32_t v) { return u8(v).u8(v >> 8); }
   B& u32(std::uint32_t v) { return u16(v).u16(v >> 16); }
+  B& i16(int v) { return u16(static_cast<std::uint16_t>(v)); }
+  B& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
   B& hex(std::string_view s) { return bytes(fx::hex(s)); }
+  B& bytes(std::initializer_list<std::uint8_t> x) {
+    b.insert(b.end(), x);
+    return *this;
+  }
   B& bytes(const Bytes& x) {
     b.insert(b.end(), x.begin(), x.end());
     return *this;
   }
-  B& fill(std::size_t n, std::uint8_t v) {
+  // The characters as they are, with no length or terminator.
+  B& text(std::string_view s) {
+    b.insert(b.end(), s.begin(), s.end());
+    return *this;
+  }
+  B& fill(std::size_t n, std::uint8_t v = 0) {
     b.insert(b.end(), n, v);
     return *this;
   }
