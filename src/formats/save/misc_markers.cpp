@@ -1,5 +1,7 @@
 #include "formats/save/misc_markers.hpp"
 
+#include "formats/chunks.hpp"
+
 namespace formats::save {
 
 namespace objects {
@@ -40,11 +42,6 @@ namespace misc {
 namespace {
 constexpr std::size_t MIN_MARKER_SIZE = 37;
 
-Result<void> parsed_all(const cur::Cur& c, unsigned id) {
-  if (c.position() == c.size()) return {};
-  return invalid(base::cat("save chunk ", id, ": parsed ", c.position(), " of ", c.size(), " bytes"));
-}
-
 // A count checked against the smallest stored size of its elements before
 // anything is read or reserved.
 Result<std::size_t> sized_count(cur::Cur& c, std::size_t min_size) {
@@ -67,7 +64,7 @@ Result<Chunk19> parse_chunk19(std::span<const std::uint8_t> payload) {
   TRY(auto e, sized_count(c, 27));
   TRY_VOID(objects::read_elements(c, e, out.effects));
   TRY_VOID(objects::read_into(c, out.type07s));
-  TRY_VOID(parsed_all(c, 19));
+  TRY_VOID(finish(c, 19));
   return out;
 }
 
@@ -79,7 +76,7 @@ Result<Chunk20> parse_chunk20(std::span<const std::uint8_t> payload) {
   if (need > c.left()) return short_read(end_of(4, need), payload.size(), c.what());
   Chunk20 out;
   TRY_VOID(objects::read_elements(c, n, out.entries));
-  TRY_VOID(parsed_all(c, 20));
+  TRY_VOID(finish(c, 20));
   return out;
 }
 
@@ -100,7 +97,7 @@ Result<std::vector<Chunk21Entry>> parse_chunk21(std::span<const std::uint8_t> pa
     }
     out.push_back(std::move(e));
   }
-  TRY_VOID(parsed_all(c, 21));
+  TRY_VOID(finish(c, 21));
   return out;
 }
 

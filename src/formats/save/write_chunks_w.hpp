@@ -19,13 +19,7 @@ struct W {
   void u8(std::uint8_t v) { bytes.push_back(v); }
   void u32(std::uint32_t v) { objects::write::put_u32(bytes, v); }
   // Two bytes when WIDE is set now, else the low byte (0xFFFF becomes 255).
-  void pos(std::uint16_t v) {
-    if (wide()) {
-      objects::write::put_u16(bytes, v);
-    } else {
-      bytes.push_back(static_cast<std::uint8_t>(v));
-    }
-  }
+  void pos(std::uint16_t v) { objects::write::put_pos(bytes, v, wide()); }
 };
 
 }  // namespace formats::save::write_chunks

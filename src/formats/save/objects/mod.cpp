@@ -138,13 +138,7 @@ Result<void> Codec<Coord>::read(Cur& c, Coord& v) {
   return {};
 }
 
-void Codec<Coord>::write(const Coord& v, Out& out) {
-  if (wide()) {
-    write::put_u16(out, v.v);
-  } else {
-    write::put_u8(out, static_cast<std::uint8_t>(v.v));
-  }
-}
+void Codec<Coord>::write(const Coord& v, Out& out) { write::put_pos(out, v.v, wide()); }
 
 void Codec<Coord>::debug(const Coord& v, std::string& out) {
   detail::tuple_debug(out, "Coord", [&] { out += base::cat(v.v); });
@@ -155,13 +149,7 @@ Result<void> Codec<CoordOr>::read(Cur& c, CoordOr& v) {
   return {};
 }
 
-void Codec<CoordOr>::write(const CoordOr& v, Out& out) {
-  if (wide()) {
-    write::put_u16(out, v.v);
-  } else {
-    write::put_u8(out, static_cast<std::uint8_t>(v.v));
-  }
-}
+void Codec<CoordOr>::write(const CoordOr& v, Out& out) { write::put_pos(out, v.v, wide()); }
 
 void Codec<CoordOr>::debug(const CoordOr& v, std::string& out) {
   detail::tuple_debug(out, "CoordOr", [&] { out += base::cat(v.v); });

@@ -19,5 +19,13 @@ inline void put_u32(Out& out, std::uint32_t v) {
 }
 inline void put_i32(Out& out, std::int32_t v) { put_u32(out, static_cast<std::uint32_t>(v)); }
 inline void put_bytes(Out& out, std::span<const std::uint8_t> b) { out.insert(out.end(), b.begin(), b.end()); }
+// A map position: two bytes when wide, else the low byte (0xFFFF becomes 255).
+inline void put_pos(Out& out, std::uint16_t v, bool wide) {
+  if (wide) {
+    put_u16(out, v);
+  } else {
+    out.push_back(static_cast<std::uint8_t>(v));
+  }
+}
 
 }  // namespace formats::save::objects::write
