@@ -2,6 +2,7 @@
 // Hand-made byte fixtures: hex text and a little-endian builder.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ struct B {
   B& u32(std::uint32_t v) { return u16(v).u16(v >> 16); }
   B& i16(int v) { return u16(static_cast<std::uint16_t>(v)); }
   B& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
+  // A map position: two bytes when wide, else one.
+  B& pos(std::uint32_t v, bool wide) { return wide ? u16(v) : u8(v); }
   B& hex(std::string_view s) { return bytes(fx::hex(s)); }
   B& bytes(std::initializer_list<std::uint8_t> x) {
     b.insert(b.end(), x);
@@ -60,6 +63,10 @@ struct B {
     b.insert(b.end(), s.begin(), s.end());
     return *this;
   }
+  // One length byte, then the text.
+  B& str8(std::string_view s) { return u8(static_cast<std::uint32_t>(s.size())).text(s); }
+  // A u32 length, then the text.
+  B& str32(std::string_view s) { return u32(static_cast<std::uint32_t>(s.size())).text(s); }
   B& fill(std::size_t n, std::uint8_t v = 0) {
     b.insert(b.end(), n, v);
     return *this;
@@ -71,7 +78,9 @@ struct B {
     return *this;
   }
   std::size_t size() const { return b.size(); }
+  const Bytes& get() const { return b; }
   operator const Bytes&() const { return b; }
+  operator std::span<const std::uint8_t>() const { return b; }
 };
 
 }  // namespace fx
