@@ -10,7 +10,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using formats::GameDir;
-using test_support::ScopedCwd;
+using test_support::NoSources;
 using test_support::ScopedEnv;
 using test_support::TempDir;
 
@@ -22,14 +22,6 @@ std::string m2(const fs::path& folder) {
   return "I/O error: Tolvane could not identify the game's 32-bit executable in \"" + folder.string() +
          "\". Select the executable file, or choose its folder with --game-dir.";
 }
-
-// Clears every location source for the scope of a test.
-struct NoSources {
-  TempDir cwd;
-  ScopedCwd in{cwd.path()};
-  ScopedEnv exe{"TOLVANE_GAME_EXE", std::nullopt};
-  ScopedEnv dir{"TOLVANE_GAME_DIR", std::nullopt};
-};
 
 TEST(GameExecutable, SizeBoundsAndHeaders) {
   TempDir t;

@@ -89,4 +89,13 @@ class ScopedCwd {
   std::filesystem::path old_;
 };
 
+// Clears every source of the game's location for a scope: an empty working
+// folder (no tolvane.toml) and neither location variable.
+struct NoSources {
+  TempDir cwd;
+  ScopedCwd in{cwd.path()};
+  ScopedEnv exe{"TOLVANE_GAME_EXE", std::nullopt};
+  ScopedEnv dir{"TOLVANE_GAME_DIR", std::nullopt};
+};
+
 }  // namespace test_support

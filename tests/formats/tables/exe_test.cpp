@@ -148,10 +148,7 @@ TEST(ExeTexts, ProcessWideHolderKeepsTheFirstFill) {
   // before the loader: it takes what the registered installation (none),
   // the environment and the configuration give, and keeps it.
   test_support::SynthInstall s;
-  test_support::TempDir cwd;
-  test_support::ScopedCwd in(cwd.path());
-  test_support::ScopedEnv e1("TOLVANE_GAME_EXE", std::nullopt);
-  test_support::ScopedEnv e2("TOLVANE_GAME_DIR", std::nullopt);
+  test_support::NoSources none;
   const ExeTexts& first = ExeTexts::install();
   EXPECT_EQ(first, ExeTexts::defaults());
   auto loaded = ExeTexts::load(s.game);

@@ -80,10 +80,7 @@ TEST(UiText, LookupsFromTheInstallation) {
 }
 
 TEST(UiText, NoInstallationGivesQuestionMarks) {
-  test_support::TempDir cwd;
-  test_support::ScopedCwd in(cwd.path());
-  test_support::ScopedEnv e1("TOLVANE_GAME_EXE", std::nullopt);
-  test_support::ScopedEnv e2("TOLVANE_GAME_DIR", std::nullopt);
+  test_support::NoSources none;
   if (ui::dir()) GTEST_SKIP() << "installation fixed by an earlier test";
   EXPECT_EQ(ui::exe(0x7BC94C), "?");
   EXPECT_EQ(ui::tip(0), "?");
