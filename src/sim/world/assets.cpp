@@ -81,9 +81,9 @@ GameAssets GameAssets::with_vehicle_parts(const formats::vehicles::VehicleSprite
   return std::move(*this);
 }
 
+// The same list as with_vehicle_parts.
 GameAssets GameAssets::with_vehicle_dirs(const formats::vehicles::VehicleSprites& vehicles) && {
-  vehicle_parts = part_counts(vehicles);
-  return std::move(*this);
+  return std::move(*this).with_vehicle_parts(vehicles);
 }
 
 AssetViews GameAssets::views() const {
