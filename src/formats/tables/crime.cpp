@@ -18,14 +18,7 @@ Result<CrimeType> CrimeType::parse(xtx::TextReader& r) {
 }
 
 Result<std::vector<CrimeType>> CrimeType::parse_all(std::span<const std::uint8_t> bytes) {
-  xtx::TextReader r(bytes);
-  std::vector<CrimeType> out;
-  out.reserve(COUNT);
-  for (std::size_t i = 0; i < COUNT; ++i) {
-    TRY(auto c, parse(r));
-    out.push_back(std::move(c));
-  }
-  return out;
+  return records<CrimeType>(bytes, COUNT);
 }
 
 Result<BusinessSuspicion> BusinessSuspicion::parse(std::span<const std::uint8_t> bytes) {

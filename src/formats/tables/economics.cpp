@@ -166,14 +166,7 @@ Result<IllegalBusiness> IllegalBusiness::parse(xtx::TextReader& r) {
 }
 
 Result<std::vector<IllegalBusiness>> IllegalBusiness::parse_all(std::span<const std::uint8_t> bytes) {
-  xtx::TextReader r(bytes);
-  std::vector<IllegalBusiness> out;
-  out.reserve(COUNT);
-  for (std::size_t i = 0; i < COUNT; ++i) {
-    TRY(auto b, parse(r));
-    out.push_back(std::move(b));
-  }
-  return out;
+  return records<IllegalBusiness>(bytes, COUNT);
 }
 
 Result<IllegalProfit> IllegalProfit::parse(std::span<const std::uint8_t> bytes) {

@@ -1,6 +1,9 @@
 #pragma once
-// Loading one data table by name, and the narrowing reads of table fields.
+// Loading one data table by name, a run of records, and the narrowing reads
+// of table fields.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +15,19 @@ namespace formats::tables {
 // formats::xtx::load, then a letter-case-blind search for the name and for
 // its ".xtx" twin. When neither exists, the error names both.
 Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name);
+
+// `count` records of T, one after another from the start of the table.
+template <class T>
+Result<std::vector<T>> records(std::span<const std::uint8_t> bytes, std::size_t count) {
+  xtx::TextReader r(bytes);
+  std::vector<T> out;
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    TRY(auto v, T::parse(r));
+    out.push_back(std::move(v));
+  }
+  return out;
+}
 
 // The next number's low 8 bits / low 16 bits, with no range test.
 Result<std::uint8_t> u8_(xtx::TextReader& r);
