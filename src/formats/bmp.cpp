@@ -10,11 +10,6 @@ namespace formats::bmp {
 namespace {
 constexpr std::string_view kWhat = "bmp";
 
-Result<std::uint16_t> u16_at(const Reader& r, std::size_t off) {
-  TRY(auto b, r.bytes(off, 2));
-  return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
-}
-
 // Ends are worked out in 64 bits and clamped to the largest size_t.
 std::size_t clamp(std::uint64_t v) {
   return v > static_cast<std::uint64_t>(SIZE_MAX) ? SIZE_MAX : static_cast<std::size_t>(v);
@@ -29,7 +24,7 @@ Result<Bmp> parse(std::span<const std::uint8_t> bytes) {
   TRY(auto info_size, r.u32(14));
   TRY(auto width_u, r.u32(18));
   TRY(auto height_u, r.u32(22));
-  TRY(auto bpp, u16_at(r, 28));
+  TRY(auto bpp, r.u16(28));
   TRY(auto compression, r.u32(30));
   auto width = static_cast<std::int32_t>(width_u);
   auto height = static_cast<std::int32_t>(height_u);

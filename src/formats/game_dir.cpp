@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/text.hpp"
+#include "formats/reader.hpp"
 #include "formats/settings.hpp"
 
 namespace formats {
@@ -90,12 +91,11 @@ bool is_game_executable(const fs::path& p) {
   auto bytes = read_file(p);
   if (!bytes || bytes->size() < 64) return false;
   const auto& b = *bytes;
-  auto u16 = [&](std::size_t o) { return static_cast<std::uint32_t>(b[o] | (b[o + 1] << 8)); };
   if (b[0] != 'M' || b[1] != 'Z') return false;
-  std::uint64_t e = u16(0x3C) | (static_cast<std::uint64_t>(u16(0x3E)) << 16);
+  std::uint64_t e = le32(b, 0x3C);
   if (e + 26 > b.size()) return false;
   if (b[e] != 'P' || b[e + 1] != 'E' || b[e + 2] != 0 || b[e + 3] != 0) return false;
-  return u16(e + 4) == 0x014C && u16(e + 24) == 0x010B;
+  return le16(b, e + 4) == 0x014C && le16(b, e + 24) == 0x010B;
 }
 
 std::optional<fs::path> find_game_executable(const fs::path& folder) {

@@ -7,15 +7,19 @@ Result<std::span<const std::uint8_t>> Reader::bytes(std::size_t offset, std::siz
   return data_.subspan(offset, n);
 }
 
-Result<std::int16_t> Reader::i16(std::size_t offset) const {
+Result<std::uint16_t> Reader::u16(std::size_t offset) const {
   TRY(auto b, bytes(offset, 2));
-  return static_cast<std::int16_t>(b[0] | (b[1] << 8));
+  return le16(b, 0);
+}
+
+Result<std::int16_t> Reader::i16(std::size_t offset) const {
+  TRY(auto v, u16(offset));
+  return static_cast<std::int16_t>(v);
 }
 
 Result<std::uint32_t> Reader::u32(std::size_t offset) const {
   TRY(auto b, bytes(offset, 4));
-  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+  return le32(b, 0);
 }
 
 }  // namespace formats

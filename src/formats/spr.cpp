@@ -5,12 +5,6 @@
 
 namespace formats::spr {
 
-namespace {
-std::uint16_t u16_at(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-}  // namespace
-
 Result<std::vector<Sprite>> parse(std::span<const std::uint8_t> bytes) {
   TRY(auto count, Reader(bytes, "spr").u32(0));
   const std::uint64_t table_end = 4 + 16 * static_cast<std::uint64_t>(count);
@@ -21,12 +15,12 @@ Result<std::vector<Sprite>> parse(std::span<const std::uint8_t> bytes) {
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t e = 4 + 16 * static_cast<std::size_t>(i);
     Sprite s;
-    s.width = u16_at(bytes, e);
-    s.height = u16_at(bytes, e + 2);
-    s.x_offset = static_cast<std::int16_t>(u16_at(bytes, e + 4));
-    s.y_offset = static_cast<std::int16_t>(u16_at(bytes, e + 6));
-    s.centre_width = u16_at(bytes, e + 8);
-    s.lift = u16_at(bytes, e + 10);
+    s.width = le16(bytes, e);
+    s.height = le16(bytes, e + 2);
+    s.x_offset = static_cast<std::int16_t>(le16(bytes, e + 4));
+    s.y_offset = static_cast<std::int16_t>(le16(bytes, e + 6));
+    s.centre_width = le16(bytes, e + 8);
+    s.lift = le16(bytes, e + 10);
     if ((s.width & 0x8000) || (s.height & 0x8000))
       return invalid(base::cat("spr: sprite ", i, " has size ", static_cast<std::int16_t>(s.width), "x",
                                static_cast<std::int16_t>(s.height)));

@@ -45,12 +45,12 @@ std::vector<LocationTile> parse_locations(std::span<const std::uint8_t> bytes) {
   out.reserve(bytes.size() / kLocationRecord);
   for (std::size_t at = 0; at + kLocationRecord <= bytes.size(); at += kLocationRecord) {
     auto rec = bytes.subspan(at, kLocationRecord);
-    std::uint16_t word = static_cast<std::uint16_t>(rec[1024] | (rec[1025] << 8));
+    std::uint16_t word = le16(rec, 1024);
     LocationTile t;
     t.pixels.assign(rec.begin(), rec.begin() + 1024);
     t.tag = word & 0x1FFF;
     t.layer = static_cast<std::uint8_t>(word >> 13);
-    t.extra = static_cast<std::uint16_t>(rec[1026] | (rec[1027] << 8));
+    t.extra = le16(rec, 1026);
     out.push_back(std::move(t));
   }
   return out;

@@ -1,5 +1,7 @@
 #include "sim/damage_looks.hpp"
 
+#include "formats/reader.hpp"
+
 namespace sim::damage_looks {
 
 DamageLooks DamageLooks::from_locations(const formats::locations::LocationsDat& locations) {
@@ -10,7 +12,7 @@ DamageLooks DamageLooks::from_locations(const formats::locations::LocationsDat& 
     for (const auto& b : blocks) {
       Table table;
       for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = static_cast<std::uint16_t>(b[2 * i] | (b[2 * i + 1] << 8));
+        table[i] = formats::le16(b, 2 * i);
       d.tables[t].push_back(table);
     }
   }

@@ -4,6 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "formats/reader.hpp"
 #include "formats/tables/exe_news.hpp"
 
 namespace formats::tables::exe {
@@ -265,23 +266,20 @@ const Template TEMPLATES[216] = {
 
 using Image = std::span<const std::uint8_t>;
 
-std::uint32_t rd16(Image b, std::size_t o) { return b[o] | (b[o + 1] << 8); }
-std::uint32_t rd32(Image b, std::size_t o) { return rd16(b, o) | (rd16(b, o + 2) << 16); }
-
 // File offset of `va` (with `len` bytes after it when `whole`).
 std::optional<std::uint64_t> find_va(Image b, std::uint32_t va, std::size_t len, bool whole) {
   if (b.size() < 64) return std::nullopt;
-  std::uint64_t e = rd32(b, 0x3C);
+  std::uint64_t e = le32(b, 0x3C);
   if (e + 8 > b.size() || e + 22 > b.size() || e + 56 > b.size()) return std::nullopt;
-  std::uint32_t count = rd16(b, e + 6);
+  std::uint32_t count = le16(b, e + 6);
   if (count == 0) return std::nullopt;
-  std::uint32_t base = rd32(b, e + 52);
-  std::uint64_t h = e + 24 + rd16(b, e + 20);
+  std::uint32_t base = le32(b, e + 52);
+  std::uint64_t h = e + 24 + le16(b, e + 20);
   for (std::uint32_t i = 0; i < count; ++i, h += 40) {
     if (h + 24 > b.size()) return std::nullopt;
-    std::uint32_t start = base + rd32(b, h + 12);
-    std::uint32_t raw_size = rd32(b, h + 16);
-    std::uint32_t raw_off = rd32(b, h + 20);
+    std::uint32_t start = base + le32(b, h + 12);
+    std::uint32_t raw_size = le32(b, h + 16);
+    std::uint32_t raw_off = le32(b, h + 20);
     if (va < start) continue;
     std::uint64_t d = va - start;
     if (whole ? d + len > raw_size : d >= raw_size) continue;
