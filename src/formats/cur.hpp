@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "formats/error.hpp"
@@ -56,5 +58,18 @@ class Cur {
   std::size_t pos_ = 0;
   bool wide_ = false;
 };
+
+// A u8 count, then that many items, each read by `one(c)`.
+template <class F>
+auto u8_list(Cur& c, F one) -> Result<std::vector<typename std::invoke_result_t<F&, Cur&>::value_type>> {
+  TRY(std::uint8_t n, c.u8());
+  std::vector<typename std::invoke_result_t<F&, Cur&>::value_type> out;
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    TRY(auto v, one(c));
+    out.push_back(std::move(v));
+  }
+  return out;
+}
 
 }  // namespace formats::cur

@@ -27,6 +27,14 @@ Result<Location> location(Cur& c) {
   return l;
 }
 
+Result<Sequence> sequence(Cur& c) {
+  Sequence s;
+  for (auto& list : s) {
+    TRY(list, u8_counted_u16s(c));
+  }
+  return s;
+}
+
 Result<NamedRecord> record(Cur& c) {
   NamedRecord r;
   TRY(auto k, c.u8());
@@ -76,15 +84,7 @@ Result<LocationsDat> parse_locations(std::span<const std::uint8_t> bytes) {
     d.records.push_back(std::move(r));
   }
 
-  TRY(auto sequences, c.u8());
-  d.sequences.reserve(sequences);
-  for (std::size_t i = 0; i < sequences; ++i) {
-    Sequence s;
-    for (auto& list : s) {
-      TRY(list, u8_counted_u16s(c));
-    }
-    d.sequences.push_back(std::move(s));
-  }
+  TRY(d.sequences, cur::u8_list(c, sequence));
 
   for (auto& table : d.damage_tables) {
     TRY(auto n, c.u32());
@@ -137,6 +137,8 @@ Result<DamageSprite> damage_sprite(Cur& c) {
   return s;
 }
 
+Result<std::vector<DamageSprite>> damage_group(Cur& c) { return cur::u8_list(c, damage_sprite); }
+
 }  // namespace
 
 Result<DamageDat> parse_damage(std::span<const std::uint8_t> bytes) {
@@ -157,18 +159,7 @@ Result<DamageDat> parse_damage(std::span<const std::uint8_t> bytes) {
     s.value = static_cast<std::int16_t>(value);
     d.sets.push_back(std::move(s));
   }
-  TRY(auto groups, c.u8());
-  d.groups.reserve(groups);
-  for (std::size_t g = 0; g < groups; ++g) {
-    TRY(auto k, c.u8());
-    std::vector<DamageSprite> images;
-    images.reserve(k);
-    for (std::size_t i = 0; i < k; ++i) {
-      TRY(auto s, damage_sprite(c));
-      images.push_back(std::move(s));
-    }
-    d.groups.push_back(std::move(images));
-  }
+  TRY(d.groups, cur::u8_list(c, damage_group));
   TRY_VOID(c.done());
   return d;
 }

@@ -25,6 +25,14 @@ Result<Frame> frame(cur::Cur& c) {
   return f;
 }
 
+Result<std::vector<Frame>> frames(cur::Cur& c) { return cur::u8_list(c, frame); }
+
+Result<Anim> anim(cur::Cur& c) {
+  Anim a;
+  TRY(a.directions, cur::u8_list(c, frames));
+  return a;
+}
+
 }  // namespace
 
 Result<PeopleSprites> parse(std::span<const std::uint8_t> bytes) {
@@ -49,24 +57,7 @@ Result<PeopleSprites> parse(std::span<const std::uint8_t> bytes) {
     ps.look_groups.push_back(std::move(g));
   }
 
-  TRY(auto anims, c.u8());
-  ps.anims.reserve(anims);
-  for (std::size_t a = 0; a < anims; ++a) {
-    Anim anim;
-    TRY(auto dirs, c.u8());
-    anim.directions.reserve(dirs);
-    for (std::size_t d = 0; d < dirs; ++d) {
-      TRY(auto frames, c.u8());
-      std::vector<Frame> fs;
-      fs.reserve(frames);
-      for (std::size_t f = 0; f < frames; ++f) {
-        TRY(auto fr, frame(c));
-        fs.push_back(std::move(fr));
-      }
-      anim.directions.push_back(std::move(fs));
-    }
-    ps.anims.push_back(std::move(anim));
-  }
+  TRY(ps.anims, cur::u8_list(c, anim));
 
   TRY(auto sprites, c.count32());
   TRY(ps.sprites, c.inline_sprites(sprites));
