@@ -4,19 +4,36 @@
 
 namespace formats::tables::combat {
 
+namespace {
+Result<std::int32_t> number(xtx::TextReader& r) { return r.int_(); }
+Result<std::vector<std::int32_t>> row(xtx::TextReader& r) { return counted(r, number); }
+
+Result<CartResult> cart_result(xtx::TextReader& r) {
+  CartResult e;
+  for (std::uint8_t* v : {&e.r1, &e.r2, &e.r3, &e.r4, &e.r5}) {
+    TRY(*v, u8_(r));
+  }
+  return e;
+}
+
+Result<AttackType> attack_type(xtx::TextReader& r) {
+  AttackType t;
+  TRY(t.id, r.int_());
+  for (auto& list : t.lists) {
+    TRY(std::uint8_t count, u8_(r));
+    for (std::size_t k = 0; k < count; ++k) {
+      TRY(auto e, cart_result(r));
+      list.push_back(e);
+    }
+  }
+  return t;
+}
+}  // namespace
+
 Result<WeaponTable> WeaponTable::parse(std::span<const std::uint8_t> bytes) {
   xtx::TextReader r(bytes);
   WeaponTable t;
-  TRY(std::int32_t n, r.int_());
-  for (std::int32_t i = 0; i < n; ++i) {
-    TRY(std::int32_t len, r.int_());
-    std::vector<std::int32_t> row;
-    for (std::int32_t k = 0; k < len; ++k) {
-      TRY(auto v, r.int_());
-      row.push_back(v);
-    }
-    t.rows.push_back(std::move(row));
-  }
+  TRY(t.rows, counted(r, row));
   return t;
 }
 
@@ -37,22 +54,7 @@ Result<Actions> Actions::parse(std::span<const std::uint8_t> bytes) {
 Result<Cart> Cart::parse(std::span<const std::uint8_t> bytes) {
   xtx::TextReader r(bytes);
   Cart c;
-  TRY(std::int32_t n, r.int_());
-  for (std::int32_t i = 0; i < n; ++i) {
-    AttackType t;
-    TRY(t.id, r.int_());
-    for (auto& list : t.lists) {
-      TRY(std::uint8_t count, u8_(r));
-      for (std::size_t k = 0; k < count; ++k) {
-        CartResult e;
-        for (std::uint8_t* v : {&e.r1, &e.r2, &e.r3, &e.r4, &e.r5}) {
-          TRY(*v, u8_(r));
-        }
-        list.push_back(e);
-      }
-    }
-    c.types.push_back(std::move(t));
-  }
+  TRY(c.types, counted(r, attack_type));
   return c;
 }
 

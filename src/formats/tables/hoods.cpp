@@ -15,32 +15,29 @@ Result<Hood> Hood::parse(xtx::TextReader& r) {
 
 Result<std::vector<Hood>> Hood::parse_all(std::span<const std::uint8_t> bytes) {
   xtx::TextReader r(bytes);
-  TRY(std::int32_t n, r.int_());
-  std::vector<Hood> out;
-  for (std::int32_t i = 0; i < n; ++i) {
-    TRY(auto h, parse(r));
-    out.push_back(h);
-  }
-  return out;
+  return counted(r, parse);
 }
+
+namespace {
+Result<HoodType> hood_type(xtx::TextReader& r) {
+  HoodType t;
+  TRY(t.weight, r.int_());
+  TRY(t.extra_base, r.int_());
+  TRY(t.extra_spread, r.int_());
+  for (std::size_t k = 0; k < 10; ++k) {
+    TRY(t.base[k], r.int_());
+    TRY(t.spread[k], r.int_());
+  }
+  return t;
+}
+}  // namespace
 
 Result<CharacterGeneration> CharacterGeneration::parse(std::span<const std::uint8_t> bytes) {
   xtx::TextReader r(bytes);
   CharacterGeneration g;
-  TRY(std::int32_t n, r.int_());
+  TRY(g.types, counted(r, hood_type));
   std::uint32_t total = 0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    HoodType t;
-    TRY(t.weight, r.int_());
-    TRY(t.extra_base, r.int_());
-    TRY(t.extra_spread, r.int_());
-    for (std::size_t k = 0; k < 10; ++k) {
-      TRY(t.base[k], r.int_());
-      TRY(t.spread[k], r.int_());
-    }
-    total += static_cast<std::uint32_t>(t.weight);
-    g.types.push_back(t);
-  }
+  for (const HoodType& t : g.types) total += static_cast<std::uint32_t>(t.weight);
   g.total_weight = static_cast<std::int32_t>(total);
   return g;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "formats/game_dir.hpp"
@@ -24,6 +26,20 @@ Result<std::vector<T>> records(std::span<const std::uint8_t> bytes, std::size_t 
   out.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     TRY(auto v, T::parse(r));
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+// A number n, then n items, each read by `one(r)`: none when n is 0 or
+// less. Nothing is reserved from n.
+template <class F>
+auto counted(xtx::TextReader& r, F one)
+    -> Result<std::vector<typename std::invoke_result_t<F&, xtx::TextReader&>::value_type>> {
+  TRY(std::int32_t n, r.int_());
+  std::vector<typename std::invoke_result_t<F&, xtx::TextReader&>::value_type> out;
+  for (std::int32_t i = 0; i < n; ++i) {
+    TRY(auto v, one(r));
     out.push_back(std::move(v));
   }
   return out;

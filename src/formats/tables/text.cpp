@@ -1,5 +1,6 @@
 #include "formats/tables/text.hpp"
 
+#include "formats/tables/read.hpp"
 #include "formats/xtx.hpp"
 
 namespace formats::tables::text {
@@ -53,58 +54,60 @@ Result<ReportMessages> ReportMessages::parse(std::span<const std::uint8_t> bytes
   return m;
 }
 
+namespace {
+
+Result<MenuEntry> menu_entry(xtx::TextReader& r) {
+  MenuEntry e;
+  TRY(e.head, r.string());
+  for (;;) {
+    TRY(std::string line, r.string());
+    bool last = line.find(']') != std::string::npos;
+    std::string_view part = line;
+    if (!part.empty() && part.front() == '[') {
+      part.remove_prefix(1);
+      if (part.empty()) {
+        e.text += ' ';
+        if (last) break;
+        continue;
+      }
+    }
+    if (part.back() == ']') {
+      part.remove_suffix(1);
+      e.text += part;
+    } else {
+      e.text += part;
+      e.text += ' ';
+    }
+    if (last) break;
+  }
+  for (char& c : e.text)
+    if (c == '~') c = '\n';
+  TRY(e.tail, r.string());
+  return e;
+}
+
+Result<HallOfFameEntry> hall_of_fame_entry(xtx::TextReader& r) {
+  HallOfFameEntry e;
+  TRY(e.first_name, r.string());
+  TRY(e.last_name, r.string());
+  TRY(e.nickname, r.string());
+  for (std::int32_t* v : {&e.score, &e.blocks, &e.people, &e.worth, &e.value5, &e.value6, &e.value7, &e.face[0],
+                          &e.face[1], &e.face[2], &e.face[3], &e.face[4]}) {
+    TRY(*v, r.int_());
+  }
+  return e;
+}
+
+}  // namespace
+
 Result<std::vector<MenuEntry>> MenuEntry::parse_all(std::span<const std::uint8_t> bytes) {
   xtx::TextReader r(bytes);
-  TRY(std::int32_t n, r.int_());
-  std::vector<MenuEntry> out;
-  for (std::int32_t i = 0; i < n; ++i) {
-    MenuEntry e;
-    TRY(e.head, r.string());
-    for (;;) {
-      TRY(std::string line, r.string());
-      bool last = line.find(']') != std::string::npos;
-      std::string_view part = line;
-      if (!part.empty() && part.front() == '[') {
-        part.remove_prefix(1);
-        if (part.empty()) {
-          e.text += ' ';
-          if (last) break;
-          continue;
-        }
-      }
-      if (part.back() == ']') {
-        part.remove_suffix(1);
-        e.text += part;
-      } else {
-        e.text += part;
-        e.text += ' ';
-      }
-      if (last) break;
-    }
-    for (char& c : e.text)
-      if (c == '~') c = '\n';
-    TRY(e.tail, r.string());
-    out.push_back(std::move(e));
-  }
-  return out;
+  return counted(r, menu_entry);
 }
 
 Result<std::vector<HallOfFameEntry>> HallOfFameEntry::parse_all(std::span<const std::uint8_t> bytes) {
   xtx::TextReader r(bytes);
-  TRY(std::int32_t n, r.int_());
-  std::vector<HallOfFameEntry> out;
-  for (std::int32_t i = 0; i < n; ++i) {
-    HallOfFameEntry e;
-    TRY(e.first_name, r.string());
-    TRY(e.last_name, r.string());
-    TRY(e.nickname, r.string());
-    for (std::int32_t* v : {&e.score, &e.blocks, &e.people, &e.worth, &e.value5, &e.value6, &e.value7, &e.face[0],
-                            &e.face[1], &e.face[2], &e.face[3], &e.face[4]}) {
-      TRY(*v, r.int_());
-    }
-    out.push_back(std::move(e));
-  }
-  return out;
+  return counted(r, hall_of_fame_entry);
 }
 
 std::array<std::uint8_t, 104> HallOfFameEntry::record(std::int32_t position) const {
