@@ -150,7 +150,7 @@ Result<DamageDat> parse_damage(std::span<const std::uint8_t> bytes) {
   for (std::uint32_t i = 0; i < sets; ++i) {
     DamageSet s;
     TRY(auto parts, c.u16());
-    s.parts.reserve(parts);
+    s.parts.reserve(std::min<std::size_t>(parts, c.left() / 2));
     for (std::size_t p = 0; p < parts; ++p) {
       TRY(auto part, damage_part(c));
       s.parts.push_back(std::move(part));

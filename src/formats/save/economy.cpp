@@ -5,18 +5,12 @@
 
 namespace formats::save::economy {
 
-namespace {
-objects::Format format_for(bool save_layout) {
-  return save_layout ? objects::Format::Save : objects::Format::Scenario;
-}
-}  // namespace
-
 Result<Business> business(cur::Cur& c, bool save_layout) {
-  return objects::with_format(format_for(save_layout), [&] { return objects::rd<Business>(c); });
+  return objects::with_format(objects::format_for(save_layout), [&] { return objects::rd<Business>(c); });
 }
 
 Result<IllegalBusiness> illegal(cur::Cur& c, bool save_layout) {
-  return objects::with_format(format_for(save_layout), [&] { return objects::rd<IllegalBusiness>(c); });
+  return objects::with_format(objects::format_for(save_layout), [&] { return objects::rd<IllegalBusiness>(c); });
 }
 
 Result<std::optional<Phrases>> phrases(cur::Cur& c, bool save_layout) {
@@ -30,7 +24,7 @@ Result<Table16> table16(cur::Cur& c) { return objects::rd<Table16>(c); }
 Result<ByteString> str8(cur::Cur& c) { return objects::rd<ByteString>(c); }
 
 Result<Economy> parse(std::span<const std::uint8_t> chunk, bool save_layout) {
-  return objects::with_format(format_for(save_layout),
+  return objects::with_format(objects::format_for(save_layout),
                               [&] { return objects::chunks::whole<Economy>(chunk, "save chunk 1", 1); });
 }
 

@@ -196,7 +196,7 @@ Result<WithMarkers> parse_lists(Cur& c, const RefsInput& in, const chunks::Objec
 Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, const RefsInput& in,
                                        const chunks::Objects& objs) {
   Cur c(chunk, "save chunk 12", wide());
-  auto f = in.save_layout ? objects::Format::Save : objects::Format::Scenario;
+  auto f = objects::format_for(in.save_layout);
   TRY(auto out, objects::with_format(f, [&] { return parse_lists(c, in, objs); }));
   if (c.position() != chunk.size())
     return invalid(base::cat("save chunk 12: parsed ", c.position(), " of ", chunk.size(), " bytes"));
@@ -252,7 +252,7 @@ Result<Refs> shaped_for(const game::GameState& g, const chunks::Objects& objs) {
   // Zero bytes read as absent ids and empty lists; grow them until the
   // records fit.
   std::vector<std::uint8_t> zeros(std::size_t{1} << 16);
-  auto f = g.save_layout ? objects::Format::Save : objects::Format::Scenario;
+  auto f = objects::format_for(g.save_layout);
   for (;;) {
     Cur c(zeros, "save chunk 12", wide());
     auto r = objects::with_format(f, [&] { return parse_lists(c, in, objs); });

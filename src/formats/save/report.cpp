@@ -7,12 +7,6 @@
 
 namespace formats::save::report {
 
-namespace {
-objects::Format format_for(bool save_layout) {
-  return save_layout ? objects::Format::Save : objects::Format::Scenario;
-}
-}  // namespace
-
 std::optional<EntryData> data_for_kind(std::uint32_t kind) {
   switch (kind) {
     case 0:
@@ -65,15 +59,15 @@ std::optional<std::string> first_difference(const EntryData& a, const EntryData&
 Result<names_used::PairBitmap> bitmap(cur::Cur& c) { return objects::rd<names_used::PairBitmap>(c); }
 
 Result<ReportObject> object(cur::Cur& c, bool save_layout) {
-  return objects::with_format(format_for(save_layout), [&] { return objects::rd<ReportObject>(c); });
+  return objects::with_format(objects::format_for(save_layout), [&] { return objects::rd<ReportObject>(c); });
 }
 
 Result<Entry> entry(cur::Cur& c, bool save_layout) {
-  return objects::with_format(format_for(save_layout), [&] { return objects::rd<Entry>(c); });
+  return objects::with_format(objects::format_for(save_layout), [&] { return objects::rd<Entry>(c); });
 }
 
 Result<LastWeekReport> parse(std::span<const std::uint8_t> chunk, bool save_layout) {
-  return objects::with_format(format_for(save_layout), [&] {
+  return objects::with_format(objects::format_for(save_layout), [&] {
     return objects::chunks::whole<LastWeekReport>(chunk, "save chunk 18", 18);
   });
 }
@@ -180,12 +174,12 @@ namespace formats::save::write_chunks {
 void rec6(std::vector<std::uint8_t>& out, const report::Rec6& r) { objects::wr(r, out); }
 
 void report_object(std::vector<std::uint8_t>& out, const report::ReportObject& o, bool save_layout) {
-  objects::with_format(save_layout ? objects::Format::Save : objects::Format::Scenario,
+  objects::with_format(objects::format_for(save_layout),
                        [&] { objects::wr(o, out); });
 }
 
 void last_week_report(std::vector<std::uint8_t>& out, const report::LastWeekReport& r, bool save_layout) {
-  objects::with_format(save_layout ? objects::Format::Save : objects::Format::Scenario,
+  objects::with_format(objects::format_for(save_layout),
                        [&] { objects::wr(r, out); });
 }
 

@@ -29,7 +29,7 @@ ChunkBytes all_chunks(const Save& s) {
   ChunkBytes out = game_chunks(s.game);
   out.emplace_back(4, names_used(s.names_used));
   for (auto& c : object_chunks(s.objects, s.game.save_layout)) out.push_back(std::move(c));
-  W w(objects::chunks::format_for(s.game.save_layout));
+  W w(objects::format_for(s.game.save_layout));
   objects::with_format(w.format,
                        [&] { refs_w::R::all(w, s.refs, s.game.report.entries, s.game.chunk20.markers); });
   out.emplace_back(12, std::move(w.bytes));

@@ -31,6 +31,8 @@ extern thread_local std::uint32_t DEPTH;
 }  // namespace detail
 
 inline Format format() { return detail::FORMAT; }
+// The record format of a save's layout flag (false: the scenario layout).
+inline Format format_for(bool save_layout) { return save_layout ? Format::Save : Format::Scenario; }
 inline bool scenario() { return detail::FORMAT == Format::Scenario; }
 inline std::uint32_t depth() { return detail::DEPTH; }
 

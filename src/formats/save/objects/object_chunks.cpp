@@ -128,7 +128,7 @@ Result<Objects> Objects::parse(const std::vector<formats::chunks::Chunk>& list, 
 namespace write_chunks {
 
 ChunkBytes ObjectChunks::operator()(const objects::chunks::Objects& o, bool save_layout) const {
-  return objects::with_format(objects::chunks::format_for(save_layout), [&] {
+  return objects::with_format(objects::format_for(save_layout), [&] {
     ChunkBytes out;
     out.emplace_back(5, b(o.chunk5));
     out.emplace_back(6, b(o.chunk6));

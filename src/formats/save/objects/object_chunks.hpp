@@ -144,7 +144,6 @@ struct Objects {
 inline constexpr std::uint8_t FAN_GANG_CHUNK = 0x40;
 inline constexpr std::size_t FAN_GANG_CHUNKS = 4;
 
-inline Format format_for(bool save_layout) { return save_layout ? Format::Save : Format::Scenario; }
 
 }  // namespace formats::save::objects::chunks
 

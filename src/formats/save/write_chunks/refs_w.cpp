@@ -334,7 +334,7 @@ void R::all(W& w, const Refs& refs, std::span<const report::Entry> report, std::
 namespace formats::save::write_chunks {
 
 std::vector<std::uint8_t> refs(const save::refs::Refs& r, const game::GameState& g) {
-  W w(g.save_layout ? objects::Format::Save : objects::Format::Scenario);
+  W w(objects::format_for(g.save_layout));
   refs_w::R::all(w, r, g.report.entries, g.chunk20.markers);
   return std::move(w.bytes);
 }
