@@ -14,7 +14,7 @@
 #include "formats/tyl.hpp"
 #include "formats/vehicles.hpp"
 #include "formats/vehscript.hpp"
-#include "support/scoped.hpp"
+#include "support/synth_install.hpp"
 #include "synth/install.hpp"
 #include "synth/media.hpp"
 
@@ -22,25 +22,7 @@ namespace {
 
 using namespace synth::media;
 
-class MediaInstall : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new test_support::TempDir;
-    auto r = synth::build(dir_->path());
-    ASSERT_TRUE(r) << r.error();
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  static std::vector<std::uint8_t> read(std::string_view rel) {
-    auto b = formats::GameDir::from_root(dir_->path()).read(rel);
-    EXPECT_TRUE(b) << rel << ": " << b.error().display();
-    return b ? *b : std::vector<std::uint8_t>{};
-  }
-  static test_support::TempDir* dir_;
-};
-test_support::TempDir* MediaInstall::dir_ = nullptr;
+class MediaInstall : public test_support::InstallSuite<MediaInstall> {};
 
 TEST_F(MediaInstall, NamesPaletteAndBitmaps) {
   auto packed = read("data/names/NAMES.DAT");

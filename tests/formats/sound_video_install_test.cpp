@@ -5,31 +5,13 @@
 #include "formats/game_dir.hpp"
 #include "formats/smk.hpp"
 #include "formats/sound.hpp"
-#include "support/scoped.hpp"
+#include "support/synth_install.hpp"
 #include "synth/install.hpp"
 #include "synth/sound_video.hpp"
 
 namespace {
 
-class SoundVideoInstall : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new test_support::TempDir;
-    auto r = synth::build(dir_->path());
-    ASSERT_TRUE(r) << r.error();
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  static std::vector<std::uint8_t> read(std::string_view rel) {
-    auto b = formats::GameDir::from_root(dir_->path()).read(rel);
-    EXPECT_TRUE(b) << rel << ": " << b.error().display();
-    return b ? *b : std::vector<std::uint8_t>{};
-  }
-  static test_support::TempDir* dir_;
-};
-test_support::TempDir* SoundVideoInstall::dir_ = nullptr;
+class SoundVideoInstall : public test_support::InstallSuite<SoundVideoInstall> {};
 
 TEST_F(SoundVideoInstall, VideosDecodeToTheirPictures) {
   for (const auto& v : synth::av::videos()) {

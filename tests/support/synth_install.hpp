@@ -3,6 +3,10 @@
 // descrambling settings its twins need set for the scope.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
 #include "formats/game_dir.hpp"
 #include "support/scoped.hpp"
 #include "synth/install.hpp"
@@ -20,6 +24,28 @@ struct SynthInstall {
     EXPECT_TRUE(r) << (r ? "" : r.error());
     game = formats::GameDir::from_root(dir.path());
   }
+};
+
+// A suite that shares one synthetic installation among its tests; each
+// deriving suite (Derived) gets its own.
+template <class Derived>
+class InstallSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    auto r = synth::build(dir_->path());
+    ASSERT_TRUE(r) << r.error();
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static std::vector<std::uint8_t> read(std::string_view rel) {
+    auto b = formats::GameDir::from_root(dir_->path()).read(rel);
+    EXPECT_TRUE(b) << rel << ": " << b.error().display();
+    return b ? *b : std::vector<std::uint8_t>{};
+  }
+  static inline TempDir* dir_ = nullptr;
 };
 
 }  // namespace test_support
