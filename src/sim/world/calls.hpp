@@ -1,0 +1,45 @@
+#pragma once
+// Calls from the world into code that is not built yet.
+//
+// Each entry of `Calls` is a plain function pointer that starts out as the
+// declared function, which stops through base::not_built. Tests replace one
+// entry for the current thread with `CallSwap`, which puts the old value back
+// on every exit path. Production code never writes the table. When a
+// function is built, its entry goes and the callers call it directly.
+namespace sim::world {
+
+struct Calls {
+  // Entries are added here, one per call, next to a comment naming the
+  // function they stand for.
+
+  // The table every thread starts with.
+  static Calls standard() { return Calls{}; }
+};
+
+namespace detail {
+inline Calls& calls_slot() {
+  thread_local Calls table = Calls::standard();
+  return table;
+}
+}  // namespace detail
+
+// This thread's table.
+inline const Calls& calls() { return detail::calls_slot(); }
+
+// Replaces one entry of this thread's table while it lives.
+template <class F>
+class CallSwap {
+ public:
+  CallSwap(F Calls::*entry, F value) : entry_(entry), old_(detail::calls_slot().*entry) {
+    detail::calls_slot().*entry_ = value;
+  }
+  ~CallSwap() { detail::calls_slot().*entry_ = old_; }
+  CallSwap(const CallSwap&) = delete;
+  CallSwap& operator=(const CallSwap&) = delete;
+
+ private:
+  F Calls::*entry_;
+  F old_;
+};
+
+}  // namespace sim::world
