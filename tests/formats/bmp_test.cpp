@@ -19,7 +19,7 @@ namespace {
 using formats::Error;
 using formats::bmp::parse;
 using formats::pal::Rgb;
-using Le = fx::B;
+using fx::LeBytes;
 
 // An 8-bit bitmap with a 40-byte info header; `rows` are the stored rows
 // in file order, each padded to `stride`.
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> make(std::int32_t width, std::int32_t height, const st
                                std::uint32_t used = 2, std::uint16_t bpp = 8, std::uint32_t compression = 0) {
   const std::uint32_t colours = used == 0 ? 256 : used;
   const std::uint32_t offset = 14 + 40 + 4 * colours;
-  Le f;
+  LeBytes f;
   f.text("BM").u32(0).u32(0).u32(offset);
   f.u32(40).i32(width).i32(height).u16(1).u16(bpp).u32(compression).u32(0).u32(0).u32(0).u32(used).u32(0);
   for (std::uint32_t i = 0; i < colours; ++i) f.u8(i).u8(i + 1).u8(i + 2).u8(0);  // blue, green, red

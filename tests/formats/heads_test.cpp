@@ -8,7 +8,7 @@ namespace {
 
 using formats::Error;
 using formats::heads::parse;
-using Le = fx::B;
+using fx::LeBytes;
 
 using Rows = std::vector<std::vector<std::uint32_t>>;
 
@@ -23,7 +23,7 @@ TEST(Heads, SmallestFile) {
 }
 
 TEST(Heads, AllSections) {
-  Le f;
+  LeBytes f;
   f.u32(2).u32(5).text("ab").u8(0).text("cd").u32(5).text("Fac\xE9").u8(0);
   f.u32(1);
   // First layer: two rows of 3 and 0 entries (4 + 8 + 12 + 12 bytes).
@@ -60,17 +60,17 @@ TEST(Heads, AllSections) {
 }
 
 TEST(Heads, CountsAreCheckedAgainstTheBytesLeft) {
-  Le names;
+  LeBytes names;
   names.u32(10).fill(9);
   EXPECT_EQ(parse(names.b).error(), Error::invalid("Heads.dat: count 10 at byte 0 is larger than the file"));
-  Le text;
+  LeBytes text;
   text.u32(1).u32(9).fill(8);
   EXPECT_EQ(parse(text.b).error(), Error::invalid("Heads.dat: count 9 at byte 4 is larger than the file"));
-  Le face;
+  LeBytes face;
   face.u32(0).u32(0).u32(0).u32(0).u32(1).u32(0).u32(0).u32(11).fill(10);
   EXPECT_EQ(parse(face.b).error(), Error::invalid("Heads.dat: count 11 at byte 28 is larger than the file"));
   // Row lengths are not checked up front: the values run short instead.
-  Le rows;
+  LeBytes rows;
   rows.u32(0).u32(1).u32(1).u32(1000).u32(5);
   EXPECT_EQ(parse(rows.b).error(), Error::short_read(24, 20, "Heads.dat"));
 }

@@ -9,10 +9,10 @@ namespace {
 using formats::Error;
 using formats::locations::parse_damage;
 using formats::locations::parse_locations;
-using Le = fx::B;
+using fx::LeBytes;
 
 // Everything after the locations section, with all counts 0.
-Le& empty_tail(Le& f) {
+LeBytes& empty_tail(LeBytes& f) {
   f.u16(0).u8(0);
   f.u32(0).u32(0).u32(0);
   f.u16(0).u16(0).u16(0).u16(0);
@@ -20,7 +20,7 @@ Le& empty_tail(Le& f) {
 }
 
 TEST(Locations, SmallestFile) {
-  Le f;
+  LeBytes f;
   f.u32(0).u16(0);
   empty_tail(f);
   ASSERT_EQ(f.size(), 41u);
@@ -30,7 +30,7 @@ TEST(Locations, SmallestFile) {
 }
 
 TEST(Locations, AllSections) {
-  Le f;
+  LeBytes f;
   f.u32(2).u32(0).u32(5);
   f.u16(1);
   f.u32(3).u32(4);  // grid 0: rows of 3, 4 and 3 values
@@ -94,14 +94,14 @@ TEST(Locations, Errors) {
     EXPECT_EQ(parse_locations(std::vector<std::uint8_t>(len)).error(), Error::short_read(4, len, "locations.dat"));
   EXPECT_EQ(parse_locations(std::vector<std::uint8_t>(4)).error(), Error::short_read(6, 4, "locations.dat"));
   // A grid with no columns asks for 4,294,967,295 values in its first row.
-  Le cols;
+  LeBytes cols;
   cols.u32(0).u16(1).u32(1).u32(0).fill(12);
   EXPECT_EQ(parse_locations(cols.b).error(), Error::short_read(cols.size() + 4, cols.size(), "locations.dat"));
   // Absurd counts fail at the end of the data, having reserved nothing.
-  Le starts;
+  LeBytes starts;
   starts.u32(0xFFFFFFFF).u32(1);
   EXPECT_EQ(parse_locations(starts.b).error(), Error::short_read(12, 8, "locations.dat"));
-  Le extra;
+  LeBytes extra;
   extra.u32(0).u16(0);
   empty_tail(extra).u8(0);
   EXPECT_EQ(parse_locations(extra.b).error(), Error::invalid("locations.dat: 1 bytes left over"));
@@ -120,13 +120,13 @@ TEST(Locations, CursorReads) {
   EXPECT_TRUE(c.done());
 }
 
-Le& image(Le& f, int w, int h, std::uint8_t px) {
+LeBytes& image(LeBytes& f, int w, int h, std::uint8_t px) {
   f.i16(w).i16(h).i16(-2).i16(3).u16(4).u16(5).u32(0x01020304);
   return f.fill(static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)), px);
 }
 
 TEST(Damage, SetsAndGroups) {
-  Le f;
+  LeBytes f;
   f.u32(2);
   f.u16(2);
   f.u8(2).u32(0x10005).u32(6).u16(1).u16(2).u16(50).u16(60).u8(1);
@@ -175,7 +175,7 @@ TEST(Damage, SetsAndGroups) {
 }
 
 TEST(Damage, Errors) {
-  Le smallest;
+  LeBytes smallest;
   smallest.u32(0).u8(0);
   auto d = parse_damage(smallest.b);
   ASSERT_TRUE(d);
@@ -185,16 +185,16 @@ TEST(Damage, Errors) {
   EXPECT_EQ(parse_damage(smallest.b).error(), Error::invalid("Damage.dat: 1 bytes left over"));
   EXPECT_EQ(parse_damage(std::vector<std::uint8_t>(3)).error(), Error::short_read(4, 3, "Damage.dat"));
   // The last pixel block one byte short.
-  Le cut;
+  LeBytes cut;
   cut.u32(0).u8(1).u8(1);
   image(cut, 3, 3, 1);
   cut.b.pop_back();
   EXPECT_EQ(parse_damage(cut.b).error(), Error::short_read(cut.size() + 1, cut.size(), "Damage.dat"));
   // A head cut short fails at its first missing field.
-  Le head;
+  LeBytes head;
   head.u32(0).u8(1).u8(1).i16(1).i16(1).u8(0);
   EXPECT_EQ(parse_damage(head.b).error(), Error::short_read(12, 11, "Damage.dat"));
-  Le many;
+  LeBytes many;
   many.u32(0xFFFFFFFF).u16(0).i16(0);
   EXPECT_EQ(parse_damage(many.b).error(), Error::short_read(10, 8, "Damage.dat"));
 }

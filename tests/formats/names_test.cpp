@@ -8,7 +8,7 @@ namespace {
 
 using formats::Error;
 using formats::names::parse;
-using Le = fx::B;
+using fx::LeBytes;
 
 // A 32-byte name record.
 std::vector<std::uint8_t> rec(std::string_view name) {
@@ -18,7 +18,7 @@ std::vector<std::uint8_t> rec(std::string_view name) {
 }
 
 TEST(Names, EmptyFileAndLeftOver) {
-  Le f;
+  LeBytes f;
   f.u32(0).u32(0);
   auto n = parse(f.b);
   ASSERT_TRUE(n) << n.error().display();
@@ -32,7 +32,7 @@ TEST(Names, EmptyFileAndLeftOver) {
 }
 
 TEST(Names, GroupsKeepFileOrderAndDecodeLatin1) {
-  Le f;
+  LeBytes f;
   f.u32(2);
   f.u32(2).bytes(rec("Al")).bytes(rec("Bo"));  // group 0: first list
   f.u32(0);                                   // second list empty
@@ -60,13 +60,13 @@ TEST(Names, ShortReads) {
     EXPECT_EQ(e.error(), Error::short_read(4, len, "Names.dat"));
   }
   // The count promises three records; the second does not fit.
-  Le f;
+  LeBytes f;
   f.u32(0).u32(3).bytes(rec("a")).fill(10);
   auto e = parse(f.b);
   ASSERT_FALSE(e);
   EXPECT_EQ(e.error(), Error::short_read(8 + 64, f.size(), "Names.dat"));
   // A group cut after its first list fails at the second count.
-  Le g;
+  LeBytes g;
   g.u32(1).u32(0);
   auto e2 = parse(g.b);
   ASSERT_FALSE(e2);
@@ -74,7 +74,7 @@ TEST(Names, ShortReads) {
 }
 
 TEST(Names, ListAdvancesOnlyOnSuccess) {
-  Le f;
+  LeBytes f;
   f.u32(1).bytes(rec("Zed")).u32(5);
   std::size_t pos = 0;
   auto l = formats::names::list(f.b, pos);

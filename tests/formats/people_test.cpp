@@ -8,17 +8,17 @@ namespace {
 
 using formats::Error;
 using formats::people::parse;
-using Le = fx::B;
+using fx::LeBytes;
 
-Le& sprite(Le& f, unsigned w, unsigned h, std::uint8_t fill_with) {
+LeBytes& sprite(LeBytes& f, unsigned w, unsigned h, std::uint8_t fill_with) {
   f.u16(w).u16(h).i16(-1).i16(2).u16(0).u16(3).u32(0xDEADBEEF);
   return f.fill(static_cast<std::size_t>(w) * h, fill_with);
 }
 
 // Two looks, one look group, one animation of two directions, four sprites;
 // bases give slot 0 variants at 0 and 2, slot 3 one variant at 1.
-Le sample() {
-  Le f;
+LeBytes sample() {
+  LeBytes f;
   f.u16(2);
   std::vector<std::uint8_t> look0(25, 0), look1(25, 0);
   look0[3] = 0;
@@ -99,11 +99,11 @@ TEST(PeopleSprites, Errors) {
   EXPECT_EQ(parse(std::vector<std::uint8_t>(1)).error(), Error::short_read(2, 1, "PeopleSprites"));
   EXPECT_EQ(parse(std::vector<std::uint8_t>(2)).error(), Error::short_read(4, 2, "PeopleSprites"));
   // A look group count field larger than the bytes after it.
-  Le counted;
+  LeBytes counted;
   counted.u16(0).u16(1).u32(1000).fill(999);
   EXPECT_EQ(parse(counted.b).error(),
             Error::invalid("PeopleSprites: count 1000 at byte 4 is larger than the file"));
-  Le shorter;
+  LeBytes shorter;
   shorter.u16(0).u16(1).u32(1000).fill(1500);
   EXPECT_EQ(parse(shorter.b).error(), Error::short_read(1510, 1508, "PeopleSprites"));
   auto extra = sample();
@@ -116,7 +116,7 @@ TEST(PeopleSprites, Errors) {
     ASSERT_FALSE(e) << len;
   }
   // A sprite of 32,768 or more pixels across.
-  Le big;
+  LeBytes big;
   big.u16(0).u16(0).u8(0).u32(1).u16(0x8000).u16(1).fill(12);
   EXPECT_EQ(parse(big.b).error(), Error::invalid("PeopleSprites: sprite 0 has size -32768x1"));
 }

@@ -7,7 +7,7 @@
 namespace {
 
 using formats::Error;
-using Le = fx::B;
+using fx::LeBytes;
 
 TEST(Tyl, RawTiles) {
   std::vector<std::uint8_t> b(2048);
@@ -29,7 +29,7 @@ TEST(Tyl, RawTiles) {
 }
 
 TEST(Tyl, CountedTiles) {
-  Le f;
+  LeBytes f;
   f.u32(2).fill(400, 5).fill(400, 6).fill(3, 9);  // bytes after the last tile are ignored
   auto t = formats::tyl::parse_counted(f.b, 20);
   ASSERT_TRUE(t) << t.error().display();
@@ -37,7 +37,7 @@ TEST(Tyl, CountedTiles) {
   EXPECT_EQ((*t)[1].pixels, std::vector<std::uint8_t>(400, 6));
   EXPECT_EQ(formats::tyl::parse_counted(std::span(f.b).first(3), 20).error(), Error::short_read(4, 3, "tyl"));
   EXPECT_EQ(formats::tyl::parse_counted(std::span(f.b).first(700), 20).error(), Error::short_read(804, 700, "tyl"));
-  Le huge;
+  LeBytes huge;
   huge.u32(0xFFFFFFFF).fill(10);
   EXPECT_EQ(formats::tyl::parse_counted(huge.b, 32).error(), Error::short_read(1028, 14, "tyl"));
 }

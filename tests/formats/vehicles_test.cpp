@@ -8,14 +8,14 @@ namespace {
 
 using formats::Error;
 using formats::vehicles::parse;
-using Le = fx::B;
+using fx::LeBytes;
 
 constexpr std::string_view kName = "VehicleAndStreetFurnitureSprites";
 
 // Two types: the first with an animation (a direction of two frames and an
 // empty direction) and one part; the second with nothing. Two sprites.
-Le sample() {
-  Le f;
+LeBytes sample() {
+  LeBytes f;
   f.u32(2).u8(2);
   f.u8(2);                                  // animations of type 0
   f.u8(2).u8(2).u8(2).u16(0).u16(1).u8(9)  // direction 0: frame of sprites 0, 1; mark 9
@@ -57,7 +57,7 @@ TEST(VehicleSprites, ParsesTypesAnimationsAndParts) {
 }
 
 TEST(VehicleSprites, EmptyAndErrors) {
-  Le empty;
+  LeBytes empty;
   empty.u32(0).u8(0);
   auto e = parse(empty.b);
   ASSERT_TRUE(e);
@@ -66,7 +66,7 @@ TEST(VehicleSprites, EmptyAndErrors) {
 
   EXPECT_EQ(parse(std::vector<std::uint8_t>(3)).error(), Error::short_read(4, 3, kName));
   EXPECT_EQ(parse(std::vector<std::uint8_t>(4)).error(), Error::short_read(5, 4, kName));
-  Le counted;
+  LeBytes counted;
   counted.u32(10).fill(6);
   EXPECT_EQ(parse(counted.b).error(),
             Error::invalid("VehicleAndStreetFurnitureSprites: count 10 at byte 0 is larger than the file"));
@@ -75,7 +75,7 @@ TEST(VehicleSprites, EmptyAndErrors) {
   EXPECT_EQ(parse(extra.b).error(), Error::invalid("VehicleAndStreetFurnitureSprites: 1 bytes left over"));
   auto whole = sample().b;
   for (std::size_t len = 0; len < whole.size(); ++len) EXPECT_FALSE(parse(std::span(whole).first(len))) << len;
-  Le big;
+  LeBytes big;
   big.u32(1).u8(0).u16(1).u16(0x9C40).fill(12);
   EXPECT_EQ(parse(big.b).error(),
             Error::invalid("VehicleAndStreetFurnitureSprites: sprite 0 has size 1x-25536"));

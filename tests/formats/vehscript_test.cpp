@@ -8,9 +8,9 @@ namespace {
 
 using formats::Error;
 using formats::vehscript::parse;
-using Le = fx::B;
+using fx::LeBytes;
 
-Le& head(Le& f, unsigned steps, const std::vector<std::uint8_t>& name) {
+LeBytes& head(LeBytes& f, unsigned steps, const std::vector<std::uint8_t>& name) {
   f.u32(1).u32(2).u8(3).u8(4);
   for (std::uint32_t i = 0; i < 11; ++i) f.u32(100 + i);
   f.u32(5).u8(6).u16(steps);
@@ -20,7 +20,7 @@ Le& head(Le& f, unsigned steps, const std::vector<std::uint8_t>& name) {
 }
 
 TEST(VehicleScript, ScriptsStepsAndItems) {
-  Le f;
+  LeBytes f;
   f.u16(3);
   head(f, 2, {'T', 'u', 'r', 'n', 0, 'x'});
   f.u16(2).u8(1).u16(300).u8(0).u8(9).u16(250).u8(7).u8(1).u16(0);
@@ -53,7 +53,7 @@ TEST(VehicleScript, ScriptsStepsAndItems) {
 }
 
 TEST(VehicleScript, EmptyAndErrors) {
-  Le empty;
+  LeBytes empty;
   empty.u16(0);
   EXPECT_TRUE(parse(empty.b)->empty());
   empty.u8(0);
@@ -61,11 +61,11 @@ TEST(VehicleScript, EmptyAndErrors) {
   EXPECT_EQ(parse(std::vector<std::uint8_t>(1)).error(), Error::short_read(2, 1, "VehicleScript.vs"));
 
   // A head that ends the file: fine without steps, short with one.
-  Le none;
+  LeBytes none;
   none.u16(1);
   head(none, 0, {'a'});
   EXPECT_TRUE(parse(none.b));
-  Le one;
+  LeBytes one;
   one.u16(1);
   head(one, 1, {'a'});
   EXPECT_EQ(parse(one.b).error(), Error::short_read(115, 113, "VehicleScript.vs"));
@@ -75,7 +75,7 @@ TEST(VehicleScript, EmptyAndErrors) {
   for (auto [len, need] : cuts)
     EXPECT_EQ(parse(std::span(whole).first(len)).error(), Error::short_read(need, len, "VehicleScript.vs")) << len;
   // Items run short.
-  Le items;
+  LeBytes items;
   items.u16(1);
   head(items, 1, {'a'});
   items.u16(2).u8(0).u16(0).u32(0).u8(1);

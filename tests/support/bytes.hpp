@@ -36,44 +36,44 @@ inline Bytes hex(std::string_view s) {
   return out;
 }
 
-// Appends little-endian values: B().u8(1).u16(2).hex("ff 00").b
-struct B {
+// Appends little-endian values: LeBytes().u8(1).u16(2).hex("ff 00").b
+struct LeBytes {
   Bytes b;
-  B& u8(std::uint32_t v) {
+  LeBytes& u8(std::uint32_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
     return *this;
   }
-  B& u16(std::uint32_t v) { return u8(v).u8(v >> 8); }
-  B& u32(std::uint32_t v) { return u16(v).u16(v >> 16); }
-  B& i16(int v) { return u16(static_cast<std::uint16_t>(v)); }
-  B& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
+  LeBytes& u16(std::uint32_t v) { return u8(v).u8(v >> 8); }
+  LeBytes& u32(std::uint32_t v) { return u16(v).u16(v >> 16); }
+  LeBytes& i16(int v) { return u16(static_cast<std::uint16_t>(v)); }
+  LeBytes& i32(std::int32_t v) { return u32(static_cast<std::uint32_t>(v)); }
   // A map position: two bytes when wide, else one.
-  B& pos(std::uint32_t v, bool wide) { return wide ? u16(v) : u8(v); }
-  B& hex(std::string_view s) { return bytes(fx::hex(s)); }
-  B& bytes(std::initializer_list<std::uint8_t> x) {
+  LeBytes& pos(std::uint32_t v, bool wide) { return wide ? u16(v) : u8(v); }
+  LeBytes& hex(std::string_view s) { return bytes(fx::hex(s)); }
+  LeBytes& bytes(std::initializer_list<std::uint8_t> x) {
     b.insert(b.end(), x);
     return *this;
   }
-  B& bytes(const Bytes& x) {
+  LeBytes& bytes(const Bytes& x) {
     b.insert(b.end(), x.begin(), x.end());
     return *this;
   }
   // The characters as they are, with no length or terminator.
-  B& text(std::string_view s) {
+  LeBytes& text(std::string_view s) {
     b.insert(b.end(), s.begin(), s.end());
     return *this;
   }
   // One length byte, then the text.
-  B& str8(std::string_view s) { return u8(static_cast<std::uint32_t>(s.size())).text(s); }
+  LeBytes& str8(std::string_view s) { return u8(static_cast<std::uint32_t>(s.size())).text(s); }
   // A u32 length, then the text.
-  B& str32(std::string_view s) { return u32(static_cast<std::uint32_t>(s.size())).text(s); }
-  B& fill(std::size_t n, std::uint8_t v = 0) {
+  LeBytes& str32(std::string_view s) { return u32(static_cast<std::uint32_t>(s.size())).text(s); }
+  LeBytes& fill(std::size_t n, std::uint8_t v = 0) {
     b.insert(b.end(), n, v);
     return *this;
   }
-  B& zeros(std::size_t n) { return fill(n, 0); }
+  LeBytes& zeros(std::size_t n) { return fill(n, 0); }
   // A run of n bytes counting up from `first`.
-  B& seq(std::size_t n, std::uint8_t first) {
+  LeBytes& seq(std::size_t n, std::uint8_t first) {
     for (std::size_t i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(first + i));
     return *this;
   }

@@ -153,8 +153,6 @@ Result<City> parse(std::span<const std::uint8_t> chunk, bool) {
 
 namespace formats::save::objects {
 
-using form::debug_record;
-
 namespace {
 
 template <class T>
@@ -214,7 +212,7 @@ void Codec<city::TileBase>::write(const city::TileBase& v, Out& out) {
   write::put_u8(out, v.path_12);
 }
 
-void Codec<city::TileBase>::debug(const city::TileBase& v, std::string& out) { debug_record(v, out); }
+void Codec<city::TileBase>::debug(const city::TileBase& v, std::string& out) { debug_fields(v, out); }
 
 // ---- Building -------------------------------------------------------------------
 
@@ -226,7 +224,7 @@ void Codec<city::Building>::write(const city::Building& v, Out& out) {
   write_record(masked, out);
 }
 
-void Codec<city::Building>::debug(const city::Building& v, std::string& out) { debug_record(v, out); }
+void Codec<city::Building>::debug(const city::Building& v, std::string& out) { debug_fields(v, out); }
 
 // ---- TileList, Bits30 --------------------------------------------------------------
 
@@ -308,7 +306,7 @@ void Codec<city::Tile>::write(const city::Tile& v, Out& out) {
   write_to(v.body, out);
 }
 
-void Codec<city::Tile>::debug(const city::Tile& v, std::string& out) { debug_record(v, out); }
+void Codec<city::Tile>::debug(const city::Tile& v, std::string& out) { debug_fields(v, out); }
 
 // ---- Blocks, CartAttack ---------------------------------------------------------------
 
@@ -416,7 +414,7 @@ void Codec<city::City>::write(const city::City& v, Out& out) {
   write_to(v.cart_attacks, out);
 }
 
-void Codec<city::City>::debug(const city::City& v, std::string& out) { debug_record(v, out); }
+void Codec<city::City>::debug(const city::City& v, std::string& out) { debug_fields(v, out); }
 
 }  // namespace formats::save::objects
 

@@ -32,8 +32,6 @@ Result<Economy> parse(std::span<const std::uint8_t> chunk, bool save_layout) {
 
 namespace formats::save::objects {
 
-using form::debug_record;
-
 namespace {
 
 template <class T>
@@ -135,7 +133,7 @@ void Codec<economy::Economy>::write(const economy::Economy& e, Out& out) {
   for (auto x : e.profit) write::put_u32(out, x);
 }
 
-void Codec<economy::Economy>::debug(const economy::Economy& e, std::string& out) { debug_record(e, out); }
+void Codec<economy::Economy>::debug(const economy::Economy& e, std::string& out) { debug_fields(e, out); }
 
 }  // namespace formats::save::objects
 

@@ -7,7 +7,7 @@
 
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/report.hpp"
 
 namespace formats::save::economy {

@@ -57,8 +57,6 @@ Result<StreetNames> parse_street_names(std::span<const std::uint8_t> chunk, std:
 
 namespace formats::save::objects {
 
-using form::debug_record;
-
 Result<void> Codec<misc::Chunk0>::read(Cur& c, misc::Chunk0& v) {
   std::size_t n = misc::CHUNK0_NARROW_ENTRIES;
   if (c.wide()) {
@@ -79,7 +77,7 @@ void Codec<misc::Chunk0>::write(const misc::Chunk0& v, Out& out) {
   write::put_u32(out, v.value);
 }
 
-void Codec<misc::Chunk0>::debug(const misc::Chunk0& v, std::string& out) { debug_record(v, out); }
+void Codec<misc::Chunk0>::debug(const misc::Chunk0& v, std::string& out) { debug_fields(v, out); }
 
 void Codec<misc::BlockMaps>::write(const misc::BlockMaps& v, Out& out) {
   std::size_t len = 0;
@@ -104,7 +102,7 @@ void Codec<misc::StreetNames>::write(const misc::StreetNames& v, Out& out) {
   for (const auto& n : v.y_names) write_to(n, out);
 }
 
-void Codec<misc::StreetNames>::debug(const misc::StreetNames& v, std::string& out) { debug_record(v, out); }
+void Codec<misc::StreetNames>::debug(const misc::StreetNames& v, std::string& out) { debug_fields(v, out); }
 
 }  // namespace formats::save::objects
 

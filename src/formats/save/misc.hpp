@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/error.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/report.hpp"
 
 namespace formats::save::misc {

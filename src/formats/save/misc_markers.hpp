@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/smoke.hpp"
 
 namespace formats::save::misc {

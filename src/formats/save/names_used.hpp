@@ -7,7 +7,7 @@
 
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 
 namespace formats::save::names_used {
 

@@ -9,7 +9,7 @@
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
 #include "formats/save/objects/custom.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/record.hpp"
 
 namespace formats::save::refs {

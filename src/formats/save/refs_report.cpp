@@ -87,7 +87,7 @@ Result<std::vector<ReportRefs>> report(Cur& c, std::span<const save::report::Ent
 namespace formats::save::objects {
 
 void Codec<refs::ReportRefs>::debug(const refs::ReportRefs& r, std::string& out) {
-  std::visit([&](const auto& x) { form::debug_record(x, out); }, r);
+  std::visit([&](const auto& x) { debug_fields(x, out); }, r);
 }
 
 }  // namespace formats::save::objects

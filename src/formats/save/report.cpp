@@ -88,8 +88,6 @@ std::vector<std::uint8_t> block_20_for(std::vector<std::uint8_t> history, std::s
 
 namespace formats::save::objects {
 
-using form::debug_record;
-
 void Codec<report::EntryData>::write(const report::EntryData& d, Out& out) {
   std::visit([&](const auto& x) { write_to(x, out); }, d);
 }
@@ -113,7 +111,7 @@ void Codec<report::Entry>::write(const report::Entry& e, Out& out) {
   write_to(e.data, out);
 }
 
-void Codec<report::Entry>::debug(const report::Entry& e, std::string& out) { debug_record(e, out); }
+void Codec<report::Entry>::debug(const report::Entry& e, std::string& out) { debug_fields(e, out); }
 
 Result<void> Codec<report::LastWeekReport>::read(Cur& c, report::LastWeekReport& r) {
   const bool save_layout = !scenario();
@@ -164,7 +162,7 @@ void Codec<report::LastWeekReport>::write(const report::LastWeekReport& r, Out& 
 }
 
 void Codec<report::LastWeekReport>::debug(const report::LastWeekReport& r, std::string& out) {
-  debug_record(r, out);
+  debug_fields(r, out);
 }
 
 }  // namespace formats::save::objects

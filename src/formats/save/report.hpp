@@ -11,7 +11,7 @@
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
 #include "formats/save/names_used.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/text_record.hpp"
 
 namespace formats::save::report {

@@ -8,7 +8,7 @@
 #include "formats/save/layout.hpp"
 #include "formats/save/objects/walk.hpp"
 #include "formats/save/refs.hpp"
-#include "formats/save/write_chunks.hpp"
+#include "formats/save/write_chunks/all_chunks.hpp"
 
 namespace formats::save::write {
 

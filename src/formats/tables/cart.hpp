@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "formats/error.hpp"
-#include "formats/save/cart_attack.hpp"
+#include "formats/save/city.hpp"
 
 namespace formats::tables::cart {
 

@@ -7,7 +7,7 @@
 
 namespace tests {
 
-using fx::B;
+using fx::LeBytes;
 using fx::Bytes;
 
 }  // namespace tests

@@ -13,7 +13,7 @@ using namespace formats::save::city;
 namespace wc = formats::save::write_chunks;
 using formats::Error;
 using formats::cur::Cur;
-using tests::B;
+using tests::LeBytes;
 using tests::Bytes;
 
 // ---- tiles ------------------------------------------------------------------
@@ -23,7 +23,7 @@ struct Base {
   std::uint8_t path = 0;  // entries of the path lists
 };
 
-void tile_head(B& b, std::uint8_t kind, std::uint32_t a, std::uint32_t bv, bool wide, Base base = {}) {
+void tile_head(LeBytes& b, std::uint8_t kind, std::uint32_t a, std::uint32_t bv, bool wide, Base base = {}) {
   b.u8(kind).u32(a).u32(bv);
   b.u8(0x07).pos(0x104, wide).pos(0x105, wide).u8(0x06).u32(static_cast<std::uint32_t>(base.subs));
   for (std::int32_t i = 0; i < base.subs; ++i) b.bytes({0xE, 0x10, 0xF}).u16(0x0C0C).bytes({0x11, 0x22}).fill(6, 0x66);
@@ -33,18 +33,18 @@ void tile_head(B& b, std::uint8_t kind, std::uint32_t a, std::uint32_t bv, bool 
   b.u16(0x0C).u16(0x0E).u16(0x10).u8(0x12);
 }
 
-void building(B& b, std::uint8_t last = 0x40) {
+void building(LeBytes& b, std::uint8_t last = 0x40) {
   b.u8(0x28).u8(0x34).u8(0x35).u16(0x4040).u8(0x38).u16(0x38B).u16(0x38C).u8(0x3C).u8(last);
 }
 
-void kind2(B& b) {
+void kind2(LeBytes& b) {
   b.u8(0x54).u8(0x44).u16(0x46).u32(0x48).u32(0x4C).u32(0x50).u16(1).u16(2).u8(3).u8(4).u8(0x5C).u8(0x5D);
   b.u16(0x5E).u8(0x60);
   for (std::uint32_t i = 0; i < 7; ++i) b.u16(0x62 + i);
   b.u32(0x70);
 }
 
-void kind3(B& b) {
+void kind3(LeBytes& b) {
   b.u8(0x44).u16(0x4E).u16(0x54).u8(0x50).u8(0x51).u16(0x56).u8(0x52);
   for (std::uint32_t i = 0; i < 4; ++i) b.u16(0x58 + i);
   b.u8(0x4C).u32(0x48);
@@ -53,7 +53,7 @@ void kind3(B& b) {
 }
 
 Bytes plain_tile(bool wide, std::uint8_t kind = 12) {
-  B b;
+  LeBytes b;
   tile_head(b, kind, 0, 0, wide);
   return b;
 }
@@ -79,30 +79,30 @@ TEST(Tile, EveryBodyReadsAndWritesBack) {
     std::uint32_t a, b;
     std::size_t body;  // variant index
     std::size_t body_bytes;
-    void (*make)(B&);
+    void (*make)(LeBytes&);
   };
   const Case cases[] = {
-      {"kind 0", 0, 0, 0x10000, 0, 5, [](B& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}); }},
-      {"kind 0 with bits", 0, 0, 1, 1, 7, [](B& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}).u16(0xC001); }},
-      {"kind 1", 1, 0, 0, 2, 12, [](B& b) { building(b); }},
-      {"kind 2", 2, 0, 0, 3, 57, [](B& b) { building(b), kind2(b); }},
-      {"kind 3", 3, 0, 0, 4, 45, [](B& b) { building(b), kind3(b); }},
-      {"kind 4", 4, 0, 0, 5, 60, [](B& b) { building(b), kind2(b), b.bytes({7, 8, 9}); }},
-      {"kind 5", 5, 0, 0, 6, 51, [](B& b) { building(b), kind3(b), b.u32(2).bytes({1, 14}); }},
-      {"kind 6", 6, 0, 0, 7, 27, [](B& b) { building(b), b.u16(1).u16(2).u16(3).u32(0x6C).u32(1).u8(11); }},
-      {"kind 7", 7, 0, 0, 8, 24, [](B& b) { building(b), b.u32(1).u32(2).u32(3); }},
-      {"kind 8", 8, 0, 0, 9, 13, [](B& b) { building(b), b.u8(0x44); }},
-      {"kind 9 full", 9, 0x1FFFF, 0, 10, 49, [](B& b) { building(b), kind3(b), b.u32(0x6C); }},
-      {"kind 9 short", 9, 5, 0, 4, 45, [](B& b) { building(b), kind3(b); }},
-      {"kind 10", 10, 0, 0, 11, 12, [](B& b) { building(b); }},
-      {"kind 12", 12, 0, 0, 12, 0, [](B&) {}},
-      {"kind 13", 13, 0, 0, 12, 0, [](B&) {}},
+      {"kind 0", 0, 0, 0x10000, 0, 5, [](LeBytes& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}); }},
+      {"kind 0 with bits", 0, 0, 1, 1, 7, [](LeBytes& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}).u16(0xC001); }},
+      {"kind 1", 1, 0, 0, 2, 12, [](LeBytes& b) { building(b); }},
+      {"kind 2", 2, 0, 0, 3, 57, [](LeBytes& b) { building(b), kind2(b); }},
+      {"kind 3", 3, 0, 0, 4, 45, [](LeBytes& b) { building(b), kind3(b); }},
+      {"kind 4", 4, 0, 0, 5, 60, [](LeBytes& b) { building(b), kind2(b), b.bytes({7, 8, 9}); }},
+      {"kind 5", 5, 0, 0, 6, 51, [](LeBytes& b) { building(b), kind3(b), b.u32(2).bytes({1, 14}); }},
+      {"kind 6", 6, 0, 0, 7, 27, [](LeBytes& b) { building(b), b.u16(1).u16(2).u16(3).u32(0x6C).u32(1).u8(11); }},
+      {"kind 7", 7, 0, 0, 8, 24, [](LeBytes& b) { building(b), b.u32(1).u32(2).u32(3); }},
+      {"kind 8", 8, 0, 0, 9, 13, [](LeBytes& b) { building(b), b.u8(0x44); }},
+      {"kind 9 full", 9, 0x1FFFF, 0, 10, 49, [](LeBytes& b) { building(b), kind3(b), b.u32(0x6C); }},
+      {"kind 9 short", 9, 5, 0, 4, 45, [](LeBytes& b) { building(b), kind3(b); }},
+      {"kind 10", 10, 0, 0, 11, 12, [](LeBytes& b) { building(b); }},
+      {"kind 12", 12, 0, 0, 12, 0, [](LeBytes&) {}},
+      {"kind 13", 13, 0, 0, 12, 0, [](LeBytes&) {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    B head;
+    LeBytes head;
     tile_head(head, c.kind, c.a, c.b, false, {1, 2});
-    B b = head;
+    LeBytes b = head;
     c.make(b);
     EXPECT_EQ(b.size() - head.size(), c.body_bytes);
     auto t = read_tile(b, false);
@@ -114,7 +114,7 @@ TEST(Tile, EveryBodyReadsAndWritesBack) {
 }
 
 TEST(Tile, FieldsInStoredOrder) {
-  B b;
+  LeBytes b;
   tile_head(b, 2, 0xAAAA, 0xBBBB, true, {1, 2});
   building(b);
   kind2(b);
@@ -137,7 +137,7 @@ TEST(Tile, FieldsInStoredOrder) {
   EXPECT_EQ(k.k2.v_70, 0x70u);
   EXPECT_EQ(write_tile(*t, true), b.get());
 
-  B k3;
+  LeBytes k3;
   tile_head(k3, 9, 0xFFFF, 0, false);
   building(k3);
   kind3(k3);
@@ -153,7 +153,7 @@ TEST(Tile, FieldsInStoredOrder) {
 
 TEST(Tile, Normalisations) {
   // Bits 2 to 5 of a building's last byte are written as 0.
-  B b;
+  LeBytes b;
   tile_head(b, 1, 0, 0, false);
   building(b, 0xFF);
   auto t = read_tile(b, false);
@@ -163,7 +163,7 @@ TEST(Tile, Normalisations) {
 
   // A negative list count reads as empty and is written as 0; a negative
   // sub-object count is kept.
-  B neg;
+  LeBytes neg;
   tile_head(neg, 6, 0, 0, false, {-1, 0});
   building(neg);
   neg.u16(1).u16(2).u16(3).u32(4).u32(0xFFFFFFFF);
@@ -178,7 +178,7 @@ TEST(Tile, Normalisations) {
   EXPECT_EQ(unpack_bits30(0xC001), 0x23u);
   EXPECT_EQ(pack_bits30(0x23), 0xC001);
   for (std::uint32_t v : {0u, 1u, 0x1Cu, 0xFFE0u, 0xFFFFu, 0x1234u}) EXPECT_EQ(unpack_bits30(pack_bits30(v)), v);
-  B k0;
+  LeBytes k0;
   tile_head(k0, 0, 0, 1, false);
   k0.u8(0).u8(0).bytes({0, 0, 0}).u16(pack_bits30(0x1234));
   auto z = read_tile(k0, false);
@@ -188,7 +188,7 @@ TEST(Tile, Normalisations) {
   ASSERT_TRUE(again);
   EXPECT_EQ(std::get<body::Kind0B>(again->body).bits_30.v, 0x1234u);
   // Wide bits_30 is the whole u32.
-  B w0;
+  LeBytes w0;
   tile_head(w0, 0, 0, 1, true);
   w0.u8(0).u8(0).bytes({0, 0, 0}).u32(0xABCD1234);
   auto wide = read_tile(w0, true);
@@ -198,13 +198,13 @@ TEST(Tile, Normalisations) {
 }
 
 TEST(Tile, Damaged) {
-  B k11;
+  LeBytes k11;
   tile_head(k11, 11, 0, 0, false);
   EXPECT_EQ(read_tile(k11, false).error().display(), "invalid data: save chunk 2: tile kind 11 at byte 17");
-  B k14;
+  LeBytes k14;
   tile_head(k14, 14, 0, 0, false, {0, 2});
   EXPECT_EQ(read_tile(k14, false).error().display(), "invalid data: save chunk 2: tile kind 14 at byte 23");
-  B list;
+  LeBytes list;
   tile_head(list, 5, 0, 0, false);
   building(list);
   kind3(list);
@@ -212,7 +212,7 @@ TEST(Tile, Damaged) {
   EXPECT_EQ(read_tile(list, false).error().display(),
             "invalid data: save chunk 2: tile list object of type 13 (layout unknown)");
   // Counts larger than the data end in a short read.
-  B subs;
+  LeBytes subs;
   tile_head(subs, 12, 0, 0, false);
   Bytes s = subs;
   s[16] = 0x7F;  // sub_count 0x7F000000
@@ -237,7 +237,7 @@ struct Shape {
   std::size_t slots = NARROW_SLOTS;  // stored count in the wide layout
 };
 
-void header(B& b, const Layout& l, const Shape& s) {
+void header(LeBytes& b, const Layout& l, const Shape& s) {
   b.u32(0xA0).u32(0xA4).u32(s.width).u32(s.height).u32(0xB0).u32(0xB4).u8(0x18).u8(0x19).u32(0x1A).u32(0x1E);
   for (std::size_t g = 0; g < l.width(); ++g) b.u8(static_cast<std::uint32_t>(0x22 + g));
   b.u32(0x26).u32(0x2A).u32(0x2E).u32(0x32);
@@ -246,7 +246,7 @@ void header(B& b, const Layout& l, const Shape& s) {
 }
 
 Bytes city_chunk(const Layout& l, const Shape& s = {}, bool blocks = true) {
-  B b;
+  LeBytes b;
   header(b, l, s);
   if (l.wide) b.u32(1).u32(0x11).u32(0x22);
   for (std::uint32_t i = 0; i < REC6S; ++i) b.u16(i).u16(0x100 + i).u8(1).u8(2);
@@ -323,7 +323,7 @@ TEST(City, ReadsAndWritesBackInEveryLayout) {
   }
   // The header is 82 + 5 x GANG_WIDTH bytes.
   for (Layout l : {Layout{false, 4}, Layout{true, 8}}) {
-    B h;
+    LeBytes h;
     header(h, l, {});
     EXPECT_EQ(h.size(), 82 + 5 * l.width());
   }

@@ -10,7 +10,7 @@ namespace {
 using namespace formats::save::economy;
 using formats::Error;
 using formats::save::write_chunks::economy;
-using tests::B;
+using tests::LeBytes;
 using tests::Bytes;
 
 struct Layout {
@@ -18,12 +18,12 @@ struct Layout {
   std::size_t width;  // GANG_WIDTH
 };
 
-void phrases(B& b, bool save_layout) {
+void phrases(LeBytes& b, bool save_layout) {
   if (save_layout)
     for (const char* p : {"p1", "", "p3", "p4", "p5"}) b.str8(p);
 }
 
-void business(B& b, const Layout& l, int i) {
+void business(LeBytes& b, const Layout& l, int i) {
   if (l.save_layout) b.str8(i == 0 ? "Bakery" : "Dock");
   b.u8(0xB0).u8(0xB1).u8(0xB2).u8(0xB3).u8(0xB4).u16(0x0505);
   for (int k = 0; k < 18; ++k) b.u8(static_cast<std::uint32_t>(0x70 + k));
@@ -34,7 +34,7 @@ void business(B& b, const Layout& l, int i) {
   phrases(b, l.save_layout);
 }
 
-void illegal(B& b, const Layout& l, int i) {
+void illegal(LeBytes& b, const Layout& l, int i) {
   if (l.save_layout) b.str8("Still");
   b.fill(15, static_cast<std::uint8_t>(i));
   for (std::size_t k = 0; k < 4 * l.width; ++k) b.u8(static_cast<std::uint32_t>(0xF0 + k));
@@ -44,7 +44,7 @@ void illegal(B& b, const Layout& l, int i) {
 
 // Two business types, tables of 2, 0 and 1 columns, a 2 x 3 profit table.
 Bytes chunk(const Layout& l, std::uint32_t types = 2, std::uint32_t pa = 2, std::uint32_t pb = 3) {
-  B b;
+  LeBytes b;
   b.u32(types);
   for (std::uint32_t k = 0; k < 16; ++k) b.u32(k);
   for (std::size_t k = 0; k < 4 * l.width; ++k) b.u8(static_cast<std::uint32_t>(k + 1));
@@ -113,7 +113,7 @@ TEST(Economy, ReadsAndWritesBackInEveryLayout) {
 TEST(Economy, RecordSizes) {
   // Fixed parts: a business 58 + 4 x GANG_WIDTH bytes, an illegal one 24 + 4 x GANG_WIDTH.
   for (std::size_t w : {4u, 8u}) {
-    B one, ill;
+    LeBytes one, ill;
     business(one, {false, w}, 0);
     illegal(ill, {false, w}, 0);
     EXPECT_EQ(one.size(), 58 + 4 * w);

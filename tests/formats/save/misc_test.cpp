@@ -10,11 +10,11 @@ namespace {
 using namespace formats::save::misc;
 namespace wc = formats::save::write_chunks;
 using formats::Error;
-using tests::B;
+using tests::LeBytes;
 using tests::Bytes;
 
 TEST(Chunk0, NarrowAndWide) {
-  B narrow;
+  LeBytes narrow;
   for (int i = 0; i < 40; ++i) narrow.u32(static_cast<std::uint32_t>(-i)).u32(0x100 + i);
   narrow.u8(7).u8(255).u32(0xDEAD);
   ASSERT_EQ(narrow.size(), 326u);
@@ -31,19 +31,19 @@ TEST(Chunk0, NarrowAndWide) {
   EXPECT_EQ(parse_chunk0(cut).error(), Error::short_read(326, 325, "save chunk 0"));
 
   formats::save::WideGuard g(true);
-  Bytes empty = B().u32(0).u16(0x1234).u16(0x0102).u32(9);
+  Bytes empty = LeBytes().u32(0).u16(0x1234).u16(0x0102).u32(9);
   ASSERT_EQ(empty.size(), 12u);
   auto e = parse_chunk0(empty);
   ASSERT_TRUE(e) << e.error().display();
   EXPECT_TRUE(e->entries.empty());
   EXPECT_EQ(e->x.v, 0x1234);
   EXPECT_EQ(wc::chunk0(*e), empty);
-  Bytes two = B().u32(2).u32(1).u32(2).u32(3).u32(4).u16(1).u16(2).u32(9);
+  Bytes two = LeBytes().u32(2).u32(1).u32(2).u32(3).u32(4).u16(1).u16(2).u32(9);
   auto t = parse_chunk0(two);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->entries[1].v_4, 4u);
   EXPECT_EQ(wc::chunk0(*t), two);
-  EXPECT_EQ(parse_chunk0(B().u32(50).fill(8)).error().display(),
+  EXPECT_EQ(parse_chunk0(LeBytes().u32(50).fill(8)).error().display(),
             "invalid data: save chunk 0: count 50 at byte 0 is larger than the file");
   Bytes longer = empty;
   longer.push_back(0);
@@ -64,7 +64,7 @@ TEST(Chunk11And23, FixedSizes) {
     std::size_t need = n < 3 ? n + 1 : 27;
     EXPECT_EQ(parse_chunk23(Bytes(n)).error(), Error::short_read(need, n, "save chunk 23")) << n;
   }
-  Bytes b23 = B().u8(1).u8(2).u8(3).fill(24, 0x44);
+  Bytes b23 = LeBytes().u8(1).u8(2).u8(3).fill(24, 0x44);
   auto d = parse_chunk23(b23);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->b_2, 3);
@@ -77,7 +77,7 @@ TEST(Chunk16, CourtCases) {
   auto none = parse_chunk16(Bytes(4));
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->cases.empty());
-  Bytes one = B().u32(1).u8(1).u8(2).u8(3).u8(4).u8(5).u32(0xFFFFFFFE);
+  Bytes one = LeBytes().u32(1).u8(1).u8(2).u8(3).u8(4).u8(5).u32(0xFFFFFFFE);
   auto c = parse_chunk16(one);
   ASSERT_TRUE(c) << c.error().display();
   ASSERT_EQ(c->cases.size(), 1u);
@@ -87,7 +87,7 @@ TEST(Chunk16, CourtCases) {
   Bytes cut(one.begin(), one.end() - 1);
   EXPECT_EQ(parse_chunk16(cut).error(), Error::short_read(13, 12, "save chunk 16"));
   EXPECT_EQ(parse_chunk16(Bytes(3)).error(), Error::short_read(4, 3, "save chunk 16"));
-  EXPECT_EQ(parse_chunk16(B().u32(0xFFFFFFFF)).error().display(),
+  EXPECT_EQ(parse_chunk16(LeBytes().u32(0xFFFFFFFF)).error().display(),
             "invalid data: save chunk 16: count 4294967295 at byte 0 is larger than the file");
   Bytes longer = one;
   longer.push_back(0);
@@ -100,7 +100,7 @@ TEST(BlockMaps, OneMapPerGangColumn) {
   EXPECT_TRUE(empty->maps[0].empty());
   EXPECT_EQ(parse_block_maps(Bytes{0}, 0).error().display(), "invalid data: save chunk 3: parsed 0 of 1 bytes");
 
-  Bytes four = B().bytes({1, 2, 3}).bytes({4, 5, 6}).bytes({7, 8, 9}).bytes({10, 11, 12});
+  Bytes four = LeBytes().bytes({1, 2, 3}).bytes({4, 5, 6}).bytes({7, 8, 9}).bytes({10, 11, 12});
   auto m = parse_block_maps(four, 3);
   ASSERT_TRUE(m) << m.error().display();
   EXPECT_EQ(m->maps[3], (Bytes{10, 11, 12}));
@@ -126,7 +126,7 @@ TEST(BlockMaps, OneMapPerGangColumn) {
 }
 
 TEST(StreetNames, WidthPlusOneAndHeightPlusOne) {
-  Bytes zero = B().str8("Main").str8("");
+  Bytes zero = LeBytes().str8("Main").str8("");
   auto z = parse_street_names(zero, 0, 0);
   ASSERT_TRUE(z) << z.error().display();
   ASSERT_EQ(z->x_names.size(), 1u);
@@ -134,7 +134,7 @@ TEST(StreetNames, WidthPlusOneAndHeightPlusOne) {
   EXPECT_TRUE(z->y_names[0].bytes.empty());
   EXPECT_EQ(wc::street_names(*z), zero);
 
-  Bytes b = B().str8("A").str8("\xE9t\xE9").str8("C").str8("1st").str8("2nd");
+  Bytes b = LeBytes().str8("A").str8("\xE9t\xE9").str8("C").str8("1st").str8("2nd");
   auto s = parse_street_names(b, 2, 1);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->x_names[1].bytes, (Bytes{0xE9, 't', 0xE9}));

@@ -7,13 +7,13 @@
 namespace {
 
 using namespace formats::save::names_used;
-using tests::B;
+using tests::LeBytes;
 using tests::Bytes;
 
 // Fifteen slots of two bitmaps; the bitmap of slot 3, second, is 4 x 4 cells
 // over one byte only (fewer than the cells need); then the 40-byte tail.
 Bytes chunk() {
-  B b;
+  LeBytes b;
   for (int slot = 0; slot < 15; ++slot)
     for (int k = 0; k < 2; ++k) {
       if (slot == 3 && k == 1) {
@@ -27,7 +27,7 @@ Bytes chunk() {
 }
 
 TEST(NamesUsed, ReadsAndWritesBack) {
-  Bytes empty = B().fill(30 * 12).fill(40, 7);
+  Bytes empty = LeBytes().fill(30 * 12).fill(40, 7);
   ASSERT_EQ(empty.size(), 400u);
   auto e = parse(empty);
   ASSERT_TRUE(e) << e.error().display();

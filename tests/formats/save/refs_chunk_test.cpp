@@ -19,7 +19,7 @@ namespace report = formats::save::report;
 namespace ch = formats::save::objects::chunks;
 using formats::save::write_chunks::W;
 using formats::save::write_chunks::refs_w::R;
-using fx::B;
+using fx::LeBytes;
 using fx::Bytes;
 using fx::refs::Gen;
 
@@ -85,11 +85,11 @@ std::string error(const Bytes& b, const World& w, const ch::Objects& o) {
 constexpr std::size_t HEAD = 2 * 49 + 16 + 4;
 
 // The empty tail: six absent g_2554 ids and four players of empty lists.
-B& empty_tail(B& b) { return b.zeros(6 * 4 + 16 * 4); }
+LeBytes& empty_tail(LeBytes& b) { return b.zeros(6 * 4 + 16 * 4); }
 
 TEST(RefsChunk, EmptyListsHoldOnlyTheFixedParts) {
   World w;
-  B b;
+  LeBytes b;
   b.zeros(HEAD);
   empty_tail(b);
   auto r = round_trip(b, w, bare());
@@ -98,7 +98,7 @@ TEST(RefsChunk, EmptyListsHoldOnlyTheFixedParts) {
   EXPECT_FALSE(r.first.t21 || r.first.t22 || r.first.t20);
 
   // One byte too many is left over.
-  B more = b;
+  LeBytes more = b;
   more.u8(0);
   EXPECT_EQ(error(more, w, bare()),
             "invalid data: save chunk 12: parsed " + std::to_string(b.size()) + " of " +
@@ -173,13 +173,13 @@ struct Search {
     w.marker_entries = 1;
     o.chunk5.t7219.resize(1);
   }
-  static B head() { return B().zeros(HEAD); }
+  static LeBytes head() { return LeBytes().zeros(HEAD); }
 };
 
 TEST(RefsChunk, MarkersSearchTakesTheShortestFit) {
   Search s;
   // The tail alone fits: no people ids even though chunk 20 has entries.
-  B b = Search::head();
+  LeBytes b = Search::head();
   b.u32(1).u32(5).zeros(24).u32(0).u32(0).zeros(64);
   auto r = round_trip(b, s.w, s.o);
   EXPECT_TRUE(r.second.empty());
@@ -187,7 +187,7 @@ TEST(RefsChunk, MarkersSearchTakesTheShortestFit) {
   EXPECT_EQ(r.first.t7219[0], 5u);
 
   // Two people ids 7 and 9 before the tail.
-  B two = Search::head();
+  LeBytes two = Search::head();
   two.u32(7).u32(9).u32(1).u32(5).zeros(24).u32(1).u32(3).u32(0).zeros(64);
   r = round_trip(two, s.w, s.o);
   EXPECT_EQ(r.second, (std::vector<std::uint32_t>{7, 9}));
@@ -198,7 +198,7 @@ TEST(RefsChunk, MarkersSearchPassesOverPresentZeroIds) {
   Search s;
   // With k = 0 the tail would fit exactly but read t7219 as present id 0
   // (words 1, 0); with k = 1 the id 1 is taken as a person.
-  B b = Search::head();
+  LeBytes b = Search::head();
   b.u32(1).zeros(4 + 24 + 8 + 64);
   auto r = read(b, s.w, s.o);
   ASSERT_TRUE(r) << r.error().display();
@@ -211,7 +211,7 @@ TEST(RefsChunk, GameStateEntryPoints) {
   formats::save::game::GameState g;
   g.city.slots = s.w.slots;
   g.chunk20.entries.resize(1);
-  B b = Search::head();
+  LeBytes b = Search::head();
   b.u32(7).u32(9).u32(1).u32(5).zeros(24).u32(1).u32(3).u32(0).zeros(64);
   auto r = refs::parse_with_markers(b.b, g, s.o);
   ASSERT_TRUE(r) << r.error().display();
@@ -247,7 +247,7 @@ TEST(RefsChunk, ShapedRecordsFitTheirObjects) {
 
 TEST(RefsChunk, MarkersSearchFailsWhenNoLengthFits) {
   Search s;
-  B b = Search::head();
+  LeBytes b = Search::head();
   b.zeros(3);  // no tail fits three bytes
   EXPECT_EQ(error(b, s.w, s.o), "invalid data: save chunk 12: the markers' people at byte 118: no length fits the rest");
   // Without marker entries the tail is read in place and runs short.
@@ -259,7 +259,7 @@ TEST(RefsChunk, MarkersSearchIsBounded) {
   Search s;
   std::size_t people = refs::MAX_MARKER_PEOPLE + 1;
   auto make = [&](std::size_t n) {
-    B b = Search::head();
+    LeBytes b = Search::head();
     for (std::size_t i = 0; i < n; ++i) b.u32(0xFFFFFFFF);
     b.zeros(4 + 24 + 8 + 64);
     return b;
@@ -274,7 +274,7 @@ TEST(RefsChunk, MarkersSearchIsBounded) {
 
   // A large tail narrows the search so that the bytes read stay bounded.
   std::size_t big = refs::MARKER_SEARCH_BYTES / 64;
-  B huge = Search::head();
+  LeBytes huge = Search::head();
   huge.zeros(big);
   e = error(huge, s.w, s.o);
   EXPECT_NE(e.find("no length up to 64 fits the rest"), std::string::npos) << e;

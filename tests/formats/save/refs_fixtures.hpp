@@ -308,7 +308,7 @@ inline report::Entry kind2(bool with_object) {
 struct Gen {
   bool scenario = false;
   bool wide = false;
-  B b;
+  LeBytes b;
   std::uint32_t next = 100;
   unsigned flip = 0;
 

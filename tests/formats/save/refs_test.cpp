@@ -18,7 +18,7 @@ namespace p = o::person;
 using formats::cur::Cur;
 using formats::save::write_chunks::W;
 using formats::save::write_chunks::refs_w::R;
-using fx::B;
+using fx::LeBytes;
 using fx::Bytes;
 
 // Reads with `read` from the whole of b; fails the test unless it succeeds
@@ -51,48 +51,48 @@ Bytes written(F write, bool scenario = false) {
 TEST(RefsEncodings, IdLists) {
   // Counts of 0 or less consume only the count word and write back as 0.
   for (std::uint32_t n : {0u, 0xFFFFFFFFu, 0x80000000u}) {
-    auto l = whole(B().u32(n), refs::ids);
+    auto l = whole(LeBytes().u32(n), refs::ids);
     EXPECT_TRUE(l.empty());
-    EXPECT_EQ(written([&](W& w) { R::ids(w, l); }), Bytes(B().u32(0)));
+    EXPECT_EQ(written([&](W& w) { R::ids(w, l); }), Bytes(LeBytes().u32(0)));
   }
-  EXPECT_EQ(fails(B().u32(3).u32(1).u32(2), refs::ids), "invalid data: save chunk 12: id count 3 at byte 0 is too large");
-  auto l = whole(B().u32(3).u32(1).u32(2).u32(3), refs::ids);
+  EXPECT_EQ(fails(LeBytes().u32(3).u32(1).u32(2), refs::ids), "invalid data: save chunk 12: id count 3 at byte 0 is too large");
+  auto l = whole(LeBytes().u32(3).u32(1).u32(2).u32(3), refs::ids);
   EXPECT_EQ(l, (refs::IdList{1, 2, 3}));
 }
 
 TEST(RefsEncodings, OptionalIdsAndLinks) {
-  auto v = whole(B().u32(2).u32(9), refs::opt);
+  auto v = whole(LeBytes().u32(2).u32(9), refs::opt);
   EXPECT_EQ(v, refs::OptId{9});
-  EXPECT_EQ(written([&](W& w) { R::opt(w, v); }), Bytes(B().u32(1).u32(9)));
-  EXPECT_EQ(written([](W& w) { R::opt(w, std::nullopt); }), Bytes(B().u32(0)));
-  EXPECT_EQ(written([](W& w) { R::opt(w, 0u); }), Bytes(B().u32(1).u32(0)));
+  EXPECT_EQ(written([&](W& w) { R::opt(w, v); }), Bytes(LeBytes().u32(1).u32(9)));
+  EXPECT_EQ(written([](W& w) { R::opt(w, std::nullopt); }), Bytes(LeBytes().u32(0)));
+  EXPECT_EQ(written([](W& w) { R::opt(w, 0u); }), Bytes(LeBytes().u32(1).u32(0)));
 
-  EXPECT_TRUE(whole(B().u8(0), refs::links).empty());
-  auto l = whole(B().u8(1).u8(5).u32(6).u32(7), refs::links);
+  EXPECT_TRUE(whole(LeBytes().u8(0), refs::links).empty());
+  auto l = whole(LeBytes().u8(1).u8(5).u32(6).u32(7), refs::links);
   EXPECT_EQ(l, (std::vector<refs::EventLink>{{5, 6, 7}}));
-  EXPECT_EQ(fails(B().u8(2).u8(5).u32(6).u32(7), refs::links), "save chunk 12: need 11 bytes, have 10");
+  EXPECT_EQ(fails(LeBytes().u8(2).u8(5).u32(6).u32(7), refs::links), "save chunk 12: need 11 bytes, have 10");
   // A list past the format's 255 entries is cut so that the count matches.
   std::vector<refs::EventLink> many(300);
   EXPECT_EQ(written([&](W& w) { R::links(w, many); }).size(), 1u + 255 * 9);
 }
 
 TEST(RefsPeople, ActorCountByteKeepsItsUpperBits) {
-  auto a = whole(B().u32(0).u8(7).u32(1).u32(2).u32(3), refs::actor);
+  auto a = whole(LeBytes().u32(0).u8(7).u32(1).u32(2).u32(3), refs::actor);
   EXPECT_EQ(a.count, 7);
   EXPECT_EQ(a.f_2c.size(), 3u);
-  EXPECT_EQ(written([&](W& w) { R::actor(w, a); }), Bytes(B().u32(0).u8(7).u32(1).u32(2).u32(3)));
-  EXPECT_TRUE(whole(B().u32(0).u8(4), refs::actor).f_2c.empty());
+  EXPECT_EQ(written([&](W& w) { R::actor(w, a); }), Bytes(LeBytes().u32(0).u8(7).u32(1).u32(2).u32(3)));
+  EXPECT_TRUE(whole(LeBytes().u32(0).u8(4), refs::actor).f_2c.empty());
 }
 
 TEST(RefsPeople, CivilianRouteStepsByKind) {
   p::Civilian plain;
-  auto c = whole(B().zeros(9), [&](Cur& cur) { return refs::civ(cur, plain); });
+  auto c = whole(LeBytes().zeros(9), [&](Cur& cur) { return refs::civ(cur, plain); });
   EXPECT_FALSE(c.person.route);
 
   // Kinds 1, 3, 9, 15, 16: targets for the steps 1 and 3 only.
   p::Civilian routed;
   routed.base.route = fx::refs::route({1, 3, 9, 15, 16});
-  Bytes b = B().u32(1).u32(4).u8(1).u32(8).u32(1).u32(5).u32(0).u32(0).u32(1).u32(6);
+  Bytes b = LeBytes().u32(1).u32(4).u8(1).u32(8).u32(1).u32(5).u32(0).u32(0).u32(1).u32(6);
   c = whole(b, [&](Cur& cur) { return refs::civ(cur, routed); });
   ASSERT_TRUE(c.person.route);
   const auto& steps = c.person.route->steps;
@@ -106,15 +106,15 @@ TEST(RefsPeople, CivilianRouteStepsByKind) {
 }
 
 TEST(RefsPeople, VehiclesAndCrimeEvents) {
-  auto v = whole(B().u32(static_cast<std::uint32_t>(-5)).zeros(12), refs::vehicle);
-  EXPECT_EQ(written([&](W& w) { R::vehicle(w, v); }), Bytes(B().zeros(16)));
+  auto v = whole(LeBytes().u32(static_cast<std::uint32_t>(-5)).zeros(12), refs::vehicle);
+  EXPECT_EQ(written([&](W& w) { R::vehicle(w, v); }), Bytes(LeBytes().zeros(16)));
 
-  Bytes e = B().zeros(12).u8(2).u8(1).u32(2).u32(3).u8(4).u32(5).u32(6).u32(0).u8(0).u8(0);
+  Bytes e = LeBytes().zeros(12).u8(2).u8(1).u32(2).u32(3).u8(4).u32(5).u32(6).u32(0).u8(0).u8(0);
   ASSERT_EQ(e.size(), 37u);
   auto ev = whole(e, refs::event);
   EXPECT_EQ(ev.links_3c.size(), 2u);
   EXPECT_EQ(written([&](W& w) { R::event(w, ev); }), e);
-  EXPECT_EQ(whole(B().zeros(12).u8(0).u32(0).u8(2).u32(8).u32(9).u8(0), refs::event).ids_10,
+  EXPECT_EQ(whole(LeBytes().zeros(12).u8(0).u32(0).u8(2).u32(8).u32(9).u8(0), refs::event).ids_10,
             (refs::IdList{8, 9}));
 }
 
@@ -127,16 +127,16 @@ TEST(RefsHoods, GoalTreeNodesByKindAndLayout) {
   };
   const Case cases[] = {
       {12, false, {}, false, false},
-      {36, false, B().u32(0), true, false},
-      {36, true, B().u32(1).u32(4), true, false},
-      {40, false, B().u32(1).u32(4), false, true},
+      {36, false, LeBytes().u32(0), true, false},
+      {36, true, LeBytes().u32(1).u32(4), true, false},
+      {40, false, LeBytes().u32(1).u32(4), false, true},
       {40, true, {}, false, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.kind);
     o::FormatGuard f(k.scenario ? o::Format::Scenario : o::Format::Save);
     auto n = fx::refs::node(k.kind);
-    Bytes b = B().u32(0).u32(0).bytes(k.bytes);
+    Bytes b = LeBytes().u32(0).u32(0).bytes(k.bytes);
     auto r = whole(b, [&](Cur& c) { return refs::tree_node(c, n); });
     EXPECT_EQ(r.f_8.has_value(), k.f_8);
     EXPECT_EQ(r.court_case.has_value(), k.court_case);
@@ -145,7 +145,7 @@ TEST(RefsHoods, GoalTreeNodesByKindAndLayout) {
 
   // Children nest inside their parent's record.
   auto tree = fx::refs::node(1, {fx::refs::node(2, {fx::refs::node(3)})});
-  Bytes b = B().u32(1).u32(10).u32(1).u32(11).u32(1).u32(12).u32(0).u32(1).u32(13).u32(0);
+  Bytes b = LeBytes().u32(1).u32(10).u32(1).u32(11).u32(1).u32(12).u32(0).u32(1).u32(13).u32(0);
   auto r = whole(b, [&](Cur& c) { return refs::tree_node(c, tree); });
   EXPECT_EQ(r.children.at(0).f_10, 11u);
   EXPECT_EQ(r.children.at(0).children.at(0).f_10, 12u);
@@ -160,10 +160,10 @@ TEST(RefsHoods, GoalTreeDepthIsBounded) {
     return n;
   };
   auto t64 = chain(64);
-  whole(B().zeros(64 * 8), [&](Cur& c) { return refs::tree_node(c, t64); });
+  whole(LeBytes().zeros(64 * 8), [&](Cur& c) { return refs::tree_node(c, t64); });
   // The 65th node fails after its f_10, even without children.
   auto t65 = chain(65);
-  EXPECT_EQ(fails(B().zeros(65 * 8), [&](Cur& c) { return refs::tree_node(c, t65); }),
+  EXPECT_EQ(fails(LeBytes().zeros(65 * 8), [&](Cur& c) { return refs::tree_node(c, t65); }),
             "invalid data: save chunk 12: objects nested too deeply at byte 260");
   EXPECT_EQ(o::depth(), 0u);
 }
@@ -174,8 +174,8 @@ TEST(RefsHoods, LieutenantPlansAndSlots) {
   l.plans_b.resize(1);
   l.slots.resize(3);
   // Squad part: hood (9 + 20 zero bytes) and f_154; then plans, then slots.
-  Bytes squad = B().zeros(29 + 4);
-  Bytes b = B().bytes(squad).u32(1).u32(7).u32(0).u32(0).zeros(8).zeros(24);
+  Bytes squad = LeBytes().zeros(29 + 4);
+  Bytes b = LeBytes().bytes(squad).u32(1).u32(7).u32(0).u32(0).zeros(8).zeros(24);
   auto r = whole(b, [&](Cur& c) { return refs::t1f(c, l); });
   ASSERT_EQ(r.plans_a.size(), 1u);
   EXPECT_EQ(r.plans_a[0].head, refs::MaybeOptId{refs::OptId{7}});
@@ -187,7 +187,7 @@ TEST(RefsHoods, LieutenantPlansAndSlots) {
 TEST(RefsHoods, LawyerAccountantAndHoodLists) {
   auto lawyer = fx::refs::lawyer();  // three items, two pairs, one route of kinds 12 and 13
   lawyer.base = p::HoodBase{};
-  Bytes b = B().zeros(21).u32(static_cast<std::uint32_t>(-2)).u32(0).u32(1).u32(3).u32(0).u32(8).u32(9)
+  Bytes b = LeBytes().zeros(21).u32(static_cast<std::uint32_t>(-2)).u32(0).u32(1).u32(3).u32(0).u32(8).u32(9)
                 .u32(0).u32(0).u32(0);
   auto r = whole(b, [&](Cur& c) { return refs::t1b(c, lawyer); });
   EXPECT_TRUE(r.ids_ac.empty());
@@ -202,7 +202,7 @@ TEST(RefsHoods, LawyerAccountantAndHoodLists) {
   p::Type1A a;
   a.base.routes = {fx::refs::route({5})};
   a.routes = {fx::refs::route({}), fx::refs::route({6})};
-  Bytes ab = B().zeros(9).u32(1).u32(1).u32(0).zeros(12).u32(0).zeros(8).u32(1).u32(2);
+  Bytes ab = LeBytes().zeros(9).u32(1).u32(1).u32(0).zeros(12).u32(0).zeros(8).u32(1).u32(2);
   auto ar = whole(ab, [&](Cur& c) { return refs::t1a(c, a); });
   EXPECT_EQ(ar.base.routes.at(0).steps.at(0).target, 1u);
   EXPECT_EQ(ar.f_f4, 2u);
@@ -211,7 +211,7 @@ TEST(RefsHoods, LawyerAccountantAndHoodLists) {
 
   // A mixed list of a lieutenant and a hood stores both records, untagged.
   p::AnyHood hood(p::Hood{});
-  auto hr = whole(B().zeros(29), [&](Cur& c) { return refs::any_hood(c, hood); });
+  auto hr = whole(LeBytes().zeros(29), [&](Cur& c) { return refs::any_hood(c, hood); });
   EXPECT_EQ(hr.kind(), p::AnyHood::T1D);
 }
 
@@ -219,14 +219,14 @@ TEST(RefsHoods, FreeHoodIdByLayout) {
   p::Type19 f;
   for (bool scenario : {false, true}) {
     o::FormatGuard g(scenario ? o::Format::Scenario : o::Format::Save);
-    Bytes b = B().zeros(9).u32(0);
+    Bytes b = LeBytes().zeros(9).u32(0);
     auto r = whole(b, [&](Cur& c) { return refs::t19(c, f); });
     EXPECT_EQ(r.f_70.has_value(), scenario);
     EXPECT_EQ(written([&](W& w) { R::t19(w, r); }, scenario), b);
   }
   // An absent id under the scenario flag is written as a plain 0.
   refs::Type19Refs absent;
-  EXPECT_EQ(written([&](W& w) { R::t19(w, absent); }, true), Bytes(B().zeros(13)));
+  EXPECT_EQ(written([&](W& w) { R::t19(w, absent); }, true), Bytes(LeBytes().zeros(13)));
   refs::Type19Refs present;
   present.f_70 = 5;
   EXPECT_EQ(written([&](W& w) { R::t19(w, present); }, true).size(), 13u);
@@ -235,16 +235,16 @@ TEST(RefsHoods, FreeHoodIdByLayout) {
 
 TEST(RefsPolice, DockGroupEvents) {
   p::Type23 g;
-  auto r = whole(B().zeros(9).u32(0), [&](Cur& c) { return refs::t23(c, g); });
+  auto r = whole(LeBytes().zeros(9).u32(0), [&](Cur& c) { return refs::t23(c, g); });
   EXPECT_TRUE(r.events.empty());
   // A count past the data reads pairs until the bytes run out; nothing is reserved.
-  EXPECT_EQ(fails(B().zeros(9).u32(0x7FFFFFFF).u32(1).u32(2).u32(3), [&](Cur& c) { return refs::t23(c, g); }),
+  EXPECT_EQ(fails(LeBytes().zeros(9).u32(0x7FFFFFFF).u32(1).u32(2).u32(3), [&](Cur& c) { return refs::t23(c, g); }),
             "save chunk 12: need 29 bytes, have 25");
 }
 
 TEST(RefsPolice, EmptyPoliceHeadTakes333Bytes) {
   p::Type21 t;
-  Bytes b = B().zeros(333);
+  Bytes b = LeBytes().zeros(333);
   auto r = whole(b, [&](Cur& c) { return refs::t21(c, t); });
   EXPECT_EQ(r.type12.size(), 5u);
   EXPECT_EQ(r.items.size(), 24u);
@@ -252,17 +252,17 @@ TEST(RefsPolice, EmptyPoliceHeadTakes333Bytes) {
 
   // Two squads of the first list follow the events back to back.
   t.type12.v[0].resize(2);
-  r = whole(B().zeros(333 + 2 * 25), [&](Cur& c) { return refs::t21(c, t); });
+  r = whole(LeBytes().zeros(333 + 2 * 25), [&](Cur& c) { return refs::t21(c, t); });
   EXPECT_EQ(r.type12[0].size(), 2u);
 }
 
 TEST(RefsPolice, SquadVehicleStandsBetweenItsIds) {
   p::Type14 s;
-  auto r = whole(B().zeros(17).u32(1).u32(3).u32(1).u32(4), [&](Cur& c) { return refs::t14(c, s); });
+  auto r = whole(LeBytes().zeros(17).u32(1).u32(3).u32(1).u32(4), [&](Cur& c) { return refs::t14(c, s); });
   EXPECT_EQ(r.f_a, 3u);
   EXPECT_EQ(r.f_b, 4u);
   s.vehicle = fx::refs::car();
-  Bytes b = B().zeros(17).u32(1).u32(3).u32(1).u32(6).zeros(12).u32(1).u32(4);
+  Bytes b = LeBytes().zeros(17).u32(1).u32(3).u32(1).u32(6).zeros(12).u32(1).u32(4);
   r = whole(b, [&](Cur& c) { return refs::t14(c, s); });
   ASSERT_TRUE(r.vehicle);
   EXPECT_EQ(r.vehicle->ids_28, refs::IdList{6});
@@ -270,25 +270,25 @@ TEST(RefsPolice, SquadVehicleStandsBetweenItsIds) {
 }
 
 TEST(RefsReport, TileLists) {
-  EXPECT_EQ(whole(B().u32(3).seq(6, 1), refs::tiles).at(2).y, 6);
-  EXPECT_EQ(whole(B().u32(3).seq(12, 1), refs::tiles, true).at(0).x, 0x0201);
-  EXPECT_TRUE(whole(B().u32(static_cast<std::uint32_t>(-1)), refs::tiles).empty());
-  EXPECT_EQ(fails(B().u32(5).zeros(9), refs::tiles), "invalid data: save chunk 12: tile count 5 at byte 0 is too large");
-  EXPECT_EQ(whole(B().u32(5).zeros(10), refs::tiles).size(), 5u);
-  EXPECT_EQ(fails(B().u32(5).zeros(10), refs::tiles, true), "save chunk 12: need 16 bytes, have 14");
+  EXPECT_EQ(whole(LeBytes().u32(3).seq(6, 1), refs::tiles).at(2).y, 6);
+  EXPECT_EQ(whole(LeBytes().u32(3).seq(12, 1), refs::tiles, true).at(0).x, 0x0201);
+  EXPECT_TRUE(whole(LeBytes().u32(static_cast<std::uint32_t>(-1)), refs::tiles).empty());
+  EXPECT_EQ(fails(LeBytes().u32(5).zeros(9), refs::tiles), "invalid data: save chunk 12: tile count 5 at byte 0 is too large");
+  EXPECT_EQ(whole(LeBytes().u32(5).zeros(10), refs::tiles).size(), 5u);
+  EXPECT_EQ(fails(LeBytes().u32(5).zeros(10), refs::tiles, true), "save chunk 12: need 16 bytes, have 14");
 
   std::vector<refs::TilePos> t{{0x0102, 0x0304}};
   for (bool wide : {false, true}) {
     formats::save::WideGuard g(wide);
-    EXPECT_EQ(written([&](W& w) { R::tiles(w, t); }), wide ? Bytes(B().u32(1).u16(0x0102).u16(0x0304))
-                                                          : Bytes(B().u32(1).u8(2).u8(4)));
+    EXPECT_EQ(written([&](W& w) { R::tiles(w, t); }), wide ? Bytes(LeBytes().u32(1).u16(0x0102).u16(0x0304))
+                                                          : Bytes(LeBytes().u32(1).u8(2).u8(4)));
   }
 }
 
 TEST(RefsReport, EntriesByKind) {
   std::vector<formats::save::report::Entry> e = {fx::refs::entry(19), fx::refs::entry(3), fx::refs::kind2(false),
                                                   fx::refs::kind2(true)};
-  Bytes b = B().u32(19).u32(4).u32(5).u32(3).u32(2).u32(2).u32(1).u32(8);
+  Bytes b = LeBytes().u32(19).u32(4).u32(5).u32(3).u32(2).u32(2).u32(1).u32(8);
   auto r = whole(b, [&](Cur& c) { return refs::report(c, e); });
   ASSERT_EQ(r.size(), 4u);
   EXPECT_TRUE(std::holds_alternative<refs::report_refs::Pair>(r[0]));
@@ -300,7 +300,7 @@ TEST(RefsReport, EntriesByKind) {
             }),
             b);
 
-  EXPECT_EQ(fails(B().u32(4).u32(0), [&](Cur& c) { return refs::report(c, e); }),
+  EXPECT_EQ(fails(LeBytes().u32(4).u32(0), [&](Cur& c) { return refs::report(c, e); }),
             "invalid data: save chunk 12: report entry kind 4, expected 19");
   o::FormatGuard g(o::Format::Scenario);
   EXPECT_EQ(fails(b, [&](Cur& c) { return refs::report(c, e); }),
@@ -312,14 +312,14 @@ TEST(RefsGang, EmptyAndFilledGangs) {
   // No accountant, lawyer or tree root: hood base, three tile counts, the
   // tree's f_4, two tile counts.
   p::Gang g;
-  Bytes b = B().zeros(21 + 12).u32(1).u32(3).zeros(8);
+  Bytes b = LeBytes().zeros(21 + 12).u32(1).u32(3).zeros(8);
   auto r = whole(b, [&](Cur& c) { return refs::gang(c, g); });
   EXPECT_EQ(r.tree.f_4, 3u);
   EXPECT_EQ(written([&](W& w) { R::gang(w, r); }), b);
 
   // A path's presence word 5 reads as present and is written as 1.
   g.paths.resize(1);
-  Bytes path = B().zeros(21 + 12).u32(5).u32(8).u32(0).zeros(4 + 8);
+  Bytes path = LeBytes().zeros(21 + 12).u32(5).u32(8).u32(0).zeros(4 + 8);
   r = whole(path, [&](Cur& c) { return refs::gang(c, g); });
   EXPECT_EQ(r.paths.at(0).f_4, 8u);
   Bytes back = path;
@@ -328,7 +328,7 @@ TEST(RefsGang, EmptyAndFilledGangs) {
 
   // Three deliveries, whatever they hold: three vehicle records, then f_88.
   std::vector<o::chunks::Delivery> d(3);
-  auto s = whole(B().zeros(3 * 16 + 4), [&](Cur& c) { return refs::stats(c, d); });
+  auto s = whole(LeBytes().zeros(3 * 16 + 4), [&](Cur& c) { return refs::stats(c, d); });
   EXPECT_EQ(s.deliveries.size(), 3u);
 }
 
@@ -346,11 +346,11 @@ TEST(RefsObjects, KindsWithoutReferencesReadNothing) {
   // The mayor's garage has no references: only its civilian part is read.
   p::Type20 mayor;
   mayor.garage.cars.resize(2);
-  auto r = whole(B().zeros(9), [&](Cur& cc) { return refs::object(cc, o::chunks::Object(mayor)); });
+  auto r = whole(LeBytes().zeros(9), [&](Cur& cc) { return refs::object(cc, o::chunks::Object(mayor)); });
   ASSERT_TRUE(r);
   EXPECT_EQ(r->v.index(), 1u);
   // FBI kinds keep their own variants with the police layouts.
-  auto t13 = whole(B().zeros(17), [&](Cur& cc) { return refs::object(cc, o::chunks::Object(p::Type13{})); });
+  auto t13 = whole(LeBytes().zeros(17), [&](Cur& cc) { return refs::object(cc, o::chunks::Object(p::Type13{})); });
   EXPECT_EQ(t13->v.index(), 4u);
 }
 
@@ -363,7 +363,7 @@ TEST(RefsWriter, EmptyRecordIsTrainIdListAndSixIds) {
   r.train.f_134 = 5;
   W w;
   R::all(w, r, {}, {});
-  EXPECT_EQ(w.bytes, Bytes(B().u32(0).u32(1).u32(5).zeros(8).u32(0).zeros(24)));
+  EXPECT_EQ(w.bytes, Bytes(LeBytes().u32(0).u32(1).u32(5).zeros(8).u32(0).zeros(24)));
 
   // Markers' people ids stand between g_1e4 and t7219, with no count; report
   // records beyond the entries are not written.
@@ -374,7 +374,7 @@ TEST(RefsWriter, EmptyRecordIsTrainIdListAndSixIds) {
   std::vector<std::uint32_t> people{7, 9};
   W m;
   R::all(m, r, entries, people);
-  Bytes head = B().u32(0).u32(1).u32(5).zeros(8).u32(5).u32(1).u32(3).u32(7).u32(9).u32(1).u32(4);
+  Bytes head = LeBytes().u32(0).u32(1).u32(5).zeros(8).u32(5).u32(1).u32(3).u32(7).u32(9).u32(1).u32(4);
   EXPECT_EQ(Bytes(m.bytes.begin(), m.bytes.begin() + static_cast<long>(head.size())), head);
   EXPECT_EQ(m.bytes.size(), head.size() + 24);
 }

@@ -9,7 +9,7 @@ namespace {
 
 using namespace formats::save::report;
 using formats::save::write_chunks::last_week_report;
-using tests::B;
+using tests::LeBytes;
 using tests::Bytes;
 
 struct Layout {
@@ -19,7 +19,7 @@ struct Layout {
 };
 
 // A report object; v_0c is 4 bytes in the saved-game layout, else 2.
-void object(B& b, bool save_layout, std::uint8_t seed) {
+void object(LeBytes& b, bool save_layout, std::uint8_t seed) {
   b.u8(seed).u8(2).u16(0x0302).u16(0x0504).u16(0x0706).u16(0x0908).u8(10).u8(11);
   if (save_layout) {
     b.u32(0x11223344);
@@ -36,7 +36,7 @@ void object(B& b, bool save_layout, std::uint8_t seed) {
 // A chunk with one entry of each payload shape. `flag` is the presence
 // word of the kind-2 entry.
 Bytes chunk(const Layout& l, std::uint32_t cursor, bool with_value, std::uint32_t flag = 1) {
-  B b;
+  LeBytes b;
   if (l.save_layout)
     for (int i = 0; i < 13; ++i) b.str32(i == 4 ? "Fifth" : "");
   b.u32(9);  // entries
@@ -155,7 +155,7 @@ TEST(LastWeekReport, CursorRule) {
 
 TEST(LastWeekReport, NoEntriesNoCursor) {
   Layout l{false, false, 4};
-  Bytes b = B().u32(0).u32(0).u32(1).u32(2).fill(768, 0x55);
+  Bytes b = LeBytes().u32(0).u32(0).u32(1).u32(2).fill(768, 0x55);
   auto r = read(l, b);
   ASSERT_TRUE(r) << r.error().display();
   EXPECT_FALSE(r->cursor);
@@ -165,17 +165,17 @@ TEST(LastWeekReport, NoEntriesNoCursor) {
 
 TEST(LastWeekReport, DamagedChunks) {
   Layout l{false, false, 4};
-  auto with_kind = [](std::uint32_t kind) { return B().u32(1).u32(1).u32(kind).u32(0).fill(16 + 768).get(); };
+  auto with_kind = [](std::uint32_t kind) { return LeBytes().u32(1).u32(1).u32(kind).u32(0).fill(16 + 768).get(); };
   EXPECT_EQ(read(l, with_kind(5)).error().display(), "invalid data: save chunk 18: report entry kind 5");
   EXPECT_EQ(read(l, with_kind(22)).error().display(), "invalid data: save chunk 18: report entry kind 22");
-  EXPECT_EQ(read(l, B().u32(1000).fill(20)).error().display(),
+  EXPECT_EQ(read(l, LeBytes().u32(1000).fill(20)).error().display(),
             "invalid data: save chunk 18: count 1000 at byte 0 is larger than the file");
-  Bytes trailing = B().u32(0).u32(0).u32(0).u32(0).fill(769);
+  Bytes trailing = LeBytes().u32(0).u32(0).u32(0).u32(0).fill(769);
   EXPECT_EQ(read(l, trailing).error().display(), "invalid data: save chunk 18: parsed 784 of 785 bytes");
-  Bytes shorter = B().u32(0).u32(0).u32(0).u32(0).fill(767);
+  Bytes shorter = LeBytes().u32(0).u32(0).u32(0).u32(0).fill(767);
   EXPECT_EQ(read(l, shorter).error(), formats::Error::short_read(784, 783, "save chunk 18"));
   // The byte count of a bitmap inside an object gets the count check.
-  B obj;
+  LeBytes obj;
   obj.u32(1).u32(1).u32(4).u32(0).fill(18).u32(0).u32(0).u32(500).fill(100);
   EXPECT_EQ(read(l, obj).error().display(),
             "invalid data: save chunk 18: count 500 at byte 42 is larger than the file");
@@ -195,9 +195,9 @@ TEST(LastWeekReport, HistoryFitsTheSlotCount) {
 
   // The writer fits a history left at the other width.
   Layout l{false, false, 8};
-  auto r = read({false, false, 4}, B().u32(0).u32(0).u32(0).u32(0).bytes(four));
+  auto r = read({false, false, 4}, LeBytes().u32(0).u32(0).u32(0).u32(0).bytes(four));
   ASSERT_TRUE(r);
-  EXPECT_EQ(write(l, *r), B().u32(0).u32(0).u32(0).u32(0).bytes(eight).get());
+  EXPECT_EQ(write(l, *r), LeBytes().u32(0).u32(0).u32(0).u32(0).bytes(eight).get());
 }
 
 }  // namespace

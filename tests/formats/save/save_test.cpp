@@ -5,7 +5,7 @@
 #include "formats/save/refs.hpp"
 #include "formats/save/layout.hpp"
 #include "formats/save/write.hpp"
-#include "formats/save/write_chunks.hpp"
+#include "formats/save/write_chunks/all_chunks.hpp"
 #include "synth/save.hpp"
 
 namespace {

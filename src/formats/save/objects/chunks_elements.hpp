@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/save/objects/custom.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person.hpp"
 #include "formats/save/objects/vehicle.hpp"
 
@@ -120,7 +120,7 @@ template <>
 struct Codec<chunks::Delivery> {
   static Result<void> read(Cur& c, chunks::Delivery& d);
   static void write(const chunks::Delivery& d, Out& out);
-  static void debug(const chunks::Delivery& d, std::string& out) { form::debug_record(d, out); }
+  static void debug(const chunks::Delivery& d, std::string& out) { debug_fields(d, out); }
 };
 
 }  // namespace formats::save::objects

@@ -2,7 +2,7 @@
 // A crime held by the police or the FBI (25 bytes in every layout).
 #include <cstdint>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 
 namespace formats::save::objects::person {
 

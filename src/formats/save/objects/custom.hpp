@@ -7,11 +7,11 @@
 
 #include "formats/save/objects/record.hpp"
 
-namespace formats::save::objects::form {
+namespace formats::save::objects {
 
 // Reads the fields in order; stops at the first error.
 template <class... F>
-Result<void> read_all(Cur& c, F&... f) {
+Result<void> read_fields(Cur& c, F&... f) {
   Result<void> r{};
   (void)((r = read_into(c, f), r.has_value()) && ...);
   return r;
@@ -19,22 +19,19 @@ Result<void> read_all(Cur& c, F&... f) {
 
 // Writes the fields in order.
 template <class... F>
-void write_all(Out& out, const F&... f) {
+void write_fields(Out& out, const F&... f) {
   (write_to(f, out), ...);
 }
 
 // The debug text of a record's field list, as the record codec prints it.
 template <Record T>
-void debug_record(const T& v, std::string& out) {
+void debug_fields(const T& v, std::string& out) {
   out += T::tvn_name;
   objects::detail::DebugVisitor dv{out};
   T::tvn_fields(v, dv);
   out += dv.first ? "" : " }";
 }
 
-}  // namespace formats::save::objects::form
-
-namespace formats::save::objects {
 // Flags held in memory only (no stored form): debug text alone.
 template <>
 struct Codec<bool> {

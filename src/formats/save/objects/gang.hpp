@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/save/objects/chunks_elements.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person.hpp"
 #include "formats/save/objects/vehicle.hpp"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "formats/save/objects/crime_event.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person.hpp"
 #include "formats/save/objects/police.hpp"
 #include "formats/save/objects/vehicle.hpp"

@@ -12,7 +12,7 @@
 #include "formats/save/objects/chunks_elements.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "formats/save/objects/heads.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person.hpp"
 #include "formats/save/objects/police.hpp"
 #include "formats/save/objects/smoke.hpp"
@@ -52,7 +52,7 @@ struct Chunk6 {
 // The gang of slot 3 is stored, with no presence word, exactly when the game
 // has at least four gang slots.
 struct Chunk9 {
-  std::optional<ChunkGang> gang;
+  std::optional<ChunkGang> gang;  // gang slot 3, present with four or more gangs
   SaveOnly<std::uint32_t> tail;
   TVN_FIELDS(Chunk9, gang, tail)
 };
@@ -123,13 +123,15 @@ struct Chunk22 {
   TVN_FIELDS(Chunk22, t15, t16)
 };
 
-// All object chunks of one saved game.
+// All object chunks of one saved game, each field named by its chunk id. The
+// gangs stand in slot order: slot 0 is chunk6.gang, slot 1 gang7, slot 2
+// gang8, slot 3 chunk9.gang and slots 4 to 7 fan_gangs.
 struct Objects {
   Chunk5 chunk5;
   Chunk6 chunk6;
-  ChunkGang gang7;
-  std::optional<ChunkGang> gang8;  // absent with two gang slots
-  Chunk9 chunk9;
+  ChunkGang gang7;                 // slot 1's gang
+  std::optional<ChunkGang> gang8;  // slot 2's gang; absent with two gang slots
+  Chunk9 chunk9;                   // slot 3's gang (with four or more gangs) and a tail word
   Chunk10 chunk10;
   Chunk14 chunk14;
   Chunk15 chunk15;
@@ -143,7 +145,6 @@ struct Objects {
 
 inline constexpr std::uint8_t FAN_GANG_CHUNK = 0x40;
 inline constexpr std::size_t FAN_GANG_CHUNKS = 4;
-
 
 }  // namespace formats::save::objects::chunks
 
@@ -169,7 +170,7 @@ using ChunkBytes = std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>
 // Writes the object chunks: (id, payload) in the order 5, 6, 7, 9, 10, 14,
 // 15, 22, then 8 when present, then 0x40 + i for each Fan gang.
 struct ObjectChunks {
-  // One chunk record's bytes.
+  // b: one chunk record's bytes (object_chunks.b(record)).
   template <class T>
   static std::vector<std::uint8_t> b(const T& record) {
     return objects::to_bytes(record);

@@ -82,13 +82,13 @@ void Codec<Step>::debug(const Step& s, std::string& out) {
 }
 
 Result<void> Codec<args::F>::read(Cur& c, args::F& f) {
-  TRY_VOID(form::read_all(c, f.bits_18, f.f_1c, f.pos));
+  TRY_VOID(read_fields(c, f.bits_18, f.f_1c, f.pos));
   TRY(f.steps, nested(c, [&] { return person::steps(c); }));
   return {};
 }
 
 void Codec<args::F>::write(const args::F& f, Out& out) {
-  form::write_all(out, f.bits_18, f.f_1c, f.pos);
+  write_fields(out, f.bits_18, f.f_1c, f.pos);
   write::steps(f.steps, out);
 }
 
@@ -147,7 +147,7 @@ Result<void> Codec<Type1F>::read(Cur& c, Type1F& l) {
     l.slots.push_back(std::move(s));
   }
   l.slots_none = n < 0;
-  return form::read_all(c, l.f_178, l.f_179, l.f_174, l.f_184, l.f_188, l.f_18c, l.f_190, l.f_194, l.f_198, l.f_19c,
+  return read_fields(c, l.f_178, l.f_179, l.f_174, l.f_184, l.f_188, l.f_18c, l.f_190, l.f_194, l.f_198, l.f_19c,
                         l.f_27c, l.grid, l.blob, l.plans_a, l.plans_b, l.hoods_a, l.hoods_b, l.type1c, l.vehicles,
                         l.f_17c, l.f_180, l.g_79be28);
 }
@@ -157,7 +157,7 @@ void Codec<Type1F>::write(const Type1F& l, Out& out) {
   write::put_i32(out, l.slots.empty() && l.slots_none ? -1 : static_cast<std::int32_t>(l.slots.size()));
   write_to(l.f_244, out);
   for (const auto& s : l.slots) write_to(s, out);
-  form::write_all(out, l.f_178, l.f_179, l.f_174, l.f_184, l.f_188, l.f_18c, l.f_190, l.f_194, l.f_198, l.f_19c,
+  write_fields(out, l.f_178, l.f_179, l.f_174, l.f_184, l.f_188, l.f_18c, l.f_190, l.f_194, l.f_198, l.f_19c,
                   l.f_27c, l.grid, l.blob, l.plans_a, l.plans_b, l.hoods_a, l.hoods_b, l.type1c, l.vehicles, l.f_17c,
                   l.f_180, l.g_79be28);
 }

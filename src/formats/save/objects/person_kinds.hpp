@@ -3,7 +3,7 @@
 // and the mayor.
 #include <cstdint>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/objects/vehicle.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person_route.hpp"
 
 namespace formats::save::objects::person {

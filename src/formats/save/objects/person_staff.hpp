@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/objects/person_route.hpp"
 #include "formats/save/objects/vehicle.hpp"
@@ -136,6 +136,6 @@ template <>
 struct Codec<person::Type1F> {
   static Result<void> read(Cur& c, person::Type1F& l);
   static void write(const person::Type1F& l, Out& out);
-  static void debug(const person::Type1F& l, std::string& out) { form::debug_record(l, out); }
+  static void debug(const person::Type1F& l, std::string& out) { debug_fields(l, out); }
 };
 }  // namespace formats::save::objects

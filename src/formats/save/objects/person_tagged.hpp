@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/objects/person_staff.hpp"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/save/objects/custom.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 
 namespace formats::save::objects::person {
 
@@ -36,7 +36,7 @@ template <>
 struct Codec<person::TreeNode> {
   static Result<void> read(Cur& c, person::TreeNode& n);
   static void write(const person::TreeNode& n, Out& out);
-  static void debug(const person::TreeNode& n, std::string& out) { form::debug_record(n, out); }
+  static void debug(const person::TreeNode& n, std::string& out) { debug_fields(n, out); }
 };
 }  // namespace formats::save::objects
 

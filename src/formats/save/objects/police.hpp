@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person.hpp"
 #include "formats/save/objects/vehicle.hpp"
 

@@ -2,7 +2,7 @@
 // A puff of gun smoke (object kind 7): 14 bytes.
 #include <cstdint>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 
 namespace formats::save::objects::chunks {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 
 namespace formats::save::objects::chunks {
 

@@ -24,7 +24,7 @@ Result<void> Codec<DrivePlan>::read(Cur& c, DrivePlan& p) {
   TRY(p.kind, c.u8());
   if (p.kind == 2) {
     p.data.emplace();
-    TRY_VOID(form::read_all(c, p.data->first, p.data->second));
+    TRY_VOID(read_fields(c, p.data->first, p.data->second));
   } else {
     p.data.reset();
   }
@@ -33,7 +33,7 @@ Result<void> Codec<DrivePlan>::read(Cur& c, DrivePlan& p) {
 
 void Codec<DrivePlan>::write(const DrivePlan& p, Out& out) {
   write::put_u8(out, p.kind);
-  if (p.data) form::write_all(out, p.data->first, p.data->second);
+  if (p.data) write_fields(out, p.data->first, p.data->second);
 }
 
 void Codec<DrivePlan>::debug(const DrivePlan& p, std::string& out) {
@@ -51,13 +51,13 @@ void Codec<DrivePlan>::debug(const DrivePlan& p, std::string& out) {
 }
 
 Result<void> Codec<Vehicle>::read(Cur& c, Vehicle& v) {
-  TRY_VOID(form::read_all(c, v.base, v.f_48, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128));
+  TRY_VOID(read_fields(c, v.base, v.f_48, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128));
   TRY(auto n, c.u8());
   TRY(auto a, c.take(n));
   v.list_a.assign(a.begin(), a.end());
   TRY(auto b, c.take(n));
   v.list_b.assign(b.begin(), b.end());
-  TRY_VOID(form::read_all(c, v.f_24, v.pos));
+  TRY_VOID(read_fields(c, v.f_24, v.pos));
   TRY(auto flag, c.u8());
   if (flag != 0) {
     v.drive_plan.emplace();
@@ -65,18 +65,18 @@ Result<void> Codec<Vehicle>::read(Cur& c, Vehicle& v) {
   } else {
     v.drive_plan.reset();
   }
-  return form::read_all(c, v.bits_140, v.f_144, v.waypoints, v.bits_158);
+  return read_fields(c, v.bits_140, v.f_144, v.waypoints, v.bits_158);
 }
 
 void Codec<Vehicle>::write(const Vehicle& v, Out& out) {
-  form::write_all(out, v.base, v.f_48, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128);
+  write_fields(out, v.base, v.f_48, v.b_0, v.f_58, v.f_5a, v.f_5c, v.f_5e, v.b_1, v.f_64, v.tiles, v.f_128);
   write::put_u8(out, static_cast<std::uint8_t>(v.list_a.size()));
   write::put_bytes(out, v.list_a);
   write::put_bytes(out, v.list_b);
-  form::write_all(out, v.f_24, v.pos);
+  write_fields(out, v.f_24, v.pos);
   write::put_u8(out, v.drive_plan ? 1 : 0);
   if (v.drive_plan) write_to(*v.drive_plan, out);
-  form::write_all(out, v.bits_140, v.f_144, v.waypoints, v.bits_158);
+  write_fields(out, v.bits_140, v.f_144, v.waypoints, v.bits_158);
 }
 
 Result<void> Codec<RoadVehicle>::read(Cur& c, RoadVehicle& r) {

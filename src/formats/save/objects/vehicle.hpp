@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formats/save/objects/custom.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 
 namespace formats::save::objects::vehicle {
 
@@ -82,7 +82,7 @@ template <>
 struct Codec<vehicle::Waypoint> {
   static Result<void> read(Cur& c, vehicle::Waypoint& w);
   static void write(const vehicle::Waypoint& w, Out& out);
-  static void debug(const vehicle::Waypoint& w, std::string& out) { form::debug_record(w, out); }
+  static void debug(const vehicle::Waypoint& w, std::string& out) { debug_fields(w, out); }
 };
 
 template <>
@@ -96,7 +96,7 @@ template <>
 struct Codec<vehicle::Vehicle> {
   static Result<void> read(Cur& c, vehicle::Vehicle& v);
   static void write(const vehicle::Vehicle& v, Out& out);
-  static void debug(const vehicle::Vehicle& v, std::string& out) { form::debug_record(v, out); }
+  static void debug(const vehicle::Vehicle& v, std::string& out) { debug_fields(v, out); }
 };
 
 }  // namespace formats::save::objects

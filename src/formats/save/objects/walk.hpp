@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 
 namespace formats::save::objects {
 

@@ -8,13 +8,13 @@
 #include "formats/save/game.hpp"
 #include "formats/save/refs.hpp"
 #include "formats/save/report.hpp"
-#include "formats/save/write_chunks_w.hpp"
+#include "formats/save/write_chunks/buffer.hpp"
 
 namespace formats::save::write_chunks::refs_w {
 
 using namespace formats::save::refs;
 
-// Every writer appends to `w` and cannot fail. Lists without a stored count
+// R: the writer of chunk 12's reference records. Every writer appends to `w` and cannot fail. Lists without a stored count
 // are written as held: the records must match the object records written
 // with them.
 struct R {

@@ -9,19 +9,19 @@ namespace {
 using namespace formats::save::objects;
 using namespace formats::save::objects::chunks;
 using formats::Error;
-using fx::B;
+using fx::LeBytes;
 using fx::Bytes;
 using fx::obj::Layout;
 using fx::obj::read_error;
 using fx::obj::round_trip;
 
-B& marker(B& b, std::uint32_t n) {
+LeBytes& marker(LeBytes& b, std::uint32_t n) {
   fx::obj::entity(b, 0x21);
   return b.u32(n).u32(0x20);
 }
 
 TEST(Junctions, EmptyChainsAndPresenceWords) {
-  B j;
+  LeBytes j;
   fx::obj::entity(j, 0x07).u32(0x1c).u32(0x20).u32(0).u32(0x24).u32(0x28).u32(0).u32(0);
   EXPECT_EQ(j.size(), 13u + 28);
   auto e = round_trip<Junction>(j);
@@ -29,7 +29,7 @@ TEST(Junctions, EmptyChainsAndPresenceWords) {
   EXPECT_EQ(e.f_28, 0x28u);
 
   // Chain a of two markers behind presence words 2 and 1, chain c of one.
-  B k;
+  LeBytes k;
   fx::obj::entity(k, 0x07).u32(0x1c).u32(0x20).u32(2);
   marker(k, 1).u32(1);
   marker(k, 2).u32(0);
@@ -51,7 +51,7 @@ TEST(Junctions, EmptyChainsAndPresenceWords) {
 TEST(Junctions, LongChainsReadBackPastTheNestingLimit) {
   for (std::size_t n : {64, 65, 1000}) {
     SCOPED_TRACE(n);
-    B j;
+    LeBytes j;
     fx::obj::entity(j, 0x07).u32(0x1c).u32(0x20).u32(1);
     for (std::size_t i = 0; i < n; ++i) marker(j, static_cast<std::uint32_t>(i)).u32(i + 1 < n ? 1 : 0);
     j.u32(0x24).u32(0x28).u32(0).u32(0);
@@ -61,7 +61,7 @@ TEST(Junctions, LongChainsReadBackPastTheNestingLimit) {
   }
   EXPECT_EQ(depth(), 0u);
   // A chain cut short fails with a short read.
-  B cut;
+  LeBytes cut;
   fx::obj::entity(cut, 0x07).u32(0x1c).u32(0x20).u32(1);
   marker(cut, 0).u32(1);
   EXPECT_EQ(read_error<Junction>(cut).kind, Error::Kind::Short);
@@ -82,9 +82,9 @@ TEST(Deliveries, VehicleFlagsAndCoordinates) {
   for (const auto& l : {fx::obj::SAVE4, fx::obj::WIDE8}) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B v;
+    LeBytes v;
     fx::obj::vehicle(v, l);
-    B by_car;
+    LeBytes by_car;
     by_car.u8(13).u8(0x07).bytes(v).u8(0x01).u8(0xb1);
     fx::obj::coord(by_car, l, 255);
     fx::obj::coord(by_car, l, 1);
@@ -97,14 +97,14 @@ TEST(Deliveries, VehicleFlagsAndCoordinates) {
     EXPECT_EQ(d.coord_2.v, l.wide ? 0x1234 : 2);
     ASSERT_NE(d.vehicle.car(), nullptr);
 
-    B by_truck;
+    LeBytes by_truck;
     by_truck.u8(12).bytes(v).u8(0x40).u8(0).zeros(l.wide ? 8 : 4);
     auto t = round_trip<Delivery>(by_truck, "by truck");
     EXPECT_NE(t.vehicle.truck(), nullptr);
     EXPECT_EQ(t.flags, 0x01);
   }
   Layout g(fx::obj::SAVE4);
-  EXPECT_EQ(read_error<Delivery>(B().u8(14).zeros(200)).display(),
+  EXPECT_EQ(read_error<Delivery>(LeBytes().u8(14).zeros(200)).display(),
             "invalid data: save chunk 5: unknown vehicle type 0xe at byte 0");
 }
 
@@ -112,28 +112,28 @@ TEST(ChunkFiveElements, ResidentsMixedHoodsAndKind7219) {
   for (const auto& l : {fx::obj::SAVE4, fx::obj::SCEN8}) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B civ;
+    LeBytes civ;
     fx::obj::civilian(civ, l);
-    B residents;
+    LeBytes residents;
     residents.u32(2).u8(0x10).bytes(civ).u8(0x18).bytes(civ).hex("0700 0800 09 0a").u32(0).u32(0).u32(0).u32(0x88);
     auto r = round_trip<std::vector<Resident>>(residents);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].kind(), Resident::CIVILIAN);
     EXPECT_EQ(r[1].kind(), Resident::T18);
 
-    B hood;
+    LeBytes hood;
     hood.u8(0x1d);
     fx::obj::hood(hood, l);
     auto m = round_trip<MixedHood>(hood);
     EXPECT_EQ(m.v.kind(), 0x1d);
   }
   Layout g(fx::obj::SAVE4);
-  EXPECT_EQ(read_error<Resident>(B().u8(0x11).zeros(100)).display(),
+  EXPECT_EQ(read_error<Resident>(LeBytes().u8(0x11).zeros(100)).display(),
             "invalid data: save chunk 5: unknown person type 0x11 at byte 0");
-  EXPECT_EQ(read_error<MixedHood>(B().u8(0x1c).zeros(300)).display(),
+  EXPECT_EQ(read_error<MixedHood>(LeBytes().u8(0x1c).zeros(300)).display(),
             "invalid data: save chunk 5: unknown hood type 0x1c at byte 0");
 
-  B t;
+  LeBytes t;
   fx::obj::entity(t, 0x19).u16(0x1a).u16(0x1c).hex("18 1e").u32(0x24).u32(0x20);
   EXPECT_EQ(t.size(), 27u);
   auto o = round_trip<Type7219>(t);

@@ -8,7 +8,7 @@
 
 #include "formats/cur.hpp"
 #include "formats/save/layout.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "support/bytes.hpp"
 
 namespace fx::obj {
@@ -62,33 +62,33 @@ formats::Error read_error(const Bytes& b) {
   return v ? formats::Error{} : v.error();
 }
 
-inline B& coord(B& b, const L& l, std::uint16_t v) { return l.wide ? b.u16(v) : b.u8(v); }
+inline LeBytes& coord(LeBytes& b, const L& l, std::uint16_t v) { return l.wide ? b.u16(v) : b.u8(v); }
 
-inline B& entity(B& b, std::uint8_t kind = 0x10) {
+inline LeBytes& entity(LeBytes& b, std::uint8_t kind = 0x10) {
   // f_0e f_10 f_0f f_0c(2) f_11 kind, pos x(2) y(2) f_4 f_5
   return b.hex("e1 e2 e3 c1c2 e4").u8(kind).hex("0102 0304 05 06");
 }
 
-inline B& actor(B& b, const L& l) {
+inline LeBytes& actor(LeBytes& b, const L& l) {
   entity(b).u8(0x21).seq(l.gw, 0x31).seq(l.gw, 0x41).seq(l.gw, 0x51).hex("61 62").u32(0x71727374);
   coord(b, l, l.wide ? 0x0181 : 0x81);
   coord(b, l, l.wide ? 0x0182 : 0x82);
   return b.seq(l.scenario ? 12 : 13, 0x90).hex("a1 a2");
 }
 
-inline B& person(B& b, const L& l) { return actor(b, l).hex("b1 b2").u32(0); }
+inline LeBytes& person(LeBytes& b, const L& l) { return actor(b, l).hex("b1 b2").u32(0); }
 
-inline B& civilian(B& b, const L& l) { return person(b, l).seq(l.gw, 0xc1).hex("d1 d2").seq(12, 0xe0); }
+inline LeBytes& civilian(LeBytes& b, const L& l) { return person(b, l).seq(l.gw, 0xc1).hex("d1 d2").seq(12, 0xe0); }
 
 // HoodBase with no routes.
-inline B& hood_base(B& b, const L& l) {
+inline LeBytes& hood_base(LeBytes& b, const L& l) {
   return civilian(b, l).hex("01 02 0403 0605 0a090807 0b 0c 0e0d 0f 10 11").u32(0);
 }
 
-inline B& hood(B& b, const L& l) { return hood_base(b, l).seq(10, 0x20).hex("2a 2b 2c 2e2d 302f"); }
+inline LeBytes& hood(LeBytes& b, const L& l) { return hood_base(b, l).seq(10, 0x20).hex("2a 2b 2c 2e2d 302f"); }
 
 // A route head whose grids hold `grid` bytes each.
-inline B& route_head(B& b, const L& l, std::size_t grid = 0) {
+inline LeBytes& route_head(LeBytes& b, const L& l, std::size_t grid = 0) {
   b.hex("0c0d 0400 0600 9c59 0800 10 11");
   l.scenario ? b.u16(0x2020) : b.u32(0x20202020);
   b.hex("24 49 48 12");
@@ -96,10 +96,10 @@ inline B& route_head(B& b, const L& l, std::size_t grid = 0) {
   return b.hex("1400 1401 14 15 4a00 4a01 4a 4b");
 }
 
-inline B& garage(B& b) { return b.u8(0x44).u32(0).u32(0); }
+inline LeBytes& garage(LeBytes& b) { return b.u8(0x44).u32(0).u32(0); }
 
 // A vehicle with empty lists, no drive plan and no waypoints.
-inline B& vehicle(B& b, const L& l) {
+inline LeBytes& vehicle(LeBytes& b, const L& l) {
   entity(b, 0x0d).seq(9, 0x48).hex("b0 5800 5a00 5c00 5e b1");
   for (std::uint32_t i = 0; i < 8; ++i) b.u32(0x64000000 + i);
   for (int i = 0; i < 12; ++i) {

@@ -9,7 +9,7 @@ namespace {
 using namespace formats::save::objects;
 using namespace formats::save::objects::person;
 using formats::Error;
-using fx::B;
+using fx::LeBytes;
 using fx::Bytes;
 using fx::obj::L;
 using fx::obj::Layout;
@@ -33,7 +33,7 @@ TEST(PersonLayers, ReadAndWriteBackInEveryLayout) {
     SCOPED_TRACE(k.layout.name());
     Layout guard(k.layout);
     const auto& l = k.layout;
-    B a, c, hb, h;
+    LeBytes a, c, hb, h;
     fx::obj::actor(a, l);
     fx::obj::civilian(c, l);
     fx::obj::hood_base(hb, l);
@@ -80,13 +80,13 @@ TEST(PersonLayers, ActorBitsConvertBetweenLayouts) {
   ActorBits b;
   {
     Layout g(fx::obj::SCEN4);
-    Bytes twelve = B().seq(12, 1);
+    Bytes twelve = LeBytes().seq(12, 1);
     b = round_trip<ActorBits>(twelve);
   }
   {
     Layout g(fx::obj::SAVE4);
     EXPECT_EQ(to_bytes(b), fx::hex("01 02 03 04 05 06 07 08 09 0a 00 0b 0c"));
-    Bytes thirteen = B().seq(13, 1);
+    Bytes thirteen = LeBytes().seq(13, 1);
     b = round_trip<ActorBits>(thirteen);
   }
   Layout g(fx::obj::SCEN4);
@@ -95,7 +95,7 @@ TEST(PersonLayers, ActorBitsConvertBetweenLayouts) {
 
 TEST(PersonLayers, RoutePresenceWordIsNormalised) {
   Layout g(fx::obj::SAVE4);
-  B with;
+  LeBytes with;
   fx::obj::actor(with, fx::obj::SAVE4).hex("b1 b2").u32(2);
   fx::obj::route_head(with, fx::obj::SAVE4).u16(0);
   with.seq(4, 0xc1).hex("d1 d2").seq(12, 0xe0);
@@ -135,7 +135,7 @@ TEST(PersonLayers, WideCoordinatesKeepHighByteOnlyInWideLayout) {
 
 TEST(PersonLayers, CivilianCutInsideItsBitsFailsShort) {
   Layout g(fx::obj::SAVE4);
-  B c;
+  LeBytes c;
   fx::obj::civilian(c, fx::obj::SAVE4);
   c.b.resize(c.size() - 5);
   EXPECT_EQ(read_error<Civilian>(c), Error::short_read(73, 68, "save chunk 5"));
@@ -143,7 +143,7 @@ TEST(PersonLayers, CivilianCutInsideItsBitsFailsShort) {
 
 TEST(PersonLayers, RouteCountLargerThanBytesLeftFailsWithCountError) {
   Layout g(fx::obj::SAVE4);
-  B hb;
+  LeBytes hb;
   fx::obj::hood_base(hb, fx::obj::SAVE4);
   hb.b.resize(hb.size() - 4);
   hb.u32(5).zeros(3);
@@ -157,7 +157,7 @@ TEST(Routes, HeadSizeAndWideFieldFollowTheFormat) {
   for (const auto& l : {fx::obj::SAVE4, fx::obj::SCEN4}) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B head;
+    LeBytes head;
     fx::obj::route_head(head, l);
     EXPECT_EQ(head.size(), l.scenario ? 54u : 56u);
     auto h = round_trip<RouteHead>(head);
@@ -166,7 +166,7 @@ TEST(Routes, HeadSizeAndWideFieldFollowTheFormat) {
     EXPECT_EQ(h.f_12, 0x12);
     EXPECT_EQ(h.pos_4a.x, 0x4a);
 
-    B route;
+    LeBytes route;
     fx::obj::route_head(route, l, 2).u16(0);
     EXPECT_EQ(route.size(), (l.scenario ? 54u : 56u) + 4 + 2);
     auto r = round_trip<Route>(route);
@@ -194,7 +194,7 @@ TEST(Routes, KindSelectsTheArgumentLayout) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.kind));
-    Bytes b = B().u8(k.kind).seq(k.arg_bytes, 1).u8(0xf4);
+    Bytes b = LeBytes().u8(k.kind).seq(k.arg_bytes, 1).u8(0xf4);
     auto s = round_trip<Step>(b);
     EXPECT_EQ(s.kind, k.kind);
     EXPECT_EQ(s.args.index(), k.variant);
@@ -233,7 +233,7 @@ TEST(Routes, ArgumentFieldsStandInStoredOrder) {
 TEST(Routes, StepCountsBelowOneMeanNoSteps) {
   Layout g(fx::obj::SAVE4);
   for (std::uint16_t count : {0xFFFF, 0xFFFD, 0x8000}) {
-    B b;
+    LeBytes b;
     fx::obj::route_head(b, fx::obj::SAVE4).u16(count);
     formats::cur::Cur c(b.b, "save chunk 5");
     auto r = rd<Route>(c);
@@ -247,7 +247,7 @@ TEST(Routes, StepCountsBelowOneMeanNoSteps) {
 
 // A route whose single step is a chain of `levels` kind-6 steps.
 Bytes kind6_chain(std::size_t levels) {
-  B b;
+  LeBytes b;
   fx::obj::route_head(b, fx::obj::SAVE4).u16(1);
   for (std::size_t i = 0; i < levels; ++i) b.hex("06 00 00 0000 0000 00 00").u16(i + 1 < levels ? 1 : 0);
   for (std::size_t i = 0; i < levels; ++i) b.u8(0);
@@ -268,7 +268,7 @@ TEST(Routes, NestedStepListsStopAtSixtyFourLevels) {
 
 TEST(Routes, RoutesInAHoodRoundTrip) {
   Layout g(fx::obj::SAVE8);
-  B h;
+  LeBytes h;
   fx::obj::hood_base(h, fx::obj::SAVE8);
   h.b.resize(h.size() - 4);
   h.u32(2);
@@ -283,20 +283,20 @@ TEST(Routes, RoutesInAHoodRoundTrip) {
 
 // ---- staff ------------------------------------------------------------------------
 
-B& car(B& b, const L& l) {
+LeBytes& car(LeBytes& b, const L& l) {
   b.u8(vehicle::RoadVehicle::CAR).u8(0x07);
   return fx::obj::vehicle(b, l);
 }
 
-B& accountant(B& b, const L& l, std::uint8_t index = 17) {
+LeBytes& accountant(LeBytes& b, const L& l, std::uint8_t index = 17) {
   fx::obj::hood_base(b, l).seq(64, 0).u8(index).u32(0x10c).u8(1).u32(0);
   return b;
 }
 
-B& lawyer(B& b, const L& l) { return fx::obj::hood_base(b, l).u32(0x120).u32(0x124).u32(0).u32(0).u32(0); }
+LeBytes& lawyer(LeBytes& b, const L& l) { return fx::obj::hood_base(b, l).u32(0x120).u32(0x124).u32(0).u32(0).u32(0); }
 
 // A gangster with an empty garage and empty lists.
-B& gangster(B& b, const L& l) {
+LeBytes& gangster(LeBytes& b, const L& l) {
   fx::obj::garage(b);
   return fx::obj::hood(b, l).u32(0x134).u32(0x138).u32(0x13c).u32(0).u32(0).u8(0xb0);
 }
@@ -305,7 +305,7 @@ TEST(Staff, EmptyRecordsHaveTheirStatedSizes) {
   for (const auto& l : fx::obj::LAYOUTS) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B a, w, k;
+    LeBytes a, w, k;
     accountant(a, l).u32(0);
     lawyer(w, l).u32(0);
     gangster(k, l);
@@ -330,7 +330,7 @@ TEST(Staff, EmptyRecordsHaveTheirStatedSizes) {
 
 TEST(Staff, AccountantRingAndCar) {
   Layout g(fx::obj::SAVE4);
-  B a;
+  LeBytes a;
   accountant(a, fx::obj::SAVE4).u32(7);
   car(a, fx::obj::SAVE4);
   formats::cur::Cur c(a.b, "save chunk 5");
@@ -352,7 +352,7 @@ TEST(Staff, LawyerJobsAndBribes) {
   for (const auto& l : {fx::obj::SAVE4, fx::obj::SCEN8}) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B w;
+    LeBytes w;
     fx::obj::hood_base(w, l).u32(0x120).u32(0x124).u32(1).u32(0x50);
     fx::obj::route_head(w, l);
     w.u32(2).u32(100).u32(1).u32(250).u32(2).u32(0).u32(0);
@@ -367,7 +367,7 @@ TEST(Staff, LawyerJobsAndBribes) {
 
 TEST(Staff, GangsterHoodCountLargerThanBytesLeft) {
   Layout g(fx::obj::SAVE4);
-  B k;
+  LeBytes k;
   gangster(k, fx::obj::SAVE4);
   k.b.resize(k.size() - 9);
   std::size_t at = k.size();
@@ -383,7 +383,7 @@ TEST(Staff, GangsterHoodCountLargerThanBytesLeft) {
 
 // ---- lieutenant ---------------------------------------------------------------------
 
-B& slot(B& b, std::uint32_t presence = 0) {
+LeBytes& slot(LeBytes& b, std::uint32_t presence = 0) {
   for (int h = 0; h < 24; ++h) {
     if (h == 5 && presence) {
       b.u32(presence).u32(0x55);
@@ -395,7 +395,7 @@ B& slot(B& b, std::uint32_t presence = 0) {
 }
 
 // A lieutenant with the given stored slot count and slots, and empty lists.
-B& lieutenant(B& b, const L& l, std::uint32_t count, std::size_t slots, std::uint32_t presence = 0) {
+LeBytes& lieutenant(LeBytes& b, const L& l, std::uint32_t count, std::size_t slots, std::uint32_t presence = 0) {
   gangster(b, l).u32(count).u32(0x244);
   for (std::size_t i = 0; i < slots; ++i) slot(b, presence);
   b.hex("78 79");
@@ -410,7 +410,7 @@ TEST(Lieutenant, SlotCountAndSlots) {
   for (const auto& l : {fx::obj::SAVE4, fx::obj::SCEN8}) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B none0, minus1, two;
+    LeBytes none0, minus1, two;
     lieutenant(none0, l, 0, 0);
     lieutenant(minus1, l, 0xFFFFFFFF, 0);
     lieutenant(two, l, 2, 2);
@@ -428,7 +428,7 @@ TEST(Lieutenant, SlotCountAndSlots) {
     EXPECT_EQ(c.slots[1].pos.x, 1);
 
     // Minus five reads as no slots and is written as minus one.
-    B minus5;
+    LeBytes minus5;
     lieutenant(minus5, l, static_cast<std::uint32_t>(-5), 0);
     formats::cur::Cur cur(minus5.b, "save chunk 5");
     auto d = rd<Type1F>(cur);
@@ -442,11 +442,11 @@ TEST(Lieutenant, SlotCountAndSlots) {
 }
 
 TEST(Lieutenant, SlotsAndPlans) {
-  B s;
+  LeBytes s;
   slot(s);
   EXPECT_EQ(s.size(), 107u);
   round_trip<Type1FSlot>(s);
-  B s3;
+  LeBytes s3;
   slot(s3, 3);
   formats::cur::Cur c(s3.b, "save chunk 5");
   auto v = rd<Type1FSlot>(c);
@@ -459,7 +459,7 @@ TEST(Lieutenant, SlotsAndPlans) {
 
   for (const auto& l : {fx::obj::SAVE4, fx::obj::SCEN4}) {
     Layout g(l);
-    B p;
+    LeBytes p;
     fx::obj::route_head(p, l);
     for (std::uint32_t x : {0x50, 0x54, 0x5c, 0x60, 0x64, 0x68}) p.u32(x);
     EXPECT_EQ(p.size(), (l.scenario ? 54u : 56u) + 24);
@@ -469,7 +469,7 @@ TEST(Lieutenant, SlotsAndPlans) {
 
 TEST(Lieutenant, HugeSlotCountFailsAtTheFirstMissingSlot) {
   Layout g(fx::obj::SAVE4);
-  B b;
+  LeBytes b;
   gangster(b, fx::obj::SAVE4).u32(0x7FFFFFFF).u32(0x244);
   slot(b);
   auto e = read_error<Type1F>(b);
@@ -480,7 +480,7 @@ TEST(Lieutenant, HugeSlotCountFailsAtTheFirstMissingSlot) {
 TEST(Lieutenant, ListsOfMenPlansAndVehicles) {
   Layout g(fx::obj::SAVE8);
   const auto& l = fx::obj::SAVE8;
-  B b;
+  LeBytes b;
   gangster(b, l).u32(1).u32(0x244);
   slot(b, 1).hex("78 79");
   for (std::uint32_t v = 1; v <= 9; ++v) b.u32(v);
@@ -512,11 +512,11 @@ TEST(SmallKinds, JudgesAttorneysAndOthers) {
   for (const auto& l : fx::obj::LAYOUTS) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B civ;
+    LeBytes civ;
     fx::obj::civilian(civ, l);
     std::size_t n = civ.size();
 
-    B judge = civ;
+    LeBytes judge = civ;
     judge.seq(l.gw * 4, 0x70).u8(0x80);
     EXPECT_EQ(judge.size() - n, l.gw == 4 ? 17u : 33u);
     auto j = round_trip<Type15>(judge, "judge");
@@ -524,13 +524,13 @@ TEST(SmallKinds, JudgesAttorneysAndOthers) {
     EXPECT_EQ(j.f_70[31], l.gw == 8 ? 0x8f : 0);
     EXPECT_EQ(j.f_80, 0x80);
 
-    B att = civ;
+    LeBytes att = civ;
     att.u8(0x70).seq(l.gw * 4, 0x74);
     auto a = round_trip<Type16>(att, "attorney");
     EXPECT_EQ(a.f_70, 0x70);
     EXPECT_EQ(a.f_74[0], 0x74);
 
-    B t18 = civ;
+    LeBytes t18 = civ;
     t18.hex("0700 0800 09 0a").u32(4).u32(2).u32(1).u8(0xff).u32(0x88);
     auto p = round_trip<Type18>(t18, "kind 0x18");
     EXPECT_EQ(p.pos_70.y, 8);
@@ -540,7 +540,7 @@ TEST(SmallKinds, JudgesAttorneysAndOthers) {
     auto t19 = round_trip<Type19>(civ, "kind 0x19");
     EXPECT_EQ(to_bytes(t19), to_bytes(t19.base));
 
-    B mayor;
+    LeBytes mayor;
     fx::obj::garage(mayor).bytes(civ).u32(0xb8);
     auto m = round_trip<Type20>(mayor, "mayor");
     EXPECT_EQ(mayor.b[0], 0x44);
@@ -565,7 +565,7 @@ TEST(TaggedHoods, EveryKindReadsBack) {
   for (const auto& l : {fx::obj::SAVE4, fx::obj::SCEN8}) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B b;
+    LeBytes b;
     b.u32(5).u8(0x1a);
     accountant(b, l).u32(0);
     b.u8(0x1b);
@@ -586,9 +586,9 @@ TEST(TaggedHoods, EveryKindReadsBack) {
 
 TEST(TaggedHoods, KindsOutsideTheListFail) {
   Layout g(fx::obj::SAVE4);
-  EXPECT_EQ(read_error<AnyHoods>(B().u32(1).u8(0x1e).zeros(200)).display(),
+  EXPECT_EQ(read_error<AnyHoods>(LeBytes().u32(1).u8(0x1e).zeros(200)).display(),
             "invalid data: save chunk 5: unknown hood type 0x1e at byte 4");
-  B gs;
+  LeBytes gs;
   gs.u8(0x1c);
   gangster(gs, fx::obj::SAVE4);
   formats::cur::Cur c(gs.b, "save chunk 5");
@@ -601,21 +601,21 @@ TEST(TaggedHoods, KindsOutsideTheListFail) {
 
 // ---- goal tree and paths -------------------------------------------------------------
 
-B& node(B& b, std::uint32_t id, std::uint8_t children) {
+LeBytes& node(LeBytes& b, std::uint32_t id, std::uint8_t children) {
   return b.u32(id).u32(0x18).u32(26).hex("44 46 40").seq(8, 15).u8(children);
 }
 
-B& tree_tail(B& b) { return b.fill(61, 1).u32(0x34c); }
+LeBytes& tree_tail(LeBytes& b) { return b.fill(61, 1).u32(0x34c); }
 
 TEST(GangTree, SizesAndPresenceWord) {
-  B empty;
+  LeBytes empty;
   tree_tail(empty.u32(0));
   EXPECT_EQ(empty.size(), 69u);
   auto t = round_trip<GangTree>(empty);
   EXPECT_FALSE(t.root);
   EXPECT_EQ(t.f_34c, 0x34cu);
 
-  B root;
+  LeBytes root;
   node(root.u32(5), 1, 0);
   tree_tail(root);
   EXPECT_EQ(root.size(), 93u);
@@ -631,7 +631,7 @@ TEST(GangTree, SizesAndPresenceWord) {
 }
 
 TEST(GangTree, ChildrenAreStoredDepthFirst) {
-  B b;
+  LeBytes b;
   b.u32(1);
   node(b, 1, 2);
   node(b, 2, 1);
@@ -646,7 +646,7 @@ TEST(GangTree, ChildrenAreStoredDepthFirst) {
 }
 
 Bytes node_chain(std::size_t n) {
-  B b;
+  LeBytes b;
   b.u32(1);
   for (std::size_t i = 0; i < n; ++i) node(b, static_cast<std::uint32_t>(i), i + 1 < n ? 1 : 0);
   tree_tail(b);
@@ -663,7 +663,7 @@ TEST(GangTree, SixtyFourLevelsReadBack) {
 }
 
 TEST(GangTree, ChildCountBeyondTheBytesFailsShort) {
-  B b;
+  LeBytes b;
   b.u32(1);
   node(b, 1, 200);
   node(b, 2, 0);
@@ -672,14 +672,14 @@ TEST(GangTree, ChildCountBeyondTheBytesFailsShort) {
 }
 
 TEST(GangTree, Paths) {
-  B p;
+  LeBytes p;
   p.u32(0x4c).u32(0x50).u8(0x54).u32(0x08).u8(0x55).u32(0);
   EXPECT_EQ(p.size(), 18u);
   EXPECT_EQ(round_trip<GangPath>(p).f_55, 0x55);
-  B q;
+  LeBytes q;
   q.u32(0x4c).u32(0x50).u8(0x54).u32(0x08).u8(0x55).u32(2).hex("0100 0200 03 04 0500 0600 07 08");
   EXPECT_EQ(round_trip<GangPath>(q).points[1].x, 5);
-  B bad;
+  LeBytes bad;
   bad.u32(0x4c).u32(0x50).u8(0x54).u32(0x08).u8(0x55).u32(18).zeros(17);
   EXPECT_EQ(read_error<GangPath>(bad).display(),
             "invalid data: save chunk 5: count 18 at byte 14 is larger than the file");

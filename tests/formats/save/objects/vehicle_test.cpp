@@ -9,7 +9,7 @@ namespace {
 using namespace formats::save::objects;
 using namespace formats::save::objects::vehicle;
 using formats::Error;
-using fx::B;
+using fx::LeBytes;
 using fx::Bytes;
 using fx::obj::Layout;
 using fx::obj::read_error;
@@ -22,14 +22,14 @@ TEST(Waypoints, KindDecidesTheTail) {
   };
   for (auto k : {Case{0, 15}, Case{1, 15}, Case{2, 15}, Case{3, 13}, Case{255, 13}}) {
     SCOPED_TRACE(static_cast<int>(k.kind));
-    Bytes b = B().hex("0100 0200 03 04").u8(k.kind).hex("0a 0b").u32(0x0c).fill(k.size - 13, 0xee);
+    Bytes b = LeBytes().hex("0100 0200 03 04").u8(k.kind).hex("0a 0b").u32(0x0c).fill(k.size - 13, 0xee);
     auto w = round_trip<Waypoint>(b);
     EXPECT_EQ(w.head.kind, k.kind);
     EXPECT_EQ(w.head.f_0c, 0x0cu);
     EXPECT_EQ(w.f_08.has_value(), k.kind <= 2);
   }
   // A kind-3 waypoint ends after f_0c: the next one begins there.
-  Bytes two = B().u32(2).hex("0100 0200 03 04 03 0a 0b 0c000000").hex("0100 0200 03 04 02 0a 0b 0c000000 8899");
+  Bytes two = LeBytes().u32(2).hex("0100 0200 03 04 03 0a 0b 0c000000").hex("0100 0200 03 04 02 0a 0b 0c000000 8899");
   auto list = round_trip<std::vector<Waypoint>>(two);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ((*list[1].f_08)[1], 0x99);
@@ -53,7 +53,7 @@ TEST(Vehicles, EmptyVehicleInBothPositionWidths) {
   for (const auto& l : {fx::obj::SAVE4, fx::obj::WIDE8, fx::obj::SCEN4}) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B b;
+    LeBytes b;
     fx::obj::vehicle(b, l);
     EXPECT_EQ(b.size(), l.wide ? 155u : 131u);
     auto v = round_trip<Vehicle>(b);
@@ -73,7 +73,7 @@ TEST(Vehicles, EmptyVehicleInBothPositionWidths) {
 
 // A vehicle with two list bytes each, a drive plan behind flag 7 and a waypoint.
 Bytes full_vehicle() {
-  B b;
+  LeBytes b;
   fx::obj::entity(b, 0x0c).seq(9, 0x48).hex("b0 5800 5a00 5c00 5e b1").zeros(32);
   for (int i = 0; i < 12; ++i) b.hex(i == 3 ? "ff 07 aa bb" : "01 02 aa bb");
   b.u32(0x128).u8(2).hex("a1 a2 b1 b2").u8(0x24).hex("0100 0200 03 04");
@@ -114,7 +114,7 @@ TEST(Vehicles, ListsDrivePlanAndWaypoints) {
 
 TEST(Vehicles, WaypointCountLargerThanTheBytesLeft) {
   Layout g(fx::obj::SAVE4);
-  B b;
+  LeBytes b;
   fx::obj::vehicle(b, fx::obj::SAVE4);
   b.b.resize(b.size() - 5);
   b.u32(1000).zeros(50);
@@ -126,19 +126,19 @@ TEST(Vehicles, KindsAroundTheCommonRecord) {
   for (const auto& l : {fx::obj::SAVE4, fx::obj::WIDE8}) {
     SCOPED_TRACE(l.name());
     Layout g(l);
-    B v;
+    LeBytes v;
     fx::obj::vehicle(v, l);
 
-    B car;
+    LeBytes car;
     car.u8(0x07).bytes(v);
     EXPECT_EQ(round_trip<Car>(car, "car").kind, 0x07);
-    B tram = v;
+    LeBytes tram = v;
     tram.u8(0x84);
     EXPECT_EQ(round_trip<Tram>(tram, "tram").f_184, 0x84);
     round_trip<Truck>(v, "truck");
     round_trip<Vehicle0B>(v, "vehicle 0B");
 
-    B train = v;
+    LeBytes train = v;
     train.u32(0x164).u32(0x168).u32(0x16c).u16(0x170).u16(0x172).hex("74 75 76").u32(0x178).u32(0x17c).u8(0x90);
     for (int i = 0; i < 4; ++i) train.bytes(v);
     auto t = round_trip<Train>(train, "train");
@@ -146,15 +146,15 @@ TEST(Vehicles, KindsAroundTheCommonRecord) {
     EXPECT_EQ(t.f_190, 0x90);
     EXPECT_EQ(t.carriages.size(), 4u);
     // The record ends after the fourth carriage.
-    B cut = train;
+    LeBytes cut = train;
     cut.b.pop_back();
     EXPECT_EQ(read_error<Train>(cut).kind, Error::Kind::Short);
 
-    B garage;
+    LeBytes garage;
     fx::obj::garage(garage);
     EXPECT_EQ(garage.size(), 9u);
     round_trip<Garage>(garage, "empty garage");
-    B full;
+    LeBytes full;
     full.u8(0x44).u32(1).bytes(car).u32(2).bytes(v).bytes(v);
     auto gr = round_trip<Garage>(full, "garage");
     EXPECT_EQ(gr.cars.size(), 1u);
@@ -164,9 +164,9 @@ TEST(Vehicles, KindsAroundTheCommonRecord) {
 
 TEST(RoadVehicles, TagsAndPresenceWord) {
   Layout g(fx::obj::SAVE4);
-  B v;
+  LeBytes v;
   fx::obj::vehicle(v, fx::obj::SAVE4);
-  B truck, car;
+  LeBytes truck, car;
   truck.u8(0x0c).bytes(v);
   car.u8(0x0d).u8(0x07).bytes(v);
   EXPECT_NE(round_trip<RoadVehicle>(truck).truck(), nullptr);
@@ -174,7 +174,7 @@ TEST(RoadVehicles, TagsAndPresenceWord) {
   ASSERT_NE(c.car(), nullptr);
   EXPECT_EQ(c.car()->kind, 0x07);
 
-  B bad;
+  LeBytes bad;
   bad.zeros(3).u8(0x0e).bytes(v);
   formats::cur::Cur cur(bad.b, "save chunk 14");
   cur.set_position(3);
@@ -182,7 +182,7 @@ TEST(RoadVehicles, TagsAndPresenceWord) {
   ASSERT_FALSE(e);
   EXPECT_EQ(e.error().display(), "invalid data: save chunk 14: unknown vehicle type 0xe at byte 3");
 
-  B opt;
+  LeBytes opt;
   opt.u32(5).bytes(car);
   formats::cur::Cur oc(opt.b, "save chunk 5");
   auto o = rd<std::optional<RoadVehicle>>(oc);

@@ -1,4 +1,4 @@
-#include "formats/save/write_chunks_w.hpp"
+#include "formats/save/write_chunks/buffer.hpp"
 
 #include <gtest/gtest.h>
 

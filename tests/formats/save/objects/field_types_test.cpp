@@ -1,4 +1,4 @@
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "formats/save/write_chunks.hpp"
+#include "formats/save/write_chunks/all_chunks.hpp"
 
 #include <algorithm>
 

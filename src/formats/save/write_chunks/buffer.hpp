@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "formats/save/layout.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 
 namespace formats::save::write_chunks {
 
+// W: the chunk writers' output buffer.
 struct W {
   std::vector<std::uint8_t> bytes;
   objects::Format format = objects::Format::Save;

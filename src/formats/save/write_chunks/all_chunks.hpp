@@ -10,7 +10,7 @@
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/save.hpp"
 #include "formats/save/write_chunks/refs_w.hpp"
-#include "formats/save/write_chunks_w.hpp"
+#include "formats/save/write_chunks/buffer.hpp"
 
 namespace formats::save::write_chunks {
 
