@@ -6,11 +6,17 @@
 // entry for the current thread with `CallSwap`, which puts the old value back
 // on every exit path. Production code never writes the table. When a
 // function is built, its entry goes and the callers call it directly.
+#include "sim/tick/people/live_table.hpp"
+#include "sim/world/object.hpp"
+
 namespace sim::world {
 
 struct Calls {
   // Entries are added here, one per call, next to a comment naming the
   // function they stand for.
+
+  // sim::tick::people::write_goals
+  bool (*write_goals)(object::Object&, object::ObjId, const tick::goals::GoalList&) = &tick::people::write_goals;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

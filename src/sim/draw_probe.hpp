@@ -1,0 +1,52 @@
+#pragma once
+// Probe points of the weekly turn, the tick and the computer gangs'
+// planning: per thread, a list of (tag, object, generator state) and free
+// notes, recorded only after `start` / `start_notes` on that thread.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/rng.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::draw_probe {
+
+// Set by start and start_notes, never cleared.
+inline std::atomic<bool> EVER_ON{false};
+
+struct Probe {
+  std::uint32_t tag = 0;
+  std::uint32_t id = 0;
+  std::uint32_t rng = 0;
+  bool operator==(const Probe&) const = default;
+};
+
+namespace detail {
+inline std::optional<std::vector<Probe>>& log() {
+  thread_local std::optional<std::vector<Probe>> v;
+  return v;
+}
+inline std::optional<std::vector<std::string>>& notes() {
+  thread_local std::optional<std::vector<std::string>> v;
+  return v;
+}
+}  // namespace detail
+
+void start();
+std::optional<std::vector<Probe>> take();
+void mark(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state);
+void mark_obj(std::uint32_t tag, const world::World& w, world::ObjId id);
+void trace_obj(const world::World& w, world::ObjId id);
+
+void start_notes();
+std::optional<std::vector<std::string>> take_notes();
+inline bool notes_on() { return EVER_ON.load(std::memory_order_relaxed) && detail::notes().has_value(); }
+// Builds the text and keeps it only while notes are on.
+template <class Build>
+void note(Build&& build) {
+  if (notes_on()) detail::notes()->push_back(std::forward<Build>(build)());
+}
+
+}  // namespace sim::draw_probe

@@ -1,0 +1,174 @@
+#include "sim/world/links.hpp"
+
+#include "base/debug_form.hpp"
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+
+namespace sim::world {
+
+using object::Link;
+using object::ObjId;
+using object::Ref;
+
+namespace {
+std::uint64_t key_of(std::uint32_t block, std::uint8_t tile) { return std::uint64_t{block} << 8 | tile; }
+}  // namespace
+
+namespace fast_hash {
+std::shared_ptr<const LinkMap> link_map(const std::vector<TileLink>& links) {
+  auto map = std::make_shared<LinkMap>();
+  map->reserve(links.size());
+  for (const auto& l : links) (*map)[{l.block, l.tile}] = {l.f_2c, l.f_30};
+  return map;
+}
+}  // namespace fast_hash
+
+// ---- tile links ------------------------------------------------------------
+
+const TileLinks::FindIndex& TileLinks::find_index() const {
+  return find_.get([this] {
+    FindIndex index;
+    index.reserve(links_.size());
+    for (std::size_t i = 0; i < links_.size(); ++i) index.try_emplace(key_of(links_[i].block, links_[i].tile), i);
+    return index;
+  });
+}
+
+const TileLink* TileLinks::find(std::size_t block, std::size_t tile) const {
+  if (block > 0xFFFFFFFFu || tile > 255) return nullptr;
+  const auto& index = find_index();
+  auto it = index.find(key_of(static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(tile)));
+  return it == index.end() ? nullptr : &links_[it->second];
+}
+
+TileLink* TileLinks::find_mut(std::size_t block, std::size_t tile) {
+  drop_shared();
+  return const_cast<TileLink*>(find(block, tile));
+}
+
+std::shared_ptr<const fast_hash::LinkMap> TileLinks::link_map() const {
+  return map_.get([this] { return fast_hash::link_map(links_); });
+}
+
+bool TileLinks::names_2c(ObjId id) const {
+  return controllers_
+      .get([this] {
+        id_set::IdSet set;
+        for (const auto& l : links_)
+          if (auto c = l.f_2c.to()) set.insert(*c);
+        return set;
+      })
+      .contains(id);
+}
+
+void TileLinks::push_link(TileLink link) {
+  drop_shared();
+  if (auto* index = find_.built()) index->try_emplace(key_of(link.block, link.tile), links_.size());
+  links_.push_back(std::move(link));
+}
+
+std::vector<TileLink>& TileLinks::links_mut() {
+  find_.reset();
+  drop_shared();
+  return links_;
+}
+
+void TileLinks::drop_shared() {
+  map_.reset();
+  controllers_.reset();
+}
+
+// ---- game links ------------------------------------------------------------
+
+std::optional<std::uint8_t> GameLinks::slot_of(const Link& l) {
+  if (l.at[1] != 0 || l.at[2] != 0) return std::nullopt;
+  if (l.field == JUNCTION_SLOTS[0]) return 0;
+  if (l.field == JUNCTION_SLOTS[1]) return 1;
+  return std::nullopt;
+}
+
+const GameLinks::JunctionIndex& GameLinks::junction_index() const {
+  return junctions_.get([this] {
+    JunctionIndex index;
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+      auto slot = slot_of(links_[i]);
+      if (!slot) continue;
+      auto& e = index.try_emplace(links_[i].at[0], std::array<std::uint32_t, 2>{NONE, NONE}).first->second;
+      if (e[*slot] == NONE) e[*slot] = static_cast<std::uint32_t>(i);
+    }
+    return index;
+  });
+}
+
+std::optional<std::uint32_t> GameLinks::junction_pos(std::uint8_t slot, std::uint32_t junction) const {
+  const auto& index = junction_index();
+  std::optional<std::uint32_t> found;
+  if (auto it = index.find(junction); it != index.end() && it->second[slot & 1] != NONE)
+    found = it->second[slot & 1];
+  if (glinks_verify()) {
+    std::optional<std::uint32_t> scan;
+    for (std::size_t i = 0; i < links_.size(); ++i)
+      if (slot_of(links_[i]) == (slot & 1) && links_[i].at[0] == junction) {
+        scan = static_cast<std::uint32_t>(i);
+        break;
+      }
+    if (scan != found)
+      base::fatal(base::cat("QZ_GLINKS_VERIFY: junction ", junction, " ", JUNCTION_SLOTS[slot & 1], ": index ",
+                            base::debug_opt(found), ", list ", base::debug_opt(scan)));
+  }
+  return found;
+}
+
+std::optional<ObjId> GameLinks::junction_get(std::uint8_t slot, std::uint32_t junction) const {
+  auto pos = junction_pos(slot, junction);
+  if (!pos) return std::nullopt;
+  return links_[*pos].target.to();
+}
+
+void GameLinks::junction_set(std::uint8_t slot, std::uint32_t junction, std::optional<ObjId> target) {
+  slot &= 1;
+  if (auto pos = junction_pos(slot, junction)) {
+    links_[*pos].target = target ? Ref(object::To{*target}) : Ref(object::Null{});
+    return;
+  }
+  if (!target) return;
+  // The index exists now: junction_pos built it.
+  auto* index = junctions_.built();
+  auto& e = index->try_emplace(junction, std::array<std::uint32_t, 2>{NONE, NONE}).first->second;
+  e[slot] = static_cast<std::uint32_t>(links_.size());
+  links_.push_back(Link{JUNCTION_SLOTS[slot], {junction, 0, 0}, object::To{*target}});
+}
+
+void GameLinks::push(Link link) {
+  if (auto* index = junctions_.built()) {
+    if (auto slot = slot_of(link)) {
+      auto& e = index->try_emplace(link.at[0], std::array<std::uint32_t, 2>{NONE, NONE}).first->second;
+      if (e[*slot] == NONE) e[*slot] = static_cast<std::uint32_t>(links_.size());
+    }
+  }
+  links_.push_back(std::move(link));
+}
+
+Link GameLinks::remove(std::size_t pos) {
+  if (pos >= links_.size())
+    base::fatal(base::cat("removal index (is ", pos, ") should be < len (is ", links_.size(), ")"));
+  Link out = std::move(links_[pos]);
+  links_.erase(links_.begin() + static_cast<std::ptrdiff_t>(pos));
+  if (auto* index = junctions_.built()) {
+    if (slot_of(out)) {
+      junctions_.reset();
+    } else {
+      for (auto& [id, e] : *index)
+        for (auto& p : e)
+          if (p != NONE && p > pos) --p;
+    }
+  }
+  return out;
+}
+
+std::vector<Link>& GameLinks::links_mut() {
+  junctions_.reset();
+  return links_;
+}
+
+}  // namespace sim::world

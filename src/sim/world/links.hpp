@@ -1,0 +1,106 @@
+#pragma once
+// References that belong to no object: the saved tiles' controller and owner
+// (TileLinks) and the world's own links with the junction slots (GameLinks).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "sim/env_switch.hpp"
+#include "sim/world/fast_hash.hpp"
+#include "sim/world/id_set.hpp"
+#include "sim/world/lazy.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+
+struct TileLink {
+  std::uint32_t block = 0;
+  std::uint8_t tile = 0;  // 0..24 inside the block
+  object::Ref f_2c;       // controller
+  object::Ref f_30;       // owner
+  bool operator==(const TileLink&) const = default;
+};
+
+class TileLinks {
+ public:
+  TileLinks() = default;
+  explicit TileLinks(std::vector<TileLink> links) : links_(std::move(links)) {}
+
+  // The first link of (block, tile); none for a block beyond 32 bits or a
+  // tile of 256 and up.
+  const TileLink* find(std::size_t block, std::size_t tile) const;
+  // As find, for change of the references (not of block or tile).
+  TileLink* find_mut(std::size_t block, std::size_t tile);
+  // A snapshot that later changes leave alone.
+  std::shared_ptr<const fast_hash::LinkMap> link_map() const;
+  // Whether the object controls some tile.
+  bool names_2c(object::ObjId id) const;
+  void push_link(TileLink link);
+
+  const std::vector<TileLink>& links() const { return links_; }
+  // For bulk change: drops every index.
+  std::vector<TileLink>& links_mut();
+  std::size_t size() const { return links_.size(); }
+  auto begin() const { return links_.cbegin(); }
+  auto end() const { return links_.cend(); }
+
+  bool operator==(const TileLinks& o) const { return links_ == o.links_; }
+
+ private:
+  using FindIndex = std::unordered_map<std::uint64_t, std::size_t>;
+  const FindIndex& find_index() const;
+  void drop_shared();
+
+  std::vector<TileLink> links_;
+  Lazy<FindIndex> find_;
+  Lazy<std::shared_ptr<const fast_hash::LinkMap>> map_;
+  Lazy<id_set::IdSet> controllers_;
+};
+
+// The junction slot link names: slot 0 and slot 1.
+inline constexpr std::array<std::string_view, 2> JUNCTION_SLOTS = {"slots.+0x18", "slots.+0x1C"};
+
+class GameLinks {
+ public:
+  static constexpr std::uint32_t NONE = 0xFFFFFFFFu;
+
+  GameLinks() = default;
+  explicit GameLinks(std::vector<object::Link> links) : links_(std::move(links)) {}
+
+  // The position of the junction's slot link (slot 0 or 1).
+  std::optional<std::uint32_t> junction_pos(std::uint8_t slot, std::uint32_t junction) const;
+  // The object in the slot when resolved.
+  std::optional<object::ObjId> junction_get(std::uint8_t slot, std::uint32_t junction) const;
+  void junction_set(std::uint8_t slot, std::uint32_t junction, std::optional<object::ObjId> target);
+  void push(object::Link link);
+  object::Link remove(std::size_t pos);
+
+  const std::vector<object::Link>& links() const { return links_; }
+  // For bulk change: drops the junction index.
+  std::vector<object::Link>& links_mut();
+  std::size_t size() const { return links_.size(); }
+  auto begin() const { return links_.cbegin(); }
+  auto end() const { return links_.cend(); }
+
+  bool operator==(const GameLinks& o) const { return links_ == o.links_; }
+
+ private:
+  using JunctionIndex = std::unordered_map<std::uint32_t, std::array<std::uint32_t, 2>, fast_hash::FastHash>;
+  const JunctionIndex& junction_index() const;
+  // Slot 0 or 1 when the link is a junction slot link, else none.
+  static std::optional<std::uint8_t> slot_of(const object::Link& l);
+
+  std::vector<object::Link> links_;
+  Lazy<JunctionIndex> junctions_;
+};
+
+// QZ_GLINKS_VERIFY: every junction_pos is checked against a scan of the list.
+inline constinit EnvCell GLINKS_VERIFY{"QZ_GLINKS_VERIFY", EnvRule::ExactlyOne};
+inline bool glinks_verify() { return GLINKS_VERIFY.on(); }
+
+}  // namespace sim::world

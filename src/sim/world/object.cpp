@@ -1,0 +1,123 @@
+#include "sim/world/object.hpp"
+
+#include "base/debug_form.hpp"
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+
+namespace sim::world::object {
+
+namespace {
+
+constexpr std::string_view CLASS_NAMES[CLASS_COUNT] = {
+    "Plain", "T07", "Junction", "T7219", "Tram", "Train", "TrainCarriage", "Vehicle0B", "Truck", "Car", "Actor",
+    "Civilian", "T11", "T12", "T13", "T14", "T15", "T16", "T18", "T19", "T1A", "T1B", "T1C", "Hood", "Gang", "T1F",
+    "T20", "T21", "T22", "T23", "T24", "CrimeEvent"};
+
+constexpr std::string_view LOOKUP_NAMES[] = {"ById", "Chunk20", "EventOf21", "EventOf22",
+                                             "AnyEvent", "CourtCase", "Ignored"};
+
+void quoted(std::string& out, std::string_view s) {
+  out += '"';
+  out += s;
+  out += '"';
+}
+
+}  // namespace
+
+std::string_view class_name(Class c) { return CLASS_NAMES[static_cast<std::size_t>(c) % CLASS_COUNT]; }
+std::string_view lookup_name(Lookup l) { return LOOKUP_NAMES[static_cast<std::size_t>(l) % 7]; }
+
+const rec::Entity* ObjData::entity() const { return part<rec::Entity>(); }
+rec::Entity* ObjData::entity() { return part<rec::Entity>(); }
+const rec::Actor* ObjData::actor() const { return part<rec::Actor>(); }
+rec::Actor* ObjData::actor() { return part<rec::Actor>(); }
+const rec::Civilian* ObjData::civilian() const { return part<rec::Civilian>(); }
+rec::Civilian* ObjData::civilian() { return part<rec::Civilian>(); }
+const rec::Vehicle* ObjData::vehicle() const { return part<rec::Vehicle>(); }
+rec::Vehicle* ObjData::vehicle() { return part<rec::Vehicle>(); }
+
+std::optional<std::uint8_t> ObjData::life_state() const {
+  if (auto* a = actor()) return a->bits_24b;
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> ObjData::life_low_bits() const {
+  if (auto s = life_state()) return static_cast<std::uint8_t>(*s & 7);
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> ObjData::game_id() const {
+  if (auto* e = get_if<rec::CrimeEvent>()) return e->event_id;
+  if (auto* v = vehicle()) {
+    if (v->f_64.size() != 8)
+      base::fatal(base::cat("vehicle record: f_64 holds ", v->f_64.size(), " words, not 8"));
+    return v->f_64[7];
+  }
+  if (auto* a = actor()) return a->game_id;
+  return std::nullopt;
+}
+
+std::span<const ObjId> Object::child_list(std::string_view field) const {
+  for (const auto& c : children)
+    if (c.field == field) return c.ids;
+  return {};
+}
+
+std::optional<Ref> Object::link(std::string_view field) const {
+  for (const auto& l : links)
+    if (l.field == field) return l.target;
+  return std::nullopt;
+}
+
+Object make(ObjData data, std::optional<Owner> owner) {
+  Object o;
+  o.cls = data.cls();
+  o.game_id = data.game_id();
+  o.owner = owner;
+  o.data = std::move(data);
+  return o;
+}
+
+std::string debug(const Ref& r) {
+  if (r.is_null()) return "Null";
+  if (auto id = r.to()) return base::cat("To(ObjId(", *id, "))");
+  auto* u = r.unresolved();
+  return base::cat("Unresolved { id: ", u->id, ", lookup: ", lookup_name(u->lookup), " }");
+}
+
+std::string debug(const Link& l) {
+  std::string out = "Link { field: ";
+  quoted(out, l.field);
+  out += base::cat(", at: [", l.at[0], ", ", l.at[1], ", ", l.at[2], "], target: ", debug(l.target), " }");
+  return out;
+}
+
+std::string debug(const Object& o) {
+  std::string out = base::cat("Object { class: ", class_name(o.cls), ", game_id: ", base::debug_opt(o.game_id),
+                              ", owner: ");
+  if (o.owner) {
+    out += base::cat("Some((ObjId(", o.owner->id, "), ");
+    quoted(out, o.owner->field);
+    out += "))";
+  } else {
+    out += "None";
+  }
+  out += base::cat(", data: ", class_name(o.cls), "(");
+  std::visit([&](const auto& box) { out += formats::save::objects::debug(*box); }, o.data.variant());
+  out += "), children: [";
+  for (std::size_t i = 0; i < o.children.size(); ++i) {
+    if (i) out += ", ";
+    out += "ChildList { field: ";
+    quoted(out, o.children[i].field);
+    out += ", ids: " + base::debug_list(o.children[i].ids) + " }";
+  }
+  out += "], links: [";
+  for (std::size_t i = 0; i < o.links.size(); ++i) {
+    if (i) out += ", ";
+    out += debug(o.links[i]);
+  }
+  out += "] }";
+  return out;
+}
+
+}  // namespace sim::world::object

@@ -1,0 +1,106 @@
+#pragma once
+// The table of all objects of a world, with the bookkeeping that lets other
+// code notice what changed: a write counter per slot, the touched list, the
+// store's epoch, the lieutenant (T1F) slot list and the people's goal cache.
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sim/env_switch.hpp"
+#include "sim/tick/people/live_table.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world::object_store {
+
+using object::ObjId;
+using object::Object;
+
+// Every store and every copy of one takes a distinct epoch from here.
+inline std::atomic<std::uint32_t> NEXT_EPOCH{1};
+inline std::uint32_t take_epoch() { return NEXT_EPOCH.fetch_add(1, std::memory_order_seq_cst); }
+
+inline constexpr std::size_t TOUCHED_LIMIT = 8192;
+
+class ObjectStore {
+ public:
+  ObjectStore() : ObjectStore(std::vector<Object>{}) {}
+  ObjectStore(std::vector<Object> objects);
+  // A copy holds the source's pending goals written into its records, the
+  // source's write counters, fresh bookkeeping and a new epoch.
+  ObjectStore(const ObjectStore& o);
+  ObjectStore& operator=(const ObjectStore& o);
+  ObjectStore(ObjectStore&&) noexcept = default;
+  ObjectStore& operator=(ObjectStore&&) noexcept = default;
+
+  // ---- shared access: the records as stored, no flush, no bookkeeping ----
+  std::size_t size() const { return v_.size(); }
+  bool empty() const { return v_.empty(); }
+  const Object& operator[](std::size_t i) const { return v_[i]; }
+  const Object* get(std::size_t i) const { return i < v_.size() ? &v_[i] : nullptr; }
+  auto begin() const { return v_.cbegin(); }
+  auto end() const { return v_.cend(); }
+  std::span<const Object> all() const { return v_; }
+
+  // ---- write access ----
+  // Appends the object as the next slot and touches it (no goal flush).
+  ObjId push(Object o);
+  // One slot for change: flushes its pending goals, counts the write.
+  // An index beyond the store stops the program.
+  Object& at_mut(std::size_t i);
+  // As at_mut; null, with no bookkeeping, beyond the store.
+  Object* get_mut(std::size_t i);
+  // Two different slots for change, a's flush and write first.
+  std::pair<Object&, Object&> pair_mut(std::size_t a, std::size_t b);
+  // Every slot for change: flushes all goals, takes a new epoch and marks
+  // every slot touched; the write counters stay.
+  std::span<Object> all_mut();
+  std::span<Object> iter_mut() { return all_mut(); }
+  // Writes every pending goal list back; the bookkeeping stays.
+  void flush_all();
+  std::vector<Object> into_vec() &&;
+
+  // Counts a write of slot i as a write access does, without the goal flush
+  // (the people code's own store path).
+  void touch(std::size_t i);
+
+  // The ascending slots whose data is T1F, brought up to date.
+  const std::vector<std::uint32_t>& t1f_indices();
+
+  // ---- bookkeeping ----
+  std::uint32_t epoch() const { return epoch_; }
+  std::uint32_t write_count(std::size_t i) const { return i < writes_.size() ? writes_[i] : 0; }
+  std::span<const std::uint32_t> writes() const { return writes_; }
+  std::span<const std::uint32_t> touched() const { return touched_; }
+  bool all_touched() const { return all_touched_; }
+  std::uint32_t t1f_epoch() const { return t1f_epoch_; }
+  // The goal stamp of slot i: epoch << 32 | write counter.
+  std::uint64_t stamp(std::size_t i) const { return std::uint64_t{epoch_} << 32 | write_count(i); }
+  tick::people::LiveTable& goal_cache() { return goal_cache_; }
+  const tick::people::LiveTable& goal_cache() const { return goal_cache_; }
+  // Sets a write counter directly (tests of the counter's wrap).
+  void set_write_count(std::size_t i, std::uint32_t n);
+
+  // Equal object lists once each side's pending goals are written into copies.
+  bool operator==(const ObjectStore& o) const;
+  // The objects, pending goals written into a copy first.
+  std::string debug() const;
+
+ private:
+  std::vector<Object> flushed_copy() const;
+  void count_write(std::size_t i);
+  void check(std::size_t i) const;
+
+  std::vector<Object> v_;
+  std::vector<std::uint32_t> writes_;
+  tick::people::LiveTable goal_cache_;
+  std::vector<std::uint32_t> touched_;
+  std::vector<std::uint32_t> t1f_;
+  std::uint32_t epoch_ = 0;
+  std::uint32_t t1f_epoch_ = 0;
+  bool all_touched_ = true;
+};
+
+}  // namespace sim::world::object_store

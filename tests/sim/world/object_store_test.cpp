@@ -1,0 +1,210 @@
+#include "sim/world/object_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/world/calls.hpp"
+#include "sim/world/id_table.hpp"
+#include "world_fx.hpp"
+
+namespace {
+
+using namespace sim::world::object;
+using sim::world::CallSwap;
+using sim::world::Calls;
+using sim::world::object_store::ObjectStore;
+using sim::world::object_store::TOUCHED_LIMIT;
+using world_fx::obj;
+
+// A write_goals double: records the slots it was called for and marks the
+// record (its entity's f_0c counts the writes). Slots in `unchanged` report
+// no change.
+thread_local std::vector<ObjId> written;
+thread_local std::vector<ObjId> unchanged;
+bool record_goals(Object& o, ObjId id, const sim::tick::goals::GoalList& goals) {
+  written.push_back(id);
+  if (auto* e = o.data.entity()) e->f_0c = static_cast<std::uint16_t>(e->f_0c + goals.size());
+  return std::find(unchanged.begin(), unchanged.end(), id) == unchanged.end();
+}
+
+struct Recording {
+  CallSwap<decltype(Calls::write_goals)> swap{&Calls::write_goals, &record_goals};
+  Recording() {
+    written.clear();
+    unchanged.clear();
+  }
+};
+
+ObjectStore store_of(std::initializer_list<Class> classes) {
+  std::vector<Object> v;
+  for (Class c : classes) v.push_back(obj(c));
+  return ObjectStore(std::move(v));
+}
+
+// Marks slot i pending with a one-goal list.
+void pend(ObjectStore& s, std::size_t i) {
+  auto& t = s.goal_cache();
+  if (t.slots.size() <= i) t.slots.resize(i + 1);
+  if (!t.slots[i].live) ++t.live;
+  t.slots[i].live = 1;
+  t.slots[i].goals.assign(1, sim::tick::goals::Goal{});
+}
+
+std::uint16_t marks(const ObjectStore& s, std::size_t i) { return s[i].data.entity()->f_0c; }
+
+TEST(ObjectStore, NewStoreWalksInFullThenKeepsTheListUpToDate) {
+  ObjectStore s = store_of({Class::T1F, Class::Hood, Class::T1F, Class::Gang});
+  EXPECT_TRUE(s.all_touched());
+  EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0, 2}));
+  EXPECT_TRUE(s.touched().empty());
+  EXPECT_FALSE(s.all_touched());
+  EXPECT_EQ(s.t1f_epoch(), s.epoch());
+
+  // A slot turned into a T1F, written twice, is inserted once at its place;
+  // a slot that stopped being one goes.
+  s.at_mut(1).data = world_fx::blank(Class::T1F);
+  s.at_mut(1);
+  s.at_mut(2).data = world_fx::blank(Class::Car);
+  EXPECT_EQ(s.touched().size(), 3u);
+  EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(s.push(obj(Class::T1F)), 4u);
+  EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0, 1, 4}));
+}
+
+TEST(ObjectStore, TouchedListOverflowsIntoAllTouched) {
+  ObjectStore s = store_of({Class::Hood, Class::T1F});
+  s.t1f_indices();
+  for (std::size_t i = 0; i < TOUCHED_LIMIT; ++i) s.at_mut(0);
+  EXPECT_EQ(s.touched().size(), TOUCHED_LIMIT);
+  EXPECT_FALSE(s.all_touched());
+  s.at_mut(0).data = world_fx::blank(Class::T1F);
+  EXPECT_EQ(s.touched().size(), TOUCHED_LIMIT);
+  EXPECT_TRUE(s.all_touched());
+  EXPECT_EQ(s.write_count(0), TOUCHED_LIMIT + 1);
+  EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_FALSE(s.all_touched());
+}
+
+TEST(ObjectStore, CounterWrapTakesANewEpoch) {
+  ObjectStore s = store_of({Class::Hood, Class::Car});
+  s.set_write_count(1, 0xFFFFFFFEu);
+  auto e = s.epoch();
+  s.at_mut(1);
+  EXPECT_EQ(s.write_count(1), 0xFFFFFFFFu);
+  EXPECT_EQ(s.epoch(), e);
+  s.at_mut(1);
+  EXPECT_EQ(s.write_count(1), 0u);
+  EXPECT_NE(s.epoch(), e);
+  EXPECT_EQ(s.stamp(1), std::uint64_t{s.epoch()} << 32);
+  // A new epoch makes the next T1F query walk in full.
+  s.at_mut(0).data = world_fx::blank(Class::T1F);
+  EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{0}));
+}
+
+TEST(ObjectStore, WriteCountersGrowToTheWrittenSlot) {
+  ObjectStore s;
+  EXPECT_EQ(s.push(obj(Class::Car)), 0u);
+  EXPECT_EQ(s.push(obj(Class::Car)), 1u);
+  EXPECT_EQ(s.writes().size(), 2u);
+  EXPECT_EQ(s.write_count(1), 1u);
+  EXPECT_EQ(s.get_mut(2), nullptr);
+  EXPECT_EQ(s.touched().size(), 2u);
+}
+
+TEST(ObjectStoreDeathTest, AccessOutOfRangeStops) {
+  ObjectStore s = store_of({Class::Car, Class::Car});
+  EXPECT_DEATH(s.at_mut(2), "object 2 out of range \\(2\\)");
+  EXPECT_DEATH(s.pair_mut(1, 1), "assertion failed: a != b && a < self.v.len\\(\\) && b < self.v.len\\(\\)");
+  EXPECT_DEATH(s.pair_mut(0, 2), "assertion failed: a != b");
+}
+
+TEST(ObjectStore, SingleWritesFlushTheirSlotFirst) {
+  Recording rec;
+  ObjectStore s = store_of({Class::Hood, Class::Civilian, Class::T1A, Class::Gang});
+  pend(s, 1);
+  pend(s, 2);
+  pend(s, 3);
+  unchanged = {2};
+  s.at_mut(0);  // nothing pending there
+  EXPECT_TRUE(written.empty());
+  auto [b, a] = s.pair_mut(2, 1);
+  (void)a;
+  (void)b;
+  EXPECT_EQ(written, (std::vector<ObjId>{2, 1}));
+  EXPECT_EQ(s.touched().back(), 1u);
+  s.get_mut(1);  // already flushed
+  EXPECT_EQ(written.size(), 2u);
+  const auto& t = s.goal_cache();
+  EXPECT_EQ(t.live, 1u);
+  EXPECT_EQ(t.stats.flush_one, 2u);
+  EXPECT_EQ(t.stats.flush_one_changed, 1u);
+  EXPECT_EQ(t.stats.flush_all, 0u);
+}
+
+TEST(ObjectStore, BulkAccessFlushesInSlotOrderOnce) {
+  Recording rec;
+  ObjectStore s = store_of({Class::Hood, Class::Civilian, Class::T1A});
+  pend(s, 2);
+  pend(s, 0);
+  pend(s, 5);  // beyond the store: cleared, not written
+  auto counts = std::vector<std::uint32_t>(s.writes().begin(), s.writes().end());
+  auto e = s.epoch();
+  s.t1f_indices();
+  auto all = s.iter_mut();
+  EXPECT_EQ(all.size(), 3u);
+  EXPECT_EQ(written, (std::vector<ObjId>{0, 2}));
+  EXPECT_EQ(s.goal_cache().live, 0u);
+  EXPECT_EQ(s.goal_cache().stats.flush_all, 3u);
+  EXPECT_EQ(s.goal_cache().stats.flush_all_changed, 2u);
+  EXPECT_NE(s.epoch(), e);
+  EXPECT_TRUE(s.all_touched());
+  EXPECT_EQ(std::vector<std::uint32_t>(s.writes().begin(), s.writes().end()), counts);
+  s.flush_all();
+  s.all_mut();
+  EXPECT_EQ(written.size(), 2u);  // nothing left to flush
+  EXPECT_EQ(marks(s, 0), 1u);
+}
+
+TEST(ObjectStore, CopiesCarryPendingGoalsAndCompareFlushed) {
+  Recording rec;
+  ObjectStore s = store_of({Class::Hood, Class::Civilian});
+  pend(s, 1);
+  ObjectStore c = s;
+  EXPECT_EQ(written, (std::vector<ObjId>{1}));
+  EXPECT_EQ(marks(c, 1), 1u);
+  EXPECT_EQ(marks(s, 1), 0u);  // the source keeps its pending entry
+  EXPECT_EQ(s.goal_cache().live, 1u);
+  EXPECT_EQ(c.goal_cache().live, 0u);
+  EXPECT_NE(c.epoch(), s.epoch());
+  EXPECT_TRUE(c.all_touched());
+  EXPECT_EQ(std::vector<std::uint32_t>(c.writes().begin(), c.writes().end()),
+            std::vector<std::uint32_t>(s.writes().begin(), s.writes().end()));
+  EXPECT_TRUE(s == c);
+  EXPECT_EQ(ObjectStore(s).epoch() == ObjectStore(s).epoch(), false);
+  c.at_mut(0).data.entity()->kind = 3;
+  EXPECT_FALSE(s == c);
+  // into_vec flushes first.
+  auto v = std::move(s).into_vec();
+  EXPECT_EQ(v[1].data.entity()->f_0c, 1u);
+}
+
+TEST(ObjectStore, T1fSelfCheckPassesOverIncrementalUpdates) {
+  sim::EnvCell::Force on(sim::world::IDX_VERIFY, true);
+  ObjectStore s = store_of({Class::T1F, Class::Hood, Class::T1F});
+  s.t1f_indices();
+  s.at_mut(1).data = world_fx::blank(Class::T1F);
+  s.at_mut(0).data = world_fx::blank(Class::Hood);
+  s.push(obj(Class::T1F));
+  EXPECT_EQ(s.t1f_indices(), (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+TEST(ObjectStoreDeathTest, T1fSelfCheckCatchesAWriteBehindTheStore) {
+  sim::EnvCell::Force on(sim::world::IDX_VERIFY, true);
+  ObjectStore s = store_of({Class::T1F, Class::Hood});
+  s.t1f_indices();
+  const_cast<Object&>(s[1]).data = world_fx::blank(Class::T1F);  // no write access: not touched
+  EXPECT_DEATH(s.t1f_indices(),
+               "assertion `left == right` failed: t1f_indices differs from the full walk\n  left: \\[0\\]\n right: "
+               "\\[0, 1\\]");
+}
+
+}  // namespace

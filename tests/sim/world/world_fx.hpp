@@ -1,0 +1,44 @@
+#pragma once
+// Small hand-built objects and worlds for the world model's tests.
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "sim/world/object.hpp"
+#include "sim/world/world.hpp"
+
+namespace world_fx {
+
+using namespace sim::world::object;
+
+// A default record of the class.
+inline ObjData blank(Class c) {
+  return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ObjData d;
+    ((static_cast<std::size_t>(c) == I ? (void)(d.variant().template emplace<I>()) : (void)0), ...);
+    return d;
+  }(std::make_index_sequence<CLASS_COUNT>{});
+}
+
+// An object of the class whose record carries the game id, where it has one.
+inline Object obj(Class c, std::uint32_t gid = 0) {
+  ObjData d = blank(c);
+  if (auto* a = d.actor()) a->game_id = gid;
+  if (auto* v = d.vehicle()) v->f_64[7] = gid;
+  if (auto* e = d.get<Class::CrimeEvent>()) e->event_id = gid;
+  return make(std::move(d));
+}
+
+inline Link link(std::string_view field, Ref target, std::array<std::uint32_t, 3> at = {0, 0, 0}) {
+  return Link{field, at, target};
+}
+
+// A world holding the given objects.
+inline sim::world::World world_of(std::vector<Object> objects) {
+  sim::world::World w;
+  w.objects = sim::world::object_store::ObjectStore(std::move(objects));
+  return w;
+}
+
+}  // namespace world_fx
