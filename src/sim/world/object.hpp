@@ -16,7 +16,7 @@
 #include "formats/save/objects/crime_event.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "formats/save/objects/heads.hpp"
-#include "formats/save/objects/mod.hpp"
+#include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person.hpp"
 #include "formats/save/objects/police.hpp"
 #include "formats/save/objects/smoke.hpp"

@@ -2,11 +2,19 @@
 // Small hand-built objects and worlds for the world model's tests.
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "sim/world/object.hpp"
 #include "sim/world/world.hpp"
+
+// Readable failure messages.
+namespace sim::world::object {
+inline void PrintTo(const Ref& r, std::ostream* os) { *os << debug(r); }
+inline void PrintTo(const Link& l, std::ostream* os) { *os << debug(l); }
+inline void PrintTo(const Object& o, std::ostream* os) { *os << debug(o); }
+}  // namespace sim::world::object
 
 namespace world_fx {
 

@@ -1,0 +1,112 @@
+#include "sim/world/links.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sim::world;
+using object::Link;
+using object::Null;
+using object::Ref;
+using object::To;
+
+TileLink tl(std::uint32_t block, std::uint8_t tile, Ref c, Ref o = Null{}) { return TileLink{block, tile, c, o}; }
+
+TEST(TileLinks, FindTakesTheFirstLinkAndTheMapTheLast) {
+  TileLinks t({tl(3, 0, To{10}), tl(3, 24, To{11}), tl(3, 24, To{12}, To{13}), tl(4, 1, Null{})});
+  ASSERT_NE(t.find(3, 24), nullptr);
+  EXPECT_EQ(t.find(3, 24)->f_2c, Ref(To{11}));
+  EXPECT_EQ(t.find(3, 25), nullptr);
+  EXPECT_EQ(t.find(3, 300), nullptr);
+  EXPECT_EQ(t.find(std::size_t{1} << 32 | 3, 0), nullptr);
+  auto map = t.link_map();
+  EXPECT_EQ(map->at({3, 24}), (std::pair<Ref, Ref>{To{12}, To{13}}));
+  EXPECT_EQ(map->size(), 3u);
+  EXPECT_EQ(t.link_map(), map);  // one snapshot until the links change
+}
+
+TEST(TileLinks, ChangesRebuildTheSetAndLeaveOldSnapshots) {
+  TileLinks t({tl(0, 5, To{1}), tl(1, 5, To{2})});
+  EXPECT_TRUE(t.names_2c(1));
+  auto before = t.link_map();
+  t.find_mut(0, 5)->f_2c = To{7};
+  EXPECT_TRUE(t.names_2c(7));
+  EXPECT_FALSE(t.names_2c(1));
+  EXPECT_EQ(before->at({0, 5}).first, Ref(To{1}));
+  EXPECT_EQ(t.link_map()->at({0, 5}).first, Ref(To{7}));
+
+  // push_link keeps a built find index: new keys find the new link, old keys the old one.
+  ASSERT_NE(t.find(1, 5), nullptr);
+  t.push_link(tl(2, 0, To{9}));
+  t.push_link(tl(1, 5, To{8}));
+  EXPECT_EQ(t.find(2, 0)->f_2c, Ref(To{9}));
+  EXPECT_EQ(t.find(1, 5)->f_2c, Ref(To{2}));
+  EXPECT_TRUE(t.names_2c(8));
+  EXPECT_EQ(t.link_map()->at({1, 5}).first, Ref(To{8}));
+
+  // Bulk change drops every index.
+  t.links_mut()[0].tile = 6;
+  EXPECT_EQ(t.find(0, 5), nullptr);
+  EXPECT_NE(t.find(0, 6), nullptr);
+
+  // A copy answers from its own links.
+  TileLinks c = t;
+  c.find_mut(0, 6)->f_2c = To{20};
+  EXPECT_TRUE(c.names_2c(20));
+  EXPECT_FALSE(t.names_2c(20));
+}
+
+Link slot_link(std::uint8_t slot, std::uint32_t junction, Ref target) {
+  return Link{JUNCTION_SLOTS[slot], {junction, 0, 0}, target};
+}
+
+TEST(GameLinks, JunctionSlots) {
+  sim::EnvCell::Force verify(GLINKS_VERIFY, true);
+  GameLinks g({Link{"g_1e4", {0, 0, 0}, To{1}}, slot_link(0, 7, To{4}), slot_link(0, 7, To{5}),
+               Link{"slots.+0x18", {7, 1, 0}, To{6}}, slot_link(1, 8, Null{})});
+  EXPECT_EQ(g.junction_pos(0, 7), 1u);
+  EXPECT_EQ(g.junction_get(0, 7), 4u);
+  EXPECT_EQ(g.junction_pos(1, 8), 4u);
+  EXPECT_EQ(g.junction_get(1, 8), std::nullopt);
+  EXPECT_EQ(g.junction_pos(1, 7), std::nullopt);
+
+  g.junction_set(1, 7, std::nullopt);
+  EXPECT_EQ(g.size(), 5u);
+  g.junction_set(1, 7, 9);
+  ASSERT_EQ(g.size(), 6u);
+  EXPECT_EQ(g.links().back(), slot_link(1, 7, To{9}));
+  EXPECT_EQ(g.junction_get(1, 7), 9u);
+  g.junction_set(0, 7, std::nullopt);
+  EXPECT_EQ(g.links()[1].target, Ref(Null{}));
+  EXPECT_EQ(g.size(), 6u);
+
+  // A junction set before the index exists.
+  GameLinks fresh;
+  fresh.junction_set(0, 3, 2);
+  EXPECT_EQ(fresh.junction_get(0, 3), 2u);
+
+  // push records the first link of a slot only.
+  g.push(slot_link(0, 8, To{11}));
+  g.push(slot_link(0, 8, To{12}));
+  EXPECT_EQ(g.junction_get(0, 8), 11u);
+
+  // Removing a link before the slot links lowers their positions.
+  g.remove(0);
+  EXPECT_EQ(g.junction_pos(0, 7), 0u);
+  EXPECT_EQ(g.junction_pos(1, 7), 4u);
+  // Removing a slot link drops the index: the next query rebuilds it.
+  g.remove(0);
+  EXPECT_EQ(g.junction_pos(0, 7), 0u);
+  EXPECT_EQ(g.junction_get(0, 7), 5u);
+}
+
+TEST(GameLinksDeathTest, SelfCheckCatchesACorruptedIndex) {
+  sim::EnvCell::Force verify(GLINKS_VERIFY, true);
+  GameLinks g({slot_link(0, 7, To{4})});
+  ASSERT_EQ(g.junction_pos(0, 7), 0u);
+  const_cast<std::vector<Link>&>(g.links())[0].at[0] = 99;  // behind the index's back
+  EXPECT_DEATH(g.junction_pos(0, 7), "QZ_GLINKS_VERIFY: junction 7 slots\\.\\+0x18: index Some\\(0\\), list None");
+  EXPECT_DEATH(g.remove(3), "removal index \\(is 3\\) should be < len \\(is 1\\)");
+}
+
+}  // namespace
