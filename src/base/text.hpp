@@ -35,4 +35,17 @@ std::string cat(const Args&... args) {
 // Lower-case hexadecimal without prefix, at least `width` digits.
 std::string hex(std::uint64_t v, int width = 1);
 
+// ASCII letters A to Z become a to z; every other byte stays as it is.
+constexpr char lower_ascii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string lower_ascii(std::string_view s);
+// Equal when ASCII letters are compared without regard to case.
+bool same_ignoring_case(std::string_view a, std::string_view b);
+bool ends_ignoring_case(std::string_view s, std::string_view suffix);
+
+// Without the ASCII white space (space, tab, line feed, vertical tab, form
+// feed, carriage return) at both ends.
+std::string_view trim(std::string_view s);
+// Without the character `c` at both ends.
+std::string_view trim(std::string_view s, char c);
+
 }  // namespace base

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/bytes.hpp"
 #include "base/text.hpp"
 #include "formats/pack.hpp"
 
@@ -13,11 +14,6 @@ namespace {
 constexpr std::string_view CONTAINER = "chunk container";
 constexpr std::size_t CHUNK_HEAD = 9;
 constexpr std::size_t FAN_HEAD = 12;
-
-std::uint32_t le32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 }  // namespace
 
@@ -42,17 +38,17 @@ Result<std::vector<Chunk>> parse(Bytes data) {
 std::optional<std::vector<std::uint8_t>> fan_block(Bytes data) {
   const std::size_t size = data.size();
   if (size < 4) return std::nullopt;
-  const std::uint32_t n = le32(data.data());
+  const std::uint32_t n = base::le32(data, 0);
   std::size_t p = 4;
   for (std::uint32_t i = 0; i < n; ++i) {
     if (p > size || size - p < CHUNK_HEAD) return std::nullopt;
-    const std::size_t len = le32(data.data() + p + 5);
+    const std::size_t len = base::le32(data, p + 5);
     if (len > static_cast<std::size_t>(-1) - p - CHUNK_HEAD) return std::nullopt;
     p += CHUNK_HEAD + len;
   }
   if (p > size || size - p < FAN_HEAD) return std::nullopt;
   if (std::memcmp(data.data() + p, FAN_MAGIC, sizeof FAN_MAGIC) != 0) return std::nullopt;
-  const std::size_t payload = le32(data.data() + p + 8);
+  const std::size_t payload = base::le32(data, p + 8);
   if (payload > size - p - FAN_HEAD) return std::nullopt;
   auto from = data.begin() + static_cast<std::ptrdiff_t>(p + FAN_HEAD);
   return std::vector<std::uint8_t>(from, from + static_cast<std::ptrdiff_t>(payload));
@@ -73,24 +69,14 @@ Result<PackedFan> load_packed_fan(Bytes packed) {
 
 namespace formats::save {
 
-namespace {
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int s = 0; s < 32; s += 8) out.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
-}  // namespace
-
 std::optional<FanFormat> FanFormat::find(std::span<const std::uint8_t> payload) {
   const std::size_t size = payload.size();
   constexpr std::size_t HEAD = 5;
   std::size_t p = 0;
   while (size - p >= HEAD) {
-    const std::uint8_t* h = payload.data() + p;
-    const std::size_t len = static_cast<std::size_t>(h[1]) | static_cast<std::size_t>(h[2]) << 8 |
-                            static_cast<std::size_t>(h[3]) << 16 | static_cast<std::size_t>(h[4]) << 24;
+    const std::size_t len = base::le32(payload, p + 1);
     if (len > size - p - HEAD) return std::nullopt;
-    if (h[0] == TAG && len >= LENGTH) {
+    if (payload[p] == TAG && len >= LENGTH) {
       cur::Cur c(payload.subspan(p + HEAD, LENGTH), "fan descriptor", false);
       FanFormat f;
       // The record holds at least LENGTH bytes, so these reads cannot fail.
@@ -110,13 +96,12 @@ std::vector<std::uint8_t> FanFormat::record_gangs(std::uint32_t blocks_x, std::u
   std::vector<std::uint8_t> out;
   out.reserve(5 + LENGTH);
   out.push_back(TAG);
-  put32(out, LENGTH);
-  out.push_back(static_cast<std::uint8_t>(VERSION));
-  out.push_back(static_cast<std::uint8_t>(VERSION >> 8));
-  put32(out, blocks_x);
-  put32(out, blocks_y);
+  base::put_u32(out, LENGTH);
+  base::put_u16(out, VERSION);
+  base::put_u32(out, blocks_x);
+  base::put_u32(out, blocks_y);
   out.push_back(gangs);
-  put32(out, 0);
+  base::put_u32(out, 0);
   return out;
 }
 

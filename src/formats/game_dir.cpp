@@ -7,8 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/bytes.hpp"
 #include "base/text.hpp"
-#include "formats/reader.hpp"
 #include "formats/settings.hpp"
 
 namespace formats {
@@ -31,7 +31,19 @@ Error m2(const fs::path& folder) {
 
 std::optional<std::string> env(const char* name) { return env_value(name); }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// Calls `f` with each entry of `dir` until it returns true. An entry that
+// cannot be read is passed over; a folder that cannot be opened has none.
+template <class F>
+void for_each_entry(const fs::path& dir, F f) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return;
+  for (fs::directory_iterator end; it != end;) {
+    if (f(it->path())) return;
+    it.increment(ec);
+    ec.clear();
+  }
+}
 
 bool has_parent(const fs::path& p) { return !p.empty() && p.has_relative_path(); }
 
@@ -43,23 +55,15 @@ Result<GameDir> from_folder_or_m2(const fs::path& r) {
 
 }  // namespace
 
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
 std::optional<fs::path> find_ignoring_case(const fs::path& dir, std::string_view name) {
-  std::error_code ec;
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-  if (ec) return std::nullopt;
-  for (fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) return std::nullopt;
-    std::string entry = it->path().filename().string();
-    if (same_ignoring_case(entry, name)) return dir / entry;
-  }
-  return std::nullopt;
+  std::optional<fs::path> found;
+  for_each_entry(dir.empty() ? fs::path(".") : dir, [&](const fs::path& p) {
+    std::string entry = p.filename().string();
+    if (!base::same_ignoring_case(entry, name)) return false;
+    found = dir / entry;
+    return true;
+  });
+  return found;
 }
 
 std::string_view missing_game_exe_message() { return M1; }
@@ -92,25 +96,22 @@ bool is_game_executable(const fs::path& p) {
   if (!bytes || bytes->size() < 64) return false;
   const auto& b = *bytes;
   if (b[0] != 'M' || b[1] != 'Z') return false;
-  std::uint64_t e = le32(b, 0x3C);
+  std::uint64_t e = base::le32(b, 0x3C);
   if (e + 26 > b.size()) return false;
   if (b[e] != 'P' || b[e + 1] != 'E' || b[e + 2] != 0 || b[e + 3] != 0) return false;
-  return le16(b, e + 4) == 0x014C && le16(b, e + 24) == 0x010B;
+  return base::le16(b, e + 4) == 0x014C && base::le16(b, e + 24) == 0x010B;
 }
 
 std::optional<fs::path> find_game_executable(const fs::path& folder) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  if (ec) return std::nullopt;
   std::optional<fs::path> found;
-  for (fs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;
-    const fs::path& p = it->path();
-    if (!same_ignoring_case(p.extension().string(), ".exe")) continue;
-    if (!is_game_executable(p)) continue;
-    if (found) return std::nullopt;
+  bool several = false;
+  for_each_entry(folder, [&](const fs::path& p) {
+    if (!base::same_ignoring_case(p.extension().string(), ".exe") || !is_game_executable(p)) return false;
+    several = found.has_value();
     found = p;
-  }
+    return several;
+  });
+  if (several) return std::nullopt;
   return found;
 }
 

@@ -43,8 +43,6 @@ struct GameDir {
 std::optional<std::filesystem::path> find_game_executable(const std::filesystem::path& folder);
 // 1,000,000 to 16,000,000 bytes, MZ/PE headers of a 32-bit Intel image.
 bool is_game_executable(const std::filesystem::path& p);
-// ASCII letters compare equal whatever their case; other bytes as they are.
-bool same_ignoring_case(std::string_view a, std::string_view b);
 // The first entry of `dir` (empty: the working folder) whose name equals
 // `name` ignoring ASCII letter case, joined to `dir`.
 std::optional<std::filesystem::path> find_ignoring_case(const std::filesystem::path& dir, std::string_view name);

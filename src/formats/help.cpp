@@ -1,16 +1,16 @@
 #include "formats/help.hpp"
 
+#include "base/bytes.hpp"
 namespace formats::help {
 
 Result<std::vector<Entry>> parse_index(std::span<const std::uint8_t> b) {
   if (b.size() < 2) return short_read(2, b.size(), "help idx");
-  std::size_t n = b[0] | (b[1] << 8);
+  std::size_t n = base::le16(b, 0);
   std::vector<Entry> out;
   for (std::size_t i = 0; i <= n; ++i) {
     std::size_t at = 2 + 4 * i;
     if (at + 4 > b.size()) return short_read(at + 4, b.size(), "help idx");
-    out.push_back({static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)),
-                   static_cast<std::uint16_t>(b[at + 2] | (b[at + 3] << 8))});
+    out.push_back({base::le16(b, at), base::le16(b, at + 2)});
   }
   return out;
 }

@@ -1,5 +1,7 @@
 #include "formats/reader.hpp"
 
+#include "base/bytes.hpp"
+
 namespace formats {
 
 Result<std::span<const std::uint8_t>> Reader::bytes(std::size_t offset, std::size_t n) const {
@@ -9,7 +11,7 @@ Result<std::span<const std::uint8_t>> Reader::bytes(std::size_t offset, std::siz
 
 Result<std::uint16_t> Reader::u16(std::size_t offset) const {
   TRY(auto b, bytes(offset, 2));
-  return le16(b, 0);
+  return base::le16(b, 0);
 }
 
 Result<std::int16_t> Reader::i16(std::size_t offset) const {
@@ -19,7 +21,7 @@ Result<std::int16_t> Reader::i16(std::size_t offset) const {
 
 Result<std::uint32_t> Reader::u32(std::size_t offset) const {
   TRY(auto b, bytes(offset, 4));
-  return le32(b, 0);
+  return base::le32(b, 0);
 }
 
 }  // namespace formats

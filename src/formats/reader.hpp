@@ -9,15 +9,6 @@
 
 namespace formats {
 
-// Unchecked little-endian values at `at`: the caller has made sure the
-// bytes are there.
-inline std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-inline std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(le16(b, at)) | static_cast<std::uint32_t>(le16(b, at + 2)) << 16;
-}
-
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> data, std::string_view what) : data_(data), what_(what) {}

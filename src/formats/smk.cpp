@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "base/bytes.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 
@@ -14,11 +15,6 @@ namespace {
 constexpr std::size_t MAX_DEPTH = 32;
 constexpr std::size_t MAX_SMALL_NODES = 4096;
 constexpr std::size_t MAX_BIG_NODES = 1'048'576;
-
-std::uint32_t le32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 std::unexpected<Error> bad_small() { return invalid("smk: bad 8-bit Huffman tree"); }
 std::unexpected<Error> bad_big() { return invalid("smk: bad 16-bit Huffman tree"); }
@@ -198,19 +194,19 @@ Result<Smk> Smk::parse(std::vector<std::uint8_t> data) {
   if (h[3] == '4') return invalid("smk: SMK4 not supported");
 
   Smk s;
-  s.width = le32(h + 4);
-  s.height = le32(h + 8);
-  s.frame_count = le32(h + 12);
-  auto rate = static_cast<std::int32_t>(le32(h + 16));
-  s.flags = le32(h + 20);
+  s.width = base::le32(data, 4);
+  s.height = base::le32(data, 8);
+  s.frame_count = base::le32(data, 12);
+  auto rate = static_cast<std::int32_t>(base::le32(data, 16));
+  s.flags = base::le32(data, 20);
   if (s.frame_count > MAX_FRAMES || s.width == 0 || s.width > MAX_DIMENSION || s.height == 0 ||
       s.height > MAX_DIMENSION)
     return invalid(base::cat("smk: size ", s.width, "x", s.height, ", ", s.frame_count, " frames"));
   // Absurd rates saturate instead of wrapping.
   std::int64_t us = rate > 0 ? std::int64_t{rate} * 1000 : rate < 0 ? -std::int64_t{rate} * 10 : 100'000;
   s.frame_us = static_cast<std::uint32_t>(std::min<std::int64_t>(us, std::numeric_limits<std::uint32_t>::max()));
-  std::uint32_t tree_size = le32(h + 52);
-  for (std::size_t t = 0; t < 7; ++t) s.tracks[t] = AudioTrack::from_word(le32(h + 72 + 4 * t));
+  std::uint32_t tree_size = base::le32(data, 52);
+  for (std::size_t t = 0; t < 7; ++t) s.tracks[t] = AudioTrack::from_word(base::le32(data, 72 + 4 * t));
 
   const std::uint64_t n = std::uint64_t{s.frame_count} + (s.flags & 1u);
   const std::uint64_t frames_at = HEADER_SIZE + 5 * n + tree_size;
@@ -222,7 +218,7 @@ Result<Smk> Smk::parse(std::vector<std::uint8_t> data) {
   for (std::uint64_t i = 0; i < n; ++i) {
     FrameEntry e;
     e.offset = offset;
-    e.size = le32(h + HEADER_SIZE + 4 * i) & ~3u;
+    e.size = base::le32(data, HEADER_SIZE + 4 * i) & ~3u;
     e.kind = h[HEADER_SIZE + 4 * n + i];
     offset += e.size;
     s.frames.push_back(e);
@@ -258,7 +254,7 @@ Result<FrameParts> Smk::parts(std::size_t index) const {
   for (std::size_t t = 0; t < 7; ++t) {
     if (!(e.kind & (2u << t))) continue;
     if (frame.size() - pos < 4) return too_long();
-    std::size_t len = std::max<std::size_t>(le32(frame.data() + pos), 4);
+    std::size_t len = std::max<std::size_t>(base::le32(frame, pos), 4);
     if (frame.size() - pos < len) return too_long();
     p.audio[t] = frame.subspan(pos + 4, len - 4);
     pos += len;
@@ -413,7 +409,7 @@ Result<void> decode_audio(Bytes chunk, const AudioTrack& track, std::vector<std:
     return {};
   }
   if (chunk.size() < 4) return short_read(4, chunk.size(), "smk");
-  const std::uint32_t unpacked = le32(chunk.data());
+  const std::uint32_t unpacked = base::le32(chunk, 0);
   if (unpacked > MAX_AUDIO_CHUNK)
     return invalid(base::cat("smk: audio chunk unpacks to ", unpacked, " bytes, more than ", MAX_AUDIO_CHUNK));
   BitReader bits(chunk.subspan(4));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/bytes.hpp"
 #include "base/text.hpp"
 #include "formats/cur.hpp"
 #include "formats/reader.hpp"
@@ -76,7 +77,7 @@ Result<Wav> parse_wav(Bytes wav) {
   if (wav.size() < 20) return invalid("WAV: no data chunk");
 
   Reader r(wav, "WAV");
-  auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(wav[at] | (wav[at + 1] << 8)); };
+  auto u16 = [&](std::size_t at) { return base::le16(wav, at); };
   Wav out;
   bool fmt = false;
   std::uint64_t at = 12;

@@ -1,5 +1,6 @@
 #include "formats/spr.hpp"
 
+#include "base/bytes.hpp"
 #include "base/text.hpp"
 #include "formats/reader.hpp"
 
@@ -15,12 +16,12 @@ Result<std::vector<Sprite>> parse(std::span<const std::uint8_t> bytes) {
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t e = 4 + 16 * static_cast<std::size_t>(i);
     Sprite s;
-    s.width = le16(bytes, e);
-    s.height = le16(bytes, e + 2);
-    s.x_offset = static_cast<std::int16_t>(le16(bytes, e + 4));
-    s.y_offset = static_cast<std::int16_t>(le16(bytes, e + 6));
-    s.centre_width = le16(bytes, e + 8);
-    s.lift = le16(bytes, e + 10);
+    s.width = base::le16(bytes, e);
+    s.height = base::le16(bytes, e + 2);
+    s.x_offset = static_cast<std::int16_t>(base::le16(bytes, e + 4));
+    s.y_offset = static_cast<std::int16_t>(base::le16(bytes, e + 6));
+    s.centre_width = base::le16(bytes, e + 8);
+    s.lift = base::le16(bytes, e + 10);
     if ((s.width & 0x8000) || (s.height & 0x8000))
       return invalid(base::cat("spr: sprite ", i, " has size ", static_cast<std::int16_t>(s.width), "x",
                                static_cast<std::int16_t>(s.height)));

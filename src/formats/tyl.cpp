@@ -1,5 +1,6 @@
 #include "formats/tyl.hpp"
 
+#include "base/bytes.hpp"
 #include "base/text.hpp"
 #include "formats/reader.hpp"
 
@@ -45,12 +46,12 @@ std::vector<LocationTile> parse_locations(std::span<const std::uint8_t> bytes) {
   out.reserve(bytes.size() / kLocationRecord);
   for (std::size_t at = 0; at + kLocationRecord <= bytes.size(); at += kLocationRecord) {
     auto rec = bytes.subspan(at, kLocationRecord);
-    std::uint16_t word = le16(rec, 1024);
+    std::uint16_t word = base::le16(rec, 1024);
     LocationTile t;
     t.pixels.assign(rec.begin(), rec.begin() + 1024);
     t.tag = word & 0x1FFF;
     t.layer = static_cast<std::uint8_t>(word >> 13);
-    t.extra = le16(rec, 1026);
+    t.extra = base::le16(rec, 1026);
     out.push_back(std::move(t));
   }
   return out;

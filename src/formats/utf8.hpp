@@ -6,7 +6,8 @@
 
 namespace formats::utf8 {
 
-// UTF-8 with every invalid sequence replaced by U+FFFD.
+// UTF-8 with every invalid sequence replaced by U+FFFD (each maximal
+// invalid prefix of a sequence becomes one replacement character).
 std::string decode_lossy(std::span<const std::uint8_t> bytes);
 
 // Latin-1: every byte is the code point of the same value.

@@ -11,15 +11,6 @@ namespace {
 
 bool blank(std::uint8_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool ends_with_ci(std::string_view s, std::string_view suffix) {
-  if (s.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i)
-    if (lower(s[s.size() - suffix.size() + i]) != suffix[i]) return false;
-  return true;
-}
-
 std::unexpected<Error> number_error(std::size_t at) {
   return invalid(base::cat("text table: expected a number at byte ", at));
 }
@@ -138,26 +129,21 @@ std::vector<std::uint8_t> decrypt(std::span<const std::uint8_t> bytes, const Key
   return out;
 }
 
-namespace {
-Result<std::vector<std::uint8_t>> read_twin(const GameDir& dir, const std::string& name) {
+Result<std::vector<std::uint8_t>> read_table_file(const GameDir& dir, std::string_view name) {
   TRY(auto bytes, dir.read(name));
+  if (!base::ends_ignoring_case(name, ".xtx")) return bytes;
   auto key = key_setting();
   if (!key) return std::unexpected(Error::io(base::cat(dir.path(name).string(), ": ", key.error())));
   decrypt_in_place(bytes, *key);
   return bytes;
 }
-}  // namespace
 
 Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name) {
   std::string n(name);
-  if (dir.exists(n)) {
-    if (ends_with_ci(n, ".xtx")) return read_twin(dir, n);
-    return dir.read(n);
-  }
+  if (dir.exists(n)) return read_table_file(dir, n);
   if (n.size() < 5) return std::unexpected(Error::io(base::cat(n, ": not found")));
   std::string stem = n.substr(0, n.size() - 4);
-  if (ends_with_ci(n, ".txt")) return read_twin(dir, stem + ".xtx");
-  return dir.read(stem + ".txt");
+  return read_table_file(dir, stem + (base::ends_ignoring_case(n, ".txt") ? ".xtx" : ".txt"));
 }
 
 }  // namespace formats::xtx

@@ -49,6 +49,10 @@ std::expected<Key, std::string> key_setting();
 std::vector<std::uint8_t> decrypt(std::span<const std::uint8_t> bytes, const Key& key);
 void decrypt_in_place(std::span<std::uint8_t> bytes, const Key& key);
 
+// The named file as it is, descrambled with key_setting() when its name
+// ends in ".xtx" (letter case aside).
+Result<std::vector<std::uint8_t>> read_table_file(const GameDir& dir, std::string_view name);
+
 // The named table, or its twin (".txt" <-> ".xtx") when it is missing;
 // twins come back descrambled with key_setting().
 Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name);

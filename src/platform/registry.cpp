@@ -9,6 +9,10 @@
 #include <fstream>
 #include <mutex>
 
+#include "base/bytes.hpp"
+#include "base/text.hpp"
+#include "base/utf8.hpp"
+
 namespace platform::registry {
 namespace {
 
@@ -21,14 +25,8 @@ std::mutex& store_mutex() {
   return m;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
+// Key and value names compare without regard to ASCII case.
+bool same_name(std::string_view a, std::string_view b) { return base::same_ignoring_case(a, b); }
 
 // A key path is names joined by backslashes; an empty name is invalid.
 bool valid_key(std::string_view key) {
@@ -290,55 +288,13 @@ bool set_values(std::string_view key, std::vector<Value> values) {
   return save(path, store);
 }
 
-void utf16_to_utf8(std::uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 // UTF-8 to UTF-16 units; invalid sequences become U+FFFD.
 std::vector<std::uint16_t> to_utf16(std::string_view s) {
   std::vector<std::uint16_t> out;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    auto b = static_cast<unsigned char>(s[i]);
-    std::uint32_t cp = 0xFFFD;
-    std::size_t len = 1;
-    if (b < 0x80) {
-      cp = b;
-    } else {
-      std::size_t need = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-      if (need && i + need <= s.size()) {
-        std::uint32_t v = b & (0xFF >> (need + 1));
-        bool ok = true;
-        for (std::size_t k = 1; k < need; ++k) {
-          auto c = static_cast<unsigned char>(s[i + k]);
-          if ((c & 0xC0) != 0x80) {
-            ok = false;
-            break;
-          }
-          v = (v << 6) | (c & 0x3F);
-        }
-        bool shortest = need == 2 || (need == 3 && v >= 0x800) || (need == 4 && v >= 0x10000);
-        if (ok && shortest && v <= 0x10FFFF && !(v >= 0xD800 && v < 0xE000)) {
-          cp = v;
-          len = need;
-        }
-      }
-    }
-    i += len;
+  for (std::size_t i = 0; i < s.size();) {
+    const base::utf8::Step st = base::utf8::next(s, i);
+    i += st.len;
+    std::uint32_t cp = st.cp;
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(std::uint16_t(0xD800 | (cp >> 10)));
@@ -368,8 +324,7 @@ std::string store_path() {
 std::optional<std::uint32_t> read_dword(std::string_view key, std::string_view name) {
   auto v = query(key, name);
   if (!v || v->type != REG_DWORD || v->data.size() != 4) return std::nullopt;
-  return std::uint32_t(v->data[0]) | std::uint32_t(v->data[1]) << 8 |
-         std::uint32_t(v->data[2]) << 16 | std::uint32_t(v->data[3]) << 24;
+  return base::le32(v->data, 0);
 }
 
 std::optional<std::string> read_string(std::string_view key, std::string_view name,
@@ -383,7 +338,7 @@ std::optional<std::string> read_string(std::string_view key, std::string_view na
   std::size_t units = std::min(max_units, v->data.size() / 2);
   std::vector<std::uint16_t> u;
   for (std::size_t i = 0; i < units; ++i) {
-    std::uint16_t c = std::uint16_t(v->data[2 * i] | v->data[2 * i + 1] << 8);
+    std::uint16_t c = base::le16(v->data, 2 * i);
     if (c == 0) break;
     u.push_back(c);
   }
@@ -396,7 +351,7 @@ std::optional<std::string> read_string(std::string_view key, std::string_view na
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;
     }
-    utf16_to_utf8(c, out);
+    base::utf8::append(out, c);
   }
   return out;
 }
@@ -404,10 +359,11 @@ std::optional<std::string> read_string(std::string_view key, std::string_view na
 bool write_dwords(std::string_view key,
                   const std::vector<std::pair<std::string, std::uint32_t>>& values) {
   std::vector<Value> vs;
-  for (const auto& [name, n] : values)
-    vs.push_back(Value{{}, name, REG_DWORD,
-                       {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16),
-                        std::uint8_t(n >> 24)}});
+  for (const auto& [name, n] : values) {
+    Value v{{}, name, REG_DWORD, {}};
+    base::put_u32(v.data, n);
+    vs.push_back(std::move(v));
+  }
   return set_values(key, std::move(vs));
 }
 
@@ -416,12 +372,8 @@ bool write_strings(std::string_view key,
   std::vector<Value> vs;
   for (const auto& [name, text] : values) {
     Value v{{}, name, REG_SZ, {}};
-    for (std::uint16_t c : to_utf16(text)) {
-      v.data.push_back(std::uint8_t(c));
-      v.data.push_back(std::uint8_t(c >> 8));
-    }
-    v.data.push_back(0);
-    v.data.push_back(0);
+    for (std::uint16_t c : to_utf16(text)) base::put_u16(v.data, c);
+    base::put_u16(v.data, 0);
     vs.push_back(std::move(v));
   }
   return set_values(key, std::move(vs));

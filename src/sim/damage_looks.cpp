@@ -1,6 +1,6 @@
 #include "sim/damage_looks.hpp"
 
-#include "formats/reader.hpp"
+#include "base/bytes.hpp"
 
 namespace sim::damage_looks {
 
@@ -12,7 +12,7 @@ DamageLooks DamageLooks::from_locations(const formats::locations::LocationsDat& 
     for (const auto& b : blocks) {
       Table table;
       for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = formats::le16(b, 2 * i);
+        table[i] = base::le16(b, 2 * i);
       d.tables[t].push_back(table);
     }
   }

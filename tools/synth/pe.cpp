@@ -2,18 +2,9 @@
 
 #include <cstring>
 
-namespace synth {
+#include "base/bytes.hpp"
 
-namespace {
-void put16(std::vector<std::uint8_t>& b, std::size_t o, std::uint32_t v) {
-  b[o] = static_cast<std::uint8_t>(v);
-  b[o + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::vector<std::uint8_t>& b, std::size_t o, std::uint32_t v) {
-  put16(b, o, v & 0xFFFF);
-  put16(b, o + 2, v >> 16);
-}
-}  // namespace
+namespace synth {
 
 PeImage PeImage::make(std::size_t file_size, std::vector<Section> sections, std::uint32_t image_base) {
   PeImage img;
@@ -26,22 +17,22 @@ PeImage PeImage::make(std::size_t file_size, std::vector<Section> sections, std:
   auto& b = img.bytes;
   b[0] = 'M';
   b[1] = 'Z';
-  put32(b, 0x3C, static_cast<std::uint32_t>(e));
+  base::store_u32(b, 0x3C, static_cast<std::uint32_t>(e));
   b[e] = 'P';
   b[e + 1] = 'E';
-  put16(b, e + 4, 0x014C);
-  put16(b, e + 6, static_cast<std::uint32_t>(img.sections.size()));
-  put16(b, e + 20, opt_size);
-  put16(b, e + 22, 0x0102);
-  put16(b, e + 24, 0x010B);
-  put32(b, e + 52, image_base);
+  base::store_u16(b, e + 4, 0x014C);
+  base::store_u16(b, e + 6, static_cast<std::uint32_t>(img.sections.size()));
+  base::store_u16(b, e + 20, opt_size);
+  base::store_u16(b, e + 22, 0x0102);
+  base::store_u16(b, e + 24, 0x010B);
+  base::store_u32(b, e + 52, image_base);
   std::size_t h = e + 24 + opt_size;
   for (const Section& s : img.sections) {
     std::memcpy(&b[h], s.name.data(), s.name.size() < 8 ? s.name.size() : 8);
-    put32(b, h + 8, s.raw_size);
-    put32(b, h + 12, s.rva);
-    put32(b, h + 16, s.raw_size);
-    put32(b, h + 20, s.raw_offset);
+    base::store_u32(b, h + 8, s.raw_size);
+    base::store_u32(b, h + 12, s.rva);
+    base::store_u32(b, h + 16, s.raw_size);
+    base::store_u32(b, h + 20, s.raw_offset);
     h += 40;
   }
   return img;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/bytes.hpp"
 #include "formats/chunks.hpp"
 #include "formats/utf8.hpp"
 
@@ -49,17 +50,13 @@ namespace formats::save::write_chunks {
 
 namespace {
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int s = 0; s < 32; s += 8) out.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
 void put_blob(std::vector<std::uint8_t>& out, const std::optional<std::vector<std::uint8_t>>& b) {
   if (!b) {
     out.push_back(0);
     return;
   }
   out.push_back(1);
-  put32(out, static_cast<std::uint32_t>(b->size()));
+  base::put_u32(out, static_cast<std::uint32_t>(b->size()));
   out.insert(out.end(), b->begin(), b->end());
 }
 
@@ -68,7 +65,7 @@ void put_blob(std::vector<std::uint8_t>& out, const std::optional<std::vector<st
 std::vector<std::uint8_t> version(const header::Version& v) {
   std::vector<std::uint8_t> out;
   out.reserve(4 + v.raw.size());
-  put32(out, static_cast<std::uint32_t>(v.raw.size()));
+  base::put_u32(out, static_cast<std::uint32_t>(v.raw.size()));
   out.insert(out.end(), v.raw.begin(), v.raw.end());
   return out;
 }
@@ -76,7 +73,7 @@ std::vector<std::uint8_t> version(const header::Version& v) {
 std::vector<std::uint8_t> settings(const header::Settings& s) {
   std::vector<std::uint8_t> out;
   out.reserve(42);
-  for (std::uint32_t v : {s.v_00, s.v_04, s.v_08, s.v_0c, s.v_10, s.v_14, s.v_18, s.v_1c, s.v_20, s.v_24}) put32(out, v);
+  for (std::uint32_t v : {s.v_00, s.v_04, s.v_08, s.v_0c, s.v_10, s.v_14, s.v_18, s.v_1c, s.v_20, s.v_24}) base::put_u32(out, v);
   put_blob(out, s.blob_a);
   put_blob(out, s.blob_b);
   return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/bytes.hpp"
 #include "base/text.hpp"
 #include "formats/pack_write.hpp"
 #include "formats/save/layout.hpp"
@@ -170,8 +171,7 @@ ExtPayload without_descriptors(const ExtPayload& payload) {
   bool dropped = false;
   std::size_t p = 0;
   while (in.size() - p >= 5) {
-    std::size_t len = static_cast<std::size_t>(in[p + 1]) | static_cast<std::size_t>(in[p + 2]) << 8 |
-                      static_cast<std::size_t>(in[p + 3]) << 16 | static_cast<std::size_t>(in[p + 4]) << 24;
+    std::size_t len = base::le32(in, p + 1);
     if (len > in.size() - p - 5) break;  // not a record: the rest is kept as it is
     if (in[p] == FanFormat::TAG && len >= FanFormat::LENGTH) {
       dropped = true;

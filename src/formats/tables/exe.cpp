@@ -2,9 +2,9 @@
 
 #include <mutex>
 
+#include "base/bytes.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "formats/reader.hpp"
 #include "formats/tables/exe_news.hpp"
 
 namespace formats::tables::exe {
@@ -269,17 +269,17 @@ using Image = std::span<const std::uint8_t>;
 // File offset of `va` (with `len` bytes after it when `whole`).
 std::optional<std::uint64_t> find_va(Image b, std::uint32_t va, std::size_t len, bool whole) {
   if (b.size() < 64) return std::nullopt;
-  std::uint64_t e = le32(b, 0x3C);
+  std::uint64_t e = base::le32(b, 0x3C);
   if (e + 8 > b.size() || e + 22 > b.size() || e + 56 > b.size()) return std::nullopt;
-  std::uint32_t count = le16(b, e + 6);
+  std::uint32_t count = base::le16(b, e + 6);
   if (count == 0) return std::nullopt;
-  std::uint32_t base = le32(b, e + 52);
-  std::uint64_t h = e + 24 + le16(b, e + 20);
+  std::uint32_t image_base = base::le32(b, e + 52);
+  std::uint64_t h = e + 24 + base::le16(b, e + 20);
   for (std::uint32_t i = 0; i < count; ++i, h += 40) {
     if (h + 24 > b.size()) return std::nullopt;
-    std::uint32_t start = base + le32(b, h + 12);
-    std::uint32_t raw_size = le32(b, h + 16);
-    std::uint32_t raw_off = le32(b, h + 20);
+    std::uint32_t start = image_base + base::le32(b, h + 12);
+    std::uint32_t raw_size = base::le32(b, h + 16);
+    std::uint32_t raw_off = base::le32(b, h + 20);
     if (va < start) continue;
     std::uint64_t d = va - start;
     if (whole ? d + len > raw_size : d >= raw_size) continue;

@@ -14,8 +14,8 @@
 
 namespace formats::tables {
 
-// formats::xtx::load, then a letter-case-blind search for the name and for
-// its ".xtx" twin. When neither exists, the error names both.
+// formats::xtx::load, then the name or its ".xtx" twin, whichever exists
+// (letter case aside). When neither exists, the error names both.
 Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name);
 
 // `count` records of T, one after another from the start of the table.

@@ -1,15 +1,13 @@
 #include "formats/tables/text.hpp"
 
+#include "base/bytes.hpp"
+
 #include "formats/tables/read.hpp"
 #include "formats/xtx.hpp"
 
 namespace formats::tables::text {
 
 namespace {
-
-void put32(std::array<std::uint8_t, 104>& b, std::size_t o, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[o + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // Up to 13 characters of a UTF-8 text as Latin-1 bytes; the rest stays zero.
 void put_name(std::array<std::uint8_t, 104>& b, std::size_t o, const std::string& s) {
@@ -112,23 +110,23 @@ Result<std::vector<HallOfFameEntry>> HallOfFameEntry::parse_all(std::span<const 
 
 std::array<std::uint8_t, 104> HallOfFameEntry::record(std::int32_t position) const {
   std::array<std::uint8_t, 104> b{};
-  put32(b, 0, static_cast<std::uint32_t>(score));
-  put32(b, 4, static_cast<std::uint32_t>(blocks));
-  put32(b, 8, static_cast<std::uint32_t>(people));
-  put32(b, 12, static_cast<std::uint32_t>(worth));
-  put32(b, 16, static_cast<std::uint32_t>(value5));
+  base::store_u32(b, 0, static_cast<std::uint32_t>(score));
+  base::store_u32(b, 4, static_cast<std::uint32_t>(blocks));
+  base::store_u32(b, 8, static_cast<std::uint32_t>(people));
+  base::store_u32(b, 12, static_cast<std::uint32_t>(worth));
+  base::store_u32(b, 16, static_cast<std::uint32_t>(value5));
   put_name(b, 20, first_name);
   put_name(b, 34, last_name);
   put_name(b, 48, nickname);
   b[64] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value6) | 0x80);
   b[65] = static_cast<std::uint8_t>(value7);
-  put32(b, 72, 30);
+  base::store_u32(b, 72, 30);
   auto f = [&](int i) { return static_cast<std::uint32_t>(face[i]); };
   std::uint32_t code = (f(0) & 63) | ((f(1) << 6) & 255) | ((f(2) & 7) << 8) | ((f(3) & 1) << 11) |
                        ((f(4) << 12) & 65535) | 32768;
-  put32(b, 76, code);
-  put32(b, 80, static_cast<std::uint32_t>(position));
-  put32(b, 100, 1);
+  base::store_u32(b, 76, code);
+  base::store_u32(b, 80, static_cast<std::uint32_t>(position));
+  base::store_u32(b, 100, 1);
   return b;
 }
 

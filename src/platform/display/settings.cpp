@@ -2,23 +2,10 @@
 
 #include <cstdio>
 
+#include "base/text.hpp"
+
 namespace platform::display {
 namespace {
-
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trim(std::string_view s, bool (*drop)(char)) {
-  while (!s.empty() && drop(s.front())) s.remove_prefix(1);
-  while (!s.empty() && drop(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string fold(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
 
 void apply_display(Settings& s, std::string_view value) {
   if (auto m = scale_mode::parse(value)) {
@@ -48,7 +35,7 @@ std::optional<ScaleMode> from_code(std::uint32_t code) {
 }
 
 std::optional<ScaleMode> parse(std::string_view text) {
-  std::string w = fold(trim(text, blank));
+  std::string w = base::lower_ascii(base::trim(text));
   if (w == "integer" || w == "int" || w == "pixel" || w == "pixels" || w == "whole")
     return ScaleMode::Integer;
   if (w == "fit" || w == "aspect" || w == "4:3") return ScaleMode::Fit;
@@ -61,9 +48,7 @@ std::optional<ScaleMode> parse(std::string_view text) {
 namespace sampling {
 
 std::optional<Sampling> parse(std::string_view text) {
-  std::string_view t = trim(text, blank);
-  t = trim(t, [](char c) { return c == '"'; });
-  std::string w = fold(trim(t, blank));
+  std::string w = base::lower_ascii(base::trim(base::trim(base::trim(text), '"')));
   for (char& c : w)
     if (c == '_') c = '-';
   if (w == "sharp" || w == "nearest" || w == "none" || w == "off") return Sampling::Sharp;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.hpp"
 #include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/objects/person_route.hpp"
@@ -29,9 +30,7 @@ struct Type1A {
   // The ring value of the current slot, or of `back` slots before it.
   std::uint32_t tax_cut(std::size_t back = 0) const {
     std::size_t at = (4 * (static_cast<std::size_t>(tax_cut_index) + 16 - back % 16)) % 64;
-    return static_cast<std::uint32_t>(tax_cut_history[at]) | static_cast<std::uint32_t>(tax_cut_history[at + 1]) << 8 |
-           static_cast<std::uint32_t>(tax_cut_history[at + 2]) << 16 |
-           static_cast<std::uint32_t>(tax_cut_history[at + 3]) << 24;
+    return base::le32(tax_cut_history, at);
   }
 };
 
