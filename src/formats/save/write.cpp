@@ -105,6 +105,11 @@ struct RecordRules {
   void operator()(const o::chunks::Str8& s) {
     if (s.bytes.size() > 255) fail(base::cat("a text holds ", s.bytes.size(), " bytes (at most 255)"));
   }
+  // A crime event's lists are stored with a count byte.
+  void operator()(const refs::CrimeEventRefs& e) {
+    for (std::size_t n : {e.links_3c.size(), e.ids_10.size(), e.links_1c.size()})
+      if (n > 255) fail(base::cat("a crime event's reference list holds ", n, " entries (at most 255)"));
+  }
 };
 
 }  // namespace
@@ -159,6 +164,7 @@ Result<void> check(const Save& s) {
   for (const auto& b : c.blocks) objects::walk(b, rules);
   objects::walk(s.names_used, rules);
   objects::walk(ob, rules);
+  objects::walk(s.refs, rules);
   if (rules.broken) return bad(*rules.broken);
   return {};
 }

@@ -187,6 +187,10 @@ TEST(SaveFile, BrokenRulesAreRefusedBeforeWriting) {
       {"fixed", [](fs::Save& s) { s.game.economy.illegal.v.pop_back(); }, "a fixed list holds 14 values instead of 15"},
       {"tree", [](fs::Save& s) { s.objects.chunk6.gang.gang.tree.root->children.resize(256); },
        "a goal-tree node has 256 children (at most 255)"},
+      {"event ids", [](fs::Save& s) { s.refs.t21->events.at(0).ids_10.resize(256); },
+       "a crime event's reference list holds 256 entries (at most 255)"},
+      {"event links", [](fs::Save& s) { s.refs.t22->events.at(0).links_1c.resize(300); },
+       "a crime event's reference list holds 300 entries (at most 255)"},
   };
   for (const auto& c : cases) {
     fs::Save s = make({4, 6, 4, true, 1});

@@ -18,8 +18,8 @@ void R::ids(W& w, const IdList& v) {
   for (auto id : v) w.u32(id);
 }
 
-// A crime event's lists hold at most 255 entries; longer ones are cut there so
-// that the count byte matches what follows.
+// A crime event's lists hold at most 255 entries (the save writer refuses
+// longer ones); the count byte always matches what follows.
 void R::links(W& w, const std::vector<EventLink>& v) {
   std::size_t n = std::min<std::size_t>(v.size(), 255);
   w.u8(static_cast<std::uint8_t>(n));
