@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formats/tables/install_dir.hpp"
 #include "support/scoped.hpp"
 #include "synth/pe.hpp"
@@ -45,13 +47,20 @@ TEST(GameExecutable, SizeBoundsAndHeaders) {
   EXPECT_FALSE(with([](auto& b) { b[0x80 + 2] = 1; }));          // "PE" not followed by zeros
   EXPECT_FALSE(with([](auto& b) { b[0x80 + 4] = 0x64; }));       // another machine
   EXPECT_FALSE(with([](auto& b) { b[0x80 + 24] = 0x0B; b[0x80 + 25] = 2; }));  // 64-bit image
-  // Header pointer so near the end that the optional-header magic lies past it.
-  EXPECT_FALSE(with([](auto& b) {
-    std::uint32_t e = static_cast<std::uint32_t>(b.size() - 25);
-    for (int i = 0; i < 4; ++i) b[0x3C + i] = static_cast<std::uint8_t>(e >> (8 * i));
-    b[e] = 'P';
-    b[e + 1] = 'E';
-  }));
+  // A header pointer near the end: the optional-header magic must still fit
+  // (its last byte at e + 25).
+  for (std::size_t from_end : {26, 25}) {
+    EXPECT_EQ(with([&](auto& b) {
+      std::uint32_t e = static_cast<std::uint32_t>(b.size() - from_end);
+      for (int i = 0; i < 4; ++i) b[0x3C + i] = static_cast<std::uint8_t>(e >> (8 * i));
+      std::fill(b.begin() + e, b.end(), 0);
+      b[e] = 'P';
+      b[e + 1] = 'E';
+      b[e + 4] = 0x4C;
+      b[e + 5] = 0x01;
+      if (e + 25 < b.size()) b[e + 24] = 0x0B, b[e + 25] = 0x01;
+    }), from_end == 26) << from_end;
+  }
   EXPECT_FALSE(with([](auto& b) { for (int i = 0; i < 4; ++i) b[0x3C + i] = 0xFF; }));
   EXPECT_FALSE(formats::is_game_executable(t / "missing.exe"));
   EXPECT_FALSE(formats::is_game_executable(t.path()));

@@ -237,6 +237,10 @@ TEST(RefsPolice, DockGroupEvents) {
   p::Type23 g;
   auto r = whole(LeBytes().zeros(9).u32(0), [&](Cur& c) { return refs::t23(c, g); });
   EXPECT_TRUE(r.events.empty());
+  // The count is signed: a negative one reads no pairs.
+  EXPECT_TRUE(whole(LeBytes().zeros(9).u32(0xFFFFFFFE), [&](Cur& c) { return refs::t23(c, g); }).events.empty());
+  auto one = whole(LeBytes().zeros(9).u32(1).u32(7).u32(8), [&](Cur& c) { return refs::t23(c, g); });
+  EXPECT_EQ(one.events, (std::vector<refs::EventPair>{{7, 8}}));
   // A count past the data reads pairs until the bytes run out; nothing is reserved.
   EXPECT_EQ(fails(LeBytes().zeros(9).u32(0x7FFFFFFF).u32(1).u32(2).u32(3), [&](Cur& c) { return refs::t23(c, g); }),
             "save chunk 12: need 29 bytes, have 25");

@@ -162,9 +162,9 @@ TEST(HoodTables, CountsWeightsAndPairs) {
   auto two = hoods::Hood::parse_all(b("2 " + numbers(1, 20) + "256 -1 " + numbers(2, 21) + "43"));
   ASSERT_TRUE(two);
   ASSERT_EQ(two->size(), 2u);
-  EXPECT_EQ((*two)[0].t21, 0);
-  EXPECT_EQ((*two)[1].t1, 255);
-  EXPECT_EQ((*two)[1].t21, 21);
+  // Every field in its place: t21 of the first wraps to 0, t1 of the second to 255.
+  EXPECT_EQ((*two)[0], (hoods::Hood{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0}));
+  EXPECT_EQ((*two)[1], (hoods::Hood{255, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
 
   auto g = hoods::CharacterGeneration::parse(b("2\n10 0 0 " + numbers(1, 20) + "\n30 1 1 " + numbers(1, 20)));
   ASSERT_TRUE(g);

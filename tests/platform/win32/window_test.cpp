@@ -337,6 +337,25 @@ TEST_F(WindowTest, SnapSizing) {
   r = {0, 0, 20, 20};
   snap_sizing(6, r, 16, 39);
   EXPECT_EQ(r, (WinRect{0, 0, 656, 519}));  // a factor of 0 snaps to 1
+
+  // The other edges: the side dragged follows the pointer's factor (left:
+  // the width's, top: the height's), a corner the larger one, and the sides
+  // named by the edge move. Wide: factors 2 x 1; tall: 1 x 2.
+  const WinRect wide{500, 500, 1900, 1100}, tall{500, 500, 1100, 1500};
+  struct Case {
+    std::uint64_t edge;
+    WinRect from, want;
+  } cases[] = {
+      {1, tall, {444, 500, 1100, 1019}},   // left
+      {3, wide, {500, 581, 1156, 1100}},   // top
+      {5, tall, {500, 501, 1796, 1500}},   // top-right
+      {7, tall, {-196, 500, 1100, 1499}},  // bottom-left
+  };
+  for (const Case& c : cases) {
+    r = c.from;
+    snap_sizing(c.edge, r, 16, 39);
+    EXPECT_EQ(r, c.want) << c.edge;
+  }
 }
 
 TEST_F(WindowTest, TraceLinesAndMessageBox) {
