@@ -256,3 +256,23 @@ TEST(NamedLinks, LinkedOrdersByTheFirstPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(World, ACopyIsWholeWithANewStoreEpoch) {
+  World w = world_fx::world_of({obj(Class::Gang, 3), obj(Class::Hood)});
+  w.tile_links.push_link({1, 2, To{0}, Null{}});
+  ASSERT_TRUE(w.tile_links.names_2c(0));
+  w.rng.state = 99;
+  w.lt_flag_set(1, 1);
+  World c = w;
+  EXPECT_NE(c.objects.epoch(), w.objects.epoch());
+  EXPECT_TRUE(c.objects == w.objects);
+  EXPECT_TRUE(c.tile_links.names_2c(0));
+  EXPECT_EQ(c.rng.state, 99u);
+  EXPECT_TRUE(c.lt_flag(1, 1));
+  c.obj_mut(1).data.actor()->game_id = 8;
+  EXPECT_EQ(w.objects[1].data.game_id(), 0u);
+}
+
+}  // namespace
