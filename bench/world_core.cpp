@@ -135,30 +135,30 @@ void BM_MapRemove(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * OBJECTS);
 }
 
-void BM_IdSetInsert(benchmark::State& state) {
+// The id sets against std::unordered_set: the same operations on both.
+template <class Set>
+void BM_Insert(benchmark::State& state) {
   auto ids = order(IDS);
   for (auto _ : state) {
-    IdSet s;
+    Set s;
     for (auto i : ids) s.insert(i);
     benchmark::DoNotOptimize(s.size());
   }
   state.SetItemsProcessed(state.iterations() * IDS);
 }
 
-void BM_SetInsert(benchmark::State& state) {
-  auto ids = order(IDS);
-  for (auto _ : state) {
-    std::unordered_set<std::uint32_t> s;
-    for (auto i : ids) s.insert(i);
-    benchmark::DoNotOptimize(s.size());
-  }
-  state.SetItemsProcessed(state.iterations() * IDS);
-}
-
-// Every other id is a member; each test asks for all ids in scattered order.
-void BM_IdSetTest(benchmark::State& state) {
-  IdSet s;
+// Every other id is a member.
+template <class Set>
+Set halves() {
+  Set s;
   for (std::uint32_t i = 0; i < IDS; i += 2) s.insert(i);
+  return s;
+}
+
+// Asks for every id in scattered order.
+template <class Set>
+void BM_Test(benchmark::State& state) {
+  Set s = halves<Set>();
   auto ids = order(IDS);
   for (auto _ : state) {
     std::uint32_t n = 0;
@@ -168,32 +168,9 @@ void BM_IdSetTest(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * IDS);
 }
 
-void BM_SetTest(benchmark::State& state) {
-  std::unordered_set<std::uint32_t> s;
-  for (std::uint32_t i = 0; i < IDS; i += 2) s.insert(i);
-  auto ids = order(IDS);
-  for (auto _ : state) {
-    std::uint32_t n = 0;
-    for (auto i : ids) n += s.count(i);
-    benchmark::DoNotOptimize(n);
-  }
-  state.SetItemsProcessed(state.iterations() * IDS);
-}
-
-void BM_IdSetIterate(benchmark::State& state) {
-  IdSet s;
-  for (std::uint32_t i = 0; i < IDS; i += 2) s.insert(i);
-  for (auto _ : state) {
-    std::uint64_t sum = 0;
-    for (auto i : s) sum += i;
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * IDS / 2);
-}
-
-void BM_SetIterate(benchmark::State& state) {
-  std::unordered_set<std::uint32_t> s;
-  for (std::uint32_t i = 0; i < IDS; i += 2) s.insert(i);
+template <class Set>
+void BM_Iterate(benchmark::State& state) {
+  Set s = halves<Set>();
   for (auto _ : state) {
     std::uint64_t sum = 0;
     for (auto i : s) sum += i;
@@ -220,12 +197,13 @@ BENCHMARK(BM_StoreGet);
 BENCHMARK(BM_MapGet);
 BENCHMARK(BM_StoreRemove);
 BENCHMARK(BM_MapRemove);
-BENCHMARK(BM_IdSetInsert);
-BENCHMARK(BM_SetInsert);
-BENCHMARK(BM_IdSetTest);
-BENCHMARK(BM_SetTest);
-BENCHMARK(BM_IdSetIterate);
-BENCHMARK(BM_SetIterate);
+using StdSet = std::unordered_set<std::uint32_t>;
+BENCHMARK(BM_Insert<IdSet>);
+BENCHMARK(BM_Insert<StdSet>);
+BENCHMARK(BM_Test<IdSet>);
+BENCHMARK(BM_Test<StdSet>);
+BENCHMARK(BM_Iterate<IdSet>);
+BENCHMARK(BM_Iterate<StdSet>);
 BENCHMARK(BM_GameRngNext);
 
 }  // namespace
