@@ -10,32 +10,45 @@
 
 namespace formats {
 
-namespace {
-
-// Value of `key` in ./tolvane.toml: text after the first '=', trimmed, with
-// the double quotes at both ends removed.
-std::optional<std::string> config_file_value_impl(std::string_view key) {
+std::optional<std::string> config_text() {
   std::ifstream in("tolvane.toml", std::ios::binary);
   if (!in) return std::nullopt;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad() || !base::utf8::valid(text)) return std::nullopt;
+  return text;
+}
+
+std::vector<ConfigLine> config_lines(std::string_view text) {
+  std::vector<ConfigLine> out;
   std::string_view rest = text;
   while (!rest.empty()) {
     auto nl = rest.find('\n');
     std::string_view line = rest.substr(0, nl);
     rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      char c = line[i];
+      if (c == '"') quoted = !quoted;
+      if (c == '#' && !quoted && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+        line = line.substr(0, i);
+        break;
+      }
+    }
     auto eq = line.find('=');
     if (eq == std::string_view::npos) continue;
-    if (base::trim(line.substr(0, eq)) != key) continue;
-    return std::string(base::trim(base::trim(line.substr(eq + 1)), '"'));
+    out.push_back({base::trim(line.substr(0, eq)), line.substr(eq + 1)});
   }
-  return std::nullopt;
+  return out;
 }
 
-}  // namespace
-
-std::optional<std::string> config_file_value(std::string_view key) { return config_file_value_impl(key); }
+std::optional<std::string> config_file_value(std::string_view key) {
+  auto text = config_text();
+  if (!text) return std::nullopt;
+  for (const ConfigLine& l : config_lines(*text))
+    if (l.key == key) return std::string(base::trim(base::trim(l.value), '"'));
+  return std::nullopt;
+}
 
 std::optional<std::string> env_value(const char* name) {
   const char* v = std::getenv(name);

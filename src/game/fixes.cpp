@@ -1,0 +1,235 @@
+#include "game/fixes.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <mutex>
+
+#include "base/text.hpp"
+#include "formats/settings.hpp"
+#include "sim/actions.hpp"
+#include "sim/building_construct.hpp"
+#include "sim/building_remove.hpp"
+#include "sim/captive_week.hpp"
+#include "sim/car_riders.hpp"
+#include "sim/crime_events.hpp"
+#include "sim/election_shares.hpp"
+#include "sim/election_week.hpp"
+#include "sim/gang_ai_turn.hpp"
+#include "sim/gang_week_update.hpp"
+#include "sim/new_city/steps.hpp"
+#include "sim/new_city/switches.hpp"
+#include "sim/order_run.hpp"
+#include "sim/path/switches.hpp"
+#include "sim/police_week.hpp"
+#include "sim/succession.hpp"
+#include "sim/takings/lt_week.hpp"
+#include "sim/tick/goals/switches.hpp"
+#include "sim/tick/lawyer_orders.hpp"
+#include "sim/world/save_out.hpp"
+#include "sim/world/tile_people.hpp"
+
+namespace game::fixes {
+
+namespace {
+
+constexpr std::array<std::string_view, 96> CATALOGUE = {
+    "GA1",  "GN1",  "GL1",  "G4",   "G5",   "G7",   "GC1",  "K7",   "GS1",  "GT1",  "GB2",  "GB3",
+    "GO5",  "GP4",  "GP5",  "GP6",  "GU3",  "GA2",  "GA3",  "GA4",  "GA5",  "GA6",  "GA7",  "GA10",
+    "GA12", "GA15", "GA16", "GA17", "GA22", "GA23", "GO3",  "G8",   "GE1",  "GP1",  "GP2",  "GA14",
+    "GA19", "GA21", "QZ4",  "QZ5",  "GL2",  "GL3",  "GW5",  "OD1",  "GU4",  "GP7",  "GA26", "GU5",
+    "GL4",  "GA27", "GM3",  "QZ7",  "GZ1",  "GU2",  "GU9",  "GU10", "GU12", "GY1",  "GA9",  "QZ9",
+    "QZ10", "QZ11", "GL5",  "QZ12", "NC1",  "NC2",  "GW10", "GU13", "GU14", "QZ13", "GU15", "GU16",
+    "GU18", "GU19", "GU20", "GL6",  "GP8",  "GW12", "GU22", "GU23", "GU24", "GU25", "GU27", "GU28",
+    "GZ3",  "GA11", "GA13", "GB4",  "GB7",  "GB8",  "GW6",  "GM2",  "GK1",  "QZ1",  "GQ10", "GQ4"};
+
+#define TVN_SWITCH(id, ns, name) \
+  Receiver { id, ns::set_##name, ns::name }
+constexpr std::array<Receiver, 23> SWITCHES = {{
+    TVN_SWITCH("QZ4", sim::building_construct, fix_dock_cover),
+    TVN_SWITCH("QZ5", sim::building_construct, fix_inner_pos),
+    TVN_SWITCH("GL4", sim::election_week, fix_gl4),
+    TVN_SWITCH("GA26", sim::gang_ai_turn, fix_ga26),
+    TVN_SWITCH("GA27", sim::order_run, fix_ga27),
+    TVN_SWITCH("GM3", sim::tick::goals, fix_gm3),
+    TVN_SWITCH("GM2", sim::path, fix_gm2),
+    TVN_SWITCH("QZ7", sim::car_riders, fix_qz7),
+    TVN_SWITCH("GZ1", sim::captive_week, fix_gz1),
+    TVN_SWITCH("QZ1", sim::succession, fix_qz1),
+    TVN_SWITCH("QZ9", sim::succession, fix_qz9),
+    TVN_SWITCH("QZ10", sim::police_week, fix_qz10),
+    TVN_SWITCH("QZ11", sim::world::tile_people, fix_qz11),
+    TVN_SWITCH("GL5", sim::tick::lawyer_orders, fix_gl5),
+    TVN_SWITCH("QZ12", sim::building_remove, fix_qz12),
+    TVN_SWITCH("QZ13", sim::election_shares, fix_qz13),
+    TVN_SWITCH("NC1", sim::new_city, fix_nc1),
+    TVN_SWITCH("NC2", sim::new_city::steps, fix_nc2),
+    TVN_SWITCH("GW10", sim::takings::lt_week, fix_gw10),
+    TVN_SWITCH("GL6", sim::gang_week_update, fix_gl6),
+    TVN_SWITCH("GP8", sim::crime_events, fix_gp8),
+    TVN_SWITCH("GW12", sim::actions, fix_gw12),
+    TVN_SWITCH("GZ3", sim::world::save_out, fix_gz3),
+}};
+#undef TVN_SWITCH
+
+// The code point at `i` of a UTF-8 text and its length; a byte that starts
+// no valid sequence counts as itself.
+std::pair<std::uint32_t, std::size_t> code_point(std::string_view s, std::size_t i) {
+  auto b = [&](std::size_t k) { return std::uint8_t(s[k]); };
+  std::uint8_t c = b(i);
+  std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (n == 1 || i + n > s.size()) return {c, 1};
+  std::uint32_t cp = c & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((b(i + k) & 0xC0) != 0x80) return {c, 1};
+    cp = (cp << 6) | (b(i + k) & 0x3F);
+  }
+  return {cp, n};
+}
+
+bool unicode_space(std::uint32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool separator(std::uint32_t c) { return c == '"' || c == ',' || c == '[' || c == ']' || unicode_space(c); }
+
+// The pieces between separators, upper-cased.
+std::vector<std::string> tokens(std::string_view text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (std::size_t i = 0; i < text.size();) {
+    auto [cp, n] = code_point(text, i);
+    if (separator(cp)) {
+      if (!cur.empty()) out.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      for (std::size_t k = 0; k < n; ++k) {
+        char ch = text[i + k];
+        cur.push_back(ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch);
+      }
+    }
+    i += n;
+  }
+  if (!cur.empty()) out.push_back(std::move(cur));
+  return out;
+}
+
+std::string_view trim_quotes(std::string_view v) {
+  v = trim_blanks(v);
+  while (!v.empty() && v.front() == '"') v.remove_prefix(1);
+  while (!v.empty() && v.back() == '"') v.remove_suffix(1);
+  return v;
+}
+
+bool says_true(std::string_view v) { return lower_ascii(trim_quotes(v)) == "true"; }
+
+struct Global {
+  std::mutex lock;
+  std::optional<FixSet> set;
+};
+Global& global_cell() {
+  static Global g;
+  return g;
+}
+
+}  // namespace
+
+std::span<const std::string_view> catalogue() { return CATALOGUE; }
+
+std::span<const Receiver> switches() { return SWITCHES; }
+
+bool in_catalogue(std::string_view id) { return std::ranges::find(CATALOGUE, id) != CATALOGUE.end(); }
+
+bool FixSet::has(std::string_view id) const { return ids.find(std::string(id)) != ids.end(); }
+
+std::vector<std::string> FixSet::unknown() const {
+  std::vector<std::string> out;
+  for (const std::string& id : ids)
+    if (!in_catalogue(id)) out.push_back(id);
+  return out;
+}
+
+std::vector<std::string> FixSet::all() { return {CATALOGUE.begin(), CATALOGUE.end()}; }
+
+FixSet FixSet::original() { return {}; }
+
+TickOptions FixSet::tick_options() const {
+  auto h = [&](std::string_view id) { return has(id); };
+  return {h("GK1"), h("GS1"), h("GT1"), h("GB2"), h("GB3"),  h("GB4"), h("GB7"), h("GB8"),
+          h("GO5"), h("GP6"), h("GP4"), h("OD1"), h("GY1"), h("GQ10"), h("GQ4"), h("GC1")};
+}
+
+WeekOptions FixSet::week_options() const {
+  auto h = [&](std::string_view id) { return has(id); };
+  WeekOptions w;
+  w.planning = {h("GO3"),  h("GA15"), h("GA2"),  h("GA3"),  h("GA4"),  h("GA5"),  h("GA6"),
+                h("GA7"),  h("GA10"), h("GA12"), h("GA16"), h("GA17"), h("GA22"), h("GA23"),
+                h("GA14"), h("GA19"), h("GA21"), h("GA9"),  h("GA11"), h("GA13")};
+  w.gp1 = h("GP1"), w.gp2 = h("GP2"), w.gp7 = h("GP7");
+  w.ga1 = h("GA1"), w.gn1 = h("GN1");
+  w.gl1 = h("GL1"), w.gl2 = h("GL2"), w.gl3 = h("GL3");
+  w.g4 = h("G4"), w.g7 = h("G7"), w.k7 = h("K7"), w.gp5 = h("GP5");
+  w.g8 = h("G8"), w.gw6 = h("GW6");
+  w.ge1 = h("GE1"), w.gw5 = h("GW5");
+  return w;
+}
+
+std::string unknown_warning(std::string_view id) {
+  std::string have;
+  for (std::string_view c : CATALOGUE) have += have.empty() ? std::string(c) : base::cat(", ", c);
+  return base::cat("warning: no switch for bug ", id, " (have: ", have, ")");
+}
+
+Built build(Args args, std::optional<std::string_view> config) {
+  std::vector<formats::ConfigLine> lines;
+  if (config) lines = formats::config_lines(*config);
+  bool skip = !config || present(args, "--original-bugs");
+  bool keep_all = std::ranges::any_of(lines, [](const formats::ConfigLine& l) {
+                    return (l.key == "keep_bugs" || l.key == "original_bugs") && says_true(l.value);
+                  }) ||
+                  present(args, "--keep-bugs") || present(args, "--original-bugs");
+  FixSet set = keep_all ? FixSet{} : FixSet{{CATALOGUE.begin(), CATALOGUE.end()}};
+  std::set<std::string> added;
+  if (!skip)
+    for (const formats::ConfigLine& l : lines)
+      if (l.key == "fix_bugs")
+        for (std::string& t : tokens(l.value)) added.insert(std::move(t));
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--fix-bug")
+      for (std::string& t : tokens(args[i + 1])) added.insert(std::move(t));
+  if (added.erase("ALL") > 0 || present(args, "--fix-bugs")) added.insert(CATALOGUE.begin(), CATALOGUE.end());
+  set.ids.merge(added);
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--keep-bug")
+      for (std::string& t : tokens(args[i + 1])) {
+        if (in_catalogue(t)) set.ids.erase(t);
+        else set.ids.insert(std::move(t));
+      }
+  Built out{std::move(set), {}};
+  for (const std::string& u : out.set.unknown()) out.warnings.push_back(unknown_warning(u));
+  return out;
+}
+
+void set_switches(const FixSet& set) {
+  for (const Receiver& r : SWITCHES) r.set(set.has(r.id));
+}
+
+void init(Args args) {
+  std::optional<std::string> text = formats::config_text();
+  Built b = build(args, text ? std::optional<std::string_view>(*text) : std::nullopt);
+  for (const std::string& w : b.warnings) std::fprintf(stderr, "%s\n", w.c_str());
+  set_switches(b.set);
+  Global& g = global_cell();
+  std::lock_guard lock(g.lock);
+  if (!g.set) g.set = std::move(b.set);
+}
+
+const FixSet& global() {
+  Global& g = global_cell();
+  std::lock_guard lock(g.lock);
+  if (!g.set) g.set = FixSet::original();
+  return *g.set;
+}
+
+}  // namespace game::fixes

@@ -1,0 +1,100 @@
+#pragma once
+// The fault catalogue: the known faults of the played game that the program
+// can correct, the set of corrections switched on for this run, and the
+// option records handed to the tick and the weekly turn.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/options.hpp"
+
+namespace game::fixes {
+
+// The 96 fault ids in catalogue order.
+std::span<const std::string_view> catalogue();
+bool in_catalogue(std::string_view id);
+
+// Fault flags of the real-time tick.
+struct TickOptions {
+  bool gk1 = false, gs1 = false, gt1 = false, gb2 = false, gb3 = false, gb4 = false, gb7 = false, gb8 = false,
+       go5 = false, gp6 = false, gp4 = false, od1 = false, gy1 = false, gq10 = false, gq4 = false, gc1 = false;
+  bool operator==(const TickOptions&) const = default;
+};
+
+// Fault flags of the computer gangs' weekly planning, handed over as one.
+struct PlanningFlags {
+  bool go3 = false, ga15 = false, ga2 = false, ga3 = false, ga4 = false, ga5 = false, ga6 = false, ga7 = false,
+       ga10 = false, ga12 = false, ga16 = false, ga17 = false, ga22 = false, ga23 = false, ga14 = false,
+       ga19 = false, ga21 = false, ga9 = false, ga11 = false, ga13 = false;
+  bool operator==(const PlanningFlags&) const = default;
+};
+
+// What the weekly turn is run with.
+struct WeekOptions {
+  // The session puts its own clock in before each weekly turn.
+  std::uint64_t succession_clock = 0;
+  PlanningFlags planning;
+  bool gp1 = false, gp2 = false, gp7 = false;
+  bool reset_speed = false;
+  // All processing steps at once at the end of the turn.
+  bool run_steps = true;
+  bool ga1 = false, gn1 = false;
+  bool gl1 = false, gl2 = false, gl3 = false;
+  bool g4 = false, g7 = false, k7 = false, gp5 = false;
+  bool g8 = false, gw6 = false;
+  bool ge1 = false, gw5 = false;
+  // The weekly turn builds the newspaper.
+  bool organiser_open = true;
+  // The last processing step resets the goods ledgers.
+  bool goods_ledgers = true;
+  bool operator==(const WeekOptions&) const = default;
+};
+
+// The switched-on corrections, ordered byte-wise; texts that are no
+// catalogue id switch nothing.
+struct FixSet {
+  std::set<std::string> ids;
+
+  bool has(std::string_view id) const;
+  // Texts of the set that are no catalogue id, in set order.
+  std::vector<std::string> unknown() const;
+  static std::vector<std::string> all();
+  // No correction on: the played game's behaviour throughout.
+  static FixSet original();
+  TickOptions tick_options() const;
+  WeekOptions week_options() const;
+  bool operator==(const FixSet&) const = default;
+};
+
+// The set that the options and the configuration text give, and the
+// warning lines for the texts of it that are no catalogue id.
+struct Built {
+  FixSet set;
+  std::vector<std::string> warnings;
+};
+Built build(Args args, std::optional<std::string_view> config);
+// "warning: no switch for bug {id} (have: GA1, GN1, ...)".
+std::string unknown_warning(std::string_view id);
+
+// Builds the set from the arguments and ./tolvane.toml, writes the
+// warnings on standard error, sets the simulation's switches and stores
+// the set as the process-wide one unless one is stored already.
+void init(Args args);
+// A one-byte switch of the simulation and the id that sets it.
+struct Receiver {
+  std::string_view id;
+  void (*set)(bool);
+  bool (*get)();
+};
+// The 23 switches in the order they are set.
+std::span<const Receiver> switches();
+// Sets each switch to whether its id is in the set.
+void set_switches(const FixSet& set);
+// The process-wide set; the empty set when nothing was stored before.
+const FixSet& global();
+
+}  // namespace game::fixes

@@ -1,0 +1,29 @@
+#include "game/hires.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "game/options.hpp"
+
+namespace game::hires {
+
+std::optional<std::pair<std::int32_t, std::int32_t>> size_pair(std::string_view text) {
+  std::string t = lower_ascii(text);
+  std::string_view v = trim_blanks(t);
+  auto x = v.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  auto w = number<std::int32_t>(trim_blanks(v.substr(0, x)));
+  auto h = number<std::int32_t>(trim_blanks(v.substr(x + 1)));
+  if (!w || !h) return std::nullopt;
+  return std::pair{*w, *h};
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> parse(std::string_view text) {
+  auto s = size_pair(text);
+  if (!s) return std::nullopt;
+  auto [w, h] = *s;
+  if (w <= 0 || h <= 0 || (w <= 1024 && h <= 768)) return std::nullopt;
+  return std::pair{std::clamp(w, 640, 7680), std::clamp(h, 480, 4320)};
+}
+
+}  // namespace game::hires

@@ -1,0 +1,32 @@
+#include "game/mods_glue.hpp"
+
+namespace game::mods_glue {
+
+namespace {
+std::optional<Glue>& slot() {
+  thread_local std::optional<Glue> g;
+  return g;
+}
+}  // namespace
+
+void init() {
+  if (!slot()) slot() = Glue{};
+}
+
+const Glue* glue() { return slot() ? &*slot() : nullptr; }
+
+// Without a mod manager no mod is active.
+bool wants_wheel() { return false; }
+bool hud_active() { return false; }
+std::vector<Request> before_save() { return {}; }
+std::optional<std::uint32_t> stored_street_zoom() { return std::nullopt; }
+
+bool key(std::uint32_t, bool, bool) { return false; }
+bool pointer_click(std::int32_t, std::int32_t) { return false; }
+bool pointer_right(std::int32_t, std::int32_t) { return false; }
+bool pointer_release(std::int32_t, std::int32_t) { return false; }
+bool middle_button(std::int32_t, std::int32_t, bool) { return false; }
+bool pointer_move(std::int32_t, std::int32_t, bool) { return false; }
+bool wheel(std::int32_t, std::int32_t, std::int32_t) { return false; }
+
+}  // namespace game::mods_glue

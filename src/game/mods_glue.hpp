@@ -1,0 +1,44 @@
+#pragma once
+// The game side of the mod layer, per UI thread. Until the mod layer exists
+// a thread's glue holds no mod manager: no mod takes input, wants the wheel,
+// draws or asks for anything.
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace game::mods_glue {
+
+// A request of the built-in mod "savebackup" before a save: keep this many
+// backup generations.
+struct BackupRequest {
+  std::int32_t generations = 3;
+  bool operator==(const BackupRequest&) const = default;
+};
+using Request = std::variant<BackupRequest>;
+
+// The thread's mod layer: no mod manager yet.
+struct Glue {};
+
+// Creates this thread's glue once; later calls do nothing.
+void init();
+// This thread's glue, or nothing before init.
+const Glue* glue();
+
+bool wants_wheel();
+bool hud_active();
+// The requests of "savebackup" when that mod is active; else none.
+std::vector<Request> before_save();
+// The zoom the street-zoom mod stored, if any.
+std::optional<std::uint32_t> stored_street_zoom();
+
+// Input offered to the mods first; true when a mod took it.
+bool key(std::uint32_t key, bool control, bool repeat);
+bool pointer_click(std::int32_t x, std::int32_t y);
+bool pointer_right(std::int32_t x, std::int32_t y);
+bool pointer_release(std::int32_t x, std::int32_t y);
+bool middle_button(std::int32_t x, std::int32_t y, bool pressed);
+bool pointer_move(std::int32_t x, std::int32_t y, bool left_held);
+bool wheel(std::int32_t x, std::int32_t y, std::int32_t delta);
+
+}  // namespace game::mods_glue

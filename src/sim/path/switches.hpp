@@ -1,0 +1,11 @@
+#pragma once
+// Switches of the route search.
+#include "sim/switch.hpp"
+
+namespace sim::path {
+
+inline Switch FIX_GM2;
+inline void set_fix_gm2(bool on) { FIX_GM2.set(on); }
+inline bool fix_gm2() { return FIX_GM2.on(); }
+
+}  // namespace sim::path

@@ -1,0 +1,11 @@
+#pragma once
+// The lawyers' order loop.
+#include "sim/switch.hpp"
+
+namespace sim::tick::lawyer_orders {
+
+inline Switch FIX_GL5;
+inline void set_fix_gl5(bool on) { FIX_GL5.set(on); }
+inline bool fix_gl5() { return FIX_GL5.on(); }
+
+}  // namespace sim::tick::lawyer_orders

@@ -1,0 +1,169 @@
+#include "game/fixes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sim/new_city/switches.hpp"
+#include "sim/world/save_out.hpp"
+#include "support/scoped.hpp"
+
+namespace {
+
+using game::fixes::build;
+using game::fixes::FixSet;
+
+std::vector<std::string> args_of(std::initializer_list<const char*> a) {
+  std::vector<std::string> out = {"tolvane"};
+  out.insert(out.end(), a.begin(), a.end());
+  return out;
+}
+
+// The ids of a set that are catalogue ids, and whether all 96 are there.
+std::size_t known(const FixSet& s) {
+  return std::size_t(std::ranges::count_if(s.ids, [](const std::string& id) { return game::fixes::in_catalogue(id); }));
+}
+
+TEST(Fixes, CatalogueHasNinetySixIdsInItsOrder) {
+  auto all = FixSet::all();
+  ASSERT_EQ(all.size(), 96u);
+  EXPECT_EQ(all.front(), "GA1");
+  EXPECT_EQ(all[35], "GA14");
+  EXPECT_EQ(all.back(), "GQ4");
+  std::vector<std::string> sorted = all;
+  std::ranges::sort(sorted);
+  EXPECT_EQ(std::ranges::unique(sorted).begin(), sorted.end());
+}
+
+TEST(Fixes, PrecedenceOfConfigurationAndOptions) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::optional<std::string> config;
+    std::vector<std::string> on;   // must be in the set
+    std::vector<std::string> off;  // must not
+    std::size_t known_count;
+  } cases[] = {
+      {"nothing at all", args_of({}), std::nullopt, {"GA14", "QZ1"}, {}, 96},
+      {"--original-bugs ignores fix_bugs but not --fix-bug", args_of({"--original-bugs", "--fix-bug", "GU24"}),
+       "fix_bugs = GA14\n", {"GU24"}, {"GA14"}, 1},
+      {"--keep-bugs", args_of({"--keep-bugs"}), std::nullopt, {}, {"GA14"}, 0},
+      {"keep_bugs \"TRUE\" with fix_bugs", args_of({}), "keep_bugs = \"TRUE\"\nfix_bugs = QZ1\n", {"QZ1"}, {"GA14"}, 1},
+      {"original_bugs = true", args_of({}), "original_bugs=true\n", {}, {"GA14"}, 0},
+      {"a bracketed list of quoted lower-case ids", args_of({"--keep-bugs"}),
+       "fix_bugs = [\"gu24\", \"ga14\"]\n", {"GU24", "GA14"}, {"QZ1"}, 2},
+      {"all after --fix-bug", args_of({"--keep-bugs", "--fix-bug", "all"}), std::nullopt, {"GA14"}, {"ALL"}, 96},
+      {"all as fix_bugs", args_of({}), "keep_bugs = true\nfix_bugs = all\n", {"GA14"}, {"ALL"}, 96},
+      {"--fix-bugs", args_of({"--keep-bugs", "--fix-bugs"}), std::nullopt, {"GA14"}, {}, 96},
+      {"--keep-bug last of all", args_of({"--fix-bugs", "--keep-bug", "QZ1,foo"}), std::nullopt, {"FOO"}, {"QZ1"}, 95},
+      {"ALL after --keep-bug is unknown", args_of({"--keep-bug", "all"}), std::nullopt, {"ALL", "GA14"}, {}, 96},
+      {"each occurrence counts", args_of({"--keep-bugs", "--fix-bug", "QZ1", "--fix-bug", "GA14 GU2", "--keep-bug", "GU2"}),
+       std::nullopt, {"QZ1", "GA14"}, {"GU2"}, 2},
+      {"a list option as the last argument", args_of({"--keep-bugs", "--fix-bug"}), std::nullopt, {}, {}, 0},
+      {"an id twice and an empty list", args_of({"--keep-bugs", "--fix-bug", "QZ1,QZ1", "--fix-bug", ""}),
+       std::nullopt, {"QZ1"}, {}, 1},
+      {"a comment after the value", args_of({}), "keep_bugs = true  # as shipped\n", {}, {"GA14"}, 0},
+      {"a commented-out line", args_of({}), "# keep_bugs = true\n", {"GA14"}, {}, 96},
+      {"a hash inside a value is not a comment", args_of({"--keep-bugs"}), "fix_bugs = GA14#GU24\n", {"GA14#GU24"},
+       {"GA14"}, 0},
+      {"tabs and unicode blanks separate", args_of({"--keep-bugs", "--fix-bug", "QZ1\tGA14\u3000GU2"}), std::nullopt,
+       {"QZ1", "GA14", "GU2"}, {}, 3},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string_view> cfg;
+    if (c.config) cfg = *c.config;
+    FixSet s = build(c.args, cfg).set;
+    for (const std::string& id : c.on) EXPECT_TRUE(s.has(id)) << c.what << ": " << id;
+    for (const std::string& id : c.off) EXPECT_FALSE(s.has(id)) << c.what << ": " << id;
+    EXPECT_EQ(known(s), c.known_count) << c.what;
+  }
+}
+
+TEST(Fixes, UnknownIdsAreWarnedOnceEachWithTheWholeCatalogue) {
+  auto b = build(args_of({"--keep-bugs", "--fix-bug", "GA99,ga99,gu24"}), std::nullopt);
+  ASSERT_EQ(b.warnings.size(), 1u);
+  std::string have;
+  for (const std::string& id : FixSet::all()) have += (have.empty() ? "" : ", ") + id;
+  EXPECT_EQ(b.warnings[0], "warning: no switch for bug GA99 (have: " + have + ")");
+  EXPECT_EQ(b.set.unknown(), std::vector<std::string>{"GA99"});
+  EXPECT_TRUE(b.set.has("GU24"));
+  EXPECT_FALSE(b.set.has("gu24"));
+  auto two = build(args_of({"--keep-bug", "ZZ,AA"}), std::nullopt);
+  EXPECT_EQ(two.set.unknown(), (std::vector<std::string>{"AA", "ZZ"}));
+  EXPECT_EQ(two.warnings.size(), 2u);
+}
+
+TEST(Fixes, OptionRecordsFollowTheSet) {
+  auto all = build(args_of({}), std::nullopt).set;
+  auto tick = all.tick_options();
+  EXPECT_EQ(tick, (game::fixes::TickOptions{true, true, true, true, true, true, true, true, true, true, true, true,
+                                            true, true, true, true}));
+  auto week = all.week_options();
+  EXPECT_FALSE(week.reset_speed);
+  EXPECT_TRUE(week.run_steps && week.organiser_open && week.goods_ledgers);
+  EXPECT_EQ(week.succession_clock, 0u);
+  EXPECT_TRUE(week.planning.go3 && week.planning.ga14 && week.planning.ga13 && week.gp7 && week.gw6 && week.ge1 &&
+              week.k7);
+
+  auto none = build(args_of({"--keep-bugs", "--fix-bug", "NOPE"}), std::nullopt).set;
+  EXPECT_EQ(none.tick_options(), game::fixes::TickOptions{});
+  game::fixes::WeekOptions defaults;
+  EXPECT_EQ(none.week_options(), defaults);
+  EXPECT_TRUE(defaults.run_steps && defaults.organiser_open && defaults.goods_ledgers && !defaults.reset_speed);
+
+  FixSet one{{"GC1", "GA14"}};
+  EXPECT_TRUE(one.tick_options().gc1);
+  EXPECT_FALSE(one.tick_options().gk1);
+  EXPECT_TRUE(one.week_options().planning.ga14);
+  EXPECT_FALSE(one.week_options().planning.ga19);
+}
+
+TEST(Fixes, TheTwentyThreeSwitchesInTheirOrder) {
+  std::vector<std::string> ids;
+  for (const auto& r : game::fixes::switches()) ids.emplace_back(r.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"QZ4", "QZ5", "GL4", "GA26", "GA27", "GM3", "GM2", "QZ7",
+                                           "GZ1", "QZ1", "QZ9", "QZ10", "QZ11", "GL5", "QZ12", "QZ13",
+                                           "NC1", "NC2", "GW10", "GL6", "GP8", "GW12", "GZ3"}));
+  for (const auto& one : game::fixes::switches()) {
+    game::fixes::set_switches(FixSet{{std::string(one.id)}});
+    for (const auto& r : game::fixes::switches()) EXPECT_EQ(r.get(), r.id == one.id) << one.id << " " << r.id;
+  }
+  game::fixes::set_switches(FixSet::original());
+}
+
+// The process-wide set, in a fresh process: empty before the first init,
+// which stores it; a later init sets the switches but keeps the set.
+int global_life() {
+  if (!game::fixes::global().ids.empty()) return 1;
+  test_support::TempDir cwd;
+  test_support::ScopedCwd in(cwd.path());
+  cwd.write("tolvane.toml", "keep_bugs = true\nfix_bugs = GZ3\n");
+  game::fixes::init(args_of({"--fix-bug", "NC1"}));
+  if (!game::fixes::global().ids.empty()) return 2;  // read before: stays empty
+  if (!sim::world::save_out::fix_gz3() || !sim::new_city::fix_nc1()) return 3;
+  game::fixes::init(args_of({"--original-bugs"}));
+  if (sim::world::save_out::fix_gz3() || !game::fixes::global().ids.empty()) return 4;
+  return 0;
+}
+
+int global_first_init() {
+  test_support::TempDir cwd;
+  test_support::ScopedCwd in(cwd.path());
+  cwd.write("tolvane.toml", "keep_bugs = true\nfix_bugs = GZ3\n");
+  game::fixes::init(args_of({"--fix-bug", "NC1"}));
+  const FixSet& g = game::fixes::global();
+  if (!g.has("GZ3") || !g.has("NC1") || known(g) != 2) return 1;
+  game::fixes::init(args_of({"--original-bugs"}));
+  if (&game::fixes::global() != &g || known(g) != 2) return 2;
+  return 0;
+}
+
+TEST(Fixes, GlobalIsWrittenOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(global_life()), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(global_first_init()), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
