@@ -7,6 +7,7 @@
 
 #include "base/text.hpp"
 #include "formats/settings.hpp"
+#include "base/utf8.hpp"
 #include "sim/actions.hpp"
 #include "sim/building_construct.hpp"
 #include "sim/building_remove.hpp"
@@ -72,21 +73,6 @@ constexpr std::array<Receiver, 23> SWITCHES = {{
 }};
 #undef TVN_SWITCH
 
-// The code point at `i` of a UTF-8 text and its length; a byte that starts
-// no valid sequence counts as itself.
-std::pair<std::uint32_t, std::size_t> code_point(std::string_view s, std::size_t i) {
-  auto b = [&](std::size_t k) { return std::uint8_t(s[k]); };
-  std::uint8_t c = b(i);
-  std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-  if (n == 1 || i + n > s.size()) return {c, 1};
-  std::uint32_t cp = c & (0x7F >> n);
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return {c, 1};
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  return {cp, n};
-}
-
 bool unicode_space(std::uint32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
@@ -99,17 +85,17 @@ std::vector<std::string> tokens(std::string_view text) {
   std::vector<std::string> out;
   std::string cur;
   for (std::size_t i = 0; i < text.size();) {
-    auto [cp, n] = code_point(text, i);
-    if (separator(cp)) {
+    base::utf8::Step st = base::utf8::next(text, i);
+    if (separator(st.cp)) {
       if (!cur.empty()) out.push_back(std::move(cur));
       cur.clear();
     } else {
-      for (std::size_t k = 0; k < n; ++k) {
+      for (std::size_t k = 0; k < st.len; ++k) {
         char ch = text[i + k];
         cur.push_back(ch >= 'a' && ch <= 'z' ? char(ch - 'a' + 'A') : ch);
       }
     }
-    i += n;
+    i += st.len;
   }
   if (!cur.empty()) out.push_back(std::move(cur));
   return out;

@@ -1,0 +1,23 @@
+#pragma once
+// The settings of a new game.
+#include <cstdint>
+
+namespace game::setup {
+
+// Field order as the played game keeps it; compared field by field.
+struct Setup {
+  std::uint8_t objective = 0;
+  std::uint32_t territory = 100;
+  std::uint32_t wealth = 100000;
+  std::uint32_t power = 20;
+  std::uint32_t res = 640;
+  std::uint8_t economy = 1;
+  std::uint8_t opponents = 1;
+  std::uint32_t money = 6000;
+  std::uint32_t hoods = 6;
+  std::uint32_t businesses = 1;
+
+  bool operator==(const Setup&) const = default;
+};
+
+}  // namespace game::setup
