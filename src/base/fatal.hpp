@@ -1,17 +1,19 @@
 #pragma once
 // The one path for unrecoverable internal errors.
+#include <source_location>
 #include <string_view>
 
 namespace base {
 
 // Handler run by fatal() before the process aborts; the shell installs one
-// that writes a crash report. The default writes the message to stderr.
-using FatalHandler = void (*)(std::string_view message);
+// that writes a crash report. Without a handler the message goes to stderr.
+using FatalHandler = void (*)(std::string_view message, const std::source_location& where);
 void set_fatal_handler(FatalHandler handler);
 
-[[noreturn]] void fatal(std::string_view message);
+[[noreturn]] void fatal(std::string_view message, std::source_location where = std::source_location::current());
 
-// Marks a function whose subsystem is not built yet.
-[[noreturn]] void not_built(std::string_view name);
+// Marks a function whose subsystem is not built yet; its name is written to
+// stderr in every case.
+[[noreturn]] void not_built(std::string_view name, std::source_location where = std::source_location::current());
 
 }  // namespace base

@@ -145,6 +145,9 @@ class System {
 // or sdl forces one; otherwise SDL when it is built in and a display opens,
 // else headless).
 System& system();
+// The name of this thread's system when one has been chosen, else empty;
+// chooses none.
+std::string_view system_in_use();
 // Replaces this thread's system (tests, headless runs).
 void use_system(std::unique_ptr<System> s);
 // Installed by the SDL backend; gives nothing when no display can be opened.

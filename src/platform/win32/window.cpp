@@ -153,6 +153,11 @@ System& system() {
   return *s;
 }
 
+std::string_view system_in_use() {
+  auto& s = system_slot();
+  return s ? s->name() : std::string_view{};
+}
+
 void use_system(std::unique_ptr<System> s) { system_slot() = std::move(s); }
 
 void set_sdl_factory(SystemFactory f) { sdl_factory() = f; }

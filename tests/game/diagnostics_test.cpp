@@ -1,0 +1,228 @@
+#include "game/diagnostics.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/fatal.hpp"
+#include "support/scoped.hpp"
+
+namespace {
+
+namespace dg = game::diagnostics;
+namespace fs = std::filesystem;
+
+const char* const OMITTED = "Panic message omitted to avoid recording player or game data.\n";
+
+TEST(Diagnostics, VersionLine) {
+  EXPECT_EQ(dg::version_line(dg::NAME, dg::VERSION, dg::BUILD), "Tolvane 0.2.6 (build unknown)");
+}
+
+TEST(Diagnostics, ReportLayout) {
+  EXPECT_EQ(dg::panic_report("unknown", "src/a.cpp:3:7", std::nullopt, "frame 0\nframe 1"),
+            std::string("Tolvane panic report\nBuild: unknown\nLocation: src/a.cpp:3:7\n") + OMITTED +
+                "\nBacktrace:\nframe 0\nframe 1\n");
+  EXPECT_EQ(dg::panic_report("unknown", std::nullopt, "campaign_2", ""),
+            std::string("Tolvane panic report\nBuild: unknown\nLocation: location unavailable\n"
+                        "Mods profile: campaign_2\n") +
+                OMITTED + "\nBacktrace:\n\n");
+  struct Case {
+    std::string name;
+    bool line;
+  } cases[] = {{"campaign_2", true},        {"a-b_C9", true},  {std::string(64, 'x'), true},
+               {std::string(65, 'x'), false}, {"with space", false}, {"dot.ted", false},
+               {"", false},                  {"caf\xC3\xA9", false}};
+  for (const Case& c : cases) {
+    std::string r = dg::panic_report("unknown", std::nullopt, c.name, "");
+    EXPECT_EQ(r.find("Mods profile: ") != std::string::npos, c.line) << c.name;
+  }
+}
+
+TEST(Diagnostics, ReportPlaceAndNotices) {
+  EXPECT_EQ(dg::crash_log_path("/d", 1700000000123u, 42), fs::path("/d/tolvane/crash-logs/crash-1700000000123-42.log"));
+  unsigned __int128 big = (unsigned __int128)1 << 100;
+  EXPECT_EQ(dg::crash_log_path("/d", big, 1).filename(), "crash-1267650600228229401496703205376-1.log");
+  EXPECT_EQ(dg::crash_log_path("/d", 0, 0).filename(), "crash-0-0.log");
+  EXPECT_EQ(dg::panic_notice("/d/x.log", std::nullopt),
+            "Tolvane encountered an unexpected error. A diagnostic log was saved to:\n/d/x.log\n\n"
+            "Please include this file when reporting the problem.");
+  EXPECT_EQ(dg::panic_notice("/d/x.log", "Permission denied"),
+            "Tolvane encountered an unexpected error. It could not write the diagnostic log to:\n/d/x.log\n\n"
+            "Permission denied");
+
+  test_support::TempDir home;
+  {
+    test_support::ScopedEnv data("XDG_DATA_HOME", std::string("relative/path"));
+    test_support::ScopedEnv h("HOME", home.path().string());
+    EXPECT_EQ(dg::data_base(), home.path() / ".local" / "share");
+  }
+  {
+    test_support::ScopedEnv data("XDG_DATA_HOME", std::nullopt);
+    test_support::ScopedEnv h("HOME", std::nullopt);
+    EXPECT_EQ(dg::data_base(), fs::temp_directory_path());
+  }
+  test_support::ScopedEnv data("XDG_DATA_HOME", home.path().string());
+  EXPECT_EQ(dg::data_base(), home.path());
+}
+
+TEST(Diagnostics, MessageBoxSwitches) {
+  struct Case {
+    std::vector<std::string> args;
+    bool boxes;
+  } cases[] = {
+      {{"tolvane"}, true},
+      {{"tolvane", "--png"}, false},
+      {{"tolvane", "--menu-png", "x"}, false},
+      {{"tolvane", "--save-out"}, false},
+      {{"tolvane", "--no-message-box"}, false},
+      {{"tolvane", "--menu-click"}, false},
+      {{"tolvane", "--png=x.png"}, true},
+      {{"tolvane", "--PNG"}, true},
+      {{"tolvane", "--no-message-boxes"}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dg::show_message_boxes(c.args), c.boxes) << c.args.back();
+    EXPECT_EQ(dg::show_missing_install_dialog(c.args), c.boxes) << c.args.back();
+  }
+}
+
+// Ways for a child process to fail.
+[[gnu::noinline]] void fail_fatal() {
+  game::install_panic_handler();
+  base::fatal("secret player name Vito");
+}
+
+[[gnu::noinline, gnu::no_sanitize("undefined", "address")]] void fail_null() {
+  game::install_panic_handler();
+  volatile int* p = nullptr;
+  *p = 1;
+}
+
+[[gnu::noinline]] void fail_abort() {
+  game::install_panic_handler();
+  std::abort();
+}
+
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The one report under a data folder.
+std::optional<fs::path> only_report(const fs::path& data) {
+  fs::path dir = data / "tolvane" / "crash-logs";
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(dir, ec)) files.push_back(e.path());
+  if (files.size() != 1) return std::nullopt;
+  return files[0];
+}
+
+// The report's first lines as they must stand, and its backtrace lines.
+void expect_layout(const std::string& text, const std::string& location, const std::string& profile) {
+  std::string head = "Tolvane panic report\nBuild: unknown\nLocation: " + location + "\n" +
+                     (profile.empty() ? "" : "Mods profile: " + profile + "\n") + OMITTED + "\nBacktrace:\n";
+  ASSERT_EQ(text.substr(0, head.size()), head);
+  std::string frames = text.substr(head.size());
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back(), '\n');
+  EXPECT_EQ(frames.find("\n\n"), std::string::npos);
+  EXPECT_EQ(text.find("Vito"), std::string::npos);
+}
+
+struct CrashFolder {
+  test_support::TempDir data;
+  test_support::ScopedEnv env{"XDG_DATA_HOME", data.path().string()};
+  test_support::ScopedEnv profile{"TOL_VANE_MODS_PROFILE", std::nullopt};
+};
+
+const char* const SAVED = "Tolvane encountered an unexpected error\\. A diagnostic log was saved to:\n.*crash-[0-9]+-[0-9]+\\.log\n\n"
+                          "Please include this file when reporting the problem\\.\n";
+
+TEST(CrashReport, FatalWritesTheReportWithItsLocationAndNoMessage) {
+  CrashFolder f;
+  EXPECT_EXIT(fail_fatal(), testing::KilledBySignal(SIGABRT), SAVED);
+  auto p = only_report(f.data.path());
+  ASSERT_TRUE(p);
+  std::string text = read(*p);
+  std::string loc = text.substr(0, text.find("\n", 40));
+  EXPECT_NE(loc.find("diagnostics_test.cpp:"), std::string::npos) << loc;
+  std::string line = text.substr(text.find("Location: ") + 10);
+  line = line.substr(0, line.find('\n'));
+  expect_layout(text, line, "");
+  EXPECT_EQ(fs::status(*p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(p->parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST(CrashReport, NullDereferenceAndAbortWriteReportsWithoutLocation) {
+  {
+    CrashFolder f;
+    EXPECT_EXIT(fail_null(), testing::KilledBySignal(SIGSEGV), SAVED);
+    auto p = only_report(f.data.path());
+    ASSERT_TRUE(p);
+    expect_layout(read(*p), "location unavailable", "");
+  }
+  {
+    CrashFolder f;
+    test_support::ScopedEnv name("TOL_VANE_MODS_PROFILE", std::string("campaign_2"));
+    EXPECT_EXIT(fail_abort(), testing::KilledBySignal(SIGABRT), SAVED);
+    auto p = only_report(f.data.path());
+    ASSERT_TRUE(p);
+    expect_layout(read(*p), "location unavailable", "campaign_2");
+  }
+  {
+    CrashFolder f;
+    test_support::ScopedEnv name("TOL_VANE_MODS_PROFILE", std::string("two words"));
+    EXPECT_EXIT(fail_abort(), testing::KilledBySignal(SIGABRT), SAVED);
+    auto p = only_report(f.data.path());
+    ASSERT_TRUE(p);
+    expect_layout(read(*p), "location unavailable", "");
+  }
+}
+
+TEST(CrashReport, AFolderThatIsAFileGivesTheSecondNotice) {
+  CrashFolder f;
+  f.data.write("tolvane", "not a folder");
+  EXPECT_EXIT(fail_fatal(), testing::KilledBySignal(SIGABRT),
+              "It could not write the diagnostic log to:\n.*/tolvane/crash-logs/crash-[0-9]+-[0-9]+\\.log\n\n"
+              "Not a directory\n");
+  EXPECT_TRUE(fs::is_regular_file(f.data.path() / "tolvane"));
+}
+
+// Resolves a frame of a report with addr2line: it names our own code.
+TEST(CrashReport, BacktraceFramesResolveToOurCode) {
+  if (std::system("command -v addr2line >/dev/null 2>&1") != 0) GTEST_SKIP() << "addr2line not installed";
+  CrashFolder f;
+  EXPECT_EXIT(fail_fatal(), testing::KilledBySignal(SIGABRT), SAVED);
+  auto p = only_report(f.data.path());
+  ASSERT_TRUE(p);
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::istringstream lines(read(*p));
+  std::string line;
+  bool resolved = false;
+  while (std::getline(lines, line) && !resolved) {
+    auto plus = line.find("(+0x");
+    std::error_code ec;
+    if (plus == std::string::npos || !fs::equivalent(line.substr(0, plus), self, ec)) continue;
+    std::string off = line.substr(plus + 2, line.find(')', plus) - plus - 2);
+    std::string cmd = "addr2line -f -e '" + self + "' " + off;
+    std::FILE* out = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    char buf[4096];
+    std::string got;
+    while (std::fgets(buf, sizeof buf, out)) got += buf;
+    ::pclose(out);
+    resolved = got.find("tests/game/diagnostics_test.cpp") != std::string::npos ||
+               got.find("src/game/diagnostics.cpp") != std::string::npos;
+  }
+  EXPECT_TRUE(resolved) << read(*p);
+}
+
+}  // namespace
