@@ -73,7 +73,7 @@ std::optional<platform::display::Rect> organiser_view(bool enabled, std::span<co
 }
 
 std::optional<std::int32_t> street_zoom_value(std::string_view text) {
-  auto n = number<std::int32_t>(trim_blanks(text));
+  auto n = number<std::int32_t>(base::trim(text));
   if (n && *n >= 1) return n;
   return std::nullopt;
 }
@@ -88,12 +88,7 @@ std::optional<std::string_view> first_config(std::optional<std::string_view> con
   return std::nullopt;
 }
 
-std::string unquoted_lower(std::string_view v) {
-  v = trim_blanks(v);
-  while (!v.empty() && v.front() == '"') v.remove_prefix(1);
-  while (!v.empty() && v.back() == '"') v.remove_suffix(1);
-  return lower_ascii(trim_blanks(v));
-}
+std::string unquoted_lower(std::string_view v) { return base::lower_ascii(base::trim(unquoted(v))); }
 
 bool rule_on(bool fan, Args args, std::optional<std::string_view> config, std::string_view key,
              std::string_view off_option) {
@@ -146,7 +141,7 @@ bool lawyer_multi_on(bool fan, Args args, std::optional<std::string_view> config
 std::optional<std::string> resolve_desktop(bool fan, std::optional<std::string_view> text,
                                            std::optional<Desktop> desktop) {
   if (!text) return std::nullopt;
-  if (!fan || !desktop || lower_ascii(*text) != "desktop") return std::string(*text);
+  if (!fan || !desktop || base::lower_ascii(*text) != "desktop") return std::string(*text);
   double s = desktop->scale > 0 ? desktop->scale : 1.0;
   auto w = std::clamp<std::int64_t>(std::llround(desktop->w / s), 640, 7680);
   auto h = std::clamp<std::int64_t>(std::llround(desktop->h / s), 480, 4320);

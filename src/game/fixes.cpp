@@ -101,14 +101,7 @@ std::vector<std::string> tokens(std::string_view text) {
   return out;
 }
 
-std::string_view trim_quotes(std::string_view v) {
-  v = trim_blanks(v);
-  while (!v.empty() && v.front() == '"') v.remove_prefix(1);
-  while (!v.empty() && v.back() == '"') v.remove_suffix(1);
-  return v;
-}
-
-bool says_true(std::string_view v) { return lower_ascii(trim_quotes(v)) == "true"; }
+bool says_true(std::string_view v) { return base::lower_ascii(unquoted(v)) == "true"; }
 
 struct Global {
   std::mutex lock;

@@ -1,3 +1,4 @@
+#include "base/text.hpp"
 #include "game/hires.hpp"
 
 #include <algorithm>
@@ -8,12 +9,12 @@
 namespace game::hires {
 
 std::optional<std::pair<std::int32_t, std::int32_t>> size_pair(std::string_view text) {
-  std::string t = lower_ascii(text);
-  std::string_view v = trim_blanks(t);
+  std::string t = base::lower_ascii(text);
+  std::string_view v = base::trim(t);
   auto x = v.find('x');
   if (x == std::string_view::npos) return std::nullopt;
-  auto w = number<std::int32_t>(trim_blanks(v.substr(0, x)));
-  auto h = number<std::int32_t>(trim_blanks(v.substr(x + 1)));
+  auto w = number<std::int32_t>(base::trim(v.substr(0, x)));
+  auto h = number<std::int32_t>(base::trim(v.substr(x + 1)));
   if (!w || !h) return std::nullopt;
   return std::pair{*w, *h};
 }

@@ -23,8 +23,8 @@ std::optional<std::string_view> arg(Args args, std::string_view option) {
 std::optional<std::pair<std::int32_t, std::int32_t>> pair(std::string_view text) {
   auto comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  auto a = number<std::int32_t>(trim_blanks(text.substr(0, comma)));
-  auto b = number<std::int32_t>(trim_blanks(text.substr(comma + 1)));
+  auto a = number<std::int32_t>(base::trim(text.substr(0, comma)));
+  auto b = number<std::int32_t>(base::trim(text.substr(comma + 1)));
   if (!a || !b) return std::nullopt;
   return std::pair{*a, *b};
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/text.hpp"
+
 namespace game {
 
 // The key of the current user's values that the program reads and writes.
@@ -41,20 +43,7 @@ std::optional<T> number(std::string_view text) {
   return v;
 }
 
-// ASCII white space trimmed at both ends.
-inline std::string_view trim_blanks(std::string_view s) {
-  auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
-  while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-  while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// ASCII letters in lower case.
-inline std::string lower_ascii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return out;
-}
+// A value without white space and then without double quotes at both ends.
+inline std::string_view unquoted(std::string_view v) { return base::trim(base::trim(v), '"'); }
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "base/text.hpp"
 #include "game/prefs.hpp"
 
 #include <cstdio>
@@ -140,7 +141,7 @@ std::optional<std::string> import_key() {
   const char* v = std::getenv("TOLVANE_IMPORT_PREFS_KEY");
   if (!v) return std::nullopt;
   std::string key = v;
-  if (trim_blanks(key).empty() || key == REGISTRY_KEY) return std::nullopt;
+  if (base::trim(key).empty() || key == REGISTRY_KEY) return std::nullopt;
   return key;
 }
 

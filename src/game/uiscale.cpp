@@ -1,3 +1,4 @@
+#include "base/text.hpp"
 #include "game/uiscale.hpp"
 
 #include "formats/settings.hpp"
@@ -14,13 +15,10 @@ Scale::Scale(std::int32_t w, std::int32_t h, std::int32_t requested) {
 }
 
 std::optional<std::int32_t> named(std::string_view text) {
-  text = trim_blanks(text);
-  while (!text.empty() && text.front() == '"') text.remove_prefix(1);
-  while (!text.empty() && text.back() == '"') text.remove_suffix(1);
-  std::string t = lower_ascii(text);
+  std::string t = base::lower_ascii(unquoted(text));
   std::string_view v = t;
   while (!v.empty() && v.back() == 'x') v.remove_suffix(1);
-  auto n = number<std::int32_t>(trim_blanks(v));
+  auto n = number<std::int32_t>(base::trim(v));
   if (n && (*n == 1 || *n == 2)) return n;
   return std::nullopt;
 }
