@@ -153,12 +153,16 @@ formats::Result<fs::Save> make_save(const SaveSpec& spec) {
   for (std::size_t b = 0; b < blocks; ++b) {
     fs::city::Block block;
     block.b_68 = gen.byte();
-    for (auto& t : block.tiles) {
+    for (std::size_t n = 0; n < block.tiles.size(); ++n) {
+      auto& t = block.tiles[n];
       std::size_t i = k++ % std::size(kinds);
       t.kind = kinds[i];
-      t.a = (i == 10) ? 0xFFFF : 0;
-      t.b = (i == 1) ? 1 : 0;
+      t.a = (i == 10) ? 0xFFFF : (i == 4) ? 1 : 0;
+      t.b = (i == 1) ? 1 : (i == 4) ? 2 : 0;
       t.body = *fs::city::body_for(t.kind, t.a, t.b);
+      // Each tile's own position is its place on the map.
+      t.base.b_4 = static_cast<std::uint16_t>(5 * (b % spec.width) + n % 5);
+      t.base.b_5 = static_cast<std::uint16_t>(5 * (b / spec.width) + n / 5);
     }
     list.push_back(std::move(block));
   }

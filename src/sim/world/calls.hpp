@@ -6,6 +6,11 @@
 // entry for the current thread with `CallSwap`, which puts the old value back
 // on every exit path. Production code never writes the table. When a
 // function is built, its entry goes and the callers call it directly.
+#include <cstdint>
+#include <span>
+
+#include "sim/new_city/world_map.hpp"
+#include "sim/path/doors.hpp"
 #include "sim/tick/people/live_table.hpp"
 #include "sim/world/object.hpp"
 
@@ -17,6 +22,12 @@ struct Calls {
 
   // sim::tick::people::write_goals
   bool (*write_goals)(object::Object&, object::ObjId, const tick::goals::GoalList&) = &tick::people::write_goals;
+  // sim::path::door_step
+  bool (*door_step)(const map::Map&, rng::GameRng&, behaviour::Pos&, std::uint8_t) = &path::door_step;
+  // sim::new_city::world_map::junction_bits_in
+  std::uint32_t (*junction_bits_in)(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t,
+                                    std::span<const std::int32_t>,
+                                    std::span<const std::int32_t>) = &new_city::world_map::junction_bits_in;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

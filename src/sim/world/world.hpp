@@ -11,6 +11,8 @@
 #include "formats/save/names_used.hpp"
 #include "formats/save/objects/person_tree.hpp"
 #include "formats/tables/tables.hpp"
+#include "sim/map.hpp"
+#include "sim/map_size.hpp"
 #include "sim/police_car/tile_mark.hpp"
 #include "sim/rng.hpp"
 #include "sim/tick/people/live_table.hpp"
@@ -74,6 +76,9 @@ struct World {
   std::vector<police_car::TileMark> vehicle_places;
   std::vector<ObjId> retired_vehicles;
   std::map<ObjId, std::uint8_t> lt_flags;
+  // The tile map read from `game`, refreshed block by block; a cache, so
+  // readers of a const world refresh it too.
+  mutable map::MapCache map_cache;
 
   rng::GameRng rng;
   std::uint32_t rng_b = 0;     // set equal to the generator's state by a load
@@ -102,6 +107,10 @@ struct World {
   // The court-case position the gang's node names; 0xFFFFFFFF when none.
   std::uint32_t a_case_node_tag(ObjId gang, std::uint32_t node) const;
   static std::uint32_t bribe_tag(std::optional<std::uint32_t> v) { return v.value_or(0); }
+
+  // ---- size rules ----
+  // The game constants for the city's size: the table itself on a standard city.
+  map_size::SizedConstants constants_of_size() const;
 
   // ---- lieutenant flags ----
   bool lt_flag(ObjId id, std::uint8_t mask) const;

@@ -1,0 +1,509 @@
+#include "sim/map.hpp"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "formats/locations.hpp"
+#include "base/debug_form.hpp"
+#include "sim/behaviour/pos.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::map {
+
+namespace city = formats::save::city;
+namespace body = formats::save::city::body;
+using formats::save::game::GameState;
+
+namespace {
+
+constexpr std::size_t TILES = city::TILES_PER_BLOCK;
+
+bool is_part(std::uint8_t kind) { return kind == 3 || kind == 9; }
+bool in_block(std::int32_t v) { return v >= 0 && v <= 4; }
+
+// Records or clears tile r's stored own position against its grid position.
+void note_own_xy(std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t r, std::uint64_t gx, std::uint64_t gy,
+                 const city::TileBase& base) {
+  if (base.b_4 != gx || base.b_5 != gy)
+    own_xy[r] = TilePos{base.b_4, base.b_5};
+  else
+    own_xy.erase(r);
+}
+
+std::vector<Band> bands_of(const GameState& g) {
+  std::vector<Band> out;
+  out.reserve(g.chunk0.entries.size());
+  for (const auto& e : g.chunk0.entries)
+    out.push_back(Band{world::game_fields::band_bits(e), world::game_fields::band_offset(e)});
+  return out;
+}
+
+bool bands_equal(const std::vector<Band>& bands, const GameState& g) {
+  const auto& entries = g.chunk0.entries;
+  if (bands.size() != entries.size()) return false;
+  for (std::size_t i = 0; i < bands.size(); ++i)
+    if (bands[i] != Band{world::game_fields::band_bits(entries[i]), world::game_fields::band_offset(entries[i])})
+      return false;
+  return true;
+}
+
+bool pavement_equal(const std::vector<std::uint8_t>& pavement, const GameState& g) {
+  const auto& raw = g.chunk11.raw;
+  return std::equal(pavement.begin(), pavement.end(), raw.begin(), raw.end());
+}
+
+// Saved tile k of block j in a map `width` blocks wide: its grid position.
+struct GridSpot {
+  std::uint64_t x, y, index;
+};
+GridSpot grid_spot(std::uint64_t width, std::size_t j, std::size_t k) {
+  const std::uint64_t gx = 5 * (j % width) + k % 5;
+  const std::uint64_t gy = 5 * (j / width) + k / 5;
+  return {gx, gy, gx + gy * width * 5};
+}
+
+// The tick's update of one block of its private map.
+void sync_block(Map& m, const city::Block& block, std::size_t j) {
+  auto saved = block_tiles(block);
+  const std::uint64_t width = m.width > 0 ? static_cast<std::uint64_t>(m.width) : 0;
+  for (std::size_t k = 0; k < saved.size() && k < TILES; ++k) {
+    const city::Tile& s = saved[k];
+    const std::size_t entry = TILES * j + k;
+    if (entry < m.bits_sync.tile_bytes.size()) {
+      std::uint8_t slot = is_part(s.kind) && in_block(s.a) && in_block(s.b) ? static_cast<std::uint8_t>(s.a + 5 * s.b)
+                                                                              : std::uint8_t{255};
+      m.bits_sync.tile_bytes[entry] = {1, s.kind, s.base.b_7, slot};
+    }
+    if (width == 0) continue;
+    const GridSpot at = grid_spot(width, j, k);
+    if (at.index >= m.tiles.size()) continue;
+    Tile t = Tile::from_saved(s);
+    Tile& old = m.tiles[at.index];
+    if (old.kind == 0 && t.kind == 0) t.flags2c = old.flags2c;
+    old = t;
+    // The kind copy follows the tiles it was built from.
+    if (m.kinds.entries.size() == m.tiles.size()) m.kinds.entries[at.index] = KindEntry{t.kind, t.street_kind};
+    note_own_xy(m.own_xy, static_cast<std::uint32_t>(at.index), at.x, at.y, s.base);
+  }
+  if (j < m.blocks.size()) m.blocks[j].land_value = block.b_68;
+}
+
+// The first block whose cell or tiles differ between the two maps.
+std::optional<std::uint32_t> first_block_difference(const Map& a, const Map& b) {
+  const std::uint64_t width = a.width > 0 ? static_cast<std::uint64_t>(a.width) : 0;
+  std::size_t count = std::max(a.blocks.size(), b.blocks.size());
+  count = std::max(count, (std::max(a.tiles.size(), b.tiles.size()) + TILES - 1) / TILES);
+  for (std::size_t j = 0; j < count; ++j) {
+    const BlockCell* ca = j < a.blocks.size() ? &a.blocks[j] : nullptr;
+    const BlockCell* cb = j < b.blocks.size() ? &b.blocks[j] : nullptr;
+    if (!ca || !cb || *ca != *cb) return static_cast<std::uint32_t>(j);
+    if (width == 0) continue;
+    for (std::size_t k = 0; k < TILES; ++k) {
+      const auto r = grid_spot(width, j, k).index;
+      const Tile* ta = r < a.tiles.size() ? &a.tiles[r] : nullptr;
+      const Tile* tb = r < b.tiles.size() ? &b.tiles[r] : nullptr;
+      if ((ta == nullptr) != (tb == nullptr) || (ta && *ta != *tb)) return static_cast<std::uint32_t>(j);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+// ---- tiles --------------------------------------------------------------------
+
+Tile Tile::from_saved(const city::Tile& s) {
+  Tile t;
+  t.kind = s.kind;
+  t.b6 = s.base.b_6;
+  t.b8 = s.base.b_8;
+  t.building_type = s.base.path_c;
+  if (is_part(s.kind) && s.a != -1) {
+    auto offset = [](std::uint16_t own, std::int32_t v) {
+      const auto origin = static_cast<std::uint16_t>(own / 5 * 5);
+      auto sum = static_cast<std::uint16_t>(origin + static_cast<std::uint32_t>(v));
+      if (static_cast<std::uint32_t>(v) > 4) sum &= 0xFF;
+      return sum;
+    };
+    t.anchor = TilePos{offset(s.base.b_4, s.a), offset(s.base.b_5, s.b)};
+  }
+  std::visit(
+      [&](const auto& b) {
+        using B = std::decay_t<decltype(b)>;
+        if constexpr (std::is_same_v<B, body::Kind0> || std::is_same_v<B, body::Kind0B>) {
+          t.street_kind = b.b_29;
+          t.flags28 = b.b_28;
+          t.flags2c = std::uint32_t{b.bits_2c[0]} | std::uint32_t{b.bits_2c[1]} << 8 |
+                      std::uint32_t{b.bits_2c[2]} << 16;
+          if constexpr (std::is_same_v<B, body::Kind0B>) {
+            t.flags2c |= 0x10;
+            t.bits30 = b.bits_30.v;
+          }
+        } else if constexpr (requires { b.building; }) {
+          const city::Building& bd = b.building;
+          t.flags28 = bd.bits_28;
+          t.bits38 = (std::uint32_t{bd.bits_38_b} & 0x7FF) << 3 | (std::uint32_t{bd.bits_38_a} & 7) |
+                     (std::uint32_t{bd.bits_38_c} & 1) << 14;
+          t.b3c = bd.b_3c;
+          const std::uint32_t lo = bd.bits_40_lo;
+          const std::uint32_t l = (lo & 3) << 6 | ((lo >> 6) & 1) << 1 | ((lo >> 7) & 1);
+          t.bits40 = std::uint32_t{bd.bits_40_hi} << 8 | l;
+          if constexpr (std::is_same_v<B, body::Kind2> || std::is_same_v<B, body::Kind4>)
+            t.main = {static_cast<std::int16_t>(b.k2.rec_56.a), static_cast<std::int16_t>(b.k2.rec_56.b)};
+          if constexpr (std::is_same_v<B, body::Kind7>) t.sub44 = static_cast<std::uint8_t>(b.v_44[0]);
+          if constexpr (std::is_same_v<B, body::Kind8>) t.sub44 = b.b_44;
+        }
+      },
+      s.body);
+  return t;
+}
+
+void put_block_tiles(std::vector<Tile>& tiles, std::map<std::uint32_t, TilePos>& own_xy, std::uint32_t width,
+                     std::size_t index, std::span<const city::Tile> saved) {
+  if (width == 0) return;  // a world never holds blocks without a width
+  const std::uint64_t bx = index % width, by = index / width;
+  for (std::size_t k = 0; k < saved.size() && k < TILES; ++k) {
+    const city::Tile& s = saved[k];
+    Tile t = Tile::from_saved(s);
+    if (t.anchor && in_block(s.a) && in_block(s.b))
+      t.anchor = TilePos{static_cast<std::uint16_t>(5 * bx + static_cast<std::uint64_t>(s.a)),
+                         static_cast<std::uint16_t>(5 * by + static_cast<std::uint64_t>(s.b))};
+    const GridSpot at = grid_spot(width, index, k);
+    if (at.index >= tiles.size()) continue;
+    note_own_xy(own_xy, static_cast<std::uint32_t>(at.index), at.x, at.y, s.base);
+    tiles[at.index] = t;
+  }
+}
+
+// ---- construction --------------------------------------------------------------
+
+Map Map::from_game(const GameState& g) {
+  Map m;
+  m.width = static_cast<std::int32_t>(g.city.width);
+  m.height = static_cast<std::int32_t>(g.city.height);
+  m.tiles.resize(std::size_t{g.city.width} * g.city.height * TILES);
+  m.blocks.reserve(g.city.blocks.size());
+  for (std::size_t i = 0; i < g.city.blocks.size(); ++i) {
+    const city::Block& b = g.city.blocks[i];
+    m.blocks.push_back(BlockCell{b.v_64, b.b_68});
+    put_block_tiles(m.tiles, m.own_xy, g.city.width, i, block_tiles(b));
+  }
+  m.bands = bands_of(g);
+  m.pavement.assign(g.chunk11.raw.begin(), g.chunk11.raw.end());
+  m.city_value = world::game_fields::city_value(g);
+  return m;
+}
+
+Map Map::from_world(const world::World& w) {
+  Map m = from_game_cached(w.game, w.map_cache);
+  if (w.assets) m.doors = doors_of(w.assets->record_bytes);
+  return m;
+}
+
+namespace {
+std::array<std::uint8_t, 4> door_bytes(const std::array<std::int8_t, 4>& d) {
+  return {static_cast<std::uint8_t>(d[0]), static_cast<std::uint8_t>(d[1]), static_cast<std::uint8_t>(d[2]),
+          static_cast<std::uint8_t>(d[3])};
+}
+}  // namespace
+
+Doors doors_of(const AssetDoors& doors) {
+  Doors out;
+  out.reserve(doors.size());
+  for (const auto& d : doors) out.push_back(door_bytes(d));
+  return out;
+}
+
+bool same_doors(const Doors& a, const AssetDoors& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != door_bytes(b[i])) return false;
+  return true;
+}
+
+void Map::set_doors(const formats::locations::LocationsDat& locations) {
+  doors.clear();
+  doors.reserve(locations.records.size());
+  for (const auto& r : locations.records) doors.push_back(door_bytes(r.signed_bytes));
+}
+
+bool Map::from_world_inputs_equal(const Map& m, const world::World& w) {
+  const bool doors_equal = w.assets ? same_doors(m.doors, w.assets->record_bytes) : m.doors.empty();
+  return doors_equal && bands_equal(m.bands, w.game) && pavement_equal(m.pavement, w.game) &&
+         m.city_value == world::game_fields::city_value(w.game);
+}
+
+// ---- shared cache --------------------------------------------------------------
+
+void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
+  const auto& blocks = g.city.blocks;
+  const bool reuse = slot && slot->source == blocks.id() && slot->stamps.size() == blocks.size() &&
+                     slot->map.width == static_cast<std::int32_t>(g.city.width) &&
+                     slot->map.height == static_cast<std::int32_t>(g.city.height);
+  if (reuse) {
+    CachedMap& s = *slot;
+    Map* unique = s.shared && s.shared.use_count() == 1 ? s.shared.get() : nullptr;
+    bool changed = false;
+    const auto& stamps = blocks.stamps();
+    for (std::size_t j = 0; j < stamps.size(); ++j) {
+      if (s.stamps[j] == stamps[j]) continue;
+      const city::Block& b = blocks[j];
+      for (Map* m : {&s.map, unique}) {
+        if (!m) continue;
+        if (j < m->blocks.size()) m->blocks[j] = BlockCell{b.v_64, b.b_68};
+        put_block_tiles(m->tiles, m->own_xy, g.city.width, j, block_tiles(b));
+      }
+      s.stamps[j] = stamps[j];
+      changed = true;
+    }
+    if (!pavement_equal(s.map.pavement, g)) {
+      s.map.pavement.assign(g.chunk11.raw.begin(), g.chunk11.raw.end());
+      changed = true;
+    }
+    if (!bands_equal(s.map.bands, g)) {
+      s.map.bands = bands_of(g);
+      changed = true;
+    }
+    if (s.map.city_value != world::game_fields::city_value(g)) {
+      s.map.city_value = world::game_fields::city_value(g);
+      changed = true;
+    }
+    if (changed) {
+      if (unique) {
+        unique->pavement = s.map.pavement;
+        unique->bands = s.map.bands;
+        unique->city_value = s.map.city_value;
+      } else {
+        s.shared.reset();
+      }
+    }
+  } else {
+    slot = CachedMap{from_game(g), blocks.stamps(), blocks.id(), nullptr};
+  }
+  if (QZ_MAPCACHE_VERIFY.on() && !(slot->map == from_game(g)))
+    base::fatal("QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");
+}
+
+std::shared_ptr<const Map> Map::from_game_shared(const GameState& g, MapCache& cache, const AssetDoors* doors) {
+  return cache.with_slot([&](std::optional<CachedMap>& slot) {
+    cached_update(g, slot);
+    CachedMap& s = *slot;
+    const bool fits = s.shared && (doors ? same_doors(s.shared->doors, *doors) : s.shared->doors == s.map.doors);
+    if (!fits) {
+      auto fresh = std::make_shared<Map>(s.map);
+      if (doors) fresh->doors = doors_of(*doors);
+      s.shared = std::move(fresh);
+    }
+    std::shared_ptr<const Map> ref = s.shared;
+    if (QZ_MAPCACHE_VERIFY.on()) {
+      Map full = from_game(g);
+      if (doors) full.doors = doors_of(*doors);
+      if (!(*ref == full)) base::fatal("QZ_MAPCACHE_VERIFY: the shared map differs from Map::from_game");
+    }
+    return ref;
+  });
+}
+
+Map Map::from_game_cached(const GameState& g, MapCache& cache) {
+  return cache.with_slot([&](std::optional<CachedMap>& slot) {
+    cached_update(g, slot);
+    return slot->map;
+  });
+}
+
+void Map::sync_bits38(const GameState& g) {
+  const auto& blocks = g.city.blocks;
+  const auto& stamps = blocks.stamps();
+  const bool full = blocks.id() != bits_sync.source || bits_sync.versions.size() != blocks.size();
+  std::optional<Map> check;
+  if (QZ_BITS38_VERIFY.on()) {
+    check = *this;
+    check->bits_sync.tile_bytes.resize(TILES * blocks.size());
+    for (std::size_t j = 0; j < blocks.size(); ++j) sync_block(*check, blocks[j], j);
+  }
+  bits_sync.tile_bytes.resize(TILES * blocks.size());
+  for (std::size_t j = 0; j < blocks.size(); ++j)
+    if (full || bits_sync.versions[j] != stamps[j]) sync_block(*this, blocks[j], j);
+  bits_sync.source = blocks.id();
+  bits_sync.versions = stamps;
+  index_kinds();
+  if (check && !(this->blocks == check->blocks && tiles == check->tiles)) {
+    base::fatal(base::cat("QZ_BITS38_VERIFY: block-version sync differs from the full re-read (block ",
+                          base::debug_opt(first_block_difference(*this, *check)), ")"));
+  }
+}
+
+// ---- queries ---------------------------------------------------------------------
+
+TileMut Map::tile_mut(std::int32_t x, std::int32_t y) {
+  auto i = index(x, y);
+  if (!i) return {};
+  KindEntry* k = kinds.entries.size() == tiles.size() ? &kinds.entries[*i] : nullptr;
+  return {&tiles[*i], k};
+}
+
+std::optional<std::uint8_t> Map::kind_at(std::int32_t x, std::int32_t y) const {
+  auto i = index(x, y);
+  if (!i) return std::nullopt;
+  if (kinds.entries.size() == tiles.size()) {
+    const KindEntry& e = kinds.entries[*i];
+    if (QZ_KINDS_VERIFY.on() && e.kind != tiles[*i].kind)
+      base::fatal(base::cat("QZ_KINDS_VERIFY: kind copy of tile (", x, ", ", y, ") differs from the tile"));
+    return e.kind;
+  }
+  return tiles[*i].kind;
+}
+
+std::optional<std::uint8_t> Map::street_kind_of(std::int32_t x, std::int32_t y) const {
+  auto i = index(x, y);
+  if (!i) return std::nullopt;
+  KindEntry e{tiles[*i].kind, tiles[*i].street_kind};
+  if (kinds.entries.size() == tiles.size()) {
+    if (QZ_KINDS_VERIFY.on() && kinds.entries[*i] != e)
+      base::fatal(base::cat("QZ_KINDS_VERIFY: kind copy of tile (", x, ", ", y, ") differs from the tile"));
+    e = kinds.entries[*i];
+  }
+  if (e.kind != 0) return std::nullopt;
+  return e.street_kind;
+}
+
+bool Map::on_pavement(std::int16_t x, std::int16_t y, std::uint8_t sx, std::uint8_t sy) const {
+  auto kind = street_kind_of(x, y);
+  if (!kind) return false;
+  const std::size_t q = (sy >= 48 ? 1u : 0u) + (sx >= 48 ? 2u : 0u);
+  const std::size_t at = std::size_t{*kind} * 4 + q;
+  return at < pavement.size() && pavement[at] != 0;
+}
+
+bool Map::kind_has_pavement(std::uint8_t street_kind) const {
+  for (std::size_t q = 0; q < 4; ++q) {
+    const std::size_t at = std::size_t{street_kind} * 4 + q;
+    if (at < pavement.size() && pavement[at] != 0) return true;
+  }
+  return false;
+}
+
+const Tile* Map::virtual_tile(std::int32_t x, std::int32_t y) const {
+  const Tile* t = tile(x, y);
+  if (!t || !t->anchor) return t;
+  const Tile* a = tile(t->anchor->first, t->anchor->second);
+  return a ? a : t;
+}
+
+std::optional<TilePos> Map::linked_anchor_bytes(std::int32_t x, std::int32_t y) const {
+  const Tile* t = tile(x, y);
+  if (!t || !t->anchor) return std::nullopt;
+  auto r = index(t->anchor->first, t->anchor->second);
+  if (!r) return std::nullopt;
+  if (auto it = own_xy.find(*r); it != own_xy.end()) return it->second;
+  return t->anchor;
+}
+
+namespace {
+// The block of tile (x, y); coordinates are divided before they are tested.
+const BlockCell* block_at(const Map& m, std::int32_t x, std::int32_t y) {
+  const std::int32_t bx = x / 5, by = y / 5;
+  if (bx < 0 || by < 0 || bx >= m.width || by >= m.height) return nullptr;
+  const auto i = static_cast<std::size_t>(bx + std::int64_t{by} * m.width);
+  return i < m.blocks.size() ? &m.blocks[i] : nullptr;
+}
+}  // namespace
+
+const BlockCell* Map::block_of(std::int16_t x, std::int16_t y) const { return block_at(*this, x, y); }
+
+std::int32_t Map::side(std::int16_t x, std::int16_t y) const {
+  const std::int32_t c = x / 5;
+  Band band{127u << 1, 0};
+  if (c >= 0 && static_cast<std::size_t>(c) < bands.size()) band = bands[static_cast<std::size_t>(c)];
+  const std::int32_t m = static_cast<std::int32_t>((band.bits >> 1) & 0x7F);
+  const std::int32_t k = band.offset;
+  if ((band.bits & 1) == 0) {
+    if (y <= 5 * m) return -1;
+    if (y > 5 * m + 3) return 1;
+    return 0;
+  }
+  const std::int32_t d = x - 5 * c;
+  if (k >= 0) {
+    if (y <= 5 * m) return -1;
+    if (y > 5 * (m + k) + 3) return 1;
+    return d == 0 ? 1 : d == 4 ? -1 : 0;
+  }
+  if (y <= 5 * (m + k)) return -1;
+  if (y > 5 * m + 3) return 1;
+  return d == 0 ? -1 : d == 4 ? 1 : 0;
+}
+
+std::pair<std::int32_t, std::int32_t> Map::size() const { return {std::max(width, 0), std::max(height, 0)}; }
+
+std::pair<std::int32_t, std::int32_t> Map::rule_size() const {
+  if (width <= 40 && height <= 32) return {40, 32};
+  return size();
+}
+
+void Map::set_own_xy(std::int32_t x, std::int32_t y, std::uint16_t own_x, std::uint16_t own_y) {
+  auto r = index(x, y);
+  if (!r) return;
+  if (own_x == x && own_y == y)
+    own_xy.erase(*r);
+  else
+    own_xy[*r] = TilePos{own_x, own_y};
+}
+
+void Map::index_kinds() {
+  if (kinds.entries.size() == tiles.size()) {
+    if (QZ_KINDS_VERIFY.on()) {
+      for (std::size_t i = 0; i < tiles.size(); ++i)
+        if (kinds.entries[i] != KindEntry{tiles[i].kind, tiles[i].street_kind})
+          base::fatal(base::cat("QZ_KINDS_VERIFY: kind copy differs from tile ",
+                                base::debug_opt(std::optional<std::size_t>(i))));
+    }
+    return;
+  }
+  kinds.entries.clear();
+  kinds.entries.reserve(tiles.size());
+  for (const Tile& t : tiles) kinds.entries.push_back(KindEntry{t.kind, t.street_kind});
+}
+
+std::pair<std::vector<Flags2c>, std::int32_t> Map::flags2c_copy() const {
+  std::vector<Flags2c> out;
+  out.reserve(tiles.size());
+  for (const Tile& t : tiles) out.push_back(t.flags2c);
+  return {std::move(out), width};
+}
+
+// ---- places for person code ---------------------------------------------------
+
+std::pair<std::uint32_t, std::uint32_t> Map::size_in_blocks() const {
+  auto [w, h] = size();
+  return {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+}
+
+std::optional<std::uint8_t> Map::tile_kind(std::int32_t x, std::int32_t y) const {
+  const Tile* t = tile(x, y);
+  if (!t) return std::nullopt;
+  if (is_part(t->kind) && t->anchor)
+    if (const Tile* a = tile(t->anchor->first, t->anchor->second)) return a->kind;
+  return t->kind;
+}
+
+std::optional<std::uint8_t> Map::land_value(std::int32_t x, std::int32_t y) const {
+  const BlockCell* b = block_at(*this, x, y);
+  if (!b) return std::nullopt;
+  return b->land_value;
+}
+
+bool Map::street_door(std::int32_t x, std::int32_t y, rng::GameRng& rng) const {
+  behaviour::Pos centre{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
+  return world::calls().door_step(*this, rng, centre, 1);
+}
+
+bool Map::operator==(const Map& o) const {
+  return width == o.width && height == o.height && city_value == o.city_value && blocks == o.blocks &&
+         tiles == o.tiles && pavement == o.pavement && bands == o.bands && doors == o.doors && own_xy == o.own_xy;
+}
+
+}  // namespace sim::map

@@ -1,0 +1,190 @@
+#include "sim/territory.hpp"
+
+#include <cstdlib>
+#include <vector>
+
+namespace sim::territory {
+
+namespace {
+
+// Ring bound for centres far off the rectangle.
+constexpr std::int64_t FAR_RINGS = 256;
+
+// Positions walked directly by ring_first: rings 0 to 6.
+constexpr std::int64_t DIRECT_RINGS = 6;
+
+std::int64_t chebyshev(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by) {
+  return std::max(std::llabs(ax - bx), std::llabs(ay - by));
+}
+
+}  // namespace
+
+bool cell(const BitGrid& g, std::int64_t x, std::int64_t y) {
+  if (x < 0 || y < 0 || x >= g.w || y >= g.h) return false;
+  return bit(g.data.bytes(), static_cast<std::size_t>(x + y * std::int64_t{g.w}));
+}
+
+void set_cell(BitGrid& g, std::int64_t x, std::int64_t y) {
+  if (x < 0 || y < 0 || x >= g.w || y >= g.h) return;
+  auto i = static_cast<std::size_t>(x + y * std::int64_t{g.w});
+  if (i / 8 >= g.data.size()) return;
+  g.data.make_mut()[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
+}
+
+std::int32_t ring_stop(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  std::int64_t m = std::max({std::int64_t{x} + 1, std::int64_t{w} - x, std::int64_t{y} + 1, std::int64_t{h} - y});
+  if (m < 2) return 1;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(m, INT32_MAX));
+}
+
+std::int64_t last_ring(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  std::int64_t m = std::max({std::int64_t{x} + 1, std::int64_t{w} - x, std::int64_t{y} + 1, std::int64_t{h} - y});
+  std::int64_t stop = m < 2 ? 1 : m;
+  return std::min(stop - 1, std::max<std::int64_t>(w, h) + FAR_RINGS);
+}
+
+std::int32_t ring_place(std::int32_t dx, std::int32_t dy, std::int32_t r) {
+  const std::int32_t d = dy < 1 ? 1 : 0;
+  const std::int32_t l = dx < 1 ? 1 : 0;
+  if (dx == 0) return d;
+  if (dy == 0) return 2 + l;
+  const std::int32_t ax = std::abs(dx), ay = std::abs(dy);
+  if (ax == r && ay == r) return 8 * r - 4 + d + 2 * l;
+  if (ay == r) return 8 * ax - 4 + d + 2 * l;
+  return 8 * ay + d + 2 * l;
+}
+
+std::optional<Xy> ring_first(const BitGrid& g, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  std::optional<Xy> found;
+  std::int64_t seen = 0;
+  bool ended_early = true;
+  ring_walk(x, y, w, h, [&](std::int32_t px, std::int32_t py) {
+    if (cell(g, px, py)) {
+      found = Xy{px, py};
+      return false;
+    }
+    if (++seen == 1 + 4 * DIRECT_RINGS * (DIRECT_RINGS + 1)) {
+      ended_early = false;
+      return false;
+    }
+    return true;
+  });
+  if (found || ended_early) return found;
+
+  const std::int64_t last = last_ring(x, y, w, h);
+  if (g.w == 0) return std::nullopt;
+  const std::uint64_t cells = std::uint64_t{g.w} * g.h;
+  std::int64_t best_ring = 0;
+  std::int32_t best_place = 0;
+  for (std::size_t i : set_bits(g)) {
+    if (i >= cells) break;
+    const std::int64_t cx = static_cast<std::int64_t>(i % g.w), cy = static_cast<std::int64_t>(i / g.w);
+    const std::int64_t r = chebyshev(cx, cy, x, y);
+    if (r <= DIRECT_RINGS || r > last) continue;
+    const std::int32_t place =
+        ring_place(static_cast<std::int32_t>(cx - x), static_cast<std::int32_t>(cy - y), static_cast<std::int32_t>(r));
+    if (!found || r < best_ring || (r == best_ring && place < best_place)) {
+      found = Xy{static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy)};
+      best_ring = r;
+      best_place = place;
+    }
+  }
+  return found;
+}
+
+void SetBits::iterator::advance() {
+  const std::size_t n = bytes_.size();
+  const std::size_t words_end = n - n % 8;
+  while (next_ < words_end) {
+    std::uint64_t w = 0;
+    for (std::size_t k = 0; k < 8; ++k) w = (w << 8) | bytes_[next_ + k];
+    base_ = next_ * 8;
+    next_ += 8;
+    if (w != 0) {
+      word_ = w;
+      return;
+    }
+  }
+  while (next_ < n) {
+    std::uint64_t w = std::uint64_t{bytes_[next_]} << 56;
+    base_ = next_ * 8;
+    ++next_;
+    if (w != 0) {
+      word_ = w;
+      return;
+    }
+  }
+  word_ = 0;
+}
+
+BitGrid border(const BitGrid& g) {
+  if (g.w <= 2 || g.h <= 2) return g;
+  std::vector<std::uint8_t> out = g.data.bytes();
+  for (std::int64_t y = 1; y + 1 < g.h; ++y) {
+    for (std::int64_t x = 1; x + 1 < g.w; ++x) {
+      bool interior = true;
+      for (std::int64_t dy = -1; dy <= 1 && interior; ++dy)
+        for (std::int64_t dx = -1; dx <= 1 && interior; ++dx) interior = cell(g, x + dx, y + dy);
+      if (!interior) continue;
+      auto i = static_cast<std::size_t>(x + y * std::int64_t{g.w});
+      out[i / 8] &= static_cast<std::uint8_t>(~(0x80u >> (i % 8)));
+    }
+  }
+  return BitGrid{g.w, g.h, formats::save::objects::GridBytes(std::move(out))};
+}
+
+bool overlaps(const BitGrid& a, const BitGrid& b) {
+  if (a.w == 0 || a.h == 0 || b.w == 0 || b.h == 0) return false;
+  if (a.w == b.w && a.h == b.h) {
+    const auto& ab = a.data.bytes();
+    const auto& bb = b.data.bytes();
+    const std::size_t n = std::min(ab.size(), bb.size());
+    for (std::size_t i = 0; i < n; ++i)
+      if ((ab[i] & bb[i]) != 0) return true;
+    return false;
+  }
+  const BitGrid& src = b.w < a.w ? a : b;
+  const BitGrid& dst = b.w < a.w ? b : a;
+  for (std::size_t i : set_bits(src)) {
+    const std::uint64_t sx = i % src.w, sy = i / src.w;
+    if (sy >= src.h) continue;
+    const std::uint64_t tx = sx * dst.w / src.w, ty = sy * dst.h / src.h;
+    if (cell(dst, static_cast<std::int64_t>(tx), static_cast<std::int64_t>(ty))) return true;
+  }
+  return false;
+}
+
+std::int32_t distance(const BitGrid& a, const BitGrid& b, bool exhaustive) {
+  if (overlaps(a, b)) return 0;
+  const BitGrid ea = border(a);
+  const BitGrid eb = border(b);
+  std::int64_t best = -1;
+  auto offer = [&](std::int64_t d) {
+    if (best == -1 || d < best) best = d;
+  };
+  // Set cells by x, then y.
+  auto each_cell = [](const BitGrid& g, auto&& f) {
+    for (std::int64_t x = 0; x < g.w; ++x)
+      for (std::int64_t y = 0; y < g.h; ++y)
+        if (cell(g, x, y)) f(x, y);
+  };
+  if (exhaustive) {
+    each_cell(ea, [&](std::int64_t px, std::int64_t py) {
+      each_cell(eb, [&](std::int64_t qx, std::int64_t qy) { offer(chebyshev(px, py, qx, qy)); });
+    });
+  } else {
+    const auto ew = static_cast<std::int32_t>(std::min<std::uint32_t>(eb.w, INT32_MAX));
+    const auto eh = static_cast<std::int32_t>(std::min<std::uint32_t>(eb.h, INT32_MAX));
+    each_cell(ea, [&](std::int64_t px, std::int64_t py) {
+      ring_walk(ew / 2, eh / 2, ew, eh, [&](std::int32_t tx, std::int32_t ty) {
+        const std::int64_t ddx = std::llabs(tx - px), ddy = std::llabs(ty - py);
+        if (best != -1 && best < ddx && best < ddy) return false;
+        if (cell(eb, tx, ty)) offer(std::max(ddx, ddy));
+        return true;
+      });
+    });
+  }
+  return static_cast<std::int32_t>(best);
+}
+
+}  // namespace sim::territory

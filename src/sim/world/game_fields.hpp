@@ -1,0 +1,47 @@
+#pragma once
+// Values of the saved game state, and of the data tables, that the
+// simulation reads by meaning where the stored records carry only their
+// stored names. This is the only code that names the stored field of each,
+// so a corrected reading changes one line.
+#include <cstdint>
+
+#include "formats/save/game.hpp"
+#include "formats/tables/economics.hpp"
+
+namespace sim::world::game_fields {
+
+namespace fs = formats::save;
+
+// The city's loose 32-bit value, kept by the tile map so that maps of
+// different game states compare unequal. Our reading: the chunk's one
+// loose value beside the river bands.
+inline std::int32_t city_value(const fs::game::GameState& g) { return static_cast<std::int32_t>(g.chunk0.value); }
+
+// A river band entry: its word, and its offset as the low byte of the second word.
+inline std::uint32_t band_bits(const fs::misc::HistoryEntry& e) { return static_cast<std::uint32_t>(e.v_0); }
+inline std::int8_t band_offset(const fs::misc::HistoryEntry& e) { return static_cast<std::int8_t>(e.v_4 & 0xFF); }
+
+// The economy's business records: their first four 32-bit values are the
+// capacity (moved by the weekly drift), the two further capacity values,
+// and the lots held (64 per lot of the business in the city).
+inline std::uint32_t& business_capacity(fs::economy::Business& b) { return b.v_19; }
+inline std::uint32_t& business_capacity_a(fs::economy::Business& b) { return b.v_1d; }
+inline std::uint32_t& business_capacity_b(fs::economy::Business& b) { return b.v_21; }
+inline std::uint32_t business_held(const fs::economy::Business& b) { return b.v_25; }
+// Our reading: the 32-bit value after the business records.
+inline std::uint32_t house_business(const fs::economy::Economy& e) { return e.word_a; }
+
+}  // namespace sim::world::game_fields
+
+namespace sim::world::table_fields {
+
+// The capacity triple of a business of the data tables, the counterparts
+// of the economy record's three capacity values.
+inline std::int32_t& capacity(formats::tables::economics::Business& b) { return b.t3; }
+inline std::int32_t& capacity_a(formats::tables::economics::Business& b) { return b.t4; }
+inline std::int32_t& capacity_b(formats::tables::economics::Business& b) { return b.t5; }
+inline std::int32_t capacity(const formats::tables::economics::Business& b) { return b.t3; }
+inline std::int32_t capacity_a(const formats::tables::economics::Business& b) { return b.t4; }
+inline std::int32_t capacity_b(const formats::tables::economics::Business& b) { return b.t5; }
+
+}  // namespace sim::world::table_fields

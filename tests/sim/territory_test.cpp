@@ -1,0 +1,261 @@
+#include "sim/territory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/scoped.hpp"
+
+namespace {
+
+namespace t = sim::territory;
+using formats::save::objects::BitGrid;
+using formats::save::objects::GridBytes;
+using t::Xy;
+
+BitGrid grid(std::uint32_t w, std::uint32_t h, std::initializer_list<Xy> cells = {}) {
+  BitGrid g{w, h, GridBytes(std::vector<std::uint8_t>((std::size_t{w} * h + 7) / 8, 0))};
+  for (auto [x, y] : cells) t::set_cell(g, x, y);
+  return g;
+}
+
+BitGrid full(std::uint32_t w, std::uint32_t h) {
+  BitGrid g = grid(w, h);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) t::set_cell(g, x, y);
+  return g;
+}
+
+std::vector<Xy> cells_of(const BitGrid& g) {
+  std::vector<Xy> out;
+  for (std::int32_t y = 0; y < static_cast<std::int32_t>(g.h); ++y)
+    for (std::int32_t x = 0; x < static_cast<std::int32_t>(g.w); ++x)
+      if (t::cell(g, x, y)) out.push_back({x, y});
+  return out;
+}
+
+std::vector<Xy> walk(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::size_t limit = SIZE_MAX) {
+  std::vector<Xy> seen;
+  t::ring_walk(x, y, w, h, [&](std::int32_t px, std::int32_t py) {
+    seen.push_back({px, py});
+    return seen.size() < limit;
+  });
+  return seen;
+}
+
+// Positions of rings 0 to r.
+std::size_t through_ring(std::size_t r) { return 1 + 4 * r * (r + 1); }
+
+TEST(RingWalk, RingTwoOrder) {
+  auto seen = walk(10, 10, 40, 40);
+  ASSERT_GE(seen.size(), through_ring(2));
+  std::vector<Xy> ring2(seen.begin() + through_ring(1), seen.begin() + through_ring(2));
+  EXPECT_EQ(ring2, (std::vector<Xy>{{10, 12}, {10, 8}, {12, 10}, {8, 10}, {11, 12}, {11, 8}, {9, 12}, {9, 8},
+                                    {12, 11}, {12, 9}, {8, 11}, {8, 9}, {12, 12}, {12, 8}, {8, 12}, {8, 8}}));
+  EXPECT_EQ(seen[0], (Xy{10, 10}));
+}
+
+TEST(RingWalk, StopRule) {
+  struct Case {
+    std::int32_t x, y, w, h;
+    std::int32_t stop;
+    std::size_t visited;
+  };
+  for (const Case& c : {
+           Case{0, 0, 1, 1, 1, 1},
+           Case{2, 2, 5, 5, 3, through_ring(2)},
+           Case{-3, 4, 10, 8, 13, through_ring(12)},
+           Case{0, 0, 0, 0, 1, 1},
+       }) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " in " << c.w << "x" << c.h);
+    EXPECT_EQ(t::ring_stop(c.x, c.y, c.w, c.h), c.stop);
+    EXPECT_EQ(walk(c.x, c.y, c.w, c.h).size(), c.visited);
+  }
+  // Positions off the rectangle are offered like any other.
+  auto seen = walk(-3, 4, 10, 8);
+  EXPECT_EQ(seen[4], (Xy{-4, 4}));
+  // A visitor that stops on the centre sees only the centre.
+  EXPECT_EQ(walk(5, 5, 10, 10, 1), (std::vector<Xy>{{5, 5}}));
+}
+
+TEST(RingWalk, FarCentreIsBounded) {
+  // A damaged save's position far off the map walks max(w, h) + 256 rings.
+  std::size_t n = 0;
+  t::ring_walk(30000, -30000, 200, 160, [&](std::int32_t, std::int32_t) { return ++n, true; });
+  EXPECT_EQ(n, through_ring(200 + 256));
+  // Within 256 tiles of the map the stop rule alone decides.
+  EXPECT_EQ(walk(-250, 10, 40, 32).size(), through_ring(t::ring_stop(-250, 10, 40, 32) - 1));
+  EXPECT_FALSE(t::ring_first(grid(200, 160, {{199, 159}}), 30000, -30000, 200, 160));
+}
+
+TEST(RingWalk, PlaceMatchesWalkingOrder) {
+  auto seen = walk(0, 0, 5, 5);  // rings 0 to 4
+  ASSERT_EQ(seen.size(), through_ring(4));
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    auto [dx, dy] = seen[i];
+    std::int32_t r = std::max(std::abs(dx), std::abs(dy));
+    SCOPED_TRACE(testing::Message() << "(" << dx << ", " << dy << ")");
+    EXPECT_EQ(t::ring_place(dx, dy, r), static_cast<std::int32_t>(i - through_ring(r - 1)));
+  }
+  for (std::int32_t r : {1, 3, 7}) {
+    EXPECT_EQ(t::ring_place(0, r, r), 0);
+    EXPECT_EQ(t::ring_place(0, -r, r), 1);
+    EXPECT_EQ(t::ring_place(r, 0, r), 2);
+    EXPECT_EQ(t::ring_place(-r, 0, r), 3);
+    EXPECT_EQ(t::ring_place(r, r, r), 8 * r - 4);
+    EXPECT_EQ(t::ring_place(r, -r, r), 8 * r - 3);
+    EXPECT_EQ(t::ring_place(-r, r, r), 8 * r - 2);
+    EXPECT_EQ(t::ring_place(-r, -r, r), 8 * r - 1);
+  }
+}
+
+std::optional<Xy> plain_first(const BitGrid& g, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  std::optional<Xy> found;
+  t::ring_walk(x, y, w, h, [&](std::int32_t px, std::int32_t py) {
+    if (t::cell(g, px, py)) found = Xy{px, py};
+    return !found;
+  });
+  return found;
+}
+
+TEST(RingFirst, Cases) {
+  EXPECT_FALSE(t::ring_first(grid(40, 32), 10, 10, 40, 32));
+  EXPECT_EQ(t::ring_first(grid(40, 32, {{10, 10}, {11, 10}}), 10, 10, 40, 32), (Xy{10, 10}));
+  // Only rings 7 and 9 hold cells: the ring-7 cell of least place.
+  auto g = grid(40, 32, {{17, 12}, {13, 3}, {10, 17}, {19, 10}});
+  EXPECT_EQ(t::ring_first(g, 10, 10, 40, 32), (Xy{10, 17}));
+  // The stop rule ends the walk before any cell: none, in either phase.
+  EXPECT_FALSE(t::ring_first(grid(40, 32, {{39, 31}}), 1, 1, 3, 3));
+  EXPECT_FALSE(t::ring_first(grid(40, 32, {{30, 1}}), 1, 1, 20, 3));
+}
+
+TEST(RingFirst, MatchesPlainWalk) {
+  std::mt19937 rng(15);
+  struct Size {
+    std::uint32_t w, h;
+  };
+  for (Size s : {Size{40, 32}, Size{200, 160}, Size{41, 33}, Size{7, 3}, Size{1, 50}}) {
+    for (int round = 0; round < 40; ++round) {
+      BitGrid g = grid(s.w, s.h);
+      std::uniform_int_distribution<std::uint32_t> cx(0, s.w - 1), cy(0, s.h - 1);
+      std::size_t set = rng() % 6;
+      for (std::size_t i = 0; i < set; ++i) t::set_cell(g, cx(rng), cy(rng));
+      // Centres on the grid, off it, and walking areas other than the grid's.
+      std::int32_t x = static_cast<std::int32_t>(rng() % (s.w + 40)) - 20;
+      std::int32_t y = static_cast<std::int32_t>(rng() % (s.h + 40)) - 20;
+      std::int32_t w = static_cast<std::int32_t>(s.w) + static_cast<std::int32_t>(rng() % 7) - 3;
+      std::int32_t h = static_cast<std::int32_t>(s.h) + static_cast<std::int32_t>(rng() % 7) - 3;
+      SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " round " << round << " centre " << x << "," << y);
+      EXPECT_EQ(t::ring_first(g, x, y, w, h), plain_first(g, x, y, w, h));
+    }
+  }
+}
+
+TEST(SetBits, Cases) {
+  auto bits = [](std::vector<std::uint8_t> bytes) {
+    std::vector<std::size_t> out;
+    for (std::size_t i : t::set_bits(bytes)) out.push_back(i);
+    return out;
+  };
+  EXPECT_EQ(bits({0x80, 0x01}), (std::vector<std::size_t>{0, 15}));
+  EXPECT_TRUE(bits({}).empty());
+  std::vector<std::uint8_t> nine(9, 0);
+  nine[8] = 0xFF;
+  EXPECT_EQ(bits(nine), (std::vector<std::size_t>{64, 65, 66, 67, 68, 69, 70, 71}));
+  std::vector<std::uint8_t> mixed(19, 0);
+  mixed[0] = 0x41;
+  mixed[7] = 0x01;
+  mixed[15] = 0x80;
+  mixed[18] = 0x03;
+  EXPECT_EQ(bits(mixed), (std::vector<std::size_t>{1, 7, 63, 120, 150, 151}));
+}
+
+TEST(Border, Cases) {
+  auto b = t::border(full(3, 3));
+  EXPECT_FALSE(t::cell(b, 1, 1));
+  EXPECT_EQ(cells_of(b).size(), 8u);
+  EXPECT_EQ(t::border(full(2, 5)), full(2, 5));
+  // A set cell with one clear neighbour is border; the outer rows always are.
+  auto g = full(5, 4);
+  g.data.make_mut()[0] &= 0x7F;  // clears (0, 0)
+  auto e = t::border(g);
+  EXPECT_FALSE(t::cell(e, 0, 0));
+  EXPECT_TRUE(t::cell(e, 1, 1));
+  EXPECT_TRUE(t::cell(e, 4, 2));
+  EXPECT_EQ(cells_of(e), (std::vector<Xy>{{1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 1}, {1, 1}, {4, 1}, {0, 2}, {4, 2},
+                                          {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}}));
+}
+
+TEST(Overlaps, Cases) {
+  EXPECT_FALSE(t::overlaps(grid(0, 4), full(4, 4)));
+  EXPECT_FALSE(t::overlaps(full(4, 4), grid(4, 0)));
+  EXPECT_TRUE(t::overlaps(grid(5, 5, {{2, 3}}), grid(5, 5, {{2, 3}, {0, 0}})));
+  EXPECT_FALSE(t::overlaps(grid(5, 5, {{2, 3}}), grid(5, 5, {{3, 2}})));
+  // Different sizes: always scanned from the wider grid into the other.
+  auto small = grid(4, 4, {{3, 3}});
+  auto large = grid(8, 8, {{7, 7}});
+  EXPECT_TRUE(t::overlaps(small, large));
+  EXPECT_TRUE(t::overlaps(large, small));
+  auto near = grid(8, 8, {{5, 5}});
+  EXPECT_FALSE(t::overlaps(small, near));
+  EXPECT_FALSE(t::overlaps(near, small));
+}
+
+TEST(Distance, Cases) {
+  for (bool exhaustive : {false, true}) {
+    SCOPED_TRACE(exhaustive);
+    EXPECT_EQ(t::distance(full(3, 3), grid(3, 3, {{1, 1}}), exhaustive), 0);
+    EXPECT_EQ(t::distance(grid(5, 5), grid(5, 5, {{1, 1}}), exhaustive), -1);
+    EXPECT_EQ(t::distance(grid(5, 5, {{0, 0}}), grid(5, 5, {{3, 1}}), exhaustive), 3);
+    EXPECT_EQ(t::distance(grid(5, 5, {{3, 1}}), grid(5, 5, {{0, 0}}), exhaustive), 3);
+  }
+  // The quick mode walks around b's middle and can end before the nearer cell.
+  auto a = grid(6, 6, {{1, 0}});
+  auto b = grid(6, 6, {{2, 3}, {3, 0}});
+  EXPECT_EQ(t::distance(a, b, true), 2);
+  EXPECT_EQ(t::distance(a, b, false), 3);
+}
+
+// An independent reading of the cell layout: a grid of width 40 is a PBM P4
+// raster as it stands (rows of five bytes, first pixel in the top bit).
+TEST(BitGridLayout, MatchesPil) {
+  if (std::system("/usr/bin/python3 -c 'import PIL.Image' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "needs /usr/bin/python3 with PIL (Debian package python3-pil)";
+  std::mt19937 rng(40);
+  BitGrid g = grid(40, 32);
+  for (int i = 0; i < 300; ++i) t::set_cell(g, rng() % 40, rng() % 32);
+  test_support::TempDir dir;
+  {
+    std::ofstream out(dir / "grid.pbm", std::ios::binary);
+    out << "P4\n40 32\n";
+    out.write(reinterpret_cast<const char*>(g.data.bytes().data()), static_cast<std::streamsize>(g.data.size()));
+  }
+  const std::string script = R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+w, h = im.size
+px = im.load()
+with open(sys.argv[2], 'w') as out:
+    for y in range(h):
+        for x in range(w):
+            if px[x, y] == 0:
+                out.write('%d %d\n' % (x, y))
+)";
+  std::ofstream(dir / "read.py") << script;
+  std::string cmd = "/usr/bin/python3 '" + (dir / "read.py").string() + "' '" + (dir / "grid.pbm").string() + "' '" +
+                    (dir / "cells.txt").string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::ifstream in(dir / "cells.txt");
+  std::vector<Xy> pil;
+  for (std::int32_t x, y; in >> x >> y;) pil.push_back({x, y});
+  EXPECT_EQ(pil, cells_of(g));
+  EXPECT_GT(pil.size(), 200u);
+}
+
+}  // namespace
