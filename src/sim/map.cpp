@@ -284,7 +284,7 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
   } else {
     slot = CachedMap{from_game(g), blocks.stamps(), blocks.id(), nullptr};
   }
-  if (QZ_MAPCACHE_VERIFY.on() && !(slot->map == from_game(g)))
+  if (MAPCACHE_VERIFY.on() && !(slot->map == from_game(g)))
     base::fatal("QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");
 }
 
@@ -299,7 +299,7 @@ std::shared_ptr<const Map> Map::from_game_shared(const GameState& g, MapCache& c
       s.shared = std::move(fresh);
     }
     std::shared_ptr<const Map> ref = s.shared;
-    if (QZ_MAPCACHE_VERIFY.on()) {
+    if (MAPCACHE_VERIFY.on()) {
       Map full = from_game(g);
       if (doors) full.doors = doors_of(*doors);
       if (!(*ref == full)) base::fatal("QZ_MAPCACHE_VERIFY: the shared map differs from Map::from_game");
@@ -320,7 +320,7 @@ void Map::sync_bits38(const GameState& g) {
   const auto& stamps = blocks.stamps();
   const bool full = blocks.id() != bits_sync.source || bits_sync.versions.size() != blocks.size();
   std::optional<Map> check;
-  if (QZ_BITS38_VERIFY.on()) {
+  if (BITS38_VERIFY.on()) {
     check = *this;
     check->bits_sync.tile_bytes.resize(TILES * blocks.size());
     for (std::size_t j = 0; j < blocks.size(); ++j) sync_block(*check, blocks[j], j);
@@ -351,7 +351,7 @@ std::optional<std::uint8_t> Map::kind_at(std::int32_t x, std::int32_t y) const {
   if (!i) return std::nullopt;
   if (kinds.entries.size() == tiles.size()) {
     const KindEntry& e = kinds.entries[*i];
-    if (QZ_KINDS_VERIFY.on() && e.kind != tiles[*i].kind)
+    if (KINDS_VERIFY.on() && e.kind != tiles[*i].kind)
       base::fatal(base::cat("QZ_KINDS_VERIFY: kind copy of tile (", x, ", ", y, ") differs from the tile"));
     return e.kind;
   }
@@ -363,7 +363,7 @@ std::optional<std::uint8_t> Map::street_kind_of(std::int32_t x, std::int32_t y) 
   if (!i) return std::nullopt;
   KindEntry e{tiles[*i].kind, tiles[*i].street_kind};
   if (kinds.entries.size() == tiles.size()) {
-    if (QZ_KINDS_VERIFY.on() && kinds.entries[*i] != e)
+    if (KINDS_VERIFY.on() && kinds.entries[*i] != e)
       base::fatal(base::cat("QZ_KINDS_VERIFY: kind copy of tile (", x, ", ", y, ") differs from the tile"));
     e = kinds.entries[*i];
   }
@@ -455,7 +455,7 @@ void Map::set_own_xy(std::int32_t x, std::int32_t y, std::uint16_t own_x, std::u
 
 void Map::index_kinds() {
   if (kinds.entries.size() == tiles.size()) {
-    if (QZ_KINDS_VERIFY.on()) {
+    if (KINDS_VERIFY.on()) {
       for (std::size_t i = 0; i < tiles.size(); ++i)
         if (kinds.entries[i] != KindEntry{tiles[i].kind, tiles[i].street_kind})
           base::fatal(base::cat("QZ_KINDS_VERIFY: kind copy differs from tile ",

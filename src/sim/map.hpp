@@ -35,9 +35,9 @@ struct World;
 namespace sim::map {
 
 // Self-checks, each read once at first use.
-inline EnvCell QZ_KINDS_VERIFY{"QZ_KINDS_VERIFY", EnvRule::SetNotZero};
-inline EnvCell QZ_MAPCACHE_VERIFY{"QZ_MAPCACHE_VERIFY", EnvRule::ExactlyOne};
-inline EnvCell QZ_BITS38_VERIFY{"QZ_BITS38_VERIFY", EnvRule::SetNotZero};
+inline constinit EnvCell KINDS_VERIFY{"QZ_KINDS_VERIFY", EnvRule::SetNotZero};
+inline constinit EnvCell MAPCACHE_VERIFY{"QZ_MAPCACHE_VERIFY", EnvRule::ExactlyOne};
+inline constinit EnvCell BITS38_VERIFY{"QZ_BITS38_VERIFY", EnvRule::SetNotZero};
 
 using TilePos = std::pair<std::uint16_t, std::uint16_t>;
 
@@ -198,7 +198,7 @@ struct Map : person::PlaceMap {
   std::pair<std::int32_t, std::int32_t> rule_size() const;
   // Records the tile's own position, or clears it when it equals the grid position.
   void set_own_xy(std::int32_t x, std::int32_t y, std::uint16_t own_x, std::uint16_t own_y);
-  // Builds the kind copy, or checks it (QZ_KINDS_VERIFY) when it has the right length.
+  // Builds the kind copy, or checks it (KINDS_VERIFY) when it has the right length.
   void index_kinds();
   std::pair<std::vector<Flags2c>, std::int32_t> flags2c_copy() const;
 

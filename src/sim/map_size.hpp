@@ -20,14 +20,14 @@ namespace sim::map_size {
 using formats::save::objects::BitGrid;
 
 // Each adaptation's switch, off only for the value "0".
-inline EnvCell QZ_FL1{"QZ_FL1", EnvRule::OnUnlessZero};  // gang grids widened
-inline EnvCell QZ_FL2{"QZ_FL2", EnvRule::OnUnlessZero};  // business table scaled
-inline EnvCell QZ_FL3{"QZ_FL3", EnvRule::OnUnlessZero};  // house capacity fitted
-inline EnvCell QZ_FBI_AREA{"QZ_FBI_AREA", EnvRule::OnUnlessZero};  // the FBI step's large-city area rule
-inline bool fan_fix_fl1() { return QZ_FL1.on(); }
-inline bool fan_fix_fl2() { return QZ_FL2.on(); }
-inline bool fan_fix_fl3() { return QZ_FL3.on(); }
-inline bool fan_rule_fbi_area() { return QZ_FBI_AREA.on(); }
+inline constinit EnvCell FL1{"QZ_FL1", EnvRule::OnUnlessZero};  // gang grids widened
+inline constinit EnvCell FL2{"QZ_FL2", EnvRule::OnUnlessZero};  // business table scaled
+inline constinit EnvCell FL3{"QZ_FL3", EnvRule::OnUnlessZero};  // house capacity fitted
+inline constinit EnvCell FBI_AREA{"QZ_FBI_AREA", EnvRule::OnUnlessZero};  // the FBI step's large-city area rule
+inline bool fan_fix_fl1() { return FL1.on(); }
+inline bool fan_fix_fl2() { return FL2.on(); }
+inline bool fan_fix_fl3() { return FL3.on(); }
+inline bool fan_rule_fbi_area() { return FBI_AREA.on(); }
 
 inline constexpr std::uint32_t STANDARD_WIDTH = 40;
 inline constexpr std::uint32_t STANDARD_HEIGHT = 32;
@@ -79,14 +79,14 @@ struct MapSize {
   // 5w by 5h cells for a city of w by h blocks.
   static BitGrid tile_grid(std::uint32_t w, std::uint32_t h);
   // Widens the gang's two block grids to (w, h) and its tile grid to
-  // (5w, 5h) on a large city with QZ_FL1 on; true when any was widened.
+  // (5w, 5h) on a large city with FL1 on; true when any was widened.
   static bool fit_gang_grids(std::uint32_t w, std::uint32_t h, formats::save::objects::person::Gang& gang);
   // Multiplies every business's capacity triple by the size factor, with
-  // saturation, on a large city of at least twice the standard area with QZ_FL2 on.
+  // saturation, on a large city of at least twice the standard area with FL2 on.
   static void scale_economics(std::uint32_t w, std::uint32_t h,
                               std::vector<formats::tables::economics::Business>& businesses);
   // Sets the house business's capacity to the lots it holds and its two
-  // further values in proportion, on a large city with QZ_FL3 on; true when fitted.
+  // further values in proportion, on a large city with FL3 on; true when fitted.
   static bool fit_house_capacity(std::uint32_t w, std::uint32_t h, formats::save::economy::Economy& economy,
                                  const formats::tables::Tables& tables);
   // Entries 0, 8, 9 and 120 scaled by the size factor where counts scale.

@@ -308,7 +308,7 @@ TEST(MapQueries, KindCopy) {
   m.index_kinds();  // the right length: not rebuilt
   EXPECT_EQ(m.kind_at(1, 0), 0);
   {
-    sim::EnvCell::Force on(sim::map::QZ_KINDS_VERIFY, true);
+    sim::EnvCell::Force on(sim::map::KINDS_VERIFY, true);
     EXPECT_DEATH(m.kind_at(1, 0), "QZ_KINDS_VERIFY: kind copy of tile \\(1, 0\\) differs from the tile");
     EXPECT_DEATH(m.street_kind_of(1, 0), "QZ_KINDS_VERIFY: kind copy of tile \\(1, 0\\) differs from the tile");
     EXPECT_DEATH(m.index_kinds(), "QZ_KINDS_VERIFY: kind copy differs from tile Some\\(1\\)");
@@ -516,9 +516,9 @@ TEST(MapSelfChecks, QuietOverRandomStamps) {
   auto save = synth::make_save({4, 8, 6, true, 3});
   ASSERT_TRUE(save) << save.error().display();
   auto& g = save->game;
-  sim::EnvCell::Force cache_check(sim::map::QZ_MAPCACHE_VERIFY, true);
-  sim::EnvCell::Force sync_check(sim::map::QZ_BITS38_VERIFY, true);
-  sim::EnvCell::Force kinds_check(sim::map::QZ_KINDS_VERIFY, true);
+  sim::EnvCell::Force cache_check(sim::map::MAPCACHE_VERIFY, true);
+  sim::EnvCell::Force sync_check(sim::map::BITS38_VERIFY, true);
+  sim::EnvCell::Force kinds_check(sim::map::KINDS_VERIFY, true);
   sim::map::MapCache cache;
   sim::map::AssetDoors doors{{1, 2, 3, -4}};
   Map tick = Map::from_game_cached(g, cache);
@@ -542,8 +542,8 @@ TEST(MapSelfChecks, FireOnABrokenCache) {
   auto g = fx::map::game(3, 2);
   sim::map::MapCache cache;
   Map::from_game_cached(g, cache);
-  sim::EnvCell::Force cache_check(sim::map::QZ_MAPCACHE_VERIFY, true);
-  sim::EnvCell::Force sync_check(sim::map::QZ_BITS38_VERIFY, true);
+  sim::EnvCell::Force cache_check(sim::map::MAPCACHE_VERIFY, true);
+  sim::EnvCell::Force sync_check(sim::map::BITS38_VERIFY, true);
   cache.with_slot([](std::optional<sim::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
   EXPECT_DEATH(Map::from_game_cached(g, cache), "QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");
   cache.with_slot([](std::optional<sim::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
@@ -570,12 +570,12 @@ TEST(MapSelfChecks, SwitchValues) {
     test_support::ScopedEnv a("QZ_MAPCACHE_VERIFY", c.value);
     test_support::ScopedEnv b("QZ_BITS38_VERIFY", c.value);
     test_support::ScopedEnv k("QZ_KINDS_VERIFY", c.value);
-    auto fa = sim::EnvCell::Force::unread(sim::map::QZ_MAPCACHE_VERIFY);
-    auto fb = sim::EnvCell::Force::unread(sim::map::QZ_BITS38_VERIFY);
-    auto fk = sim::EnvCell::Force::unread(sim::map::QZ_KINDS_VERIFY);
-    EXPECT_EQ(sim::map::QZ_MAPCACHE_VERIFY.on(), c.cache_on);
-    EXPECT_EQ(sim::map::QZ_BITS38_VERIFY.on(), c.sync_on);
-    EXPECT_EQ(sim::map::QZ_KINDS_VERIFY.on(), c.sync_on);
+    auto fa = sim::EnvCell::Force::unread(sim::map::MAPCACHE_VERIFY);
+    auto fb = sim::EnvCell::Force::unread(sim::map::BITS38_VERIFY);
+    auto fk = sim::EnvCell::Force::unread(sim::map::KINDS_VERIFY);
+    EXPECT_EQ(sim::map::MAPCACHE_VERIFY.on(), c.cache_on);
+    EXPECT_EQ(sim::map::BITS38_VERIFY.on(), c.sync_on);
+    EXPECT_EQ(sim::map::KINDS_VERIFY.on(), c.sync_on);
   }
 }
 
