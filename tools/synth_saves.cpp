@@ -4,14 +4,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "synth/cli.hpp"
 #include "synth/save.hpp"
 
+namespace {
+constexpr std::string_view USAGE =
+    "usage: synth_saves FOLDER\n"
+    "Writes six synthetic saved games (standard, scenario and Fan layouts) into FOLDER\n"
+    "and prints the path of each file written.";
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: synth_saves FOLDER\n");
-    return 2;
-  }
-  std::filesystem::path dir = argv[1];
+  auto arg = synth::cli::folder_arg(argc, argv, USAGE);
+  if (arg.exit) return *arg.exit;
+  std::filesystem::path dir{std::string(arg.folder)};
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
@@ -33,12 +39,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "synth_saves: %s: %s\n", s.name, bytes.error().display().c_str());
       return 1;
     }
-    std::ofstream out(dir / s.name, std::ios::binary | std::ios::trunc);
+    const auto path = dir / s.name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    out.close();
     if (!out) {
-      std::fprintf(stderr, "synth_saves: cannot write %s\n", (dir / s.name).string().c_str());
+      std::fprintf(stderr, "synth_saves: cannot write %s\n", path.string().c_str());
       return 1;
     }
+    std::printf("%s\n", path.string().c_str());
   }
   return 0;
 }

@@ -26,6 +26,7 @@ void Install::write(std::string_view rel, std::span<const std::uint8_t> data) {
   bool good = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
   if (std::fclose(f) != 0) good = false;
   if (!good) error = p.string() + ": write failed";
+  else written.push_back(p);
 }
 
 void Install::write_text(std::string_view rel, std::string_view text) {
@@ -50,7 +51,7 @@ std::span<const Writer> writers() {
   return list;
 }
 
-std::expected<void, std::string> build(const fs::path& root) {
+std::expected<std::vector<fs::path>, std::string> build(const fs::path& root) {
   Install in;
   in.root = root;
   std::error_code ec;
@@ -62,7 +63,7 @@ std::expected<void, std::string> build(const fs::path& root) {
   }
   in.write(in.exe_name, in.exe.bytes);
   if (!in.ok()) return std::unexpected(in.error);
-  return {};
+  return std::move(in.written);
 }
 
 }  // namespace synth

@@ -27,6 +27,7 @@ struct Install {
   PeImage exe = PeImage::standard();  // written last, by build()
   std::string exe_name = "Game.EXE";
   std::string error;                  // first failure, empty when all went well
+  std::vector<std::filesystem::path> written;  // the files written, in order
 
   // Writes a file under root, making its folders; `rel` uses '/'.
   void write(std::string_view rel, std::span<const std::uint8_t> data);
@@ -50,8 +51,9 @@ struct Writer {
 };
 std::span<const Writer> writers();
 
-// Writes a complete installation into `root` (created if missing).
-std::expected<void, std::string> build(const std::filesystem::path& root);
+// Writes a complete installation into `root` (created if missing); the
+// files written, in order.
+std::expected<std::vector<std::filesystem::path>, std::string> build(const std::filesystem::path& root);
 
 }  // namespace synth
 
