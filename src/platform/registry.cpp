@@ -1,10 +1,14 @@
 #include "platform/registry.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -18,7 +22,11 @@ namespace {
 
 // A file larger than this is not ours; it is neither read nor replaced.
 constexpr std::uintmax_t MAX_FILE = 4u << 20;
-constexpr std::string_view HEADER = "# tolvane per-user values: K key / V key name type hex-data";
+constexpr std::string_view HEADER = "# tolvane per-user values: K key / V key name type size hex-data";
+// Any earlier form of the header line.
+constexpr std::string_view HEADER_START = "# tolvane per-user values:";
+// Symbolic links followed from the store's path to the file itself.
+constexpr int MAX_LINKS = 40;
 
 std::mutex& store_mutex() {
   static std::mutex m;
@@ -105,6 +113,17 @@ std::vector<std::string_view> split_tabs(std::string_view s) {
   }
 }
 
+// One to nine decimal digits.
+std::optional<std::uint32_t> decimal(std::string_view s) {
+  if (s.empty() || s.size() > 9) return std::nullopt;
+  std::uint32_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + std::uint32_t(c - '0');
+  }
+  return v;
+}
+
 Line parse_line(std::string_view s) {
   Line line;
   line.text = std::string(s);
@@ -117,26 +136,24 @@ Line parse_line(std::string_view s) {
     }
     return line;
   }
-  if (f.size() != 5 || f[0] != "V") return line;
+  if (f.size() != 6 || f[0] != "V") return line;
   auto key = unescape(f[1]);
   auto name = unescape(f[2]);
   if (!key || !name || !valid_key(*key)) return line;
-  std::uint32_t type = 0;
-  if (f[3].empty() || f[3].size() > 9) return line;
-  for (char c : f[3]) {
-    if (c < '0' || c > '9') return line;
-    type = type * 10 + std::uint32_t(c - '0');
-  }
-  if (f[4].size() % 2 != 0) return line;
+  auto type = decimal(f[3]);
+  auto size = decimal(f[4]);
+  // A value whose data does not hold its declared size (cut short, or
+  // longer) is damaged: it reads as absent, and the line is kept as it is.
+  if (!type || !size || f[5].size() != 2 * std::size_t{*size}) return line;
   std::vector<std::uint8_t> data;
-  data.reserve(f[4].size() / 2);
-  for (std::size_t i = 0; i < f[4].size(); i += 2) {
-    int h = hex_digit(f[4][i]), l = hex_digit(f[4][i + 1]);
+  data.reserve(*size);
+  for (std::size_t i = 0; i < f[5].size(); i += 2) {
+    int h = hex_digit(f[5][i]), l = hex_digit(f[5][i + 1]);
     if (h < 0 || l < 0) return line;
     data.push_back(std::uint8_t(h * 16 + l));
   }
   line.kind = Line::VALUE;
-  line.value = Value{*key, *name, type, std::move(data)};
+  line.value = Value{*key, *name, *type, std::move(data)};
   return line;
 }
 
@@ -145,7 +162,7 @@ std::string format_line(const Line& line) {
   if (line.kind == Line::OTHER) return line.text;
   static const char* digits = "0123456789abcdef";
   std::string out = "V\t" + escape(line.value.key) + "\t" + escape(line.value.name) + "\t" +
-                    std::to_string(line.value.type) + "\t";
+                    std::to_string(line.value.type) + "\t" + std::to_string(line.value.data.size()) + "\t";
   for (std::uint8_t b : line.value.data) {
     out += digits[b >> 4];
     out += digits[b & 15];
@@ -193,28 +210,77 @@ Store load(const std::string& path) {
     if (end == text.npos) end = text.size();
     std::string_view s(text.data() + start, end - start);
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    if (s != HEADER && !s.empty()) store.lines.push_back(parse_line(s));
+    if (!s.starts_with(HEADER_START) && !s.empty()) store.lines.push_back(parse_line(s));
     start = end + 1;
   }
   return store;
 }
 
-bool save(const std::string& path, const Store& store) {
-  std::filesystem::path p(path);
-  std::error_code ec;
-  std::filesystem::create_directories(p.parent_path(), ec);
-  if (ec) return false;
+// The file the store's path leads to: the path itself, or the final target
+// of the symbolic links it names (which need not exist yet).
+std::optional<std::filesystem::path> store_file(const std::filesystem::path& path) {
+  std::filesystem::path p = path;
+  for (int i = 0; i <= MAX_LINKS; ++i) {
+    std::error_code ec;
+    auto st = std::filesystem::symlink_status(p, ec);
+    if (st.type() == std::filesystem::file_type::not_found) return p;
+    if (ec) return std::nullopt;
+    if (!std::filesystem::is_symlink(st)) return p;
+    std::filesystem::path to = std::filesystem::read_symlink(p, ec);
+    if (ec) return std::nullopt;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return std::nullopt;
+}
+
+// An exclusive advisory lock on a file beside the store, held for its life.
+class StoreLock {
+ public:
+  explicit StoreLock(const std::filesystem::path& file) {
+    std::string lock = file.string() + ".lock";
+    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+  }
+  ~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes the store beside `file` and renames it over the file, keeping the
+// file's permission bits (0600 for a new file: the store holds the player's
+// name).
+bool save(const std::filesystem::path& file, const Store& store) {
   std::string text = std::string(HEADER) + "\n";
   for (const Line& line : store.lines) text += format_line(line) + "\n";
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
-  bool good = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  good = std::fflush(f) == 0 && good;
-  good = ::fsync(::fileno(f)) == 0 && good;
-  good = std::fclose(f) == 0 && good;
-  if (good && std::rename(tmp.c_str(), path.c_str()) == 0) return true;
-  std::remove(tmp.c_str());
+  std::string tmp = file.string() + ".tmp" + std::to_string(::getpid());
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  struct stat old {};
+  bool good = true;
+  if (::stat(file.c_str(), &old) == 0) good = ::fchmod(fd, old.st_mode & 07777) == 0;
+  for (std::size_t done = 0; good && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) good = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  good = good && ::fsync(fd) == 0;
+  good = ::close(fd) == 0 && good;
+  if (good && std::rename(tmp.c_str(), file.c_str()) == 0) return true;
+  ::unlink(tmp.c_str());
   return false;
 }
 
@@ -251,7 +317,17 @@ bool set_values(std::string_view key, std::vector<Value> values) {
   if (!valid_key(key)) return false;
   std::lock_guard lock(store_mutex());
   std::string path = store_path();
-  Store store = load(path);
+  if (path.empty()) return false;
+  auto file = store_file(path);
+  if (!file) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(file->parent_path(), ec);
+  if (ec) return false;
+  // Held from reading to the rename, so that writers in other processes
+  // cannot lose each other's values.
+  StoreLock held(*file);
+  if (!held.held()) return false;
+  Store store = load(file->string());
   if (!store.ok) return false;
   std::size_t pos = 0;
   while (!key.empty()) {
@@ -285,7 +361,7 @@ bool set_values(std::string_view key, std::vector<Value> values) {
       store.lines.push_back(std::move(line));
     }
   }
-  return save(path, store);
+  return save(*file, store);
 }
 
 // UTF-8 to UTF-16 units; invalid sequences become U+FFFD.

@@ -1,7 +1,11 @@
 #pragma once
 // Per-user key-value store in place of the system registry of the current
 // user. Values live in one small file under $XDG_CONFIG_HOME/tolvane/
-// (~/.config/tolvane/ by default), rewritten atomically on every write.
+// (~/.config/tolvane/ by default), rewritten atomically on every write: when
+// the file is a symbolic link its target is rewritten, the file's permission
+// bits are kept (0600 for a new one), and a lock on "registry.lock" beside it
+// serialises writers of all processes. A value whose stored data does not hold
+// its declared size reads as absent.
 #include <cstdint>
 #include <optional>
 #include <string>
