@@ -9,7 +9,8 @@
 namespace game_fx {
 
 // Points the per-user store at a fresh folder; `dword` and `text` add
-// value lines under a key as the store file holds them.
+// value lines under a key as the store file holds them (type, byte count,
+// hex data).
 struct Registry {
   test_support::TempDir dir;
   test_support::ScopedEnv env{"XDG_CONFIG_HOME", dir.path().string()};
@@ -26,7 +27,7 @@ struct Registry {
     return out;
   }
   Registry& dword(std::string_view name, std::uint32_t v, std::string_view key = "SOFTWARE\\Tolvane") {
-    lines += std::string("V\t") + std::string(key) + "\t" + std::string(name) + "\t4\t" + hex_le(v) + "\n";
+    lines += std::string("V\t") + std::string(key) + "\t" + std::string(name) + "\t4\t4\t" + hex_le(v) + "\n";
     return *this;
   }
   // A string value of ASCII or Latin-1 characters given as their codes.
@@ -42,7 +43,8 @@ struct Registry {
     };
     for (char16_t u : units) put(std::uint16_t(u));
     put(0);
-    lines += std::string("V\t") + std::string(key) + "\t" + std::string(name) + "\t1\t" + hex + "\n";
+    lines += std::string("V\t") + std::string(key) + "\t" + std::string(name) + "\t1\t" + std::to_string(hex.size() / 2) +
+             "\t" + hex + "\n";
     return *this;
   }
   // Writes the file with every line added so far.
