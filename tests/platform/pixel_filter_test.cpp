@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <vector>
 
 namespace pf = platform::pixel_filter;
@@ -168,6 +169,65 @@ TEST(PixelFilter, TablesAreCachedPerFactor) {
   EXPECT_TRUE(f.weight_tables[2][0].empty());
   EXPECT_EQ(t3[0], pf::cut_weights(3, 0));
   EXPECT_EQ(t3[3], pf::cut_weights(3, 3));
+}
+
+}  // namespace
+
+namespace {
+
+std::uint64_t digest(std::span<const std::uint32_t> px) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint32_t p : px) {
+    for (int i = 0; i < 4; ++i) {
+      h ^= (p >> (8 * i)) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+// A screen-like frame: diamond tiles, diagonal streets, a panel, dots.
+Px screen_frame(std::size_t w, std::size_t h, unsigned phase) {
+  static constexpr std::uint32_t COLOURS[] = {0x3A5F2B, 0x6B8E23, 0x808080, 0x5A5A5A,
+                                              0xC8B48C, 0x2B3A5F, 0xE0E0E0, 0x101010};
+  Px px(w * h);
+  for (std::size_t y = 0; y < h; ++y) {
+    for (std::size_t x = 0; x < w; ++x) {
+      const std::size_t u = (x + 2 * y + phase) / 32, v = (x + 2 * (h - y) + phase) / 32;
+      std::uint32_t c = COLOURS[(u * 7 + v * 3) % 8];
+      if ((x + 2 * y + phase) % 97 < 3) c = 0xFFD700;
+      if (y > h * 5 / 6 && x < w / 3) c = 0x303040 + static_cast<std::uint32_t>(x / 40) * 0x101010;
+      if ((x * 31 + y * 17 + phase) % 211 == 0) c = 0xFF2020;
+      px[y * w + x] = c;
+    }
+  }
+  return px;
+}
+
+// Outputs recorded from the filter as first built: any later change of the
+// kernel or of the worker split must keep them bit for bit.
+TEST(PixelFilter, GoldenFrames) {
+  struct Case {
+    const char* what;
+    Px src;
+    std::size_t w, h;
+    std::uint64_t digests[3];  // factors 2, 3, 4
+  };
+  const Case cases[] = {
+      {"random 40x30", random_frame(40, 30, 11), 40, 30, {5920473324659527930ull, 5563027038196615705ull, 2409654197178657648ull}},
+      {"random 37x50", random_frame(37, 50, 12), 37, 50, {7446053751904804706ull, 7116810410477364798ull, 17653268375819146743ull}},
+      {"screen 640x480", screen_frame(640, 480, 5), 640, 480, {10492370804892417200ull, 3190747460792174223ull, 7047493009059457566ull}},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t s = 2; s <= 4; ++s) {
+      for (std::size_t threads : {1, 0, 5}) {
+        pf::PixelFilter f;
+        f.threads = threads;
+        const auto out = f.run(c.src, c.w, c.h, s);
+        EXPECT_EQ(digest(out), c.digests[s - 2]) << c.what << " factor " << s << " threads " << threads;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -114,4 +114,22 @@ TEST(SpriteUpscaler, BlendsMapToPaletteColoursAndRepeat) {
     }
 }
 
+// Sprites enlarged by the upscaler as first built: a change of the kernel
+// must keep them byte for byte.
+TEST(SpriteUpscaler, GoldenSprites) {
+  Palette p{};
+  std::mt19937 rng(21);
+  for (auto& c : p) c = rng() & 0xFFFFFF;
+  pf::SpriteUpscaler up(p);
+  Idx sprite(29 * 23);
+  for (auto& i : sprite) i = rng() % 4 == 0 ? 0 : static_cast<std::uint8_t>(1 + rng() % 12);
+  const std::uint64_t expected[] = {10564673756222380515ull, 10313911074084843947ull, 13719696539084706051ull};
+  for (std::size_t s = 2; s <= 4; ++s) {
+    const Idx out = up.upscale(sprite, 29, 23, s);
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : out) h = (h ^ b) * 1099511628211ull;
+    EXPECT_EQ(h, expected[s - 2]) << "factor " << s;
+  }
+}
+
 }  // namespace
