@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "busy.hpp"
 #include "platform/pixel_filter.hpp"
 
 namespace {
@@ -48,6 +49,14 @@ void full_change(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The same with every processor kept busy by load threads of the benchmark:
+// the automatic worker count must not be slower than one thread.
+void full_change_busy(benchmark::State& state) {
+  const bench::BusyMachine load;
+  full_change(state);
+  state.counters["load_threads"] = static_cast<double>(load.threads());
+}
+
 void one_row(benchmark::State& state) {
   const std::size_t scale = static_cast<std::size_t>(state.range(0));
   auto px = frame(0);
@@ -73,6 +82,7 @@ void unchanged(benchmark::State& state) {
 
 // Second argument: worker threads, 0 automatic.
 BENCHMARK(full_change)->Name("pixel_filter/640x480/full_change")->ArgsProduct({{2, 3}, {0, 1, 2, 4, 8}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(full_change_busy)->Name("pixel_filter/640x480/full_change_busy")->ArgsProduct({{2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(one_row)->Name("pixel_filter/640x480/one_row")->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(unchanged)->Name("pixel_filter/640x480/unchanged")->Unit(benchmark::kMicrosecond);
 

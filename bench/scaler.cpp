@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "busy.hpp"
 #include "platform/display/scaler.hpp"
 
 namespace {
@@ -56,5 +57,28 @@ void BM_ScalerRunMode(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1920 * 1080);
 }
 BENCHMARK(BM_ScalerRunMode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Smooth scaling with every processor kept busy by load threads: the
+// scaler's own thread choice against one thread.
+void BM_ScalerBusy(benchmark::State& state) {
+  const bench::BusyMachine load;
+  auto src = frame();
+  auto xt = TapMode::table(Sampling::Smooth, 640, 1920);
+  auto yt = TapMode::table(Sampling::Smooth, 480, 1080);
+  Scaler scaler;
+  std::vector<std::uint32_t> out(1920 * 1080);
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      smooth_rows(src, 640, xt, yt, out, 0, 1080);
+    } else {
+      scaler.run_mode(src, 640, 480, 1920, 1080, Sampling::Smooth, out);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+  state.counters["load_threads"] = static_cast<double>(load.threads());
+}
+// Argument: 1 one thread, 0 the scaler's automatic choice.
+BENCHMARK(BM_ScalerBusy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 }  // namespace

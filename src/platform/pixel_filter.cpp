@@ -1,36 +1,18 @@
 // The frame filter: change detection, worker bands and the one-shot form.
 #include "platform/pixel_filter.hpp"
 
-#include <sched.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "base/fatal.hpp"
+#include "base/pool.hpp"
 
 namespace platform::pixel_filter {
-
-namespace {
-
-std::size_t hardware_threads() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    const int n = CPU_COUNT(&set);
-    if (n > 0) return static_cast<std::size_t>(n);
-  }
-  return std::thread::hardware_concurrency();  // 0 when unknown
-}
-
-}  // namespace
 
 std::size_t auto_threads(std::size_t work) {
   if (work < 100000) return 1;
   static const std::size_t P = [] {
-    const std::size_t n = hardware_threads();
+    const std::size_t n = base::pool::hardware_threads();
     return n == 0 ? std::size_t{1} : std::clamp<std::size_t>(n, 1, 8);
   }();
   return std::max<std::size_t>(1, std::min(P, work / 50000));
@@ -53,47 +35,21 @@ void upscale_bands(std::span<const std::uint32_t> decision, std::span<const std:
       std::any_of(tables.begin(), tables.end(), [&](const auto& t) { return t.size() != s * s; })) {
     base::fatal("pixel filter bands: sizes do not fit");
   }
-  const std::size_t dirty =
-      static_cast<std::size_t>(std::count(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(height), true));
-  const std::size_t bands = std::max<std::size_t>(1, std::min(threads, std::max<std::size_t>(dirty, 1)));
-  if (windows.size() < bands) windows.resize(bands);
-  if (bands == 1) {
-    windows[0].band(decision, blend, width, height, s, tables, 0, height, out, rows);
-    return;
-  }
+  std::vector<std::size_t> marked;
+  for (std::size_t y = 0; y < height; ++y)
+    if (rows[y]) marked.push_back(y);
+  std::size_t participants = std::max<std::size_t>(1, std::min(threads, marked.size()));
+  if (participants > 1) participants = std::min(participants, base::pool::workers() + 1);
+  if (windows.size() < participants) windows.resize(participants);
+  const bool separate = decision.data() != blend.data();
+  for (std::size_t i = 0; i < participants; ++i) windows[i].prepare(width, s, tables, separate);
 
   const std::size_t block_row = width * s * s;  // output pixels of one source row
-  std::vector<std::thread> workers;
-  workers.reserve(bands);
-  std::atomic<bool> failed{false};
-  auto join_all = [&] {
-    for (auto& w : workers) w.join();
-  };
-  std::size_t pos = 0, count = 0;
-  for (std::size_t j = 1; j <= bands; ++j) {
-    const std::size_t from = pos;
-    const std::size_t target = dirty * j / bands;
-    while (count < target && pos < height) count += rows[pos++] ? 1 : 0;
-    if (j == bands) pos = height;
-    const std::size_t to = pos;
-    if (from == to) continue;
-    Window& window = windows[j - 1];
-    const auto part = out.subspan(from * block_row, (to - from) * block_row);
-    try {
-      workers.emplace_back([&, from, to, part] {
-        try {
-          window.band(decision, blend, width, height, s, tables, from, to, part, rows);
-        } catch (...) {
-          failed = true;
-        }
-      });
-    } catch (const std::system_error&) {
-      join_all();
-      base::fatal("failed to spawn thread");
-    }
-  }
-  join_all();
-  if (failed) base::fatal("a scoped thread panicked");
+  const bool ok = base::pool::run(marked.size(), participants, [&](std::size_t slot, std::size_t i) {
+    const std::size_t y = marked[i];
+    windows[slot].row(decision, blend, width, height, y, out.data() + y * block_row);
+  });
+  if (!ok) base::fatal("a scoped thread panicked");
 }
 
 Tables PixelFilter::tables(std::size_t s) {

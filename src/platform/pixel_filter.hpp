@@ -89,20 +89,31 @@ struct Window {
             std::size_t row_from, std::size_t row_to, std::span<std::uint32_t> out,
             const std::vector<bool>& rows);
 
+  // Readies the window for a run over images of this width at this factor
+  // (2 to 4); `separate_blend` when the blend image is not the decision image.
+  void prepare(std::size_t width, std::size_t scale, const Tables& tables, bool separate_blend);
+
+  // After prepare: enlarges source row y into its scale output rows at out
+  // (width * scale * scale pixels). Rows may come in any order.
+  void row(std::span<const std::uint32_t> decision, std::span<const std::uint32_t> blend,
+           std::size_t width, std::size_t height, std::size_t y, std::uint32_t* out);
+
   // Makes ring slot r mod 8 hold window row r (source row clamp(r - 2)).
   void need_yuv(std::span<const std::uint32_t> decision, std::span<const std::uint32_t> blend,
                 std::size_t width, std::size_t height, std::size_t r);
 
  private:
-  struct Cut {
-    std::uint8_t index;
-    std::uint16_t weight;
-  };
-  std::array<std::array<std::vector<Cut>, 4>, 4> cuts_;  // [corner][kind]
+  // Cut weights of each corner and kind, mirrored for the corner, row-major
+  // over the block's sub-pixels, each four times (once a byte of the pixel).
+  std::array<std::array<std::array<std::uint16_t, 64>, 4>, 4> weights_{};  // [corner][kind]
   std::array<Corner, 4> corners_{};
+  std::size_t scale_ = 0;
   bool separate_blend_ = false;
 
   void distance_row(std::size_t r);
+  template <std::size_t S>
+  void row_at(std::span<const std::uint32_t> decision, std::span<const std::uint32_t> blend,
+              std::size_t width, std::size_t height, std::size_t y, std::uint32_t* out);
 };
 
 // The automatic worker count for an amount of work (rows x width x factor).
@@ -112,8 +123,10 @@ std::size_t auto_threads(std::size_t work);
 // otherwise the factor that first reaches the target, clamped to 1..4.
 std::size_t factor(std::size_t src_w, std::size_t src_h, std::size_t dst_w, std::size_t dst_h);
 
-// Runs the kernel over every source row marked in rows, in bands of rows on
-// up to `threads` scoped workers. out holds width * s * height * s pixels.
+// Runs the kernel over every source row marked in rows, on the calling
+// thread and up to `threads` - 1 pool workers, which take the marked rows in
+// runs (window i serves participant i). out holds width * s * height * s
+// pixels.
 void upscale_bands(std::span<const std::uint32_t> decision, std::span<const std::uint32_t> blend,
                    std::size_t width, std::size_t height, std::size_t scale, const Tables& tables,
                    std::span<std::uint32_t> out, const std::vector<bool>& rows, std::size_t threads,

@@ -99,38 +99,98 @@ AVX2_FN void dist_row_avx2(const std::int32_t* upper, const std::int32_t* lower,
   out[3 * n] = 0;
 }
 
-AVX2_FN void corner_tests_avx2(const TestStreams& d, std::size_t width, std::uint8_t bit,
-                               std::uint8_t* flags) {
+namespace {
+
+// The whole rule for the eight pixels from x; bit i set where pixel x + i passes.
+AVX2_FN inline unsigned corner_mask8(const TestStreams& d, std::size_t x) {
   const __m256i limit = _mm256_set1_epi32(99), equal = _mm256_set1_epi32(100);
-  std::size_t x = 0;
-  for (; x + 8 <= width; x += 8) {
-    __m256i v[14];
-    for (int t = 0; t < 14; ++t) {
-      v[t] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d[t] + x)));
-    }
+  __m256i v[14];
+  for (int t = 0; t < 14; ++t) {
+    v[t] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d[t] + x)));
+  }
 #define ge(t) _mm256_cmpgt_epi32(v[t], limit)
 #define lt(t) _mm256_cmpgt_epi32(equal, v[t])
-    const __m256i four6 = _mm256_slli_epi32(v[6], 2), four11 = _mm256_slli_epi32(v[11], 2);
-    const __m256i lhs = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_add_epi32(v[2], v[3]), _mm256_add_epi32(v[4], v[5])), four6);
-    const __m256i rhs = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_add_epi32(v[7], v[8]), _mm256_add_epi32(v[9], v[10])), four11);
-    __m256i pass = _mm256_and_si256(ge(0), ge(1));
-    pass = _mm256_and_si256(
-        pass, _mm256_cmpgt_epi32(_mm256_min_epi32(v[0], v[1]), _mm256_slli_epi32(v[6], 1)));
-    pass = _mm256_and_si256(pass, _mm256_cmpgt_epi32(rhs, lhs));
-    const __m256i alt = _mm256_or_si256(
-        _mm256_or_si256(_mm256_and_si256(ge(10), ge(7)), lt(3)),
-        _mm256_or_si256(_mm256_and_si256(_mm256_and_si256(ge(9), ge(8)), lt(11)), lt(2)));
-    pass = _mm256_and_si256(pass, alt);
+  const __m256i four6 = _mm256_slli_epi32(v[6], 2), four11 = _mm256_slli_epi32(v[11], 2);
+  const __m256i lhs = _mm256_add_epi32(
+      _mm256_add_epi32(_mm256_add_epi32(v[2], v[3]), _mm256_add_epi32(v[4], v[5])), four6);
+  const __m256i rhs = _mm256_add_epi32(
+      _mm256_add_epi32(_mm256_add_epi32(v[7], v[8]), _mm256_add_epi32(v[9], v[10])), four11);
+  __m256i pass = _mm256_and_si256(ge(0), ge(1));
+  pass = _mm256_and_si256(
+      pass, _mm256_cmpgt_epi32(_mm256_min_epi32(v[0], v[1]), _mm256_slli_epi32(v[6], 1)));
+  pass = _mm256_and_si256(pass, _mm256_cmpgt_epi32(rhs, lhs));
+  const __m256i alt = _mm256_or_si256(
+      _mm256_or_si256(_mm256_and_si256(ge(10), ge(7)), lt(3)),
+      _mm256_or_si256(_mm256_and_si256(_mm256_and_si256(ge(9), ge(8)), lt(11)), lt(2)));
+  pass = _mm256_and_si256(pass, alt);
 #undef ge
 #undef lt
-    const unsigned mask = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(pass)));
-    if (mask == 0) continue;
-    for (int i = 0; i < 8; ++i) {
-      if (mask & (1u << i)) flags[x + static_cast<std::size_t>(i)] |= bit;
+  return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(pass)));
+}
+
+// Lanes of v at least those of limit, as unsigned 16-bit numbers.
+AVX2_FN inline __m256i at_least(__m256i v, __m256i limit) {
+  return _mm256_cmpeq_epi16(_mm256_max_epu16(v, limit), v);
+}
+
+// 4 v in saturating unsigned 16-bit lanes.
+AVX2_FN inline __m256i times4(__m256i v) {
+  const __m256i two = _mm256_adds_epu16(v, v);
+  return _mm256_adds_epu16(two, two);
+}
+
+AVX2_FN inline void set_bits(unsigned mask, std::uint8_t bit, std::uint8_t* flags) {
+  for (; mask != 0; mask &= mask - 1) flags[__builtin_ctz(mask)] |= bit;
+}
+
+}  // namespace
+
+AVX2_FN void corner_tests_avx2(const TestStreams& d, std::size_t width, std::uint8_t bit,
+                               std::uint8_t* flags) {
+  // Sixteen pixels at a time in 16-bit lanes. The sums of the rule are added
+  // with saturation: exact whenever the right-hand sum stays below 65535, and
+  // the rare group where it does not takes the 32-bit form.
+  const __m256i equal = _mm256_set1_epi16(100), zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(-1);
+  const __m128i bits = _mm_set1_epi8(static_cast<char>(bit));
+  std::size_t x = 0;
+  for (; x + 16 <= width; x += 16) {
+#define v(t) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d[t] + x))
+#define ge(t) at_least(v(t), equal)
+    // d0 and d1 at least EQUAL, and 2 d6 below both (d6 < ceil(min / 2)).
+    const __m256i m = _mm256_min_epu16(v(0), v(1));
+    const __m256i both = _mm256_cmpeq_epi16(_mm256_max_epu16(m, equal), m);
+    const __m256i half = _mm256_avg_epu16(m, zero);
+    const __m256i not_below = _mm256_cmpeq_epi16(_mm256_max_epu16(v(6), half), v(6));
+    const __m256i first = _mm256_andnot_si256(not_below, both);
+    if (_mm256_testz_si256(first, first)) continue;
+    // (d10, d7 >= EQUAL) or d3 < EQUAL or (d9, d8 >= EQUAL and d11 < EQUAL) or d2 < EQUAL.
+    const __m256i either_below = _mm256_cmpeq_epi16(_mm256_and_si256(ge(2), ge(3)), zero);
+    const __m256i last = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(ge(10), ge(7)), either_below),
+                                         _mm256_andnot_si256(ge(11), _mm256_and_si256(ge(9), ge(8))));
+#undef ge
+    const __m256i candidates = _mm256_and_si256(first, last);
+    if (_mm256_testz_si256(candidates, candidates)) continue;
+    // d2 + d3 + d4 + d5 + 4 d6 < d7 + d8 + d9 + d10 + 4 d11.
+    const __m256i lhs = _mm256_adds_epu16(
+        _mm256_adds_epu16(_mm256_adds_epu16(v(2), v(3)), _mm256_adds_epu16(v(4), v(5))), times4(v(6)));
+    const __m256i rhs = _mm256_adds_epu16(
+        _mm256_adds_epu16(_mm256_adds_epu16(v(7), v(8)), _mm256_adds_epu16(v(9), v(10))), times4(v(11)));
+#undef v
+    const __m256i saturated = _mm256_and_si256(_mm256_cmpeq_epi16(rhs, full), candidates);
+    if (!_mm256_testz_si256(saturated, saturated)) {
+      set_bits(corner_mask8(d, x), bit, flags + x);
+      set_bits(corner_mask8(d, x + 8), bit, flags + x + 8);
+      continue;
     }
+    const __m256i not_less = _mm256_cmpeq_epi16(_mm256_max_epu16(lhs, rhs), lhs);
+    const __m256i pass = _mm256_andnot_si256(not_less, candidates);
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packs_epi16(pass, zero), 0xD8);
+    __m128i* at = reinterpret_cast<__m128i*>(flags + x);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at),
+                                      _mm_and_si128(_mm256_castsi256_si128(bytes), bits)));
   }
+  for (; x + 8 <= width; x += 8) set_bits(corner_mask8(d, x), bit, flags + x);
   if (x < width) {
     TestStreams rest;
     for (int t = 0; t < 14; ++t) rest[t] = d[t] + x;

@@ -1,7 +1,12 @@
 // The per-band kernel of the pixel-art filter (plain path and shared steps).
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/fatal.hpp"
 #include "platform/pixel_filter.hpp"
@@ -39,16 +44,110 @@ constexpr int TEST_TABLE[14][4] = {
 // One output row of nearest-neighbour blocks: each pixel repeated S times.
 template <std::size_t S>
 void repeat_row(const std::uint32_t* src, std::size_t width, std::uint32_t* out) {
-  for (std::size_t x = 0; x < width; ++x)
+  std::size_t x = 0;
+#if defined(__SSE2__)
+  for (; x + 4 <= width; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    __m128i* o = reinterpret_cast<__m128i*>(out + x * S);
+    if constexpr (S == 2) {
+      _mm_storeu_si128(o, _mm_unpacklo_epi32(v, v));
+      _mm_storeu_si128(o + 1, _mm_unpackhi_epi32(v, v));
+    } else if constexpr (S == 3) {
+      _mm_storeu_si128(o, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+      _mm_storeu_si128(o + 1, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+      _mm_storeu_si128(o + 2, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+    } else {
+      _mm_storeu_si128(o, _mm_shuffle_epi32(v, 0x00));
+      _mm_storeu_si128(o + 1, _mm_shuffle_epi32(v, 0x55));
+      _mm_storeu_si128(o + 2, _mm_shuffle_epi32(v, 0xAA));
+      _mm_storeu_si128(o + 3, _mm_shuffle_epi32(v, 0xFF));
+    }
+  }
+#endif
+  for (; x < width; ++x)
     for (std::size_t i = 0; i < S; ++i) out[x * S + i] = src[x];
 }
 
-void repeat_row(const std::uint32_t* src, std::size_t width, std::size_t s, std::uint32_t* out) {
-  switch (s) {
-    case 2: repeat_row<2>(src, width, out); break;
-    case 3: repeat_row<3>(src, width, out); break;
-    default: repeat_row<4>(src, width, out); break;
+// The pixels and colours around the row being enlarged: index 0 is row
+// y - 1, index 2 row y + 1, and [i][x] is column x (the rows are padded by
+// two on each side). Y, U and V of a row lie len apart.
+struct Neighbourhood {
+  std::array<const std::uint32_t*, 3> px{};
+  std::array<const std::int32_t*, 3> yuv{};
+  std::size_t len = 0;
+
+  template <int AX, int AY, int BX, int BY>
+  std::int32_t distance_of(std::size_t x) const {
+    const std::int32_t* a = yuv[1 + AY] + static_cast<std::ptrdiff_t>(x) + AX;
+    const std::int32_t* b = yuv[1 + BY] + static_cast<std::ptrdiff_t>(x) + BX;
+    return distance(a[0] - b[0], a[len] - b[len], a[2 * len] - b[2 * len]);
   }
+};
+
+// Weights of the four kinds of cut over a block's sub-pixels, row-major,
+// each weight four times over (once a colour channel and the top byte).
+using Weights = std::array<std::array<std::uint16_t, 64>, 4>;
+
+// One output block of S x S pixels while the corners blend into it.
+template <std::size_t S>
+struct Block {
+#if defined(__SSE2__)
+  // The channels in 16-bit lanes, two pixels a register; the blend
+  // (w a + (256 - w) b + 128) >> 8 of every channel stays below 65536.
+  static constexpr std::size_t REGS = (S * S + 1) / 2;
+  __m128i lanes[REGS];
+
+  explicit Block(std::uint32_t p) {
+    const __m128i two = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(p)), _mm_setzero_si128());
+    for (auto& l : lanes) l = two;
+  }
+  void blend(std::uint32_t px, const std::uint16_t* w) {
+    const __m128i p = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(px)), _mm_setzero_si128());
+    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    for (std::size_t r = 0; r < REGS; ++r) {
+      const __m128i wr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 8 * r));
+      const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(wr, p),
+                                        _mm_mullo_epi16(_mm_sub_epi16(full, wr), lanes[r]));
+      lanes[r] = _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    }
+  }
+  void store(std::uint32_t* o, std::size_t ow) const {
+    alignas(16) std::uint32_t px[REGS * 2];
+    for (std::size_t r = 0; r + 1 < REGS; r += 2) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(px + 2 * r), _mm_packus_epi16(lanes[r], lanes[r + 1]));
+    }
+    if constexpr (REGS % 2 == 1) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(px + 2 * (REGS - 1)),
+                       _mm_packus_epi16(lanes[REGS - 1], lanes[REGS - 1]));
+    }
+    for (std::size_t j = 0; j < S; ++j) std::memcpy(o + j * ow, px + j * S, S * sizeof(std::uint32_t));
+  }
+#else
+  std::array<std::uint32_t, S * S> px;
+
+  explicit Block(std::uint32_t p) { px.fill(p); }
+  void blend(std::uint32_t c, const std::uint16_t* w) {
+    for (std::size_t i = 0; i < S * S; ++i) px[i] = mix(c, px[i], w[4 * i]);
+  }
+  void store(std::uint32_t* o, std::size_t ow) const {
+    for (std::size_t j = 0; j < S; ++j)
+      for (std::size_t i = 0; i < S; ++i) o[j * ow + i] = px[j * S + i];
+  }
+#endif
+};
+
+// Blends the corner of orientation (SX, SY) into the block of pixel x; its
+// neighbours F, H, C and G are (SX, 0), (0, SY), (SX, -SY) and (-SX, SY).
+template <int SX, int SY, std::size_t S>
+inline void blend_corner(const Neighbourhood& nb, const TestStreams& d, std::size_t x,
+                         const Weights& kinds, Block<S>& block) {
+  const std::uint32_t px = d[0][x] <= d[1][x] ? nb.px[1][static_cast<std::ptrdiff_t>(x) + SX]
+                                              : nb.px[1 + SY][x];
+  const std::int32_t ke = nb.distance_of<SX, 0, -SX, SY>(x), ki = nb.distance_of<0, SY, SX, -SY>(x);
+  const bool left = 2 * ke <= ki && d[3][x] >= EQUAL && d[12][x] >= EQUAL;
+  const bool up = 2 * ki <= ke && d[2][x] >= EQUAL && d[13][x] >= EQUAL;
+  // Every sub-pixel is blended: a weight of 0 leaves it and 256 gives px.
+  block.blend(px, kinds[std::size_t{left} + 2 * std::size_t{up}].data());
 }
 
 }  // namespace
@@ -189,13 +288,12 @@ void Window::distance_row(std::size_t r) {
   distance_tags[r % RING] = r;
 }
 
-void Window::band(std::span<const std::uint32_t> decision, std::span<const std::uint32_t> blend,
-                  std::size_t width, std::size_t height, std::size_t s, const Tables& tables,
-                  std::size_t row_from, std::size_t row_to, std::span<std::uint32_t> out,
-                  const std::vector<bool>& rows) {
-  const std::size_t len = width + 4, ow = width * s;
+void Window::prepare(std::size_t width, std::size_t s, const Tables& tables, bool separate_blend) {
+  if (s < 2 || s > 4) base::fatal("pixel filter window: factor out of range");
+  const std::size_t len = width + 4;
   row_length = len;
-  separate_blend_ = decision.data() != blend.data();
+  scale_ = s;
+  separate_blend_ = separate_blend;
   decision_rows.resize(RING * len);
   if (separate_blend_) blend_rows.resize(RING * len);
   yuv_rows.resize(RING * 3 * len);
@@ -209,92 +307,112 @@ void Window::band(std::span<const std::uint32_t> decision, std::span<const std::
   for (std::size_t k = 0; k < 4; ++k) {
     const Corner& c = corners_[k];
     for (std::size_t kind = 0; kind < 4; ++kind) {
-      auto& list = cuts_[k][kind];
-      list.clear();
+      auto& w = weights_[k][kind];
+      w.fill(0);
       for (std::size_t row = 0; row < s; ++row) {
         for (std::size_t col = 0; col < s; ++col) {
           const std::size_t tr = c.sy < 0 ? s - 1 - row : row;
           const std::size_t tc = c.sx < 0 ? s - 1 - col : col;
-          const std::uint16_t w = tables[kind][tr * s + tc];
-          if (w != 0) list.push_back({static_cast<std::uint8_t>(col + s * row), w});
+          for (std::size_t c = 0; c < 4; ++c) w[4 * (row * s + col) + c] = tables[kind][tr * s + tc];
         }
       }
     }
   }
+}
+
+void Window::row(std::span<const std::uint32_t> decision, std::span<const std::uint32_t> blend,
+                 std::size_t width, std::size_t height, std::size_t y, std::uint32_t* out) {
+  switch (scale_) {
+    case 2: row_at<2>(decision, blend, width, height, y, out); break;
+    case 3: row_at<3>(decision, blend, width, height, y, out); break;
+    default: row_at<4>(decision, blend, width, height, y, out); break;
+  }
+}
+
+template <std::size_t S>
+void Window::row_at(std::span<const std::uint32_t> decision, std::span<const std::uint32_t> blend,
+                    std::size_t width, std::size_t height, std::size_t y, std::uint32_t* o) {
+  const std::size_t len = row_length, ow = width * S;
+  const std::uint32_t* src = blend.data() + y * width;
+  if (!separate_blend_ && std::all_of(src, src + width, [&](std::uint32_t p) { return p == src[0]; })) {
+    std::fill(o, o + S * ow, src[0]);
+    return;
+  }
+
+  for (std::size_t r = y; r < y + 4; ++r) {
+    if (distance_tags[r % RING] == r) continue;
+    need_yuv(decision, blend, width, height, r);
+    need_yuv(decision, blend, width, height, r + 1);
+    distance_row(r);
+  }
+  need_yuv(decision, blend, width, height, y + 4);
 
   const bool wide = avx2();
-  for (std::size_t y = row_from; y < row_to; ++y) {
-    if (!rows[y]) continue;
-    std::uint32_t* o = out.data() + (y - row_from) * s * ow;
-    const std::uint32_t* src = blend.data() + y * width;
-
-    if (!separate_blend_ && std::all_of(src, src + width, [&](std::uint32_t p) { return p == src[0]; })) {
-      std::fill(o, o + s * ow, src[0]);
-      continue;
+  std::uint8_t* flags = corner_flags.data();
+  std::fill(corner_flags.begin(), corner_flags.end(), 0);
+  std::array<TestStreams, 4> streams{};
+  for (std::size_t k = 0; k < 4; ++k) {
+    for (std::size_t t = 0; t < 14; ++t) {
+      const Test& test = corners_[k].tests[t];
+      const std::size_t slot = (y + 2 + static_cast<std::size_t>(test.y)) % RING;
+      streams[k][t] = distance_rows.data() + slot * 4 * len + test.dir * len +
+                      static_cast<std::size_t>(2 + test.x);
     }
-    repeat_row(src, width, s, o);
-    for (std::size_t j = 1; j < s; ++j) std::memcpy(o + j * ow, o, ow * sizeof(std::uint32_t));
+    (wide ? corner_tests_avx2 : corner_tests_body)(streams[k], width, std::uint8_t(1u << k), flags);
+  }
 
-    for (std::size_t r = y; r < y + 4; ++r) {
-      if (distance_tags[r % RING] == r) continue;
-      need_yuv(decision, blend, width, height, r);
-      need_yuv(decision, blend, width, height, r + 1);
-      distance_row(r);
-    }
-    need_yuv(decision, blend, width, height, y + 4);
+  // Rows y - 1, y and y + 1 of the blend pixels and of Y, U and V.
+  const std::uint32_t* brows = separate_blend_ ? blend_rows.data() : decision_rows.data();
+  Neighbourhood nb;
+  nb.len = len;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t slot = (y + 1 + i) % RING;
+    nb.px[i] = brows + slot * len + 2;
+    nb.yuv[i] = yuv_rows.data() + slot * 3 * len + 2;
+  }
 
-    std::uint8_t* flags = corner_flags.data();
-    std::fill(corner_flags.begin(), corner_flags.end(), 0);
-    std::array<TestStreams, 4> streams{};
-    for (std::size_t k = 0; k < 4; ++k) {
-      for (std::size_t t = 0; t < 14; ++t) {
-        const Test& test = corners_[k].tests[t];
-        const std::size_t slot = (y + 2 + static_cast<std::size_t>(test.y)) % RING;
-        streams[k][t] = distance_rows.data() + slot * 4 * len + test.dir * len +
-                        static_cast<std::size_t>(2 + test.x);
-      }
-      (wide ? corner_tests_avx2 : corner_tests_body)(streams[k], width, std::uint8_t(1u << k), flags);
-    }
-
-    // Pixel (dx, dy) of the neighbourhood in the padded rings.
-    const std::uint32_t* brows = separate_blend_ ? blend_rows.data() : decision_rows.data();
-    auto at = [&](const auto* ring, std::size_t stride, std::size_t x, int dx, int dy) {
-      return ring + ((y + 2 + static_cast<std::size_t>(dy)) % RING) * stride + x + 2 +
-             static_cast<std::size_t>(dx);
-    };
-    auto yuv_d = [&](std::size_t x, std::array<int, 2> a, std::array<int, 2> b) {
-      const std::int32_t* pa = at(yuv_rows.data(), 3 * len, x, a[0], a[1]);
-      const std::int32_t* pb = at(yuv_rows.data(), 3 * len, x, b[0], b[1]);
-      return distance(pa[0] - pb[0], pa[len] - pb[len], pa[2 * len] - pb[2 * len]);
-    };
-
-    for (std::size_t x0 = 0; x0 < width; x0 += 8) {
+  // Every output pixel is written once: runs of pixels no corner touches as
+  // plain S x S blocks, the others from their blended block.
+  std::size_t x = 0;
+  while (x < width) {
+    std::size_t next = x;
+    while (next < width) {
       std::uint64_t eight;
-      std::memcpy(&eight, flags + x0, 8);
-      if (eight == 0) continue;
-      for (std::size_t x = x0; x < std::min(width, x0 + 8); ++x) {
-        if (flags[x] == 0) continue;
-        std::uint32_t block[16];
-        std::fill(block, block + s * s, src[x]);
-        for (std::size_t k = 0; k < 4; ++k) {
-          if (!(flags[x] & (1u << k))) continue;
-          const Corner& c = corners_[k];
-          const TestStreams& d = streams[k];
-          const auto [f, h, cc, g] = c.neighbours;
-          const std::uint32_t px =
-              d[0][x] <= d[1][x] ? *at(brows, len, x, f[0], f[1]) : *at(brows, len, x, h[0], h[1]);
-          const std::int32_t ke = yuv_d(x, f, g), ki = yuv_d(x, h, cc);
-          const bool left = 2 * ke <= ki && d[3][x] >= EQUAL && d[12][x] >= EQUAL;
-          const bool up = 2 * ki <= ke && d[2][x] >= EQUAL && d[13][x] >= EQUAL;
-          for (const Cut& cut : cuts_[k][std::size_t{left} + 2 * std::size_t{up}]) {
-            block[cut.index] = cut.weight == 256 ? px : mix(px, block[cut.index], cut.weight);
-          }
-        }
-        for (std::size_t j = 0; j < s; ++j) {
-          std::memcpy(o + j * ow + x * s, block + j * s, s * sizeof(std::uint32_t));
-        }
+      std::memcpy(&eight, flags + next, 8);
+      if (eight != 0) {
+        while (flags[next] == 0) ++next;
+        break;
+      }
+      next += 8;
+    }
+    next = std::min(next, width);
+    if (next > x) {
+      for (std::size_t j = 0; j < S; ++j) repeat_row<S>(src + x, next - x, o + j * ow + x * S);
+      x = next;
+      if (x == width) break;
+    }
+    Block<S> block(src[x]);
+    for (unsigned f = flags[x]; f != 0; f &= f - 1) {
+      const std::size_t k = static_cast<std::size_t>(std::countr_zero(f));
+      switch (k) {  // the orientations of corners()
+        case 0: blend_corner<1, 1, S>(nb, streams[0], x, weights_[0], block); break;
+        case 1: blend_corner<-1, 1, S>(nb, streams[1], x, weights_[1], block); break;
+        case 2: blend_corner<1, -1, S>(nb, streams[2], x, weights_[2], block); break;
+        default: blend_corner<-1, -1, S>(nb, streams[3], x, weights_[3], block); break;
       }
     }
+    block.store(o + x * S, ow);
+    ++x;
+  }
+}
+
+void Window::band(std::span<const std::uint32_t> decision, std::span<const std::uint32_t> blend,
+                  std::size_t width, std::size_t height, std::size_t s, const Tables& tables,
+                  std::size_t row_from, std::size_t row_to, std::span<std::uint32_t> out,
+                  const std::vector<bool>& rows) {
+  prepare(width, s, tables, decision.data() != blend.data());
+  for (std::size_t y = row_from; y < row_to; ++y) {
+    if (rows[y]) row(decision, blend, width, height, y, out.data() + (y - row_from) * s * s * width);
   }
 }
 

@@ -262,4 +262,33 @@ TEST(PixelFilterKernel, WidePathsMatchPlainOnRandomFrames) {
   }
 }
 
+// Distances up to the top of their 16 bits, where the wide path's sums
+// saturate and must fall back to exact ones.
+TEST(PixelFilterKernel, WideCornerTestsMatchPlainAtLargeDistances) {
+  if (!pf::avx2()) GTEST_SKIP() << "the processor has no AVX2";
+  std::mt19937 rng(7);
+  const std::size_t n = 200;
+  std::size_t passes = 0;
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::vector<std::uint16_t>> streams(14, std::vector<std::uint16_t>(n));
+    pf::TestStreams ts{};
+    for (std::size_t t = 0; t < 14; ++t) {
+      for (auto& v : streams[t]) {
+        const unsigned pick = rng() % 4;
+        v = static_cast<std::uint16_t>(pick == 0   ? rng() % 200
+                                       : pick == 1 ? 12000 + rng() % 6000
+                                       : pick == 2 ? 60000 + rng() % 5536
+                                                   : rng() % 65536);
+      }
+      ts[t] = streams[t].data();
+    }
+    std::vector<std::uint8_t> f(n, 0), f2(n, 0);
+    pf::corner_tests_body(ts, n, 4, f.data());
+    pf::corner_tests_avx2(ts, n, 4, f2.data());
+    ASSERT_EQ(f, f2) << "round " << round;
+    for (auto b : f) passes += b != 0;
+  }
+  EXPECT_GT(passes, 50u);
+}
+
 }  // namespace

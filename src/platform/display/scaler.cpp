@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
+#include "base/fatal.hpp"
+#include "base/pool.hpp"
 #include "platform/pixel_filter.hpp"
 
 namespace platform::display {
@@ -104,56 +104,79 @@ void v_row(std::span<const std::uint32_t> upper, std::span<const std::uint32_t> 
 void in_bands(std::size_t rows, std::size_t rows_per_band,
               const std::function<void(std::size_t, std::size_t)>& job) {
   if (rows_per_band == 0) rows_per_band = 1;
-  std::vector<std::jthread> workers;
-  std::size_t from = 0;
-  for (; from < rows; from += rows_per_band) {
-    std::size_t to = std::min(rows, from + rows_per_band);
-    try {
-      workers.emplace_back([&job, from, to] { job(from, to); });
-    } catch (const std::system_error&) {
-      // No thread to be had: this band and the rest run here.
-      job(from, rows);
-      break;
-    }
+  const std::size_t bands = (rows + rows_per_band - 1) / rows_per_band;
+  const bool ok = base::pool::run(bands, bands, [&](std::size_t, std::size_t band) {
+    job(band * rows_per_band, std::min(rows, (band + 1) * rows_per_band));
+  });
+  if (!ok) base::fatal("a scoped thread panicked");
+}
+
+namespace {
+
+// Two horizontally scaled source rows, kept while consecutive destination
+// rows need them.
+struct RowCache {
+  std::vector<std::uint32_t> rows;
+  std::int64_t tag[2] = {-1, -1};
+};
+
+void smooth_row(std::span<const std::uint32_t> src, std::uint32_t sw, std::span<const Tap> x_taps,
+                std::span<const Tap> y_taps, std::span<std::uint32_t> out, std::size_t j, RowCache& c) {
+  const std::size_t dw = x_taps.size();
+  if (c.rows.size() != dw * 2) {
+    c.rows.assign(dw * 2, 0);
+    c.tag[0] = c.tag[1] = -1;
+  }
+  auto row = [&](std::int64_t r, std::int64_t keep) -> std::span<const std::uint32_t> {
+    for (int s = 0; s < 2; ++s)
+      if (c.tag[s] == r) return {c.rows.data() + s * dw, dw};
+    int slot = c.tag[0] == keep ? 1 : 0;
+    c.tag[slot] = r;
+    std::span<std::uint32_t> dst(c.rows.data() + slot * dw, dw);
+    h_scale(src.subspan(std::size_t(r) * sw, sw), x_taps, dst);
+    return dst;
+  };
+  Tap t = y_taps[j];
+  std::span<std::uint32_t> dst = out.subspan(j * dw, dw);
+  std::int64_t r = t.index;
+  if (t.weight == 256) {
+    auto a = row(r, -1);
+    std::memcpy(dst.data(), a.data(), dw * 4);
+  } else {
+    auto a = row(r, r + 1);
+    auto b = row(r + 1, r);
+    v_blend(a, b, t.weight, dst);
   }
 }
+
+// The destination rows listed (all of them when `rows` is null) on the
+// calling thread and up to threads - 1 pool workers, a row cache each.
+void smooth_parallel(std::span<const std::uint32_t> src, std::uint32_t sw, std::span<const Tap> x_taps,
+                     std::span<const Tap> y_taps, std::span<std::uint32_t> out,
+                     const std::vector<std::uint32_t>* rows, std::size_t count, std::size_t threads) {
+  std::vector<RowCache> caches(std::max<std::size_t>(1, std::min(threads, base::pool::workers() + 1)));
+  const bool ok = base::pool::run(count, caches.size(), [&](std::size_t slot, std::size_t i) {
+    smooth_row(src, sw, x_taps, y_taps, out, rows ? (*rows)[i] : i, caches[slot]);
+  });
+  if (!ok) base::fatal("a scoped thread panicked");
+}
+
+}  // namespace
 
 void smooth_rows(std::span<const std::uint32_t> src, std::uint32_t sw, std::span<const Tap> x_taps,
                  std::span<const Tap> y_taps, std::span<std::uint32_t> out, std::size_t from,
                  std::size_t to, const std::vector<bool>* dirty) {
-  const std::size_t dw = x_taps.size();
-  std::vector<std::uint32_t> cache(dw * 2);
-  std::int64_t tag[2] = {-1, -1};
-  auto row = [&](std::int64_t r, std::int64_t keep) -> std::span<const std::uint32_t> {
-    for (int s = 0; s < 2; ++s)
-      if (tag[s] == r) return {cache.data() + s * dw, dw};
-    int slot = tag[0] == keep ? 1 : 0;
-    tag[slot] = r;
-    std::span<std::uint32_t> dst(cache.data() + slot * dw, dw);
-    h_scale(src.subspan(std::size_t(r) * sw, sw), x_taps, dst);
-    return dst;
-  };
+  RowCache cache;
   for (std::size_t j = from; j < to; ++j) {
-    if (dirty && !(*dirty)[j]) continue;
-    Tap t = y_taps[j];
-    std::span<std::uint32_t> dst = out.subspan(j * dw, dw);
-    std::int64_t r = t.index;
-    if (t.weight == 256) {
-      auto a = row(r, -1);
-      std::memcpy(dst.data(), a.data(), dw * 4);
-    } else {
-      auto a = row(r, r + 1);
-      auto b = row(r + 1, r);
-      v_blend(a, b, t.weight, dst);
-    }
+    if (!dirty || (*dirty)[j]) smooth_row(src, sw, x_taps, y_taps, out, j, cache);
   }
 }
 
 std::size_t scaler_threads(std::size_t work) {
   if (work < 100000) return 1;
   static const std::size_t p = [] {
-    unsigned n = std::thread::hardware_concurrency();
-    return std::size_t(n == 0 ? 1 : std::clamp(n, 1u, 8u));
+    const std::size_t n = base::pool::hardware_threads();
+    return n == 0 ? std::size_t{1} : std::clamp<std::size_t>(n, 1, 8);
   }();
   return std::max<std::size_t>(1, std::min(work / 50000, p));
 }
@@ -188,14 +211,11 @@ void Scaler::run_mode(std::span<const std::uint32_t> src, std::uint32_t sw, std:
     return;
   }
   out.resize(std::size_t(dw) * dh);
-  std::size_t threads = scaler_threads((std::size_t(sh) + dh) * dw);
-  auto job = [&](std::size_t from, std::size_t to) {
-    smooth_rows(src, sw, x_taps, y_taps, out, from, to);
-  };
-  if (threads == 1 || dh < 2) {
-    job(0, dh);
+  const std::size_t threads = dh < 2 ? 1 : scaler_threads((std::size_t(sh) + dh) * dw);
+  if (threads == 1) {
+    smooth_rows(src, sw, x_taps, y_taps, out, 0, dh);
   } else {
-    in_bands(dh, (dh + threads - 1) / threads, job);
+    smooth_parallel(src, sw, x_taps, y_taps, out, nullptr, dh, threads);
   }
 }
 
@@ -218,23 +238,14 @@ void Scaler::run_dirty(std::span<const std::uint32_t> src, std::uint32_t sw, std
     run_mode(src, sw, sh, dw, dh, Sampling::Smooth, out);
     return;
   }
-  std::vector<bool> dirty(dh);
-  std::size_t n = 0;
+  std::vector<std::uint32_t> dirty;
   for (std::uint32_t j = 0; j < dh; ++j) {
     Tap t = y_taps[j];
-    dirty[j] = changed[t.index] || (t.weight != 256 && changed[t.index + 1]);
-    n += dirty[j];
+    if (changed[t.index] || (t.weight != 256 && changed[t.index + 1])) dirty.push_back(j);
   }
-  if (n == 0) return;
-  std::size_t threads = scaler_threads(std::size_t(dw) * n * 3);
-  auto job = [&](std::size_t from, std::size_t to) {
-    smooth_rows(src, sw, x_taps, y_taps, out, from, to, &dirty);
-  };
-  if (threads >= 2 && dh >= 2) {
-    in_bands(dh, (dh + threads - 1) / threads, job);
-  } else {
-    job(0, dh);
-  }
+  if (dirty.empty()) return;
+  const std::size_t threads = dh < 2 ? 1 : scaler_threads(std::size_t(dw) * dirty.size() * 3);
+  smooth_parallel(src, sw, x_taps, y_taps, out, &dirty, dirty.size(), threads);
 }
 
 void resample(std::span<const std::uint32_t> src, std::uint32_t sw, std::uint32_t sh, std::uint32_t dw,

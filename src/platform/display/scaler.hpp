@@ -1,7 +1,8 @@
 #pragma once
 // Software resampling of 32-bit frames to an exact size: nearest pixel,
-// coverage blend or linear interpolation, per axis, in bands of rows on
-// scoped worker threads for large jobs.
+// coverage blend or linear interpolation, per axis. Large jobs share their
+// rows between the calling thread and the worker pool, each participant
+// keeping its own two horizontally scaled source rows.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,8 @@ void v_row_avx2(std::span<const std::uint32_t> upper, std::span<const std::uint3
                 std::uint32_t w, std::span<std::uint32_t> dst);
 
 // Runs job(first row, end row) over consecutive bands of rows_per_band rows,
-// one scoped thread per band; returns when all have finished.
+// the bands shared out between the calling thread and the worker pool;
+// returns when all have finished.
 void in_bands(std::size_t rows, std::size_t rows_per_band,
               const std::function<void(std::size_t, std::size_t)>& job);
 
