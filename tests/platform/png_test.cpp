@@ -174,3 +174,65 @@ TEST(Png, IndependentDecodersReadTheSamePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files as the writer first wrote them: a faster writer keeps every byte.
+TEST(Png, GoldenFiles) {
+  struct Case {
+    std::uint32_t w, h;
+    unsigned seed;
+    std::size_t size;
+    std::uint64_t digest;
+  };
+  const Case cases[] = {
+      {333, 211, 9, 211083, 4978302626073019330ull},
+      {1920, 1080, 3, 6222418, 1603833218682811020ull},
+      {1, 70000, 5, 280088, 17765257791897597819ull},
+  };
+  for (const Case& c : cases) {
+    const Bytes file = platform::png::encode(random_frame(c.w, c.h, c.seed), c.w, c.h);
+    std::uint64_t d = 1469598103934665603ull;
+    for (std::uint8_t b : file) d = (d ^ b) * 1099511628211ull;
+    EXPECT_EQ(file.size(), c.size) << c.w << "x" << c.h;
+    EXPECT_EQ(d, c.digest) << c.w << "x" << c.h;
+  }
+}
+
+// The checksums against their definitions, bit by bit and byte by byte, over
+// lengths and starting points that leave every kind of remainder.
+TEST(Png, ChecksumsMatchTheirDefinitions) {
+  auto crc_bits = [](std::span<const std::uint8_t> b) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t v : b) {
+      c ^= v;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  auto adler_bytes = [](std::span<const std::uint8_t> b) {
+    std::uint64_t a = 1, s = 0;
+    for (std::uint8_t v : b) {
+      a = (a + v) % 65521;
+      s = (s + a) % 65521;
+    }
+    return static_cast<std::uint32_t>(s << 16 | a);
+  };
+  std::mt19937 rng(17);
+  Bytes random(140000);
+  for (auto& b : random) b = static_cast<std::uint8_t>(rng());
+  const Bytes& data = random;
+  const Bytes ones(140000, 0xFF);
+  for (const Bytes* src : {&data, &ones}) {
+    for (std::size_t n : {0, 1, 7, 8, 15, 16, 31, 32, 63, 64, 65, 127, 128, 129, 1000, 5551, 5552, 5553, 11104,
+                          70000, 139990}) {
+      for (std::size_t from : {0, 1, 3, 9}) {
+        const auto part = std::span(*src).subspan(from, n);
+        ASSERT_EQ(platform::png::crc32(part), crc_bits(part)) << n << " from " << from;
+        ASSERT_EQ(platform::png::adler32(part), adler_bytes(part)) << n << " from " << from;
+      }
+    }
+  }
+}
+
+}  // namespace
