@@ -1,5 +1,7 @@
 // Packed files: unpacking, then the container split, the extension block and
 // the descriptor; what splits is packed again and must come back the same.
+// The packing round trips cost more than the reading, so they run on a
+// sample of the inputs (one in SAMPLE, chosen by the input's hash).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include "formats/pack.hpp"
 #include "formats/pack_write.hpp"
 #include "formats/save/header.hpp"
+#include "formats/save/write.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -19,31 +23,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Above this the repacking is skipped to keep runs fast.
 constexpr std::size_t CHEAP = 64 * 1024;
+constexpr std::uint32_t SAMPLE = 16;
 
-void check(bool ok) {
-  if (!ok) std::abort();
-}
-
-void put32(Bytes& b, std::uint32_t v) {
-  for (int s = 0; s < 32; s += 8) b.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
-Bytes container(const std::vector<formats::chunks::Chunk>& list, const std::optional<Bytes>& fan) {
-  Bytes b;
-  put32(b, static_cast<std::uint32_t>(list.size()));
-  for (const auto& c : list) {
-    b.push_back(c.id);
-    put32(b, c.word);
-    put32(b, static_cast<std::uint32_t>(c.bytes.size()));
-    b.insert(b.end(), c.bytes.begin(), c.bytes.end());
-  }
-  if (fan) {
-    b.insert(b.end(), std::begin(formats::chunks::FAN_MAGIC), std::end(formats::chunks::FAN_MAGIC));
-    put32(b, static_cast<std::uint32_t>(fan->size()));
-    b.insert(b.end(), fan->begin(), fan->end());
-  }
-  return b;
-}
+using fuzz::check;
 
 // unpack(pack(x)) starts with x.
 void round_trip(std::span<const std::uint8_t> x) {
@@ -72,7 +54,8 @@ void chunk_readers(const std::vector<formats::chunks::Chunk>& list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> in(data, size);
-  if (size <= CHEAP) round_trip(in);
+  const bool sampled = fuzz::hash(in) % SAMPLE == 0;
+  if (sampled && size <= CHEAP) round_trip(in);
 
   auto raw = formats::pack::unpack(in);
   if (!raw) return 0;
@@ -85,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto loaded = formats::chunks::load_packed_fan(in);
   check(loaded.has_value() && loaded->chunks == *list && loaded->fan == fan);
 
-  if (raw->size() > CHEAP) return 0;
-  Bytes rebuilt = container(*list, fan);
+  if (!sampled || raw->size() > CHEAP) return 0;
+  Bytes rebuilt = formats::save::write::container_fan(*list, fan);
   auto packed = formats::pack_write::pack(rebuilt);
   if (!packed) return 0;
   auto again = formats::chunks::load_packed_fan(*packed);

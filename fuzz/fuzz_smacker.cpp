@@ -1,5 +1,7 @@
 // Parses a Smacker video, decodes its frames and every audio chunk, within a
-// work budget per input so that huge declared sizes do not stall the run.
+// work budget that grows with the input's size, so that huge declared sizes
+// do not stall the run: a frame's blocks and an audio chunk's samples come
+// from a few bits each, so more than this is mostly repetition.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,14 +9,24 @@
 
 #include "formats/smk.hpp"
 
+namespace {
+
+// Frames decoded for an input of `size` bytes.
+std::size_t frames_for(const formats::smk::Smk& smk, std::size_t size) {
+  const std::size_t blocks = std::size_t{smk.width / 4} * (smk.height / 4) + 1;
+  return (size + 1024) / blocks;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace formats::smk;
   auto smk = Smk::parse(std::vector<std::uint8_t>(data, data + size));
   if (!smk) return 0;
 
-  // Frames: at most about 4 million blocks in all.
-  const std::size_t blocks = std::size_t{smk->width / 4} * (smk->height / 4) + 1;
-  std::size_t frame_budget = 4'000'000 / blocks + 1;
+  // Frames: about one block per input byte in all (none for a picture
+  // larger than that).
+  std::size_t frame_budget = frames_for(*smk, size);
   auto decoder = smk->decoder();
   while (frame_budget-- > 0) {
     auto r = decoder.next_frame();
@@ -22,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // Audio: every chunk of every frame, table entries beyond the played frames included.
-  std::size_t sample_budget = 8'000'000;
+  std::size_t sample_budget = 8 * size + 4096;
   std::vector<std::int16_t> samples;
   for (std::size_t i = 0; i < smk->frames.size() && sample_budget > 0; ++i) {
     auto parts = smk->parts(i);

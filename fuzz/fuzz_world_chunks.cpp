@@ -1,61 +1,59 @@
-// World-level chunks: the first byte picks the chunk and the layout, the rest
-// is the payload. What reads must write back to bytes that read as the same
-// value, and chunks without normalisations must write back the input itself.
+// World-level and object chunks of a saved game, one at a time. Byte 0 picks
+// the chunk reader; byte 1 the layout: bits 0-2 the gang slots (2 to 8, the
+// per-gang width following them), bit 3 the wide map positions, bit 4 the
+// scenario layout. The rest is the payload. What reads must write back to
+// bytes that read and write again unchanged; chunks without normalisations
+// must write back the input itself.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <vector>
 
 #include "formats/save/city.hpp"
 #include "formats/save/economy.hpp"
+#include "formats/save/header.hpp"
 #include "formats/save/layout.hpp"
 #include "formats/save/misc.hpp"
+#include "formats/save/misc_markers.hpp"
 #include "formats/save/names_used.hpp"
+#include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/report.hpp"
+#include "support.hpp"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 namespace save = formats::save;
 namespace wc = formats::save::write_chunks;
-
-void check(bool ok) {
-  if (!ok) std::abort();
-}
+namespace ch = formats::save::objects::chunks;
 
 // Reads, writes, reads again: the written bytes must read and write back
 // unchanged. `exact`: no normalisation, so they are the input and read as the
 // same value.
 template <class Parse, class Write>
-void round_trip(std::span<const std::uint8_t> in, bool exact, Parse parse, Write write) {
+void round_trip(fuzz::Span in, bool exact, Parse parse, Write write) {
   auto v = parse(in);
   if (!v) return;
   Bytes out = write(*v);
   auto again = parse(out);
-  check(again.has_value());
-  check(write(*again) == out);
-  if (exact) check(Bytes(in.begin(), in.end()) == out && *again == *v);
+  fuzz::check(again.has_value());
+  fuzz::check(write(*again) == out);
+  if (exact) fuzz::check(Bytes(in.begin(), in.end()) == out && *again == *v);
 }
 
-std::uint32_t le16(std::span<const std::uint8_t> b, std::size_t at) {
-  return at + 1 < b.size() ? static_cast<std::uint32_t>(b[at] | b[at + 1] << 8) : 0;
+template <class T>
+void object_chunk(fuzz::Span in, std::uint8_t id) {
+  round_trip(
+      in, false, [&](fuzz::Span b) { return ch::whole<T>(b, "object chunk", id); },
+      [](const T& v) { return formats::save::objects::to_bytes(v); });
 }
 
-}  // namespace
+constexpr std::size_t READERS = 22;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  std::span<const std::uint8_t> all(data, size);
-  const std::uint8_t sel = all[0];
-  const bool wide = sel & 0x10, eight = sel & 0x20, save_layout = !(sel & 0x40);
-  std::span<const std::uint8_t> in = all.subspan(1);
-  save::LayoutGuard guard(eight ? 8 : 4, eight ? 8 : 4, wide);
-
-  switch (sel & 0x0F) {
-    case 0:
-      round_trip(in, true, save::names_used::parse, [](const auto& v) { return wc::names_used(v); });
-      break;
+void read_chunk(std::uint8_t reader, bool save_layout, fuzz::Span in) {
+  namespace misc = save::misc;
+  switch (reader) {
+    case 0: round_trip(in, true, save::names_used::parse, [](const auto& v) { return wc::names_used(v); }); break;
     case 1:
       round_trip(
           in, false, [&](auto b) { return save::report::parse(b, save_layout); },
@@ -63,33 +61,62 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case 2:
       round_trip(
-          in, false, [](auto b) { return save::city::parse(b); }, [](const auto& v) { return wc::city(v); });
+          in, false, [&](auto b) { return save::city::parse(b, save_layout); },
+          [](const auto& v) { return wc::city(v); });
       break;
     case 3:
       round_trip(
           in, true, [&](auto b) { return save::economy::parse(b, save_layout); },
           [](const auto& v) { return wc::economy(v); });
       break;
-    case 4:
-      round_trip(in, true, save::misc::parse_chunk0, [](const auto& v) { return wc::chunk0(v); });
-      round_trip(in, true, save::misc::parse_chunk11, [](const auto& v) { return wc::chunk11(v); });
-      round_trip(in, true, save::misc::parse_chunk16, [](const auto& v) { return wc::chunk16(v); });
-      round_trip(in, true, save::misc::parse_chunk23, [](const auto& v) { return wc::chunk23(v); });
-      break;
-    case 5: {
-      // Two u16 sides, then the payload.
-      const std::uint32_t w = le16(in, 0), h = le16(in, 2);
-      std::span<const std::uint8_t> rest = in.size() >= 4 ? in.subspan(4) : in.subspan(in.size());
+    case 4: round_trip(in, true, misc::parse_chunk0, [](const auto& v) { return wc::chunk0(v); }); break;
+    case 5: round_trip(in, true, misc::parse_chunk11, [](const auto& v) { return wc::chunk11(v); }); break;
+    case 6: round_trip(in, true, misc::parse_chunk16, [](const auto& v) { return wc::chunk16(v); }); break;
+    case 7: round_trip(in, true, misc::parse_chunk23, [](const auto& v) { return wc::chunk23(v); }); break;
+    case 8: {
+      // Two u16 sides, then the payload of chunk 3 or chunk 13.
+      fuzz::Input i{in};
+      const std::uint32_t w = i.u16(), h = i.u16();
+      fuzz::Span rest = i.rest();
       round_trip(
-          rest, true, [&](auto b) { return save::misc::parse_block_maps(b, static_cast<std::uint64_t>(w) * h); },
+          rest, true, [&](auto b) { return misc::parse_block_maps(b, std::uint64_t{w} * h); },
           [](const auto& v) { return wc::block_maps(v); });
       round_trip(
-          rest, true, [&](auto b) { return save::misc::parse_street_names(b, w, h); },
+          rest, true, [&](auto b) { return misc::parse_street_names(b, w, h); },
           [](const auto& v) { return wc::street_names(v); });
       break;
     }
-    default:
+    case 9: round_trip(in, false, misc::parse_chunk19, misc::write_chunk19); break;
+    case 10:
+      round_trip(in, false, misc::parse_chunk20, [](const auto& v) { return misc::write_chunk20(v.entries); });
+      break;
+    case 11: round_trip(in, false, misc::parse_chunk21, misc::write_chunk21); break;
+    case 12: object_chunk<ch::Chunk5>(in, 5); break;
+    case 13: object_chunk<ch::Chunk6>(in, 6); break;
+    case 14: object_chunk<ch::ChunkGang>(in, 7); break;
+    case 15: object_chunk<ch::Chunk9>(in, 9); break;
+    case 16: object_chunk<ch::Chunk10>(in, 10); break;
+    case 17: object_chunk<ch::Chunk14>(in, 14); break;
+    case 18: object_chunk<ch::Chunk15>(in, 15); break;
+    case 19: object_chunk<ch::Chunk22>(in, 22); break;
+    case 20:
+      round_trip(in, true, save::header::parse_version, [](const auto& v) { return wc::version(v); });
+      break;
+    case 21:
+      round_trip(in, false, save::header::parse_settings, [](const auto& v) { return wc::settings(v); });
       break;
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::Input in{fuzz::Span(data, size)};
+  const std::uint8_t reader = in.u8() % READERS, layout = in.u8();
+  const std::size_t slots = 2 + (layout & 7) % 7;
+  const bool wide = layout & 8, save_layout = !(layout & 16);
+  save::LayoutGuard guard(slots, save::width_for_gangs(slots), wide);
+  formats::save::objects::FormatGuard format(formats::save::objects::format_for(save_layout));
+  read_chunk(reader, save_layout, in.rest());
   return 0;
 }
