@@ -47,6 +47,7 @@ std::span<const Writer> writers() {
       {"media", write_media},
       {"help and tooltips", write_help},
       {"sound and video", write_sound_video},
+      {"interface sounds, speech and music", write_sound_files},
   };
   return list;
 }

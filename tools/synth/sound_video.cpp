@@ -173,6 +173,24 @@ std::vector<BankSample> bank_samples() {
     s.period = i == 4 ? 3 : 0;
     out.push_back(s);
   }
+  // The ambient numbers reach 72: short tones whose settings vary priority,
+  // extra instances (0 and 1), looping, equal radii, doppler and period.
+  for (std::uint32_t i = 5; i < BANK_SAMPLES; ++i) {
+    BankSample s;
+    s.pcm.resize(200 + 50 * (i % 7));
+    for (std::size_t k = 0; k < s.pcm.size(); ++k)
+      s.pcm[k] = tone(k, 200.0 + 15.0 * i, formats::sound::BANK_RATE, 5000);
+    s.id = 100 + i;
+    s.priority = static_cast<std::uint8_t>(i % 8);
+    s.extra = static_cast<std::uint8_t>(i % 2);
+    s.looping = i % 5 == 0 ? 1 : 0;
+    s.volume = static_cast<std::int32_t>(4999 - (i * 37) % 2000);
+    s.radius = static_cast<std::int32_t>(300 + (i % 4) * 100);
+    s.full_radius = i % 9 == 0 ? s.radius : 40;
+    s.doppler = i % 6 == 0 ? 30 : 0;
+    s.period = i % 11 == 0 ? 4 : 0;
+    out.push_back(s);
+  }
   return out;
 }
 

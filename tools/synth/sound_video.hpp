@@ -36,6 +36,7 @@ struct BankSample {
   std::uint8_t doppler = 0;
   std::uint32_t period = 0;
 };
+inline constexpr std::uint32_t BANK_SAMPLES = 74;
 std::vector<BankSample> bank_samples();
 inline constexpr std::uint32_t BANK_RECORDS = 2;  // further records, word k of record r = 7000 + 15 r + k
 std::vector<std::uint8_t> bank_bytes();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/audio.hpp"
 #include "platform/sdl/keymap.hpp"
 
 namespace platform::sdl {
@@ -387,6 +388,9 @@ std::unique_ptr<win32::System> make() {
   return std::make_unique<System>();
 }
 
-void install() { win32::set_sdl_factory(&make); }
+void install() {
+  win32::set_sdl_factory(&make);
+  audio::device::set_sdl_output(&make_audio);
+}
 
 }  // namespace platform::sdl

@@ -1,0 +1,240 @@
+#include "game/audio/audio.hpp"
+
+#include <algorithm>
+
+#include "base/text.hpp"
+#include "game/crt.hpp"
+
+namespace game::audio {
+
+namespace device = platform::audio::device;
+
+std::optional<Pcm> wav_pcm(std::span<const std::uint8_t> bytes) {
+  auto w = formats::sound::parse_wav(bytes);
+  if (!w || w->format != 1 || w->channels == 0) return std::nullopt;
+  if (w->sample_rate == 0 || w->sample_rate > 1'000'000) return std::nullopt;
+  const std::size_t ch = w->channels;
+  std::vector<std::int16_t> out;
+  if (w->bits == 16) {
+    const std::size_t values = w->data.size() / 2;
+    out.reserve((values + ch - 1) / ch);
+    for (std::size_t i = 0; i < values; i += ch) {
+      std::int32_t sum = 0;
+      for (std::size_t c = i; c < std::min(values, i + ch); ++c)
+        sum += static_cast<std::int16_t>(w->data[2 * c] | (w->data[2 * c + 1] << 8));
+      out.push_back(static_cast<std::int16_t>(sum / static_cast<std::int32_t>(ch)));
+    }
+  } else if (w->bits == 8) {
+    const std::size_t values = w->data.size();
+    out.reserve((values + ch - 1) / ch);
+    for (std::size_t i = 0; i < values; i += ch) {
+      std::int32_t sum = 0;
+      for (std::size_t c = i; c < std::min(values, i + ch); ++c) sum += w->data[c] - 128;
+      out.push_back(static_cast<std::int16_t>(sum / static_cast<std::int32_t>(ch) * 256));
+    }
+  } else {
+    return std::nullopt;
+  }
+  return Pcm::from_values(std::move(out), w->sample_rate);
+}
+
+VoiceId Backend::play(const Pcm& pcm, std::int32_t volume, std::int32_t pan, bool looping) {
+  return out_.mixer()->play(pcm, volume, pan, looping);
+}
+bool Backend::is_playing(VoiceId id) const { return out_.mixer()->is_playing(id); }
+void Backend::stop(VoiceId id) { out_.mixer()->stop(id); }
+void Backend::set(VoiceId id, std::int32_t volume, std::int32_t pan) { out_.mixer()->set(id, volume, pan); }
+void Backend::set_frequency(VoiceId id, std::uint32_t rate) { out_.mixer()->set_frequency(id, rate); }
+void Backend::set_master(float gain) { out_.mixer()->master_gain = gain; }
+void Backend::set_muted(bool muted) { out_.mixer()->muted = muted; }
+
+namespace {
+
+constexpr std::string_view PHRASES[] = {
+    "Enemyspotted1", "Enemyspotted2", "Targetdestroyed1", "TargetDestroyed2", "TargetNotFound1",
+    "TargetNotFound2", "Uh-Huh!", "Ah-Ah!", "Freeze", "Raid1", "Raid2", "Offer", "Books", "BuyPremises",
+    "HereForTheMoney1", "HereForTheMoney2", "HereForTheMoney3", "Donation", "GetLoaded", "Unload",
+    "RunBusiness", "SetUpBusiness", "GuardBusiness", "Extort1", "Extort2", "Extort3", "Extort4",
+    "WordWanted1", "WordWanted2", "WordWanted3", "PubBomb1", "PubBomb2", "PubBomb3", "PubBomb4", "PrivBomb1",
+    "PrivBomb2", "PrivBomb3", "PubFail", "PrivFail", "Kill1", "Kill2", "Kill3", "Kill4", "NoPlease1",
+    "NoPlease2", "NoPlease3", "GotMe", "OkNormal1", "OkNormal2", "OkNormal3", "OkWeak1", "OkWeak2", "OkWeak3",
+    "OkWeak4", "NotPaying1", "NotPaying2", "NotPaying3", "NotPaying4", "What1", "What2", "OkKidnap",
+    "ThankYou", "NoArrest", "NoBribe", "NoPayola", "NoRecruit1", "NoRecruit2", "NoKidnap", "HuhNoWay1",
+    "HuhNoWay2", "HuhNoWay3", "HuhNoWay4", "Targetdead1", "Targetdead2"};
+static_assert(std::size(PHRASES) == 74);
+
+bool is_phrase(std::uint8_t id) { return id >= 2 && id <= 75; }
+
+std::string sample_file(bool female, std::string_view name) {
+  return base::cat("Samples/", female ? "Female" : "Male", "/", name, ".wav");
+}
+
+constexpr std::string_view NOISES[] = {"Bulldozer", "Saw", "Hammering", "Excavator", "Jackhammer"};
+
+}  // namespace
+
+std::string_view phrase_name(std::uint8_t id) { return is_phrase(id) ? PHRASES[id - 2] : std::string_view(); }
+
+std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, std::shared_ptr<Prefs> prefs,
+                                              Options options) {
+  auto log_bytes = dir.read("Data/Log.dat");
+  if (!log_bytes) return std::unexpected(log_bytes.error().display());
+  auto log = formats::sound::LogTable::parse(*log_bytes);
+  if (!log) return std::unexpected(log.error().display());
+  std::array<Pcm, 3> raw;
+  const std::string_view raw_names[] = {"Sound/Click.raw", "Sound/NotValid.raw", "Sound/IncommingMessage.raw"};
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    auto b = dir.read(raw_names[i]);
+    if (!b) return std::unexpected(b.error().display());
+    raw[i] = Pcm::from_le_bytes(*b, formats::sound::BANK_RATE);
+  }
+  auto out = options.output ? device::AudioOut::open_with(std::move(options.output)) : device::AudioOut::open();
+  if (!out) return std::unexpected(out.error());
+  Backend backend(std::move(*out));
+  const SoundPrefs p = prefs->get();
+  backend.set_master(master_gain(p));
+
+  std::optional<Bank> bank;
+  if (auto b = dir.read("Sound/Sound.dat")) {
+    if (auto parsed = formats::sound::parse_bank(*b)) {
+      std::vector<Pcm> pcms;
+      pcms.reserve(parsed->samples.size());
+      for (const auto& s : parsed->samples)
+        pcms.push_back(Pcm::from_le_bytes(formats::sound::sample_data(*b, s), formats::sound::BANK_RATE));
+      bank = Bank{std::move(*parsed), std::make_shared<const std::vector<Pcm>>(std::move(pcms))};
+    }
+  }
+  auto music_out = options.music ? std::move(options.music) : std::make_unique<DeviceMusic>();
+  Audio a(std::move(backend), MusicPlayer(dir, true, prefs, std::move(music_out)));
+  a.prefs_ = std::move(prefs);
+  a.click_ = std::move(raw[0]);
+  a.not_valid_ = std::move(raw[1]);
+  a.incoming_ = std::move(raw[2]);
+  a.log_ = *log;
+  a.interface_volume_ = log->centibels(2000);
+  a.bank_ = std::move(bank);
+  if (auto t = dir.read("Sound/Test.wav")) a.test_ = wav_pcm(*t);
+  a.dir_ = dir;
+  a.opened_ = std::chrono::steady_clock::now();
+  return a;
+}
+
+void Audio::click() { play(click_, interface_volume_, 0, false); }
+
+void Audio::incoming_message() { play(incoming_, interface_volume_, 0, false); }
+
+void Audio::not_valid() {
+  if (not_valid_voice_ && backend_.is_playing(*not_valid_voice_)) return;
+  not_valid_voice_ = play(not_valid_, interface_volume_, 0, false);
+}
+
+void Audio::test_sound(bool on) {
+  if (test_voice_) backend_.stop(*test_voice_);
+  test_voice_.reset();
+  if (on && test_) test_voice_ = play(*test_, 0, 0, true);
+}
+
+const std::optional<Pcm>& Audio::cached(const std::string& rel) {
+  auto it = cache_.find(rel);
+  if (it == cache_.end()) {
+    std::optional<Pcm> pcm;
+    if (auto b = dir_.read(rel)) pcm = wav_pcm(*b);
+    it = cache_.emplace(rel, std::move(pcm)).first;
+  }
+  return it->second;
+}
+
+void Audio::play_org(const std::string& rel) {
+  if (org_voice_ && backend_.is_playing(*org_voice_)) return;
+  const auto& pcm = cached(rel);
+  org_voice_ = pcm ? std::optional(play(*pcm, 0, 0, false)) : std::nullopt;
+}
+
+void Audio::org_sample(std::string_view name, bool female) { play_org(sample_file(female, name)); }
+
+void Audio::org_wav(std::string_view rel) { play_org(std::string(rel)); }
+
+void Audio::speech(std::span<const SpeechRequest> requests, const Ear& ear) {
+  if (!requests.empty() && !speaking_) {
+    for (const auto& r : requests) {
+      if (!is_phrase(r.phrases[0].id)) continue;
+      if (slots_[0].state == 2) {
+        slots_[0] = {std::string(phrase_name(r.phrases[0].id)), std::uint8_t(r.phrases[0].female ? 1 : 0)};
+        speaker_x_ = r.x;
+        speaker_y_ = r.y;
+      }
+      for (std::size_t k = 1; k < 3; ++k)
+        if (slots_[k].state == 2 && is_phrase(r.phrases[k].id))
+          slots_[k] = {std::string(phrase_name(r.phrases[k].id)), std::uint8_t(r.phrases[k].female ? 1 : 0)};
+    }
+  }
+  const bool finished = !speech_voice_ || !backend_.is_playing(*speech_voice_);
+  std::size_t b = 0;
+  while (b < 3 && slots_[b].state == 2) ++b;
+  if (b == 3) {
+    if (!speaking_) speech_voice_.reset();
+    return;
+  }
+  if (speaking_) {
+    if (finished) {
+      speaking_ = false;
+      slots_[b] = {};
+      speech_voice_.reset();
+    }
+    return;
+  }
+  if (b == 0 && ear_distance(speaker_x_, speaker_y_, ear) >= SPEECH_RANGE) {
+    slots_ = {};
+    speech_voice_.reset();
+    return;
+  }
+  speaking_ = true;
+  const auto& pcm = cached(sample_file(slots_[b].state == 1, slots_[b].name));
+  speech_voice_ = pcm ? std::optional(play(*pcm, 0, 0, false)) : std::nullopt;
+}
+
+void Audio::update(bool interface) {
+  const SoundPrefs p = prefs_->get();
+  backend_.set_master(master_gain(p));
+  music_.apply_volume(music_volume(p));
+  music_.update(interface);
+}
+
+void Audio::focus(bool active) {
+  backend_.set_muted(!active);
+  music_.focus(active);
+}
+
+void Audio::construction_tick() {
+  if (!noises_) {
+    noises_.emplace();
+    for (std::string_view n : NOISES) {
+      Noise z{std::string(n), std::nullopt};
+      if (auto b = dir_.read(base::cat("Sound/", n, ".raw")))
+        z.sound = Pcm::from_le_bytes(*b, formats::sound::BANK_RATE);
+      noises_->push_back(std::move(z));
+    }
+    noise_slots_ = {};
+  }
+  for (std::size_t i = 0; i < noise_slots_.size(); ++i) {
+    NoiseSlot& s = noise_slots_[i];
+    if (s.playing && backend_.is_playing(s.voice)) continue;
+    if ((crt::main_draw() & 7) < 3) continue;
+    const std::uint32_t r2 = crt::main_draw();
+    const std::uint32_t r3 = crt::main_draw();
+    if (const auto& pcm = (*noises_)[i].sound) {
+      s.voice = play(*pcm, -static_cast<std::int32_t>(r2 & 0x1FFF), static_cast<std::int32_t>(r3 & 0x3FFF) - 8192,
+                     false);
+      s.playing = true;
+    }
+  }
+}
+
+void Audio::construction_stop() {
+  for (auto& s : noise_slots_) {
+    if (s.playing) backend_.stop(s.voice);
+    s = {};
+  }
+}
+
+}  // namespace game::audio

@@ -1,0 +1,126 @@
+#pragma once
+// The music player: which track plays and when (in order, at random,
+// repeating one, or the two ambient tracks), the music volume, the switch
+// between street and interface music, and the pause while the window has no
+// focus.
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "formats/game_dir.hpp"
+#include "platform/audio/device.hpp"
+
+namespace game::audio {
+
+// The music part of the player's preferences.
+struct MusicSettings {
+  bool random_play = false;
+  bool cont_play = true;
+  bool repeat_play = false;
+  bool game_ambient = false;
+  bool interface_ambient = false;
+  std::uint32_t current_track = 2;
+  std::uint32_t repeat_track = 0;
+  bool operator==(const MusicSettings&) const = default;
+};
+
+// The preferences the sound and music read.
+struct SoundPrefs {
+  MusicSettings music;
+  std::uint8_t sfx_volume = 200;
+  std::uint8_t cd_volume = 100;
+  std::uint8_t sp_sound = 1;
+  std::uint8_t sp_cd = 1;
+  bool sfx_mute = false;
+  bool cd_mute = false;
+  bool operator==(const SoundPrefs&) const = default;
+};
+
+// Where the preferences live: read each frame, the music settings written
+// back whenever a new track is chosen.
+class Prefs {
+ public:
+  virtual ~Prefs() = default;
+  virtual SoundPrefs get() const = 0;
+  virtual void set_music(const MusicSettings& m) = 0;
+};
+
+// Preferences held in memory.
+class MemoryPrefs final : public Prefs {
+ public:
+  explicit MemoryPrefs(SoundPrefs p = {}) : value(p) {}
+  SoundPrefs get() const override { return value; }
+  void set_music(const MusicSettings& m) override { value.music = m; }
+  SoundPrefs value;
+};
+
+// The music device as the player steers it.
+class MusicOut {
+ public:
+  virtual ~MusicOut() = default;
+  virtual std::expected<void, std::string> play(const std::filesystem::path& path, std::uint32_t volume) = 0;
+  virtual void stop() = 0;
+  virtual void pause() = 0;
+  virtual void resume() = 0;
+  virtual bool is_playing() = 0;
+  virtual void set_volume(std::uint32_t volume) = 0;
+};
+
+// The platform's music device.
+class DeviceMusic final : public MusicOut {
+ public:
+  std::expected<void, std::string> play(const std::filesystem::path& path, std::uint32_t volume) override {
+    return music.play(path, volume);
+  }
+  void stop() override { music.stop(); }
+  void pause() override { music.pause(); }
+  void resume() override { music.resume(); }
+  bool is_playing() override { return music.is_playing(); }
+  void set_volume(std::uint32_t volume) override { music.set_volume(volume); }
+  platform::audio::device::Music music;
+};
+
+// 0 when muted, else (v / 255)^2 * 1000 rounded, v the music volume.
+std::uint32_t music_volume(const SoundPrefs& p);
+// 0 when muted, else (v / 255)^2, v the sound volume.
+float master_gain(const SoundPrefs& p);
+
+class MusicPlayer {
+ public:
+  MusicPlayer(formats::GameDir dir, bool interface, std::shared_ptr<Prefs> prefs,
+              std::unique_ptr<MusicOut> out = std::make_unique<DeviceMusic>());
+
+  // The track after the current one under the settings; the random rule
+  // advances `stream` (a C run-time state) until it finds one.
+  static std::uint32_t next(const MusicSettings& m, bool interface, std::uint32_t& stream);
+
+  void play_track(std::uint32_t n);
+  void start();
+  void start_menu();
+  void restart();
+  void update(bool interface);
+  void focus(bool active);
+  // Takes a new volume and sends it to the device when it differs.
+  void apply_volume(std::uint32_t v);
+
+  std::uint32_t volume() const { return volume_; }
+  bool active() const { return active_; }
+  bool paused() const { return paused_; }
+  MusicOut& out() { return *out_; }
+
+ private:
+  enum class Stream { Main, Timer };
+  void choose(bool interface, Stream stream);
+
+  formats::GameDir dir_;
+  std::shared_ptr<Prefs> prefs_;
+  std::unique_ptr<MusicOut> out_;
+  std::uint32_t volume_ = 0;
+  bool active_ = false;
+  bool paused_ = false;
+  bool last_interface_ = false;
+};
+
+}  // namespace game::audio

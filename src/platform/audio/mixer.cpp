@@ -1,0 +1,126 @@
+#include "platform/audio/mixer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::audio {
+
+Pcm Pcm::from_le_bytes(std::span<const std::uint8_t> bytes, std::uint32_t rate) {
+  std::vector<std::int16_t> v(bytes.size() / 2);
+  for (std::size_t i = 0; i < v.size(); ++i)
+    v[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  return from_values(std::move(v), rate);
+}
+
+Pcm Pcm::from_values(std::vector<std::int16_t> values, std::uint32_t rate) {
+  Pcm p;
+  p.len = values.size();
+  p.samples = std::make_shared<const std::vector<std::int16_t>>(std::move(values));
+  p.rate = rate;
+  return p;
+}
+
+std::uint64_t Pcm::duration_ms() const { return len * 1000 / std::max<std::uint64_t>(rate, 1); }
+
+std::uint64_t step_of(std::uint32_t rate) { return (std::uint64_t{rate} << 32) / OUTPUT_RATE; }
+
+float centibels_to_gain(std::int32_t level) {
+  if (level < -9999) return 0.0f;
+  return std::pow(10.0f, static_cast<float>(std::min(level, 0)) / 2000.0f);
+}
+
+std::pair<float, float> stereo_gains(std::int32_t volume, std::int32_t pan) {
+  const float g = centibels_to_gain(volume);
+  const std::int32_t p = std::clamp(pan, -10'000, 10'000);
+  if (p > 0) {
+    const float a = p == 10'000 ? 0.0f : std::pow(10.0f, static_cast<float>(-p) / 2000.0f);
+    return {a * g, g};
+  }
+  if (p < 0) {
+    const float a = p == -10'000 ? 0.0f : std::pow(10.0f, static_cast<float>(p) / 2000.0f);
+    return {g, a * g};
+  }
+  return {g, g};
+}
+
+VoiceId Mixer::play(const Pcm& pcm, std::int32_t volume, std::int32_t pan, bool looping) {
+  Voice v;
+  v.samples = pcm.samples;
+  v.len = pcm.samples ? std::min<std::uint64_t>(pcm.len, pcm.samples->size()) : 0;
+  v.rate = pcm.rate;
+  v.id = next_id++;
+  v.step = step_of(pcm.rate);
+  std::tie(v.left, v.right) = stereo_gains(volume, pan);
+  v.looping = looping;
+  voices.push_back(std::move(v));
+  return voices.back().id;
+}
+
+void Mixer::stop(VoiceId id) {
+  std::erase_if(voices, [id](const Voice& v) { return v.id == id; });
+}
+
+void Mixer::stop_all() { voices.clear(); }
+
+bool Mixer::is_playing(VoiceId id) const {
+  return std::any_of(voices.begin(), voices.end(), [id](const Voice& v) { return v.id == id; });
+}
+
+void Mixer::set(VoiceId id, std::int32_t volume, std::int32_t pan) {
+  for (auto& v : voices)
+    if (v.id == id) {
+      std::tie(v.left, v.right) = stereo_gains(volume, pan);
+      return;
+    }
+}
+
+void Mixer::set_frequency(VoiceId id, std::uint32_t rate) {
+  if (rate == 0) return;
+  for (auto& v : voices)
+    if (v.id == id) {
+      v.step = step_of(rate);
+      return;
+    }
+}
+
+void Mixer::mix(std::span<std::int16_t> out) {
+  if (muted) {
+    std::fill(out.begin(), out.end(), std::int16_t{0});
+    return;
+  }
+  const std::size_t m = out.size() & ~std::size_t{1};
+  std::vector<float> acc(m, 0.0f);
+  auto ended = [](Voice& v) {
+    v.looping = false;
+    v.position = ~std::uint64_t{0};
+  };
+  if (m == 0) {
+    for (auto& v : voices)
+      if (v.len == 0) ended(v);
+  } else {
+    for (auto& v : voices) {
+      if (v.len == 0) {
+        ended(v);
+        continue;
+      }
+      const std::int16_t* s = v.samples->data();
+      for (std::size_t j = 0; j < m / 2; ++j) {
+        std::uint64_t i = v.position >> 32;
+        if (i >= v.len) {
+          if (!v.looping) break;
+          i %= v.len;
+          v.position = (i << 32) | (v.position & 0xFFFF'FFFFull);
+        }
+        const float x = static_cast<float>(s[i]);
+        acc[2 * j] += v.left * x;
+        acc[2 * j + 1] += x * v.right;
+        v.position += v.step;
+      }
+    }
+  }
+  std::erase_if(voices, [](const Voice& v) { return !v.looping && (v.position >> 32) >= v.len; });
+  for (std::size_t k = 0; k < m; ++k)
+    out[k] = static_cast<std::int16_t>(std::clamp(acc[k] * master_gain, -32768.0f, 32767.0f));
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/audio/device.hpp"
+#include "platform/headless/audio.hpp"
+#include "support/scoped.hpp"
+#include "synth/sound_files.hpp"
+
+namespace {
+
+using namespace platform::audio::device;
+using platform::headless::AudioSink;
+using namespace std::chrono_literals;
+
+struct Fixture {
+  test_support::TempDir dir;
+  std::shared_ptr<AudioSink::State> state = std::make_shared<AudioSink::State>();
+  std::optional<AudioOut> out;
+  std::size_t writes = 4;
+
+  Fixture() {
+    for (const auto& f : synth::sound::music_files()) dir.write(f.path, f.bytes);
+    auto o = AudioOut::open_with(std::make_unique<AudioSink>(AudioSink::Mode::Manual, state));
+    EXPECT_TRUE(o);
+    if (o) out.emplace(std::move(*o));
+    EXPECT_TRUE(AudioSink::wait_writes(*state, 4, 2s));
+  }
+  // Plays one buffer and waits for its refill.
+  void step() {
+    AudioSink::pump(*state, 1);
+    ASSERT_TRUE(AudioSink::wait_writes(*state, ++writes, 2s));
+  }
+  std::vector<std::int16_t> capture() {
+    std::lock_guard g(state->lock);
+    return state->capture;
+  }
+};
+
+TEST(Music, ClosedDeviceDoesNothing) {
+  Music m;
+  m.pause();
+  m.resume();
+  m.set_volume(300);
+  m.stop();
+  EXPECT_FALSE(m.is_open());
+  EXPECT_FALSE(m.is_playing());
+  EXPECT_EQ(m.volume(), 0u);
+}
+
+TEST(Music, OpenFailureNamesThePathWithoutQuotes) {
+  test_support::TempDir dir;
+  auto bad = dir.write("no\"track.mp3", "this is not an MP3 file at all, only text");
+  Music m;
+  auto r = m.play(bad, 500);
+  ASSERT_FALSE(r);
+  std::string text = bad.string();
+  std::erase(text, '"');
+  EXPECT_EQ(r.error().rfind("MCI open " + text + ": error ", 0), 0u) << r.error();
+  EXPECT_FALSE(m.is_open());
+}
+
+TEST(Music, TrackPlaysUntilItsSamplesAreConsumed) {
+  Fixture f;
+  Music m;
+  ASSERT_TRUE(m.play(f.dir / "Music/1.mp3", 5000));
+  EXPECT_EQ(m.volume(), 1000u);
+  EXPECT_TRUE(m.is_playing());
+  std::size_t buffers = 0;
+  while (m.is_playing() && buffers < 100) {
+    f.step();
+    ++buffers;
+  }
+  // One second is 43 buffers of 512 frames; the decoder adds its frame padding.
+  EXPECT_GE(buffers, 43u);
+  EXPECT_LE(buffers, 48u);
+  m.pause();
+  EXPECT_FALSE(m.is_playing());
+}
+
+TEST(Music, PauseHoldsTheTrackAndResumeGoesOn) {
+  Fixture f;
+  Music m;
+  ASSERT_TRUE(m.play(f.dir / "Music/0.mp3", 1000));
+  m.pause();
+  EXPECT_FALSE(m.is_playing());
+  for (int i = 0; i < 8; ++i) f.step();
+  for (auto v : f.capture()) ASSERT_EQ(v, 0);
+  m.resume();
+  EXPECT_TRUE(m.is_playing());
+  m.set_volume(0);
+  m.stop();
+  EXPECT_FALSE(m.is_open());
+}
+
+TEST(Music, DecodingAgreesWithFfmpeg) {
+  if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+  Fixture f;
+  const auto mp3 = f.dir / "Music/2.mp3";
+  const auto raw = f.dir / "ffmpeg.raw";
+  const std::string cmd = "ffmpeg -hide_banner -loglevel error -y -i '" + mp3.string() +
+                          "' -f s16le -acodec pcm_s16le -ac 1 -ar 22050 '" + raw.string() + "'";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::vector<std::int16_t> want;
+  {
+    std::FILE* fp = std::fopen(raw.c_str(), "rb");
+    ASSERT_TRUE(fp);
+    std::int16_t v;
+    while (std::fread(&v, 2, 1, fp) == 1) want.push_back(v);
+    std::fclose(fp);
+  }
+  ASSERT_GT(want.size(), 20'000u);
+  Music m;
+  ASSERT_TRUE(m.play(mp3, 1000));
+  while (m.is_playing()) f.step();
+  for (int i = 0; i < 4; ++i) f.step();  // the refilled buffers go out
+  const auto got = f.capture();
+  const std::size_t at = 4 * BUFFER_VALUES;
+  ASSERT_GE(got.size(), at + 2 * want.size());
+  // The mono track comes out on both channels.
+  int worst = 0;
+  for (std::size_t i = 0; i < want.size(); ++i)
+    worst = std::max({worst, std::abs(got[at + 2 * i] - want[i]), std::abs(got[at + 2 * i + 1] - want[i])});
+  EXPECT_LE(worst, 2);
+  for (std::size_t i = at + 2 * want.size(); i < got.size(); ++i) ASSERT_EQ(got[i], 0) << i;
+}
+
+TEST(Music, FortyFourKilohertzTrackComesOutAtTheOutputRate) {
+  Fixture f;
+  Music m;
+  ASSERT_TRUE(m.play(f.dir / "Music/6.mp3", 1000));
+  std::size_t buffers = 0;
+  while (m.is_playing() && buffers < 100) {
+    f.step();
+    ++buffers;
+  }
+  // Half a second: 22 buffers at 22050 Hz.
+  EXPECT_GE(buffers, 21u);
+  EXPECT_LE(buffers, 26u);
+}
+
+}  // namespace
