@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/bytes.hpp"
 #include "base/text.hpp"
 #include "game/crt.hpp"
 
@@ -21,7 +22,7 @@ std::optional<Pcm> wav_pcm(std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i < values; i += ch) {
       std::int32_t sum = 0;
       for (std::size_t c = i; c < std::min(values, i + ch); ++c)
-        sum += static_cast<std::int16_t>(w->data[2 * c] | (w->data[2 * c + 1] << 8));
+        sum += static_cast<std::int16_t>(base::le16(w->data, 2 * c));
       out.push_back(static_cast<std::int16_t>(sum / static_cast<std::int32_t>(ch)));
     }
   } else if (w->bits == 8) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/bytes.hpp"
+
 namespace platform::audio {
 
 Pcm Pcm::from_le_bytes(std::span<const std::uint8_t> bytes, std::uint32_t rate) {
   std::vector<std::int16_t> v(bytes.size() / 2);
   for (std::size_t i = 0; i < v.size(); ++i)
-    v[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    v[i] = static_cast<std::int16_t>(base::le16(bytes, 2 * i));
   return from_values(std::move(v), rate);
 }
 

@@ -20,8 +20,11 @@ class Audio final : public audio::device::Output {
   ~Audio() override { close(); }
 
   std::uint32_t open() override {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AUDIO_INIT_FAILED;
     inited_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      close();
+      return AUDIO_INIT_FAILED;
+    }
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(audio::OUTPUT_RATE);
     want.format = AUDIO_S16LSB;
@@ -64,6 +67,7 @@ class Audio final : public audio::device::Output {
     if (inited_) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       inited_ = false;
+      if (SDL_WasInit(0) == 0) SDL_Quit();  // frees what SDL keeps once nothing runs
     }
   }
 

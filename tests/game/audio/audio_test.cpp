@@ -252,7 +252,7 @@ TEST_F(AudioFront, ConstructionDrawsTheSameWithoutItsFiles) {
 TEST(WavPcm, Conversions) {
   auto wav = [](std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
                 const fx::Bytes& data) {
-    return fx::B()
+    return fx::LeBytes()
         .text("RIFF")
         .u32(static_cast<std::uint32_t>(36 + data.size()))
         .text("WAVEfmt ")
@@ -268,22 +268,22 @@ TEST(WavPcm, Conversions) {
         .bytes(data)
         .b;
   };
-  auto stereo = wav_pcm(wav(1, 2, 22'050, 16, fx::B().i16(1000).i16(-1001).i16(-4).i16(2).b));
+  auto stereo = wav_pcm(wav(1, 2, 22'050, 16, fx::LeBytes().i16(1000).i16(-1001).i16(-4).i16(2).b));
   ASSERT_TRUE(stereo);
   EXPECT_EQ(*stereo->samples, (std::vector<std::int16_t>{0, -1}));
-  auto eight = wav_pcm(wav(1, 1, 8000, 8, fx::B().u8(0).u8(255).u8(128).b));
+  auto eight = wav_pcm(wav(1, 1, 8000, 8, fx::LeBytes().u8(0).u8(255).u8(128).b));
   ASSERT_TRUE(eight);
   EXPECT_EQ(*eight->samples, (std::vector<std::int16_t>{-32768, 32512, 0}));
   EXPECT_EQ(eight->rate, 8000u);
-  auto ragged = wav_pcm(wav(1, 3, 22'050, 8, fx::B().u8(228).u8(28).u8(128).u8(158).b));
+  auto ragged = wav_pcm(wav(1, 3, 22'050, 8, fx::LeBytes().u8(228).u8(28).u8(128).u8(158).b));
   ASSERT_TRUE(ragged);
   EXPECT_EQ(*ragged->samples, (std::vector<std::int16_t>{0, 10 * 256}));
-  EXPECT_FALSE(wav_pcm(wav(1, 1, 22'050, 24, fx::B().u8(0).u8(0).u8(0).b)));
-  EXPECT_FALSE(wav_pcm(wav(3, 1, 22'050, 16, fx::B().i16(0).b)));
-  EXPECT_FALSE(wav_pcm(wav(1, 0, 22'050, 16, fx::B().i16(0).b)));
-  EXPECT_FALSE(wav_pcm(wav(1, 1, 0, 16, fx::B().i16(0).b)));
-  EXPECT_FALSE(wav_pcm(wav(1, 1, 1'000'001, 16, fx::B().i16(0).b)));
-  EXPECT_FALSE(wav_pcm(fx::B().text("RIFX").b));
+  EXPECT_FALSE(wav_pcm(wav(1, 1, 22'050, 24, fx::LeBytes().u8(0).u8(0).u8(0).b)));
+  EXPECT_FALSE(wav_pcm(wav(3, 1, 22'050, 16, fx::LeBytes().i16(0).b)));
+  EXPECT_FALSE(wav_pcm(wav(1, 0, 22'050, 16, fx::LeBytes().i16(0).b)));
+  EXPECT_FALSE(wav_pcm(wav(1, 1, 0, 16, fx::LeBytes().i16(0).b)));
+  EXPECT_FALSE(wav_pcm(wav(1, 1, 1'000'001, 16, fx::LeBytes().i16(0).b)));
+  EXPECT_FALSE(wav_pcm(fx::LeBytes().text("RIFX").b));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.hpp"
 #include "formats/sound.hpp"
 #include "platform/audio/mixer.hpp"
 #include "support/synth_install.hpp"
@@ -24,10 +25,7 @@ std::vector<std::int16_t> wave(std::size_t n, double hz, double amp) {
 
 std::vector<std::uint8_t> le(const std::vector<std::int16_t>& v) {
   std::vector<std::uint8_t> b;
-  for (auto s : v) {
-    b.push_back(static_cast<std::uint8_t>(s));
-    b.push_back(static_cast<std::uint8_t>(static_cast<std::uint16_t>(s) >> 8));
-  }
+  for (auto s : v) base::put_i16(b, s);
   return b;
 }
 
