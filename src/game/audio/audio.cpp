@@ -76,8 +76,8 @@ constexpr std::string_view NOISES[] = {"Bulldozer", "Saw", "Hammering", "Excavat
 
 std::string_view phrase_name(std::uint8_t id) { return is_phrase(id) ? PHRASES[id - 2] : std::string_view(); }
 
-std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, std::shared_ptr<Prefs> prefs,
-                                              Options options) {
+std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, Options options) {
+  prefs::Store& store = options.prefs ? *options.prefs : prefs::live();
   auto log_bytes = dir.read("Data/Log.dat");
   if (!log_bytes) return std::unexpected(log_bytes.error().display());
   auto log = formats::sound::LogTable::parse(*log_bytes);
@@ -92,8 +92,7 @@ std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, std::
   auto out = options.output ? device::AudioOut::open_with(std::move(options.output)) : device::AudioOut::open();
   if (!out) return std::unexpected(out.error());
   Backend backend(std::move(*out));
-  const SoundPrefs p = prefs->get();
-  backend.set_master(master_gain(p));
+  backend.set_master(master_gain(store.get()));
 
   std::optional<Bank> bank;
   if (auto b = dir.read("Sound/Sound.dat")) {
@@ -106,8 +105,8 @@ std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, std::
     }
   }
   auto music_out = options.music ? std::move(options.music) : std::make_unique<DeviceMusic>();
-  Audio a(std::move(backend), MusicPlayer(dir, true, prefs, std::move(music_out)));
-  a.prefs_ = std::move(prefs);
+  Audio a(std::move(backend), MusicPlayer(dir, true, std::move(music_out), store));
+  a.prefs_ = &store;
   a.click_ = std::move(raw[0]);
   a.not_valid_ = std::move(raw[1]);
   a.incoming_ = std::move(raw[2]);
@@ -195,7 +194,7 @@ void Audio::speech(std::span<const SpeechRequest> requests, const Ear& ear) {
 }
 
 void Audio::update(bool interface) {
-  const SoundPrefs p = prefs_->get();
+  const prefs::Prefs p = prefs_->get();
   backend_.set_master(master_gain(p));
   music_.apply_volume(music_volume(p));
   music_.update(interface);

@@ -70,15 +70,18 @@ struct Bank {
   std::shared_ptr<const std::vector<Pcm>> pcms;
 };
 
+// What the game's sound opens on.
+struct AudioOptions {
+  std::unique_ptr<platform::audio::device::Output> output;  // none: the process's output
+  std::unique_ptr<MusicOut> music;                          // none: the platform's music device
+  prefs::Store* prefs = nullptr;                             // none: the process's preferences
+};
+
 class Audio {
  public:
-  struct Options {
-    std::unique_ptr<platform::audio::device::Output> output;  // none: the process's output
-    std::unique_ptr<MusicOut> music;                          // none: the platform's music device
-  };
+  using Options = AudioOptions;
 
-  static std::expected<Audio, std::string> open(const formats::GameDir& dir, std::shared_ptr<Prefs> prefs,
-                                                Options options = {});
+  static std::expected<Audio, std::string> open(const formats::GameDir& dir, Options options = {});
 
   VoiceId play(const Pcm& pcm, std::int32_t volume, std::int32_t pan, bool looping) {
     return backend_.play(pcm, volume, pan, looping);
@@ -126,7 +129,7 @@ class Audio {
 
   Backend backend_;
   MusicPlayer music_;
-  std::shared_ptr<Prefs> prefs_;
+  prefs::Store* prefs_ = nullptr;
   Pcm click_, not_valid_, incoming_;
   std::optional<Pcm> test_;
   std::optional<Bank> bank_;

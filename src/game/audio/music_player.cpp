@@ -9,22 +9,21 @@
 
 namespace game::audio {
 
-std::uint32_t music_volume(const SoundPrefs& p) {
+std::uint32_t music_volume(const prefs::Prefs& p) {
   if (p.cd_mute) return 0;
   const float g = static_cast<float>(p.cd_volume) / 255.0f;
   const float v = std::round(g * g * 1000.0f);
   return v <= 0.0f ? 0u : v >= 4294967295.0f ? 0xFFFF'FFFFu : static_cast<std::uint32_t>(v);
 }
 
-float master_gain(const SoundPrefs& p) {
+float master_gain(const prefs::Prefs& p) {
   if (p.sfx_mute) return 0.0f;
   const float g = static_cast<float>(p.sfx_volume) / 255.0f;
   return g * g;
 }
 
-MusicPlayer::MusicPlayer(formats::GameDir dir, bool interface, std::shared_ptr<Prefs> prefs,
-                         std::unique_ptr<MusicOut> out)
-    : dir_(std::move(dir)), prefs_(std::move(prefs)), out_(std::move(out)), last_interface_(interface) {
+MusicPlayer::MusicPlayer(formats::GameDir dir, bool interface, std::unique_ptr<MusicOut> out, prefs::Store& store)
+    : dir_(std::move(dir)), prefs_(&store), out_(std::move(out)), last_interface_(interface) {
   volume_ = music_volume(prefs_->get());
 }
 
@@ -57,19 +56,19 @@ void MusicPlayer::choose(bool interface, Stream stream) {
   MusicSettings m = prefs_->get().music;
   auto pick = [&](std::uint32_t& s) { return next(m, interface, s); };
   m.current_track = stream == Stream::Main ? crt::with_main(pick) : crt::with_timer(pick);
-  prefs_->set_music(m);
+  prefs_->update([&](prefs::Prefs& p) { p.music = m; });
   play_track(m.current_track);
 }
 
 void MusicPlayer::start() {
-  const SoundPrefs p = prefs_->get();
-  if (p.sp_cd != 1) return;
+  const prefs::Prefs p = prefs_->get();
+  if (!p.cd) return;
   active_ = true;
   play_track(p.music.current_track);
 }
 
 void MusicPlayer::start_menu() {
-  if (prefs_->get().sp_cd != 1 || out_->is_playing()) return;
+  if (!prefs_->get().cd || out_->is_playing()) return;
   active_ = true;
   last_interface_ = false;
   choose(false, Stream::Main);
@@ -87,7 +86,7 @@ void MusicPlayer::apply_volume(std::uint32_t v) {
 
 void MusicPlayer::update(bool interface) {
   if (paused_) return;
-  const SoundPrefs p = prefs_->get();
+  const prefs::Prefs p = prefs_->get();
   apply_volume(music_volume(p));
   const bool change = p.music.game_ambient != p.music.interface_ambient && interface != last_interface_ && active_;
   last_interface_ = interface;

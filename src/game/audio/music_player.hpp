@@ -10,51 +10,13 @@
 #include <string>
 
 #include "formats/game_dir.hpp"
+#include "game/prefs.hpp"
 #include "platform/audio/device.hpp"
 
 namespace game::audio {
 
 // The music part of the player's preferences.
-struct MusicSettings {
-  bool random_play = false;
-  bool cont_play = true;
-  bool repeat_play = false;
-  bool game_ambient = false;
-  bool interface_ambient = false;
-  std::uint32_t current_track = 2;
-  std::uint32_t repeat_track = 0;
-  bool operator==(const MusicSettings&) const = default;
-};
-
-// The preferences the sound and music read.
-struct SoundPrefs {
-  MusicSettings music;
-  std::uint8_t sfx_volume = 200;
-  std::uint8_t cd_volume = 100;
-  std::uint8_t sp_sound = 1;
-  std::uint8_t sp_cd = 1;
-  bool sfx_mute = false;
-  bool cd_mute = false;
-  bool operator==(const SoundPrefs&) const = default;
-};
-
-// Where the preferences live: read each frame, the music settings written
-// back whenever a new track is chosen.
-class Prefs {
- public:
-  virtual ~Prefs() = default;
-  virtual SoundPrefs get() const = 0;
-  virtual void set_music(const MusicSettings& m) = 0;
-};
-
-// Preferences held in memory.
-class MemoryPrefs final : public Prefs {
- public:
-  explicit MemoryPrefs(SoundPrefs p = {}) : value(p) {}
-  SoundPrefs get() const override { return value; }
-  void set_music(const MusicSettings& m) override { value.music = m; }
-  SoundPrefs value;
-};
+using MusicSettings = prefs::Music;
 
 // The music device as the player steers it.
 class MusicOut {
@@ -83,14 +45,15 @@ class DeviceMusic final : public MusicOut {
 };
 
 // 0 when muted, else (v / 255)^2 * 1000 rounded, v the music volume.
-std::uint32_t music_volume(const SoundPrefs& p);
+std::uint32_t music_volume(const prefs::Prefs& p);
 // 0 when muted, else (v / 255)^2, v the sound volume.
-float master_gain(const SoundPrefs& p);
+float master_gain(const prefs::Prefs& p);
 
 class MusicPlayer {
  public:
-  MusicPlayer(formats::GameDir dir, bool interface, std::shared_ptr<Prefs> prefs,
-              std::unique_ptr<MusicOut> out = std::make_unique<DeviceMusic>());
+  // Reads and writes the preferences of `store`.
+  MusicPlayer(formats::GameDir dir, bool interface, std::unique_ptr<MusicOut> out = std::make_unique<DeviceMusic>(),
+              prefs::Store& store = prefs::live());
 
   // The track after the current one under the settings; the random rule
   // advances `stream` (a C run-time state) until it finds one.
@@ -115,7 +78,7 @@ class MusicPlayer {
   void choose(bool interface, Stream stream);
 
   formats::GameDir dir_;
-  std::shared_ptr<Prefs> prefs_;
+  prefs::Store* prefs_;
   std::unique_ptr<MusicOut> out_;
   std::uint32_t volume_ = 0;
   bool active_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "base/text.hpp"
 #include "game/crt.hpp"
@@ -33,7 +34,8 @@ struct Recorder final : MusicOut {
 
 class AudioFront : public test_support::InstallSuite<AudioFront> {
  protected:
-  std::shared_ptr<MemoryPrefs> prefs = std::make_shared<MemoryPrefs>();
+  game::prefs::Store store;
+  void edit(const std::function<void(game::prefs::Prefs&)>& f) { store.update(f); }
   std::shared_ptr<AudioSink::State> sink = std::make_shared<AudioSink::State>();
   std::vector<std::string> music;
   game::crt::StateGuard streams;
@@ -43,7 +45,8 @@ class AudioFront : public test_support::InstallSuite<AudioFront> {
     Audio::Options o;
     o.output = std::make_unique<AudioSink>(AudioSink::Mode::Manual, sink);
     o.music = std::make_unique<Recorder>(&music);
-    auto a = Audio::open(g, prefs, std::move(o));
+    o.prefs = &store;
+    auto a = Audio::open(g, std::move(o));
     EXPECT_TRUE(a) << (a ? "" : a.error());
     return std::move(*a);
   }
@@ -52,7 +55,7 @@ class AudioFront : public test_support::InstallSuite<AudioFront> {
 };
 
 TEST_F(AudioFront, OpensWithTheInstalledFiles) {
-  prefs->value.sfx_volume = 128;
+  edit([](game::prefs::Prefs& p) { p.sfx_volume = 128; });
   Audio a = open();
   ASSERT_TRUE(a.bank());
   EXPECT_EQ(a.bank()->pcms->size(), synth::av::BANK_SAMPLES);
@@ -66,8 +69,8 @@ TEST_F(AudioFront, MissingFilesFailTheOpenWithTheirPath) {
     test_support::TempDir copy;
     std::filesystem::copy(dir_->path(), copy.path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(copy / std::string(name));
-    auto a = Audio::open(formats::GameDir::from_root(copy.path()), prefs,
-                         {std::make_unique<AudioSink>(AudioSink::Mode::Manual, sink), nullptr});
+    auto a = Audio::open(formats::GameDir::from_root(copy.path()),
+                         {std::make_unique<AudioSink>(AudioSink::Mode::Manual, sink), nullptr, &store});
     ASSERT_FALSE(a);
     EXPECT_NE(a.error().find((copy / std::string(name)).string()), std::string::npos) << a.error();
   }
@@ -191,12 +194,12 @@ TEST_F(AudioFront, SpeechRangeIs535Pixels) {
 
 TEST_F(AudioFront, PreferencesAndFocus) {
   Audio a = open();
-  prefs->value.sfx_volume = 255;
-  prefs->value.cd_volume = 255;
+  edit([](game::prefs::Prefs& p) { p.sfx_volume = 255; });
+  edit([](game::prefs::Prefs& p) { p.cd_volume = 255; });
   a.update(false);
   EXPECT_EQ(a.backend().mixer()->master_gain, 1.0f);
   EXPECT_EQ(a.music().volume(), 1000u);
-  prefs->value.sfx_mute = true;
+  edit([](game::prefs::Prefs& p) { p.sfx_mute = true; });
   a.update(false);
   EXPECT_EQ(a.backend().mixer()->master_gain, 0.0f);
   a.focus(false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct Recorder final : MusicOut {
 
 struct Player {
   test_support::TempDir dir;
-  std::shared_ptr<MemoryPrefs> prefs = std::make_shared<MemoryPrefs>();
+  game::prefs::Store store;
   std::vector<std::string> log;
   Recorder* out = nullptr;
   std::optional<MusicPlayer> p;
@@ -44,8 +45,9 @@ struct Player {
       for (const auto& f : synth::sound::music_files()) dir.write(f.path, f.bytes);
     auto r = std::make_unique<Recorder>(&log);
     out = r.get();
-    p.emplace(formats::GameDir::from_root(dir.path()), interface, prefs, std::move(r));
+    p.emplace(formats::GameDir::from_root(dir.path()), interface, std::move(r), store);
   }
+  void edit(const std::function<void(game::prefs::Prefs&)>& f) { store.update(f); }
 };
 
 TEST(MusicNext, Rules) {
@@ -94,21 +96,21 @@ TEST(MusicNext, RandomNeverTheCurrentTrack) {
 TEST(MusicPlayer, VolumeFromThePreferences) {
   Player t;
   EXPECT_EQ(t.p->volume(), 154u);  // the default music volume 100: 153.8
-  t.prefs->value.cd_volume = 128;
+  t.edit([](game::prefs::Prefs& p) { p.cd_volume = 128; });
   t.p->update(true);
   EXPECT_EQ(t.p->volume(), 252u);
-  t.prefs->value.cd_volume = 255;
+  t.edit([](game::prefs::Prefs& p) { p.cd_volume = 255; });
   t.p->update(true);
-  t.prefs->value.cd_volume = 1;
+  t.edit([](game::prefs::Prefs& p) { p.cd_volume = 1; });
   t.p->update(true);
-  t.prefs->value.cd_mute = true;
+  t.edit([](game::prefs::Prefs& p) { p.cd_mute = true; });
   t.p->update(true);
   EXPECT_EQ(t.log, (std::vector<std::string>{"volume 252", "volume 1000", "volume 0"}));
 }
 
 TEST(MusicPlayer, EndOfTrackChoosesFromTheTimerStream) {
   Player t;
-  t.prefs->value.music.random_play = true;
+  t.edit([](game::prefs::Prefs& p) { p.music.random_play = true; });
   t.p->start();
   EXPECT_EQ(t.log, (std::vector<std::string>{"play 1.mp3 154"}));
   t.p->update(true);
@@ -116,15 +118,15 @@ TEST(MusicPlayer, EndOfTrackChoosesFromTheTimerStream) {
   t.out->playing = false;
   t.p->update(true);
   EXPECT_EQ(t.log.back(), "play 2.mp3 154");  // the first draw, 41, gives track 3
-  EXPECT_EQ(t.prefs->value.music.current_track, 3u);
+  EXPECT_EQ(t.store.get().music.current_track, 3u);
   EXPECT_EQ(game::crt::state().main, 1u);
   EXPECT_NE(game::crt::state().timer, 1u);
 }
 
 TEST(MusicPlayer, RepeatPlaysTheSameFileAgain) {
   Player t;
-  t.prefs->value.music.repeat_play = true;
-  t.prefs->value.music.repeat_track = 4;
+  t.edit([](game::prefs::Prefs& p) { p.music.repeat_play = true; });
+  t.edit([](game::prefs::Prefs& p) { p.music.repeat_track = 4; });
   t.p->start();
   for (int i = 0; i < 3; ++i) {
     t.out->playing = false;
@@ -135,8 +137,8 @@ TEST(MusicPlayer, RepeatPlaysTheSameFileAgain) {
 
 TEST(MusicPlayer, AmbientSwitchBetweenStreetAndInterface) {
   Player t;
-  t.prefs->value.music.game_ambient = true;
-  t.prefs->value.music.random_play = true;
+  t.edit([](game::prefs::Prefs& p) { p.music.game_ambient = true; });
+  t.edit([](game::prefs::Prefs& p) { p.music.random_play = true; });
   t.p->start();
   t.p->update(false);
   EXPECT_EQ(t.log.back(), "play 5.mp3 154");  // track 6
@@ -148,7 +150,7 @@ TEST(MusicPlayer, AmbientSwitchBetweenStreetAndInterface) {
   t.p->update(true);
   EXPECT_EQ(t.log.size(), n);
   // Both sides ambient: switching changes nothing.
-  t.prefs->value.music.interface_ambient = true;
+  t.edit([](game::prefs::Prefs& p) { p.music.interface_ambient = true; });
   t.p->update(false);
   t.p->update(true);
   EXPECT_EQ(t.log.size(), n);
@@ -156,24 +158,18 @@ TEST(MusicPlayer, AmbientSwitchBetweenStreetAndInterface) {
 
 TEST(MusicPlayer, FolderWithoutMusicCostsAtMostTwoChoices) {
   Player t(true, false);
-  t.prefs->value.music.random_play = true;
-  struct Count final : Prefs {
-    std::shared_ptr<MemoryPrefs> inner;
-    int writes = 0;
-    SoundPrefs get() const override { return inner->get(); }
-    void set_music(const MusicSettings& m) override {
-      ++writes;
-      inner->set_music(m);
-    }
-  };
-  auto counted = std::make_shared<Count>();
-  counted->inner = t.prefs;
-  MusicPlayer p(formats::GameDir::from_root(t.dir.path()), true, counted, std::make_unique<Recorder>(&t.log));
-  p.start();
-  for (int i = 0; i < 5; ++i) p.update(true);
-  EXPECT_FALSE(p.active());
-  EXPECT_LE(counted->writes, 2);
+  t.edit([](game::prefs::Prefs& p) { p.music.random_play = true; });
+  t.p->start();
+  const auto timer = game::crt::state().timer;
+  for (int i = 0; i < 5; ++i) t.p->update(true);
+  EXPECT_FALSE(t.p->active());
   EXPECT_TRUE(t.log.empty());
+  // One choice after the start's current track: its draws, then no more.
+  std::uint32_t s = timer;
+  game::prefs::Music m = game::prefs::Prefs{}.music;
+  m.random_play = true;
+  MusicPlayer::next(m, true, s);
+  EXPECT_EQ(game::crt::state().timer, s);
 }
 
 TEST(MusicPlayer, FocusPausesOnceAndHoldsTheVolume) {
@@ -181,7 +177,7 @@ TEST(MusicPlayer, FocusPausesOnceAndHoldsTheVolume) {
   t.p->start();
   t.p->focus(false);
   t.p->focus(false);
-  t.prefs->value.cd_volume = 255;
+  t.edit([](game::prefs::Prefs& p) { p.cd_volume = 255; });
   t.p->update(true);
   EXPECT_EQ(t.p->volume(), 154u);
   t.p->focus(true);
@@ -198,10 +194,10 @@ TEST(MusicPlayer, StartMenuOnlyWhenNothingPlays) {
   t.out->playing = false;
   t.p->start_menu();
   EXPECT_EQ(t.log, (std::vector<std::string>{"play 2.mp3 154"}));  // 2 -> 3
-  EXPECT_EQ(t.prefs->value.music.current_track, 3u);
-  t.prefs->value.sp_cd = 0;
+  EXPECT_EQ(t.store.get().music.current_track, 3u);
+  t.edit([](game::prefs::Prefs& p) { p.cd = false; });
   Player off;
-  off.prefs->value.sp_cd = 0;
+  off.edit([](game::prefs::Prefs& p) { p.cd = false; });
   off.p->start();
   off.p->start_menu();
   off.p->restart();
