@@ -1,6 +1,7 @@
 #include "base/text.hpp"
 #include "game/uiscale.hpp"
 
+#include "base/fatal.hpp"
 #include "formats/settings.hpp"
 
 namespace game::uiscale {
@@ -60,5 +61,23 @@ std::int32_t runtime_scale() {
 void set_scale(std::int32_t factor) { RUNTIME_K.store(factor < 2 ? 1 : 2, std::memory_order_relaxed); }
 
 void set_smooth(bool on) { SMOOTH.store(on, std::memory_order_relaxed); }
+
+thread_local std::optional<gfx::Frame> LAYER;
+
+namespace detail {
+
+thread_local bool LAYER_TAKEN = false;
+
+gfx::Frame& take_layer(std::int32_t width, std::int32_t height) {
+  if (LAYER_TAKEN) base::fatal("the user-interface layer is already in use on this thread");
+  LAYER_TAKEN = true;
+  if (!LAYER || LAYER->width != width || LAYER->height != height) LAYER = gfx::Frame::ui(width, height);
+  LAYER->clear();
+  return *LAYER;
+}
+
+void release_layer() { LAYER_TAKEN = false; }
+
+}  // namespace detail
 
 }  // namespace game::uiscale

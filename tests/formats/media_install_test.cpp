@@ -71,7 +71,7 @@ TEST_F(MediaInstall, TileSetsAndSheets) {
     EXPECT_EQ(tiles->size(), t.tiles) << t.rel;
   }
   EXPECT_EQ(formats::tyl::parse_locations(read("Graphics/Map Graphics/locations.tyl")).size(), LOCATION_TILES);
-  for (const char* rel : {"Graphics/Sprites.spr", "Graphics/Buttons.spr", "Graphics/TextFont.spr", "Graphics/shadow.spr",
+  for (const char* rel : {"Graphics/Sprites.spr", "Graphics/Buttons.spr", "Graphics/shadow.spr",
                           "Graphics/Headquarters.spr", "Graphics/MEDMAP_VEHICLES.spr"}) {
     auto s = formats::spr::parse(read(rel));
     ASSERT_TRUE(s) << rel << ": " << s.error().display();

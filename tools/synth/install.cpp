@@ -48,6 +48,7 @@ std::span<const Writer> writers() {
       {"help and tooltips", write_help},
       {"sound and video", write_sound_video},
       {"interface sounds, speech and music", write_sound_files},
+      {"screen art", write_art},
   };
   return list;
 }

@@ -45,6 +45,7 @@ void write_media(Install& in);
 void write_help(Install& in);
 void write_sound_video(Install& in);
 void write_sound_files(Install& in);
+void write_art(Install& in);
 
 struct Writer {
   std::string_view name;

@@ -80,25 +80,6 @@ void palette(Install& in) {
   in.write_text("Graphics/game.pal", t);
 }
 
-// An 8-bit bitmap; a negative height stores the rows top-down.
-void bitmap(Install& in, std::string_view rel, std::int32_t width, std::int32_t height, std::uint32_t colours) {
-  const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
-  const std::uint32_t stride = (static_cast<std::uint32_t>(width) + 3) / 4 * 4;
-  const std::uint32_t table = colours == 0 ? 256 : colours;
-  const std::uint32_t offset = 14 + 40 + 4 * table;
-  Le f;
-  f.text("BM").u32(offset + stride * rows).u32(0).u32(offset);
-  f.u32(40).u32(static_cast<std::uint32_t>(width)).u32(static_cast<std::uint32_t>(height)).u16(1).u16(8).u32(0);
-  f.u32(stride * rows).u32(2835).u32(2835).u32(colours).u32(0);
-  for (std::uint32_t i = 0; i < table; ++i) f.u8(255 - i % 256).u8(i % 256).u8((i * 5) % 256).u8(0);
-  for (std::uint32_t r = 0; r < rows; ++r) {
-    // Top row first in the picture: stored row r of a bottom-up file is row rows-1-r.
-    std::uint32_t y = height < 0 ? r : rows - 1 - r;
-    for (std::uint32_t x = 0; x < stride; ++x) f.u8(x < static_cast<std::uint32_t>(width) ? (x + y * 3) % table : 0);
-  }
-  in.write(rel, f.b);
-}
-
 void tiles(Install& in, std::string_view rel, std::size_t side, std::size_t count, bool counted) {
   Le f;
   if (counted) f.u32(static_cast<std::uint32_t>(count));
@@ -369,6 +350,25 @@ void heads(Install& in, std::string_view rel, unsigned variant) {
 
 }  // namespace
 
+// An 8-bit bitmap; a negative height stores the rows top-down.
+void bitmap(Install& in, std::string_view rel, std::int32_t width, std::int32_t height, std::uint32_t colours) {
+  const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
+  const std::uint32_t stride = (static_cast<std::uint32_t>(width) + 3) / 4 * 4;
+  const std::uint32_t table = colours == 0 ? 256 : colours;
+  const std::uint32_t offset = 14 + 40 + 4 * table;
+  Le f;
+  f.text("BM").u32(offset + stride * rows).u32(0).u32(offset);
+  f.u32(40).u32(static_cast<std::uint32_t>(width)).u32(static_cast<std::uint32_t>(height)).u16(1).u16(8).u32(0);
+  f.u32(stride * rows).u32(2835).u32(2835).u32(colours).u32(0);
+  for (std::uint32_t i = 0; i < table; ++i) f.u8(255 - i % 256).u8(i % 256).u8((i * 5) % 256).u8(0);
+  for (std::uint32_t r = 0; r < rows; ++r) {
+    // Top row first in the picture: stored row r of a bottom-up file is row rows-1-r.
+    std::uint32_t y = height < 0 ? r : rows - 1 - r;
+    for (std::uint32_t x = 0; x < stride; ++x) f.u8(x < static_cast<std::uint32_t>(width) ? (x + y * 3) % table : 0);
+  }
+  in.write(rel, f.b);
+}
+
 void write_media(Install& in) {
   names(in);
   palette(in);
@@ -382,7 +382,6 @@ void write_media(Install& in) {
   location_tiles(in);
   sheet(in, "Graphics/Sprites.spr", 60, 40, 40);
   sheet(in, "Graphics/Buttons.spr", 24, 64, 20);
-  sheet(in, "Graphics/TextFont.spr", 96, 8, 12);
   sheet(in, "Graphics/shadow.spr", 8, 32, 16);
   sheet(in, "Graphics/Headquarters.spr", 8, 64, 64);
   sheet(in, "Graphics/MEDMAP_VEHICLES.spr", 16, 10, 10);

@@ -2,6 +2,7 @@
 // Shapes of the synthetic media files, shared by their writer and the tests
 // that read them back.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace synth::media {
@@ -26,3 +27,13 @@ inline constexpr std::size_t FACE_PAIRS = 8;
 inline constexpr std::string_view LATIN1_TABLE = "Visages\xE9";
 
 }  // namespace synth::media
+
+namespace synth {
+
+struct Install;
+
+// An 8-bit bitmap with a patterned picture; a negative height stores the rows
+// top-down; `colours` 0 means a full table of 256.
+void bitmap(Install& in, std::string_view rel, std::int32_t width, std::int32_t height, std::uint32_t colours);
+
+}  // namespace synth

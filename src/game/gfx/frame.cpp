@@ -1,0 +1,223 @@
+#include "game/gfx/frame.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace game::gfx {
+
+namespace {
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+std::int32_t clamp32(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+std::int64_t scale_down(std::int64_t v) { return floor_div(4 * v, 5); }
+std::int64_t scale_up(std::int64_t v) { return floor_div(5 * v, 4); }
+
+Frame::Frame(std::int32_t w, std::int32_t h)
+    : width(std::max(w, 0)), height(std::max(h, 0)) {
+  pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  clip = {0, 0, width, height};
+}
+
+Frame Frame::ui(std::int32_t w, std::int32_t h) {
+  Frame f(w, h);
+  f.coverage.emplace(static_cast<std::size_t>(std::max(f.width, 1)) * static_cast<std::size_t>(std::max(f.height, 1)),
+                     0);
+  f.drawn_rows.emplace(static_cast<std::size_t>(std::max(f.height, 1)), 0);
+  return f;
+}
+
+void Frame::clear() {
+  std::fill(pixels.begin(), pixels.end(), 0u);
+  if (coverage) std::fill(coverage->begin(), coverage->end(), 0);
+  if (drawn_rows) std::fill(drawn_rows->begin(), drawn_rows->end(), 0);
+  clip = {0, 0, width, height};
+}
+
+void Frame::set_clip(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+  std::int64_t a = x0, b = y0, c = x1, d = y1;
+  if (scaled640) {
+    a = scale_down(a);
+    b = scale_down(b);
+    c = scale_down(c);
+    d = scale_down(d);
+  }
+  clip = {clamp32(std::max<std::int64_t>(a, 0)), clamp32(std::max<std::int64_t>(b, 0)),
+          clamp32(std::min<std::int64_t>(c, width)), clamp32(std::min<std::int64_t>(d, height))};
+}
+
+std::array<std::int32_t, 2> Frame::map(std::int32_t x, std::int32_t y) const {
+  if (!scaled640) return {x, y};
+  return {static_cast<std::int32_t>(scale_down(x)), static_cast<std::int32_t>(scale_down(y))};
+}
+
+std::array<std::int32_t, 2> Frame::unmap(std::int32_t x, std::int32_t y) {
+  return {wrap32(scale_up(x)), wrap32(scale_up(y))};
+}
+
+Clip Frame::bounded_clip() const {
+  return {std::clamp(clip.x0, 0, width), std::clamp(clip.y0, 0, height), std::clamp(clip.x1, 0, width),
+          std::clamp(clip.y1, 0, height)};
+}
+
+void Frame::fill(std::int32_t x32, std::int32_t y32, std::int32_t w32, std::int32_t h32, std::uint32_t colour) {
+  std::int64_t x = x32, y = y32, w = w32, h = h32;
+  if (w > 0 && h > 0 && scaled640) {
+    std::int64_t sx = scale_down(x), sy = scale_down(y);
+    w = std::max<std::int64_t>(1, scale_down(x + w) - sx);
+    h = std::max<std::int64_t>(1, scale_down(y + h) - sy);
+    x = sx;
+    y = sy;
+  }
+  const Clip c = bounded_clip();
+  const std::int64_t r0 = std::max<std::int64_t>(y, c.y0), r1 = std::min<std::int64_t>(c.y1, y + h);
+  if (drawn_rows && r0 < r1) std::memset(drawn_rows->data() + r0, 1, static_cast<std::size_t>(r1 - r0));
+  if (r0 >= r1) return;
+  const std::int64_t c0 = std::max<std::int64_t>(x, c.x0), c1 = std::min<std::int64_t>(c.x1, x + w);
+  if (c0 >= c1) return;
+  const auto n = static_cast<std::size_t>(c1 - c0);
+  for (std::int64_t r = r0; r < r1; ++r) {
+    const auto at = static_cast<std::size_t>(r * width + c0);
+    std::fill_n(pixels.data() + at, n, colour);
+    if (coverage) std::memset(coverage->data() + at, 1, n);
+  }
+}
+
+void Frame::rect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::uint32_t colour) {
+  fill(x, y, w, 1, colour);
+  fill(x, wrap32(std::int64_t{y} + h - 1), w, 1, colour);
+  fill(x, y, 1, h, colour);
+  fill(wrap32(std::int64_t{x} + w - 1), y, 1, h, colour);
+}
+
+void Frame::indexed(const Colours& table, std::span<const std::uint8_t> src, std::int64_t w, std::int64_t h,
+                    std::int64_t x, std::int64_t y, bool keyed, bool mark_all) {
+  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(src.size()) < static_cast<std::uint64_t>(w * h)) return;
+  const Clip c = bounded_clip();
+  const std::int64_t i0 = std::max<std::int64_t>(0, c.y0 - y), i1 = std::min<std::int64_t>(c.y1 - y, h);
+  if (i0 >= i1) return;
+  const std::int64_t j0 = std::max<std::int64_t>(0, c.x0 - x), j1 = std::min<std::int64_t>(c.x1 - x, w);
+  std::uint8_t* rows = drawn_rows ? drawn_rows->data() : nullptr;
+  std::uint8_t* cov = coverage ? coverage->data() : nullptr;
+  for (std::int64_t i = i0; i < i1; ++i) {
+    const std::int64_t fy = y + i;
+    if (mark_all && rows) rows[fy] = 1;
+    if (j0 >= j1) continue;
+    const std::uint8_t* s = src.data() + i * w;
+    const std::size_t base = static_cast<std::size_t>(fy * width + x);
+    bool wrote = false;
+    for (std::int64_t j = j0; j < j1; ++j) {
+      const std::uint8_t p = s[j];
+      if (keyed && p == 0) continue;
+      pixels[base + static_cast<std::size_t>(j)] = table[p];
+      if (cov) cov[base + static_cast<std::size_t>(j)] = 1;
+      wrote = true;
+    }
+    if (wrote && rows) rows[fy] = 1;
+  }
+}
+
+void Frame::mono(std::uint32_t colour, std::span<const std::uint8_t> src, std::int64_t w, std::int64_t h,
+                 std::int64_t x, std::int64_t y) {
+  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(src.size()) < static_cast<std::uint64_t>(w * h)) return;
+  const Clip c = bounded_clip();
+  const std::int64_t i0 = std::max<std::int64_t>(0, c.y0 - y), i1 = std::min<std::int64_t>(c.y1 - y, h);
+  const std::int64_t j0 = std::max<std::int64_t>(0, c.x0 - x), j1 = std::min<std::int64_t>(c.x1 - x, w);
+  if (i0 >= i1 || j0 >= j1) return;
+  for (std::int64_t i = i0; i < i1; ++i) {
+    const std::int64_t fy = y + i;
+    const std::uint8_t* s = src.data() + i * w;
+    const std::size_t base = static_cast<std::size_t>(fy * width + x);
+    bool wrote = false;
+    for (std::int64_t j = j0; j < j1; ++j) {
+      if (s[j] == 0) continue;
+      pixels[base + static_cast<std::size_t>(j)] = colour;
+      if (coverage) (*coverage)[base + static_cast<std::size_t>(j)] = 1;
+      wrote = true;
+    }
+    if (wrote && drawn_rows) (*drawn_rows)[static_cast<std::size_t>(fy)] = 1;
+  }
+}
+
+void Frame::picture(const Colours& table, std::span<const std::uint8_t> src, std::int64_t w, std::int64_t h,
+                    std::int64_t x, std::int64_t y) {
+  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(src.size()) < static_cast<std::uint64_t>(w * h)) return;
+  const Clip c = bounded_clip();
+  const std::int64_t i0 = std::max<std::int64_t>(0, c.y0 - y), i1 = std::min<std::int64_t>(c.y1 - y, h);
+  const std::int64_t j0 = std::max<std::int64_t>(0, c.x0 - x), j1 = std::min<std::int64_t>(c.x1 - x, w);
+  if (i0 >= i1 || j0 >= j1) return;
+  for (std::int64_t i = i0; i < i1; ++i) {
+    const std::uint8_t* s = src.data() + i * w;
+    std::uint32_t* d = pixels.data() + (y + i) * width + x;
+    for (std::int64_t j = j0; j < j1; ++j) d[j] = table[s[j]];
+  }
+}
+
+void Frame::sprite(const Colours& table, const formats::spr::Sprite& s, std::int32_t x, std::int32_t y) {
+  std::int64_t px = x, py = y;
+  if (scaled640) {
+    px = scale_down(px);
+    py = scale_down(py);
+  }
+  indexed(table, s.pixels, s.width, s.height, px + s.x_offset, py + s.y_offset, true, false);
+}
+
+void Frame::tile(const Colours& table, std::span<const std::uint8_t> src, std::int32_t side, std::int32_t x,
+                 std::int32_t y) {
+  auto [px, py] = map(x, y);
+  indexed(table, src, side, side, px, py, false, true);
+}
+
+void Frame::tile_keyed(const Colours& table, std::span<const std::uint8_t> src, std::int32_t side, std::int32_t x,
+                       std::int32_t y) {
+  auto [px, py] = map(x, y);
+  indexed(table, src, side, side, px, py, true, true);
+}
+
+void Frame::blit_scaled(const Frame& src, std::int32_t scale) {
+  const std::int64_t g = std::max(scale, 1);
+  const std::int64_t oy = floor_div(height - g * src.height, 2);
+  const std::int64_t ox = floor_div(width - g * src.width, 2);
+  if (src.width <= 0 || src.height <= 0) return;
+  // Source columns whose block reaches into the destination.
+  const std::int64_t sx0 = std::max<std::int64_t>(0, floor_div(-ox, g));
+  const std::int64_t sx1 = std::min<std::int64_t>(src.width, floor_div(width - ox + g - 1, g));
+  const std::int64_t sy0 = std::max<std::int64_t>(0, floor_div(-oy, g));
+  const std::int64_t sy1 = std::min<std::int64_t>(src.height, floor_div(height - oy + g - 1, g));
+  const std::uint8_t* rows = src.drawn_rows ? src.drawn_rows->data() : nullptr;
+  const std::uint8_t* cov = src.coverage ? src.coverage->data() : nullptr;
+  for (std::int64_t sy = sy0; sy < sy1; ++sy) {
+    if (rows && rows[sy] != 1) continue;
+    const std::int64_t d0 = std::max<std::int64_t>(0, oy + g * sy), d1 = std::min<std::int64_t>(height, oy + g * sy + g);
+    const std::uint32_t* s = src.pixels.data() + sy * src.width;
+    const std::uint8_t* sc = cov ? cov + sy * src.width : nullptr;
+    for (std::int64_t dy = d0; dy < d1; ++dy) {
+      std::uint32_t* d = pixels.data() + dy * width;
+      for (std::int64_t sx = sx0; sx < sx1; ++sx) {
+        if (sc && sc[sx] != 1) continue;
+        const std::int64_t a = ox + g * sx;
+        if (a >= 0 && a + g <= width) {
+          if (g == 2) {
+            d[a] = s[sx];
+            d[a + 1] = s[sx];
+          } else {
+            std::fill_n(d + a, g, s[sx]);
+          }
+        } else {
+          const std::int64_t e0 = std::max<std::int64_t>(a, 0), e1 = std::min<std::int64_t>(a + g, width);
+          for (std::int64_t e = e0; e < e1; ++e) d[e] = s[sx];
+        }
+      }
+    }
+  }
+}
+
+}  // namespace game::gfx

@@ -1,0 +1,36 @@
+#pragma once
+// The shared art's fonts and sheets and the organiser's two art sets of the
+// synthetic installation, with their shapes for the tests that read them.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "formats/spr.hpp"
+
+namespace synth::art {
+
+// A sprite table (.spr) holding these sprites, each with its own pixel block.
+std::vector<std::uint8_t> spr_file(const std::vector<formats::spr::Sprite>& sprites);
+
+// The text font: one glyph per code 0..255, widths 1 + code % 7, heights
+// 5 + code % 4, y offsets code % 3 - 1.
+std::vector<formats::spr::Sprite> text_font();
+
+// Sheet files of an organiser art set, by sheet number.
+inline constexpr std::array<std::string_view, 30> ORG_SHEETS = {
+    "LieutenantsLeftScreen.spr", "LieutenantsLeftScreen1.spr", "LieutenantsRightScreen.spr",
+    "LieutenantsRightScreen1.spr", "MapScreen.spr", "ClipboardScreen.spr", "ClipboardScreen1.spr",
+    "OrderScreen.spr", "OrderScreen1.spr", "LawyerLeftScreen.spr", "LawyerLeftScreen1.spr",
+    "LawyerRightScreen.spr", "LawyerRightScreen1.spr", "AccountantLeftScreen.spr", "AccountantLeftScreen1.spr",
+    "AccountantRightScreen.spr", "SP_Resources.spr", "SP_Resources1.spr", "NewsScreen.spr", "NewsScreen1.spr",
+    "GraphScreen.spr", "GraphScreen1.spr", "SaveAndLoad.spr", "SaveAndLoad1.spr", "DiplomacyScreen.spr",
+    "DiplomacyScreen1.spr", "ClipboardB.spr", "MoneyClip.spr", "PageBottom.spr", "ClipboardC.spr"};
+// Sprites per organiser sheet. Sheet s, sprite i of the 800 set is
+// (4 + (s + i) % 13) x (3 + i % 5) with offsets (i % 3 - 1, i % 2), every pixel
+// 1 + (s * 7 + i) % 250; the 640 set's is four fifths of that plus one.
+inline constexpr std::size_t ORG_SHEET_SPRITES = 40;
+formats::spr::Sprite org_sprite(std::size_t sheet, std::size_t index, bool small);
+
+}  // namespace synth::art
