@@ -4,6 +4,7 @@
 
 #include "base/bytes.hpp"
 #include "base/text.hpp"
+#include "game/ambient/scan.hpp"
 #include "game/crt.hpp"
 
 namespace game::audio {
@@ -235,6 +236,85 @@ void Audio::construction_stop() {
     if (s.playing) backend_.stop(s.voice);
     s = {};
   }
+}
+
+std::uint64_t Audio::now_ms() const {
+  const auto d = std::chrono::steady_clock::now() - opened_;
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+template <class ScanFn>
+void Audio::ambient_frame(const sim::world::World& w, const Ear& ear,
+                          std::span<const ambient::SoundRequest> requests, std::uint64_t now, ScanFn scan) {
+  if (!bank_) return;
+  const std::shared_ptr<const std::vector<Pcm>> pcms = bank_->pcms;
+  const ambient::Bank bank = bank_->bank.samples;
+  for (const auto& r : requests) scan_.queue(r, bank, now);
+  const auto voices = scan(w, ear, bank, ambient::voice_count(bank_->bank), scan_, now, playing_,
+                           [this](std::uint64_t v) { return backend_.is_playing(v); });
+  apply_voices(voices, *pcms);
+}
+
+void Audio::street_ambient_at(const sim::world::World& w, const Ear& ear,
+                              std::span<const ambient::SoundRequest> requests, std::uint64_t now) {
+  ambient_frame(w, ear, requests, now, &ambient::scan);
+}
+
+void Audio::plan_ambient_at(const sim::world::World& w, const Ear& ear,
+                            std::span<const ambient::SoundRequest> requests, std::uint64_t now) {
+  ambient_frame(w, ear, requests, now, &ambient::plan_scan);
+}
+
+void Audio::street_ambient(const sim::world::World& w, const Ear& ear,
+                           std::span<const ambient::SoundRequest> requests) {
+  street_ambient_at(w, ear, requests, now_ms());
+}
+
+void Audio::plan_ambient(const sim::world::World& w, const Ear& ear, std::span<const ambient::SoundRequest> requests) {
+  plan_ambient_at(w, ear, requests, now_ms());
+}
+
+void Audio::apply_voices(std::span<const ambient::Voice> plans, const std::vector<Pcm>& pcms) {
+  ambient::Playing old = std::exchange(playing_, {});
+  for (const auto& v : plans) {
+    const std::int32_t volume = log_.centibels(v.volume);
+    const std::uint32_t a = static_cast<std::uint32_t>(static_cast<std::uint16_t>(v.pan < 0 ? -v.pan : v.pan)) * 20;
+    const std::int32_t u = log_.centibels(a > 4999 ? 0 : static_cast<std::int32_t>(4999 - a));
+    const std::int32_t pan = v.pan < 0 ? -u : u;
+    auto it = old.find(v.key);
+    const bool tracked = it != old.end();
+    std::pair<std::uint64_t, VoiceId> entry{};
+    if (tracked) {
+      entry = it->second;
+      old.erase(it);
+    }
+    if (tracked && !v.start) {
+      backend_.set(entry.second, volume, pan);
+      backend_.set_frequency(entry.second, v.frequency);
+      playing_[v.key] = entry;
+      continue;
+    }
+    if (tracked) backend_.stop(entry.second);
+    if (!v.start || v.sample >= pcms.size()) continue;
+    const VoiceId id = play(pcms[v.sample], volume, pan, v.looping);
+    backend_.set_frequency(id, v.frequency);
+    playing_[v.key] = {v.sample, id};
+  }
+  std::erase_if(finishing_voices_, [this](VoiceId id) { return !backend_.is_playing(id); });
+  for (const auto& [key, entry] : old) {
+    if (std::find(scan_.finishing.begin(), scan_.finishing.end(), key) != scan_.finishing.end())
+      finishing_voices_.push_back(entry.second);
+    else
+      backend_.stop(entry.second);
+  }
+}
+
+void Audio::stop_ambient() {
+  for (const auto& [key, entry] : playing_) backend_.stop(entry.second);
+  playing_.clear();
+  for (VoiceId id : finishing_voices_) backend_.stop(id);
+  finishing_voices_.clear();
+  scan_.clear();
 }
 
 }  // namespace game::audio

@@ -16,10 +16,12 @@
 
 #include "formats/game_dir.hpp"
 #include "formats/sound.hpp"
+#include "game/ambient/records.hpp"
 #include "game/audio/music_player.hpp"
 #include "game/audio/positional.hpp"
 #include "platform/audio/device.hpp"
 #include "platform/audio/mixer.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::audio {
 
@@ -100,6 +102,23 @@ class Audio {
   void construction_tick();
   void construction_stop();
 
+  // Ambient sound of the street and of the plan, once per frame; now_ms is
+  // the time since the open.
+  void street_ambient(const sim::world::World& w, const Ear& ear, std::span<const ambient::SoundRequest> requests);
+  void plan_ambient(const sim::world::World& w, const Ear& ear, std::span<const ambient::SoundRequest> requests);
+  void street_ambient_at(const sim::world::World& w, const Ear& ear, std::span<const ambient::SoundRequest> requests,
+                         std::uint64_t now_ms);
+  void plan_ambient_at(const sim::world::World& w, const Ear& ear, std::span<const ambient::SoundRequest> requests,
+                       std::uint64_t now_ms);
+  // Starts, follows and stops the mixer voices of the selected sources.
+  void apply_voices(std::span<const ambient::Voice> plans, const std::vector<Pcm>& pcms);
+  void stop_ambient();
+  std::uint64_t now_ms() const;
+
+  ambient::Scan& ambient_scan() { return scan_; }
+  const ambient::Playing& ambient_playing() const { return playing_; }
+  const std::vector<VoiceId>& finishing_voices() const { return finishing_voices_; }
+
   Backend& backend() { return backend_; }
   MusicPlayer& music() { return music_; }
   const std::optional<Bank>& bank() const { return bank_; }
@@ -142,6 +161,13 @@ class Audio {
   std::int32_t speaker_x_ = 0, speaker_y_ = 0;
   bool speaking_ = false;
   std::chrono::steady_clock::time_point opened_;
+  template <class ScanFn>
+  void ambient_frame(const sim::world::World& w, const Ear& ear, std::span<const ambient::SoundRequest> requests,
+                     std::uint64_t now_ms, ScanFn scan);
+
+  ambient::Scan scan_;
+  ambient::Playing playing_;
+  std::vector<VoiceId> finishing_voices_;
   std::optional<std::vector<Noise>> noises_;
   std::array<NoiseSlot, 5> noise_slots_{};
 };

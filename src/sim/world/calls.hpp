@@ -11,10 +11,17 @@
 
 #include "sim/new_city/world_map.hpp"
 #include "sim/path/doors.hpp"
+#include <cstdint>
+#include <vector>
+
+#include "sim/car_riders.hpp"
 #include "sim/tick/people/live_table.hpp"
+#include "sim/tick/sounds.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
+
+struct World;
 
 struct Calls {
   // Entries are added here, one per call, next to a comment naming the
@@ -28,6 +35,11 @@ struct Calls {
   std::uint32_t (*junction_bits_in)(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t,
                                     std::span<const std::int32_t>,
                                     std::span<const std::int32_t>) = &new_city::world_map::junction_bits_in;
+
+  // sim::tick::sounds::gender
+  std::uint8_t (*gender)(const World&, object::ObjId) = &tick::sounds::gender;
+  // sim::car_riders::passengers
+  std::vector<object::ObjId> (*passengers)(const World&, object::ObjId) = &car_riders::passengers;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

@@ -86,6 +86,7 @@ struct World {
   std::uint16_t order_serial = 0;
   std::uint32_t person_counter = 0;
   std::uint32_t crime_event_count = 0;
+  std::map<ObjId, std::uint8_t> shot_counts;  // shots each object fired, wrapping at 256
 
   // ---- objects ----
   // One object for change (the store's single-slot write access).
@@ -93,6 +94,13 @@ struct World {
   // One object to read; an id beyond the store stops the program.
   const object::Object& obj(ObjId id) const;
   bool is_dead(ObjId id) const { return dead.contains(id); }
+
+  // ---- shots ----
+  void count_shot(ObjId id) { ++shot_counts[id]; }
+  std::uint8_t shot_count(ObjId id) const {
+    auto it = shot_counts.find(id);
+    return it == shot_counts.end() ? 0 : it->second;
+  }
 
   // ---- gang tree links ----
   // Replaces a gang's goal tree; origins[l] is 1 + the old node that new node
