@@ -64,4 +64,9 @@ void set_main(std::uint32_t value) {
 
 bool in_main() { return st().depth > 0; }
 
+sim::rng::CrtRng main_of() {
+  check_free();
+  return sim::rng::CrtRng{st().main};
+}
+
 }  // namespace game::crt

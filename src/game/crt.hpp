@@ -8,16 +8,20 @@
 #include <utility>
 
 #include "base/fatal.hpp"
+#include "sim/rng.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::crt {
 
-inline constexpr std::uint32_t MUL = 214'013;
-inline constexpr std::uint32_t ADD = 2'531'011;
+inline constexpr std::uint32_t MUL = sim::rng::MUL;
+inline constexpr std::uint32_t ADD = sim::rng::ADD;
 
 // One step of the generator: advances the state, gives bits 16 to 30.
 inline std::uint32_t draw(std::uint32_t& state) {
-  state = state * MUL + ADD;
-  return (state >> 16) & 0x7FFF;
+  sim::rng::CrtRng r{state};
+  const std::uint32_t v = r.next();
+  state = r.state;
+  return v;
 }
 
 struct State {
@@ -106,6 +110,22 @@ template <class F>
 decltype(auto) with_timer(F&& f) {
   return detail::with_parked(&State::timer, std::forward<F>(f));
 }
+
+// The same on the world's C run-time stream word.
+inline void enter(sim::world::World& w) { enter_rng(w.crt_word); }
+inline void leave(sim::world::World& w) { leave_rng(w.crt_word); }
+inline void restart_sim(sim::world::World& w) { restart_sim_rng(w.crt_word); }
+template <class F>
+decltype(auto) on_main(sim::world::World& w, F&& f) {
+  return on_main_rng(w.crt_word, std::forward<F>(f));
+}
+template <class F>
+decltype(auto) on_sim(sim::world::World& w, F&& f) {
+  return on_sim_rng(w.crt_word, std::forward<F>(f));
+}
+
+// A generator holding a copy of the parked main stream.
+sim::rng::CrtRng main_of();
 
 // One draw of the parked main stream, or of the timer stream.
 inline std::uint32_t main_draw() {

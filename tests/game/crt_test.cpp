@@ -85,6 +85,24 @@ TEST(Crt, RestartSim) {
   EXPECT_EQ(word, 1u);
 }
 
+TEST(Crt, WorldFormsUseTheWorldsWord) {
+  StateGuard g;
+  sim::world::World w;
+  EXPECT_EQ(w.crt_word, 1u);
+  w.crt_word = 6;
+  on_main(w, [&] {
+    EXPECT_EQ(w.crt_word, 1u);
+    on_sim(w, [&] { EXPECT_EQ(w.crt_word, 6u); });
+    restart_sim(w);
+  });
+  EXPECT_EQ(w.crt_word, 1u);
+  set_main(41);
+  EXPECT_EQ(main_of().state, 41u);
+  enter(w);
+  EXPECT_EQ(w.crt_word, 41u);
+  leave(w);
+}
+
 TEST(CrtDeathTest, UseInsideWithMainStops) {
   StateGuard g;
   EXPECT_DEATH(with_main([](std::uint32_t&) { return main_draw(); }), "random stream");
