@@ -1,6 +1,8 @@
 // The ambient voices on the mixer: started, followed, finished and stopped.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game/ambient/fixture.hpp"
 #include "game/ambient/scan.hpp"
 #include "game/audio/audio.hpp"
@@ -105,6 +107,23 @@ TEST_F(AmbientVoices, StopAmbientSilencesAllAndTheNextFrameIsFull) {
   EXPECT_EQ(a->ambient_scan().next_seq, 1u);
   EXPECT_FALSE(a->ambient_scan().last_tile);
   EXPECT_EQ(street_mode(a->ambient_scan(), {8, 8}), Mode::Full);
+}
+
+TEST_F(AmbientVoices, NoBankNoWork) {
+  test_support::TempDir copy;
+  std::filesystem::copy(dir_->path(), copy.path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(copy / "Sound/Sound.dat");
+  Audio::Options o;
+  o.output = std::make_unique<AudioSink>(AudioSink::Mode::Manual);
+  o.prefs = &store;
+  auto silent = Audio::open(formats::GameDir::from_root(copy.path()), std::move(o));
+  ASSERT_TRUE(silent) << silent.error();
+  auto w = world();
+  const SoundRequest r[] = {{0, 0, 0, 0, 1}};
+  silent->street_ambient_at(w, ear_at(8), r, 0);
+  silent->plan_ambient_at(w, ear_at(8), r, 0);
+  EXPECT_TRUE(silent->ambient_scan().queued.empty());
+  EXPECT_EQ(game::crt::state().main, 1u);
 }
 
 }  // namespace
