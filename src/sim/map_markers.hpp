@@ -1,5 +1,7 @@
 #pragma once
-// Scripts and frame counts of the damage markers shown on the map.
+// Map markers of damaged buildings, their sprite effects, and the scripts
+// and frame counts they play.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +25,61 @@ struct MarkerData {
   static MarkerData from_damage(const formats::locations::DamageDat& damage);
 
   bool operator==(const MarkerData&) const = default;
+};
+
+// An effect site of a marker (tile coordinates).
+struct MarkerPart {
+  std::uint16_t active = 0;  // 0 or 1
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  bool operator==(const MarkerPart&) const = default;
+};
+
+struct MapMarker {
+  MarkerPart part_a;
+  MarkerPart part_b;
+  std::int32_t script_a = -1;  // script of part_a; -1 none
+  std::int32_t script_b = -1;
+  std::int32_t step = 0;       // negative: the marker ends
+  std::uint32_t word_1 = 0;
+  std::uint32_t word_2 = 0;
+  bool on_block = false;  // counted on its block
+  std::int16_t x = 0;     // the hit tile
+  std::int16_t y = 0;
+  std::uint8_t variant = 0;
+  bool operator==(const MapMarker&) const = default;
+};
+
+struct EffectPos {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  bool operator==(const EffectPos&) const = default;
+};
+
+// A live sprite effect spawned by a marker.
+struct Effect {
+  std::int32_t dx = 0;
+  std::int32_t dy = 0;
+  std::int32_t serial = 0;
+  EffectPos pos;
+  std::uint16_t sprite = 0;
+  std::uint8_t depth_a = 0;
+  std::uint8_t depth_b = 0;
+  std::uint8_t frame = 0;
+  std::uint8_t frame_step = 0;
+  std::array<std::uint8_t, 2> spare{};
+  std::uint8_t mark = 0;
+  std::uint8_t from_b = 0;
+  std::uint8_t variant = 0;
+  bool operator==(const Effect&) const = default;
+};
+
+// The world's running markers and live effects, in creation order.
+struct Markers {
+  std::vector<MapMarker> markers;
+  std::vector<Effect> effects;
+  std::uint32_t next_effect = 0;  // serial of the next effect; never reset
+  bool operator==(const Markers&) const = default;
 };
 
 }  // namespace sim::map_markers

@@ -7,16 +7,17 @@
 // on every exit path. Production code never writes the table. When a
 // function is built, its entry goes and the callers call it directly.
 #include <cstdint>
+#include <optional>
 #include <span>
-
-#include "sim/new_city/world_map.hpp"
-#include "sim/path/doors.hpp"
-#include <cstdint>
 #include <vector>
 
 #include "sim/car_riders.hpp"
+#include "sim/new_city/world_map.hpp"
+#include "sim/path/doors.hpp"
 #include "sim/tick/people/live_table.hpp"
+#include "sim/tick/people/person.hpp"
 #include "sim/tick/sounds.hpp"
+#include "sim/vehicle_retire.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -40,6 +41,11 @@ struct Calls {
   std::uint8_t (*gender)(const World&, object::ObjId) = &tick::sounds::gender;
   // sim::car_riders::passengers
   std::vector<object::ObjId> (*passengers)(const World&, object::ObjId) = &car_riders::passengers;
+  // sim::vehicle_retire::retire_vehicle
+  void (*retire_vehicle)(World&, object::ObjId, bool) = &vehicle_retire::retire_vehicle;
+
+  // sim::tick::people::Person::load
+  std::optional<tick::people::Person> (*person_load)(const World&, object::ObjId) = &tick::people::Person::load;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

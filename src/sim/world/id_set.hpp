@@ -1,5 +1,6 @@
 #pragma once
 // A set of object ids held as a bit set.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,15 @@ class IdSet {
     if (words_[w] & bit) return false;
     words_[w] |= bit;
     ++count_;
+    return true;
+  }
+  // Takes the id out; true when it was a member.
+  bool erase(std::uint32_t id) {
+    std::size_t w = id / 64;
+    std::uint64_t bit = std::uint64_t{1} << (id % 64);
+    if (w >= words_.size() || (words_[w] & bit) == 0) return false;
+    words_[w] &= ~bit;
+    --count_;
     return true;
   }
   bool contains(std::uint32_t id) const {
@@ -69,7 +79,14 @@ class IdSet {
   // `{3, 64, 70}`
   std::string debug() const;
 
-  bool operator==(const IdSet&) const = default;
+  // Equal members; trailing empty words left by erase do not count.
+  bool operator==(const IdSet& o) const {
+    if (count_ != o.count_) return false;
+    std::size_t n = std::min(words_.size(), o.words_.size());
+    for (std::size_t i = 0; i < n; ++i)
+      if (words_[i] != o.words_[i]) return false;
+    return true;  // equal counts: the longer side's rest is empty
+  }
 
  private:
   std::vector<std::uint64_t> words_;

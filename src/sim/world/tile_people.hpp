@@ -1,10 +1,296 @@
 #pragma once
-// Per-tile people lists.
+// Per-tile occupancy: the people lists of every tile (newest first), the
+// bodies, the birds of flocks, order stamps of other drawables, and the
+// bookkeeping that lets the tile sync re-check only what changed.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "sim/env_switch.hpp"
 #include "sim/switch.hpp"
+#include "sim/world/id_set.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
 
 namespace sim::world::tile_people {
 
-// Stale lists.
+using object::ObjId;
+
+// A tile key: map tile coordinates, ordered by x, then y.
+struct Tile {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  auto operator<=>(const Tile&) const = default;
+};
+// "Some((3, 4))" or "None".
+std::string debug(const std::optional<Tile>& t);
+
+struct TileHash {
+  std::size_t operator()(const Tile& t) const {
+    constexpr std::uint64_t K = 0x517CC1B727220A95ull;
+    std::uint64_t h = std::uint64_t{static_cast<std::uint16_t>(t.x)} * K;
+    h = (std::rotl(h, 5) ^ std::uint64_t{static_cast<std::uint16_t>(t.y)}) * K;
+    return static_cast<std::size_t>(h);
+  }
+};
+
+// The free slot of an inline list; never an object id.
+inline constexpr ObjId EMPTY = 0xFFFFFFFFu;
+
+// One tile's ids: up to four held in place, else a growable list.
+class TileList {
+ public:
+  std::span<const ObjId> ids() const;
+  bool empty() const { return ids().empty(); }
+  bool inline_form() const { return v_.index() == 0; }
+  // Inserts at the front; a full inline list turns into the list form.
+  void push_front(ObjId id);
+  // The list form, switching to it.
+  std::vector<ObjId>& list();
+  void remove_all(ObjId id);
+  // Back to the empty inline form.
+  void reset() { v_ = Inline{EMPTY, EMPTY, EMPTY, EMPTY}; }
+
+ private:
+  using Inline = std::array<ObjId, 4>;
+  std::variant<Inline, std::vector<ObjId>> v_{Inline{EMPTY, EMPTY, EMPTY, EMPTY}};
+};
+
+// The people lists: dense rows for tiles of the city's map, a hash map for
+// every other tile, so that no odd position can grow the rows.
+class TileLists {
+ public:
+  static constexpr std::uint32_t DENSE_LIMIT = 4095;
+
+  // No city: every tile is far.
+  TileLists() = default;
+  // Tiles of a city of that many blocks are dense.
+  TileLists(std::int32_t width_blocks, std::int32_t height_blocks);
+
+  // The tile's list; empty when it has no entry.
+  std::span<const ObjId> get(Tile t) const;
+  // The tile's list in list form; null when it has no entry (none is made).
+  std::vector<ObjId>* get_mut(Tile t);
+  // Widens the dense rows so that (x, y) fits.
+  void grow(std::int16_t x, std::int16_t y);
+  // Removes every occurrence of the id, keeping the order of the rest.
+  void remove_id(Tile t, ObjId id);
+  // Every non-empty list, by tile key.
+  std::vector<std::pair<Tile, std::span<const ObjId>>> sorted() const;
+
+  // Makes the tile's entry when it has none.
+  void make_entry(Tile t);
+  // Inserts at the front of the tile's list, making the entry.
+  void push_front(Tile t, ObjId id);
+  // Drops an emptied list: a far entry goes, a dense one turns inline.
+  void drop_if_empty(Tile t);
+  // Whether the tile has its list in the dense rows.
+  bool is_dense(Tile t) const;
+  // Whether the dense tile's list still has the inline form.
+  bool inline_form(Tile t) const;
+
+  std::uint8_t shift() const { return shift_; }
+  std::size_t dense_size() const { return dense_.size(); }
+  std::size_t far_size() const { return far_.size(); }
+
+  // Equal when the non-empty lists are.
+  bool operator==(const TileLists& o) const;
+
+ private:
+  std::optional<std::size_t> dense_index(Tile t) const;
+
+  std::vector<TileList> dense_;
+  std::unordered_map<Tile, std::vector<ObjId>, TileHash> far_;
+  std::uint8_t shift_ = 8;
+  std::int32_t width_tiles_ = 0;
+  std::int32_t height_tiles_ = 0;
+};
+
+// Values by object id; reading beyond the end gives none.
+template <class K>
+class IdMap {
+ public:
+  const K* get(ObjId id) const { return id < v_.size() && v_[id] ? &*v_[id] : nullptr; }
+  std::optional<K> at(ObjId id) const { return id < v_.size() ? v_[id] : std::nullopt; }
+  bool has(ObjId id) const { return get(id) != nullptr; }
+  // Stores the value; gives the previous one.
+  std::optional<K> insert(ObjId id, K value) {
+    if (id >= v_.size()) v_.resize(std::size_t{id} + 1);
+    return std::exchange(v_[id], std::optional<K>(std::move(value)));
+  }
+  // Clears the entry; gives the previous value.
+  std::optional<K> take(ObjId id) {
+    if (id >= v_.size()) return std::nullopt;
+    return std::exchange(v_[id], std::nullopt);
+  }
+  // The occupied entries in id order.
+  template <class F>
+  void each(F&& f) const {
+    for (std::size_t i = 0; i < v_.size(); ++i)
+      if (v_[i]) f(static_cast<ObjId>(i), *v_[i]);
+  }
+  std::size_t extent() const { return v_.size(); }
+  // Trailing empty entries do not count.
+  bool operator==(const IdMap& o) const {
+    std::size_t n = std::max(v_.size(), o.v_.size());
+    for (std::size_t i = 0; i < n; ++i)
+      if (at(static_cast<ObjId>(i)) != o.at(static_cast<ObjId>(i))) return false;
+    return true;
+  }
+
+ private:
+  std::vector<std::optional<K>> v_;
+};
+
+// A bit per object id in 64-bit words (bit id % 64 of word id / 64).
+struct IdBits {
+  std::vector<std::uint64_t> words;
+  void set(ObjId id) {
+    std::size_t w = id / 64;
+    if (w >= words.size()) words.resize(w + 1, 0);
+    words[w] |= std::uint64_t{1} << (id % 64);
+  }
+  void reset(ObjId id) {
+    std::size_t w = id / 64;
+    if (w < words.size()) words[w] &= ~(std::uint64_t{1} << (id % 64));
+  }
+  bool test(ObjId id) const {
+    std::size_t w = id / 64;
+    return w < words.size() && (words[w] >> (id % 64) & 1) != 0;
+  }
+};
+
+struct SyncDirty {
+  IdBits marked;    // objects that need a sync check
+  IdBits relisted;  // objects whose listing changed since their last sync
+  std::vector<std::uint64_t> keys;  // the sync key of the last full sync; 0 none
+  bool all_dirty = false;           // every object needs a sync; no bits recorded
+
+  std::uint64_t key(ObjId id) const { return id < keys.size() ? keys[id] : 0; }
+};
+
+// A stale people list that runs on into a body list: the list's tile holds
+// the body and continues behind it with the body list of body_tile.
+struct BodyLink {
+  Tile list;
+  ObjId body = 0;
+  Tile body_tile;
+  bool operator==(const BodyLink&) const = default;
+};
+
+// A person listed on `stale` while standing on `own`: the stale list keeps
+// a copy of what follows the person in the own list.
+struct Mirror {
+  Tile stale;
+  ObjId id = 0;
+  Tile own;
+  bool operator==(const Mirror&) const = default;
+};
+
+// A bird of a flock: its owner's id and its number in the flock.
+using BirdKey = std::pair<std::uint32_t, std::uint8_t>;
+
+struct TilePeople {
+  TileLists lists;
+  IdMap<Tile> listed_at;  // the tile whose list counts as holding the id
+  std::map<Tile, std::vector<ObjId>> bodies;  // newest first
+  IdMap<Tile> body_tile;
+  id_set::IdSet off_map;  // taken off the lists by a caller
+  std::map<ObjId, Tile> until_moved;
+  IdMap<std::uint64_t> join_stamp;
+  std::vector<std::uint64_t> puffs;  // one per smoke puff of the world
+  std::map<Tile, std::vector<std::uint64_t>> subs;  // rubble stamps, newest first
+  std::vector<BodyLink> body_links;
+  IdMap<Tile> off_pos;  // listed away from its own position, or a stale rider's boarding tile
+  std::vector<Mirror> mirrors;
+  std::map<BirdKey, std::pair<Tile, std::uint64_t>> birds;
+  std::map<Tile, std::uint32_t> bird_counts;
+  std::vector<std::uint64_t> effects;  // one per map effect of the world
+  SyncDirty sync;
+  std::uint64_t stamp = 0;  // raised before each use: the first stamp is 1
+
+  TilePeople() = default;
+  // Empty lists for a city of that size, all_dirty set (the rebuild's start).
+  static TilePeople fresh(std::int32_t width_blocks, std::int32_t height_blocks);
+
+  // The marking rule: nothing while all_dirty is set.
+  void mark(ObjId id) {
+    if (sync.all_dirty) return;
+    sync.marked.set(id);
+    sync.relisted.set(id);
+  }
+
+  // ---- people lists ----
+  std::span<const ObjId> at(std::int16_t x, std::int16_t y) const { return lists.get({x, y}); }
+  std::vector<std::pair<Tile, std::span<const ObjId>>> tiles() const { return lists.sorted(); }
+  // Lists the id at the front of the tile's list; true when newly inserted.
+  bool join(ObjId id, std::int16_t x, std::int16_t y);
+  // Takes the id off its listed tile.
+  void leave(ObjId id);
+  // Lists the id on list tile l while it counts as standing on o.
+  void join_off_pos(ObjId id, Tile l, Tile o);
+  void refresh_mirrors();
+  void leave_stale_rider(ObjId id);
+  bool sync_stale_rider(ObjId id, std::optional<Tile> current);
+
+  // ---- birds ----
+  void bird_join(std::uint32_t owner, std::uint8_t index, std::int16_t x, std::int16_t y);
+  void bird_leave(std::uint32_t owner, std::uint8_t index);
+  std::vector<BirdKey> birds_at(std::int16_t x, std::int16_t y) const;
+
+  // ---- order stamps of other drawables ----
+  void add_sub(std::int16_t x, std::int16_t y);
+  std::optional<std::uint64_t> sub_stamp(std::int16_t x, std::int16_t y, std::size_t index, std::size_t count) const;
+  void add_effect();
+  void add_puff();
+  void retain_effects(std::span<const bool> keep);
+  void retain_puffs(std::span<const bool> keep);
+
+  // ---- bodies ----
+  bool add_body(ObjId id, std::int16_t x, std::int16_t y);
+  std::span<const ObjId> bodies_at(std::int16_t x, std::int16_t y) const;
+  void remove_body(ObjId id);
+  std::vector<ObjId> take_bodies(std::int16_t x, std::int16_t y);
+  void leave_listed(ObjId id);
+  void relink_stale(ObjId id, std::span<const ObjId> tail, std::int16_t bx, std::int16_t by);
+
+  // Everything but the sync bookkeeping.
+  bool same_lists(const TilePeople& o) const;
+};
+
+// Whether the person's current goal is riding in a vehicle, past getting in.
+bool riding(const World& world, ObjId id);
+
+// The list work of a death: off its tile, into the tile's body list, and
+// with fix off a stale list that still holds the person runs on into the
+// bodies already there.
+void lay_body_lists(TilePeople& people, ObjId id, std::int16_t x, std::int16_t y, bool fix);
+
+// QZ_SYNC_VERIFY: after each full tile sync, a second pass must change nothing.
+inline constinit EnvCell SYNC_VERIFY{"QZ_SYNC_VERIFY", EnvRule::ExactlyOne};
+// QZ_SYNCKEY_VERIFY: a sync skipped by its key must leave the listing right.
+inline constinit EnvCell SYNCKEY_VERIFY{"QZ_SYNCKEY_VERIFY", EnvRule::SetNotZero};
+// QZ_STORESYNC_VERIFY: the same for the person store's skipped sync.
+inline constinit EnvCell STORESYNC_VERIFY{"QZ_STORESYNC_VERIFY", EnvRule::SetNotZero};
+inline bool sync_verify() { return SYNC_VERIFY.on(); }
+inline bool synckey_verify() { return SYNCKEY_VERIFY.on(); }
+inline bool storesync_verify() { return STORESYNC_VERIFY.on(); }
+
+// Stale lists: on, a death takes the person out of every list.
 inline Switch FIX_QZ11;
 inline void set_fix_qz11(bool on) { FIX_QZ11.set(on); }
 inline bool fix_qz11() { return FIX_QZ11.on(); }

@@ -34,13 +34,6 @@ const Link* first_at(const object::Object& o, std::string_view field, std::uint3
 
 }  // namespace
 
-const object::Object& World::obj(ObjId id) const {
-  if (id >= objects.size()) base::fatal(base::cat("object ", id, " out of range (", objects.size(), ")"));
-  return objects[id];
-}
-
-object::Object& World::obj_mut(ObjId id) { return objects.at_mut(id); }
-
 // ---- gang tree links -------------------------------------------------------
 
 void World::renumber_tree_links(ObjId gang, std::span<const std::optional<std::uint32_t>> continuation) {

@@ -1,27 +1,38 @@
 #pragma once
 // The city model of one running game.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/save/game.hpp"
 #include "formats/save/names_used.hpp"
+#include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/objects/person_tree.hpp"
 #include "formats/tables/tables.hpp"
+#include "sim/gang_bits/wide_bits.hpp"
 #include "sim/map.hpp"
+#include "sim/map_markers.hpp"
 #include "sim/map_size.hpp"
 #include "sim/police_car/tile_mark.hpp"
 #include "sim/rng.hpp"
 #include "sim/tick/people/live_table.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/trouble.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/build/gang_tiles.hpp"
 #include "sim/world/id_set.hpp"
+#include "sim/world/id_table.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/object_store.hpp"
+#include "sim/world/tile_people.hpp"
 
 namespace sim::world {
 
@@ -61,39 +72,154 @@ struct GangSlot {
   bool operator==(const GangSlot&) const = default;
 };
 
+// Values of the object chunks that are not objects, kept for the save writer.
+struct ObjectChunkValues {
+  std::vector<formats::save::objects::chunks::TextRecord> texts;  // chunk 15
+  formats::save::objects::SaveOnly<std::uint32_t> chunk9_tail;
+  formats::save::objects::GangBytes gang_row_a;  // chunk 6
+  formats::save::objects::GangBytes gang_row_b;
+  std::uint8_t chunk6_byte = 0;
+  std::array<std::uint8_t, 77> chunk14_head{};
+  bool operator==(const ObjectChunkValues&) const = default;
+};
+
+// The city of one running game. Every change of an object goes through
+// obj_mut, add_object or remove_object (or the store's write access), which
+// keep the write counters, the goal cache and the tile sync in step.
 struct World {
   object_store::ObjectStore objects;
   GameLists lists;
   std::vector<GangSlot> gang_slots;
   formats::save::game::GameState game;
   formats::save::names_used::NamesUsed names_used;
+  ObjectChunkValues chunk_values;
   GameLinks game_links;
   TileLinks tile_links;
+  std::map<ObjId, std::uint8_t> shot_counts;  // shots each object fired, wrapping at 256
   formats::tables::Tables tables;
   std::optional<assets::GameAssets> assets;
   id_set::IdSet dead;
+  tile_people::TilePeople tile_people;
+  tick::people::PersonPool person_pool;
   tick::people::LiveTable live_table;  // the people code's second goal cache
-  std::vector<police_car::TileMark> vehicle_places;
-  std::vector<ObjId> retired_vehicles;
-  std::map<ObjId, std::uint8_t> lt_flags;
   // The tile map read from `game`, refreshed block by block; a cache, so
   // readers of a const world refresh it too.
   mutable map::MapCache map_cache;
+  std::vector<police_car::TileMark> vehicle_places;
+  std::vector<std::uint32_t> rider_words;
+  std::vector<ObjId> retired_vehicles;
+  std::set<ObjId> facing_set;
+  map_markers::Markers markers;
+  std::vector<ObjId> late_ids;  // searched late in the identifier search order
+  std::vector<std::uint32_t> ending_words;
+  std::map<ObjId, std::uint8_t> projectile_marks;
+  std::map<ObjId, std::uint8_t> message_marks;
+  std::map<ObjId, std::uint8_t> lt_flags;
+  std::vector<std::uint8_t> difficulty_bytes;
+  std::vector<trouble::BlockTrouble> block_heat;  // per city block
+  std::map<ObjId, std::array<std::int32_t, 5>> informer_knowledge;
+  gang_bits::WideBits wide_bits;
+  std::map<ObjId, std::set<ObjId>> captives;
+  Index index;
 
   rng::GameRng rng;
   std::uint32_t rng_b = 0;     // set equal to the generator's state by a load
   std::uint32_t crt_word = 1;  // the C run-time's random word
+  // Per ordered pair of gangs (gang * 8 + other gang).
+  std::array<std::uint32_t, 64> gang_pair_values = filled_pairs(56);
+  bool saved_layout = false;  // the records have the saved-game layout
   std::uint16_t order_serial = 0;
   std::uint32_t person_counter = 0;
   std::uint32_t crime_event_count = 0;
-  std::map<ObjId, std::uint8_t> shot_counts;  // shots each object fired, wrapping at 256
+
+  static constexpr std::array<std::uint32_t, 64> filled_pairs(std::uint32_t v) {
+    std::array<std::uint32_t, 64> a{};
+    a.fill(v);
+    return a;
+  }
 
   // ---- objects ----
-  // One object for change (the store's single-slot write access).
+  // One object for change: marks it for the tile sync (unless every object
+  // is to be synced), then the store's single-slot write access.
   object::Object& obj_mut(ObjId id);
   // One object to read; an id beyond the store stops the program.
   const object::Object& obj(ObjId id) const;
   bool is_dead(ObjId id) const { return dead.contains(id); }
+  // A new object in the next slot, listed in its owner's child list and
+  // entered in the index (first wins); the index is marked dirty.
+  ObjId add_object(object::Class cls, object::ObjData data, std::optional<object::Owner> owner = std::nullopt);
+  // Removes the object and everything it owns (children last first).
+  void remove_object(ObjId id);
+  // The ids that are not dead, in order.
+  std::vector<ObjId> live(std::span<const ObjId> ids) const;
+  // Appends the id to world list `row` unless present; true when appended.
+  bool list_add_unique(std::uint8_t row, ObjId id);
+  // Removes the first occurrence; true when there was one.
+  bool list_remove(std::uint8_t row, ObjId id);
+
+  // ---- gang slots ----
+  std::size_t gang_count() const { return std::min<std::size_t>(gang_slots.size(), 8); }
+  // The width of the per-gang byte tables.
+  std::size_t gang_bytes() const;
+  std::uint32_t gang_slot_index(std::uint32_t gang) const { return gang & (gang_slots.size() < 5 ? 3u : 7u); }
+  bool few_gangs() const { return gang_slots.size() == 2 || gang_slots.size() == 3; }
+
+  // ---- identifier index ----
+  // The entry as it stands, dirty or not.
+  std::optional<ObjId> lookup(std::uint32_t id) const { return index.by_id.get(id); }
+  // The live object first in the search order while the index is dirty.
+  std::optional<ObjId> lookup_live(std::uint32_t id) const;
+  std::optional<ObjId> find(std::uint32_t id, object::Lookup how) const;
+  std::optional<ObjId> event_of_21(std::uint32_t id) const { return index.events_21.get(id); }
+  std::optional<ObjId> event_of_22(std::uint32_t id) const { return index.events_22.get(id); }
+  void refresh_index() {
+    if (index.dirty) reindex();
+  }
+  void reindex();
+  void index_events();
+  // Takes the object's game id from its record; a change marks the index dirty.
+  void sync_game_id(ObjId id);
+  std::vector<ObjId> id_search_order() const { return id_search_order_with(std::nullopt); }
+  // The played game's search order; `event_slots` are the crime-event slots
+  // kept by the index, used for the victim rule.
+  std::vector<ObjId> id_search_order_with(std::optional<std::span<const ObjId>> event_slots) const;
+  // Each squad, its members, then its vehicle.
+  void order_squads(std::span<const ObjId> squads, std::vector<ObjId>& out) const;
+
+  // ---- tiles ----
+  std::int32_t city_width() const { return static_cast<std::int32_t>(game.city.width); }
+  std::int32_t city_height() const { return static_cast<std::int32_t>(game.city.height); }
+  bool on_map(std::int64_t x, std::int64_t y) const {
+    return x >= 0 && y >= 0 && x < std::int64_t{city_width()} * 5 && y < std::int64_t{city_height()} * 5;
+  }
+  // The tile whose people list should hold the object, or none.
+  std::optional<tile_people::Tile> wanted_tile(ObjId id) const;
+  // The object's sync key as it stands (never 0).
+  std::uint64_t sync_key(ObjId id) const;
+  void place_on_map(ObjId id);
+  void walk_onto_tile(ObjId id);
+  void unlink_from_map(ObjId id);
+  void unlink_until_moved(ObjId id);
+  void unlist_until_moved(ObjId id);
+  void bird_moved(ObjId id, bool is_bird, std::uint8_t index, std::int16_t old_x, std::int16_t old_y,
+                  std::int16_t new_x, std::int16_t new_y);
+  void bird_placed(ObjId id, bool is_bird, std::uint8_t index, std::int16_t x, std::int16_t y);
+  // Lists the birds of a flock owner (a junction) on `people`.
+  void join_bird_followers(tile_people::TilePeople& people, ObjId id) const;
+  void lay_body(ObjId id, std::int16_t x, std::int16_t y);
+  void sync_tile(ObjId id);
+  void sync_all_tiles();
+  // The order in which the rebuild lists objects.
+  std::vector<ObjId> load_order() const;
+  void build_tile_people();
+  void build_tile_people_in(std::span<const ObjId> ids);
+
+  // ---- hot spots ----
+  void or_hot_spot(std::int16_t x, std::int16_t y, std::uint8_t bits);
+  void set_hot_spot(std::uint32_t block, std::uint32_t tile, std::uint8_t value);
+  void clear_hot_spots();
+  void week_heat_map();
+  bool trouble_near(std::int16_t x, std::int16_t y) const;
 
   // ---- shots ----
   void count_shot(ObjId id) { ++shot_counts[id]; }

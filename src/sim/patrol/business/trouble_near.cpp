@@ -1,0 +1,19 @@
+#include "sim/patrol/business/trouble_near.hpp"
+
+#include "sim/world/world.hpp"
+
+namespace sim::patrol::business {
+
+bool trouble_near_in(std::int32_t w, std::int32_t h, const world::World& world, std::int16_t x, std::int16_t y) {
+  const auto& heat = world.block_heat;
+  std::int32_t row = y / 5;
+  std::int32_t col = x / 5;
+  for (std::int32_t r = std::max(row - 4, 0); r <= row + 4 && r < h; ++r)
+    for (std::int32_t c = std::max(col - 4, 0); c <= col + 4 && c < w; ++c) {
+      auto i = static_cast<std::size_t>(std::int64_t{r} * w + c);
+      if (i < heat.size() && heat[i].count != 0) return true;
+    }
+  return false;
+}
+
+}  // namespace sim::patrol::business

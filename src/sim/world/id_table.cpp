@@ -1,0 +1,231 @@
+// The identifier index: the search order, its rebuild and the lookups.
+#include "sim/world/id_table.hpp"
+
+#include <algorithm>
+#include <bit>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/fix_refs/victims.hpp"
+#include "sim/world/resolve.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::world {
+
+using object::Class;
+using object::ObjId;
+
+namespace id_table {
+
+bool IdTable::insert(std::uint32_t id, ObjId slot) {
+  if (id >= DIRECT_LIMIT) return map.try_emplace(id, slot).second;
+  if (id >= table.size()) table.resize(std::max<std::size_t>(MIN_TABLE, std::bit_ceil(std::size_t{id} + 1)), 0);
+  if (table[id] != 0) return false;
+  table[id] = slot + 1;
+  return true;
+}
+
+void IdTable::clear() {
+  std::fill(table.begin(), table.end(), 0);
+  map.clear();
+}
+
+void IdTable::erase_if(std::uint32_t id, ObjId slot) {
+  if (id >= DIRECT_LIMIT) {
+    if (auto it = map.find(id); it != map.end() && it->second == slot) map.erase(it);
+  } else if (id < table.size() && table[id] == slot + 1) {
+    table[id] = 0;
+  }
+}
+
+void IdTable::erase_slots(const id_set::IdSet& slots) {
+  for (auto& e : table)
+    if (e != 0 && slots.contains(e - 1)) e = 0;
+  std::erase_if(map, [&](const auto& kv) { return slots.contains(kv.second); });
+}
+
+}  // namespace id_table
+
+namespace resolve {
+
+void first_by_id(std::span<const object::Object> objects, std::span<const ObjId> slots, id_table::IdTable& target) {
+  target.clear();
+  for (ObjId s : slots) {
+    if (s >= objects.size()) base::fatal(base::cat("object ", s, " out of range (", objects.size(), ")"));
+    if (auto g = objects[s].game_id) target.insert(*g, s);
+  }
+}
+
+}  // namespace resolve
+
+namespace {
+
+constexpr std::string_view SQUAD_LISTS[] = {"type12.0", "type12.1", "type12.2", "type12.3", "type12.4"};
+
+// The dead mark of step 13: byte 9 of the Actor bits holds 2 in its low bits.
+bool victim_marked(const object::Object& o) {
+  const auto* a = o.data.actor();
+  return a && a->bits_24.v.size() >= 10 && (a->bits_24.v[9] & 3) == 2;
+}
+
+}  // namespace
+
+void World::order_squads(std::span<const ObjId> squads, std::vector<ObjId>& out) const {
+  for (ObjId s : squads) {
+    const auto& o = obj(s);
+    out.push_back(s);
+    auto members = o.child_list("members");
+    out.insert(out.end(), members.begin(), members.end());
+    auto vehicle = o.child_list("vehicle");
+    out.insert(out.end(), vehicle.begin(), vehicle.end());
+  }
+}
+
+std::vector<ObjId> World::id_search_order_with(std::optional<std::span<const ObjId>> event_slots) const {
+  std::vector<ObjId> out;
+  auto add = [&](std::span<const ObjId> ids) { out.insert(out.end(), ids.begin(), ids.end()); };
+  auto kids = [&](ObjId x, std::string_view name) { add(obj(x).child_list(name)); };
+  const auto& rows = lists.rows;
+
+  add(rows[0]);
+  add(rows[1]);
+  for (ObjId x : rows[3]) {
+    out.push_back(x);
+    kids(x, "members");
+  }
+  for (int r : {4, 5, 6, 9, 10}) add(rows[r]);
+
+  for (const auto& slot : gang_slots) {
+    ObjId g = slot.gang;
+    out.push_back(g);
+    for (std::string_view list : {"t1a", "t1b"})
+      for (ObjId x : obj(g).child_list(list)) {
+        out.push_back(x);
+        kids(x, "vehicle");
+      }
+    kids(g, "hoods_a");
+    kids(g, "hoods_b");
+    for (std::string_view list : {"t1f_a", "t1f_b"})
+      for (ObjId x : obj(g).child_list(list)) {
+        out.push_back(x);
+        for (std::string_view sub : {"hoods", "hoods_a", "hoods_b"}) kids(x, sub);
+        for (ObjId y : obj(x).child_list("type1c")) {
+          out.push_back(y);
+          kids(y, "hoods");
+        }
+        kids(x, "vehicles");
+      }
+    for (ObjId x : obj(g).child_list("t1c")) {
+      out.push_back(x);
+      kids(x, "hoods");
+    }
+    kids(g, "any");
+    kids(g, "vehicles");
+  }
+
+  if (lists.t21) {
+    ObjId p = *lists.t21;
+    out.push_back(p);
+    for (auto list : SQUAD_LISTS) order_squads(obj(p).child_list(list), out);
+    kids(p, "type11");
+    kids(p, "vehicles");
+  }
+  if (lists.t22) {
+    ObjId f = *lists.t22;
+    out.push_back(f);
+    order_squads(obj(f).child_list("type14"), out);
+    kids(f, "type13");
+    kids(f, "vehicles");
+  }
+  if (lists.t20) out.push_back(*lists.t20);
+  add(rows[8]);
+  out.push_back(lists.train);
+  kids(lists.train, "carriages");
+  for (int r : {12, 13, 14}) add(rows[r]);
+  for (const auto& slot : gang_slots)
+    for (const auto& d : slot.deliveries) out.push_back(d.vehicle);
+  add(rows[15]);
+  add(late_ids);
+
+  std::optional<std::vector<std::uint32_t>> victims;
+  for (ObjId x : rows[11]) {
+    const auto& o = obj(x);
+    if (!object::is_actor(o.cls)) continue;
+    if (victim_marked(o)) {
+      if (!victims) {
+        if (event_slots) {
+          victims = fix_refs::victim_counts_of(*this, *event_slots);
+          if (idx_verify() && *victims != fix_refs::victim_counts_by_index(*this))
+            base::fatal("QZ_IDX_VERIFY: victim counts of the kept events differ");
+        } else {
+          victims = fix_refs::victim_counts_by_index(*this);
+        }
+      }
+      if (x >= victims->size() || (*victims)[x] == 0) continue;
+    }
+    out.push_back(x);
+  }
+  return out;
+}
+
+void World::index_events() {
+  for (auto [holder, table] : {std::pair{lists.t21, &index.events_21}, std::pair{lists.t22, &index.events_22}}) {
+    if (holder)
+      resolve::first_by_id(objects.all(), obj(*holder).child_list("events"), *table);
+    else
+      table->clear();
+  }
+}
+
+void World::reindex() {
+  index.dirty = false;
+  if (index.event_slots_epoch != objects.epoch() || objects.size() < index.event_slots_scanned) {
+    index.event_slots.clear();
+    index.event_slots_epoch = objects.epoch();
+    index.event_slots_scanned = 0;
+  }
+  for (std::size_t i = index.event_slots_scanned; i < objects.size(); ++i)
+    if (objects[i].data.cls() == Class::CrimeEvent) index.event_slots.push_back(static_cast<ObjId>(i));
+  index.event_slots_scanned = objects.size();
+
+  auto order = id_search_order_with(std::span<const ObjId>(index.event_slots));
+  index.by_id.clear();
+  for (ObjId s : order) {
+    if (s >= objects.size()) base::fatal(base::cat("object ", s, " out of range (", objects.size(), ")"));
+    if (is_dead(s)) continue;
+    if (auto g = objects[s].game_id) index.by_id.insert(*g, s);
+  }
+  index_events();
+}
+
+std::optional<ObjId> World::lookup_live(std::uint32_t id) const {
+  if (!index.dirty) return index.by_id.get(id);
+  for (ObjId s : id_search_order())
+    if (s < objects.size() && !is_dead(s) && objects[s].game_id == id) return s;
+  return std::nullopt;
+}
+
+std::optional<ObjId> World::find(std::uint32_t id, object::Lookup how) const {
+  switch (how) {
+    case object::Lookup::ById:
+      return index.by_id.get(id);
+    case object::Lookup::EventOf21:
+      return index.events_21.get(id);
+    case object::Lookup::EventOf22:
+      return index.events_22.get(id);
+    case object::Lookup::AnyEvent:
+      if (auto e = index.events_21.get(id)) return e;
+      return index.events_22.get(id);
+    default:
+      return std::nullopt;
+  }
+}
+
+void World::sync_game_id(ObjId id) {
+  auto g = obj(id).data.game_id();
+  if (g == objects[id].game_id) return;
+  objects.at_mut(id).game_id = g;
+  index.dirty = true;
+}
+
+}  // namespace sim::world

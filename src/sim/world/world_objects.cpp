@@ -1,0 +1,169 @@
+// The object lifecycle of the world: adding, changing and removing objects,
+// the world lists and the gang-slot queries.
+#include <algorithm>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/edit.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::world {
+
+using object::Class;
+using object::ObjId;
+
+namespace {
+
+constexpr std::string_view VEHICLE_LIST = "vehicle";
+
+[[noreturn]] void out_of_range(std::size_t id, std::size_t count) {
+  base::fatal(base::cat("object ", id, " out of range (", count, ")"));
+}
+
+std::vector<ObjId>& row_of(GameLists& lists, std::uint8_t row) {
+  if (row >= LIST_ROWS) base::fatal(base::cat("world list ", row, " out of range (", LIST_ROWS, ")"));
+  return lists.rows[row];
+}
+
+}  // namespace
+
+namespace edit {
+
+std::vector<ObjId> dtor_vehicle_children(object::Object& o) {
+  if (o.cls != Class::T12 && o.cls != Class::T14) return {};
+  for (auto& c : o.children)
+    if (c.field == VEHICLE_LIST) return std::exchange(c.ids, {});
+  return {};
+}
+
+std::string_view clear_crime_event_investigator(bool has_owner, object::Object& o) {
+  std::string_view field = has_owner ? "+0xBC" : "+0xC0";
+  std::erase_if(o.links, [&](const object::Link& l) { return l.field == field; });
+  return field;
+}
+
+}  // namespace edit
+
+const object::Object& World::obj(ObjId id) const {
+  if (id >= objects.size()) out_of_range(id, objects.size());
+  return objects[id];
+}
+
+object::Object& World::obj_mut(ObjId id) {
+  if (!tile_people.sync.all_dirty) tile_people.sync.marked.set(id);
+  return objects.at_mut(id);
+}
+
+ObjId World::add_object(Class cls, object::ObjData data, std::optional<object::Owner> owner) {
+  auto id = static_cast<ObjId>(objects.size());
+  auto gid = data.game_id();
+  object::Object o;
+  o.cls = cls;
+  o.game_id = gid;
+  o.owner = owner;
+  o.data = std::move(data);
+  objects.push(std::move(o));
+  tile_people.mark(id);
+  if (owner) {
+    auto& holder = objects.at_mut(owner->id);
+    auto it = std::find_if(holder.children.begin(), holder.children.end(),
+                           [&](const object::ChildList& c) { return c.field == owner->field; });
+    if (it != holder.children.end())
+      it->ids.push_back(id);
+    else
+      holder.children.push_back(object::ChildList{owner->field, {id}});
+  }
+  if (gid) index.by_id.insert(*gid, id);
+  index.dirty = true;
+  return id;
+}
+
+void World::remove_object(ObjId x) {
+  if (x >= objects.size()) out_of_range(x, objects.size());
+  std::vector<ObjId> work{x};
+  std::vector<ObjId> removed;
+  while (!work.empty()) {
+    ObjId c = work.back();
+    work.pop_back();
+    if (c >= objects.size()) out_of_range(c, objects.size());
+    if (!dead.insert(c)) continue;
+
+    if (const auto* event = objects[c].data.get<Class::CrimeEvent>()) {
+      auto investigator = objects[c].link("+0x2C");
+      if (auto y = investigator ? investigator->to() : std::nullopt)
+        edit::clear_crime_event_investigator(event->owner != 0, objects.at_mut(*y));
+    }
+    tile_people.mark(c);
+    removed.push_back(c);
+
+    auto vehicles = edit::dtor_vehicle_children(objects.at_mut(c));
+    for (ObjId v : vehicles) calls().retire_vehicle(*this, v, false);
+
+    for (const auto& list : objects[c].children) work.insert(work.end(), list.ids.begin(), list.ids.end());
+
+    Class cls = objects[c].cls;
+    if ((cls == Class::Tram || cls == Class::Truck || cls == Class::Car) &&
+        std::find(lists.rows[11].begin(), lists.rows[11].end(), c) == lists.rows[11].end())
+      retired_vehicles.push_back(c);
+  }
+
+  if (auto owner = objects[x].owner) {
+    auto& holder = objects.at_mut(owner->id);
+    for (auto& list : holder.children)
+      if (list.field == owner->field) {
+        std::erase(list.ids, x);
+        break;
+      }
+  }
+  if (removed.empty()) return;
+
+  id_set::IdSet gone;
+  for (ObjId c : removed) gone.insert(c);
+  auto is_gone = [&](ObjId id) { return gone.contains(id); };
+  for (std::size_t row = 0; row < 15; ++row) std::erase_if(lists.rows[row], is_gone);
+  for (auto* single : {&lists.t20, &lists.t21, &lists.t22})
+    if (*single && is_gone(**single)) single->reset();
+  for (auto& slot : gang_slots)
+    std::erase_if(slot.deliveries, [&](const Delivery& d) { return is_gone(d.vehicle); });
+
+  auto tables = {&index.by_id, &index.events_21, &index.events_22};
+  if (index.dirty) {
+    for (auto* t : tables) t->erase_slots(gone);
+  } else {
+    for (ObjId c : removed)
+      if (auto g = objects[c].game_id)
+        for (auto* t : tables) t->erase_if(*g, c);
+  }
+}
+
+std::vector<ObjId> World::live(std::span<const ObjId> ids) const {
+  std::vector<ObjId> out;
+  for (ObjId id : ids)
+    if (!is_dead(id)) out.push_back(id);
+  return out;
+}
+
+bool World::list_add_unique(std::uint8_t row, ObjId id) {
+  index.dirty = true;
+  auto& list = row_of(lists, row);
+  if (std::find(list.begin(), list.end(), id) != list.end()) return false;
+  list.push_back(id);
+  return true;
+}
+
+bool World::list_remove(std::uint8_t row, ObjId id) {
+  index.dirty = true;
+  auto& list = row_of(lists, row);
+  auto it = std::find(list.begin(), list.end(), id);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+std::size_t World::gang_bytes() const {
+  std::size_t n = gang_count();
+  return n == 2 || n == 3 || n >= 5 ? n : 4;
+}
+
+}  // namespace sim::world

@@ -1,0 +1,347 @@
+// Keeping the tile people lists in step with where the objects are:
+// placing, unlinking, bodies, the per-tick sync and the rebuild.
+#include <algorithm>
+#include <bit>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/tick/run/birds.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::world {
+
+using object::Class;
+using object::ObjId;
+using tile_people::Tile;
+
+namespace {
+
+constexpr std::uint8_t OFF_STREET = 15;  // entity kind of an object not on the street
+constexpr std::uint8_t LIFE_DEAD = 2;
+constexpr std::uint8_t LIFE_GONE = 3;
+
+Tile tile_of(const object::rec::Entity& e) { return Tile{e.pos.x, e.pos.y}; }
+
+// The first-listed child lists of the rebuild's order.
+bool listed_first(Class cls, std::string_view field) {
+  switch (cls) {
+    case Class::T1C:
+    case Class::T1F:
+    case Class::T20:
+      return field == "garage.cars" || field == "garage.trucks";
+    case Class::Gang:
+      return field == "t1a" || field == "t1b" || field == "garage.cars" || field == "garage.trucks";
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// ---- wanted tile and sync key -------------------------------------------------
+
+std::optional<Tile> World::wanted_tile(ObjId id) const {
+  const auto& tp = tile_people;
+  if (is_dead(id) || tp.body_tile.has(id) || tp.off_map.contains(id)) return std::nullopt;
+  const auto& o = obj(id);
+  if (const auto* a = o.data.actor()) {
+    if (a->bits_24b == LIFE_DEAD) return tp.listed_at.at(id);
+    if (a->bits_24b == LIFE_GONE) return std::nullopt;
+  }
+  const auto* e = o.data.entity();
+  if (!e || e->kind == OFF_STREET || !on_map(e->pos.x, e->pos.y)) return std::nullopt;
+  return tile_of(*e);
+}
+
+std::uint64_t World::sync_key(ObjId id) const {
+  const auto& o = obj(id);
+  std::uint64_t k = std::uint64_t{1} << 63;
+  if (const auto* a = o.data.actor()) k |= std::uint64_t{1} << 56 | std::uint64_t{a->bits_24b} << 48;
+  if (const auto* e = o.data.entity())
+    k += (std::uint64_t{1} << 40) + (std::uint64_t{e->kind} << 32) +
+         (std::uint64_t{static_cast<std::uint16_t>(e->pos.x)} << 16) + static_cast<std::uint16_t>(e->pos.y);
+  return k;
+}
+
+namespace {
+
+// The object's position tile when it has an entity head (of a street kind,
+// when `street` is asked) whose tile lies on the map.
+std::optional<Tile> map_tile(const World& w, ObjId id, bool street) {
+  const auto* e = w.obj(id).data.entity();
+  if (!e || (street && e->kind == OFF_STREET) || !w.on_map(e->pos.x, e->pos.y)) return std::nullopt;
+  return tile_of(*e);
+}
+
+}  // namespace
+
+// ---- placing -------------------------------------------------------------------
+
+void World::place_on_map(ObjId id) {
+  auto& tp = tile_people;
+  tp.mark(id);
+  tp.off_map.erase(id);
+  tp.until_moved.erase(id);
+  auto w = wanted_tile(id);
+  tp.leave(id);
+  if (w) tp.join(id, w->x, w->y);
+}
+
+void World::walk_onto_tile(ObjId id) {
+  auto& tp = tile_people;
+  tp.mark(id);
+  tp.off_map.erase(id);
+  tp.until_moved.erase(id);
+}
+
+void World::unlink_from_map(ObjId id) {
+  if (!map_tile(*this, id, false)) return;
+  auto& tp = tile_people;
+  tp.leave(id);
+  tp.remove_body(id);
+  tp.off_map.insert(id);
+  tp.mark(id);
+}
+
+void World::unlink_until_moved(ObjId id) {
+  auto t = map_tile(*this, id, false);
+  if (!t) return;
+  auto& tp = tile_people;
+  if (tp.off_map.contains(id) && !tp.until_moved.contains(id)) return;  // off the map for another reason
+  unlink_from_map(id);
+  tp.until_moved[id] = *t;
+  tp.mark(id);
+}
+
+void World::unlist_until_moved(ObjId id) {
+  auto& tp = tile_people;
+  tp.leave(id);
+  auto t = map_tile(*this, id, true);
+  if (!t) return;
+  tp.off_map.insert(id);
+  tp.until_moved[id] = *t;
+  tp.mark(id);
+}
+
+void World::bird_moved(ObjId id, bool is_bird, std::uint8_t index, std::int16_t old_x, std::int16_t old_y,
+                       std::int16_t new_x, std::int16_t new_y) {
+  if (old_x == new_x && old_y == new_y) return;
+  if (!is_bird) {
+    walk_onto_tile(id);
+    sync_tile(id);
+    return;
+  }
+  tile_people.bird_leave(id, index);
+  if (on_map(new_x, new_y)) tile_people.bird_join(id, index, new_x, new_y);
+}
+
+void World::bird_placed(ObjId id, bool is_bird, std::uint8_t index, std::int16_t x, std::int16_t y) {
+  if (!is_bird) {
+    place_on_map(id);
+    return;
+  }
+  tile_people.bird_leave(id, index);
+  if (on_map(x, y)) tile_people.bird_join(id, index, x, y);
+}
+
+void World::join_bird_followers(tile_people::TilePeople& people, ObjId id) const {
+  const auto* flock = obj(id).data.get<Class::Junction>();
+  if (!flock) return;
+  auto birds = tick::run::birds::markers(*flock);
+  for (std::size_t i = 0; i < birds.size(); ++i) {
+    const auto& pos = birds[i]->base.pos;
+    if (on_map(pos.x, pos.y)) people.bird_join(id, static_cast<std::uint8_t>(i), pos.x, pos.y);
+  }
+}
+
+void World::lay_body(ObjId id, std::int16_t x, std::int16_t y) {
+  if (!on_map(x, y)) return;
+  std::size_t block = std::size_t(y / 5) * std::size_t(city_width()) + std::size_t(x / 5);
+  const auto* b = game.city.blocks.get_mut(block);
+  if (!b || std::size_t(y % 5) * 5 + std::size_t(x % 5) >= b->tiles.size()) return;
+  or_hot_spot(x, y, 2);
+  tile_people::lay_body_lists(tile_people, id, x, y, tile_people::fix_qz11());
+}
+
+// ---- sync ----------------------------------------------------------------------
+
+void World::sync_tile(ObjId id) {
+  auto& tp = tile_people;
+  auto& sd = tp.sync;
+  std::uint64_t stored = sd.key(id);
+  if (stored != 0 && !sd.all_dirty && !sd.relisted.test(id) && sync_key(id) == stored && !tp.off_pos.has(id) &&
+      !tp.until_moved.contains(id)) {
+    if (tile_people::synckey_verify()) {
+      auto listed = tp.listed_at.at(id);
+      auto wanted = wanted_tile(id);
+      if (listed != wanted)
+        base::fatal(base::cat("QZ_SYNCKEY_VERIFY: a skipped sync would move ObjId(", id, ") (",
+                              tile_people::debug(listed), " -> ", tile_people::debug(wanted), ")"));
+    }
+    sd.marked.reset(id);
+    return;
+  }
+
+  std::uint64_t key = 0;
+  bool stale_rider = tp.off_pos.has(id) && tp.sync_stale_rider(id, map_tile(*this, id, true));
+  if (!stale_rider) {
+    if (auto u = tp.until_moved.find(id); u != tp.until_moved.end()) {
+      auto now = map_tile(*this, id, true);
+      if (now && *now != u->second) {
+        tp.until_moved.erase(u);
+        tp.off_map.erase(id);
+      }
+    }
+    auto w = wanted_tile(id);
+    auto listed = tp.listed_at.at(id);
+    if (listed ? w != listed : w.has_value()) {
+      tp.leave(id);
+      if (w) tp.join(id, w->x, w->y);
+    }
+    bool settled = tp.listed_at.at(id) == w && !tp.off_pos.has(id) && !tp.until_moved.contains(id);
+    key = settled ? sync_key(id) : 0;
+  }
+
+  sd.relisted.reset(id);
+  if (key != 0 && id >= sd.keys.size()) sd.keys.resize(std::size_t{id} + 1, 0);
+  if (id < sd.keys.size()) sd.keys[id] = key;
+  sd.marked.reset(id);
+}
+
+void World::sync_all_tiles() {
+  auto& tp = tile_people;
+  auto& sd = tp.sync;
+  const std::size_t n = objects.size();
+  if (sd.all_dirty) {
+    sd.marked.words.clear();
+    sd.relisted.words.clear();
+    sd.keys.clear();
+    sd.all_dirty = false;
+    for (std::size_t i = 0; i < n; ++i) sync_tile(static_cast<ObjId>(i));
+  } else {
+    std::vector<ObjId> pending;
+    tp.off_pos.each([&](ObjId id, const Tile&) { pending.push_back(id); });
+    for (const auto& [id, t] : tp.until_moved) pending.push_back(id);
+    for (ObjId id : pending) tp.mark(id);
+    const std::size_t words = sd.marked.words.size();
+    for (std::size_t w = 0; w < words; ++w) {
+      while (sd.marked.words[w] != 0) {
+        auto bit = static_cast<std::uint32_t>(std::countr_zero(sd.marked.words[w]));
+        sd.marked.words[w] &= sd.marked.words[w] - 1;
+        auto id = static_cast<ObjId>(w * 64 + bit);
+        if (id < n) sync_tile(id);
+      }
+    }
+  }
+  std::fill(sd.marked.words.begin(), sd.marked.words.end(), 0);
+
+  if (tile_people::sync_verify()) {
+    tile_people::TilePeople before = tp;
+    for (std::size_t i = 0; i < n; ++i) sync_tile(static_cast<ObjId>(i));
+    if (!before.same_lists(tp)) {
+      std::string who = "None None";
+      std::size_t extent = std::max(before.listed_at.extent(), tp.listed_at.extent());
+      for (std::size_t i = 0; i < extent; ++i) {
+        auto id = static_cast<ObjId>(i);
+        if (before.listed_at.at(id) != tp.listed_at.at(id)) {
+          std::string cls = id < n ? base::cat("Some(", object::class_name(objects[id].cls), ")") : "None";
+          who = base::cat("Some(ObjId(", id, ")) ", cls);
+          break;
+        }
+      }
+      base::fatal(base::cat("QZ_SYNC_VERIFY: an unmarked object changed tile: ", who));
+    }
+  }
+}
+
+// ---- rebuild -------------------------------------------------------------------
+
+std::vector<ObjId> World::load_order() const {
+  const std::size_t n = objects.size();
+  std::vector<ObjId> out;
+  out.reserve(n);
+  std::vector<bool> visited(n, false);
+  struct Frame {
+    ObjId id;
+    bool after = false;  // the object itself is emitted; its other lists follow
+    std::size_t list = 0;
+    std::size_t child = 0;
+  };
+  std::vector<Frame> stack;
+  auto visit = [&](ObjId id) {
+    if (id >= n) base::fatal(base::cat("object ", id, " out of range (", n, ")"));
+    if (visited[id]) return;
+    visited[id] = true;
+    stack.push_back(Frame{id});
+  };
+  for (std::size_t root = 0; root < n; ++root) {
+    visit(static_cast<ObjId>(root));
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      const auto& o = objects[f.id];
+      while (f.list < o.children.size() && listed_first(o.cls, o.children[f.list].field) == f.after) {
+        ++f.list;
+        f.child = 0;
+      }
+      if (f.list == o.children.size()) {
+        if (f.after) {
+          stack.pop_back();
+        } else {
+          out.push_back(f.id);
+          f.after = true;
+          f.list = 0;
+          f.child = 0;
+        }
+        continue;
+      }
+      const auto& ids = o.children[f.list].ids;
+      if (f.child < ids.size()) {
+        ObjId c = ids[f.child++];
+        visit(c);  // may move the stack: f is not used after this
+      } else {
+        ++f.list;
+        f.child = 0;
+      }
+    }
+  }
+  return out;
+}
+
+void World::build_tile_people() {
+  auto fresh = tile_people::TilePeople::fresh(city_width(), city_height());
+  for (ObjId id : load_order()) {
+    if (is_dead(id)) continue;
+    if (auto t = map_tile(*this, id, true)) {
+      fresh.join(id, t->x, t->y);
+      const auto& o = objects[id];
+      auto cls = static_cast<std::uint8_t>(o.cls);
+      if (cls >= 11 && cls <= 30 && o.cls != Class::Gang && o.data.life_state() == LIFE_DEAD)
+        tile_people::lay_body_lists(fresh, id, t->x, t->y, tile_people::fix_qz11());
+    }
+    join_bird_followers(fresh, id);
+  }
+  for (std::size_t i = 0; i < markers.effects.size(); ++i) fresh.add_effect();
+  for (std::size_t i = 0; i < game.chunk19.type07s.size(); ++i) fresh.add_puff();
+  tile_people = std::move(fresh);
+
+  const auto graveyard = lists.rows[11];
+  for (ObjId id : graveyard)
+    if (!is_dead(id)) unlink_from_map(id);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    auto id = static_cast<ObjId>(i);
+    if (!is_dead(id) && tile_people.listed_at.has(id) && tile_people::riding(*this, id))
+      tile_people.leave_stale_rider(id);
+  }
+}
+
+void World::build_tile_people_in(std::span<const ObjId> ids) {
+  auto fresh = tile_people::TilePeople::fresh(city_width(), city_height());
+  for (ObjId id : ids) {
+    if (is_dead(id)) continue;
+    if (auto t = map_tile(*this, id, true)) fresh.join(id, t->x, t->y);
+    join_bird_followers(fresh, id);
+  }
+  tile_people = std::move(fresh);
+}
+
+}  // namespace sim::world
