@@ -21,13 +21,22 @@ OutputFactory& sdl_output() {
   return f;
 }
 
+OutputFactory& swapped_output() {
+  static OutputFactory f = nullptr;
+  return f;
+}
+
 std::int16_t saturate(std::int32_t v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 
 }  // namespace
 
 void set_sdl_output(OutputFactory f) { sdl_output() = f; }
 
+OutputSwap::OutputSwap(OutputFactory f) : old_(std::exchange(swapped_output(), f)) {}
+OutputSwap::~OutputSwap() { swapped_output() = old_; }
+
 std::unique_ptr<Output> default_output() {
+  if (swapped_output()) return swapped_output()();
   if (sdl_output() && win32::system().name() == "sdl") return sdl_output()();
   return std::make_unique<headless::AudioSink>();
 }

@@ -55,6 +55,18 @@ void set_sdl_output(OutputFactory f);
 // window, else a headless sink at the real-time rate.
 std::unique_ptr<Output> default_output();
 
+// Makes default_output() give what `f` makes while it lives (tests).
+class OutputSwap {
+ public:
+  explicit OutputSwap(OutputFactory f);
+  ~OutputSwap();
+  OutputSwap(const OutputSwap&) = delete;
+  OutputSwap& operator=(const OutputSwap&) = delete;
+
+ private:
+  OutputFactory old_;
+};
+
 // A mixer shared between the UI thread and the audio thread.
 struct SharedMixer {
   std::mutex lock;

@@ -96,6 +96,32 @@ TEST(Music, PauseHoldsTheTrackAndResumeGoesOn) {
   EXPECT_FALSE(m.is_open());
 }
 
+std::unique_ptr<Output> refusing() {
+  auto state = std::make_shared<AudioSink::State>();
+  state->open_code = 5;
+  return std::make_unique<AudioSink>(AudioSink::Mode::Manual, state);
+}
+std::unique_ptr<Output> manual() { return std::make_unique<AudioSink>(AudioSink::Mode::Manual); }
+
+TEST(Music, ResumeStartsATrackThatCouldNotPlay) {
+  test_support::TempDir dir;
+  for (const auto& f : synth::sound::music_files()) dir.write(f.path, f.bytes);
+  Music m;
+  {
+    OutputSwap none(&refusing);
+    auto r = m.play(dir / "Music/0.mp3", 400);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "MCI play " + (dir / "Music/0.mp3").string() + ": error 1");
+    EXPECT_TRUE(m.is_open());
+    EXPECT_FALSE(m.is_playing());
+  }
+  OutputSwap some(&manual);
+  m.pause();
+  m.resume();
+  EXPECT_TRUE(m.is_playing());
+  EXPECT_EQ(m.volume(), 400u);
+}
+
 TEST(Music, DecodingAgreesWithFfmpeg) {
   if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
   Fixture f;
