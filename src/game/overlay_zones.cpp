@@ -1,0 +1,21 @@
+#include "game/overlay_zones.hpp"
+
+#include <array>
+
+namespace game {
+
+std::uint32_t overlay_bit(std::uint8_t kind) {
+  constexpr std::array<std::uint32_t, 10> BITS = {0, 16, 2048, 128, 512, 1024, 8, 32, 256, 64};
+  return kind < BITS.size() ? BITS[kind] : 0;
+}
+
+std::vector<std::uint32_t> overlay_zones(std::span<const std::uint8_t> overlays, std::uint32_t bits) {
+  std::vector<std::uint32_t> out;
+  for (std::size_t i = 0; i < overlays.size(); ++i) {
+    std::uint32_t bit = overlay_bit(overlays[i]);
+    if (bit != 0 && (bits & bit) != 0) out.push_back(std::uint32_t(i) + 108);
+  }
+  return out;
+}
+
+}  // namespace game
