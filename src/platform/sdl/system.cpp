@@ -299,7 +299,9 @@ class System final : public win32::System {
                             std::int64_t(e.key.repeat ? 1 : 0) << 30;
         std::uint8_t keys = std::uint8_t((ctrl ? win32::KEYS_CTRL : 0) | (shift ? win32::KEYS_SHIFT : 0));
         if (e.type == SDL_KEYUP) {
-          if (vk == 0x12 && !ctrl) post(win32::WM_SYSKEYUP, vk, data | std::int64_t(3) << 30, keys);
+          std::int64_t up = data | std::int64_t(3) << 30;
+          if (vk == 0x12 && !ctrl) post(win32::WM_SYSKEYUP, vk, up, keys);
+          else post(sys_key ? win32::WM_SYSKEYUP : win32::WM_KEYUP, vk, up, keys);
           return;
         }
         if (vk == 0) return;

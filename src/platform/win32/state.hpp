@@ -1,5 +1,6 @@
 #pragma once
 // Per-thread state of the window layer (UI thread).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -36,6 +37,9 @@ struct State {
   bool alt_tap = false;
   display::ButtonGate gate;
   bool wheel = false;
+  // Keys down now, by scan code (256 and up: extended keys), from the
+  // key-down and key-up messages; cleared when the focus goes.
+  std::array<bool, 512> held{};
   // frames
   Frame frame;
   std::uint64_t frame_gen = 0;

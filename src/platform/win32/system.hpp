@@ -24,6 +24,7 @@ inline constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;
 inline constexpr std::uint32_t WM_ACTIVATEAPP = 0x001C;
 inline constexpr std::uint32_t WM_SETCURSOR = 0x0020;
 inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;
+inline constexpr std::uint32_t WM_KEYUP = 0x0101;
 inline constexpr std::uint32_t WM_CHAR = 0x0102;
 inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104;
 inline constexpr std::uint32_t WM_SYSKEYUP = 0x0105;

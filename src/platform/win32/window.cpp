@@ -98,8 +98,14 @@ void paint(Handle h) {
 std::int32_t lo16(std::int64_t v) { return std::int16_t(std::uint16_t(v & 0xFFFF)); }
 std::int32_t hi16(std::int64_t v) { return std::int16_t(std::uint16_t((v >> 16) & 0xFFFF)); }
 
+// The scan code of a key message, 0x100 added for an extended key.
+std::size_t scan_of(const Message& m) {
+  return std::size_t((m.lparam >> 16) & 0xFF) | (std::size_t((m.lparam >> 24) & 1) << 8);
+}
+
 void set_focused(bool now) {
   detail::State& st = state();
+  if (!now) st.held.fill(false);
   bool was = st.focused;
   st.focused = now;
   if (was != now) push(Event::focus(now));
@@ -259,7 +265,11 @@ std::int64_t wnd_proc(Handle h, Message& m) {
       trace_window(m.wparam ? "WM_ACTIVATEAPP active" : "WM_ACTIVATEAPP inactive", h);
       set_focused(m.wparam != 0);
       return 0;
+    case WM_KEYUP:
+      st.held[scan_of(m)] = false;
+      return 0;
     case WM_KEYDOWN: {
+      st.held[scan_of(m)] = true;
       std::uint32_t vk = std::uint32_t(m.wparam);
       bool repeat = (m.lparam >> 30) & 1;
       st.alt_tap = false;
@@ -285,6 +295,7 @@ std::int64_t wnd_proc(Handle h, Message& m) {
       push(Event::character(std::uint32_t(m.wparam & 0xFFFF)));
       return 0;
     case WM_SYSKEYDOWN: {
+      st.held[scan_of(m)] = true;
       std::uint32_t vk = std::uint32_t(m.wparam);
       bool repeat = (m.lparam >> 30) & 1;
       if (vk == VK_RETURN) {
@@ -308,6 +319,7 @@ std::int64_t wnd_proc(Handle h, Message& m) {
       return 0;
     }
     case WM_SYSKEYUP:
+      st.held[scan_of(m)] = false;
       if (m.wparam == VK_MENU) {
         if (st.alt_tap) push(Event::key(VK_MENU | KEY_ALT));
         st.alt_tap = false;
@@ -620,6 +632,8 @@ void message_box(std::string_view caption, std::string_view text) {
   system().message_box(caption, text);
   trace_window("MessageBoxW end (owner=NULL)", 0);
 }
+
+bool key_held(std::uint32_t scan) { return scan < state().held.size() && state().held[scan]; }
 
 std::uint32_t tick_count() {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(

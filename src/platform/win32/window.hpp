@@ -57,6 +57,9 @@ struct Window {
 };
 
 void message_box(std::string_view caption, std::string_view text);
+// Whether the key of a scan code (set 1; 0x100 added for an extended key)
+// is down on this thread's window.
+bool key_held(std::uint32_t scan);
 std::uint32_t tick_count();
 void sleep_ms(std::uint32_t n);
 

@@ -282,6 +282,25 @@ TEST_F(WindowTest, KeysAltTapAndDisplayKeys) {
   EXPECT_EQ(platform::registry::read_dword("SOFTWARE\\Tolvane", "ZR_DISPLAY_LINEAR"), 1u);
 }
 
+TEST_F(WindowTest, HeldKeysFollowKeyDownAndUpByScanCode) {
+  Window w = make();
+  key(WM_KEYDOWN, 'Z', 0x2C);
+  key(WM_KEYDOWN, 'U', 0x16, 0, true);
+  key(WM_SYSKEYDOWN, 'G', 0x22);
+  key(WM_KEYDOWN, VK_RETURN, 0x1C, 0, false, true);  // keypad Enter, extended
+  w.poll_events(false);
+  EXPECT_TRUE(key_held(0x2C) && key_held(0x16) && key_held(0x22) && key_held(0x11C));
+  EXPECT_FALSE(key_held(0x1C) || key_held(0x31) || key_held(100000));
+  key(WM_KEYUP, 'Z', 0x2C);
+  key(WM_SYSKEYUP, 'G', 0x22);
+  w.poll_events(false);
+  EXPECT_FALSE(key_held(0x2C) || key_held(0x22));
+  EXPECT_TRUE(key_held(0x16));
+  sys->post(WM_KILLFOCUS, 0, 0);  // the key-up goes to another window
+  w.poll_events(false);
+  EXPECT_FALSE(key_held(0x16) || key_held(0x11C));
+}
+
 TEST_F(WindowTest, FocusAndMinimise) {
   Window w = make();
   w.poll_events(false);
