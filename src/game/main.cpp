@@ -1,15 +1,27 @@
 #include "game/main.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "base/text.hpp"
+#include "formats/settings.hpp"
+#include "formats/tables/exe.hpp"
+#include "game/diagnostics.hpp"
 #include "game/edition.hpp"
 #include "game/fixes.hpp"
+#include "game/gfx/art.hpp"
+#include "game/hires.hpp"
+#include "game/launcher.hpp"
 #include "game/mods_glue.hpp"
+#include "game/names.hpp"
+#include "game/prefs.hpp"
+#include "game/uiscale.hpp"
 #include "platform/registry.hpp"
 #include "platform/win32/display.hpp"
+#include "platform/win32/window.hpp"
 #include "sim/gang_difficulty.hpp"
+#include "sim/gang_merger.hpp"
 #include "sim/order_issue.hpp"
 
 namespace game {
@@ -60,6 +72,252 @@ std::pair<bool, std::int32_t> apply_edition(Args args, std::optional<std::string
   edition::COLLECT_TAKEN.store(edition::collect_taken_on(fan, args, config));
   sim::order_issue::set_lawyer_multi(edition::lawyer_multi_on(fan, args, config));
   return zoom;
+}
+
+FramePlan plan_frame(Args args, std::optional<std::string_view> menu_screen, std::pair<bool, std::int32_t> zoom) {
+  FramePlan p;
+  std::optional<std::string_view> choice = arg(args, "--res");
+  if (!choice) choice = menu_screen;
+  std::optional<std::string> text = edition::resolve_desktop(false, choice);
+  edition::Screen screen = edition::Edition::screen(false, text ? std::optional<std::string_view>(*text) : std::nullopt);
+  if (screen.note) p.notes.push_back(*screen.note);
+  std::optional<std::pair<std::int32_t, std::int32_t>> view;
+  if (auto v = arg(args, "--view-size")) {
+    view = hires::parse(*v);
+    if (!view) p.notes.push_back(base::cat("--view-size ", *v, ": expected WxH larger than 1024x768 (e.g. 1920x1080)"));
+  }
+  if (!view) {
+    p.frame_w = p.ui_w = screen.w;
+    p.frame_h = p.ui_h = screen.h;
+  } else {
+    auto [w, h] = *view;
+    std::optional<std::string> config = formats::config_text();
+    std::int32_t r = uiscale::parse(args, config ? std::optional<std::string_view>(*config) : std::nullopt).second;
+    std::int32_t u = r >= 2 ? std::min(r, 2) : 1;
+    if (r >= 2 && (w / u < 800 || h / u < 600)) u = 1;
+    p.frame_w = std::max(w, 1), p.frame_h = std::max(h, 1);
+    p.ui_w = p.frame_w / u, p.ui_h = p.frame_h / u;
+    p.k = u;
+    if (u < r)
+      p.notes.push_back(base::cat("UI scale ", r, "x needs a logical frame of at least 800x600; ", w, "x", h,
+                                  " gives ", w / r, "x", h / r, ", using ", u, "x"));
+    if (u >= 2)
+      p.notes.push_back(base::cat("UI scale ", u, "x: frame ", w, "x", h, ", UI layer ", w / u, "x", h / u));
+  }
+  if (view) {
+    p.street_zoom = 4;
+  } else {
+    std::int32_t z = std::clamp(zoom.second, 1, 12);
+    p.street_zoom = std::uint32_t(z);
+    if (z >= 5) p.street_zoom_f9 = z;
+  }
+  p.small_portraits = p.frame_w == 640;
+  return p;
+}
+
+namespace {
+
+void line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+void out_line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// A message box only where a window runs on a display and the command line
+// lets start-up failures show one.
+void box(bool allowed, std::string_view text) {
+  if (allowed && platform::win32::system().name() == "sdl") platform::win32::message_box(diagnostics::NAME, text);
+}
+
+// Some argument equal to one of the options is followed by another.
+bool followed(Args args, std::initializer_list<std::string_view> options) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    for (std::string_view o : options)
+      if (args[i] == o) return true;
+  return false;
+}
+
+// The played game's own text for a game that could not be started.
+std::string start_failure_text(const formats::GameDir& dir) {
+  if (auto image = dir.read_executable())
+    if (auto t = formats::tables::exe::text_at(*image, 0x7BDA28, 128); t && !t->empty()) return *t;
+  return "The game could not be started.";
+}
+
+struct Pass {
+  int status = 0;
+  std::optional<std::vector<std::string>> restart;
+};
+
+Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Window>& window) {
+  const Args a = args;
+  const bool headless = followed(a, {"--png", "--menu-png", "--menu-click", "--save-out"});
+  platform::win32::init_display(REGISTRY_KEY, a);
+  const std::optional<std::string> config_text = formats::config_text();
+  const std::optional<std::string_view> config =
+      config_text ? std::optional<std::string_view>(*config_text) : std::nullopt;
+  clear_filter_offer();
+
+  formats::Result<formats::GameDir> found = formats::GameDir::locate(a);
+  if (!found) {
+    // The located error is a whole sentence for the user.
+    std::string text = found.error().text.empty() ? found.error().display() : found.error().text;
+    line(text);
+    box(diagnostics::show_missing_install_dialog(a), text);
+    return {1, {}};
+  }
+  const formats::GameDir dir = std::move(*found);
+  auto art = gfx::Art::load(dir);
+  if (!art) {
+    line(art.error());
+    return {1, {}};
+  }
+  formats::tables::exe::register_install(dir);
+  names::init(dir);
+
+  const bool script = present(a, "--menu") || present(a, "--menu-click");
+  const bool direct = !script && (present(a, "--save") || present(a, "--new") || present(a, "--png") ||
+                                  present(a, "--save-out"));
+  if (!script && !headless && !direct && !window) {
+    auto made = platform::win32::Window::create(diagnostics::NAME, 640, 480, 1, false);
+    if (!made) {
+      line(made.error());
+      return {1, {}};
+    }
+    window = std::move(*made);
+  }
+
+  const std::vector<std::string> menu_args = args;
+  std::optional<std::uint32_t> seed;
+  if (auto v = arg(a, "--seed")) seed = number<std::uint32_t>(*v);
+  std::optional<session::Clock> clock;
+  if (!headless) clock = &platform::win32::tick_count;
+
+  const Launcher& calls = launcher();
+  std::optional<session::Session> session;
+  std::optional<std::string> screen;
+  std::pair<bool, std::int32_t> zoom{true, 4};
+  std::string_view route;
+  if (direct) {
+    route = "direct->game";
+    zoom = apply_edition(a, config, headless);
+    std::expected<session::Session, std::string> made = std::unexpected(std::string());
+    std::optional<std::uint32_t> city;
+    if (auto v = arg(a, "--new-city")) city = number<std::uint32_t>(*v);
+    if (city) {
+      setup::Leader leader = calls.leader();
+      leader.first = "Earl";
+      setup::Setup setup;  // the defaults: objective 0 ... businesses 1
+      made = calls.new_city(dir, setup, leader, *city, "", 40, 32, 4, std::nullopt);
+    } else if (auto name = arg(a, "--new")) {
+      made = calls.new_game(dir, *name, calls.leader());
+    } else {
+      made = calls.load(dir, arg(a, "--save").value_or("Week 25.011"));
+    }
+    if (!made) {
+      line(made.error());
+      return {1, {}};
+    }
+    session = std::move(*made);
+  } else {
+    route = script ? "script->game" : "menu->game";
+    for (;;) {
+      std::optional<mainmenu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr);
+      if (!choice) return {0, {}};
+      zoom = apply_edition(a, config, headless);
+      auto started = calls.start(dir, choice->launch, seed.has_value(), seed.value_or(0), clock);
+      if (started && !*started) return {0, {}};
+      if (started) {
+        session = std::move(**started);
+        screen = choice->screen;
+        break;
+      }
+      line("menu: " + started.error());
+      std::string text = start_failure_text(dir);
+      line("box: " + text);
+      box(diagnostics::show_message_boxes(a), text);
+      if (script) return {1, {}};
+    }
+  }
+
+  std::uint8_t answer = sim::gang_merger::ANSWER_ASK;
+  if (auto v = arg(a, "--merger-answer")) {
+    if (*v == "no") answer = sim::gang_merger::ANSWER_NO;
+    else if (*v == "yes") answer = sim::gang_merger::ANSWER_YES;
+    else {
+      line(base::cat("--merger-answer ", *v, ": yes or no"));
+      return {1, {}};
+    }
+  }
+  sim::gang_merger::set_auto_answer(answer);
+  calls.open_organiser(*session);
+
+  FramePlan plan = plan_frame(a, screen, zoom);
+  for (const std::string& n : plan.notes) line(n);
+  uiscale::RUNTIME_K.store(plan.k);
+  uiscale::SMOOTH.store(platform::win32::display_settings().smooth);
+  edition::STREET_ZOOM.store(plan.street_zoom);
+  if (plan.street_zoom_f9) edition::STREET_ZOOM_F9.store(*plan.street_zoom_f9);
+
+  if (!window) {
+    auto made = platform::win32::Window::create_ui(diagnostics::NAME, plan.frame_w, plan.frame_h, 1, false);
+    if (!made) {
+      line(made.error());
+      return {1, {}};
+    }
+    window = std::move(*made);
+  }
+  window->set_frame_size(plan.frame_w, plan.frame_h);
+  window->trace_transition(route);
+  mods_glue::init();
+  if (mods_glue::wants_wheel()) window->enable_wheel();
+  window->set_system_cursor(false);
+  prefs::enable_store();
+
+  main_loop::Start start;
+  start.dir = dir;
+  start.art = &*art;
+  start.args = std::move(args);
+  start.session = std::move(*session);
+  start.window = &*window;
+  start.frame_w = plan.frame_w, start.frame_h = plan.frame_h;
+  start.ui_w = plan.ui_w, start.ui_h = plan.ui_h;
+  start.k = plan.k;
+  start.small_portraits = plan.small_portraits;
+  start.headless = headless;
+  return {0, calls.play(std::move(start))};
+}
+
+}  // namespace
+
+int run(std::vector<std::string> args) {
+  if (present(args, "--version")) {
+    out_line(diagnostics::version_line(diagnostics::NAME, diagnostics::VERSION, diagnostics::BUILD));
+    return 0;
+  }
+  if (present(args, "--mods-supported")) {
+    out_line("mods-supported: yes");
+    return 0;
+  }
+  std::optional<platform::win32::Window> window;
+  for (;;) {
+    Pass pass = start_up(std::move(args), window);
+    if (!pass.restart) return pass.status;
+    args = std::move(*pass.restart);
+  }
+}
+
+int main(int argc, char** argv) {
+  install_panic_handler();
+  std::vector<std::string> args(argv, argv + argc);
+  allow_crash_box(diagnostics::show_message_boxes(args));
+  return run(std::move(args));
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The settings of a new game.
 #include <cstdint>
+#include <string>
 
 namespace game::setup {
 
@@ -18,6 +19,24 @@ struct Setup {
   std::uint32_t businesses = 1;
 
   bool operator==(const Setup&) const = default;
+};
+
+// The player leader's setup.
+struct Leader {
+  std::string first;
+  std::string last;
+  std::string nick;
+  std::uint8_t colour = 0;
+  bool female = false;
+  std::uint8_t name_group = 0;
+  std::uint32_t face_bits = 0;
+  std::uint8_t look = 0;
+  std::uint32_t male_face = 0;
+  std::uint32_t female_face = 0;
+
+  // The executable's default names and the portrait menu's face count.
+  static Leader standard();
+  bool operator==(const Leader&) const = default;
 };
 
 }  // namespace game::setup

@@ -1,0 +1,48 @@
+// Start-up on the synthetic installation with the headless window, up to
+// the main menu's launch (the menu is replaced by one that quits at once).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/launcher.hpp"
+#include "game/main.hpp"
+#include "platform/headless/system.hpp"
+#include "platform/win32/window.hpp"
+#include "support/scoped.hpp"
+#include "synth/install.hpp"
+
+namespace {
+
+std::optional<game::mainmenu::MenuResult> quit(const formats::GameDir&, const game::gfx::Art&, game::Args,
+                                               platform::win32::Window*) {
+  return std::nullopt;
+}
+
+void BM_StartUpToTheMenu(benchmark::State& state) {
+  test_support::TempDir home;
+  auto made = synth::build(home.path() / "game");
+  if (!made) {
+    state.SkipWithError(made.error().c_str());
+    return;
+  }
+  test_support::ScopedEnv game("TOLVANE_GAME_DIR", (home.path() / "game").string());
+  test_support::ScopedEnv key("TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT));
+  test_support::ScopedEnv tail("TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT));
+  test_support::ScopedEnv config("XDG_CONFIG_HOME", (home.path() / "config").string());
+  test_support::ScopedEnv data("XDG_DATA_HOME", (home.path() / "data").string());
+  test_support::ScopedCwd cwd(home.path());
+  platform::win32::use_system(std::make_unique<platform::headless::System>());
+  game::LauncherSwap<decltype(game::Launcher::launch)> menu(&game::Launcher::launch, quit);
+  for (auto _ : state) {
+    int status = game::run({"tolvane"});
+    if (status != 0) state.SkipWithError("start-up failed");
+  }
+  platform::win32::use_system(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartUpToTheMenu)->Unit(benchmark::kMillisecond)->UseRealTime();

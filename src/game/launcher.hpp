@@ -1,0 +1,50 @@
+#pragma once
+// The calls start-up makes into the main menu, the session and the game's
+// loop, in one per-thread table. Production code never writes it; tests
+// and benchmarks replace an entry with LauncherSwap, which puts the old one
+// back on every exit path.
+#include "game/main_loop.hpp"
+#include "game/mainmenu/launch.hpp"
+#include "game/session.hpp"
+#include "game/setup.hpp"
+
+namespace game {
+
+struct Launcher {
+  decltype(&mainmenu::launch) launch = &mainmenu::launch;
+  decltype(&mainmenu::start) start = &mainmenu::start;
+  decltype(&session::Session::load) load = &session::Session::load;
+  decltype(&session::Session::new_game_with) new_game = &session::Session::new_game_with;
+  decltype(&session::Session::new_city_with_clock) new_city = &session::Session::new_city_with_clock;
+  void (*open_organiser)(session::Session&) = [](session::Session& s) { s.open_organiser(); };
+  decltype(&setup::Leader::standard) leader = &setup::Leader::standard;
+  decltype(&main_loop::run) play = &main_loop::run;
+
+  static Launcher standard() { return {}; }
+};
+
+namespace detail {
+inline Launcher& launcher_slot() {
+  thread_local Launcher table = Launcher::standard();
+  return table;
+}
+}  // namespace detail
+
+inline const Launcher& launcher() { return detail::launcher_slot(); }
+
+template <class F>
+class LauncherSwap {
+ public:
+  LauncherSwap(F Launcher::*entry, F value) : entry_(entry), old_(detail::launcher_slot().*entry) {
+    detail::launcher_slot().*entry_ = value;
+  }
+  ~LauncherSwap() { detail::launcher_slot().*entry_ = old_; }
+  LauncherSwap(const LauncherSwap&) = delete;
+  LauncherSwap& operator=(const LauncherSwap&) = delete;
+
+ private:
+  F Launcher::*entry_;
+  F old_;
+};
+
+}  // namespace game
