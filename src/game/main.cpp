@@ -279,6 +279,12 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   if (mods_glue::wants_wheel()) window->enable_wheel();
   window->set_system_cursor(false);
   prefs::enable_store();
+  std::optional<audio::Audio> sound;
+  if (!present(a, "--mute") && prefs::get().sound) {
+    auto opened = audio::Audio::open(dir);
+    if (opened) sound = std::move(*opened);
+    else line("no sound: " + opened.error());
+  }
 
   main_loop::Start start;
   start.dir = dir;
@@ -291,6 +297,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   start.k = plan.k;
   start.small_portraits = plan.small_portraits;
   start.headless = headless;
+  start.audio = std::move(sound);
   return {0, calls.play(std::move(start))};
 }
 

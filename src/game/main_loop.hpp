@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/game_dir.hpp"
+#include "game/audio/audio.hpp"
 #include "game/session.hpp"
 
 namespace game::gfx {
@@ -32,6 +33,9 @@ struct Start {
   // A 640-pixel frame shows small portraits.
   bool small_portraits = false;
   bool headless = false;
+  // The sound output: none with "--mute", with sound off in the
+  // preferences, or when it could not be opened.
+  std::optional<audio::Audio> audio;
 };
 
 // The interface state, sound, loading screen and views of the game, then

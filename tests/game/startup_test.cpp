@@ -221,6 +221,13 @@ TEST_F(StartUp, AGameEndRestartsOnTheSameWindow) {
   EXPECT_EQ(r.started[0].window, r.started[1].window);
 }
 
+TEST_F(StartUp, SoundUnlessMuted) {
+  EXPECT_EQ(run({"--save", "a"}), 0);
+  EXPECT_TRUE(r.started.back().audio.has_value());
+  EXPECT_EQ(run({"--save", "a", "--mute"}), 0);
+  EXPECT_FALSE(r.started.back().audio.has_value());
+}
+
 TEST(FramePlan, ScreenViewSizeAndInterfaceScale) {
   test_support::TempDir cwd;
   test_support::ScopedCwd in(cwd.path());
