@@ -57,8 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool sampled = fuzz::hash(in) % SAMPLE == 0;
   if (sampled && size <= CHEAP) round_trip(in);
 
+  // The run-length layer alone, as if the Huffman layer had given the input.
+  if (auto runs = formats::pack::unrle(in); runs && sampled)
+    check(runs->empty() || !formats::pack::unrle(in, runs->size() - 1));
+
   auto raw = formats::pack::unpack(in);
   if (!raw) return 0;
+  // A limit holds for each layer: one byte less than the output fails, and
+  // a limit that both layers' outputs fit in succeeds.
+  if (sampled && !raw->empty()) {
+    auto middle = formats::pack::unhuff(in);
+    check(middle.has_value() && !formats::pack::unpack(in, raw->size() - 1));
+    check(formats::pack::unpack(in, std::max(raw->size(), middle->size())).has_value());
+  }
   auto list = formats::chunks::parse(*raw);
   auto fan = formats::chunks::fan_block(*raw);
   if (fan) (void)formats::save::FanFormat::find(*fan);

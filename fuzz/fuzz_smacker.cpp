@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/smk.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -33,20 +34,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r && !*r) break;
   }
 
-  // Audio: every chunk of every frame, table entries beyond the played frames included.
+  // Audio: every chunk of every frame, table entries beyond the played
+  // frames included, under its track's sample format and then under each
+  // of the others, since a damaged header can declare any of them.
   std::size_t sample_budget = 8 * size + 4096;
   std::vector<std::int16_t> samples;
   for (std::size_t i = 0; i < smk->frames.size() && sample_budget > 0; ++i) {
     auto parts = smk->parts(i);
     if (!parts) continue;
-    for (std::size_t t = 0; t < 7; ++t) {
+    for (std::size_t t = 0; t < 7 && sample_budget > 0; ++t) {
       if (!parts->audio[t] || !smk->tracks[t]) continue;
-      samples.clear();
-      (void)decode_audio(*parts->audio[t], *smk->tracks[t], samples);
-      sample_budget -= std::min(sample_budget, samples.size() + 1);
+      for (unsigned other = 0; other <= 8 && sample_budget > 0; ++other) {
+        AudioTrack track = *smk->tracks[t];
+        if (other > 0) track = {track.rate, ((other - 1) & 1) != 0, ((other - 1) & 2) != 0, ((other - 1) & 4) != 0};
+        samples.clear();
+        (void)decode_audio(*parts->audio[t], track, samples);
+        sample_budget -= std::min(sample_budget, samples.size() + 1);
+      }
     }
   }
   if (smk->frame_count <= 16)
     for (std::size_t t = 0; t < 8; ++t) (void)smk->audio(t);
+
+  // A decoder that owns its video, on a sample of the inputs.
+  if (frames_for(*smk, size) > 0 && fuzz::hash(fuzz::Span(data, size)) % 8 == 0) {
+    auto owned = std::move(*smk).into_decoder();
+    (void)owned.next_frame();
+  }
   return 0;
 }
