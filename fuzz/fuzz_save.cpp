@@ -83,11 +83,12 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
   }
   const std::size_t end = chunks_end(*list);
   Bytes tail(in.begin() + static_cast<std::ptrdiff_t>(end), in.end());
-  const std::size_t room = max_size - size;
   const std::size_t pick = seed / 16 % (list->size() + (tail.empty() ? 0 : 1));
   Bytes& target = pick < list->size() ? (*list)[pick].bytes : tail;
   const std::size_t old = target.size();
-  if (old + room == 0) return plain();
+  // Room to grow by a quarter of the chunk, so that inputs stay near the
+  // seeds' sizes and runs stay fast.
+  const std::size_t room = std::min(max_size - size, 256 + old / 4);
   target.resize(old + room);
   target.resize(LLVMFuzzerMutate(target.data(), old, old + room));
 

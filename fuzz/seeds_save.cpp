@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     const synth::SaveSpec specs[] = {
         {4, 1, 1, true, 1},  {4, 8, 6, true, 2},  {4, 6, 5, false, 3},  {2, 1, 1, true, 4},
         {2, 5, 4, false, 5}, {3, 6, 3, true, 6},  {5, 2, 2, true, 7},   {6, 4, 3, false, 8},
-        {7, 3, 2, true, 9},  {8, 7, 5, true, 10}, {8, 16, 12, true, 11}, {4, 16, 12, false, 12},
+        {7, 3, 2, true, 9},  {8, 7, 5, true, 10}, {8, 16, 12, true, 11}, {4, 10, 8, false, 12},
     };
     for (const auto& s : specs) {
       std::string name = "g" + std::to_string(s.gangs) + "_" + std::to_string(s.width) + "x" +

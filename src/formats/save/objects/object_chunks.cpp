@@ -69,7 +69,13 @@ void Codec<chunks::Chunk9>::debug(const chunks::Chunk9& v, std::string& out) {
 namespace chunks {
 
 std::uint8_t Object::tag() const {
-  if (auto* e = std::get_if<Box<Entity>>(&v)) return (*e)->kind;
+  // A plain entity goes under its kind when that is a plain-entity tag;
+  // any other kind would name no record or another one, and the chunk
+  // would not read back.
+  if (auto* e = std::get_if<Box<Entity>>(&v)) {
+    const std::uint8_t kind = (*e)->kind;
+    return kind >= 0x01 && kind <= 0x03 ? kind : 0x01;
+  }
   return TAGS[v.index()];
 }
 

@@ -94,7 +94,8 @@ struct Object {
   template <class T>
   explicit Object(T record) : v(Box<T>(std::move(record))) {}
 
-  // The tag written for this object.
+  // The tag written for this object; a plain entity whose kind is not 1, 2
+  // or 3 is written under 1.
   std::uint8_t tag() const;
   // The variant index of a tag, or nothing when the tag names no kind.
   static std::optional<std::size_t> index_of(std::uint8_t tag);

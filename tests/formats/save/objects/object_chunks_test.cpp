@@ -192,6 +192,19 @@ TEST(Chunk15, TagsAndEntityNormalisation) {
   EXPECT_EQ(to_bytes(*ent)[0], 3);  // written under its kind byte
   entity[7] = 2;
   EXPECT_EQ(to_bytes(*read_whole<Object>(entity)), entity);
+  // A kind that is no plain-entity tag (none, or another record's) is
+  // written under tag 1, so that the written chunk reads back the same.
+  for (std::uint8_t kind : {0x00, 0x07, 0x1E, 0xFF}) {
+    entity[7] = kind;
+    auto odd = read_whole<Object>(entity);
+    ASSERT_TRUE(odd);
+    Bytes written = to_bytes(*odd);
+    EXPECT_EQ(written[0], 1) << int(kind);
+    EXPECT_EQ(Bytes(written.begin() + 1, written.end()), Bytes(entity.begin() + 1, entity.end()));
+    auto again = read_whole<Object>(written);
+    ASSERT_TRUE(again) << int(kind);
+    EXPECT_EQ(*again, *odd);
+  }
   Object truck(vehicle::Truck{}), v0b(vehicle::Vehicle0B{});
   Bytes tb = to_bytes(truck), vb = to_bytes(v0b);
   EXPECT_EQ(tb[0], 0x0C);
