@@ -49,6 +49,7 @@ std::span<const Writer> writers() {
       {"sound and video", write_sound_video},
       {"interface sounds, speech and music", write_sound_files},
       {"screen art", write_art},
+      {"organiser records", write_org_records},
   };
   return list;
 }

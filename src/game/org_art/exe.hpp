@@ -1,0 +1,78 @@
+#pragma once
+// The played game's executable read as data: its bytes once per process,
+// virtual addresses mapped to file bytes through its section table, texts at
+// addresses with a process-wide cache, and the map panel's edge rectangles.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "sim/world/lazy.hpp"
+
+namespace game::org_art {
+
+using Bytes = std::span<const std::uint8_t>;
+// The whole executable file, shared read-only; null when absent.
+using ExeBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+namespace exe {
+// Filled on first use from the organiser's game folder (DIR) and final for
+// the process: absent when DIR is not set or the file cannot be read.
+inline sim::world::Lazy<ExeBytes> EXE;
+
+// The bytes in EXE, filling it on first use.
+const ExeBytes& shared();
+// The same as a view, or none.
+std::optional<Bytes> bytes();
+}  // namespace exe
+
+// Exactly `len` bytes at virtual address `va`, inside one section's raw data
+// and the file; none otherwise.
+std::optional<Bytes> pe_slice(Bytes exe, std::uint32_t va, std::uint32_t len);
+// A NUL-ended text of 1 to max - 1 bytes of 32..126 at `va`, or none.
+std::optional<std::string> pe_text_at(Bytes exe, std::uint32_t va, std::uint64_t max);
+
+// Texts by (address, maximum), found ones and failed ones alike, kept for
+// the life of the cache; the views handed out stay valid as long.
+class TextCache {
+ public:
+  std::optional<std::string_view> get(const ExeBytes& exe, std::uint32_t va, std::uint64_t max);
+
+ private:
+  std::mutex m_;
+  std::map<std::pair<std::uint32_t, std::uint64_t>, std::optional<std::string>> texts_;
+};
+// The text at `va` of the executable in EXE, valid for the rest of the run.
+std::optional<std::string_view> exe_text_at(std::uint32_t va, std::uint64_t max);
+
+struct Rect16 {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  std::int16_t w = 0;
+  std::int16_t h = 0;
+
+  bool operator==(const Rect16&) const = default;
+};
+// The map panel's rectangle in the 800 layout and its 640 twin.
+struct MapEdges {
+  Rect16 r800;
+  Rect16 r640;
+
+  bool operator==(const MapEdges&) const = default;
+};
+inline constexpr std::uint32_t MAP_EDGE_800 = 0x7AC7A0;
+inline constexpr std::uint32_t MAP_EDGE_640 = 0x7A7AB0;
+
+std::optional<MapEdges> map_records(Bytes exe);
+// A coordinate of the 800 layout carried into the 640 layout on axis 0 (x)
+// or 1 (y): the panel's edges land on the 640 panel's edges, anything else at
+// four fifths.
+std::int32_t map_edge_640(const std::optional<MapEdges>& edges, std::uint64_t axis, std::int32_t v);
+
+}  // namespace game::org_art

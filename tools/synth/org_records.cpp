@@ -1,0 +1,330 @@
+// Layout records of the organiser in the synthetic executable.
+#include "synth/org_records.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "synth/install.hpp"
+#include "synth/pe.hpp"
+
+namespace synth::org_records {
+
+namespace {
+
+constexpr std::uint32_t TWIN = 19696;
+constexpr std::uint32_t LABELS = 0x7AF600;
+
+// Addresses as the layout tables print them: the first record, how many,
+// how far apart, and for rows of records how many rows how far apart.
+struct Run {
+  Kind kind;
+  std::uint32_t va;
+  std::uint32_t count = 1, step = 0, rows = 1, row_step = 0;
+};
+
+// Group heads: coordinate row, members (800, 640).
+struct GroupShape {
+  std::uint8_t row, count800, count640;
+};
+const std::map<std::uint32_t, GroupShape>& groups() {
+  static const std::map<std::uint32_t, GroupShape> g = {
+      {0x7AA7B0, {0, 10, 10}}, {0x7AAE10, {4, 6, 6}},  {0x7AAF9A, {5, 6, 6}}, {0x7AAFD8, {6, 3, 3}},
+      {0x7AB000, {10, 4, 4}},  {0x7AB2BA, {7, 3, 3}},  {0x7ABD6E, {1, 11, 11}}, {0x7AC728, {2, 3, 3}},
+      {0x7AEBDE, {3, 8, 7}},   {0x7AEF28, {8, 1, 1}},  {0x7AEF38, {9, 3, 3}},
+  };
+  return g;
+}
+constexpr std::array<std::array<std::uint32_t, 2>, 11> ROWS = {{
+    {0x7AB2D0, 0x7AB2E8}, {0x7AB300, 0x7AB320}, {0x7AB340, 0x7AB358}, {0x7AB370, 0x7AB388},
+    {0x7AB3A0, 0x7AB3B0}, {0x7AB3E8, 0x7AB3F8}, {0x7AB408, 0x7AB418}, {0x7AB3C8, 0x7AB3D8},
+    {0x7AB438, 0x7AB43C}, {0x7AB440, 0x7AB448}, {0x7AB450, 0x7AB458},
+}};
+constexpr std::array<std::uint8_t, 11> ROW_ROOM = {12, 16, 12, 12, 8, 8, 8, 8, 2, 4, 4};
+
+std::vector<Run> runs() {
+  using K = Kind;
+  std::vector<Run> v;
+  // Hood list page: four cards 214 bytes apart.
+  for (std::uint32_t c = 0; c < 4; ++c) {
+    const std::uint32_t d = 214 * c;
+    for (Run r : {Run{K::Spr, 0x7AB466}, {K::Spr, 0x7AB46C}, {K::Spr, 0x7AB472}, {K::Text, 0x7AB476},
+                  {K::Text, 0x7AB48A}, {K::Text, 0x7AB49E}, {K::Spr, 0x7AB4B2, 5, 6}, {K::Spr, 0x7AB4D0, 5, 6},
+                  {K::Spr, 0x7AB4F6}, {K::Spr, 0x7AB4FC}, {K::Spr, 0x7AB508}, {K::Text, 0x7AB514},
+                  {K::Text, 0x7AB528}}) {
+      r.va += d;
+      v.push_back(r);
+    }
+  }
+  v.insert(v.end(), {{K::Caption, 0x7AB914, 11, 24}, {K::Spr, 0x7ABA1C, 5, 6, 11, 60}, {K::Spr, 0x7ABA3A, 5, 6, 11, 60},
+                     {K::Spr, 0x7AB460}, {K::Spr, 0x7AB90E}, {K::Btn, 0x7ABCBE, 5, 14}, {K::Group, 0x7ABD6E},
+                     {K::Btn, 0x7ABD7E}, {K::Btn, 0x7ABD92}, {K::Btn, 0x7ABDA0}, {K::Spr, 0x7ABD28}, {K::Btn, 0x7ABD2E},
+                     {K::Btn, 0x7ABD3C}, {K::Xy, 0x7ABD4A}, {K::Xy, 0x7ABD4E}, {K::Spr, 0x7ABD1A}, {K::Spr, 0x7ABD52},
+                     {K::Xy, 0x7ABD58}, {K::Xy, 0x7ABD5C}, {K::Spr, 0x7ABD60}});
+  // Recruit page.
+  for (std::uint32_t c = 0; c < 4; ++c) {
+    const std::uint32_t d = 214 * c;
+    for (Run r : {Run{K::Spr, 0x7ABDEE}, {K::Spr, 0x7ABDF4}, {K::Spr, 0x7ABDFA}, {K::Text, 0x7ABDFE},
+                  {K::Text, 0x7ABE12}, {K::Text, 0x7ABE26}, {K::Spr, 0x7ABE90}, {K::Spr, 0x7ABE96},
+                  {K::Text, 0x7ABEB0}}) {
+      r.va += d;
+      v.push_back(r);
+    }
+  }
+  v.insert(v.end(), {{K::Caption, 0x7AC29C, 11, 24}, {K::Spr, 0x7AC3A4, 5, 6, 11, 60}, {K::Spr, 0x7AC3C2, 5, 6, 11, 60},
+                     {K::Spr, 0x7ABDE8}, {K::Spr, 0x7AC296}, {K::Btn, 0x7AC662}, {K::Btn, 0x7AC670}, {K::Btn, 0x7AC67E},
+                     {K::Btn, 0x7AC68C}, {K::Btn, 0x7AC69A}, {K::Btn, 0x7AC714}, {K::Group, 0x7AC728},
+                     {K::Btn, 0x7AC738}, {K::Btn, 0x7AC746}, {K::Btn, 0x7AC78C}});
+  // Diplomacy page and informer.
+  v.insert(v.end(), {{K::Spr, 0x7AEBD8}, {K::Group, 0x7AEBDE}, {K::Group, 0x7AEF28}, {K::Spr, 0x7AEBEE},
+                     {K::Spr, 0x7AEBF4}, {K::Spr, 0x7AEBF8}, {K::Spr, 0x7AEBFE}, {K::Text, 0x7AEC04},
+                     {K::Text, 0x7AEC18}, {K::Text, 0x7AEC2C}, {K::Text, 0x7AEC40}, {K::Spr, 0x7AEC94},
+                     {K::Spr, 0x7AEC8E}, {K::Btn, 0x7AEC9A, 5, 14}, {K::Spr, 0x7AED26, 5, 6},
+                     {K::Spr, 0x7AED44, 5, 6, 4, 30}, {K::Group, 0x7AEF38}});
+  v.insert(v.end(), {{K::Spr, 0x7AEDF8}, {K::Spr, 0x7AEDF2}, {K::Spr, 0x7AEDFE, 5, 14}, {K::Btn, 0x7AECE0, 5, 14},
+                     {K::Spr, 0x7AEE62, 5, 36}, {K::Spr, 0x7AEF78}, {K::Text, 0x7AEF7E, 7, 20}, {K::Spr, 0x7AF00A},
+                     {K::Xy, 0x7AF02C}, {K::Xy, 0x7AF030}, {K::Spr, 0x7AAECA}, {K::Spr, 0x7AF034}, {K::Xy, 0x7AF03A},
+                     {K::Xy, 0x7AF03E}, {K::Spr, 0x7AAEE6}, {K::Spr, 0x7AF050}, {K::Btn, 0x7AF056},
+                     {K::Btn, 0x7AF064}});
+  // Lieutenant page.
+  v.insert(v.end(), {{K::Spr, 0x7AA7C6}, {K::Spr, 0x7AA7CC}, {K::Spr, 0x7AA7D0}, {K::Spr, 0x7AA840},
+                     {K::Text, 0x7AA7E4}, {K::Text, 0x7AA7F8}, {K::Text, 0x7AA80C}, {K::Text, 0x7AA846},
+                     {K::Text, 0x7AA85A}, {K::Spr, 0x7AA7D6}, {K::Spr, 0x7AA86E}, {K::Xy, 0x7AA87C, 3, 4},
+                     {K::Xy, 0x7AA888, 3, 4}, {K::Btn, 0x7AA894, 5, 14}, {K::Spr, 0x7AA8DA},
+                     {K::Caption, 0x7AA8E0, 11, 24}, {K::Spr, 0x7AA9E8, 5, 6, 11, 60},
+                     {K::Spr, 0x7AA9E8 + 30, 5, 6, 11, 60}});
+  v.insert(v.end(), {{K::Spr, 0x7AAD3E}, {K::Spr, 0x7AAD44}, {K::Spr, 0x7AAD48}, {K::Text, 0x7AAD4E},
+                     {K::Text, 0x7AAD62}, {K::Text, 0x7AAD76}, {K::Spr, 0x7AAD8A}, {K::Text, 0x7AAD90},
+                     {K::Text, 0x7AADA4}, {K::Btn, 0x7AADB8, 5, 14}, {K::Spr, 0x7AADFE}, {K::Spr, 0x7AAE04}});
+  v.insert(v.end(), {{K::Spr, 0x7AB010}, {K::Btn, 0x7AB016}, {K::Btn, 0x7AB024}, {K::Xy, 0x7AB032}, {K::Xy, 0x7AAEC6},
+                     {K::Spr, 0x7AB03A}, {K::Spr, 0x7AB048}, {K::Xy, 0x7AB04E}, {K::Xy, 0x7AB052}, {K::Spr, 0x7AB056}});
+  v.insert(v.end(), {{K::Spr, 0x7AB086}, {K::Btn, 0x7AB08C}, {K::Btn, 0x7AB09A}, {K::Xy, 0x7AB0A8}, {K::Xy, 0x7AAF3C},
+                     {K::Spr, 0x7AB0B0}, {K::Xy, 0x7AB0B6}, {K::Xy, 0x7AB0BA}, {K::Spr, 0x7AB0BE}});
+  v.insert(v.end(), {{K::Group, 0x7AAE10}, {K::Spr, 0x7AAE20, 6, 14}, {K::Btn, 0x7AAC7C}, {K::Text, 0x7AAC8A, 9, 20}});
+  // Staff cards: the accountant's, then the lawyer's.
+  v.insert(v.end(), {{K::Spr, 0x7AD768}, {K::Spr, 0x7AD76E}, {K::Spr, 0x7AD774}, {K::Spr, 0x7AD790}, {K::Spr, 0x7AD796},
+                     {K::Spr, 0x7AD7F6}, {K::Text, 0x7AD7BA}, {K::Text, 0x7AD7CE}, {K::Text, 0x7AD7E2},
+                     {K::Text, 0x7AD810}, {K::Text, 0x7AD7FC}, {K::Btn, 0x7AD824, 4, 14}, {K::Spr, 0x7AD7A4},
+                     {K::Xy, 0x7AD7B2}, {K::Xy, 0x7AD7B6}, {K::Spr, 0x7AD77E}, {K::Spr, 0x7AD784},
+                     {K::Spr, 0x7AD85C, 5, 6}, {K::Spr, 0x7AD87A, 5, 6}});
+  v.insert(v.end(), {{K::Spr, 0x7ACEF8}, {K::Spr, 0x7ACEFE}, {K::Spr, 0x7ACF04}, {K::Spr, 0x7ACF1A}, {K::Spr, 0x7ACF20},
+                     {K::Spr, 0x7ACF80}, {K::Text, 0x7ACF44}, {K::Text, 0x7ACF58}, {K::Text, 0x7ACF6C},
+                     {K::Text, 0x7ACF9A}, {K::Text, 0x7ACF86}, {K::Btn, 0x7ACFAE, 3, 14}, {K::Btn, 0x7AD01C},
+                     {K::Btn, 0x7AD02A}, {K::Spr, 0x7ACF2E}, {K::Xy, 0x7ACF3C}, {K::Xy, 0x7ACF40}, {K::Spr, 0x7ACF08},
+                     {K::Spr, 0x7ACF0E}, {K::Spr, 0x7ACFD8, 5, 6}, {K::Spr, 0x7ACFF6, 5, 6}});
+  // The building window's pay editor: single records.
+  v.insert(v.end(), {{K::SprSingle, 0x7A5A68}, {K::BtnSingle, 0x7A5A6E}, {K::BtnSingle, 0x7A5A7C},
+                     {K::XySingle, 0x7A5A8A}, {K::XySingle, 0x7A5A8E}, {K::SprSingle, 0x7A5A92},
+                     {K::SprSingle, 0x7A5AA0}, {K::XySingle, 0x7A5AA6}, {K::XySingle, 0x7A5AAA},
+                     {K::SprSingle, 0x7A5AAE}});
+  // Resources page, left half.
+  v.insert(v.end(), {{K::Spr, 0x7AE6E0}, {K::Spr, 0x7AE6E6, 6, 28}, {K::Btn, 0x7AE6F4, 6, 28}});
+  for (std::uint32_t a : {0x7AE78E, 0x7AE7A4, 0x7AE7AC, 0x7AE7B4, 0x7AE7BC, 0x7AE7C4}) v.insert(v.end(), {{K::Xy, a}, {K::Xy, a + 4}});
+  v.insert(v.end(), {{K::Spr, 0x7AE796}, {K::Spr, 0x7AE7CC}, {K::Spr, 0x7AE7D2, 3, 14}, {K::Btn, 0x7AE7FC, 3, 14}});
+  for (std::uint32_t a : {0x7AE826, 0x7AE82E, 0x7AE836}) v.insert(v.end(), {{K::Xy, a}, {K::Xy, a + 4}});
+  // Right half.
+  v.insert(v.end(), {{K::Spr, 0x7AE416}, {K::Spr, 0x7AE41C, 6, 28}, {K::Btn, 0x7AE42A, 6, 28}});
+  for (std::uint32_t a : {0x7AE4C4, 0x7AE4DA, 0x7AE4E2, 0x7AE4EA, 0x7AE4F2, 0x7AE4FA}) v.push_back({K::Xy, a});
+  v.insert(v.end(), {{K::Xy, 0x7AE4C8}, {K::Spr, 0x7AE4CC}, {K::Spr, 0x7AE5FC}, {K::Spr, 0x7AE602, 3, 14},
+                     {K::Btn, 0x7AE652, 3, 14}, {K::Xy, 0x7AE63A, 3, 8}, {K::Btn, 0x7AE502}, {K::Btn, 0x7AE67C},
+                     {K::Btn, 0x7AE5E0}, {K::Btn, 0x7AE6BA}, {K::Spr, 0x7AE510}, {K::Spr, 0x7AE68A}});
+  for (std::uint32_t a : {0x7AE540, 0x7AE516, 0x7AE532, 0x7AE524, 0x7AE55C, 0x7AE54E}) v.push_back({K::Btn, a});
+  v.insert(v.end(), {{K::Btn, 0x7AE690, 3, 14}, {K::Spr, 0x7AE56A}, {K::Btn, 0x7AE570}, {K::Btn, 0x7AE57E},
+                     {K::Xy, 0x7AE58C}, {K::Xy, 0x7AE590}, {K::Spr, 0x7AE594}, {K::Xy, 0x7AE59A}, {K::Xy, 0x7AE59E},
+                     {K::Spr, 0x7AE5A2}, {K::Spr, 0x7AE5B0}, {K::Btn, 0x7AE5B6}, {K::Btn, 0x7AE5C4}});
+  // Groups and buttons above the pages; the frame's common records.
+  v.insert(v.end(), {{K::Group, 0x7AA7B0}, {K::Group, 0x7AAF9A}, {K::Btn, 0x7AAFCA}, {K::Group, 0x7AAFD8},
+                     {K::Group, 0x7AB000}, {K::Btn, 0x7AB15E}, {K::Btn, 0x7AB16C}, {K::Group, 0x7AB2BA}});
+  return v;
+}
+
+std::uint32_t length(Kind k) {
+  switch (k) {
+    case Kind::Xy:
+    case Kind::XySingle: return 4;
+    case Kind::Spr:
+    case Kind::SprSingle: return 6;
+    case Kind::Btn:
+    case Kind::BtnSingle: return 14;
+    case Kind::Text: return 20;
+    case Kind::Group: return 16;
+    case Kind::Caption: return 24;
+  }
+  return 0;
+}
+
+std::size_t caption_index(std::uint32_t va) {
+  std::size_t n = 0;
+  for (const Rec& r : records()) {
+    if (r.va == va) return n;
+    if (r.kind == Kind::Caption) ++n;
+  }
+  return n;
+}
+
+struct Out {
+  std::vector<std::uint8_t> b;
+  void u8(unsigned v) { b.push_back(static_cast<std::uint8_t>(v)); }
+  void u16(unsigned v) {
+    u8(v & 0xFF);
+    u8((v >> 8) & 0xFF);
+  }
+  void i16(std::int32_t v) { u16(static_cast<std::uint16_t>(v)); }
+};
+
+std::vector<std::uint8_t> bytes_of(const Rec& r, bool twin) {
+  const Value v = value(r, twin);
+  Out o;
+  o.i16(v.x);
+  o.i16(v.y);
+  switch (r.kind) {
+    case Kind::Xy:
+    case Kind::XySingle: break;
+    case Kind::Spr:
+    case Kind::SprSingle:
+      o.u8(v.file);
+      o.u8(v.sprite);
+      break;
+    case Kind::Btn:
+    case Kind::BtnSingle:
+      o.u8(v.file);
+      for (auto s : v.sprites) o.u8(s);
+      o.u16(v.w8);
+      o.u16(v.help);
+      o.u16(v.tip);
+      break;
+    case Kind::Text:
+    case Kind::Caption:
+      o.u16(static_cast<unsigned>(v.w));
+      o.u16(static_cast<unsigned>(v.h));
+      o.u8(v.ink);
+      for (auto c : v.b9) o.u8(c);
+      o.u8(v.b12);
+      o.u8(v.b13);
+      o.u16(0xEEEE);
+      o.u16(v.help);
+      o.u16(v.tip);
+      if (r.kind == Kind::Caption && !twin) {
+        const std::uint32_t at = LABELS + 40 * static_cast<std::uint32_t>(caption_index(r.va));
+        o.u16(at & 0xFFFF);
+        o.u16(at >> 16);
+      }
+      break;
+    case Kind::Group:
+      for (auto c : {v.list, v.file, v.bg, v.first1, v.first2, v.count}) o.u8(c);
+      o.u16(v.w10);
+      o.u16(v.help);
+      o.u16(v.tip);
+      break;
+  }
+  return o.b;
+}
+
+}  // namespace
+
+const std::vector<Rec>& records() {
+  static const std::vector<Rec> all = [] {
+    std::map<std::uint32_t, Kind> at;
+    for (const Run& r : runs())
+      for (std::uint32_t k = 0; k < r.rows; ++k)
+        for (std::uint32_t j = 0; j < r.count; ++j) at.emplace(r.va + k * r.row_step + j * r.step, r.kind);
+    std::vector<Rec> out;
+    for (auto it = at.begin(); it != at.end(); ++it) {
+      auto next = std::next(it);
+      const bool whole = next == at.end() || next->first >= it->first + length(it->second);
+      out.push_back({it->first, it->second, whole});
+    }
+    return out;
+  }();
+  return all;
+}
+
+Value value(const Rec& r, bool twin) {
+  const std::uint32_t a = r.va;
+  Value v;
+  v.x = 20 + static_cast<std::int32_t>(a * 37 % 700);
+  v.y = 12 + static_cast<std::int32_t>(a * 53 % 560);
+  if (twin) {
+    v.x = v.x * 4 / 5;
+    v.y = v.y * 4 / 5;
+  }
+  v.file = static_cast<std::uint8_t>((a >> 1) % 28);
+  v.sprite = static_cast<std::uint8_t>((a >> 2) % 37);
+  v.sprites = {v.sprite, static_cast<std::uint8_t>(v.sprite + 1), static_cast<std::uint8_t>(v.sprite + 2)};
+  v.w8 = static_cast<std::uint16_t>(a & 0xFFFF);
+  v.help = a % 5 == 0 ? 0 : static_cast<std::uint16_t>(a % 300 + 1);
+  v.tip = a % 7 == 0 ? 0 : static_cast<std::uint16_t>(a % 400 + 1);
+  v.w = 30 + static_cast<std::int32_t>(a % 150);
+  v.h = 8 + static_cast<std::int32_t>(a % 24);
+  v.ink = static_cast<std::uint8_t>(a);
+  v.b9 = {static_cast<std::uint8_t>(a % 3), static_cast<std::uint8_t>(a % 5), static_cast<std::uint8_t>(a % 7)};
+  v.b12 = static_cast<std::uint8_t>(a % 11);
+  v.b13 = static_cast<std::uint8_t>(a % 13);
+  if (r.kind == Kind::Group) {
+    const GroupShape& g = groups().at(a);
+    v.list = g.row;
+    v.count = twin ? g.count640 : g.count800;
+    v.bg = v.sprite;
+    v.first1 = 3;
+    v.first2 = 20;
+    v.w10 = static_cast<std::uint16_t>(a >> 4);
+    v.help = g.row % 2 ? 0 : static_cast<std::uint16_t>(200 + g.row);
+    v.tip = static_cast<std::uint16_t>(100 + g.row);
+  }
+  return v;
+}
+
+std::array<std::int32_t, 2> coord(std::uint8_t row, std::size_t k, bool twin) {
+  const auto kk = static_cast<std::int32_t>(k);
+  if (twin) return {8 + 24 * kk + row, 4 + 16 * kk};
+  return {10 + 30 * kk + row, 5 + 20 * kk};
+}
+
+std::string label(std::uint32_t va) {
+  const std::size_t i = caption_index(va);
+  const std::size_t n = i == 0 ? 39 : 1 + i % 38;
+  std::string s;
+  for (std::size_t c = 0; c < n; ++c) s.push_back(static_cast<char>('A' + (i + c) % 26));
+  return s;
+}
+
+bool write(PeImage& exe) {
+  bool ok = true;
+  for (bool twin : {false, true})
+    for (const Rec& r : records()) {
+      const bool single = r.kind == Kind::SprSingle || r.kind == Kind::BtnSingle || r.kind == Kind::XySingle;
+      if (twin && single) continue;
+      ok = exe.put(twin ? r.va - TWIN : r.va, bytes_of(r, twin)) && ok;
+      if (r.kind == Kind::Caption && !twin) {
+        const std::string l = label(r.va);
+        std::vector<std::uint8_t> z(40, 0);
+        std::copy(l.begin(), l.end(), z.begin());
+        ok = exe.put(LABELS + 40 * static_cast<std::uint32_t>(caption_index(r.va)), z) && ok;
+      }
+    }
+  for (std::uint8_t row = 0; row < ROWS.size(); ++row)
+    for (bool twin : {false, true})
+      for (std::size_t k = 0; k < ROW_ROOM[row]; ++k) {
+        const auto c = coord(row, k, twin);
+        for (int axis = 0; axis < 2; ++axis) {
+          Out o;
+          o.u16(static_cast<unsigned>(c[static_cast<std::size_t>(axis)]));
+          ok = exe.put(ROWS[row][static_cast<std::size_t>(axis)] - (twin ? TWIN : 0) + 2 * static_cast<std::uint32_t>(k), o.b) && ok;
+        }
+      }
+  for (auto [va, rect] : {std::pair{EDGE_800, EDGE_800_RECT}, {EDGE_640, EDGE_640_RECT}}) {
+    Out o;
+    for (auto v : rect) o.i16(v);
+    ok = exe.put(va, o.b) && ok;
+  }
+  return ok;
+}
+
+}  // namespace synth::org_records
+
+namespace synth {
+
+void write_org_records(Install& in) {
+  if (!org_records::write(in.exe)) in.error = "organiser records: an address lies outside the executable's sections";
+}
+
+}  // namespace synth
