@@ -34,6 +34,14 @@ const Link* first_at(const object::Object& o, std::string_view field, std::uint3
 
 }  // namespace
 
+// ---- maps ------------------------------------------------------------------
+
+map::Map World::place_map() const { return map::Map::from_world(*this); }
+
+std::shared_ptr<const map::Map> World::place_map_shared() const {
+  return map::Map::from_game_shared(game, map_cache, assets ? &assets->record_bytes : nullptr);
+}
+
 // ---- gang tree links -------------------------------------------------------
 
 void World::renumber_tree_links(ObjId gang, std::span<const std::optional<std::uint32_t>> continuation) {

@@ -16,10 +16,12 @@
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/objects/person_tree.hpp"
 #include "formats/tables/tables.hpp"
+#include "sim/behaviour/pos.hpp"
 #include "sim/gang_bits/wide_bits.hpp"
 #include "sim/map.hpp"
 #include "sim/map_markers.hpp"
 #include "sim/map_size.hpp"
+#include "sim/message_log.hpp"
 #include "sim/police_car/tile_mark.hpp"
 #include "sim/rng.hpp"
 #include "sim/tick/people/live_table.hpp"
@@ -106,6 +108,7 @@ struct World {
   // readers of a const world refresh it too.
   mutable map::MapCache map_cache;
   std::vector<police_car::TileMark> vehicle_places;
+  std::map<ObjId, behaviour::Pos> car_targets;
   std::vector<std::uint32_t> rider_words;
   std::vector<ObjId> retired_vehicles;
   std::set<ObjId> facing_set;
@@ -114,7 +117,9 @@ struct World {
   std::vector<std::uint32_t> ending_words;
   std::map<ObjId, std::uint8_t> projectile_marks;
   std::map<ObjId, std::uint8_t> message_marks;
+  std::map<ObjId, behaviour::Pos> meeting_places;
   std::map<ObjId, std::uint8_t> lt_flags;
+  message_log::MessageLogs logs;
   std::vector<std::uint8_t> difficulty_bytes;
   std::vector<trouble::BlockTrouble> block_heat;  // per city block
   std::map<ObjId, std::array<std::int32_t, 5>> informer_knowledge;
@@ -185,6 +190,12 @@ struct World {
   std::vector<ObjId> id_search_order_with(std::optional<std::span<const ObjId>> event_slots) const;
   // Each squad, its members, then its vehicle.
   void order_squads(std::span<const ObjId> squads, std::vector<ObjId>& out) const;
+
+  // ---- maps ----
+  // The saved city's map through the cache, with the assets' door table.
+  map::Map place_map() const;
+  // The shared snapshot; the door table when assets are installed.
+  std::shared_ptr<const map::Map> place_map_shared() const;
 
   // ---- tiles ----
   std::int32_t city_width() const { return static_cast<std::int32_t>(game.city.width); }

@@ -333,3 +333,25 @@ TEST(WorldCopy, TakesANewEpochAndCopiesEveryField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaceMap, TheCachedMapWithTheAssetsDoors) {
+  World w;
+  w.game.city.width = 2;
+  w.game.city.height = 1;
+  w.game.city.blocks = formats::save::city::Blocks(std::vector<formats::save::city::Block>(2));
+  EXPECT_TRUE(w.place_map().doors.empty());
+  EXPECT_TRUE(w.place_map_shared()->doors.empty());
+  sim::world::assets::GameAssets a;
+  a.record_bytes = {{1, 2, 3, -1}};
+  w.assets = std::move(a);
+  auto m = w.place_map();
+  ASSERT_EQ(m.doors.size(), 1u);
+  EXPECT_EQ(m.doors[0], (std::array<std::uint8_t, 4>{1, 2, 3, 255}));
+  auto shared = w.place_map_shared();
+  EXPECT_EQ(shared->doors, m.doors);
+  EXPECT_EQ(shared->tiles, m.tiles);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "sim/trouble.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/world/world.hpp"
+#include "city_fx.hpp"
+
+namespace {
+
+using sim::world::World;
+namespace city = formats::save::city;
+
+// A city of w x h blocks whose tiles store their own positions.
+using city_fx::city_of;
+using city_fx::tile;
+
+TEST(HotSpots, OrMarksThePositionOrTheMainTileOfABuilding) {
+  World w = city_of(10, 2);
+  auto gen = w.game.city.blocks.generation();
+  w.or_hot_spot(-1, 3, 4);
+  w.or_hot_spot(3, 10, 4);  // y = 5 * height
+  EXPECT_EQ(w.game.city.blocks.generation(), gen);
+  EXPECT_TRUE(w.block_heat.empty());
+
+  auto& part = tile(w, 7, 1);  // a part whose anchor is tile (5, 0) of its block
+  part.kind = 3;
+  part.a = 0;
+  part.b = 0;
+  part.base.b_8 = 1;
+  tile(w, 5, 0).base.b_8 = 8;
+  w.or_hot_spot(7, 1, 4);
+  EXPECT_EQ(tile(w, 5, 0).base.b_8, 5);  // the part's byte, not the anchor's
+  EXPECT_EQ(tile(w, 7, 1).base.b_8, 1);
+  ASSERT_EQ(w.block_heat.size(), 20u);
+  EXPECT_EQ(w.block_heat[1].count, 1);
+
+  w.set_hot_spot(2, 1, 3);
+  EXPECT_EQ(w.block_heat[2].count, 1);
+  w.or_hot_spot(12, 0, 0);  // nothing on a zero byte: written 0, the count reset
+  EXPECT_EQ(w.block_heat[2].count, 0);
+  w.or_hot_spot(5, 0, 0);  // the byte already set: counted again
+  EXPECT_EQ(w.block_heat[1].count, 2);
+  EXPECT_EQ(tile(w, 5, 0).base.b_8, 5);
+}
+
+TEST(HotSpots, SetStampsTheBlockEvenWithoutTheTile) {
+  World w = city_of(10, 2);
+  auto gen = w.game.city.blocks.generation();
+  w.set_hot_spot(3, 25, 7);
+  EXPECT_EQ(w.game.city.blocks.generation(), gen + 1);
+  EXPECT_EQ(w.game.city.blocks.stamps()[3], gen + 1);
+  EXPECT_TRUE(w.block_heat.empty());
+  w.set_hot_spot(3, 4, 7);
+  EXPECT_EQ(w.game.city.blocks[3].tiles[4].base.b_8, 7);
+  EXPECT_EQ(w.block_heat[3].count, 1);
+  w.set_hot_spot(3, 4, 0);
+  EXPECT_EQ(w.block_heat[3].count, 0);
+  w.set_hot_spot(40, 0, 1);  // no such block
+  EXPECT_EQ(w.block_heat.size(), 20u);
+}
+
+TEST(HeatMap, LevelsScaleToTheLargestCount) {
+  World w = city_of(10, 2);
+  w.week_heat_map();
+  for (const auto& h : w.block_heat) EXPECT_EQ(h.level, 0);
+  for (std::uint32_t t : {0u, 1u, 2u}) w.set_hot_spot(7, t, 1);
+  w.set_hot_spot(9, 0, 1);
+  w.week_heat_map();
+  EXPECT_EQ(w.block_heat[7].level, 255);
+  EXPECT_EQ(w.block_heat[9].level, 85);
+  EXPECT_EQ(w.block_heat[8].level, 0);
+
+  EXPECT_TRUE(w.trouble_near(35, 0));
+  EXPECT_TRUE(w.trouble_near(15, 9));  // four blocks away
+  EXPECT_FALSE(w.trouble_near(10, 0));
+  w.clear_hot_spots();
+  EXPECT_FALSE(w.trouble_near(35, 0));
+  EXPECT_EQ(w.block_heat[7].level, 255);  // last week's levels stay
+  EXPECT_EQ(w.game.city.blocks[7].tiles[0].base.b_8, 0);
+}
+
+TEST(TroubleNear, AStandardCityScansRowsOfForty) {
+  World w = city_of(10, 2);
+  w.set_hot_spot(12, 0, 1);  // block row 1, column 2
+  EXPECT_FALSE(w.trouble_near(10, 5));  // its row is read at index 40 + 2
+  EXPECT_TRUE(w.trouble_near(60, 0));   // and index 12 is row 0, column 12
+  World large = city_of(50, 2);
+  large.set_hot_spot(52, 0, 1);  // row 1, column 2 of a 50-wide city
+  EXPECT_TRUE(large.trouble_near(10, 5));
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "sim/world/tile_people.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sim::world::object::ObjId;
+using sim::world::tile_people::BodyLink;
+using sim::world::tile_people::Mirror;
+using sim::world::tile_people::Tile;
+using sim::world::tile_people::TileLists;
+using sim::world::tile_people::TilePeople;
+namespace tp = sim::world::tile_people;
+
+using Ids = std::vector<ObjId>;
+
+Ids ids(std::span<const ObjId> s) { return {s.begin(), s.end()}; }
+
+// People lists of a 40 x 32 block city (200 x 160 tiles).
+TilePeople city() {
+  TilePeople p;
+  p.lists = TileLists(40, 32);
+  return p;
+}
+
+TEST(TileLists, NewestFirstInlineUntilTheFifth) {
+  TilePeople p = city();
+  for (ObjId id : {1u, 2u, 3u}) EXPECT_TRUE(p.join(id, 4, 5));
+  EXPECT_EQ(ids(p.at(4, 5)), (Ids{3, 2, 1}));
+  EXPECT_TRUE(p.lists.inline_form({4, 5}));
+  p.join(4, 4, 5);
+  EXPECT_TRUE(p.lists.inline_form({4, 5}));
+  p.join(5, 4, 5);
+  EXPECT_FALSE(p.lists.inline_form({4, 5}));
+  EXPECT_EQ(ids(p.at(4, 5)), (Ids{5, 4, 3, 2, 1}));
+  EXPECT_EQ(p.stamp, 5u);
+  EXPECT_EQ(*p.join_stamp.get(3), 3u);
+  p.leave(3);
+  EXPECT_EQ(ids(p.at(4, 5)), (Ids{5, 4, 2, 1}));
+  EXPECT_EQ(p.listed_at.get(3), nullptr);
+  EXPECT_EQ(*p.join_stamp.get(3), 3u);  // the stamp stays
+}
+
+TEST(TileLists, JoiningWhereAlreadyListedOnlyMovesTheListing) {
+  TilePeople p = city();
+  p.join(1, 4, 5);
+  p.join(2, 4, 5);
+  p.join(1, 7, 7);  // moves 1
+  EXPECT_EQ(ids(p.at(4, 5)), (Ids{2}));
+  // A stale entry (left by a copy) becomes the listing in place.
+  p.lists.get_mut({4, 5})->push_back(1);
+  std::uint64_t stamp = p.stamp;
+  EXPECT_FALSE(p.join(1, 4, 5));
+  EXPECT_EQ(p.stamp, stamp);
+  EXPECT_EQ(ids(p.at(4, 5)), (Ids{2, 1}));
+  EXPECT_TRUE(p.at(7, 7).empty());
+  EXPECT_EQ(*p.listed_at.get(1), (Tile{4, 5}));
+}
+
+TEST(TileLists, RowsWidenAndFarTilesStayOutOfThem) {
+  TilePeople p;
+  p.lists = TileLists(100, 10);  // 500 x 50 tiles
+  p.join(1, 3, 4);
+  p.join(2, 255, 49);
+  EXPECT_EQ(p.lists.shift(), 8u);
+  std::size_t rows = p.lists.dense_size() >> 8;
+  p.join(3, 300, 10);
+  EXPECT_EQ(p.lists.shift(), 9u);
+  EXPECT_EQ(p.lists.dense_size(), rows << 9);
+  EXPECT_EQ(ids(p.at(3, 4)), (Ids{1}));
+  EXPECT_EQ(ids(p.at(255, 49)), (Ids{2}));
+  EXPECT_EQ(ids(p.at(300, 10)), (Ids{3}));
+
+  // Off the city's map: the far map, however large the coordinates.
+  TilePeople q = city();
+  q.join(7, 4000, 4000);
+  EXPECT_EQ(q.lists.dense_size(), 0u);  // a far position allocates no row
+  q.join(8, -1, 5);
+  q.join(9, 5000, 0);
+  q.join(10, 0, 0);
+  q.join(11, 200, 3);  // just beside the map
+  EXPECT_EQ(q.lists.dense_size(), 256u);  // one row, for (0, 0)
+  EXPECT_EQ(q.lists.far_size(), 4u);
+  auto sorted = q.tiles();
+  ASSERT_EQ(sorted.size(), 5u);
+  EXPECT_EQ(sorted[0].first, (Tile{-1, 5}));
+  EXPECT_EQ(sorted[1].first, (Tile{0, 0}));
+  EXPECT_EQ(sorted[2].first, (Tile{200, 3}));
+  EXPECT_EQ(sorted[4].first, (Tile{5000, 0}));
+  EXPECT_EQ(ids(q.at(4000, 4000)), (Ids{7}));
+
+  TilePeople none;  // no city: every tile is far
+  none.join(1, 0, 0);
+  EXPECT_EQ(none.lists.dense_size(), 0u);
+  EXPECT_EQ(ids(none.at(0, 0)), (Ids{1}));
+}
+
+TEST(TileLists, MarkingFollowsAllDirty) {
+  TilePeople p = city();
+  p.leave(4);  // not listed: only the bits change
+  EXPECT_TRUE(p.sync.marked.test(4));
+  EXPECT_TRUE(p.sync.relisted.test(4));
+  EXPECT_TRUE(p.tiles().empty());
+  TilePeople q = city();
+  q.sync.all_dirty = true;
+  q.join(3, 1, 1);
+  q.leave(3);
+  EXPECT_TRUE(q.sync.marked.words.empty());
+  EXPECT_TRUE(q.sync.relisted.words.empty());
+}
+
+TEST(Mirrors, AnOffPositionListingCopiesTheOwnTail) {
+  TilePeople p = city();
+  Tile l{1, 1}, o{2, 2};
+  p.join_off_pos(9, l, o);  // listed on L while standing on O
+  EXPECT_EQ(ids(p.at(1, 1)), (Ids{9}));
+  EXPECT_EQ(*p.listed_at.get(9), o);
+  EXPECT_EQ(*p.off_pos.get(9), l);
+  p.join(5, 3, 3);
+  p.join(6, 3, 3);
+  p.join(9, 3, 3);  // N = (3, 3) reads 9, 6, 5
+  EXPECT_EQ(p.mirrors, (std::vector<Mirror>{Mirror{l, 9, {3, 3}}}));
+  EXPECT_EQ(ids(p.at(1, 1)), (Ids{9, 6, 5}));
+  p.leave(6);  // leaving N leaves the copy at once
+  EXPECT_EQ(ids(p.at(1, 1)), (Ids{9, 5}));
+  p.leave(9);  // the record goes; L keeps its last copy
+  EXPECT_TRUE(p.mirrors.empty());
+  EXPECT_EQ(ids(p.at(1, 1)), (Ids{9, 5}));
+  EXPECT_EQ(ids(p.at(3, 3)), (Ids{5}));
+}
+
+TEST(StaleRiders, CountAsListedOnTheBoardingTileOnlyWhileStandingThere) {
+  TilePeople p = city();
+  Tile s{4, 4};
+  p.join(3, 4, 4);
+  p.leave_stale_rider(3);
+  EXPECT_TRUE(p.off_map.contains(3));
+  EXPECT_EQ(*p.off_pos.get(3), s);
+  EXPECT_EQ(ids(p.at(4, 4)), (Ids{3}));
+  EXPECT_TRUE(p.sync_stale_rider(3, Tile{5, 5}));
+  EXPECT_EQ(p.listed_at.get(3), nullptr);
+  EXPECT_TRUE(p.sync_stale_rider(3, s));
+  EXPECT_EQ(*p.listed_at.get(3), s);
+  EXPECT_EQ(ids(p.at(4, 4)), (Ids{3}));  // the list is not changed
+  p.off_map.erase(3);                     // placed again: the entry stays
+  EXPECT_FALSE(p.sync_stale_rider(3, s));
+  EXPECT_TRUE(p.off_pos.has(3));
+  p.lists.remove_id(s, 3);  // no longer held by S
+  EXPECT_FALSE(p.sync_stale_rider(3, s));
+  EXPECT_FALSE(p.off_pos.has(3));
+}
+
+TEST(Birds, OneStampPerJoinAndCountsPerTile) {
+  TilePeople p = city();
+  p.bird_join(7, 0, 3, 3);
+  p.bird_join(7, 0, 3, 3);
+  EXPECT_EQ(p.stamp, 1u);
+  p.bird_join(7, 1, 3, 3);
+  p.bird_join(2, 4, 3, 3);
+  EXPECT_EQ(p.birds_at(3, 3), (std::vector<tp::BirdKey>{{2, 4}, {7, 0}, {7, 1}}));
+  p.bird_join(7, 0, 4, 3);
+  EXPECT_EQ(p.bird_counts.at({3, 3}), 2u);
+  EXPECT_EQ(p.bird_counts.at({4, 3}), 1u);
+  p.bird_leave(7, 0);
+  p.bird_leave(7, 0);
+  EXPECT_FALSE(p.bird_counts.contains({4, 3}));
+  EXPECT_TRUE(p.birds_at(4, 3).empty());
+  EXPECT_TRUE(p.sync.marked.words.empty());
+}
+
+TEST(Stamps, SubsEffectsAndPuffs) {
+  TilePeople p = city();
+  p.add_sub(1, 1);
+  p.add_effect();
+  p.add_sub(1, 1);
+  p.add_puff();
+  EXPECT_EQ(p.subs.at({1, 1}), (std::vector<std::uint64_t>{3, 1}));
+  EXPECT_EQ(p.sub_stamp(1, 1, 1, 2), 1u);
+  EXPECT_EQ(p.sub_stamp(1, 1, 1, 1), std::nullopt);  // more stamps than pieces
+  EXPECT_EQ(p.sub_stamp(1, 1, 2, 5), std::nullopt);
+  EXPECT_EQ(p.sub_stamp(2, 1, 0, 5), std::nullopt);
+  p.add_effect();
+  const bool keep[] = {false, true};
+  p.retain_effects(keep);
+  EXPECT_EQ(p.effects, (std::vector<std::uint64_t>{5}));
+  const bool wrong[] = {true, true};
+  p.retain_puffs(wrong);  // one flag too many
+  EXPECT_TRUE(p.puffs.empty());
+  p.retain_effects({});
+  EXPECT_TRUE(p.effects.empty());
+}
+
+TEST(Bodies, NewestFirstAndNoRepeats) {
+  TilePeople p = city();
+  EXPECT_TRUE(p.add_body(1, 6, 6));
+  EXPECT_TRUE(p.add_body(2, 6, 6));
+  EXPECT_FALSE(p.add_body(1, 6, 6));
+  EXPECT_EQ(ids(p.bodies_at(6, 6)), (Ids{2, 1}));
+  EXPECT_TRUE(p.add_body(1, 7, 7));  // not taken off its first tile
+  EXPECT_EQ(ids(p.bodies_at(6, 6)), (Ids{2, 1}));
+  EXPECT_EQ(*p.body_tile.get(1), (Tile{7, 7}));
+}
+
+// A person (9) held by the stale list P of a mirror dies on T, where body
+// c (4) lies: P runs on into the bodies.
+struct StaleDeath {
+  TilePeople p = city();
+  Tile pl{1, 1}, t{6, 6};
+  explicit StaleDeath(bool fix) {
+    p.add_body(4, t.x, t.y);
+    p.join_off_pos(9, pl, {2, 2});
+    p.join(8, 3, 3);
+    p.join(9, 3, 3);  // P = (1, 1) reads 9, 8
+    p.join(9, 6, 6);  // the person walks onto T
+    tp::lay_body_lists(p, 9, t.x, t.y, fix);
+  }
+};
+
+TEST(Bodies, AStaleListRunsOnIntoTheBodyList) {
+  StaleDeath d(false);
+  EXPECT_EQ(ids(d.p.at(1, 1)), (Ids{9, 4}));
+  EXPECT_EQ(ids(d.p.bodies_at(6, 6)), (Ids{9, 4}));
+  EXPECT_EQ(d.p.body_links, (std::vector<BodyLink>{BodyLink{d.pl, 9, d.t}}));
+  EXPECT_TRUE(d.p.at(6, 6).empty());
+  d.p.remove_body(9);  // cuts P behind the person and drops the link
+  EXPECT_EQ(ids(d.p.at(1, 1)), (Ids{9}));
+  EXPECT_TRUE(d.p.body_links.empty());
+  EXPECT_EQ(ids(d.p.bodies_at(6, 6)), (Ids{4}));
+  EXPECT_EQ(d.p.body_tile.get(9), nullptr);
+}
+
+TEST(Bodies, RemovingAnOlderBodyTakesItOutBehindThePerson) {
+  StaleDeath d(false);
+  d.p.remove_body(4);
+  EXPECT_EQ(ids(d.p.at(1, 1)), (Ids{9}));
+  EXPECT_EQ(d.p.body_links.size(), 1u);
+  EXPECT_EQ(ids(d.p.bodies_at(6, 6)), (Ids{9}));
+  d.p.remove_body(9);
+  EXPECT_FALSE(d.p.bodies.contains({6, 6}));
+}
+
+TEST(Bodies, WithTheFixTheDeadLeaveEveryList) {
+  StaleDeath d(true);
+  for (const auto& [t, list] : d.p.tiles()) EXPECT_EQ(std::count(list.begin(), list.end(), 9u), 0) << t.x;
+  EXPECT_TRUE(d.p.body_links.empty());
+  EXPECT_EQ(ids(d.p.bodies_at(6, 6)), (Ids{9, 4}));
+}
+
+TEST(Bodies, TakingThemDropsTheLinksButNotTheStaleLists) {
+  StaleDeath d(false);
+  EXPECT_EQ(d.p.take_bodies(6, 6), (Ids{9, 4}));
+  EXPECT_TRUE(d.p.body_links.empty());
+  EXPECT_EQ(ids(d.p.at(1, 1)), (Ids{9, 4}));
+  EXPECT_EQ(d.p.body_tile.get(4), nullptr);
+  EXPECT_TRUE(d.p.take_bodies(6, 6).empty());
+}
+
+TEST(Bodies, LeaveListedEmptiesEveryListOfTheId) {
+  TilePeople p = city();
+  p.join(1, 0, 0);
+  p.join(2, 5000, 5);
+  p.lists.push_front({5000, 5}, 1);
+  p.lists.push_front({-3, 2}, 1);
+  p.join(3, 1, 0);
+  p.lists.push_front({1, 0}, 1);
+  p.leave_listed(1);
+  EXPECT_TRUE(p.at(0, 0).empty());
+  EXPECT_TRUE(p.lists.inline_form({0, 0}));
+  EXPECT_EQ(ids(p.at(5000, 5)), (Ids{2}));
+  EXPECT_EQ(ids(p.at(1, 0)), (Ids{3}));
+  EXPECT_EQ(p.lists.far_size(), 1u);  // (-3, 2) emptied and gone
+  EXPECT_EQ(*p.listed_at.get(1), (Tile{0, 0}));  // not touched
+}
+
+TEST(TileHash, MixesBothCoordinates) {
+  tp::TileHash h;
+  EXPECT_NE(h({1, 2}), h({2, 1}));
+  constexpr std::uint64_t K = 0x517CC1B727220A95ull;
+  std::uint64_t x = std::uint64_t{0xFFFF} * K;
+  EXPECT_EQ(h({-1, 3}), static_cast<std::size_t>((std::rotl(x, 5) ^ 3) * K));
+}
+
+}  // namespace
