@@ -8,7 +8,7 @@
 #include "formats/locations.hpp"
 #include "base/debug_form.hpp"
 #include "sim/behaviour/pos.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/path/doors.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -399,7 +399,9 @@ std::optional<TilePos> Map::linked_anchor_bytes(std::int32_t x, std::int32_t y) 
   if (!t || !t->anchor) return std::nullopt;
   auto r = index(t->anchor->first, t->anchor->second);
   if (!r) return std::nullopt;
-  if (auto it = own_xy.find(*r); it != own_xy.end()) return it->second;
+  // An override whose target lies off the map counts as none.
+  if (auto it = own_xy.find(*r); it != own_xy.end() && on_map(it->second.first, it->second.second))
+    return it->second;
   return t->anchor;
 }
 
@@ -498,7 +500,7 @@ std::optional<std::uint8_t> Map::land_value(std::int32_t x, std::int32_t y) cons
 
 bool Map::street_door(std::int32_t x, std::int32_t y, rng::GameRng& rng) const {
   behaviour::Pos centre{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
-  return world::calls().door_step(*this, rng, centre, 1);
+  return path::door_step(*this, rng, centre, 1);
 }
 
 bool Map::operator==(const Map& o) const {

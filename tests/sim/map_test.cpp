@@ -259,7 +259,10 @@ TEST(MapQueries, Places) {
 
   EXPECT_EQ(m.tile_kind(2, 1), 2);
   EXPECT_EQ(m.virtual_tile(2, 1), m.tile(8, 2));
-  EXPECT_EQ(m.linked_anchor_bytes(2, 1), (TilePos{100, 101}));
+  // An override target off the map counts as none.
+  EXPECT_EQ(m.linked_anchor_bytes(2, 1), (TilePos{8, 2}));
+  m.set_own_xy(8, 2, 6, 4);
+  EXPECT_EQ(m.linked_anchor_bytes(2, 1), (TilePos{6, 4}));
   m.set_own_xy(8, 2, 8, 2);
   EXPECT_EQ(m.linked_anchor_bytes(2, 1), (TilePos{8, 2}));
   EXPECT_EQ(m.tile_kind(4, 3), 9);
@@ -319,31 +322,15 @@ TEST(MapQueries, KindCopy) {
   EXPECT_EQ(m.kind_at(1, 0), 10);
 }
 
-TEST(MapQueries, StreetDoorAsksTheDoorStep) {
-  struct Seen {
-    sim::behaviour::Pos pos;
-    std::uint8_t mode = 0;
-    int calls = 0;
-  };
-  static thread_local Seen seen;
-  seen = {};
-  auto step = [](const Map&, sim::rng::GameRng& rng, sim::behaviour::Pos& pos, std::uint8_t mode) {
-    seen.pos = pos;
-    seen.mode = mode;
-    ++seen.calls;
-    rng.next();
-    pos.x = 99;  // the spot found is not handed back
-    return pos.y == 3;
-  };
-  sim::world::CallSwap swap(&sim::world::Calls::door_step, +step);
-  Map m = spec("size 1 1");
+TEST(MapQueries, StreetDoorSearchesFromTheTileCentre) {
+  // A building of type 1 with a door toward y + 1, the street below it.
+  Map m = spec("size 1 1\nq 10 1 1 1 1\ndoor 1 -1 30 -1 -1\nrow 2 #1 #1 #1 #1 #1\nrow 3 S10 S10 S10 S10 S10");
   sim::rng::GameRng rng{5};
-  EXPECT_TRUE(m.street_door(2, 3, rng));
-  EXPECT_EQ(seen.pos, (sim::behaviour::Pos{2, 3, 48, 48}));
-  EXPECT_EQ(seen.mode, 1);
-  EXPECT_FALSE(m.street_door(2, 4, rng));
-  EXPECT_EQ(seen.calls, 2);
+  EXPECT_TRUE(m.street_door(1, 2, rng));
   EXPECT_NE(rng.state, 5u);
+  sim::rng::GameRng quiet{5};
+  EXPECT_FALSE(m.street_door(1, 3, quiet));  // a street tile has no door
+  EXPECT_EQ(quiet.state, 5u);
 }
 
 // ---- shared cache ----------------------------------------------------------------

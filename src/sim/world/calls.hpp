@@ -13,7 +13,6 @@
 
 #include "sim/car_riders.hpp"
 #include "sim/new_city/world_map.hpp"
-#include "sim/path/doors.hpp"
 #include "sim/tick/people/live_table.hpp"
 #include "sim/tick/people/person.hpp"
 #include "sim/tick/sounds.hpp"
@@ -30,8 +29,6 @@ struct Calls {
 
   // sim::tick::people::write_goals
   bool (*write_goals)(object::Object&, object::ObjId, const tick::goals::GoalList&) = &tick::people::write_goals;
-  // sim::path::door_step
-  bool (*door_step)(const map::Map&, rng::GameRng&, behaviour::Pos&, std::uint8_t) = &path::door_step;
   // sim::new_city::world_map::junction_bits_in
   std::uint32_t (*junction_bits_in)(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t,
                                     std::span<const std::int32_t>,
