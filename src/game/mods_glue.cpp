@@ -29,4 +29,14 @@ bool middle_button(std::int32_t, std::int32_t, bool) { return false; }
 bool pointer_move(std::int32_t, std::int32_t, bool) { return false; }
 bool wheel(std::int32_t, std::int32_t, std::int32_t) { return false; }
 
+void draw(gfx::Frame&, const gfx::Art&, const session::Session&, const Ui&, std::int32_t, std::int32_t) {}
+
 }  // namespace game::mods_glue
+
+namespace game {
+
+// Without a mod manager no mod asks for anything.
+void dispatch_mod_requests(session::Session&, Ui&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t,
+                           std::int32_t) {}
+
+}  // namespace game

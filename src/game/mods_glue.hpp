@@ -7,6 +7,17 @@
 #include <variant>
 #include <vector>
 
+namespace game {
+struct Ui;
+namespace gfx {
+struct Art;
+struct Frame;
+}  // namespace gfx
+namespace session {
+struct Session;
+}
+}  // namespace game
+
 namespace game::mods_glue {
 
 // A request of the built-in mod "savebackup" before a save: keep this many
@@ -41,4 +52,17 @@ bool middle_button(std::int32_t x, std::int32_t y, bool pressed);
 bool pointer_move(std::int32_t x, std::int32_t y, bool left_held);
 bool wheel(std::int32_t x, std::int32_t y, std::int32_t delta);
 
+// Draws the active mods' panels over the frame; the pointer in frame pixels.
+void draw(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const Ui& ui, std::int32_t x,
+          std::int32_t y);
+
 }  // namespace game::mods_glue
+
+namespace game {
+
+// Carries out what the mods asked for since the last call; the frame's size
+// and the pointer in interface units.
+void dispatch_mod_requests(session::Session& session, Ui& ui, const gfx::Art& art, std::int32_t frame_w,
+                           std::int32_t frame_h, std::int32_t x, std::int32_t y);
+
+}  // namespace game
