@@ -45,4 +45,7 @@ void BM_StartUpToTheMenu(benchmark::State& state) {
 
 }  // namespace
 
+// The first pass fills the process-wide holders (texts, names) as a new
+// process does; the later ones find them filled.
+BENCHMARK(BM_StartUpToTheMenu)->Name("BM_StartUpFirstPass")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartUpToTheMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
