@@ -10,13 +10,7 @@ namespace game::hires {
 
 std::optional<std::pair<std::int32_t, std::int32_t>> size_pair(std::string_view text) {
   std::string t = base::lower_ascii(text);
-  std::string_view v = base::trim(t);
-  auto x = v.find('x');
-  if (x == std::string_view::npos) return std::nullopt;
-  auto w = number<std::int32_t>(base::trim(v.substr(0, x)));
-  auto h = number<std::int32_t>(base::trim(v.substr(x + 1)));
-  if (!w || !h) return std::nullopt;
-  return std::pair{*w, *h};
+  return two_numbers(base::trim(t), 'x');
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> parse(std::string_view text) {

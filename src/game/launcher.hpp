@@ -3,6 +3,7 @@
 // loop, in one per-thread table. Production code never writes it; tests
 // and benchmarks replace an entry with LauncherSwap, which puts the old one
 // back on every exit path.
+#include "base/entry_swap.hpp"
 #include "game/main_loop.hpp"
 #include "game/mainmenu/launch.hpp"
 #include "game/session.hpp"
@@ -33,18 +34,9 @@ inline Launcher& launcher_slot() {
 inline const Launcher& launcher() { return detail::launcher_slot(); }
 
 template <class F>
-class LauncherSwap {
+class LauncherSwap : public base::EntrySwap<Launcher, F> {
  public:
-  LauncherSwap(F Launcher::*entry, F value) : entry_(entry), old_(detail::launcher_slot().*entry) {
-    detail::launcher_slot().*entry_ = value;
-  }
-  ~LauncherSwap() { detail::launcher_slot().*entry_ = old_; }
-  LauncherSwap(const LauncherSwap&) = delete;
-  LauncherSwap& operator=(const LauncherSwap&) = delete;
-
- private:
-  F Launcher::*entry_;
-  F old_;
+  LauncherSwap(F Launcher::*entry, F value) : base::EntrySwap<Launcher, F>(detail::launcher_slot(), entry, value) {}
 };
 
 }  // namespace game

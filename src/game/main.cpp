@@ -32,14 +32,7 @@ std::optional<std::string_view> arg(Args args, std::string_view option) {
   return std::nullopt;
 }
 
-std::optional<std::pair<std::int32_t, std::int32_t>> pair(std::string_view text) {
-  auto comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  auto a = number<std::int32_t>(base::trim(text.substr(0, comma)));
-  auto b = number<std::int32_t>(base::trim(text.substr(comma + 1)));
-  if (!a || !b) return std::nullopt;
-  return std::pair{*a, *b};
-}
+std::optional<std::pair<std::int32_t, std::int32_t>> pair(std::string_view text) { return two_numbers(text, ','); }
 
 namespace {
 // The live presentation settings without the pixel-filter offer.

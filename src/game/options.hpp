@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/text.hpp"
 
@@ -41,6 +42,17 @@ std::optional<T> number(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return v;
+}
+
+// Two signed numbers written with a separator: the text cut at the first
+// `sep`, each piece trimmed of white space.
+inline std::optional<std::pair<std::int32_t, std::int32_t>> two_numbers(std::string_view text, char sep) {
+  auto at = text.find(sep);
+  if (at == std::string_view::npos) return std::nullopt;
+  auto a = number<std::int32_t>(base::trim(text.substr(0, at)));
+  auto b = number<std::int32_t>(base::trim(text.substr(at + 1)));
+  if (!a || !b) return std::nullopt;
+  return std::pair{*a, *b};
 }
 
 // A value without white space and then without double quotes at both ends.

@@ -162,28 +162,23 @@ TEST(CrashReport, FatalWritesTheReportWithItsLocationAndNoMessage) {
 }
 
 TEST(CrashReport, NullDereferenceAndAbortWriteReportsWithoutLocation) {
-  {
+  struct Case {
+    void (*fail)();
+    int signal;
+    std::optional<std::string> profile;
+    std::string line;  // the report's profile line
+  } cases[] = {
+      {fail_null, SIGSEGV, std::nullopt, ""},
+      {fail_abort, SIGABRT, "campaign_2", "campaign_2"},
+      {fail_abort, SIGABRT, "two words", ""},
+  };
+  for (const Case& c : cases) {
     CrashFolder f;
-    EXPECT_EXIT(fail_null(), testing::KilledBySignal(SIGSEGV), SAVED);
+    test_support::ScopedEnv name("TOL_VANE_MODS_PROFILE", c.profile);
+    EXPECT_EXIT(c.fail(), testing::KilledBySignal(c.signal), SAVED);
     auto p = only_report(f.data.path());
     ASSERT_TRUE(p);
-    expect_layout(read(*p), "location unavailable", "");
-  }
-  {
-    CrashFolder f;
-    test_support::ScopedEnv name("TOL_VANE_MODS_PROFILE", std::string("campaign_2"));
-    EXPECT_EXIT(fail_abort(), testing::KilledBySignal(SIGABRT), SAVED);
-    auto p = only_report(f.data.path());
-    ASSERT_TRUE(p);
-    expect_layout(read(*p), "location unavailable", "campaign_2");
-  }
-  {
-    CrashFolder f;
-    test_support::ScopedEnv name("TOL_VANE_MODS_PROFILE", std::string("two words"));
-    EXPECT_EXIT(fail_abort(), testing::KilledBySignal(SIGABRT), SAVED);
-    auto p = only_report(f.data.path());
-    ASSERT_TRUE(p);
-    expect_layout(read(*p), "location unavailable", "");
+    expect_layout(read(*p), "location unavailable", c.line);
   }
 }
 

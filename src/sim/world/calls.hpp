@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "base/entry_swap.hpp"
 #include "sim/car_riders.hpp"
 #include "sim/new_city/world_map.hpp"
 #include "sim/tick/people/live_table.hpp"
@@ -60,18 +61,9 @@ inline const Calls& calls() { return detail::calls_slot(); }
 
 // Replaces one entry of this thread's table while it lives.
 template <class F>
-class CallSwap {
+class CallSwap : public base::EntrySwap<Calls, F> {
  public:
-  CallSwap(F Calls::*entry, F value) : entry_(entry), old_(detail::calls_slot().*entry) {
-    detail::calls_slot().*entry_ = value;
-  }
-  ~CallSwap() { detail::calls_slot().*entry_ = old_; }
-  CallSwap(const CallSwap&) = delete;
-  CallSwap& operator=(const CallSwap&) = delete;
-
- private:
-  F Calls::*entry_;
-  F old_;
+  CallSwap(F Calls::*entry, F value) : base::EntrySwap<Calls, F>(detail::calls_slot(), entry, value) {}
 };
 
 }  // namespace sim::world
