@@ -15,6 +15,8 @@
 #include "game/launcher.hpp"
 #include "game/mods_glue.hpp"
 #include "game/names.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/org_art/org_art.hpp"
 #include "game/prefs.hpp"
 #include "game/uiscale.hpp"
 #include "platform/registry.hpp"
@@ -137,9 +139,8 @@ bool followed(Args args, std::initializer_list<std::string_view> options) {
 }
 
 // The played game's own text for a game that could not be started.
-std::string start_failure_text(const formats::GameDir& dir) {
-  if (auto image = dir.read_executable())
-    if (auto t = formats::tables::exe::text_at(*image, 0x7BDA28, 128); t && !t->empty()) return *t;
+std::string start_failure_text() {
+  if (auto t = org_art::exe_text_at(0x7BDA28, 128); t && !t->empty()) return std::string(*t);
   return "The game could not be started.";
 }
 
@@ -172,6 +173,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     return {1, {}};
   }
   formats::tables::exe::register_install(dir);
+  org_art::init(dir);
   names::init(dir);
 
   const bool script = present(a, "--menu") || present(a, "--menu-click");
@@ -232,7 +234,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
         break;
       }
       line("menu: " + started.error());
-      std::string text = start_failure_text(dir);
+      std::string text = start_failure_text();
       line("box: " + text);
       box(diagnostics::show_message_boxes(a), text);
       if (script) return {1, {}};
