@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/fatal.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::gang_colour {
 
@@ -62,7 +62,10 @@ std::uint32_t recolour_rgb(std::uint32_t c, std::uint8_t slot) {
   return channel(cr + m) << 16 | channel(cg + m) << 8 | channel(cb + m);
 }
 
-std::uint8_t slot(const sim::world::World&, std::uint8_t) { base::not_built("game::gang_colour::slot"); }
+std::uint8_t slot(const sim::world::World& world, std::uint8_t gang) {
+  const std::uint8_t c = world.gang_colours[world.gang_slot_index(gang)];
+  return c & (world.gang_bytes() == 4 ? 3 : 7);
+}
 
 Palette palette(const Colours& table, std::uint8_t slot) {
   if (!remapped(slot)) return Palette(table);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "sim/world/world.hpp"
 #include "support/scoped.hpp"
 
 namespace game::gang_colour {
@@ -64,6 +65,22 @@ TEST(Inks, BaseInksFallbacksAndNearestIndex) {
   EXPECT_EQ(source(3), 3);
   EXPECT_TRUE(remapped(7));
   EXPECT_FALSE(remapped(8));
+}
+
+TEST(Slot, ColourByteMaskedByTheWorldsGangWidth) {
+  sim::world::World w;
+  w.gang_colours = {5, 6, 2, 7, 4, 1, 3, 0};
+  struct Case {
+    std::size_t slots;
+    std::uint8_t gang, slot;
+  };
+  // Four gangs: the gang number and the byte masked with 3.
+  // Eight gangs: masked with 7. Two or three gangs: a width of their own, masked with 7.
+  for (Case c : {Case{4, 0, 1}, {4, 5, 2}, {4, 7, 3}, {1, 0, 1}, {8, 0, 5}, {8, 4, 4}, {8, 13, 1}, {5, 3, 7},
+                 {2, 1, 6}, {3, 6, 2}}) {
+    w.gang_slots.assign(c.slots, {});
+    EXPECT_EQ(slot(w, c.gang), c.slot) << c.slots << " slots, gang " << int(c.gang);
+  }
 }
 
 // A Python interpreter with numpy, or none.

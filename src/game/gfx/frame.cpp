@@ -98,6 +98,51 @@ void Frame::rect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
   fill(wrap32(std::int64_t{x} + w - 1), y, 1, h, colour);
 }
 
+namespace {
+
+// One clipped row of a palette-indexed image; true when a pixel was written.
+// Keyed rows select per pixel without branching on the (often random) key.
+template <bool Keyed, bool Cov>
+bool row_indexed(std::uint32_t* d, std::uint8_t* cov, const std::uint8_t* s, std::int64_t n, const Colours& t) {
+  if constexpr (!Keyed) {
+    for (std::int64_t j = 0; j < n; ++j) d[j] = t[s[j]];
+    if constexpr (Cov) std::memset(cov, 1, static_cast<std::size_t>(n));
+    return n > 0;
+  } else {
+    std::uint8_t any = 0;
+    std::int64_t j = 0;
+    // Eight pixels at a time where they are all transparent or all opaque.
+    for (; j + 8 <= n; j += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, s + j, 8);
+      if (v == 0) continue;
+      const bool has_zero = ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+      any = 1;
+      if (!has_zero) {
+        for (int k = 0; k < 8; ++k) d[j + k] = t[s[j + k]];
+        if constexpr (Cov) std::memset(cov + j, 1, 8);
+        continue;
+      }
+      for (int k = 0; k < 8; ++k) {
+        const std::uint8_t p = s[j + k];
+        const std::uint32_t c = t[p];
+        d[j + k] = p ? c : d[j + k];
+        if constexpr (Cov) cov[j + k] = p ? std::uint8_t{1} : cov[j + k];
+      }
+    }
+    for (; j < n; ++j) {
+      const std::uint8_t p = s[j];
+      const std::uint32_t c = t[p];
+      d[j] = p ? c : d[j];
+      if constexpr (Cov) cov[j] = p ? std::uint8_t{1} : cov[j];
+      any |= p;
+    }
+    return any != 0;
+  }
+}
+
+}  // namespace
+
 void Frame::indexed(const Colours& table, std::span<const std::uint8_t> src, std::int64_t w, std::int64_t h,
                     std::int64_t x, std::int64_t y, bool keyed, bool mark_all) {
   if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(src.size()) < static_cast<std::uint64_t>(w * h)) return;
@@ -107,20 +152,14 @@ void Frame::indexed(const Colours& table, std::span<const std::uint8_t> src, std
   const std::int64_t j0 = std::max<std::int64_t>(0, c.x0 - x), j1 = std::min<std::int64_t>(c.x1 - x, w);
   std::uint8_t* rows = drawn_rows ? drawn_rows->data() : nullptr;
   std::uint8_t* cov = coverage ? coverage->data() : nullptr;
+  const auto row = keyed ? (cov ? row_indexed<true, true> : row_indexed<true, false>)
+                         : (cov ? row_indexed<false, true> : row_indexed<false, false>);
   for (std::int64_t i = i0; i < i1; ++i) {
     const std::int64_t fy = y + i;
     if (mark_all && rows) rows[fy] = 1;
     if (j0 >= j1) continue;
-    const std::uint8_t* s = src.data() + i * w;
-    const std::size_t base = static_cast<std::size_t>(fy * width + x);
-    bool wrote = false;
-    for (std::int64_t j = j0; j < j1; ++j) {
-      const std::uint8_t p = s[j];
-      if (keyed && p == 0) continue;
-      pixels[base + static_cast<std::size_t>(j)] = table[p];
-      if (cov) cov[base + static_cast<std::size_t>(j)] = 1;
-      wrote = true;
-    }
+    const std::int64_t at = fy * width + x + j0;
+    const bool wrote = row(pixels.data() + at, cov ? cov + at : nullptr, src.data() + i * w + j0, j1 - j0, table);
     if (wrote && rows) rows[fy] = 1;
   }
 }
@@ -183,11 +222,11 @@ void Frame::tile_keyed(const Colours& table, std::span<const std::uint8_t> src, 
 }
 
 void Frame::blit_scaled(const Frame& src, std::int32_t scale) {
+  if (src.width <= 0 || src.height <= 0) return;
   const std::int64_t g = std::max(scale, 1);
   const std::int64_t oy = floor_div(height - g * src.height, 2);
   const std::int64_t ox = floor_div(width - g * src.width, 2);
-  if (src.width <= 0 || src.height <= 0) return;
-  // Source columns whose block reaches into the destination.
+  // Source columns and rows whose blocks reach into the destination.
   const std::int64_t sx0 = std::max<std::int64_t>(0, floor_div(-ox, g));
   const std::int64_t sx1 = std::min<std::int64_t>(src.width, floor_div(width - ox + g - 1, g));
   const std::int64_t sy0 = std::max<std::int64_t>(0, floor_div(-oy, g));
@@ -199,23 +238,38 @@ void Frame::blit_scaled(const Frame& src, std::int32_t scale) {
     const std::int64_t d0 = std::max<std::int64_t>(0, oy + g * sy), d1 = std::min<std::int64_t>(height, oy + g * sy + g);
     const std::uint32_t* s = src.pixels.data() + sy * src.width;
     const std::uint8_t* sc = cov ? cov + sy * src.width : nullptr;
-    for (std::int64_t dy = d0; dy < d1; ++dy) {
-      std::uint32_t* d = pixels.data() + dy * width;
-      for (std::int64_t sx = sx0; sx < sx1; ++sx) {
-        if (sc && sc[sx] != 1) continue;
-        const std::int64_t a = ox + g * sx;
-        if (a >= 0 && a + g <= width) {
-          if (g == 2) {
-            d[a] = s[sx];
-            d[a + 1] = s[sx];
-          } else {
-            std::fill_n(d + a, g, s[sx]);
+    std::uint32_t* first = pixels.data() + d0 * width;
+    // Runs of covered source pixels: the first destination row is written,
+    // the block's other rows copy it.
+    for (std::int64_t a = sx0; a < sx1;) {
+      if (sc && sc[a] != 1) {
+        ++a;
+        continue;
+      }
+      std::int64_t b = a + 1;
+      if (sc) {
+        while (b < sx1 && sc[b] == 1) ++b;
+      } else {
+        b = sx1;
+      }
+      const std::int64_t e0 = std::max<std::int64_t>(0, ox + g * a), e1 = std::min<std::int64_t>(width, ox + g * b);
+      std::int64_t si = floor_div(e0 - ox, g), phase = e0 - ox - si * g;
+      if (g == 2 && phase == 0) {
+        std::int64_t e = e0;
+        for (; e + 1 < e1; e += 2, ++si) first[e] = first[e + 1] = s[si];
+        if (e < e1) first[e] = s[si];
+      } else {
+        for (std::int64_t e = e0; e < e1; ++e) {
+          first[e] = s[si];
+          if (++phase == g) {
+            phase = 0;
+            ++si;
           }
-        } else {
-          const std::int64_t e0 = std::max<std::int64_t>(a, 0), e1 = std::min<std::int64_t>(a + g, width);
-          for (std::int64_t e = e0; e < e1; ++e) d[e] = s[sx];
         }
       }
+      for (std::int64_t dy = d0 + 1; dy < d1; ++dy)
+        std::memcpy(pixels.data() + dy * width + e0, first + e0, static_cast<std::size_t>(e1 - e0) * sizeof(std::uint32_t));
+      a = b;
     }
   }
 }

@@ -132,6 +132,9 @@ struct World {
   std::uint32_t crt_word = 1;  // the C run-time's random word
   // Per ordered pair of gangs (gang * 8 + other gang).
   std::array<std::uint32_t, 64> gang_pair_values = filled_pairs(56);
+  // The colour slot of the gang in each gang slot, before masking; worlds
+  // with four gangs use the first four.
+  std::array<std::uint8_t, 8> gang_colours{};
   bool saved_layout = false;  // the records have the saved-game layout
   std::uint16_t order_serial = 0;
   std::uint32_t person_counter = 0;

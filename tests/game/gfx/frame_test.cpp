@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
+#include <random>
 
 namespace game::gfx {
 namespace {
@@ -236,6 +238,72 @@ TEST(BlitScaled, CopiesOnlyCoveredPixelsOfDrawnRows) {
   EXPECT_EQ(at(dst, 2, 2), 0x00FF00u);
   EXPECT_EQ(at(dst, 3, 3), 0x00FF00u);
   EXPECT_EQ(std::count(dst.pixels.begin(), dst.pixels.end(), BLUE), 44);
+}
+
+// The rules written out pixel by pixel, for comparing with the fast paths.
+void naive_sprite(Frame& f, const Colours& t, const formats::spr::Sprite& s, int x, int y) {
+  for (int i = 0; i < s.height; ++i)
+    for (int j = 0; j < s.width; ++j) {
+      const int fx = x + s.x_offset + j, fy = y + s.y_offset + i;
+      const std::uint8_t p = s.pixels[static_cast<std::size_t>(i * s.width + j)];
+      if (p == 0 || fx < f.clip.x0 || fx >= f.clip.x1 || fy < f.clip.y0 || fy >= f.clip.y1) continue;
+      f.pixels[static_cast<std::size_t>(fy * f.width + fx)] = t[p];
+      (*f.coverage)[static_cast<std::size_t>(fy * f.width + fx)] = 1;
+      (*f.drawn_rows)[static_cast<std::size_t>(fy)] = 1;
+    }
+}
+
+void naive_blit(Frame& d, const Frame& s, int scale) {
+  const int g = std::max(scale, 1);
+  const int oy = static_cast<int>(std::floor((d.height - g * s.height) / 2.0));
+  const int ox = static_cast<int>(std::floor((d.width - g * s.width) / 2.0));
+  for (int sy = 0; sy < s.height; ++sy) {
+    if ((*s.drawn_rows)[static_cast<std::size_t>(sy)] != 1) continue;
+    for (int sx = 0; sx < s.width; ++sx) {
+      if ((*s.coverage)[static_cast<std::size_t>(sy * s.width + sx)] != 1) continue;
+      for (int a = 0; a < g; ++a)
+        for (int b = 0; b < g; ++b) {
+          const int x = ox + g * sx + b, y = oy + g * sy + a;
+          if (x >= 0 && x < d.width && y >= 0 && y < d.height)
+            d.pixels[static_cast<std::size_t>(y * d.width + x)] = s.pixels[static_cast<std::size_t>(sy * s.width + sx)];
+        }
+    }
+  }
+}
+
+TEST(FastPaths, MatchThePixelRules) {
+  std::mt19937 rng(11);
+  const Colours t = ramp();
+  for (int n = 0; n < 40; ++n) {
+    // Runs of transparent, opaque and mixed pixels, wider than eight.
+    const auto w = static_cast<std::uint16_t>(1 + rng() % 40), h = static_cast<std::uint16_t>(1 + rng() % 9);
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < w * h; ++i) {
+      const int run = (i / 8 + n) % 3;
+      px.push_back(run == 0 ? 0 : run == 1 ? static_cast<std::uint8_t>(1 + rng() % 255)
+                                           : static_cast<std::uint8_t>(rng() % 2 ? 0 : 1 + rng() % 255));
+    }
+    const auto s = sprite(w, h, static_cast<std::int16_t>(rng() % 9) - 4, 0, px);
+    Frame a = Frame::ui(48, 16), b = Frame::ui(48, 16);
+    a.set_clip(2, 1, 45, 14);
+    b.set_clip(2, 1, 45, 14);
+    const int x = static_cast<int>(rng() % 60) - 10, y = static_cast<int>(rng() % 20) - 4;
+    a.sprite(t, s, x, y);
+    naive_sprite(b, t, s, x, y);
+    ASSERT_EQ(a.pixels, b.pixels) << n;
+    ASSERT_EQ(*a.coverage, *b.coverage) << n;
+    ASSERT_EQ(*a.drawn_rows, *b.drawn_rows) << n;
+
+    Frame layer = Frame::ui(1 + static_cast<int>(rng() % 30), 1 + static_cast<int>(rng() % 20));
+    for (int k = 0; k < 6; ++k)
+      layer.fill(static_cast<int>(rng() % 30), static_cast<int>(rng() % 20), static_cast<int>(rng() % 12),
+                 static_cast<int>(rng() % 5), 0x100 * static_cast<std::uint32_t>(k + 1));
+    const int g = static_cast<int>(rng() % 4);
+    Frame da(static_cast<int>(20 + rng() % 70), static_cast<int>(10 + rng() % 50)), db = da;
+    da.blit_scaled(layer, g);
+    naive_blit(db, layer, g);
+    ASSERT_EQ(da.pixels, db.pixels) << n << " at scale " << g;
+  }
 }
 
 }  // namespace
