@@ -100,104 +100,92 @@ void Frame::rect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
 
 namespace {
 
-// One clipped row of a palette-indexed image; true when a pixel was written.
-// Keyed rows select per pixel without branching on the (often random) key.
-template <bool Keyed, bool Cov>
-bool row_indexed(std::uint32_t* d, std::uint8_t* cov, const std::uint8_t* s, std::int64_t n, const Colours& t) {
+// One clipped row of an 8-bit image, each pixel's colour from `look`; true
+// when a pixel was written. Keyed rows select per pixel without branching on
+// the (often random) key, and take eight pixels at a time where they are all
+// transparent or all opaque.
+template <bool Keyed, bool Cov, class Look>
+bool image_row(std::uint32_t* d, std::uint8_t* cov, const std::uint8_t* s, std::int64_t n, const Look& look) {
   if constexpr (!Keyed) {
-    for (std::int64_t j = 0; j < n; ++j) d[j] = t[s[j]];
+    for (std::int64_t j = 0; j < n; ++j) d[j] = look(s[j]);
     if constexpr (Cov) std::memset(cov, 1, static_cast<std::size_t>(n));
     return n > 0;
   } else {
+    auto one = [&](std::int64_t j) {
+      const std::uint8_t p = s[j];
+      const std::uint32_t c = look(p);
+      d[j] = p ? c : d[j];
+      if constexpr (Cov) cov[j] = p ? std::uint8_t{1} : cov[j];
+      return p;
+    };
     std::uint8_t any = 0;
     std::int64_t j = 0;
-    // Eight pixels at a time where they are all transparent or all opaque.
     for (; j + 8 <= n; j += 8) {
       std::uint64_t v;
       std::memcpy(&v, s + j, 8);
       if (v == 0) continue;
-      const bool has_zero = ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
       any = 1;
-      if (!has_zero) {
-        for (int k = 0; k < 8; ++k) d[j + k] = t[s[j + k]];
+      if (((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) == 0) {
+        for (int k = 0; k < 8; ++k) d[j + k] = look(s[j + k]);
         if constexpr (Cov) std::memset(cov + j, 1, 8);
-        continue;
-      }
-      for (int k = 0; k < 8; ++k) {
-        const std::uint8_t p = s[j + k];
-        const std::uint32_t c = t[p];
-        d[j + k] = p ? c : d[j + k];
-        if constexpr (Cov) cov[j + k] = p ? std::uint8_t{1} : cov[j + k];
+      } else {
+        for (int k = 0; k < 8; ++k) one(j + k);
       }
     }
-    for (; j < n; ++j) {
-      const std::uint8_t p = s[j];
-      const std::uint32_t c = t[p];
-      d[j] = p ? c : d[j];
-      if constexpr (Cov) cov[j] = p ? std::uint8_t{1} : cov[j];
-      any |= p;
-    }
+    for (; j < n; ++j) any |= one(j);
     return any != 0;
   }
 }
+
+// Draws a w x h image at (x, y) within the clip. Keyed: index 0 is
+// transparent. Marks: coverage and drawn rows are kept (every clipped row
+// with mark_all, else rows with a written pixel). Short data draws nothing.
+template <class Look>
+void draw_image(Frame& f, std::span<const std::uint8_t> src, std::int64_t w, std::int64_t h, std::int64_t x,
+                std::int64_t y, bool keyed, bool marks, bool mark_all, const Look& look) {
+  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(src.size()) < static_cast<std::uint64_t>(w * h)) return;
+  const Clip c = f.bounded_clip();
+  const std::int64_t i0 = std::max<std::int64_t>(0, c.y0 - y), i1 = std::min<std::int64_t>(c.y1 - y, h);
+  if (i0 >= i1) return;
+  const std::int64_t j0 = std::max<std::int64_t>(0, c.x0 - x), j1 = std::min<std::int64_t>(c.x1 - x, w);
+  std::uint8_t* rows = marks && f.drawn_rows ? f.drawn_rows->data() : nullptr;
+  std::uint8_t* cov = marks && f.coverage ? f.coverage->data() : nullptr;
+  const auto row = keyed ? (cov ? image_row<true, true, Look> : image_row<true, false, Look>)
+                         : (cov ? image_row<false, true, Look> : image_row<false, false, Look>);
+  for (std::int64_t i = i0; i < i1; ++i) {
+    const std::int64_t fy = y + i;
+    if (mark_all && rows) rows[fy] = 1;
+    if (j0 >= j1) continue;
+    const std::int64_t at = fy * f.width + x + j0;
+    const bool wrote = row(f.pixels.data() + at, cov ? cov + at : nullptr, src.data() + i * w + j0, j1 - j0, look);
+    if (wrote && rows) rows[fy] = 1;
+  }
+}
+
+struct TableLook {
+  const Colours& t;
+  std::uint32_t operator()(std::uint8_t p) const { return t[p]; }
+};
+struct OneColour {
+  std::uint32_t c;
+  std::uint32_t operator()(std::uint8_t) const { return c; }
+};
 
 }  // namespace
 
 void Frame::indexed(const Colours& table, std::span<const std::uint8_t> src, std::int64_t w, std::int64_t h,
                     std::int64_t x, std::int64_t y, bool keyed, bool mark_all) {
-  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(src.size()) < static_cast<std::uint64_t>(w * h)) return;
-  const Clip c = bounded_clip();
-  const std::int64_t i0 = std::max<std::int64_t>(0, c.y0 - y), i1 = std::min<std::int64_t>(c.y1 - y, h);
-  if (i0 >= i1) return;
-  const std::int64_t j0 = std::max<std::int64_t>(0, c.x0 - x), j1 = std::min<std::int64_t>(c.x1 - x, w);
-  std::uint8_t* rows = drawn_rows ? drawn_rows->data() : nullptr;
-  std::uint8_t* cov = coverage ? coverage->data() : nullptr;
-  const auto row = keyed ? (cov ? row_indexed<true, true> : row_indexed<true, false>)
-                         : (cov ? row_indexed<false, true> : row_indexed<false, false>);
-  for (std::int64_t i = i0; i < i1; ++i) {
-    const std::int64_t fy = y + i;
-    if (mark_all && rows) rows[fy] = 1;
-    if (j0 >= j1) continue;
-    const std::int64_t at = fy * width + x + j0;
-    const bool wrote = row(pixels.data() + at, cov ? cov + at : nullptr, src.data() + i * w + j0, j1 - j0, table);
-    if (wrote && rows) rows[fy] = 1;
-  }
+  draw_image(*this, src, w, h, x, y, keyed, true, mark_all, TableLook{table});
 }
 
 void Frame::mono(std::uint32_t colour, std::span<const std::uint8_t> src, std::int64_t w, std::int64_t h,
                  std::int64_t x, std::int64_t y) {
-  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(src.size()) < static_cast<std::uint64_t>(w * h)) return;
-  const Clip c = bounded_clip();
-  const std::int64_t i0 = std::max<std::int64_t>(0, c.y0 - y), i1 = std::min<std::int64_t>(c.y1 - y, h);
-  const std::int64_t j0 = std::max<std::int64_t>(0, c.x0 - x), j1 = std::min<std::int64_t>(c.x1 - x, w);
-  if (i0 >= i1 || j0 >= j1) return;
-  for (std::int64_t i = i0; i < i1; ++i) {
-    const std::int64_t fy = y + i;
-    const std::uint8_t* s = src.data() + i * w;
-    const std::size_t base = static_cast<std::size_t>(fy * width + x);
-    bool wrote = false;
-    for (std::int64_t j = j0; j < j1; ++j) {
-      if (s[j] == 0) continue;
-      pixels[base + static_cast<std::size_t>(j)] = colour;
-      if (coverage) (*coverage)[base + static_cast<std::size_t>(j)] = 1;
-      wrote = true;
-    }
-    if (wrote && drawn_rows) (*drawn_rows)[static_cast<std::size_t>(fy)] = 1;
-  }
+  draw_image(*this, src, w, h, x, y, true, true, false, OneColour{colour});
 }
 
 void Frame::picture(const Colours& table, std::span<const std::uint8_t> src, std::int64_t w, std::int64_t h,
                     std::int64_t x, std::int64_t y) {
-  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(src.size()) < static_cast<std::uint64_t>(w * h)) return;
-  const Clip c = bounded_clip();
-  const std::int64_t i0 = std::max<std::int64_t>(0, c.y0 - y), i1 = std::min<std::int64_t>(c.y1 - y, h);
-  const std::int64_t j0 = std::max<std::int64_t>(0, c.x0 - x), j1 = std::min<std::int64_t>(c.x1 - x, w);
-  if (i0 >= i1 || j0 >= j1) return;
-  for (std::int64_t i = i0; i < i1; ++i) {
-    const std::uint8_t* s = src.data() + i * w;
-    std::uint32_t* d = pixels.data() + (y + i) * width + x;
-    for (std::int64_t j = j0; j < j1; ++j) d[j] = table[s[j]];
-  }
+  draw_image(*this, src, w, h, x, y, false, false, false, TableLook{table});
 }
 
 void Frame::sprite(const Colours& table, const formats::spr::Sprite& s, std::int32_t x, std::int32_t y) {
