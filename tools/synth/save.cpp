@@ -32,6 +32,9 @@ ch::Objects make_objects(std::size_t gangs, bool save_layout) {
   o.chunk5.residents = {ch::Resident(p::Civilian{}), ch::Resident(p::Type18{})};
   o.chunk5.t24.resize(1);
   o.chunk5.junctions.resize(1);
+  // Marker chains of two, none and one nodes.
+  o.chunk5.junctions[0].a.v.resize(2);
+  o.chunk5.junctions[0].c.v.resize(1);
   o.chunk5.t23.resize(1);
   o.chunk5.hoods.resize(1);
   o.chunk5.mixed_a = {ch::MixedHood{p::AnyHood(p::Type1A{})}, ch::MixedHood{p::AnyHood(p::Hood{})}};
