@@ -1,5 +1,7 @@
 #pragma once
-// Vehicles that leave the street.
+// Vehicles taken out of play: off the map, out of their owner's list, the
+// vehicle lists and the gangs' deliveries, queued to give up their lane
+// slots and filed in the world's graveyard row.
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -8,9 +10,11 @@ struct World;
 
 namespace sim::vehicle_retire {
 
-// Takes a live vehicle off the street and into the world's list 11, its
-// people, lists and deliveries let go; `drop_links` also drops its "+0x28"
-// links.
-void retire_vehicle(world::World& world, world::object::ObjId vehicle, bool drop_links);
+// Nothing for a dead slot or a vehicle already retired. With
+// `drop_passengers` its "+0x28" links go (the riders are not told).
+void retire_vehicle(world::World& world, world::object::ObjId vehicle, bool drop_passengers);
+
+// A live tram, truck or car in the graveyard row.
+bool is_retired_vehicle(const world::World& world, world::object::ObjId id);
 
 }  // namespace sim::vehicle_retire

@@ -1,6 +1,7 @@
 #include "game/ambient/rules.hpp"
 
 #include "game/crt.hpp"
+#include "sim/car_riders.hpp"
 #include "sim/world/calls.hpp"
 
 namespace game::ambient {
@@ -301,7 +302,7 @@ void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Cont
 }
 
 bool siren(const sim::world::World& w, ObjId car) {
-  for (ObjId p : sim::world::calls().passengers(w, car)) {
+  for (ObjId p : sim::car_riders::passengers(w, car)) {
     const auto* o = w.objects.get(p);
     if (!o || o->data.cls() != Class::T13) continue;
     const auto* person = o->data.part<rec::o::person::Person>();

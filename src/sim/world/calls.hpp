@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "base/entry_swap.hpp"
-#include "sim/car_riders.hpp"
+#include "sim/actions.hpp"
 #include "sim/new_city/world_map.hpp"
 #include "sim/tick/people/live_table.hpp"
 #include "sim/tick/people/person.hpp"
 #include "sim/tick/sounds.hpp"
-#include "sim/vehicle_retire.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -37,10 +36,8 @@ struct Calls {
 
   // sim::tick::sounds::gender
   std::uint8_t (*gender)(const World&, object::ObjId) = &tick::sounds::gender;
-  // sim::car_riders::passengers
-  std::vector<object::ObjId> (*passengers)(const World&, object::ObjId) = &car_riders::passengers;
-  // sim::vehicle_retire::retire_vehicle
-  void (*retire_vehicle)(World&, object::ObjId, bool) = &vehicle_retire::retire_vehicle;
+  // sim::actions::detach
+  void (*detach)(World&, object::ObjId) = &actions::detach;
 
   // sim::tick::people::Person::load
   std::optional<tick::people::Person> (*person_load)(const World&, object::ObjId) = &tick::people::Person::load;

@@ -4,6 +4,7 @@
 
 #include "game/ambient/fixture.hpp"
 #include "game/crt.hpp"
+#include "sim/car_riders.hpp"
 #include "sim/world/calls.hpp"
 
 namespace {
@@ -135,10 +136,7 @@ TEST_F(Rules, Vehicles) {
     auto& route = w.obj_mut(cop).data.part<rec::o::person::Person>()->route;
     route.emplace();
     route->head.f_10 = 3;
-    static ObjId riders = 0;
-    riders = cop;
-    sim::world::CallSwap<std::vector<ObjId> (*)(const sim::world::World&, ObjId)> ride{
-        &sim::world::Calls::passengers, +[](const sim::world::World&, ObjId) { return std::vector<ObjId>{riders}; }};
+    sim::car_riders::add_passenger(w, id, cop);
     Rec r;
     eval(id, r, 1);
     EXPECT_EQ(r.sample, 69u);

@@ -26,12 +26,9 @@ Object owned(Class c, std::uint32_t gid, ObjId owner, std::string_view field) {
   return o;
 }
 
-// A retire_vehicle double: records each call.
-thread_local std::vector<std::pair<ObjId, bool>> retired;
-void record_retire(World& w, ObjId v, bool flag) {
-  retired.emplace_back(v, flag);
-  w.index.dirty = true;
-}
+// A detach double: records each vehicle the retiring lets go of.
+thread_local std::vector<ObjId> detached;
+void record_detach(World&, ObjId v) { detached.push_back(v); }
 
 TEST(AddObject, NumbersSlotsFillsTheOwnerListAndIndexesFirstWins) {
   World w = world_fx::world_of({obj(Class::Gang, 7), obj(Class::Hood, 5)});
@@ -162,7 +159,8 @@ TEST(RemoveObject, Cases) {
        }},
       {"a squad retires its cars and removes its members", 3, false,
        [](const World& w) {
-         EXPECT_EQ(retired, (std::vector<std::pair<ObjId, bool>>{{5, false}, {6, false}}));
+         EXPECT_EQ(detached, (std::vector<ObjId>{5, 6}));
+         EXPECT_EQ(w.lists.rows[11], (std::vector<ObjId>{7, 5, 6}));  // retired into the graveyard
          EXPECT_TRUE(w.is_dead(3));
          EXPECT_TRUE(w.is_dead(4));
          EXPECT_FALSE(w.is_dead(5));
@@ -206,8 +204,8 @@ TEST(RemoveObject, Cases) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    retired.clear();
-    CallSwap<decltype(Calls::retire_vehicle)> swap{&Calls::retire_vehicle, &record_retire};
+    detached.clear();
+    CallSwap<decltype(Calls::detach)> swap{&Calls::detach, &record_detach};
     RemovalWorld rw;
     rw.w.index.dirty = c.dirty;
     rw.w.remove_object(c.x);

@@ -1,0 +1,78 @@
+#include "sim/car_riders.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/world/world.hpp"
+#include "world/world_fx.hpp"
+
+namespace {
+
+using namespace world_fx;
+using sim::world::ObjId;
+
+// A car (0), three people (1 to 3) of entity kind 18, and a plain object (4).
+sim::world::World riders_world() {
+  std::vector<Object> objs{obj(Class::Car, 50), obj(Class::Civilian, 1), obj(Class::Civilian, 2),
+                           obj(Class::Civilian, 3), obj(Class::Plain)};
+  for (int i = 1; i <= 3; ++i) objs[i].data.entity()->kind = 18;
+  return world_of(std::move(objs));
+}
+
+std::vector<Link> riders(const sim::world::World& w) {
+  std::vector<Link> out;
+  for (const Link& l : w.obj(0).links)
+    if (l.field == "+0x28") out.push_back(l);
+  return out;
+}
+
+TEST(CarRiders, KeysAfterAddAndRemove) {
+  auto w = riders_world();
+  auto& car = w.obj_mut(0);
+  car.links = {link("+0x10", To{4}), link("+0x28", To{1}, {0, 0, 0}), link("+0x28", To{2}, {0, 1, 0}),
+               link("+0x28", sim::world::object::Null{}, {0, 2, 0}), link("+0x30", To{4})};
+  EXPECT_EQ(sim::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 2}));
+  EXPECT_TRUE(sim::car_riders::add_passenger(w, 0, 3));
+  EXPECT_FALSE(sim::car_riders::add_passenger(w, 0, 3));  // already riding
+  EXPECT_EQ(w.obj(0).links.back(), link("+0x28", To{3}, {0, 3, 0}));
+  EXPECT_TRUE(sim::car_riders::remove_passenger(w, 0, 1));
+  EXPECT_EQ(w.obj(0).links,
+            (std::vector<Link>{link("+0x10", To{4}), link("+0x30", To{4}), link("+0x28", To{2}, {0, 0, 0}),
+                               link("+0x28", sim::world::object::Null{}, {0, 1, 0}), link("+0x28", To{3}, {0, 2, 0})}));
+  EXPECT_EQ(sim::car_riders::passengers(w, 0), (std::vector<ObjId>{2, 3}));
+  // Removing someone who does not ride renumbers all the same.
+  w.obj_mut(0).links[2].at[1] = 7;
+  EXPECT_FALSE(sim::car_riders::remove_passenger(w, 0, 1));
+  EXPECT_EQ(riders(w)[0], link("+0x28", sim::world::object::Null{}, {0, 0, 0}));
+  EXPECT_EQ(riders(w)[2], link("+0x28", To{2}, {0, 2, 0}));
+  EXPECT_EQ(sim::car_riders::passengers(w, 9), (std::vector<ObjId>{}));
+}
+
+TEST(CarRiders, OrderNextAndGettingOut) {
+  auto w = riders_world();
+  w.obj_mut(0).links = {link("+0x28", To{3}, {0, 1, 0}), link("+0x28", To{1}, {0, 0, 0}),
+                        link("+0x28", To{2}, {0, 1, 0}), link("+0x28", To{4}, {0, 2, 0})};
+  EXPECT_EQ(sim::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 3, 2, 4}));  // equal keys keep link order
+  EXPECT_EQ(sim::car_riders::next_after(w, 0, 3), 2u);
+  EXPECT_EQ(sim::car_riders::next_after(w, 0, 4), std::nullopt);
+  EXPECT_EQ(sim::car_riders::next_after(w, 0, 9), std::nullopt);
+  w.obj_mut(2).data.entity()->kind = 19;
+  w.dead.insert(3);
+  EXPECT_EQ(sim::car_riders::getting_out(w, 0), (std::vector<ObjId>{1}));
+}
+
+TEST(CarRiders, AtItsStop) {
+  auto w = riders_world();
+  auto* v = w.obj_mut(0).data.vehicle();
+  v->base.pos.x = 3;
+  v->base.pos.y = 4;
+  v->pos.x = 3;
+  v->pos.y = 4;
+  v->pos.f_4 = 20;  // offsets are not compared
+  EXPECT_TRUE(sim::car_riders::at_its_stop(w, 0));
+  v->pos.y = 5;
+  EXPECT_FALSE(sim::car_riders::at_its_stop(w, 0));
+  EXPECT_TRUE(sim::car_riders::at_its_stop(w, 1));  // not a vehicle
+  EXPECT_TRUE(sim::car_riders::at_its_stop(w, 40));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "sim/vehicle_retire.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+#include "world/world_fx.hpp"
+
+namespace {
+
+using namespace world_fx;
+using sim::world::ObjId;
+
+thread_local std::vector<ObjId> detached;
+void record_detach(sim::world::World&, ObjId v) { detached.push_back(v); }
+
+// A gang (0) owning a car (1); a truck (2), a tram (3) and a person (4).
+sim::world::World fleet() {
+  auto w = world_of({obj(Class::Gang), obj(Class::Car, 11), obj(Class::Truck, 12), obj(Class::Tram, 13),
+                     obj(Class::Civilian, 14)});
+  w.lists.rows[13] = {2, 1, 2};
+  w.lists.rows[14] = {1};
+  w.lists.rows[12] = {3};
+  w.gang_slots.resize(2);
+  w.gang_slots[0].deliveries = {{1}, {2}, {1}};
+  w.gang_slots[1].deliveries = {{1}};
+  w.obj_mut(1).links = {link("+0x28", To{4}), link("+0x10", To{0})};
+  return w;
+}
+
+TEST(RetireVehicle, TakesItOutOfEverything) {
+  detached.clear();
+  sim::world::CallSwap swap{&sim::world::Calls::detach, &record_detach};
+  auto w = fleet();
+  sim::vehicle_retire::retire_vehicle(w, 1, false);
+  EXPECT_EQ(detached, (std::vector<ObjId>{1}));
+  EXPECT_EQ(w.lists.rows[13], (std::vector<ObjId>{2, 2}));
+  EXPECT_TRUE(w.lists.rows[14].empty());
+  EXPECT_EQ(w.gang_slots[0].deliveries, (std::vector<sim::world::Delivery>{{2}}));
+  EXPECT_TRUE(w.gang_slots[1].deliveries.empty());
+  EXPECT_EQ(w.retired_vehicles, (std::vector<ObjId>{1}));
+  EXPECT_EQ(w.lists.rows[11], (std::vector<ObjId>{1}));
+  EXPECT_EQ(w.obj(1).links.size(), 2u);  // riders kept without drop_passengers
+  EXPECT_TRUE(w.tile_people.off_map.contains(1) || !w.on_map(0, 0));
+  EXPECT_TRUE(w.index.dirty);
+  // Twice: nothing more.
+  sim::vehicle_retire::retire_vehicle(w, 1, true);
+  EXPECT_EQ(w.retired_vehicles, (std::vector<ObjId>{1}));
+  EXPECT_EQ(w.lists.rows[11], (std::vector<ObjId>{1}));
+  EXPECT_EQ(detached.size(), 1u);
+  EXPECT_EQ(w.obj(1).links.size(), 2u);
+  EXPECT_TRUE(sim::vehicle_retire::is_retired_vehicle(w, 1));
+}
+
+TEST(RetireVehicle, DropsRidersDeadSlotsAndOtherObjects) {
+  sim::world::CallSwap swap{&sim::world::Calls::detach, &record_detach};
+  auto w = fleet();
+  sim::vehicle_retire::retire_vehicle(w, 1, true);
+  EXPECT_EQ(w.obj(1).links, (std::vector<Link>{link("+0x10", To{0})}));
+  sim::vehicle_retire::retire_vehicle(w, 3, false);
+  EXPECT_TRUE(w.lists.rows[12].empty());
+  EXPECT_TRUE(sim::vehicle_retire::is_retired_vehicle(w, 3));
+  // A retired person is no retired vehicle; neither is a dead slot.
+  w.lists.rows[11].push_back(4);
+  EXPECT_FALSE(sim::vehicle_retire::is_retired_vehicle(w, 4));
+  w.dead.insert(3);
+  EXPECT_FALSE(sim::vehicle_retire::is_retired_vehicle(w, 3));
+  EXPECT_FALSE(sim::vehicle_retire::is_retired_vehicle(w, 40));
+  w.dead.insert(2);
+  sim::vehicle_retire::retire_vehicle(w, 2, false);
+  EXPECT_EQ(w.lists.rows[13], (std::vector<ObjId>{2, 2}));  // a dead slot is left alone
+  sim::vehicle_retire::retire_vehicle(w, 77, false);          // beyond the store
+}
+
+}  // namespace
