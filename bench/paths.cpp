@@ -1,0 +1,68 @@
+// Street paths on the street city of the path tests (40 x 32 blocks, a
+// river in block row 15 with four bridges): plans between random houses on
+// opposite banks, and between random houses anywhere.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "sim/map.hpp"
+#include "sim/path/path.hpp"
+#include "sim/path/street_city.hpp"
+#include "sim/rng.hpp"
+
+namespace {
+
+const sim::map::Map& city() {
+  static const sim::map::Map m = [] {
+    street_fx::CityOptions o;
+    o.width = 40;
+    o.height = 32;
+    o.river_row = 15;
+    o.bridges = {3, 14, 25, 36};
+    return street_fx::street_city(o);
+  }();
+  return m;
+}
+
+// Pairs of houses; `across`: the first north of the river, the second south.
+std::vector<std::pair<sim::behaviour::Pos, sim::behaviour::Pos>> pairs(bool across) {
+  const auto& m = city();
+  std::vector<sim::behaviour::Pos> north, south;
+  for (std::int32_t y = 0; y < m.height * 5; ++y)
+    for (std::int32_t x = 0; x < m.width * 5; ++x)
+      if (m.tile(x, y)->kind == 10) (m.side(x, y) < 0 ? north : south).push_back(sim::behaviour::Pos::centre(x, y));
+  std::mt19937 pick(3);
+  std::vector<std::pair<sim::behaviour::Pos, sim::behaviour::Pos>> out;
+  for (int i = 0; i < 1024; ++i) {
+    const auto& from = across || pick() % 2 ? north : south;
+    const auto& to = across || pick() % 2 ? south : north;
+    out.emplace_back(from[pick() % from.size()], to[pick() % to.size()]);
+  }
+  return out;
+}
+
+void plans(benchmark::State& state, bool across) {
+  const auto& m = city();
+  const auto list = pairs(across);
+  sim::rng::GameRng rng{1};
+  std::size_t i = 0, good = 0, runs = 0;
+  for (auto _ : state) {
+    const auto& [s, e] = list[i++ % list.size()];
+    sim::path::PathSteps p;
+    good += sim::path::plan_with(p, m, rng, s, e, 1, 0, false);
+    runs += p.runs.size();
+    benchmark::DoNotOptimize(p.runs.size());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+  state.counters["good"] = benchmark::Counter(static_cast<double>(good) / static_cast<double>(state.iterations()));
+  state.counters["runs"] = benchmark::Counter(static_cast<double>(runs) / static_cast<double>(state.iterations()));
+}
+
+void BM_PlanAcrossTheBridge(benchmark::State& state) { plans(state, true); }
+BENCHMARK(BM_PlanAcrossTheBridge)->Unit(benchmark::kMicrosecond);
+
+void BM_PlanAnyHouses(benchmark::State& state) { plans(state, false); }
+BENCHMARK(BM_PlanAnyHouses)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
