@@ -24,11 +24,15 @@ class AmbientVoices : public test_support::InstallSuite<AmbientVoices> {
   std::optional<Audio> a;
   void SetUp() override {
     Audio::Options o;
-    o.output = std::make_unique<AudioSink>(AudioSink::Mode::Manual);
+    auto sink = std::make_shared<AudioSink::State>();
+    o.output = std::make_unique<AudioSink>(AudioSink::Mode::Manual, sink);
     o.prefs = &store;
     auto r = Audio::open(formats::GameDir::from_root(dir_->path()), std::move(o));
     ASSERT_TRUE(r) << r.error();
     a.emplace(std::move(*r));
+    // The audio thread primes its four buffers once it runs; wait for that, so
+    // that no voice a test starts is mixed (and ended) behind its back.
+    ASSERT_TRUE(AudioSink::wait_writes(*sink, 4, std::chrono::seconds(10)));
   }
   const std::vector<platform::audio::Pcm>& pcms() { return *a->bank()->pcms; }
   std::vector<platform::audio::Voice> voices() { return a->backend().mixer()->voices; }
