@@ -89,8 +89,13 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
   // Room to grow by a quarter of the chunk, so that inputs stay near the
   // seeds' sizes and runs stay fast.
   const std::size_t room = std::min(max_size - size, 256 + old / 4);
-  target.resize(old + room);
-  target.resize(LLVMFuzzerMutate(target.data(), old, old + room));
+  if (room == 0 && old == 0) return plain();
+  if (old == 0) {  // an empty chunk gains a byte
+    target.push_back(static_cast<std::uint8_t>(seed >> 8));
+  } else {
+    target.resize(old + room);
+    target.resize(LLVMFuzzerMutate(target.data(), old, old + room));
+  }
 
   Bytes out{data[0]};
   Bytes c = save::write::container(*list);
