@@ -1,6 +1,9 @@
 #include "formats/pack.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -65,28 +68,183 @@ Result<std::pair<std::vector<Node>, std::size_t>> read_tree(Bytes d) {
   }
 }
 
+// Up to this many code bits are decoded with one look-up.
+constexpr unsigned TABLE_BITS = 11;
+
+// What the next TABLE_BITS code bits (fewer for a shallow tree) lead to
+// from the root: `count` whole codes of `bits` bits together and their
+// bytes (one, or two when both fit), or none and the inner node reached
+// after all the bits, from which the walk goes on a bit at a time.
+struct Entry {
+  std::uint32_t node = 0;
+  std::uint8_t bits = 0;
+  std::uint8_t count = 0;
+  std::array<std::uint8_t, 2> values{};
+};
+
+struct Table {
+  std::vector<Entry> entries;
+  unsigned bits = 0;       // index width: the tree's depth, at most TABLE_BITS
+  unsigned shortest = 0;   // the shortest code
+};
+
+Table build_table(const std::vector<Node>& nodes) {
+  Table t;
+  struct At {
+    std::uint32_t node;
+    std::uint32_t code;
+    unsigned depth;
+  };
+  // The depth first: a shallow tree gets a small table.
+  std::vector<At> stack = {{0, 0, 0}};
+  unsigned depth = 0;
+  t.shortest = ~0u;
+  while (!stack.empty()) {
+    const At a = stack.back();
+    stack.pop_back();
+    if (nodes[a.node].leaf) {
+      depth = std::max(depth, a.depth);
+      t.shortest = std::min(t.shortest, a.depth);
+    } else if (a.depth < TABLE_BITS) {
+      stack.push_back({nodes[a.node].left, 0, a.depth + 1});
+      stack.push_back({nodes[a.node].right, 0, a.depth + 1});
+    } else {
+      depth = TABLE_BITS;
+      t.shortest = std::min(t.shortest, a.depth + 1);
+    }
+  }
+  t.bits = depth;
+  t.entries.resize(std::size_t{1} << depth);
+  stack = {{0, 0, 0}};
+  while (!stack.empty()) {
+    const At a = stack.back();
+    stack.pop_back();
+    const Node& n = nodes[a.node];
+    if (n.leaf || a.depth == depth) {
+      const Entry e{a.node, static_cast<std::uint8_t>(a.depth), std::uint8_t{n.leaf}, {n.value, 0}};
+      const std::size_t from = std::size_t{a.code} << (depth - a.depth);
+      std::fill_n(t.entries.begin() + static_cast<std::ptrdiff_t>(from), std::size_t{1} << (depth - a.depth), e);
+      continue;
+    }
+    stack.push_back({n.left, a.code << 1, a.depth + 1});
+    stack.push_back({n.right, a.code << 1 | 1, a.depth + 1});
+  }
+  // A second code that fits in the bits the first leaves joins its entry.
+  const std::vector<Entry> single = t.entries;
+  const std::size_t mask = t.entries.size() - 1;
+  for (std::size_t i = 0; i < t.entries.size(); ++i) {
+    Entry& e = t.entries[i];
+    if (e.count == 0) continue;
+    const Entry& next = single[(i << e.bits) & mask];
+    if (next.count == 1 && next.bits <= depth - e.bits) {
+      e.values[1] = next.values[0];
+      e.bits = static_cast<std::uint8_t>(e.bits + next.bits);
+      e.count = 2;
+    }
+  }
+  return t;
+}
+
+// Bytes out of the Huffman layer, into a buffer sized in advance from the
+// shortest code: the cap is checked once, when the buffer is sized, and then
+// only when the buffer is full.
+struct Unhuffed {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t size = 0;
+};
+
+Result<Unhuffed> decode(Bytes data, std::size_t limit) {
+  TRY(auto tree, read_tree(data));
+  const std::vector<Node>& nodes = tree.first;
+  const Bytes code = data.subspan(tree.second);
+  const Table table = build_table(nodes);
+
+  const std::size_t most = code.size() / table.shortest * 8 + 8;  // at least one bit a byte
+  const std::size_t room = std::min(most, limit);
+  Unhuffed out{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[std::max<std::size_t>(room, 1)]), 0};
+  std::uint8_t* o = out.bytes.get();
+  std::uint8_t* const end = o + room;
+
+  const std::uint8_t* p = code.data();
+  const std::uint8_t* const stop = p + code.size();
+  std::uint64_t buf = 0;  // the next `have` code bits, first bit at the top
+  unsigned have = 0;
+  auto refill = [&] {
+    if (stop - p >= 8) {
+      std::uint64_t v = 0;
+      for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
+      buf |= v >> have;
+      const unsigned take = (63 - have) / 8;
+      p += take;
+      have += 8 * take;
+    } else {
+      for (; have <= 56 && p < stop; ++p, have += 8) buf |= std::uint64_t{*p} << (56 - have);
+    }
+  };
+  auto emit = [&](std::uint8_t v) -> bool {
+    if (o == end) return false;
+    *o++ = v;
+    return true;
+  };
+
+  const unsigned tb = table.bits;
+  const Entry* const __restrict entries = table.entries.data();
+  for (;;) {
+    if (have < 57) refill();
+    if (have < tb) break;
+    const Entry& e = entries[buf >> (64 - tb)];
+    if (e.count != 0) {
+      if (end - o >= 2) {
+        o[0] = e.values[0];
+        o[1] = e.values[1];
+        o += e.count;
+      } else if (!emit(e.values[0]) || (e.count == 2 && !emit(e.values[1]))) {
+        return too_large(limit);
+      }
+      buf <<= e.bits;
+      have -= e.bits;
+      continue;
+    }
+    // A code longer than the table: on from its node, a bit at a time.
+    buf <<= tb;
+    have -= tb;
+    std::uint32_t at = e.node;
+    for (;;) {
+      if (have == 0) {
+        refill();
+        if (have == 0) break;  // the data ends inside a code
+      }
+      const Node& n = nodes[at];
+      at = buf >> 63 ? n.right : n.left;
+      buf <<= 1;
+      --have;
+      if (nodes[at].leaf) {
+        if (!emit(nodes[at].value)) return too_large(limit);
+        at = 0;
+        break;
+      }
+    }
+    if (at != 0) break;
+  }
+  // Fewer bits left than the table reads: the last codes bit by bit.
+  std::uint32_t at = 0;
+  for (; have > 0; --have, buf <<= 1) {
+    const Node& n = nodes[at];
+    at = buf >> 63 ? n.right : n.left;
+    if (nodes[at].leaf) {
+      if (!emit(nodes[at].value)) return too_large(limit);
+      at = 0;
+    }
+  }
+  out.size = static_cast<std::size_t>(o - out.bytes.get());
+  return out;
+}
+
 }  // namespace
 
 Result<std::vector<std::uint8_t>> unhuff(Bytes data, std::size_t limit) {
-  TRY(auto tree, read_tree(data));
-  const std::vector<Node>& nodes = tree.first;
-  Bytes bits = data.subspan(tree.second);
-
-  std::vector<std::uint8_t> out;
-  out.reserve(std::min(bits.size() + bits.size() / 2, limit));
-  std::uint32_t at = 0;
-  for (std::uint8_t byte : bits) {
-    for (int b = 7; b >= 0; --b) {
-      const Node& n = nodes[at];
-      at = (byte >> b) & 1 ? n.right : n.left;
-      if (nodes[at].leaf) {
-        if (out.size() >= limit) return too_large(limit);
-        out.push_back(nodes[at].value);
-        at = 0;
-      }
-    }
-  }
-  return out;
+  TRY(auto out, decode(data, limit));
+  return std::vector<std::uint8_t>(out.bytes.get(), out.bytes.get() + out.size);
 }
 
 Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit) {
@@ -101,32 +259,48 @@ Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit) {
     if (c != 0) i += c < 128 ? std::min<std::size_t>(c, n - i) : (i < n ? 1 : 0);
   }
 
-  std::vector<std::uint8_t> out;
-  out.reserve(total);
+  std::vector<std::uint8_t> out(total);
+  std::uint8_t* o = out.data();
+  std::uint8_t* const end = o + total;
+  const std::uint8_t* d = data.data();
   std::uint8_t last = 0;
+  // Groups of up to 32 bytes are copied or filled 32 bytes at a time while
+  // both buffers have that much room; the bytes past the group are written
+  // again by the groups after it.
   for (std::size_t i = 0; i < n;) {
-    const std::uint8_t c = data[i++];
+    const std::uint8_t c = d[i++];
     if (c == 0) continue;
     if (c < 128) {
       const std::size_t have = std::min<std::size_t>(c, n - i);
       if (have > 0) {
-        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(i),
-                   data.begin() + static_cast<std::ptrdiff_t>(i + have));
+        if (have <= 32 && n - i >= 32 && end - o >= 32) {
+          std::memcpy(o, d + i, 32);
+        } else {
+          std::memcpy(o, d + i, have);
+        }
+        o += have;
         i += have;
-        last = out.back();
+        last = o[-1];
       }
-      out.insert(out.end(), c - have, last);
+      std::memset(o, last, c - have);
+      o += c - have;
     } else {
-      if (i < n) last = data[i++];
-      out.insert(out.end(), 256 - std::size_t{c}, last);
+      if (i < n) last = d[i++];
+      const std::size_t count = 256 - std::size_t{c};
+      if (count <= 32 && end - o >= 32) {
+        std::memset(o, last, 32);
+      } else {
+        std::memset(o, last, count);
+      }
+      o += count;
     }
   }
   return out;
 }
 
 Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit) {
-  TRY(auto rle, unhuff(data, limit));
-  return unrle(rle, limit);
+  TRY(auto rle, decode(data, limit));
+  return unrle(Bytes(rle.bytes.get(), rle.size), limit);
 }
 
 }  // namespace formats::pack

@@ -229,4 +229,91 @@ TEST(PackWrite, RoundTripsRandomBuffers) {
   }
 }
 
+// Random trees of every shape (codes from 1 to 40 bits), random code bits
+// and limits at the output size: the table decoder against a walk of the
+// tree bit by bit.
+TEST(Unhuff, MatchesTheBitWalkOnRandomTrees) {
+  std::mt19937 rng(1103);
+  struct TreeNode {
+    bool leaf;
+    std::uint8_t value;
+    std::size_t left, right;
+  };
+  for (int round = 0; round < 300; ++round) {
+    // Grows a tree by splitting random leaves; deep chains now and then.
+    std::vector<TreeNode> t = {{false, 0, 1, 2}, {true, 0, 0, 0}, {true, 1, 0, 0}};
+    const int splits = static_cast<int>(rng() % (round % 5 == 0 ? 60 : 300));
+    for (int k = 0; k < splits; ++k) {
+      std::size_t at = rng() % t.size();
+      if (round % 7 == 0) at = t.size() - 1;  // a chain
+      if (!t[at].leaf) continue;
+      const std::size_t l = t.size();
+      t.push_back({true, static_cast<std::uint8_t>(rng()), 0, 0});
+      t.push_back({true, static_cast<std::uint8_t>(rng()), 0, 0});
+      t[at] = {false, 0, l, l + 1};
+    }
+    Bytes stored;
+    auto write = [&](auto&& self, std::size_t i) -> void {
+      if (t[i].leaf) {
+        stored.insert(stored.end(), {0x00, t[i].value});
+        return;
+      }
+      stored.insert(stored.end(), {0x02, 0x4C});
+      self(self, t[i].left);
+      stored.push_back(0x52);
+      self(self, t[i].right);
+      stored.push_back(0x00);
+    };
+    write(write, 0);
+    Bytes bits(rng() % 3000);
+    for (auto& b : bits) b = static_cast<std::uint8_t>(rng());
+    Bytes want;
+    std::size_t at = 0;
+    for (std::uint8_t byte : bits) {
+      for (int b = 7; b >= 0; --b) {
+        at = (byte >> b) & 1 ? t[at].right : t[at].left;
+        if (t[at].leaf) {
+          want.push_back(t[at].value);
+          at = 0;
+        }
+      }
+    }
+    const Bytes in = cat(stored, bits);
+    auto got = unhuff(in);
+    ASSERT_TRUE(got) << got.error().display();
+    ASSERT_EQ(*got, want) << "round " << round;
+    EXPECT_TRUE(unhuff(in, want.size()));
+    if (!want.empty()) {
+      EXPECT_FALSE(unhuff(in, want.size() - 1)) << "round " << round;
+    }
+  }
+}
+
+// Groups of every length up to past the wide copy, cut short at the end.
+TEST(Unrle, MatchesGroupByGroupOnRandomStreams) {
+  std::mt19937 rng(77);
+  for (int round = 0; round < 200; ++round) {
+    Bytes in(rng() % 600);
+    for (auto& b : in) b = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() % 70 : rng());
+    Bytes want;
+    std::uint8_t last = 0;
+    for (std::size_t i = 0; i < in.size();) {
+      const std::uint8_t c = in[i++];
+      if (c == 0) continue;
+      if (c < 128) {
+        for (std::size_t k = 0; k < c; ++k) {
+          if (i < in.size()) last = in[i++];
+          want.push_back(last);
+        }
+      } else {
+        if (i < in.size()) last = in[i++];
+        want.insert(want.end(), 256 - std::size_t{c}, last);
+      }
+    }
+    auto got = unrle(in);
+    ASSERT_TRUE(got) << got.error().display();
+    ASSERT_EQ(*got, want) << "round " << round;
+  }
+}
+
 }  // namespace
