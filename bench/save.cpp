@@ -1,4 +1,5 @@
-// Reading and writing a large Fan-layout saved game (8 gangs, 100 x 100 blocks).
+// Reading a standard saved game (4 gangs, 40 x 32 blocks) and freeing it, and
+// reading and writing a large Fan-layout one (8 gangs, 100 x 100 blocks).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +21,44 @@ const std::vector<std::uint8_t>& large_file() {
   }();
   return file;
 }
+
+const std::vector<std::uint8_t>& standard_file() {
+  static const auto file = [] {
+    auto b = synth::save_bytes({4, 40, 32, true, 3});
+    if (!b) {
+      std::fprintf(stderr, "%s\n", b.error().display().c_str());
+      std::abort();
+    }
+    return *b;
+  }();
+  return file;
+}
+
+void BM_ReadStandard(benchmark::State& state) {
+  const auto& file = standard_file();
+  for (auto _ : state) {
+    auto s = formats::save::parse(file);
+    if (!s) state.SkipWithError(s.error().display().c_str());
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+  state.counters["file_kb"] = static_cast<double>(file.size()) / 1024;
+}
+BENCHMARK(BM_ReadStandard)->Unit(benchmark::kMillisecond);
+
+// Freeing a parsed standard save, timed alone.
+void BM_FreeStandard(benchmark::State& state) {
+  const auto& file = standard_file();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = formats::save::parse(file);
+    if (!s) state.SkipWithError(s.error().display().c_str());
+    state.ResumeTiming();
+    s = formats::Result<formats::save::Save>();
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_FreeStandard)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLargeFan(benchmark::State& state) {
   const auto& file = large_file();

@@ -10,45 +10,7 @@ namespace formats::cur {
 
 Cur::Cur(Bytes data, std::string_view what) : data_(data), what_(what), wide_(save::wide()) {}
 
-Result<const std::uint8_t*> Cur::need(std::size_t w) {
-  if (pos_ > data_.size() || w > data_.size() - pos_) return short_read(end_of(pos_, w), data_.size(), what_);
-  const std::uint8_t* p = data_.data() + pos_;
-  pos_ += w;
-  return p;
-}
-
-Result<std::uint8_t> Cur::u8() {
-  TRY(auto p, need(1));
-  return p[0];
-}
-
-Result<std::uint16_t> Cur::u16() {
-  TRY(auto p, need(2));
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-Result<std::int16_t> Cur::i16() {
-  TRY(auto v, u16());
-  return static_cast<std::int16_t>(v);
-}
-
-Result<std::uint32_t> Cur::u32() {
-  TRY(auto p, need(4));
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-Result<std::uint16_t> Cur::pos() {
-  if (wide_) return u16();
-  TRY(auto v, u8());
-  return static_cast<std::uint16_t>(v);
-}
-
-Result<std::uint16_t> Cur::pos_none() {
-  if (wide_) return u16();
-  TRY(auto v, u8());
-  return v == 255 ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(v);
-}
+Error Cur::short_error(std::size_t w) const { return Error::short_read(end_of(pos_, w), data_.size(), what_); }
 
 Result<std::size_t> Cur::count32() {
   std::size_t at = pos_;
@@ -87,11 +49,6 @@ Result<std::vector<std::uint32_t>> Cur::u32s(std::size_t n) {
 Result<std::vector<std::uint32_t>> Cur::u32_list() {
   TRY(auto n, count32());
   return u32s(n);
-}
-
-Result<Bytes> Cur::take(std::size_t n) {
-  TRY(auto p, need(n));
-  return Bytes(p, n);
 }
 
 Result<void> Cur::done() const {

@@ -23,21 +23,89 @@ class Cur {
   Cur(Bytes data, std::string_view what);
   Cur(Bytes data, std::string_view what, bool wide) : data_(data), what_(what), wide_(wide) {}
 
-  Result<std::uint8_t> u8();
-  Result<std::int16_t> i16();
-  Result<std::uint16_t> u16();
-  Result<std::uint32_t> u32();
+  // A little-endian number of 1, 2 or 4 bytes into v; false, with nothing
+  // read, when the bytes are not there (short_error then tells why).
+  template <class T>
+    requires(std::is_integral_v<T> && (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4))
+  [[gnu::always_inline]] bool next(T& v) {
+    if (!fits(sizeof(T))) [[unlikely]]
+      return false;
+    const std::uint8_t* p = data_.data() + pos_;
+    std::make_unsigned_t<T> u = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) u = static_cast<decltype(u)>(u | static_cast<decltype(u)>(p[i]) << (8 * i));
+    pos_ += sizeof(T);
+    v = static_cast<T>(u);
+    return true;
+  }
+  // A map position as pos() reads it, into v; false, with nothing read,
+  // when it is not there (it is pos_width() bytes).
+  [[gnu::always_inline]] bool next_pos(std::uint16_t& v) {
+    if (wide_) return next(v);
+    std::uint8_t b;
+    if (!next(b)) return false;
+    v = b;
+    return true;
+  }
+  std::size_t pos_width() const { return wide_ ? 2 : 1; }
+  // The error of a read of w bytes here that does not fit.
+  [[gnu::cold]] Error short_error(std::size_t w) const;
+  [[gnu::cold]] std::unexpected<Error> short_of(std::size_t w) const { return std::unexpected(short_error(w)); }
+
+  // The small reads are inline: on success they cost a bounds check.
+  [[gnu::always_inline]] Result<std::uint8_t> u8() {
+    if (pos_ < data_.size()) [[likely]]
+      return data_[pos_++];
+    return short_of(1);
+  }
+  [[gnu::always_inline]] Result<std::int16_t> i16() {
+    if (fits(2)) [[likely]]
+      return static_cast<std::int16_t>(le16());
+    return short_of(2);
+  }
+  [[gnu::always_inline]] Result<std::uint16_t> u16() {
+    if (fits(2)) [[likely]]
+      return le16();
+    return short_of(2);
+  }
+  [[gnu::always_inline]] Result<std::uint32_t> u32() {
+    if (fits(4)) [[likely]] {
+      const std::uint8_t* p = data_.data() + pos_;
+      pos_ += 4;
+      return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+             static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    }
+    return short_of(4);
+  }
   // Map position: 2 bytes when wide, else 1 byte widened.
-  Result<std::uint16_t> pos();
+  [[gnu::always_inline]] Result<std::uint16_t> pos() {
+    if (wide_) return u16();
+    if (pos_ < data_.size()) [[likely]]
+      return data_[pos_++];
+    return short_of(1);
+  }
   // As pos(); in the narrow layout 255 becomes 0xFFFF (none).
-  Result<std::uint16_t> pos_none();
+  [[gnu::always_inline]] Result<std::uint16_t> pos_none() {
+    if (wide_) return u16();
+    if (pos_ < data_.size()) [[likely]] {
+      const std::uint8_t v = data_[pos_++];
+      return v == 255 ? std::uint16_t{0xFFFF} : std::uint16_t{v};
+    }
+    return short_of(1);
+  }
   // u32 count that may not exceed the bytes left after it.
   Result<std::size_t> count32();
   Result<std::string> string32();
   Result<std::vector<std::uint16_t>> u16s(std::size_t n);
   Result<std::vector<std::uint32_t>> u32s(std::size_t n);
   Result<std::vector<std::uint32_t>> u32_list();
-  Result<Bytes> take(std::size_t n);
+  [[gnu::always_inline]] Result<Bytes> take(std::size_t n) {
+    if (fits(n)) [[likely]] {
+      const Bytes b = data_.subspan(pos_, n);
+      pos_ += n;
+      return b;
+    }
+    return short_of(n);
+  }
   Result<void> done() const;
   Result<std::vector<spr::Sprite>> inline_sprites(std::size_t n);
 
@@ -51,7 +119,12 @@ class Cur {
   bool wide() const { return wide_; }
 
  private:
-  Result<const std::uint8_t*> need(std::size_t w);
+  bool fits(std::size_t w) const { return pos_ <= data_.size() && w <= data_.size() - pos_; }
+  std::uint16_t le16() {
+    const std::uint8_t* p = data_.data() + pos_;
+    pos_ += 2;
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+  }
 
   Bytes data_;
   std::string_view what_;

@@ -17,38 +17,47 @@ std::uint16_t pack_bits30(std::uint32_t value) {
   return static_cast<std::uint16_t>(((value & 0x1Cu) << 9) | ((value >> 5) & 0x7FFu) | (value << 14));
 }
 
-std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t b) {
+namespace {
+
+// Makes body the kind of body that kind, a and b call for; false for kinds
+// 11 and above 13.
+bool make_body(TileBody& body, std::uint8_t kind, std::int32_t a, std::int32_t b) {
   switch (kind) {
     case 0:
-      if ((static_cast<std::uint32_t>(b) & 0xFFFFu) != 0) return body::Kind0B{};
-      return body::Kind0{};
-    case 1:
-      return body::Kind1{};
-    case 2:
-      return body::Kind2{};
-    case 3:
-      return body::Kind3{};
-    case 4:
-      return body::Kind4{};
-    case 5:
-      return body::Kind5{};
-    case 6:
-      return body::Kind6{};
-    case 7:
-      return body::Kind7{};
-    case 8:
-      return body::Kind8{};
+      if ((static_cast<std::uint32_t>(b) & 0xFFFFu) != 0) {
+        body.emplace<body::Kind0B>();
+      } else {
+        body.emplace<body::Kind0>();
+      }
+      return true;
+    case 1: body.emplace<body::Kind1>(); return true;
+    case 2: body.emplace<body::Kind2>(); return true;
+    case 3: body.emplace<body::Kind3>(); return true;
+    case 4: body.emplace<body::Kind4>(); return true;
+    case 5: body.emplace<body::Kind5>(); return true;
+    case 6: body.emplace<body::Kind6>(); return true;
+    case 7: body.emplace<body::Kind7>(); return true;
+    case 8: body.emplace<body::Kind8>(); return true;
     case 9:
-      if ((static_cast<std::uint32_t>(a) & 0xFFFFu) == 0xFFFFu) return body::Kind9{};
-      return body::Kind3{};
-    case 10:
-      return body::Kind10{};
+      if ((static_cast<std::uint32_t>(a) & 0xFFFFu) == 0xFFFFu) {
+        body.emplace<body::Kind9>();
+      } else {
+        body.emplace<body::Kind3>();
+      }
+      return true;
+    case 10: body.emplace<body::Kind10>(); return true;
     case 12:
-    case 13:
-      return body::Plain{};
-    default:
-      return std::nullopt;
+    case 13: body.emplace<body::Plain>(); return true;
+    default: return false;
   }
+}
+
+}  // namespace
+
+std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t b) {
+  TileBody body;
+  if (!make_body(body, kind, a, b)) return std::nullopt;
+  return body;
 }
 
 // ---- Blocks -------------------------------------------------------------------
@@ -61,10 +70,14 @@ Blocks& Blocks::operator=(const Blocks& o) {
 Blocks::Blocks(Blocks&& o) noexcept
     : blocks_(std::move(o.blocks_)),
       stamps_(std::move(o.stamps_)),
+      bodies_(std::move(o.bodies_)),
+      bodies_valid_(o.bodies_valid_),
       generation_(o.generation_),
       id_(o.id_) {
   o.blocks_.clear();
   o.stamps_.clear();
+  o.bodies_.clear();
+  o.bodies_valid_ = true;
   o.generation_ = 0;
   o.id_ = next_id();
 }
@@ -73,10 +86,14 @@ Blocks& Blocks::operator=(Blocks&& o) noexcept {
   if (this != &o) {
     blocks_ = std::move(o.blocks_);
     stamps_ = std::move(o.stamps_);
+    bodies_ = std::move(o.bodies_);
+    bodies_valid_ = o.bodies_valid_;
     generation_ = o.generation_;
     id_ = o.id_;
     o.blocks_.clear();
     o.stamps_.clear();
+    o.bodies_.clear();
+    o.bodies_valid_ = true;
     o.generation_ = 0;
     o.id_ = next_id();
   }
@@ -84,12 +101,14 @@ Blocks& Blocks::operator=(Blocks&& o) noexcept {
 }
 
 void Blocks::push(Block b) {
+  if (bodies_valid_) append_body_kinds(b, bodies_);
   blocks_.push_back(std::move(b));
   ++generation_;
   stamps_.push_back(generation_);
 }
 
 std::span<Block> Blocks::iter_mut() {
+  drop_bodies();
   ++generation_;
   for (auto& s : stamps_) s = generation_;
   return blocks_;
@@ -97,6 +116,7 @@ std::span<Block> Blocks::iter_mut() {
 
 Block* Blocks::get_mut(std::size_t i) {
   if (i < stamps_.size()) {
+    drop_bodies();
     ++generation_;
     stamps_[i] = generation_;
   }
@@ -107,6 +127,22 @@ std::vector<Block> Blocks::into_vec() && {
   std::vector<Block> out = std::move(blocks_);
   blocks_.clear();
   stamps_.clear();
+  bodies_.clear();
+  return out;
+}
+
+void Blocks::append_body_kinds(const Block& block, std::vector<std::uint8_t>& out) {
+  // Always 25: a block short of tiles counts the missing ones as plain ground.
+  for (std::size_t i = 0; i < TILES_PER_BLOCK; ++i) {
+    const std::size_t kind = i < block.tiles.size() ? block.tiles[i].body.index() : TileBody(body::Kind0{}).index();
+    out.push_back(static_cast<std::uint8_t>(kind));
+  }
+}
+
+std::vector<std::uint8_t> Blocks::body_kinds(std::span<const Block> blocks) {
+  std::vector<std::uint8_t> out;
+  out.reserve(blocks.size() * TILES_PER_BLOCK);
+  for (const Block& b : blocks) append_body_kinds(b, out);
   return out;
 }
 
@@ -172,26 +208,31 @@ void write_record(const T& v, Out& out) {
 
 // ---- TileBase -------------------------------------------------------------------
 
+// The tile reads are the bulk of a city: they read through the cursor's
+// checked steps, with no Result for each field.
 Result<void> Codec<city::TileBase>::read(Cur& c, city::TileBase& v) {
-  TRY(v.b_7, c.u8());
-  TRY_VOID(read_into(c, v.b_4));
-  TRY_VOID(read_into(c, v.b_5));
-  TRY(v.b_6, c.u8());
-  TRY(auto count, c.u32());
+  if (!c.next(v.b_7)) return c.short_of(1);
+  if (!c.next_pos(v.b_4.v) || !c.next_pos(v.b_5.v)) return c.short_of(c.pos_width());
+  std::uint32_t count = 0;
+  if (!c.next(v.b_6)) return c.short_of(1);
+  if (!c.next(count)) return c.short_of(4);
   v.sub_count = static_cast<std::int32_t>(count);
   v.subs.clear();
   if (v.sub_count > 0) {
     TRY_VOID(read_elements(c, static_cast<std::size_t>(v.sub_count), v.subs));
   }
-  TRY(v.b_8, c.u8());
-  TRY(auto n, c.u8());
-  TRY(v.path_words, c.u16s(n));
+  std::uint8_t n = 0;
+  if (!c.next(v.b_8) || !c.next(n)) return c.short_of(1);
+  v.path_words.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint16_t w = 0;
+    if (!c.next(w)) return c.short_of(2);
+    v.path_words.push_back(w);
+  }
   TRY(auto bytes, c.take(n));
   v.path_bytes.assign(bytes.begin(), bytes.end());
-  TRY(v.path_c, c.u16());
-  TRY(v.path_e, c.u16());
-  TRY(v.path_10, c.u16());
-  TRY(v.path_12, c.u8());
+  if (!c.next(v.path_c) || !c.next(v.path_e) || !c.next(v.path_10)) return c.short_of(2);
+  if (!c.next(v.path_12)) return c.short_of(1);
   return {};
 }
 
@@ -285,17 +326,16 @@ void Codec<city::TileBody>::debug(const city::TileBody& v, std::string& out) {
 }
 
 Result<void> Codec<city::Tile>::read(Cur& c, city::Tile& v) {
-  TRY(v.kind, c.u8());
-  TRY(auto a, c.u32());
-  TRY(auto b, c.u32());
-  v.a = static_cast<std::int32_t>(a);
-  v.b = static_cast<std::int32_t>(b);
+  if (!c.next(v.kind)) return c.short_of(1);
+  if (!c.next(v.a) || !c.next(v.b)) return c.short_of(4);
   TRY_VOID(read_into(c, v.base));
-  auto body = city::body_for(v.kind, v.a, v.b);
   // The offset two bytes before path_c, which lies 7 bytes before the end of the base.
-  if (!body) return invalid(base::cat(c.what(), ": tile kind ", v.kind, " at byte ", c.position() - 9));
-  v.body = std::move(*body);
-  return std::visit([&](auto& x) { return read_into(c, x); }, v.body);
+  if (!city::make_body(v.body, v.kind, v.a, v.b))
+    return invalid(base::cat(c.what(), ": tile kind ", v.kind, " at byte ", c.position() - 9));
+  detail::ReadVisitor rv{c, std::nullopt};
+  std::visit([&](auto& x) { rv("body", x); }, v.body);
+  if (rv.err) return std::unexpected(std::move(*rv.err));
+  return {};
 }
 
 void Codec<city::Tile>::write(const city::Tile& v, Out& out) {
@@ -386,12 +426,13 @@ Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
   // The blocks grow as they are read: a stored block is far larger than the
   // 25 bytes per block that the check above allows.
   std::vector<city::Block> blocks;
+  std::vector<std::uint8_t> bodies;  // collected while each block is at hand
   for (std::uint64_t i = 0; i < n; ++i) {
-    city::Block b;
-    TRY_VOID(read_into(c, b));
-    blocks.push_back(std::move(b));
+    blocks.emplace_back();
+    TRY_VOID(read_into(c, blocks.back()));
+    city::Blocks::append_body_kinds(blocks.back(), bodies);
   }
-  v.blocks = city::Blocks(std::move(blocks));
+  v.blocks = city::Blocks(std::move(blocks), std::move(bodies));
   TRY_VOID(read_into(c, v.cart_attacks));
   return {};
 }

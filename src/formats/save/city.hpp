@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/small_vec.hpp"
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
 #include "formats/save/objects/field_types.hpp"
@@ -34,6 +35,15 @@ struct TileSub {
   TVN_FIELDS(TileSub, b_e, b_10, b_f, w_c, b_11, kind, pos)
 };
 
+// The lists of a tile keep room for their common lengths inside the tile, so
+// that reading a city allocates nothing for them: a tile holds no or one
+// sub-object and a short path (the hand-made and synthetic saves hold at most
+// one sub-object and two path steps, and no list entries), so two
+// sub-objects, four path steps and eight list entries fit.
+inline constexpr std::size_t INLINE_SUBS = 2;
+inline constexpr std::size_t INLINE_PATH = 4;
+inline constexpr std::size_t INLINE_ITEMS = 8;
+
 // The part every tile has. `subs` has no count of its own: `sub_count` is it.
 struct TileBase {
   std::uint8_t b_7 = 0;
@@ -41,10 +51,10 @@ struct TileBase {
   Coord b_5;
   std::uint8_t b_6 = 0;
   std::int32_t sub_count = 0;
-  std::vector<TileSub> subs;
+  base::SmallVec<TileSub, INLINE_SUBS> subs;
   std::uint8_t b_8 = 0;
-  std::vector<std::uint16_t> path_words;  // same length as path_bytes, at most 255
-  std::vector<std::uint8_t> path_bytes;
+  base::SmallVec<std::uint16_t, INLINE_PATH> path_words;  // same length as path_bytes, at most 255
+  base::SmallVec<std::uint8_t, INLINE_PATH> path_bytes;
   std::uint16_t path_c = 0;
   std::uint16_t path_e = 0;
   std::uint16_t path_10 = 0;
@@ -109,7 +119,7 @@ struct TileListItem {
 
 // A tile's object list: i32 count (0 or below: empty), one byte per entry.
 struct TileList {
-  std::vector<TileListItem> items;
+  base::SmallVec<TileListItem, INLINE_ITEMS> items;
   bool operator==(const TileList&) const = default;
 };
 
@@ -233,11 +243,23 @@ extern std::atomic<std::uint64_t> BLOCKS_ID;
 // The live city grid. Every mutable access stamps the blocks it may change,
 // so caches built from the grid rebuild only those; every new value (also a
 // copy) takes a fresh id.
+//
+// Until the first mutable access the grid also keeps the body kind of every
+// tile (the index of its TileBody, 25 a block in block order), so that
+// readers of the freshly loaded city need not visit the tile records.
 class Blocks {
  public:
   Blocks() : id_(next_id()) {}
   explicit Blocks(std::vector<Block> blocks)
-      : blocks_(std::move(blocks)), stamps_(blocks_.size(), 0), id_(next_id()) {}
+      : blocks_(std::move(blocks)), stamps_(blocks_.size(), 0), id_(next_id()) {
+    bodies_ = body_kinds(blocks_);
+  }
+  // As above, with the body kinds the reader collected (recomputed when they
+  // do not match the blocks' count).
+  Blocks(std::vector<Block> blocks, std::vector<std::uint8_t> bodies)
+      : blocks_(std::move(blocks)), stamps_(blocks_.size(), 0), bodies_(std::move(bodies)), id_(next_id()) {
+    if (bodies_.size() != blocks_.size() * TILES_PER_BLOCK) bodies_ = body_kinds(blocks_);
+  }
   static Blocks from(std::vector<Block> blocks) { return Blocks(std::move(blocks)); }
   template <class It>
   static Blocks from_iter(It first, It last) {
@@ -269,14 +291,31 @@ class Blocks {
 
   std::vector<Block> into_vec() &&;
 
+  // The body kind of every tile while no mutable access has happened since
+  // the grid was made; nothing afterwards.
+  std::optional<std::span<const std::uint8_t>> tile_bodies() const {
+    if (!bodies_valid_) return std::nullopt;
+    return std::span<const std::uint8_t>(bodies_);
+  }
+  // The body kinds of blocks, 25 a block.
+  static std::vector<std::uint8_t> body_kinds(std::span<const Block> blocks);
+  static void append_body_kinds(const Block& block, std::vector<std::uint8_t>& out);
+
   // Compares the blocks only.
   bool operator==(const Blocks& o) const { return blocks_ == o.blocks_; }
 
  private:
   static std::uint64_t next_id() { return BLOCKS_ID.fetch_add(1); }
 
+  void drop_bodies() {
+    bodies_valid_ = false;
+    bodies_.clear();
+  }
+
   std::vector<Block> blocks_;
   std::vector<std::uint64_t> stamps_;
+  std::vector<std::uint8_t> bodies_;
+  bool bodies_valid_ = true;
   std::uint64_t generation_ = 0;
   std::uint64_t id_;
 };

@@ -15,6 +15,7 @@ RefsInput RefsInput::of(const city::City& city, const report::LastWeekReport& re
   RefsInput in;
   in.save_layout = save_layout;
   in.blocks = std::span<const city::Block>(city.blocks.begin(), city.blocks.size());
+  if (auto bodies = city.blocks.tile_bodies()) in.tile_bodies = *bodies;
   in.slots = city.slots;
   in.value_pairs = city.pairs.size();
   in.report = report.entries;
@@ -22,20 +23,47 @@ RefsInput RefsInput::of(const city::City& city, const report::LastWeekReport& re
   return in;
 }
 
-bool tile_has_refs(const city::TileBody& body) {
-  return !std::holds_alternative<city::body::Kind0>(body) && !std::holds_alternative<city::body::Kind0B>(body) &&
-         !std::holds_alternative<city::body::Plain>(body);
+namespace {
+
+template <class V, class T, std::size_t I = 0>
+constexpr std::size_t variant_index() {
+  if constexpr (std::is_same_v<std::variant_alternative_t<I, V>, T>) {
+    return I;
+  } else {
+    return variant_index<V, T, I + 1>();
+  }
 }
+
+// Bodies by their index in TileBody.
+bool body_has_refs(std::size_t index) {
+  using city::TileBody;
+  return index != variant_index<TileBody, city::body::Kind0>() && index != variant_index<TileBody, city::body::Kind0B>() &&
+         index != variant_index<TileBody, city::body::Plain>();
+}
+
+}  // namespace
+
+bool tile_has_refs(const city::TileBody& body) { return body_has_refs(body.index()); }
 
 namespace {
 
-Result<std::vector<TileRefs>> tile_refs(Cur& c, std::span<const city::Block> blocks) {
+Result<std::vector<TileRefs>> tile_refs(Cur& c, std::span<const city::Block> blocks,
+                                        std::span<const std::uint8_t> bodies) {
+  const bool compact = bodies.size() == blocks.size() * city::TILES_PER_BLOCK;
   std::vector<TileRefs> out;
+  if (compact) {
+    const auto n = std::count_if(bodies.begin(), bodies.end(), [](std::uint8_t k) { return body_has_refs(k); });
+    out.reserve(std::min(static_cast<std::size_t>(n), c.left() / 8));  // each takes 8 bytes at least
+  }
   for (std::size_t d = 0; d < blocks.size(); ++d) {
     const auto& tiles = blocks[d].tiles;
     for (std::size_t i = 0; i < city::TILES_PER_BLOCK; ++i) {
       std::uint8_t t = tile_at(i);
-      if (t >= tiles.size() || !tile_has_refs(tiles[t].body)) continue;
+      if (compact) {
+        if (!body_has_refs(bodies[d * city::TILES_PER_BLOCK + t])) continue;
+      } else if (t >= tiles.size() || !tile_has_refs(tiles[t].body)) {
+        continue;
+      }
       TileRefs r;
       r.block = static_cast<std::uint32_t>(d);
       r.tile = t;
@@ -143,7 +171,7 @@ Result<std::pair<IdList, Tail>> markers_then_tail(Cur& c, const RefsInput& in,
 Result<WithMarkers> parse_lists(Cur& c, const RefsInput& in, const chunks::Objects& o) {
   const auto& c5 = o.chunk5;
   Refs refs;
-  TRY(refs.tiles, tile_refs(c, in.blocks));
+  TRY(refs.tiles, tile_refs(c, in.blocks, in.tile_bodies));
   TRY(refs.residents, each(c, c5.residents, [](Cur& cc, const chunks::Resident& x) { return resident(cc, x); }));
   TRY(refs.t24, civ_bases(c, c5.t24));
   for (std::size_t i = 0; i < c5.actors.size(); ++i) {

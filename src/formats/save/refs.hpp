@@ -111,6 +111,9 @@ struct Refs {
 struct RefsInput {
   bool save_layout = true;
   std::span<const city::Block> blocks;
+  // The body kind of every tile of blocks (25 a block, the index of its
+  // TileBody) when the grid still has them; empty: the tiles are looked at.
+  std::span<const std::uint8_t> tile_bodies;
   std::span<const std::optional<city::Slot>> slots;
   std::size_t value_pairs = 0;
   std::span<const report::Entry> report;

@@ -443,6 +443,20 @@ TEST(Blocks, StampsAndIdentity) {
   std::size_t n = 0;
   for (const Block& b : grid) n += b.b_68;
   EXPECT_EQ(n, 3u);
+  // The tiles' body kinds are kept until the first mutable access.
+  Block kinds;
+  kinds.tiles[2].body = body::Kind7{};
+  Blocks fresh({Block{}, kinds});
+  ASSERT_TRUE(fresh.tile_bodies());
+  EXPECT_EQ(fresh.tile_bodies()->size(), 2 * TILES_PER_BLOCK);
+  EXPECT_EQ((*fresh.tile_bodies())[TILES_PER_BLOCK + 2], TileBody(body::Kind7{}).index());
+  EXPECT_EQ((*fresh.tile_bodies())[0], TileBody(body::Kind0{}).index());
+  fresh.push(kinds);
+  EXPECT_EQ(fresh.tile_bodies()->size(), 3 * TILES_PER_BLOCK);
+  EXPECT_TRUE(Blocks(fresh).tile_bodies());
+  fresh.get_mut(0);
+  EXPECT_FALSE(fresh.tile_bodies());
+  EXPECT_TRUE(Blocks(fresh).tile_bodies());  // a copy is a new grid
   EXPECT_EQ(grid.generation(), 3u);
 
   Blocks copy = grid;

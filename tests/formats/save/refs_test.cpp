@@ -383,4 +383,35 @@ TEST(RefsWriter, EmptyRecordIsTrainIdListAndSixIds) {
   EXPECT_EQ(m.bytes.size(), head.size() + 24);
 }
 
+// The grid's body kinds stand in for the tile records: the same tile lists
+// come out whether the reader has them or looks at the tiles.
+TEST(RefsTiles, BodyKindsOfTheGridReadTheSameLists) {
+  namespace city = formats::save::city;
+  formats::save::WideGuard wide(true);
+  std::vector<city::Block> blocks(6, fx::refs::block({{0, city::body::Kind1{}}, {6, city::body::Kind2{}},
+                                                       {12, city::body::Kind5{}}, {18, city::body::Kind7{}}}));
+  blocks[4] = fx::refs::block({{3, city::body::Kind9{}}, {24, city::body::Plain{}}});
+  std::vector<std::optional<city::Slot>> slots(4 * 3, city::Slot{});
+  std::vector<formats::save::report::Entry> entries{fx::refs::entry(0), fx::refs::entry(9)};
+  auto objects = fx::refs::full_objects(false, 4);
+  fx::refs::Gen g;
+  g.wide = true;
+  g.lists(blocks, objects, entries);
+  g.tail(objects.chunk5.t7219.size(), slots, 4 + 8);
+  refs::RefsInput in;
+  in.blocks = blocks;
+  in.slots = slots;
+  in.value_pairs = 8;
+  in.report = entries;
+  const auto looked = refs::parse(g.b.b, in, objects);
+  ASSERT_TRUE(looked) << looked.error().display();
+  const city::Blocks grid(blocks);
+  ASSERT_TRUE(grid.tile_bodies());
+  in.tile_bodies = *grid.tile_bodies();
+  const auto kinds = refs::parse(g.b.b, in, objects);
+  ASSERT_TRUE(kinds) << kinds.error().display();
+  EXPECT_EQ(kinds->tiles, looked->tiles);
+  EXPECT_EQ(kinds->tiles.size(), 5u * 4 + 1);
+}
+
 }  // namespace

@@ -133,11 +133,6 @@ void Codec<Wide>::debug(const Wide& w, std::string& out) {
   detail::tuple_debug(out, "Wide", [&] { out += base::cat(w.v); });
 }
 
-Result<void> Codec<Coord>::read(Cur& c, Coord& v) {
-  TRY(v.v, c.pos());
-  return {};
-}
-
 void Codec<Coord>::write(const Coord& v, Out& out) { write::put_pos(out, v.v, wide()); }
 
 void Codec<Coord>::debug(const Coord& v, std::string& out) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/small_vec.hpp"
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
 #include "formats/save/layout.hpp"
@@ -228,10 +229,17 @@ struct Entity {
   TVN_FIELDS(Entity, f_0e, f_10, f_0f, f_0c, f_11, kind, pos)
 };
 
-// Exactly N values of T, stored with no count.
+// Exactly N values of T, stored with no count. A few small plain values are
+// held inside the record (no allocation); anything else in a std::vector.
+// Either list can be resized like a vector; the writer refuses a Fixed that
+// does not hold N values.
+template <class T, std::size_t N>
+using FixedList = std::conditional_t<std::is_trivially_copyable_v<T> && N * sizeof(T) <= 32,
+                                     base::SmallVec<T, N>, std::vector<T>>;
+
 template <class T, std::size_t N>
 struct Fixed {
-  std::vector<T> v = std::vector<T>(N);
+  FixedList<T, N> v = FixedList<T, N>(N);
   T& operator[](std::size_t i) { return v[i]; }
   const T& operator[](std::size_t i) const { return v[i]; }
   std::size_t size() const { return v.size(); }
@@ -320,7 +328,11 @@ struct Codec<Wide> {
 
 template <>
 struct Codec<Coord> {
-  static Result<void> read(Cur& c, Coord& v);
+  [[gnu::always_inline]] static Result<void> read(Cur& c, Coord& v) {
+    if (c.next_pos(v.v)) [[likely]]
+      return {};
+    return c.short_of(c.pos_width());
+  }
   static void write(const Coord& v, Out& out);
   static void debug(const Coord& v, std::string& out);
 };
@@ -346,10 +358,14 @@ struct Codec<BitGrid> {
 
 template <class T, std::size_t N>
 struct Codec<Fixed<T, N>> {
+  // Read in place: a Fixed already holds its N values.
   static Result<void> read(Cur& c, Fixed<T, N>& f) {
-    std::vector<T> v;
-    TRY_VOID(read_elements(c, N, v));
-    f.v = std::move(v);
+    if (f.v.size() != N) f.v.assign(N, T{});
+    detail::ReadVisitor rv{c, std::nullopt};
+    for (auto& x : f.v) {
+      rv("", x);
+      if (rv.err) return std::unexpected(std::move(*rv.err));
+    }
     return {};
   }
   static void write(const Fixed<T, N>& f, Out& out) {

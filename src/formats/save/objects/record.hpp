@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/small_vec.hpp"
 #include "base/text.hpp"
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
@@ -117,18 +118,10 @@ template <class T>
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
 struct Codec<T> {
   static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4, "stored numbers are 1, 2 or 4 bytes");
-  static Result<void> read(Cur& c, T& v) {
-    if constexpr (sizeof(T) == 1) {
-      TRY(auto x, c.u8());
-      v = static_cast<T>(x);
-    } else if constexpr (sizeof(T) == 2) {
-      TRY(auto x, c.u16());
-      v = static_cast<T>(x);
-    } else {
-      TRY(auto x, c.u32());
-      v = static_cast<T>(x);
-    }
-    return {};
+  [[gnu::always_inline]] static Result<void> read(Cur& c, T& v) {
+    if (c.next(v)) [[likely]]
+      return {};
+    return std::unexpected(c.short_error(sizeof(T)));
   }
   static void write(const T& v, Out& out) {
     using U = std::make_unsigned_t<T>;
@@ -194,20 +187,20 @@ struct Codec<std::optional<T>> {
 
 // ---- counted list: u32 count (checked against the bytes left), elements ---
 
-template <class T>
-Result<void> read_elements(Cur& c, std::size_t n, std::vector<T>& v) {
+template <class List>
+Result<void> read_elements(Cur& c, std::size_t n, List& v) {
   v.clear();
   v.reserve(n < 4 ? n : 4);
   for (std::size_t i = 0; i < n; ++i) {
-    T x{};
+    typename List::value_type x{};
     TRY_VOID(read_into(c, x));
     v.push_back(std::move(x));
   }
   return {};
 }
 
-template <class T>
-void debug_list(const std::vector<T>& v, std::string& out) {
+template <class List>
+void debug_list(const List& v, std::string& out) {
   out += '[';
   for (std::size_t i = 0; i < v.size(); ++i) {
     if (i) out += ", ";
@@ -229,6 +222,22 @@ struct Codec<std::vector<T>> {
     for (const auto& x : v) write_to(x, out);
   }
   static void debug(const std::vector<T>& v, std::string& out) { debug_list(v, out); }
+};
+
+// A list with inline room has the stored form of a counted list.
+template <class T, std::size_t N>
+struct Codec<base::SmallVec<T, N>> {
+  static Result<void> read(Cur& c, base::SmallVec<T, N>& v) {
+    TRY(auto n, c.count32());
+    auto r = read_elements(c, n, v);
+    if (!r) v.clear();
+    return r;
+  }
+  static void write(const base::SmallVec<T, N>& v, Out& out) {
+    write::put_u32(out, static_cast<std::uint32_t>(v.size()));
+    for (const auto& x : v) write_to(x, out);
+  }
+  static void debug(const base::SmallVec<T, N>& v, std::string& out) { debug_list(v, out); }
 };
 
 // ---- owned value: a record held through a heap pointer --------------------
@@ -270,10 +279,19 @@ struct ReadVisitor {
   Cur& c;
   std::optional<Error> err;
   template <class F>
-  void operator()(std::string_view, F& f) {
-    if (err) return;
-    if (auto r = read_into(c, f); !r) err = std::move(r).error();
+  [[gnu::always_inline]] void operator()(std::string_view, F& f) {
+    if (err) [[unlikely]]
+      return;
+    if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) {
+      if (!c.next(f)) [[unlikely]]
+        fail(sizeof(F));  // numbers as Codec<T> reads them, without a Result
+    } else if constexpr (requires { Codec<F>::PLAIN_RECORD; }) {
+      F::tvn_fields(f, *this);  // a nested record's fields, as its Codec reads them
+    } else if (auto r = read_into(c, f); !r) {
+      err = std::move(r).error();
+    }
   }
+  [[gnu::cold, gnu::noinline]] void fail(std::size_t width) { err = c.short_error(width); }
 };
 struct WriteVisitor {
   Out& out;
@@ -298,6 +316,8 @@ struct DebugVisitor {
 
 template <Record T>
 struct Codec<T> {
+  // Read by visiting the field list alone (records with a Codec of their own lack this).
+  static constexpr bool PLAIN_RECORD = true;
   static Result<void> read(Cur& c, T& v) {
     detail::ReadVisitor rv{c, std::nullopt};
     T::tvn_fields(v, rv);
@@ -328,6 +348,8 @@ template <class T>
 struct is_vector : std::false_type {};
 template <class T>
 struct is_vector<std::vector<T>> : std::true_type {};
+template <class T, std::size_t N>
+struct is_vector<base::SmallVec<T, N>> : std::true_type {};
 template <class T>
 struct is_optional : std::false_type {};
 template <class T>
