@@ -2,9 +2,11 @@
 // Helpers shared by the fuzz entry points: a reader that takes the leading
 // fields of an input, the failure check, and a scratch folder for readers
 // that take a file rather than bytes.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -60,13 +62,22 @@ inline std::uint32_t hash(Span b) {
   return h;
 }
 
-// A folder of this process, in memory where the system has one, removed at exit.
+// A folder of this process, in memory where the system has one, removed at
+// exit. libFuzzer can end without running exit handlers, so folders of
+// processes that are gone are removed when the next one starts.
 inline const std::filesystem::path& scratch() {
   static const std::filesystem::path dir = [] {
     std::error_code ec;
     std::filesystem::path base = "/dev/shm";
     if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path();
-    auto d = base / ("tolvane-fuzz-" + std::to_string(::getpid()));
+    constexpr std::string_view prefix = "tolvane-fuzz-";
+    for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+      const std::string name = e.path().filename().string();
+      if (!name.starts_with(prefix)) continue;
+      const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) std::filesystem::remove_all(e.path(), ec);
+    }
+    auto d = base / (std::string(prefix) + std::to_string(::getpid()));
     std::filesystem::create_directories(d, ec);
     if (ec) std::abort();
     std::atexit([] {
