@@ -6,6 +6,7 @@
 // entry for the current thread with `CallSwap`, which puts the old value back
 // on every exit path. Production code never writes the table. When a
 // function is built, its entry goes and the callers call it directly.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,9 +15,13 @@
 #include "base/entry_swap.hpp"
 #include "sim/actions.hpp"
 #include "sim/new_city/world_map.hpp"
-#include "sim/tick/people/live_table.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/car_riders/deliver_out.hpp"
+#include "sim/tick/people/tick_object.hpp"
 #include "sim/tick/sounds.hpp"
+#include "sim/tick/train/train.hpp"
+#include "sim/tick/tram/tram.hpp"
+#include "sim/tick/vehicle_leave/leave_on_map.hpp"
+#include "sim/tick/vehicle_run/drive.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -27,8 +32,6 @@ struct Calls {
   // Entries are added here, one per call, next to a comment naming the
   // function they stand for.
 
-  // sim::tick::people::write_goals
-  bool (*write_goals)(object::Object&, object::ObjId, const tick::goals::GoalList&) = &tick::people::write_goals;
   // sim::new_city::world_map::junction_bits_in
   std::uint32_t (*junction_bits_in)(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t,
                                     std::span<const std::int32_t>,
@@ -39,8 +42,29 @@ struct Calls {
   // sim::actions::detach
   void (*detach)(World&, object::ObjId) = &actions::detach;
 
-  // sim::tick::people::Person::load
-  std::optional<tick::people::Person> (*person_load)(const World&, object::ObjId) = &tick::people::Person::load;
+  // The steps of the tick's phases built with their own subsystems.
+  // sim::tick::people::tick_object
+  void (*tick_object)(World&, object::ObjId, tick::people::PeopleRun&) = &tick::people::tick_object;
+  // sim::tick::people::actor_tick
+  void (*actor_tick)(World&, object::ObjId, tick::people::PeopleRun&) = &tick::people::actor_tick;
+  // sim::tick::people::gang_tick
+  void (*gang_tick)(World&, object::ObjId, tick::people::PeopleRun&) = &tick::people::gang_tick;
+  // sim::tick::vehicle_run::drive_with
+  void (*drive_with)(World&, tick::vehicle_run::DriveCtx&, object::ObjId) = &tick::vehicle_run::drive_with;
+  // sim::tick::tram::pre
+  bool (*tram_pre)(World&, object::ObjId, tick::run::TickState&) = &tick::tram::pre;
+  // sim::tick::tram::post
+  void (*tram_post)(World&, object::ObjId, tick::run::TickState&) = &tick::tram::post;
+  // sim::car_riders::deliver_out
+  void (*deliver_out)(World&, tick::run::TickState&) = &car_riders::deliver_out;
+  // sim::tick::vehicle_leave::leave_on_map
+  void (*leave_on_map)(World&, object::ObjId, const std::optional<tick::vehicle_run::TurnCodes>&,
+                       map::Map&) = &tick::vehicle_leave::leave_on_map;
+  // sim::tick::train::train_move
+  std::uint8_t (*train_move)(tick::train::Engine&, std::array<tick::train::Carriage, 4>&,
+                             const tick::train::Context&, rng::GameRng&) = &tick::train::train_move;
+  // sim::tick::sounds::play_kind
+  void (*play_kind)(World&, std::int32_t, std::int32_t, std::uint8_t) = &tick::sounds::play_kind;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

@@ -50,7 +50,11 @@ void ObjectStore::count_write(std::size_t i) {
   if (n == 0) epoch_ = take_epoch();
 }
 
-void ObjectStore::touch(std::size_t i) { count_write(i); }
+Object& ObjectStore::touch(std::size_t i) {
+  check(i);
+  count_write(i);
+  return v_[i];
+}
 
 ObjId ObjectStore::push(Object o) {
   auto id = static_cast<ObjId>(v_.size());

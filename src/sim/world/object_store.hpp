@@ -62,9 +62,11 @@ class ObjectStore {
   void flush_all();
   std::vector<Object> into_vec() &&;
 
-  // Counts a write of slot i as a write access does, without the goal flush
-  // (the people code's own store path).
-  void touch(std::size_t i);
+  // Counts a write of slot i as a write access does and hands the record
+  // out without the goal flush (the people code's own store path, which
+  // keeps the slot's goals pending). An index beyond the store stops the
+  // program.
+  Object& touch(std::size_t i);
 
   // The ascending slots whose data is T1F, brought up to date.
   const std::vector<std::uint32_t>& t1f_indices();

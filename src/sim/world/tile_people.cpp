@@ -465,7 +465,7 @@ void lay_body_lists(TilePeople& people, ObjId id, std::int16_t x, std::int16_t y
 
 bool riding(const World& world, ObjId id) {
   if (!world.obj(id).data.civilian()) return false;  // only classes 11 to 30 are people
-  auto person = calls().person_load(world, id);
+  auto person = tick::people::Person::load(world, id);
   if (!person || person->goals.empty()) return false;
   const auto* goal = &person->goals.front();
   if (goal->kind() == GOAL_COMPOUND) {

@@ -27,6 +27,8 @@
 #include "sim/tick/people/live_table.hpp"
 #include "sim/tick/people/person.hpp"
 #include "sim/trouble.hpp"
+#include "sim/tick/sound_burst.hpp"
+#include "sim/tick/vehicle_run/drive_kit.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/build/gang_tiles.hpp"
 #include "sim/world/id_set.hpp"
@@ -139,6 +141,16 @@ struct World {
   std::uint16_t order_serial = 0;
   std::uint32_t person_counter = 0;
   std::uint32_t crime_event_count = 0;
+
+  // ---- the street week ----
+  std::uint8_t speed = 1;        // the speed setting; 0 is read as 1
+  std::uint32_t clock = 0;       // written back by every tick
+  std::uint32_t week_start = 0;  // the clock at the start of the week
+  std::uint32_t railway_column = 0;  // block column; the width when the city has no railway
+  std::uint32_t next_game_id = 0;    // game ids of the vehicles made at run time
+  std::vector<tick::SoundBurst> sound_bursts;
+  // Lent by the tick for its people pass only.
+  std::optional<tick::vehicle_run::DriveKit> drive_kit;
 
   static constexpr std::array<std::uint32_t, 64> filled_pairs(std::uint32_t v) {
     std::array<std::uint32_t, 64> a{};

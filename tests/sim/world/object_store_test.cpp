@@ -2,43 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/world/calls.hpp"
+#include "sim/tick/people/goal_steps.hpp"
 #include "sim/world/id_table.hpp"
 #include "world_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using sim::world::CallSwap;
-using sim::world::Calls;
 using sim::world::object_store::ObjectStore;
 using sim::world::object_store::TOUCHED_LIMIT;
 using world_fx::obj;
 
-// A write_goals double: records the slots it was called for and marks the
-// record (its entity's f_0c counts the writes). Slots in `unchanged` report
-// no change.
-thread_local std::vector<ObjId> written;
-thread_local std::vector<ObjId> unchanged;
-bool record_goals(Object& o, ObjId id, const sim::tick::goals::GoalList& goals) {
-  written.push_back(id);
-  if (auto* e = o.data.entity()) e->f_0c = static_cast<std::uint16_t>(e->f_0c + goals.size());
-  return std::find(unchanged.begin(), unchanged.end(), id) == unchanged.end();
-}
-
-struct Recording {
-  CallSwap<decltype(Calls::write_goals)> swap{&Calls::write_goals, &record_goals};
-  Recording() {
-    written.clear();
-    unchanged.clear();
-  }
-};
-
+// People get an empty route, so that a flush writes their pending goals
+// into its steps.
 ObjectStore store_of(std::initializer_list<Class> classes) {
   std::vector<Object> v;
-  for (Class c : classes) v.push_back(obj(c));
+  for (Class c : classes) {
+    v.push_back(obj(c));
+    if (auto* civ = v.back().data.civilian()) civ->base.route.emplace();
+  }
   return ObjectStore(std::move(v));
 }
+
+const sim::tick::goals::Goal STAND = sim::tick::goals::Goal::make(1);
 
 // Marks slot i pending with a one-goal list.
 void pend(ObjectStore& s, std::size_t i) {
@@ -46,10 +32,16 @@ void pend(ObjectStore& s, std::size_t i) {
   if (t.slots.size() <= i) t.slots.resize(i + 1);
   if (!t.slots[i].live) ++t.live;
   t.slots[i].live = 1;
-  t.slots[i].goals.assign(1, sim::tick::goals::Goal{});
+  t.slots[i].goals.assign(1, STAND);
 }
 
-std::uint16_t marks(const ObjectStore& s, std::size_t i) { return s[i].data.entity()->f_0c; }
+// Slot i's record already holds what its pending goals would write.
+void written_already(ObjectStore& s, std::size_t i) {
+  s.at_mut(i).data.civilian()->base.route->steps = {sim::tick::people::step_from_goal(STAND)};
+}
+
+// The saved steps of slot i's route.
+std::size_t marks(const ObjectStore& s, std::size_t i) { return s[i].data.civilian()->base.route->steps.size(); }
 
 TEST(ObjectStore, NewStoreWalksInFullThenKeepsTheListUpToDate) {
   ObjectStore s = store_of({Class::T1F, Class::Hood, Class::T1F, Class::Gang});
@@ -118,21 +110,21 @@ TEST(ObjectStoreDeathTest, AccessOutOfRangeStops) {
 }
 
 TEST(ObjectStore, SingleWritesFlushTheirSlotFirst) {
-  Recording rec;
   ObjectStore s = store_of({Class::Hood, Class::Civilian, Class::T1A, Class::Gang});
+  written_already(s, 2);
   pend(s, 1);
   pend(s, 2);
   pend(s, 3);
-  unchanged = {2};
   s.at_mut(0);  // nothing pending there
-  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(marks(s, 0), 0u);
+  EXPECT_EQ(s.goal_cache().stats.flush_one, 0u);
   auto [b, a] = s.pair_mut(2, 1);
   (void)a;
   (void)b;
-  EXPECT_EQ(written, (std::vector<ObjId>{2, 1}));
+  EXPECT_EQ(marks(s, 1), 1u);
+  EXPECT_EQ(marks(s, 3), 0u);
   EXPECT_EQ(s.touched().back(), 1u);
   s.get_mut(1);  // already flushed
-  EXPECT_EQ(written.size(), 2u);
   const auto& t = s.goal_cache();
   EXPECT_EQ(t.live, 1u);
   EXPECT_EQ(t.stats.flush_one, 2u);
@@ -141,7 +133,6 @@ TEST(ObjectStore, SingleWritesFlushTheirSlotFirst) {
 }
 
 TEST(ObjectStore, BulkAccessFlushesInSlotOrderOnce) {
-  Recording rec;
   ObjectStore s = store_of({Class::Hood, Class::Civilian, Class::T1A});
   pend(s, 2);
   pend(s, 0);
@@ -151,7 +142,9 @@ TEST(ObjectStore, BulkAccessFlushesInSlotOrderOnce) {
   s.t1f_indices();
   auto all = s.iter_mut();
   EXPECT_EQ(all.size(), 3u);
-  EXPECT_EQ(written, (std::vector<ObjId>{0, 2}));
+  EXPECT_EQ(marks(s, 0), 1u);
+  EXPECT_EQ(marks(s, 1), 0u);
+  EXPECT_EQ(marks(s, 2), 1u);
   EXPECT_EQ(s.goal_cache().live, 0u);
   EXPECT_EQ(s.goal_cache().stats.flush_all, 3u);
   EXPECT_EQ(s.goal_cache().stats.flush_all_changed, 2u);
@@ -160,16 +153,14 @@ TEST(ObjectStore, BulkAccessFlushesInSlotOrderOnce) {
   EXPECT_EQ(std::vector<std::uint32_t>(s.writes().begin(), s.writes().end()), counts);
   s.flush_all();
   s.all_mut();
-  EXPECT_EQ(written.size(), 2u);  // nothing left to flush
+  EXPECT_EQ(s.goal_cache().stats.flush_all, 3u);  // nothing left to flush
   EXPECT_EQ(marks(s, 0), 1u);
 }
 
 TEST(ObjectStore, CopiesCarryPendingGoalsAndCompareFlushed) {
-  Recording rec;
   ObjectStore s = store_of({Class::Hood, Class::Civilian});
   pend(s, 1);
   ObjectStore c = s;
-  EXPECT_EQ(written, (std::vector<ObjId>{1}));
   EXPECT_EQ(marks(c, 1), 1u);
   EXPECT_EQ(marks(s, 1), 0u);  // the source keeps its pending entry
   EXPECT_EQ(s.goal_cache().live, 1u);
@@ -184,7 +175,7 @@ TEST(ObjectStore, CopiesCarryPendingGoalsAndCompareFlushed) {
   EXPECT_FALSE(s == c);
   // into_vec flushes first.
   auto v = std::move(s).into_vec();
-  EXPECT_EQ(v[1].data.entity()->f_0c, 1u);
+  EXPECT_EQ(v[1].data.civilian()->base.route->steps.size(), 1u);
 }
 
 TEST(ObjectStore, T1fSelfCheckPassesOverIncrementalUpdates) {

@@ -23,9 +23,6 @@ using world_fx::obj;
 using Ids = std::vector<ObjId>;
 Ids ids(std::span<const ObjId> s) { return {s.begin(), s.end()}; }
 
-// Nobody rides (the people code is not there).
-std::optional<sim::tick::people::Person> no_rider(const World&, ObjId) { return sim::tick::people::Person{}; }
-
 Object at(Class c, std::int16_t x, std::int16_t y, std::uint8_t kind = 0) {
   Object o = obj(c);
   auto* e = o.data.entity();
@@ -52,7 +49,6 @@ void set_life(World& w, ObjId id, std::uint8_t life) { w.obj_mut(id).data.actor(
 
 // A world with its lists built and synced once.
 struct Synced {
-  CallSwap<decltype(Calls::person_load)> riders{&Calls::person_load, &no_rider};
   World w;
   explicit Synced(std::vector<Object> objects) : w(city(std::move(objects))) {
     w.build_tile_people();
@@ -220,15 +216,14 @@ TEST(BuildTilePeople, BodiesGraveyardRidersEffectsAndPuffs) {
   w.dead.insert(6);
   w.markers.effects.resize(2);
   w.game.chunk19.type07s.resize(1);
-  auto riders = [](const World&, ObjId id) {
-    sim::tick::people::Person p;
-    sim::tick::goals::Goal ride;
-    ride.raw[5] = 10;
-    ride.raw[0x0C] = static_cast<std::uint8_t>(id == 4 ? 2 : 1);  // 5 is still getting in
-    p.goals.push_back(ride);
-    return std::optional(p);
-  };
-  CallSwap<decltype(Calls::person_load)> swap{&Calls::person_load, +riders};
+  // People 4 and 5 ride in a car; 5 is still getting in.
+  for (ObjId id : {4u, 5u}) {
+    namespace pa = formats::save::objects::person::args;
+    formats::save::objects::person::Step ride{10, pa::J{}, 0};
+    std::get<pa::J>(ride.args).f_0c = static_cast<std::uint8_t>(id == 4 ? 2 : 1);
+    auto& route = w.objects.at_mut(id).data.civilian()->base.route.emplace();
+    route.steps = {ride};
+  }
   w.build_tile_people();
   const auto& tp = w.tile_people;
   EXPECT_TRUE(tp.sync.all_dirty);
@@ -287,7 +282,6 @@ TEST(VerifySwitches, StopOnAChangeTheSyncDidNotSee) {
 // each tick the lists must be those a fresh rebuild gives, but for the
 // objects held off the map.
 TEST(TileSync, RandomTicksMatchAFreshRebuild) {
-  CallSwap<decltype(Calls::person_load)> riders{&Calls::person_load, &no_rider};
   sim::EnvCell::Force key(tp::SYNCKEY_VERIFY, true);
   sim::EnvCell::Force sync(tp::SYNC_VERIFY, true);
   constexpr std::int16_t SIDE = 20;  // 4 x 4 blocks

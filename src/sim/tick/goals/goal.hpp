@@ -4,18 +4,72 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
+
+#include "formats/save/objects/field_types.hpp"
 
 namespace sim::tick::goals {
 
+// A position inside a goal record or of a person: cell x and y, then the
+// two fine offsets (fine coordinate = cell * 96 + offset).
+using Pos = formats::save::objects::Pos;
+
+inline constexpr std::size_t GOAL_BYTES = 40;
+using Raw = std::array<std::uint8_t, GOAL_BYTES>;
+
+// Goal kinds the engine names.
+namespace kind {
+inline constexpr std::uint8_t STAND = 1, WALK = 2, FLEE = 5, COMPOUND = 6, SEARCH = 7, THROW = 8, CAR = 10,
+                              MOVE_TO = 11, WATCH = 12, MELEE = 13, ACT = 14, GESTURE = 15;
+}
+
+// Where a kind keeps its object reference (the referenced ObjId + 1):
+// offset 8 for kinds 3, 5, 6, 10, 11 and 13, offset 12 for 12 and 15.
+std::optional<std::size_t> ref_offset(std::uint8_t kind);
+
 struct Goal {
-  std::deque<Goal> sub;
-  std::array<std::uint8_t, 40> raw{};
+  std::deque<Goal> sub;  // the nested list; only kind 6 uses it
+  Raw raw{};
+
+  // The default goal of a kind, with an empty nested list.
+  static Goal make(std::uint8_t kind);
 
   std::uint8_t kind() const { return raw[5]; }
+  std::uint8_t f_4() const { return raw[4]; }
+  std::uint8_t u8(std::size_t at) const;
+  std::int8_t i8(std::size_t at) const { return static_cast<std::int8_t>(u8(at)); }
+  std::uint16_t u16(std::size_t at) const;
+  std::int16_t i16(std::size_t at) const { return static_cast<std::int16_t>(u16(at)); }
+  std::uint32_t u32(std::size_t at) const;
+  Pos pos(std::size_t at) const;
+  void set_u8(std::size_t at, std::uint8_t v);
+  void set_u16(std::size_t at, std::uint16_t v);
+  void set_i16(std::size_t at, std::int16_t v) { set_u16(at, static_cast<std::uint16_t>(v)); }
+  void set_u32(std::size_t at, std::uint32_t v);
+  void set_pos(std::size_t at, const Pos& p);
+
+  // The object reference of a reference kind, else 0.
+  std::uint32_t ref() const;
+  // Sets the reference of a reference kind; nothing for other kinds.
+  void set_ref(std::uint32_t r);
+
+  // The goal as another person takes it over: the kind's own bytes copied
+  // onto a cleared record.
+  Goal order_copy() const;
+
   bool operator==(const Goal&) const = default;
 };
 
 // Head first.
 using GoalList = std::deque<Goal>;
+
+// The head goal's nested list when the head is of kind 6, else the list.
+GoalList& drive_list(GoalList& list);
+const GoalList& drive_list(const GoalList& list);
+
+namespace goal_template {
+// Entry k is the record of the default goal of kind k; built once.
+const std::array<Raw, 256>& T();
+}  // namespace goal_template
 
 }  // namespace sim::tick::goals

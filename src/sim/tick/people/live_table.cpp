@@ -1,13 +1,8 @@
 #include "sim/tick/people/live_table.hpp"
 
-#include "base/fatal.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/tick/people/goal_steps.hpp"
 
 namespace sim::tick::people {
-
-bool write_goals(world::object::Object&, world::object::ObjId, const goals::GoalList&) {
-  base::not_built("write_goals");
-}
 
 void LiveTable::flush_one(std::size_t i, std::span<world::object::Object> objects) {
   if (live == 0 || !pending(i)) return;
@@ -15,7 +10,7 @@ void LiveTable::flush_one(std::size_t i, std::span<world::object::Object> object
   --live;
   ++stats.flush_one;
   if (i < objects.size() &&
-      world::calls().write_goals(objects[i], static_cast<world::object::ObjId>(i), slots[i].goals))
+      write_goals(objects[i], static_cast<world::object::ObjId>(i), slots[i].goals))
     ++stats.flush_one_changed;
 }
 
@@ -26,7 +21,7 @@ void LiveTable::flush_all(std::span<world::object::Object> objects) {
     slots[i].live = 0;
     ++stats.flush_all;
     if (i < objects.size() &&
-        world::calls().write_goals(objects[i], static_cast<world::object::ObjId>(i), slots[i].goals))
+        write_goals(objects[i], static_cast<world::object::ObjId>(i), slots[i].goals))
       ++stats.flush_all_changed;
   }
   live = 0;
@@ -35,7 +30,7 @@ void LiveTable::flush_all(std::span<world::object::Object> objects) {
 void LiveTable::flush_into(std::span<world::object::Object> objects) const {
   if (live == 0) return;
   for (std::size_t i = 0; i < slots.size() && i < objects.size(); ++i)
-    if (slots[i].live) world::calls().write_goals(objects[i], static_cast<world::object::ObjId>(i), slots[i].goals);
+    if (slots[i].live) write_goals(objects[i], static_cast<world::object::ObjId>(i), slots[i].goals);
 }
 
 }  // namespace sim::tick::people

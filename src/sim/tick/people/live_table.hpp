@@ -43,8 +43,4 @@ struct LiveTable {
   void flush_into(std::span<world::object::Object> objects) const;
 };
 
-// Writes a goal list into a person's saved steps and goal links, leaving
-// unchanged steps alone; true when the record or its links changed.
-bool write_goals(world::object::Object& obj, world::object::ObjId id, const goals::GoalList& goals);
-
 }  // namespace sim::tick::people

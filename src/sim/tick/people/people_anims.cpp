@@ -1,6 +1,12 @@
 #include "sim/tick/people/people_anims.hpp"
 
+#include <algorithm>
+
 namespace sim::tick::people {
+
+namespace {
+std::uint8_t count_1_255(std::size_t n) { return static_cast<std::uint8_t>(std::clamp<std::size_t>(n, 1, 255)); }
+}  // namespace
 
 PeopleAnims PeopleAnims::from_sprites(const formats::people::PeopleSprites& sprites) {
   PeopleAnims t;
@@ -17,6 +23,22 @@ PeopleAnims PeopleAnims::from_sprites(const formats::people::PeopleSprites& spri
     t.anims.push_back(std::move(dirs));
   }
   return t;
+}
+
+PeopleAnims PeopleAnims::fallback() {
+  PeopleAnims t;
+  t.anims.assign(64, std::vector<std::vector<std::int8_t>>(8, std::vector<std::int8_t>(8, 2)));
+  return t;
+}
+
+std::uint8_t PeopleAnims::dirs(std::size_t anim) const {
+  if (anim >= anims.size()) return 8;
+  return count_1_255(anims[anim].size());
+}
+
+std::uint8_t PeopleAnims::frames(std::size_t anim, std::size_t dir) const {
+  if (anim >= anims.size() || dir >= anims[anim].size()) return 1;
+  return count_1_255(anims[anim][dir].size());
 }
 
 }  // namespace sim::tick::people

@@ -1,11 +1,275 @@
 #include "sim/tick/people/person.hpp"
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/tick/people/goal_steps.hpp"
+#include "sim/tick/people/world_ctx.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::tick::people {
 
-std::optional<Person> Person::load(const world::World&, world::object::ObjId) {
-  base::not_built("sim::tick::people::Person::load");
+namespace p = formats::save::objects::person;
+using world::object::Class;
+using world::object::ObjData;
+
+namespace {
+
+// (bit, width) of each saved bit byte in flags64.
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 12> FLAG_BITS = {
+    {{0, 1}, {1, 1}, {2, 5}, {8, 3}, {11, 1}, {12, 1}, {13, 3}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 2}}};
+
+bool hood_class(Class c) {
+  auto n = static_cast<std::uint8_t>(c);
+  return n >= 20 && n <= 25;
+}
+
+}  // namespace
+
+std::uint32_t flags64_from_saved(const std::array<std::uint8_t, 12>& bytes) {
+  std::uint32_t f = 0;
+  for (std::size_t i = 0; i < FLAG_BITS.size(); ++i) {
+    auto [bit, width] = FLAG_BITS[i];
+    f |= (std::uint32_t{bytes[i]} & ((1u << width) - 1)) << bit;
+  }
+  return f;
+}
+
+std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t f) {
+  std::array<std::uint8_t, 12> b{};
+  for (std::size_t i = 0; i < FLAG_BITS.size(); ++i) {
+    auto [bit, width] = FLAG_BITS[i];
+    b[i] = static_cast<std::uint8_t>((f >> bit) & ((1u << width) - 1));
+  }
+  return b;
+}
+
+bool is_person_class(Class c) {
+  auto n = static_cast<std::uint8_t>(c);
+  return n >= 11 && n <= 30;
+}
+
+const p::Civilian* person_part(const ObjData& d) { return is_person_class(d.cls()) ? d.civilian() : nullptr; }
+p::Civilian* person_part(ObjData& d) { return is_person_class(d.cls()) ? d.civilian() : nullptr; }
+
+bool head_eq(const p::RouteHead& a, const p::RouteHead& b) {
+  auto grid_eq = [](const formats::save::objects::BitGrid& x, const formats::save::objects::BitGrid& y) {
+    return x.w == y.w && x.h == y.h && x.data == y.data;
+  };
+  return a.bits_0c == b.bits_0c && a.f_04 == b.f_04 && a.f_06 == b.f_06 && a.g_79d59c == b.g_79d59c &&
+         a.f_08 == b.f_08 && a.f_10 == b.f_10 && a.f_11 == b.f_11 && a.f_20.v == b.f_20.v && a.f_24 == b.f_24 &&
+         a.f_49 == b.f_49 && a.f_48 == b.f_48 && a.f_12 == b.f_12 && a.pos_14 == b.pos_14 && a.pos_4a == b.pos_4a &&
+         grid_eq(a.grid_28, b.grid_28) && grid_eq(a.grid_38, b.grid_38);
+}
+
+// ---- loading ---------------------------------------------------------------
+
+bool Person::load_parts(const world::World& w, ObjId id, Person& into) {
+  const auto& obj = w.obj(id);
+  const p::Civilian* civ = person_part(obj.data);
+  if (!civ) return false;
+  const auto& route = civ->base.route;
+  if (!route) {
+    into.goals.clear();
+    into.head.reset();
+  } else {
+    const auto& cache = w.objects.goal_cache();
+    const LiveSlot* live = nullptr;
+    if (id < cache.slots.size() && cache.slots[id].stamp != 0 && cache.slots[id].stamp == w.objects.stamp(id))
+      live = &cache.slots[id];
+    if (live) {
+      goals_assign(into.goals, live->goals);
+      if (PERSON_VERIFY.on()) {
+        world::object::Object copy = obj;
+        write_goals(copy, id, live->goals);
+        const p::Civilian* c = person_part(copy.data);
+        if (!c || !c->base.route) base::fatal("QZ_PERSON_VERIFY: a live entry without a route");
+        goals::GoalList back;
+        decode_goals(copy.links, c->base.route->steps, back);
+        if (back != live->goals)
+          base::fatal(base::cat("QZ_PERSON_VERIFY: the live goals of ", id, " differ from a store and load of them"));
+      }
+    } else {
+      decode_goals(obj.links, route->steps, into.goals);
+    }
+    into.head = route->head;
+  }
+  const p::Actor& actor = civ->base.base;
+  const formats::save::objects::Entity& e = actor.base;
+  into.id = id;
+  into.seen_by_gang = civ->seen_by_gang.v;
+  into.self_ref = id + 1;
+  into.game_id = actor.game_id;
+  into.flags64 = flags64_from_saved(civ->bits_64);
+  const p::HoodBase* hb = hood_class(obj.data.cls()) ? obj.data.part<p::HoodBase>() : nullptr;
+  into.hood_flags = hb ? hb->flags : 0;
+  into.pos = e.pos;
+  into.kind = e.kind;
+  into.f_0e = e.f_0e;
+  into.f_0f = e.f_0f;
+  into.f_10 = e.f_10;
+  into.f_11 = e.f_11;
+  into.bits_24b = actor.bits_24b;
+  into.tick_counter = actor.tick_counter;
+  into.f_58 = civ->base.f_58;
+  into.anim = civ->base.anim;
+  into.street_kind = civ->street_kind;
+  into.f_60 = civ->f_60;
+  into.throws = 0;
+  return true;
+}
+
+std::optional<Person> Person::load(const world::World& w, ObjId id) {
+  Person out;
+  if (!load_parts(w, id, out)) return std::nullopt;
+  return out;
+}
+
+bool Person::load_into(const world::World& w, ObjId id, Person& into) {
+  if (!is_person_class(w.obj(id).data.cls()) || !person_part(w.obj(id).data)) return false;
+  load_parts(w, id, into);
+  if (PERSON_VERIFY.on()) {
+    auto fresh = load(w, id);
+    if (!fresh || !(*fresh == into) || fresh->head.has_value() != into.head.has_value() ||
+        (fresh->head && !head_eq(*fresh->head, *into.head)))
+      base::fatal(base::cat("QZ_PERSON_VERIFY: load_into differs from Person::load (", id, ")"));
+  }
+  return true;
+}
+
+// ---- storing ----------------------------------------------------------------
+
+bool Person::store_body(const Person& ps, ObjData& data) {
+  p::Civilian* civ = person_part(data);
+  if (!civ) return true;
+  p::Person& person = civ->base;
+  p::Actor& actor = person.base;
+  formats::save::objects::Entity& e = actor.base;
+  const bool same = e.pos.x == ps.pos.x && e.pos.y == ps.pos.y && actor.bits_24b == ps.bits_24b;
+  e.pos = ps.pos;
+  e.f_0e = ps.f_0e;
+  e.f_10 = ps.f_10;
+  e.f_0f = ps.f_0f;
+  e.f_11 = ps.f_11;
+  actor.bits_24b = ps.bits_24b;
+  actor.tick_counter = ps.tick_counter;
+  person.f_58 = ps.f_58;
+  person.anim = ps.anim;
+  civ->seen_by_gang.v = ps.seen_by_gang;
+  civ->bits_64 = flags64_to_saved(ps.flags64);
+  civ->street_kind = ps.street_kind;
+  if (ps.head && person.route) {
+    const bool eq = head_eq(person.route->head, *ps.head);
+    if (PERSON_VERIFY.on() && eq != (person.route->head == *ps.head))
+      base::fatal("QZ_PERSON_VERIFY: head_eq differs from RouteHead ==");
+    if (!eq) person.route->head = *ps.head;
+  } else if (ps.head) {
+    p::Route r;
+    r.head = *ps.head;
+    r.steps.reserve(ps.goals.size());
+    for (const auto& g : ps.goals) r.steps.push_back(step_from_goal(g));
+    person.route = std::move(r);
+  } else {
+    person.route.reset();
+  }
+  if (hood_class(data.cls()))
+    if (auto* hb = data.part<p::HoodBase>()) hb->flags = ps.hood_flags;
+  return same;
+}
+
+void Person::store(Person& ps, world::World& w) {
+  const ObjId id = ps.id;
+  auto& sync = w.tile_people.sync;
+  const bool clean = !sync.all_dirty && !sync.marked.test(id) && !sync.relisted.test(id) &&
+                     !w.tile_people.off_pos.has(id) && !w.tile_people.until_moved.contains(id);
+  if (!sync.all_dirty) sync.marked.set(id);
+  auto& store = w.objects;
+  const auto& record = store[id];
+  const p::Civilian* civ = person_part(record.data);
+  bool same = false;
+  if (LIVE.on() && ps.head && civ && civ->base.route) {
+    world::object::Object& obj = store.touch(id);
+    same = store_body(ps, obj.data);
+    auto& cache = store.goal_cache();
+    if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
+    LiveSlot& slot = cache.slots[id];
+    if (slot.goals != ps.goals) {
+      goals_assign(slot.goals, ps.goals);
+      for (auto& g : slot.goals) canon_goal(g);
+    }
+    if (!slot.live) {
+      slot.live = 1;
+      ++cache.live;
+    }
+    ++cache.stats.live_stores;
+    if (LIVE_POISON.on()) {
+      auto& steps = person_part(obj.data)->base.route->steps;
+      steps.assign(slot.goals.size() + 1, Step{POISON_KIND, formats::save::objects::person::args::None{}, 0});
+      remove_route_links(obj.links);
+    }
+    slot.stamp = store.stamp(id);
+  } else {
+    world::object::Object& obj = store.at_mut(id);
+    same = store_body(ps, obj.data);
+    write_goals(obj, id, ps.goals);
+    ++store.goal_cache().stats.other_stores;
+  }
+  if (!(same && clean)) return w.sync_tile(id);
+  if (world::tile_people::storesync_verify()) {
+    auto listed = w.tile_people.listed_at.at(id);
+    auto wanted = w.wanted_tile(id);
+    if (listed != wanted)
+      base::fatal(base::cat("QZ_STORESYNC_VERIFY: a skipped sync would move ObjId(", id, ") (",
+                            world::tile_people::debug(listed), " -> ", world::tile_people::debug(wanted), ")"));
+  }
+  sync.marked.reset(id);
+}
+
+// ---- flag table, run and pool ---------------------------------------------------
+
+void FlagTable::keep(ObjId id, std::uint32_t flags64) {
+  const std::uint32_t t = flags64 & TRANSIENT_MASK;
+  if (t == 0) {
+    if (id < entries.size()) entries[id].first = 0;
+    return;
+  }
+  if (entries.size() <= id) entries.resize(std::size_t{id} + 1, {0, 0});
+  entries[id] = {1, t};
+}
+
+std::uint16_t anim_index(std::span<const AnimRow> table, std::uint8_t look, std::uint8_t action) {
+  if (action >= ACTIONS) return 0;
+  if (look < table.size() && table[look][action] != 0xFFFF) return table[look][action];
+  for (const AnimRow& row : table)
+    if (row[action] != 0xFFFF) return row[action];
+  return 0;
+}
+
+std::optional<Person> PeopleRun::load(const world::World& w, ObjId id) const {
+  auto ps = Person::load(w, id);
+  if (ps && flags) ps->flags64 |= flags->bits(id);
+  return ps;
+}
+
+bool PeopleRun::load_into(const world::World& w, ObjId id, Person& into) const {
+  if (!Person::load_into(w, id, into)) return false;
+  if (flags) into.flags64 |= flags->bits(id);
+  return true;
+}
+
+void PeopleRun::store(world::World& w, Person& ps) const {
+  Person::store(ps, w);
+  if (flags) flags->keep(ps.id, ps.flags64);
+}
+
+WorldCtx PeopleRun::ctx(world::World& w) const { return WorldCtx(w, *this, 2); }
+
+std::optional<Person> PersonPool::load(const world::World& w, ObjId id) {
+  if (boxes.empty()) return Person::load(w, id);
+  Person box = std::move(boxes.back());
+  boxes.pop_back();
+  if (Person::load_into(w, id, box)) return box;
+  boxes.push_back(std::move(box));
+  return std::nullopt;
 }
 
 }  // namespace sim::tick::people

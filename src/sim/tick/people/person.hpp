@@ -1,53 +1,169 @@
 #pragma once
-// A decoded working copy of a person record, and the world's pool of them.
+// The decoded working copy of a person record, the people tick's context
+// and the world's pool of working copies.
+//
+// A person's record keeps the saved layout (bit bytes, the goal list as
+// saved steps, goal references as named links); every rule that changes a
+// person loads it into a `Person`, changes that and stores it back.
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person_route.hpp"
+#include "sim/env_switch.hpp"
 #include "sim/tick/goals/goal.hpp"
+#include "sim/tick/people/live_table.hpp"
+#include "sim/tick/people/people_anims.hpp"
+#include "sim/tick/people/stubs.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
+namespace sim::map {
+struct Map;
+}
+namespace sim::tick::arrest_marker {
+struct Markers;
+}
+namespace sim::tick::run {
+struct TickState;
+struct VehicleAnims;
+}  // namespace sim::tick::run
 
 namespace sim::tick::people {
+
+using world::object::ObjId;
+class WorldCtx;
+
+// Read once per run.
+inline constinit EnvCell LIVE{"QZ_LIVE", EnvRule::OnUnlessZero};
+inline constinit EnvCell LIVE_POISON{"QZ_LIVE_POISON", EnvRule::ExactlyOne};
+inline constinit EnvCell PERSON_VERIFY{"QZ_PERSON_VERIFY", EnvRule::SetNotZero};
+inline constinit EnvCell LIVE_STATS{"QZ_LIVE_STATS", EnvRule::ExactlyOne};
+
+// The bits of `flags64` that are not saved; they live between ticks in the
+// people tick's flag table.
+inline constexpr std::uint32_t TRANSIENT_MASK = 0xFFC00080u;
+
+// The twelve saved bit bytes packed into one word, and back.
+std::uint32_t flags64_from_saved(const std::array<std::uint8_t, 12>& bytes);
+std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t flags);
 
 struct Person {
   goals::GoalList goals;  // head first
   std::optional<formats::save::objects::person::RouteHead> head;
-  world::object::ObjId id = 0;
+  ObjId id = 0;
   std::array<std::uint8_t, 8> seen_by_gang{};
-  std::uint32_t self_ref = 0;  // id + 1
-  std::uint32_t game_id = 0;
+  std::uint32_t self_ref = 0;  // id + 1; not stored back
+  std::uint32_t game_id = 0;   // not stored back
   std::uint32_t flags64 = 0;
-  std::uint32_t hood_flags = 0;
+  std::uint32_t hood_flags = 0;  // classes 20 to 25
   formats::save::objects::Pos pos;
-  std::uint8_t kind = 0;
-  std::uint8_t f_0e = 0;
-  std::uint8_t f_0f = 0;
-  std::uint8_t f_10 = 0;
-  std::uint8_t f_11 = 0;
+  std::uint8_t kind = 0;  // the entity kind; not stored back
+  std::uint8_t f_0e = 0;  // facing
+  std::uint8_t f_0f = 0;  // frame
+  std::uint8_t f_10 = 0;  // reverse facing
+  std::uint8_t f_11 = 0;  // action
   std::uint8_t bits_24b = 0;
   std::uint8_t tick_counter = 0;
-  std::uint8_t f_58 = 0;
+  std::uint8_t f_58 = 0;  // look
   std::uint8_t anim = 0;
   std::uint8_t street_kind = 0;
-  std::uint8_t f_60 = 0;
-  std::uint8_t throws = 0;
+  std::uint8_t f_60 = 0;    // not stored back
+  std::uint8_t throws = 0;  // 0 at every load; not stored back
 
   bool operator==(const Person&) const = default;
 
-  // The person of the object; none for an object that is no person.
-  static std::optional<Person> load(const world::World& world, world::object::ObjId id);
+  // The person of the object; none for an object of no person class.
+  static std::optional<Person> load(const world::World& world, ObjId id);
+  // Decodes into `into`, reusing its storage; false (and `into` untouched)
+  // for an object of no person class.
+  static bool load_into(const world::World& world, ObjId id, Person& into);
+  // The decoder of both.
+  static bool load_parts(const world::World& world, ObjId id, Person& into);
+  // Writes the person back into its record, goals and tile lists.
+  static void store(Person& person, world::World& world);
+  // Writes the fields other than the goals into a record of the class; true
+  // when x, y and `bits_24b` were unchanged.
+  static bool store_body(const Person& person, world::object::ObjData& data);
+};
+
+// Whether the class has a person part (classes 11 to 30).
+bool is_person_class(world::object::Class c);
+// The object's person part, none for other classes.
+const formats::save::objects::person::Civilian* person_part(const world::object::ObjData& d);
+formats::save::objects::person::Civilian* person_part(world::object::ObjData& d);
+
+// Equal heads: every plain field, and both grids by size and bytes.
+bool head_eq(const formats::save::objects::person::RouteHead& a, const formats::save::objects::person::RouteHead& b);
+
+// Transient flag bits by ObjId: (set flag, bits).
+struct FlagTable {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+
+  // The bits of the id when its entry is set.
+  std::uint32_t bits(ObjId id) const {
+    return id < entries.size() && entries[id].first == 1 ? entries[id].second : 0;
+  }
+  // Keeps the transient part of a stored person's flags.
+  void keep(ObjId id, std::uint32_t flags64);
+  bool operator==(const FlagTable&) const = default;
+};
+
+// One row of the animation index table: an animation per action of a look,
+// 0xFFFF none.
+inline constexpr std::size_t ACTIONS = 51;
+using AnimRow = std::array<std::uint16_t, ACTIONS>;
+
+// The animation of an action for a look (see GoalCtx::anim_index).
+std::uint16_t anim_index(std::span<const AnimRow> table, std::uint8_t look, std::uint8_t action);
+
+// The tables of the people tick.
+struct PeopleTables {
+  const map::Map* map = nullptr;
+  const PeopleAnims* anims = nullptr;
+  std::span<const AnimRow> anim_index;
+  std::span<const std::int32_t> sin;
+  const run::VehicleAnims* vehicle_anims = nullptr;
+};
+
+// Fault flags of the tick handed to the people, in this order.
+enum class Opt : std::uint8_t { GK1, GS1, GT1, GB2, GB3, GB4, GB7, GB8, GO5, GP6, GP4, OD1, GY1, GQ10, GQ4, EXTRA };
+
+// The context of one tick's people pass, handed to every person, actor,
+// gang and squad step.
+struct PeopleRun {
+  run::TickState* tick = nullptr;
+  PeopleTables tables;
+  Stubs* stubs = nullptr;
+  std::uint16_t* route_counter = nullptr;  // the tick's last order id
+  FlagTable* flags = nullptr;
+  arrest_marker::Markers* markers = nullptr;
+  // The first fifteen fault flags of the tick, then one byte that starts at 0.
+  std::array<std::uint8_t, 16> options{};
+
+  std::uint8_t opt(Opt o) const { return options[static_cast<std::size_t>(o)]; }
+
+  std::optional<Person> load(const world::World& world, ObjId id) const;
+  bool load_into(const world::World& world, ObjId id, Person& into) const;
+  void store(world::World& world, Person& person) const;
+  // A goal context over the world for people (order byte 2).
+  WorldCtx ctx(world::World& world) const;
 };
 
 // Working copies kept for reuse, last in first out.
 struct PersonPool {
   std::vector<Person> boxes;
+
+  // A copy of the person, reusing a kept one; none for no person.
+  std::optional<Person> load(const world::World& world, ObjId id);
+  void put(Person p) { boxes.push_back(std::move(p)); }
+
   bool operator==(const PersonPool&) const = default;
 };
 

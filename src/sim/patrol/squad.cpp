@@ -1,0 +1,11 @@
+#include "sim/patrol/squad.hpp"
+
+#include "base/fatal.hpp"
+
+namespace sim::patrol::squad {
+
+void police_fbi_tick_lod(world::World&, tick::people::PeopleRun&, std::uint32_t, tick::lod::Lod*) {
+  base::not_built("sim::patrol::squad::police_fbi_tick_lod");
+}
+
+}  // namespace sim::patrol::squad

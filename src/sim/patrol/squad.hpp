@@ -1,0 +1,21 @@
+#pragma once
+// The police and FBI squads in the street.
+#include <cstdint>
+
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct PeopleRun;
+}
+namespace sim::tick::lod {
+struct Lod;
+}
+
+namespace sim::patrol::squad {
+
+// Steps every police and FBI squad; the level of detail only when its
+// stride is 2 or more.
+void police_fbi_tick_lod(world::World& world, tick::people::PeopleRun& run, std::uint32_t zero, tick::lod::Lod* lod);
+
+}  // namespace sim::patrol::squad

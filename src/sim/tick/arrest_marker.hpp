@@ -1,0 +1,80 @@
+#pragma once
+// Squad meeting markers: arrest, body, meeting and street-order squad
+// markers with their people and their meeting spot, the person-to-marker
+// map, the gangsters' pending messages and the planned routes; saved as
+// the entries of chunk 20.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "formats/save/misc_markers.hpp"
+#include "sim/tick/arrest_marker/spot.hpp"
+#include "sim/rng.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct PeopleRun;
+struct Stubs;
+}  // namespace sim::tick::people
+
+namespace sim::tick::arrest_marker {
+
+using world::object::ObjId;
+
+// The owned squad record of a street-order squad marker.
+struct SquadParts {
+  bool operator==(const SquadParts&) const = default;
+};
+
+inline constexpr std::uint8_t KIND_BODY = 3;
+
+struct Marker {
+  std::vector<ObjId> people;  // in joining order
+  Spot spot;
+  std::optional<SquadParts> squad;
+  std::uint32_t phase = 0;
+  bool closed = false;
+  bool street = false;  // a street-order squad leader's: never ticked, never saved
+  std::uint8_t kind = 0;
+
+  // One step of a marker without squad parts.
+  void tick(world::World& world, people::Stubs& notes, bool whole_squads);
+
+  bool operator==(const Marker&) const = default;
+};
+
+struct Markers {
+  std::vector<Marker> markers;
+  std::map<ObjId, std::size_t> person_marker;
+  std::map<ObjId, std::vector<std::pair<ObjId, std::uint8_t>>> gangster_msgs;
+  std::set<std::pair<ObjId, std::int16_t>> planned;
+  std::uint32_t next_phase = 0;
+  bool whole_squads = false;  // the correction GQ4
+
+  // The markers of a loaded game: one per saved entry, no people.
+  static Markers from_saved(const std::vector<formats::save::misc::Chunk20Entry>& entries);
+  // Chunk 20 of the markers that are saved (all but the street ones); its
+  // people list stays empty.
+  formats::save::misc::Chunk20 to_saved() const;
+  // The people of the saved markers, marker after marker, by game id (0
+  // for an object without one).
+  std::vector<std::uint32_t> saved_people(const std::function<std::optional<std::uint32_t>(ObjId)>& game_id) const;
+  // After a save: the person map keeps only the people whose slot is removed.
+  void saved_refs(const world::World& world);
+
+  // One step of a street-order squad marker.
+  void squad_tick(world::World& world, people::PeopleRun& run, std::size_t index);
+  // Takes a person out of a marker and the squad lists.
+  void slot_remove(world::World& world, std::size_t index, ObjId person);
+
+  bool operator==(const Markers&) const = default;
+};
+
+}  // namespace sim::tick::arrest_marker

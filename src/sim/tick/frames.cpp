@@ -1,0 +1,41 @@
+#include "sim/tick/frames.hpp"
+
+#include "base/fatal.hpp"
+
+namespace sim::tick {
+
+std::pair<std::uint8_t, std::uint8_t> vehicle_frames(std::uint8_t frame, std::int8_t step, std::uint8_t count) {
+  if (count == 0) base::fatal("vehicle_frames: a frame count of 0");
+  const std::int32_t c = count;
+  std::int32_t h = std::int32_t{frame} + step;
+  while (h < 0) h += c;
+  while (h >= c) h -= c;
+  std::int32_t o = h + c / 2;
+  if (o >= c) o -= c;
+  return {static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(o)};
+}
+
+std::uint32_t spark_flicker(std::uint32_t flags, rng::GameRng& rng) {
+  if (flags & 0x80) return flags & ~0x80u;
+  std::uint32_t c = rng.next();
+  std::uint32_t d = rng.next();
+  flags = (flags & ~0x81u) | (c & 1) << 7 | (d % 8 == 0 ? 1u : 0u);
+  return flags;
+}
+
+void carriage_tick(std::uint8_t& frame, std::uint32_t& flags, std::uint8_t count, rng::GameRng& rng) {
+  frame = static_cast<std::uint8_t>((std::uint32_t{frame} + 1) % (count == 0 ? 1 : count));
+  flags = spark_flicker(flags, rng);
+}
+
+void bird_wobble(std::uint8_t& frame, std::int32_t& altitude, std::int32_t& climb, std::uint8_t count,
+                 std::uint8_t speed, rng::GameRng& rng) {
+  const std::uint8_t n = count == 0 ? 1 : count;
+  frame = static_cast<std::uint8_t>(frame + speed);
+  if (n <= frame) frame = static_cast<std::uint8_t>(frame % n);
+  altitude += std::int32_t{speed} * climb;
+  if (rng.next() % 16 != 0) climb = static_cast<std::int32_t>(rng.next() % 3) - 1;
+  if (altitude > 10 || altitude < -10) climb = altitude < 11 ? 1 : -1;
+}
+
+}  // namespace sim::tick

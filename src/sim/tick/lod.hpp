@@ -1,0 +1,77 @@
+#pragma once
+// The level of detail of the tick: on large cities far civilians, free
+// road vehicles and idle police squads are stepped only every stride-th
+// tick, at stride times the speed. Grids are one byte per block.
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "sim/env_switch.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::map {
+struct Map;
+}
+
+namespace sim::tick::lod {
+
+using world::object::ObjId;
+
+inline constinit EnvCell FAR_VEHICLES{"QZ_LOD_FAR_VEHICLES", EnvRule::OnUnlessZero};
+inline constinit EnvCell PARKED{"QZ_LOD_PARKED", EnvRule::OnUnlessZero};
+inline constinit EnvCell FAR_RIVER{"QZ_LOD_FAR_RIVER", EnvRule::OnUnlessZero};
+
+inline constexpr std::int32_t OFF_MAP = -2;
+
+// How one object is stepped this tick.
+struct Step {
+  enum Kind : std::uint8_t { Tick, Skip, Speed };
+  Kind kind = Tick;
+  std::uint8_t speed = 0;  // for Speed
+  bool operator==(const Step&) const = default;
+};
+
+struct Lod {
+  std::vector<std::uint8_t> grid_a;        // 1 = near
+  std::vector<std::int32_t> person_cells;  // block of a civilian after its tick, or -1
+  std::vector<std::int32_t> vehicle_cells;  // block of a free road vehicle, -1 none, -2 off the map
+  std::vector<ObjId> anchors;
+  std::vector<std::uint8_t> grid_b;
+  std::vector<std::int32_t> police_cells;
+  std::vector<std::pair<std::int32_t, std::int32_t>> event_blocks;
+  std::vector<std::pair<std::int32_t, std::int32_t>> anchor_blocks;
+  std::vector<std::uint8_t> ghost;            // 1 while a far vehicle moves as a ghost
+  std::vector<std::uint8_t> vehicle_strides;  // the stride of each vehicle
+  std::uint8_t view_set = 0;
+  std::int32_t view_x = 0;
+  std::int32_t view_y = 0;
+  std::uint32_t counter = 0;  // begin calls with a stride above 1
+  std::uint32_t width = 0;    // blocks
+  std::uint32_t height = 0;
+  std::uint8_t far_now = 0;  // the vehicle being ticked is thinned
+  std::uint8_t far_vehicles = 1;
+  std::uint8_t parked = 1;
+  std::uint8_t far_river = 1;
+  std::uint8_t ghost_change = 0;  // 0 none, 1 ghost on, 2 just turned off
+  std::uint8_t stride = 1;        // 1 on cities below 41 x 33 blocks, else 8
+
+  // For a city of that many blocks, the switches read from the environment.
+  static Lod for_city(std::int32_t width, std::int32_t height);
+
+  void begin(const world::World& world);
+  void note(const world::World& world, ObjId id);
+  Step resident(const world::World& world, ObjId id) const;
+  std::optional<std::int32_t> free_vehicle_block(std::int32_t width, std::int32_t height, const world::World& world,
+                                                 ObjId id) const;
+  void note_vehicle(const world::World& world, ObjId id);
+  bool ghost_eligible(const world::World& world, ObjId id) const;
+  bool parked_wait(world::World& world, const map::Map& map, ObjId id, std::uint8_t speed);
+
+  bool operator==(const Lod&) const = default;
+};
+
+}  // namespace sim::tick::lod

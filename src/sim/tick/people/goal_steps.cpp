@@ -1,0 +1,462 @@
+#include "sim/tick/people/goal_steps.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "formats/save/objects/record.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::tick::people {
+
+namespace a = formats::save::objects::person::args;
+using formats::save::objects::Pos;
+using world::object::Link;
+using world::object::Ref;
+using world::object::To;
+
+namespace {
+
+constexpr std::string_view ROUTE_STEP = "route.step";
+constexpr std::string_view ROUTE_SUB = "route.sub";
+constexpr std::string_view ROUTE_E = "route.e";
+
+// Kind 6's byte 24 as saved, and back.
+std::uint8_t pack_18(std::uint8_t b) { return static_cast<std::uint8_t>((b & 0x3F) | (b & 0x40) << 1); }
+std::uint8_t unpack_18(std::uint8_t s) { return static_cast<std::uint8_t>((s & 0x3F) | ((s >> 1) & 0x40)); }
+
+// Kind 13's combat word at 16 as saved, and back (bit 2 is not carried).
+void pack_13(std::uint16_t v, a::M& m) {
+  m.bits_a = static_cast<std::uint8_t>((v >> 10) & 0xF);
+  m.bits_b = static_cast<std::uint8_t>((v >> 9) & 1);
+  m.bits_c = static_cast<std::uint8_t>((v & 0xF8) | (v & 1) | ((v & 2) ? 6 : 0));
+  m.bits_d = static_cast<std::uint8_t>(((v >> 8) & 1) | ((v >> 13) & 6));
+}
+std::uint16_t unpack_13(std::uint8_t bits_a, std::uint8_t bits_b, std::uint8_t bits_c, std::uint8_t bits_d) {
+  return static_cast<std::uint16_t>((bits_c & 0xFB) | (bits_d & 1) << 8 | (bits_b & 1) << 9 | (bits_a & 0xF) << 10 |
+                                    ((bits_d >> 1) & 3) << 14);
+}
+
+Pos pos_at(const Goal& g, std::size_t at) { return g.pos(at); }
+
+void nested_into(std::span<const Step> steps, GoalList& sub, void (*decode)(const Step&, Goal&)) {
+  if (sub.size() > steps.size()) sub.resize(steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (i < sub.size()) {
+      decode(steps[i], sub[i]);
+    } else {
+      sub.emplace_back();
+      decode(steps[i], sub.back());
+    }
+  }
+}
+
+}  // namespace
+
+// ---- steps to goals ---------------------------------------------------------
+
+void goal_from_step_into(const Step& step, Goal& g) {
+  g.raw = goals::goal_template::T()[step.kind];
+  g.raw[4] = step.f_4;
+  bool nested = false;
+  std::visit(
+      [&](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, a::A>) {
+          g.set_u16(8, v.f_08), g.set_u8(10, v.f_0a);
+        } else if constexpr (std::is_same_v<V, a::B>) {
+          g.set_u8(8, v.f_08), g.set_u8(9, v.f_09), g.set_pos(10, v.pos), g.set_u8(16, v.f_10), g.set_u8(17, v.f_11);
+        } else if constexpr (std::is_same_v<V, a::C>) {
+          g.set_u8(12, v.f_0c), g.set_u8(13, v.f_0d), g.set_pos(14, v.pos);
+        } else if constexpr (std::is_same_v<V, a::D>) {
+          g.set_u8(8, v.f_08), g.set_u8(9, v.f_09), g.set_u8(10, v.f_0a);
+        } else if constexpr (std::is_same_v<V, a::E>) {
+          g.set_u8(12, v.f_0c), g.set_u8(13, v.f_0d), g.set_u8(14, v.f_0e);
+        } else if constexpr (std::is_same_v<V, a::F>) {
+          g.set_pos(16, v.pos), g.set_u32(24, unpack_18(v.bits_18)), g.set_u8(28, v.f_1c);
+          nested_into(v.steps, g.sub, &goal_from_step_into);
+          nested = true;
+        } else if constexpr (std::is_same_v<V, a::G>) {
+          g.set_u8(8, v.f_08), g.set_u8(9, v.f_09);
+        } else if constexpr (std::is_same_v<V, a::H>) {
+          g.set_pos(8, v.pos), g.set_u8(14, v.f_0e), g.set_u8(15, v.f_0f), g.set_u8(16, v.f_10);
+        } else if constexpr (std::is_same_v<V, a::I>) {
+          g.set_u8(12, v.f_0c), g.set_u8(13, v.f_0d);
+        } else if constexpr (std::is_same_v<V, a::J>) {
+          g.set_u8(12, v.f_0c), g.set_u8(13, v.f_0d), g.set_u8(14, v.f_0e), g.set_pos(16, v.pos), g.set_u8(22, v.f_16);
+        } else if constexpr (std::is_same_v<V, a::K>) {
+          g.set_u8(12, v.f_0c), g.set_u8(13, v.f_0d), g.set_u8(14, v.f_0e), g.set_u8(15, v.f_0f);
+        } else if constexpr (std::is_same_v<V, a::M>) {
+          g.set_u8(12, v.f_0c), g.set_u8(13, v.f_0d), g.set_u8(14, v.f_0e), g.set_u8(15, v.f_0f);
+          g.set_u16(16, unpack_13(v.bits_a, v.bits_b, v.bits_c, v.bits_d));
+        }
+      },
+      step.args);
+  if (!nested) g.sub.clear();
+  if (PERSON_VERIFY.on()) {
+    Goal ref;
+    goal_from_step_ref_into(step, ref);
+    if (ref.raw != g.raw || ref.sub != g.sub)
+      base::fatal(base::cat("QZ_PERSON_VERIFY: goal_from_step_into differs from the reference decoder (",
+                            formats::save::objects::debug(step), ")"));
+  }
+}
+
+Goal goal_from_step(const Step& step) {
+  Goal g;
+  goal_from_step_into(step, g);
+  return g;
+}
+
+void goal_from_step_ref_into(const Step& step, Goal& g) {
+  // The goal offset of each stored argument byte, per argument layout in
+  // variant order; -1 marks a packed byte handled below.
+  static const std::array<std::vector<int>, 13> CARRY = {{
+      {},                                              // None
+      {8, 9, 10},                                      // A
+      {8, 9, 16, 17, 10, 11, 12, 13, 14, 15},          // B
+      {12, 13, 14, 15, 16, 17, 18, 19},                // C
+      {8, 9, 10},                                      // D
+      {12, 13, 14},                                    // E
+      {-1, 28, 16, 17, 18, 19, 20, 21},                // F (the nested count follows)
+      {8, 9},                                          // G
+      {8, 9, 10, 11, 12, 13, 14, 15, 16},              // H
+      {12, 13},                                        // I
+      {12, 13, 14, 22, 16, 17, 18, 19, 20, 21},        // J
+      {12, 13, 14, 15},                                // K
+      {12, 13, -1, 14, -1, -1, 15, -1},                // M
+  }};
+  Step flat = step;
+  if (auto* f = std::get_if<a::F>(&flat.args)) f->steps.clear();
+  const auto bytes = formats::save::objects::to_bytes(flat);
+  g.raw = goals::goal_template::T()[step.kind];
+  g.raw[4] = bytes.back();
+  const auto& carry = CARRY[step.args.index()];
+  for (std::size_t i = 0; i < carry.size(); ++i)
+    if (carry[i] >= 0) g.raw[static_cast<std::size_t>(carry[i])] = bytes[1 + i];
+  if (step.args.index() == 6) {
+    g.raw[24] = unpack_18(bytes[1]);
+    g.raw[25] = g.raw[26] = g.raw[27] = 0;
+    nested_into(std::get<a::F>(step.args).steps, g.sub, &goal_from_step_ref_into);
+  } else {
+    g.sub.clear();
+  }
+  if (step.args.index() == 12) {
+    std::uint16_t v = unpack_13(bytes[3], bytes[5], bytes[6], bytes[8]);
+    g.raw[16] = static_cast<std::uint8_t>(v);
+    g.raw[17] = static_cast<std::uint8_t>(v >> 8);
+  }
+}
+
+// ---- goals to steps ------------------------------------------------------------
+
+Step step_from_goal(const Goal& g) {
+  Step s;
+  s.kind = g.kind();
+  s.f_4 = g.f_4();
+  s.args = formats::save::objects::person::args_for_kind(s.kind);
+  std::visit(
+      [&](auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, a::A>) {
+          v.f_08 = g.u16(8), v.f_0a = g.u8(10);
+        } else if constexpr (std::is_same_v<V, a::B>) {
+          v.f_08 = g.u8(8), v.f_09 = g.u8(9), v.pos = pos_at(g, 10), v.f_10 = g.u8(16), v.f_11 = g.u8(17);
+        } else if constexpr (std::is_same_v<V, a::C>) {
+          v.f_0c = g.u8(12), v.f_0d = g.u8(13), v.pos = pos_at(g, 14);
+        } else if constexpr (std::is_same_v<V, a::D>) {
+          v.f_08 = g.u8(8), v.f_09 = g.u8(9), v.f_0a = g.u8(10);
+        } else if constexpr (std::is_same_v<V, a::E>) {
+          v.f_0c = g.u8(12), v.f_0d = g.u8(13), v.f_0e = g.u8(14);
+        } else if constexpr (std::is_same_v<V, a::F>) {
+          v.bits_18 = pack_18(g.u8(24)), v.f_1c = g.u8(28), v.pos = pos_at(g, 16);
+          v.steps.reserve(g.sub.size());
+          for (const Goal& n : g.sub) v.steps.push_back(step_from_goal(n));
+        } else if constexpr (std::is_same_v<V, a::G>) {
+          v.f_08 = g.u8(8), v.f_09 = g.u8(9);
+        } else if constexpr (std::is_same_v<V, a::H>) {
+          v.pos = pos_at(g, 8), v.f_0e = g.u8(14), v.f_0f = g.u8(15), v.f_10 = g.u8(16);
+        } else if constexpr (std::is_same_v<V, a::I>) {
+          v.f_0c = g.u8(12), v.f_0d = g.u8(13);
+        } else if constexpr (std::is_same_v<V, a::J>) {
+          v.f_0c = g.u8(12), v.f_0d = g.u8(13), v.f_0e = g.u8(14), v.pos = pos_at(g, 16), v.f_16 = g.u8(22);
+        } else if constexpr (std::is_same_v<V, a::K>) {
+          v.f_0c = g.u8(12), v.f_0d = g.u8(13), v.f_0e = g.u8(14), v.f_0f = g.u8(15);
+        } else if constexpr (std::is_same_v<V, a::M>) {
+          v.f_0c = g.u8(12), v.f_0d = g.u8(13), v.f_0e = g.u8(14), v.f_0f = g.u8(15);
+          pack_13(g.u16(16), v);
+        }
+      },
+      s.args);
+  return s;
+}
+
+bool step_eq_goal_fast(const Step& s, const Goal& g) {
+  if (s.kind != g.kind() || s.f_4 != g.f_4()) return false;
+  if (s.args.index() != formats::save::objects::person::args_for_kind(s.kind).index()) return false;
+  return std::visit(
+      [&](const auto& v) -> bool {
+        using V = std::decay_t<decltype(v)>;
+        auto b = [&](std::size_t at) { return g.u8(at); };
+        if constexpr (std::is_same_v<V, a::None>) {
+          return true;
+        } else if constexpr (std::is_same_v<V, a::A>) {
+          return v.f_08 == g.u16(8) && v.f_0a == b(10);
+        } else if constexpr (std::is_same_v<V, a::B>) {
+          return v.f_08 == b(8) && v.f_09 == b(9) && v.pos == pos_at(g, 10) && v.f_10 == b(16) && v.f_11 == b(17);
+        } else if constexpr (std::is_same_v<V, a::C>) {
+          return v.f_0c == b(12) && v.f_0d == b(13) && v.pos == pos_at(g, 14);
+        } else if constexpr (std::is_same_v<V, a::D>) {
+          return v.f_08 == b(8) && v.f_09 == b(9) && v.f_0a == b(10);
+        } else if constexpr (std::is_same_v<V, a::E>) {
+          return v.f_0c == b(12) && v.f_0d == b(13) && v.f_0e == b(14);
+        } else if constexpr (std::is_same_v<V, a::F>) {
+          if (v.bits_18 != pack_18(b(24)) || v.f_1c != b(28) || !(v.pos == pos_at(g, 16))) return false;
+          if (v.steps.size() != g.sub.size()) return false;
+          for (std::size_t i = 0; i < v.steps.size(); ++i)
+            if (!step_eq_goal_fast(v.steps[i], g.sub[i])) return false;
+          return true;
+        } else if constexpr (std::is_same_v<V, a::G>) {
+          return v.f_08 == b(8) && v.f_09 == b(9);
+        } else if constexpr (std::is_same_v<V, a::H>) {
+          return v.pos == pos_at(g, 8) && v.f_0e == b(14) && v.f_0f == b(15) && v.f_10 == b(16);
+        } else if constexpr (std::is_same_v<V, a::I>) {
+          return v.f_0c == b(12) && v.f_0d == b(13);
+        } else if constexpr (std::is_same_v<V, a::J>) {
+          return v.f_0c == b(12) && v.f_0d == b(13) && v.f_0e == b(14) && v.pos == pos_at(g, 16) && v.f_16 == b(22);
+        } else if constexpr (std::is_same_v<V, a::K>) {
+          return v.f_0c == b(12) && v.f_0d == b(13) && v.f_0e == b(14) && v.f_0f == b(15);
+        } else {
+          a::M m;
+          pack_13(g.u16(16), m);
+          return v.f_0c == b(12) && v.f_0d == b(13) && v.f_0e == b(14) && v.f_0f == b(15) && v.bits_a == m.bits_a &&
+                 v.bits_b == m.bits_b && v.bits_c == m.bits_c && v.bits_d == m.bits_d;
+        }
+      },
+      s.args);
+}
+
+bool step_eq_goal(const Step& s, const Goal& g) {
+  bool fast = step_eq_goal_fast(s, g);
+  if (PERSON_VERIFY.on() && fast != (s == step_from_goal(g)))
+    base::fatal("QZ_PERSON_VERIFY: step_eq_goal differs from step_from_goal ==");
+  return fast;
+}
+
+// ---- goal links ---------------------------------------------------------------------
+
+bool is_route_link(const Link& l) {
+  return l.field == ROUTE_E || ((l.field == ROUTE_STEP || l.field == ROUTE_SUB) && l.at[0] == 0);
+}
+
+void remove_route_links(std::vector<Link>& links) { std::erase_if(links, is_route_link); }
+
+namespace {
+
+// Calls f for each route link the goals call for, in order.
+template <class F>
+void each_goal_link(ObjId self, const GoalList& goals, F&& f) {
+  for (std::size_t j = 0; j < goals.size(); ++j) {
+    const Goal& g = goals[j];
+    const auto jj = static_cast<std::uint32_t>(j);
+    if (g.kind() == 9 && g.u8(14) != 0) {
+      f(ROUTE_E, std::array<std::uint32_t, 3>{jj, g.u8(14), 0}, self);
+    } else if (std::uint32_t w = g.ref(); w != 0) {
+      f(ROUTE_STEP, std::array<std::uint32_t, 3>{0, jj, 0}, w - 1);
+    }
+    for (std::size_t i = 0; i < g.sub.size(); ++i)
+      if (std::uint32_t w = g.sub[i].ref(); w != 0)
+        f(ROUTE_SUB, std::array<std::uint32_t, 3>{0, jj, static_cast<std::uint32_t>(i)}, w - 1);
+  }
+}
+
+}  // namespace
+
+std::vector<Link> goal_links(ObjId self, const GoalList& goals) {
+  std::vector<Link> out;
+  each_goal_link(self, goals, [&](std::string_view field, std::array<std::uint32_t, 3> at, ObjId target) {
+    out.push_back(Link{field, at, Ref(To{target})});
+  });
+  return out;
+}
+
+namespace {
+
+// Whether the route links stand, in order, at the end of the link list
+// exactly as the goals call for them.
+bool links_in_line(const std::vector<Link>& links, ObjId self, const GoalList& goals) {
+  std::size_t k = 0;
+  while (k < links.size() && !is_route_link(links[k])) ++k;
+  bool ok = true;
+  each_goal_link(self, goals, [&](std::string_view field, std::array<std::uint32_t, 3> at, ObjId target) {
+    if (!ok) return;
+    if (k >= links.size() || links[k].field != field || links[k].at != at || links[k].target.to() != target) {
+      ok = false;
+      return;
+    }
+    ++k;
+  });
+  return ok && k == links.size();
+}
+
+}  // namespace
+
+// ---- decoding and writing -------------------------------------------------------------
+
+void decode_goals(std::span<const Link> links, std::span<const Step> steps, GoalList& goals) {
+  if (!steps.empty() && steps.front().kind == POISON_KIND) poisoned("Person::load");
+  if (goals.size() > steps.size()) goals.resize(steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (i < goals.size()) {
+      goal_from_step_into(steps[i], goals[i]);
+    } else {
+      goals.push_back(goal_from_step(steps[i]));
+    }
+  }
+  for (const Link& l : links) {
+    if (l.field == ROUTE_E) {
+      if (l.at[0] < goals.size() && goals[l.at[0]].kind() == 9) goals[l.at[0]].set_u8(14, static_cast<std::uint8_t>(l.at[1]));
+      continue;
+    }
+    const bool step = l.field == ROUTE_STEP, sub = l.field == ROUTE_SUB;
+    if ((!step && !sub) || l.at[0] != 0) continue;
+    auto target = l.target.to();
+    if (!target || l.at[1] >= goals.size()) continue;
+    Goal* g = &goals[l.at[1]];
+    if (sub) {
+      if (l.at[2] >= g->sub.size()) continue;
+      g = &g->sub[l.at[2]];
+    }
+    g->set_ref(*target + 1);
+  }
+}
+
+bool write_goals(world::object::Object& obj, ObjId id, const GoalList& goals) {
+  bool changed = false;
+  if (is_person_class(obj.cls)) {
+    if (auto* civ = person_part(obj.data); civ && civ->base.route) {
+      auto& steps = civ->base.route->steps;
+      bool same = steps.size() == goals.size();
+      for (std::size_t i = 0; same && i < goals.size(); ++i) same = step_eq_goal(steps[i], goals[i]);
+      if (!same) {
+        steps.clear();
+        steps.reserve(goals.size());
+        for (const Goal& g : goals) steps.push_back(step_from_goal(g));
+        changed = true;
+      }
+    }
+  }
+  if (!links_in_line(obj.links, id, goals)) {
+    remove_route_links(obj.links);
+    auto want = goal_links(id, goals);
+    obj.links.insert(obj.links.end(), want.begin(), want.end());
+    changed = true;
+  }
+  return changed;
+}
+
+void goals_assign(GoalList& dst, const GoalList& src) {
+  if (dst.size() > src.size()) dst.resize(src.size());
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    if (i < dst.size()) {
+      dst[i].raw = src[i].raw;
+      goals_assign(dst[i].sub, src[i].sub);
+    } else {
+      dst.push_back(src[i]);
+    }
+  }
+}
+
+void canon_goal(Goal& g) {
+  const std::uint8_t k = g.kind();
+  const std::uint32_t word = g.ref();
+  const std::uint8_t b14 = g.u8(14);
+  std::vector<std::uint32_t> nested;
+  nested.reserve(g.sub.size());
+  for (const Goal& n : g.sub) nested.push_back(n.ref());
+  goal_from_step_into(step_from_goal(g), g);
+  if (word != 0) g.set_ref(word);
+  if (k == 9 && b14 != 0) g.set_u8(14, b14);
+  for (std::size_t i = 0; i < nested.size() && i < g.sub.size(); ++i)
+    if (nested[i] != 0) g.sub[i].set_ref(nested[i]);
+}
+
+// ---- head questions -------------------------------------------------------------
+
+namespace {
+
+struct HeadSource {
+  const GoalList* live = nullptr;  // the valid live entry
+  const std::vector<Step>* steps = nullptr;
+  const world::object::Object* obj = nullptr;
+};
+
+std::optional<HeadSource> head_source(const world::World& w, ObjId id) {
+  const auto& o = w.obj(id);
+  if (!is_person_class(o.cls)) return std::nullopt;
+  const auto* civ = person_part(o.data);
+  if (!civ || !civ->base.route) return std::nullopt;
+  HeadSource s;
+  s.obj = &o;
+  const auto& cache = w.objects.goal_cache();
+  if (id < cache.slots.size()) {
+    const auto& slot = cache.slots[id];
+    if (slot.stamp != 0 && slot.stamp == w.objects.stamp(id)) s.live = &slot.goals;
+  }
+  s.steps = &civ->base.route->steps;
+  return s;
+}
+
+}  // namespace
+
+std::uint32_t head_kinds(const world::World& w, ObjId id) {
+  if (!is_person_class(w.obj(id).cls)) return 0;
+  auto src = head_source(w, id);
+  if (!src) return 0x200;
+  if (src->live) {
+    if (src->live->empty()) return 0x200;
+    const Goal& h = src->live->front();
+    std::uint32_t r = h.kind();
+    if (!h.sub.empty()) r |= 0x100u | std::uint32_t{h.sub.front().kind()} << 16;
+    return r;
+  }
+  if (src->steps->empty()) return 0x200;
+  const Step& h = src->steps->front();
+  if (h.kind == POISON_KIND) poisoned("head_kinds");
+  std::uint32_t r = h.kind;
+  if (const auto* f = std::get_if<a::F>(&h.args); f && !f->steps.empty())
+    r |= 0x100u | std::uint32_t{f->steps.front().kind} << 16;
+  return r;
+}
+
+std::optional<goals::HeadGoal> head_goal(const world::World& w, ObjId id) {
+  auto src = head_source(w, id);
+  if (!src) return std::nullopt;
+  auto by_kind = [](std::uint8_t k) { return k == 3 || k == 5 || k == 6 || k == 10 || k == 11 || k == 13; };
+  if (src->live) {
+    if (src->live->empty()) return std::nullopt;
+    const Goal& h = src->live->front();
+    return goals::HeadGoal{by_kind(h.kind()) ? h.u32(8) : 0, h.kind(), h.u32(16)};
+  }
+  if (src->steps->empty()) return std::nullopt;
+  const Step& s = src->steps->front();
+  if (s.kind == POISON_KIND) poisoned("head_goal");
+  Goal h = goal_from_step(s);
+  std::uint32_t ref = 0;
+  if (by_kind(h.kind()))
+    for (const Link& l : src->obj->links)
+      if (l.field == ROUTE_STEP && l.at == std::array<std::uint32_t, 3>{0, 0, 0}) {
+        if (auto t = l.target.to()) ref = *t + 1;
+        break;
+      }
+  return goals::HeadGoal{ref, h.kind(), h.u32(16)};
+}
+
+void poisoned(std::string_view reader) {
+  base::fatal(base::cat("QZ_LIVE_POISON: ", reader,
+                        " read the poisoned route steps of a live person (take the live entry or flush)"));
+}
+
+}  // namespace sim::tick::people

@@ -1,0 +1,138 @@
+#include "sim/tick/people/services.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "sim/patrol/answer.hpp"
+#include "sim/patrol/officer/deliver.hpp"
+#include "sim/tick/arrest_marker.hpp"
+#include "sim/tick/goal_pool.hpp"
+#include "sim/tick/messages.hpp"
+#include "sim/tick/order_steps4.hpp"
+#include "sim/tick/pace.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::tick::people {
+
+namespace p = formats::save::objects::person;
+using world::object::Class;
+
+namespace {
+
+// The saved bit of each working bit 0 to 7.
+constexpr std::array<std::uint8_t, 8> SAVED_BIT = {6, 5, 4, 2, 7, 3, 1, 0};
+
+bool links_to(const world::object::Object& o, std::string_view field, ObjId target) {
+  for (const auto& l : o.links)
+    if (l.field == field && l.target.to() == target) return true;
+  return false;
+}
+
+}  // namespace
+
+std::uint16_t order_flags(const p::RouteHead& head) {
+  const std::uint16_t saved = static_cast<std::uint16_t>(head.bits_0c[0] | head.bits_0c[1] << 8);
+  std::uint16_t w = saved & 0xFF00;
+  for (std::size_t i = 0; i < SAVED_BIT.size(); ++i) w |= static_cast<std::uint16_t>((saved >> SAVED_BIT[i] & 1) << i);
+  return w;
+}
+
+std::uint16_t set_order_flags(p::RouteHead& head, std::uint16_t working) {
+  std::uint16_t saved = working & 0xFF00;
+  for (std::size_t i = 0; i < SAVED_BIT.size(); ++i) saved |= static_cast<std::uint16_t>((working >> i & 1) << SAVED_BIT[i]);
+  head.bits_0c = {static_cast<std::uint8_t>(saved), static_cast<std::uint8_t>(saved >> 8)};
+  return saved;
+}
+
+p::RouteHead fresh_route_head(std::uint16_t n) {
+  p::RouteHead h;
+  h.bits_0c = {0, 0};
+  h.f_04 = static_cast<std::int16_t>(n);
+  h.f_06 = static_cast<std::int16_t>(n);
+  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
+  h.f_08 = n == 0xFFFF ? 1 : 0;
+  h.f_10 = 0;
+  h.f_11 = 0;
+  h.f_20 = 0u;
+  h.f_24 = 16;
+  h.f_49 = 0;
+  h.f_48 = 13;
+  h.f_12 = 0;
+  h.pos_14 = formats::save::objects::Pos{-1, -1, 48, 48};
+  h.pos_4a = formats::save::objects::Pos{-1, -1, 48, 48};
+  return h;
+}
+
+void slot_58(Person& ps, world::World& w, PeopleRun& run) {
+  if (ps.kind == 18 || ps.kind == 20) {
+    const std::uint32_t options = std::uint32_t{run.opt(Opt::GB2)} | std::uint32_t{run.opt(Opt::GP4)} << 8 |
+                                  std::uint32_t{run.opt(Opt::GQ10)} << 16;
+    std::uint8_t out = 0;
+    patrol::officer::deliver(ps, w, run, out, options);
+    return;
+  }
+  messages::deliver_pending(ps, w, run);
+}
+
+bool slot_58_keeps_head(Person& ps, world::World& w, PeopleRun& run) {
+  const std::size_t before = ps.goals.size();
+  slot_58(ps, w, run);
+  return ps.head && before != 0 && ps.goals.size() == before && ps.goals.front().kind() == goals::kind::WATCH;
+}
+
+void slot_a0(Person& ps, world::World& w, PeopleRun& run) {
+  const ObjId id = ps.id;
+  const auto& obj = w.obj(id);
+  const Class c = obj.cls;
+  if (c == Class::T1C || c == Class::T1F) {
+    if ((ps.hood_flags & 0xFFFFFF80u) == 0) return;
+    if (run.markers && run.markers->person_marker.contains(id)) return;
+    if (auto l = obj.link("+0xA4"); l && l->to()) return;
+    // The police and the FBI head hold their squads' gangsters by these links.
+    if (w.lists.t21 && links_to(w.obj(*w.lists.t21), "+0x70", id)) return;
+    if (w.lists.t22 && links_to(w.obj(*w.lists.t22), "+0xB0", id)) return;
+    order_steps4::clear_queue_88(w, id);
+    patrol::answer::clear_queue_140(w, id);
+    if (ps.head) {
+      if (run.markers) run.markers->planned.erase({id, ps.head->f_04});
+      goal_pool::free_list(id, ps.goals);
+    }
+    if (run.markers) {
+      const auto hoods = w.obj(id).child_list("hoods");
+      for (ObjId h : std::vector<ObjId>(hoods.begin(), hoods.end())) run.markers->person_marker.erase(h);
+    }
+    std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) {
+      return l.field == "route.step" || l.field == "route.+0x1C";
+    });
+    const std::uint16_t e = *run.route_counter;
+    *run.route_counter = static_cast<std::uint16_t>(e + 1);
+    ps.head = fresh_route_head(e);
+    pace::release(ps, w, run);
+    return;
+  }
+  if (c == Class::Hood) return;
+  if (auto l = obj.link("+0x68"); l && l->to() && run.stubs) run.stubs->hit("0x5DD790 held object +0x68 (chunk-20 object)");
+}
+
+std::vector<std::pair<ObjId, std::optional<ObjId>>>& SQUAD_CURSOR() {
+  thread_local std::vector<std::pair<ObjId, std::optional<ObjId>>> cursors;
+  return cursors;
+}
+
+void squad_cursor_set(ObjId squad, std::optional<ObjId> cursor) {
+  auto& v = SQUAD_CURSOR();
+  std::erase_if(v, [&](const auto& e) { return e.first == squad; });
+  v.emplace_back(squad, cursor);
+}
+
+std::optional<std::optional<ObjId>> squad_cursor_take(ObjId squad) {
+  auto& v = SQUAD_CURSOR();
+  auto it = std::find_if(v.begin(), v.end(), [&](const auto& e) { return e.first == squad; });
+  if (it == v.end()) return std::nullopt;
+  auto cursor = it->second;
+  v.erase(it);
+  return cursor;
+}
+
+}  // namespace sim::tick::people

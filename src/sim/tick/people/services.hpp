@@ -1,0 +1,48 @@
+#pragma once
+// Small services of the people ticks: the order flag word in working bit
+// order, the people forms of two methods of the played game's person
+// objects (message delivery, giving up a squad role), fresh route heads and
+// the per-thread squad cursors.
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "formats/save/objects/person_route.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::tick::people {
+
+struct Person;
+struct PeopleRun;
+using world::object::ObjId;
+
+// The head's flag word (`bits_0c`, first byte low) in working bit order,
+// and back; bits 8 to 15 are the same in both.
+std::uint16_t order_flags(const formats::save::objects::person::RouteHead& head);
+std::uint16_t set_order_flags(formats::save::objects::person::RouteHead& head, std::uint16_t working);
+
+// A new route head numbered `n`: empty grids, no flags, no positions.
+formats::save::objects::person::RouteHead fresh_route_head(std::uint16_t n);
+
+// Delivers the person's pending messages: law officers through the
+// officers' delivery, everybody else through the people messages.
+void slot_58(Person& p, world::World& w, PeopleRun& run);
+// slot_58, then whether the person still has a route head and the same,
+// non-zero number of goals with a head goal of kind 12.
+bool slot_58_keeps_head(Person& p, world::World& w, PeopleRun& run);
+// The person gives up its squad role.
+void slot_a0(Person& p, world::World& w, PeopleRun& run);
+
+// The per-thread squad cursors: (squad, cursor) pairs.
+std::vector<std::pair<ObjId, std::optional<ObjId>>>& SQUAD_CURSOR();
+// Replaces every entry of the squad by one.
+void squad_cursor_set(ObjId squad, std::optional<ObjId> cursor);
+// Takes the squad's first entry; none when it has none.
+std::optional<std::optional<ObjId>> squad_cursor_take(ObjId squad);
+
+}  // namespace sim::tick::people

@@ -1,0 +1,26 @@
+#pragma once
+// The per-object steps of the people pass.
+#include <span>
+
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::tick::people {
+
+struct PeopleRun;
+
+// Steps one person by its kind.
+void tick_object(world::World& world, world::object::ObjId id, PeopleRun& run);
+// Steps one building actor.
+void actor_tick(world::World& world, world::object::ObjId id, PeopleRun& run);
+// Steps one gang and its lists.
+void gang_tick(world::World& world, world::object::ObjId gang, PeopleRun& run);
+
+// Warm the records of the people after `index`; they change nothing.
+inline void prefetch_people(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}
+inline void prefetch_walk(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}
+
+}  // namespace sim::tick::people

@@ -1,0 +1,11 @@
+#include "sim/tick/projectile.hpp"
+
+#include "base/fatal.hpp"
+
+namespace sim::tick::projectile {
+
+void world_step(world::World&, people::PeopleRun&, const vehicle::SpriteFrames&, bool) {
+  base::not_built("sim::tick::projectile::world_step");
+}
+
+}  // namespace sim::tick::projectile

@@ -1,0 +1,171 @@
+#include "sim/tick/run/birds.hpp"
+
+#include "sim/tick/frames.hpp"
+
+namespace sim::tick::run::birds {
+
+namespace ch = formats::save::objects::chunks;
+
+namespace {
+
+Bird bird_of(const formats::save::objects::Entity& e, std::int32_t altitude, std::int32_t climb) {
+  Bird b;
+  b.altitude = altitude;
+  b.climb = climb;
+  b.x = e.pos.x;
+  b.y = e.pos.y;
+  b.sx = e.pos.f_4;
+  b.sy = e.pos.f_5;
+  b.sprite = e.f_0c;
+  b.heading = e.f_0e;
+  b.frame = e.f_0f;
+  b.back = e.f_10;
+  b.anim = e.f_11;
+  return b;
+}
+
+void put(const Bird& b, formats::save::objects::Entity& e) {
+  e.pos.x = b.x;
+  e.pos.y = b.y;
+  e.pos.f_4 = b.sx;
+  e.pos.f_5 = b.sy;
+  e.f_0e = b.heading;
+  e.f_0f = b.frame;
+  e.f_10 = b.back;
+}
+
+// Moves by d fine units with the carry of map positions.
+void move(std::int16_t& tile, std::uint8_t& off, std::int32_t d) {
+  std::int32_t o = std::int32_t{off} + d;
+  if (o >= 0 && o <= 95) {
+    off = static_cast<std::uint8_t>(o);
+    return;
+  }
+  std::int32_t v = std::int32_t{tile} * 96 + o + 19200;
+  tile = static_cast<std::int16_t>(v / 96 - 200);
+  off = static_cast<std::uint8_t>(v % 96);
+}
+
+void wobble(Bird& b, std::uint8_t speed, const FrameLookup& frames, rng::GameRng& rng) {
+  bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
+}
+
+// Heading and back heading by flight direction.
+std::pair<std::uint8_t, std::uint8_t> headings(std::int32_t dx, std::int32_t dy) {
+  if (dx < 0) return dy < 0 ? std::pair<std::uint8_t, std::uint8_t>{2, 6} : std::pair<std::uint8_t, std::uint8_t>{0, 4};
+  return dy < 0 ? std::pair<std::uint8_t, std::uint8_t>{4, 0} : std::pair<std::uint8_t, std::uint8_t>{6, 2};
+}
+
+}  // namespace
+
+std::vector<const ch::Marker*> markers(const Record& r) {
+  std::vector<const ch::Marker*> out;
+  for (const auto* chain : {&r.a, &r.b, &r.c})
+    for (const auto& m : chain->v) out.push_back(&m);
+  return out;
+}
+
+std::pair<std::uint8_t, std::uint8_t> follower_numbers(const Record& r) {
+  auto a = static_cast<std::uint8_t>(r.a.v.size());
+  return {a, static_cast<std::uint8_t>(a + r.b.v.size())};
+}
+
+Flock read(const Record& r) {
+  Flock f;
+  f.leader = bird_of(r.base, static_cast<std::int32_t>(r.f_1c), static_cast<std::int32_t>(r.f_20));
+  f.dx = static_cast<std::int32_t>(r.f_24);
+  f.dy = static_cast<std::int32_t>(r.f_28);
+  if (!r.b.v.empty()) {
+    const auto& m = r.b.v.front();
+    f.follower_1 = bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
+  }
+  if (!r.c.v.empty()) {
+    const auto& m = r.c.v.front();
+    f.follower_2 = bird_of(m.base, static_cast<std::int32_t>(m.f_1c), static_cast<std::int32_t>(m.f_20));
+  }
+  return f;
+}
+
+void write(const Flock& f, Record& r) {
+  put(f.leader, r.base);
+  r.f_1c = static_cast<std::uint32_t>(f.leader.altitude);
+  r.f_20 = static_cast<std::uint32_t>(f.leader.climb);
+  r.f_24 = static_cast<std::uint32_t>(f.dx);
+  r.f_28 = static_cast<std::uint32_t>(f.dy);
+  auto follower = [](const std::optional<Bird>& b, ch::MarkerChain& chain) {
+    if (!b || chain.v.empty()) return;
+    auto& m = chain.v.front();
+    put(*b, m.base);
+    m.f_1c = static_cast<std::uint32_t>(b->altitude);
+    m.f_20 = static_cast<std::uint32_t>(b->climb);
+  };
+  follower(f.follower_1, r.b);
+  follower(f.follower_2, r.c);
+}
+
+bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, rng::GameRng& rng) {
+  wobble(f.leader, speed, frames, rng);
+  const std::int32_t step = 4 * std::int32_t{speed};
+  const std::int16_t ox = f.leader.x, oy = f.leader.y;
+  move(f.leader.x, f.leader.sx, step * f.dx);
+  move(f.leader.y, f.leader.sy, step * f.dy);
+  bool on = f.leader.x == ox && f.leader.y == oy ? true : on_map(f.leader.x, f.leader.y);
+  for (auto* b : {&f.follower_1, &f.follower_2}) {
+    if (!*b) continue;
+    Bird& w = **b;
+    wobble(w, speed, frames, rng);
+    const std::int16_t bx = w.x, by = w.y;
+    move(w.x, w.sx, step * f.dx);
+    move(w.y, w.sy, step * f.dy);
+    if ((w.x == bx && w.y == by) || on_map(w.x, w.y)) on = true;
+  }
+  return !on;
+}
+
+bool bird_tick(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, rng::GameRng& rng) {
+  bool gone = bird_fly(f, speed, frames, on_map, rng);
+  if (gone) respawn_in(40, 32, f, rng);
+  return gone;
+}
+
+void respawn(Flock& f, rng::GameRng& rng) { respawn_in(40, 32, f, rng); }
+
+void respawn_in(std::int32_t w, std::int32_t h, Flock& f, rng::GameRng& rng) {
+  const std::uint32_t wt = static_cast<std::uint32_t>(5 * w), ht = static_cast<std::uint32_t>(5 * h);
+  const std::uint32_t d1 = rng.next(), d2 = rng.next();
+  f.leader.x = static_cast<std::int16_t>(wt == 0 ? 0 : d1 % wt);
+  f.leader.y = static_cast<std::int16_t>(ht == 0 ? 0 : d2 % ht);
+  f.dx = (rng.next() & 1) ? 1 : -1;
+  f.dy = (rng.next() & 1) ? 1 : -1;
+  auto [head, back] = headings(f.dx, f.dy);
+  f.leader.heading = head;
+  f.leader.back = back;
+  f.leader.sx = 48;
+  f.leader.sy = 48;
+  auto m14 = [&](std::uint32_t r) { return r % 14; };
+  auto m8 = [&](std::uint32_t r) { return r % 8; };
+  std::uint32_t r5 = rng.next(), r6 = rng.next(), r7 = rng.next(), r8 = rng.next();
+  std::uint32_t o[4];
+  if (f.dx > 0 && f.dy > 0) {
+    o[0] = 40 - m14(r5), o[1] = 44 + m8(r6), o[2] = 44 + m8(r7), o[3] = 56 + m14(r8);
+  } else if (f.dx > 0) {
+    o[0] = 44 + m8(r5), o[1] = 40 - m14(r6), o[2] = 40 - m14(r7), o[3] = 44 + m8(r8);
+  } else if (f.dy > 0) {
+    o[0] = 56 + m14(r5), o[1] = 44 + m8(r6), o[2] = 44 + m8(r7), o[3] = 40 - m14(r8);
+  } else {
+    o[0] = 44 + m8(r5), o[1] = 56 + m14(r6), o[2] = 56 + m14(r7), o[3] = 44 + m8(r8);
+  }
+  auto place = [&](std::optional<Bird>& b, std::uint32_t ox, std::uint32_t oy) {
+    if (!b) return;
+    b->x = f.leader.x;
+    b->y = f.leader.y;
+    b->sx = static_cast<std::uint8_t>(ox);
+    b->sy = static_cast<std::uint8_t>(oy);
+    b->heading = head;
+    b->back = back;
+  };
+  place(f.follower_1, o[0], o[1]);
+  place(f.follower_2, o[2], o[3]);
+}
+
+}  // namespace sim::tick::run::birds

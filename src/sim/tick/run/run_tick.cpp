@@ -1,0 +1,548 @@
+#include "sim/tick/run/run_tick.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "sim/draw_probe.hpp"
+#include "sim/goods_delivery.hpp"
+#include "sim/map_markers/tick.hpp"
+#include "sim/patrol/cars.hpp"
+#include "sim/patrol/squad.hpp"
+#include "sim/puffs.hpp"
+#include "sim/tick/frames.hpp"
+#include "sim/tick/projectile.hpp"
+#include "sim/tick/run/birds.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/tick/run/tile_marks.hpp"
+#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::tick::run {
+
+using world::object::Class;
+using world::World;
+namespace cp = checkpoint;
+
+Phases Phases::standard() {
+  Phases p;
+  p.patrol_cars = patrol::patrol_cars;
+  p.tick_deliveries = goods_delivery::tick_deliveries;
+  p.puffs = puffs::tick;
+  p.map_markers = map_markers::tick;
+  p.marker_tick = [](arrest_marker::Marker& m, World& w, people::Stubs& notes, bool squads) { m.tick(w, notes, squads); };
+  p.squad_tick = [](arrest_marker::Markers& m, World& w, people::PeopleRun& run, std::size_t i) { m.squad_tick(w, run, i); };
+  p.projectiles = projectile::world_step;
+  p.police_squads = patrol::squad::police_fbi_tick_lod;
+  return p;
+}
+
+people::PeopleRun people_run(TickState& tick) {
+  people::PeopleRun run;
+  run.tick = &tick;
+  run.tables.map = &tick.map;
+  run.tables.anims = &tick.people_anims;
+  run.tables.anim_index = tick.anim_index;
+  run.tables.sin = tick.sin;
+  run.tables.vehicle_anims = &tick.vehicle_anims;
+  run.stubs = &tick.notes;
+  run.route_counter = &tick.last_order_id;
+  run.flags = &tick.person_flags;
+  run.markers = &tick.markers;
+  std::copy_n(tick.options.begin(), 15, run.options.begin());
+  run.options[15] = 0;
+  return run;
+}
+
+namespace {
+
+std::uint8_t world_speed(const World& w) { return w.speed == 0 ? 1 : w.speed; }
+
+void probe(std::uint32_t tag, const World& w) { draw_probe::mark(tag, 0, w.rng.state); }
+
+std::optional<std::uint8_t> life_state(const World& w, ObjId id) { return w.obj(id).data.life_state(); }
+
+// ---- vehicles ------------------------------------------------------------------
+
+// The vehicles waiting to leave the map, released with their turn codes.
+void leave_queue(World& w, TickState& tick) {
+  auto queue = std::exchange(w.retired_vehicles, {});
+  for (ObjId id : queue) {
+    std::optional<vehicle_run::TurnCodes> codes;
+    if (id < tick.leaves.size() && tick.leaves[id].present) {
+      tick.leaves[id].present = 0;
+      codes = tick.leaves[id].codes;
+    }
+    world::calls().leave_on_map(w, id, codes, tick.map);
+  }
+}
+
+std::uint32_t decode_spark(std::uint8_t b) {
+  return static_cast<std::uint32_t>((b & 0x7E) | (b >> 7 & 1) | (b & 1) << 7);
+}
+std::uint8_t encode_spark(std::uint32_t f) {
+  return static_cast<std::uint8_t>((f & 0x7E) | (f >> 7 & 1) | (f & 1) << 7);
+}
+
+train::Engine engine_of(const formats::save::objects::vehicle::Train& t) {
+  const auto& v = t.base;
+  train::Engine e;
+  e.flags = decode_spark(v.b_0);
+  e.game_id = v.f_64.v[7];
+  e.stop_a = static_cast<std::int32_t>(t.f_164);
+  e.stop_b = static_cast<std::int32_t>(t.f_168);
+  e.station_row = static_cast<std::int32_t>(t.f_16c);
+  e.direction = t.f_178;
+  e.stopped_once = t.f_17c;
+  e.x = v.base.pos.x;
+  e.y = v.base.pos.y;
+  e.sx = v.base.pos.f_4;
+  e.sy = v.base.pos.f_5;
+  e.countdown = static_cast<std::int16_t>(t.f_170);
+  e.speed = static_cast<std::int16_t>(t.f_172);
+  e.anim = v.base.f_0e;
+  e.frame = v.base.f_0f;
+  e.opposite = v.base.f_10;
+  e.f48 = v.f_48[0];
+  e.state = t.f_174;
+  e.accelerate_timer = t.f_175;
+  e.brake_timer = t.f_176;
+  e.carriages = t.f_190;
+  return e;
+}
+
+void put_engine(const train::Engine& e, formats::save::objects::vehicle::Train& t) {
+  auto& v = t.base;
+  v.b_0 = encode_spark(e.flags);
+  v.f_64.v[7] = e.game_id;
+  t.f_164 = static_cast<std::uint32_t>(e.stop_a);
+  t.f_168 = static_cast<std::uint32_t>(e.stop_b);
+  t.f_16c = static_cast<std::uint32_t>(e.station_row);
+  t.f_178 = e.direction;
+  t.f_17c = e.stopped_once;
+  v.base.pos = formats::save::objects::Pos{e.x, e.y, e.sx, e.sy};
+  t.f_170 = static_cast<std::uint16_t>(e.countdown);
+  t.f_172 = static_cast<std::uint16_t>(e.speed);
+  v.base.f_0e = e.anim;
+  v.base.f_0f = e.frame;
+  v.base.f_10 = e.opposite;
+  v.f_48[0] = e.f48;
+  t.f_174 = e.state;
+  t.f_175 = e.accelerate_timer;
+  t.f_176 = e.brake_timer;
+  t.f_190 = e.carriages;
+}
+
+train::Carriage carriage_of(const formats::save::objects::vehicle::Vehicle& v) {
+  train::Carriage c;
+  c.flags = decode_spark(v.b_0);
+  c.game_id = v.f_64.v[7];
+  c.x = v.base.pos.x;
+  c.y = v.base.pos.y;
+  c.sx = v.base.pos.f_4;
+  c.sy = v.base.pos.f_5;
+  c.anim = v.base.f_0e;
+  c.frame = v.base.f_0f;
+  c.f48 = v.f_48[0];
+  return c;
+}
+
+void put_carriage(const train::Carriage& c, formats::save::objects::vehicle::Vehicle& v) {
+  v.b_0 = encode_spark(c.flags);
+  v.f_64.v[7] = c.game_id;
+  v.base.pos = formats::save::objects::Pos{c.x, c.y, c.sx, c.sy};
+  v.base.f_0e = c.anim;
+  v.base.f_0f = c.frame;
+  v.f_48[0] = c.f48;
+}
+
+void train_step(World& w, TickState& tick) {
+  probe(cp::TRAIN, w);
+  const ObjId id = w.lists.train;
+  if (id >= w.objects.size() || w.obj(id).cls != Class::Train) return;
+  namespace v = formats::save::objects::vehicle;
+  const auto* rec = w.obj(id).data.get<Class::Train>();
+  if (!rec) return;
+  train::Engine engine = engine_of(*rec);
+  std::array<train::Carriage, 4> cars{};
+  std::array<std::optional<ObjId>, 4> car_ids{};
+  const auto listed = w.obj(id).child_list("carriages");
+  for (std::size_t k = 0; k < 4 && k < listed.size(); ++k) {
+    const ObjId c = listed[k];
+    if (const auto* r = w.obj(c).data.get<Class::TrainCarriage>()) {
+      car_ids[k] = c;
+      cars[k] = carriage_of(r->base);
+    }
+  }
+  const std::span<const std::uint8_t> table = w.chunk_values.chunk14_head;
+  auto kind_byte = [&](std::size_t entry) -> std::uint8_t {
+    const std::size_t at = 11 * entry + 4;
+    return at < table.size() ? table[at] : 0;
+  };
+  train::Context ctx;
+  ctx.next_game_id = &w.next_game_id;
+  ctx.on_map = [&](std::int16_t x, std::int16_t y) { return tick.map.on_map(x, y); };
+  ctx.engine_frames = [&](std::uint8_t anim) { return tick.vehicle_anims.engine_frames(anim); };
+  ctx.carriage_frames = [&](std::uint8_t anim) { return tick.vehicle_anims.carriage_frames(anim); };
+  ctx.height = tick.map.height;
+  ctx.column = static_cast<std::int32_t>(w.railway_column);
+  ctx.engine_f48 = kind_byte(5);
+  ctx.carriage_f48 = kind_byte(6);
+  const std::uint32_t old_id = engine.game_id;
+  world::calls().train_move(engine, cars, ctx, w.rng);
+  if (engine.state != 0 && engine.speed != 0) {
+    if (rng::draw_trace_active()) rng::draw_trace_set_object(engine.game_id);
+    engine.flags = spark_flicker(engine.flags, w.rng);
+  }
+  put_engine(engine, *w.obj_mut(id).data.get<Class::Train>());
+  w.sync_game_id(id);
+  if (engine.game_id != old_id) w.unlink_until_moved(id);
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (!car_ids[k]) continue;
+    put_carriage(cars[k], w.obj_mut(*car_ids[k]).data.get<Class::TrainCarriage>()->base);
+    w.sync_game_id(*car_ids[k]);
+  }
+  (void)sizeof(v::Train);
+}
+
+// The vehicles of a gang: its members' vehicle lists, then its own.
+std::vector<ObjId> gang_vehicles(const World& w, ObjId gang) {
+  std::vector<ObjId> out;
+  const auto& g = w.obj(gang);
+  auto members_lists = [&](std::string_view members, std::string_view lists) {
+    for (ObjId m : g.child_list(members))
+      for (const auto& c : w.obj(m).children)
+        if (c.field == lists) out.insert(out.end(), c.ids.begin(), c.ids.end());
+  };
+  members_lists("t1a", "vehicle");
+  members_lists("t1b", "vehicle");
+  const auto own = g.child_list("vehicles");
+  out.insert(out.end(), own.begin(), own.end());
+  members_lists("t1f_a", "vehicles");
+  members_lists("t1f_b", "vehicles");
+  return out;
+}
+
+bool thinnable_kind(Class c) { return c == Class::Tram || c == Class::Truck || c == Class::Car; }
+
+// A block index of the LOD that is near (-2 and out-of-grid blocks are far).
+bool far_block(const lod::Lod& lod, std::int32_t b) {
+  if (b == lod::OFF_MAP) return true;
+  return b >= 0 && static_cast<std::size_t>(b) < lod.grid_a.size() && lod.grid_a[static_cast<std::size_t>(b)] == 0;
+}
+
+void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag) {
+  auto& lod = tick.lod;
+  const std::uint8_t stride = lod.stride;
+  std::vector<ObjId> copy = w.lists.rows[row];
+  if (stride >= 2) {
+    std::erase_if(copy, [&](ObjId v) {
+      if (lod.grid_a.empty() || v >= lod.vehicle_cells.size() || !far_block(lod, lod.vehicle_cells[v])) return false;
+      std::uint32_t own = v < lod.vehicle_strides.size() ? std::max<std::uint8_t>(lod.vehicle_strides[v], 1) : stride;
+      return (tick.ticks + v) % own != 0;
+    });
+  }
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    const ObjId v = copy[i];
+    bool restore = false, thinned = false, candidate = false;
+    const std::uint8_t saved = tick.clock.speed;
+    if (stride >= 2 && !lod.grid_a.empty()) {
+      auto block = lod.free_vehicle_block(static_cast<std::int32_t>(lod.width), static_cast<std::int32_t>(lod.height), w, v);
+      if (block && far_block(lod, *block)) {
+        const std::uint32_t s = thinnable_kind(w.obj(v).cls) && lod.far_vehicles ? 16 : stride;
+        if ((tick.ticks + v) % s != 0) continue;
+        tick.clock.speed = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, s * world_speed(w)));
+        restore = thinned = true;
+        if (lod.ghost_eligible(w, v)) {
+          candidate = true;
+        } else if (lod.parked_wait(w, tick.map, v, tick.clock.speed)) {
+          tick.clock.speed = saved;
+          lod.note_vehicle(w, v);
+          continue;
+        }
+      }
+    }
+    std::uint8_t level = 0;
+    if (stride >= 2) {
+      if (v < lod.ghost.size()) {
+        const std::uint8_t old = lod.ghost[v];
+        lod.ghost[v] = candidate ? 1 : 0;
+        level = candidate ? 1 : static_cast<std::uint8_t>(2 * old);
+      } else if (candidate) {
+        lod.ghost.resize(std::size_t{v} + 1, 0);
+        lod.ghost[v] = 1;
+        level = 1;
+      }
+    }
+    lod.ghost_change = level;
+    lod.far_now = thinned ? 1 : 0;
+    vehicle_run::prefetch_vehicles(w, copy, i);
+    draw_probe::mark_obj(tag, w, v);
+    vehicle_tick(w, tick, v);
+    lod.ghost_change = 0;
+    lod.far_now = 0;
+    if (restore) tick.clock.speed = saved;
+    lod.note_vehicle(w, v);
+  }
+}
+
+// ---- the people half -------------------------------------------------------------
+
+void junction_birds(World& w, TickState& tick, ObjId id) {
+  const auto* rec = w.obj(id).data.get<Class::Junction>();
+  if (!rec) return;
+  birds::Flock flock = birds::read(*rec);
+  const auto [n1, n2] = birds::follower_numbers(*rec);
+  const birds::Flock before = flock;
+  const auto& map = tick.map;
+  birds::FrameLookup frames = [&](std::uint16_t t, std::uint8_t a, std::uint8_t d) {
+    return tick.vehicle_anims.frames(t, a, d);
+  };
+  birds::OnMap on_map = [&](std::int16_t x, std::int16_t y) { return map.on_map(x, y); };
+  probe(cp::BIRDS, w);
+  const bool gone = birds::bird_fly(flock, world_speed(w), frames, on_map, w.rng);
+  birds::write(flock, *w.obj_mut(id).data.get<Class::Junction>());
+  if (flock.leader.x != before.leader.x || flock.leader.y != before.leader.y) {
+    w.walk_onto_tile(id);
+    w.sync_tile(id);
+  }
+  const std::array<std::pair<const std::optional<birds::Bird>*, const std::optional<birds::Bird>*>, 2> followers = {
+      {{&before.follower_1, &flock.follower_1}, {&before.follower_2, &flock.follower_2}}};
+  const std::uint8_t numbers[2] = {n1, n2};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const auto& [old, now] = followers[k];
+    if (!*now) continue;
+    w.bird_moved(id, true, numbers[k], (**old).x, (**old).y, (**now).x, (**now).y);
+  }
+  if (!gone) return;
+  const bool standard = map.width <= 40 && map.height <= 32;
+  birds::respawn_in(standard ? 40 : map.width, standard ? 32 : map.height, flock, w.rng);
+  birds::write(flock, *w.obj_mut(id).data.get<Class::Junction>());
+  w.place_on_map(id);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const auto& now = *followers[k].second;
+    if (!now) continue;
+    w.tile_people.bird_leave(id, numbers[k]);
+    if (map.on_map(now->x, now->y)) w.tile_people.bird_join(id, numbers[k], now->x, now->y);
+  }
+}
+
+void sound_bursts(World& w) {
+  std::erase_if(w.sound_bursts, [](const SoundBurst& b) { return b.done; });
+  for (std::size_t i = 0; i < w.sound_bursts.size(); ++i) {
+    probe(cp::BURST, w);
+    auto [play, kind] = w.sound_bursts[i].tick(w.rng);
+    if (play) world::calls().play_kind(w, w.sound_bursts[i].x, w.sound_bursts[i].y, kind);
+  }
+}
+
+void remove_all(std::vector<ObjId>& list, ObjId id) { std::erase(list, id); }
+
+void people_row(World& w, people::PeopleRun& run, std::size_t row, std::uint32_t tag, bool remove_3) {
+  const std::vector<ObjId> copy = w.lists.rows[row];
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    const ObjId p = copy[i];
+    people::prefetch_people(w, copy, i);
+    people::prefetch_walk(w, copy, i);
+    const auto s = life_state(w, p);
+    if (s == 2 || (remove_3 && s == 3)) {
+      remove_all(w.lists.rows[row], p);
+      continue;
+    }
+    draw_probe::mark_obj(tag, w, p);
+    world::calls().tick_object(w, p, run);
+  }
+}
+
+void residents(World& w, TickState& tick, people::PeopleRun& run) {
+  auto& lod = tick.lod;
+  std::vector<ObjId> copy = w.lists.rows[0];
+  if (lod.stride >= 2) {
+    std::erase_if(copy, [&](ObjId p) {
+      if (p >= lod.person_cells.size()) return false;
+      const std::int32_t b = lod.person_cells[p];
+      if (b < 0 || static_cast<std::size_t>(b) >= lod.grid_a.size() || lod.grid_a[static_cast<std::size_t>(b)] != 0)
+        return false;
+      return (p + lod.counter) % lod.stride != 0;
+    });
+  }
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    const ObjId p = copy[i];
+    people::prefetch_people(w, copy, i);
+    people::prefetch_walk(w, copy, i);
+    if (life_state(w, p) == 2) {
+      remove_all(w.lists.rows[0], p);
+      continue;
+    }
+    const lod::Step step = lod.resident(w, p);
+    if (step.kind == lod::Step::Skip) continue;
+    const std::uint8_t saved = w.speed;
+    if (step.kind == lod::Step::Speed) w.speed = step.speed;
+    draw_probe::mark_obj(cp::ROW_0, w, p);
+    world::calls().tick_object(w, p, run);
+    w.speed = saved;
+    lod.note(w, p);
+  }
+}
+
+// An existing object: inside the store and not dead.
+std::optional<ObjId> existing(const World& w, const world::object::Object& o, std::string_view field) {
+  auto r = o.link(field);
+  if (!r) return std::nullopt;
+  auto t = r->to();
+  if (!t || *t >= w.objects.size() || w.is_dead(*t)) return std::nullopt;
+  return t;
+}
+
+bool listed(const world::object::Object& g, std::string_view field, ObjId p) {
+  auto l = g.child_list(field);
+  return std::find(l.begin(), l.end(), p) != l.end();
+}
+
+void fallen_hoods(World& w, people::PeopleRun& run) {
+  const std::vector<ObjId> copy = w.late_ids;
+  for (ObjId p : copy) {
+    const auto s = life_state(w, p);
+    if (s == 2 || s == 3) {
+      remove_all(w.late_ids, p);
+      continue;
+    }
+    const auto& o = w.obj(p);
+    bool step = false;
+    if (auto g = existing(w, o, "+0xBC")) {
+      step = !listed(w.obj(*g), "hoods", p);
+    } else if (auto g2 = existing(w, o, "+0xC0")) {
+      step = !listed(w.obj(*g2), "hoods_a", p) && !listed(w.obj(*g2), "hoods_b", p);
+    } else if (auto g3 = existing(w, o, "+0x74")) {
+      step = !listed(w.obj(*g3), "hoods_a", p) && !listed(w.obj(*g3), "hoods_b", p);
+    }
+    if (step) world::calls().tick_object(w, p, run);
+  }
+}
+
+void people_half(World& w, TickState& tick, const Phases& phases) {
+  const std::vector<ObjId> junctions = w.lists.rows[2];
+  for (ObjId id : junctions)
+    if (w.obj(id).cls == Class::Junction) junction_birds(w, tick, id);
+  phases.puffs(w, tick.vehicle_anims);
+  sound_bursts(w);
+  phases.map_markers(w);
+
+  w.drive_kit = vehicle_run::DriveKit{std::exchange(tick.leaves, {}), tick.scripts, tick.tangents};
+  tick.markers.whole_squads = tick.opt(TickOpt::GQ4) != 0;
+  people::PeopleRun run = people_run(tick);
+
+  const std::vector<ObjId> actors = w.lists.rows[8];
+  for (ObjId id : actors) {
+    draw_probe::mark_obj(cp::ACTOR, w, id);
+    world::calls().actor_tick(w, id, run);
+  }
+
+  const std::size_t markers = tick.markers.markers.size();
+  const std::uint32_t half_counter = tick.clock.tick_counter >> 1;
+  for (std::size_t i = 0; i < markers; ++i) {
+    auto& m = tick.markers.markers[i];
+    if (m.closed || m.street || (half_counter + m.phase) % 16 != 0) continue;
+    if (m.squad) {
+      phases.squad_tick(tick.markers, w, run, i);
+    } else {
+      phases.marker_tick(m, w, tick.notes, tick.markers.whole_squads);
+    }
+  }
+
+  tick.lod.begin(w);
+  residents(w, tick, run);
+  people_row(w, run, 1, cp::ROW_1, false);
+  for (auto [row, tag] : {std::pair<std::size_t, std::uint32_t>{3, cp::ROW_3}, {10, cp::ROW_10}, {9, cp::ROW_9}}) {
+    const std::vector<ObjId> copy = w.lists.rows[row];
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+      people::prefetch_people(w, copy, i);
+      people::prefetch_walk(w, copy, i);
+      draw_probe::mark_obj(tag, w, copy[i]);
+      world::calls().tick_object(w, copy[i], run);
+    }
+  }
+  people_row(w, run, 4, cp::ROW_4, true);
+  people_row(w, run, 5, cp::ROW_5, true);
+  phases.projectiles(w, run, tick.vehicle_anims, tick.opt(TickOpt::GC1) != 0);
+  {
+    const std::vector<ObjId> copy = w.lists.rows[15];
+    for (ObjId p : copy) {
+      draw_probe::mark_obj(cp::ROW_15, w, p);
+      world::calls().tick_object(w, p, run);
+    }
+  }
+  fallen_hoods(w, run);
+  for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+    probe(static_cast<std::uint32_t>(cp::GANG + 15 * slot), w);
+    world::calls().gang_tick(w, w.gang_slots[slot].gang, run);
+  }
+  probe(cp::SQUADS, w);
+  phases.police_squads(w, run, 0, tick.lod.stride >= 2 ? &tick.lod : nullptr);
+  if (w.lists.t20) {
+    draw_probe::mark_obj(cp::MAYOR, w, *w.lists.t20);
+    world::calls().tick_object(w, *w.lists.t20, run);
+  }
+  if (w.drive_kit) tick.leaves = std::move(w.drive_kit->leaves);
+  w.drive_kit.reset();
+  probe(cp::PEOPLE_END, w);
+}
+
+}  // namespace
+
+TickReport run_tick(World& w, TickState& tick) { return run_tick_with(w, tick, Phases::standard()); }
+
+TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
+  auto& clock = tick.clock;
+  clock.speed = world_speed(w);
+  tick.last_order_id = w.order_serial;
+  if (clock.tick_counter == 0 && !clock.week_over) probe(cp::FIRST_TICK, w);
+  const auto [status, counter] = clock.begin(w.rng);
+  (void)counter;
+  if (status == Clock::STOPPED) return TickReport{TickReport::WEEK_OVER};
+  const std::uint8_t half = status;
+  ++tick.ticks;
+  tick.map.sync_bits38(w.game);
+  leave_queue(w, tick);
+  apply_tile_marks(w, tick);
+
+  if (w.railway_column != w.game.city.width) train_step(w, tick);
+
+  for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+    probe(static_cast<std::uint32_t>(cp::GANG_VEHICLES + 11 * slot), w);
+    const auto vehicles = gang_vehicles(w, w.gang_slots[slot].gang);
+    for (std::size_t i = 0; i < vehicles.size(); ++i) {
+      vehicle_run::prefetch_vehicles(w, vehicles, i);
+      vehicle_tick(w, tick, vehicles[i]);
+    }
+  }
+
+  probe(cp::POLICE_CARS, w);
+  police_fbi_vehicles(w, tick, phases.patrol_cars);
+
+  row_vehicles(w, tick, 12, cp::ROW_12);
+  row_vehicles(w, tick, 13, cp::ROW_13);
+  row_vehicles(w, tick, 14, cp::ROW_14);
+
+  for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+    probe(cp::DELIVERIES, w);
+    for (const auto& note : phases.tick_deliveries(w, tick, slot)) tick.notes.hit(note);
+  }
+  w.sync_all_tiles();
+
+  if (half == 0) {
+    probe(cp::NO_PEOPLE, w);
+  } else {
+    people_half(w, tick, phases);
+  }
+
+  leave_queue(w, tick);
+  world::calls().deliver_out(w, tick);
+  apply_tile_marks(w, tick);
+  clock.finish();
+  w.clock = clock.clock;
+  w.order_serial = tick.last_order_id;
+  return TickReport{1u | std::uint32_t{half} << 8 | (clock.week_over ? TickReport::WEEK_OVER : 0u)};
+}
+
+}  // namespace sim::tick::run

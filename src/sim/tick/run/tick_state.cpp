@@ -1,0 +1,48 @@
+#include "sim/tick/run/tick_state.hpp"
+
+#include "sim/world/world.hpp"
+
+namespace sim::tick::run {
+
+TickState TickState::make(const world::World& w) {
+  TickState t;
+  t.map = map::Map::from_world(w);
+  t.clock.clock = w.clock;
+  t.clock.start = w.week_start;
+  t.clock.speed = w.speed == 0 ? 1 : w.speed;
+  if (w.assets && w.assets->people_anims) {
+    t.people_anims = *w.assets->people_anims;
+  } else {
+    t.people_anims = people::PeopleAnims::fallback();
+  }
+  t.scripts = std::make_shared<const vehicle_move::Maneuvers>();
+  const trig::Tables trig = trig::Tables::build();
+  t.sin = trig.sine_256();
+  t.tangents = trig.tangents;
+  t.anim_index.reserve(w.tables.actions.rows.size());
+  for (const auto& row : w.tables.actions.rows) {
+    people::AnimRow r{};
+    for (std::size_t i = 0; i < r.size(); ++i) r[i] = static_cast<std::uint16_t>(row[i]);
+    t.anim_index.push_back(r);
+  }
+  t.last_order_id = w.order_serial;
+  t.lod = lod::Lod::for_city(static_cast<std::int32_t>(w.game.city.width), static_cast<std::int32_t>(w.game.city.height));
+  return t;
+}
+
+TickState TickState::with_people_sprites(const formats::people::PeopleSprites& sprites) && {
+  people_anims = people::PeopleAnims::from_sprites(sprites);
+  return std::move(*this);
+}
+
+TickState TickState::with_vehicle_sprites(const formats::vehicles::VehicleSprites& sprites) && {
+  vehicle_anims = VehicleAnims::from_sprites(sprites);
+  return std::move(*this);
+}
+
+TickState TickState::with_vehicle_scripts(std::span<const formats::vehscript::Script> file) && {
+  scripts = std::make_shared<const vehicle_move::Maneuvers>(vehicle_move::Maneuvers::from_scripts(file));
+  return std::move(*this);
+}
+
+}  // namespace sim::tick::run

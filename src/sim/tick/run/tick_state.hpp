@@ -1,0 +1,63 @@
+#pragma once
+// Everything the street week needs besides the city: the tick's own map,
+// the clock, the animation tables, the level of detail, the markers, the
+// manoeuvre scripts, the direction tables and a few counters.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "formats/people.hpp"
+#include "formats/vehicles.hpp"
+#include "formats/vehscript.hpp"
+#include "sim/map.hpp"
+#include "sim/tick/arrest_marker.hpp"
+#include "sim/tick/clock.hpp"
+#include "sim/tick/lod.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/stubs.hpp"
+#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/tick/vehicle_move/maneuvers.hpp"
+#include "sim/tick/vehicle_run/drive_kit.hpp"
+#include "sim/trig.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::tick::run {
+
+// The sixteen fault flags of the tick, in this order.
+enum class TickOpt : std::uint8_t { GK1, GS1, GT1, GB2, GB3, GB4, GB7, GB8, GO5, GP6, GP4, OD1, GY1, GQ10, GQ4, GC1 };
+inline constexpr std::size_t TICK_OPTIONS = 16;
+
+struct TickState {
+  map::Map map;
+  people::PeopleAnims people_anims;
+  VehicleAnims vehicle_anims;
+  std::vector<people::AnimRow> anim_index;   // one row per look
+  std::array<std::int32_t, trig::SINE_LEN> sin{};  // the 256-direction table
+  people::FlagTable person_flags;
+  std::vector<vehicle_run::PendingLeave> leaves;  // by object slot
+  arrest_marker::Markers markers;
+  lod::Lod lod;
+  std::array<std::uint8_t, TICK_OPTIONS> options{};
+  std::shared_ptr<const vehicle_move::Maneuvers> scripts;
+  people::Stubs notes;
+  std::uint64_t ticks = 0;  // ticks run since the state was built
+  Clock clock;
+  std::array<std::int32_t, trig::EIGHTH> tangents{};
+  std::uint16_t last_order_id = 0;
+
+  // The tick state of a world: its map, clock and tables; the sprite and
+  // script builders complete it.
+  static TickState make(const world::World& world);
+  TickState with_people_sprites(const formats::people::PeopleSprites& sprites) &&;
+  TickState with_vehicle_sprites(const formats::vehicles::VehicleSprites& sprites) &&;
+  TickState with_vehicle_scripts(std::span<const formats::vehscript::Script> scripts) &&;
+
+  std::uint8_t opt(TickOpt o) const { return options[static_cast<std::size_t>(o)]; }
+};
+
+}  // namespace sim::tick::run

@@ -1,0 +1,107 @@
+#include "sim/tick/run/vehicle_tick.hpp"
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/draw_probe.hpp"
+#include "sim/patrol/cars.hpp"
+#include "sim/patrol/squad.hpp"
+#include "sim/tick/frames.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::tick::run {
+
+using world::object::Class;
+
+namespace {
+constexpr std::uint32_t CP_DRIVE = 0x611300;
+constexpr std::uint32_t CP_TRAM = 0x621020;
+}  // namespace
+
+vehicle_run::DriveCtx drive_ctx(TickState& tick) {
+  vehicle_run::DriveCtx c;
+  c.scripts = tick.scripts.get();
+  c.tangents = tick.tangents;
+  c.tick = &tick;
+  c.notes = &tick.notes;
+  c.leaves = &tick.leaves;
+  c.frames = &tick.vehicle_anims;
+  c.speed = tick.clock.speed;
+  c.lod_level = tick.lod.ghost_change;
+  c.far = tick.lod.far_now && tick.lod.stride >= 2 ? tick.lod.far_river : 0;
+  return c;
+}
+
+void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
+  if (w.is_dead(id)) return;
+  const Class c = w.obj(id).cls;
+  if (c == Class::Truck || c == Class::Car) {
+    draw_probe::mark_obj(CP_DRIVE, w, id);
+    auto ctx = drive_ctx(tick);
+    world::calls().drive_with(w, ctx, id);
+    road_vehicle_facing(w, id);
+    w.sync_tile(id);
+    world::calls().deliver_out(w, tick);
+  } else if (c == Class::Tram) {
+    draw_probe::mark_obj(CP_TRAM, w, id);
+    if (world::calls().tram_pre(w, id, tick)) {
+      draw_probe::mark_obj(CP_DRIVE, w, id);
+      auto ctx = drive_ctx(tick);
+      world::calls().drive_with(w, ctx, id);
+      world::calls().tram_post(w, id, tick);
+    }
+    w.sync_tile(id);
+    world::calls().deliver_out(w, tick);
+  }
+}
+
+void road_vehicle_facing(world::World& w, ObjId id) {
+  if (w.facing_set.contains(id)) return;
+  const std::span<const std::uint8_t> table = w.chunk_values.chunk14_head;
+  auto frames_of = [&](std::size_t type) -> std::uint8_t {
+    const std::size_t at = 11 * type;
+    std::uint8_t v = at < table.size() ? table[at] : 0;
+    return v == 0 ? 1 : v;
+  };
+  auto& o = w.obj_mut(id);
+  const bool car_kind = o.cls == Class::Car;
+  namespace v = formats::save::objects::vehicle;
+  v::Vehicle* rec = nullptr;
+  std::uint8_t count = 0;
+  if (auto* car = o.data.get_if<v::Car>()) {
+    rec = &car->base;
+    count = !car_kind ? frames_of(3) : car->kind <= 6 ? frames_of(car->kind) : 8;
+  } else if (auto* truck = o.data.get_if<v::Truck>()) {
+    rec = &truck->base;
+    count = frames_of(car_kind ? 0 : 3);
+  } else {
+    base::fatal(base::cat("road_vehicle_facing: object ", id, " is no truck or car"));
+  }
+  // The facing is the direction plus the manoeuvre's turn.
+  auto [h, opposite] = vehicle_frames(rec->f_48[2], static_cast<std::int8_t>(rec->f_48[3]), count);
+  rec->base.f_0e = h;
+  rec->base.f_10 = opposite;
+  if (car_kind) rec->base.f_0f = 0;
+}
+
+bool road_vehicle_tick(world::World& w, vehicle_run::DriveCtx& ctx, ObjId id) {
+  if (w.is_dead(id)) return true;
+  const Class c = w.obj(id).cls;
+  if (c != Class::Truck && c != Class::Car) return false;
+  world::calls().drive_with(w, ctx, id);
+  road_vehicle_facing(w, id);
+  w.sync_tile(id);
+  return true;
+}
+
+void police_fbi_vehicles(world::World& w, TickState& tick,
+                         const std::function<std::vector<ObjId>(world::World&)>& cars) {
+  for (ObjId id : cars(w)) vehicle_tick(w, tick, id);
+}
+
+void police_fbi_vehicles(world::World& w, TickState& tick) { police_fbi_vehicles(w, tick, patrol::patrol_cars); }
+
+void police_fbi_slow(world::World& w, people::PeopleRun& run) { patrol::squad::police_fbi_tick_lod(w, run, 0, nullptr); }
+
+}  // namespace sim::tick::run

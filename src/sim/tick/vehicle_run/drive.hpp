@@ -1,0 +1,44 @@
+#pragma once
+// The driving step of a road vehicle and the context the tick hands it.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "sim/tick/vehicle/sprite_frames.hpp"
+#include "sim/tick/vehicle_move/maneuvers.hpp"
+#include "sim/tick/vehicle_run/drive_kit.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::run {
+struct TickState;
+}
+namespace sim::tick::people {
+struct Stubs;
+}
+
+namespace sim::tick::vehicle_run {
+
+// What one vehicle is driven with, built from the tick state for it.
+struct DriveCtx {
+  const vehicle_move::Maneuvers* scripts = nullptr;
+  std::span<const std::int32_t> tangents;
+  run::TickState* tick = nullptr;
+  people::Stubs* notes = nullptr;
+  std::vector<PendingLeave>* leaves = nullptr;
+  const vehicle::SpriteFrames* frames = nullptr;
+  std::uint8_t speed = 1;      // the tick's speed, raised for a thinned vehicle
+  std::uint8_t lod_level = 0;  // the level published for this vehicle
+  std::uint8_t far = 0;        // the far-river rule of a thinned vehicle
+};
+
+// Drives a car, truck or tram for one tick.
+void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id);
+
+// Warms the records of the vehicles after `index`; changes nothing.
+inline void prefetch_vehicles(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}
+
+}  // namespace sim::tick::vehicle_run

@@ -1,0 +1,44 @@
+#include "sim/trig.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace sim::trig {
+
+namespace {
+
+// The ten-decimal value the tables were made with, not the full constant.
+constexpr double PI_TABLE = 3.1415926536;
+
+std::int32_t saturate(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(v);
+}
+
+// Half away from zero, then cut.
+std::int32_t near(double v) { return saturate(v > 0 ? v + 0.5 : v < 0 ? v - 0.5 : v); }
+std::int32_t cut(double v) { return saturate(v); }
+
+}  // namespace
+
+Tables Tables::build() {
+  Tables t;
+  for (std::size_t k = 0; k < SINE_TABLES; ++k) {
+    const std::size_t n = std::size_t{2} << k;
+    auto& s = t.sines[k];
+    s.fill(0);
+    const double half = static_cast<double>(n / 2);
+    for (std::size_t j = 0; j < n + n / 4; ++j) s[j] = near(std::sin(static_cast<double>(j) * PI_TABLE / half) * 65536.0);
+    s[SINE_LEN - 1] = near(std::tan(PI_TABLE / static_cast<double>(n)) * 131072.0);
+  }
+  for (std::size_t j = 0; j < EIGHTH; ++j) {
+    const double a = static_cast<double>(j) * PI_TABLE * 0.0078125;
+    t.cosines[j] = cut(std::cos(a) * 65536.0);
+    t.tangents[j] = cut(std::tan(a) * 65536.0);
+  }
+  return t;
+}
+
+}  // namespace sim::trig

@@ -1,0 +1,244 @@
+#include "sim/tick/people/person.hpp"
+
+#include <gtest/gtest.h>
+
+#include "../../city_fx.hpp"
+#include "../../world/world_fx.hpp"
+#include "sim/tick/people/goal_steps.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/tick/people/world_ctx.hpp"
+#include "sim/world/world.hpp"
+
+namespace {
+
+namespace p = formats::save::objects::person;
+using namespace sim::tick::people;
+using sim::tick::goals::Goal;
+using sim::world::World;
+using sim::world::object::Class;
+using world_fx::obj;
+
+// A civilian at (x, y) with a route of one stand goal and a watch goal
+// whose reference names object 1.
+sim::world::object::Object walker(std::int16_t x, std::int16_t y) {
+  auto o = obj(Class::Civilian, 500);
+  auto* civ = o.data.civilian();
+  civ->base.base.base.pos = {x, y, 10, 20};
+  civ->base.base.base.kind = 16;
+  civ->base.f_58 = 3;
+  civ->bits_64 = {1, 0, 0x1F, 5, 0, 1, 7, 0, 1, 0, 0, 3};
+  auto& r = civ->base.route.emplace();
+  r.head.f_04 = 42;
+  Goal watch = Goal::make(12);
+  watch.set_i16(8, 30);
+  r.steps = {step_from_goal(Goal::make(1)), step_from_goal(watch)};
+  o.links.push_back({"route.step", {0, 1, 0}, sim::world::object::To{1}});
+  return o;
+}
+
+World world_of(std::vector<sim::world::object::Object> v) {
+  World w = city_fx::city_of(4, 4);
+  w.objects = sim::world::object_store::ObjectStore(std::move(v));
+  w.build_tile_people();
+  w.sync_all_tiles();
+  return w;
+}
+
+TEST(Person, LoadDecodesTheRecord) {
+  World w = world_of({walker(3, 4), obj(Class::Civilian), obj(Class::Car), obj(Class::Gang, 77)});
+  auto ps = Person::load(w, 0);
+  ASSERT_TRUE(ps);
+  EXPECT_EQ(ps->id, 0u);
+  EXPECT_EQ(ps->self_ref, 1u);
+  EXPECT_EQ(ps->game_id, 500u);
+  EXPECT_EQ(ps->pos, (formats::save::objects::Pos{3, 4, 10, 20}));
+  EXPECT_EQ(ps->kind, 16);
+  EXPECT_EQ(ps->f_58, 3);
+  EXPECT_EQ(ps->flags64, 1u | 0x1Fu << 2 | 5u << 8 | 1u << 12 | 7u << 13 | 1u << 17 | 3u << 20);
+  ASSERT_EQ(ps->goals.size(), 2u);
+  EXPECT_EQ(ps->goals[1].u32(12), 2u);  // the watched object through its link
+  ASSERT_TRUE(ps->head);
+  EXPECT_EQ(ps->head->f_04, 42);
+  // No route: no goals and no head.
+  auto none = Person::load(w, 1);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->goals.empty());
+  EXPECT_FALSE(none->head);
+  EXPECT_FALSE(Person::load(w, 2));  // a car
+  auto gang = Person::load(w, 3);
+  ASSERT_TRUE(gang);
+  EXPECT_EQ(gang->game_id, 77u);  // the leader's part
+}
+
+TEST(Person, FlagWordsRoundTrip) {
+  for (std::uint32_t v = 0; v < (1u << 22); v += 997) {
+    if (v & TRANSIENT_MASK) continue;
+    EXPECT_EQ(flags64_from_saved(flags64_to_saved(v)), v);
+  }
+  EXPECT_EQ(flags64_to_saved(0xFFFFFFFFu), (std::array<std::uint8_t, 12>{1, 1, 31, 7, 1, 1, 7, 1, 1, 1, 1, 3}));
+}
+
+TEST(Person, LiveStoresKeepTheGoalsPending) {
+  World w = world_of({walker(3, 4), obj(Class::Civilian)});
+  auto ps = *Person::load(w, 0);
+  ps.goals.push_back(Goal::make(2));
+  ps.goals.back().set_u8(30, 7);  // not carried by a step
+  Person::store(ps, w);
+  Person::store(ps, w);
+  const auto& cache = w.objects.goal_cache();
+  EXPECT_EQ(cache.stats.live_stores, 2u);
+  EXPECT_EQ(cache.live, 1u);
+  EXPECT_EQ(cache.slots[0].goals.size(), 3u);
+  EXPECT_EQ(cache.slots[0].goals[2].u8(30), 0);  // canonical
+  EXPECT_EQ(person_part(w.obj(0).data)->base.route->steps.size(), 2u);  // stale
+  // The live entry is what the next load takes.
+  auto again = *Person::load(w, 0);
+  EXPECT_EQ(again.goals, cache.slots[0].goals);
+  // A change through the store flushes it; the load then decodes the same goals.
+  w.objects.at_mut(0);
+  EXPECT_EQ(person_part(w.obj(0).data)->base.route->steps.size(), 3u);
+  auto flushed = *Person::load(w, 0);
+  EXPECT_EQ(flushed.goals, again.goals);
+  EXPECT_EQ(cache.stats.flush_one, 1u);
+}
+
+TEST(Person, WithoutTheLiveTableEveryStoreWritesTheRecord) {
+  sim::EnvCell::Force off(LIVE, false);
+  World w = world_of({walker(3, 4)});
+  auto ps = *Person::load(w, 0);
+  ps.goals.pop_front();
+  Person::store(ps, w);
+  EXPECT_EQ(w.objects.goal_cache().live, 0u);
+  EXPECT_EQ(w.objects.goal_cache().stats.other_stores, 1u);
+  const auto& o = w.obj(0);
+  EXPECT_EQ(person_part(o.data)->base.route->steps.size(), 1u);
+  ASSERT_EQ(o.links.size(), 1u);
+  EXPECT_EQ(o.links[0].at, (std::array<std::uint32_t, 3>{0, 0, 0}));  // the watch is head now
+}
+
+TEST(Person, StoreKeepsTheTileListsInStep) {
+  World w = world_of({walker(3, 4)});
+  auto ps = *Person::load(w, 0);
+  ps.pos.x = 6;
+  Person::store(ps, w);
+  EXPECT_EQ(w.tile_people.listed_at.at(0), (sim::world::tile_people::Tile{6, 4}));
+  EXPECT_FALSE(w.tile_people.sync.marked.test(0));
+  // Unchanged and clean: the sync is skipped, and the self-check agrees.
+  sim::EnvCell::Force verify(sim::world::tile_people::STORESYNC_VERIFY, true);
+  ps.f_0e = 5;
+  Person::store(ps, w);
+  EXPECT_FALSE(w.tile_people.sync.marked.test(0));
+  EXPECT_EQ(w.obj(0).data.entity()->f_0e, 5);
+}
+
+TEST(Person, StoringAHeadIntoARecordWithoutARoute) {
+  World w = world_of({obj(Class::Hood)});
+  auto ps = *Person::load(w, 0);
+  ps.head = fresh_route_head(3);
+  ps.goals = {Goal::make(7)};
+  ps.hood_flags = 0x123;
+  Person::store(ps, w);
+  const auto* civ = person_part(w.obj(0).data);
+  ASSERT_TRUE(civ->base.route);
+  EXPECT_EQ(civ->base.route->steps.size(), 1u);
+  EXPECT_EQ(w.obj(0).data.part<p::HoodBase>()->flags, 0x123u);
+  ps.head.reset();
+  Person::store(ps, w);
+  EXPECT_FALSE(person_part(w.obj(0).data)->base.route);
+}
+
+TEST(Person, RunKeepsTransientBits) {
+  World w = world_of({walker(3, 4)});
+  FlagTable flags;
+  PeopleRun run;
+  run.flags = &flags;
+  auto ps = *run.load(w, 0);
+  ps.flags64 |= 1u << 23 | 0x80;
+  run.store(w, ps);
+  EXPECT_EQ(flags.bits(0), 1u << 23 | 0x80u);
+  EXPECT_EQ(run.load(w, 0)->flags64 & TRANSIENT_MASK, 1u << 23 | 0x80u);
+  EXPECT_EQ(Person::load(w, 0)->flags64 & TRANSIENT_MASK, 0u);  // never saved
+  ps.flags64 &= ~TRANSIENT_MASK;
+  run.store(w, ps);
+  EXPECT_EQ(flags.bits(0), 0u);
+  EXPECT_EQ(flags.entries[0].first, 0u);
+}
+
+TEST(Person, PoolReusesItsCopies) {
+  World w = world_of({walker(3, 4), obj(Class::Car)});
+  PersonPool pool;
+  auto a = pool.load(w, 0);
+  ASSERT_TRUE(a);
+  pool.put(std::move(*a));
+  EXPECT_FALSE(pool.load(w, 1));  // a car: the copy stays in the pool
+  EXPECT_EQ(pool.boxes.size(), 1u);
+  auto b = pool.load(w, 0);
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(pool.boxes.empty());
+  EXPECT_EQ(b->goals.size(), 2u);
+}
+
+TEST(Person, HeadQuestionsWithoutAWorkingCopy) {
+  World w = world_of({walker(3, 4), obj(Class::Civilian), obj(Class::Car)});
+  EXPECT_EQ(head_kinds(w, 0), 1u);
+  EXPECT_EQ(head_kinds(w, 1), 0x200u);
+  EXPECT_EQ(head_kinds(w, 2), 0u);
+  EXPECT_FALSE(head_goal(w, 1));
+  // From the live entry once a store kept it.
+  auto ps = *Person::load(w, 0);
+  Goal g = Goal::make(6);
+  g.set_u32(8, 2);
+  g.sub.push_back(Goal::make(11));
+  ps.goals.push_front(g);
+  Person::store(ps, w);
+  EXPECT_EQ(head_kinds(w, 0), 6u | 0x100u | 11u << 16);
+  EXPECT_EQ(head_goal(w, 0), (sim::tick::goals::HeadGoal{2, 6, 0xFFFFFFFFu}));
+}
+
+TEST(PersonDeathTest, PoisonedStepsStopTheirReaders) {
+  World w = world_of({walker(3, 4)});
+  {
+    sim::EnvCell::Force poison(LIVE_POISON, true);
+    auto ps = *Person::load(w, 0);
+    Person::store(ps, w);
+  }
+  EXPECT_EQ(person_part(w.obj(0).data)->base.route->steps.front().kind, POISON_KIND);
+  // The live entry serves the load; a reader of the steps stops.
+  EXPECT_TRUE(Person::load(w, 0));
+  auto copy = w.obj(0);
+  GoalList goals;
+  EXPECT_DEATH(decode_goals(copy.links, person_part(copy.data)->base.route->steps, goals),
+               "QZ_LIVE_POISON: Person::load read the poisoned route steps of a live person");
+}
+
+TEST(WorldCtx, PlainAccessorsAndAnimationLookups) {
+  World w = world_of({walker(3, 4)});
+  w.speed = 0;
+  PeopleAnims anims;
+  anims.anims = {{{1, 2}}, {}};
+  std::vector<AnimRow> table(2);
+  table[0].fill(0xFFFF);
+  table[1].fill(0xFFFF);
+  table[1][5] = 9;
+  table[0][50] = 4;
+  PeopleRun run;
+  run.tables.anims = &anims;
+  run.tables.anim_index = table;
+  auto ctx = run.ctx(w);
+  EXPECT_EQ(ctx.speed(), 1);
+  EXPECT_EQ(ctx.own_order(), 2);
+  EXPECT_EQ(&ctx.rng(), &w.rng);
+  EXPECT_EQ(ctx.dir_count(0), 1);
+  EXPECT_EQ(ctx.dir_count(1), 1);  // no directions
+  EXPECT_EQ(ctx.dir_count(7), 8);
+  EXPECT_EQ(ctx.frame_count(0, 0), 2);
+  EXPECT_EQ(ctx.frame_count(0, 3), 1);
+  EXPECT_EQ(ctx.anim_index(0, 5), 9);  // the first look that has it
+  EXPECT_EQ(ctx.anim_index(1, 5), 9);
+  EXPECT_EQ(ctx.anim_index(0, 50), 4);
+  EXPECT_EQ(ctx.anim_index(0, 51), 0);
+  EXPECT_EQ(ctx.anim_index(1, 7), 0);
+  EXPECT_TRUE(ctx.tile_marks().empty());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "sim/trig.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sim::trig::Tables;
+
+TEST(Trig, KnownEntries) {
+  const Tables t = Tables::build();
+  const auto& s = t.sine_256();
+  EXPECT_EQ(s[0], 0);
+  EXPECT_EQ(s[64], 65536);
+  EXPECT_EQ(s[128], 0);
+  EXPECT_EQ(s[192], -65536);
+  EXPECT_EQ(s[320], 1609);
+  EXPECT_EQ(t.tangents[0], 0);
+  EXPECT_EQ(t.tangents[1], 1608);
+  EXPECT_EQ(t.tangents[32], 65536);
+  EXPECT_EQ(t.cosines[0], 65536);
+  // The two-step table: sin 0 and sin pi, then zeros, then tan(pi / 2).
+  EXPECT_EQ(t.sines[0][0], 0);
+  EXPECT_EQ(t.sines[0][1], 0);
+  EXPECT_EQ(t.sines[0][2], 0);
+  EXPECT_EQ(t.sines[0][319], 0);
+  EXPECT_EQ(t.sines[0][320], INT32_MIN);  // tan just past a quarter turn, saturated
+}
+
+// The tables as an outside computation with the same ten-decimal pi gives them.
+TEST(Trig, MatchesAnOutsideComputation) {
+  if (std::system("python3 -c 'pass' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+  const char* script =
+      "python3 -c '\n"
+      "import math\n"
+      "P=3.1415926536\n"
+      "def sat(v):\n"
+      " if v!=v: return 0\n"
+      " return max(-2147483648, min(2147483647, int(v)))\n"
+      "def near(v): return sat(v+0.5 if v>0 else (v-0.5 if v<0 else v))\n"
+      "for k in range(8):\n"
+      " n=2<<k\n"
+      " t=[0]*321\n"
+      " for j in range(n+n//4): t[j]=near(math.sin(j*P/(n//2))*65536.0)\n"
+      " t[320]=near(math.tan(P/n)*131072.0)\n"
+      " print(*t)\n"
+      "print(*[sat(math.cos(j*P*0.0078125)*65536.0) for j in range(33)])\n"
+      "print(*[sat(math.tan(j*P*0.0078125)*65536.0) for j in range(33)])\n"
+      "'";
+  std::FILE* p = ::popen(script, "r");
+  ASSERT_NE(p, nullptr);
+  std::vector<long long> got;
+  long long v = 0;
+  while (std::fscanf(p, "%lld", &v) == 1) got.push_back(v);
+  ::pclose(p);
+  const Tables t = Tables::build();
+  std::vector<long long> want;
+  for (const auto& s : t.sines) want.insert(want.end(), s.begin(), s.end());
+  want.insert(want.end(), t.cosines.begin(), t.cosines.end());
+  want.insert(want.end(), t.tangents.begin(), t.tangents.end());
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "entry " << i;
+}
+
+}  // namespace
