@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/car_riders/deliver_out.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
 #include "world/world_fx.hpp"
 
@@ -73,6 +77,67 @@ TEST(CarRiders, AtItsStop) {
   EXPECT_FALSE(sim::car_riders::at_its_stop(w, 0));
   EXPECT_TRUE(sim::car_riders::at_its_stop(w, 1));  // not a vehicle
   EXPECT_TRUE(sim::car_riders::at_its_stop(w, 40));
+}
+
+// ---- letting riders out --------------------------------------------------------
+
+struct Told {
+  ObjId person;
+  bool sender;
+  std::uint8_t code;
+  bool operator==(const Told&) const = default;
+};
+thread_local std::vector<Told> told;
+thread_local std::optional<ObjId> leaves;  // the rider who gets out on the message
+void record_message(sim::tick::people::Person& p, sim::world::World& w, sim::tick::people::PeopleRun&,
+                    std::optional<ObjId> sender, std::uint8_t code) {
+  told.push_back({p.id, sender.has_value(), code});
+  if (leaves == p.id)
+    for (ObjId car = 0; car < w.objects.size(); ++car) sim::car_riders::remove_passenger(w, car, p.id);
+}
+
+// Two cars (0, 5) and riders 1 to 3 (0) and 6 (5); person 4 is no getting-out kind.
+sim::world::World arrivals() {
+  std::vector<Object> objs{obj(Class::Car, 50), obj(Class::Civilian, 1), obj(Class::Civilian, 2),
+                           obj(Class::Civilian, 3), obj(Class::Civilian, 4), obj(Class::Car, 55),
+                           obj(Class::Civilian, 6)};
+  for (int i : {1, 2, 3, 6}) objs[i].data.entity()->kind = 27;
+  auto w = world_of(std::move(objs));
+  for (ObjId p : {1u, 4u, 2u, 3u}) sim::car_riders::add_passenger(w, 0, p);
+  sim::car_riders::add_passenger(w, 5, 6);
+  w.obj_mut(5).data.vehicle()->pos.x = 9;  // short of its stop
+  w.rider_words = {5, 0};
+  return w;
+}
+
+TEST(DeliverOut, TellsTheRidersOfEveryArrivedVehicleInOrder) {
+  for (bool fix : {false, true}) {
+    sim::car_riders::set_fix_qz7(fix);
+    told.clear();
+    leaves.reset();
+    sim::world::CallSwap swap{&sim::world::Calls::on_message, &record_message};
+    auto w = arrivals();
+    sim::tick::run::TickState tick;
+    sim::car_riders::deliver_out(w, tick);
+    std::vector<Told> want{{1, false, 6}, {2, false, 6}, {3, false, 6}};
+    if (!fix) want.insert(want.begin(), Told{6, false, 6});
+    EXPECT_EQ(told, want) << fix;
+    EXPECT_TRUE(w.rider_words.empty());
+  }
+  sim::car_riders::set_fix_qz7(false);
+}
+
+TEST(DeliverOut, ARiderWhoLeavesEndsTheWalkOverItsVehicle) {
+  told.clear();
+  leaves = 2;
+  sim::world::CallSwap swap{&sim::world::Calls::on_message, &record_message};
+  auto w = arrivals();
+  w.rider_words = {0};
+  sim::tick::run::TickState tick;
+  sim::car_riders::deliver_out(w, tick);
+  EXPECT_EQ(told, (std::vector<Told>{{1, false, 6}, {2, false, 6}}));
+  EXPECT_EQ(sim::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 4, 3}));
+  leaves.reset();
 }
 
 }  // namespace

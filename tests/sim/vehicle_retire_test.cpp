@@ -54,6 +54,10 @@ TEST(RetireVehicle, TakesItOutOfEverything) {
 
 TEST(RetireVehicle, DropsRidersDeadSlotsAndOtherObjects) {
   sim::world::CallSwap swap{&sim::world::Calls::detach, &record_detach};
+  // The riders dropped are not told.
+  sim::world::CallSwap quiet{&sim::world::Calls::on_message,
+                             +[](sim::tick::people::Person&, sim::world::World&, sim::tick::people::PeopleRun&,
+                                 std::optional<ObjId>, std::uint8_t) { ADD_FAILURE() << "a rider was told"; }};
   auto w = fleet();
   sim::vehicle_retire::retire_vehicle(w, 1, true);
   EXPECT_EQ(w.obj(1).links, (std::vector<Link>{link("+0x10", To{0})}));

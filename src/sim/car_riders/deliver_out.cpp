@@ -1,9 +1,45 @@
 #include "sim/car_riders/deliver_out.hpp"
 
-#include "base/fatal.hpp"
+#include <algorithm>
+
+#include "sim/car_riders.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::car_riders {
 
-void deliver_out(world::World&, tick::run::TickState&) { base::not_built("sim::car_riders::deliver_out"); }
+using world::object::ObjId;
+
+namespace {
+constexpr std::uint8_t CAR_ARRIVED = 6;
+}
+
+void deliver_out(world::World& w, tick::run::TickState& tick) {
+  std::vector<std::uint32_t> arrived;
+  std::swap(arrived, w.rider_words);
+  if (fix_qz7()) std::erase_if(arrived, [&](std::uint32_t v) { return !at_its_stop(w, v); });
+  if (arrived.empty()) return;
+  auto run = tick::run::people_run(tick);
+  for (const std::uint32_t vehicle : arrived) {
+    auto riders = passengers(w, vehicle);
+    if (riders.empty()) continue;
+    ObjId rider = riders.front();
+    for (;;) {
+      if (gets_out(w, rider))
+        if (auto person = tick::people::Person::load(w, rider)) {
+          person->flags64 |= tick.person_flags.bits(rider);
+          world::calls().on_message(*person, w, run, std::nullopt, CAR_ARRIVED);
+          run.store(w, *person);
+        }
+      riders = passengers(w, vehicle);
+      auto at = std::find(riders.begin(), riders.end(), rider);
+      if (at == riders.end() || at + 1 == riders.end()) break;
+      rider = *(at + 1);
+    }
+  }
+}
 
 }  // namespace sim::car_riders

@@ -15,11 +15,10 @@
 #include "base/entry_swap.hpp"
 #include "sim/actions.hpp"
 #include "sim/new_city/world_map.hpp"
-#include "sim/car_riders/deliver_out.hpp"
+#include "sim/tick/messages.hpp"
 #include "sim/tick/people/tick_object.hpp"
 #include "sim/tick/sounds.hpp"
-#include "sim/tick/train/train.hpp"
-#include "sim/tick/tram/tram.hpp"
+#include "sim/goods_delivery.hpp"
 #include "sim/tick/vehicle_leave/leave_on_map.hpp"
 #include "sim/tick/vehicle_run/drive.hpp"
 #include "sim/world/object.hpp"
@@ -51,18 +50,14 @@ struct Calls {
   void (*gang_tick)(World&, object::ObjId, tick::people::PeopleRun&) = &tick::people::gang_tick;
   // sim::tick::vehicle_run::drive_with
   void (*drive_with)(World&, tick::vehicle_run::DriveCtx&, object::ObjId) = &tick::vehicle_run::drive_with;
-  // sim::tick::tram::pre
-  bool (*tram_pre)(World&, object::ObjId, tick::run::TickState&) = &tick::tram::pre;
-  // sim::tick::tram::post
-  void (*tram_post)(World&, object::ObjId, tick::run::TickState&) = &tick::tram::post;
-  // sim::car_riders::deliver_out
-  void (*deliver_out)(World&, tick::run::TickState&) = &car_riders::deliver_out;
   // sim::tick::vehicle_leave::leave_on_map
   void (*leave_on_map)(World&, object::ObjId, const std::optional<tick::vehicle_run::TurnCodes>&,
                        map::Map&) = &tick::vehicle_leave::leave_on_map;
-  // sim::tick::train::train_move
-  std::uint8_t (*train_move)(tick::train::Engine&, std::array<tick::train::Carriage, 4>&,
-                             const tick::train::Context&, rng::GameRng&) = &tick::train::train_move;
+  // sim::tick::messages::on_message
+  void (*on_message)(tick::people::Person&, World&, tick::people::PeopleRun&, std::optional<object::ObjId>,
+                     std::uint8_t) = &tick::messages::on_message;
+  // sim::goods_delivery::new_truck
+  formats::save::objects::vehicle::Vehicle (*new_truck)(std::uint8_t, std::uint16_t) = &goods_delivery::new_truck;
   // sim::tick::sounds::play_kind
   void (*play_kind)(World&, std::int32_t, std::int32_t, std::uint8_t) = &tick::sounds::play_kind;
 

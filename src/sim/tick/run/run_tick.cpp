@@ -9,7 +9,9 @@
 #include "sim/patrol/cars.hpp"
 #include "sim/patrol/squad.hpp"
 #include "sim/puffs.hpp"
+#include "sim/car_riders/deliver_out.hpp"
 #include "sim/tick/frames.hpp"
+#include "sim/tick/train/train.hpp"
 #include "sim/tick/projectile.hpp"
 #include "sim/tick/run/birds.hpp"
 #include "sim/tick/run/tick_state.hpp"
@@ -77,12 +79,8 @@ void leave_queue(World& w, TickState& tick) {
   }
 }
 
-std::uint32_t decode_spark(std::uint8_t b) {
-  return static_cast<std::uint32_t>((b & 0x7E) | (b >> 7 & 1) | (b & 1) << 7);
-}
-std::uint8_t encode_spark(std::uint32_t f) {
-  return static_cast<std::uint8_t>((f & 0x7E) | (f >> 7 & 1) | (f & 1) << 7);
-}
+using train::decode_spark;
+using train::encode_spark;
 
 train::Engine engine_of(const formats::save::objects::vehicle::Train& t) {
   const auto& v = t.base;
@@ -189,11 +187,7 @@ void train_step(World& w, TickState& tick) {
   ctx.engine_f48 = kind_byte(5);
   ctx.carriage_f48 = kind_byte(6);
   const std::uint32_t old_id = engine.game_id;
-  world::calls().train_move(engine, cars, ctx, w.rng);
-  if (engine.state != 0 && engine.speed != 0) {
-    if (rng::draw_trace_active()) rng::draw_trace_set_object(engine.game_id);
-    engine.flags = spark_flicker(engine.flags, w.rng);
-  }
+  train::train_tick(engine, cars, ctx, w.rng);
   put_engine(engine, *w.obj_mut(id).data.get<Class::Train>());
   w.sync_game_id(id);
   if (engine.game_id != old_id) w.unlink_until_moved(id);
@@ -537,7 +531,7 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
   }
 
   leave_queue(w, tick);
-  world::calls().deliver_out(w, tick);
+  car_riders::deliver_out(w, tick);
   apply_tile_marks(w, tick);
   clock.finish();
   w.clock = clock.clock;

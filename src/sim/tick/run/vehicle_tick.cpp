@@ -3,10 +3,12 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/draw_probe.hpp"
+#include "sim/car_riders/deliver_out.hpp"
 #include "sim/patrol/cars.hpp"
 #include "sim/patrol/squad.hpp"
 #include "sim/tick/frames.hpp"
 #include "sim/tick/run/tick_state.hpp"
+#include "sim/tick/tram/tram.hpp"
 #include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
 
@@ -42,17 +44,17 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
     world::calls().drive_with(w, ctx, id);
     road_vehicle_facing(w, id);
     w.sync_tile(id);
-    world::calls().deliver_out(w, tick);
+    car_riders::deliver_out(w, tick);
   } else if (c == Class::Tram) {
     draw_probe::mark_obj(CP_TRAM, w, id);
-    if (world::calls().tram_pre(w, id, tick)) {
+    if (tram::pre(w, id, tick)) {
       draw_probe::mark_obj(CP_DRIVE, w, id);
       auto ctx = drive_ctx(tick);
       world::calls().drive_with(w, ctx, id);
-      world::calls().tram_post(w, id, tick);
+      tram::post(w, id, tick);
     }
     w.sync_tile(id);
-    world::calls().deliver_out(w, tick);
+    car_riders::deliver_out(w, tick);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "formats/save/objects/vehicle.hpp"
 #include "sim/rng.hpp"
 
 namespace sim::tick::train {
@@ -58,7 +59,29 @@ struct Context {
   std::uint8_t carriage_f48 = 0;
 };
 
-// One step of the train; the engine's new frame.
+// The record's spark byte and the decoded flags: bits 0 and 7 change places.
+constexpr std::uint32_t decode_spark(std::uint8_t b) {
+  return static_cast<std::uint32_t>((b & 0x7E) | (b >> 7 & 1) | (b & 1) << 7);
+}
+constexpr std::uint8_t encode_spark(std::uint32_t f) {
+  return static_cast<std::uint8_t>((f & 0x7E) | (f >> 7 & 1) | (f & 1) << 7);
+}
+
+// One step of the train: speed by state, the station stop, the move, the
+// carriages behind the engine (each sparking while the train moves), and
+// the re-entry once the whole train has left the map after its stop. The
+// engine's new frame.
 std::uint8_t train_move(Engine& engine, std::array<Carriage, 4>& carriages, const Context& ctx, rng::GameRng& rng);
+// train_move, then the engine's spark step while it moves.
+std::uint8_t train_tick(Engine& engine, std::array<Carriage, 4>& carriages, const Context& ctx, rng::GameRng& rng);
+// Puts the train at its entry edge, moving down when `down` is 1: new game
+// ids for the engine and the four carriages, 2 to 4 carriages, the stops
+// of this crossing. Two draws.
+void train_reenter(Engine& engine, std::array<Carriage, 4>& carriages, std::uint32_t down, const Context& ctx,
+                   rng::GameRng& rng);
+
+// A carriage as the new city stores it: a new vehicle record of sprite kind
+// 6 with entity kind 10, its frames, spark flags and game id.
+formats::save::objects::vehicle::TrainCarriage carriage_record(const Carriage& carriage, std::uint8_t f48);
 
 }  // namespace sim::tick::train
