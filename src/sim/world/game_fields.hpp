@@ -3,7 +3,10 @@
 // simulation reads by meaning where the stored records carry only their
 // stored names. This is the only code that names the stored field of each,
 // so a corrected reading changes one line.
+#include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "formats/save/game.hpp"
 #include "formats/tables/economics.hpp"
@@ -45,3 +48,31 @@ inline std::int32_t capacity_a(const formats::tables::economics::Business& b) { 
 inline std::int32_t capacity_b(const formats::tables::economics::Business& b) { return b.t5; }
 
 }  // namespace sim::world::table_fields
+
+namespace sim::world::game_fields {
+
+// The city's tram avenues and river rows, as the route search reads them.
+// Our reading: the header's eight words from v_46 are the four base avenues
+// as (block column, block row) pairs; the wide layout's pair list holds the
+// avenues added for a large city; v_10 is the river word, the first tile row
+// of the river in its low half and the last in its high half.
+inline std::array<std::pair<std::uint32_t, std::uint32_t>, 4> avenue_pairs(const fs::game::GameState& g) {
+  const auto& c = g.city;
+  return {{{c.v_46, c.v_4a}, {c.v_4e, c.v_52}, {c.v_56, c.v_5a}, {c.v_5e, c.v_62}}};
+}
+inline const std::vector<fs::city::Pair>& extra_avenues(const fs::game::GameState& g) { return g.city.pairs; }
+inline std::uint32_t river_word(const fs::game::GameState& g) { return g.city.v_10; }
+inline std::uint32_t& river_word(fs::game::GameState& g) { return g.city.v_10; }
+
+// A junction slot: its kind byte and its four lane masks, each stored with
+// its high byte first. Our reading: the kind is the slot's first byte.
+inline std::uint8_t junction_kind(const fs::city::Slot& s) { return s.b_0; }
+inline std::uint16_t junction_mask(const fs::city::Slot& s, std::size_t side) {
+  const std::uint16_t w = s.words[side];
+  return static_cast<std::uint16_t>((w >> 8) | (w << 8));
+}
+inline void set_junction_mask(fs::city::Slot& s, std::size_t side, std::uint16_t mask) {
+  s.words[side] = static_cast<std::uint16_t>((mask >> 8) | (mask << 8));
+}
+
+}  // namespace sim::world::game_fields

@@ -1,0 +1,270 @@
+#include "sim/tick/vehicle_slots_run.hpp"
+
+#include <algorithm>
+
+#include "base/fatal.hpp"
+#include "formats/save/game.hpp"
+#include "sim/map.hpp"
+#include "sim/rng.hpp"
+#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/links.hpp"
+#include "sim/world/object_store.hpp"
+#include "sim/world/tile_people.hpp"
+
+namespace sim::tick::vehicle_slots_run {
+
+namespace fb = vehicle::flag_bytes;
+namespace gf = world::game_fields;
+namespace jn = vehicle::junction;
+using world::object::Class;
+using world::object::Link;
+using world::object::Ref;
+
+namespace {
+
+bool lane_vehicle(Class c) { return c == Class::Tram || c == Class::Truck || c == Class::Car; }
+
+const formats::save::city::Slot* slot_at(const formats::save::game::GameState& g, std::uint32_t index) {
+  const auto& slots = g.city.slots;
+  if (index >= slots.size() || !slots[index]) return nullptr;
+  return &*slots[index];
+}
+
+class WorldLookups final : public vehicle::slots::Lookups {
+ public:
+  WorldLookups(const world::tile_people::TileLists& lists, const JWorld& jw, const Driven& v)
+      : lists_(lists), jw_(jw), v_(v) {}
+  std::optional<std::uint8_t> junction_kind(std::uint32_t index) override { return jw_.junction_kind(index); }
+  std::span<const TileObj> tile_objects(std::int16_t x, std::int16_t y) override {
+    vehicle_slots_run::tile_objects(lists_, jw_.objects, x, y, v_.id, v_.kind, v_.mark, buf_);
+    return buf_;
+  }
+
+ private:
+  const world::tile_people::TileLists& lists_;
+  const JWorld& jw_;
+  const Driven& v_;
+  std::vector<TileObj> buf_;
+};
+
+}  // namespace
+
+std::optional<ObjId> link_obj(std::span<const Link> links, std::string_view field, std::array<std::uint32_t, 3> at) {
+  for (const Link& l : links)
+    if (l.field == field && l.at == at) return l.target.to();
+  return std::nullopt;
+}
+
+bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::uint32_t, 3> at,
+              std::optional<ObjId> target) {
+  const Ref want = target ? Ref(world::object::To{*target}) : Ref(world::object::Null{});
+  for (Link& l : links)
+    if (l.field == field && l.at == at) {
+      if (l.target == want) return false;
+      l.target = want;
+      return true;
+    }
+  if (!target) return false;
+  links.push_back(Link{field, at, want});
+  return true;
+}
+
+SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const map::Map& m, const TurnCodes& codes) {
+  if (v.tiles.size() > vehicle::slots::SLOTS)
+    base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
+  SlotSet s;
+  for (std::size_t i = 0; i < v.tiles.size(); ++i) {
+    const auto& t = v.tiles[i];
+    auto& slot = s.slots[i];
+    const std::uint32_t bits = std::uint32_t{t.bits[0]} | std::uint32_t{t.bits[1]} << 8;
+    slot.x = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.x));
+    slot.y = static_cast<std::int16_t>(static_cast<std::uint16_t>(t.y));
+    slot.bits = (bits & 0x1FF) | std::uint32_t{codes[i] & 3u} << 9 | ((bits >> 9) & 0x1F) << 11;
+    slot.on_road = m.kind_at(slot.x, slot.y) == std::uint8_t{0};
+  }
+  s.depth = v.f_144;
+  s.b0_word = fb::widen(v.b_0, fb::B0);
+  s.lane_word = fb::widen(v.bits_140, fb::LANE);
+  s.b158_word = fb::widen(v.bits_158, fb::B158);
+  s.junction = static_cast<std::int32_t>(v.f_128);
+  if (auto b = link_obj(links, WAITS_BEHIND)) {
+    s.blocked = true;
+    s.blocker = *b;
+  }
+  return s;
+}
+
+TurnCodes store_slots(const SlotSet& s, rec::Vehicle& v, std::vector<Link>& links) {
+  if (v.tiles.size() != vehicle::slots::SLOTS)
+    base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
+  TurnCodes codes{};
+  for (std::size_t i = 0; i < vehicle::slots::SLOTS; ++i) {
+    const auto& slot = s.slots[i];
+    auto& t = v.tiles[i];
+    t.x = static_cast<std::uint16_t>(slot.x);
+    t.y = static_cast<std::uint16_t>(slot.y);
+    t.bits[0] = static_cast<std::uint8_t>(slot.bits & 0xFF);
+    t.bits[1] = static_cast<std::uint8_t>((t.bits[1] & 0xC0) | ((slot.bits >> 8) & 1) | ((slot.bits >> 11) & 0x1F) << 1);
+    codes[i] = static_cast<std::uint8_t>((slot.bits >> 9) & 3);
+  }
+  v.f_144 = s.depth;
+  v.bits_140 = fb::narrow(s.lane_word, fb::LANE);
+  v.f_128 = static_cast<std::uint32_t>(s.junction);
+  set_link(links, WAITS_BEHIND, {}, s.blocked ? std::optional<ObjId>(s.blocker) : std::nullopt);
+  return codes;
+}
+
+std::uint32_t Lanes::get(ObjId v) {
+  if (v == driven_) return word_;
+  const auto* o = store_.get(v);
+  if (!o || !lane_vehicle(o->data.cls())) return 0;
+  return fb::widen(o->data.vehicle()->bits_140, fb::LANE);
+}
+
+void Lanes::set(ObjId v, std::uint32_t w) {
+  if (v == driven_) {
+    word_ = w;
+    return;
+  }
+  const auto* o = store_.get(v);
+  if (!o || !lane_vehicle(o->data.cls())) return;
+  const std::uint8_t b = fb::narrow(w, fb::LANE);
+  if (o->data.vehicle()->bits_140 == b) return;
+  store_.get_mut(v)->data.vehicle()->bits_140 = b;
+}
+
+std::optional<jn::Junction> load_junction(const formats::save::game::GameState& g, const world::GameLinks& links,
+                                          const world::object_store::ObjectStore& store, std::uint32_t index) {
+  const auto* slot = slot_at(g, index);
+  if (!slot) return std::nullopt;
+  jn::Junction j;
+  for (std::size_t s = 0; s < 4; ++s) j.masks[s] = gf::junction_mask(*slot, s);
+  j.kind = gf::junction_kind(*slot);
+  std::optional<ObjId> at = links.junction_get(0, index);
+  while (at) {
+    if (std::find(j.queue.begin(), j.queue.end(), *at) != j.queue.end()) break;
+    if (j.queue.size() > store.size()) break;
+    j.queue.push_back(*at);
+    const auto* o = store.get(*at);
+    if (!o) break;
+    at = link_obj(o->links, QUEUE_NEXT);
+  }
+  return j;
+}
+
+std::optional<std::uint8_t> JWorld::junction_kind(std::uint32_t index) const {
+  const auto* slot = slot_at(game, index & 0xFFFF);
+  if (!slot) return std::nullopt;
+  return gf::junction_kind(*slot);
+}
+
+std::uint32_t JWorld::call(std::uint8_t op, std::int32_t index, ObjId vehicle, std::uint32_t& lane_word) {
+  if (index < 0) return 0;
+  const std::uint32_t ix = static_cast<std::uint32_t>(index);
+  auto loaded = load_junction(game, links, objects, ix);
+  if (!loaded) return 0;
+  jn::Junction& j = *loaded;
+  const std::vector<ObjId> old = j.queue;
+  Lanes lanes(objects, lane_word, vehicle);
+  std::uint32_t granted = 0;
+  if (op == 0) granted = jn::enter(j, vehicle, lanes) ? 1 : 0;
+  else if (op == 1) jn::leave(j, vehicle, lanes);
+  else jn::requeue(j, vehicle, lanes);
+
+  auto& slot = *game.city.slots[ix];
+  for (std::size_t s = 0; s < 4; ++s) gf::set_junction_mask(slot, s, static_cast<std::uint16_t>(j.masks[s]));
+  if (!j.queue.empty()) {
+    links.junction_set(0, ix, j.queue.front());
+    links.junction_set(1, ix, j.queue.back());
+  } else {
+    links.junction_set(0, ix, std::nullopt);
+    links.junction_set(1, ix, std::nullopt);
+  }
+  auto relink = [&](ObjId v, std::optional<ObjId> next, std::optional<ObjId> prev) {
+    const auto* o = objects.get(v);
+    if (!o) return;
+    auto changes = [&](std::string_view f, std::optional<ObjId> t) {
+      for (const Link& l : o->links)
+        if (l.field == f && l.at == std::array<std::uint32_t, 3>{}) return l.target.to() != t || (!t && !l.target.is_null());
+      return t.has_value();
+    };
+    if (!changes(QUEUE_NEXT, next) && !changes(QUEUE_PREV, prev)) return;
+    auto& links_mut = objects.get_mut(v)->links;
+    set_link(links_mut, QUEUE_NEXT, {}, next);
+    set_link(links_mut, QUEUE_PREV, {}, prev);
+  };
+  for (ObjId v : old)
+    if (std::find(j.queue.begin(), j.queue.end(), v) == j.queue.end()) relink(v, std::nullopt, std::nullopt);
+  for (std::size_t m = 0; m < j.queue.size(); ++m)
+    relink(j.queue[m], m + 1 < j.queue.size() ? std::optional<ObjId>(j.queue[m + 1]) : std::nullopt,
+           m > 0 ? std::optional<ObjId>(j.queue[m - 1]) : std::nullopt);
+  return granted;
+}
+
+std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t w, const behaviour::Pos& pos) {
+  const std::uint32_t side = vehicle::slots::lane::side(w);
+  const bool along_x = side == 0 || side == 2;
+  const bool kinds = along_x ? kind <= 3 : (kind == 0 || (kind >= 4 && kind <= 6));
+  auto with = [&](std::uint32_t stage) { return (w & ~(3u << 4)) | stage << 4; };
+  if (!kinds) return kind < 16 ? with(0) : w;
+  const std::int32_t c = along_x ? pos.x % 5 : pos.y % 5;
+  const bool low = static_cast<std::uint8_t>(along_x ? pos.sx : pos.sy) < 48;
+  if (side < 2) {
+    switch (c) {
+      case 0: return with(0);
+      case 1: return with(low ? 1 : 2);
+      case 2: return with(3);
+      default: return w;
+    }
+  }
+  switch (c) {
+    case 4: return with(0);
+    case 3: return with(low ? 2 : 1);
+    case 2: return with(3);
+    default: return w;
+  }
+}
+
+void tile_objects(const world::tile_people::TileLists& lists, const world::object_store::ObjectStore& store,
+                  std::int16_t x, std::int16_t y, ObjId self, std::uint8_t kind, std::uint8_t mark,
+                  std::vector<TileObj>& out) {
+  out.clear();
+  for (ObjId id : lists.get({x, y})) {
+    if (id == self) {
+      out.push_back(TileObj{id, kind, mark});
+      continue;
+    }
+    const auto* o = store.get(id);
+    if (!o) continue;
+    const auto* e = o->data.entity();
+    if (!e) continue;
+    const std::uint8_t m = lane_vehicle(o->data.cls()) ? o->data.vehicle()->f_48[7] : 0;
+    out.push_back(TileObj{id, e->kind, m});
+  }
+}
+
+void refill(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& m,
+            const world::tile_people::TileLists& lists, JWorld& jw, rng::GameRng& rng, const Driven& v) {
+  WorldLookups look(lists, jw, v);
+  const auto [left, j] = vehicle::slots::fill_slots(set, pos, route, m, look, rng);
+  if (left) jw.call(1, j, v.id, set.lane_word);
+}
+
+void on_tile_change(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& m,
+                    world::tile_people::TilePeople& people, JWorld& jw, rng::GameRng& rng, const Driven& v) {
+  vehicle::slots::slot0_release(set, pos, route, m);
+  people.leave(v.id);
+  people.join(v.id, pos.x, pos.y);
+  refill(set, pos, route, m, people.lists, jw, rng, v);
+}
+
+void set_destination_slots(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> old_route,
+                           std::span<const Waypoint> new_route, map::Map& m,
+                           const world::tile_people::TileLists& lists, JWorld& jw, rng::GameRng& rng,
+                           const Driven& v) {
+  vehicle::slots::slot0_release(set, pos, old_route, m);
+  refill(set, pos, new_route, m, lists, jw, rng, v);
+}
+
+}  // namespace sim::tick::vehicle_slots_run

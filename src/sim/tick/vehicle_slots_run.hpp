@@ -1,0 +1,132 @@
+#pragma once
+// Lane slots and junctions against the saved city: a vehicle's slot set
+// loaded from its record and stored back, junction operations run on the
+// city's junction slots and the vehicles' queue links, the objects of a
+// tile for the blocker search, and the refills of a vehicle's slots.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "sim/tick/vehicle/junction.hpp"
+#include "sim/tick/vehicle/slots.hpp"
+#include "sim/world/object.hpp"
+
+namespace formats::save::game {
+struct GameState;
+}
+namespace sim::world {
+class GameLinks;
+}
+namespace sim::world::object_store {
+class ObjectStore;
+}
+namespace sim::world::tile_people {
+class TileLists;
+struct TilePeople;
+}  // namespace sim::world::tile_people
+namespace sim::map {
+struct Map;
+}
+namespace sim::rng {
+struct GameRng;
+}
+
+namespace sim::tick::vehicle_slots_run {
+
+using vehicle::slots::SlotSet;
+using vehicle::slots::TileObj;
+using vehicle::slots::Waypoint;
+using world::object::ObjId;
+using TurnCodes = std::array<std::uint8_t, 12>;
+namespace rec = world::object::rec;
+
+// Link names of the lane and junction state.
+inline constexpr std::string_view WAITS_BEHIND = "+0x148";
+inline constexpr std::string_view QUEUE_NEXT = "+0x134";
+inline constexpr std::string_view QUEUE_PREV = "+0x138";
+
+// The object a link of that name and place points at.
+std::optional<ObjId> link_obj(std::span<const world::object::Link> links, std::string_view field,
+                              std::array<std::uint32_t, 3> at = {});
+// Points an existing link at the object (or at nothing); creates it only
+// when there is an object to point at. True when the list changed.
+bool set_link(std::vector<world::object::Link>& links, std::string_view field, std::array<std::uint32_t, 3> at,
+              std::optional<ObjId> target);
+
+// The vehicle's slot set from its record, its links and the turn codes kept
+// for it; more than twelve tiles is a fault.
+SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> links, const map::Map& map,
+                   const TurnCodes& codes);
+// Writes the set back; answers the twelve turn codes. A record without
+// twelve tiles is a fault.
+TurnCodes store_slots(const SlotSet& set, rec::Vehicle& v, std::vector<world::object::Link>& links);
+
+// The lane words of the vehicles of a junction: the driven vehicle's from its
+// working set, the others' from their records.
+class Lanes final : public vehicle::junction::LaneBits {
+ public:
+  Lanes(world::object_store::ObjectStore& store, std::uint32_t& driven_word, ObjId driven)
+      : store_(store), word_(driven_word), driven_(driven) {}
+  std::uint32_t get(ObjId v) override;
+  void set(ObjId v, std::uint32_t word) override;
+
+ private:
+  world::object_store::ObjectStore& store_;
+  std::uint32_t& word_;
+  ObjId driven_;
+};
+
+// The junction of an index, none when the index has no slot.
+std::optional<vehicle::junction::Junction> load_junction(const formats::save::game::GameState& game,
+                                                         const world::GameLinks& links,
+                                                         const world::object_store::ObjectStore& store,
+                                                         std::uint32_t index);
+
+enum class JunctionOp : std::uint8_t { Enter = 0, Leave = 1, Requeue = 2 };
+
+// The world's side of junction operations.
+struct JWorld {
+  formats::save::game::GameState& game;
+  world::GameLinks& links;
+  world::object_store::ObjectStore& objects;
+
+  // Operation 0 enter, 1 leave, any other requeue, for a vehicle with its
+  // working lane word; answers the granted bit after an enter, else 0.
+  std::uint32_t call(std::uint8_t op, std::int32_t junction, ObjId vehicle, std::uint32_t& lane_word);
+  // The kind of a junction index (its low 16 bits), none without a slot.
+  std::optional<std::uint8_t> junction_kind(std::uint32_t index) const;
+};
+
+// The lane word with the stage of the vehicle on its way through a junction.
+std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t lane_word, const behaviour::Pos& pos);
+
+// The objects on a tile; the driven vehicle (out of the store) is described
+// by its slot, kind and mark.
+void tile_objects(const world::tile_people::TileLists& lists, const world::object_store::ObjectStore& store,
+                  std::int16_t x, std::int16_t y, ObjId self, std::uint8_t kind, std::uint8_t mark,
+                  std::vector<TileObj>& out);
+
+// The driven vehicle as the refills need it.
+struct Driven {
+  ObjId id = 0;
+  std::uint8_t kind = 0;  // entity kind
+  std::uint8_t mark = 0;  // f_48 byte 7
+};
+
+// fill_slots with the world's lookups, then the leave of a junction left.
+void refill(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& map,
+            const world::tile_people::TileLists& lists, JWorld& jw, rng::GameRng& rng, const Driven& v);
+// On entering another tile: the old slot 0 goes, the vehicle moves between
+// the tile lists, then the refill.
+void on_tile_change(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& map,
+                    world::tile_people::TilePeople& people, JWorld& jw, rng::GameRng& rng, const Driven& v);
+// On a new route: slot 0 of the old route goes, then the refill on the new.
+void set_destination_slots(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> old_route,
+                           std::span<const Waypoint> new_route, map::Map& map,
+                           const world::tile_people::TileLists& lists, JWorld& jw, rng::GameRng& rng,
+                           const Driven& v);
+
+}  // namespace sim::tick::vehicle_slots_run

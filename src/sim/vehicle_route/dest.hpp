@@ -1,0 +1,63 @@
+#pragma once
+// Giving a road vehicle a new destination: its starting heading and lane,
+// the manoeuvre markers it keeps, the route search and the closing
+// waypoint; the destination marks on the map; and the interface through
+// which the parking code gives up and retakes a vehicle's lane slots.
+#include <cstdint>
+#include <vector>
+
+#include "sim/path/path.hpp"
+#include "sim/vehicle_route/road_map.hpp"
+
+namespace sim::map {
+struct Map;
+}
+namespace sim::rng {
+struct GameRng;
+}
+
+namespace sim::vehicle_route {
+
+// The vehicle as set_destination sees it.
+struct DriveRecord {
+  std::int64_t method = 0;  // of the last successful search
+  std::uint64_t aux = 0;
+  std::vector<path::Waypoint> route;
+  std::uint32_t flags158 = 0;  // only bits 3 and 4 are read
+  Pos dest;
+  std::uint8_t heading = 0;  // a step of `dirs` clockwise from north
+  std::uint8_t dirs = 0;
+  std::uint8_t tile_kind = 0;  // street kind under the vehicle
+};
+
+// Whoever keeps the vehicle's lane slots.
+class SetDestSlots {
+ public:
+  virtual ~SetDestSlots() = default;
+  // Gives up the slot marks held for the current route.
+  virtual void release(map::Map& map, const Pos& pos, const std::vector<path::Waypoint>& route) = 0;
+  // Takes the slots along the new route; `code` goes to the slot lookups.
+  virtual void fill(map::Map& map, rng::GameRng& rng, const Pos& pos, const std::vector<path::Waypoint>& route,
+                    std::uint8_t code) = 0;
+};
+
+// Slots kept by nobody.
+class NoSlots final : public SetDestSlots {
+ public:
+  void release(map::Map&, const Pos&, const std::vector<path::Waypoint>&) override {}
+  void fill(map::Map&, rng::GameRng&, const Pos&, const std::vector<path::Waypoint>&, std::uint8_t) override {}
+};
+
+// True when the vehicle has a route (or already stands on the destination
+// tile); false when the search failed (method, aux and dest then unchanged).
+bool set_destination(const RoadMap& rm, rng::GameRng& rng, DriveRecord& rec, Pos pos, Pos& dest);
+
+// Moves the destination mark (0x40, with 0x20 when `plan` is set) from the
+// old street tile to the new one.
+void dest_marks(map::Map& map, std::int16_t old_x, std::int16_t old_y, std::int16_t new_x, std::int16_t new_y,
+                bool plan);
+
+// Sets a tile's flags2c through the map's write access, keeping its kind copy.
+void write_flags2c(map::Map& map, std::int32_t x, std::int32_t y, std::uint32_t clear, std::uint32_t set);
+
+}  // namespace sim::vehicle_route
