@@ -1,12 +1,14 @@
 // Pixel-art filter on 640 x 480 frames at x2 and x3: every row changed, and
 // one changed row (the common case of a mostly still screen).
 //
-// Against ffmpeg's xbr filter (same 640 x 480 frames, x2; measured once by
-// hand with `ffmpeg -f rawvideo -pix_fmt bgr0 -s 640x480 -i frames.raw
-// -vf xbr=2 -f null -`): see the notes at the end of this file.
+// bench/vs_ffmpeg.py runs ffmpeg's xbr filter on the same frames beside these
+// figures and prints the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "busy.hpp"
@@ -34,6 +36,20 @@ std::vector<std::uint32_t> frame(unsigned phase) {
   }
   return px;
 }
+
+// With TOLVANE_BENCH_FRAMES naming a folder, the two frames of full_change
+// are written there as raw 32-bit pixels (bench/vs_ffmpeg.py feeds them to
+// ffmpeg's xbr filter).
+[[maybe_unused]] const bool FRAMES_WRITTEN = [] {
+  const char* dir = std::getenv("TOLVANE_BENCH_FRAMES");
+  if (dir == nullptr || *dir == 0) return false;
+  std::ofstream out(std::string(dir) + "/pixel_filter_640x480.bgra", std::ios::binary);
+  for (unsigned phase : {0u, 5u}) {
+    const auto px = frame(phase);
+    out.write(reinterpret_cast<const char*>(px.data()), static_cast<std::streamsize>(px.size() * 4));
+  }
+  return true;
+}();
 
 void full_change(benchmark::State& state) {
   const std::size_t scale = static_cast<std::size_t>(state.range(0));
@@ -85,19 +101,3 @@ BENCHMARK(full_change)->Name("pixel_filter/640x480/full_change")->ArgsProduct({{
 BENCHMARK(full_change_busy)->Name("pixel_filter/640x480/full_change_busy")->ArgsProduct({{2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(one_row)->Name("pixel_filter/640x480/one_row")->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(unchanged)->Name("pixel_filter/640x480/unchanged")->Unit(benchmark::kMicrosecond);
-
-// Notes
-// -----
-// ffmpeg's xbr filter at x2 on the same frames (300 frames alternating the
-// two frames of full_change, written as raw bgr0), measured by hand on a shared,
-// busy 15-thread x86-64 machine with AVX2; best of four runs each, so the
-// figures are rough:
-//   one thread:  ffmpeg -filter_threads 1 -vf xbr=2   4.1 ms a frame (user time)
-//                full_change/2/1                       2.7 ms a frame
-//                -> this filter has about 1.5x ffmpeg's throughput
-//   all threads: ffmpeg -vf xbr=2                      1.5 ms a frame (wall time)
-//                full_change/2/0 (automatic, 8 bands)  0.94 ms a frame
-//                -> about 1.6x
-// ffmpeg's time includes reading the raw frames; `-vf null` on the same input
-// takes 0.1 ms a frame. The one_row case (five rows redrawn) costs about
-// 70 us, most of it the row comparison of the whole frame (the unchanged case).

@@ -2,17 +2,37 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/png.hpp"
 
 namespace {
 
-void encode_1080p(benchmark::State& state) {
-  constexpr std::uint32_t W = 1920, H = 1080;
+constexpr std::uint32_t W = 1920, H = 1080;
+
+std::vector<std::uint32_t> frame() {
   std::vector<std::uint32_t> px(std::size_t{W} * H);
   std::uint32_t v = 12345;
   for (auto& p : px) p = v = v * 1103515245u + 12345u;
+  return px;
+}
+
+// With TOLVANE_BENCH_FRAMES naming a folder, the frame is written there as
+// raw 32-bit pixels (bench/vs_ffmpeg.py feeds it to ffmpeg's PNG encoder).
+[[maybe_unused]] const bool FRAME_WRITTEN = [] {
+  const char* dir = std::getenv("TOLVANE_BENCH_FRAMES");
+  if (dir == nullptr || *dir == 0) return false;
+  const auto px = frame();
+  std::ofstream(std::string(dir) + "/png_1920x1080.bgra", std::ios::binary)
+      .write(reinterpret_cast<const char*>(px.data()), static_cast<std::streamsize>(px.size() * 4));
+  return true;
+}();
+
+void encode_1080p(benchmark::State& state) {
+  const auto px = frame();
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto file = platform::png::encode(px, W, H);

@@ -35,9 +35,10 @@ function(tolvane_library name)
   endif()
 endfunction()
 
-# One GoogleTest executable per top-level folder of tests/.
+# One GoogleTest executable per top-level folder of tests/. With INSTALL its
+# tests share the run's synthetic installation (the fixture in tests/).
 function(tolvane_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALL" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp")
   if(NOT srcs)
     return()
@@ -47,6 +48,11 @@ function(tolvane_tests name)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name}_tests PRIVATE
     TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TOLVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(props)
+  if(ARG_INSTALL AND TOLVANE_TEST_INSTALL)
+    set(props PROPERTIES FIXTURES_REQUIRED synthetic_installation
+        ENVIRONMENT "TOLVANE_TEST_INSTALL=${TOLVANE_TEST_INSTALL}")
+  endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60)
+    WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60 ${props})
 endfunction()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -623,56 +624,72 @@ Buf slurp(const std::filesystem::path& p) {
   return Buf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// ffmpeg's decoder gives the same pixels, palettes and samples, on the
-// fixtures above and on the synthetic installation's videos.
-TEST(Smk, AgreesWithFfmpeg) {
-  if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
-  const auto dir = std::filesystem::path(TOLVANE_BINARY_DIR) / "smk_ffmpeg";
-  std::filesystem::create_directories(dir);
+// The fixtures above and the synthetic installation's videos, by name.
+std::vector<Fixture> ffmpeg_cases() {
   auto all = fixtures();
   for (auto& v : synth::av::videos()) {
     std::string name = v.path.substr(v.path.rfind('/') + 1);
     all.push_back(Fixture{"install_" + name.substr(0, name.size() - 4), v.video, {}});
   }
-  for (const auto& f : all) {
-    const Buf file = synth::smk::encode(f.video);
-    const auto smk = dir / (f.name + ".smk");
-    std::ofstream(smk, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                               static_cast<std::streamsize>(file.size()));
-    auto s = Smk::parse(file);
-    ASSERT_TRUE(s);
-    const std::string ff = "ffmpeg -v error -nostdin -y -i '" + smk.string() + "' ";
-    const auto raw = dir / (f.name + ".raw");
-    ASSERT_EQ(std::system((ff + "-map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt pal8 '" + raw.string() + "'")
+  return all;
+}
+
+// ffmpeg's decoder gives the same pixels, palettes and samples, one video a
+// case so that the cases run side by side.
+class SmkFfmpeg : public ::testing::TestWithParam<Fixture> {};
+
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
+
+TEST_P(SmkFfmpeg, AgreesWithFfmpeg) {
+  if (!have_ffmpeg()) GTEST_SKIP() << "ffmpeg is not installed";
+  const auto dir = std::filesystem::path(TOLVANE_BINARY_DIR) / "smk_ffmpeg";
+  std::filesystem::create_directories(dir);
+  const Fixture& f = GetParam();
+  const Buf file = synth::smk::encode(f.video);
+  const auto smk = dir / (f.name + ".smk");
+  std::ofstream(smk, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                             static_cast<std::streamsize>(file.size()));
+  auto s = Smk::parse(file);
+  ASSERT_TRUE(s);
+  const std::string ff = "ffmpeg -v error -nostdin -y -i '" + smk.string() + "' ";
+  const auto raw = dir / (f.name + ".raw");
+  ASSERT_EQ(std::system((ff + "-map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt pal8 '" + raw.string() + "'")
+                            .c_str()),
+            0)
+      << f.name;
+  // Each frame: the pixels, then 256 palette entries as blue, green, red, alpha.
+  Buf theirs = slurp(raw);
+  Buf ours;
+  auto d = s->decoder();
+  while (auto r = d.next_frame().value()) {
+    ours.insert(ours.end(), d.pixels.begin(), d.pixels.end());
+    for (std::size_t e = 0; e < 256; ++e)
+      ours.insert(ours.end(), {d.palette[3 * e + 2], d.palette[3 * e + 1], d.palette[3 * e], 0xFF});
+  }
+  EXPECT_EQ(ours, theirs) << f.name;
+
+  std::size_t stream = 0;
+  for (std::size_t t = 0; t < 7; ++t) {
+    if (!s->tracks[t]) continue;
+    const auto pcm = dir / (f.name + "." + std::to_string(t) + ".pcm");
+    ASSERT_EQ(std::system((ff + "-map 0:a:" + std::to_string(stream++) + " -f s16le -acodec pcm_s16le '" +
+                           pcm.string() + "'")
                               .c_str()),
               0)
-        << f.name;
-    // Each frame: the pixels, then 256 palette entries as blue, green, red, alpha.
-    Buf theirs = slurp(raw);
-    Buf ours;
-    auto d = s->decoder();
-    while (auto r = d.next_frame().value()) {
-      ours.insert(ours.end(), d.pixels.begin(), d.pixels.end());
-      for (std::size_t e = 0; e < 256; ++e)
-        ours.insert(ours.end(), {d.palette[3 * e + 2], d.palette[3 * e + 1], d.palette[3 * e], 0xFF});
-    }
-    EXPECT_EQ(ours, theirs) << f.name;
-
-    std::size_t stream = 0;
-    for (std::size_t t = 0; t < 7; ++t) {
-      if (!s->tracks[t]) continue;
-      const auto pcm = dir / (f.name + "." + std::to_string(t) + ".pcm");
-      ASSERT_EQ(std::system((ff + "-map 0:a:" + std::to_string(stream++) + " -f s16le -acodec pcm_s16le '" +
-                             pcm.string() + "'")
-                                .c_str()),
-                0)
-          << f.name << " track " << t;
-      auto samples = s->audio(t).value();
-      Buf mine(reinterpret_cast<const std::uint8_t*>(samples.data()),
-               reinterpret_cast<const std::uint8_t*>(samples.data() + samples.size()));
-      EXPECT_EQ(mine, slurp(pcm)) << f.name << " track " << t;
-    }
+        << f.name << " track " << t;
+    auto samples = s->audio(t).value();
+    Buf mine(reinterpret_cast<const std::uint8_t*>(samples.data()),
+             reinterpret_cast<const std::uint8_t*>(samples.data() + samples.size()));
+    EXPECT_EQ(mine, slurp(pcm)) << f.name << " track " << t;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Videos, SmkFfmpeg, ::testing::ValuesIn(ffmpeg_cases()),
+                         [](const ::testing::TestParamInfo<Fixture>& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 }  // namespace

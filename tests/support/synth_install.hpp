@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -26,16 +29,35 @@ struct SynthInstall {
   }
 };
 
-// A suite that shares one synthetic installation among its tests; each
-// deriving suite (Derived) gets its own.
+// The installation a test run built once for all its tests
+// (TOLVANE_TEST_INSTALL, set by CTest), or one of the suite's own.
+class SuiteInstall {
+ public:
+  SuiteInstall() {
+    if (const char* shared = std::getenv("TOLVANE_TEST_INSTALL");
+        shared && *shared && std::filesystem::is_directory(shared)) {
+      root_ = shared;
+      return;
+    }
+    own_ = std::make_unique<TempDir>();
+    root_ = own_->path();
+    auto r = synth::build(root_);
+    EXPECT_TRUE(r) << (r ? "" : r.error());
+  }
+  // Read only: a test that changes files copies the installation first.
+  const std::filesystem::path& path() const { return root_; }
+
+ private:
+  std::unique_ptr<TempDir> own_;
+  std::filesystem::path root_;
+};
+
+// A suite that shares one synthetic installation among its tests: the test
+// run's, or when there is none one built for the suite (Derived).
 template <class Derived>
 class InstallSuite : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new TempDir;
-    auto r = synth::build(dir_->path());
-    ASSERT_TRUE(r) << r.error();
-  }
+  static void SetUpTestSuite() { dir_ = new SuiteInstall; }
   static void TearDownTestSuite() {
     delete dir_;
     dir_ = nullptr;
@@ -45,7 +67,7 @@ class InstallSuite : public ::testing::Test {
     EXPECT_TRUE(b) << rel << ": " << b.error().display();
     return b ? *b : std::vector<std::uint8_t>{};
   }
-  static inline TempDir* dir_ = nullptr;
+  static inline SuiteInstall* dir_ = nullptr;
 };
 
 }  // namespace test_support
