@@ -10,27 +10,22 @@
 
 namespace {
 
+std::vector<std::uint8_t> file_of(const synth::SaveSpec& spec) {
+  auto b = synth::save_bytes(spec);
+  if (!b) {
+    std::fprintf(stderr, "%s\n", b.error().display().c_str());
+    std::abort();
+  }
+  return *b;
+}
+
 const std::vector<std::uint8_t>& large_file() {
-  static const auto file = [] {
-    auto b = synth::save_bytes({8, 100, 100, true, 9});
-    if (!b) {
-      std::fprintf(stderr, "%s\n", b.error().display().c_str());
-      std::abort();
-    }
-    return *b;
-  }();
+  static const auto file = file_of({8, 100, 100, true, 9});
   return file;
 }
 
 const std::vector<std::uint8_t>& standard_file() {
-  static const auto file = [] {
-    auto b = synth::save_bytes({4, 40, 32, true, 3});
-    if (!b) {
-      std::fprintf(stderr, "%s\n", b.error().display().c_str());
-      std::abort();
-    }
-    return *b;
-  }();
+  static const auto file = file_of({4, 40, 32, true, 3});
   return file;
 }
 

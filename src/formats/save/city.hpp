@@ -38,9 +38,10 @@ struct TileSub {
 // The lists of a tile keep room for their common lengths inside the tile, so
 // that reading a city allocates nothing for them: a tile holds no or one
 // sub-object and a short path (the hand-made and synthetic saves hold at most
-// one sub-object and two path steps, and no list entries), so two
-// sub-objects, four path steps and eight list entries fit.
-inline constexpr std::size_t INLINE_SUBS = 2;
+// one sub-object and two path steps, and no list entries), so one
+// sub-object, four path steps and eight list entries fit. (Room for fewer
+// path steps or entries would not make the tile smaller.)
+inline constexpr std::size_t INLINE_SUBS = 1;
 inline constexpr std::size_t INLINE_PATH = 4;
 inline constexpr std::size_t INLINE_ITEMS = 8;
 
