@@ -100,7 +100,9 @@ ch::Objects make_objects(std::size_t gangs, bool save_layout) {
   return o;
 }
 
-formats::Result<fs::Save> make_save(const SaveSpec& spec) {
+formats::Result<fs::Save> make_save(const SaveSpec& spec) { return make_save_with(spec, {}); }
+
+formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit) {
   if (spec.gangs < 2 || spec.gangs > 8) return formats::invalid("synthetic save: 2 to 8 gangs");
   Gen gen{spec.seed};
   const bool fan = spec.width > fs::city::STANDARD_WIDTH || spec.height > fs::city::STANDARD_HEIGHT || spec.gangs != 4;
@@ -187,6 +189,7 @@ formats::Result<fs::Save> make_save(const SaveSpec& spec) {
       g.report.entries.push_back(fs::report::Entry{kind, gen.next(), *fs::report::data_for_kind(kind)});
 
   s.objects = fs::with_gangs(spec.gangs, [&] { return make_objects(spec.gangs, spec.save_layout); });
+  if (edit) fs::with_gangs(spec.gangs, [&] { edit(s); });
   TRY(s.refs, fs::refs::shaped_for(s.game, s.objects));
   for (std::uint8_t id = 0; id <= 25; ++id)
     if (id != 17) s.raw.push_back(formats::chunks::Chunk{id, 0x100u * id + 7, {}});

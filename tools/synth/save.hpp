@@ -2,6 +2,7 @@
 // Synthetic saved games: a programmatic save of any gang count and city
 // size with every record kind present, for tests and the fuzz corpus.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "formats/error.hpp"
@@ -24,6 +25,10 @@ formats::save::objects::chunks::Objects make_objects(std::size_t gangs, bool sav
 
 // A whole save; its reference lists are shaped to its objects.
 formats::Result<formats::save::Save> make_save(const SaveSpec& spec);
+// The same with the city and objects changed by `edit` before the
+// reference lists are shaped (under the spec's gang count).
+formats::Result<formats::save::Save> make_save_with(const SaveSpec& spec,
+                                                    const std::function<void(formats::save::Save&)>& edit);
 
 // The packed file of make_save(spec).
 formats::Result<std::vector<std::uint8_t>> save_bytes(const SaveSpec& spec);

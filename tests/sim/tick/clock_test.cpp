@@ -4,6 +4,7 @@
 
 #include "../world/world_fx.hpp"
 #include "sim/tick/run/tick_state.hpp"
+#include "support/synth_install.hpp"
 
 namespace {
 
@@ -103,6 +104,37 @@ TEST(TickState, FreshStateOfAWorldWithoutAssets) {
   EXPECT_NE(t.scripts, old);
   EXPECT_EQ(t.scripts->steps(1).size(), 3u);
   EXPECT_TRUE(t.scripts->steps(7).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The installed sprite and script files complete a tick state; the vehicle
+// sprites hold the train's object types 6 and 15 with an animation 0.
+TEST(TickState, BuildersTakeTheInstalledFiles) {
+  test_support::SynthInstall install;
+  auto read = [&](std::string_view rel) {
+    auto b = install.game.read(rel);
+    EXPECT_TRUE(b) << rel;
+    return b ? *b : std::vector<std::uint8_t>{};
+  };
+  auto people = formats::people::parse(read("Graphics/PeopleSprites.dat"));
+  auto vehicles = formats::vehicles::parse(read("Graphics/VehicleAndStreetFurnitureSprites.dat"));
+  auto scripts = formats::vehscript::parse(read("Graphics/VehicleScript.vs"));
+  ASSERT_TRUE(people && vehicles && scripts);
+  sim::world::World w;
+  auto t = sim::tick::run::TickState::make(w)
+               .with_people_sprites(*people)
+               .with_vehicle_sprites(*vehicles)
+               .with_vehicle_scripts(*scripts);
+  EXPECT_EQ(t.people_anims, sim::tick::people::PeopleAnims::from_sprites(*people));
+  ASSERT_GT(vehicles->types.size(), 15u);
+  EXPECT_FALSE(vehicles->types[6].anims.empty());
+  EXPECT_FALSE(vehicles->types[15].anims.empty());
+  EXPECT_EQ(t.vehicle_anims.carriage_frames(0), vehicles->types[6].anims[0].directions[0].size());
+  EXPECT_EQ(t.vehicle_anims.engine_frames(0), vehicles->types[15].anims[0].directions[0].size());
+  EXPECT_EQ(t.scripts->scripts.size(), scripts->size());
 }
 
 }  // namespace

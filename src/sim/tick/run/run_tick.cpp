@@ -1,6 +1,7 @@
 #include "sim/tick/run/run_tick.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "sim/draw_probe.hpp"
@@ -17,6 +18,7 @@
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/timing.hpp"
 #include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
 
@@ -59,6 +61,24 @@ people::PeopleRun people_run(TickState& tick) {
 namespace {
 
 std::uint8_t world_speed(const World& w) { return w.speed == 0 ? 1 : w.speed; }
+
+// The wall time of one phase, added to the phase profiler while it is on.
+class Phase {
+ public:
+  explicit Phase(std::string_view name) : name_(name), on_(timing::enabled()) {
+    if (on_) start_ = std::chrono::steady_clock::now();
+  }
+  ~Phase() {
+    if (on_) timing::add(name_, std::chrono::steady_clock::now() - start_);
+  }
+  Phase(const Phase&) = delete;
+  Phase& operator=(const Phase&) = delete;
+
+ private:
+  std::string_view name_;
+  bool on_;
+  std::chrono::steady_clock::time_point start_;
+};
 
 void probe(std::uint32_t tag, const World& w) { draw_probe::mark(tag, 0, w.rng.state); }
 
@@ -415,17 +435,24 @@ void fallen_hoods(World& w, people::PeopleRun& run) {
 }
 
 void people_half(World& w, TickState& tick, const Phases& phases) {
-  const std::vector<ObjId> junctions = w.lists.rows[2];
-  for (ObjId id : junctions)
-    if (w.obj(id).cls == Class::Junction) junction_birds(w, tick, id);
-  phases.puffs(w, tick.vehicle_anims);
-  sound_bursts(w);
-  phases.map_markers(w);
+  {
+    Phase p("tick birds");
+    const std::vector<ObjId> junctions = w.lists.rows[2];
+    for (ObjId id : junctions)
+      if (w.obj(id).cls == Class::Junction) junction_birds(w, tick, id);
+  }
+  {
+    Phase p("tick smoke, sounds, map markers");
+    phases.puffs(w, tick.vehicle_anims);
+    sound_bursts(w);
+    phases.map_markers(w);
+  }
 
   w.drive_kit = vehicle_run::DriveKit{std::exchange(tick.leaves, {}), tick.scripts, tick.tangents};
   tick.markers.whole_squads = tick.opt(TickOpt::GQ4) != 0;
   people::PeopleRun run = people_run(tick);
 
+  Phase people("tick people");
   const std::vector<ObjId> actors = w.lists.rows[8];
   for (ObjId id : actors) {
     draw_probe::mark_obj(cp::ACTOR, w, id);
@@ -496,12 +523,17 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
   if (status == Clock::STOPPED) return TickReport{TickReport::WEEK_OVER};
   const std::uint8_t half = status;
   ++tick.ticks;
-  tick.map.sync_bits38(w.game);
-  leave_queue(w, tick);
-  apply_tile_marks(w, tick);
-
-  if (w.railway_column != w.game.city.width) train_step(w, tick);
-
+  {
+    Phase p("tick map, leavers, tile marks");
+    tick.map.sync_bits38(w.game);
+    leave_queue(w, tick);
+    apply_tile_marks(w, tick);
+  }
+  if (w.railway_column != w.game.city.width) {
+    Phase p("tick train");
+    train_step(w, tick);
+  }
+  std::optional<Phase> vehicles(std::in_place, "tick vehicles");
   for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
     probe(static_cast<std::uint32_t>(cp::GANG_VEHICLES + 11 * slot), w);
     const auto vehicles = gang_vehicles(w, w.gang_slots[slot].gang);
@@ -517,12 +549,16 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
   row_vehicles(w, tick, 12, cp::ROW_12);
   row_vehicles(w, tick, 13, cp::ROW_13);
   row_vehicles(w, tick, 14, cp::ROW_14);
+  vehicles.reset();
 
   for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
     probe(cp::DELIVERIES, w);
     for (const auto& note : phases.tick_deliveries(w, tick, slot)) tick.notes.hit(note);
   }
-  w.sync_all_tiles();
+  {
+    Phase p("tick tile sync");
+    w.sync_all_tiles();
+  }
 
   if (half == 0) {
     probe(cp::NO_PEOPLE, w);
@@ -530,9 +566,12 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
     people_half(w, tick, phases);
   }
 
-  leave_queue(w, tick);
-  car_riders::deliver_out(w, tick);
-  apply_tile_marks(w, tick);
+  {
+    Phase p("tick end");
+    leave_queue(w, tick);
+    car_riders::deliver_out(w, tick);
+    apply_tile_marks(w, tick);
+  }
   clock.finish();
   w.clock = clock.clock;
   w.order_serial = tick.last_order_id;

@@ -1,0 +1,92 @@
+// The synthetic street city: its grid, its population, and that it is a
+// saved game that reads back byte for byte.
+#include "synth/street_city.hpp"
+
+#include <gtest/gtest.h>
+
+#include "formats/save/write.hpp"
+#include "sim/map.hpp"
+
+namespace {
+
+namespace fs = formats::save;
+
+fs::Save street(std::size_t civilians, std::size_t cars) {
+  synth::StreetSpec spec;
+  spec.population = synth::StreetPopulation{civilians, cars, 5, 3, true};
+  auto s = synth::make_street_save(spec);
+  EXPECT_TRUE(s) << s.error().display();
+  return std::move(*s);
+}
+
+TEST(StreetCity, IsASavedGameThatReadsBack) {
+  const fs::Save s = street(50, 20);
+  auto first = fs::write::save_file(s, std::nullopt);
+  ASSERT_TRUE(first) << first.error().display();
+  auto loaded = fs::parse_fan(*first);
+  ASSERT_TRUE(loaded) << loaded.error().display();
+  auto again = fs::write::save_file(loaded->first, loaded->second);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, *first);
+  EXPECT_EQ(loaded->first.objects.chunk5.residents.size(), 50u);
+  EXPECT_EQ(loaded->first.objects.chunk14.cars.size(), 20u);
+}
+
+TEST(StreetCity, GridOfStreetsJunctionsRiverAndRailway) {
+  const fs::Save s = street(0, 0);
+  const auto plan = synth::StreetPlan::of(40, 32);
+  const sim::map::Map m = sim::map::Map::from_game(s.game);
+  ASSERT_EQ(m.width, 40);
+  ASSERT_EQ(m.height, 32);
+  // A junction at every street corner: kind 54 with the junction bit.
+  const auto* j = m.tile(4, 4);
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->kind, 0);
+  EXPECT_EQ(j->street_kind, synth::JUNCTION_KIND);
+  EXPECT_NE(j->flags2c & 0x10, 0u);
+  EXPECT_TRUE(s.game.city.slots[1 * 41 + 1].has_value());
+  // Lanes along x (0 to 3) with pavement on the side of smaller y, along y (8 to 11).
+  EXPECT_EQ(m.tile(6, 4)->street_kind, 1);
+  EXPECT_EQ(m.tile(4, 8)->street_kind, 11);
+  EXPECT_TRUE(m.on_pavement(6, 4, 30, 10));
+  EXPECT_FALSE(m.on_pavement(6, 4, 30, 60));
+  EXPECT_TRUE(m.on_pavement(4, 7, 10, 60));
+  // Crossings in some blocks, buildings between the streets.
+  EXPECT_EQ(m.tile(2, 4)->street_kind, 20);  // block (0, 0)
+  EXPECT_TRUE(m.tile(1, 1)->is_building());
+  // The river row: water, but for the bridges of the avenue columns.
+  const std::int32_t ry = static_cast<std::int32_t>(plan.river * 5);
+  EXPECT_EQ(m.tile(1, ry + 1)->kind, 12);
+  EXPECT_EQ(m.tile(3 * 5 + 4, ry + 2)->kind, 0);  // the bridge of avenue column 3
+  EXPECT_EQ(m.tile(3 * 5 + 4, ry + 4)->kind, 0);
+  EXPECT_EQ(m.tile(2 * 5 + 4, ry + 2)->kind, 12);
+  EXPECT_EQ(s.game.chunk0.x, plan.railway);
+  EXPECT_EQ(m.tile(static_cast<std::int32_t>(plan.railway * 5 + 1), 1)->kind, 13);
+  EXPECT_EQ(m.blocks[plan.tram_row * 40].block_type, 34u);
+  EXPECT_EQ(m.side(0, 0), -1);
+  EXPECT_EQ(m.side(0, 31 * 5), 1);
+}
+
+TEST(StreetCity, PopulationStandsOnPavementAndLanes) {
+  const fs::Save s = street(200, 40);
+  const sim::map::Map m = sim::map::Map::from_game(s.game);
+  for (const auto& r : s.objects.chunk5.residents) {
+    const auto* c = std::get_if<formats::save::objects::Box<formats::save::objects::person::Civilian>>(&r.v);
+    ASSERT_TRUE(c);
+    const auto& p = (*c)->base.base.base.pos;
+    EXPECT_TRUE(m.on_pavement(p.x, p.y, p.f_4, p.f_5)) << p.x << "," << p.y;
+    ASSERT_TRUE((*c)->base.route);
+    EXPECT_EQ((*c)->base.route->steps.size(), 2u);
+  }
+  for (const auto& car : s.objects.chunk14.cars) {
+    const auto& p = car.base.base.pos;
+    EXPECT_EQ(m.tile(p.x, p.y)->kind, 0);
+    EXPECT_TRUE(p.f_4 == 24 || p.f_4 == 72);
+    EXPECT_EQ(car.base.waypoints.size(), 3u);
+    EXPECT_EQ(car.base.tiles.v[0].x, static_cast<std::uint16_t>(p.x));
+  }
+  EXPECT_EQ(s.objects.chunk14.train.f_190, 2);
+  EXPECT_TRUE(s.objects.chunk6.gang.gang.t1f_a.empty());
+}
+
+}  // namespace

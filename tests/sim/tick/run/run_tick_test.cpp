@@ -1,0 +1,392 @@
+#include "sim/tick/run/run_tick.hpp"
+
+#include <gtest/gtest.h>
+
+#include "../../city_fx.hpp"
+#include "../../world/world_fx.hpp"
+#include "../support/phase_doubles.hpp"
+#include "sim/draw_probe.hpp"
+#include "sim/tick/run/last_order_id.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/tick/run/tile_marks.hpp"
+#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/world/world.hpp"
+#include "support/street_world.hpp"
+#include "support/world_hash.hpp"
+
+namespace {
+
+using namespace sim::tick::run;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjData;
+using sim::world::object::ObjId;
+using tick_fx::phase_log;
+namespace cp = checkpoint;
+
+ObjData data(Class c, std::uint32_t gid = 0, std::int16_t x = 2, std::int16_t y = 2) {
+  auto o = world_fx::obj(c, gid);
+  if (auto* e = o.data.entity()) e->pos = {x, y, 48, 48};
+  return std::move(o.data);
+}
+
+// A 4 x 4 city with two gangs and no railway.
+World small_city() {
+  World w = city_fx::city_of(4, 4);
+  w.railway_column = 4;
+  for (int g = 0; g < 2; ++g) {
+    sim::world::GangSlot slot;
+    slot.gang = w.add_object(Class::Gang, data(Class::Gang, 900 + g));
+    w.gang_slots.push_back(slot);
+  }
+  return w;
+}
+
+ObjId add(World& w, std::size_t row, ObjData d) {
+  ObjId id = w.add_object(d.cls(), std::move(d));
+  w.lists.rows[row].push_back(id);
+  return id;
+}
+
+struct Probed {
+  Probed() {
+    sim::draw_probe::start();
+    phase_log().clear();
+  }
+  ~Probed() { sim::draw_probe::take(); }
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> take() {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    auto log = sim::draw_probe::take();
+    for (const auto& p : *log) out.emplace_back(p.tag, p.id);
+    sim::draw_probe::start();
+    return out;
+  }
+};
+
+TEST(RunTick, AWeekOverChangesNothing) {
+  tick_fx::EmptySteps steps;
+  World w = small_city();
+  auto t = TickState::make(w);
+  t.clock.week_over = true;
+  const auto clock = t.clock;
+  const auto rng = w.rng;
+  Probed probe;
+  EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x10000u);
+  EXPECT_EQ(t.clock, clock);
+  EXPECT_EQ(w.rng, rng);
+  EXPECT_EQ(t.ticks, 0u);
+  EXPECT_TRUE(probe.take().empty());
+  EXPECT_TRUE(phase_log().empty());
+}
+
+TEST(RunTick, CheckpointsOfAVehicleHalfAndAFullTick) {
+  tick_fx::EmptySteps steps;
+  World w = small_city();
+  const ObjId car = add(w, 14, data(Class::Car, 500, 4, 2));
+  const ObjId actor = add(w, 8, data(Class::Actor, 7));
+  const ObjId group = add(w, 3, data(Class::T23, 31));
+  const ObjId attorney = add(w, 10, data(Class::T16, 101));
+  const ObjId judge = add(w, 9, data(Class::T15, 91));
+  const ObjId resident = add(w, 0, data(Class::Civilian, 11));
+  w.sound_bursts.push_back(sim::tick::SoundBurst{.left = 1, .limit = 8});
+  auto t = TickState::make(w);
+  Probed probe;
+  EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x001u);
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> vehicles = {
+      {cp::GANG_VEHICLES, 0}, {cp::GANG_VEHICLES + 11, 0}, {cp::POLICE_CARS, 0}, {cp::ROW_14, 500},
+      {0x611300, 500},        {cp::DELIVERIES, 0},        {cp::DELIVERIES, 0}};
+  auto first = vehicles;
+  first.insert(first.begin(), {cp::FIRST_TICK, 0});
+  first.push_back({cp::NO_PEOPLE, 0});
+  EXPECT_EQ(probe.take(), first);
+  EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x101u);
+  auto full = vehicles;
+  for (auto e : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
+           {cp::BURST, 0}, {cp::ACTOR, 7}, {cp::ROW_0, 11}, {cp::ROW_3, 31}, {cp::ROW_10, 101}, {cp::ROW_9, 91},
+           {cp::GANG, 0}, {cp::GANG + 15, 0}, {cp::SQUADS, 0}, {cp::PEOPLE_END, 0}})
+    full.push_back(e);
+  EXPECT_EQ(probe.take(), full);
+  // The phases in their order, with the drive of the car every tick.
+  const std::string drive = base::cat("drive ", car, " speed 1 level 0 far 0");
+  const std::vector<std::string> want = {"patrol_cars",
+                                         drive,
+                                         "deliveries 0",
+                                         "deliveries 1",
+                                         "patrol_cars",
+                                         drive,
+                                         "deliveries 0",
+                                         "deliveries 1",
+                                         "puffs",
+                                         "play 0,0 3",
+                                         "map_markers",
+                                         base::cat("actor_tick ", actor),
+                                         base::cat("tick_object ", resident),
+                                         base::cat("tick_object ", group),
+                                         base::cat("tick_object ", attorney),
+                                         base::cat("tick_object ", judge),
+                                         "projectiles false",
+                                         base::cat("gang_tick ", w.gang_slots[0].gang),
+                                         base::cat("gang_tick ", w.gang_slots[1].gang),
+                                         "police_squads false"};
+  EXPECT_EQ(phase_log(), want);
+}
+
+TEST(RunTick, ClockStepsBySpeed) {
+  tick_fx::EmptySteps steps;
+  for (auto [speed, units] : {std::pair<std::uint8_t, std::uint32_t>{0, 30}, {1, 30}, {3, 90}, {255, 7650}}) {
+    World w = small_city();
+    w.speed = speed;
+    auto t = TickState::make(w);
+    run_tick_with(w, t, tick_fx::empty_phases());
+    EXPECT_EQ(w.clock, units) << int(speed);
+    EXPECT_EQ(t.clock.tick_counter, 1);
+    EXPECT_EQ(t.clock.half, 1);
+    EXPECT_EQ(t.clock.draws, 1u);
+  }
+}
+
+TEST(RunTick, TrainStepOnlyWithARailway) {
+  tick_fx::EmptySteps steps;
+  World w = small_city();
+  formats::save::objects::vehicle::Train train;
+  train.f_174 = 2;
+  train.f_172 = 8;
+  train.base.b_0 = 0x01;  // skip the next spark step
+  w.lists.train = w.add_object(Class::Train, ObjData(train));
+  auto t = TickState::make(w);
+  Probed probe;
+  run_tick_with(w, t, tick_fx::empty_phases());
+  auto trains = [&] {
+    auto log = probe.take();
+    return std::count(log.begin(), log.end(), std::pair<std::uint32_t, std::uint32_t>{cp::TRAIN, 0});
+  };
+  EXPECT_EQ(trains(), 0);
+  w.railway_column = 2;
+  const auto rng = w.rng;
+  run_tick_with(w, t, tick_fx::empty_phases());
+  EXPECT_EQ(trains(), 1);
+  EXPECT_EQ(w.rng, rng);  // the skip bit: no spark draws
+  EXPECT_EQ(w.obj(w.lists.train).data.get<Class::Train>()->base.b_0, 0);
+  run_tick_with(w, t, tick_fx::empty_phases());
+  auto rng2 = rng;
+  rng2.next();
+  rng2.next();
+  EXPECT_EQ(w.rng, rng2);  // the spark step's two draws
+  EXPECT_EQ(trains(), 1);
+}
+
+TEST(RunTick, RoadVehicleFacing) {
+  World w = small_city();
+  for (std::size_t k = 0; k < 7; ++k) w.chunk_values.chunk14_head[11 * k] = static_cast<std::uint8_t>(k == 3 ? 6 : 8);
+  struct Case {
+    Class cls;
+    ObjData record;
+    std::uint8_t dir;
+    std::int8_t turn;
+    std::uint8_t facing, opposite;
+  };
+  auto car = [](std::uint8_t type) {
+    formats::save::objects::vehicle::Car c;
+    c.kind = type;
+    c.base.base.f_0f = 9;
+    return ObjData(c);
+  };
+  std::vector<Case> cases;
+  cases.push_back({Class::Car, car(1), 0, -1, 7, 3});
+  cases.push_back({Class::Car, car(1), 7, 1, 0, 4});
+  cases.push_back({Class::Car, car(7), 9, 0, 1, 5});  // type 7 or more: 8 frames whatever the table
+  cases.push_back({Class::Truck, car(1), 5, 0, 5, 2});  // a car record elsewhere: type 3's 6 frames
+  cases.push_back({Class::Truck, ObjData(formats::save::objects::vehicle::Truck{}), 7, 0, 1, 4});
+  for (auto& c : cases) {
+    sim::world::object::Object o = sim::world::object::make(std::move(c.record));
+    o.cls = c.cls;
+    ObjId id = w.objects.push(std::move(o));
+    auto* v = w.objects.at_mut(id).data.vehicle();
+    v->f_48[2] = c.dir;
+    v->f_48[3] = static_cast<std::uint8_t>(c.turn);
+    road_vehicle_facing(w, id);
+    const auto& e = w.obj(id).data.vehicle()->base;
+    EXPECT_EQ(e.f_0e, c.facing) << id;
+    EXPECT_EQ(e.f_10, c.opposite) << id;
+  }
+  // The car kind's third frame byte goes to 0; a held vehicle keeps its frames.
+  EXPECT_EQ(w.obj(w.objects.size() - 5).data.vehicle()->base.f_0f, 0);
+  ObjId held = w.objects.size() - 1;
+  w.facing_set.insert(held);
+  w.objects.at_mut(held).data.vehicle()->f_48[2] = 2;
+  road_vehicle_facing(w, held);
+  EXPECT_EQ(w.obj(held).data.vehicle()->base.f_0e, 1);
+}
+
+TEST(RunTick, TramsOnTheMapAreDriven) {
+  tick_fx::EmptySteps steps;
+  World w = small_city();
+  ObjId tram = add(w, 12, data(Class::Tram, 60, 3, 3));
+  auto t = TickState::make(w);
+  phase_log().clear();
+  vehicle_tick(w, t, tram);
+  EXPECT_EQ(phase_log(), (std::vector<std::string>{base::cat("drive ", tram, " speed 1 level 0 far 0")}));
+  w.dead.insert(tram);
+  vehicle_tick(w, t, tram);
+  EXPECT_EQ(phase_log().size(), 1u);  // a dead slot is passed over
+}
+
+TEST(RunTick, TileMarksAndTheLeaveQueue) {
+  tick_fx::EmptySteps steps;
+  World w = small_city();
+  auto t = TickState::make(w);
+  auto& tile = t.map.tiles[3 + 2 * 20];
+  tile.flags2c = 0xF0;
+  w.vehicle_places = {{0x30, 0x01, 3, 2}, {0, 0, 25, 0}, {0, 0x100, -1, 0}};
+  t.leaves.resize(9);
+  t.leaves[8] = {1, {1, 2, 3}};
+  w.retired_vehicles = {8, 5};
+  phase_log().clear();
+  run_tick_with(w, t, tick_fx::empty_phases());
+  EXPECT_EQ(tile.flags2c, 0xC1u);
+  EXPECT_TRUE(w.vehicle_places.empty());
+  EXPECT_TRUE(w.retired_vehicles.empty());
+  EXPECT_EQ(t.leaves[8].present, 0);
+  EXPECT_EQ(phase_log()[0], "leave 8 codes");
+  EXPECT_EQ(phase_log()[1], "leave 5");
+  // Both masks 0 still refresh the kind copy.
+  t.map.tiles[0].street_kind = 9;
+  w.vehicle_places = {{0, 0, 0, 0}};
+  apply_tile_marks(w, t);
+  EXPECT_EQ(t.map.kinds.entries[0].street_kind, 9);
+}
+
+TEST(RunTick, LastOrderIdIsTheLastSeen) {
+  World w = small_city();
+  EXPECT_EQ(last_order_id(w), 0);
+  auto civ = [](std::int16_t order) {
+    formats::save::objects::person::Civilian c;
+    c.base.route.emplace().head.f_04 = order;
+    return ObjData(c);
+  };
+  w.add_object(Class::Civilian, civ(9));
+  w.add_object(Class::Car, data(Class::Car));
+  w.add_object(Class::Civilian, civ(4));
+  EXPECT_EQ(last_order_id(w), 4);
+}
+
+TEST(RunTick, MarkersRunOnceIn32Ticks) {
+  tick_fx::EmptySteps steps;
+  World w = small_city();
+  auto t = TickState::make(w);
+  t.markers.markers.resize(4);
+  t.markers.markers[1].phase = 1;
+  t.markers.markers[2].closed = true;
+  t.markers.markers[3].street = true;
+  t.options[static_cast<std::size_t>(TickOpt::GQ4)] = 1;
+  std::vector<int> ran;
+  for (int k = 0; k < 70; ++k) {
+    const int counter = t.clock.tick_counter;
+    phase_log().clear();
+    run_tick_with(w, t, tick_fx::empty_phases());
+    for (const auto& l : phase_log())
+      if (l.starts_with("marker ")) ran.push_back(counter * 10 + (l == "marker 0 squads" ? 0 : 1));
+  }
+  // Phase 0 on counters 1, 33, 65; phase 1 two ticks before them.
+  EXPECT_EQ(ran, (std::vector<int>{10, 311, 330, 631, 650}));
+}
+
+TEST(RunTick, FallenHoodsAndTheMayor) {
+  tick_fx::EmptySteps steps;
+  World w = small_city();
+  const ObjId squad = w.add_object(Class::T1C, data(Class::T1C));
+  auto hood = [&](std::string_view link, bool listed) {
+    ObjId h = w.add_object(Class::Hood, data(Class::Hood));
+    w.obj_mut(h).links.push_back({link, {0, 0, 0}, sim::world::object::To{squad}});
+    if (listed) w.obj_mut(squad).children.push_back({link == "+0xBC" ? "hoods" : "hoods_a", {h}});
+    w.late_ids.push_back(h);
+    return h;
+  };
+  const ObjId a = hood("+0xBC", false);
+  hood("+0xBC", true);
+  const ObjId c = hood("+0xC0", false);
+  const ObjId gone = hood("+0xC0", false);
+  w.objects.at_mut(gone).data.actor()->bits_24b = 3;
+  w.late_ids.push_back(squad);  // no group link at all
+  w.lists.t20 = w.add_object(Class::T20, data(Class::T20));
+  auto t = TickState::make(w);
+  run_tick_with(w, t, tick_fx::empty_phases());
+  phase_log().clear();
+  run_tick_with(w, t, tick_fx::empty_phases());
+  std::vector<std::string> ticked;
+  for (const auto& l : phase_log())
+    if (l.starts_with("tick_object")) ticked.push_back(l);
+  EXPECT_EQ(ticked, (std::vector<std::string>{base::cat("tick_object ", a), base::cat("tick_object ", c),
+                                               base::cat("tick_object ", *w.lists.t20)}));
+  EXPECT_EQ(std::count(w.late_ids.begin(), w.late_ids.end(), gone), 0);
+  EXPECT_EQ(phase_log().back(), base::cat("tick_object ", *w.lists.t20));  // after the squads
+}
+
+TEST(RunTick, PeopleOutOfPlayLeaveTheirRows) {
+  tick_fx::EmptySteps steps;
+  World w = small_city();
+  const ObjId dead = add(w, 0, data(Class::Civilian));
+  w.objects.at_mut(dead).data.actor()->bits_24b = 2;
+  w.lists.rows[0].push_back(dead);
+  const ObjId held = add(w, 4, data(Class::Hood));
+  w.objects.at_mut(held).data.actor()->bits_24b = 3;
+  const ObjId kept = add(w, 1, data(Class::T24));
+  w.objects.at_mut(kept).data.actor()->bits_24b = 3;  // row 1 only drops state 2
+  auto t = TickState::make(w);
+  run_tick_with(w, t, tick_fx::empty_phases());
+  run_tick_with(w, t, tick_fx::empty_phases());
+  EXPECT_TRUE(w.lists.rows[0].empty());
+  EXPECT_TRUE(w.lists.rows[4].empty());
+  EXPECT_EQ(w.lists.rows[1], (std::vector<ObjId>{kept}));
+}
+
+// N ticks of the street city with this wave's other steps as empty doubles.
+TEST(RunTick, StreetCityRunsAreReproducible) {
+  tick_fx::EmptySteps steps;
+  synth::StreetSpec spec;
+  spec.save.width = 8;
+  spec.save.height = 6;
+  spec.population = synth::StreetPopulation{60, 8, 4, 2, true};
+  auto run = [&](bool live) {
+    sim::EnvCell::Force l(sim::tick::people::LIVE, live);
+    World w = test_support::street_world(spec);
+    w.sound_bursts.push_back(sim::tick::SoundBurst{.left = 3, .limit = 8, .x = 500, .y = 700});
+    w.vehicle_places.push_back({0, 0x20, 14, 9});
+    auto t = TickState::make(w);
+    for (int i = 0; i < 400; ++i) run_tick_with(w, t, tick_fx::empty_phases());
+    return test_support::world_hash(w, t);
+  };
+  const std::uint64_t h = run(true);
+  EXPECT_EQ(run(true), h);
+  EXPECT_EQ(run(false), h);
+  // The golden value changes only with the rules of the built passes or the
+  // street city; update it in the same commit, saying why.
+  EXPECT_EQ(h, 8947182504309169488u) << h;
+}
+
+TEST(RunTick, WeekEndsOnItsTick) {
+  tick_fx::EmptySteps steps;
+  synth::StreetSpec spec;
+  spec.save.width = 4;
+  spec.save.height = 4;
+  spec.population = synth::StreetPopulation{4, 2, 1, 1, false};
+  for (auto [speed, last] : {std::pair<std::uint8_t, int>{1, 23999}, {3, 8001}}) {
+    World w = test_support::street_world(spec);
+    w.speed = speed;
+    w.clock = w.week_start = 5000;
+    auto t = TickState::make(w);
+    int over = 0;
+    for (int i = 1; i <= last; ++i) {
+      auto r = run_tick_with(w, t, tick_fx::empty_phases());
+      ASSERT_TRUE(r.ran());
+      if (r.week_over()) {
+        over = i;
+        break;
+      }
+    }
+    EXPECT_EQ(over, last) << int(speed);
+    EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x10000u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// Doubles of the tick's phases of later subsystems: each records its call
+// in one log (which doubles as the phase order) and behaves as an empty
+// subsystem: no police cars, no delivery notes, no puffs, markers,
+// projectiles or squads; no person, actor or gang steps, no driving.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+
+namespace tick_fx {
+
+using sim::world::object::ObjId;
+
+inline std::vector<std::string>& phase_log() {
+  thread_local std::vector<std::string> log;
+  return log;
+}
+// Off for benchmarks: the doubles then only return.
+inline bool& logging() {
+  thread_local bool on = true;
+  return on;
+}
+template <class... A>
+void note(const A&... parts) {
+  if (logging()) phase_log().push_back(base::cat(parts...));
+}
+
+inline sim::tick::run::Phases empty_phases() {
+  using namespace sim;
+  tick::run::Phases p;
+  p.patrol_cars = [](world::World&) {
+    note("patrol_cars");
+    return std::vector<ObjId>{};
+  };
+  p.tick_deliveries = [](world::World&, tick::run::TickState&, std::size_t slot) {
+    note("deliveries ", slot);
+    return std::vector<std::string>{};
+  };
+  p.puffs = [](world::World&, const tick::vehicle::SpriteFrames&) { note("puffs"); };
+  p.map_markers = [](world::World&) { note("map_markers"); };
+  p.marker_tick = [](tick::arrest_marker::Marker& m, world::World&, tick::people::Stubs&, bool squads) {
+    note("marker ", m.phase, squads ? " squads" : "");
+  };
+  p.squad_tick = [](tick::arrest_marker::Markers&, world::World&, tick::people::PeopleRun&, std::size_t i) {
+    note("squad_tick ", i);
+  };
+  p.projectiles = [](world::World&, tick::people::PeopleRun&, const tick::vehicle::SpriteFrames&, bool gc1) {
+    note("projectiles ", gc1);
+  };
+  p.police_squads = [](world::World&, tick::people::PeopleRun&, std::uint32_t, tick::lod::Lod* lod) {
+    note("police_squads ", lod != nullptr);
+  };
+  return p;
+}
+
+// The steps of this wave's other subsystems, as the same empty doubles.
+class EmptySteps {
+ public:
+  EmptySteps() = default;
+
+ private:
+  using Calls = sim::world::Calls;
+  template <class F>
+  using Swap = sim::world::CallSwap<F>;
+  static void tick_object(sim::world::World&, ObjId id, sim::tick::people::PeopleRun&) { note("tick_object ", id); }
+  static void actor_tick(sim::world::World&, ObjId id, sim::tick::people::PeopleRun&) { note("actor_tick ", id); }
+  static void gang_tick(sim::world::World&, ObjId id, sim::tick::people::PeopleRun&) { note("gang_tick ", id); }
+  static void drive_with(sim::world::World&, sim::tick::vehicle_run::DriveCtx& c, ObjId id) {
+    note("drive ", id, " speed ", c.speed, " level ", c.lod_level, " far ", c.far);
+  }
+  static void leave_on_map(sim::world::World&, ObjId id, const std::optional<sim::tick::vehicle_run::TurnCodes>& c,
+                           sim::map::Map&) {
+    note("leave ", id, c ? " codes" : "");
+  }
+  static void play_kind(sim::world::World&, std::int32_t x, std::int32_t y, std::uint8_t kind) {
+    note("play ", x, ",", y, " ", kind);
+  }
+
+  Swap<decltype(Calls::tick_object)> a_{&Calls::tick_object, &tick_object};
+  Swap<decltype(Calls::actor_tick)> b_{&Calls::actor_tick, &actor_tick};
+  Swap<decltype(Calls::gang_tick)> c_{&Calls::gang_tick, &gang_tick};
+  Swap<decltype(Calls::drive_with)> d_{&Calls::drive_with, &drive_with};
+  Swap<decltype(Calls::leave_on_map)> h_{&Calls::leave_on_map, &leave_on_map};
+  Swap<decltype(Calls::play_kind)> j_{&Calls::play_kind, &play_kind};
+};
+
+}  // namespace tick_fx

@@ -1,0 +1,56 @@
+#pragma once
+// The synthetic street city as a world, built by hand from the save's
+// records: junctions (world list 2), civilians (0), trams (12), trucks
+// (13), cars (14), the train with its carriages, and the gangs.
+#include <cstdint>
+#include <utility>
+
+#include "sim/world/world.hpp"
+#include "synth/street_city.hpp"
+
+namespace test_support {
+
+inline sim::world::World street_world(const synth::StreetSpec& spec) {
+  using namespace sim::world::object;
+  auto save = synth::make_street_save(spec);
+  if (!save) std::abort();
+  sim::world::World w;
+  w.game = save->game;
+  w.chunk_values.chunk14_head = save->objects.chunk14.head;
+  w.railway_column = save->game.chunk0.x;
+  w.rng.state = spec.save.seed;
+  auto add = [&](std::size_t row, ObjData d) {
+    const Class c = d.cls();
+    ObjId id = w.add_object(c, std::move(d));
+    if (row < sim::world::LIST_ROWS) w.lists.rows[row].push_back(id);
+    return id;
+  };
+  auto& o = save->objects;
+  for (const auto& j : o.chunk5.junctions) add(2, ObjData(j));
+  for (const auto& r : o.chunk5.residents)
+    if (auto* c = std::get_if<formats::save::objects::Box<formats::save::objects::person::Civilian>>(&r.v))
+      add(0, ObjData(**c));
+  for (const auto& t : o.chunk14.trams) add(12, ObjData(t));
+  for (const auto& t : o.chunk14.trucks) add(13, ObjData(t));
+  for (const auto& c : o.chunk14.cars) add(14, ObjData(c));
+  w.lists.train = add(sim::world::LIST_ROWS, ObjData(o.chunk14.train));
+  for (const auto& car : o.chunk14.train.carriages.v)
+    w.add_object(Class::TrainCarriage, ObjData(car), Owner{w.lists.train, "carriages"});
+  auto gang = [&](const formats::save::objects::chunks::ChunkGang& g) {
+    sim::world::GangSlot slot;
+    slot.gang = add(sim::world::LIST_ROWS, ObjData(g.gang));
+    w.gang_slots.push_back(std::move(slot));
+  };
+  gang(o.chunk6.gang);
+  gang(o.gang7);
+  if (o.gang8) gang(*o.gang8);
+  if (o.chunk9.gang) gang(*o.chunk9.gang);
+  for (const auto& g : o.fan_gangs) gang(g);
+  w.tile_people = sim::world::tile_people::TilePeople::fresh(static_cast<std::int32_t>(w.game.city.width),
+                                                              static_cast<std::int32_t>(w.game.city.height));
+  w.build_tile_people();
+  w.sync_all_tiles();
+  return w;
+}
+
+}  // namespace test_support

@@ -1,0 +1,347 @@
+#include "synth/street_city.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace synth {
+
+namespace fs = formats::save;
+namespace ob = formats::save::objects;
+namespace p = formats::save::objects::person;
+namespace v = formats::save::objects::vehicle;
+
+namespace {
+
+struct Gen {
+  std::uint32_t s;
+  std::uint32_t next() {
+    s = s * 1103515245u + 12345u;
+    return s >> 8;
+  }
+  std::uint32_t below(std::uint32_t n) { return n == 0 ? 0 : next() % n; }
+};
+
+constexpr std::uint8_t WALKABLE = 3;  // walkable street, usable by vehicles
+
+fs::city::Tile street_tile(std::uint8_t street_kind, bool junction, std::uint32_t junction_index) {
+  fs::city::Tile t;
+  t.kind = 0;
+  t.b = junction ? 1 : 0;
+  if (junction) {
+    fs::city::body::Kind0B b;
+    b.b_29 = street_kind;
+    b.b_28 = WALKABLE;
+    b.bits_30.v = junction_index << 5;
+    t.body = b;
+  } else {
+    fs::city::body::Kind0 b;
+    b.b_29 = street_kind;
+    b.b_28 = WALKABLE;
+    t.body = b;
+  }
+  return t;
+}
+
+fs::city::Tile plain_tile(std::uint8_t kind) {
+  fs::city::Tile t;
+  t.kind = kind;
+  t.body = fs::city::body::Plain{};
+  return t;
+}
+
+fs::city::Tile building_tile(std::uint16_t type) {
+  fs::city::Tile t;
+  t.kind = 1;
+  t.body = fs::city::body::Kind1{};
+  t.base.path_c = type;
+  return t;
+}
+
+ob::Pos pos(std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy) {
+  return ob::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::uint8_t>(sx),
+                 static_cast<std::uint8_t>(sy)};
+}
+
+// An empty position: (-1, -1, 48, 48).
+ob::Pos nowhere() { return pos(-1, -1, 48, 48); }
+
+p::RouteHead route_head(std::uint16_t n) {
+  p::RouteHead h;
+  h.f_04 = static_cast<std::int16_t>(n);
+  h.f_06 = static_cast<std::int16_t>(n);
+  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
+  h.f_24 = 16;
+  h.f_48 = 13;
+  h.pos_14 = nowhere();
+  h.pos_4a = nowhere();
+  return h;
+}
+
+v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t entity_kind, std::uint8_t dir) {
+  v::Vehicle veh;
+  veh.base.kind = entity_kind;
+  veh.base.pos = at;
+  veh.pos = at;
+  veh.f_48[0] = 4;
+  veh.f_48[1] = 4;
+  veh.f_48[2] = dir;
+  veh.f_64.v[7] = game_id;
+  veh.f_128 = 0xFFFFFFFFu;
+  for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
+  veh.tiles.v[0] = v::VehicleTile{static_cast<std::uint16_t>(at.x), static_cast<std::uint16_t>(at.y), {0, 0}};
+  return veh;
+}
+
+}  // namespace
+
+StreetPlan StreetPlan::of(std::uint32_t width, std::uint32_t height) {
+  StreetPlan s;
+  s.width = width;
+  s.height = height;
+  s.railway = width / 2;
+  s.river = height / 2;
+  s.tram_row = height > 11 ? 11 : height / 3;
+  return s;
+}
+
+bool StreetPlan::street(std::int32_t x, std::int32_t y) const {
+  if (x < 0 || y < 0 || x >= static_cast<std::int32_t>(5 * width) || y >= static_cast<std::int32_t>(5 * height))
+    return false;
+  const std::uint32_t bx = static_cast<std::uint32_t>(x) / 5, by = static_cast<std::uint32_t>(y) / 5;
+  const std::uint32_t lx = static_cast<std::uint32_t>(x) % 5, ly = static_cast<std::uint32_t>(y) % 5;
+  if (lx != 4 && ly != 4) return false;
+  if (by == river) return avenue_column(bx) && lx == 4;  // a bridge
+  return true;
+}
+
+void street_grid(fs::Save& s) {
+  auto& g = s.game;
+  auto& c = g.city;
+  const StreetPlan plan = StreetPlan::of(c.width, c.height);
+  const std::uint32_t corners_x = c.width + 1;
+  std::vector<fs::city::Block> blocks(static_cast<std::size_t>(c.width) * c.height);
+  for (std::uint32_t by = 0; by < c.height; ++by)
+    for (std::uint32_t bx = 0; bx < c.width; ++bx) {
+      auto& block = blocks[by * c.width + bx];
+      block.v_64 = plan.park(bx, by) ? 0 : by == plan.tram_row ? 34 + bx % 4 : 1 + (bx + by) % 20;
+      if (bx == plan.railway && by == plan.height / 3) block.v_64 = 38;  // the station
+      block.b_68 = static_cast<std::uint8_t>(10 + (bx * 7 + by * 3) % 90);
+      for (std::uint32_t k = 0; k < fs::city::TILES_PER_BLOCK; ++k) {
+        const std::uint32_t lx = k % 5, ly = k / 5;
+        const std::int32_t x = static_cast<std::int32_t>(5 * bx + lx), y = static_cast<std::int32_t>(5 * by + ly);
+        fs::city::Tile t;
+        if (plan.street(x, y)) {
+          const bool junction = lx == 4 && ly == 4;
+          std::uint8_t kind = junction ? JUNCTION_KIND : ly == 4 ? static_cast<std::uint8_t>(lx)
+                                                                 : static_cast<std::uint8_t>(8 + ly);
+          if (!junction && plan.crossing_block(bx, by) && (lx == 2 || ly == 2))
+            kind = ly == 4 ? 20 : bx % 2 == 0 ? 37 : 38;
+          t = street_tile(kind, junction, (by + 1) * corners_x + (bx + 1));
+        } else if (by == plan.river) {
+          t = plain_tile(12);
+        } else if (bx == plan.railway) {
+          t = plain_tile(13);
+        } else if (plan.park(bx, by)) {
+          t = plain_tile(12);
+        } else {
+          t = building_tile(static_cast<std::uint16_t>((bx * 3 + by) % 8));
+        }
+        t.base.b_4 = static_cast<std::uint16_t>(x);
+        t.base.b_5 = static_cast<std::uint16_t>(y);
+        block.tiles[k] = std::move(t);
+      }
+    }
+  c.blocks = fs::city::Blocks::from(std::move(blocks));
+
+  // Junction slots at every block corner that holds a junction tile.
+  for (auto& slot : c.slots) slot.reset();
+  for (std::uint32_t by = 0; by < c.height; ++by)
+    for (std::uint32_t bx = 0; bx < c.width; ++bx) {
+      const std::int32_t x = static_cast<std::int32_t>(5 * bx + 4), y = static_cast<std::int32_t>(5 * by + 4);
+      const std::size_t i = (by + 1) * corners_x + (bx + 1);
+      if (!plan.street(x, y) || i >= c.slots.size()) continue;
+      fs::city::Slot slot;
+      slot.b_0 = 1;
+      slot.x = static_cast<std::uint16_t>(x);
+      slot.y = static_cast<std::uint16_t>(y);
+      for (auto& w : slot.words.v) w = 0xFFFF;
+      c.slots[i] = slot;
+    }
+
+  // Pavement: the side of smaller y along x, of smaller x along y.
+  g.chunk11.raw.fill(0);
+  for (std::uint8_t k = 0; k < 4; ++k) g.chunk11.raw[k * 4u + 0] = g.chunk11.raw[k * 4u + 2] = 1;
+  for (std::uint8_t k = 8; k < 12; ++k) g.chunk11.raw[k * 4u + 0] = g.chunk11.raw[k * 4u + 1] = 1;
+
+  // The river in one row of every column; the railway column.
+  for (std::size_t col = 0; col < g.chunk0.entries.size(); ++col) {
+    g.chunk0.entries[col].v_0 = static_cast<std::int32_t>(plan.river << 1);
+    g.chunk0.entries[col].v_4 = 0;
+  }
+  g.chunk0.x = static_cast<std::uint16_t>(plan.railway);
+
+  // Seven vehicle kinds: 8 facing steps, speed 4.
+  auto& head = s.objects.chunk14.head;
+  head.fill(0);
+  for (std::size_t k = 0; k < 7; ++k) {
+    head[11 * k + 0] = 8;
+    head[11 * k + 4] = 4;
+    head[11 * k + 7] = 5;
+  }
+}
+
+void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_t seed) {
+  const auto& c = s.game.city;
+  const StreetPlan plan = StreetPlan::of(c.width, c.height);
+  Gen gen{seed ^ 0x5EED};
+  auto& o = s.objects;
+  o.chunk5 = {};
+  if (s.game.save_layout) o.chunk5.mixed_b = std::vector<ob::chunks::MixedHood>{};
+  o.chunk10 = {};
+  o.chunk15 = {};
+  o.chunk22 = {};
+  auto strip = [](ob::chunks::ChunkGang& cg) {
+    auto& gang = cg.gang;
+    gang.t1a.reset();
+    gang.t1b.reset();
+    gang.t1f_a.clear();
+    gang.t1f_b.clear();
+    gang.t1c.clear();
+    gang.hoods_a.clear();
+    gang.hoods_b.clear();
+    gang.any.v.clear();
+    gang.vehicles.clear();
+    gang.garage = {};
+    cg.stats.deliveries.clear();
+  };
+  strip(o.chunk6.gang);
+  strip(o.gang7);
+  if (o.gang8) strip(*o.gang8);
+  if (o.chunk9.gang) strip(*o.chunk9.gang);
+  for (auto& fg : o.fan_gangs) strip(fg);
+
+  // Junctions: one bird record per junction corner, a flock in a few.
+  for (std::uint32_t by = 0; by < c.height; ++by)
+    for (std::uint32_t bx = 0; bx < c.width; ++bx) {
+      const std::int32_t x = static_cast<std::int32_t>(5 * bx + 4), y = static_cast<std::int32_t>(5 * by + 4);
+      if (!plan.street(x, y) || (bx + 3 * by) % 9 != 0) continue;
+      ob::chunks::Junction j;
+      j.base.pos = pos(x, y, 48, 48);
+      j.base.f_0c = 3;
+      j.f_24 = (bx % 2) ? 1u : static_cast<std::uint32_t>(-1);
+      j.f_28 = (by % 2) ? 1u : static_cast<std::uint32_t>(-1);
+      ob::chunks::Marker bird;
+      bird.base = j.base;
+      bird.base.pos.f_4 = 40;
+      if ((bx + by) % 2 == 0) j.b.v.push_back(bird);
+      j.c.v.push_back(bird);
+      o.chunk5.junctions.push_back(std::move(j));
+    }
+
+  // Civilians on the pavement of the streets along x, each walking one tile on.
+  std::uint32_t game_id = 100000;
+  std::uint16_t order = 1;
+  auto street_block = [&](std::uint32_t& bx, std::uint32_t& by) {
+    do {
+      bx = gen.below(c.width);
+      by = gen.below(c.height);
+    } while (plan.special(bx, by));
+  };
+  for (std::size_t i = 0; i < people.civilians; ++i) {
+    std::uint32_t bx = 0, by = 0;
+    street_block(bx, by);
+    std::uint32_t lx = gen.below(4);
+    if (plan.crossing_block(bx, by) && lx == 2) lx = 3;  // a crossing has no pavement
+    const std::int32_t x = static_cast<std::int32_t>(5 * bx + lx), y = static_cast<std::int32_t>(5 * by + 4);
+    p::Civilian civ;
+    auto& e = civ.base.base.base;
+    e.kind = 16;
+    e.pos = pos(x, y, 12 + gen.below(72), 6 + gen.below(36));
+    civ.base.base.game_id = game_id++;
+    civ.street_kind = static_cast<std::uint8_t>(lx);
+    p::Route r;
+    r.head = route_head(order++);
+    p::args::B walk;
+    walk.f_08 = 1;
+    walk.pos = pos(x + 1, y, 48, 24);
+    p::args::A stand;
+    stand.f_08 = static_cast<std::uint16_t>(20 + gen.below(100));
+    r.steps = {p::Step{2, walk, 0}, p::Step{1, stand, 0}};
+    civ.base.route = std::move(r);
+    o.chunk5.residents.push_back(ob::chunks::Resident(std::move(civ)));
+  }
+
+  // Cars and trucks on the lanes of the streets along y, heading down.
+  auto lane_place = [&]() {
+    std::uint32_t bx = 0, by = 0;
+    street_block(bx, by);
+    return pos(static_cast<std::int32_t>(5 * bx + 4), static_cast<std::int32_t>(5 * by + gen.below(4)),
+               gen.below(2) ? 24 : 72, 48);
+  };
+  auto waypoints = [](const ob::Pos& at) {
+    std::vector<v::Waypoint> w;
+    for (int k = 1; k <= 3; ++k) {
+      v::Waypoint p;
+      p.head.pos = pos(at.x, at.y + k, at.f_4, 48);
+      p.head.kind = 3;
+      w.push_back(p);
+    }
+    return w;
+  };
+  o.chunk14.cars.clear();
+  o.chunk14.trucks.clear();
+  for (std::size_t i = 0; i < people.cars; ++i) {
+    v::Car car;
+    car.kind = static_cast<std::uint8_t>(i % 8);  // kind 7: no kind record
+    const auto at = lane_place();
+    car.base = road_vehicle(game_id++, at, 13, 4);
+    car.base.waypoints = waypoints(at);
+    o.chunk14.cars.push_back(std::move(car));
+  }
+  for (std::size_t i = 0; i < people.trucks; ++i) {
+    v::Truck truck;
+    const auto at = lane_place();
+    truck.base = road_vehicle(game_id++, at, 12, 4);
+    truck.base.waypoints = waypoints(at);
+    o.chunk14.trucks.push_back(std::move(truck));
+  }
+  // Trams wait off the map in their queues.
+  o.chunk14.trams.clear();
+  for (std::size_t i = 0; i < people.trams; ++i) {
+    v::Tram tram;
+    tram.base = road_vehicle(game_id++, nowhere(), 8, 2);
+    tram.f_184 = static_cast<std::uint8_t>(i % 4);
+    o.chunk14.trams.push_back(std::move(tram));
+  }
+  // The train cruises down its column with two carriages.
+  auto& train = o.chunk14.train;
+  train = {};
+  train.base.base.kind = 9;
+  train.base.f_64.v[7] = game_id++;
+  if (people.train) {
+    train.base.base.pos = pos(static_cast<std::int32_t>(5 * plan.railway + 2), 0, 48, 0);
+    train.f_16c = plan.height / 3;
+    train.f_172 = 8;
+    train.f_174 = 2;
+    train.f_175 = train.f_176 = 60;
+    train.f_178 = 1;
+    train.f_190 = 2;
+  } else {
+    train.base.base.pos = nowhere();
+  }
+  for (auto& car : train.carriages.v) {
+    car = {};
+    car.base.base.kind = 10;
+    car.base.base.pos = nowhere();
+    car.base.f_64.v[7] = game_id++;
+  }
+}
+
+formats::Result<fs::Save> make_street_save(const StreetSpec& spec) {
+  return make_save_with(spec.save, [&](fs::Save& s) {
+    street_grid(s);
+    street_population(s, spec.population, spec.save.seed);
+  });
+}
+
+}  // namespace synth
