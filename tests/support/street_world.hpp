@@ -1,10 +1,12 @@
 #pragma once
 // The synthetic street city as a world, built by hand from the save's
-// records: junctions (world list 2), civilians (0), trams (12), trucks
-// (13), cars (14), the train with its carriages, and the gangs.
+// records: junctions (world list 2), civilians (0), trams (12) in their
+// stop queues, trucks (13), cars (14), the train with its carriages, and
+// the gangs.
 #include <cstdint>
 #include <utility>
 
+#include "sim/tick/tram/tram.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
 
@@ -30,7 +32,12 @@ inline sim::world::World street_world(const synth::StreetSpec& spec) {
   for (const auto& r : o.chunk5.residents)
     if (auto* c = std::get_if<formats::save::objects::Box<formats::save::objects::person::Civilian>>(&r.v))
       add(0, ObjData(**c));
-  for (const auto& t : o.chunk14.trams) add(12, ObjData(t));
+  // Each tram stands last in the queue of its line, facing east (key 2).
+  for (const auto& t : o.chunk14.trams) {
+    const ObjId id = add(12, ObjData(t));
+    const std::uint32_t place = sim::tick::tram::queue_place(w, t.f_184, 2);
+    w.game_links.push(sim::world::object::Link{"players", {t.f_184, 2, place}, sim::world::object::To{id}});
+  }
   for (const auto& t : o.chunk14.trucks) add(13, ObjData(t));
   for (const auto& c : o.chunk14.cars) add(14, ObjData(c));
   w.lists.train = add(sim::world::LIST_ROWS, ObjData(o.chunk14.train));

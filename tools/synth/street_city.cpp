@@ -305,11 +305,21 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     truck.base.waypoints = waypoints(at);
     o.chunk14.trucks.push_back(std::move(truck));
   }
-  // Trams wait off the map in their queues.
+  // Trams wait off the west edge of the tram row's street, facing east
+  // with their first waypoint pointing onto the map; four lines.
   o.chunk14.trams.clear();
+  const std::int32_t tram_y = static_cast<std::int32_t>(5 * plan.tram_row + 4);
   for (std::size_t i = 0; i < people.trams; ++i) {
     v::Tram tram;
-    tram.base = road_vehicle(game_id++, nowhere(), 8, 2);
+    tram.base = road_vehicle(game_id++, pos(-1, tram_y, 48, 72), 8, 1);
+    for (int k = 0; k < 3; ++k) {
+      v::Waypoint w;
+      w.head.pos = pos(k, tram_y, 48, 72);
+      w.head.kind = 1;
+      w.head.f_0a = 1;
+      w.f_08 = std::array<std::uint8_t, 2>{0, 0};
+      tram.base.waypoints.push_back(w);
+    }
     tram.f_184 = static_cast<std::uint8_t>(i % 4);
     o.chunk14.trams.push_back(std::move(tram));
   }

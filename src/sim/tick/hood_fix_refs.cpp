@@ -7,14 +7,19 @@
 namespace sim::tick::hood_fix_refs {
 
 fix_refs_people::PersonFixCounts gangster_tick_fix(world::World& w, world::object::ObjId id) {
+  return gangster_tick_fix_with(w, id, Repairs::standard());
+}
+
+fix_refs_people::PersonFixCounts gangster_tick_fix_with(world::World& w, world::object::ObjId id,
+                                                        const Repairs& r) {
   fix_refs_people::PersonFixCounts counts;
-  fix_refs_people::hoodbase_fix(w, id, counts);
-  fix_refs_people::fix_follow_replaced(w, id, "+0xC0", counts);
-  fix_refs_people::fix_follow_replaced(w, id, "+0xBC", counts);
+  r.hoodbase_fix(w, id, counts);
+  r.fix_follow_replaced(w, id, "+0xC0", counts);
+  r.fix_follow_replaced(w, id, "+0xBC", counts);
   const auto list = w.obj(id).child_list("hoods");
   const std::vector<world::object::ObjId> hoods(list.begin(), list.end());
   for (auto m : hoods)
-    if (m < w.objects.size() && !w.is_dead(m)) fix_refs_people::slot54(w, m, counts);
+    if (m < w.objects.size() && !w.is_dead(m)) r.slot54(w, m, counts);
   return counts;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The reference repair a squad gangster's tick runs first.
+#include <string_view>
+
 #include "sim/fix_refs_people/counts.hpp"
 #include "sim/world/object.hpp"
 
@@ -9,8 +11,22 @@ struct World;
 
 namespace sim::tick::hood_fix_refs {
 
+// The person repairs the gangster's repair is made of.
+struct Repairs {
+  void (*hoodbase_fix)(world::World&, world::object::ObjId, fix_refs_people::PersonFixCounts&);
+  void (*fix_follow_replaced)(world::World&, world::object::ObjId, std::string_view,
+                              fix_refs_people::PersonFixCounts&);
+  void (*slot54)(world::World&, world::object::ObjId, fix_refs_people::PersonFixCounts&);
+
+  static Repairs standard() {
+    return {&fix_refs_people::hoodbase_fix, &fix_refs_people::fix_follow_replaced, &fix_refs_people::slot54};
+  }
+};
+
 // The gangster's own references, then those of each live member of his
 // "hoods" list.
 fix_refs_people::PersonFixCounts gangster_tick_fix(world::World& world, world::object::ObjId id);
+fix_refs_people::PersonFixCounts gangster_tick_fix_with(world::World& world, world::object::ObjId id,
+                                                        const Repairs& repairs);
 
 }  // namespace sim::tick::hood_fix_refs

@@ -361,7 +361,27 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   EXPECT_EQ(run(false), h);
   // The golden value changes only with the rules of the built passes or the
   // street city; update it in the same commit, saying why.
-  EXPECT_EQ(h, 8947182504309169488u) << h;
+  EXPECT_EQ(h, 2862913339010044304u) << h;
+}
+
+// Off the map, only the first tram of each line's queue enters.
+TEST(RunTick, StreetCityTramsWaitInTheirQueues) {
+  tick_fx::EmptySteps steps;
+  synth::StreetSpec spec;
+  spec.save.width = 4;
+  spec.save.height = 4;
+  spec.population = synth::StreetPopulation{0, 0, 0, 6, false};
+  World w = test_support::street_world(spec);
+  auto t = TickState::make(w);
+  phase_log().clear();
+  run_tick_with(w, t, tick_fx::empty_phases());
+  std::vector<std::string> driven;
+  for (const auto& l : phase_log())
+    if (l.starts_with("drive ")) driven.push_back(l.substr(0, l.find(" speed")));
+  const auto& trams = w.lists.rows[12];
+  ASSERT_EQ(trams.size(), 6u);
+  EXPECT_EQ(driven, (std::vector<std::string>{base::cat("drive ", trams[0]), base::cat("drive ", trams[1]),
+                                              base::cat("drive ", trams[2]), base::cat("drive ", trams[3])}));
 }
 
 TEST(RunTick, WeekEndsOnItsTick) {
