@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.hpp"
@@ -30,6 +31,28 @@ std::string debug_list(std::span<const T> v) {
 template <std::integral T>
 std::string debug_list(const std::vector<T>& v) {
   return debug_list(std::span<const T>(v));
+}
+
+// A text in double quotes with backslash escapes: \" \\ \t \r \n \0, other
+// control characters as \u{..}; everything else as it stands.
+inline std::string debug_str(std::string_view s) {
+  std::string out = "\"";
+  for (char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case 0: out += "\\0"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) out += cat("\\u{", hex(c), "}");
+        else out += ch;
+    }
+  }
+  out += '"';
+  return out;
 }
 
 }  // namespace base

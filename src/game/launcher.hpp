@@ -17,6 +17,7 @@ struct Launcher {
   decltype(&session::Session::load) load = &session::Session::load;
   decltype(&session::Session::new_game_with) new_game = &session::Session::new_game_with;
   decltype(&session::Session::new_city_with_clock) new_city = &session::Session::new_city_with_clock;
+  decltype(&session::Session::start_tutorial) tutorial = &session::Session::start_tutorial;
   void (*open_organiser)(session::Session&) = [](session::Session& s) { s.open_organiser(); };
   decltype(&setup::Leader::standard) leader = &setup::Leader::standard;
   decltype(&main_loop::run) play = &main_loop::run;

@@ -3,6 +3,7 @@
 // game) and its organiser start are built with the session itself.
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct Session {
   static std::expected<Session, std::string> load(const formats::GameDir& dir, std::string_view name);
   static std::expected<Session, std::string> new_game_with(const formats::GameDir& dir, std::string_view name,
                                                            const setup::Leader& leader);
+  // The tutorial of `file` (a path in the game folder).
+  static std::expected<Session, std::string> start_tutorial(const formats::GameDir& dir, std::string_view file,
+                                                            const setup::Leader& leader);
   static std::expected<Session, std::string> new_city_with_clock(const formats::GameDir& dir,
                                                                  const setup::Setup& setup,
                                                                  const setup::Leader& leader, std::uint32_t seed,
@@ -28,5 +32,9 @@ struct Session {
   // Prepares the session for the organiser at the start of the game.
   void open_organiser();
 };
+
+// `rel` with '/' or '\\' between its parts, as a path relative to the
+// working folder ("Saved Games" holds the player's saved games).
+std::filesystem::path user_data_path(std::string_view rel);
 
 }  // namespace game::session

@@ -1,13 +1,18 @@
 #pragma once
-// The settings of a new game.
+// The values a player chooses before a new game: the game settings and the
+// player's leader, the dollar text of an amount and the setup's summary.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "sim/new_game.hpp"
 
 namespace game::setup {
 
 // Field order as the played game keeps it; compared field by field.
 struct Setup {
-  std::uint8_t objective = 0;
+  std::uint8_t objective = 0;  // 0 normal; short game by 1 territory, 2 wealth, 3 power
   std::uint32_t territory = 100;
   std::uint32_t wealth = 100000;
   std::uint32_t power = 20;
@@ -18,25 +23,49 @@ struct Setup {
   std::uint32_t hoods = 6;
   std::uint32_t businesses = 1;
 
+  // The goal line, a blank line, then the screen, economy and opponents
+  // lines.
+  std::string summary() const;
   bool operator==(const Setup&) const = default;
 };
 
-// The player leader's setup.
+// The player's leader.
 struct Leader {
+  bool female = false;
+  // Bits 0-5 head, 6-7 hair, 8-10 eyes, 11 nose, 12-14 mouth.
+  std::uint32_t face_bits = 0;
+  std::uint8_t colour = 0;  // 0 red, 1 green, 2 blue, 3 gold
+  std::uint8_t name_group = 0;
   std::string first;
   std::string last;
   std::string nick;
-  std::uint8_t colour = 0;
-  bool female = false;
-  std::uint8_t name_group = 0;
-  std::uint32_t face_bits = 0;
-  std::uint8_t look = 0;
-  std::uint32_t male_face = 0;
-  std::uint32_t female_face = 0;
+  std::uint32_t male_face = 0;    // 0 to 24
+  std::uint32_t female_face = 0;  // the first female head to 50
+  std::array<std::uint32_t, 2> look{};  // look counters of a man and of a woman, 0 to 999
 
-  // The executable's default names and the portrait menu's face count.
+  // The executable's default names, the first female head of the menu
+  // heads (33 without them), everything else 0.
   static Leader standard();
+
+  // First "Nick" Last.
+  std::string full_name() const;
+  sim::new_game::LeaderDetails details() const;
+  // The next or previous head offered for the leader's sex.
+  void step_face(std::int32_t delta);
+  // The next or previous look; `counts` are the choices of hair, eyes, nose
+  // and mouth of the current head.
+  void step_look(std::int32_t delta, const std::array<std::uint32_t, 4>& counts);
   bool operator==(const Leader&) const = default;
 };
+
+// The first female head of the menu heads, 33 when they are not loaded.
+std::uint32_t first_female_face();
+
+// "$6,000", "-$1,500", "$0".
+std::string money(std::int32_t amount);
+
+// The executable's names of the economy and opponents choices.
+std::string_view economy_name(std::size_t v);
+std::string_view opponents_name(std::size_t v);
 
 }  // namespace game::setup

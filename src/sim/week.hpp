@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "formats/save/objects/gang.hpp"
+#include "sim/net_worth.hpp"
 
 namespace sim::world {
 struct World;
@@ -13,5 +14,8 @@ namespace sim::week {
 // The gang record of a gang slot (below the world's gang count), for
 // writing.
 formats::save::objects::person::Gang& gang_data_mut(world::World& world, std::uint32_t slot);
+
+// The gang's net worth in parts.
+net_worth::NetWorthParts net_worth(world::World& world, std::uint32_t slot);
 
 }  // namespace sim::week

@@ -25,7 +25,11 @@ void write_pair(Install& in, const std::string& stem, const std::vector<std::str
 }  // namespace
 
 std::vector<std::string> tooltip_texts() {
-  return {"Open the organiser", "Two~lines", "", "Caf\xE9 owner"};
+  std::vector<std::string> t = {"Open the organiser", "Two~lines", "", "Caf\xE9 owner"};
+  // The gang names by colour, entries 161 to 163.
+  for (std::size_t n = t.size(); n < 161; ++n) t.push_back("Tip " + std::to_string(n));
+  t.insert(t.end(), {"Red Gang", "Green Gang", "Blue Gang"});
+  return t;
 }
 
 void write_help(Install& in) {

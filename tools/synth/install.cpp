@@ -50,6 +50,7 @@ std::span<const Writer> writers() {
       {"interface sounds, speech and music", write_sound_files},
       {"screen art", write_art},
       {"organiser records", write_org_records},
+      {"main menu", write_menu_files},
   };
   return list;
 }

@@ -46,6 +46,7 @@ void write_help(Install& in);
 void write_sound_video(Install& in);
 void write_sound_files(Install& in);
 void write_art(Install& in);
+void write_menu_files(Install& in);
 void write_org_records(Install& in);
 
 struct Writer {

@@ -322,9 +322,12 @@ void heads(Install& in, std::string_view rel, unsigned variant) {
     }
   }
   f.u32(4);
+  // The menu's set dresses every kind (its faces are of kind 3).
+  const unsigned kinds = variant == 4 ? 11 : 3;
   for (unsigned g = 0; g < 4; ++g) {
-    f.u32(3);
-    for (unsigned k = 0; k < 3; ++k) list(f, k == 2 && g == 0 ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{g, k, 5});
+    f.u32(kinds);
+    for (unsigned k = 0; k < kinds; ++k)
+      list(f, k == 2 && g == 0 ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>{g, k % 6, 5});
   }
   f.u32(FACE_PAIRS);
   for (unsigned p = 0; p < FACE_PAIRS; ++p) {

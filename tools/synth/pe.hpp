@@ -25,8 +25,8 @@ struct PeImage {
   // Headers for `sections`, the file zero-padded to `file_size`.
   static PeImage make(std::size_t file_size, std::vector<Section> sections,
                       std::uint32_t image_base = 0x400000);
-  // The layout of the synthetic game executable: one data section that
-  // covers every text address the program reads.
+  // The layout of the synthetic game executable: sections that cover every
+  // text and code address the program reads.
   static PeImage standard();
 
   // File offset of `len` bytes at virtual address `va`, or -1.

@@ -1,25 +1,32 @@
 #pragma once
-// The main menu's launch of a game: what the player chose, and the session
-// made from it. Built with the main menu.
+// The main menu's front door: the command line's menu options, the menu
+// loop, the headless snapshot, and the session made from the player's
+// choice.
 #include <cstdint>
 #include <expected>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "formats/game_dir.hpp"
 #include "game/options.hpp"
 #include "game/session.hpp"
 #include "game/setup.hpp"
+#include "platform/audio/device.hpp"
 
 namespace game::gfx {
 struct Art;
-}
+struct Frame;
+}  // namespace game::gfx
 namespace platform::win32 {
 struct Window;
 }
 
 namespace game::mainmenu {
+
+struct Menu;
 
 struct Quit {
   bool operator==(const Quit&) const = default;
@@ -54,13 +61,54 @@ struct MenuResult {
   std::uint8_t ui_scale = 0;
 };
 
-// The player's choice, or nothing when the player quit the menu.
+// The player's choice, or nothing when the command line starts a session
+// itself. "--menu-png" and a "--menu-click" without a launch end the
+// process.
 std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, Args args,
                                  platform::win32::Window* window);
-// A running session, nothing for a quit, or the failure text.
+// What launch does: a result, or the status the process ends with.
+struct Outcome {
+  std::optional<MenuResult> result;
+  std::optional<int> exit;
+};
+Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, Args args, platform::win32::Window* window);
+
+// The menu loop; Quit when the window closes.
+Launch run(Menu& menu, const gfx::Art& art, bool mute, platform::win32::Window* window);
+
+// A running session, nothing for a quit, or the failure text; switches
+// hall-of-fame recording on.
 std::expected<std::optional<session::Session>, std::string> start(const formats::GameDir& dir,
                                                                     const Launch& launch, bool seed_given,
                                                                     std::uint32_t seed,
                                                                     std::optional<session::Clock> clock);
+
+// Runs the click script, renders the menu into a PNG file and gives the
+// script's launch; with "--menu-rects" among the process's arguments the
+// widget listing goes to standard output.
+std::expected<std::optional<Launch>, std::string> snapshot(Menu& menu, const gfx::Art& art, std::string_view script,
+                                                           const std::string& png);
+// The widget listing of the current page, one line each.
+std::string rect_listing(const Menu& menu);
+
+// The sound output, opened on first need, once.
+struct SoundOut {
+  bool tried = false;
+  std::optional<platform::audio::device::AudioOut> out;
+  ~SoundOut();
+  // The output, opening it unless sound is off; none without one.
+  platform::audio::device::AudioOut* get(bool off);
+};
+
+// The Video page's video, once per visit; a launch when the window closed
+// (Quit) or the video ended.
+std::optional<Launch> menu_video(Menu& menu, platform::win32::Window& window, gfx::Frame& frame, SoundOut& sound,
+                                 bool sound_off);
+
+// The overview's (picture, narration) pairs from "Tutorials\Tutorial1.txt".
+std::optional<std::vector<std::pair<std::string, std::string>>> overview_slides(const formats::GameDir& dir);
+
+// "None", or "Some(" + the launch in debug notation + ")".
+std::string debug_launch(const std::optional<Launch>& launch);
 
 }  // namespace game::mainmenu

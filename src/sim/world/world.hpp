@@ -141,6 +141,12 @@ struct World {
   std::uint16_t order_serial = 0;
   std::uint32_t person_counter = 0;
   std::uint32_t crime_event_count = 0;
+  // Per gang slot: non-zero when the computer plays the slot's gang.
+  std::array<std::uint8_t, 8> computer_gangs{};
+  std::uint8_t player_gang = 0;   // the player's gang slot
+  std::uint8_t record_shift = 0;  // an actor's sex byte is bits_24[shift + 10], its name group [shift + 11]
+  std::uint8_t objective_kind = 0;  // 0 no short-game objective, 1 to 3 its goals
+  std::uint8_t tutorial = 0;        // set when a tutorial is started
 
   // ---- the street week ----
   std::uint8_t speed = 1;        // the speed setting; 0 is read as 1

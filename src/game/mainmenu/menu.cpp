@@ -1,0 +1,185 @@
+#include "game/mainmenu/menu.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "base/bytes.hpp"
+#include "base/text.hpp"
+#include "formats/spr.hpp"
+#include "formats/tables/tables.hpp"
+#include "formats/tables/ui_text.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/portrait.hpp"
+#include "game/session.hpp"
+#include "game/video.hpp"
+
+namespace game::mainmenu {
+
+namespace {
+
+constexpr std::uint32_t MENU_CODE = 0x635480;
+constexpr std::uint32_t MENU_CODE_LEN = 736;
+constexpr std::uint32_t MAIN_VA[9] = {0x7B416C, 0x7B4174, 0x7B4180, 0x7B4198, 0x7B41A4,
+                                      0x7B41B8, 0x7B41C4, 0x7B41D4, 0x7B41DC};
+constexpr std::uint32_t ADVANCED_VA[5] = {0x7B4DCC, 0x7B4DE8, 0x7B4E00, 0x7B4E1C, 0x7B4E34};
+constexpr std::uint32_t SHORT_VA[3] = {0x7B4BE8, 0x7B4BA8, 0x7B4B58};
+
+constexpr std::string_view PAGE_NAMES[] = {"Main",    "HallOfFame", "TopGangsters", "NewGame",  "ChangeDetails",
+                                           "Options", "Scenarios",  "ShortGame",    "Advanced", "Load",
+                                           "Tutorials", "Overview", "Video",        "Rivals",   "FanGangs"};
+
+constexpr std::string_view ACT_NAMES[] = {
+    "NewGame",      "Continue",     "LoadPage",        "Multiplayer",   "Tutorial",        "HallOfFame",
+    "Credits",      "Exit",         "ChangeDetails",   "Options",       "Start",           "Cancel",
+    "TypeNormal",   "TypeScenarios", "TypeShort",      "Res",           "FanRes",          "UiScale",
+    "Economy",      "Opponents",    "RestoreDefaults", "Advanced",      "OptionsOk",       "Rivals",
+    "Rival",        "CitySize",     "FanGangs",        "GangCount",     "HoldCity",        "HoldCityLoss",
+    "GangMerger",   "FanGangsOk",   "FanGangsRestore", "RivalsOk",      "RivalsRestore",   "LoadSave",
+    "LoadScenario", "NextBest",     "TopGangsters",    "HofClear",      "HofYes",          "HofNo",
+    "Sex",          "Face",         "Look",            "Colour",        "DetailsOk",       "Short",
+    "ShortOk",      "Check",        "AdvOk",           "AdvRestore",    "VideoDone",       "LoadTutorial",
+    "Overview",     "Previous",     "Next"};
+static_assert(std::size(ACT_NAMES) == Act::Next + 1);
+
+std::vector<formats::spr::Sprite> sprites_of(const formats::GameDir& dir, std::string_view rel) {
+  auto b = dir.read(rel);
+  if (!b) return {};
+  auto s = formats::spr::parse(*b);
+  return s ? std::move(*s) : std::vector<formats::spr::Sprite>{};
+}
+
+SettingsCalls& settings_slot() {
+  thread_local SettingsCalls c = SettingsCalls::standard();
+  return c;
+}
+
+}  // namespace
+
+std::string_view page_name(Page p) { return PAGE_NAMES[static_cast<std::size_t>(p)]; }
+
+std::string Act::debug() const {
+  const std::string_view name = ACT_NAMES[kind];
+  switch (kind) {
+    case Res:
+    case Face:
+    case Look: return base::cat(name, "(", value, ")");
+    case Economy:
+    case Opponents:
+    case GangCount:
+    case Colour:
+    case Short: return base::cat(name, "(", a, ")");
+    case Rival: return base::cat(name, "(", a, ", ", b, ")");
+    case Check: return base::cat(name, "(", index, ")");
+    default: return std::string(name);
+  }
+}
+
+std::optional<MainTexts> read_main_texts(std::span<const std::uint8_t> exe) {
+  MainTexts t;
+  bool main_ok = false;
+  if (auto code = org_art::pe_slice(exe, MENU_CODE, MENU_CODE_LEN)) {
+    main_ok = true;
+    for (std::size_t i = 0; i < 9 && main_ok; ++i) {
+      std::uint8_t push[5] = {0x68};
+      base::store_u32(std::span(push).subspan(1), 0, MAIN_VA[i]);
+      const auto found = std::search(code->begin(), code->end(), std::begin(push), std::end(push));
+      auto text = found == code->end() ? std::nullopt : org_art::pe_text_at(exe, MAIN_VA[i], 40);
+      if (text) t.main[i] = std::move(*text);
+      else main_ok = false;
+    }
+  }
+  std::array<std::string, 5> adv;
+  bool adv_ok = true;
+  for (std::size_t i = 0; i < 5; ++i) {
+    auto text = org_art::pe_text_at(exe, ADVANCED_VA[i], 64);
+    if (!text) adv_ok = false;
+    else adv[i] = std::move(*text);
+  }
+  std::array<std::string, 3> sg;
+  bool sg_ok = true;
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto text = org_art::pe_text_at(exe, SHORT_VA[i], 128);
+    if (!text) sg_ok = false;
+    else sg[i] = std::move(*text);
+  }
+  if (!main_ok) return std::nullopt;
+  if (adv_ok) t.advanced = std::move(adv);
+  if (sg_ok) t.short_game = std::move(sg);
+  return t;
+}
+
+const std::optional<MainTexts>& main_texts(const formats::GameDir& dir) {
+  static std::once_flag once;
+  static std::optional<MainTexts> texts;
+  std::call_once(once, [&] {
+    if (auto exe = dir.read_executable()) texts = read_main_texts(*exe);
+  });
+  return texts;
+}
+
+std::string_view colour_name(std::size_t colour) {
+  static std::once_flag once;
+  static std::array<std::string, 4> names;
+  std::call_once(once, [] {
+    for (std::uint16_t i = 0; i < 3; ++i) names[i] = formats::tables::ui_text::tip(static_cast<std::uint16_t>(161 + i));
+    names[3] = "Gold Gang";
+  });
+  return names[colour < 4 ? colour : 3];
+}
+
+SliderRange slider_range(std::uint8_t kind) {
+  switch (kind) {
+    case 0: return {30, 100, 100};
+    case 1: return {6, 10, 1};
+    case 2: return {1, 10, 1};
+    case 3: return {20, 100, 1};
+    case 4: return {1000, 5000, 100};
+    default: return {100, 500, 1};
+  }
+}
+
+SettingsCalls SettingsCalls::standard() { return {&sim::new_city::build::NewGameSettings::single_player}; }
+SettingsSwap::SettingsSwap(SettingsCalls c) : old_(settings_slot()) { settings_slot() = c; }
+SettingsSwap::~SettingsSwap() { settings_slot() = old_; }
+
+std::size_t min_gangs() {
+  auto s = settings_slot().single_player(0, 0);
+  s.gang_count = 2;
+  return s.gang_slots();
+}
+
+Menu Menu::make(const formats::GameDir& dir) {
+  Menu m;
+  m.button_sprites = sprites_of(dir, "Graphics/Menu/Menu Buttons.spr");
+  m.flag_sprites = sprites_of(dir, "Graphics/Menu/Flags.spr");
+  if (auto t = formats::tables::Tables::load(dir)) {
+    for (const auto& e : t->scenarios) m.scenarios.emplace_back(e.head, e.text);
+    for (const auto& e : t->tutorials) m.tutorials.push_back({e.head, e.text, e.tail});
+  }
+  portrait::init_menu(dir);
+  const std::filesystem::path folders[] = {session::user_data_path("Saved Games"), dir.path("Saved Games")};
+  m.saves = pick_slots(scan_saves_in(folders));
+  m.leader = setup::Leader::standard();
+  m.leader_backup = m.leader;
+  m.hof = hof::Table::load(dir);
+  m.game_dir = formats::GameDir::from_root(dir.root);
+  m.open(Page::Main);
+  return m;
+}
+
+void Menu::set_background(std::string_view name) { background_path(base::cat("Graphics/Menu/", name)); }
+
+void Menu::background_path(std::string_view path) {
+  background_file = std::string(path);
+  background.reset();
+  auto b = video::read_data(game_dir, path);
+  if (!b) return;
+  auto pic = formats::bmp::parse(*b);
+  if (!pic || pic->pixels.size() < std::size_t{pic->width} * pic->height) return;
+  for (std::size_t i = 0; i < 256 && i < pic->palette.size(); ++i)
+    palette[i] = std::uint32_t{pic->palette[i].red} << 16 | std::uint32_t{pic->palette[i].green} << 8 |
+                 pic->palette[i].blue;
+  background = std::move(*pic);
+}
+
+}  // namespace game::mainmenu

@@ -1,0 +1,205 @@
+#include "game/portrait.hpp"
+
+#include "base/text.hpp"
+#include "game/crt.hpp"
+#include "game/session_launch.hpp"
+
+namespace game::portrait {
+
+namespace {
+
+std::string lower_name(std::string_view name) { return base::lower_ascii(name); }
+
+// A part sprite into the picture at its own offsets; zero pixels stay.
+void draw_part(Portrait& p, const formats::spr::Sprite* s) {
+  if (!s || s->width == 0 || s->height == 0) return;
+  if (s->pixels.size() < std::size_t{s->width} * s->height) return;
+  for (std::int32_t r = 0; r < s->height; ++r) {
+    const std::int32_t y = s->y_offset + r;
+    if (y < 0 || y >= p.size) continue;
+    for (std::int32_t c = 0; c < s->width; ++c) {
+      const std::int32_t x = s->x_offset + c;
+      if (x < 0 || x >= p.size) continue;
+      const std::uint8_t v = s->pixels[std::size_t(r) * s->width + std::size_t(c)];
+      if (v) p.pixels[std::size_t(y) * std::size_t(p.size) + std::size_t(x)] = v;
+    }
+  }
+}
+
+// One choice out of a list of n: the value, reduced only when not below n.
+std::uint32_t pick(std::uint32_t value, std::size_t n) { return value < n ? value : value % static_cast<std::uint32_t>(n); }
+
+void draw_layer(Portrait& p, const Heads& h, const formats::heads::ClothesLayer& layer,
+                const std::vector<std::uint32_t>& choice) {
+  for (std::size_t j = 0; j < layer.images.size(); ++j) {
+    const std::uint32_t m = j < choice.size() ? choice[j] : 0;
+    const auto& n = layer.images[j];
+    if (j >= layer.tables.size()) continue;
+    const auto& f = layer.tables[j];
+    if (m >= n.size() || m >= f.size() || f[m] >= h.file.names.size()) continue;
+    draw_part(p, h.sprite(h.file.names[f[m]], n[m]));
+  }
+}
+
+}  // namespace
+
+std::expected<Heads, std::string> Heads::load_file(const formats::GameDir& dir, std::string_view folder,
+                                                   std::string_view file, std::int32_t size) {
+  auto bytes = dir.read(base::cat(folder, file));
+  if (!bytes) return std::unexpected(bytes.error().display());
+  auto parsed = formats::heads::parse(*bytes);
+  if (!parsed) return std::unexpected(parsed.error().display());
+  Heads h;
+  h.file = std::move(*parsed);
+  h.size = size;
+  const std::string faces = base::cat(folder, "Faces");
+  auto add = [&](const std::string& name) {
+    std::string key = lower_name(name);
+    if (h.sprites.contains(key)) return;
+    std::vector<std::uint8_t> raw = session_launch::bytes(name);
+    auto path = dir.data_name_path(faces, std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
+    if (!path) return;
+    auto data = formats::read_file(*path);
+    if (!data) return;
+    auto sprites = formats::spr::parse(*data);
+    if (!sprites) return;
+    h.sprites.emplace(std::move(key), std::move(*sprites));
+  };
+  for (const std::string& n : h.file.names) add(n);
+  for (const auto& f : h.file.faces) add(f.name);
+  return h;
+}
+
+const formats::spr::Sprite* Heads::sprite(std::string_view name, std::uint32_t number) const {
+  auto it = sprites.find(lower_name(name));
+  if (it == sprites.end() || number >= it->second.size()) return nullptr;
+  return &it->second[number];
+}
+
+void init_menu(const formats::GameDir& dir) {
+  MENU.get([&]() -> std::optional<Heads> {
+    auto h = Heads::load_file(dir, "Graphics/Menu/", "Heads.dat", 64);
+    if (!h) return std::nullopt;
+    return std::move(*h);
+  });
+}
+
+const Heads* menu_heads() {
+  if (!MENU.has_value()) return nullptr;
+  const auto& h = MENU.get([] { return std::optional<Heads>{}; });
+  return h ? &*h : nullptr;
+}
+
+std::uint8_t dress_kind(std::uint32_t t, std::uint32_t parity) {
+  switch (t) {
+    case 0x11:
+    case 0x12:
+    case 0x21: return 4;
+    case 0x13:
+    case 0x14:
+    case 0x22: return 9;
+    case 0x18: return 8;
+    case 0x19:
+    case 0x23: return 10;
+    case 0x1C:
+    case 0x1D: return (parity & 1) ? 2 : 1;
+    case 0x1F: return 0;
+    case 0x15:
+    case 0x16:
+    case 0x1A:
+    case 0x1B:
+    case 0x1E:
+    case 0x20: return 3;
+    default: return 6;
+  }
+}
+
+std::optional<Portrait> build_parts(const Heads& h, std::uint32_t code, std::uint32_t kind, std::uint32_t seed,
+                                    bool news) {
+  const std::uint32_t number = code & 63;
+  if (number >= h.file.faces.size()) return std::nullopt;
+  const auto& face = h.file.faces[number];
+  if (face.group >= h.file.groups.size()) return std::nullopt;
+  const auto& group = h.file.groups[face.group];
+  if (kind >= group.size()) return std::nullopt;
+  const auto& list = group[kind];
+  if (h.size <= 0) return std::nullopt;
+
+  Portrait p;
+  p.size = h.size;
+  p.pixels.assign(std::size_t(h.size) * std::size_t(h.size), 0);
+  const auto& v = face.sprites;
+  if (!news && !v.empty()) draw_part(p, h.sprite(face.name, v[0]));
+
+  const formats::heads::Clothes* clothes = nullptr;
+  std::vector<std::uint32_t> choice;
+  std::uint32_t state = seed;
+  if (!list.empty()) {
+    const std::uint32_t c = list[pick(crt::draw(state), list.size())];
+    if (c < h.file.clothes.size()) {
+      clothes = &h.file.clothes[c];
+      for (const auto& slot : clothes->layers.first.images)
+        choice.push_back(slot.empty() ? 0 : pick(crt::draw(state), slot.size()));
+    }
+  }
+  crt::set_main(state);
+
+  if (clothes) draw_layer(p, h, clothes->layers.first, choice);
+  if (v.size() > 5) {
+    draw_part(p, h.sprite(face.name, v[1]));
+    draw_part(p, h.sprite(face.name, v[4] + ((code >> 6) & 3)));
+    draw_part(p, h.sprite(face.name, v[3] + ((code >> 8) & 7)));
+    draw_part(p, h.sprite(face.name, v[2] + ((code >> 11) & 1)));
+    draw_part(p, h.sprite(face.name, v[5] + ((code >> 12) & 7)));
+  }
+  if (clothes) draw_layer(p, h, clothes->layers.second, choice);
+  return p;
+}
+
+std::optional<Portrait> build_face(std::uint32_t code, std::uint32_t record_type, std::uint32_t seed) {
+  const Heads* h = menu_heads();
+  if (!h) return std::nullopt;
+  return build_parts(*h, code, dress_kind(record_type, seed), seed, false);
+}
+
+std::array<std::uint32_t, 4> face_counts(std::uint32_t face) {
+  std::array<std::uint32_t, 4> out{4, 6, 2, 4};
+  const Heads* h = menu_heads();
+  if (!h || face >= h->file.faces.size()) return out;
+  const auto& w = h->file.faces[face].counts;
+  const std::size_t at[4] = {4, 3, 2, 5};
+  for (std::size_t k = 0; k < 4; ++k)
+    if (at[k] < w.size() && w[at[k]] != 0) out[k] = w[at[k]];
+  return out;
+}
+
+std::optional<std::uint32_t> menu_male_face_count() {
+  const Heads* h = menu_heads();
+  if (!h) return std::nullopt;
+  std::array<bool, 256> marked{};
+  for (std::size_t i = 0; i < h->file.pairs.size() && i < 14; ++i)
+    for (std::uint32_t v : h->file.pairs[i].first) marked[v & 0xFF] = true;
+  std::uint32_t n = 0;
+  for (bool m : marked) n += m;
+  return n;
+}
+
+void blit(gfx::Frame& frame, const gfx::Colours& colours, const Portrait& p, std::int32_t x, std::int32_t y) {
+  if (frame.scaled640) {
+    x = static_cast<std::int32_t>(gfx::scale_down(x));
+    y = static_cast<std::int32_t>(gfx::scale_down(y));
+  }
+  const gfx::Clip c = frame.bounded_clip();
+  for (std::int32_t r = 0; r < p.size; ++r) {
+    const std::int64_t fy = std::int64_t{y} + r;
+    if (fy < c.y0 || fy >= c.y1) continue;
+    for (std::int32_t col = 0; col < p.size; ++col) {
+      const std::int64_t fx = std::int64_t{x} + col;
+      if (fx < c.x0 || fx >= c.x1) continue;
+      const std::uint8_t v = p.pixels[std::size_t(r) * std::size_t(p.size) + std::size_t(col)];
+      if (v) frame.pixels[std::size_t(fy) * std::size_t(frame.width) + std::size_t(fx)] = colours[v];
+    }
+  }
+}
+
+}  // namespace game::portrait

@@ -1,0 +1,24 @@
+#pragma once
+// A gang's net worth in parts.
+#include <array>
+#include <cstdint>
+
+namespace sim::net_worth {
+
+// Cash, legal properties, kind 6, kind 7, land, lieutenants' arms and
+// vehicles, the gang's arms and vehicles, squad vehicles; then three counts
+// of entries left unvalued.
+struct NetWorthParts {
+  std::array<std::int32_t, 8> parts{};
+  std::array<std::int32_t, 3> counters{};
+
+  // The eight parts added with 32-bit wrapping.
+  std::int32_t total() const {
+    std::uint32_t s = 0;
+    for (std::int32_t p : parts) s += static_cast<std::uint32_t>(p);
+    return static_cast<std::int32_t>(s);
+  }
+  bool operator==(const NetWorthParts&) const = default;
+};
+
+}  // namespace sim::net_worth
