@@ -73,11 +73,6 @@ void copy_bytes(Entry& to, std::size_t at, std::span<const std::uint8_t> from) {
   std::memcpy(to.bytes.data() + at, from.data(), from.size());
 }
 
-Calls& calls_slot() {
-  thread_local Calls c = Calls::standard();
-  return c;
-}
-
 struct Recording {
   std::once_flag once;
   std::optional<fs::path> root;
@@ -239,10 +234,12 @@ std::optional<fs::path> recording() {
   return r.root;
 }
 
-Calls Calls::standard() { return {&sim::game_end::hof_score_with, &sim::hoods::gang_size, &sim::week::net_worth}; }
-const Calls& calls() { return calls_slot(); }
-CallsSwap::CallsSwap(Calls c) : old_(calls_slot()) { calls_slot() = c; }
-CallsSwap::~CallsSwap() { calls_slot() = old_; }
+namespace detail {
+Calls& calls_slot() {
+  thread_local Calls c = Calls::standard();
+  return c;
+}
+}  // namespace detail
 
 std::int32_t ending_bonus(std::uint8_t ending) {
   switch (ending) {

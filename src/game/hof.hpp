@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/entry_swap.hpp"
 #include "formats/game_dir.hpp"
 #include "sim/game_end.hpp"
+#include "sim/hoods.hpp"
 #include "sim/net_worth.hpp"
+#include "sim/week.hpp"
 
 namespace sim::world {
 struct World;
@@ -86,24 +89,22 @@ std::optional<std::size_t> insert(Table& table, const Entry& entry);
 void enable_recording(const formats::GameDir& dir);
 std::optional<std::filesystem::path> recording();
 
-// What the recording asks of the weekly turn's figures; tests replace them
-// with CallsSwap.
+// What the recording asks of the weekly turn's figures, per thread; tests
+// replace an entry with CallSwap.
 struct Calls {
-  std::int32_t (*score)(const sim::game_end::HofInputs&, bool g5);
-  std::int32_t (*gang_size)(const sim::world::World&, std::uint32_t slot);
-  sim::net_worth::NetWorthParts (*net_worth)(sim::world::World&, std::uint32_t slot);
-  static Calls standard();
+  std::int32_t (*score)(const sim::game_end::HofInputs&, bool g5) = &sim::game_end::hof_score_with;
+  std::int32_t (*gang_size)(const sim::world::World&, std::uint32_t slot) = &sim::hoods::gang_size;
+  sim::net_worth::NetWorthParts (*net_worth)(sim::world::World&, std::uint32_t slot) = &sim::week::net_worth;
+  static Calls standard() { return {}; }
 };
-const Calls& calls();
-class CallsSwap {
+namespace detail {
+Calls& calls_slot();
+}
+inline const Calls& calls() { return detail::calls_slot(); }
+template <class F>
+class CallSwap : public base::EntrySwap<Calls, F> {
  public:
-  explicit CallsSwap(Calls c);
-  ~CallsSwap();
-  CallsSwap(const CallsSwap&) = delete;
-  CallsSwap& operator=(const CallsSwap&) = delete;
-
- private:
-  Calls old_;
+  CallSwap(F Calls::*entry, F value) : base::EntrySwap<Calls, F>(detail::calls_slot(), entry, value) {}
 };
 
 // Records every human-led gang at the end of a game week (ending 0 while

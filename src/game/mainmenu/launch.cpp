@@ -469,6 +469,10 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
   return *chosen;
 }
 
+bool wants_intro(Args args) {
+  return !present(args, "--no-video") && !present(args, "--no-intro") && !byte_after(args, "--game-over");
+}
+
 Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, Args args, platform::win32::Window* window) {
   if (auto png = after(args, "--menu-png")) {
     Menu m = build(dir, args);
@@ -504,7 +508,7 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, Args ar
     if (after(args, o)) return {};
   Menu m = build(dir, args);
   m.videos = !present(args, "--no-video");
-  m.intro = m.videos && !present(args, "--no-intro") && !byte_after(args, "--game-over");
+  m.intro = wants_intro(args);
   const bool mute = present(args, "--mute");
   Launch l = run(m, art, mute, window);
   return {result_of(m, std::move(l)), std::nullopt};

@@ -73,6 +73,10 @@ struct Outcome {
 };
 Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, Args args, platform::win32::Window* window);
 
+// Whether the menu opens with the opening video: videos on, no
+// "--no-intro", no ending given with "--game-over".
+bool wants_intro(Args args);
+
 // The menu loop; Quit when the window closes.
 Launch run(Menu& menu, const gfx::Art& art, bool mute, platform::win32::Window* window);
 

@@ -48,12 +48,14 @@ std::vector<formats::spr::Sprite> sprites_of(const formats::GameDir& dir, std::s
   return s ? std::move(*s) : std::vector<formats::spr::Sprite>{};
 }
 
+}  // namespace
+
+namespace detail {
 SettingsCalls& settings_slot() {
   thread_local SettingsCalls c = SettingsCalls::standard();
   return c;
 }
-
-}  // namespace
+}  // namespace detail
 
 std::string_view page_name(Page p) { return PAGE_NAMES[static_cast<std::size_t>(p)]; }
 
@@ -138,12 +140,8 @@ SliderRange slider_range(std::uint8_t kind) {
   }
 }
 
-SettingsCalls SettingsCalls::standard() { return {&sim::new_city::build::NewGameSettings::single_player}; }
-SettingsSwap::SettingsSwap(SettingsCalls c) : old_(settings_slot()) { settings_slot() = c; }
-SettingsSwap::~SettingsSwap() { settings_slot() = old_; }
-
 std::size_t min_gangs() {
-  auto s = settings_slot().single_player(0, 0);
+  auto s = detail::settings_slot().single_player(0, 0);
   s.gang_count = 2;
   return s.gang_slots();
 }

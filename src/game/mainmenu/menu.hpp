@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/entry_swap.hpp"
 #include "formats/bmp.hpp"
 #include "formats/game_dir.hpp"
 #include "formats/spr.hpp"
@@ -312,21 +313,21 @@ std::size_t edit_char_at(std::int32_t field_x, std::string_view text, std::int32
 std::size_t nearest_index(const gfx::Colours& palette, std::uint32_t colour, std::size_t start = 0);
 
 // The smallest number of gangs a new city takes, from the new-city
-// settings (tests replace their maker with SettingsSwap).
+// settings; tests replace their maker with SettingsSwap.
 std::size_t min_gangs();
 struct SettingsCalls {
-  sim::new_city::build::NewGameSettings (*single_player)(std::uint8_t opponents, std::uint8_t human_slot);
-  static SettingsCalls standard();
+  sim::new_city::build::NewGameSettings (*single_player)(std::uint8_t opponents, std::uint8_t human_slot) =
+      &sim::new_city::build::NewGameSettings::single_player;
+  static SettingsCalls standard() { return {}; }
 };
-class SettingsSwap {
+namespace detail {
+SettingsCalls& settings_slot();
+}
+template <class F>
+class SettingsSwap : public base::EntrySwap<SettingsCalls, F> {
  public:
-  explicit SettingsSwap(SettingsCalls c);
-  ~SettingsSwap();
-  SettingsSwap(const SettingsSwap&) = delete;
-  SettingsSwap& operator=(const SettingsSwap&) = delete;
-
- private:
-  SettingsCalls old_;
+  SettingsSwap(F SettingsCalls::*entry, F value)
+      : base::EntrySwap<SettingsCalls, F>(detail::settings_slot(), entry, value) {}
 };
 
 // The gang names by colour: tooltip texts 161 to 163 and "Gold Gang".
