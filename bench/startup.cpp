@@ -1,5 +1,6 @@
 // Start-up on the synthetic installation with the headless window, up to
-// the main menu's launch (the menu is replaced by one that quits at once).
+// the main menu's first frame: the menu is made, drawn and shown once, and
+// then quits in place of its loop.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/gfx/art.hpp"
 #include "game/launcher.hpp"
+#include "game/mainmenu/menu.hpp"
 #include "game/main.hpp"
 #include "platform/headless/system.hpp"
 #include "platform/win32/window.hpp"
@@ -16,8 +19,12 @@
 
 namespace {
 
-std::optional<game::mainmenu::MenuResult> quit(const formats::GameDir&, const game::gfx::Art&, game::Args,
-                                               platform::win32::Window*) {
+std::optional<game::mainmenu::MenuResult> first_frame(const formats::GameDir& dir, const game::gfx::Art& art,
+                                                      game::Args, platform::win32::Window* window) {
+  game::mainmenu::Menu m = game::mainmenu::Menu::make(dir);
+  game::gfx::Frame frame(640, 480);
+  m.render(frame, art);
+  if (window) window->present(frame.pixels, 640, 480);
   return std::nullopt;
 }
 
@@ -35,7 +42,7 @@ void BM_StartUpToTheMenu(benchmark::State& state) {
   test_support::ScopedEnv data("XDG_DATA_HOME", (home.path() / "data").string());
   test_support::ScopedCwd cwd(home.path());
   platform::win32::use_system(std::make_unique<platform::headless::System>());
-  game::LauncherSwap<decltype(game::Launcher::launch)> menu(&game::Launcher::launch, quit);
+  game::LauncherSwap<decltype(game::Launcher::launch)> menu(&game::Launcher::launch, first_frame);
   for (auto _ : state) {
     int status = game::run({"tolvane"});
     if (status != 0) state.SkipWithError("start-up failed");

@@ -74,8 +74,8 @@ void copy_bytes(Entry& to, std::size_t at, std::span<const std::uint8_t> from) {
 }
 
 struct Recording {
-  std::once_flag once;
-  std::optional<fs::path> root;
+  std::mutex lock;
+  std::optional<fs::path> root;  // set at most once
 };
 Recording& record() {
   static Recording r;
@@ -225,12 +225,13 @@ std::optional<std::size_t> insert(Table& table, const Entry& entry) {
 
 void enable_recording(const formats::GameDir& dir) {
   Recording& r = record();
-  std::call_once(r.once, [&] { r.root = dir.root; });
+  std::lock_guard g(r.lock);
+  if (!r.root) r.root = dir.root;
 }
 
 std::optional<fs::path> recording() {
   Recording& r = record();
-  std::call_once(r.once, [] {});
+  std::lock_guard g(r.lock);
   return r.root;
 }
 

@@ -50,6 +50,12 @@ std::vector<std::string_view> pieces(std::string_view text) {
   }
 }
 
+std::string utf8_range(const std::vector<std::uint32_t>& cps, std::size_t a, std::size_t b) {
+  return utf8_of(std::span(cps).subspan(a, b - a));
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> code_points(std::string_view s) {
   std::vector<std::uint32_t> out;
   for (std::size_t i = 0; i < s.size();) {
@@ -60,13 +66,11 @@ std::vector<std::uint32_t> code_points(std::string_view s) {
   return out;
 }
 
-std::string utf8_range(const std::vector<std::uint32_t>& cps, std::size_t a, std::size_t b) {
+std::string utf8_of(std::span<const std::uint32_t> cps) {
   std::string out;
-  for (std::size_t i = a; i < b; ++i) base::utf8::append(out, cps[i]);
+  for (std::uint32_t c : cps) base::utf8::append(out, c);
   return out;
 }
-
-}  // namespace
 
 const Fonts& GDI() {
   thread_local const Fonts f = make_fonts(0);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -44,6 +45,10 @@ std::optional<std::int32_t> gdi_width_bold(bool small, std::string_view text);
 std::int32_t text_width(std::string_view text);
 // The inset of text in an edit field.
 std::int32_t edit_padding();
+
+// The characters (code points) of a UTF-8 text, and back.
+std::vector<std::uint32_t> code_points(std::string_view s);
+std::string utf8_of(std::span<const std::uint32_t> cps);
 
 // One line of text with its top-left cell corner at (x, y), in frame pixels.
 void gdi_text_w(gfx::Frame& frame, bool small, bool bold, std::int32_t x, std::int32_t y, std::string_view text,

@@ -23,22 +23,6 @@ bool inside(std::int32_t px, std::int32_t py, std::int32_t x, std::int32_t y, st
   return x <= px && px < std::int64_t{x} + w && y <= py && py < std::int64_t{y} + h;
 }
 
-std::vector<std::uint32_t> code_points(std::string_view s) {
-  std::vector<std::uint32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    auto st = base::utf8::next(s, i);
-    out.push_back(st.cp);
-    i += st.len;
-  }
-  return out;
-}
-
-std::string utf8_of(const std::vector<std::uint32_t>& cps) {
-  std::string out;
-  for (std::uint32_t c : cps) base::utf8::append(out, c);
-  return out;
-}
-
 std::int32_t floor_div(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;

@@ -90,23 +90,20 @@ std::optional<MainTexts> read_main_texts(std::span<const std::uint8_t> exe) {
       else main_ok = false;
     }
   }
-  std::array<std::string, 5> adv;
-  bool adv_ok = true;
-  for (std::size_t i = 0; i < 5; ++i) {
-    auto text = org_art::pe_text_at(exe, ADVANCED_VA[i], 64);
-    if (!text) adv_ok = false;
-    else adv[i] = std::move(*text);
-  }
-  std::array<std::string, 3> sg;
-  bool sg_ok = true;
-  for (std::size_t i = 0; i < 3; ++i) {
-    auto text = org_art::pe_text_at(exe, SHORT_VA[i], 128);
-    if (!text) sg_ok = false;
-    else sg[i] = std::move(*text);
-  }
+  auto group = [&]<std::size_t N>(const std::uint32_t (&vas)[N], std::uint64_t limit) {
+    std::array<std::string, N> out;
+    for (std::size_t i = 0; i < N; ++i) {
+      auto text = org_art::pe_text_at(exe, vas[i], limit);
+      if (!text) return std::optional<std::array<std::string, N>>{};
+      out[i] = std::move(*text);
+    }
+    return std::optional(std::move(out));
+  };
+  auto adv = group(ADVANCED_VA, 64);
+  auto sg = group(SHORT_VA, 128);
   if (!main_ok) return std::nullopt;
-  if (adv_ok) t.advanced = std::move(adv);
-  if (sg_ok) t.short_game = std::move(sg);
+  t.advanced = std::move(adv);
+  t.short_game = std::move(sg);
   return t;
 }
 

@@ -68,13 +68,14 @@ TEST(UiText, LookupsFromTheInstallation) {
   EXPECT_EQ(ui::joined(0x10, tmpl[148].va, "Z"), "?" + ui::filled(tmpl[148].expected, "Z"));
   EXPECT_EQ(ui::fill(tmpl[148].va, "Z"), ui::filled(tmpl[148].expected, "Z"));
 
-  EXPECT_EQ(ui::tip(9), "?");
+  const auto missing = static_cast<std::uint16_t>(synth::tooltip_texts().size() + 5);
+  EXPECT_EQ(ui::tip(missing), "?");
   long before = allocations.load();
   for (int i = 0; i < 1000; ++i) {
     (void)ui::exe(named[1].va);
     (void)ui::exe(0x10);
     (void)ui::tip(1);
-    (void)ui::tip(9);
+    (void)ui::tip(missing);
   }
   EXPECT_EQ(allocations.load(), before);
 }
