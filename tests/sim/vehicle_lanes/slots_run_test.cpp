@@ -1,0 +1,225 @@
+#include "sim/tick/vehicle_slots_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include "../world/world_fx.hpp"
+#include "formats/save/game.hpp"
+#include "sim/map.hpp"
+#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/links.hpp"
+#include "sim/world/object_store.hpp"
+
+namespace {
+
+namespace vsr = sim::tick::vehicle_slots_run;
+namespace lane = sim::tick::vehicle::slots::lane;
+namespace gf = sim::world::game_fields;
+using sim::behaviour::Pos;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+
+sim::map::Map street_map() {
+  sim::map::Map m;
+  m.width = 2;
+  m.height = 1;
+  m.blocks.assign(2, {});
+  m.tiles.assign(50, {});
+  m.index_kinds();
+  return m;
+}
+
+TEST(SlotsRun, LoadAndStoreConvertTheSavedBitOrders) {
+  auto m = street_map();
+  vsr::rec::Vehicle v;
+  v.tiles[0].x = 3;
+  v.tiles[0].y = 2;
+  v.tiles[0].bits = {0xA5, 0xD7};  // high byte: bit 8 set, bits 11-15 = 01011, kept bits 6-7
+  v.tiles[1].x = 99;                // off the map
+  v.tiles[1].y = 0;
+  v.bits_140 = 0xB6;  // way 2, side 3, stage 1, queued
+  v.b_0 = 0x1E;       // byte bits 1-4: the gap value 15
+  v.bits_158 = 0x20;  // byte bit 5: word bit 2
+  v.f_144 = 9;
+  v.f_128 = 0xFFFFFFFFu;
+  vsr::TurnCodes codes{};
+  codes[0] = 2;
+  std::vector<sim::world::object::Link> links;
+  auto s = vsr::load_slots(v, links, m, codes);
+  EXPECT_EQ(s.slots[0].x, 3);
+  EXPECT_EQ(s.slots[0].bits, 0xA5u | 1u << 8 | 2u << 9 | 11u << 11);
+  EXPECT_TRUE(s.slots[0].on_road);
+  EXPECT_FALSE(s.slots[1].on_road);
+  EXPECT_EQ(s.lane_word, 2u | 3u << 2 | 1u << 4 | lane::QUEUED);
+  EXPECT_EQ((s.b0_word >> 3) & 15, 15u);
+  EXPECT_EQ(s.b158_word, 4u);
+  EXPECT_EQ(s.depth, 9);
+  EXPECT_EQ(s.junction, -1);
+  EXPECT_FALSE(s.blocked);
+
+  // Storing back gives the same bytes and the turn codes.
+  vsr::rec::Vehicle out = v;
+  out.bits_140 = 0;
+  out.tiles[0].bits = {0, 0xC0};
+  EXPECT_EQ(vsr::store_slots(s, out, links), codes);
+  EXPECT_EQ(out.tiles, v.tiles);
+  EXPECT_EQ(out.bits_140, v.bits_140);
+  EXPECT_EQ(out.f_128, v.f_128);
+  EXPECT_TRUE(links.empty()) << "not blocked: no link is made";
+
+  // A blocker makes the link; clearing it keeps the link, pointing nowhere.
+  s.blocked = true;
+  s.blocker = 7;
+  vsr::store_slots(s, out, links);
+  EXPECT_EQ(vsr::link_obj(links, vsr::WAITS_BEHIND), ObjId{7});
+  EXPECT_EQ(vsr::load_slots(out, links, m, codes).blocker, 7u);
+  s.blocked = false;
+  vsr::store_slots(s, out, links);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(vsr::link_obj(links, vsr::WAITS_BEHIND), std::nullopt);
+}
+
+// A junction slot of index 2 and three cars in the store.
+struct JunctionWorld {
+  formats::save::game::GameState game;
+  sim::world::GameLinks links;
+  sim::world::object_store::ObjectStore objects;
+  vsr::JWorld jw{game, links, objects};
+
+  explicit JunctionWorld(std::uint8_t kind = 0) {
+    game.city.slots.resize(4);
+    formats::save::city::Slot s;
+    s.b_0 = kind;
+    game.city.slots[2] = s;
+    objects = sim::world::object_store::ObjectStore(
+        {world_fx::obj(Class::Car), world_fx::obj(Class::Car), world_fx::obj(Class::Car), world_fx::obj(Class::Plain)});
+  }
+  std::optional<ObjId> next(ObjId v) const { return vsr::link_obj(objects[v].links, vsr::QUEUE_NEXT); }
+  std::optional<ObjId> prev(ObjId v) const { return vsr::link_obj(objects[v].links, vsr::QUEUE_PREV); }
+  std::uint8_t lane_byte(ObjId v) const { return objects[v].data.vehicle()->bits_140; }
+  void set_lane(ObjId v, std::uint8_t b) { objects.get_mut(v)->data.vehicle()->bits_140 = b; }
+  // One junction operation for v as its driving does it: the lane word taken
+  // out of the record for the call and put back after it.
+  std::uint32_t drive(std::uint8_t op, ObjId v) {
+    std::uint32_t scratch = 0;
+    std::uint32_t word = vsr::Lanes(objects, scratch, objects.size()).get(v);
+    const std::uint32_t r = jw.call(op, 2, v, word);
+    set_lane(v, sim::tick::vehicle::flag_bytes::narrow(word, sim::tick::vehicle::flag_bytes::LANE));
+    return r;
+  }
+};
+
+TEST(SlotsRun, JunctionCallsKeepMasksAndQueueLinks) {
+  JunctionWorld w;
+  w.set_lane(0, 0x40);  // way 1, side 0
+  w.set_lane(1, 0x50);  // way 1, side 1: crosses vehicle 0
+  w.set_lane(2, 0x60);  // way 1, side 2: opposite straight on
+  EXPECT_EQ(w.drive(0, 0), 1u);
+  EXPECT_EQ(w.drive(0, 1), 0u);
+  EXPECT_EQ(w.drive(0, 2), 1u);  // to the head
+  // Masks are stored high byte first.
+  EXPECT_EQ(gf::junction_mask(*w.game.city.slots[2], 0), 0x2223u);
+  EXPECT_EQ(w.game.city.slots[2]->words[0], 0x2322u);
+  auto j = vsr::load_junction(w.game, w.links, w.objects, 2);
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->queue, (std::vector<ObjId>{2, 0, 1}));
+  EXPECT_EQ(w.links.junction_get(0, 2), ObjId{2});
+  EXPECT_EQ(w.links.junction_get(1, 2), ObjId{1});
+  EXPECT_EQ(w.prev(2), std::nullopt);
+  EXPECT_EQ(w.next(2), ObjId{0});
+  EXPECT_EQ(w.prev(1), ObjId{0});
+  EXPECT_EQ(w.next(1), std::nullopt);
+  EXPECT_EQ(w.lane_byte(1), 0x52);  // queued is byte bit 1
+
+  // Vehicle 0 leaves: it loses both links, the rest are relinked.
+  w.drive(1, 0);
+  EXPECT_EQ(w.lane_byte(0) & 0x02, 0);
+  EXPECT_EQ(w.next(0), std::nullopt);
+  EXPECT_EQ(w.prev(0), std::nullopt);
+  EXPECT_EQ(w.next(2), ObjId{1});
+  EXPECT_EQ(w.prev(1), ObjId{2});
+
+  // Leaving without the queued bit changes nothing.
+  const auto slot_before = w.game.city.slots[2];
+  const auto links_before = w.links;
+  const auto objects_before = w.objects;
+  w.drive(1, 0);
+  EXPECT_EQ(w.game.city.slots[2], slot_before);
+  EXPECT_EQ(w.links, links_before);
+  for (ObjId v = 0; v < 3; ++v) EXPECT_EQ(w.objects[v], objects_before[v]);
+
+  // Emptying the queue keeps the world links, pointing nowhere.
+  w.drive(1, 1);
+  w.drive(1, 2);
+  EXPECT_EQ(w.links.junction_get(0, 2), std::nullopt);
+  EXPECT_EQ(w.links.junction_get(1, 2), std::nullopt);
+  EXPECT_EQ(w.links.links().size(), 2u);
+  EXPECT_EQ(w.next(2), std::nullopt);
+  EXPECT_EQ(w.prev(1), std::nullopt);
+
+  // No junction at the index, or a negative one: nothing happens.
+  std::uint32_t lw = 1;
+  EXPECT_EQ(w.jw.call(0, 1, 0, lw), 0u);
+  EXPECT_EQ(w.jw.call(0, -1, 0, lw), 0u);
+  EXPECT_EQ(w.jw.call(0, 9, 0, lw), 0u);
+  EXPECT_EQ(lw, 1u);
+  EXPECT_EQ(w.jw.junction_kind(2 | 0x30000), std::uint8_t{0});
+  EXPECT_EQ(w.jw.junction_kind(1), std::nullopt);
+}
+
+TEST(SlotsRun, QueueLinksInACycleLoadEachVehicleOnce) {
+  JunctionWorld w;
+  w.links.junction_set(0, 2, 1);
+  vsr::set_link(w.objects.get_mut(1)->links, vsr::QUEUE_NEXT, {}, 2);
+  vsr::set_link(w.objects.get_mut(2)->links, vsr::QUEUE_NEXT, {}, 1);
+  auto j = vsr::load_junction(w.game, w.links, w.objects, 2);
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->queue, (std::vector<ObjId>{1, 2}));
+  // A link to a slot outside the store ends the walk with that vehicle taken.
+  vsr::set_link(w.objects.get_mut(2)->links, vsr::QUEUE_NEXT, {}, 40);
+  EXPECT_EQ(vsr::load_junction(w.game, w.links, w.objects, 2)->queue, (std::vector<ObjId>{1, 2, 40}));
+  EXPECT_EQ(vsr::load_junction(w.game, w.links, w.objects, 3), std::nullopt);
+  EXPECT_EQ(vsr::load_junction(w.game, w.links, w.objects, 17), std::nullopt);
+}
+
+TEST(SlotsRun, LaneWordsOfOtherObjects) {
+  JunctionWorld w;
+  std::uint32_t driven = 0x41;
+  vsr::Lanes lanes(w.objects, driven, 0);
+  EXPECT_EQ(lanes.get(0), 0x41u);
+  lanes.set(0, 0x81);
+  EXPECT_EQ(driven, 0x81u);
+  lanes.set(3, 0xFF);  // not a vehicle: left alone, reads 0
+  EXPECT_EQ(lanes.get(3), 0u);
+  lanes.set(1, 0xC1);  // way 1, queued, granted
+  EXPECT_EQ(w.lane_byte(1), 0x43);
+  EXPECT_EQ(lanes.get(1), 0xC1u);
+  EXPECT_EQ(lanes.get(99), 0u);
+}
+
+TEST(SlotsRun, JunctionStageByPlaceInTheBlock) {
+  struct Case {
+    std::uint8_t kind;
+    std::uint32_t side;
+    std::int16_t x, y;
+    std::int8_t sx, sy;
+    std::optional<std::uint32_t> stage;  // none: unchanged
+  };
+  const Case cases[] = {
+      {0, 0, 10, 0, 0, 0, 0},   {0, 0, 11, 0, 47, 0, 1},  {3, 0, 11, 0, 48, 0, 2},  {0, 0, 12, 0, 0, 0, 3},
+      {0, 0, 13, 0, 0, 0, {}},  {0, 0, 14, 0, 0, 0, {}},  {2, 2, 14, 0, 0, 0, 0},   {2, 2, 13, 0, 10, 0, 2},
+      {2, 2, 13, 0, 60, 0, 1},  {2, 2, 12, 0, 0, 0, 3},   {2, 2, 11, 0, 0, 0, {}},  {0, 1, 0, 5, 0, 0, 0},
+      {4, 1, 0, 6, 0, 47, 1},   {6, 1, 0, 6, 0, 48, 2},   {5, 1, 0, 7, 0, 0, 3},    {0, 1, 0, 8, 0, 0, {}},
+      {0, 3, 0, 9, 0, 0, 0},    {4, 3, 0, 8, 0, 10, 2},   {4, 3, 0, 8, 0, 60, 1},   {4, 3, 0, 7, 0, 0, 3},
+      {4, 3, 0, 6, 0, 0, {}},   {4, 0, 11, 0, 0, 0, 0},   {1, 1, 0, 6, 0, 0, 0},    {15, 3, 0, 7, 0, 0, 0},
+      {16, 0, 11, 0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    const std::uint32_t in = 1 | c.side << 2 | 2u << 4 | lane::QUEUED;
+    const std::uint32_t want = c.stage ? (in & ~(3u << 4)) | *c.stage << 4 : in;
+    EXPECT_EQ(vsr::junction_lane(c.kind, in, Pos::at(c.x, c.y, c.sx, c.sy)), want)
+        << int(c.kind) << " side " << c.side << " at " << c.x << "," << c.y;
+  }
+}
+
+}  // namespace
