@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/save/objects/vehicle.hpp"
+#include "sim/tick/vehicle/core.hpp"
 #include "sim/tick/vehicle/junction.hpp"
 #include "sim/tick/vehicle/slots.hpp"
 #include "sim/world/object.hpp"
@@ -128,5 +130,34 @@ void set_destination_slots(SlotSet& set, const behaviour::Pos& pos, std::span<co
                            std::span<const Waypoint> new_route, map::Map& map,
                            const world::tile_people::TileLists& lists, JWorld& jw, rng::GameRng& rng,
                            const Driven& v);
+
+// The junction approach of a road vehicle about to move on within its tile
+// (tile x, y): may stop it on a line (its fine offset), sets its wanted
+// speed (s, or the cap c when `cap`), joins it to the junction ahead and
+// may put a manoeuvre waypoint in front of its saved route. Answers one of
+// the approach codes of the road tick. Draws nothing.
+std::uint8_t step10(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t s, bool cap,
+                    std::uint8_t c, SlotSet& set, map::Map& map, std::int16_t x, std::int16_t y,
+                    std::vector<formats::save::objects::vehicle::Waypoint>& waypoints, JWorld& jw, ObjId id);
+
+// The road tick's approach through step10 for a driven vehicle.
+class SlotsApproach final : public vehicle::Approach {
+ public:
+  SlotsApproach(SlotSet& set, map::Map& map, std::int16_t x, std::int16_t y,
+                std::vector<formats::save::objects::vehicle::Waypoint>& waypoints, JWorld& jw, ObjId id)
+      : set_(set), map_(map), x_(x), y_(y), waypoints_(waypoints), jw_(jw), id_(id) {}
+  std::uint8_t decide(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t top,
+                      std::optional<std::uint8_t> leader) override {
+    return step10(core, d, b, top, leader.has_value(), leader.value_or(0), set_, map_, x_, y_, waypoints_, jw_, id_);
+  }
+
+ private:
+  SlotSet& set_;
+  map::Map& map_;
+  std::int16_t x_, y_;
+  std::vector<formats::save::objects::vehicle::Waypoint>& waypoints_;
+  JWorld& jw_;
+  ObjId id_;
+};
 
 }  // namespace sim::tick::vehicle_slots_run
