@@ -70,6 +70,24 @@ bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::
   return true;
 }
 
+path::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
+  const auto& h = w.head;
+  const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
+  return path::Waypoint{behaviour::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.f_4),
+                                       static_cast<std::int8_t>(h.pos.f_5)},
+                        h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.f_0a), static_cast<std::int8_t>(h.f_0b)};
+}
+
+void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<path::Waypoint>& out) {
+  out.clear();
+  out.reserve(saved.size());
+  for (const auto& w : saved) out.push_back(working_waypoint(w));
+}
+
+behaviour::Pos entity_pos(const formats::save::objects::Entity& e) {
+  return behaviour::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.f_4), static_cast<std::int8_t>(e.pos.f_5)};
+}
+
 SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const map::Map& m, const TurnCodes& codes) {
   if (v.tiles.size() > vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));

@@ -58,6 +58,12 @@ std::optional<ObjId> link_obj(std::span<const world::object::Link> links, std::s
 bool set_link(std::vector<world::object::Link>& links, std::string_view field, std::array<std::uint32_t, 3> at,
               std::optional<ObjId> target);
 
+// A saved waypoint as the driving code works with it; a route of them.
+path::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w);
+void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<path::Waypoint>& out);
+// The position of an entity header.
+behaviour::Pos entity_pos(const formats::save::objects::Entity& e);
+
 // The vehicle's slot set from its record, its links and the turn codes kept
 // for it; more than twelve tiles is a fault.
 SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> links, const map::Map& map,

@@ -3,6 +3,7 @@
 #include "base/fatal.hpp"
 #include "sim/map.hpp"
 #include "sim/rng.hpp"
+#include "sim/vehicle_route/dest.hpp"
 
 namespace sim::tick::vehicle::slots {
 
@@ -19,27 +20,22 @@ map::Tile& tile_for(map::Map& m, std::int32_t x, std::int32_t y) {
   return *t.tile;
 }
 
-void write_flags(map::Map& m, std::int32_t x, std::int32_t y, std::uint32_t clear, std::uint32_t set) {
-  map::TileMut t = m.tile_mut(x, y);
-  if (!t) return;
-  t.tile->flags2c = (t.tile->flags2c & ~clear) | set;
-  if (t.kind) *t.kind = map::KindEntry{t.tile->kind, t.tile->street_kind};
-}
+using vehicle_route::write_flags2c;
 
 void slot0(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, map::Map& m, bool take) {
   const Slot& s = set.slots[0];
   if (!s.on_road) return;
   const std::uint32_t q = s.bits & QUADRANTS;
-  if (take) write_flags(m, s.x, s.y, 0, q);
-  else write_flags(m, s.x, s.y, q, 0);
+  if (take) write_flags2c(m, s.x, s.y, 0, q);
+  else write_flags2c(m, s.x, s.y, q, 0);
   if (route.empty()) return;
   const Waypoint& w = route[0];
   if (w.kind != 1 || w.b9 != 0 || (w.b8 != 10 && w.b8 != 11)) return;
   const bool off_line = w.dx == 0 ? w.pos.x != pos.x : w.pos.y != pos.y;
   if (!off_line || m.kind_at(pos.x, pos.y) != std::uint8_t{0}) return;
   const std::uint32_t rest = ~q & QUADRANTS;
-  if (take) write_flags(m, pos.x, pos.y, 0, rest);
-  else write_flags(m, pos.x, pos.y, rest, 0);
+  if (take) write_flags2c(m, pos.x, pos.y, 0, rest);
+  else write_flags2c(m, pos.x, pos.y, rest, 0);
 }
 
 bool on_road(const map::Map& m, std::int32_t x, std::int32_t y) { return m.kind_at(x, y) == std::uint8_t{0}; }
@@ -50,6 +46,18 @@ std::uint32_t straight(std::int8_t dx, const Pos& p) {
 }
 
 }  // namespace
+
+std::uint32_t quadrant_count(std::uint32_t flags2c, std::uint32_t quadrant) {
+  for (auto [q, at] : COUNTERS)
+    if (q == quadrant) return (flags2c >> at) & 15;
+  return 0;
+}
+
+bool reserved(const map::Tile& t, std::uint32_t quadrants) {
+  for (auto [q, at] : COUNTERS)
+    if ((quadrants & q) && ((t.flags2c >> at) & 15) != 0) return true;
+  return false;
+}
 
 void clear_slot(Slot& s) {
   s.x = -1;
@@ -219,7 +227,7 @@ void leave_world(const SlotSet& set, const Pos& pos, std::span<const Waypoint> r
                  std::int32_t y, map::Map& m) {
   slot0_release(set, pos, route, m);
   count_slots(set, m, false);
-  if (m.on_map(x, y)) write_flags(m, x, y, 0xE0, 0);
+  if (m.on_map(x, y)) write_flags2c(m, x, y, 0xE0, 0);
 }
 
 }  // namespace sim::tick::vehicle::slots

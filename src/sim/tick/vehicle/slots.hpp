@@ -16,7 +16,8 @@
 
 namespace sim::map {
 struct Map;
-}
+struct Tile;
+}  // namespace sim::map
 namespace sim::rng {
 struct GameRng;
 }
@@ -85,6 +86,11 @@ class Lookups {
 std::uint8_t slot_lanes(const Pos& pos, std::int8_t dx, std::int8_t dy, const Waypoint* next);
 // 0 straight on, 1 and 2 the two turns.
 std::uint8_t turn_code(std::int8_t dx, std::int8_t dy, std::int8_t next_dx, std::int8_t next_dy);
+
+// The reservation counter of one quadrant bit in a tile's flag word.
+std::uint32_t quadrant_count(std::uint32_t flags2c, std::uint32_t quadrant);
+// Whether any of the quadrants is reserved on the tile.
+bool reserved(const map::Tile& tile, std::uint32_t quadrants);
 
 // Adds (take) or removes the set's counted reservations on the map.
 void count_slots(const SlotSet& set, map::Map& map, bool take);

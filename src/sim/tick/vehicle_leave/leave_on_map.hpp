@@ -14,7 +14,12 @@ struct Map;
 
 namespace sim::tick::vehicle_leave {
 
-// Releases the vehicle's marks on the map with its turn codes (none: zeros).
+// Releases the vehicle's marks on the map with its turn codes (none: zeros):
+// its slot 0 and counted reservations, and the marks of its destination
+// tile. Only trams, trucks and cars are handled; their records are left as
+// they are.
+void leave_marks(const world::World& world, world::object::ObjId id, const std::optional<vehicle_run::TurnCodes>& codes,
+                 map::Map& map);
 void leave_on_map(world::World& world, world::object::ObjId id, const std::optional<vehicle_run::TurnCodes>& codes,
                   map::Map& map);
 

@@ -1,0 +1,34 @@
+#pragma once
+// The map the week-time code routes on: the city's map with the marks of
+// the vehicles that left it released and the pending tile marks applied;
+// and a cache that keeps it while the world it was built from is unchanged.
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "sim/map.hpp"
+#include "sim/police_car/tile_mark.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::tick::vehicle_leave {
+
+map::Map week_map(const world::World& world);
+
+struct WeekMapCache {
+  std::optional<map::Map> map;
+  std::vector<std::uint64_t> block_stamps;
+  // Each leaver with its store stamp (epoch high, write counter low).
+  std::vector<std::pair<world::object::ObjId, std::uint64_t>> leavers;
+  std::uint64_t blocks_id = 0;
+  std::vector<police_car::TileMark> marks;  // applied to the kept map
+
+  // The kept map, brought up to date or rebuilt first.
+  const map::Map& get(const world::World& world);
+};
+
+}  // namespace sim::tick::vehicle_leave
