@@ -9,6 +9,7 @@
 
 #include "formats/pack.hpp"
 #include "formats/pack_write.hpp"
+#include "peer_files.hpp"
 
 namespace {
 
@@ -38,6 +39,11 @@ const std::vector<std::uint8_t>& data() {
   static const std::vector<std::uint8_t> d = save_like(std::size_t{4} << 20);
   return d;
 }
+
+// With TOLVANE_BENCH_FRAMES naming a folder, the data is written there for
+// bench/vs_ffmpeg.py, which times zlib's inflate on it beside these figures.
+[[maybe_unused]] const bool DATA_WRITTEN =
+    bench::write_for_peers("pack_save_like.bin", [] { return data(); });
 
 void BM_unpack(benchmark::State& state) {
   auto packed = formats::pack_write::pack(data());

@@ -6,12 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "busy.hpp"
+#include "peer_files.hpp"
 #include "platform/pixel_filter.hpp"
 
 namespace {
@@ -40,16 +38,12 @@ std::vector<std::uint32_t> frame(unsigned phase) {
 // With TOLVANE_BENCH_FRAMES naming a folder, the two frames of full_change
 // are written there as raw 32-bit pixels (bench/vs_ffmpeg.py feeds them to
 // ffmpeg's xbr filter).
-[[maybe_unused]] const bool FRAMES_WRITTEN = [] {
-  const char* dir = std::getenv("TOLVANE_BENCH_FRAMES");
-  if (dir == nullptr || *dir == 0) return false;
-  std::ofstream out(std::string(dir) + "/pixel_filter_640x480.bgra", std::ios::binary);
-  for (unsigned phase : {0u, 5u}) {
-    const auto px = frame(phase);
-    out.write(reinterpret_cast<const char*>(px.data()), static_cast<std::streamsize>(px.size() * 4));
-  }
-  return true;
-}();
+[[maybe_unused]] const bool FRAMES_WRITTEN = bench::write_for_peers("pixel_filter_640x480.bgra", [] {
+  auto both = frame(0);
+  const auto second = frame(5);
+  both.insert(both.end(), second.begin(), second.end());
+  return both;
+});
 
 void full_change(benchmark::State& state) {
   const std::size_t scale = static_cast<std::size_t>(state.range(0));

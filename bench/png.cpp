@@ -2,11 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <string>
 #include <vector>
 
+#include "peer_files.hpp"
 #include "platform/png.hpp"
 
 namespace {
@@ -22,14 +20,7 @@ std::vector<std::uint32_t> frame() {
 
 // With TOLVANE_BENCH_FRAMES naming a folder, the frame is written there as
 // raw 32-bit pixels (bench/vs_ffmpeg.py feeds it to ffmpeg's PNG encoder).
-[[maybe_unused]] const bool FRAME_WRITTEN = [] {
-  const char* dir = std::getenv("TOLVANE_BENCH_FRAMES");
-  if (dir == nullptr || *dir == 0) return false;
-  const auto px = frame();
-  std::ofstream(std::string(dir) + "/png_1920x1080.bgra", std::ios::binary)
-      .write(reinterpret_cast<const char*>(px.data()), static_cast<std::streamsize>(px.size() * 4));
-  return true;
-}();
+[[maybe_unused]] const bool FRAME_WRITTEN = bench::write_for_peers("png_1920x1080.bgra", frame);
 
 void encode_1080p(benchmark::State& state) {
   const auto px = frame();

@@ -3,10 +3,10 @@
 
     python3 bench/vs_ffmpeg.py [BENCH_DIR]     (default build/bench/bench)
 
-Runs the pixel-art filter and PNG benchmarks (which write their frames for
-ffmpeg when TOLVANE_BENCH_FRAMES is set), then ffmpeg's xbr filter and PNG
-encoder on those frames, and prints each pair with its ratio and the
-machine's load. ffmpeg's per-frame time is its time for the frames less its
+Runs the pixel-art filter, PNG and unpacking benchmarks (which write their
+frames and data when TOLVANE_BENCH_FRAMES is set), then ffmpeg's xbr filter
+and PNG encoder on those frames and zlib's inflate on that data, and prints
+each pair with its ratio and the machine's load. ffmpeg's per-frame time is its time for the frames less its
 time for the same input through the null filter (reading the raw frames).
 """
 import json
@@ -75,6 +75,9 @@ def main():
         ours = bench(os.path.join(bench_dir, "bench_pixel_filter"),
                      r"^pixel_filter/640x480/full_change(_busy)?/2/[01]/", tmp)
         ours.update(bench(os.path.join(bench_dir, "bench_png"), r"^png/encode/", tmp))
+        ours.update(bench(os.path.join(bench_dir, "bench_pack"), r"^BM_unpack$", tmp))
+        with open(os.path.join(tmp, "pack_save_like.bin"), "rb") as f:
+            save_like = f.read()
         raw = os.path.join(tmp, "pixel_filter_640x480.bgra")
         source = ["-stream_loop", str(FILTER_FRAMES // 2 - 1), "-f", "rawvideo", "-pix_fmt", "bgra",
                   "-s", "640x480", "-i", raw]
@@ -110,6 +113,15 @@ def main():
         zlib.crc32(z)
         times.append(time.perf_counter() - t)
     zlib_ms = statistics.median(times) * 1e3
+    # zlib level 1 inflating the same data as the unpacking benchmark.
+    deflated = zlib.compress(save_like, 1)
+    times = []
+    for _ in range(RUNS * 4):
+        t = time.perf_counter()
+        zlib.decompress(deflated)
+        times.append(time.perf_counter() - t)
+    inflate_ms = statistics.median(times) * 1e3
+    mb = len(save_like) / 2**20  # as the benchmark counts its bytes per second
 
     mine = lambda name: ours[name]  # noqa: E731
     print("  what                                          tolvane       peer                             peer        peer/tolvane  goal")
@@ -125,6 +137,10 @@ def main():
     row("PNG 1920x1080 stored deflate", png, (png_ff[1] - png_null[1]) * 1e3, "ffmpeg png level 0 (cpu)",
         "< 3 ms")
     row("", png, zlib_ms, "zlib stored + CRC (Python)", "")
+    unpack = mine("BM_unpack")
+    print(f"  {'unpack 4 MiB save-like data':<44} {mb / unpack * 1e3:8.0f} MiB/s "
+          f"{'zlib level 1 inflate':<30} {mb / inflate_ms * 1e3:8.0f} MiB/s  x{inflate_ms / unpack:5.2f}   "
+          f">= 700 MB/s")
     print(f"load {load()} at the end")
     return 0
 

@@ -192,6 +192,21 @@ Result<Unhuffed> decode(Bytes data, std::size_t limit) {
   for (;;) {
     if (have < 57) refill();
     if (have < tb) break;
+    // Four look-ups on one refill while the bits and the room allow: an
+    // entry takes at most tb bits and gives at most two bytes.
+    if (have >= 4 * tb && end - o >= 8) {
+      unsigned k = 0;
+      for (; k < 4; ++k) {
+        const Entry& f = entries[buf >> (64 - tb)];
+        if (f.count == 0) break;
+        o[0] = f.values[0];
+        o[1] = f.values[1];
+        o += f.count;
+        buf <<= f.bits;
+        have -= f.bits;
+      }
+      if (k == 4) continue;
+    }
     const Entry& e = entries[buf >> (64 - tb)];
     if (e.count != 0) {
       if (end - o >= 2) {
