@@ -2,6 +2,7 @@
 
 #include "formats/save/layout.hpp"
 #include "formats/save/write.hpp"
+#include "synth/field_gen.hpp"
 
 namespace synth {
 
@@ -13,15 +14,7 @@ namespace v = formats::save::objects::vehicle;
 
 namespace {
 
-// A small deterministic generator for field values.
-struct Gen {
-  std::uint32_t s;
-  std::uint32_t next() {
-    s = s * 1103515245u + 12345u;
-    return s >> 8;
-  }
-  std::uint8_t byte() { return static_cast<std::uint8_t>(next()); }
-};
+using Gen = FieldGen;
 
 ob::chunks::Str8 text(std::u32string_view t) { return ob::chunks::Str8::from_text(t); }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "synth/field_gen.hpp"
+
 namespace synth {
 
 namespace fs = formats::save;
@@ -12,14 +14,7 @@ namespace v = formats::save::objects::vehicle;
 
 namespace {
 
-struct Gen {
-  std::uint32_t s;
-  std::uint32_t next() {
-    s = s * 1103515245u + 12345u;
-    return s >> 8;
-  }
-  std::uint32_t below(std::uint32_t n) { return n == 0 ? 0 : next() % n; }
-};
+using Gen = FieldGen;
 
 constexpr std::uint8_t WALKABLE = 3;  // walkable street, usable by vehicles
 
