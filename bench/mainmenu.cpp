@@ -1,5 +1,5 @@
-// One frame of the main menu on its Options page, with the text masks
-// cached (as every frame after the first) and with an empty cache.
+// One frame of the main menu on its Options page, with the text masks and
+// widths cached (as every frame after the first) and with empty caches.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -48,6 +48,7 @@ void BM_MenuFrameCold(benchmark::State& state) {
   game::gfx::Frame frame(640, 480);
   for (auto _ : state) {
     mm::MASKS().clear();
+    mm::WIDTHS().clear();
     o.menu->render(frame, o.art);
     benchmark::DoNotOptimize(frame.pixels.data());
   }

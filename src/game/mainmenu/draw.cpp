@@ -87,6 +87,26 @@ MaskCache& MASKS() {
   return cache;
 }
 
+WidthCache& WIDTHS() {
+  thread_local WidthCache cache;
+  return cache;
+}
+
+namespace {
+
+// The width of a text in a font, measured once per (size, weight, text).
+std::int32_t cached_width(const platform::gdifont::GdiFont& font, bool small, bool bold, std::string_view text) {
+  WidthCache& cache = WIDTHS();
+  MaskKey key{small, bold, std::string(text)};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  const std::int32_t w = font.width(text);
+  if (cache.size() >= MASKS_LIMIT) cache.clear();
+  cache.emplace(std::move(key), w);
+  return w;
+}
+
+}  // namespace
+
 const platform::gdifont::GdiFont* gdi(bool small) {
   const auto& f = small ? GDI().small : GDI().large;
   return f ? &*f : nullptr;
@@ -103,14 +123,14 @@ std::optional<std::int32_t> gdi_height(bool small) {
 }
 
 std::optional<std::int32_t> gdi_width_bold(bool small, std::string_view text) {
-  if (const auto* f = gdi_b(small)) return f->width(text);
-  if (const auto* f = gdi(small)) return f->width(text);
+  if (const auto* f = gdi_b(small)) return cached_width(*f, small, true, text);
+  if (const auto* f = gdi(small)) return cached_width(*f, small, false, text);
   return std::nullopt;
 }
 
 std::int32_t text_width(std::string_view text) {
   const auto* f = gdi(false);
-  return f ? f->width(text) : 0;
+  return f ? cached_width(*f, false, false, text) : 0;
 }
 
 std::int32_t edit_padding() {

@@ -34,6 +34,10 @@ using MaskCache = std::map<MaskKey, std::shared_ptr<const platform::gdifont::Ren
 // Emptied when it passes this many entries.
 inline constexpr std::size_t MASKS_LIMIT = 4096;
 MaskCache& MASKS();
+// Text widths by the same key (bold: the bold font, else the regular one),
+// per thread, emptied at the same bound.
+using WidthCache = std::map<MaskKey, std::int32_t>;
+WidthCache& WIDTHS();
 
 // The font of a size, or null when it is absent.
 const platform::gdifont::GdiFont* gdi(bool small);

@@ -76,19 +76,20 @@ std::string Act::debug() const {
   }
 }
 
-std::optional<MainTexts> read_main_texts(std::span<const std::uint8_t> exe) {
+MainTexts read_main_texts(std::span<const std::uint8_t> exe) {
   MainTexts t;
-  bool main_ok = false;
   if (auto code = org_art::pe_slice(exe, MENU_CODE, MENU_CODE_LEN)) {
-    main_ok = true;
-    for (std::size_t i = 0; i < 9 && main_ok; ++i) {
+    std::array<std::string, 9> main;
+    bool ok = true;
+    for (std::size_t i = 0; i < 9 && ok; ++i) {
       std::uint8_t push[5] = {0x68};
       base::store_u32(std::span(push).subspan(1), 0, MAIN_VA[i]);
       const auto found = std::search(code->begin(), code->end(), std::begin(push), std::end(push));
       auto text = found == code->end() ? std::nullopt : org_art::pe_text_at(exe, MAIN_VA[i], 40);
-      if (text) t.main[i] = std::move(*text);
-      else main_ok = false;
+      if (text) main[i] = std::move(*text);
+      else ok = false;
     }
+    if (ok) t.main = std::move(main);
   }
   auto group = [&]<std::size_t N>(const std::uint32_t (&vas)[N], std::uint64_t limit) {
     std::array<std::string, N> out;
@@ -99,11 +100,8 @@ std::optional<MainTexts> read_main_texts(std::span<const std::uint8_t> exe) {
     }
     return std::optional(std::move(out));
   };
-  auto adv = group(ADVANCED_VA, 64);
-  auto sg = group(SHORT_VA, 128);
-  if (!main_ok) return std::nullopt;
-  t.advanced = std::move(adv);
-  t.short_game = std::move(sg);
+  t.advanced = group(ADVANCED_VA, 64);
+  t.short_game = group(SHORT_VA, 128);
   return t;
 }
 

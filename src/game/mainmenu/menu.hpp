@@ -143,17 +143,19 @@ struct TutorialEntry {
   std::string file;
 };
 
-// The played game's own main-menu texts from its executable.
+// The played game's own main-menu texts from its executable, in three
+// groups read apart: each is absent when one of its texts is missing, and
+// the title with the main buttons also for another build of the executable.
 struct MainTexts {
-  std::array<std::string, 9> main;  // the title and the eight main buttons
+  std::optional<std::array<std::string, 9>> main;  // the title and the eight main buttons
   std::optional<std::array<std::string, 5>> advanced;
   std::optional<std::array<std::string, 3>> short_game;
 };
-// Read once from `dir` on the first call, absent for another build of the
-// executable.
+// Read once from `dir` on the first call; absent when the executable
+// cannot be read.
 const std::optional<MainTexts>& main_texts(const formats::GameDir& dir);
 // The same read from an executable's bytes.
-std::optional<MainTexts> read_main_texts(std::span<const std::uint8_t> exe);
+MainTexts read_main_texts(std::span<const std::uint8_t> exe);
 
 // A choice of the screen table: tag 0 none chosen, 1 chosen, 2 not in use.
 struct FanScreenChoice {

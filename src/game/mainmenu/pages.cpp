@@ -144,12 +144,13 @@ void Menu::open(Page p) {
   switch (p) {
     case Page::Main: {
       set_background("Main Menu.bmp");
-      if (mt) title = mt->main[0];
+      const bool own = mt && mt->main;
+      if (own) title = (*mt->main)[0];
       static constexpr Act::Kind acts[8] = {Act::NewGame,   Act::Continue,   Act::LoadPage, Act::Multiplayer,
                                             Act::Tutorial, Act::HallOfFame, Act::Credits,  Act::Exit};
       static constexpr std::uint32_t fallback[6] = {0x7B4174, 0x7B4180, 0x7B4198, 0x7B41A4, 0x7B41B8, 0x7B41C4};
       for (std::int32_t k = 0; k < 8; ++k) {
-        std::string text = mt ? mt->main[std::size_t(k) + 1] : k < 6 ? exe(fallback[k]) : k == 6 ? "Credits" : "Exit";
+        std::string text = own ? (*mt->main)[std::size_t(k) + 1] : k < 6 ? exe(fallback[k]) : k == 6 ? "Credits" : "Exit";
         add(*this, 0, acts[k], std::move(text), 0, 15, 224, 87 + 40 * k, 192, 24);
       }
       const bool slot12 = std::any_of(saves.begin(), saves.end(), [](const SaveEntry& e) { return e.slot >= 12; });

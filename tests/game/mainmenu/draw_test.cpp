@@ -125,12 +125,20 @@ TEST(MenuDraw, PressedButtonsAndEditFields) {
   EXPECT_FALSE(box_of(f, 0x000080, {e.x, e.y, e.w, e.h}));  // unfocused: one segment
 }
 
-TEST(MenuDraw, TheMaskCacheHasABound) {
+TEST(MenuDraw, TheTextCachesHaveABound) {
   if (!mm::gdi(false)) GTEST_SKIP() << "no menu font";
   game::gfx::Frame f(64, 16);
   mm::MASKS().clear();
   for (std::size_t i = 0; i <= mm::MASKS_LIMIT; ++i) mm::gdi_text_w(f, true, false, 0, 0, std::to_string(i), 1);
   EXPECT_EQ(mm::MASKS().size(), 1u);
+
+  mm::WIDTHS().clear();
+  for (std::size_t i = 0; i <= mm::MASKS_LIMIT; ++i) (void)mm::text_width(std::to_string(i));
+  EXPECT_EQ(mm::WIDTHS().size(), 1u);
+  // A cached width is the font's own measure.
+  const std::string text = "Hall of Fame";
+  EXPECT_EQ(mm::text_width(text), mm::gdi(false)->width(text));
+  EXPECT_EQ(mm::text_width(text), mm::gdi(false)->width(text));
 }
 
 }  // namespace

@@ -21,43 +21,47 @@ synth::PeImage menu_exe() {
 TEST(MainTexts, ReadFromTheMenuCode) {
   auto img = menu_exe();
   auto t = mm::read_main_texts(img.bytes);
-  ASSERT_TRUE(t);
-  EXPECT_EQ(t->main[0], "v1.0");
-  EXPECT_EQ(t->main[8], "Quit");
-  ASSERT_TRUE(t->advanced);
-  EXPECT_EQ((*t->advanced)[2], "Wait for the screen");
-  ASSERT_TRUE(t->short_game);
-  EXPECT_EQ((*t->short_game)[0], "Be the first to hold the blocks below.");
+  ASSERT_TRUE(t.main);
+  EXPECT_EQ((*t.main)[0], "v1.0");
+  EXPECT_EQ((*t.main)[8], "Quit");
+  ASSERT_TRUE(t.advanced);
+  EXPECT_EQ((*t.advanced)[2], "Wait for the screen");
+  ASSERT_TRUE(t.short_game);
+  EXPECT_EQ((*t.short_game)[0], "Be the first to hold the blocks below.");
 }
 
 TEST(MainTexts, OneBadTextLosesAllNine) {
-  {  // 40 characters
+  {  // 40 characters; the other groups stay
     auto img = menu_exe();
     img.put_text(synth::menu::MAIN_VAS[8], std::string(40, 'x'));
     auto t = mm::read_main_texts(img.bytes);
-    EXPECT_FALSE(t);
+    EXPECT_FALSE(t.main);
+    EXPECT_TRUE(t.advanced);
+    EXPECT_TRUE(t.short_game);
   }
   {  // a byte outside 32 to 126
     auto img = menu_exe();
     img.put_text(synth::menu::MAIN_VAS[3], "Lo\x01" "ad");
-    EXPECT_FALSE(mm::read_main_texts(img.bytes));
+    EXPECT_FALSE(mm::read_main_texts(img.bytes).main);
   }
   {  // code of another build: a push missing
     auto img = menu_exe();
     auto code = synth::menu::code();
     code[16 + 64 * 4] = 0x90;
     img.put(synth::menu::CODE_VA, code);
-    EXPECT_FALSE(mm::read_main_texts(img.bytes));
+    auto t = mm::read_main_texts(img.bytes);
+    EXPECT_FALSE(t.main);
+    EXPECT_TRUE(t.advanced);
   }
   {  // 39 characters pass; the groups are read apart
     auto img = menu_exe();
     img.put_text(synth::menu::MAIN_VAS[8], std::string(39, 'x'));
     img.put_text(0x7B4B58, "");
     auto t = mm::read_main_texts(img.bytes);
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->main[8], std::string(39, 'x'));
-    EXPECT_TRUE(t->advanced);
-    EXPECT_FALSE(t->short_game);
+    ASSERT_TRUE(t.main);
+    EXPECT_EQ((*t.main)[8], std::string(39, 'x'));
+    EXPECT_TRUE(t.advanced);
+    EXPECT_FALSE(t.short_game);
   }
 }
 

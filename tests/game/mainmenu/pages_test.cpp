@@ -62,7 +62,7 @@ TEST(MenuPages, ShortGameSlidersFollowTheObjective) {
   f.m.act(Act::with_byte(Act::Short, 2));
   EXPECT_FALSE(enabled(f, Act::with_byte(Act::Short, 2)));
   for (const auto& s : f.m.sliders) EXPECT_EQ(s.enabled, s.kind == 4) << int(s.kind);
-  if (mm::main_texts(menu_fx::install())) {
+  if (const auto& mt = mm::main_texts(menu_fx::install()); mt && mt->short_game) {
     auto d = std::find_if(f.m.labels.begin(), f.m.labels.end(), [](const mm::Label& l) { return l.left; });
     ASSERT_NE(d, f.m.labels.end());
     EXPECT_EQ(d->y, 225);

@@ -1,0 +1,156 @@
+#include "game/portrait.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/crt.hpp"
+#include "game/mainmenu/fresh.hpp"
+#include "synth/menu_files.hpp"
+
+namespace {
+
+namespace pt = game::portrait;
+
+// A one-pixel part at (k % 8, k / 8) with the value 10 + k, so a picture
+// shows which parts were drawn.
+formats::spr::Sprite dot(std::int32_t k, std::uint8_t base) {
+  formats::spr::Sprite s;
+  s.width = 1, s.height = 1;
+  s.x_offset = static_cast<std::int16_t>(k % 8), s.y_offset = static_cast<std::int16_t>(k / 8);
+  s.pixels = {static_cast<std::uint8_t>(base + k)};
+  return s;
+}
+
+// Face 0 of group 0: its parts in "Face.spr" (24 dots), the head, a plain
+// feature and four features starting at parts 2, 4, 12 and 16. Dress kind 0
+// wears clothes 0: an under-layer of two slots (three coats, then none) and
+// an over-layer of one; kind 1 wears nothing.
+pt::Heads heads() {
+  pt::Heads h;
+  h.size = 8;
+  h.file.names = {"Coat.spr"};
+  formats::heads::Clothes c;
+  c.layers.first.images = {{0, 1, 2}, {}};
+  c.layers.first.tables = {{0, 0, 0}, {}};
+  c.layers.second.images = {{3}};
+  c.layers.second.tables = {{0}};
+  h.file.clothes = {c};
+  h.file.groups = {{{0}, {}}};
+  formats::heads::Face f;
+  f.name = "FACE.spr";
+  f.group = 0;
+  f.sprites = {0, 1, 2, 4, 12, 16};
+  h.file.faces = {f};
+  for (std::int32_t k = 0; k < 24; ++k) h.sprites["face.spr"].push_back(dot(k, 10));
+  for (std::int32_t k = 0; k < 4; ++k) {
+    auto s = dot(k, 50);
+    s.y_offset = 7;
+    h.sprites["coat.spr"].push_back(s);
+  }
+  return h;
+}
+
+std::uint32_t lcg(std::uint32_t& s) {
+  s = s * 214013u + 2531011u;
+  return (s >> 16) & 0x7FFF;
+}
+
+std::set<std::uint8_t> values(const pt::Portrait& p) {
+  std::set<std::uint8_t> out;
+  for (std::uint8_t v : p.pixels)
+    if (v) out.insert(v);
+  return out;
+}
+
+TEST(Portrait, PartsInTheirOrderWithTheClothesDrawnFromTheSeed) {
+  const pt::Heads h = heads();
+  const std::uint32_t code = 1u << 6 | 2u << 8 | 1u << 11 | 3u << 12;
+  for (std::uint32_t seed : {1u, 7u, 12345u}) {
+    game::crt::StateGuard guard;
+    std::uint32_t s = seed;
+    lcg(s);                                  // the clothes of the list of one
+    const std::uint32_t coat = lcg(s) % 3;   // the first slot; the empty one draws nothing
+    auto p = pt::build_parts(h, code, 0, seed, false);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->size, 8);
+    std::set<std::uint8_t> want = {10, 11, 10 + 13, 10 + 6, 10 + 3, 10 + 19, std::uint8_t(50 + coat)};
+    if (coat == 0) want.insert(53);  // the over-layer's one coat goes with choice 0 only
+    EXPECT_EQ(values(*p), want) << seed;
+    EXPECT_EQ(game::crt::state().main, s) << "the main seed is left where the drawing ended";
+  }
+}
+
+TEST(Portrait, NoDrawsWithoutClothesAndNoneOutOfRange) {
+  const pt::Heads h = heads();
+  {
+    game::crt::StateGuard guard;
+    auto p = pt::build_parts(h, 0, 1, 99, false);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(values(*p), (std::set<std::uint8_t>{10, 11, 12, 14, 22, 26}));
+    EXPECT_EQ(game::crt::state().main, 99u);
+  }
+  {  // inside an open main section the seed waits for its close
+    game::crt::State open;
+    open.depth = 1;
+    game::crt::StateGuard guard(open);
+    (void)pt::build_parts(h, 0, 1, 99, false);
+    EXPECT_EQ(game::crt::state().pending_main, 99u);
+    EXPECT_EQ(game::crt::state().main, 1u);
+  }
+  {  // the news form has no background
+    game::crt::StateGuard guard;
+    auto p = pt::build_parts(h, 0, 1, 5, true);
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(values(*p).contains(10));
+  }
+  game::crt::StateGuard guard;
+  EXPECT_FALSE(pt::build_parts(h, 1, 0, 5, false));  // no face 1
+  EXPECT_FALSE(pt::build_parts(h, 0, 2, 5, false));  // no dress kind 2
+  EXPECT_EQ(game::crt::state().main, 1u);
+}
+
+TEST(Portrait, DressKindsOfRecordTypes) {
+  const std::pair<std::uint32_t, std::uint8_t> cases[] = {{0x11, 4}, {0x22, 9}, {0x18, 8}, {0x23, 10}, {0x1F, 0},
+                                                          {0x1E, 3}, {0x20, 3}, {0x30, 6}, {0, 6}};
+  for (auto [type, kind] : cases) EXPECT_EQ(pt::dress_kind(type, 0), kind) << type;
+  EXPECT_EQ(pt::dress_kind(0x1C, 4), 1);
+  EXPECT_EQ(pt::dress_kind(0x1D, 5), 2);
+}
+
+TEST(Portrait, BlitThroughTheColoursInsideTheClip) {
+  pt::Portrait p;
+  p.size = 2;
+  p.pixels = {0, 1, 2, 0};
+  game::gfx::Colours colours{};
+  colours[1] = 0x112233, colours[2] = 0x445566;
+  game::gfx::Frame f(100, 60);
+  f.pixels.assign(f.pixels.size(), 7);
+  pt::blit(f, colours, p, 99, 10);  // the right column falls outside
+  EXPECT_EQ(f.pixels[10 * 100 + 99], 7u);
+  EXPECT_EQ(f.pixels[11 * 100 + 99], 0x445566u);
+  game::gfx::Scaled640 scaled(f, true);
+  pt::blit(f, colours, p, 100, 50);  // at (80, 40), not scaled itself
+  EXPECT_EQ(f.pixels[40 * 100 + 81], 0x112233u);
+  EXPECT_EQ(f.pixels[41 * 100 + 80], 0x445566u);
+  EXPECT_EQ(f.pixels[40 * 100 + 80], 7u);
+}
+
+TEST(Portrait, TheMenuSetOfTheInstallation) {
+  menu_fx::Fresh fresh;  // making a menu loads the set
+  const pt::Heads* h = pt::menu_heads();
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->size, 64);
+  ASSERT_FALSE(h->file.names.empty());
+  std::string upper = h->file.names[0];
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(h->sprite(upper, 0)) << "part files are found by their lower-case names";
+  EXPECT_FALSE(h->sprite(upper, 1u << 20));
+  const auto faces = static_cast<std::uint32_t>(h->file.faces.size());
+  EXPECT_EQ(pt::face_counts(faces), (std::array<std::uint32_t, 4>{4, 6, 2, 4}));
+  ASSERT_TRUE(pt::menu_male_face_count());
+  EXPECT_GT(*pt::menu_male_face_count(), 0u);
+  EXPECT_LT(*pt::menu_male_face_count(), faces);
+}
+
+}  // namespace
