@@ -15,7 +15,12 @@
 #include "base/entry_swap.hpp"
 #include "sim/actions.hpp"
 #include "sim/new_city/world_map.hpp"
+#include "sim/patrol/car_doors.hpp"
+#include "sim/police_car/go_to_world.hpp"
+#include "sim/tick/gangster_orders.hpp"
+#include "sim/tick/hood_goals/hood_goals.hpp"
 #include "sim/tick/messages.hpp"
+#include "sim/tick/people/services.hpp"
 #include "sim/tick/people/tick_object.hpp"
 #include "sim/tick/sounds.hpp"
 #include "sim/goods_delivery.hpp"
@@ -56,6 +61,26 @@ struct Calls {
   // sim::tick::messages::on_message
   void (*on_message)(tick::people::Person&, World&, tick::people::PeopleRun&, std::optional<object::ObjId>,
                      std::uint8_t) = &tick::messages::on_message;
+  // The calls of the in-vehicle ticks.
+  // sim::tick::messages::deliver_pending
+  void (*deliver_pending)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::messages::deliver_pending;
+  // sim::tick::hood_goals::start_goal
+  void (*hood_start_goal)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::start_goal;
+  // sim::tick::hood_goals::prune_and_look
+  void (*prune_and_look)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::prune_and_look;
+  // sim::tick::people::hood_tick
+  void (*hood_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::people::hood_tick;
+  // sim::tick::people::plan_path
+  bool (*plan_path)(const map::Map&, rng::GameRng&, tick::people::Person&, const behaviour::Pos&,
+                    const behaviour::Pos&, std::uint8_t, std::uint8_t) = &tick::people::plan_path;
+  // sim::tick::gangster_orders::copy_order_to_squad
+  void (*copy_order_to_squad)(tick::people::Person&, World&, tick::people::PeopleRun&) =
+      &tick::gangster_orders::copy_order_to_squad;
+  // sim::police_car::go_to_world
+  void (*go_to_world)(World&, const map::Map&, object::ObjId, behaviour::Pos&) = &police_car::go_to_world;
+  // sim::patrol::car_doors::door_pos, door_open
+  std::optional<behaviour::Pos> (*door_pos)(const World&, object::ObjId, std::uint8_t) = &patrol::car_doors::door_pos;
+  bool (*door_open)(const World&, object::ObjId, std::uint8_t) = &patrol::car_doors::door_open;
   // sim::goods_delivery::new_truck
   formats::save::objects::vehicle::Vehicle (*new_truck)(std::uint8_t, std::uint16_t) = &goods_delivery::new_truck;
   // sim::tick::sounds::play_kind

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/fatal.hpp"
 #include "sim/patrol/answer.hpp"
 #include "sim/patrol/officer/deliver.hpp"
 #include "sim/tick/arrest_marker.hpp"
@@ -133,6 +134,11 @@ std::optional<std::optional<ObjId>> squad_cursor_take(ObjId squad) {
   auto cursor = it->second;
   v.erase(it);
   return cursor;
+}
+
+bool plan_path(const map::Map&, rng::GameRng&, Person&, const behaviour::Pos&, const behaviour::Pos&, std::uint8_t,
+               std::uint8_t) {
+  base::not_built("sim::tick::people::plan_path");
 }
 
 }  // namespace sim::tick::people

@@ -9,10 +9,17 @@
 #include <vector>
 
 #include "formats/save/objects/person_route.hpp"
+#include "sim/behaviour/pos.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
+}
+namespace sim::map {
+struct Map;
+}
+namespace sim::rng {
+struct GameRng;
 }
 
 namespace sim::tick::people {
@@ -23,6 +30,11 @@ using world::object::ObjId;
 
 // The head's flag word (`bits_0c`, first byte low) in working bit order,
 // and back; bits 8 to 15 are the same in both.
+// Plans a street path from `from` to `to` and puts its runs as walk goals
+// in front of the person's goals; whether the planning succeeded.
+bool plan_path(const map::Map& map, rng::GameRng& rng, Person& person, const behaviour::Pos& from,
+               const behaviour::Pos& to, std::uint8_t kind, std::uint8_t second);
+
 std::uint16_t order_flags(const formats::save::objects::person::RouteHead& head);
 std::uint16_t set_order_flags(formats::save::objects::person::RouteHead& head, std::uint16_t working);
 

@@ -11,9 +11,12 @@ struct World;
 namespace sim::tick::people {
 
 struct PeopleRun;
+struct Person;
 
 // Steps one person by its kind.
 void tick_object(world::World& world, world::object::ObjId id, PeopleRun& run);
+// The gangster's person-level tick: enemy reaction, watching and scanning.
+void hood_tick(Person& person, world::World& world, PeopleRun& run);
 // Steps one building actor.
 void actor_tick(world::World& world, world::object::ObjId id, PeopleRun& run);
 // Steps one gang and its lists.

@@ -1,0 +1,411 @@
+#include "sim/tick/hood_goals/vehicle_ticks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../city_fx.hpp"
+#include "../../world/world_fx.hpp"
+#include "sim/car_riders.hpp"
+#include "sim/map.hpp"
+#include "sim/patrol/car_doors.hpp"
+#include "sim/tick/arrest_marker.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+
+namespace {
+
+namespace hg = sim::tick::hood_goals;
+using sim::behaviour::Pos;
+using sim::tick::goals::Goal;
+using sim::tick::people::PeopleRun;
+using sim::tick::people::Person;
+using sim::world::CallSwap;
+using sim::world::Calls;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+using sim::world::object::To;
+using world_fx::obj;
+
+// What the stand-ins saw, in call order.
+thread_local std::vector<std::string> calls_seen;
+thread_local bool doors_open = true;
+thread_local std::optional<Pos> door_at;
+
+bool door_open(const World&, ObjId, std::uint8_t) { return doors_open; }
+std::optional<Pos> door_pos(const World&, ObjId, std::uint8_t seat) {
+  calls_seen.push_back(base::cat("door ", seat));
+  return door_at;
+}
+void note(const char* what, Person& p) { calls_seen.push_back(base::cat(what, " ", p.id, " ", p.tick_counter)); }
+void prune(Person& p, World&, PeopleRun&) { note("prune", p); }
+void deliver(Person& p, World&, PeopleRun&) { note("deliver", p); }
+void start(Person& p, World&, PeopleRun&) { note("start", p); }
+void hood_tick(Person& p, World&, PeopleRun&) { note("hood_tick", p); }
+void copy_order(Person& p, World&, PeopleRun&) { note("copy_order", p); }
+bool plan(const sim::map::Map&, sim::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
+          std::uint8_t mode) {
+  calls_seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", kind, " ", mode));
+  return true;
+}
+void go_to(World&, const sim::map::Map&, ObjId car, Pos& target) {
+  calls_seen.push_back(base::cat("go_to ", car, " ", target.x, ",", target.y));
+  target = Pos::at(9, 9, 48, 48);
+}
+
+// The stand-ins for the calls not built here, for one test.
+struct Seams {
+  CallSwap<decltype(Calls::door_open)> a{&Calls::door_open, &door_open};
+  CallSwap<decltype(Calls::door_pos)> b{&Calls::door_pos, &door_pos};
+  CallSwap<decltype(Calls::prune_and_look)> c{&Calls::prune_and_look, &prune};
+  CallSwap<decltype(Calls::deliver_pending)> d{&Calls::deliver_pending, &deliver};
+  CallSwap<decltype(Calls::hood_start_goal)> e{&Calls::hood_start_goal, &start};
+  CallSwap<decltype(Calls::hood_tick)> f{&Calls::hood_tick, &hood_tick};
+  CallSwap<decltype(Calls::copy_order_to_squad)> g{&Calls::copy_order_to_squad, &copy_order};
+  CallSwap<decltype(Calls::plan_path)> h{&Calls::plan_path, &plan};
+  CallSwap<decltype(Calls::go_to_world)> i{&Calls::go_to_world, &go_to};
+  Seams() {
+    calls_seen.clear();
+    doors_open = true;
+    door_at = Pos::at(5, 6, 10, 20);
+  }
+};
+
+Goal car_goal(ObjId car, std::uint8_t phase, std::uint8_t seat = 1) {
+  Goal g = Goal::make(sim::tick::goals::kind::CAR);
+  g.set_u32(hg::CAR_REF, car + 1);
+  g.set_u8(hg::CAR_PHASE, phase);
+  g.set_pos(hg::CAR_DEST, Pos::at(12, 13, 48, 48).to_saved());
+  g.set_u8(hg::CAR_SEAT, seat);
+  return g;
+}
+
+sim::world::object::Object person(Class c, std::int16_t x, std::int16_t y) {
+  auto o = obj(c, 100 + x);
+  auto* civ = o.data.civilian();
+  civ->base.base.base.pos = {x, y, 48, 48};
+  civ->base.route.emplace().head.f_04 = 7;
+  return o;
+}
+
+// A car (0) with two doors at (3, 4), a gang person (1) beside it, two squad
+// members (2, 3) and a civilian (4); a 4 by 4 block city of streets.
+struct Fx {
+  World w;
+  sim::map::Map map;
+  sim::tick::people::Stubs stubs;
+  sim::tick::arrest_marker::Markers markers;
+  sim::tick::people::FlagTable flags;
+  std::uint16_t counter = 0;
+  PeopleRun run;
+
+  Fx() : w(city_fx::city_of(4, 4)) {
+    auto car = obj(Class::Car, 50);
+    car.data.vehicle()->base.pos = {3, 4, 40, 50};
+    car.data.vehicle()->list_a = {0, 0};
+    auto leader = person(Class::Hood, 3, 5);
+    leader.links.push_back({"+0x154", {0, 0, 0}, To{0}});
+    leader.children.push_back({"hoods", {2, 3}});
+    w.objects = sim::world::object_store::ObjectStore(
+        {car, leader, person(Class::Hood, 4, 5), person(Class::Hood, 5, 5), person(Class::Civilian, 6, 6)});
+    w.build_tile_people();
+    w.sync_all_tiles();
+    map = w.place_map();
+    map.tiles[5 + 6 * 20].street_kind = 7;
+    run.tables.map = &map;
+    run.stubs = &stubs;
+    run.markers = &markers;
+    run.flags = &flags;
+    run.route_counter = &counter;
+  }
+
+  Person load(ObjId id, std::vector<Goal> goals) {
+    Person p = *Person::load(w, id);
+    p.goals.assign(goals.begin(), goals.end());
+    return p;
+  }
+  // Stores the member with the goals.
+  void give(ObjId id, std::vector<Goal> goals) {
+    Person p = load(id, std::move(goals));
+    run.store(w, p);
+  }
+  bool off_map(ObjId id) const { return w.tile_people.off_map.contains(id); }
+  const std::vector<std::uint8_t>& doors() const { return w.obj(0).data.vehicle()->list_a; }
+};
+
+TEST(HoodVehicleTick, GetsInWhenTheDoorIsOpenAndOutAtTheDoor) {
+  Seams s;
+  Fx fx;
+  Person p = fx.load(1, {car_goal(0, 1)});
+  doors_open = false;
+  hg::hood_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));  // the seat's door is asked to open
+  EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 1);
+  EXPECT_FALSE(fx.off_map(1));
+  doors_open = true;
+  hg::hood_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
+  EXPECT_TRUE(fx.off_map(1));
+
+  p.goals.front().set_u8(hg::CAR_PHASE, 3);
+  hg::hood_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_TRUE(p.goals.empty());
+  EXPECT_EQ(p.pos, (formats::save::objects::Pos{5, 6, 10, 20}));
+  EXPECT_EQ(p.street_kind, 7);
+  EXPECT_FALSE(fx.off_map(1));
+  EXPECT_EQ(fx.w.tile_people.listed_at.at(1), (sim::world::tile_people::Tile{5, 6}));
+  // No goal at all, and a finished goal: the next goal starts.
+  hg::hood_vehicle_tick(p, fx.w, fx.run);
+  p.goals = {car_goal(0, 4)};
+  hg::hood_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_TRUE(p.goals.empty());
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"door 1", "start 1 0", "start 1 0"}));
+}
+
+TEST(HoodVehicleTick, WithoutACarItWaitsAndAGoodDoorPlacesItExactly) {
+  struct Case {
+    std::optional<Pos> door;
+    std::uint8_t status;
+    formats::save::objects::Pos pos;
+    std::uint8_t street_kind;
+  };
+  const formats::save::objects::Pos stays{3, 5, 48, 48};
+  const std::vector<Case> cases = {
+      {Pos::at(5, 6, 10, 20), 0, {5, 6, 10, 20}, 7},
+      {Pos::at(25, 6, 10, 20), 0, stays, 54},  // off the map: only the street kind
+      {Pos::at(5, 6, 10, 20), 3, stays, 9},    // stays in place
+      {std::nullopt, 0, stays, 9},
+  };
+  for (const Case& c : cases) {
+    Seams s;
+    door_at = c.door;
+    Fx fx;
+    Person p = fx.load(1, {car_goal(0, 3)});
+    p.bits_24b = c.status;
+    p.street_kind = 9;
+    hg::hood_vehicle_tick(p, fx.w, fx.run);
+    EXPECT_TRUE(p.goals.empty());
+    EXPECT_EQ(p.pos, c.pos);
+    EXPECT_EQ(p.street_kind, c.street_kind);
+  }
+  Seams s;
+  Fx fx;
+  Goal none = car_goal(0, 1);
+  none.set_u32(hg::CAR_REF, 0);
+  for (std::uint8_t phase : {1, 3}) {
+    none.set_u8(hg::CAR_PHASE, phase);
+    Person p = fx.load(1, {none});
+    hg::hood_vehicle_tick(p, fx.w, fx.run);
+    EXPECT_EQ(p.goals.size(), 1u);
+  }
+  EXPECT_TRUE(calls_seen.empty());
+}
+
+TEST(HoodVehicleTick, RidingCadenceOfLookingAndMessages) {
+  Seams s;
+  Fx fx;
+  Person p = fx.load(1, {car_goal(0, 2)});
+  p.tick_counter = 0;
+  for (int i = 0; i < 256; ++i) hg::hood_vehicle_tick(p, fx.w, fx.run);
+  std::vector<std::string> want;
+  for (int v = 1; v <= 256; ++v) {
+    const int c = v % 256;
+    if (c % 32 == 0) want.push_back(base::cat("prune 1 ", c));
+    if (c % 16 == 8) want.push_back(base::cat("deliver 1 ", c));
+  }
+  EXPECT_EQ(calls_seen, want);
+  EXPECT_EQ(calls_seen.back(), "prune 1 0");  // after the counter wraps
+}
+
+TEST(HoodVehicleTick, AGroupFollowsItsLeadersCar) {
+  Seams s;
+  Fx fx;
+  auto group = person(Class::T23, 8, 8);
+  group.links.push_back({"+0xBC", {0, 0, 0}, To{1}});
+  const ObjId g = fx.w.add_object(Class::T23, group.data);
+  fx.w.obj_mut(g).links = group.links;
+  Person p = fx.load(g, {car_goal(0, 2)});
+  p.tick_counter = 3;
+  hg::hood_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));
+  // A hood that is no group stays where it is.
+  Person h = fx.load(2, {car_goal(0, 2)});
+  hg::hood_vehicle_tick(h, fx.w, fx.run);
+  EXPECT_EQ(h.pos, (formats::save::objects::Pos{4, 5, 48, 48}));
+}
+
+TEST(HoodbaseVehicleTick, RidesWithoutDoorsAndGetsOutAtTheCar) {
+  Seams s;
+  Fx fx;
+  doors_open = false;  // not asked
+  Person p = fx.load(1, {car_goal(0, 1)});
+  hg::hoodbase_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
+  EXPECT_TRUE(fx.off_map(1));
+  p.tick_counter = 7;
+  hg::hoodbase_vehicle_tick(p, fx.w, fx.run);
+  hg::hoodbase_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"deliver 1 8"}));
+  p.goals.front().set_u8(hg::CAR_PHASE, 3);
+  hg::hoodbase_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_TRUE(p.goals.empty());
+  EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));
+  EXPECT_FALSE(fx.off_map(1));
+  // Without goals the engine starts the next goal: one draw for a person with a route.
+  const auto before = fx.w.rng.state;
+  hg::hoodbase_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_NE(fx.w.rng.state, before);
+}
+
+TEST(CivilianVehicleTick, GetsOutAtOnceAndWalksOn) {
+  Seams s;
+  Fx fx;
+  sim::car_riders::add_passenger(fx.w, 0, 4);
+  Person p = fx.load(4, {car_goal(0, 1)});
+  hg::civilian_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 3);
+  EXPECT_TRUE(fx.off_map(4));
+  EXPECT_EQ(fx.stubs.count("0x622410 vehicle stop list +0x164 (tram riders not modelled: not found, phase 3)"), 1u);
+
+  sim::tick::people::set_order_flags(*p.head, 0x0004);  // the mode bit
+  p.head->f_10 = 5;
+  hg::civilian_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_TRUE(p.goals.empty());
+  EXPECT_FALSE(fx.off_map(4));
+  EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));  // followed the car
+  EXPECT_TRUE(sim::car_riders::passengers(fx.w, 0).empty());
+  EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{12, 13, 48, 48}));
+  EXPECT_EQ(p.head->f_10, 0);
+  EXPECT_EQ(sim::tick::people::order_flags(*p.head), 0x0084);
+  EXPECT_TRUE(fx.markers.planned.contains({4, 7}));
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"plan 4 3,4 -> 12,13 1 1"}));
+}
+
+TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
+  Seams s;
+  Fx fx;
+  fx.give(2, {car_goal(0, 2)});
+  Goal compound = Goal::make(sim::tick::goals::kind::COMPOUND);
+  compound.sub = {car_goal(0, 1)};
+  fx.give(3, {compound});
+  Person p = fx.load(1, {car_goal(0, 1)});
+  hg::gangster_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 1);  // member 3 is still getting in
+  EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));
+  EXPECT_FALSE(fx.off_map(1));
+
+  compound.sub.front().set_u8(hg::CAR_PHASE, 2);
+  fx.give(3, {compound});
+  hg::gangster_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
+  EXPECT_TRUE(fx.off_map(1));
+  EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
+  EXPECT_EQ(sim::car_riders::passengers(fx.w, 0), (std::vector<ObjId>{1}));
+  EXPECT_EQ(p.goals.front().pos(hg::CAR_DEST), (formats::save::objects::Pos{9, 9, 48, 48}));  // moved by the car
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"go_to 0 12,13"}));
+
+  calls_seen.clear();
+  fx.w.obj_mut(0).data.vehicle()->list_a = {3, 3};
+  hg::gangster_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
+  EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"hood_tick 1 0"}));
+}
+
+TEST(GangsterVehicleTick, APassengerLeavesTheCarToTheDriver) {
+  Seams s;
+  Fx fx;
+  fx.give(2, {car_goal(0, 2)});
+  fx.give(3, {car_goal(0, 3)});
+  Person p = fx.load(1, {car_goal(0, 1)});
+  p.head->f_49 = 0x80;
+  hg::gangster_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
+  EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));
+  EXPECT_TRUE(sim::car_riders::passengers(fx.w, 0).empty());
+  EXPECT_TRUE(calls_seen.empty());
+}
+
+TEST(GangsterVehicleTick, ARoutePartnerStillGettingInHoldsTheStart) {
+  Seams s;
+  Fx fx;
+  fx.w.obj_mut(1).links.push_back({"route.+0x1C", {0, 0, 0}, To{4}});
+  fx.give(2, {car_goal(0, 2)});
+  fx.give(3, {car_goal(0, 2)});
+  fx.give(4, {car_goal(0, 1)});
+  fx.flags.entries.resize(5);
+  fx.flags.entries[4] = {1, 0x80000};
+  Person p = fx.load(1, {car_goal(0, 1)});
+  p.head->f_10 = 20;
+  hg::gangster_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 1);
+  fx.flags.entries[4] = {0, 0};  // the partner is not waited for
+  hg::gangster_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
+}
+
+TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
+  Seams s;
+  Fx fx;
+  sim::car_riders::add_passenger(fx.w, 0, 1);
+  fx.w.unlink_from_map(1);
+  fx.give(2, {car_goal(0, 3)});
+  fx.give(3, {});
+  Person p = fx.load(1, {car_goal(0, 3), Goal::make(1)});
+  sim::tick::people::set_order_flags(*p.head, 0x0080);
+  hg::gangster_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.size(), 2u);  // member 2 is still in the car
+  EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));
+  fx.give(2, {Goal::make(1)});
+  hg::gangster_vehicle_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.size(), 1u);
+  EXPECT_FALSE(fx.off_map(1));
+  EXPECT_EQ(p.pos, (formats::save::objects::Pos{5, 6, 10, 20}));
+  EXPECT_TRUE(sim::car_riders::passengers(fx.w, 0).empty());
+  EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
+  EXPECT_TRUE(fx.markers.planned.contains({1, 7}));
+  EXPECT_EQ(calls_seen,
+            (std::vector<std::string>{"door 1", "plan 1 5,6 -> 12,13 1 0", "copy_order 1 0"}));
+}
+
+TEST(GangsterVehicleTick, AFarWalkOfMode18KeepsItsCompoundGoal) {
+  for (std::int16_t target_x : {5, 12}) {
+    Seams s;
+    Fx fx;
+    Person p = fx.load(1, {car_goal(0, 3), Goal::make(sim::tick::goals::kind::COMPOUND)});
+    p.head->f_10 = 18;
+    p.head->pos_14 = {target_x, 6, 10, 20};
+    hg::gangster_vehicle_tick(p, fx.w, fx.run);
+    const bool planned = fx.markers.planned.contains({1, 7});
+    EXPECT_EQ(planned, target_x == 5) << target_x;  // 7 tiles away is more than 575 fine units
+  }
+}
+
+TEST(VehicleTicks, DoorBytesOfTrucksAndCarsOnly) {
+  Fx fx;
+  sim::patrol::car_doors::request(fx.w, 0, 2);  // beyond its doors
+  sim::patrol::car_doors::request(fx.w, 0, 0);
+  EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{1, 0}));
+  sim::patrol::car_doors::close_all(fx.w, 0);
+  EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
+  const auto person_before = fx.w.obj(1);
+  sim::patrol::car_doors::request(fx.w, 1, 0);
+  sim::patrol::car_doors::close_all(fx.w, 1);
+  sim::patrol::car_doors::close_all(fx.w, 99);
+  EXPECT_EQ(fx.w.obj(1), person_before);
+}
+
+TEST(VehicleTicks, StreetKindAtAPoint) {
+  Fx fx;
+  fx.map.tiles[2].kind = 1;
+  EXPECT_EQ(hg::street_kind_at(fx.map, Pos::at(5, 6, 0, 0)), 7);
+  EXPECT_EQ(hg::street_kind_at(fx.map, Pos::at(2, 0, 0, 0)), 41);
+  EXPECT_EQ(hg::street_kind_at(fx.map, Pos::at(-1, 0, 0, 0)), 54);
+  EXPECT_EQ(hg::street_kind_at(fx.map, Pos::at(0, 20, 0, 0)), 54);
+}
+
+}  // namespace
