@@ -28,13 +28,13 @@ struct Person;
 struct PeopleRun;
 using world::object::ObjId;
 
-// The head's flag word (`bits_0c`, first byte low) in working bit order,
-// and back; bits 8 to 15 are the same in both.
 // Plans a street path from `from` to `to` and puts its runs as walk goals
 // in front of the person's goals; whether the planning succeeded.
 bool plan_path(const map::Map& map, rng::GameRng& rng, Person& person, const behaviour::Pos& from,
                const behaviour::Pos& to, std::uint8_t kind, std::uint8_t second);
 
+// The head's flag word (`bits_0c`, first byte low) in working bit order,
+// and back; bits 8 to 15 are the same in both.
 std::uint16_t order_flags(const formats::save::objects::person::RouteHead& head);
 std::uint16_t set_order_flags(formats::save::objects::person::RouteHead& head, std::uint16_t working);
 
