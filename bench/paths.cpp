@@ -1,6 +1,7 @@
 // Street paths on the street city of the path tests (40 x 32 blocks, a
 // river in block row 15 with four bridges): plans between random houses on
-// opposite banks, and between random houses anywhere.
+// opposite banks, and between random houses anywhere; and the weekly
+// vehicle pass over the city's cars.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -10,6 +11,9 @@
 #include "sim/path/path.hpp"
 #include "sim/path/street_city.hpp"
 #include "sim/rng.hpp"
+#include "sim/vehicle_week.hpp"
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
@@ -64,5 +68,44 @@ BENCHMARK(BM_PlanAcrossTheBridge)->Unit(benchmark::kMicrosecond);
 
 void BM_PlanAnyHouses(benchmark::State& state) { plans(state, false); }
 BENCHMARK(BM_PlanAnyHouses)->Unit(benchmark::kMicrosecond);
+
+// The weekly vehicle pass over a car on every eighth lane tile of the
+// street city, each week on a fresh copy of the city's map: the pass of
+// free_vehicles_week over its car list.
+void BM_FreeVehiclesWeek(benchmark::State& state) {
+  const auto& m = city();
+  std::vector<sim::world::object::Object> cars;
+  std::size_t lane_tiles = 0;
+  for (std::int32_t y = 0; y < m.height * 5; ++y)
+    for (std::int32_t x = 0; x < m.width * 5; ++x) {
+      const auto* t = m.tile(x, y);
+      if (t->kind != 0 || (t->flags28 & 2) == 0 || lane_tiles++ % 8 != 0) continue;
+      auto car = world_fx::obj(sim::world::object::Class::Car, static_cast<std::uint32_t>(cars.size() + 1));
+      auto& v = *car.data.vehicle();
+      v.base.pos = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
+      v.pos = v.base.pos;
+      v.f_128 = static_cast<std::uint32_t>(-1);
+      cars.push_back(std::move(car));
+    }
+  sim::world::World w;
+  const auto n = static_cast<sim::world::object::ObjId>(cars.size());
+  w.objects = sim::world::object_store::ObjectStore(std::move(cars));
+  w.chunk_values.chunk14_head[0] = 8;
+  w.chunk_values.chunk14_head[4] = 5;
+  w.build_tile_people();
+  w.rng.state = 1;
+  std::size_t marks = 0;
+  for (auto _ : state) {
+    sim::map::Map week = m;
+    const auto before = sim::vehicle_week::snapshot(week);
+    for (sim::world::object::ObjId id = 0; id < n; ++id) sim::vehicle_week::vehicle_week(w, week, id);
+    w.vehicle_places.clear();
+    marks += sim::vehicle_week::record_marks(w, week, before);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n);
+  state.counters["cars"] = benchmark::Counter(static_cast<double>(n));
+  state.counters["marks"] = benchmark::Counter(static_cast<double>(marks) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FreeVehiclesWeek)->Unit(benchmark::kMillisecond);
 
 }  // namespace

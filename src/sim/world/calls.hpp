@@ -16,6 +16,7 @@
 #include "sim/actions.hpp"
 #include "sim/new_city/world_map.hpp"
 #include "sim/patrol/car_doors.hpp"
+#include "sim/police_car/go_to_plan.hpp"
 #include "sim/police_car/go_to_world.hpp"
 #include "sim/tick/gangster_orders.hpp"
 #include "sim/tick/hood_goals/hood_goals.hpp"
@@ -81,6 +82,10 @@ struct Calls {
   // sim::patrol::car_doors::door_pos, door_open
   std::optional<behaviour::Pos> (*door_pos)(const World&, object::ObjId, std::uint8_t) = &patrol::car_doors::door_pos;
   bool (*door_open)(const World&, object::ObjId, std::uint8_t) = &patrol::car_doors::door_open;
+  // The calls of the weekly vehicle pass.
+  // sim::police_car::go_to_plan
+  std::vector<police_car::TileMark> (*go_to_plan)(const map::Map&, rng::GameRng&, police_car::PlanRequest&) =
+      &police_car::go_to_plan;
   // sim::goods_delivery::new_truck
   formats::save::objects::vehicle::Vehicle (*new_truck)(std::uint8_t, std::uint16_t) = &goods_delivery::new_truck;
   // sim::tick::sounds::play_kind

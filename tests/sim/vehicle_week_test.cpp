@@ -1,0 +1,341 @@
+#include "sim/vehicle_week.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "city_fx.hpp"
+#include "sim/police_car/go_to_plan.hpp"
+#include "sim/vehicle_retire.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+#include "world/world_fx.hpp"
+
+namespace {
+
+namespace vw = sim::vehicle_week;
+namespace rec = formats::save::objects::vehicle;
+using sim::behaviour::Pos;
+using sim::world::CallSwap;
+using sim::world::Calls;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::Link;
+using sim::world::object::ObjId;
+using sim::world::object::To;
+using world_fx::obj;
+
+// The draws made between two generator states.
+std::vector<std::uint32_t> draws(sim::rng::GameRng from, const sim::rng::GameRng& to) {
+  std::vector<std::uint32_t> out;
+  while (from.state != to.state && out.size() < 1000) out.push_back(from.next());
+  return out;
+}
+
+rec::Vehicle& vehicle(World& w, ObjId id) { return *w.obj_mut(id).data.vehicle(); }
+
+// A 4 by 4 block city of streets with a car (0, kind 0) and a truck (1)
+// standing on street tiles; kind entry 0 has 8 facings and speed 5, entry 3
+// (trucks) 4 facings and speed 2.
+struct Fx {
+  World w;
+  sim::map::Map week;
+
+  Fx() : w(city_fx::city_of(4, 4)) {
+    auto car = obj(Class::Car, 50);
+    auto& c = *car.data.vehicle();
+    c.base.pos = {3, 4, 40, 50};
+    c.pos = {3, 4, 40, 50};
+    c.base.f_0c = 2;
+    c.list_a = {1, 2, 3};
+    c.list_b = {4, 5, 6};
+    c.f_24 = 9;
+    c.f_48 = {1, 1, 3, 7, 0, 0, 7, 9, 1};
+    c.f_128 = static_cast<std::uint32_t>(-1);
+    auto truck = obj(Class::Truck, 51);
+    truck.data.vehicle()->base.pos = {8, 4, 48, 48};
+    truck.data.vehicle()->pos = {8, 4, 48, 48};
+    truck.data.vehicle()->f_128 = static_cast<std::uint32_t>(-1);
+    w.objects = sim::world::object_store::ObjectStore({car, truck});
+    w.lists.rows[13] = {1};
+    w.lists.rows[14] = {0};
+    w.chunk_values.chunk14_head[0] = 8;
+    w.chunk_values.chunk14_head[4] = 5;
+    w.chunk_values.chunk14_head[7] = 0;
+    w.chunk_values.chunk14_head[33] = 4;
+    w.chunk_values.chunk14_head[37] = 2;
+    w.build_tile_people();
+    w.sync_all_tiles();
+    w.rng.state = 1234;
+    week = w.place_map();
+  }
+  sim::map::Tile& tile(std::int32_t x, std::int32_t y) { return week.tiles[x + y * 20]; }
+};
+
+TEST(VehicleWeek, SeatsTheCarOnTheLaneOfItsStreetKind) {
+  struct Case {
+    std::uint8_t street_kind;
+    std::uint8_t facing, opposite;
+    std::int8_t sx, sy;
+  };
+  const std::vector<Case> cases = {{0, 4, 0, 52, 48}, {1, 0, 4, 44, 48}, {2, 6, 2, 48, 52}, {3, 2, 6, 48, 44},
+                                   {10, 6, 2, 48, 52}, {5, 3, 7, -1, -1}};  // no lane: the spot's offsets
+  for (const Case& c : cases) {
+    Fx fx;
+    fx.tile(3, 4).street_kind = c.street_kind;
+    fx.tile(3, 4).flags2c = 0x60;
+    fx.w.obj_mut(0).links = {Link{"+0x134", {}, To{1}}, Link{"+0x138", {}, To{1}}};
+    vw::vehicle_week(fx.w, fx.week, 0);
+    const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
+    EXPECT_EQ(v.f_48[2], c.facing) << int(c.street_kind);
+    EXPECT_EQ(v.base.f_0e, c.facing);
+    EXPECT_EQ(v.base.f_10, c.opposite);
+    EXPECT_EQ(v.base.pos.x, 3);
+    EXPECT_EQ(v.base.pos.f_4, c.sx < 0 ? v.pos.f_4 : static_cast<std::uint8_t>(c.sx));
+    EXPECT_EQ(v.base.pos.f_5, c.sy < 0 ? v.pos.f_5 : static_cast<std::uint8_t>(c.sy));
+    EXPECT_EQ(fx.tile(3, 4).flags2c & 0xE0, 0x80u);  // a vehicle stands here
+    EXPECT_EQ(v.f_48, (std::array<std::uint8_t, 9>{5, 5, c.facing, 0, 0, 0, 0, 0, 5}));
+    EXPECT_EQ(v.f_24, 0);
+    EXPECT_EQ(v.list_a, (std::vector<std::uint8_t>{255, 255, 255}));  // no part table: the length stays
+    EXPECT_EQ(v.list_b, (std::vector<std::uint8_t>{0, 0, 0}));
+    EXPECT_EQ(v.f_128, static_cast<std::uint32_t>(-1));
+    EXPECT_EQ(v.bits_140, 0);
+    EXPECT_EQ(v.f_144, 12);
+    EXPECT_TRUE(v.waypoints.empty());
+    for (const Link& l : fx.w.obj(0).links)
+      if (l.field == "+0x134" || l.field == "+0x138") EXPECT_TRUE(l.target.is_null());
+    EXPECT_EQ(fx.w.tile_people.listed_at.at(0), (sim::world::tile_people::Tile{3, 4}));
+  }
+}
+
+TEST(VehicleWeek, PartListsTakeTheirLengthFromThePartTable) {
+  Fx fx;
+  fx.w.assets.emplace();
+  fx.w.assets->vehicle_parts = std::vector<std::uint8_t>{9, 9, 2};
+  vw::vehicle_week(fx.w, fx.week, 0);
+  EXPECT_EQ(fx.w.obj(0).data.vehicle()->list_a, (std::vector<std::uint8_t>{255, 255}));
+  EXPECT_EQ(fx.w.obj(0).data.vehicle()->list_b, (std::vector<std::uint8_t>{0, 0}));
+  fx.w.obj_mut(0).data.vehicle()->base.f_0c = 7;  // beyond the table
+  vw::vehicle_week(fx.w, fx.week, 0);
+  EXPECT_EQ(fx.w.obj(0).data.vehicle()->list_a.size(), 2u);
+}
+
+TEST(VehicleWeek, AVehicleOffTheStreetKeepsItsPlaceButStillDraws) {
+  Fx fx;
+  auto& v = vehicle(fx.w, 0);
+  v.pos = {-1, 4, 48, 48};
+  v.b_0 = 0xFF;
+  v.b_1 = 0x02 | 0x01;
+  v.bits_158 = 0xE0;
+  const rec::Vehicle before = v;
+  const auto rng = fx.w.rng;
+  vw::vehicle_week(fx.w, fx.week, 0);
+  const rec::Vehicle& after = *fx.w.obj(0).data.vehicle();
+  EXPECT_EQ(after.pos, before.pos);
+  EXPECT_EQ(after.base.pos, before.base.pos);
+  EXPECT_EQ(after.f_24, before.f_24);
+  EXPECT_EQ(after.list_a, before.list_a);
+  EXPECT_EQ(after.list_b, before.list_b);
+  EXPECT_EQ(after.b_0 & 0xC0, 0x80);  // bit 6 cleared, the tramway flag kept
+  EXPECT_EQ(after.b_1 & 0x02, 0);     // no go-to plan is run off the street
+  EXPECT_EQ(after.bits_158 & 0xE0, 0);
+  EXPECT_EQ(after.base.f_0e, 3);  // facing 3 of 8
+  EXPECT_FALSE(draws(rng, fx.w.rng).empty());
+}
+
+TEST(VehicleWeek, ACarOfKindSevenHasNoFacings) {
+  Fx fx;
+  fx.w.obj_mut(0).data.get_if<rec::Car>()->kind = 7;
+  vehicle(fx.w, 0).bits_158 = 0x20;  // the speed bonus
+  vw::vehicle_week(fx.w, fx.week, 0);
+  const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
+  EXPECT_EQ(v.f_48[2], 0);  // street kind 0 with U = 0
+  EXPECT_EQ(v.base.f_0e, v.f_48[2]);
+  EXPECT_EQ(v.base.f_10, v.f_48[2]);
+  EXPECT_EQ(v.f_48[0], 1);
+  EXPECT_EQ(v.f_48[1], 1);
+  EXPECT_EQ(v.f_48[8], 1);
+  EXPECT_EQ(v.bits_158 & 0xE0, 0);
+}
+
+TEST(VehicleWeek, TheHaltingDrawIsTheLastAndThePlanFlagKeepsItClear) {
+  int halted = 0;
+  for (std::uint32_t seed = 0; seed < 60; ++seed)
+    for (bool plan : {false, true}) {
+      Fx fx;
+      fx.w.rng.state = seed;
+      vehicle(fx.w, 0).b_0 = plan ? 0x20 : 0;
+      const auto rng = fx.w.rng;
+      vw::vehicle_week(fx.w, fx.week, 0);
+      const auto d = draws(rng, fx.w.rng);
+      ASSERT_EQ(d.size(), 4u);  // two for the lane, one for the slots, its own
+      const bool want = !plan && d.back() % 7 == 0;
+      EXPECT_EQ(fx.w.obj(0).data.vehicle()->b_1 & 1, want ? 1 : 0) << seed;
+      EXPECT_EQ(fx.w.obj(0).data.vehicle()->b_0 & 0x20, plan ? 0x20 : 0);
+      halted += want;
+    }
+  EXPECT_GT(halted, 0);
+}
+
+thread_local std::vector<sim::police_car::TileMark> plan_marks;
+std::vector<sim::police_car::TileMark> fake_plan(const sim::map::Map&, sim::rng::GameRng&,
+                                                 sim::police_car::PlanRequest& r) {
+  EXPECT_TRUE(r.path.empty());
+  EXPECT_EQ(r.dirs, 8);
+  r.b1_word = 0x3F | 0x40;  // six bits back, and the wait bit
+  r.b158_word = 0x04;       // the speed bonus
+  r.b0_word = 0xFF;         // not taken over
+  r.go_to = Pos::none();
+  r.path = {sim::path::Waypoint{Pos::at(6, 4, 48, 48), 2, 1, 2, 1, 0}};
+  r.dest = Pos::at(6, 4, 48, 48);
+  r.mode = 3;
+  r.has_plan = true;
+  return plan_marks;
+}
+
+TEST(VehicleWeek, AGoToPlanIsCarriedOut) {
+  for (bool marks : {false, true}) {
+    CallSwap swap{&Calls::go_to_plan, &fake_plan};
+    plan_marks.clear();
+    if (marks) plan_marks = {{0x60, 0x40, 6, 4}, {0, 1, -3, 4}};
+    Fx fx;
+    fx.tile(6, 4).flags2c = 0x20;
+    vehicle(fx.w, 0).b_1 = 0x02;
+    fx.w.car_targets[0] = Pos::at(6, 4, 48, 48);
+    vw::vehicle_week(fx.w, fx.week, 0);
+    const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
+    EXPECT_EQ(v.b_1 & 0xFE, 0xFC) << marks;  // bits 2 to 7 from the plan; pending cleared all the same
+    EXPECT_EQ(v.bits_158, 0);                // the bonus is taken back, then bits 5 to 7 cleared
+    EXPECT_EQ(v.f_48[0], 6);                 // ... after adding to the speed
+    EXPECT_EQ(v.b_0 & 0x21, 0);
+    if (!marks) {
+      EXPECT_TRUE(v.waypoints.empty());
+      EXPECT_EQ(v.pos.x, 3);
+      EXPECT_TRUE(fx.w.car_targets.contains(0));
+      EXPECT_FALSE(v.drive_plan);
+    } else {
+      ASSERT_EQ(v.waypoints.size(), 1u);
+      EXPECT_EQ(v.waypoints[0].f_08, (std::array<std::uint8_t, 2>{1, 2}));
+      EXPECT_EQ(v.pos, (formats::save::objects::Pos{6, 4, 48, 48}));
+      EXPECT_EQ(fx.tile(6, 4).flags2c, 0x40u);
+      EXPECT_FALSE(fx.w.car_targets.contains(0));
+      ASSERT_TRUE(v.drive_plan);
+      EXPECT_EQ(v.drive_plan->kind, 0);
+      EXPECT_FALSE(v.drive_plan->data);
+    }
+  }
+}
+
+TEST(FreeVehiclesWeek, TrucksThenCarsAndTheChangesAsMarks) {
+  Fx fx;
+  fx.w.lists.rows[14] = {0, 5, 1};  // 5 is no object
+  const auto rng = fx.w.rng;
+  const auto counts = vw::free_vehicles_week(fx.w);
+  EXPECT_EQ(counts, (vw::WeekCounts{3, 2}));  // the truck twice
+  EXPECT_EQ(draws(rng, fx.w.rng).size(), 12u);
+  EXPECT_EQ(fx.w.vehicle_places, (std::vector<sim::police_car::TileMark>{{0, 0x80, 3, 4}, {0, 0x80, 8, 4}}));
+  // A truck uses entry 3: four facings.
+  EXPECT_EQ(fx.w.obj(1).data.vehicle()->f_48[2], 2);
+  EXPECT_EQ(fx.w.obj(1).data.vehicle()->f_48[0], 2);
+}
+
+TEST(FreeVehiclesWeek, APassThatChangesNoTileRecordsNoMark) {
+  Fx fx;
+  vehicle(fx.w, 0).pos = {-1, -1, 48, 48};
+  vehicle(fx.w, 1).pos = {-1, -1, 48, 48};
+  fx.w.dead.insert(1);
+  EXPECT_EQ(vw::free_vehicles_week(fx.w), (vw::WeekCounts{1, 0}));
+  EXPECT_TRUE(fx.w.vehicle_places.empty());
+}
+
+// ---- pool cars -----------------------------------------------------------------
+
+TEST(PoolCars, MotionVectorOfAFacing) {
+  struct Case {
+    std::uint8_t facing, shift;
+    vw::Motion m;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, {0, 65536, 0, -1, 0, 4}},      {32, 0, {65536, 65536, 1, -1, -1, 3}},
+      {1, 0, {1608, 65536, 1, -1, 1, 4}},   {64, 0, {65536, 0, 1, 0, 0, 4}},
+      {128, 0, {0, 65536, 0, 1, 0, 4}},     {192, 0, {65536, 0, -1, 0, 0, 4}},
+      {2, 6, {0, 65536, 0, 1, 0, 4}},       {250, 0, {9721, 65536, -1, -1, -1, 4}},
+      {224, 0, {65536, 65536, -1, -1, -1, 3}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vw::motion(c.facing, c.shift), c.m) << int(c.facing) << " " << int(c.shift);
+}
+
+TEST(PoolCars, PlacedAtAStopWithANewGameId) {
+  Fx fx;
+  fx.w.next_game_id = 700;
+  vehicle(fx.w, 0).b_1 = 0xFE;
+  vehicle(fx.w, 0).bits_158 = 0xFF;
+  const auto rng = fx.w.rng;
+  vw::place_pool_car(fx.w, fx.week, 0, Pos::at(10, 10, 48, 48));
+  const rec::Vehicle& v = *fx.w.obj(0).data.vehicle();
+  const auto d = draws(rng, fx.w.rng);
+  ASSERT_FALSE(d.empty());
+  EXPECT_EQ(v.b_1, 0xFC | (d.back() & 1));
+  EXPECT_EQ(v.f_64[7], 700u);
+  EXPECT_EQ(fx.w.next_game_id, 701u);
+  EXPECT_EQ(fx.w.lookup_live(700), std::optional<ObjId>(0));
+  EXPECT_EQ(v.f_128, static_cast<std::uint32_t>(-1));
+  EXPECT_EQ(v.f_144, 12);
+  EXPECT_EQ(v.bits_158, 0x1F);
+  EXPECT_EQ(v.f_48[1], 4);
+  EXPECT_EQ(v.f_48[7], 0);
+  EXPECT_EQ(v.pos, (formats::save::objects::Pos{10, 11, 72, 24}));  // the spiral's first lane tile
+  EXPECT_EQ(v.base.pos, (formats::save::objects::Pos{10, 11, 52, 48}));
+  EXPECT_EQ(v.f_48[2], 4);
+  EXPECT_EQ(fx.tile(10, 11).flags2c & 0xE0, 0x80u);
+  EXPECT_EQ(fx.w.tile_people.listed_at.at(0), (sim::world::tile_people::Tile{10, 11}));
+  const vw::Motion m = vw::motion(4, 0);
+  EXPECT_EQ(v.f_64[0], static_cast<std::uint32_t>(m.mx));
+  EXPECT_EQ(v.f_64[3], static_cast<std::uint32_t>(m.sy));
+  EXPECT_EQ(v.f_48[8], m.b8);
+}
+
+TEST(PoolCars, TheOldPlaceLosesItsMarks) {
+  Fx fx;
+  fx.tile(3, 4).flags2c = 0xE0;
+  vw::place_pool_car(fx.w, fx.week, 0, Pos::at(3, 4, 48, 48));
+  EXPECT_EQ(fx.w.obj(0).data.vehicle()->pos.x, 5);
+  EXPECT_EQ(fx.tile(3, 4).flags2c & 0xE0, 0u);
+  EXPECT_EQ(fx.tile(5, 5).flags2c & 0xE0, 0x80u);
+}
+
+void no_owner(World&, ObjId) {}
+
+TEST(PoolCars, TheWeekRetiresEveryCar) {
+  CallSwap detach{&Calls::detach, &no_owner};
+  Fx fx;
+  fx.w.facing_set = {0, 1};
+  const auto before = fx.w.rng;
+  EXPECT_EQ(vw::pool_cars_week(fx.w, {}, Pos::none()), 0u);
+  EXPECT_EQ(fx.w.rng, before);
+  const std::vector<ObjId> ids{0, 9, 1};
+  EXPECT_EQ(vw::pool_cars_week(fx.w, ids, Pos::none()), 2u);
+  EXPECT_TRUE(sim::vehicle_retire::is_retired_vehicle(fx.w, 0));
+  EXPECT_TRUE(sim::vehicle_retire::is_retired_vehicle(fx.w, 1));
+  EXPECT_TRUE(fx.w.facing_set.empty());
+  EXPECT_FALSE(fx.w.tile_people.listed_at.has(0));
+  EXPECT_NE(fx.w.next_game_id, 0u);
+}
+
+TEST(PoolCars, TheTraceIsReadAtEveryCall) {
+  Fx fx;
+  ::unsetenv("WF_TRACE_VEHICLE");
+  testing::internal::CaptureStderr();
+  vw::place_pool_car(fx.w, fx.week, 0, Pos::at(10, 10, 48, 48));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ::setenv("WF_TRACE_VEHICLE", "1", 1);
+  testing::internal::CaptureStderr();
+  vw::place_pool_car(fx.w, fx.week, 0, Pos::at(10, 10, 48, 48));
+  const std::string out = testing::internal::GetCapturedStderr();
+  ::unsetenv("WF_TRACE_VEHICLE");
+  EXPECT_EQ(out.rfind("VEHICLE_STOP pre id=", 0), 0u) << out;
+  EXPECT_NE(out.find(" flags158=0x"), std::string::npos);
+  EXPECT_NE(out.find("\nVEHICLE_STOP post id=0 stop="), std::string::npos) << out;
+}
+
+}  // namespace
