@@ -29,6 +29,7 @@
 #include "sim/trouble.hpp"
 #include "sim/tick/sound_burst.hpp"
 #include "sim/tick/vehicle_run/drive_kit.hpp"
+#include "sim/tick/vehicle_run/drive_spare.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/build/gang_tiles.hpp"
 #include "sim/world/id_set.hpp"
@@ -113,6 +114,7 @@ struct World {
   std::map<ObjId, behaviour::Pos> car_targets;
   std::vector<std::uint32_t> rider_words;
   std::vector<ObjId> retired_vehicles;
+  tick::vehicle_run::DriveSpare drive_spare;  // buffers lent to each drive
   std::set<ObjId> facing_set;
   map_markers::Markers markers;
   std::vector<ObjId> late_ids;  // searched late in the identifier search order

@@ -1,9 +1,624 @@
 #include "sim/tick/vehicle_run/drive.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/map.hpp"
+#include "sim/path/doors.hpp"
+#include "sim/path/lanes.hpp"
+#include "sim/tick/people/stubs.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/tick/vehicle/core.hpp"
+#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/tick/vehicle_leave/stop_step.hpp"
+#include "sim/tick/vehicle_run/draw_count.hpp"
+#include "sim/tick/vehicle_run/plan_retry.hpp"
+#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/vehicle_route/dest.hpp"
+#include "sim/vehicle_route/road_map.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::tick::vehicle_run {
 
-void drive_with(world::World&, DriveCtx&, world::object::ObjId) { base::not_built("sim::tick::vehicle_run::drive_with"); }
+namespace {
+
+namespace vh = vehicle;
+namespace vsr = vehicle_slots_run;
+namespace vr = vehicle_route;
+using behaviour::Pos;
+using world::object::Class;
+using SavedWaypoint = formats::save::objects::vehicle::Waypoint;
+using vehicle_move::MovePos;
+using world::object::ObjId;
+
+constexpr std::string_view EIGHTH_ROUND = "Vehicle_move: an 8th round in one tick (the original has no cap)";
+constexpr std::string_view NO_CRUISE = "Vehicle_move cruise: no destination found (the original loops for ever)";
+constexpr std::string_view FOLLOW_PLAN = "Vehicle_move drive plan 2 / 3 (follow)";
+constexpr std::string_view RUNAWAY = "Vehicle_route: runaway search (GR1-GR3)";
+constexpr std::string_view CRUISE_CAP = "Vehicle_move cruise: draw cap reached";
+constexpr std::size_t ROUNDS = 8;
+constexpr std::uint64_t CRUISE_DRAWS = 2000000;
+
+
+enum class Outcome : std::uint8_t { Exhausted, Waiting, StopGoal, Spent };
+
+bool road_class(Class c) { return c == Class::Tram || c == Class::Truck || c == Class::Car; }
+
+vh::KindRecord kind_record(const world::World& w, const world::object::ObjData& d) {
+  vh::KindRecord k{};
+  std::size_t entry;
+  if (const auto* car = d.get_if<formats::save::objects::vehicle::Car>()) {
+    if (car->kind > 6) return k;
+    entry = car->kind;
+  } else {
+    entry = d.cls() == Class::Truck ? 3 : 4;
+  }
+  const auto& table = w.chunk_values.chunk14_head;
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    const std::size_t at = entry * 11 + i;
+    if (at < table.size()) k[i] = table[at];
+  }
+  return k;
+}
+
+class Drive {
+ public:
+  Drive(world::World& w, DriveCtx& ctx, ObjId id, world::object::ObjData& data)
+      : w_(w),
+        ctx_(ctx),
+        id_(id),
+        v_(*data.vehicle()),
+        map_(ctx.tick->map),
+        notes_(*ctx.notes),
+        jw_{w.game, w.game_links, w.objects},
+        kind_(kind_record(w, data)),
+        ghost_(ctx.lod_level == 1) {}
+
+  void run();
+
+ private:
+  // ---- the working state ----
+  world::World& w_;
+  DriveCtx& ctx_;
+  ObjId id_;
+  formats::save::objects::vehicle::Vehicle& v_;
+  map::Map& map_;
+  people::Stubs& notes_;
+  vsr::JWorld jw_;
+  vh::KindRecord kind_;
+  bool ghost_;
+  vsr::SlotSet set_;
+  vh::VehicleCore core_;
+  vehicle_move::Mover mv_;
+  Pos pos_;
+  Pos dest_;
+  Plan plan_;
+  std::uint8_t mode_ = 0;
+  std::int32_t d_ = 0;
+  std::size_t round_ = 0;
+  bool entered_ = false;
+  bool path_done_ = false;
+  bool replaced_ = false;
+  std::uint32_t skip_ = 0;
+  std::size_t front_ = 0;  // goals put in front during the tick
+
+  vsr::Driven driven() const { return vsr::Driven{id_, v_.base.kind, v_.f_48[7]}; }
+  bool plan_flag() const { return (mv_.flags & 4) != 0; }
+  const std::vector<path::Waypoint>& path() const { return mv_.waypoints; }
+  std::vector<path::Waypoint>& path() { return mv_.waypoints; }
+  std::span<const std::int32_t> tangents() const { return ctx_.tangents; }
+  const vehicle_move::Maneuvers& scripts() const {
+    static const vehicle_move::Maneuvers none;
+    return ctx_.scripts ? *ctx_.scripts : none;
+  }
+  vr::RoadMap road_map() const { return vr::RoadMap::make(map_, w_.game); }
+  void consumed(std::size_t n) { front_ = n >= front_ ? 0 : front_ - n; }
+
+  PlanState plan_state() { return PlanState{mv_, core_.b1_word, mode_, dest_, plan_, replaced_, skip_}; }
+  void plan_retry() {
+    auto s = plan_state();
+    go_to_plan_retry(map_, w_.vehicle_places, w_.rng, w_.car_targets, id_, pos_, s);
+  }
+  std::optional<path::Waypoint> park() {
+    TickSlots slots(set_, w_.tile_people.lists, jw_, driven());
+    vr::NoSlots none;
+    ParkCtx c{map_, w_.game, w_.rng, notes_, ghost_ ? static_cast<vr::SetDestSlots&>(none) : slots, v_.base.kind};
+    auto s = plan_state();
+    return deferred_park(c, pos_, s);
+  }
+
+  void load_slots();
+  void step_loop_pass(Outcome& out);
+  Outcome step_loop();
+  void enter_tile(const Pos& to);
+  std::optional<std::uint32_t> slot1_flags() const;
+  bool next_round() const { return round_ + 1 < ROUNDS; }
+  bool path_exhausted();
+  bool route_to(Pos target);
+  bool cruise();
+  void arrived() { w_.rider_words.push_back(id_); }
+  void write_back(bool moved);
+};
+
+void Drive::load_slots() {
+  TurnCodes codes{};
+  if (ctx_.leaves && id_ < ctx_.leaves->size() && (*ctx_.leaves)[id_].present) codes = (*ctx_.leaves)[id_].codes;
+  const auto& obj = w_.objects[id_];
+  set_ = vsr::load_slots(v_, obj.links, map_, codes);
+  if (ctx_.lod_level == 1) {
+    if (set_.slots[0].x != -1) {
+      vh::slots::slot0_release(set_, pos_, path(), map_);
+      vh::slots::count_slots(set_, map_, false);
+      for (auto& s : set_.slots) s = vh::slots::Slot{};
+      set_.blocked = false;
+      set_.depth = 0;
+    }
+  } else if (ctx_.lod_level >= 2 && set_.slots[0].x == -1) {
+    vsr::refill(set_, pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
+  }
+}
+
+std::optional<std::uint32_t> Drive::slot1_flags() const {
+  const auto& s = set_.slots[1];
+  if (!s.on_road) return std::nullopt;
+  const map::Tile* t = map_.tile(s.x, s.y);
+  if (!t || t->kind != 0) return std::nullopt;
+  return t->flags2c;
+}
+
+void Drive::enter_tile(const Pos& to) {
+  entered_ = true;
+  if (!ghost_) vh::slots::slot0_release(set_, to, path(), map_);
+  w_.tile_people.leave(id_);
+  w_.tile_people.join(id_, to.x, to.y);
+  pos_ = to;
+  plan_retry();
+  if (mv_.flags2 & 1) park();
+  if (!ghost_) vsr::refill(set_, pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
+  if (v_.base.kind != 8 && !plan_flag()) w_.rng.next();
+}
+
+Outcome Drive::step_loop() {
+  while (d_ > 0) {
+    // a. A vehicle stopped on the tile ahead: drive to the tile's edge.
+    std::optional<path::Waypoint> goal;
+    if (!path().empty()) goal = path()[0];
+    if (const auto f = slot1_flags(); f && (*f & 0x80)) {
+      const auto& s1 = set_.slots[1];
+      const bool along_x = mv_.step_x == 65536;
+      std::int8_t& o = along_x ? pos_.sx : pos_.sy;
+      const bool fwd = (along_x ? mv_.sign_x : mv_.sign_y) > 0;
+      const std::int32_t e = fwd ? 95 - o : o;
+      if (d_ >= e) {
+        d_ -= e;
+        o = static_cast<std::int8_t>(fwd ? 95 : 0);
+        const auto script5 = scripts().steps(5);
+        if (!path().empty() && scripts().scripts.size() >= 6 && !script5.empty() && path()[0].kind == 0 &&
+            (path()[0].pos.x != s1.x || path()[0].pos.y != s1.y)) {
+          const path::Waypoint in{pos_, 1, 5, 0, path()[0].dx, path()[0].dy};
+          path().insert(path().begin(), in);
+          ++front_;
+          goal = in;
+        }
+      }
+    }
+    // b, c. The plan retry and the deferred parking.
+    plan_retry();
+    if (mv_.flags2 & 1) {
+      if (auto a = park(); a && goal) {
+        goal->kind = a->kind;
+        goal->b8 = a->b8;
+        goal->b9 = a->b9;
+        goal->dx = a->dx;
+        goal->dy = a->dy;
+      }
+    }
+    if (!goal) return Outcome::Exhausted;
+    // e. The wait counter.
+    if (mv_.wait != 0) {
+      if (mv_.wait > ctx_.speed) {
+        mv_.wait = static_cast<std::uint8_t>(mv_.wait - ctx_.speed);
+        return Outcome::Waiting;
+      }
+      mv_.wait = 0;
+    }
+    // f, g. One step of the current goal.
+    const std::int32_t step = ctx_.speed >= 11 ? std::min(d_, 96) : d_;
+    std::int32_t rest = d_ - step;
+    MovePos mp = MovePos::from(pos_);
+    const std::size_t before = path().size();
+    switch (goal->kind) {
+      case 0:
+      case 4: {
+        mv_.flags2 = (mv_.flags2 & ~(0xFu << 3)) | (static_cast<std::uint32_t>(goal->dx) & 3) << 3 |
+                     (static_cast<std::uint32_t>(goal->dy) & 3) << 5;
+        const auto f = slot1_flags();
+        const std::int32_t left = mv_.drive_straight(step, mp, f.has_value(), static_cast<std::uint8_t>(f.value_or(0)));
+        if (left == 0) {
+          d_ = rest;
+        } else {
+          d_ = std::max(left, 0) + rest;
+          consumed(1);
+          if (!path().empty() && path()[0].kind == 0 && (path()[0].b9 & 3) == 3) {
+            path().erase(path().begin());
+            consumed(1);
+            // The stop wait.
+            mode_ = 6;
+            skip_ += 2;
+            std::uint8_t ticks = 0;
+            if (!plan_flag()) ticks = static_cast<std::uint8_t>((w_.rng.next() & 127) + 64);
+            const Pos here = mp.pos();
+            path::add_stop(path(), here, plan_flag() ? 0 : 1, ticks, here);
+            if (!path().empty()) {
+              path()[0].b8 = 8;
+              path()[0].b9 = 0;
+            }
+          }
+        }
+        break;
+      }
+      case 1: {
+        if ((mv_.flags & 2) == 0)
+          mv_.script_start(static_cast<std::uint16_t>(goal->b8 | goal->b9 << 8), scripts(), tangents());
+        const std::int32_t left = mv_.drive_script(step, mp, ctx_.speed, scripts(), tangents());
+        if (path().size() < before) consumed(before - path().size());
+        if (mv_.wait != 0) rest = 0;
+        d_ = left + rest;
+        break;
+      }
+      case 3:
+        d_ = 0;
+        break;
+      default:
+        return Outcome::StopGoal;
+    }
+    // h. The new place.
+    const Pos to = mp.pos();
+    if (!to.same_tile(pos_)) {
+      enter_tile(to);
+    } else {
+      pos_ = to;
+    }
+  }
+  return Outcome::Spent;
+}
+
+bool Drive::route_to(Pos target) {
+  const map::Tile* here = map_.tile(pos_.x, pos_.y);
+  const std::uint8_t street = here ? here->street_kind : 0;
+  const bool moved = !target.same_tile(pos_);
+  std::vector<path::Waypoint> old;
+  if (moved) old = path();
+  vr::DriveRecord rec;
+  rec.route = std::move(path());
+  rec.flags158 = mv_.flags2;
+  rec.dest = dest_;
+  rec.heading = mv_.dir;
+  rec.dirs = mv_.dir_count;
+  rec.tile_kind = street;
+  const auto rm = road_map();
+  const bool ok = vr::set_destination(rm, w_.rng, rec, pos_, target);
+  path() = std::move(rec.route);
+  if (ok) {
+    if (moved) {
+      vr::dest_marks(map_, dest_.x, dest_.y, rec.dest.x, rec.dest.y, plan_flag());
+      dest_ = rec.dest;
+    }
+    if (here && here->kind == 0 && (here->flags2c & 0x80)) mode_ = 4;
+  } else {
+    notes_.hit(RUNAWAY);
+    d_ = std::numeric_limits<std::int32_t>::min();
+  }
+  if (moved && !ghost_)
+    vsr::set_destination_slots(set_, pos_, old, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
+  return ok && next_round();
+}
+
+bool Drive::cruise() {
+  const std::uint32_t river = world::game_fields::river_word(w_.game);
+  const std::int32_t first = static_cast<std::int32_t>(river & 0xFFFF), last = static_cast<std::int32_t>(river >> 16);
+  const bool side_rule = ctx_.far != 0 && (pos_.y <= first - 5 || pos_.y >= last + 5);
+  const map::Tile* here = map_.tile(pos_.x, pos_.y);
+  const std::uint32_t start = w_.rng.state;
+  for (std::uint32_t attempt = 0; attempt < 1000; ++attempt) {
+    if (draws_between(start, w_.rng.state) >= CRUISE_DRAWS) {
+      notes_.hit(CRUISE_CAP);
+      return false;
+    }
+    auto c = path::random_vehicle_destination(map_, w_.rng, path::Xy{pos_.x, pos_.y}, 100000);
+    if (!c) break;
+    if (side_rule && attempt != 999 && c->y > first - 5 && c->y < last + 5) continue;
+    path::road_door(map_, w_.rng, *c);
+    path::lane_spot(map_, w_.rng, *c);
+    const auto stop = path::find_stop_spiral(map_, w_.rng, mv_.dir, mv_.dir_count, here, *c);
+    if (!stop || stop->x == pos_.x || stop->y == pos_.y) continue;
+    const map::Tile* t = map_.tile(stop->x, stop->y);
+    if (!t || (t->flags2c & 0xE0)) continue;
+    return route_to(*stop);
+  }
+  notes_.hit(NO_CRUISE);
+  return false;
+}
+
+bool Drive::path_exhausted() {
+  path_done_ = true;
+  if (!plan_.present) return false;
+  if (plan_.kind != 0 && plan_.kind != 4) {
+    notes_.hit(FOLLOW_PLAN);
+    return false;
+  }
+  const map::Tile* here = map_.tile(pos_.x, pos_.y);
+  switch (mode_) {
+    case 0: {
+      const auto rm = road_map();
+      if (plan_flag() && vr::at_dest(rm, dest_, pos_)) {
+        dest_ = pos_;
+        arrived();
+        return false;
+      }
+      path().push_back(path::Waypoint{dest_, 1, 3, 0, 0, 0});
+      const std::uint32_t f = mv_.dir, n = mv_.count();
+      Pos front = pos_;
+      if (f == 0) --front.y;
+      else if (f == n / 4) ++front.x;
+      else if (f == n / 2) ++front.y;
+      else if (f == 3 * n / 4) --front.x;
+      if (const map::Tile* t = map_.tile(front.x, front.y); t && t->kind == 0) {
+        const std::uint32_t mask = plan_.kind == 4 ? 0x0F : 0x8F;
+        const bool free_marks = plan_.kind != 4 || (t->flags2c & 0xC0) == 0;
+        const std::uint8_t k = t->street_kind;
+        if (free_marks && (t->flags2c & mask) == 0 && (k < 4 || (k >= 8 && k <= 11))) {
+          path()[0].b8 = 9;
+          path()[0].b9 = 0;
+        }
+      }
+      mode_ = 1;
+      if (here && here->kind == 0) vr::write_flags2c(map_, pos_.x, pos_.y, 0x80, 0);
+      [[fallthrough]];
+    }
+    case 1: {
+      if (plan_.kind == 4) return route_to(dest_);
+      if (!plan_flag()) return cruise();
+      const auto rm = road_map();
+      if (vr::at_dest(rm, dest_, pos_)) {
+        if (here && here->kind == 0) vr::write_flags2c(map_, pos_.x, pos_.y, 0x60, 0);
+        dest_ = pos_;
+        arrived();
+        return false;
+      }
+      if (dest_.x == -1 && dest_.y == -1) return false;
+      return route_to(dest_);
+    }
+    case 4: {
+      const auto rm = road_map();
+      bool test = true;
+      if (here && here->kind == 0) {
+        if (here->flags2c & 0x80) {
+          mode_ = 1;
+          test = false;
+        } else if (here->flags2c & 0x20) {
+          test = false;
+          mode_ = 1;
+          if (plan_flag() && vr::at_dest(rm, dest_, pos_)) {
+            path::add_stop(path(), dest_, 0, 0, pos_);
+            mode_ = 6;
+          }
+        }
+      }
+      if (test) {
+        if (vr::at_dest(rm, dest_, pos_)) {
+          if (!plan_flag()) {
+            const std::uint32_t v = w_.rng.next();
+            path::add_stop(path(), dest_, 1, static_cast<std::uint8_t>((v & 127) + 64), pos_);
+          } else {
+            path::add_stop(path(), dest_, 0, 0, pos_);
+          }
+          mode_ = 6;
+        } else {
+          mode_ = 1;
+        }
+      }
+      return next_round();
+    }
+    case 6:
+      mode_ = 0;
+      return next_round();
+    default:
+      return false;
+  }
+}
+
+void Drive::write_back(bool moved) {
+  if (moved) {
+    if (!v_.drive_plan && plan_.present) v_.drive_plan = formats::save::objects::vehicle::DrivePlan{};
+    v_.pos = {dest_.x, dest_.y, static_cast<std::uint8_t>(dest_.sx), static_cast<std::uint8_t>(dest_.sy)};
+    // The saved path: each goal keeps the f_0c of the saved waypoint it came from.
+    auto& saved = w_.drive_spare.saved;
+    saved.clear();
+    std::swap(saved, v_.waypoints);
+    const std::size_t n = path().size();
+    std::size_t skip, fresh;
+    if (path_done_ || replaced_) {
+      fresh = 0;
+      skip = skip_;
+    } else {
+      fresh = std::min(front_, n);
+      const std::size_t old = n - fresh;
+      skip = skip_ > old ? skip_ - old : 0;
+    }
+    std::size_t next = skip;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto& g = path()[i];
+      SavedWaypoint s;
+      if (i >= fresh && next < saved.size()) s.head.f_0c = saved[next++].head.f_0c;
+      s.head.pos = {g.pos.x, g.pos.y, static_cast<std::uint8_t>(g.pos.sx), static_cast<std::uint8_t>(g.pos.sy)};
+      s.head.kind = g.kind;
+      s.head.f_0a = static_cast<std::uint8_t>(g.dx);
+      s.head.f_0b = static_cast<std::uint8_t>(g.dy);
+      if (g.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{g.b8, g.b9};
+      v_.waypoints.push_back(s);
+    }
+  }
+  // d. The gap value comes from the slot set, which a fill may have redrawn.
+  mv_.flags = (mv_.flags & ~(15u << 3)) | (set_.b0_word & (15u << 3));
+  // e. The lane slots.
+  const auto codes = vsr::store_slots(set_, v_, w_.objects.at_mut(id_).links);
+  if (ctx_.leaves) {
+    if (ctx_.leaves->size() <= id_) ctx_.leaves->resize(id_ + 1);
+    (*ctx_.leaves)[id_] = PendingLeave{1, codes};
+  }
+  // f. The record.
+  v_.base.pos = {pos_.x, pos_.y, static_cast<std::uint8_t>(pos_.sx), static_cast<std::uint8_t>(pos_.sy)};
+  v_.f_48[0] = core_.wanted_speed;
+  v_.f_48[1] = mv_.speed;
+  v_.f_48[2] = mv_.dir;
+  v_.f_48[3] = mv_.aux;
+  v_.f_48[7] = mode_;
+  v_.f_48[8] = mv_.eff_speed;
+  namespace fb = vh::flag_bytes;
+  v_.b_0 = fb::narrow(mv_.flags, fb::B0);
+  v_.b_1 = fb::narrow(core_.b1_word, fb::B1);
+  v_.bits_158 = fb::narrow(mv_.flags2, fb::B158);
+  v_.f_5e = mv_.wait;
+  v_.f_58 = static_cast<std::int16_t>(mv_.script);
+  v_.f_5a = static_cast<std::int16_t>(mv_.step);
+  v_.f_5c = static_cast<std::int16_t>(mv_.action);
+  const std::int32_t words[7] = {mv_.step_x, mv_.step_y, mv_.sign_x, mv_.sign_y, mv_.frac, mv_.minor_sign, mv_.step_left};
+  for (std::size_t i = 0; i < 7; ++i) v_.f_64[i] = static_cast<std::uint32_t>(words[i]);
+  for (std::size_t i = 0; i < core_.parts.size() && i < v_.list_a.size() && i < v_.list_b.size(); ++i) {
+    v_.list_a[i] = core_.parts[i].first;
+    v_.list_b[i] = core_.parts[i].second;
+  }
+}
+
+void Drive::run() {
+  if (v_.f_64.size() < 7)
+    base::fatal(base::cat("vehicle ", id_, " with ", v_.f_64.size(), " heading words"));
+  pos_ = vsr::entity_pos(v_.base);
+  auto& spare = w_.drive_spare;
+  mv_.waypoints = std::move(spare.path);
+  vsr::working_route(v_.waypoints, mv_.waypoints);
+  load_slots();
+
+  // The leader: the vehicle waited behind, when it is one with a record.
+  std::optional<std::uint8_t> leader;
+  if (!ghost_ && set_.blocked) {
+    if (const auto* b = w_.objects.get(set_.blocker); b && b->data.cls() >= Class::Tram && b->data.cls() <= Class::Car)
+      if (const auto* bv = b->data.vehicle()) leader = bv->f_48[0];
+  }
+
+  core_.parts = std::move(spare.parts);
+  vh::VehicleCore::from_into(v_, core_);
+  std::optional<vh::FirstWaypoint> first;
+  if (!v_.waypoints.empty()) {
+    const auto& h = v_.waypoints[0];
+    first = vh::FirstWaypoint{h.head.kind, h.f_08 ? (*h.f_08)[0] : std::uint8_t{0}};
+  }
+  const std::size_t saved_len = v_.waypoints.size();
+  const map::Tile* under = map_.tile(pos_.x, pos_.y);
+  vh::NoApproach no_approach;
+  vsr::SlotsApproach approach(set_, map_, pos_.x, pos_.y, v_.waypoints, jw_, id_);
+  const auto road = vh::tick_road(core_, kind_, *ctx_.frames, ctx_.speed, leader, first ? &*first : nullptr,
+                                  under != nullptr, under ? under->flags2c : 0, w_.rng,
+                                  ghost_ ? static_cast<vh::Approach&>(no_approach) : approach);
+  if (first && v_.waypoints.size() == saved_len && v_.waypoints[0].f_08) (*v_.waypoints[0].f_08)[0] = first->b8;
+  set_.b0_word = core_.b0_word;
+  pos_.sx = static_cast<std::int8_t>(core_.sx);
+  pos_.sy = static_cast<std::int8_t>(core_.sy);
+
+  // The mover, from the record as the road tick left it.
+  vsr::working_route(v_.waypoints, mv_.waypoints);
+  mv_.flags = core_.b0_word;
+  mv_.flags2 = core_.b158_word;
+  mv_.step_x = static_cast<std::int32_t>(v_.f_64[0]);
+  mv_.step_y = static_cast<std::int32_t>(v_.f_64[1]);
+  mv_.sign_x = static_cast<std::int32_t>(v_.f_64[2]);
+  mv_.sign_y = static_cast<std::int32_t>(v_.f_64[3]);
+  mv_.frac = static_cast<std::int32_t>(v_.f_64[4]);
+  mv_.minor_sign = static_cast<std::int32_t>(v_.f_64[5]);
+  mv_.step_left = static_cast<std::int32_t>(v_.f_64[6]);
+  mv_.script = static_cast<std::uint16_t>(v_.f_58);
+  mv_.step = static_cast<std::uint16_t>(v_.f_5a);
+  mv_.action = static_cast<std::uint16_t>(v_.f_5c);
+  mv_.fast_limits = {kind_[4], kind_[5]};
+  mv_.dir = v_.f_48[2];
+  mv_.aux = v_.f_48[3];
+  mv_.speed = core_.speed;
+  mv_.eff_speed = core_.eff_speed;
+  mv_.wait = v_.f_5e;
+  mv_.dir_count = kind_[0];
+  mv_.dir_shift = kind_[7];
+  dest_ = Pos{v_.pos.x, v_.pos.y, static_cast<std::int8_t>(v_.pos.f_4), static_cast<std::int8_t>(v_.pos.f_5)};
+  plan_ = Plan{v_.drive_plan.has_value(), v_.drive_plan ? v_.drive_plan->kind : std::uint8_t{0}};
+  mode_ = core_.mode;
+  skip_ = static_cast<std::uint32_t>(saved_len);
+
+  const bool moving = road.code == 1;
+  if (moving) {
+    if (mode_ == 1) mode_ = 4;
+    if (kind_[0] != 0) {
+      d_ = road.d;
+      for (round_ = 0; round_ < ROUNDS; ++round_) {
+        if (round_ == ROUNDS - 1) notes_.hit(EIGHTH_ROUND);
+        entered_ = false;
+        const Outcome out = step_loop();
+        if (entered_ && v_.base.kind != 8) {
+          const auto* b = map_.on_map(pos_.x, pos_.y) ? map_.block_of(pos_.x, pos_.y) : nullptr;
+          const bool tram = b && b->block_type >= 34 && b->block_type <= 37;
+          mv_.flags = tram ? (mv_.flags | 1u) : (mv_.flags & ~1u);
+        }
+        bool again = false;
+        if (out == Outcome::StopGoal && !ghost_) {
+          const auto r = vehicle_stop::stop_step(mv_, pos_, set_, map_, core_.b1_word, mode_, plan_.present, plan_.kind,
+                                                 ctx_.speed, d_);
+          if (r & vehicle_stop::APPENDED) ++skip_;
+          if (r & vehicle_stop::ARRIVED) arrived();
+          d_ = vehicle_stop::pass_of(r);
+          again = d_ > 0 && next_round();
+        } else if (out == Outcome::Exhausted) {
+          again = path_exhausted();
+        }
+        if (!again) break;
+      }
+    }
+  }
+  core_.sx = static_cast<std::uint8_t>(pos_.sx);
+  core_.sy = static_cast<std::uint8_t>(pos_.sy);
+  write_back(moving);
+  spare.path = std::move(mv_.waypoints);
+  spare.path.clear();
+  spare.parts = std::move(core_.parts);
+  spare.parts.clear();
+}
+
+}  // namespace
+
+void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id) {
+  if (id >= world.objects.size())
+    base::fatal(base::cat("drive_with: object ", id, " outside the store of ", world.objects.size()));
+  auto& obj = world.objects.at_mut(id);
+  if (!road_class(obj.data.cls()) || !obj.data.entity() || !obj.data.vehicle()) return;
+  if (!ctx.tick || !ctx.notes || !ctx.frames) base::fatal("drive_with: a driving context without its tick state");
+  // The record leaves the world for the drive; a plain entity at its place
+  // keeps its position visible.
+  auto& spare = world.drive_spare;
+  world::object::ObjData holder = spare.placeholder ? std::move(*spare.placeholder) : world::object::ObjData{};
+  spare.placeholder.reset();
+  *holder.entity() = *obj.data.entity();
+  world::object::ObjData data = std::exchange(obj.data, std::move(holder));
+  Drive(world, ctx, id, data).run();
+  auto& back = world.obj_mut(id);
+  world::object::ObjData left = std::exchange(back.data, std::move(data));
+  if (left.cls() == Class::Plain) spare.placeholder = std::move(left);
+}
+
+void drive(world::World& world, run::TickState& tick, world::object::ObjId id) {
+  auto ctx = run::drive_ctx(tick);
+  drive_with(world, ctx, id);
+}
 
 }  // namespace sim::tick::vehicle_run

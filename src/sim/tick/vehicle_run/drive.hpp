@@ -38,6 +38,9 @@ struct DriveCtx {
 // Drives a car, truck or tram for one tick.
 void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id);
 
+// Drives a vehicle with the context the tick state gives it.
+void drive(world::World& world, run::TickState& tick, world::object::ObjId id);
+
 // Warms the records of the vehicles after `index`; changes nothing.
 inline void prefetch_vehicles(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}
 

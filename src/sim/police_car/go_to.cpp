@@ -1,0 +1,15 @@
+#include "sim/police_car/go_to.hpp"
+
+#include "base/fatal.hpp"
+
+namespace sim::police_car {
+
+const map::Map& go_to_map(const map::Map&, std::span<const TileMark>, const behaviour::Pos&, std::optional<map::Map>&) {
+  base::not_built("sim::police_car::go_to_map");
+}
+
+std::vector<TileMark> go_to_plan(const map::Map&, rng::GameRng&, GoToRequest&) {
+  base::not_built("sim::police_car::go_to_plan");
+}
+
+}  // namespace sim::police_car

@@ -1,0 +1,25 @@
+#pragma once
+// How many draws lead the world's generator from one state to another.
+#include <cstdint>
+
+#include "sim/rng.hpp"
+
+namespace sim::tick::vehicle_run {
+
+// The generator has full period, so every state follows every other; the
+// count is found bit by bit, 32 steps at most.
+constexpr std::uint32_t draws_between(std::uint32_t from, std::uint32_t to) {
+  std::uint32_t mul = rng::MUL, add = rng::ADD, bit = 1, n = 0;
+  while (from != to) {
+    if ((from & bit) != (to & bit)) {
+      from = from * mul + add;
+      n |= bit;
+    }
+    add = (mul + 1) * add;
+    mul *= mul;
+    bit <<= 1;
+  }
+  return n;
+}
+
+}  // namespace sim::tick::vehicle_run

@@ -1,0 +1,23 @@
+#pragma once
+// Buffers the driving step lends itself for each drive and takes back with
+// whatever capacity they grew to, so that driving allocates nothing in the
+// steady state.
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "formats/save/objects/vehicle.hpp"
+#include "sim/path/path.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::tick::vehicle_run {
+
+struct DriveSpare {
+  std::vector<path::Waypoint> path;
+  std::vector<formats::save::objects::vehicle::Waypoint> saved;
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> parts;
+  std::optional<world::object::ObjData> placeholder;  // a plain entity's box
+};
+
+}  // namespace sim::tick::vehicle_run
