@@ -1,5 +1,9 @@
 #pragma once
 // Roster actions.
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
 #include "sim/switch.hpp"
 #include "sim/world/object.hpp"
 
@@ -16,5 +20,16 @@ inline bool fix_gw12() { return FIX_GW12.on(); }
 // Takes the member out of the list his owner field names and off the free
 // people's rows.
 void detach(world::World& world, world::object::ObjId member);
+
+// Takes the member out of its recorded owner's list, adds it to the owner's
+// first child list of that name unless it is there already (making the list
+// when the owner has none) and records the owner on the member.
+void attach(world::World& w, world::object::ObjId member, world::object::ObjId owner, std::string_view list);
+
+// Removes every link whose name is one of `names`.
+void clear_links(std::vector<world::object::Link>& links, std::initializer_list<std::string_view> names);
+
+// Retires the object: the graveyard list, its vehicles, items and slots.
+void retire(world::World& w, world::object::ObjId id);
 
 }  // namespace sim::actions

@@ -1,11 +1,23 @@
 #pragma once
 // The police week.
+#include <vector>
+
 #include "sim/switch.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
 
 namespace sim::police_week {
 
 inline Switch FIX_QZ10;
 inline void set_fix_qz10(bool on) { FIX_QZ10.set(on); }
 inline bool fix_qz10() { return FIX_QZ10.on(); }
+
+// The free policemen as the pool holds them: the police object's first
+// "type11" list with each stale entry of the world put back at its place
+// (at the end when the place lies past it), in stale-list order.
+std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::object::ObjId police);
 
 }  // namespace sim::police_week

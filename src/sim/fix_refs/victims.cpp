@@ -6,12 +6,16 @@ namespace sim::fix_refs {
 
 namespace {
 
-void count_event(const world::World& world, world::object::ObjId slot, std::vector<std::uint32_t>& counts) {
+// The victim of a live crime event.
+std::optional<world::object::ObjId> victim_of(const world::World& world, world::object::ObjId slot) {
   const auto& o = world.obj(slot);
-  if (world.is_dead(slot) || o.cls != world::object::Class::CrimeEvent) return;
+  if (world.is_dead(slot) || o.cls != world::object::Class::CrimeEvent) return std::nullopt;
   auto victim = o.link("+0x44");
-  if (!victim) return;
-  if (auto id = victim->to(); id && *id < counts.size()) ++counts[*id];
+  return victim ? victim->to() : std::nullopt;
+}
+
+void count_event(const world::World& world, world::object::ObjId slot, std::vector<std::uint32_t>& counts) {
+  if (auto id = victim_of(world, slot); id && *id < counts.size()) ++counts[*id];
 }
 
 }  // namespace
@@ -27,6 +31,20 @@ std::vector<std::uint32_t> victim_counts_by_index(const world::World& world) {
   for (std::size_t i = 0; i < world.objects.size(); ++i)
     count_event(world, static_cast<world::object::ObjId>(i), counts);
   return counts;
+}
+
+std::map<world::object::ObjId, std::uint32_t> victim_counts(const world::World& world) {
+  std::map<world::object::ObjId, std::uint32_t> counts;
+  for (std::size_t i = 0; i < world.objects.size(); ++i)
+    if (auto id = victim_of(world, static_cast<world::object::ObjId>(i))) ++counts[*id];
+  return counts;
+}
+
+std::uint8_t victim_count(const world::World& world, world::object::ObjId victim) {
+  std::uint32_t n = 0;
+  for (std::size_t i = 0; i < world.objects.size() && n < 255; ++i)
+    if (victim_of(world, static_cast<world::object::ObjId>(i)) == victim) ++n;
+  return static_cast<std::uint8_t>(n);
 }
 
 }  // namespace sim::fix_refs

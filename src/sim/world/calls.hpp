@@ -14,6 +14,7 @@
 
 #include "base/entry_swap.hpp"
 #include "sim/actions.hpp"
+#include "sim/court_week/case_verdict.hpp"
 #include "sim/new_city/world_map.hpp"
 #include "sim/patrol/car_doors.hpp"
 #include "sim/police_car/go_to_plan.hpp"
@@ -90,6 +91,9 @@ struct Calls {
   formats::save::objects::vehicle::Vehicle (*new_truck)(std::uint8_t, std::uint16_t) = &goods_delivery::new_truck;
   // sim::tick::sounds::play_kind
   void (*play_kind)(World&, std::int32_t, std::int32_t, std::uint8_t) = &tick::sounds::play_kind;
+
+  // sim::court_week::case_verdict
+  std::uint8_t (*case_verdict)(World&, std::size_t) = &court_week::case_verdict;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

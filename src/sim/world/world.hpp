@@ -129,6 +129,9 @@ struct World {
   std::map<ObjId, std::array<std::int32_t, 5>> informer_knowledge;
   gang_bits::WideBits wide_bits;
   std::map<ObjId, std::set<ObjId>> captives;
+  // Policemen already taken out of the police's "type11" list that the
+  // pool still holds, each with its place in that list.
+  std::vector<std::pair<std::uint32_t, ObjId>> police_pool;
   Index index;
 
   rng::GameRng rng;

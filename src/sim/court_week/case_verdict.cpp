@@ -1,0 +1,9 @@
+#include "sim/court_week/case_verdict.hpp"
+
+#include "base/fatal.hpp"
+
+namespace sim::court_week {
+
+std::uint8_t case_verdict(world::World&, std::size_t) { base::not_built("sim::court_week::case_verdict"); }
+
+}  // namespace sim::court_week

@@ -1,0 +1,18 @@
+#pragma once
+// The packed status flags of a person: the twelve bytes `bits_64` of its
+// civilian part as one 32-bit word.
+#include <cstdint>
+
+#include "sim/world/world.hpp"
+
+namespace sim::tick::order_chain {
+
+// Bit 16: the person is a witness of a crime event.
+inline constexpr std::uint32_t WITNESS_BIT = 1u << 16;
+
+// The packed flags; 0 for objects outside classes Civilian to T24.
+std::uint32_t flags64(const world::World& w, world::ObjId id);
+// Writes them back, each byte masked to its field; nothing outside those classes.
+void set_flags64(world::World& w, world::ObjId id, std::uint32_t value);
+
+}  // namespace sim::tick::order_chain
