@@ -2,7 +2,7 @@
 // The reference repair a squad gangster's tick runs first.
 #include <string_view>
 
-#include "sim/fix_refs_people/counts.hpp"
+#include "sim/fix_refs_people.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {

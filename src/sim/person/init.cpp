@@ -1,0 +1,120 @@
+#include "sim/person/init.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/rng.hpp"
+
+namespace sim::person {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 10> THRESHOLDS = {10, 160, 160, 130, 110, 90, 70, 50, 30, 20};
+constexpr std::uint32_t TRIES = 100000;
+constexpr std::uint32_t HEAD_FLAGS = 0x01010101;
+
+std::uint8_t low_byte(std::int64_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t clamp_byte(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
+
+// draw mod range, as the played game's signed remainder.
+std::int64_t rem(std::uint32_t draw, std::int32_t range) { return std::int64_t{draw} % range; }
+
+
+}  // namespace
+
+std::expected<PersonWorld, std::string> PersonWorld::make(Parts p, bool second_lists) {
+  if (!p.draws || !p.places || !p.territory || !p.counter) return std::unexpected("person world: a part is missing");
+  if (p.rolls[1] == 0) return std::unexpected("person world: the hostility range (constant 38) is 0");
+  if (p.rolls[3] == 0) return std::unexpected("person world: the fear range (constant 12) is 0");
+  for (std::size_t kind = 0; kind < 64; ++kind) {
+    if (kind >= p.anims.index.size() || p.anims.index[kind] >= p.anims.lists.size())
+      return std::unexpected(base::cat("person world: body kind ", kind, " has no animation lists"));
+    const auto& l = p.anims.lists[p.anims.index[kind]];
+    if (l.a.empty()) return std::unexpected(base::cat("person world: animation list A of body kind ", kind, " is empty"));
+    if (second_lists && l.b.empty())
+      return std::unexpected(base::cat("person world: animation list B of body kind ", kind, " is empty"));
+  }
+  return PersonWorld(p, second_lists);
+}
+
+std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_t kind, rng::GameRng& rng) {
+  auto [w, h] = map.size_in_blocks();
+  if (w == 0 || h == 0) return std::nullopt;
+  const std::uint64_t cols = std::uint64_t{w} * 5;
+  const std::uint64_t rows = std::uint64_t{h} * 5;
+  const std::uint32_t threshold = THRESHOLDS[rng.next() % 10];
+  std::optional<Tile> last;
+  for (std::uint32_t i = 0; i < TRIES; ++i) {
+    if (i % 256 >= 100 && last) return last;
+    auto x = static_cast<std::int32_t>(rng.next() % cols);
+    auto y = static_cast<std::int32_t>(rng.next() % rows);
+    auto k = map.tile_kind(x, y);
+    if (!k) continue;
+    bool fits = any_kind ? (*k >= 2 && *k <= 11) : *k == kind;
+    if (!fits || !map.street_door(x, y, rng)) continue;
+    std::uint32_t value = map.land_value(x, y).value_or(0);
+    last = Tile{x, y};
+    if (value > threshold && rng.next() % 256 < value) return last;
+  }
+  return std::nullopt;
+}
+
+std::pair<std::uint32_t, std::uint16_t> body_reroll(const PersonWorld& pw, std::uint8_t group, std::uint8_t sex,
+                                                     std::uint8_t record_type, rng::GameRng& rng) {
+  std::uint32_t body = pw.draws().body_draw(group, sex, rng);
+  const auto& lists = pw.anims().lists[pw.anims().index[body & 63]];
+  std::uint16_t a = lists.a[rng.next() % lists.a.size()];
+  if (record_type == 0x11 || record_type == 0x12) {
+    if (lists.b.empty()) base::fatal("body_reroll: the person world was made without the second animation lists");
+    a = lists.b[rng.next() % lists.b.size()];
+  }
+  return {body, static_cast<std::uint16_t>(a * 4)};
+}
+
+CivilianInit civilian_init(const PersonWorld& pw, std::uint8_t record_type, rng::GameRng& rng) {
+  CivilianInit c;
+  c.actor = pw.draws().actor_init(pw.actor_settings(), HEAD_FLAGS, pw.counter(), rng);
+  c.variant = static_cast<std::uint8_t>(rng.next() & 3);
+  std::uint8_t look = c.actor.flags;
+  auto [body, anim] = body_reroll(pw, static_cast<std::uint8_t>(look >> 1), look & 1, record_type, rng);
+  c.body = body;
+  c.anim = static_cast<std::uint16_t>(anim + c.variant);
+  c.home = place_random(pw.places(), false, 9, rng);
+  c.work = place_random(pw.places(), true, 0, rng);
+  auto [wx, wy] = c.work.value_or(Tile{0, 0});
+  for (std::size_t i = 0; i < 4; ++i) {
+    c.hostility4[i] = low_byte(pw.hostility_base() + rem(rng.next(), pw.hostility_range()));
+    c.fear4[i] = clamp_byte(pw.fear_base() + rem(rng.next(), pw.fear_range()) + c.hostility4[i]);
+    int area = pw.territory().in_area(i, static_cast<std::int16_t>(wx), static_cast<std::int16_t>(wy)) ? 0 : 20;
+    c.attitude4[i] = low_byte(std::int64_t{c.hostility4[i]} - c.fear4[i] + area + 180);
+  }
+  return c;
+}
+
+HoodBaseInit hoodbase_init(const PersonWorld& pw, std::uint8_t record_type, const std::array<std::int32_t, 6>& p,
+                           std::uint32_t count, bool raise, std::uint8_t min_value, rng::GameRng& rng) {
+  for (std::size_t i : {1, 3, 5})
+    if (p[i] == 0) base::fatal(base::cat("hoodbase_init: parameter P", i, " is 0"));
+  if (count == 0) base::fatal("hoodbase_init: the count N is 0");
+  HoodBaseInit h;
+  h.civilian = civilian_init(pw, record_type, rng);
+  std::uint8_t sex = rng.next() % 10 == 0 ? 1 : 0;
+  std::uint8_t look = h.civilian.actor.flags;
+  auto group = static_cast<std::uint8_t>(look >> 1);
+  std::tie(h.body, h.anim) = body_reroll(pw, group, sex, record_type, rng);
+  h.look = static_cast<std::uint8_t>((look & 0xFE) | sex);
+  for (std::size_t k = 0; k < 4; ++k) {
+    h.skills[k] = low_byte(p[0] + rem(rng.next(), p[1]));
+    if (raise && h.skills[k] < min_value) h.skills[k] = min_value;
+    h.values[k] = clamp_byte(p[2] + rem(rng.next(), p[3]));
+  }
+  std::tie(h.face, h.face_part) = pw.draws().face_pick(group, sex, rng);
+  h.pick = static_cast<std::uint8_t>(rng.next() % count);
+  h.extra = low_byte(p[4] + rem(rng.next(), p[5]));
+  h.last = low_byte(rng.next());
+  return h;
+}
+
+}  // namespace sim::person
