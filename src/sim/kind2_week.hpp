@@ -1,0 +1,73 @@
+#pragma once
+// The weekly run of an illegal business tile (body Kind2 or Kind4): a dead
+// controller is released, a gang collects the takings and is paid its
+// shares, the building may be sold, the FBI may open a crime event against
+// the gang, and the week's goods are made.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "formats/save/objects/record.hpp"
+#include "sim/legal_week.hpp"
+#include "sim/week/ctrl_info.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::map {
+class Map;
+}
+namespace sim::world {
+struct World;
+}
+
+namespace sim::kind2_week {
+
+// Only added to.
+struct Kind2WeekCounts {
+  std::int64_t sale_money = 0;
+  std::uint32_t gang_tiles = 0;
+  std::uint32_t payout_tiles = 0;
+  std::uint32_t takings_tiles = 0;
+  std::uint32_t sold = 0;
+  std::uint32_t not_sold = 0;
+  std::uint32_t suspicion_moves = 0;
+  std::uint32_t events_created = 0;
+  std::uint32_t events_found = 0;
+  std::uint32_t productions = 0;
+  TVN_FIELDS(Kind2WeekCounts, sale_money, gang_tiles, payout_tiles, takings_tiles, sold, not_sold, suspicion_moves,
+             events_created, events_found, productions)
+};
+
+// The operations of other subsystems the run calls; tests replace them.
+struct Services {
+  std::int32_t (*set_controller_on)(world::World&, std::shared_ptr<const map::Map>, std::size_t, std::size_t, bool,
+                                    world::object::ObjId);
+  void (*generic)(world::World&, std::size_t, std::size_t, std::uint8_t, bool, std::optional<world::object::ObjId>,
+                  const world::object::Ref&, bool, std::uint32_t, legal_week::LegalWeekTally&);
+  std::uint32_t (*cleanup)(world::World&, std::size_t, std::size_t, legal_week::LegalWeekTally&);
+  void (*redraw)(world::World&, std::size_t, std::size_t);
+  std::pair<bool, std::int32_t> (*sell)(world::World&, world::object::ObjId, std::size_t, std::size_t);
+  bool (*reset_tile_now)(world::World&, std::size_t, std::size_t);
+  week::CtrlInfo (*ctrl_info)(const world::World&, const world::object::Ref&);
+
+  static Services standard();
+};
+
+// The week's goods: (added, new stock). `word` has bit 0 set for a squad
+// member, whose two skill bytes are its bits 8 to 15 and 16 to 23. A stock
+// above the cap is lowered to it (added is then negative).
+std::pair<std::int32_t, std::uint32_t> production(bool big, bool producing, std::uint32_t word, std::uint8_t factor,
+                                                  std::uint16_t stock);
+
+// The weekly run of one existing tile.
+void week_tile(world::World& w, std::size_t block, std::size_t tile, legal_week::LegalWeekTally& tally,
+               Kind2WeekCounts& counts);
+void week_tile_with(world::World& w, std::size_t block, std::size_t tile, legal_week::LegalWeekTally& tally,
+                    Kind2WeekCounts& counts, const Services& s);
+
+// The crime type of a new event against a business of that type; none for
+// type 10 and types of 15 and up.
+std::optional<std::uint8_t> crime_type_of(std::uint8_t business_type);
+
+}  // namespace sim::kind2_week
