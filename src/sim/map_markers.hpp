@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/locations.hpp"
+#include "formats/save/misc_markers.hpp"
 
 namespace sim::map_markers {
 
@@ -79,6 +80,16 @@ struct Markers {
   std::vector<MapMarker> markers;
   std::vector<Effect> effects;
   std::uint32_t next_effect = 0;  // serial of the next effect; never reset
+
+  // The markers and effects of a saved game, one for one; the counter is
+  // the one stored with the last marker (0 without markers).
+  static Markers from_saved(const std::vector<formats::save::misc::SavedMarker>& markers,
+                            const std::vector<formats::save::misc::SavedEffect>& effects);
+  // Replaces chunk 19's markers and effects with the saved forms, one for
+  // one in order; its smoke puffs stay. Every saved marker stores the
+  // counter of the moment; a negative coordinate is stored as its low byte.
+  void to_saved(formats::save::misc::Chunk19& into) const;
+
   bool operator==(const Markers&) const = default;
 };
 

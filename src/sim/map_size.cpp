@@ -16,13 +16,12 @@ std::int32_t saturate(std::int64_t v) {
       std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// v times the size factor, saturated to the signed 32-bit range.
+}  // namespace
+
 std::int32_t scaled(std::int32_t v, std::uint64_t f) {
   const std::int64_t factor = static_cast<std::int64_t>(std::min<std::uint64_t>(f, std::uint64_t{1} << 32));
   return saturate(std::int64_t{v} * factor);
 }
-
-}  // namespace
 
 BitGrid zero_grid(std::uint32_t w, std::uint32_t h) {
   const std::uint64_t bytes = (std::uint64_t{w} * h + 7) / 8;

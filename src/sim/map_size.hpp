@@ -42,6 +42,9 @@ inline bool scales(std::uint32_t w, std::uint32_t h) {
   return is_large(w, h) && std::uint64_t{w} * h >= 2 * STANDARD_BLOCKS;
 }
 
+// v times the size factor f, saturated to the signed 32-bit range.
+std::int32_t scaled(std::int32_t v, std::uint64_t f);
+
 // A zeroed grid of the cell count rounded up to whole bytes, so that the
 // last cells of a count that is not a multiple of 8 have their byte.
 BitGrid zero_grid(std::uint32_t w, std::uint32_t h);

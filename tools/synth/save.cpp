@@ -3,6 +3,7 @@
 #include "formats/save/layout.hpp"
 #include "formats/save/write.hpp"
 #include "synth/field_gen.hpp"
+#include "synth/save_links.hpp"
 
 namespace synth {
 
@@ -161,6 +162,13 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
       // Each tile's own position is its place on the map.
       t.base.b_4 = static_cast<std::uint16_t>(5 * (b % spec.width) + n % 5);
       t.base.b_5 = static_cast<std::uint16_t>(5 * (b / spec.width) + n / 5);
+      // Every seventh tile carries street furniture: a centre-line entry and another.
+      if (!edit && k % 7 == 0) {
+        t.base.subs = {fs::city::TileSub{}, fs::city::TileSub{}};
+        t.base.subs[0].w_c = 38;
+        t.base.subs[1].w_c = 41;
+        t.base.sub_count = 2;
+      }
     }
     list.push_back(std::move(block));
   }
@@ -182,8 +190,17 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
       g.report.entries.push_back(fs::report::Entry{kind, gen.next(), *fs::report::data_for_kind(kind)});
 
   s.objects = fs::with_gangs(spec.gangs, [&] { return make_objects(spec.gangs, spec.save_layout); });
-  if (edit) fs::with_gangs(spec.gangs, [&] { edit(s); });
+  if (!edit) {
+    // The police station where a scenario keeps it, and a first special
+    // place elsewhere, which moves it after a load.
+    if (auto& police = s.objects.chunk10.t21) police->pos = ob::Pos{96, 52, 0, 0};
+    c.rec6s[0] = fs::report::Rec6{7, 9, 11, 13};
+    shape_for_links(s.objects, spec);
+  } else {
+    fs::with_gangs(spec.gangs, [&] { edit(s); });
+  }
   TRY(s.refs, fs::refs::shaped_for(s.game, s.objects));
+  if (!edit) link_save(s, spec);
   for (std::uint8_t id = 0; id <= 25; ++id)
     if (id != 17) s.raw.push_back(formats::chunks::Chunk{id, 0x100u * id + 7, {}});
   return s;

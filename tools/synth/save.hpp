@@ -17,16 +17,26 @@ struct SaveSpec {
   std::uint32_t height = 6;    // city blocks down
   bool save_layout = true;     // false: the scenario layout
   std::uint32_t seed = 1;      // varies the field values
+  // Adds one unresolvable id per lookup kind and objects that share a game
+  // id (written back in another form by the save-out).
+  bool loose_refs = false;
 };
+
+// The smallest large city: its gangs' grids are widened after a load.
+inline SaveSpec large_city_spec() { return SaveSpec{4, 41, 33, true, 5, false}; }
 
 // Object chunks holding at least one record of every kind. Build and write
 // them under the gang count (formats::save::with_gangs).
 formats::save::objects::chunks::Objects make_objects(std::size_t gangs, bool save_layout);
 
-// A whole save; its reference lists are shaped to its objects.
+// A whole save; its reference lists are shaped to its objects, every object
+// has a game id of its own and the references name objects of the kinds
+// they expect, so that a load resolves them.
 formats::Result<formats::save::Save> make_save(const SaveSpec& spec);
-// The same with the city and objects changed by `edit` before the
-// reference lists are shaped (under the spec's gang count).
+// The city and objects of make_save changed by `edit` before the reference
+// lists are shaped (under the spec's gang count). The records stay as the
+// edit leaves them: no ids, links, street furniture or police move are
+// added, and the reference lists are shaped only.
 formats::Result<formats::save::Save> make_save_with(const SaveSpec& spec,
                                                     const std::function<void(formats::save::Save&)>& edit);
 

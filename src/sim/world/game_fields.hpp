@@ -5,6 +5,7 @@
 // so a corrected reading changes one line.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,32 @@ inline std::uint32_t& business_capacity_b(fs::economy::Business& b) { return b.v
 inline std::uint32_t business_held(const fs::economy::Business& b) { return b.v_25; }
 // Our reading: the 32-bit value after the business records.
 inline std::uint32_t house_business(const fs::economy::Economy& e) { return e.word_a; }
+
+// The saved city's list of special places: six-byte positions, the tile x
+// and y as signed 16-bit values, then the two sub-tile offsets.
+using Location = fs::report::Rec6;
+inline std::span<const Location> locations(const fs::game::GameState& g) { return g.city.rec6s.v; }
+inline std::span<Location> locations(fs::game::GameState& g) { return g.city.rec6s.v; }
+inline std::int16_t location_x(const Location& l) { return static_cast<std::int16_t>(l.a); }
+inline std::int16_t location_y(const Location& l) { return static_cast<std::int16_t>(l.b); }
+
+// The stored random value: the generator's state after a load, the value
+// of its next draw when saved. Provisional reading: the city head's first word.
+inline std::uint32_t stored_random(const fs::game::GameState& g) { return g.city.v_00; }
+inline void set_stored_random(fs::game::GameState& g, std::uint32_t v) { g.city.v_00 = v; }
+
+// The player entries of chunk 12 beyond its four fixed ones.
+inline std::size_t extra_players(const fs::game::GameState& g) { return g.city.pairs.size(); }
+
+// The first economics record of record class k (0 to 7).
+inline std::uint32_t record_class_first(const fs::economy::Economy& e, std::size_t k) { return e.group_starts[k]; }
+
+// A tile sub-entry's position: the tile's own x and y.
+inline void set_sub_tile(fs::city::TileSub& s, std::uint16_t x, std::uint16_t y) {
+  s.pos.a = x;
+  s.pos.b = y;
+}
+inline std::pair<std::uint16_t, std::uint16_t> sub_tile(const fs::city::TileSub& s) { return {s.pos.a, s.pos.b}; }
 
 }  // namespace sim::world::game_fields
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "formats/error.hpp"
 #include "formats/save/game.hpp"
 #include "formats/save/names_used.hpp"
 #include "formats/save/objects/object_chunks.hpp"
@@ -38,6 +39,10 @@
 #include "sim/world/object.hpp"
 #include "sim/world/object_store.hpp"
 #include "sim/world/tile_people.hpp"
+
+namespace formats::save {
+struct Save;
+}
 
 namespace sim::world {
 
@@ -92,6 +97,10 @@ struct ObjectChunkValues {
 // obj_mut, add_object or remove_object (or the store's write access), which
 // keep the write counters, the goal cache and the tile sync in step.
 struct World {
+  World() = default;
+  // A world around the store, every other field at its starting value.
+  explicit World(object_store::ObjectStore store) : objects(std::move(store)) {}
+
   object_store::ObjectStore objects;
   GameLists lists;
   std::vector<GangSlot> gang_slots;
@@ -168,6 +177,31 @@ struct World {
     a.fill(v);
     return a;
   }
+
+  // ---- load ----
+  // The world of a parsed saved game: every record an object, every saved
+  // reference a link resolved through the identifier index. A save whose
+  // city, gangs or tile references break what the world relies on is
+  // refused with an error naming the object and the field.
+  static formats::Result<World> from_save(formats::save::Save save, formats::tables::Tables tables);
+  // Resolves every unresolved target the index can resolve, then drops the
+  // lawyers' "+0xAC" links that do not name a person. Runs once, in the load.
+  void resolve_all();
+  // Every target the world holds: object links, world links, tile links and
+  // the gang slots' statistics targets.
+  std::vector<object::Ref> all_refs() const;
+  // The world with the assets installed (replacing any it had).
+  static World with_assets(World w, assets::GameAssets a);
+
+  // ---- after a load ----
+  // The early repairs, heal_large_city, then after_game_load_exact.
+  static World after_game_load(World w);
+  // The passes that bring a loaded world to the played game's state after
+  // its loader, ending with the loader's draws.
+  static World after_game_load_exact(World w);
+  // Widens the gangs' grids and scales the economy on a large city; the
+  // number of gangs whose grids grew.
+  std::uint32_t heal_large_city();
 
   // ---- objects ----
   // One object for change: marks it for the tile sync (unless every object

@@ -1,0 +1,29 @@
+#pragma once
+// The passes that follow a load: the police station's place, large-city
+// repairs, tile sub-entries, lieutenants' hours, the police's id lists, the
+// gangs' tile lists, the scenario's street cleanup, and the loader's draws.
+// The world's own passes are World::after_game_load, after_game_load_exact
+// and heal_large_city (world.hpp).
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "formats/save/city.hpp"
+#include "sim/world/object.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::world {
+
+// Makes the links named `field` one id list without repeats: sorted by place,
+// links without a resolved target dropped, each (place before `index`,
+// target) kept once, and place `index` numbered 0, 1, 2... within each run of
+// equal leading places. The kept links go to the end of the list. `index` is
+// 1 or 2.
+void unique_id_lists(std::vector<object::Link>& links, std::string_view field, std::size_t index);
+
+// Clears the street furniture that a scenario city carries along its road
+// lines (block codes 62 to 65, 68, 70 and the ring road's 27, 28 and 30);
+// the number of sub-entries removed from wholly cleared tiles.
+std::uint32_t scenario_street_cleanup(formats::save::city::Blocks& blocks, std::uint32_t width);
+
+}  // namespace sim::world

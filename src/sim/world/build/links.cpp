@@ -1,0 +1,80 @@
+#include "sim/world/build/links.hpp"
+
+namespace sim::world::build {
+
+using object::Lookup;
+using object::Null;
+using object::Ref;
+using object::Unresolved;
+
+Ref target(const refs::OptId& id, Lookup how) {
+  if (!id) return Ref(Null{});
+  return Ref(Unresolved{*id, how});
+}
+
+Ref target(refs::Id id, Lookup how) { return Ref(Unresolved{id, how}); }
+
+void push(Links& out, std::string_view field, Ref to, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+  out.push_back(object::Link{field, {a, b, c}, to});
+}
+
+namespace {
+
+void listed(Links& out, std::string_view field, const refs::IdList& ids) {
+  for (std::size_t j = 0; j < ids.size(); ++j) push(out, field, target(ids[j]), 0, static_cast<std::uint32_t>(j));
+}
+
+}  // namespace
+
+void L::civ(Links& out, const refs::CivRefs& r) {
+  const auto& actor = r.person.actor;
+  push(out, "+0x48", target(actor.f_48));
+  listed(out, "+0x2C", actor.f_2c);
+  if (r.person.route) route(out, "route.step", "route.+0x1C", 0, *r.person.route);
+  push(out, "+0x68", target(r.f_68, Lookup::Chunk20));
+}
+
+void L::route(Links& out, std::string_view step, std::string_view tail, std::uint32_t n, const refs::RouteRefs& r) {
+  for (const auto& s : r.steps) push(out, step, target(s.target), n, s.step);
+  push(out, tail, target(r.f_1c), n);
+}
+
+void L::routes(Links& out, std::string_view step, std::string_view tail, const std::vector<refs::RouteRefs>& r) {
+  for (std::size_t n = 0; n < r.size(); ++n) route(out, step, tail, static_cast<std::uint32_t>(n), r[n]);
+}
+
+void L::t11(Links& out, const refs::Type11Refs& r) {
+  civ(out, r.civ);
+  routes(out, "routes_78.step", "routes_78.+0x1C", r.routes);
+  push(out, "+0x88", target(r.f_88));
+  push(out, "+0x8C", target(r.f_8c));
+}
+
+void L::hood_base(Links& out, const refs::HoodBaseRefs& r) {
+  civ(out, r.civ);
+  routes(out, "routes_88.step", "routes_88.+0x1C", r.routes);
+  push(out, "+0x74", target(r.f_74));
+  push(out, "+0x78", target(r.f_78));
+  push(out, "+0xA4", target(r.f_a4));
+}
+
+void L::vehicle(Links& out, const refs::VehicleRefs& r) {
+  listed(out, "+0x28", r.ids_28);
+  push(out, "+0x134", target(r.f_134));
+  push(out, "+0x138", target(r.f_138));
+  push(out, "+0x148", target(r.f_148));
+}
+
+void L::event(Links& out, const refs::CrimeEventRefs& r, std::uint32_t owner) {
+  push(out, "+0x2C", target(r.f_2c, owner >= 2 ? Lookup::Ignored : Lookup::ById));
+  push(out, "+0x30", target(r.f_30));
+  push(out, "+0x34", target(r.f_34));
+  for (std::size_t j = 0; j < r.links_3c.size(); ++j)
+    push(out, "+0x3C", target(r.links_3c[j].id), static_cast<std::uint32_t>(j), r.links_3c[j].b);
+  push(out, "+0x44", target(r.f_44));
+  listed(out, "+0x10", r.ids_10);
+  for (std::size_t j = 0; j < r.links_1c.size(); ++j)
+    push(out, "+0x1C", target(r.links_1c[j].id), static_cast<std::uint32_t>(j), r.links_1c[j].b);
+}
+
+}  // namespace sim::world::build

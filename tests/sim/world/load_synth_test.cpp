@@ -1,0 +1,96 @@
+// Every synthetic save becomes a world, from its records and from its file,
+// and passes the after-load passes and the synthetic installation's assets.
+#include <gtest/gtest.h>
+
+#include "base/text.hpp"
+#include "formats/locations.hpp"
+#include "formats/names.hpp"
+#include "formats/pack.hpp"
+#include "formats/people.hpp"
+#include "formats/heads.hpp"
+#include "formats/vehicles.hpp"
+#include "load_fx.hpp"
+#include "sim/world/id_table.hpp"
+#include "support/synth_install.hpp"
+
+namespace {
+
+using sim::world::World;
+using sim::world::object::Class;
+namespace fs = formats::save;
+
+class SyntheticLoad : public test_support::InstallSuite<SyntheticLoad> {
+ protected:
+  template <class T>
+  static T ok(formats::Result<T> r, std::string_view what) {
+    if (!r) ADD_FAILURE() << what << ": " << r.error().display();
+    return r ? std::move(*r) : T{};
+  }
+  static formats::GameDir game() { return formats::GameDir::from_root(dir_->path()); }
+  static formats::tables::Tables tables() {
+    test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+    test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+    return ok(formats::tables::Tables::load(game()), "tables");
+  }
+  static sim::world::assets::GameAssets assets() {
+    auto locations = ok(formats::locations::parse_locations(read("Graphics/Map Graphics/locations.dat")), "locations");
+    auto heads = ok(formats::heads::parse(read("Graphics/Interface/640/Heads.dat")), "heads");
+    auto people = ok(formats::people::parse(read("Graphics/PeopleSprites.dat")), "people");
+    auto names = ok(formats::names::parse(ok(formats::pack::unpack(read("Data/Names/Names.dat")), "unpack")), "names");
+    auto damage = ok(formats::locations::parse_damage(read("Graphics/Damage.dat")), "damage");
+    auto vehicles = ok(formats::vehicles::parse(read("Graphics/VehicleAndStreetFurnitureSprites.dat")), "vehicles");
+    return sim::world::assets::GameAssets::from_files(locations, heads, people.look_groups, names)
+        .with_people_anims(people)
+        .with_damage(damage)
+        .with_vehicle_parts(vehicles);
+  }
+};
+
+TEST_F(SyntheticLoad, EverySaveLoadsFromRecordsAndFromItsFile) {
+  sim::EnvCell::Force verify(sim::world::IDX_VERIFY, true);
+  const auto t = tables();
+  const auto a = assets();
+  ASSERT_FALSE(HasFailure());
+  struct Case {
+    synth::SaveSpec spec;
+    std::size_t unresolved;
+  };
+  std::vector<Case> cases;
+  for (std::size_t gangs = 2; gangs <= 8; ++gangs) cases.push_back({{gangs, 7, 5, true, 2}, 0});
+  cases.push_back({{4, 8, 6, false, 3}, 0});
+  cases.push_back({{6, 7, 5, false, 4}, 0});
+  cases.push_back({{4, 8, 6, true, 5, true}, 4});
+  cases.push_back({{4, 8, 6, false, 6, true}, 3});  // no court case in the scenario layout
+  cases.push_back({synth::large_city_spec(), 0});
+  for (const auto& [spec, unresolved] : cases) {
+    SCOPED_TRACE(base::cat(spec.gangs, " gangs ", spec.width, " x ", spec.height, spec.save_layout ? "" : " scenario",
+                           spec.loose_refs ? " loose" : ""));
+    auto bytes = ok(synth::save_bytes(spec), "bytes");
+    for (bool from_file : {false, true}) {
+      fs::Save s = from_file ? ok(fs::parse(bytes), "parse") : load_fx::save_of(spec);
+      World w = World::after_game_load(load_fx::load(std::move(s), t));
+      w = World::with_assets(std::move(w), a);
+      ASSERT_FALSE(HasFailure());
+      EXPECT_EQ(w.gang_slots.size(), spec.gangs);
+      std::size_t left = 0;
+      for (const auto& r : w.all_refs()) left += r.unresolved() != nullptr;
+      EXPECT_EQ(left, unresolved);
+      // The load's index is the one a rebuild gives.
+      auto index = w.index;
+      w.reindex();
+      EXPECT_EQ(w.index.by_id, index.by_id);
+      EXPECT_EQ(w.index.events_21, index.events_21);
+      EXPECT_EQ(w.index.events_22, index.events_22);
+      // The first special place moved the police station.
+      const auto& police = w.objects[*w.lists.t21].data.get<Class::T21>()->pos;
+      EXPECT_EQ(police, (formats::save::objects::Pos{7, 9, 48, 48}));
+      if (spec.width > 40) {
+        const auto& gang = *w.objects[w.gang_slots[0].gang].data.get<Class::Gang>();
+        EXPECT_EQ(gang.grid_c.w, 5 * spec.width);
+        EXPECT_EQ(gang.grid_c.h, 5 * spec.height);
+      }
+    }
+  }
+}
+
+}  // namespace
