@@ -340,13 +340,19 @@ TEST(RunTick, PeopleOutOfPlayLeaveTheirRows) {
   EXPECT_EQ(w.lists.rows[1], (std::vector<ObjId>{kept}));
 }
 
+// A street city of the given size in blocks.
+synth::StreetSpec street_spec(std::uint32_t width, std::uint32_t height, synth::StreetPopulation population) {
+  synth::StreetSpec spec;
+  spec.save.width = width;
+  spec.save.height = height;
+  spec.population = population;
+  return spec;
+}
+
 // N ticks of the street city with this wave's other steps as empty doubles.
 TEST(RunTick, StreetCityRunsAreReproducible) {
   tick_fx::EmptySteps steps;
-  synth::StreetSpec spec;
-  spec.save.width = 8;
-  spec.save.height = 6;
-  spec.population = synth::StreetPopulation{60, 8, 4, 2, true};
+  const synth::StreetSpec spec = street_spec(8, 6, {60, 8, 4, 2, true});
   auto run = [&](bool live) {
     sim::EnvCell::Force l(sim::tick::people::LIVE, live);
     World w = test_support::street_world(spec);
@@ -367,10 +373,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
 // Off the map, only the first tram of each line's queue enters.
 TEST(RunTick, StreetCityTramsWaitInTheirQueues) {
   tick_fx::EmptySteps steps;
-  synth::StreetSpec spec;
-  spec.save.width = 4;
-  spec.save.height = 4;
-  spec.population = synth::StreetPopulation{0, 0, 0, 6, false};
+  const synth::StreetSpec spec = street_spec(4, 4, {0, 0, 0, 6, false});
   World w = test_support::street_world(spec);
   auto t = TickState::make(w);
   phase_log().clear();
@@ -386,10 +389,7 @@ TEST(RunTick, StreetCityTramsWaitInTheirQueues) {
 
 TEST(RunTick, WeekEndsOnItsTick) {
   tick_fx::EmptySteps steps;
-  synth::StreetSpec spec;
-  spec.save.width = 4;
-  spec.save.height = 4;
-  spec.population = synth::StreetPopulation{4, 2, 1, 1, false};
+  const synth::StreetSpec spec = street_spec(4, 4, {4, 2, 1, 1, false});
   for (auto [speed, last] : {std::pair<std::uint8_t, int>{1, 23999}, {3, 8001}}) {
     World w = test_support::street_world(spec);
     w.speed = speed;
