@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/tables/combat.hpp"
+#include "sim/court_week/linked.hpp"
+#include "sim/informer.hpp"
+#include "sim/gang_bits/seen_tags.hpp"
 #include "sim/map.hpp"
+#include "sim/path/doors.hpp"
 #include "sim/person/init.hpp"
 #include "sim/rng.hpp"
 #include "sim/world/world.hpp"
@@ -29,7 +34,200 @@ std::int16_t low_byte_if_negative(std::int16_t v) { return v < 0 ? static_cast<s
 
 bool hood_class(Class c) { return c == Class::Hood || c == Class::T1A || c == Class::T1B; }
 
+// A hood's weekly wear: time served, suspicion fading, flag and weapon.
+void hood_week_after(world::World& w, world::object::ObjId id) {
+  auto& o = w.obj_mut(id);
+  if (!hood_class(o.cls)) return;
+  auto* h = o.data.part<rec::HoodBase>();
+  if (!h) return;
+  if (h->f_9d != 255) ++h->f_9d;
+  auto s = static_cast<std::int16_t>(h->suspicion);
+  h->suspicion = static_cast<std::uint16_t>(std::max(0, s - s / 10));
+  h->flags &= ~(1u << 20);
+  if (auto* hood = o.data.get<Class::Hood>()) {
+    hood->weapon = 0;
+    hood->bits_b8 &= static_cast<std::uint8_t>(~1u);
+  }
+}
+
+std::optional<std::int32_t> hood_base(const world::World& w, std::uint8_t record_type) {
+  const auto& k = w.tables.constants;
+  switch (record_type) {
+    case 0x18: return k[87];
+    case 0x1A: case 0x1B: return k[67];
+    case 0x1C: return 50;
+    case 0x1D: return k[69];
+    case 0x1F: return 10;
+    default: return std::nullopt;
+  }
+}
+
+std::uint8_t record_type(const world::World& w, world::object::ObjId id) {
+  const auto* a = w.obj(id).data.actor();
+  return a ? a->base.kind : 0;
+}
+
+void drop_links(world::World& w, world::object::ObjId id, std::string_view name) {
+  std::erase_if(w.obj_mut(id).links, [&](const world::object::Link& l) { return l.field == name; });
+}
+
+// The civilian steps with the civilians' target or the caller's base.
+void civilian_steps(world::World& w, world::object::ObjId id, const map::Map& map, const person::Territory& grids,
+                    std::optional<std::int32_t> base, UpkeepSummary& summary) {
+  auto* c = w.obj_mut(id).data.civilian();
+  if (!c) return;
+  ++summary.civilians_done;
+  const auto& pos = c->base.base.base.pos;
+  summary.replaced += static_cast<std::uint32_t>(
+      base ? civilian_week_with(*c, map, w.rng, hood_squeal(*base, grids, pos.x, pos.y))
+           : civilian_week(*c, map, grids, w.rng));
+  week_anim(*c, w.tables.actions);
+}
+
+void owner_week(world::World& w, world::object::ObjId id, const person::Territory& grids) {
+  if (w.obj(id).cls == Class::Actor) {
+    auto& a = *w.obj_mut(id).data.actor();
+    auto target = hood_squeal(w.tables.constants[63], grids, a.base.pos.x, a.base.pos.y);
+    std::size_t used = GangBytes::used({a.hostility, a.fear, a.attitude});
+    for (std::size_t i = 0; i < used; ++i) a.attitude[i] = drift(a.attitude[i], target(i, a.hostility[i], a.fear[i]));
+  }
+  actor_week_links(w, id);
+}
+
+void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t type, const map::Map& map,
+                        const person::Territory& grids, UpkeepSummary& summary) {
+  const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
+  const bool hood_kind = type == 0x1A || type == 0x1B || type == 0x1D;
+  if (hood_kind) hood_week_before(w, id);
+  civilian_steps(w, id, map, grids, type == 0x10 ? std::nullopt : hood_base(w, type), summary);
+  drop_links(w, id, "route.step");
+  actor_week_links(w, id);
+  week_relink(w, id, life);
+  if (type == 0x18)
+    if (const auto* t = w.obj(id).data.get<Class::T18>()) {
+      auto at = t->pos_70;
+      owner_hostility_drift(w, map, id, at.x, at.y);
+    }
+  if (hood_kind) hood_week_after(w, id);
+  if (type == 0x1B) {
+    if (auto* b = w.obj_mut(id).data.get<Class::T1B>()) {
+      b->items.clear();
+      b->f_120 = 0;
+    }
+    drop_links(w, id, "items");
+  }
+}
+
+// Whether an open crime event of the holder names the person under `field`.
+bool assigned_by(const world::World& w, std::optional<world::object::ObjId> holder, world::object::ObjId id,
+                 std::string_view field) {
+  if (!holder) return false;
+  for (auto e : w.obj(*holder).child_list("events")) {
+    if (w.is_dead(e) || w.obj(e).cls != Class::CrimeEvent) continue;
+    auto l = court_week::linked(w, e, field);
+    if (!l.empty() && l.front() == id) return true;
+  }
+  return false;
+}
+
+void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t type, const map::Map& map) {
+  const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
+  if (auto* c = w.obj_mut(id).data.civilian()) {
+    auto& e = c->base.base.base;
+    if (life != 3) c->street_kind = street_kind(map, e.pos.x, e.pos.y);
+    week_anim(*c, w.tables.actions);
+    c->base.base.bits_24b = 0;
+    e.f_0e = 0;
+    e.f_10 = 0;
+  }
+  const std::string_view field = type == 0x15 ? "+0x30" : "+0x34";
+  if (!assigned_by(w, w.lists.t21, id, field) && !assigned_by(w, w.lists.t22, id, field)) {
+    auto& d = w.obj_mut(id).data;
+    if (auto* j = d.get<Class::T15>()) j->f_70 = {};
+    if (auto* a = d.get<Class::T16>()) a->f_74 = {};
+  }
+  week_relink(w, id, life);
+}
+
+void informer_week(world::World& w, world::object::ObjId id, const map::Map& map, const person::Territory& grids,
+                   UpkeepSummary& summary, const Services& s) {
+  const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
+  auto doors = s.hq_doors(w);
+  std::uint32_t r = w.rng.next() & 31;
+  const auto& perm = permutations()[r < 24 ? r : r - 24];
+  std::array<formats::save::objects::Pos, 4> slots{};
+  for (std::size_t k = 0; k < 4; ++k) slots[perm[k]] = doors[k].value_or(formats::save::objects::Pos{-1, -1, 48, 48});
+  if (auto* t = w.obj_mut(id).data.get<Class::T24>()) {
+    t->f_98 = 0;
+    if (t->f_9a.has_value()) *t->f_9a = 0;
+    t->pos_a = slots[0];
+    t->pos_b = slots[1];
+    t->pos_c = slots[2];
+    t->pos_d = slots[3];
+  }
+  civilian_steps(w, id, map, grids, std::nullopt, summary);
+  drop_links(w, id, "route.step");
+  actor_week_links(w, id);
+  week_relink(w, id, life);
+}
+
 }  // namespace
+
+void UpkeepSummary::count_missing(std::uint8_t type) {
+  auto it = std::lower_bound(not_implemented.begin(), not_implemented.end(), type,
+                             [](const auto& e, std::uint8_t t) { return e.first < t; });
+  if (it != not_implemented.end() && it->first == type)
+    ++it->second;
+  else
+    not_implemented.insert(it, {type, 1});
+}
+
+Services Services::standard() { return {&informer::hq_doors}; }
+
+const std::array<std::array<std::uint8_t, 4>, 24>& permutations() {
+  static const auto table = [] {
+    std::array<std::array<std::uint8_t, 4>, 24> t{};
+    std::array<std::uint8_t, 4> p = {0, 1, 2, 3};
+    for (auto& row : t) {
+      row = p;
+      std::next_permutation(p.begin(), p.end());
+    }
+    return t;
+  }();
+  return table;
+}
+
+bool weekly_virtual(world::World& w, world::object::ObjId id, const map::Map& map, const person::Territory& grids,
+                    UpkeepSummary& summary) {
+  return weekly_virtual_with(w, id, map, grids, summary, Services::standard());
+}
+
+bool weekly_virtual_with(world::World& w, world::object::ObjId id, const map::Map& map,
+                         const person::Territory& grids, UpkeepSummary& summary, const Services& s) {
+  if (!w.obj(id).data.actor()) return false;
+  const std::uint8_t type = record_type(w, id);
+  switch (type) {
+    case 0x0F: owner_week(w, id, grids); return true;
+    case 0x10: case 0x18: case 0x1A: case 0x1B: case 0x1D:
+      civilian_kind_week(w, id, type, map, grids, summary);
+      return true;
+    case 0x15: case 0x16: court_staff_week(w, id, type, map); return true;
+    case 0x24: informer_week(w, id, map, grids, summary, s); return true;
+    default: return false;
+  }
+}
+
+UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const map::Map& map,
+                                const person::Territory& grids, const Services& s) {
+  UpkeepSummary summary;
+  for (std::uint8_t row : rows) {
+    if (row >= w.lists.rows.size()) continue;
+    const std::vector<world::object::ObjId> ids = w.lists.rows[row];
+    for (auto id : ids)
+      if (!weekly_virtual_with(w, id, map, grids, summary, s)) summary.count_missing(record_type(w, id));
+  }
+  return summary;
+}
 
 AttitudeTarget hood_squeal(std::int32_t base, const person::Territory& territory, std::int16_t x, std::int16_t y) {
   return [base, &territory, x, y](std::size_t i, std::uint8_t hostility, std::uint8_t fear) {
@@ -110,6 +308,108 @@ void hood_week_before(world::World& w, world::object::ObjId id) {
     h->bits_a0 = static_cast<std::uint8_t>(std::max(0, (h->bits_a0 & 0x1F) - 1));
   h->routes.clear();
   h->base.base.route.reset();
+}
+
+int hood_week_no_gang(world::World& w, world::object::ObjId id, const map::Map& map,
+                      const person::Territory& territory) {
+  const auto* actor = w.obj(id).data.actor();
+  const bool replaced = actor && actor->bits_24b == 3;
+  const std::optional<std::int32_t> base = hood_base(w, actor ? actor->base.kind : 0);
+  hood_week_before(w, id);
+  UpkeepSummary summary;
+  civilian_steps(w, id, map, territory, base, summary);
+  const int result = static_cast<int>(summary.replaced);
+  actor_week_links(w, id);
+  if (!replaced) week_relink(w, id, 0);
+  hood_week_after(w, id);
+  return result;
+}
+
+void owner_hostility_drift(world::World& w, const map::Map& map, world::object::ObjId id, std::int32_t x,
+                           std::int32_t y) {
+  const auto* source = w.obj(id).data.actor();
+  if (!source) return;
+  const GangBytes h = source->hostility;
+  std::size_t n = std::min<std::size_t>(w.gang_slots.size(), 8);
+  if (n != 2 && n != 3) n = std::max<std::size_t>(n, 4);
+  const auto width = static_cast<std::size_t>(std::max(map.width, 0));
+  for (std::int32_t tx = x - 50; tx <= x + 50; ++tx)
+    for (std::int32_t ty = y - 50; ty <= y + 50; ++ty) {
+      const auto* t = map.tile(tx, ty);
+      if (!t || t->kind < 1 || t->kind > 10) continue;
+      if (path::tile_anchor(map, tx, ty) != path::Xy{tx, ty}) continue;
+      std::size_t block = width * static_cast<std::size_t>(ty / 5) + static_cast<std::size_t>(tx / 5);
+      std::size_t tile = static_cast<std::size_t>(ty % 5 * 5 + tx % 5);
+      const auto* link = w.tile_links.find(block, tile);
+      auto owner = link ? link->f_2c.to() : std::nullopt;
+      if (!owner) continue;
+      const auto* a = w.obj(*owner).data.actor();
+      if (!a || a->base.kind != 0x0F) continue;
+      std::size_t used = std::min(n, GangBytes::used({a->hostility, a->fear, a->attitude}));
+      auto& own = w.obj_mut(*owner).data.actor()->hostility;
+      for (std::size_t j = 0; j < used; ++j)
+        own[j] = static_cast<std::uint8_t>(std::clamp(own[j] + (std::int32_t{h[j]} - own[j]) / 10, 0, 255));
+    }
+}
+
+std::uint8_t street_kind(const map::Map& map, std::int32_t x, std::int32_t y) {
+  const auto* t = map.tile(x, y);
+  if (!t) return OFF_MAP_STREET_KIND;
+  return t->kind != 0 ? BUILDING_STREET_KIND : t->street_kind;
+}
+
+void week_anim(rec::Civilian& c, const formats::tables::combat::Actions& table) {
+  const std::size_t set = c.base.f_58;
+  std::uint8_t anim = 0;
+  if (set < table.rows.size() && table.rows[set][2] != -1) {
+    anim = static_cast<std::uint8_t>(table.rows[set][2] & 0xFF);
+  } else {
+    for (const auto& row : table.rows)
+      if (row[2] != -1) {
+        anim = static_cast<std::uint8_t>(row[2] & 0xFF);
+        break;
+      }
+  }
+  c.base.anim = anim;
+  c.base.base.base.f_11 = 2;
+}
+
+void actor_week_links(world::World& w, world::object::ObjId id) {
+  w.message_marks.erase(id);
+  gang_bits::set_seen_tags_hi(w, id, 0);
+  std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) {
+    return l.field == "+0x2C" || (l.field == "+0x48" && l.at == std::array<std::uint32_t, 3>{0, 0, 0});
+  });
+}
+
+void week_relink(world::World& w, world::object::ObjId id, std::uint8_t life) {
+  const auto* a = w.obj(id).data.actor();
+  if (!a || life == 3 || !w.on_map(a->base.pos.x, a->base.pos.y)) return;
+  w.place_on_map(id);
+}
+
+std::uint8_t tram_reset(formats::save::objects::vehicle::Vehicle& tram, std::uint8_t base) {
+  auto& wp = tram.waypoints;
+  auto first_kept = std::find_if(wp.begin(), wp.end(), [](const auto& p) { return p.head.kind != 4; });
+  wp.erase(wp.begin(), first_kept);
+  auto c = static_cast<std::uint8_t>((tram.bits_158 & 0x20) ? base + 1 : base);
+  tram.f_48[0] = tram.f_48[1] = tram.f_48[8] = c;
+  tram.f_128 = 0xFFFFFFFFu;
+  tram.bits_140 = 0;
+  tram.f_144 = 12;
+  return tram.bits_158;
+}
+
+std::size_t tram_week(world::World& w) {
+  const std::vector<world::object::ObjId> ids = w.lists.rows[12];
+  const std::uint8_t base = w.chunk_values.chunk14_head[48];
+  for (auto id : ids) {
+    if (w.obj(id).cls == Class::Tram)
+      if (auto* v = w.obj_mut(id).data.vehicle()) tram_reset(*v, base);
+    for (auto& l : w.obj_mut(id).links)
+      if (l.field == "+0x134" || l.field == "+0x138" || l.field == "+0x148") l.target = world::object::Ref{};
+  }
+  return ids.size();
 }
 
 }  // namespace sim::objects_week

@@ -4,14 +4,27 @@
 // checked (and a new one looked for) and the person is put back at home.
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
+#include "formats/save/objects/field_types.hpp"
+#include "formats/save/objects/record.hpp"
 #include "sim/behaviour/street_map.hpp"
 #include "sim/person/territory.hpp"
 #include "sim/world/object.hpp"
 
 namespace formats::save::objects::person {
 struct Civilian;
+}
+namespace formats::save::objects::vehicle {
+struct Vehicle;
+}
+namespace formats::tables::combat {
+struct Actions;
 }
 namespace sim::map {
 struct Map;
@@ -28,6 +41,38 @@ namespace sim::objects_week {
 // The street view of the home test (which notes "B x,y seed=..." when the
 // draw notes are on).
 using Streets = behaviour::MapStreets;
+
+// What the weekly object routines did.
+struct UpkeepSummary {
+  // (record type, persons without a weekly routine here), by record type.
+  std::vector<std::pair<std::uint8_t, std::uint32_t>> not_implemented;
+  std::uint32_t gone_removed = 0;
+  std::uint32_t civilians_done = 0;
+  std::uint32_t replaced = 0;  // of these, persons whose home failed the test
+  std::uint32_t groups_dissolved = 0;
+  TVN_FIELDS(UpkeepSummary, not_implemented, gone_removed, civilians_done, replaced, groups_dissolved)
+
+  void count_missing(std::uint8_t record_type);
+};
+
+// The operations of other subsystems the routines call; tests replace them.
+struct Services {
+  std::array<std::optional<formats::save::objects::Pos>, 4> (*hq_doors)(const world::World&);
+  static Services standard();
+};
+
+// The 24 orderings of (0, 1, 2, 3) in lexicographic order.
+const std::array<std::array<std::uint8_t, 4>, 24>& permutations();
+
+// The weekly routine of the object by its record type (the entity's kind
+// byte); false when it has none here.
+bool weekly_virtual(world::World& w, world::object::ObjId id, const map::Map& map, const person::Territory& grids,
+                    UpkeepSummary& summary);
+bool weekly_virtual_with(world::World& w, world::object::ObjId id, const map::Map& map,
+                         const person::Territory& grids, UpkeepSummary& summary, const Services& s);
+// The weekly routine over each id of a copy of each row, in order.
+UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const map::Map& map,
+                                const person::Territory& grids, const Services& s = Services::standard());
 
 // The byte an attitude drifts towards: (gang slot, hostility, fear).
 using AttitudeTarget = std::function<std::uint8_t(std::size_t, std::uint8_t, std::uint8_t)>;
@@ -48,5 +93,31 @@ int civilian_week_with(formats::save::objects::person::Civilian& c, const map::M
 
 // The weekly reset of a hood's own fields before his civilian week.
 void hood_week_before(world::World& w, world::object::ObjId id);
+// The whole weekly routine of a hood or gang staff member run by his
+// gang's week: the civilian week's result, 0 without a civilian part.
+int hood_week_no_gang(world::World& w, world::object::ObjId id, const map::Map& map,
+                      const person::Territory& territory);
+
+// Moves the hostility of the building owners within 50 tiles of (x, y) a
+// tenth of the way towards the person's own.
+void owner_hostility_drift(world::World& w, const map::Map& map, world::object::ObjId id, std::int32_t x,
+                           std::int32_t y);
+
+// 54 off the map, 41 on a building, else the tile's street kind.
+std::uint8_t street_kind(const map::Map& map, std::int32_t x, std::int32_t y);
+// The standing animation of the person's sprite set (or of the first set
+// that has one), then the entity's f_11 = 2.
+void week_anim(formats::save::objects::person::Civilian& c, const formats::tables::combat::Actions& table);
+// Drops the person's actor tag and high seen tags, its "+0x2C" links and
+// its "+0x48" links at (0, 0, 0).
+void actor_week_links(world::World& w, world::object::ObjId id);
+// Puts the person back on the tile lists when it stands on the map and
+// `life` is not 3 (replaced).
+void week_relink(world::World& w, world::object::ObjId id, std::uint8_t life);
+
+// A tram's weekly reset; its bits_158 byte.
+std::uint8_t tram_reset(formats::save::objects::vehicle::Vehicle& tram, std::uint8_t base);
+// Every tram of list row 12 is reset; the number of ids in the row.
+std::size_t tram_week(world::World& w);
 
 }  // namespace sim::objects_week

@@ -8,6 +8,10 @@
 #include "sim/person/init.hpp"
 #include "sim/person/person_fx.hpp"
 #include "sim/rng.hpp"
+
+#include <map>
+#include "formats/tables/combat.hpp"
+#include "sim/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
@@ -150,6 +154,278 @@ TEST(HoodWeekBefore, ResetsTheHoodsOwnFields) {
   sim::objects_week::hood_week_before(w, 1);
   EXPECT_TRUE(w.obj(1).links.empty());
   EXPECT_TRUE(w.obj(1).data.civilian()->base.route);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sim::world::object;
+
+TEST(OwnerHostilityDrift, OwnersOfAnchorsInRangeMoveATenthOfTheWay) {
+  // A 3 x 1 block city whose houses (kind 10, their own anchors) sit at
+  // the inner cells; the owner controls two of them.
+  auto w = city_fx::city_of(3, 1);
+  for (std::uint32_t x : {6u, 7u, 13u})
+    city_fx::tile(w, x, 1).kind = 10;
+  auto owner = world_fx::obj(Class::Actor, 8);
+  owner.data.actor()->base.kind = 0x0F;
+  owner.data.actor()->hostility.v = {100, 0, 50, 200, 0, 0, 0, 0};
+  auto source = world_fx::obj(Class::Civilian, 9);
+  source.data.actor()->hostility.v = {200, 100, 50, 0, 90, 0, 0, 0};
+  auto other = world_fx::obj(Class::Civilian, 10);  // not an owner
+  w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), owner, source, other});
+  w.gang_slots.resize(2);  // two gangs: two columns drift
+  w.tile_links.push_link({1, 6, Ref(To{1}), Ref{}});   // (6, 1)
+  w.tile_links.push_link({1, 7, Ref(To{1}), Ref{}});   // (7, 1)
+  w.tile_links.push_link({2, 8, Ref(To{3}), Ref{}});   // (13, 1)
+  auto map = w.place_map();
+  sim::objects_week::owner_hostility_drift(w, map, 2, 0, 0);
+  // 100 -> 110 -> 119; 0 -> 10 -> 19; columns 2 and 3 stay.
+  EXPECT_EQ(w.obj(1).data.actor()->hostility.v, (std::array<std::uint8_t, 8>{119, 19, 50, 200, 0, 0, 0, 0}));
+
+  // Four gangs and a fifth column in use by the owner's rows: column 4
+  // stays with N = 4.
+  w.gang_slots.resize(4);
+  w.obj_mut(1).data.actor()->hostility.v = {0, 0, 0, 0, 10, 0, 0, 0};
+  sim::objects_week::owner_hostility_drift(w, map, 2, 0, 0);
+  EXPECT_EQ(w.obj(1).data.actor()->hostility.v, (std::array<std::uint8_t, 8>{38, 19, 9, 0, 10, 0, 0, 0}));
+  // From (60, 0) only (13, 1) is in range, and it names no owner.
+  sim::objects_week::owner_hostility_drift(w, map, 2, 60, 0);
+  EXPECT_EQ(w.obj(1).data.actor()->hostility.v, (std::array<std::uint8_t, 8>{38, 19, 9, 0, 10, 0, 0, 0}));
+}
+
+TEST(WeekAnim, TheSetsStandingAnimationOrTheFirstThereIs) {
+  formats::tables::combat::Actions table;
+  table.rows.resize(3);
+  for (auto& r : table.rows) r.fill(-1);
+  table.rows[1][2] = 0x1234;
+  table.rows[2][2] = 7;
+  for (auto [set, anim] : {std::pair{2, 7}, {0, 0x34}, {9, 0x34}}) {
+    rec::Civilian c;
+    c.base.f_58 = static_cast<std::uint8_t>(set);
+    sim::objects_week::week_anim(c, table);
+    EXPECT_EQ(c.base.anim, anim) << set;
+    EXPECT_EQ(c.base.base.base.f_11, 2);
+  }
+  rec::Civilian none;
+  sim::objects_week::week_anim(none, formats::tables::combat::Actions{});
+  EXPECT_EQ(none.base.anim, 0);
+}
+
+TEST(TramWeek, LeadingStopWaypointsGoAndTheLinksAreCleared) {
+  formats::save::objects::vehicle::Tram t;
+  auto& v = t.base;
+  for (std::uint8_t k : {4, 4, 1, 4}) {
+    formats::save::objects::vehicle::Waypoint p;
+    p.head.kind = k;
+    v.waypoints.push_back(p);
+  }
+  v.bits_158 = 0x20;
+  auto tram = make(ObjData(t));
+  tram.links = {world_fx::link("+0x134", Ref(To{0})), world_fx::link("+0x70", Ref(To{0}))};
+  auto car = world_fx::obj(Class::Car);
+  car.links = {world_fx::link("+0x148", Ref(To{0}))};
+  auto w = world_fx::world_of({world_fx::obj(Class::Plain), tram, car});
+  w.lists.rows[12] = {1, 2};
+  w.chunk_values.chunk14_head[48] = 5;
+  EXPECT_EQ(sim::objects_week::tram_week(w), 2u);
+  const auto& got = *w.obj(1).data.vehicle();
+  ASSERT_EQ(got.waypoints.size(), 2u);
+  EXPECT_EQ(got.waypoints[0].head.kind, 1);
+  EXPECT_EQ(got.f_48[0], 6);
+  EXPECT_EQ(got.f_48[1], 6);
+  EXPECT_EQ(got.f_48[8], 6);
+  EXPECT_EQ(got.f_48[2], 0);
+  EXPECT_EQ(got.f_128, 0xFFFFFFFFu);
+  EXPECT_EQ(got.f_144, 12);
+  EXPECT_EQ(w.obj(1).links[0].target, Ref{});
+  EXPECT_EQ(w.obj(1).links[1].target, Ref(To{0}));
+  EXPECT_EQ(w.obj(2).links[0].target, Ref{});
+  formats::save::objects::vehicle::Vehicle all;
+  all.waypoints.resize(2);
+  for (auto& p : all.waypoints) p.head.kind = 4;
+  EXPECT_EQ(sim::objects_week::tram_reset(all, 5), 0);
+  EXPECT_TRUE(all.waypoints.empty());
+  EXPECT_EQ(all.f_48[0], 5);
+}
+
+TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
+  auto w = city_fx::city_of(8, 6);
+  auto hood = world_fx::obj(Class::Hood, 5);
+  auto& h = *hood.data.get<Class::Hood>();
+  h.base.base.base.base.base.kind = 0x1D;
+  h.base.base.base.base.base.pos = {-10, 3, 0, 0};
+  h.base.base.base.base.f_3e = 0xFFFF;
+  h.base.suspicion = 95;
+  h.base.f_9d = 255;
+  h.base.flags = 0x00100000;
+  h.weapon = 3;
+  h.bits_b8 = 3;
+  hood.links = {world_fx::link("+0x48", Ref{}), world_fx::link("+0x48", Ref{}, {1, 0, 0}),
+                world_fx::link("route.step", Ref{})};
+  w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), hood});
+  w.message_marks[1] = 3;
+  w.tables.constants.items[69] = 120;
+  w.tables.actions.rows.assign(1, {});
+  w.tables.actions.rows[0].fill(-1);
+  w.tables.actions.rows[0][2] = 9;
+  auto map = w.place_map();
+  person_fx::Areas areas;
+  GameRng before = w.rng;
+  EXPECT_EQ(sim::objects_week::hood_week_no_gang(w, 1, map, areas), 1);
+  GameRng r = before;
+  sim::person::place_random(map, false, 9, r);  // the home test drew nothing
+  EXPECT_EQ(w.rng, r);
+  const auto& got = *w.obj(1).data.get<Class::Hood>();
+  EXPECT_EQ(got.base.suspicion, 86);
+  EXPECT_EQ(got.base.f_9d, 255);
+  EXPECT_EQ(got.base.flags, 0u);
+  EXPECT_EQ(got.weapon, 0);
+  EXPECT_EQ(got.bits_b8, 2);
+  EXPECT_EQ(got.base.base.base.anim, 9);
+  EXPECT_EQ(got.base.base.base.base.f_3e.v, 255);
+  EXPECT_FALSE(w.message_marks.contains(1));
+  // No "route.step" removal here; the "+0x48" link away from (0, 0, 0) stays.
+  EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("+0x48", Ref{}, {1, 0, 0}),
+                                               world_fx::link("route.step", Ref{})}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sim::world::object;
+using formats::save::objects::Pos;
+
+TEST(InformerWeek, PermutationsAreTheLexicographicOrderings) {
+  // Written out from python3: list(itertools.permutations(range(4))).
+  const std::array<std::array<std::uint8_t, 4>, 24> want = {{
+      {0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {0, 3, 2, 1},
+      {1, 0, 2, 3}, {1, 0, 3, 2}, {1, 2, 0, 3}, {1, 2, 3, 0}, {1, 3, 0, 2}, {1, 3, 2, 0},
+      {2, 0, 1, 3}, {2, 0, 3, 1}, {2, 1, 0, 3}, {2, 1, 3, 0}, {2, 3, 0, 1}, {2, 3, 1, 0},
+      {3, 0, 1, 2}, {3, 0, 2, 1}, {3, 1, 0, 2}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 2, 1, 0},
+  }};
+  EXPECT_EQ(sim::objects_week::permutations(), want);
+}
+
+sim::objects_week::Services doors() {
+  return {[](const sim::world::World&) {
+    return std::array<std::optional<Pos>, 4>{Pos{1, 1, 0, 0}, std::nullopt, Pos{3, 3, 0, 0}, Pos{4, 4, 0, 0}};
+  }};
+}
+
+TEST(InformerWeek, DoorsGoToTheSlotsOfTheDrawnPermutation) {
+  // Seeds whose first draw & 31 is r: 24 to 31 repeat 0 to 7.
+  std::map<std::uint32_t, std::uint32_t> seed_of;
+  for (std::uint32_t seed = 0; seed_of.size() < 32; ++seed) seed_of.emplace(GameRng{seed}.next() & 31, seed);
+  for (std::uint32_t r : {0u, 5u, 23u, 24u, 29u}) {
+    SCOPED_TRACE(r);
+    auto w = city_fx::city_of(8, 6);
+    auto t = world_fx::obj(Class::T24, 3);
+    t.data.get<Class::T24>()->base.base.base.base.kind = 0x24;
+    t.data.get<Class::T24>()->f_98 = 9;
+    t.data.get<Class::T24>()->f_9a = std::uint8_t{7};
+    t.links = {world_fx::link("route.step", Ref{}), world_fx::link("route.stepx", Ref{})};
+    w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), t});
+    w.rng = GameRng{seed_of[r]};
+    auto map = w.place_map();
+    person_fx::Areas areas;
+    sim::objects_week::UpkeepSummary s;
+    ASSERT_TRUE(sim::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
+    const auto& perm = sim::objects_week::permutations()[r < 24 ? r : r - 24];
+    const Pos d[4] = {{1, 1, 0, 0}, {-1, -1, 48, 48}, {3, 3, 0, 0}, {4, 4, 0, 0}};
+    std::array<Pos, 4> slots;
+    for (int k = 0; k < 4; ++k) slots[perm[k]] = d[k];
+    const auto& got = *w.obj(1).data.get<Class::T24>();
+    EXPECT_EQ((std::array<Pos, 4>{got.pos_a, got.pos_b, got.pos_c, got.pos_d}), slots);
+    EXPECT_EQ(got.f_98, 0);
+    EXPECT_EQ(*got.f_9a, 0);
+    EXPECT_EQ(s.civilians_done, 1u);
+    EXPECT_EQ(s.replaced, 1u);
+    EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("route.stepx", Ref{})}));
+  }
+}
+
+TEST(WeeklyVirtual, KindsWithoutARoutineAreCountedInOrder) {
+  auto w = city_fx::city_of(2, 2);
+  std::vector<Object> objs = {world_fx::obj(Class::Plain)};
+  for (std::uint8_t kind : {0x23, 0x11, 0x23, 0x19, 0x15}) {
+    auto o = world_fx::obj(kind == 0x15 ? Class::T15 : Class::T19, kind);
+    o.data.actor()->base.kind = kind;
+    objs.push_back(o);
+  }
+  objs.push_back(world_fx::obj(Class::Car));
+  w.objects = sim::world::object_store::ObjectStore(std::move(objs));
+  w.lists.rows[9] = {1, 2, 3, 4, 5};
+  w.lists.rows[10] = {6};
+  auto map = w.place_map();
+  person_fx::Areas areas;
+  const std::uint8_t rows[] = {9, 10};
+  auto s = sim::objects_week::lists_weekly_with(w, rows, map, areas, doors());
+  EXPECT_EQ(s.not_implemented,
+            (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{0x00, 1}, {0x11, 1}, {0x19, 1}, {0x23, 2}}));
+}
+
+TEST(CourtStaffWeek, AJudgeWithoutACaseLosesHisGangTable) {
+  for (bool assigned : {true, false}) {
+    SCOPED_TRACE(assigned);
+    auto w = city_fx::city_of(2, 2);
+    auto judge = world_fx::obj(Class::T15, 4);
+    auto& j = *judge.data.get<Class::T15>();
+    j.base.base.base.base.kind = 0x15;
+    j.base.base.base.base.pos = {2, 2, 0, 0};
+    j.base.base.base.bits_24b = 5;
+    j.f_70.v.fill(7);
+    auto fbi = world_fx::obj(Class::T22, 5);
+    auto event = world_fx::obj(Class::CrimeEvent, 6);
+    event.links = {world_fx::link("+0x30", Ref(To{assigned ? 1u : 3u}))};
+    fbi.children.push_back({"events", {3}});
+    w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), judge, fbi, event});
+    w.lists.t22 = 2;
+    auto map = w.place_map();
+    person_fx::Areas areas;
+    sim::objects_week::UpkeepSummary s;
+    GameRng before = w.rng;
+    ASSERT_TRUE(sim::objects_week::weekly_virtual_with(w, 1, map, areas, s, doors()));
+    const auto& got = *w.obj(1).data.get<Class::T15>();
+    EXPECT_EQ(got.f_70.v[0], assigned ? 7 : 0);
+    EXPECT_EQ(got.base.street_kind, 0);  // the street tile's own
+    EXPECT_EQ(got.base.base.base.bits_24b, 0);
+    EXPECT_EQ(got.base.base.base.base.f_11, 2);
+    EXPECT_EQ(w.rng, before);  // no draws
+    EXPECT_EQ(s, sim::objects_week::UpkeepSummary{});
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OwnerWeek, AttitudesDriftWithTheOwnersConstantAndTheTagsGo) {
+  using namespace sim::world::object;
+  auto w = city_fx::city_of(2, 2);
+  auto owner = world_fx::obj(Class::Actor, 4);
+  auto& a = *owner.data.actor();
+  a.base.kind = 0x0F;
+  a.base.pos = {-5, 0, 0, 0};
+  a.hostility.v = {100, 100, 100, 100, 0, 0, 0, 0};
+  a.fear.v = {20, 20, 20, 20, 0, 0, 0, 0};
+  owner.links = {world_fx::link("+0x2C", Ref{}), world_fx::link("+0x48", Ref{}), world_fx::link("route.step", Ref{})};
+  w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), owner});
+  w.tables.constants.items[63] = 40;
+  w.message_marks[1] = 2;
+  auto map = w.place_map();
+  person_fx::Areas areas;
+  areas.in = {true, false, false, false};
+  sim::objects_week::UpkeepSummary s;
+  GameRng before = w.rng;
+  ASSERT_TRUE(sim::objects_week::weekly_virtual(w, 1, map, areas, s));
+  // T = 100 + A + 40 - 20: 120 in the area, 140 outside.
+  EXPECT_EQ(w.obj(1).data.actor()->attitude.v, (std::array<std::uint8_t, 8>{30, 35, 35, 35, 0, 0, 0, 0}));
+  EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("route.step", Ref{})}));
+  EXPECT_FALSE(w.message_marks.contains(1));
+  EXPECT_EQ(w.rng, before);
 }
 
 }  // namespace
