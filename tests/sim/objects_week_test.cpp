@@ -12,6 +12,7 @@
 #include <map>
 #include "formats/tables/combat.hpp"
 #include "sim/city_fx.hpp"
+#include "sim/draw_probe.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
@@ -426,6 +427,22 @@ TEST(OwnerWeek, AttitudesDriftWithTheOwnersConstantAndTheTagsGo) {
   EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("route.step", Ref{})}));
   EXPECT_FALSE(w.message_marks.contains(1));
   EXPECT_EQ(w.rng, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CivilianWeek, EachHomeTestLeavesItsProbeNote) {
+  auto city = street_fx::street_city();
+  auto c = civilian_at(-1, 7);
+  person_fx::Areas areas;
+  sim::draw_probe::start_notes();
+  GameRng g{0x1234};
+  sim::objects_week::civilian_week(c, city, areas, g);
+  auto notes = sim::draw_probe::take_notes();
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(*notes, std::vector<std::string>{"B -1,7 seed=1234"});
 }
 
 }  // namespace
