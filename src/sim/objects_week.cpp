@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "formats/tables/combat.hpp"
+#include "sim/actions.hpp"
 #include "sim/court_week/linked.hpp"
+#include "sim/regroup.hpp"
 #include "sim/informer.hpp"
 #include "sim/gang_bits/seen_tags.hpp"
 #include "sim/map.hpp"
@@ -33,6 +35,29 @@ std::uint8_t drift(std::uint8_t old, std::uint8_t target) {
 std::int16_t low_byte_if_negative(std::int16_t v) { return v < 0 ? static_cast<std::int16_t>(v & 0xFF) : v; }
 
 bool hood_class(Class c) { return c == Class::Hood || c == Class::T1A || c == Class::T1B; }
+
+const formats::save::city::Tile& saved_tile(const world::World& w, std::int32_t x, std::int32_t y) {
+  auto block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(w.city_width()) +
+               static_cast<std::size_t>(x / 5);
+  return w.game.city.blocks[block].tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)];
+}
+
+// The group's home is a kind-3 building of type 139 (by its anchor).
+bool keeps_home(const world::World& w, world::object::ObjId group) {
+  const auto* a = w.obj(group).data.actor();
+  if (!a) return false;
+  std::int32_t x = a->f_3e.v, y = a->f_3f.v;
+  if (!w.on_map(x, y)) return false;
+  const auto& t = saved_tile(w, x, y);
+  if ((t.kind == 9 || t.kind == 3) && static_cast<std::uint32_t>(t.a) <= 4 && static_cast<std::uint32_t>(t.b) <= 4) {
+    x = x - x % 5 + t.a;
+    y = y - y % 5 + t.b;
+  }
+  if (!w.on_map(x, y)) return false;
+  const auto& home = saved_tile(w, x, y);
+  const auto* k3 = std::get_if<formats::save::city::body::Kind3>(&home.body);
+  return home.kind == 3 && k3 && k3->k3.b_44 == 0x8B;
+}
 
 // A hood's weekly wear: time served, suspicion fading, flag and weapon.
 void hood_week_after(world::World& w, world::object::ObjId id) {
@@ -182,7 +207,106 @@ void UpkeepSummary::count_missing(std::uint8_t type) {
     not_implemented.insert(it, {type, 1});
 }
 
-Services Services::standard() { return {&informer::hq_doors}; }
+Services Services::standard() { return {&informer::hq_doors, &actions::retire, &regroup::fill_members}; }
+
+rec::RouteHead new_route_head(std::uint16_t c) {
+  rec::RouteHead h;
+  h.f_04 = static_cast<std::int16_t>(c);
+  h.f_06 = static_cast<std::int16_t>(c);
+  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(c + 1));
+  h.pos_14 = {-1, -1, 48, 48};
+  h.pos_4a = {-1, -1, 48, 48};
+  h.f_24 = 0x10;
+  h.f_48 = 0x0D;
+  return h;
+}
+
+void group_week(world::World& w, world::object::ObjId group, const map::Map& map, const person::Territory& grids,
+                UpkeepSummary& summary, const Services& s) {
+  auto gone = [&](world::object::ObjId id) {
+    const auto* a = w.obj(id).data.actor();
+    return a && a->bits_24b == 2;
+  };
+  auto listed = w.obj(group).child_list("members");
+  const std::vector<world::object::ObjId> members(listed.begin(), listed.end());
+  std::vector<world::object::ObjId> live;
+  for (auto m : members)
+    if (!gone(m)) live.push_back(m);
+  actions::clear_links(w.obj_mut(group).links, {"+0x9C"});
+  for (auto m : members)
+    if (gone(m)) {
+      actions::clear_links(w.obj_mut(m).links, {"+0x70"});
+      s.retire(w, m);
+    }
+  if (const auto* g = w.obj(group).data.get<Class::T23>()) {
+    const formats::save::objects::Pos at = g->pos;
+    std::uint8_t kind = OFF_MAP_STREET_KIND;
+    if (w.on_map(at.x, at.y)) {
+      auto t = map::Tile::from_saved(saved_tile(w, at.x, at.y));
+      kind = t.kind != 0 ? BUILDING_STREET_KIND : t.street_kind;
+    }
+    std::vector<world::object::ObjId> walk = {group};
+    walk.insert(walk.end(), live.begin(), live.end());
+    for (auto id : walk) {
+      auto& o = w.obj_mut(id);
+      if (auto* c = o.data.civilian()) {
+        c->street_kind = kind;
+        week_anim(*c, w.tables.actions);
+        auto& e = c->base.base.base;
+        c->base.base.bits_24b = 0;
+        e.f_0e = e.f_10 = e.f_0f = 0;
+        e.f_11 = 2;
+        e.pos = at;
+      }
+      const std::uint16_t counter = w.order_serial;
+      w.order_serial = static_cast<std::uint16_t>(counter + 1);
+      std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with("route."); });
+      if (auto* c = o.data.civilian()) c->base.route = rec::Route{new_route_head(counter), {}};
+    }
+    owner_hostility_drift(w, map, group, at.x, at.y);
+    for (auto id : live) w.place_on_map(id);
+    w.place_on_map(group);
+    if (!s.fill_members(w, group)) summary.count_missing(0x23);
+  } else {
+    summary.count_missing(0x23);
+  }
+  if (keeps_home(w, group)) return;
+  w.index.dirty = true;
+  w.list_remove(3, group);
+  auto now = w.obj(group).child_list("members");
+  const std::vector<world::object::ObjId> last(now.begin(), now.end());
+  for (auto m : last) {
+    actions::clear_links(w.obj_mut(m).links, {"+0x70"});
+    s.retire(w, m);
+  }
+  actions::clear_links(w.obj_mut(group).links, {"+0x70"});
+  s.retire(w, group);
+  ++summary.groups_dissolved;
+}
+
+UpkeepSummary objects_week_with(world::World& w, const map::Map& map, const person::Territory& grids,
+                                const Services& s) {
+  UpkeepSummary summary;
+  for (std::uint8_t row : {0, 1, 3, 4}) {
+    const std::vector<world::object::ObjId> ids = w.lists.rows[row];
+    for (auto id : ids) {
+      const auto* a = w.obj(id).data.actor();
+      if (row != 3 && a && a->bits_24b == 2) {
+        w.index.dirty = true;
+        w.list_remove(row, id);
+        ++summary.gone_removed;
+        continue;
+      }
+      const std::uint8_t type = record_type(w, id);
+      if (type == 0x23) {
+        group_week(w, id, map, grids, summary, s);
+        continue;
+      }
+      if (!weekly_virtual_with(w, id, map, grids, summary, s)) summary.count_missing(type);
+    }
+  }
+  return summary;
+}
 
 const std::array<std::array<std::uint8_t, 4>, 24>& permutations() {
   static const auto table = [] {

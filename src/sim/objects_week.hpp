@@ -19,6 +19,7 @@
 
 namespace formats::save::objects::person {
 struct Civilian;
+struct RouteHead;
 }
 namespace formats::save::objects::vehicle {
 struct Vehicle;
@@ -58,8 +59,22 @@ struct UpkeepSummary {
 // The operations of other subsystems the routines call; tests replace them.
 struct Services {
   std::array<std::optional<formats::save::objects::Pos>, 4> (*hq_doors)(const world::World&);
+  void (*retire)(world::World&, world::object::ObjId);
+  std::optional<std::vector<world::object::ObjId>> (*fill_members)(world::World&, world::object::ObjId);
   static Services standard();
 };
+
+// The object pass over rows 0, 1, 3 and 4 of the week end: gone people
+// leave rows 0, 1 and 4, groups of free hoods get their upkeep, everyone
+// else the weekly routine. `grids` are the gangs' area grids.
+UpkeepSummary objects_week_with(world::World& w, const map::Map& map, const person::Territory& grids,
+                                const Services& s = Services::standard());
+// A group of free hoods (record type 0x23): its members' and its own
+// week, new members, and the home check that may dissolve it.
+void group_week(world::World& w, world::object::ObjId group, const map::Map& map, const person::Territory& grids,
+                UpkeepSummary& summary, const Services& s);
+// The head of a new route from the route counter c.
+formats::save::objects::person::RouteHead new_route_head(std::uint16_t c);
 
 // The 24 orderings of (0, 1, 2, 3) in lexicographic order.
 const std::array<std::array<std::uint8_t, 4>, 24>& permutations();

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "base/fatal.hpp"
 #include "sim/rng.hpp"
 
 namespace sim::regroup {
@@ -48,6 +49,10 @@ Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool,
   p.look = static_cast<std::uint8_t>(p.civilian.actor.flags & 0xFE);
   p.sprite_set = 6;
   return p;
+}
+
+std::optional<std::vector<world::object::ObjId>> fill_members(world::World&, world::object::ObjId) {
+  base::not_built("sim::world::World::person_kit");
 }
 
 }  // namespace sim::regroup

@@ -3,11 +3,17 @@
 // as the played game draws it.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "sim/person/init.hpp"
+#include "sim/world/object.hpp"
 
 namespace sim::rng {
 struct GameRng;
+}
+namespace sim::world {
+struct World;
 }
 
 namespace sim::regroup {
@@ -34,5 +40,10 @@ std::array<std::uint8_t, 8> person19_gang_rolls(const std::array<bool, 4>& compu
 // One new free hood; `attitude_base` is the caller's base of its attitudes.
 Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool, 4>& computer, std::uint8_t level,
                            std::int32_t attitude_base, rng::GameRng& rng);
+
+// New members for a group of free hoods up to eight: their ids; none
+// without person kit or game assets, an empty list for a group of another
+// class or one already full. Stops until the world's person kit is built.
+std::optional<std::vector<world::object::ObjId>> fill_members(world::World& w, world::object::ObjId group);
 
 }  // namespace sim::regroup

@@ -446,3 +446,96 @@ TEST(CivilianWeek, EachHomeTestLeavesItsProbeNote) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace sim::world::object;
+
+thread_local std::vector<ObjId> RETIRED;
+
+sim::objects_week::Services group_services() {
+  sim::objects_week::Services s;
+  s.hq_doors = nullptr;
+  s.retire = [](sim::world::World&, ObjId id) { RETIRED.push_back(id); };
+  s.fill_members = [](sim::world::World&, ObjId) { return std::optional<std::vector<ObjId>>(std::vector<ObjId>{}); };
+  return s;
+}
+
+// A group (slot 1) at (6, 6) with a live member (2) and a gone one (3);
+// its home at (1, 1) is the anchor (0, 0) of a type-139 building.
+sim::world::World group_world(bool good_home) {
+  auto w = city_fx::city_of(2, 2);
+  auto& anchor = city_fx::tile(w, 0, 0);
+  anchor.kind = 3;
+  anchor.body = formats::save::city::body::Kind3{};
+  std::get<formats::save::city::body::Kind3>(anchor.body).k3.b_44 = good_home ? 0x8B : 0x8C;
+  auto& part = city_fx::tile(w, 1, 1);
+  part.kind = 3;
+  part.a = 0;
+  part.b = 0;
+  auto group = world_fx::obj(Class::T23, 30);
+  auto& g = *group.data.get<Class::T23>();
+  g.base.base.base.base.base.kind = 0x23;
+  g.pos = {6, 6, 20, 30};
+  g.base.base.base.base.f_3e = 1;
+  g.base.base.base.base.f_3f = 1;
+  group.children.push_back({"members", {2, 3}});
+  group.links = {world_fx::link("+0x9C", Ref{}), world_fx::link("route.step", Ref{}), world_fx::link("+0x70", Ref{})};
+  auto live = world_fx::obj(Class::T19, 31);
+  live.data.actor()->base.kind = 0x19;
+  live.links = {world_fx::link("route.x", Ref{}), world_fx::link("rout", Ref{})};
+  auto gone = world_fx::obj(Class::T19, 32);
+  gone.data.actor()->bits_24b = 2;
+  gone.links = {world_fx::link("+0x70", Ref(To{1}))};
+  w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), group, live, gone});
+  w.lists.rows[3] = {1};
+  w.lists.rows[0] = {3, 2};
+  w.order_serial = 0xFFFF;
+  return w;
+}
+
+TEST(GroupWeek, MembersMoveToTheGroupWithNewRoutesAndAGoodHomeKeepsIt) {
+  RETIRED.clear();
+  auto w = group_world(true);
+  auto map = w.place_map();
+  person_fx::Areas areas;
+  auto s = sim::objects_week::objects_week_with(w, map, areas, group_services());
+  EXPECT_EQ(s.gone_removed, 1u);  // slot 3 from row 0
+  EXPECT_EQ(w.lists.rows[0], std::vector<ObjId>{2});
+  EXPECT_EQ(w.lists.rows[3], std::vector<ObjId>{1});
+  EXPECT_EQ(s.groups_dissolved, 0u);
+  EXPECT_EQ(RETIRED, std::vector<ObjId>{3});
+  EXPECT_TRUE(w.obj(3).links.empty());
+  EXPECT_EQ(w.obj(1).links, (std::vector<Link>{world_fx::link("+0x70", Ref{})}));
+  EXPECT_EQ(w.obj(2).links, (std::vector<Link>{world_fx::link("rout", Ref{})}));
+  const auto* member = w.obj(2).data.civilian();
+  EXPECT_EQ(member->base.base.base.pos, (formats::save::objects::Pos{6, 6, 20, 30}));
+  EXPECT_EQ(member->base.base.base.f_11, 2);
+  // The group's route takes 0xFFFF, its member's the wrapped 0.
+  const auto& gr = w.obj(1).data.civilian()->base.route->head;
+  EXPECT_EQ(gr.f_04, -1);
+  EXPECT_EQ(gr.g_79d59c, 0);
+  EXPECT_EQ(member->base.route->head, sim::objects_week::new_route_head(0));
+  EXPECT_EQ(member->base.route->head.f_48, 0x0D);
+  // Row 0's live member then got its own (civilian-free) weekly routine:
+  // record type 0x19 has none.
+  EXPECT_EQ(s.not_implemented, (std::vector<std::pair<std::uint8_t, std::uint32_t>>{{0x19, 1}}));
+  EXPECT_EQ(w.order_serial, 1);
+}
+
+TEST(GroupWeek, AGroupWithoutItsBuildingIsDissolved) {
+  RETIRED.clear();
+  auto w = group_world(false);
+  auto map = w.place_map();
+  person_fx::Areas areas;
+  sim::objects_week::UpkeepSummary s;
+  sim::objects_week::group_week(w, 1, map, areas, s, group_services());
+  EXPECT_EQ(s.groups_dissolved, 1u);
+  EXPECT_TRUE(w.lists.rows[3].empty());
+  EXPECT_TRUE(w.index.dirty);
+  // The gone member first, then every listed member whatever its life, then the group.
+  EXPECT_EQ(RETIRED, (std::vector<ObjId>{3, 2, 3, 1}));
+  EXPECT_TRUE(w.obj(1).links.empty());
+}
+
+}  // namespace
