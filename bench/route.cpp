@@ -135,13 +135,14 @@ BENCHMARK(BM_StreetBfs);
 void BM_RouteSlowNearTheRiver(benchmark::State& state) {
   const auto ps = pairs(true);
   std::vector<sim::path::Waypoint> route;
-  std::size_t i = 0;
+  std::size_t i = 0, ok = 0;
   for (auto _ : state) {
     const auto& [a, b] = ps[i++ % ps.size()];
-    vr::Heading h{0, 0};
+    vr::Heading h{a.x < b.x ? std::int8_t{1} : std::int8_t{-1}, 0};
     route.clear();
-    benchmark::DoNotOptimize(vr::route_slow(road(), route, a, b, h, false));
+    ok += vr::route_slow(road(), route, a, b, h, false);
   }
+  state.counters["ok_share"] = static_cast<double>(ok) / static_cast<double>(state.iterations());
   state.counters["routes_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RouteSlowNearTheRiver);

@@ -219,7 +219,10 @@ void vehicle_scripts(Install& in) {
     for (std::size_t st = 0; st < steps; ++st) {
       std::size_t items = (s + st) % 4;
       f.u16(static_cast<unsigned>(items)).u8(static_cast<unsigned>(st % 3)).u16(static_cast<unsigned>(96 * (st + 1)));
-      for (std::size_t i = 0; i < items; ++i) f.u8(static_cast<unsigned>(i % 8)).u8(static_cast<unsigned>(i + 1)).u16(static_cast<unsigned>(48 * i));
+      // Action types in turn: speed, speed step, aux, aux step, wait, turn, and one without effect.
+      static constexpr std::uint8_t kActions[] = {0, 1, 2, 3, 5, 7, 4};
+      for (std::size_t i = 0; i < items; ++i)
+        f.u8(kActions[(s + st + i) % 7]).u8(static_cast<unsigned>(i + 1)).u16(static_cast<unsigned>(48 * i));
     }
   }
   in.write("Graphics/VehicleScript.vs", f.b);
