@@ -3,7 +3,7 @@
 // avenues): route_shaped for random street pairs beside a textbook
 // breadth-first search over the same street tiles (the peer; the ratio is
 // the counter "vs_bfs"), the ray search near the river, and the week map's
-// cache hit.
+// cache hit and miss, and one refill of a vehicle's lane slots.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,8 +11,11 @@
 #include <random>
 #include <vector>
 
+#include "sim/city_fx.hpp"
 #include "sim/map.hpp"
 #include "sim/rng.hpp"
+#include "sim/tick/vehicle/slots.hpp"
+#include "sim/tick/vehicle_leave/week_map.hpp"
 #include "sim/vehicle_route/road_city.hpp"
 #include "sim/vehicle_route/route.hpp"
 
@@ -146,5 +149,38 @@ void BM_RouteSlowNearTheRiver(benchmark::State& state) {
   state.counters["routes_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RouteSlowNearTheRiver);
+
+// The week map of a 120 x 90 block street city: kept (a hit) and rebuilt
+// after a block changed (a miss).
+void BM_WeekMapCache(benchmark::State& state) {
+  auto w = city_fx::city_of(120, 90);
+  sim::tick::vehicle_leave::WeekMapCache cache;
+  cache.get(w);
+  const bool miss = state.range(0) != 0;
+  std::size_t b = 0;
+  for (auto _ : state) {
+    if (miss) w.game.city.blocks.get_mut(b++ % w.game.city.blocks.size());
+    benchmark::DoNotOptimize(&cache.get(w));
+  }
+}
+BENCHMARK(BM_WeekMapCache)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One vehicle's refill of its twelve lane slots along a route east, with
+// lookups that find no junction kind and no objects.
+void BM_FillSlots(benchmark::State& state) {
+  auto m = road_fx::road_city({.width = 20, .height = 10});
+  struct None : sim::tick::vehicle::slots::Lookups {
+    std::optional<std::uint8_t> junction_kind(std::uint32_t) override { return std::nullopt; }
+    std::span<const sim::tick::vehicle::slots::TileObj> tile_objects(std::int16_t, std::int16_t) override {
+      return {};
+    }
+  } look;
+  const std::vector<sim::path::Waypoint> route{{Pos::at(60, 4, 48, 72), 0, 0, 0, 1, 0},
+                                               {Pos::at(60, 40, 24, 72), 0, 0, 0, 0, 1}};
+  sim::tick::vehicle::slots::SlotSet set;
+  sim::rng::GameRng rng{3};
+  for (auto _ : state) benchmark::DoNotOptimize(sim::tick::vehicle::slots::fill_slots(set, Pos::at(1, 4, 10, 72), route, m, look, rng));
+}
+BENCHMARK(BM_FillSlots);
 
 }  // namespace

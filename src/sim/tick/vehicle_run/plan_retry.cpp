@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "sim/map.hpp"
-#include "sim/police_car/go_to.hpp"
+#include "sim/police_car/go_to_map.hpp"
+#include "sim/police_car/go_to_plan.hpp"
 #include "sim/tick/people/stubs.hpp"
 #include "sim/vehicle_route/park.hpp"
 
@@ -47,17 +48,17 @@ void go_to_plan_retry(map::Map& map, std::span<const police_car::TileMark> chang
   std::optional<map::Map> copy;
   const map::Map& plan_map = police_car::go_to_map(map, changes, s.dest, copy);
   auto& mv = s.mover;
-  police_car::GoToRequest req;
+  police_car::PlanRequest req;
   req.path = mv.waypoints;
-  req.tile = plan_map.tile(pos.x, pos.y);
+  if (const map::Tile* t = plan_map.tile(pos.x, pos.y)) req.tile = *t;
   req.b0_word = mv.flags;
   req.b1_word = s.b1_word;
   req.b158_word = mv.flags2;
-  req.stored = stored;
+  req.go_to = stored;
   req.pos = pos;
   req.dest = s.dest;
   req.mode = s.mode;
-  req.plan = s.plan.present;
+  req.has_plan = s.plan.present;
   req.plan_kind = s.plan.kind;
   req.dir = mv.dir;
   req.dirs = mv.dir_count;
@@ -74,7 +75,7 @@ void go_to_plan_retry(map::Map& map, std::span<const police_car::TileMark> chang
   mv.waypoints = std::move(req.path);
   s.dest = req.dest;
   s.mode = req.mode;
-  s.plan = Plan{req.plan, req.plan_kind};
+  s.plan = Plan{req.has_plan, req.plan_kind};
   if (!same) s.replaced = true;
   go_to_positions.erase(id);
   for (const auto& m : marks) vehicle_route::write_flags2c(map, m.x, m.y, m.clear, m.set);

@@ -1,4 +1,4 @@
-#include "sim/police_car/go_to.hpp"
+#include "sim/police_car/go_to_map.hpp"
 
 #include "base/fatal.hpp"
 
@@ -6,10 +6,6 @@ namespace sim::police_car {
 
 const map::Map& go_to_map(const map::Map&, std::span<const TileMark>, const behaviour::Pos&, std::optional<map::Map>&) {
   base::not_built("sim::police_car::go_to_map");
-}
-
-std::vector<TileMark> go_to_plan(const map::Map&, rng::GameRng&, GoToRequest&) {
-  base::not_built("sim::police_car::go_to_plan");
 }
 
 }  // namespace sim::police_car

@@ -1,0 +1,16 @@
+#pragma once
+// The door of a car that a person at a place walks to.
+#include <cstdint>
+
+#include "sim/behaviour/pos.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::patrol::car_doors {
+
+std::uint8_t pick_door(const world::World& world, world::object::ObjId car, const behaviour::Pos& from);
+
+}  // namespace sim::patrol::car_doors
