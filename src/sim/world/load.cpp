@@ -2,8 +2,6 @@
 // own links and the tile links, the assembly, the identifier index, the
 // resolution of every saved reference and the tile people lists.
 #include <algorithm>
-#include <map>
-#include <set>
 #include <unordered_map>
 
 #include "base/text.hpp"
@@ -67,7 +65,10 @@ formats::Result<void> check(fs::Save& s) {
               gangs.size()));
   }
 
-  std::map<std::pair<std::uint32_t, std::uint8_t>, std::size_t> seen;
+  // The first tile link on each tile; no more than the city's tiles, which
+  // the save already holds.
+  constexpr std::uint32_t NONE = 0xFFFFFFFF;
+  std::vector<std::uint32_t> first(blocks * TILES, NONE);
   const auto& tiles = s.refs.tiles;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const auto& t = tiles[i];
@@ -77,10 +78,11 @@ formats::Result<void> check(fs::Save& s) {
     if (t.tile >= TILES)
       return formats::invalid(cat("world: tile link ", i, " field tile is ", static_cast<int>(t.tile),
                                   ", not below 25"));
-    auto [it, fresh] = seen.try_emplace({t.block, t.tile}, i);
-    if (!fresh)
+    auto& seen = first[std::size_t{t.block} * TILES + t.tile];
+    if (seen != NONE)
       return formats::invalid(cat("world: tile link ", i, " repeats block ", t.block, " tile ",
-                                  static_cast<int>(t.tile), " of tile link ", it->second));
+                                  static_cast<int>(t.tile), " of tile link ", seen));
+    seen = static_cast<std::uint32_t>(i);
   }
   return {};
 }

@@ -6,6 +6,7 @@
 #include "formats/pack.hpp"
 #include "sim/world/assets.hpp"
 #include "support/scoped.hpp"
+#include "support/synth_assets.hpp"
 #include "synth/install.hpp"
 #include "synth/media.hpp"
 
@@ -13,31 +14,15 @@ namespace {
 
 using namespace synth::media;
 
-template <class T>
-T ok(formats::Result<T> r, std::string_view what) {
-  if (!r) ADD_FAILURE() << what << ": " << r.error().display();
-  return r ? std::move(*r) : T{};
-}
-
 TEST(GameAssetsInstall, BuildsFromTheSyntheticInstallation) {
   test_support::TempDir dir;
   auto built = synth::build(dir.path());
   ASSERT_TRUE(built) << built.error();
   auto game = formats::GameDir::from_root(dir.path());
-  auto read = [&](std::string_view rel) { return ok(game.read(rel), rel); };
+  auto read = [&](std::string_view rel) { return test_support::ok_or_fail(game.read(rel), rel); };
 
-  auto locations = ok(formats::locations::parse_locations(read("Graphics/Map Graphics/locations.dat")), "locations");
-  auto heads = ok(formats::heads::parse(read("Graphics/Interface/640/Heads.dat")), "heads");
-  auto people = ok(formats::people::parse(read("Graphics/PeopleSprites.dat")), "people");
-  auto names = ok(formats::names::parse(ok(formats::pack::unpack(read("Data/Names/Names.dat")), "unpack")), "names");
-  auto damage = ok(formats::locations::parse_damage(read("Graphics/Damage.dat")), "damage");
-  auto vehicles = ok(formats::vehicles::parse(read("Graphics/VehicleAndStreetFurnitureSprites.dat")), "vehicles");
+  auto a = test_support::game_assets(game);
   ASSERT_FALSE(HasFailure());
-
-  auto a = sim::world::assets::GameAssets::from_files(locations, heads, people.look_groups, names)
-               .with_people_anims(people)
-               .with_damage(damage)
-               .with_vehicle_parts(vehicles);
 
   EXPECT_EQ(a.look_starts.size(), LOOK_KINDS);
   EXPECT_EQ(a.look_records.size(), LOOK_RECORDS);
@@ -71,6 +56,7 @@ TEST(GameAssetsInstall, BuildsFromTheSyntheticInstallation) {
   EXPECT_EQ(a.damage_looks->tables[2].size(), 3u);
   EXPECT_EQ(a.damage_looks->tables[2][2][15], 47);
   // A Latin-1 image-table name gives back its stored bytes.
+  auto heads = test_support::ok_or_fail(formats::heads::parse(read("Graphics/Interface/640/Heads.dat")), "heads");
   EXPECT_EQ(sim::world::assets::latin1(heads.names[3]), (std::vector<std::uint8_t>(LATIN1_TABLE.begin(), LATIN1_TABLE.end())));
 }
 

@@ -3,14 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/text.hpp"
-#include "formats/locations.hpp"
-#include "formats/names.hpp"
-#include "formats/pack.hpp"
-#include "formats/people.hpp"
-#include "formats/heads.hpp"
-#include "formats/vehicles.hpp"
 #include "load_fx.hpp"
 #include "sim/world/id_table.hpp"
+#include "support/synth_assets.hpp"
 #include "support/synth_install.hpp"
 
 namespace {
@@ -21,29 +16,13 @@ namespace fs = formats::save;
 
 class SyntheticLoad : public test_support::InstallSuite<SyntheticLoad> {
  protected:
-  template <class T>
-  static T ok(formats::Result<T> r, std::string_view what) {
-    if (!r) ADD_FAILURE() << what << ": " << r.error().display();
-    return r ? std::move(*r) : T{};
-  }
   static formats::GameDir game() { return formats::GameDir::from_root(dir_->path()); }
   static formats::tables::Tables tables() {
     test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
     test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
-    return ok(formats::tables::Tables::load(game()), "tables");
+    return test_support::ok_or_fail(formats::tables::Tables::load(game()), "tables");
   }
-  static sim::world::assets::GameAssets assets() {
-    auto locations = ok(formats::locations::parse_locations(read("Graphics/Map Graphics/locations.dat")), "locations");
-    auto heads = ok(formats::heads::parse(read("Graphics/Interface/640/Heads.dat")), "heads");
-    auto people = ok(formats::people::parse(read("Graphics/PeopleSprites.dat")), "people");
-    auto names = ok(formats::names::parse(ok(formats::pack::unpack(read("Data/Names/Names.dat")), "unpack")), "names");
-    auto damage = ok(formats::locations::parse_damage(read("Graphics/Damage.dat")), "damage");
-    auto vehicles = ok(formats::vehicles::parse(read("Graphics/VehicleAndStreetFurnitureSprites.dat")), "vehicles");
-    return sim::world::assets::GameAssets::from_files(locations, heads, people.look_groups, names)
-        .with_people_anims(people)
-        .with_damage(damage)
-        .with_vehicle_parts(vehicles);
-  }
+  static sim::world::assets::GameAssets assets() { return test_support::game_assets(game()); }
 };
 
 TEST_F(SyntheticLoad, EverySaveLoadsFromRecordsAndFromItsFile) {
@@ -65,9 +44,9 @@ TEST_F(SyntheticLoad, EverySaveLoadsFromRecordsAndFromItsFile) {
   for (const auto& [spec, unresolved] : cases) {
     SCOPED_TRACE(base::cat(spec.gangs, " gangs ", spec.width, " x ", spec.height, spec.save_layout ? "" : " scenario",
                            spec.loose_refs ? " loose" : ""));
-    auto bytes = ok(synth::save_bytes(spec), "bytes");
+    auto bytes = test_support::ok_or_fail(synth::save_bytes(spec), "bytes");
     for (bool from_file : {false, true}) {
-      fs::Save s = from_file ? ok(fs::parse(bytes), "parse") : load_fx::save_of(spec);
+      fs::Save s = from_file ? test_support::ok_or_fail(fs::parse(bytes), "parse") : load_fx::save_of(spec);
       World w = World::after_game_load(load_fx::load(std::move(s), t));
       w = World::with_assets(std::move(w), a);
       ASSERT_FALSE(HasFailure());
