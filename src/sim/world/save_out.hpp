@@ -1,11 +1,86 @@
 #pragma once
-// Writing the world back into save records.
-#include "sim/switch.hpp"
+// Writing the world back into save records: the object records rebuilt from
+// the live objects and their child lists, and the save's preparation steps.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
-namespace sim::world::save_out {
+#include "formats/chunks.hpp"
+#include "formats/save/objects/object_chunks.hpp"
+#include "formats/save/save.hpp"
+#include "sim/switch.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+
+struct World;
+
+namespace save_out {
 
 inline Switch FIX_GZ3;
 inline void set_fix_gz3(bool on) { FIX_GZ3.set(on); }
 inline bool fix_gz3() { return FIX_GZ3.on(); }
 
-}  // namespace sim::world::save_out
+namespace p = formats::save::objects::person;
+namespace v = formats::save::objects::vehicle;
+namespace ch = formats::save::objects::chunks;
+
+// The debug forms that the save-out's stop messages print.
+std::string show(object::ObjId id);
+std::string show(const object::ObjData& d);
+[[noreturn]] void stop(std::string_view message);
+
+// Writes the serial into every route head of a person record (classes
+// Civilian to T24); other records are left alone.
+void stamp_order_serials(object::ObjData& d, std::uint16_t serial);
+
+// The live children of every child list of that name, joined in order.
+std::vector<object::ObjId> out_kids(const World& w, object::ObjId id, std::string_view list);
+
+// The object's record prepared for the save: order serials stamped, and in
+// the saved layout bits 12 to 17 of a hood part's flags cleared.
+object::ObjData data(const World& w, object::ObjId id);
+
+// The out family: one saved record per object, embedded lists rebuilt from
+// the live children.
+p::Type11 out_t11(const World& w, object::ObjId id);
+p::Type12 out_t12(const World& w, object::ObjId id);
+p::Type13 out_t13(const World& w, object::ObjId id);
+p::Type14 out_t14(const World& w, object::ObjId id);
+p::Type1A out_t1a(const World& w, object::ObjId id);
+p::Type1B out_t1b(const World& w, object::ObjId id);
+p::Type1C out_t1c(const World& w, object::ObjId id);
+p::Type1F out_t1f(const World& w, object::ObjId id);
+p::Type20 out_t20(const World& w, object::ObjId id);
+p::Type21 out_t21(const World& w, object::ObjId id);
+p::Type22 out_t22(const World& w, object::ObjId id);
+p::Type23 out_t23(const World& w, object::ObjId id);
+p::Gang out_gang(const World& w, object::ObjId id);
+v::Train out_train(const World& w, object::ObjId id);
+p::Hood out_hood_in(const World& w, object::ObjId id, std::string_view context);
+std::vector<p::Hood> out_hoods(const World& w, object::ObjId id, std::string_view list);
+p::AnyHood out_any_hood(const World& w, object::ObjId id);
+v::Car out_car(const World& w, object::ObjId id);
+v::Truck out_truck(const World& w, object::ObjId id);
+v::RoadVehicle out_road(const World& w, object::ObjId id);
+std::optional<v::RoadVehicle> out_vehicle(const World& w, object::ObjId id);
+void out_garage(const World& w, object::ObjId id, v::Garage& g);
+ch::Object out_object(const World& w, object::ObjId id);
+// A gang slot's statistics words and its deliveries.
+ch::GangStats out_stats(const World& w, std::size_t slot);
+
+// The ids of the child lists whose names begin "type12.", one group each.
+std::vector<std::vector<object::ObjId>> squad_groups(const World& w, object::ObjId id);
+
+// All object chunks of the world.
+ch::Objects to_objects(const World& w);
+
+// The value the generator's next draw gives, without drawing.
+std::uint32_t peek_random(std::uint32_t state);
+
+// The world as a saved game, the world left unchanged.
+formats::save::Save to_save(const World& w, std::vector<formats::chunks::Chunk> raw);
+
+}  // namespace save_out
+}  // namespace sim::world

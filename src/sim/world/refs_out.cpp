@@ -1,0 +1,554 @@
+#include "sim/world/refs_out.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "base/text.hpp"
+#include "sim/world/save_out.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::world::refs_out {
+
+using object::Class;
+using object::Link;
+using save_out::show;
+using save_out::stop;
+
+namespace {
+
+std::string kid_shown(const World& w, ObjId id) { return base::cat(show(id), ": ", show(w.obj(id).data)); }
+
+template <class F>
+auto each_kid(const World& w, ObjId id, std::string_view list, F f) {
+  std::vector<decltype(f(ObjId{}))> out;
+  for (ObjId k : live_kids(w, id, list)) out.push_back(f(k));
+  return out;
+}
+
+template <class F>
+auto each_live(const World& w, std::span<const ObjId> ids, F f) {
+  std::vector<decltype(f(ObjId{}))> out;
+  for (ObjId id : ids)
+    if (!w.is_dead(id)) out.push_back(f(id));
+  return out;
+}
+
+std::uint32_t u32(std::size_t i) { return static_cast<std::uint32_t>(i); }
+
+r::Type11Refs t11_parts(const Lk& l, const p::Civilian& civ, const std::vector<p::Route>& routes) {
+  return r::Type11Refs{r_civ(l, civ), r_routes(l, "routes_78", routes), l.opt0("+0x88"), l.opt0("+0x8C")};
+}
+
+r::Type1CRefs t1c_parts(const World& w, ObjId id, const Lk& l, const p::Type1C& t) {
+  r::Type1CRefs out;
+  out.base = r_hood_parts(l, t.base);
+  out.hoods = each_kid(w, id, "hoods", [&](ObjId k) { return r_hood(w, k); });
+  out.f_154 = l.opt0("+0x154");
+  out.routes = r_routes(l, "routes_140", t.routes);
+  return out;
+}
+
+std::vector<r::VehicleRefs> vehicles(const World& w, ObjId id) {
+  return each_kid(w, id, "vehicles", [&](ObjId k) { return r_vehicle(w, k); });
+}
+
+std::vector<r::CrimeEventRefs> events(const World& w, ObjId id) {
+  return each_kid(w, id, "events", [&](ObjId k) { return r_event(w, k); });
+}
+
+std::vector<r::EventLink> event_links(const Lk& l, std::string_view key) {
+  std::vector<r::EventLink> out;
+  for (const Link* k : l.all(key))
+    if (auto id = saved_id(l.w, k->target)) out.push_back(r::EventLink{static_cast<std::uint8_t>(k->at[1]), 1, *id});
+  return out;
+}
+
+std::optional<r::VehicleRefs> first_vehicle(const World& w, ObjId id) {
+  auto kids = live_kids(w, id, "vehicle");
+  if (kids.empty()) return std::nullopt;
+  return r_vehicle(w, kids.front());
+}
+
+r::TreeNodeRefs tree_node(const Lk& l, const p::TreeNode& n, std::uint32_t& number, std::uint32_t gang_id) {
+  std::uint32_t me = number++;
+  r::TreeNodeRefs out;
+  if (l.find("tree.node.+0x10", {me, 0, 0}))
+    out.f_10 = l.opt("tree.node.+0x10", {me, 0, 0});
+  else
+    out.f_10 = gang_id;
+  for (const auto& c : n.children) out.children.push_back(tree_node(l, c, number, gang_id));
+  out.ids_20 = l.ids("tree.node.+0x20", {me});
+  auto kind = n.head.f_04 & 0xFF;
+  if (kind == r::NODE_KIND_F8) out.f_8 = l.opt("tree.node.+0x8", {me, 0, 0});
+  if (kind == r::NODE_KIND_COURT_CASE && l.w.saved_layout) out.court_case = l.opt("tree.node.+0xC", {me, 0, 0});
+  return out;
+}
+
+template <Class C>
+const object::RecordOf<C>& need(const World& w, ObjId id, std::string_view what) {
+  auto* r = w.obj(id).data.get<C>();
+  if (!r) stop(base::cat("refs_out: ", show(id), " ", what));
+  return *r;
+}
+
+}  // namespace
+
+r::OptId saved_id(const World& w, const object::Ref& target) {
+  if (auto to = target.to()) return w.obj(*to).game_id;
+  if (auto* u = target.unresolved())
+    if (u->lookup == object::Lookup::CourtCase || u->lookup == object::Lookup::Ignored) return u->id;
+  return std::nullopt;
+}
+
+std::vector<const Link*> Lk::all(std::string_view key, std::span<const std::uint32_t> prefix) const {
+  std::vector<const Link*> out;
+  for (const Link& l : links) {
+    if (l.field != key) continue;
+    if (prefix.size() > 3 || !std::equal(prefix.begin(), prefix.end(), l.at.begin())) continue;
+    out.push_back(&l);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Link* a, const Link* b) { return a->at < b->at; });
+  return out;
+}
+
+r::IdList Lk::ids(std::string_view key, std::span<const std::uint32_t> prefix) const {
+  r::IdList out;
+  for (const Link* l : all(key, prefix))
+    if (auto id = saved_id(w, l->target)) out.push_back(*id);
+  return out;
+}
+
+const Link* Lk::find(std::string_view key, std::array<std::uint32_t, 3> at) const {
+  for (const Link& l : links)
+    if (l.field == key && l.at == at) return &l;
+  return nullptr;
+}
+
+r::OptId Lk::opt(std::string_view key, std::array<std::uint32_t, 3> at) const {
+  const Link* l = find(key, at);
+  return l ? saved_id(w, l->target) : std::nullopt;
+}
+
+Lk links_of(const World& w, ObjId id) { return Lk{w, w.obj(id).links}; }
+
+std::vector<ObjId> live_kids(const World& w, ObjId id, std::string_view list) {
+  return save_out::out_kids(w, id, list);
+}
+
+std::array<std::vector<r::TilePos>, 5> tile_lists_out(const formats::save::game::GameState& g,
+                                                      const build::GangTiles& tiles) {
+  const auto& city = g.city;
+  auto one = [&](const std::vector<r::TilePos>& list) {
+    std::vector<r::TilePos> out;
+    out.reserve(list.size());
+    for (r::TilePos t : list) {
+      auto x = static_cast<std::int16_t>(t.x), y = static_cast<std::int16_t>(t.y);
+      bool inside = x >= 0 && y >= 0 && std::int64_t{x} < std::int64_t{city.width} * 5 &&
+                    std::int64_t{y} < std::int64_t{city.height} * 5;
+      const formats::save::city::Block* b = nullptr;
+      if (inside) b = city.blocks.get(std::size_t(y / 5) * city.width + std::size_t(x / 5));
+      std::size_t ti = std::size_t(y % 5) * 5 + std::size_t(x % 5);
+      if (b && ti < b->tiles.size()) {
+        const auto& base = b->tiles[ti].base;
+        out.push_back(r::TilePos{base.b_4, base.b_5});
+      } else {
+        out.push_back(t);  // the low half is the column, the high half the row
+      }
+    }
+    return out;
+  };
+  return {one(tiles.tiles_1dc), one(tiles.tiles_1fc), one(tiles.tiles_21c), one(tiles.tiles_23c),
+          one(tiles.tiles_25c)};
+}
+
+r::ActorRefs r_actor(const Lk& l, const p::Actor& a) {
+  r::ActorRefs out;
+  if (a.bits_24b != 0) return out;
+  for (const Link* k : l.all("+0x2C", std::array<std::uint32_t, 1>{0})) {
+    if (out.f_2c.size() == 3) break;
+    if (k->target.is_null()) continue;
+    if (auto id = saved_id(l.w, k->target)) out.f_2c.push_back(*id);
+  }
+  out.count = static_cast<std::uint8_t>(out.f_2c.size());
+  out.f_48 = l.opt0("+0x48");
+  return out;
+}
+
+r::RouteRefs r_route(const Lk& l, std::string_view list, std::uint32_t index, const p::Route& route) {
+  r::RouteRefs out;
+  std::string step_key = base::cat(list, ".step"), f1c_key = base::cat(list, ".+0x1C");
+  for (std::size_t s = 0; s < route.steps.size(); ++s)
+    if (r::has_target(route.steps[s].kind))
+      out.steps.push_back(r::StepRefs{u32(s), l.opt(step_key, {index, u32(s), 0})});
+  if (const Link* k = l.find(f1c_key, {index, 0, 0}); k && k->target.to()) out.f_1c = saved_id(l.w, k->target);
+  return out;
+}
+
+std::vector<r::RouteRefs> r_routes(const Lk& l, std::string_view list, const std::vector<p::Route>& routes) {
+  std::vector<r::RouteRefs> out;
+  for (std::size_t i = 0; i < routes.size(); ++i) out.push_back(r_route(l, list, u32(i), routes[i]));
+  return out;
+}
+
+r::CivRefs r_civ(const Lk& l, const p::Civilian& c) {
+  r::CivRefs out;
+  out.person.actor = r_actor(l, c.base.base);
+  if (c.base.route) out.person.route = r_route(l, "route", 0, *c.base.route);
+  return out;
+}
+
+r::CivRefs r_civ_of(const World& w, ObjId id) {
+  const auto& d = w.obj(id).data;
+  auto n = static_cast<std::uint8_t>(d.cls());
+  const p::Civilian* c = d.civilian();
+  if (n < static_cast<std::uint8_t>(Class::Civilian) || n > static_cast<std::uint8_t>(Class::T24) || !c)
+    stop(base::cat("refs_out: ", show(id), " has no civilian part"));
+  return r_civ(links_of(w, id), *c);
+}
+
+r::Type11Refs r_t11(const World& w, ObjId id) {
+  const auto& d = w.obj(id).data;
+  Lk l = links_of(w, id);
+  if (auto* t = d.get<Class::T11>()) return t11_parts(l, t->base, t->routes);
+  if (auto* t = d.get<Class::T13>()) return t11_parts(l, t->base, t->routes);
+  stop(base::cat("refs_out: ", show(id), " is not type 0x11 / 0x13: ", show(d)));
+}
+
+r::Type12Refs r_t12(const World& w, ObjId id) {
+  const auto& d = w.obj(id).data;
+  Lk l = links_of(w, id);
+  r::Type12Refs out;
+  if (auto* t = d.get<Class::T12>()) {
+    out.base = t11_parts(l, t->base.base, t->base.routes);
+    out.f_a = l.opt0("+0xBC");
+    out.f_b = l.opt0("+0xC0");
+  } else if (auto* t = d.get<Class::T14>()) {
+    out.base = t11_parts(l, t->base.base, t->base.routes);
+    out.f_a = l.opt0("+0xB8");
+    out.f_b = l.opt0("+0xBC");
+  } else {
+    stop(base::cat("refs_out: ", show(id), " is not type 0x12 / 0x14: ", show(d)));
+  }
+  out.members = each_kid(w, id, "members", [&](ObjId k) { return r_t11(w, k); });
+  out.vehicle = first_vehicle(w, id);
+  return out;
+}
+
+r::Type19Refs r_t19(const World& w, ObjId id) {
+  const auto& t = need<Class::T19>(w, id, "is not type 0x19");
+  Lk l = links_of(w, id);
+  return r::Type19Refs{r_civ(l, t.base), l.opt0("+0x70")};
+}
+
+r::HoodBaseRefs r_hood_base(const Lk& l, const p::HoodBase& h) {
+  return r::HoodBaseRefs{r_civ(l, h.base), r_routes(l, "routes_88", h.routes), l.opt0("+0x74"), l.opt0("+0x78"),
+                         l.opt0("+0xA4")};
+}
+
+r::HoodRefs r_hood_parts(const Lk& l, const p::Hood& h) {
+  return r::HoodRefs{r_hood_base(l, h.base), l.opt0("+0xBC"), l.opt0("+0xC0")};
+}
+
+r::HoodRefs r_hood(const World& w, ObjId id) {
+  return r_hood_parts(links_of(w, id), need<Class::Hood>(w, id, "is not a hood"));
+}
+
+r::Type1ARefs r_t1a(const World& w, ObjId id) {
+  const auto& t = need<Class::T1A>(w, id, "is not type 0x1A");
+  Lk l = links_of(w, id);
+  return r::Type1ARefs{r_hood_base(l, t.base), r_routes(l, "routes_fc", t.routes), l.opt0("+0xF4")};
+}
+
+r::Type1BRefs r_t1b(const World& w, ObjId id) {
+  const auto& t = need<Class::T1B>(w, id, "is not type 0x1B");
+  Lk l = links_of(w, id);
+  r::Type1BRefs out;
+  out.base = r_hood_base(l, t.base);
+  out.ids_ac = l.ids("+0xAC", {0});
+  for (std::size_t i = 0; i < t.items.size(); ++i) out.items.push_back(l.opt("items", {u32(i), 0, 0}));
+  for (std::size_t i = 0; i < t.pairs.size(); ++i) out.pairs.push_back(l.opt("pairs.+4", {u32(i), 0, 0}).value_or(0));
+  out.routes = r_routes(l, "routes_110", t.routes);
+  return out;
+}
+
+r::Type1CRefs r_t1c(const World& w, ObjId id) {
+  return t1c_parts(w, id, links_of(w, id), need<Class::T1C>(w, id, "is not type 0x1C"));
+}
+
+r::Type1FRefs r_t1f(const World& w, ObjId id) {
+  const auto& t = need<Class::T1F>(w, id, "is not type 0x1F");
+  Lk l = links_of(w, id);
+  r::Type1FRefs out;
+  out.base = t1c_parts(w, id, l, t.base);
+  auto plans = [&](const std::vector<p::Plan>& list, std::string_view name) {
+    std::vector<r::PlanRefs> v;
+    std::string head = base::cat(name, ".head"), f58 = base::cat(name, ".+0x58"), f6c = base::cat(name, ".+0x6C");
+    for (std::size_t i = 0; i < list.size(); ++i)
+      v.push_back(r::PlanRefs{l.opt(head, {u32(i), 0, 0}), l.opt(f58, {u32(i), 0, 0}), l.opt(f6c, {u32(i), 0, 0})});
+    return v;
+  };
+  out.plans_a = plans(t.plans_a, "plans_a");
+  out.plans_b = plans(t.plans_b, "plans_b");
+  for (std::size_t s = 0; s < t.slots.size(); ++s)
+    out.slots.push_back(r::SlotPairRefs{l.opt("slots.+0", {u32(s), 0, 0}), l.opt("slots.+0x14", {u32(s), 0, 0})});
+  out.hoods_a = each_kid(w, id, "hoods_a", [&](ObjId k) { return r_hood(w, k); });
+  out.hoods_b = each_kid(w, id, "hoods_b", [&](ObjId k) { return r_hood(w, k); });
+  out.type1c = each_kid(w, id, "type1c", [&](ObjId k) { return r_t1c(w, k); });
+  out.vehicles = vehicles(w, id);
+  return out;
+}
+
+r::AnyHoodRefs r_any_hood(const World& w, ObjId id) {
+  switch (w.obj(id).data.cls()) {
+    case Class::T1A: return r_t1a(w, id);
+    case Class::T1B: return r_t1b(w, id);
+    case Class::T1C: return r_t1c(w, id);
+    case Class::Hood: return r_hood(w, id);
+    case Class::T1F: return r_t1f(w, id);
+    default: stop(base::cat("refs_out: ", show(id), " (", show(w.obj(id).data), ") is not a hood class"));
+  }
+}
+
+r::VehicleRefs r_vehicle(const World& w, ObjId id) {
+  Lk l = links_of(w, id);
+  return r::VehicleRefs{l.ids("+0x28", {0}), l.opt0("+0x134"), l.opt0("+0x138"), l.opt0("+0x148")};
+}
+
+r::CrimeEventRefs r_event(const World& w, ObjId id) {
+  Lk l = links_of(w, id);
+  r::CrimeEventRefs out;
+  out.f_2c = l.opt0("+0x2C");
+  out.f_30 = l.opt0("+0x30");
+  out.f_34 = l.opt0("+0x34");
+  out.links_3c = event_links(l, "+0x3C");
+  out.f_44 = l.opt0("+0x44");
+  out.ids_10 = l.ids("+0x10");
+  out.links_1c = event_links(l, "+0x1C");
+  return out;
+}
+
+r::Type21Refs r_t21(const World& w, ObjId id) {
+  const auto& t = need<Class::T21>(w, id, "is not type 0x21");
+  Lk l = links_of(w, id);
+  r::Type21Refs out;
+  out.civ = r_civ(l, t.base);
+  out.events = events(w, id);
+  for (const auto& g : save_out::squad_groups(w, id)) {
+    auto& list = out.type12.emplace_back();
+    for (ObjId k : g) list.push_back(r_t12(w, k));
+  }
+  out.type11 = each_kid(w, id, "type11", [&](ObjId k) { return r_t11(w, k); });
+  out.ids_70 = l.ids("+0x70", {0});
+  out.vehicles = vehicles(w, id);
+  for (std::uint32_t row = 0; row < r::PATROL_CELLS; ++row) out.grid[row] = l.ids("grid", {row});
+  for (std::size_t i = 0; i < t.items.size(); ++i) {
+    auto& group = out.items.emplace_back();
+    for (std::size_t j = 0; j < t.items[i].size(); ++j) group.push_back(l.ids("items.+8", {u32(i), u32(j)}));
+  }
+  return out;
+}
+
+r::Type22Refs r_t22(const World& w, ObjId id) {
+  const auto& t = need<Class::T22>(w, id, "is not type 0x22");
+  Lk l = links_of(w, id);
+  r::Type22Refs out;
+  out.civ = r_civ(l, t.base);
+  out.events = events(w, id);
+  out.type14 = each_kid(w, id, "type14", [&](ObjId k) { return r_t12(w, k); });
+  out.type13 = each_kid(w, id, "type13", [&](ObjId k) { return r_t11(w, k); });
+  out.ids_b0 = l.ids("+0xB0", {0});
+  out.vehicles = vehicles(w, id);
+  return out;
+}
+
+r::Type23Refs r_t23(const World& w, ObjId id) {
+  const auto& t = need<Class::T23>(w, id, "is not type 0x23");
+  Lk l = links_of(w, id);
+  r::Type23Refs out;
+  out.civ = r_civ(l, t.base.base);
+  out.members = each_kid(w, id, "members", [&](ObjId k) { return r_t19(w, k); });
+  for (const Link* k : l.all("+0x9C"))
+    if (auto v = saved_id(w, k->target)) out.events.push_back(r::EventPair{k->at[1], *v});
+  return out;
+}
+
+r::GangRefs r_gang(const World& w, ObjId id) {
+  const auto& g = need<Class::Gang>(w, id, "is not a gang");
+  Lk l = links_of(w, id);
+  r::GangRefs out;
+  build::GangTiles none;
+  const build::GangTiles* tiles = &none;
+  for (const auto& s : w.gang_slots)
+    if (s.gang == id) {
+      tiles = &s.tiles;
+      break;
+    }
+  auto lists = tile_lists_out(w.game, *tiles);
+  out.tiles_1dc = std::move(lists[0]);
+  out.tiles_1fc = std::move(lists[1]);
+  out.tiles_21c = std::move(lists[2]);
+  out.tiles_23c = std::move(lists[3]);
+  out.tiles_25c = std::move(lists[4]);
+  out.base = r_hood_base(l, g.base);
+  if (auto k = live_kids(w, id, "t1a"); !k.empty()) out.t1a = r_t1a(w, k.front());
+  if (auto k = live_kids(w, id, "t1b"); !k.empty()) out.t1b = r_t1b(w, k.front());
+  out.t1f_a = each_kid(w, id, "t1f_a", [&](ObjId k) { return r_t1f(w, k); });
+  out.t1f_b = each_kid(w, id, "t1f_b", [&](ObjId k) { return r_t1f(w, k); });
+  out.t1c = each_kid(w, id, "t1c", [&](ObjId k) { return r_t1c(w, k); });
+  out.hoods_a = each_kid(w, id, "hoods_a", [&](ObjId k) { return r_hood(w, k); });
+  out.hoods_b = each_kid(w, id, "hoods_b", [&](ObjId k) { return r_hood(w, k); });
+  out.any = each_kid(w, id, "any", [&](ObjId k) { return r_any_hood(w, k); });
+  out.vehicles = vehicles(w, id);
+  for (std::size_t i = 0; i < g.paths.size(); ++i)
+    out.paths.push_back(r::GangPathRefs{l.opt("paths.+0x4", {u32(i), 0, 0}), l.ids("paths.+0xC", {u32(i)})});
+  out.tree.f_4 = l.opt0("tree.+0x4");
+  if (g.tree.root) {
+    std::uint32_t number = 0;
+    out.tree.root = tree_node(l, *g.tree.root, number, w.obj(id).game_id.value_or(0));
+  }
+  return out;
+}
+
+std::optional<r::ObjectRefs> r_object(const World& w, ObjId id) {
+  namespace orf = r::object_refs;
+  const auto& d = w.obj(id).data;
+  auto box = [](auto v) { return r::ObjectRefs{formats::save::objects::Box<decltype(v)>(std::move(v))}; };
+  switch (d.cls()) {
+    case Class::Actor: return r::ObjectRefs{r_actor(links_of(w, id), *d.get<Class::Actor>())};
+    case Class::Civilian:
+    case Class::T15:
+    case Class::T16:
+    case Class::T18:
+    case Class::T20:
+    case Class::T24: return box(r_civ_of(w, id));
+    case Class::T11: return box(r_t11(w, id));
+    case Class::T12: return box(r_t12(w, id));
+    case Class::T13: return box(orf::T13{r_t11(w, id)});
+    case Class::T14: return box(orf::T14{r_t12(w, id)});
+    case Class::T19: return box(r_t19(w, id));
+    case Class::T1A:
+    case Class::T1B:
+    case Class::T1C:
+    case Class::Hood:
+    case Class::T1F: return box(r_any_hood(w, id));
+    case Class::Gang: return box(r_gang(w, id));
+    case Class::T21: return box(r_t21(w, id));
+    case Class::T22: return box(r_t22(w, id));
+    case Class::T23: return box(r_t23(w, id));
+    default: return std::nullopt;
+  }
+}
+
+r::Refs to_refs(const World& w) {
+  if (w.objects.goal_cache().live != 0) {
+    World copy = w;
+    return to_refs(copy);
+  }
+  r::Refs out;
+  const auto& blocks = w.game.city.blocks;
+  std::unordered_map<std::uint64_t, const TileLink*> last;
+  for (const TileLink& t : w.tile_links) last[std::uint64_t{t.block} << 8 | t.tile] = &t;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const auto& tiles = blocks[b].tiles;
+    for (std::size_t i = 0; i < 25; ++i) {
+      std::size_t t = (i % 5) * 5 + i / 5;
+      const auto& body = tiles.v.at(t).body;
+      using namespace formats::save::city::body;
+      if (std::holds_alternative<Kind0>(body) || std::holds_alternative<Kind0B>(body) ||
+          std::holds_alternative<Plain>(body))
+        continue;
+      r::TileRefs tr{u32(b), static_cast<std::uint8_t>(t), std::nullopt, std::nullopt};
+      if (auto it = last.find(std::uint64_t{b} << 8 | t); it != last.end()) {
+        tr.f_2c = saved_id(w, it->second->f_2c);
+        tr.f_30 = saved_id(w, it->second->f_30);
+      }
+      out.tiles.push_back(tr);
+    }
+  }
+  const auto& rows = w.lists.rows;
+  std::uint32_t number = 0;
+  for (ObjId id : rows[11]) {
+    if (w.is_dead(id)) continue;
+    std::uint32_t n = number++;
+    if (!object::is_actor(w.obj(id).data.cls())) continue;
+    if (auto rec = r_object(w, id)) out.objects.push_back(r::ObjectAt{n, std::move(*rec)});
+  }
+  for (const auto& s : w.gang_slots) {
+    r::GangEntry e;
+    e.gang = r_gang(w, s.gang);
+    for (const auto& d : s.deliveries) e.stats.deliveries.push_back(r_vehicle(w, d.vehicle));
+    e.stats.f_88 = saved_id(w, s.stats_target);
+    out.gangs.push_back(std::move(e));
+  }
+  Lk world{w, w.game_links.links()};
+  const auto& entries = w.game.report.entries;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    namespace rr = r::report_refs;
+    const auto& e = entries[i];
+    std::uint32_t at = u32(i);
+    switch (e.kind) {
+      case 0:
+      case 4:
+      case 7: out.report.push_back(rr::Object{world.opt("report.object", {at, 0, 0})}); break;
+      case 2: {
+        auto* m = std::get_if<formats::save::report::MaybeObject>(&e.data);
+        if (m && m->object)
+          out.report.push_back(rr::Object{world.opt("report.object", {at, 0, 0})});
+        else
+          out.report.push_back(rr::None{});
+        break;
+      }
+      case 1:
+      case 10:
+      case 11:
+      case 20: out.report.push_back(rr::Id{world.opt("report.+8", {at, 0, 0}).value_or(0)}); break;
+      case 9: out.report.push_back(rr::Kind9{world.opt("report.kind9", {at, 0, 0}).value_or(0)}); break;
+      case 19:
+        out.report.push_back(rr::Pair{world.opt("report.pair", {at, 0, 0}).value_or(0),
+                                      world.opt("report.pair", {at, 1, 0}).value_or(0)});
+        break;
+      default: out.report.push_back(rr::None{}); break;
+    }
+  }
+  for (const Link* k : world.all("g_1e4")) {
+    if (out.g_1e4.size() == 6) break;
+    if (auto id = saved_id(w, k->target)) out.g_1e4.push_back(*id);
+  }
+  for (ObjId id : rows[7])
+    if (!w.is_dead(id)) out.t7219.push_back(links_of(w, id).opt0("+0x28"));
+  for (std::uint32_t i = 0; i < r::G_2554_IDS; ++i) out.g_2554[i] = world.opt("g_2554", {i, 0, 0});
+  const auto& slots = w.game.city.slots;
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (slots[i])
+      out.slots.push_back(r::SlotRefs{u32(i) & 0xFFFF, world.opt("slots.+0x18", {u32(i), 0, 0}),
+                                      world.opt("slots.+0x1C", {u32(i), 0, 0})});
+  std::size_t players = w.game.city.pairs.size() + r::BASE_PLAYERS;
+  for (std::size_t pi = 0; pi < players; ++pi) {
+    r::PlayerRefs pr;
+    for (std::uint32_t j = 0; j < 4; ++j) pr.lists[j] = world.ids("players", {u32(pi), j});
+    out.players.push_back(std::move(pr));
+  }
+  out.residents = each_live(w, rows[0], [&](ObjId id) { return r_civ_of(w, id); });
+  out.t24 = each_live(w, rows[1], [&](ObjId id) { return r_civ_of(w, id); });
+  out.t23 = each_live(w, rows[3], [&](ObjId id) { return r_t23(w, id); });
+  out.hoods = each_live(w, rows[4], [&](ObjId id) { return r_hood(w, id); });
+  out.mixed_a = each_live(w, rows[5], [&](ObjId id) { return r_any_hood(w, id); });
+  if (w.saved_layout) out.mixed_b = each_live(w, rows[6], [&](ObjId id) { return r_any_hood(w, id); });
+  out.actors = each_live(w, rows[8], [&](ObjId id) {
+    const auto* a = w.obj(id).data.actor();
+    if (!a) stop(base::cat("refs_out: ", kid_shown(w, id), " is not an actor"));
+    return r_actor(links_of(w, id), *a);
+  });
+  out.t15 = each_live(w, rows[9], [&](ObjId id) { return r_civ_of(w, id); });
+  out.t16 = each_live(w, rows[10], [&](ObjId id) { return r_civ_of(w, id); });
+  if (w.lists.t22) out.t22 = r_t22(w, *w.lists.t22);
+  if (w.lists.t21) out.t21 = r_t21(w, *w.lists.t21);
+  if (w.lists.t20) out.t20 = r_civ_of(w, *w.lists.t20);
+  out.train = r_vehicle(w, w.lists.train);
+  out.trams = each_live(w, rows[12], [&](ObjId id) { return r_vehicle(w, id); });
+  out.trucks = each_live(w, rows[13], [&](ObjId id) { return r_vehicle(w, id); });
+  out.cars = each_live(w, rows[14], [&](ObjId id) { return r_vehicle(w, id); });
+  return out;
+}
+
+}  // namespace sim::world::refs_out

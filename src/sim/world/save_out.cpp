@@ -1,0 +1,466 @@
+#include "sim/world/save_out.hpp"
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/world/refs_out.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::world::save_out {
+
+using object::Class;
+using object::ObjData;
+using object::ObjId;
+
+std::string show(ObjId id) { return base::cat("ObjId(", id, ")"); }
+
+std::string show(const ObjData& d) {
+  std::string out = base::cat(object::class_name(d.cls()), "(");
+  std::visit([&](const auto& box) { out += formats::save::objects::debug(*box); }, d.variant());
+  out += ")";
+  return out;
+}
+
+void stop(std::string_view message) { base::fatal(message); }
+
+namespace {
+
+void stamp(std::vector<p::Route>& routes, std::uint16_t serial) {
+  for (auto& r : routes) r.head.g_79d59c = static_cast<std::int16_t>(serial);
+}
+
+bool hood_class(Class c) {
+  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
+         c == Class::T1F;
+}
+
+// The prepared record of a class; a wrong class stops with the message.
+template <Class C>
+object::RecordOf<C> take(const World& w, ObjId id, std::string_view what) {
+  ObjData d = data(w, id);
+  auto* r = d.get<C>();
+  if (!r) stop(base::cat("save_out: ", show(id), " ", what));
+  return std::move(*r);
+}
+
+// As take, the message followed by the object's data.
+template <Class C>
+object::RecordOf<C> take_shown(const World& w, ObjId id, std::string_view what) {
+  ObjData d = data(w, id);
+  auto* r = d.get<C>();
+  if (!r) stop(base::cat("save_out: ", show(id), " ", what, ": ", show(d)));
+  return std::move(*r);
+}
+
+template <class F>
+auto each_kid(const World& w, ObjId id, std::string_view list, F f) {
+  std::vector<decltype(f(ObjId{}))> out;
+  for (ObjId k : out_kids(w, id, list)) out.push_back(f(k));
+  return out;
+}
+
+std::array<std::uint8_t, 3> cumulative(std::array<std::uint8_t, 3> b) {
+  b[1] |= b[0];
+  b[2] |= b[1];
+  return b;
+}
+
+std::vector<p::Type11> t11_kids(const World& w, ObjId id, std::string_view list) {
+  return each_kid(w, id, list, [&](ObjId k) { return out_t11(w, k); });
+}
+
+std::vector<v::RoadVehicle> roads(const World& w, ObjId id, std::string_view list) {
+  return each_kid(w, id, list, [&](ObjId k) { return out_road(w, k); });
+}
+
+std::vector<p::CrimeEvent> events(const World& w, ObjId id) {
+  return each_kid(w, id, "events",
+                  [&](ObjId k) { return take_shown<Class::CrimeEvent>(w, k, "is not a crime event"); });
+}
+
+template <class T, class F>
+std::vector<T> each_live(const World& w, std::span<const ObjId> ids, F f) {
+  std::vector<T> out;
+  for (ObjId id : ids)
+    if (!w.is_dead(id)) out.push_back(f(id));
+  return out;
+}
+
+ch::ChunkGang chunk_gang(const World& w, std::size_t slot) {
+  return ch::ChunkGang{out_gang(w, w.gang_slots[slot].gang), out_stats(w, slot)};
+}
+
+}  // namespace
+
+void stamp_order_serials(ObjData& d, std::uint16_t serial) {
+  Class c = d.cls();
+  auto n = static_cast<std::uint8_t>(c);
+  if (n < static_cast<std::uint8_t>(Class::Civilian) || n > static_cast<std::uint8_t>(Class::T24)) return;
+  if (auto* person = d.part<p::Person>(); person && person->route)
+    person->route->head.g_79d59c = static_cast<std::int16_t>(serial);
+  switch (c) {
+    case Class::T11: stamp(d.get<Class::T11>()->routes, serial); break;
+    case Class::T13: stamp(d.get<Class::T13>()->routes, serial); break;
+    case Class::T12: stamp(d.get<Class::T12>()->base.routes, serial); break;
+    case Class::T14: stamp(d.get<Class::T14>()->base.routes, serial); break;
+    case Class::Hood: stamp(d.get<Class::Hood>()->base.routes, serial); break;
+    case Class::T1A: {
+      auto& r = *d.get<Class::T1A>();
+      stamp(r.base.routes, serial);
+      stamp(r.routes, serial);
+      break;
+    }
+    case Class::T1B: {
+      auto& r = *d.get<Class::T1B>();
+      stamp(r.base.routes, serial);
+      stamp(r.routes, serial);
+      for (auto& item : r.items) item.head.g_79d59c = static_cast<std::int16_t>(serial);
+      break;
+    }
+    case Class::T1C: {
+      auto& r = *d.get<Class::T1C>();
+      stamp(r.base.base.routes, serial);
+      stamp(r.routes, serial);
+      break;
+    }
+    case Class::T1F: {
+      auto& r = *d.get<Class::T1F>();
+      stamp(r.base.base.base.routes, serial);
+      stamp(r.base.routes, serial);
+      for (auto& plan : r.plans_a) plan.head.g_79d59c = static_cast<std::int16_t>(serial);
+      for (auto& plan : r.plans_b) plan.head.g_79d59c = static_cast<std::int16_t>(serial);
+      break;
+    }
+    default: break;
+  }
+}
+
+std::vector<ObjId> out_kids(const World& w, ObjId id, std::string_view list) {
+  std::vector<ObjId> out;
+  for (const auto& cl : w.obj(id).children)
+    if (cl.field == list)
+      for (ObjId k : cl.ids)
+        if (!w.is_dead(k)) out.push_back(k);
+  return out;
+}
+
+ObjData data(const World& w, ObjId id) {
+  ObjData d = w.obj(id).data;
+  stamp_order_serials(d, w.order_serial);
+  if (w.saved_layout && hood_class(d.cls()))
+    if (auto* hb = d.part<p::HoodBase>()) hb->flags &= ~std::uint32_t{0x3F000};
+  return d;
+}
+
+p::Type11 out_t11(const World& w, ObjId id) { return take<Class::T11>(w, id, "is not type 0x11"); }
+
+p::Type12 out_t12(const World& w, ObjId id) {
+  auto r = take<Class::T12>(w, id, "is not type 0x12");
+  r.members = t11_kids(w, id, "members");
+  r.vehicle = out_vehicle(w, id);
+  return r;
+}
+
+p::Type13 out_t13(const World& w, ObjId id) {
+  auto r = take<Class::T13>(w, id, "is not type 0x13");
+  r.bits_90 = cumulative(r.bits_90);
+  return r;
+}
+
+p::Type14 out_t14(const World& w, ObjId id) {
+  auto r = take<Class::T14>(w, id, "is not type 0x14");
+  r.base.bits_90 = cumulative(r.base.bits_90);
+  r.members = each_kid(w, id, "members", [&](ObjId k) { return out_t13(w, k); });
+  r.vehicle = out_vehicle(w, id);
+  return r;
+}
+
+p::Type1A out_t1a(const World& w, ObjId id) {
+  auto r = take<Class::T1A>(w, id, "is not type 0x1A");
+  r.vehicle = out_vehicle(w, id);
+  return r;
+}
+
+p::Type1B out_t1b(const World& w, ObjId id) {
+  auto r = take<Class::T1B>(w, id, "is not type 0x1B");
+  r.vehicle = out_vehicle(w, id);
+  return r;
+}
+
+p::Type1C out_t1c(const World& w, ObjId id) {
+  auto r = take<Class::T1C>(w, id, "is not type 0x1C");
+  out_garage(w, id, r.garage);
+  r.hoods = out_hoods(w, id, "hoods");
+  return r;
+}
+
+p::Type1F out_t1f(const World& w, ObjId id) {
+  auto r = take<Class::T1F>(w, id, "is not type 0x1F");
+  out_garage(w, id, r.base.garage);
+  r.base.hoods = out_hoods(w, id, "hoods");
+  r.hoods_a = out_hoods(w, id, "hoods_a");
+  r.hoods_b = out_hoods(w, id, "hoods_b");
+  r.type1c = each_kid(w, id, "type1c", [&](ObjId k) { return out_t1c(w, k); });
+  r.vehicles = roads(w, id, "vehicles");
+  return r;
+}
+
+p::Type20 out_t20(const World& w, ObjId id) {
+  auto r = take<Class::T20>(w, id, "is not type 0x20");
+  out_garage(w, id, r.garage);
+  return r;
+}
+
+std::vector<std::vector<ObjId>> squad_groups(const World& w, ObjId id) {
+  std::vector<std::vector<ObjId>> out;
+  for (const auto& cl : w.obj(id).children) {
+    if (!cl.field.starts_with("type12.")) continue;
+    auto& g = out.emplace_back();
+    for (ObjId k : cl.ids)
+      if (!w.is_dead(k)) g.push_back(k);
+  }
+  return out;
+}
+
+p::Type21 out_t21(const World& w, ObjId id) {
+  auto r = take<Class::T21>(w, id, "is not type 0x21");
+  out_garage(w, id, r.garage);
+  r.events = events(w, id);
+  r.type12.v.clear();
+  for (const auto& g : squad_groups(w, id)) {
+    auto& list = r.type12.v.emplace_back();
+    for (ObjId k : g) list.push_back(out_t12(w, k));
+  }
+  r.type11 = t11_kids(w, id, "type11");
+  r.vehicles = roads(w, id, "vehicles");
+  return r;
+}
+
+p::Type22 out_t22(const World& w, ObjId id) {
+  auto r = take<Class::T22>(w, id, "is not type 0x22");
+  out_garage(w, id, r.garage);
+  r.events = events(w, id);
+  r.type14 = each_kid(w, id, "type14", [&](ObjId k) { return out_t14(w, k); });
+  r.type13 = each_kid(w, id, "type13", [&](ObjId k) { return out_t13(w, k); });
+  r.vehicles = roads(w, id, "vehicles");
+  return r;
+}
+
+p::Type23 out_t23(const World& w, ObjId id) {
+  auto r = take<Class::T23>(w, id, "is not type 0x23");
+  r.members = each_kid(w, id, "members", [&](ObjId k) { return take_shown<Class::T19>(w, k, "is not type 0x19"); });
+  return r;
+}
+
+p::Gang out_gang(const World& w, ObjId id) {
+  auto r = take<Class::Gang>(w, id, "is not a gang");
+  auto first = [&](std::string_view list) -> std::optional<ObjId> {
+    auto kids = out_kids(w, id, list);
+    if (kids.empty()) return std::nullopt;
+    return kids.front();
+  };
+  r.t1a.reset();
+  r.t1b.reset();
+  if (auto k = first("t1a")) r.t1a = out_t1a(w, *k);
+  if (auto k = first("t1b")) r.t1b = out_t1b(w, *k);
+  out_garage(w, id, r.garage);
+  r.t1f_a = each_kid(w, id, "t1f_a", [&](ObjId k) { return out_t1f(w, k); });
+  r.t1f_b = each_kid(w, id, "t1f_b", [&](ObjId k) { return out_t1f(w, k); });
+  r.t1c = each_kid(w, id, "t1c", [&](ObjId k) { return out_t1c(w, k); });
+  r.hoods_a = out_hoods(w, id, "hoods_a");
+  r.hoods_b = out_hoods(w, id, "hoods_b");
+  r.any.v = each_kid(w, id, "any", [&](ObjId k) { return out_any_hood(w, k); });
+  r.vehicles = roads(w, id, "vehicles");
+  return r;
+}
+
+v::Train out_train(const World& w, ObjId id) {
+  auto r = take<Class::Train>(w, id, "is not the train");
+  auto kids = out_kids(w, id, "carriages");
+  r.carriages.v.clear();
+  for (ObjId k : kids) r.carriages.v.push_back(take_shown<Class::TrainCarriage>(w, k, "is not a carriage"));
+  return r;
+}
+
+p::Hood out_hood_in(const World& w, ObjId id, std::string_view context) {
+  ObjData d = data(w, id);
+  auto* r = d.get<Class::Hood>();
+  if (!r) {
+    auto life = d.life_state();
+    stop(base::cat("save_out: ", show(id), " in ", context, " is not a hood: class ", object::class_name(d.cls()),
+                   ", life state ", life ? base::cat("Some(", int{*life}, ")") : std::string("None"), ", removed ",
+                   w.is_dead(id) ? "true" : "false"));
+  }
+  return std::move(*r);
+}
+
+std::vector<p::Hood> out_hoods(const World& w, ObjId id, std::string_view list) {
+  std::string context = base::cat(show(id), " (", object::class_name(w.obj(id).cls), ").", list);
+  return each_kid(w, id, list, [&](ObjId k) { return out_hood_in(w, k, context); });
+}
+
+p::AnyHood out_any_hood(const World& w, ObjId id) {
+  switch (w.obj(id).data.cls()) {
+    case Class::T1A: return out_t1a(w, id);
+    case Class::T1B: return out_t1b(w, id);
+    case Class::T1C: return out_t1c(w, id);
+    case Class::Hood: return out_hood_in(w, id, "?");
+    case Class::T1F: return out_t1f(w, id);
+    default: stop(base::cat("save_out: ", show(id), " (", show(w.obj(id).data), ") is not a hood class"));
+  }
+}
+
+v::Car out_car(const World& w, ObjId id) { return take_shown<Class::Car>(w, id, "is not a car"); }
+v::Truck out_truck(const World& w, ObjId id) { return take_shown<Class::Truck>(w, id, "is not a truck"); }
+
+v::RoadVehicle out_road(const World& w, ObjId id) {
+  ObjData d = data(w, id);
+  if (auto* t = d.get<Class::Truck>()) return v::RoadVehicle(std::move(*t));
+  if (auto* c = d.get<Class::Car>()) return v::RoadVehicle(std::move(*c));
+  stop(base::cat("save_out: ", show(id), " is not a road vehicle: ", show(d)));
+}
+
+std::optional<v::RoadVehicle> out_vehicle(const World& w, ObjId id) {
+  auto kids = out_kids(w, id, "vehicle");
+  if (kids.empty()) return std::nullopt;
+  return out_road(w, kids.front());
+}
+
+void out_garage(const World& w, ObjId id, v::Garage& g) {
+  g.cars = each_kid(w, id, "garage.cars", [&](ObjId k) { return out_car(w, k); });
+  g.trucks = each_kid(w, id, "garage.trucks", [&](ObjId k) { return out_truck(w, k); });
+}
+
+ch::Object out_object(const World& w, ObjId id) {
+  ObjData d = data(w, id);
+  auto copy = [&]<Class C>() { return ch::Object(std::move(*d.get<C>())); };
+  switch (d.cls()) {
+    case Class::Plain: return copy.operator()<Class::Plain>();
+    case Class::T07: return copy.operator()<Class::T07>();
+    case Class::Tram: return copy.operator()<Class::Tram>();
+    case Class::Train: return ch::Object(out_train(w, id));
+    case Class::Vehicle0B: return copy.operator()<Class::Vehicle0B>();
+    case Class::Truck: return copy.operator()<Class::Truck>();
+    case Class::Car: return copy.operator()<Class::Car>();
+    case Class::Actor: return copy.operator()<Class::Actor>();
+    case Class::Civilian: return copy.operator()<Class::Civilian>();
+    case Class::T11: return copy.operator()<Class::T11>();
+    case Class::T12: return ch::Object(out_t12(w, id));
+    case Class::T13: return ch::Object(out_t13(w, id));
+    case Class::T14: return ch::Object(out_t14(w, id));
+    case Class::T15: return copy.operator()<Class::T15>();
+    case Class::T16: return copy.operator()<Class::T16>();
+    case Class::T18: return copy.operator()<Class::T18>();
+    case Class::T19: return copy.operator()<Class::T19>();
+    case Class::T1A: return ch::Object(out_t1a(w, id));
+    case Class::T1B: return ch::Object(out_t1b(w, id));
+    case Class::T1C: return ch::Object(out_t1c(w, id));
+    case Class::Hood: return copy.operator()<Class::Hood>();
+    case Class::Gang: return ch::Object(out_gang(w, id));
+    case Class::T1F: return ch::Object(out_t1f(w, id));
+    case Class::T20: return ch::Object(out_t20(w, id));
+    case Class::T21: return ch::Object(out_t21(w, id));
+    case Class::T22: return ch::Object(out_t22(w, id));
+    case Class::T23: return ch::Object(out_t23(w, id));
+    case Class::T24: return copy.operator()<Class::T24>();
+    default: stop(base::cat("save_out: ", show(id), " cannot be a chunk-15 object: ", show(d)));
+  }
+}
+
+ch::GangStats out_stats(const World& w, std::size_t slot) {
+  const GangSlot& s = w.gang_slots.at(slot);
+  ch::GangStats out;
+  out.figures.v.assign(s.stats.begin(), s.stats.end());
+  for (const Delivery& d : s.deliveries) {
+    ch::Delivery sd;
+    sd.vehicle = out_road(w, d.vehicle);
+    sd.flags = d.flags;
+    sd.b_1 = d.b_1;
+    sd.coord_0 = d.coords[0];
+    sd.coord_1 = d.coords[1];
+    sd.coord_2 = d.coords[2];
+    sd.coord_3 = d.coords[3];
+    out.deliveries.push_back(std::move(sd));
+  }
+  return out;
+}
+
+ch::Objects to_objects(const World& w) {
+  if (w.objects.goal_cache().live != 0) {
+    World copy = w;
+    return to_objects(copy);
+  }
+  if (w.gang_slots.size() < 2)
+    stop(base::cat("save_out: the world has ", w.gang_slots.size(), " gang slots, at least 2 are needed"));
+  const auto& rows = w.lists.rows;
+  ch::Objects o;
+  auto& c5 = o.chunk5;
+  c5.residents = each_live<ch::Resident>(w, rows[0], [&](ObjId id) -> ch::Resident {
+    ObjData d = data(w, id);
+    if (auto* c = d.get<Class::Civilian>()) return ch::Resident(std::move(*c));
+    if (auto* t = d.get<Class::T18>()) return ch::Resident(std::move(*t));
+    stop(base::cat("save_out: resident ", show(id), " is ", show(d)));
+  });
+  c5.t24 = each_live<p::Type24>(w, rows[1], [&](ObjId id) { return take_shown<Class::T24>(w, id, "is not type 0x24"); });
+  c5.junctions = each_live<ch::Junction>(
+      w, rows[2], [&](ObjId id) { return take_shown<Class::Junction>(w, id, "is not a junction"); });
+  c5.t23 = each_live<p::Type23>(w, rows[3], [&](ObjId id) { return out_t23(w, id); });
+  c5.hoods = each_live<p::Hood>(w, rows[4], [&](ObjId id) { return out_hood_in(w, id, "lists.hoods"); });
+  auto mixed = [&](ObjId id) { return ch::MixedHood{out_any_hood(w, id)}; };
+  c5.mixed_a = each_live<ch::MixedHood>(w, rows[5], mixed);
+  c5.mixed_b = {};
+  if (w.saved_layout) c5.mixed_b = each_live<ch::MixedHood>(w, rows[6], mixed);
+  c5.t7219 = each_live<ch::Type7219>(
+      w, rows[7], [&](ObjId id) { return take_shown<Class::T7219>(w, id, "is not a Type7219"); });
+  c5.actors = each_live<p::Actor>(w, rows[8], [&](ObjId id) { return take_shown<Class::Actor>(w, id, "is not an actor"); });
+  if (w.lists.t20) c5.t20 = out_t20(w, *w.lists.t20);
+
+  o.chunk6.head_byte = w.chunk_values.chunk6_byte;
+  o.chunk6.gang_row_a = w.chunk_values.gang_row_a;
+  o.chunk6.gang_row_b = w.chunk_values.gang_row_b;
+  o.chunk6.gang = chunk_gang(w, 0);
+  o.gang7 = chunk_gang(w, 1);
+  if (w.gang_slots.size() > 2) o.gang8 = chunk_gang(w, 2);
+  if (w.gang_slots.size() > 3) o.chunk9.gang = chunk_gang(w, 3);
+  o.chunk9.tail = w.chunk_values.chunk9_tail;
+  for (std::size_t s = 4; s < w.gang_slots.size(); ++s) o.fan_gangs.push_back(chunk_gang(w, s));
+
+  if (w.lists.t22) o.chunk10.t22 = out_t22(w, *w.lists.t22);
+  if (w.lists.t21) o.chunk10.t21 = out_t21(w, *w.lists.t21);
+
+  o.chunk14.head = w.chunk_values.chunk14_head;
+  o.chunk14.train = out_train(w, w.lists.train);
+  o.chunk14.trams =
+      each_live<v::Tram>(w, rows[12], [&](ObjId id) { return take_shown<Class::Tram>(w, id, "is not a tram"); });
+  o.chunk14.trucks = each_live<v::Truck>(w, rows[13], [&](ObjId id) { return out_truck(w, id); });
+  o.chunk14.cars = each_live<v::Car>(w, rows[14], [&](ObjId id) { return out_car(w, id); });
+
+  o.chunk15.objects = each_live<ch::Object>(w, rows[11], [&](ObjId id) { return out_object(w, id); });
+  o.chunk15.texts = w.chunk_values.texts;
+
+  o.chunk22.t15 = each_live<p::Type15>(w, rows[9], [&](ObjId id) { return take_shown<Class::T15>(w, id, "is not type 0x15"); });
+  o.chunk22.t16 = each_live<p::Type16>(w, rows[10], [&](ObjId id) { return take_shown<Class::T16>(w, id, "is not type 0x16"); });
+  return o;
+}
+
+}  // namespace sim::world::save_out
+
+namespace sim::world::save_out {
+
+std::uint32_t peek_random(std::uint32_t state) { return ((state * 214013u + 2531011u) >> 16) & 0x7FFF; }
+
+formats::save::Save to_save(const World& w, std::vector<formats::chunks::Chunk> raw) {
+  if (w.objects.goal_cache().live != 0) {
+    World copy = w;
+    return to_save(copy, std::move(raw));
+  }
+  formats::save::Save s;
+  s.game = w.game;
+  s.game.city.v_00 = peek_random(w.rng.state);  // the load takes it as the generator's state
+  s.names_used = w.names_used;
+  s.objects = to_objects(w);
+  s.refs = refs_out::to_refs(w);
+  s.raw = std::move(raw);
+  return s;
+}
+
+}  // namespace sim::world::save_out
