@@ -29,10 +29,21 @@
 #include "sim/tick/vehicle_leave/leave_on_map.hpp"
 #include "sim/tick/vehicle_run/drive.hpp"
 #include "sim/world/object.hpp"
+#include "sim/new_game/saved_layout.hpp"
+#include "sim/patrol/officer/prune.hpp"
+#include "sim/tick/actor_message_links.hpp"
+#include "sim/tick/hood_goals/prune.hpp"
+#include "sim/tick/vehicle_leave/trims.hpp"
+#include "sim/tick/vehicle_leave/week_map.hpp"
 
 namespace sim::world {
 
 struct World;
+
+namespace save_out {
+// Stands for the weekly reference repair until it is built.
+void week_fix_references_pending(World& w);
+}  // namespace save_out
 
 struct Calls {
   // Entries are added here, one per call, next to a comment naming the
@@ -94,6 +105,23 @@ struct Calls {
 
   // sim::court_week::case_verdict
   std::uint8_t (*case_verdict)(World&, std::size_t) = &court_week::case_verdict;
+
+  // The steps of the save of a running game.
+  // sim::new_game::to_saved_layout
+  void (*to_saved_layout)(World&) = &new_game::to_saved_layout;
+  // sim::tick::vehicle_leave::clear_orphan_lanes, trim_lane_counts, week_map
+  std::size_t (*clear_orphan_lanes)(World&) = &tick::vehicle_leave::clear_orphan_lanes;
+  std::size_t (*trim_lane_counts)(World&) = &tick::vehicle_leave::trim_lane_counts;
+  map::Map (*week_map)(const World&) = &tick::vehicle_leave::week_map;
+  // sim::fix_refs::week_fix_references
+  void (*week_fix_references)(World&) = &save_out::week_fix_references_pending;
+  // sim::tick::actor_message::drop_dead_links_world
+  void (*drop_dead_links_world)(World&, object::ObjId) = &tick::actor_message::drop_dead_links_world;
+  // sim::patrol::officer::prune, sim::tick::hood_goals::prune
+  std::vector<object::ObjId> (*officer_prune)(World&, tick::people::Person&, std::span<const object::ObjId>,
+                                              tick::run::TickState&) = &patrol::officer::prune;
+  std::vector<object::ObjId> (*hood_prune)(World&, tick::people::Person&, std::span<const object::ObjId>,
+                                           tick::run::TickState&) = &tick::hood_goals::prune;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

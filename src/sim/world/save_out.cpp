@@ -464,3 +464,242 @@ formats::save::Save to_save(const World& w, std::vector<formats::chunks::Chunk> 
 }
 
 }  // namespace sim::world::save_out
+
+// ---- the save of a running game ---------------------------------------------
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "sim/patrol/officer/seen.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/tick/vehicle_leave/week_map.hpp"
+#include "sim/world/calls.hpp"
+
+namespace sim::world::save_out {
+
+namespace city = formats::save::city;
+
+namespace {
+
+constexpr std::uint32_t LOW24 = 0xFFFFFF;
+
+// The tile's 24-bit flags when its body carries them.
+std::array<std::uint8_t, 3>* flag_bytes(city::Tile& t) {
+  if (auto* k = std::get_if<city::body::Kind0>(&t.body)) return &k->bits_2c;
+  if (auto* k = std::get_if<city::body::Kind0B>(&t.body)) return &k->bits_2c;
+  return nullptr;
+}
+
+std::uint32_t flags_of(const std::array<std::uint8_t, 3>& b) { return b[0] | b[1] << 8 | std::uint32_t{b[2]} << 16; }
+
+// Stamps the block of (x, y), then hands its flag bytes to `write` when the
+// tile exists and carries flags.
+template <class F>
+void at_tile(city::Blocks& blocks, std::uint32_t width, std::int64_t x, std::int64_t y, F write) {
+  std::size_t bi = static_cast<std::size_t>(y / 5) * width + static_cast<std::size_t>(x / 5);
+  city::Block* b = blocks.get_mut(bi);  // stamps the block
+  if (!b) return;
+  std::size_t ti = static_cast<std::size_t>(y % 5) * 5 + static_cast<std::size_t>(x % 5);
+  if (ti >= b->tiles.size()) return;
+  if (auto* bytes = flag_bytes(b->tiles[ti])) write(*bytes);
+}
+
+void put24(std::array<std::uint8_t, 3>& b, std::uint32_t v) {
+  b = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16)};
+}
+
+// Every tile position of the city lying in both maps, rows outer.
+template <class F>
+void both_maps(const World& w, const map::Map& a, const map::Map& b, F f) {
+  for (std::int32_t y = 0; y < w.city_height() * 5; ++y)
+    for (std::int32_t x = 0; x < w.city_width() * 5; ++x) {
+      const map::Tile* ta = a.tile(x, y);
+      const map::Tile* tb = b.tile(x, y);
+      if (ta && tb) f(x, y, *ta, *tb);
+    }
+}
+
+// Marks that turn the shared map's flags into the week map's.
+std::vector<police_car::TileMark> week_differences(const World& w) {
+  std::vector<police_car::TileMark> marks;
+  auto shared = w.place_map_shared();
+  map::Map week = calls().week_map(w);
+  both_maps(w, *shared, week, [&](std::int32_t x, std::int32_t y, const map::Tile& s, const map::Tile& k) {
+    if (s.flags2c != k.flags2c)
+      marks.push_back(police_car::TileMark{s.flags2c & ~k.flags2c, k.flags2c & ~s.flags2c,
+                                           static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+  });
+  return marks;
+}
+
+}  // namespace
+
+void sync_tick_map(World& w, const tick::run::TickState& tick) {
+  auto shared = w.place_map_shared();
+  std::uint32_t width = w.game.city.width;
+  both_maps(w, *shared, tick.map, [&](std::int32_t x, std::int32_t y, const map::Tile& s, const map::Tile& t) {
+    if (((s.flags2c ^ t.flags2c) & LOW24) == 0) return;
+    at_tile(w.game.city.blocks, width, x, y, [&](auto& bytes) { put24(bytes, t.flags2c & LOW24); });
+  });
+}
+
+void apply_week_marks(World& w) {
+  if (w.vehicle_places.empty() && w.retired_vehicles.empty()) return;
+  struct Triple {
+    std::int32_t x, y;
+    std::uint32_t flags;
+  };
+  std::vector<Triple> triples;
+  {
+    map::Map week = calls().week_map(w);
+    auto shared = w.place_map_shared();
+    both_maps(w, week, *shared, [&](std::int32_t x, std::int32_t y, const map::Tile& k, const map::Tile& s) {
+      if (((k.flags2c ^ s.flags2c) & LOW24) != 0) triples.push_back({x, y, k.flags2c});
+    });
+  }
+  if (std::getenv("NG_TRACE_WEEKMARKS"))
+    for (const Triple& t : triples)
+      std::fprintf(stderr, "%s\n", base::cat("WEEKMARK (", t.x, ",", t.y, ") -> 0x", base::hex(t.flags)).c_str());
+  std::uint32_t width = w.game.city.width;
+  for (const Triple& t : triples)
+    at_tile(w.game.city.blocks, width, t.x, t.y, [&](auto& bytes) {
+      if (flags_of(bytes) != (t.flags & LOW24)) put24(bytes, t.flags & LOW24);
+    });
+  w.vehicle_places.clear();
+  w.retired_vehicles.clear();
+}
+
+void world_flags_into_map(const World& w, tick::run::TickState& tick) {
+  auto shared = w.place_map_shared();
+  auto& m = tick.map;
+  bool kinds = m.kinds.entries.size() == m.tiles.size();
+  for (std::int32_t y = 0; y < w.city_height() * 5; ++y)
+    for (std::int32_t x = 0; x < w.city_width() * 5; ++x) {
+      const map::Tile* s = shared->tile(x, y);
+      auto i = m.index(x, y);
+      if (!s || !i) continue;
+      map::Tile& t = m.tiles[*i];
+      if (((s->flags2c ^ t.flags2c) & LOW24) != 0) t.flags2c = s->flags2c & LOW24;
+      if (kinds) m.kinds.entries[*i] = map::KindEntry{t.kind, t.street_kind};
+    }
+}
+
+void apply_tile_marks(city::Blocks& blocks, std::uint32_t width, std::span<const police_car::TileMark> marks) {
+  for (const auto& m : marks) {
+    if (m.x < 0 || m.y < 0) continue;
+    at_tile(blocks, width, m.x, m.y,
+            [&](auto& bytes) { put24(bytes, ((flags_of(bytes) & ~m.clear) | m.set) & LOW24); });
+  }
+}
+
+void save_prune_seen_with(World& w, tick::run::TickState& tick) {
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    if (w.is_dead(id)) continue;
+    const auto& d = w.obj(id).data;
+    Class c = d.cls();
+    auto n = static_cast<std::uint8_t>(c);
+    if (n < static_cast<std::uint8_t>(Class::Actor) || n > static_cast<std::uint8_t>(Class::T24)) continue;
+    const auto* actor = d.actor();
+    if (!actor) continue;
+    std::uint8_t life = actor->bits_24b;
+    auto seen = patrol::officer::seen(w, id);
+    if (seen.count == 0) continue;
+    if (life != 0) {
+      patrol::officer::set_seen(w, id, {});
+      continue;
+    }
+    bool officer = c == Class::T11 || c == Class::T12 || c == Class::T13 || c == Class::T14;
+    bool hood = c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
+                c == Class::T1F;
+    if (!officer && !hood) {
+      calls().drop_dead_links_world(w, id);
+      continue;
+    }
+    auto person = tick::people::Person::load(w, id);
+    if (!person) continue;
+    person->flags64 |= tick.person_flags.bits(id);
+    auto kept = officer ? calls().officer_prune(w, *person, seen.list(), tick)
+                        : calls().hood_prune(w, *person, seen.list(), tick);
+    patrol::officer::set_seen(w, id, kept);
+  }
+}
+
+void save_prune_seen(World& w) {
+  auto tick = tick::run::TickState::make(w);
+  tick.last_order_id = w.order_serial;
+  save_prune_seen_with(w, tick);
+}
+
+void week_fix_references_pending(World&) { base::not_built("sim::fix_refs::week_fix_references"); }
+
+TileHeader saved_tile_header(std::uint8_t kind, std::uint8_t flag, std::optional<Anchor> anchor) {
+  std::uint8_t k = anchor ? anchor->kind : kind;
+  if (k == 0) return {-1, 0, flag};
+  if (anchor && (k == 3 || k == 9)) return {anchor->column % 5, k, anchor->row % 5};
+  return {-1, k, -1};
+}
+
+void write_tile_headers(city::Block& block) {
+  auto& tiles = block.tiles;
+  std::vector<std::optional<TileHeader>> heads(tiles.size());
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const city::Tile& t = tiles[i];
+    std::optional<Anchor> anchor;
+    if ((t.kind == 3 || t.kind == 9) && t.a != -1) {
+      std::size_t at = static_cast<std::size_t>(t.b) * 5 + static_cast<std::size_t>(t.a);
+      if (t.a < 0 || t.a > 4 || t.b < 0 || t.b > 4 || at >= tiles.size()) continue;  // keeps its header
+      const city::Tile& a = tiles[at];
+      anchor = Anchor{a.kind, a.base.b_4, a.base.b_5};
+    }
+    std::uint8_t flag = 0;
+    if (std::holds_alternative<city::body::Kind0B>(t.body)) flag = 1;
+    if (auto* k0 = std::get_if<city::body::Kind0>(&t.body)) flag = (k0->bits_2c[0] >> 4) & 1;
+    heads[i] = saved_tile_header(t.kind, flag, anchor);
+  }
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    if (heads[i]) {
+      tiles[i].a = heads[i]->a;
+      tiles[i].kind = heads[i]->kind;
+      tiles[i].b = heads[i]->b;
+    }
+}
+
+formats::save::Save game_save_with(World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick) {
+  w.objects.flush_all();
+  if (!w.saved_layout) calls().to_saved_layout(w);
+  if (tick) sync_tick_map(w, *tick);
+  apply_week_marks(w);
+  if (tick) world_flags_into_map(w, *tick);
+  calls().clear_orphan_lanes(w);
+  calls().trim_lane_counts(w);
+  calls().week_fix_references(w);
+  formats::save::Save s = to_save(w, std::move(raw));
+  if (tick) {
+    auto chunk20 = tick->markers.to_saved();
+    if (!fix_gz3())
+      chunk20.markers = tick->markers.saved_people([&](ObjId id) -> std::optional<std::uint32_t> {
+        if (id >= w.objects.size()) return std::nullopt;
+        return w.obj(id).game_id;
+      });
+    s.game.chunk20 = std::move(chunk20);
+    save_prune_seen_with(w, *tick);
+    tick->markers.saved_refs(w);
+  } else {
+    save_prune_seen(w);
+  }
+  s.refs = refs_out::to_refs(w);
+  for (auto& c : s.raw) c.word = 0;
+  for (auto& b : s.game.city.blocks.iter_mut()) {
+    std::uint8_t b69 = b.b_69, b6e = b.b_6e, b6f = b.b_6f;
+    b.b_69 = b6f;
+    b.b_6e = b69;
+    b.b_6f = b6e;
+  }
+  if (!w.vehicle_places.empty() || !w.retired_vehicles.empty())
+    apply_tile_marks(s.game.city.blocks, s.game.city.width, week_differences(w));
+  for (auto& b : s.game.city.blocks.iter_mut()) write_tile_headers(b);
+  return s;
+}
+
+}  // namespace sim::world::save_out

@@ -9,8 +9,13 @@
 #include "formats/chunks.hpp"
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/save.hpp"
+#include "sim/police_car/tile_mark.hpp"
 #include "sim/switch.hpp"
 #include "sim/world/object.hpp"
+
+namespace sim::tick::run {
+struct TickState;
+}
 
 namespace sim::world {
 
@@ -81,6 +86,45 @@ std::uint32_t peek_random(std::uint32_t state);
 
 // The world as a saved game, the world left unchanged.
 formats::save::Save to_save(const World& w, std::vector<formats::chunks::Chunk> raw);
+
+// ---- the save of a running game ----
+
+// The tick map's changed tile flags into the saved city.
+void sync_tick_map(World& w, const tick::run::TickState& tick);
+// The week's marks and leaving vehicles into the saved city's tile flags;
+// both lists are emptied.
+void apply_week_marks(World& w);
+// The saved city's tile flags back into the tick map.
+void world_flags_into_map(const World& w, tick::run::TickState& tick);
+// Marks applied to the tile flags of saved blocks `width` blocks wide.
+void apply_tile_marks(formats::save::city::Blocks& blocks, std::uint32_t width,
+                      std::span<const police_car::TileMark> marks);
+// The people's seen lists pruned before a save.
+void save_prune_seen_with(World& w, tick::run::TickState& tick);
+void save_prune_seen(World& w);
+
+struct Anchor {
+  std::uint8_t kind = 0;
+  std::uint16_t column = 0;  // the anchor's own b_4
+  std::uint16_t row = 0;     // and b_5
+};
+struct TileHeader {
+  std::int32_t a = -1;
+  std::uint8_t kind = 0;
+  std::int32_t b = -1;
+  bool operator==(const TileHeader&) const = default;
+};
+TileHeader saved_tile_header(std::uint8_t kind, std::uint8_t flag, std::optional<Anchor> anchor);
+// Recomputes the header of every tile of the block from its tiles.
+void write_tile_headers(formats::save::city::Block& block);
+
+// The save of a running game: the world brought into the state the saved
+// file describes (goals flushed, tile flags and week marks applied, lanes
+// trimmed, references repaired, seen lists pruned), then written.
+formats::save::Save game_save_with(World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick);
+inline formats::save::Save game_save(World& w, std::vector<formats::chunks::Chunk> raw) {
+  return game_save_with(w, std::move(raw), nullptr);
+}
 
 }  // namespace save_out
 }  // namespace sim::world

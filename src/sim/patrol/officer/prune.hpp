@@ -1,0 +1,24 @@
+#pragma once
+// The officers' rule for the people they remember, applied before a save.
+#include <span>
+#include <vector>
+
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct Person;
+}
+namespace sim::tick::run {
+struct TickState;
+}
+
+namespace sim::patrol::officer {
+
+// The seen list an officer keeps when the game is saved.
+std::vector<world::object::ObjId> prune(world::World& world, tick::people::Person& person,
+                                        std::span<const world::object::ObjId> seen, tick::run::TickState& tick);
+
+}  // namespace sim::patrol::officer

@@ -1,0 +1,24 @@
+#pragma once
+// The hoods' rule for the people they remember, applied before a save.
+#include <span>
+#include <vector>
+
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct Person;
+}
+namespace sim::tick::run {
+struct TickState;
+}
+
+namespace sim::tick::hood_goals {
+
+// The seen list a hood or gang member keeps when the game is saved.
+std::vector<world::object::ObjId> prune(world::World& world, people::Person& person,
+                                        std::span<const world::object::ObjId> seen, run::TickState& tick);
+
+}  // namespace sim::tick::hood_goals

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/save_out.hpp"
+#include "save_out_fx.hpp"
+
+namespace {
+
+using namespace sim::world::object;
+using namespace sim::world::save_out;
+using save_fx::Maker;
+using save_fx::two_gangs;
+using sim::world::CallSwap;
+using sim::world::Calls;
+using sim::world::World;
+namespace city = formats::save::city;
+using sim::police_car::TileMark;
+
+city::body::Kind0 street(std::uint32_t bits) {
+  city::body::Kind0 k;
+  k.bits_2c = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+               static_cast<std::uint8_t>(bits >> 16)};
+  return k;
+}
+std::uint32_t bits_of(const city::Tile& t) {
+  const auto& b = std::get<city::body::Kind0>(t.body).bits_2c;
+  return b[0] | b[1] << 8 | b[2] << 16;
+}
+
+// A world one block wide and high, every tile a street with no flags.
+World one_block() {
+  World w = two_gangs();
+  w.game.city.width = 1;
+  w.game.city.height = 1;
+  city::Block b;
+  for (std::size_t t = 0; t < 25; ++t) {
+    b.tiles[t].body = street(0);
+    b.tiles[t].base.b_4 = static_cast<std::uint16_t>(t % 5);
+    b.tiles[t].base.b_5 = static_cast<std::uint16_t>(t / 5);
+  }
+  b.tiles[6].body = city::body::Kind8{};
+  b.tiles[6].kind = 8;
+  w.game.city.blocks = city::Blocks::from({b});
+  return w;
+}
+
+TEST(TileHeaders, SavedHeaderRules) {
+  struct Case {
+    std::uint8_t kind, flag;
+    std::optional<Anchor> anchor;
+    TileHeader want;
+  };
+  for (const Case& c : {Case{0, 1, std::nullopt, {-1, 0, 1}}, Case{8, 0, std::nullopt, {-1, 8, -1}},
+                        Case{3, 0, Anchor{3, 7, 12}, {2, 3, 2}}, Case{9, 1, Anchor{0, 1, 1}, {-1, 0, 1}},
+                        Case{9, 0, Anchor{5, 1, 1}, {-1, 5, -1}}, Case{3, 0, std::nullopt, {-1, 3, -1}}}) {
+    SCOPED_TRACE(int{c.kind});
+    EXPECT_EQ(saved_tile_header(c.kind, c.flag, c.anchor), c.want);
+  }
+}
+
+TEST(TileHeaders, BlockHeadersFromItsTiles) {
+  city::Block b;
+  b.tiles[0].kind = 0;
+  b.tiles[0].body = street(0x10);  // bit 4: flag 1
+  b.tiles[1].kind = 0;
+  b.tiles[1].body = city::body::Kind0B{};
+  b.tiles[2].kind = 3;
+  b.tiles[2].a = 7;  // out of the block: kept
+  b.tiles[2].b = 99;
+  b.tiles[3].kind = 9;
+  b.tiles[3].a = 0;
+  b.tiles[3].b = 0;  // anchored on tile 0, a street
+  b.tiles[3].body = street(0);
+  b.tiles[4].kind = 3;
+  b.tiles[4].a = 1;
+  b.tiles[4].b = 1;  // anchored on tile 6
+  b.tiles[6].kind = 3;
+  b.tiles[6].base.b_4 = 11;
+  b.tiles[6].base.b_5 = 13;
+  write_tile_headers(b);
+  auto head = [&](int t) { return TileHeader{b.tiles[t].a, b.tiles[t].kind, b.tiles[t].b}; };
+  EXPECT_EQ(head(0), (TileHeader{-1, 0, 1}));
+  EXPECT_EQ(head(1), (TileHeader{-1, 0, 1}));
+  EXPECT_EQ(head(2), (TileHeader{7, 3, 99}));
+  EXPECT_EQ(head(3), (TileHeader{-1, 0, 0}));
+  EXPECT_EQ(head(4), (TileHeader{1, 3, 3}));
+}
+
+TEST(TileMarks, MarksChangeStreetFlagsOnlyAndStampTheirBlock) {
+  World w = one_block();
+  auto& blocks = w.game.city.blocks;
+  auto before = blocks.stamps()[0];
+  std::vector<TileMark> marks = {{0, 0x21, 2, 0}, {0x01, 0x04, 2, 0}, {0, 0xFF, -1, 0}, {0, 0xFF, 1, 1}};
+  apply_tile_marks(blocks, 1, marks);
+  EXPECT_EQ(bits_of(blocks[0].tiles[2]), 0x24u);
+  EXPECT_TRUE(std::holds_alternative<city::body::Kind8>(blocks[0].tiles[6].body));
+  EXPECT_GT(blocks.stamps()[0], before);
+}
+
+// A week map double: the shared map with a flag word changed.
+thread_local std::uint32_t week_flags = 0;
+sim::map::Map week_double(const World& w) {
+  auto m = *w.place_map_shared();
+  if (m.tiles.size() > 3) m.tiles[3].flags2c = week_flags;
+  return m;
+}
+
+TEST(WeekMarks, DifferencesStampAndWriteOnlyTheLow24Bits) {
+  CallSwap swap(&Calls::week_map, &week_double);
+  World w = one_block();
+  w.retired_vehicles.push_back(1);
+  week_flags = 0xAB000000;  // only the top byte differs: nothing
+  auto stamp0 = w.game.city.blocks.stamps()[0];
+  apply_week_marks(w);
+  EXPECT_TRUE(w.retired_vehicles.empty());
+  EXPECT_EQ(w.game.city.blocks.stamps()[0], stamp0);
+  EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0u);
+
+  w.vehicle_places.push_back(TileMark{});
+  week_flags = 0x123456;
+  apply_week_marks(w);
+  EXPECT_TRUE(w.vehicle_places.empty());
+  EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0x123456u);
+
+  w.vehicle_places.push_back(TileMark{});
+  apply_week_marks(w);  // nothing differs now: no stamp
+  auto stamp1 = w.game.city.blocks.stamps()[0];
+  EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0x123456u);
+  EXPECT_EQ(w.game.city.blocks.stamps()[0], stamp1);
+}
+
+TEST(WeekMarks, TraceWithAnEmptySettingToo) {
+  CallSwap swap(&Calls::week_map, &week_double);
+  World w = one_block();
+  w.retired_vehicles.push_back(1);
+  week_flags = 0xAB;
+  setenv("NG_TRACE_WEEKMARKS", "", 1);
+  testing::internal::CaptureStderr();
+  apply_week_marks(w);
+  std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("NG_TRACE_WEEKMARKS");
+  EXPECT_EQ(err, "WEEKMARK (3,0) -> 0xab\n");
+}
+
+// The steps of the save, recorded.
+thread_local std::vector<std::string> steps;
+void rec_layout(World&) { steps.push_back("layout"); }
+std::size_t rec_orphans(World& w) {
+  steps.push_back(w.retired_vehicles.empty() ? "orphans" : "orphans early");
+  return 0;
+}
+std::size_t rec_trim(World&) {
+  steps.push_back("trim");
+  return 0;
+}
+void rec_fix(World&) { steps.push_back("fix"); }
+
+struct SaveSteps : testing::Test {
+  CallSwap<void (*)(World&)> layout{&Calls::to_saved_layout, &rec_layout};
+  CallSwap<std::size_t (*)(World&)> orphans{&Calls::clear_orphan_lanes, &rec_orphans};
+  CallSwap<std::size_t (*)(World&)> trim{&Calls::trim_lane_counts, &rec_trim};
+  CallSwap<void (*)(World&)> fix{&Calls::week_fix_references, &rec_fix};
+  CallSwap<sim::map::Map (*)(const World&)> week{&Calls::week_map, &week_double};
+  void SetUp() override {
+    steps.clear();
+    week_flags = 0;
+  }
+};
+
+TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
+  World w = one_block();
+  w.objects.push(world_fx::obj(Class::Civilian, 0));
+  auto& b = *w.game.city.blocks.get_mut(0);
+  b.b_69 = 1;
+  b.b_6e = 2;
+  b.b_6f = 3;
+  w.saved_layout = false;
+  w.retired_vehicles.push_back(1);
+  sim::tick::run::TickState tick;
+  sim::tick::arrest_marker::Marker marker;
+  marker.people = {1, 3};
+  tick.markers.markers.push_back(marker);
+  std::vector<formats::chunks::Chunk> raw(2);
+  raw[0].word = 7;
+  raw[1].word = 9;
+  raw[1].id = 4;
+  for (bool gz3 : {false, true}) {
+    SCOPED_TRACE(gz3);
+    set_fix_gz3(gz3);
+    steps.clear();
+    auto s = game_save_with(w, raw, &tick);
+    EXPECT_EQ(steps, (std::vector<std::string>{"layout", "orphans", "trim", "fix"}));
+    ASSERT_EQ(s.raw.size(), 2u);
+    EXPECT_EQ(s.raw[0].word, 0u);
+    EXPECT_EQ(s.raw[1].word, 0u);
+    EXPECT_EQ(s.raw[1].id, 4);
+    EXPECT_EQ(s.game.chunk20.entries.size(), 1u);
+    using Ids = std::vector<std::uint32_t>;
+    EXPECT_EQ(s.game.chunk20.markers, gz3 ? Ids{} : (Ids{100, 0}));
+  }
+  set_fix_gz3(false);
+  // each save turns the three bytes one step; the world keeps its own
+  auto first = game_save_with(w, raw, &tick);
+  const auto& out = first.game.city.blocks[0];
+  EXPECT_EQ((std::array{out.b_69, out.b_6e, out.b_6f}), (std::array<std::uint8_t, 3>{3, 1, 2}));
+  EXPECT_EQ(w.game.city.blocks[0].b_69, 1);
+}
+
+}  // namespace
+
+namespace {
+
+void fix_adds_a_mark(World& w) {
+  steps.push_back("fix");
+  w.vehicle_places.push_back(TileMark{});
+}
+
+TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
+  World w = one_block();
+  sim::tick::run::TickState tick;
+  week_flags = 0x55;
+  auto quiet = game_save_with(w, {}, &tick);
+  EXPECT_EQ(bits_of(quiet.game.city.blocks[0].tiles[3]), 0u);  // nothing was pending
+  CallSwap<void (*)(World&)> marking{&Calls::week_fix_references, &fix_adds_a_mark};
+  auto s = game_save_with(w, {}, &tick);
+  EXPECT_EQ(bits_of(s.game.city.blocks[0].tiles[3]), 0x55u);
+  EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0u);
+  const auto& t6 = s.game.city.blocks[0].tiles[6];
+  EXPECT_EQ((TileHeader{t6.a, t6.kind, t6.b}), (TileHeader{-1, 8, -1}));
+}
+
+}  // namespace
