@@ -1,0 +1,37 @@
+#pragma once
+// Tidying a freshly planned goal list: empty walks dropped, walks that run
+// on in one direction joined, square corners cut by a short diagonal.
+#include <cstdint>
+
+#include "sim/behaviour/pos.hpp"
+#include "sim/tick/goals/goal.hpp"
+
+namespace sim::tick::goals::list {
+
+// Walk record fields.
+inline constexpr std::size_t FLAGS = 0x04, STEP_X = 0x08, STEP_Y = 0x09, TARGET = 0x0A, PATH_KIND = 0x10,
+                             PATH_SECOND = 0x11;
+inline constexpr std::uint8_t STRAIGHT = 0x01, SMOOTHED = 0x02;
+// Joins shorter than this on both legs keep their square corner.
+inline constexpr std::int32_t SHORT = 8;
+
+// A goal's target bytes as a street position.
+behaviour::Pos target(const Goal& g);
+void set_target(Goal& g, const behaviour::Pos& p);
+bool is_walk(const Goal& g);
+bool is_null_walk(const Goal& g);
+bool is_diagonal(const Goal& g);
+// The pair (tile, offset) with the offset brought into 0..95.
+void normalise(std::int16_t& tile, std::int32_t offset, std::int8_t& out);
+
+// Removes null walks; the goal that moves into a removed one's place is not
+// looked at in the same pass.
+void drop_null_walks(GoalList& list);
+// Joins neighbouring walks; a join that would not move forward drops the
+// first walk and, past the head, adds one to `count`.
+void merge_walks(GoalList& list, const behaviour::Pos& start, std::uint32_t& count);
+// drop_null_walks, merge_walks and the corner cuts; the joins past the head
+// that would not move forward.
+std::uint32_t smooth(GoalList& list, const behaviour::Pos& start);
+
+}  // namespace sim::tick::goals::list
