@@ -67,5 +67,7 @@ void Marker::tick(world::World&, people::Stubs&, bool) { base::not_built("Marker
 void Markers::squad_tick(world::World&, people::PeopleRun&, std::size_t) { base::not_built("Markers::squad_tick"); }
 
 void Markers::slot_remove(world::World&, std::size_t, ObjId) { base::not_built("Markers::slot_remove"); }
+void Marker::add_opt(world::World&, ObjId, std::uint8_t) { base::not_built("Marker::add_opt"); }
+void Markers::squad_add(world::World&, std::size_t, ObjId) { base::not_built("Markers::squad_add"); }
 
 }  // namespace sim::tick::arrest_marker

@@ -46,6 +46,8 @@ struct Marker {
 
   // One step of a marker without squad parts.
   void tick(world::World& world, people::Stubs& notes, bool whole_squads);
+  // Adds an onlooker; `flag` is the markers' flag byte.
+  void add_opt(world::World& world, ObjId person, std::uint8_t flag);
 
   bool operator==(const Marker&) const = default;
 };
@@ -73,6 +75,8 @@ struct Markers {
   void squad_tick(world::World& world, people::PeopleRun& run, std::size_t index);
   // Takes a person out of a marker and the squad lists.
   void slot_remove(world::World& world, std::size_t index, ObjId person);
+  // Adds a person to a squad's marker.
+  void squad_add(world::World& world, std::size_t index, ObjId person);
 
   bool operator==(const Markers&) const = default;
 };

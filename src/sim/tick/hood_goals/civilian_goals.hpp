@@ -1,0 +1,17 @@
+#pragma once
+// Goals of civilians that belong to the gang people's goal code: dying and
+// the fire goal.
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct Person;
+struct PeopleRun;
+}  // namespace sim::tick::people
+
+namespace sim::tick::hood_goals {
+
+void civilian_die_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+void fire_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+
+}  // namespace sim::tick::hood_goals

@@ -1,0 +1,419 @@
+#include "sim/tick/people/civilian.hpp"
+
+#include <algorithm>
+
+#include "base/fatal.hpp"
+#include "sim/behaviour/rules.hpp"
+#include "sim/behaviour/street_map.hpp"
+#include "sim/behaviour/walk.hpp"
+#include "sim/map.hpp"
+#include "sim/path/doors.hpp"
+#include "sim/path/network.hpp"
+#include "sim/path/path.hpp"
+#include "sim/rng.hpp"
+#include "sim/tick/goal_rebase.hpp"
+#include "sim/tick/goals/engine.hpp"
+#include "sim/tick/goals/list.hpp"
+#include "sim/tick/hood_goals/civilian_goals.hpp"
+#include "sim/tick/people/gang_ticks.hpp"
+#include "sim/tick/people/onlookers.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/tick/people/walk_rules.hpp"
+#include "sim/tick/people/world_ctx.hpp"
+#include "sim/world/world.hpp"
+#if __has_include("sim/person/init.hpp")
+#include "sim/person/init.hpp"
+#endif
+#if __has_include("sim/tick/hood_goals/vehicle_ticks.hpp")
+#include "sim/tick/hood_goals/vehicle_ticks.hpp"
+#endif
+
+namespace sim::tick::people {
+
+namespace {
+
+using goals::Goal;
+using goals::GoalList;
+namespace kind = goals::kind;
+
+constexpr std::uint8_t CIVILIAN = 16;
+constexpr std::uint32_t THRESHOLD[10] = {10, 30, 140, 140, 110, 90, 70, 50, 30, 20};
+// Walk goal bytes.
+constexpr std::size_t WALK_ACTION = 16, LOOK_AROUND = 17;
+// Stand goal bytes.
+constexpr std::size_t TIMER = 8, TIMER_MODE = 10;
+
+std::uint8_t mode_of(const formats::save::objects::person::RouteHead& h) {
+  return static_cast<std::uint8_t>(order_flags(h) >> MODE_SHIFT & MODE_MASK);
+}
+void set_mode(formats::save::objects::person::RouteHead& h, std::uint8_t mode) {
+  const std::uint16_t f = order_flags(h);
+  set_order_flags(h, static_cast<std::uint16_t>((f & ~(MODE_MASK << MODE_SHIFT)) | (mode & MODE_MASK) << MODE_SHIFT));
+}
+
+std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed; }
+
+std::uint8_t frames_of(const PeopleRun& run, const Person& p) {
+  return run.tables.anims ? run.tables.anims->frames(p.anim, p.f_0e) : 1;
+}
+std::uint8_t dirs_of(const PeopleRun& run, const Person& p) {
+  return run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
+}
+std::int8_t step_length(const PeopleRun& run, const Person& p) {
+  if (!run.tables.anims) return 0;
+  const auto& a = run.tables.anims->anims;
+  if (p.anim >= a.size() || p.f_0e >= a[p.anim].size() || p.f_0f >= a[p.anim][p.f_0e].size()) return 0;
+  return a[p.anim][p.f_0e][p.f_0f];
+}
+void set_anim(Person& p, const PeopleRun& run) {
+  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.f_58, p.f_11 > 50 ? 0 : p.f_11));
+}
+void advance_frame(Person& p, std::uint8_t s, std::uint8_t j) {
+  p.f_0f = static_cast<std::uint8_t>((p.f_0f + s) % j);
+}
+
+void stand_step(Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx, std::uint8_t s) {
+  const std::uint8_t j = frames_of(run, p);
+  Goal& g = goals.front();
+  const std::int16_t t = g.i16(TIMER);
+  const std::uint8_t m = g.u8(TIMER_MODE);
+  bool replaced = false;
+  if (p.f_0f == 0) {
+    const bool over = (m == 0 && t <= 0) || (m == 1 && t == 1);
+    if (over) {
+      if (p.f_58 == 8 && p.f_11 != 19 && p.f_11 != 20 && p.f_11 != 10) {
+        p.f_11 = 10;
+        set_anim(p, run);
+        p.f_0f = 0;
+      } else {
+        goals.pop_front();
+        replaced = true;
+        p.f_0f = 0;
+        p.f_58 = (p.flags64 & (1u << 18)) != 0 ? 7 : 0;
+        goals::slot_80(p, goals, ctx);
+        set_anim(p, run);
+      }
+    } else {
+      auto [action, set] =
+          behaviour::stop_idle_action(p.f_11, p.f_58, p.f_60, p.game_id, (p.flags64 & 1) != 0, ctx.rng());
+      if (p.f_11 != 19 && p.f_11 != 20) {
+        p.f_11 = action;
+        p.f_58 = set;
+        set_anim(p, run);
+      }
+    }
+  }
+  if (!replaced && m == 0 && !goals.empty()) {
+    Goal& head = goals.front();
+    head.set_i16(TIMER, static_cast<std::int16_t>(std::max(0, head.i16(TIMER) - s)));
+  }
+  const std::uint8_t jj = frames_of(run, p);
+  if (p.f_11 != 19 && p.f_11 != 20) {
+    advance_frame(p, s, jj);
+  } else if (!goals.empty() && goals.front().kind() == kind::STAND && goals.front().i16(TIMER) <= jj) {
+    const std::uint32_t f = p.f_0f + s;
+    if (static_cast<std::uint8_t>(f) >= jj || f >= jj) {
+      p.f_11 = 2;
+      set_anim(p, run);
+      p.f_0f = 0;
+    } else {
+      p.f_0f = static_cast<std::uint8_t>(f);
+    }
+  }
+  (void)j;
+}
+
+void walk_step(Person& p, GoalList& goals, world::World& w, PeopleRun& run, WorldCtx& ctx, std::uint8_t s) {
+  const map::Map& map = *run.tables.map;
+  Goal& g = goals.front();
+  if ((p.flags64 & 1) != 0) {
+    goals::set_action(p, g.u8(WALK_ACTION), ctx);
+    goals::face_goal(p, g, ctx);
+    p.f_0f = static_cast<std::uint8_t>(p.f_0f % frames_of(run, p));
+  }
+  const auto target = behaviour::Pos::from_saved(g.pos(goals::list::TARGET));
+  const auto here = behaviour::Pos::from_saved(p.pos);
+  if (here == target) {
+    goals.pop_front();
+    goals::slot_80(p, goals, ctx);
+    return;
+  }
+  if (g.u8(LOOK_AROUND) != 0 && p.tick_counter % 64 == 52 && run.stubs) run.stubs->hit("walker look-around 0x5DCDF0");
+  const std::uint8_t j = frames_of(run, p);
+  if (p.f_11 == 2) {
+    advance_frame(p, s, j);
+    return;
+  }
+  const std::int32_t dist = behaviour::walk_step(step_length(run, p), s, ctx.rng());
+  const auto next = behaviour::walk_move(here, target, g.i8(goals::list::STEP_X), g.i8(goals::list::STEP_Y),
+                                         static_cast<std::uint32_t>(std::max(0, dist)));
+  bool act = false;
+  if (next.x != here.x || next.y != here.y) {
+    w.walk_onto_tile(p.id);
+    p.street_kind = street_kind_at(map, next.x, next.y);
+    if (p.street_kind == 37 || p.street_kind == 38 || p.street_kind == OFF_MAP) {
+      if (g.u8(WALK_ACTION) != 1) {
+        g.set_u8(WALK_ACTION, 1);
+        p.flags64 |= 2;
+        goals::slot_80(p, goals, ctx);
+      }
+    } else {
+      if ((p.flags64 & 2) != 0) {
+        goals.front().set_u8(WALK_ACTION, 0);
+        p.flags64 &= ~2u;
+        goals::slot_80(p, goals, ctx);
+      }
+      const std::uint32_t count = p.flags64 >> 8 & 7;
+      if (count != 0) {
+        p.flags64 = (p.flags64 & ~0x700u) | (count - 1) << 8;
+      } else if (p.kind == CIVILIAN) {
+        if (auto body = find_marked_body(w, run, next)) {
+          join_body_marker(p, w, run, *body);
+          p.flags64 |= 0x700u;
+        }
+      }
+    }
+  } else if (!goals.empty()) {
+    const std::uint16_t flags = p.head ? order_flags(*p.head) : 0;
+    const std::uint8_t order_type = p.head ? p.head->f_10 : 0;
+    const auto r =
+        walk_rules::quarter_rules(p, goals, map, order_type, flags, next.to_saved(), ctx, p.head.has_value());
+    if (r == walk_rules::WAITS) return;
+    act = r >= walk_rules::STAYS_ON_PAVEMENT;
+  }
+  p.pos = next.to_saved();
+  p.flags64 &= ~1u;
+  advance_frame(p, s, frames_of(run, p));
+  if (act) walk_rules::maybe_act(p, goals, p.head.has_value(), map, ctx);
+}
+
+void state_machine(Person& p, world::World& w, PeopleRun& run) {
+  WorldCtx ctx = run.ctx(w);
+  ctx.set_speed(speed_of(w));
+  ctx.set_own_order(2);
+  auto& head = *p.head;
+  if (head.f_10 != 0) {
+    new_walk(p, w, run, ctx);
+    return;
+  }
+  const map::Map& map = *run.tables.map;
+  switch (mode_of(head)) {
+    case RELOCATE: {
+#if __has_include("sim/person/init.hpp")
+      const bool wide = (order_flags(head) & 0x08) != 0;
+      const auto spot = person::place_random(map, true, wide ? 32 : 0, w.rng);
+      set_mode(head, IDLE);
+      if (spot && p.bits_24b != 3) {
+        p.pos = formats::save::objects::Pos{static_cast<std::int16_t>(spot->first),
+                                            static_cast<std::int16_t>(spot->second), 48, 48};
+        p.street_kind = street_kind_at(map, spot->first, spot->second);
+        run.store(w, p);
+        w.place_on_map(p.id);
+      }
+#else
+      base::not_built("sim::person::place_random");
+#endif
+      return;
+    }
+    case ARRIVED: {
+      const std::uint32_t r = w.rng.next();
+      auto stand = Goal::make(kind::STAND);
+      stand.set_i16(TIMER, static_cast<std::int16_t>(r % 32 + 16));
+      p.goals.push_front(std::move(stand));
+      set_mode(head, IDLE);
+      goals::start_goal(p, p.goals, true, ctx);
+      return;
+    }
+    case WALKING: {
+      const std::uint32_t r = w.rng.next();
+      if (r % 8 == 0) {
+        set_mode(head, ARRIVED);
+        return;
+      }
+      behaviour::MapStreets streets(map);
+      if (!behaviour::building_enterable(w.rng, streets, head.pos_14.x, head.pos_14.y)) {
+        new_walk(p, w, run, ctx);
+        return;
+      }
+      const std::uint16_t f = order_flags(head);
+      plan_path(map, w.rng, p.goals, behaviour::Pos::from_saved(p.pos), behaviour::Pos::from_saved(head.pos_14),
+                (f >> 7) & 1, (f >> 2) & 1);
+      set_mode(*p.head, ARRIVED);
+      goals::start_goal(p, p.goals, true, ctx);
+      return;
+    }
+    default: new_walk(p, w, run, ctx); return;
+  }
+}
+
+}  // namespace
+
+std::uint8_t street_kind_at(const map::Map& map, std::int32_t x, std::int32_t y) {
+  const auto* t = map.tile(x, y);
+  if (t == nullptr || t->kind != 0) return ON_LOT;
+  return t->street_kind;
+}
+
+void civilian_tick(Person& p, world::World& w, PeopleRun& run) {
+  const std::uint8_t n = dirs_of(run, p);
+  if (p.f_0e >= n) {
+    p.f_0e = 0;
+    p.f_10 = 4;
+  }
+  if (p.f_10 >= n) {
+    p.f_0e = 0;
+    p.f_10 = 4;
+  }
+  if (p.bits_24b == 2) return;
+  if (run.opt(Opt::EXTRA) != 0 && p.tick_counter % 16 == 12 && run.stubs) run.stubs->hit("Civilian_tick_periodic 0x5D8160");
+  civilian_behave(p, w, run);
+}
+
+void civilian_behave(Person& p, world::World& w, PeopleRun& run) {
+  for (auto& b : p.seen_by_gang)
+    if (b > 0) --b;
+  if (!p.head && p.kind == CIVILIAN) p.head = fresh_route_head(new_order(run));
+  if (p.goals.empty() && p.kind == CIVILIAN) {
+    if (p.head) state_machine(p, w, run);
+    return;
+  }
+  ++p.tick_counter;
+  if (p.tick_counter % 16 != 0) {
+    if (p.goals.empty()) return;
+  } else {
+    slot_a0(p, w, run);
+    slot_58(p, w, run);
+    if (!p.head || p.goals.empty()) return;
+  }
+  const std::uint8_t s = speed_of(w);
+  WorldCtx ctx = run.ctx(w);
+  ctx.set_speed(s);
+  ctx.set_own_order(p.head ? 1 : 0);
+  switch (p.goals.front().kind()) {
+    case kind::STAND: stand_step(p, p.goals, run, ctx, s); return;
+    case kind::WALK: walk_step(p, p.goals, w, run, ctx, s); return;
+    case 4: hood_goals::civilian_die_tick(p, w, run); return;
+    case 9: hood_goals::fire_tick(p, w, run); return;
+    case kind::CAR:
+#if __has_include("sim/tick/hood_goals/vehicle_ticks.hpp")
+      hood_goals::civilian_vehicle_tick(p, w, run);
+#else
+      base::not_built("sim::tick::hood_goals::civilian_vehicle_tick");
+#endif
+      return;
+    case kind::MOVE_TO:
+      if (s > 10) {
+        const std::uint8_t n = static_cast<std::uint8_t>((s + 9) / 10);
+        for (std::uint8_t i = 0; i < n; ++i) {
+          ctx.set_speed(static_cast<std::uint8_t>(s / n + (i < s % n ? 1 : 0)));
+          goals::civilian_goal_tick(p, p.goals, ctx);
+          if (p.goals.empty() || p.goals.front().kind() != kind::MOVE_TO) break;
+        }
+        return;
+      }
+      [[fallthrough]];
+    default: goals::civilian_goal_tick(p, p.goals, ctx); return;
+  }
+}
+
+void new_walk(Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) {
+  const std::uint16_t n = new_order(run);
+  auto fresh = fresh_route_head(n);
+  p.goals.clear();
+  const map::Map& map = *run.tables.map;
+  const auto from = behaviour::Pos::from_saved(p.pos);
+  auto dest = pick_destination(map, w.rng, from, NEW_WALK_ATTEMPTS);
+  const std::uint32_t g = w.rng.next();
+  if (!dest) {
+    if (run.stubs) run.stubs->hit(NOTE_NO_DESTINATION);
+    return;
+  }
+  path::door_step(map, w.rng, *dest, 1);
+  const bool far = g % 64 == 0;
+  if (p.head) {
+    set_order_flags(fresh, static_cast<std::uint16_t>(WALKING << MODE_SHIFT | (far ? 0x80 : 0)));
+    fresh.pos_14 = dest->to_saved();
+    p.head = std::move(fresh);
+  }
+  plan_path(map, w.rng, p.goals, from, *dest, far ? 1 : 0, 0);
+  const std::uint32_t merges = goals::list::smooth(p.goals, from);
+  if (run.stubs)
+    for (std::uint32_t i = 0; i < merges; ++i) run.stubs->hit(NOTE_MERGE);
+  goals::start_goal(p, p.goals, true, ctx);
+}
+
+std::optional<behaviour::Pos> pick_destination(const map::Map& map, rng::GameRng& rng, const behaviour::Pos& from,
+                                               std::uint32_t attempts) {
+  const std::uint32_t pick = rng.next() % 10;
+  const std::uint32_t c = THRESHOLD[pick];
+  const bool river_test = pick != 1;
+  if (attempts == 0) return std::nullopt;
+  const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, map.width * 5));
+  const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, map.height * 5));
+  std::optional<behaviour::Pos> fallback;
+  for (std::uint32_t i = 0; i < attempts; ++i) {
+    if ((i & 0xFF) >= 100 && fallback) return fallback;
+    const auto x = static_cast<std::int32_t>(rng.next() % w5);
+    const auto y = static_cast<std::int32_t>(rng.next() % h5);
+    const map::Tile* t = map.tile(x, y);
+    if (t == nullptr) continue;
+    if (t->anchor && map.on_map(t->anchor->first, t->anchor->second)) t = map.tile(t->anchor->first, t->anchor->second);
+    if (t->kind < 2 || t->kind > 11 || (t->bits38 & 0x2607) != 0) continue;
+    auto door = behaviour::Pos::centre(x, y);
+    if (!path::door_step(map, rng, door, 1)) continue;
+    if (river_test) {
+      const std::int32_t a = map.side(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+      const std::int32_t b = map.side(from.x, from.y);
+      if (a != 0 && b != 0 && a != b) continue;
+    }
+    const std::uint32_t v = map.land_value(x, y).value_or(0);
+    if (c < v && (rng.next() % 256) < v) return behaviour::Pos::centre(x, y);
+    fallback = behaviour::Pos::centre(x, y);
+  }
+  return fallback;
+}
+
+behaviour::Pos random_street_pos(const map::Map& map, rng::GameRng& rng, Stubs* notes) {
+  const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, map.width * 5));
+  const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, map.height * 5));
+  std::int32_t x = 0, y = 0;
+  for (std::uint32_t i = 0; i < STREET_POS_ATTEMPTS; ++i) {
+    x = static_cast<std::int32_t>(rng.next() % w5);
+    y = static_cast<std::int32_t>(rng.next() % h5);
+    if (!path::on_network(map, x, y)) continue;
+    const auto value = map.land_value(x, y);
+    if (!map.tile(x, y) || !value) {
+      rng.next();
+      continue;
+    }
+    if ((rng.next() % 256) < *value) {
+      auto pos = behaviour::Pos::centre(x, y);
+      path::pavement_sub(map, rng, pos);
+      return pos;
+    }
+  }
+  if (notes) notes->hit(NOTE_NO_STREET_POS);
+  return behaviour::Pos::centre(x, y);
+}
+
+void civilian_set_pos(Person& p, const map::Map& map, const behaviour::Pos& pos) {
+  if (p.bits_24b == 3) return;
+  if (!map.on_map(pos.x, pos.y)) {
+    p.street_kind = OFF_MAP;
+    return;
+  }
+  p.street_kind = street_kind_at(map, pos.x, pos.y);
+  p.pos = pos.to_saved();
+}
+
+bool plan_path(const map::Map& map, rng::GameRng& rng, GoalList& goals, const behaviour::Pos& from,
+               const behaviour::Pos& to, std::uint8_t a, std::uint8_t b) {
+  path::PathSteps path;
+  path.base = static_cast<std::uint16_t>(std::min<std::size_t>(goals.size(), 32767));
+  const bool found = path::plan_with(path, map, rng, from, to, a, b, path::fix_gm2());
+  auto walks = goal_rebase::to_goals(path);
+  goals.insert(goals.begin(), std::make_move_iterator(walks.begin()), std::make_move_iterator(walks.end()));
+  return found;
+}
+
+}  // namespace sim::tick::people

@@ -1,0 +1,62 @@
+#pragma once
+// Civilians wander the city: each picks a random building, walks there
+// along a street path, pauses and picks again, playing idle and walk
+// animations on the way. Also the planning of street paths into walk goals
+// for every kind of walker.
+#include <cstdint>
+#include <optional>
+
+#include "sim/behaviour/pos.hpp"
+#include "sim/tick/goals/goal.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::map {
+struct Map;
+}
+namespace sim::rng {
+struct GameRng;
+}
+
+namespace sim::tick::people {
+
+struct Person;
+struct PeopleRun;
+struct Stubs;
+class WorldCtx;
+
+inline constexpr std::uint32_t NEW_WALK_ATTEMPTS = 20000;
+inline constexpr std::uint32_t STREET_POS_ATTEMPTS = 100000;
+// Street kinds a person gets off the street.
+inline constexpr std::uint8_t ON_LOT = 41, OFF_MAP = 54;
+// The mode field of a civilian's order flags (bits 10 to 14).
+inline constexpr std::uint16_t MODE_SHIFT = 10, MODE_MASK = 31;
+enum Mode : std::uint8_t { IDLE = 0, WALKING = 1, ARRIVED = 2, RELOCATE = 3 };
+
+inline constexpr const char* NOTE_NO_DESTINATION =
+    "Pos_random_destination found nothing (BUGS.md GB1: the original never returns)";
+inline constexpr const char* NOTE_MERGE = "bug GS2 in GoalList_merge_walks 0x5633F0 (list corrupted in the original)";
+inline constexpr const char* NOTE_NO_STREET_POS = "random_street_pos: no street position in 100000 attempts";
+
+// The per-kind tick of civilians and of the kinds that tick like them.
+void civilian_tick(Person& p, world::World& w, PeopleRun& run);
+void civilian_behave(Person& p, world::World& w, PeopleRun& run);
+// Replaces the goals by a walk to a new random destination.
+void new_walk(Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx);
+// A random building destination (tile centre); a kept fallback is given at
+// the first attempt whose low byte is 100 or more.
+std::optional<behaviour::Pos> pick_destination(const map::Map& map, rng::GameRng& rng, const behaviour::Pos& from,
+                                               std::uint32_t attempts);
+// A random pavement position; after the attempts run out the last drawn
+// tile's centre, counted in `notes`.
+behaviour::Pos random_street_pos(const map::Map& map, rng::GameRng& rng, Stubs* notes);
+// Moves the person and sets its street kind; nothing for a person held in place.
+void civilian_set_pos(Person& p, const map::Map& map, const behaviour::Pos& pos);
+// The street kind of a person standing at the tile.
+std::uint8_t street_kind_at(const map::Map& map, std::int32_t x, std::int32_t y);
+// Plans a street path and puts its runs in front of the goals as walks.
+bool plan_path(const map::Map& map, rng::GameRng& rng, goals::GoalList& goals, const behaviour::Pos& from,
+               const behaviour::Pos& to, std::uint8_t a, std::uint8_t b);
+
+}  // namespace sim::tick::people
