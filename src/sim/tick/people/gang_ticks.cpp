@@ -1,6 +1,8 @@
 #include "sim/tick/people/gang_ticks.hpp"
 
+#include "base/fatal.hpp"
 #include "sim/tick/people/person.hpp"
+#include "sim/tick/people/tick_object.hpp"
 
 namespace sim::tick::people {
 
@@ -9,5 +11,9 @@ std::uint16_t new_order(PeopleRun& run) {
   *run.route_counter = static_cast<std::uint16_t>(n + 1);
   return n;
 }
+
+void hoodbase_tick(Person&, world::World&, PeopleRun&) { base::not_built("sim::tick::people::hoodbase_tick"); }
+void hood_tick(Person&, world::World&, PeopleRun&) { base::not_built("sim::tick::people::hood_tick"); }
+void gangster_tick(Person&, world::World&, PeopleRun&) { base::not_built("sim::tick::people::gangster_tick"); }
 
 }  // namespace sim::tick::people

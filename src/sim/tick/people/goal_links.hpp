@@ -4,6 +4,7 @@
 // the flight goal a person is running.
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 

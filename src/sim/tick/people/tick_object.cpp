@@ -1,12 +1,101 @@
 #include "sim/tick/people/tick_object.hpp"
 
+#include <algorithm>
+
 #include "base/fatal.hpp"
+#include "sim/tick/accountant_orders.hpp"
+#include "sim/tick/actor_message.hpp"
+#include "sim/tick/groups.hpp"
+#include "sim/tick/lawyer_orders.hpp"
+#include "sim/tick/people/civilian.hpp"
+#include "sim/tick/people/gang_ticks.hpp"
+#include "sim/tick/people/goal_links.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/tick/people/squads.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::tick::people {
 
-void tick_object(world::World&, world::object::ObjId, PeopleRun&) { base::not_built("sim::tick::people::tick_object"); }
-void hood_tick(Person&, world::World&, PeopleRun&) { base::not_built("sim::tick::people::hood_tick"); }
-void actor_tick(world::World&, world::object::ObjId, PeopleRun&) { base::not_built("sim::tick::people::actor_tick"); }
+namespace {
+
+using world::object::Class;
+
+bool police_kind(Class c) {
+  switch (c) {
+    case Class::T11:
+    case Class::T12:
+    case Class::T13:
+    case Class::T14:
+    case Class::T18:
+    case Class::T21:
+    case Class::T22: return true;
+    default: return false;
+  }
+}
+
+// The per-kind step; false for an object of no person kind.
+bool dispatch(Person& p, world::World& w, PeopleRun& run, Class c) {
+  switch (c) {
+    case Class::Civilian:
+    case Class::T15:
+    case Class::T16:
+    case Class::T20: civilian_tick(p, w, run); return true;
+    case Class::T19: {
+      const auto l = w.obj(p.id).link("+0x70");
+      groups::person19_tick(p, w, run, l ? l->to() : std::nullopt);
+      return true;
+    }
+    case Class::T1A: accountant_orders::tick(p, w, run); return true;
+    case Class::T1B: lawyer_orders::tick(p, w, run); return true;
+    case Class::T1C: gangster_tick(p, w, run); return true;
+    case Class::Hood: hood_tick(p, w, run); return true;
+    case Class::Gang: hoodbase_tick(p, w, run); return true;
+    case Class::T1F: lieutenant_tick(p, w, run); return true;
+    case Class::T23: groups::group23_tick(p, w, run); return true;
+    case Class::T24: groups::walker24_tick(p, w, run); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool step_object(world::World& w, world::object::ObjId id, PeopleRun& run) {
+  if (w.is_dead(id)) return false;
+  const Class c = w.obj(id).cls;
+  if (police_kind(c)) {
+    if (!is_person_class(w.obj(id).data.cls())) return false;
+    if (c != Class::T18 && run.stubs) run.stubs->hit(NOTE_POLICE_TICK);
+    return true;
+  }
+  auto p = w.person_pool.load(w, id);
+  if (!p) return false;
+  if (run.flags) p->flags64 |= run.flags->bits(id);
+  const bool ran = dispatch(*p, w, run, w.obj(id).cls);
+  if (ran) run.store(w, *p);
+  w.person_pool.put(std::move(*p));
+  return ran;
+}
+
+void tick_object(world::World& w, world::object::ObjId id, PeopleRun& run) { step_object(w, id, run); }
+
+void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
+  auto& obj = w.obj_mut(id);
+  if (obj.data.cls() != Class::Actor) return;
+  auto* actor = obj.data.actor();
+  actor->tick_counter = static_cast<std::uint8_t>(actor->tick_counter + 1);
+  if (actor->tick_counter % 64 != 0) return;
+  actor_message::drop_dead_links_world(w, id);
+  const auto* l = first_link(w.obj(id).links, PENDING_LINK);
+  if (l == nullptr) return;
+  const auto target = l->target.to();
+  if (!target) return;
+  const auto* a = w.obj(id).data.cls() == Class::Actor ? w.obj(id).data.actor() : nullptr;
+  const std::uint8_t kind = a ? a->f_4c : 0;
+  remove_pending(w.obj_mut(id).links);
+  actor_message::on_message_world(w, run, id, *target, kind);
+}
+
 void gang_tick(world::World&, world::object::ObjId, PeopleRun&) { base::not_built("sim::tick::people::gang_tick"); }
 
 }  // namespace sim::tick::people

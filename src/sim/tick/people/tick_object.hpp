@@ -1,5 +1,6 @@
 #pragma once
 // The per-object steps of the people pass.
+#include <cstdint>
 #include <span>
 
 #include "sim/world/object.hpp"
@@ -13,15 +14,19 @@ namespace sim::tick::people {
 struct PeopleRun;
 struct Person;
 
+inline constexpr const char* NOTE_POLICE_TICK = "police / FBI person tick (helper patrol)";
+
 // Steps one person by its kind.
 void tick_object(world::World& world, world::object::ObjId id, PeopleRun& run);
+// tick_object's answer: whether the object was handled (stepped, or passed
+// over as one the police squads step).
+bool step_object(world::World& world, world::object::ObjId id, PeopleRun& run);
 // The gangster's person-level tick: enemy reaction, watching and scanning.
 void hood_tick(Person& person, world::World& world, PeopleRun& run);
 // Steps one building actor.
 void actor_tick(world::World& world, world::object::ObjId id, PeopleRun& run);
 // Steps one gang and its lists.
 void gang_tick(world::World& world, world::object::ObjId gang, PeopleRun& run);
-
 // Warm the records of the people after `index`; they change nothing.
 inline void prefetch_people(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}
 inline void prefetch_walk(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}

@@ -1,0 +1,129 @@
+#include "sim/tick/people/civilian.hpp"
+
+#include <gtest/gtest.h>
+
+#include "../../path/street_fx.hpp"
+#include "sim/map.hpp"
+#include "sim/path/doors.hpp"
+#include <map>
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/tick/people/stubs.hpp"
+#include "sim/tick/people/tick_object.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/world.hpp"
+#include "support/street_world.hpp"
+
+namespace {
+
+using namespace sim::tick::people;
+using sim::behaviour::Pos;
+
+sim::world::World city(std::size_t civilians) {
+  synth::StreetSpec spec;
+  spec.save.width = 6;
+  spec.save.height = 5;
+  spec.population = synth::StreetPopulation{civilians, 0, 0, 0, false};
+  return test_support::street_world(spec);
+}
+
+std::uint8_t mode(const Person& p) { return static_cast<std::uint8_t>(order_flags(*p.head) >> MODE_SHIFT & MODE_MASK); }
+
+// The street city's houses as shops with a door on every side.
+void shops(sim::map::Map& m) {
+  for (auto& t : m.tiles)
+    if (t.kind == 1) t.kind = 2;
+  m.doors.assign(8, {48, 48, 48, 48});
+}
+
+TEST(Civilian, WalksToItsDestination) {
+  auto w = city(3);
+  auto t = sim::tick::run::TickState::make(w);
+  shops(t.map);
+  auto run = sim::tick::run::people_run(t);
+  const ObjId id = w.lists.rows[0].front();
+  const auto start = Person::load(w, id)->pos;
+  bool walked = false;
+  for (int i = 0; i < 400; ++i) {
+    ASSERT_TRUE(step_object(w, id, run));
+    auto p = Person::load(w, id);
+    ASSERT_TRUE(p->head);
+    if (!p->goals.empty() && mode(*p) == WALKING) walked = true;
+  }
+  EXPECT_TRUE(walked);
+  EXPECT_NE(Person::load(w, id)->pos, start);
+  EXPECT_EQ(t.notes.count(NOTE_NO_DESTINATION), 0u);
+  // The copies come back to the pool.
+  EXPECT_EQ(w.person_pool.boxes.size(), 1u);
+}
+
+TEST(Civilian, ArrivedCivilianStands) {
+  auto w = city(1);
+  auto t = sim::tick::run::TickState::make(w);
+  auto run = sim::tick::run::people_run(t);
+  const ObjId id = w.lists.rows[0].front();
+  auto p = *run.load(w, id);
+  p.goals.clear();
+  p.head = fresh_route_head(4);
+  set_order_flags(*p.head, static_cast<std::uint16_t>(ARRIVED << MODE_SHIFT));
+  // A draw of 35 (35 mod 32 = 3) gives a stand of 19 ticks.
+  for (std::uint32_t s = 1;; ++s) {
+    sim::rng::GameRng r{s};
+    if (r.next() == 35) {
+      w.rng = sim::rng::GameRng{s};
+      break;
+    }
+    if (s > 50000000) GTEST_SKIP() << "no seed";
+  }
+  civilian_behave(p, w, run);
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(p.goals.front().kind(), sim::tick::goals::kind::STAND);
+  EXPECT_EQ(p.goals.front().i16(8), 19);
+  EXPECT_EQ(mode(p), IDLE);
+}
+
+TEST(Civilian, DestinationFallbackNeedsNoDraw) {
+  // Buildings with doors everywhere but no land value: the first find is a
+  // fallback, given back at attempt 100 without a draw.
+  auto map = street_fx::draw({"BBBBB", "SSSSS", "BBBBB", "SSSSS", "BBBBB"});
+  for (auto& b : map.blocks) b.land_value = 0;
+  for (auto& t : map.tiles)
+    if (t.kind == 1) t.kind = 2;
+  sim::rng::GameRng a{99}, b{99};
+  const auto at_100 = pick_destination(map, a, Pos::centre(0, 1), 100);
+  const auto later = pick_destination(map, b, Pos::centre(0, 1), 20000);
+  ASSERT_TRUE(at_100);
+  EXPECT_EQ(at_100, later);
+  EXPECT_EQ(a, b);
+  sim::rng::GameRng c{5};
+  EXPECT_FALSE(pick_destination(map, c, Pos::centre(0, 1), 0));
+  EXPECT_EQ(street_fx::draws_between(sim::rng::GameRng{5}, c), 1);
+}
+
+TEST(Civilian, StreetPositionGivesUpInsideTheTile) {
+  auto map = street_fx::draw({".....", "....."});
+  sim::rng::GameRng rng{3};
+  Stubs notes;
+  const auto p = random_street_pos(map, rng, &notes);
+  EXPECT_EQ(notes.count(NOTE_NO_STREET_POS), 1u);
+  EXPECT_EQ(p.sx, 48);
+  EXPECT_EQ(p.sy, 48);
+  EXPECT_TRUE(map.on_map(p.x, p.y));
+}
+
+TEST(Civilian, SetPosKeepsHeldPeople) {
+  auto map = street_fx::draw({"SSSSS"});
+  Person p;
+  civilian_set_pos(p, map, Pos::at(2, 0, 10, 20));
+  EXPECT_EQ(p.pos, (formats::save::objects::Pos{2, 0, 10, 20}));
+  EXPECT_EQ(p.street_kind, 0x10);
+  civilian_set_pos(p, map, Pos::at(-1, 0, 10, 20));
+  EXPECT_EQ(p.street_kind, OFF_MAP);
+  EXPECT_EQ(p.pos.x, 2);
+  p.bits_24b = 3;
+  civilian_set_pos(p, map, Pos::at(3, 0, 10, 20));
+  EXPECT_EQ(p.pos.x, 2);
+}
+
+}  // namespace
