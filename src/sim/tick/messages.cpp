@@ -49,4 +49,12 @@ void on_message(people::Person&, world::World&, people::PeopleRun&, std::optiona
   base::not_built("sim::tick::messages::on_message");
 }
 
+void ctx_message(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t sender, std::uint32_t code) {
+  ctx_message_with(ctx, receiver, sender, code, nullptr);
+}
+
+void ctx_message_with(people::WorldCtx&, std::uint32_t, std::uint32_t, std::uint32_t, const goals::Goal*) {
+  base::not_built("sim::tick::messages::ctx_message_with");
+}
+
 }  // namespace sim::tick::messages

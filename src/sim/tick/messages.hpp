@@ -11,7 +11,11 @@ struct World;
 namespace sim::tick::people {
 struct Person;
 struct PeopleRun;
+class WorldCtx;
 }  // namespace sim::tick::people
+namespace sim::tick::goals {
+struct Goal;
+}
 
 namespace sim::tick::messages {
 
@@ -22,5 +26,10 @@ void deliver_pending(people::Person& person, world::World& world, people::People
 // stores the person.
 void on_message(people::Person& person, world::World& world, people::PeopleRun& run,
                 std::optional<world::object::ObjId> sender, std::uint8_t code);
+
+// The goal engine's message to another person; ids are given plus one.
+void ctx_message(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t sender, std::uint32_t code);
+void ctx_message_with(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t sender, std::uint32_t code,
+                      const goals::Goal* sender_head);
 
 }  // namespace sim::tick::messages

@@ -1,6 +1,14 @@
 #include "sim/tick/people/world_ctx.hpp"
 
-#include "base/fatal.hpp"
+#include "sim/map.hpp"
+#include "sim/path/network.hpp"
+#include "sim/tick/arrest_marker.hpp"
+#include "sim/tick/goals/engine.hpp"
+#include "sim/tick/melee.hpp"
+#include "sim/tick/messages.hpp"
+#include "sim/tick/people/civilian.hpp"
+#include "sim/tick/people/goal_steps.hpp"
+#include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::tick::people {
@@ -24,41 +32,175 @@ std::span<const police_car::TileMark> WorldCtx::tile_marks() const { return worl
 
 // The world operations of the context.
 
-std::optional<goals::OtherView> WorldCtx::other(std::uint32_t) { base::not_built("sim::tick::people::WorldCtx::other"); }
-std::uint32_t WorldCtx::hood_melee(std::uint32_t) { base::not_built("sim::tick::people::WorldCtx::hood_melee"); }
-std::optional<std::uint8_t> WorldCtx::law_weapon(std::uint32_t) {
-  base::not_built("sim::tick::people::WorldCtx::law_weapon");
+namespace {
+
+using world::object::Class;
+
+// The live object named by id + 1.
+std::optional<ObjId> live(const world::World& w, std::uint32_t ref) {
+  if (ref == 0 || ref - 1 >= w.objects.size() || w.is_dead(ref - 1)) return std::nullopt;
+  return static_cast<ObjId>(ref - 1);
 }
-void WorldCtx::with_other_head(std::uint32_t, std::uint32_t, goals::HeadFn) {
-  base::not_built("sim::tick::people::WorldCtx::with_other_head");
+
+bool law_class(Class c) { return c == Class::T11 || c == Class::T12 || c == Class::T13 || c == Class::T14; }
+bool hood_class(Class c) { return c == Class::Hood || c == Class::T1C || c == Class::T1F; }
+
+std::optional<std::uint8_t> law_byte(const world::object::ObjData& d) {
+  if (const auto* a = d.part<formats::save::objects::person::Type11>()) return a->f_73;
+  if (const auto* b = d.part<formats::save::objects::person::Type13>()) return b->f_73;
+  return std::nullopt;
 }
-void WorldCtx::other_face(std::uint32_t, const goals::Pos&) { base::not_built("sim::tick::people::WorldCtx::other_face"); }
-void WorldCtx::other_start_goal(std::uint32_t) { base::not_built("sim::tick::people::WorldCtx::other_start_goal"); }
-void WorldCtx::message(std::uint32_t, std::uint32_t, std::uint32_t) {
-  base::not_built("sim::tick::people::WorldCtx::message");
+
+}  // namespace
+
+std::optional<goals::OtherView> WorldCtx::other(std::uint32_t ref) {
+  const auto id = live(world_, ref);
+  if (!id) return std::nullopt;
+  const auto& d = world_.obj(*id).data;
+  const auto* civ = person_part(d);
+  const auto* e = d.entity();
+  if (civ == nullptr || e == nullptr) return std::nullopt;
+  goals::OtherView v;
+  v.head = head_goal(world_, *id);
+  v.pos = e->pos;
+  v.has_route = civ->base.route.has_value();
+  v.kind = e->kind;
+  v.bits_24b = d.actor() ? d.actor()->bits_24b : 0;
+  v.f_0e = e->f_0e;
+  return v;
 }
-void WorldCtx::call(std::uint32_t, std::uint32_t, std::uint32_t) { base::not_built("sim::tick::people::WorldCtx::call"); }
-std::uint32_t WorldCtx::tile(std::int16_t, std::int16_t) { base::not_built("sim::tick::people::WorldCtx::tile"); }
-bool WorldCtx::change_tile(std::uint32_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t) {
-  base::not_built("sim::tick::people::WorldCtx::change_tile");
+
+std::uint32_t WorldCtx::hood_melee(std::uint32_t ref) {
+  const auto id = live(world_, ref);
+  if (!id || !hood_class(world_.obj(*id).cls)) return goals::NO_HOOD_MELEE;
+  const auto* h = world_.obj(*id).data.part<formats::save::objects::person::Hood>();
+  if (h == nullptr) return goals::NO_HOOD_MELEE;
+  const std::uint32_t voice = world::calls().gender(world_, *id) & 1;
+  return (h->b_2 & 1u) | voice << 8 | std::uint32_t{h->skills[1]} << 16 | std::uint32_t{h->skills[8]} << 24;
 }
-bool WorldCtx::on_network(std::int16_t, std::int16_t) { base::not_built("sim::tick::people::WorldCtx::on_network"); }
-void WorldCtx::spiral_to_street(goals::Pos&) { base::not_built("sim::tick::people::WorldCtx::spiral_to_street"); }
-goals::Pos WorldCtx::random_street_pos() { base::not_built("sim::tick::people::WorldCtx::random_street_pos"); }
-bool WorldCtx::plan_path(goals::GoalList&, const goals::Pos&, const goals::Pos&, std::uint8_t, std::uint8_t) {
-  base::not_built("sim::tick::people::WorldCtx::plan_path");
+
+std::optional<std::uint8_t> WorldCtx::law_weapon(std::uint32_t ref) {
+  const auto id = live(world_, ref);
+  if (!id || !law_class(world_.obj(*id).cls)) return std::nullopt;
+  return law_byte(world_.obj(*id).data);
 }
-void WorldCtx::melee_attack() { base::not_built("sim::tick::people::WorldCtx::melee_attack"); }
-void WorldCtx::melee_attack_list(goals::GoalList&, Person&) {
-  base::not_built("sim::tick::people::WorldCtx::melee_attack_list");
+
+void WorldCtx::with_other_head(std::uint32_t ref, std::uint32_t arg, goals::HeadFn fn) {
+  const auto id = live(world_, ref);
+  if (!id) return;
+  auto p = load(*id);
+  if (!p || p->goals.empty()) return;
+  fn(arg, p->goals.front());
+  store(*p);
 }
-void WorldCtx::melee_message(std::uint32_t, std::uint32_t, std::uint32_t, const goals::Goal&) {
-  base::not_built("sim::tick::people::WorldCtx::melee_message");
+
+void WorldCtx::other_face(std::uint32_t ref, const goals::Pos& target) {
+  const auto id = live(world_, ref);
+  if (!id) return;
+  auto p = load(*id);
+  if (!p) return;
+  const auto [face, back] = goals::face_dirs(dir_count(p->anim), p->pos, target);
+  p->f_0e = face;
+  p->f_10 = back;
+  store(*p);
 }
-void WorldCtx::release_held(std::uint32_t) { base::not_built("sim::tick::people::WorldCtx::release_held"); }
-void WorldCtx::step_back(goals::GoalList&, Person&) { base::not_built("sim::tick::people::WorldCtx::step_back"); }
-std::uint8_t WorldCtx::weapon_of(std::uint32_t) { base::not_built("sim::tick::people::WorldCtx::weapon_of"); }
-std::uint8_t WorldCtx::shoot_body_of(std::uint32_t) { base::not_built("sim::tick::people::WorldCtx::shoot_body_of"); }
+
+void WorldCtx::other_start_goal(std::uint32_t ref) {
+  const auto id = live(world_, ref);
+  if (!id) return;
+  auto p = load(*id);
+  if (!p) return;
+  goals::start_goal(*p, p->goals, p->head.has_value(), *this);
+  store(*p);
+}
+
+void WorldCtx::message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code) {
+  messages::ctx_message(*this, receiver, sender, code);
+}
+
+void WorldCtx::call(std::uint32_t, std::uint32_t slot, std::uint32_t) {
+  if (run_.stubs == nullptr) return;
+  switch (slot & 0xFFFF) {
+    case 0x48: run_.stubs->hit("person virtual call slot +0x48"); return;
+    case 0x58: run_.stubs->hit("person virtual call slot +0x58"); return;
+    case 0xA0: run_.stubs->hit("person virtual call slot +0xA0"); return;
+    case 0xB8: run_.stubs->hit("person virtual call slot +0xB8"); return;
+    case 0xBC: run_.stubs->hit("person virtual call slot +0xBC"); return;
+    case 0xF8: run_.stubs->hit("person virtual call slot +0xF8"); return;
+    case 0x138: run_.stubs->hit("person virtual call slot +0x138"); return;
+    default: run_.stubs->hit("person virtual call (other slot)"); return;
+  }
+}
+
+std::uint32_t WorldCtx::tile(std::int16_t x, std::int16_t y) {
+  const auto* t = run_.tables.map ? run_.tables.map->tile(x, y) : nullptr;
+  return t ? goals::tile_word::pack(t->kind, t->street_kind, t->flags28) : 0;
+}
+
+bool WorldCtx::change_tile(std::uint32_t ref, std::int16_t old_x, std::int16_t old_y, std::int16_t new_x,
+                           std::int16_t new_y) {
+  const bool same = old_x == new_x && old_y == new_y;
+  if (ref == 0 || same) return same;
+  if (ref - 1 >= world_.objects.size()) return false;
+  world_.walk_onto_tile(static_cast<ObjId>(ref - 1));
+  return true;
+}
+
+bool WorldCtx::on_network(std::int16_t x, std::int16_t y) { return path::on_network(*run_.tables.map, x, y); }
+
+void WorldCtx::spiral_to_street(goals::Pos& pos) {
+  auto p = behaviour::Pos::from_saved(pos);
+  path::spiral_to_street(*run_.tables.map, world_.rng, p);
+  pos = p.to_saved();
+}
+
+goals::Pos WorldCtx::random_street_pos() {
+  return people::random_street_pos(*run_.tables.map, world_.rng, run_.stubs).to_saved();
+}
+
+bool WorldCtx::plan_path(goals::GoalList& goals, const goals::Pos& from, const goals::Pos& to, std::uint8_t a,
+                         std::uint8_t b) {
+  return people::plan_path(*run_.tables.map, world_.rng, goals, behaviour::Pos::from_saved(from),
+                           behaviour::Pos::from_saved(to), a, b);
+}
+
+void WorldCtx::melee_attack() {
+  if (run_.stubs) run_.stubs->hit("Melee_attack 0x465330 without the goal list");
+}
+
+void WorldCtx::melee_attack_list(goals::GoalList& goals, Person& person) { melee::attack(*this, goals, person); }
+
+void WorldCtx::melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const goals::Goal& extra) {
+  messages::ctx_message_with(*this, receiver, sender, code, &extra);
+}
+
+void WorldCtx::release_held(std::uint32_t ref) {
+  if (ref == 0 || run_.markers == nullptr) return;
+  const ObjId id = static_cast<ObjId>(ref - 1);
+  auto& markers = *run_.markers;
+  auto it = markers.person_marker.find(id);
+  if (it == markers.person_marker.end()) return;
+  const std::size_t slot = it->second;
+  if (slot >= markers.markers.size() || markers.markers[slot].kind != arrest_marker::KIND_BODY) return;
+  markers.slot_remove(world_, slot, id);
+  markers.person_marker.erase(id);
+}
+
+void WorldCtx::step_back(goals::GoalList& goals, Person& person) { melee::step_back(*this, goals, person); }
+
+std::uint8_t WorldCtx::weapon_of(std::uint32_t ref) {
+  if (ref == 0 || ref - 1 >= world_.objects.size()) return 0;
+  const auto& o = world_.obj(static_cast<ObjId>(ref - 1));
+  if (!hood_class(o.cls)) return 0;
+  const auto* h = o.data.part<formats::save::objects::person::Hood>();
+  return h ? h->weapon : 0;
+}
+
+std::uint8_t WorldCtx::shoot_body_of(std::uint32_t ref) {
+  if (ref == 0 || ref - 1 >= world_.objects.size()) return 0;
+  const auto& o = world_.obj(static_cast<ObjId>(ref - 1));
+  return law_class(o.cls) ? law_byte(o.data).value_or(0) : 0;
+}
 
 std::optional<std::uint32_t> scan_search(goals::GoalCtx&, std::uint8_t, std::uint8_t) { return std::nullopt; }
 
