@@ -21,12 +21,8 @@
 #include "sim/tick/people/walk_rules.hpp"
 #include "sim/tick/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
-#if __has_include("sim/person/init.hpp")
 #include "sim/person/init.hpp"
-#endif
-#if __has_include("sim/tick/hood_goals/vehicle_ticks.hpp")
 #include "sim/tick/hood_goals/vehicle_ticks.hpp"
-#endif
 
 namespace sim::tick::people {
 
@@ -199,7 +195,6 @@ void state_machine(Person& p, world::World& w, PeopleRun& run) {
   const map::Map& map = *run.tables.map;
   switch (mode_of(head)) {
     case RELOCATE: {
-#if __has_include("sim/person/init.hpp")
       const bool wide = (order_flags(head) & 0x08) != 0;
       const auto spot = person::place_random(map, true, wide ? 32 : 0, w.rng);
       set_mode(head, IDLE);
@@ -210,9 +205,6 @@ void state_machine(Person& p, world::World& w, PeopleRun& run) {
         run.store(w, p);
         w.place_on_map(p.id);
       }
-#else
-      base::not_built("sim::person::place_random");
-#endif
       return;
     }
     case ARRIVED: {
@@ -236,7 +228,7 @@ void state_machine(Person& p, world::World& w, PeopleRun& run) {
         return;
       }
       const std::uint16_t f = order_flags(head);
-      plan_path(map, w.rng, p.goals, behaviour::Pos::from_saved(p.pos), behaviour::Pos::from_saved(head.pos_14),
+      plan_path(map, w.rng, p, behaviour::Pos::from_saved(p.pos), behaviour::Pos::from_saved(head.pos_14),
                 (f >> 7) & 1, (f >> 2) & 1);
       set_mode(*p.head, ARRIVED);
       goals::start_goal(p, p.goals, true, ctx);
@@ -295,11 +287,7 @@ void civilian_behave(Person& p, world::World& w, PeopleRun& run) {
     case 4: hood_goals::civilian_die_tick(p, w, run); return;
     case 9: hood_goals::fire_tick(p, w, run); return;
     case kind::CAR:
-#if __has_include("sim/tick/hood_goals/vehicle_ticks.hpp")
       hood_goals::civilian_vehicle_tick(p, w, run);
-#else
-      base::not_built("sim::tick::hood_goals::civilian_vehicle_tick");
-#endif
       return;
     case kind::MOVE_TO:
       if (s > 10) {
@@ -335,7 +323,7 @@ void new_walk(Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) {
     fresh.pos_14 = dest->to_saved();
     p.head = std::move(fresh);
   }
-  plan_path(map, w.rng, p.goals, from, *dest, far ? 1 : 0, 0);
+  plan_path(map, w.rng, p, from, *dest, far ? 1 : 0, 0);
   const std::uint32_t merges = goals::list::smooth(p.goals, from);
   if (run.stubs)
     for (std::uint32_t i = 0; i < merges; ++i) run.stubs->hit(NOTE_MERGE);
@@ -406,7 +394,7 @@ void civilian_set_pos(Person& p, const map::Map& map, const behaviour::Pos& pos)
   p.pos = pos.to_saved();
 }
 
-bool plan_path(const map::Map& map, rng::GameRng& rng, GoalList& goals, const behaviour::Pos& from,
+bool plan_path_into(const map::Map& map, rng::GameRng& rng, GoalList& goals, const behaviour::Pos& from,
                const behaviour::Pos& to, std::uint8_t a, std::uint8_t b) {
   path::PathSteps path;
   path.base = static_cast<std::uint16_t>(std::min<std::size_t>(goals.size(), 32767));
@@ -414,6 +402,11 @@ bool plan_path(const map::Map& map, rng::GameRng& rng, GoalList& goals, const be
   auto walks = goal_rebase::to_goals(path);
   goals.insert(goals.begin(), std::make_move_iterator(walks.begin()), std::make_move_iterator(walks.end()));
   return found;
+}
+
+bool plan_path(const map::Map& map, rng::GameRng& rng, Person& person, const behaviour::Pos& from,
+               const behaviour::Pos& to, std::uint8_t kind, std::uint8_t second) {
+  return plan_path_into(map, rng, person.goals, from, to, kind, second);
 }
 
 }  // namespace sim::tick::people

@@ -55,8 +55,9 @@ behaviour::Pos random_street_pos(const map::Map& map, rng::GameRng& rng, Stubs* 
 void civilian_set_pos(Person& p, const map::Map& map, const behaviour::Pos& pos);
 // The street kind of a person standing at the tile.
 std::uint8_t street_kind_at(const map::Map& map, std::int32_t x, std::int32_t y);
-// Plans a street path and puts its runs in front of the goals as walks.
-bool plan_path(const map::Map& map, rng::GameRng& rng, goals::GoalList& goals, const behaviour::Pos& from,
+// Plans a street path and puts its runs in front of the goals as walks
+// (plan_path does so for a person's goals).
+bool plan_path_into(const map::Map& map, rng::GameRng& rng, goals::GoalList& goals, const behaviour::Pos& from,
                const behaviour::Pos& to, std::uint8_t a, std::uint8_t b);
 
 }  // namespace sim::tick::people

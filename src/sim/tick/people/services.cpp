@@ -136,9 +136,4 @@ std::optional<std::optional<ObjId>> squad_cursor_take(ObjId squad) {
   return cursor;
 }
 
-bool plan_path(const map::Map&, rng::GameRng&, Person&, const behaviour::Pos&, const behaviour::Pos&, std::uint8_t,
-               std::uint8_t) {
-  base::not_built("sim::tick::people::plan_path");
-}
-
 }  // namespace sim::tick::people

@@ -160,7 +160,7 @@ goals::Pos WorldCtx::random_street_pos() {
 
 bool WorldCtx::plan_path(goals::GoalList& goals, const goals::Pos& from, const goals::Pos& to, std::uint8_t a,
                          std::uint8_t b) {
-  return people::plan_path(*run_.tables.map, world_.rng, goals, behaviour::Pos::from_saved(from),
+  return people::plan_path_into(*run_.tables.map, world_.rng, goals, behaviour::Pos::from_saved(from),
                            behaviour::Pos::from_saved(to), a, b);
 }
 
