@@ -19,6 +19,7 @@ namespace fsv = formats::save::objects::vehicle;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 
+constexpr std::string_view NO_CRUISE = "Vehicle_move cruise: no destination found (the original loops for ever)";
 constexpr std::string_view EIGHTH = "Vehicle_move: an 8th round in one tick (the original has no cap)";
 
 // A street city of 4 x 1 blocks with one car (slot 1) on (2, 2) heading
@@ -119,6 +120,21 @@ TEST(Drive, TheEighthRoundIsCountedAndNoNinthRuns) {
   v.f_48[7] = 6;
   vrun::drive_with(f.w, f.ctx, 1);
   EXPECT_EQ(f.tick.notes.count(EIGHTH), 1u);
+}
+
+TEST(Drive, CruisingWithNoDestinationAnywhere) {
+  // A city of streets only: the destination search finds no building, the
+  // cruise gives up at once and counts its note; the car stays put.
+  DriveFx f(40);
+  auto& v = *f.w.objects.get_mut(1)->data.vehicle();
+  v.waypoints.clear();
+  v.pos = {-1, -1, 48, 48};
+  v.drive_plan = fsv::DrivePlan{0, std::nullopt};
+  vrun::drive_with(f.w, f.ctx, 1);
+  EXPECT_EQ(f.tick.notes.count(NO_CRUISE), 1u);
+  EXPECT_EQ(f.car().f_48[7], 1) << "arriving found nothing, so driving on";
+  EXPECT_EQ(f.car().base.pos.x, 2);
+  EXPECT_TRUE(f.car().waypoints.empty());
 }
 
 }  // namespace
