@@ -1,9 +1,10 @@
 #pragma once
 // The game's loop: it takes over from start-up once a session exists.
-// Built with the main loop.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/game_dir.hpp"
@@ -17,7 +18,113 @@ namespace platform::win32 {
 struct Window;
 }
 
+namespace game {
+
+// The in-game interface state. The loop's own fields; the routing adds
+// the rest.
+struct Ui {
+  bool paused = false;
+  // The player gang's four lieutenant message counters as last seen, and
+  // until when (UI milliseconds) each lieutenant's new-message highlight shows.
+  std::array<std::uint32_t, 4> notes_seen{};
+  std::array<std::uint64_t, 4> notes_flash_until{};
+  // A new message of that lieutenant does not slow the game down.
+  std::array<std::uint8_t, 4> keep_fast{};
+  // Milliseconds since the state was made, stamped each turn.
+  std::uint64_t ui_ms = 0;
+  bool blink = false;
+  std::string title_text;
+  // The week's processing steps run one per turn; input is dropped meanwhile.
+  bool week_run = false;
+};
+
+}  // namespace game
+
 namespace game::main_loop {
+
+// The loop's time source: milliseconds on a monotonic clock, and sleeping.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::uint64_t now_ms() = 0;
+  virtual void sleep_ms(std::uint32_t ms) = 0;
+};
+
+// The window layer's millisecond counter, widened past its 32-bit wrap.
+class SystemClock final : public Clock {
+ public:
+  std::uint64_t now_ms() override;
+  void sleep_ms(std::uint32_t ms) override;
+
+ private:
+  std::uint64_t base_ = 0;
+  std::uint32_t last_ = 0;
+  bool started_ = false;
+};
+
+inline constexpr std::uint64_t step_ms = 30;
+inline constexpr std::uint64_t fast_budget_ms = 400;
+inline constexpr int max_steps = 10;
+
+// What one simulation step reaches.
+class Steps {
+ public:
+  virtual ~Steps() = default;
+  // Every condition of fast mode holds right now.
+  virtual bool fast() = 0;
+  // A tick may run now (not paused, nothing blocks it, the week runs).
+  virtual bool can_tick() = 0;
+  // One tick, with the week end when the tick ends the week.
+  virtual void tick() = 0;
+  // After a fast step: a new message may slow the game down.
+  virtual void after_fast_step() = 0;
+};
+
+struct StepRun {
+  int steps = 0;
+  int ticks = 0;
+  bool fast = false;
+};
+
+// The turn's steps of 30 ms from turn_start: at most 10 while due, or in
+// fast mode as many as fit in 400 ms while fast mode still holds.
+StepRun run_steps(Clock& clock, std::uint64_t turn_start, std::uint64_t& next_step_due, Steps& steps);
+
+// A late loop drops its backlog: the next step is due 30 ms after the turn.
+void drop_backlog(std::uint64_t turn_start, std::uint64_t& next_step_due);
+
+// Both buttons pressed or held at speed 5 or more slow the game to speed 1.
+bool both_buttons_slow(std::uint8_t pressed, std::uint8_t held, std::uint8_t speed);
+
+// The clock panel's speed button (1, 2, 4, 8 or 10) that matches a speed.
+std::uint8_t speed_button(std::uint32_t speed);
+
+// A new-message bit set now, not before, of a lieutenant without keep_fast.
+bool message_slows(std::uint32_t bits_before, std::uint32_t bits_now, const std::array<std::uint8_t, 4>& keep_fast);
+
+// Notes each lieutenant's changed message counter and starts its highlight
+// for 5 seconds.
+void note_counters(Ui& ui, const std::array<std::uint32_t, 4>& counters);
+
+// One axis of the plan view's scroll: centred when the view is wider than
+// the map, else held within half a view's tiles of the map's edges.
+std::int32_t clamp_plan_scroll(std::int32_t scroll, std::int32_t map_px, std::int32_t view);
+
+// The tile under a street picture position (the view's centre).
+struct Tile {
+  std::int32_t x = 0, y = 0;
+};
+Tile centre_tile(std::int32_t pic_x, std::int32_t pic_y, bool mirrored);
+
+// The listening place of the plan and rooftop views: a rectangle of the
+// view's size around the centre (fine units), in street-picture coordinates.
+struct Rect {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+};
+Rect listen_rect(std::int32_t fine_x, std::int32_t fine_y, std::int32_t w, std::int32_t h);
+
+// The window title: the program, the saved game's file name, the week.
+std::string window_title(std::string_view save_path, std::uint32_t week);
 
 // What start-up hands over: the session on its frame, in the game's window.
 struct Start {
