@@ -100,6 +100,13 @@ void write_art(Install& in) {
     }
   }
   bitmap(in, "Graphics/Interface/800/Newspaper1024.bmp", 1024, 768, 0);
+
+  // The clock panel's dial (sprite 48 is the panel's face and size) and its
+  // buttons.
+  auto dial = art::sheet(50, 23);
+  dial[48] = art::patterned(67, 88, 0, 0, 1);
+  in.write("Graphics/Clock.spr", spr_file(dial));
+  in.write("Graphics/ClockButtons.spr", spr_file(art::sheet(10, 29)));
 }
 
 }  // namespace synth
