@@ -126,6 +126,69 @@ Rect listen_rect(std::int32_t fine_x, std::int32_t fine_y, std::int32_t w, std::
 // The window title: the program, the saved game's file name, the week.
 std::string window_title(std::string_view save_path, std::uint32_t week);
 
+// The in-game hot keys that are left once the mods, the boxes, the
+// organiser and the street order keys have had their turn.
+struct KeyPlace {
+  bool organiser_open = false;
+  bool street_current = false;  // else the plan or the rooftop view
+  bool plan_current = false;
+  bool street_present = false;  // a street view exists
+  bool fan = false;             // the running game uses the extension block
+  bool edit_focus = false;      // an organiser text field has the focus
+  bool week_running = false;    // a street week runs with no week box open
+};
+
+enum class KeyAct : std::uint8_t {
+  none,
+  pick_street,    // pick where a street view opens
+  pick_rooftop,   // pick where a rooftop view opens
+  open_rooftop,   // from the street view
+  switch_view,
+  toggle_cut,
+  toggle_overlay,  // value: the overlay
+  flip,
+  street_hq,
+  hq_centre,
+  o_key,
+  lt_balloons,    // value: the digit
+  street_scroll,  // dx, dy
+  plan_scroll,    // dx, dy
+  speed_one,
+  enter,
+  toggle_markers,
+  end_week,
+  lt_area,
+  pause,
+  speed_step,     // value: +1 or -1
+  next_mode,
+  next_lieutenant,
+};
+
+struct KeyAction {
+  KeyAct act = KeyAct::none;
+  std::int32_t value = 0, dx = 0, dy = 0;
+  bool operator==(const KeyAction&) const = default;
+};
+
+KeyAction table_key(std::uint32_t key, const KeyPlace& at);
+
+// The size of a view pick on the plan: a street view's or a rooftop view's
+// area for a plan view of w by h pixels.
+struct PickSize {
+  std::int32_t w = 0, h = 0;
+  bool operator==(const PickSize&) const = default;
+};
+PickSize street_pick_size(std::int32_t w, std::int32_t h);
+PickSize rooftop_pick_size(std::int32_t w, std::int32_t h);
+
+// An organiser list of 11 shown rows moved by a held key (Down, Page Down,
+// Up or Page Up): the first shown row and the selected row.
+struct ListPos {
+  std::int32_t first = 0, selected = 0;
+  bool operator==(const ListPos&) const = default;
+};
+ListPos list_key(std::uint32_t key, ListPos at, std::int32_t rows);
+
 // What start-up hands over: the session on its frame, in the game's window.
 struct Start {
   formats::GameDir dir;

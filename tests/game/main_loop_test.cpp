@@ -192,6 +192,122 @@ TEST(MainLoop, WindowTitle) {
   EXPECT_EQ(game::main_loop::window_title("", 1), "Tolvane -  - week 1");
 }
 
+TEST(MainLoopKeys, HotKeyTable) {
+  using game::main_loop::KeyAct;
+  using game::main_loop::KeyAction;
+  using game::main_loop::KeyPlace;
+  KeyPlace street{.street_current = true, .street_present = true};
+  KeyPlace plan{.plan_current = true};
+  KeyPlace roof{};
+  KeyPlace org_plan{.organiser_open = true, .plan_current = true};
+  struct Case {
+    std::uint32_t key;
+    KeyPlace at;
+    KeyAction want;
+  } cases[] = {
+      {0x21, plan, {KeyAct::pick_street}},
+      {0x21, street, {}},
+      {0x21, org_plan, {}},
+      {0x24, plan, {KeyAct::pick_rooftop}},
+      {0x24, street, {KeyAct::open_rooftop}},
+      {0x24, roof, {}},
+      {0x2D, org_plan, {KeyAct::switch_view}},
+      {'B', street, {KeyAct::toggle_cut}},
+      {'B', plan, {KeyAct::toggle_overlay, 7}},
+      {'F', street, {KeyAct::flip}},
+      {'F', KeyPlace{.street_current = true}, {}},
+      {'F', plan, {}},
+      {'H', street, {KeyAct::street_hq}},
+      {'H', roof, {KeyAct::hq_centre}},
+      {'O', roof, {KeyAct::o_key}},
+      {'1', street, {KeyAct::lt_balloons, 1}},
+      {'8', street, {KeyAct::lt_balloons, 8}},
+      {'9', street, {}},
+      {'3', plan, {}},
+      {0x25, street, {KeyAct::street_scroll, 0, -96, 0}},
+      {0x26, street, {KeyAct::street_scroll, 0, 0, -48}},
+      {0x27, street, {KeyAct::street_scroll, 0, 96, 0}},
+      {0x28, street, {KeyAct::street_scroll, 0, 0, 48}},
+      {0x25, plan, {KeyAct::plan_scroll, 0, -32, 0}},
+      {0x28, KeyPlace{.street_current = true}, {KeyAct::plan_scroll, 0, 0, 32}},
+      {0x08, KeyPlace{.fan = true}, {KeyAct::speed_one}},
+      {0x08, KeyPlace{.organiser_open = true, .fan = true}, {KeyAct::speed_one}},
+      {0x08, KeyPlace{.organiser_open = true, .fan = true, .edit_focus = true}, {}},
+      {0x08, KeyPlace{.fan = true, .edit_focus = true}, {KeyAct::speed_one}},
+      {0x08, plan, {}},
+      {0x0D, plan, {KeyAct::enter}},
+      {'D', plan, {KeyAct::toggle_markers}},
+      {'E', KeyPlace{.week_running = true}, {KeyAct::end_week}},
+      {'E', plan, {}},
+      {'J', plan, {KeyAct::lt_area}},
+      {'L', street, {KeyAct::toggle_overlay, 1}},
+      {'T', street, {KeyAct::toggle_overlay, 2}},
+      {'S', street, {KeyAct::toggle_overlay, 3}},
+      {'V', street, {KeyAct::toggle_overlay, 4}},
+      {'C', street, {KeyAct::toggle_overlay, 5}},
+      {'Y', street, {KeyAct::toggle_overlay, 8}},
+      {'R', street, {KeyAct::toggle_overlay, 9}},
+      {'P', plan, {KeyAct::pause}},
+      {0x6B, plan, {KeyAct::speed_step, 1}},
+      {0xBB, plan, {KeyAct::speed_step, 1}},
+      {0xBE, plan, {KeyAct::speed_step, 1}},
+      {0xDD, plan, {KeyAct::speed_step, 1}},
+      {0x6D, plan, {KeyAct::speed_step, -1}},
+      {0xBD, plan, {KeyAct::speed_step, -1}},
+      {0xBC, plan, {KeyAct::speed_step, -1}},
+      {0xDB, plan, {KeyAct::speed_step, -1}},
+      {0xBA, plan, {KeyAct::next_mode}},
+      {0xDE, plan, {KeyAct::next_lieutenant}},
+      {'Q', plan, {}},
+      {0x70, street, {}},
+  };
+  for (const auto& c : cases) {
+    auto got = game::main_loop::table_key(c.key, c.at);
+    EXPECT_EQ(got, c.want) << std::hex << c.key << " got " << int(got.act) << " " << got.value;
+  }
+}
+
+TEST(MainLoopKeys, ViewPickSizes) {
+  EXPECT_EQ(game::main_loop::street_pick_size(800, 600), (game::main_loop::PickSize{26, 40}));
+  EXPECT_EQ(game::main_loop::street_pick_size(0, 0), (game::main_loop::PickSize{0, 0}));
+  EXPECT_EQ(game::main_loop::rooftop_pick_size(800, 600), (game::main_loop::PickSize{256, 192}));
+  EXPECT_EQ(game::main_loop::rooftop_pick_size(99, 50), (game::main_loop::PickSize{31, 16}));
+}
+
+TEST(MainLoopKeys, HeldListKeys) {
+  using game::main_loop::list_key;
+  using game::main_loop::ListPos;
+  constexpr std::uint32_t down = 0x28, page_down = 0x22, up = 0x26, page_up = 0x21;
+  struct Case {
+    std::uint32_t key;
+    ListPos at;
+    std::int32_t rows;
+    ListPos want;
+  } cases[] = {
+      {down, {0, 3}, 30, {0, 4}},
+      {down, {0, 10}, 30, {1, 11}},    // past the last shown row: scrolls
+      {down, {19, 29}, 30, {19, 29}},  // the last row stays
+      {down, {0, 10}, 11, {0, 10}},
+      {down, {2, 13}, 12, {1, 11}},    // scrolled too far: pulled back
+      {down, {0, 0}, 0, {0, 0}},       // unknown list
+      {page_down, {0, 4}, 30, {11, 11}},
+      {page_down, {11, 14}, 30, {19, 19}},
+      {page_down, {0, 2}, 8, {0, 7}},
+      {page_down, {0, 0}, 0, {0, 0}},
+      {up, {3, 3}, 30, {2, 2}},
+      {up, {3, 7}, 30, {3, 6}},
+      {up, {0, 0}, 30, {0, 0}},
+      {page_up, {15, 20}, 30, {4, 4}},
+      {page_up, {5, 9}, 30, {0, 0}},
+      {0x41, {5, 9}, 30, {5, 9}},
+  };
+  for (const auto& c : cases) {
+    auto got = list_key(c.key, c.at, c.rows);
+    EXPECT_EQ(got, c.want) << std::hex << c.key << std::dec << " " << c.at.first << "," << c.at.selected << " of "
+                           << c.rows << " got " << got.first << "," << got.selected;
+  }
+}
+
 TEST(Headless, WeekHashIsFnv1a) {
   struct Case {
     std::string in;
