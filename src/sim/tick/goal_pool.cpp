@@ -1,9 +1,101 @@
 #include "sim/tick/goal_pool.hpp"
 
-#include "base/fatal.hpp"
+#include <utility>
 
 namespace sim::tick::goal_pool {
 
-void free_list(world::object::ObjId, const goals::GoalList&) { base::not_built("sim::tick::goal_pool::free_list"); }
+namespace {
+
+// Takes a tracked record: the watched person's reuse, or another's pending.
+void take(Watch& w, ObjId person, std::uint8_t byte) {
+  if (byte != 1) return;
+  if (person == w.watched)
+    w.reused = true;
+  else
+    w.pending = person;
+}
+
+std::uint8_t pop(Watch& w) {
+  if (w.log.empty()) return 0;
+  const std::uint8_t b = w.log.back();
+  w.log.pop_back();
+  return b;
+}
+
+}  // namespace
+
+std::optional<Watch>& current() {
+  thread_local std::optional<Watch> w;
+  return w;
+}
+
+std::optional<Watch> watch(ObjId person) {
+  auto prev = std::move(current());
+  Watch fresh;
+  fresh.watched = person;
+  current() = std::move(fresh);
+  return prev;
+}
+
+bool finish(std::optional<Watch> previous) {
+  const bool reused = current() && current()->reused;
+  current() = std::move(previous);
+  return reused;
+}
+
+void push_goal(std::vector<std::uint8_t>& log, const goals::Goal& goal, std::uint8_t byte) {
+  for (const auto& s : goal.sub) push_goal(log, s, 0);
+  log.push_back(byte);
+}
+
+void free_list(ObjId person, const goals::GoalList& goals) {
+  auto& cw = current();
+  if (!cw) return;
+  auto& w = *cw;
+  const bool from_pending = w.pending == person;
+  const bool mark = (person == w.watched && w.first) || from_pending;
+  if (goals.empty()) {
+    if (person == w.watched) w.first = false;
+    return;
+  }
+  push_goal(w.log, goals.front(), mark ? 1 : 0);
+  for (std::size_t i = 1; i < goals.size(); ++i) push_goal(w.log, goals[i], 0);
+  if (person == w.watched) w.first = false;
+  if (from_pending) w.pending.reset();
+}
+
+void free_one(ObjId person, const std::optional<goals::Goal>& goal) {
+  goals::GoalList l;
+  if (goal) l.push_back(*goal);
+  free_list(person, l);
+}
+
+void free_heap(const goals::GoalList& goals) {
+  auto& cw = current();
+  if (!cw) return;
+  for (const auto& g : goals) push_goal(cw->log, g, 0);
+}
+
+void alloc(ObjId person) {
+  auto& cw = current();
+  if (!cw || cw->log.empty()) return;
+  take(*cw, person, pop(*cw));
+}
+
+void alloc_list(ObjId person, const goals::GoalList& goals) {
+  if (!current()) return;
+  for (const auto& g : goals) {
+    alloc(person);
+    alloc_list(person, g.sub);
+  }
+}
+
+void alloc_then_free(ObjId person, const goals::GoalList& goals) {
+  auto& cw = current();
+  if (!cw) return;
+  const std::uint8_t b = pop(*cw);
+  free_list(person, goals);
+  take(*cw, person, b);
+}
 
 }  // namespace sim::tick::goal_pool

@@ -1,11 +1,48 @@
 #pragma once
-// The goal storage watch of a person's step.
+// The goal storage watch of a person's step. Goals are held by value; the
+// watch follows which freed goal records a pooled store would hand out
+// again, so that a step can tell whether the person's own freed head record
+// came back to it.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "sim/tick/goals/goal.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::tick::goal_pool {
 
+using world::object::ObjId;
+
+struct Watch {
+  std::vector<std::uint8_t> log;  // one byte per freed record, 1 tracked
+  std::optional<ObjId> pending;   // took a tracked record; its next freed head is tracked
+  ObjId watched = 0;
+  bool first = true;   // until the watched person frees a list
+  bool reused = false;  // the watched person took a tracked record
+  bool operator==(const Watch&) const = default;
+};
+
+// This thread's watch; none while off.
+std::optional<Watch>& current();
+
+// Installs a fresh watch of the person; the one installed before.
+std::optional<Watch> watch(ObjId person);
+// Puts the previous watch back; whether the replaced one saw its reuse.
+bool finish(std::optional<Watch> previous);
+
+// The goal's nested records (recursively, byte 0), then the goal's byte.
+void push_goal(std::vector<std::uint8_t>& log, const goals::Goal& goal, std::uint8_t byte);
 // The person frees the records of these goals.
-void free_list(world::object::ObjId person, const goals::GoalList& goals);
+void free_list(ObjId person, const goals::GoalList& goals);
+void free_one(ObjId person, const std::optional<goals::Goal>& goal);
+// Records freed by nobody in particular.
+void free_heap(const goals::GoalList& goals);
+// The person takes one record.
+void alloc(ObjId person);
+// The person takes the records of a new list.
+void alloc_list(ObjId person, const goals::GoalList& goals);
+// The person takes one record, then frees the list.
+void alloc_then_free(ObjId person, const goals::GoalList& goals);
 
 }  // namespace sim::tick::goal_pool

@@ -359,6 +359,13 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     w.sound_bursts.push_back(sim::tick::SoundBurst{.left = 3, .limit = 8, .x = 500, .y = 700});
     w.vehicle_places.push_back({0, 0x20, 14, 9});
     auto t = TickState::make(w);
+    // The city's houses as shops with a door on every side, so that the
+    // civilians, stepped for real, find destinations to walk to.
+    for (auto& tile : t.map.tiles)
+      if (tile.kind == 1) tile.kind = 2;
+    t.map.doors.assign(8, {48, 48, 48, 48});
+    sim::world::CallSwap<decltype(sim::world::Calls::tick_object)> people{&sim::world::Calls::tick_object,
+                                                                           &sim::tick::people::tick_object};
     for (int i = 0; i < 400; ++i) run_tick_with(w, t, tick_fx::empty_phases());
     return test_support::world_hash(w, t);
   };
@@ -367,7 +374,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   EXPECT_EQ(run(false), h);
   // The golden value changes only with the rules of the built passes or the
   // street city; update it in the same commit, saying why.
-  EXPECT_EQ(h, 2862913339010044304u) << h;
+  EXPECT_EQ(h, 18087301119739568420u) << h;
 }
 
 // Off the map, only the first tram of each line's queue enters.

@@ -1,0 +1,42 @@
+#pragma once
+// Getting up again after a fall or a knock-down in close combat: a pause
+// goal in front of the goals, then the standing-up action. A gangster or
+// lieutenant that stands up makes its live hoods stand up too.
+#include <cstdint>
+#include <optional>
+
+#include "sim/tick/goals/ctx.hpp"
+#include "sim/tick/goals/goal.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct Person;
+struct PeopleRun;
+class WorldCtx;
+}  // namespace sim::tick::people
+
+namespace sim::tick::stand_up {
+
+// The stand-up mode in bits 20 and 21 of the flag word.
+inline constexpr std::uint32_t MODE_SHIFT = 20, MODE_BITS = 3u << MODE_SHIFT;
+inline constexpr std::uint32_t QUICK = 1, SLOW = 2, DONE = 3;
+inline constexpr const char* NOTE_NO_ORDER =
+    "stand-up (0x5DE580) without an order in the message path (Order_ctor serial not here)";
+
+// Whether the person has to stand up: not done, and lying when undecided.
+bool needs(const people::Person& p);
+// Decides the mode and puts the pause goal at the front; the action to
+// stand up with, none when the person does not stand up.
+std::optional<std::uint8_t> begin(people::Person& p, goals::GoalList& goals, goals::GoalCtx& ctx);
+// The standing-up action and animation; the mode becomes done.
+void finish(people::Person& p, std::uint8_t action, goals::GoalCtx& ctx);
+// The goal-context path.
+void person_in_ctx(people::WorldCtx& ctx, people::Person& p);
+void in_ctx(people::WorldCtx& ctx, people::Person& p);
+// The run path.
+void person_stand_up(people::Person& p, world::World& w, people::PeopleRun& run);
+void slot_b8(people::Person& p, world::World& w, people::PeopleRun& run);
+
+}  // namespace sim::tick::stand_up

@@ -1,0 +1,57 @@
+#include "sim/tick/stand_up.hpp"
+
+#include <gtest/gtest.h>
+
+#include "../support/recording_ctx.hpp"
+#include "sim/tick/people/person.hpp"
+
+namespace {
+
+using namespace sim::tick;
+
+TEST(StandUp, ModesAndPauses) {
+  struct Case {
+    std::uint8_t lying;
+    std::uint32_t mode;  // 0: no stand-up
+    std::uint8_t action;
+    std::uint32_t base, mask;
+  };
+  const Case cases[] = {{17, 1, 20, 32, 31}, {20, 1, 20, 32, 31}, {21, 1, 20, 32, 31}, {18, 2, 19, 64, 63},
+                        {19, 2, 19, 64, 63}, {22, 2, 19, 64, 63}, {23, 2, 19, 64, 63}, {28, 2, 19, 64, 63},
+                        {24, 0, 0, 0, 0},    {2, 0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    people::Person p;
+    p.f_11 = c.lying;
+    p.f_58 = 0;
+    tick_fx::RecordingCtx ctx;
+    ctx.frames = 6;
+    goals::GoalList goals{goals::Goal::make(goals::kind::WALK)};
+    const auto before = ctx.gen;
+    EXPECT_EQ(stand_up::needs(p), c.mode != 0) << int(c.lying);
+    const auto action = stand_up::begin(p, goals, ctx);
+    if (c.mode == 0) {
+      EXPECT_FALSE(action) << int(c.lying);
+      EXPECT_EQ(goals.size(), 1u);
+      EXPECT_EQ(ctx.gen, before);
+      continue;
+    }
+    ASSERT_EQ(action, c.action) << int(c.lying);
+    // One draw, after the two look-ups.
+    auto r = before;
+    const std::uint32_t d = r.next();
+    EXPECT_EQ(ctx.gen, r);
+    ASSERT_EQ(goals.size(), 2u);
+    EXPECT_EQ(goals.front().kind(), goals::kind::STAND);
+    EXPECT_EQ(goals.front().u16(8), (d & c.mask) + c.base + 6);
+    EXPECT_EQ(p.anim, c.action);
+    EXPECT_EQ(p.flags64 >> stand_up::MODE_SHIFT & 3, c.mode);
+    stand_up::finish(p, *action, ctx);
+    EXPECT_EQ(p.flags64 & stand_up::MODE_BITS, stand_up::MODE_BITS);
+    // Done: never a second pause.
+    EXPECT_FALSE(stand_up::needs(p));
+    EXPECT_FALSE(stand_up::begin(p, goals, ctx));
+    EXPECT_EQ(goals.size(), 2u);
+  }
+}
+
+}  // namespace
