@@ -40,6 +40,8 @@ void clear_links(std::vector<world::object::Link>& links, std::initializer_list<
 
 void detach(world::World&, ObjId) { base::not_built("sim::actions::detach"); }
 
+std::uint32_t gang_index(const world::World&, ObjId) { base::not_built("sim::actions::gang_index"); }
+
 void retire(world::World&, ObjId) { base::not_built("sim::actions::retire"); }
 
 }  // namespace sim::actions

@@ -1,5 +1,6 @@
 #pragma once
 // Roster actions.
+#include <cstdint>
 #include <initializer_list>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ inline bool fix_gw12() { return FIX_GW12.on(); }
 // Takes the member out of the list his owner field names and off the free
 // people's rows.
 void detach(world::World& world, world::object::ObjId member);
+// The gang's slot index; stops with "not a gang object" for any other object.
+std::uint32_t gang_index(const world::World& world, world::object::ObjId gang);
 
 // Takes the member out of its recorded owner's list, adds it to the owner's
 // first child list of that name unless it is there already (making the list

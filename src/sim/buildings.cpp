@@ -59,7 +59,23 @@ auto* building_in(Body& body) {
       body);
 }
 
+template <class Body>
+auto* business_in(Body& body) {
+  using K = std::conditional_t<std::is_const_v<Body>, const city::Kind3, city::Kind3>;
+  return std::visit(
+      [](auto& b) -> K* {
+        if constexpr (requires { b.k3; })
+          return &b.k3;
+        else
+          return nullptr;
+      },
+      body);
+}
+
 }  // namespace
+
+const city::Kind3* business_of(const city::TileBody& body) { return business_in(body); }
+city::Kind3* business_of(city::TileBody& body) { return business_in(body); }
 
 const Building* building_of(const city::TileBody& body) { return building_in(body); }
 Building* building_of(city::TileBody& body) { return building_in(body); }

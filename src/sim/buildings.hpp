@@ -19,6 +19,10 @@ using Building = formats::save::city::Building;
 const Building* building_of(const formats::save::city::TileBody& body);
 Building* building_of(formats::save::city::TileBody& body);
 
+// The business part of a tile body (`Kind3`, `Kind5` and `Kind9`); none for others.
+const formats::save::city::Kind3* business_of(const formats::save::city::TileBody& body);
+formats::save::city::Kind3* business_of(formats::save::city::TileBody& body);
+
 const Building* building_at(const world::World& world, std::int16_t x, std::int16_t y);
 // For change: stamps the tile's block once the position lies on the map.
 Building* building_at_mut(world::World& world, std::int16_t x, std::int16_t y);

@@ -6,6 +6,7 @@
 
 #include "city_fx.hpp"
 #include "formats/save/layout.hpp"
+#include "save_world.hpp"
 #include "synth/save.hpp"
 #include "world/world_fx.hpp"
 
@@ -140,39 +141,13 @@ TEST(LoaderDraws, TrainPlaceDrawIndex) {
   EXPECT_EQ(scenario_train_place_draw_index(w), std::nullopt);
 }
 
-// The objects of a synthetic save's lists that cost draws, placed in a
-// world in the order of their lists; nested records that cost nothing are
-// left out.
-World world_of_save(formats::save::Save& s) {
-  World w;
-  w.saved_layout = s.game.save_layout;
-  w.game = std::move(s.game);
-  auto& o = s.objects;
-  for (auto& j : o.chunk5.junctions) w.objects.push(make(ObjData(j)));
-  auto gang = [&](ch::ChunkGang& g) {
-    w.objects.push(make(ObjData(g.gang)));
-    for (auto& v : g.gang.vehicles) std::visit([&](auto& r) { w.objects.push(make(ObjData(*r))); }, v.v);
-  };
-  gang(o.chunk6.gang);
-  gang(o.gang7);
-  if (o.gang8) gang(*o.gang8);
-  if (o.chunk9.gang) gang(*o.chunk9.gang);
-  for (auto& g : o.fan_gangs) gang(g);
-  w.objects.push(make(ObjData(o.chunk14.train)));
-  for (auto& t : o.chunk14.trams) w.objects.push(make(ObjData(t)));
-  for (auto& t : o.chunk14.trucks) w.objects.push(make(ObjData(t)));
-  for (auto& c : o.chunk14.cars) w.objects.push(make(ObjData(c)));
-  for (auto& e : o.chunk15.objects) std::visit([&](auto& r) { w.objects.push(make(ObjData(*r))); }, e.v);
-  return w;
-}
-
 TEST(LoaderDraws, MatchesASyntheticSave) {
   auto s = synth::make_save({4, 8, 6, true, 5});
   ASSERT_TRUE(s) << s.error().display();
   std::uint32_t kind24 = 0;
   for (const auto& b : s->game.city.blocks)
     for (const auto& t : b.tiles) kind24 += (t.kind == 2 || t.kind == 4);
-  World w = world_of_save(*s);
+  World w = save_world::world_of_save(*s);
   std::uint32_t expected = 8 * 6    // blocks
                            + kind24  // Kind2 and Kind4 tiles
                            + 1 + 3   // the junction and its chain nodes

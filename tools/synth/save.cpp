@@ -19,6 +19,66 @@ using Gen = FieldGen;
 
 ob::chunks::Str8 text(std::u32string_view t) { return ob::chunks::Str8::from_text(t); }
 
+// The economy of the installation's table: 151 records in eight classes
+// and a filler, sizes and land ranges that the lot rules choose among,
+// non-zero divisors, and cost, income and land tables. The scenario layout
+// keeps an empty percent table.
+template <class B>
+void named(B& b, std::u32string_view name) {
+  b.name = text(name);
+  fs::economy::Phrases ph;
+  for (auto& x : ph.v) x = text(U"phrase");
+  b.phrases = ph;
+}
+
+void economy(fs::economy::Economy& e, bool save_layout) {
+  constexpr std::size_t RECORDS = 152;
+  const std::uint32_t counts[] = {70, 75, 1, 1, 1, 1, 1, 1};
+  std::uint32_t first = 0;
+  for (std::size_t c = 0; c < 8; ++c) {
+    e.group_starts[c] = first;
+    e.group_sizes[c] = counts[c];
+    first += counts[c];
+  }
+  e.businesses.resize(RECORDS);
+  e.business_types = RECORDS;
+  for (std::size_t i = 0; i < RECORDS; ++i) {
+    auto& b = e.businesses[i];
+    if (save_layout) {
+      std::u32string name = U"Synthetic business ";
+      for (char ch : std::to_string(i)) name += static_cast<char32_t>(ch);
+      named(b, name);
+    }
+    b.b_00 = static_cast<std::uint8_t>(i % 3);
+    b.b_02 = static_cast<std::uint8_t>(16 * (i % 8));
+    b.b_03 = static_cast<std::uint8_t>(b.b_02 + 127);
+    std::uint8_t size = i % 10 == 5 && i < 70 ? 3 : 1;
+    if (i == 31 || i == 67 || i == 68 || i == 124 || i == 139 || i == 142) size = 8;
+    if (i >= 145 && i <= 150) size = (i == 148) ? 1 : 9;
+    b.raw_07[4] = size;
+    b.raw_07[6] = static_cast<std::uint8_t>(i % 5);
+    b.raw_07[8] = static_cast<std::uint8_t>(i % 7);
+    b.raw_07[9] = static_cast<std::uint8_t>(i % 3);
+    b.v_19 = static_cast<std::uint32_t>(2000 + 10 * i);
+    b.v_1d = 1000;
+    b.v_21 = 3000;
+    b.v_25 = static_cast<std::uint32_t>(64 * (1 + i % 3));
+    b.v_29 = static_cast<std::uint32_t>(500 + i);
+    b.w_46 = static_cast<std::uint16_t>(i);
+    b.w_48 = static_cast<std::uint16_t>(0x3200 | (i % 16));
+    b.gangs_31[2] = static_cast<std::uint8_t>(i % 4);
+  }
+  for (auto* t : {&e.table_a, &e.table_b, &e.table_c}) {
+    t->rows.assign(16, std::vector<std::int16_t>(3));
+    for (std::size_t r = 0; r < 16; ++r)
+      for (std::size_t c = 0; c < 3; ++c) t->rows[r][c] = static_cast<std::int16_t>(10 * r + c + 1);
+  }
+  e.byte_a = 95;
+  if (!save_layout) return;
+  e.label.bytes = {40, 60, 80, 100, 120};
+  for (auto& b : e.illegal.v) named(b, U"Still");
+}
+
 }  // namespace
 
 ch::Objects make_objects(std::size_t gangs, bool save_layout) {
@@ -112,19 +172,7 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
   for (auto& en : g.chunk0.entries) en.v_0 = static_cast<std::int32_t>(gen.next());
   g.chunk0.x = static_cast<std::uint16_t>(spec.width / 2);
   g.chunk11.raw[0] = gen.byte();
-  g.economy.businesses.resize(2);
-  g.economy.business_types = 2;
-  if (spec.save_layout) {
-    auto named = [&](auto& b, std::u32string_view name) {
-      b.name = text(name);
-      fs::economy::Phrases ph;
-      for (auto& x : ph) x = text(U"phrase");
-      b.phrases = ph;
-    };
-    named(g.economy.businesses[0], U"Synthetic Bar");
-    named(g.economy.businesses[1], U"Synthetic Diner");
-    for (auto& b : g.economy.illegal) named(b, U"Still");
-  }
+  economy(g.economy, spec.save_layout);
   g.economy.profit_a = 2;
   g.economy.profit_b = 3;
   g.economy.profit.assign(6, gen.next());

@@ -37,12 +37,17 @@ std::string business_row(const std::string& name, int i) {
   return s;
 }
 
+// The eight record classes of the economy: 70 ordinary businesses, 75
+// more, then one record each (the type-6 building, the charity, the houses
+// among them); one filler row after them.
 std::string economics_text() {
-  std::string s = "# total, then groups\n7\n2\n";
-  s += "2 3\n";
-  for (int i = 0; i < 2; ++i) s += business_row(cat("Shop 3.", i), i);
-  s += "# second group\n3 5\n";
-  for (int i = 0; i < 3; ++i) s += business_row(cat("Shop 5.", i), i + 2);
+  std::string s = "# total, then groups\n152\n8\n";
+  const int counts[] = {70, 75, 1, 1, 1, 1, 1, 1};
+  int row = 0;
+  for (int g = 0; g < 8; ++g) {
+    s += cat("# group ", g, "\n", counts[g], " ", g, "\n");
+    for (int i = 0; i < counts[g]; ++i, ++row) s += business_row(cat("Shop ", g, ".", i), row);
+  }
   return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The weekly turn's summary of a tile's controller.
+// What the weekly turn knows of a tile's controller.
 #include <cstdint>
+#include <optional>
 
 #include "sim/world/object.hpp"
 
@@ -13,15 +14,19 @@ namespace sim::week {
 struct CtrlInfo {
   bool present = false;
   world::object::ObjId id = 0;
-  std::uint8_t kind = 0;  // 0 none, 1 a squad member, 2 a gang, 3 any other object
+  std::uint8_t kind = 0;    // 0 none, 1 squad (T1C), 2 gang, 3 any other object
+  bool gang_held = false;   // a squad or a gang
+  std::uint8_t gang = 0;    // gang number (low five bits of its flags)
+  std::optional<std::uint32_t> slot;  // the gang slot of that gang, when it holds one
   // For a squad member, the two bytes of his record that add up to his
-  // production skill.
+  // production skill: skill byte 3 and the last ability byte.
   std::uint8_t byte_a = 0;
   std::uint8_t byte_b = 0;
+  std::uint16_t wage_paid = 0;
   bool operator==(const CtrlInfo&) const = default;
 };
 
-// The controller named by a tile's controller reference.
-CtrlInfo ctrl_info(const world::World& w, const world::object::Ref& controller);
+// The controller record of a tile's controller reference.
+CtrlInfo ctrl_info(const world::World& world, const world::object::Ref& controller);
 
 }  // namespace sim::week

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/plans/grid.hpp"
+
 namespace sim::world::assets {
 
 namespace {
@@ -137,19 +139,29 @@ ByteText latin1(std::string_view text) {
   return out;
 }
 
-AreaGrid grid_of(std::span<const std::uint8_t> bits, std::int32_t width, std::int32_t height) {
-  return {std::make_shared<const std::vector<std::uint8_t>>(bits.begin(), bits.end()), width, height};
+formats::save::objects::BitGrid grid_of(std::span<const std::uint8_t> bits, std::int32_t width,
+                                        std::int32_t height) {
+  formats::save::objects::BitGrid g;
+  g.w = static_cast<std::uint32_t>(std::max(width, 0));
+  g.h = static_cast<std::uint32_t>(std::max(height, 0));
+  g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(bits.begin(), bits.end()));
+  return g;
 }
 
 bool GangGrids::in_area(std::size_t gang, std::int16_t x, std::int16_t y) const {
   if (gang >= grids.size() || x < -4 || y < -4) return false;
-  const AreaGrid& g = grids[gang];
-  const std::int32_t tx = x / 5, ty = y / 5;
-  if (tx >= g.width || ty >= g.height) return false;
-  const std::int64_t i = static_cast<std::int64_t>(g.width) * ty + tx;
-  const std::size_t byte = static_cast<std::size_t>(i / 8);
-  if (!g.bits || byte >= g.bits->size()) return false;
-  return ((*g.bits)[byte] >> (7 - i % 8)) & 1;
+  return plans::gget(grids[gang], x / 5, y / 5);
+}
+
+bool GangGrids::first_cell(std::size_t gang) const {
+  return gang < grids.size() && plans::gget(grids[gang], 0, 0);
+}
+
+std::uint32_t PersonKit::grid_flags() const {
+  std::uint32_t f = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (gang_grids.first_cell(i)) f |= 1u << (8 * i);
+  return f;
 }
 
 }  // namespace sim::world::assets

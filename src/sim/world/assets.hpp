@@ -18,9 +18,14 @@
 #include "formats/vehicles.hpp"
 #include "sim/damage_looks.hpp"
 #include "sim/map_markers.hpp"
+#include "sim/new_business/face_slot.hpp"
 #include "sim/new_business/look_record.hpp"
 #include "sim/person/territory.hpp"
 #include "sim/tick/people/people_anims.hpp"
+
+namespace sim::map {
+class Map;
+}
 
 namespace sim::world::assets {
 
@@ -76,20 +81,44 @@ struct AssetViews {
 // give back their stored bytes.
 ByteText latin1(std::string_view text);
 
-// A gang's area: one bit per tile, most significant bit first, shared.
-struct AreaGrid {
-  std::shared_ptr<const std::vector<std::uint8_t>> bits;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-};
+// A grid of the given cells from its bytes (most significant bit first).
+formats::save::objects::BitGrid grid_of(std::span<const std::uint8_t> bits, std::int32_t width,
+                                        std::int32_t height);
 
-AreaGrid grid_of(std::span<const std::uint8_t> bits, std::int32_t width, std::int32_t height);
-
-// One area grid per gang slot, in slot order.
+// One area grid per gang slot, in slot order: the gang record's own grid
+// (its bytes shared), one cell per block.
 struct GangGrids final : person::Territory {
-  std::vector<AreaGrid> grids;
+  std::vector<formats::save::objects::BitGrid> grids;
 
   bool in_area(std::size_t gang, std::int16_t x, std::int16_t y) const override;
+  // The bit of cell (0, 0) of gang slot `gang`'s grid; false for a missing,
+  // empty or zero-sized grid.
+  bool first_cell(std::size_t gang) const;
+};
+
+// What the initialisation of a new person takes from the world; a working
+// copy whose face slots and counter go back with World::store_person_kit.
+struct PersonKit {
+  std::vector<new_business::FaceSlot> face_slots;  // one per entry of the used-names table
+  GangGrids gang_grids;
+  std::shared_ptr<const map::Map> map;
+  std::array<std::int32_t, 4> consts_a{};  // constants 39, 38, 13, 12
+  std::array<std::int32_t, 4> consts_b{};  // 41, 40, 15, 14
+  std::array<std::int32_t, 2> consts_c{};  // 89, 88
+  std::uint32_t next_id = 0;                // the world's person counter
+  std::array<std::int32_t, 4> consts_d{};  // 37, 36, 11, 10
+  std::int32_t const_e = 0;                 // 63
+  std::uint32_t asset_value = 0;
+  // The four bits of cell (0, 0) of the first four gang grids, bit 8 x i
+  // for gang slot i.
+  std::uint32_t grid_flags() const;
+};
+
+// What a new person's initialisation draws from: the world's person kit and
+// the assets' views.
+struct KitWorld {
+  PersonKit& kit;
+  const AssetViews& views;
 };
 
 }  // namespace sim::world::assets

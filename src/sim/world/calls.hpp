@@ -14,20 +14,34 @@
 
 #include "base/entry_swap.hpp"
 #include "sim/actions.hpp"
+#include "sim/building_construct.hpp"
+#include "sim/building_remove.hpp"
 #include "sim/court_week/case_verdict.hpp"
+#include "sim/economy/drift.hpp"
+#include "sim/gang_bits/tiles.hpp"
+#include "sim/goods_delivery.hpp"
+#include "sim/informer.hpp"
+#include "sim/judge.hpp"
+#include "sim/lt_week_start.hpp"
+#include "sim/new_business/looks.hpp"
+#include "sim/new_city/populate.hpp"
 #include "sim/new_city/world_map.hpp"
 #include "sim/patrol/car_doors.hpp"
+#include "sim/person/init.hpp"
 #include "sim/police_car/go_to_plan.hpp"
 #include "sim/police_car/go_to_world.hpp"
+#include "sim/tick/building_attack/controller_slot.hpp"
 #include "sim/tick/gangster_orders.hpp"
 #include "sim/tick/hood_goals/hood_goals.hpp"
 #include "sim/tick/messages.hpp"
+#include "sim/tick/people/live_table.hpp"
+#include "sim/tick/people/person.hpp"
 #include "sim/tick/people/services.hpp"
 #include "sim/tick/people/tick_object.hpp"
 #include "sim/tick/sounds.hpp"
-#include "sim/goods_delivery.hpp"
 #include "sim/tick/vehicle_leave/leave_on_map.hpp"
 #include "sim/tick/vehicle_run/drive.hpp"
+#include "sim/week/ctrl_info.hpp"
 #include "sim/world/object.hpp"
 #include "sim/new_game/saved_layout.hpp"
 #include "sim/patrol/officer/prune.hpp"
@@ -35,6 +49,7 @@
 #include "sim/tick/hood_goals/prune.hpp"
 #include "sim/tick/vehicle_leave/trims.hpp"
 #include "sim/tick/vehicle_leave/week_map.hpp"
+#include "sim/world/spawn.hpp"
 
 namespace sim::world {
 
@@ -122,6 +137,65 @@ struct Calls {
                                               tick::run::TickState&) = &patrol::officer::prune;
   std::vector<object::ObjId> (*hood_prune)(World&, tick::people::Person&, std::span<const object::ObjId>,
                                            tick::run::TickState&) = &tick::hood_goals::prune;
+
+  // ---- the city rules' calls ----
+  // sim::world::spawn::civilian_init_from_kit (sim::person::civilian_init over the kit)
+  person::CivilianInit (*civilian_init)(assets::KitWorld&, std::uint8_t, rng::GameRng&) = &spawn::civilian_init_from_kit;
+  // sim::economy::weekly_drift_all
+  void (*weekly_drift_all)(std::span<economy::CapacityDrift>, const economy::ClassList&, const economy::ClassList&,
+                           rng::GameRng&) = &economy::weekly_drift_all;
+  // sim::week::ctrl_info
+  week::CtrlInfo (*ctrl_info)(const World&, const object::Ref&) = &week::ctrl_info;
+  // sim::actions::gang_index, sim::actions::retire
+  std::uint32_t (*gang_index)(const World&, object::ObjId) = &actions::gang_index;
+  void (*retire)(World&, object::ObjId) = &actions::retire;
+  // sim::gang_bits::set_tile_nibble, tile_forget, tile_know_all, tile_mark
+  void (*set_tile_nibble)(World&, std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t) =
+      &gang_bits::set_tile_nibble;
+  void (*tile_forget)(World&, std::uint32_t, std::uint32_t, std::uint32_t) = &gang_bits::tile_forget;
+  void (*tile_know_all)(World&, std::uint32_t, std::uint32_t) = &gang_bits::tile_know_all;
+  void (*tile_mark)(World&, std::uint32_t, std::uint32_t, std::uint32_t) = &gang_bits::tile_mark;
+  // sim::lt_week_start::person_set_pos
+  void (*person_set_pos)(World&, const map::Map&, object::ObjId, std::uint64_t) = &lt_week_start::person_set_pos;
+  // sim::informer::hq_doors
+  std::array<std::optional<formats::save::objects::Pos>, 4> (*hq_doors)(const World&) = &informer::hq_doors;
+  // sim::judge::court_person_init, sim::judge::court_civilian
+  judge::CourtStart (*court_person_init)(assets::KitWorld&, std::uint8_t, const judge::CourtParams&,
+                                         rng::GameRng&) = &judge::court_person_init;
+  formats::save::objects::person::Civilian (*court_civilian)(const formats::save::objects::person::Civilian&,
+                                                             const judge::CourtStart&, std::uint8_t, std::uint8_t,
+                                                             std::uint16_t&, const formats::save::objects::Pos&,
+                                                             bool) = &judge::court_civilian;
+  // sim::building_construct::lot_charity, lot_shop3, lot_big8, lot_group1,
+  // lot_houses, controller_move, dock_group_opt
+  void (*lot_charity)(World&, std::uint32_t, std::uint32_t) = &building_construct::lot_charity;
+  bool (*lot_shop3)(World&, std::uint32_t, std::uint8_t, std::int8_t, std::uint8_t) = &building_construct::lot_shop3;
+  void (*lot_big8)(World&, std::uint32_t, std::uint8_t, const building_construct::FreedTiles&) =
+      &building_construct::lot_big8;
+  void (*lot_group1)(World&, std::uint32_t, std::uint8_t) = &building_construct::lot_group1;
+  std::optional<std::uint32_t> (*lot_houses)(World&, std::uint32_t, const building_construct::FreedTiles&) =
+      &building_construct::lot_houses;
+  void (*controller_move)(World&, object::ObjId, std::int32_t, std::int32_t) = &building_construct::controller_move;
+  bool (*dock_group_opt)(World&, std::uint32_t, std::int32_t, std::int32_t, bool) =
+      &building_construct::dock_group_opt;
+  // sim::building_remove::is_anchor
+  bool (*is_anchor)(const World&, const map::Map&, std::uint32_t, std::uint32_t) = &building_remove::is_anchor;
+  // sim::tick::building_attack::controller_slot_tile
+  std::pair<std::uint32_t, std::uint32_t> (*controller_slot_tile)(const World&, const map::Map&, std::uint32_t,
+                                                                  std::uint32_t) =
+      &tick::building_attack::controller_slot_tile;
+  // sim::new_business::look_generate, actor_init, business_setup
+  bool (*look_generate)(const assets::AssetViews&, new_business::Look&, std::uint32_t, std::int32_t, std::uint32_t,
+                        std::uint8_t, rng::GameRng&) = &new_business::look_generate;
+  void (*actor_init)(new_business::ActorInit&, const new_business::OwnerSettings&,
+                     std::span<new_business::FaceSlot>, const assets::AssetViews&, std::uint32_t, std::uint32_t&,
+                     rng::GameRng&) = &new_business::actor_init;
+  void (*business_setup)(new_business::BusinessSetup&, std::int32_t, std::uint32_t, std::uint8_t, bool,
+                         std::int32_t, const assets::AssetViews&, std::uint32_t, new_business::Look&,
+                         assets::PersonKit&, rng::GameRng&) = &new_business::business_setup;
+  // sim::new_city::populate::set_body_flags
+  void (*set_body_flags)(formats::save::objects::person::Actor&, std::uint8_t, std::uint8_t, std::uint32_t,
+                         std::uint8_t) = &new_city::populate::set_body_flags;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

@@ -4,6 +4,7 @@
 // stored names. This is the only code that names the stored field of each,
 // so a corrected reading changes one line.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -32,6 +33,54 @@ inline std::uint32_t& business_capacity(fs::economy::Business& b) { return b.v_1
 inline std::uint32_t& business_capacity_a(fs::economy::Business& b) { return b.v_1d; }
 inline std::uint32_t& business_capacity_b(fs::economy::Business& b) { return b.v_21; }
 inline std::uint32_t business_held(const fs::economy::Business& b) { return b.v_25; }
+inline std::uint32_t business_capacity(const fs::economy::Business& b) { return b.v_19; }
+inline std::uint32_t business_capacity_a(const fs::economy::Business& b) { return b.v_1d; }
+inline std::uint32_t business_capacity_b(const fs::economy::Business& b) { return b.v_21; }
+// The fifth 32-bit value, handed to a new business's set-up.
+inline std::uint32_t business_value_5(const fs::economy::Business& b) { return b.v_29; }
+inline std::uint32_t& business_held_mut(fs::economy::Business& b) { return b.v_25; }
+// The drift state: the trend in the low byte, the last roll in the high one.
+inline std::uint16_t& business_drift_word(fs::economy::Business& b) { return b.w_48; }
+inline std::uint16_t business_drift_word(const fs::economy::Business& b) { return b.w_48; }
+// The 16-bit value a new one-tile business takes as its fee.
+inline std::uint16_t business_word(const fs::economy::Business& b) { return b.w_46; }
+// Tiles the business covers (1, 3, 8 or 9); also the land multiplier of
+// its earning value.
+inline std::uint8_t business_size(const fs::economy::Business& b) { return b.raw_07[4]; }
+// The range of block land values in which it may open; their mean picks
+// the row of the cost and income tables.
+inline std::uint8_t business_min_value(const fs::economy::Business& b) { return b.b_02; }
+inline std::uint8_t business_max_value(const fs::economy::Business& b) { return b.b_03; }
+inline std::uint8_t business_income_column(const fs::economy::Business& b) { return b.b_00; }
+inline std::uint8_t business_extra_cost(const fs::economy::Business& b) { return b.raw_07[6]; }
+inline std::uint8_t business_income_bonus(const fs::economy::Business& b) { return b.raw_07[8]; }
+inline std::uint8_t business_cost_column(const fs::economy::Business& b) { return b.raw_07[9]; }
+inline std::int32_t business_income_base(const fs::economy::Business& b) { return static_cast<std::int32_t>(b.v_19); }
+inline std::int32_t business_income_divisor(const fs::economy::Business& b) { return static_cast<std::int32_t>(b.v_25); }
+// The protection level at place p (0 to 15): places 0 to 7 in the first
+// per-gang table, 8 to 15 in the second, one 16-bit value each.
+inline std::uint16_t business_protection(const fs::economy::Business& b, std::size_t p) {
+  const auto& t = p < 8 ? b.gangs_31 : b.gangs_39;
+  const std::size_t at = (p % 8) * 2;
+  return static_cast<std::uint16_t>(t[at] | t[at + 1] << 8);
+}
+
+// The economy's record classes: first record and record count of each of
+// the eight.
+inline std::int32_t class_first(const fs::economy::Economy& e, std::size_t c) {
+  return static_cast<std::int32_t>(e.group_starts[c]);
+}
+inline std::int32_t class_count(const fs::economy::Economy& e, std::size_t c) {
+  return static_cast<std::int32_t>(e.group_sizes[c]);
+}
+// The tables of an earning value: cost, income and land rows, the percent
+// bytes and the multiplier.
+inline const fs::economy::Table16& cost_table(const fs::economy::Economy& e) { return e.table_a; }
+inline const fs::economy::Table16& income_table(const fs::economy::Economy& e) { return e.table_b; }
+inline const fs::economy::Table16& land_table(const fs::economy::Economy& e) { return e.table_c; }
+inline const std::vector<std::uint8_t>& percent_table(const fs::economy::Economy& e) { return e.label.bytes; }
+inline std::uint8_t multiplier(const fs::economy::Economy& e) { return e.byte_a; }
+
 // Our reading: the 32-bit value after the business records.
 inline std::uint32_t house_business(const fs::economy::Economy& e) { return e.word_a; }
 

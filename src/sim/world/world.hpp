@@ -1,12 +1,14 @@
 #pragma once
 // The city model of one running game.
 #include <algorithm>
+#include <expected>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "formats/save/objects/person_tree.hpp"
 #include "formats/tables/tables.hpp"
 #include "sim/behaviour/pos.hpp"
+#include "sim/economy/drift.hpp"
 #include "sim/gang_bits/wide_bits.hpp"
 #include "sim/map.hpp"
 #include "sim/map_markers.hpp"
@@ -92,6 +95,14 @@ struct ObjectChunkValues {
   std::array<std::uint8_t, 77> chunk14_head{};
   bool operator==(const ObjectChunkValues&) const = default;
 };
+
+// A one-tile business built on a lot: the owner person made for it, if any.
+struct BuiltLot {
+  std::optional<ObjId> owner;
+  bool operator==(const BuiltLot&) const = default;
+};
+// Built, nothing built (none), or failed with a message.
+using BuildLotResult = std::expected<std::optional<BuiltLot>, std::string>;
 
 // The city of one running game. Every change of an object goes through
 // obj_mut, add_object or remove_object (or the store's write access), which
@@ -316,6 +327,32 @@ struct World {
   // ---- size rules ----
   // The game constants for the city's size: the table itself on a standard city.
   map_size::SizedConstants constants_of_size() const;
+
+  // ---- new people ----
+  // What a new person's initialisation takes; none without game assets.
+  std::optional<assets::PersonKit> person_kit() const;
+  // The kit's face slots into the used-names table, its counter into the world's.
+  void store_person_kit(const assets::PersonKit& kit);
+  std::vector<new_business::FaceSlot> name_pool() const;
+  void set_name_pool(std::span<const new_business::FaceSlot> pool);
+  // New civilians, in creation order; empty without game assets.
+  std::vector<ObjId> create_civilians(std::int32_t count);
+  std::optional<ObjId> spawn_informer();
+  // Kind 21 a judge, 22 an attorney: the civilian part and the extra word.
+  std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(
+      std::uint8_t kind, const std::array<std::int32_t, 5>& court_template);
+  std::optional<ObjId> create_judge();
+  std::optional<ObjId> create_attorney();
+
+  // ---- economy drift ----
+  std::vector<economy::CapacityDrift> capacity_drift_records() const;
+  // Writes capacity and drift state of the first records back.
+  void set_capacity_drift_records(std::span<const economy::CapacityDrift> records);
+  void economy_week_drift();
+
+  // ---- lots ----
+  // A one-tile business of the record on an empty lot.
+  BuildLotResult build_lot(std::uint32_t block, std::uint32_t tile, std::uint32_t lot, std::uint8_t record);
 
   // ---- lieutenant flags ----
   bool lt_flag(ObjId id, std::uint8_t mask) const;

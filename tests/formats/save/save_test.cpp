@@ -179,7 +179,7 @@ TEST(SaveFile, BrokenRulesAreRefusedBeforeWriting) {
        "a police head holds 4 squad lists instead of 5"},
       {"slots", [](fs::Save& s) { s.game.city.slots.push_back(std::nullopt); }, "1354 city slots instead of 1353"},
       {"chunk 8", [](fs::Save& s) { s.objects.gang8.reset(); }, "chunk 8's gang with 3 gangs"},
-      {"economy", [](fs::Save& s) { s.game.economy.business_types = 3; }, "counts 3 business types and holds 2"},
+      {"economy", [](fs::Save& s) { s.game.economy.business_types = 3; }, "counts 3 business types and holds 152"},
       {"references", [](fs::Save& s) { s.objects.chunk5.hoods.emplace_back(); },
        "the reference lists do not fit the records"},
       {"tile", [](fs::Save& s) { s.game.city.blocks.get_mut(0)->tiles[0].kind = 1; },

@@ -16,12 +16,14 @@ TEST(Tables, LoadsTheSyntheticInstallation) {
   // A twin only (Constants), lower-case files (cart, hoods), capitals
   // (Economics.TXT, MARKET SHARE.TXT), a twin with a capital extension.
   for (std::size_t k = 0; k < 138; ++k) EXPECT_EQ(t->constants[k], synth::constant_value(k)) << k;
-  EXPECT_EQ(t->economics.total, 7);
-  EXPECT_EQ(t->economics.businesses.size(), 7u);
-  EXPECT_EQ(t->economics.group(5).size(), 3u);
+  EXPECT_EQ(t->economics.total, 152);
+  EXPECT_EQ(t->economics.businesses.size(), 152u);
+  EXPECT_EQ(t->economics.group(1).size(), 75u);
+  EXPECT_EQ(t->economics.group(5).size(), 1u);
   EXPECT_EQ(t->economics.businesses[0].t2, 44);
   EXPECT_EQ(t->economics.businesses[0].t12, -25536);
-  EXPECT_EQ(t->economics.businesses[6].name, "");
+  EXPECT_EQ(t->economics.businesses[150].name, "Shop 7.0");
+  EXPECT_EQ(t->economics.businesses[151].name, "");
   EXPECT_EQ(t->running_costs.columns, 3);
   EXPECT_EQ(t->income_groups.rows[15][0], -25536);
   EXPECT_EQ(t->empty_land_cost.rows[2][4], 204);

@@ -146,7 +146,7 @@ TEST(GangGrids, InArea) {
   EXPECT_FALSE(g.in_area(1, 0, 0));   // no bytes
   EXPECT_FALSE(g.in_area(2, 0, 0));   // no such gang
   // The grid is an owned copy.
-  EXPECT_NE(g.grids[0].bits->data(), bits);
+  EXPECT_NE(g.grids[0].data.bytes().data(), bits);
   const sim::person::Territory& t = g;
   EXPECT_TRUE(t.in_area(0, 0, 0));
 }

@@ -1,0 +1,56 @@
+#include "sim/economy/drift.hpp"
+
+#include <algorithm>
+
+#include "base/fatal.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::economy {
+
+void weekly_drift_all(std::span<CapacityDrift>, const ClassList&, const ClassList&, rng::GameRng&) {
+  base::not_built("sim::economy::weekly_drift_all");
+}
+
+}  // namespace sim::economy
+
+namespace sim::world {
+
+namespace gf = game_fields;
+
+std::vector<economy::CapacityDrift> World::capacity_drift_records() const {
+  std::vector<economy::CapacityDrift> out;
+  out.reserve(game.economy.businesses.size());
+  for (const auto& b : game.economy.businesses) {
+    const std::uint16_t state = gf::business_drift_word(b);
+    out.push_back({static_cast<std::int32_t>(gf::business_capacity(b)),
+                   static_cast<std::int32_t>(gf::business_capacity_a(b)),
+                   static_cast<std::int32_t>(gf::business_capacity_b(b)), static_cast<std::int8_t>(state & 0xFF),
+                   static_cast<std::uint8_t>(state >> 8)});
+  }
+  return out;
+}
+
+void World::set_capacity_drift_records(std::span<const economy::CapacityDrift> records) {
+  auto& list = game.economy.businesses;
+  const std::size_t n = std::min(records.size(), list.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    gf::business_capacity(list[i]) = static_cast<std::uint32_t>(records[i].capacity);
+    gf::business_drift_word(list[i]) =
+        static_cast<std::uint16_t>(static_cast<std::uint8_t>(records[i].trend) | records[i].step << 8);
+  }
+}
+
+void World::economy_week_drift() {
+  economy::ClassList first{}, count{};
+  for (std::size_t c = 0; c < 8; ++c) {
+    first[c] = gf::class_first(game.economy, c);
+    count[c] = gf::class_count(game.economy, c);
+  }
+  auto records = capacity_drift_records();
+  calls().weekly_drift_all(records, first, count, rng);
+  set_capacity_drift_records(records);
+}
+
+}  // namespace sim::world

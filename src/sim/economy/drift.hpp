@@ -1,0 +1,29 @@
+#pragma once
+// The weekly drift of the legal businesses' capacities.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "sim/rng.hpp"
+
+namespace sim::economy {
+
+// The drift state of one legal business, copied out of its economy record
+// and written back after the drift.
+struct CapacityDrift {
+  std::int32_t capacity = 0;
+  std::int32_t capacity_a = 0;  // read only: with capacity_b it sets the step
+  std::int32_t capacity_b = 0;
+  std::int8_t trend = 0;
+  std::uint8_t step = 0;  // the last roll
+  bool operator==(const CapacityDrift&) const = default;
+};
+
+// The record classes of the economy: first record and record count of each.
+using ClassList = std::array<std::int32_t, 8>;
+
+// Drifts the records of classes 0, 1, 3 and 7, one draw each.
+void weekly_drift_all(std::span<CapacityDrift> records, const ClassList& first, const ClassList& count,
+                      rng::GameRng& rng);
+
+}  // namespace sim::economy

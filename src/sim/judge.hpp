@@ -1,0 +1,41 @@
+#pragma once
+// Court people: their first draws and their records.
+#include <array>
+#include <cstdint>
+
+#include "formats/save/objects/person.hpp"
+#include "sim/person/init.hpp"
+#include "sim/world/assets.hpp"
+#include "sim/rng.hpp"
+
+namespace sim::judge {
+
+// Hostility base and range, fear base and range, balance offset.
+using CourtParams = std::array<std::int32_t, 5>;
+
+// The first draws of a court person.
+struct CourtStart {
+  std::uint32_t body = 0;
+  std::array<std::uint8_t, 4> hostility{};
+  std::array<std::uint8_t, 4> fear{};
+  std::array<std::uint8_t, 4> balance{};
+  person::CivilianInit civilian;
+  std::uint8_t face = 0;
+  std::uint8_t face_part = 0;
+  std::uint8_t body_second = 0;
+  std::uint8_t look = 0;
+  bool operator==(const CourtStart&) const = default;
+};
+
+// Kind 21 a judge, 22 an attorney.
+CourtStart court_person_init(world::assets::KitWorld& pw, std::uint8_t kind, const CourtParams& params,
+                             rng::GameRng& rng);
+
+// The court person's record from the template; takes the serial counter's
+// value and raises it.
+formats::save::objects::person::Civilian court_civilian(const formats::save::objects::person::Civilian& tmpl,
+                                                        const CourtStart& start, std::uint8_t kind,
+                                                        std::uint8_t look_flag, std::uint16_t& serial,
+                                                        const formats::save::objects::Pos& home, bool on_map);
+
+}  // namespace sim::judge

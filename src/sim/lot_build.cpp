@@ -1,0 +1,196 @@
+#include "sim/lot_build.hpp"
+
+#include <bitset>
+#include <limits>
+
+namespace sim::lot_build {
+
+namespace {
+
+bool inner(std::int32_t v) { return v >= 1 && v <= 3; }
+bool corner(std::uint32_t x, std::uint32_t y) { return (x == 1 || x == 3) && (y == 1 || y == 3); }
+
+// Whether the record may open on the block: enough demand for what it
+// holds, small enough, the land value in its range.
+bool takes(const LotRecord& r, std::uint8_t limit, std::uint8_t land) {
+  const std::int32_t shifted = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.demand) << 15);
+  const std::int32_t divisor = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.held) + 32u);
+  if (divisor == 0) return false;
+  if (shifted == std::numeric_limits<std::int32_t>::min() && divisor == -1) return false;
+  if (shifted / divisor <= 32768) return false;
+  return r.size <= limit && r.min_value <= land && land <= r.max_value;
+}
+
+std::uint8_t search(const LotTiles& tiles, const RecordClasses& classes, std::span<const LotRecord> records,
+                    std::int32_t s, std::int32_t n, std::int32_t o, std::uint8_t limit, std::uint8_t land) {
+  if (n <= 0) return classes.no_choice();
+  // The business bytes of the inner legal businesses of lot group 0: an
+  // offset whose low byte is one of them takes no candidate.
+  std::bitset<256> blocked;
+  for (std::uint32_t y = 1; y <= 3; ++y)
+    for (std::uint32_t x = 1; x <= 3; ++x)
+      if (const LotTile& t = tiles[lot_index(x, y)]; t.kind == 3 && t.group == 0) blocked.set(t.business);
+  const std::int32_t wrap = classes.count[0] + classes.count[1];
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int64_t cand = std::int64_t{s} + (std::int64_t{o} + i) % n;
+    const bool ok = cand >= 0 && cand < static_cast<std::int64_t>(records.size()) &&
+                    takes(records[static_cast<std::size_t>(cand)], limit, land) &&
+                    !blocked.test(static_cast<std::uint8_t>(o));
+    if (ok) return static_cast<std::uint8_t>(cand);
+    if (++o == wrap) o = 0;
+  }
+  return classes.no_choice();
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> free_run(const LotTiles& tiles, std::uint32_t x, std::uint32_t y) {
+  if (x == 2 && y == 2) return 8;
+  if (!inner(static_cast<std::int32_t>(x)) || !inner(static_cast<std::int32_t>(y))) return std::nullopt;
+  std::int32_t dx = 0, dy = 0;
+  if (y == 1 && x <= 2) dx = 1;
+  else if (x == 3 && y <= 2) dy = 1;
+  else if (y == 3 && x >= 2) dx = -1;
+  else dy = -1;
+  const LotTile& start = tiles[lot_index(x, y)];
+  std::uint8_t count = 1;
+  std::uint8_t group = start.group, business = start.business;
+  bool open = start.kind != 3 && start.kind != 9;
+  std::int32_t cx = static_cast<std::int32_t>(x), cy = static_cast<std::int32_t>(y);
+  for (int step = 0; step < 64 && count <= 7; ++step) {
+    if (!inner(cx + dx) || !inner(cy + dy)) {
+      const std::int32_t t = dx;
+      dx = -dy;
+      dy = t;
+    }
+    cx += dx;
+    cy += dy;
+    const LotTile& t = tiles[lot_index(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy))];
+    if (t.kind == 1) {
+      ++count;
+      if (t.group != group) break;
+    } else if (t.kind == 3 || t.kind == 9) {
+      if (open) {
+        if (t.group == 0) break;
+        group = t.group;
+        business = t.business;
+      }
+      if (t.group != group || t.business != business) break;
+      ++count;
+      open = false;
+    } else if (t.kind >= 2 && t.kind <= 10) {
+      if (t.group != group) break;
+    } else {
+      break;
+    }
+  }
+  return count;
+}
+
+std::optional<std::uint8_t> pick_business(const LotTiles& tiles, std::uint32_t type, std::uint8_t land,
+                                          std::uint8_t run, const RecordClasses& classes,
+                                          std::span<const LotRecord> records, rng::GameRng& rng) {
+  const auto& first = classes.first;
+  const auto& count = classes.count;
+  if (type == 1 || type == 2 || type == 3 || type == 39) return static_cast<std::uint8_t>(first[7]);
+  if (type == 10) return static_cast<std::uint8_t>(first[3]);
+  const auto fixed = [&](std::size_t cls, std::int32_t record, std::uint8_t limit) {
+    return search(tiles, classes, records, first[cls], count[cls], record - first[cls], limit, land);
+  };
+  switch (type) {
+    case 4: return fixed(1, 142, 9);
+    case 7: return fixed(1, 139, 9);
+    case 9: return fixed(1, 124, 9);
+    case 49: return fixed(0, 31, run);
+    case 50: return fixed(0, 67, run);
+    case 55: return fixed(0, 68, run);
+    default: break;
+  }
+  const auto drawn = [&](std::size_t cls, std::uint8_t limit) {
+    const std::uint32_t r = rng.next();
+    if (count[cls] <= 0) return classes.no_choice();
+    return search(tiles, classes, records, first[cls], count[cls], static_cast<std::int32_t>(r % count[cls]), limit,
+                  land);
+  };
+  if (type >= 11 && type <= 14) return drawn(1, 9);
+  if (type >= 15 && type <= 18) return drawn(0, run);
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> choose_record(const LotTiles& tiles, std::uint32_t x, std::uint32_t y,
+                                          std::uint32_t type, std::uint8_t land, const RecordClasses& classes,
+                                          std::span<const LotRecord> records, rng::GameRng& rng) {
+  const auto run = free_run(tiles, x, y);
+  if (!run) return std::nullopt;
+  std::optional<std::uint8_t> pick;
+  if (corner(x, y)) {
+    pick = pick_business(tiles, type, land, *run, classes, records, rng);
+  } else {
+    for (int tries = 0;; ++tries) {
+      if (tries == 100) return std::nullopt;
+      pick = pick_business(tiles, type, land, *run, classes, records, rng);
+      if (!pick) return std::nullopt;
+      if (*pick >= records.size() || records[*pick].size != 3) break;
+    }
+  }
+  if (!pick || *pick == classes.no_choice() || *pick >= records.size()) return std::nullopt;
+  return pick;
+}
+
+std::optional<Size3Shape> size3_shape(const LotTiles& tiles, std::uint32_t x, std::uint32_t y) {
+  struct Corner {
+    std::uint32_t x, y;
+    std::uint8_t code;
+    std::array<std::array<std::uint32_t, 2>, 2> cw, ccw;  // (x, y) of the two tiles each way
+  };
+  static constexpr std::array<Corner, 4> CORNERS = {{
+      {1, 1, 0, {{{2, 1}, {3, 1}}}, {{{1, 2}, {1, 3}}}},
+      {3, 1, 2, {{{3, 2}, {3, 3}}}, {{{2, 1}, {1, 1}}}},
+      {3, 3, 4, {{{2, 3}, {1, 3}}}, {{{3, 2}, {3, 1}}}},
+      {1, 3, 6, {{{1, 2}, {1, 1}}}, {{{2, 3}, {3, 3}}}},
+  }};
+  for (const auto& c : CORNERS) {
+    if (c.x != x || c.y != y) continue;
+    const LotTile& start = tiles[lot_index(x, y)];
+    if (start.kind != 1) return std::nullopt;
+    const auto fits = [&](const std::array<std::array<std::uint32_t, 2>, 2>& pair) {
+      for (const auto& p : pair) {
+        const LotTile& t = tiles[lot_index(p[0], p[1])];
+        if (t.kind != 1 || t.group != start.group) return false;
+      }
+      return true;
+    };
+    const auto shape = [&](const std::array<std::array<std::uint32_t, 2>, 2>& pair, std::int8_t dir) {
+      return Size3Shape{static_cast<std::uint8_t>(lot_index(x, y)),
+                        {static_cast<std::uint8_t>(lot_index(pair[0][0], pair[0][1])),
+                         static_cast<std::uint8_t>(lot_index(pair[1][0], pair[1][1]))},
+                        c.code,
+                        dir};
+    };
+    if (fits(c.cw)) return shape(c.cw, 1);
+    if (fits(c.ccw)) return shape(c.ccw, -1);
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::uint32_t block_type_after_big(std::uint8_t c, const RecordClasses& classes, rng::GameRng& rng) {
+  if (c < classes.first[1]) {
+    if (c == 31) return 49;
+    if (c == 67) return 50;
+    if (c == 68) return 55;
+    return 58;
+  }
+  if (c >= classes.first[2]) return c == classes.first[3] ? 10 : 58;
+  if (c == 124) return 9;
+  if (c == 139) return 7;
+  if (c == 142) return 4;
+  return 11 + (rng.next() & 3);
+}
+
+std::uint32_t reroll_small(std::uint32_t type, rng::GameRng& rng) {
+  if (type >= 15 && type <= 18) return type;
+  return 15 + (rng.next() & 3);
+}
+
+}  // namespace sim::lot_build

@@ -1,0 +1,20 @@
+#pragma once
+// Placing people at the start of a lieutenant's week.
+#include <cstdint>
+
+#include "sim/world/object.hpp"
+
+namespace sim::map {
+class Map;
+}
+namespace sim::world {
+struct World;
+}
+
+namespace sim::lt_week_start {
+
+// Sets the person's tile, sub-tile bytes and tile attribute from the map and
+// places it there; `packed` is x | y << 16 | sub-x << 32 | sub-y << 40.
+void person_set_pos(world::World& world, const map::Map& map, world::object::ObjId person, std::uint64_t packed);
+
+}  // namespace sim::lt_week_start

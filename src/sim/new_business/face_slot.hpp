@@ -1,0 +1,14 @@
+#pragma once
+// One face group of new people: which faces are taken, per sex.
+#include <array>
+
+#include "formats/save/names_used.hpp"
+
+namespace sim::new_business {
+
+struct FaceSlot {
+  std::array<formats::save::names_used::PairBitmap, 2> used;  // sex 0 and 1
+  bool operator==(const FaceSlot&) const = default;
+};
+
+}  // namespace sim::new_business

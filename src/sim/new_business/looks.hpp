@@ -1,0 +1,55 @@
+#pragma once
+// Looks of new buildings and the drawn values of new business owners.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "sim/new_business/actor_init.hpp"
+#include "sim/new_business/face_slot.hpp"
+#include "sim/rng.hpp"
+#include "sim/world/assets.hpp"
+
+namespace sim::new_business {
+
+// A drawn look: its sprite words with their draw steps, its number and two
+// colour values.
+struct Look {
+  std::vector<std::uint16_t> words;
+  std::vector<std::uint8_t> steps;
+  std::uint16_t number = 0;
+  std::uint16_t colour_1 = 0;
+  std::uint16_t colour_2 = 0;
+  bool operator==(const Look&) const = default;
+};
+
+// Hostility base and range, fear base and range, attitude base.
+using OwnerSettings = std::array<std::int32_t, 5>;
+
+// A business placed on a lot: its owner, when one was wanted, and its values.
+struct BusinessSetup {
+  bool owner = false;
+  ActorInit actor;
+  std::int32_t price = 0;
+  std::uint8_t share = 0;   // 10 to 90
+  std::uint8_t second = 0;  // 80 to 120
+  bool operator==(const BusinessSetup&) const = default;
+};
+
+// Fills `out` for the look class at the offset; false when there is no such
+// look. Mode 2 draws the mode first.
+bool look_generate(const world::assets::AssetViews& views, Look& out, std::uint32_t look_class,
+                   std::int32_t kind_offset, std::uint32_t middle, std::uint8_t mode, rng::GameRng& rng);
+
+// Draws an owner person; takes its game id from `counter`, which rises.
+void actor_init(ActorInit& out, const OwnerSettings& settings, std::span<FaceSlot> faces,
+                const world::assets::AssetViews& body_tables, std::uint32_t head_flags, std::uint32_t& counter,
+                rng::GameRng& rng);
+
+// The look of class 3 and, unless `without_owner`, an owner for a business
+// of `price_base`; the kit's faces and counter are used.
+void business_setup(BusinessSetup& out, std::int32_t kind, std::uint32_t middle, std::uint8_t mode,
+                    bool without_owner, std::int32_t price_base, const world::assets::AssetViews& views,
+                    std::uint32_t head_flags, Look& look, world::assets::PersonKit& kit, rng::GameRng& rng);
+
+}  // namespace sim::new_business

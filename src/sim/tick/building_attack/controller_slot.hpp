@@ -1,0 +1,21 @@
+#pragma once
+// The tile that carries a building's controller link.
+#include <cstdint>
+#include <utility>
+
+namespace sim::map {
+class Map;
+}
+namespace sim::world {
+struct World;
+}
+
+namespace sim::tick::building_attack {
+
+// (block, tile) of the tile holding the controller link of the building at
+// (block, tile): a part's virtual tile, the anchor of kinds 6 to 8, else
+// the tile itself.
+std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const world::World& world, const map::Map& map,
+                                                             std::uint32_t block, std::uint32_t tile);
+
+}  // namespace sim::tick::building_attack

@@ -1,0 +1,289 @@
+// New people: the person kit, civilians, informers and court staff.
+#include "sim/world/spawn.hpp"
+
+#include <algorithm>
+
+#include "base/fatal.hpp"
+
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::world {
+
+namespace o = formats::save::objects;
+namespace p = formats::save::objects::person;
+using object::Class;
+
+namespace spawn {
+
+const std::array<std::array<std::uint8_t, 4>, 24> PERMUTATIONS = {{
+    {0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {0, 3, 2, 1},
+    {1, 0, 2, 3}, {1, 0, 3, 2}, {1, 2, 0, 3}, {1, 2, 3, 0}, {1, 3, 0, 2}, {1, 3, 2, 0},
+    {2, 0, 1, 3}, {2, 0, 3, 1}, {2, 1, 0, 3}, {2, 1, 3, 0}, {2, 3, 0, 1}, {2, 3, 1, 0},
+    {3, 0, 1, 2}, {3, 0, 2, 1}, {3, 1, 0, 2}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 2, 1, 0},
+}};
+
+o::Pos empty_pos() { return o::Pos{-1, -1, 48, 48}; }
+
+Civilian ctor_civilian(std::uint8_t saved_layout) {
+  Civilian c;
+  auto& actor = c.base.base;
+  actor.bits_24.v.assign(saved_layout == 1 ? p::ActorBits::SAVE_LEN : p::ActorBits::SCENARIO_LEN, 0);
+  actor.base.pos = empty_pos();
+  actor.base.kind = 16;
+  c.base.route.reset();
+  c.bits_64 = {0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  return c;
+}
+
+namespace {
+
+void low_four(o::GangBytes& row, const std::array<std::uint8_t, 4>& v) {
+  row = o::GangBytes{};
+  std::copy(v.begin(), v.end(), row.v.begin());
+}
+
+// A negative place is stored as its low byte.
+std::uint16_t place_value(std::int16_t v) {
+  return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
+}
+
+}  // namespace
+
+Civilian civilian_object(const Civilian& blank, const person::CivilianInit& init) {
+  Civilian c = blank;
+  auto& actor = c.base.base;
+  actor.game_id = init.actor.game_id;
+  actor.face = init.actor.face;
+  actor.face_part = init.actor.face_part;
+  actor.tick_counter = init.actor.tick_counter;
+  low_four(actor.attitude, init.attitude4);
+  low_four(actor.hostility, init.hostility4);
+  low_four(actor.fear, init.fear4);
+  auto& e = actor.base;
+  e.f_0c = init.anim;
+  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
+  e.kind = 16;
+  e.pos = empty_pos();
+  if (init.work) {
+    e.pos.x = static_cast<std::int16_t>(init.work->first);
+    e.pos.y = static_cast<std::int16_t>(init.work->second);
+  }
+  actor.f_3e = init.home ? place_value(static_cast<std::int16_t>(init.home->first)) : std::uint16_t{255};
+  actor.f_3f = init.home ? place_value(static_cast<std::int16_t>(init.home->second)) : std::uint16_t{255};
+  c.seen_by_gang = o::GangBytes{};
+  c.f_60 = init.variant;
+  c.street_kind = init.work ? 41 : 54;
+  return c;
+}
+
+p::Route fresh_route(std::uint16_t& serial) {
+  const std::uint16_t b = serial;
+  p::Route r;
+  auto& h = r.head;
+  h.f_20 = 0u;
+  h.bits_0c = {0, 0};
+  h.f_04 = static_cast<std::int16_t>(b);
+  h.f_06 = static_cast<std::int16_t>(b);
+  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(b + 1));
+  h.f_08 = 0;
+  h.pos_14 = empty_pos();
+  h.pos_4a = empty_pos();
+  h.f_10 = h.f_11 = 0;
+  h.f_24 = 1;
+  h.f_49 = 208;
+  h.f_48 = 0;
+  h.f_12 = 0;
+  h.grid_28 = o::BitGrid{};
+  h.grid_38 = o::BitGrid{};
+  serial = static_cast<std::uint16_t>(b + 1);
+  return r;
+}
+
+person::CivilianInit civilian_init_from_kit(assets::KitWorld&, std::uint8_t, rng::GameRng&) {
+  base::not_built("sim::world::spawn::civilian_init_from_kit");
+}
+
+}  // namespace spawn
+
+namespace {
+
+// Route and body flags of a person made by the world itself.
+void finish_person(World& w, spawn::Civilian& c, const person::CivilianInit& init) {
+  c.base.route = spawn::fresh_route(w.order_serial);
+  c.base.f_58 = 0;
+  c.base.anim = 0;
+  const std::uint8_t s = w.saved_layout ? 1 : 0;
+  calls().set_body_flags(c.base.base, static_cast<std::uint8_t>(s | 10), static_cast<std::uint8_t>(s + 11),
+                         init.body, init.actor.flags);
+}
+
+void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const new_business::FaceSlot> pool) {
+  const std::size_t n = std::min(pool.size(), names.slots.v.size());
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t sex = 0; sex < 2; ++sex) names.slots[i][sex].data = pool[i].used[sex].data;
+}
+
+}  // namespace
+
+std::optional<assets::PersonKit> World::person_kit() const {
+  if (!assets) return std::nullopt;
+  assets::PersonKit kit;
+  kit.face_slots = name_pool();
+  for (const auto& slot : gang_slots) {
+    const auto* gang = slot.gang < objects.size() ? objects[slot.gang].data.get<Class::Gang>() : nullptr;
+    kit.gang_grids.grids.push_back(gang ? gang->grid_b : o::BitGrid{});
+  }
+  kit.map = place_map_shared();
+  auto sized = constants_of_size();
+  const auto& c = sized.get();
+  kit.consts_a = {c[39], c[38], c[13], c[12]};
+  kit.consts_b = {c[41], c[40], c[15], c[14]};
+  kit.consts_c = {c[89], c[88]};
+  kit.next_id = person_counter;
+  kit.consts_d = {c[37], c[36], c[11], c[10]};
+  kit.const_e = c[63];
+  kit.asset_value = assets->nickname_count;
+  return kit;
+}
+
+void World::store_person_kit(const assets::PersonKit& kit) {
+  copy_pool(names_used, kit.face_slots);
+  person_counter = kit.next_id;
+}
+
+std::vector<new_business::FaceSlot> World::name_pool() const {
+  std::vector<new_business::FaceSlot> pool;
+  pool.reserve(names_used.slots.v.size());
+  for (const auto& pair : names_used.slots.v) pool.push_back(new_business::FaceSlot{{pair[0], pair[1]}});
+  return pool;
+}
+
+void World::set_name_pool(std::span<const new_business::FaceSlot> pool) { copy_pool(names_used, pool); }
+
+std::vector<ObjId> World::create_civilians(std::int32_t count) {
+  auto kit = person_kit();
+  if (!kit) return {};
+  const spawn::Civilian blank = spawn::ctor_civilian(saved_layout ? 1 : 0);
+  const auto views = assets->views();
+  assets::KitWorld pw{*kit, views};
+  std::vector<person::CivilianInit> inits;
+  for (std::int32_t i = 0; i < count; ++i) inits.push_back(calls().civilian_init(pw, 16, rng));
+  store_person_kit(*kit);
+  std::vector<ObjId> made;
+  for (const auto& init : inits) {
+    spawn::Civilian c = spawn::civilian_object(blank, init);
+    finish_person(*this, c, init);
+    ObjId id = add_object(Class::Civilian, object::ObjData(std::move(c)));
+    list_add_unique(0, id);
+    made.push_back(id);
+  }
+  return made;
+}
+
+std::optional<ObjId> World::spawn_informer() {
+  auto kit = person_kit();
+  if (!kit) return std::nullopt;
+  std::array<bool, 3> taken{};
+  for (ObjId id : lists.rows[1])
+    if (const auto* t = obj(id).data.get<Class::T24>(); t && t->f_94 < 3) taken[t->f_94] = true;
+  std::uint32_t kind = 3;
+  for (std::uint32_t k = 0; k < 3; ++k)
+    if (!taken[k]) {
+      kind = k;
+      break;
+    }
+  const spawn::Civilian blank = spawn::ctor_civilian(saved_layout ? 1 : 0);
+  const auto views = assets->views();
+  assets::KitWorld pw{*kit, views};
+  const person::CivilianInit init = calls().civilian_init(pw, 36, rng);
+  store_person_kit(*kit);
+
+  std::uint32_t k = rng.next() & 31;
+  if (k >= 24) k -= 24;
+  const auto& perm = spawn::PERMUTATIONS[k];
+  const auto doors = calls().hq_doors(*this);
+  std::array<o::Pos, 4> slots{};
+  for (std::size_t i = 0; i < 4; ++i) slots[perm[i]] = doors[i].value_or(spawn::empty_pos());
+  const std::uint32_t n = rng.next();
+
+  p::Type24 rec;
+  rec.base = spawn::civilian_object(blank, init);
+  auto& actor = rec.base.base.base;
+  actor.base.kind = 36;
+  spawn::low_four(actor.hostility, {64, 64, 64, 64});
+  static constexpr std::array<std::array<std::uint8_t, 4>, 3> FEAR = {{
+      {96, 160, 128, 160},
+      {128, 96, 160, 128},
+      {160, 128, 96, 96},
+  }};
+  if (kind < 3) spawn::low_four(actor.fear, FEAR[kind]);
+  finish_person(*this, rec.base, init);
+  rec.f_90 = (n % 3 + 1) * 65536;
+  rec.f_94 = kind;
+  if (saved_layout) rec.f_9a = std::uint8_t{1};
+  rec.pos_a = slots[0];
+  rec.pos_b = slots[1];
+  rec.pos_c = slots[2];
+  rec.pos_d = slots[3];
+  rec.f_98 = 1;
+  ObjId id = add_object(Class::T24, object::ObjData(std::move(rec)));
+  list_add_unique(1, id);
+  return id;
+}
+
+std::optional<std::pair<object::rec::Civilian, std::uint32_t>> World::court_person(
+    std::uint8_t kind, const std::array<std::int32_t, 5>& court_template) {
+  auto kit = person_kit();
+  if (!kit) return std::nullopt;
+  const spawn::Civilian blank = spawn::ctor_civilian(saved_layout ? 1 : 0);
+  const auto views = assets->views();
+  assets::KitWorld pw{*kit, views};
+  const judge::CourtStart start = calls().court_person_init(pw, kind, court_template, rng);
+  const std::uint32_t extra = kind == 22 ? (rng.next() | 128u) : 0u;
+  store_person_kit(*kit);
+  o::Pos at{0, 0, 0, 0};
+  const auto& locations = game.city.rec6s.v;
+  if (locations.size() >= 4) {
+    const auto& l = locations[3];
+    at = o::Pos{static_cast<std::int16_t>(l.a), static_cast<std::int16_t>(l.b), l.c, l.d};
+  }
+  const bool on = on_map(at.x, at.y) &&
+                  game.city.blocks.get(static_cast<std::size_t>(at.y / 5) * game.city.width + at.x / 5) != nullptr;
+  auto civ = calls().court_civilian(blank, start, kind, saved_layout ? 1 : 0, order_serial, at, on);
+  return std::pair{std::move(civ), extra};
+}
+
+namespace {
+
+std::array<std::int32_t, 5> court_template(const World& w, std::array<std::size_t, 5> entries) {
+  auto sized = w.constants_of_size();
+  std::array<std::int32_t, 5> t{};
+  for (std::size_t i = 0; i < 5; ++i) t[i] = sized.get()[entries[i]];
+  return t;
+}
+
+}  // namespace
+
+std::optional<ObjId> World::create_judge() {
+  auto made = court_person(21, court_template(*this, {55, 54, 29, 28, 81}));
+  if (!made) return std::nullopt;
+  p::Type15 rec;
+  rec.base = std::move(made->first);
+  ObjId id = add_object(Class::T15, object::ObjData(std::move(rec)));
+  list_add_unique(9, id);
+  return id;
+}
+
+std::optional<ObjId> World::create_attorney() {
+  auto made = court_person(22, court_template(*this, {53, 52, 27, 26, 79}));
+  if (!made) return std::nullopt;
+  p::Type16 rec;
+  rec.base = std::move(made->first);
+  rec.f_70 = static_cast<std::uint8_t>(made->second);
+  ObjId id = add_object(Class::T16, object::ObjData(std::move(rec)));
+  list_add_unique(10, id);
+  return id;
+}
+
+}  // namespace sim::world

@@ -1,0 +1,414 @@
+#include "sim/block_lots.hpp"
+
+#include <gtest/gtest.h>
+
+#include "rules_fx.hpp"
+#include "sim/tile_controller.hpp"
+
+namespace {
+
+using namespace rules_fx;
+using namespace sim::block_lots;
+using sim::tile_controller::controller_of;
+
+constexpr std::uint32_t BLOCK = 4;  // column 1, row 1 of a 3 x 2 city
+
+// Records: class 0 is 0 to 69, class 1 70 to 144, classes 2 to 7 one each
+// from 145 (146 the type-6 building, 148 the charity, 150 the houses).
+// Sizes: 1, but 5 (3), 9 (8), 31 (8), 100 (9), 146 (9), 147 (9), 150 (9).
+World lot_world() {
+  city::body::Kind1 lot;
+  lot.building.bits_38_b = 256;
+  lot.building.b_34 = 1;
+  World wd = city_fx::city_of(3, 2, 1, lot);
+  for (auto& b : wd.game.city.blocks.iter_mut())
+    for (auto& t : b.tiles.v) {
+      t.base.b_7 = 1;
+      t.a = t.b = -1;
+    }
+  auto& e = wd.game.economy;
+  e.businesses.resize(151);
+  for (auto& b : e.businesses) {
+    b.raw_07[4] = 1;
+    b.v_29 = 1000;
+    b.w_46 = 77;
+  }
+  for (std::size_t i : {5}) e.businesses[i].raw_07[4] = 3;
+  for (std::size_t i : {9, 31}) e.businesses[i].raw_07[4] = 8;
+  for (std::size_t i : {100, 146, 147, 150}) e.businesses[i].raw_07[4] = 9;
+  const std::uint32_t starts[] = {0, 70, 145, 146, 147, 148, 149, 150};
+  const std::uint32_t sizes[] = {70, 75, 1, 1, 1, 1, 1, 1};
+  for (std::size_t c = 0; c < 8; ++c) {
+    e.group_starts[c] = starts[c];
+    e.group_sizes[c] = sizes[c];
+  }
+  wd.assets.emplace();
+  number_constants(wd);
+  wd.saved_layout = true;
+  p::Actor proto;
+  proto.bits_24.v.assign(13, 9);
+  proto.bits_24b = 3;
+  wd.lists.rows[8] = {wd.add_object(Class::Actor, w::object::ObjData(proto))};
+  wd.person_counter = 60;
+  return wd;
+}
+
+city::Tile& tile(World& wd, std::uint32_t t) { return sim::tile_controller::tile_mut(wd, BLOCK, t); }
+const city::Tile& tile_c(const World& wd, std::uint32_t t) { return wd.game.city.blocks[BLOCK].tiles[t]; }
+std::uint32_t type_of(const World& wd) { return wd.game.city.blocks[BLOCK].v_64; }
+
+void make_business(World& wd, std::uint32_t t, std::uint8_t record, std::int32_t a = -1, std::int32_t b = -1) {
+  auto& x = tile(wd, t);
+  x.kind = 3;
+  x.base.b_7 = 3;
+  x.a = a;
+  x.b = b;
+  city::body::Kind3 body;
+  body.building.b_34 = 1;
+  body.k3.b_44 = record;
+  x.body = body;
+}
+
+void expect_own_positions(const World& wd) {
+  for (std::uint32_t t = 0; t < 25; ++t) {
+    EXPECT_EQ(tile_c(wd, t).base.b_4.v, 5 + t % 5) << t;
+    EXPECT_EQ(tile_c(wd, t).base.b_5.v, 5 + t / 5) << t;
+  }
+}
+
+TEST(LotBuild, NothingOnAStreetOrForAMissingRecord) {
+  Doubles d;
+  World wd = lot_world();
+  tile(wd, 11).kind = 0;
+  const auto generation = wd.game.city.blocks.generation();
+  EXPECT_EQ(lot_build(wd, BLOCK, 1, 2, 3), LotResult(std::nullopt));
+  EXPECT_EQ(wd.game.city.blocks.generation(), generation);
+  EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 200), LotResult(std::unexpected("record out of range")));
+}
+
+TEST(LotBuild, AOneTileBusinessWithItsOwner) {
+  Doubles d;
+  World wd = lot_world();
+  tile(wd, 3).base.b_4 = 999;
+  wd.rng.state = 6;
+  const auto r = lot_build(wd, BLOCK, 1, 2, 12);
+  EXPECT_EQ(r, LotResult(std::uint8_t{1}));
+  // The look's draw, the set-up's own draw, the block type's draw.
+  EXPECT_EQ(wd.rng.state, advanced(6, 3));
+  EXPECT_EQ(log(), (std::vector<std::string>{"look 3 12 2 2", "setup 12 2 2 false 1000 flags 0"}));
+  EXPECT_GE(type_of(wd), 15u);
+  EXPECT_LE(type_of(wd), 18u);
+  const auto& t = tile_c(wd, 11);
+  EXPECT_EQ(t.kind, 3);
+  EXPECT_EQ(t.a, -1);
+  EXPECT_EQ(t.base.b_7, 3);
+  EXPECT_EQ(t.base.path_words, (std::vector<std::uint16_t>{3, 3}));
+  EXPECT_EQ(t.base.path_c, 40);
+  const auto* body = std::get_if<city::body::Kind3>(&t.body);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->building.bits_38_b, 256);
+  EXPECT_EQ(body->k3.b_44, 12);
+  EXPECT_EQ(body->k3.w_4e, 77);
+  EXPECT_EQ(body->k3.b_50, 8);
+  EXPECT_EQ(body->k3.b_51, 1);
+  EXPECT_EQ(body->k3.w_58.v, (std::vector<std::uint16_t>{0, 1, 0, 0}));
+  EXPECT_EQ(body->k3.v_48, 500u);
+  EXPECT_EQ(body->k3.b_52, 50);
+  EXPECT_EQ(body->k3.b_4c, 100);
+  EXPECT_EQ(wd.game.economy.businesses[12].v_25, 64u);
+
+  const auto owner = controller_of(wd, BLOCK, 11);
+  ASSERT_TRUE(owner);
+  EXPECT_EQ(sim::tile_controller::owner_of(wd, BLOCK, 11), std::nullopt);
+  const auto& a = actor(wd, *owner);
+  EXPECT_EQ(a.base.pos, (o::Pos{6, 7, 48, 48}));
+  EXPECT_EQ(a.base.kind, 15);
+  EXPECT_EQ(a.f_3e.v, 6);
+  EXPECT_EQ(a.f_3f.v, 7);
+  EXPECT_EQ(a.bits_24b, 0);
+  EXPECT_EQ(a.game_id, 60u);
+  EXPECT_EQ(a.face, 9);
+  EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 5}));
+  EXPECT_EQ(wd.lists.rows[8].back(), *owner);
+  EXPECT_EQ(wd.person_counter, 61u);
+  expect_own_positions(wd);
+}
+
+TEST(LotBuild, OneTileBusinessChecksInOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(World&)> edit;
+    std::uint32_t x, y;
+    std::uint8_t record;
+    LotResult result;
+    std::size_t draws;
+  };
+  const Case cases[] = {
+      {"the centre lot", [](World&) {}, 2, 2, 12, std::nullopt, 0},
+      {"the centre lot without assets", [](World& wd) { wd.assets.reset(); }, 2, 2, 12, std::nullopt, 0},
+      {"not an empty lot", [](World& wd) { tile(wd, 11).body = city::body::Kind2{}; }, 1, 2, 12,
+       std::unexpected("not a kind-1 lot"), 3},
+      {"without assets", [](World& wd) { wd.assets.reset(); }, 1, 2, 12, std::unexpected("no data-file tables"), 0},
+      {"a record of another size", [](World&) {}, 1, 2, 7, std::uint8_t{0}, 0},
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = lot_world();
+    wd.game.economy.businesses[7].raw_07[4] = 2;
+    c.edit(wd);
+    wd.rng.state = 6;
+    auto r = lot_build(wd, BLOCK, c.x, c.y, c.record);
+    if (c.result && *c.result == std::uint8_t{0}) {
+      EXPECT_EQ(r, LotResult(std::nullopt)) << c.what;
+      expect_own_positions(wd);  // still the last step
+    } else {
+      EXPECT_EQ(r, c.result) << c.what;
+    }
+    EXPECT_EQ(wd.rng.state, advanced(6, c.draws)) << c.what;
+    if (c.draws) EXPECT_GE(type_of(wd), 15u) << c.what;  // redrawn before the failure
+  }
+}
+
+TEST(LotBuild, BuildLotRefusesWhatItDoesNotBuild) {
+  struct Case {
+    std::uint8_t record;
+    const char* message;
+  };
+  const Case cases[] = {
+      {5, "size-3 builder 0x552910"},
+      {31, "size-8/9 builders (0x552170, 0x5534A0, 0x5532D0, 0x553670, 0x545A40)"},
+      {148, "kind-7 tile (record first[5], 0x55E740)"},
+      {151, "record out of range"},
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = lot_world();
+    EXPECT_EQ(wd.build_lot(BLOCK, 11, 7, c.record), sim::world::BuildLotResult(std::unexpected(c.message)));
+  }
+  Doubles d;
+  World wd = lot_world();
+  answers().owner = false;
+  auto r = wd.build_lot(BLOCK, 11, 7, 12);
+  ASSERT_TRUE(r && *r);
+  EXPECT_EQ((*r)->owner, std::nullopt);
+  ASSERT_TRUE(wd.tile_links.find(BLOCK, 11));
+  EXPECT_TRUE(wd.tile_links.find(BLOCK, 11)->f_2c.is_null());
+}
+
+TEST(LotBuild, Charity) {
+  Doubles d;
+  World wd = lot_world();
+  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 16;
+  wd.rng.state = 6;
+  EXPECT_EQ(lot_build(wd, BLOCK, 3, 1, 148), LotResult(std::uint8_t{1}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"charity 4 8"}));
+  EXPECT_EQ(type_of(wd), 16u);  // already 15 to 18: no draw
+  EXPECT_EQ(wd.rng.state, 6u);
+}
+
+TEST(LotBuild, ThreeTileShop) {
+  Doubles d;
+  World wd = lot_world();
+  const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
+  sim::tile_controller::link_of(wd, BLOCK, 6).f_2c = w::object::To{a};
+  sim::tile_controller::link_of(wd, BLOCK, 8).f_2c = w::object::To{a};
+  answers().shop3 = false;
+  EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 5), LotResult(std::unexpected("size-3 record without a 0x552910 part table")));
+  EXPECT_FALSE(controller_of(wd, BLOCK, 6));  // the tiles were freed before the builder ran
+  EXPECT_EQ(logged("retire"), (std::vector<std::string>{cat("retire ", a), cat("retire ", a)}));
+
+  log().clear();
+  answers().shop3 = true;
+  sim::tile_controller::link_of(wd, BLOCK, 7).f_2c = w::object::To{a};
+  wd.rng.state = 6;
+  EXPECT_EQ(lot_build(wd, BLOCK, 3, 3, 5), LotResult(std::uint8_t{3}));
+  EXPECT_EQ(logged("shop3"), (std::vector<std::string>{"shop3 4 4 1 5"}));
+  EXPECT_EQ(wd.rng.state, advanced(6, 1));
+  // The shop's three lots lost their controllers before the builder ran.
+  EXPECT_TRUE(logged("move").empty());
+}
+
+TEST(LotBuild, BigBuildingFreesTheRingAndClearsTheObstacle) {
+  Doubles d;
+  World wd = lot_world();
+  make_business(wd, 7, 3);  // a one-tile business on the ring: the obstacle
+  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 20;
+  EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 31), LotResult(std::uint8_t{8}));
+  EXPECT_EQ(logged("big8"), (std::vector<std::string>{"big8 4 31 6 7 8 11 13 16 17 18"}));
+  EXPECT_EQ(type_of(wd), 49u);
+  expect_own_positions(wd);
+}
+
+TEST(LotBuild, BigBuildingFailures) {
+  struct Case {
+    std::uint8_t record;
+    std::uint32_t type;
+    bool assets;
+    const char* message;
+  };
+  const Case cases[] = {
+      {150, 4, true, "Block_set_type 0x545A40 (record first[7]) for a non-residential type"},
+      {9, 0, true, "size-8 record without a builder"},
+      {147, 0, true, "size-8/9 record outside the builders' ranges"},
+      {31, 0, false, "no data-file tables"},
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = lot_world();
+    if (!c.assets) wd.assets.reset();
+    wd.game.city.blocks.get_mut(BLOCK)->v_64 = c.type;
+    const auto generation = wd.game.city.blocks.generation();
+    EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, c.record), LotResult(std::unexpected(c.message)));
+    EXPECT_EQ(type_of(wd), c.type);
+    EXPECT_EQ(wd.game.city.blocks.generation(), generation);  // nothing changed
+  }
+}
+
+TEST(LotBuild, Houses) {
+  Doubles d;
+  World wd = lot_world();
+  wd.game.city.blocks.get_mut(BLOCK)->b_68 = 33;
+  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 39;
+  EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150), LotResult(std::uint8_t{9}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"houses 4 type 58 land 60", "look 12 0 2 2", "look 12 0 2 2"}));
+  EXPECT_EQ(type_of(wd), 39u);
+  EXPECT_EQ(wd.game.city.blocks[BLOCK].b_68, 33);
+  EXPECT_EQ(tile_c(wd, 2).base.b_6, 1);
+  EXPECT_EQ(tile_c(wd, 7).base.b_6, 0);
+  EXPECT_EQ(tile_c(wd, 7).base.path_words, (std::vector<std::uint16_t>{12, 12}));
+  EXPECT_EQ(tile_c(wd, 12).base.b_6, 1);
+  EXPECT_EQ(tile_c(wd, 17).base.b_6, 0);
+  EXPECT_EQ(tile_c(wd, 17).base.path_words, (std::vector<std::uint16_t>{12, 12}));
+  EXPECT_EQ(tile_c(wd, 22).base.b_6, 1);
+
+  log().clear();
+  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 2;
+  EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150), LotResult(std::uint8_t{9}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"houses 4 type 2 land 60"}));
+  EXPECT_EQ(type_of(wd), 2u);  // the houses' type
+
+  answers().houses.reset();
+  EXPECT_EQ(lot_build(wd, BLOCK, 2, 1, 150),
+            LotResult(std::unexpected("Block_set_type 0x545A40: empty centre (not reached)")));
+  EXPECT_EQ(type_of(wd), 2u);
+  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 39;
+  EXPECT_FALSE(lot_build(wd, BLOCK, 2, 1, 150));
+  EXPECT_EQ(type_of(wd), 58u);  // a failure inside the builders keeps what was done
+}
+
+TEST(LotBuild, ClassOneBuildingAndTheTypeSixBlock) {
+  Doubles d;
+  World wd = lot_world();
+  auto& kept = tile(wd, 13);  // another building on the ring keeps its link until the inner links go
+  kept.kind = 2;
+  kept.body = city::body::Kind2{};
+  const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
+  sim::tile_controller::link_of(wd, BLOCK, 13).f_2c = w::object::To{a};
+  wd.rng.state = 6;
+  EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 100), LotResult(std::uint8_t{9}));
+  EXPECT_EQ(logged("group1"), (std::vector<std::string>{"group1 4 100"}));
+  EXPECT_TRUE(wd.tile_links.find(BLOCK, 13)->f_2c.is_null());
+  EXPECT_TRUE(logged("retire").empty());
+  EXPECT_EQ(type_of(wd), 11 + (sim::rng::GameRng{advanced(6, 1)}.next() & 3));
+
+  log().clear();
+  World six = lot_world();
+  EXPECT_EQ(lot_build(six, BLOCK, 1, 1, 146), LotResult(std::uint8_t{9}));
+  EXPECT_EQ(logged("look").size(), 9u);
+  EXPECT_EQ(type_of(six), 10u);
+  EXPECT_EQ(six.game.economy.businesses[146].v_25, 64u);
+  for (std::uint32_t t : {6u, 12u, 18u}) {
+    EXPECT_EQ(tile_c(six, t).kind, 6);
+    EXPECT_TRUE(std::holds_alternative<city::body::Kind6>(tile_c(six, t).body));
+    EXPECT_EQ(tile_c(six, t).base.path_words, (std::vector<std::uint16_t>{6, 6}));
+  }
+}
+
+TEST(TileClear, AThreeTileBusiness) {
+  Doubles d;
+  World wd = lot_world();
+  make_business(wd, 6, 5);
+  make_business(wd, 7, 5, 1, 1);
+  make_business(wd, 8, 5, 1, 1);
+  sim::buildings::building_of(tile(wd, 7).body)->b_34 = 4;
+  wd.game.economy.businesses[5].v_25 = 128;
+  EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 1), 3u);
+  EXPECT_EQ(wd.game.economy.businesses[5].v_25, 64u);
+  for (std::uint32_t t : {6u, 7u, 8u}) {
+    const auto& x = tile_c(wd, t);
+    EXPECT_EQ(x.kind, 1);
+    EXPECT_EQ(x.base.b_7, 1);
+    EXPECT_EQ(x.a, -1);
+    const auto* b = std::get_if<city::body::Kind1>(&x.body);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->building.b_34, 4);  // the group of the tile asked for
+    EXPECT_EQ(b->building.bits_28, 16);
+  }
+}
+
+void make_kind(World& wd, std::uint32_t t, std::uint8_t kind, city::TileBody body, std::size_t parts,
+               std::uint8_t bits_38_a = 0) {
+  auto& x = tile(wd, t);
+  x.kind = kind;
+  x.base.path_words.assign(parts, 1);
+  x.base.path_12 = 0;
+  x.body = std::move(body);
+  sim::buildings::building_of(x.body)->bits_38_a = bits_38_a;
+}
+
+TEST(TileClear, KindSixToEightMarkTheirTiles) {
+  Doubles d;
+  World wd = lot_world();
+  make_kind(wd, 0, 6, city::body::Kind6{}, 3, 3);
+  make_kind(wd, 1, 6, city::body::Kind6{}, 12, 0x0B);
+  make_kind(wd, 2, 6, city::body::Kind6{}, 2);
+  city::body::Kind7 k7;
+  k7.v_44[0] = 1;
+  make_kind(wd, 3, 7, k7, 2);
+  make_kind(wd, 4, 7, city::body::Kind7{}, 2);
+  wd.game.economy.businesses[146].v_25 = 128;
+  EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 0), 0u);
+  EXPECT_EQ(tile_c(wd, 0).base.path_12, 7);
+  EXPECT_EQ(tile_c(wd, 1).base.path_12, 255);
+  EXPECT_EQ(tile_c(wd, 2).base.path_12, 1);
+  EXPECT_EQ(tile_c(wd, 3).base.path_12, 0);
+  EXPECT_EQ(wd.game.economy.businesses[146].v_25, 64u);
+  EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 0), 0u);
+  EXPECT_EQ(wd.game.economy.businesses[146].v_25, 0u);
+  EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 0), 0u);
+  EXPECT_EQ(wd.game.economy.businesses[146].v_25, 0u);  // below 64: kept
+
+  // Kind 7 with a record offset marks every kind-7 tile; without one only itself.
+  wd.game.economy.businesses[149].v_25 = 64;
+  EXPECT_EQ(tile_clear_building(wd, BLOCK, 3, 0), 0u);
+  EXPECT_EQ(tile_c(wd, 4).base.path_12, 1);
+  EXPECT_EQ(wd.game.economy.businesses[149].v_25, 0u);
+  tile(wd, 3).base.path_12 = 0;
+  tile(wd, 4).base.path_12 = 0;
+  wd.game.economy.businesses[148].v_25 = 64;
+  EXPECT_EQ(tile_clear_building(wd, BLOCK, 4, 0), 0u);
+  EXPECT_EQ(tile_c(wd, 3).base.path_12, 0);
+  EXPECT_EQ(tile_c(wd, 4).base.path_12, 1);
+  EXPECT_EQ(wd.game.economy.businesses[148].v_25, 0u);
+
+  // Other kinds: nothing.
+  EXPECT_EQ(tile_clear_building(wd, BLOCK, 0, 4), 0u);
+}
+
+TEST(MoveController, ToTheLotWithTheDockAfter) {
+  Doubles d;
+  World wd = lot_world();
+  const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
+  make_business(wd, 6, 3);
+  make_business(wd, 7, 3, 1, 1);  // a part of tile 6's building
+  sim::tile_controller::link_of(wd, BLOCK, 6).f_2c = w::object::To{a};
+  move_controller(wd, BLOCK, 11, true);  // lot 11 is tile 7
+  EXPECT_EQ(log(), (std::vector<std::string>{cat("move ", a, " 7 6"), "dock 4 7 6 false"}));
+  log().clear();
+  wd.dead.insert(a);
+  move_controller(wd, BLOCK, 6, false);
+  move_controller(wd, BLOCK, 0, false);  // no link
+  EXPECT_TRUE(log().empty());
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+#pragma once
+// Recording doubles of the calls the city rules make into code that is not
+// built yet, and small worlds for their tests. Every double that draws
+// makes a fixed number of draws; each call is written to the log.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "city_fx.hpp"
+#include "sim/buildings.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+
+namespace rules_fx {
+
+namespace w = sim::world;
+namespace o = formats::save::objects;
+namespace p = formats::save::objects::person;
+using base::cat;
+using w::object::Class;
+using w::object::ObjId;
+
+inline std::vector<std::string>& log() {
+  thread_local std::vector<std::string> l;
+  return l;
+}
+
+// The generator's state after n draws from s.
+inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
+  sim::rng::GameRng r{s};
+  for (std::size_t i = 0; i < n; ++i) r.next();
+  return r.state;
+}
+
+// Settings the doubles read.
+struct Answers {
+  std::array<std::optional<o::Pos>, 4> doors{};
+  sim::week::CtrlInfo ctrl;
+  std::function<bool(std::uint32_t, std::uint32_t)> anchor = [](std::uint32_t, std::uint32_t) { return true; };
+  std::optional<std::uint32_t> houses = 2;  // lot_houses' block type, none: not built
+  bool shop3 = true;
+  bool owner = true;  // business_setup wants an owner
+  std::uint32_t look_words = 2;  // words of a drawn look (0: an empty look)
+};
+inline Answers& answers() {
+  thread_local Answers a;
+  return a;
+}
+
+// Draws: civilian_init 3, court_person_init 2,
+// weekly_drift_all 1 per record, actor_init 2, business_setup 2,
+// look_generate 1, lot_big8 1, lot_group1 1, lot_houses 1.
+namespace fake {
+
+inline sim::person::CivilianInit civilian_init(sim::world::assets::KitWorld& pw, std::uint8_t kind,
+                                               sim::rng::GameRng& rng) {
+  sim::person::CivilianInit r;
+  const std::uint32_t a = rng.next(), b = rng.next(), c = rng.next();
+  r.actor.game_id = pw.kit.next_id++;
+  r.actor.face = static_cast<std::uint8_t>(a);
+  r.actor.face_part = static_cast<std::uint8_t>(b);
+  r.actor.tick_counter = static_cast<std::uint8_t>(c);
+  r.actor.flags = 5;
+  r.body = 0x1234;
+  r.hostility4 = {1, 2, 3, 4};
+  r.fear4 = {11, 12, 13, 14};
+  r.attitude4 = {21, 22, 23, 24};
+  r.anim = 777;
+  r.home = sim::person::Tile{-3, 9};
+  r.work = sim::person::Tile{6, 7};
+  r.variant = 2;
+  if (!pw.kit.face_slots.empty()) pw.kit.face_slots[0].used[0].data.assign(1, 0x80);
+  log().push_back(cat("init ", kind));
+  return r;
+}
+
+inline void set_body_flags(p::Actor&, std::uint8_t i, std::uint8_t j, std::uint32_t wd, std::uint8_t v) {
+  log().push_back(cat("body ", i, " ", j, " ", wd, " ", v));
+}
+
+inline std::array<std::optional<o::Pos>, 4> hq_doors(const w::World&) { return answers().doors; }
+
+inline sim::judge::CourtStart court_person_init(sim::world::assets::KitWorld& pw, std::uint8_t kind,
+                                                const sim::judge::CourtParams& t, sim::rng::GameRng& rng) {
+  rng.next();
+  rng.next();
+  sim::judge::CourtStart s;
+  s.civilian.actor.game_id = pw.kit.next_id++;
+  log().push_back(cat("court_init ", kind, " ", t[0], " ", t[1], " ", t[2], " ", t[3], " ", t[4]));
+  return s;
+}
+
+inline p::Civilian court_civilian(const p::Civilian& tmpl, const sim::judge::CourtStart&, std::uint8_t kind,
+                                  std::uint8_t look, std::uint16_t& serial, const o::Pos& at, bool on) {
+  log().push_back(cat("court_civilian ", kind, " ", look, " ", serial, " ", at.x, " ", at.y, " ", at.f_4, " ",
+                      at.f_5, " ", on));
+  ++serial;
+  p::Civilian c = tmpl;
+  c.base.base.base.kind = kind;
+  return c;
+}
+
+inline void weekly_drift_all(std::span<sim::economy::CapacityDrift> records, const sim::economy::ClassList& first,
+                             const sim::economy::ClassList& count, sim::rng::GameRng& rng) {
+  log().push_back(cat("drift ", first[0], " ", count[0], " ", first[7], " ", count[7]));
+  for (auto& r : records) {
+    rng.next();
+    r.capacity += 1;
+    r.capacity_a = -1;
+    r.capacity_b = -2;
+    r.trend = static_cast<std::int8_t>(r.trend - 1);
+    r.step = 200;
+  }
+}
+
+inline sim::week::CtrlInfo ctrl_info(const w::World&, const w::object::Ref& r) {
+  auto c = answers().ctrl;
+  c.present = r.to().has_value();
+  if (c.present) c.id = *r.to();
+  return c;
+}
+
+inline std::uint32_t gang_index(const w::World& wd, ObjId id) {
+  log().push_back(cat("gang_index ", id));
+  return wd.obj(id).data.get<Class::Gang>()->gang_index;
+}
+inline void retire(w::World&, ObjId id) { log().push_back(cat("retire ", id)); }
+inline void set_tile_nibble(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g, std::uint8_t v) {
+  log().push_back(cat("nibble ", b, " ", t, " ", g, " ", v));
+}
+inline void tile_forget(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g) {
+  log().push_back(cat("forget ", b, " ", t, " ", g));
+}
+inline void tile_know_all(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("know_all ", b, " ", t)); }
+inline void tile_mark(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g) {
+  log().push_back(cat("mark ", b, " ", t, " ", g));
+}
+inline void person_set_pos(w::World&, const sim::map::Map&, ObjId id, std::uint64_t packed) {
+  log().push_back(cat("set_pos ", id, " ", packed));
+}
+inline std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const w::World&, const sim::map::Map&,
+                                                                    std::uint32_t b, std::uint32_t t) {
+  log().push_back(cat("slot_tile ", b, " ", t));
+  return {b, t};
+}
+inline bool is_anchor(const w::World&, const sim::map::Map&, std::uint32_t b, std::uint32_t t) {
+  return answers().anchor(b, t);
+}
+
+inline void lot_charity(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("charity ", b, " ", t)); }
+inline bool lot_shop3(w::World&, std::uint32_t b, std::uint8_t corner, std::int8_t dir, std::uint8_t rec) {
+  log().push_back(cat("shop3 ", b, " ", corner, " ", dir, " ", rec));
+  return answers().shop3;
+}
+inline void lot_big8(w::World&, std::uint32_t b, std::uint8_t rec, const sim::building_construct::FreedTiles& f) {
+  std::string freed;
+  for (std::size_t i = 0; i < f.size(); ++i)
+    if (f[i]) freed += cat(" ", i);
+  log().push_back(cat("big8 ", b, " ", rec, freed));
+}
+inline void lot_group1(w::World& wd, std::uint32_t b, std::uint8_t rec) {
+  wd.rng.next();
+  log().push_back(cat("group1 ", b, " ", rec));
+}
+inline std::optional<std::uint32_t> lot_houses(w::World& wd, std::uint32_t b,
+                                               const sim::building_construct::FreedTiles&) {
+  wd.rng.next();
+  log().push_back(cat("houses ", b, " type ", wd.game.city.blocks[b].v_64, " land ", wd.game.city.blocks[b].b_68));
+  return answers().houses;
+}
+inline void controller_move(w::World&, ObjId id, std::int32_t x, std::int32_t y) {
+  log().push_back(cat("move ", id, " ", x, " ", y));
+}
+inline bool dock_group_opt(w::World&, std::uint32_t b, std::int32_t x, std::int32_t y, bool fix) {
+  log().push_back(cat("dock ", b, " ", x, " ", y, " ", fix));
+  return false;
+}
+
+inline bool look_generate(const w::assets::AssetViews&, sim::new_business::Look& look, std::uint32_t cls,
+                          std::int32_t offset, std::uint32_t middle, std::uint8_t mode, sim::rng::GameRng& rng) {
+  rng.next();
+  log().push_back(cat("look ", cls, " ", offset, " ", middle, " ", mode));
+  look.words.assign(answers().look_words, static_cast<std::uint16_t>(cls));
+  look.steps.assign(answers().look_words, 9);
+  look.number = 40;
+  look.colour_1 = 41;
+  look.colour_2 = 42;
+  return true;
+}
+
+inline void actor_init(sim::new_business::ActorInit& out, const sim::new_business::OwnerSettings& s,
+                       std::span<sim::new_business::FaceSlot> faces, const w::assets::AssetViews&,
+                       std::uint32_t flags, std::uint32_t& counter, sim::rng::GameRng& rng) {
+  rng.next();
+  rng.next();
+  out.hostility = {31, 32, 33, 34};
+  out.fear = {35, 36, 37, 38};
+  out.attitude = {39, 40, 41, 42};
+  out.game_id = counter++;
+  out.body = 0x7FFF;
+  out.face = 3;
+  out.face_part = 4;
+  out.tick_counter = 5;
+  out.flags = 0x1F;
+  if (!faces.empty()) faces[0].used[1].data.assign(1, 0x40);
+  log().push_back(cat("actor_init ", s[0], " ", s[4], " flags ", flags));
+}
+
+inline void business_setup(sim::new_business::BusinessSetup& out, std::int32_t kind, std::uint32_t middle,
+                           std::uint8_t mode, bool without_owner, std::int32_t price, const w::assets::AssetViews& v,
+                           std::uint32_t flags, sim::new_business::Look& look, w::assets::PersonKit& kit,
+                           sim::rng::GameRng& rng) {
+  fake::look_generate(v, look, 3, kind, middle, mode, rng);
+  rng.next();
+  out.owner = !without_owner && answers().owner;
+  if (out.owner) {
+    out.actor.game_id = kit.next_id++;
+    out.actor.face = 9;
+    out.actor.body = 0x1041;  // fields 1, 1, 0, 0, 1
+    out.actor.flags = 0x0B;   // sex 1, group 5
+  }
+  out.price = price / 2;
+  out.share = 50;
+  out.second = 100;
+  log().push_back(cat("setup ", kind, " ", middle, " ", mode, " ", without_owner, " ", price, " flags ", flags));
+}
+
+}  // namespace fake
+
+// Every double installed for the scope; the log and answers start fresh.
+struct Doubles {
+  template <class F>
+  using S = w::CallSwap<F>;
+  using C = w::Calls;
+  S<decltype(C::civilian_init)> s1{&C::civilian_init, &fake::civilian_init};
+  S<decltype(C::set_body_flags)> s2{&C::set_body_flags, &fake::set_body_flags};
+  S<decltype(C::hq_doors)> s3{&C::hq_doors, &fake::hq_doors};
+  S<decltype(C::court_person_init)> s4{&C::court_person_init, &fake::court_person_init};
+  S<decltype(C::court_civilian)> s5{&C::court_civilian, &fake::court_civilian};
+  S<decltype(C::weekly_drift_all)> s6{&C::weekly_drift_all, &fake::weekly_drift_all};
+  S<decltype(C::ctrl_info)> s7{&C::ctrl_info, &fake::ctrl_info};
+  S<decltype(C::gang_index)> s8{&C::gang_index, &fake::gang_index};
+  S<decltype(C::retire)> s9{&C::retire, &fake::retire};
+  S<decltype(C::set_tile_nibble)> s10{&C::set_tile_nibble, &fake::set_tile_nibble};
+  S<decltype(C::tile_forget)> s11{&C::tile_forget, &fake::tile_forget};
+  S<decltype(C::tile_know_all)> s12{&C::tile_know_all, &fake::tile_know_all};
+  S<decltype(C::tile_mark)> s13{&C::tile_mark, &fake::tile_mark};
+  S<decltype(C::person_set_pos)> s14{&C::person_set_pos, &fake::person_set_pos};
+  S<decltype(C::controller_slot_tile)> s15{&C::controller_slot_tile, &fake::controller_slot_tile};
+  S<decltype(C::is_anchor)> s16{&C::is_anchor, &fake::is_anchor};
+  S<decltype(C::lot_charity)> s17{&C::lot_charity, &fake::lot_charity};
+  S<decltype(C::lot_shop3)> s18{&C::lot_shop3, &fake::lot_shop3};
+  S<decltype(C::lot_big8)> s19{&C::lot_big8, &fake::lot_big8};
+  S<decltype(C::lot_group1)> s20{&C::lot_group1, &fake::lot_group1};
+  S<decltype(C::lot_houses)> s21{&C::lot_houses, &fake::lot_houses};
+  S<decltype(C::controller_move)> s22{&C::controller_move, &fake::controller_move};
+  S<decltype(C::dock_group_opt)> s23{&C::dock_group_opt, &fake::dock_group_opt};
+  S<decltype(C::look_generate)> s24{&C::look_generate, &fake::look_generate};
+  S<decltype(C::actor_init)> s25{&C::actor_init, &fake::actor_init};
+  S<decltype(C::business_setup)> s26{&C::business_setup, &fake::business_setup};
+
+  Doubles() {
+    log().clear();
+    answers() = Answers{};
+  }
+};
+
+// The log entries that begin with the prefix.
+inline std::vector<std::string> logged(std::string_view prefix) {
+  std::vector<std::string> out;
+  for (const auto& l : log())
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  return out;
+}
+
+// Constant i holds 1000 + i.
+inline void number_constants(w::World& wd) {
+  for (std::size_t i = 0; i < wd.tables.constants.items.size(); ++i)
+    wd.tables.constants.items[i] = static_cast<std::int32_t>(1000 + i);
+}
+
+// A gang object of the slot with a block grid of the city's size.
+inline o::person::Gang gang_record(std::uint8_t slot, std::uint32_t w_blocks, std::uint32_t h_blocks) {
+  o::person::Gang g;
+  g.gang_index = slot;
+  g.base.flags = slot;
+  g.grid_b.w = w_blocks;
+  g.grid_b.h = h_blocks;
+  g.grid_b.data = o::GridBytes(std::vector<std::uint8_t>((w_blocks * h_blocks + 7) / 8, 0));
+  return g;
+}
+
+namespace city = formats::save::city;
+using sim::world::World;
+
+// Objects of the controller world.
+enum : ObjId { GANG0, GANG1, GANG2, LIEUTENANT, HOOD, POLICE, ACTOR, SQUAD };
+
+// 2 x 2 blocks of legal businesses of building kind 3; three gangs, a
+// lieutenant of gang 1, a squad of gang 2, a hood, the police and an actor.
+inline World controller_world(std::size_t slots = 3) {
+  World wd = city_fx::city_of(2, 2, 3, city::body::Kind3{});
+  for (auto& b : wd.game.city.blocks.iter_mut())
+    for (auto& t : b.tiles.v) {
+      t.base.b_7 = 3;
+      t.a = t.b = -1;
+    }
+  for (std::uint8_t g = 0; g < 3; ++g) wd.add_object(Class::Gang, w::object::ObjData(gang_record(g, 2, 2)));
+  wd.obj_mut(GANG1).data.get<Class::Gang>()->pos_2d0 = o::Pos{7, 8, 10, 20};
+  p::Type1F lt;
+  lt.base.base.base.flags = 1;
+  wd.add_object(Class::T1F, w::object::ObjData(lt), w::object::Owner{GANG1, "t1f_a"});
+  wd.add_object(Class::Hood, w::object::ObjData(p::Hood{}));
+  wd.add_object(Class::T21, w::object::ObjData(p::Type21{}));
+  wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
+  p::Type1C squad;
+  squad.base.base.flags = 2;
+  wd.add_object(Class::T1C, w::object::ObjData(squad), w::object::Owner{GANG2, "t1c"});
+  wd.obj_mut(SQUAD).links.push_back(w::object::Link{"+0x74", {}, w::object::To{GANG2}});
+  wd.gang_slots.resize(slots);
+  for (std::size_t g = 0; g < slots; ++g) wd.gang_slots[g].gang = static_cast<ObjId>(g < 3 ? g : GANG0);
+  return wd;
+}
+
+inline const city::Building& building(const World& wd, std::uint32_t block, std::uint32_t tile) {
+  return *sim::buildings::building_of(wd.game.city.blocks[block].tiles[tile].body);
+}
+
+inline bool area(const World& wd, ObjId gang, std::uint32_t bx, std::uint32_t by) {
+  const auto& g = wd.obj(gang).data.get<Class::Gang>()->grid_b;
+  const std::uint32_t i = by * g.w + bx;
+  return (g.data[i / 8] >> (7 - i % 8)) & 1;
+}
+
+inline const p::Actor& actor(const World& wd, ObjId id) { return *wd.obj(id).data.actor(); }
+
+// A default record of the class.
+inline w::object::ObjData world_data(Class c) {
+  switch (c) {
+    case Class::T18: return w::object::ObjData(p::Type18{});
+    case Class::T20: return w::object::ObjData(p::Type20{});
+    case Class::T21: return w::object::ObjData(p::Type21{});
+    default: return w::object::ObjData(p::Type22{});
+  }
+}
+
+}  // namespace rules_fx

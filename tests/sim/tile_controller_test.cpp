@@ -1,0 +1,233 @@
+#include "sim/tile_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include "rules_fx.hpp"
+#include "sim/buildings.hpp"
+
+namespace {
+
+using namespace rules_fx;
+using namespace sim::tile_controller;
+using sim::world::World;
+
+TEST(TileController, ABareTileGetsALinkAndTheLieutenantTakesIt) {
+  Doubles d;
+  World wd = controller_world();
+  EXPECT_EQ(wd.tile_links.size(), 0u);
+  EXPECT_EQ(set_controller(wd, 0, 6, true, LIEUTENANT), 1);
+  ASSERT_EQ(wd.tile_links.size(), 1u);
+  EXPECT_EQ(controller_of(wd, 0, 6), LIEUTENANT);
+  EXPECT_EQ(owner_of(wd, 0, 6), GANG1);
+  const auto& b = building(wd, 0, 6);
+  EXPECT_EQ(b.bits_28 & 0x1F, 0x02);
+  EXPECT_EQ(b.b_34, 0);
+  EXPECT_EQ(wd.game.city.blocks[0].v_6a[1], 2);  // the controller's and the owner's presence
+  EXPECT_TRUE(area(wd, GANG1, 0, 0));
+  EXPECT_EQ(wd.obj(LIEUTENANT).data.part<p::Type1C>()->b_0 & 1, 1);
+  EXPECT_EQ(actor(wd, LIEUTENANT).base.pos.x, 1);
+  EXPECT_EQ(actor(wd, LIEUTENANT).f_3f.v, 1);
+  const ListPos at{1, 1};
+  EXPECT_EQ(wd.gang_slots[1].tiles.tiles_1dc, (std::vector<ListPos>{at}));
+  EXPECT_EQ(wd.gang_slots[1].tiles.tiles_21c, (std::vector<ListPos>{at}));
+}
+
+TEST(TileController, HandingFromALieutenantToAnotherGang) {
+  Doubles d;
+  World wd = controller_world();
+  set_controller(wd, 0, 6, true, LIEUTENANT);
+  log().clear();
+  EXPECT_EQ(set_controller(wd, 0, 6, true, GANG2), 1);
+  // Undo the lieutenant, mark the tile and the block centre, keep no owner
+  // of another gang, and take the ownership over.
+  EXPECT_EQ(log(), (std::vector<std::string>{"forget 0 6 1", "mark 0 6 2", "mark 0 12 2", "gang_index 1",
+                                             "forget 0 6 1", "nibble 0 6 2 0", "mark 0 6 2"}));
+  const auto& blk = wd.game.city.blocks[0];
+  EXPECT_EQ(blk.v_6a[1], 0);
+  EXPECT_FALSE(area(wd, GANG1, 0, 0));
+  EXPECT_EQ(blk.v_6a[2], 2);
+  EXPECT_TRUE(area(wd, GANG2, 0, 0));
+  // The lieutenant lets go and goes back to his gang's headquarters.
+  EXPECT_EQ(wd.obj(LIEUTENANT).data.part<p::Type1C>()->b_0 & 1, 0);
+  EXPECT_EQ(actor(wd, LIEUTENANT).base.pos.x, 7);
+  EXPECT_EQ(actor(wd, LIEUTENANT).base.pos.y, 8);
+  EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_1dc.empty());
+  EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_21c.empty());
+  EXPECT_EQ(wd.gang_slots[2].tiles.tiles_1dc.size(), 1u);
+  EXPECT_EQ(owner_of(wd, 0, 6), GANG2);
+  EXPECT_EQ(building(wd, 0, 6).bits_28 & 0x0F, 0x04);
+}
+
+TEST(TileController, AnOwnerOfTheSameGangStays) {
+  Doubles d;
+  World wd = controller_world();
+  set_owner(wd, 0, 6, true, GANG2);
+  log().clear();
+  set_controller(wd, 0, 6, true, SQUAD);
+  EXPECT_EQ(log(), (std::vector<std::string>{"mark 0 6 2", "mark 0 12 2", "gang_index 2"}));
+  EXPECT_EQ(owner_of(wd, 0, 6), GANG2);
+  EXPECT_EQ(wd.game.city.blocks[0].v_6a[2], 2);
+}
+
+TEST(TileController, TheBlockCentreIsMarkedThroughItsVirtualTile) {
+  Doubles d;
+  World wd = controller_world();
+  auto& centre = city_fx::tile(wd, 7, 2);  // block 1's centre, a part of its tile 1
+  centre.a = 1;
+  centre.b = 0;
+  set_controller(wd, 1, 6, true, GANG2);
+  EXPECT_EQ(logged("mark"), (std::vector<std::string>{"mark 1 6 2", "mark 1 1 2", "mark 1 6 2"}));
+  EXPECT_EQ(building(wd, 1, 1).bits_28 & 0x0F, 0x04);
+  EXPECT_EQ(building(wd, 1, 12).bits_28 & 0x0F, 0);
+}
+
+TEST(TileController, NoChangeMakesNoStamp) {
+  Doubles d;
+  World wd = controller_world();
+  EXPECT_EQ(set_controller(wd, 0, 6, false, 0), 0);
+  set_controller(wd, 0, 6, true, GANG1);
+  const auto generation = wd.game.city.blocks.generation();
+  EXPECT_EQ(set_controller(wd, 0, 6, true, GANG1), 0);
+  EXPECT_EQ(wd.game.city.blocks.generation(), generation);
+  EXPECT_EQ(wd.game.city.blocks[0].v_6a[1], 2);
+}
+
+TEST(TileController, ClearingLeavesAFreeBuilding) {
+  Doubles d;
+  World wd = controller_world();
+  set_controller(wd, 0, 6, true, GANG1);
+  EXPECT_EQ(set_controller(wd, 0, 6, false, 0), 1);
+  const auto& b = building(wd, 0, 6);
+  EXPECT_EQ(b.bits_28 & 0x1F, 0x10);
+  EXPECT_EQ(b.b_34, 4);
+  EXPECT_FALSE(controller_of(wd, 0, 6));
+  EXPECT_FALSE(owner_of(wd, 0, 6));
+  EXPECT_EQ(wd.game.city.blocks[0].v_6a[1], 0);
+  EXPECT_FALSE(area(wd, GANG1, 0, 0));
+  EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_1dc.empty());
+  EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_21c.empty());
+}
+
+TEST(TileController, CityControllersMakeEveryGangKnowTheTile) {
+  for (Class c : {Class::T18, Class::T20, Class::T21, Class::T22}) {
+    Doubles d;
+    World wd = controller_world();
+    set_owner(wd, 0, 6, true, GANG1);
+    const ObjId who = wd.add_object(c, world_data(c));
+    log().clear();
+    EXPECT_EQ(set_controller(wd, 0, 6, true, who), 1);
+    EXPECT_FALSE(owner_of(wd, 0, 6)) << class_name(c);
+    EXPECT_EQ(building(wd, 0, 6).bits_28 & 0x1F, 0x0F);
+    EXPECT_EQ(logged("know_all"), (std::vector<std::string>{"know_all 0 6"}));
+  }
+}
+
+TEST(TileController, AnActorStandsOnTheAnchorAndIsRetiredWhenReplaced) {
+  Doubles d;
+  World wd = controller_world();
+  auto& t = city_fx::tile(wd, 6, 1);  // block 1, tile 6: anchored at (5, 0)
+  t.base.b_4 = 5;
+  t.base.b_5 = 0;
+  set_owner(wd, 1, 6, true, GANG1);
+  EXPECT_EQ(set_controller(wd, 1, 6, true, ACTOR), 1);
+  EXPECT_FALSE(owner_of(wd, 1, 6));
+  EXPECT_EQ(actor(wd, ACTOR).base.pos.x, 5);
+  EXPECT_EQ(actor(wd, ACTOR).base.pos.y, 0);
+  EXPECT_EQ(actor(wd, ACTOR).f_3e.v, 5);
+  set_controller(wd, 1, 6, true, POLICE);
+  EXPECT_EQ(logged("retire"), (std::vector<std::string>{"retire 6"}));
+}
+
+TEST(TileController, PresenceCountersByGangSlot) {
+  struct Case {
+    std::size_t slots;
+    std::uint8_t g;
+    int v_6a, b_6e, b_6f;  // the byte that counts: index of v_6a, or -1
+  };
+  const Case cases[] = {{4, 4, -1, 1, 0}, {4, 5, -1, 0, 1}, {4, 6, -1, 0, 0}, {6, 4, 4, 0, 0}, {6, 5, 5, 0, 0},
+                        {4, 1, 1, 0, 0}};
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = controller_world(c.slots);
+    const ObjId gang = wd.add_object(Class::Gang, w::object::ObjData(gang_record(c.g, 2, 2)));
+    set_owner(wd, 0, 6, true, gang);
+    const auto& b = wd.game.city.blocks[0];
+    for (std::size_t i = 0; i < 8; ++i)
+      EXPECT_EQ(b.v_6a[i], static_cast<int>(i) == c.v_6a ? 1 : 0) << c.slots << " " << int(c.g) << " " << i;
+    EXPECT_EQ(b.b_6e, c.b_6e);
+    EXPECT_EQ(b.b_6f, c.b_6f);
+    // A slot above 3 leaves the narrow knowledge bits alone.
+    EXPECT_EQ(building(wd, 0, 6).bits_28 & 0x0F, c.g < 4 ? 1 << c.g : 0);
+    // A gang without a counter keeps its area cell when it lets go.
+    set_owner(wd, 0, 6, false, 0);
+    EXPECT_EQ(area(wd, gang, 0, 0), c.v_6a < 0 && c.b_6e == 0 && c.b_6f == 0);
+  }
+}
+
+TEST(TileController, ListPositions) {
+  World small = city_fx::city_of(40, 32);
+  EXPECT_EQ(list_pos(small, 41, 7), (ListPos{7, 6}));
+  EXPECT_EQ(list_pos(small, 40 * 31 + 39, 24), (ListPos{199, 159}));
+  World large = city_fx::city_of(60, 2);
+  EXPECT_EQ(list_pos(large, 59, 4), (ListPos{299, 0}));
+  World narrow = city_fx::city_of(0, 0);
+  EXPECT_EQ(list_pos(narrow, 3, 12), (ListPos{2, 17}));  // width 0 counts as 1
+}
+
+TEST(TileController, WithAMapTheLieutenantIsPlacedAtHeadquarters) {
+  Doubles d;
+  World wd = controller_world();
+  wd.obj_mut(GANG1).data.get<Class::Gang>()->pos_2d0 = o::Pos{-3, 8, 10, 20};
+  set_controller(wd, 0, 6, true, LIEUTENANT);
+  log().clear();
+  const auto map = wd.place_map_shared();
+  set_controller_on(wd, map, 0, 6, false, 0);
+  const std::uint64_t packed = 0xFFFDull | 8ull << 16 | 10ull << 32 | 20ull << 40;
+  EXPECT_EQ(logged("set_pos"), (std::vector<std::string>{cat("set_pos 3 ", packed)}));
+  EXPECT_EQ(actor(wd, LIEUTENANT).f_3e.v, 0xFD);
+  EXPECT_EQ(actor(wd, LIEUTENANT).f_3f.v, 8);
+}
+
+TEST(TileController, GiveBusinessOffTheMapDoesNothing) {
+  Doubles d;
+  World wd = controller_world();
+  for (auto [x, y] : {std::pair<std::int16_t, std::int16_t>{-1, 0}, {0, -1}, {10, 0}, {0, 10}})
+    EXPECT_EQ(give_business(wd, x, y, GANG1), 0);
+  EXPECT_TRUE(log().empty());
+  EXPECT_EQ(give_business(wd, 6, 7, GANG1), 1);
+  EXPECT_EQ(log()[0], "slot_tile 3 11");
+  EXPECT_EQ(controller_of(wd, 3, 11), GANG1);
+}
+
+TEST(TileController, EndOfAGang) {
+  Doubles d;
+  World wd = controller_world();
+  set_controller(wd, 0, 6, true, GANG1);       // the gang itself
+  set_controller(wd, 1, 7, true, LIEUTENANT);  // one of its people
+  set_owner(wd, 2, 8, true, GANG2);
+  set_owner(wd, 3, 9, true, GANG1);
+  log().clear();
+  gang_end_scan(wd, 1);
+  EXPECT_EQ(owner_of(wd, 0, 6), std::nullopt);
+  EXPECT_EQ(owner_of(wd, 3, 9), std::nullopt);
+  EXPECT_EQ(owner_of(wd, 2, 8), GANG2);
+  EXPECT_EQ(logged("forget").size(), 100u + 3u);  // every building tile, and each owner let go
+
+  auto& lists = wd.gang_slots[1].tiles;
+  lists.tiles_25c.push_back(ListPos{60, 3});  // off the map
+  ASSERT_EQ(lists.tiles_1dc.size(), 2u);
+  gang_end_lists(wd, GANG1);
+  EXPECT_FALSE(controller_of(wd, 0, 6));
+  EXPECT_EQ(controller_of(wd, 1, 7), LIEUTENANT);
+  EXPECT_TRUE(lists.tiles_1dc.empty());
+  EXPECT_TRUE(lists.tiles_25c.empty());
+}
+
+TEST(TileControllerDeath, AnOwnerThatIsNoGangStops) {
+  Doubles d;
+  World wd = controller_world();
+  link_of(wd, 0, 6).f_30 = w::object::To{HOOD};
+  EXPECT_DEATH(set_owner(wd, 0, 6, false, 0), "not a gang object");
+}
+
+}  // namespace

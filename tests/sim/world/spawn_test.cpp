@@ -1,0 +1,286 @@
+#include "sim/world/spawn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "../rules_fx.hpp"
+
+namespace {
+
+using namespace rules_fx;
+using sim::world::World;
+using sim::world::spawn::PERMUTATIONS;
+
+World people_world() {
+  World wd = city_fx::city_of(4, 3);
+  wd.assets.emplace();
+  number_constants(wd);
+  wd.person_counter = 900;
+  return wd;
+}
+
+// The state before `n` draws that lead to state s.
+std::uint32_t state_before(std::uint32_t s, std::size_t n) {
+  // The multiplier's inverse modulo 2^32.
+  std::uint32_t inv = sim::rng::MUL;
+  for (int i = 0; i < 5; ++i) inv *= 2 - sim::rng::MUL * inv;
+  for (std::size_t i = 0; i < n; ++i) s = (s - sim::rng::ADD) * inv;
+  return s;
+}
+
+// A state whose next draws give the values.
+std::uint32_t state_giving(std::uint32_t first, std::uint32_t second) {
+  for (std::uint32_t low = 0; low < (1u << 17); ++low) {
+    const std::uint32_t s1 = (first << 16) | (low & 0xFFFF) | ((low >> 16) << 31);
+    if (((s1 * sim::rng::MUL + sim::rng::ADD) >> 16 & 0x7FFF) == second) return state_before(s1, 1);
+  }
+  ADD_FAILURE() << "no state gives " << first << ", " << second;
+  return 0;
+}
+
+std::vector<std::array<std::uint8_t, 4>> python_permutations() {
+  std::vector<std::array<std::uint8_t, 4>> out;
+  std::unique_ptr<FILE, int (*)(FILE*)> p(
+      popen("python3 -c 'import itertools\nfor q in itertools.permutations(range(4)): print(*q)' 2>/dev/null", "r"),
+      pclose);
+  if (!p) return out;
+  int a, b, c, d;
+  while (std::fscanf(p.get(), "%d %d %d %d", &a, &b, &c, &d) == 4)
+    out.push_back({static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(c),
+                   static_cast<std::uint8_t>(d)});
+  return out;
+}
+
+TEST(Spawn, PermutationsAreTheLexicographicOrderings) {
+  auto expected = python_permutations();
+  if (expected.empty())
+    expected = {{0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {0, 3, 2, 1},
+                {1, 0, 2, 3}, {1, 0, 3, 2}, {1, 2, 0, 3}, {1, 2, 3, 0}, {1, 3, 0, 2}, {1, 3, 2, 0},
+                {2, 0, 1, 3}, {2, 0, 3, 1}, {2, 1, 0, 3}, {2, 1, 3, 0}, {2, 3, 0, 1}, {2, 3, 1, 0},
+                {3, 0, 1, 2}, {3, 0, 2, 1}, {3, 1, 0, 2}, {3, 1, 2, 0}, {3, 2, 0, 1}, {3, 2, 1, 0}};
+  ASSERT_EQ(expected.size(), 24u);
+  for (std::size_t k = 0; k < 24; ++k) EXPECT_EQ(PERMUTATIONS[k], expected[k]) << k;
+}
+
+TEST(Spawn, BlankCivilianAndItsFilling) {
+  auto blank = sim::world::spawn::ctor_civilian(1);
+  EXPECT_EQ(blank.base.base.bits_24.v.size(), 13u);
+  EXPECT_EQ(sim::world::spawn::ctor_civilian(0).base.base.bits_24.v.size(), 12u);
+  EXPECT_EQ(blank.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(blank.base.base.base.kind, 16);
+  EXPECT_FALSE(blank.base.route);
+  EXPECT_EQ(blank.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+
+  sim::person::CivilianInit init;
+  init.actor.game_id = 44;
+  init.hostility4 = {1, 2, 3, 4};
+  init.anim = 0x1234;
+  init.home = std::pair<std::int16_t, std::int16_t>{-2, 300};
+  init.work = std::pair<std::int16_t, std::int16_t>{7, 8};
+  init.variant = 3;
+  auto c = sim::world::spawn::civilian_object(blank, init);
+  EXPECT_EQ(c.base.base.game_id, 44u);
+  EXPECT_EQ(c.base.base.hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0, 0, 0, 0}));
+  EXPECT_EQ(c.base.base.base.f_0c, 0x1234);
+  EXPECT_EQ(c.base.base.base.pos, (o::Pos{7, 8, 48, 48}));
+  EXPECT_EQ(c.base.base.f_3e.v, 0xFE);  // a negative place keeps its low byte
+  EXPECT_EQ(c.base.base.f_3f.v, 300);
+  EXPECT_EQ(c.street_kind, 41);
+  EXPECT_EQ(c.f_60, 3);
+  init.home.reset();
+  init.work.reset();
+  c = sim::world::spawn::civilian_object(blank, init);
+  EXPECT_EQ(c.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(c.base.base.f_3e.v, 255);
+  EXPECT_EQ(c.street_kind, 54);
+}
+
+TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
+  Doubles d;
+  World wd = people_world();
+  wd.order_serial = 500;
+  wd.saved_layout = true;
+  wd.rng.state = 77;
+  auto ids = wd.create_civilians(3);
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(wd.rng.state, advanced(77, 9));
+  EXPECT_EQ(log(), (std::vector<std::string>{"init 16", "init 16", "init 16", "body 11 12 4660 5", "body 11 12 4660 5",
+                                             "body 11 12 4660 5"}));
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto& route = *wd.obj(ids[i]).data.get<Class::Civilian>()->base.route;
+    EXPECT_EQ(route.head.f_04, 500 + static_cast<int>(i));
+    EXPECT_EQ(route.head.f_06, 500 + static_cast<int>(i));
+    EXPECT_EQ(route.head.g_79d59c, 501 + static_cast<int>(i));
+    EXPECT_EQ(route.head.f_49, 208);
+    EXPECT_EQ(route.head.pos_14, (o::Pos{-1, -1, 48, 48}));
+  }
+  EXPECT_EQ(wd.order_serial, 503);
+  EXPECT_EQ(wd.lists.rows[0], ids);
+  EXPECT_EQ(wd.obj(ids[2]).game_id, 902u);
+  // The kit went back: the counter and the marked face.
+  EXPECT_EQ(wd.person_counter, 903u);
+  EXPECT_EQ(wd.names_used.slots[0][0].data, (std::vector<std::uint8_t>{0x80}));
+}
+
+TEST(Spawn, WithoutAssetsNothingIsMadeOrDrawn) {
+  Doubles d;
+  World wd = city_fx::city_of(2, 2);
+  wd.rng.state = 5;
+  EXPECT_TRUE(wd.create_civilians(4).empty());
+  EXPECT_FALSE(wd.spawn_informer());
+  EXPECT_FALSE(wd.create_judge());
+  EXPECT_FALSE(wd.create_attorney());
+  EXPECT_EQ(wd.rng.state, 5u);
+  EXPECT_TRUE(log().empty());
+}
+
+TEST(Spawn, ZeroCiviliansStillWriteTheKitBack) {
+  Doubles d;
+  World wd = people_world();
+  wd.names_used.slots[0][0].data = {1, 2};
+  EXPECT_TRUE(wd.create_civilians(0).empty());
+  EXPECT_EQ(wd.person_counter, 900u);
+  EXPECT_EQ(wd.names_used.slots[0][0].data, (std::vector<std::uint8_t>{1, 2}));
+}
+
+World with_informers(std::vector<std::uint32_t> kinds) {
+  World wd = people_world();
+  for (auto k : kinds) {
+    p::Type24 t;
+    t.f_94 = k;
+    wd.lists.rows[1].push_back(wd.add_object(Class::T24, w::object::ObjData(t)));
+  }
+  return wd;
+}
+
+TEST(Spawn, InformerKindAndFearRows) {
+  struct Case {
+    std::vector<std::uint32_t> taken;
+    std::uint32_t kind;
+    std::array<std::uint8_t, 4> fear;
+  };
+  const Case cases[] = {
+      {{}, 0, {96, 160, 128, 160}},
+      {{0, 2}, 1, {128, 96, 160, 128}},
+      {{1, 0, 7}, 2, {160, 128, 96, 96}},
+      {{0, 1, 2}, 3, {11, 12, 13, 14}},  // the initialisation's own values
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = with_informers(c.taken);
+    auto id = wd.spawn_informer();
+    ASSERT_TRUE(id);
+    const auto& t = *wd.obj(*id).data.get<Class::T24>();
+    EXPECT_EQ(t.f_94, c.kind);
+    EXPECT_EQ(std::vector<std::uint8_t>(t.base.base.base.fear.v.begin(), t.base.base.base.fear.v.begin() + 4),
+              std::vector<std::uint8_t>(c.fear.begin(), c.fear.end()));
+    EXPECT_EQ(t.base.base.base.hostility.v, (std::array<std::uint8_t, 8>{64, 64, 64, 64, 0, 0, 0, 0}));
+    EXPECT_EQ(t.base.base.base.base.kind, 36);
+    EXPECT_EQ(wd.lists.rows[1].back(), *id);
+    EXPECT_EQ(logged("init"), (std::vector<std::string>{"init 36"}));
+  }
+}
+
+TEST(Spawn, InformerDoorsFollowPermutationKAndF90TheSecondDraw) {
+  Doubles d;
+  World wd = people_world();
+  wd.saved_layout = true;
+  answers().doors = {o::Pos{10, 11, 1, 2}, o::Pos{20, 21, 3, 4}, std::nullopt, o::Pos{40, 41, 5, 6}};
+  // civilian_init's three draws, then 27 (permutation 3) and 7.
+  wd.rng.state = state_before(state_giving(27, 7), 3);
+  const std::uint32_t start = wd.rng.state;
+  auto id = wd.spawn_informer();
+  ASSERT_TRUE(id);
+  EXPECT_EQ(wd.rng.state, advanced(start, 5));
+  const auto& t = *wd.obj(*id).data.get<Class::T24>();
+  // (0, 2, 3, 1): door 0 to a, door 1 to c, door 2 to d, door 3 to b.
+  EXPECT_EQ(t.pos_a, (o::Pos{10, 11, 1, 2}));
+  EXPECT_EQ(t.pos_c, (o::Pos{20, 21, 3, 4}));
+  EXPECT_EQ(t.pos_d, (o::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(t.pos_b, (o::Pos{40, 41, 5, 6}));
+  EXPECT_EQ(t.f_90, 2u * 65536);
+  EXPECT_EQ(t.f_98, 1);
+  EXPECT_EQ(t.f_9a.v, std::optional<std::uint8_t>(1));
+}
+
+TEST(Spawn, CourtStaffDrawsAndPosition) {
+  Doubles d;
+  World wd = people_world();
+  wd.order_serial = 70;
+  wd.game.city.rec6s.v[3] = {12, 13, 30, 40};
+  wd.rng.state = 9;
+  auto judge = wd.create_judge();
+  ASSERT_TRUE(judge);
+  // court_person_init's two draws: no extra draw for a judge.
+  EXPECT_EQ(wd.rng.state, advanced(9, 2));
+  EXPECT_EQ(log(), (std::vector<std::string>{"court_init 21 1055 1054 1029 1028 1081",
+                                             "court_civilian 21 0 70 12 13 30 40 true"}));
+  EXPECT_EQ(wd.order_serial, 71);
+  EXPECT_EQ(wd.obj(*judge).cls, Class::T15);
+  EXPECT_EQ(wd.lists.rows[9], (std::vector<ObjId>{*judge}));
+  EXPECT_EQ(wd.person_counter, 901u);
+
+  log().clear();
+  const std::uint32_t before = wd.rng.state;
+  auto attorney = wd.create_attorney();
+  ASSERT_TRUE(attorney);
+  EXPECT_EQ(wd.rng.state, advanced(before, 3));
+  EXPECT_EQ(log()[0], "court_init 22 1053 1052 1027 1026 1079");
+  const auto& t16 = *wd.obj(*attorney).data.get<Class::T16>();
+  sim::rng::GameRng r{advanced(before, 2)};
+  EXPECT_EQ(t16.f_70, static_cast<std::uint8_t>(r.next() | 128));
+  EXPECT_TRUE(t16.f_70 & 0x80);
+  EXPECT_EQ(wd.lists.rows[10], (std::vector<ObjId>{*attorney}));
+}
+
+TEST(Spawn, CourtPositionWithoutAFourthLocationIsTheOrigin) {
+  Doubles d;
+  World wd = people_world();
+  wd.game.city.rec6s.v.resize(3);
+  ASSERT_TRUE(wd.court_person(21, {1, 2, 3, 4, 5}));
+  EXPECT_EQ(logged("court_civilian"), (std::vector<std::string>{"court_civilian 21 0 0 0 0 0 0 true"}));
+  // A fourth location off the city is not on the map.
+  log().clear();
+  wd.game.city.rec6s.v.resize(4);
+  wd.game.city.rec6s.v[3] = {20, 3, 0, 0};
+  ASSERT_TRUE(wd.court_person(21, {1, 2, 3, 4, 5}));
+  EXPECT_EQ(logged("court_civilian"), (std::vector<std::string>{"court_civilian 21 0 1 20 3 0 0 false"}));
+}
+
+TEST(Spawn, KitCarriesConstantsGridsAndCounter) {
+  World wd = people_world();
+  wd.add_object(Class::Gang, w::object::ObjData(gang_record(0, 4, 3)));
+  wd.add_object(Class::Hood, w::object::ObjData(p::Hood{}));
+  wd.gang_slots.resize(2);
+  wd.gang_slots[0].gang = 0;
+  wd.gang_slots[1].gang = 1;
+  auto kit = wd.person_kit();
+  ASSERT_TRUE(kit);
+  EXPECT_EQ(kit->consts_a, (std::array<std::int32_t, 4>{1039, 1038, 1013, 1012}));
+  EXPECT_EQ(kit->consts_b, (std::array<std::int32_t, 4>{1041, 1040, 1015, 1014}));
+  EXPECT_EQ(kit->consts_c, (std::array<std::int32_t, 2>{1089, 1088}));
+  EXPECT_EQ(kit->consts_d, (std::array<std::int32_t, 4>{1037, 1036, 1011, 1010}));
+  EXPECT_EQ(kit->const_e, 1063);
+  EXPECT_EQ(kit->next_id, 900u);
+  EXPECT_EQ(kit->face_slots.size(), 15u);
+  ASSERT_EQ(kit->gang_grids.grids.size(), 2u);
+  // The gang's grid is shared, not copied; a slot without a gang gets an empty one.
+  EXPECT_EQ(kit->gang_grids.grids[0].data.holders(), 2);
+  EXPECT_EQ(kit->gang_grids.grids[1].w, 0u);
+  ASSERT_TRUE(kit->map);
+
+  kit->next_id = 950;
+  kit->face_slots[2].used[1].data = {7, 7};
+  wd.store_person_kit(*kit);
+  EXPECT_EQ(wd.person_counter, 950u);
+  EXPECT_EQ(wd.names_used.slots[2][1].data, (std::vector<std::uint8_t>{7, 7}));
+  kit->face_slots[2].used[1].data = {8};
+  kit->next_id = 1;
+  wd.set_name_pool(kit->face_slots);
+  EXPECT_EQ(wd.names_used.slots[2][1].data, (std::vector<std::uint8_t>{8}));
+  EXPECT_EQ(wd.person_counter, 950u);
+}
+
+}  // namespace
