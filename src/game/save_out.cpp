@@ -1,11 +1,17 @@
 #include "game/save_out.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <variant>
+
+#include "base/bytes.hpp"
+#include "base/text.hpp"
+#include "game/org_art/org_art.hpp"
 
 namespace game::save_out {
 
@@ -15,54 +21,252 @@ namespace {
 
 std::string system_error(int e) { return std::strerror(e); }
 
-// Writes everything to a fresh file; the errno of the first failure, or 0.
-int write_fresh(const fs::path& p, std::span<const std::uint8_t> bytes) {
-  ::unlink(p.c_str());
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
+int write_all(int fd, const std::uint8_t* data, std::size_t size) {
   std::size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      err = errno;
-      break;
+      return errno;
     }
     done += static_cast<std::size_t>(n);
   }
+  return 0;
+}
+
+int open_fresh(const fs::path& p) {
+  ::unlink(p.c_str());
+  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+int finish(int fd, int err) {
   if (!err && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && !err) err = errno;
   return err;
 }
 
-void sync_folder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+struct Posix final : Fs {
+  int write_fresh(const fs::path& p, std::span<const std::uint8_t> bytes) override {
+    int fd = open_fresh(p);
+    if (fd < 0) return errno;
+    return finish(fd, write_all(fd, bytes.data(), bytes.size()));
+  }
+  int copy_fresh(const fs::path& from, const fs::path& to) override {
+    int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    int out = open_fresh(to);
+    if (out < 0) {
+      int e = errno;
+      ::close(in);
+      return e;
+    }
+    int err = 0;
+    std::uint8_t buf[1 << 16];
+    for (;;) {
+      ssize_t n = ::read(in, buf, sizeof buf);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        err = errno;
+        break;
+      }
+      if (n == 0) break;
+      if ((err = write_all(out, buf, static_cast<std::size_t>(n)))) break;
+    }
+    ::close(in);
+    return finish(out, err);
+  }
+  int remove(const fs::path& p) override { return ::unlink(p.c_str()) == 0 ? 0 : errno; }
+  int rename(const fs::path& from, const fs::path& to) override {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+  int sync_folder(const fs::path& folder) override {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int err = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return err;
+  }
+  bool exists(const fs::path& p) override {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+  }
+  bool is_regular(const fs::path& p) override {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+  }
+  std::optional<fs::path> canonical(const fs::path& p) override {
+    std::error_code ec;
+    fs::path c = fs::canonical(p, ec);
+    if (ec) return std::nullopt;
+    return c;
+  }
+};
+
+// True when `inner` is `outer` or lies below it (both canonical).
+bool inside(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // a trailing separator
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+std::optional<fs::path> installed_root() {
+  auto dir = org_art::game_dir();
+  if (!dir) return std::nullopt;
+  return dir->root;
+}
+
+std::vector<mods_glue::Request> thread_requests() {
+  mods_glue::init();
+  return mods_glue::before_save();
+}
+
+std::expected<void, std::string> one_backup(const fs::path& path, std::int32_t g,
+                                            const std::optional<fs::path>& game_root, Fs& fs) {
+  if (g < 1 || g > MAX_GENERATIONS) return std::unexpected("backup generation count is out of range");
+  auto real = fs.canonical(path);
+  if (!real) return {};
+  if (game_root) {
+    if (auto root = fs.canonical(*game_root); root && inside(*real, *root)) return {};
+  }
+  if (!fs.is_regular(*real)) return {};
+  const fs::path folder = real->parent_path();
+  const std::string file = real->filename().string();
+  if (folder.empty()) return std::unexpected("save has no parent directory");
+  if (file.empty()) return std::unexpected("save has no file name");
+  const fs::path temp = folder / temporary_name(g);
+  if (int e = fs.copy_fresh(*real, temp)) {
+    fs.remove(temp);
+    return std::unexpected(system_error(e));
+  }
+  auto gen = [&](std::int32_t k) { return folder / generation_name(file, k); };
+  for (std::int32_t k = g + 1; k <= MAX_GENERATIONS; ++k)
+    if (fs.exists(gen(k))) fs.remove(gen(k));
+  for (std::int32_t k = g; k >= 2; --k) {
+    if (!fs.exists(gen(k - 1))) continue;
+    fs.remove(gen(k));
+    if (int e = fs.rename(gen(k - 1), gen(k))) {
+      fs.remove(temp);
+      return std::unexpected(system_error(e));
+    }
+  }
+  fs.remove(gen(1));
+  if (int e = fs.rename(temp, gen(1))) {
+    fs.remove(temp);
+    return std::unexpected(system_error(e));
+  }
+  return {};
 }
 
 }  // namespace
 
-std::expected<void, std::string> write_atomic(const fs::path& target, std::span<const std::uint8_t> bytes) {
+Fs& posix() {
+  static Posix p;
+  return p;
+}
+
+std::string part_name(const std::string& file) { return "." + file + ".tolvane-part"; }
+std::string generation_name(const std::string& file, std::int32_t k) { return base::cat(file, ".bak", k); }
+std::string temporary_name(std::int32_t generations) {
+  return base::cat(".tolvane-backup-", static_cast<long>(::getpid()), "-", generations, ".part");
+}
+
+std::expected<void, std::string> backup_existing(const fs::path& path, std::span<const mods_glue::Request> requests,
+                                                 const std::optional<fs::path>& game_root, Fs& fs) {
+  for (const mods_glue::Request& r : requests) {
+    const auto* b = std::get_if<mods_glue::BackupRequest>(&r);
+    if (!b) continue;
+    if (auto done = one_backup(path, b->generations, game_root, fs); !done) return done;
+  }
+  return {};
+}
+
+std::expected<void, std::string> backup_existing(const fs::path& path) {
+  const auto requests = thread_requests();
+  return backup_existing(path, requests, installed_root(), posix());
+}
+
+std::expected<void, std::string> backup_before_removal(const fs::path& path) { return backup_existing(path); }
+
+std::expected<void, std::string> write_atomic(const fs::path& target, std::span<const std::uint8_t> bytes,
+                                              std::span<const mods_glue::Request> requests,
+                                              const std::optional<fs::path>& game_root, Fs& fs) {
   const std::string shown = target.string();
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   const fs::path name = target.filename();
   if (name.empty() || name == "." || name == "..") return std::unexpected(shown + ": not a file name");
-  const fs::path part = folder / ("." + name.string() + ".tolvane-part");
-  if (int e = write_fresh(part, bytes)) {
-    ::unlink(part.c_str());
+  const fs::path part = folder / part_name(name.string());
+  if (int e = fs.write_fresh(part, bytes)) {
+    fs.remove(part);
     return std::unexpected(shown + ": " + system_error(e));
   }
-  if (std::rename(part.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    ::unlink(part.c_str());
+  if (auto b = backup_existing(target, requests, game_root, fs); !b) {
+    fs.remove(part);
+    return std::unexpected(shown + ": backup failed: " + b.error());
+  }
+  if (int e = fs.rename(part, target)) {
+    fs.remove(part);
     return std::unexpected(shown + ": " + system_error(e));
   }
-  sync_folder(folder);
+  fs.sync_folder(folder);
   return {};
+}
+
+std::expected<void, std::string> write_atomic(const fs::path& target, std::span<const std::uint8_t> bytes) {
+  const auto requests = thread_requests();
+  return write_atomic(target, bytes, requests, installed_root(), posix());
+}
+
+std::size_t min_payload(std::uint8_t tag) {
+  switch (tag) {
+    case TAG_HOLD_CITY: return 2;
+    case TAG_MESSAGE_LOG: return 1;
+    case TAG_MERGER: return 12;
+    default: return 0;
+  }
+}
+
+std::optional<std::span<const std::uint8_t>> find_record(std::span<const std::uint8_t> ext, std::uint8_t tag) {
+  std::optional<std::span<const std::uint8_t>> found;
+  std::size_t p = 0;
+  while (ext.size() - p >= 5) {
+    const std::size_t len = base::le32(ext, p + 1);
+    if (len > ext.size() - p - 5) break;
+    if (ext[p] == tag && len >= min_payload(tag)) found = ext.subspan(p + 5, len);
+    p += 5 + len;
+  }
+  return found;
+}
+
+std::vector<std::uint8_t> record(std::uint8_t tag, std::span<const std::uint8_t> payload) {
+  std::vector<std::uint8_t> out{tag};
+  base::put_u32(out, static_cast<std::uint32_t>(payload.size()));
+  out.insert(out.end(), payload.begin(), payload.end());
+  return out;
+}
+
+PassThrough PassThrough::read(const formats::save::ExtPayload& ext) {
+  PassThrough out;
+  if (!ext) return out;
+  for (std::size_t i = 0; i < out.payloads.size(); ++i) {
+    if (auto r = find_record(*ext, static_cast<std::uint8_t>(TAG_DIFFICULTY + i)))
+      out.payloads[i] = std::vector<std::uint8_t>(r->begin(), r->end());
+  }
+  return out;
+}
+
+formats::save::ExtPayload PassThrough::bytes() const {
+  std::optional<std::vector<std::uint8_t>> out;
+  for (std::size_t i = 0; i < payloads.size(); ++i) {
+    if (!payloads[i]) continue;
+    if (!out) out.emplace();
+    auto r = record(static_cast<std::uint8_t>(TAG_DIFFICULTY + i), *payloads[i]);
+    out->insert(out->end(), r.begin(), r.end());
+  }
+  return out;
 }
 
 }  // namespace game::save_out

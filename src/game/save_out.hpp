@@ -1,18 +1,93 @@
 #pragma once
 // Safe writing of the player's files: the bytes go to a part file beside
-// the target, which is moved over the target once complete.
+// the target, the file about to be replaced is copied into its backup
+// generations, and only then is the part file moved over the target.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "formats/save/save.hpp"
+#include "game/mods_glue.hpp"
 
 namespace game::save_out {
 
+// The file operations of a save. Each returns 0 or the errno of its failure.
+struct Fs {
+  virtual ~Fs() = default;
+  // Removes a stale file, then creates `p` fresh (not following a link,
+  // mode 0644), writes every byte and flushes it.
+  virtual int write_fresh(const std::filesystem::path& p, std::span<const std::uint8_t> bytes) = 0;
+  // The same with the bytes of the file `from`.
+  virtual int copy_fresh(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  virtual int remove(const std::filesystem::path& p) = 0;
+  virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  virtual int sync_folder(const std::filesystem::path& folder) = 0;
+  virtual bool exists(const std::filesystem::path& p) = 0;
+  virtual bool is_regular(const std::filesystem::path& p) = 0;
+  virtual std::optional<std::filesystem::path> canonical(const std::filesystem::path& p) = 0;
+};
+
+// The system's own file operations.
+Fs& posix();
+
+// Where a generation count of a backup request is checked.
+inline constexpr std::int32_t MAX_GENERATIONS = 10;
+
+// The names of the files beside a save.
+std::string part_name(const std::string& file);
+std::string generation_name(const std::string& file, std::int32_t k);
+std::string temporary_name(std::int32_t generations);
+
+// Makes the requested backup generations of the file at `path` (the
+// newest is ".bak1"). A missing file, a file inside the installed game's
+// folder (`game_root`) or a file that is not regular gets none.
+std::expected<void, std::string> backup_existing(const std::filesystem::path& path,
+                                                 std::span<const mods_glue::Request> requests,
+                                                 const std::optional<std::filesystem::path>& game_root, Fs& fs);
+// The same with the thread's mod layer and the installed game's folder.
+std::expected<void, std::string> backup_existing(const std::filesystem::path& path);
+std::expected<void, std::string> backup_before_removal(const std::filesystem::path& path);
+
 // Writes "." + name + ".tolvane-part" (created fresh, not following a link),
-// flushes it, renames it over the target and flushes the folder. The old
-// file stays whole on every failure, and no part file is left behind.
+// flushes it, makes the backups, renames it over the target and flushes the
+// folder. The old file stays whole on every failure, and no part file is
+// left behind.
+std::expected<void, std::string> write_atomic(const std::filesystem::path& target,
+                                              std::span<const std::uint8_t> bytes,
+                                              std::span<const mods_glue::Request> requests,
+                                              const std::optional<std::filesystem::path>& game_root, Fs& fs);
 std::expected<void, std::string> write_atomic(const std::filesystem::path& target,
                                               std::span<const std::uint8_t> bytes);
+
+// Extension records: a tag, a u32 payload length, the payload.
+inline constexpr std::uint8_t TAG_DIFFICULTY = 0x20;
+inline constexpr std::uint8_t TAG_GANG_BITS = 0x21;
+inline constexpr std::uint8_t TAG_HOLD_CITY = 0x22;
+inline constexpr std::uint8_t TAG_MESSAGE_LOG = 0x23;
+inline constexpr std::uint8_t TAG_MERGER = 0x24;
+
+// The shortest payload a reader of the tag takes.
+std::size_t min_payload(std::uint8_t tag);
+// The payload of the last record of `tag` long enough for its reader. The
+// walk stops at a record that runs past the end or fewer than 5 bytes.
+std::optional<std::span<const std::uint8_t>> find_record(std::span<const std::uint8_t> ext, std::uint8_t tag);
+std::vector<std::uint8_t> record(std::uint8_t tag, std::span<const std::uint8_t> payload);
+
+// The records of the game's additions, kept from the saved game as they
+// were and written back in their producers' order: difficulty, wide-gang
+// tables, hold the city, message-log filter, gang merger.
+struct PassThrough {
+  std::array<std::optional<std::vector<std::uint8_t>>, 5> payloads;  // tags 0x20 to 0x24
+
+  static PassThrough read(const formats::save::ExtPayload& ext);
+  // The records one after the other; none when there is none.
+  formats::save::ExtPayload bytes() const;
+  bool operator==(const PassThrough&) const = default;
+};
 
 }  // namespace game::save_out

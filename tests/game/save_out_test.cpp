@@ -1,0 +1,247 @@
+#include "game/save_out.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "../support/bytes.hpp"
+#include "../support/scoped.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace game::save_out;
+using game::mods_glue::BackupRequest;
+using game::mods_glue::Request;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::span<const std::uint8_t> as_bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// Every file of the folder with its contents.
+std::map<std::string, std::string> folder(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out[e.path().filename().string()] = slurp(e.path());
+  return out;
+}
+
+std::vector<Request> gens(std::int32_t g) { return {BackupRequest{g}}; }
+
+struct Stopped {};
+
+// The system's operations, of which the n-th changing one fails (or stops
+// the save dead, as a power cut would).
+struct FailingFs final : Fs {
+  int fail_at = 0;
+  bool stop = false;
+  int count = 0;
+  bool hit() {
+    if (++count != fail_at) return false;
+    if (stop) throw Stopped{};
+    return true;
+  }
+  int write_fresh(const fs::path& p, std::span<const std::uint8_t> b) override {
+    return hit() ? EIO : posix().write_fresh(p, b);
+  }
+  int copy_fresh(const fs::path& f, const fs::path& t) override { return hit() ? EIO : posix().copy_fresh(f, t); }
+  int remove(const fs::path& p) override { return hit() ? EIO : posix().remove(p); }
+  int rename(const fs::path& f, const fs::path& t) override { return hit() ? EIO : posix().rename(f, t); }
+  int sync_folder(const fs::path& d) override { return hit() ? EIO : posix().sync_folder(d); }
+  bool exists(const fs::path& p) override { return posix().exists(p); }
+  bool is_regular(const fs::path& p) override { return posix().is_regular(p); }
+  std::optional<fs::path> canonical(const fs::path& p) override { return posix().canonical(p); }
+};
+
+struct SaveOut : ::testing::Test {
+  test_support::TempDir dir;
+  fs::path target = dir / "Week 1";
+  void put(const std::string& name, const std::string& text) { dir.write(name, text); }
+  std::expected<void, std::string> save(const std::string& bytes, std::int32_t g,
+                                        std::optional<fs::path> root = std::nullopt) {
+    const auto r = gens(g);
+    return write_atomic(target, as_bytes(bytes), r, root, posix());
+  }
+};
+
+TEST_F(SaveOut, NewNameGetsNoBackupAndNoPartFile) {
+  ASSERT_TRUE(save("new", 3));
+  EXPECT_EQ(folder(dir.path()), (std::map<std::string, std::string>{{"Week 1", "new"}}));
+}
+
+TEST_F(SaveOut, GenerationsShiftAndExtraOnesGo) {
+  struct Case {
+    std::int32_t g;
+    std::vector<int> present;  // generations there before the save
+    std::map<std::string, std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {3, {1, 2, 3, 4, 5}, {{"Week 1.bak1", "old"}, {"Week 1.bak2", "g1"}, {"Week 1.bak3", "g2"}}},
+      {1, {1, 2, 3, 10}, {{"Week 1.bak1", "old"}}},
+      {3, {1}, {{"Week 1.bak1", "old"}, {"Week 1.bak2", "g1"}}},
+      {3, {1, 3}, {{"Week 1.bak1", "old"}, {"Week 1.bak2", "g1"}, {"Week 1.bak3", "g3"}}},
+      {10, {1, 2, 9, 10}, {{"Week 1.bak1", "old"}, {"Week 1.bak2", "g1"}, {"Week 1.bak3", "g2"}, {"Week 1.bak10", "g9"}}},
+  };
+  for (const Case& c : cases) {
+    test_support::TempDir d;
+    const fs::path t = d / "Week 1";
+    d.write("Week 1", "old");
+    for (int k : c.present) d.write("Week 1.bak" + std::to_string(k), "g" + std::to_string(k));
+    const auto r = gens(c.g);
+    ASSERT_TRUE(write_atomic(t, as_bytes("new"), r, std::nullopt, posix())) << c.g;
+    auto want = c.after;
+    want["Week 1"] = "new";
+    EXPECT_EQ(folder(d.path()), want) << "G = " << c.g;
+  }
+}
+
+TEST_F(SaveOut, NoBackupsInsideTheGameFolderOrWithoutRequests) {
+  put("Week 1", "old");
+  ASSERT_TRUE(save("new", 3, dir.path()));
+  EXPECT_EQ(folder(dir.path()), (std::map<std::string, std::string>{{"Week 1", "new"}}));
+  ASSERT_TRUE(write_atomic(target, as_bytes("newer"), {}, std::nullopt, posix()));
+  EXPECT_EQ(folder(dir.path()), (std::map<std::string, std::string>{{"Week 1", "newer"}}));
+}
+
+TEST_F(SaveOut, RefusalsWriteNothing) {
+  put("Week 1", "old");
+  const fs::path dots = dir / "sub" / "..";
+  EXPECT_EQ(write_atomic(dots, as_bytes("x"), {}, std::nullopt, posix()).error(), dots.string() + ": not a file name");
+  for (std::int32_t g : {0, 11}) {
+    EXPECT_EQ(save("new", g).error(), target.string() + ": backup failed: backup generation count is out of range");
+  }
+  EXPECT_EQ(folder(dir.path()), (std::map<std::string, std::string>{{"Week 1", "old"}}));
+}
+
+TEST_F(SaveOut, StaleLinkAsPartFileIsReplacedNotFollowed) {
+  put("elsewhere", "keep");
+  fs::create_symlink(dir / "elsewhere", dir / ".Week 1.tolvane-part");
+  ASSERT_TRUE(save("new", 3));
+  EXPECT_EQ(slurp(dir / "elsewhere"), "keep");
+  EXPECT_EQ(slurp(target), "new");
+}
+
+TEST_F(SaveOut, FailureOrStopAtEveryOperationLosesNothing) {
+  auto prepare = [](const test_support::TempDir& d) {
+    d.write("Week 1", "old");
+    d.write("Week 1.bak1", "g1");
+    d.write("Week 1.bak2", "g2");
+  };
+  // A clean run counts the operations.
+  FailingFs clean;
+  {
+    test_support::TempDir d;
+    prepare(d);
+    const auto r = gens(3);
+    ASSERT_TRUE(write_atomic(d / "Week 1", as_bytes("new"), r, std::nullopt, clean));
+  }
+  ASSERT_GT(clean.count, 4);
+  for (bool stop : {false, true}) {
+    for (int n = 1; n <= clean.count; ++n) {
+      SCOPED_TRACE(testing::Message() << (stop ? "stop" : "fail") << " at " << n);
+      test_support::TempDir d;
+      prepare(d);
+      FailingFs f;
+      f.fail_at = n;
+      f.stop = stop;
+      const auto r = gens(3);
+      std::optional<std::expected<void, std::string>> res;
+      try {
+        res = write_atomic(d / "Week 1", as_bytes("new"), r, std::nullopt, f);
+      } catch (Stopped) {
+      }
+      const auto files = folder(d.path());
+      const std::string now = files.at("Week 1");
+      EXPECT_TRUE(now == "old" || now == "new") << now;
+      std::multiset<std::string> contents;
+      for (const auto& [name, text] : files) contents.insert(text);
+      for (const char* kept : {"old", "g1", "g2"}) EXPECT_TRUE(contents.contains(kept)) << kept;
+      if (!stop) {
+        ASSERT_TRUE(res);
+        if (!*res) {
+          EXPECT_EQ(now, "old");
+        }
+        for (const auto& [name, text] : files) {
+          EXPECT_EQ(name.find(".tolvane-part"), std::string::npos) << name;
+          EXPECT_EQ(name.find(".tolvane-backup-"), std::string::npos) << name;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using game::save_out::find_record;
+using game::save_out::PassThrough;
+using game::save_out::record;
+
+TEST(ExtensionRecords, FramingOfTheByteExamples) {
+  EXPECT_EQ(record(0x23, fx::hex("05")), fx::hex("23 01 00 00 00 05"));
+  EXPECT_EQ(record(0x24, fx::hex("01 00 00 00 00 00 00 00 02 00 00 00")),
+            fx::hex("24 0C 00 00 00 01 00 00 00 00 00 00 00 02 00 00 00"));
+  EXPECT_EQ(record(0x20, fx::hex("FF FF 02 FF")), fx::hex("20 04 00 00 00 FF FF 02 FF"));
+  EXPECT_EQ(record(0x22, fx::hex("01 08 00 00 00 00 00 00 00 00")).size(), 15u);
+}
+
+TEST(ExtensionRecords, WalkKeepsWholeRecordsAndTheLastOfATag) {
+  const fx::Bytes a = record(0x23, fx::hex("05"));
+  const fx::Bytes z = record(0x7A, fx::hex("AA BB"));
+  const fx::Bytes b = record(0x24, fx::hex("01 00 00 00 00 00 00 00 02 00 00 00"));
+  struct Case {
+    const char* what;
+    fx::Bytes ext;
+    std::optional<fx::Bytes> msg, merger;
+  };
+  auto cat = [](std::initializer_list<fx::Bytes> parts) {
+    fx::Bytes out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const std::vector<Case> cases = {
+      {"unknown tag between", cat({a, z, b}), fx::hex("05"), fx::hex("01 00 00 00 00 00 00 00 02 00 00 00")},
+      {"three stray bytes", cat({a, b, fx::hex("23 01 00")}), fx::hex("05"),
+       fx::hex("01 00 00 00 00 00 00 00 02 00 00 00")},
+      {"last one wins", cat({a, record(0x23, fx::hex("0A"))}), fx::hex("0A"), std::nullopt},
+      {"short payload skipped", cat({b, record(0x24, fx::hex("01 01"))}), std::nullopt,
+       fx::hex("01 00 00 00 00 00 00 00 02 00 00 00")},
+      {"record past the end stops", cat({a, fx::hex("24 FF FF FF FF 01"), b}), fx::hex("05"), std::nullopt},
+      {"empty", {}, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto msg = find_record(c.ext, 0x23);
+    auto mer = find_record(c.ext, 0x24);
+    EXPECT_EQ(msg ? std::optional(fx::Bytes(msg->begin(), msg->end())) : std::nullopt, c.msg);
+    EXPECT_EQ(mer ? std::optional(fx::Bytes(mer->begin(), mer->end())) : std::nullopt, c.merger);
+  }
+}
+
+TEST(ExtensionRecords, PassThroughKeepsTheFiveInProducersOrder) {
+  const fx::Bytes d20 = record(0x20, fx::hex("FF FF 02 FF"));
+  const fx::Bytes d21 = record(0x21, fx::Bytes(36, 0));
+  const fx::Bytes d22 = record(0x22, fx::hex("03 08 01 02 03 04 05 06 07 08"));
+  const fx::Bytes d23 = record(0x23, fx::hex("05"));
+  const fx::Bytes d24 = record(0x24, fx::hex("01 00 00 00 00 00 00 00 02 00 00 00"));
+  const fx::Bytes desc = record(0x30, fx::Bytes(15, 1));
+  const fx::Bytes odd = record(0x7A, fx::hex("01"));
+  fx::Bytes in;
+  for (const fx::Bytes* r : {&desc, &d24, &d22, &d20, &d23, &odd, &d21})
+    in.insert(in.end(), r->begin(), r->end());
+  fx::Bytes want;
+  for (const fx::Bytes* r : {&d20, &d21, &d22, &d23, &d24}) want.insert(want.end(), r->begin(), r->end());
+  EXPECT_EQ(PassThrough::read(in).bytes(), want);
+  EXPECT_EQ(PassThrough::read(desc).bytes(), std::nullopt);
+  EXPECT_EQ(PassThrough::read(std::nullopt).bytes(), std::nullopt);
+}
+
+}  // namespace
