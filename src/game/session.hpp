@@ -1,22 +1,137 @@
 #pragma once
-// The running game. Its making (loading a saved game, a new city, a new
-// game) and its organiser start are built with the session itself.
+// The running game: the city, the street tick's state, the week-end box and
+// the weekly processing steps. Its making (loading a saved game, a new
+// city, a new game) is built with the session itself.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
+#include "formats/chunks.hpp"
 #include "formats/game_dir.hpp"
+#include "game/fixes.hpp"
+#include "game/save_out.hpp"
+#include "game/session_launch.hpp"
 #include "game/setup.hpp"
+#include "sim/new_game.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::session {
 
 // A millisecond clock; none drives a run without wall time.
 using Clock = std::uint32_t (*)();
 
+// The game has ended without a hall-of-fame rank.
+struct Over {
+  std::uint8_t game_over = 0;
+  std::uint8_t menu_page = 0;
+  bool operator==(const Over&) const = default;
+};
+// The game has ended and the player holds rank `hof_rank`.
+struct OverRanked {
+  std::size_t hof_rank = 0;
+  std::uint8_t game_over = 0;
+  std::uint8_t menu_page = 0;
+  bool operator==(const OverRanked&) const = default;
+};
+struct Playing {
+  bool operator==(const Playing&) const = default;
+};
+using Phase = std::variant<Over, OverRanked, Playing>;
+
+// What the session keeps of a weekly turn's report.
+struct WeekSummary {
+  std::uint32_t week = 0;          // the world's week counter before the turn
+  std::uint32_t steps = 0;         // steps the turn ran
+  std::uint32_t unreproduced = 0;  // steps whose status is 1 or 2
+  bool operator==(const WeekSummary&) const = default;
+};
+
+// Told, once the weekly turn knows, whether the game ended (the end code).
+using Ending = std::function<void(sim::world::World&, std::optional<std::uint8_t>)>;
+
+// The calls the session makes into the street tick and the weekly turn.
+struct Turns {
+  virtual ~Turns() = default;
+  // One tick; true when the week is over.
+  virtual bool tick(sim::world::World& w, sim::tick::run::TickState& t) = 0;
+  virtual WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
+                               const Ending& ending) = 0;
+  // Answers a waiting merger offer when the answer is preset.
+  virtual void auto_answer(sim::world::World& w) = 0;
+  virtual void decline_merger(sim::world::World& w) = 0;
+  // Clears the last week's report entries before the first processing step.
+  virtual void clear_report_entries(sim::world::World& w) = 0;
+  // One processing step; true when processing goes on.
+  virtual bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
+                         std::uint32_t step) = 0;
+  virtual std::uint32_t week_steps(const sim::world::World& w) = 0;
+  virtual std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) = 0;
+  virtual void territory_edges(sim::world::World& w) = 0;
+  // The newspaper; `keep_milestones` leaves every gang's milestone bits as
+  // they were.
+  virtual void build_news(sim::world::World& w, bool ge1, bool keep_milestones) = 0;
+};
+
+// This thread's calls: the real ones unless a TurnsSwap is alive.
+Turns& turns();
+class TurnsSwap {
+ public:
+  explicit TurnsSwap(Turns& t);
+  ~TurnsSwap();
+  TurnsSwap(const TurnsSwap&) = delete;
+  TurnsSwap& operator=(const TurnsSwap&) = delete;
+
+ private:
+  Turns* old_;
+};
+
+// A saved game's name: a bare file name inside the saves folders, or, from
+// the command line, also a path.
+class SaveName {
+ public:
+  static std::expected<SaveName, std::string> bare(std::string_view text);
+  static SaveName from_command_line(std::string_view text);
+  const std::string& text() const { return text_; }
+  bool may_be_path() const { return path_; }
+
+ private:
+  std::string text_;
+  bool path_ = false;
+};
+
+// Where a saved game is found: the name as a path (command line only), the
+// user's saves, then the installed game's saves, scenarios, tutorials and
+// multiplayer scenarios. None: the not-found text.
+std::expected<std::filesystem::path, std::string> find_save(const formats::GameDir& dir, const SaveName& name);
+
 struct Session {
+  sim::world::World world;
+  sim::tick::run::TickState tick;
+  std::optional<std::string> week_box;  // open exactly while present
+  std::optional<WeekSummary> report;
+  std::filesystem::path path;
+  std::vector<formats::chunks::Chunk> chunks;  // numbers and kinds, no data
+  // Records of the game's additions kept from the saved game.
+  save_out::PassThrough fan;
+  std::optional<sim::new_game::LeaderDetails> leader;
+  session_launch::LaunchBlock launch;
+  std::optional<std::size_t> last_hof_rank;
+  Phase phase = Playing{};
+  std::optional<std::uint32_t> next_step;
+  fixes::WeekOptions week_options;
+  std::uint64_t succession_clock = 0;
+  bool edges_done = false;
+  bool keep_milestones = false;
+  bool processing_pending = false;
+
   static std::expected<Session, std::string> load(const formats::GameDir& dir, std::string_view name);
   static std::expected<Session, std::string> new_game_with(const formats::GameDir& dir, std::string_view name,
                                                            const setup::Leader& leader);
@@ -29,8 +144,38 @@ struct Session {
                                                                  std::string_view name, std::uint32_t width,
                                                                  std::uint32_t height, std::uint32_t gangs,
                                                                  std::optional<Clock> clock);
-  // Prepares the session for the organiser at the start of the game.
+
+  bool playing() const { return std::holds_alternative<Playing>(phase); }
+  // One tick of the street week unless the game is over or the box is open;
+  // true when it ended the week.
+  bool tick_once();
+  void end_week();
+  bool week_step(std::uint32_t step);
+  // Every processing step at once.
+  bool hit_the_streets();
+  void close_week_box();
+  // Prepares the session for the organiser.
   void open_organiser();
+  std::uint32_t player() const;
+  // 0 is read as 1, more than 10 as 10.
+  std::uint8_t set_speed(std::uint32_t s);
+  // Runs one plan operation with a local copy of the order counter and
+  // keeps the world's counter and the tick's copy in step.
+  template <class F>
+  decltype(auto) with_serial(F&& f) {
+    const std::uint16_t before = world.order_serial;
+    std::uint16_t local = before;
+    struct Join {
+      Session& s;
+      std::uint16_t before;
+      std::uint16_t& local;
+      ~Join() {
+        s.world.order_serial = static_cast<std::uint16_t>(s.world.order_serial - before + local);
+        s.tick.last_order_id = s.world.order_serial;
+      }
+    } join{*this, before, local};
+    return std::forward<F>(f)(world, local);
+  }
 };
 
 // `rel` with '/' or '\\' between its parts, as a path relative to the

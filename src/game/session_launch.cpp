@@ -4,6 +4,12 @@
 
 namespace game::session_launch {
 
+LaunchBlock LaunchBlock::standard() {
+  LaunchBlock b;
+  b.leader = setup::Leader::standard();
+  return b;
+}
+
 std::vector<std::uint8_t> bytes(std::string_view text) {
   std::vector<std::uint8_t> out;
   out.reserve(text.size());

@@ -1,0 +1,259 @@
+#include "game/session.hpp"
+
+#include <gtest/gtest.h>
+
+#include "base/debug_form.hpp"
+#include "game/crt.hpp"
+#include "game/weekproc.hpp"
+#include "support/scoped.hpp"
+
+namespace {
+
+using namespace game::session;
+using sim::tick::run::TickState;
+using sim::world::World;
+
+// The street tick and the weekly turn as a test sees them: the week ends
+// after `week_ticks` ticks, every step is recorded with the stream in use.
+struct FakeTurns final : Turns {
+  int week_ticks = 3;
+  int ticks = 0;
+  bool tick_on_main = false, week_on_main = false;
+  WeekSummary summary{24, 5, 2};
+  std::optional<std::uint8_t> end_code;
+  std::optional<std::size_t> rank;
+  int hof_calls = 0;
+  std::uint32_t steps = 8;
+  std::uint32_t goes_on_until = 100;  // the first step that reports processing over
+  std::vector<std::uint32_t> ran;
+  std::vector<bool> step_on_main;
+  int answered = 0, declined = 0, cleared = 0, edges = 0, news = 0;
+  bool kept = false;
+  game::fixes::WeekOptions seen;
+
+  bool tick(World&, TickState&) override {
+    tick_on_main = game::crt::in_main();
+    return ++ticks >= week_ticks;
+  }
+  WeekSummary end_week(World& w, TickState&, const game::fixes::WeekOptions& o, const Ending& ending) override {
+    week_on_main = game::crt::in_main();
+    seen = o;
+    ending(w, end_code);
+    return summary;
+  }
+  void auto_answer(World&) override { ++answered; }
+  void decline_merger(World&) override { ++declined; }
+  void clear_report_entries(World&) override { ++cleared; }
+  bool week_step(World&, TickState&, const game::fixes::WeekOptions&, std::uint32_t i) override {
+    ran.push_back(i);
+    step_on_main.push_back(game::crt::in_main());
+    return i < goes_on_until;
+  }
+  std::uint32_t week_steps(const World&) override { return steps; }
+  std::optional<std::size_t> hof_week_end(World&, std::uint8_t) override {
+    ++hof_calls;
+    return rank;
+  }
+  void territory_edges(World&) override { ++edges; }
+  void build_news(World&, bool, bool keep) override {
+    ++news;
+    kept = keep;
+  }
+};
+
+struct SessionTurns : ::testing::Test {
+  game::crt::StateGuard crt;
+  FakeTurns fake;
+  TurnsSwap swap{fake};
+  Session s = [] {
+    Session s;
+    s.processing_pending = false;
+    return s;
+  }();
+  void run_week() {
+    while (!s.tick_once()) ASSERT_LT(fake.ticks, 100);
+  }
+};
+
+TEST_F(SessionTurns, WeekEndsIntoTheBoxAndTicksStop) {
+  s.succession_clock = 77;
+  run_week();
+  EXPECT_EQ(fake.ticks, 3);
+  EXPECT_FALSE(fake.tick_on_main);
+  EXPECT_TRUE(fake.week_on_main);
+  EXPECT_EQ(s.week_box, "Week 25 has ended. (5 steps, 2 not reproduced yet)");
+  EXPECT_EQ(s.report, fake.summary);
+  EXPECT_TRUE(s.processing_pending);
+  EXPECT_EQ(fake.answered, 1);
+  EXPECT_EQ(fake.seen.succession_clock, 77u);
+  EXPECT_FALSE(fake.seen.run_steps);
+  EXPECT_FALSE(fake.seen.organiser_open);
+  const auto clock = s.tick.clock;
+  EXPECT_FALSE(s.tick_once());
+  EXPECT_EQ(fake.ticks, 3);
+  EXPECT_EQ(s.tick.clock, clock);
+
+  fake.summary = {};
+  s.week_box.reset();
+  fake.ticks = 0;
+  run_week();
+  EXPECT_EQ(s.week_box, "Week 1 has ended. (0 steps, 0 not reproduced yet)");
+}
+
+TEST_F(SessionTurns, ProcessingStepsRunInOrderOnce) {
+  EXPECT_FALSE(s.week_step(0));  // nothing pending
+  s.processing_pending = true;
+  EXPECT_FALSE(s.week_step(1));
+  EXPECT_TRUE(s.week_step(0));
+  EXPECT_FALSE(s.week_step(0));
+  EXPECT_EQ(fake.cleared, 1);
+  EXPECT_EQ(s.next_step, 1u);
+  EXPECT_FALSE(s.week_step(3));
+  EXPECT_EQ(s.next_step, 1u);
+  for (std::uint32_t i = 1; i < 8; ++i) EXPECT_TRUE(s.week_step(i));
+  EXPECT_EQ(s.next_step, std::nullopt);
+  EXPECT_FALSE(s.week_step(8));
+  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  for (bool m : fake.step_on_main) EXPECT_TRUE(m);
+
+  // A step that ends processing ends the run.
+  fake.ran.clear();
+  fake.goes_on_until = 2;
+  s.processing_pending = true;
+  EXPECT_TRUE(s.hit_the_streets());
+  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_FALSE(s.hit_the_streets());
+}
+
+TEST_F(SessionTurns, EndingsGiveThePhase) {
+  struct Case {
+    const char* what;
+    bool tutorial;
+    std::optional<std::uint8_t> code;
+    std::optional<std::size_t> earlier, now;
+    Phase phase;
+    int hof_calls;
+  };
+  const std::vector<Case> cases = {
+      {"tutorial won", true, 1, std::nullopt, 1, Over{1, 6}, 0},
+      {"no ending", false, std::nullopt, std::nullopt, 4, Playing{}, 1},
+      {"code 0", false, 0, std::nullopt, std::nullopt, Playing{}, 1},
+      {"earlier rank kept", false, 2, 1, std::nullopt, OverRanked{1, 2, 2}, 1},
+      {"low rank", false, 3, std::nullopt, 5, OverRanked{5, 3, 3}, 1},
+      {"no rank", false, 4, std::nullopt, std::nullopt, Over{4, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session t;
+    t.world.tutorial = c.tutorial;
+    t.last_hof_rank = c.earlier;
+    fake.end_code = c.code;
+    fake.rank = c.now;
+    fake.hof_calls = 0;
+    t.end_week();
+    EXPECT_EQ(t.phase, c.phase);
+    EXPECT_EQ(fake.hof_calls, c.hof_calls);
+    EXPECT_EQ(t.processing_pending, t.playing());
+    EXPECT_EQ(t.week_box.has_value(), t.playing());
+    EXPECT_FALSE(t.tick_once() && !t.playing());
+    if (!t.playing()) {
+      EXPECT_FALSE(t.week_step(0));
+      t.end_week();  // nothing runs once over
+      EXPECT_EQ(t.phase, c.phase);
+    }
+  }
+}
+
+TEST_F(SessionTurns, ClosingTheBoxStartsTheWeekAndTheOrganiser) {
+  s.tick.clock.clock = 5000;
+  s.tick.clock.week_over = true;
+  s.world.speed = 0;
+  s.week_box = "x";
+  s.keep_milestones = true;
+  s.close_week_box();
+  EXPECT_EQ(s.week_box, std::nullopt);
+  EXPECT_EQ(s.tick.clock.start, 5000u);
+  EXPECT_EQ(s.world.week_start, 5000u);
+  EXPECT_FALSE(s.tick.clock.week_over);
+  EXPECT_EQ(s.tick.clock.speed, 1);
+  EXPECT_EQ(fake.declined, 1);
+  EXPECT_EQ(fake.edges, 1);
+  EXPECT_EQ(fake.news, 1);
+  EXPECT_TRUE(fake.kept);
+  s.edges_done = true;
+  s.open_organiser();
+  EXPECT_EQ(fake.edges, 1);
+  EXPECT_FALSE(fake.kept);
+  EXPECT_FALSE(s.edges_done);
+}
+
+TEST_F(SessionTurns, SpeedPlayerAndOrderCounter) {
+  for (auto [in, want] : std::vector<std::pair<std::uint32_t, std::uint8_t>>{{0, 1}, {4, 4}, {10, 10}, {200, 10}}) {
+    EXPECT_EQ(s.set_speed(in), want);
+    EXPECT_EQ(s.world.speed, want);
+    EXPECT_EQ(s.tick.clock.speed, want);
+  }
+  EXPECT_EQ(s.player(), 0u);
+  s.world.gang_slots.resize(4);
+  s.world.player_gang = 6;
+  EXPECT_EQ(s.player(), 3u);
+
+  s.world.order_serial = 0xFFFE;
+  const int r = s.with_serial([](World& w, std::uint16_t& local) {
+    w.order_serial = static_cast<std::uint16_t>(w.order_serial + 2);
+    ++local;
+    return 9;
+  });
+  EXPECT_EQ(r, 9);
+  EXPECT_EQ(s.world.order_serial, 1);  // 0xFFFE + 3, wrapped
+  EXPECT_EQ(s.tick.last_order_id, 1);
+}
+
+TEST_F(SessionTurns, StepwiseRunEndsAfterTheLastStep) {
+  for (std::uint32_t steps : {8u, 12u}) {
+    SCOPED_TRACE(steps);
+    fake.steps = steps;
+    fake.ran.clear();
+    s.processing_pending = true;
+    s.next_step.reset();
+    game::weekproc::WeekProc p;
+    std::vector<game::weekproc::Update> got;
+    while (got.empty() || !got.back().done) {
+      ASSERT_LT(got.size(), 20u);
+      got.push_back(p.update(s));
+    }
+    const std::uint32_t last = steps > 10 ? steps - 1 : 9;
+    EXPECT_EQ(got.size(), last + 1);
+    for (std::uint32_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].ran, i < steps) << i;
+    EXPECT_EQ(fake.ran.size(), steps);
+    EXPECT_EQ(p.box_shown(), false);
+  }
+}
+
+TEST(SaveNames, SearchPlacesAndRefusals) {
+  test_support::TempDir root;
+  test_support::TempDir cwd;
+  test_support::ScopedCwd in(cwd.path());
+  auto game = formats::GameDir::from_root(root.path());
+  root.write("Saved Games/Week 25.011", "installed");
+  cwd.write("Saved Games/Week 25.011", "user");
+  root.write("Multiplayer Scenarios/Duel.sav", "m");
+  root.write("Tutorials/Tut.sav", "t");
+  cwd.write("loose.sav", "l");
+
+  auto found = [&](const SaveName& n) {
+    auto p = find_save(game, n);
+    return p ? p->string() : p.error();
+  };
+  EXPECT_EQ(found(*SaveName::bare("Week 25.011")), (std::filesystem::path("Saved Games") / "Week 25.011").string());
+  EXPECT_EQ(found(*SaveName::bare("Duel.sav")), game.path("Multiplayer Scenarios/Duel.sav").string());
+  EXPECT_EQ(found(*SaveName::bare("Tut.sav")), game.path("Tutorials/Tut.sav").string());
+  EXPECT_EQ(found(SaveName::from_command_line("loose.sav")), "loose.sav");
+  EXPECT_EQ(found(*SaveName::bare("loose.sav")), "save \"loose.sav\" not found (Saved Games, Scenarios, Tutorials)");
+  EXPECT_EQ(found(SaveName::from_command_line("no \"such\"")),
+            "save \"no \\\"such\\\"\" not found (Saved Games, Scenarios, Tutorials)");
+  for (const char* bad : {"../Week 25.011", "a/b", "", ".."})
+    EXPECT_EQ(SaveName::bare(bad).error(), std::string("save name ") + base::debug_str(bad) + " is not a plain file name");
+}
+
+}  // namespace
