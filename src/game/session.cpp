@@ -77,10 +77,6 @@ std::expected<fs::path, std::string> find_save(const formats::GameDir& dir, cons
   return std::unexpected(base::cat("save ", base::debug_str(n), " not found (Saved Games, Scenarios, Tutorials)"));
 }
 
-std::expected<Session, std::string> Session::load(const formats::GameDir&, std::string_view) {
-  base::not_built("game::session::Session::load");
-}
-
 std::expected<Session, std::string> Session::new_game_with(const formats::GameDir&, std::string_view,
                                                            const setup::Leader&) {
   base::not_built("game::session::Session::new_game_with");

@@ -132,6 +132,10 @@ struct Session {
   bool keep_milestones = false;
   bool processing_pending = false;
 
+  // A saved game found by find_save: read, built into a world with the
+  // installed game's tables and assets, and a tick state made for it.
+  static std::expected<Session, std::string> load_named(const formats::GameDir& dir, const SaveName& name);
+  // The same with a name from the command line (a path or a saves' name).
   static std::expected<Session, std::string> load(const formats::GameDir& dir, std::string_view name);
   static std::expected<Session, std::string> new_game_with(const formats::GameDir& dir, std::string_view name,
                                                            const setup::Leader& leader);

@@ -1,0 +1,89 @@
+// Loading a saved game into a session.
+#include <cstdio>
+#include <utility>
+
+#include "formats/save/save.hpp"
+#include "formats/tables/tables.hpp"
+#include "formats/vehicles.hpp"
+#include "formats/vehscript.hpp"
+#include "game/session.hpp"
+#include "game/session_assets.hpp"
+#include "sim/tick/arrest_marker.hpp"
+#include "sim/tick/vehicle_leave/trims.hpp"
+
+namespace game::session {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> tick_flags(const fixes::TickOptions& o) {
+  const bool in_order[] = {o.gk1, o.gs1, o.gt1, o.gb2, o.gb3, o.gb4, o.gb7, o.gb8,
+                           o.go5, o.gp6, o.gp4, o.od1, o.gy1, o.gq10, o.gq4, o.gc1};
+  std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = in_order[i] ? 1 : 0;
+  return out;
+}
+
+}  // namespace
+
+std::expected<Session, std::string> Session::load_named(const formats::GameDir& dir, const SaveName& name) {
+  auto found = find_save(dir, name);
+  if (!found) return std::unexpected(found.error());
+  const fs::path path = *found;
+  const std::string shown = path.string();
+  auto bytes = formats::read_file(path);
+  if (!bytes) return std::unexpected(shown + ": " + bytes.error().display());
+  auto parsed = formats::save::parse_fan(*bytes);
+  if (!parsed) return std::unexpected(shown + ": " + parsed.error().display());
+  auto& [save, ext] = *parsed;
+
+  std::vector<formats::chunks::Chunk> chunks;
+  chunks.reserve(save.raw.size());
+  for (const auto& c : save.raw) chunks.push_back({c.id, c.word, {}});
+
+  auto tables = formats::tables::Tables::load(dir);
+  if (!tables) return std::unexpected("tables: " + tables.error().display());
+  auto assets = load_assets(dir);
+  if (!assets) return std::unexpected(assets.error());
+
+  const auto saved_markers = save.game.chunk20.entries;
+  auto built = sim::world::World::from_save(std::move(save), std::move(*tables));
+  if (!built) return std::unexpected(shown + ": " + built.error().display());
+  Session s;
+  s.world = sim::world::World::with_assets(sim::world::World::after_game_load(std::move(*built)),
+                                           std::move(assets->assets));
+  s.fan = save_out::PassThrough::read(ext);
+
+  const std::string ext_name = path.extension().string();
+  if (ext_name.size() > 1 && ext_name[1] == '0') {
+    if (std::size_t n = sim::tick::vehicle_leave::clear_orphan_lanes(s.world))
+      std::fprintf(stderr, "%s: lane counters of %zu tiles without a vehicle cleared\n", shown.c_str(), n);
+    if (std::size_t m = sim::tick::vehicle_leave::trim_lane_counts(s.world))
+      std::fprintf(stderr, "%s: lane counters of %zu tiles lowered to their vehicles' slots\n", shown.c_str(), m);
+  }
+
+  s.tick = sim::tick::run::TickState::make(s.world).with_people_sprites(assets->people);
+  s.tick.markers = sim::tick::arrest_marker::Markers::from_saved(saved_markers);
+  if (auto v = dir.read("Graphics/VehicleAndStreetFurnitureSprites.dat")) {
+    if (auto sprites = formats::vehicles::parse(*v)) s.tick = std::move(s.tick).with_vehicle_sprites(*sprites);
+  }
+  if (auto v = dir.read("Graphics/VehicleScript.vs")) {
+    if (auto scripts = formats::vehscript::parse(*v)) s.tick = std::move(s.tick).with_vehicle_scripts(*scripts);
+  }
+  const fixes::FixSet& faults = fixes::global();
+  s.tick.options = tick_flags(faults.tick_options());
+  s.week_options = faults.week_options();
+
+  s.launch = session_launch::LaunchBlock::standard();
+  s.path = path;
+  s.chunks = std::move(chunks);
+  s.processing_pending = true;
+  return s;
+}
+
+std::expected<Session, std::string> Session::load(const formats::GameDir& dir, std::string_view name) {
+  return load_named(dir, SaveName::from_command_line(name));
+}
+
+}  // namespace game::session
