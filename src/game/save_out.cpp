@@ -11,7 +11,10 @@
 
 #include "base/bytes.hpp"
 #include "base/text.hpp"
+#include "formats/save/write.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/session.hpp"
+#include "sim/world/save_out.hpp"
 
 namespace game::save_out {
 
@@ -218,6 +221,19 @@ std::expected<void, std::string> write_atomic(const fs::path& target, std::span<
 std::expected<void, std::string> write_atomic(const fs::path& target, std::span<const std::uint8_t> bytes) {
   const auto requests = thread_requests();
   return write_atomic(target, bytes, requests, installed_root(), posix());
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> file_bytes(session::Session& s) {
+  formats::save::Save save = sim::world::save_out::game_save_with(s.world, s.chunks, &s.tick);
+  auto bytes = formats::save::write::save_file_owned(std::move(save), s.fan.bytes());
+  if (!bytes) return std::unexpected("write: " + bytes.error().display());
+  return std::move(*bytes);
+}
+
+std::expected<void, std::string> write(session::Session& s, const fs::path& target) {
+  auto bytes = file_bytes(s);
+  if (!bytes) return std::unexpected(bytes.error());
+  return write_atomic(target, *bytes);
 }
 
 std::size_t min_payload(std::uint8_t tag) {

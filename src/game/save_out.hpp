@@ -14,6 +14,10 @@
 #include "formats/save/save.hpp"
 #include "game/mods_glue.hpp"
 
+namespace game::session {
+struct Session;
+}
+
 namespace game::save_out {
 
 // The file operations of a save. Each returns 0 or the errno of its failure.
@@ -63,6 +67,13 @@ std::expected<void, std::string> write_atomic(const std::filesystem::path& targe
                                               const std::optional<std::filesystem::path>& game_root, Fs& fs);
 std::expected<void, std::string> write_atomic(const std::filesystem::path& target,
                                               std::span<const std::uint8_t> bytes);
+
+// The session as a saved game: its world written back in the chunk order it
+// was loaded in, with the additions' records; "write: " and the writer's
+// text on failure.
+std::expected<std::vector<std::uint8_t>, std::string> file_bytes(session::Session& s);
+// file_bytes written safely to `target`.
+std::expected<void, std::string> write(session::Session& s, const std::filesystem::path& target);
 
 // Extension records: a tag, a u32 payload length, the payload.
 inline constexpr std::uint8_t TAG_DIFFICULTY = 0x20;
