@@ -45,16 +45,20 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
   struct Case {
     std::vector<std::string> args;
     const char* stops_at;  // the session maker not built yet, or none for a quit
+    const char* says = nullptr;  // or the text the launch fails with
   };
   const Case cases[] = {{{"--menu", "new"}, "game::session::Session::new_city_with_clock"},
-                        {{"--menu", "load", "Good.011"}, "game::session::Session::load"},
+                        // The menu's save holds only what the listing reads: the load refuses it.
+                        {{"--menu", "load", "Good.011"}, nullptr, "Saved Games/Good.011: "},
                         {{"--menu", "scenario", "Scenario 0"}, "game::session::Session::new_game_with"},
                         {{"--menu", "tutorial", "Tutorial0.tut"}, "game::session::Session::start_tutorial"},
                         {{"--menu", "other"}, nullptr}};
   for (const Case& c : cases) {
     Ran r = u.run(c.args);
     EXPECT_EQ(r.err.find("CreateWindowEx"), std::string::npos) << r.err;
-    if (c.stops_at) {
+    if (c.says) {
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    } else if (c.stops_at) {
       EXPECT_NE(r.err.find(std::string("not built yet: ") + c.stops_at), std::string::npos) << r.err;
     } else {
       EXPECT_EQ(r.status, 0) << r.err;
