@@ -180,6 +180,9 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
   auto& c = g.city;
   c.width = spec.width;
   c.height = spec.height;
+  // The stored random value whose next draw is itself: a load and a save
+  // give it back unchanged.
+  c.v_00 = 28910;
   const std::size_t blocks = static_cast<std::size_t>(spec.width) * spec.height;
   const std::size_t corners = static_cast<std::size_t>(spec.width + 1) * (spec.height + 1);
   c.slots.resize(fan ? corners : fs::city::NARROW_SLOTS);

@@ -43,6 +43,7 @@
 #include "sim/tick/vehicle_run/drive.hpp"
 #include "sim/week/ctrl_info.hpp"
 #include "sim/world/object.hpp"
+#include "sim/fix_refs.hpp"
 #include "sim/new_game/saved_layout.hpp"
 #include "sim/patrol/officer/prune.hpp"
 #include "sim/tick/actor_message_links.hpp"
@@ -54,11 +55,6 @@
 namespace sim::world {
 
 struct World;
-
-namespace save_out {
-// Stands for the weekly reference repair until it is built.
-void week_fix_references_pending(World& w);
-}  // namespace save_out
 
 struct Calls {
   // Entries are added here, one per call, next to a comment naming the
@@ -129,7 +125,7 @@ struct Calls {
   std::size_t (*trim_lane_counts)(World&) = &tick::vehicle_leave::trim_lane_counts;
   map::Map (*week_map)(const World&) = &tick::vehicle_leave::week_map;
   // sim::fix_refs::week_fix_references
-  void (*week_fix_references)(World&) = &save_out::week_fix_references_pending;
+  fix_refs::FixCounts (*week_fix_references)(World&) = &fix_refs::week_fix_references;
   // sim::tick::actor_message::drop_dead_links_world
   void (*drop_dead_links_world)(World&, object::ObjId) = &tick::actor_message::drop_dead_links_world;
   // sim::patrol::officer::prune, sim::tick::hood_goals::prune

@@ -456,6 +456,17 @@ formats::save::Save to_save(const World& w, std::vector<formats::chunks::Chunk> 
   formats::save::Save s;
   s.game = w.game;
   s.game.city.v_00 = peek_random(w.rng.state);  // the load takes it as the generator's state
+  namespace rep = formats::save::report;
+  auto serial = static_cast<std::uint16_t>(w.order_serial);
+  for (auto& e : s.game.report.entries) {
+    if (e.kind == 0)
+      if (auto* d = std::get_if<rep::WithObject>(&e.data)) d->object.w_06 = serial;
+    if (e.kind == 4)
+      if (auto* d = std::get_if<rep::ObjectPlace>(&e.data)) d->object.w_06 = serial;
+    if (e.kind == 2)
+      if (auto* d = std::get_if<rep::MaybeObject>(&e.data); d && d->object) d->object->w_06 = serial;
+  }
+  w.markers.to_saved(s.game.chunk19);
   s.names_used = w.names_used;
   s.objects = to_objects(w);
   s.refs = refs_out::to_refs(w);
@@ -630,8 +641,6 @@ void save_prune_seen(World& w) {
   tick.last_order_id = w.order_serial;
   save_prune_seen_with(w, tick);
 }
-
-void week_fix_references_pending(World&) { base::not_built("sim::fix_refs::week_fix_references"); }
 
 TileHeader saved_tile_header(std::uint8_t kind, std::uint8_t flag, std::optional<Anchor> anchor) {
   std::uint8_t k = anchor ? anchor->kind : kind;

@@ -156,13 +156,16 @@ std::size_t rec_trim(World&) {
   steps.push_back("trim");
   return 0;
 }
-void rec_fix(World&) { steps.push_back("fix"); }
+sim::fix_refs::FixCounts rec_fix(World&) {
+  steps.push_back("fix");
+  return {};
+}
 
 struct SaveSteps : testing::Test {
   CallSwap<void (*)(World&)> layout{&Calls::to_saved_layout, &rec_layout};
   CallSwap<std::size_t (*)(World&)> orphans{&Calls::clear_orphan_lanes, &rec_orphans};
   CallSwap<std::size_t (*)(World&)> trim{&Calls::trim_lane_counts, &rec_trim};
-  CallSwap<void (*)(World&)> fix{&Calls::week_fix_references, &rec_fix};
+  CallSwap<sim::fix_refs::FixCounts (*)(World&)> fix{&Calls::week_fix_references, &rec_fix};
   CallSwap<sim::map::Map (*)(const World&)> week{&Calls::week_map, &week_double};
   void SetUp() override {
     steps.clear();
@@ -213,9 +216,10 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
 
 namespace {
 
-void fix_adds_a_mark(World& w) {
+sim::fix_refs::FixCounts fix_adds_a_mark(World& w) {
   steps.push_back("fix");
   w.vehicle_places.push_back(TileMark{});
+  return {};
 }
 
 TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
@@ -224,7 +228,7 @@ TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
   week_flags = 0x55;
   auto quiet = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(quiet.game.city.blocks[0].tiles[3]), 0u);  // nothing was pending
-  CallSwap<void (*)(World&)> marking{&Calls::week_fix_references, &fix_adds_a_mark};
+  CallSwap<sim::fix_refs::FixCounts (*)(World&)> marking{&Calls::week_fix_references, &fix_adds_a_mark};
   auto s = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(s.game.city.blocks[0].tiles[3]), 0x55u);
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0u);

@@ -241,3 +241,24 @@ TEST(ToSave, PendingGoalsAreWrittenIntoACopyOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ToSave, ReportObjectsCarryTheOrderNumber) {
+  namespace rep = formats::save::report;
+  World w = two_gangs();
+  w.order_serial = 77;
+  auto entry = [](std::uint32_t kind, rep::EntryData d) { return rep::Entry{kind, 0, std::move(d)}; };
+  w.game.report.entries = {entry(0, rep::WithObject{}), entry(4, rep::ObjectPlace{}), entry(2, rep::MaybeObject{}),
+                           entry(2, rep::MaybeObject{rep::ReportObject{}, 0, {}, {}}), entry(7, rep::WithObject{})};
+  auto s = to_save(w, {});
+  const auto& e = s.game.report.entries;
+  EXPECT_EQ(std::get<rep::WithObject>(e[0].data).object.w_06, 77);
+  EXPECT_EQ(std::get<rep::ObjectPlace>(e[1].data).object.w_06, 77);
+  EXPECT_FALSE(std::get<rep::MaybeObject>(e[2].data).object);
+  EXPECT_EQ(std::get<rep::MaybeObject>(e[3].data).object->w_06, 77);
+  EXPECT_EQ(std::get<rep::WithObject>(e[4].data).object.w_06, 0);
+  EXPECT_EQ(std::get<rep::WithObject>(w.game.report.entries[0].data).object.w_06, 0);
+}
+
+}  // namespace
