@@ -18,7 +18,7 @@ using game::save_out::PassThrough;
 using game::save_out::record;
 using sim::world::Calls;
 
-void no_repair(sim::world::World&) {}
+sim::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
 
 fx::Bytes records() {
   fx::Bytes out;
