@@ -89,7 +89,7 @@ TEST(DrawTrace, SiteText) {
   EXPECT_EQ(site_text("C:\\b\\crates\\sim\\crates\\sim\\x.rs"), "crates\\sim\\x.rs");
   EXPECT_EQ(site_text("crates/sim/src/a.rs"), "crates/sim/src/a.rs");
   EXPECT_EQ(site_text("src\\sim\\rng.cpp"), "src/sim/rng.cpp");
-  EXPECT_EQ(site_text("/work/src/sim/rng.cpp"), "/work/src/sim/rng.cpp");
+  EXPECT_EQ(site_text("/srv/tree/src/sim/rng.cpp"), "/srv/tree/src/sim/rng.cpp");
 }
 
 TEST(DrawTrace, LinesAndSummary) {

@@ -34,7 +34,7 @@ formats::save::objects::chunks::Objects make_objects(std::size_t gangs, bool sav
 // they expect, so that a load resolves them.
 formats::Result<formats::save::Save> make_save(const SaveSpec& spec);
 // The city and objects of make_save changed by `edit` before the reference
-// lists are shaped (under the spec's gang count). The records stay as the
+// lists are shaped (under the SaveSpec's gang count). The records stay as the
 // edit leaves them: no ids, links, street furniture or police move are
 // added, and the reference lists are shaped only.
 formats::Result<formats::save::Save> make_save_with(const SaveSpec& spec,
