@@ -4,6 +4,7 @@
 // and benchmarks replace an entry with LauncherSwap, which puts the old one
 // back on every exit path.
 #include "base/entry_swap.hpp"
+#include "game/headless.hpp"
 #include "game/main_loop.hpp"
 #include "game/mainmenu/launch.hpp"
 #include "game/session.hpp"
@@ -21,6 +22,7 @@ struct Launcher {
   void (*open_organiser)(session::Session&) = [](session::Session& s) { s.open_organiser(); };
   decltype(&setup::Leader::standard) leader = &setup::Leader::standard;
   decltype(&main_loop::run) play = &main_loop::run;
+  decltype(&headless::save_mode) save_out = &headless::save_mode;
 
   static Launcher standard() { return {}; }
 };

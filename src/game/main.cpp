@@ -11,6 +11,7 @@
 #include "game/edition.hpp"
 #include "game/fixes.hpp"
 #include "game/gfx/art.hpp"
+#include "game/headless.hpp"
 #include "game/hires.hpp"
 #include "game/launcher.hpp"
 #include "game/mods_glue.hpp"
@@ -251,6 +252,15 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     }
   }
   sim::gang_merger::set_auto_answer(answer);
+  // Save mode needs the session only: the organiser's opening may rewrite
+  // what the save would hold.
+  if (auto target = headless::save_target(a)) {
+    if (auto saved = calls.save_out(a, *session, *target); !saved) {
+      line(saved.error());
+      return {1, {}};
+    }
+    return {0, {}};
+  }
   calls.open_organiser(*session);
 
   FramePlan plan = plan_frame(a, screen, zoom);

@@ -4,6 +4,7 @@
 
 #include "base/debug_form.hpp"
 #include "game/crt.hpp"
+#include "game/fake_turns.hpp"
 #include "game/weekproc.hpp"
 #include "support/scoped.hpp"
 
@@ -12,54 +13,7 @@ namespace {
 using namespace game::session;
 using sim::tick::run::TickState;
 using sim::world::World;
-
-// The street tick and the weekly turn as a test sees them: the week ends
-// after `week_ticks` ticks, every step is recorded with the stream in use.
-struct FakeTurns final : Turns {
-  int week_ticks = 3;
-  int ticks = 0;
-  bool tick_on_main = false, week_on_main = false;
-  WeekSummary summary{24, 5, 2};
-  std::optional<std::uint8_t> end_code;
-  std::optional<std::size_t> rank;
-  int hof_calls = 0;
-  std::uint32_t steps = 8;
-  std::uint32_t goes_on_until = 100;  // the first step that reports processing over
-  std::vector<std::uint32_t> ran;
-  std::vector<bool> step_on_main;
-  int answered = 0, declined = 0, cleared = 0, edges = 0, news = 0;
-  bool kept = false;
-  game::fixes::WeekOptions seen;
-
-  bool tick(World&, TickState&) override {
-    tick_on_main = game::crt::in_main();
-    return ++ticks >= week_ticks;
-  }
-  WeekSummary end_week(World& w, TickState&, const game::fixes::WeekOptions& o, const Ending& ending) override {
-    week_on_main = game::crt::in_main();
-    seen = o;
-    ending(w, end_code);
-    return summary;
-  }
-  void auto_answer(World&) override { ++answered; }
-  void decline_merger(World&) override { ++declined; }
-  void clear_report_entries(World&) override { ++cleared; }
-  bool week_step(World&, TickState&, const game::fixes::WeekOptions&, std::uint32_t i) override {
-    ran.push_back(i);
-    step_on_main.push_back(game::crt::in_main());
-    return i < goes_on_until;
-  }
-  std::uint32_t week_steps(const World&) override { return steps; }
-  std::optional<std::size_t> hof_week_end(World&, std::uint8_t) override {
-    ++hof_calls;
-    return rank;
-  }
-  void territory_edges(World&) override { ++edges; }
-  void build_news(World&, bool, bool keep) override {
-    ++news;
-    kept = keep;
-  }
-};
+using game_fx::FakeTurns;
 
 struct SessionTurns : ::testing::Test {
   game::crt::StateGuard crt;

@@ -72,6 +72,11 @@ std::expected<game::session::Session, std::string> fake_new_city(const formats::
   return game::session::Session{};
 }
 void fake_open(game::session::Session&) { rec->calls.push_back("organiser"); }
+std::expected<void, std::string> fake_save_out(game::Args, game::session::Session&, std::string_view target) {
+  rec->calls.push_back(base::cat("save out ", target));
+  if (target == "/nowhere/o.sav") return std::unexpected(std::string("/nowhere/o.sav: No such file or directory"));
+  return {};
+}
 game::setup::Leader fake_leader() { return {}; }
 std::optional<std::vector<std::string>> fake_play(game::main_loop::Start s) {
   rec->calls.push_back("play");
@@ -101,6 +106,7 @@ class StartUp : public test_support::InstallSuite<StartUp> {
   LauncherSwap<decltype(Launcher::open_organiser)> s6{&Launcher::open_organiser, fake_open};
   LauncherSwap<decltype(Launcher::leader)> s7{&Launcher::leader, fake_leader};
   LauncherSwap<decltype(Launcher::play)> s8{&Launcher::play, fake_play};
+  LauncherSwap<decltype(Launcher::save_out)> s9{&Launcher::save_out, fake_save_out};
   std::string err;
 
   void SetUp() override {
@@ -132,8 +138,7 @@ TEST_F(StartUp, DirectRoutes) {
       {{"--png", "out.png"}, {"load Week 25.011", "organiser", "play"}, true},
       {{"--png"}, {"load Week 25.011", "organiser", "play"}, false},  // no value: not headless, still direct
       {{"--save", "a", "--new", "Gangland"}, {"new game Gangland", "organiser", "play"}, false},
-      {{"--save-out", "o.sav", "--new-city", "77"}, {"new city 77 40x32 gangs=4 money=6000", "organiser", "play"},
-       true},
+      {{"--png", "o.png", "--new-city", "77"}, {"new city 77 40x32 gangs=4 money=6000", "organiser", "play"}, true},
       {{"--save", "a", "--new-city", "7x"}, {"load a", "organiser", "play"}, false},
   };
   for (const Case& c : cases) {
@@ -150,6 +155,28 @@ TEST_F(StartUp, DirectRoutes) {
       EXPECT_EQ(r.leader_first, "Earl");
     }
   }
+}
+
+// Save mode branches off once the session exists: no organiser, no window,
+// no loop.
+TEST_F(StartUp, SaveModeWritesTheSessionAndEnds) {
+  EXPECT_EQ(run({"--save", "a", "--png", "p.png", "--save-out", "o.sav", "--merger-answer", "yes"}), 0) << err;
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "save out o.sav"}));
+  EXPECT_EQ(sim::gang_merger::auto_answer(), sim::gang_merger::ANSWER_YES);
+  EXPECT_FALSE(said("CreateWindowEx"));
+
+  r = {};
+  EXPECT_EQ(run({"--save-out", "/nowhere/o.sav"}), 1);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load Week 25.011", "save out /nowhere/o.sav"}));
+  EXPECT_TRUE(said("/nowhere/o.sav: No such file or directory\n")) << err;
+
+  r = {};
+  EXPECT_EQ(run({"--save", "broken", "--save-out", "o.sav"}), 1);  // nothing to write
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load broken"}));
+
+  r = {};
+  EXPECT_EQ(run({"--save", "a", "--save-out"}), 0);  // no value: the loop
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "organiser", "play"}));
 }
 
 TEST_F(StartUp, MenuRouteAndItsFailures) {
