@@ -1,6 +1,8 @@
 // A loaded session written back as a saved game.
 #include <gtest/gtest.h>
 
+#include "base/text.hpp"
+#include "formats/chunks.hpp"
 #include "formats/game_dir.hpp"
 #include "formats/save/write.hpp"
 #include "game/save_out.hpp"
@@ -18,54 +20,98 @@ using game::save_out::PassThrough;
 using game::save_out::record;
 using sim::world::Calls;
 
-sim::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
+sim::fix_refs::FixCounts no_repair(sim::world::World &) { return {}; }
 
 fx::Bytes records() {
   fx::Bytes out;
-  for (const fx::Bytes& r : {record(0x24, fx::hex("01 00 00 00 00 00 00 00 02 00 00 00")), record(0x7A, fx::hex("01")),
+  for (const fx::Bytes &r : {record(0x24, fx::hex("01 00 00 00 00 00 00 00 02 00 00 00")), record(0x7A, fx::hex("01")),
                              record(0x20, fx::hex("FF FF 02 FF")), record(0x21, fx::Bytes(36, 0)),
                              record(0x22, fx::hex("03 08 01 02 03 04 05 06 07 08")), record(0x23, fx::hex("05"))})
     out.insert(out.end(), r.begin(), r.end());
   return out;
 }
 
-TEST(SessionSave, LoadedSavesWriteBackWithTheAdditionsRecords) {
+// The chunks a load changes on purpose: the city (the loader's draws move
+// the stored random value; street furniture is relinked in reverse order)
+// and the police (moved to the first special place). The city chunk of the
+// extended layout is 0x82.
+bool normalised_by_load(std::uint8_t id) { return id == 2 || id == 0x82 || id == 10; }
+
+TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
   sim::world::CallSwap<decltype(Calls::week_fix_references)> repair{&Calls::week_fix_references, &no_repair};
-  for (const synth::SaveSpec& spec : {synth::SaveSpec{4, 8, 6, true, 2}, synth::SaveSpec{6, 8, 6, true, 3}}) {
-    SCOPED_TRACE(spec.gangs);
-    auto save = synth::make_save(spec);
+  struct Case {
+    synth::SaveSpec spec;
+    bool with_records;
+  };
+  for (const Case &c : {Case{{2, 8, 6, true, 4}, false}, Case{{4, 8, 6, true, 2}, true}, Case{{6, 8, 6, true, 3}, true},
+                        Case{{8, 8, 6, true, 5}, false}}) {
+    SCOPED_TRACE(base::cat(c.spec.gangs, " gangs, save layout ", c.spec.save_layout, ", records ", c.with_records));
+    auto save = synth::make_save(c.spec);
     ASSERT_TRUE(save) << save.error().display();
-    for (bool with_records : {false, true}) {
-      SCOPED_TRACE(with_records);
-      const formats::save::ExtPayload ext = with_records ? std::optional(records()) : std::nullopt;
-      auto file = formats::save::write::save_file(*save, ext);
-      ASSERT_TRUE(file) << file.error().display();
-      cwd.write("Saved Games/In.011", *file);
-      auto s = Session::load(in.game, "In.011");
-      ASSERT_TRUE(s) << s.error();
-      auto out = game::save_out::file_bytes(*s);
-      // The container writer's refusals come back with their prefix.
-      if (!out) {
-        EXPECT_TRUE(out.error().starts_with("write: ")) << out.error();
-        EXPECT_FALSE(game::save_out::write(*s, cwd / "Saved Games" / "In.011"));
-        EXPECT_EQ(*formats::read_file(cwd / "Saved Games" / "In.011"), *file);  // left whole
-        continue;
-      }
-      auto back = formats::save::parse_fan(*out);
-      ASSERT_TRUE(back) << back.error().display();
-      EXPECT_EQ(PassThrough::read(back->second), PassThrough::read(ext));
-      if (back->second) EXPECT_FALSE(game::save_out::find_record(*back->second, 0x7A));
-      EXPECT_EQ(back->first.raw.size(), s->chunks.size());
+    const formats::save::ExtPayload ext = c.with_records ? std::optional(records()) : std::nullopt;
+    auto file = formats::save::write::save_file(*save, ext);
+    ASSERT_TRUE(file) << file.error().display();
+    cwd.write("Saved Games/In.011", *file);
+    auto s = Session::load(in.game, "In.011");
+    ASSERT_TRUE(s) << s.error();
+    auto out = game::save_out::file_bytes(*s);
+    ASSERT_TRUE(out) << out.error();
 
-      ASSERT_TRUE(game::save_out::write(*s, cwd / "Saved Games" / "Out.011"));
-      auto again = Session::load(in.game, "Out.011");
-      ASSERT_TRUE(again) << again.error();
-      EXPECT_EQ(again->fan, s->fan);
+    auto was = formats::chunks::load_packed_fan(*file);
+    auto now = formats::chunks::load_packed_fan(*out);
+    ASSERT_TRUE(was && now);
+    ASSERT_EQ(now->chunks.size(), was->chunks.size());
+    for (std::size_t i = 0; i < was->chunks.size(); ++i) {
+      const auto &a = was->chunks[i], &b = now->chunks[i];
+      SCOPED_TRACE(static_cast<int>(a.id));
+      EXPECT_EQ(b.id, a.id);
+      EXPECT_EQ(b.word, 0u);
+      if (normalised_by_load(a.id))
+        EXPECT_EQ(b.bytes.size(), a.bytes.size());
+      else
+        EXPECT_TRUE(b.bytes == a.bytes);
     }
+    // The additions' five records come back in their producers' order; the
+    // unknown tag is dropped.
+    EXPECT_EQ(PassThrough::read(now->fan), PassThrough::read(ext));
+    if (now->fan) EXPECT_FALSE(game::save_out::find_record(*now->fan, 0x7A));
+
+    // A second load of the written file gives the same records and bytes.
+    ASSERT_TRUE(game::save_out::write(*s, cwd / "Saved Games" / "Out.011"));
+    EXPECT_EQ(*formats::read_file(cwd / "Saved Games" / "Out.011"), *out);
+    auto again = Session::load(in.game, "Out.011");
+    ASSERT_TRUE(again) << again.error();
+    EXPECT_EQ(again->fan, s->fan);
   }
+}
+
+// A save the writer refuses leaves the old file whole.
+TEST(SessionSave, RefusedSaveLeavesTheOldFile) {
+  test_support::SynthInstall in;
+  test_support::TempDir cwd;
+  test_support::ScopedCwd at(cwd.path());
+  sim::world::CallSwap<decltype(Calls::week_fix_references)> repair{&Calls::week_fix_references, &no_repair};
+  auto save = synth::make_save(synth::SaveSpec{});
+  ASSERT_TRUE(save) << save.error().display();
+  auto file = formats::save::write::save_file(*save, std::nullopt);
+  ASSERT_TRUE(file) << file.error().display();
+  cwd.write("Saved Games/In.011", *file);
+  auto s = Session::load(in.game, "In.011");
+  ASSERT_TRUE(s) << s.error();
+  // A building tile whose anchor is a tile of another kind.
+  auto &tile = s->world.game.city.blocks.iter_mut()[0].tiles[0];
+  tile.kind = 3;
+  tile.a = 1;
+  tile.b = 0;
+  tile.body = formats::save::city::body::Kind3{};
+  auto out = game::save_out::file_bytes(*s);
+  ASSERT_FALSE(out);
+  EXPECT_TRUE(out.error().starts_with("write: ")) << out.error();
+  EXPECT_FALSE(game::save_out::write(*s, cwd / "Saved Games" / "In.011"));
+  EXPECT_EQ(*formats::read_file(cwd / "Saved Games" / "In.011"), *file);
 }
 
 }  // namespace

@@ -207,8 +207,11 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
       auto& t = block.tiles[n];
       std::size_t i = k++ % std::size(kinds);
       t.kind = kinds[i];
-      t.a = (i == 10) ? 0xFFFF : (i == 4) ? 1 : 0;
-      t.b = (i == 1) ? 1 : (i == 4) ? 2 : 0;
+      // Headers as a save writes them: kind 0 keeps its flag in b, a building
+      // tile of kind 3 or 9 names its anchor (here itself), the rest hold -1.
+      const bool anchored = i == 4 || i == 11;
+      t.a = anchored ? static_cast<std::int32_t>(n % 5) : (i == 10) ? 0xFFFF : -1;
+      t.b = anchored ? static_cast<std::int32_t>(n / 5) : (i == 1) ? 1 : (i == 0) ? 0 : -1;
       t.body = *fs::city::body_for(t.kind, t.a, t.b);
       // Each tile's own position is its place on the map.
       t.base.b_4 = static_cast<std::uint16_t>(5 * (b % spec.width) + n % 5);
