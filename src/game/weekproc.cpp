@@ -4,6 +4,7 @@
 
 #include "formats/utf8.hpp"
 #include "game/session.hpp"
+#include "sim/week.hpp"
 
 namespace game::weekproc {
 
@@ -17,6 +18,31 @@ Update WeekProc::update(session::Session& s) {
   const std::uint32_t last = std::max<std::uint32_t>(LAST_BOX_STEP, steps == 0 ? 0 : steps - 1);
   u.done = tried >= last;
   return u;
+}
+
+std::optional<msgbox::MsgBox> WeekProc::msgbox(const gfx::Art& art, const session::Session& s, std::int32_t frame_w,
+                                               std::int32_t frame_h) const {
+  if (!box_shown()) return std::nullopt;
+  const std::vector<WaitingGang> gangs = waiting_gangs(s.world);
+  msgbox::MsgBox box = msgbox::MsgBox::make(art, 100, 100, 140, 3, waiting_text(step, gangs), msgbox::KIND_WAITING);
+  box.x = centred(frame_w, box.w);
+  box.y = centred(frame_h, box.h);
+  return box;
+}
+
+std::vector<WaitingGang> waiting_gangs(const sim::world::World& w) {
+  std::vector<WaitingGang> out;
+  for (std::uint32_t i = 0; i < w.gang_count(); ++i) {
+    const auto& g = sim::week::gang_data(w, i);
+    WaitingGang entry;
+    // The name runs on into the second name when it fills its field.
+    entry.name.assign(g.first_name.begin(), g.first_name.end());
+    entry.name.insert(entry.name.end(), g.second_name.begin(), g.second_name.end());
+    entry.alive = g.out_of_game == 0;
+    entry.computer = w.computer_gangs[i] != 0;
+    out.push_back(std::move(entry));
+  }
+  return out;
 }
 
 std::string text(std::span<const std::uint8_t> bytes) {

@@ -2,12 +2,21 @@
 // The stepwise run of the weekly processing steps, one per organiser frame,
 // and the text of the waiting box shown meanwhile.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "game/msgbox.hpp"
+
 namespace game::session {
 struct Session;
+}
+namespace game::gfx {
+struct Art;
+}
+namespace sim::world {
+struct World;
 }
 
 namespace game::weekproc {
@@ -35,7 +44,14 @@ struct WeekProc {
   // Runs the next step; done once the step tried is the last there can be.
   Update update(session::Session& s);
   bool box_shown() const { return step < LAST_BOX_STEP; }
+  // The waiting box centred on the frame while it is shown.
+  std::optional<msgbox::MsgBox> msgbox(const gfx::Art& art, const session::Session& s, std::int32_t frame_w,
+                                       std::int32_t frame_h) const;
 };
+
+// The world's gang slots as the waiting box sees them: a gang is in the game
+// until its record says it is out.
+std::vector<WaitingGang> waiting_gangs(const sim::world::World& w);
 
 // Bytes up to the first NUL, each the character of its code.
 std::string text(std::span<const std::uint8_t> bytes);

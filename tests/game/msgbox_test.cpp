@@ -91,7 +91,7 @@ TEST(MsgBox, ButtonsAndZonesUnderThePointer) {
   // Buttons at x 100 + 4 + 4 and + 52, row at y 50 + 21 + 48.
   EXPECT_EQ(b.hit(a, 108 + 5, 119 + 5), (Hit{true, 0}));
   EXPECT_EQ(b.hit(a, 156 + 39, 119 + 19), (Hit{true, 1}));
-  EXPECT_EQ(b.hit(a, 156, 119), (Hit{false, 2}));  // the hole
+  EXPECT_EQ(b.hit(a, 156, 119), (Hit{false, 2}));      // the hole
   EXPECT_EQ(b.hit(a, 148 + 2, 125), (Hit{false, 2}));  // between them
   struct Case {
     std::int32_t px, py;
@@ -99,13 +99,20 @@ TEST(MsgBox, ButtonsAndZonesUnderThePointer) {
   };
   const std::int32_t right = 100 + 4 + b.w + 4, bottom = 50 + 21 + b.h + 4;
   const Case cases[] = {
-      {99, 60, std::nullopt},   {right + 1, 60, std::nullopt},
-      {right, bottom, 4},       {100, 50, 1},
-      {100, bottom, 2},         {101, 80, 5},
-      {right - 4, 51, 3},       {right - 4, 80, 6},
-      {150, 52, 7},             {150, bottom - 3, 8},
-      {100 + 4 + 24, 60, 400},  {100 + 4 + 25, 60, 402},
-      {113, 124, 408},          {160, 124, 409},
+      {99, 60, std::nullopt},
+      {right + 1, 60, std::nullopt},
+      {right, bottom, 4},
+      {100, 50, 1},
+      {100, bottom, 2},
+      {101, 80, 5},
+      {right - 4, 51, 3},
+      {right - 4, 80, 6},
+      {150, 52, 7},
+      {150, bottom - 3, 8},
+      {100 + 4 + 24, 60, 400},
+      {100 + 4 + 25, 60, 402},
+      {113, 124, 408},
+      {160, 124, 409},
       {150, 100, 9},
   };
   for (const Case& c : cases) EXPECT_EQ(b.zone(a, c.px, c.py), c.zone) << c.px << "," << c.py;

@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "game/gfx/art.hpp"
+#include "game/session.hpp"
+#include "sim/week.hpp"
+#include "sim/world/world_fx.hpp"
+
 namespace {
 
 using namespace game::weekproc;
@@ -28,6 +36,61 @@ TEST(WeekProcBox, NamesAndPlacement) {
   EXPECT_EQ(centred(640, 140), 250);
   EXPECT_EQ(centred(141, 140), 0);
   EXPECT_EQ(centred(100, 141), -21);  // rounds down
+}
+
+// Four gangs: slot 0 the player's, 1 to 3 the computer's; slot 2 out of
+// the game; slot 3's name fills its field and runs on.
+game::session::Session four_gangs() {
+  using sim::world::object::Class;
+  std::vector<sim::world::object::Object> objs;
+  const char* names[] = {"Player", "Reds", "Blues", "ABCDEFGHIJKLMN"};
+  for (std::uint32_t g = 0; g < 4; ++g) {
+    auto o = world_fx::obj(Class::Gang, 500 + g);
+    auto* gang = o.data.get<Class::Gang>();
+    std::copy_n(names[g], std::min<std::size_t>(std::strlen(names[g]), 14), gang->first_name.begin());
+    if (g == 3) std::copy_n("OPQRSTUVWXY", 11, gang->second_name.begin());
+    gang->out_of_game = g == 2 ? 1 : 0;
+    objs.push_back(std::move(o));
+  }
+  game::session::Session s;
+  s.world = world_fx::world_of(std::move(objs));
+  for (std::uint32_t g = 0; g < 4; ++g) {
+    s.world.gang_slots.emplace_back();
+    s.world.gang_slots.back().gang = g;
+    s.world.computer_gangs[g] = g == 0 ? 0 : 1;
+  }
+  return s;
+}
+
+TEST(WeekProcBox, TheWaitingBoxOfTheWorldsGangs) {
+  const game::session::Session s = four_gangs();
+  const std::vector<WaitingGang> gangs = waiting_gangs(s.world);
+  ASSERT_EQ(gangs.size(), 4u);
+  EXPECT_EQ(waiting_text(0, gangs), "Waiting for computer gangsters:\n\nReds\nABCDEFGHIJKLMNOPQRST");
+  EXPECT_EQ(sim::week::gang_data(s.world, 1).first_name[0], 'R');
+
+  game::gfx::Art art;
+  WeekProc p;
+  auto box = p.msgbox(art, s, 640, 480);
+  ASSERT_TRUE(box);
+  const auto laid = game::msgbox::MsgBox::make(art, 100, 100, 140, 3, waiting_text(0, gangs), 9003);
+  EXPECT_EQ(box->lines, laid.lines);
+  EXPECT_TRUE(box->buttons.empty());
+  EXPECT_EQ(box->w, 140);
+  EXPECT_EQ(box->x, (640 - 140) / 2);
+  EXPECT_EQ(box->y, (480 - box->h) >> 1);
+  p.step = 8;
+  EXPECT_TRUE(p.msgbox(art, s, 640, 480));
+  p.step = 9;
+  EXPECT_FALSE(p.msgbox(art, s, 640, 480));
+}
+
+TEST(WeekProcBoxDeathTest, AGangSlotWithoutAGangStops) {
+  game::session::Session s = four_gangs();
+  s.world.gang_slots[1].gang = s.world.add_object(sim::world::object::Class::Civilian,
+                                                  world_fx::obj(sim::world::object::Class::Civilian, 9).data);
+  EXPECT_DEATH(sim::week::gang_data(s.world, 1), "gang slot holds a gang");
+  EXPECT_DEATH(sim::week::gang_data(s.world, 4), "gang slot 4 out of range");
 }
 
 }  // namespace
