@@ -7,6 +7,7 @@
 #include "formats/game_dir.hpp"
 #include "formats/spr.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/session.hpp"
 
 namespace game::clock {
 
@@ -21,6 +22,19 @@ class Game {
   virtual bool week_blocked() const = 0;
   // The week clock minus the week's start clock.
   virtual std::uint32_t week_elapsed() const = 0;
+};
+
+// The panel's view of a running session.
+class SessionGame final : public Game {
+ public:
+  explicit SessionGame(session::Session& s) : s_(s) {}
+  std::uint8_t speed() const override { return s_.tick.clock.speed; }
+  void set_speed(std::uint8_t speed) override { s_.set_speed(speed); }
+  bool week_blocked() const override { return s_.week_box.has_value() || s_.tick.clock.week_over; }
+  std::uint32_t week_elapsed() const override { return s_.tick.clock.clock - s_.tick.clock.start; }
+
+ private:
+  session::Session& s_;
 };
 
 // The speed level (0 to 4) a speed shows as.

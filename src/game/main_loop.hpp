@@ -1,6 +1,7 @@
 #pragma once
 // The game's loop: it takes over from start-up once a session exists.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +10,10 @@
 
 #include "formats/game_dir.hpp"
 #include "game/audio/audio.hpp"
+#include "game/clock.hpp"
+#include "game/quitbox.hpp"
 #include "game/session.hpp"
+#include "game/view_host.hpp"
 
 namespace game::gfx {
 struct Art;
@@ -20,9 +24,54 @@ struct Window;
 
 namespace game {
 
-// The in-game interface state. The loop's own fields; the routing adds
-// the rest.
+// Double-click detection on the views' clock.
+struct DoubleClick {
+  std::uint64_t interval_ms = 500;
+  std::uint64_t second_until = 0;
+  std::uint64_t latch_until = 0;
+  bool down = false;
+};
+
+// A pending pick of the place where a view opens, made on the plan.
+struct ViewPick {
+  bool hover = false;
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  bool rooftop = false;
+  bool operator==(const ViewPick&) const = default;
+};
+
+// An area selection on the plan, in blocks.
+struct PlanArea {
+  bool on = false;
+  std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// A request to leave the game: a kind and two bytes.
+struct GameEnd {
+  std::uint8_t kind = 0;
+  std::uint8_t a = 0, b = 0;
+  bool operator==(const GameEnd&) const = default;
+};
+
+// The organiser parked for a pick on the plan: the view as it was.
+struct Picking {
+  bool in_street = false;
+  std::optional<RoofState> roof;
+};
+
+// A label over the plan after a press on a special block (plan units).
+struct PlanLabel {
+  std::string text;
+  std::uint64_t until = 0;
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+// The in-game interface state, owned by the loop for the life of a session.
+// The views, windows and organiser are reached through `views`.
 struct Ui {
+  std::unique_ptr<ViewHost> views = standard_views();
+
+  // The loop's own.
   bool paused = false;
   // The player gang's four lieutenant message counters as last seen, and
   // until when (UI milliseconds) each lieutenant's new-message highlight shows.
@@ -34,8 +83,56 @@ struct Ui {
   std::uint64_t ui_ms = 0;
   bool blink = false;
   std::string title_text;
+  // The copy of the title text last stamped and when it or the pause changed.
+  std::string title_seen;
+  std::uint64_t title_since = 0;
+  bool paused_seen = false;
+  std::uint64_t paused_since = 0;
   // The week's processing steps run one per turn; input is dropped meanwhile.
   bool week_run = false;
+  std::int32_t week_step = 0;
+
+  // The routing's.
+  std::optional<Picking> picking;
+  std::array<std::uint64_t, 2> picked{};
+  std::optional<GameEnd> game_end_request;
+  std::optional<std::uint8_t> layer_switch;
+  windrag::Drag drag;
+  std::int32_t screen_w = 800, screen_h = 600;
+  std::optional<clock::ClockPanel> clock;
+  DoubleClick double_click;
+  bool toolbar_down = false;
+  std::int32_t toolbar_button = 0;
+  bool street_press = false;
+  std::int32_t street_press_x = 0, street_press_y = 0;
+  PlanView plan_view;
+  std::optional<ViewPick> view_pick;
+  PlanArea plan_area;
+  WeekBoxPlace week_box_place;
+  PlanPress plan_press;
+  std::uint32_t view_flags = 0;
+  std::int32_t cursor = 9;
+  bool show_markers = false;
+  bool mouse_down = false;
+  bool ctrl_down = false;
+  bool lt_list_first = false;
+  bool in_street = false;
+  bool week_box_hit = false;
+  bool autosave = false;
+  bool png_run = false;
+  bool help_mode = false;
+  bool log_switch = false;
+  // A long operation runs.
+  bool busy = false;
+
+  // The composition's.
+  bool clock_docked = false;
+  std::int32_t clock_home_x = 0, clock_home_y = 0;
+  bool follow = false;
+  std::uint32_t follow_object = 0;
+  std::optional<PlanLabel> plan_label;
+  std::optional<HelpWindow> help;
+  std::optional<quitbox::QuitBox> quit_box;
 };
 
 }  // namespace game

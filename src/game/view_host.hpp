@@ -1,0 +1,447 @@
+#pragma once
+// The one way from the loop, the input routing, the frame composition and
+// the scripted runs to the views (street, rooftop, city plan) and the
+// floating windows (popups, building windows, legend, message log, tagged
+// list, lieutenant list, merger box, help window, tooltips) and the
+// organiser. The routing decides which element takes an input and in what
+// order things are drawn; a host carries out what each element does.
+// `standard_views()` is the real host; tests use a recording double.
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "formats/game_dir.hpp"
+#include "game/gfx/frame.hpp"
+
+namespace game::session {
+struct Session;
+}
+namespace game::gfx {
+struct Art;
+}
+
+namespace game::popups {
+// A window's rectangle in UI units.
+struct Place {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  bool contains(std::int32_t px, std::int32_t py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool operator==(const Place&) const = default;
+};
+}  // namespace game::popups
+
+namespace game::plan {
+// A plan marker (an order or a target): its identity, plan position and flag.
+struct Marker {
+  std::int32_t id = 0;
+  std::int32_t x = 0, y = 0;
+  bool flag = false;
+  bool operator==(const Marker&) const = default;
+};
+}  // namespace game::plan
+
+namespace game::windrag {
+// The floating windows by kind; Popup and Building carry an index.
+enum class Target : std::uint8_t { Help, WeekBox, Popup, Building, Tagged, Quit, Log, Legend, LtList };
+
+// The floating window being moved or resized: mode 0 resizes without the
+// left edge, 1 moving the left edge, 2 moves the whole window.
+struct Drag {
+  std::optional<Target> target;
+  std::int32_t index = 0;
+  std::uint8_t mode = 0;
+  bool right = false, top = false, bottom = false;
+  std::int32_t grab_x = 0, grab_y = 0;  // UI units
+};
+}  // namespace game::windrag
+
+namespace game {
+
+// The last press on the plan: kind 0 a map block (block x, y and tile x,
+// y), 1 a plan marker (its identity in `a`), 2 nothing.
+struct PlanPress {
+  std::int32_t kind = 2;
+  std::int32_t a = 0, b = 0, tx = 0, ty = 0;
+  bool operator==(const PlanPress&) const = default;
+};
+
+// What a press on the street view answered.
+struct StreetClick {
+  enum class Kind : std::uint8_t { other, column, hood, order, popup, building };
+  Kind kind = Kind::other;
+  std::int32_t button = 0;      // column: 413 to 418
+  std::uint32_t object = 0;     // hood, popup
+  bool selected = false;        // hood
+  std::int16_t tx = 0, ty = 0;  // building
+  // The words for a column, hood or order answer, if any.
+  std::optional<std::string> describe;
+  bool operator==(const StreetClick&) const = default;
+};
+
+// The street view as the routing sees it. Screen rectangle in frame pixels.
+struct StreetInfo {
+  popups::Place screen;
+  std::int32_t origin_x = 0, origin_y = 0, size_w = 0, size_h = 0;
+  bool mirrored = false;
+  std::int32_t zoom = 1;
+  bool jump_pending = false;
+  bool armed = false;  // jumps on the next press
+  bool gliding = false;
+  bool dragging = false;  // holds a drag
+  bool flip_mode = false;
+  std::int32_t picked = 0;            // objects picked for a street order
+  std::int32_t column_selected = -1;  // the order column's selected button
+  std::uint8_t order = 255;           // the chosen order
+  bool operator==(const StreetInfo&) const = default;
+};
+
+// The rooftop view's placement, kept by the routing. Pixels of the rooftop
+// view draw 20 a tile.
+struct RoofState {
+  popups::Place screen;                     // frame pixels
+  std::int32_t map_tx = 0, map_ty = 0;      // the map in tiles
+  std::int32_t margin_x = 0, margin_y = 0;  // tiles
+  std::int32_t origin_x = 0, origin_y = 0;
+  std::int32_t frame_w = 0, frame_h = 0;  // a street view's part of the city
+  struct Marker {
+    popups::Place rect;
+    std::uint64_t until = 0;
+    bool operator==(const Marker&) const = default;
+  };
+  std::optional<Marker> marker;
+  struct Hover {
+    bool on = false;
+    std::int32_t x = 0, y = 0;
+    bool operator==(const Hover&) const = default;
+  };
+  std::optional<Hover> hover;
+  bool area_dragging = false;
+  bool operator==(const RoofState&) const = default;
+};
+
+// A rooftop press: 0 nothing, 1 a tile to open the building of, 2 a street
+// point to go to.
+struct RoofClick {
+  std::int32_t kind = 0;
+  std::int32_t x = 0, y = 0;
+};
+
+// The plan view: the screen rectangle (frame pixels) and the scroll.
+struct PlanView {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  std::int32_t scroll_x = 0, scroll_y = 0;
+  bool operator==(const PlanView&) const = default;
+};
+
+// The answer handed to a parked organiser: a tile with an optional marker,
+// or cancelled.
+struct PickAnswer {
+  std::int32_t tx = 0, ty = 0;
+  bool marker = false;
+  std::int32_t id = 0;
+  bool cancelled = false;
+  bool operator==(const PickAnswer&) const = default;
+};
+
+// What the organiser asks of the rest of the interface after a press or a
+// frame: kind 0 nothing, 1 close, 2 leave, 3 leave with `arg`, 4 park for a
+// pick with `a` and `b`, 5 help mode, 6 automatic save done.
+struct OrgResult {
+  std::uint8_t kind = 0;
+  std::uint8_t arg = 0;
+  std::uint64_t a = 0, b = 0;
+  bool operator==(const OrgResult&) const = default;
+};
+
+// A floating window's drag bounds and rectangle (UI units).
+struct WinGeom {
+  std::int32_t top = 0, bottom = 0, left = 0, right = 0;
+  popups::Place rect;
+  bool operator==(const WinGeom&) const = default;
+};
+
+// A tooltip to request: by number or as text, at a point.
+struct Tip {
+  std::int32_t number = 0;
+  std::optional<std::string> text;
+  std::int32_t x = 0, y = 0;
+  bool operator==(const Tip&) const = default;
+};
+
+// The help window: its text, where it stands (UI units) and its frame
+// measures; not placed until it is first drawn.
+struct HelpWindow {
+  std::string text;
+  bool placed = false;
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  std::int32_t left = 4, right = 4, top = 21, bottom = 4;
+  WinGeom bounds;
+};
+
+// The toolbar as drawn: the view mode, the sprite's size, the title, the
+// buttons shown pressed, the held button and which message log button is held.
+struct ToolbarLook {
+  std::uint8_t mode = 0;
+  std::int32_t sprite_w = 288, sprite_h = 24;
+  std::string title;
+  std::vector<std::int32_t> pressed;
+  bool press = false;
+  std::int32_t press_button = 0;
+  std::int32_t log_held = -1;
+  bool blink = false;
+  bool operator==(const ToolbarLook&) const = default;
+};
+
+// The windows the host keeps, in the order the routing asks about them.
+enum class Win : std::uint8_t { Log, LtList, Legend, Tagged, Popup, Building };
+
+class ViewHost {
+ public:
+  virtual ~ViewHost() = default;
+
+  // Street view.
+  virtual std::expected<void, std::string> make_street(const formats::GameDir& dir, session::Session& s, std::int32_t w,
+                                                       std::int32_t h) = 0;
+  virtual bool street_present() const = 0;
+  virtual StreetInfo street() const = 0;
+  virtual void street_place(std::int32_t x, std::int32_t y) = 0;
+  virtual std::int32_t street_zoom() const = 0;
+  virtual void street_zoom_at(const gfx::Art& art, std::int32_t zoom, std::int32_t w, std::int32_t h, std::int32_t ax,
+                              std::int32_t ay, session::Session& s) = 0;
+  // The point in frame pixels; the jump centres on it.
+  virtual void street_flip_click(std::int32_t x, std::int32_t y) = 0;
+  virtual StreetClick street_map_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y,
+                                       bool ctrl, bool dbl, std::uint64_t now) = 0;
+  // What lies under a frame pixel, in the form of a plan press.
+  virtual PlanPress street_pick(std::int32_t x, std::int32_t y) = 0;
+  // The order column's button under a point in UI units.
+  virtual std::optional<std::int32_t> column_hit(std::int32_t u, std::int32_t v) const = 0;
+  virtual void street_centre_on(session::Session& s, std::int32_t x, std::int32_t y) = 0;
+  virtual void street_to_plan(session::Session& s, PlanView& plan) = 0;
+  virtual void street_centre_on_hq(session::Session& s) = 0;
+  virtual void street_scroll(std::int32_t dx, std::int32_t dy) = 0;
+  virtual void street_toggle_flip() = 0;
+  virtual void street_toggle_cut() = 0;
+  virtual void street_toggle_opts() = 0;
+  virtual void street_toggle_armed() = 0;
+  virtual void street_render(gfx::Frame& f, const gfx::Art& art, session::Session& s) = 0;
+  virtual void street_take_counters(session::Session& s) = 0;
+  // Clears the picked objects and the chosen order, and the column's
+  // selected button.
+  virtual void orders_clear(session::Session& s) = 0;
+  // The order column's lieutenant crew; the object selected, if any.
+  virtual std::optional<std::uint32_t> lt_key(session::Session& s, const gfx::Art& art, std::int32_t n,
+                                              std::uint64_t now) = 0;
+  virtual bool press_column(std::int32_t button) = 0;
+  virtual std::optional<std::string> column_describe() const = 0;
+  virtual bool take_order_sound() = 0;
+  virtual void balloons_draw(gfx::Frame& f, const gfx::Art& art, std::uint64_t now) = 0;
+  virtual void balloons_clear() = 0;
+  virtual void column_draw(gfx::Frame& f, const gfx::Art& art) = 0;
+  // One step of the view's glide; true once it stands on its target.
+  virtual bool street_glide_step(session::Session& s) = 0;
+  virtual void street_right_drag(bool right, std::int32_t x, std::int32_t y) = 0;
+  // The listening place for the ambient sound (street picture pixels).
+  virtual std::optional<popups::Place> street_ear() const = 0;
+  virtual void street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut_region) = 0;
+
+  // Rooftop view: present exactly while it is the current view.
+  virtual const RoofState* roof() const = 0;
+  virtual RoofState* roof_mut() = 0;
+  virtual void open_roof(session::Session& s, const RoofState& state) = 0;
+  // Takes the rooftop view out (parked or closed); none when there was none.
+  virtual std::optional<RoofState> take_roof() = 0;
+  virtual RoofClick roof_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool dbl,
+                               std::uint64_t now) = 0;
+  virtual void roof_area_drag(std::int32_t x, std::int32_t y) = 0;
+  virtual void roof_centre_on(std::int32_t x, std::int32_t y, bool animate, std::uint64_t now) = 0;
+  virtual void roof_lt_key(session::Session& s, std::int32_t n, std::uint64_t now) = 0;
+  virtual void roof_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t view_flags,
+                         std::uint64_t now) = 0;
+
+  // City plan.
+  virtual std::vector<plan::Marker> markers(session::Session& s) = 0;
+  virtual void plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
+                         std::uint32_t view_flags, std::span<const plan::Marker> markers, const PlanPress& press) = 0;
+  virtual void plan_pick_draw(gfx::Frame& f, const PlanView& view, const popups::Place& pick) = 0;
+  // The label text of a special block, if any.
+  virtual std::optional<std::string> block_label(session::Session& s, std::int32_t bx, std::int32_t by) const = 0;
+  // Stores the message log switch in the player's per-gang settings.
+  virtual void store_log_switch(session::Session& s, std::uint32_t player, bool on) = 0;
+  virtual std::optional<std::uint32_t> selected_lieutenant(session::Session& s) const = 0;
+
+  // Floating windows kept by the host. `count` is 0 or 1 for the single
+  // windows; popups and building windows are ordered bottom first.
+  virtual std::int32_t count(Win w) const = 0;
+  virtual std::optional<popups::Place> place(Win w, std::int32_t index) const = 0;
+  // The window's own zone at a point (UI units), 0 when missed.
+  virtual std::int32_t zone(Win w, std::int32_t index, std::int32_t u, std::int32_t v) const = 0;
+  virtual std::optional<WinGeom> geom(Win w, std::int32_t index) const = 0;
+  virtual void set_geom(Win w, std::int32_t index, const WinGeom& g, bool resized) = 0;
+  virtual void close(Win w, std::int32_t index) = 0;
+  virtual void draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) = 0;
+
+  // Person popups.
+  virtual bool open_popup(session::Session& s, const gfx::Art& art, std::uint32_t object,
+                          std::span<const popups::Place> taken, std::int32_t sw, std::int32_t sh) = 0;
+  // 0 not taken, 3 with a world point, other values taken.
+  virtual std::int32_t popup_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
+                                   std::int32_t& px, std::int32_t& py) = 0;
+  virtual bool popup_right_click(std::int32_t u, std::int32_t v) = 0;
+  virtual void close_popups() = 0;
+
+  // Building windows; a window not placed yet reports no place.
+  virtual bool open_building(session::Session& s, std::int32_t tx, std::int32_t ty,
+                             std::span<const popups::Place> taken, std::optional<popups::Place> replace) = 0;
+  virtual std::optional<std::pair<std::int32_t, std::int32_t>> building_tile(std::int32_t index) const = 0;
+  virtual bool building_click(session::Session& s, std::int32_t index, std::int32_t u, std::int32_t v, bool& close) = 0;
+  virtual void raise_building(std::int32_t index) = 0;
+  virtual std::optional<std::int32_t> building_help(std::int32_t index, std::int32_t u, std::int32_t v) const = 0;
+  // A window about a tile, put on top as it is (scripted runs); false when
+  // the tile has none.
+  virtual bool add_building(session::Session& s, std::int32_t tx, std::int32_t ty) = 0;
+  struct BuildingText {
+    std::string title, body, header;
+  };
+  virtual BuildingText building_text(session::Session& s, std::int32_t index) const = 0;
+  virtual std::string popup_title(session::Session& s, std::uint32_t object) const = 0;
+
+  // Tagged list: 0 not taken, 2 close, 4 with a person, other values taken.
+  virtual void open_tagged(session::Session& s, const gfx::Art& art) = 0;
+  virtual std::int32_t tagged_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
+                                    std::uint32_t& person) = 0;
+
+  // Message log.
+  virtual void log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
+                        std::int32_t sh) = 0;
+  virtual bool log_press(const gfx::Art& art, std::int32_t u, std::int32_t v) = 0;
+  virtual void log_store_flags(session::Session& s) = 0;
+  virtual void log_update(session::Session& s, const gfx::Art& art, std::uint64_t now) = 0;
+  // A map position (fine units) when a message was clicked.
+  virtual std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) = 0;
+
+  // Legend and lieutenant list. Legend press: 0 not taken, 1 taken, 2 close;
+  // `types` says which overlay the legend shows.
+  virtual bool legend_sync(session::Session& s, const gfx::Art& art, std::uint32_t view_flags, bool plan_shown,
+                           std::int32_t sw, std::int32_t sh) = 0;
+  virtual std::int32_t legend_press(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
+                                    std::uint64_t now, bool& types) = 0;
+  virtual bool legend_focused() const = 0;
+  virtual void legend_key(session::Session& s, std::uint32_t code, std::uint64_t now) = 0;
+  virtual bool lt_list_press(const gfx::Art& art, std::int32_t u, std::int32_t v, bool& close) = 0;
+  virtual void lists_release(std::int32_t u, std::int32_t v) = 0;
+  virtual std::string legend_summary(session::Session& s) const = 0;
+  // The selected row's type (-1 none) and the legend's mode (0 to 2).
+  virtual std::int32_t legend_selected_type() const = 0;
+  virtual std::int32_t legend_mode() const = 0;
+
+  // Merger question: modal while open.
+  virtual void merger_sync(session::Session& s, const gfx::Art& art, std::int32_t fw, std::int32_t fh) = 0;
+  virtual bool merger_open() const = 0;
+  virtual void merger_press(const gfx::Art& art, std::int32_t u, std::int32_t v) = 0;
+  // Answers the offer when the release ends on the pressed button.
+  virtual void merger_release(session::Session& s, std::int32_t u, std::int32_t v) = 0;
+  virtual void merger_key(session::Session& s, bool accept) = 0;
+  virtual void merger_draw(gfx::Frame& f, const gfx::Art& art) = 0;
+
+  // Help window.
+  virtual std::optional<std::string> help_text(std::int32_t page) = 0;
+  virtual void help_draw(gfx::Frame& f, const gfx::Art& art, HelpWindow& help) = 0;
+
+  // Tooltips.
+  virtual bool tooltips_present() const = 0;
+  virtual std::optional<Tip> tooltip(Win w, std::int32_t u, std::int32_t v) const = 0;
+  virtual void tooltip_request(const Tip& tip) = 0;
+  virtual void tooltip_update(std::uint64_t now) = 0;
+  virtual void tooltips_draw(gfx::Frame& f, const gfx::Colours& colours) = 0;
+  virtual void load_tooltips(const formats::GameDir& dir) = 0;
+  // The text shown now, if any.
+  virtual std::optional<std::string> tooltip_shown() const = 0;
+
+  // Organiser: open while the player works in it; parked during a pick.
+  virtual bool organiser_open() const = 0;
+  virtual void open_organiser(session::Session& s) = 0;
+  virtual void close_organiser() = 0;
+  // Moves the open organiser aside for a pick; false when none was open.
+  virtual bool park_organiser() = 0;
+  // Hands the answer to the parked organiser and opens it again.
+  virtual void unpark_organiser(session::Session& s, const PickAnswer& answer) = 0;
+  virtual bool org_modal_miss(std::int32_t u, std::int32_t v) const = 0;
+  virtual std::int32_t org_hit(std::int32_t u, std::int32_t v) const = 0;
+  virtual bool org_wins_press(const gfx::Art& art, session::Session& s, std::int32_t u, std::int32_t v) = 0;
+  virtual OrgResult org_click(session::Session& s, std::int32_t u, std::int32_t v, bool dbl) = 0;
+  virtual OrgResult org_release(session::Session& s, std::int32_t u, std::int32_t v) = 0;
+  virtual bool org_takes_mouse(std::int32_t u, std::int32_t v) const = 0;
+  // The help page of what lies under a point of the organiser, if any.
+  virtual std::optional<std::int32_t> org_help(std::int32_t u, std::int32_t v) const = 0;
+  virtual OrgResult org_update(session::Session& s) = 0;
+  // A new city was made in the organiser (the flag is cleared).
+  virtual bool org_take_new_world() = 0;
+  virtual bool org_busy() const = 0;
+  virtual void org_autosave_done(bool ok) = 0;
+  virtual std::expected<void, std::string> autosave(session::Session& s) = 0;
+  virtual void org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) = 0;
+  virtual void org_set_page(std::int32_t page) = 0;
+  // Keys and characters: a sub-window open, a text field focused.
+  virtual bool org_sub_open() const = 0;
+  virtual bool org_edit_focus() const = 0;
+  virtual bool org_keys_covered(std::int32_t u, std::int32_t v) const = 0;
+  virtual std::optional<OrgResult> org_hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered) = 0;
+  enum class KeyTo : std::uint8_t { biz, clip, wins };
+  virtual void org_key(session::Session& s, KeyTo to, std::uint32_t code) = 0;
+  // Characters: true when taken.
+  virtual bool org_char(session::Session& s, KeyTo to, std::uint32_t c) = 0;
+  virtual void org_space() = 0;
+  // Repeats a held list key in the focused list.
+  virtual void org_held_keys() = 0;
+  virtual void org_hover(std::int32_t u, std::int32_t v) = 0;
+
+  // A window's new geometry for a drag to the pointer; while a resize is
+  // held at a size limit, the pointer position at which the edge stays.
+  virtual std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const windrag::Drag& d, WinGeom& g,
+                                                                         std::int32_t sw, std::int32_t sh,
+                                                                         std::int32_t u, std::int32_t v) = 0;
+
+  // The organiser opened on its diplomacy box after the week box closes.
+  virtual void open_diplomacy(session::Session& s) = 0;
+  virtual void refresh_buildings(session::Session& s) = 0;
+  // Enter in the organiser: a result when it took the key.
+  virtual std::optional<OrgResult> org_enter(session::Session& s) = 0;
+  // The toolbar row with its pressed buttons and the title.
+  virtual void toolbar_draw(gfx::Frame& f, const gfx::Art& art, const ToolbarLook& look) = 0;
+  // The information lines of the clicked place.
+  virtual std::vector<std::string> info_lines(session::Session& s, const PlanPress& press,
+                                              std::span<const plan::Marker> markers) = 0;
+  // The text of the organiser's pick request.
+  virtual std::string pick_prompt() const = 0;
+  // The street view's place name for the title.
+  virtual std::string street_place_name(session::Session& s) const = 0;
+
+  // Overlays and lists.
+  virtual bool org_map_dragging() const = 0;
+  // The pointer shape over the organiser: 8 on an element, 9 elsewhere.
+  virtual std::int32_t org_cursor(std::int32_t u, std::int32_t v) const = 0;
+  // A frame pixel inside the rooftop's selected area.
+  virtual bool roof_in_area(std::int32_t x, std::int32_t y) const = 0;
+  // The help page of a zone of the street or the rooftop view.
+  virtual std::int32_t view_help(bool rooftop, std::int32_t zone) const = 0;
+  // Paints a block rectangle for the selected lieutenant; blocks toggled.
+  virtual std::uint32_t paint_area(session::Session& s, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                   std::int32_t y1) = 0;
+  virtual void lt_list_open(session::Session& s, const gfx::Art& art, std::int32_t sw, std::int32_t sh) = 0;
+  // The player's living lieutenants (class 25, not dead).
+  virtual std::int32_t living_lieutenants(session::Session& s) const = 0;
+  // The overlays' mode and lieutenant choice.
+  virtual void overlays_step(bool mode) = 0;
+  virtual void overlays_reset_lieutenant() = 0;
+  // Plan overlay 0, which has no flag of its own in the tables here.
+  virtual void overlay_zero(std::uint32_t& view_flags) = 0;
+};
+
+// The real host.
+std::unique_ptr<ViewHost> standard_views();
+
+}  // namespace game

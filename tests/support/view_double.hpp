@@ -1,0 +1,620 @@
+#pragma once
+// A host of views and windows for tests: it records every call it gets as a
+// line ("name(1,2)" with the numeric arguments) and answers from fields the
+// test sets.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/view_host.hpp"
+
+namespace test_support {
+
+namespace view_double_names {
+namespace session = ::game::session;
+namespace gfx = ::game::gfx;
+namespace plan = ::game::plan;
+namespace popups = ::game::popups;
+}  // namespace view_double_names
+using namespace view_double_names;
+
+class ViewDouble : public game::ViewHost {
+ public:
+  using Place = game::popups::Place;
+  using Win = game::Win;
+  using StreetInfo = game::StreetInfo;
+  using StreetClick = game::StreetClick;
+  using PlanPress = game::PlanPress;
+  using RoofState = game::RoofState;
+  using RoofClick = game::RoofClick;
+  using PlanView = game::PlanView;
+  using PickAnswer = game::PickAnswer;
+  using OrgResult = game::OrgResult;
+  using WinGeom = game::WinGeom;
+  using Tip = game::Tip;
+  using HelpWindow = game::HelpWindow;
+
+  mutable std::vector<std::string> calls;
+  // Calls whose lines are not kept (frequent queries).
+  std::vector<std::string> quiet{"street_present",
+                                 "street",
+                                 "roof",
+                                 "roof_mut",
+                                 "count",
+                                 "organiser_open",
+                                 "merger_open",
+                                 "tooltips_present",
+                                 "place",
+                                 "geom",
+                                 "zone",
+                                 "column_hit",
+                                 "legend_focused",
+                                 "org_busy",
+                                 "org_take_new_world",
+                                 "building_tile",
+                                 "take_order_sound",
+                                 "tooltip",
+                                 "selected_lieutenant",
+                                 "org_sub_open",
+                                 "org_edit_focus",
+                                 "street_ear"};
+
+  // The lines recorded since the last take, leaving none.
+  std::vector<std::string> take() {
+    auto out = std::move(calls);
+    calls.clear();
+    return out;
+  }
+
+  // State the routing asks about.
+  std::optional<game::StreetInfo> street_state;
+  std::optional<game::RoofState> roof_state;
+  bool organiser = false, parked = false, merger = false, tips = false;
+  // Windows: each kind's places, bottom first; a missing place is a window
+  // not placed yet. Zones answer from `zones` (kind, index) or 9 inside.
+  std::array<std::vector<std::optional<Place>>, 6> wins;
+  std::vector<std::pair<std::pair<Win, std::int32_t>, std::int32_t>> zones;
+  std::pair<std::int32_t, std::int32_t> popup_point{};
+  std::uint32_t tagged_person = 0;
+  bool building_close = false, legend_types = false, lt_list_close = false;
+
+  bool street_present() const override { return street_state.has_value(); }
+  game::StreetInfo street() const override { return street_state.value_or(game::StreetInfo{}); }
+  const game::RoofState* roof() const override { return roof_state ? &*roof_state : nullptr; }
+  game::RoofState* roof_mut() override { return roof_state ? &*roof_state : nullptr; }
+  void open_roof(game::session::Session&, const game::RoofState& s) override {
+    note("open_roof", {s.origin_x, s.origin_y, s.marker.has_value()});
+    roof_state = s;
+  }
+  std::optional<game::RoofState> take_roof() override {
+    note("take_roof", {});
+    auto r = roof_state;
+    roof_state.reset();
+    return r;
+  }
+  std::int32_t count(Win w) const override { return std::int32_t(wins[std::size_t(w)].size()); }
+  std::optional<Place> place(Win w, std::int32_t i) const override {
+    auto& l = wins[std::size_t(w)];
+    if (i < 0 || std::size_t(i) >= l.size()) return std::nullopt;
+    return l[std::size_t(i)];
+  }
+  std::int32_t zone(Win w, std::int32_t i, std::int32_t u, std::int32_t v) const override {
+    auto p = place(w, i);
+    if (!p || !p->contains(u, v)) return 0;
+    for (auto& [k, z] : zones)
+      if (k.first == w && k.second == i) return z;
+    return 9;
+  }
+  std::optional<game::WinGeom> geom(Win w, std::int32_t i) const override {
+    auto p = place(w, i);
+    if (!p) return std::nullopt;
+    return game::WinGeom{0, 600, 0, 800, *p};
+  }
+  void set_geom(Win w, std::int32_t i, const game::WinGeom& g, bool resized) override {
+    note("set_geom", {std::int64_t(w), i, g.rect.x, g.rect.y, g.rect.w, g.rect.h, resized});
+    auto& l = wins[std::size_t(w)];
+    if (i >= 0 && std::size_t(i) < l.size()) l[std::size_t(i)] = g.rect;
+  }
+  void close(Win w, std::int32_t i) override {
+    note("close", {std::int64_t(w), i});
+    auto& l = wins[std::size_t(w)];
+    if (i >= 0 && std::size_t(i) < l.size()) l.erase(l.begin() + i);
+  }
+  void close_popups() override {
+    note("close_popups", {});
+    wins[std::size_t(Win::Popup)].clear();
+  }
+  bool organiser_open() const override { return organiser; }
+  void open_organiser(game::session::Session&) override {
+    note("open_organiser", {});
+    organiser = true;
+  }
+  void close_organiser() override {
+    note("close_organiser", {});
+    organiser = false;
+  }
+  bool park_organiser() override {
+    note("park_organiser", {});
+    if (!organiser) return false;
+    organiser = false;
+    parked = true;
+    return true;
+  }
+  void unpark_organiser(game::session::Session&, const game::PickAnswer& a) override {
+    note("unpark_organiser", {a.tx, a.ty, a.marker, a.id, a.cancelled});
+    parked = false;
+    organiser = true;
+  }
+  void help_draw(game::gfx::Frame&, const game::gfx::Art&, game::HelpWindow& h) override {
+    note("help_draw", {h.x, h.y});
+  }
+  bool merger_open() const override { return merger; }
+  bool tooltips_present() const override { return tips; }
+
+  std::expected<void, std::string> make_street_answer{};
+  std::expected<void, std::string> make_street(const formats::GameDir& dir, session::Session& s, std::int32_t w,
+                                               std::int32_t h) override {
+    note("make_street", {std::int64_t(w), std::int64_t(h)});
+    return make_street_answer;
+  }
+  void street_place(std::int32_t x, std::int32_t y) override {
+    note("street_place", {std::int64_t(x), std::int64_t(y)});
+  }
+  std::int32_t street_zoom_answer{};
+  std::int32_t street_zoom() const override {
+    note("street_zoom", {});
+    return street_zoom_answer;
+  }
+  void street_zoom_at(const gfx::Art& art, std::int32_t zoom, std::int32_t w, std::int32_t h, std::int32_t ax,
+                      std::int32_t ay, session::Session& s) override {
+    note("street_zoom_at", {std::int64_t(zoom), std::int64_t(w), std::int64_t(h), std::int64_t(ax), std::int64_t(ay)});
+  }
+  void street_flip_click(std::int32_t x, std::int32_t y) override {
+    note("street_flip_click", {std::int64_t(x), std::int64_t(y)});
+  }
+  StreetClick street_map_click_answer{};
+  StreetClick street_map_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool ctrl,
+                               bool dbl, std::uint64_t now) override {
+    note("street_map_click", {std::int64_t(x), std::int64_t(y), std::int64_t(ctrl), std::int64_t(dbl)});
+    return street_map_click_answer;
+  }
+  PlanPress street_pick_answer{};
+  PlanPress street_pick(std::int32_t x, std::int32_t y) override {
+    note("street_pick", {std::int64_t(x), std::int64_t(y)});
+    return street_pick_answer;
+  }
+  std::optional<std::int32_t> column_hit_answer{};
+  std::optional<std::int32_t> column_hit(std::int32_t u, std::int32_t v) const override {
+    note("column_hit", {std::int64_t(u), std::int64_t(v)});
+    return column_hit_answer;
+  }
+  void street_centre_on(session::Session& s, std::int32_t x, std::int32_t y) override {
+    note("street_centre_on", {std::int64_t(x), std::int64_t(y)});
+  }
+  void street_to_plan(session::Session& s, PlanView& plan) override { note("street_to_plan", {}); }
+  void street_centre_on_hq(session::Session& s) override { note("street_centre_on_hq", {}); }
+  void street_scroll(std::int32_t dx, std::int32_t dy) override {
+    note("street_scroll", {std::int64_t(dx), std::int64_t(dy)});
+  }
+  void street_toggle_flip() override { note("street_toggle_flip", {}); }
+  void street_toggle_cut() override { note("street_toggle_cut", {}); }
+  void street_toggle_opts() override { note("street_toggle_opts", {}); }
+  void street_toggle_armed() override { note("street_toggle_armed", {}); }
+  void street_render(gfx::Frame& f, const gfx::Art& art, session::Session& s) override { note("street_render", {}); }
+  void street_take_counters(session::Session& s) override { note("street_take_counters", {}); }
+  void orders_clear(session::Session& s) override { note("orders_clear", {}); }
+  std::optional<std::uint32_t> lt_key_answer{};
+  std::optional<std::uint32_t> lt_key(session::Session& s, const gfx::Art& art, std::int32_t n,
+                                      std::uint64_t now) override {
+    note("lt_key", {std::int64_t(n)});
+    return lt_key_answer;
+  }
+  bool press_column_answer{};
+  bool press_column(std::int32_t button) override {
+    note("press_column", {std::int64_t(button)});
+    return press_column_answer;
+  }
+  std::optional<std::string> column_describe_answer{};
+  std::optional<std::string> column_describe() const override {
+    note("column_describe", {});
+    return column_describe_answer;
+  }
+  bool take_order_sound_answer{};
+  bool take_order_sound() override {
+    note("take_order_sound", {});
+    return take_order_sound_answer;
+  }
+  void balloons_draw(gfx::Frame& f, const gfx::Art& art, std::uint64_t now) override { note("balloons_draw", {}); }
+  void balloons_clear() override { note("balloons_clear", {}); }
+  void column_draw(gfx::Frame& f, const gfx::Art& art) override { note("column_draw", {}); }
+  bool street_glide_step_answer{};
+  bool street_glide_step(session::Session& s) override {
+    note("street_glide_step", {});
+    return street_glide_step_answer;
+  }
+  void street_right_drag(bool right, std::int32_t x, std::int32_t y) override {
+    note("street_right_drag", {std::int64_t(right), std::int64_t(x), std::int64_t(y)});
+  }
+  std::optional<popups::Place> street_ear_answer{};
+  std::optional<popups::Place> street_ear() const override {
+    note("street_ear", {});
+    return street_ear_answer;
+  }
+  void street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut_region) override {
+    note("street_set_cuts", {});
+  }
+  RoofClick roof_click_answer{};
+  RoofClick roof_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool dbl,
+                       std::uint64_t now) override {
+    note("roof_click", {std::int64_t(x), std::int64_t(y), std::int64_t(dbl)});
+    return roof_click_answer;
+  }
+  void roof_area_drag(std::int32_t x, std::int32_t y) override {
+    note("roof_area_drag", {std::int64_t(x), std::int64_t(y)});
+  }
+  void roof_centre_on(std::int32_t x, std::int32_t y, bool animate, std::uint64_t now) override {
+    note("roof_centre_on", {std::int64_t(x), std::int64_t(y), std::int64_t(animate)});
+  }
+  void roof_lt_key(session::Session& s, std::int32_t n, std::uint64_t now) override {
+    note("roof_lt_key", {std::int64_t(n)});
+  }
+  void roof_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t view_flags,
+                 std::uint64_t now) override {
+    note("roof_draw", {std::int64_t(view_flags)});
+  }
+  std::vector<plan::Marker> markers_answer{};
+  std::vector<plan::Marker> markers(session::Session& s) override {
+    note("markers", {});
+    return markers_answer;
+  }
+  void plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
+                 std::uint32_t view_flags, std::span<const plan::Marker> markers, const PlanPress& press) override {
+    note("plan_draw", {std::int64_t(view_flags)});
+  }
+  void plan_pick_draw(gfx::Frame& f, const PlanView& view, const popups::Place& pick) override {
+    note("plan_pick_draw", {});
+  }
+  std::optional<std::string> block_label_answer{};
+  std::optional<std::string> block_label(game::session::Session&, std::int32_t bx, std::int32_t by) const override {
+    note("block_label", {bx, by});
+    return block_label_answer;
+  }
+  void store_log_switch(game::session::Session&, std::uint32_t player, bool on) override {
+    note("store_log_switch", {player, on});
+  }
+  std::optional<std::uint32_t> selected_lieutenant_answer{};
+  std::optional<std::uint32_t> selected_lieutenant(session::Session& s) const override {
+    note("selected_lieutenant", {});
+    return selected_lieutenant_answer;
+  }
+  void draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) override { note("draw", {}); }
+  bool open_popup_answer{};
+  bool open_popup(session::Session& s, const gfx::Art& art, std::uint32_t object, std::span<const popups::Place> taken,
+                  std::int32_t sw, std::int32_t sh) override {
+    note("open_popup", {std::int64_t(object), std::int64_t(sw), std::int64_t(sh)});
+    return open_popup_answer;
+  }
+  std::int32_t popup_click_answer{};
+  std::int32_t popup_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v, std::int32_t& px,
+                           std::int32_t& py) override {
+    note("popup_click", {std::int64_t(u), std::int64_t(v)});
+    px = popup_point.first;
+    py = popup_point.second;
+    return popup_click_answer;
+  }
+  bool popup_right_click_answer{};
+  bool popup_right_click(std::int32_t u, std::int32_t v) override {
+    note("popup_right_click", {std::int64_t(u), std::int64_t(v)});
+    return popup_right_click_answer;
+  }
+  bool open_building_answer{};
+  bool open_building(session::Session& s, std::int32_t tx, std::int32_t ty, std::span<const popups::Place> taken,
+                     std::optional<popups::Place> replace) override {
+    note("open_building", {std::int64_t(tx), std::int64_t(ty)});
+    return open_building_answer;
+  }
+  std::optional<std::pair<std::int32_t, std::int32_t>> building_tile_answer{};
+  std::optional<std::pair<std::int32_t, std::int32_t>> building_tile(std::int32_t index) const override {
+    note("building_tile", {std::int64_t(index)});
+    return building_tile_answer;
+  }
+  bool building_click_answer{};
+  bool building_click(session::Session& s, std::int32_t index, std::int32_t u, std::int32_t v, bool& close) override {
+    note("building_click", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
+    close = building_close;
+    return building_click_answer;
+  }
+  void raise_building(std::int32_t index) override { note("raise_building", {std::int64_t(index)}); }
+  std::optional<std::int32_t> building_help_answer{};
+  std::optional<std::int32_t> building_help(std::int32_t index, std::int32_t u, std::int32_t v) const override {
+    note("building_help", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
+    return building_help_answer;
+  }
+  bool add_building_answer{};
+  bool add_building(session::Session& s, std::int32_t tx, std::int32_t ty) override {
+    note("add_building", {std::int64_t(tx), std::int64_t(ty)});
+    return add_building_answer;
+  }
+  BuildingText building_text_answer{};
+  BuildingText building_text(session::Session& s, std::int32_t index) const override {
+    note("building_text", {std::int64_t(index)});
+    return building_text_answer;
+  }
+  std::string popup_title_answer{};
+  std::string popup_title(session::Session& s, std::uint32_t object) const override {
+    note("popup_title", {std::int64_t(object)});
+    return popup_title_answer;
+  }
+  void open_tagged(session::Session& s, const gfx::Art& art) override { note("open_tagged", {}); }
+  std::int32_t tagged_click_answer{};
+  std::int32_t tagged_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
+                            std::uint32_t& person) override {
+    note("tagged_click", {std::int64_t(u), std::int64_t(v)});
+    person = tagged_person;
+    return tagged_click_answer;
+  }
+  void log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
+                std::int32_t sh) override {
+    note("log_open", {std::int64_t(filter), std::int64_t(sw), std::int64_t(sh)});
+  }
+  bool log_press_answer{};
+  bool log_press(const gfx::Art& art, std::int32_t u, std::int32_t v) override {
+    note("log_press", {std::int64_t(u), std::int64_t(v)});
+    return log_press_answer;
+  }
+  void log_store_flags(session::Session& s) override { note("log_store_flags", {}); }
+  void log_update(session::Session& s, const gfx::Art& art, std::uint64_t now) override { note("log_update", {}); }
+  std::optional<std::pair<std::int32_t, std::int32_t>> log_release_answer{};
+  std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) override {
+    note("log_release", {std::int64_t(u), std::int64_t(v)});
+    return log_release_answer;
+  }
+  bool legend_sync_answer{};
+  bool legend_sync(session::Session& s, const gfx::Art& art, std::uint32_t view_flags, bool plan_shown, std::int32_t sw,
+                   std::int32_t sh) override {
+    note("legend_sync", {std::int64_t(view_flags), std::int64_t(plan_shown), std::int64_t(sw), std::int64_t(sh)});
+    return legend_sync_answer;
+  }
+  std::int32_t legend_press_answer{};
+  std::int32_t legend_press(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v, std::uint64_t now,
+                            bool& types) override {
+    note("legend_press", {std::int64_t(u), std::int64_t(v)});
+    types = legend_types;
+    return legend_press_answer;
+  }
+  bool legend_focused_answer{};
+  bool legend_focused() const override {
+    note("legend_focused", {});
+    return legend_focused_answer;
+  }
+  void legend_key(session::Session& s, std::uint32_t code, std::uint64_t now) override {
+    note("legend_key", {std::int64_t(code)});
+  }
+  bool lt_list_press_answer{};
+  bool lt_list_press(const gfx::Art& art, std::int32_t u, std::int32_t v, bool& close) override {
+    note("lt_list_press", {std::int64_t(u), std::int64_t(v)});
+    close = lt_list_close;
+    return lt_list_press_answer;
+  }
+  void lists_release(std::int32_t u, std::int32_t v) override {
+    note("lists_release", {std::int64_t(u), std::int64_t(v)});
+  }
+  std::string legend_summary_answer{};
+  std::string legend_summary(session::Session& s) const override {
+    note("legend_summary", {});
+    return legend_summary_answer;
+  }
+  std::int32_t legend_selected_type_answer{};
+  std::int32_t legend_selected_type() const override {
+    note("legend_selected_type", {});
+    return legend_selected_type_answer;
+  }
+  std::int32_t legend_mode_answer{};
+  std::int32_t legend_mode() const override {
+    note("legend_mode", {});
+    return legend_mode_answer;
+  }
+  void merger_sync(session::Session& s, const gfx::Art& art, std::int32_t fw, std::int32_t fh) override {
+    note("merger_sync", {std::int64_t(fw), std::int64_t(fh)});
+  }
+  void merger_press(const gfx::Art& art, std::int32_t u, std::int32_t v) override {
+    note("merger_press", {std::int64_t(u), std::int64_t(v)});
+  }
+  void merger_release(session::Session& s, std::int32_t u, std::int32_t v) override {
+    note("merger_release", {std::int64_t(u), std::int64_t(v)});
+  }
+  void merger_key(session::Session& s, bool accept) override { note("merger_key", {std::int64_t(accept)}); }
+  void merger_draw(gfx::Frame& f, const gfx::Art& art) override { note("merger_draw", {}); }
+  std::optional<std::string> help_text_answer{};
+  std::optional<std::string> help_text(std::int32_t page) override {
+    note("help_text", {std::int64_t(page)});
+    return help_text_answer;
+  }
+  std::optional<Tip> tooltip_answer{};
+  std::optional<Tip> tooltip(Win w, std::int32_t u, std::int32_t v) const override {
+    note("tooltip", {std::int64_t(u), std::int64_t(v)});
+    return tooltip_answer;
+  }
+  void tooltip_request(const Tip& tip) override { note("tooltip_request", {}); }
+  void tooltip_update(std::uint64_t now) override { note("tooltip_update", {}); }
+  void tooltips_draw(gfx::Frame& f, const gfx::Colours& colours) override { note("tooltips_draw", {}); }
+  void load_tooltips(const formats::GameDir& dir) override { note("load_tooltips", {}); }
+  std::optional<std::string> tooltip_shown_answer{};
+  std::optional<std::string> tooltip_shown() const override {
+    note("tooltip_shown", {});
+    return tooltip_shown_answer;
+  }
+  bool org_modal_miss_answer{};
+  bool org_modal_miss(std::int32_t u, std::int32_t v) const override {
+    note("org_modal_miss", {std::int64_t(u), std::int64_t(v)});
+    return org_modal_miss_answer;
+  }
+  std::int32_t org_hit_answer{};
+  std::int32_t org_hit(std::int32_t u, std::int32_t v) const override {
+    note("org_hit", {std::int64_t(u), std::int64_t(v)});
+    return org_hit_answer;
+  }
+  bool org_wins_press_answer{};
+  bool org_wins_press(const gfx::Art& art, session::Session& s, std::int32_t u, std::int32_t v) override {
+    note("org_wins_press", {std::int64_t(u), std::int64_t(v)});
+    return org_wins_press_answer;
+  }
+  OrgResult org_click_answer{};
+  OrgResult org_click(session::Session& s, std::int32_t u, std::int32_t v, bool dbl) override {
+    note("org_click", {std::int64_t(u), std::int64_t(v), std::int64_t(dbl)});
+    return org_click_answer;
+  }
+  OrgResult org_release_answer{};
+  OrgResult org_release(session::Session& s, std::int32_t u, std::int32_t v) override {
+    note("org_release", {std::int64_t(u), std::int64_t(v)});
+    return org_release_answer;
+  }
+  bool org_takes_mouse_answer{};
+  bool org_takes_mouse(std::int32_t u, std::int32_t v) const override {
+    note("org_takes_mouse", {std::int64_t(u), std::int64_t(v)});
+    return org_takes_mouse_answer;
+  }
+  std::optional<std::int32_t> org_help_answer{};
+  std::optional<std::int32_t> org_help(std::int32_t u, std::int32_t v) const override {
+    note("org_help", {std::int64_t(u), std::int64_t(v)});
+    return org_help_answer;
+  }
+  OrgResult org_update_answer{};
+  OrgResult org_update(session::Session& s) override {
+    note("org_update", {});
+    return org_update_answer;
+  }
+  bool org_take_new_world_answer{};
+  bool org_take_new_world() override {
+    note("org_take_new_world", {});
+    return org_take_new_world_answer;
+  }
+  bool org_busy_answer{};
+  bool org_busy() const override {
+    note("org_busy", {});
+    return org_busy_answer;
+  }
+  void org_autosave_done(bool ok) override { note("org_autosave_done", {std::int64_t(ok)}); }
+  std::expected<void, std::string> autosave_answer{};
+  std::expected<void, std::string> autosave(session::Session& s) override {
+    note("autosave", {});
+    return autosave_answer;
+  }
+  void org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) override { note("org_draw", {}); }
+  void org_set_page(std::int32_t page) override { note("org_set_page", {std::int64_t(page)}); }
+  bool org_sub_open_answer{};
+  bool org_sub_open() const override {
+    note("org_sub_open", {});
+    return org_sub_open_answer;
+  }
+  bool org_edit_focus_answer{};
+  bool org_edit_focus() const override {
+    note("org_edit_focus", {});
+    return org_edit_focus_answer;
+  }
+  bool org_keys_covered_answer{};
+  bool org_keys_covered(std::int32_t u, std::int32_t v) const override {
+    note("org_keys_covered", {std::int64_t(u), std::int64_t(v)});
+    return org_keys_covered_answer;
+  }
+  std::optional<OrgResult> org_hot_key_answer{};
+  std::optional<OrgResult> org_hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered) override {
+    note("org_hot_key", {std::int64_t(key), std::int64_t(ctrl), std::int64_t(covered)});
+    return org_hot_key_answer;
+  }
+  void org_key(session::Session& s, KeyTo to, std::uint32_t code) override { note("org_key", {std::int64_t(code)}); }
+  bool org_char_answer{};
+  bool org_char(session::Session& s, KeyTo to, std::uint32_t c) override {
+    note("org_char", {std::int64_t(c)});
+    return org_char_answer;
+  }
+  void org_space() override { note("org_space", {}); }
+  void org_held_keys() override { note("org_held_keys", {}); }
+  void org_hover(std::int32_t u, std::int32_t v) override { note("org_hover", {std::int64_t(u), std::int64_t(v)}); }
+  bool org_map_dragging() const override { return org_map_dragging_answer; }
+  bool org_map_dragging_answer = false;
+  std::int32_t org_cursor(std::int32_t u, std::int32_t v) const override {
+    note("org_cursor", {u, v});
+    return org_cursor_answer;
+  }
+  std::int32_t org_cursor_answer = 9;
+  bool roof_in_area(std::int32_t, std::int32_t) const override { return roof_in_area_answer; }
+  bool roof_in_area_answer = false;
+  std::int32_t view_help(bool rooftop, std::int32_t zone) const override {
+    note("view_help", {rooftop, zone});
+    return view_help_answer;
+  }
+  std::int32_t view_help_answer = 0;
+  std::uint32_t paint_area(game::session::Session&, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                           std::int32_t y1) override {
+    note("paint_area", {x0, y0, x1, y1});
+    return paint_area_answer;
+  }
+  std::uint32_t paint_area_answer = 0;
+  void lt_list_open(game::session::Session&, const game::gfx::Art&, std::int32_t sw, std::int32_t sh) override {
+    note("lt_list_open", {sw, sh});
+    wins[std::size_t(Win::LtList)] = {Place{0, 0, 100, 100}};
+  }
+  std::int32_t living_lieutenants(game::session::Session&) const override { return living_lieutenants_answer; }
+  std::int32_t living_lieutenants_answer = 0;
+  void overlays_step(bool mode) override { note("overlays_step", {mode}); }
+  void overlays_reset_lieutenant() override { note("overlays_reset_lieutenant", {}); }
+  void overlay_zero(std::uint32_t&) override { note("overlay_zero", {}); }
+  // Moves the window's rectangle by the pointer's travel from the grab point.
+  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::windrag::Drag& d, WinGeom& g, std::int32_t,
+                                                                 std::int32_t, std::int32_t u,
+                                                                 std::int32_t v) override {
+    note("drag_step", {d.mode, u, v});
+    g.rect.x += u - d.grab_x;
+    g.rect.y += v - d.grab_y;
+    return drag_step_answer;
+  }
+  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step_answer;
+  void open_diplomacy(game::session::Session&) override {
+    note("open_diplomacy", {});
+    organiser = true;
+  }
+  void refresh_buildings(game::session::Session&) override { note("refresh_buildings", {}); }
+  std::optional<OrgResult> org_enter(game::session::Session&) override {
+    note("org_enter", {});
+    return org_enter_answer;
+  }
+  std::optional<OrgResult> org_enter_answer;
+  void toolbar_draw(game::gfx::Frame&, const game::gfx::Art&, const game::ToolbarLook& l) override {
+    note("toolbar_draw", {l.mode, std::int64_t(l.pressed.size())});
+    last_title = l.title;
+  }
+  std::string last_title;
+  std::vector<std::string> info_lines(game::session::Session&, const PlanPress&,
+                                      std::span<const plan::Marker>) override {
+    note("info_lines", {});
+    return info_lines_answer;
+  }
+  std::vector<std::string> info_lines_answer;
+  std::string pick_prompt() const override { return pick_prompt_answer; }
+  std::string pick_prompt_answer;
+  std::string street_place_name(game::session::Session&) const override { return street_place_name_answer; }
+  std::string street_place_name_answer;
+
+ protected:
+  void note(const char* name, std::initializer_list<std::int64_t> args) const {
+    for (auto& q : quiet)
+      if (q == name) return;
+    std::string line = name;
+    line += '(';
+    bool first = true;
+    for (auto a : args) {
+      if (!first) line += ',';
+      first = false;
+      line += std::to_string(a);
+    }
+    line += ')';
+    calls.push_back(std::move(line));
+  }
+};
+
+}  // namespace test_support
