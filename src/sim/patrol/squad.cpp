@@ -8,4 +8,8 @@ void police_fbi_tick_lod(world::World&, tick::people::PeopleRun&, std::uint32_t,
   base::not_built("sim::patrol::squad::police_fbi_tick_lod");
 }
 
+std::vector<world::object::ObjId> members(const world::World&, world::object::ObjId) {
+  base::not_built("sim::patrol::squad::members");
+}
+
 }  // namespace sim::patrol::squad

@@ -1,6 +1,9 @@
 #pragma once
 // The police and FBI squads in the street.
 #include <cstdint>
+#include <vector>
+
+#include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
@@ -17,5 +20,8 @@ namespace sim::patrol::squad {
 // Steps every police and FBI squad; the level of detail only when its
 // stride is 2 or more.
 void police_fbi_tick_lod(world::World& world, tick::people::PeopleRun& run, std::uint32_t zero, tick::lod::Lod* lod);
+
+// The members of the squad a police or FBI leader leads.
+std::vector<world::object::ObjId> members(const world::World& world, world::object::ObjId leader);
 
 }  // namespace sim::patrol::squad

@@ -69,5 +69,14 @@ void Markers::squad_tick(world::World&, people::PeopleRun&, std::size_t) { base:
 void Markers::slot_remove(world::World&, std::size_t, ObjId) { base::not_built("Markers::slot_remove"); }
 void Marker::add_opt(world::World&, ObjId, std::uint8_t) { base::not_built("Marker::add_opt"); }
 void Markers::squad_add(world::World&, std::size_t, ObjId) { base::not_built("Markers::squad_add"); }
+void Markers::week_after(world::World&, const WeekMarks&) { base::not_built("Markers::week_after"); }
+void Markers::week_cleanup() { base::not_built("Markers::week_cleanup"); }
+
+WeekMarks WeekMarks::of(const Markers& markers, const world::World& world) {
+  WeekMarks m;
+  m.pairs.assign(markers.person_marker.begin(), markers.person_marker.end());
+  m.slots = world.objects.size();
+  return m;
+}
 
 }  // namespace sim::tick::arrest_marker

@@ -52,6 +52,18 @@ struct Marker {
   bool operator==(const Marker&) const = default;
 };
 
+struct Markers;
+
+// The markers' person map as (person, marker) pairs in key order, and the
+// number of object slots, taken before a step that can remake people.
+struct WeekMarks {
+  std::vector<std::pair<ObjId, std::size_t>> pairs;
+  std::size_t slots = 0;
+
+  static WeekMarks of(const Markers& markers, const world::World& world);
+  bool operator==(const WeekMarks&) const = default;
+};
+
 struct Markers {
   std::vector<Marker> markers;
   std::map<ObjId, std::size_t> person_marker;
@@ -77,6 +89,11 @@ struct Markers {
   void slot_remove(world::World& world, std::size_t index, ObjId person);
   // Adds a person to a squad's marker.
   void squad_add(world::World& world, std::size_t index, ObjId person);
+  // After a step that can remake people: follows the remade people of the
+  // snapshot.
+  void week_after(world::World& world, const WeekMarks& before);
+  // At the end of the weekly turn: keeps the street-order markers only.
+  void week_cleanup();
 
   bool operator==(const Markers&) const = default;
 };

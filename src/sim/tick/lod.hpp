@@ -68,6 +68,19 @@ struct Lod {
   std::optional<std::int32_t> free_vehicle_block(std::int32_t width, std::int32_t height, const world::World& world,
                                                  ObjId id) const;
   void note_vehicle(const world::World& world, ObjId id);
+  // After a police or FBI squad's tick: the leader's block while its whole
+  // squad stands or walks idle, else -1.
+  void note_police(const world::World& world, ObjId leader);
+  Step police(const world::World& world, ObjId id) const;
+  // Whether the vehicle may be left out of this tick from what was noted;
+  // `ticks` is the tick state's tick counter.
+  bool vehicle_skip_known(ObjId id, std::uint64_t ticks) const;
+  // The stride of a far vehicle: 16 for trams, trucks and cars with the
+  // far-vehicles switch, else the city's.
+  std::uint32_t vehicle_stride(const world::World& world, ObjId id) const;
+  Step vehicle(const world::World& world, ObjId id, std::uint64_t ticks) const;
+  // Sets the vehicle's ghost flag: 1 ghost on, 2 just turned off, else 0.
+  std::uint8_t ghost_mode(ObjId id, bool on);
   bool ghost_eligible(const world::World& world, ObjId id) const;
   bool parked_wait(world::World& world, const map::Map& map, ObjId id, std::uint8_t speed);
 

@@ -27,6 +27,7 @@
 #include "sim/new_city/populate.hpp"
 #include "sim/new_city/world_map.hpp"
 #include "sim/patrol/car_doors.hpp"
+#include "sim/patrol/engine.hpp"
 #include "sim/person/init.hpp"
 #include "sim/police_car/go_to_plan.hpp"
 #include "sim/police_car/go_to_world.hpp"
@@ -192,6 +193,9 @@ struct Calls {
   // sim::new_city::populate::set_body_flags
   void (*set_body_flags)(formats::save::objects::person::Actor&, std::uint8_t, std::uint8_t, std::uint32_t,
                          std::uint8_t) = &new_city::populate::set_body_flags;
+
+  // sim::patrol::engine::fire_frame
+  bool (*fire_frame)(std::uint8_t, std::uint8_t, std::uint8_t) = &patrol::engine::fire_frame;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

@@ -138,6 +138,8 @@ struct World {
   std::set<ObjId> facing_set;
   map_markers::Markers markers;
   std::vector<ObjId> late_ids;  // searched late in the identifier search order
+  // Owners of gangster message stacks to free at the end of the week.
+  std::vector<ObjId> message_releases;
   std::vector<std::uint32_t> ending_words;
   std::map<ObjId, std::uint8_t> projectile_marks;
   std::map<ObjId, std::uint8_t> message_marks;

@@ -1,6 +1,9 @@
 #pragma once
 // The ticks of gang people and the making of fresh orders.
+#include <cstddef>
 #include <cstdint>
+
+#include "formats/save/objects/field_types.hpp"
 
 namespace sim::world {
 struct World;
@@ -16,6 +19,13 @@ struct Person;
 void hoodbase_tick(Person& p, world::World& w, PeopleRun& run);
 // A member of a squad on an order.
 void gangster_tick(Person& p, world::World& w, PeopleRun& run);
+
+// The gang slots the gang people's rules walk: the slot count (at most 8),
+// raised to 4 unless it is 2 or 3.
+std::size_t gang_slot_width(const world::World& w);
+// Whether the territory grid (one bit per block, row-major, most
+// significant bit first) has the block's bit set.
+bool in_territory(const formats::save::objects::BitGrid& grid, std::int32_t x, std::int32_t y);
 
 // The number of a fresh order: the run's route counter, which moves on by one.
 std::uint16_t new_order(PeopleRun& run);

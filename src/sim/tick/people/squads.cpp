@@ -1,9 +1,166 @@
 #include "sim/tick/people/squads.hpp"
 
-#include "base/fatal.hpp"
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+#include "sim/draw_probe.hpp"
+#include "sim/order_run.hpp"
+#include "sim/tick/arrest_marker.hpp"
+#include "sim/tick/people/gang_ticks.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/tick/people/tick_object.hpp"
+#include "sim/tick/week_turn.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::tick::people {
 
-void lieutenant_tick(Person&, world::World&, PeopleRun&) { base::not_built("sim::tick::people::lieutenant_tick"); }
+namespace {
+
+using world::object::Class;
+
+std::vector<ObjId> list_copy(const world::World& w, ObjId id, std::string_view field) {
+  const auto l = w.obj(id).child_list(field);
+  return {l.begin(), l.end()};
+}
+
+bool listed(const world::World& w, ObjId id, std::string_view field, ObjId member) {
+  const auto l = w.obj(id).child_list(field);
+  return std::find(l.begin(), l.end(), member) != l.end();
+}
+
+std::optional<std::uint8_t> life(const world::World& w, ObjId id) { return w.obj(id).data.life_state(); }
+
+void reload(Person& p, world::World& w, PeopleRun& run) { run.load_into(w, p.id, p); }
+
+// Steps the ids of one of the object's lists by position, following the
+// list as the steps change it.
+template <class Before>
+void tick_list(world::World& w, ObjId owner, std::string_view field, PeopleRun& run, Before before) {
+  for (std::size_t at = 0;;) {
+    const auto l = w.obj(owner).child_list(field);
+    if (at >= l.size()) return;
+    const ObjId c = l[at];
+    const std::vector<ObjId> ids(l.begin(), l.end());
+    prefetch_people(w, ids, at);
+    before(c);
+    world::calls().tick_object(w, c, run);
+    const auto now = w.obj(owner).child_list(field);
+    const auto it = std::find(now.begin(), now.end(), c);
+    at = it == now.end() ? at : static_cast<std::size_t>(it - now.begin()) + 1;
+  }
+}
+
+// Whether the gang steps one of its hoods this tick.
+bool hood_due(const world::World& w, ObjId id, bool gt1) {
+  if (w.obj(id).data.civilian() == nullptr) return gt1;
+  const std::uint8_t s = life(w, id).value_or(0);
+  return gt1 ? s == 0 || s == 4 : s == 1;
+}
+
+}  // namespace
+
+void squad_tick(Person& leader, world::World& w, PeopleRun& run) {
+  const ObjId l = leader.id;
+  run.store(w, leader);
+  std::vector<ObjId> copy = list_copy(w, l, "hoods");
+  squad_cursor_take(l);
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    const ObjId m = copy[i];
+    if (w.is_dead(m) || !listed(w, l, "hoods", m)) continue;
+    if (life(w, m) == 2) {
+      auto& obj = w.obj_mut(l);
+      for (auto& c : obj.children)
+        if (c.field == "hoods") std::erase(c.ids, m);
+      w.index.dirty = true;
+      w.list_add_unique(11, m);
+      continue;
+    }
+    world::calls().tick_object(w, m, run);
+    const auto entry = squad_cursor_take(l);
+    if (run.opt(Opt::GQ10) != 0 || !entry) continue;
+    if (!*entry) break;
+    const auto now = w.obj(l).child_list("hoods");
+    const auto it = std::find(now.begin(), now.end(), **entry);
+    if (it == now.end()) break;
+    copy.assign(it + 1, now.end());
+    i = static_cast<std::size_t>(-1);
+  }
+  reload(leader, w, run);
+}
+
+void lieutenant_tick(Person& t, world::World& w, PeopleRun& run) {
+  const ObjId id = t.id;
+  if (auto* r = w.obj_mut(id).data.get<Class::T1F>()) {
+    r->f_244 = (w.clock - w.week_start) / 30000u;
+    if (r->f_179 != 0) {
+      r->f_179 = 0;
+      r->f_178 = 1;
+      run.store(w, t);
+      arrest_marker::WeekMarks before;
+      if (run.markers) before = arrest_marker::WeekMarks::of(*run.markers, w);
+      order_run::Started started;
+      order_run::reschedule(w, id, *run.route_counter, started);
+      if (run.markers) run.markers->week_after(w, before);
+      reload(t, w, run);
+    } else {
+      r->f_178 = 1;
+    }
+  }
+  if (t.bits_24b != 2) {
+    if (auto l = w.obj(id).link("+0xC0"); l && l->to()) {
+      const ObjId to = *l->to();
+      if (to == id) {
+        gangster_tick(t, w, run);
+      } else if (to < w.objects.size()) {
+        const auto* other = w.obj(to).data.get<Class::T1F>();
+        if (other && other->f_178 != 0) hood_tick(t, w, run);
+      }
+    }
+  }
+  run.store(w, t);
+  tick_list(w, id, "hoods_a", run, [](ObjId) {});
+  tick_list(w, id, "type1c", run, [&](ObjId d) {
+    if (w.is_dead(d)) return;
+    auto& links = w.obj_mut(d).links;
+    std::erase_if(links, [](const world::object::Link& k) { return k.field == "+0xC0"; });
+    links.push_back({"+0xC0", {}, world::object::To{id}});
+  });
+  std::vector<std::pair<std::uint32_t, ObjId>> slots;
+  for (const auto& k : w.obj(id).links)
+    if (k.field == "slots.+0")
+      if (auto to = k.target.to()) slots.emplace_back(k.at[0], *to);
+  std::stable_sort(slots.begin(), slots.end());
+  for (auto [place, c] : slots) {
+    if (c >= w.objects.size() || w.is_dead(c) || w.obj(c).cls != Class::Hood) continue;
+    if (auto g = w.obj(c).link("+0xBC"); g && g->to()) continue;
+    world::calls().tick_object(w, c, run);
+  }
+  if (auto* r = w.obj_mut(id).data.get<Class::T1F>()) r->f_178 = 0;
+  reload(t, w, run);
+}
+
+void gang_tick(world::World& w, ObjId gang, PeopleRun& run) {
+  if (auto leader = run.load(w, gang)) {
+    hoodbase_tick(*leader, w, run);
+    run.store(w, *leader);
+  }
+  const bool gt1 = run.opt(Opt::GT1) != 0;
+  const std::tuple<std::string_view, std::uint32_t, bool> lists[] = {
+      {"t1a", gang_site::T1A, false},       {"t1b", gang_site::T1B, false},     {"hoods_a", gang_site::HOODS_A, true},
+      {"hoods_b", gang_site::HOODS_B, true}, {"t1f_a", gang_site::T1F_A, false}, {"t1f_b", gang_site::T1F_B, false},
+      {"t1c", gang_site::T1C, false}};
+  for (const auto& [field, site, hood_test] : lists) {
+    const std::vector<ObjId> ids = list_copy(w, gang, field);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      prefetch_people(w, ids, i);
+      if (hood_test && !hood_due(w, ids[i], gt1)) continue;
+      draw_probe::mark_obj(site, w, ids[i]);
+      world::calls().tick_object(w, ids[i], run);
+    }
+  }
+}
 
 }  // namespace sim::tick::people

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/fatal.hpp"
 #include "sim/tick/accountant_orders.hpp"
 #include "sim/tick/actor_message.hpp"
 #include "sim/tick/groups.hpp"
@@ -95,7 +94,5 @@ void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
   remove_pending(w.obj_mut(id).links);
   actor_message::on_message_world(w, run, id, *target, kind);
 }
-
-void gang_tick(world::World&, world::object::ObjId, PeopleRun&) { base::not_built("sim::tick::people::gang_tick"); }
 
 }  // namespace sim::tick::people

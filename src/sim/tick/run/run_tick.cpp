@@ -237,8 +237,6 @@ std::vector<ObjId> gang_vehicles(const World& w, ObjId gang) {
   return out;
 }
 
-bool thinnable_kind(Class c) { return c == Class::Tram || c == Class::Truck || c == Class::Car; }
-
 // A block index of the LOD that is near (-2 and out-of-grid blocks are far).
 bool far_block(const lod::Lod& lod, std::int32_t b) {
   if (b == lod::OFF_MAP) return true;
@@ -250,11 +248,7 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
   const std::uint8_t stride = lod.stride;
   std::vector<ObjId> copy = w.lists.rows[row];
   if (stride >= 2) {
-    std::erase_if(copy, [&](ObjId v) {
-      if (lod.grid_a.empty() || v >= lod.vehicle_cells.size() || !far_block(lod, lod.vehicle_cells[v])) return false;
-      std::uint32_t own = v < lod.vehicle_strides.size() ? std::max<std::uint8_t>(lod.vehicle_strides[v], 1) : stride;
-      return (tick.ticks + v) % own != 0;
-    });
+    std::erase_if(copy, [&](ObjId v) { return lod.vehicle_skip_known(v, tick.ticks); });
   }
   for (std::size_t i = 0; i < copy.size(); ++i) {
     const ObjId v = copy[i];
@@ -263,7 +257,7 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
     if (stride >= 2 && !lod.grid_a.empty()) {
       auto block = lod.free_vehicle_block(static_cast<std::int32_t>(lod.width), static_cast<std::int32_t>(lod.height), w, v);
       if (block && far_block(lod, *block)) {
-        const std::uint32_t s = thinnable_kind(w.obj(v).cls) && lod.far_vehicles ? 16 : stride;
+        const std::uint32_t s = lod.vehicle_stride(w, v);
         if ((tick.ticks + v) % s != 0) continue;
         tick.clock.speed = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, s * world_speed(w)));
         restore = thinned = true;
@@ -276,19 +270,7 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
         }
       }
     }
-    std::uint8_t level = 0;
-    if (stride >= 2) {
-      if (v < lod.ghost.size()) {
-        const std::uint8_t old = lod.ghost[v];
-        lod.ghost[v] = candidate ? 1 : 0;
-        level = candidate ? 1 : static_cast<std::uint8_t>(2 * old);
-      } else if (candidate) {
-        lod.ghost.resize(std::size_t{v} + 1, 0);
-        lod.ghost[v] = 1;
-        level = 1;
-      }
-    }
-    lod.ghost_change = level;
+    lod.ghost_change = lod.ghost_mode(v, candidate);
     lod.far_now = thinned ? 1 : 0;
     vehicle_run::prefetch_vehicles(w, copy, i);
     draw_probe::mark_obj(tag, w, v);

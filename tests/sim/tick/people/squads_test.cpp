@@ -1,0 +1,141 @@
+#include "sim/tick/people/squads.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "../../world/world_fx.hpp"
+#include "sim/draw_probe.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/tick/people/tick_object.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+
+namespace {
+
+using namespace sim::tick::people;
+using sim::world::CallSwap;
+using sim::world::Calls;
+using sim::world::World;
+using world_fx::obj;
+using namespace sim::world::object;
+
+thread_local std::vector<ObjId> ticked;
+thread_local std::function<void(World&, ObjId)> on_tick;
+
+void record(World& w, ObjId id, PeopleRun&) {
+  ticked.push_back(id);
+  if (on_tick) on_tick(w, id);
+}
+
+struct Fx {
+  World w;
+  sim::tick::run::TickState t;
+  PeopleRun run;
+  CallSwap<decltype(Calls::tick_object)> swap{&Calls::tick_object, &record};
+
+  explicit Fx(std::vector<Object> objects) : w(world_fx::world_of(std::move(objects))), t(sim::tick::run::TickState::make(w)) {
+    run = sim::tick::run::people_run(t);
+    ticked.clear();
+    on_tick = nullptr;
+  }
+  void state(ObjId id, std::uint8_t s) { w.obj_mut(id).data.actor()->bits_24b = s; }
+};
+
+Object with_list(Object o, std::string_view field, std::vector<ObjId> ids) {
+  o.children.push_back({field, std::move(ids)});
+  return o;
+}
+
+// A squad leader (0) with the hoods 1, 2 and 3.
+std::vector<Object> squad() {
+  return {with_list(obj(Class::T1C), "hoods", {1, 2, 3}), obj(Class::Hood), obj(Class::Hood), obj(Class::Hood)};
+}
+
+TEST(SquadTick, GoneMemberLeavesTheSquad) {
+  Fx f(squad());
+  on_tick = [&](World& w, ObjId id) {
+    if (id == 1) w.obj_mut(2).data.actor()->bits_24b = 2;
+  };
+  auto leader = Person::load(f.w, 0);
+  squad_tick(*leader, f.w, f.run);
+  EXPECT_EQ(ticked, (std::vector<ObjId>{1, 3}));
+  EXPECT_EQ(std::vector<ObjId>(f.w.obj(0).child_list("hoods").begin(), f.w.obj(0).child_list("hoods").end()),
+            (std::vector<ObjId>{1, 3}));
+  EXPECT_EQ(f.w.lists.rows[11], (std::vector<ObjId>{2}));
+  squad_tick(*leader, f.w, f.run);
+  EXPECT_EQ(f.w.lists.rows[11], (std::vector<ObjId>{2}));
+}
+
+TEST(SquadTick, CursorStopsOrMovesTheLoop) {
+  struct Case {
+    const char* name;
+    std::optional<ObjId> cursor;  // set during member 1's tick; none: stop
+    bool gq10;
+    std::vector<ObjId> want;
+  };
+  for (const Case& c : {Case{"stop", std::nullopt, false, {1}}, Case{"stop, GQ10", std::nullopt, true, {1, 2, 3}},
+                        Case{"after 2", 2, false, {1, 3}}, Case{"after a stranger", 9, false, {1}}}) {
+    Fx f(squad());
+    f.run.options[static_cast<std::size_t>(Opt::GQ10)] = c.gq10;
+    on_tick = [&](World&, ObjId id) {
+      if (id == 1) squad_cursor_set(0, c.cursor);
+    };
+    auto leader = Person::load(f.w, 0);
+    squad_tick(*leader, f.w, f.run);
+    EXPECT_EQ(ticked, c.want) << c.name;
+    squad_cursor_take(0);
+  }
+}
+
+// A lieutenant (0) with hood 1, squad 2 and the slot hoods 3 (free) and 4
+// (in a squad).
+std::vector<Object> lieutenant(Ref above) {
+  Object lt = with_list(with_list(obj(Class::T1F), "hoods_a", {1}), "type1c", {2});
+  lt.links.push_back({"+0xC0", {}, above});
+  lt.links.push_back({"slots.+0", {1, 0, 0}, To{4}});
+  lt.links.push_back({"slots.+0", {0, 0, 0}, To{3}});
+  Object in_squad = obj(Class::Hood);
+  in_squad.links.push_back({"+0xBC", {}, To{2}});
+  return {lt, obj(Class::Hood), obj(Class::T1C), obj(Class::Hood), in_squad};
+}
+
+TEST(LieutenantTick, HourAndMembers) {
+  Fx f(lieutenant(Unresolved{77}));
+  f.w.week_start = 1000;
+  f.w.clock = 91000;
+  auto lt = Person::load(f.w, 0);
+  lieutenant_tick(*lt, f.w, f.run);
+  const auto* r = f.w.obj(0).data.get<Class::T1F>();
+  EXPECT_EQ(r->f_244, 3u);
+  EXPECT_EQ(r->f_178, 0);
+  // Not stepped as a gangster; its hood, its squad and its free slot hood are.
+  EXPECT_EQ(ticked, (std::vector<ObjId>{1, 2, 3}));
+  const auto l = f.w.obj(2).link("+0xC0");
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->to(), 0u);
+}
+
+TEST(GangTick, ListsInOrderWithTheHoodTest) {
+  for (bool gt1 : {false, true}) {
+    Object gang = obj(Class::Gang);
+    for (auto [field, id] : {std::pair<std::string_view, ObjId>{"t1a", 1}, {"t1b", 2}, {"hoods_a", 3}, {"hoods_b", 4},
+                             {"t1f_a", 5}, {"t1f_b", 6}, {"t1c", 7}})
+      gang = with_list(std::move(gang), field, {id});
+    gang.children[2].ids.push_back(8);
+    Fx f({gang, obj(Class::T1A), obj(Class::T1B), obj(Class::Hood), obj(Class::Hood), obj(Class::T1F), obj(Class::T1F),
+          obj(Class::T1C), obj(Class::Hood)});
+    f.state(8, 1);  // hood 3 is in state 0, hood 8 in state 1
+    f.w.obj_mut(0).data.actor()->bits_24b = 2;  // the leader's own step does nothing
+    f.run.options[static_cast<std::size_t>(Opt::GT1)] = gt1;
+    gang_tick(f.w, 0, f.run);
+    const std::vector<ObjId> want = gt1 ? std::vector<ObjId>{1, 2, 3, 4, 5, 6, 7} : std::vector<ObjId>{1, 2, 8, 5, 6, 7};
+    EXPECT_EQ(ticked, want) << gt1;
+  }
+}
+
+}  // namespace
