@@ -2,10 +2,22 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "base/bytes.hpp"
+#include "base/fatal.hpp"
+#include "base/fixed.hpp"
 #include "base/text.hpp"
 #include "game/main.hpp"
 #include "game/save_out.hpp"
 #include "game/session.hpp"
+#include "platform/display/layout.hpp"
+#include "platform/display/presenter.hpp"
+#include "platform/png.hpp"
+#include "platform/win32/display.hpp"
 
 namespace game {
 
@@ -75,6 +87,109 @@ std::expected<void, std::string> save_mode(Args args, session::Session& s, std::
   run_weeks(s, count(args, "--weeks"), nullptr);
   run_ticks(s, count(args, "--ticks"));
   return save_out::write(s, std::string(target));
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> shown_size(std::string_view text) {
+  const std::size_t at = text.find_first_of("xX");
+  if (at == std::string_view::npos) return std::nullopt;
+  auto w = number<std::uint64_t>(base::trim(text.substr(0, at)));
+  auto h = number<std::uint64_t>(base::trim(text.substr(at + 1)));
+  if (!w || !h || *w == 0 || *h == 0) return std::nullopt;
+  constexpr std::uint64_t most = 7680ull * 4320ull;
+  if (*w > most || *h > most || *w * *h > most) return std::nullopt;
+  return std::pair{std::int32_t(*w), std::int32_t(*h)};
+}
+
+std::string_view sampling_name(platform::display::Sampling s) {
+  using platform::display::Sampling;
+  switch (s) {
+    case Sampling::PixelArt: return "pixel-art";
+    case Sampling::Linear: return "linear";
+    case Sampling::Smooth: return "smooth";
+    case Sampling::Sharp: break;
+  }
+  return "sharp";
+}
+
+namespace {
+
+std::expected<void, std::string> write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  return save_out::write_atomic(path, bytes, {}, std::nullopt, save_out::posix());
+}
+
+// Width and height as u32, then the pixels as u32, all little-endian.
+std::vector<std::uint8_t> raw_dump(std::span<const std::uint32_t> px, std::int32_t w, std::int32_t h) {
+  std::vector<std::uint8_t> out;
+  out.reserve(8 + px.size() * 4);
+  base::put_u32(out, std::uint32_t(w));
+  base::put_u32(out, std::uint32_t(h));
+  for (std::uint32_t p : px) base::put_u32(out, p);
+  return out;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+}  // namespace
+
+std::expected<void, std::string> snapshot_png(const std::filesystem::path& path, Args args,
+                                              std::span<const std::uint32_t> pixels, std::int32_t width,
+                                              std::int32_t height, std::optional<ViewRect> view,
+                                              const Print& print) {
+  if (width < 1 || height < 1 || pixels.size() != std::size_t(width) * std::size_t(height))
+    base::fatal(base::cat("snapshot_png: ", pixels.size(), " pixels for a frame of ", width, "x", height));
+  std::optional<std::pair<std::int32_t, std::int32_t>> window;
+  if (auto v = arg(args, "--shown")) window = shown_size(*v);
+  if (!window) return write_file(path, platform::png::encode(pixels, std::uint32_t(width), std::uint32_t(height)));
+  const auto [W, H] = *window;
+
+  // The view alone when it is a real part of the frame.
+  const bool crop = view && view->x >= 0 && view->y >= 0 && view->w > 0 && view->h > 0 &&
+                    std::int64_t(view->x) + view->w <= width && std::int64_t(view->y) + view->h <= height &&
+                    !(view->w == width && view->h == height);
+  const std::int32_t iw = crop ? view->w : width, ih = crop ? view->h : height;
+  std::vector<std::uint32_t> image;
+  if (crop) {
+    image.reserve(std::size_t(iw) * std::size_t(ih));
+    for (std::int32_t y = 0; y < ih; ++y) {
+      auto row = pixels.subspan(std::size_t(view->y + y) * std::size_t(width) + std::size_t(view->x), std::size_t(iw));
+      image.insert(image.end(), row.begin(), row.end());
+    }
+  } else {
+    image.assign(pixels.begin(), pixels.end());
+  }
+  if (const char* dump = std::getenv("QZ_DUMP_VIEW"); dump && *dump)
+    (void)write_file(dump, raw_dump(image, iw, ih));  // a dump that cannot be written is left out
+
+  const platform::display::Settings settings = platform::win32::display_settings();
+  std::vector<std::uint32_t> picture = platform::display::shown(image, iw, ih, W, H, settings, crop);
+  const platform::display::Rect placed = crop ? platform::display::view_layout(W, H, iw, ih, settings.mode)
+                                              : platform::display::layout(W, H, iw, ih, settings.mode);
+  const platform::display::Sampling sampling = settings.effective();
+
+  // The same picture with every row turned one pixel left, so that
+  // alternate presentations see a new picture each time.
+  std::vector<std::uint32_t> turned(image.size());
+  for (std::int32_t y = 0; y < ih; ++y) {
+    auto from = image.begin() + std::ptrdiff_t(y) * iw;
+    std::rotate_copy(from, from + 1, from + iw, turned.begin() + std::ptrdiff_t(y) * iw);
+  }
+  platform::display::Presenter presenter;
+  std::vector<std::uint32_t> scratch;
+  const auto dw = std::uint32_t(std::max(placed.w, 0)), dh = std::uint32_t(std::max(placed.h, 0));
+  presenter.run(turned, std::uint32_t(iw), std::uint32_t(ih), dw, dh, sampling, scratch);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i)
+    presenter.run(i % 2 ? turned : image, std::uint32_t(iw), std::uint32_t(ih), dw, dh, sampling, scratch);
+  const double t1 = seconds_since(start) * 100;
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10; ++i) presenter.run(image, std::uint32_t(iw), std::uint32_t(ih), dw, dh, sampling, scratch);
+  const double t2 = seconds_since(start) * 100;
+  print(base::cat("shown ", W, "x", H, " (", iw, "x", ih, crop ? " view" : "", " at ", placed.w, "x", placed.h, ", ",
+                  sampling_name(sampling), "): ", base::fixed(t1, 2), " ms per new frame, ", base::fixed(t2, 2),
+                  " ms per unchanged frame"));
+  return write_file(path, platform::png::encode(picture, std::uint32_t(W), std::uint32_t(H)));
 }
 
 }  // namespace game::headless

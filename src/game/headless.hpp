@@ -3,13 +3,16 @@
 // written as a saved game or a picture; the week hash and the thread's time.
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/options.hpp"
+#include "platform/display/settings.hpp"
 
 namespace game::session {
 struct Session;
@@ -50,5 +53,29 @@ std::optional<std::string_view> save_target(Args args);
 // Save mode: "--weeks" and "--ticks", then the session written safely to
 // `target`. The error is the text to print; the target is left as it was.
 std::expected<void, std::string> save_mode(Args args, session::Session& s, std::string_view target);
+
+// The part of the frame that shows the current view.
+struct ViewRect {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const ViewRect&) const = default;
+};
+
+// The window size of "--shown": "W x H" (or "WxH", "W X H") cut at the first
+// "x" or "X", each side trimmed and an unsigned decimal. None for anything
+// else, a side of 0, or a window of more than 7680 by 4320 pixels.
+std::optional<std::pair<std::int32_t, std::int32_t>> shown_size(std::string_view text);
+
+// The name of a presentation mode ("pixel-art", "linear", "smooth", "sharp").
+std::string_view sampling_name(platform::display::Sampling s);
+
+// Writes the frame as a PNG to `path`. With a valid "--shown" W x H it holds
+// what a window of that size shows instead (the view alone when `view` is a
+// part of the frame inside it), and one line with the time the presentation
+// takes goes to `print`; "QZ_DUMP_VIEW" names a file that gets the presented
+// image raw. The error is "{path}: {reason}". The pixels are width * height.
+std::expected<void, std::string> snapshot_png(const std::filesystem::path& path, Args args,
+                                              std::span<const std::uint32_t> pixels, std::int32_t width,
+                                              std::int32_t height, std::optional<ViewRect> view,
+                                              const Print& print);
 
 }  // namespace game::headless

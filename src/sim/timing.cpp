@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/fixed.hpp"
 #include "base/text.hpp"
 
 namespace sim::timing {
@@ -22,12 +23,6 @@ struct Phases {
 Phases& phases() {
   static Phases p;
   return p;
-}
-
-std::string fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
 }
 
 }  // namespace
@@ -67,7 +62,7 @@ void report(std::string_view title) {
   for (const auto& [name, e] : *table) {
     double ms = (static_cast<double>(e.secs) + static_cast<double>(e.nanos) / 1e9) * 1000.0;
     double per = ms / static_cast<double>(e.calls == 0 ? 1 : e.calls);
-    line += base::cat(" ", name, " ", fixed(ms, 1), " ms/", e.calls, " calls (", fixed(per, 3), " ms/call);");
+    line += base::cat(" ", name, " ", base::fixed(ms, 1), " ms/", e.calls, " calls (", base::fixed(per, 3), " ms/call);");
   }
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);

@@ -3,13 +3,20 @@
 layout: `tolvane --save IN --save-out OUT` on the headless backend with the
 synthetic installation and fresh XDG folders.
 
-- OUT equals IN byte for byte (the synthetic saves are canonical, so the
-  save-out's normalisations change nothing in them);
+- OUT equals IN chunk by chunk, byte for byte, apart from the save-out's
+  normalisations: every chunk's stored word is written as 0, and the chunks
+  a load changes on purpose (the city, whose stored random value the
+  loader's draws move and whose street furniture is relinked in reverse
+  order, and the police, moved to the first special place) keep their
+  length; in a city larger than 40 by 32 blocks the gangs' chunks hold
+  their grids widened as the load widens them;
 - an OUT that exists already is replaced, and no part file is left;
-- a second round trip of OUT gives OUT again;
+- a second round trip of OUT gives OUT again, apart from the same
+  normalisations (each load moves the city's stored random value and
+  reverses the order of its street furniture again);
 - a truncated IN ends with status 1 and the load's message, OUT untouched.
 
-usage: save_round_trip.py TOLVANE SYNTH_SAVES INSTALL
+usage: save_round_trip.py TOLVANE SYNTH_SAVES SAVE_CHUNKS INSTALL
 """
 import os
 import subprocess
@@ -19,6 +26,12 @@ import tempfile
 # The scenario layout is not the saved layout: it is loaded but written back
 # in the saved one.
 SCENARIO_LAYOUT = {"scenario.sav"}
+# The city chunk (2, or 0x82 in the extended layout) and the police chunk.
+NORMALISED = {2, 0x82, 10}
+# The gangs' chunks, and the synthetic save of a city larger than 40 by 32
+# blocks (synth_saves writes it as fan5.sav, 42 by 33).
+GANG_CHUNKS = {6, 7, 8, 9, 64, 65, 66, 67}
+LARGE_CITIES = {"fan5.sav"}
 XTX_KEY = "0x5EC2A71B"
 XTX_TAIL = "3c5a1e6b2d4f"
 
@@ -36,8 +49,35 @@ def read(path):
         return f.read()
 
 
+def listing(save_chunks, path):
+    """The chunks (number, word, length, hash) and the additions' line."""
+    out = subprocess.run([save_chunks, path], capture_output=True, text=True, check=True).stdout.splitlines()
+    chunks = [tuple(int(f, 16) if i == 4 else int(f) for i, f in enumerate(l.split()) if i > 0)
+              for l in out if l.startswith("chunk ")]
+    return chunks, [l for l in out if l.startswith("additions ")]
+
+
+def differences(save_chunks, original, written, widened=False):
+    """What `written` changes of `original` beyond the normalisations; with
+    `widened`, the gangs' chunks may grow."""
+    (a, a_add), (b, b_add) = listing(save_chunks, original), listing(save_chunks, written)
+    found = []
+    if [c[0] for c in a] != [c[0] for c in b]:
+        return ["chunk numbers %s -> %s" % ([c[0] for c in a], [c[0] for c in b])]
+    for (cid, _, alen, ahash), (_, bword, blen, bhash) in zip(a, b):
+        if bword != 0:
+            found.append("chunk %d keeps its word %d" % (cid, bword))
+        if widened and cid in GANG_CHUNKS and blen > alen:
+            continue
+        if alen != blen or (cid not in NORMALISED and ahash != bhash):
+            found.append("chunk %d: %d bytes -> %d bytes%s" % (cid, alen, blen, "" if alen != blen else ", changed"))
+    if a_add != b_add:
+        found.append("additions %s -> %s" % (a_add, b_add))
+    return found
+
+
 def main():
-    tolvane, synth_saves, install = (os.path.abspath(a) for a in sys.argv[1:4])
+    tolvane, synth_saves, save_chunks, install = (os.path.abspath(a) for a in sys.argv[1:5])
     with tempfile.TemporaryDirectory(prefix="tolvane-save-e2e-") as tmp:
         env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "HOME"):
@@ -69,19 +109,23 @@ def main():
             check(rc == 0, "%s: status %d: %s" % (name, rc, err.strip()))
             if rc != 0:
                 continue
-            check(read(out) == original, "%s: OUT differs from IN" % name)
+            diff = differences(save_chunks, src, out, name in LARGE_CITIES)
+            check(not diff, "%s: OUT differs from IN: %s" % (name, "; ".join(diff)))
 
+            first = read(out)
             with open(out, "wb") as f:
                 f.write(b"an older file in the way")
             rc, err = run(src, out)
-            check(rc == 0 and read(out) == original, "%s: an existing OUT is not replaced: %s" % (name, err))
+            check(rc == 0 and read(out) == first, "%s: an existing OUT is not replaced: %s" % (name, err))
             check(sorted(os.listdir(out_dir)) == ["OUT.sav"],
                   "%s: files left beside OUT: %s" % (name, sorted(os.listdir(out_dir))))
 
             again = os.path.join(out_dir, "AGAIN.sav")
             rc, err = run(out, again)
-            check(rc == 0 and os.path.exists(again) and read(again) == read(out),
-                  "%s: a second round trip differs: %s" % (name, err))
+            check(rc == 0 and os.path.exists(again), "%s: a second round trip fails: %s" % (name, err))
+            if rc == 0:
+                diff = differences(save_chunks, out, again)
+                check(not diff, "%s: a second round trip differs: %s" % (name, "; ".join(diff)))
             os.remove(again)
 
             cut = os.path.join(tmp, "cut-" + name)
@@ -105,7 +149,7 @@ def main():
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
-    print("%d saves written back byte for byte" % len(saves))
+    print("%d saves written back" % len(saves))
     return 0
 
 

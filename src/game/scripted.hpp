@@ -1,0 +1,88 @@
+#pragma once
+// Scripted input from the command line: the forms of the option values that
+// make a headless picture run press, drag, type and open windows before the
+// picture is taken, with the checks that keep their numbers inside the
+// world's lists and map.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/options.hpp"
+
+namespace game::scripted {
+
+using Point = std::pair<std::int32_t, std::int32_t>;
+
+// "--click": items split at ";"; "X,Y" presses and releases at one point,
+// "X,Y>X2,Y2" presses at the first and releases at the second; a press part
+// ending in "!" makes a double click. Items that do not read are skipped.
+struct Click {
+  Point press, release;
+  bool twice = false;
+  bool operator==(const Click&) const = default;
+};
+std::vector<Click> clicks(std::string_view list);
+
+// "--drag": items "X,Y:X2,Y2" split at ";"; items that do not read are skipped.
+struct Drag {
+  Point from, to;
+  bool operator==(const Drag&) const = default;
+};
+std::vector<Drag> drags(std::string_view list);
+
+// The points a drag passes through with the button held, the start and the
+// end included: one every 4 pixels of the longer axis, at most
+// MAX_DRAG_STEPS steps; the divisions round towards zero.
+inline constexpr std::int64_t MAX_DRAG_STEPS = 4096;
+std::vector<Point> drag_points(Point from, Point to);
+
+// "--keys": items split at ","; each a u32, decimal or "0x" and hexadecimal
+// (an optional "+" first or after the prefix). Bits 0 to 15 are the virtual
+// key, bit 16 Control. Items that do not read are skipped.
+inline constexpr std::uint32_t KEY_CONTROL = 0x10000;
+std::vector<std::uint32_t> keys(std::string_view list);
+std::optional<std::uint32_t> key_code(std::string_view item);
+
+// "--type": the characters of the text in order, "<" sent as Backspace (8).
+std::vector<std::uint32_t> typed(std::string_view text);
+
+// "--popup": which person the popup is for.
+struct PopupSpec {
+  enum class Kind : std::uint8_t { MostWanted, Civilian, Object, FirstLieutenant };
+  Kind kind = Kind::FirstLieutenant;
+  std::size_t index = 0;  // the list position, or the object number
+  bool operator==(const PopupSpec&) const = default;
+};
+// The forms in their order: "mw" and an index, "civ" and an index, a u32
+// object number; anything else is the player's first lieutenant. A list
+// position past its list falls back by `fallback`.
+PopupSpec popup_spec(std::string_view spec);
+// What a list form falls back to when its list is too short: the object
+// number of the whole text, else the first lieutenant.
+PopupSpec popup_fallback(std::string_view spec);
+
+// "--building": a tile "X,Y", or the first tile without a building
+// ("auto-plain") or with a building a gang controls ("auto-controlled"),
+// scanning the map's tile rows from the top, each from the left.
+struct BuildingSpec {
+  enum class Kind : std::uint8_t { Tile, AutoPlain, AutoControlled };
+  Kind kind = Kind::Tile;
+  Point tile{};
+  bool operator==(const BuildingSpec&) const = default;
+};
+std::optional<BuildingSpec> building_spec(std::string_view spec);
+
+// "--organiser": the page of a name (0 for names it does not know).
+std::uint8_t page_from_name(std::string_view name);
+
+// An index option ("--log", "--lieutenant", "--select-lieutenant") that
+// reads and names an entry of a list of `size` entries.
+std::optional<std::size_t> index_in(Args args, std::string_view option, std::size_t size);
+// A tile on a map of `blocks_w` x `blocks_h` blocks of 5 x 5 tiles.
+bool tile_on_map(Point tile, std::uint32_t blocks_w, std::uint32_t blocks_h);
+
+}  // namespace game::scripted
