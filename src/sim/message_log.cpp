@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "base/fatal.hpp"
+
 namespace sim::message_log {
 
 namespace {
@@ -19,6 +21,22 @@ std::optional<std::uint32_t> fan_inks() {
   const std::uint64_t v = FAN_INKS.load();
   if (!(v & SET)) return std::nullopt;
   return static_cast<std::uint32_t>(v);
+}
+
+void fight(world::World&, world::object::ObjId, std::uint32_t, const behaviour::Pos&) {
+  base::not_built("sim::message_log::fight");
+}
+std::optional<behaviour::Pos> pos_of(const world::World&, world::object::ObjId) {
+  base::not_built("sim::message_log::pos_of");
+}
+void seen(world::World&, world::object::ObjId, std::uint32_t, world::object::ObjId) {
+  base::not_built("sim::message_log::seen");
+}
+void simple(world::World&, std::uint8_t, world::object::ObjId, std::uint32_t, const behaviour::Pos&) {
+  base::not_built("sim::message_log::simple");
+}
+void under_attack(world::World&, world::object::ObjId, std::uint32_t, const behaviour::Pos&) {
+  base::not_built("sim::message_log::under_attack");
 }
 
 }  // namespace sim::message_log

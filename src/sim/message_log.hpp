@@ -6,6 +6,11 @@
 #include <vector>
 
 #include "sim/behaviour/pos.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
 
 namespace sim::message_log {
 
@@ -39,5 +44,14 @@ struct MessageLogs {
 void set_fan_inks(std::uint32_t inks);
 // What the first set_fan_inks stored, or none before it.
 std::optional<std::uint32_t> fan_inks();
+
+// Messages of gang people to their boss.
+void fight(world::World& world, world::object::ObjId person, std::uint32_t gang_word, const behaviour::Pos& pos);
+std::optional<behaviour::Pos> pos_of(const world::World& world, world::object::ObjId id);
+void seen(world::World& world, world::object::ObjId person, std::uint32_t gang_word, world::object::ObjId seen);
+void simple(world::World& world, std::uint8_t kind, world::object::ObjId person, std::uint32_t gang_word,
+            const behaviour::Pos& pos);
+void under_attack(world::World& world, world::object::ObjId person, std::uint32_t gang_word,
+                  const behaviour::Pos& pos);
 
 }  // namespace sim::message_log

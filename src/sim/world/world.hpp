@@ -32,6 +32,7 @@
 #include "sim/tick/people/person.hpp"
 #include "sim/trouble.hpp"
 #include "sim/tick/sound_burst.hpp"
+#include "sim/tick/sound_queue.hpp"
 #include "sim/tick/vehicle_run/drive_kit.hpp"
 #include "sim/tick/vehicle_run/drive_spare.hpp"
 #include "sim/world/assets.hpp"
@@ -182,6 +183,9 @@ struct World {
   std::uint32_t railway_column = 0;  // block column; the width when the city has no railway
   std::uint32_t next_game_id = 0;    // game ids of the vehicles made at run time
   std::vector<tick::SoundBurst> sound_bursts;
+  tick::SoundQueues sound_queues;     // speech and street sounds for the sound output
+  std::uint8_t sound_switch = 0;      // 0 off; people's speech and street sounds need 1
+  std::optional<char> local_view;     // the local-view override; only "0" lets the local gang be heard
   // Lent by the tick for its people pass only.
   std::optional<tick::vehicle_run::DriveKit> drive_kit;
 

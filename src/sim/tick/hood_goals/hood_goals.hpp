@@ -1,12 +1,19 @@
 #pragma once
 // Goals of gang people: starting the head goal and the periodic pruning
 // and looking around.
+#include <cstdint>
+#include <optional>
+
+#include "formats/save/objects/person_route.hpp"
+#include "sim/world/object.hpp"
+
 namespace sim::world {
 struct World;
 }
 namespace sim::tick::people {
 struct Person;
 struct PeopleRun;
+struct PeopleTables;
 }  // namespace sim::tick::people
 
 namespace sim::tick::hood_goals {
@@ -15,5 +22,12 @@ namespace sim::tick::hood_goals {
 void start_goal(people::Person& person, world::World& world, people::PeopleRun& run);
 // Drops finished goals and looks around the hood's tiles.
 void prune_and_look(people::Person& person, world::World& world, people::PeopleRun& run);
+
+// The enemy the gang person sees, if any.
+std::optional<world::object::ObjId> find_enemy(people::Person& person, world::World& world, people::PeopleRun& run,
+                                               std::uint32_t extra);
+// Reports a sighting of `seen` (with its route head, if any) to the gang.
+void report_spotted(world::World& world, const people::PeopleTables& tables, world::object::ObjId person,
+                    world::object::ObjId seen, const std::optional<formats::save::objects::person::RouteHead>& head);
 
 }  // namespace sim::tick::hood_goals

@@ -12,6 +12,7 @@
 #include "sim/tick/people/person.hpp"
 #include "sim/tick/people/services.hpp"
 #include "sim/tick/people/squads.hpp"
+#include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::tick::people {
@@ -77,6 +78,18 @@ bool step_object(world::World& w, world::object::ObjId id, PeopleRun& run) {
 }
 
 void tick_object(world::World& w, world::object::ObjId id, PeopleRun& run) { step_object(w, id, run); }
+
+bool scan_looks(Person& p, world::World& w, PeopleRun& run, bool fast) {
+  const std::uint32_t s = w.speed == 0 ? 1 : w.speed;
+  const std::uint32_t c = p.tick_counter;
+  // A saved speed above 16 (or 32) would make the periods 0.
+  const std::uint32_t e = fast ? (8 / s + c) % 16 : (c + 8) % std::max<std::uint32_t>(1, 16 / s);
+  if (c % std::max<std::uint32_t>(1, 32 / s) == 0) world::calls().prune_and_look(p, w, run);
+  if (e != 0) return true;
+  const std::size_t before = p.goals.size();
+  slot_58(p, w, run);
+  return p.head && !p.goals.empty() && p.goals.size() == before && p.goals.front().kind() == goals::kind::SEARCH;
+}
 
 void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
   auto& obj = w.obj_mut(id);

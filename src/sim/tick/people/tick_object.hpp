@@ -23,6 +23,11 @@ void tick_object(world::World& world, world::object::ObjId id, PeopleRun& run);
 bool step_object(world::World& world, world::object::ObjId id, PeopleRun& run);
 // The gangster's person-level tick: enemy reaction, watching and scanning.
 void hood_tick(Person& person, world::World& world, PeopleRun& run);
+// The look and message cadence of a gang person: looks around every
+// 32 / speed ticks, takes its messages every 16 / speed ticks (at a phase of
+// 8 / speed in sixteen when `fast`); true when it still has an order whose
+// head goal is a search and the messages left its goals as many.
+bool scan_looks(Person& person, world::World& world, PeopleRun& run, bool fast);
 // Steps one building actor.
 void actor_tick(world::World& world, world::object::ObjId id, PeopleRun& run);
 // Steps one gang and its lists.

@@ -1,0 +1,17 @@
+#pragma once
+// A gang's answer to an attack on its turf.
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct Person;
+struct PeopleRun;
+}  // namespace sim::tick::people
+
+namespace sim::tick::attack {
+
+void turf_answer(people::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId sender);
+
+}  // namespace sim::tick::attack
