@@ -183,6 +183,9 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
   // The stored random value whose next draw is itself: a load and a save
   // give it back unchanged.
   c.v_00 = 28910;
+  // Gang slot i plays in colour slot i + 1 (the last in slot 0), so that a
+  // reader that takes the slot number for the colour is caught.
+  for (std::size_t i = 0; i < spec.gangs; ++i) c.gangs_22[i] = static_cast<std::uint8_t>((i + 1) % spec.gangs);
   const std::size_t blocks = static_cast<std::size_t>(spec.width) * spec.height;
   const std::size_t corners = static_cast<std::size_t>(spec.width + 1) * (spec.height + 1);
   c.slots.resize(fan ? corners : fs::city::NARROW_SLOTS);

@@ -97,6 +97,11 @@ inline std::int16_t location_y(const Location& l) { return static_cast<std::int1
 inline std::uint32_t stored_random(const fs::game::GameState& g) { return g.city.v_00; }
 inline void set_stored_random(fs::game::GameState& g, std::uint32_t v) { g.city.v_00 = v; }
 
+// The colour slot of the gang in each gang slot, before masking. Our
+// reading: the city head's per-gang byte row, as wide as the layout's gang
+// columns (the bytes beyond them are 0).
+inline std::array<std::uint8_t, 8> gang_colours(const fs::game::GameState& g) { return g.city.gangs_22.v; }
+
 // The player entries of chunk 12 beyond its four fixed ones.
 inline std::size_t extra_players(const fs::game::GameState& g) { return g.city.pairs.size(); }
 

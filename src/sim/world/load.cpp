@@ -250,6 +250,7 @@ formats::Result<World> World::from_save(fs::Save save, formats::tables::Tables t
   w.crt_word = 1;
   w.gang_pair_values = filled_pairs(56);
   w.saved_layout = w.game.save_layout;
+  w.gang_colours = game_fields::gang_colours(w.game);
 
   // The index in the search order, first object winning each identifier.
   resolve::first_by_id(w.objects.all(), w.id_search_order_with(std::nullopt), w.index.by_id);
