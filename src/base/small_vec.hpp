@@ -61,8 +61,8 @@ class SmallVec {
   }
   ~SmallVec() { release(); }
 
-  T* data() { return capacity_ != 0 ? heap_ : inline_data(); }
-  const T* data() const { return capacity_ != 0 ? heap_ : inline_data(); }
+  T* data() { return capacity_ != 0 ? heap() : inline_data(); }
+  const T* data() const { return capacity_ != 0 ? heap() : inline_data(); }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   std::size_t capacity() const { return capacity_ != 0 ? capacity_ : N; }
@@ -88,7 +88,7 @@ class SmallVec {
     T* fresh = static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t{alignof(T)}));
     if (size_ != 0) std::memcpy(static_cast<void*>(fresh), data(), size_ * sizeof(T));
     release();
-    heap_ = fresh;
+    set_heap(fresh);
     capacity_ = static_cast<std::uint32_t>(n);
   }
   void clear() { size_ = 0; }
@@ -168,12 +168,12 @@ class SmallVec {
     }
   }
   void release() {
-    if (capacity_ != 0) ::operator delete(heap_, std::align_val_t{alignof(T)});
+    if (capacity_ != 0) ::operator delete(heap(), std::align_val_t{alignof(T)});
     capacity_ = 0;
   }
   void take(SmallVec& o) {
     if (o.capacity_ != 0) {
-      heap_ = o.heap_;
+      set_heap(o.heap());
       capacity_ = o.capacity_;
       o.capacity_ = 0;
     } else {
@@ -183,10 +183,19 @@ class SmallVec {
     o.size_ = 0;
   }
 
+  // The heap block's address is kept as bytes, so that the list is aligned
+  // no more than its values and its counts and packs tightly into records.
+  T* heap() const {
+    T* p;
+    std::memcpy(&p, heap_, sizeof p);
+    return p;
+  }
+  void set_heap(T* p) { std::memcpy(heap_, &p, sizeof p); }
+
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = 0;  // of the heap block; 0 while the values are inside
   union {
-    T* heap_;
+    unsigned char heap_[sizeof(T*)];
     alignas(T) unsigned char inline_[N * sizeof(T)];
   };
 };

@@ -423,10 +423,14 @@ Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
                              city::STANDARD_WIDTH, "x", city::STANDARD_HEIGHT, " in the standard layout"));
   if ((v.width == 0) != (v.height == 0))
     return invalid(base::cat(c.what(), ": ", v.width, "x", v.height, " blocks has a side of 0"));
-  // The blocks grow as they are read: a stored block is far larger than the
-  // 25 bytes per block that the check above allows.
+  // Room for the blocks up front (a block holds its tiles, so moving it is
+  // dear), but only for as many as the bytes left can hold: a stored tile
+  // takes at least 26 bytes, far more than the 1 per tile the check above
+  // allows.
   std::vector<city::Block> blocks;
+  blocks.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, c.left() / (26 * city::TILES_PER_BLOCK))));
   std::vector<std::uint8_t> bodies;  // collected while each block is at hand
+  bodies.reserve(blocks.capacity() * city::TILES_PER_BLOCK);
   for (std::uint64_t i = 0; i < n; ++i) {
     blocks.emplace_back();
     TRY_VOID(read_into(c, blocks.back()));

@@ -221,6 +221,17 @@ struct Tile {
   TVN_FIELDS(Tile, kind, a, b, base, body)
 };
 
+}  // namespace formats::save::city
+
+// A block keeps its 25 tiles inside it, so the grid's blocks are one
+// allocation for all their tiles.
+namespace formats::save::objects {
+template <>
+inline constexpr bool FIXED_INLINE<city::Tile> = true;
+}  // namespace formats::save::objects
+
+namespace formats::save::city {
+
 // ---- blocks -------------------------------------------------------------------
 
 inline constexpr std::size_t TILES_PER_BLOCK = 25;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/inline_vec.hpp"
 #include "base/small_vec.hpp"
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
@@ -229,13 +230,20 @@ struct Entity {
   TVN_FIELDS(Entity, f_0e, f_10, f_0f, f_0c, f_11, kind, pos)
 };
 
+// Records whose Fixed lists hold their N values inside the enclosing record
+// (a block's tiles), so that a std::vector of such records is one allocation.
+template <class T>
+inline constexpr bool FIXED_INLINE = false;
+
 // Exactly N values of T, stored with no count. A few small plain values are
-// held inside the record (no allocation); anything else in a std::vector.
-// Either list can be resized like a vector; the writer refuses a Fixed that
-// does not hold N values.
+// held inside the record (no allocation), and so are those of FIXED_INLINE
+// records; anything else in a std::vector. Either list can be resized like a
+// vector (an inline list of records up to N values); the writer refuses a
+// Fixed that does not hold N values.
 template <class T, std::size_t N>
-using FixedList = std::conditional_t<std::is_trivially_copyable_v<T> && N * sizeof(T) <= 32,
-                                     base::SmallVec<T, N>, std::vector<T>>;
+using FixedList = std::conditional_t<
+    FIXED_INLINE<T>, base::InlineVec<T, N>,
+    std::conditional_t<std::is_trivially_copyable_v<T> && N * sizeof(T) <= 32, base::SmallVec<T, N>, std::vector<T>>>;
 
 template <class T, std::size_t N>
 struct Fixed {

@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/inline_vec.hpp"
 #include "base/small_vec.hpp"
 #include "base/text.hpp"
 #include "formats/cur.hpp"
@@ -350,6 +351,8 @@ template <class T>
 struct is_vector<std::vector<T>> : std::true_type {};
 template <class T, std::size_t N>
 struct is_vector<base::SmallVec<T, N>> : std::true_type {};
+template <class T, std::size_t N>
+struct is_vector<base::InlineVec<T, N>> : std::true_type {};
 template <class T>
 struct is_optional : std::false_type {};
 template <class T>
