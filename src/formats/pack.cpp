@@ -69,17 +69,20 @@ Result<std::pair<std::vector<Node>, std::size_t>> read_tree(Bytes d) {
 }
 
 // Up to this many code bits are decoded with one look-up.
-constexpr unsigned TABLE_BITS = 11;
+constexpr unsigned TABLE_BITS = 12;
+// Up to this many whole codes are taken together in one look-up.
+constexpr unsigned MOST_CODES = 4;
 
 // What the next TABLE_BITS code bits (fewer for a shallow tree) lead to
 // from the root: `count` whole codes of `bits` bits together and their
-// bytes (one, or two when both fit), or none and the inner node reached
-// after all the bits, from which the walk goes on a bit at a time.
+// bytes (one to MOST_CODES, as many as fit), or none and the inner node
+// reached after all the bits, from which the walk goes on a bit at a time.
+// A tree has at most 511 nodes.
 struct Entry {
-  std::uint32_t node = 0;
+  std::uint16_t node = 0;
   std::uint8_t bits = 0;
   std::uint8_t count = 0;
-  std::array<std::uint8_t, 2> values{};
+  std::array<std::uint8_t, MOST_CODES> values{};
 };
 
 struct Table {
@@ -121,7 +124,8 @@ Table build_table(const std::vector<Node>& nodes) {
     stack.pop_back();
     const Node& n = nodes[a.node];
     if (n.leaf || a.depth == depth) {
-      const Entry e{a.node, static_cast<std::uint8_t>(a.depth), std::uint8_t{n.leaf}, {n.value, 0}};
+      const Entry e{static_cast<std::uint16_t>(a.node), static_cast<std::uint8_t>(a.depth), std::uint8_t{n.leaf},
+                    {n.value, 0, 0, 0}};
       const std::size_t from = std::size_t{a.code} << (depth - a.depth);
       std::fill_n(t.entries.begin() + static_cast<std::ptrdiff_t>(from), std::size_t{1} << (depth - a.depth), e);
       continue;
@@ -129,17 +133,18 @@ Table build_table(const std::vector<Node>& nodes) {
     stack.push_back({n.left, a.code << 1, a.depth + 1});
     stack.push_back({n.right, a.code << 1 | 1, a.depth + 1});
   }
-  // A second code that fits in the bits the first leaves joins its entry.
+  // Further codes that fit in the bits the first leaves join its entry.
   const std::vector<Entry> single = t.entries;
   const std::size_t mask = t.entries.size() - 1;
   for (std::size_t i = 0; i < t.entries.size(); ++i) {
     Entry& e = t.entries[i];
     if (e.count == 0) continue;
-    const Entry& next = single[(i << e.bits) & mask];
-    if (next.count == 1 && next.bits <= depth - e.bits) {
-      e.values[1] = next.values[0];
+    while (e.count < MOST_CODES) {
+      const Entry& next = single[(i << e.bits) & mask];
+      if (next.count != 1 || next.bits > depth - e.bits) break;
+      e.values[e.count] = next.values[0];
       e.bits = static_cast<std::uint8_t>(e.bits + next.bits);
-      e.count = 2;
+      ++e.count;
     }
   }
   return t;
@@ -193,14 +198,14 @@ Result<Unhuffed> decode(Bytes data, std::size_t limit) {
     if (have < 57) refill();
     if (have < tb) break;
     // Four look-ups on one refill while the bits and the room allow: an
-    // entry takes at most tb bits and gives at most two bytes.
-    if (have >= 4 * tb && end - o >= 8) {
+    // entry takes at most tb bits and gives at most MOST_CODES bytes (all
+    // of its value bytes are stored; the count says how many are real).
+    if (have >= 4 * tb && end - o >= 4 * MOST_CODES) {
       unsigned k = 0;
       for (; k < 4; ++k) {
         const Entry& f = entries[buf >> (64 - tb)];
         if (f.count == 0) break;
-        o[0] = f.values[0];
-        o[1] = f.values[1];
+        std::memcpy(o, f.values.data(), MOST_CODES);
         o += f.count;
         buf <<= f.bits;
         have -= f.bits;
@@ -209,12 +214,12 @@ Result<Unhuffed> decode(Bytes data, std::size_t limit) {
     }
     const Entry& e = entries[buf >> (64 - tb)];
     if (e.count != 0) {
-      if (end - o >= 2) {
-        o[0] = e.values[0];
-        o[1] = e.values[1];
+      if (end - o >= static_cast<std::ptrdiff_t>(MOST_CODES)) {
+        std::memcpy(o, e.values.data(), MOST_CODES);
         o += e.count;
-      } else if (!emit(e.values[0]) || (e.count == 2 && !emit(e.values[1]))) {
-        return too_large(limit);
+      } else {
+        for (unsigned k = 0; k < e.count; ++k)
+          if (!emit(e.values[k])) return too_large(limit);
       }
       buf <<= e.bits;
       have -= e.bits;
@@ -279,17 +284,17 @@ Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit) {
   std::uint8_t* const end = o + total;
   const std::uint8_t* d = data.data();
   std::uint8_t last = 0;
-  // Groups of up to 32 bytes are copied or filled 32 bytes at a time while
-  // both buffers have that much room; the bytes past the group are written
-  // again by the groups after it.
+  // A group (at most 127 bytes) is copied or filled in whole blocks of 32
+  // bytes while both buffers have room for them; the bytes past the group
+  // are written again by the groups after it.
+  auto blocks_fit = [](std::size_t count, std::size_t room) { return ((count + 31) & ~std::size_t{31}) <= room; };
   for (std::size_t i = 0; i < n;) {
     const std::uint8_t c = d[i++];
-    if (c == 0) continue;
     if (c < 128) {
       const std::size_t have = std::min<std::size_t>(c, n - i);
       if (have > 0) {
-        if (have <= 32 && n - i >= 32 && end - o >= 32) {
-          std::memcpy(o, d + i, 32);
+        if (blocks_fit(have, std::min<std::size_t>(n - i, static_cast<std::size_t>(end - o)))) {
+          for (std::size_t k = 0; k < have; k += 32) std::memcpy(o + k, d + i + k, 32);
         } else {
           std::memcpy(o, d + i, have);
         }
@@ -297,13 +302,15 @@ Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit) {
         i += have;
         last = o[-1];
       }
-      std::memset(o, last, c - have);
-      o += c - have;
+      if (c > have) {
+        std::memset(o, last, c - have);
+        o += c - have;
+      }
     } else {
       if (i < n) last = d[i++];
       const std::size_t count = 256 - std::size_t{c};
-      if (count <= 32 && end - o >= 32) {
-        std::memset(o, last, 32);
+      if (blocks_fit(count, static_cast<std::size_t>(end - o))) {
+        for (std::size_t k = 0; k < count; k += 32) std::memset(o + k, last, 32);
       } else {
         std::memset(o, last, count);
       }
