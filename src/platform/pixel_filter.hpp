@@ -67,6 +67,33 @@ void corner_tests_body(const TestStreams& d, std::size_t width, std::uint8_t bit
 void corner_tests_avx2(const TestStreams& d, std::size_t width, std::uint8_t bit,
                        std::uint8_t* flags);
 
+// Cut weights of each corner and kind ([corner][kind]), mirrored for the
+// corner, row-major over a block's sub-pixels, each weight four times over
+// (once a byte of the pixel).
+using CornerWeights = std::array<std::array<std::array<std::uint16_t, 64>, 4>, 4>;
+
+// What the output rows of one source row are assembled from: the corner
+// flags of its pixels, each corner's distance streams, and rows y - 1, y and
+// y + 1 of the blend pixels and of Y, U and V ([i][x] is column x; the rows
+// are padded by two on each side, and Y, U and V of a row lie len apart).
+struct RowBlend {
+  const std::uint8_t* flags = nullptr;
+  std::array<TestStreams, 4> streams{};
+  std::array<const std::uint32_t*, 3> px{};
+  std::array<const std::int32_t*, 3> yuv{};
+  std::size_t len = 0;
+  const CornerWeights* weights = nullptr;
+};
+
+// Writes the scale output rows (ow pixels apart) of source pixels from ..
+// width - 1 of row src: a pixel no corner touches as a plain block, the
+// others blended by their corners in order.
+void assemble_row(const RowBlend& rb, std::size_t scale, const std::uint32_t* src, std::size_t from,
+                  std::size_t width, std::uint32_t* out, std::size_t ow);
+// The same; factor 2 eight pixels at a time, the rest as assemble_row.
+void assemble_row_avx2(const RowBlend& rb, std::size_t scale, const std::uint32_t* src, std::size_t from,
+                       std::size_t width, std::uint32_t* out, std::size_t ow);
+
 // Scratch state of one worker band, reused from run to run.
 struct Window {
   static constexpr std::size_t NONE = ~std::size_t{0};
@@ -105,7 +132,7 @@ struct Window {
  private:
   // Cut weights of each corner and kind, mirrored for the corner, row-major
   // over the block's sub-pixels, each four times (once a byte of the pixel).
-  std::array<std::array<std::array<std::uint16_t, 64>, 4>, 4> weights_{};  // [corner][kind]
+  CornerWeights weights_{};
   std::array<Corner, 4> corners_{};
   std::size_t scale_ = 0;
   bool separate_blend_ = false;

@@ -2,6 +2,7 @@
 // results as the plain forms bit for bit. Built for AVX2 function by function
 // and called only when the processor has it.
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/pixel_filter.hpp"
 
@@ -198,6 +199,122 @@ AVX2_FN void corner_tests_avx2(const TestStreams& d, std::size_t width, std::uin
   }
 }
 
+namespace {
+
+// The distances between the colours at x + AX .. x + AX + 7 of row AY and
+// those at x + BX .. of row BY.
+template <int AX, int AY, int BX, int BY>
+AVX2_FN inline __m256i distance_of8(const RowBlend& rb, std::size_t x) {
+  const std::int32_t* a = rb.yuv[1 + AY] + static_cast<std::ptrdiff_t>(x) + AX;
+  const std::int32_t* b = rb.yuv[1 + BY] + static_cast<std::ptrdiff_t>(x) + BX;
+  const std::size_t n = rb.len;
+  return distance8(a, a + n, a + 2 * n, b, b + n, b + 2 * n);
+}
+
+AVX2_FN inline __m256i load_px(const std::uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+AVX2_FN inline __m256i load_u16(const std::uint16_t* p) {
+  return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Per channel (w a + (256 - w) b + 128) >> 8 of eight pixels, w in both
+// 16-bit halves of each lane, as the plain path's blend. It is worked out as
+// 256 b + w (a - b) + 128 in wrapping 16-bit lanes: exact, since the true
+// value lies in 0 .. 65408.
+AVX2_FN inline __m256i mix8(__m256i a, __m256i b, __m256i w) {
+  const __m256i low = _mm256_set1_epi32(0x00FF00FF), half = _mm256_set1_epi16(128);
+  const __m256i b_rb = _mm256_and_si256(b, low), b_ag = _mm256_srli_epi16(b, 8);
+  const __m256i rb = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_slli_epi16(b_rb, 8),
+                       _mm256_mullo_epi16(w, _mm256_sub_epi16(_mm256_and_si256(a, low), b_rb))),
+      half);
+  const __m256i ag = _mm256_add_epi16(
+      _mm256_add_epi16(_mm256_andnot_si256(low, b),
+                       _mm256_mullo_epi16(w, _mm256_sub_epi16(_mm256_srli_epi16(a, 8), b_ag))),
+      half);
+  return _mm256_or_si256(_mm256_srli_epi16(rb, 8), _mm256_andnot_si256(low, ag));
+}
+
+// Blends the corner of orientation (SX, SY) into the 2 x 2 blocks of pixels
+// x .. x + 7 where `mask` is set; as blend_corner of the plain path. A
+// weight of 0 leaves a sub-pixel as it is, so the other lanes blend with 0.
+template <int SX, int SY>
+AVX2_FN inline void blend_corner8(const RowBlend& rb, const TestStreams& d, const __m256i (&kinds)[4], std::size_t x,
+                                  __m256i mask, __m256i (&block)[4]) {
+  const __m256i equal_less = _mm256_set1_epi32(99);
+  const __m256i side = load_px(rb.px[1] + static_cast<std::ptrdiff_t>(x) + SX);
+  const __m256i across = load_px(rb.px[1 + SY] + x);
+  const __m256i px = _mm256_blendv_epi8(side, across, _mm256_cmpgt_epi32(load_u16(d[0] + x), load_u16(d[1] + x)));
+  const __m256i ke = distance_of8<SX, 0, -SX, SY>(rb, x), ki = distance_of8<0, SY, SX, -SY>(rb, x);
+  const __m256i left = _mm256_andnot_si256(
+      _mm256_cmpgt_epi32(_mm256_add_epi32(ke, ke), ki),
+      _mm256_and_si256(_mm256_cmpgt_epi32(load_u16(d[3] + x), equal_less),
+                       _mm256_cmpgt_epi32(load_u16(d[12] + x), equal_less)));
+  const __m256i up = _mm256_andnot_si256(
+      _mm256_cmpgt_epi32(_mm256_add_epi32(ki, ki), ke),
+      _mm256_and_si256(_mm256_cmpgt_epi32(load_u16(d[2] + x), equal_less),
+                       _mm256_cmpgt_epi32(load_u16(d[13] + x), equal_less)));
+  const __m256i kind = _mm256_sub_epi32(_mm256_setzero_si256(),
+                                        _mm256_add_epi32(left, _mm256_add_epi32(up, up)));  // 0 .. 3
+  for (std::size_t i = 0; i < 4; ++i) {
+    const __m256i w = _mm256_and_si256(_mm256_permutevar8x32_epi32(kinds[i], kind), mask);
+    block[i] = mix8(px, block[i], w);
+  }
+}
+
+}  // namespace
+
+AVX2_FN void assemble_row_avx2(const RowBlend& rb, std::size_t scale, const std::uint32_t* src, std::size_t from,
+                               std::size_t width, std::uint32_t* out, std::size_t ow) {
+  std::size_t x = from;
+  if (scale == 2) {
+    // The weights of each corner and sub-pixel for kinds 0 to 3 in lanes 0
+    // to 3, each in both 16-bit halves.
+    __m256i weights[4][4];
+    for (std::size_t k = 0; k < 4; ++k) {
+      for (std::size_t i = 0; i < 4; ++i) {
+        alignas(32) std::uint32_t lanes[8] = {};
+        for (std::size_t kind = 0; kind < 4; ++kind) {
+          const std::uint32_t w = (*rb.weights)[k][kind][4 * i];
+          lanes[kind] = w | w << 16;
+        }
+        weights[k][i] = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
+      }
+    }
+    for (; x + 8 <= width; x += 8) {
+      const __m256i p = load_px(src + x);
+      __m256i block[4] = {p, p, p, p};  // sub-pixels (0, 0), (0, 1), (1, 0), (1, 1)
+      std::uint64_t eight;
+      std::memcpy(&eight, rb.flags + x, 8);
+      if (eight != 0) {
+        const __m256i flags =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rb.flags + x)));
+        for (int k = 0; k < 4; ++k) {
+          const __m256i bit = _mm256_set1_epi32(1 << k);
+          const __m256i mask = _mm256_cmpeq_epi32(_mm256_and_si256(flags, bit), bit);
+          if (_mm256_testz_si256(mask, mask)) continue;
+          switch (k) {  // the orientations of corners()
+            case 0: blend_corner8<1, 1>(rb, rb.streams[0], weights[0], x, mask, block); break;
+            case 1: blend_corner8<-1, 1>(rb, rb.streams[1], weights[1], x, mask, block); break;
+            case 2: blend_corner8<1, -1>(rb, rb.streams[2], weights[2], x, mask, block); break;
+            default: blend_corner8<-1, -1>(rb, rb.streams[3], weights[3], x, mask, block); break;
+          }
+        }
+      }
+      for (std::size_t j = 0; j < 2; ++j) {
+        const __m256i lo = _mm256_unpacklo_epi32(block[2 * j], block[2 * j + 1]);
+        const __m256i hi = _mm256_unpackhi_epi32(block[2 * j], block[2 * j + 1]);
+        __m256i* o = reinterpret_cast<__m256i*>(out + j * ow + 2 * x);
+        _mm256_storeu_si256(o, _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(lo, hi, 0x31));
+      }
+    }
+  }
+  if (x < width) assemble_row(rb, scale, src, x, width, out, ow);
+}
+
 #else
 
 void yuv_row_avx2(const std::uint32_t* px, std::size_t n, std::int32_t* y, std::int32_t* u,
@@ -211,6 +328,10 @@ void dist_row_avx2(const std::int32_t* upper, const std::int32_t* lower, std::si
 void corner_tests_avx2(const TestStreams& d, std::size_t width, std::uint8_t bit,
                        std::uint8_t* flags) {
   corner_tests_body(d, width, bit, flags);
+}
+void assemble_row_avx2(const RowBlend& rb, std::size_t scale, const std::uint32_t* src, std::size_t from,
+                       std::size_t width, std::uint32_t* out, std::size_t ow) {
+  assemble_row(rb, scale, src, from, width, out, ow);
 }
 
 #endif

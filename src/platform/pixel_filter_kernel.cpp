@@ -68,21 +68,14 @@ void repeat_row(const std::uint32_t* src, std::size_t width, std::uint32_t* out)
     for (std::size_t i = 0; i < S; ++i) out[x * S + i] = src[x];
 }
 
-// The pixels and colours around the row being enlarged: index 0 is row
-// y - 1, index 2 row y + 1, and [i][x] is column x (the rows are padded by
-// two on each side). Y, U and V of a row lie len apart.
-struct Neighbourhood {
-  std::array<const std::uint32_t*, 3> px{};
-  std::array<const std::int32_t*, 3> yuv{};
-  std::size_t len = 0;
-
-  template <int AX, int AY, int BX, int BY>
-  std::int32_t distance_of(std::size_t x) const {
-    const std::int32_t* a = yuv[1 + AY] + static_cast<std::ptrdiff_t>(x) + AX;
-    const std::int32_t* b = yuv[1 + BY] + static_cast<std::ptrdiff_t>(x) + BX;
-    return distance(a[0] - b[0], a[len] - b[len], a[2 * len] - b[2 * len]);
-  }
-};
+// The distance between the colours at (x + AX, y + AY) and (x + BX, y + BY).
+template <int AX, int AY, int BX, int BY>
+std::int32_t distance_of(const RowBlend& nb, std::size_t x) {
+  const std::int32_t* a = nb.yuv[1 + AY] + static_cast<std::ptrdiff_t>(x) + AX;
+  const std::int32_t* b = nb.yuv[1 + BY] + static_cast<std::ptrdiff_t>(x) + BX;
+  const std::size_t len = nb.len;
+  return distance(a[0] - b[0], a[len] - b[len], a[2 * len] - b[2 * len]);
+}
 
 // Weights of the four kinds of cut over a block's sub-pixels, row-major,
 // each weight four times over (once a colour channel and the top byte).
@@ -139,11 +132,11 @@ struct Block {
 // Blends the corner of orientation (SX, SY) into the block of pixel x; its
 // neighbours F, H, C and G are (SX, 0), (0, SY), (SX, -SY) and (-SX, SY).
 template <int SX, int SY, std::size_t S>
-inline void blend_corner(const Neighbourhood& nb, const TestStreams& d, std::size_t x,
+inline void blend_corner(const RowBlend& nb, const TestStreams& d, std::size_t x,
                          const Weights& kinds, Block<S>& block) {
   const std::uint32_t px = d[0][x] <= d[1][x] ? nb.px[1][static_cast<std::ptrdiff_t>(x) + SX]
                                               : nb.px[1 + SY][x];
-  const std::int32_t ke = nb.distance_of<SX, 0, -SX, SY>(x), ki = nb.distance_of<0, SY, SX, -SY>(x);
+  const std::int32_t ke = distance_of<SX, 0, -SX, SY>(nb, x), ki = distance_of<0, SY, SX, -SY>(nb, x);
   const bool left = 2 * ke <= ki && d[3][x] >= EQUAL && d[12][x] >= EQUAL;
   const bool up = 2 * ki <= ke && d[2][x] >= EQUAL && d[13][x] >= EQUAL;
   // Every sub-pixel is blended: a weight of 0 leaves it and 256 gives px.
@@ -363,17 +356,28 @@ void Window::row_at(std::span<const std::uint32_t> decision, std::span<const std
 
   // Rows y - 1, y and y + 1 of the blend pixels and of Y, U and V.
   const std::uint32_t* brows = separate_blend_ ? blend_rows.data() : decision_rows.data();
-  Neighbourhood nb;
+  RowBlend nb;
+  nb.flags = flags;
+  nb.streams = streams;
   nb.len = len;
+  nb.weights = &weights_;
   for (std::size_t i = 0; i < 3; ++i) {
     const std::size_t slot = (y + 1 + i) % RING;
     nb.px[i] = brows + slot * len + 2;
     nb.yuv[i] = yuv_rows.data() + slot * 3 * len + 2;
   }
+  (wide ? assemble_row_avx2 : assemble_row)(nb, S, src, 0, width, o, ow);
+}
 
-  // Every output pixel is written once: runs of pixels no corner touches as
-  // plain S x S blocks, the others from their blended block.
-  std::size_t x = 0;
+namespace {
+
+// Every output pixel is written once: runs of pixels no corner touches as
+// plain S x S blocks, the others from their blended block.
+template <std::size_t S>
+void assemble(const RowBlend& nb, const std::uint32_t* src, std::size_t x, std::size_t width, std::uint32_t* o,
+              std::size_t ow) {
+  const std::uint8_t* flags = nb.flags;
+  const CornerWeights& weights = *nb.weights;
   while (x < width) {
     std::size_t next = x;
     while (next < width) {
@@ -395,14 +399,25 @@ void Window::row_at(std::span<const std::uint32_t> decision, std::span<const std
     for (unsigned f = flags[x]; f != 0; f &= f - 1) {
       const std::size_t k = static_cast<std::size_t>(std::countr_zero(f));
       switch (k) {  // the orientations of corners()
-        case 0: blend_corner<1, 1, S>(nb, streams[0], x, weights_[0], block); break;
-        case 1: blend_corner<-1, 1, S>(nb, streams[1], x, weights_[1], block); break;
-        case 2: blend_corner<1, -1, S>(nb, streams[2], x, weights_[2], block); break;
-        default: blend_corner<-1, -1, S>(nb, streams[3], x, weights_[3], block); break;
+        case 0: blend_corner<1, 1, S>(nb, nb.streams[0], x, weights[0], block); break;
+        case 1: blend_corner<-1, 1, S>(nb, nb.streams[1], x, weights[1], block); break;
+        case 2: blend_corner<1, -1, S>(nb, nb.streams[2], x, weights[2], block); break;
+        default: blend_corner<-1, -1, S>(nb, nb.streams[3], x, weights[3], block); break;
       }
     }
     block.store(o + x * S, ow);
     ++x;
+  }
+}
+
+}  // namespace
+
+void assemble_row(const RowBlend& rb, std::size_t scale, const std::uint32_t* src, std::size_t from,
+                  std::size_t width, std::uint32_t* out, std::size_t ow) {
+  switch (scale) {
+    case 2: assemble<2>(rb, src, from, width, out, ow); break;
+    case 3: assemble<3>(rb, src, from, width, out, ow); break;
+    default: assemble<4>(rb, src, from, width, out, ow); break;
   }
 }
 

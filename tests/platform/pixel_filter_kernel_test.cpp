@@ -291,4 +291,63 @@ TEST(PixelFilterKernel, WideCornerTestsMatchPlainAtLargeDistances) {
   EXPECT_GT(passes, 50u);
 }
 
+// The row assembly on random inputs: any flags, distances, colours and
+// weights give the same output rows on both paths, at every factor and for
+// widths that leave pixels past the last group of eight.
+TEST(PixelFilterKernel, WideRowAssemblyMatchesPlain) {
+  if (!pf::avx2()) GTEST_SKIP() << "the processor has no AVX2";
+  std::mt19937 rng(5);
+  const auto cs = pf::corners();
+  for (std::size_t s = 2; s <= 4; ++s) {
+    pf::CornerWeights weights{};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto& c = cs[k];
+      for (std::size_t kind = 0; kind < 4; ++kind) {
+        const auto table = pf::cut_weights(s, kind);
+        for (std::size_t row = 0; row < s; ++row)
+          for (std::size_t col = 0; col < s; ++col) {
+            const std::size_t tr = c.sy < 0 ? s - 1 - row : row, tc = c.sx < 0 ? s - 1 - col : col;
+            for (std::size_t b = 0; b < 4; ++b) weights[k][kind][4 * (row * s + col) + b] = table[tr * s + tc];
+          }
+      }
+    }
+    for (std::size_t w : {1u, 7u, 8u, 13u, 64u, 203u}) {
+      SCOPED_TRACE(testing::Message() << "x" << s << ", width " << w);
+      const std::size_t len = w + 4;
+      Px px(3 * len);
+      for (auto& p : px) p = rng() % 3 == 0 ? 0xFF808080u : rng();
+      std::vector<std::int32_t> yuv(3 * 3 * len);
+      for (std::size_t i = 0; i < 3; ++i)
+        pf::yuv_row(px.data() + i * len, len, yuv.data() + i * 3 * len, yuv.data() + i * 3 * len + len,
+                    yuv.data() + i * 3 * len + 2 * len);
+      std::vector<std::vector<std::uint16_t>> dist(4 * 14, std::vector<std::uint16_t>(len + 8));
+      for (auto& d : dist)
+        for (auto& v : d) v = static_cast<std::uint16_t>(rng() % 4 == 0 ? rng() % 65536 : 80 + rng() % 40);
+      std::vector<std::uint8_t> flags(w + 8, 0);
+      for (std::size_t x = 0; x < w; ++x) flags[x] = rng() % 3 == 0 ? 0 : static_cast<std::uint8_t>(rng() % 16);
+      pf::RowBlend rb;
+      rb.flags = flags.data();
+      for (std::size_t k = 0; k < 4; ++k)
+        for (std::size_t t = 0; t < 14; ++t) rb.streams[k][t] = dist[k * 14 + t].data() + 2;
+      for (std::size_t i = 0; i < 3; ++i) {
+        rb.px[i] = px.data() + i * len + 2;
+        rb.yuv[i] = yuv.data() + i * 3 * len + 2;
+      }
+      rb.len = len;
+      rb.weights = &weights;
+      const std::size_t ow = w * s + 3;  // rows further apart than their pixels
+      Px plain(s * ow, 0x12345678), wide(s * ow, 0x12345678);
+      pf::assemble_row(rb, s, rb.px[1], 0, w, plain.data(), ow);
+      pf::assemble_row_avx2(rb, s, rb.px[1], 0, w, wide.data(), ow);
+      EXPECT_EQ(plain, wide);
+      bool blended = false;
+      for (std::size_t j = 0; j < s; ++j) {
+        for (std::size_t x = 0; x < w * s; ++x) blended |= wide[j * ow + x] != rb.px[1][x / s];
+        for (std::size_t x = w * s; x < ow; ++x) EXPECT_EQ(wide[j * ow + x], 0x12345678u) << "past the row";
+      }
+      if (w >= 8) EXPECT_TRUE(blended);
+    }
+  }
+}
+
 }  // namespace
