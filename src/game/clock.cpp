@@ -128,6 +128,11 @@ void ClockPanel::normal(Game& game) {
   faster_ = held_ == 2 ? 4 : 3;
 }
 
+void ClockPanel::select(Game& game, std::uint8_t button) {
+  game.set_speed(button);
+  sync(game);
+}
+
 void ClockPanel::draw(gfx::Frame& frame, const gfx::Colours& colours, const Game& game) {
   if (dial_.size() < 50 || buttons_.size() < 10) return;
   sync(game);

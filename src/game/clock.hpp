@@ -65,6 +65,10 @@ class ClockPanel {
   bool release(Game& game, std::int32_t x, std::int32_t y);
   void step(Game& game, int change);
   void normal(Game& game);
+  // Shows the speed button (1, 2, 4, 8 or 10) and sets its speed.
+  void select(Game& game, std::uint8_t button);
+  // Puts the panel at a place (docking).
+  void place_at(std::int32_t x, std::int32_t y) { x_ = x, y_ = y; }
   void draw(gfx::Frame& frame, const gfx::Colours& colours, const Game& game);
 
   std::int32_t x() const { return x_; }

@@ -5,6 +5,21 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "game/cheats.hpp"
+#include "game/crt.hpp"
+#include "game/edition.hpp"
+#include "game/gameover.hpp"
+#include "game/gfx/art.hpp"
+#include "game/mods_glue.hpp"
+#include "game/org_result.hpp"
+#include "game/prefs.hpp"
+#include "game/render.hpp"
+#include "game/routing.hpp"
+#include "game/street_balloons.hpp"
+#include "game/uiscale.hpp"
+#include "game/video.hpp"
+#include "game/view_keys.hpp"
+#include "game/views.hpp"
 #include "platform/win32/window.hpp"
 
 namespace game::main_loop {
@@ -221,6 +236,731 @@ ListPos list_key(std::uint32_t key, ListPos at, std::int32_t n) {
   return {std::max(f, 0), std::max(s, 0)};
 }
 
-std::optional<std::vector<std::string>> run(Start) { base::not_built("game::main_loop::run"); }
+
+namespace {
+std::string one_decimal(double v, int) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+constexpr std::uint32_t SCAN_CTRL = 0x1D, SCAN_SPACE = 0x39;
+}  // namespace
+
+Perf parse_perf(std::string_view text) {
+  Perf p;
+  const auto comma = text.find(',');
+  const auto speed = game::number<std::int64_t>(text.substr(0, comma));
+  if (speed && *speed >= 0) p.speed = static_cast<std::uint8_t>(std::min<std::int64_t>(*speed, 255));
+  if (comma != std::string_view::npos)
+    if (auto run = game::number<std::int64_t>(text.substr(comma + 1)); run && *run > 0) p.run_s = std::uint64_t(*run);
+  return p;
+}
+
+std::string perf_line(const Perf& p, std::uint32_t speed, double seconds, std::uint32_t clock_advance) {
+  const double s = seconds > 0 ? seconds : 1;
+  const double frames = double(std::max<std::uint64_t>(p.frames, 1));
+  const double game = p.first ? 0.0 : double(clock_advance) / s / 30.0;
+  return base::cat("perf: speed ", speed, ", ", one_decimal(double(p.ticks) / s, 1), " ticks/s, ",
+                   one_decimal(double(p.frames) / s, 1), " frames/s, game time ", one_decimal(game, 1),
+                   " speed-1 ticks/s; per frame: ticks ", one_decimal(double(p.tick_ms) / frames, 1), " ms, render ",
+                   one_decimal(double(p.render_ms) / frames, 1), " ms, present ",
+                   one_decimal(double(p.present_ms) / frames, 1), " ms, sleep + events ",
+                   one_decimal(double(p.sleep_ms) / frames, 1), " ms");
+}
+
+Loop::Loop(Start& start, Ui& ui, Clock& clock)
+    : frame(start.frame_w, start.frame_h), st_(start), ui_(ui), clock_(clock) {
+  next_step_due = clock_.now_ms();
+  ui_start_ = next_step_due;
+  ui_.screen_w = start.ui_w, ui_.screen_h = start.ui_h;
+}
+
+std::uint32_t Loop::note_bits() const {
+  const session::Session& s = st_.session;
+  const std::uint32_t p = s.player();
+  return p < s.gang_notes.size() ? s.gang_notes[p].new_bits : 0;
+}
+
+void Loop::rebuild_markers() {
+  markers = ui_.views->markers(st_.session);
+  markers_built = clock_.now_ms();
+}
+
+void Loop::slow_on_message(std::uint32_t bits_before) {
+  session::Session& s = st_.session;
+  if (!s.note_alert) return;
+  if (message_slows(bits_before, note_bits(), ui_.keep_fast)) {
+    if (s.tick.clock.speed >= 2) s.set_speed(1);
+    if (ui_.clock) {
+      clock::SessionGame g(s);
+      ui_.clock->normal(g);
+    }
+  } else {
+    s.note_alert = 0;
+  }
+}
+
+StepRun Loop::steps(std::uint64_t turn_start) {
+  struct LoopSteps final : Steps {
+    Loop& l;
+    std::uint32_t bits_before;
+    explicit LoopSteps(Loop& loop, std::uint32_t bits) : l(loop), bits_before(bits) {}
+    session::Session& s() { return l.st_.session; }
+    bool blocked() {
+      return l.ui_.paused || l.ui_.views->organiser_open() || l.ui_.picking || l.ui_.week_run ||
+             s().processing_pending || s().week_box.has_value();
+    }
+    bool fast() override { return s().tick.clock.speed >= 10 && !blocked(); }
+    bool can_tick() override {
+      const bool ok = !blocked() && s().playing();
+      if (l.perf && ok) ++l.perf->ticks;
+      return ok;
+    }
+    void tick() override {
+      const bool ended = s().tick_once();
+      if (!ended) return;
+      l.ui_.views->close_popups();
+      if (s().report) s().week = s().report->week + 1;
+      l.ui_.title_text = "Weekly turn done";
+      if (l.ui_.views->street_present()) l.ui_.views->orders_clear(s());
+      l.rebuild_markers();
+    }
+    void after_fast_step() override { l.slow_on_message(bits_before); }
+  } st(*this, note_bits());
+  return run_steps(clock_, turn_start, next_step_due, st);
+}
+
+void Loop::end_game(bool fade) {
+  session::Session& s = st_.session;
+  if (!no_video && st_.window)
+    video::leave_game(*st_.window, st_.dir, frame, s.world, s.player(), fade);
+  if (!st_.window) std::exit(0);
+  std::optional<gameover::GameOver> over;
+  if (const auto* o = std::get_if<session::Over>(&s.phase)) over = gameover::GameOver{std::nullopt, o->game_over, o->menu_page};
+  if (const auto* o = std::get_if<session::OverRanked>(&s.phase))
+    over = gameover::GameOver{o->hof_rank, o->game_over, o->menu_page};
+  restart_ = gameover::restart_args(st_.args, over);
+  st_.window->set_frame_size(640, 480);
+  st_.window->set_system_cursor(true);
+  st_.window->trace_transition("game->menu");
+}
+
+TurnEnd Loop::turn() {
+  platform::win32::Window* win = st_.window;
+  if (!win || !win->open) return TurnEnd::window_gone;
+  session::Session& s = st_.session;
+  buttons_pressed = 0;
+  crt::enter(s.world);
+  {
+    const auto events = win->poll_events(!active);
+    for (const auto& e : events) {
+      if (ui_.week_run && (e.tag == platform::win32::Event::Key || e.tag == platform::win32::Event::Char ||
+                           e.tag == platform::win32::Event::Press)) {
+        if (e.tag == platform::win32::Event::Press) buttons_pressed |= e.flag ? 2 : 1;
+        continue;
+      }
+      handle(e);
+    }
+  }
+  if (active && ui_.views->organiser_open()) cheats::key_chord(s.world, s.player(), cheats::key_chord_keys());
+  if (mods_glue::wants_wheel()) win->enable_wheel();
+  const auto [pu, pv] = uiscale::to_logical(pointer_x, pointer_y);
+  dispatch_mod_requests(s, ui_, *st_.art, frame.width, frame.height, pu, pv);
+  if (!platform::win32::key_held(SCAN_SPACE)) view_keys::SPACE_ARMED.store(true);
+  if (active && ui_.views->organiser_open()) ui_.views->org_held_keys();
+  crt::leave(s.world);
+  if (!active) return TurnEnd::go_on;
+
+  if (both_buttons_slow(buttons_pressed, buttons_held, s.tick.clock.speed)) {
+    s.set_speed(1);
+    if (ui_.clock) {
+      clock::SessionGame g(s);
+      ui_.clock->normal(g);
+    }
+  }
+  pointer_work();
+  clamp_plan();
+  if (buttons_held == 0) prefs::save();
+  if (!ui_.views->organiser_open() && !ui_.picking && !s.week_box && s.processing_pending && !ui_.week_run) {
+    ui_.week_run = true;
+    ui_.week_proc = weekproc::WeekProc{};
+  }
+  if (perf) {
+    if (perf->start && !ui_.week_run && !s.processing_pending) {
+      ui_.keep_fast = {1, 1, 1, 1};
+      if (s.tick.clock.speed <= 9) s.set_speed(10);
+      if (ui_.clock) {
+        clock::SessionGame g(s);
+        ui_.clock->select(g, speed_button(perf->speed));
+      }
+      perf->start = false;
+    }
+    perf->reference = clock_.now_ms();
+  }
+  const std::uint32_t bits_before = note_bits();
+  const std::uint64_t turn_start = clock_.now_ms();
+  s.tick.lod.view_set = 0;
+  if (current_view(ui_) == ViewKind::street) {
+    const StreetInfo st = ui_.views->street();
+    const Tile t = centre_tile(st.origin_x + st.size_w / 2, st.origin_y + st.size_h / 2, st.mirrored);
+    s.tick.lod.view_set = 1;
+    s.tick.lod.view_x = t.x, s.tick.lod.view_y = t.y;
+  }
+  const StepRun run = steps(turn_start);
+  {
+    std::array<std::uint32_t, 4> counters{};
+    const std::uint32_t p = s.player();
+    if (p < s.gang_notes.size())
+      for (std::size_t i = 0; i < 4; ++i) counters[i] = s.gang_notes[p].counters[i];
+    note_counters(ui_, counters);
+  }
+  slow_on_message(bits_before);
+  if (!s.playing()) {
+    end_game(false);
+    return TurnEnd::game_ended;
+  }
+  drop_backlog(turn_start, next_step_due);
+  if (clock_.now_ms() - markers_built > 500) rebuild_markers();
+  const bool rebuild = crt::on_main(s.world, [&] {
+    ui_.views->log_update(s, *st_.art, street_balloons::now_ms());
+    return org_frame(s, ui_);
+  });
+  if (rebuild) rebuild_markers();
+  if (ui_.game_end_request) {
+    const GameEnd g = *ui_.game_end_request;
+    ui_.game_end_request.reset();
+    if (g.kind != 2) s.phase = session::Over{g.b, 0};
+    end_game(true);
+    return TurnEnd::game_ended;
+  }
+  if (ui_.layer_switch) {
+    ui_.layer_switch.reset();
+    if (!no_video) video::layer_switch(*win, st_.dir, frame, s.world, s.player());
+  }
+  const std::uint64_t render_start = clock_.now_ms();
+  if (perf) perf->tick_ms += render_start - perf->reference;
+  render(frame, *st_.art, s, ui_, markers);
+  mods_glue::draw(frame, *st_.art, s, ui_, pu, pv);
+  if (current_view(ui_) == ViewKind::street) ui_.views->street_take_counters(s);
+  std::optional<platform::display::Rect> org_rect;
+  if (ui_.views->organiser_open()) org_rect = platform::display::Rect{0, 0, 800, 600};
+  win->set_view(edition::organiser_view(org_rect.has_value(), frame.pixels, frame.width, frame.height, org_rect,
+                                        std::uint8_t(edition::ORGANISER_SIZE.load())));
+  if (auto at = win->cursor_frame_pos()) {
+    const std::int32_t x = std::clamp(at->first, 0, frame.width - 1), y = std::clamp(at->second, 0, frame.height - 1);
+    const std::int32_t c = cursor_at(s, ui_, *st_.art, frame.width, frame.height, x, y);
+    if (c >= 0 && std::size_t(c) < st_.art->sprites.size()) {
+      const auto clip = frame.clip;
+      frame.set_clip(0, 0, frame.width, frame.height);
+      frame.sprite(st_.art->colours, st_.art->sprites[std::size_t(c)], x, y);
+      frame.clip = clip;
+    }
+  }
+  const std::uint64_t present_start = clock_.now_ms();
+  if (perf) perf->render_ms += present_start - render_start;
+  win->present_px(frame.pixels, frame.width, frame.height);
+  const std::uint64_t present_end = clock_.now_ms();
+  if (perf) perf->present_ms += present_end - present_start;
+  const std::uint32_t week = s.week + 1;
+  if (shown_week != week) {
+    shown_week = week;
+    win->set_title(window_title(s.path.filename().string(), week));
+  }
+  clock_.sleep_ms(run.fast ? 5 : 15);
+  if (perf) perf_account(present_end);
+  return TurnEnd::go_on;
+}
+
+void Loop::handle(const platform::win32::Event& e) {
+  using platform::win32::Event;
+  session::Session& s = st_.session;
+  const gfx::Art& art = *st_.art;
+  auto to_frame = [&](std::int32_t x, std::int32_t y) {
+    return st_.window->to_frame(x, y);
+  };
+  switch (e.tag) {
+    case Event::Key:
+      key(std::uint32_t(e.a));
+      return;
+    case Event::Press: {
+      const auto [x, y] = to_frame(e.a, e.b);
+      buttons_pressed |= e.flag ? 2 : 1;
+      press(e.flag != 0, x, y);
+      return;
+    }
+    case Event::Pointer: {
+      const auto [x, y] = to_frame(e.a, e.b);
+      buttons_held = e.flag;
+      const bool right = (e.flag & 2) != 0;
+      const std::int32_t dx = x - drag_x_, dy = y - drag_y_;
+      drag_x_ = x, drag_y_ = y;
+      pointer_x = x, pointer_y = y;
+      switch (current_view(ui_)) {
+        case ViewKind::street:
+          if (!ui_.views->organiser_open()) ui_.views->street_right_drag(right, x, y);
+          break;
+        case ViewKind::rooftop:
+          if (RoofState* r = ui_.views->roof_mut(); r && !ui_.views->organiser_open()) {
+            if (right && (right_drag_ || r->screen.contains(x, y))) {
+              if (right_drag_) {
+                r->origin_x = roof_clamp(r->origin_x - dx, r->screen.w, r->map_tx, r->margin_x);
+                r->origin_y = roof_clamp(r->origin_y - dy, r->screen.h, r->map_ty, r->margin_y);
+              }
+              right_drag_ = true;
+            } else {
+              right_drag_ = false;
+            }
+          }
+          break;
+        case ViewKind::plan: {
+          PlanView& p = ui_.plan_view;
+          const bool inside = x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
+          if (right && !ui_.views->organiser_open() && (right_drag_ || inside)) {
+            if (right_drag_) {
+              p.scroll_x -= dx;
+              p.scroll_y -= dy;
+              clamp_plan();
+            }
+            right_drag_ = true;
+          } else {
+            right_drag_ = false;
+          }
+          break;
+        }
+      }
+      pointer_moved(x, y, (e.flag & 1) != 0);
+      return;
+    }
+    case Event::LeftUp: {
+      const auto [x, y] = to_frame(e.a, e.b);
+      if (mods_glue::pointer_release(x, y)) return;
+      ui_.mouse_down = false;
+      release(s, ui_, art, x, y);
+      return;
+    }
+    case Event::Middle: {
+      const auto [x, y] = to_frame(e.a, e.b);
+      mods_glue::middle_button(x, y, e.flag != 0);
+      return;
+    }
+    case Event::Move: {
+      const auto [x, y] = to_frame(e.a, e.b);
+      pointer_x = x, pointer_y = y;
+      pointer_moved(x, y, ui_.mouse_down);
+      return;
+    }
+    case Event::Char:
+      character(std::uint32_t(e.a));
+      return;
+    case Event::Wheel: {
+      const auto [x, y] = to_frame(e.a, e.b);
+      if (wheel_on_street(s, ui_, art, frame.width, frame.height, x, y)) mods_glue::wheel(x, y, e.c);
+      return;
+    }
+    case Event::Focus:
+      focus(e.flag != 0);
+      return;
+    default:
+      return;
+  }
+}
+
+void Loop::pointer_moved(std::int32_t x, std::int32_t y, bool left) {
+  if (mods_glue::pointer_move(x, y, left)) return;
+  if (!ui_.plan_area.on && !ui_.mouse_down) return;
+  session::Session& s = st_.session;
+  drag_to(s.world.city_width(), s.world.city_height(), ui_, x, y);
+  if (ui_.clock && ui_.clock->dragging()) {
+    const auto [u, v] = uiscale::to_logical(x, y);
+    ui_.clock->drag_to(u, v);
+  }
+}
+
+void Loop::key(std::uint32_t code) {
+  session::Session& s = st_.session;
+  ViewHost& h = *ui_.views;
+  const std::uint32_t k = code & 0xFFFF;
+  const bool ctrl = (code & platform::win32::KEY_CTRL) != 0;
+  const bool repeat = (code & platform::win32::KEY_REPEAT) != 0;
+  if (mods_glue::key(k, ctrl, repeat)) return;
+  if (h.merger_open()) {
+    if (k == 0x0D || k == 0x1B) h.merger_key(s, k == 0x0D);
+    return;
+  }
+  if (ui_.quit_box) {
+    if (k == 0x0D) st_.window->close();
+    else if (k == 0x1B) ui_.quit_box.reset();
+    return;
+  }
+  const bool org = h.organiser_open();
+  if (org && !h.org_sub_open() && !h.org_edit_focus() && h.org_is_hot_key(k, ctrl)) {
+    if (repeat) return;
+    const auto [u, v] = uiscale::to_logical(pointer_x, pointer_y);
+    const bool covered = (ui_.help && ui_.help->placed && help_zone(*ui_.help, u, v) != 0) || h.org_keys_covered(u, v);
+    if (auto r = h.org_hot_key(s, k, ctrl, covered)) org_result(s, ui_, *r);
+    return;
+  }
+  if (ctrl && k == 'Q' && !org) {
+    ui_.quit_box = quitbox::QuitBox::open(*st_.art, ui_.screen_w, ui_.screen_h);
+    return;
+  }
+  if (org && h.org_edit_focus() && !h.org_sub_open()) {
+    h.org_key(s, ViewHost::KeyTo::clip, k);
+    return;
+  }
+  if (k != 0x1B) {
+    if (org && h.org_sub_open()) {
+      if (auto c = edit_code(k)) h.org_key(s, ViewHost::KeyTo::wins, *c);
+      return;
+    }
+    if (!org && h.legend_focused()) {
+      if (auto c = edit_code(k)) h.legend_key(s, *c, street_balloons::now_ms());
+      return;
+    }
+  }
+  if (k == 0x1B) {
+    esc(s, ui_);
+    return;
+  }
+  if (k == 0xBF) {
+    ui_.help_mode = true;
+    return;
+  }
+  if (k >= 0x74 && k <= 0x77) {
+    const std::int32_t n = std::int32_t(k - 0x74);
+    if (ctrl) newest_message(n);
+    else h.log_open(s, *st_.art, n, frame.width, frame.height);
+    return;
+  }
+  const bool street = current_view(ui_) == ViewKind::street;
+  if (!org && street) {
+    static constexpr std::uint32_t order_keys[5] = {0x70, 0x71, 0x72, 0x73, 0x23};
+    for (std::int32_t i = 0; i < 5; ++i)
+      if (k == order_keys[i]) {
+        const bool pressed = h.press_column(413 + i);
+        if (pressed && mods_glue::hud_active()) {
+          ui_.plan_press = PlanPress{};
+          ui_.follow = false;
+        }
+        if (auto text = h.column_describe()) {
+          ui_.title_text = *text;
+          ui_.title_seen.clear();
+        }
+        return;
+      }
+    if (k == 0x20 && !h.legend_focused()) {
+      if (view_keys::SPACE_ARMED.exchange(false)) open_rooftop_from_street(s, ui_, *st_.art);
+      return;
+    }
+  }
+  if (org && k == 0x20) {
+    h.org_space();
+    return;
+  }
+  if (!org && h.roof() && rooftop_key(s, ui_, k)) return;
+  KeyPlace at;
+  at.organiser_open = org;
+  at.street_current = street;
+  at.plan_current = current_view(ui_) == ViewKind::plan;
+  at.street_present = h.street_present();
+  at.fan = edition::RUNNING_FAN.load();
+  at.edit_focus = org && h.org_edit_focus();
+  at.week_running = s.playing() && !s.week_box;
+  act(table_key(k, at));
+}
+
+void Loop::act(const KeyAction& a) {
+  session::Session& s = st_.session;
+  ViewHost& h = *ui_.views;
+  const gfx::Art& art = *st_.art;
+  clock::SessionGame game(s);
+  switch (a.act) {
+    case KeyAct::none:
+      return;
+    case KeyAct::pick_street:
+      ui_.view_pick = street_pick(ui_.plan_view);
+      return;
+    case KeyAct::pick_rooftop:
+      ui_.view_pick = rooftop_pick(ui_.plan_view);
+      return;
+    case KeyAct::open_rooftop:
+      open_rooftop_from_street(s, ui_, art);
+      return;
+    case KeyAct::switch_view:
+      switch_view(s, ui_);
+      return;
+    case KeyAct::toggle_cut:
+      h.street_toggle_cut();
+      return;
+    case KeyAct::toggle_overlay:
+      toggle_overlay(ui_, a.value);
+      return;
+    case KeyAct::flip:
+      h.street_toggle_flip();
+      return;
+    case KeyAct::street_hq:
+      h.street_centre_on_hq(s);
+      return;
+    case KeyAct::hq_centre:
+      hq_centre(s, ui_);
+      return;
+    case KeyAct::o_key:
+      o_key(s, ui_);
+      return;
+    case KeyAct::lt_balloons:
+      h.lt_key(s, art, a.value, street_balloons::now_ms());
+      return;
+    case KeyAct::street_scroll:
+      h.street_scroll(a.dx, a.dy);
+      return;
+    case KeyAct::plan_scroll:
+      ui_.plan_view.scroll_x += a.dx;
+      ui_.plan_view.scroll_y += a.dy;
+      return;
+    case KeyAct::speed_one:
+      s.set_speed(1);
+      if (ui_.clock) ui_.clock->normal(game);
+      return;
+    case KeyAct::enter:
+      enter_key(s, ui_);
+      return;
+    case KeyAct::toggle_markers:
+      ui_.show_markers = !ui_.show_markers;
+      return;
+    case KeyAct::end_week:
+      s.tick.clock.clock = s.tick.clock.start + 719940;
+      return;
+    case KeyAct::lt_area:
+      lt_area_toggle(s, ui_, art, frame.width, frame.height);
+      return;
+    case KeyAct::pause:
+      ui_.paused = !ui_.paused;
+      return;
+    case KeyAct::speed_step:
+      if (ui_.clock) ui_.clock->step(game, a.value);
+      return;
+    case KeyAct::next_mode:
+      h.overlays_step(true);
+      return;
+    case KeyAct::next_lieutenant:
+      h.overlays_step(false);
+      return;
+  }
+}
+
+std::optional<std::uint32_t> edit_code(std::uint32_t key) {
+  switch (key) {
+    case 0x23: return 0x85;
+    case 0x24: return 0x80;
+    case 0x25: return 0x83;
+    case 0x27: return 0x84;
+    case 0x2E: return 0x89;
+    default: return std::nullopt;
+  }
+}
+
+void Loop::newest_message(std::int32_t n) {
+  session::Session& s = st_.session;
+  const std::uint32_t p = s.player();
+  if (p >= s.gang_notes.size() || n < 0 || n > 3) return;
+  const auto& places = s.gang_notes[p].places[std::size_t(n)];
+  if (places.empty()) return;
+  const auto& at = places.back();
+  const std::int32_t fx = at.tile_x * 96 + at.sub_x, fy = at.tile_y * 96 + at.sub_y;
+  switch (current_view(ui_)) {
+    case ViewKind::street:
+      ui_.views->street_centre_on(s, fx, fy);
+      return;
+    case ViewKind::rooftop:
+      ui_.views->roof_centre_on(fx, fy, false, street_balloons::now_ms());
+      return;
+    case ViewKind::plan:
+      centre_view(s, ui_, fx, fy, false);
+      return;
+  }
+}
+
+void Loop::press(bool right, std::int32_t x, std::int32_t y) {
+  session::Session& s = st_.session;
+  ViewHost& h = *ui_.views;
+  const gfx::Art& art = *st_.art;
+  if (!right) {
+    if (mods_glue::pointer_click(x, y)) return;
+    ui_.mouse_down = true;
+    ui_.ctrl_down = platform::win32::key_held(SCAN_CTRL);
+    if (click(s, ui_, art, markers, x, y) && st_.audio) st_.audio->click();
+    h.take_order_sound();
+    return;
+  }
+  const auto [u, v] = uiscale::to_logical(x, y);
+  if (h.organiser_open()) {
+    if (h.org_right_press(u, v)) return;
+    if (mods_glue::pointer_right(x, y)) return;
+  } else {
+    const ViewKind view = current_view(ui_);
+    if (view != ViewKind::plan && h.popup_right_click(u, v)) return;
+    const std::int32_t t = toolbar_layout(art, ui_, ui_.screen_w, ui_.screen_h).sprite_h;
+    const std::int32_t r = u - ui_.screen_w + 136;
+    if (r >= 0 && r <= 95 && v >= t - 3 && v <= t + 21) {
+      newest_message(r / 24);
+      return;
+    }
+    if (mods_glue::pointer_right(x, y)) return;
+  }
+  const PlanView& p = ui_.plan_view;
+  const bool on_plan = current_view(ui_) == ViewKind::plan && x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
+  if (!(ui_.picking && on_plan)) {
+    end_pick(s, ui_, std::nullopt);
+    ui_.plan_press = PlanPress{};
+  }
+}
+
+void Loop::character(std::uint32_t c) {
+  session::Session& s = st_.session;
+  ViewHost& h = *ui_.views;
+  const bool org = h.organiser_open();
+  if (org && (h.org_sub_open() || h.org_edit_focus())) {
+    if (h.org_sub_open()) h.org_key(s, ViewHost::KeyTo::wins, c);
+    else if (!(c >= 0xD800 && c <= 0xDFFF) && !h.org_char(s, ViewHost::KeyTo::biz, c))
+      h.org_char(s, ViewHost::KeyTo::clip, c);
+    return;
+  }
+  if (!h.legend_focused()) cheats::tessel(s.world, s.player(), char32_t(c));
+  if (org) {
+    if (!(c >= 0xD800 && c <= 0xDFFF) && !h.org_char(s, ViewHost::KeyTo::biz, c))
+      h.org_char(s, ViewHost::KeyTo::clip, c);
+    return;
+  }
+  if (h.legend_focused()) h.legend_key(s, c, street_balloons::now_ms());
+}
+
+void Loop::focus(bool gained) {
+  session::Session& s = st_.session;
+  if (gained) {
+    crt::restart_sim(s.world);
+    if (!no_video && st_.window) video::loading(*st_.window, st_.dir, frame, 20, std::chrono::milliseconds(0));
+    if (st_.audio) st_.audio->focus(true);
+    if (ui_.mouse_down) {
+      ui_.mouse_down = false;
+      release(s, ui_, *st_.art, pointer_x, pointer_y);
+    }
+    next_step_due = clock_.now_ms();
+    active = true;
+    return;
+  }
+  if (perf) return;
+  if (st_.audio) st_.audio->focus(false);
+  active = false;
+  prefs::save();
+}
+
+void Loop::clamp_plan() {
+  const session::Session& s = st_.session;
+  PlanView& p = ui_.plan_view;
+  p.scroll_x = clamp_plan_scroll(p.scroll_x, s.world.city_width() * 5 * 32, p.w);
+  p.scroll_y = clamp_plan_scroll(p.scroll_y, s.world.city_height() * 5 * 32, p.h);
+}
+
+void Loop::pointer_work() {
+  session::Session& s = st_.session;
+  ViewHost& h = *ui_.views;
+  const gfx::Art& art = *st_.art;
+  const auto at = st_.window->cursor_frame_pos();
+  const std::int32_t px = at ? at->first : pointer_x, py = at ? at->second : pointer_y;
+  const auto [u, v] = uiscale::to_logical(px, py);
+  if (h.organiser_open())
+    h.org_hover(std::clamp(u, 0, ui_.screen_w - 1), std::clamp(v, 0, ui_.screen_h - 1));
+  if (ui_.mouse_down && ui_.drag.target) win_drag_step(s, ui_, art, u, v, true);
+  if (ui_.mouse_down) h.lists_held(u, v);
+  if (current_view(ui_) == ViewKind::street && h.street().gliding) h.street_glide_step(s);
+  if (ui_.street_press) {
+    const bool still = ui_.mouse_down && at && at->first == ui_.street_press_x && at->second == ui_.street_press_y &&
+                       current_view(ui_) == ViewKind::street && !window_at(s, ui_, art, u, v);
+    if (!still) ui_.street_press = false;
+  }
+  ui_.ui_ms = clock_.now_ms() - ui_start_;
+  ui_.blink = (ui_.ui_ms / 1000) % 2 == 0;
+  if (at) {
+    tips_at(s, ui_, art, frame.width, px, py, ui_.ui_ms);
+    pick_hover(s, ui_, art, px, py);
+    if (px >= 0 && py >= 0 && px < frame.width && py < frame.height) {
+      const std::int32_t sx = px < 6 ? -1 : px >= frame.width - 6 ? 1 : 0;
+      const std::int32_t sy = py < 6 ? -1 : py >= frame.height - 6 ? 1 : 0;
+      if (sx != 0 || sy != 0) {
+        switch (current_view(ui_)) {
+          case ViewKind::street:
+            h.street_scroll(48 * sx, 24 * sy);
+            break;
+          case ViewKind::plan:
+            ui_.plan_view.scroll_x += 12 * sx;
+            ui_.plan_view.scroll_y += 12 * sy;
+            break;
+          case ViewKind::rooftop: {
+            RoofState& r = *h.roof_mut();
+            r.origin_x = roof_clamp(r.origin_x + 20 * sx, r.screen.w, r.map_tx, r.margin_x);
+            r.origin_y = roof_clamp(r.origin_y + 20 * sy, r.screen.h, r.map_ty, r.margin_y);
+            break;
+          }
+        }
+      }
+    }
+  }
+}
+
+void Loop::perf_account(std::uint64_t present_end) {
+  Perf& p = *perf;
+  session::Session& s = st_.session;
+  const std::uint64_t now = clock_.now_ms();
+  p.sleep_ms += now - present_end;
+  ++p.frames;
+  if (p.window_start == 0 && p.run_start == 0) {
+    p.run_start = p.window_start = now;
+    p.clock_start = s.tick.clock.clock;
+  }
+  if (now - p.window_start >= 5000) {
+    const double secs = double(now - p.window_start) / 1000.0;
+    std::fprintf(stderr, "%s\n",
+                 perf_line(p, s.tick.clock.speed, secs, s.tick.clock.clock - p.clock_start).c_str());
+    p.ticks = p.frames = 0;
+    p.tick_ms = p.render_ms = p.present_ms = p.sleep_ms = 0;
+    p.window_start = now;
+    p.clock_start = s.tick.clock.clock;
+    p.first = false;
+  }
+  if (p.run_s != 0 && now - p.run_start >= p.run_s * 1000 && st_.window) st_.window->close();
+}
+
+std::optional<std::vector<std::string>> run(Start start) {
+  if (start.headless || !start.window) base::not_built("game::headless::picture_run");
+  Ui ui;
+  ui.screen_w = start.ui_w, ui.screen_h = start.ui_h;
+  ui.double_click.interval_ms = 500;
+  ui.autosave = std::find(start.args.begin(), start.args.end(), "--autosave") != start.args.end();
+  ui.clock.emplace(start.dir, start.ui_w, start.ui_h);
+  {
+    const std::int32_t k = start.k, t = toolbar_height(*start.art, 2);
+    ui.plan_view = PlanView{4 * k, (t + 21) * k, (start.ui_w - 8) * k, (start.ui_h - t - 25) * k, 0, 0};
+  }
+  if (street_view(start.dir, *start.art, start.session, ui, start.frame_w, start.frame_h)) ui.in_street = true;
+  SystemClock clock;
+  Loop loop(start, ui, clock);
+  loop.no_video = std::find(start.args.begin(), start.args.end(), "--no-video") != start.args.end();
+  for (std::size_t i = 0; i + 1 < start.args.size(); ++i)
+    if (start.args[i] == "--perf") {
+      loop.perf = parse_perf(start.args[i + 1]);
+      break;
+    }
+  platform::win32::TimerResolution timer;
+  for (;;) {
+    switch (loop.turn()) {
+      case TurnEnd::go_on:
+        break;
+      case TurnEnd::window_gone:
+        return std::nullopt;
+      case TurnEnd::game_ended:
+        return loop.restart_args();
+    }
+  }
+}
 
 }  // namespace game::main_loop

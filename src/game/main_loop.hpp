@@ -13,7 +13,9 @@
 #include "game/clock.hpp"
 #include "game/quitbox.hpp"
 #include "game/session.hpp"
+#include "platform/win32/event.hpp"
 #include "game/view_host.hpp"
+#include "game/weekproc.hpp"
 
 namespace game::gfx {
 struct Art;
@@ -90,7 +92,7 @@ struct Ui {
   std::uint64_t paused_since = 0;
   // The week's processing steps run one per turn; input is dropped meanwhile.
   bool week_run = false;
-  std::int32_t week_step = 0;
+  weekproc::WeekProc week_proc;
 
   // The routing's.
   std::optional<Picking> picking;
@@ -124,6 +126,8 @@ struct Ui {
   bool log_switch = false;
   // A long operation runs.
   bool busy = false;
+  // The information box of the clicked place is shown.
+  bool show_info = false;
 
   // The composition's.
   bool clock_docked = false;
@@ -304,6 +308,80 @@ struct Start {
   // preferences, or when it could not be opened.
   std::optional<audio::Audio> audio;
 };
+
+// The perf run of "--perf SPEED[,SECONDS]": the requested speed and run
+// length, and the measures of the current report window.
+struct Perf {
+  std::uint8_t speed = 10;
+  std::uint64_t run_s = 0;  // 0: until the window closes
+  bool start = true;
+  bool first = true;
+  std::uint64_t run_start = 0, window_start = 0, reference = 0;
+  std::uint32_t clock_start = 0;
+  std::uint64_t ticks = 0, frames = 0;
+  std::uint64_t tick_ms = 0, render_ms = 0, present_ms = 0, sleep_ms = 0;
+};
+// "SPEED" or "SPEED,SECONDS"; an unreadable speed counts as 10.
+Perf parse_perf(std::string_view text);
+// The perf line for a window of `seconds` with the game clock's advance.
+std::string perf_line(const Perf& p, std::uint32_t speed, double seconds, std::uint32_t clock_advance);
+
+enum class TurnEnd : std::uint8_t { go_on, window_gone, game_ended };
+
+// The loop of a running game over its session, interface state, window and
+// frame. One turn takes the window's events, advances the street week in
+// 30 ms steps, composes the frame and shows it.
+class Loop {
+ public:
+  Loop(Start& start, Ui& ui, Clock& clock);
+
+  TurnEnd turn();
+  // After a game end: the arguments that restart start-up.
+  const std::vector<std::string>& restart_args() const { return restart_; }
+
+  // One window event, as the turn hands it on.
+  void handle(const platform::win32::Event& e);
+  // The turn's step loop (pacing and ticks), with the turn's start.
+  StepRun steps(std::uint64_t turn_start);
+
+  bool active = true;
+  std::uint64_t next_step_due = 0;
+  std::uint8_t buttons_pressed = 0, buttons_held = 0;
+  std::int32_t pointer_x = 0, pointer_y = 0;
+  std::vector<plan::Marker> markers;
+  std::uint64_t markers_built = 0;
+  std::optional<std::uint32_t> shown_week;
+  bool no_video = false;
+  std::optional<Perf> perf;
+  gfx::Frame frame;
+
+ private:
+  void key(std::uint32_t code);
+  void act(const KeyAction& a);
+  void press(bool right, std::int32_t x, std::int32_t y);
+  void character(std::uint32_t c);
+  void focus(bool gained);
+  void pointer_moved(std::int32_t x, std::int32_t y, bool left);
+  void pointer_work();
+  void clamp_plan();
+  void newest_message(std::int32_t n);
+  void perf_account(std::uint64_t present_end);
+  void rebuild_markers();
+  void end_game(bool fade);
+  void slow_on_message(std::uint32_t bits_before);
+  std::uint32_t note_bits() const;
+
+  Start& st_;
+  Ui& ui_;
+  Clock& clock_;
+  std::vector<std::string> restart_;
+  std::uint64_t ui_start_ = 0;
+  bool right_drag_ = false;
+  std::int32_t drag_x_ = 0, drag_y_ = 0;
+};
+
+// The keys of a text field: End, Home, Left, Right and Delete as edit codes.
+std::optional<std::uint32_t> edit_code(std::uint32_t key);
 
 // The interface state, sound, loading screen and views of the game, then
 // the loop or a headless run. Returns the arguments that restart start-up

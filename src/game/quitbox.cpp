@@ -1,66 +1,69 @@
 #include "game/quitbox.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "base/fatal.hpp"
 #include "game/gfx/art.hpp"
+#include "game/org_art/exe.hpp"
 #include "game/prefs.hpp"
 #include "game/session.hpp"
 
 namespace game {
 
-std::optional<std::size_t> box_button_at(std::span<const formats::spr::Sprite> sprites, const BoxButtons& box,
-                                         std::int32_t u, std::int32_t v) {
-  for (std::size_t i = 0; i < box.buttons.size(); ++i) {
-    const auto [index, bx] = box.buttons[i];
-    if (index >= sprites.size()) continue;
-    const auto& sp = sprites[index];
-    const std::int32_t px = u - box.x - bx - sp.x_offset - 4;
-    const std::int32_t py = v - box.y - box.row - sp.y_offset - 21;
-    if (px < 0 || py < 0 || px >= sp.width || py >= sp.height) continue;
-    const std::size_t at = std::size_t(px) + std::size_t(py) * std::size_t(sp.width);
-    if (at < sp.pixels.size() && sp.pixels[at] != 0) return i;
-  }
-  return std::nullopt;
-}
-
-std::int32_t WeekBox::zone(std::int32_t, std::int32_t) const { base::not_built("game::msgbox::MsgBox::zone"); }
-
-std::optional<WeekBox> week_box(const gfx::Art&, const session::Session& s, const WeekBoxPlace&, std::int32_t,
-                                std::int32_t) {
+std::optional<msgbox::MsgBox> week_box(const gfx::Art& art, const session::Session& s, const WeekBoxPlace& place,
+                                       std::int32_t sw, std::int32_t sh) {
   if (!s.week_box) return std::nullopt;
-  base::not_built("game::msgbox::MsgBox::new");
+  std::string_view text = *s.week_box;
+  if (auto cut = text.find(" ("); cut != std::string_view::npos) text = text.substr(0, cut);
+  msgbox::MsgBox b = msgbox::MsgBox::week_end(art, text);
+  if (place.moved) {
+    b.x = place.geom.rect.x, b.y = place.geom.rect.y;
+  } else {
+    b.x = (sw - b.w) >> 1;
+    b.y = (sh - b.h) >> 1;
+  }
+  return b;
 }
 
 }  // namespace game
 
 namespace game::quitbox {
 
-QuitBox QuitBox::open(const gfx::Art&, std::int32_t, std::int32_t) { base::not_built("game::msgbox::MsgBox::new"); }
+QuitBox QuitBox::open(const gfx::Art& art, std::int32_t fw, std::int32_t fh) {
+  const std::string_view text = org_art::exe_text_at(TEXT_VA, TEXT_MAX).value_or(std::string_view{});
+  QuitBox q;
+  q.box = msgbox::MsgBox::make(art, 0, 0, 0, 2, text, msgbox::KIND_YES_NO);
+  q.box.x = std::max((fw - q.box.w) >> 1, 0);
+  q.box.y = std::max((fh - q.box.h) >> 1, 0);
+  return q;
+}
 
-void QuitBox::press(const gfx::Art& art, std::int32_t u, std::int32_t v) {
-  pressed_ = box_button_at(art.sprites, buttons_, u, v);
+bool QuitBox::press(const gfx::Art& art, std::int32_t u, std::int32_t v) {
+  const msgbox::Hit h = box.hit(art, u, v);
+  held.reset();
+  if (h.found) held = h.index;
+  return h.found;
 }
 
 std::int32_t QuitBox::release(const gfx::Art& art, std::int32_t u, std::int32_t v) {
-  const auto held = pressed_;
-  pressed_.reset();
-  const auto at = box_button_at(art.sprites, buttons_, u, v);
-  if (!held || at != held) return 0;
-  return *held == 0 ? 1 : 2;
+  const auto was = held;
+  held.reset();
+  const msgbox::Hit h = box.hit(art, u, v);
+  if (!was || !h.found || h.index != *was) return 0;
+  return *was == 0 ? 1 : 2;
 }
 
-std::int32_t QuitBox::zone(std::int32_t, std::int32_t) const { base::not_built("game::msgbox::MsgBox::zone"); }
-
-void QuitBox::move_to(std::int32_t x, std::int32_t y) {
-  place_.x = x, place_.y = y;
-  buttons_.x = x, buttons_.y = y;
+std::int32_t QuitBox::zone(const gfx::Art& art, std::int32_t u, std::int32_t v) const {
+  return box.zone(art, u, v).value_or(0);
 }
 
-void QuitBox::draw(gfx::Frame&, const gfx::Art&) const { base::not_built("game::msgbox::MsgBox::draw"); }
+void QuitBox::draw(gfx::Frame& f, const gfx::Art& art) const {
+  msgbox::MsgBox shown = box;
+  shown.pressed = held;
+  shown.draw(f, const_cast<gfx::Art&>(art));
+}
 
 void leave() {
-  // The last preference change would be lost by leaving at once.
   prefs::save();
   std::exit(0);
 }

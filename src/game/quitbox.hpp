@@ -1,28 +1,12 @@
 #pragma once
-// The message boxes over the game screen that the routing answers itself:
-// the quit question and the end-of-week box.
+// The quit question over the game screen, and the end-of-week box.
 #include <cstdint>
 #include <optional>
-#include <span>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "formats/spr.hpp"
+#include "game/msgbox.hpp"
 #include "game/view_host.hpp"
 
 namespace game {
-
-// The buttons of a box: its position, the button row's offset and per
-// button the interface sprite and x offset.
-struct BoxButtons {
-  std::int32_t x = 0, y = 0, row = 0;
-  std::vector<std::pair<std::uint32_t, std::int32_t>> buttons;
-};
-// The first button whose sprite has an opaque pixel under the point (UI
-// units; the box's border and title bar lie before its buttons).
-std::optional<std::size_t> box_button_at(std::span<const formats::spr::Sprite> sprites, const BoxButtons& box,
-                                         std::int32_t u, std::int32_t v);
 
 // Where the player left the end-of-week box.
 struct WeekBoxPlace {
@@ -30,45 +14,38 @@ struct WeekBoxPlace {
   WinGeom geom;
 };
 
-// The end-of-week box as drawn: its frame and buttons.
-struct WeekBox {
-  popups::Place place;
-  BoxButtons buttons;
-  std::int32_t zone(std::int32_t u, std::int32_t v) const;
-};
-// None while the session has no week-box text.
-std::optional<WeekBox> week_box(const gfx::Art& art, const session::Session& s, const WeekBoxPlace& place,
-                                std::int32_t sw, std::int32_t sh);
+// The end-of-week box with the part of the session's text before its first
+// " (", centred or where the player left it; none without a text.
+std::optional<msgbox::MsgBox> week_box(const gfx::Art& art, const session::Session& s, const WeekBoxPlace& place,
+                                       std::int32_t sw, std::int32_t sh);
 
 }  // namespace game
 
 namespace game::quitbox {
 
-// Where the quit question's text lies in the installed game's executable.
+// Where the question's text lies in the installed game's executable.
 inline constexpr std::uint32_t TEXT_VA = 0x7A3E5C;
 inline constexpr std::uint64_t TEXT_MAX = 64;
 
-class QuitBox {
- public:
-  // The question with the installed game's text, centred on the screen.
-  static QuitBox open(const gfx::Art& art, std::int32_t sw, std::int32_t sh);
+struct QuitBox {
+  msgbox::MsgBox box;
+  std::optional<std::size_t> held;
 
-  // Marks the button under the press.
-  void press(const gfx::Art& art, std::int32_t u, std::int32_t v);
-  // 0 nothing, 1 leave, 2 close the question.
+  // The question with the installed game's text, centred on the frame.
+  static QuitBox open(const gfx::Art& art, std::int32_t fw, std::int32_t fh);
+
+  // Holds the button under the press; true when one is hit.
+  bool press(const gfx::Art& art, std::int32_t u, std::int32_t v);
+  // 1 the first button, 2 the second, when the release lands on the held
+  // one; else 0. The hold ends either way.
   std::int32_t release(const gfx::Art& art, std::int32_t u, std::int32_t v);
-  std::int32_t zone(std::int32_t u, std::int32_t v) const;
-  popups::Place place() const { return place_; }
-  void move_to(std::int32_t x, std::int32_t y);
+  std::int32_t zone(const gfx::Art& art, std::int32_t u, std::int32_t v) const;
+  popups::Place place() const { return {box.x, box.y, box.w, box.h}; }
   void draw(gfx::Frame& f, const gfx::Art& art) const;
-
- private:
-  popups::Place place_;
-  BoxButtons buttons_;
-  std::optional<std::size_t> pressed_;
 };
 
-// Leaves the program: stores the preferences, then ends with status 0.
+// Leaves the program with status 0, storing the preferences first so that
+// the last change is kept.
 [[noreturn]] void leave();
 
 }  // namespace game::quitbox

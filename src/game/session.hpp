@@ -2,6 +2,7 @@
 // The running game: the city, the street tick's state, the week-end box and
 // the weekly processing steps. Its making (loading a saved game, a new
 // city, a new game) is built with the session itself.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -112,6 +113,19 @@ class SaveName {
 // multiplayer scenarios. None: the not-found text.
 std::expected<std::filesystem::path, std::string> find_save(const formats::GameDir& dir, const SaveName& name);
 
+// One gang's lieutenant messages as the main loop reads them: per
+// lieutenant the places of its messages and a message counter, and one
+// new-message bit each (bits 0, 8, 16, 24).
+struct NotePlace {
+  std::int16_t tile_x = 0, tile_y = 0;
+  std::int8_t sub_x = 0, sub_y = 0;
+};
+struct GangNotes {
+  std::array<std::vector<NotePlace>, 4> places;
+  std::array<std::uint32_t, 4> counters{};
+  std::uint32_t new_bits = 0;
+};
+
 struct Session {
   sim::world::World world;
   sim::tick::run::TickState tick;
@@ -131,6 +145,11 @@ struct Session {
   bool edges_done = false;
   bool keep_milestones = false;
   bool processing_pending = false;
+  // The week counter, the gangs' lieutenant messages and the alert a tick
+  // sets when a message reaches the player.
+  std::uint32_t week = 0;
+  std::array<GangNotes, 8> gang_notes{};
+  std::uint8_t note_alert = 0;
 
   // A saved game found by find_save: read, built into a world with the
   // installed game's tables and assets, and a tick state made for it.

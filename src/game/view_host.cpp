@@ -290,6 +290,11 @@ class StandardViews final : public ViewHost {
   }
   std::string pick_prompt() const override { base::not_built("game::organiser::Organiser::pick_request"); }
   std::string street_place_name(session::Session&) const override { base::not_built("sim::news::location"); }
+  bool org_right_press(std::int32_t, std::int32_t) override { base::not_built("game::organiser::Organiser::mouse_hit"); }
+  void lists_held(std::int32_t, std::int32_t) override {}
+  std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override { base::not_built("game::organiser::Organiser::org_tooltip"); }
+  std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override { base::not_built("game::street_orders::Column::tooltip"); }
+  bool org_is_hot_key(std::uint32_t, bool) const override { base::not_built("game::organiser::hotkeys::HotKey::of_ed"); }
 };
 
 }  // namespace

@@ -420,6 +420,15 @@ class ViewHost {
   // The street view's place name for the title.
   virtual std::string street_place_name(session::Session& s) const = 0;
 
+  // A right press on the organiser at a point; true when it took it.
+  virtual bool org_right_press(std::int32_t u, std::int32_t v) = 0;
+  // The legend's and the lieutenant list's lists follow a held button.
+  virtual void lists_held(std::int32_t u, std::int32_t v) = 0;
+  virtual std::optional<Tip> org_tooltip(std::int32_t u, std::int32_t v) const = 0;
+  virtual std::optional<Tip> column_tooltip(std::int32_t u, std::int32_t v) const = 0;
+  // The organiser names a hot key for the key.
+  virtual bool org_is_hot_key(std::uint32_t key, bool ctrl) const = 0;
+
   // Overlays and lists.
   virtual bool org_map_dragging() const = 0;
   // The pointer shape over the organiser: 8 on an element, 9 elsewhere.

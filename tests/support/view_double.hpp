@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -599,6 +600,15 @@ class ViewDouble : public game::ViewHost {
   std::string pick_prompt_answer;
   std::string street_place_name(game::session::Session&) const override { return street_place_name_answer; }
   std::string street_place_name_answer;
+  bool org_right_press(std::int32_t u, std::int32_t v) override { note("org_right_press", {u, v}); return org_right_press_answer; }
+  bool org_right_press_answer = false;
+  void lists_held(std::int32_t u, std::int32_t v) override { note("lists_held", {u, v}); }
+  std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override { return org_tooltip_answer; }
+  std::optional<Tip> org_tooltip_answer;
+  std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override { return column_tooltip_answer; }
+  std::optional<Tip> column_tooltip_answer;
+  bool org_is_hot_key(std::uint32_t key, bool) const override { return hot_keys.count(key) > 0; }
+  std::set<std::uint32_t> hot_keys;
 
  protected:
   void note(const char* name, std::initializer_list<std::int64_t> args) const {

@@ -1,0 +1,98 @@
+#include "game/org_result.hpp"
+
+#include <cstdio>
+
+#include "game/routing.hpp"
+#include "sim/week.hpp"
+
+namespace game {
+
+void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
+  ViewHost& h = *ui.views;
+  switch (r.kind) {
+    case 1:
+      h.close_organiser();
+      ui.layer_switch = 0;
+      if (s.processing_pending && !ui.week_run) {
+        ui.week_run = true;
+        ui.week_proc = weekproc::WeekProc{};
+      }
+      return;
+    case 2:
+    case 3: {
+      const std::uint8_t a = r.kind == 2 ? 0 : 1, b = r.kind == 2 ? 0 : r.arg;
+      if (ui.png_run) {
+        s.phase = session::Over{a, b};
+        h.close_organiser();
+      } else {
+        ui.game_end_request = r.kind == 2 ? GameEnd{2, 0, 0} : GameEnd{0, 1, r.arg};
+      }
+      return;
+    }
+    case 4: {
+      if (!h.park_organiser()) return;
+      Picking p;
+      p.in_street = ui.in_street;
+      ui.in_street = false;
+      p.roof = h.take_roof();
+      ui.picking = std::move(p);
+      ui.picked = {r.a, r.b};
+      ui.plan_press = PlanPress{};
+      for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
+      return;
+    }
+    case 5:
+      ui.help_mode = !ui.help_mode;
+      return;
+    case 6: {
+      bool ok = true;
+      if (ui.autosave) {
+        if (auto saved = h.autosave(s); !saved) {
+          std::fprintf(stderr, "autosave: %s\n", saved.error().c_str());
+          ok = false;
+        }
+      }
+      if (h.organiser_open()) h.org_autosave_done(ok);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+bool org_frame(session::Session& s, Ui& ui) {
+  ViewHost& h = *ui.views;
+  bool rebuild = false;
+  if (ui.week_run && !ui.quit_box) {
+    const weekproc::Update u = ui.week_proc.update(s);
+    rebuild = u.ran;
+    if (u.done) {
+      ui.week_run = false;
+      if (s.world.gang_count() > 0) {
+        const auto& g = sim::week::gang_data_mut(s.world, s.player());
+        if (g.pos_2d0.x >= 0)
+          centre_view(s, ui, g.pos_2d0.x * 96 + g.pos_2d0.f_4, g.pos_2d0.y * 96 + g.pos_2d0.f_5, false);
+      }
+    }
+  }
+  if (!h.organiser_open()) return rebuild;
+  org_result(s, ui, h.org_update(s));
+  if (h.organiser_open() && h.org_take_new_world()) {
+    if (h.street_present()) h.orders_clear(s);
+    ui.plan_press = PlanPress{};
+    ui.picking.reset();
+    ui.plan_area = PlanArea{};
+    ui.follow = false;
+    for (Win w : {Win::Building, Win::Popup, Win::Tagged, Win::LtList})
+      for (std::int32_t i = h.count(w) - 1; i >= 0; --i) h.close(w, i);
+    h.take_roof();
+    h.balloons_clear();
+    PlanView& p = ui.plan_view;
+    p.scroll_x = plan_scroll_for(p.scroll_x + p.w / 2, p.w, 32 * s.world.city_width());
+    p.scroll_y = plan_scroll_for(p.scroll_y + p.h / 2, p.h, 32 * s.world.city_height());
+    rebuild = true;
+  }
+  return rebuild;
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// What the organiser's answers do to the rest of the interface.
+#include "game/main_loop.hpp"
+
+namespace game {
+
+void org_result(session::Session& s, Ui& ui, const OrgResult& r);
+
+// One frame of the organiser: a step of the week run, then the organiser's
+// own; true when the plan markers must be rebuilt.
+bool org_frame(session::Session& s, Ui& ui);
+
+}  // namespace game

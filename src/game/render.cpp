@@ -1,0 +1,294 @@
+#include "game/render.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/gfx/art.hpp"
+#include "game/mods_glue.hpp"
+#include "game/routing.hpp"
+#include "game/street_balloons.hpp"
+#include "game/uiscale.hpp"
+#include "game/views.hpp"
+
+namespace game {
+
+namespace {
+
+// Clips to the plan's rectangle (scaled at the 640-pixel scale).
+void clip_plan(gfx::Frame& f, const PlanView& p) {
+  std::int32_t x0 = p.x, y0 = p.y, x1 = p.x + p.w, y1 = p.y + p.h;
+  if (f.scaled640) {
+    x0 = std::int32_t(gfx::scale_down(x0)), y0 = std::int32_t(gfx::scale_down(y0));
+    x1 = std::int32_t(gfx::scale_down(x1)), y1 = std::int32_t(gfx::scale_down(y1));
+  }
+  f.set_clip(x0, y0, x1, y1);
+}
+
+void draw_label(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const PlanLabel& l) {
+  clip_plan(f, p);
+  const std::int32_t x = p.x + l.x - p.scroll_x, y = p.y + l.y - p.scroll_y;
+  f.fill(x, y, l.w, l.h, art.colours[213]);
+  f.fill(x + 2, y + 2, l.w - 4, l.h - 4, art.colours[253]);
+  gfx::Art& ink = const_cast<gfx::Art&>(art);
+  const auto old = ink.ink;
+  ink.ink = art.colours[134];
+  f.text_run(art, x + 3, y + 3, l.text);
+  ink.ink = old;
+  f.set_clip(0, 0, f.width, f.height);
+}
+
+void draw_area(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const PlanArea& a) {
+  clip_plan(f, p);
+  const std::int32_t x = p.x + std::min(a.x0, a.x1) * 32 - p.scroll_x;
+  const std::int32_t y = p.y + std::min(a.y0, a.y1) * 32 - p.scroll_y;
+  f.rect(x, y, (std::abs(a.x1 - a.x0) + 1) * 32, (std::abs(a.y1 - a.y0) + 1) * 32, art.colours[255]);
+  f.set_clip(0, 0, f.width, f.height);
+}
+
+// Draws into the frame at scale 1, else into the UI layer enlarged over it.
+template <class Draw>
+void on_ui(gfx::Frame& f, Draw&& draw) {
+  const std::int32_t k = uiscale::runtime_scale();
+  if (k <= 1) {
+    draw(f);
+    return;
+  }
+  uiscale::with_ui_layer(std::max(f.width / k, 1), std::max(f.height / k, 1), draw, k, f);
+}
+
+}  // namespace
+
+void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {
+  ViewHost& h = *ui.views;
+  const bool hud = mods_glue::hud_active();
+  if (ui.clock) {
+    if (hud && !h.organiser_open()) {
+      if (!ui.clock_docked) {
+        ui.clock_home_x = ui.clock->x(), ui.clock_home_y = ui.clock->y();
+        ui.clock_docked = true;
+      }
+      ui.clock->place_at(f.width - ui.clock->width() - 12, f.height - ui.clock->height() - 10);
+    } else if (ui.clock_docked) {
+      ui.clock->place_at(ui.clock_home_x, ui.clock_home_y);
+      ui.clock_docked = false;
+    }
+  }
+  if (!hud) ui.follow = false;
+  h.merger_sync(s, art, f.width, f.height);
+  if (h.organiser_open()) {
+    draw_organiser(f, art, s, ui);
+    return;
+  }
+  const ViewKind view = current_view(ui);
+  if (h.legend_sync(s, art, ui.view_flags, view != ViewKind::street, ui.screen_w, ui.screen_h))
+    ui.lt_list_first = false;
+  if ((ui.view_flags & (1u << 3)) == 0 || view == ViewKind::street)
+    if (h.count(Win::LtList) > 0) h.close(Win::LtList, 0);
+  f.fill(0, 0, f.width, f.height, 0xB8A070);
+  const std::uint64_t now = street_balloons::now_ms();
+  switch (view) {
+    case ViewKind::street:
+      h.street_render(f, art, s);
+      h.balloons_draw(f, art, now);
+      h.column_draw(f, art);
+      break;
+    case ViewKind::plan:
+      h.plan_draw(f, art, s, ui.plan_view, ui.view_flags,
+                  ui.show_markers ? markers : std::span<const plan::Marker>{}, ui.plan_press);
+      if (ui.plan_label && ui.plan_label->until >= now) draw_label(f, art, ui.plan_view, *ui.plan_label);
+      if (ui.view_pick)
+        h.plan_pick_draw(f, ui.plan_view,
+                         popups::Place{ui.view_pick->x, ui.view_pick->y, ui.view_pick->w, ui.view_pick->h});
+      break;
+    case ViewKind::rooftop:
+      if (RoofState* r = h.roof_mut(); r && r->marker && r->marker->until < now) r->marker.reset();
+      h.roof_draw(f, art, s, ui.view_flags, now);
+      break;
+  }
+  if (ui.plan_area.on && view != ViewKind::street) draw_area(f, art, ui.plan_view, ui.plan_area);
+  on_ui(f, [&](gfx::Frame& layer) { draw_ui(layer, art, s, ui, markers); });
+}
+
+void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui) {
+  ViewHost& h = *ui.views;
+  if (!h.organiser_open()) return;
+  on_ui(f, [&](gfx::Frame& layer) {
+    h.org_draw(layer, art, s);
+    if (ui.help) h.help_draw(layer, art, *ui.help);
+    if (h.tooltips_present()) h.tooltips_draw(layer, art.colours);
+    if (h.merger_open()) h.merger_draw(layer, art);
+  });
+}
+
+std::vector<std::int32_t> toolbar_pressed(const Ui& ui, std::uint8_t mode, bool flip, bool opts_off,
+                                          bool area_selected) {
+  std::vector<std::int32_t> out;
+  if (mode == 0) {
+    if (flip) out.push_back(108);
+    if (opts_off) out.push_back(109);
+  } else {
+    static constexpr std::int32_t bit[10] = {-1, 4, 11, 7, 9, 10, 3, 5, 8, 6};
+    static constexpr std::int32_t order[9] = {2, 6, 7, 1, 3, 4, 8, 5, 9};
+    for (std::int32_t i = 0; i < 9; ++i)
+      if (ui.view_flags & (1u << bit[order[i]])) out.push_back(108 + i);
+    if (mode == 1 && ui.plan_press.kind == 0) out.push_back(104);
+    if (mode == 2 && area_selected) out.push_back(104);
+  }
+  if (ui.paused) out.push_back(100);
+  if (ui.busy) out.push_back(101);
+  return out;
+}
+
+void stamp(Ui& ui, std::uint64_t now) {
+  if (ui.title_text != ui.title_seen) {
+    ui.title_seen = ui.title_text;
+    ui.title_since = now;
+  }
+  if (ui.paused != ui.paused_seen) {
+    ui.paused_seen = ui.paused;
+    ui.paused_since = now;
+  }
+}
+
+std::string title(const Ui& ui, std::uint64_t now) {
+  if (!ui.title_text.empty() && ui.title_text == ui.title_seen) {
+    if (now - ui.title_since < 4000 && (!ui.paused || ui.title_since > ui.paused_since)) return ui.title_text;
+    return ui.paused ? "Paused" : "";
+  }
+  return ui.paused ? "Paused" : "";
+}
+
+void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {
+  ViewHost& h = *ui.views;
+  const std::uint64_t now = street_balloons::now_ms();
+  const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
+  const toolbar::Layout layout = toolbar_layout(art, ui, f.width, f.height);
+  ToolbarLook look;
+  look.mode = mode;
+  look.sprite_w = layout.sprite_w, look.sprite_h = layout.sprite_h;
+  const StreetInfo st = mode == 0 ? h.street() : StreetInfo{};
+  look.pressed = toolbar_pressed(ui, mode, st.flip_mode, false, false);
+  stamp(ui, ui.ui_ms);
+  look.title = title(ui, ui.ui_ms);
+  if (look.title.empty() && mode == 0) look.title = h.street_place_name(s);
+  look.press = ui.toolbar_down, look.press_button = ui.toolbar_button;
+  if (ui.toolbar_down && ui.toolbar_button >= 408 && ui.toolbar_button <= 411) look.log_held = ui.toolbar_button - 408;
+  look.blink = ui.blink;
+  h.toolbar_draw(f, art, look);
+
+  if (ui.plan_press.kind != 2 && ui.show_info) {
+    const auto lines = h.info_lines(s, ui.plan_press, markers);
+    std::int32_t widest = 0;
+    for (const auto& l : lines) widest = std::max(widest, gfx::Frame::ctext_width(art.current_font(), l));
+    const std::int32_t w = std::clamp(widest + 14, 250, f.width * 3 / 4);
+    const std::int32_t hgt = 14 * std::int32_t(lines.size()) + 10;
+    const std::int32_t x = f.width - w - 8, y = layout.sprite_h + 25;
+    f.fill(x, y, w, hgt, 0xD0BC8C);
+    f.rect(x, y, w, hgt, 0x604020);
+    std::int32_t cx0 = f.width - w - 7, cy0 = layout.sprite_h + 26, cx1 = f.width - 9,
+                 cy1 = layout.sprite_h + 14 * std::int32_t(lines.size()) + 34;
+    if (f.scaled640) {
+      cx0 = std::int32_t(gfx::scale_down(cx0)), cy0 = std::int32_t(gfx::scale_down(cy0));
+      cx1 = std::int32_t(gfx::scale_down(cx1)), cy1 = std::int32_t(gfx::scale_down(cy1));
+    }
+    f.set_clip(cx0, cy0, cx1, cy1);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      f.text_run(art, f.width - w - 2, layout.sprite_h + 30 + 14 * std::int32_t(i), lines[i]);
+    f.set_clip(0, 0, f.width, f.height);
+  }
+  if (ui.picking) {
+    const std::string text = h.pick_prompt() + "  (click the City Plan, Esc cancels)";
+    const std::int32_t w = gfx::Frame::ctext_width(art.current_font(), text) + 20;
+    const std::int32_t x = (f.width - w) / 2;
+    f.fill(x, 6, w, 22, 0xD0BC8C);
+    f.rect(x, 6, w, 22, 0x604020);
+    f.text_run(art, x + 10, 11, text);
+  }
+  if (!ui.lt_list_first && h.count(Win::LtList) > 0) h.draw(Win::LtList, f, art, s);
+  if (h.count(Win::Legend) > 0) h.draw(Win::Legend, f, art, s);
+  if (ui.lt_list_first && h.count(Win::LtList) > 0) h.draw(Win::LtList, f, art, s);
+  if (ui.plan_press.kind == 2)
+    for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
+  if (!s.week_box)
+    for (std::int32_t i = 0; i < h.count(Win::Building); ++i) h.draw(Win::Building, f, art, s);
+  if (h.street_present() && (mode == 0 || h.roof()))
+    for (std::int32_t i = 0; i < h.count(Win::Popup); ++i) h.draw(Win::Popup, f, art, s);
+  if (h.count(Win::Tagged) > 0) {
+    if (s.week_box) h.close(Win::Tagged, 0);
+    else if (h.street_present()) h.draw(Win::Tagged, f, art, s);
+  }
+  if (h.count(Win::Log) > 0) h.draw(Win::Log, f, art, s);
+  if (!s.week_box) ui.week_box_place.moved = false;
+  gfx::Art& ink = const_cast<gfx::Art&>(art);
+  if (auto wb = week_box(art, s, ui.week_box_place, f.width, f.height)) {
+    if (ui.week_box_hit) wb->pressed = 0;
+    wb->draw(f, ink);
+  }
+  if (ui.week_run)
+    if (auto wait = ui.week_proc.msgbox(art, s, f.width, f.height)) wait->draw(f, ink);
+  if (ui.help) h.help_draw(f, art, *ui.help);
+  if (ui.quit_box) ui.quit_box->draw(f, art);
+  if (h.merger_open()) h.merger_draw(f, art);
+  if (ui.clock) {
+    clock::SessionGame game(s);
+    ui.clock->draw(f, art.colours, game);
+  }
+  if (h.tooltips_present()) h.tooltips_draw(f, art.colours);
+  (void)now;
+}
+
+std::int32_t tip_zone(std::int32_t w, std::int32_t tw, std::int32_t th, std::int32_t x, std::int32_t y) {
+  if (y >= th - 3 && y <= th + 21 && x >= w - 136 && x <= w - 17) return 408 + (x - w + 136) / 24;
+  if (y >= 22 && y <= th + 21 && x >= 4 && x <= w - 5) return x - 4 < tw ? 100 + (x - 4) / 24 : 11;
+  if (x - 4 >= 0 && x - 4 < 25 && y - 4 >= 0 && y - 4 < 17) return 400;
+  return 0;
+}
+
+std::int32_t toolbar_tip(std::uint8_t mode, std::int32_t z) {
+  if (z >= 408 && z <= 412) return z - 324;
+  if (z < 100 || z > 117) return 0;
+  const std::int32_t i = z - 100;
+  if (mode == 0) return i <= 9 ? 39 + i : 0;
+  if (mode == 1) return 1 + i;
+  return 20 + i;
+}
+
+void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, std::int32_t x, std::int32_t y,
+             std::uint64_t now) {
+  ViewHost& h = *ui.views;
+  // The point in UI units, as presses and releases are.
+  const auto [u, v] = uiscale::to_logical(x, y);
+  const bool cap = captured(ui);
+  const std::int32_t w = fw / uiscale::runtime_scale();
+  if (h.organiser_open()) h.org_hover(u, v);
+  if (!h.tooltips_present()) return;
+  const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
+  const toolbar::Layout layout = toolbar_layout(art, ui, w, ui.screen_h);
+  std::int32_t zone = 0;
+  const bool log_under = h.count(Win::Log) > 0 && h.zone(Win::Log, 0, u, v) != 0;
+  if (!h.organiser_open() && !ui.quit_box && !ui.week_run && !log_under)
+    zone = tip_zone(w, layout.sprite_w, layout.sprite_h, u, v);
+  std::optional<Tip> tip;
+  if (h.organiser_open()) {
+    if (!cap && !ui.quit_box) tip = h.org_tooltip(u, v);
+  } else {
+    if (!cap) tip = h.tooltip(Win::Log, u, v);
+    if (!tip && zone >= 100) {
+      const std::int32_t n = toolbar_tip(mode, zone);
+      if (n != 0) {
+        const std::int32_t left = zone >= 408 ? w - 136 + 24 * (zone - 408) : 4 + 24 * (zone - 100);
+        tip = Tip{n, std::nullopt, left, layout.sprite_h + 36};
+      }
+    }
+    if (!tip) tip = h.tooltip(Win::Tagged, u, v);
+    if (!tip && !cap) tip = h.tooltip(Win::Legend, u, v);
+    if (!tip && !cap && h.street_present() && (mode == 0 || h.roof())) tip = h.tooltip(Win::Popup, u, v);
+    if (!tip && !cap && !s.week_box && front_building(h, u, v)) tip = h.tooltip(Win::Building, u, v);
+    if (!tip && !cap && mode == 0) tip = h.column_tooltip(u, v);
+  }
+  if (tip) h.tooltip_request(*tip);
+  else if (!cap) h.tooltip_request(Tip{toolbar_tip(mode, zone), std::nullopt, 0, 0});
+  h.tooltip_update(now);
+}
+
+}  // namespace game

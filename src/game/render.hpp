@@ -1,0 +1,35 @@
+#pragma once
+// The composition of a running game's frame: the current view, the plan's
+// labels and selections, then the interface over it (toolbar, windows,
+// boxes, clock panel, tooltips), or the organiser.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "game/main_loop.hpp"
+
+namespace game {
+
+void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers);
+void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui);
+void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers);
+
+// Notes changes of the title text and of the pause, at `now`.
+void stamp(Ui& ui, std::uint64_t now);
+// The text for the title area: the title text for 4 seconds, "Paused", or
+// nothing.
+std::string title(const Ui& ui, std::uint64_t now);
+
+// The toolbar's buttons shown pressed for the view mode.
+std::vector<std::int32_t> toolbar_pressed(const Ui& ui, std::uint8_t mode, bool flip, bool opts_off,
+                                          bool area_selected);
+
+// The tooltip for the pointer (frame pixels) at `now`.
+void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, std::int32_t x, std::int32_t y,
+             std::uint64_t now);
+// The toolbar zone under a point for tooltips, and its tooltip number.
+std::int32_t tip_zone(std::int32_t w, std::int32_t toolbar_w, std::int32_t toolbar_h, std::int32_t x,
+                      std::int32_t y);
+std::int32_t toolbar_tip(std::uint8_t mode, std::int32_t zone);
+
+}  // namespace game

@@ -1,0 +1,863 @@
+#include "game/routing.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "game/gfx/art.hpp"
+#include "game/org_result.hpp"
+#include "game/quitbox.hpp"
+#include "game/mods_glue.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/street_balloons.hpp"
+#include "game/uiscale.hpp"
+#include "game/views.hpp"
+#include "sim/week.hpp"
+
+namespace game {
+
+namespace {
+
+using windrag::Target;
+
+std::int32_t floor_div(std::int32_t a, std::int32_t k) {
+  std::int32_t q = a / k;
+  if ((a % k != 0) && ((a < 0) != (k < 0))) --q;
+  return q;
+}
+
+Point to_ui(std::int32_t x, std::int32_t y) {
+  const std::int32_t k = uiscale::runtime_scale();
+  return {floor_div(x, k), floor_div(y, k)};
+}
+
+bool street_current(const Ui& ui) { return current_view(ui) == ViewKind::street; }
+
+// Popups take input while the street is current or the rooftop is shown.
+bool popups_live(const Ui& ui) {
+  const ViewHost& v = *ui.views;
+  return v.street_present() && (street_current(ui) || v.roof());
+}
+
+// The building windows' rectangles, topmost first; one not placed yet
+// counts as its default place.
+std::vector<popups::Place> buildings_topmost(const ViewHost& v) {
+  std::vector<popups::Place> out;
+  for (std::int32_t i = v.count(Win::Building) - 1; i >= 0; --i)
+    out.push_back(v.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
+  return out;
+}
+
+// A drag of window (t, i) from the press at (u, v), when the zone allows.
+bool try_drag(session::Session& s, Ui& ui, const WindowHit& hit, std::int32_t u, std::int32_t v) {
+  const bool box = s.week_box.has_value();
+  if (box && hit.target != Target::Help && hit.target != Target::WeekBox && hit.target != Target::Quit) return false;
+  auto d = drag_start(hit.zone, hit.movable, hit.resizable);
+  if (!d) return false;
+  ui.drag = windrag::Drag{hit.target, hit.index, d->mode, d->right, d->top, d->bottom, u, v};
+  ui.cursor = d->cursor;
+  return true;
+}
+
+void show_help(Ui& ui, std::int32_t page) {
+  if (!org_art::DIR.has_value()) return;
+  auto text = ui.views->help_text(page);
+  if (!text) return;
+  if (!ui.help) {
+    HelpWindow h;
+    h.text = std::move(*text);
+    ui.help = std::move(h);
+  } else {
+    ui.help->text = std::move(*text);
+  }
+}
+
+bool help_hit(const Ui& ui, std::int32_t u, std::int32_t v) {
+  return ui.help && ui.help->placed && help_zone(*ui.help, u, v) != 0;
+}
+
+// The help page of the game screen under (u, v).
+std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v) {
+  ViewHost& h = *ui.views;
+  if (help_hit(ui, u, v)) return 0;
+  if (auto wb = week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h); wb && wb->zone(art, u, v))
+    return 0;
+  if (h.count(Win::Log) > 0)
+    if (std::int32_t z = h.zone(Win::Log, 0, u, v)) return log_help(z);
+  if (h.count(Win::Tagged) > 0 && h.zone(Win::Tagged, 0, u, v)) return 0;
+  if (ui.lt_list_first && h.count(Win::LtList) > 0)
+    if (std::int32_t z = h.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
+  if (h.count(Win::Legend) > 0)
+    if (std::int32_t z = h.zone(Win::Legend, 0, u, v)) return legend_help(z);
+  if (!ui.lt_list_first && h.count(Win::LtList) > 0)
+    if (std::int32_t z = h.zone(Win::LtList, 0, u, v)) return lt_list_help(z);
+  if (popups_live(ui))
+    for (std::int32_t i = h.count(Win::Popup) - 1; i >= 0; --i)
+      if (std::int32_t z = h.zone(Win::Popup, i, u, v)) return popup_help(z);
+  if (auto b = front_building(h, u, v)) {
+    if (!s.week_box)
+      if (auto page = h.building_help(*b, u, v)) return *page;
+  }
+  const ViewKind kind = current_view(ui);
+  toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
+  std::int32_t zone = toolbar::hit(layout, windrag::Borders::of(art).bottom, u, v);
+  if (zone == 0) zone = 9;
+  if (kind == ViewKind::street && zone == 9)
+    if (auto c = h.column_hit(u, v)) zone = *c;
+  switch (kind) {
+    case ViewKind::rooftop:
+      return h.view_help(true, zone);
+    case ViewKind::street:
+      return h.view_help(false, zone);
+    case ViewKind::plan:
+      break;
+  }
+  return plan_help(zone);
+}
+
+bool organiser_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v, bool dbl) {
+  ViewHost& h = *ui.views;
+  if (h.org_modal_miss(u, v)) return true;
+  const std::int32_t hz = ui.help && ui.help->placed ? help_zone(*ui.help, u, v) : 0;
+  if (ui.help_mode) {
+    if (hz != 0) {
+      ui.help_mode = false;
+      show_help(ui, 0);
+      return true;
+    }
+    if (!h.org_takes_mouse(u, v)) return true;
+    ui.help_mode = false;
+    show_help(ui, h.org_help(u, v).value_or(0));
+    return true;
+  }
+  if (hz != 0) {
+    if (hz == 402) {
+      ui.drag = windrag::Drag{Target::Help, 0, 2, false, false, false, u, v};
+      ui.cursor = 11;
+    } else if (hz == 400) {
+      ui.help.reset();
+    }
+    return true;
+  }
+  const std::int32_t code = h.org_hit(u, v);
+  if (code != 47 && code != 48 && code != 49 && h.org_wins_press(art, s, u, v)) return true;
+  org_result(s, ui, h.org_click(s, u, v, dbl));
+  return true;
+}
+
+// The plan's tile for a plan point: 15 street units a plan unit.
+Point plan_tile(Point p) { return {p.x * 15 / 96, p.y * 15 / 96}; }
+
+bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const plan::Marker> markers,
+                std::int32_t u, std::int32_t v, bool dbl) {
+  ViewHost& h = *ui.views;
+  const std::int32_t k = uiscale::runtime_scale();
+  const std::int32_t X = u * k, Y = v * k;
+  const std::uint64_t now = street_balloons::now_ms();
+  switch (current_view(ui)) {
+    case ViewKind::street: {
+      const StreetInfo st = h.street();
+      if (st.jump_pending) return false;
+      if (st.armed && !h.column_hit(u, v)) h.street_flip_click(X, Y);
+      StreetClick c = h.street_map_click(s, art, X, Y, ui.ctrl_down, dbl, now);
+      ui.street_press = true;
+      ui.street_press_x = X, ui.street_press_y = Y;
+      street_click_done(s, ui, art, c, X, Y);
+      return false;
+    }
+    case ViewKind::rooftop: {
+      const RoofState* r = h.roof();
+      if (!r->screen.contains(X, Y)) return false;
+      if ((ui.view_flags & (1u << 3)) && h.selected_lieutenant(s) && !r->hover) h.roof_area_drag(X, Y);
+      RoofClick c = h.roof_click(s, art, X, Y, dbl, now);
+      if (c.kind == 1) {
+        ui.plan_press = PlanPress{0, c.x / 5, c.y / 5, c.x, c.y};
+        open_building(s, ui);
+      } else if (c.kind == 2) {
+        rooftop_to_street(s, ui, c.x, c.y);
+      }
+      return false;
+    }
+    case ViewKind::plan:
+      break;
+  }
+  auto p = to_plan(ui.plan_view, X, Y);
+  if (!p) return false;
+  if (ui.view_pick) {
+    ViewPick pick = *ui.view_pick;
+    open_view_at(s, ui, art, pick, X, Y);
+    return false;
+  }
+  std::optional<std::int32_t> marker;
+  if (ui.show_markers) marker = pick_marker(markers, p->x, p->y, 4);
+  if (marker) {
+    ui.plan_press = PlanPress{1, *marker, 0, 0, 0};
+  } else {
+    const std::int32_t bx = p->x >> 5, by = p->y >> 5;
+    if (bx >= 0 && by >= 0 && bx < s.world.city_width() && by < s.world.city_height()) {
+      const Point t = plan_tile(*p);
+      ui.plan_press = PlanPress{0, bx, by, t.x, t.y};
+    } else {
+      ui.plan_press = PlanPress{2, bx, by, 0, 0};
+    }
+  }
+  plan_label_at(s, ui, art, X, Y);
+  if (ui.plan_press.kind == 0 && (ui.view_flags & (1u << 3)))
+    ui.plan_area = PlanArea{true, ui.plan_press.a, ui.plan_press.b, ui.plan_press.a, ui.plan_press.b};
+  return false;
+}
+
+}  // namespace
+
+ViewKind current_view(const Ui& ui) {
+  if (ui.views->roof()) return ViewKind::rooftop;
+  if (ui.in_street && ui.views->street_present()) return ViewKind::street;
+  return ViewKind::plan;
+}
+
+std::optional<DragStart> drag_start(std::int32_t zone, bool movable, bool resizable) {
+  if (zone == 402) {
+    if (!movable) return std::nullopt;
+    return DragStart{2, false, false, false, 11};
+  }
+  if (zone < 1 || zone > 8 || !resizable) return std::nullopt;
+  static constexpr DragStart table[8] = {
+      {1, false, true, false, 14}, {1, false, false, true, 15}, {0, true, true, false, 15},
+      {0, true, false, true, 14},  {1, false, false, false, 12}, {0, true, false, false, 12},
+      {0, false, true, false, 13}, {0, false, false, true, 13},
+  };
+  return table[zone - 1];
+}
+
+std::int32_t drag_cursor(const windrag::Drag& d) {
+  if (d.mode == 2) return 11;
+  const bool left = d.mode == 1;
+  if (left || d.right) {
+    if (d.top) return left ? 14 : 15;
+    if (d.bottom) return left ? 15 : 14;
+    return 12;
+  }
+  return 13;
+}
+
+std::int32_t log_help(std::int32_t z) {
+  if (z == 9 || z == 402) return 533;
+  if (z == 11) return 523;
+  if (z == 100) return 89;
+  if (z >= 101 && z <= 103) return z - 11;
+  if (z >= 104 && z <= 109) return z + 436;
+  switch (z) {
+    case 408: return 93;
+    case 409: return 95;
+    case 410: return 96;
+    case 411: return 94;
+    case 412: return 97;
+    case 413: return 98;
+    default: return 0;
+  }
+}
+
+std::int32_t lt_list_help(std::int32_t z) {
+  if (z == 4105 || z == 4499) return 504;
+  if (z == 9 || z == 402) return 521;
+  return 0;
+}
+
+std::int32_t legend_help(std::int32_t z) {
+  switch (z) {
+    case 11: return 523;
+    case 100: return 508;
+    case 101: return 509;
+    case 102: return 510;
+    case 4105:
+    case 4499: return 504;
+    case 8201: return 503;
+    default: return 0;
+  }
+}
+
+std::int32_t popup_help(std::int32_t z) {
+  if (z == 9 || z == 402) return 506;
+  if (z == 100) return 534;
+  if (z >= 101 && z <= 104) return z + 434;
+  return 0;
+}
+
+std::int32_t plan_help(std::int32_t z) {
+  if (z == 9) return 500;
+  if (z == 100) return 1;
+  if (z == 101) return 2;
+  if (z >= 103 && z <= 117) return z - 99;
+  if (z >= 408 && z <= 412) return z - 324;
+  return 0;
+}
+
+std::int32_t help_zone(const HelpWindow& h, std::int32_t px, std::int32_t py) {
+  const std::int32_t X = h.x, Y = h.y, L = h.left, R = h.right, T = h.top, B = h.bottom;
+  if (px < X || px > X + L + h.w + R || py < Y || py > Y + T + h.h + B) return 0;
+  const bool above = py < Y + B, below = py > Y + T + h.h - 4;
+  if (px < X + L) return above ? 1 : below ? 2 : 5;
+  if (px > X + L + h.w - 4) return above ? 3 : below ? 4 : 6;
+  if (above) return 7;
+  if (below) return 8;
+  if (py >= Y + T) return 9;
+  return px - (X + L) < 25 ? 400 : 402;
+}
+
+std::int32_t plan_scroll_for(std::int32_t c, std::int32_t v, std::int32_t l) {
+  const std::int32_t pad = 32 * (v / 64) + 32;
+  const std::int32_t lo = -pad, hi = l + pad - v;
+  if (v >= l || lo > hi) return (l - v) / 2;
+  return std::clamp(c - v / 2, lo, hi);
+}
+
+std::optional<Point> to_plan(const PlanView& v, std::int32_t x, std::int32_t y) {
+  if (x < v.x || y < v.y || x >= v.x + v.w || y >= v.y + v.h) return std::nullopt;
+  return Point{x - v.x + v.scroll_x, y - v.y + v.scroll_y};
+}
+
+std::optional<std::int32_t> pick_marker(std::span<const plan::Marker> markers, std::int32_t x, std::int32_t y,
+                                        std::int32_t radius) {
+  std::optional<std::int32_t> best;
+  std::int64_t best_d = std::int64_t{radius} * radius;
+  for (const auto& m : markers) {
+    const std::int64_t dx = m.x - x, dy = m.y - y;
+    const std::int64_t d = dx * dx + dy * dy;
+    if (d <= best_d && (!best || d < best_d)) {
+      best = m.id;
+      best_d = d;
+    }
+  }
+  return best;
+}
+
+bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const plan::Marker> markers, std::int32_t x,
+           std::int32_t y) {
+  ViewHost& h = *ui.views;
+  const auto [u, v] = to_ui(x, y);
+  bool dbl = false;
+  DoubleClick& dc = ui.double_click;
+  if (!dc.down) {
+    dc.down = true;
+    const std::uint64_t now = street_balloons::now_ms();
+    if (now < dc.second_until) {
+      dc.latch_until = now + 4 * dc.interval_ms;
+      dbl = true;
+    }
+  }
+  if (h.merger_open()) {
+    h.merger_press(art, u, v);
+    return true;
+  }
+  if (h.organiser_open()) return organiser_press(s, ui, art, u, v, dbl);
+  if (ui.quit_box) {
+    if (auto hit = window_at(s, ui, art, u, v); hit && try_drag(s, ui, *hit, u, v)) return true;
+    ui.quit_box->press(art, u, v);
+    return true;
+  }
+  clock::SessionGame game(s);
+  if (ui.clock) {
+    if (mods_glue::hud_active() && ui.clock->hit(game, u, v) == 9) return true;
+    if (ui.clock->press(game, u, v)) return true;
+  }
+  if (ui.help_mode && !ui.picking) {
+    ui.help_mode = false;
+    show_help(ui, screen_help(s, ui, art, u, v));
+    return true;
+  }
+  if (auto hit = window_at(s, ui, art, u, v); hit && try_drag(s, ui, *hit, u, v)) return true;
+  if (ui.help) {
+    if (std::int32_t z = help_zone(*ui.help, u, v); z != 0 && ui.help->placed) {
+      if (z == 400) ui.help.reset();
+      return true;
+    }
+  }
+  const std::int32_t k = uiscale::runtime_scale();
+  if (ui.picking) {
+    if (auto p = to_plan(ui.plan_view, u * k, v * k)) {
+      const Point t = plan_tile(*p);
+      PickAnswer a{t.x, t.y, false, 0, false};
+      if (ui.show_markers)
+        if (auto id = pick_marker(markers, p->x, p->y, 4))
+          for (const auto& m : markers)
+            if (m.id == *id && !m.flag) {
+              a.marker = true;
+              a.id = *id;
+              break;
+            }
+      end_pick(s, ui, a);
+    }
+    return false;
+  }
+  if (auto wb = week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h)) {
+    ui.week_box_hit = wb->hit(art, u, v).found;
+    return false;
+  }
+  if (h.log_press(art, u, v)) {
+    h.log_store_flags(s);
+    return false;
+  }
+  bool close = false;
+  if (ui.lt_list_first && h.count(Win::LtList) > 0 && h.lt_list_press(art, u, v, close)) {
+    if (close) h.close(Win::LtList, 0);
+    return false;
+  }
+  if (h.count(Win::Legend) > 0) {
+    bool types = false;
+    const std::int32_t a = h.legend_press(s, art, u, v, street_balloons::now_ms(), types);
+    if (a == 2) {
+      h.close(Win::Legend, 0);
+      ui.view_flags &= ~(types ? (1u << 8) : (1u << 5));
+      return false;
+    }
+    if (a == 1) return true;
+  }
+  if (!ui.lt_list_first && h.count(Win::LtList) > 0 && h.lt_list_press(art, u, v, close)) {
+    if (close) h.close(Win::LtList, 0);
+    return false;
+  }
+  {
+    toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
+    const std::int32_t b = toolbar::hit(layout, windrag::Borders::of(art).bottom, u, v);
+    if (b != 0) {
+      ui.toolbar_down = true;
+      ui.toolbar_button = b;
+      toolbar_act(s, ui, layout.kind, b, art, ui.screen_w, ui.screen_h);
+      return false;
+    }
+  }
+  if (h.count(Win::Tagged) > 0 && h.street_present()) {
+    std::uint32_t person = 0;
+    const std::int32_t a = h.tagged_click(s, art, u, v, person);
+    if (a == 4) {
+      const auto taken = buildings_topmost(h);
+      h.open_popup(s, art, person, taken, ui.screen_w, ui.screen_h);
+      return false;
+    }
+    if (a == 2) {
+      h.close(Win::Tagged, 0);
+      return true;
+    }
+    if (a != 0) return true;
+  }
+  if (popups_live(ui)) {
+    std::int32_t px = 0, py = 0;
+    const std::int32_t a = h.popup_click(s, art, u, v, px, py);
+    if (a == 3) {
+      if (!h.roof()) {
+        h.street_centre_on(s, px, py);
+        return false;
+      }
+      h.roof_centre_on(px, py, true, street_balloons::now_ms());
+    } else if (a != 0) {
+      return true;
+    }
+  }
+  if (auto b = front_building(h, u, v)) {
+    const std::int32_t top = h.count(Win::Building) - 1;
+    h.raise_building(*b);
+    bool shut = false;
+    if (h.building_click(s, top, u, v, shut)) {
+      if (shut) h.close(Win::Building, top);
+      return true;
+    }
+  }
+  return view_press(s, ui, art, markers, u, v, dbl);
+}
+
+void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y) {
+  ViewHost& h = *ui.views;
+  const auto [u, v] = to_ui(x, y);
+  DoubleClick& dc = ui.double_click;
+  const std::uint64_t now = street_balloons::now_ms();
+  if (dc.down && dc.latch_until < now) {
+    dc.down = false;
+    dc.second_until = now + dc.interval_ms;
+  }
+  if (h.merger_open()) {
+    h.merger_release(s, u, v);
+    return;
+  }
+  ui.toolbar_down = false;
+  ui.street_press = false;
+  if (ui.drag.target) {
+    win_drag_step(s, ui, art, u, v, false);
+    return;
+  }
+  h.lists_release(u, v);
+  if (h.count(Win::Log) > 0)
+    if (auto at = h.log_release(u, v)) centre_view(s, ui, at->first, at->second, true);
+  if (ui.quit_box) {
+    const std::int32_t a = ui.quit_box->release(art, u, v);
+    if (a == 2) ui.quit_box.reset();
+    else if (a != 0) quitbox::leave();
+    return;
+  }
+  clock::SessionGame game(s);
+  if (ui.clock && ui.clock->release(game, u, v)) return;
+  if (ui.week_box_hit) {
+    ui.week_box_hit = false;
+    if (auto wb = week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h);
+        wb && wb->hit(art, u, v).found) {
+      close_box(s, ui);
+      return;
+    }
+  }
+  if (h.organiser_open()) org_result(s, ui, h.org_release(s, u, v));
+  drag_to(s.world.city_width(), s.world.city_height(), ui, x, y);
+  if (ui.plan_area.on) {
+    ui.plan_area.on = false;
+    if ((ui.view_flags & (1u << 3)) && h.selected_lieutenant(s)) {
+      const PlanArea& a = ui.plan_area;
+      const std::uint32_t n = h.paint_area(s, std::min(a.x0, a.x1), std::min(a.y0, a.y1), std::max(a.x0, a.x1),
+                                         std::max(a.y0, a.y1));
+      ui.title_text = base::cat("Lieutenant's Area: ", n, " block(s) toggled");
+    }
+  }
+}
+
+std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u,
+                                   std::int32_t v, bool held) {
+  if (!ui.drag.target) return std::nullopt;
+  const Target t = *ui.drag.target;
+  const std::int32_t index = ui.drag.index;
+  auto g = win_geom(s, ui, art, t, index);
+  if (!g) {
+    ui.drag = {};
+    return std::nullopt;
+  }
+  ViewHost& h = *ui.views;
+  std::optional<Point> at;
+  if (auto p = h.drag_step(ui.drag, *g, ui.screen_w, ui.screen_h, u, v)) at = Point{p->first, p->second};
+  const bool resize = ui.drag.mode != 2;
+  switch (t) {
+    case Target::Help:
+      if (ui.help) {
+        ui.help->x = g->rect.x, ui.help->y = g->rect.y, ui.help->w = g->rect.w, ui.help->h = g->rect.h;
+        ui.help->bounds = *g;
+        ui.help->placed = true;
+      }
+      break;
+    case Target::WeekBox:
+      ui.week_box_place = WeekBoxPlace{true, *g};
+      break;
+    case Target::Quit:
+      if (ui.quit_box) ui.quit_box->box.x = g->rect.x, ui.quit_box->box.y = g->rect.y;
+      break;
+    case Target::Popup:
+      h.set_geom(Win::Popup, index, *g, resize);
+      break;
+    case Target::Building:
+      h.set_geom(Win::Building, index, *g, resize);
+      break;
+    case Target::Tagged:
+      h.set_geom(Win::Tagged, 0, *g, false);
+      break;
+    case Target::Log:
+      h.set_geom(Win::Log, 0, *g, !held);
+      break;
+    case Target::Legend:
+      h.set_geom(Win::Legend, 0, *g, resize);
+      break;
+    case Target::LtList:
+      h.set_geom(Win::LtList, 0, *g, resize);
+      break;
+  }
+  ui.cursor = drag_cursor(ui.drag);
+  if (held) return at;
+  const windrag::Drag ended = ui.drag;
+  ui.drag = {};
+  if (ended.mode != 2) return Point{ended.grab_x, ended.grab_y};
+  return at;
+}
+
+void drag_to(std::int32_t map_w, std::int32_t map_h, Ui& ui, std::int32_t x, std::int32_t y) {
+  ViewHost& h = *ui.views;
+  if (const RoofState* r = h.roof(); r && r->area_dragging && r->screen.contains(x, y)) h.roof_area_drag(x, y);
+  const PlanView& p = ui.plan_view;
+  if (ui.plan_area.on && x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h) {
+    ui.plan_area.x1 = std::clamp((x - p.x + p.scroll_x) >> 5, 0, std::max(map_w - 1, 0));
+    ui.plan_area.y1 = std::clamp((y - p.y + p.scroll_y) >> 5, 0, std::max(map_h - 1, 0));
+  }
+}
+
+bool wheel_on_street(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t, std::int32_t,
+                     std::int32_t x, std::int32_t y) {
+  ViewHost& h = *ui.views;
+  if (!street_current(ui)) return false;
+  if (!h.street().screen.contains(x, y)) return false;
+  if (h.organiser_open() || ui.quit_box || h.roof() || ui.week_run || captured(ui)) return false;
+  const auto [u, v] = to_ui(x, y);
+  clock::SessionGame game(s);
+  if (ui.clock && ui.clock->hit(game, u, v) != 0) return false;
+  if (window_at(s, ui, art, u, v)) return false;
+  if (toolbar::hit(toolbar_layout(art, ui, ui.screen_w, ui.screen_h), windrag::Borders::of(art).bottom, u, v) != 0) return false;
+  return !h.column_hit(u, v);
+}
+
+void esc(session::Session& s, Ui& ui) {
+  if (ui.picking) {
+    end_pick(s, ui, std::nullopt);
+    return;
+  }
+  if (ui.views->organiser_open()) return;
+  ui.plan_press = PlanPress{};
+  if (street_current(ui)) ui.views->orders_clear(s);
+}
+
+void o_key(session::Session& s, Ui& ui) {
+  if (ui.picking || s.week_box || ui.week_run) return;
+  if (ui.views->organiser_open()) ui.views->close_organiser();
+  else if (s.processing_pending) ui.views->open_organiser(s);
+}
+
+void pick_hover(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y) {
+  ViewHost& h = *ui.views;
+  RoofState* r = h.roof_mut();
+  clock::SessionGame game(s);
+  const std::int32_t k = uiscale::runtime_scale();
+  const std::int32_t u = floor_div(x, k), v = floor_div(y, k);
+  const bool clear_of_panels =
+      !(ui.clock && ui.clock->hit(game, u, v) != 0) && !window_at(s, ui, art, u, v).has_value();
+  if (!r || !r->hover) {
+    if (!ui.view_pick) return;
+    const std::int32_t t = toolbar_layout(art, ui, ui.screen_w, ui.screen_h).sprite_h;
+    const std::int32_t rx = u - ui.screen_w + 136, ry = v - t + 3;
+    const bool on_right = rx >= 0 && rx <= 119 && ry >= 0 && ry <= 24;
+    const bool off_row = v <= 21 || u >= ui.screen_w - 4 || u < 4 || v > t + 21;
+    const bool on_close = u >= 4 && u <= 28 && v >= windrag::Borders::of(art).bottom && v <= 20;
+    const PlanView& p = ui.plan_view;
+    const bool inside = x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
+    ui.view_pick->hover = !street_current(ui) && !h.organiser_open() && inside && clear_of_panels && !on_right &&
+                          off_row && !on_close;
+    ui.view_pick->x = x, ui.view_pick->y = y;
+    return;
+  }
+  r->hover->on = !h.organiser_open() && r->screen.contains(x, y) && clear_of_panels;
+  r->hover->x = x, r->hover->y = y;
+}
+
+std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u,
+                                   std::int32_t v) {
+  ViewHost& h = *ui.views;
+  if (ui.quit_box) {
+    if (std::int32_t z = ui.quit_box->zone(art, u, v)) return WindowHit{Target::Quit, 0, z, true, false};
+    return std::nullopt;
+  }
+  if (ui.help && ui.help->placed)
+    if (std::int32_t z = help_zone(*ui.help, u, v)) return WindowHit{Target::Help, 0, z, true, false};
+  if (auto wb = week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h))
+    if (auto z = wb->zone(art, u, v)) return WindowHit{Target::WeekBox, 0, *z, true, false};
+  auto single = [&](Win w, Target t) -> std::optional<WindowHit> {
+    if (h.count(w) == 0) return std::nullopt;
+    std::int32_t z = h.zone(w, 0, u, v);
+    if (z == 0) return std::nullopt;
+    if (z >= 4096) z = 9;
+    return WindowHit{t, 0, z, true, false};
+  };
+  if (auto hit = single(Win::Log, Target::Log)) return hit;
+  if (ui.lt_list_first)
+    if (auto hit = single(Win::LtList, Target::LtList)) return hit;
+  if (auto hit = single(Win::Legend, Target::Legend)) return hit;
+  if (auto hit = single(Win::LtList, Target::LtList)) return hit;
+  if (auto hit = single(Win::Tagged, Target::Tagged)) return hit;
+  if (popups_live(ui))
+    for (std::int32_t i = h.count(Win::Popup) - 1; i >= 0; --i)
+      if (std::int32_t z = h.zone(Win::Popup, i, u, v)) return WindowHit{Target::Popup, i, z, true, true};
+  for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) {
+    const auto place = h.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259});
+    if (!place.contains(u, v)) continue;
+    if (s.week_box) return std::nullopt;
+    if (std::int32_t z = h.zone(Win::Building, i, u, v)) return WindowHit{Target::Building, i, z, true, true};
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art, Target t, std::int32_t index) {
+  ViewHost& h = *ui.views;
+  const std::int32_t W = ui.screen_w, H = ui.screen_h;
+  switch (t) {
+    case Target::WeekBox: {
+      auto wb = week_box(art, s, ui.week_box_place, W, H);
+      if (!wb) return std::nullopt;
+      if (ui.week_box_place.moved) return ui.week_box_place.geom;
+      const std::int32_t mx = W < 200 ? W - 32 : 200, my = H < 60 ? H - 32 : 60;
+      return WinGeom{0, H + my, -mx, W + mx, popups::Place{wb->x, wb->y, wb->w, wb->h}};
+    }
+    case Target::Popup:
+      return h.geom(Win::Popup, index);
+    case Target::Building:
+      return h.geom(Win::Building, index);
+    case Target::Tagged: {
+      auto g = h.geom(Win::Tagged, 0);
+      if (!g) return std::nullopt;
+      const std::int32_t mx = W < 96 ? W - 32 : 96, my = H < 96 ? H - 32 : 96;
+      return WinGeom{0, H + my, -mx, W + mx, g->rect};
+    }
+    case Target::Quit:
+      if (!ui.quit_box) return std::nullopt;
+      return WinGeom{0, H + 32, -32, W + 32, ui.quit_box->place()};
+    case Target::Log:
+      return h.geom(Win::Log, 0);
+    case Target::Legend:
+      return h.geom(Win::Legend, 0);
+    case Target::LtList:
+      return h.geom(Win::LtList, 0);
+    case Target::Help:
+      break;
+  }
+  if (!ui.help) return std::nullopt;
+  WinGeom g = ui.help->bounds;
+  g.rect = popups::Place{ui.help->x, ui.help->y, ui.help->w, ui.help->h};
+  return g;
+}
+
+bool captured(const Ui& ui) {
+  const ViewHost& h = *ui.views;
+  if (ui.clock && ui.clock->dragging()) return true;
+  if (ui.drag.target || ui.plan_area.on) return true;
+  if (h.organiser_open() && h.org_map_dragging()) return true;
+  return street_current(ui) && h.street().dragging;
+}
+
+std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, std::int32_t fh,
+                       std::int32_t x, std::int32_t y) {
+  ViewHost& h = *ui.views;
+  // The point in UI units, as releases are (interface scale 2 included).
+  const auto [u, v] = to_ui(x, y);
+  auto finish = [&](std::int32_t n) {
+    ui.cursor = n;
+    if (!h.organiser_open() && s.tick.clock.speed >= 5 && !ui.paused) return -1;
+    return n;
+  };
+  if (captured(ui)) return finish(ui.cursor);
+  auto box_shape = [](std::int32_t z) {
+    if (z == 9) return 10;
+    if (z == 402) return 11;
+    if ((z >= 0 && z <= 8) || z == 11) return 9;
+    return 8;
+  };
+  if (ui.quit_box) return finish(box_shape(ui.quit_box->zone(art, u, v)));
+  if (!h.organiser_open()) {
+    clock::SessionGame game(s);
+    if (ui.clock)
+      if (std::int32_t c = ui.clock->hit(game, u, v)) return finish(c == 9 ? 11 : 8);
+    if (ui.busy) return finish(20);
+    if (auto w = window_at(s, ui, art, u, v)) {
+      const std::int32_t z = w->zone;
+      std::int32_t n = 8;
+      if (z >= 1 && z <= 8) {
+        static constexpr std::int32_t edge[8] = {14, 15, 15, 14, 12, 12, 13, 13};
+        n = w->resizable ? edge[z - 1] : 9;
+      } else if (z == 9) {
+        n = 10;
+      } else if (z == 402) {
+        n = w->movable ? 11 : 8;
+      } else if (z == 0 || z == 11) {
+        n = 9;
+      }
+      return finish(n);
+    }
+    toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
+    if (std::int32_t b = toolbar::hit(layout, windrag::Borders::of(art).bottom, u, v)) {
+      if ((b >= 1 && b <= 8) || b == 11 || b == 402) return finish(9);
+      return finish(b == 9 ? 10 : 8);
+    }
+    if (u < 0 || v < 0 || u >= fw || v >= fh) return finish(9);
+    if (street_current(ui)) {
+      if (auto c = h.column_hit(u, v)) return finish(box_shape(*c));
+      const StreetInfo st = h.street();
+      if (st.order != 255 && st.order <= 3) return finish(21 + st.order);
+      return finish(st.flip_mode ? 19 : 10);
+    }
+    if (h.roof() && h.roof_in_area(x, y)) return finish(-1);
+    if (ui.plan_press.kind == 0) return finish(-1);
+    return finish(10);
+  }
+  if (ui.help && ui.help->placed)
+    if (std::int32_t z = help_zone(*ui.help, u, v)) {
+      if (ui.busy) return finish(20);
+      if (z == 402) return finish(9);
+      if (z == 400) return finish(8);
+      return finish(box_shape(z));
+    }
+  if (ui.busy) return finish(h.org_takes_mouse(u, v) ? 20 : 9);
+  return finish(h.org_cursor(u, v));
+}
+
+void end_pick(session::Session& s, Ui& ui, std::optional<PickAnswer> answer) {
+  if (!ui.picking) return;
+  Picking p = std::move(*ui.picking);
+  ui.picking.reset();
+  ViewHost& h = *ui.views;
+  ui.in_street = p.in_street && h.street_present();
+  h.take_roof();
+  if (p.roof) h.open_roof(s, *p.roof);
+  ui.title_text.clear();
+  if (h.organiser_open()) h.close_organiser();
+  h.unpark_organiser(s, answer.value_or(PickAnswer{0, 0, false, 0, true}));
+}
+
+namespace {
+std::optional<Point> hq_tile(session::Session& s) {
+  if (s.world.gang_count() == 0) return std::nullopt;
+  const auto& g = sim::week::gang_data_mut(s.world, s.player());
+  if (g.pos_2d0.x < 0) return std::nullopt;
+  return Point{g.pos_2d0.x, g.pos_2d0.y};
+}
+}  // namespace
+
+std::int32_t hq_centre(session::Session& s, Ui& ui) {
+  Point c{640, 512};
+  if (auto t = hq_tile(s)) c = Point{(96 * t->x + 48) / 15, (96 * t->y + 48) / 15};
+  PlanView& p = ui.plan_view;
+  p.scroll_x = plan_scroll_for(c.x, p.w, 32 * s.world.city_width());
+  p.scroll_y = plan_scroll_for(c.y, p.h, 32 * s.world.city_height());
+  return c.y;
+}
+
+void close_box(session::Session& s, Ui& ui) {
+  if (!s.week_box) return;
+  ViewHost& h = *ui.views;
+  s.close_week_box();
+  ui.title_text.clear();
+  if (h.count(Win::Log) > 0) h.close(Win::Log, 0);
+  ui.layer_switch = 1;
+  h.open_diplomacy(s);
+  h.refresh_buildings(s);
+}
+
+void enter_key(session::Session& s, Ui& ui) {
+  if (ui.views->organiser_open()) {
+    if (auto r = ui.views->org_enter(s)) {
+      org_result(s, ui, *r);
+      return;
+    }
+  }
+  close_box(s, ui);
+}
+
+void centre_view(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y, bool marker) {
+  ViewHost& h = *ui.views;
+  switch (current_view(ui)) {
+    case ViewKind::street:
+      h.street_centre_on(s, x, y);
+      return;
+    case ViewKind::plan: {
+      PlanView& p = ui.plan_view;
+      p.scroll_x = plan_scroll_for(x / 15, p.w, 32 * s.world.city_width());
+      p.scroll_y = plan_scroll_for(y / 15, p.h, 32 * s.world.city_height());
+      return;
+    }
+    case ViewKind::rooftop:
+      break;
+  }
+  RoofState& r = *h.roof_mut();
+  roof_centre(r, x * 20 / 96, y * 20 / 96);
+  if (marker) r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), street_balloons::now_ms() + 2000};
+  r.area_dragging = false;
+}
+
+}  // namespace game

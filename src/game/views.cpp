@@ -1,0 +1,496 @@
+#include "game/views.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/text.hpp"
+#include "game/edition.hpp"
+#include "game/gfx/art.hpp"
+#include "game/mods_glue.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/routing.hpp"
+#include "game/street_balloons.hpp"
+#include "game/uiscale.hpp"
+#include "game/view_keys.hpp"
+#include "sim/buildings.hpp"
+#include "sim/week.hpp"
+
+namespace game::toolbar {
+
+std::int32_t hit(const Layout& l, std::int32_t bottom_border, std::int32_t u, std::int32_t v) {
+  const std::int32_t t = l.sprite_h;
+  if (v >= t - 3 && v <= t + 21) {
+    const std::int32_t r = u - (l.screen_w - 136);
+    if (r >= 0 && r < 5 * 24) return 408 + r / 24;
+  }
+  if (v >= 22 && v <= t + 21 && u >= 4 && u <= l.screen_w - 5) {
+    if (u - 4 < l.sprite_w) return 100 + (u - 4) / 24;
+    return 11;
+  }
+  if (u >= 4 && u <= 28 && v >= bottom_border && v <= 20) return 400;
+  return 0;
+}
+
+}  // namespace game::toolbar
+
+namespace game {
+
+namespace {
+
+void reset_view_state(session::Session& s, Ui& ui) {
+  ViewHost& h = *ui.views;
+  if (h.street_present()) h.orders_clear(s);
+  h.balloons_clear();
+}
+
+bool hud_on() { return mods_glue::hud_active(); }
+
+// The player gang's headquarters tile, if it has one.
+std::optional<Point> hq(session::Session& s) {
+  if (s.world.gang_count() == 0) return std::nullopt;
+  const auto& g = sim::week::gang_data_mut(s.world, s.player());
+  if (g.pos_2d0.x < 0) return std::nullopt;
+  return Point{g.pos_2d0.x, g.pos_2d0.y};
+}
+
+}  // namespace
+
+std::int32_t toolbar_height(const gfx::Art& art, std::size_t sprite) {
+  if (sprite < art.buttons.size()) return art.buttons[sprite].height;
+  return 24;
+}
+
+toolbar::Layout toolbar_layout(const gfx::Art& art, const Ui& ui, std::int32_t sw, std::int32_t sh) {
+  toolbar::Layout l;
+  l.kind = static_cast<std::uint8_t>(current_view(ui));
+  l.screen_w = sw, l.screen_h = sh;
+  const std::size_t sprite = l.kind == 0 ? 0 : l.kind == 1 ? 2 : 1;
+  if (sprite < art.buttons.size()) {
+    l.sprite_w = art.buttons[sprite].width;
+    l.sprite_h = art.buttons[sprite].height;
+  }
+  return l;
+}
+
+ViewPick street_pick(const PlanView& p) {
+  return ViewPick{false, 0, 0, ((p.w * 4096 / 192) * 32 / 5) >> 12, ((p.h * 4096 / 96) * 32 / 5) >> 12, false};
+}
+
+ViewPick rooftop_pick(const PlanView& p) {
+  return ViewPick{false, 0, 0, (p.w * 4096 / 100) >> 7, (p.h * 4096 / 100) >> 7, true};
+}
+
+void toggle_overlay(Ui& ui, std::int32_t n) {
+  static constexpr std::int32_t bit[10] = {-1, 4, 11, 7, 9, 10, 3, 5, 8, 6};
+  if (n < 0 || n > 9) return;
+  if (n == 0) {
+    ui.views->overlay_zero(ui.view_flags);
+    return;
+  }
+  ui.view_flags ^= 1u << bit[n];
+}
+
+void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t button, const gfx::Art& art,
+                 std::int32_t sw, std::int32_t sh) {
+  ViewHost& h = *ui.views;
+  const bool street = kind == 0, plan = kind == 1, roof = kind == 2;
+  if ((plan && button == 102) || (roof && button == 103)) return;
+  auto pick = [&](ViewPick p) {
+    if (ui.view_pick && ui.view_pick->rooftop == p.rooftop) ui.view_pick.reset();
+    else ui.view_pick = p;
+  };
+  switch (button) {
+    case 100:
+      ui.paused = !ui.paused;
+      return;
+    case 101:
+      ui.help_mode = !ui.help_mode;
+      return;
+    case 102:
+      if (street) switch_view(s, ui);
+      else rooftop_to_plan(s, ui);
+      return;
+    case 103:
+      if (street) open_rooftop_from_street(s, ui, art);
+      else pick(rooftop_pick(ui.plan_view));
+      return;
+    case 104:
+      if (plan) {
+        pick(street_pick(ui.plan_view));
+      } else if (roof) {
+        RoofState* r = h.roof_mut();
+        if (r->hover) r->hover.reset();
+        else r->hover = RoofState::Hover{};
+      }
+      return;
+    case 105:
+      if (street) {
+        h.street_centre_on_hq(s);
+      } else if (plan) {
+        hq_centre(s, ui);
+      } else if (auto t = hq(s)) {
+        h.roof_centre_on(t->x * 96 + 48, t->y * 96 + 48, true, street_balloons::now_ms());
+      }
+      return;
+    case 106:
+      if (h.count(Win::Tagged) > 0) h.close(Win::Tagged, 0);
+      else if (h.street_present()) h.open_tagged(s, art);
+      return;
+    case 107:
+      h.close_popups();
+      return;
+    case 108:
+      if (street) h.street_toggle_armed();
+      else toggle_overlay(ui, 2);
+      return;
+    case 109:
+      if (street) h.street_toggle_opts();
+      else lt_area_toggle(s, ui, art, sw, sh);
+      return;
+    case 400:
+      ui.quit_box = quitbox::QuitBox::open(art, sw, sh);
+      return;
+    case 412: {
+      ui.log_switch = !ui.log_switch;
+      const std::uint32_t p = s.world.player_gang;
+      if (p < 8) h.store_log_switch(s, p, ui.log_switch);
+      return;
+    }
+    default:
+      break;
+  }
+  if (button >= 110 && button <= 117 && !street) {
+    static constexpr std::int32_t overlays[8] = {7, 1, 3, 4, 8, 5, 9, 0};
+    toggle_overlay(ui, overlays[button - 110]);
+    return;
+  }
+  if (button >= 408 && button <= 411) h.log_open(s, art, button - 408, sw, sh);
+}
+
+std::expected<void, std::string> street_view(const formats::GameDir& dir, const gfx::Art& art, session::Session& s,
+                                             Ui& ui, std::int32_t fw, std::int32_t fh) {
+  ViewHost& h = *ui.views;
+  const std::int32_t k = uiscale::runtime_scale();
+  const std::int32_t w = fw / k, hh = fh / k, t = toolbar_height(art, 0);
+  const std::int32_t pw = (w - 8) * k, ph = (hh - t - 25) * k;
+  if (auto made = h.make_street(dir, s, pw, ph); !made) {
+    std::fprintf(stderr, "no street view: %s\n", made.error().c_str());
+    return made;
+  }
+  h.street_place(4 * k, (t + 21) * k);
+  std::int32_t zoom = static_cast<std::int32_t>(edition::STREET_ZOOM.load());
+  if (auto stored = mods_glue::stored_street_zoom()) zoom = static_cast<std::int32_t>(*stored);
+  zoom = std::clamp(zoom, 1, 12);
+  const StreetInfo st = h.street();
+  if (zoom != h.street_zoom() || st.screen.w != pw || st.screen.h != ph)
+    h.street_zoom_at(art, zoom, pw, ph, pw / 2, ph / 2, s);
+  return {};
+}
+
+void switch_view(session::Session& s, Ui& ui) {
+  ViewHost& h = *ui.views;
+  const ViewKind v = current_view(ui);
+  if (v == ViewKind::rooftop) {
+    rooftop_to_plan(s, ui);
+    return;
+  }
+  if (v != ViewKind::street) return;
+  ui.view_pick.reset();
+  h.street_to_plan(s, ui.plan_view);
+  ui.in_street = false;
+  reset_view_state(s, ui);
+}
+
+void open_view_at(session::Session& s, Ui& ui, const gfx::Art& art, const ViewPick& pick, std::int32_t x,
+                  std::int32_t y) {
+  ui.view_pick.reset();
+  const PlanView& p = ui.plan_view;
+  const std::int32_t wx = ((x + p.scroll_x + pick.w / 2 - p.x) * 480) >> 5;
+  const std::int32_t wy = ((y + p.scroll_y + pick.h / 2 - p.y) * 480) >> 5;
+  if (pick.rooftop) {
+    open_rooftop(s, ui, art, wx, wy, 4);
+    return;
+  }
+  if (!ui.views->street_present()) return;
+  ui.views->street_centre_on(s, wx, wy);
+  ui.in_street = true;
+  reset_view_state(s, ui);
+}
+
+std::int32_t roof_clamp(std::int32_t origin, std::int32_t view, std::int32_t tiles, std::int32_t margin) {
+  const std::int32_t lo = -20 * margin, hi = 20 * (tiles + margin) - view;
+  if (hi < lo) return lo;
+  return std::clamp(origin, lo, hi);
+}
+
+RoofState roof_state(const gfx::Art& art, std::int32_t sw, std::int32_t sh, std::int32_t map_w, std::int32_t map_h) {
+  RoofState r;
+  const std::int32_t t = toolbar_height(art, 1);
+  r.screen = popups::Place{4, t + 21, sw - 8, sh - t - 25};
+  r.map_tx = map_w * 5, r.map_ty = map_h * 5;
+  auto margin = [](std::int32_t size) {
+    const std::int32_t m = ((size / 20) >> 1) + 1;
+    return (m + 4) / 5 * 5;
+  };
+  r.margin_x = margin(r.screen.w), r.margin_y = margin(r.screen.h);
+  r.frame_w = (((r.screen.w << 12) / 192) * 20) >> 12;
+  r.frame_h = ((r.screen.h * 4096 / 96) * 20) >> 12;
+  return r;
+}
+
+void roof_centre(RoofState& r, std::int32_t px, std::int32_t py) {
+  r.origin_x = roof_clamp(px - r.screen.w / 2, r.screen.w, r.map_tx, r.margin_x);
+  r.origin_y = roof_clamp(py - r.screen.h / 2, r.screen.h, r.map_ty, r.margin_y);
+}
+
+popups::Place marker_rect(const RoofState& r, std::int32_t px, std::int32_t py) {
+  return popups::Place{px - r.frame_w / 2, py - r.frame_h / 2, r.frame_w, r.frame_h};
+}
+
+void open_rooftop(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y,
+                  std::int32_t mode) {
+  ViewHost& h = *ui.views;
+  RoofState r = roof_state(art, ui.screen_w, ui.screen_h, s.world.city_width(), s.world.city_height());
+  roof_centre(r, x * 20 / 96, y * 20 / 96);
+  if (mode == 1 || mode == 2)
+    r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), street_balloons::now_ms() + 2000};
+  h.take_roof();
+  h.open_roof(s, r);
+  ui.view_pick.reset();
+  ui.in_street = false;
+  ui.plan_press = PlanPress{};
+  for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i) h.close(Win::Building, i);
+  reset_view_state(s, ui);
+}
+
+void open_rooftop_from_street(session::Session& s, Ui& ui, const gfx::Art& art) {
+  ViewHost& h = *ui.views;
+  if (!h.street_present()) return;
+  const StreetInfo st = h.street();
+  std::int32_t cx, cy;
+  if (st.mirrored) {
+    cx = st.origin_x - st.size_w / 2;
+    cy = st.origin_y - st.size_h / 2 - 144;
+  } else {
+    cx = st.origin_x + st.size_w / 2;
+    cy = st.origin_y + st.size_h / 2 + 48;
+  }
+  open_rooftop(s, ui, art, cx / 2 - cy, cx / 2 + cy, 1);
+}
+
+bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
+  ViewHost& h = *ui.views;
+  RoofState* r = h.roof_mut();
+  if (!r) return false;
+  switch (key) {
+    case 0x20:
+      if (view_keys::SPACE_ARMED.exchange(false)) {
+        const std::int32_t x = (((r->screen.w & ~1) + 2 * r->origin_x) * 48) / 20;
+        const std::int32_t y = (((r->screen.h & ~1) + 2 * r->origin_y) * 48) / 20;
+        rooftop_to_street(s, ui, x, y);
+      }
+      return true;
+    case 0x21:
+      if (!r->hover) r->hover = RoofState::Hover{};
+      return true;
+    case 0x24:
+      return true;
+    case 'H':
+      if (auto t = hq(s)) {
+        r->hover.reset();
+        const std::int32_t px = 20 * t->x + 10, py = 20 * t->y + 10;
+        roof_centre(*r, px, py);
+        r->marker = RoofState::Marker{marker_rect(*r, px, py), street_balloons::now_ms() + 2000};
+      }
+      return true;
+    case 0x25:
+    case 0x26:
+    case 0x27:
+    case 0x28: {
+      const std::int32_t dx = key == 0x25 ? -100 : key == 0x27 ? 100 : 0;
+      const std::int32_t dy = key == 0x26 ? -100 : key == 0x28 ? 100 : 0;
+      r->origin_x = roof_clamp(r->origin_x + dx, r->screen.w, r->map_tx, r->margin_x);
+      r->origin_y = roof_clamp(r->origin_y + dy, r->screen.h, r->map_ty, r->margin_y);
+      return true;
+    }
+    default:
+      break;
+  }
+  if (key >= 0x31 && key <= 0x38) {
+    h.roof_lt_key(s, std::int32_t(key - 0x31), street_balloons::now_ms());
+    return true;
+  }
+  return false;
+}
+
+void rooftop_to_plan(session::Session& s, Ui& ui) {
+  if (auto r = ui.views->take_roof()) {
+    PlanView& p = ui.plan_view;
+    auto axis = [](std::int32_t view, std::int32_t map_blocks, std::int32_t origin, std::int32_t size) {
+      const std::int32_t P = map_blocks * 32;
+      const std::int32_t pad = 32 * (view / 64) + 32;
+      const std::int32_t lo = -pad, hi = P - view + pad;
+      if (view >= P || lo > hi) return (P - view) / 2;
+      const std::int32_t c = ((2 * origin + (size & ~1)) * 48 / 20) * 32 / 480;
+      return std::clamp(c - view / 2, lo, hi);
+    };
+    p.scroll_x = axis(p.w, s.world.city_width(), r->origin_x, r->screen.w);
+    p.scroll_y = axis(p.h, s.world.city_height(), r->origin_y, r->screen.h);
+  }
+  ui.view_pick.reset();
+}
+
+void rooftop_to_street(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y) {
+  ViewHost& h = *ui.views;
+  if (!h.street_present()) return;
+  h.take_roof();
+  h.street_centre_on(s, x, y);
+  ui.in_street = true;
+  reset_view_state(s, ui);
+}
+
+std::optional<std::int32_t> front_building(const ViewHost& v, std::int32_t u, std::int32_t v_) {
+  for (std::int32_t i = v.count(Win::Building) - 1; i >= 0; --i)
+    if (v.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}).contains(u, v_)) return i;
+  return std::nullopt;
+}
+
+void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const StreetClick& c, std::int32_t x,
+                       std::int32_t y) {
+  ViewHost& h = *ui.views;
+  using K = StreetClick::Kind;
+  if ((c.kind == K::column || c.kind == K::hood || c.kind == K::order) && c.describe) {
+    ui.title_text = *c.describe;
+    ui.title_seen.clear();
+  }
+  const bool hud = hud_on();
+  bool pick = false;
+  switch (c.kind) {
+    case K::column:
+      break;
+    case K::hood:
+      pick = true;
+      break;
+    case K::order:
+      if (hud) {
+        ui.plan_press = PlanPress{};
+        ui.follow = false;
+      }
+      break;
+    case K::popup:
+      if (hud) {
+        ui.plan_press = PlanPress{1, std::int32_t(c.object), 0, 0, 0};
+        return;
+      }
+      {
+        std::vector<popups::Place> taken;
+        for (std::int32_t i = h.count(Win::Building) - 1; i >= 0; --i)
+          taken.push_back(h.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
+        h.open_popup(s, art, c.object, taken, ui.screen_w, ui.screen_h);
+      }
+      pick = true;
+      break;
+    case K::building:
+      ui.plan_press = PlanPress{0, c.tx / 5, c.ty / 5, c.tx, c.ty};
+      if (!hud) open_building(s, ui);
+      break;
+    case K::other:
+      pick = true;
+      break;
+  }
+  if (pick && h.street_present()) ui.plan_press = h.street_pick(x, y);
+}
+
+void open_building(session::Session& s, Ui& ui) {
+  if (ui.plan_press.kind != 0) return;
+  ViewHost& h = *ui.views;
+  const std::int32_t tx = ui.plan_press.tx, ty = ui.plan_press.ty;
+  const std::int32_t n = h.count(Win::Building);
+  for (std::int32_t i = 0; i < n; ++i)
+    if (auto t = h.building_tile(i); t && t->first == tx && t->second == ty) return;
+  auto has_building = [&](std::int32_t tile_x, std::int32_t tile_y) {
+    return sim::buildings::building_at(s.world, std::int16_t(tile_x), std::int16_t(tile_y)) != nullptr;
+  };
+  std::vector<popups::Place> taken;
+  if (has_building(tx, ty)) {
+    if (n >= 10) {
+      const auto old = h.place(Win::Building, 0);
+      h.close(Win::Building, 0);
+      h.open_building(s, tx, ty, {}, old.value_or(popups::Place{4, 47, 224, 259}));
+      return;
+    }
+    for (std::int32_t i = 0; i < n; ++i)
+      taken.push_back(h.place(Win::Building, i).value_or(popups::Place{4, 47, 224, 259}));
+  } else {
+    for (std::int32_t i = 0; i < n; ++i)
+      if (auto t = h.building_tile(i); t && has_building(t->first, t->second)) return;
+    for (std::int32_t i = n - 1; i >= 0; --i) h.close(Win::Building, i);
+  }
+  for (std::int32_t i = 0; i < h.count(Win::Popup); ++i)
+    if (auto p = h.place(Win::Popup, i)) taken.push_back(*p);
+  h.open_building(s, tx, ty, taken, std::nullopt);
+}
+
+bool lt_list_press(Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v) {
+  ViewHost& h = *ui.views;
+  if (h.count(Win::LtList) == 0) return false;
+  bool close = false;
+  const bool taken = h.lt_list_press(art, u, v, close);
+  if (taken && close) {
+    h.close(Win::LtList, 0);
+    ui.view_flags &= ~(1u << 3);
+    return true;
+  }
+  return taken;
+}
+
+void lt_area_toggle(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t sw, std::int32_t sh) {
+  ViewHost& h = *ui.views;
+  if (ui.view_flags & (1u << 3)) {
+    ui.view_flags &= ~(1u << 3);
+    if (h.count(Win::LtList) > 0) h.close(Win::LtList, 0);
+    return;
+  }
+  if (h.living_lieutenants(s) == 0) return;
+  h.overlays_reset_lieutenant();
+  h.lt_list_open(s, art, sw, sh);
+  ui.lt_list_first = true;
+  ui.view_flags |= 1u << 3;
+}
+
+PlanLabel plan_label_place(std::string text, std::int32_t text_w, std::int32_t o, const PlanView& p,
+                           std::int32_t px, std::int32_t py, std::uint64_t now) {
+  PlanLabel l;
+  l.text = std::move(text);
+  l.w = text_w + 6, l.h = o + 6;
+  const std::int32_t sx = p.scroll_x, sy = p.scroll_y;
+  l.x = px - (text_w + 6) / 2;
+  if (l.x + l.w - sx > p.w) l.x = sx + p.w - text_w - 6;
+  if (l.x < sx) l.x = sx + 4;
+  l.y = py - o - 11;
+  if (p.h < py - sy - 5) l.y = sy + p.h - o - 6;
+  if (l.y < sy) l.y = sy;
+  l.until = now + 4000;
+  return l;
+}
+
+void plan_label_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y) {
+  auto pt = to_plan(ui.plan_view, x, y);
+  if (!pt || pt->x < 0 || pt->y < 0) return;
+  const std::int32_t bx = pt->x >> 5, by = pt->y >> 5;
+  if (bx >= s.world.city_width() || by >= s.world.city_height()) return;
+  auto text = ui.views->block_label(s, bx, by);
+  if (!text) return;
+  const gfx::Font font = art.current_font();
+  const std::int32_t w = gfx::Frame::ctext_width(font, *text);
+  std::int32_t o = 12;
+  for (const auto& g : font)
+    if (g.height > 0) {
+      o = g.height;
+      break;
+    }
+  ui.plan_label = plan_label_place(std::move(*text), w, std::max(o, 1), ui.plan_view, pt->x, pt->y,
+                                   street_balloons::now_ms());
+}
+
+}  // namespace game

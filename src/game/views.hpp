@@ -1,0 +1,84 @@
+#pragma once
+// The three views of a running game (street, rooftop, city plan) and what
+// switches between them; the toolbar; street presses, building windows and
+// person popups; the lieutenant areas and the plan's labels.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "formats/game_dir.hpp"
+#include "game/main_loop.hpp"
+#include "game/view_host.hpp"
+
+namespace game::toolbar {
+
+// The toolbar of the current view: the view kind (0 street, 1 plan, 2
+// rooftop), the screen size and the toolbar sprite's size.
+struct Layout {
+  std::uint8_t kind = 0;
+  std::int32_t screen_w = 800, screen_h = 600;
+  std::int32_t sprite_w = 288, sprite_h = 24;
+  bool operator==(const Layout&) const = default;
+};
+
+// 0 none, 100 + n a toolbar button, 11 the row beyond them, 400 the close
+// box, 408 to 412 the buttons at the row's right end.
+std::int32_t hit(const Layout& l, std::int32_t bottom_border, std::int32_t u, std::int32_t v);
+
+}  // namespace game::toolbar
+
+namespace game {
+
+// The height of a view's toolbar sprite (0 street, 1 rooftop, 2 plan).
+std::int32_t toolbar_height(const gfx::Art& art, std::size_t sprite);
+toolbar::Layout toolbar_layout(const gfx::Art& art, const Ui& ui, std::int32_t sw, std::int32_t sh);
+void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t button, const gfx::Art& art,
+                 std::int32_t sw, std::int32_t sh);
+
+// A view pick's size on the plan.
+ViewPick street_pick(const PlanView& p);
+ViewPick rooftop_pick(const PlanView& p);
+
+// Switching views.
+std::expected<void, std::string> street_view(const formats::GameDir& dir, const gfx::Art& art, session::Session& s,
+                                             Ui& ui, std::int32_t fw, std::int32_t fh);
+void switch_view(session::Session& s, Ui& ui);
+void open_view_at(session::Session& s, Ui& ui, const gfx::Art& art, const ViewPick& pick, std::int32_t x,
+                  std::int32_t y);
+// Opens the rooftop centred on a street point; modes 1 and 2 show where a
+// street view would stand.
+void open_rooftop(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y,
+                  std::int32_t mode);
+void open_rooftop_from_street(session::Session& s, Ui& ui, const gfx::Art& art);
+bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key);
+void rooftop_to_plan(session::Session& s, Ui& ui);
+void rooftop_to_street(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y);
+// The rooftop origin clamped into the map and its margins, on one axis.
+std::int32_t roof_clamp(std::int32_t origin, std::int32_t view, std::int32_t tiles, std::int32_t margin);
+// Centres the rooftop on a rooftop pixel, clamped.
+void roof_centre(RoofState& r, std::int32_t px, std::int32_t py);
+// A street view's part of the city centred on a rooftop pixel.
+popups::Place marker_rect(const RoofState& r, std::int32_t px, std::int32_t py);
+// The rooftop's placement for a screen and map, origin at 0.
+RoofState roof_state(const gfx::Art& art, std::int32_t sw, std::int32_t sh, std::int32_t map_w, std::int32_t map_h);
+
+// Street presses, building windows, popups.
+void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const StreetClick& c, std::int32_t x,
+                       std::int32_t y);
+void open_building(session::Session& s, Ui& ui);
+std::optional<std::int32_t> front_building(const ViewHost& v, std::int32_t u, std::int32_t v_);
+
+// Lieutenant areas and plan labels.
+bool lt_list_press(Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v);
+void lt_area_toggle(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t sw, std::int32_t sh);
+void plan_label_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, std::int32_t y);
+// The label for a plan point given its text, the text's width and the line
+// height, within the plan view.
+PlanLabel plan_label_place(std::string text, std::int32_t text_w, std::int32_t line_h, const PlanView& p,
+                           std::int32_t px, std::int32_t py, std::uint64_t now);
+
+// The plan overlay switches 1 to 9 by their flags; 0 goes to the host.
+void toggle_overlay(Ui& ui, std::int32_t n);
+
+}  // namespace game

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/crt.hpp"
+#include "game/fake_turns.hpp"
+#include "game/gfx/art.hpp"
+#include "game/main_loop.hpp"
+#include "support/headless_window.hpp"
+#include "support/view_double.hpp"
+
+namespace {
+
+using game::main_loop::Loop;
+using game::main_loop::TurnEnd;
+
+struct ManualClock final : game::main_loop::Clock {
+  std::uint64_t t = 1000;
+  std::uint64_t step = 0;  // added at every reading
+  std::vector<std::uint32_t> slept;
+  std::uint64_t now_ms() override { return t += step; }
+  void sleep_ms(std::uint32_t ms) override {
+    slept.push_back(ms);
+    t += ms;
+  }
+};
+
+struct LoopTurn : ::testing::Test {
+  game::crt::StateGuard crt;
+  game_fx::FakeTurns fake;
+  game::session::TurnsSwap swap{fake};
+  test_support::HeadlessWindow win;
+  game::gfx::Art art;
+  ManualClock clock;
+  game::main_loop::Start start;
+  game::Ui ui;
+  test_support::ViewDouble* views = nullptr;
+  std::optional<Loop> loop;
+
+  LoopTurn() {
+    fake.week_ticks = 1000000;
+    start.art = &art;
+    start.window = &*win.w;
+    start.args = {"tolvane"};
+    start.frame_w = 800, start.frame_h = 600, start.ui_w = 800, start.ui_h = 600;
+    start.session.processing_pending = false;
+    auto v = std::make_unique<test_support::ViewDouble>();
+    views = v.get();
+    ui.views = std::move(v);
+    loop.emplace(start, ui, clock);
+    loop->no_video = true;
+  }
+  game::session::Session& s() { return start.session; }
+};
+
+TEST_F(LoopTurn, ALateLoopRunsTenStepsThenDropsItsBacklog) {
+  loop->next_step_due = clock.t - 1000;
+  const auto run = loop->steps(clock.t);
+  EXPECT_EQ(run.steps, 10);
+  EXPECT_EQ(run.ticks, 10);
+  EXPECT_EQ(fake.ticks, 10);
+  EXPECT_FALSE(fake.tick_on_main);
+  const std::uint64_t start_t = clock.t;
+  game::main_loop::drop_backlog(start_t, loop->next_step_due);
+  EXPECT_EQ(loop->next_step_due, start_t + 30);
+}
+
+TEST_F(LoopTurn, TheWeekBoxBlocksTicksButNotSteps) {
+  s().week_box = "Week 1 has ended.";
+  loop->perf = game::main_loop::Perf{};
+  loop->next_step_due = clock.t - 90;
+  const auto run = loop->steps(clock.t);
+  EXPECT_EQ(run.steps, 4);
+  EXPECT_EQ(run.ticks, 0);
+  EXPECT_EQ(loop->perf->ticks, 0u);
+  EXPECT_EQ(loop->next_step_due, clock.t + 30);
+}
+
+TEST_F(LoopTurn, FastModeStopsAfterItsBudget) {
+  s().set_speed(10);
+  clock.step = 50;
+  const auto run = loop->steps(clock.t);
+  EXPECT_TRUE(run.fast);
+  EXPECT_GE(run.steps, 7);
+  EXPECT_LE(run.steps, 9);
+}
+
+TEST_F(LoopTurn, AWeekEndRunsTheWeeklyTurnOnTheMainStream) {
+  fake.week_ticks = 1;
+  views->wins[std::size_t(game::Win::Popup)] = {test_support::ViewDouble::Place{0, 0, 10, 10}};
+  loop->next_step_due = clock.t;
+  loop->steps(clock.t);
+  EXPECT_TRUE(fake.week_on_main);
+  EXPECT_EQ(ui.title_text, "Weekly turn done");
+  EXPECT_EQ(views->count(game::Win::Popup), 0);
+  EXPECT_TRUE(s().week_box.has_value());
+}
+
+TEST_F(LoopTurn, BothButtonsSlowTheGameFromSpeedFive) {
+  for (auto [speed, after] : {std::pair{5, 1}, std::pair{4, 4}}) {
+    s().set_speed(std::uint32_t(speed));
+    loop->buttons_held = 3;
+    loop->turn();
+    EXPECT_EQ(s().tick.clock.speed, after) << speed;
+  }
+}
+
+TEST_F(LoopTurn, TheTitleChangesOnlyWithTheWeek) {
+  loop->turn();
+  EXPECT_EQ(win.sys->title, "Tolvane -  - week 1");
+  s().week = 4;
+  loop->turn();
+  EXPECT_EQ(win.sys->title, "Tolvane -  - week 5");
+  loop->turn();
+  EXPECT_EQ(loop->shown_week, 5u);
+}
+
+TEST_F(LoopTurn, AnEndedGameRestartsIntoTheMenuAt640) {
+  s().phase = game::session::Over{3, 0};
+  EXPECT_EQ(loop->turn(), TurnEnd::game_ended);
+  const auto& args = loop->restart_args();
+  EXPECT_NE(std::find(args.begin(), args.end(), "--no-intro"), args.end());
+}
+
+TEST_F(LoopTurn, AClosedWindowEndsTheLoop) {
+  win.w->close();
+  win.batch_end();
+  loop->turn();
+  EXPECT_EQ(loop->turn(), TurnEnd::window_gone);
+}
+
+}  // namespace
