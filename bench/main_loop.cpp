@@ -1,0 +1,59 @@
+// One turn of the game's loop with no events and nothing to tick: the
+// organiser closed, the views absent (a host that draws nothing), the clock
+// panel and the interface layer drawn, and an unchanged 800 x 600 frame
+// presented on the headless window.
+#include <benchmark/benchmark.h>
+
+#include "formats/game_dir.hpp"
+#include "game/crt.hpp"
+#include "game/fake_turns.hpp"
+#include "game/gfx/art.hpp"
+#include "game/main_loop.hpp"
+#include "support/headless_window.hpp"
+#include "support/scoped.hpp"
+#include "support/view_double.hpp"
+#include "synth/install.hpp"
+
+namespace {
+
+struct NoClock final : game::main_loop::Clock {
+  std::uint64_t t = 1000;
+  std::uint64_t now_ms() override { return t; }
+  void sleep_ms(std::uint32_t) override {}
+};
+
+void BM_LoopTurnWithoutViews(benchmark::State& state) {
+  test_support::TempDir home;
+  if (!synth::build(home.path() / "game")) return state.SkipWithError("no installation");
+  const auto dir = formats::GameDir::from_root(home.path() / "game");
+  auto art = game::gfx::Art::load(dir);
+  if (!art) return state.SkipWithError(art.error().c_str());
+  game::crt::StateGuard crt;
+  game_fx::FakeTurns fake;
+  game::session::TurnsSwap swap{fake};
+  test_support::HeadlessWindow win;
+  game::main_loop::Start start;
+  start.dir = dir;
+  start.art = &*art;
+  start.window = &*win.w;
+  start.args = {"tolvane"};
+  start.session.processing_pending = false;
+  start.session.world.game.city.width = 40;
+  start.session.world.game.city.height = 32;
+  game::Ui ui;
+  auto views = std::make_unique<test_support::ViewDouble>();
+  auto* v = views.get();
+  ui.views = std::move(views);
+  ui.clock.emplace(dir, 800, 600);
+  ui.paused = true;  // no tick: the turn's own work only
+  NoClock clock;
+  game::main_loop::Loop loop(start, ui, clock);
+  loop.no_video = true;
+  for (auto _ : state) {
+    loop.turn();
+    v->calls.clear();
+  }
+}
+BENCHMARK(BM_LoopTurnWithoutViews)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
