@@ -1,9 +1,17 @@
 #include "sim/tick/pace.hpp"
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "base/fatal.hpp"
+#include "sim/map.hpp"
+#include "sim/patrol/officer/links.hpp"
+#include "sim/tick/order_steps4.hpp"
+#include "sim/tick/people/gang_ticks.hpp"
 #include "sim/tick/people/person.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::tick::pace {
@@ -11,6 +19,29 @@ namespace sim::tick::pace {
 namespace {
 
 std::int32_t fine(std::int32_t tile, std::int32_t offset) { return tile * behaviour::FINE + offset; }
+
+constexpr std::uint32_t FOLLOWER = 0x80;
+constexpr std::uint8_t ORDER_RETURN = 16;
+
+std::vector<world::object::ObjId> list_copy(const world::World& w, world::object::ObjId id, std::string_view field) {
+  const auto l = w.obj(id).child_list(field);
+  return {l.begin(), l.end()};
+}
+
+void set_pace(people::Person& p, const people::PeopleRun& run, std::uint8_t v) {
+  p.f_11 = v;
+  p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, v));
+}
+
+// A stand of `ticks` ticks with the tag byte.
+goals::Goal wait_goal(std::uint16_t ticks, std::uint8_t tag) {
+  goals::Goal g = goals::Goal::make(goals::kind::STAND);
+  g.raw.fill(0);
+  g.raw[5] = goals::kind::STAND;
+  g.set_u16(8, ticks);
+  g.set_u8(10, tag);
+  return g;
+}
 
 }  // namespace
 
@@ -31,7 +62,57 @@ void hood_keep_pace(people::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::tick::pace::hood_keep_pace");
 }
 
-void release(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::tick::pace::release"); }
+void squad_action(people::Person& p, world::World& w, people::PeopleRun& run, std::uint32_t value) {
+  const auto v = static_cast<std::uint8_t>(value);
+  set_pace(p, run, v);
+  for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
+    auto m = run.load(w, id);
+    if (!m) continue;
+    set_pace(*m, run, v);
+    run.store(w, *m);
+  }
+}
+
+void squad_stop(people::Person& leader, world::World& w, people::PeopleRun& run, std::uint8_t tag,
+                std::uint16_t ticks) {
+  if (!run.tables.map->on_pavement(leader.pos.x, leader.pos.y, leader.pos.f_4, leader.pos.f_5)) return;
+  auto halt = [&](people::Person& p) {
+    if (!p.head) p.head = people::fresh_route_head(people::new_order(run));
+    p.goals.push_front(wait_goal(ticks, tag));
+    world::calls().hood_start_goal(p, w, run);
+  };
+  halt(leader);
+  for (world::object::ObjId id : list_copy(w, leader.id, "hoods")) {
+    auto m = run.load(w, id);
+    if (!m) continue;
+    halt(*m);
+    run.store(w, *m);
+  }
+}
+
+void release(people::Person& p, world::World& w, people::PeopleRun& run) {
+  patrol::officer::set_link(w, p.id, "+0xA4", std::nullopt);
+  p.flags64 &= ~FOLLOWER;
+  for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
+    auto m = run.load(w, id);
+    if (!m) continue;
+    m->flags64 &= ~FOLLOWER;
+    run.store(w, *m);
+  }
+  order_steps4::clear_queue_88(w, p.id);
+  std::optional<behaviour::Pos> base;
+  if (auto gang = w.obj(p.id).link("+0x74"); gang && gang->to())
+    base = gang_nearest_base(w, *gang->to(), behaviour::Pos::from_saved(p.pos));
+  if (!p.head || !base) {
+    if (run.stubs) run.stubs->hit(NOTE_RELEASE);
+    return;
+  }
+  p.head->f_10 = ORDER_RETURN;
+  p.head->pos_14 = base->to_saved();
+  p.goals.clear();
+  world::calls().copy_order_to_squad(p, w, run);
+  world::calls().hood_start_goal(p, w, run);
+}
 
 std::int32_t fine_distance(std::int32_t dx, std::int32_t dy) {
   const std::int32_t x2 = dx * dx, y2 = dy * dy;

@@ -27,7 +27,14 @@ void slot_138(people::Person& person, world::World& world, people::PeopleRun& ru
 // gangster.
 void gangster_pace(people::Person& person, world::World& world, people::PeopleRun& run);
 void hood_keep_pace(people::Person& person, world::World& world, people::PeopleRun& run);
-// Releases the person's pace slot.
+// The pace state (the action) of the person and of its hoods becomes the
+// value's low byte, each with the animation of that action.
+void squad_action(people::Person& person, world::World& world, people::PeopleRun& run, std::uint32_t value);
+// Halts the leader and its hoods with a stand of `ticks` ticks and the tag;
+// nothing off the pavement.
+void squad_stop(people::Person& leader, world::World& world, people::PeopleRun& run, std::uint8_t tag,
+                std::uint16_t ticks);
+// Ends following and sends the person back to its gang's nearest base.
 void release(people::Person& person, world::World& world, people::PeopleRun& run);
 
 // The truncated distance between two fine positions (the square root of

@@ -7,7 +7,14 @@
 
 #include "../world/world_fx.hpp"
 #include "sim/patrol/engine.hpp"
+#include "sim/map.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
+#include "support/street_world.hpp"
 
 namespace {
 
@@ -131,6 +138,67 @@ TEST(Pace, KeepPaceTable) {
        {1, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(keep_pace(c.in), c.want) << c.name;
+}
+
+}  // namespace
+
+namespace {
+
+thread_local std::vector<ObjId> started;
+void record_start(sim::tick::people::Person& p, sim::world::World&, sim::tick::people::PeopleRun&) {
+  started.push_back(p.id);
+}
+
+// A halted squad: the hoods without an order get fresh route heads, one
+// order number each, and every one stands with the same stand goal.
+TEST(Pace, SquadStopHaltsTheSquad) {
+  synth::StreetSpec spec;
+  spec.save.width = 6;
+  spec.save.height = 5;
+  spec.population = {0, 0, 0, 0, false};
+  auto w = test_support::street_world(spec);
+  auto t = sim::tick::run::TickState::make(w);
+  auto run = sim::tick::run::people_run(t);
+  formats::save::objects::Pos pave{};
+  bool found = false;
+  for (std::int16_t y = 0; y < t.map.height * 5 && !found; ++y)
+    for (std::int16_t x = 0; x < t.map.width * 5 && !found; ++x)
+      if (t.map.on_pavement(x, y, 24, 24)) {
+        pave = {x, y, 24, 24};
+        found = true;
+      }
+  ASSERT_TRUE(found);
+  std::vector<ObjId> ids;
+  for (int i = 0; i < 3; ++i) {
+    ObjData d = world_fx::blank(i == 0 ? Class::T1C : Class::Hood);
+    d.entity()->pos = pave;
+    ids.push_back(w.add_object(i == 0 ? Class::T1C : Class::Hood, std::move(d)));
+  }
+  w.obj_mut(ids[0]).children.push_back({"hoods", {ids[1], ids[2]}});
+  {
+    auto h = sim::tick::people::Person::load(w, ids[2]);
+    h->head = sim::tick::people::fresh_route_head(500);
+    run.store(w, *h);
+  }
+  sim::world::CallSwap<decltype(sim::world::Calls::hood_start_goal)> swap{&sim::world::Calls::hood_start_goal,
+                                                                           &record_start};
+  started.clear();
+  const std::uint16_t before = *run.route_counter;
+  auto leader = sim::tick::people::Person::load(w, ids[0]);
+  sim::tick::pace::squad_stop(*leader, w, run, 3, 20);
+  EXPECT_EQ(*run.route_counter, before + 2);
+  EXPECT_EQ(started, ids);
+  ASSERT_TRUE(leader->head);
+  EXPECT_EQ(leader->head->f_04, before);
+  for (ObjId id : {ids[1], ids[2]}) {
+    auto m = sim::tick::people::Person::load(w, id);
+    ASSERT_FALSE(m->goals.empty());
+    EXPECT_EQ(m->goals.front().kind(), 1);
+    EXPECT_EQ(m->goals.front().u16(8), 20);
+    EXPECT_EQ(m->goals.front().u8(10), 3);
+  }
+  EXPECT_EQ(sim::tick::people::Person::load(w, ids[1])->head->f_04, before + 1);
+  EXPECT_EQ(sim::tick::people::Person::load(w, ids[2])->head->f_04, 500);
 }
 
 }  // namespace

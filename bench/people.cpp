@@ -1,0 +1,71 @@
+// People goal steps per second: tick_object over the civilians of the
+// 4-gang 40 x 32-block street city (its houses made shops with doors, so
+// that the civilians walk to destinations), and pick_destination in its
+// worst case, a city with a single shop to walk to.
+#include <benchmark/benchmark.h>
+
+#include "sim/map.hpp"
+#include "sim/rng.hpp"
+#include "sim/tick/people/civilian.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/tick_object.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "support/street_world.hpp"
+
+namespace {
+
+using sim::tick::run::TickState;
+using sim::world::World;
+
+const World& street_city() {
+  static const World w = [] {
+    synth::StreetSpec spec;
+    spec.population = synth::StreetPopulation{2000, 0, 0, 0, false};
+    return test_support::street_world(spec);
+  }();
+  return w;
+}
+
+void shops(sim::map::Map& m, std::size_t keep) {
+  std::size_t n = 0;
+  for (auto& t : m.tiles)
+    if (t.kind == 1) t.kind = n++ < keep ? 2 : 12;
+  m.doors.assign(8, {48, 48, 48, 48});
+}
+
+void BM_PeopleGoalSteps(benchmark::State& state) {
+  World w = street_city();
+  TickState t = TickState::make(w);
+  shops(t.map, SIZE_MAX);
+  auto run = sim::tick::run::people_run(t);
+  const std::vector<sim::world::object::ObjId> people = w.lists.rows[0];
+  std::size_t steps = 0;
+  for (auto _ : state) {
+    for (auto id : people) sim::tick::people::step_object(w, id, run);
+    steps += people.size();
+  }
+  state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+  state.SetLabel("2000 civilians; goal: a street week's people pass (2000 people x 24000 ticks) in under a minute");
+}
+BENCHMARK(BM_PeopleGoalSteps)->Unit(benchmark::kMillisecond);
+
+void BM_PickDestinationFewShops(benchmark::State& state) {
+  World w = street_city();
+  TickState t = TickState::make(w);
+  shops(t.map, 1);
+  sim::rng::GameRng rng;
+  rng.state = 7;
+  const auto from = sim::behaviour::Pos::centre(10, 10);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    auto d = sim::tick::people::pick_destination(t.map, rng, from, 100000);
+    found += d.has_value();
+    benchmark::DoNotOptimize(d);
+  }
+  state.counters["found"] = static_cast<double>(found);
+  state.counters["calls/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PickDestinationFewShops)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
