@@ -8,7 +8,8 @@ struct World;
 
 namespace sim::tick::actor_message {
 
-// Drops the person's links whose targets are dead.
+// Forgets the remembered people who have left or are no longer about
+// (defined with the actors' other rules in actor_message.cpp).
 void drop_dead_links_world(world::World& world, world::object::ObjId id);
 
 }  // namespace sim::tick::actor_message

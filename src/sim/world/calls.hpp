@@ -34,6 +34,7 @@
 #include "sim/tick/building_attack/controller_slot.hpp"
 #include "sim/tick/gangster_orders.hpp"
 #include "sim/tick/hood_goals/hood_goals.hpp"
+#include "sim/tick/hood_goals/seen_marks.hpp"
 #include "sim/tick/messages.hpp"
 #include "sim/tick/people/live_table.hpp"
 #include "sim/tick/people/person.hpp"
@@ -196,6 +197,9 @@ struct Calls {
 
   // sim::patrol::engine::fire_frame
   bool (*fire_frame)(std::uint8_t, std::uint8_t, std::uint8_t) = &patrol::engine::fire_frame;
+
+  // sim::tick::hood_goals::unseen_by_gang
+  void (*unseen_by_gang)(World&, object::ObjId, std::uint8_t) = &tick::hood_goals::unseen_by_gang;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }
