@@ -21,13 +21,13 @@ struct Standard final : Turns {
   }
   WeekSummary end_week(sim::world::World&, sim::tick::run::TickState&, const fixes::WeekOptions&,
                        const Ending&) override {
-    base::not_built("sim::tick::week_turn::end_week_with_ending");
+    base::not_built("sim::week::run_week_with_ending");
   }
   void auto_answer(sim::world::World&) override { base::not_built("sim::gang_merger::auto_answer"); }
   void decline_merger(sim::world::World&) override { base::not_built("sim::gang_merger::resolve"); }
   void clear_report_entries(sim::world::World&) override { base::not_built("sim::last_week_report::clear_entries"); }
   bool week_step(sim::world::World&, sim::tick::run::TickState&, const fixes::WeekOptions&, std::uint32_t) override {
-    base::not_built("sim::tick::week_turn::week_processing_step");
+    base::not_built("sim::week::run_week_processing_step");
   }
   std::uint32_t week_steps(const sim::world::World&) override { base::not_built("sim::week::week_processing_steps"); }
   std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) override {
