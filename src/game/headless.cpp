@@ -3,7 +3,9 @@
 #include <time.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <compare>
 #include <cstdlib>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/display/presenter.hpp"
 #include "platform/png.hpp"
 #include "platform/win32/display.hpp"
+#include "sim/timing.hpp"
 
 namespace game {
 
@@ -71,6 +74,191 @@ void run_weeks(session::Session& s, std::uint32_t n, const Print* print) {
 
 void run_ticks(session::Session& s, std::uint32_t n) {
   for (std::uint32_t i = 0; i < n && s.playing(); ++i) tick_through(s);
+}
+
+std::optional<std::uint32_t> week_counter(const session::Session& s) {
+  if (!s.report) return std::nullopt;
+  return s.report->week + 1;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+std::string week_text(const session::Session& s) {
+  auto w = week_counter(s);
+  return w ? base::cat(*w) : std::string("?");
+}
+
+std::string seed(const session::Session& s) { return "0x" + base::hex(s.world.rng.state); }
+
+// The shortest text that reads back as the same number.
+std::string shortest(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// Ticks until the tick that ends the week (which runs the week end); the
+// other ticks are counted, and `after` runs after each of them.
+template <class F>
+std::uint32_t tick_week(session::Session& s, F&& after) {
+  std::uint32_t ticks = 0;
+  while (s.playing() && !s.week_box) {
+    if (s.tick_once()) break;
+    ++ticks;
+    after();
+  }
+  return ticks;
+}
+
+}  // namespace
+
+std::expected<void, std::string> play_weeks(Args args, session::Session& s, std::uint32_t n, const Print& print) {
+  s.close_week_box();
+  s.hit_the_streets();
+  std::uint8_t speed = 10;
+  if (auto v = arg(args, "--speed"))
+    if (auto p = number<std::uint8_t>(*v)) speed = *p;
+  if (n == 0) return {};
+  for (std::uint32_t w = 1; w <= n; ++w) {
+    s.set_speed(speed);
+    const auto start = Clock::now();
+    const std::uint64_t c0 = thread_cycles();
+    const std::uint32_t ticks = tick_week(s, [] {});
+    const double secs = ms_since(start) / 1000;
+    const std::uint64_t cycles = thread_cycles() - c0;
+    s.close_week_box();
+    auto bytes = save_out::file_bytes(s);
+    if (!bytes) return std::unexpected(bytes.error());
+    print(base::cat("play-week ", w, ": week ", week_text(s), " hash ", base::hex(week_hash(*bytes), 16), " ticks ",
+                    ticks, " ", base::fixed(secs, 2), " s ",
+                    base::fixed(double(cycles) / 1e6 / std::max<std::uint32_t>(ticks, 1), 3), " Mcycles/tick, seed ",
+                    seed(s)));
+    if (w == n || !s.playing()) {
+      if (auto out = arg(args, "--play-out")) {
+        if (auto written = save_out::write_atomic(std::string(*out), *bytes, {}, std::nullopt, save_out::posix());
+            !written)
+          return written;
+      }
+      return {};
+    }
+    run_processing(s);
+  }
+  return {};
+}
+
+void bench_week(session::Session& s, std::uint8_t speed, const Print& print) {
+  s.close_week_box();
+  s.hit_the_streets();
+  s.set_speed(speed);
+  const auto start = Clock::now();
+  const std::uint64_t c0 = thread_cycles();
+  double ticked_ms = 0;
+  std::uint64_t ticked_cycles = 0;
+  const std::uint32_t ticks = tick_week(s, [&] {
+    ticked_ms = ms_since(start);
+    ticked_cycles = thread_cycles() - c0;
+  });
+  const double total_ms = ms_since(start);
+  const double per = double(std::max<std::uint32_t>(ticks, 1));
+  print(base::cat("bench-week speed ", speed, ": ", ticks, " ticks, ", base::fixed(total_ms / 1000, 3), " s, ",
+                  base::fixed(total_ms / per, 3), " ms/tick, seed ", seed(s)));
+  print(base::cat("bench-week ticks only: ", base::fixed(ticked_ms / per, 3), " ms/tick, week end ",
+                  base::fixed(total_ms - ticked_ms, 1), " ms"));
+  print(base::cat("bench-week ticks only: ", base::fixed(double(ticked_cycles) / 1e6 / per, 3), " Mcycles/tick"));
+  if (const char* live = std::getenv("QZ_LIVE_STATS"); live && std::string_view(live) == "1") {
+    const auto& l = s.world.live_table.stats;
+    print(base::cat("live table: LiveStats { live_stores: ", l.live_stores, ", other_stores: ", l.other_stores,
+                    ", flush_one: ", l.flush_one, ", flush_one_changed: ", l.flush_one_changed,
+                    ", flush_all: ", l.flush_all, ", flush_all_changed: ", l.flush_all_changed, " }"));
+  }
+}
+
+void bench_turn(session::Session& s, std::uint32_t n, const Print& print) {
+  s.close_week_box();
+  s.hit_the_streets();
+  std::vector<double> totals;
+  for (std::uint32_t t = 0; t < n; ++t) {
+    const auto start = Clock::now();
+    s.end_week();
+    const double week_end = ms_since(start);
+    auto at = Clock::now();
+    s.close_week_box();
+    const double organiser = ms_since(at);
+    at = Clock::now();
+    std::string steps;
+    const std::uint32_t count = s.playing() ? session::turns().week_steps(s.world) : 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const auto step = Clock::now();
+      s.week_step(i);
+      if (i) steps += '/';
+      steps += shortest(ms_since(step));
+    }
+    sim::timing::report(base::cat("turn ", t));
+    const double processing = ms_since(at);
+    const double total = ms_since(start);
+    print(base::cat("bench-turn ", t, ": ", base::fixed(total, 1), " ms (week end ", base::fixed(week_end, 1),
+                    ", organiser ", base::fixed(organiser, 1), ", processing ", base::fixed(processing, 1),
+                    " = steps ", steps, "), week ", week_text(s)));
+    totals.push_back(total);
+    if (!s.playing()) break;
+  }
+  if (totals.empty()) return;
+  std::sort(totals.begin(), totals.end(), [](double a, double b) { return std::strong_order(a, b) < 0; });
+  print(base::cat("bench-turn median ", base::fixed(totals[totals.size() / 2], 1), " ms over ", n, " turns, seed ",
+                  seed(s)));
+}
+
+void bench_ticks(session::Session& s, std::uint32_t n, const std::function<void()>& frame, const Print& print) {
+  const std::uint32_t frames = std::min<std::uint32_t>(n, 200);
+  for (std::uint8_t speed : {1, 2, 4, 8, 10}) {
+    s.set_speed(speed);
+    std::uint32_t week_ends = 0;
+    double worst = 0;
+    const auto start = Clock::now();
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const auto pass = Clock::now();
+      if (tick_through(s)) {
+        ++week_ends;
+        s.set_speed(speed);
+      }
+      worst = std::max(worst, ms_since(pass));
+    }
+    const double ticking = n ? ms_since(start) : 0;
+    const auto drawn = Clock::now();
+    for (std::uint32_t f = 0; f < frames; ++f) frame();
+    const double drawing = frames ? ms_since(drawn) : 0;
+    print(base::cat("speed ", speed < 10 ? " " : "", speed, ": tick ",
+                    base::fixed(ticking / std::max<std::uint32_t>(n, 1), 3), " ms (worst ", base::fixed(worst, 1),
+                    " ms, ", week_ends, " week ends), frame ",
+                    base::fixed(drawing / std::max<std::uint32_t>(frames, 1), 2), " ms"));
+  }
+}
+
+std::optional<std::expected<void, std::string>> timed_run(Args args, session::Session& s,
+                                                          const std::function<void()>& frame, const Print& print) {
+  auto value = [&](std::string_view option) -> std::optional<std::string_view> { return arg(args, option); };
+  if (auto v = value("--play-weeks"))
+    if (auto n = number<std::uint32_t>(*v)) return play_weeks(args, s, *n, print);
+  if (auto v = value("--bench-week"))
+    if (auto n = number<std::uint8_t>(*v)) {
+      bench_week(s, *n, print);
+      return std::expected<void, std::string>{};
+    }
+  if (auto v = value("--bench-turn"))
+    if (auto n = number<std::uint32_t>(*v)) {
+      bench_turn(s, *n, print);
+      return std::expected<void, std::string>{};
+    }
+  if (auto v = value("--bench"))
+    if (auto n = number<std::uint32_t>(*v)) {
+      bench_ticks(s, *n, frame, print);
+      return std::expected<void, std::string>{};
+    }
+  return std::nullopt;
 }
 
 std::optional<std::string_view> save_target(Args args) { return arg(args, "--save-out"); }

@@ -47,6 +47,26 @@ void run_weeks(session::Session& s, std::uint32_t n, const Print* print);
 // open week box ticks nothing.
 void run_ticks(session::Session& s, std::uint32_t n);
 
+// The session's week counter once a weekly turn has run (the counter the
+// turn started from, plus one).
+std::optional<std::uint32_t> week_counter(const session::Session& s);
+
+// "--play-weeks" N: N street weeks played tick by tick at "--speed" (10 when
+// absent; 0 plays at 1, more than 10 at 10), one "play-week" line each with
+// the week's saved-game hash; "--play-out" gets the last week's bytes.
+std::expected<void, std::string> play_weeks(Args args, session::Session& s, std::uint32_t n, const Print& print);
+// "--bench-week" S: one street week timed at speed S.
+void bench_week(session::Session& s, std::uint8_t speed, const Print& print);
+// "--bench-turn" N: N weekly turns timed part by part, then their median.
+void bench_turn(session::Session& s, std::uint32_t n, const Print& print);
+// "--bench" N: N passes of ticks at each of the speeds 1, 2, 4, 8 and 10,
+// each followed by min(N, 200) frames drawn by `frame`.
+void bench_ticks(session::Session& s, std::uint32_t n, const std::function<void()>& frame, const Print& print);
+// The first of "--play-weeks", "--bench-week", "--bench-turn" and "--bench"
+// whose number reads, run; none when no run is asked for.
+std::optional<std::expected<void, std::string>> timed_run(Args args, session::Session& s,
+                                                          const std::function<void()>& frame, const Print& print);
+
 // The value of "--save-out": the save mode's target. It is looked for before
 // "--png".
 std::optional<std::string_view> save_target(Args args);

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "base/text.hpp"
 #include "formats/game_dir.hpp"
 #include "game/fake_turns.hpp"
 #include "game/session.hpp"
@@ -98,6 +100,105 @@ TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
   EXPECT_EQ(fake.ticks, 1);
   EXPECT_EQ(game::headless::save_target(args), target);
   EXPECT_EQ(game::headless::save_target(std::vector<std::string>{"tolvane", "--save-out"}), std::nullopt);
+}
+
+struct HeadlessPlay : HeadlessSave {
+  test_support::TempDir dir;
+  test_support::ScopedCwd at{dir.path()};
+  std::optional<Session> played;
+  void SetUp() override {
+    auto bytes = synth::save_bytes({});
+    ASSERT_TRUE(bytes) << bytes.error().display();
+    dir.write("in.sav", *bytes);
+    auto loaded = Session::load(game, (dir.path() / "in.sav").string());
+    ASSERT_TRUE(loaded) << loaded.error();
+    played = std::move(*loaded);
+  }
+  std::vector<std::string> run(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"tolvane"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    lines.clear();
+    auto r = game::headless::timed_run(args, *played, [this] { ++frames; }, print);
+    ran = r.has_value();
+    if (r && !*r) lines.push_back("error: " + r->error());
+    return lines;
+  }
+  int frames = 0;
+  bool ran = false;
+};
+
+TEST_F(HeadlessPlay, PlayWeeksReportEachWeekAndWriteTheLast) {
+  const std::string out = (dir.path() / "last.sav").string();
+  auto got = run({"--play-weeks", "3", "--speed", "200", "--play-out", out});
+  ASSERT_EQ(got.size(), 3u);
+  const std::regex line(R"(play-week ([123]): week 25 hash ([0-9a-f]{16}) ticks (\d+) \d+\.\d\d s \d+\.\d{3} )"
+                        R"(Mcycles/tick, seed 0x[0-9a-f]+)");
+  std::smatch m;
+  for (int w = 0; w < 3; ++w) {
+    ASSERT_TRUE(std::regex_match(got[w], m, line)) << got[w];
+    EXPECT_EQ(m[1], std::to_string(w + 1));
+    EXPECT_EQ(m[3], w == 0 ? "2" : "0");  // the double ends every later week at its first tick
+  }
+  EXPECT_EQ(played->world.speed, 10);  // 200 plays at 10
+  auto bytes = formats::read_file(out);
+  ASSERT_TRUE(bytes);
+  ASSERT_TRUE(std::regex_match(got[2], m, line));
+  EXPECT_EQ(base::hex(game::week_hash(*bytes), 16), m[2].str());  // the third week's bytes
+  EXPECT_EQ(fake.hof_calls, 3);
+
+  run({"--play-weeks", "1", "--speed", "0"});
+  EXPECT_EQ(played->world.speed, 1);
+  run({"--play-weeks", "0"});
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(HeadlessPlay, PlayWeeksStopAtTheGamesEnd) {
+  fake.end_code = 3;
+  const std::string out = (dir.path() / "last.sav").string();
+  auto got = run({"--play-weeks", "3", "--play-out", out});
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(got[0].starts_with("play-week 1: week 25 hash ")) << got[0];
+  EXPECT_TRUE(std::filesystem::exists(out));
+  EXPECT_FALSE(played->playing());
+}
+
+TEST_F(HeadlessPlay, BenchmarksAndTheirPrecedence) {
+  auto got = run({"--bench-week", "0"});
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_TRUE(std::regex_match(got[0], std::regex(R"(bench-week speed 0: 2 ticks, \d+\.\d{3} s, \d+\.\d{3} ms/tick, )"
+                                                  R"(seed 0x[0-9a-f]+)")))
+      << got[0];
+  EXPECT_TRUE(std::regex_match(got[1], std::regex(R"(bench-week ticks only: \d+\.\d{3} ms/tick, week end \d+\.\d ms)")))
+      << got[1];
+  EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-week ticks only: \d+\.\d{3} Mcycles/tick)"))) << got[2];
+  EXPECT_EQ(played->world.speed, 1);
+
+  fake.steps = 3;
+  got = run({"--play-weeks", "x", "--bench-week", "256", "--bench-turn", "2"});  // the first two do not read
+  ASSERT_EQ(got.size(), 3u);
+  const std::regex turn(R"(bench-turn [01]: \d+\.\d ms \(week end \d+\.\d, organiser \d+\.\d, processing \d+\.\d = )"
+                        R"(steps [0-9.e-]+/[0-9.e-]+/[0-9.e-]+\), week 25)");
+  EXPECT_TRUE(std::regex_match(got[0], turn)) << got[0];
+  EXPECT_TRUE(std::regex_match(got[1], turn)) << got[1];
+  EXPECT_TRUE(std::regex_match(got[2], std::regex(R"(bench-turn median \d+\.\d ms over 2 turns, seed 0x[0-9a-f]+)")))
+      << got[2];
+  EXPECT_TRUE(run({"--bench-turn", "0"}).empty());
+  EXPECT_TRUE(ran);
+
+  got = run({"--bench", "0"});
+  EXPECT_EQ(got, (std::vector<std::string>{"speed  1: tick 0.000 ms (worst 0.0 ms, 0 week ends), frame 0.00 ms",
+                                           "speed  2: tick 0.000 ms (worst 0.0 ms, 0 week ends), frame 0.00 ms",
+                                           "speed  4: tick 0.000 ms (worst 0.0 ms, 0 week ends), frame 0.00 ms",
+                                           "speed  8: tick 0.000 ms (worst 0.0 ms, 0 week ends), frame 0.00 ms",
+                                           "speed 10: tick 0.000 ms (worst 0.0 ms, 0 week ends), frame 0.00 ms"}));
+  EXPECT_EQ(frames, 0);
+  got = run({"--bench", "3"});
+  EXPECT_EQ(frames, 15);
+  EXPECT_TRUE(got[4].starts_with("speed 10: tick ")) << got[4];
+
+  EXPECT_TRUE(run({"--bench", "-1", "--speed", "3"}).empty());
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace
