@@ -14,6 +14,7 @@
 #include "base/fixed.hpp"
 #include "base/text.hpp"
 #include "game/main.hpp"
+#include "game/scripted.hpp"
 #include "game/save_out.hpp"
 #include "game/session.hpp"
 #include "platform/display/layout.hpp"
@@ -378,6 +379,120 @@ std::expected<void, std::string> snapshot_png(const std::filesystem::path& path,
                   sampling_name(sampling), "): ", base::fixed(t1, 2), " ms per new frame, ", base::fixed(t2, 2),
                   " ms per unchanged frame"));
   return write_file(path, platform::png::encode(picture, std::uint32_t(W), std::uint32_t(H)));
+}
+
+namespace {
+
+// Durations summed with an overflow check.
+struct Sum {
+  std::int64_t ns = 0;
+  bool add(Clock::duration d) {
+    const auto v = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+    return !__builtin_add_overflow(ns, v, &ns);
+  }
+  double ms() const { return double(ns) / 1e6; }
+};
+
+bool inside(const ViewRect& r, std::int32_t w, std::int32_t h) {
+  return r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && std::int64_t(r.x) + r.w <= w && std::int64_t(r.y) + r.h <= h;
+}
+
+std::string ms2(Clock::duration d) {
+  return base::fixed(std::chrono::duration<double, std::milli>(d).count(), 2);
+}
+
+}  // namespace
+
+std::expected<void, std::string> bench_frames(Args args, gfx::Frame& frame, std::uint32_t n,
+                                              std::optional<ViewRect> view, const FrameHooks& hooks,
+                                              const Print& print) {
+  const std::int32_t fw = frame.width, fh = frame.height;
+  std::optional<std::uint8_t> page;
+  if (auto v = arg(args, "--bench-switch")) page = scripted::page_from_name(*v);
+  std::optional<std::pair<std::int32_t, std::int32_t>> shown;
+  if (auto v = arg(args, "--shown")) shown = shown_size(*v);
+  const bool move_cursor = present(args, "--bench-cursor"), scroll = present(args, "--bench-scroll");
+  const std::uint64_t total = page ? std::uint64_t(n) * 2 : n;
+
+  const platform::display::Settings settings = platform::win32::display_settings();
+  platform::display::Presenter presenter;
+  std::vector<std::uint32_t> previous = frame.pixels, kept, region_px;
+  std::int32_t kept_w = 0, kept_h = 0;
+  Sum draw, loop, shown_time;
+  std::uint64_t changed = 0, rows = 0;
+  Clock::duration worst{};
+  std::string first, switched;
+  const auto overflow = [] { return std::unexpected(std::string("bench-frames: the times overflow")); };
+
+  for (std::uint64_t i = 0; i < total; ++i) {
+    const auto start = Clock::now();
+    if (page && i == n) hooks.switch_page(*page);
+    if (scroll) hooks.scroll(std::uint32_t(i));
+    hooks.advance(15);
+    const auto drawn = Clock::now();
+    hooks.draw(std::uint32_t(i));
+    const auto draw_time = Clock::now() - drawn;
+    if (!draw.add(draw_time)) return overflow();
+    if (move_cursor) {
+      const ViewRect r = view.value_or(ViewRect{0, 0, fw, fh});
+      const std::int64_t k = std::int64_t(4 * i) % std::max<std::int64_t>(r.w / 2, 1);
+      hooks.cursor(std::int32_t(r.x + r.w / 4 + k), std::int32_t(r.y + r.h / 3 + k / 3));
+    }
+
+    // The region the loop would present, compared with what it presented.
+    const auto looped = Clock::now();
+    ViewRect region{0, 0, fw, fh};
+    if (auto r = hooks.region(); r && inside(*r, fw, fh) && !(r->w == fw && r->h == fh)) region = *r;
+    region_px.resize(std::size_t(region.w) * std::size_t(region.h));
+    for (std::int32_t y = 0; y < region.h; ++y)
+      std::copy_n(frame.pixels.begin() + std::ptrdiff_t(region.y + y) * fw + region.x, region.w,
+                  region_px.begin() + std::ptrdiff_t(y) * region.w);
+    bool new_picture = kept_w != region.w || kept_h != region.h || kept != region_px;
+    if (new_picture) {
+      kept = region_px;
+      kept_w = region.w, kept_h = region.h;
+    }
+    if (!loop.add(Clock::now() - looped)) return overflow();
+
+    std::uint64_t frame_rows = 0;
+    for (std::int32_t y = 0; y < fh; ++y)
+      if (!std::equal(frame.pixels.begin() + std::ptrdiff_t(y) * fw, frame.pixels.begin() + std::ptrdiff_t(y + 1) * fw,
+                      previous.begin() + std::ptrdiff_t(y) * fw))
+        ++frame_rows;
+    if (frame_rows) {
+      ++changed;
+      rows += frame_rows;
+      previous = frame.pixels;
+    }
+
+    Clock::duration present_time{};
+    if (new_picture && shown) {
+      const auto presented = Clock::now();
+      const bool crop = region.w != fw || region.h != fh;
+      const platform::display::Rect at =
+          crop ? platform::display::view_layout(shown->first, shown->second, region.w, region.h, settings.mode)
+               : platform::display::layout(shown->first, shown->second, fw, fh, settings.mode);
+      presenter.present(kept, std::uint32_t(region.w), std::uint32_t(region.h), std::uint32_t(std::max(at.w, 0)),
+                        std::uint32_t(std::max(at.h, 0)), settings.effective());
+      present_time = Clock::now() - presented;
+      if (!shown_time.add(present_time)) return overflow();
+    }
+    const auto frame_time = Clock::now() - start;
+    worst = std::max(worst, frame_time);
+    std::string line = base::cat(ms2(frame_time), " ms (draw ", ms2(draw_time), ", present ", ms2(present_time), ")");
+    if (i == 0) first = line;
+    if (page && i == n) switched = std::move(line);
+  }
+
+  const double frames = double(std::max<std::uint64_t>(total, 1));
+  const double per_change = double(std::max<std::uint64_t>(changed, 1));
+  print(base::cat("bench frame 0: ", first, "; worst frame ", ms2(worst), " ms"));
+  if (!switched.empty()) print(base::cat("bench switch frame: ", switched));
+  print(base::cat("bench-frames ", std::max<std::uint64_t>(total, 1), ": draw ", base::fixed(draw.ms() / frames, 2), " ms per frame, loop ",
+                  base::fixed(loop.ms() / frames, 2), " ms, ", changed, " frames changed (",
+                  base::fixed(double(rows) / per_change, 1), " rows each on average), present ",
+                  base::fixed(shown_time.ms() / frames, 2), " ms per frame"));
+  return {};
 }
 
 }  // namespace game::headless

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/gfx/frame.hpp"
 #include "game/options.hpp"
 #include "platform/display/settings.hpp"
 
@@ -96,6 +97,33 @@ std::string_view sampling_name(platform::display::Sampling s);
 std::expected<void, std::string> snapshot_png(const std::filesystem::path& path, Args args,
                                               std::span<const std::uint32_t> pixels, std::int32_t width,
                                               std::int32_t height, std::optional<ViewRect> view,
+                                              const Print& print);
+
+// What the frame benchmark asks of the composition: the loop's own drawing
+// of a frame and the parts of the interface it moves between frames.
+struct FrameHooks {
+  // Presses the organiser's tab of the page (at the middle frame, with
+  // "--bench-switch").
+  std::function<void(std::uint8_t page)> switch_page = [](std::uint8_t) {};
+  // Scrolls the street view for frame i (with "--bench-scroll").
+  std::function<void(std::uint32_t i)> scroll = [](std::uint32_t) {};
+  // Advances the views' clocks by the milliseconds given.
+  std::function<void(std::uint32_t ms)> advance = [](std::uint32_t) {};
+  // Composes frame i into the frame.
+  std::function<void(std::uint32_t i)> draw = [](std::uint32_t) {};
+  // Draws the pointer at a point (with "--bench-cursor").
+  std::function<void(std::int32_t x, std::int32_t y)> cursor = [](std::int32_t, std::int32_t) {};
+  // The part of the frame the organiser shows in, when it is open and
+  // drawn on its own.
+  std::function<std::optional<ViewRect>()> region = [] { return std::optional<ViewRect>(); };
+};
+
+// "--bench-frames" N: N frames (2 N with "--bench-switch") composed, compared
+// and, with a valid "--shown", presented as the window would, then one line
+// of the first frame and the worst, the switch frame's line and the
+// averages. `view` is the current view's part of the frame.
+std::expected<void, std::string> bench_frames(Args args, gfx::Frame& frame, std::uint32_t n,
+                                              std::optional<ViewRect> view, const FrameHooks& hooks,
                                               const Print& print);
 
 }  // namespace game::headless

@@ -202,3 +202,65 @@ TEST_F(HeadlessPlay, BenchmarksAndTheirPrecedence) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame benchmark with hooks that draw a row on chosen frames.
+struct FrameBench : ::testing::Test {
+  game::gfx::Frame frame{64, 48};
+  std::vector<std::string> lines, calls;
+  game::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
+  game::headless::FrameHooks hooks;
+  FrameBench() {
+    hooks.switch_page = [this](std::uint8_t p) { calls.push_back(base::cat("page ", p)); };
+    hooks.cursor = [this](std::int32_t x, std::int32_t y) { calls.push_back(base::cat("cursor ", x, ",", y)); };
+    hooks.scroll = [this](std::uint32_t i) { calls.push_back(base::cat("scroll ", i)); };
+  }
+  void bench(std::vector<std::string> extra, std::uint32_t n, std::optional<game::headless::ViewRect> view = {}) {
+    std::vector<std::string> args = {"tolvane"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    lines.clear();
+    calls.clear();
+    ASSERT_TRUE(game::headless::bench_frames(args, frame, n, view, hooks, print));
+  }
+};
+
+TEST_F(FrameBench, NoFramesGiveTheSummaryAlone) {
+  bench({}, 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"bench frame 0: ; worst frame 0.00 ms",
+                                             "bench-frames 1: draw 0.00 ms per frame, loop 0.00 ms, 0 frames changed "
+                                             "(0.0 rows each on average), present 0.00 ms per frame"}));
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(FrameBench, ChangedFramesAndRowsAreCounted) {
+  // Frames 0 and 2 change three rows and one; 1 and 3 repeat the picture.
+  hooks.draw = [this](std::uint32_t i) {
+    if (i == 0) frame.fill(0, 0, 64, 3, 0xFFFFFF);
+    if (i == 2) frame.fill(0, 40, 64, 1, 0x123456);
+  };
+  bench({"--shown", "128x96"}, 4);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(bench frame 0: \d+\.\d\d ms \(draw \d+\.\d\d, present )"
+                                                    R"(\d+\.\d\d\); worst frame \d+\.\d\d ms)")))
+      << lines[0];
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(bench-frames 4: draw \d+\.\d\d ms per frame, loop \d+\.\d\d )"
+                                                    R"(ms, 2 frames changed \(2\.0 rows each on average\), present )"
+                                                    R"(\d+\.\d\d ms per frame)")))
+      << lines[1];
+  bench({}, 2);  // nothing changes now; without --shown nothing is presented
+  EXPECT_TRUE(lines[1].find(", 0 frames changed (0.0 rows each on average), present 0.00 ms per frame") !=
+              std::string::npos)
+      << lines[1];
+}
+
+TEST_F(FrameBench, SwitchScrollAndPointer) {
+  bench({"--bench-switch", "nowhere", "--bench-cursor", "--bench-scroll"}, 2, game::headless::ViewRect{10, 20, 100, 60});
+  EXPECT_EQ(calls, (std::vector<std::string>{"scroll 0", "cursor 35,40", "scroll 1", "cursor 39,41", "page 0",
+                                             "scroll 2", "cursor 43,42", "scroll 3", "cursor 47,44"}));
+  ASSERT_EQ(lines.size(), 3u);  // twice the frames, and the switch frame's line
+  EXPECT_TRUE(lines[1].starts_with("bench switch frame: ")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("bench-frames 4: ")) << lines[2];
+}
+
+}  // namespace
