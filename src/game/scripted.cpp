@@ -5,7 +5,14 @@
 
 #include "base/text.hpp"
 #include "base/utf8.hpp"
+#include "base/debug_form.hpp"
+#include "game/gfx/frame.hpp"
 #include "game/main.hpp"
+#include "game/session.hpp"
+#include "sim/buildings.hpp"
+#include "sim/tile_controller.hpp"
+#include "sim/week_people.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::scripted {
 
@@ -132,9 +139,143 @@ std::optional<std::size_t> index_in(Args args, std::string_view option, std::siz
   return i;
 }
 
-bool tile_on_map(Point tile, std::uint32_t blocks_w, std::uint32_t blocks_h) {
-  return tile.first >= 0 && tile.second >= 0 && std::int64_t(tile.first) < std::int64_t(blocks_w) * 5 &&
-         std::int64_t(tile.second) < std::int64_t(blocks_h) * 5;
+std::optional<std::uint32_t> popup_object(const sim::world::World& w, std::string_view spec) {
+  PopupSpec p = popup_spec(spec);
+  if (p.kind == PopupSpec::Kind::MostWanted) {
+    const std::vector<sim::world::object::ObjId> list = sim::week_people::most_wanted(w);
+    if (p.index < list.size()) return list[p.index];
+    p = popup_fallback(spec);
+  }
+  if (p.kind == PopupSpec::Kind::Civilian) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < w.objects.size(); ++i)
+      if (w.objects[i].cls == sim::world::object::Class::Civilian && seen++ == p.index) return std::uint32_t(i);
+    p = popup_fallback(spec);
+  }
+  if (p.kind == PopupSpec::Kind::Object) {
+    if (p.index < w.objects.size()) return std::uint32_t(p.index);
+    return std::nullopt;
+  }
+  const std::size_t slot = w.player_gang;
+  if (slot >= w.gang_slots.size()) return std::nullopt;
+  const sim::world::object::Object* gang = w.objects.get(w.gang_slots[slot].gang);
+  if (!gang) return std::nullopt;
+  auto lts = gang->child_list("t1f_a");
+  if (lts.empty()) return std::nullopt;
+  return lts.front();
+}
+
+namespace {
+
+// The rectangles of the open building windows, the topmost first; one not
+// placed yet counts as placed at its first place.
+constexpr popups::Place UNPLACED_BUILDING{4, 47, 224, 259};
+
+std::vector<popups::Place> building_places(const ViewHost& v) {
+  std::vector<popups::Place> out;
+  for (std::int32_t i = v.count(Win::Building) - 1; i >= 0; --i)
+    out.push_back(v.place(Win::Building, i).value_or(UNPLACED_BUILDING));
+  return out;
+}
+
+std::string place_debug(const std::optional<popups::Place>& p) {
+  return p ? base::cat("Some((", p->x, ", ", p->y, ", ", p->w, ", ", p->h, "))") : std::string("None");
+}
+
+}  // namespace
+
+void popup_step(Run& r) {
+  auto spec = arg(r.args, "--popup");
+  if (!spec) return;
+  ViewHost& v = *r.ui.views;
+  r.ui.in_street = v.street_present();
+  const std::optional<std::uint32_t> o = popup_object(r.s.world, *spec);
+  if (!o || !v.street_present()) return;
+  const std::vector<popups::Place> taken = building_places(v);
+  const bool opened = v.open_popup(r.s, r.art, *o, taken, r.frame_w, r.frame_h);
+  const std::int32_t n = v.count(Win::Popup);
+  const std::optional<popups::Place> top = n > 0 ? v.place(Win::Popup, n - 1) : std::nullopt;
+  r.print(base::cat("popup for #", *o, ": ", opened, ", frame / client ", place_debug(top)));
+}
+
+std::expected<void, std::string> building_step(Run& r) {
+  auto text = arg(r.args, "--building");
+  if (!text) return {};
+  auto spec = building_spec(*text);
+  if (!spec) return {};
+  const sim::world::World& w = r.s.world;
+  Point tile = spec->tile;
+  if (spec->kind != BuildingSpec::Kind::Tile) {
+    const bool plain = spec->kind == BuildingSpec::Kind::AutoPlain;
+    bool found = false;
+    const std::int32_t cw = w.city_width(), ch = w.city_height();
+    for (std::int32_t y = 0; y < ch * 5 && !found; ++y)
+      for (std::int32_t x = 0; x < cw * 5 && !found; ++x) {
+        const bool built = sim::buildings::building_at(w, std::int16_t(x), std::int16_t(y)) != nullptr;
+        const std::uint32_t block = std::uint32_t((y / 5) * cw + x / 5), place = std::uint32_t((y % 5) * 5 + x % 5);
+        found = plain ? !built : built && sim::tile_controller::controller_of(w, block, place).has_value();
+        if (found) tile = {x, y};
+      }
+    if (!found) return std::unexpected(base::cat("no matching building tile for --building ", *text));
+  }
+  const auto [x, y] = tile;
+  const std::string head = base::cat("building for tile ", x, ",", y, ": ");
+  // A tile off the map has no building; the plan press is left alone.
+  if (!w.on_map(x, y)) {
+    r.print(head + "no building window (empty tile?)");
+    return {};
+  }
+  r.ui.plan_press = PlanPress{0, x / 5, y / 5, x, y};
+  ViewHost& v = *r.ui.views;
+  if (!v.add_building(r.s, x, y)) {
+    r.print(head + "no building window (empty tile?)");
+    return {};
+  }
+  const std::int32_t k = std::max(r.k, 1);
+  gfx::Frame layer = gfx::Frame::ui(std::max(r.frame_w / k, 1), std::max(r.frame_h / k, 1));
+  v.draw(Win::Building, layer, r.art, r.s);
+  const std::int32_t top = v.count(Win::Building) - 1;
+  const popups::Place c = v.place(Win::Building, top).value_or(UNPLACED_BUILDING);
+  std::uint64_t drawn = 0;
+  if (layer.coverage)
+    for (std::int32_t row = std::max(c.y, 0); row < std::min<std::int64_t>(layer.height, std::int64_t(c.y) + c.h + 25);
+         ++row)
+      for (std::int32_t col = std::max(c.x, 0); col < std::min<std::int64_t>(layer.width, std::int64_t(c.x) + c.w + 8);
+           ++col)
+        drawn += (*layer.coverage)[std::size_t(row) * std::size_t(layer.width) + std::size_t(col)] != 0;
+  const ViewHost::BuildingText t = v.building_text(r.s, top);
+  r.print(base::cat(head, "frame / client ", c.x, ", ", c.y, ", ", c.w, "x", c.h, ", title ", base::debug_str(t.title)));
+  r.print(base::cat("  at 1x  ", c.x, ",", c.y, "  ", c.w, "x", c.h, "  drawn ", drawn, " px of the UI layer ",
+                    layer.width, "x", layer.height));
+  r.print(base::cat("  drawn in the frame at ", k, "x: ", c.x * k, ",", c.y * k, " ", (c.w + 8) * k, "x",
+                    (c.h + 25) * k));
+  r.print(base::cat("  body ", base::debug_str(t.body)));
+  r.print(base::cat("  header ", base::debug_str(t.header)));
+  return {};
+}
+
+void organiser_step(Run& r) {
+  auto name = arg(r.args, "--organiser");
+  if (!name) return;
+  ViewHost& v = *r.ui.views;
+  if (v.organiser_open()) v.close_organiser();
+  v.open_organiser(r.s);
+  v.org_set_page(page_from_name(*name));
+}
+
+void legend_type_step(Run& r) {
+  auto text = arg(r.args, "--type");
+  ViewHost& v = *r.ui.views;
+  if (!text || v.organiser_open() || v.count(Win::Legend) == 0) return;
+  for (std::uint32_t c : typed(*text)) v.legend_key(r.s, c, r.ui.ui_ms);
+  const std::int32_t type = v.legend_selected_type();
+  const std::int32_t mode = v.legend_mode();
+  r.print(base::cat("legend: typed ", base::debug_str(*text), ", selected type ", type, " (mode ", mode, ")"));
+}
+
+void legend_summary_step(Run& r) {
+  ViewHost& v = *r.ui.views;
+  if (v.count(Win::Legend) > 0) r.print(v.legend_summary(r.s));
 }
 
 }  // namespace game::scripted

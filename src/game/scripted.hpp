@@ -5,12 +5,15 @@
 // world's lists and map.
 #include <cstddef>
 #include <cstdint>
+#include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "game/main_loop.hpp"
 #include "game/options.hpp"
 
 namespace game::scripted {
@@ -82,7 +85,31 @@ std::uint8_t page_from_name(std::string_view name);
 // An index option ("--log", "--lieutenant", "--select-lieutenant") that
 // reads and names an entry of a list of `size` entries.
 std::optional<std::size_t> index_in(Args args, std::string_view option, std::size_t size);
-// A tile on a map of `blocks_w` x `blocks_h` blocks of 5 x 5 tiles.
-bool tile_on_map(Point tile, std::uint32_t blocks_w, std::uint32_t blocks_h);
+// The steps of a scripted run that reach the views and windows through
+// the interface state's host; each prints what the interface did.
+struct Run {
+  Args args;
+  session::Session& s;
+  const gfx::Art& art;
+  Ui& ui;
+  std::int32_t frame_w = 800, frame_h = 600;
+  std::int32_t k = 1;  // the interface scale
+  std::function<void(std::string_view)> print;
+};
+
+// The person of "--popup": a list position past its list falls back to the
+// object number of the whole text, then to the player's first lieutenant;
+// an object number outside the object table names nobody.
+std::optional<std::uint32_t> popup_object(const sim::world::World& w, std::string_view spec);
+// "--popup": the person popup, when a street view exists.
+void popup_step(Run& r);
+// "--building": the building window of a tile, drawn alone to measure it.
+std::expected<void, std::string> building_step(Run& r);
+// "--organiser": a new organiser at the page.
+void organiser_step(Run& r);
+// "--type" while the organiser is closed and the legend open.
+void legend_type_step(Run& r);
+// The legend's summary line, when the legend is open.
+void legend_summary_step(Run& r);
 
 }  // namespace game::scripted

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/police_week.hpp"
+#include "sim/week_people.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::fix_refs {
@@ -35,10 +36,7 @@ void add_gang(FixCounts& c, const GangFixCounts& g) {
 }
 
 void most_wanted_fix(world::World& w) {
-  std::vector<ObjId> listed;
-  for (const auto& l : w.game_links)
-    if (l.field == MOST_WANTED)
-      if (auto t = l.target.to()) listed.push_back(*t);
+  const std::vector<ObjId> listed = week_people::most_wanted(w);
   std::vector<ObjId> kept;
   for (ObjId id : listed)
     if (alive(w, id)) kept.push_back(id);

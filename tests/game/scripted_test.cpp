@@ -92,13 +92,6 @@ TEST(ScriptedForms, PopupBuildingAndPageSpecs) {
   EXPECT_EQ(sc::building_spec("auto"), std::nullopt);
   EXPECT_EQ(sc::building_spec("Auto-Plain"), std::nullopt);
 
-  struct Tile {
-    Point t;
-    bool on;
-  } tiles[] = {{{0, 0}, true}, {{39, 29}, true}, {{40, 0}, false}, {{0, 30}, false}, {{-1, 0}, false},
-               {{INT32_MAX, INT32_MAX}, false}};
-  for (const Tile& t : tiles) EXPECT_EQ(sc::tile_on_map(t.t, 8, 6), t.on) << t.t.first << "," << t.t.second;
-
   std::vector<std::string> args = {"tolvane", "--log", "3", "--lieutenant", "+1", "--select-lieutenant", "x"};
   EXPECT_EQ(sc::index_in(args, "--log", 4), 3u);
   EXPECT_EQ(sc::index_in(args, "--log", 3), std::nullopt);  // past the list: nothing there
@@ -119,6 +112,160 @@ TEST(ScriptedForms, OrganiserPages) {
                {"resources", 5}, {"news", 6},     {"newspaper", 6}, {"graphs", 7}, {"maps", 8},
                {"options", 9}, {"Options", 0},    {"", 0},          {"lieutenants", 0}};
   for (const Case& c : cases) EXPECT_EQ(game::scripted::page_from_name(c.name), c.page) << c.name;
+}
+
+}  // namespace
+
+#include "game/gfx/art.hpp"
+#include "game/session.hpp"
+#include "sim/fix_refs_fx.hpp"
+#include "support/view_double.hpp"
+
+namespace {
+
+using fix_fx::Builder;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+using Place = game::popups::Place;
+
+// Draws a filled building window where the double places it.
+struct DrawingViews : test_support::ViewDouble {
+  void draw(game::Win w, game::gfx::Frame& f, const game::gfx::Art&, game::session::Session&) override {
+    note("draw", {std::int64_t(w)});
+    if (auto p = place(w, count(w) - 1)) f.fill(p->x, p->y, p->w + 8, p->h + 25, 0xFFFFFF);
+  }
+  bool add_building(game::session::Session&, std::int32_t tx, std::int32_t ty) override {
+    note("add_building", {tx, ty});
+    if (!add_building_answer) return false;
+    wins[std::size_t(game::Win::Building)].push_back(Place{700, 500, 224, 259});
+    return true;
+  }
+};
+
+struct ScriptedRun : ::testing::Test {
+  game::session::Session s;
+  game::gfx::Art art;
+  game::Ui ui;
+  DrawingViews* views = nullptr;
+  std::vector<std::string> lines;
+  std::vector<std::string> args = {"tolvane"};
+  ObjId gang = 0, lt = 0, civ_a = 0, civ_b = 0;
+
+  ScriptedRun() {
+    Builder b;
+    civ_a = b.add(Class::Civilian, 10);
+    gang = b.add(Class::Gang, 11);
+    lt = b.add(Class::T1F, 12);
+    civ_b = b.add(Class::Civilian, 13);
+    b.own(gang, "t1f_a", lt);
+    s.world = b.world();
+    s.world.gang_slots.resize(1);
+    s.world.gang_slots[0].gang = gang;
+    s.world.game_links.push(sim::world::object::Link{"g_1e4", {0, 0, 0}, sim::world::object::To{civ_b}});
+    auto v = std::make_unique<DrawingViews>();
+    views = v.get();
+    ui.views = std::move(v);
+  }
+  std::optional<game::scripted::Run> current;
+  game::scripted::Run& run(std::vector<std::string> extra) {
+    std::vector<std::string> a = {"tolvane"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    args = std::move(a);
+    lines.clear();
+    views->take();
+    current.emplace(game::scripted::Run{args, s, art, ui, 800, 600, 1,
+                                        [this](std::string_view l) { lines.emplace_back(l); }});
+    return *current;
+  }
+};
+
+TEST_F(ScriptedRun, PopupsPickTheirPersonWithinTheLists) {
+  const auto& w = s.world;
+  struct Case {
+    std::string_view spec;
+    std::optional<std::uint32_t> who;
+  } cases[] = {{"mw0", civ_b},   {"mw1", lt},     {"civ0", civ_a}, {"civ1", civ_b}, {"civ2", lt},
+               {"civ+1", civ_b}, {"0", 0},        {"4", 4},        {"5", {}},       {"4294967295", {}},
+               {"abc", lt},      {"mw", lt},      {"", lt}};
+  for (const Case& c : cases) EXPECT_EQ(game::scripted::popup_object(w, c.spec), c.who) << c.spec;
+
+  game::scripted::Run* r = &run({"--popup", "mw0"});
+  game::scripted::popup_step(*r);  // no street view: nothing opens
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(ui.in_street);
+
+  views->street_state = game::StreetInfo{};
+  views->open_popup_answer = true;
+  views->wins[std::size_t(game::Win::Popup)] = {Place{1, 2, 3, 4}};
+  r = &run({"--popup", "mw0"});
+  game::scripted::popup_step(*r);
+  EXPECT_TRUE(ui.in_street);
+  EXPECT_EQ(views->take(), std::vector<std::string>{"open_popup(4,800,600)"});
+  EXPECT_EQ(lines, std::vector<std::string>{"popup for #4: true, frame / client Some((1, 2, 3, 4))"});
+
+  views->open_popup_answer = false;
+  views->wins[std::size_t(game::Win::Popup)].clear();
+  r = &run({"--popup", "9999"});  // past the object table: nobody
+  game::scripted::popup_step(*r);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(views->take().empty());
+  r = &run({"--popup", "mw7"});  // past the list: the first lieutenant
+  game::scripted::popup_step(*r);
+  EXPECT_EQ(lines, std::vector<std::string>{"popup for #3: false, frame / client None"});
+}
+
+TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
+  s.world.game.city.width = 2;
+  s.world.game.city.height = 2;
+  game::scripted::Run* r = &run({"--building", "10,10"});  // off the 10 x 10 tile map
+  ASSERT_TRUE(game::scripted::building_step(*r));
+  EXPECT_EQ(lines, std::vector<std::string>{"building for tile 10,10: no building window (empty tile?)"});
+  EXPECT_EQ(ui.plan_press, game::PlanPress{});
+  EXPECT_TRUE(views->take().empty());
+
+  r = &run({"--building", "7,3"});
+  ASSERT_TRUE(game::scripted::building_step(*r));
+  EXPECT_EQ(lines, std::vector<std::string>{"building for tile 7,3: no building window (empty tile?)"});
+  EXPECT_EQ(ui.plan_press, (game::PlanPress{0, 1, 0, 7, 3}));  // set all the same
+
+  views->add_building_answer = true;
+  views->building_text_answer = {"Bar", "Open\nlate", "Owner: \"x\""};
+  r = &run({"--building", "7,3"});
+  ASSERT_TRUE(game::scripted::building_step(*r));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "building for tile 7,3: frame / client 700, 500, 224x259, title \"Bar\"",
+                       "  at 1x  700,500  224x259  drawn 10000 px of the UI layer 800x600",
+                       "  drawn in the frame at 1x: 700,500 232x284",
+                       "  body \"Open\\nlate\"",
+                       "  header \"Owner: \\\"x\\\"\""}));
+  EXPECT_EQ(views->take(), (std::vector<std::string>{"add_building(7,3)", "draw(5)", "building_text(0)"}));
+
+  r = &run({"--building", "auto-controlled"});  // a map without buildings
+  auto missing = game::scripted::building_step(*r);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "no matching building tile for --building auto-controlled");
+  r = &run({"--building", "nowhere"});
+  EXPECT_TRUE(game::scripted::building_step(*r));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(ScriptedRun, OrganiserPageAndLegendTyping) {
+  views->organiser = true;
+  game::scripted::Run* r = &run({"--organiser", "lawyer", "--type", "ab<"});
+  game::scripted::organiser_step(*r);
+  game::scripted::legend_type_step(*r);  // the organiser takes the typing
+  EXPECT_EQ(views->take(), (std::vector<std::string>{"close_organiser()", "open_organiser()", "org_set_page(4)"}));
+
+  views->organiser = false;
+  views->wins[std::size_t(game::Win::Legend)] = {Place{0, 0, 10, 10}};
+  views->legend_selected_type_answer = 3;
+  views->legend_summary_answer = "legend: 3 rows";
+  r = &run({"--type", "ab<"});
+  game::scripted::legend_type_step(*r);
+  game::scripted::legend_summary_step(*r);
+  EXPECT_EQ(views->take(), (std::vector<std::string>{"legend_key(97)", "legend_key(98)", "legend_key(8)",
+                                                     "legend_selected_type()", "legend_mode()", "legend_summary()"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"legend: typed \"ab<\", selected type 3 (mode 0)", "legend: 3 rows"}));
 }
 
 }  // namespace

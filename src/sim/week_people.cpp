@@ -1,0 +1,15 @@
+#include "sim/week_people.hpp"
+
+#include "sim/world/world.hpp"
+
+namespace sim::week_people {
+
+std::vector<world::object::ObjId> most_wanted(const world::World& w) {
+  std::vector<world::object::ObjId> out;
+  for (const auto& l : w.game_links)
+    if (l.field == "g_1e4")
+      if (auto t = l.target.to()) out.push_back(*t);
+  return out;
+}
+
+}  // namespace sim::week_people
