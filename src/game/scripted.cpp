@@ -190,7 +190,13 @@ void popup_step(Run& r) {
   ViewHost& v = *r.ui.views;
   r.ui.in_street = v.street_present();
   const std::optional<std::uint32_t> o = popup_object(r.s.world, *spec);
-  if (!o || !v.street_present()) return;
+  if (!v.street_present()) return;
+  if (!o) {
+    // An object number past the object table names nobody: no popup opens.
+    const PopupSpec p = popup_spec(*spec);
+    if (p.kind == PopupSpec::Kind::Object) r.print(base::cat("popup for #", p.index, ": false, frame / client None"));
+    return;
+  }
   const std::vector<popups::Place> taken = building_places(v);
   const bool opened = v.open_popup(r.s, r.art, *o, taken, r.frame_w, r.frame_h);
   const std::int32_t n = v.count(Win::Popup);

@@ -207,7 +207,7 @@ TEST_F(ScriptedRun, PopupsPickTheirPersonWithinTheLists) {
   views->wins[std::size_t(game::Win::Popup)].clear();
   r = &run({"--popup", "9999"});  // past the object table: nobody
   game::scripted::popup_step(*r);
-  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(lines, std::vector<std::string>{"popup for #9999: false, frame / client None"});
   EXPECT_TRUE(views->take().empty());
   r = &run({"--popup", "mw7"});  // past the list: the first lieutenant
   game::scripted::popup_step(*r);
