@@ -289,8 +289,12 @@ TEST(Messages, MeleeCodes) {
     std::uint32_t flags = 0;
     EXPECT_EQ(msg::melee_codes(c.order, flags, list, &from, 5, c.code), c.result) << int(c.code);
     EXPECT_EQ(list.size(), c.left) << int(c.code);
-    if (c.result == 2) EXPECT_EQ(flags, sim::tick::stand_up::MODE_BITS);
-    if (c.code == 17 && c.result == 1) EXPECT_EQ(list.front().u8(0x0C), 4);
+    if (c.result == 2) {
+      EXPECT_EQ(flags, sim::tick::stand_up::MODE_BITS);
+    }
+    if (c.code == 17 && c.result == 1) {
+      EXPECT_EQ(list.front().u8(0x0C), 4);
+    }
   }
   GoalList list{melee};
   std::uint32_t flags = 0;
@@ -465,6 +469,37 @@ TEST(Messages, ScanLooksCadence) {
   // Above speed 16 both run every tick.
   EXPECT_EQ(run_at(200, false, 3), "LM");
   EXPECT_EQ(run_at(17, false, 5), "LM");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Messages, FightReport) {
+  // 0 a gangster of gang 1, 1 a hood of gang 2 shooting at 2, a hood of gang 3.
+  Fx fx({person(Class::T1C, 0x1C, 1, 1, true, 1), person(Class::Hood, 0x1D, 2, 1, true, 2),
+         person(Class::Hood, 0x1D, 3, 1, true, 3)});
+  Goal shoot = goal(3);
+  shoot.set_u32(8, 3);
+  fx.give(1, {shoot});
+  Person p = fx.load(0);
+  EXPECT_TRUE(msg::code0_fight_report(p, fx.w, fx.run, 1));
+  // Shooting at the gangster's own gang: no report.
+  fx.w.obj_mut(2).data.part<HoodBase>()->flags = 1;
+  EXPECT_FALSE(msg::code0_fight_report(p, fx.w, fx.run, 1));
+  fx.w.obj_mut(2).data.part<HoodBase>()->flags = 3;
+  // A shooter of the gangster's own gang: no report.
+  fx.w.obj_mut(1).data.part<HoodBase>()->flags = 1;
+  EXPECT_FALSE(msg::code0_fight_report(p, fx.w, fx.run, 1));
+  // A target without a gang counts as gang 15: reported.
+  fx.w.obj_mut(1).data.part<HoodBase>()->flags = 2;
+  fx.w.obj_mut(2).data.civilian()->base.base.base.kind = 0x10;
+  EXPECT_TRUE(msg::code0_fight_report(p, fx.w, fx.run, 1));
+  // Nobody shot at, or no gang of its own: no report.
+  fx.give(1, {goal(gk::WALK)});
+  EXPECT_FALSE(msg::code0_fight_report(p, fx.w, fx.run, 1));
+  p.hood_flags = 15;
+  EXPECT_FALSE(msg::code0_fight_report(p, fx.w, fx.run, 1));
 }
 
 }  // namespace

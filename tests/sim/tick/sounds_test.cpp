@@ -60,7 +60,9 @@ TEST(Sounds, SpeechNeedsSoundAndSpeedButVariantsAlwaysDraw) {
     snd::human_say1(v, true, 0, AT, snd::spec(20, 3));
     EXPECT_NE(v.crt_word, 1u);
     EXPECT_EQ(v.sound_queues.speech.size(), queued ? 1u : 0u) << sound << speed;
-    if (queued) EXPECT_EQ(v.sound_queues.speech.back().phrases, 20u + 41 % 3);
+    if (queued) {
+      EXPECT_EQ(v.sound_queues.speech.back().phrases, 20u + 41 % 3);
+    }
     // Not enabled: no draw.
     const auto word = v.crt_word;
     snd::human_say1(v, false, 0, AT, snd::spec(20, 3));
