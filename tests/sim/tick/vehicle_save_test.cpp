@@ -1,0 +1,100 @@
+// Road vehicles written as a saved game and read back: a queue at a
+// junction with its masks and links, a driving car's lane slots and a
+// parked truck come back as they were.
+#include <gtest/gtest.h>
+
+#include "formats/save/write.hpp"
+#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/world/save_out.hpp"
+#include "sim/world/world.hpp"
+#include "synth/street_city.hpp"
+
+namespace {
+
+using sim::world::World;
+using sim::world::object::ObjId;
+namespace fs = formats::save;
+namespace vsr = sim::tick::vehicle_slots_run;
+namespace fb = sim::tick::vehicle::flag_bytes;
+namespace fsv = formats::save::objects::vehicle;
+
+World loaded(fs::Save s) {
+  auto w = World::from_save(std::move(s), {});
+  EXPECT_TRUE(w) << w.error().display();
+  return w ? std::move(*w) : World{};
+}
+
+TEST(VehicleSave, QueuesLanesAndParkedVehiclesComeBack) {
+  synth::StreetSpec spec;
+  spec.save.width = 8;
+  spec.save.height = 6;
+  spec.population = {0, 6, 2, 0, false};
+  auto save = synth::make_street_save(spec);
+  ASSERT_TRUE(save) << save.error().display();
+  const auto raw = save->raw;
+  World w = loaded(std::move(*save));
+  ASSERT_FALSE(HasFailure());
+  const auto& cars = w.lists.rows[14];
+  const auto& trucks = w.lists.rows[13];
+  ASSERT_GE(cars.size(), 4u);
+  ASSERT_GE(trucks.size(), 1u);
+
+  // Three cars at the first junction: two granted, one queued behind them.
+  const auto& slots = w.game.city.slots;
+  const auto at = std::find_if(slots.begin(), slots.end(), [](const auto& s) { return s.has_value(); });
+  ASSERT_NE(at, slots.end());
+  const auto junction = static_cast<std::int32_t>(at - slots.begin());
+  vsr::JWorld jw{w.game, w.game_links, w.objects};
+  auto enter = [&](ObjId v, std::uint8_t lane) {
+    w.objects.get_mut(v)->data.vehicle()->bits_140 = lane;
+    std::uint32_t scratch = 0;
+    std::uint32_t word = vsr::Lanes(w.objects, scratch, w.objects.size()).get(v);
+    const std::uint32_t granted = jw.call(0, junction, v, word);
+    w.objects.get_mut(v)->data.vehicle()->bits_140 = fb::narrow(word, fb::LANE);
+    return granted;
+  };
+  EXPECT_EQ(enter(cars[0], 0x40), 1u);
+  EXPECT_EQ(enter(cars[1], 0x50), 0u);  // crosses the first
+  EXPECT_EQ(enter(cars[2], 0x60), 1u);
+  const auto queue = vsr::load_junction(w.game, w.game_links, w.objects, static_cast<std::uint32_t>(junction));
+  ASSERT_TRUE(queue);
+  ASSERT_EQ(queue->queue.size(), 3u);
+
+  // A driving car holds lane slots on the tiles ahead; a truck is parked
+  // with no plan and no waypoints.
+  auto& driving = *w.objects.get_mut(cars[3])->data.vehicle();
+  driving.f_48[7] = 1;
+  for (std::size_t k = 0; k < 3; ++k)
+    driving.tiles.v[k] = fsv::VehicleTile{static_cast<std::uint16_t>(driving.base.pos.x),
+                                          static_cast<std::uint16_t>(driving.base.pos.y + k), {0x12, 0x34}};
+  auto& parked = *w.objects.get_mut(trucks[0])->data.vehicle();
+  parked.drive_plan.reset();
+  parked.waypoints.clear();
+  parked.f_48[1] = 0;
+
+  auto file = fs::write::save_file(sim::world::save_out::to_save(w, raw), std::nullopt);
+  ASSERT_TRUE(file) << file.error().display();
+  auto parsed = fs::parse(*file);
+  ASSERT_TRUE(parsed) << parsed.error().display();
+  World back = loaded(std::move(*parsed));
+  ASSERT_FALSE(HasFailure());
+
+  EXPECT_EQ(back.game.city.slots, w.game.city.slots) << "junction masks";
+  EXPECT_EQ(vsr::load_junction(back.game, back.game_links, back.objects, static_cast<std::uint32_t>(junction)),
+            queue);
+  for (std::uint8_t end : {0, 1})
+    EXPECT_EQ(back.game_links.junction_get(end, static_cast<std::uint32_t>(junction)),
+              w.game_links.junction_get(end, static_cast<std::uint32_t>(junction)));
+  for (const auto* row : {&cars, &trucks})
+    for (ObjId v : *row) {
+      SCOPED_TRACE(v);
+      EXPECT_EQ(back.lists.rows[14 - (row == &trucks)], *row);
+      EXPECT_EQ(back.obj(v).data, w.obj(v).data) << "lane slots, lane byte and marks";
+      for (auto field : {vsr::QUEUE_NEXT, vsr::QUEUE_PREV, vsr::WAITS_BEHIND})
+        EXPECT_EQ(vsr::link_obj(back.obj(v).links, field), vsr::link_obj(w.obj(v).links, field)) << field;
+    }
+  EXPECT_TRUE(back.game.city.blocks == w.game.city.blocks) << "tile lane counters";
+}
+
+}  // namespace
