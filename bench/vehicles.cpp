@@ -1,7 +1,7 @@
 // Road vehicles against the world: junction calls per vehicle (each vehicle
 // of a queue enters and leaves one junction, its lane word taken out of the
 // record and put back, as its driving does), and the cruise search of a car
-// with nowhere to go on a street city with few destinations.
+// with nowhere to go.
 #include <benchmark/benchmark.h>
 
 #include "sim/city_fx.hpp"
@@ -54,17 +54,12 @@ void BM_JunctionCallPerVehicle(benchmark::State& state) {
 }
 BENCHMARK(BM_JunctionCallPerVehicle)->Arg(1)->Arg(4)->Arg(16);
 
-// A car without a plan's path on a street city of 8 x 6 blocks whose only
-// buildings are `range(0)` tiles: each drive is one cruise search; the
-// counter `draws` is the generator's draws per search.
+// A car at the end of its path on a street city of 8 x 6 blocks with no
+// building to drive to, though the map has doors: each drive is one whole
+// cruise search that finds nothing; the counter `draws` is the generator's
+// draws per search.
 void BM_CruiseSearch(benchmark::State& state) {
   sim::world::World w = city_fx::city_of(8, 6);
-  const auto buildings = static_cast<std::size_t>(state.range(0));
-  for (std::size_t i = 0; i < buildings; ++i) {
-    auto& t = w.game.city.blocks.get_mut(10 + 7 * i)->tiles[12];
-    t.kind = 2;
-    t.body = *formats::save::city::body_for(2, t.a, t.b);
-  }
   auto car = world_fx::obj(Class::Car);
   auto& v = *car.data.vehicle();
   v.base.pos = {2, 2, 10, 20};
@@ -85,6 +80,7 @@ void BM_CruiseSearch(benchmark::State& state) {
   const auto people = w.tile_people;
   sim::tick::run::TickState tick;
   tick.map = sim::map::Map::from_world(w);
+  tick.map.doors.assign(8, {48, 48, 48, 48});  // every building has a door on each side
   auto ctx = sim::tick::run::drive_ctx(tick);
   ctx.speed = 1;
   std::uint64_t draws = 0;
@@ -102,6 +98,6 @@ void BM_CruiseSearch(benchmark::State& state) {
   if (state.iterations() > 0)
     state.counters["draws"] = static_cast<double>(draws) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CruiseSearch)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CruiseSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
