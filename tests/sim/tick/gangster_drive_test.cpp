@@ -1,0 +1,196 @@
+// A gangster and his squad sent somewhere by car, with the path planner,
+// the goal start and the car's driving as recording doubles. Without a car
+// link nobody asks for a door (the door pick belongs to the car code).
+#include "sim/tick/gangster_drive.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../city_fx.hpp"
+#include "../world/world_fx.hpp"
+#include "base/text.hpp"
+#include "sim/map.hpp"
+#include "sim/tick/arrest_marker.hpp"
+#include "sim/tick/goals/goal.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/stubs.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+
+namespace {
+
+namespace gd = sim::tick::gangster_drive;
+namespace kind = sim::tick::goals::kind;
+using sim::behaviour::Pos;
+using sim::tick::goals::Goal;
+using sim::tick::goals::GoalList;
+using sim::tick::people::PeopleRun;
+using sim::tick::people::Person;
+using sim::world::CallSwap;
+using sim::world::Calls;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+using sim::world::object::To;
+
+constexpr std::string_view NO_CAR = "Gangster_drive: in a car without a car +0x154 (original: NULL Vehicle_go_to)";
+
+std::vector<std::string> seen;
+
+// The planner puts one walk in front of the goals it is given.
+bool plan(const sim::map::Map&, sim::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t,
+          std::uint8_t) {
+  seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y));
+  p.goals.push_front(Goal::make(kind::WALK));
+  return true;
+}
+void start(Person& p, World&, PeopleRun&) { seen.push_back(base::cat("start ", p.id)); }
+void go_to(World&, const sim::map::Map&, ObjId car, Pos& target) {
+  seen.push_back(base::cat("go_to ", car, " ", target.x, ",", target.y));
+}
+std::optional<Pos> door_pos(const World&, ObjId, std::uint8_t) {
+  seen.push_back("door");
+  return std::nullopt;
+}
+
+struct Seams {
+  CallSwap<decltype(Calls::plan_path)> a{&Calls::plan_path, &plan};
+  CallSwap<decltype(Calls::hood_start_goal)> b{&Calls::hood_start_goal, &start};
+  CallSwap<decltype(Calls::go_to_world)> c{&Calls::go_to_world, &go_to};
+  CallSwap<decltype(Calls::door_pos)> d{&Calls::door_pos, &door_pos};
+  Seams() { seen.clear(); }
+};
+
+sim::world::object::Object person(Class c, std::int16_t x, std::int16_t y) {
+  auto o = world_fx::obj(c, 100 + static_cast<std::uint32_t>(x));
+  auto* civ = o.data.civilian();
+  civ->base.base.base.pos = {x, y, 48, 48};
+  civ->base.route.emplace().head.f_04 = 7;
+  return o;
+}
+
+// A car (0), a leader (1) with the squad members 2 and 3, on a street city.
+struct Fx {
+  Seams seams;
+  World w;
+  sim::map::Map map;
+  sim::tick::people::Stubs stubs;
+  sim::tick::arrest_marker::Markers markers;
+  sim::tick::people::FlagTable flags;
+  std::uint16_t counter = 0;
+  PeopleRun run;
+
+  explicit Fx(bool car_link) : w(city_fx::city_of(4, 4)) {
+    auto car = world_fx::obj(Class::Car, 50);
+    car.data.vehicle()->base.pos = {3, 4, 40, 50};
+    auto leader = person(Class::Hood, 3, 5);
+    if (car_link) leader.links.push_back({"+0x154", {0, 0, 0}, To{0}});
+    leader.children.push_back({"hoods", {2, 3}});
+    w.objects = sim::world::object_store::ObjectStore(
+        {car, leader, person(Class::Hood, 4, 5), person(Class::Hood, 5, 5)});
+    w.build_tile_people();
+    w.sync_all_tiles();
+    map = w.place_map();
+    run.tables.map = &map;
+    run.stubs = &stubs;
+    run.markers = &markers;
+    run.flags = &flags;
+    run.route_counter = &counter;
+  }
+  Person load(ObjId id, GoalList goals = {}) {
+    Person p = *Person::load(w, id);
+    p.goals = std::move(goals);
+    return p;
+  }
+};
+
+Goal car_goal(std::uint32_t ref, std::uint8_t state) {
+  Goal g = Goal::make(kind::CAR);
+  g.set_u32(0x08, ref);
+  g.set_u8(0x0C, state);
+  return g;
+}
+
+TEST(GangsterDrive, TheSquadWalksToTheCarGoalWithoutACar) {
+  Fx f(false);
+  const Pos target = Pos::at(12, 13, 48, 48);
+  Person leader = f.load(1, {Goal::make(kind::WALK), Goal::make(kind::WALK)});
+  EXPECT_EQ(gd::car(f.w, 1), std::nullopt);
+  gd::drive(leader, f.w, f.run, target);
+  // Each walk ends where it starts, with no car to walk to.
+  EXPECT_EQ(seen, (std::vector<std::string>{"plan 1 3,5 -> 3,5", "start 1", "plan 2 4,5 -> 4,5", "start 2",
+                                            "plan 3 5,5 -> 5,5", "start 3"}));
+  auto check = [&](const GoalList& goals, bool first_walk_marked) {
+    ASSERT_EQ(goals.size(), 2u) << "the old goals are replaced";
+    EXPECT_EQ(goals[0].kind(), kind::WALK);
+    EXPECT_EQ((goals[0].raw[4] & 1) != 0, first_walk_marked);
+    const Goal& car = goals[1];
+    EXPECT_EQ(car.kind(), kind::CAR);
+    EXPECT_EQ(car.u32(0x08), 0u);
+    EXPECT_EQ(car.u8(0x16), 0u);
+    Goal want = Goal::make(kind::CAR);
+    want.set_u32(0x08, 0);
+    want.set_pos(0x10, target.to_saved());
+    want.set_u8(0x16, 0);
+    EXPECT_EQ(car, want);
+  };
+  check(leader.goals, true);
+  // Only the first walk of one drive is marked.
+  check(Person::load(f.w, 2)->goals, false);
+  check(Person::load(f.w, 3)->goals, false);
+}
+
+TEST(GangsterDrive, ANestedListTakesTheWalkAndTheCarGoal) {
+  Fx f(false);
+  Goal outer = Goal::make(kind::COMPOUND);
+  outer.sub = {Goal::make(kind::WALK)};
+  Person p = f.load(1, {outer});
+  bool marked = false;
+  gd::board(p, f.w, f.run, std::nullopt, Pos::at(9, 9, 48, 48), Pos::at(3, 5, 48, 48), marked);
+  ASSERT_EQ(p.goals.size(), 1u);
+  ASSERT_EQ(p.goals[0].kind(), kind::COMPOUND);
+  const auto& sub = p.goals[0].sub;
+  ASSERT_EQ(sub.size(), 2u);
+  EXPECT_EQ(sub[0].kind(), kind::WALK);
+  EXPECT_EQ(sub[1].kind(), kind::CAR);
+  EXPECT_TRUE(marked);
+  // A second board of the same drive marks nothing.
+  Person q = f.load(2);
+  gd::board(q, f.w, f.run, std::nullopt, Pos::at(9, 9, 48, 48), Pos::at(3, 5, 48, 48), marked);
+  ASSERT_EQ(q.goals.size(), 2u);
+  EXPECT_EQ(q.goals[0].raw[4] & 1, 0);
+}
+
+TEST(GangsterDrive, AboardTheCarIsSentOn) {
+  const Pos target = Pos::at(12, 13, 48, 48);
+  {
+    Fx f(true);
+    EXPECT_EQ(gd::car(f.w, 1), ObjId{0});
+    Person p = f.load(1, {car_goal(1, 1)});
+    gd::drive(p, f.w, f.run, target);
+    EXPECT_EQ(seen, (std::vector<std::string>{"go_to 0 12,13"}));
+    EXPECT_EQ(p.goals.size(), 1u) << "the goals stay";
+  }
+  {
+    // Nested under a compound head too; without a car only the note counts.
+    Fx f(false);
+    Goal outer = Goal::make(kind::COMPOUND);
+    outer.sub = {car_goal(1, 2)};
+    Person p = f.load(1, {outer});
+    gd::drive(p, f.w, f.run, target);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(f.stubs.count(NO_CAR), 1u);
+  }
+  {
+    // A car goal in state 3 boards again.
+    Fx f(false);
+    Person p = f.load(1, {car_goal(1, 3)});
+    gd::drive(p, f.w, f.run, target);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0], "plan 1 3,5 -> 3,5");
+  }
+}
+
+}  // namespace
