@@ -6,6 +6,7 @@
 #include "game/crt.hpp"
 #include "game/hof.hpp"
 #include "sim/tick/run/run_tick.hpp"
+#include "sim/week.hpp"
 
 namespace game::session {
 
@@ -77,16 +78,6 @@ std::expected<fs::path, std::string> find_save(const formats::GameDir& dir, cons
   return std::unexpected(base::cat("save ", base::debug_str(n), " not found (Saved Games, Scenarios, Tutorials)"));
 }
 
-std::expected<Session, std::string> Session::new_game_with(const formats::GameDir&, std::string_view,
-                                                           const setup::Leader&) {
-  base::not_built("game::session::Session::new_game_with");
-}
-
-std::expected<Session, std::string> Session::start_tutorial(const formats::GameDir&, std::string_view,
-                                                            const setup::Leader&) {
-  base::not_built("game::session::Session::start_tutorial");
-}
-
 std::expected<Session, std::string> Session::new_city_with_clock(const formats::GameDir&, const setup::Setup&,
                                                                  const setup::Leader&, std::uint32_t,
                                                                  std::string_view, std::uint32_t, std::uint32_t,
@@ -95,9 +86,15 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
 }
 
 bool Session::tick_once() {
+  person_popup::Popups none;
+  return tick_with(none);
+}
+
+bool Session::tick_with(person_popup::Popups& popups) {
   if (!playing() || week_box) return false;
   const bool over = crt::on_sim(world, [&] { return turns().tick(world, tick); });
   if (!over) return false;
+  popups.close_all(world);
   end_week();
   return true;
 }
@@ -175,6 +172,8 @@ std::uint32_t Session::player() const {
   if (n == 0) return 0;
   return static_cast<std::uint32_t>(std::min<std::size_t>(world.player_gang, n - 1));
 }
+
+std::int32_t Session::cash() const { return static_cast<std::int32_t>(sim::week::gang_data(world, player()).cash); }
 
 std::uint8_t Session::set_speed(std::uint32_t s) {
   const auto v = static_cast<std::uint8_t>(s == 0 ? 1 : std::min<std::uint32_t>(s, 10));

@@ -14,9 +14,11 @@
 #include <variant>
 #include <vector>
 
+#include "base/entry_swap.hpp"
 #include "formats/chunks.hpp"
 #include "formats/game_dir.hpp"
 #include "game/fixes.hpp"
+#include "game/person_popup.hpp"
 #include "game/save_out.hpp"
 #include "game/session_launch.hpp"
 #include "game/setup.hpp"
@@ -92,6 +94,19 @@ class TurnsSwap {
 
  private:
   Turns* old_;
+};
+
+// The new games' calls into the simulation; tests swap entries with
+// StartsSwap.
+struct Starts {
+  decltype(&sim::new_game::start_scenario) start_scenario = &sim::new_game::start_scenario;
+  decltype(&sim::new_game::start_tutorial) start_tutorial = &sim::new_game::start_tutorial;
+};
+Starts& starts();
+template <class F>
+class StartsSwap : public base::EntrySwap<Starts, F> {
+ public:
+  StartsSwap(F Starts::*entry, F value) : base::EntrySwap<Starts, F>(starts(), entry, value) {}
 };
 
 // A saved game's name: a bare file name inside the saves folders, or, from
@@ -172,6 +187,8 @@ struct Session {
   // One tick of the street week unless the game is over or the box is open;
   // true when it ended the week.
   bool tick_once();
+  // The same; the open person popups are closed before the week ends.
+  bool tick_with(person_popup::Popups& popups);
   void end_week();
   bool week_step(std::uint32_t step);
   // Every processing step at once.
@@ -180,6 +197,8 @@ struct Session {
   // Prepares the session for the organiser.
   void open_organiser();
   std::uint32_t player() const;
+  // The cash of the player's gang.
+  std::int32_t cash() const;
   // 0 is read as 1, more than 10 as 10.
   std::uint8_t set_speed(std::uint32_t s);
   // Runs one plan operation with a local copy of the order counter and

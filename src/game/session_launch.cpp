@@ -1,13 +1,60 @@
 #include "game/session_launch.hpp"
 
+#include <algorithm>
+
 #include "base/utf8.hpp"
+#include "game/session.hpp"
 
 namespace game::session_launch {
+
+namespace {
+
+using sim::world::object::Class;
+
+}  // namespace
 
 LaunchBlock LaunchBlock::standard() {
   LaunchBlock b;
   b.leader = setup::Leader::standard();
   return b;
+}
+
+// The world keeps no copy of the scenario texts or the launch setup (the
+// saved game's reader does not give them), so those are the default ones.
+LaunchBlock LaunchBlock::after_saved_load_keep(const session::Session&, const setup::Leader& leader) {
+  LaunchBlock b = standard();
+  b.leader = leader;
+  return b;
+}
+
+LaunchBlock LaunchBlock::after_saved_load(const session::Session& s, const setup::Leader& leader) {
+  return after_saved_load_keep(s, s.world.record_shift != 0 ? leader_from_gang(s.world, 0, leader) : leader);
+}
+
+setup::Leader leader_from_gang(const sim::world::World& w, std::uint32_t slot, const setup::Leader& from) {
+  setup::Leader l = from;
+  if (slot >= w.gang_slots.size()) return l;
+  const auto& o = w.obj(w.gang_slots[slot].gang);
+  const auto* gang = o.data.get<Class::Gang>();
+  if (o.cls != Class::Gang || !gang) return l;
+  using formats::save::objects::person::name_text;
+  l.first = name_text(gang->first_name);
+  l.last = name_text(gang->second_name);
+  l.nick = name_text(gang->nick_name);
+  // A colour slot past the world's gangs leaves the colour as it was.
+  if (const std::uint32_t k = w.gang_slot_index(gang->gang_index); k < w.gang_count())
+    l.colour = w.gang_colours[k];
+  if (const auto* actor = o.data.actor()) {
+    const std::vector<std::uint8_t>& d = actor->bits_24.v;
+    const std::size_t t = w.record_shift;
+    if (d.size() >= 5)
+      l.face_bits = (d[0] & 63u) | (d[1] & 3u) << 6 | (d[2] & 7u) << 8 | (d[3] & 1u) << 11 | (d[4] & 7u) << 12;
+    if (d.size() > t + 11) {
+      l.female = (d[t + 10] & 1) != 0;
+      l.name_group = d[t + 11] & 15;
+    }
+  }
+  return l;
 }
 
 std::vector<std::uint8_t> bytes(std::string_view text) {

@@ -8,6 +8,13 @@
 
 #include "game/setup.hpp"
 
+namespace game::session {
+struct Session;
+}
+namespace sim::world {
+struct World;
+}
+
 namespace game::session_launch {
 
 struct LaunchBlock {
@@ -18,8 +25,16 @@ struct LaunchBlock {
   std::uint32_t setup_extra = 0;  // kept with the setup values
   // The executable's default leader and the default setup.
   static LaunchBlock standard();
+  // The leader given with the world's scenario texts and setup copy.
+  static LaunchBlock after_saved_load_keep(const session::Session& s, const setup::Leader& leader);
+  // The same, the leader first rebuilt from gang slot 0 in a tutorial.
+  static LaunchBlock after_saved_load(const session::Session& s, const setup::Leader& leader);
   bool operator==(const LaunchBlock&) const = default;
 };
+
+// `from` with the names, colour, sex, name group and face of the gang in
+// `slot`; unchanged when the slot holds no gang.
+setup::Leader leader_from_gang(const sim::world::World& w, std::uint32_t slot, const setup::Leader& from);
 
 // One byte per character of a UTF-8 text: its code below 256, else '?'.
 // Bytes that start no valid sequence count as themselves.

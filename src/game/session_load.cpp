@@ -75,7 +75,7 @@ std::expected<Session, std::string> Session::load_named(const formats::GameDir& 
   s.tick.options = tick_flags(faults.tick_options());
   s.week_options = faults.week_options();
 
-  s.launch = session_launch::LaunchBlock::standard();
+  s.launch = session_launch::LaunchBlock::after_saved_load(s, setup::Leader::standard());
   s.path = path;
   s.chunks = std::move(chunks);
   s.processing_pending = true;

@@ -1,7 +1,14 @@
 #pragma once
 // What a new game takes of the player's leader.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
+
+namespace sim::world {
+struct World;
+}
 
 namespace sim::new_game {
 
@@ -14,5 +21,13 @@ struct LeaderDetails {
   std::uint8_t name_group = 0;
   bool operator==(const LeaderDetails&) const = default;
 };
+
+// Starts a scenario game on a loaded world with the given leaders, stepping
+// the caller's generator state; the informer levels drawn.
+std::vector<std::uint8_t> start_scenario(world::World& w, std::span<const std::optional<LeaderDetails>> leaders,
+                                         std::uint32_t& state);
+// Puts the leaders into the gang slots of a tutorial and sets the world's
+// tutorial flag.
+void start_tutorial(world::World& w, std::span<const std::optional<LeaderDetails>> leaders);
 
 }  // namespace sim::new_game

@@ -12,6 +12,7 @@
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/save.hpp"
+#include "synth/saved_games.hpp"
 
 namespace {
 
@@ -20,16 +21,9 @@ using game::save_out::PassThrough;
 using game::save_out::record;
 using sim::world::Calls;
 
-sim::fix_refs::FixCounts no_repair(sim::world::World &) { return {}; }
+sim::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
 
-fx::Bytes records() {
-  fx::Bytes out;
-  for (const fx::Bytes &r : {record(0x24, fx::hex("01 00 00 00 00 00 00 00 02 00 00 00")), record(0x7A, fx::hex("01")),
-                             record(0x20, fx::hex("FF FF 02 FF")), record(0x21, fx::Bytes(36, 0)),
-                             record(0x22, fx::hex("03 08 01 02 03 04 05 06 07 08")), record(0x23, fx::hex("05"))})
-    out.insert(out.end(), r.begin(), r.end());
-  return out;
-}
+fx::Bytes records() { return synth::addition_records(); }
 
 // The chunks a load changes on purpose: the city (the loader's draws move
 // the stored random value; street furniture is relinked in reverse order)
@@ -46,7 +40,7 @@ TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
     synth::SaveSpec spec;
     bool with_records;
   };
-  for (const Case &c : {Case{{2, 8, 6, true, 4}, false}, Case{{4, 8, 6, true, 2}, true}, Case{{6, 8, 6, true, 3}, true},
+  for (const Case& c : {Case{{2, 8, 6, true, 4}, false}, Case{{4, 8, 6, true, 2}, true}, Case{{6, 8, 6, true, 3}, true},
                         Case{{8, 8, 6, true, 5}, false}}) {
     SCOPED_TRACE(base::cat(c.spec.gangs, " gangs, save layout ", c.spec.save_layout, ", records ", c.with_records));
     auto save = synth::make_save(c.spec);
@@ -77,7 +71,9 @@ TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
     // The additions' five records come back in their producers' order; the
     // unknown tag is dropped.
     EXPECT_EQ(PassThrough::read(now->fan), PassThrough::read(ext));
-    if (now->fan) EXPECT_FALSE(game::save_out::find_record(*now->fan, 0x7A));
+    if (now->fan) {
+      EXPECT_FALSE(game::save_out::find_record(*now->fan, 0x7A));
+    }
 
     // A second load of the written file gives the same records and bytes.
     ASSERT_TRUE(game::save_out::write(*s, cwd / "Saved Games" / "Out.011"));
@@ -102,7 +98,7 @@ TEST(SessionSave, RefusedSaveLeavesTheOldFile) {
   auto s = Session::load(in.game, "In.011");
   ASSERT_TRUE(s) << s.error();
   // A building tile whose anchor is a tile of another kind.
-  auto &tile = s->world.game.city.blocks.iter_mut()[0].tiles[0];
+  auto& tile = s->world.game.city.blocks.iter_mut()[0].tiles[0];
   tile.kind = 3;
   tile.a = 1;
   tile.b = 0;

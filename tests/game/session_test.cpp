@@ -6,6 +6,7 @@
 #include "game/crt.hpp"
 #include "game/fake_turns.hpp"
 #include "game/weekproc.hpp"
+#include "sim/world/world_fx.hpp"
 #include "support/scoped.hpp"
 
 namespace {
@@ -52,6 +53,40 @@ TEST_F(SessionTurns, WeekEndsIntoTheBoxAndTicksStop) {
   fake.ticks = 0;
   run_week();
   EXPECT_EQ(s.week_box, "Week 1 has ended. (0 steps, 0 not reproduced yet)");
+}
+
+TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
+  using sim::world::object::Class;
+  using HoodBase = formats::save::objects::person::HoodBase;
+  // A marked lieutenant, a marked gang and a lieutenant in a dead slot; a
+  // popup of an object beyond the store.
+  s.world = world_fx::world_of({world_fx::obj(Class::T1F, 1), world_fx::obj(Class::Gang, 2), world_fx::obj(Class::T1F, 3)});
+  for (sim::world::ObjId id = 0; id < 3; ++id) s.world.obj_mut(id).data.part<HoodBase>()->flags = 0x00800005;
+  s.world.dead.insert(2);
+  game::person_popup::Popups popups;
+  popups.list = {{0}, {1}, {2}, {7}};
+  fake.week_ticks = 2;
+  EXPECT_FALSE(s.tick_with(popups));
+  EXPECT_EQ(popups.list.size(), 4u);
+  EXPECT_TRUE(s.tick_with(popups));
+  EXPECT_TRUE(popups.list.empty());
+  EXPECT_TRUE(s.week_box);
+  EXPECT_EQ(s.world.obj(0).data.part<HoodBase>()->flags, 5u);
+  EXPECT_EQ(s.world.obj(1).data.part<HoodBase>()->flags, 5u);
+  EXPECT_EQ(s.world.obj(2).data.part<HoodBase>()->flags, 0x00800005u);
+}
+
+TEST(Session, CashOfThePlayersGang) {
+  using sim::world::object::Class;
+  Session s;
+  s.world = world_fx::world_of({world_fx::obj(Class::Gang, 1), world_fx::obj(Class::Gang, 2)});
+  s.world.obj_mut(1).data.get<Class::Gang>()->cash = 0xFFFFFFF6u;
+  for (sim::world::ObjId id = 0; id < 2; ++id) {
+    s.world.gang_slots.emplace_back();
+    s.world.gang_slots.back().gang = id;
+  }
+  s.world.player_gang = 5;  // beyond the slots: the last one
+  EXPECT_EQ(s.cash(), -10);
 }
 
 TEST_F(SessionTurns, ProcessingStepsRunInOrderOnce) {

@@ -1,0 +1,60 @@
+// Saved games of an installation: the default save, the base scene of new
+// cities, a scenario of the scenario list, a tutorial and a save carrying
+// the additions' records.
+#include "synth/saved_games.hpp"
+
+#include "base/bytes.hpp"
+#include "formats/save/write.hpp"
+#include "synth/install.hpp"
+#include "synth/save.hpp"
+
+namespace synth {
+
+namespace {
+
+void put_record(std::vector<std::uint8_t>& out, std::uint8_t tag, std::vector<std::uint8_t> payload) {
+  out.push_back(tag);
+  base::put_u32(out, static_cast<std::uint32_t>(payload.size()));
+  out.insert(out.end(), payload.begin(), payload.end());
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> addition_records() {
+  std::vector<std::uint8_t> out;
+  put_record(out, 0x20, {0xFF, 0xFF, 0x02, 0xFF});
+  put_record(out, 0x21, std::vector<std::uint8_t>(36, 0));
+  put_record(out, 0x22, {0x03, 0x08, 1, 2, 3, 4, 5, 6, 7, 8});
+  put_record(out, 0x7A, {0x01});  // a tag no one reads
+  put_record(out, 0x23, {0x05});
+  put_record(out, 0x24, {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0});
+  return out;
+}
+
+std::expected<void, std::string> add_saved_games(const std::filesystem::path& root) {
+  Install in;
+  in.root = root;
+  struct File {
+    const char* rel;
+    SaveSpec spec;
+    bool records;
+  };
+  const File files[] = {
+      {"Saved Games/Week 25.011", SaveSpec{}, false},
+      {"Saved Games/Records.011", SaveSpec{4, 8, 6, true, 6}, true},
+      {"Scenarios/Scene1.dat", SaveSpec{4, 8, 6, true, 7}, false},
+      {"Scenarios/Scenario0.tut", SaveSpec{4, 8, 6, false, 3}, false},
+      {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9}, false},
+  };
+  for (const File& f : files) {
+    auto save = make_save(f.spec);
+    if (!save) return std::unexpected(std::string(f.rel) + ": " + save.error().display());
+    auto bytes = formats::save::write::save_file(*save, f.records ? std::optional(addition_records()) : std::nullopt);
+    if (!bytes) return std::unexpected(std::string(f.rel) + ": " + bytes.error().display());
+    in.write(f.rel, *bytes);
+    if (!in.ok()) return std::unexpected(in.error);
+  }
+  return {};
+}
+
+}  // namespace synth
