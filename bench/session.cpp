@@ -1,10 +1,12 @@
 // Loading the 8-gang 100 x 100-block synthetic save into a session: the
 // file read, the world built with the installed game's tables and assets,
-// and the tick state made for it.
+// and the tick state made for it; then the same with the session written
+// back as a saved game's bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
+#include "game/save_out.hpp"
 #include "game/session.hpp"
 #include "support/scoped.hpp"
 #include "synth/install.hpp"
@@ -37,5 +39,18 @@ void BM_SessionLoadLarge(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SessionLoadLarge)->Unit(benchmark::kMillisecond);
+
+void BM_SessionLoadAndSaveLarge(benchmark::State& state) {
+  Install in;
+  if (!in.game) return state.SkipWithError("no installation");
+  for (auto _ : state) {
+    auto s = game::session::Session::load(*in.game, "Big.011");
+    if (!s) return state.SkipWithError(s.error().c_str());
+    auto bytes = game::save_out::file_bytes(*s);
+    if (!bytes) return state.SkipWithError(bytes.error().c_str());
+    benchmark::DoNotOptimize(bytes->size());
+  }
+}
+BENCHMARK(BM_SessionLoadAndSaveLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
