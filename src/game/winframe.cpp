@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/gfx/art.hpp"
+
 namespace game::winframe {
 
 namespace {
@@ -84,6 +86,44 @@ void draw_strip(gfx::Frame& frame, const gfx::Colours& colours, std::span<const 
     if (hl != 0 && hl <= sheet.size())
       clipped_sprite(frame, colours, sheet[hl - 1], x + 4 + 24 * (selected - 100), y + 21, right);
   }
+}
+
+std::int32_t title_x(std::int32_t x, std::int32_t w, std::int32_t g, std::int32_t text_w, std::int32_t align) {
+  const std::int32_t left = x + g - 41, right = x + w + 4;
+  if (align == 1) return left;
+  if (align == 2) return right - text_w;
+  return left + ((w - text_w - g + 45) >> 1);
+}
+
+void draw_title(gfx::Frame& frame, const gfx::Art& art, std::int32_t x, std::int32_t y, std::int32_t w,
+                std::int32_t style, std::string_view text, std::size_t colour, std::int32_t align) {
+  const std::uint32_t c = corner(style);
+  const std::int32_t g = c < art.sprites.size() ? art.sprites[c].width : 68;
+  const std::int32_t text_w = gfx::Frame::ctext_width(art.current_font(), text);
+  std::int32_t u = 4;
+  if (!art.text_font.empty()) {
+    std::int32_t full = 1;
+    for (const auto& glyph : art.text_font) full = std::max<std::int32_t>(full, std::int32_t{glyph.height} + glyph.y_offset);
+    u = (21 - full) >= 0 ? (21 - full) / 2 : -((full - 21 + 1) / 2);
+  }
+  const std::int32_t left = x + g - 41, right = x + w + 4;
+  std::int64_t x0 = (left < 0 || x + g == 41) ? 0 : left, y0 = y;
+  std::int64_t x1 = right, y1 = std::int64_t{y} + 21;
+  if (frame.scaled640) {
+    x0 = std::max<std::int64_t>(gfx::scale_down(x0), 0), y0 = gfx::scale_down(y0);
+    x1 = gfx::scale_down(x1), y1 = gfx::scale_down(y1);
+  }
+  const gfx::Clip saved = frame.clip;
+  frame.clip.x0 = std::int32_t(std::max<std::int64_t>(x0, saved.x0));
+  frame.clip.y0 = std::int32_t(std::max<std::int64_t>(y0, saved.y0));
+  frame.clip.x1 = std::int32_t(std::max<std::int64_t>(std::min<std::int64_t>(x1, saved.x1), frame.clip.x0));
+  frame.clip.y1 = std::int32_t(std::max<std::int64_t>(std::min<std::int64_t>(y1, saved.y1), frame.clip.y0));
+  gfx::Art& ink = const_cast<gfx::Art&>(art);
+  const auto old = ink.ink;
+  ink.ink = art.colours[colour & 0xFF];
+  frame.text_run(art, title_x(x, w, g, text_w, align), y + 2 + u, text);
+  ink.ink = old;
+  frame.clip = saved;
 }
 
 }  // namespace game::winframe

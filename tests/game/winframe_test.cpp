@@ -104,4 +104,12 @@ TEST(WinFrame, StripFillsTheWidthAndClipsAtTheRight) {
   }
 }
 
+TEST(WinFrame, TitlePlaces) {
+  // Corner sprite 68 wide: the bar's text starts 27 right of x.
+  EXPECT_EQ(game::winframe::title_x(100, 200, 68, 50, 1), 127);
+  EXPECT_EQ(game::winframe::title_x(100, 200, 68, 50, 2), 100 + 200 + 4 - 50);
+  EXPECT_EQ(game::winframe::title_x(100, 200, 68, 50, 0), 127 + ((200 - 50 - 68 + 45) >> 1));
+  EXPECT_EQ(game::winframe::title_x(0, 10, 68, 50, 3), 27 + ((10 - 50 - 68 + 45) >> 1));
+}
+
 }  // namespace
