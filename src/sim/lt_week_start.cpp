@@ -1,11 +1,36 @@
 #include "sim/lt_week_start.hpp"
 
-#include "base/fatal.hpp"
+#include "sim/map.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::lt_week_start {
 
-void person_set_pos(world::World&, const map::Map&, world::object::ObjId, std::uint64_t) {
-  base::not_built("sim::lt_week_start::person_set_pos");
+namespace {
+
+constexpr std::uint8_t BUILDING_STREET_KIND = 41;
+constexpr std::uint8_t OFF_MAP_STREET_KIND = 54;
+constexpr std::uint8_t RETIRED = 3;
+
+}  // namespace
+
+void person_set_pos(world::World& world, const map::Map& map, world::object::ObjId person, std::uint64_t packed) {
+  using world::object::Class;
+  const auto cls = static_cast<std::uint8_t>(world.obj(person).cls);
+  if (cls < static_cast<std::uint8_t>(Class::Civilian) || cls > static_cast<std::uint8_t>(Class::T24)) return;
+  const auto x = static_cast<std::int16_t>(packed & 0xFFFF);
+  const auto y = static_cast<std::int16_t>(packed >> 16 & 0xFFFF);
+  const auto* actor = world.obj(person).data.actor();
+  if (!actor) return;
+  const bool retired = actor->bits_24b == RETIRED;
+  const bool on = x >= 0 && y >= 0 && x < std::int64_t{map.width} * 5 && y < std::int64_t{map.height} * 5;
+  const auto* tile = on ? map.tile(x, y) : nullptr;
+  auto& data = world.obj_mut(person).data;
+  if (auto* c = data.civilian(); c && !retired)
+    c->street_kind = !tile ? OFF_MAP_STREET_KIND : tile->kind != 0 ? BUILDING_STREET_KIND : tile->street_kind;
+  if (!on) return;
+  data.actor()->base.pos = {x, y, static_cast<std::uint8_t>(packed >> 32 & 0xFF),
+                            static_cast<std::uint8_t>(packed >> 40 & 0xFF)};
+  world.place_on_map(person);
 }
 
 }  // namespace sim::lt_week_start

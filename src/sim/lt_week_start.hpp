@@ -13,8 +13,10 @@ struct World;
 
 namespace sim::lt_week_start {
 
-// Sets the person's tile, sub-tile bytes and tile attribute from the map and
-// places it there; `packed` is x | y << 16 | sub-x << 32 | sub-y << 40.
+// Moves a person (classes Civilian to T24) to the position and onto the
+// tile lists; off the map only the street kind changes (to 54). A retired
+// person (life byte 3) keeps his street kind. `packed` is
+// x | y << 16 | sub-x << 32 | sub-y << 40.
 void person_set_pos(world::World& world, const map::Map& map, world::object::ObjId person, std::uint64_t packed);
 
 }  // namespace sim::lt_week_start

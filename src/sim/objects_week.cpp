@@ -284,6 +284,20 @@ void group_week(world::World& w, world::object::ObjId group, const map::Map& map
   ++summary.groups_dissolved;
 }
 
+std::optional<UpkeepSummary> objects_week(world::World& w) {
+  auto kit = w.assets ? w.person_kit() : std::nullopt;
+  if (!kit) return std::nullopt;
+  const auto map = w.place_map_shared();
+  return objects_week_with(w, *map, kit->gang_grids);
+}
+
+std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::uint8_t> rows) {
+  auto kit = w.assets ? w.person_kit() : std::nullopt;
+  if (!kit) return std::nullopt;
+  const auto map = w.place_map_shared();
+  return lists_weekly_with(w, rows, *map, kit->gang_grids);
+}
+
 UpkeepSummary objects_week_with(world::World& w, const map::Map& map, const person::Territory& grids,
                                 const Services& s) {
   UpkeepSummary summary;

@@ -64,6 +64,12 @@ struct Services {
   static Services standard();
 };
 
+// The object pass of the week end over the world's shared map and the
+// gangs' grids of its person kit; none without game assets or person kit.
+std::optional<UpkeepSummary> objects_week(world::World& w);
+// The weekly routine over the rows, as `lists_weekly_with`; none as above.
+std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::uint8_t> rows);
+
 // The object pass over rows 0, 1, 3 and 4 of the week end: gone people
 // leave rows 0, 1 and 4, groups of free hoods get their upkeep, everyone
 // else the weekly routine. `grids` are the gangs' area grids.

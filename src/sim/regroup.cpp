@@ -1,15 +1,29 @@
 #include "sim/regroup.hpp"
 
+#include <algorithm>
 #include <tuple>
 
 #include "base/fatal.hpp"
+#include "sim/lt_week_start.hpp"
+#include "sim/map.hpp"
+#include "sim/new_city/populate.hpp"
+#include "sim/objects_week.hpp"
 #include "sim/rng.hpp"
+#include "sim/world/spawn.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::regroup {
 
 namespace {
 
+namespace rec = formats::save::objects::person;
+using world::object::Class;
+using world::object::ObjId;
+
 constexpr std::uint8_t RECORD_TYPE = 0x19;
+constexpr std::size_t MEMBERS = 8;
+constexpr std::size_t ATTITUDE_BASE = 85;  // the constant of new free hoods' attitudes
+constexpr std::uint8_t SPRITE_SET = 6;
 
 struct Bases {
   std::uint8_t hostility;
@@ -17,6 +31,52 @@ struct Bases {
 };
 constexpr std::array<Bases, 4> LEVELS = {{{70, 100}, {120, 86}, {180, 40}, {120, 86}}};
 constexpr Bases DEFAULT_ROW = {118, 86};
+
+void low_four(formats::save::objects::GangBytes& row, const std::array<std::uint8_t, 4>& v) {
+  row = formats::save::objects::GangBytes{};
+  std::copy(v.begin(), v.end(), row.v.begin());
+}
+
+std::uint16_t low_byte_if_negative(std::int16_t v) {
+  return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
+}
+
+void set_home(rec::Actor& a, std::int16_t x, std::int16_t y) {
+  a.f_3e = low_byte_if_negative(x);
+  a.f_3f = low_byte_if_negative(y);
+}
+
+// The drawn fields a new free hood and a re-described group share, with a
+// new route from the serial.
+void describe(rec::Civilian& c, const Person19Init& p, std::uint8_t layout, std::uint16_t& serial) {
+  auto& a = c.base.base;
+  low_four(a.hostility, p.hostility4);
+  low_four(a.fear, p.fear4);
+  low_four(a.attitude, p.attitude4);
+  a.game_id = p.civilian.actor.game_id;
+  a.base.f_0c = p.anim;
+  a.tick_counter = p.civilian.actor.tick_counter;
+  a.face = p.face;
+  a.face_part = p.face_part;
+  c.base.f_58 = SPRITE_SET;
+  c.seen_by_gang = formats::save::objects::GangBytes{};
+  c.f_60 = p.civilian.variant;
+  new_city::populate::set_body_flags(a, static_cast<std::uint8_t>(layout | 10), static_cast<std::uint8_t>(layout + 11),
+                                     p.body, p.look);
+  c.base.route = rec::Route{objects_week::new_route_head(serial), {}};
+  serial = static_cast<std::uint16_t>(serial + 1);
+}
+
+std::array<bool, 4> computer_flags(const world::World& w) {
+  std::array<bool, 4> out{};
+  for (std::size_t i = 0; i < 4; ++i) out[i] = w.computer_gangs[i] != 0;
+  return out;
+}
+
+std::uint64_t packed(const formats::save::objects::Pos& at) {
+  return std::uint64_t{static_cast<std::uint16_t>(at.x)} | std::uint64_t{static_cast<std::uint16_t>(at.y)} << 16 |
+         std::uint64_t{at.f_4} << 32 | std::uint64_t{at.f_5} << 40;
+}
 
 }  // namespace
 
@@ -47,12 +107,83 @@ Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool,
     p.attitude4[i] = static_cast<std::uint8_t>((attitude_base + rolls[i] + area - rolls[4 + i]) & 0xFF);
   }
   p.look = static_cast<std::uint8_t>(p.civilian.actor.flags & 0xFE);
-  p.sprite_set = 6;
+  p.sprite_set = SPRITE_SET;
   return p;
 }
 
-std::optional<std::vector<world::object::ObjId>> fill_members(world::World&, world::object::ObjId) {
-  base::not_built("sim::world::World::person_kit");
+Services Services::standard() { return {&person19_init_from_kit}; }
+
+Person19Init person19_init_from_kit(world::assets::KitWorld&, const std::array<bool, 4>&, std::uint8_t,
+                                    std::int32_t, rng::GameRng&) {
+  base::not_built("sim::regroup::person19_init_from_kit");
+}
+
+rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16_t x, std::int16_t y,
+                          std::uint16_t& serial) {
+  rec::Type19 m{world::spawn::ctor_civilian(layout)};
+  auto& c = m.base;
+  describe(c, p, layout, serial);
+  auto& e = c.base.base.base;
+  e.pos = world::spawn::empty_pos();
+  e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
+  e.kind = RECORD_TYPE;
+  set_home(c.base.base, x, y);
+  c.base.base.f_4c = 0;
+  c.base.base.bits_24b = 0;
+  c.base.anim = 0;
+  c.street_kind = 0;
+  return m;
+}
+
+std::optional<std::vector<ObjId>> fill_members(world::World& w, ObjId group) {
+  return fill_members_with(w, group, Services::standard());
+}
+
+std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group, const Services& s) {
+  auto kit = w.person_kit();
+  if (!kit || !w.assets) return std::nullopt;
+  const auto* g = w.obj(group).data.get<Class::T23>();
+  if (!g) return std::vector<ObjId>{};
+  const std::size_t n = w.obj(group).child_list("members").size();
+  if (n >= MEMBERS) return std::vector<ObjId>{};
+  const formats::save::objects::Pos at = g->pos;
+  const auto views = w.assets->views();
+  world::assets::KitWorld kw{*kit, views};
+  std::vector<Person19Init> drawn;
+  for (std::size_t k = n; k < MEMBERS; ++k)
+    drawn.push_back(s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng));
+  w.store_person_kit(*kit);
+  const auto map = w.place_map_shared();
+  const std::uint8_t layout = w.saved_layout ? 1 : 0;
+  std::vector<ObjId> made;
+  for (const auto& p : drawn) {
+    auto record = member_record(p, layout, at.x, at.y, w.order_serial);
+    const ObjId id = w.add_object(Class::T19, world::object::ObjData(std::move(record)),
+                                  world::object::Owner{group, "members"});
+    w.obj_mut(id).links.push_back(world::object::Link{"+0x70", {0, 0, 0}, world::object::To{group}});
+    lt_week_start::person_set_pos(w, *map, id, packed(at));
+    made.push_back(id);
+  }
+  return made;
+}
+
+bool regroup_home(world::World& w, ObjId group) { return regroup_home_with(w, group, Services::standard()); }
+
+bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
+  auto kit = w.person_kit();
+  if (!kit || !w.assets) return false;
+  const auto views = w.assets->views();
+  world::assets::KitWorld kw{*kit, views};
+  const Person19Init p = s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng);
+  w.store_person_kit(*kit);
+  w.unlink_from_map(group);
+  if (auto* g = w.obj_mut(group).data.get<Class::T23>()) {
+    auto& c = g->base.base;
+    describe(c, p, w.saved_layout ? 1 : 0, w.order_serial);
+    c.base.base.base.pos = g->pos;
+    set_home(c.base.base, g->pos.x, g->pos.y);
+  }
+  return fill_members_with(w, group, s).has_value();
 }
 
 }  // namespace sim::regroup

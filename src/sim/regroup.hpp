@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "formats/save/objects/person.hpp"
 #include "sim/person/init.hpp"
+#include "sim/world/assets.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::rng {
@@ -41,9 +43,34 @@ std::array<std::uint8_t, 8> person19_gang_rolls(const std::array<bool, 4>& compu
 Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool, 4>& computer, std::uint8_t level,
                            std::int32_t attitude_base, rng::GameRng& rng);
 
+// The operations new free hoods are drawn and placed with; tests replace them.
+struct Services {
+  // `person19_init` over a person world made from the kit and the assets.
+  Person19Init (*person19_init)(world::assets::KitWorld& kit, const std::array<bool, 4>& computer,
+                                std::uint8_t level, std::int32_t attitude_base, rng::GameRng& rng);
+  static Services standard();
+};
+
+// `person19_init` over the world's person kit: needs a person world made
+// from the kit, which is not built yet.
+Person19Init person19_init_from_kit(world::assets::KitWorld& kit, const std::array<bool, 4>& computer,
+                                    std::uint8_t level, std::int32_t attitude_base, rng::GameRng& rng);
+
+// The record of a new member of the group at (x, y): layout byte W (the
+// saved layout 1, else 0) sets its body bytes; takes the next route serial.
+formats::save::objects::person::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16_t x,
+                                                     std::int16_t y, std::uint16_t& serial);
+
 // New members for a group of free hoods up to eight: their ids; none
 // without person kit or game assets, an empty list for a group of another
-// class or one already full. Stops until the world's person kit is built.
+// class or one already full.
 std::optional<std::vector<world::object::ObjId>> fill_members(world::World& w, world::object::ObjId group);
+std::optional<std::vector<world::object::ObjId>> fill_members_with(world::World& w, world::object::ObjId group,
+                                                                   const Services& s);
+
+// Turns the group itself into a freshly drawn free hood at its place, then
+// fills it; false without person kit or game assets.
+bool regroup_home(world::World& w, world::object::ObjId group);
+bool regroup_home_with(world::World& w, world::object::ObjId group, const Services& s);
 
 }  // namespace sim::regroup

@@ -5,6 +5,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/buildings.hpp"
+#include "sim/lt_week_start.hpp"
 #include "sim/plans/grid.hpp"
 #include "sim/tile_sale.hpp"
 #include "sim/world/calls.hpp"
@@ -142,7 +143,7 @@ void send_home(World& w, const map::Map* map, ObjId person, ObjId gang) {
   const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(hq.x)} |
                                std::uint64_t{static_cast<std::uint16_t>(hq.y)} << 16 |
                                std::uint64_t{hq.f_4} << 32 | std::uint64_t{hq.f_5} << 40;
-  world::calls().person_set_pos(w, *map, person, packed);
+  lt_week_start::person_set_pos(w, *map, person, packed);
 }
 
 // Undoes the old controller's hold on the tile.

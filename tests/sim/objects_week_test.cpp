@@ -539,3 +539,54 @@ TEST(GroupWeek, AGroupWithoutItsBuildingIsDissolved) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace sim::world::object;
+
+// A civilian (row 0) and a free hood without a weekly routine (row 4) on a
+// 2 x 2-block city.
+sim::world::World entry_world(bool assets) {
+  auto w = city_fx::city_of(2, 2);
+  if (assets) w.assets.emplace();
+  auto civ = world_fx::obj(Class::Civilian, 20);
+  civ.data.actor()->base.kind = 0x10;
+  civ.data.actor()->base.pos = {3, 3, 48, 48};
+  auto free = world_fx::obj(Class::T19, 21);
+  free.data.actor()->base.kind = 0x19;
+  w.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Plain), civ, free});
+  w.lists.rows[0] = {1};
+  w.lists.rows[4] = {2};
+  w.rng.state = 4242;
+  return w;
+}
+
+TEST(ObjectsWeekEntries, TheWorldsMapAndGangGridsOrNoneWithoutAssets) {
+  auto bare = entry_world(false);
+  EXPECT_FALSE(sim::objects_week::objects_week(bare));
+  const std::uint8_t rows[] = {0, 4};
+  EXPECT_FALSE(sim::objects_week::lists_weekly(bare, rows));
+  EXPECT_EQ(bare.rng.state, 4242u);
+
+  sim::objects_week::UpkeepSummary want;
+  want.civilians_done = 1;
+  want.replaced = 1;  // no house on the city
+  want.not_implemented = {{0x19, 1}};
+  for (bool listed : {false, true}) {
+    SCOPED_TRACE(listed ? "lists_weekly" : "objects_week");
+    auto w = entry_world(true);
+    auto twin = entry_world(true);
+    auto got = listed ? sim::objects_week::lists_weekly(w, rows) : sim::objects_week::objects_week(w);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, want);
+    auto kit = twin.person_kit();
+    auto map = twin.place_map();
+    auto same = listed ? sim::objects_week::lists_weekly_with(twin, rows, map, kit->gang_grids)
+                       : sim::objects_week::objects_week_with(twin, map, kit->gang_grids);
+    EXPECT_EQ(same, want);
+    EXPECT_EQ(w.rng, twin.rng);
+    EXPECT_NE(w.rng.state, 4242u);
+  }
+}
+
+}  // namespace

@@ -77,9 +77,6 @@ inline sim::person::CivilianInit civilian_init(sim::world::assets::KitWorld& pw,
   return r;
 }
 
-inline void set_body_flags(p::Actor&, std::uint8_t i, std::uint8_t j, std::uint32_t wd, std::uint8_t v) {
-  log().push_back(cat("body ", i, " ", j, " ", wd, " ", v));
-}
 
 inline std::array<std::optional<o::Pos>, 4> hq_doors(const w::World&) { return answers().doors; }
 
@@ -137,9 +134,6 @@ inline void tile_forget(w::World&, std::uint32_t b, std::uint32_t t, std::uint32
 inline void tile_know_all(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("know_all ", b, " ", t)); }
 inline void tile_mark(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g) {
   log().push_back(cat("mark ", b, " ", t, " ", g));
-}
-inline void person_set_pos(w::World&, const sim::map::Map&, ObjId id, std::uint64_t packed) {
-  log().push_back(cat("set_pos ", id, " ", packed));
 }
 inline std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const w::World&, const sim::map::Map&,
                                                                     std::uint32_t b, std::uint32_t t) {
@@ -236,7 +230,6 @@ struct Doubles {
   using S = w::CallSwap<F>;
   using C = w::Calls;
   S<decltype(C::civilian_init)> s1{&C::civilian_init, &fake::civilian_init};
-  S<decltype(C::set_body_flags)> s2{&C::set_body_flags, &fake::set_body_flags};
   S<decltype(C::hq_doors)> s3{&C::hq_doors, &fake::hq_doors};
   S<decltype(C::court_person_init)> s4{&C::court_person_init, &fake::court_person_init};
   S<decltype(C::court_civilian)> s5{&C::court_civilian, &fake::court_civilian};
@@ -248,7 +241,6 @@ struct Doubles {
   S<decltype(C::tile_forget)> s11{&C::tile_forget, &fake::tile_forget};
   S<decltype(C::tile_know_all)> s12{&C::tile_know_all, &fake::tile_know_all};
   S<decltype(C::tile_mark)> s13{&C::tile_mark, &fake::tile_mark};
-  S<decltype(C::person_set_pos)> s14{&C::person_set_pos, &fake::person_set_pos};
   S<decltype(C::controller_slot_tile)> s15{&C::controller_slot_tile, &fake::controller_slot_tile};
   S<decltype(C::is_anchor)> s16{&C::is_anchor, &fake::is_anchor};
   S<decltype(C::lot_charity)> s17{&C::lot_charity, &fake::lot_charity};

@@ -175,17 +175,27 @@ TEST(TileController, ListPositions) {
 }
 
 TEST(TileController, WithAMapTheLieutenantIsPlacedAtHeadquarters) {
-  Doubles d;
-  World wd = controller_world();
-  wd.obj_mut(GANG1).data.get<Class::Gang>()->pos_2d0 = o::Pos{-3, 8, 10, 20};
-  set_controller(wd, 0, 6, true, LIEUTENANT);
-  log().clear();
-  const auto map = wd.place_map_shared();
-  set_controller_on(wd, map, 0, 6, false, 0);
-  const std::uint64_t packed = 0xFFFDull | 8ull << 16 | 10ull << 32 | 20ull << 40;
-  EXPECT_EQ(logged("set_pos"), (std::vector<std::string>{cat("set_pos 3 ", packed)}));
-  EXPECT_EQ(actor(wd, LIEUTENANT).f_3e.v, 0xFD);
-  EXPECT_EQ(actor(wd, LIEUTENANT).f_3f.v, 8);
+  struct Case {
+    o::Pos hq;
+    std::optional<o::Pos> placed;  // the lieutenant's position afterwards; none: unchanged
+    std::uint16_t home_x;
+  };
+  const Case cases[] = {
+      {{7, 8, 10, 20}, o::Pos{7, 8, 10, 20}, 7},
+      {{-3, 8, 10, 20}, std::nullopt, 0xFD},  // off the map: he stays
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = controller_world();
+    wd.obj_mut(GANG1).data.get<Class::Gang>()->pos_2d0 = c.hq;
+    set_controller(wd, 0, 6, true, LIEUTENANT);
+    const o::Pos before = actor(wd, LIEUTENANT).base.pos;
+    const auto map = wd.place_map_shared();
+    set_controller_on(wd, map, 0, 6, false, 0);
+    EXPECT_EQ(actor(wd, LIEUTENANT).base.pos, c.placed.value_or(before));
+    EXPECT_EQ(actor(wd, LIEUTENANT).f_3e.v, c.home_x);
+    EXPECT_EQ(actor(wd, LIEUTENANT).f_3f.v, 8);
+  }
 }
 
 TEST(TileController, GiveBusinessOffTheMapDoesNothing) {

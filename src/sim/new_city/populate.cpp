@@ -1,12 +1,20 @@
 #include "sim/new_city/populate.hpp"
 
-#include "base/fatal.hpp"
-
 namespace sim::new_city::populate {
 
-void set_body_flags(formats::save::objects::person::Actor&, std::uint8_t, std::uint8_t, std::uint32_t,
-                    std::uint8_t) {
-  base::not_built("sim::new_city::populate::set_body_flags");
+void set_body_flags(formats::save::objects::person::Actor& actor, std::uint8_t i, std::uint8_t j, std::uint32_t w,
+                    std::uint8_t v) {
+  auto& b = actor.bits_24.v;
+  if (j >= b.size() || b.size() < 8) return;
+  b[0] = static_cast<std::uint8_t>(w & 0x3F);
+  b[1] = static_cast<std::uint8_t>((w & 0xFF) >> 6);
+  b[2] = static_cast<std::uint8_t>(w >> 8 & 7);
+  b[3] = static_cast<std::uint8_t>(w >> 11 & 1);
+  b[4] = static_cast<std::uint8_t>(w >> 12 & 7);
+  b[5] = 0;
+  b[7] = 0;
+  if (i < b.size()) b[i] = v & 1;
+  b[j] = static_cast<std::uint8_t>(v >> 1 & 0xF);
 }
 
 }  // namespace sim::new_city::populate

@@ -22,9 +22,7 @@
 #include "sim/goods_delivery.hpp"
 #include "sim/informer.hpp"
 #include "sim/judge.hpp"
-#include "sim/lt_week_start.hpp"
 #include "sim/new_business/looks.hpp"
-#include "sim/new_city/populate.hpp"
 #include "sim/new_city/world_map.hpp"
 #include "sim/patrol/car_doors.hpp"
 #include "sim/patrol/engine.hpp"
@@ -153,8 +151,6 @@ struct Calls {
   void (*tile_forget)(World&, std::uint32_t, std::uint32_t, std::uint32_t) = &gang_bits::tile_forget;
   void (*tile_know_all)(World&, std::uint32_t, std::uint32_t) = &gang_bits::tile_know_all;
   void (*tile_mark)(World&, std::uint32_t, std::uint32_t, std::uint32_t) = &gang_bits::tile_mark;
-  // sim::lt_week_start::person_set_pos
-  void (*person_set_pos)(World&, const map::Map&, object::ObjId, std::uint64_t) = &lt_week_start::person_set_pos;
   // sim::informer::hq_doors
   std::array<std::optional<formats::save::objects::Pos>, 4> (*hq_doors)(const World&) = &informer::hq_doors;
   // sim::judge::court_person_init, sim::judge::court_civilian
@@ -191,9 +187,6 @@ struct Calls {
   void (*business_setup)(new_business::BusinessSetup&, std::int32_t, std::uint32_t, std::uint8_t, bool,
                          std::int32_t, const assets::AssetViews&, std::uint32_t, new_business::Look&,
                          assets::PersonKit&, rng::GameRng&) = &new_business::business_setup;
-  // sim::new_city::populate::set_body_flags
-  void (*set_body_flags)(formats::save::objects::person::Actor&, std::uint8_t, std::uint8_t, std::uint32_t,
-                         std::uint8_t) = &new_city::populate::set_body_flags;
 
   // sim::patrol::engine::fire_frame
   bool (*fire_frame)(std::uint8_t, std::uint8_t, std::uint8_t) = &patrol::engine::fire_frame;

@@ -5,6 +5,7 @@
 
 #include "base/fatal.hpp"
 
+#include "sim/new_city/populate.hpp"
 #include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
 
@@ -114,7 +115,7 @@ void finish_person(World& w, spawn::Civilian& c, const person::CivilianInit& ini
   c.base.f_58 = 0;
   c.base.anim = 0;
   const std::uint8_t s = w.saved_layout ? 1 : 0;
-  calls().set_body_flags(c.base.base, static_cast<std::uint8_t>(s | 10), static_cast<std::uint8_t>(s + 11),
+  new_city::populate::set_body_flags(c.base.base, static_cast<std::uint8_t>(s | 10), static_cast<std::uint8_t>(s + 11),
                          init.body, init.actor.flags);
 }
 

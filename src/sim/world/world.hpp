@@ -172,6 +172,7 @@ struct World {
   // Per gang slot: non-zero when the computer plays the slot's gang.
   std::array<std::uint8_t, 8> computer_gangs{};
   std::uint8_t player_gang = 0;   // the player's gang slot
+  std::uint8_t level = 0;         // the game's level: 0 to 3 choose the new free hoods' rolls
   std::uint8_t record_shift = 0;  // an actor's sex byte is bits_24[shift + 10], its name group [shift + 11]
   std::uint8_t objective_kind = 0;  // 0 no short-game objective, 1 to 3 its goals
   std::uint8_t tutorial = 0;        // set when a tutorial is started

@@ -106,9 +106,11 @@ TEST(Spawn, CiviliansInitialiseFirstThenStampRoutesFromTheSerial) {
   auto ids = wd.create_civilians(3);
   ASSERT_EQ(ids.size(), 3u);
   EXPECT_EQ(wd.rng.state, advanced(77, 9));
-  EXPECT_EQ(log(), (std::vector<std::string>{"init 16", "init 16", "init 16", "body 11 12 4660 5", "body 11 12 4660 5",
-                                             "body 11 12 4660 5"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"init 16", "init 16", "init 16"}));
   for (std::size_t i = 0; i < 3; ++i) {
+    // Body 0x1234 and look byte 5 in the last two of the saved layout's 13 bytes.
+    EXPECT_EQ(wd.obj(ids[i]).data.actor()->bits_24.v,
+              (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 1, 2}));
     const auto& route = *wd.obj(ids[i]).data.get<Class::Civilian>()->base.route;
     EXPECT_EQ(route.head.f_04, 500 + static_cast<int>(i));
     EXPECT_EQ(route.head.f_06, 500 + static_cast<int>(i));
