@@ -32,7 +32,9 @@ void attach(world::World& w, world::object::ObjId member, world::object::ObjId o
 // Removes every link whose name is one of `names`.
 void clear_links(std::vector<world::object::Link>& links, std::initializer_list<std::string_view> names);
 
-// Retires the object: the graveyard list, its vehicles, items and slots.
+// Retires the object for good: its sightings, lists, links, routes, home
+// building and tile are let go, its life byte becomes 3 (persons) and it
+// joins global row 11 once. It stays in the store.
 void retire(world::World& w, world::object::ObjId id);
 
 }  // namespace sim::actions

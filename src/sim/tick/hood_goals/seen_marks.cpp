@@ -1,14 +1,32 @@
 #include "sim/tick/hood_goals/seen_marks.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::tick::hood_goals {
+
+namespace {
+
+constexpr std::uint8_t SLOT_LIMIT = 8;
+
+}  // namespace
 
 void seen_by_gang(world::World&, world::object::ObjId, std::uint8_t) {
   base::not_built("sim::tick::hood_goals::seen_by_gang");
 }
-void unseen_by_gang(world::World&, world::object::ObjId, std::uint8_t) {
-  base::not_built("sim::tick::hood_goals::unseen_by_gang");
+
+void unseen_by_gang(world::World& world, world::object::ObjId person, std::uint8_t gang) {
+  using world::object::Class;
+  if (gang >= SLOT_LIMIT || gang >= world.gang_slots.size()) return;
+  const auto* a = world.obj(person).data.actor();
+  if (!a || a->base.kind < 0x1A || a->base.kind > 0x1F) return;
+  const world::object::ObjId g = world.gang_slots[gang].gang;
+  if (world.obj(g).cls != Class::Gang) return;
+  const auto* h = world.obj(person).data.part<formats::save::objects::person::HoodBase>();
+  const bool own = h && h->f_98 == gang;
+  auto* rec = world.obj_mut(g).data.get<Class::Gang>();
+  --rec->f_520;
+  if (own) --rec->f_524;
 }
 
 }  // namespace sim::tick::hood_goals

@@ -1,0 +1,24 @@
+#pragma once
+// A person's hold on the building he lives in, let go.
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "sim/world/object.hpp"
+
+namespace sim::map {
+class Map;
+}
+namespace sim::world {
+struct World;
+}
+
+namespace sim::tick::building_attack {
+
+// When the person controls the building of his home tile (`f_3e`, `f_3f`,
+// a building tile on the map), its controller is cleared: that controller
+// tile's (block, tile). Otherwise none.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world::World& world, const map::Map& map,
+                                                                          world::object::ObjId person);
+
+}  // namespace sim::tick::building_attack
