@@ -67,12 +67,12 @@ std::uint8_t say1(world::World& w, ObjId speaker, const Pos& at, std::uint8_t sa
   return g;
 }
 
-void human_say1(world::World& w, bool enabled, ObjId speaker, const Pos& at, std::uint64_t spec) {
+void human_say1(world::World& w, bool enabled, ObjId speaker, const Pos& at, std::uint64_t code) {
   if (!enabled) return;
   const std::uint8_t g = gender(w, speaker);
-  auto sample = static_cast<std::uint8_t>(spec >> 8);
-  if ((spec & 1) != 0) {
-    const auto n = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(spec >> 32));
+  auto sample = static_cast<std::uint8_t>(code >> 8);
+  if ((code & 1) != 0) {
+    const auto n = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(code >> 32));
     sample = static_cast<std::uint8_t>(sample + draw(w) % n);
   }
   if (speaking(w) && speech_sample(sample)) queue_speech(w, at, Phrase{sample, g}.packed(), 0);

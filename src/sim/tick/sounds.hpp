@@ -41,13 +41,13 @@ void say_xy(world::World& w, std::int32_t x, std::int32_t y, std::uint32_t phras
 // One phrase in the speaker's voice; the speaker's voice bit.
 std::uint8_t say1(world::World& w, ObjId speaker, const Pos& at, std::uint8_t sample);
 
-// Phrase spec: bit 0 draws a variant, bits 8-15 the base sample, bits 32-63
+// Phrase code: bit 0 draws a variant, bits 8-15 the base sample, bits 32-63
 // the number of variants.
-inline constexpr std::uint64_t spec(std::uint8_t base, std::uint32_t variants = 0) {
+inline constexpr std::uint64_t phrase_code(std::uint8_t base, std::uint32_t variants = 0) {
   return (variants != 0 ? 1u : 0u) | std::uint64_t{base} << 8 | std::uint64_t{variants} << 32;
 }
-// The speaker's phrase of the spec; nothing at all (no draw) unless enabled.
-void human_say1(world::World& w, bool enabled, ObjId speaker, const Pos& at, std::uint64_t spec);
+// The speaker's phrase of a phrase code; nothing at all (no draw) unless enabled.
+void human_say1(world::World& w, bool enabled, ObjId speaker, const Pos& at, std::uint64_t code);
 
 // Gives (speaker's sample, answer sample), drawing with the function it is
 // handed; a chooser that draws twice picks the answer with its first draw.

@@ -63,13 +63,7 @@ struct Seams {
   Seams() { seen.clear(); }
 };
 
-sim::world::object::Object person(Class c, std::int16_t x, std::int16_t y) {
-  auto o = world_fx::obj(c, 100 + static_cast<std::uint32_t>(x));
-  auto* civ = o.data.civilian();
-  civ->base.base.base.pos = {x, y, 48, 48};
-  civ->base.route.emplace().head.f_04 = 7;
-  return o;
-}
+using world_fx::person;
 
 // A car (0), a leader (1) with the squad members 2 and 3, on a street city.
 struct Fx {

@@ -57,7 +57,7 @@ TEST(Sounds, SpeechNeedsSoundAndSpeedButVariantsAlwaysDraw) {
     v.sound_switch = static_cast<std::uint8_t>(sound);
     v.speed = static_cast<std::uint8_t>(speed);
     v.crt_word = 1;
-    snd::human_say1(v, true, 0, AT, snd::spec(20, 3));
+    snd::human_say1(v, true, 0, AT, snd::phrase_code(20, 3));
     EXPECT_NE(v.crt_word, 1u);
     EXPECT_EQ(v.sound_queues.speech.size(), queued ? 1u : 0u) << sound << speed;
     if (queued) {
@@ -65,7 +65,7 @@ TEST(Sounds, SpeechNeedsSoundAndSpeedButVariantsAlwaysDraw) {
     }
     // Not enabled: no draw.
     const auto word = v.crt_word;
-    snd::human_say1(v, false, 0, AT, snd::spec(20, 3));
+    snd::human_say1(v, false, 0, AT, snd::phrase_code(20, 3));
     EXPECT_EQ(v.crt_word, word);
   }
 }

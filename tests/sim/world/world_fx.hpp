@@ -49,4 +49,14 @@ inline sim::world::World world_of(std::vector<Object> objects) {
   return w;
 }
 
+// A person of class c at tile (x, y), offsets 48, 48, with a route whose head
+// holds route number 7; its id is 100 + x.
+inline Object person(Class c, std::int16_t x, std::int16_t y) {
+  Object o = obj(c, 100 + static_cast<std::uint32_t>(x));
+  auto* civ = o.data.civilian();
+  civ->base.base.base.pos = {x, y, 48, 48};
+  civ->base.route.emplace().head.f_04 = 7;
+  return o;
+}
+
 }  // namespace world_fx

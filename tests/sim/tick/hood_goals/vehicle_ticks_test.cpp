@@ -84,13 +84,7 @@ Goal car_goal(ObjId car, std::uint8_t phase, std::uint8_t seat = 1) {
   return g;
 }
 
-sim::world::object::Object person(Class c, std::int16_t x, std::int16_t y) {
-  auto o = obj(c, 100 + x);
-  auto* civ = o.data.civilian();
-  civ->base.base.base.pos = {x, y, 48, 48};
-  civ->base.route.emplace().head.f_04 = 7;
-  return o;
-}
+using world_fx::person;
 
 // A car (0) with two doors at (3, 4), a gang person (1) beside it, two squad
 // members (2, 3) and a civilian (4); a 4 by 4 block city of streets.
