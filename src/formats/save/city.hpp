@@ -36,12 +36,13 @@ struct TileSub {
 };
 
 // The lists of a tile keep room for their common lengths inside the tile, so
-// that reading a city allocates nothing for them: a tile holds no or one
-// sub-object and a short path (the hand-made and synthetic saves hold at most
-// one sub-object and two path steps, and no list entries), so one
-// sub-object, four path steps and eight list entries fit. (Room for fewer
-// path steps or entries would not make the tile smaller.)
-inline constexpr std::size_t INLINE_SUBS = 1;
+// that reading a city allocates nothing for them: a tile holds at most two
+// sub-objects and a short path (the hand-made and synthetic saves hold at most
+// two sub-objects, one in seven of the standard city's tiles holds two, at
+// most two path steps and no list entries), so two sub-objects, four path
+// steps and eight list entries fit. (Room for fewer path steps or entries
+// would not make the tile smaller.)
+inline constexpr std::size_t INLINE_SUBS = 2;
 inline constexpr std::size_t INLINE_PATH = 4;
 inline constexpr std::size_t INLINE_ITEMS = 8;
 
