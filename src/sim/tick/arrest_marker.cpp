@@ -72,6 +72,13 @@ void Markers::squad_add(world::World&, std::size_t, ObjId) { base::not_built("Ma
 void Markers::week_after(world::World&, const WeekMarks&) { base::not_built("Markers::week_after"); }
 void Markers::week_cleanup() { base::not_built("Markers::week_cleanup"); }
 
+void street_no_order(people::Person&, world::World&, people::PeopleRun&) {
+  base::not_built("sim::tick::arrest_marker::street_no_order");
+}
+bool street_done_with_order(people::Person&, world::World&, people::PeopleRun&) {
+  base::not_built("sim::tick::arrest_marker::street_done_with_order");
+}
+
 WeekMarks WeekMarks::of(const Markers& markers, const world::World& world) {
   WeekMarks m;
   m.pairs.assign(markers.person_marker.begin(), markers.person_marker.end());

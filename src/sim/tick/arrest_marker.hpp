@@ -20,6 +20,7 @@ namespace sim::world {
 struct World;
 }
 namespace sim::tick::people {
+struct Person;
 struct PeopleRun;
 struct Stubs;
 }  // namespace sim::tick::people
@@ -97,5 +98,11 @@ struct Markers {
 
   bool operator==(const Markers&) const = default;
 };
+
+// The street markers of a squad gangster without an order, and with one:
+// true when its street order is finished and nothing more is to be done
+// this tick.
+void street_no_order(people::Person& person, world::World& world, people::PeopleRun& run);
+bool street_done_with_order(people::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::tick::arrest_marker

@@ -29,16 +29,24 @@
 #include "sim/person/init.hpp"
 #include "sim/police_car/go_to_plan.hpp"
 #include "sim/police_car/go_to_world.hpp"
+#include "sim/tick/arrest_marker.hpp"
 #include "sim/tick/building_attack/controller_slot.hpp"
 #include "sim/tick/gangster_orders.hpp"
 #include "sim/tick/hood_goals/hood_goals.hpp"
+#include "sim/tick/hood_goals/member_steps.hpp"
 #include "sim/tick/hood_goals/seen_marks.hpp"
+#include "sim/tick/melee_phases.hpp"
 #include "sim/tick/messages.hpp"
+#include "sim/tick/order_steps.hpp"
+#include "sim/tick/pace.hpp"
 #include "sim/tick/people/live_table.hpp"
 #include "sim/tick/people/person.hpp"
 #include "sim/tick/people/services.hpp"
 #include "sim/tick/people/tick_object.hpp"
+#include "sim/tick/projectile.hpp"
 #include "sim/tick/sounds.hpp"
+#include "sim/tick/squad_enter.hpp"
+#include "sim/tick/tail.hpp"
 #include "sim/tick/vehicle_leave/leave_on_map.hpp"
 #include "sim/tick/vehicle_run/drive.hpp"
 #include "sim/week/ctrl_info.hpp"
@@ -94,6 +102,39 @@ struct Calls {
   void (*prune_and_look)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::prune_and_look;
   // sim::tick::people::hood_tick
   void (*hood_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::people::hood_tick;
+  // The calls of the gang member ticks.
+  // sim::tick::hood_goals::find_enemy
+  std::optional<object::ObjId> (*find_enemy)(tick::people::Person&, World&, tick::people::PeopleRun&,
+                                             std::uint32_t) = &tick::hood_goals::find_enemy;
+  // sim::tick::hood_goals::begin_dying, shoot_tick, hood_die_tick, hood_tail_tick
+  void (*begin_dying)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::begin_dying;
+  void (*shoot_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::shoot_tick;
+  void (*hood_die_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::hood_die_tick;
+  void (*hood_tail_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::hood_tail_tick;
+  // sim::tick::melee::hood_phase7, gangster_phase7
+  void (*hood_phase7)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::melee::hood_phase7;
+  void (*gangster_phase7)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::melee::gangster_phase7;
+  // sim::tick::pace::slot_138
+  void (*slot_138)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::pace::slot_138;
+  // sim::tick::squad_enter::alarm_area
+  void (*alarm_area)(World&, tick::people::PeopleRun&, object::ObjId, const behaviour::Pos&, std::uint8_t,
+                     std::uint8_t, std::uint8_t) = &tick::squad_enter::alarm_area;
+  // sim::tick::order_steps::step, squad_ready
+  void (*order_step)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::order_steps::step;
+  bool (*squad_ready)(const World&, object::ObjId) = &tick::order_steps::squad_ready;
+  // sim::tick::tail::gangster_tail_tick, gangster_tail_tick_other
+  void (*gangster_tail_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::tail::gangster_tail_tick;
+  void (*gangster_tail_tick_other)(tick::people::Person&, World&, tick::people::PeopleRun&) =
+      &tick::tail::gangster_tail_tick_other;
+  // sim::tick::arrest_marker::street_no_order, street_done_with_order
+  void (*street_no_order)(tick::people::Person&, World&, tick::people::PeopleRun&) =
+      &tick::arrest_marker::street_no_order;
+  bool (*street_done_with_order)(tick::people::Person&, World&, tick::people::PeopleRun&) =
+      &tick::arrest_marker::street_done_with_order;
+  // sim::tick::projectile::setup, spawn
+  tick::projectile::Projectile (*projectile_setup)(World&, object::ObjId, std::uint8_t, const behaviour::Pos&,
+                                                   const behaviour::Pos&, std::uint8_t) = &tick::projectile::setup;
+  void (*projectile_spawn)(World&, const tick::projectile::Projectile&) = &tick::projectile::spawn;
   // sim::tick::people::plan_path
   bool (*plan_path)(const map::Map&, rng::GameRng&, tick::people::Person&, const behaviour::Pos&,
                     const behaviour::Pos&, std::uint8_t, std::uint8_t) = &tick::people::plan_path;

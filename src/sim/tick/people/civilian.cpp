@@ -246,7 +246,7 @@ std::uint8_t street_kind_at(const map::Map& map, std::int32_t x, std::int32_t y)
   return t->street_kind;
 }
 
-void civilian_tick(Person& p, world::World& w, PeopleRun& run) {
+void clamp_facing(Person& p, const PeopleRun& run) {
   const std::uint8_t n = dirs_of(run, p);
   if (p.f_0e >= n) {
     p.f_0e = 0;
@@ -256,6 +256,10 @@ void civilian_tick(Person& p, world::World& w, PeopleRun& run) {
     p.f_0e = 0;
     p.f_10 = 4;
   }
+}
+
+void civilian_tick(Person& p, world::World& w, PeopleRun& run) {
+  clamp_facing(p, run);
   if (p.bits_24b == 2) return;
   if (run.opt(Opt::EXTRA) != 0 && p.tick_counter % 16 == 12 && run.stubs) run.stubs->hit("Civilian_tick_periodic 0x5D8160");
   civilian_behave(p, w, run);

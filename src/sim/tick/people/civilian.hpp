@@ -39,6 +39,9 @@ inline constexpr const char* NOTE_NO_DESTINATION =
 inline constexpr const char* NOTE_MERGE = "bug GS2 in GoalList_merge_walks 0x5633F0 (list corrupted in the original)";
 inline constexpr const char* NOTE_NO_STREET_POS = "random_street_pos: no street position in 100000 attempts";
 
+// The facing clamp every person tick starts with: a facing or reverse
+// facing outside the animation's directions becomes 0 and 4.
+void clamp_facing(Person& p, const PeopleRun& run);
 // The per-kind tick of civilians and of the kinds that tick like them.
 void civilian_tick(Person& p, world::World& w, PeopleRun& run);
 void civilian_behave(Person& p, world::World& w, PeopleRun& run);

@@ -1,13 +1,24 @@
 #include "sim/tick/people/gang_ticks.hpp"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
-#include "base/fatal.hpp"
+#include "sim/tick/goal_pool.hpp"
+#include "sim/tick/goals/engine.hpp"
 #include "sim/tick/goals/goal.hpp"
+#include "sim/tick/goals/steps.hpp"
+#include "sim/tick/hood_fix_refs.hpp"
 #include "sim/tick/hood_goals/vehicle_ticks.hpp"
+#include "sim/tick/messages.hpp"
 #include "sim/tick/people/civilian.hpp"
 #include "sim/tick/people/person.hpp"
+#include "sim/tick/people/services.hpp"
+#include "sim/tick/people/squads.hpp"
 #include "sim/tick/people/tick_object.hpp"
+#include "sim/tick/people/world_ctx.hpp"
+#include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::tick::people {
@@ -76,7 +87,233 @@ void hoodbase_tick(Person& p, world::World& w, PeopleRun& run) {
     civilian_tick(p, w, run);
 }
 
-void hood_tick(Person&, world::World&, PeopleRun&) { base::not_built("sim::tick::people::hood_tick"); }
-void gangster_tick(Person&, world::World&, PeopleRun&) { base::not_built("sim::tick::people::gangster_tick"); }
+namespace {
+
+constexpr std::size_t TIMER = 8, TIMER_MODE = 10;
+// A hood's sighting: code 0, the enemy its sender.
+constexpr std::uint8_t SIGHTING = 0;
+constexpr std::uint8_t HOOD_KIND = 0x1D;
+constexpr std::uint32_t LEADS_SQUAD = 1u << 19;
+
+std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed; }
+std::uint32_t period(const world::World& w, std::uint32_t n) { return std::max<std::uint32_t>(1, n / speed_of(w)); }
+
+std::optional<std::uint8_t> head_kind(const Person& p) {
+  if (p.goals.empty()) return std::nullopt;
+  return p.goals.front().kind();
+}
+
+bool points_to_object(const world::World& w, ObjId id, std::string_view field) {
+  const auto l = w.obj(id).link(field);
+  return l && l->to();
+}
+
+void prune_and_look(Person& p, world::World& w, PeopleRun& run) { world::calls().prune_and_look(p, w, run); }
+
+// A sighting: a hood hands it to its gangster, anybody else takes it.
+void sighting(Person& p, world::World& w, PeopleRun& run, ObjId enemy) {
+  if (p.kind != HOOD_KIND) {
+    world::calls().on_message(p, w, run, enemy, SIGHTING);
+    return;
+  }
+  const auto gangster = w.obj(p.id).link("+0xBC");
+  if (!gangster || !gangster->to()) {
+    if (run.stubs) run.stubs->hit(NOTE_NO_GANGSTER);
+    return;
+  }
+  run.store(w, p);
+  messages::send(w, run, *gangster->to(), enemy, SIGHTING);
+  run.load_into(w, p.id, p);
+}
+
+void stand_walk(Person& p, world::World& w, PeopleRun& run, std::uint8_t k) {
+  if ((p.hood_flags & 31) == 15) {
+    civilian_tick(p, w, run);
+    return;
+  }
+  const auto previous = goal_pool::watch(p.id);
+  const std::uint8_t c = p.tick_counter;
+  if (k == goals::kind::STAND) {
+    ++p.tick_counter;
+    if (c % 32 == 31) prune_and_look(p, w, run);
+  } else {
+    if (c % 32 == 16) prune_and_look(p, w, run);
+    if (c % period(w, 20) == 0) world::calls().slot_138(p, w, run);
+  }
+  if (p.tick_counter % 64 == 0)
+    if (auto enemy = world::calls().find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
+  if (p.tick_counter % 16 == 8) slot_58(p, w, run);
+  const bool marked = goal_pool::finish(previous);
+  const auto now = head_kind(p);
+  if (k == goals::kind::WALK) {
+    const auto before = p.pos;
+    hoodbase_tick(p, w, run);
+    if (p.pos != before) world::calls().alarm_area(w, run, p.id, behaviour::Pos::from_saved(p.pos), 1, 1, 9);
+  } else if (now == goals::kind::STAND || (marked && now == goals::kind::FLEE && p.head)) {
+    hoodbase_tick(p, w, run);
+  }
+}
+
+void throw_step(Person& p, world::World& w, PeopleRun& run) {
+  std::vector<projectile::Projectile> thrown;
+  auto ctx = run.ctx(w);
+  goals::throw_tick(p, p.goals, ctx, [&](std::uint8_t kind, const goals::Pos& from, const goals::Pos& to, std::uint8_t arg) {
+    thrown.push_back({p.id, kind, behaviour::Pos::from_saved(from), behaviour::Pos::from_saved(to), arg});
+  });
+  for (const auto& t : thrown)
+    world::calls().projectile_spawn(w, world::calls().projectile_setup(w, t.thrower, t.kind, t.from, t.to, t.arg));
+}
+
+// The looks and messages of a searching person, then the rest of its
+// search when they leave it searching.
+bool scan_step(Person& p, world::World& w, PeopleRun& run, bool fast) {
+  if (!scan_looks(p, w, run, fast)) return false;
+  auto ctx = run.ctx(w);
+  goals::scan_rest(p, p.goals, ctx, run.opt(Opt::GS1) != 0, false, &scan_search);
+  return true;
+}
+
+void lead_squad(Person& p, world::World& w, PeopleRun& run) {
+  if (p.flags64 & LEADS_SQUAD) squad_tick(p, w, run);
+}
+
+}  // namespace
+
+void hood_tick(Person& p, world::World& w, PeopleRun& run) {
+  clamp_facing(p, run);
+  if (p.bits_24b == 2) return;
+  if (!p.head) {
+    if (p.bits_24b == 1) {
+      world::calls().begin_dying(p, w, run);
+    } else {
+      WorldCtx ctx(w, run, 0);
+      goals::slot_80(p, p.goals, ctx);
+    }
+    return;
+  }
+  if (p.goals.empty()) {
+    if (p.bits_24b != 0) {
+      world::calls().begin_dying(p, w, run);
+      return;
+    }
+    for (std::string_view field : {"+0x74", "+0xBC", "+0xC0"})
+      if (points_to_object(w, p.id, field)) {
+        goals::Goal stand = goals::Goal::make(goals::kind::STAND);
+        stand.set_u8(TIMER_MODE, 1);
+        p.goals.push_front(std::move(stand));
+        p.head->f_10 = 4;
+        WorldCtx ctx(w, run, 2);
+        goals::start_goal(p, p.goals, true, ctx);
+        return;
+      }
+    const auto& hoods = w.lists.rows[4];
+    if (std::find(hoods.begin(), hoods.end(), p.id) != hoods.end()) {
+      WorldCtx ctx(w, run, 2);
+      new_walk(p, w, run, ctx);
+    }
+    hoodbase_tick(p, w, run);
+    return;
+  }
+  const std::uint8_t k = p.goals.front().kind();
+  switch (k) {
+    case goals::kind::STAND:
+    case goals::kind::WALK: stand_walk(p, w, run, k); return;
+    case 3: world::calls().shoot_tick(p, w, run); return;
+    case 4: world::calls().hood_die_tick(p, w, run); return;
+    case goals::kind::COMPOUND:
+      if (p.tick_counter % 12 == 0) prune_and_look(p, w, run);
+      if (p.tick_counter % period(w, 20) == 0) world::calls().slot_138(p, w, run);
+      if (p.tick_counter % 16 == 8) slot_58(p, w, run);
+      if (head_kind(p) == goals::kind::COMPOUND) world::calls().hood_tail_tick(p, w, run);
+      return;
+    case goals::kind::SEARCH: scan_step(p, w, run, false); return;
+    case goals::kind::THROW: throw_step(p, w, run); return;
+    case goals::kind::CAR:
+      for (auto& b : p.seen_by_gang)
+        if (b > 0) --b;
+      hood_goals::hood_vehicle_tick(p, w, run);
+      return;
+    case goals::kind::WATCH: {
+      ++p.tick_counter;
+      if (p.tick_counter % 32 == 0) prune_and_look(p, w, run);
+      if (p.tick_counter % 16 == 8 && !slot_58_keeps_head(p, w, run)) return;
+      auto ctx = run.ctx(w);
+      if (goals::hood_watch_rest(p, p.goals, ctx) == 1) hoodbase_tick(p, w, run);
+      return;
+    }
+    case goals::kind::MELEE: world::calls().hood_phase7(p, w, run); return;
+    case goals::kind::GESTURE: {
+      auto ctx = run.ctx(w);
+      goals::hood_kind15_tick(p, p.goals, ctx);
+      return;
+    }
+    default: hoodbase_tick(p, w, run); return;
+  }
+}
+
+void gangster_tick(Person& p, world::World& w, PeopleRun& run) {
+  clamp_facing(p, run);
+  if (p.bits_24b != 0 && p.bits_24b != 4) {
+    hood_tick(p, w, run);
+    return;
+  }
+  // A squad that only waits for its messages.
+  if (p.bits_24b == 0 && (messages::flags_150(w, p.id) & 1) != 0) {
+    world::calls().drop_dead_links_world(w, p.id);
+    slot_58(p, w, run);
+    lead_squad(p, w, run);
+    return;
+  }
+  const std::uint8_t c = p.tick_counter;
+  if (c % 32 == 0) slot_a0(p, w, run);
+  if (c % 64 == 48) {
+    run.store(w, p);
+    hood_fix_refs::gangster_tick_fix(w, p.id);
+    run.load_into(w, p.id, p);
+  }
+  auto no_order = [&] {
+    world::calls().street_no_order(p, w, run);
+    lead_squad(p, w, run);
+  };
+  if (!p.head) return no_order();
+  if (world::calls().street_done_with_order(p, w, run)) return;
+  if (!p.head) return no_order();
+  if (p.goals.empty()) {
+    world::calls().order_step(p, w, run);
+  } else {
+    switch (p.goals.front().kind()) {
+      case goals::kind::STAND: {
+        goals::Goal& g = p.goals.front();
+        if (g.u8(TIMER_MODE) != 0 && p.head->f_10 != 4 && world::calls().squad_ready(w, p.id)) g.set_u16(TIMER, 1);
+        hood_tick(p, w, run);
+        break;
+      }
+      case goals::kind::COMPOUND: {
+        if (p.tick_counter % 12 == 0) prune_and_look(p, w, run);
+        if (p.tick_counter % 16 == 8) {
+          const std::size_t before = p.goals.size();
+          const auto previous = goal_pool::watch(p.id);
+          slot_58(p, w, run);
+          const bool marked = goal_pool::finish(previous);
+          if (!p.head) return;
+          if (marked && head_kind(p) == goals::kind::FLEE) {
+            world::calls().gangster_tail_tick_other(p, w, run);
+            return;
+          }
+          if (p.goals.size() != before) return;
+        }
+        if (head_kind(p) == goals::kind::COMPOUND) world::calls().gangster_tail_tick(p, w, run);
+        break;
+      }
+      case goals::kind::SEARCH:
+        if (!scan_step(p, w, run, true)) return;
+        break;
+      case goals::kind::CAR: hood_goals::gangster_vehicle_tick(p, w, run); break;
+      case goals::kind::MELEE: world::calls().gangster_phase7(p, w, run); break;
+      default: hood_tick(p, w, run); break;
+    }
+  }
+  lead_squad(p, w, run);
+}
 
 }  // namespace sim::tick::people

@@ -17,8 +17,11 @@ struct Person;
 // The base of every gang person: territory bookkeeping, then a vehicle or
 // civilian tick.
 void hoodbase_tick(Person& p, world::World& w, PeopleRun& run);
-// A member of a squad on an order.
+// A member of a squad on an order: its squad, its street markers and its
+// order steps, then the gang member's goal steps.
 void gangster_tick(Person& p, world::World& w, PeopleRun& run);
+
+inline constexpr const char* NOTE_NO_GANGSTER = "Hood_tick: enemy found without a gangster +0xBC (the original crashes)";
 
 // The gang slots the gang people's rules walk: the slot count (at most 8),
 // raised to 4 unless it is 2 or 3.

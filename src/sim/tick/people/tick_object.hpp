@@ -21,7 +21,7 @@ void tick_object(world::World& world, world::object::ObjId id, PeopleRun& run);
 // tick_object's answer: whether the object was handled (stepped, or passed
 // over as one the police squads step).
 bool step_object(world::World& world, world::object::ObjId id, PeopleRun& run);
-// The gangster's person-level tick: enemy reaction, watching and scanning.
+// A gang member's goal-driven tick: enemies, tails, scans, throws, fights.
 void hood_tick(Person& person, world::World& world, PeopleRun& run);
 // The look and message cadence of a gang person: looks around every
 // 32 / speed ticks, takes its messages every 16 / speed ticks (at a phase of

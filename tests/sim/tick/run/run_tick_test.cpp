@@ -12,6 +12,7 @@
 #include "sim/tick/run/vehicle_tick.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
+#include "support/street_squads.hpp"
 #include "support/world_hash.hpp"
 
 namespace {
@@ -349,13 +350,25 @@ synth::StreetSpec street_spec(std::uint32_t width, std::uint32_t height, synth::
   return spec;
 }
 
-// N ticks of the street city with this wave's other steps as empty doubles.
+// N ticks of the street city with this wave's other steps as empty doubles;
+// the civilians and the gangs' order-free squads are stepped for real, with
+// the gang people's looking around and enemy search as empty steps.
 TEST(RunTick, StreetCityRunsAreReproducible) {
   tick_fx::EmptySteps steps;
+  using sim::tick::people::Person;
+  using sim::tick::people::PeopleRun;
+  sim::world::CallSwap<decltype(sim::world::Calls::gang_tick)> gangs{&sim::world::Calls::gang_tick,
+                                                                     &sim::tick::people::gang_tick};
+  sim::world::CallSwap<decltype(sim::world::Calls::prune_and_look)> looks{&sim::world::Calls::prune_and_look,
+                                                                          +[](Person&, World&, PeopleRun&) {}};
+  sim::world::CallSwap<decltype(sim::world::Calls::find_enemy)> enemies{
+      &sim::world::Calls::find_enemy,
+      +[](Person&, World&, PeopleRun&, std::uint32_t) { return std::optional<ObjId>{}; }};
   const synth::StreetSpec spec = street_spec(8, 6, {60, 8, 4, 2, true});
   auto run = [&](bool live) {
     sim::EnvCell::Force l(sim::tick::people::LIVE, live);
     World w = test_support::street_world(spec);
+    test_support::street_squads(w, 3);
     w.sound_bursts.push_back(sim::tick::SoundBurst{.left = 3, .limit = 8, .x = 500, .y = 700});
     w.vehicle_places.push_back({0, 0x20, 14, 9});
     auto t = TickState::make(w);
@@ -367,6 +380,16 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     sim::world::CallSwap<decltype(sim::world::Calls::tick_object)> people{&sim::world::Calls::tick_object,
                                                                            &sim::tick::people::tick_object};
     for (int i = 0; i < 400; ++i) run_tick_with(w, t, tick_fx::empty_phases());
+    // Every squad's hoods were stepped: each stands until released.
+    std::size_t standing = 0;
+    for (const auto& slot : w.gang_slots)
+      for (ObjId squad : w.obj(slot.gang).child_list("t1c"))
+        for (ObjId hood : w.obj(squad).child_list("hoods")) {
+          const auto p = Person::load(w, hood);
+          standing += p && !p->goals.empty() && p->goals.front().kind() == sim::tick::goals::kind::STAND &&
+                      p->goals.front().u8(10) == 1 && p->tick_counter != 0;
+        }
+    EXPECT_EQ(standing, 3 * w.gang_slots.size());
     return test_support::world_hash(w, t);
   };
   const std::uint64_t h = run(true);
@@ -374,7 +397,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   EXPECT_EQ(run(false), h);
   // The golden value changes only with the rules of the built passes or the
   // street city; update it in the same commit, saying why.
-  EXPECT_EQ(h, 18087301119739568420u) << h;
+  EXPECT_EQ(h, 11486502005210109618u) << h;
 }
 
 // Off the map, only the first tram of each line's queue enters.

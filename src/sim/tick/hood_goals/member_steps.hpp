@@ -1,0 +1,22 @@
+#pragma once
+// Gang member steps of fights and deaths: beginning to die, the shooting
+// goal, the dying goal and tailing.
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct Person;
+struct PeopleRun;
+}  // namespace sim::tick::people
+
+namespace sim::tick::hood_goals {
+
+void begin_dying(people::Person& person, world::World& world, people::PeopleRun& run);
+// The head goal is a shooting goal (kind 3).
+void shoot_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+// The head goal is a dying goal (kind 4).
+void hood_die_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+// The head goal is a tail (kind 6).
+void hood_tail_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+
+}  // namespace sim::tick::hood_goals

@@ -1,0 +1,16 @@
+#pragma once
+// Close combat of a gang member whose head goal is a fight (kind 13).
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct Person;
+struct PeopleRun;
+}  // namespace sim::tick::people
+
+namespace sim::tick::melee {
+
+void hood_phase7(people::Person& person, world::World& world, people::PeopleRun& run);
+void gangster_phase7(people::Person& person, world::World& world, people::PeopleRun& run);
+
+}  // namespace sim::tick::melee

@@ -1,0 +1,20 @@
+#pragma once
+// The order step machine of a squad gangster.
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::tick::people {
+struct Person;
+struct PeopleRun;
+}  // namespace sim::tick::people
+
+namespace sim::tick::order_steps {
+
+// One step of the order of a gangster with no goals.
+void step(people::Person& person, world::World& world, people::PeopleRun& run);
+// Whether the gangster's squad is ready to move on.
+bool squad_ready(const world::World& world, world::object::ObjId person);
+
+}  // namespace sim::tick::order_steps

@@ -1,0 +1,364 @@
+#include "sim/tick/people/gang_ticks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../world/world_fx.hpp"
+#include "base/text.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/tick_object.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/calls.hpp"
+#include "sim/world/world.hpp"
+
+namespace {
+
+using namespace sim::tick::people;
+using sim::world::CallSwap;
+using sim::world::Calls;
+using sim::world::World;
+using namespace sim::world::object;
+namespace goals = sim::tick::goals;
+namespace rec = formats::save::objects::person;
+
+thread_local std::vector<std::string> seen;
+thread_local std::optional<ObjId> enemy;
+thread_local bool done_with_order = false;
+thread_local bool squad_ready = false;
+
+template <class... A>
+void log(const A&... parts) {
+  seen.push_back(base::cat(parts...));
+}
+
+// The gang members' calls into later subsystems, recorded as empty steps;
+// find_enemy answers `enemy`, street_done_with_order `done_with_order` and
+// squad_ready `squad_ready`.
+struct Steps {
+  using Step = void (*)(Person&, World&, PeopleRun&);
+  template <class F>
+  using Swap = CallSwap<F>;
+
+  Swap<Step> a{&Calls::begin_dying, +[](Person& p, World&, PeopleRun&) { log("begin_dying ", p.id); }};
+  Swap<Step> b{&Calls::shoot_tick, +[](Person& p, World&, PeopleRun&) { log("shoot_tick ", p.id); }};
+  Swap<Step> c{&Calls::hood_die_tick, +[](Person& p, World&, PeopleRun&) { log("hood_die_tick ", p.id); }};
+  Swap<Step> d{&Calls::hood_tail_tick, +[](Person& p, World&, PeopleRun&) { log("hood_tail_tick ", p.id); }};
+  Swap<Step> e{&Calls::hood_phase7, +[](Person& p, World&, PeopleRun&) { log("hood_phase7 ", p.id); }};
+  Swap<Step> f{&Calls::gangster_phase7, +[](Person& p, World&, PeopleRun&) { log("gangster_phase7 ", p.id); }};
+  Swap<Step> g{&Calls::slot_138, +[](Person& p, World&, PeopleRun&) { log("slot_138 ", p.id); }};
+  Swap<Step> h{&Calls::prune_and_look, +[](Person& p, World&, PeopleRun&) { log("prune_and_look ", p.id); }};
+  Swap<Step> i{&Calls::order_step, +[](Person& p, World&, PeopleRun&) { log("order_step ", p.id); }};
+  Swap<Step> j{&Calls::gangster_tail_tick, +[](Person& p, World&, PeopleRun&) { log("gangster_tail_tick ", p.id); }};
+  Swap<Step> k{&Calls::gangster_tail_tick_other,
+               +[](Person& p, World&, PeopleRun&) { log("gangster_tail_tick_other ", p.id); }};
+  Swap<Step> l{&Calls::street_no_order, +[](Person& p, World&, PeopleRun&) { log("street_no_order ", p.id); }};
+  Swap<decltype(Calls::street_done_with_order)> m{&Calls::street_done_with_order,
+                                                  +[](Person& p, World&, PeopleRun&) {
+                                                    log("street_done ", p.id);
+                                                    return done_with_order;
+                                                  }};
+  Swap<decltype(Calls::squad_ready)> n{&Calls::squad_ready, +[](const World&, ObjId id) {
+                                         log("squad_ready ", id);
+                                         return squad_ready;
+                                       }};
+  Swap<decltype(Calls::find_enemy)> o{&Calls::find_enemy, +[](Person& p, World&, PeopleRun&, std::uint32_t extra) {
+                                        log("find_enemy ", p.id, " ", extra);
+                                        return enemy;
+                                      }};
+  Swap<decltype(Calls::alarm_area)> q{
+      &Calls::alarm_area, +[](World&, PeopleRun&, ObjId id, const sim::behaviour::Pos& at, std::uint8_t a,
+                              std::uint8_t b, std::uint8_t c) { log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c); }};
+  Swap<decltype(Calls::projectile_setup)> r{
+      &Calls::projectile_setup, +[](World&, ObjId by, std::uint8_t kind, const sim::behaviour::Pos& from,
+                                    const sim::behaviour::Pos& to, std::uint8_t arg) {
+        log("projectile_setup ", by, " kind ", kind, " from ", from.x, ",", from.y, " to ", to.x, ",", to.y, " arg ", arg);
+        return sim::tick::projectile::Projectile{by, kind, from, to, arg};
+      }};
+  Swap<decltype(Calls::projectile_spawn)> s{&Calls::projectile_spawn,
+                                            +[](World&, const sim::tick::projectile::Projectile& p) {
+                                              log("projectile_spawn ", p.thrower, " kind ", p.kind);
+                                            }};
+  Swap<decltype(Calls::on_message)> t{&Calls::on_message, +[](Person& p, World&, PeopleRun&,
+                                                              std::optional<ObjId> from, std::uint8_t code) {
+                                        log("on_message ", p.id, " from ", from ? static_cast<int>(*from) : -1,
+                                            " code ", code);
+                                      }};
+  Swap<decltype(Calls::tick_object)> u{&Calls::tick_object,
+                                       +[](World&, ObjId id, PeopleRun&) { log("tick_object ", id); }};
+  Swap<decltype(Calls::drop_dead_links_world)> v{&Calls::drop_dead_links_world,
+                                                 +[](World&, ObjId id) { log("drop_dead_links ", id); }};
+
+  Steps() {
+    seen.clear();
+    enemy.reset();
+    done_with_order = false;
+    squad_ready = false;
+  }
+};
+
+// A gang person of the class and record kind at tile (2, 2) with an order.
+Object member(Class c, std::uint8_t kind) {
+  Object o = world_fx::person(c, 2, 2);
+  o.data.entity()->kind = kind;
+  return o;
+}
+Object hood() { return member(Class::Hood, 0x1D); }
+Object gangster() { return member(Class::T1C, 0x1C); }
+
+Object with(Object o, Link l) {
+  o.links.push_back(std::move(l));
+  return o;
+}
+
+struct Fx {
+  Steps steps;
+  World w;
+  sim::tick::run::TickState t;
+  PeopleRun run;
+
+  explicit Fx(std::vector<Object> objects)
+      : w(world_fx::world_of(std::move(objects))), t(sim::tick::run::TickState::make(w)) {
+    run = sim::tick::run::people_run(t);
+  }
+  // The person of the id with the goals (none: its saved ones), at the counter.
+  Person person(ObjId id, std::vector<goals::Goal> list, std::uint8_t counter = 1) {
+    auto p = Person::load(w, id);
+    p->goals.assign(list.begin(), list.end());
+    p->tick_counter = counter;
+    return *p;
+  }
+};
+
+goals::Goal goal(std::uint8_t kind) { return goals::Goal::make(kind); }
+
+TEST(HoodbaseTick, TerritoryCounts) {
+  struct Case {
+    const char* name;
+    std::int16_t x;
+    std::uint8_t old;
+    std::uint8_t seen_3;  // the person's seen byte of gang slot 3
+    std::uint8_t want;
+    std::array<std::uint32_t, 4> counts;
+  };
+  // Slots 1 and 3 hold block (1, 0); every count starts at 10.
+  for (const Case& c : {Case{"the last slot wins", 7, 8, 166, 3, {10, 10, 10, 11}},
+                        Case{"unseen by the new gang", 7, 8, 0, 3, {10, 10, 10, 10}},
+                        Case{"from slot 1 to 3", 7, 1, 166, 3, {10, 9, 10, 11}},
+                        Case{"no territory keeps the old", 2, 1, 166, 1, {10, 10, 10, 10}},
+                        Case{"a negative tile keeps the old", -3, 1, 166, 1, {10, 10, 10, 10}}}) {
+    std::vector<Object> objects;
+    Object h = hood();
+    h.data.entity()->pos.x = c.x;
+    h.data.civilian()->base.route.reset();
+    h.data.part<rec::HoodBase>()->f_98 = c.old;
+    h.data.civilian()->seen_by_gang.v = {166, 166, 166, c.seen_3, 0, 0, 0, 0};
+    objects.push_back(h);
+    for (int g = 0; g < 4; ++g) {
+      Object gang = world_fx::obj(Class::Gang);
+      auto* r = gang.data.get<Class::Gang>();
+      r->f_82c = 10;
+      r->grid_b = {2, 2, formats::save::objects::GridBytes({std::uint8_t(g == 1 || g == 3 ? 0x40 : 0)})};
+      objects.push_back(gang);
+    }
+    Fx f(objects);
+    for (ObjId g = 1; g <= 4; ++g) {
+      sim::world::GangSlot slot;
+      slot.gang = g;
+      f.w.gang_slots.push_back(slot);
+    }
+    Person p = f.person(0, {}, 64);
+    hoodbase_tick(p, f.w, f.run);
+    EXPECT_EQ(f.w.obj(0).data.part<rec::HoodBase>()->f_98, c.want) << c.name;
+    for (ObjId g = 1; g <= 4; ++g) EXPECT_EQ(f.w.obj(g).data.get<Class::Gang>()->f_82c, c.counts[g - 1]) << c.name;
+  }
+}
+
+TEST(GangTicks, NewOrderWrapsItsCounter) {
+  Fx f({hood()});
+  std::uint16_t counter = 65535;
+  f.run.route_counter = &counter;
+  EXPECT_EQ(new_order(f.run), 65535);
+  EXPECT_EQ(counter, 0);
+}
+
+TEST(HoodTick, StepsByHeadGoal) {
+  struct Case {
+    const char* name;
+    std::uint8_t kind;
+    std::uint8_t counter;
+    std::uint8_t speed;
+    std::vector<std::string> want;
+  };
+  for (const Case& c : {
+           Case{"shooting", 3, 1, 1, {"shoot_tick 0"}},
+           Case{"dying", 4, 1, 1, {"hood_die_tick 0"}},
+           Case{"close combat", goals::kind::MELEE, 1, 1, {"hood_phase7 0"}},
+           Case{"tail at 0", goals::kind::COMPOUND, 0, 1, {"prune_and_look 0", "slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 24, speed 2", goals::kind::COMPOUND, 24, 2, {"prune_and_look 0", "hood_tail_tick 0"}},
+           Case{"tail at 30, speed 3", goals::kind::COMPOUND, 30, 3, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail, speed 25", goals::kind::COMPOUND, 7, 25, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"stand at 31", goals::kind::STAND, 31, 1, {"prune_and_look 0"}},
+           Case{"stand at 63", goals::kind::STAND, 63, 1, {"prune_and_look 0", "find_enemy 0 0"}},
+           Case{"stand at 64", goals::kind::STAND, 64, 1, {}},
+           Case{"walk at 16", goals::kind::WALK, 16, 1, {"prune_and_look 0"}},
+           Case{"walk at 40", goals::kind::WALK, 40, 1, {"slot_138 0"}},
+           Case{"walk at 64", goals::kind::WALK, 64, 1, {"find_enemy 0 0"}},
+           Case{"watch at 31", goals::kind::WATCH, 31, 1, {"prune_and_look 0"}},
+       }) {
+    Fx f({hood()});
+    f.w.speed = c.speed;
+    goals::Goal g = goal(c.kind);
+    if (c.kind == goals::kind::WALK) {
+      // A walk that has arrived, so that the person does not move.
+      g.set_i16(10, 2);
+      g.set_i16(12, 2);
+      g.set_u8(14, 48);
+      g.set_u8(15, 48);
+    }
+    Person p = f.person(0, {g}, c.counter);
+    hood_tick(p, f.w, f.run);
+    EXPECT_EQ(seen, c.want) << c.name;
+  }
+}
+
+TEST(HoodTick, OutOfPlayOrWithoutGoals) {
+  auto unresolved = Unresolved{5};
+  struct Case {
+    const char* name;
+    std::uint8_t state;
+    bool order;
+    std::vector<Link> links;
+    std::vector<std::string> want;
+    bool stands;  // a stand of timer mode 1 was put in front
+  };
+  for (const Case& c : {
+           Case{"gone", 2, true, {}, {}, false},
+           Case{"dying without an order", 1, false, {}, {"begin_dying 0"}, false},
+           Case{"dying with an order", 3, true, {}, {"begin_dying 0"}, false},
+           Case{"a gang", 0, true, {world_fx::link("+0x74", To{1})}, {}, true},
+           Case{"a lieutenant", 0, true, {world_fx::link("+0xC0", To{1})}, {}, true},
+           Case{"only the first link counts", 0, true,
+                {world_fx::link("+0xBC", unresolved), world_fx::link("+0xBC", To{1})}, {}, false},
+       }) {
+    Object h = hood();
+    h.data.actor()->bits_24b = c.state;
+    if (!c.order) h.data.civilian()->base.route.reset();
+    h.links = c.links;
+    Fx f({h, gangster()});
+    Person p = f.person(0, {});
+    hood_tick(p, f.w, f.run);
+    EXPECT_EQ(seen, c.want) << c.name;
+    const bool stands = !p.goals.empty() && p.goals.front().kind() == goals::kind::STAND &&
+                        p.goals.front().u8(10) == 1 && p.head->f_10 == 4;
+    EXPECT_EQ(stands, c.stands) << c.name;
+  }
+}
+
+TEST(HoodTick, SightingsGoToTheGangster) {
+  // 0 the hood, 1 its gangster, 2 the enemy, 3 a gangster ticked as a hood.
+  struct Case {
+    const char* name;
+    ObjId looker;
+    Ref gangster;
+    std::vector<std::string> sent;
+    std::uint64_t notes;
+  };
+  for (const Case& c : {Case{"to the gangster", 0, To{1}, {"on_message 1 from 2 code 0"}, 0},
+                        Case{"no gangster", 0, Unresolved{9}, {}, 1},
+                        Case{"not a hood", 3, To{1}, {"on_message 3 from 2 code 0"}, 0}}) {
+    Fx f({with(hood(), world_fx::link("+0xBC", c.gangster)), gangster(), hood(), gangster()});
+    enemy = 2;
+    Person p = f.person(c.looker, {goal(goals::kind::STAND)}, 63);
+    hood_tick(p, f.w, f.run);
+    std::vector<std::string> sent;
+    for (const auto& s : seen)
+      if (s.starts_with("on_message")) sent.push_back(s);
+    EXPECT_EQ(sent, c.sent) << c.name;
+    EXPECT_EQ(f.t.notes.count(NOTE_NO_GANGSTER), c.notes) << c.name;
+  }
+}
+
+TEST(HoodTick, ThrowsBecomeProjectiles) {
+  Fx f({hood()});
+  goals::Goal g = goal(goals::kind::THROW);
+  g.set_i16(8, 5);
+  g.set_i16(10, 2);
+  g.set_u8(12, 48);
+  g.set_u8(13, 48);
+  g.set_u8(14, 0);
+  g.set_u8(15, 3);
+  g.set_u8(16, 7);
+  Person p = f.person(0, {g});
+  p.f_0f = 8;
+  hood_tick(p, f.w, f.run);
+  EXPECT_EQ(seen, (std::vector<std::string>{"projectile_setup 0 kind 3 from 2,2 to 5,2 arg 7", "projectile_spawn 0 kind 3"}));
+}
+
+TEST(GangsterTick, OrderStepsAndSquads) {
+  struct Case {
+    const char* name;
+    std::uint8_t state;
+    std::uint8_t flags;  // the record's flag byte
+    bool order;
+    std::vector<std::uint8_t> kinds;
+    bool done;
+    std::vector<std::string> want;
+  };
+  for (const Case& c : {
+           Case{"dying, ticked as a hood", 1, 0, true, {}, false, {"begin_dying 0"}},
+           Case{"held, ticked as a hood", 3, 0, true, {}, false, {"begin_dying 0"}},
+           Case{"waiting for messages", 0, 1, true, {}, false, {"drop_dead_links 0", "tick_object 1"}},
+           Case{"waiting, in state 4", 4, 1, true, {}, false, {"street_done 0", "order_step 0", "tick_object 1"}},
+           Case{"no order", 0, 0, false, {}, false, {"street_no_order 0", "tick_object 1"}},
+           Case{"order done", 0, 0, true, {}, true, {"street_done 0"}},
+           Case{"no goals", 0, 0, true, {}, false, {"street_done 0", "order_step 0", "tick_object 1"}},
+           Case{"close combat", 0, 0, true, {goals::kind::MELEE}, false,
+                {"street_done 0", "gangster_phase7 0", "tick_object 1"}},
+           Case{"a tail", 0, 0, true, {goals::kind::COMPOUND}, false,
+                {"street_done 0", "prune_and_look 0", "gangster_tail_tick 0", "tick_object 1"}},
+           Case{"shooting, as a hood", 0, 0, true, {3}, false, {"street_done 0", "shoot_tick 0", "tick_object 1"}},
+       }) {
+    Object g = gangster();
+    g.data.actor()->bits_24b = c.state;
+    g.data.part<rec::Type1C>()->b_0 = c.flags;
+    if (!c.order) g.data.civilian()->base.route.reset();
+    g.children.push_back({"hoods", {1}});
+    Fx f({g, hood()});
+    done_with_order = c.done;
+    std::vector<goals::Goal> list;
+    for (auto k : c.kinds) list.push_back(goal(k));
+    Person p = f.person(0, list, 36);
+    p.flags64 |= 1u << 19;  // leads the squad
+    gangster_tick(p, f.w, f.run);
+    EXPECT_EQ(seen, c.want) << c.name;
+  }
+}
+
+TEST(GangsterTick, ReadySquadReleasesTheStand) {
+  struct Case {
+    const char* name;
+    std::uint8_t mode;
+    std::uint8_t f_10;
+    bool ready;
+    bool asked;
+    bool stands;  // the stand is still there after the tick
+  };
+  for (const Case& c : {Case{"released", 1, 0, true, true, false}, Case{"not ready", 1, 0, false, true, true},
+                        Case{"facing 4", 1, 4, true, false, true}, Case{"timer mode 0", 0, 0, true, false, true}}) {
+    Fx f({gangster()});
+    squad_ready = c.ready;
+    goals::Goal stand = goal(goals::kind::STAND);
+    stand.set_u16(8, 50);
+    stand.set_u8(10, c.mode);
+    Person p = f.person(0, {stand}, 36);
+    p.head->f_10 = c.f_10;
+    gangster_tick(p, f.w, f.run);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "squad_ready 0"), c.asked ? 1 : 0) << c.name;
+    EXPECT_EQ(!p.goals.empty() && p.goals.front().kind() == goals::kind::STAND, c.stands) << c.name;
+  }
+}
+
+}  // namespace
