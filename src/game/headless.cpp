@@ -6,15 +6,24 @@
 #include <charconv>
 #include <chrono>
 #include <compare>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "base/bytes.hpp"
+#include "base/debug_form.hpp"
 #include "base/fatal.hpp"
 #include "base/fixed.hpp"
 #include "base/text.hpp"
+#include "game/cursor.hpp"
+#include "game/edition.hpp"
 #include "game/main.hpp"
+#include "game/main_loop.hpp"
+#include "game/mods_glue.hpp"
+#include "game/render.hpp"
+#include "game/routing.hpp"
 #include "game/scripted.hpp"
+#include "game/views.hpp"
 #include "game/save_out.hpp"
 #include "game/session.hpp"
 #include "platform/display/layout.hpp"
@@ -493,6 +502,134 @@ std::expected<void, std::string> bench_frames(Args args, gfx::Frame& frame, std:
                   base::fixed(double(rows) / per_change, 1), " rows each on average), present ",
                   base::fixed(shown_time.ms() / frames, 2), " ms per frame"));
   return {};
+}
+
+std::optional<ViewRect> presented_view(const gfx::Frame& frame, bool organiser_open) {
+  std::optional<platform::display::Rect> organiser;
+  if (organiser_open) organiser = platform::display::Rect{0, 0, 800, 600};
+  auto r = edition::organiser_view(organiser.has_value(), frame.pixels, frame.width, frame.height, organiser,
+                                   edition::organiser_size_now());
+  if (!r) return std::nullopt;
+  return ViewRect{r->x, r->y, r->w, r->h};
+}
+
+std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gfx::Frame& frame,
+                                                std::string_view target, const Print& print) {
+  session::Session& s = st.session;
+  const Args args = st.args;
+  const gfx::Art& art = *st.art;
+  ViewHost& h = *ui.views;
+  if (auto made = h.make_street(st.dir, s, frame.width, frame.height); !made) return std::unexpected(made.error());
+  if (auto at = arg(args, "--at"))
+    if (auto t = pair(*at)) h.street_centre_on(s, t->first * 96 + 48, t->second * 96 + 48);
+  std::optional<bool> cut_away, cut_region;
+  if (present(args, "--cut")) cut_region = false;
+  if (present(args, "--no-cut")) cut_away = false;
+  if (cut_away || cut_region) h.street_set_cuts(cut_away, cut_region);
+  if (present(args, "--flip")) h.street_toggle_flip();
+  std::uint32_t zoom = edition::street_zoom_now();
+  if (auto stored = mods_glue::stored_street_zoom()) zoom = *stored;
+  h.street_zoom_at(art, std::clamp<std::int32_t>(std::int32_t(std::min<std::uint32_t>(zoom, 12)), 1, 12), frame.width,
+                   frame.height, frame.width / 2, frame.height / 2, s);
+  h.street_render(frame, art, s);
+  const auto p = scripted::pointer(args);
+  mods_glue::draw_over_street(frame, art, s, ui, p);
+  const auto [px, py] = p.value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
+  mod_keys(args, frame, {}, s, ui, art, frame.width, frame.height, px, py);
+  mods_glue::draw_over_street(frame, art, s, ui, p);
+  if (auto w = snapshot_png(std::filesystem::path(target), args, frame.pixels, frame.width, frame.height,
+                            std::nullopt, print);
+      !w)
+    return w;
+  const StreetInfo info = h.street();
+  print(base::cat("street view -> ", target, ": scroll ", info.origin_x, ",", info.origin_y));
+  return {};
+}
+
+std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::string_view target, const Print& print) {
+  session::Session& s = st.session;
+  const Args args = st.args;
+  const gfx::Art& art = *st.art;
+  ViewHost& h = *ui.views;
+  ui.png_run = true;
+  run_weeks(s, count(args, "--weeks"), &print);
+  std::optional<std::uint32_t> ticks;
+  if (auto v = arg(args, "--ticks")) ticks = number<std::uint32_t>(*v);
+  if (ticks) run_ticks(s, *ticks);
+  else if (present(args, "--week-box") && s.playing()) s.end_week();
+  gfx::Frame frame(st.frame_w, st.frame_h);
+  if (auto v = arg(args, "--view"); v && *v == "street") return street_picture(st, ui, frame, target, print);
+
+  if (auto at = arg(args, "--at"))
+    if (auto p = pair(*at)) {
+      PlanView& v = ui.plan_view;
+      v.scroll_x = main_loop::clamp_plan_scroll(p->first, s.world.city_width() * 5 * 32, v.w);
+      v.scroll_y = main_loop::clamp_plan_scroll(p->second, s.world.city_height() * 5 * 32, v.h);
+    }
+  std::vector<plan::Marker> markers = h.markers(s);
+  // A street view that cannot be made has said why; the plan stays.
+  (void)street_view(st.dir, art, s, ui, st.frame_w, st.frame_h);
+
+  auto draw = [&] {
+    render(frame, art, s, ui, markers);
+    const auto [px, py] = scripted::pointer(args).value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
+    mods_glue::draw(frame, art, s, ui, px, py);
+  };
+  if (auto timed = timed_run(args, s, draw, print)) return *timed;
+
+  scripted::Run run{args, s, art, ui, st.frame_w, st.frame_h, st.k, print, &frame, markers, &st.dir};
+  if (auto done = scripted::run_all(run); !done) return done;
+
+  std::optional<ViewRect> view = presented_view(frame, h.organiser_open());
+  if (auto v = arg(args, "--bench-frames"))
+    if (auto n = number<std::uint32_t>(*v)) {
+      FrameHooks hooks;
+      hooks.draw = [&](std::uint32_t) { draw(); };
+      hooks.cursor = [&](std::int32_t x, std::int32_t y) {
+        cursor::draw(frame, art, cursor_at(s, ui, art, frame.width, frame.height, x, y), x, y);
+      };
+      hooks.region = [&] {
+        return h.organiser_open() ? std::optional<ViewRect>(ViewRect{0, 0, 800, 600}) : std::nullopt;
+      };
+      if (auto b = bench_frames(args, frame, *n, view, hooks, print); !b) return b;
+    }
+  if (auto w = snapshot_png(std::filesystem::path(target), args, frame.pixels, frame.width, frame.height, view, print);
+      !w)
+    return w;
+
+  const PlanView& pv = ui.plan_view;
+  print(base::cat(s.path.string(), " -> ", target, ": week ", week_text(s), ", ", markers.size(),
+                  " people / vehicles on the map, view at ", pv.scroll_x, ",", pv.scroll_y));
+  if (const RoofState* roof = h.roof()) {
+    const std::int32_t cx = (roof->origin_x + (roof->screen.w / 2 * 2) / 2) / 20;
+    const std::int32_t cy = (roof->origin_y + (roof->screen.h / 2 * 2) / 2) / 20;
+    const std::optional<std::string> label = h.roof_label();
+    print(base::cat("rooftop view: scroll ", roof->origin_x, ",", roof->origin_y, ", centre tile ", cx, ",", cy,
+                    ", label ", label ? base::cat("Some(", base::debug_str(*label), ")") : std::string("None")));
+  }
+  if (current_view(ui) == ViewKind::street) {
+    const StreetInfo info = h.street();
+    const main_loop::Tile t =
+        main_loop::centre_tile(info.origin_x + info.size_w / 2, info.origin_y + info.size_h / 2, info.mirrored);
+    print(base::cat("street view: centre tile ", t.x, ",", t.y, " zoom ", edition::street_zoom_name(h.street_zoom())));
+  }
+  return {};
+}
+
+std::optional<std::vector<std::string>> picture_run(main_loop::Start& st, Ui& ui) {
+  auto target = arg(st.args, "--png");
+  if (!target) return std::nullopt;
+  const Print print = [](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  };
+  if (auto done = picture(st, ui, *target, print); !done) {
+    std::fprintf(stderr, "%s\n", done.error().c_str());
+    std::fflush(stderr);
+    std::exit(1);
+  }
+  return std::nullopt;
 }
 
 }  // namespace game::headless

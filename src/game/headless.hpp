@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/gfx/frame.hpp"
 #include "game/options.hpp"
@@ -17,6 +18,12 @@
 
 namespace game::session {
 struct Session;
+}
+namespace game {
+struct Ui;
+}
+namespace game::main_loop {
+struct Start;
 }
 
 namespace game {
@@ -125,5 +132,22 @@ struct FrameHooks {
 std::expected<void, std::string> bench_frames(Args args, gfx::Frame& frame, std::uint32_t n,
                                               std::optional<ViewRect> view, const FrameHooks& hooks,
                                               const Print& print);
+
+// The part of the frame the window shows: the organiser's, magnified by
+// the organiser size setting, when it is open and all else is black.
+std::optional<ViewRect> presented_view(const gfx::Frame& frame, bool organiser_open);
+
+// Picture mode over what start-up built: "--weeks", "--ticks" (or
+// "--week-box"), then the street picture alone with "--view street", or the
+// plan's scroll at "--at", a timed run, the scripted steps and the picture
+// written to `target` with its report lines. The error is the text to print.
+std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::string_view target, const Print& print);
+// "--view street": a street view of the frame's size alone, centred on the
+// tile of "--at", written to `target`.
+std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gfx::Frame& frame,
+                                                std::string_view target, const Print& print);
+// The headless run of a started game: picture mode when "--png" names a
+// file. A failure ends the program with its message and status 1.
+std::optional<std::vector<std::string>> picture_run(main_loop::Start& st, Ui& ui);
 
 }  // namespace game::headless

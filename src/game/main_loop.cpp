@@ -10,11 +10,13 @@
 #include "game/edition.hpp"
 #include "game/gameover.hpp"
 #include "game/gfx/art.hpp"
+#include "game/headless.hpp"
 #include "game/mods_glue.hpp"
 #include "game/org_result.hpp"
 #include "game/prefs.hpp"
 #include "game/render.hpp"
 #include "game/routing.hpp"
+#include "game/scripted.hpp"
 #include "game/street_balloons.hpp"
 #include "game/uiscale.hpp"
 #include "game/video.hpp"
@@ -931,7 +933,6 @@ void Loop::perf_account(std::uint64_t present_end) {
 }
 
 std::optional<std::vector<std::string>> run(Start start) {
-  if (start.headless || !start.window) base::not_built("game::headless::picture_run");
   Ui ui;
   ui.screen_w = start.ui_w, ui.screen_h = start.ui_h;
   ui.double_click.interval_ms = 500;
@@ -942,6 +943,9 @@ std::optional<std::vector<std::string>> run(Start start) {
     ui.plan_view = PlanView{4 * k, (t + 21) * k, (start.ui_w - 8) * k, (start.ui_h - t - 25) * k, 0, 0};
   }
   if (street_view(start.dir, *start.art, start.session, ui, start.frame_w, start.frame_h)) ui.in_street = true;
+  hq_centre(start.session, ui);
+  scripted::start_options(start.args, start.session, *start.art, ui, start.frame_w, start.frame_h);
+  if (start.headless) return headless::picture_run(start, ui);
   SystemClock clock;
   Loop loop(start, ui, clock);
   loop.no_video = std::find(start.args.begin(), start.args.end(), "--no-video") != start.args.end();

@@ -30,6 +30,8 @@ bool pointer_move(std::int32_t, std::int32_t, bool) { return false; }
 bool wheel(std::int32_t, std::int32_t, std::int32_t) { return false; }
 
 void draw(gfx::Frame&, const gfx::Art&, const session::Session&, const Ui&, std::int32_t, std::int32_t) {}
+void draw_over_street(gfx::Frame&, const gfx::Art&, const session::Session&, const Ui&,
+                      std::optional<std::pair<std::int32_t, std::int32_t>>) {}
 
 }  // namespace game::mods_glue
 

@@ -4,6 +4,7 @@
 // draws or asks for anything.
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -55,6 +56,9 @@ bool wheel(std::int32_t x, std::int32_t y, std::int32_t delta);
 // Draws the active mods' panels over the frame; the pointer in frame pixels.
 void draw(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const Ui& ui, std::int32_t x,
           std::int32_t y);
+// The same over a picture of the street view alone; the pointer, if any.
+void draw_over_street(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const Ui& ui,
+                      std::optional<std::pair<std::int32_t, std::int32_t>> pointer);
 
 }  // namespace game::mods_glue
 

@@ -1,14 +1,25 @@
 #include "game/scripted.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "base/text.hpp"
 #include "base/utf8.hpp"
 #include "base/debug_form.hpp"
+#include "base/fatal.hpp"
+#include "base/fixed.hpp"
+#include "game/cursor.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/main.hpp"
+#include "game/mods_glue.hpp"
+#include "game/org_result.hpp"
+#include "game/render.hpp"
+#include "game/routing.hpp"
 #include "game/session.hpp"
+#include "game/street_balloons.hpp"
+#include "game/views.hpp"
+#include "sim/week.hpp"
 #include "sim/buildings.hpp"
 #include "sim/tile_controller.hpp"
 #include "sim/week_people.hpp"
@@ -156,13 +167,29 @@ std::optional<std::uint32_t> popup_object(const sim::world::World& w, std::strin
     if (p.index < w.objects.size()) return std::uint32_t(p.index);
     return std::nullopt;
   }
-  const std::size_t slot = w.player_gang;
-  if (slot >= w.gang_slots.size()) return std::nullopt;
-  const sim::world::object::Object* gang = w.objects.get(w.gang_slots[slot].gang);
-  if (!gang) return std::nullopt;
-  auto lts = gang->child_list("t1f_a");
+  const std::vector<sim::world::object::ObjId> lts = player_lieutenants(w);
   if (lts.empty()) return std::nullopt;
   return lts.front();
+}
+
+std::vector<sim::world::object::ObjId> player_lieutenants(const sim::world::World& w) {
+  const std::size_t slot = w.player_gang;
+  if (slot >= w.gang_slots.size()) return {};
+  const sim::world::object::Object* gang = w.objects.get(w.gang_slots[slot].gang);
+  if (!gang) return {};
+  auto lts = gang->child_list("t1f_a");
+  return {lts.begin(), lts.end()};
+}
+
+void start_options(Args args, session::Session& s, const gfx::Art& art, Ui& ui, std::int32_t frame_w,
+                   std::int32_t frame_h) {
+  ViewHost& v = *ui.views;
+  if (auto n = index_in(args, "--lieutenant", player_lieutenants(s.world).size()))
+    v.overlays_set_lieutenant(std::uint32_t(*n));
+  if (auto n = index_in(args, "--log", 4)) {
+    v.log_open(s, art, std::int32_t(*n), frame_w, frame_h);
+    v.log_update(s, art, street_balloons::now_ms());
+  }
 }
 
 namespace {
@@ -284,4 +311,277 @@ void legend_summary_step(Run& r) {
   if (v.count(Win::Legend) > 0) r.print(v.legend_summary(r.s));
 }
 
+namespace {
+
+// A tile's middle in street units.
+constexpr std::int32_t tile_middle(std::int32_t t) { return t * 96 + 48; }
+
+std::string pair_debug(std::int32_t a, std::int32_t b) { return base::cat("(", a, ", ", b, ")"); }
+
+std::string target_debug(windrag::Target t, std::int32_t index) {
+  using windrag::Target;
+  switch (t) {
+    case Target::Help: return "Help";
+    case Target::WeekBox: return "WeekBox";
+    case Target::Popup: return base::cat("Popup(", index, ")");
+    case Target::Building: return base::cat("Building(", index, ")");
+    case Target::Tagged: return "Tagged";
+    case Target::Quit: return "Quit";
+    case Target::Log: return "Log";
+    case Target::Legend: return "Legend";
+    case Target::LtList: return "LtList";
+  }
+  return "?";
+}
+
+constexpr std::int32_t MAX_SETTLE_FRAMES = 32;
+constexpr std::int32_t MAX_GLIDE_STEPS = 10000;
+
+}  // namespace
+
+void compose(Run& r) {
+  if (!r.frame) base::fatal("a scripted run composes a frame it was not given");
+  render(*r.frame, r.art, r.s, r.ui, r.markers);
+}
+
+std::optional<Point> pointer(Args args) {
+  if (auto c = arg(args, "--cursor")) return pair(*c);
+  if (auto h = arg(args, "--hover")) return pair(*h);
+  return std::nullopt;
+}
+
+void rooftop_step(Run& r) {
+  if (!present(r.args, "--in-rooftop")) return;
+  const sim::world::World& w = r.s.world;
+  Point at{9600, 7680};
+  if (w.gang_count() > 0) {
+    const auto& g = sim::week::gang_data(w, r.s.player());
+    if (g.pos_2d0.x >= 0) at = {tile_middle(g.pos_2d0.x), tile_middle(g.pos_2d0.y)};
+  }
+  if (auto v = arg(r.args, "--roof-at"))
+    if (auto t = pair(*v)) at = {tile_middle(t->first), tile_middle(t->second)};
+  open_rooftop(r.s, r.ui, r.art, at.first, at.second, 3);
+}
+
+void street_step(Run& r) {
+  ViewHost& v = *r.ui.views;
+  if (present(r.args, "--in-street") || arg(r.args, "--select-lieutenant")) r.ui.in_street = v.street_present();
+  if (!v.street_present()) return;
+  if (auto at = arg(r.args, "--street-at"))
+    if (auto t = pair(*at)) v.street_centre_on(r.s, tile_middle(t->first), tile_middle(t->second));
+}
+
+void click_step(Run& r) {
+  auto list = arg(r.args, "--click");
+  if (!list) return;
+  ViewHost& v = *r.ui.views;
+  for (const Click& c : clicks(*list)) {
+    compose(r);
+    const auto [x, y] = c.press;
+    if (c.twice) {
+      click(r.s, r.ui, r.art, r.markers, x, y);
+      release(r.s, r.ui, r.art, x, y);
+    }
+    click(r.s, r.ui, r.art, r.markers, x, y);
+    release(r.s, r.ui, r.art, c.release.first, c.release.second);
+    for (std::int32_t i = 0; i < MAX_SETTLE_FRAMES && ((v.organiser_open() && v.org_busy()) || r.ui.week_run); ++i)
+      org_frame(r.s, r.ui);
+    v.log_update(r.s, r.art, street_balloons::now_ms());
+    if (v.street_present() && v.street().gliding)
+      for (std::int32_t i = 0; i < MAX_GLIDE_STEPS && !v.street_glide_step(r.s); ++i) {
+      }
+  }
+}
+
+void drag_step(Run& r) {
+  auto list = arg(r.args, "--drag");
+  if (!list) return;
+  for (const Drag& d : drags(*list)) {
+    compose(r);
+    r.ui.mouse_down = true;
+    click(r.s, r.ui, r.art, r.markers, d.from.first, d.from.second);
+    std::int32_t cx = 0, cy = 0;
+    for (const Point& p : drag_points(d.from, d.to)) {
+      const std::int32_t px = p.first + cx, py = p.second + cy;
+      if (auto q = win_drag_step(r.s, r.ui, r.art, px, py, true)) {
+        cx += q->x - px;
+        cy += q->y - py;
+      }
+    }
+    compose(r);
+    const std::optional<windrag::Target> target = r.ui.drag.target;
+    const std::int32_t index = r.ui.drag.index;
+    r.ui.mouse_down = false;
+    const std::int32_t rx = d.to.first + cx, ry = d.to.second + cy;
+    release(r.s, r.ui, r.art, rx, ry);
+    const std::string head = base::cat("drag ", d.from.first, ",", d.from.second, " -> ", rx, ",", ry, ": ");
+    std::optional<WinGeom> g;
+    if (target) g = win_geom(r.s, r.ui, r.art, *target, index);
+    if (g)
+      r.print(base::cat(head, target_debug(*target, index), " frame at ", g->rect.x, ",", g->rect.y, " client ",
+                        g->rect.w, "x", g->rect.h));
+    else
+      r.print(head + "no window drag");
+  }
+}
+
+void organiser_keys_step(Run& r) {
+  auto list = arg(r.args, "--keys");
+  if (!list) return;
+  ViewHost& v = *r.ui.views;
+  for (std::uint32_t code : keys(*list)) {
+    compose(r);
+    if (!v.organiser_open()) continue;
+    if (auto res = v.org_hot_key(r.s, code & 0xFFFF, (code & KEY_CONTROL) != 0, false)) {
+      org_result(r.s, r.ui, *res);
+      continue;
+    }
+    if (!v.organiser_open()) continue;
+    if (code == 0xBF && !v.org_edit_focus()) {
+      r.ui.help_mode = true;
+      continue;
+    }
+    v.org_key(r.s, ViewHost::KeyTo::biz, code);
+    v.org_key(r.s, ViewHost::KeyTo::clip, code);
+  }
+}
+
+void organiser_type_step(Run& r) {
+  auto text = arg(r.args, "--type");
+  ViewHost& v = *r.ui.views;
+  if (!text || !v.organiser_open()) return;
+  for (std::uint32_t c : typed(*text)) {
+    if (v.org_sub_open()) v.org_key(r.s, ViewHost::KeyTo::wins, c);
+    else if (!v.org_char(r.s, ViewHost::KeyTo::biz, c)) v.org_char(r.s, ViewHost::KeyTo::clip, c);
+  }
+}
+
+void hover_step(Run& r) {
+  auto text = arg(r.args, "--hover");
+  if (!text) return;
+  auto at = pair(*text);
+  if (!at) return;
+  ViewHost& v = *r.ui.views;
+  if (r.dir) v.load_tooltips(*r.dir);
+  compose(r);
+  const auto [x, y] = *at;
+  tips_at(r.s, r.ui, r.art, r.frame->width, x, y, 1);
+  tips_at(r.s, r.ui, r.art, r.frame->width, x, y, 1100);
+  const std::optional<std::string> shown = v.tooltip_shown();
+  r.print(base::cat("tooltip at ", x, ",", y, ": ",
+                    shown ? base::cat("Some(", base::debug_str(*shown), ")") : std::string("None")));
+}
+
+std::expected<void, std::string> script_step(Run& r) {
+  auto path = arg(r.args, "--script");
+  if (!path) return {};
+  if (!r.frame || !r.dir) base::fatal("a play script needs the run's frame and game folder");
+  return r.play_script(*r.dir, r.art, r.s, r.ui, *r.frame, r.markers, std::filesystem::path(*path));
+}
+
+void clock_step(Run& r) {
+  if (!r.ui.clock) return;
+  clock::SessionGame game(r.s);
+  r.ui.clock->sync(game);
+  r.print(base::cat("clock speed index ", r.ui.clock->mark(), " at ", r.ui.clock->x(), ",", r.ui.clock->y(),
+                    ", title \"", r.ui.title_text, "\""));
+}
+
+void view_keys_step(Run& r) {
+  auto list = arg(r.args, "--keys");
+  ViewHost& v = *r.ui.views;
+  if (!list || v.organiser_open()) return;
+  for (std::uint32_t code : keys(*list)) {
+    if (code == 0xBF) {
+      r.ui.help_mode = true;
+      continue;
+    }
+    if (v.roof() && rooftop_key(r.s, r.ui, code)) continue;
+    const bool street = current_view(r.ui) == ViewKind::street;
+    switch (code) {
+      case 0x21:
+        if (!street) r.ui.view_pick = street_pick(r.ui.plan_view);
+        break;
+      case 0x24:
+        if (street) open_rooftop_from_street(r.s, r.ui, r.art);
+        else r.ui.view_pick = rooftop_pick(r.ui.plan_view);
+        break;
+      case 0x2D:
+        switch_view(r.s, r.ui);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void pointer_step(Run& r) {
+  const std::optional<Point> p = pointer(r.args);
+  if (!p) return;
+  pick_hover(r.s, r.ui, r.art, p->first, p->second);
+  if (const std::optional<ViewPick>& pick = r.ui.view_pick)
+    r.print(base::cat("plan pick (", pick->rooftop ? "rooftop" : "street", "): size ", pair_debug(pick->w, pick->h),
+                      ", rectangle at ", pick->hover ? base::cat("Some(", pair_debug(pick->x, pick->y), ")") : "None"));
+  if (const RoofState* roof = r.ui.views->roof(); roof && roof->hover)
+    r.print(base::cat("rooftop pick (street): size Some(", pair_debug(roof->frame_w, roof->frame_h),
+                      "), rectangle at ",
+                      roof->hover->on ? base::cat("Some(", pair_debug(roof->hover->x, roof->hover->y), ")") : "None"));
+}
+
+void frame_step(Run& r) {
+  if (!r.frame) base::fatal("a scripted run composes a frame it was not given");
+  const Point p = pointer(r.args).value_or(Point{0, 0});
+  mod_keys(r.args, *r.frame, r.markers, r.s, r.ui, r.art, r.frame->width, r.frame->height, p.first, p.second);
+  r.ui.views->log_update(r.s, r.art, street_balloons::now_ms());
+  const auto start = std::chrono::steady_clock::now();
+  compose(r);
+  mods_glue::draw(*r.frame, r.art, r.s, r.ui, p.first, p.second);
+  if (present(r.args, "--bench-frames")) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    r.print(base::cat("bench first frame: draw ", base::fixed(ms, 2), " ms"));
+  }
+}
+
+void cursor_step(Run& r) {
+  const std::optional<Point> p = pointer(r.args);
+  if (!p || !r.frame) return;
+  const std::int32_t c = cursor_at(r.s, r.ui, r.art, r.frame->width, r.frame->height, p->first, p->second);
+  r.print(base::cat("cursor ", c, " at ", p->first, ",", p->second));
+  cursor::draw(*r.frame, r.art, c, p->first, p->second);
+}
+
+std::expected<void, std::string> run_all(Run& r) {
+  rooftop_step(r);
+  street_step(r);
+  popup_step(r);
+  if (auto b = building_step(r); !b) return b;
+  organiser_step(r);
+  click_step(r);
+  drag_step(r);
+  organiser_keys_step(r);
+  organiser_type_step(r);
+  legend_type_step(r);
+  hover_step(r);
+  if (auto sc = script_step(r); !sc) return sc;
+  clock_step(r);
+  view_keys_step(r);
+  pointer_step(r);
+  frame_step(r);
+  legend_summary_step(r);
+  cursor_step(r);
+  return {};
+}
+
 }  // namespace game::scripted
+
+namespace game {
+
+void mod_keys(Args args, gfx::Frame&, std::span<const plan::Marker>, session::Session&, Ui&, const gfx::Art&,
+              std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+  auto list = arg(args, "--mod-keys");
+  if (!list) return;
+  for (std::uint32_t code : scripted::keys(*list))
+    mods_glue::key(code & 0xFFFF, (code & scripted::KEY_CONTROL) != 0, false);
+}
+
+}  // namespace game

@@ -8,13 +8,17 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "formats/game_dir.hpp"
+#include "game/gfx/frame.hpp"
 #include "game/main_loop.hpp"
 #include "game/options.hpp"
+#include "game/playscript.hpp"
 
 namespace game::scripted {
 
@@ -85,6 +89,16 @@ std::uint8_t page_from_name(std::string_view name);
 // An index option ("--log", "--lieutenant", "--select-lieutenant") that
 // reads and names an entry of a list of `size` entries.
 std::optional<std::size_t> index_in(Args args, std::string_view option, std::size_t size);
+
+// The player's lieutenants, first first.
+std::vector<sim::world::object::ObjId> player_lieutenants(const sim::world::World& w);
+
+// The start-up options that name a list entry: "--log" N opens message log
+// N (of the four), "--lieutenant" N picks the overlays' lieutenant among the
+// player's; a number past its list is ignored.
+void start_options(Args args, session::Session& s, const gfx::Art& art, Ui& ui, std::int32_t frame_w,
+                   std::int32_t frame_h);
+
 // The steps of a scripted run that reach the views and windows through
 // the interface state's host; each prints what the interface did.
 struct Run {
@@ -95,7 +109,57 @@ struct Run {
   std::int32_t frame_w = 800, frame_h = 600;
   std::int32_t k = 1;  // the interface scale
   std::function<void(std::string_view)> print;
+  // The picture's frame: the steps that hit-test what was drawn compose it
+  // first.
+  gfx::Frame* frame = nullptr;
+  // The plan markers of the picture run.
+  std::vector<plan::Marker> markers;
+  // The game folder (tooltips, play scripts).
+  const formats::GameDir* dir = nullptr;
+  // Runs a play script.
+  decltype(&playscript::run) play_script = &playscript::run;
 };
+
+// Draws the whole frame as the loop would (the frame must be set).
+void compose(Run& r);
+// The pointer of the last steps: "--cursor", else "--hover".
+std::optional<Point> pointer(Args args);
+
+// Every step, in order: the rooftop, the street, the popup, the building,
+// the organiser, clicks, drags, keys and typing, the tooltip probe, the
+// play script, the clock, the view keys, the pointer's picks, the mods, the
+// legend and the pointer sprite. An error ends the run.
+std::expected<void, std::string> run_all(Run& r);
+
+// "--in-rooftop": the rooftop view at the headquarters or "--roof-at".
+void rooftop_step(Run& r);
+// "--in-street" (or "--select-lieutenant"): the street view current, centred
+// on "--street-at".
+void street_step(Run& r);
+// "--click": each press and release, then the organiser and the week run
+// settled and the street view's glide finished.
+void click_step(Run& r);
+// "--drag": each drag with the left button held, one point every 4 pixels.
+void drag_step(Run& r);
+// "--keys" to the open organiser.
+void organiser_keys_step(Run& r);
+// "--type" to the open organiser.
+void organiser_type_step(Run& r);
+// "--hover": the tooltip shown at a point once the hover delay is past.
+void hover_step(Run& r);
+// "--script": a play script; its error ends the run.
+std::expected<void, std::string> script_step(Run& r);
+// The clock panel's speed display and the title line.
+void clock_step(Run& r);
+// "--keys" to the views, when the organiser is closed.
+void view_keys_step(Run& r);
+// The pointer's hover over the plan or rooftop picks.
+void pointer_step(Run& r);
+// "--mod-keys" to the mods, then the frame composed with the mods' panels;
+// with "--bench-frames" the time it took.
+void frame_step(Run& r);
+// The pointer sprite at the pointer.
+void cursor_step(Run& r);
 
 // The person of "--popup": a list position past its list falls back to the
 // object number of the whole text, then to the player's first lieutenant;
@@ -113,3 +177,11 @@ void legend_type_step(Run& r);
 void legend_summary_step(Run& r);
 
 }  // namespace game::scripted
+
+namespace game {
+
+// "--mod-keys": the key list (as "--keys") offered to the mods in turn.
+void mod_keys(Args args, gfx::Frame& frame, std::span<const plan::Marker> markers, session::Session& s, Ui& ui,
+              const gfx::Art& art, std::int32_t frame_w, std::int32_t frame_h, std::int32_t x, std::int32_t y);
+
+}  // namespace game

@@ -76,6 +76,7 @@ class StandardViews final : public ViewHost {
   void roof_centre_on(std::int32_t, std::int32_t, bool, std::uint64_t) override {
     base::not_built("game::rooftop::Roof::centre_on");
   }
+  std::optional<std::string> roof_label() const override { base::not_built("game::rooftop::Roof::label"); }
   void roof_lt_key(session::Session&, std::int32_t, std::uint64_t) override {
     base::not_built("game::rooftop::Roof::lt_key");
   }
@@ -272,6 +273,7 @@ class StandardViews final : public ViewHost {
     base::not_built(mode ? "game::overlays::set_mode" : "game::overlays::step_lieutenant");
   }
   void overlays_reset_lieutenant() override { base::not_built("game::overlays::set_lieutenant"); }
+  void overlays_set_lieutenant(std::uint32_t) override { base::not_built("game::overlays::set_lieutenant"); }
   void overlay_zero(std::uint32_t&) override { base::not_built("game::plan::Overlays::toggle"); }
   std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const windrag::Drag&, WinGeom&, std::int32_t,
                                                                  std::int32_t, std::int32_t, std::int32_t) override {

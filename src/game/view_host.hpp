@@ -261,6 +261,8 @@ class ViewHost {
   virtual void roof_lt_key(session::Session& s, std::int32_t n, std::uint64_t now) = 0;
   virtual void roof_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t view_flags,
                          std::uint64_t now) = 0;
+  // The label the rooftop shows now, if any.
+  virtual std::optional<std::string> roof_label() const = 0;
 
   // City plan.
   virtual std::vector<plan::Marker> markers(session::Session& s) = 0;
@@ -446,6 +448,8 @@ class ViewHost {
   // The overlays' mode and lieutenant choice.
   virtual void overlays_step(bool mode) = 0;
   virtual void overlays_reset_lieutenant() = 0;
+  // The overlays' lieutenant, by the player's lieutenants' order.
+  virtual void overlays_set_lieutenant(std::uint32_t n) = 0;
   // Plan overlay 0, which has no flag of its own in the tables here.
   virtual void overlay_zero(std::uint32_t& view_flags) = 0;
 };

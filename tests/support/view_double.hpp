@@ -267,6 +267,11 @@ class ViewDouble : public game::ViewHost {
                  std::uint64_t now) override {
     note("roof_draw", {std::int64_t(view_flags)});
   }
+  std::optional<std::string> roof_label_answer{};
+  std::optional<std::string> roof_label() const override {
+    note("roof_label", {});
+    return roof_label_answer;
+  }
   std::vector<plan::Marker> markers_answer{};
   std::vector<plan::Marker> markers(session::Session& s) override {
     note("markers", {});
@@ -564,6 +569,7 @@ class ViewDouble : public game::ViewHost {
   std::int32_t living_lieutenants_answer = 0;
   void overlays_step(bool mode) override { note("overlays_step", {mode}); }
   void overlays_reset_lieutenant() override { note("overlays_reset_lieutenant", {}); }
+  void overlays_set_lieutenant(std::uint32_t n) override { note("overlays_set_lieutenant", {n}); }
   void overlay_zero(std::uint32_t&) override { note("overlay_zero", {}); }
   // Moves the window's rectangle by the pointer's travel from the grab point.
   std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::windrag::Drag& d, WinGeom& g, std::int32_t,

@@ -1,0 +1,333 @@
+// The scripted steps through the views' double: what each step asks of the
+// routing and the views, in order, and the lines it prints.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "game/clock.hpp"
+#include "game/gfx/art.hpp"
+#include "game/routing.hpp"
+#include "game/scripted.hpp"
+#include "game/session.hpp"
+#include "sim/fix_refs_fx.hpp"
+#include "sim/week.hpp"
+#include "support/view_double.hpp"
+
+namespace {
+
+using fix_fx::Builder;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+using Place = game::popups::Place;
+using Lines = std::vector<std::string>;
+
+struct Steps : ::testing::Test {
+  game::session::Session s;
+  game::gfx::Art art;
+  game::Ui ui;
+  game::gfx::Frame frame{800, 600};
+  test_support::ViewDouble* views = nullptr;
+  Lines lines;
+  std::vector<std::string> args;
+  std::optional<game::scripted::Run> current;
+  ObjId gang = 0, lt = 0;
+
+  Steps() {
+    Builder b;
+    gang = b.add(Class::Gang, 11);
+    lt = b.add(Class::T1F, 12);
+    b.own(gang, "t1f_a", lt);
+    s.world = b.world();
+    s.world.gang_slots.resize(1);
+    s.world.gang_slots[0].gang = gang;
+    s.world.game.city.width = 4;
+    s.world.game.city.height = 4;
+    auto v = std::make_unique<test_support::ViewDouble>();
+    views = v.get();
+    ui.views = std::move(v);
+    ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
+  }
+  game::scripted::Run& run(std::vector<std::string> extra) {
+    args = {"tolvane"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    lines.clear();
+    views->take();
+    current.emplace(game::scripted::Run{args, s, art, ui, 800, 600, 1,
+                                        [this](std::string_view l) { lines.emplace_back(l); }, &frame});
+    return *current;
+  }
+  // The calls recorded, without those of composing a frame.
+  Lines calls() {
+    Lines out;
+    for (std::string& c : views->take())
+      if (!is_compose(c)) out.push_back(std::move(c));
+    return out;
+  }
+  static bool is_compose(const std::string& c) {
+    for (const char* n : {"merger_sync(", "legend_sync(", "plan_draw(", "toolbar_draw(", "info_lines(", "roof_draw(",
+                          "street_render(", "balloons_draw(", "column_draw(", "tooltips_draw(", "draw("})
+      if (c.rfind(n, 0) == 0) return true;
+    return false;
+  }
+  std::size_t composed() const {
+    std::size_t n = 0;
+    for (const std::string& c : views->calls) n += c.rfind("merger_sync(", 0) == 0;
+    return n;
+  }
+};
+
+TEST_F(Steps, RooftopAtTheHeadquartersOrAGivenTile) {
+  s.world.game.city.width = 40;
+  s.world.game.city.height = 32;
+  auto opened = [&](std::vector<std::string> a) {
+    game::scripted::rooftop_step(run(std::move(a)));
+    return calls();
+  };
+  // Without headquarters the point is (9600, 7680); the rooftop opens
+  // without a street frame marker.
+  EXPECT_EQ(opened({"--in-rooftop"}), (Lines{"take_roof()", "open_roof(-386,-265,0)", "balloons_clear()"}));
+  EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "20,30"}),
+            (Lines{"take_roof()", "open_roof(14,335,0)", "balloons_clear()"}));
+  sim::week::gang_data_mut(s.world, 0).pos_2d0.x = 20;
+  sim::week::gang_data_mut(s.world, 0).pos_2d0.y = 30;
+  EXPECT_EQ(opened({"--in-rooftop", "--roof-at", "x"}),
+            (Lines{"take_roof()", "open_roof(14,335,0)", "balloons_clear()"}));
+  EXPECT_EQ(opened({"--roof-at", "20,30"}), Lines{});
+}
+
+TEST_F(Steps, StreetCurrentAndCentred) {
+  game::scripted::Run* r = &run({"--in-street", "--street-at", "2,3"});
+  game::scripted::street_step(*r);  // no street view
+  EXPECT_FALSE(ui.in_street);
+  EXPECT_TRUE(calls().empty());
+
+  views->street_state = game::StreetInfo{};
+  r = &run({"--select-lieutenant", "x", "--street-at", "2,3"});
+  game::scripted::street_step(*r);
+  EXPECT_TRUE(ui.in_street);
+  EXPECT_EQ(calls(), Lines{"street_centre_on(240,336)"});
+  EXPECT_TRUE(lines.empty());
+
+  ui.in_street = false;
+  r = &run({"--street-at", "2"});
+  game::scripted::street_step(*r);
+  EXPECT_FALSE(ui.in_street);
+  EXPECT_TRUE(calls().empty());
+}
+
+const Lines PLAN_FRAME = {"merger_sync(800,600)", "legend_sync(0,1,800,600)", "plan_draw(0)", "toolbar_draw(1,0)"};
+
+Lines cat(std::initializer_list<Lines> parts) {
+  Lines out;
+  for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST_F(Steps, ClicksPressAndReleaseOnAComposedFrame) {
+  game::scripted::click_step(run({"--click", "10,10!;x;5,5>50,60"}));
+  EXPECT_EQ(views->take(), cat({PLAN_FRAME,
+                                {"log_press(10,10)", "lists_release(10,10)", "lists_release(10,10)", "log_update()"},
+                                PLAN_FRAME,
+                                {"lists_release(50,60)", "log_update()"}}));
+}
+
+// A glide that arrives after a number of steps.
+struct GlideViews : test_support::ViewDouble {
+  std::int32_t arrive_after = 0, steps = 0;
+  bool street_glide_step(game::session::Session&) override {
+    ++steps;
+    return arrive_after > 0 && steps >= arrive_after;
+  }
+};
+
+TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
+  auto v = std::make_unique<GlideViews>();
+  GlideViews& g = *v;
+  views = v.get();
+  ui.views = std::move(v);
+  g.street_state = game::StreetInfo{};
+  g.street_state->gliding = true;
+  g.organiser = true;
+  g.org_busy_answer = true;
+  game::scripted::click_step(run({"--click", "10,10"}));
+  Lines got = calls();
+  EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 32);
+  EXPECT_EQ(got.back(), "log_update()");
+  EXPECT_EQ(g.steps, 10000);  // no arrival: the glide stays under way
+
+  g.organiser = false;
+  g.steps = 0;
+  g.arrive_after = 3;
+  game::scripted::click_step(run({"--click", "10,10"}));
+  got = calls();
+  EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 0);
+  EXPECT_EQ(g.steps, 3);
+
+  g.street_state->gliding = false;
+  g.steps = 0;
+  game::scripted::click_step(run({"--click", "10,10"}));
+  EXPECT_EQ(g.steps, 0);
+}
+
+TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
+  views->wins[std::size_t(game::Win::Building)] = {Place{0, 0, 100, 50}};
+  ui.plan_press = game::PlanPress{0, 0, 0, 1, 1};  // building windows stay open
+  views->zones = {{{game::Win::Building, 0}, 402}};
+  game::scripted::drag_step(run({"--drag", "10,10:18,10;x;300,300:320,300"}));
+  Lines steps;
+  for (const std::string& c : calls())
+    if (c.rfind("drag_step(", 0) == 0) steps.push_back(c);
+  // 0,0:8,0 passes 0, 2, 5 and 8; the release moves the window once more.
+  EXPECT_EQ(steps, (Lines{"drag_step(2,10,10)", "drag_step(2,12,10)", "drag_step(2,15,10)", "drag_step(2,18,10)",
+                          "drag_step(2,18,10)"}));
+  EXPECT_EQ(lines, (Lines{"drag 10,10 -> 18,10: Building(0) frame at 23,0 client 100x50",
+                          "drag 300,300 -> 320,300: no window drag"}));
+  EXPECT_FALSE(ui.mouse_down);
+
+  // A resize held at its limit answers where the pointer keeps the edge:
+  // the later points and the release follow that correction.
+  views->wins[std::size_t(game::Win::Building)] = {Place{0, 0, 100, 50}};
+  ui.plan_press = game::PlanPress{0, 0, 0, 1, 1};
+  views->zones = {{{game::Win::Building, 0}, 6}};
+  views->drag_step_answer = std::pair{3, 10};
+  game::scripted::drag_step(run({"--drag", "95,10:103,10"}));
+  steps.clear();
+  for (const std::string& c : calls())
+    if (c.rfind("drag_step(", 0) == 0) steps.push_back(c);
+  EXPECT_EQ(steps, (Lines{"drag_step(0,95,10)", "drag_step(0,5,10)", "drag_step(0,6,10)", "drag_step(0,6,10)",
+                          "drag_step(0,3,10)"}));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("drag 95,10 -> 3,10: Building(0) frame at ", 0), 0u) << lines[0];
+}
+
+TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
+  views->organiser = true;
+  game::scripted::Run& r = run({"--keys", "0x10021,0xBF,65,", "--type", "a<"});
+  game::scripted::organiser_keys_step(r);
+  game::scripted::organiser_type_step(r);
+  game::scripted::view_keys_step(r);  // the organiser is open: no view keys
+  EXPECT_EQ(calls(), (Lines{"org_draw()", "org_hot_key(33,1,0)", "org_key(65569)", "org_key(65569)", "org_draw()",
+                            "org_hot_key(191,0,0)", "org_draw()", "org_hot_key(65,0,0)", "org_key(65)", "org_key(65)",
+                            "org_char(97)", "org_char(97)", "org_char(8)", "org_char(8)"}));
+  EXPECT_TRUE(ui.help_mode);
+
+  // A sub-window takes the typing; a focused field keeps 0xBF as a key.
+  views->org_sub_open_answer = true;
+  views->org_edit_focus_answer = true;
+  ui.help_mode = false;
+  game::scripted::Run& r2 = run({"--keys", "0xBF", "--type", "a<"});
+  game::scripted::organiser_keys_step(r2);
+  game::scripted::organiser_type_step(r2);
+  EXPECT_EQ(calls(), (Lines{"org_draw()", "org_hot_key(191,0,0)", "org_key(191)", "org_key(191)", "org_key(97)",
+                            "org_key(8)"}));
+  EXPECT_FALSE(ui.help_mode);
+}
+
+TEST_F(Steps, AKeyThatClosesTheOrganiserHandsTheWholeListToTheViews) {
+  views->organiser = true;
+  views->org_hot_key_answer = game::OrgResult{1};
+  game::scripted::Run& r = run({"--keys", "0x10021,0x24,0x2D,0x21", "--cursor", "100,100"});
+  game::scripted::organiser_keys_step(r);
+  game::scripted::view_keys_step(r);
+  // One hot key closes it; the rest of step 10 is skipped, and the view
+  // keys ignore the code with Control, pick a rooftop, switch (nothing to
+  // switch to) and pick a street view.
+  EXPECT_EQ(calls(), (Lines{"org_draw()", "org_hot_key(33,1,0)", "close_organiser()"}));
+  ASSERT_TRUE(ui.view_pick);
+  EXPECT_FALSE(ui.view_pick->rooftop);
+  game::scripted::pointer_step(r);
+  EXPECT_EQ(lines, Lines{"plan pick (street): size (26, 35), rectangle at Some((100, 100))"});
+
+  ui.view_pick.reset();
+  game::scripted::Run& r2 = run({"--keys", "0x24"});
+  game::scripted::view_keys_step(r2);
+  ASSERT_TRUE(ui.view_pick);
+  EXPECT_TRUE(ui.view_pick->rooftop);
+  game::scripted::pointer_step(r2);  // no pointer: no line
+  EXPECT_TRUE(lines.empty());
+
+  // The rooftop takes its keys first.
+  views->roof_state = game::RoofState{};
+  ui.view_pick.reset();
+  game::scripted::Run& r3 = run({"--keys", "0x21,0xBF", "--hover", "7,8"});
+  game::scripted::view_keys_step(r3);
+  EXPECT_FALSE(ui.view_pick);
+  EXPECT_TRUE(ui.help_mode);
+  game::scripted::pointer_step(r3);
+  EXPECT_EQ(lines, Lines{"rooftop pick (street): size Some((0, 0)), rectangle at None"});
+}
+
+TEST_F(Steps, HoverFrameAndPointerLines) {
+  views->tooltip_shown_answer = "Hi \"there\"";
+  game::scripted::Run& r = run({"--hover", "5,6", "--bench-frames", "--mod-keys", "65"});
+  game::scripted::hover_step(r);
+  game::scripted::frame_step(r);
+  game::scripted::cursor_step(r);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "tooltip at 5,6: Some(\"Hi \\\"there\\\"\")");
+  EXPECT_EQ(lines[1].rfind("bench first frame: draw ", 0), 0u);
+  EXPECT_TRUE(lines[1].ends_with(" ms"));
+  EXPECT_EQ(lines[2], base::cat("cursor ", game::cursor_at(s, ui, art, 800, 600, 5, 6), " at 5,6"));
+  EXPECT_EQ(calls(), (Lines{"tooltip_shown()", "log_update()"}));
+
+  views->tooltip_shown_answer.reset();
+  game::scripted::Run& r2 = run({"--hover", "5", "--cursor", "1,2"});
+  game::scripted::hover_step(r2);  // a hover that does not read probes nothing
+  game::scripted::frame_step(r2);
+  game::scripted::cursor_step(r2);
+  EXPECT_EQ(lines, Lines{base::cat("cursor ", game::cursor_at(s, ui, art, 800, 600, 1, 2), " at 1,2")});
+}
+
+TEST_F(Steps, ClockLine) {
+  game::scripted::clock_step(run({}));  // no clock panel
+  EXPECT_TRUE(lines.empty());
+  ui.clock.emplace(std::vector<formats::spr::Sprite>{}, std::vector<formats::spr::Sprite>{}, 800, 600);
+  ui.clock->place_at(700, 12);
+  ui.title_text = "Weekly turn done";
+  struct Case {
+    std::uint32_t speed;
+    int index, slower, faster;
+  } cases[] = {{1, 0, 2, 3}, {2, 1, 0, 3}, {3, 1, 0, 3}, {4, 2, 0, 3}, {7, 2, 0, 3}, {8, 3, 0, 3}, {9, 3, 0, 3},
+               {10, 4, 0, 5}};
+  for (const Case& c : cases) {
+    s.set_speed(c.speed);
+    game::scripted::clock_step(run({}));
+    EXPECT_EQ(lines, Lines{base::cat("clock speed index ", c.index, " at 700,12, title \"Weekly turn done\"")});
+    EXPECT_EQ(ui.clock->slower(), c.slower) << c.speed;
+    EXPECT_EQ(ui.clock->faster(), c.faster) << c.speed;
+  }
+}
+
+TEST_F(Steps, PlayScriptErrorsEndTheRun) {
+  static int ran = 0;
+  game::scripted::Run& r = run({"--script", "steps.txt"});
+  game::scripted::Run copy = r;
+  formats::GameDir dir;
+  copy.dir = &dir;
+  copy.play_script = [](const formats::GameDir&, const game::gfx::Art&, game::session::Session&, game::Ui&,
+                        game::gfx::Frame&, std::vector<game::plan::Marker>,
+                        const std::filesystem::path& p) -> std::expected<void, std::string> {
+    ++ran;
+    return std::unexpected(p.string() + ": line 3: no such step");
+  };
+  auto done = game::scripted::run_all(copy);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error(), "steps.txt: line 3: no such step");
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(lines.empty());  // nothing after the script ran
+}
+
+TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
+  game::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "3", "--lieutenant", "0"}, s, art, ui,
+                                800, 600);
+  EXPECT_EQ(views->take(), (Lines{"overlays_set_lieutenant(0)", "log_open(3,800,600)", "log_update()"}));
+  game::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "4", "--lieutenant", "1"}, s, art, ui,
+                                800, 600);
+  EXPECT_TRUE(views->take().empty());  // four logs, one lieutenant
+}
+
+}  // namespace
