@@ -49,6 +49,13 @@ class StandardViews final : public ViewHost {
   std::optional<std::uint32_t> lt_key(session::Session&, const gfx::Art&, std::int32_t, std::uint64_t) override {
     base::not_built("game::street_balloons::lt_key");
   }
+  std::optional<std::uint32_t> street_person_at(std::int32_t, std::int32_t) const override {
+    base::not_built("game::street_ui::Street::person_at");
+  }
+  std::pair<std::int32_t, std::int32_t> street_to_screen(std::int32_t, std::int32_t) const override {
+    base::not_built("game::street_ui::Street::to_screen");
+  }
+  std::vector<std::uint32_t> picked() const override { base::not_built("game::street_orders::Orders::selected"); }
   bool press_column(std::int32_t) override { base::not_built("game::street_orders::press_column"); }
   std::optional<std::string> column_describe() const override { base::not_built("game::street_orders::describe"); }
   bool take_order_sound() override { return false; }

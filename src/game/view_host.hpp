@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/game_dir.hpp"
@@ -235,6 +236,12 @@ class ViewHost {
   // The order column's lieutenant crew; the object selected, if any.
   virtual std::optional<std::uint32_t> lt_key(session::Session& s, const gfx::Art& art, std::int32_t n,
                                               std::uint64_t now) = 0;
+  // The person drawn last at a street picture point of the last frame.
+  virtual std::optional<std::uint32_t> street_person_at(std::int32_t px, std::int32_t py) const = 0;
+  // The frame pixel in the middle of those that show a street picture point.
+  virtual std::pair<std::int32_t, std::int32_t> street_to_screen(std::int32_t px, std::int32_t py) const = 0;
+  // The people picked for the next street order, in order.
+  virtual std::vector<std::uint32_t> picked() const = 0;
   virtual bool press_column(std::int32_t button) = 0;
   virtual std::optional<std::string> column_describe() const = 0;
   virtual bool take_order_sound() = 0;

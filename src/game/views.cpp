@@ -8,8 +8,10 @@
 #include "game/gfx/art.hpp"
 #include "game/mods_glue.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/render.hpp"
 #include "game/routing.hpp"
 #include "game/street_balloons.hpp"
+#include "game/street_orders.hpp"
 #include "game/uiscale.hpp"
 #include "game/view_keys.hpp"
 #include "sim/buildings.hpp"
@@ -456,6 +458,143 @@ void lt_area_toggle(session::Session& s, Ui& ui, const gfx::Art& art, std::int32
   h.lt_list_open(s, art, sw, sh);
   ui.lt_list_first = true;
   ui.view_flags |= 1u << 3;
+}
+
+std::optional<Point> street_point(const sim::world::World& w, std::uint32_t object) {
+  const auto* o = w.objects.get(object);
+  if (!o) return std::nullopt;
+  const auto* e = o->data.entity();
+  if (!e || e->pos.x < 0 || e->pos.y < 0) return std::nullopt;
+  return Point{std::int32_t{e->pos.x} * 96 + std::int8_t(e->pos.f_4), std::int32_t{e->pos.y} * 96 + std::int8_t(e->pos.f_5)};
+}
+
+Point street_screen_point(const StreetInfo& st, std::int32_t x, std::int32_t y) {
+  if (st.mirrored) return Point{st.origin_x - (x + y), st.origin_y + (x - y) / 2 - 144};
+  return Point{x + y - st.origin_x, (y - x) / 2 - st.origin_y - 48};
+}
+
+std::optional<Point> find_on_street(const ViewHost& h, std::uint32_t object, Point at) {
+  for (std::int32_t y = at.y; y > at.y - 64; --y)
+    for (std::int32_t x = at.x - 16; x <= at.x + 16; ++x)
+      if (h.street_person_at(x, y) == object) return Point{x, y};
+  return std::nullopt;
+}
+
+namespace {
+
+// Centres the street on the person, composes a frame so that the street's
+// picture is current, and looks for the person on it.
+std::optional<Point> show_on_street(gfx::Frame& f, session::Session& s, Ui& ui, const gfx::Art& art,
+                                    std::span<const plan::Marker> markers, std::uint32_t object, Point at) {
+  ViewHost& h = *ui.views;
+  h.street_centre_on(s, at.x, at.y);
+  render(f, art, s, ui, markers);
+  if (!h.street_present()) return std::nullopt;
+  return find_on_street(h, object, street_screen_point(h.street(), at.x, at.y));
+}
+
+std::uint32_t player_gang_number(const session::Session& s) {
+  if (s.world.gang_count() == 0) return 0;
+  return sim::week::gang_data(s.world, s.player()).gang_index;
+}
+
+}  // namespace
+
+std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, Ui& ui, const gfx::Art& art,
+                                            std::span<const plan::Marker> markers, std::int32_t n) {
+  if (n < 1 || n > 8) return std::nullopt;
+  const sim::world::World& w = s.world;
+  const std::uint32_t slot = s.player();
+  if (slot >= w.gang_slots.size()) return std::nullopt;
+  const auto* gang = w.objects.get(w.gang_slots[slot].gang);
+  if (!gang) return std::nullopt;
+  const auto lts = gang->child_list("t1f_a");
+  if (lts.size() < std::size_t(n)) return std::nullopt;
+  const auto* lt = w.objects.get(lts[std::size_t(n - 1)]);
+  ViewHost& h = *ui.views;
+  std::vector<std::uint32_t> candidates;
+  if (h.street_present())
+    if (auto o = h.lt_key(s, art, n - 1, street_balloons::now_ms())) candidates.push_back(*o);
+  if (lt)
+    for (std::string_view list : {"type1c", "hoods", "hoods_a", "hoods_b"})
+      for (auto id : lt->child_list(list)) candidates.push_back(id);
+  const std::uint32_t own = player_gang_number(s);
+  for (std::uint32_t c : candidates) {
+    if (!street_orders::is_own_hood(s.world, c, own)) continue;
+    const auto at = street_point(s.world, c);
+    if (!at) continue;
+    if (!h.street_present()) return std::nullopt;
+    const auto found = show_on_street(f, s, ui, art, markers, c, *at);
+    if (!found) continue;
+    const auto [x, y] = h.street_to_screen(found->x, found->y);
+    street_balloons::SKEW.fetch_add(ui.double_click.interval_ms + 1);
+    click(s, ui, art, markers, x, y);
+    release(s, ui, art, x, y);
+    return StreetPick{c, x, y};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> target_slot(std::string_view arg) {
+  if (arg.starts_with('+')) arg.remove_prefix(1);
+  if (arg.empty() || arg.size() > 10) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : arg) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + std::uint64_t(c - '0');
+  }
+  if (v > 0xFFFFFFFFu) return std::nullopt;
+  return std::uint32_t(v);
+}
+
+std::optional<std::uint32_t> nearest_target(const session::Session& s, std::span<const std::uint32_t> picked,
+                                            std::span<const plan::Marker> markers) {
+  using sim::world::object::Class;
+  const sim::world::World& w = s.world;
+  auto tile = [&](std::uint32_t o) -> std::optional<Point> {
+    const auto* obj = w.objects.get(o);
+    const auto* e = obj ? obj->data.entity() : nullptr;
+    if (!e || e->pos.x < 0 || e->pos.y < 0) return std::nullopt;
+    return Point{e->pos.x, e->pos.y};
+  };
+  Point origin{0, 0};
+  if (!picked.empty())
+    if (auto t = tile(picked.front())) origin = *t;
+  const std::uint32_t own = player_gang_number(s);
+  std::optional<std::uint32_t> best;
+  std::int64_t best_d = 0;
+  for (const plan::Marker& m : markers) {
+    const auto id = std::uint32_t(m.id);
+    const auto* o = w.objects.get(id);
+    if (!o) continue;
+    const auto c = static_cast<std::uint8_t>(o->cls);
+    if (c < static_cast<std::uint8_t>(Class::T1A) || c > static_cast<std::uint8_t>(Class::T1F)) continue;
+    if (!street_orders::alive(w, id)) continue;
+    if (street_orders::gang_number(w, id) == own) continue;
+    if (street_orders::f84(w, id) & 0x80) continue;
+    const auto t = tile(id);
+    if (!t) continue;
+    const std::int64_t dx = t->x - origin.x, dy = t->y - origin.y, d = dx * dx + dy * dy;
+    if (!best || d < best_d) best = id, best_d = d;
+  }
+  return best;
+}
+
+std::optional<StreetPick> target_hood(gfx::Frame& f, session::Session& s, Ui& ui, const gfx::Art& art,
+                                      std::span<const plan::Marker> markers, std::string_view arg) {
+  ViewHost& h = *ui.views;
+  std::optional<std::uint32_t> target = target_slot(arg);
+  if (!target) {
+    const std::vector<std::uint32_t> picked = h.street_present() ? h.picked() : std::vector<std::uint32_t>{};
+    target = nearest_target(s, picked, markers);
+  }
+  if (!target) return std::nullopt;
+  const auto at = street_point(s.world, *target);
+  if (!at || !h.street_present()) return std::nullopt;
+  const auto found = show_on_street(f, s, ui, art, markers, *target, *at);
+  if (!found) return std::nullopt;
+  const auto [x, y] = h.street_to_screen(found->x, found->y);
+  return StreetPick{*target, x, y};
 }
 
 PlanLabel plan_label_place(std::string text, std::int32_t text_w, std::int32_t o, const PlanView& p,

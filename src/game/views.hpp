@@ -6,9 +6,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "formats/game_dir.hpp"
 #include "game/main_loop.hpp"
+#include "game/routing.hpp"
 #include "game/view_host.hpp"
 
 namespace game::toolbar {
@@ -68,6 +70,36 @@ void street_click_done(session::Session& s, Ui& ui, const gfx::Art& art, const S
                        std::int32_t y);
 void open_building(session::Session& s, Ui& ui);
 std::optional<std::int32_t> front_building(const ViewHost& v, std::int32_t u, std::int32_t v_);
+
+// Lieutenants and targets picked on the street picture.
+// A person found on the street screen: the object and the frame pixel.
+struct StreetPick {
+  std::uint32_t object = 0;
+  std::int32_t x = 0, y = 0;
+  bool operator==(const StreetPick&) const = default;
+};
+// A person's street point (tile * 96 + offset), when it has an entity on
+// the map.
+std::optional<Point> street_point(const sim::world::World& w, std::uint32_t object);
+// Where the street picture shows a street point, before the search upwards.
+Point street_screen_point(const StreetInfo& st, std::int32_t x, std::int32_t y);
+// The first of the picture's points from `at` up 63 rows and 16 columns to
+// each side where the street names the person.
+std::optional<Point> find_on_street(const ViewHost& h, std::uint32_t object, Point at);
+// Presses a hood of lieutenant n (1 to 8) of the player's gang where the
+// street shows it, through the ordinary press and release.
+std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, Ui& ui, const gfx::Art& art,
+                                            std::span<const plan::Marker> markers, std::int32_t n);
+// The slot number a target argument names ("+N" or "N"); none chooses the
+// target automatically.
+std::optional<std::uint32_t> target_slot(std::string_view arg);
+// The automatic target: among the markers' rival gang people on the map,
+// the nearest to the first picked object's tile (or the map's corner).
+std::optional<std::uint32_t> nearest_target(const session::Session& s, std::span<const std::uint32_t> picked,
+                                            std::span<const plan::Marker> markers);
+// Where a target person shows on the street screen.
+std::optional<StreetPick> target_hood(gfx::Frame& f, session::Session& s, Ui& ui, const gfx::Art& art,
+                                      std::span<const plan::Marker> markers, std::string_view arg);
 
 // Lieutenant areas and plan labels.
 bool lt_list_press(Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v);

@@ -214,6 +214,20 @@ class ViewDouble : public game::ViewHost {
     note("lt_key", {std::int64_t(n)});
     return lt_key_answer;
   }
+  // People on the street picture by point, drawn last first; to_screen adds
+  // `screen_offset`.
+  std::vector<std::pair<std::pair<std::int32_t, std::int32_t>, std::uint32_t>> people_at;
+  std::optional<std::uint32_t> street_person_at(std::int32_t px, std::int32_t py) const override {
+    for (auto& [p, o] : people_at)
+      if (p.first == px && p.second == py) return o;
+    return std::nullopt;
+  }
+  std::pair<std::int32_t, std::int32_t> screen_offset{};
+  std::pair<std::int32_t, std::int32_t> street_to_screen(std::int32_t px, std::int32_t py) const override {
+    return {px + screen_offset.first, py + screen_offset.second};
+  }
+  std::vector<std::uint32_t> picked_answer;
+  std::vector<std::uint32_t> picked() const override { return picked_answer; }
   bool press_column_answer{};
   bool press_column(std::int32_t button) override {
     note("press_column", {std::int64_t(button)});
