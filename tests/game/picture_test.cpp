@@ -1,0 +1,117 @@
+// Picture mode through the views' double: the stages before the picture,
+// the picture written and its report lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "game/edition.hpp"
+#include "game/gfx/art.hpp"
+#include "game/headless.hpp"
+#include "game/main_loop.hpp"
+#include "support/scoped.hpp"
+#include "support/view_double.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Picture : ::testing::Test {
+  test_support::TempDir tmp;
+  game::gfx::Art art;
+  game::main_loop::Start st;
+  game::Ui ui;
+  test_support::ViewDouble* views = nullptr;
+  Lines lines;
+  game::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
+
+  Picture() {
+    st.art = &art;
+    st.frame_w = 800, st.frame_h = 600;
+    st.session.path = "saves/Week 3.sav";
+    st.session.world.game.city.width = 40;
+    st.session.world.game.city.height = 32;
+    auto v = std::make_unique<test_support::ViewDouble>();
+    views = v.get();
+    ui.views = std::move(v);
+    ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
+  }
+  std::string target() const { return (tmp / "shot.png").string(); }
+  std::expected<void, std::string> picture(std::vector<std::string> extra) {
+    st.args = {"tolvane", "--png", target()};
+    st.args.insert(st.args.end(), extra.begin(), extra.end());
+    lines.clear();
+    views->take();
+    return game::headless::picture(st, ui, target(), print);
+  }
+};
+
+TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
+  views->markers_answer = {game::plan::Marker{1, 10, 10, false}, game::plan::Marker{2, 20, 20, true}};
+  ASSERT_TRUE(picture({"--at", "300,-5000"}));
+  EXPECT_TRUE(ui.png_run);
+  EXPECT_EQ(ui.plan_view.scroll_x, 300);
+  EXPECT_EQ(ui.plan_view.scroll_y, -288);  // held within the plan's margins
+  EXPECT_TRUE(std::filesystem::exists(target()));
+  EXPECT_EQ(lines, Lines{"saves/Week 3.sav -> " + target() +
+                         ": week ?, 2 people / vehicles on the map, view at 300,-288"});
+  const Lines calls = views->take();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0], "markers()");
+  EXPECT_EQ(calls[1], "make_street(792,551)");
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "plan_draw(0)"), calls.end());
+}
+
+TEST_F(Picture, RooftopAndStreetLines) {
+  views->roof_state = game::RoofState{};
+  views->roof_state->screen = game::popups::Place{4, 45, 793, 531};
+  views->roof_state->origin_x = 100, views->roof_state->origin_y = 40;
+  views->roof_label_answer = "Docks";
+  ASSERT_TRUE(picture({}));
+  ASSERT_EQ(lines.size(), 2u);
+  // The view's size rounded down to even: (100 + 396) / 20, (40 + 265) / 20.
+  EXPECT_EQ(lines[1], "rooftop view: scroll 100,40, centre tile 24,15, label Some(\"Docks\")");
+
+  views->roof_state.reset();
+  views->street_state = game::StreetInfo{};
+  views->street_state->origin_x = 1000, views->street_state->origin_y = 500;
+  views->street_state->size_w = 792, views->street_state->size_h = 530;
+  views->street_zoom_answer = 6;
+  ui.in_street = true;
+  ASSERT_TRUE(picture({}));
+  ASSERT_EQ(lines.size(), 2u);
+  const game::main_loop::Tile t = game::main_loop::centre_tile(1000 + 396, 500 + 265, false);
+  EXPECT_EQ(lines[1], base::cat("street view: centre tile ", t.x, ",", t.y, " zoom 1.5x"));
+}
+
+TEST_F(Picture, TheStreetAlone) {
+  views->street_state = game::StreetInfo{};
+  views->street_state->origin_x = 7, views->street_state->origin_y = 9;
+  ASSERT_TRUE(picture({"--view", "street", "--at", "2,3", "--cut", "--flip"}));
+  EXPECT_EQ(views->take(), (Lines{"make_street(800,600)", "street_centre_on(240,336)", "street_set_cuts()",
+                                  "street_toggle_flip()",
+                                  base::cat("street_zoom_at(", game::edition::street_zoom_now(), ",800,600,400,300)"),
+                                  "street_render()"}));
+  EXPECT_EQ(lines, Lines{"street view -> " + target() + ": scroll 7,9"});
+  EXPECT_TRUE(std::filesystem::exists(target()));
+
+  std::filesystem::remove(target());
+  views->make_street_answer = std::unexpected(std::string("Graphics/Street.spr: missing"));
+  auto failed = picture({"--view", "street"});
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "Graphics/Street.spr: missing");
+  EXPECT_FALSE(std::filesystem::exists(target()));
+}
+
+TEST_F(Picture, AnUnwritablePictureIsAnErrorNamingThePath) {
+  const std::string bad = (tmp / "no-such-dir" / "shot.png").string();
+  st.args = {"tolvane", "--png", bad};
+  auto failed = game::headless::picture(st, ui, bad, print);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().rfind(bad + ": ", 0), 0u) << failed.error();
+  EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
