@@ -11,6 +11,8 @@
 #include "game/gfx/art.hpp"
 #include "game/headless.hpp"
 #include "game/main_loop.hpp"
+#include "game/crt.hpp"
+#include "game/fake_turns.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
 
@@ -103,6 +105,33 @@ TEST_F(Picture, TheStreetAlone) {
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "Graphics/Street.spr: missing");
   EXPECT_FALSE(std::filesystem::exists(target()));
+}
+
+TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
+  game::crt::StateGuard crt;
+  game_fx::FakeTurns fake;
+  game::session::TurnsSwap swap{fake};
+  fake.steps = 1;
+  ASSERT_TRUE(picture({"--weeks", "2"}));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Week 25 has ended. (5 steps, 2 not reproduced yet)");
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(lines[2], "saves/Week 3.sav -> " + target() + ": week 25, 0 people / vehicles on the map, view at 0,0");
+  EXPECT_FALSE(st.session.week_box);
+
+  ASSERT_TRUE(picture({"--week-box"}));  // the week ends once; its box stays open
+  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_TRUE(st.session.week_box);
+  st.session.week_box.reset();
+  ASSERT_TRUE(picture({"--week-box", "--ticks", "0"}));  // a usable --ticks: no week box
+  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_FALSE(st.session.week_box);
+
+  fake.end_code = 4;  // the game ends: its line once, then the picture
+  ASSERT_TRUE(picture({"--weeks", "3"}));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Game over (ending 4).");
+  EXPECT_TRUE(std::filesystem::exists(target()));
 }
 
 TEST_F(Picture, AnUnwritablePictureIsAnErrorNamingThePath) {
