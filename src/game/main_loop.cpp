@@ -942,9 +942,9 @@ std::optional<std::vector<std::string>> run(Start start) {
     const std::int32_t k = start.k, t = toolbar_height(*start.art, 2);
     ui.plan_view = PlanView{4 * k, (t + 21) * k, (start.ui_w - 8) * k, (start.ui_h - t - 25) * k, 0, 0};
   }
-  if (street_view(start.dir, *start.art, start.session, ui, start.frame_w, start.frame_h)) ui.in_street = true;
   hq_centre(start.session, ui);
   scripted::start_options(start.args, start.session, *start.art, ui, start.frame_w, start.frame_h);
+  if (street_view(start.dir, *start.art, start.session, ui, start.frame_w, start.frame_h)) ui.in_street = true;
   if (start.headless) return headless::picture_run(start, ui);
   SystemClock clock;
   Loop loop(start, ui, clock);
