@@ -1,7 +1,6 @@
 #include "sim/world/refs_out.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "base/text.hpp"
 #include "sim/world/save_out.hpp"
@@ -120,7 +119,7 @@ r::IdList Lk::ids(std::string_view key, std::span<const std::uint32_t> prefix) c
 
 const Link* Lk::find(std::string_view key, std::array<std::uint32_t, 3> at) const {
   for (const Link& l : links)
-    if (l.field == key && l.at == at) return &l;
+    if (l.at == at && l.field == key) return &l;
   return nullptr;
 }
 
@@ -446,8 +445,10 @@ r::Refs to_refs(const World& w) {
   }
   r::Refs out;
   const auto& blocks = w.game.city.blocks;
-  std::unordered_map<std::uint64_t, const TileLink*> last;
-  for (const TileLink& t : w.tile_links) last[std::uint64_t{t.block} << 8 | t.tile] = &t;
+  // The last link of each tile of the city.
+  std::vector<const TileLink*> last(blocks.size() * 25, nullptr);
+  for (const TileLink& t : w.tile_links)
+    if (t.block < blocks.size() && t.tile < 25) last[std::size_t{t.block} * 25 + t.tile] = &t;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const auto& tiles = blocks[b].tiles;
     for (std::size_t i = 0; i < 25; ++i) {
@@ -458,9 +459,9 @@ r::Refs to_refs(const World& w) {
           std::holds_alternative<Plain>(body))
         continue;
       r::TileRefs tr{u32(b), static_cast<std::uint8_t>(t), std::nullopt, std::nullopt};
-      if (auto it = last.find(std::uint64_t{b} << 8 | t); it != last.end()) {
-        tr.f_2c = saved_id(w, it->second->f_2c);
-        tr.f_30 = saved_id(w, it->second->f_30);
+      if (const TileLink* k = last[b * 25 + t]) {
+        tr.f_2c = saved_id(w, k->f_2c);
+        tr.f_30 = saved_id(w, k->f_30);
       }
       out.tiles.push_back(tr);
     }
@@ -518,10 +519,12 @@ r::Refs to_refs(const World& w) {
     if (!w.is_dead(id)) out.t7219.push_back(links_of(w, id).opt0("+0x28"));
   for (std::uint32_t i = 0; i < r::G_2554_IDS; ++i) out.g_2554[i] = world.opt("g_2554", {i, 0, 0});
   const auto& slots = w.game.city.slots;
+  auto slot_ref = [&](std::uint8_t slot, std::uint32_t i) -> r::OptId {
+    auto pos = w.game_links.junction_pos(slot, i);
+    return pos ? saved_id(w, w.game_links.links()[*pos].target) : std::nullopt;
+  };
   for (std::size_t i = 0; i < slots.size(); ++i)
-    if (slots[i])
-      out.slots.push_back(r::SlotRefs{u32(i) & 0xFFFF, world.opt("slots.+0x18", {u32(i), 0, 0}),
-                                      world.opt("slots.+0x1C", {u32(i), 0, 0})});
+    if (slots[i]) out.slots.push_back(r::SlotRefs{u32(i) & 0xFFFF, slot_ref(0, u32(i)), slot_ref(1, u32(i))});
   std::size_t players = w.game.city.pairs.size() + r::BASE_PLAYERS;
   for (std::size_t pi = 0; pi < players; ++pi) {
     r::PlayerRefs pr;

@@ -402,7 +402,8 @@ Bytes descriptor() { return LeBytes().u8('0').u32(15).u16(2).u32(1).u32(1).u8(2)
 Bytes container(const std::vector<Hand>& chunks) {
   LeBytes b;
   b.u32(static_cast<std::uint32_t>(chunks.size()));
-  for (const auto& c : chunks) b.u8(c.id).u32(0x100u * c.id + 7).u32(static_cast<std::uint32_t>(c.bytes.size())).bytes(c.bytes);
+  for (const auto& c : chunks)
+    b.u8(c.id).u32(0x100u * c.id + 7).u32(static_cast<std::uint32_t>(c.bytes.size())).bytes(c.bytes);
   Bytes d = descriptor();
   return b.text("QZFAN").u8(0).text("1").u8(0).u32(static_cast<std::uint32_t>(d.size())).bytes(d);
 }
