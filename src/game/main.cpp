@@ -210,7 +210,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
       setup::Leader leader = calls.leader();
       leader.first = "Earl";
       setup::Setup setup;  // the defaults: objective 0 ... businesses 1
-      made = calls.new_city(dir, setup, leader, *city, "", 40, 32, 4, std::nullopt);
+      made = calls.new_city(dir, setup, leader, *city, {}, 40, 32, 4, std::nullopt);
     } else if (auto name = arg(a, "--new")) {
       made = calls.new_game(dir, *name, calls.leader());
     } else {

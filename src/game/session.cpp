@@ -14,37 +14,61 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The calls as the program makes them; the weekly turn's own parts stop
-// until they are built.
-struct Standard final : Turns {
-  bool tick(sim::world::World& w, sim::tick::run::TickState& t) override {
-    return sim::tick::run::run_tick(w, t).week_over();
-  }
-  WeekSummary end_week(sim::world::World&, sim::tick::run::TickState&, const fixes::WeekOptions&,
-                       const Ending&) override {
-    base::not_built("sim::week::run_week_with_ending");
-  }
-  void auto_answer(sim::world::World&) override { base::not_built("sim::gang_merger::auto_answer"); }
-  void decline_merger(sim::world::World&) override { base::not_built("sim::gang_merger::resolve"); }
-  void clear_report_entries(sim::world::World&) override { base::not_built("sim::last_week_report::clear_entries"); }
-  bool week_step(sim::world::World&, sim::tick::run::TickState&, const fixes::WeekOptions&, std::uint32_t) override {
-    base::not_built("sim::week::run_week_processing_step");
-  }
-  std::uint32_t week_steps(const sim::world::World&) override { base::not_built("sim::week::week_processing_steps"); }
-  std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) override {
-    return hof::week_end(w, ending);
-  }
-  void territory_edges(sim::world::World&) override { base::not_built("sim::plan_overlay::territory_edges"); }
-  void build_news(sim::world::World&, bool, bool) override { base::not_built("sim::news::news_build"); }
-};
-
 Turns*& turns_slot() {
-  static Standard standard;
+  static WeekTurns standard(sim::tick::week_turn::WeekCalls::standard(), WeekRuns::standard());
   thread_local Turns* t = &standard;
   return t;
 }
 
 }  // namespace
+
+WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report) {
+  WeekSummary s{week, static_cast<std::uint32_t>(report.steps.size()), 0};
+  for (const auto& step : report.steps)
+    if (step.status == 1 || step.status == 2) ++s.unreproduced;
+  return s;
+}
+
+WeekRuns WeekRuns::standard() {
+  WeekRuns r;
+  r.run_week = [](sim::world::World&, const fixes::WeekOptions&, const Ending&) -> sim::week::WeekReport {
+    base::not_built("sim::week::run_week_with_ending");
+  };
+  r.run_step = [](sim::world::World&, const fixes::WeekOptions&,
+                  std::uint32_t) -> std::pair<sim::week::WeekReport, bool> {
+    base::not_built("sim::week::run_week_processing_step");
+  };
+  return r;
+}
+
+bool WeekTurns::tick(sim::world::World& w, sim::tick::run::TickState& t) {
+  return sim::tick::run::run_tick(w, t).week_over();
+}
+
+WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
+                                const Ending& ending) {
+  const std::uint32_t week = w.week;
+  const auto report = sim::tick::week_turn::end_week_with_ending(
+      w, t, [&](sim::world::World& in) { return runs_.run_week(in, o, ending); }, calls_);
+  return summary_of(week, report);
+}
+
+void WeekTurns::auto_answer(sim::world::World&) { base::not_built("sim::gang_merger::auto_answer"); }
+void WeekTurns::decline_merger(sim::world::World&) { base::not_built("sim::gang_merger::resolve"); }
+void WeekTurns::clear_report_entries(sim::world::World&) { base::not_built("sim::last_week_report::clear_entries"); }
+
+bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
+                          std::uint32_t step, sim::tick::week_turn::Carry& marks) {
+  const auto run = [&](sim::world::World& in, std::uint32_t i) { return runs_.run_step(in, o, i); };
+  return sim::tick::week_turn::week_processing_step(w, t, run, step, marks, calls_).second;
+}
+
+std::uint32_t WeekTurns::week_steps(const sim::world::World& w) { return sim::tick::week_turn::processing_steps(w); }
+std::optional<std::size_t> WeekTurns::hof_week_end(sim::world::World& w, std::uint8_t ending) {
+  return hof::week_end(w, ending);
+}
+void WeekTurns::territory_edges(sim::world::World&) { base::not_built("sim::plan_overlay::territory_edges"); }
+void WeekTurns::build_news(sim::world::World&, bool, bool) { base::not_built("sim::news::news_build"); }
 
 Turns& turns() { return *turns_slot(); }
 TurnsSwap::TurnsSwap(Turns& t) : old_(turns_slot()) { turns_slot() = &t; }
@@ -65,24 +89,38 @@ SaveName SaveName::from_command_line(std::string_view text) {
   return n;
 }
 
-std::expected<fs::path, std::string> find_save(const formats::GameDir& dir, const SaveName& name) {
+namespace {
+
+bool is_file(const fs::path& p) {
   std::error_code ec;
-  auto file = [&](const fs::path& p) { return fs::is_regular_file(p, ec); };
-  const std::string& n = name.text();
-  if (name.may_be_path() && file(n)) return fs::path(n);
-  if (formats::is_plain_file_name(n)) {
-    if (fs::path p = user_data_path("Saved Games") / n; file(p)) return p;
-    for (std::string_view folder : {"Saved Games/", "Scenarios/", "Tutorials/", "Multiplayer Scenarios/"})
-      if (fs::path p = dir.path(std::string(folder) + n); file(p)) return p;
-  }
-  return std::unexpected(base::cat("save ", base::debug_str(n), " not found (Saved Games, Scenarios, Tutorials)"));
+  return fs::is_regular_file(p, ec);
 }
 
-std::expected<Session, std::string> Session::new_city_with_clock(const formats::GameDir&, const setup::Setup&,
-                                                                 const setup::Leader&, std::uint32_t,
-                                                                 std::string_view, std::uint32_t, std::uint32_t,
-                                                                 std::uint32_t, std::optional<Clock>) {
-  base::not_built("game::session::Session::new_city_with_clock");
+std::string not_found(std::string_view n) {
+  return base::cat("save ", base::debug_str(n), " not found (Saved Games, Scenarios, Tutorials)");
+}
+
+std::optional<fs::path> installed(const formats::GameDir& dir, std::string_view n) {
+  if (!formats::is_plain_file_name(n)) return std::nullopt;
+  for (std::string_view folder : {"Saved Games/", "Scenarios/", "Tutorials/", "Multiplayer Scenarios/"})
+    if (fs::path p = dir.path(base::cat(folder, n)); is_file(p)) return p;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::expected<fs::path, std::string> find_save(const formats::GameDir& dir, const SaveName& name) {
+  const std::string& n = name.text();
+  if (name.may_be_path() && is_file(n)) return fs::path(n);
+  if (formats::is_plain_file_name(n))
+    if (fs::path p = user_data_path("Saved Games") / n; is_file(p)) return p;
+  if (auto p = installed(dir, n)) return *p;
+  return std::unexpected(not_found(n));
+}
+
+std::expected<fs::path, std::string> find_installed(const formats::GameDir& dir, std::string_view name) {
+  if (auto p = installed(dir, name)) return *p;
+  return std::unexpected(not_found(name));
 }
 
 bool Session::tick_once() {
@@ -137,7 +175,8 @@ bool Session::week_step(std::uint32_t step) {
   } else if (next_step != step) {
     return false;
   }
-  const bool goes_on = crt::on_main(world, [&] { return turns().week_step(world, tick, week_options, step); });
+  const bool goes_on =
+      crt::on_main(world, [&] { return turns().week_step(world, tick, week_options, step, week_marks); });
   if (goes_on && step + 1 < turns().week_steps(world)) next_step = step + 1;
   else next_step = std::nullopt;
   return true;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,13 +18,20 @@
 #include "base/entry_swap.hpp"
 #include "formats/chunks.hpp"
 #include "formats/game_dir.hpp"
+#include "formats/people.hpp"
+#include "formats/tables/economics.hpp"
+#include "formats/vehicles.hpp"
 #include "game/fixes.hpp"
 #include "game/person_popup.hpp"
 #include "game/save_out.hpp"
 #include "game/session_launch.hpp"
 #include "game/setup.hpp"
+#include "sim/new_city/build_city.hpp"
+#include "sim/new_city/gangs.hpp"
 #include "sim/new_game.hpp"
 #include "sim/tick/run/tick_state.hpp"
+#include "sim/tick/week_turn.hpp"
+#include "sim/week/report.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::session {
@@ -72,15 +80,52 @@ struct Turns {
   virtual void decline_merger(sim::world::World& w) = 0;
   // Clears the last week's report entries before the first processing step.
   virtual void clear_report_entries(sim::world::World& w) = 0;
-  // One processing step; true when processing goes on.
+  // One processing step; true when processing goes on. `marks` carries
+  // the markers' snapshot from step 0 to the last step.
   virtual bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
-                         std::uint32_t step) = 0;
+                         std::uint32_t step, sim::tick::week_turn::Carry& marks) = 0;
   virtual std::uint32_t week_steps(const sim::world::World& w) = 0;
   virtual std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) = 0;
   virtual void territory_edges(sim::world::World& w) = 0;
   // The newspaper; `keep_milestones` leaves every gang's milestone bits as
   // they were.
   virtual void build_news(sim::world::World& w, bool ge1, bool keep_milestones) = 0;
+};
+
+// The report's figures: `week`, its steps and those not reproduced yet.
+WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report);
+
+// The weekly turn and one weekly processing step themselves.
+struct WeekRuns {
+  std::function<sim::week::WeekReport(sim::world::World&, const fixes::WeekOptions&, const Ending&)> run_week;
+  std::function<std::pair<sim::week::WeekReport, bool>(sim::world::World&, const fixes::WeekOptions&,
+                                                       std::uint32_t)>
+      run_step;
+  static WeekRuns standard();
+};
+
+// The production form: the street tick, the weekly turn and its steps
+// between the week seam's hooks, the hall of fame; the summary's week is
+// the world's week counter before the turn.
+class WeekTurns final : public Turns {
+ public:
+  WeekTurns(sim::tick::week_turn::WeekCalls calls, WeekRuns runs) : calls_(calls), runs_(std::move(runs)) {}
+  bool tick(sim::world::World& w, sim::tick::run::TickState& t) override;
+  WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
+                       const Ending& ending) override;
+  void auto_answer(sim::world::World& w) override;
+  void decline_merger(sim::world::World& w) override;
+  void clear_report_entries(sim::world::World& w) override;
+  bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
+                 std::uint32_t step, sim::tick::week_turn::Carry& marks) override;
+  std::uint32_t week_steps(const sim::world::World& w) override;
+  std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) override;
+  void territory_edges(sim::world::World& w) override;
+  void build_news(sim::world::World& w, bool ge1, bool keep_milestones) override;
+
+ private:
+  sim::tick::week_turn::WeekCalls calls_;
+  WeekRuns runs_;
 };
 
 // This thread's calls: the real ones unless a TurnsSwap is alive.
@@ -109,6 +154,20 @@ class StartsSwap : public base::EntrySwap<Starts, F> {
   StartsSwap(F Starts::*entry, F value) : base::EntrySwap<Starts, F>(starts(), entry, value) {}
 };
 
+// A new city's calls into city generation; tests swap entries with
+// CitySwap.
+struct CityCalls {
+  decltype(&sim::new_city::build::build_with_clock) build_with_clock = &sim::new_city::build::build_with_clock;
+  decltype(&sim::new_city::gangs::gang_names) gang_names = &sim::new_city::gangs::gang_names;
+  static CityCalls standard() { return {}; }
+};
+CityCalls& city_calls();
+template <class F>
+class CitySwap : public base::EntrySwap<CityCalls, F> {
+ public:
+  CitySwap(F CityCalls::*entry, F value) : base::EntrySwap<CityCalls, F>(city_calls(), entry, value) {}
+};
+
 // A saved game's name: a bare file name inside the saves folders, or, from
 // the command line, also a path.
 class SaveName {
@@ -127,6 +186,8 @@ class SaveName {
 // user's saves, then the installed game's saves, scenarios, tutorials and
 // multiplayer scenarios. None: the not-found text.
 std::expected<std::filesystem::path, std::string> find_save(const formats::GameDir& dir, const SaveName& name);
+// The installed game's places only.
+std::expected<std::filesystem::path, std::string> find_installed(const formats::GameDir& dir, std::string_view name);
 
 // One gang's lieutenant messages as the main loop reads them: per
 // lieutenant the places of its messages and a message counter, and one
@@ -155,6 +216,8 @@ struct Session {
   std::optional<std::size_t> last_hof_rank;
   Phase phase = Playing{};
   std::optional<std::uint32_t> next_step;
+  // The markers' snapshot taken by processing step 0.
+  sim::tick::week_turn::Carry week_marks;
   fixes::WeekOptions week_options;
   std::uint64_t succession_clock = 0;
   bool edges_done = false;
@@ -176,12 +239,30 @@ struct Session {
   // The tutorial of `file` (a path in the game folder).
   static std::expected<Session, std::string> start_tutorial(const formats::GameDir& dir, std::string_view file,
                                                             const setup::Leader& leader);
+  // A saved game at a path found already.
+  static std::expected<Session, std::string> load_file(const formats::GameDir& dir,
+                                                       const std::filesystem::path& path);
+  // A new city generated over the installed game's base scene with `seed`;
+  // `difficulty` holds one byte per gang slot (empty: none); the clock's
+  // value goes to the new gangs.
   static std::expected<Session, std::string> new_city_with_clock(const formats::GameDir& dir,
                                                                  const setup::Setup& setup,
                                                                  const setup::Leader& leader, std::uint32_t seed,
-                                                                 std::string_view name, std::uint32_t width,
-                                                                 std::uint32_t height, std::uint32_t gangs,
-                                                                 std::optional<Clock> clock);
+                                                                 std::span<const std::uint8_t> difficulty,
+                                                                 std::uint32_t width, std::uint32_t height,
+                                                                 std::uint32_t gangs, std::optional<Clock> clock);
+  // A standard city of 4 gangs without per-gang difficulty or clock.
+  static std::expected<Session, std::string> new_city(const formats::GameDir& dir, const setup::Setup& setup,
+                                                      const setup::Leader& leader, std::uint32_t seed);
+  // A new city from the running game's launch values, which goes on with its
+  // recorded seed, C run-time stream, leader and succession clock.
+  static std::expected<Session, std::string> new_city_in_place(const Session& running,
+                                                               const formats::GameDir& dir, std::uint32_t seed);
+
+  // The tick state for `world`, with the sprites and the installed vehicle
+  // scripts, and the tick and week options of the fault set.
+  void make_tick(const formats::GameDir& dir, const formats::people::PeopleSprites& people,
+                 const std::optional<formats::vehicles::VehicleSprites>& vehicles);
 
   bool playing() const { return std::holds_alternative<Playing>(phase); }
   // One tick of the street week unless the game is over or the box is open;
@@ -219,6 +300,15 @@ struct Session {
     return std::forward<F>(f)(world, local);
   }
 };
+
+// The installed game's vehicle sprites; nothing when they do not read.
+std::optional<formats::vehicles::VehicleSprites> vehicle_sprites(const formats::GameDir& dir);
+
+// The economic values of the installed illegal businesses (one entry per
+// record of the world's economy, else nothing changes) over the last 24
+// bytes of each record.
+void apply_illegal_economics(sim::world::World& w,
+                             std::span<const formats::tables::economics::IllegalBusiness> table);
 
 // `rel` with '/' or '\\' between its parts, as a path relative to the
 // working folder ("Saved Games" holds the player's saved games).

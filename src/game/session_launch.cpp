@@ -19,11 +19,28 @@ LaunchBlock LaunchBlock::standard() {
   return b;
 }
 
-// The world keeps no copy of the scenario texts or the launch setup (the
-// saved game's reader does not give them), so those are the default ones.
-LaunchBlock LaunchBlock::after_saved_load_keep(const session::Session&, const setup::Leader& leader) {
+setup::Setup setup_of(const formats::save::header::Settings& v) {
+  setup::Setup s;
+  s.objective = static_cast<std::uint8_t>(v.v_00);
+  s.territory = v.v_04;
+  s.wealth = v.v_08;
+  s.power = v.v_0c;
+  s.res = v.v_10;
+  s.economy = static_cast<std::uint8_t>(v.v_14);
+  s.opponents = static_cast<std::uint8_t>(v.v_14 >> 8);
+  s.money = v.v_18;
+  s.hoods = v.v_1c;
+  s.businesses = v.v_20;
+  return s;
+}
+
+// The setup copy is the saved settings record; the world keeps no scenario
+// texts (no saved place is known for them), so a load has none.
+LaunchBlock LaunchBlock::after_saved_load_keep(const session::Session& s, const setup::Leader& leader) {
   LaunchBlock b = standard();
   b.leader = leader;
+  b.setup = setup_of(s.world.game.settings);
+  b.setup_extra = s.world.game.settings.v_24;
   return b;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/save/header.hpp"
 #include "game/setup.hpp"
 
 namespace game::session {
@@ -31,6 +32,12 @@ struct LaunchBlock {
   static LaunchBlock after_saved_load(const session::Session& s, const setup::Leader& leader);
   bool operator==(const LaunchBlock&) const = default;
 };
+
+// The setup kept in a saved game's settings record, word by word: the
+// objective, the territory, wealth and power goals, the screen width, the
+// economy and opponents choices (the low two bytes of one word), the cash,
+// hoods and businesses; the tenth word is the launch block's `setup_extra`.
+setup::Setup setup_of(const formats::save::header::Settings& v);
 
 // `from` with the names, colour, sex, name group and face of the gang in
 // `slot`; unchanged when the slot holds no gang.

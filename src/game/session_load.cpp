@@ -30,7 +30,30 @@ std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> tick_flags(const fixes::T
 std::expected<Session, std::string> Session::load_named(const formats::GameDir& dir, const SaveName& name) {
   auto found = find_save(dir, name);
   if (!found) return std::unexpected(found.error());
-  const fs::path path = *found;
+  return load_file(dir, *found);
+}
+
+void Session::make_tick(const formats::GameDir& dir, const formats::people::PeopleSprites& people,
+                        const std::optional<formats::vehicles::VehicleSprites>& vehicles) {
+  tick = sim::tick::run::TickState::make(world).with_people_sprites(people);
+  if (vehicles) tick = std::move(tick).with_vehicle_sprites(*vehicles);
+  if (auto v = dir.read("Graphics/VehicleScript.vs")) {
+    if (auto scripts = formats::vehscript::parse(*v)) tick = std::move(tick).with_vehicle_scripts(*scripts);
+  }
+  const fixes::FixSet& faults = fixes::global();
+  tick.options = tick_flags(faults.tick_options());
+  week_options = faults.week_options();
+}
+
+std::optional<formats::vehicles::VehicleSprites> vehicle_sprites(const formats::GameDir& dir) {
+  auto v = dir.read("Graphics/VehicleAndStreetFurnitureSprites.dat");
+  if (!v) return std::nullopt;
+  auto sprites = formats::vehicles::parse(*v);
+  if (!sprites) return std::nullopt;
+  return std::move(*sprites);
+}
+
+std::expected<Session, std::string> Session::load_file(const formats::GameDir& dir, const fs::path& path) {
   const std::string shown = path.string();
   auto bytes = formats::read_file(path);
   if (!bytes) return std::unexpected(shown + ": " + bytes.error().display());
@@ -63,17 +86,8 @@ std::expected<Session, std::string> Session::load_named(const formats::GameDir& 
       std::fprintf(stderr, "%s: lane counters of %zu tiles lowered to their vehicles' slots\n", shown.c_str(), m);
   }
 
-  s.tick = sim::tick::run::TickState::make(s.world).with_people_sprites(assets->people);
+  s.make_tick(dir, assets->people, vehicle_sprites(dir));
   s.tick.markers = sim::tick::arrest_marker::Markers::from_saved(saved_markers);
-  if (auto v = dir.read("Graphics/VehicleAndStreetFurnitureSprites.dat")) {
-    if (auto sprites = formats::vehicles::parse(*v)) s.tick = std::move(s.tick).with_vehicle_sprites(*sprites);
-  }
-  if (auto v = dir.read("Graphics/VehicleScript.vs")) {
-    if (auto scripts = formats::vehscript::parse(*v)) s.tick = std::move(s.tick).with_vehicle_scripts(*scripts);
-  }
-  const fixes::FixSet& faults = fixes::global();
-  s.tick.options = tick_flags(faults.tick_options());
-  s.week_options = faults.week_options();
 
   s.launch = session_launch::LaunchBlock::after_saved_load(s, setup::Leader::standard());
   s.path = path;

@@ -46,7 +46,8 @@ struct FakeTurns final : game::session::Turns {
   void auto_answer(World&) override { ++answered; }
   void decline_merger(World&) override { ++declined; }
   void clear_report_entries(World&) override { ++cleared; }
-  bool week_step(World&, TickState&, const game::fixes::WeekOptions&, std::uint32_t i) override {
+  bool week_step(World&, TickState&, const game::fixes::WeekOptions&, std::uint32_t i,
+                 sim::tick::week_turn::Carry&) override {
     ran.push_back(i);
     step_on_main.push_back(game::crt::in_main());
     return i < goes_on_until;

@@ -91,12 +91,26 @@ TEST(LaunchBlock, AfterASavedLoad) {
   Leader given = Leader::standard();
   given.first = "Given";
 
-  // The world keeps no scenario texts or setup: the default ones.
+  // The setup comes from the saved settings record; the world keeps no
+  // scenario texts.
   s.world.record_shift = 0;
+  s.world.game.settings = {1, 100, 2000, 30, 800, 0xAA000302, 5000, 7, 3, 9, std::nullopt, std::nullopt};
   const LaunchBlock plain = LaunchBlock::after_saved_load(s, given);
   EXPECT_EQ(plain.leader, given);
-  EXPECT_FALSE(plain.scenario_path);
-  EXPECT_EQ(plain.setup, LaunchBlock::standard().setup);
+  EXPECT_FALSE(plain.scenario_path || plain.scenario_name);
+  game::setup::Setup want;
+  want.objective = 1;
+  want.territory = 100;
+  want.wealth = 2000;
+  want.power = 30;
+  want.res = 800;
+  want.economy = 2;
+  want.opponents = 3;
+  want.money = 5000;
+  want.hoods = 7;
+  want.businesses = 3;
+  EXPECT_EQ(plain.setup, want);
+  EXPECT_EQ(plain.setup_extra, 9u);
   EXPECT_EQ(LaunchBlock::after_saved_load_keep(s, given), plain);
 
   // A tutorial save takes the leader from gang slot 0.

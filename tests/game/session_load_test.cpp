@@ -20,8 +20,8 @@ struct NoTurns final : Turns {
   void auto_answer(sim::world::World&) override {}
   void decline_merger(sim::world::World&) override {}
   void clear_report_entries(sim::world::World&) override {}
-  bool week_step(sim::world::World&, sim::tick::run::TickState&, const game::fixes::WeekOptions&,
-                 std::uint32_t i) override {
+  bool week_step(sim::world::World&, sim::tick::run::TickState&, const game::fixes::WeekOptions&, std::uint32_t i,
+                 sim::tick::week_turn::Carry&) override {
     ran.push_back(i);
     return true;
   }

@@ -63,7 +63,8 @@ std::expected<game::session::Session, std::string> fake_new_game(const formats::
 }
 std::expected<game::session::Session, std::string> fake_new_city(const formats::GameDir&, const game::setup::Setup& s,
                                                                  const game::setup::Leader& l, std::uint32_t seed,
-                                                                 std::string_view, std::uint32_t w, std::uint32_t h,
+                                                                 std::span<const std::uint8_t>, std::uint32_t w,
+                                                                 std::uint32_t h,
                                                                  std::uint32_t gangs,
                                                                  std::optional<game::session::Clock> c) {
   rec->leader_first = l.first;

@@ -46,6 +46,14 @@ std::expected<void, std::string> add_saved_games(const std::filesystem::path& ro
       {"Scenarios/Scenario0.tut", SaveSpec{4, 8, 6, false, 3}, false},
       {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9}, false},
   };
+  // The street-name pools of a new city: one line of blanks, lines ending
+  // in a carriage return, and more names than the base scene's streets.
+  std::string vertical = "North 1st\r\n  \t \n";
+  for (int i = 2; i <= 12; ++i) vertical += "North " + std::to_string(i) + "th Street\r\n";
+  std::string horizontal;
+  for (int i = 1; i <= 10; ++i) horizontal += "West Road " + std::to_string(i) + "\n";
+  in.write("Data/Street.ver", std::vector<std::uint8_t>(vertical.begin(), vertical.end()));
+  in.write("Data/Street.hor", std::vector<std::uint8_t>(horizontal.begin(), horizontal.end()));
   for (const File& f : files) {
     auto save = make_save(f.spec);
     if (!save) return std::unexpected(std::string(f.rel) + ": " + save.error().display());

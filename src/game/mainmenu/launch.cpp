@@ -544,7 +544,7 @@ std::expected<std::optional<session::Session>, std::string> start(const formats:
       const auto s = std::chrono::duration_cast<std::chrono::seconds>(now).count();
       seed = s < 0 ? 1 : static_cast<std::uint32_t>(s);
     }
-    return made(calls.new_city(dir, n->setup, n->leader, seed, "", 40, 32, 4, clock));
+    return made(calls.new_city(dir, n->setup, n->leader, seed, {}, 40, 32, 4, clock));
   }
   return std::optional<session::Session>{};
 }

@@ -176,11 +176,13 @@ struct World {
   std::uint8_t record_shift = 0;  // an actor's sex byte is bits_24[shift + 10], its name group [shift + 11]
   std::uint8_t objective_kind = 0;  // 0 no short-game objective, 1 to 3 its goals
   std::uint8_t tutorial = 0;        // set when a tutorial is started
+  std::uint32_t city_seed = 0;      // the seed a new city was built from
 
   // ---- the street week ----
   std::uint8_t speed = 1;        // the speed setting; 0 is read as 1
   std::uint32_t clock = 0;       // written back by every tick
   std::uint32_t week_start = 0;  // the clock at the start of the week
+  std::uint32_t week = 0;        // the week counter, 0 in the first week
   std::uint32_t railway_column = 0;  // block column; the width when the city has no railway
   std::uint32_t next_game_id = 0;    // game ids of the vehicles made at run time
   std::vector<tick::SoundBurst> sound_bursts;

@@ -47,7 +47,8 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
     const char* stops_at;  // the session maker not built yet, or none for a quit
     const char* says = nullptr;  // or the text the launch fails with
   };
-  const Case cases[] = {{{"--menu", "new"}, "game::session::Session::new_city_with_clock"},
+  const Case cases[] = {// The default installation has no base scene for a new city.
+                        {{"--menu", "new"}, nullptr, "save \"Scene1.dat\" not found"},
                         // The menu's save holds only what the listing reads: the load refuses it.
                         {{"--menu", "load", "Good.011"}, nullptr, "Saved Games/Good.011: "},
                         // The default installation has no scenario or tutorial files.

@@ -113,10 +113,11 @@ std::expected<game::session::Session, std::string> tutorial(const formats::GameD
 }
 std::expected<game::session::Session, std::string> city(const formats::GameDir&, const game::setup::Setup&,
                                                         const game::setup::Leader&, std::uint32_t seed,
-                                                        std::string_view name, std::uint32_t w, std::uint32_t h,
+                                                        std::span<const std::uint8_t> difficulty, std::uint32_t w,
+                                                        std::uint32_t h,
                                                         std::uint32_t gangs, std::optional<game::session::Clock> c) {
-  made.push_back(base::cat("city ", seed > 1'700'000'000u ? "now" : std::to_string(seed), " '", name, "' ", w, "x",
-                           h, " ", gangs, c ? " clock" : ""));
+  made.push_back(base::cat("city ", seed > 1'700'000'000u ? "now" : std::to_string(seed), " ", difficulty.size(), " ",
+                           w, "x", h, " ", gangs, c ? " clock" : ""));
   return game::session::Session{};
 }
 std::uint32_t clock_ms() { return 0; }
@@ -140,8 +141,8 @@ TEST(MenuLaunch, SessionsFromTheLaunch) {
   EXPECT_TRUE(mm::start(dir, mm::Tutorial{"T.tut", l}, false, 0, std::nullopt));
   EXPECT_TRUE(mm::start(dir, mm::NewCity{{}, l}, true, 7, &clock_ms));
   EXPECT_TRUE(mm::start(dir, mm::NewCity{{}, l}, false, 0, std::nullopt));
-  EXPECT_EQ(made, (std::vector<std::string>{"load a.011", "scenario S", "tutorial T.tut Al", "city 7 '' 40x32 4 clock",
-                                           "city now '' 40x32 4"}));
+  EXPECT_EQ(made, (std::vector<std::string>{"load a.011", "scenario S", "tutorial T.tut Al", "city 7 0 40x32 4 clock",
+                                           "city now 0 40x32 4"}));
 }
 
 TEST(MenuLaunch, DebugNotation) {

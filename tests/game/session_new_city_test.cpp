@@ -1,0 +1,287 @@
+// New cities generated over the installed game's base scene.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "formats/tables/cart.hpp"
+#include "formats/tables/read.hpp"
+#include "game/crt.hpp"
+#include "game/fixes.hpp"
+#include "game/names.hpp"
+#include "game/session.hpp"
+#include "sim/new_city/streets.hpp"
+#include "sim/world/game_fields.hpp"
+#include "support/scoped.hpp"
+#include "support/synth_install.hpp"
+#include "synth/saved_games.hpp"
+
+namespace {
+
+namespace nc = sim::new_city;
+using game::session::CityCalls;
+using game::session::CitySwap;
+using game::session::Session;
+
+// What the generator and the gang naming were handed, in call order.
+struct Seen {
+  std::vector<std::string> calls;
+  std::uint32_t seed = 0;
+  nc::build::NewGameSettings settings;
+  bool clock = false;
+  std::size_t template_gangs = 0;
+  std::optional<nc::build::BuildError> fail;
+  formats::save::misc::StreetNames names_at_naming;
+  std::optional<std::string> nickname;
+};
+thread_local Seen seen;
+
+constexpr std::uint32_t BUILT_RNG = 0xC0FFEE;
+
+std::expected<nc::build::NewCity, nc::build::BuildError> record_build(sim::world::World templ, std::uint32_t seed,
+                                                                    const nc::build::NewGameSettings& settings,
+                                                                    std::optional<nc::build::Clock> clock) {
+  seen.calls.push_back("build");
+  seen.seed = seed;
+  seen.settings = settings;
+  seen.clock = clock.has_value();
+  seen.template_gangs = templ.gang_count();
+  if (seen.fail) return std::unexpected(*seen.fail);
+  templ.rng.state = BUILT_RNG;
+  return nc::build::NewCity{std::move(templ)};
+}
+
+void record_names(sim::world::World& w, const nc::build::NewGameSettings&, const nc::gangs::NameSource& source) {
+  seen.calls.push_back("gang names");
+  seen.names_at_naming = w.game.street_names;
+  seen.nickname = source(3, 0, 0, false);
+}
+
+std::uint32_t clock_ms() { return 5; }
+
+void write_file(const std::filesystem::path& p, std::string_view text) {
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+struct NewCity : ::testing::Test {
+  test_support::SynthInstall in;
+  test_support::TempDir cwd;
+  test_support::ScopedCwd at{cwd.path()};
+  game::crt::StateGuard crt;
+  CitySwap<decltype(CityCalls::build_with_clock)> build{&CityCalls::build_with_clock, &record_build};
+  CitySwap<decltype(CityCalls::gang_names)> names{&CityCalls::gang_names, &record_names};
+  game::setup::Leader leader = [] {
+    auto l = game::setup::Leader::standard();
+    l.first = "Ada";
+    l.colour = 2;
+    return l;
+  }();
+  game::setup::Setup setup = [] {
+    game::setup::Setup s;
+    s.objective = 2;
+    s.territory = 11;
+    s.wealth = 22;
+    s.power = 33;
+    s.res = 800;
+    s.economy = 2;
+    s.opponents = 3;
+    s.money = 44;
+    s.hoods = 55;
+    s.businesses = 66;
+    return s;
+  }();
+  NewCity() {
+    seen = {};
+    auto added = synth::add_saved_games(in.dir.path());
+    EXPECT_TRUE(added) << (added ? "" : added.error());
+  }
+  nc::streets::Pool pool(std::string_view rel) { return nc::streets::parse_pool(*in.game.read(rel)); }
+};
+
+TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
+  // Copies in the working folder and the user's saves are not base scenes.
+  write_file(cwd.path() / "Scene1.dat", "not a save");
+  write_file(game::session::user_data_path("Saved Games") / "Scene1.dat", "not a save");
+  const std::uint8_t difficulty[] = {3, 255, 1, 0};
+  auto s = Session::new_city_with_clock(in.game, setup, leader, 4242, difficulty, 40, 32, 4, &clock_ms);
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(seen.calls, (std::vector<std::string>{"build", "gang names"}));
+  EXPECT_EQ(s->path, in.game.path("Scenarios/Scene1.dat"));
+  EXPECT_FALSE(s->chunks.empty());
+  EXPECT_EQ(seen.seed, 4242u);
+  EXPECT_TRUE(seen.clock);
+  EXPECT_EQ(seen.template_gangs, 4u);
+
+  // The settings: one human gang in slot 0 with the leader, the setup's
+  // values, the size asked for and no pools for a city of standard size.
+  auto want = nc::build::NewGameSettings::single_player(3, 0);
+  want.gang_difficulty = {3, 255, 1, 0};
+  want.leaders[0] = leader.details();
+  want.goal_kind = 2;
+  want.goal_target = 11;
+  want.goal_money = 22;
+  want.goal_time = 33;
+  want.level = 800;
+  want.setup_word = 0x0302;
+  want.start_cash = 44;
+  want.hoods = 55;
+  want.businesses = 66;
+  want.colour = 2;
+  EXPECT_EQ(seen.settings, want);
+
+  // Street names are drawn from the built world's generator, the avenues'
+  // neighbours are copied, and both happen before the gangs are named.
+  const auto& city = s->world.game.city;
+  sim::rng::GameRng rng{BUILT_RNG};
+  auto x = nc::streets::pick(city.width + 1, pool("Data/Street.ver"), rng);
+  auto y = nc::streets::pick(city.height + 1, pool("Data/Street.hor"), rng);
+  EXPECT_EQ(s->world.rng, rng);
+  formats::save::misc::StreetNames expect;
+  for (auto& n : x) expect.x_names.push_back({n});
+  for (auto& n : y) expect.y_names.push_back({n});
+  const auto avenues = sim::world::game_fields::avenue_pairs(s->world.game);
+  nc::streets::copy_avenue_names(expect, avenues);
+  EXPECT_EQ(s->world.game.street_names, expect);
+  EXPECT_EQ(seen.names_at_naming, expect);
+  ASSERT_EQ(expect.x_names.size(), city.width + 1);
+
+  // The name source answers from the names table.
+  const auto nick = game::names::get(0, 0, 3, false);
+  EXPECT_EQ(seen.nickname, nick ? std::optional<std::string>(std::string(*nick)) : std::nullopt);
+
+  // The installed cart table replaces the base scene's.
+  const auto cart = formats::tables::cart::parse(*formats::tables::load(in.game, "Data\\Cart.txt"));
+  ASSERT_TRUE(cart);
+  EXPECT_EQ(city.cart_attacks, *cart);
+
+  EXPECT_TRUE(s->playing());
+  EXPECT_TRUE(s->processing_pending);
+  EXPECT_TRUE(s->edges_done);
+  EXPECT_FALSE(s->keep_milestones);
+  EXPECT_FALSE(s->week_box || s->report || s->next_step || s->leader || s->last_hof_rank);
+  EXPECT_EQ(s->world.city_seed, 4242u);
+  EXPECT_EQ(s->succession_clock, 0u);
+  EXPECT_EQ(s->launch.leader, leader);
+  EXPECT_EQ(s->launch.setup, setup);
+  EXPECT_EQ(s->launch.setup_extra, 0u);
+  EXPECT_FALSE(s->launch.scenario_name || s->launch.scenario_path);
+  EXPECT_EQ(s->week_options, game::fixes::global().week_options());
+  // New cities draw nothing from the C run-time streams.
+  EXPECT_EQ(game::crt::state(), game::crt::State{});
+}
+
+TEST_F(NewCity, ALargeCityHandsThePoolsToTheBuilder) {
+  auto base = Session::load(in.game, (in.dir.path() / "Scenarios/Scene1.dat").string());
+  ASSERT_TRUE(base) << base.error();
+  auto s = Session::new_city_with_clock(in.game, setup, leader, 1, {}, 41, 32, 4, std::nullopt);
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(seen.settings.width, 41u);
+  EXPECT_FALSE(seen.clock);
+  EXPECT_EQ(seen.settings.extra_street_names[0], pool("Data/Street.ver"));
+  EXPECT_EQ(seen.settings.extra_street_names[1], pool("Data/Street.hor"));
+  // The session leaves the names to the builder and draws nothing.
+  EXPECT_EQ(s->world.game.street_names, base->world.game.street_names);
+  EXPECT_EQ(s->world.rng.state, BUILT_RNG);
+}
+
+TEST_F(NewCity, FailuresOfTheBaseSceneAndTheBuild) {
+  seen.fail = nc::build::BuildError{nc::build::BuildError::Population,
+                                    {sim::population_week::PopulationError::NoTemplate, 7}};
+  auto failed = Session::new_city(in.game, setup, leader, 1);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "new city: Population(NoTemplate(7))");
+  EXPECT_EQ(seen.calls, std::vector<std::string>{"build"});
+
+  seen = {};
+  std::filesystem::remove(in.game.path("Scenarios/Scene1.dat"));
+  write_file(cwd.path() / "Scene1.dat", "");
+  auto missing = Session::new_city(in.game, setup, leader, 1);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "save \"Scene1.dat\" not found (Saved Games, Scenarios, Tutorials)");
+  EXPECT_TRUE(seen.calls.empty());
+}
+
+TEST_F(NewCity, MissingOptionalFilesAreNoFailure) {
+  for (const char* rel : {"Data/Street.ver", "Data/Street.hor", "Graphics/VehicleScript.vs",
+                          "Graphics/VehicleAndStreetFurnitureSprites.dat"})
+    std::filesystem::remove(in.game.path(rel));
+  auto base = Session::load(in.game, (in.dir.path() / "Scenarios/Scene1.dat").string());
+  ASSERT_TRUE(base) << base.error();
+  auto s = Session::new_city(in.game, setup, leader, 1);
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(s->world.game.street_names, base->world.game.street_names);
+  EXPECT_EQ(s->world.rng.state, BUILT_RNG);
+}
+
+TEST_F(NewCity, InPlaceGoesOnWithTheRunningGamesStreamsAndLaunch) {
+  auto running = Session::new_city(in.game, setup, leader, 1);
+  ASSERT_TRUE(running) << running.error();
+  running->world.city_seed = 99;
+  running->world.crt_word = 0x1234;
+  running->world.difficulty_bytes = {2, 2, 0, 1};
+  running->launch.setup.money = 777;
+  running->launch.scenario_name = "Old";
+  running->leader = leader.details();
+  running->succession_clock = 5;
+  const auto launch_before = running->launch;
+
+  seen = {};
+  auto s = Session::new_city_in_place(*running, in.game, 42);
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(seen.seed, 42u);
+  EXPECT_EQ(seen.settings.gang_difficulty, (std::vector<std::uint8_t>{2, 2, 0, 1}));
+  EXPECT_EQ(seen.settings.start_cash, 777);
+  EXPECT_FALSE(seen.clock);
+  EXPECT_EQ(s->world.city_seed, 99u);
+  EXPECT_EQ(s->world.crt_word, 0x1234u);
+  EXPECT_EQ(s->launch, running->launch);
+  EXPECT_EQ(s->leader, running->leader);
+  EXPECT_EQ(s->succession_clock, 5u);
+  EXPECT_EQ(running->world.city_seed, 99u);
+  EXPECT_EQ(running->launch, launch_before);
+}
+
+TEST(NewCityEconomics, TheInstalledValuesOverTheRecordsLastBytes) {
+  sim::world::World w;
+  for (std::size_t i = 0; i < w.game.economy.illegal.size(); ++i) {
+    auto& r = w.game.economy.illegal[i];
+    for (std::size_t b = 0; b < 15; ++b) r.raw_00[b] = static_cast<std::uint8_t>(b);
+    for (std::size_t b = 0; b < 16; ++b) r.gangs_0f.v[b] = r.gangs_17.v[b] = 0xEE;
+    r.w_1f = r.w_21 = 0xEEEE;
+    r.raw_23.fill(0xEE);
+  }
+  std::vector<formats::tables::economics::IllegalBusiness> table(15);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    auto& e = table[i];
+    e.t15 = 0x12345 + static_cast<std::int32_t>(i);
+    std::uint8_t v = 1;
+    for (auto* f : {&e.t2, &e.t3, &e.t4, &e.t5, &e.t6, &e.t7, &e.t8, &e.t9, &e.t10, &e.t11, &e.t12, &e.t13, &e.t14,
+                    &e.t16, &e.t17, &e.t18, &e.t19, &e.t20, &e.t21, &e.t22})
+      *f = v++;
+  }
+  const auto unchanged = w.game.economy.illegal;
+  game::session::apply_illegal_economics(w, std::span(table).first(14));
+  EXPECT_EQ(w.game.economy.illegal, unchanged);
+
+  game::session::apply_illegal_economics(w, table);
+  const auto& r = w.game.economy.illegal[3];
+  for (std::size_t b = 0; b < 15; ++b) EXPECT_EQ(r.raw_00[b], b);
+  // Four gangs: the record's fixed part is 40 bytes, the last 24 begin at
+  // the second byte of the first gang table.
+  EXPECT_EQ(r.gangs_0f.v[0], 0xEE);
+  EXPECT_EQ(r.gangs_0f.v[1], 0x48);  // 0x12348, low byte
+  EXPECT_EQ(r.gangs_0f.v[2], 0x23);
+  EXPECT_EQ(r.gangs_0f.v[3], 0);
+  EXPECT_EQ(r.gangs_0f.v[4], 0);
+  EXPECT_EQ(r.gangs_0f.v[5], 1);  // t2
+  EXPECT_EQ(r.gangs_0f.v[7], 3);  // t4
+  EXPECT_EQ(r.gangs_0f.v[8], 0xEE);  // beyond four gangs
+  EXPECT_EQ(r.gangs_17.v[0], 4);  // t5
+  EXPECT_EQ(r.gangs_17.v[7], 11);  // t12
+  EXPECT_EQ(r.gangs_17.v[8], 0xEE);
+  EXPECT_EQ(r.w_1f, 12 | 13 << 8);  // t13, t14
+  EXPECT_EQ(r.w_21, 14 | 15 << 8);  // t16, t17
+  EXPECT_EQ(r.raw_23, (std::array<std::uint8_t, 5>{16, 17, 18, 19, 20}));
+}
+
+}  // namespace
