@@ -1,9 +1,12 @@
-// People goal steps per second: tick_object over the civilians of the
-// 4-gang 40 x 32-block street city (its houses made shops with doors, so
-// that the civilians walk to destinations), and pick_destination in its
-// worst case, a city with a single shop to walk to.
+// People goal steps per second: tick_object over the civilians and the
+// gangs' order-free squads of the 4-gang 40 x 32-block street city (its
+// houses made shops with doors, so that the civilians walk to
+// destinations; the gang people's looking around and enemy search, not
+// built yet, as empty steps), and pick_destination in its worst case, a
+// city with a single shop to walk to.
 #include <benchmark/benchmark.h>
 
+#include "base/text.hpp"
 #include "sim/map.hpp"
 #include "sim/rng.hpp"
 #include "sim/tick/people/civilian.hpp"
@@ -11,6 +14,8 @@
 #include "sim/tick/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
+#include "sim/world/calls.hpp"
+#include "support/street_squads.hpp"
 #include "support/street_world.hpp"
 
 namespace {
@@ -22,7 +27,9 @@ const World& street_city() {
   static const World w = [] {
     synth::StreetSpec spec;
     spec.population = synth::StreetPopulation{2000, 0, 0, 0, false};
-    return test_support::street_world(spec);
+    World city = test_support::street_world(spec);
+    test_support::street_squads(city, 4, 12);
+    return city;
   }();
   return w;
 }
@@ -35,18 +42,35 @@ void shops(sim::map::Map& m, std::size_t keep) {
 }
 
 void BM_PeopleGoalSteps(benchmark::State& state) {
+  using sim::tick::people::PeopleRun;
+  using sim::tick::people::Person;
+  sim::world::CallSwap<decltype(sim::world::Calls::prune_and_look)> looks{&sim::world::Calls::prune_and_look,
+                                                                          +[](Person&, World&, PeopleRun&) {}};
+  sim::world::CallSwap<decltype(sim::world::Calls::find_enemy)> enemies{
+      &sim::world::Calls::find_enemy, +[](Person&, World&, PeopleRun&, std::uint32_t) {
+        return std::optional<sim::world::object::ObjId>{};
+      }};
   World w = street_city();
   TickState t = TickState::make(w);
   shops(t.map, SIZE_MAX);
   auto run = sim::tick::run::people_run(t);
-  const std::vector<sim::world::object::ObjId> people = w.lists.rows[0];
+  // The civilians, then each squad gangster, which steps its hoods.
+  std::vector<sim::world::object::ObjId> people = w.lists.rows[0];
+  std::size_t members = 0;
+  for (const auto& slot : w.gang_slots)
+    for (auto squad : w.obj(slot.gang).child_list("t1c")) {
+      people.push_back(squad);
+      members += 1 + w.obj(squad).child_list("hoods").size();
+    }
+  const std::size_t per_pass = w.lists.rows[0].size() + members;
   std::size_t steps = 0;
   for (auto _ : state) {
     for (auto id : people) sim::tick::people::step_object(w, id, run);
-    steps += people.size();
+    steps += per_pass;
   }
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
-  state.SetLabel("2000 civilians; goal: a street week's people pass (2000 people x 24000 ticks) in under a minute");
+  state.SetLabel(base::cat(w.lists.rows[0].size(), " civilians, ", members,
+                           " gang people; goal: a street week's people pass (24000 ticks) in under a minute"));
 }
 BENCHMARK(BM_PeopleGoalSteps)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Squads for the street city's gangs: each gang gets one squad gangster
-// ("t1c") that waits for its messages and leads its hoods ("hoods"), all
+// Squads for the street city's gangs: each gang gets `squads` squad
+// gangsters ("t1c") that wait for their messages and lead their hoods
+// ("hoods"), all
 // without orders, standing where the city's first civilians stand, each
 // linked to its gang ("+0x74") and each hood to its gangster ("+0xBC").
 #include <cstddef>
@@ -11,7 +12,7 @@
 
 namespace test_support {
 
-inline void street_squads(sim::world::World& w, std::size_t hoods_per_gang) {
+inline void street_squads(sim::world::World& w, std::size_t hoods_per_squad, std::size_t squads = 1) {
   using namespace sim::world::object;
   namespace rec = formats::save::objects::person;
   const std::vector<ObjId> civilians = w.lists.rows[0];
@@ -24,7 +25,8 @@ inline void street_squads(sim::world::World& w, std::size_t hoods_per_gang) {
     into.base.base.game_id = game_id++;
     if (into.base.route) into.base.route->steps.clear();
   };
-  for (std::size_t g = 0; g < w.gang_slots.size() && !civilians.empty(); ++g) {
+  for (std::size_t n = 0; n < w.gang_slots.size() * squads && !civilians.empty(); ++n) {
+    const std::size_t g = n / squads;
     const ObjId gang = w.gang_slots[g].gang;
     rec::Type1C leader;
     person(leader.base.base.base, 0x1C);
@@ -34,7 +36,7 @@ inline void street_squads(sim::world::World& w, std::size_t hoods_per_gang) {
     leader.b_0 = 1;                                                               // waits for messages
     const ObjId squad = w.add_object(Class::T1C, ObjData(std::move(leader)), Owner{gang, "t1c"});
     w.obj_mut(squad).links.push_back({"+0x74", {0, 0, 0}, To{gang}});
-    for (std::size_t h = 0; h < hoods_per_gang; ++h) {
+    for (std::size_t h = 0; h < hoods_per_squad; ++h) {
       rec::Hood hood;
       person(hood.base.base, 0x1D);
       hood.base.flags = static_cast<std::uint32_t>(g);

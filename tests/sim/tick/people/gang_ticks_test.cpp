@@ -13,6 +13,7 @@
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
+#include "support/street_world.hpp"
 
 namespace {
 
@@ -359,6 +360,58 @@ TEST(GangsterTick, ReadySquadReleasesTheStand) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "squad_ready 0"), c.asked ? 1 : 0) << c.name;
     EXPECT_EQ(!p.goals.empty() && p.goals.front().kind() == goals::kind::STAND, c.stands) << c.name;
   }
+}
+
+// A hood of the street city's list 4 without links takes a new walk, and
+// raises the alarm wherever it steps.
+TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
+  Steps steps;
+  synth::StreetSpec spec;
+  spec.save.width = 6;
+  spec.save.height = 5;
+  spec.population = synth::StreetPopulation{1, 0, 0, 0, false};
+  World w = test_support::street_world(spec);
+  rec::Hood h;
+  h.base.base = *w.obj(w.lists.rows[0].front()).data.civilian();
+  h.base.base.base.base.base.kind = 0x1D;
+  h.base.base.base.route->steps.clear();
+  const ObjId id = w.add_object(Class::Hood, ObjData(std::move(h)));
+  w.lists.rows[4].push_back(id);
+  w.build_tile_people();
+  w.sync_all_tiles();
+  auto t = sim::tick::run::TickState::make(w);
+  for (auto& tile : t.map.tiles)
+    if (tile.kind == 1) tile.kind = 2;
+  t.map.doors.assign(8, {48, 48, 48, 48});
+  auto run = sim::tick::run::people_run(t);
+  // A new walk every tick until one is planned.
+  for (int tries = 0; Person::load(w, id)->goals.empty(); ++tries) {
+    ASSERT_LT(tries, 10);
+    ASSERT_TRUE(step_object(w, id, run));
+  }
+  auto p = Person::load(w, id);
+  ASSERT_FALSE(p->goals.empty());
+  EXPECT_EQ(p->goals.front().kind(), goals::kind::WALK);
+  std::size_t alarms = 0;
+  for (int i = 0; i < 200; ++i) {
+    seen.clear();
+    const auto before = Person::load(w, id)->pos;
+    ASSERT_TRUE(step_object(w, id, run));
+    const auto after = Person::load(w, id)->pos;
+    const bool alarm = std::count_if(seen.begin(), seen.end(), [](const std::string& s) {
+                         return s.starts_with("alarm_area");
+                       }) == 1;
+    if (after.x != before.x || after.y != before.y || after.f_4 != before.f_4 || after.f_5 != before.f_5) {
+      ++alarms;
+      EXPECT_TRUE(alarm) << i;
+      EXPECT_EQ(std::find(seen.begin(), seen.end(), base::cat("alarm_area ", id, " ", after.x, ",", after.y, " 119")),
+                seen.end() - 1)
+          << i;
+    } else {
+      EXPECT_FALSE(alarm) << i;
+    }
+  }
+  EXPECT_GT(alarms, 0u);
 }
 
 }  // namespace
