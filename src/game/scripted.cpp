@@ -18,6 +18,7 @@
 #include "game/routing.hpp"
 #include "game/session.hpp"
 #include "game/street_balloons.hpp"
+#include "game/street_orders.hpp"
 #include "game/views.hpp"
 #include "sim/week.hpp"
 #include "sim/buildings.hpp"
@@ -339,8 +340,14 @@ constexpr std::int32_t MAX_GLIDE_STEPS = 10000;
 
 }  // namespace
 
-void compose(Run& r) {
+namespace {
+void compose_check(const Run& r) {
   if (!r.frame) base::fatal("a scripted run composes a frame it was not given");
+}
+}  // namespace
+
+void compose(Run& r) {
+  compose_check(r);
   render(*r.frame, r.art, r.s, r.ui, r.markers);
 }
 
@@ -369,6 +376,42 @@ void street_step(Run& r) {
   if (!v.street_present()) return;
   if (auto at = arg(r.args, "--street-at"))
     if (auto t = pair(*at)) v.street_centre_on(r.s, tile_middle(t->first), tile_middle(t->second));
+}
+
+void lieutenant_step(Run& r) {
+  auto text = arg(r.args, "--select-lieutenant");
+  if (!text) return;
+  auto n = number<std::size_t>(*text);
+  if (!n) return;
+  compose_check(r);
+  // Lieutenants are numbered 1 to 8; a larger number names none.
+  const std::int32_t which = *n <= 8 ? std::int32_t(*n) : 0;
+  const std::optional<StreetPick> got = select_lieutenant(*r.frame, r.s, r.ui, r.art, r.markers, which);
+  if (!got) {
+    r.print(base::cat("lieutenant ", *n, ": no own hood to select"));
+    return;
+  }
+  ViewHost& v = *r.ui.views;
+  const std::size_t picked = v.street_present() ? v.picked().size() : 0;
+  const bool open = v.street_present() && v.street().column_selected != -1;
+  r.print(base::cat("lieutenant ", *n, ": hood #", got->object, " clicked at ", got->x, ",", got->y, "; selected ",
+                    picked, ", order column ", open ? "open" : "closed"));
+}
+
+void target_step(Run& r) {
+  auto text = arg(r.args, "--target-hood");
+  if (!text) return;
+  compose_check(r);
+  const std::optional<StreetPick> got = target_hood(*r.frame, r.s, r.ui, r.art, r.markers, *text);
+  if (!got) {
+    r.print(base::cat("target hood ", *text, ": none on the street"));
+    return;
+  }
+  const sim::world::World& w = r.s.world;
+  const std::string title = r.ui.views->popup_title(r.s, got->object);
+  r.print(base::cat("target hood #", got->object, " \"", base::trim(title), "\" (class 0x",
+                    base::hex(street_orders::kind(w, got->object)), ", gang ", street_orders::f84(w, got->object) & 0x1F,
+                    ") at ", got->x, ",", got->y));
 }
 
 void click_step(Run& r) {
@@ -529,7 +572,7 @@ void pointer_step(Run& r) {
 }
 
 void frame_step(Run& r) {
-  if (!r.frame) base::fatal("a scripted run composes a frame it was not given");
+  compose_check(r);
   const Point p = pointer(r.args).value_or(Point{0, 0});
   mod_keys(r.args, *r.frame, r.markers, r.s, r.ui, r.art, r.frame->width, r.frame->height, p.first, p.second);
   r.ui.views->log_update(r.s, r.art, street_balloons::now_ms());
@@ -553,6 +596,8 @@ void cursor_step(Run& r) {
 std::expected<void, std::string> run_all(Run& r) {
   rooftop_step(r);
   street_step(r);
+  lieutenant_step(r);
+  target_step(r);
   popup_step(r);
   if (auto b = building_step(r); !b) return b;
   organiser_step(r);

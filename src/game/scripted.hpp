@@ -136,6 +136,11 @@ void rooftop_step(Run& r);
 // "--in-street" (or "--select-lieutenant"): the street view current, centred
 // on "--street-at".
 void street_step(Run& r);
+// "--select-lieutenant" N: a hood of the player's lieutenant N pressed where
+// the street shows it.
+void lieutenant_step(Run& r);
+// "--target-hood": a rival person found on the street.
+void target_step(Run& r);
 // "--click": each press and release, then the organiser and the week run
 // settled and the street view's glide finished.
 void click_step(Run& r);

@@ -22,6 +22,15 @@ const formats::save::objects::person::HoodBase* hood_record(const sim::world::Wo
 
 }  // namespace
 
+std::uint8_t kind(const sim::world::World& w, ObjId p) {
+  static constexpr std::uint8_t TYPES[32] = {0,  7,  0,  0,  8,  9,  10, 11, 12, 13, 15, 16, 17, 18, 19, 20,
+                                             21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 0};
+  const auto* o = w.objects.get(p);
+  if (!o) return 0;
+  const auto c = static_cast<std::uint8_t>(o->cls);
+  return c < 32 ? TYPES[c] : 0;
+}
+
 std::uint32_t f84(const sim::world::World& w, ObjId p) {
   const auto* h = hood_record(w, p);
   return h ? h->flags : 0;

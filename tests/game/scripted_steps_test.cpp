@@ -331,3 +331,84 @@ TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
 }
 
 }  // namespace
+
+#include "formats/save/objects/person.hpp"
+#include "game/crt.hpp"
+#include "game/street_orders.hpp"
+#include "game/uiscale.hpp"
+
+namespace {
+
+using formats::save::objects::person::HoodBase;
+
+// The player's gang (number 2) with a lieutenant and a hood, and a rival
+// hood of gang 3, all on tile (2, 3) of a street view.
+struct StreetSteps : Steps {
+  game::crt::StateGuard crt;
+  ObjId hood = 0, rival = 0;
+  StreetSteps() {
+    Builder b;
+    gang = b.add(Class::Gang, 11);
+    lt = b.add(Class::T1F, 12);
+    hood = b.add(Class::Hood, 13);
+    rival = b.add(Class::Hood, 14);
+    b.own(gang, "t1f_a", lt);
+    b.own(lt, "hoods", hood);
+    for (ObjId h : {lt, hood, rival}) {
+      b[h].data.part<HoodBase>()->flags = h == rival ? 3 : 2;
+      auto& pos = b[h].data.entity()->pos;
+      pos.x = 2, pos.y = 3;
+    }
+    s.world = b.world();
+    s.world.gang_slots.resize(1);
+    s.world.gang_slots[0].gang = gang;
+    s.world.game.city.width = 10;
+    s.world.game.city.height = 8;
+    sim::week::gang_data_mut(s.world, 0).gang_index = 2;
+    views->street_state = game::StreetInfo{};
+    views->screen_offset = {300, 400};
+    ui.in_street = true;
+    game::uiscale::set_scale(1);
+  }
+};
+
+TEST_F(StreetSteps, LieutenantLines) {
+  // The hood's street point (192, 288) shows at (480, 0) of the picture.
+  views->people_at = {{{480, 0}, hood}};
+  views->picked_answer = {hood, lt};
+  views->street_state->column_selected = 414;
+  struct Case {
+    std::string_view n;
+    Lines want;
+  } cases[] = {
+      {"1", {base::cat("lieutenant 1: hood #", hood, " clicked at 780,400; selected 2, order column open")}},
+      {"+1", {base::cat("lieutenant 1: hood #", hood, " clicked at 780,400; selected 2, order column open")}},
+      {"9", {"lieutenant 9: no own hood to select"}},
+      {"18446744073709551617", {}},  // past the word: does not read
+      {"18446744073709551615", {"lieutenant 18446744073709551615: no own hood to select"}},
+      {"x", {}},
+  };
+  for (const Case& c : cases) {
+    game::scripted::lieutenant_step(run({"--select-lieutenant", std::string(c.n)}));
+    EXPECT_EQ(lines, c.want) << c.n;
+  }
+  views->street_state->column_selected = -1;
+  views->picked_answer.clear();
+  game::scripted::lieutenant_step(run({"--select-lieutenant", "1"}));
+  EXPECT_EQ(lines, Lines{base::cat("lieutenant 1: hood #", hood, " clicked at 780,400; selected 0, order column closed")});
+}
+
+TEST_F(StreetSteps, TargetLines) {
+  views->people_at = {{{480, 0}, rival}};
+  views->popup_title_answer = " \tVinnie \"V\" Rossi\n";
+  game::scripted::target_step(run({"--target-hood", base::cat(rival)}));
+  EXPECT_EQ(lines, Lines{base::cat("target hood #", rival, " \"Vinnie \"V\" Rossi\" (class 0x1d, gang 3) at 780,400")});
+  game::scripted::target_step(run({"--target-hood", "999"}));
+  EXPECT_EQ(lines, Lines{"target hood 999: none on the street"});
+  EXPECT_EQ(game::street_orders::kind(s.world, lt), 31);
+  EXPECT_EQ(game::street_orders::kind(s.world, gang), 30);
+  EXPECT_EQ(game::street_orders::kind(s.world, 0), 0);  // the plain object of slot 0
+  EXPECT_EQ(game::street_orders::kind(s.world, 999), 0);
+}
+
+}  // namespace
