@@ -134,6 +134,8 @@ struct Ui {
   std::int32_t clock_home_x = 0, clock_home_y = 0;
   bool follow = false;
   std::uint32_t follow_object = 0;
+  // The bottom HUD's portrait picture is held by the host.
+  bool hud_portrait = false;
   std::optional<PlanLabel> plan_label;
   std::optional<HelpWindow> help;
   std::optional<quitbox::QuitBox> quit_box;

@@ -15,9 +15,20 @@ void init() {
 
 const Glue* glue() { return slot() ? &*slot() : nullptr; }
 
+namespace {
+const Hud*& hud_slot() {
+  thread_local const Hud* h = nullptr;
+  return h;
+}
+}  // namespace
+
+const Hud* hud() { return hud_slot(); }
+HudSwap::HudSwap(const Hud* h) : old_(std::exchange(hud_slot(), h)) {}
+HudSwap::~HudSwap() { hud_slot() = old_; }
+
 // Without a mod manager no mod is active.
 bool wants_wheel() { return false; }
-bool hud_active() { return false; }
+bool hud_active() { return hud() && hud()->active(); }
 std::vector<Request> before_save() { return {}; }
 std::optional<std::uint32_t> stored_street_zoom() { return std::nullopt; }
 

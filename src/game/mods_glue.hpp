@@ -37,7 +37,34 @@ void init();
 // This thread's glue, or nothing before init.
 const Glue* glue();
 
+// The mod layer's bottom HUD panel as the interface asks about it. The mod
+// layer installs one for the thread with its manager; without one the panel
+// is never active.
+class Hud {
+ public:
+  virtual ~Hud() = default;
+  // The panel "bottomhud" is enabled and has not been switched off after a
+  // failure.
+  virtual bool active() const = 0;
+  // Where the person portrait stands in the bottom bar of a frame.
+  virtual std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t frame_w, std::int32_t frame_h) const = 0;
+};
+// This thread's panel, or none.
+const Hud* hud();
+// Puts a panel in place for this thread until the guard ends.
+class HudSwap {
+ public:
+  explicit HudSwap(const Hud* h);
+  ~HudSwap();
+  HudSwap(const HudSwap&) = delete;
+  HudSwap& operator=(const HudSwap&) = delete;
+
+ private:
+  const Hud* old_;
+};
+
 bool wants_wheel();
+// The bottom HUD panel is active.
 bool hud_active();
 // The requests of "savebackup" when that mod is active; else none.
 std::vector<Request> before_save();

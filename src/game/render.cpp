@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "game/gfx/art.hpp"
 #include "game/mods_glue.hpp"
 #include "game/routing.hpp"
 #include "game/street_balloons.hpp"
+#include "game/street_orders.hpp"
 #include "game/uiscale.hpp"
 #include "game/views.hpp"
 
@@ -56,6 +58,34 @@ void on_ui(gfx::Frame& f, Draw&& draw) {
   uiscale::with_ui_layer(std::max(f.width / k, 1), std::max(f.height / k, 1), draw, k, f);
 }
 
+// The bottom HUD's bar: the docked order column in the street view and the
+// portrait of the clicked person, or of the first picked one.
+void bottom_bar(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::uint8_t mode) {
+  ViewHost& h = *ui.views;
+  f.fill(0, f.height - 100, f.width, 100, 0xD0BC8C);
+  f.fill(0, f.height - 100, f.width, 2, 0x604020);
+  if (mode == 0) h.column_draw_docked(f, art);
+  std::optional<std::uint32_t> who;
+  if (h.street_present()) {
+    if (ui.plan_press.kind == 1) {
+      who = std::uint32_t(ui.plan_press.a);
+    } else if (ui.plan_press.kind == 2) {
+      const std::vector<std::uint32_t> picked = h.picked();
+      if (!picked.empty()) who = picked.front();
+    }
+  }
+  const auto* o = who ? s.world.objects.get(*who) : nullptr;
+  const auto c = o ? static_cast<std::uint8_t>(o->cls) : 0;
+  if (!o || c < 10 || c > 30) {
+    if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
+    return;
+  }
+  const auto [x, y] = mods_glue::hud()->portrait_origin(f.width, f.height);
+  f.fill(x - 2, y - 2, 76, 80, 0x604020);
+  h.hud_portrait_draw(f, art, s, *who, x, y);
+  ui.hud_portrait = true;
+}
+
 }  // namespace
 
 void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {
@@ -74,6 +104,7 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
     }
   }
   if (!hud) ui.follow = false;
+  if (hud && !h.organiser_open() && ui.follow) follow(s, ui);
   h.merger_sync(s, art, f.width, f.height);
   if (h.organiser_open()) {
     draw_organiser(f, art, s, ui);
@@ -107,6 +138,66 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
   }
   if (ui.plan_area.on && view != ViewKind::street) draw_area(f, art, ui.plan_view, ui.plan_area);
   on_ui(f, [&](gfx::Frame& layer) { draw_ui(layer, art, s, ui, markers); });
+}
+
+std::int32_t follow_plan_step(std::int32_t scroll, std::int32_t target) {
+  const std::int32_t d = target - scroll;
+  if (std::abs(d) <= 12) return scroll;
+  const std::int32_t step = std::min((std::abs(d) - 9) / 4, 4);
+  return scroll + (d < 0 ? -step : step);
+}
+
+std::int32_t follow_street_step(std::int32_t origin, std::int32_t target, std::int32_t zoom, bool x_axis) {
+  const std::int32_t z = std::max(zoom, 1);
+  const std::int32_t dead = 96 / z, largest = std::max(32 / z, 1);
+  const std::int32_t d = target - origin;
+  if (std::abs(d) <= dead) return origin;
+  std::int32_t step = std::clamp((std::abs(d) - dead + 3) / 4, 1, largest);
+  if (!x_axis) return origin + (d < 0 ? -step : step);
+  step = std::max(step, 4);
+  const std::int32_t moved = origin + (d < 0 ? -step : step);
+  return moved & ~3;
+}
+
+void follow(session::Session& s, Ui& ui) {
+  ViewHost& h = *ui.views;
+  const sim::world::World& w = s.world;
+  const std::uint32_t c = ui.follow_object;
+  const PlanPress& press = ui.plan_press;
+  const bool pressed_c = press.kind == 1 && std::uint32_t(press.a) == c;
+  bool keep = pressed_c;
+  if (street_orders::is_own_hood(w, c, player_gang_number(s))) {
+    const std::vector<std::uint32_t> picked = h.street_present() ? h.picked() : std::vector<std::uint32_t>{};
+    const bool among = std::find(picked.begin(), picked.end(), c) != picked.end();
+    keep = among && ((press.kind == 2 && c < w.objects.size()) || pressed_c);
+  }
+  const auto* o = w.objects.get(c);
+  const auto* e = o ? o->data.entity() : nullptr;
+  if (!keep || !o || o->data.life_state().value_or(0) != 0 || !e || (e->kind != 28 && e->kind != 29 && e->kind != 31) ||
+      e->pos.x < 0 || e->pos.y < 0) {
+    ui.follow = false;
+    return;
+  }
+  const std::int32_t x = std::int32_t{e->pos.x} * 96 + std::int8_t(e->pos.f_4);
+  const std::int32_t y = std::int32_t{e->pos.y} * 96 + std::int8_t(e->pos.f_5);
+  switch (current_view(ui)) {
+    case ViewKind::plan: {
+      PlanView& p = ui.plan_view;
+      p.scroll_x = follow_plan_step(p.scroll_x, plan_scroll_for(x / 15, p.w, 32 * w.city_width()));
+      p.scroll_y = follow_plan_step(p.scroll_y, plan_scroll_for(y / 15, p.h, 32 * w.city_height()));
+      return;
+    }
+    case ViewKind::street: {
+      const StreetInfo st = h.street();
+      const auto [tx, ty] = h.street_centred_origin(s, x, y);
+      const std::int32_t nx = follow_street_step(st.origin_x, tx, st.zoom, true);
+      const std::int32_t ny = follow_street_step(st.origin_y, ty, st.zoom, false);
+      if (nx != st.origin_x || ny != st.origin_y) h.street_set_origin(nx, ny);
+      return;
+    }
+    case ViewKind::rooftop:
+      return;
+  }
 }
 
 void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui) {
@@ -229,6 +320,8 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   if (ui.help) h.help_draw(f, art, *ui.help);
   if (ui.quit_box) ui.quit_box->draw(f, art);
   if (h.merger_open()) h.merger_draw(f, art);
+  if (mods_glue::hud_active()) bottom_bar(f, art, s, ui, mode);
+  else if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
   if (ui.clock) {
     clock::SessionGame game(s);
     ui.clock->draw(f, art.colours, game);

@@ -11,6 +11,15 @@
 namespace game {
 
 void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers);
+// The view's follow of the person the bottom HUD selected: the plan's
+// scroll and the street's origin move a little towards it each frame.
+void follow(session::Session& s, Ui& ui);
+// One axis of the plan's scroll moved towards its target.
+std::int32_t follow_plan_step(std::int32_t scroll, std::int32_t target);
+// One axis of the street's origin moved towards its target at a zoom; the
+// x axis moves at least 4 and stays on a multiple of 4.
+std::int32_t follow_street_step(std::int32_t origin, std::int32_t target, std::int32_t zoom, bool x_axis);
+
 void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui);
 void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers);
 

@@ -56,6 +56,20 @@ class StandardViews final : public ViewHost {
     base::not_built("game::street_ui::Street::to_screen");
   }
   std::vector<std::uint32_t> picked() const override { base::not_built("game::street_orders::Orders::selected"); }
+  std::pair<std::int32_t, std::int32_t> street_centred_origin(session::Session&, std::int32_t,
+                                                              std::int32_t) const override {
+    base::not_built("game::street::StreetView::centre_on");
+  }
+  void street_set_origin(std::int32_t, std::int32_t) override { base::not_built("game::street::StreetView::origin"); }
+  void column_draw_docked(gfx::Frame&, const gfx::Art&) override {
+    base::not_built("game::street_orders::Column::draw_docked");
+  }
+  void hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::int32_t,
+                         std::int32_t) override {
+    base::not_built("game::person_popup::HudPortrait::draw");
+  }
+  // No portrait is ever made before the portrait is built.
+  void hud_portrait_drop() override {}
   bool press_column(std::int32_t) override { base::not_built("game::street_orders::press_column"); }
   std::optional<std::string> column_describe() const override { base::not_built("game::street_orders::describe"); }
   bool take_order_sound() override { return false; }

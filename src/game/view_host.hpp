@@ -242,6 +242,18 @@ class ViewHost {
   virtual std::pair<std::int32_t, std::int32_t> street_to_screen(std::int32_t px, std::int32_t py) const = 0;
   // The people picked for the next street order, in order.
   virtual std::vector<std::uint32_t> picked() const = 0;
+  // The view origin that would centre the street on a street point, and
+  // setting the origin.
+  virtual std::pair<std::int32_t, std::int32_t> street_centred_origin(session::Session& s, std::int32_t x,
+                                                                      std::int32_t y) const = 0;
+  virtual void street_set_origin(std::int32_t x, std::int32_t y) = 0;
+  // The order column docked in the bottom HUD's bar.
+  virtual void column_draw_docked(gfx::Frame& f, const gfx::Art& art) = 0;
+  // The bottom HUD's portrait of a person at a frame point, its picture
+  // made on first use; dropping the picture.
+  virtual void hud_portrait_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t object,
+                                 std::int32_t x, std::int32_t y) = 0;
+  virtual void hud_portrait_drop() = 0;
   virtual bool press_column(std::int32_t button) = 0;
   virtual std::optional<std::string> column_describe() const = 0;
   virtual bool take_order_sound() = 0;

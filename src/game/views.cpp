@@ -493,12 +493,12 @@ std::optional<Point> show_on_street(gfx::Frame& f, session::Session& s, Ui& ui, 
   return find_on_street(h, object, street_screen_point(h.street(), at.x, at.y));
 }
 
+}  // namespace
+
 std::uint32_t player_gang_number(const session::Session& s) {
   if (s.world.gang_count() == 0) return 0;
   return sim::week::gang_data(s.world, s.player()).gang_index;
 }
-
-}  // namespace
 
 std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, Ui& ui, const gfx::Art& art,
                                             std::span<const plan::Marker> markers, std::int32_t n) {

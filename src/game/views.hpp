@@ -86,6 +86,8 @@ Point street_screen_point(const StreetInfo& st, std::int32_t x, std::int32_t y);
 // The first of the picture's points from `at` up 63 rows and 16 columns to
 // each side where the street names the person.
 std::optional<Point> find_on_street(const ViewHost& h, std::uint32_t object, Point at);
+// The gang number of the player's gang people.
+std::uint32_t player_gang_number(const session::Session& s);
 // Presses a hood of lieutenant n (1 to 8) of the player's gang where the
 // street shows it, through the ordinary press and release.
 std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, Ui& ui, const gfx::Art& art,

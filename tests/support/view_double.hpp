@@ -228,6 +228,22 @@ class ViewDouble : public game::ViewHost {
   }
   std::vector<std::uint32_t> picked_answer;
   std::vector<std::uint32_t> picked() const override { return picked_answer; }
+  std::pair<std::int32_t, std::int32_t> centred_origin_answer{};
+  std::pair<std::int32_t, std::int32_t> street_centred_origin(session::Session&, std::int32_t x,
+                                                              std::int32_t y) const override {
+    note("street_centred_origin", {std::int64_t(x), std::int64_t(y)});
+    return centred_origin_answer;
+  }
+  void street_set_origin(std::int32_t x, std::int32_t y) override {
+    note("street_set_origin", {std::int64_t(x), std::int64_t(y)});
+    if (street_state) street_state->origin_x = x, street_state->origin_y = y;
+  }
+  void column_draw_docked(gfx::Frame&, const gfx::Art&) override { note("column_draw_docked", {}); }
+  void hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t object, std::int32_t x,
+                         std::int32_t y) override {
+    note("hud_portrait_draw", {std::int64_t(object), std::int64_t(x), std::int64_t(y)});
+  }
+  void hud_portrait_drop() override { note("hud_portrait_drop", {}); }
   bool press_column_answer{};
   bool press_column(std::int32_t button) override {
     note("press_column", {std::int64_t(button)});
