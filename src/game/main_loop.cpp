@@ -110,6 +110,87 @@ Rect listen_rect(std::int32_t fine_x, std::int32_t fine_y, std::int32_t w, std::
   return {fine_x + fine_y - w / 2, (fine_y - fine_x) / 2 - h / 2 - 48, w, h};
 }
 
+std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::tick::Speech>& queue) {
+  std::vector<audio::SpeechRequest> out;
+  out.reserve(queue.size());
+  auto phrase = [](std::uint32_t bits) { return audio::Phrase{std::uint8_t(bits & 0xFF), std::uint8_t(bits >> 8 & 1)}; };
+  for (const auto& q : queue)
+    out.push_back({q.x, q.y, {phrase(q.phrases), phrase(q.phrases >> 16), phrase(q.phrase3)}});
+  return out;
+}
+
+std::vector<ambient::SoundRequest> sound_requests(const std::deque<sim::tick::SoundEffect>& queue) {
+  std::vector<ambient::SoundRequest> out;
+  out.reserve(queue.size());
+  for (const auto& q : queue) out.push_back({q.x, q.y, q.value, q.kind, q.sample});
+  return out;
+}
+
+Listening listening(const session::Session& s, const Ui& ui) {
+  const ViewHost& h = *ui.views;
+  if (h.organiser_open() || ui.paused || s.week_box) return {};
+  auto around = [](std::int32_t fx, std::int32_t fy, std::int32_t w, std::int32_t ht) {
+    const Rect r = listen_rect(fx, fy, w, ht);
+    return Listening{Listening::Kind::plan, audio::Ear{r.x, r.y, r.w, r.h, false}};
+  };
+  switch (current_view(ui)) {
+    case ViewKind::rooftop: {
+      const RoofState& r = *h.roof();
+      return around((r.origin_x + r.screen.w / 2) * 96 / 20, (r.origin_y + r.screen.h / 2) * 96 / 20, r.screen.w,
+                    r.screen.h);
+    }
+    case ViewKind::street: {
+      const auto ear = h.street_ear();
+      if (!ear) return {};
+      return {Listening::Kind::street, audio::Ear{ear->x, ear->y, ear->w, ear->h, h.street().mirrored}};
+    }
+    case ViewKind::plan:
+      break;
+  }
+  const PlanView& p = ui.plan_view;
+  return around((p.scroll_x + p.w / 2) * 15, (p.scroll_y + p.h / 2) * 15, p.w, p.h);
+}
+
+void sound_step(audio::Audio* audio, session::Session& s, Ui& ui) {
+  sim::world::World& w = s.world;
+  w.sound_switch = audio ? 1 : 0;
+  if (!audio) return;
+  ViewHost& h = *ui.views;
+  const auto speech = speech_requests(w.sound_queues.speech);
+  const auto sounds = sound_requests(w.sound_queues.effects);
+  w.sound_queues.speech.clear();
+  w.sound_queues.effects.clear();
+  const bool alert = std::exchange(s.note_alert, 0) != 0;
+  const bool org = h.organiser_open();
+  const OrgSounds asked = org ? h.org_take_sounds() : OrgSounds{};
+  if (asked.track) audio->music().play_track(*asked.track);
+  if (asked.restart_music) audio->restart_music();
+  if (asked.test_sound) audio->test_sound(*asked.test_sound);
+  if (!org) audio->test_sound(false);
+  audio->update(org);
+  if (asked.sample) audio->org_sample(asked.sample->first, asked.sample->second);
+  if (asked.wave) audio->org_wav(*asked.wave);
+  if (alert) audio->incoming_message();
+  const Listening at = listening(s, ui);
+  switch (at.kind) {
+    case Listening::Kind::street:
+      audio->street_ambient(w, at.ear, sounds);
+      audio->speech(speech, at.ear);
+      break;
+    case Listening::Kind::plan:
+      audio->plan_ambient(w, at.ear, sounds);
+      audio->speech(speech, at.ear);
+      break;
+    case Listening::Kind::none:
+      audio->stop_ambient();
+      break;
+  }
+}
+
+void order_sound(audio::Audio* audio, Ui& ui) {
+  if (ui.views->take_order_sound() && audio) audio->not_valid();
+}
+
 std::string window_title(std::string_view save_path, std::uint32_t week) {
   std::string name = std::filesystem::path(save_path).filename().string();
   return base::cat("Tolvane - ", name, " - week ", week);
@@ -382,6 +463,7 @@ TurnEnd Loop::turn() {
   }
   pointer_work();
   clamp_plan();
+  sound_step(st_.audio ? &*st_.audio : nullptr, s, ui_);
   if (buttons_held == 0) prefs::save();
   if (!ui_.views->organiser_open() && !ui_.picking && !s.week_box && s.processing_pending && !ui_.week_run) {
     ui_.week_run = true;
@@ -791,7 +873,7 @@ void Loop::press(bool right, std::int32_t x, std::int32_t y) {
     ui_.mouse_down = true;
     ui_.ctrl_down = platform::win32::key_held(SCAN_CTRL);
     if (click(s, ui_, art, markers, x, y) && st_.audio) st_.audio->click();
-    h.take_order_sound();
+    order_sound(st_.audio ? &*st_.audio : nullptr, ui_);
     return;
   }
   const auto [u, v] = uiscale::to_logical(x, y);
@@ -879,6 +961,7 @@ void Loop::pointer_work() {
     const bool still = ui_.mouse_down && at && at->first == ui_.street_press_x && at->second == ui_.street_press_y &&
                        current_view(ui_) == ViewKind::street && !window_at(s, ui_, art, u, v);
     if (!still) ui_.street_press = false;
+    order_sound(st_.audio ? &*st_.audio : nullptr, ui_);
   }
   ui_.ui_ms = clock_.now_ms() - ui_start_;
   ui_.blink = (ui_.ui_ms / 1000) % 2 == 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "game/clock.hpp"
 #include "game/quitbox.hpp"
 #include "game/session.hpp"
+#include "sim/tick/sound_queue.hpp"
 #include "platform/win32/event.hpp"
 #include "game/view_host.hpp"
 #include "game/weekproc.hpp"
@@ -225,6 +227,29 @@ struct Rect {
   std::int32_t x = 0, y = 0, w = 0, h = 0;
 };
 Rect listen_rect(std::int32_t fine_x, std::int32_t fine_y, std::int32_t w, std::int32_t h);
+
+// The world's queued speech and street sounds in the sound output's form.
+std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::tick::Speech>& queue);
+std::vector<ambient::SoundRequest> sound_requests(const std::deque<sim::tick::SoundEffect>& queue);
+
+// Where the view shown listens for the ambient sound and speech: the street
+// view's own place, a rectangle of the plan's or the rooftop's size around
+// its centre, or nowhere (organiser open, paused, a week box, no view).
+struct Listening {
+  enum class Kind : std::uint8_t { none, street, plan };
+  Kind kind = Kind::none;
+  audio::Ear ear;
+  bool operator==(const Listening&) const = default;
+};
+Listening listening(const session::Session& s, const Ui& ui);
+
+// The turn's sound: the world queues sounds only while there is sound
+// output; with it, the queues and the message alert are taken over, the
+// organiser's requests and the music carried out and the ambient sound of
+// the view shown played.
+void sound_step(audio::Audio* audio, session::Session& s, Ui& ui);
+// The order column's sound request, taken; played as the not-valid sound.
+void order_sound(audio::Audio* audio, Ui& ui);
 
 // The window title: the program, the saved game's file name, the week.
 std::string window_title(std::string_view save_path, std::uint32_t week);

@@ -249,6 +249,7 @@ class StandardViews final : public ViewHost {
   bool org_take_new_world() override { return false; }
   bool org_busy() const override { return false; }
   void org_autosave_done(bool) override { base::not_built("game::organiser::Organiser::autosave_done"); }
+  OrgSounds org_take_sounds() override { base::not_built("game::organiser::Organiser::sounds"); }
   std::expected<void, std::string> autosave(session::Session&) override {
     base::not_built("game::organiser::pages::autosave");
   }

@@ -196,6 +196,18 @@ struct ToolbarLook {
   bool operator==(const ToolbarLook&) const = default;
 };
 
+// What the organiser asked of the sound since the last frame: a speech
+// sample (its name and whether a woman speaks it), a game file to play, a
+// music track, a restart of the music, the music test sound on or off.
+struct OrgSounds {
+  std::optional<std::pair<std::string, bool>> sample;
+  std::optional<std::string> wave;
+  std::optional<std::uint32_t> track;
+  bool restart_music = false;
+  std::optional<bool> test_sound;
+  bool operator==(const OrgSounds&) const = default;
+};
+
 // The windows the host keeps, in the order the routing asks about them.
 enum class Win : std::uint8_t { Log, LtList, Legend, Tagged, Popup, Building };
 
@@ -403,6 +415,8 @@ class ViewHost {
   virtual bool org_take_new_world() = 0;
   virtual bool org_busy() const = 0;
   virtual void org_autosave_done(bool ok) = 0;
+  // Takes the open organiser's sound requests, leaving none.
+  virtual OrgSounds org_take_sounds() = 0;
   virtual std::expected<void, std::string> autosave(session::Session& s) = 0;
   virtual void org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) = 0;
   virtual void org_set_page(std::int32_t page) = 0;

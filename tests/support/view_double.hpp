@@ -254,6 +254,11 @@ class ViewDouble : public game::ViewHost {
     note("column_describe", {});
     return column_describe_answer;
   }
+  game::OrgSounds org_sounds_answer;
+  game::OrgSounds org_take_sounds() override {
+    note("org_take_sounds", {});
+    return std::exchange(org_sounds_answer, {});
+  }
   bool take_order_sound_answer{};
   bool take_order_sound() override {
     note("take_order_sound", {});
