@@ -1,38 +1,60 @@
-// The frame benchmark's own work per frame on an 800 x 600 frame: comparing
-// the frame with the last one and, with a window size, presenting the
-// changed picture. The drawing is a stripe that moves every frame, standing
-// in for the composition.
+// The frame benchmark on an 800 x 600 frame of a running game with the views
+// absent (a host that draws nothing): each frame composes the interface
+// layer and the clock panel as the loop does, moves the pointer, compares
+// the frame with the last one and, with a window size, presents the changed
+// picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "formats/game_dir.hpp"
+#include "game/crt.hpp"
+#include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/headless.hpp"
+#include "game/render.hpp"
+#include "support/scoped.hpp"
+#include "support/view_double.hpp"
+#include "synth/install.hpp"
 
 namespace {
 
 void frames(benchmark::State& state, std::vector<std::string> args) {
+  test_support::TempDir home;
+  if (!synth::build(home.path() / "game")) return state.SkipWithError("no installation");
+  const auto dir = formats::GameDir::from_root(home.path() / "game");
+  auto art = game::gfx::Art::load(dir);
+  if (!art) return state.SkipWithError(art.error().c_str());
+  game::crt::StateGuard crt;
+  game::session::Session s;
+  s.world.game.city.width = 40;
+  s.world.game.city.height = 32;
+  game::Ui ui;
+  auto views = std::make_unique<test_support::ViewDouble>();
+  auto* v = views.get();
+  ui.views = std::move(views);
+  ui.clock.emplace(dir, 800, 600);
+  ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
   game::gfx::Frame frame(800, 600);
-  game::headless::FrameHooks hooks;
-  std::uint32_t drawn = 0;
-  hooks.draw = [&](std::uint32_t) {
-    frame.fill(0, std::int32_t(drawn % 600), 800, 4, 0x102030 + drawn);
-    ++drawn;
-  };
+  const std::vector<game::plan::Marker> markers;
+  const auto hooks = game::frame_hooks(frame, *art, s, ui, markers);
   const game::headless::Print quiet = [](std::string_view) {};
   args.insert(args.begin(), "tolvane");
   for (auto _ : state) {
     if (!game::headless::bench_frames(args, frame, 60, std::nullopt, hooks, quiet)) state.SkipWithError("overflow");
+    v->calls.clear();
   }
   state.SetItemsProcessed(state.iterations() * 60);
 }
 
 void plain(benchmark::State& state) { frames(state, {}); }
-void shown_1080p(benchmark::State& state) { frames(state, {"--shown", "1920x1080"}); }
+void pointer(benchmark::State& state) { frames(state, {"--bench-cursor"}); }
+void shown_1080p(benchmark::State& state) { frames(state, {"--bench-cursor", "--shown", "1920x1080"}); }
 
 }  // namespace
 
 BENCHMARK(plain)->Name("bench_frames/800x600/60 frames")->Unit(benchmark::kMillisecond);
-BENCHMARK(shown_1080p)->Name("bench_frames/800x600/60 frames shown 1920x1080")->Unit(benchmark::kMillisecond);
+BENCHMARK(pointer)->Name("bench_frames/800x600/60 frames with the pointer")->Unit(benchmark::kMillisecond);
+BENCHMARK(shown_1080p)->Name("bench_frames/800x600/60 frames with the pointer shown 1920x1080")->Unit(benchmark::kMillisecond);

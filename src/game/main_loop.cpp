@@ -526,19 +526,10 @@ TurnEnd Loop::turn() {
   render(frame, *st_.art, s, ui_, markers);
   mods_glue::draw(frame, *st_.art, s, ui_, pu, pv);
   if (current_view(ui_) == ViewKind::street) ui_.views->street_take_counters(s);
-  std::optional<platform::display::Rect> org_rect;
-  if (ui_.views->organiser_open()) org_rect = platform::display::Rect{0, 0, 800, 600};
-  win->set_view(edition::organiser_view(org_rect.has_value(), frame.pixels, frame.width, frame.height, org_rect,
-                                        std::uint8_t(edition::ORGANISER_SIZE.load())));
+  win->set_view(presented_view(ui_, frame));
   if (auto at = win->cursor_frame_pos()) {
     const std::int32_t x = std::clamp(at->first, 0, frame.width - 1), y = std::clamp(at->second, 0, frame.height - 1);
-    const std::int32_t c = cursor_at(s, ui_, *st_.art, frame.width, frame.height, x, y);
-    if (c >= 0 && std::size_t(c) < st_.art->sprites.size()) {
-      const auto clip = frame.clip;
-      frame.set_clip(0, 0, frame.width, frame.height);
-      frame.sprite(st_.art->colours, st_.art->sprites[std::size_t(c)], x, y);
-      frame.clip = clip;
-    }
+    draw_pointer(frame, *st_.art, cursor_at(s, ui_, *st_.art, frame.width, frame.height, x, y), x, y, false);
   }
   const std::uint64_t present_start = clock_.now_ms();
   if (perf) perf->render_ms += present_start - render_start;

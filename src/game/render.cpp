@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/edition.hpp"
 #include "game/gfx/art.hpp"
 #include "game/mods_glue.hpp"
 #include "game/routing.hpp"
@@ -328,6 +329,71 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   }
   if (h.tooltips_present()) h.tooltips_draw(f, art.colours);
   (void)now;
+}
+
+std::optional<platform::display::Rect> presented_view(const Ui& ui, const gfx::Frame& f) {
+  std::optional<platform::display::Rect> org;
+  if (ui.views->organiser_open())
+    if (auto p = ui.views->org_place()) org = platform::display::Rect{p->first, p->second, 800, 600};
+  return edition::organiser_view(org.has_value(), f.pixels, f.width, f.height, org,
+                                 std::uint8_t(edition::ORGANISER_SIZE.load()));
+}
+
+void draw_pointer(gfx::Frame& f, const gfx::Art& art, std::int32_t c, std::int32_t x, std::int32_t y, bool unscaled) {
+  if (c < 0 || std::size_t(c) >= art.sprites.size()) return;
+  const auto clip = f.clip;
+  f.set_clip(0, 0, f.width, f.height);
+  {
+    gfx::Scaled640 plain(f, unscaled ? false : f.scaled640);
+    f.sprite(art.colours, art.sprites[std::size_t(c)], x, y);
+  }
+  f.clip = clip;
+}
+
+void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i) {
+  if (current_view(ui) != ViewKind::street) return;
+  ViewHost& h = *ui.views;
+  const StreetInfo st = h.street();
+  std::int32_t d = st.mirrored ? -1 : 1;
+  if ((i / 60) % 2 == 1) d = -d;
+  const std::int32_t ox = st.origin_x + 8 * d, oy = st.origin_y + 4 * d;
+  const std::int32_t cy = st.mirrored ? oy - st.size_h / 2 - 144 : oy + st.size_h / 2 + 48;
+  const std::int32_t cx = (st.mirrored ? ox - st.size_w / 2 : ox + st.size_w / 2) / 2;
+  const std::int64_t wx = std::int64_t{cx} - cy, wy = std::int64_t{cx} + cy;
+  if (wx < 0 || wy < 0 || wx >= std::int64_t{s.world.city_width()} * 480 ||
+      wy >= std::int64_t{s.world.city_height()} * 480) {
+    h.street_centre_on(s, std::int32_t(wx), std::int32_t(wy));
+    return;
+  }
+  h.street_set_origin(ox & ~3, oy);
+}
+
+headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
+                                 std::span<const plan::Marker> markers) {
+  headless::FrameHooks k;
+  k.switch_page = [&ui](std::uint8_t page) {
+    if (ui.views->organiser_open()) ui.views->org_fire_tab(page);
+  };
+  k.scroll = [&s, &ui](std::uint32_t i) { bench_scroll(s, ui, i); };
+  k.advance = [&ui](std::uint32_t ms) {
+    street_balloons::SKEW.fetch_add(ms);
+    ui.ui_ms += ms;
+  };
+  k.draw = [&f, &art, &s, &ui, markers](std::uint32_t) {
+    render(f, art, s, ui, markers);
+    mods_glue::init();
+    mods_glue::draw(f, art, s, ui, 0, 0);
+  };
+  k.cursor = [&f, &art, &s, &ui](std::int32_t x, std::int32_t y) {
+    draw_pointer(f, art, cursor_at(s, ui, art, f.width, f.height, x, y), x, y, true);
+  };
+  k.region = [&f, &ui]() -> std::optional<headless::ViewRect> {
+    if (!ui.views->organiser_open()) return std::nullopt;
+    const auto r = presented_view(ui, f);
+    if (!r) return std::nullopt;
+    return headless::ViewRect{r->x, r->y, r->w, r->h};
+  };
+  return k;
 }
 
 std::int32_t tip_zone(std::int32_t w, std::int32_t tw, std::int32_t th, std::int32_t x, std::int32_t y) {

@@ -3,10 +3,13 @@
 // labels and selections, then the interface over it (toolbar, windows,
 // boxes, clock panel, tooltips), or the organiser.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "game/headless.hpp"
 #include "game/main_loop.hpp"
+#include "platform/display/layout.hpp"
 
 namespace game {
 
@@ -22,6 +25,22 @@ std::int32_t follow_street_step(std::int32_t origin, std::int32_t target, std::i
 
 void draw_organiser(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui);
 void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers);
+
+// The part of the frame the window shows: with the organiser open at its
+// place, the view the organiser size setting gives; none for the whole frame.
+std::optional<platform::display::Rect> presented_view(const Ui& ui, const gfx::Frame& f);
+// Draws pointer sprite `c` of the art at a frame point with clipping off,
+// `unscaled` also without the 640-pixel scale; nothing for a sprite the art
+// lacks.
+void draw_pointer(gfx::Frame& f, const gfx::Art& art, std::int32_t c, std::int32_t x, std::int32_t y, bool unscaled);
+// The frame benchmark's street scroll for frame i: 8 and 4 units a frame,
+// turning every 60 frames, centred back when the view's centre leaves the map.
+void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i);
+// The frame benchmark's view of a running game: the composition, the mod
+// panels, the pointer, the organiser's tab and region, the street scroll and
+// the views' clocks. The references must outlive the hooks.
+headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
+                                 std::span<const plan::Marker> markers);
 
 // Notes changes of the title text and of the pause, at `now`.
 void stamp(Ui& ui, std::uint64_t now);

@@ -257,6 +257,10 @@ class StandardViews final : public ViewHost {
     base::not_built("game::organiser::Organiser::draw");
   }
   void org_set_page(std::int32_t) override { base::not_built("game::organiser::Page::from_name"); }
+  void org_fire_tab(std::int32_t) override { base::not_built("game::organiser::Organiser::fire_btn"); }
+  std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override {
+    base::not_built("game::organiser::Organiser::placement");
+  }
   bool org_sub_open() const override { return false; }
   bool org_edit_focus() const override { return false; }
   bool org_keys_covered(std::int32_t, std::int32_t) const override {

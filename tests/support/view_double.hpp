@@ -254,6 +254,10 @@ class ViewDouble : public game::ViewHost {
     note("column_describe", {});
     return column_describe_answer;
   }
+  void org_fire_tab(std::int32_t page) override { note("org_fire_tab", {page}); }
+  // The organiser's place; none draws it over the whole frame.
+  std::optional<std::pair<std::int32_t, std::int32_t>> org_place_answer = std::pair{0, 0};
+  std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override { return org_place_answer; }
   game::OrgSounds org_sounds_answer;
   game::OrgSounds org_take_sounds() override {
     note("org_take_sounds", {});

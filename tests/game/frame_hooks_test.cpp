@@ -1,0 +1,120 @@
+// The frame benchmark's view of a running game: the street scroll, the
+// pointer, the organiser's tab and region, the clocks and the composition.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "game/crt.hpp"
+#include "game/gfx/art.hpp"
+#include "game/headless.hpp"
+#include "game/render.hpp"
+#include "game/street_balloons.hpp"
+#include "game/uiscale.hpp"
+#include "support/view_double.hpp"
+
+namespace {
+
+struct Hooks : ::testing::Test {
+  game::crt::StateGuard crt;
+  game::gfx::Art art;
+  game::session::Session s;
+  game::Ui ui;
+  game::gfx::Frame f{800, 600};
+  test_support::ViewDouble* v = nullptr;
+
+  Hooks() {
+    auto d = std::make_unique<test_support::ViewDouble>();
+    v = d.get();
+    ui.views = std::move(d);
+    s.world.game.city.width = 10;  // 4800 x 3840 street units
+    s.world.game.city.height = 8;
+    ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
+    game::uiscale::set_scale(1);
+  }
+  void street(std::int32_t ox, std::int32_t oy, bool mirrored) {
+    v->street_state = game::StreetInfo{};
+    v->street_state->origin_x = ox, v->street_state->origin_y = oy;
+    v->street_state->size_w = 800, v->street_state->size_h = 600;
+    v->street_state->mirrored = mirrored;
+    ui.in_street = true;
+  }
+};
+
+TEST_F(Hooks, TheStreetScrollsTurnsEverySixtyFramesAndStaysOnTheMap) {
+  struct Case {
+    std::int32_t ox, oy;
+    bool mirrored;
+    std::uint32_t i;
+    std::string want;
+  } cases[] = {
+      // Centre (3409 / 2, 105 + 348) -> (1251, 2157): on the map.
+      {3001, 101, false, 0, "street_set_origin(3008,105)"},
+      {3001, 101, false, 59, "street_set_origin(3008,105)"},
+      {3001, 101, false, 60, "street_set_origin(2992,97)"},
+      {3000, 100, true, 0, "street_set_origin(2992,96)"},
+      {3000, 100, true, 120, "street_set_origin(2992,96)"},
+      // Centre (704 - 852, ...): off the map, centred back.
+      {1000, 500, false, 0, "street_centre_on(-148,1556)"},
+      // Past the map's far edge.
+      {9000, 100, false, 0, "street_centre_on(4252,5156)"},
+  };
+  for (const Case& c : cases) {
+    street(c.ox, c.oy, c.mirrored);
+    v->take();
+    game::bench_scroll(s, ui, c.i);
+    EXPECT_EQ(v->take(), std::vector<std::string>{c.want}) << c.ox << " " << c.i;
+  }
+  v->street_state.reset();
+  game::bench_scroll(s, ui, 0);  // the plan does not scroll
+  EXPECT_TRUE(v->take().empty());
+}
+
+TEST_F(Hooks, ThePointerIsDrawnWithoutClipOrScale) {
+  art.sprites.push_back({{7, 7, 7, 7}, 2, 2});
+  art.colours[7] = 0xABCDEF;
+  f.scaled640 = true;
+  f.set_clip(0, 0, 10, 10);
+  const std::int32_t clip_right = f.clip.x1;
+  game::draw_pointer(f, art, 0, 400, 300, true);
+  EXPECT_EQ(f.pixels[300 * 800 + 401], 0xABCDEFu);
+  EXPECT_EQ(f.pixels[301 * 800 + 401], 0xABCDEFu);
+  EXPECT_EQ(f.pixels[302 * 800 + 402], 0u);
+  EXPECT_TRUE(f.scaled640);
+  EXPECT_EQ(f.clip.x1, clip_right);
+  game::draw_pointer(f, art, 1, 100, 100, true);  // no such sprite
+  EXPECT_EQ(f.pixels[100 * 800 + 100], 0u);
+}
+
+TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {
+  const std::uint64_t skew = game::street_balloons::SKEW.load();
+  const std::vector<game::plan::Marker> markers{{5, 10, 10, false}};
+  const auto hooks = game::frame_hooks(f, art, s, ui, markers);
+  std::vector<std::string> lines;
+  const game::headless::Print print = [&](std::string_view l) { lines.emplace_back(l); };
+  const std::vector<std::string> cursor{"tolvane", "--bench-cursor"};
+  ASSERT_TRUE(game::headless::bench_frames(cursor, f, 3, std::nullopt, hooks, print));
+  EXPECT_EQ(game::street_balloons::SKEW.load() - skew, 45u);
+  EXPECT_EQ(ui.ui_ms, 45u);
+  EXPECT_EQ(std::count_if(v->calls.begin(), v->calls.end(), [](auto& c) { return c.starts_with("plan_draw("); }), 3);
+  EXPECT_FALSE(hooks.region());
+
+  // With the organiser open: the tab pressed halfway through twice the frames,
+  // and the region is where the window would show it.
+  v->organiser = true;
+  v->take();
+  lines.clear();
+  const std::vector<std::string> to_page{"tolvane", "--bench-switch", "nowhere"};
+  ASSERT_TRUE(game::headless::bench_frames(to_page, f, 2, std::nullopt, hooks, print));
+  EXPECT_EQ(std::count(v->calls.begin(), v->calls.end(), "org_draw()"), 4);
+  EXPECT_EQ(std::count_if(v->calls.begin(), v->calls.end(), [](auto& c) { return c.starts_with("org_fire_tab("); }),
+            1);
+  EXPECT_EQ(lines.size(), 3u);
+  const auto region = hooks.region();
+  const auto shown = game::presented_view(ui, f);
+  EXPECT_EQ(region.has_value(), shown.has_value());
+  if (region && shown) {
+    EXPECT_EQ(*region, (game::headless::ViewRect{shown->x, shown->y, shown->w, shown->h}));
+  }
+}
+
+}  // namespace
