@@ -1,11 +1,13 @@
 #include "sim/tick/actor_message.hpp"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
-#include "base/fatal.hpp"
 #include "sim/gang_bits/seen_tags.hpp"
+#include "sim/patrol/officer/links.hpp"
 #include "sim/patrol/officer/seen.hpp"
+#include "sim/tick/people/gang_ticks.hpp"
 #include "sim/tick/people/person.hpp"
 #include "sim/world/calls.hpp"
 
@@ -13,7 +15,67 @@ namespace sim::tick::actor_message {
 
 namespace {
 
+using world::object::Class;
 using world::object::ObjId;
+namespace rec = formats::save::objects::person;
+
+// The gang slot that owns the building at an actor's spot, and the kind of
+// the spot's tile.
+struct Owner {
+  std::optional<std::uint8_t> slot;
+  std::uint8_t kind = 0;
+};
+
+const formats::save::city::Tile* saved_tile(const world::World& w, std::int32_t x, std::int32_t y) {
+  if (!w.on_map(x, y)) return nullptr;
+  const std::size_t block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(w.city_width()) +
+                            static_cast<std::size_t>(x / 5);
+  const auto* b = w.game.city.blocks.get(block);
+  return b ? &b->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)] : nullptr;
+}
+
+// A part tile (kinds 3 and 9) stands for the tile it names in its block.
+Owner owner_of(const world::World& w, std::int32_t x, std::int32_t y) {
+  Owner o;
+  const auto* t = saved_tile(w, x, y);
+  if (t == nullptr) return o;
+  if ((t->kind == 3 || t->kind == 9) && static_cast<std::uint32_t>(t->a) <= 4 && static_cast<std::uint32_t>(t->b) <= 4) {
+    x = x - x % 5 + t->a;
+    y = y - y % 5 + t->b;
+    t = saved_tile(w, x, y);
+    if (t == nullptr) return o;
+  }
+  o.kind = t->kind;
+  const std::size_t block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(w.city_width()) +
+                            static_cast<std::size_t>(x / 5);
+  if (const auto* link = w.tile_links.find(block, static_cast<std::size_t>(y % 5 * 5 + x % 5)))
+    if (auto to = link->f_30.to(); to && *to < w.objects.size())
+      if (const auto* g = w.obj(*to).data.get<Class::Gang>()) o.slot = g->gang_index;
+  return o;
+}
+
+bool business_spot(std::uint8_t kind) { return kind == 9 || kind == 3; }
+
+// How hard a gang member is to notice: skill 4 of its hood record.
+std::uint8_t notice(const world::World& w, ObjId id) {
+  switch (w.obj(id).cls) {
+    case Class::Hood:
+    case Class::T1C:
+    case Class::T1F:
+      if (const auto* h = w.obj(id).data.part<rec::Hood>()) return h->skills[4];
+      return 0;
+    default: return 0;
+  }
+}
+
+// The slot of the live gang that the person's first "+0x74" link names.
+std::optional<std::uint8_t> own_gang(const world::World& w, ObjId id) {
+  const auto gang = patrol::officer::link_obj(w, id, "+0x74");
+  if (!gang) return std::nullopt;
+  const auto* g = w.obj(*gang).data.get<Class::Gang>();
+  if (g == nullptr) return std::nullopt;
+  return g->gang_index;
+}
 
 void write_tags(world::World& w, ObjId id, std::uint8_t tag_byte, std::uint8_t high) {
   set_tag(w, id, tag_byte);
@@ -34,8 +96,76 @@ void set_tag(world::World& w, world::ObjId id, std::uint8_t value) {
     w.message_marks[id] = value;
 }
 
-void on_message_world(world::World&, people::PeopleRun&, ObjId, ObjId, std::uint8_t) {
-  base::not_built("sim::tick::actor_message::on_message_world");
+void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p, std::uint8_t kind) {
+  if (p == a || a >= w.objects.size() || p >= w.objects.size()) return;
+  const auto* actor = w.obj(a).data.actor();
+  const auto* pe = w.obj(p).data.entity();
+  if (actor == nullptr || pe == nullptr) return;
+  const std::int32_t sx = actor->f_3e.v, sy = actor->f_3f.v;
+  const Owner owner = owner_of(w, sx, sy);
+  auto memory = patrol::officer::seen(w, a);
+  std::uint8_t tag_byte = tag(w, a);
+  std::uint8_t high = gang_bits::seen_tags_hi(w, a);
+  const std::uint8_t p_kind = pe->kind;
+  const formats::save::objects::Pos p_pos = pe->pos;
+  const std::uint8_t threshold = notice(w, p);
+  const auto p_gang = own_gang(w, p);
+  const bool business = owner.slot && business_spot(owner.kind);
+  std::vector<ActorEffect> effects;
+  if (kind == 22) {
+    if (business) effects.push_back({static_cast<std::uint8_t>(p_kind == 18 ? 3 : 4), *owner.slot});
+  } else if (kind == 9 && (p_kind == 28 || p_kind == 29 || p_kind == 31) &&
+             !(run.opt(people::Opt::GB2) != 0 && memory.count == memory.ids.size())) {
+    if (w.rng.next() % 256 > threshold) {
+      const bool reportable = business && p_gang != owner.slot;
+      const std::uint8_t o = owner.slot.value_or(0);
+      if (reportable && p_pos.x == sx && p_pos.y == sy) effects.push_back({0, o});
+      bool known = false;
+      for (ObjId id : memory.list()) known |= id == p;
+      if (!known && reportable) {
+        const std::size_t c = memory.count;
+        std::uint8_t code = o;
+        if (o >= 4 && o < people::gang_slot_width(w)) {
+          code = o % 4;
+          high = static_cast<std::uint8_t>(high | 1u << c);
+        }
+        tag_byte = static_cast<std::uint8_t>(tag_byte | code << (2 * c));
+        // A fourth sighting (memory full, GB2 clear) wraps the count to 0.
+        if (c < memory.ids.size()) memory.ids[c] = p;
+        memory.count = (c + 1) % 4;
+        effects.push_back({1, o});
+        if (w.rng.next() % 7 == 0) effects.push_back({2, o});
+        effects.push_back({0, o});
+      }
+    }
+  }
+  write_tags(w, a, tag_byte, high);
+  for (const auto& e : effects)
+    if (e.kind == 1) {
+      patrol::officer::set_seen(w, a, memory.list());
+      break;
+    }
+  for (const auto& e : effects) {
+    switch (e.kind) {
+      case 0: world::calls().log_seen(w, a, e.gang, p); break;
+      case 1: world::calls().seen_by_gang(w, p, e.gang); break;
+      case 2:
+        if (e.gang < 4) {
+          if (auto* hb = w.obj_mut(p).data.part<rec::HoodBase>()) hb->flags |= 1u << (8 + e.gang);
+        } else if (e.gang < people::gang_slot_width(w)) {
+          auto& bits = w.wide_bits.person_known_bits[p];
+          bits = static_cast<std::uint8_t>(bits | 1u << (e.gang - 4));
+        }
+        break;
+      case 3:
+      case 4:
+        if (const auto* ae = w.obj(a).data.entity())
+          world::calls().log_simple(w, static_cast<std::uint8_t>(e.kind + 1), a, e.gang,
+                                    behaviour::Pos::from_saved(ae->pos));
+        break;
+      default: break;
+    }
+  }
 }
 
 void drop_dead_links_world(world::World& w, ObjId a) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/fatal.hpp"
+#include "sim/map.hpp"
 #include "sim/patrol/squad.hpp"
 #include "sim/tick/people/goal_steps.hpp"
 #include "sim/tick/people/person.hpp"
@@ -79,6 +79,7 @@ std::uint8_t thinned_speed(const world::World& w, std::uint32_t stride) {
 }
 
 bool thinnable(Class c) { return c == Class::Tram || c == Class::Truck || c == Class::Car; }
+bool road_car(Class c) { return c == Class::Truck || c == Class::Car; }
 
 // Head goals of an idle squad member: a stand or a walk, not followed by a walk.
 bool idle_heads(const world::World& w, ObjId id) {
@@ -254,10 +255,26 @@ std::uint8_t Lod::ghost_mode(ObjId id, bool on) {
   return on ? 1 : old != 0 ? 2 : 0;
 }
 
-bool Lod::ghost_eligible(const world::World&, ObjId) const { base::not_built("sim::tick::lod::Lod::ghost_eligible"); }
+bool Lod::ghost_eligible(const world::World& w, ObjId id) const {
+  const auto& o = w.obj(id);
+  if (!road_car(o.cls)) return false;
+  const auto* v = o.data.vehicle();
+  if (v == nullptr || !object_block(w, id, width, height)) return false;
+  if (static_cast<std::int32_t>(v->f_128) != -1 || (v->b_1 & 3) != 0 || static_cast<std::int8_t>(v->f_24) < 0)
+    return false;
+  return !v->drive_plan || v->drive_plan->kind != 2;
+}
 
-bool Lod::parked_wait(world::World&, const map::Map&, ObjId, std::uint8_t) {
-  base::not_built("sim::tick::lod::Lod::parked_wait");
+bool Lod::parked_wait(world::World& w, const map::Map& map, ObjId id, std::uint8_t speed) {
+  if (stride < 2 || parked == 0 || !road_car(w.obj(id).cls)) return false;
+  const auto* v = w.obj(id).data.vehicle();
+  if (v == nullptr || !v->drive_plan || v->drive_plan->kind != 2 || !v->drive_plan->data) return false;
+  const auto& flags = v->drive_plan->data->second;
+  if (flags[0] != 1 || flags[1] != 1 || v->f_5e < speed) return false;
+  const auto* t = map.tile(v->base.pos.x, v->base.pos.y);
+  if (t == nullptr || (t->flags2c & 0x80) == 0) return false;
+  w.obj_mut(id).data.vehicle()->f_5e = static_cast<std::uint8_t>(v->f_5e - speed);
+  return true;
 }
 
 }  // namespace sim::tick::lod

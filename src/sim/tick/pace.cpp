@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/fatal.hpp"
 #include "sim/map.hpp"
+#include "sim/patrol/engine.hpp"
 #include "sim/patrol/officer/links.hpp"
-#include "sim/tick/order_steps4.hpp"
+#include "sim/patrol/officer/push_stop.hpp"
 #include "sim/tick/people/gang_ticks.hpp"
 #include "sim/tick/people/person.hpp"
 #include "sim/tick/people/services.hpp"
@@ -33,14 +33,70 @@ void set_pace(people::Person& p, const people::PeopleRun& run, std::uint8_t v) {
   p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, v));
 }
 
-// A stand of `ticks` ticks with the tag byte.
-goals::Goal wait_goal(std::uint16_t ticks, std::uint8_t tag) {
-  goals::Goal g = goals::Goal::make(goals::kind::STAND);
-  g.raw.fill(0);
-  g.raw[5] = goals::kind::STAND;
-  g.set_u16(8, ticks);
-  g.set_u8(10, tag);
-  return g;
+// The head goal, or for a compound head the first goal of its list; none
+// for an empty list.
+const goals::Goal* head_after_descent(const goals::GoalList& list) {
+  const goals::GoalList& l = goals::drive_list(list);
+  return l.empty() ? nullptr : &l.front();
+}
+
+const goals::Goal* first_goal(const goals::GoalList& list) { return list.empty() ? nullptr : &list.front(); }
+
+bool is_walk(const goals::Goal* g) { return g != nullptr && g->kind() == goals::kind::WALK; }
+
+bool on_pavement(const people::PeopleRun& run, const formats::save::objects::Pos& p) {
+  return run.tables.map != nullptr && run.tables.map->on_pavement(p.x, p.y, p.f_4, p.f_5);
+}
+
+// How far a member lags behind its leader along the leader's walk, in fine
+// units.
+std::int32_t lag(const formats::save::objects::Pos& member, const formats::save::objects::Pos& leader,
+                 const goals::Goal& walk) {
+  const std::int32_t dx = fine(member.x, member.f_4) - fine(leader.x, leader.f_4);
+  const std::int32_t dy = fine(member.y, member.f_5) - fine(leader.y, leader.f_5);
+  const std::int8_t step_x = walk.i8(8), step_y = walk.i8(9);
+  const std::int32_t f = (step_x > 0 && dx < 0) || (step_x < 0 && dx >= 0) ? dx : 0;
+  if (dy < 0) return step_y > 0 && f < -dy ? dy : f;
+  return step_y < 0 && dy != 0 && dy >= f ? dy : f;
+}
+
+constexpr std::int32_t LAG_LIMIT = 100;
+constexpr std::uint16_t LEADER_WAIT = 16;
+constexpr std::uint16_t HALT_WAIT = 20;
+
+void gangster_follow(people::Person& p, world::World& w, people::PeopleRun& run) {
+  if (p.bits_24b != 0) return;
+  std::optional<people::Person> leader;
+  if (auto id = patrol::officer::link_obj(w, p.id, "+0xA4")) leader = run.load(w, *id);
+  if (!leader || leader->bits_24b != 0) {
+    release(p, w, run);
+    return;
+  }
+  const goals::Goal* head = first_goal(p.goals);
+  if (!p.head || !is_walk(head)) return;
+  const auto answer = escort_pace(true, p.f_11, p.pos, head, leader->pos, leader->head.has_value(),
+                                  first_goal(leader->goals), on_pavement(run, p.pos));
+  if (answer.action == 1) squad_action(p, w, run, answer.value);
+  if (answer.action == 2) squad_stop(p, w, run, 0, HALT_WAIT);
+}
+
+void gangster_lead(people::Person& p, world::World& w, people::PeopleRun& run) {
+  if (!p.head || p.goals.empty()) return;
+  const goals::Goal* walk = head_after_descent(p.goals);
+  if (!is_walk(walk)) return;
+  const goals::Goal leader_walk = *walk;
+  for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
+    const auto m = run.load(w, id);
+    if (!m) continue;
+    const goals::Goal* mh = head_after_descent(m->goals);
+    if (!is_walk(mh) || mh->u8(0x10) > 1) continue;
+    const std::int32_t g = lag(m->pos, p.pos, leader_walk);
+    if (g >= -LAG_LIMIT && g <= LAG_LIMIT) continue;
+    if (p.pos.x < 0 || p.pos.y < 0 || !on_pavement(run, p.pos)) continue;
+    patrol::officer::push_stop(p.goals, 0, LEADER_WAIT);
+    world::calls().hood_start_goal(p, w, run);
+    return;
+  }
 }
 
 }  // namespace
@@ -55,11 +111,58 @@ void slot_138(people::Person& p, world::World& w, people::PeopleRun& run) {
   }
 }
 
-void gangster_pace(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::pace::gangster_pace");
+void gangster_pace(people::Person& p, world::World& w, people::PeopleRun& run) {
+  if (p.flags64 & FOLLOWER)
+    gangster_follow(p, w, run);
+  else
+    gangster_lead(p, w, run);
 }
-void hood_keep_pace(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::pace::hood_keep_pace");
+
+void hood_keep_pace(people::Person& p, world::World& w, people::PeopleRun& run) {
+  const auto id = patrol::officer::link_obj(w, p.id, "+0xBC");
+  if (!id) return;
+  const auto gangster = run.load(w, *id);
+  if (!gangster) return;
+  const auto answer = escort_pace(p.head && p.bits_24b == 0, p.f_11, p.pos, head_after_descent(p.goals), gangster->pos,
+                                  gangster->head.has_value(), head_after_descent(gangster->goals),
+                                  on_pavement(run, p.pos));
+  if (answer.action == 1) set_pace(p, run, static_cast<std::uint8_t>(answer.value));
+  if (answer.action == 2) {
+    patrol::officer::push_stop(p.goals, 0, HALT_WAIT);
+    world::calls().hood_start_goal(p, w, run);
+  }
+}
+
+patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, const formats::save::objects::Pos& pos,
+                                       const goals::Goal* head, const formats::save::objects::Pos& leader,
+                                       bool leader_has_order, const goals::Goal* leader_head, bool pavement) {
+  patrol::engine::PaceInput in;
+  in.active = active ? 1 : 0;
+  if (head != nullptr) {
+    in.step_x = head->i8(8);
+    in.step_y = head->i8(9);
+    in.path_kind = head->u8(0x10);
+  }
+  in.x = pos.x;
+  in.y = pos.y;
+  in.sx = pos.f_4;
+  in.sy = pos.f_5;
+  in.leader_x = leader.x;
+  in.leader_y = leader.y;
+  in.leader_sx = leader.f_4;
+  in.leader_sy = leader.f_5;
+  in.head_walk = is_walk(head) ? 1 : 0;
+  in.leader_has_order = leader_has_order ? 1 : 0;
+  if (leader_head != nullptr) {
+    in.leader_has_head = 1;
+    in.leader_head_kind = leader_head->kind();
+    in.leader_step_x = leader_head->i8(8);
+    in.leader_step_y = leader_head->i8(9);
+    in.leader_path_kind = leader_head->u8(0x10);
+  }
+  in.on_pavement = pavement ? 1 : 0;
+  in.pace = pace;
+  return patrol::engine::keep_pace(in);
 }
 
 void squad_action(people::Person& p, world::World& w, people::PeopleRun& run, std::uint32_t value) {
@@ -75,10 +178,10 @@ void squad_action(people::Person& p, world::World& w, people::PeopleRun& run, st
 
 void squad_stop(people::Person& leader, world::World& w, people::PeopleRun& run, std::uint8_t tag,
                 std::uint16_t ticks) {
-  if (!run.tables.map->on_pavement(leader.pos.x, leader.pos.y, leader.pos.f_4, leader.pos.f_5)) return;
+  if (!on_pavement(run, leader.pos)) return;
   auto halt = [&](people::Person& p) {
     if (!p.head) p.head = people::fresh_route_head(people::new_order(run));
-    p.goals.push_front(wait_goal(ticks, tag));
+    patrol::officer::push_stop(p.goals, tag, ticks);
     world::calls().hood_start_goal(p, w, run);
   };
   halt(leader);
@@ -99,7 +202,7 @@ void release(people::Person& p, world::World& w, people::PeopleRun& run) {
     m->flags64 &= ~FOLLOWER;
     run.store(w, *m);
   }
-  order_steps4::clear_queue_88(w, p.id);
+  world::calls().clear_queue_88(w, p.id);
   std::optional<behaviour::Pos> base;
   if (auto gang = w.obj(p.id).link("+0x74"); gang && gang->to())
     base = gang_nearest_base(w, *gang->to(), behaviour::Pos::from_saved(p.pos));

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "sim/behaviour/pos.hpp"
+#include "sim/patrol/engine.hpp"
+#include "sim/tick/goals/goal.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -23,10 +25,18 @@ inline constexpr const char* NOTE_RELEASE =
 
 // The pacing step of a walking or tailing gang person, by its record type.
 void slot_138(people::Person& person, world::World& world, people::PeopleRun& run);
-// A gangster or lieutenant, as leader or follower; a hood behind its
-// gangster.
+// A gangster or lieutenant following its "+0xA4" leader keeps pace with it
+// (released when the leader is gone); as a leader it waits 16 ticks for a
+// walking hood that lags more than 100 fine units behind.
 void gangster_pace(people::Person& person, world::World& world, people::PeopleRun& run);
+// A hood keeps pace with its "+0xBC" gangster; the hood is not stored.
 void hood_keep_pace(people::Person& person, world::World& world, people::PeopleRun& run);
+// The pace answer for a person (its pace state, position and head goal)
+// behind a leader (its position, whether it has an order, its head goal);
+// a head goal may be none.
+patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, const formats::save::objects::Pos& pos,
+                                       const goals::Goal* head, const formats::save::objects::Pos& leader,
+                                       bool leader_has_order, const goals::Goal* leader_head, bool on_pavement);
 // The pace state (the action) of the person and of its hoods becomes the
 // value's low byte, each with the animation of that action.
 void squad_action(people::Person& person, world::World& world, people::PeopleRun& run, std::uint32_t value);

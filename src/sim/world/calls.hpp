@@ -21,6 +21,7 @@
 #include "sim/gang_bits/tiles.hpp"
 #include "sim/goods_delivery.hpp"
 #include "sim/informer.hpp"
+#include "sim/message_log.hpp"
 #include "sim/judge.hpp"
 #include "sim/new_business/looks.hpp"
 #include "sim/new_city/world_map.hpp"
@@ -39,6 +40,7 @@
 #include "sim/tick/messages.hpp"
 #include "sim/tick/order_steps.hpp"
 #include "sim/tick/pace.hpp"
+#include "sim/tick/order_steps4.hpp"
 #include "sim/tick/people/live_table.hpp"
 #include "sim/tick/people/person.hpp"
 #include "sim/tick/people/services.hpp"
@@ -234,6 +236,14 @@ struct Calls {
 
   // sim::tick::hood_goals::unseen_by_gang
   void (*unseen_by_gang)(World&, object::ObjId, std::uint8_t) = &tick::hood_goals::unseen_by_gang;
+
+  // sim::tick::hood_goals::seen_by_gang
+  void (*seen_by_gang)(World&, object::ObjId, std::uint8_t) = &tick::hood_goals::seen_by_gang;
+  // sim::message_log::seen, simple
+  void (*log_seen)(World&, object::ObjId, std::uint32_t, object::ObjId) = &message_log::seen;
+  void (*log_simple)(World&, std::uint8_t, object::ObjId, std::uint32_t, const behaviour::Pos&) = &message_log::simple;
+  // sim::tick::order_steps4::clear_queue_88
+  void (*clear_queue_88)(World&, object::ObjId) = &tick::order_steps4::clear_queue_88;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

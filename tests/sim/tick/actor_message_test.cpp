@@ -24,6 +24,21 @@ using namespace sim::world::object;
 thread_local std::vector<std::string> seen;
 
 void unseen_by(World&, ObjId p, std::uint8_t g) { seen.push_back(base::cat("unseen_by ", p, " ", int(g))); }
+void seen_by(World&, ObjId p, std::uint8_t g) { seen.push_back(base::cat("seen_by ", p, " ", int(g))); }
+void log_seen(World&, ObjId a, std::uint32_t g, ObjId p) { seen.push_back(base::cat("log_seen ", a, " ", g, " ", p)); }
+void log_simple(World&, std::uint8_t kind, ObjId a, std::uint32_t g, const sim::behaviour::Pos& at) {
+  seen.push_back(base::cat("log ", g, " kind ", int(kind), " about ", a, " at ", at.x, ",", at.y));
+}
+
+// The first seed from `from` on whose two draws are r1 mod 256 above the
+// threshold and r2 mod 7 zero (or not zero).
+std::uint32_t seed_for(std::uint8_t threshold, bool known, std::uint32_t from = 1) {
+  for (std::uint32_t s = from;; ++s) {
+    sim::rng::GameRng r{s};
+    if (r.next() % 256 <= threshold) continue;
+    if ((r.next() % 7 == 0) == known) return s;
+  }
+}
 
 // A 2 x 2-block city of six gang slots: the actor (0) of a business tile
 // (kind 9) at tile (3, 3) owned by the gang in slot 5 (object 1), and gang
@@ -32,6 +47,9 @@ struct Fx {
   World w;
   sim::tick::people::PeopleRun run;
   CallSwap<decltype(Calls::unseen_by_gang)> d{&Calls::unseen_by_gang, &unseen_by};
+  CallSwap<decltype(Calls::seen_by_gang)> c{&Calls::seen_by_gang, &seen_by};
+  CallSwap<decltype(Calls::log_seen)> a{&Calls::log_seen, &log_seen};
+  CallSwap<decltype(Calls::log_simple)> b{&Calls::log_simple, &log_simple};
 
   Fx() {
     std::vector<Object> objects;
@@ -61,7 +79,140 @@ struct Fx {
     w.gang_slots[5].gang = 1;
     seen.clear();
   }
+  void notice(ObjId p, std::uint8_t skill) {
+    w.obj_mut(p).data.part<formats::save::objects::person::Hood>()->skills[4] = skill;
+  }
+  void owner_slot(std::uint8_t slot) { w.obj_mut(1).data.get<Class::Gang>()->gang_index = slot; }
+  std::vector<ObjId> memory() const {
+    const auto m = sim::patrol::officer::seen(w, 0);
+    return {m.list().begin(), m.list().end()};
+  }
 };
+
+TEST(ActorSightings, AboutItselfNothing) {
+  Fx f;
+  const auto rng = f.w.rng;
+  am::on_message_world(f.w, f.run, 0, 0, 9);
+  EXPECT_EQ(f.w.rng.state, rng.state);
+  EXPECT_TRUE(seen.empty());
+}
+
+// Notice 255 is never beaten, but the roll is made.
+TEST(ActorSightings, HighNoticeIsNeverReported) {
+  Fx f;
+  f.notice(2, 255);
+  auto rng = f.w.rng;
+  rng.next();
+  am::on_message_world(f.w, f.run, 0, 2, 9);
+  EXPECT_EQ(f.w.rng.state, rng.state);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(am::tag(f.w, 0), 0);
+  EXPECT_TRUE(f.memory().empty());
+}
+
+// Owner slot 5 of six: place 1 gets code 1 and its high bit; the second
+// roll decides the known bit (wide bits for slots 4 and up, the hood-base
+// flags below 4).
+TEST(ActorSightings, RememberedAndReported) {
+  for (const std::uint8_t slot : {5, 1})
+    for (const bool known : {false, true}) {
+      Fx f;
+      f.owner_slot(slot);
+      f.w.rng.state = seed_for(0, known);
+      sim::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{3});
+      am::on_message_world(f.w, f.run, 0, 2, 9);
+      const auto draws = sim::rng::GameRng{seed_for(0, known)};
+      auto after = draws;
+      after.next();
+      after.next();
+      EXPECT_EQ(f.w.rng.state, after.state);
+      EXPECT_EQ(f.memory(), (std::vector<ObjId>{3, 2}));
+      EXPECT_EQ(am::tag(f.w, 0), (slot % 4) << 2);
+      EXPECT_EQ(sim::gang_bits::seen_tags_hi(f.w, 0), slot >= 4 ? 1 << 1 : 0);
+      EXPECT_EQ(seen, (std::vector<std::string>{base::cat("seen_by 2 ", int(slot)), base::cat("log_seen 0 ", int(slot), " 2")}));
+      const auto* hb = f.w.obj(2).data.part<formats::save::objects::person::HoodBase>();
+      const auto wide = f.w.wide_bits.person_known_bits.find(2);
+      if (slot >= 4) {
+        EXPECT_EQ(wide != f.w.wide_bits.person_known_bits.end() ? wide->second : 0, known ? 1 << (slot - 4) : 0);
+        EXPECT_EQ(hb->flags, 0u);
+      } else {
+        EXPECT_EQ(hb->flags, known ? 1u << (8 + slot) : 0u);
+        EXPECT_TRUE(wide == f.w.wide_bits.person_known_bits.end());
+      }
+      // Seen again: only the roll.
+      seen.clear();
+      am::on_message_world(f.w, f.run, 0, 2, 9);
+      EXPECT_TRUE(seen.empty());
+    }
+}
+
+// Standing on the actor's spot adds a sighting before the rest; a member of
+// the owning gang is never reported; an unarmed kind is not rolled for.
+TEST(ActorSightings, OnTheSpotOwnGangAndUnarmed) {
+  {
+    Fx f;
+    f.w.rng.state = seed_for(0, false);
+    f.w.obj_mut(2).data.entity()->pos = {3, 3, 10, 90};
+    am::on_message_world(f.w, f.run, 0, 2, 9);
+    EXPECT_EQ(seen, (std::vector<std::string>{"log_seen 0 5 2", "seen_by 2 5", "log_seen 0 5 2"}));
+  }
+  {
+    Fx f;
+    f.w.obj_mut(2).links.push_back({"+0x74", {0, 0, 0}, To{1}});
+    const auto before = f.w.rng.state;
+    am::on_message_world(f.w, f.run, 0, 2, 9);
+    EXPECT_NE(f.w.rng.state, before);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(f.memory().empty());
+  }
+  {
+    Fx f;
+    f.w.obj_mut(2).data.entity()->kind = 30;
+    const auto before = f.w.rng.state;
+    am::on_message_world(f.w, f.run, 0, 2, 9);
+    EXPECT_EQ(f.w.rng.state, before);
+    EXPECT_TRUE(seen.empty());
+  }
+}
+
+// A full memory: with GB2 nothing happens at all; without it the fourth
+// sighting is reported and the memory wraps to empty.
+TEST(ActorSightings, FullMemory) {
+  for (const bool gb2 : {true, false}) {
+    Fx f;
+    f.run.options[static_cast<std::size_t>(sim::tick::people::Opt::GB2)] = gb2 ? 1 : 0;
+    f.w.rng.state = seed_for(0, false);
+    sim::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{3, 4, 5});
+    const auto before = f.w.rng.state;
+    am::on_message_world(f.w, f.run, 0, 2, 9);
+    if (gb2) {
+      EXPECT_EQ(f.w.rng.state, before);
+      EXPECT_TRUE(seen.empty());
+      EXPECT_EQ(f.memory(), (std::vector<ObjId>{3, 4, 5}));
+    } else {
+      EXPECT_EQ(seen, (std::vector<std::string>{"seen_by 2 5", "log_seen 0 5 2"}));
+      EXPECT_TRUE(f.memory().empty());
+      EXPECT_EQ(am::tag(f.w, 0), 1 << 6);
+      EXPECT_EQ(sim::gang_bits::seen_tags_hi(f.w, 0), 1 << 3);
+    }
+  }
+}
+
+// The police at a gang-owned business give a message of kind 4, anyone
+// else kind 5; no draw. Off a business tile nothing is written.
+TEST(ActorSightings, PoliceAtABusiness) {
+  Fx f;
+  f.w.obj_mut(3).data.entity()->kind = 18;
+  const auto before = f.w.rng.state;
+  am::on_message_world(f.w, f.run, 0, 3, 22);
+  am::on_message_world(f.w, f.run, 0, 2, 22);
+  EXPECT_EQ(f.w.rng.state, before);
+  EXPECT_EQ(seen, (std::vector<std::string>{"log 5 kind 4 about 0 at 3,3", "log 5 kind 5 about 0 at 3,3"}));
+  seen.clear();
+  f.w.game.city.blocks.get_mut(0)->tiles[3 * 5 + 3].kind = 2;
+  am::on_message_world(f.w, f.run, 0, 3, 22);
+  EXPECT_TRUE(seen.empty());
+}
 
 TEST(ActorSightings, DropsThoseWhoLeft) {
   Fx f;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../world/world_fx.hpp"
+#include "sim/map.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -177,6 +178,79 @@ TEST(Lod, VehiclesFarAndGhosts) {
   EXPECT_EQ(b.lod.ghost_mode(car, true), 1);
   EXPECT_EQ(b.lod.ghost_mode(car, false), 2);
   EXPECT_EQ(b.lod.ghost_mode(car, false), 0);
+}
+
+// A car at block (50, 50) that may drive as a ghost, changed one field at a
+// time; a tram is never one.
+TEST(Lod, GhostEligible) {
+  using Vehicle = formats::save::objects::vehicle::Vehicle;
+  using Plan = formats::save::objects::vehicle::DrivePlan;
+  struct Case {
+    const char* what;
+    void (*change)(Vehicle&);
+    bool eligible;
+  };
+  const Case cases[] = {
+      {"free car", [](Vehicle&) {}, true},
+      {"kind-0 plan", [](Vehicle& v) { v.drive_plan = Plan{0, {}}; }, true},
+      {"kind-2 plan", [](Vehicle& v) { v.drive_plan = Plan{2, std::pair{formats::save::objects::Pos{}, std::array<std::uint8_t, 2>{}}}; }, false},
+      {"queued at a junction", [](Vehicle& v) { v.f_128 = 3; }, false},
+      {"halted", [](Vehicle& v) { v.b_1 = 1; }, false},
+      {"go-to plan pending", [](Vehicle& v) { v.b_1 = 2; }, false},
+      {"other b_1 bits", [](Vehicle& v) { v.b_1 = 0xFC; }, true},
+      {"negative status", [](Vehicle& v) { v.f_24 = 0x80; }, false},
+      {"status 127", [](Vehicle& v) { v.f_24 = 0x7F; }, true},
+      {"off the map", [](Vehicle& v) { v.base.pos.x = -1; }, false},
+  };
+  for (const auto& c : cases) {
+    Big b;
+    Object car = at(obj(Class::Car), 50, 50);
+    car.data.vehicle()->f_128 = 0xFFFFFFFF;
+    c.change(*car.data.vehicle());
+    const ObjId id = b.w.objects.push(std::move(car));
+    b.lod.begin(b.w);
+    EXPECT_EQ(b.lod.ghost_eligible(b.w, id), c.eligible) << c.what;
+  }
+  Big b;
+  Object tram = at(obj(Class::Tram), 50, 50);
+  tram.data.vehicle()->f_128 = 0xFFFFFFFF;
+  const ObjId id = b.w.objects.push(std::move(tram));
+  b.lod.begin(b.w);
+  EXPECT_FALSE(b.lod.ghost_eligible(b.w, id));
+}
+
+// A truck parked under a kind-2 plan on a parking tile counts its wait down
+// by the thinned speed, and only while the wait covers it.
+TEST(Lod, ParkedWait) {
+  Big b;
+  sim::map::Map map;
+  map.width = 80;
+  map.height = 64;
+  map.tiles.assign(std::size_t{80} * 64 * 25, {});
+  Object truck = at(obj(Class::Truck), 50, 50);
+  auto* v = truck.data.vehicle();
+  v->drive_plan = formats::save::objects::vehicle::DrivePlan{2, std::pair{formats::save::objects::Pos{}, std::array<std::uint8_t, 2>{1, 1}}};
+  v->f_5e = 20;
+  const auto pos = v->base.pos;
+  const ObjId id = b.w.objects.push(std::move(truck));
+  const auto wait = [&] { return b.w.obj(id).data.vehicle()->f_5e; };
+  EXPECT_FALSE(b.lod.parked_wait(b.w, map, id, 8)) << "not a parking tile";
+  map.tile_mut(pos.x, pos.y).tile->flags2c = 0x80;
+  EXPECT_TRUE(b.lod.parked_wait(b.w, map, id, 8));
+  EXPECT_TRUE(b.lod.parked_wait(b.w, map, id, 8));
+  EXPECT_EQ(wait(), 4);
+  EXPECT_FALSE(b.lod.parked_wait(b.w, map, id, 8));
+  EXPECT_TRUE(b.lod.parked_wait(b.w, map, id, 4));
+  EXPECT_EQ(wait(), 0);
+  b.w.obj_mut(id).data.vehicle()->f_5e = 30;
+  b.w.obj_mut(id).data.vehicle()->drive_plan->data->second[1] = 0;
+  EXPECT_FALSE(b.lod.parked_wait(b.w, map, id, 8)) << "plan bytes not both 1";
+  b.w.obj_mut(id).data.vehicle()->drive_plan->data->second[1] = 1;
+  b.lod.parked = 0;
+  EXPECT_FALSE(b.lod.parked_wait(b.w, map, id, 8)) << "parked switch off";
+  EXPECT_EQ(wait(), 30);
+  Lod small = Lod::for_city(40, 32);
+  EXPECT_FALSE(small.parked_wait(b.w, map, id, 8));
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../world/world_fx.hpp"
+#include "base/text.hpp"
 #include "sim/patrol/engine.hpp"
 #include "sim/map.hpp"
 #include "sim/tick/people/person.hpp"
@@ -199,6 +202,224 @@ TEST(Pace, SquadStopHaltsTheSquad) {
   }
   EXPECT_EQ(sim::tick::people::Person::load(w, ids[1])->head->f_04, before + 1);
   EXPECT_EQ(sim::tick::people::Person::load(w, ids[2])->head->f_04, 500);
+}
+
+}  // namespace
+
+namespace {
+
+namespace people = sim::tick::people;
+namespace goals = sim::tick::goals;
+using FPos = formats::save::objects::Pos;
+
+thread_local std::vector<std::string> calls_seen;
+void note_start(people::Person& p, sim::world::World&, people::PeopleRun&) {
+  calls_seen.push_back(base::cat("start ", p.id));
+}
+void note_copy(people::Person& p, sim::world::World&, people::PeopleRun&) {
+  calls_seen.push_back(base::cat("copy ", p.id));
+}
+void note_clear(sim::world::World&, ObjId id) { calls_seen.push_back(base::cat("clear ", id)); }
+
+goals::Goal walk(std::int8_t sx, std::int8_t sy, std::uint8_t path_kind = 0) {
+  goals::Goal g = goals::Goal::make(goals::kind::WALK);
+  g.set_u8(8, static_cast<std::uint8_t>(sx));
+  g.set_u8(9, static_cast<std::uint8_t>(sy));
+  g.set_u8(0x10, path_kind);
+  return g;
+}
+
+goals::Goal compound(goals::Goal inner) {
+  goals::Goal g = goals::Goal::make(goals::kind::COMPOUND);
+  g.sub.push_back(std::move(inner));
+  return g;
+}
+
+// A position `dx`, `dy` fine units from another.
+FPos moved(const FPos& p, std::int32_t dx, std::int32_t dy) {
+  const std::int32_t fx = p.x * 96 + p.f_4 + dx, fy = p.y * 96 + p.f_5 + dy;
+  return {static_cast<std::int16_t>(fx / 96), static_cast<std::int16_t>(fy / 96), static_cast<std::uint8_t>(fx % 96),
+          static_cast<std::uint8_t>(fy % 96)};
+}
+
+// Gang people on a street city, with the start, copy and queue calls
+// recorded.
+struct Walkers {
+  sim::world::World w = street();
+  sim::tick::run::TickState t = sim::tick::run::TickState::make(w);
+  people::PeopleRun run = sim::tick::run::people_run(t);
+  FPos pave{}, off{};
+  sim::world::CallSwap<decltype(sim::world::Calls::hood_start_goal)> a{&sim::world::Calls::hood_start_goal,
+                                                                        &note_start};
+  sim::world::CallSwap<decltype(sim::world::Calls::copy_order_to_squad)> b{&sim::world::Calls::copy_order_to_squad,
+                                                                            &note_copy};
+  sim::world::CallSwap<decltype(sim::world::Calls::clear_queue_88)> c{&sim::world::Calls::clear_queue_88, &note_clear};
+
+  static sim::world::World street() {
+    synth::StreetSpec spec;
+    spec.save.width = 6;
+    spec.save.height = 5;
+    spec.population = {0, 0, 0, 0, false};
+    return test_support::street_world(spec);
+  }
+
+  Walkers() {
+    bool found_pave = false, found_off = false;
+    for (std::int16_t y = 3; y < t.map.height * 5 - 3; ++y)
+      for (std::int16_t x = 3; x < t.map.width * 5 - 3; ++x) {
+        const bool on = t.map.on_pavement(x, y, 24, 24);
+        if (on && !found_pave) pave = {x, y, 24, 24}, found_pave = true;
+        if (!on && !found_off) off = {x, y, 24, 24}, found_off = true;
+      }
+    EXPECT_TRUE(found_pave && found_off);
+    calls_seen.clear();
+  }
+
+  // A gang person of the class (T1C, Hood or T1F) at the position with an
+  // order and the goals.
+  ObjId add(Class c, const FPos& at, goals::GoalList list) {
+    ObjData d = world_fx::blank(c);
+    d.entity()->pos = at;
+    d.entity()->kind = c == Class::T1C ? 0x1C : c == Class::Hood ? 0x1D : 0x1F;
+    const ObjId id = w.add_object(c, std::move(d));
+    auto p = people::Person::load(w, id);
+    p->head = people::fresh_route_head(7);
+    p->goals = std::move(list);
+    run.store(w, *p);
+    return id;
+  }
+  void link(ObjId from, const char* field, ObjId to) { w.obj_mut(from).links.push_back({field, {0, 0, 0}, To{to}}); }
+  people::Person load(ObjId id) { return *run.load(w, id); }
+};
+
+// A leader walking along its walk's axis waits 16 ticks for a hood that
+// lags more than 100 fine units behind; ahead, sideways or on a path kind
+// above 1 does not count, and off the pavement it never waits.
+TEST(Pace, LeaderWaitsForALaggingHood) {
+  struct Case {
+    const char* what;
+    std::int8_t step_x, step_y;
+    std::int32_t dx, dy;
+    std::uint8_t path_kind;
+    bool on_pave;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"100 behind", 1, 0, -100, 0, 0, true, false},
+      {"101 behind", 1, 0, -101, 0, 0, true, true},
+      {"101 ahead", 1, 0, 101, 0, 0, true, false},
+      {"101 behind, walking west", -1, 0, 101, 0, 0, true, true},
+      {"101 behind, walking south", 0, 1, 0, -101, 1, true, true},
+      {"100 behind, walking north", 0, -1, 0, 100, 0, true, false},
+      {"sideways", 1, 0, 0, 101, 0, true, false},
+      {"path kind 2", 1, 0, -200, 0, 2, true, false},
+      {"off the pavement", 1, 0, -200, 0, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    Walkers f;
+    const FPos at = c.on_pave ? f.pave : f.off;
+    const ObjId leader = f.add(Class::T1C, at, {compound(walk(c.step_x, c.step_y))});
+    const ObjId near = f.add(Class::Hood, at, {walk(c.step_x, c.step_y)});
+    const ObjId behind = f.add(Class::Hood, moved(at, c.dx, c.dy), {walk(c.step_x, c.step_y, c.path_kind)});
+    f.w.obj_mut(leader).children.push_back({"hoods", {near, behind}});
+    auto p = f.load(leader);
+    sim::tick::pace::slot_138(p, f.w, f.run);
+    if (c.waits) {
+      EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", leader)}) << c.what;
+      ASSERT_EQ(p.goals.size(), 2u) << c.what;
+      EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
+      EXPECT_EQ(p.goals.front().u16(8), 16);
+      EXPECT_EQ(p.goals.front().u8(10), 0);
+    } else {
+      EXPECT_TRUE(calls_seen.empty()) << c.what;
+      EXPECT_EQ(p.goals.size(), 1u) << c.what;
+    }
+  }
+}
+
+// A follower whose leader died goes back to its gang (no base tiles: the
+// gang's own place) with the return order; a follower with a fixed pace is
+// left alone.
+TEST(Pace, FollowerOfADeadLeader) {
+  for (const bool fixed : {false, true}) {
+    Walkers f;
+    ObjData g = world_fx::blank(Class::Gang);
+    g.entity()->pos = {2, 3, 48, 48};
+    const ObjId gang = f.w.add_object(Class::Gang, std::move(g));
+    f.w.gang_slots.resize(1);
+    f.w.gang_slots[0].gang = gang;
+    const ObjId leader = f.add(Class::T1C, f.pave, {walk(1, 0)});
+    const ObjId follower = f.add(Class::T1F, f.pave, {walk(1, 0)});
+    f.link(follower, "+0xA4", leader);
+    f.link(follower, "+0x74", gang);
+    f.w.dead.insert(leader);
+    auto p = f.load(follower);
+    p.flags64 |= 0x80;
+    if (fixed) p.bits_24b = 1;
+    sim::tick::pace::slot_138(p, f.w, f.run);
+    if (fixed) {
+      EXPECT_TRUE(calls_seen.empty());
+      EXPECT_EQ(p.flags64 & 0x80, 0x80u);
+      EXPECT_TRUE(f.w.obj(follower).link("+0xA4"));
+      continue;
+    }
+    EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("clear ", follower), base::cat("copy ", follower),
+                                                    base::cat("start ", follower)}));
+    EXPECT_EQ(p.flags64 & 0x80, 0u);
+    EXPECT_FALSE(f.w.obj(follower).link("+0xA4"));
+    ASSERT_TRUE(p.head);
+    EXPECT_EQ(p.head->f_10, 16);
+    EXPECT_EQ(p.head->pos_14, (FPos{2, 3, 48, 48}));
+    EXPECT_TRUE(p.goals.empty());
+  }
+}
+
+// A follower behind its walking leader speeds up, and its hoods with it.
+TEST(Pace, FollowerKeepsUp) {
+  Walkers f;
+  const ObjId follower = f.add(Class::T1C, f.pave, {walk(1, 0)});
+  const ObjId leader = f.add(Class::T1F, moved(f.pave, 65, 0), {walk(1, 0)});
+  const ObjId hood = f.add(Class::Hood, f.pave, {walk(1, 0)});
+  f.link(follower, "+0xA4", leader);
+  f.w.obj_mut(follower).children.push_back({"hoods", {hood}});
+  auto p = f.load(follower);
+  p.flags64 |= 0x80;
+  sim::tick::pace::slot_138(p, f.w, f.run);
+  EXPECT_EQ(p.f_11, 1);
+  EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.f_58, 1));
+  EXPECT_EQ(f.load(hood).f_11, 1);
+  EXPECT_EQ(f.load(leader).f_11, 0);
+}
+
+// A hood behind its gangster (whose walk lies in a compound goal) speeds
+// up; ahead of it on the pavement it stands for 20 ticks; with a fixed
+// pace nothing changes. The hood is not stored.
+TEST(Pace, HoodKeepsPace) {
+  for (const std::int32_t ahead : {65, -65}) {
+    for (const bool fixed : {false, true}) {
+      Walkers f;
+      const ObjId gangster = f.add(Class::T1C, moved(f.pave, ahead, 0), {compound(walk(1, 0))});
+      const ObjId hood = f.add(Class::Hood, f.pave, {walk(1, 0)});
+      f.link(hood, "+0xBC", gangster);
+      auto p = f.load(hood);
+      if (fixed) p.bits_24b = 1;
+      sim::tick::pace::slot_138(p, f.w, f.run);
+      if (fixed) {
+        EXPECT_EQ(p.f_11, 0);
+        EXPECT_EQ(p.goals.size(), 1u);
+        EXPECT_TRUE(calls_seen.empty());
+      } else if (ahead > 0) {
+        EXPECT_EQ(p.f_11, 1);
+        EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.f_58, 1));
+        EXPECT_EQ(f.load(hood).f_11, 0);
+      } else {
+        EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", hood)});
+        ASSERT_EQ(p.goals.size(), 2u);
+        EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
+        EXPECT_EQ(p.goals.front().u16(8), 20);
+      }
+    }
+  }
 }
 
 }  // namespace
