@@ -1,7 +1,5 @@
 #include "sim/patrol/engine.hpp"
 
-#include "base/fatal.hpp"
-
 namespace sim::patrol::engine {
 
 namespace {
@@ -47,6 +45,21 @@ PaceAnswer keep_pace(const PaceInput& in) {
   }
 }
 
-bool fire_frame(std::uint8_t, std::uint8_t, std::uint8_t) { base::not_built("sim::patrol::engine::fire_frame"); }
+bool fire_frame(std::uint8_t weapon, std::uint8_t action, std::uint8_t frame) {
+  const bool usual = (action == 12 && frame == 4) || (action == 14 && frame == 8);
+  switch (weapon) {
+    case 0:
+    case 11: return action == 15 || action == 16 ? frame == 4 : usual;
+    case 1:
+    case 2: return frame == 5 || usual;
+    case 3:
+    case 9: return frame == 1 || usual;
+    case 4:
+    case 5: return frame == 4 || (action == 14 && frame == 8);
+    case 6: return frame == 7 || usual;
+    case 10: return frame == 0 || frame == 3 || usual;
+    default: return usual;
+  }
+}
 
 }  // namespace sim::patrol::engine

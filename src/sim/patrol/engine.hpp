@@ -33,7 +33,8 @@ struct PaceAnswer {
 
 PaceAnswer keep_pace(const PaceInput& in);
 
-// Whether the frame is the firing frame of the action for the look group.
-bool fire_frame(std::uint8_t look, std::uint8_t action, std::uint8_t frame);
+// Whether the frame of the action is the one on which the weapon (the
+// gang people's callers pass their look group) fires.
+bool fire_frame(std::uint8_t weapon, std::uint8_t action, std::uint8_t frame);
 
 }  // namespace sim::patrol::engine
