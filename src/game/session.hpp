@@ -236,6 +236,8 @@ struct Session {
   static std::expected<Session, std::string> load(const formats::GameDir& dir, std::string_view name);
   static std::expected<Session, std::string> new_game_with(const formats::GameDir& dir, std::string_view name,
                                                            const setup::Leader& leader);
+  // The same with the executable's default leader.
+  static std::expected<Session, std::string> new_game(const formats::GameDir& dir, std::string_view name);
   // The tutorial of `file` (a path in the game folder).
   static std::expected<Session, std::string> start_tutorial(const formats::GameDir& dir, std::string_view file,
                                                             const setup::Leader& leader);

@@ -59,6 +59,10 @@ std::expected<Session, std::string> Session::new_game_with(const formats::GameDi
   return s;
 }
 
+std::expected<Session, std::string> Session::new_game(const formats::GameDir& dir, std::string_view name) {
+  return new_game_with(dir, name, setup::Leader::standard());
+}
+
 std::expected<Session, std::string> Session::start_tutorial(const formats::GameDir& dir, std::string_view file,
                                                             const setup::Leader& leader) {
   auto loaded = load(dir, file);

@@ -90,10 +90,16 @@ TEST_F(NewSessions, ANameOfNoEntryIsLoadedAsAFile) {
   EXPECT_FALSE(s->launch.scenario_name);
   EXPECT_EQ(started.calls, 1);
 
+  auto plain = Session::new_game(in.game, "Scenario0.tut");
+  ASSERT_TRUE(plain) << plain.error();
+  EXPECT_EQ(plain->launch.leader, game::setup::Leader::standard());
+  EXPECT_EQ(plain->leader, game::setup::Leader::standard().details());
+  EXPECT_EQ(started.calls, 2);
+
   auto missing = Session::new_game_with(in.game, "Nowhere", leader);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "save \"Nowhere\" not found (Saved Games, Scenarios, Tutorials)");
-  EXPECT_EQ(started.calls, 1);
+  EXPECT_EQ(started.calls, 2);
 }
 
 TEST_F(NewSessions, TheInstalledSavesLoad) {
