@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "game/cheats.hpp"
 #include "game/crt.hpp"
+#include "game/cursor.hpp"
 #include "game/edition.hpp"
 #include "game/gameover.hpp"
 #include "game/gfx/art.hpp"
@@ -529,7 +530,7 @@ TurnEnd Loop::turn() {
   win->set_view(presented_view(ui_, frame));
   if (auto at = win->cursor_frame_pos()) {
     const std::int32_t x = std::clamp(at->first, 0, frame.width - 1), y = std::clamp(at->second, 0, frame.height - 1);
-    draw_pointer(frame, *st_.art, cursor_at(s, ui_, *st_.art, frame.width, frame.height, x, y), x, y, false);
+    cursor::draw(frame, *st_.art, cursor_at(s, ui_, *st_.art, frame.width, frame.height, x, y), x, y);
   }
   const std::uint64_t present_start = clock_.now_ms();
   if (perf) perf->render_ms += present_start - render_start;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "game/cursor.hpp"
 #include "game/edition.hpp"
 #include "game/gfx/art.hpp"
 #include "game/mods_glue.hpp"
@@ -339,17 +340,6 @@ std::optional<platform::display::Rect> presented_view(const Ui& ui, const gfx::F
                                  std::uint8_t(edition::ORGANISER_SIZE.load()));
 }
 
-void draw_pointer(gfx::Frame& f, const gfx::Art& art, std::int32_t c, std::int32_t x, std::int32_t y, bool unscaled) {
-  if (c < 0 || std::size_t(c) >= art.sprites.size()) return;
-  const auto clip = f.clip;
-  f.set_clip(0, 0, f.width, f.height);
-  {
-    gfx::Scaled640 plain(f, unscaled ? false : f.scaled640);
-    f.sprite(art.colours, art.sprites[std::size_t(c)], x, y);
-  }
-  f.clip = clip;
-}
-
 void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i) {
   if (current_view(ui) != ViewKind::street) return;
   ViewHost& h = *ui.views;
@@ -385,7 +375,7 @@ headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Se
     mods_glue::draw(f, art, s, ui, 0, 0);
   };
   k.cursor = [&f, &art, &s, &ui](std::int32_t x, std::int32_t y) {
-    draw_pointer(f, art, cursor_at(s, ui, art, f.width, f.height, x, y), x, y, true);
+    cursor::draw(f, art, cursor_at(s, ui, art, f.width, f.height, x, y), x, y);
   };
   k.region = [&f, &ui]() -> std::optional<headless::ViewRect> {
     if (!ui.views->organiser_open()) return std::nullopt;

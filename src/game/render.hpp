@@ -29,10 +29,6 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
 // The part of the frame the window shows: with the organiser open at its
 // place, the view the organiser size setting gives; none for the whole frame.
 std::optional<platform::display::Rect> presented_view(const Ui& ui, const gfx::Frame& f);
-// Draws pointer sprite `c` of the art at a frame point with clipping off,
-// `unscaled` also without the 640-pixel scale; nothing for a sprite the art
-// lacks.
-void draw_pointer(gfx::Frame& f, const gfx::Art& art, std::int32_t c, std::int32_t x, std::int32_t y, bool unscaled);
 // The frame benchmark's street scroll for frame i: 8 and 4 units a frame,
 // turning every 60 frames, centred back when the view's centre leaves the map.
 void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i);

@@ -69,22 +69,6 @@ TEST_F(Hooks, TheStreetScrollsTurnsEverySixtyFramesAndStaysOnTheMap) {
   EXPECT_TRUE(v->take().empty());
 }
 
-TEST_F(Hooks, ThePointerIsDrawnWithoutClipOrScale) {
-  art.sprites.push_back({{7, 7, 7, 7}, 2, 2});
-  art.colours[7] = 0xABCDEF;
-  f.scaled640 = true;
-  f.set_clip(0, 0, 10, 10);
-  const std::int32_t clip_right = f.clip.x1;
-  game::draw_pointer(f, art, 0, 400, 300, true);
-  EXPECT_EQ(f.pixels[300 * 800 + 401], 0xABCDEFu);
-  EXPECT_EQ(f.pixels[301 * 800 + 401], 0xABCDEFu);
-  EXPECT_EQ(f.pixels[302 * 800 + 402], 0u);
-  EXPECT_TRUE(f.scaled640);
-  EXPECT_EQ(f.clip.x1, clip_right);
-  game::draw_pointer(f, art, 1, 100, 100, true);  // no such sprite
-  EXPECT_EQ(f.pixels[100 * 800 + 100], 0u);
-}
-
 TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {
   const std::uint64_t skew = game::street_balloons::SKEW.load();
   const std::vector<game::plan::Marker> markers{{5, 10, 10, false}};
