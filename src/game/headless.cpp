@@ -15,7 +15,6 @@
 #include "base/fatal.hpp"
 #include "base/fixed.hpp"
 #include "base/text.hpp"
-#include "game/cursor.hpp"
 #include "game/edition.hpp"
 #include "game/main.hpp"
 #include "game/main_loop.hpp"
@@ -583,14 +582,8 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
   std::optional<ViewRect> view = presented_view(frame, h.organiser_open());
   if (auto v = arg(args, "--bench-frames"))
     if (auto n = number<std::uint32_t>(*v)) {
-      FrameHooks hooks;
-      hooks.draw = [&](std::uint32_t) { draw(); };
-      hooks.cursor = [&](std::int32_t x, std::int32_t y) {
-        cursor::draw(frame, art, cursor_at(s, ui, art, frame.width, frame.height, x, y), x, y);
-      };
-      hooks.region = [&] {
-        return h.organiser_open() ? std::optional<ViewRect>(ViewRect{0, 0, 800, 600}) : std::nullopt;
-      };
+      const FrameHooks hooks = frame_hooks(frame, art, s, ui, markers,
+                                           scripted::pointer(args).value_or(std::pair<std::int32_t, std::int32_t>{0, 0}));
       if (auto b = bench_frames(args, frame, *n, view, hooks, print); !b) return b;
     }
   if (auto w = snapshot_png(std::filesystem::path(target), args, frame.pixels, frame.width, frame.height, view, print);

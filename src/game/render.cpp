@@ -359,7 +359,7 @@ void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i) {
 }
 
 headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
-                                 std::span<const plan::Marker> markers) {
+                                 std::span<const plan::Marker> markers, std::pair<std::int32_t, std::int32_t> pointer) {
   headless::FrameHooks k;
   k.switch_page = [&ui](std::uint8_t page) {
     if (ui.views->organiser_open()) ui.views->org_fire_tab(page);
@@ -369,10 +369,10 @@ headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Se
     street_balloons::SKEW.fetch_add(ms);
     ui.ui_ms += ms;
   };
-  k.draw = [&f, &art, &s, &ui, markers](std::uint32_t) {
+  k.draw = [&f, &art, &s, &ui, markers, pointer](std::uint32_t) {
     render(f, art, s, ui, markers);
     mods_glue::init();
-    mods_glue::draw(f, art, s, ui, 0, 0);
+    mods_glue::draw(f, art, s, ui, pointer.first, pointer.second);
   };
   k.cursor = [&f, &art, &s, &ui](std::int32_t x, std::int32_t y) {
     cursor::draw(f, art, cursor_at(s, ui, art, f.width, f.height, x, y), x, y);

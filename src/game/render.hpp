@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "game/headless.hpp"
 #include "game/main_loop.hpp"
@@ -33,10 +34,12 @@ std::optional<platform::display::Rect> presented_view(const Ui& ui, const gfx::F
 // turning every 60 frames, centred back when the view's centre leaves the map.
 void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i);
 // The frame benchmark's view of a running game: the composition, the mod
-// panels, the pointer, the organiser's tab and region, the street scroll and
-// the views' clocks. The references must outlive the hooks.
+// panels (given the pointer), the pointer, the organiser's tab and region,
+// the street scroll and the views' clocks. The references must outlive the
+// hooks.
 headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
-                                 std::span<const plan::Marker> markers);
+                                 std::span<const plan::Marker> markers,
+                                 std::pair<std::int32_t, std::int32_t> pointer = {0, 0});
 
 // Notes changes of the title text and of the pause, at `now`.
 void stamp(Ui& ui, std::uint64_t now);
