@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+
 #include "formats/save/write.hpp"
 #include "sim/map.hpp"
 
@@ -82,11 +85,47 @@ TEST(StreetCity, PopulationStandsOnPavementAndLanes) {
     const auto& p = car.base.base.pos;
     EXPECT_EQ(m.tile(p.x, p.y)->kind, 0);
     EXPECT_TRUE(p.f_4 == 24 || p.f_4 == 72);
-    EXPECT_EQ(car.base.waypoints.size(), 3u);
-    EXPECT_EQ(car.base.tiles.v[0].x, static_cast<std::uint16_t>(p.x));
+    EXPECT_TRUE(car.base.drive_plan);
+    ASSERT_GE(car.base.waypoints.size(), 3u);
+    EXPECT_LE(car.base.waypoints.size(), 12u);
+    EXPECT_EQ((*car.base.waypoints[2].f_08)[1], 3) << "the third drive point is a stop";
   }
   EXPECT_EQ(s.objects.chunk14.train.f_190, 2);
   EXPECT_TRUE(s.objects.chunk6.gang.gang.t1f_a.empty());
+}
+
+// The cars and trucks are seated as the lane refill seats them: their own
+// tile and the street ahead in their lane slots, each slot's lanes counted
+// once on its tile.
+TEST(StreetCity, VehiclesHoldTheirLaneSlots) {
+  const fs::Save s = street(0, 12);
+  const sim::map::Map m = sim::map::Map::from_game(s.game);
+  std::map<std::pair<int, int>, std::array<std::uint32_t, 4>> counted;
+  auto count = [&](const formats::save::objects::vehicle::Vehicle& v) {
+    const auto& p = v.base.pos;
+    ASSERT_EQ(v.tiles.v[0].x, static_cast<std::uint16_t>(p.x));
+    ASSERT_EQ(v.tiles.v[0].y, static_cast<std::uint16_t>(p.y));
+    std::size_t filled = 0;
+    for (std::size_t i = 0; i < v.tiles.v.size() && v.tiles.v[i].x != 0xFFFF; ++i, ++filled) {
+      EXPECT_EQ(v.tiles.v[i].x, static_cast<std::uint16_t>(p.x));
+      EXPECT_EQ(v.tiles.v[i].y, static_cast<std::uint16_t>(p.y + i));
+      if (i >= std::max<std::size_t>(v.f_144, 1)) continue;
+      const std::uint32_t quads = v.tiles.v[i].bits[0] & 15u;
+      EXPECT_NE(quads, 0u);
+      for (std::uint32_t q = 0; q < 4; ++q)
+        if (quads >> q & 1) ++counted[{p.x, p.y + static_cast<int>(i)}][q];
+    }
+    EXPECT_EQ(filled, std::min<std::size_t>(v.waypoints.size() + 1, 12));
+    EXPECT_TRUE(v.f_144 == 5 || v.f_144 == 9);
+  };
+  for (const auto& car : s.objects.chunk14.cars) count(car.base);
+  for (const auto& truck : s.objects.chunk14.trucks) count(truck.base);
+  ASSERT_FALSE(counted.empty());
+  // Quadrant bits 1, 2, 4, 8 keep their counters at bits 12, 16, 8, 20.
+  constexpr int AT[4] = {12, 16, 8, 20};
+  for (const auto& [xy, n] : counted)
+    for (int q = 0; q < 4; ++q)
+      EXPECT_EQ((m.tile(xy.first, xy.second)->flags2c >> AT[q]) & 15, n[q]) << xy.first << "," << xy.second;
 }
 
 }  // namespace

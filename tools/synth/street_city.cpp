@@ -1,8 +1,15 @@
 #include "synth/street_city.hpp"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
+#include "sim/map.hpp"
+#include "sim/rng.hpp"
+#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/tick/vehicle/slots.hpp"
+#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/world/game_fields.hpp"
 #include "synth/field_gen.hpp"
 
 namespace synth {
@@ -85,6 +92,78 @@ v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t e
   for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
   veh.tiles.v[0] = v::VehicleTile{static_cast<std::uint16_t>(at.x), static_cast<std::uint16_t>(at.y), {0, 0}};
   return veh;
+}
+
+namespace slots = sim::tick::vehicle::slots;
+
+// What the lane-slot fill asks of the city: the kinds of its junction
+// slots, and the cars and trucks seated so far (none of them stopped).
+class SeatLookups final : public slots::Lookups {
+ public:
+  explicit SeatLookups(const fs::game::GameState& game) : game_(game) {}
+  std::optional<std::uint8_t> junction_kind(std::uint32_t index) override {
+    const std::size_t i = index & 0xFFFF;
+    if (i >= game_.city.slots.size() || !game_.city.slots[i]) return std::nullopt;
+    return sim::world::game_fields::junction_kind(*game_.city.slots[i]);
+  }
+  std::span<const slots::TileObj> tile_objects(std::int16_t x, std::int16_t y) override {
+    const auto it = seated_.find({x, y});
+    if (it == seated_.end()) return {};
+    return it->second;
+  }
+  void seat(std::int16_t x, std::int16_t y, std::uint8_t kind) {
+    seated_[{x, y}].push_back({static_cast<sim::world::object::ObjId>(count_++), kind, 0});
+  }
+
+ private:
+  const fs::game::GameState& game_;
+  std::map<std::pair<std::int16_t, std::int16_t>, std::vector<slots::TileObj>> seated_;
+  std::size_t count_ = 0;
+};
+
+// The saved flag bytes of a street tile, none for other tiles.
+std::array<std::uint8_t, 3>* flag_bytes(fs::city::Tile& t) {
+  if (auto* b = std::get_if<fs::city::body::Kind0>(&t.body)) return &b->bits_2c;
+  if (auto* b = std::get_if<fs::city::body::Kind0B>(&t.body)) return &b->bits_2c;
+  return nullptr;
+}
+
+// Seats the cars and trucks as the refill of their lane slots on the road
+// does: each reserves its own tile and the tiles of its route ahead, the
+// lane quadrants are counted on the city's street tiles, and its gap is
+// drawn.
+void seat_vehicles(fs::Save& s, std::uint32_t seed) {
+  namespace fb = sim::tick::vehicle::flag_bytes;
+  namespace vsr = sim::tick::vehicle_slots_run;
+  auto& city = s.game.city;
+  sim::map::Map m = sim::map::Map::from_game(s.game);
+  const sim::map::Map before = m;
+  SeatLookups look(s.game);
+  sim::rng::GameRng rng{seed ^ 0x5EA7};
+  std::vector<sim::path::Waypoint> route;
+  std::vector<sim::world::object::Link> links;
+  auto seat = [&](v::Vehicle& veh) {
+    vsr::working_route(veh.waypoints, route);
+    const auto at = vsr::entity_pos(veh.base);
+    slots::SlotSet set = vsr::load_slots(veh, links, m, vsr::TurnCodes{});
+    slots::fill_slots(set, at, route, m, look, rng);
+    vsr::store_slots(set, veh, links);
+    veh.b_0 = fb::narrow(set.b0_word, fb::B0);
+    look.seat(at.x, at.y, veh.base.kind);
+  };
+  for (auto& car : s.objects.chunk14.cars) seat(car.base);
+  for (auto& truck : s.objects.chunk14.trucks) seat(truck.base);
+  // The counts go back into the street tiles' flag bytes.
+  for (std::int32_t y = 0; y < m.height * 5; ++y)
+    for (std::int32_t x = 0; x < m.width * 5; ++x) {
+      const std::uint32_t changed = (m.tile(x, y)->flags2c ^ before.tile(x, y)->flags2c) & 0xFFFFFF;
+      if (changed == 0) continue;
+      auto* block = city.blocks.get_mut(static_cast<std::size_t>(y / 5) * city.width + static_cast<std::size_t>(x / 5));
+      auto* bytes = block ? flag_bytes(block->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)]) : nullptr;
+      if (!bytes) continue;
+      const std::uint32_t v = ((*bytes)[0] | (*bytes)[1] << 8 | std::uint32_t{(*bytes)[2]} << 16) ^ changed;
+      *bytes = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16)};
+    }
 }
 
 }  // namespace
@@ -266,22 +345,43 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     o.chunk5.residents.push_back(ob::chunks::Resident(std::move(civ)));
   }
 
-  // Cars and trucks on the lanes of the streets along y, heading down.
+  // Cars and trucks on the lanes of the streets along y, heading down, each
+  // with at least eight tiles of street ahead (where the city has them).
   auto lane_place = [&]() {
-    std::uint32_t bx = 0, by = 0;
-    street_block(bx, by);
-    return pos(static_cast<std::int32_t>(5 * bx + 4), static_cast<std::int32_t>(5 * by + gen.below(4)),
+    ob::Pos at;
+    for (int tries = 0; tries < 1000; ++tries) {
+      std::uint32_t bx = 0, by = 0;
+      street_block(bx, by);
+      at = pos(static_cast<std::int32_t>(5 * bx + 4), static_cast<std::int32_t>(5 * by + gen.below(4)),
                gen.below(2) ? 24 : 72, 48);
+      bool ahead = true;
+      for (int k = 1; k <= 8; ++k) ahead = ahead && plan.street(at.x, at.y + k);
+      if (ahead) break;
+    }
+    return at;
   };
-  auto waypoints = [](const ob::Pos& at) {
+  // Drive points down the street, one a tile, to its end (at most twelve);
+  // the third is a stop.
+  auto waypoints = [&](const ob::Pos& at) {
     std::vector<v::Waypoint> w;
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= 12 && plan.street(at.x, at.y + k); ++k) {
       v::Waypoint p;
       p.head.pos = pos(at.x, at.y + k, at.f_4, 48);
-      p.head.kind = 3;
+      p.head.kind = 0;
+      p.head.f_0b = 1;
+      p.f_08 = std::array<std::uint8_t, 2>{0, static_cast<std::uint8_t>(k == 3 ? 3 : 0)};
       w.push_back(p);
     }
     return w;
+  };
+  // Cruising down the street: a drive plan of its own (none to follow) and
+  // the heading words of facing down.
+  auto cruising = [&](v::Vehicle& veh, const ob::Pos& at) {
+    veh.waypoints = waypoints(at);
+    veh.drive_plan = v::DrivePlan{0, std::nullopt};
+    const std::uint32_t down[7] = {0, 65536, 0, 1, 0, 0, 0};
+    for (std::size_t k = 0; k < 7; ++k) veh.f_64.v[k] = down[k];
+    veh.f_48[8] = 4;
   };
   o.chunk14.cars.clear();
   o.chunk14.trucks.clear();
@@ -290,14 +390,14 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     car.kind = static_cast<std::uint8_t>(i % 8);  // kind 7: no kind record
     const auto at = lane_place();
     car.base = road_vehicle(game_id++, at, 13, 4);
-    car.base.waypoints = waypoints(at);
+    cruising(car.base, at);
     o.chunk14.cars.push_back(std::move(car));
   }
   for (std::size_t i = 0; i < people.trucks; ++i) {
     v::Truck truck;
     const auto at = lane_place();
     truck.base = road_vehicle(game_id++, at, 12, 4);
-    truck.base.waypoints = waypoints(at);
+    cruising(truck.base, at);
     o.chunk14.trucks.push_back(std::move(truck));
   }
   // Trams wait off the west edge of the tram row's street, facing east
@@ -340,6 +440,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     car.base.base.pos = nowhere();
     car.base.f_64.v[7] = game_id++;
   }
+  seat_vehicles(s, seed);
 }
 
 formats::Result<fs::Save> make_street_save(const StreetSpec& spec) {

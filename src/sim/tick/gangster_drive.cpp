@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "sim/map.hpp"
-#include "sim/patrol/car_pick_door.hpp"
 #include "sim/tick/goals/goal.hpp"
 #include "sim/tick/people/person.hpp"
 #include "sim/tick/people/services.hpp"
@@ -42,7 +41,7 @@ std::optional<world::object::ObjId> car(const world::World& w, world::object::Ob
 
 void board(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<world::object::ObjId> car,
            const Pos& target, const Pos& door_side, bool& marked) {
-  const std::uint8_t door = car ? patrol::car_doors::pick_door(w, *car, door_side) : 0;
+  const std::uint8_t door = car ? world::calls().pick_door(w, *car, door_side) : 0;
   Goal g = Goal::make(kind::CAR);
   g.set_u32(0x08, car ? *car + 1 : 0);
   g.set_pos(0x10, target.to_saved());

@@ -26,6 +26,7 @@
 #include "sim/new_business/looks.hpp"
 #include "sim/new_city/world_map.hpp"
 #include "sim/patrol/car_doors.hpp"
+#include "sim/patrol/car_pick_door.hpp"
 #include "sim/patrol/engine.hpp"
 #include "sim/person/init.hpp"
 #include "sim/police_car/go_to_plan.hpp"
@@ -148,6 +149,8 @@ struct Calls {
   // sim::patrol::car_doors::door_pos, door_open
   std::optional<behaviour::Pos> (*door_pos)(const World&, object::ObjId, std::uint8_t) = &patrol::car_doors::door_pos;
   bool (*door_open)(const World&, object::ObjId, std::uint8_t) = &patrol::car_doors::door_open;
+  // sim::patrol::car_doors::pick_door
+  std::uint8_t (*pick_door)(const World&, object::ObjId, const behaviour::Pos&) = &patrol::car_doors::pick_door;
   // The calls of the weekly vehicle pass.
   // sim::police_car::go_to_plan
   std::vector<police_car::TileMark> (*go_to_plan)(const map::Map&, rng::GameRng&, police_car::PlanRequest&) =

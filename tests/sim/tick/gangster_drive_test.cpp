@@ -1,6 +1,7 @@
 // A gangster and his squad sent somewhere by car, with the path planner,
 // the goal start and the car's driving as recording doubles. Without a car
-// link nobody asks for a door (the door pick belongs to the car code).
+// link nobody asks for a door; with one, the door pick and the door's place
+// are doubles too (the door pick belongs to the car code).
 #include "sim/tick/gangster_drive.hpp"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,20 @@ void go_to(World&, const sim::map::Map&, ObjId car, Pos& target) {
 std::optional<Pos> door_pos(const World&, ObjId, std::uint8_t) {
   seen.push_back("door");
   return std::nullopt;
+}
+
+// With a car: the pick hands out doors 1, 0, 1, ... as a two-door car's
+// next-door byte does, and door d stands at (3 + d, 3).
+std::uint8_t next_door = 1;
+std::uint8_t pick_door(const World&, ObjId car, const Pos& from) {
+  seen.push_back(base::cat("pick ", car, " ", from.x, ",", from.y));
+  const std::uint8_t d = next_door;
+  next_door ^= 1;
+  return d;
+}
+std::optional<Pos> door_at(const World&, ObjId car, std::uint8_t door) {
+  seen.push_back(base::cat("door ", car, " ", door));
+  return Pos::at(static_cast<std::int16_t>(3 + door), 3, 48, 48);
 }
 
 struct Seams {
@@ -134,6 +149,33 @@ TEST(GangsterDrive, TheSquadWalksToTheCarGoalWithoutACar) {
   // Only the first walk of one drive is marked.
   check(Person::load(f.w, 2)->goals, false);
   check(Person::load(f.w, 3)->goals, false);
+}
+
+TEST(GangsterDrive, WithACarEachWalksToTheDoorPickedForHim) {
+  Fx f(true);
+  CallSwap<decltype(Calls::pick_door)> pick{&Calls::pick_door, &pick_door};
+  CallSwap<decltype(Calls::door_pos)> door{&Calls::door_pos, &door_at};
+  next_door = 1;
+  const Pos target = Pos::at(12, 13, 48, 48);
+  Person leader = f.load(1, {Goal::make(kind::WALK), Goal::make(kind::WALK)});
+  gd::drive(leader, f.w, f.run, target);
+  // Every door is picked for the leader's place, each boarder walks to his.
+  EXPECT_EQ(seen, (std::vector<std::string>{"pick 0 3,5", "door 0 1", "plan 1 3,5 -> 4,3", "start 1",
+                                            "pick 0 3,5", "door 0 0", "plan 2 4,5 -> 3,3", "start 2",
+                                            "pick 0 3,5", "door 0 1", "plan 3 5,5 -> 4,3", "start 3"}));
+  auto check = [&](const GoalList& goals, std::uint8_t door_no, bool first_walk_marked) {
+    ASSERT_EQ(goals.size(), 2u);
+    EXPECT_EQ(goals[0].kind(), kind::WALK);
+    EXPECT_EQ((goals[0].raw[4] & 1) != 0, first_walk_marked);
+    Goal want = Goal::make(kind::CAR);
+    want.set_u32(0x08, 1);  // the car's slot + 1
+    want.set_pos(0x10, target.to_saved());
+    want.set_u8(0x16, door_no);
+    EXPECT_EQ(goals[1], want);
+  };
+  check(leader.goals, 1, true);
+  check(Person::load(f.w, 2)->goals, 0, false);
+  check(Person::load(f.w, 3)->goals, 1, false);
 }
 
 TEST(GangsterDrive, ANestedListTakesTheWalkAndTheCarGoal) {

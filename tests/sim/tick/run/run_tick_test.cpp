@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "../../city_fx.hpp"
 #include "../../world/world_fx.hpp"
 #include "../support/phase_doubles.hpp"
@@ -10,6 +13,7 @@
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/tick/vehicle_run/drive.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
 #include "support/street_squads.hpp"
@@ -350,9 +354,28 @@ synth::StreetSpec street_spec(std::uint32_t width, std::uint32_t height, synth::
   return spec;
 }
 
+// What one drive of a car or truck left: its tile and its mode.
+struct Driven {
+  ObjId id = 0;
+  std::int16_t x = 0, y = 0;
+  std::uint8_t mode = 0;
+};
+std::vector<Driven>*& driven_log() {
+  thread_local std::vector<Driven>* log = nullptr;
+  return log;
+}
+void drive_seen(World& w, sim::tick::vehicle_run::DriveCtx& c, ObjId id) {
+  sim::tick::vehicle_run::drive_with(w, c, id);
+  const auto& o = w.obj(id);
+  if (!driven_log() || (o.cls != Class::Car && o.cls != Class::Truck)) return;
+  const auto* v = o.data.vehicle();
+  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->f_48[7]});
+}
+
 // N ticks of the street city with this wave's other steps as empty doubles;
-// the civilians and the gangs' order-free squads are stepped for real, with
-// the gang people's looking around and enemy search as empty steps.
+// the civilians, the gangs' order-free squads and the cars and trucks are
+// stepped for real, with the gang people's looking around and enemy search
+// as empty steps.
 TEST(RunTick, StreetCityRunsAreReproducible) {
   tick_fx::EmptySteps steps;
   using sim::tick::people::Person;
@@ -379,6 +402,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     t.map.doors.assign(8, {48, 48, 48, 48});
     sim::world::CallSwap<decltype(sim::world::Calls::tick_object)> people{&sim::world::Calls::tick_object,
                                                                            &sim::tick::people::tick_object};
+    sim::world::CallSwap<decltype(sim::world::Calls::drive_with)> drive{&sim::world::Calls::drive_with, &drive_seen};
     for (int i = 0; i < 400; ++i) run_tick_with(w, t, tick_fx::empty_phases());
     // Every squad's hoods were stepped: each stands until released.
     std::size_t standing = 0;
@@ -392,12 +416,41 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     EXPECT_EQ(standing, 3 * w.gang_slots.size());
     return test_support::world_hash(w, t);
   };
+  std::vector<Driven> log;
+  driven_log() = &log;
   const std::uint64_t h = run(true);
+  driven_log() = nullptr;
+  // The cars and trucks drive their lanes through the junctions and pass
+  // their stop mark; those reaching the end of their street stand there,
+  // then pull out: they cruise for a destination and are routed on.
+  std::map<ObjId, std::set<std::pair<std::int16_t, std::int16_t>>> tiles;
+  struct Stand {
+    std::int16_t x = -1, y = -1;
+    int drives = 0;  // on this tile
+  };
+  std::map<ObjId, Stand> stand;
+  std::set<ObjId> stopped, pulled_out, routed;
+  for (const auto& d : log) {
+    tiles[d.id].insert({d.x, d.y});
+    if (d.mode == 6) stopped.insert(d.id);
+    Stand& s = stand[d.id];
+    if (d.x != s.x || d.y != s.y) s = Stand{d.x, d.y, 0};
+    ++s.drives;
+    if (d.mode == 1 && s.drives >= 64) pulled_out.insert(d.id);
+    if (d.mode == 4 && pulled_out.contains(d.id)) routed.insert(d.id);
+  }
+  std::size_t driving = 0;
+  for (const auto& [id, t] : tiles) driving += t.size() >= 5;
+  EXPECT_EQ(tiles.size(), 12u);
+  EXPECT_GE(driving, 8u);
+  EXPECT_GE(stopped.size(), 8u);
+  EXPECT_GE(pulled_out.size(), 1u);
+  EXPECT_GE(routed.size(), 1u);
   EXPECT_EQ(run(true), h);
   EXPECT_EQ(run(false), h);
   // The golden value changes only with the rules of the built passes or the
   // street city; update it in the same commit, saying why.
-  EXPECT_EQ(h, 11486502005210109618u) << h;
+  EXPECT_EQ(h, 17480250362465296885u) << h;
 }
 
 // Off the map, only the first tram of each line's queue enters.
