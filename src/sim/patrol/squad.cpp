@@ -1,6 +1,7 @@
 #include "sim/patrol/squad.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::patrol::squad {
 
@@ -8,8 +9,9 @@ void police_fbi_tick_lod(world::World&, tick::people::PeopleRun&, std::uint32_t,
   base::not_built("sim::patrol::squad::police_fbi_tick_lod");
 }
 
-std::vector<world::object::ObjId> members(const world::World&, world::object::ObjId) {
-  base::not_built("sim::patrol::squad::members");
+std::vector<world::object::ObjId> members(const world::World& w, world::object::ObjId leader) {
+  const auto list = w.obj(leader).child_list("members");
+  return {list.begin(), list.end()};
 }
 
 }  // namespace sim::patrol::squad

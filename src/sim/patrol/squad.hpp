@@ -21,7 +21,8 @@ namespace sim::patrol::squad {
 // stride is 2 or more.
 void police_fbi_tick_lod(world::World& world, tick::people::PeopleRun& run, std::uint32_t zero, tick::lod::Lod* lod);
 
-// The members of the squad a police or FBI leader leads.
+// The members of the squad a police or FBI leader leads: a copy of its
+// "members" list.
 std::vector<world::object::ObjId> members(const world::World& world, world::object::ObjId leader);
 
 }  // namespace sim::patrol::squad

@@ -4,6 +4,8 @@
 
 #include "../world/world_fx.hpp"
 #include "sim/map.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/tick/people/services.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -115,6 +117,35 @@ TEST(Lod, PoliceNearInTheWiderGrid) {
     b.lod.begin(b.w);
   }
   EXPECT_TRUE(far_skipped);
+}
+
+// A squad leader is noted at its block while it and every member stand or
+// walk; a dead member, a member out of action or one walking on after its
+// walk leaves no note.
+TEST(Lod, NotePoliceIdleSquads) {
+  namespace goals = sim::tick::goals;
+  auto give = [](sim::world::World& w, ObjId id, goals::GoalList list) {
+    auto p = sim::tick::people::Person::load(w, id);
+    p->head = sim::tick::people::fresh_route_head(1);
+    p->goals = std::move(list);
+    sim::tick::people::Person::store(*p, w);
+  };
+  goals::Goal walk_on = goals::Goal::make(goals::kind::COMPOUND);
+  walk_on.sub.push_back(goals::Goal::make(goals::kind::WALK));
+  enum Change { None, Dead, OutOfAction, WalksOn };
+  for (const auto [change, noted] : {std::pair{None, true}, {Dead, false}, {OutOfAction, false}, {WalksOn, false}}) {
+    Big b;
+    const ObjId leader = b.civilian(30, 30), member = b.civilian(31, 30);
+    give(b.w, leader, {goals::Goal::make(goals::kind::STAND)});
+    give(b.w, member, {change == WalksOn ? walk_on : goals::Goal::make(goals::kind::WALK)});
+    b.w.obj_mut(leader).children.push_back({"members", {member}});
+    if (change == Dead) b.w.dead.insert(member);
+    if (change == OutOfAction) b.w.obj_mut(member).data.actor()->bits_24b = 3;
+    b.lod.begin(b.w);
+    b.lod.note_police(b.w, leader);
+    ASSERT_GT(b.lod.police_cells.size(), leader);
+    EXPECT_EQ(b.lod.police_cells[leader], noted ? 30 + 80 * 30 : -1) << change;
+  }
 }
 
 TEST(Lod, CrimeEventsByState) {
