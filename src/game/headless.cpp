@@ -503,15 +503,6 @@ std::expected<void, std::string> bench_frames(Args args, gfx::Frame& frame, std:
   return {};
 }
 
-std::optional<ViewRect> presented_view(const gfx::Frame& frame, bool organiser_open) {
-  std::optional<platform::display::Rect> organiser;
-  if (organiser_open) organiser = platform::display::Rect{0, 0, 800, 600};
-  auto r = edition::organiser_view(organiser.has_value(), frame.pixels, frame.width, frame.height, organiser,
-                                   edition::organiser_size_now());
-  if (!r) return std::nullopt;
-  return ViewRect{r->x, r->y, r->w, r->h};
-}
-
 std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gfx::Frame& frame,
                                                 std::string_view target, const Print& print) {
   session::Session& s = st.session;
@@ -569,23 +560,18 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
   // A street view that cannot be made has said why; the plan stays.
   (void)street_view(st.dir, art, s, ui, st.frame_w, st.frame_h);
 
-  auto draw = [&] {
-    render(frame, art, s, ui, markers);
-    const auto [px, py] = scripted::pointer(args).value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
-    mods_glue::draw(frame, art, s, ui, px, py);
-  };
-  if (auto timed = timed_run(args, s, draw, print)) return *timed;
+  const FrameHooks hooks = frame_hooks(frame, art, s, ui, markers,
+                                       scripted::pointer(args).value_or(std::pair<std::int32_t, std::int32_t>{0, 0}));
+  if (auto timed = timed_run(args, s, [&] { hooks.draw(0); }, print)) return *timed;
 
   scripted::Run run{args, s, art, ui, st.frame_w, st.frame_h, st.k, print, &frame, markers, &st.dir};
   if (auto done = scripted::run_all(run); !done) return done;
 
-  std::optional<ViewRect> view = presented_view(frame, h.organiser_open());
+  std::optional<ViewRect> view;
+  if (auto r = presented_view(ui, frame)) view = ViewRect{r->x, r->y, r->w, r->h};
   if (auto v = arg(args, "--bench-frames"))
-    if (auto n = number<std::uint32_t>(*v)) {
-      const FrameHooks hooks = frame_hooks(frame, art, s, ui, markers,
-                                           scripted::pointer(args).value_or(std::pair<std::int32_t, std::int32_t>{0, 0}));
+    if (auto n = number<std::uint32_t>(*v))
       if (auto b = bench_frames(args, frame, *n, view, hooks, print); !b) return b;
-    }
   if (auto w = snapshot_png(std::filesystem::path(target), args, frame.pixels, frame.width, frame.height, view, print);
       !w)
     return w;

@@ -133,10 +133,6 @@ std::expected<void, std::string> bench_frames(Args args, gfx::Frame& frame, std:
                                               std::optional<ViewRect> view, const FrameHooks& hooks,
                                               const Print& print);
 
-// The part of the frame the window shows: the organiser's, magnified by
-// the organiser size setting, when it is open and all else is black.
-std::optional<ViewRect> presented_view(const gfx::Frame& frame, bool organiser_open);
-
 // Picture mode over what start-up built: "--weeks", "--ticks" (or
 // "--week-box"), then the street picture alone with "--view street", or the
 // plan's scroll at "--at", a timed run, the scripted steps and the picture

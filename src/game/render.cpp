@@ -336,8 +336,7 @@ std::optional<platform::display::Rect> presented_view(const Ui& ui, const gfx::F
   std::optional<platform::display::Rect> org;
   if (ui.views->organiser_open())
     if (auto p = ui.views->org_place()) org = platform::display::Rect{p->first, p->second, 800, 600};
-  return edition::organiser_view(org.has_value(), f.pixels, f.width, f.height, org,
-                                 std::uint8_t(edition::ORGANISER_SIZE.load()));
+  return edition::organiser_view(org.has_value(), f.pixels, f.width, f.height, org, edition::organiser_size_now());
 }
 
 void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i) {

@@ -11,6 +11,7 @@
 #include "game/gfx/art.hpp"
 #include "game/headless.hpp"
 #include "game/main_loop.hpp"
+#include "game/render.hpp"
 #include "game/crt.hpp"
 #include "game/fake_turns.hpp"
 #include "support/scoped.hpp"
@@ -132,6 +133,28 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Game over (ending 4).");
   EXPECT_TRUE(std::filesystem::exists(target()));
+}
+
+TEST_F(Picture, TheOrganiserShownByTheSizeSetting) {
+  // An 800 x 600 organiser at (100, 50) of a black 1000 x 700 frame.
+  game::gfx::Frame f(1000, 700);
+  f.fill(100, 50, 800, 600, 0x808080);
+  views->organiser = true;
+  views->org_place_answer = std::pair{100, 50};
+  const std::uint32_t kept = game::edition::ORGANISER_SIZE.load();
+  struct Case {
+    std::uint32_t setting;
+    std::optional<platform::display::Rect> shown;
+  } cases[] = {
+      {1, std::nullopt},                                   // original: the whole frame
+      {2, platform::display::Rect{72, 50, 857, 600}},      // enlarged, as far as the frame allows
+      {3, platform::display::Rect{100, 50, 800, 600}},     // fill
+  };
+  for (const Case& c : cases) {
+    game::edition::ORGANISER_SIZE.store(c.setting);
+    EXPECT_EQ(game::presented_view(ui, f), c.shown) << c.setting;
+  }
+  game::edition::ORGANISER_SIZE.store(kept);
 }
 
 TEST_F(Picture, AnUnwritablePictureIsAnErrorNamingThePath) {
