@@ -131,14 +131,6 @@ void box(bool allowed, std::string_view text) {
   if (allowed && platform::win32::system().name() == "sdl") platform::win32::message_box(diagnostics::NAME, text);
 }
 
-// Some argument equal to one of the options is followed by another.
-bool followed(Args args, std::initializer_list<std::string_view> options) {
-  for (std::size_t i = 0; i + 1 < args.size(); ++i)
-    for (std::string_view o : options)
-      if (args[i] == o) return true;
-  return false;
-}
-
 // The played game's own text for a game that could not be started.
 std::string start_failure_text() {
   if (auto t = org_art::exe_text_at(0x7BDA28, 128); t && !t->empty()) return std::string(*t);

@@ -13,6 +13,7 @@
 #include "game/gfx/art.hpp"
 #include "game/headless.hpp"
 #include "game/mods_glue.hpp"
+#include "game/options.hpp"
 #include "game/org_result.hpp"
 #include "game/prefs.hpp"
 #include "game/render.hpp"
@@ -1007,11 +1008,16 @@ void Loop::perf_account(std::uint64_t present_end) {
   if (p.run_s != 0 && now - p.run_start >= p.run_s * 1000 && st_.window) st_.window->close();
 }
 
+bool autosave_on(std::span<const std::string> args) {
+  return !followed(args, {"--png"}) || present(args, "--autosave");
+}
+
 std::optional<std::vector<std::string>> run(Start start) {
   Ui ui;
   ui.screen_w = start.ui_w, ui.screen_h = start.ui_h;
   ui.double_click.interval_ms = 500;
-  ui.autosave = std::find(start.args.begin(), start.args.end(), "--autosave") != start.args.end();
+  ui.autosave = autosave_on(start.args);
+  ui.png_run = followed(start.args, {"--png"});
   ui.clock.emplace(start.dir, start.ui_w, start.ui_h);
   {
     const std::int32_t k = start.k, t = toolbar_height(*start.art, 2);

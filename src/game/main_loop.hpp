@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -409,6 +410,10 @@ class Loop {
 
 // The keys of a text field: End, Home, Left, Right and Delete as edit codes.
 std::optional<std::uint32_t> edit_code(std::uint32_t key);
+
+// Automatic saving is on unless "--png" with a value is given without
+// "--autosave".
+bool autosave_on(std::span<const std::string> args);
 
 // The interface state, sound, loading screen and views of the game, then
 // the loop or a headless run. Returns the arguments that restart start-up

@@ -3,7 +3,9 @@
 // the presence test and the number forms of its values.
 #include <charconv>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +26,14 @@ using Args = std::span<const std::string>;
 inline bool present(Args args, std::string_view option) {
   for (const std::string& a : args)
     if (a == option) return true;
+  return false;
+}
+
+// Some argument equal to one of the options is followed by another.
+inline bool followed(Args args, std::initializer_list<std::string_view> options) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    for (std::string_view o : options)
+      if (args[i] == o) return true;
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/headless.hpp"
 
@@ -325,6 +326,26 @@ TEST(Headless, ThreadCyclesAdvance) {
   volatile std::uint64_t x = 0;
   for (int i = 0; i < 2'000'000; ++i) x = x + i;
   EXPECT_GT(game::thread_cycles(), a);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainLoopStart, AutosaveIsOffOnlyForAPictureRunWithoutTheSwitch) {
+  struct Case {
+    std::vector<std::string> args;
+    bool on;
+  };
+  const Case cases[] = {
+      {{"tolvane"}, true},
+      {{"tolvane", "--save", "a.sav"}, true},
+      {{"tolvane", "--png", "out.png"}, false},
+      {{"tolvane", "--png", "out.png", "--autosave"}, true},
+      {{"tolvane", "--autosave", "--png", "out.png"}, true},
+      {{"tolvane", "--save", "a.sav", "--png"}, true},  // no value follows
+  };
+  for (const Case& c : cases) EXPECT_EQ(game::main_loop::autosave_on(c.args), c.on) << c.args.back();
 }
 
 }  // namespace
