@@ -17,8 +17,8 @@ import subprocess
 import sys
 import tempfile
 
-XTX_KEY = "0x5EC2A71B"
-XTX_TAIL = "3c5a1e6b2d4f"
+import run_env
+
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 
 failures = []
@@ -33,15 +33,7 @@ def check(ok, what):
 def main():
     tolvane, synth_saves, install = (os.path.abspath(a) for a in sys.argv[1:4])
     with tempfile.TemporaryDirectory(prefix="tolvane-picture-e2e-") as tmp:
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
-        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "HOME"):
-            env[name] = os.path.join(tmp, name.lower())
-            os.makedirs(env[name])
-        env.update(TOLVANE_BACKEND="headless", TOLVANE_GAME_DIR=install, TOLVANE_XTX_KEY=XTX_KEY,
-                   TOLVANE_XTX_TAIL=XTX_TAIL)
-        env.pop("TOLVANE_GAME_EXE", None)
-        cwd = os.path.join(tmp, "cwd")
-        os.makedirs(cwd)
+        env, cwd = run_env.isolated(tmp, install)
         listed = subprocess.run([synth_saves, os.path.join(tmp, "saves")], capture_output=True, text=True,
                                 check=True)
         saves = [p for p in listed.stdout.split() if os.path.basename(p) == "standard.sav"]

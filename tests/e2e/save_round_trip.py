@@ -23,6 +23,8 @@ import subprocess
 import sys
 import tempfile
 
+import run_env
+
 # The scenario layout is not the saved layout: it is loaded but written back
 # in the saved one.
 SCENARIO_LAYOUT = {"scenario.sav"}
@@ -32,8 +34,6 @@ NORMALISED = {2, 0x82, 10}
 # blocks (synth_saves writes it as fan5.sav, 42 by 33).
 GANG_CHUNKS = {6, 7, 8, 9, 64, 65, 66, 67}
 LARGE_CITIES = {"fan5.sav"}
-XTX_KEY = "0x5EC2A71B"
-XTX_TAIL = "3c5a1e6b2d4f"
 
 failures = []
 
@@ -79,15 +79,7 @@ def differences(save_chunks, original, written, widened=False):
 def main():
     tolvane, synth_saves, save_chunks, install = (os.path.abspath(a) for a in sys.argv[1:5])
     with tempfile.TemporaryDirectory(prefix="tolvane-save-e2e-") as tmp:
-        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
-        for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "HOME"):
-            env[name] = os.path.join(tmp, name.lower())
-            os.makedirs(env[name])
-        env.update(TOLVANE_BACKEND="headless", TOLVANE_GAME_DIR=install, TOLVANE_XTX_KEY=XTX_KEY,
-                   TOLVANE_XTX_TAIL=XTX_TAIL)
-        env.pop("TOLVANE_GAME_EXE", None)
-        cwd = os.path.join(tmp, "cwd")
-        os.makedirs(cwd)
+        env, cwd = run_env.isolated(tmp, install)
         saves_dir = os.path.join(tmp, "saves")
         listed = subprocess.run([synth_saves, saves_dir], capture_output=True, text=True, check=True)
         saves = [p for p in listed.stdout.split() if os.path.basename(p) not in SCENARIO_LAYOUT]
