@@ -1029,7 +1029,7 @@ std::optional<std::vector<std::string>> run(Start start) {
   if (start.headless) return headless::picture_run(start, ui);
   SystemClock clock;
   Loop loop(start, ui, clock);
-  loop.no_video = std::find(start.args.begin(), start.args.end(), "--no-video") != start.args.end();
+  loop.no_video = present(start.args, "--no-video");
   for (std::size_t i = 0; i + 1 < start.args.size(); ++i)
     if (start.args[i] == "--perf") {
       loop.perf = parse_perf(start.args[i + 1]);
