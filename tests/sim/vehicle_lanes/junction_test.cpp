@@ -49,6 +49,44 @@ TEST(Junction, ConflictTableEntryByEntry) {
       }
 }
 
+TEST(Junction, ClaimClosesTheFourSidesInTheirOrder) {
+  // Class 1, way 1, stage 0: same side EEEF, next FFF1, opposite 3333, previous FFF0.
+  for (std::uint32_t side = 0; side < 4; ++side) {
+    jn::Junction j;
+    j.kind = side % 2 == 0 ? 2 : 5;
+    j.masks.fill(0x1234FFFF);
+    std::uint32_t w = word(1, side);
+    jn::claim(j, w);
+    EXPECT_EQ(w, word(1, side) | lane::GRANTED) << side;
+    EXPECT_EQ(j.masks[side], 0x1234EEEFu) << side;
+    EXPECT_EQ(j.masks[(side + 1) % 4], 0x1234FFF1u) << side;
+    EXPECT_EQ(j.masks[side ^ 2], 0x12343333u) << side;
+    EXPECT_EQ(j.masks[(side + 3) % 4], 0x1234FFF0u) << side;
+  }
+}
+
+TEST(Junction, ClaimTestReadsTheStagesNibbleOnlyForClassesZeroAndOne) {
+  struct Case {
+    std::uint8_t kind;
+    std::uint32_t stage;
+    std::uint32_t mask;  // of side 0
+    bool claims;
+  };
+  // Way 1 from side 0: bit 1, or bit 5 (shifted by 4) for classes 0 and 1 past stage 0.
+  for (const Case& c : {Case{0, 0, 0x0002, true}, Case{0, 0, 0x0020, false}, Case{0, 1, 0x0020, true},
+                        Case{0, 3, 0x0002, false}, Case{2, 2, 0x0020, true}, Case{5, 1, 0x0020, false},
+                        Case{5, 1, 0x0002, true}, Case{9, 3, 0x0002, true}, Case{9, 3, 0x0020, false},
+                        Case{16, 0, 0xFFFF, false}}) {
+    jn::Junction j;
+    j.kind = c.kind;
+    j.masks = {c.mask, 0xFFFF, 0xFFFF, 0xFFFF};
+    std::uint32_t w = word(1, 0, c.stage);
+    jn::claim(j, w);
+    EXPECT_EQ((w & lane::GRANTED) != 0, c.claims) << int(c.kind) << " stage " << c.stage;
+    EXPECT_EQ(j.masks[1] != 0xFFFF, c.claims) << "the masks change only with a claim";
+  }
+}
+
 TEST(Junction, ClassByKindAndSide) {
   struct Case {
     std::uint8_t kind;

@@ -52,22 +52,29 @@ TEST(Probe, FirstTileKinds) {
 
 TEST(Probe, TilesWalkedOn) {
   for (const Side& s : SIDES)
-    for (int k = 0; k <= 60; ++k) {
-      auto m = road_fx::road_city();
-      auto rm = road_fx::road_map(m, {});
-      // A turn kind of this side under the tested position, then kind k.
-      const std::uint8_t first = s.ns ? (s.py < 0 ? 1 : 0) : (s.px < 0 ? 1 : 0);
-      put(m, 12, 12, 0, first);
-      put(m, 12 + s.px, 12 + s.py, 0, static_cast<std::uint8_t>(k));
-      put(m, 12 + 2 * s.px, 12 + 2 * s.py, 12, 0);
-      bool want = (s.arrive >> k) & 1;
-      // The bend kinds answer from the tested position and the destination.
-      const Pos z = s.ns ? Pos{20, 12, 0, 0} : Pos{12, s.px > 0 ? std::int16_t{3} : std::int16_t{20}, 0, 0};
-      if ((k == 18 && s.py < 0) || (k == 16 && s.py > 0)) want = true;  // q.x < z.x, same row
-      if (k == 17 && s.px > 0) want = true;                            // same column, z north
-      if (k == 19 && s.px < 0) want = true;                            // same column, z south
-      EXPECT_EQ(vr::probe(rm, Pos{12, 12, 48, 48}, z, s.px, s.py, true), want) << int{s.px} << int{s.py} << " " << k;
-    }
+    for (bool meets : {true, false})
+      for (int k = 0; k <= 60; ++k) {
+        auto m = road_fx::road_city();
+        auto rm = road_fx::road_map(m, {});
+        // A turn kind of this side under the tested position, then kind k.
+        const std::uint8_t first = s.ns ? (s.py < 0 ? 1 : 0) : (s.px < 0 ? 1 : 0);
+        put(m, 12, 12, 0, first);
+        put(m, 12 + s.px, 12 + s.py, 0, static_cast<std::uint8_t>(k));
+        put(m, 12 + 2 * s.px, 12 + 2 * s.py, 12, 0);
+        bool want = (s.arrive >> k) & 1;
+        // The bend kinds answer from the tested position and the destination:
+        // a destination that does not meet their rule (one tile off it) gives false.
+        const std::int16_t off = meets ? 0 : 1;
+        const Pos z = s.ns ? Pos{static_cast<std::int16_t>(meets ? 20 : 5), 12, 0, 0}
+                           : Pos{static_cast<std::int16_t>(12 + off), s.px > 0 ? std::int16_t{3} : std::int16_t{20}, 0, 0};
+        if (meets) {
+          if ((k == 18 && s.py < 0) || (k == 16 && s.py > 0)) want = true;  // q.x < z.x, same row
+          if (k == 17 && s.px > 0) want = true;                            // same column, z north
+          if (k == 19 && s.px < 0) want = true;                            // same column, z south
+        }
+        EXPECT_EQ(vr::probe(rm, Pos{12, 12, 48, 48}, z, s.px, s.py, true), want)
+            << int{s.px} << int{s.py} << " " << k << (meets ? "" : " off the rule");
+      }
 }
 
 TEST(Probe, CrossingAtTheDestinationTakesTheLaneTest) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <random>
 
 #include "../path/street_fx.hpp"
@@ -79,6 +80,13 @@ bool grid_clean() {
   return g->touched.empty();
 }
 
+void put_street(sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t street) {
+  auto t = m.tile_mut(x, y);
+  t.tile->kind = 0;
+  t.tile->street_kind = street;
+  *t.kind = {0, street};
+}
+
 const road_fx::Options RIVER{.width = 10, .height = 8, .river_row = 4, .avenues = {2, 7}};
 
 TEST(RouteShaped, SamePositionDoesNothing) {
@@ -110,6 +118,41 @@ TEST(RouteShaped, OppositeBanksWithoutABridge) {
   EXPECT_FALSE(connected(m, Pos{14, 7, 0, 0}, Pos{14, 31, 0, 0}));
 }
 
+// Without a bridge the search does not run, but the finishing passes do:
+// the route's last waypoint gets its lane and then the offsets of its
+// tile's street kind, and the destination takes them.
+TEST(RouteShaped, FinalOffsetsByStreetKind) {
+  auto o = RIVER;
+  o.avenues.clear();
+  struct Case {
+    std::optional<std::uint8_t> kind;  // none: not a street tile
+    std::int8_t dx, dy;
+    std::int8_t sx, sy;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 72, 24},   {8, 0, -1, 72, 24},  {1, -1, 0, 24, 72}, {9, 0, 1, 24, 72},
+      {2, 0, 1, 72, 72},   {10, 1, 0, 72, 72},  {3, 0, -1, 24, 24}, {11, -1, 0, 24, 24},
+      // A junction keeps the lane the offset pass gave; others set the one across the heading.
+      {54, 1, 0, 24, 50},  {54, 0, -1, 40, 72}, {20, -1, 0, 72, 50}, {20, 0, 1, 40, 24},
+      {4, 1, 0, 24, 50},   {12, 0, -1, 40, 72}, {std::nullopt, 1, 0, 24, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.kind ? int{*c.kind} : -1) << " " << int{c.dx} << "," << int{c.dy});
+    auto m = road_fx::road_city(o);
+    if (c.kind) put_street(m, 12, 12, *c.kind);
+    auto rm = road_fx::road_map(m, o);
+    sim::rng::GameRng rng{1};
+    std::vector<Waypoint> route{Waypoint{{12, 12, 10, 10}, 0, 0, 0, c.dx, c.dy}};
+    Pos dest{14, 31, 0, 0};
+    const auto r = vr::route_shaped(rm, rng, route, Pos{14, 7, 40, 50}, dest, 0, 0, 1);
+    EXPECT_EQ(r.method, 0);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(route.size(), 1u);
+    EXPECT_EQ(route[0].pos, (Pos{12, 12, c.sx, c.sy}));
+    EXPECT_EQ(dest, route[0].pos);
+    EXPECT_EQ(rng.state, 1u);
+  }
+}
+
 TEST(RouteShaped, TwoLegsOverABridge) {
   auto m = road_fx::road_city(RIVER);
   auto rm = road_fx::road_map(m, RIVER);
@@ -123,11 +166,45 @@ TEST(RouteShaped, TwoLegsOverABridge) {
   const auto r = vr::route_shaped(rm, rng, route, start, dest, 0, 0, 1);
   EXPECT_EQ(r.method, 3);
   EXPECT_TRUE(r.ok);
-  EXPECT_GT(r.aux, 0u);
+  // aux: the waypoints of the first leg, before the finishing passes.
+  std::vector<Waypoint> leg;
+  vr::Heading h{0, 1};
+  ASSERT_TRUE(vr::route_slow(rm, leg, start, *b, h, false));
+  EXPECT_EQ(r.aux, leg.size());
   EXPECT_TRUE(straight_runs(m, start, route));
   bool crossed = false;
   for (const auto& w : route) crossed |= w.kind == 0 && w.pos.x == 36;
   EXPECT_TRUE(crossed);
+  EXPECT_TRUE(grid_clean());
+}
+
+TEST(RouteShaped, ASecondLegThatFailsKeepsTheFirst) {
+  auto m = road_fx::road_city(RIVER);
+  // Wall the destination on the south bank in on every side.
+  const Pos dest{34, 36, 24, 48};
+  for (std::int32_t y = 35; y <= 37; ++y)
+    for (std::int32_t x = 33; x <= 35; ++x)
+      if (x != dest.x || y != dest.y) {
+        auto t = m.tile_mut(x, y);
+        t.tile->kind = road_fx::WATER;
+        *t.kind = {road_fx::WATER, t.tile->street_kind};
+      }
+  auto rm = road_fx::road_map(m, RIVER);
+  const Pos start{24, 7, 72, 48};
+  const auto b = vr::route_bridge(rm, start, dest);
+  ASSERT_TRUE(b);
+  std::vector<Waypoint> leg;
+  vr::Heading h{0, 1};
+  ASSERT_TRUE(vr::route_slow(rm, leg, start, *b, h, false));
+  sim::rng::GameRng rng{1};
+  std::vector<Waypoint> route;
+  Pos d = dest;
+  const auto r = vr::route_shaped(rm, rng, route, start, d, 0, 0, 1);
+  EXPECT_EQ(r.method, -1);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(route, leg) << "no lanes or markers after a failed leg";
+  EXPECT_EQ(d, dest);
+  EXPECT_EQ(rng.state, 1u);
   EXPECT_TRUE(grid_clean());
 }
 
@@ -181,6 +258,32 @@ TEST(RouteShaped, UnreachableNearTheRiverFailsWithinTheBound) {
   route.clear();
   d = Pos{30, 16, 48, 48};
   EXPECT_EQ(vr::route_shaped(rm, rng, route, Pos{4, 17, 72, 48}, d, 0, 0, 0).method, -1);
+}
+
+// A router that reaches its step limit is not a failure: its partial route
+// is finished and counts as method 1.
+TEST(RouteShaped, StraightRunRouterAtItsStepLimitIsMethodOne) {
+  auto m = road_fx::road_city({.width = 10, .height = 8});
+  for (std::int32_t y = 18; y <= 26; ++y)
+    for (std::int32_t x = 23; x <= 31; ++x)
+      if (x == 23 || x == 31 || y == 18 || y == 26) {
+        auto t = m.tile_mut(x, y);
+        t.tile->kind = road_fx::WATER;
+        t.tile->flags28 = 0;
+        *t.kind = {road_fx::WATER, 0};
+      }
+  auto rm = road_fx::road_map(m, {});
+  const Pos start{4, 7, 72, 24};
+  std::vector<Waypoint> alone;
+  Pos z{29, 22, 48, 48};
+  ASSERT_FALSE(vr::route_main(rm, alone, start, z, 0, 0, 1));
+  sim::rng::GameRng rng{1};
+  std::vector<Waypoint> route;
+  Pos dest{29, 22, 48, 48};
+  const auto r = vr::route_shaped(rm, rng, route, start, dest, 0, 0, 1);
+  EXPECT_EQ(r.method, 1);
+  ASSERT_FALSE(route.empty());
+  EXPECT_EQ(dest, route.back().pos);
 }
 
 TEST(RouteSlow, ArrivesWithTheDestinationsOffsets) {
@@ -298,24 +401,48 @@ TEST(RouteLanes, TurnSets) {
     }
 }
 
+// A turn on a junction tile (kind 54) takes its lane from the turn outside
+// an avenue band; inside one it keeps or sets it by the place in the block,
+// and draws once for the three middle places (odd 24, even 72).
 TEST(RouteLanes, JunctionTurnsInsideAnAvenueBand) {
-  auto m = road_fx::road_city({.width = 8, .height = 6, .avenues = {1}});
-  auto rm = road_fx::road_map(m, {.avenues = {1}});
-  // South to east on the junction row 9 of avenue column 1 (x 5..9).
-  for (std::int16_t x = 4; x <= 10; ++x) {
-    ASSERT_EQ(m.tile(x, 9)->street_kind, road_fx::JUNCTION);
-    std::vector<Waypoint> route{Waypoint{{x, 9, 48, 30}, 0, 0, 0, 1, 0}, Waypoint{{x, 20, 48, 48}, 0, 0, 0, 0, 1},
-                                Waypoint{{30, 20, 48, 48}, 0, 0, 0, 1, 0}};
-    // East to south: the new sx.
-    sim::rng::GameRng rng{2};
-    auto sites = street_fx::draw_sites([&] { EXPECT_TRUE(vr::route_lanes(rm, rng, route, Pos{0, 9, 10, 20})); });
-    const std::int32_t m5 = x % 5;
-    const bool band = x >= 5 && x <= 9;
-    EXPECT_EQ(sites.size(), band && m5 >= 1 && m5 <= 3 ? 1u : 0u) << x;
-    if (!band || m5 == 0) EXPECT_EQ(route[0].pos.sx, 72) << x;
-    if (band && m5 == 4) EXPECT_EQ(route[0].pos.sx, 48) << x;
-    if (!sites.empty()) EXPECT_EQ(sites[0], "sim/vehicle_route/route.cpp");
-  }
+  for (bool along_x : {true, false})
+    for (std::int8_t dir : {1, -1})
+      for (std::int8_t turn : {1, -1})
+        for (std::int16_t at = 4; at <= 10; ++at) {
+          SCOPED_TRACE(testing::Message() << (along_x ? "x" : "y") << " dir " << int{dir} << " turn " << int{turn}
+                                          << " at " << at);
+          auto m = road_fx::road_city();
+          auto rm = road_fx::road_map(m, {});
+          // Band 1 covers tiles 5..9 of the axis across which the turn is made.
+          (along_x ? rm.avenue_cols : rm.avenue_rows)[0] = 1;
+          const Pos p = along_x ? Pos{at, 12, 30, 30} : Pos{12, at, 30, 30};
+          put_street(m, p.x, p.y, road_fx::JUNCTION);
+          std::vector<Waypoint> route{
+              along_x ? Waypoint{p, 0, 0, 0, dir, 0} : Waypoint{p, 0, 0, 0, 0, dir},
+              along_x ? Waypoint{{at, 20, 48, 48}, 0, 0, 0, 0, turn} : Waypoint{{20, at, 48, 48}, 0, 0, 0, turn, 0}};
+          sim::rng::GameRng rng{2}, want{2};
+          const bool band = at >= 5 && at <= 9;
+          const std::int32_t place = at % 5;
+          // Turning south or west takes 72 at the block's first place; north or east 24 at its last.
+          const bool to_72 = along_x ? turn > 0 : turn < 0;
+          std::int32_t lane;
+          if (!band) lane = to_72 ? 72 : 24;
+          else if (place == 0) lane = to_72 ? 72 : 30;
+          else if (place == 4) lane = to_72 ? 30 : 24;
+          else lane = (want.next() & 1) ? 24 : 72;
+          std::vector<std::string> sites;
+          sites = street_fx::draw_sites([&] { EXPECT_TRUE(vr::route_lanes(rm, rng, route, Pos{0, 0, 40, 50})); });
+          EXPECT_EQ(rng, want);
+          EXPECT_EQ(sites.size(), band && place >= 1 && place <= 3 ? 1u : 0u);
+          for (const auto& site : sites) EXPECT_EQ(site, "sim/vehicle_route/route.cpp");
+          if (along_x) {
+            EXPECT_EQ(route[0].pos, (Pos{p.x, p.y, static_cast<std::int8_t>(lane), 50}));
+            EXPECT_EQ(route[1].pos.sx, lane) << "the lane is carried on";
+          } else {
+            EXPECT_EQ(route[0].pos, (Pos{p.x, p.y, 40, static_cast<std::int8_t>(lane)}));
+            EXPECT_EQ(route[1].pos.sy, lane) << "the lane is carried on";
+          }
+        }
 }
 
 TEST(RouteCorners, MarkersAtBends) {
