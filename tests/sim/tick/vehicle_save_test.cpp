@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/save/write.hpp"
+#include "sim/map.hpp"
+#include "sim/police_car/tile_mark.hpp"
 #include "sim/tick/vehicle/flag_bytes.hpp"
 #include "sim/tick/vehicle_slots_run.hpp"
 #include "sim/world/save_out.hpp"
@@ -72,6 +74,22 @@ TEST(VehicleSave, QueuesLanesAndParkedVehiclesComeBack) {
   parked.drive_plan.reset();
   parked.waypoints.clear();
   parked.f_48[1] = 0;
+  // The driving car waits behind the first; the parked truck has stopped
+  // on its tile and marked it, and the driving car has marked its destination.
+  ASSERT_TRUE(vsr::set_link(w.objects.get_mut(cars[3])->links, vsr::WAITS_BEHIND, {}, cars[0]));
+  const sim::behaviour::Pos stand{static_cast<std::int16_t>(parked.base.pos.x),
+                                  static_cast<std::int16_t>(parked.base.pos.y), 0, 0};
+  const sim::behaviour::Pos goal{static_cast<std::int16_t>(driving.base.pos.x),
+                                 static_cast<std::int16_t>(driving.base.pos.y + 2), 0, 0};
+  const sim::police_car::TileMark marks[] = {{0, 0xC0, stand.x, stand.y}, {0, 0x60, goal.x, goal.y}};
+  sim::world::save_out::apply_tile_marks(w.game.city.blocks, w.game.city.width, marks);
+  const auto flags_at = [](const World& in, const sim::behaviour::Pos& p) {
+    const sim::map::Map m = in.place_map();
+    const sim::map::Tile* t = m.tile(p.x, p.y);
+    return t ? t->flags2c & 0xE0 : 0xFFu;
+  };
+  ASSERT_EQ(flags_at(w, stand), 0xC0u) << "the parked truck stands on a street tile";
+  ASSERT_EQ(flags_at(w, goal), 0x60u) << "the destination is a street tile";
 
   auto file = fs::write::save_file(sim::world::save_out::to_save(w, raw), std::nullopt);
   ASSERT_TRUE(file) << file.error().display();
@@ -95,6 +113,18 @@ TEST(VehicleSave, QueuesLanesAndParkedVehiclesComeBack) {
         EXPECT_EQ(vsr::link_obj(back.obj(v).links, field), vsr::link_obj(w.obj(v).links, field)) << field;
     }
   EXPECT_TRUE(back.game.city.blocks == w.game.city.blocks) << "tile lane counters";
+  EXPECT_EQ(flags_at(back, stand), 0xC0u) << "stop and parking marks";
+  EXPECT_EQ(flags_at(back, goal), 0x60u) << "destination marks";
+  EXPECT_EQ(vsr::link_obj(back.obj(cars[3]).links, vsr::WAITS_BEHIND), cars[0]);
+  // The working lane state read back equals the one written: slots, depth,
+  // lane word, junction index and blocker.
+  const auto map = w.place_map(), map_back = back.place_map();
+  for (ObjId v : {cars[0], cars[1], cars[2], cars[3], trucks[0]}) {
+    SCOPED_TRACE(v);
+    const vsr::TurnCodes codes{};
+    EXPECT_EQ(vsr::load_slots(*back.obj(v).data.vehicle(), back.obj(v).links, map_back, codes),
+              vsr::load_slots(*w.obj(v).data.vehicle(), w.obj(v).links, map, codes));
+  }
 }
 
 }  // namespace
