@@ -10,7 +10,8 @@ namespace {
 
 std::int8_t snap(std::int8_t offset) { return offset < 48 ? 24 : 72; }
 
-// The starting heading, and the lane the vehicle starts from.
+}  // namespace
+
 Heading start_heading(const DriveRecord& rec, Pos& v) {
   const auto& route = rec.route;
   if (!route.empty() && route[0].kind == 0) return {route[0].dx, route[0].dy};
@@ -50,7 +51,32 @@ Heading start_heading(const DriveRecord& rec, Pos& v) {
   return {0, 0};
 }
 
-}  // namespace
+void close_route(const map::Map& m, std::vector<Waypoint>& route) {
+  if (route.size() < 2 || route.back().kind != 0) return;
+  const Waypoint last = route.back();
+  const Waypoint* k = nullptr;
+  for (std::size_t i = route.size() - 1; i-- > 0;)
+    if (route[i].kind == 0) {
+      k = &route[i];
+      break;
+    }
+  if (!k) return;
+  const std::int32_t u = last.pos.x - last.dx, t = last.pos.y - last.dy;
+  const auto kind = m.street_kind_of(u, t);
+  if (!kind) return;
+  bool close;
+  switch (*kind) {
+    case 0: case 1: case 8: case 9: close = last.dy != 0 && k->pos.y != t; break;
+    case 2: case 3: case 10: case 11: close = last.dx != 0 && k->pos.x != u; break;
+    default: close = last.dy != 0 ? k->pos.y != t : k->pos.x != u;
+  }
+  if (!close) return;
+  route.back().pos.x = static_cast<std::int16_t>(u);
+  route.back().pos.y = static_cast<std::int16_t>(t);
+  Waypoint tail = last;
+  tail.b9 = 1;
+  route.push_back(tail);
+}
 
 bool set_destination(const RoadMap& rm, rng::GameRng& rng, DriveRecord& rec, Pos v, Pos& t) {
   if (t.same_tile(v)) return true;
@@ -75,33 +101,7 @@ bool set_destination(const RoadMap& rm, rng::GameRng& rng, DriveRecord& rec, Pos
   if (res.method == -1) return false;
   rec.method = res.method;
   rec.aux = res.aux;
-  if (route.size() >= 2 && route.back().kind == 0) {
-    const Waypoint last = route.back();
-    const Waypoint* k = nullptr;
-    for (std::size_t i = route.size() - 1; i-- > 0;)
-      if (route[i].kind == 0) {
-        k = &route[i];
-        break;
-      }
-    if (k) {
-      const std::int32_t u = last.pos.x - last.dx, tt = last.pos.y - last.dy;
-      if (auto kind = rm.map.street_kind_of(u, tt)) {
-        bool close;
-        switch (*kind) {
-          case 0: case 1: case 8: case 9: close = last.dy != 0 && k->pos.y != tt; break;
-          case 2: case 3: case 10: case 11: close = last.dx != 0 && k->pos.x != u; break;
-          default: close = last.dy != 0 ? k->pos.y != tt : k->pos.x != u;
-        }
-        if (close) {
-          route.back().pos.x = static_cast<std::int16_t>(u);
-          route.back().pos.y = static_cast<std::int16_t>(tt);
-          Waypoint tail = last;
-          tail.b9 = 1;
-          route.push_back(tail);
-        }
-      }
-    }
-  }
+  close_route(rm.map, route);
   rec.dest = t;
   return true;
 }

@@ -4,6 +4,7 @@
 // waypoint; the destination marks on the map; and the interface through
 // which the parking code gives up and retakes a vehicle's lane slots.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "sim/path/path.hpp"
@@ -47,6 +48,14 @@ class NoSlots final : public SetDestSlots {
   void release(map::Map&, const Pos&, const std::vector<path::Waypoint>&) override {}
   void fill(map::Map&, rng::GameRng&, const Pos&, const std::vector<path::Waypoint>&, std::uint8_t) override {}
 };
+
+// The heading a new route starts with, from the vehicle's first drive point
+// (taking its lane into `pos`), else from the street kind under it or its
+// facing (snapping `pos` onto the lanes).
+std::pair<std::int8_t, std::int8_t> start_heading(const DriveRecord& rec, Pos& pos);
+// Closes a route whose last drive point can be reached one tile earlier:
+// that point moves back a tile and a copy of it as it was is appended.
+void close_route(const map::Map& map, std::vector<path::Waypoint>& route);
 
 // True when the vehicle has a route (or already stands on the destination
 // tile); false when the search failed (method, aux and dest then unchanged).
