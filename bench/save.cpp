@@ -1,5 +1,6 @@
 // Reading a standard saved game (4 gangs, 40 x 32 blocks) and freeing it, and
-// reading and writing a large Fan-layout one (8 gangs, 100 x 100 blocks).
+// reading, freeing and writing a large Fan-layout one (8 gangs, 100 x 100
+// blocks). The reads include freeing what they read.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -64,6 +65,20 @@ void BM_ReadLargeFan(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 BENCHMARK(BM_ReadLargeFan)->Unit(benchmark::kMillisecond);
+
+// Freeing a parsed large save, timed alone (the read above includes it).
+void BM_FreeLargeFan(benchmark::State& state) {
+  const auto& file = large_file();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = formats::save::parse_fan(file);
+    if (!s) state.SkipWithError(s.error().display().c_str());
+    state.ResumeTiming();
+    s = formats::Result<std::pair<formats::save::Save, formats::save::ExtPayload>>();
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_FreeLargeFan)->Unit(benchmark::kMillisecond);
 
 void BM_WriteLargeFan(benchmark::State& state) {
   auto s = formats::save::parse_fan(large_file());

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/bytes.hpp"
+#include "base/huge_pages.hpp"
 #include "base/text.hpp"
 #include "formats/pack.hpp"
 
@@ -29,6 +30,8 @@ Result<std::vector<Chunk>> parse(Bytes data) {
     TRY(ch.word, c.u32());
     TRY(std::uint32_t len, c.u32());
     TRY(auto bytes, c.take(len));
+    ch.bytes.reserve(bytes.size());
+    base::prefer_huge_pages_for(ch.bytes);  // a large city's chunk is megabytes
     ch.bytes.assign(bytes.begin(), bytes.end());
     out.push_back(std::move(ch));
   }

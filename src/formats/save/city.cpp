@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/huge_pages.hpp"
 #include "base/text.hpp"
 #include "formats/save/objects/custom.hpp"
 
@@ -133,10 +134,10 @@ std::vector<Block> Blocks::into_vec() && {
 
 void Blocks::append_body_kinds(const Block& block, std::vector<std::uint8_t>& out) {
   // Always 25: a block short of tiles counts the missing ones as plain ground.
-  for (std::size_t i = 0; i < TILES_PER_BLOCK; ++i) {
-    const std::size_t kind = i < block.tiles.size() ? block.tiles[i].body.index() : TileBody(body::Kind0{}).index();
-    out.push_back(static_cast<std::uint8_t>(kind));
-  }
+  const std::size_t at = out.size();
+  out.resize(at + TILES_PER_BLOCK, static_cast<std::uint8_t>(TileBody(body::Kind0{}).index()));
+  const std::size_t n = std::min(block.tiles.size(), TILES_PER_BLOCK);
+  for (std::size_t i = 0; i < n; ++i) out[at + i] = static_cast<std::uint8_t>(block.tiles[i].body.index());
 }
 
 std::vector<std::uint8_t> Blocks::body_kinds(std::span<const Block> blocks) {
@@ -429,6 +430,7 @@ Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
   // allows.
   std::vector<city::Block> blocks;
   blocks.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, c.left() / (26 * city::TILES_PER_BLOCK))));
+  base::prefer_huge_pages_for(blocks);  // a large city's grid is tens of megabytes
   std::vector<std::uint8_t> bodies;  // collected while each block is at hand
   bodies.reserve(blocks.capacity() * city::TILES_PER_BLOCK);
   for (std::uint64_t i = 0; i < n; ++i) {
