@@ -153,6 +153,57 @@ TEST(RouteShaped, FinalOffsetsByStreetKind) {
   }
 }
 
+TEST(RouteBridge, AvenueAndCrossingPlace) {
+  struct Case {
+    std::vector<std::int32_t> avenues;
+    Pos s, t;
+    std::optional<std::int16_t> x;  // the bridge's x on the river's middle row 22
+  };
+  // River rows 21..23; north is y <= 20.
+  const Case cases[] = {
+      // Starting in an avenue column the right way: its own x.
+      {{2, 7}, {10, 7, 48, 48}, {40, 36, 48, 48}, 10},
+      {{2, 7}, {13, 36, 48, 48}, {40, 7, 48, 48}, 13},
+      // Else the destination's x when it ends the right way in that column.
+      {{2, 7}, {13, 7, 48, 48}, {11, 36, 48, 48}, 11},
+      {{2, 7}, {10, 36, 48, 48}, {13, 7, 48, 48}, 13},
+      // Else the lane of the start's bank.
+      {{2, 7}, {13, 7, 48, 48}, {40, 36, 48, 48}, 11},
+      {{2, 7}, {10, 36, 48, 48}, {40, 7, 48, 48}, 13},
+      // Starting on the river: by the destination's bank and the start's place.
+      {{2, 7}, {12, 22, 48, 48}, {40, 36, 48, 48}, 11},
+      {{2, 7}, {12, 22, 60, 48}, {40, 7, 48, 48}, 13},
+      {{2, 7}, {12, 22, 60, 48}, {40, 22, 48, 48}, 11},
+      {{2, 7}, {12, 22, 30, 48}, {40, 22, 48, 48}, 13},
+      {{2, 7}, {10, 22, 60, 48}, {40, 22, 48, 48}, 13},
+      // Outside the avenues: the nearer by the two distances, east only when strictly nearer.
+      {{2, 7}, {20, 7, 48, 48}, {34, 36, 48, 48}, 36},
+      {{2, 7}, {20, 7, 48, 48}, {25, 36, 48, 48}, 11},
+      {{2, 7}, {20, 7, 48, 48}, {4, 36, 48, 48}, 11},
+      {{7}, {10, 7, 48, 48}, {4, 36, 48, 48}, 36},
+      {{2}, {40, 36, 48, 48}, {45, 7, 48, 48}, 13},
+      {{}, {10, 7, 48, 48}, {4, 36, 48, 48}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    auto o = RIVER;
+    o.avenues = c.avenues;
+    auto m = road_fx::road_city(o);
+    auto rm = road_fx::road_map(m, o);
+    const auto b = vr::route_bridge(rm, c.s, c.t);
+    if (!c.x) {
+      EXPECT_FALSE(b) << c.s.debug() << " " << c.t.debug();
+      continue;
+    }
+    ASSERT_TRUE(b) << c.s.debug() << " " << c.t.debug();
+    EXPECT_EQ(*b, (Pos{*c.x, 22, 48, 48})) << c.s.debug() << " " << c.t.debug();
+  }
+  // The bridge row is the middle of the chosen column's own river row.
+  auto m = road_fx::road_city(RIVER);
+  m.bands[7] = sim::map::Band{5u << 1, 0};
+  auto rm = road_fx::road_map(m, RIVER);
+  EXPECT_EQ(vr::route_bridge(rm, Pos{20, 7, 48, 48}, Pos{34, 36, 48, 48}), (Pos{36, 27, 48, 48}));
+}
+
 TEST(RouteShaped, TwoLegsOverABridge) {
   auto m = road_fx::road_city(RIVER);
   auto rm = road_fx::road_map(m, RIVER);
@@ -295,6 +346,34 @@ TEST(RouteSlow, ArrivesWithTheDestinationsOffsets) {
   ASSERT_EQ(route.size(), 1u);
   EXPECT_EQ(route[0].pos, (Pos{30, 15, 48, 72}));
   EXPECT_EQ(h, (vr::Heading{1, 0}));
+}
+
+// A wall of water across tiles 14..16 from the top down to a given row: the
+// way round it below that row is found inside the 25-tile window and not
+// outside it, though the tiles connect.
+TEST(RouteSlow, TheWindowBoundsTheSearch) {
+  struct Case {
+    std::int32_t wall_to;  // last walled row
+    bool connected, found;
+  };
+  for (const Case& c : {Case{-1, true, true}, Case{34, true, true}, Case{59, true, false}, Case{79, false, false}}) {
+    SCOPED_TRACE(c.wall_to);
+    auto m = road_fx::road_city({.width = 10, .height = 16});
+    for (std::int32_t y = 0; y <= c.wall_to; ++y)
+      for (std::int32_t x = 14; x <= 16; ++x) {
+        auto t = m.tile_mut(x, y);
+        t.tile->kind = road_fx::WATER;
+        *t.kind = {road_fx::WATER, t.tile->street_kind};
+      }
+    auto rm = road_fx::road_map(m, {});
+    const Pos a{4, 17, 72, 48}, z{30, 16, 48, 48};
+    EXPECT_EQ(connected(m, a, z), c.connected);
+    std::vector<Waypoint> route;
+    vr::Heading h{0, 1};
+    EXPECT_EQ(vr::route_slow(rm, route, a, z, h, false), c.found);
+    if (c.found) EXPECT_TRUE(straight_runs(m, a, route));
+    EXPECT_TRUE(grid_clean());
+  }
 }
 
 TEST(RouteSlow, ExtraRayTurningRightAtOnce) {
