@@ -20,13 +20,6 @@ Waypoint drive(std::int16_t x, std::int16_t y, std::int8_t dx, std::int8_t dy, s
 Waypoint marker(std::int16_t x, std::int16_t y) { return Waypoint{{x, y, 10, 20}, 1, 0, 0, 0, 0}; }
 Waypoint stop_point(std::int16_t x, std::int16_t y) { return Waypoint{{x, y, 48, 48}, 2, 0, 0, 0, 0}; }
 
-void put_street(sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t street) {
-  auto t = m.tile_mut(x, y);
-  t.tile->kind = 0;
-  t.tile->street_kind = street;
-  *t.kind = {0, street};
-}
-
 TEST(SetDestination, StartHeading) {
   struct Case {
     std::vector<Waypoint> route;
@@ -88,7 +81,7 @@ TEST(SetDestination, ClosingWaypoint) {
     SCOPED_TRACE(testing::Message() << int{c.kind} << (c.along_y ? " along y" : " along x") << " " << c.k_at);
     auto m = road_fx::road_city();
     const Waypoint last = c.along_y ? drive(12, 12, 0, 1, 30, 40) : drive(12, 12, 1, 0, 30, 40);
-    put_street(m, last.pos.x - last.dx, last.pos.y - last.dy, c.kind);
+    road_fx::put_street(m, last.pos.x - last.dx, last.pos.y - last.dy, c.kind);
     const Waypoint k = c.along_y ? drive(3, c.k_at, 1, 0) : drive(c.k_at, 3, 0, 1);
     std::vector<Waypoint> route{k, marker(-1, -1), last};
     vr::close_route(m, route);
@@ -108,7 +101,7 @@ TEST(SetDestination, ClosingWaypoint) {
   // Not closed: a single point, a marker last, no earlier drive point, or a
   // tile one back that is not a street.
   auto m = road_fx::road_city();
-  put_street(m, 12, 11, 0);
+  road_fx::put_street(m, 12, 11, 0);
   for (std::vector<Waypoint> route : {std::vector<Waypoint>{drive(12, 12, 0, 1)},
                                       std::vector<Waypoint>{drive(3, 5, 1, 0), drive(12, 12, 0, 1), marker(1, 1)},
                                       std::vector<Waypoint>{marker(1, 1), drive(12, 12, 0, 1)},

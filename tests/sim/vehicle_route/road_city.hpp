@@ -79,6 +79,14 @@ inline sim::map::Map road_city(const Options& o = {}) {
   return m;
 }
 
+// Makes (x, y) a street tile of the given street kind.
+inline void put_street(sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t street) {
+  auto t = m.tile_mut(x, y);
+  t.tile->kind = 0;
+  t.tile->street_kind = street;
+  *t.kind = {0, street};
+}
+
 inline sim::vehicle_route::RoadMap road_map(const sim::map::Map& m, const Options& o) {
   sim::vehicle_route::Avenues cols, rows;
   cols.fill(sim::vehicle_route::NO_AVENUE);

@@ -97,13 +97,6 @@ TEST(RoadMap, RiverSidesAndNearRiver) {
   EXPECT_TRUE(vr::near_river(rows, {2, 20, 0, 0}));
 }
 
-void put_street(sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t street) {
-  auto t = m.tile_mut(x, y);
-  t.tile->kind = 0;
-  t.tile->street_kind = street;
-  *t.kind = {0, street};
-}
-
 TEST(RoadMap, ArrivalPairs) {
   // The lane pairs that count as arrived, (c's kind, t's kind).
   const std::set<std::pair<int, int>> pairs{{0, 1},  {0, 9},  {8, 1},  {8, 9},  {1, 0},  {1, 8},  {9, 0},  {9, 8},
@@ -114,10 +107,10 @@ TEST(RoadMap, ArrivalPairs) {
   for (int a : kinds)
     for (int b : kinds) {
       // Side by side along x (tiles 6 and 7 of row 7) and along y (rows 7 and 8 of column 12).
-      put_street(m, 6, 7, static_cast<std::uint8_t>(a));
-      put_street(m, 7, 7, static_cast<std::uint8_t>(b));
-      put_street(m, 12, 7, static_cast<std::uint8_t>(a));
-      put_street(m, 12, 8, static_cast<std::uint8_t>(b));
+      road_fx::put_street(m, 6, 7, static_cast<std::uint8_t>(a));
+      road_fx::put_street(m, 7, 7, static_cast<std::uint8_t>(b));
+      road_fx::put_street(m, 12, 7, static_cast<std::uint8_t>(a));
+      road_fx::put_street(m, 12, 8, static_cast<std::uint8_t>(b));
       const bool want = pairs.contains({a, b});
       Pos c{6, 7, 10, 10};
       EXPECT_EQ(vr::at_dest(rm, c, Pos{7, 7, 30, 30}), want) << a << " " << b;
@@ -125,9 +118,9 @@ TEST(RoadMap, ArrivalPairs) {
       c = Pos{12, 7, 10, 10};
       EXPECT_EQ(vr::at_dest(rm, c, Pos{12, 8, 30, 30}), want) << a << " " << b << " along y";
     }
-  put_street(m, 6, 7, 0);
-  put_street(m, 7, 7, 1);
-  put_street(m, 7, 8, 1);
+  road_fx::put_street(m, 6, 7, 0);
+  road_fx::put_street(m, 7, 7, 1);
+  road_fx::put_street(m, 7, 8, 1);
   // Same tile: the offsets are taken from t, whatever the tile.
   Pos c{6, 7, 10, 10};
   EXPECT_TRUE(vr::at_dest(rm, c, Pos{6, 7, 30, 40}));
@@ -137,7 +130,7 @@ TEST(RoadMap, ArrivalPairs) {
   // Diagonal neighbours and tiles two apart never arrive.
   c = Pos{6, 7, 0, 0};
   EXPECT_FALSE(vr::at_dest(rm, c, Pos{7, 8, 0, 0}));
-  put_street(m, 8, 7, 1);
+  road_fx::put_street(m, 8, 7, 1);
   EXPECT_FALSE(vr::at_dest(rm, c, Pos{8, 7, 0, 0}));
   // A band of either tile on either axis stops the pair: column 7 is in
   // avenue column 1 (tiles 5..9), row 7 in avenue row 1.
@@ -151,8 +144,8 @@ TEST(RoadMap, ArrivalPairs) {
     banded.avenue_cols[7] = b.col;
     banded.avenue_rows[7] = b.row;
     // Tile 4 lies outside column band 1, tile 5 inside it.
-    put_street(m, 4, 7, 0);
-    put_street(m, 5, 7, 1);
+    road_fx::put_street(m, 4, 7, 0);
+    road_fx::put_street(m, 5, 7, 1);
     c = Pos{4, 7, 0, 0};
     EXPECT_EQ(vr::at_dest(banded, c, Pos{5, 7, 0, 0}), b.want) << b.col << " " << b.row;
     c = Pos{5, 7, 0, 0};

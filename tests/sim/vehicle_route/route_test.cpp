@@ -80,13 +80,6 @@ bool grid_clean() {
   return g->touched.empty();
 }
 
-void put_street(sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t street) {
-  auto t = m.tile_mut(x, y);
-  t.tile->kind = 0;
-  t.tile->street_kind = street;
-  *t.kind = {0, street};
-}
-
 const road_fx::Options RIVER{.width = 10, .height = 8, .river_row = 4, .avenues = {2, 7}};
 
 TEST(RouteShaped, SamePositionDoesNothing) {
@@ -138,7 +131,7 @@ TEST(RouteShaped, FinalOffsetsByStreetKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.kind ? int{*c.kind} : -1) << " " << int{c.dx} << "," << int{c.dy});
     auto m = road_fx::road_city(o);
-    if (c.kind) put_street(m, 12, 12, *c.kind);
+    if (c.kind) road_fx::put_street(m, 12, 12, *c.kind);
     auto rm = road_fx::road_map(m, o);
     sim::rng::GameRng rng{1};
     std::vector<Waypoint> route{Waypoint{{12, 12, 10, 10}, 0, 0, 0, c.dx, c.dy}};
@@ -495,7 +488,7 @@ TEST(RouteLanes, JunctionTurnsInsideAnAvenueBand) {
           // Band 1 covers tiles 5..9 of the axis across which the turn is made.
           (along_x ? rm.avenue_cols : rm.avenue_rows)[0] = 1;
           const Pos p = along_x ? Pos{at, 12, 30, 30} : Pos{12, at, 30, 30};
-          put_street(m, p.x, p.y, road_fx::JUNCTION);
+          road_fx::put_street(m, p.x, p.y, road_fx::JUNCTION);
           std::vector<Waypoint> route{
               along_x ? Waypoint{p, 0, 0, 0, dir, 0} : Waypoint{p, 0, 0, 0, 0, dir},
               along_x ? Waypoint{{at, 20, 48, 48}, 0, 0, 0, 0, turn} : Waypoint{{20, at, 48, 48}, 0, 0, 0, turn, 0}};
