@@ -94,6 +94,16 @@ TEST(LaneSlots, StraightAndTurnQuadrants) {
       {0, -1, 1, 0, 60, 0, 0, 60, 2},
       {0, -1, -1, 0, 60, 0, 0, 10, 7},
       {0, -1, -1, 0, 60, 0, 0, 60, 10},
+      // Boundaries: 47 is low, 48 not; a next waypoint without a direction
+      // falls in the rows of c >= 0 or c <= 0; no dy counts as dy >= 0.
+      {1, 0, 0, 0, 0, 47, 47, 0, 9},
+      {1, 0, 0, 0, 0, 48, 48, 0, 14},
+      {-1, 0, 0, 0, 0, 47, 48, 0, 6},
+      {-1, 0, 0, 0, 0, 48, 47, 0, 11},
+      {0, 1, 0, 0, 47, 0, 0, 47, 5},
+      {0, 0, 0, 0, 48, 0, 0, 48, 14},
+      {0, -1, 0, 0, 47, 0, 0, 48, 10},
+      {0, -1, 0, 0, 48, 0, 0, 47, 7},
   };
   for (const Case& c : cases) {
     const Waypoint next = drive(3, 0, c.ndx, c.ndy, c.nx, c.ny);
@@ -202,6 +212,28 @@ TEST(LaneSlots, FillAlongARouteWithATurn) {
   vs::fill_slots(s, Pos::at(1, 1, 10, 20), route, m, look, rng);
   EXPECT_EQ(counter(m, 4, 2, 2), 1u);
   EXPECT_EQ(counter(m, 1, 1, 1), 1u);
+}
+
+// A drive point short of the next turn's coordinate: the walk goes straight
+// on past it, repeating the turn code of the slot before, until it reaches
+// the turn.
+TEST(LaneSlots, FillGoesStraightOnUntilTheTurnsCoordinate) {
+  auto m = street_map(4, 2);
+  NoLookups look;
+  // South onto (1, 1), east to (2, 1), south again at column 4 to (4, 3).
+  const std::vector<Waypoint> route{drive(1, 1, 0, 1), drive(2, 1, 1, 0), drive(4, 3, 0, 1)};
+  vs::SlotSet s;
+  sim::rng::GameRng rng{1};
+  vs::fill_slots(s, Pos::at(1, 0, 20, 48), route, m, look, rng);
+  const std::int16_t xs[] = {1, 1, 2, 3, 4, 4, 4, -1};
+  const std::int16_t ys[] = {0, 1, 1, 1, 1, 2, 3, -1};
+  const std::uint32_t turns[] = {0, 1, 1, 1, 2, 0, 0, 0};
+  for (std::size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(s.slots[i].x, xs[i]) << i;
+    EXPECT_EQ(s.slots[i].y, ys[i]) << i;
+    EXPECT_EQ((s.slots[i].bits >> 9) & 3, turns[i]) << i;
+  }
+  EXPECT_EQ(s.slots[2].bits & 15, 5u) << "straight on along the upper half";
 }
 
 TEST(LaneSlots, PriorityJunctionAheadDeepensTheCount) {
