@@ -87,8 +87,9 @@ TEST(StreetCity, PopulationStandsOnPavementAndLanes) {
     EXPECT_TRUE(p.f_4 == 24 || p.f_4 == 72);
     EXPECT_TRUE(car.base.drive_plan);
     ASSERT_GE(car.base.waypoints.size(), 3u);
-    EXPECT_LE(car.base.waypoints.size(), 12u);
-    EXPECT_EQ((*car.base.waypoints[2].f_08)[1], 3) << "the third drive point is a stop";
+    EXPECT_LE(car.base.waypoints.size(), 6u);
+    for (std::size_t k = 0; k + 1 < car.base.waypoints.size(); ++k) EXPECT_EQ((*car.base.waypoints[k].f_08)[1], 0);
+    EXPECT_EQ((*car.base.waypoints.back().f_08)[1], 1) << "the last drive point closes the route";
   }
   EXPECT_EQ(s.objects.chunk14.train.f_190, 2);
   EXPECT_TRUE(s.objects.chunk6.gang.gang.t1f_a.empty());

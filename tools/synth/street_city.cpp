@@ -360,18 +360,20 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     }
     return at;
   };
-  // Drive points down the street, one a tile, to its end (at most twelve);
-  // the third is a stop.
+  // Drive points down the street, one a tile (at most six, and not past the
+  // street's end). The last is the route's closing point, as the route
+  // search leaves it: the vehicle stops at the point before it.
   auto waypoints = [&](const ob::Pos& at) {
     std::vector<v::Waypoint> w;
-    for (int k = 1; k <= 12 && plan.street(at.x, at.y + k); ++k) {
+    for (int k = 1; k <= 6 && plan.street(at.x, at.y + k); ++k) {
       v::Waypoint p;
       p.head.pos = pos(at.x, at.y + k, at.f_4, 48);
       p.head.kind = 0;
       p.head.f_0b = 1;
-      p.f_08 = std::array<std::uint8_t, 2>{0, static_cast<std::uint8_t>(k == 3 ? 3 : 0)};
+      p.f_08 = std::array<std::uint8_t, 2>{0, 0};
       w.push_back(p);
     }
+    if (w.size() >= 2) (*w.back().f_08)[1] = 1;
     return w;
   };
   // Cruising down the street: a drive plan of its own (none to follow) and

@@ -138,3 +138,119 @@ TEST(Drive, CruisingWithNoDestinationAnywhere) {
 }
 
 }  // namespace
+
+// A car on (3, 2) heading east reaches the drive point before the closing
+// point of its route (the one the route search marks with b9 bit 0), which
+// makes that closing point its stop: it stops there, stands for its wait and
+// then pulls out. Its lane slots are filled on the first tick.
+struct StopFx : DriveFx {
+  explicit StopFx(bool plan_flag) : DriveFx(40) {
+    auto& v = *w.objects.get_mut(1)->data.vehicle();
+    v.base.pos = {3, 2, 20, 20};
+    v.pos = {-1, -1, 48, 48};
+    v.drive_plan = fsv::DrivePlan{0, std::nullopt};
+    if (plan_flag) v.b_0 = sim::tick::vehicle::flag_bytes::narrow(4, sim::tick::vehicle::flag_bytes::B0);
+    for (auto& t : v.tiles.v) t = fsv::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
+    fsv::Waypoint point;
+    point.head.pos = {3, 2, 60, 20};
+    point.head.f_0a = 1;
+    point.f_08 = std::array<std::uint8_t, 2>{0, 0};
+    fsv::Waypoint closing = point;
+    closing.head.pos = {4, 2, 60, 20};
+    closing.f_08 = std::array<std::uint8_t, 2>{0, 1};
+    v.waypoints = {point, closing};
+    ctx.lod_level = 2;
+  }
+  // One tick; the draws it made, counted against a copy of the generator.
+  int tick_draws() {
+    const sim::rng::GameRng before = w.rng;
+    vrun::drive_with(w, ctx, 1);
+    ctx.lod_level = 0;
+    sim::rng::GameRng probe = before;
+    for (int n = 0; n < 8; ++n, probe.next())
+      if (probe == w.rng) return n;
+    return -1;
+  }
+  const sim::map::Tile& stop_tile() const { return *tick.map.tile(3, 2); }
+};
+
+TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {
+  StopFx f(false);
+  f.w.rng.state = 77;
+  sim::rng::GameRng want{77};
+  want.next();                                   // the slot fill
+  const std::uint32_t stride = want.next();      // the road tick's distance
+  const std::uint32_t wait = want.next() % 128 + 64;  // the stop wait
+  ASSERT_NE(stride % 32, 0u) << "this seed's first tick ends on the drive point";
+  vrun::drive_with(f.w, f.ctx, 1);
+  f.ctx.lod_level = 0;
+  EXPECT_EQ(f.w.rng, want);
+  {
+    const auto& v = f.car();
+    EXPECT_EQ(v.f_48[7], 6) << "stopping";
+    EXPECT_EQ(v.base.pos.x, 3);
+    EXPECT_EQ(v.base.pos.f_4, 60);
+    // The closing point gave way to the stop sequence on the drive point:
+    // the pull-in manoeuvre and the stop with its wait.
+    ASSERT_EQ(v.waypoints.size(), 2u);
+    EXPECT_EQ(v.waypoints[0].head.kind, 1);
+    EXPECT_EQ((*v.waypoints[0].f_08)[0], 8);
+    EXPECT_EQ(v.waypoints[1].head.kind, 2);
+    EXPECT_EQ(*v.waypoints[1].f_08, (std::array<std::uint8_t, 2>{1, static_cast<std::uint8_t>(wait)}));
+  }
+  // It stands on its marked tile, one tick of the wait per drive, drawing
+  // only the road tick's distance.
+  int standing = 0;
+  for (;;) {
+    ASSERT_EQ(f.tick_draws(), 1) << "drive " << standing;
+    const auto& v = f.car();
+    if (v.waypoints.empty() || v.waypoints[0].head.kind != 2) break;
+    ++standing;
+    EXPECT_EQ(v.f_48[7], 0) << "standing";
+    EXPECT_EQ((*v.waypoints[0].f_08)[1], wait - static_cast<std::uint32_t>(standing));
+    EXPECT_EQ(v.base.pos.x, 3);
+    EXPECT_EQ(v.base.pos.f_4, 60);
+    EXPECT_TRUE(f.stop_tile().flags2c & 0x80) << "the stop mark";
+    ASSERT_LE(standing, 200);
+  }
+  EXPECT_EQ(standing, static_cast<int>(wait));
+  // Pulled out: the stop mark is gone, the car cruises (the map has no
+  // destination, so the search gives up) and holds 32 ticks before its
+  // pull-out manoeuvre, which then runs.
+  {
+    const auto& v = f.car();
+    EXPECT_FALSE(f.stop_tile().flags2c & 0x80);
+    EXPECT_EQ(v.f_48[7], 1);
+    EXPECT_EQ(v.f_5e, 32);
+    ASSERT_EQ(v.waypoints.size(), 1u);
+    EXPECT_EQ(v.waypoints[0].head.kind, 1);
+    EXPECT_EQ((*v.waypoints[0].f_08)[0], 9) << "the straight pull-out";
+    EXPECT_EQ(f.tick.notes.count(NO_CRUISE), 1u);
+  }
+  for (int t = 0; t < 31; ++t) ASSERT_EQ(f.tick_draws(), 1);
+  EXPECT_EQ(f.car().f_5e, 1);
+  EXPECT_EQ(f.car().waypoints.size(), 1u);
+  f.tick_draws();
+  EXPECT_TRUE(f.car().waypoints.empty()) << "the pull-out ran";
+  EXPECT_TRUE(f.w.rider_words.empty()) << "a cruising car does not arrive";
+}
+
+TEST(Drive, AtItsStopACarWithAPlanDrawsNoWaitAndArrives) {
+  StopFx f(true);
+  f.w.rng.state = 77;
+  sim::rng::GameRng want{77};
+  want.next();  // the slot fill
+  want.next();  // the road tick's distance
+  vrun::drive_with(f.w, f.ctx, 1);
+  f.ctx.lod_level = 0;
+  EXPECT_EQ(f.w.rng, want) << "no stop wait is drawn";
+  ASSERT_EQ(f.car().waypoints.size(), 2u);
+  EXPECT_EQ(*f.car().waypoints[1].f_08, (std::array<std::uint8_t, 2>{0, 0}));
+  EXPECT_EQ(f.car().f_48[7], 6);
+  // It takes the stop, is listed as arrived once, and stays.
+  for (int t = 0; t < 300; ++t) ASSERT_EQ(f.tick_draws(), 1);
+  EXPECT_EQ(f.w.rider_words, (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(f.car().f_48[7], 0);
+  EXPECT_EQ(f.car().base.pos.f_4, 60);
+  EXPECT_TRUE(f.stop_tile().flags2c & 0x80);
+}

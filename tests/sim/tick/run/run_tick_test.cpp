@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "../../city_fx.hpp"
@@ -354,11 +355,15 @@ synth::StreetSpec street_spec(std::uint32_t width, std::uint32_t height, synth::
   return spec;
 }
 
-// What one drive of a car or truck left: its tile and its mode.
+// What one drive of a car or truck left: its tile, its mode, and the wait
+// left at its stop when it stands at one (a stop with a wait first on its
+// route), with the ticks one drive counts off it.
 struct Driven {
   ObjId id = 0;
   std::int16_t x = 0, y = 0;
   std::uint8_t mode = 0;
+  std::optional<std::uint8_t> stop_wait;
+  std::uint8_t ticks = 0;
 };
 std::vector<Driven>*& driven_log() {
   thread_local std::vector<Driven>* log = nullptr;
@@ -369,7 +374,10 @@ void drive_seen(World& w, sim::tick::vehicle_run::DriveCtx& c, ObjId id) {
   const auto& o = w.obj(id);
   if (!driven_log() || (o.cls != Class::Car && o.cls != Class::Truck)) return;
   const auto* v = o.data.vehicle();
-  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->f_48[7]});
+  std::optional<std::uint8_t> wait;
+  if (!v->waypoints.empty() && v->waypoints[0].head.kind == 2 && v->waypoints[0].f_08 && (*v->waypoints[0].f_08)[0] == 1)
+    wait = (*v->waypoints[0].f_08)[1];
+  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->f_48[7], wait, c.speed});
 }
 
 // N ticks of the street city with this wave's other steps as empty doubles;
@@ -420,19 +428,38 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   driven_log() = &log;
   const std::uint64_t h = run(true);
   driven_log() = nullptr;
-  // The cars and trucks drive their lanes through the junctions and pass
-  // their stop mark; those reaching the end of their street stand there,
-  // then pull out: they cruise for a destination and are routed on.
+  // The cars and trucks drive their lanes through the junctions. Those
+  // reaching the point before the closing point of their route stop there:
+  // they stand for the wait drawn for them (64 to 191 ticks), then pull out:
+  // they cruise for a destination and are routed on.
   std::map<ObjId, std::set<std::pair<std::int16_t, std::int16_t>>> tiles;
   struct Stand {
     std::int16_t x = -1, y = -1;
     int drives = 0;  // on this tile
   };
   std::map<ObjId, Stand> stand;
+  std::map<ObjId, const Driven*> at_stop;  // the drive before, while at a stop
   std::set<ObjId> stopped, pulled_out, routed;
   for (const auto& d : log) {
     tiles[d.id].insert({d.x, d.y});
-    if (d.mode == 6) stopped.insert(d.id);
+    const Driven*& before = at_stop[d.id];
+    if (d.stop_wait) {
+      if (before) {
+        EXPECT_EQ(d.x, before->x);
+        EXPECT_EQ(d.y, before->y);
+        EXPECT_EQ(d.mode, 0) << "standing";
+        EXPECT_EQ(*d.stop_wait, *before->stop_wait - d.ticks) << "the wait counts down";
+      } else {
+        EXPECT_GE(*d.stop_wait + d.ticks, 64);
+        EXPECT_LE(*d.stop_wait + d.ticks, 191);
+      }
+      before = &d;
+    } else if (before) {
+      EXPECT_LT(*before->stop_wait, d.ticks) << "pulled out only when the wait is over";
+      EXPECT_NE(d.mode, 0);
+      stopped.insert(d.id);
+      before = nullptr;
+    }
     Stand& s = stand[d.id];
     if (d.x != s.x || d.y != s.y) s = Stand{d.x, d.y, 0};
     ++s.drives;
@@ -443,14 +470,14 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   for (const auto& [id, t] : tiles) driving += t.size() >= 5;
   EXPECT_EQ(tiles.size(), 12u);
   EXPECT_GE(driving, 8u);
-  EXPECT_GE(stopped.size(), 8u);
+  EXPECT_GE(stopped.size(), 6u);
   EXPECT_GE(pulled_out.size(), 1u);
   EXPECT_GE(routed.size(), 1u);
   EXPECT_EQ(run(true), h);
   EXPECT_EQ(run(false), h);
   // The golden value changes only with the rules of the built passes or the
   // street city; update it in the same commit, saying why.
-  EXPECT_EQ(h, 17480250362465296885u) << h;
+  EXPECT_EQ(h, 3574897350423616070u) << h;
 }
 
 // Off the map, only the first tram of each line's queue enters.
