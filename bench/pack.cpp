@@ -57,6 +57,19 @@ void BM_unpack(benchmark::State& state) {
 }
 BENCHMARK(BM_unpack)->Unit(benchmark::kMillisecond);
 
+// The same with one Unpacker, whose buffers are kept from call to call.
+void BM_unpack_kept(benchmark::State& state) {
+  auto packed = formats::pack_write::pack(data());
+  if (!packed) std::abort();
+  formats::pack::Unpacker unpacker;
+  for (auto _ : state) {
+    auto out = unpacker.unpack(*packed);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data().size()));
+}
+BENCHMARK(BM_unpack_kept)->Unit(benchmark::kMillisecond);
+
 void BM_pack(benchmark::State& state) {
   for (auto _ : state) {
     auto out = formats::pack_write::pack(data());

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -68,236 +72,245 @@ Result<std::pair<std::vector<Node>, std::size_t>> read_tree(Bytes d) {
   }
 }
 
-// Up to this many code bits are decoded with one look-up.
+// Every look-up reads this many code bits.
 constexpr unsigned TABLE_BITS = 12;
+constexpr unsigned TABLE_SHIFT = 64 - TABLE_BITS;
+constexpr std::size_t TABLE_SIZE = std::size_t{1} << TABLE_BITS;
 // Up to this many whole codes are taken together in one look-up.
 constexpr unsigned MOST_CODES = 4;
+// Look-ups on one refill of the bit buffer: a refill leaves at least 56
+// bits, and each look-up takes at most TABLE_BITS of them.
+constexpr unsigned STEPS = 56 / TABLE_BITS;
 
-// What the next TABLE_BITS code bits (fewer for a shallow tree) lead to
-// from the root: `count` whole codes of `bits` bits together and their
-// bytes (one to MOST_CODES, as many as fit), or none and the inner node
-// reached after all the bits, from which the walk goes on a bit at a time.
-// A tree has at most 511 nodes.
-struct Entry {
-  std::uint16_t node = 0;
-  std::uint8_t bits = 0;
-  std::uint8_t count = 0;
-  std::array<std::uint8_t, MOST_CODES> values{};
-};
+// What the next TABLE_BITS code bits lead to from the root: `count` whole
+// codes of `bits` bits together and their bytes (one to MOST_CODES, as many
+// as fit), or, for a code longer than the table, no bits, no bytes and the
+// inner node reached after all TABLE_BITS bits, from which the walk goes on
+// a bit at a time. In one word, so that a look-up is one load: the bits in
+// the lowest byte, the count in the next, the node in the two after (a tree
+// has at most 511 nodes) and the bytes in the upper half, first at its low
+// end.
+using Entry = std::uint64_t;
+
+constexpr unsigned entry_bits(Entry e) { return e & 0x3F; }
+constexpr unsigned entry_count(Entry e) { return e >> 8 & 0xFF; }
+constexpr std::uint32_t entry_node(Entry e) { return e >> 16 & 0xFFFF; }
+constexpr std::uint8_t entry_value(Entry e, unsigned k) { return static_cast<std::uint8_t>(e >> (32 + 8 * k)); }
+constexpr Entry code_entry(unsigned bits, std::uint8_t value) { return bits | Entry{1} << 8 | Entry{value} << 32; }
+constexpr Entry node_entry(std::uint32_t node) { return Entry{node} << 16; }
+constexpr Entry with_code(Entry e, unsigned bits, std::uint8_t value) {
+  const unsigned count = entry_count(e);
+  return (e & ~Entry{0xFFFF}) | (entry_bits(e) + bits) | Entry{count + 1} << 8 | Entry{value} << (32 + 8 * count);
+}
+
+// Stores all MOST_CODES bytes of an entry; the count says how many are real.
+void put_values(std::uint8_t* o, Entry e) {
+  auto v = static_cast<std::uint32_t>(e >> 32);
+  if constexpr (std::endian::native == std::endian::big) v = std::byteswap(v);
+  std::memcpy(o, &v, sizeof v);
+}
 
 struct Table {
-  std::vector<Entry> entries;
-  unsigned bits = 0;       // index width: the tree's depth, at most TABLE_BITS
-  unsigned shortest = 0;   // the shortest code
+  std::array<Entry, TABLE_SIZE> entries;
+  unsigned shortest = 0;  // the shortest code
 };
 
-Table build_table(const std::vector<Node>& nodes) {
-  Table t;
+void build_table(const std::vector<Node>& nodes, Table& t) {
   struct At {
     std::uint32_t node;
     std::uint32_t code;
     unsigned depth;
   };
-  // The depth first: a shallow tree gets a small table.
   std::vector<At> stack = {{0, 0, 0}};
-  unsigned depth = 0;
   t.shortest = ~0u;
   while (!stack.empty()) {
     const At a = stack.back();
     stack.pop_back();
-    if (nodes[a.node].leaf) {
-      depth = std::max(depth, a.depth);
-      t.shortest = std::min(t.shortest, a.depth);
-    } else if (a.depth < TABLE_BITS) {
-      stack.push_back({nodes[a.node].left, 0, a.depth + 1});
-      stack.push_back({nodes[a.node].right, 0, a.depth + 1});
-    } else {
-      depth = TABLE_BITS;
-      t.shortest = std::min(t.shortest, a.depth + 1);
-    }
-  }
-  t.bits = depth;
-  t.entries.resize(std::size_t{1} << depth);
-  stack = {{0, 0, 0}};
-  while (!stack.empty()) {
-    const At a = stack.back();
-    stack.pop_back();
     const Node& n = nodes[a.node];
-    if (n.leaf || a.depth == depth) {
-      const Entry e{static_cast<std::uint16_t>(a.node), static_cast<std::uint8_t>(a.depth), std::uint8_t{n.leaf},
-                    {n.value, 0, 0, 0}};
-      const std::size_t from = std::size_t{a.code} << (depth - a.depth);
-      std::fill_n(t.entries.begin() + static_cast<std::ptrdiff_t>(from), std::size_t{1} << (depth - a.depth), e);
+    if (n.leaf || a.depth == TABLE_BITS) {
+      t.shortest = std::min(t.shortest, n.leaf ? a.depth : TABLE_BITS + 1);
+      const std::size_t from = std::size_t{a.code} << (TABLE_BITS - a.depth);
+      std::fill_n(t.entries.begin() + static_cast<std::ptrdiff_t>(from), std::size_t{1} << (TABLE_BITS - a.depth),
+                  n.leaf ? code_entry(a.depth, n.value) : node_entry(a.node));
       continue;
     }
     stack.push_back({n.left, a.code << 1, a.depth + 1});
     stack.push_back({n.right, a.code << 1 | 1, a.depth + 1});
   }
   // Further codes that fit in the bits the first leaves join its entry.
-  const std::vector<Entry> single = t.entries;
-  const std::size_t mask = t.entries.size() - 1;
-  for (std::size_t i = 0; i < t.entries.size(); ++i) {
+  const auto single = std::make_unique<std::array<Entry, TABLE_SIZE>>(t.entries);
+  for (std::size_t i = 0; i < TABLE_SIZE; ++i) {
     Entry& e = t.entries[i];
-    if (e.count == 0) continue;
-    while (e.count < MOST_CODES) {
-      const Entry& next = single[(i << e.bits) & mask];
-      if (next.count != 1 || next.bits > depth - e.bits) break;
-      e.values[e.count] = next.values[0];
-      e.bits = static_cast<std::uint8_t>(e.bits + next.bits);
-      ++e.count;
+    if (entry_count(e) == 0) continue;
+    while (entry_count(e) < MOST_CODES) {
+      const Entry next = (*single)[(i << entry_bits(e)) & (TABLE_SIZE - 1)];
+      if (entry_count(next) == 0 || entry_bits(next) > TABLE_BITS - entry_bits(e)) break;
+      e = with_code(e, entry_bits(next), entry_value(next, 0));
     }
   }
-  return t;
 }
 
-// Bytes out of the Huffman layer, into a buffer sized in advance from the
-// shortest code: the cap is checked once, when the buffer is sized, and then
-// only when the buffer is full.
-struct Unhuffed {
-  std::unique_ptr<std::uint8_t[]> bytes;
-  std::size_t size = 0;
-};
+std::uint64_t load_be64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = std::byteswap(v);
+  return v;
+}
 
-Result<Unhuffed> decode(Bytes data, std::size_t limit) {
-  TRY(auto tree, read_tree(data));
-  const std::vector<Node>& nodes = tree.first;
-  const Bytes code = data.subspan(tree.second);
-  const Table table = build_table(nodes);
-
-  const std::size_t most = code.size() / table.shortest * 8 + 8;  // at least one bit a byte
-  const std::size_t room = std::min(most, limit);
-  Unhuffed out{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[std::max<std::size_t>(room, 1)]), 0};
-  std::uint8_t* o = out.bytes.get();
+// Decodes the code bits into the `room` bytes at `out`; returns the count of
+// bytes made. The room is the most the bits can give or the cap, whichever is
+// less, so the cap is checked only where the room runs out.
+Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, Bytes code, std::uint8_t* out,
+                           std::size_t room, std::size_t limit) {
+  std::uint8_t* o = out;
   std::uint8_t* const end = o + room;
-
   const std::uint8_t* p = code.data();
   const std::uint8_t* const stop = p + code.size();
-  std::uint64_t buf = 0;  // the next `have` code bits, first bit at the top
-  unsigned have = 0;
-  auto refill = [&] {
-    if (stop - p >= 8) {
-      std::uint64_t v = 0;
-      for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
-      buf |= v >> have;
-      const unsigned take = (63 - have) / 8;
-      p += take;
-      have += 8 * take;
-    } else {
-      for (; have <= 56 && p < stop; ++p, have += 8) buf |= std::uint64_t{*p} << (56 - have);
-    }
+  std::uint64_t buf = 0;  // the next `have` code bits, first bit at the top; below them, zeros or the same bits again
+  unsigned have = 0;      // at most 63
+  auto refill_bytes = [&] {
+    for (; have <= 55 && p < stop; ++p, have += 8) buf |= std::uint64_t{*p} << (56 - have);
   };
-  auto emit = [&](std::uint8_t v) -> bool {
-    if (o == end) return false;
-    *o++ = v;
-    return true;
-  };
-
-  const unsigned tb = table.bits;
-  const Entry* const __restrict entries = table.entries.data();
-  for (;;) {
-    if (have < 57) refill();
-    if (have < tb) break;
-    // Four look-ups on one refill while the bits and the room allow: an
-    // entry takes at most tb bits and gives at most MOST_CODES bytes (all
-    // of its value bytes are stored; the count says how many are real).
-    if (have >= 4 * tb && end - o >= 4 * MOST_CODES) {
-      unsigned k = 0;
-      for (; k < 4; ++k) {
-        const Entry& f = entries[buf >> (64 - tb)];
-        if (f.count == 0) break;
-        std::memcpy(o, f.values.data(), MOST_CODES);
-        o += f.count;
-        buf <<= f.bits;
-        have -= f.bits;
-      }
-      if (k == 4) continue;
-    }
-    const Entry& e = entries[buf >> (64 - tb)];
-    if (e.count != 0) {
-      if (end - o >= static_cast<std::ptrdiff_t>(MOST_CODES)) {
-        std::memcpy(o, e.values.data(), MOST_CODES);
-        o += e.count;
-      } else {
-        for (unsigned k = 0; k < e.count; ++k)
-          if (!emit(e.values[k])) return too_large(limit);
-      }
-      buf <<= e.bits;
-      have -= e.bits;
-      continue;
-    }
-    // A code longer than the table: on from its node, a bit at a time.
-    buf <<= tb;
-    have -= tb;
-    std::uint32_t at = e.node;
+  // On from an inner node a bit at a time to the end of one code; false if
+  // the data ends first. The caller has made sure of room for one byte.
+  auto walk = [&](std::uint32_t at) {
     for (;;) {
       if (have == 0) {
-        refill();
-        if (have == 0) break;  // the data ends inside a code
+        refill_bytes();
+        if (have == 0) return false;
       }
       const Node& n = nodes[at];
       at = buf >> 63 ? n.right : n.left;
       buf <<= 1;
       --have;
       if (nodes[at].leaf) {
-        if (!emit(nodes[at].value)) return too_large(limit);
-        at = 0;
-        break;
+        *o++ = nodes[at].value;
+        return true;
       }
     }
-    if (at != 0) break;
+  };
+
+  const Entry* const entries = table.entries.data();
+  for (;;) {
+    // While 8 code bytes and the room for STEPS entries are left: a refill
+    // of whole bytes, then STEPS look-ups without checks. An entry of a
+    // longer code takes no bits and gives no bytes, so the look-ups after
+    // it repeat it and the last one shows it.
+    while (stop - p >= 8 && end - o >= static_cast<std::ptrdiff_t>(STEPS * MOST_CODES)) {
+      buf |= load_be64(p) >> have;
+      p += (63 - have) >> 3;
+      have |= 56;
+      Entry e = 0;
+      for (unsigned k = 0; k < STEPS; ++k) {
+        e = entries[buf >> TABLE_SHIFT];
+        put_values(o, e);
+        o += entry_count(e);
+        buf <<= entry_bits(e);
+        have -= entry_bits(e);
+      }
+      if (entry_count(e) == 0) {
+        buf <<= TABLE_BITS;
+        have -= TABLE_BITS;
+        if (!walk(entry_node(e))) return static_cast<std::size_t>(o - out);
+      }
+    }
+    // Near the end of the bits or of the room: one look-up at a time.
+    refill_bytes();
+    if (have < TABLE_BITS) break;
+    const Entry e = entries[buf >> TABLE_SHIFT];
+    const unsigned count = entry_count(e);
+    if (count == 0) {
+      if (o == end) return too_large(limit);
+      buf <<= TABLE_BITS;
+      have -= TABLE_BITS;
+      if (!walk(entry_node(e))) return static_cast<std::size_t>(o - out);
+      continue;
+    }
+    if (end - o < static_cast<std::ptrdiff_t>(count)) return too_large(limit);
+    for (unsigned k = 0; k < count; ++k) *o++ = entry_value(e, k);
+    buf <<= entry_bits(e);
+    have -= entry_bits(e);
   }
-  // Fewer bits left than the table reads: the last codes bit by bit.
+  // Fewer bits left than a look-up reads: the last codes bit by bit.
   std::uint32_t at = 0;
   for (; have > 0; --have, buf <<= 1) {
     const Node& n = nodes[at];
     at = buf >> 63 ? n.right : n.left;
     if (nodes[at].leaf) {
-      if (!emit(nodes[at].value)) return too_large(limit);
+      if (o == end) return too_large(limit);
+      *o++ = nodes[at].value;
       at = 0;
     }
   }
-  out.size = static_cast<std::size_t>(o - out.bytes.get());
-  return out;
+  return static_cast<std::size_t>(o - out);
 }
 
-}  // namespace
-
-Result<std::vector<std::uint8_t>> unhuff(Bytes data, std::size_t limit) {
-  TRY(auto out, decode(data, limit));
-  return std::vector<std::uint8_t>(out.bytes.get(), out.bytes.get() + out.size);
-}
-
-Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit) {
+// The size of the run-length layer's output, known from the control bytes
+// alone, or nothing if it is more than `room`.
+std::optional<std::size_t> unrle_size(Bytes data, std::size_t room) {
   const std::size_t n = data.size();
-  // The output size is known from the control bytes alone.
   std::size_t total = 0;
   for (std::size_t i = 0; i < n;) {
     const std::uint8_t c = data[i++];
     const std::size_t count = c < 128 ? c : 256 - std::size_t{c};
-    if (count > limit - total) return too_large(limit);
+    if (count > room - total) return std::nullopt;
     total += count;
     if (c != 0) i += c < 128 ? std::min<std::size_t>(c, n - i) : (i < n ? 1 : 0);
   }
+  return total;
+}
 
-  std::vector<std::uint8_t> out(total);
-  std::uint8_t* o = out.data();
-  std::uint8_t* const end = o + total;
+// A group makes at most this many bytes and reads at most one more.
+constexpr std::size_t MOST_GROUP = 128;
+
+// The run-length layer into `room` from its start; returns the count of
+// bytes made. Where the room runs out, the size of the rest is counted and
+// `grow(made, need)` gives a room that holds the bytes made so far and `need`
+// bytes in all, a need within `limit`.
+template <class Grow>
+Result<std::size_t> run_length(Bytes data, std::span<std::uint8_t> room, std::size_t limit, Grow&& grow) {
+  const std::size_t n = data.size();
   const std::uint8_t* d = data.data();
+  std::uint8_t* start = room.data();
+  std::uint8_t* o = start;
+  std::uint8_t* end = start + room.size();
   std::uint8_t last = 0;
-  // A group (at most 127 bytes) is copied or filled in whole blocks of 32
-  // bytes while both buffers have room for them; the bytes past the group
-  // are written again by the groups after it.
-  auto blocks_fit = [](std::size_t count, std::size_t room) { return ((count + 31) & ~std::size_t{31}) <= room; };
-  for (std::size_t i = 0; i < n;) {
+  std::size_t i = 0;
+  for (;;) {
+    // While both buffers have room for a whole group: copies and fills in
+    // blocks of 32 bytes, the groups after writing over the bytes past the
+    // end of one. The room never passes the limit, so neither does this.
+    while (n - i > MOST_GROUP && static_cast<std::size_t>(end - o) >= MOST_GROUP) {
+      const std::uint8_t c = d[i++];
+      if (c < 128) {
+        for (std::size_t k = 0; k < c; k += 32) std::memcpy(o + k, d + i + k, 32);
+        o += c;
+        i += c;
+        if (c != 0) last = d[i - 1];
+      } else {
+        last = d[i++];
+        const std::size_t count = 256 - std::size_t{c};
+        for (std::size_t k = 0; k < count; k += 32) std::memset(o + k, last, 32);
+        o += count;
+      }
+    }
+    if (i == n) break;
+    // One group with every check: near the end of the data or the room.
     const std::uint8_t c = d[i++];
+    const std::size_t count = c < 128 ? c : 256 - std::size_t{c};
+    if (count > static_cast<std::size_t>(end - o)) {
+      const auto made = static_cast<std::size_t>(o - start);
+      const std::optional<std::size_t> rest = unrle_size(data.subspan(i - 1), limit - made);
+      if (!rest) return too_large(limit);
+      const std::span<std::uint8_t> larger = grow(made, made + *rest);
+      start = larger.data();
+      o = start + made;
+      end = start + larger.size();
+    }
     if (c < 128) {
       const std::size_t have = std::min<std::size_t>(c, n - i);
       if (have > 0) {
-        if (blocks_fit(have, std::min<std::size_t>(n - i, static_cast<std::size_t>(end - o)))) {
-          for (std::size_t k = 0; k < have; k += 32) std::memcpy(o + k, d + i + k, 32);
-        } else {
-          std::memcpy(o, d + i, have);
-        }
+        std::memcpy(o, d + i, have);
         o += have;
         i += have;
         last = o[-1];
@@ -308,21 +321,77 @@ Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit) {
       }
     } else {
       if (i < n) last = d[i++];
-      const std::size_t count = 256 - std::size_t{c};
-      if (blocks_fit(count, static_cast<std::size_t>(end - o))) {
-        for (std::size_t k = 0; k < count; k += 32) std::memset(o + k, last, 32);
-      } else {
-        std::memset(o, last, count);
-      }
+      std::memset(o, last, count);
       o += count;
     }
   }
+  return static_cast<std::size_t>(o - start);
+}
+
+// The run-length layer into a buffer sized by a first pass.
+Result<std::vector<std::uint8_t>> unrle_sized(Bytes data, std::size_t limit) {
+  const std::optional<std::size_t> total = unrle_size(data, limit);
+  if (!total) return too_large(limit);
+  std::vector<std::uint8_t> out(*total);
+  // The room is exact, so it never needs to grow.
+  auto never = [](std::size_t, std::size_t) -> std::span<std::uint8_t> { std::abort(); };
+  TRY_VOID(run_length(data, out, *total, never));
   return out;
 }
 
+// A room of `need` bytes or more that keeps the first `keep` bytes; its
+// address is never null, even for no room.
+std::span<std::uint8_t> grow(Unpacker::Buffer& b, std::size_t keep, std::size_t need) {
+  if (need > b.capacity || !b.bytes) {
+    const std::size_t to = std::max<std::size_t>(need, 1);
+    std::unique_ptr<std::uint8_t[]> larger(new std::uint8_t[to]);
+    if (keep > 0) std::memcpy(larger.get(), b.bytes.get(), keep);
+    b.bytes = std::move(larger);
+    b.capacity = to;
+  }
+  return {b.bytes.get(), b.capacity};
+}
+
+// The tree and its table, then the Huffman layer into `b`.
+Result<Bytes> unhuff_into(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
+  TRY(auto tree, read_tree(data));
+  const std::vector<Node>& nodes = tree.first;
+  const Bytes code = data.subspan(tree.second);
+  const auto table = std::make_unique<Table>();
+  build_table(nodes, *table);
+  // Every code takes at least one bit.
+  const std::size_t room = std::min(code.size() / table->shortest * 8 + 8, limit);
+  const std::span<std::uint8_t> out = grow(b, 0, room);
+  TRY(const std::size_t size, decode(nodes, *table, code, out.data(), room, limit));
+  return Bytes(out.data(), size);
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> unhuff(Bytes data, std::size_t limit) {
+  Unpacker::Buffer b;
+  TRY(const Bytes out, unhuff_into(data, limit, b));
+  return std::vector<std::uint8_t>(out.begin(), out.end());
+}
+
+Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit) { return unrle_sized(data, limit); }
+
 Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit) {
-  TRY(auto rle, decode(data, limit));
-  return unrle(Bytes(rle.bytes.get(), rle.size), limit);
+  Unpacker::Buffer b;
+  TRY(const Bytes rle, unhuff_into(data, limit, b));
+  return unrle_sized(rle, limit);
+}
+
+Result<Bytes> Unpacker::unpack(Bytes data, std::size_t limit) {
+  TRY(const Bytes rle, unhuff_into(data, limit, coded_));
+  // The first room: packed saved games unpack to about three times their
+  // run-length form; a larger output is counted before the room grows. A
+  // room kept from an earlier call is used up to the limit only.
+  const std::size_t first = std::min(rle.size() / 8 * 24 + MOST_GROUP, limit);
+  const std::span<std::uint8_t> out = grow(out_, 0, first).first(std::min(out_.capacity, limit));
+  auto larger = [&](std::size_t made, std::size_t need) { return grow(out_, made, need).first(need); };
+  TRY(const std::size_t made, run_length(rle, out, limit, larger));
+  return Bytes(out_.bytes.get(), made);
 }
 
 }  // namespace formats::pack

@@ -3,6 +3,7 @@
 // run-length layer.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -35,5 +36,25 @@ Result<std::vector<std::uint8_t>> unrle(Bytes data, std::size_t limit = MAX_UNPA
 
 // unhuff, then unrle.
 Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit = MAX_UNPACKED);
+
+// Unpacks into buffers of its own that it keeps from call to call: once they
+// have grown to the largest data seen, unpacking allocates nothing and
+// touches no fresh memory. For reading many or large files in a row.
+class Unpacker {
+ public:
+  // As unpack; the bytes stay valid until the next call or the end of the
+  // Unpacker.
+  Result<Bytes> unpack(Bytes data, std::size_t limit = MAX_UNPACKED);
+
+  // Room for bytes, left uninitialised; it grows and never shrinks.
+  struct Buffer {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t capacity = 0;
+  };
+
+ private:
+  Buffer coded_;  // out of the Huffman layer
+  Buffer out_;    // out of the run-length layer
+};
 
 }  // namespace formats::pack

@@ -11,6 +11,7 @@ namespace {
 
 using formats::Error;
 using formats::pack::unhuff;
+using formats::pack::Unpacker;
 using formats::pack::unpack;
 using formats::pack::unrle;
 using formats::pack_write::huff;
@@ -67,6 +68,9 @@ TEST(Unhuff, TreeErrors) {
     EXPECT_EQ(r.error().kind, Error::Kind::Invalid);
     EXPECT_EQ(r.error().display(), c.text);
     EXPECT_FALSE(unpack(c.in));
+    auto kept = Unpacker().unpack(c.in);
+    ASSERT_FALSE(kept) << c.text;
+    EXPECT_EQ(kept.error(), r.error());
   }
   // Offsets are printed in hexadecimal: a missing 'R' far into the tree.
   Bytes deep;
@@ -313,6 +317,42 @@ TEST(Unrle, MatchesGroupByGroupOnRandomStreams) {
     auto got = unrle(in);
     ASSERT_TRUE(got) << got.error().display();
     ASSERT_EQ(*got, want) << "round " << round;
+  }
+}
+
+// One Unpacker, its buffers kept, on streams of every size in turn (runs that
+// outgrow its first guess, data that fills less than it): the same bytes and
+// errors as unpack, also at the limits of either layer and right at them.
+TEST(Unpacker, MatchesUnpackCallAfterCall) {
+  std::mt19937 rng(3202);
+  Unpacker kept;
+  auto same = [](const formats::Result<formats::pack::Bytes>& got, const formats::Result<Bytes>& want) {
+    if (!want) return !got && got.error() == want.error();
+    return got && std::equal(got->begin(), got->end(), want->begin(), want->end());
+  };
+  for (int round = 0; round < 60; ++round) {
+    // A run-length stream, cut short at its end: long runs, literals, or both.
+    Bytes rle(round % 4 == 0 ? 20000 + rng() % 200000 : 2 + rng() % 400);
+    const unsigned kind = rng() % 3;
+    for (std::size_t i = 0; i < rle.size();) {
+      const bool run = kind == 0 || (kind == 2 && rng() % 2);
+      if (run) {
+        rle[i++] = static_cast<std::uint8_t>(128 + rng() % 128);
+        if (i < rle.size()) rle[i++] = static_cast<std::uint8_t>(rng() % 4);
+      } else {
+        const std::size_t len = rng() % 128;
+        rle[i++] = static_cast<std::uint8_t>(len);
+        for (std::size_t k = 0; k < len && i < rle.size(); ++k) rle[i++] = static_cast<std::uint8_t>(rng());
+      }
+    }
+    auto packed = huff(rle);
+    ASSERT_TRUE(packed) << packed.error().display();
+    const auto want = unpack(*packed);
+    ASSERT_TRUE(want) << want.error().display();
+    ASSERT_TRUE(same(kept.unpack(*packed), want)) << "round " << round;
+    const std::size_t middle = unhuff(*packed)->size();
+    for (std::size_t limit : {want->size(), want->size() - 1, middle, middle - 1, std::size_t{0}})
+      EXPECT_TRUE(same(kept.unpack(*packed, limit), unpack(*packed, limit))) << "round " << round << " limit " << limit;
   }
 }
 
