@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "../city_fx.hpp"
+#include "../path/street_city.hpp"
 #include "../world/world_fx.hpp"
 #include "sim/map.hpp"
+#include "sim/path/doors.hpp"
+#include "sim/path/lanes.hpp"
 #include "sim/rng.hpp"
 #include "sim/tick/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
 #include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -120,6 +124,26 @@ TEST(Drive, TheEighthRoundIsCountedAndNoNinthRuns) {
   v.f_48[7] = 6;
   vrun::drive_with(f.w, f.ctx, 1);
   EXPECT_EQ(f.tick.notes.count(EIGHTH), 1u);
+
+  // Ten stops on its tile whose waits are over, at a speed byte that lets
+  // the 32 ticks after leaving a stop pass at once: each round drives on
+  // from one stop, so eight are left behind and two remain.
+  DriveFx g(40);
+  auto& u = *g.w.objects.get_mut(1)->data.vehicle();
+  u.drive_plan = fsv::DrivePlan{0, std::nullopt};
+  fsv::Waypoint stop;
+  stop.head.pos = {2, 2, 10, 20};
+  stop.head.kind = 2;
+  stop.f_08 = std::array<std::uint8_t, 2>{1, 0};
+  u.waypoints.assign(10, stop);
+  g.ctx.speed = 40;
+  g.w.rng.state = 5;
+  sim::rng::GameRng want{5};
+  want.next();  // the road tick's distance
+  vrun::drive_with(g.w, g.ctx, 1);
+  EXPECT_EQ(g.w.rng, want);
+  EXPECT_EQ(g.car().waypoints.size(), 2u);
+  EXPECT_EQ(g.tick.notes.count(EIGHTH), 1u);
 }
 
 TEST(Drive, CruisingWithNoDestinationAnywhere) {
@@ -135,6 +159,62 @@ TEST(Drive, CruisingWithNoDestinationAnywhere) {
   EXPECT_EQ(f.car().f_48[7], 1) << "arriving found nothing, so driving on";
   EXPECT_EQ(f.car().base.pos.x, 2);
   EXPECT_TRUE(f.car().waypoints.empty());
+}
+
+// A cruising car at (9, 3) on a south lane of a city of houses ringed by
+// lanes, with the far rule on and a river band over every row where a
+// destination can lie: the first 999 candidates are dropped after their
+// draw, and the last one is moved to the street in front of its door, onto
+// a lane spot and to a stop by the spiral, in that order.
+struct CruiseFx : DriveFx {
+  explicit CruiseFx(std::uint32_t seed) : DriveFx(40) {
+    w.game.city = city_fx::city_of(8, 6).game.city;
+    sim::world::game_fields::river_word(w.game) = 9u | 25u << 16;
+    tick.map = street_fx::street_city();
+    ctx.far = 1;
+    auto& v = *w.objects.get_mut(1)->data.vehicle();
+    v.base.pos = {9, 3, 72, 48};
+    v.f_48[2] = 4;  // south
+    v.f_64[0] = 0;
+    v.f_64[1] = 65536;
+    v.f_64[2] = 0;
+    v.f_64[3] = 1;
+    v.waypoints.clear();
+    v.pos = {-1, -1, 48, 48};
+    v.drive_plan = fsv::DrivePlan{0, std::nullopt};
+    w.rng.state = seed;
+  }
+  // The draws of the search, made on a copy of the generator after the road
+  // tick's; the stop of the last attempt.
+  std::optional<sim::behaviour::Pos> search(sim::rng::GameRng& rng) const {
+    rng.next();
+    const sim::map::Map& m = tick.map;
+    for (int attempt = 0; attempt < 999; ++attempt) {
+      const auto c = sim::path::random_vehicle_destination(m, rng, sim::path::Xy{9, 3}, 100000);
+      EXPECT_TRUE(c && c->y > 4 && c->y < 30);
+    }
+    auto c = sim::path::random_vehicle_destination(m, rng, sim::path::Xy{9, 3}, 100000);
+    if (!c) return std::nullopt;
+    sim::path::road_door(m, rng, *c);
+    sim::path::lane_spot(m, rng, *c);
+    return sim::path::find_stop_spiral(m, rng, 4, 8, m.tile(9, 3), *c);
+  }
+};
+
+TEST(Drive, CruiseAttemptsDrawInTurnAndTheFarRuleKeepsOnlyTheLast) {
+  // With this seed the last attempt's stop lies in the car's own column, so
+  // it is refused too and the search gives up: the draws end there.
+  CruiseFx f(122);
+  sim::rng::GameRng want = f.w.rng;
+  const auto stop = f.search(want);
+  ASSERT_TRUE(stop);
+  ASSERT_EQ(stop->x, 9);
+  vrun::drive_with(f.w, f.ctx, 1);
+  EXPECT_EQ(f.w.rng, want);
+  EXPECT_EQ(f.tick.notes.count(NO_CRUISE), 1u);
+  EXPECT_EQ(f.car().f_48[7], 1);
+  EXPECT_TRUE(f.car().waypoints.empty());
+  EXPECT_EQ(f.car().pos.x, -1) << "no destination taken";
 }
 
 }  // namespace
