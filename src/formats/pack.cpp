@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/huge_pages.hpp"
 #include "base/text.hpp"
 
 namespace formats::pack {
@@ -332,7 +333,10 @@ Result<std::size_t> run_length(Bytes data, std::span<std::uint8_t> room, std::si
 Result<std::vector<std::uint8_t>> unrle_sized(Bytes data, std::size_t limit) {
   const std::optional<std::size_t> total = unrle_size(data, limit);
   if (!total) return too_large(limit);
-  std::vector<std::uint8_t> out(*total);
+  std::vector<std::uint8_t> out;
+  out.reserve(*total);
+  base::prefer_huge_pages_for(out);
+  out.resize(*total);
   // The room is exact, so it never needs to grow.
   auto never = [](std::size_t, std::size_t) -> std::span<std::uint8_t> { std::abort(); };
   TRY_VOID(run_length(data, out, *total, never));
@@ -345,6 +349,7 @@ std::span<std::uint8_t> grow(Unpacker::Buffer& b, std::size_t keep, std::size_t 
   if (need > b.capacity || !b.bytes) {
     const std::size_t to = std::max<std::size_t>(need, 1);
     std::unique_ptr<std::uint8_t[]> larger(new std::uint8_t[to]);
+    base::prefer_huge_pages(larger.get(), to);
     if (keep > 0) std::memcpy(larger.get(), b.bytes.get(), keep);
     b.bytes = std::move(larger);
     b.capacity = to;
