@@ -9,10 +9,12 @@
 
 #include "formats/save/write.hpp"
 #include "sim/map.hpp"
+#include "sim/vehicle_route/road_map.hpp"
 
 namespace {
 
 namespace fs = formats::save;
+using sim::vehicle_route::NO_AVENUE;
 
 fs::Save street(std::size_t civilians, std::size_t cars) {
   synth::StreetSpec spec;
@@ -41,28 +43,63 @@ TEST(StreetCity, GridOfStreetsJunctionsRiverAndRailway) {
   const sim::map::Map m = sim::map::Map::from_game(s.game);
   ASSERT_EQ(m.width, 40);
   ASSERT_EQ(m.height, 32);
-  // A junction at every street corner: kind 54 with the junction bit.
-  const auto* j = m.tile(4, 4);
-  ASSERT_TRUE(j);
-  EXPECT_EQ(j->kind, 0);
-  EXPECT_EQ(j->street_kind, synth::JUNCTION_KIND);
-  EXPECT_NE(j->flags2c & 0x10, 0u);
-  EXPECT_TRUE(s.game.city.slots[1 * 41 + 1].has_value());
-  // Lanes along x (0 to 3) with pavement on the side of smaller y, along y (8 to 11).
-  EXPECT_EQ(m.tile(6, 4)->street_kind, 1);
-  EXPECT_EQ(m.tile(4, 8)->street_kind, 11);
-  EXPECT_TRUE(m.on_pavement(6, 4, 30, 10));
-  EXPECT_FALSE(m.on_pavement(6, 4, 30, 60));
-  EXPECT_TRUE(m.on_pavement(4, 7, 10, 60));
-  // Crossings in some blocks, buildings between the streets.
-  EXPECT_EQ(m.tile(2, 4)->street_kind, 20);  // block (0, 0)
+  // Two-lane streets between the blocks, right-hand traffic, pavement on the
+  // side away from the traffic.
+  struct Lane {
+    std::int16_t x, y;
+    std::uint8_t kind;
+    std::uint8_t pave_sx, pave_sy, road_sx, road_sy;
+  };
+  for (const Lane& l : {Lane{4, 7, synth::SOUTH, 10, 60, 60, 60}, Lane{5, 7, synth::NORTH, 80, 10, 30, 10},
+                        Lane{6, 4, synth::WEST, 30, 10, 30, 60}, Lane{6, 5, synth::EAST, 30, 60, 30, 10}}) {
+    EXPECT_EQ(m.tile(l.x, l.y)->street_kind, l.kind) << l.x << "," << l.y;
+    EXPECT_TRUE(m.on_pavement(l.x, l.y, l.pave_sx, l.pave_sy)) << l.x << "," << l.y;
+    EXPECT_FALSE(m.on_pavement(l.x, l.y, l.road_sx, l.road_sy)) << l.x << "," << l.y;
+  }
+  // Where four blocks meet, 2 x 2 junction tiles with the junction bit,
+  // their corner's slot (41 corners a row) and the side their lane enters by.
+  const std::uint32_t corner = 1 * 41 + 1;
+  EXPECT_TRUE(s.game.city.slots[corner].has_value());
+  struct Corner {
+    std::int16_t x, y;
+    std::uint32_t side;
+  };
+  for (const Corner& c : {Corner{4, 4, 1}, Corner{5, 4, 2}, Corner{5, 5, 3}, Corner{4, 5, 0}}) {
+    const auto* j = m.tile(c.x, c.y);
+    ASSERT_TRUE(j);
+    EXPECT_EQ(j->kind, 0);
+    EXPECT_EQ(j->street_kind, synth::JUNCTION_KIND);
+    EXPECT_NE(j->flags2c & 0x10, 0u);
+    EXPECT_EQ(j->bits30, corner << 5 | c.side << 2) << c.x << "," << c.y;
+  }
+  // Crossings across both lanes of a street, without pavement.
+  ASSERT_TRUE(plan.crossing_block(0, 5) && plan.crossing_block(1, 4));
+  for (std::int16_t y : {24, 25}) EXPECT_EQ(m.tile(2, y)->street_kind, synth::CROSSING_EW);
+  for (std::int16_t x : {4, 5}) EXPECT_EQ(m.tile(x, 22)->street_kind, synth::CROSSING_NS);
+  EXPECT_FALSE(m.kind_has_pavement(synth::CROSSING_EW));
   EXPECT_TRUE(m.tile(1, 1)->is_building());
-  // The river row: water, but for the bridges of the avenue columns.
+  // The river row: water, but for the avenue columns, whose lanes cross it.
   const std::int32_t ry = static_cast<std::int32_t>(plan.river * 5);
   EXPECT_EQ(m.tile(1, ry + 1)->kind, 12);
-  EXPECT_EQ(m.tile(3 * 5 + 4, ry + 2)->kind, 0);  // the bridge of avenue column 3
-  EXPECT_EQ(m.tile(3 * 5 + 4, ry + 4)->kind, 0);
   EXPECT_EQ(m.tile(2 * 5 + 4, ry + 2)->kind, 12);
+  const std::uint8_t avenue[5] = {synth::NORTH, synth::AVENUE_SOUTH, 0, synth::AVENUE_NORTH, synth::SOUTH};
+  for (std::int32_t cx = 0; cx < 5; ++cx) {
+    const auto* t = m.tile(3 * 5 + cx, ry + 2);
+    if (cx == 2) {
+      EXPECT_EQ(t->kind, 12);  // the median
+      continue;
+    }
+    EXPECT_EQ(t->kind, 0);
+    EXPECT_EQ(t->street_kind, avenue[cx]) << cx;
+    EXPECT_EQ(m.tile(3 * 5 + cx, ry + 4)->street_kind, synth::JUNCTION_KIND);
+  }
+  // The route search's view: the avenue columns and the river's tile rows.
+  const auto rm = sim::vehicle_route::RoadMap::make(m, s.game);
+  EXPECT_EQ(rm.avenue_cols,
+            (sim::vehicle_route::Avenues{3, 11, 19, 27, NO_AVENUE, NO_AVENUE, NO_AVENUE, NO_AVENUE}));
+  for (std::int32_t a : rm.avenue_rows) EXPECT_EQ(a, NO_AVENUE);
+  EXPECT_EQ(rm.river_first, ry);
+  EXPECT_EQ(rm.river_last, ry + 4);
   EXPECT_EQ(s.game.chunk0.x, plan.railway);
   EXPECT_EQ(m.tile(static_cast<std::int32_t>(plan.railway * 5 + 1), 1)->kind, 13);
   EXPECT_EQ(m.blocks[plan.tram_row * 40].block_type, 34u);
@@ -84,6 +121,8 @@ TEST(StreetCity, PopulationStandsOnPavementAndLanes) {
   for (const auto& car : s.objects.chunk14.cars) {
     const auto& p = car.base.base.pos;
     EXPECT_EQ(m.tile(p.x, p.y)->kind, 0);
+    const std::uint8_t lane = m.tile(p.x, p.y)->street_kind;
+    EXPECT_TRUE(lane == synth::SOUTH || lane == synth::CROSSING_NS) << int{lane};
     EXPECT_TRUE(p.f_4 == 24 || p.f_4 == 72);
     EXPECT_TRUE(car.base.drive_plan);
     ASSERT_GE(car.base.waypoints.size(), 3u);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "sim/map.hpp"
@@ -25,7 +26,7 @@ using Gen = FieldGen;
 
 constexpr std::uint8_t WALKABLE = 3;  // walkable street, usable by vehicles
 
-fs::city::Tile street_tile(std::uint8_t street_kind, bool junction, std::uint32_t junction_index) {
+fs::city::Tile street_tile(std::uint8_t street_kind, bool junction, std::uint32_t junction_bits) {
   fs::city::Tile t;
   t.kind = 0;
   t.b = junction ? 1 : 0;
@@ -33,7 +34,7 @@ fs::city::Tile street_tile(std::uint8_t street_kind, bool junction, std::uint32_
     fs::city::body::Kind0B b;
     b.b_29 = street_kind;
     b.b_28 = WALKABLE;
-    b.bits_30.v = junction_index << 5;
+    b.bits_30.v = junction_bits;
     t.body = b;
   } else {
     fs::city::body::Kind0 b;
@@ -183,16 +184,46 @@ bool StreetPlan::street(std::int32_t x, std::int32_t y) const {
     return false;
   const std::uint32_t bx = static_cast<std::uint32_t>(x) / 5, by = static_cast<std::uint32_t>(y) / 5;
   const std::uint32_t lx = static_cast<std::uint32_t>(x) % 5, ly = static_cast<std::uint32_t>(y) % 5;
-  if (lx != 4 && ly != 4) return false;
-  if (by == river) return avenue_column(bx) && lx == 4;  // a bridge
-  return true;
+  const bool edge_x = lx == 0 || lx == 4, edge_y = ly == 0 || ly == 4;
+  if (edge_y) return true;
+  if (avenue_column(bx)) return lx != 2;
+  return edge_x && by != river;
+}
+
+std::uint8_t StreetPlan::street_kind(std::int32_t x, std::int32_t y) const {
+  const std::uint32_t bx = static_cast<std::uint32_t>(x) / 5, by = static_cast<std::uint32_t>(y) / 5;
+  const std::uint32_t lx = static_cast<std::uint32_t>(x) % 5, ly = static_cast<std::uint32_t>(y) % 5;
+  const bool edge_x = lx == 0 || lx == 4, edge_y = ly == 0 || ly == 4;
+  const bool avenue = avenue_column(bx);
+  if (edge_y && (edge_x || avenue)) return JUNCTION_KIND;
+  if (edge_x) {
+    const std::uint32_t corner = (static_cast<std::uint32_t>(x) + 1) / 5;
+    const bool beside_avenue = avenue_column(corner - 1) || avenue_column(corner);
+    if (ly == 2 && by != river && !beside_avenue && crossing_block(corner, by)) return CROSSING_NS;
+    return lx == 0 ? NORTH : SOUTH;
+  }
+  if (edge_y) {
+    const std::uint32_t corner = (static_cast<std::uint32_t>(y) + 1) / 5;
+    if (lx == 2 && crossing_block(bx, corner)) return CROSSING_EW;
+    return ly == 0 ? EAST : WEST;
+  }
+  return lx == 1 ? AVENUE_SOUTH : AVENUE_NORTH;
+}
+
+std::uint32_t StreetPlan::junction_bits(std::int32_t x, std::int32_t y, std::uint32_t stride) {
+  const std::uint32_t index =
+      static_cast<std::uint32_t>((y + 1) / 5) * stride + static_cast<std::uint32_t>((x + 1) / 5);
+  const bool east = x % 5 == 0, south = y % 5 == 0;
+  const std::uint32_t side = !east && !south ? 1 : east && !south ? 2 : east && south ? 3 : 0;
+  return index << 5 | side << 2;
 }
 
 void street_grid(fs::Save& s) {
   auto& g = s.game;
   auto& c = g.city;
   const StreetPlan plan = StreetPlan::of(c.width, c.height);
-  const std::uint32_t corners_x = c.width + 1;
+  // Corner slots by rows: 41 a row in the standard layout's fixed table.
+  const std::uint32_t stride = c.slots.size() == fs::city::NARROW_SLOTS ? 41 : c.width + 1;
   std::vector<fs::city::Block> blocks(static_cast<std::size_t>(c.width) * c.height);
   for (std::uint32_t by = 0; by < c.height; ++by)
     for (std::uint32_t bx = 0; bx < c.width; ++bx) {
@@ -205,14 +236,11 @@ void street_grid(fs::Save& s) {
         const std::int32_t x = static_cast<std::int32_t>(5 * bx + lx), y = static_cast<std::int32_t>(5 * by + ly);
         fs::city::Tile t;
         if (plan.street(x, y)) {
-          const bool junction = lx == 4 && ly == 4;
-          std::uint8_t kind = junction ? JUNCTION_KIND : ly == 4 ? static_cast<std::uint8_t>(lx)
-                                                                 : static_cast<std::uint8_t>(8 + ly);
-          if (!junction && plan.crossing_block(bx, by) && (lx == 2 || ly == 2))
-            kind = ly == 4 ? 20 : bx % 2 == 0 ? 37 : 38;
-          t = street_tile(kind, junction, (by + 1) * corners_x + (bx + 1));
-        } else if (by == plan.river) {
-          t = plain_tile(12);
+          const std::uint8_t kind = plan.street_kind(x, y);
+          const bool junction = kind == JUNCTION_KIND;
+          t = street_tile(kind, junction, junction ? StreetPlan::junction_bits(x, y, stride) : 0);
+        } else if (by == plan.river || plan.avenue_column(bx)) {
+          t = plain_tile(12);  // water, or an avenue's median
         } else if (bx == plan.railway) {
           t = plain_tile(13);
         } else if (plan.park(bx, by)) {
@@ -227,39 +255,53 @@ void street_grid(fs::Save& s) {
     }
   c.blocks = fs::city::Blocks::from(std::move(blocks));
 
-  // Junction slots at every block corner that holds a junction tile.
+  // A junction slot at every block corner, placed at its first junction tile.
   for (auto& slot : c.slots) slot.reset();
-  for (std::uint32_t by = 0; by < c.height; ++by)
-    for (std::uint32_t bx = 0; bx < c.width; ++bx) {
-      const std::int32_t x = static_cast<std::int32_t>(5 * bx + 4), y = static_cast<std::int32_t>(5 * by + 4);
-      const std::size_t i = (by + 1) * corners_x + (bx + 1);
-      if (!plan.street(x, y) || i >= c.slots.size()) continue;
+  for (std::uint32_t cy = 0; cy <= c.height; ++cy)
+    for (std::uint32_t cx = 0; cx <= c.width; ++cx) {
+      const std::size_t i = static_cast<std::size_t>(cy) * stride + cx;
+      if (i >= c.slots.size()) continue;
       fs::city::Slot slot;
       slot.b_0 = 1;
-      slot.x = static_cast<std::uint16_t>(x);
-      slot.y = static_cast<std::uint16_t>(y);
+      slot.x = static_cast<std::uint16_t>(cx == 0 ? 0 : 5 * cx - 1);
+      slot.y = static_cast<std::uint16_t>(cy == 0 ? 0 : 5 * cy - 1);
       for (auto& w : slot.words.v) w = 0xFFFF;
       c.slots[i] = slot;
     }
 
-  // Pavement: the side of smaller y along x, of smaller x along y.
+  // Pavement on the side of each lane away from the traffic: the west of
+  // kind 0, the east of 1, the north of 2, the south of 3 (quarter
+  // 2 * (x half) + (y half)); avenue lanes and crossings have none.
   g.chunk11.raw.fill(0);
-  for (std::uint8_t k = 0; k < 4; ++k) g.chunk11.raw[k * 4u + 0] = g.chunk11.raw[k * 4u + 2] = 1;
-  for (std::uint8_t k = 8; k < 12; ++k) g.chunk11.raw[k * 4u + 0] = g.chunk11.raw[k * 4u + 1] = 1;
+  const std::uint8_t pave[4][2] = {{0, 1}, {2, 3}, {0, 2}, {1, 3}};
+  for (std::uint8_t k = 0; k < 4; ++k)
+    for (std::uint8_t q : pave[k]) g.chunk11.raw[k * 4u + q] = 1;
 
-  // The river in one row of every column; the railway column.
+  // The river in one row of every column, its tile rows in the river word;
+  // the avenues in the avenue table (block columns, no avenue rows); the
+  // railway column.
   for (std::size_t col = 0; col < g.chunk0.entries.size(); ++col) {
     g.chunk0.entries[col].v_0 = static_cast<std::int32_t>(plan.river << 1);
     g.chunk0.entries[col].v_4 = 0;
   }
+  c.v_10 = 5 * plan.river | (5 * plan.river + 4) << 16;
+  constexpr std::uint32_t NONE = 0xFFFF0000u;  // no avenue
+  std::array<std::uint32_t, 4> avenues;
+  avenues.fill(NONE);
+  for (std::uint32_t bx = 0, n = 0; bx < c.width && n < 4; ++bx)
+    if (plan.avenue_column(bx)) avenues[n++] = bx;
+  c.v_46 = avenues[0], c.v_4e = avenues[1], c.v_56 = avenues[2], c.v_5e = avenues[3];
+  c.v_4a = c.v_52 = c.v_5a = c.v_62 = NONE;
+  for (auto& pair : c.pairs) pair = fs::city::Pair{NONE, NONE};
   g.chunk0.x = static_cast<std::uint16_t>(plan.railway);
 
-  // Seven vehicle kinds: 8 facing steps, speed 4.
+  // Seven vehicle kinds: 8 facing steps, speed 4, 3 on a tramway.
   auto& head = s.objects.chunk14.head;
   head.fill(0);
   for (std::size_t k = 0; k < 7; ++k) {
     head[11 * k + 0] = 8;
     head[11 * k + 4] = 4;
+    head[11 * k + 5] = 3;
     head[11 * k + 7] = 5;
   }
 }
@@ -312,7 +354,8 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
       o.chunk5.junctions.push_back(std::move(j));
     }
 
-  // Civilians on the pavement of the streets along x, each walking one tile on.
+  // Civilians on the pavement of the westbound lanes (the north side of the
+  // streets along x), each walking one tile on.
   std::uint32_t game_id = 100000;
   std::uint16_t order = 1;
   auto street_block = [&](std::uint32_t& bx, std::uint32_t& by) {
@@ -323,16 +366,17 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   };
   for (std::size_t i = 0; i < people.civilians; ++i) {
     std::uint32_t bx = 0, by = 0;
-    street_block(bx, by);
-    std::uint32_t lx = gen.below(4);
-    if (plan.crossing_block(bx, by) && lx == 2) lx = 3;  // a crossing has no pavement
-    const std::int32_t x = static_cast<std::int32_t>(5 * bx + lx), y = static_cast<std::int32_t>(5 * by + 4);
+    do street_block(bx, by);
+    while (plan.avenue_column(bx));  // an avenue's streets along x are junctions
+    const std::int32_t y = static_cast<std::int32_t>(5 * by + 4);
+    std::int32_t x = static_cast<std::int32_t>(5 * bx + 1 + gen.below(3));
+    if (plan.street_kind(x, y) == CROSSING_EW) ++x;  // a crossing has no pavement
     p::Civilian civ;
     auto& e = civ.base.base.base;
     e.kind = 16;
     e.pos = pos(x, y, 12 + gen.below(72), 6 + gen.below(36));
     civ.base.base.game_id = game_id++;
-    civ.street_kind = static_cast<std::uint8_t>(lx);
+    civ.street_kind = plan.street_kind(x, y);
     p::Route r;
     r.head = route_head(order++);
     p::args::B walk;
@@ -345,27 +389,35 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     o.chunk5.residents.push_back(ob::chunks::Resident(std::move(civ)));
   }
 
-  // Cars and trucks on the lanes of the streets along y, heading down, each
-  // with at least eight tiles of street ahead (where the city has them).
+  // Cars and trucks on the southbound lanes (the west side of the streets
+  // along y), heading down in the lane's half of the tile, each with at
+  // least eight tiles of street ahead (where the city has them).
+  // No two share a tile.
+  std::set<std::pair<std::int32_t, std::int32_t>> seated;
   auto lane_place = [&]() {
     ob::Pos at;
     for (int tries = 0; tries < 1000; ++tries) {
       std::uint32_t bx = 0, by = 0;
       street_block(bx, by);
-      at = pos(static_cast<std::int32_t>(5 * bx + 4), static_cast<std::int32_t>(5 * by + gen.below(4)),
-               gen.below(2) ? 24 : 72, 48);
-      bool ahead = true;
+      at = pos(static_cast<std::int32_t>(5 * bx + 4), static_cast<std::int32_t>(5 * by + 1 + gen.below(3)), 72, 48);
+      bool ahead = !seated.contains({at.x, at.y});
       for (int k = 1; k <= 8; ++k) ahead = ahead && plan.street(at.x, at.y + k);
       if (ahead) break;
     }
+    seated.insert({at.x, at.y});
     return at;
   };
   // Drive points down the street, one a tile (at most six, and not past the
-  // street's end). The last is the route's closing point, as the route
-  // search leaves it: the vehicle stops at the point before it.
+  // street's end), the last one off the junctions there (beyond them the
+  // street may end at the river or the map's edge). The last is the route's
+  // closing point, as the route search leaves it: the vehicle stops at the
+  // point before it.
   auto waypoints = [&](const ob::Pos& at) {
     std::vector<v::Waypoint> w;
-    for (int k = 1; k <= 6 && plan.street(at.x, at.y + k); ++k) {
+    int n = 0;
+    while (n < 6 && plan.street(at.x, at.y + n + 1)) ++n;
+    while (n > 3 && plan.street_kind(at.x, at.y + n) == JUNCTION_KIND) --n;
+    for (int k = 1; k <= n; ++k) {
       v::Waypoint p;
       p.head.pos = pos(at.x, at.y + k, at.f_4, 48);
       p.head.kind = 0;
@@ -402,10 +454,10 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     cruising(truck.base, at);
     o.chunk14.trucks.push_back(std::move(truck));
   }
-  // Trams wait off the west edge of the tram row's street, facing east
-  // with their first waypoint pointing onto the map; four lines.
+  // Trams wait off the west edge of the tram row's eastbound lane, facing
+  // east with their first waypoint pointing onto the map; four lines.
   o.chunk14.trams.clear();
-  const std::int32_t tram_y = static_cast<std::int32_t>(5 * plan.tram_row + 4);
+  const std::int32_t tram_y = static_cast<std::int32_t>(5 * plan.tram_row);
   for (std::size_t i = 0; i < people.trams; ++i) {
     v::Tram tram;
     tram.base = road_vehicle(game_id++, pos(-1, tram_y, 48, 72), 8, 1);

@@ -355,13 +355,15 @@ synth::StreetSpec street_spec(std::uint32_t width, std::uint32_t height, synth::
   return spec;
 }
 
-// What one drive of a car or truck left: its tile, its mode, and the wait
-// left at its stop when it stands at one (a stop with a wait first on its
-// route), with the ticks one drive counts off it.
+// What one drive of a car or truck left: its tile, its mode, the tile of
+// its destination, and the wait left at its stop when it stands at one (a
+// stop with a wait first on its route), with the ticks one drive counts off
+// it.
 struct Driven {
   ObjId id = 0;
   std::int16_t x = 0, y = 0;
   std::uint8_t mode = 0;
+  std::int16_t dest_x = 0, dest_y = 0;
   std::optional<std::uint8_t> stop_wait;
   std::uint8_t ticks = 0;
 };
@@ -377,7 +379,7 @@ void drive_seen(World& w, sim::tick::vehicle_run::DriveCtx& c, ObjId id) {
   std::optional<std::uint8_t> wait;
   if (!v->waypoints.empty() && v->waypoints[0].head.kind == 2 && v->waypoints[0].f_08 && (*v->waypoints[0].f_08)[0] == 1)
     wait = (*v->waypoints[0].f_08)[1];
-  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->f_48[7], wait, c.speed});
+  driven_log()->push_back({id, v->base.pos.x, v->base.pos.y, v->f_48[7], v->pos.x, v->pos.y, wait, c.speed});
 }
 
 // N ticks of the street city with this wave's other steps as empty doubles;
@@ -396,6 +398,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
       &sim::world::Calls::find_enemy,
       +[](Person&, World&, PeopleRun&, std::uint32_t) { return std::optional<ObjId>{}; }};
   const synth::StreetSpec spec = street_spec(8, 6, {60, 8, 4, 2, true});
+  sim::tick::people::Stubs notes;
   auto run = [&](bool live) {
     sim::EnvCell::Force l(sim::tick::people::LIVE, live);
     World w = test_support::street_world(spec);
@@ -422,6 +425,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
                       p->goals.front().u8(10) == 1 && p->tick_counter != 0;
         }
     EXPECT_EQ(standing, 3 * w.gang_slots.size());
+    if (driven_log()) notes = t.notes;
     return test_support::world_hash(w, t);
   };
   std::vector<Driven> log;
@@ -431,16 +435,27 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   // The cars and trucks drive their lanes through the junctions. Those
   // reaching the point before the closing point of their route stop there:
   // they stand for the wait drawn for them (64 to 191 ticks), then pull out:
-  // they cruise for a destination and are routed on.
-  std::map<ObjId, std::set<std::pair<std::int16_t, std::int16_t>>> tiles;
+  // they cruise for a destination, the route search finds the way there,
+  // and they drive it.
+  std::map<ObjId, std::set<std::pair<std::int16_t, std::int16_t>>> tiles, en_route;
   struct Stand {
     std::int16_t x = -1, y = -1;
     int drives = 0;  // on this tile
   };
   std::map<ObjId, Stand> stand;
   std::map<ObjId, const Driven*> at_stop;  // the drive before, while at a stop
-  std::set<ObjId> stopped, pulled_out, routed;
+  std::set<ObjId> stopped, pulled_out, routed, with_route;
+  // A new destination is a cruise route found: a failed search keeps the old.
+  std::map<ObjId, std::pair<std::int16_t, std::int16_t>> dest;
+  std::size_t found = 0;
   for (const auto& d : log) {
+    const auto [it, first] = dest.try_emplace(d.id, d.dest_x, d.dest_y);
+    if (!first && it->second != std::pair{d.dest_x, d.dest_y}) {
+      ++found;
+      it->second = {d.dest_x, d.dest_y};
+      with_route.insert(d.id);
+    }
+    if (with_route.contains(d.id)) en_route[d.id].insert({d.x, d.y});
     tiles[d.id].insert({d.x, d.y});
     const Driven*& before = at_stop[d.id];
     if (d.stop_wait) {
@@ -466,18 +481,27 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     if (d.mode == 1 && s.drives >= 64) pulled_out.insert(d.id);
     if (d.mode == 4 && pulled_out.contains(d.id)) routed.insert(d.id);
   }
-  std::size_t driving = 0;
+  std::size_t driving = 0, cruising = 0;
   for (const auto& [id, t] : tiles) driving += t.size() >= 5;
+  for (const auto& [id, t] : en_route) cruising += t.size() >= 3;
   EXPECT_EQ(tiles.size(), 12u);
   EXPECT_GE(driving, 8u);
-  EXPECT_GE(stopped.size(), 6u);
-  EXPECT_GE(pulled_out.size(), 1u);
-  EXPECT_GE(routed.size(), 1u);
+  EXPECT_GE(stopped.size(), 8u);
+  EXPECT_GE(pulled_out.size(), 8u);
+  EXPECT_GE(routed.size(), 8u);
+  // Most cruise searches find their route: a runaway search or a cruise
+  // without a destination is rare.
+  EXPECT_GE(found, 8u);
+  EXPECT_GE(cruising, 8u);
+  for (const char* note : {"Vehicle_route: runaway search (GR1-GR3)",
+                           "Vehicle_move cruise: no destination found (the original loops for ever)",
+                           "Vehicle_move cruise: draw cap reached"})
+    EXPECT_LE(notes.count(note) * 4, found) << note;
   EXPECT_EQ(run(true), h);
   EXPECT_EQ(run(false), h);
   // The golden value changes only with the rules of the built passes or the
   // street city; update it in the same commit, saying why.
-  EXPECT_EQ(h, 3574897350423616070u) << h;
+  EXPECT_EQ(h, 12458064793970048810u) << h;
 }
 
 // Off the map, only the first tram of each line's queue enters.
