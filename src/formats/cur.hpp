@@ -1,7 +1,9 @@
 #pragma once
 // Sequential little-endian cursor over borrowed bytes.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +17,17 @@
 namespace formats::cur {
 
 using Bytes = std::span<const std::uint8_t>;
+
+// The little-endian unsigned number at p, in one load (a loop over the bytes
+// is not made one load by every compiler).
+template <class U>
+[[gnu::always_inline]] inline U load_le(const std::uint8_t* p) {
+  static_assert(std::is_unsigned_v<U>);
+  U u;
+  std::memcpy(&u, p, sizeof u);
+  if constexpr (std::endian::native == std::endian::big) u = std::byteswap(u);
+  return u;
+}
 
 class Cur {
  public:
@@ -30,11 +43,8 @@ class Cur {
   [[gnu::always_inline]] bool next(T& v) {
     if (!fits(sizeof(T))) [[unlikely]]
       return false;
-    const std::uint8_t* p = data_.data() + pos_;
-    std::make_unsigned_t<T> u = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) u = static_cast<decltype(u)>(u | static_cast<decltype(u)>(p[i]) << (8 * i));
+    v = static_cast<T>(load_le<std::make_unsigned_t<T>>(data_.data() + pos_));
     pos_ += sizeof(T);
-    v = static_cast<T>(u);
     return true;
   }
   // A map position as pos() reads it, into v; false, with nothing read,
@@ -69,10 +79,9 @@ class Cur {
   }
   [[gnu::always_inline]] Result<std::uint32_t> u32() {
     if (fits(4)) [[likely]] {
-      const std::uint8_t* p = data_.data() + pos_;
+      const std::uint32_t v = load_le<std::uint32_t>(data_.data() + pos_);
       pos_ += 4;
-      return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-             static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+      return v;
     }
     return short_of(4);
   }
@@ -121,10 +130,11 @@ class Cur {
  private:
   bool fits(std::size_t w) const { return pos_ <= data_.size() && w <= data_.size() - pos_; }
   std::uint16_t le16() {
-    const std::uint8_t* p = data_.data() + pos_;
+    const std::uint16_t v = load_le<std::uint16_t>(data_.data() + pos_);
     pos_ += 2;
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    return v;
   }
+
 
   Bytes data_;
   std::string_view what_;

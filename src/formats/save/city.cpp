@@ -193,14 +193,6 @@ namespace formats::save::objects {
 namespace {
 
 template <class T>
-Result<void> read_record(Cur& c, T& v) {
-  detail::ReadVisitor rv{c, std::nullopt};
-  T::tvn_fields(v, rv);
-  if (rv.err) return std::unexpected(std::move(*rv.err));
-  return {};
-}
-
-template <class T>
 void write_record(const T& v, Out& out) {
   detail::WriteVisitor wv{out};
   T::tvn_fields(v, wv);
@@ -258,7 +250,12 @@ void Codec<city::TileBase>::debug(const city::TileBase& v, std::string& out) { d
 
 // ---- Building -------------------------------------------------------------------
 
-Result<void> Codec<city::Building>::read(Cur& c, city::Building& v) { return read_record(c, v); }
+Result<void> Codec<city::Building>::read(Cur& c, city::Building& v) {
+  detail::ReadVisitor rv{c, std::nullopt};
+  rv.record(v);
+  if (rv.err) return std::unexpected(std::move(*rv.err));
+  return {};
+}
 
 void Codec<city::Building>::write(const city::Building& v, Out& out) {
   city::Building masked = v;

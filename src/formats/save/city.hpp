@@ -439,6 +439,8 @@ struct Codec<city::TileBase> {
 
 template <>
 struct Codec<city::Building> {
+  // Read by its field list alone; only its writing is its own.
+  static constexpr bool PLAIN_RECORD = true;
   static Result<void> read(Cur& c, city::Building& v);
   static void write(const city::Building& v, Out& out);
   static void debug(const city::Building& v, std::string& out);
@@ -454,6 +456,16 @@ struct Codec<city::TileList> {
 template <>
 struct Codec<city::Bits30> {
   static Result<void> read(Cur& c, city::Bits30& v);
+  static std::size_t stored_size(bool wide) { return wide ? 4 : 2; }
+  static void read_fixed(detail::FixedReadVisitor& r, city::Bits30& v) {
+    if (r.wide) {
+      v.v = cur::load_le<std::uint32_t>(r.p);
+      r.p += 4;
+    } else {
+      v.v = city::unpack_bits30(cur::load_le<std::uint16_t>(r.p));
+      r.p += 2;
+    }
+  }
   static void write(const city::Bits30& v, Out& out);
   static void debug(const city::Bits30& v, std::string& out);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/huge_pages.hpp"
 #include "base/text.hpp"
 #include "formats/save/layout.hpp"
 
@@ -54,6 +55,7 @@ Result<std::vector<TileRefs>> tile_refs(Cur& c, std::span<const city::Block> blo
   if (compact) {
     const auto n = std::count_if(bodies.begin(), bodies.end(), [](std::uint8_t k) { return body_has_refs(k); });
     out.reserve(std::min(static_cast<std::size_t>(n), c.left() / 8));  // each takes 8 bytes at least
+    base::prefer_huge_pages_for(out);  // megabytes in a large city
   }
   for (std::size_t d = 0; d < blocks.size(); ++d) {
     const auto& tiles = blocks[d].tiles;

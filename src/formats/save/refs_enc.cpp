@@ -4,13 +4,6 @@
 
 namespace formats::save::refs {
 
-Result<OptId> opt(Cur& c) {
-  TRY(auto present, c.u32());
-  if (present == 0) return OptId{};
-  TRY(auto id, c.u32());
-  return OptId{id};
-}
-
 Result<IdList> ids(Cur& c) {
   std::size_t at = c.position();
   TRY(auto word, c.u32());

@@ -34,7 +34,16 @@ struct EventLink {
 };
 
 // A u32 presence word (0: absent), then the id when present.
-Result<OptId> opt(Cur& c);
+[[gnu::always_inline]] inline Result<OptId> opt(Cur& c) {
+  std::uint32_t present = 0;
+  if (!c.next(present)) [[unlikely]]
+    return c.short_of(4);
+  if (present == 0) return OptId{};
+  std::uint32_t id = 0;
+  if (!c.next(id)) [[unlikely]]
+    return c.short_of(4);
+  return OptId{id};
+}
 // An i32 count (0 or less: empty), then the ids; a count larger than the
 // whole words left fails.
 Result<IdList> ids(Cur& c);

@@ -341,6 +341,11 @@ struct Codec<Coord> {
       return {};
     return c.short_of(c.pos_width());
   }
+  static std::size_t stored_size(bool wide) { return wide ? 2 : 1; }
+  [[gnu::always_inline]] static void read_fixed(detail::FixedReadVisitor& r, Coord& v) {
+    v.v = r.wide ? cur::load_le<std::uint16_t>(r.p) : *r.p;
+    r.p += r.wide ? 2 : 1;
+  }
   static void write(const Coord& v, Out& out);
   static void debug(const Coord& v, std::string& out);
 };
@@ -348,6 +353,11 @@ struct Codec<Coord> {
 template <>
 struct Codec<CoordOr> {
   static Result<void> read(Cur& c, CoordOr& v);
+  static std::size_t stored_size(bool wide) { return wide ? 2 : 1; }
+  [[gnu::always_inline]] static void read_fixed(detail::FixedReadVisitor& r, CoordOr& v) {
+    v.v = r.wide ? cur::load_le<std::uint16_t>(r.p) : *r.p == 255 ? CoordOr::NONE : std::uint16_t{*r.p};
+    r.p += r.wide ? 2 : 1;
+  }
   static void write(const CoordOr& v, Out& out);
   static void debug(const CoordOr& v, std::string& out);
 };
@@ -375,6 +385,14 @@ struct Codec<Fixed<T, N>> {
       if (rv.err) return std::unexpected(std::move(*rv.err));
     }
     return {};
+  }
+  static std::size_t stored_size(bool wide) {
+    const std::size_t n = detail::stored_size<T>(wide);
+    return n == detail::VARIES ? n : N * n;
+  }
+  [[gnu::always_inline]] static void read_fixed(detail::FixedReadVisitor& r, Fixed<T, N>& f) {
+    if (f.v.size() != N) f.v.assign(N, T{});
+    for (auto& x : f.v) r("", x);
   }
   static void write(const Fixed<T, N>& f, Out& out) {
     for (const auto& x : f.v) write_to(x, out);

@@ -12,11 +12,13 @@
 // Field types with a stored form of their own specialise Codec<T>.
 #include <array>
 #include <concepts>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -188,10 +190,21 @@ struct Codec<std::optional<T>> {
 
 // ---- counted list: u32 count (checked against the bytes left), elements ---
 
+namespace detail {
+// The stored size of every value of F in the given layout (defined below).
+template <class F>
+std::size_t stored_size(bool wide);
+inline constexpr std::size_t VARIES = static_cast<std::size_t>(-1);
+}  // namespace detail
+
 template <class List>
 Result<void> read_elements(Cur& c, std::size_t n, List& v) {
   v.clear();
-  v.reserve(n < 4 ? n : 4);
+  // Room for all of them when their size is known and the bytes left can
+  // hold them all; otherwise for a few (a damaged count fails in the reads).
+  const std::size_t size = detail::stored_size<typename List::value_type>(c.wide());
+  const bool room = size != detail::VARIES && size != 0 && n <= c.left() / size;
+  v.reserve(room ? n : n < 4 ? n : 4);
   for (std::size_t i = 0; i < n; ++i) {
     typename List::value_type x{};
     TRY_VOID(read_into(c, x));
@@ -275,7 +288,90 @@ struct Codec<Box<T>> {
 
 // ---- records --------------------------------------------------------------
 
+// Records whose stored size is the same for every value (numbers, byte arrays,
+// map positions and such records) are read with one check of the bytes left
+// and no check per field, when the bytes are there; otherwise field by field,
+// so that a short read fails where and as it always did.
+//
+// A field type's Codec may offer that form with
+//   static std::size_t stored_size(bool wide);
+//   static void read_fixed(detail::FixedReadVisitor& r, T& v);
+// reading exactly stored_size bytes at r.p, and moving r.p past them,
+// without a check.
+
 namespace detail {
+template <class F>
+inline constexpr bool is_number = std::is_integral_v<F> && !std::is_same_v<F, bool>;
+template <class F>
+struct is_byte_array : std::false_type {};
+template <std::size_t N>
+struct is_byte_array<std::array<std::uint8_t, N>> : std::true_type {};
+
+struct SizeVisitor {
+  bool wide;
+  std::size_t n = 0;
+  template <class F>
+  void operator()(std::string_view, const F&) {
+    const std::size_t k = stored_size<F>(wide);
+    n = (n == VARIES || k == VARIES) ? VARIES : n + k;
+  }
+};
+
+// VARIES when it depends on the value.
+template <class F>
+std::size_t stored_size(bool wide) {
+  if constexpr (is_number<F>) {
+    return sizeof(F);
+  } else if constexpr (is_byte_array<F>::value) {
+    return std::tuple_size_v<F>;
+  } else if constexpr (requires { Codec<F>::stored_size(wide); }) {
+    return Codec<F>::stored_size(wide);
+  } else if constexpr (requires { Codec<F>::PLAIN_RECORD; }) {
+    // Worked out once per layout by visiting the fields of one value.
+    static const std::size_t sizes[2] = {[] {
+                                           SizeVisitor v{false};
+                                           F f{};
+                                           F::tvn_fields(f, v);
+                                           return v.n;
+                                         }(),
+                                         [] {
+                                           SizeVisitor v{true};
+                                           F f{};
+                                           F::tvn_fields(f, v);
+                                           return v.n;
+                                         }()};
+    return sizes[wide ? 1 : 0];
+  } else {
+    return VARIES;
+  }
+}
+
+// Reads the fields of a record of fixed stored size from bytes known to be
+// there.
+struct FixedReadVisitor {
+  const std::uint8_t* p;
+  bool wide;
+  template <class F>
+  [[gnu::always_inline]] void operator()(std::string_view, F& f) {
+    if constexpr (is_number<F>) {
+      f = static_cast<F>(cur::load_le<std::make_unsigned_t<F>>(p));
+      p += sizeof(F);
+    } else if constexpr (is_byte_array<F>::value) {
+      std::memcpy(f.data(), p, f.size());
+      p += f.size();
+    } else if constexpr (requires { Codec<F>::read_fixed(*this, f); }) {
+      Codec<F>::read_fixed(*this, f);
+    } else if constexpr (requires { Codec<F>::PLAIN_RECORD; }) {
+      F::tvn_fields(f, *this);
+    } else {
+      // stored_size gives VARIES for any other field, so a record holding
+      // one is never read here; if it were, the caller reads it again.
+      missed = true;
+    }
+  }
+  bool missed = false;
+};
+
 struct ReadVisitor {
   Cur& c;
   std::optional<Error> err;
@@ -283,14 +379,27 @@ struct ReadVisitor {
   [[gnu::always_inline]] void operator()(std::string_view, F& f) {
     if (err) [[unlikely]]
       return;
-    if constexpr (std::is_integral_v<F> && !std::is_same_v<F, bool>) {
+    if constexpr (is_number<F>) {
       if (!c.next(f)) [[unlikely]]
         fail(sizeof(F));  // numbers as Codec<T> reads them, without a Result
     } else if constexpr (requires { Codec<F>::PLAIN_RECORD; }) {
-      F::tvn_fields(f, *this);  // a nested record's fields, as its Codec reads them
+      record(f);  // a nested record's fields, as its Codec reads them
     } else if (auto r = read_into(c, f); !r) {
       err = std::move(r).error();
     }
+  }
+  template <class F>
+  [[gnu::always_inline]] void record(F& f) {
+    const std::size_t n = stored_size<F>(c.wide());
+    if (n != VARIES && n <= c.left()) [[likely]] {
+      FixedReadVisitor fv{c.data().data() + c.position(), c.wide()};
+      F::tvn_fields(f, fv);
+      if (!fv.missed) [[likely]] {
+        c.set_position(c.position() + n);
+        return;
+      }
+    }
+    F::tvn_fields(f, *this);
   }
   [[gnu::cold, gnu::noinline]] void fail(std::size_t width) { err = c.short_error(width); }
 };
@@ -321,7 +430,7 @@ struct Codec<T> {
   static constexpr bool PLAIN_RECORD = true;
   static Result<void> read(Cur& c, T& v) {
     detail::ReadVisitor rv{c, std::nullopt};
-    T::tvn_fields(v, rv);
+    rv.record(v);
     if (rv.err) return std::unexpected(std::move(*rv.err));
     return {};
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -79,6 +80,66 @@ TEST(Records, FirstErrorStopsTheRecord) {
   auto v = rd<Outer>(c);
   ASSERT_FALSE(v);
   EXPECT_EQ(v.error().display(), "save chunk 5: need 14 bytes, have 10");
+}
+
+// Every field of a fixed stored size, so the record is read in one step when
+// its bytes are all there.
+struct Leaf {
+  std::uint32_t v = 0;
+  TVN_FIELDS(Leaf, v)
+};
+struct Flat {
+  std::uint8_t a = 0;
+  Coord x;
+  CoordOr y;
+  std::array<std::uint8_t, 2> raw{};
+  Fixed<std::uint16_t, 2> w;
+  Leaf leaf;
+  TVN_FIELDS(Flat, a, x, y, raw, w, leaf)
+};
+
+TEST(Records, FixedSizeRecordsReadWholeOrFailAtTheShortField) {
+  struct Case {
+    bool wide;
+    Bytes bytes;
+    std::vector<std::size_t> ends;  // where each single read ends
+    std::uint16_t x, y;
+  };
+  const Case cases[] = {
+      {false, {1, 200, 255, 8, 9, 0x34, 0x12, 0x78, 0x56, 4, 3, 2, 1}, {1, 2, 3, 5, 7, 9, 13}, 200, 0xFFFF},
+      {true, {1, 200, 1, 255, 0, 8, 9, 0x34, 0x12, 0x78, 0x56, 4, 3, 2, 1}, {1, 3, 5, 7, 9, 11, 15}, 0x1C8, 0xFF},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.wide ? "wide" : "narrow");
+    Cur c(t.bytes, "t", t.wide);
+    auto v = rd<Flat>(c);
+    ASSERT_TRUE(v) << v.error().display();
+    EXPECT_EQ(c.position(), t.bytes.size());
+    EXPECT_EQ(v->a, 1);
+    EXPECT_EQ(v->x, t.x);
+    EXPECT_EQ(v->y, t.y);
+    EXPECT_EQ(v->raw, (std::array<std::uint8_t, 2>{8, 9}));
+    EXPECT_EQ(v->w.v, (std::vector<std::uint16_t>{0x1234, 0x5678}));
+    EXPECT_EQ(v->leaf.v, 0x01020304u);
+    // Cut short anywhere, the read fails at the field the bytes end in.
+    for (std::size_t n = 0; n < t.bytes.size(); ++n) {
+      Bytes cut(t.bytes.begin(), t.bytes.begin() + static_cast<std::ptrdiff_t>(n));
+      Cur s(cut, "t", t.wide);
+      auto r = rd<Flat>(s);
+      ASSERT_FALSE(r) << n;
+      const std::size_t need = *std::upper_bound(t.ends.begin(), t.ends.end(), n);
+      EXPECT_EQ(r.error().display(), base::cat("t: need ", need, " bytes, have ", n));
+    }
+    // A list of them: the same values one after the other.
+    Bytes two{2, 0, 0, 0};
+    two.insert(two.end(), t.bytes.begin(), t.bytes.end());
+    two.insert(two.end(), t.bytes.begin(), t.bytes.end());
+    Cur l(two, "t", t.wide);
+    auto list = rd<std::vector<Flat>>(l);
+    ASSERT_TRUE(list) << list.error().display();
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[1], *v);
+  }
 }
 
 TEST(Records, CountedListRule) {
