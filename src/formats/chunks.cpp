@@ -57,13 +57,24 @@ std::optional<std::vector<std::uint8_t>> fan_block(Bytes data) {
   return std::vector<std::uint8_t>(from, from + static_cast<std::ptrdiff_t>(payload));
 }
 
+namespace {
+// Saved games are read one after another (a whole list of them for the load
+// menu), so the unpacked bytes go to buffers kept per thread: after the
+// largest file read, reading allocates and clears no fresh memory for them.
+// What is kept out of them is copied (the chunks and the extension block).
+pack::Unpacker& unpacker() {
+  thread_local pack::Unpacker kept;
+  return kept;
+}
+}  // namespace
+
 Result<std::vector<Chunk>> load_packed(Bytes packed) {
-  TRY(auto raw, pack::unpack(packed));
+  TRY(auto raw, unpacker().unpack(packed));
   return parse(raw);
 }
 
 Result<PackedFan> load_packed_fan(Bytes packed) {
-  TRY(auto raw, pack::unpack(packed));
+  TRY(auto raw, unpacker().unpack(packed));
   TRY(auto list, parse(raw));
   return PackedFan{std::move(list), fan_block(raw)};
 }
