@@ -62,6 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(runs->empty() || !formats::pack::unrle(in, runs->size() - 1));
 
   auto raw = formats::pack::unpack(in);
+  // The kept-buffer form gives the same bytes or the same error, also when
+  // its room was grown by earlier inputs.
+  {
+    static formats::pack::Unpacker kept;
+    auto same = kept.unpack(in);
+    check(same.has_value() == raw.has_value());
+    if (raw) check(std::equal(raw->begin(), raw->end(), same->begin(), same->end()));
+    else check(same.error() == raw.error());
+  }
   if (!raw) return 0;
   // A limit holds for each layer: one byte less than the output fails, and
   // a limit that both layers' outputs fit in succeeds.
