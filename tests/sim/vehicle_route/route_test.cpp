@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <optional>
 #include <random>
 
 #include "../path/street_fx.hpp"
 #include "road_city.hpp"
+#include "route_walk.hpp"
 #include "sim/map.hpp"
 #include "sim/rng.hpp"
 #include "sim/vehicle_route/route_main.hpp"
@@ -19,58 +19,9 @@ namespace vr = sim::vehicle_route;
 using sim::behaviour::Pos;
 using sim::path::Waypoint;
 
-bool usable(const sim::map::Map& m, std::int32_t x, std::int32_t y) {
-  const sim::map::Tile* t = m.tile(x, y);
-  return t && t->kind == 0 && (t->flags28 & 2) && t->street_kind != 20 && t->street_kind != 41 &&
-         t->street_kind <= 55;
-}
-
-// An independent walk over the route: each drive waypoint is reached from
-// the previous one along its own axis over usable tiles; the corner pass may
-// have moved the previous one back by a tile across that axis.
-::testing::AssertionResult straight_runs(const sim::map::Map& m, const Pos& start, const std::vector<Waypoint>& r) {
-  Pos c = start;
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    const Waypoint& w = r[i];
-    if (w.kind == 1 && w.pos.x == -1) continue;
-    if (w.kind != 0) return ::testing::AssertionFailure() << "kind " << int{w.kind} << " at " << i;
-    const bool along_x = w.dx != 0;
-    if ((w.dx != 0) == (w.dy != 0)) return ::testing::AssertionFailure() << "no axis at " << i;
-    const std::int32_t perp = along_x ? c.y - w.pos.y : c.x - w.pos.x;
-    if (std::abs(perp) > 1) return ::testing::AssertionFailure() << "off the line at " << i << ": " << w.debug();
-    const std::int32_t from = along_x ? c.x : c.y, to = along_x ? w.pos.x : w.pos.y;
-    const std::int32_t step = along_x ? w.dx : w.dy;
-    if (from != to && (to - from > 0) != (step > 0))
-      return ::testing::AssertionFailure() << "backwards at " << i << ": " << w.debug();
-    for (std::int32_t v = from;; v += step) {
-      const std::int32_t x = along_x ? v : w.pos.x, y = along_x ? w.pos.y : v;
-      if (!usable(m, x, y)) return ::testing::AssertionFailure() << "unusable tile " << x << "," << y << " at " << i;
-      if (v == to) break;
-    }
-    c = w.pos;
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// Breadth-first search over usable tiles, four neighbours, ignoring lanes.
-bool connected(const sim::map::Map& m, const Pos& a, const Pos& b) {
-  const std::int32_t w5 = m.width * 5, h5 = m.height * 5;
-  std::vector<char> seen(static_cast<std::size_t>(w5 * h5), 0);
-  std::deque<std::pair<std::int32_t, std::int32_t>> q{{a.x, a.y}};
-  seen[static_cast<std::size_t>(a.x + a.y * w5)] = 1;
-  while (!q.empty()) {
-    auto [x, y] = q.front();
-    q.pop_front();
-    if (x == b.x && y == b.y) return true;
-    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-      const std::int32_t nx = x + dx, ny = y + dy;
-      if (!usable(m, nx, ny) || seen[static_cast<std::size_t>(nx + ny * w5)]) continue;
-      seen[static_cast<std::size_t>(nx + ny * w5)] = 1;
-      q.emplace_back(nx, ny);
-    }
-  }
-  return false;
-}
+using route_walk::connected;
+using route_walk::straight_runs;
+using route_walk::usable;
 
 bool grid_clean() {
   const auto& g = vr::VISIT_GRID.grid;
