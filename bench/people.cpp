@@ -1,6 +1,6 @@
 // People goal steps per second: tick_object over the civilians and the
 // gangs' order-free squads of the 4-gang 40 x 32-block street city (its
-// houses made shops with doors, so that the civilians walk to
+// buildings all made shops with doors, so that the civilians walk to
 // destinations; the gang people's looking around and enemy search, not
 // built yet, as empty steps), and pick_destination in its worst case, a
 // city with a single shop to walk to.
@@ -37,7 +37,7 @@ const World& street_city() {
 void shops(sim::map::Map& m, std::size_t keep) {
   std::size_t n = 0;
   for (auto& t : m.tiles)
-    if (t.kind == 1) t.kind = n++ < keep ? 2 : 12;
+    if (t.kind == 1 || t.kind == 2) t.kind = n++ < keep ? 2 : 12;
   m.doors.assign(8, {48, 48, 48, 48});
 }
 

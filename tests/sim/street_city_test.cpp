@@ -9,6 +9,8 @@
 
 #include "formats/save/write.hpp"
 #include "sim/map.hpp"
+#include "sim/rng.hpp"
+#include "sim/tick/people/civilian.hpp"
 #include "sim/vehicle_route/road_map.hpp"
 
 namespace {
@@ -105,6 +107,25 @@ TEST(StreetCity, GridOfStreetsJunctionsRiverAndRailway) {
   EXPECT_EQ(m.blocks[plan.tram_row * 40].block_type, 34u);
   EXPECT_EQ(m.side(0, 0), -1);
   EXPECT_EQ(m.side(0, 31 * 5), 1);
+}
+
+// Houses and shops in alternating blocks; the shops are what a walker's
+// destination search takes, each with the tile west of its block's centre
+// as its main tile.
+TEST(StreetCity, ShopsAreWalkersDestinations) {
+  const fs::Save s = street(0, 0);
+  sim::map::Map m = sim::map::Map::from_game(s.game);
+  EXPECT_EQ(m.tile(1, 1)->kind, 1);
+  EXPECT_EQ(m.tile(6, 1)->kind, 2);
+  EXPECT_EQ(m.tile(7, 2)->main, (std::pair<std::int16_t, std::int16_t>{6, 2}));
+  EXPECT_EQ(m.tile(6, 6)->kind, 1);
+  m.doors.assign(8, {48, 48, 48, 48});
+  for (std::uint32_t seed : {1u, 2u, 3u, 77u}) {
+    sim::rng::GameRng rng{seed};
+    const auto d = sim::tick::people::pick_destination(m, rng, sim::behaviour::Pos::centre(4, 7), 200);
+    ASSERT_TRUE(d) << seed;
+    EXPECT_EQ(m.tile(d->x, d->y)->kind, 2) << seed;
+  }
 }
 
 TEST(StreetCity, PopulationStandsOnPavementAndLanes) {

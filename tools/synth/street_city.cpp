@@ -60,6 +60,18 @@ fs::city::Tile building_tile(std::uint16_t type) {
   return t;
 }
 
+// A shop tile, whose main (door) tile is `main`.
+fs::city::Tile shop_tile(std::uint16_t type, std::int32_t main_x, std::int32_t main_y) {
+  fs::city::Tile t;
+  t.kind = 2;
+  fs::city::body::Kind2 b;
+  b.k2.rec_56.a = static_cast<std::uint16_t>(main_x);
+  b.k2.rec_56.b = static_cast<std::uint16_t>(main_y);
+  t.body = b;
+  t.base.path_c = type;
+  return t;
+}
+
 ob::Pos pos(std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy) {
   return ob::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::uint8_t>(sx),
                  static_cast<std::uint8_t>(sy)};
@@ -245,6 +257,10 @@ void street_grid(fs::Save& s) {
           t = plain_tile(13);
         } else if (plan.park(bx, by)) {
           t = plain_tile(12);
+        } else if (plan.shops(bx, by)) {
+          // The block's main tile is the one west of its centre.
+          t = shop_tile(static_cast<std::uint16_t>((bx * 3 + by) % 8), static_cast<std::int32_t>(5 * bx + 1),
+                        static_cast<std::int32_t>(5 * by + 2));
         } else {
           t = building_tile(static_cast<std::uint16_t>((bx * 3 + by) % 8));
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The synthetic street city: a grid of streets with lanes, junctions and
 // crossings, a river with bridges in the avenue columns, a railway column,
-// parks and tram blocks, buildings, and a street population of civilians,
+// parks and tram blocks, houses and shops, and a street population of civilians,
 // cars, trucks, trams and the train.
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +43,9 @@ struct StreetPlan {
   // Crossings sit in the middle of the streets along the corner lines of
   // these (corner column, block row) and (block column, corner row) pairs.
   bool crossing_block(std::uint32_t bx, std::uint32_t by) const { return (bx + by) % 5 == 0; }
+  // Blocks of shops (kind 2, the places people walk to) among the blocks of
+  // houses (kind 1).
+  bool shops(std::uint32_t bx, std::uint32_t by) const { return (bx + by) % 2 == 1; }
   // River or railway blocks carry no buildings.
   bool special(std::uint32_t bx, std::uint32_t by) const { return by == river || bx == railway; }
   // Whether the tile is a street that people and vehicles use.

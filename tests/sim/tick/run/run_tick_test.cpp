@@ -10,6 +10,7 @@
 #include "../../world/world_fx.hpp"
 #include "../support/phase_doubles.hpp"
 #include "sim/draw_probe.hpp"
+#include "sim/tick/people/civilian.hpp"
 #include "sim/tick/run/last_order_id.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
@@ -399,6 +400,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
       +[](Person&, World&, PeopleRun&, std::uint32_t) { return std::optional<ObjId>{}; }};
   const synth::StreetSpec spec = street_spec(8, 6, {60, 8, 4, 2, true});
   sim::tick::people::Stubs notes;
+  std::size_t civilians = 0, walking = 0;
   auto run = [&](bool live) {
     sim::EnvCell::Force l(sim::tick::people::LIVE, live);
     World w = test_support::street_world(spec);
@@ -406,15 +408,19 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     w.sound_bursts.push_back(sim::tick::SoundBurst{.left = 3, .limit = 8, .x = 500, .y = 700});
     w.vehicle_places.push_back({0, 0x20, 14, 9});
     auto t = TickState::make(w);
-    // The city's houses as shops with a door on every side, so that the
-    // civilians, stepped for real, find destinations to walk to.
-    for (auto& tile : t.map.tiles)
-      if (tile.kind == 1) tile.kind = 2;
+    // A door on every side of every building type, so that the civilians,
+    // stepped for real, find the city's shops to walk to.
     t.map.doors.assign(8, {48, 48, 48, 48});
     sim::world::CallSwap<decltype(sim::world::Calls::tick_object)> people{&sim::world::Calls::tick_object,
                                                                            &sim::tick::people::tick_object};
     sim::world::CallSwap<decltype(sim::world::Calls::drive_with)> drive{&sim::world::Calls::drive_with, &drive_seen};
     for (int i = 0; i < 400; ++i) run_tick_with(w, t, tick_fx::empty_phases());
+    civilians = w.lists.rows[0].size();
+    walking = 0;
+    for (ObjId id : w.lists.rows[0]) {
+      const auto p = Person::load(w, id);
+      walking += p->head && p->head->pos_14.x >= 0 && !p->goals.empty();
+    }
     // Every squad's hoods were stepped: each stands until released.
     std::size_t standing = 0;
     for (const auto& slot : w.gang_slots)
@@ -497,11 +503,16 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
                            "Vehicle_move cruise: no destination found (the original loops for ever)",
                            "Vehicle_move cruise: draw cap reached"})
     EXPECT_LE(notes.count(note) * 4, found) << note;
+  // The civilians find shops to walk to: most hold a destination and the
+  // walk there.
+  EXPECT_EQ(notes.count(sim::tick::people::NOTE_NO_DESTINATION), 0u);
+  EXPECT_EQ(civilians, 60u);
+  EXPECT_GE(walking * 4, civilians * 3) << walking;
   EXPECT_EQ(run(true), h);
   EXPECT_EQ(run(false), h);
   // The golden value changes only with the rules of the built passes or the
   // street city; update it in the same commit, saying why.
-  EXPECT_EQ(h, 12458064793970048810u) << h;
+  EXPECT_EQ(h, 1153407450222403545u) << h;
 }
 
 // Off the map, only the first tram of each line's queue enters.
