@@ -32,9 +32,7 @@ void frames(benchmark::State& state, std::vector<std::string> args) {
   s.world.game.city.width = 40;
   s.world.game.city.height = 32;
   game::Ui ui;
-  auto views = std::make_unique<test_support::ViewDouble>();
-  auto* v = views.get();
-  ui.views = std::move(views);
+  auto* v = test_support::install_views(ui);
   ui.clock.emplace(dir, 800, 600);
   ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
   game::gfx::Frame frame(800, 600);

@@ -41,9 +41,7 @@ void BM_LoopTurnWithoutViews(benchmark::State& state) {
   start.session.world.game.city.width = 40;
   start.session.world.game.city.height = 32;
   game::Ui ui;
-  auto views = std::make_unique<test_support::ViewDouble>();
-  auto* v = views.get();
-  ui.views = std::move(views);
+  auto* v = test_support::install_views(ui);
   ui.clock.emplace(dir, 800, 600);
   ui.paused = true;  // no tick: the turn's own work only
   NoClock clock;

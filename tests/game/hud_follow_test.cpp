@@ -89,9 +89,7 @@ struct Hud : ::testing::Test {
     s.world.game.city.width = 40;
     s.world.game.city.height = 40;
     sim::week::gang_data_mut(s.world, 0).gang_index = 2;
-    auto d = std::make_unique<test_support::ViewDouble>();
-    v = d.get();
-    ui.views = std::move(d);
+    v = test_support::install_views(ui);
     ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
     game::uiscale::set_scale(1);
   }

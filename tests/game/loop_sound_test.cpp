@@ -42,9 +42,7 @@ struct Sound : test_support::InstallSuite<Sound> {
   test_support::ViewDouble* v = nullptr;
 
   Sound() {
-    auto d = std::make_unique<test_support::ViewDouble>();
-    v = d.get();
-    ui.views = std::move(d);
+    v = test_support::install_views(ui);
     ui.plan_view = game::PlanView{4, 45, 792, 530, 100, 60};
   }
   game::audio::Audio open() {

@@ -44,9 +44,7 @@ struct LoopTurn : ::testing::Test {
     start.args = {"tolvane"};
     start.frame_w = 800, start.frame_h = 600, start.ui_w = 800, start.ui_h = 600;
     start.session.processing_pending = false;
-    auto v = std::make_unique<test_support::ViewDouble>();
-    views = v.get();
-    ui.views = std::move(v);
+    views = test_support::install_views(ui);
     loop.emplace(start, ui, clock);
     loop->no_video = true;
   }

@@ -36,9 +36,7 @@ struct Picture : ::testing::Test {
     st.session.path = "saves/Week 3.sav";
     st.session.world.game.city.width = 40;
     st.session.world.game.city.height = 32;
-    auto v = std::make_unique<test_support::ViewDouble>();
-    views = v.get();
-    ui.views = std::move(v);
+    views = test_support::install_views(ui);
     ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
   }
   std::string target() const { return (tmp / "shot.png").string(); }

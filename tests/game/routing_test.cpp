@@ -27,9 +27,7 @@ struct Routing : ::testing::Test {
   test_support::ViewDouble* v = nullptr;
 
   Routing() {
-    auto d = std::make_unique<test_support::ViewDouble>();
-    v = d.get();
-    ui.views = std::move(d);
+    v = test_support::install_views(ui);
     s.world.game.city.width = 10;
     s.world.game.city.height = 8;
     ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};

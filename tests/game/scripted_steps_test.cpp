@@ -46,9 +46,7 @@ struct Steps : ::testing::Test {
     s.world.gang_slots[0].gang = gang;
     s.world.game.city.width = 4;
     s.world.game.city.height = 4;
-    auto v = std::make_unique<test_support::ViewDouble>();
-    views = v.get();
-    ui.views = std::move(v);
+    views = test_support::install_views(ui);
     ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
   }
   game::scripted::Run& run(std::vector<std::string> extra) {
@@ -145,10 +143,8 @@ struct GlideViews : test_support::ViewDouble {
 };
 
 TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
-  auto v = std::make_unique<GlideViews>();
-  GlideViews& g = *v;
-  views = v.get();
-  ui.views = std::move(v);
+  GlideViews& g = *test_support::install_views<GlideViews>(ui);
+  views = &g;
   g.street_state = game::StreetInfo{};
   g.street_state->gliding = true;
   g.organiser = true;

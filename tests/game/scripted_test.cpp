@@ -162,9 +162,7 @@ struct ScriptedRun : ::testing::Test {
     s.world.gang_slots.resize(1);
     s.world.gang_slots[0].gang = gang;
     s.world.game_links.push(sim::world::object::Link{"g_1e4", {0, 0, 0}, sim::world::object::To{civ_b}});
-    auto v = std::make_unique<DrawingViews>();
-    views = v.get();
-    ui.views = std::move(v);
+    views = test_support::install_views<DrawingViews>(ui);
   }
   std::optional<game::scripted::Run> current;
   game::scripted::Run& run(std::vector<std::string> extra) {

@@ -58,9 +58,7 @@ struct StreetPick : ::testing::Test {
     s.world.game.city.width = 10;
     s.world.game.city.height = 8;
     sim::week::gang_data_mut(s.world, 0).gang_index = 2;
-    auto d = std::make_unique<test_support::ViewDouble>();
-    v = d.get();
-    ui.views = std::move(d);
+    v = test_support::install_views(ui);
     v->street_state = game::StreetInfo{};
     v->street_state->origin_x = 100, v->street_state->origin_y = 50;
     v->screen_offset = {300, 400};

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -671,5 +672,14 @@ class ViewDouble : public game::ViewHost {
     calls.push_back(std::move(line));
   }
 };
+
+// Puts a fresh double in `ui`'s view slot; `ui` keeps it, the answer points at it.
+template <class Views = ViewDouble, class UiT>
+Views* install_views(UiT& ui) {
+  auto owned = std::make_unique<Views>();
+  Views* views = owned.get();
+  ui.views = std::move(owned);
+  return views;
+}
 
 }  // namespace test_support
