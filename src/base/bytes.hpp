@@ -1,18 +1,32 @@
 #pragma once
 // Little-endian reads and writes of bytes held in memory.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace base {
 
+// The little-endian unsigned number at p, in one load (a loop over the bytes
+// is not made one load by every compiler).
+template <class U>
+[[gnu::always_inline]] inline U load_le(const std::uint8_t* p) {
+  static_assert(std::is_unsigned_v<U>);
+  U u;
+  std::memcpy(&u, p, sizeof u);
+  if constexpr (std::endian::native == std::endian::big) u = std::byteswap(u);
+  return u;
+}
+
 // Unchecked values at `at`: the caller has made sure the bytes are there.
 inline std::uint16_t le16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+  return load_le<std::uint16_t>(b.data() + at);
 }
 inline std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(le16(b, at)) | static_cast<std::uint32_t>(le16(b, at + 2)) << 16;
+  return load_le<std::uint32_t>(b.data() + at);
 }
 
 // Appending to a byte vector.

@@ -1,9 +1,7 @@
 #pragma once
 // Sequential little-endian cursor over borrowed bytes.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/bytes.hpp"
 #include "formats/error.hpp"
 #include "formats/spr.hpp"
 
@@ -18,16 +17,7 @@ namespace formats::cur {
 
 using Bytes = std::span<const std::uint8_t>;
 
-// The little-endian unsigned number at p, in one load (a loop over the bytes
-// is not made one load by every compiler).
-template <class U>
-[[gnu::always_inline]] inline U load_le(const std::uint8_t* p) {
-  static_assert(std::is_unsigned_v<U>);
-  U u;
-  std::memcpy(&u, p, sizeof u);
-  if constexpr (std::endian::native == std::endian::big) u = std::byteswap(u);
-  return u;
-}
+using base::load_le;
 
 class Cur {
  public:
@@ -134,7 +124,6 @@ class Cur {
     pos_ += 2;
     return v;
   }
-
 
   Bytes data_;
   std::string_view what_;
