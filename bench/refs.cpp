@@ -4,13 +4,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
 #include <optional>
 #include <vector>
 
 #include "formats/save/layout.hpp"
 #include "formats/save/refs.hpp"
 #include "formats/save/refs_fixtures.hpp"
+#include "formats/save/save.hpp"
 #include "formats/save/write_chunks/refs_w.hpp"
+#include "synth/save.hpp"
 
 namespace {
 
@@ -87,5 +92,38 @@ void BM_WriteFanCity(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.chunk.size()));
 }
 BENCHMARK(BM_WriteFanCity)->Unit(benchmark::kMillisecond);
+
+
+// Chunk 12 of the synthetic 8-gang 100 x 100-block save, read alone over the
+// parsed city and objects (most of it is the tiles' references).
+struct LargeSave {
+  formats::save::Save save;
+  std::span<const std::uint8_t> chunk;
+
+  LargeSave() {
+    auto file = synth::save_bytes({8, 100, 100, true, 9});
+    auto s = file ? formats::save::parse(*file) : formats::Result<formats::save::Save>(std::unexpected(file.error()));
+    if (!s) {
+      std::fprintf(stderr, "%s\n", s.error().display().c_str());
+      std::abort();
+    }
+    save = std::move(*s);
+    chunk = *save.chunk(12);
+  }
+};
+
+void BM_ReadLargeSaveRefs(benchmark::State& state) {
+  static const LargeSave l;
+  formats::save::LayoutGuard layout(8, formats::save::width_for_gangs(8), true);
+  auto in = refs::RefsInput::of(l.save.game);
+  for (auto _ : state) {
+    auto r = refs::parse_with_markers(l.chunk, in, l.save.objects);
+    if (!r) state.SkipWithError(r.error().display().c_str());
+    benchmark::DoNotOptimize(r);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * l.chunk.size()));
+  state.counters["tiles"] = static_cast<double>(l.save.refs.tiles.size());
+}
+BENCHMARK(BM_ReadLargeSaveRefs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "formats/save/refs.hpp"
 
 #include <algorithm>
+#include <array>
 
+#include "base/bytes.hpp"
 #include "base/huge_pages.hpp"
 #include "base/text.hpp"
 #include "formats/save/layout.hpp"
@@ -35,18 +37,80 @@ constexpr std::size_t variant_index() {
   }
 }
 
+// The bodies with no references, as bits by their index in TileBody.
+constexpr std::uint32_t NO_REFS = (1u << variant_index<city::TileBody, city::body::Kind0>()) |
+                                  (1u << variant_index<city::TileBody, city::body::Kind0B>()) |
+                                  (1u << variant_index<city::TileBody, city::body::Plain>());
+static_assert(std::variant_size_v<city::TileBody> <= 32);
+
 // Bodies by their index in TileBody.
-bool body_has_refs(std::size_t index) {
-  using city::TileBody;
-  return index != variant_index<TileBody, city::body::Kind0>() && index != variant_index<TileBody, city::body::Kind0B>() &&
-         index != variant_index<TileBody, city::body::Plain>();
-}
+bool body_has_refs(std::size_t index) { return index >= 32 || ((NO_REFS >> index) & 1) == 0; }
+
+// The tiles of a block in the order their references are stored.
+constexpr std::array<std::uint8_t, city::TILES_PER_BLOCK> TILE_ORDER = [] {
+  std::array<std::uint8_t, city::TILES_PER_BLOCK> a{};
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = tile_at(i);
+  return a;
+}();
 
 }  // namespace
 
 bool tile_has_refs(const city::TileBody& body) { return body_has_refs(body.index()); }
 
 namespace {
+
+// The tiles of one block that have references, in stored order.
+struct TileRun {
+  std::array<std::uint8_t, city::TILES_PER_BLOCK> tiles{};
+  std::size_t n = 0;
+};
+
+// One tile's two optional ids, read without a check: the caller made sure
+// the most they can take (16 bytes) is there. Returns the bytes used.
+[[gnu::always_inline]] inline std::size_t read_unchecked(const std::uint8_t* p, OptId& a, OptId& b) {
+  std::size_t k = 0;
+  auto one = [&](OptId& v) {
+    if (base::load_le<std::uint32_t>(p + k) == 0) {
+      v.reset();
+      k += 4;
+    } else {
+      v = base::load_le<std::uint32_t>(p + k + 4);
+      k += 8;
+    }
+  };
+  one(a);
+  one(b);
+  return k;
+}
+
+// Reads a run of tiles' references into out. When the most the run can take
+// is there it is read in one go; otherwise tile by tile, so that a list cut
+// short fails at the same id with the same error.
+[[gnu::always_inline]] inline Result<void> read_run(Cur& c, std::uint32_t block, const TileRun& run,
+                                                    std::vector<TileRefs>& out) {
+  constexpr std::size_t MOST = 16;
+  if (c.left() >= MOST * run.n) [[likely]] {
+    const std::uint8_t* p = c.data().data() + c.position();
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < run.n; ++i) {
+      TileRefs& r = out.emplace_back();
+      r.block = block;
+      r.tile = run.tiles[i];
+      used += read_unchecked(p + used, r.f_2c, r.f_30);
+    }
+    c.set_position(c.position() + used);
+    return {};
+  }
+  for (std::size_t i = 0; i < run.n; ++i) {
+    TileRefs r;
+    r.block = block;
+    r.tile = run.tiles[i];
+    TRY(r.f_2c, opt(c));
+    TRY(r.f_30, opt(c));
+    out.push_back(r);
+  }
+  return {};
+}
 
 Result<std::vector<TileRefs>> tile_refs(Cur& c, std::span<const city::Block> blocks,
                                         std::span<const std::uint8_t> bodies) {
@@ -58,21 +122,23 @@ Result<std::vector<TileRefs>> tile_refs(Cur& c, std::span<const city::Block> blo
     base::prefer_huge_pages_for(out);  // megabytes in a large city
   }
   for (std::size_t d = 0; d < blocks.size(); ++d) {
-    const auto& tiles = blocks[d].tiles;
-    for (std::size_t i = 0; i < city::TILES_PER_BLOCK; ++i) {
-      std::uint8_t t = tile_at(i);
-      if (compact) {
-        if (!body_has_refs(bodies[d * city::TILES_PER_BLOCK + t])) continue;
-      } else if (t >= tiles.size() || !tile_has_refs(tiles[t].body)) {
-        continue;
+    TileRun run;
+    if (compact) {
+      const std::uint8_t* kinds = bodies.data() + d * city::TILES_PER_BLOCK;
+      for (std::size_t i = 0; i < city::TILES_PER_BLOCK; ++i) {
+        const std::uint8_t t = TILE_ORDER[i];
+        run.tiles[run.n] = t;
+        run.n += body_has_refs(kinds[t]) ? 1 : 0;
       }
-      TileRefs r;
-      r.block = static_cast<std::uint32_t>(d);
-      r.tile = t;
-      TRY(r.f_2c, opt(c));
-      TRY(r.f_30, opt(c));
-      out.push_back(r);
+    } else {
+      const auto& tiles = blocks[d].tiles;
+      for (std::size_t i = 0; i < city::TILES_PER_BLOCK; ++i) {
+        const std::uint8_t t = TILE_ORDER[i];
+        if (t < tiles.size() && tile_has_refs(tiles[t].body)) run.tiles[run.n++] = t;
+      }
     }
+    if (run.n == 0) continue;
+    TRY_VOID(read_run(c, static_cast<std::uint32_t>(d), run, out));
   }
   return out;
 }

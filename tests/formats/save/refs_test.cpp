@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.hpp"
 #include "formats/save/layout.hpp"
 #include "formats/save/refs.hpp"
 #include "formats/save/write_chunks/refs_w.hpp"
@@ -412,6 +413,49 @@ TEST(RefsTiles, BodyKindsOfTheGridReadTheSameLists) {
   ASSERT_TRUE(kinds) << kinds.error().display();
   EXPECT_EQ(kinds->tiles, looked->tiles);
   EXPECT_EQ(kinds->tiles.size(), 5u * 4 + 1);
+}
+
+// Hand-made tile references of three blocks, read through the grid's body
+// kinds and by looking at the tiles: the values in stored tile order, and for
+// every shorter chunk the short read of the first id word that is not all
+// there, wherever in a block's run of tiles the bytes end.
+TEST(RefsTiles, ListCutShortFailsAtTheIdItEndsIn) {
+  namespace city = formats::save::city;
+  using refs::OptId;
+  // Stored order within a block: 0, 5, 10, 15, 20, 1, 6, ...
+  std::vector<city::Block> blocks{
+      fx::refs::block({{1, city::body::Kind1{}}, {5, city::body::Kind2{}}, {12, city::body::Kind5{}}}),
+      fx::refs::block({{7, city::body::Kind0{}}}),
+      fx::refs::block({{24, city::body::Kind9{}}, {3, city::body::Kind3{}}, {9, city::body::Kind0B{}}})};
+  const std::vector<refs::TileRefs> want{{0, 5, {}, 7},   {0, 1, 9, {}},     {0, 12, {}, {}},
+                                         {2, 3, 11, 12}, {2, 24, {}, 0xFFFFFFFF}};
+  LeBytes tiles;
+  for (const auto& t : want)
+    for (const OptId& v : {t.f_2c, t.f_30}) v ? tiles.u32(1).u32(*v) : tiles.u32(0);
+  auto objects = fx::refs::full_objects(false, 4);
+  fx::refs::Gen g;
+  g.lists({}, objects, {});
+  g.tail(objects.chunk5.t7219.size(), {}, 4);
+  Bytes chunk = tiles.b;
+  chunk.insert(chunk.end(), g.b.b.begin(), g.b.b.end());
+
+  const city::Blocks grid(blocks);
+  ASSERT_TRUE(grid.tile_bodies());
+  for (bool compact : {false, true}) {
+    SCOPED_TRACE(compact ? "body kinds" : "tiles looked at");
+    refs::RefsInput in;
+    in.blocks = blocks;
+    if (compact) in.tile_bodies = *grid.tile_bodies();
+    const auto full = refs::parse(chunk, in, objects);
+    ASSERT_TRUE(full) << full.error().display();
+    EXPECT_EQ(full->tiles, want);
+    for (std::size_t n = 0; n < tiles.b.size(); ++n) {
+      const Bytes cut(chunk.begin(), chunk.begin() + static_cast<long>(n));
+      const auto r = refs::parse(cut, in, objects);
+      ASSERT_FALSE(r) << n;
+      EXPECT_EQ(r.error().display(), base::cat("save chunk 12: need ", n - n % 4 + 4, " bytes, have ", n));
+    }
+  }
 }
 
 }  // namespace
