@@ -10,6 +10,7 @@
 #include "formats/pack.hpp"
 #include "formats/pack_write.hpp"
 #include "peer_files.hpp"
+#include "synth/save.hpp"
 
 namespace {
 
@@ -69,6 +70,39 @@ void BM_unpack_kept(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data().size()));
 }
 BENCHMARK(BM_unpack_kept)->Unit(benchmark::kMillisecond);
+
+// The packed bytes of a large saved game (8 gangs, 100 x 100 blocks), as the
+// save reader unpacks them, with its buffers kept.
+void BM_unpack_large_save(benchmark::State& state) {
+  auto file = synth::save_bytes({8, 100, 100, true, 9});
+  if (!file) std::abort();
+  formats::pack::Unpacker unpacker;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    auto out = unpacker.unpack(*file);
+    if (!out) std::abort();
+    size = out->size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_unpack_large_save)->Unit(benchmark::kMillisecond);
+
+// Save-like data of a given size, its buffers kept: around the size from
+// which both layers run at once.
+void BM_unpack_kept_sized(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  auto packed = formats::pack_write::pack(save_like(n));
+  if (!packed) std::abort();
+  formats::pack::Unpacker unpacker;
+  for (auto _ : state) {
+    auto out = unpacker.unpack(*packed);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n));
+  state.counters["packed_kb"] = static_cast<double>(packed->size()) / 1024;
+}
+BENCHMARK(BM_unpack_kept_sized)->RangeMultiplier(2)->Range(256 << 10, 8 << 20)->Unit(benchmark::kMicrosecond);
 
 void BM_pack(benchmark::State& state) {
   for (auto _ : state) {

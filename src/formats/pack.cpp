@@ -1,6 +1,8 @@
 #include "formats/pack.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -9,9 +11,12 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "base/huge_pages.hpp"
+#include "base/pool.hpp"
 #include "base/text.hpp"
 
 namespace formats::pack {
@@ -158,11 +163,19 @@ std::uint64_t load_be64(const std::uint8_t* p) {
   return v;
 }
 
+// How often a decode that another thread reads behind tells it how far it
+// has got: every this many bytes made.
+constexpr std::size_t SHOW_EVERY = std::size_t{16} << 10;
+
 // Decodes the code bits into the `room` bytes at `out`; returns the count of
 // bytes made. The room is the most the bits can give or the cap, whichever is
-// less, so the cap is checked only where the room runs out.
+// less, so the cap is checked only where the room runs out. `show(made)` is
+// called about every SHOW_EVERY bytes with a count of bytes that are final
+// (none, when `show` is null).
+template <class Show = std::nullptr_t>
 Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, Bytes code, std::uint8_t* out,
-                           std::size_t room, std::size_t limit) {
+                           std::size_t room, std::size_t limit, Show&& show = nullptr) {
+  constexpr bool SHOWS = !std::is_same_v<std::remove_cvref_t<Show>, std::nullptr_t>;
   std::uint8_t* o = out;
   std::uint8_t* const end = o + room;
   const std::uint8_t* p = code.data();
@@ -196,8 +209,11 @@ Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, B
     // While 8 code bytes and the room for STEPS entries are left: a refill
     // of whole bytes, then STEPS look-ups without checks. An entry of a
     // longer code takes no bits and gives no bytes, so the look-ups after
-    // it repeat it and the last one shows it.
-    while (stop - p >= 8 && end - o >= static_cast<std::ptrdiff_t>(STEPS * MOST_CODES)) {
+    // it repeat it and the last one shows it. When shown, it goes in
+    // stretches of SHOW_EVERY bytes.
+    constexpr auto WHOLE = static_cast<std::ptrdiff_t>(STEPS * MOST_CODES);
+    const std::uint8_t* const stretch = SHOWS ? o + std::min<std::ptrdiff_t>(end - o, SHOW_EVERY) : end;
+    while (stop - p >= 8 && stretch - o >= WHOLE) {
       buf |= load_be64(p) >> have;
       p += (63 - have) >> 3;
       have |= 56;
@@ -214,6 +230,10 @@ Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, B
         have -= TABLE_BITS;
         if (!walk(entry_node(e))) return static_cast<std::size_t>(o - out);
       }
+    }
+    if (SHOWS && stop - p >= 8 && end - o >= WHOLE) {
+      if constexpr (SHOWS) show(static_cast<std::size_t>(o - out));
+      continue;
     }
     // Near the end of the bits or of the room: one look-up at a time.
     refill_bytes();
@@ -264,37 +284,54 @@ std::optional<std::size_t> unrle_size(Bytes data, std::size_t room) {
 // A group makes at most this many bytes and reads at most one more.
 constexpr std::size_t MOST_GROUP = 128;
 
-// The run-length layer into `room` from its start; returns the count of
-// bytes made. Where the room runs out, the size of the rest is counted and
-// `grow(made, need)` gives a room that holds the bytes made so far and `need`
-// bytes in all, a need within `limit`.
+// Where the run-length layer has got: the next input byte, the bytes made
+// and the last data byte read.
+struct Runs {
+  std::size_t i = 0;
+  std::size_t made = 0;
+  std::uint8_t last = 0;
+};
+
+// Groups while the input holds more than a whole group past `i` and the room
+// holds a whole group past `o`: copies and fills in blocks of 32 bytes, the
+// groups after writing over the bytes past the end of one. Reads nothing at
+// or past `d + n`.
+[[gnu::always_inline]] inline void whole_groups(const std::uint8_t* d, std::size_t n, std::size_t& i,
+                                                std::uint8_t*& o, const std::uint8_t* end, std::uint8_t& last) {
+  while (n - i > MOST_GROUP && static_cast<std::size_t>(end - o) >= MOST_GROUP) {
+    const std::uint8_t c = d[i++];
+    if (c < 128) {
+      for (std::size_t k = 0; k < c; k += 32) std::memcpy(o + k, d + i + k, 32);
+      o += c;
+      i += c;
+      if (c != 0) last = d[i - 1];
+    } else {
+      last = d[i++];
+      const std::size_t count = 256 - std::size_t{c};
+      for (std::size_t k = 0; k < count; k += 32) std::memset(o + k, last, 32);
+      o += count;
+    }
+  }
+}
+
+// The run-length layer into `room`, on from `at` (the bytes made so far are
+// at the start of the room); returns the count of bytes made. Where the room
+// runs out, the size of the rest is counted and `grow(made, need)` gives a
+// room that holds the bytes made so far and `need` bytes in all, a need
+// within `limit`.
 template <class Grow>
-Result<std::size_t> run_length(Bytes data, std::span<std::uint8_t> room, std::size_t limit, Grow&& grow) {
+Result<std::size_t> run_length(Bytes data, std::span<std::uint8_t> room, std::size_t limit, Grow&& grow,
+                               Runs at = {}) {
   const std::size_t n = data.size();
   const std::uint8_t* d = data.data();
   std::uint8_t* start = room.data();
-  std::uint8_t* o = start;
+  std::uint8_t* o = start + at.made;
   std::uint8_t* end = start + room.size();
-  std::uint8_t last = 0;
-  std::size_t i = 0;
+  std::uint8_t last = at.last;
+  std::size_t i = at.i;
   for (;;) {
-    // While both buffers have room for a whole group: copies and fills in
-    // blocks of 32 bytes, the groups after writing over the bytes past the
-    // end of one. The room never passes the limit, so neither does this.
-    while (n - i > MOST_GROUP && static_cast<std::size_t>(end - o) >= MOST_GROUP) {
-      const std::uint8_t c = d[i++];
-      if (c < 128) {
-        for (std::size_t k = 0; k < c; k += 32) std::memcpy(o + k, d + i + k, 32);
-        o += c;
-        i += c;
-        if (c != 0) last = d[i - 1];
-      } else {
-        last = d[i++];
-        const std::size_t count = 256 - std::size_t{c};
-        for (std::size_t k = 0; k < count; k += 32) std::memset(o + k, last, 32);
-        o += count;
-      }
-    }
+    // The room never passes the limit, so neither do whole groups.
+    whole_groups(d, n, i, o, end, last);
     if (i == n) break;
     // One group with every check: near the end of the data or the room.
     const std::uint8_t c = d[i++];
@@ -357,18 +394,124 @@ std::span<std::uint8_t> grow(Unpacker::Buffer& b, std::size_t keep, std::size_t 
   return {b.bytes.get(), b.capacity};
 }
 
+// The Huffman layer ready to decode: its tree, its table, its code bits and
+// the room in `b` it decodes into.
+struct Coded {
+  std::vector<Node> nodes;
+  std::unique_ptr<Table> table;
+  Bytes code;
+  std::span<std::uint8_t> room;
+};
+
+Result<Coded> prepare(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
+  TRY(auto tree, read_tree(data));
+  Coded c{std::move(tree.first), std::make_unique<Table>(), data.subspan(tree.second), {}};
+  build_table(c.nodes, *c.table);
+  // Every code takes at least one bit.
+  const std::size_t room = std::min(c.code.size() / c.table->shortest * 8 + 8, limit);
+  c.room = grow(b, 0, room).first(room);
+  return c;
+}
+
 // The tree and its table, then the Huffman layer into `b`.
 Result<Bytes> unhuff_into(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
-  TRY(auto tree, read_tree(data));
-  const std::vector<Node>& nodes = tree.first;
-  const Bytes code = data.subspan(tree.second);
-  const auto table = std::make_unique<Table>();
-  build_table(nodes, *table);
-  // Every code takes at least one bit.
-  const std::size_t room = std::min(code.size() / table->shortest * 8 + 8, limit);
-  const std::span<std::uint8_t> out = grow(b, 0, room);
-  TRY(const std::size_t size, decode(nodes, *table, code, out.data(), room, limit));
-  return Bytes(out.data(), size);
+  TRY(const Coded c, prepare(data, limit, b));
+  TRY(const std::size_t size, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
+  return Bytes(c.room.data(), size);
+}
+
+// The run-length layer's room in `out`, first `first` bytes or more (within
+// the limit): a larger output is counted before the room grows, and a room
+// kept from an earlier call is used up to the limit only.
+std::span<std::uint8_t> first_room(Unpacker::Buffer& out, std::size_t first, std::size_t limit) {
+  return grow(out, 0, std::min(first + MOST_GROUP, limit)).first(std::min(out.capacity, limit));
+}
+
+auto grower(Unpacker::Buffer& out) {
+  return [&out](std::size_t made, std::size_t need) { return grow(out, made, need).first(need); };
+}
+
+// While the other layer has nothing for it yet.
+void wait_a_little(unsigned& idle) {
+  if (++idle < 1024) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  } else {
+    std::this_thread::yield();
+  }
+}
+
+// The two layers at once: one participant decodes the Huffman layer and
+// shows how far its output is final, another expands the runs behind it.
+// Whichever of the two items starts first decodes, so the one that waits
+// only ever waits for a decode under way, also when the pool runs both one
+// after the other on the calling thread. The run-length layer reads only
+// whole groups before the decode is done and makes no check that can fail;
+// once it is done, the rest goes through the same checked path as one after
+// the other (room grown to the counted size, the cap), so the run-length
+// layer can only fail after the decode, and a failed decode stops it.
+Result<Bytes> at_once(const Coded& c, std::size_t limit, Unpacker::Buffer& out) {
+  struct Shown {
+    alignas(64) std::atomic<std::size_t> made{0};
+    std::atomic<int> state{0};  // UNDER_WAY, DECODED or FAILED
+    alignas(64) std::atomic<unsigned> started{0};
+  };
+  enum : int { UNDER_WAY, DECODED, FAILED };
+  Shown shown;
+  std::optional<Result<std::size_t>> decoded;
+  std::optional<Result<std::size_t>> expanded;
+  std::exception_ptr thrown[2];
+
+  auto decode_all = [&] {
+    try {
+      decoded = decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit,
+                       [&](std::size_t made) { shown.made.store(made, std::memory_order_release); });
+      if (*decoded) shown.made.store(**decoded, std::memory_order_relaxed);
+    } catch (...) {
+      thrown[0] = std::current_exception();
+    }
+    shown.state.store(decoded && *decoded ? DECODED : FAILED, std::memory_order_release);
+  };
+  auto expand_all = [&] {
+    try {
+      // The run-length form is not there yet: a room of eight times the
+      // packed bytes, which few files pass.
+      const std::span<std::uint8_t> room = first_room(out, c.code.size() * 8, limit);
+      const std::uint8_t* const d = c.room.data();
+      std::uint8_t* o = room.data();
+      const std::uint8_t* const end = o + room.size();
+      std::size_t i = 0;
+      std::uint8_t last = 0;
+      int state = UNDER_WAY;
+      for (unsigned idle = 0; (state = shown.state.load(std::memory_order_acquire)) == UNDER_WAY;) {
+        const std::size_t from = i;
+        whole_groups(d, shown.made.load(std::memory_order_acquire), i, o, end, last);
+        if (i != from) {
+          idle = 0;
+        } else {
+          wait_a_little(idle);
+        }
+      }
+      if (state == FAILED) return;
+      const Bytes coded(d, shown.made.load(std::memory_order_relaxed));
+      expanded = run_length(coded, room, limit, grower(out), Runs{i, static_cast<std::size_t>(o - room.data()), last});
+    } catch (...) {
+      thrown[1] = std::current_exception();
+    }
+  };
+  base::pool::run(2, 2, [&](std::size_t, std::size_t) {
+    if (shown.started.fetch_add(1, std::memory_order_relaxed) == 0) {
+      decode_all();
+    } else {
+      expand_all();
+    }
+  });
+  for (const std::exception_ptr& e : thrown)
+    if (e) std::rethrow_exception(e);
+  if (!*decoded) return std::unexpected(decoded->error());
+  TRY(const std::size_t made, *expanded);
+  return Bytes(out.bytes.get(), made);
 }
 
 }  // namespace
@@ -388,14 +531,12 @@ Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit) {
 }
 
 Result<Bytes> Unpacker::unpack(Bytes data, std::size_t limit) {
-  TRY(const Bytes rle, unhuff_into(data, limit, coded_));
-  // The first room: packed saved games unpack to about three times their
-  // run-length form; a larger output is counted before the room grows. A
-  // room kept from an earlier call is used up to the limit only.
-  const std::size_t first = std::min(rle.size() / 8 * 24 + MOST_GROUP, limit);
-  const std::span<std::uint8_t> out = grow(out_, 0, first).first(std::min(out_.capacity, limit));
-  auto larger = [&](std::size_t made, std::size_t need) { return grow(out_, made, need).first(need); };
-  TRY(const std::size_t made, run_length(rle, out, limit, larger));
+  TRY(const Coded c, prepare(data, limit, coded_));
+  if (data.size() >= AT_ONCE_FROM) return at_once(c, limit, out_);
+  TRY(const std::size_t size, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
+  const Bytes rle(c.room.data(), size);
+  // Packed saved games unpack to about three times their run-length form.
+  TRY(const std::size_t made, run_length(rle, first_room(out_, rle.size() / 8 * 24, limit), limit, grower(out_)));
   return Bytes(out_.bytes.get(), made);
 }
 

@@ -46,6 +46,11 @@ class Unpacker {
   // Unpacker.
   Result<Bytes> unpack(Bytes data, std::size_t limit = MAX_UNPACKED);
 
+  // From this many packed bytes on, the two layers run at once on the
+  // calling thread and a worker of the pool (where one is free), the runs
+  // expanded behind the decode; the bytes and errors are the same.
+  static constexpr std::size_t AT_ONCE_FROM = std::size_t{512} << 10;
+
   // Room for bytes, left uninitialised; it grows and never shrinks.
   struct Buffer {
     std::unique_ptr<std::uint8_t[]> bytes;

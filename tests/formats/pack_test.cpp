@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "base/pool.hpp"
 #include "formats/pack_write.hpp"
 
 namespace {
@@ -357,3 +358,64 @@ TEST(Unpacker, MatchesUnpackCallAfterCall) {
 }
 
 }  // namespace
+
+// Packed streams around the size from which both layers run at once: the
+// same bytes and errors as unpack, whether a worker joins or not (inside a
+// job of the pool both layers run on one thread), also with the cap reached
+// exactly or passed in either layer, at its end or half way through.
+TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
+  std::mt19937 rng(512);
+  // Literals of skewed bytes with short runs, or long runs between short
+  // literals of any bytes: far more output than the first room holds.
+  auto stream = [&](bool long_runs, std::size_t packed_size) {
+    Bytes rle;
+    while (rle.size() < packed_size * 2) {
+      if (long_runs) {
+        rle.insert(rle.end(), {0x80, static_cast<std::uint8_t>(rng() % 4), 0x08});
+        for (int k = 0; k < 8; ++k) rle.push_back(static_cast<std::uint8_t>(rng()));
+      } else {
+        const std::size_t len = 1 + rng() % 100;
+        rle.push_back(static_cast<std::uint8_t>(len));
+        for (std::size_t k = 0; k < len; ++k) rle.push_back(static_cast<std::uint8_t>(rng() % 8 ? rng() % 40 : rng()));
+        rle.insert(rle.end(), {static_cast<std::uint8_t>(256 - 2 - rng() % 30), 0x00});
+      }
+    }
+    auto packed = huff(rle);
+    EXPECT_TRUE(packed && packed->size() > packed_size);
+    packed->resize(packed_size);  // fewer code bits: still a packed stream
+    return *packed;
+  };
+  const std::size_t at = Unpacker::AT_ONCE_FROM;
+  const Bytes varied = stream(false, at + 1);
+  struct Case {
+    Bytes in;
+    bool limits;  // also at the limits
+  };
+  const Case cases[] = {
+      {Bytes(varied.begin(), varied.end() - 2), false},
+      {Bytes(varied.begin(), varied.end() - 1), true},
+      {varied, false},
+      {stream(true, at + 40000), true},
+  };
+  Unpacker kept;
+  for (const Case& c : cases) {
+    const auto full = unpack(c.in);
+    ASSERT_TRUE(full) << full.error().display();
+    const std::size_t out = full->size(), middle = unhuff(c.in)->size();
+    std::vector<std::size_t> limits = {formats::pack::MAX_UNPACKED};
+    if (c.limits) limits.insert(limits.end(), {out, out - 1, (middle + out) / 2, middle, middle - 1, middle / 2});
+    for (const std::size_t limit : limits) {
+      const auto want = limit == formats::pack::MAX_UNPACKED ? full : unpack(c.in, limit);
+      auto same = [&](const formats::Result<formats::pack::Bytes>& got) {
+        if (!want) return !got && got.error() == want.error();
+        return got && std::equal(got->begin(), got->end(), want->begin(), want->end());
+      };
+      EXPECT_TRUE(same(kept.unpack(c.in, limit))) << c.in.size() << " bytes, limit " << limit;
+      formats::Result<formats::pack::Bytes> alone = formats::pack::Bytes{};
+      base::pool::run(2, 2, [&](std::size_t, std::size_t item) {
+        if (item == 0) alone = kept.unpack(c.in, limit);
+      });
+      EXPECT_TRUE(same(alone)) << c.in.size() << " bytes, limit " << limit << ", one thread";
+    }
+  }
+}
