@@ -1,9 +1,13 @@
 #include "formats/save/city.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 
-#include "base/huge_pages.hpp"
+#include "base/pool.hpp"
 #include "base/text.hpp"
+#include "formats/save/layout.hpp"
 #include "formats/save/objects/custom.hpp"
 
 namespace formats::save::city {
@@ -20,37 +24,64 @@ std::uint16_t pack_bits30(std::uint32_t value) {
 
 namespace {
 
+template <class T, std::size_t I = 0>
+constexpr std::size_t index_of() {
+  if constexpr (std::is_same_v<std::variant_alternative_t<I, TileBody>, T>) {
+    return I;
+  } else {
+    return index_of<T, I + 1>();
+  }
+}
+
+inline constexpr std::size_t BODIES = std::variant_size_v<TileBody>;
+inline constexpr std::size_t NO_BODY = BODIES;
+
+// The index in TileBody of the body that kind, a and b call for; NO_BODY for
+// kinds 11 and above 13.
+std::size_t body_index(std::uint8_t kind, std::int32_t a, std::int32_t b) {
+  switch (kind) {
+    case 0:
+      return (static_cast<std::uint32_t>(b) & 0xFFFFu) != 0 ? index_of<body::Kind0B>() : index_of<body::Kind0>();
+    case 1: return index_of<body::Kind1>();
+    case 2: return index_of<body::Kind2>();
+    case 3: return index_of<body::Kind3>();
+    case 4: return index_of<body::Kind4>();
+    case 5: return index_of<body::Kind5>();
+    case 6: return index_of<body::Kind6>();
+    case 7: return index_of<body::Kind7>();
+    case 8: return index_of<body::Kind8>();
+    case 9: return (static_cast<std::uint32_t>(a) & 0xFFFFu) == 0xFFFFu ? index_of<body::Kind9>() : index_of<body::Kind3>();
+    case 10: return index_of<body::Kind10>();
+    case 12:
+    case 13: return index_of<body::Plain>();
+    default: return NO_BODY;
+  }
+}
+
+template <std::size_t... I>
+void emplace_at(TileBody& body, std::size_t i, std::index_sequence<I...>) {
+  (void)((i == I ? (body.emplace<I>(), true) : false) || ...);
+}
+
 // Makes body the kind of body that kind, a and b call for; false for kinds
 // 11 and above 13.
 bool make_body(TileBody& body, std::uint8_t kind, std::int32_t a, std::int32_t b) {
-  switch (kind) {
-    case 0:
-      if ((static_cast<std::uint32_t>(b) & 0xFFFFu) != 0) {
-        body.emplace<body::Kind0B>();
-      } else {
-        body.emplace<body::Kind0>();
-      }
-      return true;
-    case 1: body.emplace<body::Kind1>(); return true;
-    case 2: body.emplace<body::Kind2>(); return true;
-    case 3: body.emplace<body::Kind3>(); return true;
-    case 4: body.emplace<body::Kind4>(); return true;
-    case 5: body.emplace<body::Kind5>(); return true;
-    case 6: body.emplace<body::Kind6>(); return true;
-    case 7: body.emplace<body::Kind7>(); return true;
-    case 8: body.emplace<body::Kind8>(); return true;
-    case 9:
-      if ((static_cast<std::uint32_t>(a) & 0xFFFFu) == 0xFFFFu) {
-        body.emplace<body::Kind9>();
-      } else {
-        body.emplace<body::Kind3>();
-      }
-      return true;
-    case 10: body.emplace<body::Kind10>(); return true;
-    case 12:
-    case 13: body.emplace<body::Plain>(); return true;
-    default: return false;
-  }
+  const std::size_t i = body_index(kind, a, b);
+  if (i == NO_BODY) return false;
+  emplace_at(body, i, std::make_index_sequence<BODIES>{});
+  return true;
+}
+
+// The stored size of each body in the narrow and the wide layout
+// (objects::detail::VARIES for those holding a list).
+template <std::size_t... I>
+std::array<std::array<std::size_t, BODIES>, 2> body_sizes_of(std::index_sequence<I...>) {
+  return {{{objects::detail::stored_size<std::variant_alternative_t<I, TileBody>>(false)...},
+           {objects::detail::stored_size<std::variant_alternative_t<I, TileBody>>(true)...}}};
+}
+const std::array<std::size_t, BODIES>& body_sizes(bool wide) {
+  static const auto sizes = body_sizes_of(std::make_index_sequence<BODIES>{});
+  return sizes[wide ? 1 : 0];
 }
 
 }  // namespace
@@ -62,6 +93,23 @@ std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t
 }
 
 // ---- Blocks -------------------------------------------------------------------
+
+Blocks::Blocks(std::vector<Block> blocks) : id_(next_id()) {
+  blocks_.reserve(blocks.size());
+  for (Block& b : blocks) blocks_.push_back(std::move(b));
+  stamps_.assign(blocks_.size(), 0);
+  bodies_ = body_kinds(std::span<const Block>(blocks_.data(), blocks_.size()));
+}
+
+Blocks::Blocks(base::BulkVec<Block> blocks, std::vector<std::uint8_t> bodies)
+    : blocks_(std::move(blocks)), stamps_(blocks_.size(), 0), bodies_(std::move(bodies)), id_(next_id()) {
+  if (bodies_.size() != blocks_.size() * TILES_PER_BLOCK)
+    bodies_ = body_kinds(std::span<const Block>(blocks_.data(), blocks_.size()));
+}
+
+Blocks::Blocks(const Blocks& o) : blocks_(o.blocks_), stamps_(blocks_.size(), 0), id_(next_id()) {
+  bodies_ = body_kinds(std::span<const Block>(blocks_.data(), blocks_.size()));
+}
 
 Blocks& Blocks::operator=(const Blocks& o) {
   if (this != &o) *this = Blocks(o);
@@ -112,7 +160,7 @@ std::span<Block> Blocks::iter_mut() {
   drop_bodies();
   ++generation_;
   for (auto& s : stamps_) s = generation_;
-  return blocks_;
+  return std::span<Block>(blocks_.data(), blocks_.size());
 }
 
 Block* Blocks::get_mut(std::size_t i) {
@@ -125,19 +173,23 @@ Block* Blocks::get_mut(std::size_t i) {
 }
 
 std::vector<Block> Blocks::into_vec() && {
-  std::vector<Block> out = std::move(blocks_);
-  blocks_.clear();
+  std::vector<Block> out = std::move(blocks_).into_vector();
   stamps_.clear();
   bodies_.clear();
   return out;
 }
 
 void Blocks::append_body_kinds(const Block& block, std::vector<std::uint8_t>& out) {
-  // Always 25: a block short of tiles counts the missing ones as plain ground.
   const std::size_t at = out.size();
-  out.resize(at + TILES_PER_BLOCK, static_cast<std::uint8_t>(TileBody(body::Kind0{}).index()));
+  out.resize(at + TILES_PER_BLOCK);
+  put_body_kinds(block, out.data() + at);
+}
+
+void Blocks::put_body_kinds(const Block& block, std::uint8_t* out) {
+  // Always 25: a block short of tiles counts the missing ones as plain ground.
+  std::fill_n(out, TILES_PER_BLOCK, static_cast<std::uint8_t>(TileBody(body::Kind0{}).index()));
   const std::size_t n = std::min(block.tiles.size(), TILES_PER_BLOCK);
-  for (std::size_t i = 0; i < n; ++i) out[at + i] = static_cast<std::uint8_t>(block.tiles[i].body.index());
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(block.tiles[i].body.index());
 }
 
 std::vector<std::uint8_t> Blocks::body_kinds(std::span<const Block> blocks) {
@@ -181,6 +233,8 @@ Result<objects::GangBytes> gang_bytes(cur::Cur& c) { return objects::rd<objects:
 Result<CartEntry> arr(cur::Cur& c) { return objects::rd<CartEntry>(c); }
 Result<CartAttack> cart(cur::Cur& c) { return objects::rd<CartAttack>(c); }
 Result<Slot> slot(cur::Cur& c) { return objects::rd<Slot>(c); }
+
+bool skip_block(objects::detail::Skipper& s) { return objects::detail::skip<Block>(s); }
 
 Result<City> parse(std::span<const std::uint8_t> chunk, bool) {
   return objects::chunks::whole<City>(chunk, "save chunk 2", 2);
@@ -227,6 +281,17 @@ Result<void> Codec<city::TileBase>::read(Cur& c, city::TileBase& v) {
   if (!c.next(v.path_c) || !c.next(v.path_e) || !c.next(v.path_10)) return c.short_of(2);
   if (!c.next(v.path_12)) return c.short_of(1);
   return {};
+}
+
+bool Codec<city::TileBase>::skip(detail::Skipper& s) {
+  std::uint32_t count = 0;
+  if (!s.step(1 + 2 * (s.wide ? 2 : 1) + 1) || !s.next(count)) return false;
+  if (static_cast<std::int32_t>(count) > 0) {
+    const std::size_t size = detail::stored_size<city::TileSub>(s.wide);
+    if (count > s.left / size || !s.step(count * size)) return false;
+  }
+  std::uint8_t n = 0;
+  return s.step(1) && s.next(n) && s.step(3 * std::size_t{n} + 7);
 }
 
 void Codec<city::TileBase>::write(const city::TileBase& v, Out& out) {
@@ -278,6 +343,12 @@ Result<void> Codec<city::TileList>::read(Cur& c, city::TileList& v) {
     v.items.push_back(city::TileListItem{kind});
   }
   return {};
+}
+
+bool Codec<city::TileList>::skip(detail::Skipper& s) {
+  std::uint32_t count = 0;
+  if (!s.next(count)) return false;
+  return static_cast<std::int32_t>(count) <= 0 || s.step(count);
 }
 
 void Codec<city::TileList>::write(const city::TileList& v, Out& out) {
@@ -336,6 +407,18 @@ Result<void> Codec<city::Tile>::read(Cur& c, city::Tile& v) {
   return {};
 }
 
+bool Codec<city::Tile>::skip(detail::Skipper& s) {
+  std::uint8_t kind = 0;
+  std::int32_t a = 0, b = 0;
+  if (!s.next(kind) || !s.next(a) || !s.next(b) || !detail::skip<city::TileBase>(s)) return false;
+  const std::size_t i = city::body_index(kind, a, b);
+  if (i == city::NO_BODY) return false;
+  if (const std::size_t n = city::body_sizes(s.wide)[i]; n != detail::VARIES) return s.step(n);
+  city::TileBody body;
+  city::emplace_at(body, i, std::make_index_sequence<city::BODIES>{});
+  return std::visit([&](const auto& x) { return detail::skip<std::decay_t<decltype(x)>>(s); }, body);
+}
+
 void Codec<city::Tile>::write(const city::Tile& v, Out& out) {
   write::put_u8(out, v.kind);
   write::put_i32(out, v.a);
@@ -384,6 +467,108 @@ void Codec<city::CartAttack>::debug(const city::CartAttack& v, std::string& out)
 
 // ---- City -------------------------------------------------------------------------------
 
+namespace {
+
+// Below this many blocks a grid is read in order on the calling thread.
+constexpr std::uint64_t PARALLEL_BLOCKS = 256;
+
+// Reads n blocks in runs on the worker pool: a large grid is mostly fresh
+// memory to fill. The first participant finds where each run begins by
+// skipping the blocks, and the others read each run as soon as its start is
+// known. Nothing when the bytes do not split into runs or a run does not read
+// whole; the caller then reads the blocks in order, which reports the same
+// error it always did.
+std::optional<city::Blocks> read_blocks_in_runs(Cur& c, std::uint64_t count) {
+  const std::size_t threads = base::pool::workers() + 1;
+  if (count < PARALLEL_BLOCKS || threads < 2 || c.position() > c.size()) return std::nullopt;
+  const auto n = static_cast<std::size_t>(count);
+  const std::size_t per = std::max<std::size_t>(16, (n + threads * 8 - 1) / (threads * 8));
+  const std::size_t runs = (n + per - 1) / per;
+  const std::uint8_t* const start = c.data().data();
+
+  std::vector<std::size_t> at(runs + 1);   // where each run begins, then the end
+  std::vector<std::size_t> ends(runs, 0);  // where each run's read ended
+  std::vector<std::size_t> made(runs, 0);  // blocks each run constructed
+  std::atomic<std::size_t> found{0};       // runs whose start is in `at`
+  std::atomic<bool> scanning{false}, failed{false};
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr thrown;
+  std::atomic<bool> threw{false};
+
+  std::vector<std::uint8_t> bodies(n * city::TILES_PER_BLOCK);
+  base::BulkVec<city::Block> blocks;
+  city::Block* const room = blocks.room(n);
+
+  auto scan = [&] {
+    objects::detail::Skipper s{start + c.position(), c.left(), c.wide()};
+    for (std::size_t k = 0; k < runs; ++k) {
+      at[k] = static_cast<std::size_t>(s.p - start);
+      found.store(k + 1, std::memory_order_release);
+      for (std::size_t i = k * per; i < std::min(n, (k + 1) * per); ++i) {
+        if (!city::skip_block(s)) {
+          failed.store(true);
+          return;
+        }
+      }
+    }
+    at[runs] = static_cast<std::size_t>(s.p - start);
+    found.store(runs + 1, std::memory_order_release);
+  };
+  auto read_run = [&](std::size_t k) {
+    Cur rc(c.data(), c.what(), c.wide());
+    rc.set_position(at[k]);
+    for (std::size_t i = k * per; i < std::min(n, (k + 1) * per); ++i) {
+      city::Block* b = new (room + i) city::Block();
+      ++made[k];
+      if (!read_into(rc, *b) || failed.load(std::memory_order_relaxed)) return false;
+      city::Blocks::put_body_kinds(*b, bodies.data() + i * city::TILES_PER_BLOCK);
+    }
+    ends[k] = rc.position();
+    return true;
+  };
+
+  // The layout switches are per thread: the workers read as this thread does.
+  const std::size_t slots = gang_slots(), width = gang_width();
+  const bool is_wide = wide();
+  const Format form = format();
+  base::pool::run(threads, threads, [&](std::size_t, std::size_t) {
+    LayoutGuard layout(slots, width, is_wide);
+    FormatGuard format_guard(form);
+    try {
+      if (!scanning.exchange(true)) scan();
+      for (;;) {
+        const std::size_t k = next.fetch_add(1);
+        if (k >= runs) return;
+        // The scan runs on another participant, so this wait ends.
+        while (found.load(std::memory_order_acquire) <= k) {
+          if (failed.load(std::memory_order_relaxed)) return;
+          std::this_thread::yield();
+        }
+        if (failed.load(std::memory_order_relaxed) || !read_run(k)) {
+          failed.store(true);
+          return;
+        }
+      }
+    } catch (...) {
+      if (!threw.exchange(true)) thrown = std::current_exception();
+      failed.store(true);
+    }
+  });
+
+  bool whole = !failed.load();
+  for (std::size_t k = 0; whole && k < runs; ++k) whole = ends[k] == at[k + 1];
+  if (!whole) {
+    for (std::size_t k = 0; k < runs; ++k) std::destroy(room + k * per, room + k * per + made[k]);
+    if (thrown) std::rethrow_exception(thrown);
+    return std::nullopt;
+  }
+  blocks.take_made(n);
+  c.set_position(at[runs]);
+  return city::Blocks(std::move(blocks), std::move(bodies));
+}
+
+}  // namespace
+
 Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
   TRY(v.v_00, c.u32());
   TRY(v.v_04, c.u32());
@@ -425,17 +610,20 @@ Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
   // dear), but only for as many as the bytes left can hold: a stored tile
   // takes at least 26 bytes, far more than the 1 per tile the check above
   // allows.
-  std::vector<city::Block> blocks;
-  blocks.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, c.left() / (26 * city::TILES_PER_BLOCK))));
-  base::prefer_huge_pages_for(blocks);  // a large city's grid is tens of megabytes
-  std::vector<std::uint8_t> bodies;  // collected while each block is at hand
-  bodies.reserve(blocks.capacity() * city::TILES_PER_BLOCK);
-  for (std::uint64_t i = 0; i < n; ++i) {
-    blocks.emplace_back();
-    TRY_VOID(read_into(c, blocks.back()));
-    city::Blocks::append_body_kinds(blocks.back(), bodies);
+  if (auto grid = read_blocks_in_runs(c, n)) {
+    v.blocks = std::move(*grid);
+  } else {
+    base::BulkVec<city::Block> blocks;
+    blocks.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, c.left() / (26 * city::TILES_PER_BLOCK))));
+    std::vector<std::uint8_t> bodies;  // collected while each block is at hand
+    bodies.reserve(blocks.capacity() * city::TILES_PER_BLOCK);
+    for (std::uint64_t i = 0; i < n; ++i) {
+      blocks.emplace_back();
+      TRY_VOID(read_into(c, blocks.back()));
+      city::Blocks::append_body_kinds(blocks.back(), bodies);
+    }
+    v.blocks = city::Blocks(std::move(blocks), std::move(bodies));
   }
-  v.blocks = city::Blocks(std::move(blocks), std::move(bodies));
   TRY_VOID(read_into(c, v.cart_attacks));
   return {};
 }

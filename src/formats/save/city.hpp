@@ -1,6 +1,7 @@
 #pragma once
 // Chunk 2: the city header, junction slots, the grid of blocks with their
 // 25 tiles each, and the cart-attack records.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/bulk_vec.hpp"
 #include "base/small_vec.hpp"
 #include "formats/cur.hpp"
 #include "formats/error.hpp"
@@ -263,23 +265,17 @@ extern std::atomic<std::uint64_t> BLOCKS_ID;
 class Blocks {
  public:
   Blocks() : id_(next_id()) {}
-  explicit Blocks(std::vector<Block> blocks)
-      : blocks_(std::move(blocks)), stamps_(blocks_.size(), 0), id_(next_id()) {
-    bodies_ = body_kinds(blocks_);
-  }
-  // As above, with the body kinds the reader collected (recomputed when they
-  // do not match the blocks' count).
-  Blocks(std::vector<Block> blocks, std::vector<std::uint8_t> bodies)
-      : blocks_(std::move(blocks)), stamps_(blocks_.size(), 0), bodies_(std::move(bodies)), id_(next_id()) {
-    if (bodies_.size() != blocks_.size() * TILES_PER_BLOCK) bodies_ = body_kinds(blocks_);
-  }
+  explicit Blocks(std::vector<Block> blocks);
+  // With the body kinds the reader collected (recomputed when they do not
+  // match the blocks' count).
+  Blocks(base::BulkVec<Block> blocks, std::vector<std::uint8_t> bodies);
   static Blocks from(std::vector<Block> blocks) { return Blocks(std::move(blocks)); }
   template <class It>
   static Blocks from_iter(It first, It last) {
     return Blocks(std::vector<Block>(first, last));
   }
 
-  Blocks(const Blocks& o) : Blocks(o.blocks_) {}
+  Blocks(const Blocks& o);
   Blocks& operator=(const Blocks& o);
   // A move hands the id over; the emptied source becomes a new grid.
   Blocks(Blocks&& o) noexcept;
@@ -295,8 +291,8 @@ class Blocks {
   bool empty() const { return blocks_.empty(); }
   const Block& operator[](std::size_t i) const { return blocks_[i]; }
   const Block* get(std::size_t i) const { return i < blocks_.size() ? &blocks_[i] : nullptr; }
-  auto begin() const { return blocks_.cbegin(); }
-  auto end() const { return blocks_.cend(); }
+  const Block* begin() const { return blocks_.begin(); }
+  const Block* end() const { return blocks_.end(); }
 
   std::uint64_t id() const { return id_; }
   std::uint64_t generation() const { return generation_; }
@@ -313,9 +309,11 @@ class Blocks {
   // The body kinds of blocks, 25 a block.
   static std::vector<std::uint8_t> body_kinds(std::span<const Block> blocks);
   static void append_body_kinds(const Block& block, std::vector<std::uint8_t>& out);
+  // The same into out[0, 25).
+  static void put_body_kinds(const Block& block, std::uint8_t* out);
 
   // Compares the blocks only.
-  bool operator==(const Blocks& o) const { return blocks_ == o.blocks_; }
+  bool operator==(const Blocks& o) const { return std::equal(begin(), end(), o.begin(), o.end()); }
 
  private:
   static std::uint64_t next_id() { return BLOCKS_ID.fetch_add(1); }
@@ -325,7 +323,7 @@ class Blocks {
     bodies_.clear();
   }
 
-  std::vector<Block> blocks_;
+  base::BulkVec<Block> blocks_;
   std::vector<std::uint64_t> stamps_;
   std::vector<std::uint8_t> bodies_;
   bool bodies_valid_ = true;
@@ -418,6 +416,11 @@ Result<Kind2> kind2(cur::Cur& c);
 Result<Kind3> kind3(cur::Cur& c);
 Result<TileList> tile_list(cur::Cur& c);
 Result<Block> block(cur::Cur& c);
+
+// Moves s past one stored block without reading it, to find where the
+// blocks of a long grid begin; false when the block does not fit in the bytes
+// left or holds a tile of unknown kind (reading it then tells why).
+bool skip_block(objects::detail::Skipper& s);
 Result<objects::GangBytes> gang_bytes(cur::Cur& c);
 Result<CartEntry> arr(cur::Cur& c);
 Result<CartAttack> cart(cur::Cur& c);
@@ -433,6 +436,7 @@ namespace formats::save::objects {
 template <>
 struct Codec<city::TileBase> {
   static Result<void> read(Cur& c, city::TileBase& v);
+  static bool skip(detail::Skipper& s);
   static void write(const city::TileBase& v, Out& out);
   static void debug(const city::TileBase& v, std::string& out);
 };
@@ -449,6 +453,7 @@ struct Codec<city::Building> {
 template <>
 struct Codec<city::TileList> {
   static Result<void> read(Cur& c, city::TileList& v);
+  static bool skip(detail::Skipper& s);
   static void write(const city::TileList& v, Out& out);
   static void debug(const city::TileList& v, std::string& out);
 };
@@ -473,6 +478,7 @@ struct Codec<city::Bits30> {
 template <>
 struct Codec<city::body::Plain> {
   static Result<void> read(Cur&, city::body::Plain&) { return {}; }
+  static std::size_t stored_size(bool) { return 0; }
   static void write(const city::body::Plain&, Out&) {}
   static void debug(const city::body::Plain&, std::string& out) { out += "Plain"; }
 };
@@ -486,6 +492,7 @@ struct Codec<city::TileBody> {
 template <>
 struct Codec<city::Tile> {
   static Result<void> read(Cur& c, city::Tile& v);
+  static bool skip(detail::Skipper& s);
   static void write(const city::Tile& v, Out& out);
   static void debug(const city::Tile& v, std::string& out);
 };

@@ -72,33 +72,35 @@ Bytes write_tile(const Tile& t, bool wide) {
   return out;
 }
 
+// Every body a tile can have, with its stored bytes.
+struct BodyCase {
+  const char* name;
+  std::uint8_t kind;
+  std::uint32_t a, b;
+  std::size_t body;  // variant index
+  std::size_t body_bytes;
+  void (*make)(LeBytes&);
+};
+const BodyCase BODY_CASES[] = {
+    {"kind 0", 0, 0, 0x10000, 0, 5, [](LeBytes& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}); }},
+    {"kind 0 with bits", 0, 0, 1, 1, 7, [](LeBytes& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}).u16(0xC001); }},
+    {"kind 1", 1, 0, 0, 2, 12, [](LeBytes& b) { building(b); }},
+    {"kind 2", 2, 0, 0, 3, 57, [](LeBytes& b) { building(b), kind2(b); }},
+    {"kind 3", 3, 0, 0, 4, 45, [](LeBytes& b) { building(b), kind3(b); }},
+    {"kind 4", 4, 0, 0, 5, 60, [](LeBytes& b) { building(b), kind2(b), b.bytes({7, 8, 9}); }},
+    {"kind 5", 5, 0, 0, 6, 51, [](LeBytes& b) { building(b), kind3(b), b.u32(2).bytes({1, 14}); }},
+    {"kind 6", 6, 0, 0, 7, 27, [](LeBytes& b) { building(b), b.u16(1).u16(2).u16(3).u32(0x6C).u32(1).u8(11); }},
+    {"kind 7", 7, 0, 0, 8, 24, [](LeBytes& b) { building(b), b.u32(1).u32(2).u32(3); }},
+    {"kind 8", 8, 0, 0, 9, 13, [](LeBytes& b) { building(b), b.u8(0x44); }},
+    {"kind 9 full", 9, 0x1FFFF, 0, 10, 49, [](LeBytes& b) { building(b), kind3(b), b.u32(0x6C); }},
+    {"kind 9 short", 9, 5, 0, 4, 45, [](LeBytes& b) { building(b), kind3(b); }},
+    {"kind 10", 10, 0, 0, 11, 12, [](LeBytes& b) { building(b); }},
+    {"kind 12", 12, 0, 0, 12, 0, [](LeBytes&) {}},
+    {"kind 13", 13, 0, 0, 12, 0, [](LeBytes&) {}},
+};
+
 TEST(Tile, EveryBodyReadsAndWritesBack) {
-  struct Case {
-    const char* name;
-    std::uint8_t kind;
-    std::uint32_t a, b;
-    std::size_t body;  // variant index
-    std::size_t body_bytes;
-    void (*make)(LeBytes&);
-  };
-  const Case cases[] = {
-      {"kind 0", 0, 0, 0x10000, 0, 5, [](LeBytes& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}); }},
-      {"kind 0 with bits", 0, 0, 1, 1, 7, [](LeBytes& b) { b.u8(0x29).u8(0x28).bytes({1, 2, 3}).u16(0xC001); }},
-      {"kind 1", 1, 0, 0, 2, 12, [](LeBytes& b) { building(b); }},
-      {"kind 2", 2, 0, 0, 3, 57, [](LeBytes& b) { building(b), kind2(b); }},
-      {"kind 3", 3, 0, 0, 4, 45, [](LeBytes& b) { building(b), kind3(b); }},
-      {"kind 4", 4, 0, 0, 5, 60, [](LeBytes& b) { building(b), kind2(b), b.bytes({7, 8, 9}); }},
-      {"kind 5", 5, 0, 0, 6, 51, [](LeBytes& b) { building(b), kind3(b), b.u32(2).bytes({1, 14}); }},
-      {"kind 6", 6, 0, 0, 7, 27, [](LeBytes& b) { building(b), b.u16(1).u16(2).u16(3).u32(0x6C).u32(1).u8(11); }},
-      {"kind 7", 7, 0, 0, 8, 24, [](LeBytes& b) { building(b), b.u32(1).u32(2).u32(3); }},
-      {"kind 8", 8, 0, 0, 9, 13, [](LeBytes& b) { building(b), b.u8(0x44); }},
-      {"kind 9 full", 9, 0x1FFFF, 0, 10, 49, [](LeBytes& b) { building(b), kind3(b), b.u32(0x6C); }},
-      {"kind 9 short", 9, 5, 0, 4, 45, [](LeBytes& b) { building(b), kind3(b); }},
-      {"kind 10", 10, 0, 0, 11, 12, [](LeBytes& b) { building(b); }},
-      {"kind 12", 12, 0, 0, 12, 0, [](LeBytes&) {}},
-      {"kind 13", 13, 0, 0, 12, 0, [](LeBytes&) {}},
-  };
-  for (const Case& c : cases) {
+  for (const BodyCase& c : BODY_CASES) {
     SCOPED_TRACE(c.name);
     LeBytes head;
     tile_head(head, c.kind, c.a, c.b, false, {1, 2});
@@ -245,7 +247,9 @@ void header(LeBytes& b, const Layout& l, const Shape& s) {
   for (std::uint32_t v = 0; v < 8; ++v) b.u32(0x4600 + v);
 }
 
-Bytes city_chunk(const Layout& l, const Shape& s = {}, bool blocks = true) {
+using GridFn = void (*)(LeBytes&, const Layout&, std::uint64_t blocks);
+
+Bytes city_chunk(const Layout& l, const Shape& s = {}, bool blocks = true, GridFn grid = nullptr) {
   LeBytes b;
   header(b, l, s);
   if (l.wide) b.u32(1).u32(0x11).u32(0x22);
@@ -258,7 +262,9 @@ Bytes city_chunk(const Layout& l, const Shape& s = {}, bool blocks = true) {
       b.u32(0);
     }
   }
-  if (blocks)
+  if (grid) {
+    grid(b, l, static_cast<std::uint64_t>(s.width) * s.height);
+  } else if (blocks)
     for (std::uint64_t k = 0; k < static_cast<std::uint64_t>(s.width) * s.height; ++k) {
       b.u8(0x68).u8(0x69).u8(0x6E).u8(0x6F).u32(0x64 + static_cast<std::uint32_t>(k));
       for (std::size_t g = 0; g < l.width(); ++g) b.u8(static_cast<std::uint32_t>(0x6A + g));
@@ -400,6 +406,127 @@ TEST(City, DamagedChunks) {
   slots[at + 3] = 0x10;
   EXPECT_EQ(read_city(eight, slots).error().display(),
             "invalid data: save chunk 2: count 268435462 at byte " + std::to_string(at) + " is larger than the file");
+}
+
+// ---- large grids ------------------------------------------------------------------
+
+// Blocks whose tiles cycle through every body, sub-object count (stored -1 to
+// 2) and path length, with a fault at one tile when asked.
+enum class Fault { None, UnknownKind, ListType13, HugeSubCount };
+Fault GRID_FAULT = Fault::None;
+constexpr std::uint64_t FAULT_BLOCK = 290;
+
+void varied_grid(LeBytes& b, const Layout& l, std::uint64_t blocks) {
+  for (std::uint64_t k = 0; k < blocks; ++k) {
+    b.u8(0x68).u8(0x69).u8(0x6E).u8(0x6F).u32(static_cast<std::uint32_t>(k));
+    for (std::size_t g = 0; g < l.width(); ++g) b.u8(static_cast<std::uint32_t>(0x6A + g));
+    b.u8(0x78);
+    for (std::size_t g = 0; g < l.width(); ++g) b.u8(static_cast<std::uint32_t>(g % 7));
+    for (std::uint64_t t = 0; t < 25; ++t) {
+      const std::size_t i = static_cast<std::size_t>(k * 25 + t) % std::size(BODY_CASES);
+      const BodyCase& c = BODY_CASES[i];
+      const Fault fault = k == FAULT_BLOCK && t == 3 ? GRID_FAULT : Fault::None;
+      const auto subs = static_cast<std::int32_t>((k + t) % 4) - 1;
+      const auto path = static_cast<std::uint8_t>((k * 7 + t) % 4);
+      if (fault == Fault::UnknownKind) {
+        tile_head(b, 11, 0, 0, l.wide);
+        continue;
+      }
+      if (fault == Fault::ListType13) {
+        tile_head(b, 5, 0, 0, l.wide, {subs, path});
+        building(b);
+        kind3(b);
+        b.u32(2).bytes({1, 13});
+        continue;
+      }
+      if (fault == Fault::HugeSubCount) {
+        tile_head(b, 12, 0, 0, l.wide, {0, path});
+        Bytes& raw = b.b;
+        raw[raw.size() - 3 * path - 7 - 2 - 1] = 0x7F;  // the count's high byte
+        continue;
+      }
+      tile_head(b, c.kind, c.a, c.b, l.wide, {subs, path});
+      if (l.wide && c.body == 1) {
+        b.u8(0x29).u8(0x28).bytes({1, 2, 3}).u32(0xC001);  // the wide form of the bits
+      } else {
+        c.make(b);
+      }
+    }
+  }
+}
+
+// The blocks of a chunk read one after another, as a short grid is read: the
+// blocks, or the error that stops them.
+formats::Result<std::vector<Block>> blocks_in_order(const Layout& l, const Shape& s, const Bytes& chunk) {
+  formats::save::LayoutGuard g(l.gangs, l.width(), l.wide);
+  Cur c(chunk, "save chunk 2", l.wide);
+  c.set_position(city_chunk(l, s, false).size() - 16);  // the grid starts where the carts would
+  std::vector<Block> out;
+  for (std::uint64_t k = 0; k < static_cast<std::uint64_t>(s.width) * s.height; ++k) {
+    TRY(auto b, block(c));
+    out.push_back(std::move(b));
+  }
+  return out;
+}
+
+TEST(City, LargeGridReadsAsInOrder) {
+  for (Layout l : {Layout{false, 4}, Layout{true, 8}}) {
+    SCOPED_TRACE(testing::Message() << l.wide << " " << l.gangs);
+    const Shape s{20, 16, l.wide ? 6 : NARROW_SLOTS};
+    GRID_FAULT = Fault::None;
+    const Bytes b = city_chunk(l, s, true, varied_grid);
+    auto c = read_city(l, b);
+    ASSERT_TRUE(c) << c.error().display();
+    auto in_order = blocks_in_order(l, s, b);
+    ASSERT_TRUE(in_order) << in_order.error().display();
+    ASSERT_EQ(c->blocks.size(), in_order->size());
+    EXPECT_EQ(first_difference(c->blocks, Blocks(*in_order)), std::nullopt);
+    ASSERT_TRUE(c->blocks.tile_bodies());
+    const auto bodies = Blocks::body_kinds(*in_order);
+    EXPECT_TRUE(std::ranges::equal(*c->blocks.tile_bodies(), bodies));
+    EXPECT_EQ(write_city(l, *c), b);
+
+    // Skipping a block ends where reading it does.
+    formats::save::LayoutGuard g(l.gangs, l.width(), l.wide);
+    Cur rc(b, "save chunk 2", l.wide);
+    rc.set_position(city_chunk(l, s, false).size() - 16);
+    formats::save::objects::detail::Skipper skip{b.data() + rc.position(), rc.left(), l.wide};
+    for (std::size_t k = 0; k < in_order->size(); ++k) {
+      ASSERT_TRUE(block(rc));
+      ASSERT_TRUE(skip_block(skip)) << "block " << k;
+      ASSERT_EQ(static_cast<std::size_t>(skip.p - b.data()), rc.position()) << "block " << k;
+    }
+  }
+}
+
+TEST(City, DamagedLargeGridFailsAsInOrder) {
+  const Layout l{false, 4};
+  const Shape s{20, 16};
+  GRID_FAULT = Fault::None;
+  const Bytes good = city_chunk(l, s, true, varied_grid);
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::size_t cut;  // bytes kept; 0 keeps all
+  };
+  const Case cases[] = {
+      {"cut inside a late block", Fault::None, good.size() * 9 / 10},
+      {"unknown tile kind", Fault::UnknownKind, 0},
+      {"list object of type 13", Fault::ListType13, 0},
+      {"sub-object count past the end", Fault::HugeSubCount, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GRID_FAULT = c.fault;
+    Bytes b = city_chunk(l, s, true, varied_grid);
+    if (c.cut) b.resize(c.cut);
+    auto in_order = blocks_in_order(l, s, b);
+    ASSERT_FALSE(in_order);
+    auto city = read_city(l, b);
+    ASSERT_FALSE(city);
+    EXPECT_EQ(city.error(), in_order.error()) << city.error().display();
+  }
+  GRID_FAULT = Fault::None;
 }
 
 TEST(CartAttack, StoredForm) {

@@ -295,6 +295,7 @@ void debug_bytes(std::string& out, std::span<const std::uint8_t> b);
 template <>
 struct Codec<GangBytes> {
   static Result<void> read(Cur& c, GangBytes& g);
+  static bool skip(detail::Skipper& s) { return s.step(std::min<std::size_t>(gang_width(), 8)); }
   static void write(const GangBytes& g, Out& out);
   static void debug(const GangBytes& g, std::string& out);
 };
@@ -393,6 +394,11 @@ struct Codec<Fixed<T, N>> {
   [[gnu::always_inline]] static void read_fixed(detail::FixedReadVisitor& r, Fixed<T, N>& f) {
     if (f.v.size() != N) f.v.assign(N, T{});
     for (auto& x : f.v) r("", x);
+  }
+  static bool skip(detail::Skipper& s) {
+    for (std::size_t i = 0; i < N; ++i)
+      if (!detail::skip<T>(s)) return false;
+    return true;
   }
   static void write(const Fixed<T, N>& f, Out& out) {
     for (const auto& x : f.v) write_to(x, out);

@@ -403,6 +403,59 @@ struct ReadVisitor {
   }
   [[gnu::cold, gnu::noinline]] void fail(std::size_t width) { err = c.short_error(width); }
 };
+// Moves past stored values without keeping them, to find where a long run of
+// records ends before reading it. A step that does not fit, or a value whose
+// stored size cannot be told without reading it, makes it fail; the caller
+// then reads the bytes the usual way, which tells why.
+struct Skipper {
+  const std::uint8_t* p;
+  std::size_t left;
+  bool wide;
+  [[gnu::always_inline]] bool step(std::size_t n) {
+    if (n > left) [[unlikely]]
+      return false;
+    p += n;
+    left -= n;
+    return true;
+  }
+  template <class T>
+  [[gnu::always_inline]] bool next(T& v) {
+    if (sizeof(T) > left) [[unlikely]]
+      return false;
+    v = static_cast<T>(cur::load_le<std::make_unsigned_t<T>>(p));
+    p += sizeof(T);
+    left -= sizeof(T);
+    return true;
+  }
+};
+
+template <class F>
+bool skip(Skipper& s);
+
+struct SkipVisitor {
+  Skipper& s;
+  bool ok = true;
+  template <class F>
+  [[gnu::always_inline]] void operator()(std::string_view, const F&) {
+    if (ok) ok = skip<F>(s);
+  }
+};
+
+template <class F>
+bool skip(Skipper& s) {
+  if (const std::size_t n = stored_size<F>(s.wide); n != VARIES) return s.step(n);
+  if constexpr (requires { Codec<F>::skip(s); }) {
+    return Codec<F>::skip(s);
+  } else if constexpr (requires { Codec<F>::PLAIN_RECORD; }) {
+    static const F shape{};  // the field list needs a value; only its types count
+    SkipVisitor v{s};
+    F::tvn_fields(shape, v);
+    return v.ok;
+  } else {
+    return false;
+  }
+}
+
 struct WriteVisitor {
   Out& out;
   template <class F>
