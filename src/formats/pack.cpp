@@ -5,6 +5,7 @@
 #include <exception>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -167,23 +168,49 @@ std::uint64_t load_be64(const std::uint8_t* p) {
 // has got: every this many bytes made.
 constexpr std::size_t SHOW_EVERY = std::size_t{16} << 10;
 
-// Decodes the code bits into the `room` bytes at `out`; returns the count of
-// bytes made. The room is the most the bits can give or the cap, whichever is
-// less, so the cap is checked only where the room runs out. `show(made)` is
-// called about every SHOW_EVERY bytes with a count of bytes that are final
-// (none, when `show` is null).
+// Where a decode starts, and where it may stop early: at the first code that
+// starts in its fast loop once the code byte at `pause` is reached.
+struct From {
+  std::size_t bit = 0;  // the first bit of a code
+  std::size_t pause = SIZE_MAX;
+};
+
+struct Decoded {
+  std::size_t made = 0;  // bytes
+  std::size_t bit = 0;   // stopped early: the first bit of the next code
+  bool stopped = false;  // at the pause, or when `show` asked
+};
+
+// Decodes the code bits into the `room` bytes at `out`. The room is the most
+// the bits can give or the cap, whichever is less, so the cap is checked only
+// where the room runs out. `show(made)` is called about every SHOW_EVERY
+// bytes with a count of bytes that are final, and the decode stops when it
+// returns false (none, when `show` is null). The bytes and the error depend
+// only on the bits from the start and the room, not on where a decode
+// stopped before: decoding on from a stop with the room that is left gives
+// what one decode gives.
 template <class Show = std::nullptr_t>
-Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, Bytes code, std::uint8_t* out,
-                           std::size_t room, std::size_t limit, Show&& show = nullptr) {
+Result<Decoded> decode(const std::vector<Node>& nodes, const Table& table, Bytes code, std::uint8_t* out,
+                       std::size_t room, std::size_t limit, From from = {}, Show&& show = nullptr) {
   constexpr bool SHOWS = !std::is_same_v<std::remove_cvref_t<Show>, std::nullptr_t>;
   std::uint8_t* o = out;
   std::uint8_t* const end = o + room;
-  const std::uint8_t* p = code.data();
-  const std::uint8_t* const stop = p + code.size();
+  const std::uint8_t* const base = code.data();
+  const std::uint8_t* p = base + from.bit / 8;
+  const std::uint8_t* const stop = base + code.size();
   std::uint64_t buf = 0;  // the next `have` code bits, first bit at the top; below them, zeros or the same bits again
   unsigned have = 0;      // at most 63
   auto refill_bytes = [&] {
     for (; have <= 55 && p < stop; ++p, have += 8) buf |= std::uint64_t{*p} << (56 - have);
+  };
+  if (from.bit % 8 != 0) {
+    refill_bytes();
+    buf <<= from.bit % 8;
+    have -= from.bit % 8;
+  }
+  auto done = [&] { return Decoded{static_cast<std::size_t>(o - out), 0, false}; };
+  auto stopped = [&] {
+    return Decoded{static_cast<std::size_t>(o - out), static_cast<std::size_t>(p - base) * 8 - have, true};
   };
   // On from an inner node a bit at a time to the end of one code; false if
   // the data ends first. The caller has made sure of room for one byte.
@@ -203,6 +230,10 @@ Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, B
       }
     }
   };
+  // The fast loop runs while p is at most this far into the code: 8 bytes
+  // left to load, and not past the pause.
+  const auto fast_last = std::min(static_cast<std::ptrdiff_t>(code.size()) - 8,
+                                  static_cast<std::ptrdiff_t>(std::min<std::size_t>(from.pause, PTRDIFF_MAX)));
 
   const Entry* const entries = table.entries.data();
   for (;;) {
@@ -213,7 +244,7 @@ Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, B
     // stretches of SHOW_EVERY bytes.
     constexpr auto WHOLE = static_cast<std::ptrdiff_t>(STEPS * MOST_CODES);
     const std::uint8_t* const stretch = SHOWS ? o + std::min<std::ptrdiff_t>(end - o, SHOW_EVERY) : end;
-    while (stop - p >= 8 && stretch - o >= WHOLE) {
+    while (p - base <= fast_last && stretch - o >= WHOLE) {
       buf |= load_be64(p) >> have;
       p += (63 - have) >> 3;
       have |= 56;
@@ -228,11 +259,14 @@ Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, B
       if (entry_count(e) == 0) {
         buf <<= TABLE_BITS;
         have -= TABLE_BITS;
-        if (!walk(entry_node(e))) return static_cast<std::size_t>(o - out);
+        if (!walk(entry_node(e))) return done();
       }
     }
-    if (SHOWS && stop - p >= 8 && end - o >= WHOLE) {
-      if constexpr (SHOWS) show(static_cast<std::size_t>(o - out));
+    if (static_cast<std::size_t>(p - base) > from.pause) return stopped();
+    if (SHOWS && p - base <= fast_last && end - o >= WHOLE) {
+      if constexpr (SHOWS) {
+        if (!show(static_cast<std::size_t>(o - out))) return stopped();
+      }
       continue;
     }
     // Near the end of the bits or of the room: one look-up at a time.
@@ -244,7 +278,7 @@ Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, B
       if (o == end) return too_large(limit);
       buf <<= TABLE_BITS;
       have -= TABLE_BITS;
-      if (!walk(entry_node(e))) return static_cast<std::size_t>(o - out);
+      if (!walk(entry_node(e))) return done();
       continue;
     }
     if (end - o < static_cast<std::ptrdiff_t>(count)) return too_large(limit);
@@ -263,7 +297,7 @@ Result<std::size_t> decode(const std::vector<Node>& nodes, const Table& table, B
       at = 0;
     }
   }
-  return static_cast<std::size_t>(o - out);
+  return done();
 }
 
 // The size of the run-length layer's output, known from the control bytes
@@ -416,8 +450,8 @@ Result<Coded> prepare(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
 // The tree and its table, then the Huffman layer into `b`.
 Result<Bytes> unhuff_into(Bytes data, std::size_t limit, Unpacker::Buffer& b) {
   TRY(const Coded c, prepare(data, limit, b));
-  TRY(const std::size_t size, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
-  return Bytes(c.room.data(), size);
+  TRY(const Decoded d, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
+  return Bytes(c.room.data(), d.made);
 }
 
 // The run-length layer's room in `out`, first `first` bytes or more (within
@@ -442,74 +476,218 @@ void wait_a_little(unsigned& idle) {
   }
 }
 
-// The two layers at once: one participant decodes the Huffman layer and
-// shows how far its output is final, another expands the runs behind it.
-// Whichever of the two items starts first decodes, so the one that waits
-// only ever waits for a decode under way, also when the pool runs both one
-// after the other on the calling thread. The run-length layer reads only
-// whole groups before the decode is done and makes no check that can fail;
-// once it is done, the rest goes through the same checked path as one after
-// the other (room grown to the counted size, the cap), so the run-length
-// layer can only fail after the decode, and a failed decode stops it.
-Result<Bytes> at_once(const Coded& c, std::size_t limit, Unpacker::Buffer& out) {
-  struct Shown {
-    alignas(64) std::atomic<std::size_t> made{0};
-    std::atomic<int> state{0};  // UNDER_WAY, DECODED or FAILED
-    alignas(64) std::atomic<unsigned> started{0};
-  };
-  enum : int { UNDER_WAY, DECODED, FAILED };
-  Shown shown;
-  std::optional<Result<std::size_t>> decoded;
-  std::optional<Result<std::size_t>> expanded;
-  std::exception_ptr thrown[2];
+// One code from `bit` on: its byte and the bit after it; nothing when the
+// bits end first.
+std::optional<std::pair<std::uint8_t, std::size_t>> one_code(const std::vector<Node>& nodes, Bytes code,
+                                                             std::size_t bit) {
+  std::uint32_t at = 0;
+  for (; bit < code.size() * 8; ++bit) {
+    const Node& n = nodes[at];
+    at = (code[bit / 8] >> (7 - bit % 8)) & 1 ? n.right : n.left;
+    if (nodes[at].leaf) return std::pair{nodes[at].value, bit + 1};
+  }
+  return std::nullopt;
+}
 
-  auto decode_all = [&] {
+// Codes the back decoder takes one at a time from the middle of the bits,
+// for the front decoder to meet it at one of their starts.
+constexpr std::size_t MEET_CODES = 256;
+
+// The two layers at once, as up to three participants, by the order they
+// start in:
+// - The first decodes from the first bit (the front) and shows how far its
+//   output is final.
+// - The second expands whole run-length groups behind it.
+// - The third decodes from the middle of the bits on (the back), into a
+//   room of its own, its first codes one at a time. A start of a code found
+//   from the middle is one from the first bit only where the front, coming
+//   code by code from before the middle, meets it; there the front stops,
+//   and the output is the front's up to that code and the back's from it.
+//   Where the front meets none of them, or finds no back under way, it
+//   decodes on alone and the back stops.
+// Each participant waits only for one that started before it, so all three
+// may also run one after the other on the calling thread. The expansion
+// reads only whole groups before the decode is done and makes no check that
+// can fail; after it, the rest goes through the same checked path as one
+// after the other (room grown to the counted size, the cap), so the
+// run-length layer fails only after the decode, and a failed decode stops
+// it.
+Result<Bytes> at_once(const Coded& c, std::size_t limit, Unpacker::Buffer& coded, Unpacker::Buffer& out) {
+  enum : int { UNDER_WAY, DECODED, FAILED, MET, STOPPED };
+  struct alignas(64) Side {
+    std::atomic<std::size_t> made{0};  // bytes final
+    std::atomic<int> state{UNDER_WAY};
+    std::optional<Result<Decoded>> result;
+  };
+  Side front, back;
+  alignas(64) std::atomic<unsigned> started{0};
+  std::atomic<bool> alone{false};       // the front decodes on alone
+  std::atomic<std::size_t> counted{0};  // code starts the back found, once final
+  std::array<std::size_t, MEET_CODES + 1> starts{};
+  std::size_t met_made = 0;  // where they met: the front's bytes, the back's codes
+  std::size_t met_code = 0;
+  std::exception_ptr thrown[3];
+
+  // The back's room: the most its bits can give or the cap and the codes
+  // the front takes over from it, after a gap for the expansion's seam.
+  const std::size_t room = c.room.size();
+  const std::size_t middle = c.code.size() / 2;
+  const std::size_t back_room = std::min((c.code.size() - middle) * 8 / c.table->shortest + 8, limit + MEET_CODES);
+  std::uint8_t* const front_out = grow(coded, 0, room + MOST_GROUP + back_room).data();
+  std::uint8_t* const back_out = front_out + room + MOST_GROUP;
+
+  auto shows = [](Side& s, std::size_t before) {
+    return [&s, before](std::size_t made) {
+      s.made.store(before + made, std::memory_order_release);
+      return true;
+    };
+  };
+  auto decode_front = [&] {
     try {
-      decoded = decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit,
-                       [&](std::size_t made) { shown.made.store(made, std::memory_order_release); });
-      if (*decoded) shown.made.store(**decoded, std::memory_order_relaxed);
+      auto r = decode(c.nodes, *c.table, c.code, front_out, room, limit, From{0, middle - 16}, shows(front, 0));
+      if (r && r->stopped) {
+        std::size_t made = r->made, bit = r->bit;
+        const std::size_t n = counted.load(std::memory_order_acquire);
+        // Code by code through the back's starts, while well inside the
+        // room (near its end, the decode below decides).
+        for (std::size_t k = 0; n > 0 && made + 16 < room;) {
+          while (k < n && starts[k] < bit) ++k;
+          if (k == n) break;
+          if (starts[k] == bit) {
+            met_made = made;
+            met_code = k;
+            front.made.store(made, std::memory_order_relaxed);
+            front.result = Decoded{made, bit, true};
+            front.state.store(MET, std::memory_order_release);
+            return;
+          }
+          const auto next = one_code(c.nodes, c.code, bit);
+          if (!next) break;
+          front_out[made++] = next->first;
+          bit = next->second;
+        }
+        alone.store(true, std::memory_order_relaxed);
+        front.made.store(made, std::memory_order_release);
+        r = decode(c.nodes, *c.table, c.code, front_out + made, room - made, limit, From{bit}, shows(front, made));
+        if (r) r->made += made;
+      }
+      if (r) front.made.store(r->made, std::memory_order_relaxed);
+      const int state = r ? DECODED : FAILED;
+      front.result = std::move(r);
+      front.state.store(state, std::memory_order_release);
     } catch (...) {
       thrown[0] = std::current_exception();
+      front.state.store(FAILED, std::memory_order_release);
     }
-    shown.state.store(decoded && *decoded ? DECODED : FAILED, std::memory_order_release);
   };
-  auto expand_all = [&] {
+  auto decode_back = [&] {
+    try {
+      if (alone.load(std::memory_order_relaxed)) {
+        back.state.store(STOPPED, std::memory_order_release);
+        return;
+      }
+      std::size_t bit = middle * 8, k = 0;
+      for (; k < MEET_CODES; ++k) {
+        starts[k] = bit;
+        const auto next = one_code(c.nodes, c.code, bit);
+        if (!next) break;
+        back_out[k] = next->first;
+        bit = next->second;
+      }
+      starts[k] = bit;
+      back.made.store(k, std::memory_order_relaxed);
+      counted.store(k + 1, std::memory_order_release);
+      auto r = decode(c.nodes, *c.table, c.code, back_out + k, back_room - k, limit, From{bit},
+                      [&](std::size_t made) {
+                        back.made.store(k + made, std::memory_order_release);
+                        return !alone.load(std::memory_order_relaxed);
+                      });
+      if (r) r->made += k;
+      const int state = !r ? FAILED : r->stopped ? STOPPED : DECODED;
+      if (r) back.made.store(r->made, std::memory_order_relaxed);
+      back.result = std::move(r);
+      back.state.store(state, std::memory_order_release);
+    } catch (...) {
+      thrown[2] = std::current_exception();
+      back.state.store(FAILED, std::memory_order_release);
+    }
+  };
+  std::optional<Result<std::size_t>> expanded;
+  auto expand = [&] {
     try {
       // The run-length form is not there yet: a room of eight times the
       // packed bytes, which few files pass.
-      const std::span<std::uint8_t> room = first_room(out, c.code.size() * 8, limit);
-      const std::uint8_t* const d = c.room.data();
-      std::uint8_t* o = room.data();
-      const std::uint8_t* const end = o + room.size();
+      const std::span<std::uint8_t> to = first_room(out, c.code.size() * 8, limit);
+      std::uint8_t* o = to.data();
+      const std::uint8_t* const end = o + to.size();
       std::size_t i = 0;
       std::uint8_t last = 0;
-      int state = UNDER_WAY;
-      for (unsigned idle = 0; (state = shown.state.load(std::memory_order_acquire)) == UNDER_WAY;) {
-        const std::size_t from = i;
-        whole_groups(d, shown.made.load(std::memory_order_acquire), i, o, end, last);
-        if (i != from) {
-          idle = 0;
+      // Whole groups of `d` while `s` is under way (of the bytes it shows,
+      // less `before`; none when `d` is null); its final state.
+      auto follow = [&](const std::uint8_t* d, Side& s, std::size_t before) {
+        int state = UNDER_WAY;
+        for (unsigned idle = 0; (state = s.state.load(std::memory_order_acquire)) == UNDER_WAY;) {
+          const std::size_t from = i;
+          if (d) whole_groups(d, s.made.load(std::memory_order_acquire) - before, i, o, end, last);
+          if (i != from) {
+            idle = 0;
+          } else {
+            wait_a_little(idle);
+          }
+        }
+        return state;
+      };
+      const std::uint8_t* d = front_out;
+      int state = follow(d, front, 0);
+      if (state == FAILED) return;
+      std::size_t n = front.made.load(std::memory_order_relaxed);
+      if (state == MET) {
+        whole_groups(d, n, i, o, end, last);
+        const std::size_t tail = n - i;
+        if (tail <= MOST_GROUP) {
+          // The seam: the front's last bytes go just before the back's from
+          // where they met, over the back's codes before it and the gap.
+          std::uint8_t* const seam = back_out + met_code - tail;
+          std::memmove(seam, d + i, tail);
+          d = seam;
+          i = 0;
+          state = follow(d, back, met_code - tail);
         } else {
-          wait_a_little(idle);
+          state = follow(nullptr, back, 0);  // the room ran out before the seam
+        }
+        const std::size_t back_made = back.made.load(std::memory_order_relaxed);
+        if (state != DECODED || met_made + back_made - met_code > room) return;
+        if (d == front_out) {
+          // The back's bytes after the front's, once the back is done.
+          std::memcpy(front_out + met_made, back_out + met_code, back_made - met_code);
+          n = met_made + back_made - met_code;
+        } else {
+          n = back_made - (met_code - tail);
         }
       }
-      if (state == FAILED) return;
-      const Bytes coded(d, shown.made.load(std::memory_order_relaxed));
-      expanded = run_length(coded, room, limit, grower(out), Runs{i, static_cast<std::size_t>(o - room.data()), last});
+      expanded = run_length(Bytes(d, n), to, limit, grower(out), Runs{i, static_cast<std::size_t>(o - to.data()), last});
     } catch (...) {
       thrown[1] = std::current_exception();
     }
   };
-  base::pool::run(2, 2, [&](std::size_t, std::size_t) {
-    if (shown.started.fetch_add(1, std::memory_order_relaxed) == 0) {
-      decode_all();
-    } else {
-      expand_all();
+  base::pool::run(3, 3, [&](std::size_t, std::size_t) {
+    switch (started.fetch_add(1, std::memory_order_relaxed)) {
+      case 0: decode_front(); break;
+      case 1: expand(); break;
+      default: decode_back(); break;
     }
   });
   for (const std::exception_ptr& e : thrown)
     if (e) std::rethrow_exception(e);
-  if (!*decoded) return std::unexpected(decoded->error());
+  if (!*front.result) return std::unexpected(front.result->error());
+  if (front.state.load(std::memory_order_relaxed) == MET) {
+    if (!*back.result) return std::unexpected(back.result->error());
+    const std::size_t total = met_made + (*back.result)->made - met_code;
+    if (total > room) return too_large(limit);
+    // Output that fills the room exactly: whether one decode refuses it
+    // depends on the bits after it (the bytes are the same).
+    if (total == room) TRY_VOID(decode(c.nodes, *c.table, c.code, front_out, room, limit));
+  }
   TRY(const std::size_t made, *expanded);
   return Bytes(out.bytes.get(), made);
 }
@@ -532,9 +710,9 @@ Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit) {
 
 Result<Bytes> Unpacker::unpack(Bytes data, std::size_t limit) {
   TRY(const Coded c, prepare(data, limit, coded_));
-  if (data.size() >= AT_ONCE_FROM) return at_once(c, limit, out_);
-  TRY(const std::size_t size, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
-  const Bytes rle(c.room.data(), size);
+  if (data.size() >= AT_ONCE_FROM) return at_once(c, limit, coded_, out_);
+  TRY(const Decoded d, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
+  const Bytes rle(c.room.data(), d.made);
   // Packed saved games unpack to about three times their run-length form.
   TRY(const std::size_t made, run_length(rle, first_room(out_, rle.size() / 8 * 24, limit), limit, grower(out_)));
   return Bytes(out_.bytes.get(), made);

@@ -357,20 +357,24 @@ TEST(Unpacker, MatchesUnpackCallAfterCall) {
   }
 }
 
-}  // namespace
-
 // Packed streams around the size from which both layers run at once: the
-// same bytes and errors as unpack, whether a worker joins or not (inside a
-// job of the pool both layers run on one thread), also with the cap reached
-// exactly or passed in either layer, at its end or half way through.
+// same bytes and errors as unpack, whether workers join or not (inside a job
+// of the pool everything runs on one thread), also with the cap reached
+// exactly or passed in either layer, at its end or half way through. Where
+// the bits are decoded from both ends of their middle, codes of one length
+// that cannot be met from the middle (three bits each, the middle not a
+// multiple of three bits from the start), or that are met at once; output
+// filling the expansion's first room before the middle of the bits; bits
+// that end inside a long code.
 TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
   std::mt19937 rng(512);
+  enum Kind { VARIED, LONG_RUNS, RUNS_THEN_VARIED };
   // Literals of skewed bytes with short runs, or long runs between short
   // literals of any bytes: far more output than the first room holds.
-  auto stream = [&](bool long_runs, std::size_t packed_size) {
+  auto stream = [&](Kind kind, std::size_t packed_size) {
     Bytes rle;
     while (rle.size() < packed_size * 2) {
-      if (long_runs) {
+      if (kind == LONG_RUNS || (kind == RUNS_THEN_VARIED && rle.size() < packed_size / 2)) {
         rle.insert(rle.end(), {0x80, static_cast<std::uint8_t>(rng() % 4), 0x08});
         for (int k = 0; k < 8; ++k) rle.push_back(static_cast<std::uint8_t>(rng()));
       } else {
@@ -385,8 +389,42 @@ TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
     packed->resize(packed_size);  // fewer code bits: still a packed stream
     return *packed;
   };
+  // Eight codes of three bits, random bits, the middle of the code bits
+  // `off` bits past a multiple of three.
+  auto three_bit_codes = [&](unsigned off) {
+    Bytes in;
+    auto tree = [&](auto&& self, unsigned depth) -> void {
+      if (depth == 3) {
+        static constexpr std::uint8_t VALUES[] = {0x01, 0x02, 0x41, 0x42, 0x43, 0xFE, 0x05, 0x00};
+        in.insert(in.end(), {0x00, VALUES[rng() % 8]});
+        return;
+      }
+      in.insert(in.end(), {0x02, 0x4C});
+      self(self, depth + 1);
+      in.push_back(0x52);
+      self(self, depth + 1);
+      in.push_back(0x00);
+    };
+    tree(tree, 0);
+    std::size_t code = Unpacker::AT_ONCE_FROM;
+    while (code / 2 * 8 % 3 != off) ++code;
+    for (std::size_t k = 0; k < code; ++k) in.push_back(static_cast<std::uint8_t>(rng()));
+    return in;
+  };
+  // A chain of codes 0, 10, 110, ... up to twenty bits, random bits, and at
+  // the end sixteen bits into a longer code: output that fills the cap
+  // exactly is refused there.
+  auto ends_in_a_long_code = [&] {
+    Bytes in;
+    for (int depth = 0; depth < 20; ++depth) in.insert(in.end(), {0x02, 0x4C, 0x00, static_cast<std::uint8_t>(1 + depth % 3), 0x52});
+    in.insert(in.end(), {0x00, 0x41});
+    in.insert(in.end(), 20, 0x00);
+    for (std::size_t k = 0; k < Unpacker::AT_ONCE_FROM; ++k) in.push_back(static_cast<std::uint8_t>(rng()));
+    in.insert(in.end(), {0xFE, 0xFF, 0xFF});
+    return in;
+  };
   const std::size_t at = Unpacker::AT_ONCE_FROM;
-  const Bytes varied = stream(false, at + 1);
+  const Bytes varied = stream(VARIED, at + 1);
   struct Case {
     Bytes in;
     bool limits;  // also at the limits
@@ -395,7 +433,11 @@ TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
       {Bytes(varied.begin(), varied.end() - 2), false},
       {Bytes(varied.begin(), varied.end() - 1), true},
       {varied, false},
-      {stream(true, at + 40000), true},
+      {stream(LONG_RUNS, at + 40000), true},
+      {stream(RUNS_THEN_VARIED, at + 3000), true},
+      {three_bit_codes(1), true},
+      {three_bit_codes(0), false},
+      {ends_in_a_long_code(), true},
   };
   Unpacker kept;
   for (const Case& c : cases) {
@@ -419,3 +461,5 @@ TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
     }
   }
 }
+
+}  // namespace
