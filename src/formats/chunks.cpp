@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "base/bytes.hpp"
 #include "base/huge_pages.hpp"
@@ -18,23 +21,49 @@ constexpr std::size_t FAN_HEAD = 12;
 
 }  // namespace
 
-Result<std::vector<Chunk>> parse(Bytes data) {
+Result<std::vector<ChunkView>> split(Bytes data) {
   cur::Cur c(data, CONTAINER, false);
   TRY(std::uint32_t n, c.u32());
-  std::vector<Chunk> out;
+  std::vector<ChunkView> out;
   // A stored count larger than the bytes can hold ends in a Short error below.
   out.reserve(std::min<std::size_t>(n, data.size() / CHUNK_HEAD));
   for (std::uint32_t i = 0; i < n; ++i) {
-    Chunk ch;
+    ChunkView ch;
     TRY(ch.id, c.u8());
     TRY(ch.word, c.u32());
     TRY(std::uint32_t len, c.u32());
-    TRY(auto bytes, c.take(len));
-    ch.bytes.reserve(bytes.size());
-    base::prefer_huge_pages_for(ch.bytes);  // a large city's chunk is megabytes
-    ch.bytes.assign(bytes.begin(), bytes.end());
-    out.push_back(std::move(ch));
+    TRY(ch.bytes, c.take(len));
+    out.push_back(ch);
   }
+  return out;
+}
+
+namespace {
+
+// Empty chunks with room for the bytes of each view: every allocation is made
+// here, on the calling thread.
+std::vector<Chunk> room_for(std::span<const ChunkView> views) {
+  std::vector<Chunk> out;
+  out.reserve(views.size());
+  for (const ChunkView& v : views) {
+    Chunk& ch = out.emplace_back(Chunk{v.id, v.word, {}});
+    ch.bytes.reserve(v.bytes.size());
+    base::prefer_huge_pages_for(ch.bytes);  // a large city's chunk is megabytes
+  }
+  return out;
+}
+
+// Fills the room made by room_for: within the capacity, nothing allocates.
+void copy_into(std::span<const ChunkView> from, std::span<Chunk> into) noexcept {
+  for (std::size_t i = 0; i < from.size(); ++i) into[i].bytes.assign(from[i].bytes.begin(), from[i].bytes.end());
+}
+
+}  // namespace
+
+Result<std::vector<Chunk>> parse(Bytes data) {
+  TRY(auto views, split(data));
+  std::vector<Chunk> out = room_for(views);
+  copy_into(views, out);
   return out;
 }
 
@@ -66,6 +95,10 @@ pack::Unpacker& unpacker() {
   thread_local pack::Unpacker kept;
   return kept;
 }
+
+// Chunks of at least this many bytes in all are copied on a thread of their
+// own; below it, starting the thread costs more than the copy.
+constexpr std::size_t COPY_APART = std::size_t{1} << 20;
 }  // namespace
 
 Result<std::vector<Chunk>> load_packed(Bytes packed) {
@@ -77,6 +110,64 @@ Result<PackedFan> load_packed_fan(Bytes packed) {
   TRY(auto raw, unpacker().unpack(packed));
   TRY(auto list, parse(raw));
   return PackedFan{std::move(list), fan_block(raw)};
+}
+
+// The unpacker is the thread's kept one, taken for the Loading's life (the
+// views point into its buffers) and given back at its end; a file loaded on
+// the same thread meanwhile gets a fresh one.
+struct Loading::State {
+  pack::Unpacker unpacker = std::exchange(chunks::unpacker(), pack::Unpacker{});
+  std::vector<ChunkView> views;
+  std::optional<std::vector<std::uint8_t>> fan;
+  // The copier reads only these (the caller may change the views' ids) and
+  // writes only the copies' bytes.
+  std::vector<ChunkView> sources;
+  std::vector<Chunk> copies;
+  std::thread copier;
+
+  void copy() noexcept { copy_into(sources, copies); }
+  void wait() {
+    if (copier.joinable()) copier.join();
+  }
+  ~State() {
+    wait();
+    chunks::unpacker() = std::move(unpacker);
+  }
+};
+
+Loading::Loading(std::unique_ptr<State> s) : s_(std::move(s)) {}
+Loading::Loading(Loading&&) noexcept = default;
+Loading& Loading::operator=(Loading&&) noexcept = default;
+Loading::~Loading() = default;
+
+Result<Loading> Loading::start(Bytes packed) {
+  auto s = std::make_unique<State>();
+  TRY(auto raw, s->unpacker.unpack(packed));
+  TRY(s->views, split(raw));
+  s->fan = fan_block(raw);
+  s->copies = room_for(s->views);
+  s->sources = s->views;
+  std::size_t total = 0;
+  for (const ChunkView& v : s->views) total += v.bytes.size();
+  if (total >= COPY_APART) {
+    try {
+      s->copier = std::thread([st = s.get()] { st->copy(); });
+    } catch (const std::system_error&) {
+      s->copy();  // no thread to be had: copy here
+    }
+  } else {
+    s->copy();
+  }
+  return Loading(std::move(s));
+}
+
+std::span<ChunkView> Loading::views() { return s_->views; }
+
+std::optional<std::vector<std::uint8_t>>& Loading::fan() { return s_->fan; }
+
+std::vector<Chunk> Loading::finish() {
+  s_->wait();
+  return std::move(s_->copies);
 }
 
 }  // namespace formats::chunks
@@ -129,10 +220,21 @@ Result<std::optional<FanFormat>> fan_format(std::span<const std::uint8_t> packed
   return FanFormat::find(*loaded.fan);
 }
 
-Result<std::span<const std::uint8_t>> parse_chunks(const std::vector<chunks::Chunk>& list, std::uint8_t id) {
-  for (const chunks::Chunk& c : list)
+namespace {
+template <class List>
+Result<std::span<const std::uint8_t>> first_with(const List& list, std::uint8_t id) {
+  for (const auto& c : list)
     if (c.id == id) return std::span<const std::uint8_t>(c.bytes);
   return invalid(base::cat("save: chunk ", static_cast<unsigned>(id), " missing"));
+}
+}  // namespace
+
+Result<std::span<const std::uint8_t>> parse_chunks(const std::vector<chunks::Chunk>& list, std::uint8_t id) {
+  return first_with(list, id);
+}
+
+Result<std::span<const std::uint8_t>> parse_chunks(std::span<const chunks::ChunkView> list, std::uint8_t id) {
+  return first_with(list, id);
 }
 
 Result<void> finish(const cur::Cur& c, std::uint8_t id) {

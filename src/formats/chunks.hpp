@@ -4,6 +4,7 @@
 // is the descriptor of the enlarged (Fan) layout.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -27,9 +28,18 @@ struct Chunk {
 // "QZFAN", 0, "1", 0: the start of the extension block.
 inline constexpr std::uint8_t FAN_MAGIC[8] = {'Q', 'Z', 'F', 'A', 'N', 0, '1', 0};
 
+// A chunk read in place: its bytes are a view of the unpacked data.
+struct ChunkView {
+  std::uint8_t id = 0;
+  std::uint32_t word = 0;
+  Bytes bytes;
+};
+
 // Splits unpacked bytes into chunks in file order; bytes after the last
 // chunk are not examined. Errors are Short with the context "chunk container".
 Result<std::vector<Chunk>> parse(Bytes data);
+// The same chunks as views of data, with the same errors.
+Result<std::vector<ChunkView>> split(Bytes data);
 
 // The payload of the extension block behind the last chunk, if a complete
 // one is there. Never fails.
@@ -44,6 +54,35 @@ struct PackedFan {
 Result<std::vector<Chunk>> load_packed(Bytes packed);
 // As load_packed, also giving the extension payload.
 Result<PackedFan> load_packed_fan(Bytes packed);
+
+// A packed file unpacked and split, whose chunks can be read in place at once
+// while their copies are made: on another thread when they are large, so
+// that reading overlaps copying. The views stay valid while the Loading
+// lives; it waits for the copies when it ends.
+class Loading {
+ public:
+  // Unpacks and splits, with the errors of load_packed_fan, and starts the
+  // copies.
+  static Result<Loading> start(Bytes packed);
+
+  Loading(Loading&&) noexcept;
+  Loading& operator=(Loading&&) noexcept;
+  ~Loading();
+
+  // The chunks in file order; their ids may be changed.
+  std::span<ChunkView> views();
+  // The extension payload, if the file has one.
+  std::optional<std::vector<std::uint8_t>>& fan();
+  // Waits for the copies and gives them, with the ids and words the file
+  // holds. Called once; views() stays valid afterwards.
+  std::vector<Chunk> finish();
+
+  struct State;
+
+ private:
+  explicit Loading(std::unique_ptr<State> s);
+  std::unique_ptr<State> s_;
+};
 
 }  // namespace formats::chunks
 
@@ -76,6 +115,7 @@ Result<std::optional<FanFormat>> fan_format(std::span<const std::uint8_t> packed
 
 // The bytes of the first chunk with the id; "save: chunk {id} missing" if none.
 Result<std::span<const std::uint8_t>> parse_chunks(const std::vector<chunks::Chunk>& list, std::uint8_t id);
+Result<std::span<const std::uint8_t>> parse_chunks(std::span<const chunks::ChunkView> list, std::uint8_t id);
 
 // End-of-chunk check: the cursor must have used the whole chunk.
 Result<void> finish(const cur::Cur& c, std::uint8_t id);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "formats/cur.hpp"
@@ -132,6 +134,53 @@ TEST(ChunkContainer, LoadPacked) {
   EXPECT_EQ(formats::chunks::load_packed(Bytes{0x00, 0x41}).error().display(), "invalid data: pack tree: root is a leaf");
   auto broken = formats::pack_write::pack(Bytes{5, 0, 0, 0, 1});
   EXPECT_EQ(formats::save::fan_format(*broken).error().kind, Error::Kind::Short);
+}
+
+// A file whose chunks are read in place while they are copied (on a thread
+// of their own when they are large): the views and the copies hold the
+// file's chunks, changing a view's id leaves the copies as stored, and a file
+// loaded on the same thread meanwhile leaves the views as they were.
+TEST(ChunkContainer, LoadingReadsInPlaceWhileCopying) {
+  Bytes big(3 << 19);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 131 + i / 4096);
+  const std::vector<Chunk> large{{2, 5, big}, {24, 0xDEADBEEF, {1, 2, 3}}, {7, 0, {}}, {12, 9, Bytes(big.begin(), big.begin() + 70001)}};
+  const Bytes payload = FanFormat::record_gangs(64, 48, 6);
+  struct File {
+    const std::vector<Chunk>& list;
+    Bytes packed;
+  };
+  const File files[] = {{large, *formats::pack_write::pack(container(large) + fan_head(20) + payload)},
+                        {TWO, *formats::pack_write::pack(container(TWO))}};
+  auto same = [](std::span<const formats::chunks::ChunkView> views, const std::vector<Chunk>& want) {
+    ASSERT_EQ(views.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(views[i].word, want[i].word);
+      EXPECT_EQ(Bytes(views[i].bytes.begin(), views[i].bytes.end()), want[i].bytes) << i;
+    }
+  };
+  for (std::size_t k = 0; k < 2; ++k) {
+    const File& f = files[k];
+    const File& other = files[1 - k];
+    auto loading = formats::chunks::Loading::start(f.packed);
+    ASSERT_TRUE(loading) << loading.error().display();
+    same(loading->views(), f.list);
+    EXPECT_EQ(loading->views()[0].id, f.list[0].id);
+    loading->views()[0].id = 0x80;
+    {
+      auto meanwhile = formats::chunks::Loading::start(other.packed);
+      ASSERT_TRUE(meanwhile);
+      EXPECT_EQ(meanwhile->finish(), other.list);
+    }
+    same(loading->views(), f.list);
+    EXPECT_EQ(loading->finish(), f.list);
+    EXPECT_EQ(loading->fan(), k == 0 ? std::optional<Bytes>(payload) : std::nullopt);
+  }
+  // The errors of unpacking and splitting are those of load_packed_fan.
+  for (const Bytes& bad : {Bytes{0x00, 0x41}, *formats::pack_write::pack(Bytes{5, 0, 0, 0, 1})}) {
+    auto loading = formats::chunks::Loading::start(bad);
+    ASSERT_FALSE(loading);
+    EXPECT_EQ(loading.error(), formats::chunks::load_packed_fan(bad).error());
+  }
 }
 
 TEST(FanDescriptor, RecordBytes) {

@@ -1,6 +1,7 @@
 #include "formats/save/save.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "base/text.hpp"
 #include "formats/save/layout.hpp"
@@ -23,7 +24,16 @@ struct Mode {
   std::optional<FanFormat> descriptor;
 };
 
-Result<Mode> mode_of(std::vector<chunks::Chunk>& list, const ExtPayload& payload) {
+// Fan ids 0x80 and 0x82 are chunks 0 and 2.
+template <class List>
+void fan_ids(List& list) {
+  for (auto& c : list) {
+    if (c.id == 0x80) c.id = 0;
+    if (c.id == 0x82) c.id = 2;
+  }
+}
+
+Result<Mode> mode_of(std::span<chunks::ChunkView> list, const ExtPayload& payload) {
   Mode m;
   if (!payload || payload->size() < 5) return m;
   auto d = FanFormat::find(*payload);
@@ -34,13 +44,10 @@ Result<Mode> mode_of(std::vector<chunks::Chunk>& list, const ExtPayload& payload
                              " is not known (this build reads version 2, 2..8 gangs, flags 0): saved by a newer "
                              "Vod Avarova"));
   auto has = [&](std::uint8_t id) {
-    return std::any_of(list.begin(), list.end(), [&](const chunks::Chunk& c) { return c.id == id; });
+    return std::any_of(list.begin(), list.end(), [&](const chunks::ChunkView& c) { return c.id == id; });
   };
   if (has(0x80) && has(0)) return invalid("save: Fan V2 file has chunk 0 under both ids 0 and 0x80");
-  for (auto& c : list) {
-    if (c.id == 0x80) c.id = 0;
-    if (c.id == 0x82) c.id = 2;
-  }
+  fan_ids(list);
   m.fan = true;
   m.gangs = d->gangs;
   m.descriptor = d;
@@ -48,13 +55,17 @@ Result<Mode> mode_of(std::vector<chunks::Chunk>& list, const ExtPayload& payload
 }
 
 template <class T, class F>
-Result<void> read(const std::vector<chunks::Chunk>& list, std::uint8_t id, T& into, F&& parse) {
+Result<void> read(std::span<const chunks::ChunkView> list, std::uint8_t id, T& into, F&& parse) {
   TRY(auto bytes, parse_chunks(list, id));
   TRY(into, parse(bytes));
   return {};
 }
 
-Result<void> read_chunks(const std::vector<chunks::Chunk>& list, Save& s) {
+// The world-level chunks are read in place while their copies are made; the
+// object chunks and chunk 12 from the copies, which become the save's raw
+// chunks.
+Result<void> read_chunks(chunks::Loading& loading, const Mode& m, Save& s) {
+  const std::span<const chunks::ChunkView> list = loading.views();
   auto& g = s.game;
   TRY_VOID(read(list, 4, s.names_used, [](auto b) { return names_used::parse(b); }));
   TRY_VOID(read(list, 24, g.version, [](auto b) { return header::parse_version(b); }));
@@ -75,8 +86,10 @@ Result<void> read_chunks(const std::vector<chunks::Chunk>& list, Save& s) {
   TRY_VOID(read(list, 16, g.chunk16, [](auto b) { return misc::parse_chunk16(b); }));
   TRY_VOID(read(list, 13, g.street_names,
                 [&](auto b) { return misc::parse_street_names(b, g.city.width, g.city.height); }));
-  TRY(s.objects, objects::chunks::Objects::parse(list, sl));
-  TRY(auto c12, parse_chunks(list, 12));
+  s.raw = loading.finish();
+  if (m.fan) fan_ids(s.raw);
+  TRY(s.objects, objects::chunks::Objects::parse(s.raw, sl));
+  TRY(auto c12, parse_chunks(s.raw, 12));
   TRY(auto refs, refs::parse_with_markers(c12, g, s.objects));
   s.refs = std::move(refs.first);
   g.chunk20.markers = std::move(refs.second);
@@ -86,12 +99,12 @@ Result<void> read_chunks(const std::vector<chunks::Chunk>& list, Save& s) {
 }  // namespace
 
 Result<std::pair<Save, ExtPayload>> parse_fan(std::span<const std::uint8_t> file) {
-  TRY(auto packed, chunks::load_packed_fan(file));
-  TRY(auto m, mode_of(packed.chunks, packed.fan));
+  TRY(auto loading, chunks::Loading::start(file));
+  TRY(auto m, mode_of(loading.views(), loading.fan()));
   Save s;
   {
     LayoutGuard guard(m.gangs, width_for_gangs(m.gangs), m.fan);
-    TRY_VOID(read_chunks(packed.chunks, s));
+    TRY_VOID(read_chunks(loading, m, s));
   }
   std::size_t held = s.gang_count();
   if (held != m.gangs)
@@ -99,8 +112,7 @@ Result<std::pair<Save, ExtPayload>> parse_fan(std::span<const std::uint8_t> file
   if (m.descriptor && (m.descriptor->blocks_x != s.game.city.width || m.descriptor->blocks_y != s.game.city.height))
     return invalid(base::cat("save: Fan format record says ", m.descriptor->blocks_x, " x ", m.descriptor->blocks_y,
                              " blocks, chunk 2 ", s.game.city.width, " x ", s.game.city.height));
-  s.raw = std::move(packed.chunks);
-  return std::pair{std::move(s), std::move(packed.fan)};
+  return std::pair{std::move(s), std::move(loading.fan())};
 }
 
 Result<Save> parse(std::span<const std::uint8_t> file) {
