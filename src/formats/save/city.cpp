@@ -60,7 +60,9 @@ std::size_t body_index(std::uint8_t kind, std::int32_t a, std::int32_t b) {
 
 template <std::size_t... I>
 void emplace_at(TileBody& body, std::size_t i, std::index_sequence<I...>) {
-  (void)((i == I ? (body.emplace<I>(), true) : false) || ...);
+  using Make = void (*)(TileBody&);
+  static constexpr Make MAKE[] = {[](TileBody& b) { b.emplace<I>(); }...};
+  MAKE[i](body);
 }
 
 // Makes body the kind of body that kind, a and b call for; false for kinds
