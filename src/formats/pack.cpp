@@ -489,208 +489,403 @@ std::optional<std::pair<std::uint8_t, std::size_t>> one_code(const std::vector<N
   return std::nullopt;
 }
 
-// Codes the back decoder takes one at a time from the middle of the bits,
-// for the front decoder to meet it at one of their starts.
-constexpr std::size_t MEET_CODES = 256;
+// Codes, and run-length groups, that a back participant takes one at a time
+// from where it starts, for the front one to meet it at one of their starts.
+constexpr std::size_t MEET = 256;
 
-// The two layers at once, as up to three participants, by the order they
-// start in:
-// - The first decodes from the first bit (the front) and shows how far its
-//   output is final.
-// - The second expands whole run-length groups behind it.
-// - The third decodes from the middle of the bits on (the back), into a
-//   room of its own, its first codes one at a time. A start of a code found
-//   from the middle is one from the first bit only where the front, coming
-//   code by code from before the middle, meets it; there the front stops,
-//   and the output is the front's up to that code and the back's from it.
-//   Where the front meets none of them, or finds no back under way, it
-//   decodes on alone and the back stops.
-// Each participant waits only for one that started before it, so all three
-// may also run one after the other on the calling thread. The expansion
-// reads only whole groups before the decode is done and makes no check that
-// can fail; after it, the rest goes through the same checked path as one
-// after the other (room grown to the counted size, the cap), so the
-// run-length layer fails only after the decode, and a failed decode stops
-// it.
-Result<Bytes> at_once(const Coded& c, std::size_t limit, Unpacker::Buffer& coded, Unpacker::Buffer& out) {
+// Both layers at once, each from both ends of its middle, as up to four
+// items of the pool, given their roles in the order they start:
+// 1. The front decoder decodes the Huffman layer from its first bit and
+//    shows how far its output is final.
+// 2. The front expander expands whole run-length groups behind it.
+// 3. The back decoder decodes from the middle of the code bits on, into a
+//    room of its own, its first codes one at a time. A start of a code
+//    found from the middle is one from the first bit only where the front
+//    decoder, coming code by code from before the middle, meets it; there
+//    the front stops, and the output is the front's up to that code and the
+//    back's from it. Where it meets none (codes of one length can stay out
+//    of step for good), or no back decoder has started, it decodes on alone
+//    and the back decoder stops.
+// 4. The back expander expands the back decoder's output in the same way,
+//    into a room of its own, from its first groups taken one at a time: the
+//    front expander, past the seam of the two decoders' outputs, meets it at
+//    the start of a group (with the same last byte) or expands on alone.
+// Each participant waits only for one that started before it, so all four
+// may also run one after the other on the calling thread. An expander reads
+// only whole groups before the decode is done and makes no check that can
+// fail; after it, the rest goes through the same checked path as one after
+// the other (room grown to the counted size, the cap), so the run-length
+// layer fails only after the decode, and a failed decode stops it.
+class AtOnce {
+ public:
+  AtOnce(const Coded& c, std::size_t limit, Unpacker::Buffer& coded, Unpacker::Buffer& out, Unpacker::Buffer& rest)
+      : c_(c),
+        limit_(limit),
+        room_(c.room.size()),
+        middle_(c.code.size() / 2),
+        // The back decoder's room: the most its bits can give or the cap and
+        // the codes the front takes over from it, after a gap for the seam.
+        back_room_(std::min((c.code.size() - middle_) * 8 / c.table->shortest + 8, limit + MEET)),
+        front_out_(grow(coded, 0, room_ + MOST_GROUP + back_room_).data()),
+        back_out_(front_out_ + room_ + MOST_GROUP),
+        out_(out),
+        rest_(rest) {}
+
+  Result<Bytes> run() {
+    base::pool::run(4, 4, [&](std::size_t, std::size_t) {
+      switch (started_.fetch_add(1, std::memory_order_relaxed)) {
+        case 0: front_decode(); break;
+        case 1: front_expand(); break;
+        case 2: back_decode(); break;
+        default: back_expand(); break;
+      }
+    });
+    for (const std::exception_ptr& e : thrown_)
+      if (e) std::rethrow_exception(e);
+    if (!*front_.result) return std::unexpected(front_.result->error());
+    if (front_.state.load(std::memory_order_relaxed) == MET) {
+      if (!*back_.result) return std::unexpected(back_.result->error());
+      const std::size_t total = met_made_ + (*back_.result)->made - met_code_;
+      if (total > room_) return too_large(limit_);
+      // Output that fills the room exactly: whether one decode refuses it
+      // depends on the bits after it (the bytes are the same).
+      if (total == room_) TRY_VOID(decode(c_.nodes, *c_.table, c_.code, front_out_, room_, limit_));
+    }
+    TRY(const std::size_t made, *expanded_);
+    if (!runs_met_) return Bytes(out_.bytes.get(), made);
+    // The back expander's bytes from where they met after the front's.
+    TRY(const std::size_t back_made, *back_expanded_);
+    if (back_in_front_) return Bytes(out_.bytes.get(), back_made);
+    const std::size_t more = back_made - group_made_[runs_met_group_];
+    if (more > limit_ - made) return too_large(limit_);
+    std::uint8_t* const to = grow(out_, made, made + more).data();
+    std::memcpy(to + made, rest_.bytes.get() + group_made_[runs_met_group_], more);
+    return Bytes(to, made + more);
+  }
+
+ private:
   enum : int { UNDER_WAY, DECODED, FAILED, MET, STOPPED };
   struct alignas(64) Side {
     std::atomic<std::size_t> made{0};  // bytes final
     std::atomic<int> state{UNDER_WAY};
     std::optional<Result<Decoded>> result;
   };
-  Side front, back;
-  alignas(64) std::atomic<unsigned> started{0};
-  std::atomic<bool> alone{false};       // the front decodes on alone
-  std::atomic<std::size_t> counted{0};  // code starts the back found, once final
-  std::array<std::size_t, MEET_CODES + 1> starts{};
-  std::size_t met_made = 0;  // where they met: the front's bytes, the back's codes
-  std::size_t met_code = 0;
-  std::exception_ptr thrown[3];
 
-  // The back's room: the most its bits can give or the cap and the codes
-  // the front takes over from it, after a gap for the expansion's seam.
-  const std::size_t room = c.room.size();
-  const std::size_t middle = c.code.size() / 2;
-  const std::size_t back_room = std::min((c.code.size() - middle) * 8 / c.table->shortest + 8, limit + MEET_CODES);
-  std::uint8_t* const front_out = grow(coded, 0, room + MOST_GROUP + back_room).data();
-  std::uint8_t* const back_out = front_out + room + MOST_GROUP;
-
-  auto shows = [](Side& s, std::size_t before) {
+  static auto shows(Side& s, std::size_t before) {
     return [&s, before](std::size_t made) {
       s.made.store(before + made, std::memory_order_release);
       return true;
     };
-  };
-  auto decode_front = [&] {
-    try {
-      auto r = decode(c.nodes, *c.table, c.code, front_out, room, limit, From{0, middle - 16}, shows(front, 0));
-      if (r && r->stopped) {
-        std::size_t made = r->made, bit = r->bit;
-        const std::size_t n = counted.load(std::memory_order_acquire);
-        // Code by code through the back's starts, while well inside the
-        // room (near its end, the decode below decides).
-        for (std::size_t k = 0; n > 0 && made + 16 < room;) {
-          while (k < n && starts[k] < bit) ++k;
-          if (k == n) break;
-          if (starts[k] == bit) {
-            met_made = made;
-            met_code = k;
-            front.made.store(made, std::memory_order_relaxed);
-            front.result = Decoded{made, bit, true};
-            front.state.store(MET, std::memory_order_release);
-            return;
-          }
-          const auto next = one_code(c.nodes, c.code, bit);
-          if (!next) break;
-          front_out[made++] = next->first;
-          bit = next->second;
+  }
+
+  void front_decode() try {
+    auto r = decode(c_.nodes, *c_.table, c_.code, front_out_, room_, limit_, From{0, middle_ - 16}, shows(front_, 0));
+    if (r && r->stopped) {
+      std::size_t made = r->made, bit = r->bit;
+      const std::size_t n = counted_.load(std::memory_order_acquire);
+      // Code by code through the back's starts, while well inside the room
+      // (near its end, the decode below decides).
+      for (std::size_t k = 0; n > 0 && made + 16 < room_;) {
+        while (k < n && starts_[k] < bit) ++k;
+        if (k == n) break;
+        if (starts_[k] == bit) {
+          met_made_ = made;
+          met_code_ = k;
+          front_.made.store(made, std::memory_order_relaxed);
+          front_.result = Decoded{made, bit, true};
+          front_.state.store(MET, std::memory_order_release);
+          return;
         }
-        alone.store(true, std::memory_order_relaxed);
-        front.made.store(made, std::memory_order_release);
-        r = decode(c.nodes, *c.table, c.code, front_out + made, room - made, limit, From{bit}, shows(front, made));
-        if (r) r->made += made;
-      }
-      if (r) front.made.store(r->made, std::memory_order_relaxed);
-      const int state = r ? DECODED : FAILED;
-      front.result = std::move(r);
-      front.state.store(state, std::memory_order_release);
-    } catch (...) {
-      thrown[0] = std::current_exception();
-      front.state.store(FAILED, std::memory_order_release);
-    }
-  };
-  auto decode_back = [&] {
-    try {
-      if (alone.load(std::memory_order_relaxed)) {
-        back.state.store(STOPPED, std::memory_order_release);
-        return;
-      }
-      std::size_t bit = middle * 8, k = 0;
-      for (; k < MEET_CODES; ++k) {
-        starts[k] = bit;
-        const auto next = one_code(c.nodes, c.code, bit);
+        const auto next = one_code(c_.nodes, c_.code, bit);
         if (!next) break;
-        back_out[k] = next->first;
+        front_out_[made++] = next->first;
         bit = next->second;
       }
-      starts[k] = bit;
-      back.made.store(k, std::memory_order_relaxed);
-      counted.store(k + 1, std::memory_order_release);
-      auto r = decode(c.nodes, *c.table, c.code, back_out + k, back_room - k, limit, From{bit},
-                      [&](std::size_t made) {
-                        back.made.store(k + made, std::memory_order_release);
-                        return !alone.load(std::memory_order_relaxed);
-                      });
-      if (r) r->made += k;
-      const int state = !r ? FAILED : r->stopped ? STOPPED : DECODED;
-      if (r) back.made.store(r->made, std::memory_order_relaxed);
-      back.result = std::move(r);
-      back.state.store(state, std::memory_order_release);
-    } catch (...) {
-      thrown[2] = std::current_exception();
-      back.state.store(FAILED, std::memory_order_release);
+      alone_.store(true, std::memory_order_relaxed);
+      front_.made.store(made, std::memory_order_release);
+      r = decode(c_.nodes, *c_.table, c_.code, front_out_ + made, room_ - made, limit_, From{bit}, shows(front_, made));
+      if (r) r->made += made;
+    }
+    if (r) front_.made.store(r->made, std::memory_order_relaxed);
+    const int state = r ? DECODED : FAILED;
+    front_.result = std::move(r);
+    front_.state.store(state, std::memory_order_release);
+  } catch (...) {
+    thrown_[0] = std::current_exception();
+    front_.state.store(FAILED, std::memory_order_release);
+  }
+
+  void back_decode() try {
+    if (alone_.load(std::memory_order_relaxed)) {
+      back_.state.store(STOPPED, std::memory_order_release);
+      return;
+    }
+    std::size_t bit = middle_ * 8, k = 0;
+    for (; k < MEET; ++k) {
+      starts_[k] = bit;
+      const auto next = one_code(c_.nodes, c_.code, bit);
+      if (!next) break;
+      back_out_[k] = next->first;
+      bit = next->second;
+    }
+    starts_[k] = bit;
+    back_.made.store(k, std::memory_order_relaxed);
+    counted_.store(k + 1, std::memory_order_release);
+    auto r = decode(c_.nodes, *c_.table, c_.code, back_out_ + k, back_room_ - k, limit_, From{bit},
+                    [&](std::size_t made) {
+                      back_.made.store(k + made, std::memory_order_release);
+                      return !alone_.load(std::memory_order_relaxed);
+                    });
+    if (r) r->made += k;
+    const int state = !r ? FAILED : r->stopped ? STOPPED : DECODED;
+    if (r) back_.made.store(r->made, std::memory_order_relaxed);
+    back_.result = std::move(r);
+    back_.state.store(state, std::memory_order_release);
+  } catch (...) {
+    thrown_[2] = std::current_exception();
+    back_.state.store(FAILED, std::memory_order_release);
+  }
+
+  // An expander's place: the next input byte of `d`, its room and output.
+  struct Place {
+    const std::uint8_t* d;
+    std::size_t i = 0;
+    std::span<std::uint8_t> to;
+    std::uint8_t* o;
+    std::uint8_t last = 0;
+    std::size_t made() const { return static_cast<std::size_t>(o - to.data()); }
+    // Whole groups of the first n bytes; whether any was expanded.
+    bool whole(std::size_t n) {
+      const std::size_t from = i;
+      whole_groups(d, n, i, o, to.data() + to.size(), last);
+      return i != from;
+    }
+    // One group, when the bytes shown and the room hold a whole one.
+    bool one(std::size_t shown) {
+      if (shown - i <= MOST_GROUP || to.data() + to.size() - o < static_cast<std::ptrdiff_t>(MOST_GROUP)) return false;
+      return whole(i + MOST_GROUP + 1);
     }
   };
-  std::optional<Result<std::size_t>> expanded;
-  auto expand = [&] {
-    try {
-      // The run-length form is not there yet: a room of eight times the
-      // packed bytes, which few files pass.
-      const std::span<std::uint8_t> to = first_room(out, c.code.size() * 8, limit);
-      std::uint8_t* o = to.data();
-      const std::uint8_t* const end = o + to.size();
-      std::size_t i = 0;
-      std::uint8_t last = 0;
-      // Whole groups of `d` while `s` is under way (of the bytes it shows,
-      // less `before`; none when `d` is null); its final state.
-      auto follow = [&](const std::uint8_t* d, Side& s, std::size_t before) {
-        int state = UNDER_WAY;
-        for (unsigned idle = 0; (state = s.state.load(std::memory_order_acquire)) == UNDER_WAY;) {
-          const std::size_t from = i;
-          if (d) whole_groups(d, s.made.load(std::memory_order_acquire) - before, i, o, end, last);
-          if (i != from) {
-            idle = 0;
-          } else {
-            wait_a_little(idle);
+
+  // Whole groups of what `s` shows (less `before`) while it is under way,
+  // or, with `stop`, until it says so; the final state of `s`.
+  template <class Stop = std::nullptr_t>
+  static int follow(Place* at, Side& s, std::size_t before, Stop&& stop = nullptr) {
+    int state = UNDER_WAY;
+    for (unsigned idle = 0; (state = s.state.load(std::memory_order_acquire)) == UNDER_WAY;) {
+      if constexpr (!std::is_same_v<std::remove_cvref_t<Stop>, std::nullptr_t>) {
+        if (stop()) return STOPPED;
+      }
+      if (at && at->whole(s.made.load(std::memory_order_acquire) - before)) {
+        idle = 0;
+      } else {
+        wait_a_little(idle);
+      }
+    }
+    return state;
+  }
+
+  // Waits while `s` is under way; its final state.
+  static int wait_for(const std::atomic<int>& s) {
+    int state = UNDER_WAY;
+    for (unsigned idle = 0; (state = s.load(std::memory_order_acquire)) == UNDER_WAY;) wait_a_little(idle);
+    return state;
+  }
+
+  // The front expander expands on alone: the back one stops.
+  void expand_alone() {
+    runs_alone_.store(true, std::memory_order_relaxed);
+    runs_front_.store(STOPPED, std::memory_order_release);
+  }
+
+  void front_expand() try {
+    // The run-length form is not there yet: a room of eight times the packed
+    // bytes, which few files pass.
+    const std::span<std::uint8_t> to = first_room(out_, c_.code.size() * 8, limit_);
+    front_room_ = to;
+    Place at{front_out_, 0, to, to.data()};
+    int state = follow(&at, front_, 0);
+    if (state == FAILED) {
+      expand_alone();
+      return;
+    }
+    std::size_t n = front_.made.load(std::memory_order_relaxed);
+    if (state == MET) {
+      at.whole(n);
+      const std::size_t tail = n - at.i;
+      if (tail <= MOST_GROUP) {
+        // The seam: the front's last bytes go just before the back's from
+        // where they met, over the back's codes before it and the gap.
+        std::uint8_t* const seam = back_out_ + met_code_ - tail;
+        std::memmove(seam, at.d + at.i, tail);
+        at.d = seam;
+        at.i = 0;
+        const std::size_t shift = met_code_ - tail;  // from the seam to the back's output
+        if (meet_back_expander(at, shift)) {
+          if (wait_for(moving_) == MET) {
+            std::memcpy(front_room_.data() + runs_met_made_, rest_.bytes.get() + move_from_, move_len_);
+            moved_.store(true, std::memory_order_release);
           }
+          return;
         }
-        return state;
-      };
-      const std::uint8_t* d = front_out;
-      int state = follow(d, front, 0);
-      if (state == FAILED) return;
-      std::size_t n = front.made.load(std::memory_order_relaxed);
-      if (state == MET) {
-        whole_groups(d, n, i, o, end, last);
-        const std::size_t tail = n - i;
-        if (tail <= MOST_GROUP) {
-          // The seam: the front's last bytes go just before the back's from
-          // where they met, over the back's codes before it and the gap.
-          std::uint8_t* const seam = back_out + met_code - tail;
-          std::memmove(seam, d + i, tail);
-          d = seam;
-          i = 0;
-          state = follow(d, back, met_code - tail);
-        } else {
-          state = follow(nullptr, back, 0);  // the room ran out before the seam
-        }
-        const std::size_t back_made = back.made.load(std::memory_order_relaxed);
-        if (state != DECODED || met_made + back_made - met_code > room) return;
-        if (d == front_out) {
-          // The back's bytes after the front's, once the back is done.
-          std::memcpy(front_out + met_made, back_out + met_code, back_made - met_code);
-          n = met_made + back_made - met_code;
-        } else {
-          n = back_made - (met_code - tail);
+        expand_alone();
+        state = follow(&at, back_, shift);
+        n = back_.made.load(std::memory_order_relaxed) - shift;
+      } else {
+        // The room ran out before the seam: the back's bytes after the
+        // front's, once the back is done.
+        expand_alone();
+        state = follow(nullptr, back_, 0);
+        const std::size_t back_made = back_.made.load(std::memory_order_relaxed);
+        if (state == DECODED && met_made_ + back_made - met_code_ <= room_) {
+          std::memcpy(front_out_ + met_made_, back_out_ + met_code_, back_made - met_code_);
+          n = met_made_ + back_made - met_code_;
         }
       }
-      expanded = run_length(Bytes(d, n), to, limit, grower(out), Runs{i, static_cast<std::size_t>(o - to.data()), last});
-    } catch (...) {
-      thrown[1] = std::current_exception();
+      if (state != DECODED || met_made_ + back_.made.load(std::memory_order_relaxed) - met_code_ > room_) return;
+    } else {
+      expand_alone();
     }
-  };
-  base::pool::run(3, 3, [&](std::size_t, std::size_t) {
-    switch (started.fetch_add(1, std::memory_order_relaxed)) {
-      case 0: decode_front(); break;
-      case 1: expand(); break;
-      default: decode_back(); break;
-    }
-  });
-  for (const std::exception_ptr& e : thrown)
-    if (e) std::rethrow_exception(e);
-  if (!*front.result) return std::unexpected(front.result->error());
-  if (front.state.load(std::memory_order_relaxed) == MET) {
-    if (!*back.result) return std::unexpected(back.result->error());
-    const std::size_t total = met_made + (*back.result)->made - met_code;
-    if (total > room) return too_large(limit);
-    // Output that fills the room exactly: whether one decode refuses it
-    // depends on the bits after it (the bytes are the same).
-    if (total == room) TRY_VOID(decode(c.nodes, *c.table, c.code, front_out, room, limit));
+    expanded_ = run_length(Bytes(at.d, n), at.to, limit_, grower(out_), Runs{at.i, at.made(), at.last});
+  } catch (...) {
+    thrown_[1] = std::current_exception();
+    expand_alone();
   }
-  TRY(const std::size_t made, *expanded);
-  return Bytes(out.bytes.get(), made);
-}
+
+  // Past the seam, group by group through the back expander's starts
+  // (`shift` bytes on in the back decoder's output); true where they meet.
+  bool meet_back_expander(Place& at, std::size_t shift) {
+    const std::size_t n = groups_.load(std::memory_order_acquire);
+    for (std::size_t m = 0; n > 0;) {
+
+      // In the seam's bytes (each start is past the seam).
+      while (m < n && group_at_[m] - shift < at.i) ++m;
+      if (m == n) return false;
+      if (group_at_[m] - shift == at.i && group_last_[m] == at.last) {
+        expanded_ = at.made();
+        runs_met_made_ = at.made();
+        runs_met_group_ = m;
+        runs_met_ = true;
+        runs_front_.store(MET, std::memory_order_release);
+        return true;
+      }
+      for (unsigned idle = 0; !at.one(back_.made.load(std::memory_order_acquire) - shift); wait_a_little(idle)) {
+        if (back_.state.load(std::memory_order_acquire) != UNDER_WAY &&
+            !at.one(back_.made.load(std::memory_order_relaxed) - shift))
+          return false;
+      }
+    }
+    return false;
+  }
+
+  void back_expand() try {
+    auto give_up = [&] { return runs_alone_.load(std::memory_order_relaxed); };
+    // Its start: past the back decoder's codes taken one at a time.
+    for (unsigned idle = 0; counted_.load(std::memory_order_acquire) == 0; wait_a_little(idle)) {
+      if (back_.state.load(std::memory_order_acquire) != UNDER_WAY || give_up()) return;
+    }
+    const std::span<std::uint8_t> to = first_room(rest_, c_.code.size() * 4, limit_);
+    Place at{back_out_, counted_.load(std::memory_order_relaxed) - 1, to, to.data()};
+    std::size_t m = 0;
+    for (; m < MEET; ++m) {
+      group_at_[m] = at.i;
+      group_last_[m] = at.last;
+      group_made_[m] = at.made();
+      unsigned idle = 0;
+      while (!at.one(back_.made.load(std::memory_order_acquire))) {
+        if (give_up() || back_.state.load(std::memory_order_acquire) != UNDER_WAY) break;
+        wait_a_little(idle);
+      }
+      if (at.i == group_at_[m]) break;
+    }
+    groups_.store(m, std::memory_order_release);
+    if (m == 0) return;
+    // Once the front expander has met it, the bytes from there on go to the
+    // front's room after the front's: the front expander copies those made
+    // so far, and this one expands on there. Decided on every way out.
+    struct Decided {
+      std::atomic<int>& moving;
+      ~Decided() {
+        int u = UNDER_WAY;
+        moving.compare_exchange_strong(u, STOPPED, std::memory_order_release);
+      }
+    } decided{moving_};
+    auto move = [&] {
+      const std::size_t from = group_made_[runs_met_group_], len = at.made() - from;
+      if (runs_met_made_ + len > front_room_.size()) {
+        moving_.store(STOPPED, std::memory_order_release);
+        return;
+      }
+      move_from_ = from;
+      move_len_ = len;
+      at.to = front_room_;
+      at.o = front_room_.data() + runs_met_made_ + len;
+      moving_.store(MET, std::memory_order_release);
+    };
+    int state = UNDER_WAY;
+    for (unsigned idle = 0; (state = back_.state.load(std::memory_order_acquire)) == UNDER_WAY;) {
+      if (give_up()) return;
+      if (moving_.load(std::memory_order_relaxed) == UNDER_WAY && runs_front_.load(std::memory_order_acquire) == MET) move();
+      if (at.whole(back_.made.load(std::memory_order_acquire))) {
+        idle = 0;
+      } else {
+        wait_a_little(idle);
+      }
+    }
+    if (state != DECODED) return;
+    // Its bytes count only where the two decoders met and the front
+    // expander meets it.
+    if (wait_for(front_.state) != MET || wait_for(runs_front_) != MET) return;
+    if (moving_.load(std::memory_order_relaxed) == UNDER_WAY) move();
+    const Bytes rest(at.d, back_.made.load(std::memory_order_relaxed));
+    if (moving_.load(std::memory_order_relaxed) == MET) {
+      // The room may grow only once the front expander's copy is in it.
+      for (unsigned idle = 0; !moved_.load(std::memory_order_acquire);) wait_a_little(idle);
+      back_expanded_ = run_length(rest, at.to, limit_, grower(out_), Runs{at.i, at.made(), at.last});
+      back_in_front_ = true;
+    } else {
+      back_expanded_ = run_length(rest, at.to, limit_, grower(rest_), Runs{at.i, at.made(), at.last});
+    }
+  } catch (...) {
+    thrown_[3] = std::current_exception();
+  }
+
+  const Coded& c_;
+  const std::size_t limit_;
+  const std::size_t room_;  // the Huffman layer's
+  const std::size_t middle_;
+  const std::size_t back_room_;
+  std::uint8_t* const front_out_;
+  std::uint8_t* const back_out_;
+  Unpacker::Buffer& out_;
+  Unpacker::Buffer& rest_;
+
+  alignas(64) std::atomic<unsigned> started_{0};
+  Side front_, back_;
+  std::atomic<bool> alone_{false};       // the front decoder decodes on alone
+  std::atomic<std::size_t> counted_{0};  // code starts the back decoder found, once final
+  std::array<std::size_t, MEET + 1> starts_{};
+  std::size_t met_made_ = 0;  // where the decoders met: the front's bytes, the back's codes
+  std::size_t met_code_ = 0;
+
+  alignas(64) std::atomic<int> runs_front_{UNDER_WAY};  // MET once the expanders met, or STOPPED
+  std::atomic<bool> runs_alone_{false};                 // the front expander expands on alone
+  std::atomic<std::size_t> groups_{0};                  // group starts the back expander found, once final
+  std::array<std::size_t, MEET> group_at_{};            // in the back decoder's output
+  std::array<std::uint8_t, MEET> group_last_{};
+  std::array<std::size_t, MEET> group_made_{};
+  bool runs_met_ = false;
+  std::size_t runs_met_made_ = 0;  // where the expanders met: the front's bytes, the back's group
+  std::size_t runs_met_group_ = 0;
+  std::span<std::uint8_t> front_room_;
+  std::atomic<int> moving_{UNDER_WAY};  // MET: the back's bytes go after the front's, or STOPPED
+  std::size_t move_from_ = 0, move_len_ = 0;
+  std::atomic<bool> moved_{false};
+  bool back_in_front_ = false;
+
+  std::optional<Result<std::size_t>> expanded_, back_expanded_;
+  std::exception_ptr thrown_[4];
+};
 
 }  // namespace
 
@@ -710,7 +905,7 @@ Result<std::vector<std::uint8_t>> unpack(Bytes data, std::size_t limit) {
 
 Result<Bytes> Unpacker::unpack(Bytes data, std::size_t limit) {
   TRY(const Coded c, prepare(data, limit, coded_));
-  if (data.size() >= AT_ONCE_FROM) return at_once(c, limit, coded_, out_);
+  if (data.size() >= AT_ONCE_FROM) return AtOnce(c, limit, coded_, out_, rest_).run();
   TRY(const Decoded d, decode(c.nodes, *c.table, c.code, c.room.data(), c.room.size(), limit));
   const Bytes rle(c.room.data(), d.made);
   // Packed saved games unpack to about three times their run-length form.

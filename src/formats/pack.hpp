@@ -60,6 +60,7 @@ class Unpacker {
  private:
   Buffer coded_;  // out of the Huffman layer
   Buffer out_;    // out of the run-length layer
+  Buffer rest_;   // out of its second half, when both halves are expanded at once
 };
 
 }  // namespace formats::pack

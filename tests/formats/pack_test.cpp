@@ -365,7 +365,8 @@ TEST(Unpacker, MatchesUnpackCallAfterCall) {
 // that cannot be met from the middle (three bits each, the middle not a
 // multiple of three bits from the start), or that are met at once; output
 // filling the expansion's first room before the middle of the bits; bits
-// that end inside a long code.
+// that end inside a long code; run-length groups that cannot be met from the
+// middle of their bytes, or are met at once.
 TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
   std::mt19937 rng(512);
   enum Kind { VARIED, LONG_RUNS, RUNS_THEN_VARIED };
@@ -423,6 +424,15 @@ TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
     in.insert(in.end(), {0xFE, 0xFF, 0xFF});
     return in;
   };
+  // Codes of one bit, 0 for 0x01 and 1 for 0x02: all zero bits are groups
+  // "01 01" of two bytes, each at an even byte. After a first group "02 01
+  // 01" they are all at odd bytes, and a parse from an even byte never
+  // meets them.
+  auto pairs = [&](bool odd) {
+    Bytes in = {0x02, 0x4C, 0x00, 0x01, 0x52, 0x00, 0x02, 0x00, static_cast<std::uint8_t>(odd ? 0x80 : 0x00)};
+    in.resize(Unpacker::AT_ONCE_FROM + 100, 0x00);
+    return in;
+  };
   const std::size_t at = Unpacker::AT_ONCE_FROM;
   const Bytes varied = stream(VARIED, at + 1);
   struct Case {
@@ -438,6 +448,8 @@ TEST(Unpacker, BothLayersAtOnceMatchUnpack) {
       {three_bit_codes(1), true},
       {three_bit_codes(0), false},
       {ends_in_a_long_code(), true},
+      {pairs(false), false},
+      {pairs(true), true},
   };
   Unpacker kept;
   for (const Case& c : cases) {
