@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -95,10 +96,6 @@ pack::Unpacker& unpacker() {
   thread_local pack::Unpacker kept;
   return kept;
 }
-
-// Chunks of at least this many bytes in all are copied on a thread of their
-// own; below it, starting the thread costs more than the copy.
-constexpr std::size_t COPY_APART = std::size_t{1} << 20;
 }  // namespace
 
 Result<std::vector<Chunk>> load_packed(Bytes packed) {
@@ -120,12 +117,23 @@ struct Loading::State {
   std::vector<ChunkView> views;
   std::optional<std::vector<std::uint8_t>> fan;
   // The copier reads only these (the caller may change the views' ids) and
-  // writes only the copies' bytes.
+  // writes only the copies and what `then` writes.
   std::vector<ChunkView> sources;
   std::vector<Chunk> copies;
+  std::function<void(std::vector<Chunk>&)> then;
+  std::exception_ptr failed;
+  bool started = false;
   std::thread copier;
 
-  void copy() noexcept { copy_into(sources, copies); }
+  void run() noexcept {
+    copy_into(sources, copies);
+    if (!then) return;
+    try {
+      then(copies);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  }
   void wait() {
     if (copier.joinable()) copier.join();
   }
@@ -145,19 +153,7 @@ Result<Loading> Loading::start(Bytes packed) {
   TRY(auto raw, s->unpacker.unpack(packed));
   TRY(s->views, split(raw));
   s->fan = fan_block(raw);
-  s->copies = room_for(s->views);
   s->sources = s->views;
-  std::size_t total = 0;
-  for (const ChunkView& v : s->views) total += v.bytes.size();
-  if (total >= COPY_APART) {
-    try {
-      s->copier = std::thread([st = s.get()] { st->copy(); });
-    } catch (const std::system_error&) {
-      s->copy();  // no thread to be had: copy here
-    }
-  } else {
-    s->copy();
-  }
   return Loading(std::move(s));
 }
 
@@ -165,8 +161,29 @@ std::span<ChunkView> Loading::views() { return s_->views; }
 
 std::optional<std::vector<std::uint8_t>>& Loading::fan() { return s_->fan; }
 
+void Loading::copy(std::function<void(std::vector<Chunk>&)> then) {
+  State& s = *s_;
+  if (s.started) return;
+  s.started = true;
+  s.copies = room_for(s.sources);
+  s.then = std::move(then);
+  std::size_t total = 0;
+  for (const ChunkView& v : s.sources) total += v.bytes.size();
+  if (total >= COPY_APART) {
+    try {
+      s.copier = std::thread([st = &s] { st->run(); });
+      return;
+    } catch (const std::system_error&) {
+      // no thread to be had: copy here
+    }
+  }
+  s.run();
+}
+
 std::vector<Chunk> Loading::finish() {
+  copy();
   s_->wait();
+  if (s_->failed) std::rethrow_exception(std::exchange(s_->failed, nullptr));
   return std::move(s_->copies);
 }
 

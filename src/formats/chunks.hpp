@@ -4,6 +4,7 @@
 // is the descriptor of the enlarged (Fan) layout.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,8 +62,7 @@ Result<PackedFan> load_packed_fan(Bytes packed);
 // lives; it waits for the copies when it ends.
 class Loading {
  public:
-  // Unpacks and splits, with the errors of load_packed_fan, and starts the
-  // copies.
+  // Unpacks and splits, with the errors of load_packed_fan.
   static Result<Loading> start(Bytes packed);
 
   Loading(Loading&&) noexcept;
@@ -73,9 +73,17 @@ class Loading {
   std::span<ChunkView> views();
   // The extension payload, if the file has one.
   std::optional<std::vector<std::uint8_t>>& fan();
-  // Waits for the copies and gives them, with the ids and words the file
-  // holds. Called once; views() stays valid afterwards.
+  // Starts the copies, and `then` after them with the copies (ids and words
+  // as the file holds them): on a thread of their own when the chunks hold
+  // COPY_APART bytes or more, else here before returning. At most once;
+  // whatever `then` touches must outlive the Loading or its finish().
+  void copy(std::function<void(std::vector<Chunk>&)> then = {});
+  // Waits for the copies (starting them here if copy was not called) and
+  // gives them as `then` left them; what `then` threw is thrown again here.
+  // Called once; views() stays valid afterwards.
   std::vector<Chunk> finish();
+
+  static constexpr std::size_t COPY_APART = std::size_t{1} << 20;
 
   struct State;
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "formats/cur.hpp"
@@ -138,8 +139,9 @@ TEST(ChunkContainer, LoadPacked) {
 
 // A file whose chunks are read in place while they are copied (on a thread
 // of their own when they are large): the views and the copies hold the
-// file's chunks, changing a view's id leaves the copies as stored, and a file
-// loaded on the same thread meanwhile leaves the views as they were.
+// file's chunks, changing a view's id leaves the copies as stored, the step
+// after the copies sees them and its changes are kept, and a file loaded on
+// the same thread meanwhile leaves the views as they were.
 TEST(ChunkContainer, LoadingReadsInPlaceWhileCopying) {
   Bytes big(3 << 19);
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i * 131 + i / 4096);
@@ -166,14 +168,28 @@ TEST(ChunkContainer, LoadingReadsInPlaceWhileCopying) {
     same(loading->views(), f.list);
     EXPECT_EQ(loading->views()[0].id, f.list[0].id);
     loading->views()[0].id = 0x80;
+    bool as_stored = false;
+    loading->copy([&](std::vector<Chunk>& copies) {
+      as_stored = copies == f.list;
+      copies.back().word = 77;
+    });
     {
       auto meanwhile = formats::chunks::Loading::start(other.packed);
       ASSERT_TRUE(meanwhile);
       EXPECT_EQ(meanwhile->finish(), other.list);
     }
     same(loading->views(), f.list);
-    EXPECT_EQ(loading->finish(), f.list);
+    std::vector<Chunk> want = f.list;
+    want.back().word = 77;
+    EXPECT_EQ(loading->finish(), want);
+    EXPECT_TRUE(as_stored);
     EXPECT_EQ(loading->fan(), k == 0 ? std::optional<Bytes>(payload) : std::nullopt);
+
+    // What the step after the copies throws comes out of finish.
+    auto throwing = formats::chunks::Loading::start(f.packed);
+    ASSERT_TRUE(throwing);
+    throwing->copy([](std::vector<Chunk>&) { throw std::length_error("room"); });
+    EXPECT_THROW(throwing->finish(), std::length_error);
   }
   // The errors of unpacking and splitting are those of load_packed_fan.
   for (const Bytes& bad : {Bytes{0x00, 0x41}, *formats::pack_write::pack(Bytes{5, 0, 0, 0, 1})}) {

@@ -61,16 +61,23 @@ Result<void> read(std::span<const chunks::ChunkView> list, std::uint8_t id, T& i
   return {};
 }
 
-// The world-level chunks are read in place while their copies are made; the
-// object chunks and chunk 12 from the copies, which become the save's raw
-// chunks.
-Result<void> read_chunks(chunks::Loading& loading, const Mode& m, Save& s) {
+// The world-level chunks are read in place while the copies that become the
+// save's raw chunks are made and the object chunks are read from them (on
+// the copying thread when the chunks are large); chunk 12 last, from the
+// copies. The errors come in the order of a read one chunk after another.
+// `objs` is written by the copying thread and must outlive the Loading.
+Result<void> read_chunks(chunks::Loading& loading, const Mode& m, Save& s, Result<objects::chunks::Objects>& objs) {
   const std::span<const chunks::ChunkView> list = loading.views();
   auto& g = s.game;
   TRY_VOID(read(list, 4, s.names_used, [](auto b) { return names_used::parse(b); }));
   TRY_VOID(read(list, 24, g.version, [](auto b) { return header::parse_version(b); }));
   g.save_layout = header::Layout::from_version(g.version.text) == header::Layout::Save;
   const bool sl = g.save_layout;
+  loading.copy([&objs, sl, gangs = m.gangs, fan = m.fan](std::vector<chunks::Chunk>& raw) {
+    if (fan) fan_ids(raw);
+    LayoutGuard guard(gangs, width_for_gangs(gangs), fan);
+    objs = objects::chunks::Objects::parse(raw, sl);
+  });
   TRY_VOID(read(list, 25, g.settings, [](auto b) { return header::parse_settings(b); }));
   TRY_VOID(read(list, 0, g.chunk0, [](auto b) { return misc::parse_chunk0(b); }));
   TRY_VOID(read(list, 11, g.chunk11, [](auto b) { return misc::parse_chunk11(b); }));
@@ -87,8 +94,7 @@ Result<void> read_chunks(chunks::Loading& loading, const Mode& m, Save& s) {
   TRY_VOID(read(list, 13, g.street_names,
                 [&](auto b) { return misc::parse_street_names(b, g.city.width, g.city.height); }));
   s.raw = loading.finish();
-  if (m.fan) fan_ids(s.raw);
-  TRY(s.objects, objects::chunks::Objects::parse(s.raw, sl));
+  TRY(s.objects, std::move(objs));
   TRY(auto c12, parse_chunks(s.raw, 12));
   TRY(auto refs, refs::parse_with_markers(c12, g, s.objects));
   s.refs = std::move(refs.first);
@@ -99,12 +105,13 @@ Result<void> read_chunks(chunks::Loading& loading, const Mode& m, Save& s) {
 }  // namespace
 
 Result<std::pair<Save, ExtPayload>> parse_fan(std::span<const std::uint8_t> file) {
+  Save s;
+  Result<objects::chunks::Objects> objs;  // outlives the Loading, which waits for its copier
   TRY(auto loading, chunks::Loading::start(file));
   TRY(auto m, mode_of(loading.views(), loading.fan()));
-  Save s;
   {
     LayoutGuard guard(m.gangs, width_for_gangs(m.gangs), m.fan);
-    TRY_VOID(read_chunks(loading, m, s));
+    TRY_VOID(read_chunks(loading, m, s, objs));
   }
   std::size_t held = s.gang_count();
   if (held != m.gangs)

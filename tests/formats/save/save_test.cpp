@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "formats/save/refs.hpp"
 #include "formats/save/layout.hpp"
 #include "formats/save/write.hpp"
@@ -147,6 +151,32 @@ TEST(SaveFile, DescriptorAndGangChecks) {
   EXPECT_EQ(fs::gang_slots(), 4u);
   EXPECT_EQ(fs::gang_width(), 4u);
   EXPECT_FALSE(fs::wide());
+}
+
+// The object chunks are read while the city is (on another thread when the
+// chunks are large), yet a damaged file fails with the error of a read of one
+// chunk after another: that of the first damaged chunk in reading order.
+TEST(SaveFile, ErrorsComeInReadingOrder) {
+  const std::pair<synth::SaveSpec, bool> files[] = {{{4, 6, 4, true, 1}, false}, {{4, 40, 32, true, 3}, true}};
+  for (const auto& [spec, apart] : files) {
+    const auto list = built_chunks(make(spec));
+    std::size_t bytes = 0;
+    for (const auto& c : list) bytes += c.bytes.size();
+    ASSERT_EQ(bytes >= formats::chunks::Loading::COPY_APART, apart) << bytes;
+    auto cut = [&](std::initializer_list<int> ids) {
+      auto l = list;
+      for (auto& c : l)
+        if (std::find(ids.begin(), ids.end(), c.id) != ids.end()) c.bytes.pop_back();
+      return error_of(file_with(l, std::nullopt));
+    };
+    const std::string city = cut({2}), objects = cut({5}), names = cut({13});
+    EXPECT_NE(city.find("save chunk 2"), std::string::npos) << city;
+    EXPECT_NE(objects.find("save chunk 5"), std::string::npos) << objects;
+    EXPECT_NE(names, "no error");
+    EXPECT_EQ(cut({2, 5}), city);
+    EXPECT_EQ(cut({13, 5}), names);
+    EXPECT_EQ(cut({5, 12}), objects);
+  }
 }
 
 TEST(SaveFile, FanChunkIds) {
