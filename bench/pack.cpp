@@ -71,10 +71,11 @@ void BM_unpack_kept(benchmark::State& state) {
 }
 BENCHMARK(BM_unpack_kept)->Unit(benchmark::kMillisecond);
 
-// The packed bytes of a large saved game (8 gangs, 100 x 100 blocks), as the
-// save reader unpacks them, with its buffers kept.
-void BM_unpack_large_save(benchmark::State& state) {
-  auto file = synth::save_bytes({8, 100, 100, true, 9});
+// The packed bytes of a saved game, as the save reader unpacks them, with
+// its buffers kept: a standard one (4 gangs, 40 x 32 blocks) and a large one
+// (8 gangs, 100 x 100 blocks).
+void BM_unpack_save(benchmark::State& state) {
+  auto file = state.range(0) ? synth::save_bytes({8, 100, 100, true, 9}) : synth::save_bytes({4, 40, 32, true, 3});
   if (!file) std::abort();
   formats::pack::Unpacker unpacker;
   std::size_t size = 0;
@@ -85,8 +86,9 @@ void BM_unpack_large_save(benchmark::State& state) {
     benchmark::DoNotOptimize(out);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.counters["packed_kb"] = static_cast<double>(file->size()) / 1024;
 }
-BENCHMARK(BM_unpack_large_save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_unpack_save)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Save-like data of a given size, its buffers kept: around the size from
 // which both layers run at once.

@@ -46,10 +46,10 @@ class Unpacker {
   // Unpacker.
   Result<Bytes> unpack(Bytes data, std::size_t limit = MAX_UNPACKED);
 
-  // From this many packed bytes on, the two layers run at once on the
-  // calling thread and a worker of the pool (where one is free), the runs
-  // expanded behind the decode; the bytes and errors are the same.
-  static constexpr std::size_t AT_ONCE_FROM = std::size_t{512} << 10;
+  // From this many packed bytes on, both layers run at once, each from both
+  // ends of its middle, on the calling thread and up to three workers of
+  // the pool (those that are free); the bytes and errors are the same.
+  static constexpr std::size_t AT_ONCE_FROM = std::size_t{256} << 10;
 
   // Room for bytes, left uninitialised; it grows and never shrinks.
   struct Buffer {
