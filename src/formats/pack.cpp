@@ -757,7 +757,6 @@ class AtOnce {
   bool meet_back_expander(Place& at, std::size_t shift) {
     const std::size_t n = groups_.load(std::memory_order_acquire);
     for (std::size_t m = 0; n > 0;) {
-
       // In the seam's bytes (each start is past the seam).
       while (m < n && group_at_[m] - shift < at.i) ++m;
       if (m == n) return false;

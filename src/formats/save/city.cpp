@@ -24,15 +24,6 @@ std::uint16_t pack_bits30(std::uint32_t value) {
 
 namespace {
 
-template <class T, std::size_t I = 0>
-constexpr std::size_t index_of() {
-  if constexpr (std::is_same_v<std::variant_alternative_t<I, TileBody>, T>) {
-    return I;
-  } else {
-    return index_of<T, I + 1>();
-  }
-}
-
 inline constexpr std::size_t BODIES = std::variant_size_v<TileBody>;
 inline constexpr std::size_t NO_BODY = BODIES;
 
@@ -41,19 +32,19 @@ inline constexpr std::size_t NO_BODY = BODIES;
 std::size_t body_index(std::uint8_t kind, std::int32_t a, std::int32_t b) {
   switch (kind) {
     case 0:
-      return (static_cast<std::uint32_t>(b) & 0xFFFFu) != 0 ? index_of<body::Kind0B>() : index_of<body::Kind0>();
-    case 1: return index_of<body::Kind1>();
-    case 2: return index_of<body::Kind2>();
-    case 3: return index_of<body::Kind3>();
-    case 4: return index_of<body::Kind4>();
-    case 5: return index_of<body::Kind5>();
-    case 6: return index_of<body::Kind6>();
-    case 7: return index_of<body::Kind7>();
-    case 8: return index_of<body::Kind8>();
-    case 9: return (static_cast<std::uint32_t>(a) & 0xFFFFu) == 0xFFFFu ? index_of<body::Kind9>() : index_of<body::Kind3>();
-    case 10: return index_of<body::Kind10>();
+      return (static_cast<std::uint32_t>(b) & 0xFFFFu) != 0 ? body_index_of<body::Kind0B>() : body_index_of<body::Kind0>();
+    case 1: return body_index_of<body::Kind1>();
+    case 2: return body_index_of<body::Kind2>();
+    case 3: return body_index_of<body::Kind3>();
+    case 4: return body_index_of<body::Kind4>();
+    case 5: return body_index_of<body::Kind5>();
+    case 6: return body_index_of<body::Kind6>();
+    case 7: return body_index_of<body::Kind7>();
+    case 8: return body_index_of<body::Kind8>();
+    case 9: return (static_cast<std::uint32_t>(a) & 0xFFFFu) == 0xFFFFu ? body_index_of<body::Kind9>() : body_index_of<body::Kind3>();
+    case 10: return body_index_of<body::Kind10>();
     case 12:
-    case 13: return index_of<body::Plain>();
+    case 13: return body_index_of<body::Plain>();
     default: return NO_BODY;
   }
 }
@@ -189,7 +180,7 @@ void Blocks::append_body_kinds(const Block& block, std::vector<std::uint8_t>& ou
 
 void Blocks::put_body_kinds(const Block& block, std::uint8_t* out) {
   // Always 25: a block short of tiles counts the missing ones as plain ground.
-  std::fill_n(out, TILES_PER_BLOCK, static_cast<std::uint8_t>(TileBody(body::Kind0{}).index()));
+  std::fill_n(out, TILES_PER_BLOCK, static_cast<std::uint8_t>(body_index_of<body::Kind0>()));
   const std::size_t n = std::min(block.tiles.size(), TILES_PER_BLOCK);
   for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(block.tiles[i].body.index());
 }
@@ -317,12 +308,7 @@ void Codec<city::TileBase>::debug(const city::TileBase& v, std::string& out) { d
 
 // ---- Building -------------------------------------------------------------------
 
-Result<void> Codec<city::Building>::read(Cur& c, city::Building& v) {
-  detail::ReadVisitor rv{c, std::nullopt};
-  rv.record(v);
-  if (rv.err) return std::unexpected(std::move(*rv.err));
-  return {};
-}
+Result<void> Codec<city::Building>::read(Cur& c, city::Building& v) { return detail::read_record(c, v); }
 
 void Codec<city::Building>::write(const city::Building& v, Out& out) {
   city::Building masked = v;
@@ -608,13 +594,13 @@ Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
                              city::STANDARD_WIDTH, "x", city::STANDARD_HEIGHT, " in the standard layout"));
   if ((v.width == 0) != (v.height == 0))
     return invalid(base::cat(c.what(), ": ", v.width, "x", v.height, " blocks has a side of 0"));
-  // Room for the blocks up front (a block holds its tiles, so moving it is
-  // dear), but only for as many as the bytes left can hold: a stored tile
-  // takes at least 26 bytes, far more than the 1 per tile the check above
-  // allows.
   if (auto grid = read_blocks_in_runs(c, n)) {
     v.blocks = std::move(*grid);
   } else {
+    // Room for the blocks up front (a block holds its tiles, so moving it is
+    // dear), but only for as many as the bytes left can hold: a stored tile
+    // takes at least 26 bytes, far more than the 1 per tile the check above
+    // allows.
     base::BulkVec<city::Block> blocks;
     blocks.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(n, c.left() / (26 * city::TILES_PER_BLOCK))));
     std::vector<std::uint8_t> bodies;  // collected while each block is at hand

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -211,6 +212,16 @@ struct Plain {
 using TileBody = std::variant<body::Kind0, body::Kind0B, body::Kind1, body::Kind2, body::Kind3, body::Kind4,
                               body::Kind5, body::Kind6, body::Kind7, body::Kind8, body::Kind9, body::Kind10,
                               body::Plain>;
+
+// The index of body type T in TileBody.
+template <class T, std::size_t I = 0>
+constexpr std::size_t body_index_of() {
+  if constexpr (std::is_same_v<std::variant_alternative_t<I, TileBody>, T>) {
+    return I;
+  } else {
+    return body_index_of<T, I + 1>();
+  }
+}
 
 // The body a tile's kind, a and b call for; nothing for kinds 11 and above 13.
 std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t b);

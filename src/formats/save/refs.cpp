@@ -28,19 +28,10 @@ RefsInput RefsInput::of(const city::City& city, const report::LastWeekReport& re
 
 namespace {
 
-template <class V, class T, std::size_t I = 0>
-constexpr std::size_t variant_index() {
-  if constexpr (std::is_same_v<std::variant_alternative_t<I, V>, T>) {
-    return I;
-  } else {
-    return variant_index<V, T, I + 1>();
-  }
-}
-
 // The bodies with no references, as bits by their index in TileBody.
-constexpr std::uint32_t NO_REFS = (1u << variant_index<city::TileBody, city::body::Kind0>()) |
-                                  (1u << variant_index<city::TileBody, city::body::Kind0B>()) |
-                                  (1u << variant_index<city::TileBody, city::body::Plain>());
+constexpr std::uint32_t NO_REFS = (1u << city::body_index_of<city::body::Kind0>()) |
+                                  (1u << city::body_index_of<city::body::Kind0B>()) |
+                                  (1u << city::body_index_of<city::body::Plain>());
 static_assert(std::variant_size_v<city::TileBody> <= 32);
 
 // Bodies by their index in TileBody.

@@ -328,18 +328,13 @@ std::size_t stored_size(bool wide) {
     return Codec<F>::stored_size(wide);
   } else if constexpr (requires { Codec<F>::PLAIN_RECORD; }) {
     // Worked out once per layout by visiting the fields of one value.
-    static const std::size_t sizes[2] = {[] {
-                                           SizeVisitor v{false};
-                                           F f{};
-                                           F::tvn_fields(f, v);
-                                           return v.n;
-                                         }(),
-                                         [] {
-                                           SizeVisitor v{true};
-                                           F f{};
-                                           F::tvn_fields(f, v);
-                                           return v.n;
-                                         }()};
+    const auto of = [](bool w) {
+      SizeVisitor v{w};
+      F f{};
+      F::tvn_fields(f, v);
+      return v.n;
+    };
+    static const std::size_t sizes[2] = {of(false), of(true)};
     return sizes[wide ? 1 : 0];
   } else {
     return VARIES;
@@ -403,6 +398,15 @@ struct ReadVisitor {
   }
   [[gnu::cold, gnu::noinline]] void fail(std::size_t width) { err = c.short_error(width); }
 };
+// Reads a record by its field list.
+template <class T>
+Result<void> read_record(Cur& c, T& v) {
+  ReadVisitor rv{c, std::nullopt};
+  rv.record(v);
+  if (rv.err) return std::unexpected(std::move(*rv.err));
+  return {};
+}
+
 // Moves past stored values without keeping them, to find where a long run of
 // records ends before reading it. A step that does not fit, or a value whose
 // stored size cannot be told without reading it, makes it fail; the caller
@@ -481,12 +485,7 @@ template <Record T>
 struct Codec<T> {
   // Read by visiting the field list alone (records with a Codec of their own lack this).
   static constexpr bool PLAIN_RECORD = true;
-  static Result<void> read(Cur& c, T& v) {
-    detail::ReadVisitor rv{c, std::nullopt};
-    rv.record(v);
-    if (rv.err) return std::unexpected(std::move(*rv.err));
-    return {};
-  }
+  static Result<void> read(Cur& c, T& v) { return detail::read_record(c, v); }
   static void write(const T& v, Out& out) {
     detail::WriteVisitor wv{out};
     T::tvn_fields(v, wv);
