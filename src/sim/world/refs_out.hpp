@@ -12,10 +12,10 @@
 #include "sim/world/object.hpp"
 
 namespace sim::world {
-
 struct World;
+}
 
-namespace refs_out {
+namespace sim::world::refs_out {
 
 namespace r = formats::save::refs;
 namespace p = formats::save::objects::person;
@@ -82,5 +82,4 @@ std::optional<r::ObjectRefs> r_object(const World& w, ObjId id);
 // All reference lists of the world.
 r::Refs to_refs(const World& w);
 
-}  // namespace refs_out
-}  // namespace sim::world
+}  // namespace sim::world::refs_out

@@ -18,10 +18,10 @@ struct TickState;
 }
 
 namespace sim::world {
-
 struct World;
+}
 
-namespace save_out {
+namespace sim::world::save_out {
 
 inline Switch FIX_GZ3;
 inline void set_fix_gz3(bool on) { FIX_GZ3.set(on); }
@@ -126,5 +126,4 @@ inline formats::save::Save game_save(World& w, std::vector<formats::chunks::Chun
   return game_save_with(w, std::move(raw), nullptr);
 }
 
-}  // namespace save_out
-}  // namespace sim::world
+}  // namespace sim::world::save_out

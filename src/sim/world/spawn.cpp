@@ -9,13 +9,11 @@
 #include "sim/world/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::world {
+namespace sim::world::spawn {
 
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 using object::Class;
-
-namespace spawn {
 
 const std::array<std::array<std::uint8_t, 4>, 24> PERMUTATIONS = {{
     {0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {0, 3, 2, 1},
@@ -105,7 +103,13 @@ person::CivilianInit civilian_init_from_kit(assets::KitWorld&, std::uint8_t, rng
   base::not_built("sim::world::spawn::civilian_init_from_kit");
 }
 
-}  // namespace spawn
+}  // namespace sim::world::spawn
+
+namespace sim::world {
+
+namespace o = formats::save::objects;
+namespace p = formats::save::objects::person;
+using object::Class;
 
 namespace {
 
