@@ -59,6 +59,10 @@ inline std::uint64_t& counted() {
   static std::uint64_t n = 0;
   return n;
 }
+inline std::string& unit() {
+  static std::string u = "steps";
+  return u;
+}
 inline void put(std::string_view line) {
   std::string l(line);
   l += '\n';
@@ -66,8 +70,8 @@ inline void put(std::string_view line) {
 }
 inline void on_stop(std::string_view message, const std::source_location&) {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started()).count();
-  put(base::cat("ms=", ms));
-  put(base::cat("stopped: ", message, " after ", counted(), " of what ran, ", base::fixed(ms, 1), " ms"));
+  put(base::cat("ms=", base::fixed(ms, 3)));
+  put(base::cat("stopped: ", message, " after ", counted(), " ", unit(), ", ", base::fixed(ms, 1), " ms"));
   ::_exit(0);
 }
 }  // namespace detail
@@ -84,6 +88,8 @@ struct ChildRun {
 // for its result lines.
 struct Child {
   static void start() { detail::started() = std::chrono::steady_clock::now(); }
+  // What count() counts, for the stop line ("ticks", "turns").
+  static void counts(std::string_view unit) { detail::unit() = std::string(unit); }
   static void count() { ++detail::counted(); }
   static void print(std::string_view line) { detail::put(line); }
   static double ms_since_start() {
@@ -92,7 +98,7 @@ struct Child {
   // The time since start(), given to the parent.
   static double finish() {
     const double ms = ms_since_start();
-    detail::put(base::cat("ms=", ms));
+    detail::put(base::cat("ms=", base::fixed(ms, 3)));
     return ms;
   }
 };

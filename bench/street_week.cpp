@@ -18,6 +18,7 @@ void street_week(benchmark::State& state, synth::CitySize size) {
       auto s = game::session::Session::load(*in.game, in.file);
       if (!s) return bench::Child::print("stopped: " + s.error());
       s->set_speed(1);
+      bench::Child::counts("ticks");
       bench::Child::start();
       std::uint32_t ticks = 0;
       while (!s->tick_once()) {
@@ -30,7 +31,7 @@ void street_week(benchmark::State& state, synth::CitySize size) {
                                     base::fixed(ms * 1000 / (ticks + 1), 1), " us a tick"));
     });
     const std::string& last = r.lines.empty() ? std::string("(no result)") : r.lines.back();
-    state.SetLabel(r.stopped ? *r.stopped + " (ticks counted)" : last + "; goal on full-40x32: under 1.5 s");
+    state.SetLabel(r.stopped ? *r.stopped : last + "; goal on full-40x32: under 1.5 s");
     state.SetIterationTime(r.ms / 1000);
   }
 }

@@ -19,6 +19,7 @@ void week_turn(benchmark::State& state, synth::CitySize size, std::string_view g
     const bench::ChildRun r = bench::in_child([&] {
       auto s = game::session::Session::load(*in.game, in.file);
       if (!s) return bench::Child::print("stopped: " + s.error());
+      bench::Child::counts("turns");
       bench::Child::start();
       game::headless::bench_turn(*s, 20, [](std::string_view line) {
         if (line.starts_with("bench-turn ") && !line.starts_with("bench-turn median")) bench::Child::count();
@@ -29,7 +30,7 @@ void week_turn(benchmark::State& state, synth::CitySize size, std::string_view g
     std::string median = "(no median)";
     for (const auto& l : r.lines)
       if (l.starts_with("bench-turn median")) median = l;
-    state.SetLabel(base::cat(r.stopped ? *r.stopped + " (turns counted)" : median, "; goal ", goal));
+    state.SetLabel(base::cat(r.stopped ? *r.stopped : median, "; goal ", goal));
     state.SetIterationTime(r.ms / 1000);
   }
 }
