@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +138,28 @@ inline ChildRun in_child(const std::function<void()>& body) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) r.stopped = base::cat("stopped: the run failed (status ", status, ")");
   return r;
+}
+
+// One timed run on a full city: the city loaded in a child, `body` run on
+// its session after start(); the label is the stop line, or what `label`
+// picks of the lines the body printed, then `goal`.
+inline void run_on_city(benchmark::State& state, synth::CitySize size, std::string_view units,
+                        const std::function<void(game::session::Session&)>& body,
+                        const std::function<std::string(const std::vector<std::string>&)>& label,
+                        std::string_view goal) {
+  CityInstall in({synth::CityLevel::Full, size, false, 1});
+  if (!in.game) return state.SkipWithError("no installation or city");
+  for (auto _ : state) {
+    const ChildRun r = in_child([&] {
+      auto s = game::session::Session::load(*in.game, in.file);
+      if (!s) return Child::print("stopped: " + s.error());
+      Child::counts(units);
+      Child::start();
+      body(*s);
+    });
+    state.SetLabel(base::cat(r.stopped ? *r.stopped : label(r.lines), "; goal ", goal));
+    state.SetIterationTime(r.ms / 1000);
+  }
 }
 
 }  // namespace bench

@@ -13,26 +13,21 @@
 namespace {
 
 void week_turn(benchmark::State& state, synth::CitySize size, std::string_view goal) {
-  bench::CityInstall in({synth::CityLevel::Full, size, false, 1});
-  if (!in.game) return state.SkipWithError("no installation or city");
-  for (auto _ : state) {
-    const bench::ChildRun r = bench::in_child([&] {
-      auto s = game::session::Session::load(*in.game, in.file);
-      if (!s) return bench::Child::print("stopped: " + s.error());
-      bench::Child::counts("turns");
-      bench::Child::start();
-      game::headless::bench_turn(*s, 20, [](std::string_view line) {
-        if (line.starts_with("bench-turn ") && !line.starts_with("bench-turn median")) bench::Child::count();
-        bench::Child::print(line);
-      });
-      bench::Child::finish();
-    });
-    std::string median = "(no median)";
-    for (const auto& l : r.lines)
-      if (l.starts_with("bench-turn median")) median = l;
-    state.SetLabel(base::cat(r.stopped ? *r.stopped : median, "; goal ", goal));
-    state.SetIterationTime(r.ms / 1000);
-  }
+  bench::run_on_city(
+      state, size, "turns",
+      [](game::session::Session& s) {
+        game::headless::bench_turn(s, 20, [](std::string_view line) {
+          if (line.starts_with("bench-turn ") && !line.starts_with("bench-turn median")) bench::Child::count();
+          bench::Child::print(line);
+        });
+        bench::Child::finish();
+      },
+      [](const std::vector<std::string>& lines) {
+        for (const auto& l : lines)
+          if (l.starts_with("bench-turn median")) return l;
+        return std::string("(no median)");
+      },
+      goal);
 }
 
 void BM_WeekTurnFull40x32(benchmark::State& state) {

@@ -15,13 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL: " + what, flush=True)
+from run_env import check, failures
 
 
 class Walk(Exception):
@@ -29,6 +23,7 @@ class Walk(Exception):
 
 
 # ---- the packed layers ------------------------------------------------------
+
 
 def unhuff(data):
     """The stored tree in pre-order, then the code bits, most significant first."""
@@ -143,6 +138,7 @@ def extension_records(payload):
 
 
 # ---- records ----------------------------------------------------------------
+
 
 class Cur:
     def __init__(self, data, wide, gangs):
@@ -306,6 +302,7 @@ def markers(c19, c20, wide):
 
 
 # ---- the check ----------------------------------------------------------------
+
 
 def manifest(synth_city):
     out = subprocess.run([synth_city, "--manifest"], capture_output=True, text=True, check=True).stdout

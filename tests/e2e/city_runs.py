@@ -25,6 +25,7 @@ import sys
 import tempfile
 
 import run_env
+from run_env import check, failures, listing, read
 
 OK = "ok"
 
@@ -62,24 +63,6 @@ ROWS[("full-80x64", "play-weeks-52")] = ORGANISER
 # special place when it stands where a scenario keeps it).
 NORMALISED = {2, 0x82, 10}
 WEEK_LINE = re.compile(r"play-week (\d+): week \S+ hash ([0-9a-f]{16}) ")
-
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL: " + what, flush=True)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def listing(save_chunks, path):
-    out = subprocess.run([save_chunks, path], capture_output=True, text=True, check=True).stdout.splitlines()
-    return [(int(f[1]), int(f[3]), f[4]) for f in (l.split() for l in out if l.startswith("chunk "))]
 
 
 def main():
@@ -123,9 +106,9 @@ def main():
                 if isinstance(expected, tuple):
                     check(hashes == list(expected[1]), "%s: week hashes %s, the table says %s" % (name, hashes, expected[1]))
             if command == "save-out":
-                a, b = listing(save_chunks, cities[city]), listing(save_chunks, out)
+                a, b = listing(save_chunks, cities[city])[0], listing(save_chunks, out)[0]
                 check([c[0] for c in a] == [c[0] for c in b], "%s: chunks %s -> %s" % (name, a, b))
-                for (cid, alen, ahash), (_, blen, bhash) in zip(a, b):
+                for (cid, _, alen, ahash), (_, _, blen, bhash) in zip(a, b):
                     check(alen == blen and (ahash == bhash or cid in NORMALISED),
                           "%s: chunk %d changed (%d -> %d bytes)" % (name, cid, alen, blen))
             again, out2, _ = run(city, command, "b")
