@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "game/crt.hpp"
 #include "game/hof.hpp"
+#include "sim/core/draw_trace_window.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/week.hpp"
 
@@ -130,7 +131,10 @@ bool Session::tick_once() {
 
 bool Session::tick_with(person_popup::Popups& popups) {
   if (!playing() || week_box) return false;
+  auto& trace = sim::core::draw_trace_window::tracer();
+  trace.begin_tick(world.week + 1);
   const bool over = crt::on_sim(world, [&] { return turns().tick(world, tick); });
+  trace.end(world.rng.state);
   if (!over) return false;
   popups.close_all(world);
   end_week();
@@ -155,7 +159,10 @@ void Session::end_week() {
     else
       phase = Over{*code, 0};
   };
+  auto& trace = sim::core::draw_trace_window::tracer();
+  trace.begin_turn(world.week + 1);
   WeekSummary summary = crt::on_main(world, [&] { return turns().end_week(world, tick, opts, ending); });
+  trace.end(world.rng.state);
   turns().auto_answer(world);
   processing_pending = playing();
   week_box = std::nullopt;
@@ -175,8 +182,11 @@ bool Session::week_step(std::uint32_t step) {
   } else if (next_step != step) {
     return false;
   }
+  auto& trace = sim::core::draw_trace_window::tracer();
+  trace.begin_step();
   const bool goes_on =
       crt::on_main(world, [&] { return turns().week_step(world, tick, week_options, step, week_marks); });
+  trace.end(world.rng.state);
   if (goes_on && step + 1 < turns().week_steps(world)) next_step = step + 1;
   else next_step = std::nullopt;
   return true;

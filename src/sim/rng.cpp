@@ -4,11 +4,20 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/core/draw_trace_sink.hpp"
 
 namespace sim::rng {
 
+std::FILE*& draw_trace_sink() {
+  thread_local std::FILE* sink = nullptr;
+  return sink;
+}
+
 namespace {
-void put_line(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stderr); }
+void put_line(const std::string& line) {
+  std::FILE* out = draw_trace_sink();
+  std::fwrite(line.data(), 1, line.size(), out ? out : stderr);
+}
 }  // namespace
 
 std::int32_t GameRng::below(std::int32_t n, const std::source_location& at) {

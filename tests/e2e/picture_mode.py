@@ -18,16 +18,9 @@ import sys
 import tempfile
 
 import run_env
+from run_env import check, failures
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
-
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL: " + what, flush=True)
 
 
 def main():

@@ -2,6 +2,7 @@
 backend, the synthetic installation and fresh user folders inside `tmp`."""
 
 import os
+import subprocess
 
 # The synthetic installation's table key (tools/synth writes its tables with it).
 XTX_KEY = "0x5EC2A71B"
@@ -21,3 +22,27 @@ def isolated(tmp, install):
     cwd = os.path.join(tmp, "cwd")
     os.makedirs(cwd)
     return env, cwd
+
+
+# The failures of a check script, printed as they are found.
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL: " + what, flush=True)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def listing(save_chunks, path):
+    """The chunks of a saved game as save_chunks lists them (number, word,
+    length, hash), and its additions' line."""
+    out = subprocess.run([save_chunks, path], capture_output=True, text=True, check=True).stdout.splitlines()
+    chunks = [tuple(int(f, 16) if i == 4 else int(f) for i, f in enumerate(l.split()) if i > 0)
+              for l in out if l.startswith("chunk ")]
+    return chunks, [l for l in out if l.startswith("additions ")]

@@ -24,6 +24,7 @@ import sys
 import tempfile
 
 import run_env
+from run_env import check, failures, listing, read
 
 # The scenario layout is not the saved layout: it is loaded but written back
 # in the saved one.
@@ -34,27 +35,6 @@ NORMALISED = {2, 0x82, 10}
 # blocks (synth_saves writes it as fan5.sav, 42 by 33).
 GANG_CHUNKS = {6, 7, 8, 9, 64, 65, 66, 67}
 LARGE_CITIES = {"fan5.sav"}
-
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL: " + what, flush=True)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def listing(save_chunks, path):
-    """The chunks (number, word, length, hash) and the additions' line."""
-    out = subprocess.run([save_chunks, path], capture_output=True, text=True, check=True).stdout.splitlines()
-    chunks = [tuple(int(f, 16) if i == 4 else int(f) for i, f in enumerate(l.split()) if i > 0)
-              for l in out if l.startswith("chunk ")]
-    return chunks, [l for l in out if l.startswith("additions ")]
 
 
 def differences(save_chunks, original, written, widened=False):

@@ -35,6 +35,10 @@ TEST_F(MediaInstall, NamesPaletteAndBitmaps) {
   EXPECT_EQ(names->groups[15].last_names[1], std::string(32, 'P'));
   EXPECT_TRUE(names->groups[0].first_names.second.empty());
   EXPECT_EQ(names->nicknames.size(), NICKNAMES);
+  // What the gang roster's naming meets: a last name ending in "s" and a
+  // nick name of 20 bytes or more.
+  EXPECT_EQ(names->groups[4].last_names[0], "Jones");
+  EXPECT_EQ(names->nicknames[9], "The-Twenty-Four-Byte-Kid");
 
   auto pal = formats::pal::Palette::parse_jasc(read("Graphics/game.pal"));
   ASSERT_TRUE(pal) << pal.error().display();

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/scoped.hpp"
 
@@ -64,6 +66,96 @@ TEST(ToolCommandLines, HelpBadArgumentsAndWhatWasWritten) {
   std::size_t files = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(t / "game")) files += e.is_regular_file();
   EXPECT_EQ(lines(install.out), files);
+}
+
+// The cities' tool: one city written, checked, a cut copy refused; an
+// unknown level or size is a usage error.
+TEST(ToolCommandLines, SynthCityWritesChecksAndRefuses) {
+  test_support::TempDir t;
+  EXPECT_EQ(run("synth_city", {"--help"}).status, 0);
+  for (auto args : {std::vector<std::string>{(t / "c").string(), "huge", "40x32"},
+                    std::vector<std::string>{(t / "c").string(), "bare", "41x32"}, std::vector<std::string>{"--bogus"},
+                    std::vector<std::string>{"--check"}}) {
+    auto r = args.size() == 3 ? run("synth_city", {args[0], args[1], args[2]}) : run("synth_city", {args[0]});
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(r.out.rfind("usage: synth_city", 0), 0u) << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(t / "c"));
+
+  auto written = run("synth_city", {(t / "c").string(), "bare", "40x32"});
+  ASSERT_EQ(written.status, 0) << written.out;
+  const auto city = t / "c" / "bare-40x32.sav";
+  EXPECT_EQ(written.out, city.string() + "\n");
+  auto checked = run("synth_city", {"--check", city.string()});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+  EXPECT_EQ(checked.out.rfind(city.string() + ": ok, ", 0), 0u) << checked.out;
+
+  std::ifstream in(city, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  t.write("cut.sav", bytes.substr(0, bytes.size() / 2));
+  auto cut = run("synth_city", {"--check", city.string(), (t / "cut.sav").string()});
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_NE(cut.out.find((t / "cut.sav").string() + ": load: "), std::string::npos) << cut.out;
+
+  auto manifest = run("synth_city", {"--manifest"});
+  EXPECT_EQ(manifest.status, 0);
+  EXPECT_NE(manifest.out.find("ai-on-40x32.sav ai_switch 1\n"), std::string::npos) << manifest.out;
+
+  // The week report on the city: the switches, then where the run stops.
+  auto report = run("week_report", {city.string()});
+  EXPECT_EQ(report.status, 2) << report.out;
+  EXPECT_EQ(report.out.rfind("env: QZ_FL2=", 0), 0u) << report.out;
+  EXPECT_NE(report.out.find("\nstopped: not built yet: "), std::string::npos) << report.out;
+  auto refused = run("week_report", {(t / "cut.sav").string(), "--weeks", "2"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("\n" + (t / "cut.sav").string() + ": "), std::string::npos) << refused.out;
+  EXPECT_EQ(lines(refused.out), 2u) << refused.out;  // the switches and the load's message
+  EXPECT_EQ(run("week_report", {city.string(), "--weeks", "x"}).status, 2);
+  EXPECT_EQ(run("week_report", {}).status, 2);
+}
+
+// Two draw traces compared: equal, a changed value, a missing draw, a line
+// that is no trace line.
+TEST(ToolCommandLines, DrawDiffFindsTheFirstDifferentDraw) {
+  test_support::TempDir t;
+  auto line = [](std::uint32_t n, std::uint32_t value) {
+    return "PORTDR week=2 tick=" + std::to_string(n / 10) + " n=" + std::to_string(n % 10) + " seed=0000" +
+           std::to_string(1000 + n) + " value=" + std::to_string(value) +
+           " arg=- object=255 site=crates\\sim\\src\\week.rs:" + std::to_string(40 + n) + "\n";
+  };
+  std::string a, changed, missing, bad;
+  for (std::uint32_t n = 0; n < 30; ++n) {
+    a += line(n, 7 * n);
+    changed += line(n, n == 12 ? 99 : 7 * n);
+    if (n != 20) missing += line(n, 7 * n);
+    bad += n == 4 ? "PORTDR week=2 tick=0 n=4 seed=zz value=1 arg=- object=255 site=x:1\n" : line(n, 7 * n);
+    if (n % 10 == 9) a += "PORTDR_END week=2 tick=" + std::to_string(n / 10) + " draws=10 seed=0000abcd\n";
+  }
+  t.write("a.txt", a);
+  t.write("changed.txt", changed);
+  t.write("missing.txt", missing);
+  t.write("bad.txt", bad);
+  auto same = run("draw_diff", {(t / "a.txt").string(), (t / "a.txt").string()});
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "traces equal: 30 draws\n");
+  EXPECT_EQ(run("draw_diff", {(t / "a.txt").string(), (t / "changed.txt").string()}).status, 1);
+  auto diff = run("draw_diff", {(t / "changed.txt").string(), (t / "a.txt").string()});
+  EXPECT_NE(diff.out.find("first difference at draw 12 "), std::string::npos) << diff.out;
+  EXPECT_NE(diff.out.find("  A: week 2 tick 1 object 255 site crates\\sim\\src\\week.rs:52 seed 00001012 value 99\n"),
+            std::string::npos)
+      << diff.out;
+  EXPECT_NE(diff.out.find("value 84\nthe 8 draws before it:\n  4: "), std::string::npos) << diff.out;
+  EXPECT_NE(diff.out.find("  11: week 2 tick 1 "), std::string::npos) << diff.out;
+  auto gap = run("draw_diff", {(t / "a.txt").string(), (t / "missing.txt").string()});
+  EXPECT_EQ(gap.status, 1);
+  EXPECT_NE(gap.out.find("first difference at draw 20 "), std::string::npos) << gap.out;
+  auto shorter = run("draw_diff", {(t / "a.txt").string(), (t / "a.txt").string().substr(0) + ".none"});
+  EXPECT_EQ(shorter.status, 2);
+  auto malformed = run("draw_diff", {(t / "a.txt").string(), (t / "bad.txt").string()});
+  EXPECT_EQ(malformed.status, 2);
+  EXPECT_NE(malformed.out.find((t / "bad.txt").string() + ":5: not a draw trace line"), std::string::npos)
+      << malformed.out;
+  EXPECT_EQ(run("draw_diff", {(t / "a.txt").string()}).status, 2);
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ std::vector<ExeCase> exe_template_cases() {
 
 std::array<std::uint8_t, 64> exe_order_fight() {
   std::array<std::uint8_t, 64> a{};
-  for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<std::uint8_t>((i * 7) % 5);
+  // One byte per order kind; the week start reads them as pick profiles 0, 1 and 2.
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] = static_cast<std::uint8_t>((i * 7) % 3);
   return a;
 }
 

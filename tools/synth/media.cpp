@@ -59,12 +59,14 @@ void names(Install& in) {
       rec("Second" + std::to_string(g) + "b");
     }
     f.u32(3);
-    rec(g == 0 ? "Caf\xE9" : "Last" + std::to_string(g));
+    rec(g == 0 ? "Caf\xE9" : g == 4 ? "Jones" : "Last" + std::to_string(g));  // "Jones" ends in "s"
     rec(std::string(32, static_cast<char>('A' + g)));  // fills the record: no zero byte
     rec("Last" + std::to_string(g) + "z");
   }
   f.u32(NICKNAMES);
-  for (std::size_t i = 0; i < NICKNAMES; ++i) rec(i == 7 ? "Andr\xE9" : "Nick" + std::to_string(i));
+  // Nick name 9 fills 24 of its 32 bytes.
+  for (std::size_t i = 0; i < NICKNAMES; ++i)
+    rec(i == 7 ? "Andr\xE9" : i == 9 ? "The-Twenty-Four-Byte-Kid" : "Nick" + std::to_string(i));
   auto packed = formats::pack_write::pack(f.b);
   if (!packed) {
     in.error = "Names.dat: " + packed.error().display();

@@ -93,10 +93,15 @@ std::string suspicion_text() {
   return s;
 }
 
+// Every row has a base time (first number), default men (second), weeks
+// on solving (sixth) and a planning rank (ninth); rows 36 to 43 (audits and
+// the lawyers' jobs) take longer.
 std::string crime_text() {
   std::string s = "# crime types\n";
   for (int r = 0; r < 61; ++r) {
-    s += cat(r, " ", r % 5, " ", r % 9, " ", r * 5, " ", r % 7, " ", r, " ", -1, " ", 256 + r, " ", r % 3, "\n");
+    const int base_time = r >= 36 && r <= 43 ? 200 + 10 * r : 20 + r;
+    s += cat(base_time, " ", 1 + r % 5, " ", 1 + r % 9, " ", r * 5, " ", r % 7, " ", 1 + r % 6, " ", -1, " ", 256 + r,
+             " ", 1 + r % 3, "\n");
     s += cat("Crime ", r, " # not a comment\n");
     s += cat("Second text of ", r, "\n");
   }
@@ -154,6 +159,23 @@ std::string menu_text(int count, const char* what) {
 }  // namespace
 
 std::int32_t constant_value(std::size_t k) {
+  // The values the weekly rules read: the judges and attorneys wanted, the
+  // fear and hostility ranges and bases of new hoods, the starting
+  // attitudes of accountants, lawyers and hoods, the policemen's attitude
+  // base and the patrol divisor.
+  switch (k) {
+    case 1: return 3;
+    case 2: return 2;
+    case 16: return 48;
+    case 17: return 24;
+    case 42: return 96;
+    case 43: return 64;
+    case 67: return 30;
+    case 69: return 40;
+    case 71: return 100;
+    case 134: return 12;
+    default: break;
+  }
   auto v = static_cast<std::int32_t>(k);
   return k % 7 == 3 ? -(v * 11) : v * 37 + 1;
 }

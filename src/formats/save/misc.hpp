@@ -38,7 +38,7 @@ struct Chunk11 {
 struct Chunk16Entry {
   std::uint8_t b_0 = 0;
   std::uint8_t b_1 = 0;
-  std::uint8_t b_2 = 0;  // 0: the police hold the crime event, else the FBI
+  std::uint8_t b_2 = 0;  // not 0: the police hold the crime event, else the FBI
   std::uint8_t b_3 = 0;
   std::uint8_t b_4 = 0;
   std::int32_t v_5 = 0;  // crime event behind the case

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "support/synth_install.hpp"
 
 namespace {
@@ -58,6 +60,38 @@ TEST(Tables, LoadsTheSyntheticInstallation) {
   auto again = Tables::load(s.game);
   ASSERT_TRUE(again);
   EXPECT_EQ(*again, *t);
+}
+
+// The values the weekly turn, the plans and the police read from the tables.
+TEST(Tables, TheWeeklyRulesFindTheirValues) {
+  test_support::SynthInstall s;
+  auto t = Tables::load(s.game);
+  ASSERT_TRUE(t) << t.error().display();
+  ASSERT_EQ(t->crime_types.size(), 61u);
+  for (std::size_t r = 0; r < t->crime_types.size(); ++r) {
+    const auto& c = t->crime_types[r];
+    EXPECT_GT(c.value1, 0) << r;                // base time
+    EXPECT_NE(c.manpower & 0xFF, 0) << r;       // default men
+    EXPECT_NE(c.byte6, 0) << r;                 // weeks on solving
+    EXPECT_NE(c.byte9, 0) << r;                 // planning rank
+  }
+  // Audits and the lawyers' jobs take longer than the street jobs.
+  for (std::size_t r = 36; r <= 43; ++r) EXPECT_GT(t->crime_types[r].value1, t->crime_types[35].value1) << r;
+  for (std::size_t k : {16u, 17u, 42u, 43u, 67u, 69u, 71u, 134u}) EXPECT_GT(t->constants[k], 0) << k;
+  // The court the synthetic cities hold: three judges and two attorneys wanted.
+  EXPECT_EQ(t->constants[1], 3);
+  EXPECT_EQ(t->constants[2], 2);
+  // One pick profile 0, 1 or 2 per order kind, each of them used.
+  std::array<std::size_t, 3> profiles{};
+  for (std::uint8_t p : t->exe_texts.order_fight) {
+    ASSERT_LT(p, 3);
+    ++profiles[p];
+  }
+  for (std::size_t n : profiles) EXPECT_GT(n, 0u);
+  // Two weighted hood types with positive weights.
+  ASSERT_GE(t->character_generation.types.size(), 2u);
+  for (const auto& h : t->character_generation.types) EXPECT_GT(h.weight, 0);
+  EXPECT_GE(t->hoods.size(), 2u);
 }
 
 TEST(Tables, FailsWholeOnAMissingOrBadTable) {

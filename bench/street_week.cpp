@@ -1,0 +1,32 @@
+// A street week at speed 1 (24,000 ticks, as --bench-week 1) on the full
+// synthetic cities: goal under 1.5 s on full-40x32 (about 60 us a tick);
+// full-80x64 is reported beside it. Until every part of the tick is built,
+// the run stops at the first missing part and reports it with the time of
+// the ticks that ran.
+#include <benchmark/benchmark.h>
+
+#include "city_run.hpp"
+
+namespace {
+
+void street_week(benchmark::State& state, synth::CitySize size, std::string_view goal) {
+  bench::run_on_city(
+      state, size, "ticks",
+      [](game::session::Session& s) {
+        s.set_speed(1);
+        std::uint32_t ticks = 1;
+        for (; !s.tick_once() && ticks <= 100000; ++ticks) bench::Child::count();
+        const double ms = bench::Child::finish();
+        bench::Child::print(base::cat("week: ", ticks, " ticks, ", base::fixed(ms / 1000, 3), " s, ",
+                                      base::fixed(ms * 1000 / ticks, 1), " us a tick"));
+      },
+      [](const std::vector<std::string>& lines) { return lines.empty() ? std::string("(no result)") : lines.back(); },
+      goal);
+}
+
+void BM_StreetWeekFull40x32(benchmark::State& state) { street_week(state, synth::CitySize::S40x32, "under 1.5 s"); }
+void BM_StreetWeekFull80x64(benchmark::State& state) { street_week(state, synth::CitySize::S80x64, "reported"); }
+BENCHMARK(BM_StreetWeekFull40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreetWeekFull80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,42 @@
+// Weekly turns timed part by part on the full synthetic cities, as
+// --bench-turn 20 does: the median turn with its week end, processing and
+// newspaper (the organiser's opening) apart. Goals: under 50 ms for the 4
+// gangs of full-40x32 (week end at most 30 ms, processing 15 ms, news 5 ms)
+// and under 200 ms for the 8 gangs of full-80x64; a city of 100 x 100
+// blocks is reported beside them. Until the turn is built, each stops at the
+// first missing part and reports it with the time of what ran.
+#include <benchmark/benchmark.h>
+
+#include "city_run.hpp"
+#include "game/headless.hpp"
+
+namespace {
+
+void week_turn(benchmark::State& state, synth::CitySize size, std::string_view goal) {
+  bench::run_on_city(
+      state, size, "turns",
+      [](game::session::Session& s) {
+        game::headless::bench_turn(s, 20, [](std::string_view line) {
+          if (line.starts_with("bench-turn ") && !line.starts_with("bench-turn median")) bench::Child::count();
+          bench::Child::print(line);
+        });
+        bench::Child::finish();
+      },
+      [](const std::vector<std::string>& lines) {
+        for (const auto& l : lines)
+          if (l.starts_with("bench-turn median")) return l;
+        return std::string("(no median)");
+      },
+      goal);
+}
+
+void BM_WeekTurnFull40x32(benchmark::State& state) {
+  week_turn(state, synth::CitySize::S40x32, "under 50 ms (week end 30, processing 15, news 5)");
+}
+void BM_WeekTurnFull80x64(benchmark::State& state) { week_turn(state, synth::CitySize::S80x64, "under 200 ms"); }
+void BM_WeekTurnFull100x100(benchmark::State& state) { week_turn(state, synth::CitySize::S100x100, "reported"); }
+BENCHMARK(BM_WeekTurnFull40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekTurnFull80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekTurnFull100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "game/loop/week_text.hpp"
+
+#include "base/text.hpp"
+#include "sim/map.hpp"
+#include "sim/map_size.hpp"
+#include "sim/tick/people/person.hpp"
+#include "sim/world/id_table.hpp"
+#include "sim/world/links.hpp"
+#include "sim/world/tile_people.hpp"
+
+namespace game::loop::week_text {
+
+namespace {
+
+std::string padded(std::string s, std::size_t width) {
+  if (s.size() < width) s.insert(0, width - s.size(), ' ');
+  return s;
+}
+
+}  // namespace
+
+std::string status_name(std::uint8_t status) {
+  switch (status) {
+    case sim::week::DONE: return "Done";
+    case sim::week::PARTIAL: return "Partial";
+    case sim::week::MISSING: return "Missing";
+    case sim::week::NO_COUNTERPART: return "NoCounterpart";
+    case sim::week::SKIPPED: return "Skipped";
+    default: return base::cat(status);
+  }
+}
+
+std::vector<std::string> step_lines(const sim::week::WeekReport& report, std::string_view part, bool tsv,
+                                    std::size_t first) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < report.steps.size(); ++i) {
+    const auto& s = report.steps[i];
+    const std::string gang = s.gang ? base::cat(*s.gang) : std::string("-");
+    const std::string tag = "0x" + base::hex(s.tag);
+    if (tsv) {
+      out.push_back(base::cat(part, "\t", first + i, "\t", gang, "\t", status_name(s.status), "\t", tag, "\t", s.draws,
+                              "\t", s.serial, "\t", s.label, "\t", s.note));
+      continue;
+    }
+    std::string line = base::cat(padded(base::cat(first + i), 4), " ", padded(gang, 2), " ",
+                                 padded(status_name(s.status), 13), " ", padded(tag, 10), " ",
+                                 padded(base::cat(s.draws), 7), " ", padded(base::cat(s.serial), 5), " ", s.label);
+    if (!s.note.empty()) line += " | " + s.note;
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+std::string figures_line(const sim::week::WeekReport& report, std::string_view part, bool tsv) {
+  std::string out = tsv ? base::cat(part, "\tfigures") : std::string("figures:");
+  for (std::int32_t f : report.figures) out += base::cat(tsv ? "\t" : " ", f);
+  return out;
+}
+
+std::string env_line() {
+  const sim::EnvCell* cells[] = {&sim::map_size::FL2,
+                            &sim::map_size::FBI_AREA,
+                            &sim::world::GLINKS_VERIFY,
+                            &sim::world::IDX_VERIFY,
+                            &sim::map::KINDS_VERIFY,
+                            &sim::map::MAPCACHE_VERIFY,
+                            &sim::map::BITS38_VERIFY,
+                            &sim::world::tile_people::SYNC_VERIFY,
+                            &sim::world::tile_people::SYNCKEY_VERIFY,
+                            &sim::world::tile_people::STORESYNC_VERIFY,
+                            &sim::tick::people::PERSON_VERIFY};
+  std::string out = "env:";
+  for (const sim::EnvCell* c : cells) out += base::cat(" ", c->name(), "=", c->on() ? "on" : "off");
+  return out;
+}
+
+}  // namespace game::loop::week_text

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""The real executable on the synthetic cities of `synth_city`, headless, with
+the synthetic installation and fresh XDG folders: one row per city and
+command, each with the outcome it has today.
+
+An outcome is "ok" (the run ends with status 0 and writes OUT; a
+--play-weeks run prints one "play-week N: ... hash H" line per week, with
+the hashes listed when the row gives them), or ("stops at", NAME): the run
+ends with a status other than 0 and its first line on standard error is
+"not built yet: NAME". A run that stops at another name, stops where "ok"
+is listed, or leaves OUT, a picture or a part file after a stop fails. Runs
+that end "ok" are made twice and must give the same OUT bytes and hashes.
+A truncated city ends with status 1 and the load's one-line message, with
+nothing written.
+
+When a part of the game is built, the rows it reaches change here: a row
+turns "ok" (with its week hashes) or stops at the next missing part.
+
+usage: city_runs.py TOLVANE SYNTH_CITY SAVE_CHUNKS INSTALL
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import run_env
+from run_env import check, failures, listing, read
+
+OK = "ok"
+
+
+def stops(name):
+    return ("stops at", name)
+
+
+# The commands, by name: the arguments after "--save CITY"; OUT and PNG are
+# filled in per run.
+COMMANDS = {
+    "save-out": ["--save-out", "OUT"],
+    "ticks-3000": ["--ticks", "3000", "--save-out", "OUT"],
+    "ticks-24000": ["--ticks", "24000", "--save-out", "OUT"],
+    "play-weeks-1": ["--play-weeks", "1", "--play-out", "OUT", "--png", "PNG"],
+    "play-weeks-4": ["--play-weeks", "4", "--play-out", "OUT", "--png", "PNG"],
+    "play-weeks-52": ["--play-weeks", "52", "--play-out", "OUT", "--png", "PNG"],
+}
+
+TICKS = stops("sim::patrol::patrol_cars")
+ORGANISER = stops("sim::plan_overlay::territory_edges")
+
+# (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
+ROWS = {}
+for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32"):
+    ROWS[(_city, "save-out")] = OK
+    ROWS[(_city, "ticks-3000")] = TICKS
+    ROWS[(_city, "ticks-24000")] = TICKS
+    ROWS[(_city, "play-weeks-1")] = ORGANISER
+    ROWS[(_city, "play-weeks-4")] = ORGANISER
+ROWS[("full-80x64", "play-weeks-52")] = ORGANISER
+
+# The chunks a load and save change on purpose: the city (its stored random
+# value, moved by the loader's draws) and the police (moved to the first
+# special place when it stands where a scenario keeps it).
+NORMALISED = {2, 0x82, 10}
+WEEK_LINE = re.compile(r"play-week (\d+): week \S+ hash ([0-9a-f]{16}) ")
+
+
+def main():
+    tolvane, synth_city, save_chunks, install = (os.path.abspath(a) for a in sys.argv[1:5])
+    with tempfile.TemporaryDirectory(prefix="tolvane-city-runs-") as tmp:
+        env, cwd = run_env.isolated(tmp, install)
+        listed = subprocess.run([synth_city, os.path.join(tmp, "cities")], capture_output=True, text=True, check=True)
+        cities = {os.path.basename(p)[:-4]: p for p in listed.stdout.split()}
+        check(sorted(cities) == sorted({c for c, _ in ROWS}), "cities written: %s" % sorted(cities))
+
+        def run(city, command, tag):
+            out_dir = os.path.join(tmp, "out", "%s.%s.%s" % (city, command, tag))
+            os.makedirs(out_dir)
+            out, png = os.path.join(out_dir, "OUT.sav"), os.path.join(out_dir, "shot.png")
+            args = [out if a == "OUT" else png if a == "PNG" else a for a in COMMANDS[command]]
+            r = subprocess.run([tolvane, "--save", cities[city]] + args + ["--mute", "--no-video"], cwd=cwd, env=env,
+                               capture_output=True, text=True, timeout=900)
+            return r, out, out_dir
+
+        for (city, command), expected in sorted(ROWS.items()):
+            if city not in cities:
+                continue
+            name = "%s %s" % (city, command)
+            r, out, out_dir = run(city, command, "a")
+            err = r.stderr.splitlines()
+            if expected != OK and not (isinstance(expected, tuple) and expected[0] == OK):
+                want = "not built yet: " + expected[1]
+                check(r.returncode != 0, "%s: ends with status 0 where it should stop at %s" % (name, expected[1]))
+                check(err[:1] == [want], "%s: stops with %r, the table says %r" % (name, err[:1], want))
+                check(not os.listdir(out_dir), "%s: a stopped run left %s" % (name, os.listdir(out_dir)))
+                continue
+            check(r.returncode == 0, "%s: status %d: %s" % (name, r.returncode, r.stderr.strip()[:400]))
+            if r.returncode != 0:
+                continue
+            check(os.path.exists(out), "%s: no OUT" % name)
+            check(not [f for f in os.listdir(out_dir) if f.endswith(".tolvane-part")], "%s: a part file is left" % name)
+            hashes = [m.group(2) for m in map(WEEK_LINE.match, r.stdout.splitlines()) if m]
+            if command.startswith("play-weeks"):
+                weeks = int(command.rsplit("-", 1)[1])
+                check(len(hashes) == weeks, "%s: %d week lines in %r" % (name, len(hashes), r.stdout[-400:]))
+                if isinstance(expected, tuple):
+                    check(hashes == list(expected[1]), "%s: week hashes %s, the table says %s" % (name, hashes, expected[1]))
+            if command == "save-out":
+                a, b = listing(save_chunks, cities[city])[0], listing(save_chunks, out)[0]
+                check([c[0] for c in a] == [c[0] for c in b], "%s: chunks %s -> %s" % (name, a, b))
+                for (cid, _, alen, ahash), (_, _, blen, bhash) in zip(a, b):
+                    check(alen == blen and (ahash == bhash or cid in NORMALISED),
+                          "%s: chunk %d changed (%d -> %d bytes)" % (name, cid, alen, blen))
+            again, out2, _ = run(city, command, "b")
+            check(again.returncode == 0 and os.path.exists(out2) and read(out2) == read(out),
+                  "%s: a second run gives other bytes" % name)
+            check([m.group(2) for m in map(WEEK_LINE.match, again.stdout.splitlines()) if m] == hashes,
+                  "%s: a second run gives other week hashes" % name)
+
+        # A truncated city: the load's message, nothing written.
+        cut = os.path.join(tmp, "cut.sav")
+        with open(cities["bare-40x32"], "rb") as f:
+            data = f.read()
+        with open(cut, "wb") as f:
+            f.write(data[:len(data) // 2])
+        for command in ("save-out", "play-weeks-1"):
+            out_dir = os.path.join(tmp, "out", "cut." + command)
+            os.makedirs(out_dir)
+            args = [os.path.join(out_dir, "OUT.sav") if a == "OUT" else os.path.join(out_dir, "shot.png") if a == "PNG"
+                    else a for a in COMMANDS[command]]
+            r = subprocess.run([tolvane, "--save", cut] + args + ["--mute", "--no-video"], cwd=cwd, env=env,
+                               capture_output=True, text=True, timeout=300)
+            check(r.returncode == 1, "cut city, %s: status %d" % (command, r.returncode))
+            check(r.stderr.startswith(cut + ": ") and len(r.stderr.splitlines()) == 1,
+                  "cut city, %s: message %r" % (command, r.stderr))
+            check(not os.listdir(out_dir), "cut city, %s: left %s" % (command, os.listdir(out_dir)))
+
+        for folder in ("xdg_config_home", "xdg_data_home"):
+            for root, _, files in os.walk(os.path.join(tmp, folder)):
+                for f in files:
+                    check(not f.endswith(".tolvane-part"), "part file left: " + os.path.join(root, f))
+    if failures:
+        print("%d failure(s)" % len(failures))
+        return 1
+    print("%d runs as the table says" % len(ROWS))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

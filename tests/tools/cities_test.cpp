@@ -1,0 +1,206 @@
+// The playable synthetic cities: what each holds after a load, the checks
+// they pass, and the faults those checks find.
+#include "synth/cities.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "formats/save/write.hpp"
+#include "sim/world/world.hpp"
+#include "synth/city_check.hpp"
+#include "synth/install.hpp"
+
+namespace {
+
+namespace fs = formats::save;
+using sim::world::World;
+using sim::world::object::Class;
+
+std::vector<std::uint8_t> file_of(const fs::Save& s) {
+  auto bytes = fs::write::save_file(s, std::nullopt);
+  EXPECT_TRUE(bytes) << bytes.error().display();
+  return bytes ? *bytes : std::vector<std::uint8_t>{};
+}
+
+World loaded(const std::vector<std::uint8_t>& file) {
+  auto parsed = fs::parse_fan(file);
+  EXPECT_TRUE(parsed) << parsed.error().display();
+  if (!parsed) return World{};
+  auto w = World::from_save(std::move(parsed->first), {});
+  EXPECT_TRUE(w) << w.error().display();
+  return w ? std::move(*w) : World{};
+}
+
+std::size_t children(const World& w, Class cls, std::string_view list) {
+  std::size_t n = 0;
+  for (const auto& o : w.objects)
+    if (o.cls == cls) n += o.child_list(list).size();
+  return n;
+}
+
+class CityRow : public ::testing::TestWithParam<synth::CityManifest> {};
+
+}  // namespace
+
+namespace synth {
+void PrintTo(const CityManifest& m, std::ostream* os) { *os << m.file; }
+}  // namespace synth
+
+namespace {
+
+TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
+  const synth::CityManifest& m = GetParam();
+  auto city = synth::make_city(m.spec);
+  ASSERT_TRUE(city) << city.error().display();
+  const auto file = file_of(*city);
+  auto checked = synth::check_city(file);
+  ASSERT_TRUE(checked) << m.file << ": " << checked.error();
+
+  const World w = loaded(file);
+  ASSERT_EQ(w.gang_slots.size(), m.gang_slots);
+  EXPECT_EQ(w.city_width(), m.width);
+  EXPECT_EQ(w.city_height(), m.height);
+  std::map<std::string, std::uint32_t> counts;
+  for (std::size_t i = 0; i < w.objects.size(); ++i)
+    if (!w.is_dead(static_cast<sim::world::object::ObjId>(i)))
+      ++counts[std::string(sim::world::object::class_name(w.objects[i].cls))];
+  for (const auto& [cls, n] : counts) EXPECT_EQ(n, m.count(cls)) << m.file << ": class " << cls;
+  for (const auto& c : m.classes)
+    if (c.n) EXPECT_EQ(counts[std::string(c.cls)], c.n) << m.file << ": class " << c.cls;
+
+  // Gang slots in order, each with its boss, hoods and headquarters held.
+  for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+    const auto& gang = w.obj(w.gang_slots[slot].gang);
+    const auto* g = gang.data.get<Class::Gang>();
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->gang_index, slot);
+    EXPECT_EQ(gang.child_list("hoods_a").size(), 3u);
+    EXPECT_EQ(gang.child_list("t1f_a").size(), slot < m.human_gangs && m.count("T1F") ? 2u : 0u);
+    const auto hq = g->pos_2d0;
+    const std::uint32_t block = static_cast<std::uint32_t>(hq.y / 5) * w.city_width() + hq.x / 5;
+    const auto* link = w.tile_links.find(block, static_cast<std::uint32_t>(hq.y % 5 * 5 + hq.x % 5));
+    ASSERT_TRUE(link) << "slot " << slot;
+    EXPECT_EQ(link->f_2c.to(), w.gang_slots[slot].gang);
+    EXPECT_EQ(link->f_30.to(), w.gang_slots[slot].gang);
+  }
+
+  // The law's objects, the court's cases, the lieutenants' plans and the businesses.
+  EXPECT_EQ(children(w, Class::T21, "events"), m.police_events);
+  EXPECT_EQ(children(w, Class::T22, "events"), m.fbi_events);
+  EXPECT_EQ(w.game.chunk16.cases.size(), m.court_cases);
+  std::uint32_t plans = 0, ids_ok = 0;
+  for (const auto& o : w.objects)
+    if (const auto* lt = o.data.get<Class::T1F>()) {
+      plans += static_cast<std::uint32_t>(lt->plans_a.size());
+      ids_ok += lt->g_79be28 == m.plans;  // every lieutenant holds the plan-id counter
+    }
+  EXPECT_EQ(plans, m.plans);
+  EXPECT_EQ(ids_ok, m.count("T1F"));
+  std::uint32_t legal = 0, illegal = 0;
+  for (const auto& b : w.game.city.blocks)
+    for (const auto& t : b.tiles) {
+      legal += (t.kind == 3 || t.kind == 9) && t.a == -1;
+      if (const auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) illegal += k2->k2.b_54 < 15;
+      EXPECT_EQ(t.base.b_7, t.kind);
+    }
+  EXPECT_EQ(legal, m.legal_businesses);
+  EXPECT_EQ(illegal, m.illegal_businesses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Manifest, CityRow, ::testing::ValuesIn(synth::city_manifest()),
+                         [](const auto& info) {
+                           std::string n(info.param.file.substr(0, info.param.file.size() - 4));
+                           for (char& c : n)
+                             if (c == '-') c = '_';
+                           return n;
+                         });
+
+TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
+  std::map<std::string_view, int> seen;
+  for (const auto& m : synth::city_manifest()) {
+    ++seen[m.file];
+    if (m.spec.ai_switch) continue;
+    EXPECT_EQ(m.file, std::string(synth::level_name(m.spec.level)) + "-" + std::string(synth::size_name(m.spec.size)) + ".sav");
+  }
+  EXPECT_EQ(seen.size(), 7u);
+  ASSERT_TRUE(synth::manifest_of("ai-on-40x32.sav"));
+  EXPECT_TRUE(synth::manifest_of("ai-on-40x32.sav")->spec.ai_switch);
+  EXPECT_FALSE(synth::manifest_of("bare-40x32.sav")->spec.ai_switch);
+  EXPECT_EQ(synth::manifest_of("nothing.sav"), nullptr);
+  // The court is as large as the installation's court constants ask.
+  for (const char* f : {"full-40x32.sav", "full-80x64.sav"}) {
+    EXPECT_EQ(synth::manifest_of(f)->count("T15"), static_cast<std::uint32_t>(synth::constant_value(1))) << f;
+    EXPECT_EQ(synth::manifest_of(f)->count("T16"), static_cast<std::uint32_t>(synth::constant_value(2))) << f;
+  }
+  EXPECT_EQ(synth::level_named("full"), synth::CityLevel::Full);
+  EXPECT_EQ(synth::level_named("Full"), std::nullopt);
+  EXPECT_EQ(synth::size_named("80x64"), synth::CitySize::S80x64);
+  EXPECT_EQ(synth::size_named("80x65"), std::nullopt);
+  const std::string text = synth::manifest_text();
+  EXPECT_NE(text.find("full-80x64.sav gang_slots 8\n"), std::string::npos);
+  EXPECT_NE(text.find("full-40x32.sav class T21 1\n"), std::string::npos);
+}
+
+// The checks name what breaks: a cut file, a reference to nobody, a dead
+// mayor still in office, and a written file that differs.
+class CityCheckFaults : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    auto city = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32, false, 1});
+    ASSERT_TRUE(city) << city.error().display();
+    full_ = new fs::Save(std::move(*city));
+  }
+  static void TearDownTestSuite() {
+    delete full_;
+    full_ = nullptr;
+  }
+  static std::string failure(const fs::Save& s) {
+    auto r = synth::check_city(file_of(s));
+    return r ? std::string("ok") : r.error();
+  }
+  static inline fs::Save* full_ = nullptr;
+};
+
+TEST_F(CityCheckFaults, ACutFileFailsToLoad) {
+  auto file = file_of(*full_);
+  file.resize(file.size() / 2);
+  auto r = synth::check_city(file);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().rfind("load: ", 0), 0u) << r.error();
+}
+
+TEST_F(CityCheckFaults, AReferenceToNobodyIsNamed) {
+  fs::Save s = *full_;
+  s.refs.gangs[1].gang.hoods_a[2].base.f_74 = 0x7FFF0001u;
+  EXPECT_EQ(failure(s).rfind("references: Hood object ", 0), 0u) << failure(s);
+}
+
+TEST_F(CityCheckFaults, ADeadMayorIsRepaired) {
+  fs::Save s = *full_;
+  s.objects.chunk5.t20->base.base.base.bits_24b = 1;  // dead
+  EXPECT_EQ(failure(s).rfind("repair: run 1 repairs ", 0), 0u) << failure(s);
+}
+
+TEST(CityChunks, OnlyTheSaveOutsNormalisationsPass) {
+  using formats::chunks::Chunk;
+  const std::vector<Chunk> a = {{2, 7, {1, 2, 3}}, {6, 9, {4, 5}}, {10, 1, {6}}, {12, 0, {7, 8}}};
+  auto b = a;
+  for (auto& c : b) c.word = 0;
+  b[0].bytes = {3, 2, 1};  // the city keeps its length
+  b[2].bytes = {9};        // so does the police
+  EXPECT_TRUE(synth::chunk_differences(a, b, false).empty());
+  b[1].bytes = {4, 5, 6};  // a widened gang
+  EXPECT_EQ(synth::chunk_differences(a, b, false), std::vector<std::string>{"chunk 6: 2 bytes -> 3"});
+  EXPECT_TRUE(synth::chunk_differences(a, b, true).empty());
+  b[3].bytes = {8, 7};
+  EXPECT_EQ(synth::chunk_differences(a, b, true), std::vector<std::string>{"chunk 12: 2 bytes -> 2, changed"});
+  b[3] = a[3];
+  b[0].bytes = {1};
+  EXPECT_EQ(synth::chunk_differences(a, b, true), std::vector<std::string>{"chunk 2: 3 bytes -> 1"});
+  b.pop_back();
+  EXPECT_EQ(synth::chunk_differences(a, b, true), std::vector<std::string>{"4 chunks -> 3"});
+}
+
+}  // namespace

@@ -1,0 +1,742 @@
+#include "synth/cities.hpp"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "base/text.hpp"
+#include "formats/save/objects/person.hpp"
+#include "sim/world/save_out.hpp"
+#include "sim/world/world.hpp"
+#include "synth/street_city.hpp"
+
+namespace synth {
+
+namespace fs = formats::save;
+namespace ob = formats::save::objects;
+namespace ch = formats::save::objects::chunks;
+namespace p = formats::save::objects::person;
+namespace v = formats::save::objects::vehicle;
+namespace rf = formats::save::refs;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+
+// ---- the manifest ---------------------------------------------------------
+
+namespace {
+
+using Count = CityManifest::Count;
+
+// The street population of each size: civilians, cars, trucks, trams and
+// the train (with its four carriages).
+constexpr StreetPopulation POPULATION_40{400, 40, 12, 4, true};
+constexpr StreetPopulation POPULATION_80{1600, 160, 48, 8, true};
+constexpr StreetPopulation POPULATION_100{3900, 390, 116, 8, true};
+
+// Junction records: one per block corner (x + 3y) mod 9 = 0 (street_population).
+constexpr std::uint32_t JUNCTIONS_40 = 149, JUNCTIONS_80 = 576;
+
+constexpr std::uint32_t HOODS_PER_GANG = 3;
+constexpr std::uint32_t HUMAN_GANGS = 2;
+constexpr std::uint32_t LIEUTENANTS_PER_GANG = 2;
+constexpr std::uint32_t SQUAD_MEMBERS = 3;
+constexpr std::uint32_t PLANS_PER_LIEUTENANT = 2;
+constexpr std::uint32_t JUDGES = 3, ATTORNEYS = 2;  // the court constants 1 and 2 of the installation
+constexpr std::uint32_t INFORMERS = 2;              // one short of the informers' target of 3
+constexpr std::uint32_t POLICE_SQUADS = 2, SQUAD_OFFICERS = 2, FREE_POLICEMEN = 4;
+constexpr std::uint32_t LEGAL = 10, ILLEGAL = 3;
+constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
+
+constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai) {
+  CityManifest m;
+  m.file = file;
+  m.spec = CitySpec{level, size, ai, 1};
+  const bool big = size == CitySize::S80x64;
+  m.width = big ? 80 : 40;
+  m.height = big ? 64 : 32;
+  m.gang_slots = big ? 8 : 4;
+  m.human_gangs = HUMAN_GANGS;
+  const StreetPopulation pop = big ? POPULATION_80 : POPULATION_40;
+  const std::uint32_t g = m.gang_slots;
+  const bool street = level != CityLevel::Bare, full = level == CityLevel::Full;
+  const std::uint32_t lts = street ? HUMAN_GANGS * LIEUTENANTS_PER_GANG : 0;
+  std::size_t k = 0;
+  auto put = [&](std::string_view cls, std::uint32_t n) {
+    if (n) m.classes[k++] = Count{cls, n};
+  };
+  put("Junction", big ? JUNCTIONS_80 : JUNCTIONS_40);
+  put("Tram", static_cast<std::uint32_t>(pop.trams));
+  put("Train", 1);
+  put("TrainCarriage", 4);
+  put("Truck", static_cast<std::uint32_t>(pop.trucks));
+  put("Car", static_cast<std::uint32_t>(pop.cars) + (street ? HUMAN_GANGS : 0));  // a lieutenant's car per human gang
+  put("Civilian", static_cast<std::uint32_t>(pop.civilians));
+  put("T11", full ? POLICE_SQUADS * SQUAD_OFFICERS + FREE_POLICEMEN : 0);
+  put("T12", full ? POLICE_SQUADS + 1 : 0);  // the squads and the detective
+  put("T15", full ? JUDGES : 0);
+  put("T16", full ? ATTORNEYS : 0);
+  put("T1C", lts);
+  put("Hood", g * HOODS_PER_GANG + lts * SQUAD_MEMBERS);
+  put("Gang", g);
+  put("T1F", lts);
+  put("T20", full ? 1 : 0);
+  put("T21", full ? 1 : 0);
+  put("T22", full ? 1 : 0);
+  put("T24", full ? INFORMERS : 0);
+  put("CrimeEvent", full ? POLICE_EVENTS + FBI_EVENTS : 0);
+  m.police_events = full ? POLICE_EVENTS : 0;
+  m.fbi_events = full ? FBI_EVENTS : 0;
+  m.court_cases = full ? CASES : 0;
+  m.legal_businesses = full ? LEGAL : 0;
+  m.illegal_businesses = full ? ILLEGAL : 0;
+  m.plans = lts * PLANS_PER_LIEUTENANT;
+  return m;
+}
+
+constexpr std::array<CityManifest, 7> MANIFEST = {
+    row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
+    row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
+    row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
+    row("bare-80x64.sav", CityLevel::Bare, CitySize::S80x64, false),
+    row("street-80x64.sav", CityLevel::Street, CitySize::S80x64, false),
+    row("full-80x64.sav", CityLevel::Full, CitySize::S80x64, false),
+    row("ai-on-40x32.sav", CityLevel::Bare, CitySize::S40x32, true),
+};
+
+}  // namespace
+
+std::uint32_t CityManifest::count(std::string_view cls) const {
+  for (const Count& c : classes)
+    if (c.cls == cls) return c.n;
+  return 0;
+}
+
+std::span<const CityManifest> city_manifest() { return MANIFEST; }
+
+const CityManifest* manifest_of(std::string_view file) {
+  for (const CityManifest& m : MANIFEST)
+    if (m.file == file) return &m;
+  return nullptr;
+}
+
+std::string_view level_name(CityLevel level) {
+  switch (level) {
+    case CityLevel::Bare: return "bare";
+    case CityLevel::Street: return "street";
+    case CityLevel::Full: return "full";
+  }
+  return "bare";
+}
+
+std::string_view size_name(CitySize size) {
+  switch (size) {
+    case CitySize::S40x32: return "40x32";
+    case CitySize::S80x64: return "80x64";
+    case CitySize::S100x100: return "100x100";
+  }
+  return "40x32";
+}
+
+std::optional<CityLevel> level_named(std::string_view name) {
+  for (CityLevel l : {CityLevel::Bare, CityLevel::Street, CityLevel::Full})
+    if (level_name(l) == name) return l;
+  return std::nullopt;
+}
+
+std::optional<CitySize> size_named(std::string_view name) {
+  for (CitySize s : {CitySize::S40x32, CitySize::S80x64})
+    if (size_name(s) == name) return s;
+  return std::nullopt;
+}
+
+std::string manifest_text() {
+  std::string out;
+  for (const CityManifest& m : MANIFEST) {
+    auto line = [&](std::string_view key, std::uint32_t n) { out += base::cat(m.file, " ", key, " ", n, "\n"); };
+    out += base::cat(m.file, " level ", level_name(m.spec.level), "\n");
+    out += base::cat(m.file, " size ", size_name(m.spec.size), "\n");
+    line("ai_switch", m.spec.ai_switch ? 1 : 0);
+    line("width", m.width);
+    line("height", m.height);
+    line("gang_slots", m.gang_slots);
+    line("human_gangs", m.human_gangs);
+    line("police_events", m.police_events);
+    line("fbi_events", m.fbi_events);
+    line("court_cases", m.court_cases);
+    line("legal_businesses", m.legal_businesses);
+    line("illegal_businesses", m.illegal_businesses);
+    line("plans", m.plans);
+    line("map_markers", m.map_markers);
+    line("map_effects", m.map_effects);
+    line("smoke_puffs", m.smoke_puffs);
+    line("squad_markers", m.squad_markers);
+    for (const Count& c : m.classes)
+      if (c.n) out += base::cat(m.file, " class ", c.cls, " ", c.n, "\n");
+  }
+  return out;
+}
+
+// ---- building a city --------------------------------------------------------
+
+namespace {
+
+constexpr std::uint8_t KIND_HOOD = 0x1D, KIND_GANG = 0x1E, KIND_T1C = 0x1C, KIND_T1F = 0x1F, KIND_T11 = 0x11,
+                       KIND_T12 = 0x12, KIND_T15 = 0x15, KIND_T16 = 0x16, KIND_T20 = 0x20, KIND_T21 = 0x21,
+                       KIND_T22 = 0x22, KIND_T24 = 0x24, KIND_CAR = 13;
+// Order types of the standing plans.
+constexpr std::uint8_t ORDER_GO_TO = 0, ORDER_PROTECTION = 7, ORDER_PATROL = 14, ORDER_WAIT = 30;
+constexpr std::uint8_t NO_ILLEGAL_BUSINESS = 15;
+
+struct Block {
+  std::uint32_t x = 0, y = 0;
+  bool operator<(const Block& o) const { return std::pair(y, x) < std::pair(o.y, o.x); }
+  bool operator==(const Block&) const = default;
+};
+
+ob::Pos at(std::int32_t x, std::int32_t y, std::uint8_t sx, std::uint8_t sy) {
+  return ob::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), sx, sy};
+}
+
+p::Name14 name_bytes(std::string_view text) {
+  p::Name14 n{};
+  std::copy_n(text.begin(), std::min<std::size_t>(text.size(), n.size() - 1), n.begin());
+  return n;
+}
+
+// The blocks the city's people and buildings are given, found once.
+class Plot {
+ public:
+  explicit Plot(const fs::game::GameState& g) : plan_(StreetPlan::of(g.city.width, g.city.height)) {}
+  const StreetPlan& plan() const { return plan_; }
+
+  // The free block of houses (or shops) nearest the wanted one, taken.
+  Block take(std::uint32_t want_x, std::uint32_t want_y, bool shops) {
+    std::optional<Block> best;
+    std::uint64_t best_d = ~0ull;
+    for (std::uint32_t by = 1; by + 1 < plan_.height; ++by)
+      for (std::uint32_t bx = 1; bx + 1 < plan_.width; ++bx) {
+        if (!usable(bx, by) || plan_.shops(bx, by) != shops || used_.contains(Block{bx, by})) continue;
+        const std::int64_t dx = std::int64_t{bx} - want_x, dy = std::int64_t{by} - want_y;
+        const auto d = static_cast<std::uint64_t>(dx * dx + dy * dy);
+        if (d < best_d) best = Block{bx, by}, best_d = d;
+      }
+    used_.insert(*best);
+    return *best;
+  }
+
+  // The k-th place on the pavement in front of a block: the north side of
+  // the westbound lane below it (side 0), or the south side of the eastbound
+  // lane above it (side 1), never on a crossing.
+  std::pair<ob::Pos, std::uint8_t> pavement(Block b, std::uint32_t k, int side) const {
+    const std::int32_t y = static_cast<std::int32_t>(5 * b.y + (side == 0 ? 4 : 0));
+    std::int32_t x = static_cast<std::int32_t>(5 * b.x + 1 + k % 3);
+    if (plan_.street_kind(x, y) == CROSSING_EW || plan_.street_kind(x, y) == CROSSING_NS) x = x == static_cast<std::int32_t>(5 * b.x + 2) ? x + 1 : x;
+    const auto sx = static_cast<std::uint8_t>(12 + (k / 3 * 20) % 72);
+    const auto sy = static_cast<std::uint8_t>(side == 0 ? 12 + k % 3 * 8 : 60 + k % 3 * 8);
+    return {at(x, y, sx, sy), plan_.street_kind(x, y)};
+  }
+
+ private:
+  bool usable(std::uint32_t bx, std::uint32_t by) const {
+    return !plan_.special(bx, by) && !plan_.avenue_column(bx) && !plan_.park(bx, by) && by != plan_.tram_row &&
+           by + 1 != plan_.river && bx + 1 != plan_.railway;
+  }
+  StreetPlan plan_;
+  std::set<Block> used_;
+};
+
+// Game ids of the city's own people, below the street population's.
+struct Ids {
+  std::uint32_t next_id = 1;
+  std::uint32_t take() { return next_id++; }
+};
+
+// A person record's civilian part at its place, with its game id.
+void place(p::Civilian& c, std::uint8_t kind, const std::pair<ob::Pos, std::uint8_t>& where, std::uint32_t id) {
+  auto& actor = c.base.base;
+  actor.base.kind = kind;
+  actor.base.pos = where.first;
+  actor.game_id = id;
+  actor.f_3e = static_cast<std::uint16_t>(where.first.x);
+  actor.f_3f = static_cast<std::uint16_t>(where.first.y);
+  c.street_kind = where.second;
+}
+
+void gang_person(p::HoodBase& h, std::uint8_t kind, std::uint32_t slot, const std::pair<ob::Pos, std::uint8_t>& where,
+                 std::uint32_t id, std::uint32_t n) {
+  place(h.base, kind, where, id);
+  h.flags = slot;  // the low five bits name the gang
+  h.nickname = static_cast<std::uint8_t>(n % 40);
+  h.loyalty = 160;
+  h.intelligence = static_cast<std::uint8_t>(40 + n % 30);
+  h.wage_demanded = static_cast<std::uint16_t>(100 + 10 * (n % 5));
+  h.wage_paid = h.wage_demanded;
+}
+
+p::Hood hood(std::uint32_t slot, const std::pair<ob::Pos, std::uint8_t>& where, std::uint32_t id, std::uint32_t n) {
+  p::Hood h;
+  gang_person(h.base, KIND_HOOD, slot, where, id, n);
+  for (std::size_t s = 0; s < h.skills.size(); ++s) h.skills[s] = static_cast<std::uint8_t>(20 + (n * 7 + s * 5) % 60);
+  h.weapon = 1;
+  return h;
+}
+
+ob::BitGrid grid(std::uint32_t w, std::uint32_t h) {
+  return ob::BitGrid{w, h, ob::GridBytes(std::vector<std::uint8_t>((std::size_t{w} * h + 7) / 8))};
+}
+
+// An order area over the street ring of a block, in cells of tiles.
+ob::BitGrid block_area(const fs::game::GameState& g, Block b) {
+  const bool small = g.city.width < 41 && g.city.height < 33;
+  const std::uint32_t w = small ? 200 : 5 * g.city.width, h = small ? 160 : 5 * g.city.height;
+  ob::BitGrid a = grid(w, h);
+  std::vector<std::uint8_t> bytes = a.data.bytes();
+  for (std::uint32_t ly = 0; ly < 5; ++ly)
+    for (std::uint32_t lx = 0; lx < 5; ++lx) {
+      if (lx != 0 && lx != 4 && ly != 0 && ly != 4) continue;
+      const std::size_t i = std::size_t{5 * b.y + ly} * w + 5 * b.x + lx;
+      bytes[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
+    }
+  a.data = ob::GridBytes(std::move(bytes));
+  return a;
+}
+
+// A car parked at the place, with no plan and no waypoints.
+v::Car parked_car(const ob::Pos& where, std::uint32_t id) {
+  v::Car car;
+  car.kind = 0;
+  auto& veh = car.base;
+  veh.base.kind = KIND_CAR;
+  veh.base.pos = where;
+  veh.pos = where;
+  veh.f_48[0] = 4;
+  veh.f_48[2] = 4;
+  veh.f_64.v[7] = id;
+  veh.f_128 = 0xFFFFFFFFu;
+  for (auto& t : veh.tiles.v) t = v::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
+  veh.tiles.v[0] = v::VehicleTile{static_cast<std::uint16_t>(where.x), static_cast<std::uint16_t>(where.y), {0, 0}};
+  return car;
+}
+
+// A plan as the plan store gives it from an order card: serials s and
+// s + 1, bit 3 of the flags set, the default bytes of a route head.
+p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::int16_t serial, std::uint32_t id,
+             std::optional<ob::BitGrid> area) {
+  p::Plan pl;
+  auto& h = pl.head;
+  h.f_04 = serial;
+  h.f_06 = serial;
+  h.g_79d59c = static_cast<std::int16_t>(serial + 1);
+  h.f_10 = order;
+  h.f_11 = men;
+  h.f_24 = 16;
+  h.f_48 = 13;
+  h.bits_0c = {0x08, 0x00};
+  h.pos_14 = target;
+  h.pos_4a = target;
+  if (area) h.grid_28 = std::move(*area);
+  pl.f_68 = id;
+  return pl;
+}
+
+std::vector<ch::ChunkGang*> gangs_of(ch::Objects& o) {
+  std::vector<ch::ChunkGang*> g{&o.chunk6.gang, &o.gang7};
+  if (o.gang8) g.push_back(&*o.gang8);
+  if (o.chunk9.gang) g.push_back(&*o.chunk9.gang);
+  for (auto& f : o.fan_gangs) g.push_back(&f);
+  return g;
+}
+
+// What the city builder decided, for the links and the tile rules.
+struct Layout {
+  std::vector<Block> hq;                       // per gang slot
+  std::vector<std::uint32_t> gang_ids;         // per gang slot
+  std::vector<std::vector<std::uint32_t>> squads;  // per gang slot: its squads' game ids
+  std::vector<std::vector<std::uint32_t>> cars;    // per gang slot: its lieutenants' car ids
+  std::optional<Block> station;
+  std::vector<Block> legal, illegal;
+  std::uint32_t police_id = 0, fbi_id = 0;
+};
+
+void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
+  const std::uint32_t w = s.game.city.width, h = s.game.city.height;
+  auto all = gangs_of(s.objects);
+  const std::uint32_t cols = all.size() > 4 ? 4 : 2;
+  for (std::uint32_t slot = 0; slot < all.size(); ++slot) {
+    const std::uint32_t c = slot % cols, r = slot / cols;
+    const Block b = plot.take((2 * c + 1) * w / (2 * cols), (2 * r + 1) * h / 4, false);
+    lay.hq.push_back(b);
+    auto& cg = *all[slot];
+    auto& g = cg.gang;
+    g.tree = {};
+    g.paths.clear();
+    const std::string n = base::cat(slot);
+    g.first_name = name_bytes("Boss" + n);
+    g.second_name = name_bytes("Family" + n);
+    g.nick_name = name_bytes("Big" + n);
+    g.pos_2d0 = at(static_cast<std::int32_t>(5 * b.x + 2), static_cast<std::int32_t>(5 * b.y + 2), 48, 48);
+    g.cash = 50000;
+    g.stock_weapon1 = 4;
+    g.grid_a = grid(w, h);
+    g.grid_b = grid(w, h);
+    g.grid_c = grid(5 * w, 5 * h);
+    g.gang_index = static_cast<std::uint8_t>(slot);
+    const std::uint32_t id = ids.take();
+    lay.gang_ids.push_back(id);
+    gang_person(g.base, KIND_GANG, slot, plot.pavement(b, 0, 0), id, slot);
+    for (std::uint32_t k = 0; k < HOODS_PER_GANG; ++k)
+      g.hoods_a.push_back(hood(slot, plot.pavement(b, k + 1, 0), ids.take(), slot * 8 + k));
+    g.size = 1 + HOODS_PER_GANG;
+  }
+  lay.squads.resize(all.size());
+  lay.cars.resize(all.size());
+}
+
+// Two lieutenants per human gang, each with a squad leader and his three
+// men, the first with a car, and two standing plans each.
+void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay) {
+  auto all = gangs_of(s.objects);
+  std::int16_t serial = 2000;  // above the street population's route serials
+  std::uint32_t plan_id = 0;
+  const std::uint32_t total = HUMAN_GANGS * LIEUTENANTS_PER_GANG * PLANS_PER_LIEUTENANT;
+  for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) {
+    auto& g = all[slot]->gang;
+    const Block b = lay.hq[slot];
+    for (std::uint32_t l = 0; l < LIEUTENANTS_PER_GANG; ++l) {
+      p::Type1F lt;
+      const std::uint32_t n = 100 + slot * 10 + l;
+      gang_person(lt.base.base.base, KIND_T1F, slot, plot.pavement(b, 4 * l, 1), ids.take(), n);
+      lt.grid = grid(s.game.city.width, s.game.city.height);
+      lt.f_184 = 2;
+      lt.f_188 = 1;
+      p::Type1C squad;
+      const std::uint32_t squad_id = ids.take();
+      gang_person(squad.base.base, KIND_T1C, slot, plot.pavement(b, 4 * l + 1, 1), squad_id, n + 1);
+      for (std::size_t k = 0; k < squad.base.skills.size(); ++k) squad.base.skills[k] = static_cast<std::uint8_t>(30 + k);
+      for (std::uint32_t k = 0; k < SQUAD_MEMBERS; ++k)
+        squad.hoods.push_back(hood(slot, plot.pavement(b, 4 * l + 2 + k, 1), ids.take(), n * 4 + k));
+      lt.type1c.push_back(std::move(squad));
+      lay.squads[slot].push_back(squad_id);
+      const ob::Pos target = at(static_cast<std::int32_t>(5 * b.x + 4), static_cast<std::int32_t>(5 * b.y + 2), 48, 48);
+      if (l == 0) {
+        const std::uint32_t car_id = ids.take();
+        lt.vehicles.push_back(v::RoadVehicle(parked_car(at(target.x, target.y, 72, 48), car_id)));
+        lay.cars[slot].push_back(car_id);
+        lt.plans_a.push_back(plan(ORDER_GO_TO, 2, target, serial, plan_id++, std::nullopt));
+        lt.plans_a.push_back(plan(ORDER_PATROL, 4, target, static_cast<std::int16_t>(serial + 2), plan_id++,
+                                  block_area(s.game, b)));
+      } else {
+        lt.plans_a.push_back(plan(ORDER_WAIT, 1, target, serial, plan_id++, std::nullopt));
+        const Block shop = plot.plan().shops(b.x + 1, b.y) ? Block{b.x + 1, b.y} : Block{b.x, b.y + 1};
+        lt.plans_a.push_back(plan(ORDER_PROTECTION, 4, at(static_cast<std::int32_t>(5 * shop.x + 1),
+                                                          static_cast<std::int32_t>(5 * shop.y + 2), 48, 48),
+                                  static_cast<std::int16_t>(serial + 2), plan_id++, block_area(s.game, shop)));
+      }
+      serial = static_cast<std::int16_t>(serial + 4);
+      lt.g_79be28 = total;  // the plan-id counter: every lieutenant holds it
+      g.t1f_a.push_back(std::move(lt));
+      g.size += 2 + SQUAD_MEMBERS;
+    }
+  }
+}
+
+p::Civilian official(std::uint8_t kind, const std::pair<ob::Pos, std::uint8_t>& where, std::uint32_t id) {
+  p::Civilian c;
+  place(c, kind, where, id);
+  return c;
+}
+
+p::Type11 officer(std::uint8_t kind, const std::pair<ob::Pos, std::uint8_t>& where, std::uint32_t id, std::uint8_t skill) {
+  p::Type11 t;
+  t.base = official(kind, where, id);
+  t.f_70 = skill;
+  return t;
+}
+
+p::CrimeEvent crime_event(std::uint32_t id, std::uint8_t type, const ob::Pos& where, std::uint8_t state,
+                          std::uint8_t weeks) {
+  p::CrimeEvent e;
+  e.pos = where;
+  e.crime_type = type;
+  e.event_id = id;
+  e.bits_14a = state;
+  e.evidence = 20;
+  e.weeks_left = weeks;
+  return e;
+}
+
+// The police with its station, two squads and a detective; the FBI; the
+// mayor, the judges and attorneys; two informers; crime events and cases.
+void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
+  auto& o = s.objects;
+  const std::uint32_t w = s.game.city.width, h = s.game.city.height;
+  const Block station = plot.take(w / 2 + 3, h / 4, false);
+  lay.station = station;
+  p::Type21 police;
+  lay.police_id = ids.take();
+  police.base = official(KIND_T21, plot.pavement(station, 0, 0), lay.police_id);
+  police.pos = at(static_cast<std::int32_t>(5 * station.x + 2), static_cast<std::int32_t>(5 * station.y + 2), 48, 48);
+  police.type12.v.assign(5, {});
+  std::uint32_t k = 1;
+  for (std::uint32_t q = 0; q < POLICE_SQUADS; ++q) {
+    p::Type12 squad;
+    squad.base = officer(KIND_T12, plot.pavement(station, k++, 0), ids.take(), 40);
+    for (std::uint32_t m = 0; m < SQUAD_OFFICERS; ++m)
+      squad.members.push_back(officer(KIND_T11, plot.pavement(station, k++, 0), ids.take(), 30));
+    police.type12.v[1].push_back(std::move(squad));
+  }
+  p::Type12 detective;
+  detective.base = officer(KIND_T12, plot.pavement(station, k++, 1), ids.take(), 60);
+  police.type12.v[2].push_back(std::move(detective));
+  for (std::uint32_t m = 0; m < FREE_POLICEMEN; ++m)
+    police.type11.push_back(officer(KIND_T11, plot.pavement(station, k++, 1), ids.take(), 25));
+
+  // Crime events: two open ones alike (a duplicate pair) and one waiting
+  // for the police; one open and one waiting for the FBI.
+  const Block scene = plot.take(w / 3, h / 3 + 2, true);
+  const ob::Pos place_a = at(static_cast<std::int32_t>(5 * scene.x + 1), static_cast<std::int32_t>(5 * scene.y + 2), 48, 48);
+  const ob::Pos place_b = at(place_a.x + 1, place_a.y, 48, 48);
+  police.events = {crime_event(1, 5, place_a, 1, 0), crime_event(2, 5, place_a, 1, 0),
+                   crime_event(3, 12, place_b, 3, 2)};
+  o.chunk10.t21 = std::move(police);
+
+  const Block bureau = plot.take(w / 2 - 3, 3 * h / 4, false);
+  p::Type22 fbi;
+  lay.fbi_id = ids.take();
+  fbi.base = official(KIND_T22, plot.pavement(bureau, 0, 0), lay.fbi_id);
+  fbi.pos = at(static_cast<std::int32_t>(5 * bureau.x + 2), static_cast<std::int32_t>(5 * bureau.y + 2), 48, 48);
+  fbi.events = {crime_event(4, 37, place_a, 1, 0), crime_event(5, 41, place_b, 3, 1)};
+  o.chunk10.t22 = std::move(fbi);
+
+  // Court cases: one for a police event, one for an FBI event.
+  s.game.chunk16.cases = {fs::misc::Chunk16Entry{0, 4, 1, 0, 0, 3}, fs::misc::Chunk16Entry{1, 3, 0, 0, 0, 5}};
+
+  const Block hall = plot.take(w / 2 - 2, h / 4, false);
+  p::Type20 mayor;
+  mayor.base = official(KIND_T20, plot.pavement(hall, 0, 0), ids.take());
+  o.chunk5.t20 = std::move(mayor);
+  for (std::uint32_t j = 0; j < JUDGES; ++j) {
+    p::Type15 judge;
+    judge.base = official(KIND_T15, plot.pavement(hall, 1 + j, 0), ids.take());
+    judge.f_80 = static_cast<std::uint8_t>(60 + 10 * j);
+    o.chunk22.t15.push_back(std::move(judge));
+  }
+  for (std::uint32_t a = 0; a < ATTORNEYS; ++a) {
+    p::Type16 attorney;
+    attorney.base = official(KIND_T16, plot.pavement(hall, 1 + a, 1), ids.take());
+    attorney.f_70 = static_cast<std::uint8_t>(50 + 10 * a);
+    o.chunk22.t16.push_back(std::move(attorney));
+  }
+  for (std::uint32_t i = 0; i < INFORMERS; ++i) {
+    p::Type24 informer;
+    informer.base = official(KIND_T24, plot.pavement(scene, 3 + i, 0), ids.take());
+    informer.f_9a = std::uint8_t{0};
+    o.chunk5.t24.push_back(std::move(informer));
+  }
+
+  // Ten legal businesses on house blocks, three illegal ones behind shops.
+  for (std::uint32_t i = 0; i < LEGAL; ++i) {
+    const Block b = plot.take((i * 7 + 3) % (w - 2) + 1, (i * 5 + 2) % (h - 2) + 1, false);
+    lay.legal.push_back(b);
+    auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * w + b.x)->tiles[6];
+    t.kind = 3;
+    t.base.b_7 = 3;
+    t.a = -1;
+    t.b = -1;
+    fs::city::body::Kind3 body;
+    body.k3.b_44 = static_cast<std::uint8_t>(i * 7);  // a legal business record
+    body.k3.b_4c = 10;
+    body.k3.v_48 = 500;
+    body.k3.b_50 = 8;
+    body.k3.w_64[1] = 40;
+    body.k3.w_64[2] = 40;
+    t.body = body;
+  }
+  const std::uint8_t illegal_types[ILLEGAL] = {0, 3, 10};
+  for (std::uint32_t i = 0; i < ILLEGAL; ++i) {
+    const Block b = plot.take((i * 11 + 5) % (w - 2) + 1, (i * 9 + 4) % (h - 2) + 1, true);
+    lay.illegal.push_back(b);
+    auto& t = s.game.city.blocks.get_mut(std::size_t{b.y} * w + b.x)->tiles[11];  // the shop's main tile
+    auto& k2 = std::get<fs::city::body::Kind2>(t.body).k2;
+    k2.b_54 = illegal_types[i];
+    k2.b_5c = 10;
+    k2.b_5d = 8;
+  }
+}
+
+// Tile kinds in the byte the city's rules read them from; no shop is an
+// illegal business unless the city makes it one.
+void tile_kinds(fs::Save& s) {
+  for (auto& block : s.game.city.blocks.iter_mut())
+    for (auto& t : block.tiles) {
+      t.base.b_7 = t.kind;
+      if (auto* k2 = std::get_if<fs::city::body::Kind2>(&t.body)) k2->k2.b_54 = NO_ILLEGAL_BUSINESS;
+    }
+}
+
+// Every gang person names his gang ("+0x74"); the plans name their squad
+// ("+0x58") and the first lieutenant's car ("+0x6C").
+void link_people(rf::Refs& r, const Layout& lay) {
+  for (std::size_t slot = 0; slot < r.gangs.size() && slot < lay.gang_ids.size(); ++slot) {
+    const std::uint32_t gang = lay.gang_ids[slot];
+    auto& g = r.gangs[slot].gang;
+    for (auto& hd : g.hoods_a) hd.base.f_74 = gang;
+    for (std::size_t l = 0; l < g.t1f_a.size(); ++l) {
+      auto& lt = g.t1f_a[l];
+      lt.base.base.base.f_74 = gang;
+      for (auto& sq : lt.type1c) {
+        sq.base.base.f_74 = gang;
+        for (auto& m : sq.hoods) m.base.f_74 = gang;
+      }
+      for (std::size_t k = 0; k < lt.plans_a.size(); ++k) {
+        if (l < lay.squads[slot].size()) lt.plans_a[k].f_58 = lay.squads[slot][l];
+        if (l == 0 && k == 0 && !lay.cars[slot].empty()) lt.plans_a[k].f_6c = lay.cars[slot][0];
+      }
+    }
+  }
+}
+
+// A tile held by gang slot g: its controller (the gang, one of its squads,
+// or the police) and owner links, and what the records say of a held
+// tile: the owner's known bit, the gang's presence in the block and its
+// area cell, the gang's tile lists, the squad's building flag.
+struct Holder {
+  std::optional<std::uint32_t> controller;  // game id
+  std::optional<std::size_t> owner;         // gang slot
+  std::optional<std::pair<std::size_t, std::size_t>> squad;  // (slot, lieutenant) of a controlling squad
+};
+
+void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Holder& who) {
+  auto& c = s.game.city;
+  const std::uint32_t index = b.y * c.width + b.x;
+  auto& block = *c.blocks.get_mut(index);
+  auto& t = block.tiles[tile];
+  auto* building = [&]() -> fs::city::Building* {
+    return std::visit(
+        [](auto& body) -> fs::city::Building* {
+          if constexpr (requires { body.building; }) return &body.building;
+          else return nullptr;
+        },
+        t.body);
+  }();
+  for (auto& r : s.refs.tiles)
+    if (r.block == index && r.tile == tile) {
+      if (who.controller) r.f_2c = *who.controller;
+      if (who.owner) r.f_30 = lay.gang_ids[*who.owner];
+    }
+  if (building) {
+    if (t.kind != 1) building->bits_28 &= static_cast<std::uint8_t>(~0x10u);
+    building->b_34 = 0;
+  }
+  const auto pos = rf::TilePos{static_cast<std::uint16_t>(5 * b.x + tile % 5), static_cast<std::uint16_t>(5 * b.y + tile / 5)};
+  auto add = [](std::vector<rf::TilePos>& list, rf::TilePos p) {
+    if (std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
+  };
+  if (!who.owner) return;
+  const std::size_t g = *who.owner;
+  auto& gang_refs = s.refs.gangs[g].gang;
+  auto& gang = gangs_of(s.objects)[g]->gang;
+  if (building && g < 4) building->bits_28 |= static_cast<std::uint8_t>(1u << g);
+  const std::uint32_t presence = who.controller && *who.controller != lay.police_id ? 2 : 1;
+  block.v_6a[g] = static_cast<std::uint8_t>(block.v_6a[g] + presence);
+  std::vector<std::uint8_t> area = gang.grid_b.data.bytes();
+  const std::size_t cell = std::size_t{b.y} * gang.grid_b.w + b.x;
+  area[cell / 8] |= static_cast<std::uint8_t>(0x80u >> (cell % 8));
+  gang.grid_b.data = ob::GridBytes(std::move(area));
+  if (t.kind == 3 || t.kind == 9) add(gang_refs.tiles_21c, pos);
+  if (!who.controller) return;
+  if (t.kind == 3 || t.kind == 9) add(gang_refs.tiles_1dc, pos);
+  if (t.kind == 2) add(gang_refs.tiles_1fc, pos);
+  if (who.squad) {
+    // The squad stands at the building it holds, its home there.
+    auto& squad = gang.t1f_a[who.squad->second].type1c.front();
+    squad.b_0 |= 1;
+    auto& actor = squad.base.base.base.base.base;
+    actor.base.pos.x = static_cast<std::int16_t>(pos.x);
+    actor.base.pos.y = static_cast<std::int16_t>(pos.y);
+    actor.f_3e = pos.x;
+    actor.f_3f = pos.y;
+  }
+}
+
+// Headquarters held by their gangs, the police station by the police; of
+// the legal businesses two held by each human gang's first squad and its
+// gang, two by the third gang, one owned by the fourth gang alone and the
+// rest free; one illegal business held by each human gang, one free.
+void hand_out_tiles(fs::Save& s, const Layout& lay) {
+  for (std::size_t slot = 0; slot < lay.hq.size(); ++slot)
+    hold(s, lay, lay.hq[slot], 12, Holder{lay.gang_ids[slot], slot, std::nullopt});
+  if (lay.station) hold(s, lay, *lay.station, 12, Holder{lay.police_id, std::nullopt, std::nullopt});
+  for (std::size_t i = 0; i < lay.legal.size(); ++i) {
+    Holder h;
+    if (i < 4) {
+      const std::size_t slot = i / 2;
+      h.owner = slot;
+      if (i % 2 == 0 && !lay.squads[slot].empty()) {
+        h.controller = lay.squads[slot][0];
+        h.squad = std::pair<std::size_t, std::size_t>{slot, 0};
+      } else {
+        h.controller = lay.gang_ids[slot];
+      }
+    } else if (i < 6) {
+      h.owner = 2;
+      h.controller = lay.gang_ids[2];
+    } else if (i == 6) {
+      h.owner = 3;
+    } else {
+      continue;
+    }
+    hold(s, lay, lay.legal[i], 6, h);
+  }
+  for (std::size_t i = 0; i < lay.illegal.size() && i < HUMAN_GANGS; ++i)
+    hold(s, lay, lay.illegal[i], 11, Holder{lay.gang_ids[i], i, std::nullopt});
+}
+
+}  // namespace
+
+formats::Result<fs::Save> make_city(const CitySpec& spec) {
+  StreetSpec street;
+  switch (spec.size) {
+    case CitySize::S40x32:
+      street.save = SaveSpec{4, 40, 32, true, spec.seed, false};
+      street.population = POPULATION_40;
+      break;
+    case CitySize::S80x64:
+      street.save = SaveSpec{8, 80, 64, true, spec.seed, false};
+      street.population = POPULATION_80;
+      break;
+    case CitySize::S100x100:
+      street.save = SaveSpec{8, 100, 100, true, spec.seed, false};
+      street.population = POPULATION_100;
+      break;
+  }
+  Ids ids;
+  Layout lay;
+  TRY(auto save, make_save_with(street.save, [&](fs::Save& s) {
+        street_grid(s);
+        street_population(s, street.population, spec.seed);
+        tile_kinds(s);
+        // No week has been played yet: no report, no markers, no court cases.
+        s.game.report.entries.clear();
+        s.game.chunk16.cases.clear();
+        s.game.chunk19 = {};
+        s.game.chunk20 = {};
+        s.game.chunk21.clear();
+        for (auto& block : s.game.city.blocks.iter_mut()) sim::world::save_out::write_tile_headers(block);
+        Plot plot(s.game);
+        gangs(s, plot, ids, lay);
+        if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay);
+        if (spec.level == CityLevel::Full) law(s, plot, ids, lay);
+      }));
+  link_people(save.refs, lay);
+  hand_out_tiles(save, lay);
+  // Once through a load and the save-out, so that the city is in the form
+  // a save writes.
+  auto raw = save.raw;
+  TRY(auto world, World::from_save(std::move(save), {}));
+  return sim::world::save_out::to_save(world, std::move(raw));
+}
+
+}  // namespace synth

@@ -1,0 +1,79 @@
+#pragma once
+// Playable synthetic cities: the street city with gangs, lieutenants and
+// their plans, the police, the FBI, the court and businesses, at three
+// levels and two sizes, and the manifest that says what each one holds.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/error.hpp"
+#include "formats/save/save.hpp"
+
+namespace synth {
+
+// bare: the gangs (a boss, three hoods and a headquarters each) on the
+// street population; street: bare and the human gangs' lieutenants with
+// their squads and standing plans; full: street and the police, the FBI,
+// the mayor, the court, businesses, crime events and court cases.
+enum class CityLevel : std::uint8_t { Bare, Street, Full };
+// 40 x 32 blocks with 4 gang slots (the standard layout), 80 x 64 with 8
+// (the extended layout); 100 x 100 with 8 is for the benchmarks only (no
+// file of the manifest).
+enum class CitySize : std::uint8_t { S40x32, S80x64, S100x100 };
+
+struct CitySpec {
+  CityLevel level = CityLevel::Bare;
+  CitySize size = CitySize::S40x32;
+  // Whether the computer gangs play (the game's computer-gang switch).
+  bool ai_switch = false;
+  std::uint32_t seed = 1;
+  bool operator==(const CitySpec&) const = default;
+};
+
+std::string_view level_name(CityLevel level);
+std::string_view size_name(CitySize size);
+std::optional<CityLevel> level_named(std::string_view name);
+std::optional<CitySize> size_named(std::string_view name);
+
+// The city as a saved game of the saved layout: every object has a game id
+// of its own, every reference names an object of the kind it expects, and
+// it is written back unchanged by a load and a save.
+formats::Result<formats::save::Save> make_city(const CitySpec& spec);
+
+// What a city holds. Object counts are per world class after a load.
+struct CityManifest {
+  std::string_view file;  // "bare-40x32.sav", ...
+  CitySpec spec;
+  std::uint32_t width = 0, height = 0;  // blocks
+  std::uint32_t gang_slots = 0;
+  std::uint32_t human_gangs = 0;  // slots 0 and 1; the others the computer plays
+  // Per class, by the class's name (sim::world::object::class_name); classes
+  // not listed hold no object.
+  struct Count {
+    std::string_view cls;
+    std::uint32_t n = 0;
+  };
+  std::array<Count, 24> classes{};
+  std::uint32_t police_events = 0, fbi_events = 0;  // crime events of each
+  std::uint32_t court_cases = 0;                    // chunk 16
+  std::uint32_t legal_businesses = 0, illegal_businesses = 0;
+  std::uint32_t plans = 0;  // standing plans of all lieutenants
+  std::uint32_t map_markers = 0, map_effects = 0, smoke_puffs = 0, squad_markers = 0;  // chunks 19 and 20
+
+  std::uint32_t count(std::string_view cls) const;
+};
+
+// The six cities and the variant, in the order synth_city writes them.
+std::span<const CityManifest> city_manifest();
+// The manifest's row of a file name, if any.
+const CityManifest* manifest_of(std::string_view file);
+
+// The manifest as text lines: "FILE KEY VALUE", the classes as
+// "FILE class NAME COUNT".
+std::string manifest_text();
+
+}  // namespace synth

@@ -1,0 +1,144 @@
+#include "synth/city_check.hpp"
+
+#include <utility>
+
+#include "base/text.hpp"
+#include "formats/save/save.hpp"
+#include "formats/save/write.hpp"
+#include "sim/fix_refs.hpp"
+#include "sim/world/save_out.hpp"
+#include "sim/world/world.hpp"
+
+namespace synth {
+
+namespace {
+
+namespace fs = formats::save;
+using sim::world::World;
+
+// The chunk containers of the gangs (slots 0 to 3, then the extended ones).
+bool gang_chunk(std::uint8_t id) { return (id >= 6 && id <= 9) || (id >= 0x40 && id <= 0x43); }
+bool normalised(std::uint8_t id) { return id == 2 || id == 0x82 || id == 10; }
+
+struct Loaded {
+  World world;
+  fs::ExtPayload ext;
+  std::vector<formats::chunks::Chunk> raw;
+};
+
+std::expected<Loaded, std::string> load(std::span<const std::uint8_t> file) {
+  auto parsed = fs::parse_fan(file);
+  if (!parsed) return std::unexpected(parsed.error().display());
+  auto raw = parsed->first.raw;
+  auto world = World::from_save(std::move(parsed->first), {});
+  if (!world) return std::unexpected(world.error().display());
+  return Loaded{std::move(*world), std::move(parsed->second), std::move(raw)};
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> written(const Loaded& l) {
+  auto bytes = fs::write::save_file(sim::world::save_out::to_save(l.world, l.raw), l.ext);
+  if (!bytes) return std::unexpected(bytes.error().display());
+  return std::move(*bytes);
+}
+
+// The repair's counts without its visit counters: zero when nothing was repaired.
+std::optional<std::string> repaired(sim::fix_refs::FixCounts c) {
+  c.people.visited = 0;
+  c.events_visited = 0;
+  return formats::save::objects::first_difference(sim::fix_refs::FixCounts{}, c);
+}
+
+std::string failed(std::string_view check, std::string_view detail) { return base::cat(check, ": ", detail); }
+
+// The first reference the load could not resolve, with its holder.
+std::optional<std::string> loose_reference(const World& w) {
+  using sim::world::object::Ref;
+  auto loose = [](const Ref& r) { return r.unresolved() ? std::optional<std::uint32_t>(r.unresolved()->id) : std::nullopt; };
+  for (std::size_t i = 0; i < w.objects.size(); ++i)
+    for (const auto& l : w.objects[i].links)
+      if (auto id = loose(l.target))
+        return base::cat(sim::world::object::class_name(w.objects[i].cls), " object ", i, " link ", l.field, " [", l.at[0],
+                         "]: id ", *id, " names no object");
+  for (const auto& l : w.game_links)
+    if (auto id = loose(l.target)) return base::cat("world link ", l.field, ": id ", *id, " names no object");
+  for (const auto& t : w.tile_links)
+    for (const Ref* r : {&t.f_2c, &t.f_30})
+      if (auto id = loose(*r))
+        return base::cat("tile ", t.tile, " of block ", t.block, ": id ", *id, " names no object");
+  for (std::size_t g = 0; g < w.gang_slots.size(); ++g)
+    if (auto id = loose(w.gang_slots[g].stats_target))
+      return base::cat("gang slot ", g, " statistics: id ", *id, " names no object");
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> chunk_differences(const std::vector<formats::chunks::Chunk>& a,
+                                           const std::vector<formats::chunks::Chunk>& b, bool widened) {
+  std::vector<std::string> found;
+  if (a.size() != b.size()) {
+    found.push_back(base::cat(a.size(), " chunks -> ", b.size()));
+    return found;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto& x = a[i];
+    const auto& y = b[i];
+    if (x.id != y.id) {
+      found.push_back(base::cat("chunk ", i, ": id ", x.id, " -> ", y.id));
+      continue;
+    }
+    if (y.word != 0 && y.word != x.word) found.push_back(base::cat("chunk ", x.id, ": word ", x.word, " -> ", y.word));
+    if (x.bytes == y.bytes) continue;
+    if (normalised(x.id) && x.bytes.size() == y.bytes.size()) continue;
+    if (widened && gang_chunk(x.id) && y.bytes.size() > x.bytes.size()) continue;
+    found.push_back(base::cat("chunk ", x.id, ": ", x.bytes.size(), " bytes -> ", y.bytes.size(),
+                              x.bytes.size() == y.bytes.size() ? ", changed" : ""));
+  }
+  return found;
+}
+
+std::expected<CityCheck, std::string> check_city(std::span<const std::uint8_t> file) {
+  auto first = load(file);
+  if (!first) return std::unexpected(failed("load", first.error()));
+  const World& w = first->world;
+
+  CityCheck out;
+  out.objects = w.objects.size();
+  out.gang_slots = w.gang_slots.size();
+  if (auto loose = loose_reference(w)) return std::unexpected(failed("references", *loose));
+  for (const auto& ref : w.all_refs())
+    if (ref.to()) ++out.references;
+
+  // Save-out: the written file reads back to the same bytes, and differs
+  // from the file only by the normalisations of a save.
+  auto a = written(*first);
+  if (!a) return std::unexpected(failed("save-out", a.error()));
+  auto second = load(*a);
+  if (!second) return std::unexpected(failed("save-out", "the written file does not load: " + second.error()));
+  auto b = written(*second);
+  if (!b) return std::unexpected(failed("save-out", b.error()));
+  if (*a != *b) return std::unexpected(failed("save-out", "a second load and save changes the bytes"));
+  auto chunks_in = formats::chunks::load_packed(file);
+  auto chunks_out = formats::chunks::load_packed(*a);
+  if (!chunks_in || !chunks_out) return std::unexpected(failed("save-out", "the chunks do not split"));
+  const bool widened = w.city_width() > 40 || w.city_height() > 32;
+  if (auto diff = chunk_differences(*chunks_in, *chunks_out, widened); !diff.empty())
+    return std::unexpected(failed("save-out", diff.front()));
+  // No link was dropped: the references the world writes are the file's.
+  auto parsed = fs::parse_fan(file);
+  if (parsed && !(sim::world::save_out::to_save(w, first->raw).refs == parsed->first.refs))
+    return std::unexpected(failed("references", "a reference of the file is not written back"));
+
+  // The weekly reference repair repairs nothing, and changes nothing on a
+  // second run.
+  for (int run = 1; run <= 2; ++run) {
+    const auto counts = sim::fix_refs::week_fix_references(first->world);
+    if (auto what = repaired(counts)) return std::unexpected(failed("repair", base::cat("run ", run, " repairs ", *what)));
+    auto after = written(*first);
+    if (!after) return std::unexpected(failed("repair", after.error()));
+    if (*after != *a) return std::unexpected(failed("repair", base::cat("run ", run, " changes the saved bytes")));
+  }
+  return out;
+}
+
+}  // namespace synth

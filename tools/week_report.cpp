@@ -1,0 +1,157 @@
+// Plays a city's street weeks in-process on a synthetic installation and
+// prints what each weekly turn recorded, step by step.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "formats/game_dir.hpp"
+#include "game/headless.hpp"
+#include "game/loop/week_text.hpp"
+#include "game/session.hpp"
+#include "synth/install.hpp"
+
+namespace {
+
+constexpr std::string_view USAGE =
+    "usage: week_report CITY [--weeks N] [--tsv]\n"
+    "Loads the saved game CITY with a synthetic installation, plays N street weeks\n"
+    "(1 without --weeks) as --play-weeks does and prints, per week, one line per step\n"
+    "each weekly turn recorded (index, gang slot, status, tag, draws, serial, label,\n"
+    "note) and the week's figures; with --tsv the fields are separated by tabs. A run\n"
+    "that reaches a part of the game not built yet prints what was recorded and\n"
+    "\"stopped: not built yet: NAME\" and ends with status 2.";
+
+int usage(int status) {
+  std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
+  return status;
+}
+
+void out(std::string_view line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+bool tsv = false;
+std::uint32_t week_number = 1;
+std::filesystem::path install_dir;  // the run's synthetic installation, removed at its end
+
+void remove_install() {
+  std::error_code ec;
+  if (!install_dir.empty()) std::filesystem::remove_all(install_dir, ec);
+}
+
+// Prints a report as soon as its part of the turn has recorded it.
+void print_report(const sim::week::WeekReport& r, std::string_view part) {
+  const std::string name = base::cat("week ", week_number, " ", part);
+  if (!tsv) out(name + ":");
+  for (const auto& line : game::loop::week_text::step_lines(r, name, tsv)) out(line);
+  out(game::loop::week_text::figures_line(r, name, tsv));
+}
+
+// The weekly turn and its steps as the session runs them, with each report
+// printed before it goes on.
+game::session::WeekRuns printing_runs() {
+  auto runs = game::session::WeekRuns::standard();
+  auto run_week = runs.run_week;
+  auto run_step = runs.run_step;
+  runs.run_week = [run_week](sim::world::World& w, const game::fixes::WeekOptions& o,
+                             const game::session::Ending& e) {
+    auto r = run_week(w, o, e);
+    print_report(r, "turn");
+    return r;
+  };
+  runs.run_step = [run_step](sim::world::World& w, const game::fixes::WeekOptions& o, std::uint32_t step) {
+    auto r = run_step(w, o, step);
+    print_report(r.first, base::cat("step ", step));
+    return r;
+  };
+  return runs;
+}
+
+// A stop in a part of the game not built yet: what the turn had recorded,
+// then the stop line.
+void on_fatal(std::string_view message, const std::source_location&) {
+  std::fflush(stdout);
+  if (const sim::week::WeekReport* partial = sim::week::recording()) print_report(*partial, "turn, so far");
+  remove_install();
+  if (message.starts_with("not built yet: ")) {
+    out(base::cat("stopped: ", message));
+    std::_Exit(2);
+  }
+  std::fprintf(stderr, "week_report: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(stderr);
+  std::_Exit(3);
+}
+
+struct RemoveInstall {
+  ~RemoveInstall() { remove_install(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> city;
+  std::uint32_t weeks = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") return usage(0);
+    if (a == "--tsv") {
+      tsv = true;
+    } else if (a == "--weeks" && i + 1 < argc) {
+      const std::string_view v = argv[++i];
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), weeks);
+      if (ec != std::errc{} || end != v.data() + v.size()) return usage(2);
+    } else if (!a.starts_with("-") && !city) {
+      city = std::string(a);
+    } else {
+      return usage(2);
+    }
+  }
+  if (!city) return usage(2);
+
+  // The installation lives in a folder of its own for the run.
+  std::string pattern = (std::filesystem::temp_directory_path() / "week-report-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    std::fprintf(stderr, "week_report: cannot make a temporary folder\n");
+    return 1;
+  }
+  install_dir = pattern;
+  RemoveInstall removed;
+  if (auto built = synth::build(install_dir); !built) {
+    std::fprintf(stderr, "week_report: synthetic installation: %s\n", built.error().c_str());
+    return 1;
+  }
+  ::setenv("TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT).c_str(), 1);
+  ::setenv("TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT).c_str(), 1);
+  const auto dir = formats::GameDir::from_root(install_dir);
+
+  out(game::loop::week_text::env_line());
+  auto session = game::session::Session::load(dir, *city);
+  if (!session) {
+    std::fprintf(stderr, "%s\n", session.error().c_str());
+    return 1;
+  }
+  game::session::WeekTurns turns(sim::tick::week_turn::WeekCalls::standard(), printing_runs());
+  game::session::TurnsSwap swap(turns);
+  base::set_fatal_handler(on_fatal);
+  const std::vector<std::string> args = {"--speed", "10"};
+  const game::headless::Print print = [](std::string_view line) {
+    out(line);
+    ++week_number;
+  };
+  if (auto played = game::headless::play_weeks(args, *session, weeks, print); !played) {
+    std::fprintf(stderr, "%s\n", played.error().c_str());
+    return 1;
+  }
+  return 0;
+}
