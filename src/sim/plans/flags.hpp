@@ -70,4 +70,10 @@ inline void set(formats::save::objects::person::RouteHead& head, std::uint16_t p
   set_stored(head, to_stored(program));
 }
 
+// The phase field (bits 10 to 14, the same in both orders).
+constexpr std::uint16_t phase_of(std::uint16_t word) { return static_cast<std::uint16_t>((word & PHASE) >> 10); }
+inline void set_phase(formats::save::objects::person::RouteHead& head, std::uint16_t phase) {
+  set_stored(head, static_cast<std::uint16_t>((stored(head) & ~PHASE) | ((phase << 10) & PHASE)));
+}
+
 }  // namespace sim::plans::flags
