@@ -137,7 +137,8 @@ std::vector<std::size_t> split(const Lt& lt, std::size_t u, Arena& arena, const 
     v.area = BitGrid{whole.area.w, whole.area.h,
                      formats::save::objects::GridBytes(std::vector<std::uint8_t>(whole.area.data.size(), 0))};
     v.men = 0;
-    v.id = env.plan_id++;
+    v.id = env.plan_id;
+    env.plan_id = static_cast<std::int32_t>(static_cast<std::uint32_t>(env.plan_id) + 1);
     v.serial = static_cast<std::uint16_t>(env.serial + 1);
     env.serial = static_cast<std::uint16_t>(env.serial + 2);
     v.list = 0;

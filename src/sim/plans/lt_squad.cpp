@@ -113,10 +113,10 @@ void entry_week(world::World& w, ObjId lieutenant, ObjId member, gangs::takings:
     return;
   }
   if (!w.assets) return;
-  const auto kit = w.person_kit();
-  if (!kit) return;
-  const auto map = w.place_map_shared();
-  objects_week::hood_week_no_gang(w, member, *map, kit->gang_grids);
+  if (const auto kit = w.person_kit()) {
+    const auto map = w.place_map_shared();
+    objects_week::hood_week_no_gang(w, member, *map, kit->gang_grids);
+  }
   if (!w.obj(member).owner) w.obj_mut(member).owner = world::object::Owner{lieutenant, SQUAD};
 }
 
