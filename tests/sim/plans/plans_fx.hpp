@@ -48,7 +48,9 @@ inline city::Tile& tile(World& w, std::uint32_t x, std::uint32_t y) {
 }
 
 // A city of w by h blocks: streets on every block's edge rows and columns,
-// houses (kind 1) inside, pavement in every quarter of the street kind.
+// houses (kind 1) inside; the street kind has pavement in its first quarter
+// only (offsets below 48), so that a street search that ends at a tile's
+// centre moves onto it with two draws.
 inline World city_of(std::uint32_t w, std::uint32_t h) {
   World world;
   world.game.city.width = w;
@@ -61,7 +63,7 @@ inline World city_of(std::uint32_t w, std::uint32_t h) {
       blocks[b].tiles[k] = tile_of(edge ? 0 : 1, x, y);
     }
   world.game.city.blocks = city::Blocks(std::move(blocks));
-  for (std::size_t q = 0; q < 4; ++q) world.game.chunk11.raw[STREET_KIND * 4 + q] = 1;
+  world.game.chunk11.raw[STREET_KIND * 4] = 1;
   return world;
 }
 
