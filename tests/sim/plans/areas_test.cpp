@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -11,6 +9,7 @@
 #include "base/text.hpp"
 #include "sim/map.hpp"
 #include "sim/plans/plans_fx.hpp"
+#include "support/python.hpp"
 #include "support/scoped.hpp"
 
 namespace {
@@ -111,17 +110,8 @@ TEST(AreaGrids, Rescaling) {
   EXPECT_EQ(gcount(square), 0);
 }
 
-// A Python interpreter with numpy, or none.
-std::string python_with_numpy() {
-  for (const char* py : {"/usr/bin/python3", "python3"}) {
-    const std::string cmd = std::string(py) + " -c 'import numpy' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) == 0) return py;
-  }
-  return {};
-}
-
 TEST(AreaGrids, CellsCountsAndSetsAgreeWithNumpyBitPacking) {
-  const std::string py = python_with_numpy();
+  const std::string py = test_support::python_with("numpy");
   if (py.empty()) GTEST_SKIP() << "python3 with numpy is not installed (Debian package python3-numpy)";
   test_support::TempDir dir;
   const auto cases = dir / "grids.txt";
@@ -151,12 +141,8 @@ TEST(AreaGrids, CellsCountsAndSetsAgreeWithNumpyBitPacking) {
     }
   }
   const std::string cmd = py + " " TOLVANE_SOURCE_DIR "/tests/sim/plans/grids_ref.py " + cases.string() + " 2>&1";
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(::pclose(p), 0) << out;
+  const auto [status, out] = test_support::run_output(cmd);
+  EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out.rfind("ok 300", 0), 0u) << out;
 }
 
