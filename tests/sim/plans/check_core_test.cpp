@@ -10,14 +10,7 @@ namespace {
 using namespace sim::plans;
 using plans_fx::draws_between;
 
-struct Fx {
-  plans_fx::World w = plans_fx::world();
-  std::uint16_t serial = 0;
-  std::optional<checks::CheckEnv> ce;
-  const Env& env() {
-    if (!ce) ce.emplace(w, serial);
-    return ce->env();
-  }
+struct Fx : plans_fx::Checking {
   Lt lt;
   Arena arena;
   Layout layout;

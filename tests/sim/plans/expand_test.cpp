@@ -14,11 +14,8 @@ namespace {
 using namespace sim::plans;
 using plans_fx::draws_between;
 
-struct Fx {
-  plans_fx::World w = plans_fx::world();
-  std::uint16_t serial = 100;
-  checks::CheckEnv ce{w, serial};
-  const Env& env() { return ce.env(); }
+struct Fx : plans_fx::Checking {
+  Fx() { serial = 100; }
   const sim::map::Map& map() { return env().map; }
 };
 
@@ -96,7 +93,8 @@ TEST(Expand, SplitsAnAreaPlanAmongItsMen) {
   arena.plans = {Plan::make(25, Pos::centre(1, 1)), collect, lone};
   arena.base = 3;
   std::vector<std::size_t> order{1, 0, 2};
-  fx.ce.plan_id() = 40;
+  fx.env();
+  fx.ce->plan_id() = 40;
   expand(lt, order, arena, fx.env());
   // Nine blocks fit a week (9 x 1100 + 8 x 240), the tenth makes a plan of its own.
   ASSERT_EQ(arena.plans.size(), 5u);
@@ -111,7 +109,7 @@ TEST(Expand, SplitsAnAreaPlanAmongItsMen) {
   EXPECT_EQ(b.men, 1);
   EXPECT_EQ(a.id, 40);
   EXPECT_EQ(b.id, 41);
-  EXPECT_EQ(fx.ce.plan_id(), 42);
+  EXPECT_EQ(fx.ce->plan_id(), 42);
   EXPECT_EQ(a.serial, 101);
   EXPECT_EQ(b.serial, 103);
   EXPECT_EQ(fx.serial, 104);

@@ -13,12 +13,7 @@ namespace {
 using namespace sim::plans;
 using formats::save::objects::GridBytes;
 
-struct Fx {
-  plans_fx::World w = plans_fx::world();
-  std::uint16_t serial = 0;
-  checks::CheckEnv ce{w, serial};
-  const Env& env() { return ce.env(); }
-};
+using Fx = plans_fx::Checking;
 
 Plan plan(std::uint8_t kind, Pos target = Pos::none()) { return Plan::make(kind, target); }
 

@@ -2,13 +2,13 @@
 // The plans' small world: a 4 by 4-block city whose blocks are ringed by
 // streets, one gang with two lieutenants, a handful of hoods, a car and a
 // rival, and a short crime table; plus the draws a call makes.
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/save/city.hpp"
+#include "sim/plans/checks.hpp"
 #include "sim/plans/model.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/rng.hpp"
@@ -92,9 +92,10 @@ inline p::Hood hood_at(std::uint32_t gid, std::int16_t x, std::int16_t y) {
   return h;
 }
 
-// The small world: gang (cash 1000, home (7, 7)) with lieutenants A and B.
-inline World world(Ids* ids = nullptr) {
-  World w = city_of(4, 4);
+// The small world: gang (cash 1000, home (7, 7)) with lieutenants A and B,
+// on a city of 4 by 4 blocks unless told otherwise.
+inline World world(Ids* ids = nullptr, std::uint32_t blocks_w = 4, std::uint32_t blocks_h = 4) {
+  World w = city_of(blocks_w, blocks_h);
   w.tables.crime_types = crime_table();
   w.rng.state = 12345;
   Ids i;
@@ -165,5 +166,17 @@ inline sim::plans::store::OrderCard card(std::uint8_t kind, std::int16_t x = -1,
   c.target_pos = Pos::at(x, y, 48, 48);
   return c;
 }
+
+// The small world and a check environment over it, made on first use (so
+// that a test may change the world's tables first).
+struct Checking {
+  World w = world();
+  std::uint16_t serial = 0;
+  std::optional<sim::plans::checks::CheckEnv> ce;
+  const sim::plans::Env& env() {
+    if (!ce) ce.emplace(w, serial);
+    return ce->env();
+  }
+};
 
 }  // namespace plans_fx

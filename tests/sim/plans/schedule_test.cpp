@@ -12,15 +12,8 @@ using plans_fx::draws_between;
 
 // Plans of kind 2 (no draws for their end): their time is the table's base
 // time of kind 2, whatever the start.
-struct Fx {
+struct Fx : plans_fx::Checking {
   explicit Fx(std::int32_t time) { w.tables.crime_types[2].value1 = time; }
-  plans_fx::World w = plans_fx::world();
-  std::uint16_t serial = 0;
-  std::optional<checks::CheckEnv> ce;
-  const Env& env() {
-    if (!ce) ce.emplace(w, serial);
-    return ce->env();
-  }
   Lt lt;
   Arena arena;
   std::size_t add(std::uint8_t men, std::int32_t id) {
