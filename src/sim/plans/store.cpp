@@ -77,6 +77,7 @@ void set_plan_link(world::World& w, ObjId lt, std::string_view name, std::size_t
 }
 
 bool has_member(const world::World& w, ObjId lt, ObjId x) {
+  t1f(w, lt);
   if (x == lt) return true;
   const auto& o = w.obj(lt);
   if (in_list(o, "hoods", x) || in_list(o, "hoods_a", x)) return true;

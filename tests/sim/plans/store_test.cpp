@@ -242,6 +242,8 @@ TEST(PlanStore, ViewAndWriteBack) {
 TEST(PlanStoreDeathTest, NotALieutenant) {
   Fx fx;
   EXPECT_DEATH(t1f(fx.w, fx.ids.gang), "not a lieutenant");
+  EXPECT_DEATH(has_member(fx.w, fx.ids.hoods[0], fx.ids.hoods[0]), "not a lieutenant");
+  EXPECT_DEATH(remove_plan(fx.w, fx.ids.car, 0), "not a lieutenant");
   EXPECT_DEATH(view(fx.w, fx.ids.lt_b, fx.ids.lt_a), "not a gang");
 }
 
