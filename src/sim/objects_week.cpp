@@ -11,6 +11,7 @@
 #include "sim/gang_bits/seen_tags.hpp"
 #include "sim/map.hpp"
 #include "sim/path/doors.hpp"
+#include "sim/plans/flags.hpp"
 #include "sim/person/init.hpp"
 #include "sim/rng.hpp"
 #include "sim/world/world.hpp"
@@ -396,7 +397,7 @@ int civilian_week_with(rec::Civilian& c, const map::Map& map, rng::GameRng& rng,
   c.bits_64[9] = 0;
   if (auto& route = c.base.route) {
     route->steps.clear();
-    if (entity.kind == 0x10) route->head.bits_0c[1] = static_cast<std::uint8_t>((route->head.bits_0c[1] & 0x83) | 0x0C);
+    if (entity.kind == 0x10) plans::flags::set_phase(route->head, 3);
   }
   std::size_t used = GangBytes::used({actor.hostility, actor.fear, actor.attitude});
   for (std::size_t i = 0; i < used; ++i)

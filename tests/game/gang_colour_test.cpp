@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "sim/world/world.hpp"
+#include "support/python.hpp"
 #include "support/scoped.hpp"
 
 namespace game::gang_colour {
@@ -83,17 +84,8 @@ TEST(Slot, ColourByteMaskedByTheWorldsGangWidth) {
   }
 }
 
-// A Python interpreter with numpy, or none.
-std::string python_with_numpy() {
-  for (const char* py : {"/usr/bin/python3", "python3"}) {
-    std::string cmd = std::string(py) + " -c 'import numpy, colorsys' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) == 0) return py;
-  }
-  return {};
-}
-
 TEST(RecolourRgb, AgreesWithAnIndependentSinglePrecisionReference) {
-  const std::string py = python_with_numpy();
+  const std::string py = test_support::python_with("numpy, colorsys");
   if (py.empty()) GTEST_SKIP() << "python3 with numpy is not installed (Debian package python3-numpy)";
   test_support::TempDir dir;
   const auto cases = dir / "cases.txt";
@@ -108,12 +100,8 @@ TEST(RecolourRgb, AgreesWithAnIndependentSinglePrecisionReference) {
     }
   }
   const std::string cmd = py + " " + TOLVANE_SOURCE_DIR "/tests/game/gang_colour_ref.py " + cases.string() + " 2>&1";
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(::pclose(p), 0) << out;
+  const auto [status, out] = test_support::run_output(cmd);
+  EXPECT_EQ(status, 0) << out;
   EXPECT_EQ(out.rfind("ok ", 0), 0u) << out;
 }
 

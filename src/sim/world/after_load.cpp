@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "sim/lifecycle/plan_grids.hpp"
 #include "sim/load_draws.hpp"
 #include "sim/map_size.hpp"
 #include "sim/world/game_fields.hpp"
@@ -68,6 +69,7 @@ World World::after_game_load(World w) {
     }
   }
   w.heal_large_city();
+  lifecycle::plan_grids::clear_bad_grids(w);
   return after_game_load_exact(std::move(w));
 }
 

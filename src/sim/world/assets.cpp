@@ -150,11 +150,11 @@ formats::save::objects::BitGrid grid_of(std::span<const std::uint8_t> bits, std:
 
 bool GangGrids::in_area(std::size_t gang, std::int16_t x, std::int16_t y) const {
   if (gang >= grids.size() || x < -4 || y < -4) return false;
-  return plans::gget(grids[gang], x / 5, y / 5);
+  return plans::gbit(grids[gang], x / 5, y / 5);
 }
 
 bool GangGrids::first_cell(std::size_t gang) const {
-  return gang < grids.size() && plans::gget(grids[gang], 0, 0);
+  return gang < grids.size() && plans::gbit(grids[gang], 0, 0);
 }
 
 std::uint32_t PersonKit::grid_flags() const {

@@ -19,6 +19,7 @@
 #include "sim/court_week/case_verdict.hpp"
 #include "sim/economy/drift.hpp"
 #include "sim/gang_bits/tiles.hpp"
+#include "sim/gangs/takings.hpp"
 #include "sim/goods_delivery.hpp"
 #include "sim/informer.hpp"
 #include "sim/message_log.hpp"
@@ -247,6 +248,14 @@ struct Calls {
   void (*log_simple)(World&, std::uint8_t, object::ObjId, std::uint32_t, const behaviour::Pos&) = &message_log::simple;
   // sim::tick::order_steps4::clear_queue_88
   void (*clear_queue_88)(World&, object::ObjId) = &tick::order_steps4::clear_queue_88;
+
+  // sim::goods_delivery::export_good_on, finish_new_trucks
+  void (*export_good_on)(goods_delivery::NewLoads&, rng::GameRng&, std::int32_t, std::int32_t, std::uint8_t,
+                         std::vector<std::string>&) = &goods_delivery::export_good_on;
+  std::vector<object::ObjId> (*finish_new_trucks)(goods_delivery::NewLoads&, World&, std::uint32_t) =
+      &goods_delivery::finish_new_trucks;
+  // sim::takings::member_week (sim::gangs::takings)
+  void (*member_week)(World&, object::ObjId, gangs::takings::MemberWeekRecord&) = &gangs::takings::member_week;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

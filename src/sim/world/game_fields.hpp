@@ -102,6 +102,23 @@ inline void set_stored_random(fs::game::GameState& g, std::uint32_t v) { g.city.
 // columns (the bytes beyond them are 0).
 inline std::array<std::uint8_t, 8> gang_colours(const fs::game::GameState& g) { return g.city.gangs_22.v; }
 
+// The saved game's per-gang setting byte of gang slot g: byte 8 + (g & 3)
+// of the settings, the bytes of v_08 (non-zero: no weapons test in the plan
+// check).
+inline std::uint8_t gang_setting(const fs::game::GameState& g, std::uint8_t slot) {
+  return static_cast<std::uint8_t>(g.settings.v_08 >> (8 * (slot & 3u)));
+}
+
+// A business tile's business type (its index in the economy's business
+// list) and the protection it pays. Our reading: the business part's first
+// byte and its 16-bit fee.
+inline std::uint8_t tile_business(const fs::city::Kind3& k) { return k.b_44; }
+inline std::uint16_t& tile_protection(fs::city::Kind3& k) { return k.w_4e; }
+inline std::uint16_t tile_protection(const fs::city::Kind3& k) { return k.w_4e; }
+// The base protection value of a business type of the data tables. Our
+// reading: the type's one 16-bit number.
+inline std::int16_t base_protection(const formats::tables::economics::Business& b) { return b.t12; }
+
 // The player entries of chunk 12 beyond its four fixed ones.
 inline std::size_t extra_players(const fs::game::GameState& g) { return g.city.pairs.size(); }
 

@@ -6,21 +6,14 @@
 
 #include "game/org_art/exe.hpp"
 #include "support/org_exe.hpp"
+#include "support/python.hpp"
 #include "support/scoped.hpp"
 
 namespace game::org_art {
 namespace {
 
-std::string python_with_pefile() {
-  for (const char* py : {"/usr/bin/python3", "python3"}) {
-    std::string cmd = std::string(py) + " -c 'import pefile' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) == 0) return py;
-  }
-  return {};
-}
-
 TEST(PeFile, RecordAddressesMapAsPefileMapsThem) {
-  const std::string py = python_with_pefile();
+  const std::string py = test_support::python_with("pefile");
   if (py.empty()) GTEST_SKIP() << "python3 with pefile is not installed (Debian package python3-pefile)";
   const auto img = test_support::org_exe();
   test_support::TempDir dir;
@@ -38,12 +31,8 @@ TEST(PeFile, RecordAddressesMapAsPefileMapsThem) {
   }
   const std::string cmd = py + " " TOLVANE_SOURCE_DIR "/tests/game/org_art/pe_offsets.py " + (dir / "game.exe").string() +
                           " " + (dir / "vas.txt").string();
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) out += buf;
-  ASSERT_EQ(::pclose(p), 0) << out;
+  const auto [status, out] = test_support::run_output(cmd);
+  ASSERT_EQ(status, 0) << out;
   std::istringstream lines(out);
   for (auto va : vas) {
     long long theirs = -2;

@@ -5,6 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/patrol/answer.hpp"
+#include "sim/plans/flags.hpp"
 #include "sim/patrol/officer/deliver.hpp"
 #include "sim/tick/arrest_marker.hpp"
 #include "sim/tick/goal_pool.hpp"
@@ -21,9 +22,6 @@ using world::object::Class;
 
 namespace {
 
-// The saved bit of each working bit 0 to 7.
-constexpr std::array<std::uint8_t, 8> SAVED_BIT = {6, 5, 4, 2, 7, 3, 1, 0};
-
 bool links_to(const world::object::Object& o, std::string_view field, ObjId target) {
   for (const auto& l : o.links)
     if (l.field == field && l.target.to() == target) return true;
@@ -32,18 +30,11 @@ bool links_to(const world::object::Object& o, std::string_view field, ObjId targ
 
 }  // namespace
 
-std::uint16_t order_flags(const p::RouteHead& head) {
-  const std::uint16_t saved = static_cast<std::uint16_t>(head.bits_0c[0] | head.bits_0c[1] << 8);
-  std::uint16_t w = saved & 0xFF00;
-  for (std::size_t i = 0; i < SAVED_BIT.size(); ++i) w |= static_cast<std::uint16_t>((saved >> SAVED_BIT[i] & 1) << i);
-  return w;
-}
+std::uint16_t order_flags(const p::RouteHead& head) { return plans::flags::get(head); }
 
 std::uint16_t set_order_flags(p::RouteHead& head, std::uint16_t working) {
-  std::uint16_t saved = working & 0xFF00;
-  for (std::size_t i = 0; i < SAVED_BIT.size(); ++i) saved |= static_cast<std::uint16_t>((working >> i & 1) << SAVED_BIT[i]);
-  head.bits_0c = {static_cast<std::uint8_t>(saved), static_cast<std::uint8_t>(saved >> 8)};
-  return saved;
+  plans::flags::set(head, working);
+  return plans::flags::stored(head);
 }
 
 p::RouteHead fresh_route_head(std::uint16_t n) {

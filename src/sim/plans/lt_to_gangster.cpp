@@ -1,0 +1,26 @@
+#include "sim/plans/lt_to_gangster.hpp"
+
+namespace sim::plans::lt_to_gangster {
+
+namespace p = formats::save::objects::person;
+
+p::Type1C gangster_from_lieutenant(const p::Type1F& lt, bool mid_step, std::uint8_t step_kind, std::uint8_t anim) {
+  const p::Type1C& squad = lt.base;
+  p::Type1C out;
+  out.base = squad.base;
+  p::Person& person = out.base.base.base.base;
+  auto& entity = person.base.base;
+  entity.kind = 28;
+  if (mid_step && step_kind == 2 && person.route && (entity.f_11 == 1 || entity.f_11 == 2)) {
+    entity.f_11 = 0;
+    person.anim = anim;
+  }
+  out.f_134 = squad.f_134;
+  out.f_138 = squad.f_138;
+  out.f_13c = squad.f_13c;
+  out.routes = squad.routes;
+  out.b_0 = static_cast<std::uint8_t>(squad.b_0 & 0x0D);
+  return out;
+}
+
+}  // namespace sim::plans::lt_to_gangster
