@@ -97,11 +97,12 @@ TEST(SessionSave, RefusedSaveLeavesTheOldFile) {
   cwd.write("Saved Games/In.011", *file);
   auto s = Session::load(in.game, "In.011");
   ASSERT_TRUE(s) << s.error();
-  // A building tile whose anchor is a tile of another kind.
+  // A tile whose kind names another body than the one it holds, as only a
+  // fault of the code that changed it would leave it.
   auto& tile = s->world.game.city.blocks.iter_mut()[0].tiles[0];
-  tile.kind = 3;
-  tile.a = 1;
-  tile.b = 0;
+  tile.kind = 1;
+  tile.a = -1;
+  tile.b = -1;
   tile.body = formats::save::city::body::Kind3{};
   auto out = game::save_out::file_bytes(*s);
   ASSERT_FALSE(out);

@@ -85,6 +85,10 @@ std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t
   return body;
 }
 
+bool header_fits(std::uint8_t kind, std::int32_t a, std::int32_t b, const TileBody& body) {
+  return body_index(kind, a, b) == body.index();
+}
+
 // ---- Blocks -------------------------------------------------------------------
 
 Blocks::Blocks(std::vector<Block> blocks) : id_(next_id()) {
