@@ -26,9 +26,9 @@ sim::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
 fx::Bytes records() { return synth::addition_records(); }
 
 // The chunks a load changes on purpose: the city (the loader's draws move
-// the stored random value; street furniture is relinked in reverse order)
-// and the police (moved to the first special place). The city chunk of the
-// extended layout is 0x82.
+// the stored random value; street furniture is relinked in reverse order;
+// the save recomputes tile headers) and the police (moved to the first
+// special place). The city chunk of the extended layout is 0x82.
 bool normalised_by_load(std::uint8_t id) { return id == 2 || id == 0x82 || id == 10; }
 
 TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
