@@ -24,7 +24,7 @@ std::int32_t scaled(std::int32_t v, std::uint64_t f) {
 }
 
 BitGrid zero_grid(std::uint32_t w, std::uint32_t h) {
-  const std::uint64_t bytes = (std::uint64_t{w} * h + 7) / 8;
+  const std::uint64_t bytes = std::uint64_t{w} * h / 8;
   return BitGrid{w, h, formats::save::objects::GridBytes(std::vector<std::uint8_t>(bytes, 0))};
 }
 

@@ -45,8 +45,9 @@ inline bool scales(std::uint32_t w, std::uint32_t h) {
 // v times the size factor f, saturated to the signed 32-bit range.
 std::int32_t scaled(std::int32_t v, std::uint64_t f);
 
-// A zeroed grid of the cell count rounded up to whole bytes, so that the
-// last cells of a count that is not a multiple of 8 have their byte.
+// A zeroed grid of the whole bytes of its cells, as the played game stores
+// it: when the cell count is not a multiple of 8 the last cells have no
+// byte, read as clear and cannot be set.
 BitGrid zero_grid(std::uint32_t w, std::uint32_t h);
 
 // Widens the grid to at least w by h cells, keeping every set cell at its

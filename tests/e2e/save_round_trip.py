@@ -6,9 +6,9 @@ synthetic installation and fresh XDG folders.
 - OUT equals IN chunk by chunk, byte for byte, apart from the save-out's
   normalisations: every chunk's stored word is written as 0, and the chunks
   a load changes on purpose (the city, whose stored random value the
-  loader's draws move and whose street furniture is relinked in reverse
-  order, and the police, moved to the first special place) keep their
-  length; in a city larger than 40 by 32 blocks the gangs' chunks hold
+  loader's draws move, whose street furniture is relinked in reverse order
+  and whose tile headers the save recomputes, and the police, moved to the
+  first special place) keep their length; in a city larger than 40 by 32 blocks the gangs' chunks hold
   their grids widened as the load widens them;
 - an OUT that exists already is replaced, and no part file is left;
 - a second round trip of OUT gives OUT again, apart from the same

@@ -26,9 +26,9 @@ sim::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
 fx::Bytes records() { return synth::addition_records(); }
 
 // The chunks a load changes on purpose: the city (the loader's draws move
-// the stored random value; street furniture is relinked in reverse order)
-// and the police (moved to the first special place). The city chunk of the
-// extended layout is 0x82.
+// the stored random value; street furniture is relinked in reverse order;
+// the save recomputes tile headers) and the police (moved to the first
+// special place). The city chunk of the extended layout is 0x82.
 bool normalised_by_load(std::uint8_t id) { return id == 2 || id == 0x82 || id == 10; }
 
 TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
@@ -97,11 +97,12 @@ TEST(SessionSave, RefusedSaveLeavesTheOldFile) {
   cwd.write("Saved Games/In.011", *file);
   auto s = Session::load(in.game, "In.011");
   ASSERT_TRUE(s) << s.error();
-  // A building tile whose anchor is a tile of another kind.
+  // A tile whose kind names another body than the one it holds, as only a
+  // fault of the code that changed it would leave it.
   auto& tile = s->world.game.city.blocks.iter_mut()[0].tiles[0];
-  tile.kind = 3;
-  tile.a = 1;
-  tile.b = 0;
+  tile.kind = 1;
+  tile.a = -1;
+  tile.b = -1;
   tile.body = formats::save::city::body::Kind3{};
   auto out = game::save_out::file_bytes(*s);
   ASSERT_FALSE(out);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/plans/grid.hpp"
 #include "sim/territory.hpp"
 #include "support/scoped.hpp"
 
@@ -12,20 +13,30 @@ using ms::MapSize;
 using sim::territory::cell;
 using sim::territory::set_cell;
 
-TEST(MapSize, GridsRoundTheirBytesUp) {
-  // 41 x 33 = 1353 cells: 170 bytes, so the last cell has its byte.
+TEST(MapSize, GridsHoldTheWholeBytesOfTheirCells) {
+  // 41 x 33 = 1353 cells: 169 bytes; the last cell has no byte, reads clear
+  // and cannot be set, and the cell before it can.
   auto g = MapSize::block_grid(41, 33);
   EXPECT_EQ(g.w, 41u);
   EXPECT_EQ(g.h, 33u);
-  EXPECT_EQ(g.data.size(), 170u);
+  EXPECT_EQ(g.data.size(), 169u);
   set_cell(g, 40, 32);
-  EXPECT_TRUE(cell(g, 40, 32));
+  EXPECT_FALSE(cell(g, 40, 32));
+  EXPECT_EQ(g.data.bytes(), std::vector<std::uint8_t>(169, 0));
+  set_cell(g, 39, 32);
+  EXPECT_TRUE(cell(g, 39, 32));
+  EXPECT_TRUE(sim::plans::gget(g, 39, 32));
+  sim::plans::gset(g, 40, 32);
+  EXPECT_FALSE(sim::plans::gget(g, 40, 32));
+  for (auto [w, h, bytes] : {std::tuple{41u, 1u, 5u}, {1u, 33u, 4u}, {42u, 33u, 173u}, {0u, 0u, 0u}})
+    EXPECT_EQ(MapSize::block_grid(w, h).data.size(), bytes) << w << " x " << h;
   EXPECT_EQ(MapSize::block_grid(40, 32).data.size(), 160u);
   auto t = MapSize::tile_grid(40, 32);
   EXPECT_EQ(t.w, 200u);
   EXPECT_EQ(t.h, 160u);
   EXPECT_EQ(t.data.size(), 4000u);
-  EXPECT_EQ(MapSize::tile_grid(3, 3).data.size(), 29u);  // 225 cells
+  EXPECT_EQ(MapSize::tile_grid(3, 3).data.size(), 28u);  // 225 cells
+  EXPECT_EQ(MapSize::tile_grid(41, 1).data.size(), 128u);  // 1025 cells
 }
 
 TEST(MapSize, WidenGrid) {

@@ -210,12 +210,17 @@ formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::functi
       auto& t = block.tiles[n];
       std::size_t i = k++ % std::size(kinds);
       t.kind = kinds[i];
-      // Headers as a save writes them: kind 0 keeps its flag in b, a building
-      // tile of kind 3 or 9 names its anchor (here itself), the rest hold -1.
-      const bool anchored = i == 4 || i == 11;
-      t.a = anchored ? static_cast<std::int32_t>(n % 5) : (i == 10) ? 0xFFFF : -1;
-      t.b = anchored ? static_cast<std::int32_t>(n / 5) : (i == 1) ? 1 : (i == 0) ? 0 : -1;
+      // Headers a city can hold: kind 0 keeps its flag in b, a building
+      // tile of kind 3 names its anchor at (1, 2) and one of kind 9 at
+      // (0, 0) of its block, whatever kind the anchor has (street tiles and
+      // buildings of other kinds among them), the rest hold -1.
+      t.a = (i == 4) ? 1 : (i == 11) ? 0 : (i == 10) ? 0xFFFF : -1;
+      t.b = (i == 4) ? 2 : (i == 11) ? 0 : (i == 1) ? 1 : (i == 0) ? 0 : -1;
       t.body = *fs::city::body_for(t.kind, t.a, t.b);
+      // Every other street tile of the one-flag body has flag bit 4 set,
+      // which a save's header rule would read as the second flag.
+      if (auto* street = std::get_if<fs::city::body::Kind0>(&t.body); street && k % 2 == 0)
+        street->bits_2c[0] = 0x10;
       // Each tile's own position is its place on the map.
       t.base.b_4 = static_cast<std::uint16_t>(5 * (b % spec.width) + n % 5);
       t.base.b_5 = static_cast<std::uint16_t>(5 * (b / spec.width) + n / 5);

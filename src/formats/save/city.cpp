@@ -85,6 +85,10 @@ std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t
   return body;
 }
 
+bool header_fits(std::uint8_t kind, std::int32_t a, std::int32_t b, const TileBody& body) {
+  return body_index(kind, a, b) == body.index();
+}
+
 // ---- Blocks -------------------------------------------------------------------
 
 Blocks::Blocks(std::vector<Block> blocks) : id_(next_id()) {
@@ -588,12 +592,10 @@ Result<void> Codec<city::City>::read(Cur& c, city::City& v) {
 
   const std::uint64_t n = static_cast<std::uint64_t>(v.width) * v.height;
   if (n > c.size() / 25) return invalid(base::cat(c.what(), ": ", v.width, "x", v.height, " blocks"));
-  // Later code divides by the sides and sizes its maps from them.
+  // Later code sizes its maps from the sides.
   if (!c.wide() && (v.width > city::STANDARD_WIDTH || v.height > city::STANDARD_HEIGHT))
     return invalid(base::cat(c.what(), ": ", v.width, "x", v.height, " blocks is larger than ",
                              city::STANDARD_WIDTH, "x", city::STANDARD_HEIGHT, " in the standard layout"));
-  if ((v.width == 0) != (v.height == 0))
-    return invalid(base::cat(c.what(), ": ", v.width, "x", v.height, " blocks has a side of 0"));
   if (auto grid = read_blocks_in_runs(c, n)) {
     v.blocks = std::move(*grid);
   } else {

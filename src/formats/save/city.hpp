@@ -225,6 +225,9 @@ constexpr std::size_t body_index_of() {
 
 // The body a tile's kind, a and b call for; nothing for kinds 11 and above 13.
 std::optional<TileBody> body_for(std::uint8_t kind, std::int32_t a, std::int32_t b);
+// Whether kind, a and b call for a body of the kind `body` holds, so that
+// the tile reads back as it is written.
+bool header_fits(std::uint8_t kind, std::int32_t a, std::int32_t b, const TileBody& body);
 
 struct Tile {
   std::uint8_t kind = 0;

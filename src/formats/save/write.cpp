@@ -98,8 +98,7 @@ struct RecordRules {
       fail(base::cat("a police head holds ", h.type12.v.size(), " squad lists instead of ", squad_lists));
   }
   void operator()(const city::Tile& t) {
-    auto want = city::body_for(t.kind, t.a, t.b);
-    if (!want || want->index() != t.body.index())
+    if (!city::header_fits(t.kind, t.a, t.b, t.body))
       fail(base::cat("a city tile of kind ", static_cast<unsigned>(t.kind), " holds the body of another kind"));
   }
   void operator()(const o::chunks::Str8& s) {

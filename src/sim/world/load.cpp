@@ -45,8 +45,8 @@ std::vector<fs::objects::chunks::ChunkGang*> gangs_of(fs::objects::chunks::Objec
 formats::Result<void> check(fs::Save& s) {
   const auto& city = s.game.city;
   for (auto [name, side] : {std::pair{"width", city.width}, std::pair{"height", city.height}})
-    if (side < 1 || side > MAX_SIDE)
-      return formats::invalid(cat("world: city ", name, " ", side, " blocks is outside 1 to ", MAX_SIDE));
+    if (side > MAX_SIDE)
+      return formats::invalid(cat("world: city ", name, " ", side, " blocks is outside 0 to ", MAX_SIDE));
   const std::size_t blocks = std::size_t{city.width} * city.height;
   if (city.blocks.size() != blocks)
     return formats::invalid(cat("world: city of ", city.width, " x ", city.height, " blocks holds ",

@@ -649,9 +649,10 @@ TileHeader saved_tile_header(std::uint8_t kind, std::uint8_t flag, std::optional
   return {-1, k, -1};
 }
 
-void write_tile_headers(city::Block& block) {
+std::size_t write_tile_headers(city::Block& block) {
   auto& tiles = block.tiles;
   std::vector<std::optional<TileHeader>> heads(tiles.size());
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const city::Tile& t = tiles[i];
     std::optional<Anchor> anchor;
@@ -664,7 +665,14 @@ void write_tile_headers(city::Block& block) {
     std::uint8_t flag = 0;
     if (std::holds_alternative<city::body::Kind0B>(t.body)) flag = 1;
     if (auto* k0 = std::get_if<city::body::Kind0>(&t.body)) flag = (k0->bits_2c[0] >> 4) & 1;
-    heads[i] = saved_tile_header(t.kind, flag, anchor);
+    const TileHeader head = saved_tile_header(t.kind, flag, anchor);
+    // A header that would name another body than the tile's would make a
+    // file that does not read back: the tile keeps the one it has.
+    if (!city::header_fits(head.kind, head.a, head.b, t.body)) {
+      ++kept;
+      continue;
+    }
+    heads[i] = head;
   }
   for (std::size_t i = 0; i < tiles.size(); ++i)
     if (heads[i]) {
@@ -672,6 +680,7 @@ void write_tile_headers(city::Block& block) {
       tiles[i].kind = heads[i]->kind;
       tiles[i].b = heads[i]->b;
     }
+  return kept;
 }
 
 formats::save::Save game_save_with(World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick) {
@@ -707,7 +716,10 @@ formats::save::Save game_save_with(World& w, std::vector<formats::chunks::Chunk>
   }
   if (!w.vehicle_places.empty() || !w.retired_vehicles.empty())
     apply_tile_marks(s.game.city.blocks, s.game.city.width, week_differences(w));
-  for (auto& b : s.game.city.blocks.iter_mut()) write_tile_headers(b);
+  std::size_t kept = 0;
+  for (auto& b : s.game.city.blocks.iter_mut()) kept += write_tile_headers(b);
+  if (tick)
+    for (std::size_t i = 0; i < kept; ++i) tick->notes.hit(KEPT_TILE_HEADER);
   return s;
 }
 

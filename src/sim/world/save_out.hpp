@@ -115,8 +115,14 @@ struct TileHeader {
   bool operator==(const TileHeader&) const = default;
 };
 TileHeader saved_tile_header(std::uint8_t kind, std::uint8_t flag, std::optional<Anchor> anchor);
-// Recomputes the header of every tile of the block from its tiles.
-void write_tile_headers(formats::save::city::Block& block);
+// Recomputes the header of every tile of the block from its tiles. A tile
+// whose new header would name another body than the one it holds (a street
+// tile's flag bit 4 over a body without the second flag word, a building
+// whose anchor is a street tile, ...) keeps its header: gives the number of
+// such tiles, which the save of a running game counts under the note below.
+std::size_t write_tile_headers(formats::save::city::Block& block);
+inline constexpr std::string_view KEPT_TILE_HEADER =
+    "save: a tile kept its header, the recomputed one names another body";
 
 // The save of a running game: the world brought into the state the saved
 // file describes (goals flushed, tile flags and week marks applied, lanes

@@ -360,6 +360,14 @@ TEST(City, EmptyCityAndWideWithoutSlots) {
   ASSERT_TRUE(c) << c.error().display();
   EXPECT_TRUE(c->slots.empty());
   EXPECT_TRUE(c->blocks.empty());
+  // A side of 0 gives no blocks, whatever the other side.
+  Layout narrow{false, 4};
+  for (auto [layout, shape] : {std::pair{narrow, Shape{0, 0}}, {narrow, Shape{0, 5}}, {Layout{true, 8}, Shape{7, 0, 0}}}) {
+    auto e = read_city(layout, city_chunk(layout, shape));
+    ASSERT_TRUE(e) << e.error().display();
+    EXPECT_EQ(std::pair(e->width, e->height), std::pair(shape.width, shape.height));
+    EXPECT_TRUE(e->blocks.empty());
+  }
 }
 
 TEST(City, DamagedChunks) {
@@ -374,18 +382,11 @@ TEST(City, DamagedChunks) {
   Bytes many = city_chunk(narrow, {20, 12}, false);
   ASSERT_LT(many.size() / 25, 240u);
   EXPECT_EQ(read_city(narrow, many).error().display(), "invalid data: save chunk 2: 20x12 blocks");
-  // The standard layout holds at most 40 x 32 blocks; no side may be 0 alone.
+  // The standard layout holds at most 40 x 32 blocks.
   EXPECT_EQ(read_city(narrow, city_chunk(narrow, {41, 1}, false)).error().display(),
             "invalid data: save chunk 2: 41x1 blocks is larger than 40x32 in the standard layout");
   EXPECT_EQ(read_city(narrow, city_chunk(narrow, {1, 33}, false)).error().display(),
             "invalid data: save chunk 2: 1x33 blocks is larger than 40x32 in the standard layout");
-  EXPECT_EQ(read_city(narrow, city_chunk(narrow, {0, 5}, false)).error().display(),
-            "invalid data: save chunk 2: 0x5 blocks has a side of 0");
-  EXPECT_EQ(read_city(eight, city_chunk(eight, {7, 0, 0}, false)).error().display(),
-            "invalid data: save chunk 2: 7x0 blocks has a side of 0");
-  auto empty = read_city(narrow, city_chunk(narrow, {0, 0}));
-  ASSERT_TRUE(empty) << empty.error().display();
-  EXPECT_TRUE(empty->blocks.empty());
   // The Fan layout allows larger cities.
   Bytes big = city_chunk(eight, {41, 1, 0}, false);
   big.resize(big.size() + 41 * 25, 0);

@@ -379,10 +379,9 @@ TEST(WorldLoad, RefusesWhatTheWorldCannotHold) {
     std::string_view message;
   };
   const Case cases[] = {
-      {"no width", [](fs::Save& s) { s.game.city.width = 0; },
-       "invalid data: world: city width 0 blocks is outside 1 to 6553"},
+      {"no width", [](fs::Save& s) { s.game.city.width = 0; }, "invalid data: world: city of 0 x 1 blocks holds 1 blocks"},
       {"too high", [](fs::Save& s) { s.game.city.height = 6554; },
-       "invalid data: world: city height 6554 blocks is outside 1 to 6553"},
+       "invalid data: world: city height 6554 blocks is outside 0 to 6553"},
       {"blocks missing", [](fs::Save& s) { s.game.city.width = 2; },
        "invalid data: world: city of 2 x 1 blocks holds 1 blocks"},
       {"tiles missing",

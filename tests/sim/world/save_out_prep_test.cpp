@@ -61,32 +61,48 @@ TEST(TileHeaders, SavedHeaderRules) {
   }
 }
 
+// Tiles whose recomputed header would name another body than the one they
+// hold keep theirs (and are counted); the others take the Part's header.
 TEST(TileHeaders, BlockHeadersFromItsTiles) {
   city::Block b;
-  b.tiles[0].kind = 0;
-  b.tiles[0].body = street(0x10);  // bit 4: flag 1
-  b.tiles[1].kind = 0;
-  b.tiles[1].body = city::body::Kind0B{};
-  b.tiles[2].kind = 3;
-  b.tiles[2].a = 7;  // out of the block: kept
-  b.tiles[2].b = 99;
-  b.tiles[3].kind = 9;
-  b.tiles[3].a = 0;
-  b.tiles[3].b = 0;  // anchored on tile 0, a street
-  b.tiles[3].body = street(0);
-  b.tiles[4].kind = 3;
-  b.tiles[4].a = 1;
-  b.tiles[4].b = 1;  // anchored on tile 6
-  b.tiles[6].kind = 3;
+  auto set = [&](int t, std::uint8_t kind, std::int32_t a, std::int32_t h, city::TileBody body) {
+    b.tiles[t].kind = kind;
+    b.tiles[t].a = a;
+    b.tiles[t].b = h;
+    b.tiles[t].body = std::move(body);
+  };
+  for (int t = 0; t < 25; ++t) {
+    b.tiles[t].base.b_4 = static_cast<std::uint16_t>(t % 5);
+    b.tiles[t].base.b_5 = static_cast<std::uint16_t>(t / 5);
+  }
+  set(0, 0, -1, 0, street(0x10));           // bit 4 over a body without bits_30: kept
+  set(1, 0, -1, 1, city::body::Kind0B{});   // flag 1
+  set(2, 3, 7, 99, city::body::Kind3{});    // anchor out of the block: kept, not counted
+  set(3, 9, 0, 0, city::body::Kind3{});     // anchored on tile 0, a street: kept
+  set(4, 3, 1, 1, city::body::Kind3{});     // anchored on tile 6
+  set(6, 3, 1, 1, city::body::Kind3{});
   b.tiles[6].base.b_4 = 11;
   b.tiles[6].base.b_5 = 13;
-  write_tile_headers(b);
+  set(7, 9, -1, -1, city::body::Kind9{});   // no anchor
+  set(8, 3, 4, 1, city::body::Kind3{});     // anchored on tile 9, a building of kind 1: kept
+  set(9, 1, -1, -1, city::body::Kind1{});
+  set(10, 3, 1, 2, city::body::Kind3{});    // anchored on tile 11, of kind 9: takes its kind
+  set(11, 9, 1, 2, city::body::Kind3{});
+  set(12, 0, 5, 0, street(0x0F));
+  set(13, 9, 4, 2, street(0));              // a street under kind 9 anchored on a street
+  EXPECT_EQ(write_tile_headers(b), 3u);
   auto head = [&](int t) { return TileHeader{b.tiles[t].a, b.tiles[t].kind, b.tiles[t].b}; };
-  EXPECT_EQ(head(0), (TileHeader{-1, 0, 1}));
+  EXPECT_EQ(head(0), (TileHeader{-1, 0, 0}));
   EXPECT_EQ(head(1), (TileHeader{-1, 0, 1}));
   EXPECT_EQ(head(2), (TileHeader{7, 3, 99}));
-  EXPECT_EQ(head(3), (TileHeader{-1, 0, 0}));
+  EXPECT_EQ(head(3), (TileHeader{0, 9, 0}));
   EXPECT_EQ(head(4), (TileHeader{1, 3, 3}));
+  EXPECT_EQ(head(7), (TileHeader{-1, 9, -1}));
+  EXPECT_EQ(head(8), (TileHeader{4, 3, 1}));
+  EXPECT_EQ(head(10), (TileHeader{1, 9, 2}));
+  EXPECT_EQ(head(12), (TileHeader{-1, 0, 0}));
+  EXPECT_EQ(head(13), (TileHeader{-1, 0, 0}));
+  for (const auto& t : b.tiles) EXPECT_TRUE(city::header_fits(t.kind, t.a, t.b, t.body));
 }
 
 TEST(TileMarks, MarksChangeStreetFlagsOnlyAndStampTheirBlock) {
@@ -234,6 +250,21 @@ TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0u);
   const auto& t6 = s.game.city.blocks[0].tiles[6];
   EXPECT_EQ((TileHeader{t6.a, t6.kind, t6.b}), (TileHeader{-1, 8, -1}));
+}
+
+// The tiles that keep their header are counted in the tick state's notes.
+TEST_F(SaveSteps, KeptTileHeadersAreCounted) {
+  World w = one_block();
+  auto& t = w.game.city.blocks.get_mut(0)->tiles[2];
+  t.body = street(0x10);
+  sim::tick::run::TickState tick;
+  week_flags = 0x10;
+  auto s = game_save_with(w, {}, &tick);
+  const auto& out = s.game.city.blocks[0].tiles[2];
+  EXPECT_EQ((TileHeader{out.a, out.kind, out.b}), (TileHeader{0, 0, 0}));
+  EXPECT_EQ(tick.notes.count(KEPT_TILE_HEADER), 1u);
+  game_save_with(w, {}, &tick);
+  EXPECT_EQ(tick.notes.count(KEPT_TILE_HEADER), 2u);
 }
 
 }  // namespace
