@@ -2,6 +2,7 @@
 // Small text builders in place of std::format (not on this compiler).
 #include <charconv>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,5 +48,17 @@ bool ends_ignoring_case(std::string_view s, std::string_view suffix);
 std::string_view trim(std::string_view s);
 // Without the character `c` at both ends.
 std::string_view trim(std::string_view s, char c);
+
+// Calls f with each piece of `list` between the separators, in order, empty
+// pieces included.
+template <class F>
+void each_piece(std::string_view list, char sep, F&& f) {
+  for (std::size_t start = 0;;) {
+    const std::size_t end = list.find(sep, start);
+    f(list.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return;
+    start = end + 1;
+  }
+}
 
 }  // namespace base

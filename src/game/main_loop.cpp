@@ -1012,8 +1012,18 @@ bool autosave_on(std::span<const std::string> args) {
   return !followed(args, {"--png"}) || present(args, "--autosave");
 }
 
+void take_start_view(Ui& ui, const shell::StartView& view) {
+  shell::store(view);
+  ui.view_flags = view.overlays;
+  ui.debug_info = view.debug_info;
+  ui.people = view.people;
+  ui.biz_type = view.biz_type;
+}
+
 std::optional<std::vector<std::string>> run(Start start) {
   Ui ui;
+  const shell::StartView view = shell::start_view(start.args);
+  take_start_view(ui, view);
   ui.screen_w = start.ui_w, ui.screen_h = start.ui_h;
   ui.double_click.interval_ms = 500;
   ui.autosave = autosave_on(start.args);
@@ -1024,6 +1034,7 @@ std::optional<std::vector<std::string>> run(Start start) {
     ui.plan_view = PlanView{4 * k, (t + 21) * k, (start.ui_w - 8) * k, (start.ui_h - t - 25) * k, 0, 0};
   }
   hq_centre(start.session, ui);
+  if (view.demo_msg) shell::demo_messages(start.session.world, start.session.player());
   scripted::start_options(start.args, start.session, *start.art, ui, start.frame_w, start.frame_h);
   if (street_view(start.dir, *start.art, start.session, ui, start.frame_w, start.frame_h)) ui.in_street = true;
   if (start.headless) return headless::picture_run(start, ui);

@@ -15,6 +15,7 @@
 #include "game/clock.hpp"
 #include "game/quitbox.hpp"
 #include "game/session.hpp"
+#include "game/shell/start_view.hpp"
 #include "sim/tick/sound_queue.hpp"
 #include "platform/win32/event.hpp"
 #include "game/view_host.hpp"
@@ -129,6 +130,11 @@ struct Ui {
   bool log_switch = false;
   // A long operation runs.
   bool busy = false;
+  // The start-up options' debug-info and people flags, and the overlays'
+  // business filter.
+  bool debug_info = false;
+  bool people = false;
+  std::optional<std::int32_t> biz_type;
   // The information box of the clicked place is shown.
   bool show_info = false;
 
@@ -414,6 +420,11 @@ std::optional<std::uint32_t> edit_code(std::uint32_t key);
 // Automatic saving is on unless "--png" with a value is given without
 // "--autosave".
 bool autosave_on(std::span<const std::string> args);
+
+// The initial view state: the interface state takes the overlay set, the
+// flags and the business filter; the whole state is stored for the windows
+// and overlays that take theirs when they are made.
+void take_start_view(Ui& ui, const shell::StartView& view);
 
 // The interface state, sound, loading screen and views of the game, then
 // the loop or a headless run. Returns the arguments that restart start-up

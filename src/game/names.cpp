@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "formats/pack.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::names {
 
@@ -24,13 +25,39 @@ const T* at(const std::vector<T>& v, std::size_t i) {
   return i < v.size() ? &v[i] : nullptr;
 }
 
-// The group and the first-name list of a person, when the record holds
-// its looks bytes.
-const formats::names::NameGroup* group_of(const formats::names::Names& t, const Looks& l, bool& second) {
-  std::size_t sex_at = std::size_t(l.shift) + 10;
-  if (l.record.size() <= sex_at + 1) return nullptr;
-  second = (l.record[sex_at] & 1) != 0;
-  return at(t.groups, l.record[sex_at + 1] & 15);
+// What a person's names are looked up from.
+struct Looks {
+  const formats::names::NameGroup* group = nullptr;
+  bool second = false;  // the second first-name list
+  std::uint8_t first = 0, last = 0;
+  std::optional<std::uint8_t> nickname;
+};
+
+std::optional<Looks> looks_of(const formats::names::Names& t, const sim::world::World& w,
+                              sim::world::object::ObjId id) {
+  using sim::world::object::Class;
+  const sim::world::object::Object& o = w.obj(id);
+  const auto* actor = o.data.actor();
+  if (!actor) return std::nullopt;
+  const std::vector<std::uint8_t>& bits = actor->bits_24.v;
+  const std::size_t sex_at = std::size_t(w.record_shift) + 10;
+  if (bits.size() <= sex_at + 1) return std::nullopt;
+  Looks l;
+  l.group = at(t.groups, bits[sex_at + 1] & 15);
+  if (!l.group) return std::nullopt;
+  l.second = (bits[sex_at] & 1) != 0;
+  l.first = actor->face;
+  l.last = actor->face_part;
+  if (o.cls >= Class::T1A && o.cls <= Class::T1F)
+    if (const auto* member = o.data.part<formats::save::objects::person::HoodBase>()) l.nickname = member->nickname;
+  return l;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> first_last_of(const Looks& l) {
+  const std::string* first = at(l.second ? l.group->first_names.second : l.group->first_names.first, l.first);
+  const std::string* last = at(l.group->last_names, l.last);
+  if (!first || !last) return std::nullopt;
+  return std::pair<std::string_view, std::string_view>(*first, *last);
 }
 
 }  // namespace
@@ -66,36 +93,34 @@ std::optional<std::string_view> get(std::uint8_t index, std::uint8_t group, std:
 }
 
 std::optional<std::pair<std::string_view, std::string_view>> first_last(const formats::names::Names& t,
-                                                                        const Looks& l) {
-  bool second = false;
-  const formats::names::NameGroup* g = group_of(t, l, second);
-  if (!g) return std::nullopt;
-  const std::string* first = at(second ? g->first_names.second : g->first_names.first, l.first);
-  const std::string* last = at(g->last_names, l.last);
-  if (!first || !last) return std::nullopt;
-  return std::pair<std::string_view, std::string_view>(*first, *last);
+                                                                        const sim::world::World& w,
+                                                                        sim::world::object::ObjId id) {
+  const std::optional<Looks> l = looks_of(t, w, id);
+  return l ? first_last_of(*l) : std::nullopt;
 }
 
-std::optional<Parts> parts(const formats::names::Names& t, const Looks& l) {
-  if (!l.nickname) return std::nullopt;
-  auto fl = first_last(t, l);
-  const std::string* nick = at(t.nicknames, *l.nickname);
+std::optional<Parts> parts(const formats::names::Names& t, const sim::world::World& w, sim::world::object::ObjId id) {
+  const std::optional<Looks> l = looks_of(t, w, id);
+  if (!l || !l->nickname) return std::nullopt;
+  const auto fl = first_last_of(*l);
+  const std::string* nick = at(t.nicknames, *l->nickname);
   if (!fl || !nick) return std::nullopt;
   return Parts{fl->first, *nick, fl->second};
 }
 
-std::optional<std::pair<std::string_view, std::string_view>> first_last(const Looks& l) {
+std::optional<std::pair<std::string_view, std::string_view>> first_last(const sim::world::World& w,
+                                                                        sim::world::object::ObjId id) {
   const formats::names::Names* t = all();
-  return t ? first_last(*t, l) : std::nullopt;
+  return t ? first_last(*t, w, id) : std::nullopt;
 }
 
-std::optional<Parts> parts(const Looks& l) {
+std::optional<Parts> parts(const sim::world::World& w, sim::world::object::ObjId id) {
   const formats::names::Names* t = all();
-  return t ? parts(*t, l) : std::nullopt;
+  return t ? parts(*t, w, id) : std::nullopt;
 }
 
-std::optional<std::string> person(const Looks& l) {
-  auto fl = first_last(l);
+std::optional<std::string> person(const sim::world::World& w, sim::world::object::ObjId id) {
+  auto fl = first_last(w, id);
   if (!fl) return std::nullopt;
   return std::string(fl->first) + " " + std::string(fl->second);
 }

@@ -3,13 +3,17 @@
 // and the lookups that turn a person's indexes into texts.
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "formats/game_dir.hpp"
 #include "formats/names.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
 
 namespace game::names {
 
@@ -25,32 +29,30 @@ const formats::names::Names* all();
 // or indexes out of range.
 std::optional<std::string_view> get(std::uint8_t index, std::uint8_t group, std::uint8_t kind, bool second);
 
-// What a person's names are looked up from: the actor's saved record bytes
-// with the looks bytes at `shift` + 10 (sex, bit 0 picks the first-name
-// list) and `shift` + 11 (ethnic group, low four bits), and the actor's
-// name indexes; the nickname index only for gang people.
-struct Looks {
-  std::span<const std::uint8_t> record;
-  std::uint8_t shift = 0;
-  std::uint8_t first = 0;
-  std::uint8_t last = 0;
-  std::optional<std::uint8_t> nickname;
-};
-
-// Nothing when the table is absent, the record is too short or any index is
-// out of range (no partial names).
-std::optional<std::pair<std::string_view, std::string_view>> first_last(const Looks& looks);
-// (first, nickname, last), only for a person with a nickname index.
+// A person's names come from its actor part: the looks bytes at the world's
+// record shift + 10 (sex, bit 0 picks the first-name list) and + 11 (name
+// group, low four bits) of its bits, its `face` and `face_part` bytes (the
+// first- and last-name indexes) and, for gang people (classes T1A to T1F),
+// the nickname index of its gang-member part. Nothing when the table is
+// absent, the object has no actor part, its bits are too short or any index
+// is out of range (no partial names). An object past the world's table
+// stops the program.
+std::optional<std::pair<std::string_view, std::string_view>> first_last(const sim::world::World& world,
+                                                                        sim::world::object::ObjId id);
+// (first, nickname, last), only for gang people.
 struct Parts {
   std::string_view first, nickname, last;
+  bool operator==(const Parts&) const = default;
 };
-std::optional<Parts> parts(const Looks& looks);
+std::optional<Parts> parts(const sim::world::World& world, sim::world::object::ObjId id);
 // "First Last".
-std::optional<std::string> person(const Looks& looks);
+std::optional<std::string> person(const sim::world::World& world, sim::world::object::ObjId id);
 
 // The same lookups on a given table.
 std::optional<std::pair<std::string_view, std::string_view>> first_last(const formats::names::Names& table,
-                                                                        const Looks& looks);
-std::optional<Parts> parts(const formats::names::Names& table, const Looks& looks);
+                                                                        const sim::world::World& world,
+                                                                        sim::world::object::ObjId id);
+std::optional<Parts> parts(const formats::names::Names& table, const sim::world::World& world,
+                           sim::world::object::ObjId id);
 
 }  // namespace game::names

@@ -488,6 +488,7 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
   h.lists_release(u, v);
   if (h.count(Win::Log) > 0)
     if (auto at = h.log_release(u, v)) centre_view(s, ui, at->first, at->second, true);
+  if (h.count(Win::Tagged) > 0) h.tagged_release(u, v);
   if (ui.quit_box) {
     const std::int32_t a = ui.quit_box->release(art, u, v);
     if (a == 2) ui.quit_box.reset();
@@ -504,16 +505,21 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
       return;
     }
   }
+  if (const std::int32_t n = h.count(Win::Building); n > 0) h.building_release(n - 1, u, v);
   if (h.organiser_open()) org_result(s, ui, h.org_release(s, u, v));
   drag_to(s.world.city_width(), s.world.city_height(), ui, x, y);
+  // An area selected for the selected lieutenant is painted, in blocks.
+  auto paint = [&](std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
+    if (!(ui.view_flags & (1u << 3)) || !h.selected_lieutenant(s)) return;
+    const std::uint32_t n = h.paint_area(s, x0, y0, x1, y1);
+    ui.title_text = base::cat("Lieutenant's Area: ", n, " block(s) toggled");
+  };
+  if (h.roof())
+    if (const std::optional<RoofArea> a = h.roof_area_tiles()) paint(a->x0 / 5, a->y0 / 5, a->x1 / 5, a->y1 / 5);
   if (ui.plan_area.on) {
     ui.plan_area.on = false;
-    if ((ui.view_flags & (1u << 3)) && h.selected_lieutenant(s)) {
-      const PlanArea& a = ui.plan_area;
-      const std::uint32_t n = h.paint_area(s, std::min(a.x0, a.x1), std::min(a.y0, a.y1), std::max(a.x0, a.x1),
-                                         std::max(a.y0, a.y1));
-      ui.title_text = base::cat("Lieutenant's Area: ", n, " block(s) toggled");
-    }
+    const PlanArea& a = ui.plan_area;
+    paint(std::min(a.x0, a.x1), std::min(a.y0, a.y1), std::max(a.x0, a.x1), std::max(a.y0, a.y1));
   }
 }
 

@@ -30,18 +30,6 @@ namespace game::scripted {
 
 namespace {
 
-// The pieces of `list` between the separators, empty ones included.
-template <class F>
-void each_item(std::string_view list, char sep, F&& f) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = list.find(sep, start);
-    f(list.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return;
-    start = end + 1;
-  }
-}
-
 std::string_view without_bangs(std::string_view s) {
   while (!s.empty() && s.back() == '!') s.remove_suffix(1);
   return s;
@@ -51,7 +39,7 @@ std::string_view without_bangs(std::string_view s) {
 
 std::vector<Click> clicks(std::string_view list) {
   std::vector<Click> out;
-  each_item(list, ';', [&](std::string_view item) {
+  base::each_piece(list, ';', [&](std::string_view item) {
     const std::size_t gt = item.find('>');
     const std::string_view press = item.substr(0, gt);
     const std::string_view release = gt == std::string_view::npos ? item : item.substr(gt + 1);
@@ -64,7 +52,7 @@ std::vector<Click> clicks(std::string_view list) {
 
 std::vector<Drag> drags(std::string_view list) {
   std::vector<Drag> out;
-  each_item(list, ';', [&](std::string_view item) {
+  base::each_piece(list, ';', [&](std::string_view item) {
     const std::size_t colon = item.find(':');
     if (colon == std::string_view::npos) return;
     auto a = pair(item.substr(0, colon));
@@ -97,7 +85,7 @@ std::optional<std::uint32_t> key_code(std::string_view item) {
 
 std::vector<std::uint32_t> keys(std::string_view list) {
   std::vector<std::uint32_t> out;
-  each_item(list, ',', [&](std::string_view item) {
+  base::each_piece(list, ',', [&](std::string_view item) {
     if (auto k = key_code(item)) out.push_back(*k);
   });
   return out;

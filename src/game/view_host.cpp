@@ -94,6 +94,7 @@ class StandardViews final : public ViewHost {
     base::not_built("game::rooftop::Roof::click");
   }
   void roof_area_drag(std::int32_t, std::int32_t) override { base::not_built("game::rooftop::Roof::area_drag"); }
+  std::optional<RoofArea> roof_area_tiles() const override { base::not_built("game::rooftop::Roof::area_tiles"); }
   void roof_centre_on(std::int32_t, std::int32_t, bool, std::uint64_t) override {
     base::not_built("game::rooftop::Roof::centre_on");
   }
@@ -152,6 +153,9 @@ class StandardViews final : public ViewHost {
   std::optional<std::int32_t> building_help(std::int32_t, std::int32_t, std::int32_t) const override {
     base::not_built("game::building_win::BuildingWin::help");
   }
+  void building_release(std::int32_t, std::int32_t, std::int32_t) override {
+    base::not_built("game::building_win::BuildingWin::release_at");
+  }
   bool add_building(session::Session&, std::int32_t, std::int32_t) override {
     base::not_built("game::building_win::BuildingWin::open");
   }
@@ -165,6 +169,7 @@ class StandardViews final : public ViewHost {
   std::int32_t tagged_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::uint32_t&) override {
     base::not_built("game::tagged::Tagged::click");
   }
+  void tagged_release(std::int32_t, std::int32_t) override { base::not_built("game::tagged::Tagged::drag"); }
   void log_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t) override {
     base::not_built("game::msglog::LogUi::open");
   }

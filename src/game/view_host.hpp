@@ -123,6 +123,12 @@ struct RoofState {
   bool operator==(const RoofState&) const = default;
 };
 
+// The rooftop's selected area in tiles, its corners ordered.
+struct RoofArea {
+  std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool operator==(const RoofArea&) const = default;
+};
+
 // A rooftop press: 0 nothing, 1 a tile to open the building of, 2 a street
 // point to go to.
 struct RoofClick {
@@ -288,6 +294,8 @@ class ViewHost {
   virtual RoofClick roof_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool dbl,
                                std::uint64_t now) = 0;
   virtual void roof_area_drag(std::int32_t x, std::int32_t y) = 0;
+  // The area selected on the rooftop, if any.
+  virtual std::optional<RoofArea> roof_area_tiles() const = 0;
   virtual void roof_centre_on(std::int32_t x, std::int32_t y, bool animate, std::uint64_t now) = 0;
   virtual void roof_lt_key(session::Session& s, std::int32_t n, std::uint64_t now) = 0;
   virtual void roof_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t view_flags,
@@ -333,6 +341,8 @@ class ViewHost {
   virtual bool building_click(session::Session& s, std::int32_t index, std::int32_t u, std::int32_t v, bool& close) = 0;
   virtual void raise_building(std::int32_t index) = 0;
   virtual std::optional<std::int32_t> building_help(std::int32_t index, std::int32_t u, std::int32_t v) const = 0;
+  // The release of the button over a building window.
+  virtual void building_release(std::int32_t index, std::int32_t u, std::int32_t v) = 0;
   // A window about a tile, put on top as it is (scripted runs); false when
   // the tile has none.
   virtual bool add_building(session::Session& s, std::int32_t tx, std::int32_t ty) = 0;
@@ -346,6 +356,8 @@ class ViewHost {
   virtual void open_tagged(session::Session& s, const gfx::Art& art) = 0;
   virtual std::int32_t tagged_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
                                     std::uint32_t& person) = 0;
+  // The release ends the tagged list's drag and clears its held states.
+  virtual void tagged_release(std::int32_t u, std::int32_t v) = 0;
 
   // Message log.
   virtual void log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
@@ -365,6 +377,8 @@ class ViewHost {
   virtual bool legend_focused() const = 0;
   virtual void legend_key(session::Session& s, std::uint32_t code, std::uint64_t now) = 0;
   virtual bool lt_list_press(const gfx::Art& art, std::int32_t u, std::int32_t v, bool& close) = 0;
+  // The release ends a held scroll of the legend's and the lieutenant
+  // list's lists.
   virtual void lists_release(std::int32_t u, std::int32_t v) = 0;
   virtual std::string legend_summary(session::Session& s) const = 0;
   // The selected row's type (-1 none) and the legend's mode (0 to 2).

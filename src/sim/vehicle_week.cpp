@@ -306,6 +306,14 @@ WeekCounts free_vehicles_week(World& w) {
   return c;
 }
 
+void take_stop_route(std::vector<rec::Waypoint>& saved, std::span<const path::Waypoint> found) {
+  saved.resize(std::min(saved.size(), found.size()));
+  if (saved.empty()) return;
+  auto& last = saved.back();
+  last.head.pos = found.back().pos.to_saved();
+  if (last.f_08) (*last.f_08)[1] = found.back().b9;
+}
+
 void place_pool_car(World& w, map::Map& week, ObjId id, const Pos& place) {
   if (!road_vehicle(w, id)) return;
   ObjData data = w.obj(id).data;
@@ -333,14 +341,7 @@ void place_pool_car(World& w, map::Map& week, ObjId id, const Pos& place) {
                    .c_str(),
                stderr);
   // 7. The record's route takes the found one's end.
-  if (stop.found) {
-    v.waypoints.resize(std::min(v.waypoints.size(), route.size()));
-    if (!v.waypoints.empty()) {
-      auto& last = v.waypoints.back();
-      last.head.pos = route.back().pos.to_saved();
-      if (last.f_08) (*last.f_08)[1] = route.back().b9;
-    }
-  }
+  if (stop.found) take_stop_route(v.waypoints, route);
   // 8. At the stop.
   v.pos = stop.pos.to_saved();
   std::optional<Lane> lane;

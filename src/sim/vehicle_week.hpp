@@ -75,6 +75,10 @@ void go_to_plan_week(world::World& world, map::Map& week, ObjId id, rec::Vehicle
 // Every truck, then every car, on one week map; the changes become tile marks.
 WeekCounts free_vehicles_week(world::World& world);
 
+// The record's waypoints after a stop search that found a route: cut to the
+// shorter of the two lists, the last one taking the place of the found
+// route's last (and, with its pair, that waypoint's second byte).
+void take_stop_route(std::vector<rec::Waypoint>& saved, std::span<const path::Waypoint> found);
 // Places a truck or car at a stop near `place`, with a new game id.
 void place_pool_car(world::World& world, map::Map& week, ObjId id, const behaviour::Pos& place);
 // Places, passes and retires each car; the number handled.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formats/pack.hpp"
+#include "sim/world/world_fx.hpp"
 #include "support/scoped.hpp"
 #include "synth/install.hpp"
 
@@ -30,12 +31,30 @@ struct Media {
   }
 };
 
-// A record whose looks bytes sit at shift + 10 and shift + 11.
-std::vector<std::uint8_t> record(std::uint8_t shift, std::uint8_t sex, std::uint8_t ethnic) {
-  std::vector<std::uint8_t> r(std::size_t(shift) + 13, 0);
-  r[shift + 10] = sex;
-  r[shift + 11] = ethnic;
-  return r;
+using sim::world::object::Class;
+
+// A person of the class whose looks bytes (sex, group) sit at shift + 10 and
+// shift + 11 of `size` bits, with its name indexes.
+sim::world::object::Object looks(Class c, std::uint8_t shift, std::uint8_t sex, std::uint8_t ethnic,
+                                 std::uint8_t first, std::uint8_t last, std::uint8_t nickname = 0,
+                                 std::size_t size = 13) {
+  auto o = world_fx::obj(c);
+  auto& a = *o.data.actor();
+  a.bits_24.v.assign(size, 0);
+  if (size > std::size_t(shift) + 11) {
+    a.bits_24.v[shift + 10] = sex;
+    a.bits_24.v[shift + 11] = ethnic;
+  }
+  a.face = first;
+  a.face_part = last;
+  if (auto* member = o.data.part<formats::save::objects::person::HoodBase>()) member->nickname = nickname;
+  return o;
+}
+
+sim::world::World world(std::uint8_t shift, std::vector<sim::world::object::Object> people) {
+  auto w = world_fx::world_of(std::move(people));
+  w.record_shift = shift;
+  return w;
 }
 
 using Pair = std::pair<std::string_view, std::string_view>;
@@ -43,27 +62,40 @@ using Pair = std::pair<std::string_view, std::string_view>;
 TEST(Names, LookupsOfAPersonsIndexes) {
   Media m;
   const formats::names::Names t = m.table();
-  auto hi = record(1, 2, 0x13);  // sex 2: list 0; ethnic 0x13: group 3
-  EXPECT_EQ(names::first_last(t, {hi, 1, 2, 0, {}}), Pair("First3_2", "Last3"));
-  auto woman = record(0, 1, 1);
-  EXPECT_EQ(names::first_last(t, {woman, 0, 1, 2, {}}), Pair("Second1b", "Last1z"));
-  auto cafe = record(0, 0, 0);
-  EXPECT_EQ(names::first_last(t, {cafe, 0, 0, 0, {}}), Pair("First0_0", "Caf\xC3\xA9"));
-  auto p = names::parts(t, {woman, 0, 0, 0, 7});
-  ASSERT_TRUE(p);
-  EXPECT_EQ(p->first, "Second1a");
-  EXPECT_EQ(p->nickname, "Andr\xC3\xA9");
-  EXPECT_EQ(p->last, "Last1");
-  // A civilian has no nickname index: a full name but no parts.
-  EXPECT_TRUE(names::first_last(t, {woman, 0, 0, 0, {}}));
-  EXPECT_FALSE(names::parts(t, {woman, 0, 0, 0, {}}));
-  // No partial names, and no read past a short record.
-  EXPECT_FALSE(names::first_last(t, {cafe, 0, 0, 3, {}}));
-  EXPECT_FALSE(names::first_last(t, {record(0, 1, 0), 0, 0, 0, {}}));  // group 0 has no second list
-  EXPECT_FALSE(names::parts(t, {woman, 0, 0, 0, 40}));
-  auto shorter = std::vector<std::uint8_t>(woman.begin(), woman.begin() + 11);
-  EXPECT_FALSE(names::first_last(t, {shorter, 0, 0, 0, {}}));
-  EXPECT_FALSE(names::first_last(t, {woman, 2, 0, 0, {}}));  // the shift moves past the end
+  // Sex 2: list 0; ethnic 0x13: group 3; the looks one byte further on.
+  EXPECT_EQ(names::first_last(t, world(1, {looks(Class::Civilian, 1, 2, 0x13, 2, 0)}), 0), Pair("First3_2", "Last3"));
+  const auto w = world(0, {looks(Class::Civilian, 0, 1, 1, 1, 2), looks(Class::Hood, 0, 1, 1, 0, 0, 7),
+                           looks(Class::T1F, 0, 0, 0, 0, 0, 2)});
+  EXPECT_EQ(names::first_last(t, w, 0), Pair("Second1b", "Last1z"));
+  EXPECT_EQ(names::first_last(t, w, 2), Pair("First0_0", "Caf\xC3\xA9"));
+  EXPECT_EQ(names::parts(t, w, 1), (names::Parts{"Second1a", "Andr\xC3\xA9", "Last1"}));
+  ASSERT_TRUE(names::parts(t, w, 2));
+  // A civilian has no nickname: a full name but no parts.
+  EXPECT_FALSE(names::parts(t, w, 0));
+}
+
+TEST(Names, NoPartialNamesAndNoReadPastTheBits) {
+  Media m;
+  const formats::names::Names t = m.table();
+  struct Case {
+    const char* name;
+    sim::world::World w;
+  };
+  for (const Case& c : {
+           Case{"a last name out of range", world(0, {looks(Class::Hood, 0, 0, 0, 0, 3)})},
+           Case{"group 0 has no second list", world(0, {looks(Class::Hood, 0, 1, 0, 0, 0)})},
+           Case{"bits too short", world(0, {looks(Class::Hood, 0, 1, 1, 0, 0, 0, 11)})},
+           Case{"the shift moves past the end", world(2, {looks(Class::Hood, 2, 1, 1, 0, 0)})},
+           Case{"no actor part", world(0, {world_fx::obj(Class::Car)})},
+       }) {
+    EXPECT_FALSE(names::first_last(t, c.w, 0)) << c.name;
+    EXPECT_FALSE(names::parts(t, c.w, 0)) << c.name;
+  }
+  // A nickname out of range spoils the parts only.
+  const auto w = world(0, {looks(Class::Hood, 0, 1, 1, 0, 0, 40)});
+  EXPECT_TRUE(names::first_last(t, w, 0));
+  EXPECT_FALSE(names::parts(t, w, 0));
+  EXPECT_DEATH(names::first_last(t, w, 1), "object 1");
 }
 
 // The process-wide table: absent before init and for a failed init, which
@@ -73,7 +105,7 @@ int before_and_missing() {
   if (names::all() || names::get(0, 0, 1, false)) return 1;
   test_support::TempDir empty;
   names::init(formats::GameDir::from_root(empty.path()));
-  if (names::all() || names::person({})) return 2;
+  if (names::all() || names::person(world(0, {looks(Class::Civilian, 0, 0, 2, 1, 0)}), 0)) return 2;
   Media good;
   names::init(good.game);
   return names::all() ? 3 : 0;
@@ -91,8 +123,7 @@ int first_table_stays() {
   if (names::get(2, 5, 2, false) != "Last5z") return 4;
   if (names::get(7, 99, 3, false) != "Andr\xC3\xA9") return 5;  // the group does not count for nicknames
   if (names::get(40, 0, 3, false) || names::get(0, 16, 1, false) || names::get(0, 0, 4, false)) return 6;
-  auto rec = record(0, 0, 2);
-  if (names::person({rec, 0, 1, 0, {}}) != "First2_1 Last2") return 7;
+  if (names::person(world(0, {looks(Class::Civilian, 0, 0, 2, 1, 0)}), 0) != "First2_1 Last2") return 7;
   return 0;
 }
 

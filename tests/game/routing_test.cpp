@@ -11,6 +11,7 @@
 #include "game/street_balloons.hpp"
 #include "game/uiscale.hpp"
 #include "game/views.hpp"
+#include "sim/world/world_fx.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -152,6 +153,56 @@ TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
   EXPECT_TRUE(dbl());
   release(400, 300);
   EXPECT_FALSE(dbl());
+}
+
+TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
+  v->wins[std::size_t(Win::Log)] = {Place{0, 0, 10, 10}};
+  v->wins[std::size_t(Win::Tagged)] = {Place{0, 0, 10, 10}};
+  v->wins[std::size_t(Win::Building)] = {Place{0, 0, 10, 10}, Place{20, 0, 10, 10}};
+  v->organiser = true;
+  v->roof_state = game::RoofState{};
+  v->roof_area_answer = game::RoofArea{10, 5, 24, 19};
+  v->selected_lieutenant_answer = 1;
+  v->paint_area_answer = 6;
+  ui.view_flags = 1u << 3;
+  ui.plan_area = {true, 3, 4, 1, 2};
+  release(300, 200);
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"lists_release(300,200)", "log_release(300,200)",
+                                                 "tagged_release(300,200)", "building_release(1,300,200)",
+                                                 "org_release(300,200)", "roof_area_tiles()", "paint_area(2,1,4,3)",
+                                                 "paint_area(3,4,9,4)"}));  // the view drag moved the second corner to (9, 4)
+  EXPECT_EQ(ui.title_text, "Lieutenant's Area: 6 block(s) toggled");
+  EXPECT_FALSE(ui.plan_area.on);
+  // Without the lieutenant overlay the areas are not painted.
+  ui.view_flags = 0;
+  ui.title_text.clear();
+  ui.plan_area.on = true;
+  v->wins = {};
+  v->organiser = false;
+  release(300, 200);
+  EXPECT_EQ(v->take(), (std::vector<std::string>{"lists_release(300,200)", "roof_area_tiles()"}));
+  EXPECT_EQ(ui.title_text, "");
+}
+
+TEST_F(Routing, HeadquartersCentreTakesTheLastGangForAPlayerPastThem) {
+  using sim::world::object::Class;
+  s.world.objects = sim::world::object_store::ObjectStore({world_fx::obj(Class::Gang, 1), world_fx::obj(Class::Gang, 2)});
+  s.world.objects.get_mut(1)->data.get<Class::Gang>()->pos_2d0 = {10, 20, 0, 0};
+  for (sim::world::object::ObjId g : {0u, 1u}) {
+    sim::world::GangSlot slot;
+    slot.gang = g;
+    s.world.gang_slots.push_back(slot);
+  }
+  ui.plan_view.w = ui.plan_view.h = 128;  // narrower than the map: the scroll follows the centre
+  for (std::uint8_t player : {1, 2, 7}) {
+    s.world.player_gang = player;
+    EXPECT_EQ(game::hq_centre(s, ui), (96 * 20 + 48) / 15) << int(player);
+    EXPECT_EQ(ui.plan_view.scroll_x, (96 * 10 + 48) / 15 - 64) << int(player);
+    EXPECT_EQ(ui.plan_view.scroll_y, (96 * 20 + 48) / 15 - 64) << int(player);
+  }
+  s.world.player_gang = 0;  // a gang without headquarters
+  s.world.objects.get_mut(0)->data.get<Class::Gang>()->pos_2d0.x = -1;
+  EXPECT_EQ(game::hq_centre(s, ui), 512);
 }
 
 TEST_F(Routing, PlanPressesOnAndOffTheMap) {

@@ -295,6 +295,33 @@ TEST(PoolCars, PlacedAtAStopWithANewGameId) {
   EXPECT_EQ(v.f_48[8], m.b8);
 }
 
+TEST(PoolCars, AFoundRouteCutsTheWaypointsButNeverLengthensThem) {
+  struct Case {
+    const char* name;
+    std::size_t saved, found;
+  };
+  for (const Case& c : {Case{"a shorter route", 3, 2}, Case{"a longer route", 2, 4}, Case{"as long", 3, 3},
+                        Case{"an empty route", 2, 0}}) {
+    std::vector<rec::Waypoint> saved(c.saved);
+    for (std::size_t i = 0; i < c.saved; ++i) {
+      saved[i].head.pos = {static_cast<std::int16_t>(i), 1, 48, 48};
+      saved[i].f_08 = std::array<std::uint8_t, 2>{5, 6};
+    }
+    std::vector<sim::path::Waypoint> found(c.found);
+    for (std::size_t i = 0; i < c.found; ++i) {
+      found[i].pos = Pos::at(static_cast<std::int16_t>(10 + i), 9, 10, 20);
+      found[i].b9 = static_cast<std::uint8_t>(70 + i);
+    }
+    vw::take_stop_route(saved, found);
+    const std::size_t n = std::min(c.saved, c.found);
+    ASSERT_EQ(saved.size(), n) << c.name;
+    for (std::size_t i = 0; i + 1 < n; ++i) EXPECT_EQ(saved[i].head.pos.x, static_cast<std::int16_t>(i)) << c.name;
+    if (n == 0) continue;
+    EXPECT_EQ(saved.back().head.pos, found.back().pos.to_saved()) << c.name;
+    EXPECT_EQ(*saved.back().f_08, (std::array<std::uint8_t, 2>{5, found.back().b9})) << c.name;
+  }
+}
+
 TEST(PoolCars, TheOldPlaceLosesItsMarks) {
   Fx fx;
   fx.tile(3, 4).flags2c = 0xE0;
@@ -329,12 +356,13 @@ TEST(PoolCars, TheTraceIsReadAtEveryCall) {
   vw::place_pool_car(fx.w, fx.week, 0, Pos::at(10, 10, 48, 48));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ::setenv("WF_TRACE_VEHICLE", "1", 1);
+  vehicle(fx.w, 0).bits_158 = 0x07;  // record bits 0 to 2: bits 7, 6 and 5 of the word
   testing::internal::CaptureStderr();
   vw::place_pool_car(fx.w, fx.week, 0, Pos::at(10, 10, 48, 48));
   const std::string out = testing::internal::GetCapturedStderr();
   ::unsetenv("WF_TRACE_VEHICLE");
   EXPECT_EQ(out.rfind("VEHICLE_STOP pre id=", 0), 0u) << out;
-  EXPECT_NE(out.find(" flags158=0x"), std::string::npos);
+  EXPECT_NE(out.find(" flags158=0xE0 "), std::string::npos) << out;
   EXPECT_NE(out.find("\nVEHICLE_STOP post id=0 stop="), std::string::npos) << out;
 }
 

@@ -297,6 +297,11 @@ class ViewDouble : public game::ViewHost {
   void roof_area_drag(std::int32_t x, std::int32_t y) override {
     note("roof_area_drag", {std::int64_t(x), std::int64_t(y)});
   }
+  std::optional<game::RoofArea> roof_area_answer{};
+  std::optional<game::RoofArea> roof_area_tiles() const override {
+    note("roof_area_tiles", {});
+    return roof_area_answer;
+  }
   void roof_centre_on(std::int32_t x, std::int32_t y, bool animate, std::uint64_t now) override {
     note("roof_centre_on", {std::int64_t(x), std::int64_t(y), std::int64_t(animate)});
   }
@@ -380,6 +385,9 @@ class ViewDouble : public game::ViewHost {
     note("building_help", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
     return building_help_answer;
   }
+  void building_release(std::int32_t index, std::int32_t u, std::int32_t v) override {
+    note("building_release", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
+  }
   bool add_building_answer{};
   bool add_building(session::Session& s, std::int32_t tx, std::int32_t ty) override {
     note("add_building", {std::int64_t(tx), std::int64_t(ty)});
@@ -402,6 +410,9 @@ class ViewDouble : public game::ViewHost {
     note("tagged_click", {std::int64_t(u), std::int64_t(v)});
     person = tagged_person;
     return tagged_click_answer;
+  }
+  void tagged_release(std::int32_t u, std::int32_t v) override {
+    note("tagged_release", {std::int64_t(u), std::int64_t(v)});
   }
   void log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
                 std::int32_t sh) override {

@@ -243,9 +243,11 @@ struct Calls {
 
   // sim::tick::hood_goals::seen_by_gang
   void (*seen_by_gang)(World&, object::ObjId, std::uint8_t) = &tick::hood_goals::seen_by_gang;
-  // sim::message_log::seen, simple
+  // sim::message_log::seen, simple, under_attack, fight
   void (*log_seen)(World&, object::ObjId, std::uint32_t, object::ObjId) = &message_log::seen;
   void (*log_simple)(World&, std::uint8_t, object::ObjId, std::uint32_t, const behaviour::Pos&) = &message_log::simple;
+  void (*log_under_attack)(World&, object::ObjId, std::uint32_t, const behaviour::Pos&) = &message_log::under_attack;
+  void (*log_fight)(World&, object::ObjId, std::uint32_t, const behaviour::Pos&) = &message_log::fight;
   // sim::tick::order_steps4::clear_queue_88
   void (*clear_queue_88)(World&, object::ObjId) = &tick::order_steps4::clear_queue_88;
 

@@ -172,6 +172,36 @@ TEST_F(Street, TilesAndObjectsOfTheWindow) {
                                                       Key(TileKey{1, 1})));
 }
 
+TEST_F(Street, TheWindowReachesNineTilesPastTheListenerAndTenBefore) {
+  w = world(5, 5);  // 25 by 25 tiles; the listener at tile (12, 12)
+  auto sounding = [&](std::int32_t x, std::int32_t y) {
+    tile(w, x, y).kind = 3;
+    tile(w, x, y).a = -1;
+    tile(w, x, y).base.path_c = 7;
+  };
+  for (std::int32_t d : {-11, -10, 9, 10}) {
+    sounding(12 + d, 3);
+    sounding(3, 12 + d);
+  }
+  frame(ear_at(12));
+  std::vector<Key> tiles;
+  for (const Key& k : keys())
+    if (std::holds_alternative<TileKey>(k)) tiles.push_back(k);
+  EXPECT_THAT(tiles, ::testing::UnorderedElementsAre(Key(TileKey{2, 3}), Key(TileKey{21, 3}), Key(TileKey{3, 2}),
+                                                     Key(TileKey{3, 21})));
+}
+
+TEST_F(Street, TheRandomValueIsDrawnAgainOnlyPastItsTime) {
+  frame(ear_at(8), 1000);
+  const auto first = game::crt::state().main;
+  frame(ear_at(8), 1100);  // at the time: no draw
+  EXPECT_EQ(game::crt::state().main, first);
+  EXPECT_EQ(s.next_draw_ms, 1100u);
+  frame(ear_at(8), 1101);
+  EXPECT_NE(game::crt::state().main, first);
+  EXPECT_EQ(s.next_draw_ms, 1201u);
+}
+
 TEST_F(Street, StreetTileDrawsOnlyWhileSilent) {
   tile(w, 8, 8).body = city::body::Kind0{41};
   EXPECT_TRUE(map_object_count(w, 8, 8));

@@ -144,11 +144,13 @@ TEST(HoodbaseTick, TerritoryCounts) {
     std::uint8_t want;
     std::array<std::uint32_t, 4> counts;
   };
-  // Slots 1 and 3 hold block (1, 0); every count starts at 10.
+  // Slot 0 holds tile (0, 0), slots 1 and 3 tile (1, 0); every count starts at 10.
   for (const Case& c : {Case{"the last slot wins", 7, 8, 166, 3, {10, 10, 10, 11}},
                         Case{"unseen by the new gang", 7, 8, 0, 3, {10, 10, 10, 10}},
                         Case{"from slot 1 to 3", 7, 1, 166, 3, {10, 9, 10, 11}},
-                        Case{"no territory keeps the old", 2, 1, 166, 1, {10, 10, 10, 10}},
+                        Case{"from slot 3 to 0", 2, 3, 166, 0, {11, 10, 10, 9}},
+                        Case{"leaving a gang that has not seen him", 2, 3, 0, 0, {11, 10, 10, 10}},
+                        Case{"no territory keeps the old", 12, 1, 166, 1, {10, 10, 10, 10}},
                         Case{"a negative tile keeps the old", -3, 1, 166, 1, {10, 10, 10, 10}}}) {
     std::vector<Object> objects;
     Object h = hood();
@@ -161,7 +163,7 @@ TEST(HoodbaseTick, TerritoryCounts) {
       Object gang = world_fx::obj(Class::Gang);
       auto* r = gang.data.get<Class::Gang>();
       r->f_82c = 10;
-      r->grid_b = {2, 2, formats::save::objects::GridBytes({std::uint8_t(g == 1 || g == 3 ? 0x40 : 0)})};
+      r->grid_b = {2, 2, formats::save::objects::GridBytes({std::uint8_t(g == 0 ? 0x80 : g == 1 || g == 3 ? 0x40 : 0)})};
       objects.push_back(gang);
     }
     Fx f(objects);
@@ -201,6 +203,13 @@ TEST(HoodTick, StepsByHeadGoal) {
            Case{"tail at 24, speed 2", goals::kind::COMPOUND, 24, 2, {"prune_and_look 0", "hood_tail_tick 0"}},
            Case{"tail at 30, speed 3", goals::kind::COMPOUND, 30, 3, {"slot_138 0", "hood_tail_tick 0"}},
            Case{"tail, speed 25", goals::kind::COMPOUND, 7, 25, {"slot_138 0", "hood_tail_tick 0"}},
+           // The pace step every max(1, 20 / speed) ticks.
+           Case{"tail at 20, speed 1", goals::kind::COMPOUND, 20, 1, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 10, speed 1", goals::kind::COMPOUND, 10, 1, {"hood_tail_tick 0"}},
+           Case{"tail at 10, speed 2", goals::kind::COMPOUND, 10, 2, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 5, speed 2", goals::kind::COMPOUND, 5, 2, {"hood_tail_tick 0"}},
+           Case{"tail at 2, speed 10", goals::kind::COMPOUND, 2, 10, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 3, speed 10", goals::kind::COMPOUND, 3, 10, {"hood_tail_tick 0"}},
            Case{"stand at 31", goals::kind::STAND, 31, 1, {"prune_and_look 0"}},
            Case{"stand at 63", goals::kind::STAND, 63, 1, {"prune_and_look 0", "find_enemy 0 0"}},
            Case{"stand at 64", goals::kind::STAND, 64, 1, {}},
@@ -335,6 +344,20 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     p.flags64 |= 1u << 19;  // leads the squad
     gangster_tick(p, f.w, f.run);
     EXPECT_EQ(seen, c.want) << c.name;
+  }
+}
+
+TEST(GangsterTick, RepairsItsReferencesAt48Of64) {
+  // 1 was replaced and has no successor: the repair drops the link to it.
+  for (std::uint8_t counter : {48, 112, 0, 16, 32}) {
+    Object replaced = world_fx::person(Class::Hood, 4, 2);
+    replaced.data.actor()->bits_24b = 3;
+    Fx f({with(gangster(), world_fx::link("+0xC0", To{1})), replaced});
+    Person p = f.person(0, {}, counter);
+    gangster_tick(p, f.w, f.run);
+    const auto l = f.w.obj(0).link("+0xC0");
+    const bool kept = l && l->to() == std::optional<ObjId>(1);
+    EXPECT_EQ(kept, counter % 64 != 48) << int(counter);
   }
 }
 
