@@ -7,8 +7,12 @@ function(tolvane_library name)
     list(FILTER srcs EXCLUDE REGEX "${pattern}")
   endforeach()
   if(NOT srcs)
+    # Written once: a file rewritten at every configure would be rebuilt
+    # and relinked every time.
     set(srcs "${CMAKE_BINARY_DIR}/empty_${name}.cpp")
-    file(WRITE "${srcs}" "")
+    if(NOT EXISTS "${srcs}")
+      file(WRITE "${srcs}" "")
+    endif()
   endif()
   add_library(tolvane_${name} STATIC ${srcs})
   target_include_directories(tolvane_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 namespace base {
 namespace {
@@ -22,10 +21,14 @@ void fatal(std::string_view message, std::source_location where) {
   std::abort();
 }
 
-void not_built(std::string_view name, std::source_location where) {
-  std::string message = std::string("not built yet: ") + std::string(name);
-  if (g_handler.load()) std::fprintf(stderr, "%s\n", message.c_str());
-  fatal(message, where);
+void not_built(std::string_view name, std::source_location) {
+  // A known end, not a fault: no handler, no report. Lines already written
+  // are kept; nothing else of the process runs (other threads may still be
+  // using what destructors would free).
+  std::fflush(stdout);
+  std::fprintf(stderr, "not built yet: %.*s\n", static_cast<int>(name.size()), name.data());
+  std::fflush(stderr);
+  std::_Exit(NOT_BUILT_STATUS);
 }
 
 }  // namespace base

@@ -12,8 +12,12 @@ void set_fatal_handler(FatalHandler handler);
 
 [[noreturn]] void fatal(std::string_view message, std::source_location where = std::source_location::current());
 
-// Marks a function whose subsystem is not built yet; its name is written to
-// stderr in every case.
+// The exit status of a stop at a function not built yet.
+inline constexpr int NOT_BUILT_STATUS = 1;
+
+// Marks a function whose subsystem is not built yet: writes "not built yet:
+// NAME" to stderr and ends the process with NOT_BUILT_STATUS, without the
+// fatal handler (a known end, not a crash).
 [[noreturn]] void not_built(std::string_view name, std::source_location where = std::source_location::current());
 
 }  // namespace base

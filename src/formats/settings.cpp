@@ -2,20 +2,17 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "base/files.hpp"
 #include "base/text.hpp"
 #include "base/utf8.hpp"
 
 namespace formats {
 
 std::optional<std::string> config_text() {
-  std::ifstream in("tolvane.toml", std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !base::utf8::valid(text)) return std::nullopt;
-  return text;
+  auto text = base::read_regular("tolvane.toml", MAX_CONFIG);
+  if (!text || !base::utf8::valid(*text)) return std::nullopt;
+  return std::move(*text);
 }
 
 std::vector<ConfigLine> config_lines(std::string_view text) {

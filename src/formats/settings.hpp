@@ -1,5 +1,6 @@
 #pragma once
 // Keys of ./tolvane.toml read directly by the formats layer.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,8 +8,11 @@
 
 namespace formats {
 
-// The whole of ./tolvane.toml; nothing when it is missing, unreadable or not
-// UTF-8.
+// A larger configuration is not ours and counts as unreadable.
+inline constexpr std::size_t MAX_CONFIG = 1u << 20;
+
+// The whole of ./tolvane.toml; nothing when it is missing, not a regular
+// file (a folder, a pipe), unreadable, larger than MAX_CONFIG or not UTF-8.
 std::optional<std::string> config_text();
 
 // One line of the configuration that holds an '=': the key is the text

@@ -138,12 +138,30 @@ Result<std::vector<std::uint8_t>> read_table_file(const GameDir& dir, std::strin
   return bytes;
 }
 
-Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name) {
+bool Table::descrambled() const { return base::ends_ignoring_case(file, ".xtx"); }
+
+Result<Table> load_table(const GameDir& dir, std::string_view name) {
   std::string n(name);
-  if (dir.exists(n)) return read_table_file(dir, n);
-  if (n.size() < 5) return std::unexpected(Error::io(base::cat(n, ": not found")));
-  std::string stem = n.substr(0, n.size() - 4);
-  return read_table_file(dir, stem + (base::ends_ignoring_case(n, ".txt") ? ".xtx" : ".txt"));
+  if (!dir.exists(n)) {
+    if (n.size() < 5) return std::unexpected(Error::io(base::cat(n, ": not found")));
+    n = n.substr(0, n.size() - 4) + (base::ends_ignoring_case(n, ".txt") ? ".xtx" : ".txt");
+  }
+  TRY(auto bytes, read_table_file(dir, n));
+  return Table{std::move(bytes), std::move(n)};
+}
+
+Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name) {
+  TRY(Table t, load_table(dir, name));
+  return std::move(t.bytes);
+}
+
+Error table_error(const GameDir& dir, const Table& table, const Error& error) {
+  std::string text = base::cat(dir.path(table.file).string(), ": ",
+                               error.kind == Error::Kind::Invalid ? error.text : error.display());
+  if (table.descrambled())
+    text += "; the table was descrambled, so the descrambling key may be wrong (TOLVANE_XTX_KEY or xtx_key in "
+            "tolvane.toml, with TOLVANE_XTX_TAIL or xtx_tail)";
+  return Error::invalid(std::move(text));
 }
 
 }  // namespace formats::xtx

@@ -53,8 +53,22 @@ void decrypt_in_place(std::span<std::uint8_t> bytes, const Key& key);
 // ends in ".xtx" (letter case aside).
 Result<std::vector<std::uint8_t>> read_table_file(const GameDir& dir, std::string_view name);
 
+// A table's bytes and the name of the file they were read from.
+struct Table {
+  std::vector<std::uint8_t> bytes;
+  std::string file;
+  // Read from a ".xtx" file, so descrambled with key_setting().
+  bool descrambled() const;
+};
+
 // The named table, or its twin (".txt" <-> ".xtx") when it is missing;
 // twins come back descrambled with key_setting().
+Result<Table> load_table(const GameDir& dir, std::string_view name);
 Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name);
+
+// The error of a table whose text does not read: its file, the reader's
+// error, and for a descrambled table that the descrambling key may be wrong
+// (with the settings that give it).
+Error table_error(const GameDir& dir, const Table& table, const Error& error);
 
 }  // namespace formats::xtx

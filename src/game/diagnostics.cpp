@@ -1,5 +1,6 @@
 #include "game/diagnostics.hpp"
 
+#include <dirent.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <source_location>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -72,6 +74,17 @@ std::filesystem::path crash_log_path(const std::filesystem::path& base, unsigned
   char digits[40];
   std::string name = "crash-" + std::string(digits, put_decimal(digits, ms)) + "-" + base::cat(pid) + ".log";
   return base / "tolvane" / "crash-logs" / name;
+}
+
+std::string_view source_relative(std::string_view file) {
+  // This file's own name shows how the compiler names the tree's files: the
+  // tree is what comes before its last "src/" folder.
+  const std::string_view self = std::source_location::current().file_name();
+  std::size_t at = self.rfind("src/");
+  while (at != std::string_view::npos && at != 0 && self[at - 1] != '/') at = self.rfind("src/", at - 1);
+  if (at == std::string_view::npos) return file;
+  const std::string_view root = self.substr(0, at);
+  return file.starts_with(root) ? file.substr(root.size()) : file;
 }
 
 std::string panic_notice(const std::filesystem::path& path, std::optional<std::string_view> error) {
@@ -163,6 +176,77 @@ int make_folders(const char* path, std::size_t len) {
   return 0;
 }
 
+// The time and process of a report's name "crash-MS-PID.log".
+struct ReportKey {
+  unsigned __int128 ms = 0;
+  std::uint64_t pid = 0;
+  bool operator<(const ReportKey& o) const { return ms < o.ms || (ms == o.ms && pid < o.pid); }
+};
+
+bool report_key(const char* name, ReportKey& key) {
+  auto digits = [&](const char*& p, auto& v, int most) {
+    int n = 0;
+    v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++n) {
+      if (n == most) return false;
+      v = v * 10 + unsigned(*p - '0');
+    }
+    return n > 0;
+  };
+  if (std::strncmp(name, "crash-", 6) != 0) return false;
+  const char* p = name + 6;
+  if (!digits(p, key.ms, 38) || *p++ != '-' || !digits(p, key.pid, 19)) return false;
+  return std::strcmp(p, ".log") == 0;
+}
+
+// Calls f with the name of every entry of the open folder; false when the
+// folder cannot be read. Only async-signal-safe calls.
+template <class F>
+bool each_entry(int fd, F f) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+  alignas(8) char buf[4096];
+  for (;;) {
+    ssize_t n = ::getdents64(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    for (ssize_t at = 0; at < n;) {
+      const auto* d = reinterpret_cast<const struct dirent64*>(buf + at);
+      f(d->d_name);
+      at += d->d_reclen;
+    }
+  }
+}
+
+// Removes the reports of the folder beyond the newest KEEP_REPORTS (by the
+// time and process in their names); other files stay. Only
+// async-signal-safe calls.
+void prune_reports(const char* folder) {
+  int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ReportKey newest[dg::KEEP_REPORTS];  // ascending
+  std::size_t kept = 0, total = 0;
+  bool read = each_entry(fd, [&](const char* name) {
+    ReportKey k;
+    if (!report_key(name, k)) return;
+    ++total;
+    if (kept == dg::KEEP_REPORTS) {
+      if (!(newest[0] < k)) return;
+      for (std::size_t i = 1; i < kept; ++i) newest[i - 1] = newest[i];
+      --kept;
+    }
+    std::size_t i = kept++;
+    for (; i > 0 && k < newest[i - 1]; --i) newest[i] = newest[i - 1];
+    newest[i] = k;
+  });
+  if (read && total > dg::KEEP_REPORTS) {
+    each_entry(fd, [&](const char* name) {
+      ReportKey k;
+      if (report_key(name, k) && k < newest[0]) ::unlinkat(fd, name, 0);
+    });
+  }
+  ::close(fd);
+}
+
 // Writes a report (head, then the backtrace of this thread) and the notice
 // on stderr; the notice is also left in `notice`. Only async-signal-safe
 // calls.
@@ -194,6 +278,7 @@ void write_report(Span head, Buf& notice) {
     }
   }
   if (err == 0) {
+    prune_reports(g_folder);
     notice.add("Tolvane encountered an unexpected error. A diagnostic log was saved to:\n");
     notice.add(path);
     notice.add("\n\nPlease include this file when reporting the problem.");
@@ -223,7 +308,7 @@ void report(std::optional<std::string_view> location) {
 }
 
 void on_fatal(std::string_view, const std::source_location& where) {
-  report(base::cat(where.file_name(), ":", where.line(), ":", where.column()));
+  report(base::cat(dg::source_relative(where.file_name()), ":", where.line(), ":", where.column()));
 }
 
 void on_terminate() {

@@ -32,6 +32,12 @@ std::string panic_report(std::string_view build, std::optional<std::string_view>
 std::filesystem::path data_base();
 // base/tolvane/crash-logs/crash-{ms}-{pid}.log
 std::filesystem::path crash_log_path(const std::filesystem::path& base, unsigned __int128 ms, std::uint32_t pid);
+// Reports kept in the folder: writing one removes the oldest beyond these.
+inline constexpr std::size_t KEEP_REPORTS = 20;
+// A source file's name as the compiler gave it, relative to the source tree
+// ("src/game/session.cpp"); a name outside the tree comes back as it is.
+std::string_view source_relative(std::string_view file);
+
 // The notice of a report written (no error) or not written (its reason).
 std::string panic_notice(const std::filesystem::path& path, std::optional<std::string_view> error);
 

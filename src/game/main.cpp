@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <expected>
 #include <string>
 
 #include "base/text.hpp"
@@ -142,9 +143,26 @@ struct Pass {
   std::optional<std::vector<std::string>> restart;
 };
 
+// The answer of "--merger-answer" (asking when it is absent), or the line
+// that ends start-up.
+std::expected<std::uint8_t, std::string> merger_answer(Args a) {
+  auto v = arg(a, "--merger-answer");
+  if (!v) return sim::gang_merger::ANSWER_ASK;
+  if (*v == "no") return sim::gang_merger::ANSWER_NO;
+  if (*v == "yes") return sim::gang_merger::ANSWER_YES;
+  return std::unexpected(base::cat("--merger-answer ", *v, ": yes or no"));
+}
+
 Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Window>& window) {
   const Args a = args;
   const bool headless = followed(a, {"--png", "--menu-png", "--menu-click", "--save-out"});
+  // Checked before anything is shown, so that a wrong value ends every kind
+  // of run at once; the answer is given to the game once it exists.
+  const auto answer = merger_answer(a);
+  if (!answer) {
+    line(answer.error());
+    return {1, {}};
+  }
   platform::win32::init_display(REGISTRY_KEY, a);
   const std::optional<std::string> config_text = formats::config_text();
   const std::optional<std::string_view> config =
@@ -234,16 +252,10 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     }
   }
 
-  std::uint8_t answer = sim::gang_merger::ANSWER_ASK;
-  if (auto v = arg(a, "--merger-answer")) {
-    if (*v == "no") answer = sim::gang_merger::ANSWER_NO;
-    else if (*v == "yes") answer = sim::gang_merger::ANSWER_YES;
-    else {
-      line(base::cat("--merger-answer ", *v, ": yes or no"));
-      return {1, {}};
-    }
-  }
-  sim::gang_merger::set_auto_answer(answer);
+  sim::gang_merger::set_auto_answer(*answer);
+  // The notes on the screen options come first, in every kind of run.
+  FramePlan plan = plan_frame(a, screen, zoom);
+  for (const std::string& n : plan.notes) line(n);
   // Save mode needs the session only: the organiser's opening may rewrite
   // what the save would hold.
   if (auto target = headless::save_target(a)) {
@@ -255,8 +267,6 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   }
   calls.open_organiser(*session);
 
-  FramePlan plan = plan_frame(a, screen, zoom);
-  for (const std::string& n : plan.notes) line(n);
   uiscale::RUNTIME_K.store(plan.k);
   uiscale::SMOOTH.store(platform::win32::display_settings().smooth);
   edition::STREET_ZOOM.store(plan.street_zoom);

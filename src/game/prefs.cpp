@@ -191,10 +191,10 @@ bool Store::save() {
   Prefs now = get();
   std::lock_guard lock(saved_lock_);
   if (saved_ && *saved_ == now) return false;
-  bool values = platform::registry::write_dwords(REGISTRY_KEY, now.values());
-  bool names = platform::registry::write_strings(REGISTRY_KEY, now.strings());
-  if (!values || !names) std::fprintf(stderr, "settings: could not write HKEY_CURRENT_USER\\%.*s\n",
-                                      int(REGISTRY_KEY.size()), REGISTRY_KEY.data());
+  auto values = platform::registry::write_dwords(REGISTRY_KEY, now.values());
+  auto names = platform::registry::write_strings(REGISTRY_KEY, now.strings());
+  if (const auto& failed = values ? names : values; !failed)
+    std::fprintf(stderr, "%s\n", platform::registry::write_failure("settings", REGISTRY_KEY, failed.error()).c_str());
   saved_ = now;
   return values && names;
 }

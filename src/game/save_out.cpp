@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "base/bytes.hpp"
+#include "base/files.hpp"
 #include "base/text.hpp"
 #include "formats/save/write.hpp"
 #include "game/org_art/org_art.hpp"
@@ -38,8 +39,11 @@ int write_all(int fd, const std::uint8_t* data, std::size_t size) {
 }
 
 int open_fresh(const fs::path& p) {
-  ::unlink(p.c_str());
-  return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int in_way = ::unlink(p.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // What could not be removed says why (a folder: "Is a directory").
+  if (fd < 0 && errno == EEXIST && in_way) errno = in_way;
+  return fd;
 }
 
 int finish(int fd, int err) {
@@ -77,6 +81,11 @@ struct Posix final : Fs {
     }
     ::close(in);
     return finish(out, err);
+  }
+  int keep_mode(const fs::path& from, const fs::path& to) override {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    return ::chmod(to.c_str(), st.st_mode & 07777) == 0 ? 0 : errno;
   }
   int remove(const fs::path& p) override { return ::unlink(p.c_str()) == 0 ? 0 : errno; }
   int rename(const fs::path& from, const fs::path& to) override {
@@ -140,7 +149,7 @@ std::expected<void, std::string> one_backup(const fs::path& path, std::int32_t g
   if (folder.empty()) return std::unexpected("save has no parent directory");
   if (file.empty()) return std::unexpected("save has no file name");
   const fs::path temp = folder / temporary_name(g);
-  if (int e = fs.copy_fresh(*real, temp)) {
+  if (int e = fs.copy_fresh(*real, temp); e || (e = fs.keep_mode(*real, temp))) {
     fs.remove(temp);
     return std::unexpected(system_error(e));
   }
@@ -197,20 +206,33 @@ std::expected<void, std::string> write_atomic(const fs::path& target, std::span<
                                               std::span<const mods_glue::Request> requests,
                                               const std::optional<fs::path>& game_root, Fs& fs) {
   const std::string shown = target.string();
-  fs::path folder = target.parent_path();
+  auto file_name = [](const fs::path& p) {
+    const fs::path name = p.filename();
+    return !(name.empty() || name == "." || name == "..");
+  };
+  if (!file_name(target)) return std::unexpected(shown + ": not a file name");
+  // Through a link the file it leads to is replaced, so that the user's file
+  // is the one updated.
+  const auto real = base::link_target(target);
+  if (!real) return std::unexpected(shown + ": " + real.error());
+  if (!file_name(*real)) return std::unexpected(real->string() + ": not a file name");
+  fs::path folder = real->parent_path();
   if (folder.empty()) folder = ".";
-  const fs::path name = target.filename();
-  if (name.empty() || name == "." || name == "..") return std::unexpected(shown + ": not a file name");
-  const fs::path part = folder / part_name(name.string());
+  const fs::path part = folder / part_name(real->filename().string());
   if (int e = fs.write_fresh(part, bytes)) {
+    fs.remove(part);
+    // What stays in the part file's place (a folder) is named, not the target.
+    return std::unexpected((fs.exists(part) ? part.string() : shown) + ": " + system_error(e));
+  }
+  if (int e = fs.keep_mode(*real, part)) {
     fs.remove(part);
     return std::unexpected(shown + ": " + system_error(e));
   }
-  if (auto b = backup_existing(target, requests, game_root, fs); !b) {
+  if (auto b = backup_existing(*real, requests, game_root, fs); !b) {
     fs.remove(part);
     return std::unexpected(shown + ": backup failed: " + b.error());
   }
-  if (int e = fs.rename(part, target)) {
+  if (int e = fs.rename(part, *real)) {
     fs.remove(part);
     return std::unexpected(shown + ": " + system_error(e));
   }

@@ -28,6 +28,9 @@ struct Fs {
   virtual int write_fresh(const std::filesystem::path& p, std::span<const std::uint8_t> bytes) = 0;
   // The same with the bytes of the file `from`.
   virtual int copy_fresh(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Gives `to` the permission bits of the file `from`; nothing (and 0) when
+  // `from` does not exist.
+  virtual int keep_mode(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual int remove(const std::filesystem::path& p) = 0;
   virtual int rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual int sync_folder(const std::filesystem::path& folder) = 0;
@@ -58,9 +61,11 @@ std::expected<void, std::string> backup_existing(const std::filesystem::path& pa
 std::expected<void, std::string> backup_before_removal(const std::filesystem::path& path);
 
 // Writes "." + name + ".tolvane-part" (created fresh, not following a link),
-// flushes it, makes the backups, renames it over the target and flushes the
-// folder. The old file stays whole on every failure, and no part file is
-// left behind.
+// flushes it, gives it the permission bits of the file it replaces, makes
+// the backups, renames it over the target and flushes the folder. A target
+// that is a symbolic link is saved through: the file the link leads to is the
+// one replaced (its part file beside it), and the link stays. The old file
+// stays whole on every failure, and no part file is left behind.
 std::expected<void, std::string> write_atomic(const std::filesystem::path& target,
                                               std::span<const std::uint8_t> bytes,
                                               std::span<const mods_glue::Request> requests,

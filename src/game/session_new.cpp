@@ -150,6 +150,10 @@ void apply_illegal_economics(sim::world::World& w, std::span<const formats::tabl
   }
 }
 
+namespace {
+constexpr std::string_view BASE_SCENE = "Scene1.dat";
+}  // namespace
+
 CityCalls& city_calls() {
   thread_local CityCalls table;
   return table;
@@ -161,8 +165,9 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
                                                                  std::span<const std::uint8_t> difficulty,
                                                                  std::uint32_t width, std::uint32_t height,
                                                                  std::uint32_t gangs, std::optional<Clock> clock) {
-  auto scene = find_installed(dir, "Scene1.dat");
-  if (!scene) return std::unexpected(scene.error());
+  auto scene = find_installed(dir, BASE_SCENE);
+  if (!scene)
+    return std::unexpected(base::cat("new city: the base scene ", BASE_SCENE, " is not in the installation's Scenarios folder"));
   auto base = load_file(dir, *scene);
   if (!base) return std::unexpected(base.error());
   sim::world::World world = std::move(base->world);

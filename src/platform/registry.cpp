@@ -10,10 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <mutex>
 
 #include "base/bytes.hpp"
+#include "base/files.hpp"
 #include "base/text.hpp"
 #include "base/utf8.hpp"
 
@@ -25,8 +26,6 @@ constexpr std::uintmax_t MAX_FILE = 4u << 20;
 constexpr std::string_view HEADER = "# tolvane per-user values: K key / V key name type size hex-data";
 // Any earlier form of the header line.
 constexpr std::string_view HEADER_START = "# tolvane per-user values:";
-// Symbolic links followed from the store's path to the file itself.
-constexpr int MAX_LINKS = 40;
 
 std::mutex& store_mutex() {
   static std::mutex m;
@@ -170,67 +169,37 @@ std::string format_line(const Line& line) {
   return out;
 }
 
-// The whole store; `ok` is false when the file exists but cannot be read.
+// The whole store; `error` says why a file that exists cannot be read.
 struct Store {
-  bool ok = true;
+  std::string error;
   std::vector<Line> lines;
+  bool ok() const { return error.empty(); }
 };
 
 Store load(const std::string& path) {
   Store store;
   if (path.empty()) {
-    store.ok = false;
+    store.error = "no folder for the per-user settings (HOME is not set)";
     return store;
   }
   std::error_code ec;
   auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) return store;  // no file yet: empty
-  if (!std::filesystem::is_regular_file(status)) {
-    store.ok = false;
-    return store;
-  }
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > MAX_FILE) {
-    store.ok = false;
-    return store;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    store.ok = false;
-    return store;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    store.ok = false;
+  auto text = base::read_regular(path, MAX_FILE);
+  if (!text) {
+    store.error = text.error();
     return store;
   }
   std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == text.npos) end = text.size();
-    std::string_view s(text.data() + start, end - start);
+  while (start < text->size()) {
+    std::size_t end = text->find('\n', start);
+    if (end == text->npos) end = text->size();
+    std::string_view s(text->data() + start, end - start);
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
     if (!s.starts_with(HEADER_START) && !s.empty()) store.lines.push_back(parse_line(s));
     start = end + 1;
   }
   return store;
-}
-
-// The file the store's path leads to: the path itself, or the final target
-// of the symbolic links it names (which need not exist yet).
-std::optional<std::filesystem::path> store_file(const std::filesystem::path& path) {
-  std::filesystem::path p = path;
-  for (int i = 0; i <= MAX_LINKS; ++i) {
-    std::error_code ec;
-    auto st = std::filesystem::symlink_status(p, ec);
-    if (st.type() == std::filesystem::file_type::not_found) return p;
-    if (ec) return std::nullopt;
-    if (!std::filesystem::is_symlink(st)) return p;
-    std::filesystem::path to = std::filesystem::read_symlink(p, ec);
-    if (ec) return std::nullopt;
-    p = to.is_absolute() ? to : p.parent_path() / to;
-  }
-  return std::nullopt;
 }
 
 // An exclusive advisory lock on a file beside the store, held for its life.
@@ -239,9 +208,13 @@ class StoreLock {
   explicit StoreLock(const std::filesystem::path& file) {
     std::string lock = file.string() + ".lock";
     fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
     while (::flock(fd_, LOCK_EX) != 0) {
       if (errno == EINTR) continue;
+      error_ = errno;
       ::close(fd_);
       fd_ = -1;
       return;
@@ -253,35 +226,39 @@ class StoreLock {
   StoreLock(const StoreLock&) = delete;
   StoreLock& operator=(const StoreLock&) = delete;
   bool held() const { return fd_ >= 0; }
+  int error() const { return error_; }
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
 
 // Writes the store beside `file` and renames it over the file, keeping the
 // file's permission bits (0600 for a new file: the store holds the player's
-// name).
-bool save(const std::filesystem::path& file, const Store& store) {
+// name); the file and the system's reason on failure.
+std::expected<void, std::string> save(const std::filesystem::path& file, const Store& store) {
   std::string text = std::string(HEADER) + "\n";
   for (const Line& line : store.lines) text += format_line(line) + "\n";
   std::string tmp = file.string() + ".tmp" + std::to_string(::getpid());
   ::unlink(tmp.c_str());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) return std::unexpected(base::cat(tmp, ": ", std::strerror(errno)));
+  int err = 0;
   struct stat old {};
-  bool good = true;
-  if (::stat(file.c_str(), &old) == 0) good = ::fchmod(fd, old.st_mode & 07777) == 0;
-  for (std::size_t done = 0; good && done < text.size();) {
+  if (::stat(file.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  for (std::size_t done = 0; !err && done < text.size();) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) good = false;
+    if (n < 0) err = errno;
+    else if (n == 0) err = EIO;
     else done += static_cast<std::size_t>(n);
   }
-  good = good && ::fsync(fd) == 0;
-  good = ::close(fd) == 0 && good;
-  if (good && std::rename(tmp.c_str(), file.c_str()) == 0) return true;
+  if (!err && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err && std::rename(tmp.c_str(), file.c_str()) == 0) return {};
+  if (!err) err = errno;
   ::unlink(tmp.c_str());
-  return false;
+  return std::unexpected(base::cat(file.string(), ": ", std::strerror(err)));
 }
 
 bool has_key(const Store& store, std::string_view key) {
@@ -305,30 +282,30 @@ std::optional<Value> query(std::string_view key, std::string_view name) {
   if (!valid_key(key)) return std::nullopt;
   std::lock_guard lock(store_mutex());
   Store store = load(store_path());
-  if (!store.ok || !has_key(store, key)) return std::nullopt;
+  if (!store.ok() || !has_key(store, key)) return std::nullopt;
   const Value* v = find_value(store, key, name);
   if (!v) return std::nullopt;
   return *v;
 }
 
-// Creates the key and its parents, then sets each value; false when the key
-// cannot be created or the file cannot be written.
-bool set_values(std::string_view key, std::vector<Value> values) {
-  if (!valid_key(key)) return false;
+// Creates the key and its parents, then sets each value; the file and the
+// reason when the key cannot be created or the file cannot be written.
+std::expected<void, std::string> set_values(std::string_view key, std::vector<Value> values) {
+  if (!valid_key(key)) return std::unexpected(base::cat("invalid key \"", key, "\""));
   std::lock_guard lock(store_mutex());
   std::string path = store_path();
-  if (path.empty()) return false;
-  auto file = store_file(path);
-  if (!file) return false;
+  if (path.empty()) return std::unexpected(std::string("no folder for the per-user settings (HOME is not set)"));
+  auto file = base::link_target(path);
+  if (!file) return std::unexpected(base::cat(path, ": ", file.error()));
   std::error_code ec;
   std::filesystem::create_directories(file->parent_path(), ec);
-  if (ec) return false;
+  if (ec) return std::unexpected(base::cat(file->parent_path().string(), ": ", ec.message()));
   // Held from reading to the rename, so that writers in other processes
   // cannot lose each other's values.
   StoreLock held(*file);
-  if (!held.held()) return false;
+  if (!held.held()) return std::unexpected(base::cat(file->string(), ".lock: ", std::strerror(held.error())));
   Store store = load(file->string());
-  if (!store.ok) return false;
+  if (!store.ok()) return std::unexpected(base::cat(file->string(), ": ", store.error));
   std::size_t pos = 0;
   while (!key.empty()) {
     std::size_t end = key.find('\\', pos);
@@ -397,6 +374,10 @@ std::string store_path() {
   return (base / "tolvane" / "registry").string();
 }
 
+std::string write_failure(std::string_view who, std::string_view key, std::string_view error) {
+  return base::cat(who, ": could not write HKEY_CURRENT_USER\\", key, ": ", error);
+}
+
 std::optional<std::uint32_t> read_dword(std::string_view key, std::string_view name) {
   auto v = query(key, name);
   if (!v || v->type != REG_DWORD || v->data.size() != 4) return std::nullopt;
@@ -432,7 +413,7 @@ std::optional<std::string> read_string(std::string_view key, std::string_view na
   return out;
 }
 
-bool write_dwords(std::string_view key,
+std::expected<void, std::string> write_dwords(std::string_view key,
                   const std::vector<std::pair<std::string, std::uint32_t>>& values) {
   std::vector<Value> vs;
   for (const auto& [name, n] : values) {
@@ -443,7 +424,7 @@ bool write_dwords(std::string_view key,
   return set_values(key, std::move(vs));
 }
 
-bool write_strings(std::string_view key,
+std::expected<void, std::string> write_strings(std::string_view key,
                    const std::vector<std::pair<std::string, std::string>>& values) {
   std::vector<Value> vs;
   for (const auto& [name, text] : values) {

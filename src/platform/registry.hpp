@@ -7,6 +7,7 @@
 // serialises writers of all processes. A value whose stored data does not hold
 // its declared size reads as absent.
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,11 +31,17 @@ std::optional<std::uint32_t> read_dword(std::string_view key, std::string_view n
 std::optional<std::string> read_string(std::string_view key, std::string_view name,
                                        std::size_t max_units);
 
-// Creates the key (and its parents) and sets every pair; true when all were set.
-bool write_dwords(std::string_view key,
-                  const std::vector<std::pair<std::string, std::uint32_t>>& values);
-bool write_strings(std::string_view key,
-                   const std::vector<std::pair<std::string, std::string>>& values);
+// Creates the key (and its parents) and sets every pair; on failure, the
+// file and the system's reason ("/home/u/.config/tolvane/registry:
+// Permission denied").
+std::expected<void, std::string> write_dwords(std::string_view key,
+                                              const std::vector<std::pair<std::string, std::uint32_t>>& values);
+std::expected<void, std::string> write_strings(std::string_view key,
+                                               const std::vector<std::pair<std::string, std::string>>& values);
+
+// The line of a failed write: "{who}: could not write HKEY_CURRENT_USER\{key}: "
+// and the write's error (the file and the reason).
+std::string write_failure(std::string_view who, std::string_view key, std::string_view error);
 
 // The file that holds the values, or empty when no folder can be found.
 std::string store_path();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <source_location>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,13 +154,46 @@ TEST(CrashReport, FatalWritesTheReportWithItsLocationAndNoMessage) {
   auto p = only_report(f.data.path());
   ASSERT_TRUE(p);
   std::string text = read(*p);
-  std::string loc = text.substr(0, text.find("\n", 40));
-  EXPECT_NE(loc.find("diagnostics_test.cpp:"), std::string::npos) << loc;
+  // The place is relative to the source tree, wherever the tree was built.
   std::string line = text.substr(text.find("Location: ") + 10);
   line = line.substr(0, line.find('\n'));
+  EXPECT_EQ(line.rfind("tests/game/diagnostics_test.cpp:", 0), 0u) << line;
   expect_layout(text, line, "");
   EXPECT_EQ(fs::status(*p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::status(p->parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+[[gnu::noinline]] void stop_not_built() {
+  game::install_panic_handler();
+  base::not_built("sim::example::step");
+}
+
+TEST(CrashReport, ANotBuiltStopIsNoCrash) {
+  CrashFolder f;
+  EXPECT_EXIT(stop_not_built(), testing::ExitedWithCode(base::NOT_BUILT_STATUS), "^not built yet: sim::example::step\n$");
+  EXPECT_FALSE(fs::exists(f.data.path() / "tolvane"));
+}
+
+TEST(CrashReport, SourcePlacesAreRelativeToTheTree) {
+  EXPECT_EQ(dg::source_relative(std::source_location::current().file_name()), "tests/game/diagnostics_test.cpp");
+  EXPECT_EQ(dg::source_relative("/elsewhere/lib.cpp"), "/elsewhere/lib.cpp");
+}
+
+TEST(CrashReport, OnlyTheNewestReportsAreKept) {
+  CrashFolder f;
+  const fs::path dir = f.data.path() / "tolvane" / "crash-logs";
+  // Older reports (by the time in their names, not the files' own times),
+  // and files that are not reports.
+  for (int i = 0; i < 25; ++i) f.data.write("tolvane/crash-logs/crash-" + std::to_string(1000 + i) + "-7.log", "old");
+  for (const char* other : {"notes.txt", "crash-12.log", "crash-1-2.log.keep"}) f.data.write(std::string("tolvane/crash-logs/") + other, "");
+  EXPECT_EXIT(fail_fatal(), testing::KilledBySignal(SIGABRT), SAVED);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  auto has = [&](const std::string& name) { return std::count(names.begin(), names.end(), name) == 1; };
+  // The new report and the 19 newest old ones.
+  ASSERT_EQ(names.size(), dg::KEEP_REPORTS + 3);
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(has("crash-" + std::to_string(1000 + i) + "-7.log"), i >= 6) << i;
+  for (const char* other : {"notes.txt", "crash-12.log", "crash-1-2.log.keep"}) EXPECT_TRUE(has(other)) << other;
 }
 
 TEST(CrashReport, NullDereferenceAndAbortWriteReportsWithoutLocation) {
@@ -203,10 +238,15 @@ TEST(CrashReport, BacktraceFramesResolveToOurCode) {
   std::string line;
   bool resolved = false;
   while (std::getline(lines, line) && !resolved) {
+    // "exe(+0xOFFSET) [0xADDRESS]"; an executable that is not
+    // position-independent (the test build) gives "exe[0xADDRESS]".
     auto plus = line.find("(+0x");
+    auto bracket = line.find("[0x");
     std::error_code ec;
-    if (plus == std::string::npos || !fs::equivalent(line.substr(0, plus), self, ec)) continue;
-    std::string off = line.substr(plus + 2, line.find(')', plus) - plus - 2);
+    auto cut = plus != std::string::npos ? plus : bracket;
+    if (cut == std::string::npos || !fs::equivalent(line.substr(0, cut), self, ec)) continue;
+    std::string off = plus != std::string::npos ? line.substr(plus + 2, line.find(')', plus) - plus - 2)
+                                                : line.substr(bracket + 1, line.find(']', bracket) - bracket - 1);
     std::string cmd = "addr2line -f -e '" + self + "' " + off;
     std::FILE* out = ::popen(cmd.c_str(), "r");
     ASSERT_NE(out, nullptr);

@@ -2,6 +2,12 @@
 // data folders, the headless window backend unless a test starts a display.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,7 @@ using test_support::NewUser;
 using test_support::Ran;
 using test_support::run_exe;
 using test_support::WithGame;
+namespace fs = std::filesystem;
 
 const char* const NO_GAME =
     "Choose the game's executable with --game-exe, set TOLVANE_GAME_EXE, or add game_exe = \"...\" to tolvane.toml. "
@@ -61,20 +68,98 @@ TEST(Executable, FindsTheInstallationAndOpensTheMenuWindowHeadless) {
   expect_menu_reached(r, g);
 }
 
-TEST(Executable, OpensTheMenuWindowOnADisplay) {
+// Steps that are not built yet end the run as a known stop: their one line,
+// status 1, no crash report and nothing written.
+TEST(Executable, ANotBuiltStopEndsWithStatusOneAndNoReport) {
+  WithGame g;
+  const std::string scene = (g.game / "Scenarios/Scene1.dat").string();
+  const fs::path out = g.home / "out";
+  fs::create_directory(out);
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--save", scene, "--png", (out / "a.png").string(), "--mute"},
+           {"--save", scene, "--weeks", "1", "--save-out", (out / "a.sav").string(), "--mute"}}) {
+    SCOPED_TRACE(args.at(2));
+    Ran r = run_exe(args, g.env(), g.home.path());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("not built yet: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
+    EXPECT_TRUE(g.reports().empty());
+    EXPECT_TRUE(fs::is_empty(out));
+  }
+}
+
+// A configuration that cannot be read counts as absent and says nothing; an
+// unknown fault name in it warns as on the command line.
+TEST(Executable, AnUnreadableConfigurationCountsAsAbsent) {
+  WithGame g;
+  const fs::path toml = g.home / "tolvane.toml";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directory(toml); }},
+      {"binary junk", [&] { g.home.write("tolvane.toml", std::string("\x00\xff\xfe=\x80\n\x1b[", 8)); }},
+      {"a file that fails to read", [&] { fs::create_symlink("/proc/self/mem", toml); }},
+      {"a file without read permission", [&] {
+         g.home.write("tolvane.toml", "fix_bugs = FOO\n");
+         fs::permissions(toml, fs::perms::none);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(toml);
+    c.make();
+    if (std::string_view(c.what) == "a file without read permission" && ::access(toml.c_str(), R_OK) == 0) continue;
+    Ran r = run_exe({"--menu-png", (g.home / "m.png").string()}, g.env(), g.home.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(g.reports().empty());
+  }
+  // The faults are switched once a game is launched (here a new city, which
+  // then stops where it is not built yet).
+  fs::remove_all(toml);
+  const std::vector<std::string> launch = {"--new-city", "7", "--save-out", (g.home / "city.sav").string()};
+  g.home.write("tolvane.toml", "fix_bugs = [\"GA14\", \"foo\"]\n");
+  Ran from_file = run_exe(launch, g.env(), g.home.path());
+  fs::remove(toml);
+  auto with_option = launch;
+  with_option.insert(with_option.end(), {"--fix-bug", "foo"});
+  Ran from_args = run_exe(with_option, g.env(), g.home.path());
+  EXPECT_EQ(from_file.err.rfind("warning: no switch for bug FOO (have: GA1, ", 0), 0u) << from_file.err;
+  EXPECT_EQ(from_file.err, from_args.err);
+}
+
+// On a display the menu opens its window with its sound; with --mute no
+// sound output is opened at all (SDL's disk driver writes a file once one
+// is).
+TEST(Executable, OpensTheMenuWindowOnADisplayWithSoundUnlessMuted) {
   auto xvfb = test_support::find_program("Xvfb");
   if (!xvfb) GTEST_SKIP() << "Xvfb is not installed";
   test_support::Xvfb x;
   ASSERT_TRUE(x.start(*xvfb, 800, 600)) << "Xvfb did not start";
   WithGame g;
-  auto env = g.env();
-  env.erase(std::find(env.begin(), env.end(), "TOLVANE_BACKEND=headless"));
-  env.push_back("TOLVANE_BACKEND=sdl");
-  env.push_back("SDL_VIDEODRIVER=x11");
-  env.push_back("DISPLAY=:" + std::to_string(x.display));
+  const fs::path sink = g.home / "sound.raw";
+  auto env = test_support::on_display(g.env(), x.display);
+  env.insert(env.end(), {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sink.string()});
+  // The opening video and then the menu's music, for a second and a half.
   // A failure on a display would wait for its box to be closed.
-  Ran r = run_exe({"--no-message-box"}, env, g.home.path(), MENU_SHOWN);
-  expect_menu_reached(r, g);
+  auto run = [&](std::vector<std::string> args) {
+    std::optional<std::chrono::steady_clock::time_point> menu;
+    args.push_back("--no-message-box");
+    return run_exe(args, env, g.home.path(), std::function<bool(const Ran&)>([&](const Ran& r) {
+                     if (!menu && r.err.find(MENU_SHOWN) != std::string::npos) menu = std::chrono::steady_clock::now();
+                     return menu && std::chrono::steady_clock::now() - *menu > std::chrono::milliseconds(1500);
+                   }));
+  };
+  Ran sound = run({});
+  expect_menu_reached(sound, g);
+  if (!fs::exists(sink)) GTEST_SKIP() << "SDL has no disk sound driver: " << sound.err;
+  fs::remove(sink);
+  Ran muted = run({"--mute"});
+  expect_menu_reached(muted, g);
+  EXPECT_FALSE(fs::exists(sink));
+  for (const char* said : {"no sound", "music:", "disk i/o audio"})
+    EXPECT_EQ(muted.err.find(said), std::string::npos) << muted.err;
 }
 
 }  // namespace

@@ -290,7 +290,8 @@ TEST(HallOfFame, AFailedSaveIsReported) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(game::hof::record_week(r.dir, w, 0));
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err.rfind("Hall of Fame: Saved Games/Hall Of Fame.dat: ", 0), 0u) << err;
+  // The folder is in the part file's place, and the message names it.
+  EXPECT_EQ(err, "Hall of Fame: Saved Games/.Hall Of Fame.dat.tolvane-part: Is a directory\n");
   EXPECT_FALSE(fs::exists(r.user / "Saved Games/Hall Of Fame.dat"));
 }
 

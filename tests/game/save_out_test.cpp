@@ -52,6 +52,7 @@ struct FailingFs final : Fs {
     return hit() ? EIO : posix().write_fresh(p, b);
   }
   int copy_fresh(const fs::path& f, const fs::path& t) override { return hit() ? EIO : posix().copy_fresh(f, t); }
+  int keep_mode(const fs::path& f, const fs::path& t) override { return hit() ? EIO : posix().keep_mode(f, t); }
   int remove(const fs::path& p) override { return hit() ? EIO : posix().remove(p); }
   int rename(const fs::path& f, const fs::path& t) override { return hit() ? EIO : posix().rename(f, t); }
   int sync_folder(const fs::path& d) override { return hit() ? EIO : posix().sync_folder(d); }
@@ -126,6 +127,57 @@ TEST_F(SaveOut, StaleLinkAsPartFileIsReplacedNotFollowed) {
   ASSERT_TRUE(save("new", 3));
   EXPECT_EQ(slurp(dir / "elsewhere"), "keep");
   EXPECT_EQ(slurp(target), "new");
+}
+
+TEST_F(SaveOut, ALinkIsSavedThroughAndTheFileKeepsItsMode) {
+  test_support::TempDir other;
+  other.write("real.011", "old");
+  fs::permissions(other / "real.011", fs::perms::owner_read | fs::perms::owner_write);
+  struct Case {
+    const char* what;
+    fs::path link_to;
+  } cases[] = {{"absolute", other / "real.011"}, {"relative", fs::relative(other / "real.011", dir.path())}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(target);
+    fs::create_symlink(c.link_to, target);
+    ASSERT_TRUE(save(std::string("new ") + c.what, 3));
+    EXPECT_TRUE(fs::is_symlink(target));
+    EXPECT_EQ(slurp(other / "real.011"), std::string("new ") + c.what);
+    EXPECT_EQ(fs::status(other / "real.011").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    // The backups and the part file belong beside the file itself, and a
+    // backup is as private as the file.
+    EXPECT_EQ(folder(dir.path()).size(), 1u);
+    for (const auto& [name, text] : folder(other.path())) EXPECT_EQ(name.rfind("real.011", 0), 0u) << name;
+    EXPECT_EQ(fs::status(other / "real.011.bak1").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_EQ(slurp(other / "real.011.bak1"), "new absolute");
+  EXPECT_EQ(slurp(other / "real.011.bak2"), "old");
+  // A link to a file that is not there yet makes it there.
+  fs::remove(target);
+  fs::create_symlink(other / "later.011", target);
+  ASSERT_TRUE(save("first", 3));
+  EXPECT_EQ(slurp(other / "later.011"), "first");
+  EXPECT_TRUE(fs::is_symlink(target));
+  // A loop of links is refused before anything is written.
+  fs::remove(target);
+  fs::create_symlink(dir / "loop", target);
+  fs::create_symlink(target, dir / "loop");
+  auto looped = save("x", 3);
+  ASSERT_FALSE(looped);
+  EXPECT_EQ(looped.error(), target.string() + ": Too many levels of symbolic links");
+}
+
+TEST_F(SaveOut, AFolderInThePartFilesPlaceIsNamed) {
+  put("Week 1", "old");
+  fs::create_directory(dir / ".Week 1.tolvane-part");
+  auto r = save("new", 3);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), (dir / ".Week 1.tolvane-part").string() + ": Is a directory");
+  EXPECT_EQ(slurp(target), "old");
+  EXPECT_TRUE(fs::is_directory(dir / ".Week 1.tolvane-part"));
 }
 
 TEST_F(SaveOut, FailureOrStopAtEveryOperationLosesNothing) {

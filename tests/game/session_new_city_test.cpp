@@ -197,7 +197,7 @@ TEST_F(NewCity, FailuresOfTheBaseSceneAndTheBuild) {
   write_file(cwd.path() / "Scene1.dat", "");
   auto missing = Session::new_city(in.game, setup, leader, 1);
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(), "save \"Scene1.dat\" not found (Saved Games, Scenarios, Tutorials)");
+  EXPECT_EQ(missing.error(), "new city: the base scene Scene1.dat is not in the installation's Scenarios folder");
   EXPECT_TRUE(seen.calls.empty());
 }
 

@@ -176,6 +176,10 @@ TEST_F(StartUp, SaveModeWritesTheSessionAndEnds) {
   EXPECT_EQ(r.calls, (std::vector<std::string>{"load broken"}));
 
   r = {};
+  EXPECT_EQ(run({"--save", "a", "--save-out", "o.sav", "--res", "999"}), 0);  // the screen's note comes first
+  EXPECT_EQ(err, "--res 999: unknown size; using 800x600\n");
+
+  r = {};
   EXPECT_EQ(run({"--save", "a", "--save-out"}), 0);  // no value: the loop
   EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "organiser", "play"}));
 }
@@ -212,9 +216,15 @@ TEST_F(StartUp, FailuresEndWithStatusOne) {
   EXPECT_EQ(run({"--save", "broken"}), 1);
   EXPECT_EQ(err.substr(err.size() - 25), "broken: not a saved game\n");
 
-  EXPECT_EQ(run({"--save", "a", "--merger-answer", "maybe"}), 1);
-  EXPECT_TRUE(said("--merger-answer maybe: yes or no\n"));
-  EXPECT_EQ(r.calls.back(), "load a");  // before the organiser
+  // A wrong answer ends every route before anything is launched or shown.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--save", "a", "--merger-answer", "maybe"},
+                                               {"--merger-answer", "maybe"},
+                                               {"--menu", "load", "x", "--merger-answer", "maybe"}}) {
+    r = {};
+    EXPECT_EQ(run(args), 1);
+    EXPECT_EQ(err, "--merger-answer maybe: yes or no\n");
+    EXPECT_TRUE(r.calls.empty());
+  }
 
   for (auto [v, want] : {std::pair("yes", 1), std::pair("no", 0)}) {
     EXPECT_EQ(run({"--save", "a", "--merger-answer", v}), 0);

@@ -92,6 +92,14 @@ inline Ran run_exe(const std::vector<std::string>& args, const std::vector<std::
   return run_exe(args, env, cwd, stop);
 }
 
+// The variables with the SDL backend on X display `display` in place of
+// the headless one.
+inline std::vector<std::string> on_display(std::vector<std::string> env, int display) {
+  std::erase(env, std::string("TOLVANE_BACKEND=headless"));
+  env.insert(env.end(), {"TOLVANE_BACKEND=sdl", "SDL_VIDEODRIVER=x11", "DISPLAY=:" + std::to_string(display)});
+  return env;
+}
+
 // A new user's home: no configuration, no settings, no game.
 struct NewUser {
   test_support::TempDir home;

@@ -51,6 +51,7 @@ std::span<const Writer> writers() {
       {"screen art", write_art},
       {"organiser records", write_org_records},
       {"main menu", write_menu_files},
+      {"base scene", write_base_scene},
   };
   return list;
 }

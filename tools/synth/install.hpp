@@ -48,6 +48,9 @@ void write_sound_files(Install& in);
 void write_art(Install& in);
 void write_menu_files(Install& in);
 void write_org_records(Install& in);
+// The base scene of new cities "Scenarios/Scene1.dat" with the street-name
+// pools "Data/Street.ver" and "Data/Street.hor" (saved_games.cpp).
+void write_base_scene(Install& in);
 
 struct Writer {
   std::string_view name;

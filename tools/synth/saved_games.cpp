@@ -1,6 +1,6 @@
-// Saved games of an installation: the default save, the base scene of new
-// cities, a scenario of the scenario list, a tutorial and a save carrying
-// the additions' records.
+// Saved games of an installation: the base scene of new cities (in every
+// installation), and the default save, a scenario of the scenario list, a
+// tutorial and a save carrying the additions' records.
 #include "synth/saved_games.hpp"
 
 #include "base/bytes.hpp"
@@ -31,35 +31,53 @@ std::vector<std::uint8_t> addition_records() {
   return out;
 }
 
-std::expected<void, std::string> add_saved_games(const std::filesystem::path& root) {
-  Install in;
-  in.root = root;
-  struct File {
-    const char* rel;
-    SaveSpec spec;
-    bool records;
-  };
-  const File files[] = {
-      {"Saved Games/Week 25.011", SaveSpec{}, false},
-      {"Saved Games/Records.011", SaveSpec{4, 8, 6, true, 6}, true},
-      {"Scenarios/Scene1.dat", SaveSpec{4, 8, 6, true, 7}, false},
-      {"Scenarios/Scenario0.tut", SaveSpec{4, 8, 6, false, 3}, false},
-      {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9}, false},
-  };
+namespace {
+
+struct SaveFile {
+  const char* rel;
+  SaveSpec spec;
+  bool records;
+};
+
+void write_save(Install& in, const SaveFile& f) {
+  auto save = make_save(f.spec);
+  if (!save) {
+    in.error = std::string(f.rel) + ": " + save.error().display();
+    return;
+  }
+  auto bytes = formats::save::write::save_file(*save, f.records ? std::optional(addition_records()) : std::nullopt);
+  if (!bytes) {
+    in.error = std::string(f.rel) + ": " + bytes.error().display();
+    return;
+  }
+  in.write(f.rel, *bytes);
+}
+
+}  // namespace
+
+void write_base_scene(Install& in) {
   // The street-name pools of a new city: one line of blanks, lines ending
   // in a carriage return, and more names than the base scene's streets.
   std::string vertical = "North 1st\r\n  \t \n";
   for (int i = 2; i <= 12; ++i) vertical += "North " + std::to_string(i) + "th Street\r\n";
   std::string horizontal;
   for (int i = 1; i <= 10; ++i) horizontal += "West Road " + std::to_string(i) + "\n";
-  in.write("Data/Street.ver", std::vector<std::uint8_t>(vertical.begin(), vertical.end()));
-  in.write("Data/Street.hor", std::vector<std::uint8_t>(horizontal.begin(), horizontal.end()));
-  for (const File& f : files) {
-    auto save = make_save(f.spec);
-    if (!save) return std::unexpected(std::string(f.rel) + ": " + save.error().display());
-    auto bytes = formats::save::write::save_file(*save, f.records ? std::optional(addition_records()) : std::nullopt);
-    if (!bytes) return std::unexpected(std::string(f.rel) + ": " + bytes.error().display());
-    in.write(f.rel, *bytes);
+  in.write_text("Data/Street.ver", vertical);
+  in.write_text("Data/Street.hor", horizontal);
+  write_save(in, {"Scenarios/Scene1.dat", SaveSpec{4, 8, 6, true, 7}, false});
+}
+
+std::expected<void, std::string> add_saved_games(const std::filesystem::path& root) {
+  Install in;
+  in.root = root;
+  const SaveFile files[] = {
+      {"Saved Games/Week 25.011", SaveSpec{}, false},
+      {"Saved Games/Records.011", SaveSpec{4, 8, 6, true, 6}, true},
+      {"Scenarios/Scenario0.tut", SaveSpec{4, 8, 6, false, 3}, false},
+      {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9}, false},
+  };
+  for (const SaveFile& f : files) {
+    write_save(in, f);
     if (!in.ok()) return std::unexpected(in.error);
   }
   return {};

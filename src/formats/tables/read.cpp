@@ -6,15 +6,23 @@
 
 namespace formats::tables {
 
-Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name) {
-  auto first = xtx::load(dir, name);
+Result<xtx::Table> load_table(const GameDir& dir, std::string_view name) {
+  auto first = xtx::load_table(dir, name);
   if (first) return first;
   std::string n(name);
   std::string twin = (n.size() < 4 ? std::string() : n.substr(0, n.size() - 4)) + ".xtx";
   for (const std::string& candidate : {n, twin})
-    if (dir.exists(candidate)) return xtx::read_table_file(dir, candidate);
+    if (dir.exists(candidate)) {
+      TRY(auto bytes, xtx::read_table_file(dir, candidate));
+      return xtx::Table{std::move(bytes), candidate};
+    }
   return std::unexpected(Error::io(base::cat("table not found: neither ", dir.path(n).string(), " nor its twin ",
                                              dir.path(twin).string(), " exists")));
+}
+
+Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name) {
+  TRY(xtx::Table t, load_table(dir, name));
+  return std::move(t.bytes);
 }
 
 Result<std::uint8_t> u8_(xtx::TextReader& r) {

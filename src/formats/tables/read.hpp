@@ -14,8 +14,10 @@
 
 namespace formats::tables {
 
-// formats::xtx::load, then the name or its ".xtx" twin, whichever exists
-// (letter case aside). When neither exists, the error names both.
+// formats::xtx::load_table, then the name or its ".xtx" twin, whichever
+// exists (letter case aside). When neither exists, the error names both.
+Result<xtx::Table> load_table(const GameDir& dir, std::string_view name);
+// Its bytes.
 Result<std::vector<std::uint8_t>> load(const GameDir& dir, std::string_view name);
 
 // `count` records of T, one after another from the start of the table.

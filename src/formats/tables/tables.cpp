@@ -7,8 +7,10 @@ namespace formats::tables {
 namespace {
 template <class T, class Parse>
 Result<T> table(const GameDir& dir, const char* name, Parse parse) {
-  TRY(auto bytes, load(dir, name));
-  return parse(std::span<const std::uint8_t>(bytes));
+  TRY(xtx::Table t, load_table(dir, name));
+  Result<T> parsed = parse(std::span<const std::uint8_t>(t.bytes));
+  if (!parsed) return std::unexpected(xtx::table_error(dir, t, parsed.error()));
+  return parsed;
 }
 }  // namespace
 

@@ -152,8 +152,8 @@ struct Written {
 
 void write_registry(const Menu& m, Written& w) {
   auto put = [](const char* name, std::uint32_t v) {
-    if (!platform::registry::write_dwords(KEY_TEXT, {{name, v}}))
-      err_line(base::cat("settings: could not write HKEY_CURRENT_USER\\", KEY_TEXT));
+    if (auto w = platform::registry::write_dwords(KEY_TEXT, {{name, v}}); !w)
+      err_line(platform::registry::write_failure("settings", KEY_TEXT, w.error()));
   };
   if (m.fan_screen.tag != 2 && (m.fan_screen.tag != w.screen.tag || m.fan_screen.row != w.screen.row)) {
     put("ZR_SCREEN", edition::FanScreen::code(m.fan_screen.row, m.fan_screen.tag == 1));

@@ -35,6 +35,10 @@ class System final : public win32::System {
     win_ = SDL_CreateWindow(t.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 1),
                             std::max(h, 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!win_) return std::nullopt;
+    // SDL makes the window's framebuffer on first use and may make the
+    // window again for it, at its first place: made now, so that the place
+    // given later holds.
+    SDL_GetWindowSurface(win_);
     popup_ = false;
     quit_ = false;
     buttons_ = 0;
@@ -111,16 +115,25 @@ class System final : public win32::System {
   std::uint32_t dpi(Handle) override { return 0; }
 
   void set_pos(Handle h, const WinRect& outer) override {
-    if (!mine(h) || popup_) return;
+    if (!mine(h)) return;
     move(outer);
     report_size();
   }
 
+  // Full screen is a borderless window over the whole monitor, placed by
+  // set_pos as on the system the window layer was made for. The system's
+  // own full-screen state needs a window manager to size the window: without
+  // one (a bare X server) the window kept its size while SDL drew for the
+  // whole screen, so only a corner of the picture showed.
   void set_popup(Handle h, bool on, const WinRect&) override {
     if (!mine(h)) return;
-    if (on) track_normal();
-    SDL_SetWindowFullscreen(win_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (on) {
+      track_normal();
+      SDL_RestoreWindow(win_);
+    }
+    SDL_SetWindowBordered(win_, on ? SDL_FALSE : SDL_TRUE);
     popup_ = on;
+    if (on) SDL_RaiseWindow(win_);
     report_size();
   }
 

@@ -28,8 +28,8 @@ void set_display_settings(const display::Settings& s) { state().settings = s; }
 void store_settings() {
   const auto& key = state().store_key;
   if (!key) return;
-  if (!registry::write_dwords(*key, state().settings.values()))
-    std::fprintf(stderr, "display settings: could not write HKEY_CURRENT_USER\\%s\n", key->c_str());
+  if (auto w = registry::write_dwords(*key, state().settings.values()); !w)
+    std::fprintf(stderr, "%s\n", registry::write_failure("display settings", *key, w.error()).c_str());
 }
 
 void set_fullscreen(Handle h, bool on) {

@@ -111,7 +111,8 @@ TEST(Tables, FailsWholeOnAMissingOrBadTable) {
   fs::remove(s.dir / "Data/Economics.TXT");
   t = Tables::load(s.game);
   ASSERT_FALSE(t);
-  EXPECT_EQ(t.error().display(), "invalid data: text table: expected a number at byte 5");
+  EXPECT_EQ(t.error().display(),
+            "invalid data: " + (s.dir / "Data/constants.txt").string() + ": text table: expected a number at byte 5");
 }
 
 TEST(Tables, TwinsNeedTheKeySetting) {
@@ -126,6 +127,17 @@ TEST(Tables, TwinsNeedTheKeySetting) {
 
   cwd.write("tolvane.toml", std::string("xtx_key = ") + std::string(synth::XTX_KEY_TEXT) + "\n");
   EXPECT_TRUE(Tables::load(s.game));
+
+  // A wrong key reads as a damaged table: the error says that the key may
+  // be wrong and where it is set.
+  test_support::ScopedEnv wrong("TOLVANE_XTX_KEY", std::string("0x0"));
+  t = Tables::load(s.game);
+  ASSERT_FALSE(t);
+  const std::string text = t.error().display();
+  EXPECT_EQ(text.rfind("invalid data: " + (s.dir / "Data/Constants.xtx").string() + ": text table: ", 0), 0u) << text;
+  EXPECT_NE(text.find("the descrambling key may be wrong (TOLVANE_XTX_KEY or xtx_key in tolvane.toml"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

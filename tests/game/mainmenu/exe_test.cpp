@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/display/layout.hpp"
@@ -47,8 +48,8 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
     const char* stops_at;  // the session maker not built yet, or none for a quit
     const char* says = nullptr;  // or the text the launch fails with
   };
-  const Case cases[] = {// The default installation has no base scene for a new city.
-                        {{"--menu", "new"}, nullptr, "save \"Scene1.dat\" not found"},
+  const Case cases[] = {// A new city over the installation's base scene goes as far as it is built.
+                        {{"--menu", "new"}, "sim::new_city::build::build_with_clock"},
                         // The menu's save holds only what the listing reads: the load refuses it.
                         {{"--menu", "load", "Good.011"}, nullptr, "Saved Games/Good.011: "},
                         // The default installation has no scenario or tutorial files.
@@ -61,7 +62,9 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
     if (c.says) {
       EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     } else if (c.stops_at) {
+      EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find(std::string("not built yet: ") + c.stops_at), std::string::npos) << r.err;
+      EXPECT_TRUE(u.reports().empty());
     } else {
       EXPECT_EQ(r.status, 0) << r.err;
     }
@@ -162,57 +165,96 @@ TEST(MenuProgram, PagesMatchTheirImages) {
   }
 }
 
-TEST(MenuProgram, TheMenuWindowOnAVirtualDisplay) {
-  auto xvfb = test_support::find_program("Xvfb");
-  auto xwd = test_support::find_program("xwd");
-  if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
+// The menu's window on a virtual screen: a screenshot of the whole screen
+// once it shows `want` (screen-sized), or why not.
+std::string shown_on_screen(const User& u, const std::string& xvfb, const std::string& xwd, std::int32_t sw,
+                            std::int32_t sh, const std::vector<std::string>& args,
+                            const std::function<bool(const test_support::Shot&)>& shows) {
   test_support::Xvfb x;
-  ASSERT_TRUE(x.start(*xvfb, 800, 600)) << "Xvfb did not start";
-  User u;
-  const fs::path png = u.home / "main.png";
-  ASSERT_EQ(u.run({"--menu-png", png.string()}).status, 0);
-  auto frame = test_support::stored_png_pixels(read(png), 640, 480);
-  ASSERT_TRUE(frame);
-  // In a window the frame is shown as the display settings scale it to the
-  // 640 x 480 client area, wherever the window lies on the screen.
-  platform::display::Settings windowed;
-  windowed.fullscreen = false;
-  const auto want = platform::display::shown(*frame, 640, 480, 640, 480, windowed, false);
-  auto matches = [&](const test_support::Shot& shot, std::int32_t ox, std::int32_t oy) {
-    for (std::int32_t y = 0; y < 480; ++y)
-      for (std::int32_t x = 0; x < 640; ++x)
-        if (shot.px[std::size_t(oy + y) * std::size_t(shot.w) + std::size_t(ox + x)] != want[std::size_t(y) * 640 + x])
-          return false;
-    return true;
-  };
-
-  auto env = u.env();
-  env.erase(std::find(env.begin(), env.end(), "TOLVANE_BACKEND=headless"));
-  env.insert(env.end(), {"TOLVANE_BACKEND=sdl", "SDL_VIDEODRIVER=x11", "DISPLAY=:" + std::to_string(x.display)});
+  if (!x.start(xvfb, sw, sh)) return "Xvfb did not start";
+  const auto env = test_support::on_display(u.env(), x.display);
   // The program runs until the test has its screenshot.
   std::string result = "no screenshot";
   std::atomic<bool> done{false};
   std::thread shooter([&] {
     const std::string file = (u.home / "shot.xwd").string();
-    const std::string cmd = *xwd + " -root -silent -display :" + std::to_string(x.display) + " -out " + file;
+    const std::string cmd = xwd + " -root -silent -display :" + std::to_string(x.display) + " -out " + file;
     for (int attempt = 0; attempt < 60; ++attempt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
       if (std::system(cmd.c_str()) != 0) continue;
       auto shot = test_support::read_xwd(file);
-      if (!shot || shot->w != 800 || shot->h != 600) continue;
-      result = "the menu's frame is not on the screen";
-      for (std::int32_t oy = 0; oy <= 120 && !result.empty(); ++oy)
-        for (std::int32_t ox = 0; ox <= 160 && !result.empty(); ++ox)
-          if (matches(*shot, ox, oy)) result.clear();
-      if (result.empty()) break;
+      if (!shot || shot->w != sw || shot->h != sh) continue;
+      result = "the screen does not show the menu's frame as it should";
+      if (shows(*shot)) {
+        result.clear();
+        break;
+      }
     }
     done = true;
   });
-  Ran r = run_exe({"--no-intro", "--mute", "--windowed", "--no-message-box"}, env, u.home.path(),
-                  std::function<bool(const Ran&)>([&](const Ran&) { return done.load(); }));
+  std::vector<std::string> all = {"--no-intro", "--mute", "--no-message-box"};
+  all.insert(all.end(), args.begin(), args.end());
+  Ran r = run_exe(all, env, u.home.path(), std::function<bool(const Ran&)>([&](const Ran&) { return done.load(); }));
   shooter.join();
-  EXPECT_NE(r.err.find("transition=menu"), std::string::npos) << r.err;
-  EXPECT_EQ(result, "");
+  if (r.err.find("transition=menu") == std::string::npos) return "the menu did not start: " + r.err;
+  return result;
+}
+
+TEST(MenuProgram, TheMenuWindowOnVirtualScreens) {
+  auto xvfb = test_support::find_program("Xvfb");
+  auto xwd = test_support::find_program("xwd");
+  if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  User u;
+  const fs::path png = u.home / "main.png";
+  ASSERT_EQ(u.run({"--menu-png", png.string()}).status, 0);
+  auto frame = test_support::stored_png_pixels(read(png), 640, 480);
+  ASSERT_TRUE(frame);
+  const auto rgb = [](std::uint32_t p) { return p & 0xFFFFFFu; };
+  // The settings the program has with these options and nothing stored.
+  auto settings = [](const std::vector<std::string>& args) {
+    auto none = [](std::string_view) { return std::optional<std::uint32_t>(); };
+    return platform::display::Settings::with_args(platform::display::Settings::from_stored(none), args);
+  };
+
+  struct Screen {
+    std::int32_t w, h;
+  };
+  for (Screen s : {Screen{1280, 1024}, Screen{1024, 768}, Screen{800, 600}}) {
+    SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+    // A window shows the frame 1:1 in its 640 x 480 client area, wherever
+    // it lies on the screen.
+    const auto in_window = platform::display::shown(*frame, 640, 480, 640, 480, settings({"--windowed"}), false);
+    auto window_at = [&](const test_support::Shot& shot, std::int32_t ox, std::int32_t oy) {
+      for (std::int32_t y = 0; y < 480; ++y)
+        for (std::int32_t x = 0; x < 640; ++x)
+          if (rgb(shot.px[std::size_t(oy + y) * std::size_t(shot.w) + std::size_t(ox + x)]) !=
+              rgb(in_window[std::size_t(y) * 640 + x]))
+            return false;
+      return true;
+    };
+    EXPECT_EQ(shown_on_screen(u, *xvfb, *xwd, s.w, s.h, {"--windowed"},
+                              [&](const test_support::Shot& shot) {
+                                for (std::int32_t oy = 0; oy + 480 <= s.h; ++oy)
+                                  for (std::int32_t ox = 0; ox + 640 <= s.w; ++ox)
+                                    if (window_at(shot, ox, oy)) return true;
+                                return false;
+                              }),
+              "");
+    // Full screen covers the whole screen with the frame scaled as the
+    // display settings say: whole and centred, black around it.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--fullscreen"}, {"--fullscreen", "--display", "integer"}}) {
+      SCOPED_TRACE(args.back());
+      const auto want = platform::display::shown(*frame, 640, 480, s.w, s.h, settings(args), false);
+      EXPECT_EQ(shown_on_screen(u, *xvfb, *xwd, s.w, s.h, args,
+                                [&](const test_support::Shot& shot) {
+                                  for (std::size_t i = 0; i < want.size(); ++i)
+                                    if (rgb(shot.px[i]) != rgb(want[i])) return false;
+                                  return true;
+                                }),
+                "");
+    }
+  }
 }
 
 }  // namespace
