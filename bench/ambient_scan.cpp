@@ -4,14 +4,14 @@
 
 #include <random>
 
-#include "game/ambient/fixture.hpp"
-#include "game/ambient/scan.hpp"
-#include "game/crt.hpp"
-#include "sim/world/calls.hpp"
+#include "game/audio/ambient/fixture.hpp"
+#include "game/audio/ambient/scan.hpp"
+#include "game/shell/crt.hpp"
+#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
-using namespace game::ambient;
+using namespace game::audio::ambient;
 using namespace ambient_fx;
 
 std::uint8_t no_gender(const sim::world::World&, ObjId) { return 0; }
@@ -35,8 +35,8 @@ struct City {
 };
 
 void BM_StreetScan(benchmark::State& state) {
-  game::crt::StateGuard streams;
-  sim::world::CallSwap<std::uint8_t (*)(const sim::world::World&, ObjId)> g{&sim::world::Calls::gender,
+  game::shell::crt::StateGuard streams;
+  sim::lifecycle::CallSwap<std::uint8_t (*)(const sim::world::World&, ObjId)> g{&sim::lifecycle::Calls::gender,
                                                                             &no_gender};
   City c;
   c.frame(80, 0);

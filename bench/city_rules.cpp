@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "sim/block_lots.hpp"
-#include "sim/load_draws.hpp"
-#include "sim/save_world.hpp"
+#include "sim/economy/block_lots.hpp"
+#include "sim/lifecycle/load_draws.hpp"
+#include "sim/support/save_world.hpp"
 #include "sim/world/game_fields.hpp"
 #include "synth/save.hpp"
 
@@ -25,28 +25,28 @@ sim::world::World city() {
 
 void BM_LoaderDraws(benchmark::State& state) {
   const auto w = city();
-  for (auto _ : state) benchmark::DoNotOptimize(sim::load_draws::loader_draws(w));
+  for (auto _ : state) benchmark::DoNotOptimize(sim::lifecycle::load_draws::loader_draws(w));
 }
 BENCHMARK(BM_LoaderDraws)->Unit(benchmark::kMicrosecond);
 
 void BM_LotChoicesOfEveryBlock(benchmark::State& state) {
   const auto w = city();
   namespace gf = sim::world::game_fields;
-  std::vector<sim::lot_build::LotRecord> records;
+  std::vector<sim::economy::lot_build::LotRecord> records;
   for (const auto& b : w.game.economy.businesses)
     records.push_back({static_cast<std::int32_t>(gf::business_capacity(b)), static_cast<std::int32_t>(gf::business_held(b)),
                        gf::business_size(b), gf::business_min_value(b), gf::business_max_value(b)});
-  const auto classes = sim::block_lots::econ_groups(w);
-  sim::rng::GameRng rng{1};
+  const auto classes = sim::economy::block_lots::econ_groups(w);
+  sim::core::rng::GameRng rng{1};
   for (auto _ : state) {
     std::uint32_t chosen = 0;
     for (std::uint32_t block = 0; block < w.game.city.blocks.size(); ++block) {
-      const auto tiles = sim::block_lots::lot_tiles(w, block);
+      const auto tiles = sim::economy::block_lots::lot_tiles(w, block);
       const auto& b = w.game.city.blocks[block];
       for (std::uint32_t x = 1; x <= 3; ++x)
         for (std::uint32_t y = 1; y <= 3; ++y)
-          if (tiles[sim::lot_build::lot_index(x, y)].kind == 1)
-            chosen += sim::lot_build::choose_record(tiles, x, y, b.v_64, b.b_68, classes, records, rng).has_value();
+          if (tiles[sim::economy::lot_build::lot_index(x, y)].kind == 1)
+            chosen += sim::economy::lot_build::choose_record(tiles, x, y, b.v_64, b.b_68, classes, records, rng).has_value();
     }
     benchmark::DoNotOptimize(chosen);
   }

@@ -21,7 +21,7 @@
 #include "base/fixed.hpp"
 #include "base/text.hpp"
 #include "formats/save/write.hpp"
-#include "game/session.hpp"
+#include "game/session/session.hpp"
 #include "support/scoped.hpp"
 #include "synth/cities.hpp"
 #include "synth/install.hpp"

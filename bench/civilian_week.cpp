@@ -3,11 +3,11 @@
 // a new home makes all its 100,000 tries (200,001 draws).
 #include <benchmark/benchmark.h>
 
-#include "sim/person/person_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/objects_week.hpp"
-#include "sim/path/street_city.hpp"
-#include "sim/rng.hpp"
+#include "sim/people/person/person_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/week/objects_week.hpp"
+#include "sim/map/path/street_city.hpp"
+#include "sim/core/rng.hpp"
 
 namespace {
 
@@ -17,11 +17,11 @@ void BM_CivilianWeekNoHome(benchmark::State& state) {
   o.height = 32;
   const sim::map::Map city = street_fx::street_city(o);
   person_fx::Areas areas;
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   for (auto _ : state) {
     formats::save::objects::person::Civilian c;
     c.base.base.f_3e = 0xFFFF;
-    benchmark::DoNotOptimize(sim::objects_week::civilian_week(c, city, areas, rng));
+    benchmark::DoNotOptimize(sim::week::objects_week::civilian_week(c, city, areas, rng));
   }
 }
 BENCHMARK(BM_CivilianWeekNoHome)->Unit(benchmark::kMillisecond);

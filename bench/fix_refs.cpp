@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/fix_refs.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
 #include "sim/world/world.hpp"
 #include "synth/save.hpp"
 
@@ -31,7 +31,7 @@ sim::world::World& big_world() {
 
 void BM_WeekFixReferences8Gangs100x100(benchmark::State& state) {
   auto& w = big_world();
-  for (auto _ : state) benchmark::DoNotOptimize(sim::fix_refs::week_fix_references(w));
+  for (auto _ : state) benchmark::DoNotOptimize(sim::lifecycle::fix_refs::week_fix_references(w));
   state.counters["objects"] = static_cast<double>(w.objects.size());
 }
 BENCHMARK(BM_WeekFixReferences8Gangs100x100)->Unit(benchmark::kMillisecond);

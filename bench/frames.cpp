@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "formats/game_dir.hpp"
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/headless.hpp"
-#include "game/render.hpp"
+#include "game/loop/headless.hpp"
+#include "game/loop/render.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
 #include "synth/install.hpp"
@@ -27,21 +27,21 @@ void frames(benchmark::State& state, std::vector<std::string> args) {
   const auto dir = formats::GameDir::from_root(home.path() / "game");
   auto art = game::gfx::Art::load(dir);
   if (!art) return state.SkipWithError(art.error().c_str());
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   game::session::Session s;
   s.world.game.city.width = 40;
   s.world.game.city.height = 32;
-  game::Ui ui;
+  game::loop::Ui ui;
   auto* v = test_support::install_views(ui);
   ui.clock.emplace(dir, 800, 600);
-  ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
+  ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   game::gfx::Frame frame(800, 600);
-  const std::vector<game::plan::Marker> markers;
-  const auto hooks = game::frame_hooks(frame, *art, s, ui, markers);
-  const game::headless::Print quiet = [](std::string_view) {};
+  const std::vector<game::loop::plan::Marker> markers;
+  const auto hooks = game::loop::frame_hooks(frame, *art, s, ui, markers);
+  const game::loop::headless::Print quiet = [](std::string_view) {};
   args.insert(args.begin(), "tolvane");
   for (auto _ : state) {
-    if (!game::headless::bench_frames(args, frame, 60, std::nullopt, hooks, quiet)) state.SkipWithError("overflow");
+    if (!game::loop::headless::bench_frames(args, frame, 60, std::nullopt, hooks, quiet)) state.SkipWithError("overflow");
     v->calls.clear();
   }
   state.SetItemsProcessed(state.iterations() * 60);

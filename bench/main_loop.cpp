@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "formats/game_dir.hpp"
-#include "game/crt.hpp"
-#include "game/fake_turns.hpp"
+#include "game/shell/crt.hpp"
+#include "game/session/fake_turns.hpp"
 #include "game/gfx/art.hpp"
-#include "game/main_loop.hpp"
+#include "game/loop/main_loop.hpp"
 #include "support/headless_window.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
@@ -16,7 +16,7 @@
 
 namespace {
 
-struct NoClock final : game::main_loop::Clock {
+struct NoClock final : game::loop::main_loop::Clock {
   std::uint64_t t = 1000;
   std::uint64_t now_ms() override { return t; }
   void sleep_ms(std::uint32_t) override {}
@@ -28,11 +28,11 @@ void BM_LoopTurnWithoutViews(benchmark::State& state) {
   const auto dir = formats::GameDir::from_root(home.path() / "game");
   auto art = game::gfx::Art::load(dir);
   if (!art) return state.SkipWithError(art.error().c_str());
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   game_fx::FakeTurns fake;
   game::session::TurnsSwap swap{fake};
   test_support::HeadlessWindow win;
-  game::main_loop::Start start;
+  game::loop::main_loop::Start start;
   start.dir = dir;
   start.art = &*art;
   start.window = &*win.w;
@@ -40,12 +40,12 @@ void BM_LoopTurnWithoutViews(benchmark::State& state) {
   start.session.processing_pending = false;
   start.session.world.game.city.width = 40;
   start.session.world.game.city.height = 32;
-  game::Ui ui;
+  game::loop::Ui ui;
   auto* v = test_support::install_views(ui);
   ui.clock.emplace(dir, 800, 600);
   ui.paused = true;  // no tick: the turn's own work only
   NoClock clock;
-  game::main_loop::Loop loop(start, ui, clock);
+  game::loop::main_loop::Loop loop(start, ui, clock);
   loop.no_video = true;
   for (auto _ : state) {
     loop.turn();

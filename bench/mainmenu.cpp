@@ -6,14 +6,14 @@
 
 #include "formats/tables/exe.hpp"
 #include "game/gfx/art.hpp"
-#include "game/mainmenu/draw.hpp"
-#include "game/mainmenu/menu.hpp"
+#include "game/menu/draw.hpp"
+#include "game/menu/menu.hpp"
 #include "support/scoped.hpp"
 #include "synth/install.hpp"
 
 namespace {
 
-namespace mm = game::mainmenu;
+namespace mm = game::menu;
 
 struct Options {
   test_support::TempDir home;

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <random>
 
-#include "sim/map.hpp"
-#include "sim/map_fixtures.hpp"
-#include "sim/map_size.hpp"
-#include "sim/territory.hpp"
+#include "sim/map/map.hpp"
+#include "sim/support/map_fixtures.hpp"
+#include "sim/map/map_size.hpp"
+#include "sim/map/territory.hpp"
 #include "synth/save.hpp"
 
 namespace {
@@ -53,9 +53,9 @@ void BM_SharedFullRebuild(benchmark::State& state) {
 BENCHMARK(BM_SharedFullRebuild)->Unit(benchmark::kMicrosecond);
 
 void BM_RingFirstFarCorner(benchmark::State& state) {
-  auto grid = sim::map_size::MapSize::tile_grid(40, 32);
-  sim::territory::set_cell(grid, 199, 159);
-  for (auto _ : state) benchmark::DoNotOptimize(sim::territory::ring_first(grid, 0, 0, 200, 160));
+  auto grid = sim::map::map_size::MapSize::tile_grid(40, 32);
+  sim::map::territory::set_cell(grid, 199, 159);
+  for (auto _ : state) benchmark::DoNotOptimize(sim::map::territory::ring_first(grid, 0, 0, 200, 160));
 }
 BENCHMARK(BM_RingFirstFarCorner)->Unit(benchmark::kMicrosecond);
 

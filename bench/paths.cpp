@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "sim/map.hpp"
-#include "sim/path/path.hpp"
-#include "sim/path/street_city.hpp"
-#include "sim/rng.hpp"
-#include "sim/vehicle_week.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/path.hpp"
+#include "sim/map/path/street_city.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -30,14 +30,14 @@ const sim::map::Map& city() {
 }
 
 // Pairs of houses; `across`: the first north of the river, the second south.
-std::vector<std::pair<sim::behaviour::Pos, sim::behaviour::Pos>> pairs(bool across) {
+std::vector<std::pair<sim::map::behaviour::Pos, sim::map::behaviour::Pos>> pairs(bool across) {
   const auto& m = city();
-  std::vector<sim::behaviour::Pos> north, south;
+  std::vector<sim::map::behaviour::Pos> north, south;
   for (std::int32_t y = 0; y < m.height * 5; ++y)
     for (std::int32_t x = 0; x < m.width * 5; ++x)
-      if (m.tile(x, y)->kind == 10) (m.side(x, y) < 0 ? north : south).push_back(sim::behaviour::Pos::centre(x, y));
+      if (m.tile(x, y)->kind == 10) (m.side(x, y) < 0 ? north : south).push_back(sim::map::behaviour::Pos::centre(x, y));
   std::mt19937 pick(3);
-  std::vector<std::pair<sim::behaviour::Pos, sim::behaviour::Pos>> out;
+  std::vector<std::pair<sim::map::behaviour::Pos, sim::map::behaviour::Pos>> out;
   for (int i = 0; i < 1024; ++i) {
     const auto& from = across || pick() % 2 ? north : south;
     const auto& to = across || pick() % 2 ? south : north;
@@ -49,12 +49,12 @@ std::vector<std::pair<sim::behaviour::Pos, sim::behaviour::Pos>> pairs(bool acro
 void plans(benchmark::State& state, bool across) {
   const auto& m = city();
   const auto list = pairs(across);
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   std::size_t i = 0, good = 0, runs = 0;
   for (auto _ : state) {
     const auto& [s, e] = list[i++ % list.size()];
-    sim::path::PathSteps p;
-    good += sim::path::plan_with(p, m, rng, s, e, 1, 0, false);
+    sim::map::path::PathSteps p;
+    good += sim::map::path::plan_with(p, m, rng, s, e, 1, 0, false);
     runs += p.runs.size();
     benchmark::DoNotOptimize(p.runs.size());
   }
@@ -97,10 +97,10 @@ void BM_FreeVehiclesWeek(benchmark::State& state) {
   std::size_t marks = 0;
   for (auto _ : state) {
     sim::map::Map week = m;
-    const auto before = sim::vehicle_week::snapshot(week);
-    for (sim::world::object::ObjId id = 0; id < n; ++id) sim::vehicle_week::vehicle_week(w, week, id);
+    const auto before = sim::vehicles::vehicle_week::snapshot(week);
+    for (sim::world::object::ObjId id = 0; id < n; ++id) sim::vehicles::vehicle_week::vehicle_week(w, week, id);
     w.vehicle_places.clear();
-    marks += sim::vehicle_week::record_marks(w, week, before);
+    marks += sim::vehicles::vehicle_week::record_marks(w, week, before);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * n);
   state.counters["cars"] = benchmark::Counter(static_cast<double>(n));

@@ -7,14 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include "base/text.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/people/civilian.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/tick_object.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/civilian.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "support/street_squads.hpp"
 #include "support/street_world.hpp"
 
@@ -42,12 +42,12 @@ void shops(sim::map::Map& m, std::size_t keep) {
 }
 
 void BM_PeopleGoalSteps(benchmark::State& state) {
-  using sim::tick::people::PeopleRun;
-  using sim::tick::people::Person;
-  sim::world::CallSwap<decltype(sim::world::Calls::prune_and_look)> looks{&sim::world::Calls::prune_and_look,
+  using sim::people::PeopleRun;
+  using sim::people::Person;
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::prune_and_look)> looks{&sim::lifecycle::Calls::prune_and_look,
                                                                           +[](Person&, World&, PeopleRun&) {}};
-  sim::world::CallSwap<decltype(sim::world::Calls::find_enemy)> enemies{
-      &sim::world::Calls::find_enemy, +[](Person&, World&, PeopleRun&, std::uint32_t) {
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::find_enemy)> enemies{
+      &sim::lifecycle::Calls::find_enemy, +[](Person&, World&, PeopleRun&, std::uint32_t) {
         return std::optional<sim::world::object::ObjId>{};
       }};
   World w = street_city();
@@ -65,7 +65,7 @@ void BM_PeopleGoalSteps(benchmark::State& state) {
   const std::size_t per_pass = w.lists.rows[0].size() + members;
   std::size_t steps = 0;
   for (auto _ : state) {
-    for (auto id : people) sim::tick::people::step_object(w, id, run);
+    for (auto id : people) sim::people::step_object(w, id, run);
     steps += per_pass;
   }
   state.counters["steps/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
@@ -78,12 +78,12 @@ void BM_PickDestinationFewShops(benchmark::State& state) {
   World w = street_city();
   TickState t = TickState::make(w);
   shops(t.map, 1);
-  sim::rng::GameRng rng;
+  sim::core::rng::GameRng rng;
   rng.state = 7;
-  const auto from = sim::behaviour::Pos::centre(10, 10);
+  const auto from = sim::map::behaviour::Pos::centre(10, 10);
   std::size_t found = 0;
   for (auto _ : state) {
-    auto d = sim::tick::people::pick_destination(t.map, rng, from, 100000);
+    auto d = sim::people::pick_destination(t.map, rng, from, 100000);
     found += d.has_value();
     benchmark::DoNotOptimize(d);
   }

@@ -11,18 +11,18 @@
 #include <random>
 #include <vector>
 
-#include "sim/city_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/vehicle/slots.hpp"
-#include "sim/tick/vehicle_leave/week_map.hpp"
-#include "sim/vehicle_route/road_city.hpp"
-#include "sim/vehicle_route/route.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle/slots.hpp"
+#include "sim/vehicles/vehicle_leave/week_map.hpp"
+#include "sim/vehicles/vehicle_route/road_city.hpp"
+#include "sim/vehicles/vehicle_route/route.hpp"
 
 namespace {
 
-namespace vr = sim::vehicle_route;
-using sim::behaviour::Pos;
+namespace vr = sim::vehicles::vehicle_route;
+using sim::map::behaviour::Pos;
 
 const road_fx::Options& options() {
   static const road_fx::Options o{.width = 120, .height = 90, .river_row = 40, .avenues = {10, 40, 70, 100}};
@@ -101,8 +101,8 @@ double bfs_seconds_per_route() {
 
 void BM_RouteShaped(benchmark::State& state) {
   const auto ps = pairs(false);
-  sim::rng::GameRng rng{7};
-  std::vector<sim::path::Waypoint> route;
+  sim::core::rng::GameRng rng{7};
+  std::vector<sim::map::path::Waypoint> route;
   std::size_t i = 0, ok = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -137,7 +137,7 @@ BENCHMARK(BM_StreetBfs);
 
 void BM_RouteSlowNearTheRiver(benchmark::State& state) {
   const auto ps = pairs(true);
-  std::vector<sim::path::Waypoint> route;
+  std::vector<sim::map::path::Waypoint> route;
   std::size_t i = 0, ok = 0;
   for (auto _ : state) {
     const auto& [a, b] = ps[i++ % ps.size()];
@@ -154,7 +154,7 @@ BENCHMARK(BM_RouteSlowNearTheRiver);
 // after a block changed (a miss).
 void BM_WeekMapCache(benchmark::State& state) {
   auto w = city_fx::city_of(120, 90);
-  sim::tick::vehicle_leave::WeekMapCache cache;
+  sim::vehicles::vehicle_leave::WeekMapCache cache;
   cache.get(w);
   const bool miss = state.range(0) != 0;
   std::size_t b = 0;
@@ -169,17 +169,17 @@ BENCHMARK(BM_WeekMapCache)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // lookups that find no junction kind and no objects.
 void BM_FillSlots(benchmark::State& state) {
   auto m = road_fx::road_city({.width = 20, .height = 10});
-  struct None : sim::tick::vehicle::slots::Lookups {
+  struct None : sim::vehicles::vehicle::slots::Lookups {
     std::optional<std::uint8_t> junction_kind(std::uint32_t) override { return std::nullopt; }
-    std::span<const sim::tick::vehicle::slots::TileObj> tile_objects(std::int16_t, std::int16_t) override {
+    std::span<const sim::vehicles::vehicle::slots::TileObj> tile_objects(std::int16_t, std::int16_t) override {
       return {};
     }
   } look;
-  const std::vector<sim::path::Waypoint> route{{Pos::at(60, 4, 48, 72), 0, 0, 0, 1, 0},
+  const std::vector<sim::map::path::Waypoint> route{{Pos::at(60, 4, 48, 72), 0, 0, 0, 1, 0},
                                                {Pos::at(60, 40, 24, 72), 0, 0, 0, 0, 1}};
-  sim::tick::vehicle::slots::SlotSet set;
-  sim::rng::GameRng rng{3};
-  for (auto _ : state) benchmark::DoNotOptimize(sim::tick::vehicle::slots::fill_slots(set, Pos::at(1, 4, 10, 72), route, m, look, rng));
+  sim::vehicles::vehicle::slots::SlotSet set;
+  sim::core::rng::GameRng rng{3};
+  for (auto _ : state) benchmark::DoNotOptimize(sim::vehicles::vehicle::slots::fill_slots(set, Pos::at(1, 4, 10, 72), route, m, look, rng));
 }
 BENCHMARK(BM_FillSlots);
 

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "game/save_out.hpp"
-#include "game/session.hpp"
+#include "game/session/save_out.hpp"
+#include "game/session/session.hpp"
 #include "support/scoped.hpp"
 #include "synth/install.hpp"
 #include "synth/save.hpp"
@@ -46,7 +46,7 @@ void BM_SessionLoadAndSaveLarge(benchmark::State& state) {
   for (auto _ : state) {
     auto s = game::session::Session::load(*in.game, "Big.011");
     if (!s) return state.SkipWithError(s.error().c_str());
-    auto bytes = game::save_out::file_bytes(*s);
+    auto bytes = game::session::save_out::file_bytes(*s);
     if (!bytes) return state.SkipWithError(bytes.error().c_str());
     benchmark::DoNotOptimize(bytes->size());
   }

@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "game/slab_alloc.hpp"
+#include "game/shell/slab_alloc.hpp"
 
 namespace {
 
-using game::slab_alloc::Slab;
+using game::shell::slab_alloc::Slab;
 
 Slab& bench_slab() {
   static Slab s(std::size_t(8) << 30);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/gfx/art.hpp"
-#include "game/launcher.hpp"
-#include "game/mainmenu/menu.hpp"
-#include "game/main.hpp"
+#include "game/shell/launcher.hpp"
+#include "game/menu/menu.hpp"
+#include "game/shell/main.hpp"
 #include "platform/headless/system.hpp"
 #include "platform/win32/window.hpp"
 #include "support/scoped.hpp"
@@ -19,9 +19,9 @@
 
 namespace {
 
-std::optional<game::mainmenu::MenuResult> first_frame(const formats::GameDir& dir, const game::gfx::Art& art,
-                                                      game::Args, platform::win32::Window* window) {
-  game::mainmenu::Menu m = game::mainmenu::Menu::make(dir);
+std::optional<game::menu::MenuResult> first_frame(const formats::GameDir& dir, const game::gfx::Art& art,
+                                                      game::shell::Args, platform::win32::Window* window) {
+  game::menu::Menu m = game::menu::Menu::make(dir);
   game::gfx::Frame frame(640, 480);
   m.render(frame, art);
   if (window) window->present(frame.pixels, 640, 480);
@@ -42,9 +42,9 @@ void BM_StartUpToTheMenu(benchmark::State& state) {
   test_support::ScopedEnv data("XDG_DATA_HOME", (home.path() / "data").string());
   test_support::ScopedCwd cwd(home.path());
   platform::win32::use_system(std::make_unique<platform::headless::System>());
-  game::LauncherSwap<decltype(game::Launcher::launch)> menu(&game::Launcher::launch, first_frame);
+  game::shell::LauncherSwap<decltype(game::shell::Launcher::launch)> menu(&game::shell::Launcher::launch, first_frame);
   for (auto _ : state) {
-    int status = game::run({"tolvane"});
+    int status = game::shell::run({"tolvane"});
     if (status != 0) state.SkipWithError("start-up failed");
   }
   platform::win32::use_system(nullptr);

@@ -7,11 +7,11 @@
 
 #include <cstdio>
 
-#include "sim/tick/people/person.hpp"
+#include "sim/people/person.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/support/phase_doubles.hpp"
-#include "sim/timing.hpp"
+#include "sim/support/phase_doubles.hpp"
+#include "sim/core/timing.hpp"
 #include "support/street_world.hpp"
 
 namespace {
@@ -55,23 +55,23 @@ BENCHMARK(BM_TickBuiltPasses)->Unit(benchmark::kMicrosecond);
 
 // The same with the phase profiler on; its table is printed once.
 void BM_TickPhaseShares(benchmark::State& state) {
-  sim::EnvCell::Force on(sim::timing::TIMING, true);
+  sim::core::EnvCell::Force on(sim::core::timing::TIMING, true);
   run_ticks(state);
-  sim::timing::report("tick phases");
+  sim::core::timing::report("tick phases");
 }
 BENCHMARK(BM_TickPhaseShares)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 // One civilian loaded and stored back, with the live goal table on (1) or off (0).
 void BM_PersonLoadStore(benchmark::State& state) {
-  sim::EnvCell::Force live(sim::tick::people::LIVE, state.range(0) != 0);
+  sim::core::EnvCell::Force live(sim::people::LIVE, state.range(0) != 0);
   World w = street_city();
   const auto& people = w.lists.rows[0];
   std::size_t i = 0;
   for (auto _ : state) {
     const auto id = people[i++ % people.size()];
-    auto p = sim::tick::people::Person::load(w, id);
+    auto p = sim::people::Person::load(w, id);
     p->goals.front().set_u8(30, static_cast<std::uint8_t>(i));  // a change a store must take
-    sim::tick::people::Person::store(*p, w);
+    sim::people::Person::store(*p, w);
   }
   state.counters["persons/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -4,15 +4,15 @@
 // with nowhere to go.
 #include <benchmark/benchmark.h>
 
-#include "sim/city_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
-#include "sim/tick/vehicle_run/draw_count.hpp"
-#include "sim/tick/vehicle_run/drive.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
+#include "sim/vehicles/vehicle_run/draw_count.hpp"
+#include "sim/vehicles/vehicle_run/drive.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/object_store.hpp"
 #include "sim/world/world.hpp"
@@ -20,8 +20,8 @@
 
 namespace {
 
-namespace vsr = sim::tick::vehicle_slots_run;
-namespace fb = sim::tick::vehicle::flag_bytes;
+namespace vsr = sim::vehicles::vehicle_slots_run;
+namespace fb = sim::vehicles::vehicle::flag_bytes;
 namespace fsv = formats::save::objects::vehicle;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -92,8 +92,8 @@ void BM_CruiseSearch(benchmark::State& state) {
     w.rng.state = seed++;
     const std::uint32_t before = w.rng.state;
     state.ResumeTiming();
-    sim::tick::vehicle_run::drive_with(w, ctx, 1);
-    draws += sim::tick::vehicle_run::draws_between(before, w.rng.state);
+    sim::vehicles::vehicle_run::drive_with(w, ctx, 1);
+    draws += sim::vehicles::vehicle_run::draws_between(before, w.rng.state);
   }
   if (state.iterations() > 0)
     state.counters["draws"] = static_cast<double>(draws) / static_cast<double>(state.iterations());

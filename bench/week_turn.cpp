@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "city_run.hpp"
-#include "game/headless.hpp"
+#include "game/loop/headless.hpp"
 
 namespace {
 
@@ -16,7 +16,7 @@ void week_turn(benchmark::State& state, synth::CitySize size, std::string_view g
   bench::run_on_city(
       state, size, "turns",
       [](game::session::Session& s) {
-        game::headless::bench_turn(s, 20, [](std::string_view line) {
+        game::loop::headless::bench_turn(s, 20, [](std::string_view line) {
           if (line.starts_with("bench-turn ") && !line.starts_with("bench-turn median")) bench::Child::count();
           bench::Child::print(line);
         });

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/world/id_set.hpp"
 #include "sim/world/object_store.hpp"
 
@@ -180,7 +180,7 @@ void BM_Iterate(benchmark::State& state) {
 }
 
 void BM_GameRngNext(benchmark::State& state) {
-  sim::rng::GameRng r{1};
+  sim::core::rng::GameRng r{1};
   for (auto _ : state) {
     std::uint32_t sum = 0;
     for (int i = 0; i < 1000; ++i) sum += r.next();

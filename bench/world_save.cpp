@@ -9,7 +9,7 @@
 
 #include "formats/save/save.hpp"
 #include "formats/save/write.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "synth/save.hpp"
 
@@ -43,7 +43,7 @@ const Loaded& standard_world() {
 void BM_WorldToSave(benchmark::State& state) {
   const auto& l = standard_world();
   for (auto _ : state) {
-    auto s = sim::world::save_out::to_save(l.world, l.raw);
+    auto s = sim::lifecycle::save_out::to_save(l.world, l.raw);
     benchmark::DoNotOptimize(s);
     state.PauseTiming();
     s = formats::save::Save{};
@@ -57,7 +57,7 @@ void BM_WorldToFile(benchmark::State& state) {
   const auto& l = standard_world();
   double write_s = 0;
   for (auto _ : state) {
-    auto s = sim::world::save_out::to_save(l.world, l.raw);
+    auto s = sim::lifecycle::save_out::to_save(l.world, l.raw);
     const auto start = std::chrono::steady_clock::now();
     auto bytes = formats::save::write::save_file(s, std::nullopt);
     write_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -9,7 +9,7 @@
 
 #include "formats/pack_write.hpp"
 #include "formats/save/save.hpp"
-#include "sim/world/after_load.hpp"
+#include "sim/lifecycle/after_load.hpp"
 #include "support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

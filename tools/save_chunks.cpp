@@ -10,8 +10,8 @@
 #include "base/text.hpp"
 #include "formats/chunks.hpp"
 #include "formats/game_dir.hpp"
-#include "game/headless.hpp"
-#include "game/options.hpp"
+#include "game/loop/headless.hpp"
+#include "game/shell/options.hpp"
 
 namespace {
 constexpr std::string_view USAGE =
@@ -23,7 +23,7 @@ constexpr std::string_view USAGE =
 
 int main(int argc, char** argv) {
   std::optional<std::uint8_t> only;
-  if (argc == 3) only = game::number<std::uint8_t>(argv[2]);
+  if (argc == 3) only = game::shell::number<std::uint8_t>(argv[2]);
   if ((argc != 2 && !only) || std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h") {
     const bool help = argc == 2;
     std::fprintf(help ? stdout : stderr, "%s\n", USAGE.data());
@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
   }
   for (const formats::chunks::Chunk& c : file->chunks)
     std::printf("%s\n", base::cat("chunk ", c.id, " ", c.word, " ", c.bytes.size(), " ",
-                                  base::hex(game::week_hash(c.bytes), 16))
+                                  base::hex(game::loop::week_hash(c.bytes), 16))
                             .c_str());
   if (file->fan)
     std::printf("%s\n",
-                base::cat("additions ", file->fan->size(), " ", base::hex(game::week_hash(*file->fan), 16)).c_str());
+                base::cat("additions ", file->fan->size(), " ", base::hex(game::loop::week_hash(*file->fan), 16)).c_str());
   return 0;
 }

@@ -14,9 +14,9 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
-#include "game/headless.hpp"
+#include "game/loop/headless.hpp"
 #include "game/loop/week_text.hpp"
-#include "game/session.hpp"
+#include "game/session/session.hpp"
 #include "synth/install.hpp"
 
 namespace {
@@ -64,13 +64,13 @@ game::session::WeekRuns printing_runs() {
   auto runs = game::session::WeekRuns::standard();
   auto run_week = runs.run_week;
   auto run_step = runs.run_step;
-  runs.run_week = [run_week](sim::world::World& w, const game::fixes::WeekOptions& o,
+  runs.run_week = [run_week](sim::world::World& w, const game::shell::fixes::WeekOptions& o,
                              const game::session::Ending& e) {
     auto r = run_week(w, o, e);
     print_report(r, "turn");
     return r;
   };
-  runs.run_step = [run_step](sim::world::World& w, const game::fixes::WeekOptions& o, std::uint32_t step) {
+  runs.run_step = [run_step](sim::world::World& w, const game::shell::fixes::WeekOptions& o, std::uint32_t step) {
     auto r = run_step(w, o, step);
     print_report(r.first, base::cat("step ", step));
     return r;
@@ -141,15 +141,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", session.error().c_str());
     return 1;
   }
-  game::session::WeekTurns turns(sim::tick::week_turn::WeekCalls::standard(), printing_runs());
+  game::session::WeekTurns turns(sim::week::week_turn::WeekCalls::standard(), printing_runs());
   game::session::TurnsSwap swap(turns);
   base::set_fatal_handler(on_fatal);
   const std::vector<std::string> args = {"--speed", "10"};
-  const game::headless::Print print = [](std::string_view line) {
+  const game::loop::headless::Print print = [](std::string_view line) {
     out(line);
     ++week_number;
   };
-  if (auto played = game::headless::play_weeks(args, *session, weeks, print); !played) {
+  if (auto played = game::loop::headless::play_weeks(args, *session, weeks, print); !played) {
     std::fprintf(stderr, "%s\n", played.error().c_str());
     return 1;
   }

@@ -1,11 +1,11 @@
 #ifdef TOLVANE_HAVE_SDL
 #include "platform/sdl/system.hpp"
 #endif
-#include "game/main.hpp"
+#include "game/shell/main.hpp"
 
 int main(int argc, char** argv) {
 #ifdef TOLVANE_HAVE_SDL
   platform::sdl::install();
 #endif
-  return game::main(argc, argv);
+  return game::shell::main(argc, argv);
 }

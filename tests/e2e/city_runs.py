@@ -45,7 +45,7 @@ COMMANDS = {
     "play-weeks-52": ["--play-weeks", "52", "--play-out", "OUT", "--png", "PNG"],
 }
 
-TICKS = stops("sim::patrol::patrol_cars")
+TICKS = stops("sim::law::patrol::patrol_cars")
 ORGANISER = stops("sim::plan_overlay::territory_edges")
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).

@@ -12,33 +12,33 @@
 #include <utility>
 #include <vector>
 
-#include "game/view_host.hpp"
+#include "game/loop/view_host.hpp"
 
 namespace test_support {
 
 namespace view_double_names {
 namespace session = ::game::session;
 namespace gfx = ::game::gfx;
-namespace plan = ::game::plan;
-namespace popups = ::game::popups;
+namespace plan = ::game::loop::plan;
+namespace popups = ::game::loop::popups;
 }  // namespace view_double_names
 using namespace view_double_names;
 
-class ViewDouble : public game::ViewHost {
+class ViewDouble : public game::loop::ViewHost {
  public:
-  using Place = game::popups::Place;
-  using Win = game::Win;
-  using StreetInfo = game::StreetInfo;
-  using StreetClick = game::StreetClick;
-  using PlanPress = game::PlanPress;
-  using RoofState = game::RoofState;
-  using RoofClick = game::RoofClick;
-  using PlanView = game::PlanView;
-  using PickAnswer = game::PickAnswer;
-  using OrgResult = game::OrgResult;
-  using WinGeom = game::WinGeom;
-  using Tip = game::Tip;
-  using HelpWindow = game::HelpWindow;
+  using Place = game::loop::popups::Place;
+  using Win = game::loop::Win;
+  using StreetInfo = game::loop::StreetInfo;
+  using StreetClick = game::loop::StreetClick;
+  using PlanPress = game::loop::PlanPress;
+  using RoofState = game::loop::RoofState;
+  using RoofClick = game::loop::RoofClick;
+  using PlanView = game::loop::PlanView;
+  using PickAnswer = game::loop::PickAnswer;
+  using OrgResult = game::loop::OrgResult;
+  using WinGeom = game::loop::WinGeom;
+  using Tip = game::loop::Tip;
+  using HelpWindow = game::loop::HelpWindow;
 
   mutable std::vector<std::string> calls;
   // Calls whose lines are not kept (frequent queries).
@@ -73,8 +73,8 @@ class ViewDouble : public game::ViewHost {
   }
 
   // State the routing asks about.
-  std::optional<game::StreetInfo> street_state;
-  std::optional<game::RoofState> roof_state;
+  std::optional<game::loop::StreetInfo> street_state;
+  std::optional<game::loop::RoofState> roof_state;
   bool organiser = false, parked = false, merger = false, tips = false;
   // Windows: each kind's places, bottom first; a missing place is a window
   // not placed yet. Zones answer from `zones` (kind, index) or 9 inside.
@@ -85,14 +85,14 @@ class ViewDouble : public game::ViewHost {
   bool building_close = false, legend_types = false, lt_list_close = false;
 
   bool street_present() const override { return street_state.has_value(); }
-  game::StreetInfo street() const override { return street_state.value_or(game::StreetInfo{}); }
-  const game::RoofState* roof() const override { return roof_state ? &*roof_state : nullptr; }
-  game::RoofState* roof_mut() override { return roof_state ? &*roof_state : nullptr; }
-  void open_roof(game::session::Session&, const game::RoofState& s) override {
+  game::loop::StreetInfo street() const override { return street_state.value_or(game::loop::StreetInfo{}); }
+  const game::loop::RoofState* roof() const override { return roof_state ? &*roof_state : nullptr; }
+  game::loop::RoofState* roof_mut() override { return roof_state ? &*roof_state : nullptr; }
+  void open_roof(game::session::Session&, const game::loop::RoofState& s) override {
     note("open_roof", {s.origin_x, s.origin_y, s.marker.has_value()});
     roof_state = s;
   }
-  std::optional<game::RoofState> take_roof() override {
+  std::optional<game::loop::RoofState> take_roof() override {
     note("take_roof", {});
     auto r = roof_state;
     roof_state.reset();
@@ -111,12 +111,12 @@ class ViewDouble : public game::ViewHost {
       if (k.first == w && k.second == i) return z;
     return 9;
   }
-  std::optional<game::WinGeom> geom(Win w, std::int32_t i) const override {
+  std::optional<game::loop::WinGeom> geom(Win w, std::int32_t i) const override {
     auto p = place(w, i);
     if (!p) return std::nullopt;
-    return game::WinGeom{0, 600, 0, 800, *p};
+    return game::loop::WinGeom{0, 600, 0, 800, *p};
   }
-  void set_geom(Win w, std::int32_t i, const game::WinGeom& g, bool resized) override {
+  void set_geom(Win w, std::int32_t i, const game::loop::WinGeom& g, bool resized) override {
     note("set_geom", {std::int64_t(w), i, g.rect.x, g.rect.y, g.rect.w, g.rect.h, resized});
     auto& l = wins[std::size_t(w)];
     if (i >= 0 && std::size_t(i) < l.size()) l[std::size_t(i)] = g.rect;
@@ -146,12 +146,12 @@ class ViewDouble : public game::ViewHost {
     parked = true;
     return true;
   }
-  void unpark_organiser(game::session::Session&, const game::PickAnswer& a) override {
+  void unpark_organiser(game::session::Session&, const game::loop::PickAnswer& a) override {
     note("unpark_organiser", {a.tx, a.ty, a.marker, a.id, a.cancelled});
     parked = false;
     organiser = true;
   }
-  void help_draw(game::gfx::Frame&, const game::gfx::Art&, game::HelpWindow& h) override {
+  void help_draw(game::gfx::Frame&, const game::gfx::Art&, game::loop::HelpWindow& h) override {
     note("help_draw", {h.x, h.y});
   }
   bool merger_open() const override { return merger; }
@@ -259,8 +259,8 @@ class ViewDouble : public game::ViewHost {
   // The organiser's place; none draws it over the whole frame.
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place_answer = std::pair{0, 0};
   std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override { return org_place_answer; }
-  game::OrgSounds org_sounds_answer;
-  game::OrgSounds org_take_sounds() override {
+  game::loop::OrgSounds org_sounds_answer;
+  game::loop::OrgSounds org_take_sounds() override {
     note("org_take_sounds", {});
     return std::exchange(org_sounds_answer, {});
   }
@@ -297,8 +297,8 @@ class ViewDouble : public game::ViewHost {
   void roof_area_drag(std::int32_t x, std::int32_t y) override {
     note("roof_area_drag", {std::int64_t(x), std::int64_t(y)});
   }
-  std::optional<game::RoofArea> roof_area_answer{};
-  std::optional<game::RoofArea> roof_area_tiles() const override {
+  std::optional<game::loop::RoofArea> roof_area_answer{};
+  std::optional<game::loop::RoofArea> roof_area_tiles() const override {
     note("roof_area_tiles", {});
     return roof_area_answer;
   }
@@ -623,7 +623,7 @@ class ViewDouble : public game::ViewHost {
   void overlays_set_lieutenant(std::uint32_t n) override { note("overlays_set_lieutenant", {n}); }
   void overlay_zero(std::uint32_t&) override { note("overlay_zero", {}); }
   // Moves the window's rectangle by the pointer's travel from the grab point.
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::windrag::Drag& d, WinGeom& g, std::int32_t,
+  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::loop::Drag& d, WinGeom& g, std::int32_t,
                                                                  std::int32_t, std::int32_t u,
                                                                  std::int32_t v) override {
     note("drag_step", {d.mode, u, v});
@@ -642,7 +642,7 @@ class ViewDouble : public game::ViewHost {
     return org_enter_answer;
   }
   std::optional<OrgResult> org_enter_answer;
-  void toolbar_draw(game::gfx::Frame&, const game::gfx::Art&, const game::ToolbarLook& l) override {
+  void toolbar_draw(game::gfx::Frame&, const game::gfx::Art&, const game::loop::ToolbarLook& l) override {
     note("toolbar_draw", {l.mode, std::int64_t(l.pressed.size())});
     last_title = l.title;
   }

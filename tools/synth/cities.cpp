@@ -7,7 +7,7 @@
 
 #include "base/text.hpp"
 #include "formats/save/objects/person.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
 
@@ -724,7 +724,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         s.game.chunk19 = {};
         s.game.chunk20 = {};
         s.game.chunk21.clear();
-        for (auto& block : s.game.city.blocks.iter_mut()) sim::world::save_out::write_tile_headers(block);
+        for (auto& block : s.game.city.blocks.iter_mut()) sim::lifecycle::save_out::write_tile_headers(block);
         Plot plot(s.game);
         gangs(s, plot, ids, lay);
         if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay);
@@ -736,7 +736,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   // a save writes.
   auto raw = save.raw;
   TRY(auto world, World::from_save(std::move(save), {}));
-  return sim::world::save_out::to_save(world, std::move(raw));
+  return sim::lifecycle::save_out::to_save(world, std::move(raw));
 }
 
 }  // namespace synth

@@ -5,8 +5,8 @@
 #include "base/text.hpp"
 #include "formats/save/save.hpp"
 #include "formats/save/write.hpp"
-#include "sim/fix_refs.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 
 namespace synth {
@@ -36,16 +36,16 @@ std::expected<Loaded, std::string> load(std::span<const std::uint8_t> file) {
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> written(const Loaded& l) {
-  auto bytes = fs::write::save_file(sim::world::save_out::to_save(l.world, l.raw), l.ext);
+  auto bytes = fs::write::save_file(sim::lifecycle::save_out::to_save(l.world, l.raw), l.ext);
   if (!bytes) return std::unexpected(bytes.error().display());
   return std::move(*bytes);
 }
 
 // The repair's counts without its visit counters: zero when nothing was repaired.
-std::optional<std::string> repaired(sim::fix_refs::FixCounts c) {
+std::optional<std::string> repaired(sim::lifecycle::fix_refs::FixCounts c) {
   c.people.visited = 0;
   c.events_visited = 0;
-  return formats::save::objects::first_difference(sim::fix_refs::FixCounts{}, c);
+  return formats::save::objects::first_difference(sim::lifecycle::fix_refs::FixCounts{}, c);
 }
 
 std::string failed(std::string_view check, std::string_view detail) { return base::cat(check, ": ", detail); }
@@ -126,13 +126,13 @@ std::expected<CityCheck, std::string> check_city(std::span<const std::uint8_t> f
     return std::unexpected(failed("save-out", diff.front()));
   // No link was dropped: the references the world writes are the file's.
   auto parsed = fs::parse_fan(file);
-  if (parsed && !(sim::world::save_out::to_save(w, first->raw).refs == parsed->first.refs))
+  if (parsed && !(sim::lifecycle::save_out::to_save(w, first->raw).refs == parsed->first.refs))
     return std::unexpected(failed("references", "a reference of the file is not written back"));
 
   // The weekly reference repair repairs nothing, and changes nothing on a
   // second run.
   for (int run = 1; run <= 2; ++run) {
-    const auto counts = sim::fix_refs::week_fix_references(first->world);
+    const auto counts = sim::lifecycle::fix_refs::week_fix_references(first->world);
     if (auto what = repaired(counts)) return std::unexpected(failed("repair", base::cat("run ", run, " repairs ", *what)));
     auto after = written(*first);
     if (!after) return std::unexpected(failed("repair", after.error()));

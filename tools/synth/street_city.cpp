@@ -5,11 +5,11 @@
 #include <set>
 #include <utility>
 
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
-#include "sim/tick/vehicle/slots.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
+#include "sim/vehicles/vehicle/slots.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/world/game_fields.hpp"
 #include "synth/field_gen.hpp"
 
@@ -107,7 +107,7 @@ v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t e
   return veh;
 }
 
-namespace slots = sim::tick::vehicle::slots;
+namespace slots = sim::vehicles::vehicle::slots;
 
 // What the lane-slot fill asks of the city: the kinds of its junction
 // slots, and the cars and trucks seated so far (none of them stopped).
@@ -146,14 +146,14 @@ std::array<std::uint8_t, 3>* flag_bytes(fs::city::Tile& t) {
 // lane quadrants are counted on the city's street tiles, and its gap is
 // drawn.
 void seat_vehicles(fs::Save& s, std::uint32_t seed) {
-  namespace fb = sim::tick::vehicle::flag_bytes;
-  namespace vsr = sim::tick::vehicle_slots_run;
+  namespace fb = sim::vehicles::vehicle::flag_bytes;
+  namespace vsr = sim::vehicles::vehicle_slots_run;
   auto& city = s.game.city;
   sim::map::Map m = sim::map::Map::from_game(s.game);
   const sim::map::Map before = m;
   SeatLookups look(s.game);
-  sim::rng::GameRng rng{seed ^ 0x5EA7};
-  std::vector<sim::path::Waypoint> route;
+  sim::core::rng::GameRng rng{seed ^ 0x5EA7};
+  std::vector<sim::map::path::Waypoint> route;
   std::vector<sim::world::object::Link> links;
   auto seat = [&](v::Vehicle& veh) {
     vsr::working_route(veh.waypoints, route);

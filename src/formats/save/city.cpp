@@ -492,7 +492,7 @@ std::optional<city::Blocks> read_blocks_in_runs(Cur& c, std::uint64_t count) {
   city::Block* const room = blocks.room(n);
 
   auto scan = [&] {
-    objects::detail::Skipper s{start + c.position(), c.left(), c.wide()};
+    detail::Skipper s{start + c.position(), c.left(), c.wide()};
     for (std::size_t k = 0; k < runs; ++k) {
       at[k] = static_cast<std::size_t>(s.p - start);
       found.store(k + 1, std::memory_order_release);

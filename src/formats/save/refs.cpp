@@ -295,7 +295,7 @@ Result<Refs> parse(std::span<const std::uint8_t> chunk, const RefsInput& in, con
   return std::move(out.first);
 }
 
-Result<Refs> shaped_for(const game::GameState& g, const chunks::Objects& objs) {
+Result<Refs> shaped_for(const formats::save::game::GameState& g, const chunks::Objects& objs) {
   RefsInput in = RefsInput::of(g);
   if (!g.save_layout && !in.report.empty())
     return invalid("save chunk 12: report entries in the scenario layout are not supported");
@@ -314,7 +314,7 @@ Result<Refs> shaped_for(const game::GameState& g, const chunks::Objects& objs) {
         report.emplace_back(report_refs::Id{});
         break;
       case 2: {
-        auto* d = std::get_if<save::report::MaybeObject>(&e.data);
+        auto* d = std::get_if<report::MaybeObject>(&e.data);
         if (d && d->object) {
           report.emplace_back(report_refs::Object{});
         } else {

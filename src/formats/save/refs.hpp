@@ -122,7 +122,7 @@ struct RefsInput {
   // Borrows from the parsed chunks, which must outlive the view.
   static RefsInput of(const city::City& city, const report::LastWeekReport& report, const misc::Chunk20& chunk20,
                       bool save_layout);
-  static RefsInput of(const game::GameState& g) { return of(g.city, g.report, g.chunk20, g.save_layout); }
+  static RefsInput of(const formats::save::game::GameState& g) { return of(g.city, g.report, g.chunk20, g.save_layout); }
 };
 
 // The markers' people ids are found by trying lengths 0, 1, 2, ...; at most
@@ -137,11 +137,11 @@ Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, cons
                                        const objects::chunks::Objects& objs);
 Result<Refs> parse(std::span<const std::uint8_t> chunk, const RefsInput& in, const objects::chunks::Objects& objs);
 // The same over the parsed world-level chunks.
-inline Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, const game::GameState& g,
+inline Result<WithMarkers> parse_with_markers(std::span<const std::uint8_t> chunk, const formats::save::game::GameState& g,
                                               const objects::chunks::Objects& objs) {
   return parse_with_markers(chunk, RefsInput::of(g), objs);
 }
-inline Result<Refs> parse(std::span<const std::uint8_t> chunk, const game::GameState& g,
+inline Result<Refs> parse(std::span<const std::uint8_t> chunk, const formats::save::game::GameState& g,
                           const objects::chunks::Objects& objs) {
   return parse(chunk, RefsInput::of(g), objs);
 }
@@ -153,7 +153,7 @@ Result<Tail> tail(Cur& c, const RefsInput& in, const std::vector<objects::chunks
 // Reference records that fit the given records with every id absent and
 // every own count 0: what the reader makes of such a chunk. A save built
 // from records alone starts from these.
-Result<Refs> shaped_for(const game::GameState& g, const objects::chunks::Objects& objs);
+Result<Refs> shaped_for(const formats::save::game::GameState& g, const objects::chunks::Objects& objs);
 
 // The tile visited at position i (0 to 24) of a block: 0, 5, 10, 15, 20, 1, ...
 constexpr std::uint8_t tile_at(std::size_t i) { return static_cast<std::uint8_t>(5 * (i % 5) + i / 5); }

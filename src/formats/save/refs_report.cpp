@@ -26,7 +26,7 @@ Result<std::vector<TilePos>> tiles(Cur& c) {
   return out;
 }
 
-Result<std::vector<ReportRefs>> report(Cur& c, std::span<const save::report::Entry> entries) {
+Result<std::vector<ReportRefs>> report(Cur& c, std::span<const report::Entry> entries) {
   if (objects::scenario()) {
     if (!entries.empty()) return invalid("save chunk 12: report entries in the scenario layout are not supported");
     return std::vector<ReportRefs>{};
@@ -52,7 +52,7 @@ Result<std::vector<ReportRefs>> report(Cur& c, std::span<const save::report::Ent
         break;
       }
       case 2: {
-        auto* d = std::get_if<save::report::MaybeObject>(&e.data);
+        auto* d = std::get_if<report::MaybeObject>(&e.data);
         if (d && d->object) {
           TRY(auto id, opt(c));
           out.emplace_back(report_refs::Object{id});

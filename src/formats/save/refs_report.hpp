@@ -55,7 +55,7 @@ using ReportRefs =
     std::variant<report_refs::Object, report_refs::Id, report_refs::Kind9, report_refs::Pair, report_refs::None>;
 
 // One record per report entry, each behind the entry's kind word.
-Result<std::vector<ReportRefs>> report(Cur& c, std::span<const save::report::Entry> entries);
+Result<std::vector<ReportRefs>> report(Cur& c, std::span<const report::Entry> entries);
 
 }  // namespace formats::save::refs
 

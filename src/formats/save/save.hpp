@@ -16,7 +16,7 @@
 namespace formats::save {
 
 struct Save {
-  game::GameState game;
+  formats::save::game::GameState game;
   names_used::NamesUsed names_used;
   objects::chunks::Objects objects;
   refs::Refs refs;

@@ -4,8 +4,8 @@
 
 #include "base/bytes.hpp"
 #include "base/text.hpp"
-#include "game/ambient/scan.hpp"
-#include "game/crt.hpp"
+#include "game/audio/ambient/scan.hpp"
+#include "game/shell/crt.hpp"
 
 namespace game::audio {
 
@@ -78,7 +78,7 @@ constexpr std::string_view NOISES[] = {"Bulldozer", "Saw", "Hammering", "Excavat
 std::string_view phrase_name(std::uint8_t id) { return is_phrase(id) ? PHRASES[id - 2] : std::string_view(); }
 
 std::expected<Audio, std::string> Audio::open(const formats::GameDir& dir, Options options) {
-  prefs::Store& store = options.prefs ? *options.prefs : prefs::live();
+  shell::prefs::Store& store = options.prefs ? *options.prefs : shell::prefs::live();
   auto log_bytes = dir.read("Data/Log.dat");
   if (!log_bytes) return std::unexpected(log_bytes.error().display());
   auto log = formats::sound::LogTable::parse(*log_bytes);
@@ -195,7 +195,7 @@ void Audio::speech(std::span<const SpeechRequest> requests, const Ear& ear) {
 }
 
 void Audio::update(bool interface) {
-  const prefs::Prefs p = prefs_->get();
+  const shell::prefs::Prefs p = prefs_->get();
   backend_.set_master(master_gain(p));
   music_.apply_volume(music_volume(p));
   music_.update(interface);
@@ -220,9 +220,9 @@ void Audio::construction_tick() {
   for (std::size_t i = 0; i < noise_slots_.size(); ++i) {
     NoiseSlot& s = noise_slots_[i];
     if (s.playing && backend_.is_playing(s.voice)) continue;
-    if ((crt::main_draw() & 7) < 3) continue;
-    const std::uint32_t r2 = crt::main_draw();
-    const std::uint32_t r3 = crt::main_draw();
+    if ((shell::crt::main_draw() & 7) < 3) continue;
+    const std::uint32_t r2 = shell::crt::main_draw();
+    const std::uint32_t r3 = shell::crt::main_draw();
     if (const auto& pcm = (*noises_)[i].sound) {
       s.voice = play(*pcm, -static_cast<std::int32_t>(r2 & 0x1FFF), static_cast<std::int32_t>(r3 & 0x3FFF) - 8192,
                      false);

@@ -16,7 +16,7 @@
 
 #include "formats/game_dir.hpp"
 #include "formats/sound.hpp"
-#include "game/ambient/records.hpp"
+#include "game/audio/ambient/records.hpp"
 #include "game/audio/music_player.hpp"
 #include "game/audio/positional.hpp"
 #include "platform/audio/device.hpp"
@@ -76,7 +76,7 @@ struct Bank {
 struct AudioOptions {
   std::unique_ptr<platform::audio::device::Output> output;  // none: the process's output
   std::unique_ptr<MusicOut> music;                          // none: the platform's music device
-  prefs::Store* prefs = nullptr;                             // none: the process's preferences
+  shell::prefs::Store* prefs = nullptr;                             // none: the process's preferences
 };
 
 class Audio {
@@ -148,7 +148,7 @@ class Audio {
 
   Backend backend_;
   MusicPlayer music_;
-  prefs::Store* prefs_ = nullptr;
+  shell::prefs::Store* prefs_ = nullptr;
   Pcm click_, not_valid_, incoming_;
   std::optional<Pcm> test_;
   std::optional<Bank> bank_;

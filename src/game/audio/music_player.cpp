@@ -5,24 +5,24 @@
 #include <system_error>
 
 #include "base/text.hpp"
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 
 namespace game::audio {
 
-std::uint32_t music_volume(const prefs::Prefs& p) {
+std::uint32_t music_volume(const shell::prefs::Prefs& p) {
   if (p.cd_mute) return 0;
   const float g = static_cast<float>(p.cd_volume) / 255.0f;
   const float v = std::round(g * g * 1000.0f);
   return v <= 0.0f ? 0u : v >= 4294967295.0f ? 0xFFFF'FFFFu : static_cast<std::uint32_t>(v);
 }
 
-float master_gain(const prefs::Prefs& p) {
+float master_gain(const shell::prefs::Prefs& p) {
   if (p.sfx_mute) return 0.0f;
   const float g = static_cast<float>(p.sfx_volume) / 255.0f;
   return g * g;
 }
 
-MusicPlayer::MusicPlayer(formats::GameDir dir, bool interface, std::unique_ptr<MusicOut> out, prefs::Store& store)
+MusicPlayer::MusicPlayer(formats::GameDir dir, bool interface, std::unique_ptr<MusicOut> out, shell::prefs::Store& store)
     : dir_(std::move(dir)), prefs_(&store), out_(std::move(out)), last_interface_(interface) {
   volume_ = music_volume(prefs_->get());
 }
@@ -35,7 +35,7 @@ std::uint32_t MusicPlayer::next(const MusicSettings& m, bool interface, std::uin
   }
   if (m.random_play) {
     for (;;) {
-      crt::draw(stream);
+      shell::crt::draw(stream);
       const std::uint32_t t = (stream >> 16) & 7;
       if (t < 4 && t + 2 != m.current_track) return t + 2;
     }
@@ -55,13 +55,13 @@ void MusicPlayer::play_track(std::uint32_t n) {
 void MusicPlayer::choose(bool interface, Stream stream) {
   MusicSettings m = prefs_->get().music;
   auto pick = [&](std::uint32_t& s) { return next(m, interface, s); };
-  m.current_track = stream == Stream::Main ? crt::with_main(pick) : crt::with_timer(pick);
-  prefs_->update([&](prefs::Prefs& p) { p.music = m; });
+  m.current_track = stream == Stream::Main ? shell::crt::with_main(pick) : shell::crt::with_timer(pick);
+  prefs_->update([&](shell::prefs::Prefs& p) { p.music = m; });
   play_track(m.current_track);
 }
 
 void MusicPlayer::start() {
-  const prefs::Prefs p = prefs_->get();
+  const shell::prefs::Prefs p = prefs_->get();
   if (!p.cd) return;
   active_ = true;
   play_track(p.music.current_track);
@@ -86,7 +86,7 @@ void MusicPlayer::apply_volume(std::uint32_t v) {
 
 void MusicPlayer::update(bool interface) {
   if (paused_) return;
-  const prefs::Prefs p = prefs_->get();
+  const shell::prefs::Prefs p = prefs_->get();
   apply_volume(music_volume(p));
   const bool change = p.music.game_ambient != p.music.interface_ambient && interface != last_interface_ && active_;
   last_interface_ = interface;

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "formats/game_dir.hpp"
-#include "game/prefs.hpp"
+#include "game/shell/prefs.hpp"
 #include "platform/audio/device.hpp"
 
 namespace game::audio {
 
 // The music part of the player's preferences.
-using MusicSettings = prefs::Music;
+using MusicSettings = shell::prefs::Music;
 
 // The music device as the player steers it.
 class MusicOut {
@@ -45,15 +45,15 @@ class DeviceMusic final : public MusicOut {
 };
 
 // 0 when muted, else (v / 255)^2 * 1000 rounded, v the music volume.
-std::uint32_t music_volume(const prefs::Prefs& p);
+std::uint32_t music_volume(const shell::prefs::Prefs& p);
 // 0 when muted, else (v / 255)^2, v the sound volume.
-float master_gain(const prefs::Prefs& p);
+float master_gain(const shell::prefs::Prefs& p);
 
 class MusicPlayer {
  public:
   // Reads and writes the preferences of `store`.
   MusicPlayer(formats::GameDir dir, bool interface, std::unique_ptr<MusicOut> out = std::make_unique<DeviceMusic>(),
-              prefs::Store& store = prefs::live());
+              shell::prefs::Store& store = shell::prefs::live());
 
   // The track after the current one under the settings; the random rule
   // advances `stream` (a C run-time state) until it finds one.
@@ -78,7 +78,7 @@ class MusicPlayer {
   void choose(bool interface, Stream stream);
 
   formats::GameDir dir_;
-  prefs::Store* prefs_;
+  shell::prefs::Store* prefs_;
   std::unique_ptr<MusicOut> out_;
   std::uint32_t volume_ = 0;
   bool active_ = false;

@@ -5,8 +5,8 @@
 #include "formats/pal.hpp"
 #include "formats/tyl.hpp"
 #include "formats/utf8.hpp"
-#include "game/gang_colour.hpp"
-#include "sim/message_log.hpp"
+#include "game/ui/gang_colour.hpp"
+#include "sim/news/message_log.hpp"
 
 namespace game::gfx {
 
@@ -25,7 +25,7 @@ Tiles pixels_of(std::vector<formats::tyl::Tile> tiles, std::size_t limit) {
 std::uint32_t fan_inks(const Colours& colours) {
   std::uint32_t packed = 0;
   for (std::uint8_t slot = 4; slot <= 7; ++slot) {
-    auto i = gang_colour::ink_index(colours, gang_colour::BASE_INKS, slot);
+    auto i = ui::gang_colour::ink_index(colours, ui::gang_colour::BASE_INKS, slot);
     packed |= std::uint32_t{i.value_or(0)} << (8 * (slot - 4));
   }
   return packed;
@@ -48,7 +48,7 @@ std::expected<Art, std::string> Art::load(const formats::GameDir& game) {
       std::span(reinterpret_cast<const std::uint8_t*>(pal_text.data()), pal_text.size()));
   if (!pal) return Message("game.pal: " + pal.error().display());
   art.colours = colour_table(pal->colours);
-  sim::message_log::set_fan_inks(fan_inks(art.colours));
+  sim::news::message_log::set_fan_inks(fan_inks(art.colours));
 
   struct TileSet {
     Tiles Art::*field;

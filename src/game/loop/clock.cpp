@@ -1,9 +1,9 @@
-#include "game/clock.hpp"
+#include "game/loop/clock.hpp"
 
 #include <algorithm>
 #include <utility>
 
-namespace game::clock {
+namespace game::loop::clock {
 
 namespace {
 
@@ -147,4 +147,4 @@ void ClockPanel::draw(gfx::Frame& frame, const gfx::Colours& colours, const Game
   frame.sprite(colours, dial_[std::size_t(43 + mark_)], x_, y_);
 }
 
-}  // namespace game::clock
+}  // namespace game::loop::clock

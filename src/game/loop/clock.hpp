@@ -7,9 +7,9 @@
 #include "formats/game_dir.hpp"
 #include "formats/spr.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/session.hpp"
+#include "game/session/session.hpp"
 
-namespace game::clock {
+namespace game::loop::clock {
 
 // What the panel reads and writes of the running game.
 class Game {
@@ -94,4 +94,4 @@ class ClockPanel {
   std::uint8_t held_ = 0;
 };
 
-}  // namespace game::clock
+}  // namespace game::loop::clock

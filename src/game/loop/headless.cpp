@@ -1,4 +1,4 @@
-#include "game/headless.hpp"
+#include "game/loop/headless.hpp"
 
 #include <time.h>
 
@@ -15,23 +15,23 @@
 #include "base/fatal.hpp"
 #include "base/fixed.hpp"
 #include "base/text.hpp"
-#include "game/edition.hpp"
-#include "game/main.hpp"
-#include "game/main_loop.hpp"
-#include "game/mods_glue.hpp"
-#include "game/render.hpp"
-#include "game/routing.hpp"
-#include "game/scripted.hpp"
-#include "game/views.hpp"
-#include "game/save_out.hpp"
-#include "game/session.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/main.hpp"
+#include "game/loop/main_loop.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/loop/render.hpp"
+#include "game/loop/routing.hpp"
+#include "game/loop/scripted.hpp"
+#include "game/loop/views.hpp"
+#include "game/session/save_out.hpp"
+#include "game/session/session.hpp"
 #include "platform/display/layout.hpp"
 #include "platform/display/presenter.hpp"
 #include "platform/png.hpp"
 #include "platform/win32/display.hpp"
-#include "sim/timing.hpp"
+#include "sim/core/timing.hpp"
 
-namespace game {
+namespace game::loop {
 
 std::uint64_t week_hash(std::span<const std::uint8_t> bytes) {
   std::uint64_t h = 0xcbf29ce484222325ull;
@@ -48,9 +48,9 @@ std::uint64_t thread_cycles() {
   return std::uint64_t(ts.tv_sec) * 1000000000ull + std::uint64_t(ts.tv_nsec);
 }
 
-}  // namespace game
+}  // namespace game::loop
 
-namespace game::headless {
+namespace game::loop::headless {
 
 void run_processing(session::Session& s) {
   if (s.playing() && s.processing_pending) s.hit_the_streets();
@@ -125,12 +125,12 @@ std::uint32_t tick_week(session::Session& s, F&& after) {
 
 }  // namespace
 
-std::expected<void, std::string> play_weeks(Args args, session::Session& s, std::uint32_t n, const Print& print) {
+std::expected<void, std::string> play_weeks(shell::Args args, session::Session& s, std::uint32_t n, const Print& print) {
   s.close_week_box();
   s.hit_the_streets();
   std::uint8_t speed = 10;
-  if (auto v = arg(args, "--speed"))
-    if (auto p = number<std::uint8_t>(*v)) speed = *p;
+  if (auto v = shell::arg(args, "--speed"))
+    if (auto p = shell::number<std::uint8_t>(*v)) speed = *p;
   if (n == 0) return {};
   for (std::uint32_t w = 1; w <= n; ++w) {
     s.set_speed(speed);
@@ -140,15 +140,15 @@ std::expected<void, std::string> play_weeks(Args args, session::Session& s, std:
     const double secs = ms_since(start) / 1000;
     const std::uint64_t cycles = thread_cycles() - c0;
     s.close_week_box();
-    auto bytes = save_out::file_bytes(s);
+    auto bytes = session::save_out::file_bytes(s);
     if (!bytes) return std::unexpected(bytes.error());
     print(base::cat("play-week ", w, ": week ", week_text(s), " hash ", base::hex(week_hash(*bytes), 16), " ticks ",
                     ticks, " ", base::fixed(secs, 2), " s ",
                     base::fixed(double(cycles) / 1e6 / std::max<std::uint32_t>(ticks, 1), 3), " Mcycles/tick, seed ",
                     seed(s)));
     if (w == n || !s.playing()) {
-      if (auto out = arg(args, "--play-out")) {
-        if (auto written = save_out::write_atomic(std::string(*out), *bytes, {}, std::nullopt, save_out::posix());
+      if (auto out = shell::arg(args, "--play-out")) {
+        if (auto written = session::save_out::write_atomic(std::string(*out), *bytes, {}, std::nullopt, session::save_out::posix());
             !written)
           return written;
       }
@@ -206,7 +206,7 @@ void bench_turn(session::Session& s, std::uint32_t n, const Print& print) {
       if (i) steps += '/';
       steps += shortest(ms_since(step));
     }
-    sim::timing::report(base::cat("turn ", t));
+    sim::core::timing::report(base::cat("turn ", t));
     const double processing = ms_since(at);
     const double total = ms_since(start);
     print(base::cat("bench-turn ", t, ": ", base::fixed(total, 1), " ms (week end ", base::fixed(week_end, 1),
@@ -247,50 +247,50 @@ void bench_ticks(session::Session& s, std::uint32_t n, const std::function<void(
   }
 }
 
-std::optional<std::expected<void, std::string>> timed_run(Args args, session::Session& s,
+std::optional<std::expected<void, std::string>> timed_run(shell::Args args, session::Session& s,
                                                           const std::function<void()>& frame, const Print& print) {
-  auto value = [&](std::string_view option) -> std::optional<std::string_view> { return arg(args, option); };
+  auto value = [&](std::string_view option) -> std::optional<std::string_view> { return shell::arg(args, option); };
   if (auto v = value("--play-weeks"))
-    if (auto n = number<std::uint32_t>(*v)) return play_weeks(args, s, *n, print);
+    if (auto n = shell::number<std::uint32_t>(*v)) return play_weeks(args, s, *n, print);
   if (auto v = value("--bench-week"))
-    if (auto n = number<std::uint8_t>(*v)) {
+    if (auto n = shell::number<std::uint8_t>(*v)) {
       bench_week(s, *n, print);
       return std::expected<void, std::string>{};
     }
   if (auto v = value("--bench-turn"))
-    if (auto n = number<std::uint32_t>(*v)) {
+    if (auto n = shell::number<std::uint32_t>(*v)) {
       bench_turn(s, *n, print);
       return std::expected<void, std::string>{};
     }
   if (auto v = value("--bench"))
-    if (auto n = number<std::uint32_t>(*v)) {
+    if (auto n = shell::number<std::uint32_t>(*v)) {
       bench_ticks(s, *n, frame, print);
       return std::expected<void, std::string>{};
     }
   return std::nullopt;
 }
 
-std::optional<std::string_view> save_target(Args args) { return arg(args, "--save-out"); }
+std::optional<std::string_view> save_target(shell::Args args) { return shell::arg(args, "--save-out"); }
 
 namespace {
-std::uint32_t count(Args args, std::string_view option) {
-  if (auto v = arg(args, option))
-    if (auto n = number<std::uint32_t>(*v)) return *n;
+std::uint32_t count(shell::Args args, std::string_view option) {
+  if (auto v = shell::arg(args, option))
+    if (auto n = shell::number<std::uint32_t>(*v)) return *n;
   return 0;
 }
 }  // namespace
 
-std::expected<void, std::string> save_mode(Args args, session::Session& s, std::string_view target) {
+std::expected<void, std::string> save_mode(shell::Args args, session::Session& s, std::string_view target) {
   run_weeks(s, count(args, "--weeks"), nullptr);
   run_ticks(s, count(args, "--ticks"));
-  return save_out::write(s, std::string(target));
+  return session::save_out::write(s, std::string(target));
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> shown_size(std::string_view text) {
   const std::size_t at = text.find_first_of("xX");
   if (at == std::string_view::npos) return std::nullopt;
-  auto w = number<std::uint64_t>(base::trim(text.substr(0, at)));
-  auto h = number<std::uint64_t>(base::trim(text.substr(at + 1)));
+  auto w = shell::number<std::uint64_t>(base::trim(text.substr(0, at)));
+  auto h = shell::number<std::uint64_t>(base::trim(text.substr(at + 1)));
   if (!w || !h || *w == 0 || *h == 0) return std::nullopt;
   constexpr std::uint64_t most = 7680ull * 4320ull;
   if (*w > most || *h > most || *w * *h > most) return std::nullopt;
@@ -311,7 +311,7 @@ std::string_view sampling_name(platform::display::Sampling s) {
 namespace {
 
 std::expected<void, std::string> write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  return save_out::write_atomic(path, bytes, {}, std::nullopt, save_out::posix());
+  return session::save_out::write_atomic(path, bytes, {}, std::nullopt, session::save_out::posix());
 }
 
 // Width and height as u32, then the pixels as u32, all little-endian.
@@ -330,14 +330,14 @@ double seconds_since(std::chrono::steady_clock::time_point t) {
 
 }  // namespace
 
-std::expected<void, std::string> snapshot_png(const std::filesystem::path& path, Args args,
+std::expected<void, std::string> snapshot_png(const std::filesystem::path& path, shell::Args args,
                                               std::span<const std::uint32_t> pixels, std::int32_t width,
                                               std::int32_t height, std::optional<ViewRect> view,
                                               const Print& print) {
   if (width < 1 || height < 1 || pixels.size() != std::size_t(width) * std::size_t(height))
     base::fatal(base::cat("snapshot_png: ", pixels.size(), " pixels for a frame of ", width, "x", height));
   std::optional<std::pair<std::int32_t, std::int32_t>> window;
-  if (auto v = arg(args, "--shown")) window = shown_size(*v);
+  if (auto v = shell::arg(args, "--shown")) window = shown_size(*v);
   if (!window) return write_file(path, platform::png::encode(pixels, std::uint32_t(width), std::uint32_t(height)));
   const auto [W, H] = *window;
 
@@ -411,15 +411,15 @@ std::string ms2(Clock::duration d) {
 
 }  // namespace
 
-std::expected<void, std::string> bench_frames(Args args, gfx::Frame& frame, std::uint32_t n,
+std::expected<void, std::string> bench_frames(shell::Args args, gfx::Frame& frame, std::uint32_t n,
                                               std::optional<ViewRect> view, const FrameHooks& hooks,
                                               const Print& print) {
   const std::int32_t fw = frame.width, fh = frame.height;
   std::optional<std::uint8_t> page;
-  if (auto v = arg(args, "--bench-switch")) page = scripted::page_from_name(*v);
+  if (auto v = shell::arg(args, "--bench-switch")) page = scripted::page_from_name(*v);
   std::optional<std::pair<std::int32_t, std::int32_t>> shown;
-  if (auto v = arg(args, "--shown")) shown = shown_size(*v);
-  const bool move_cursor = present(args, "--bench-cursor"), scroll = present(args, "--bench-scroll");
+  if (auto v = shell::arg(args, "--shown")) shown = shown_size(*v);
+  const bool move_cursor = shell::present(args, "--bench-cursor"), scroll = shell::present(args, "--bench-scroll");
   const std::uint64_t total = page ? std::uint64_t(n) * 2 : n;
 
   const platform::display::Settings settings = platform::win32::display_settings();
@@ -506,27 +506,27 @@ std::expected<void, std::string> bench_frames(Args args, gfx::Frame& frame, std:
 std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gfx::Frame& frame,
                                                 std::string_view target, const Print& print) {
   session::Session& s = st.session;
-  const Args args = st.args;
+  const shell::Args args = st.args;
   const gfx::Art& art = *st.art;
   ViewHost& h = *ui.views;
   if (auto made = h.make_street(st.dir, s, frame.width, frame.height); !made) return std::unexpected(made.error());
-  if (auto at = arg(args, "--at"))
-    if (auto t = pair(*at)) h.street_centre_on(s, t->first * 96 + 48, t->second * 96 + 48);
+  if (auto at = shell::arg(args, "--at"))
+    if (auto t = shell::pair(*at)) h.street_centre_on(s, t->first * 96 + 48, t->second * 96 + 48);
   std::optional<bool> cut_away, cut_region;
-  if (present(args, "--cut")) cut_region = false;
-  if (present(args, "--no-cut")) cut_away = false;
+  if (shell::present(args, "--cut")) cut_region = false;
+  if (shell::present(args, "--no-cut")) cut_away = false;
   if (cut_away || cut_region) h.street_set_cuts(cut_away, cut_region);
-  if (present(args, "--flip")) h.street_toggle_flip();
-  std::uint32_t zoom = edition::street_zoom_now();
-  if (auto stored = mods_glue::stored_street_zoom()) zoom = *stored;
+  if (shell::present(args, "--flip")) h.street_toggle_flip();
+  std::uint32_t zoom = shell::edition::street_zoom_now();
+  if (auto stored = shell::mods_glue::stored_street_zoom()) zoom = *stored;
   h.street_zoom_at(art, std::clamp<std::int32_t>(std::int32_t(std::min<std::uint32_t>(zoom, 12)), 1, 12), frame.width,
                    frame.height, frame.width / 2, frame.height / 2, s);
   h.street_render(frame, art, s);
   const auto p = scripted::pointer(args);
-  mods_glue::draw_over_street(frame, art, s, ui, p);
+  shell::mods_glue::draw_over_street(frame, art, s, ui, p);
   const auto [px, py] = p.value_or(std::pair<std::int32_t, std::int32_t>{0, 0});
   mod_keys(args, frame, {}, s, ui, art, frame.width, frame.height, px, py);
-  mods_glue::draw_over_street(frame, art, s, ui, p);
+  shell::mods_glue::draw_over_street(frame, art, s, ui, p);
   if (auto w = snapshot_png(std::filesystem::path(target), args, frame.pixels, frame.width, frame.height,
                             std::nullopt, print);
       !w)
@@ -538,20 +538,20 @@ std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gf
 
 std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::string_view target, const Print& print) {
   session::Session& s = st.session;
-  const Args args = st.args;
+  const shell::Args args = st.args;
   const gfx::Art& art = *st.art;
   ViewHost& h = *ui.views;
   ui.png_run = true;
   run_weeks(s, count(args, "--weeks"), &print);
   std::optional<std::uint32_t> ticks;
-  if (auto v = arg(args, "--ticks")) ticks = number<std::uint32_t>(*v);
+  if (auto v = shell::arg(args, "--ticks")) ticks = shell::number<std::uint32_t>(*v);
   if (ticks) run_ticks(s, *ticks);
-  else if (present(args, "--week-box") && s.playing()) s.end_week();
+  else if (shell::present(args, "--week-box") && s.playing()) s.end_week();
   gfx::Frame frame(st.frame_w, st.frame_h);
-  if (auto v = arg(args, "--view"); v && *v == "street") return street_picture(st, ui, frame, target, print);
+  if (auto v = shell::arg(args, "--view"); v && *v == "street") return street_picture(st, ui, frame, target, print);
 
-  if (auto at = arg(args, "--at"))
-    if (auto p = pair(*at)) {
+  if (auto at = shell::arg(args, "--at"))
+    if (auto p = shell::pair(*at)) {
       PlanView& v = ui.plan_view;
       v.scroll_x = main_loop::clamp_plan_scroll(p->first, s.world.city_width() * 5 * 32, v.w);
       v.scroll_y = main_loop::clamp_plan_scroll(p->second, s.world.city_height() * 5 * 32, v.h);
@@ -569,8 +569,8 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
 
   std::optional<ViewRect> view;
   if (auto r = presented_view(ui, frame)) view = ViewRect{r->x, r->y, r->w, r->h};
-  if (auto v = arg(args, "--bench-frames"))
-    if (auto n = number<std::uint32_t>(*v))
+  if (auto v = shell::arg(args, "--bench-frames"))
+    if (auto n = shell::number<std::uint32_t>(*v))
       if (auto b = bench_frames(args, frame, *n, view, hooks, print); !b) return b;
   if (auto w = snapshot_png(std::filesystem::path(target), args, frame.pixels, frame.width, frame.height, view, print);
       !w)
@@ -590,13 +590,13 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
     const StreetInfo info = h.street();
     const main_loop::Tile t =
         main_loop::centre_tile(info.origin_x + info.size_w / 2, info.origin_y + info.size_h / 2, info.mirrored);
-    print(base::cat("street view: centre tile ", t.x, ",", t.y, " zoom ", edition::street_zoom_name(h.street_zoom())));
+    print(base::cat("street view: centre tile ", t.x, ",", t.y, " zoom ", shell::edition::street_zoom_name(h.street_zoom())));
   }
   return {};
 }
 
 std::optional<std::vector<std::string>> picture_run(main_loop::Start& st, Ui& ui) {
-  auto target = arg(st.args, "--png");
+  auto target = shell::arg(st.args, "--png");
   if (!target) return std::nullopt;
   const Print print = [](std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -611,4 +611,4 @@ std::optional<std::vector<std::string>> picture_run(main_loop::Start& st, Ui& ui
   return std::nullopt;
 }
 
-}  // namespace game::headless
+}  // namespace game::loop::headless

@@ -13,20 +13,23 @@
 #include <vector>
 
 #include "game/gfx/frame.hpp"
-#include "game/options.hpp"
+#include "game/shell/options.hpp"
 #include "platform/display/settings.hpp"
 
 namespace game::session {
 struct Session;
 }
-namespace game {
+namespace game::loop {
 struct Ui;
-}
-namespace game::main_loop {
-struct Start;
 }
 
 namespace game {
+}
+namespace game::loop::main_loop {
+struct Start;
+}
+
+namespace game::loop {
 
 // 64-bit FNV-1a of a saved game's bytes.
 std::uint64_t week_hash(std::span<const std::uint8_t> bytes);
@@ -34,9 +37,9 @@ std::uint64_t week_hash(std::span<const std::uint8_t> bytes);
 // The calling thread's CPU time in nanoseconds; the runs print it as cycles.
 std::uint64_t thread_cycles();
 
-}  // namespace game
+}  // namespace game::loop
 
-namespace game::headless {
+namespace game::loop::headless {
 
 // Where the lines of a run go (standard output in the program).
 using Print = std::function<void(std::string_view line)>;
@@ -62,7 +65,7 @@ std::optional<std::uint32_t> week_counter(const session::Session& s);
 // "--play-weeks" N: N street weeks played tick by tick at "--speed" (10 when
 // absent; 0 plays at 1, more than 10 at 10), one "play-week" line each with
 // the week's saved-game hash; "--play-out" gets the last week's bytes.
-std::expected<void, std::string> play_weeks(Args args, session::Session& s, std::uint32_t n, const Print& print);
+std::expected<void, std::string> play_weeks(shell::Args args, session::Session& s, std::uint32_t n, const Print& print);
 // "--bench-week" S: one street week timed at speed S.
 void bench_week(session::Session& s, std::uint8_t speed, const Print& print);
 // "--bench-turn" N: N weekly turns timed part by part, then their median.
@@ -72,15 +75,15 @@ void bench_turn(session::Session& s, std::uint32_t n, const Print& print);
 void bench_ticks(session::Session& s, std::uint32_t n, const std::function<void()>& frame, const Print& print);
 // The first of "--play-weeks", "--bench-week", "--bench-turn" and "--bench"
 // whose number reads, run; none when no run is asked for.
-std::optional<std::expected<void, std::string>> timed_run(Args args, session::Session& s,
+std::optional<std::expected<void, std::string>> timed_run(shell::Args args, session::Session& s,
                                                           const std::function<void()>& frame, const Print& print);
 
 // The value of "--save-out": the save mode's target. It is looked for before
 // "--png".
-std::optional<std::string_view> save_target(Args args);
+std::optional<std::string_view> save_target(shell::Args args);
 // Save mode: "--weeks" and "--ticks", then the session written safely to
 // `target`. The error is the text to print; the target is left as it was.
-std::expected<void, std::string> save_mode(Args args, session::Session& s, std::string_view target);
+std::expected<void, std::string> save_mode(shell::Args args, session::Session& s, std::string_view target);
 
 // The part of the frame that shows the current view.
 struct ViewRect {
@@ -101,7 +104,7 @@ std::string_view sampling_name(platform::display::Sampling s);
 // part of the frame inside it), and one line with the time the presentation
 // takes goes to `print`; "QZ_DUMP_VIEW" names a file that gets the presented
 // image raw. The error is "{path}: {reason}". The pixels are width * height.
-std::expected<void, std::string> snapshot_png(const std::filesystem::path& path, Args args,
+std::expected<void, std::string> snapshot_png(const std::filesystem::path& path, shell::Args args,
                                               std::span<const std::uint32_t> pixels, std::int32_t width,
                                               std::int32_t height, std::optional<ViewRect> view,
                                               const Print& print);
@@ -129,7 +132,7 @@ struct FrameHooks {
 // and, with a valid "--shown", presented as the window would, then one line
 // of the first frame and the worst, the switch frame's line and the
 // averages. `view` is the current view's part of the frame.
-std::expected<void, std::string> bench_frames(Args args, gfx::Frame& frame, std::uint32_t n,
+std::expected<void, std::string> bench_frames(shell::Args args, gfx::Frame& frame, std::uint32_t n,
                                               std::optional<ViewRect> view, const FrameHooks& hooks,
                                               const Print& print);
 
@@ -146,4 +149,4 @@ std::expected<void, std::string> street_picture(main_loop::Start& st, Ui& ui, gf
 // file. A failure ends the program with its message and status 1.
 std::optional<std::vector<std::string>> picture_run(main_loop::Start& st, Ui& ui);
 
-}  // namespace game::headless
+}  // namespace game::loop::headless

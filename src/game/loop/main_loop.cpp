@@ -1,32 +1,32 @@
-#include "game/main_loop.hpp"
+#include "game/loop/main_loop.hpp"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "game/cheats.hpp"
-#include "game/crt.hpp"
-#include "game/cursor.hpp"
-#include "game/edition.hpp"
-#include "game/gameover.hpp"
+#include "game/shell/cheats.hpp"
+#include "game/shell/crt.hpp"
+#include "game/ui/cursor.hpp"
+#include "game/shell/edition.hpp"
+#include "game/menu/gameover.hpp"
 #include "game/gfx/art.hpp"
-#include "game/headless.hpp"
-#include "game/mods_glue.hpp"
-#include "game/options.hpp"
-#include "game/org_result.hpp"
-#include "game/prefs.hpp"
-#include "game/render.hpp"
-#include "game/routing.hpp"
-#include "game/scripted.hpp"
-#include "game/street_balloons.hpp"
-#include "game/uiscale.hpp"
-#include "game/video.hpp"
-#include "game/view_keys.hpp"
-#include "game/views.hpp"
+#include "game/loop/headless.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/shell/options.hpp"
+#include "game/loop/org_result.hpp"
+#include "game/shell/prefs.hpp"
+#include "game/loop/render.hpp"
+#include "game/loop/routing.hpp"
+#include "game/loop/scripted.hpp"
+#include "game/ui/street_balloons.hpp"
+#include "game/ui/uiscale.hpp"
+#include "game/menu/video.hpp"
+#include "game/loop/view_keys.hpp"
+#include "game/loop/views.hpp"
 #include "platform/win32/window.hpp"
 
-namespace game::main_loop {
+namespace game::loop::main_loop {
 
 std::uint64_t SystemClock::now_ms() {
   std::uint32_t t = platform::win32::tick_count();
@@ -112,7 +112,7 @@ Rect listen_rect(std::int32_t fine_x, std::int32_t fine_y, std::int32_t w, std::
   return {fine_x + fine_y - w / 2, (fine_y - fine_x) / 2 - h / 2 - 48, w, h};
 }
 
-std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::tick::Speech>& queue) {
+std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::people::Speech>& queue) {
   std::vector<audio::SpeechRequest> out;
   out.reserve(queue.size());
   auto phrase = [](std::uint32_t bits) { return audio::Phrase{std::uint8_t(bits & 0xFF), std::uint8_t(bits >> 8 & 1)}; };
@@ -121,8 +121,8 @@ std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::tick::Sp
   return out;
 }
 
-std::vector<ambient::SoundRequest> sound_requests(const std::deque<sim::tick::SoundEffect>& queue) {
-  std::vector<ambient::SoundRequest> out;
+std::vector<audio::ambient::SoundRequest> sound_requests(const std::deque<sim::people::SoundEffect>& queue) {
+  std::vector<audio::ambient::SoundRequest> out;
   out.reserve(queue.size());
   for (const auto& q : queue) out.push_back({q.x, q.y, q.value, q.kind, q.sample});
   return out;
@@ -334,10 +334,10 @@ constexpr std::uint32_t SCAN_CTRL = 0x1D, SCAN_SPACE = 0x39;
 Perf parse_perf(std::string_view text) {
   Perf p;
   const auto comma = text.find(',');
-  const auto speed = game::number<std::int64_t>(text.substr(0, comma));
+  const auto speed = game::shell::number<std::int64_t>(text.substr(0, comma));
   if (speed && *speed >= 0) p.speed = static_cast<std::uint8_t>(std::min<std::int64_t>(*speed, 255));
   if (comma != std::string_view::npos)
-    if (auto run = game::number<std::int64_t>(text.substr(comma + 1)); run && *run > 0) p.run_s = std::uint64_t(*run);
+    if (auto run = game::shell::number<std::int64_t>(text.substr(comma + 1)); run && *run > 0) p.run_s = std::uint64_t(*run);
   return p;
 }
 
@@ -418,13 +418,13 @@ StepRun Loop::steps(std::uint64_t turn_start) {
 void Loop::end_game(bool fade) {
   session::Session& s = st_.session;
   if (!no_video && st_.window)
-    video::leave_game(*st_.window, st_.dir, frame, s.world, s.player(), fade);
+    menu::video::leave_game(*st_.window, st_.dir, frame, s.world, s.player(), fade);
   if (!st_.window) std::exit(0);
-  std::optional<gameover::GameOver> over;
-  if (const auto* o = std::get_if<session::Over>(&s.phase)) over = gameover::GameOver{std::nullopt, o->game_over, o->menu_page};
+  std::optional<menu::gameover::GameOver> over;
+  if (const auto* o = std::get_if<session::Over>(&s.phase)) over = menu::gameover::GameOver{std::nullopt, o->game_over, o->menu_page};
   if (const auto* o = std::get_if<session::OverRanked>(&s.phase))
-    over = gameover::GameOver{o->hof_rank, o->game_over, o->menu_page};
-  restart_ = gameover::restart_args(st_.args, over);
+    over = menu::gameover::GameOver{o->hof_rank, o->game_over, o->menu_page};
+  restart_ = menu::gameover::restart_args(st_.args, over);
   st_.window->set_frame_size(640, 480);
   st_.window->set_system_cursor(true);
   st_.window->trace_transition("game->menu");
@@ -435,7 +435,7 @@ TurnEnd Loop::turn() {
   if (!win || !win->open) return TurnEnd::window_gone;
   session::Session& s = st_.session;
   buttons_pressed = 0;
-  crt::enter(s.world);
+  shell::crt::enter(s.world);
   {
     const auto events = win->poll_events(!active);
     for (const auto& e : events) {
@@ -447,13 +447,13 @@ TurnEnd Loop::turn() {
       handle(e);
     }
   }
-  if (active && ui_.views->organiser_open()) cheats::key_chord(s.world, s.player(), cheats::key_chord_keys());
-  if (mods_glue::wants_wheel()) win->enable_wheel();
-  const auto [pu, pv] = uiscale::to_logical(pointer_x, pointer_y);
-  dispatch_mod_requests(s, ui_, *st_.art, frame.width, frame.height, pu, pv);
+  if (active && ui_.views->organiser_open()) shell::cheats::key_chord(s.world, s.player(), shell::cheats::key_chord_keys());
+  if (shell::mods_glue::wants_wheel()) win->enable_wheel();
+  const auto [pu, pv] = ui::uiscale::to_logical(pointer_x, pointer_y);
+  shell::dispatch_mod_requests(s, ui_, *st_.art, frame.width, frame.height, pu, pv);
   if (!platform::win32::key_held(SCAN_SPACE)) view_keys::SPACE_ARMED.store(true);
   if (active && ui_.views->organiser_open()) ui_.views->org_held_keys();
-  crt::leave(s.world);
+  shell::crt::leave(s.world);
   if (!active) return TurnEnd::go_on;
 
   if (both_buttons_slow(buttons_pressed, buttons_held, s.tick.clock.speed)) {
@@ -466,10 +466,10 @@ TurnEnd Loop::turn() {
   pointer_work();
   clamp_plan();
   sound_step(st_.audio ? &*st_.audio : nullptr, s, ui_);
-  if (buttons_held == 0) prefs::save();
+  if (buttons_held == 0) shell::prefs::save();
   if (!ui_.views->organiser_open() && !ui_.picking && !s.week_box && s.processing_pending && !ui_.week_run) {
     ui_.week_run = true;
-    ui_.week_proc = weekproc::WeekProc{};
+    ui_.week_proc = session::weekproc::WeekProc{};
   }
   if (perf) {
     if (perf->start && !ui_.week_run && !s.processing_pending) {
@@ -507,8 +507,8 @@ TurnEnd Loop::turn() {
   }
   drop_backlog(turn_start, next_step_due);
   if (clock_.now_ms() - markers_built > 500) rebuild_markers();
-  const bool rebuild = crt::on_main(s.world, [&] {
-    ui_.views->log_update(s, *st_.art, street_balloons::now_ms());
+  const bool rebuild = shell::crt::on_main(s.world, [&] {
+    ui_.views->log_update(s, *st_.art, ui::street_balloons::now_ms());
     return org_frame(s, ui_);
   });
   if (rebuild) rebuild_markers();
@@ -521,17 +521,17 @@ TurnEnd Loop::turn() {
   }
   if (ui_.layer_switch) {
     ui_.layer_switch.reset();
-    if (!no_video) video::layer_switch(*win, st_.dir, frame, s.world, s.player());
+    if (!no_video) menu::video::layer_switch(*win, st_.dir, frame, s.world, s.player());
   }
   const std::uint64_t render_start = clock_.now_ms();
   if (perf) perf->tick_ms += render_start - perf->reference;
   render(frame, *st_.art, s, ui_, markers);
-  mods_glue::draw(frame, *st_.art, s, ui_, pu, pv);
+  shell::mods_glue::draw(frame, *st_.art, s, ui_, pu, pv);
   if (current_view(ui_) == ViewKind::street) ui_.views->street_take_counters(s);
   win->set_view(presented_view(ui_, frame));
   if (auto at = win->cursor_frame_pos()) {
     const std::int32_t x = std::clamp(at->first, 0, frame.width - 1), y = std::clamp(at->second, 0, frame.height - 1);
-    cursor::draw(frame, *st_.art, cursor_at(s, ui_, *st_.art, frame.width, frame.height, x, y), x, y);
+    ui::cursor::draw(frame, *st_.art, cursor_at(s, ui_, *st_.art, frame.width, frame.height, x, y), x, y);
   }
   const std::uint64_t present_start = clock_.now_ms();
   if (perf) perf->render_ms += present_start - render_start;
@@ -610,14 +610,14 @@ void Loop::handle(const platform::win32::Event& e) {
     }
     case Event::LeftUp: {
       const auto [x, y] = to_frame(e.a, e.b);
-      if (mods_glue::pointer_release(x, y)) return;
+      if (shell::mods_glue::pointer_release(x, y)) return;
       ui_.mouse_down = false;
       release(s, ui_, art, x, y);
       return;
     }
     case Event::Middle: {
       const auto [x, y] = to_frame(e.a, e.b);
-      mods_glue::middle_button(x, y, e.flag != 0);
+      shell::mods_glue::middle_button(x, y, e.flag != 0);
       return;
     }
     case Event::Move: {
@@ -631,7 +631,7 @@ void Loop::handle(const platform::win32::Event& e) {
       return;
     case Event::Wheel: {
       const auto [x, y] = to_frame(e.a, e.b);
-      if (wheel_on_street(s, ui_, art, frame.width, frame.height, x, y)) mods_glue::wheel(x, y, e.c);
+      if (wheel_on_street(s, ui_, art, frame.width, frame.height, x, y)) shell::mods_glue::wheel(x, y, e.c);
       return;
     }
     case Event::Focus:
@@ -643,12 +643,12 @@ void Loop::handle(const platform::win32::Event& e) {
 }
 
 void Loop::pointer_moved(std::int32_t x, std::int32_t y, bool left) {
-  if (mods_glue::pointer_move(x, y, left)) return;
+  if (shell::mods_glue::pointer_move(x, y, left)) return;
   if (!ui_.plan_area.on && !ui_.mouse_down) return;
   session::Session& s = st_.session;
   drag_to(s.world.city_width(), s.world.city_height(), ui_, x, y);
   if (ui_.clock && ui_.clock->dragging()) {
-    const auto [u, v] = uiscale::to_logical(x, y);
+    const auto [u, v] = ui::uiscale::to_logical(x, y);
     ui_.clock->drag_to(u, v);
   }
 }
@@ -659,7 +659,7 @@ void Loop::key(std::uint32_t code) {
   const std::uint32_t k = code & 0xFFFF;
   const bool ctrl = (code & platform::win32::KEY_CTRL) != 0;
   const bool repeat = (code & platform::win32::KEY_REPEAT) != 0;
-  if (mods_glue::key(k, ctrl, repeat)) return;
+  if (shell::mods_glue::key(k, ctrl, repeat)) return;
   if (h.merger_open()) {
     if (k == 0x0D || k == 0x1B) h.merger_key(s, k == 0x0D);
     return;
@@ -672,13 +672,13 @@ void Loop::key(std::uint32_t code) {
   const bool org = h.organiser_open();
   if (org && !h.org_sub_open() && !h.org_edit_focus() && h.org_is_hot_key(k, ctrl)) {
     if (repeat) return;
-    const auto [u, v] = uiscale::to_logical(pointer_x, pointer_y);
+    const auto [u, v] = ui::uiscale::to_logical(pointer_x, pointer_y);
     const bool covered = (ui_.help && ui_.help->placed && help_zone(*ui_.help, u, v) != 0) || h.org_keys_covered(u, v);
     if (auto r = h.org_hot_key(s, k, ctrl, covered)) org_result(s, ui_, *r);
     return;
   }
   if (ctrl && k == 'Q' && !org) {
-    ui_.quit_box = quitbox::QuitBox::open(*st_.art, ui_.screen_w, ui_.screen_h);
+    ui_.quit_box = ui::quitbox::QuitBox::open(*st_.art, ui_.screen_w, ui_.screen_h);
     return;
   }
   if (org && h.org_edit_focus() && !h.org_sub_open()) {
@@ -691,7 +691,7 @@ void Loop::key(std::uint32_t code) {
       return;
     }
     if (!org && h.legend_focused()) {
-      if (auto c = edit_code(k)) h.legend_key(s, *c, street_balloons::now_ms());
+      if (auto c = edit_code(k)) h.legend_key(s, *c, ui::street_balloons::now_ms());
       return;
     }
   }
@@ -715,7 +715,7 @@ void Loop::key(std::uint32_t code) {
     for (std::int32_t i = 0; i < 5; ++i)
       if (k == order_keys[i]) {
         const bool pressed = h.press_column(413 + i);
-        if (pressed && mods_glue::hud_active()) {
+        if (pressed && shell::mods_glue::hud_active()) {
           ui_.plan_press = PlanPress{};
           ui_.follow = false;
         }
@@ -740,7 +740,7 @@ void Loop::key(std::uint32_t code) {
   at.street_current = street;
   at.plan_current = current_view(ui_) == ViewKind::plan;
   at.street_present = h.street_present();
-  at.fan = edition::RUNNING_FAN.load();
+  at.fan = shell::edition::RUNNING_FAN.load();
   at.edit_focus = org && h.org_edit_focus();
   at.week_running = s.playing() && !s.week_box;
   act(table_key(k, at));
@@ -785,7 +785,7 @@ void Loop::act(const KeyAction& a) {
       o_key(s, ui_);
       return;
     case KeyAct::lt_balloons:
-      h.lt_key(s, art, a.value, street_balloons::now_ms());
+      h.lt_key(s, art, a.value, ui::street_balloons::now_ms());
       return;
     case KeyAct::street_scroll:
       h.street_scroll(a.dx, a.dy);
@@ -849,7 +849,7 @@ void Loop::newest_message(std::int32_t n) {
       ui_.views->street_centre_on(s, fx, fy);
       return;
     case ViewKind::rooftop:
-      ui_.views->roof_centre_on(fx, fy, false, street_balloons::now_ms());
+      ui_.views->roof_centre_on(fx, fy, false, ui::street_balloons::now_ms());
       return;
     case ViewKind::plan:
       centre_view(s, ui_, fx, fy, false);
@@ -862,17 +862,17 @@ void Loop::press(bool right, std::int32_t x, std::int32_t y) {
   ViewHost& h = *ui_.views;
   const gfx::Art& art = *st_.art;
   if (!right) {
-    if (mods_glue::pointer_click(x, y)) return;
+    if (shell::mods_glue::pointer_click(x, y)) return;
     ui_.mouse_down = true;
     ui_.ctrl_down = platform::win32::key_held(SCAN_CTRL);
     if (click(s, ui_, art, markers, x, y) && st_.audio) st_.audio->click();
     order_sound(st_.audio ? &*st_.audio : nullptr, ui_);
     return;
   }
-  const auto [u, v] = uiscale::to_logical(x, y);
+  const auto [u, v] = ui::uiscale::to_logical(x, y);
   if (h.organiser_open()) {
     if (h.org_right_press(u, v)) return;
-    if (mods_glue::pointer_right(x, y)) return;
+    if (shell::mods_glue::pointer_right(x, y)) return;
   } else {
     const ViewKind view = current_view(ui_);
     if (view != ViewKind::plan && h.popup_right_click(u, v)) return;
@@ -882,7 +882,7 @@ void Loop::press(bool right, std::int32_t x, std::int32_t y) {
       newest_message(r / 24);
       return;
     }
-    if (mods_glue::pointer_right(x, y)) return;
+    if (shell::mods_glue::pointer_right(x, y)) return;
   }
   const PlanView& p = ui_.plan_view;
   const bool on_plan = current_view(ui_) == ViewKind::plan && x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
@@ -902,20 +902,20 @@ void Loop::character(std::uint32_t c) {
       h.org_char(s, ViewHost::KeyTo::clip, c);
     return;
   }
-  if (!h.legend_focused()) cheats::tessel(s.world, s.player(), char32_t(c));
+  if (!h.legend_focused()) shell::cheats::tessel(s.world, s.player(), char32_t(c));
   if (org) {
     if (!(c >= 0xD800 && c <= 0xDFFF) && !h.org_char(s, ViewHost::KeyTo::biz, c))
       h.org_char(s, ViewHost::KeyTo::clip, c);
     return;
   }
-  if (h.legend_focused()) h.legend_key(s, c, street_balloons::now_ms());
+  if (h.legend_focused()) h.legend_key(s, c, ui::street_balloons::now_ms());
 }
 
 void Loop::focus(bool gained) {
   session::Session& s = st_.session;
   if (gained) {
-    crt::restart_sim(s.world);
-    if (!no_video && st_.window) video::loading(*st_.window, st_.dir, frame, 20, std::chrono::milliseconds(0));
+    shell::crt::restart_sim(s.world);
+    if (!no_video && st_.window) menu::video::loading(*st_.window, st_.dir, frame, 20, std::chrono::milliseconds(0));
     if (st_.audio) st_.audio->focus(true);
     if (ui_.mouse_down) {
       ui_.mouse_down = false;
@@ -928,7 +928,7 @@ void Loop::focus(bool gained) {
   if (perf) return;
   if (st_.audio) st_.audio->focus(false);
   active = false;
-  prefs::save();
+  shell::prefs::save();
 }
 
 void Loop::clamp_plan() {
@@ -944,7 +944,7 @@ void Loop::pointer_work() {
   const gfx::Art& art = *st_.art;
   const auto at = st_.window->cursor_frame_pos();
   const std::int32_t px = at ? at->first : pointer_x, py = at ? at->second : pointer_y;
-  const auto [u, v] = uiscale::to_logical(px, py);
+  const auto [u, v] = ui::uiscale::to_logical(px, py);
   if (h.organiser_open())
     h.org_hover(std::clamp(u, 0, ui_.screen_w - 1), std::clamp(v, 0, ui_.screen_h - 1));
   if (ui_.mouse_down && ui_.drag.target) win_drag_step(s, ui_, art, u, v, true);
@@ -1009,7 +1009,7 @@ void Loop::perf_account(std::uint64_t present_end) {
 }
 
 bool autosave_on(std::span<const std::string> args) {
-  return !followed(args, {"--png"}) || present(args, "--autosave");
+  return !shell::followed(args, {"--png"}) || shell::present(args, "--autosave");
 }
 
 void take_start_view(Ui& ui, const shell::StartView& view) {
@@ -1027,7 +1027,7 @@ std::optional<std::vector<std::string>> run(Start start) {
   ui.screen_w = start.ui_w, ui.screen_h = start.ui_h;
   ui.double_click.interval_ms = 500;
   ui.autosave = autosave_on(start.args);
-  ui.png_run = followed(start.args, {"--png"});
+  ui.png_run = shell::followed(start.args, {"--png"});
   ui.clock.emplace(start.dir, start.ui_w, start.ui_h);
   {
     const std::int32_t k = start.k, t = toolbar_height(*start.art, 2);
@@ -1040,7 +1040,7 @@ std::optional<std::vector<std::string>> run(Start start) {
   if (start.headless) return headless::picture_run(start, ui);
   SystemClock clock;
   Loop loop(start, ui, clock);
-  loop.no_video = present(start.args, "--no-video");
+  loop.no_video = shell::present(start.args, "--no-video");
   for (std::size_t i = 0; i + 1 < start.args.size(); ++i)
     if (start.args[i] == "--perf") {
       loop.perf = parse_perf(start.args[i + 1]);
@@ -1059,4 +1059,4 @@ std::optional<std::vector<std::string>> run(Start start) {
   }
 }
 
-}  // namespace game::main_loop
+}  // namespace game::loop::main_loop

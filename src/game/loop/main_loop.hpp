@@ -12,14 +12,14 @@
 
 #include "formats/game_dir.hpp"
 #include "game/audio/audio.hpp"
-#include "game/clock.hpp"
-#include "game/quitbox.hpp"
-#include "game/session.hpp"
+#include "game/loop/clock.hpp"
+#include "game/ui/quitbox.hpp"
+#include "game/session/session.hpp"
 #include "game/shell/start_view.hpp"
-#include "sim/tick/sound_queue.hpp"
+#include "sim/people/sound_queue.hpp"
 #include "platform/win32/event.hpp"
-#include "game/view_host.hpp"
-#include "game/weekproc.hpp"
+#include "game/loop/view_host.hpp"
+#include "game/session/weekproc.hpp"
 
 namespace game::gfx {
 struct Art;
@@ -28,7 +28,7 @@ namespace platform::win32 {
 struct Window;
 }
 
-namespace game {
+namespace game::loop {
 
 // Double-click detection on the views' clock.
 struct DoubleClick {
@@ -96,14 +96,14 @@ struct Ui {
   std::uint64_t paused_since = 0;
   // The week's processing steps run one per turn; input is dropped meanwhile.
   bool week_run = false;
-  weekproc::WeekProc week_proc;
+  session::weekproc::WeekProc week_proc;
 
   // The routing's.
   std::optional<Picking> picking;
   std::array<std::uint64_t, 2> picked{};
   std::optional<GameEnd> game_end_request;
   std::optional<std::uint8_t> layer_switch;
-  windrag::Drag drag;
+  loop::Drag drag;
   std::int32_t screen_w = 800, screen_h = 600;
   std::optional<clock::ClockPanel> clock;
   DoubleClick double_click;
@@ -114,7 +114,7 @@ struct Ui {
   PlanView plan_view;
   std::optional<ViewPick> view_pick;
   PlanArea plan_area;
-  WeekBoxPlace week_box_place;
+  ui::WeekBoxPlace week_box_place;
   PlanPress plan_press;
   std::uint32_t view_flags = 0;
   std::int32_t cursor = 9;
@@ -147,12 +147,12 @@ struct Ui {
   bool hud_portrait = false;
   std::optional<PlanLabel> plan_label;
   std::optional<HelpWindow> help;
-  std::optional<quitbox::QuitBox> quit_box;
+  std::optional<ui::quitbox::QuitBox> quit_box;
 };
 
-}  // namespace game
+}  // namespace game::loop
 
-namespace game::main_loop {
+namespace game::loop::main_loop {
 
 // The loop's time source: milliseconds on a monotonic clock, and sleeping.
 class Clock {
@@ -236,8 +236,8 @@ struct Rect {
 Rect listen_rect(std::int32_t fine_x, std::int32_t fine_y, std::int32_t w, std::int32_t h);
 
 // The world's queued speech and street sounds in the sound output's form.
-std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::tick::Speech>& queue);
-std::vector<ambient::SoundRequest> sound_requests(const std::deque<sim::tick::SoundEffect>& queue);
+std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::people::Speech>& queue);
+std::vector<audio::ambient::SoundRequest> sound_requests(const std::deque<sim::people::SoundEffect>& queue);
 
 // Where the view shown listens for the ambient sound and speech: the street
 // view's own place, a rectangle of the plan's or the rooftop's size around
@@ -431,4 +431,4 @@ void take_start_view(Ui& ui, const shell::StartView& view);
 // after a game has ended, or nothing when the program ends (status 0).
 std::optional<std::vector<std::string>> run(Start start);
 
-}  // namespace game::main_loop
+}  // namespace game::loop::main_loop

@@ -1,11 +1,11 @@
-#include "game/org_result.hpp"
+#include "game/loop/org_result.hpp"
 
 #include <cstdio>
 
-#include "game/routing.hpp"
-#include "sim/week.hpp"
+#include "game/loop/routing.hpp"
+#include "sim/week/week.hpp"
 
-namespace game {
+namespace game::loop {
 
 void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
   ViewHost& h = *ui.views;
@@ -15,7 +15,7 @@ void org_result(session::Session& s, Ui& ui, const OrgResult& r) {
       ui.layer_switch = 0;
       if (s.processing_pending && !ui.week_run) {
         ui.week_run = true;
-        ui.week_proc = weekproc::WeekProc{};
+        ui.week_proc = session::weekproc::WeekProc{};
       }
       return;
     case 2:
@@ -64,7 +64,7 @@ bool org_frame(session::Session& s, Ui& ui) {
   ViewHost& h = *ui.views;
   bool rebuild = false;
   if (ui.week_run && !ui.quit_box) {
-    const weekproc::Update u = ui.week_proc.update(s);
+    const session::weekproc::Update u = ui.week_proc.update(s);
     rebuild = u.ran;
     if (u.done) {
       ui.week_run = false;
@@ -95,4 +95,4 @@ bool org_frame(session::Session& s, Ui& ui) {
   return rebuild;
 }
 
-}  // namespace game
+}  // namespace game::loop

@@ -1,8 +1,8 @@
 #pragma once
 // What the organiser's answers do to the rest of the interface.
-#include "game/main_loop.hpp"
+#include "game/loop/main_loop.hpp"
 
-namespace game {
+namespace game::loop {
 
 void org_result(session::Session& s, Ui& ui, const OrgResult& r);
 
@@ -10,4 +10,4 @@ void org_result(session::Session& s, Ui& ui, const OrgResult& r);
 // own; true when the plan markers must be rebuilt.
 bool org_frame(session::Session& s, Ui& ui);
 
-}  // namespace game
+}  // namespace game::loop

@@ -1,12 +1,12 @@
-#include "game/playscript.hpp"
+#include "game/loop/playscript.hpp"
 
 #include "base/fatal.hpp"
 
-namespace game::playscript {
+namespace game::loop::playscript {
 
 std::expected<void, std::string> run(const formats::GameDir&, const gfx::Art&, session::Session&, Ui&, gfx::Frame&,
                                      std::vector<plan::Marker>, const std::filesystem::path&) {
-  base::not_built("game::playscript::run");
+  base::not_built("game::loop::playscript::run");
 }
 
-}  // namespace game::playscript
+}  // namespace game::loop::playscript

@@ -7,10 +7,13 @@
 
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/view_host.hpp"
+#include "game/loop/view_host.hpp"
+
+namespace game::loop {
+struct Ui;
+}
 
 namespace game {
-struct Ui;
 namespace gfx {
 struct Art;
 }
@@ -19,11 +22,11 @@ struct Session;
 }
 }  // namespace game
 
-namespace game::playscript {
+namespace game::loop::playscript {
 
 // Runs the script's steps; the error is the script's message.
 std::expected<void, std::string> run(const formats::GameDir& dir, const gfx::Art& art, session::Session& s, Ui& ui,
                                      gfx::Frame& frame, std::vector<plan::Marker> markers,
                                      const std::filesystem::path& script);
 
-}  // namespace game::playscript
+}  // namespace game::loop::playscript

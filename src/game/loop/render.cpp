@@ -1,20 +1,20 @@
-#include "game/render.hpp"
+#include "game/loop/render.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
 
-#include "game/cursor.hpp"
-#include "game/edition.hpp"
+#include "game/ui/cursor.hpp"
+#include "game/shell/edition.hpp"
 #include "game/gfx/art.hpp"
-#include "game/mods_glue.hpp"
-#include "game/routing.hpp"
-#include "game/street_balloons.hpp"
-#include "game/street_orders.hpp"
-#include "game/uiscale.hpp"
-#include "game/views.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/loop/routing.hpp"
+#include "game/ui/street_balloons.hpp"
+#include "game/ui/street_orders.hpp"
+#include "game/ui/uiscale.hpp"
+#include "game/loop/views.hpp"
 
-namespace game {
+namespace game::loop {
 
 namespace {
 
@@ -52,12 +52,12 @@ void draw_area(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const Plan
 // Draws into the frame at scale 1, else into the UI layer enlarged over it.
 template <class Draw>
 void on_ui(gfx::Frame& f, Draw&& draw) {
-  const std::int32_t k = uiscale::runtime_scale();
+  const std::int32_t k = ui::uiscale::runtime_scale();
   if (k <= 1) {
     draw(f);
     return;
   }
-  uiscale::with_ui_layer(std::max(f.width / k, 1), std::max(f.height / k, 1), draw, k, f);
+  ui::uiscale::with_ui_layer(std::max(f.width / k, 1), std::max(f.height / k, 1), draw, k, f);
 }
 
 // The bottom HUD's bar: the docked order column in the street view and the
@@ -82,7 +82,7 @@ void bottom_bar(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
     if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
     return;
   }
-  const auto [x, y] = mods_glue::hud()->portrait_origin(f.width, f.height);
+  const auto [x, y] = shell::mods_glue::hud()->portrait_origin(f.width, f.height);
   f.fill(x - 2, y - 2, 76, 80, 0x604020);
   h.hud_portrait_draw(f, art, s, *who, x, y);
   ui.hud_portrait = true;
@@ -92,7 +92,7 @@ void bottom_bar(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui,
 
 void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {
   ViewHost& h = *ui.views;
-  const bool hud = mods_glue::hud_active();
+  const bool hud = shell::mods_glue::hud_active();
   if (ui.clock) {
     if (hud && !h.organiser_open()) {
       if (!ui.clock_docked) {
@@ -118,7 +118,7 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
   if ((ui.view_flags & (1u << 3)) == 0 || view == ViewKind::street)
     if (h.count(Win::LtList) > 0) h.close(Win::LtList, 0);
   f.fill(0, 0, f.width, f.height, 0xB8A070);
-  const std::uint64_t now = street_balloons::now_ms();
+  const std::uint64_t now = ui::street_balloons::now_ms();
   switch (view) {
     case ViewKind::street:
       h.street_render(f, art, s);
@@ -168,7 +168,7 @@ void follow(session::Session& s, Ui& ui) {
   const PlanPress& press = ui.plan_press;
   const bool pressed_c = press.kind == 1 && std::uint32_t(press.a) == c;
   bool keep = pressed_c;
-  if (street_orders::is_own_hood(w, c, player_gang_number(s))) {
+  if (ui::street_orders::is_own_hood(w, c, player_gang_number(s))) {
     const std::vector<std::uint32_t> picked = h.street_present() ? h.picked() : std::vector<std::uint32_t>{};
     const bool among = std::find(picked.begin(), picked.end(), c) != picked.end();
     keep = among && ((press.kind == 2 && c < w.objects.size()) || pressed_c);
@@ -253,7 +253,7 @@ std::string title(const Ui& ui, std::uint64_t now) {
 
 void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {
   ViewHost& h = *ui.views;
-  const std::uint64_t now = street_balloons::now_ms();
+  const std::uint64_t now = ui::street_balloons::now_ms();
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
   const toolbar::Layout layout = toolbar_layout(art, ui, f.width, f.height);
   ToolbarLook look;
@@ -313,7 +313,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   if (h.count(Win::Log) > 0) h.draw(Win::Log, f, art, s);
   if (!s.week_box) ui.week_box_place.moved = false;
   gfx::Art& ink = const_cast<gfx::Art&>(art);
-  if (auto wb = week_box(art, s, ui.week_box_place, f.width, f.height)) {
+  if (auto wb = ui::week_box(art, s, ui.week_box_place, f.width, f.height)) {
     if (ui.week_box_hit) wb->pressed = 0;
     wb->draw(f, ink);
   }
@@ -322,7 +322,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   if (ui.help) h.help_draw(f, art, *ui.help);
   if (ui.quit_box) ui.quit_box->draw(f, art);
   if (h.merger_open()) h.merger_draw(f, art);
-  if (mods_glue::hud_active()) bottom_bar(f, art, s, ui, mode);
+  if (shell::mods_glue::hud_active()) bottom_bar(f, art, s, ui, mode);
   else if (std::exchange(ui.hud_portrait, false)) h.hud_portrait_drop();
   if (ui.clock) {
     clock::SessionGame game(s);
@@ -336,7 +336,7 @@ std::optional<platform::display::Rect> presented_view(const Ui& ui, const gfx::F
   std::optional<platform::display::Rect> org;
   if (ui.views->organiser_open())
     if (auto p = ui.views->org_place()) org = platform::display::Rect{p->first, p->second, 800, 600};
-  return edition::organiser_view(org.has_value(), f.pixels, f.width, f.height, org, edition::organiser_size_now());
+  return shell::edition::organiser_view(org.has_value(), f.pixels, f.width, f.height, org, shell::edition::organiser_size_now());
 }
 
 void bench_scroll(session::Session& s, Ui& ui, std::uint32_t i) {
@@ -365,16 +365,16 @@ headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Se
   };
   k.scroll = [&s, &ui](std::uint32_t i) { bench_scroll(s, ui, i); };
   k.advance = [&ui](std::uint32_t ms) {
-    street_balloons::SKEW.fetch_add(ms);
+    ui::street_balloons::SKEW.fetch_add(ms);
     ui.ui_ms += ms;
   };
   k.draw = [&f, &art, &s, &ui, markers, pointer](std::uint32_t) {
     render(f, art, s, ui, markers);
-    mods_glue::init();
-    mods_glue::draw(f, art, s, ui, pointer.first, pointer.second);
+    shell::mods_glue::init();
+    shell::mods_glue::draw(f, art, s, ui, pointer.first, pointer.second);
   };
   k.cursor = [&f, &art, &s, &ui](std::int32_t x, std::int32_t y) {
-    cursor::draw(f, art, cursor_at(s, ui, art, f.width, f.height, x, y), x, y);
+    ui::cursor::draw(f, art, cursor_at(s, ui, art, f.width, f.height, x, y), x, y);
   };
   k.region = [&f, &ui]() -> std::optional<headless::ViewRect> {
     if (!ui.views->organiser_open()) return std::nullopt;
@@ -405,9 +405,9 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
              std::uint64_t now) {
   ViewHost& h = *ui.views;
   // The point in UI units, as presses and releases are.
-  const auto [u, v] = uiscale::to_logical(x, y);
+  const auto [u, v] = ui::uiscale::to_logical(x, y);
   const bool cap = captured(ui);
-  const std::int32_t w = fw / uiscale::runtime_scale();
+  const std::int32_t w = fw / ui::uiscale::runtime_scale();
   if (h.organiser_open()) h.org_hover(u, v);
   if (!h.tooltips_present()) return;
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
@@ -439,4 +439,4 @@ void tips_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, 
   h.tooltip_update(now);
 }
 
-}  // namespace game
+}  // namespace game::loop

@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "game/headless.hpp"
-#include "game/main_loop.hpp"
+#include "game/loop/headless.hpp"
+#include "game/loop/main_loop.hpp"
 #include "platform/display/layout.hpp"
 
-namespace game {
+namespace game::loop {
 
 void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers);
 // The view's follow of the person the bottom HUD selected: the plan's
@@ -59,4 +59,4 @@ std::int32_t tip_zone(std::int32_t w, std::int32_t toolbar_w, std::int32_t toolb
                       std::int32_t y);
 std::int32_t toolbar_tip(std::uint8_t mode, std::int32_t zone);
 
-}  // namespace game
+}  // namespace game::loop

@@ -1,4 +1,4 @@
-#include "game/routing.hpp"
+#include "game/loop/routing.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,20 +6,20 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
-#include "game/org_result.hpp"
-#include "game/quitbox.hpp"
-#include "game/mods_glue.hpp"
+#include "game/loop/org_result.hpp"
+#include "game/ui/quitbox.hpp"
+#include "game/shell/mods_glue.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/street_balloons.hpp"
-#include "game/uiscale.hpp"
-#include "game/views.hpp"
-#include "sim/week.hpp"
+#include "game/ui/street_balloons.hpp"
+#include "game/ui/uiscale.hpp"
+#include "game/loop/views.hpp"
+#include "sim/week/week.hpp"
 
-namespace game {
+namespace game::loop {
 
 namespace {
 
-using windrag::Target;
+using loop::Target;
 
 std::int32_t floor_div(std::int32_t a, std::int32_t k) {
   std::int32_t q = a / k;
@@ -28,7 +28,7 @@ std::int32_t floor_div(std::int32_t a, std::int32_t k) {
 }
 
 Point to_ui(std::int32_t x, std::int32_t y) {
-  const std::int32_t k = uiscale::runtime_scale();
+  const std::int32_t k = ui::uiscale::runtime_scale();
   return {floor_div(x, k), floor_div(y, k)};
 }
 
@@ -55,7 +55,7 @@ bool try_drag(session::Session& s, Ui& ui, const WindowHit& hit, std::int32_t u,
   if (box && hit.target != Target::Help && hit.target != Target::WeekBox && hit.target != Target::Quit) return false;
   auto d = drag_start(hit.zone, hit.movable, hit.resizable);
   if (!d) return false;
-  ui.drag = windrag::Drag{hit.target, hit.index, d->mode, d->right, d->top, d->bottom, u, v};
+  ui.drag = loop::Drag{hit.target, hit.index, d->mode, d->right, d->top, d->bottom, u, v};
   ui.cursor = d->cursor;
   return true;
 }
@@ -81,7 +81,7 @@ bool help_hit(const Ui& ui, std::int32_t u, std::int32_t v) {
 std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u, std::int32_t v) {
   ViewHost& h = *ui.views;
   if (help_hit(ui, u, v)) return 0;
-  if (auto wb = week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h); wb && wb->zone(art, u, v))
+  if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h); wb && wb->zone(art, u, v))
     return 0;
   if (h.count(Win::Log) > 0)
     if (std::int32_t z = h.zone(Win::Log, 0, u, v)) return log_help(z);
@@ -101,7 +101,7 @@ std::int32_t screen_help(session::Session& s, Ui& ui, const gfx::Art& art, std::
   }
   const ViewKind kind = current_view(ui);
   toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
-  std::int32_t zone = toolbar::hit(layout, windrag::Borders::of(art).bottom, u, v);
+  std::int32_t zone = toolbar::hit(layout, ui::windrag::Borders::of(art).bottom, u, v);
   if (zone == 0) zone = 9;
   if (kind == ViewKind::street && zone == 9)
     if (auto c = h.column_hit(u, v)) zone = *c;
@@ -133,7 +133,7 @@ bool organiser_press(session::Session& s, Ui& ui, const gfx::Art& art, std::int3
   }
   if (hz != 0) {
     if (hz == 402) {
-      ui.drag = windrag::Drag{Target::Help, 0, 2, false, false, false, u, v};
+      ui.drag = loop::Drag{Target::Help, 0, 2, false, false, false, u, v};
       ui.cursor = 11;
     } else if (hz == 400) {
       ui.help.reset();
@@ -152,9 +152,9 @@ Point plan_tile(Point p) { return {p.x * 15 / 96, p.y * 15 / 96}; }
 bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const plan::Marker> markers,
                 std::int32_t u, std::int32_t v, bool dbl) {
   ViewHost& h = *ui.views;
-  const std::int32_t k = uiscale::runtime_scale();
+  const std::int32_t k = ui::uiscale::runtime_scale();
   const std::int32_t X = u * k, Y = v * k;
-  const std::uint64_t now = street_balloons::now_ms();
+  const std::uint64_t now = ui::street_balloons::now_ms();
   switch (current_view(ui)) {
     case ViewKind::street: {
       const StreetInfo st = h.street();
@@ -230,7 +230,7 @@ std::optional<DragStart> drag_start(std::int32_t zone, bool movable, bool resiza
   return table[zone - 1];
 }
 
-std::int32_t drag_cursor(const windrag::Drag& d) {
+std::int32_t drag_cursor(const loop::Drag& d) {
   if (d.mode == 2) return 11;
   const bool left = d.mode == 1;
   if (left || d.right) {
@@ -340,7 +340,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
   DoubleClick& dc = ui.double_click;
   if (!dc.down) {
     dc.down = true;
-    const std::uint64_t now = street_balloons::now_ms();
+    const std::uint64_t now = ui::street_balloons::now_ms();
     if (now < dc.second_until) {
       dc.latch_until = now + 4 * dc.interval_ms;
       dbl = true;
@@ -358,7 +358,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
   }
   clock::SessionGame game(s);
   if (ui.clock) {
-    if (mods_glue::hud_active() && ui.clock->hit(game, u, v) == 9) return true;
+    if (shell::mods_glue::hud_active() && ui.clock->hit(game, u, v) == 9) return true;
     if (ui.clock->press(game, u, v)) return true;
   }
   if (ui.help_mode && !ui.picking) {
@@ -373,7 +373,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
       return true;
     }
   }
-  const std::int32_t k = uiscale::runtime_scale();
+  const std::int32_t k = ui::uiscale::runtime_scale();
   if (ui.picking) {
     if (auto p = to_plan(ui.plan_view, u * k, v * k)) {
       const Point t = plan_tile(*p);
@@ -390,7 +390,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
     }
     return false;
   }
-  if (auto wb = week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h)) {
+  if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h)) {
     ui.week_box_hit = wb->hit(art, u, v).found;
     return false;
   }
@@ -405,7 +405,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
   }
   if (h.count(Win::Legend) > 0) {
     bool types = false;
-    const std::int32_t a = h.legend_press(s, art, u, v, street_balloons::now_ms(), types);
+    const std::int32_t a = h.legend_press(s, art, u, v, ui::street_balloons::now_ms(), types);
     if (a == 2) {
       h.close(Win::Legend, 0);
       ui.view_flags &= ~(types ? (1u << 8) : (1u << 5));
@@ -419,7 +419,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
   }
   {
     toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
-    const std::int32_t b = toolbar::hit(layout, windrag::Borders::of(art).bottom, u, v);
+    const std::int32_t b = toolbar::hit(layout, ui::windrag::Borders::of(art).bottom, u, v);
     if (b != 0) {
       ui.toolbar_down = true;
       ui.toolbar_button = b;
@@ -449,7 +449,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
         h.street_centre_on(s, px, py);
         return false;
       }
-      h.roof_centre_on(px, py, true, street_balloons::now_ms());
+      h.roof_centre_on(px, py, true, ui::street_balloons::now_ms());
     } else if (a != 0) {
       return true;
     }
@@ -470,7 +470,7 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
   ViewHost& h = *ui.views;
   const auto [u, v] = to_ui(x, y);
   DoubleClick& dc = ui.double_click;
-  const std::uint64_t now = street_balloons::now_ms();
+  const std::uint64_t now = ui::street_balloons::now_ms();
   if (dc.down && dc.latch_until < now) {
     dc.down = false;
     dc.second_until = now + dc.interval_ms;
@@ -492,14 +492,14 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
   if (ui.quit_box) {
     const std::int32_t a = ui.quit_box->release(art, u, v);
     if (a == 2) ui.quit_box.reset();
-    else if (a != 0) quitbox::leave();
+    else if (a != 0) ui::quitbox::leave();
     return;
   }
   clock::SessionGame game(s);
   if (ui.clock && ui.clock->release(game, u, v)) return;
   if (ui.week_box_hit) {
     ui.week_box_hit = false;
-    if (auto wb = week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h);
+    if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h);
         wb && wb->hit(art, u, v).found) {
       close_box(s, ui);
       return;
@@ -546,7 +546,7 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
       }
       break;
     case Target::WeekBox:
-      ui.week_box_place = WeekBoxPlace{true, *g};
+      ui.week_box_place = ui::WeekBoxPlace{true, *g};
       break;
     case Target::Quit:
       if (ui.quit_box) ui.quit_box->box.x = g->rect.x, ui.quit_box->box.y = g->rect.y;
@@ -572,7 +572,7 @@ std::optional<Point> win_drag_step(session::Session& s, Ui& ui, const gfx::Art& 
   }
   ui.cursor = drag_cursor(ui.drag);
   if (held) return at;
-  const windrag::Drag ended = ui.drag;
+  const loop::Drag ended = ui.drag;
   ui.drag = {};
   if (ended.mode != 2) return Point{ended.grab_x, ended.grab_y};
   return at;
@@ -598,7 +598,7 @@ bool wheel_on_street(session::Session& s, Ui& ui, const gfx::Art& art, std::int3
   clock::SessionGame game(s);
   if (ui.clock && ui.clock->hit(game, u, v) != 0) return false;
   if (window_at(s, ui, art, u, v)) return false;
-  if (toolbar::hit(toolbar_layout(art, ui, ui.screen_w, ui.screen_h), windrag::Borders::of(art).bottom, u, v) != 0) return false;
+  if (toolbar::hit(toolbar_layout(art, ui, ui.screen_w, ui.screen_h), ui::windrag::Borders::of(art).bottom, u, v) != 0) return false;
   return !h.column_hit(u, v);
 }
 
@@ -622,7 +622,7 @@ void pick_hover(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x
   ViewHost& h = *ui.views;
   RoofState* r = h.roof_mut();
   clock::SessionGame game(s);
-  const std::int32_t k = uiscale::runtime_scale();
+  const std::int32_t k = ui::uiscale::runtime_scale();
   const std::int32_t u = floor_div(x, k), v = floor_div(y, k);
   const bool clear_of_panels =
       !(ui.clock && ui.clock->hit(game, u, v) != 0) && !window_at(s, ui, art, u, v).has_value();
@@ -632,7 +632,7 @@ void pick_hover(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x
     const std::int32_t rx = u - ui.screen_w + 136, ry = v - t + 3;
     const bool on_right = rx >= 0 && rx <= 119 && ry >= 0 && ry <= 24;
     const bool off_row = v <= 21 || u >= ui.screen_w - 4 || u < 4 || v > t + 21;
-    const bool on_close = u >= 4 && u <= 28 && v >= windrag::Borders::of(art).bottom && v <= 20;
+    const bool on_close = u >= 4 && u <= 28 && v >= ui::windrag::Borders::of(art).bottom && v <= 20;
     const PlanView& p = ui.plan_view;
     const bool inside = x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
     ui.view_pick->hover = !street_current(ui) && !h.organiser_open() && inside && clear_of_panels && !on_right &&
@@ -653,7 +653,7 @@ std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& 
   }
   if (ui.help && ui.help->placed)
     if (std::int32_t z = help_zone(*ui.help, u, v)) return WindowHit{Target::Help, 0, z, true, false};
-  if (auto wb = week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h))
+  if (auto wb = ui::week_box(art, s, ui.week_box_place, ui.screen_w, ui.screen_h))
     if (auto z = wb->zone(art, u, v)) return WindowHit{Target::WeekBox, 0, *z, true, false};
   auto single = [&](Win w, Target t) -> std::optional<WindowHit> {
     if (h.count(w) == 0) return std::nullopt;
@@ -686,7 +686,7 @@ std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art
   const std::int32_t W = ui.screen_w, H = ui.screen_h;
   switch (t) {
     case Target::WeekBox: {
-      auto wb = week_box(art, s, ui.week_box_place, W, H);
+      auto wb = ui::week_box(art, s, ui.week_box_place, W, H);
       if (!wb) return std::nullopt;
       if (ui.week_box_place.moved) return ui.week_box_place.geom;
       const std::int32_t mx = W < 200 ? W - 32 : 200, my = H < 60 ? H - 32 : 60;
@@ -767,7 +767,7 @@ std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::in
       return finish(n);
     }
     toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
-    if (std::int32_t b = toolbar::hit(layout, windrag::Borders::of(art).bottom, u, v)) {
+    if (std::int32_t b = toolbar::hit(layout, ui::windrag::Borders::of(art).bottom, u, v)) {
       if ((b >= 1 && b <= 8) || b == 11 || b == 402) return finish(9);
       return finish(b == 9 ? 10 : 8);
     }
@@ -862,8 +862,8 @@ void centre_view(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y, bo
   }
   RoofState& r = *h.roof_mut();
   roof_centre(r, x * 20 / 96, y * 20 / 96);
-  if (marker) r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), street_balloons::now_ms() + 2000};
+  if (marker) r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), ui::street_balloons::now_ms() + 2000};
   r.area_dragging = false;
 }
 
-}  // namespace game
+}  // namespace game::loop

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/main_loop.hpp"
-#include "game/view_host.hpp"
-#include "game/windrag.hpp"
+#include "game/loop/main_loop.hpp"
+#include "game/loop/view_host.hpp"
+#include "game/ui/windrag.hpp"
 
-namespace game {
+namespace game::loop {
 
 struct Point {
   std::int32_t x = 0, y = 0;
@@ -24,7 +24,7 @@ struct Point {
 // The topmost floating window under a point: its kind, index, zone and
 // whether it can be moved and resized.
 struct WindowHit {
-  windrag::Target target = windrag::Target::Help;
+  loop::Target target = loop::Target::Help;
   std::int32_t index = 0;
   std::int32_t zone = 0;
   bool movable = true;
@@ -47,7 +47,7 @@ struct DragStart {
 };
 std::optional<DragStart> drag_start(std::int32_t zone, bool movable, bool resizable);
 // The pointer shape while a drag moves or resizes.
-std::int32_t drag_cursor(const windrag::Drag& d);
+std::int32_t drag_cursor(const loop::Drag& d);
 
 // Help pages by zone.
 std::int32_t log_help(std::int32_t zone);
@@ -82,7 +82,7 @@ void pick_hover(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x
 // UI units.
 std::optional<WindowHit> window_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t u,
                                    std::int32_t v);
-std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art, windrag::Target t,
+std::optional<WinGeom> win_geom(session::Session& s, Ui& ui, const gfx::Art& art, loop::Target t,
                                 std::int32_t index);
 std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t fw, std::int32_t fh,
                        std::int32_t x, std::int32_t y);
@@ -98,4 +98,4 @@ void enter_key(session::Session& s, Ui& ui);
 // Centres the current view on a map position (96 units a tile).
 void centre_view(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y, bool marker);
 
-}  // namespace game
+}  // namespace game::loop

@@ -1,4 +1,4 @@
-#include "game/scripted.hpp"
+#include "game/loop/scripted.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -9,24 +9,24 @@
 #include "base/debug_form.hpp"
 #include "base/fatal.hpp"
 #include "base/fixed.hpp"
-#include "game/cursor.hpp"
+#include "game/ui/cursor.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/main.hpp"
-#include "game/mods_glue.hpp"
-#include "game/org_result.hpp"
-#include "game/render.hpp"
-#include "game/routing.hpp"
-#include "game/session.hpp"
-#include "game/street_balloons.hpp"
-#include "game/street_orders.hpp"
-#include "game/views.hpp"
-#include "sim/week.hpp"
-#include "sim/buildings.hpp"
-#include "sim/tile_controller.hpp"
-#include "sim/week_people.hpp"
+#include "game/shell/main.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/loop/org_result.hpp"
+#include "game/loop/render.hpp"
+#include "game/loop/routing.hpp"
+#include "game/session/session.hpp"
+#include "game/ui/street_balloons.hpp"
+#include "game/ui/street_orders.hpp"
+#include "game/loop/views.hpp"
+#include "sim/week/week.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/people/week_people.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::scripted {
+namespace game::loop::scripted {
 
 namespace {
 
@@ -43,8 +43,8 @@ std::vector<Click> clicks(std::string_view list) {
     const std::size_t gt = item.find('>');
     const std::string_view press = item.substr(0, gt);
     const std::string_view release = gt == std::string_view::npos ? item : item.substr(gt + 1);
-    auto p = pair(without_bangs(press));
-    auto r = pair(without_bangs(release));
+    auto p = shell::pair(without_bangs(press));
+    auto r = shell::pair(without_bangs(release));
     if (p && r) out.push_back({*p, *r, press.ends_with('!')});
   });
   return out;
@@ -55,8 +55,8 @@ std::vector<Drag> drags(std::string_view list) {
   base::each_piece(list, ';', [&](std::string_view item) {
     const std::size_t colon = item.find(':');
     if (colon == std::string_view::npos) return;
-    auto a = pair(item.substr(0, colon));
-    auto b = pair(item.substr(colon + 1));
+    auto a = shell::pair(item.substr(0, colon));
+    auto b = shell::pair(item.substr(colon + 1));
     if (a && b) out.push_back({*a, *b});
   });
   return out;
@@ -73,7 +73,7 @@ std::vector<Point> drag_points(Point from, Point to) {
 }
 
 std::optional<std::uint32_t> key_code(std::string_view item) {
-  if (!item.starts_with("0x")) return number<std::uint32_t>(item);
+  if (!item.starts_with("0x")) return shell::number<std::uint32_t>(item);
   item.remove_prefix(2);
   if (item.starts_with('+')) item.remove_prefix(1);
   if (item.empty()) return std::nullopt;
@@ -102,22 +102,22 @@ std::vector<std::uint32_t> typed(std::string_view text) {
 }
 
 PopupSpec popup_fallback(std::string_view spec) {
-  if (auto n = number<std::uint32_t>(spec)) return {PopupSpec::Kind::Object, *n};
+  if (auto n = shell::number<std::uint32_t>(spec)) return {PopupSpec::Kind::Object, *n};
   return {};
 }
 
 PopupSpec popup_spec(std::string_view spec) {
   if (spec.size() >= 2 && spec.starts_with("mw"))
-    if (auto i = number<std::size_t>(spec.substr(2))) return {PopupSpec::Kind::MostWanted, *i};
+    if (auto i = shell::number<std::size_t>(spec.substr(2))) return {PopupSpec::Kind::MostWanted, *i};
   if (spec.size() >= 3 && spec.starts_with("civ"))
-    if (auto i = number<std::size_t>(spec.substr(3))) return {PopupSpec::Kind::Civilian, *i};
+    if (auto i = shell::number<std::size_t>(spec.substr(3))) return {PopupSpec::Kind::Civilian, *i};
   return popup_fallback(spec);
 }
 
 std::optional<BuildingSpec> building_spec(std::string_view spec) {
   if (spec == "auto-plain") return BuildingSpec{BuildingSpec::Kind::AutoPlain, {}};
   if (spec == "auto-controlled") return BuildingSpec{BuildingSpec::Kind::AutoControlled, {}};
-  if (auto t = pair(spec)) return BuildingSpec{BuildingSpec::Kind::Tile, *t};
+  if (auto t = shell::pair(spec)) return BuildingSpec{BuildingSpec::Kind::Tile, *t};
   return std::nullopt;
 }
 
@@ -131,10 +131,10 @@ std::uint8_t page_from_name(std::string_view name) {
   return 0;
 }
 
-std::optional<std::size_t> index_in(Args args, std::string_view option, std::size_t size) {
-  auto v = arg(args, option);
+std::optional<std::size_t> index_in(shell::Args args, std::string_view option, std::size_t size) {
+  auto v = shell::arg(args, option);
   if (!v) return std::nullopt;
-  auto i = number<std::size_t>(*v);
+  auto i = shell::number<std::size_t>(*v);
   if (!i || *i >= size) return std::nullopt;
   return i;
 }
@@ -142,7 +142,7 @@ std::optional<std::size_t> index_in(Args args, std::string_view option, std::siz
 std::optional<std::uint32_t> popup_object(const sim::world::World& w, std::string_view spec) {
   PopupSpec p = popup_spec(spec);
   if (p.kind == PopupSpec::Kind::MostWanted) {
-    const std::vector<sim::world::object::ObjId> list = sim::week_people::most_wanted(w);
+    const std::vector<sim::world::object::ObjId> list = sim::people::week_people::most_wanted(w);
     if (p.index < list.size()) return list[p.index];
     p = popup_fallback(spec);
   }
@@ -170,14 +170,14 @@ std::vector<sim::world::object::ObjId> player_lieutenants(const sim::world::Worl
   return {lts.begin(), lts.end()};
 }
 
-void start_options(Args args, session::Session& s, const gfx::Art& art, Ui& ui, std::int32_t frame_w,
+void start_options(shell::Args args, session::Session& s, const gfx::Art& art, Ui& ui, std::int32_t frame_w,
                    std::int32_t frame_h) {
   ViewHost& v = *ui.views;
   if (auto n = index_in(args, "--lieutenant", player_lieutenants(s.world).size()))
     v.overlays_set_lieutenant(std::uint32_t(*n));
   if (auto n = index_in(args, "--log", 4)) {
     v.log_open(s, art, std::int32_t(*n), frame_w, frame_h);
-    v.log_update(s, art, street_balloons::now_ms());
+    v.log_update(s, art, ui::street_balloons::now_ms());
   }
 }
 
@@ -201,7 +201,7 @@ std::string place_debug(const std::optional<popups::Place>& p) {
 }  // namespace
 
 void popup_step(Run& r) {
-  auto spec = arg(r.args, "--popup");
+  auto spec = shell::arg(r.args, "--popup");
   if (!spec) return;
   ViewHost& v = *r.ui.views;
   r.ui.in_street = v.street_present();
@@ -221,7 +221,7 @@ void popup_step(Run& r) {
 }
 
 std::expected<void, std::string> building_step(Run& r) {
-  auto text = arg(r.args, "--building");
+  auto text = shell::arg(r.args, "--building");
   if (!text) return {};
   auto spec = building_spec(*text);
   if (!spec) return {};
@@ -233,9 +233,9 @@ std::expected<void, std::string> building_step(Run& r) {
     const std::int32_t cw = w.city_width(), ch = w.city_height();
     for (std::int32_t y = 0; y < ch * 5 && !found; ++y)
       for (std::int32_t x = 0; x < cw * 5 && !found; ++x) {
-        const bool built = sim::buildings::building_at(w, std::int16_t(x), std::int16_t(y)) != nullptr;
+        const bool built = sim::economy::buildings::building_at(w, std::int16_t(x), std::int16_t(y)) != nullptr;
         const std::uint32_t block = std::uint32_t((y / 5) * cw + x / 5), place = std::uint32_t((y % 5) * 5 + x % 5);
-        found = plain ? !built : built && sim::tile_controller::controller_of(w, block, place).has_value();
+        found = plain ? !built : built && sim::map::tile_controller::controller_of(w, block, place).has_value();
         if (found) tile = {x, y};
       }
     if (!found) return std::unexpected(base::cat("no matching building tile for --building ", *text));
@@ -277,7 +277,7 @@ std::expected<void, std::string> building_step(Run& r) {
 }
 
 void organiser_step(Run& r) {
-  auto name = arg(r.args, "--organiser");
+  auto name = shell::arg(r.args, "--organiser");
   if (!name) return;
   ViewHost& v = *r.ui.views;
   if (v.organiser_open()) v.close_organiser();
@@ -286,7 +286,7 @@ void organiser_step(Run& r) {
 }
 
 void legend_type_step(Run& r) {
-  auto text = arg(r.args, "--type");
+  auto text = shell::arg(r.args, "--type");
   ViewHost& v = *r.ui.views;
   if (!text || v.organiser_open() || v.count(Win::Legend) == 0) return;
   for (std::uint32_t c : typed(*text)) v.legend_key(r.s, c, r.ui.ui_ms);
@@ -307,8 +307,8 @@ constexpr std::int32_t tile_middle(std::int32_t t) { return t * 96 + 48; }
 
 std::string pair_debug(std::int32_t a, std::int32_t b) { return base::cat("(", a, ", ", b, ")"); }
 
-std::string target_debug(windrag::Target t, std::int32_t index) {
-  using windrag::Target;
+std::string target_debug(loop::Target t, std::int32_t index) {
+  using loop::Target;
   switch (t) {
     case Target::Help: return "Help";
     case Target::WeekBox: return "WeekBox";
@@ -339,37 +339,37 @@ void compose(Run& r) {
   render(*r.frame, r.art, r.s, r.ui, r.markers);
 }
 
-std::optional<Point> pointer(Args args) {
-  if (auto c = arg(args, "--cursor")) return pair(*c);
-  if (auto h = arg(args, "--hover")) return pair(*h);
+std::optional<Point> pointer(shell::Args args) {
+  if (auto c = shell::arg(args, "--cursor")) return shell::pair(*c);
+  if (auto h = shell::arg(args, "--hover")) return shell::pair(*h);
   return std::nullopt;
 }
 
 void rooftop_step(Run& r) {
-  if (!present(r.args, "--in-rooftop")) return;
+  if (!shell::present(r.args, "--in-rooftop")) return;
   const sim::world::World& w = r.s.world;
   Point at{9600, 7680};
   if (w.gang_count() > 0) {
     const auto& g = sim::week::gang_data(w, r.s.player());
     if (g.pos_2d0.x >= 0) at = {tile_middle(g.pos_2d0.x), tile_middle(g.pos_2d0.y)};
   }
-  if (auto v = arg(r.args, "--roof-at"))
-    if (auto t = pair(*v)) at = {tile_middle(t->first), tile_middle(t->second)};
+  if (auto v = shell::arg(r.args, "--roof-at"))
+    if (auto t = shell::pair(*v)) at = {tile_middle(t->first), tile_middle(t->second)};
   open_rooftop(r.s, r.ui, r.art, at.first, at.second, 3);
 }
 
 void street_step(Run& r) {
   ViewHost& v = *r.ui.views;
-  if (present(r.args, "--in-street") || arg(r.args, "--select-lieutenant")) r.ui.in_street = v.street_present();
+  if (shell::present(r.args, "--in-street") || shell::arg(r.args, "--select-lieutenant")) r.ui.in_street = v.street_present();
   if (!v.street_present()) return;
-  if (auto at = arg(r.args, "--street-at"))
-    if (auto t = pair(*at)) v.street_centre_on(r.s, tile_middle(t->first), tile_middle(t->second));
+  if (auto at = shell::arg(r.args, "--street-at"))
+    if (auto t = shell::pair(*at)) v.street_centre_on(r.s, tile_middle(t->first), tile_middle(t->second));
 }
 
 void lieutenant_step(Run& r) {
-  auto text = arg(r.args, "--select-lieutenant");
+  auto text = shell::arg(r.args, "--select-lieutenant");
   if (!text) return;
-  auto n = number<std::size_t>(*text);
+  auto n = shell::number<std::size_t>(*text);
   if (!n) return;
   compose_check(r);
   // Lieutenants are numbered 1 to 8; a larger number names none.
@@ -387,7 +387,7 @@ void lieutenant_step(Run& r) {
 }
 
 void target_step(Run& r) {
-  auto text = arg(r.args, "--target-hood");
+  auto text = shell::arg(r.args, "--target-hood");
   if (!text) return;
   compose_check(r);
   const std::optional<StreetPick> got = target_hood(*r.frame, r.s, r.ui, r.art, r.markers, *text);
@@ -398,12 +398,12 @@ void target_step(Run& r) {
   const sim::world::World& w = r.s.world;
   const std::string title = r.ui.views->popup_title(r.s, got->object);
   r.print(base::cat("target hood #", got->object, " \"", base::trim(title), "\" (class 0x",
-                    base::hex(street_orders::kind(w, got->object)), ", gang ", street_orders::f84(w, got->object) & 0x1F,
+                    base::hex(ui::street_orders::kind(w, got->object)), ", gang ", ui::street_orders::f84(w, got->object) & 0x1F,
                     ") at ", got->x, ",", got->y));
 }
 
 void click_step(Run& r) {
-  auto list = arg(r.args, "--click");
+  auto list = shell::arg(r.args, "--click");
   if (!list) return;
   ViewHost& v = *r.ui.views;
   for (const Click& c : clicks(*list)) {
@@ -417,7 +417,7 @@ void click_step(Run& r) {
     release(r.s, r.ui, r.art, c.release.first, c.release.second);
     for (std::int32_t i = 0; i < MAX_SETTLE_FRAMES && ((v.organiser_open() && v.org_busy()) || r.ui.week_run); ++i)
       org_frame(r.s, r.ui);
-    v.log_update(r.s, r.art, street_balloons::now_ms());
+    v.log_update(r.s, r.art, ui::street_balloons::now_ms());
     if (v.street_present() && v.street().gliding)
       for (std::int32_t i = 0; i < MAX_GLIDE_STEPS && !v.street_glide_step(r.s); ++i) {
       }
@@ -425,7 +425,7 @@ void click_step(Run& r) {
 }
 
 void drag_step(Run& r) {
-  auto list = arg(r.args, "--drag");
+  auto list = shell::arg(r.args, "--drag");
   if (!list) return;
   for (const Drag& d : drags(*list)) {
     compose(r);
@@ -440,7 +440,7 @@ void drag_step(Run& r) {
       }
     }
     compose(r);
-    const std::optional<windrag::Target> target = r.ui.drag.target;
+    const std::optional<loop::Target> target = r.ui.drag.target;
     const std::int32_t index = r.ui.drag.index;
     r.ui.mouse_down = false;
     const std::int32_t rx = d.to.first + cx, ry = d.to.second + cy;
@@ -457,7 +457,7 @@ void drag_step(Run& r) {
 }
 
 void organiser_keys_step(Run& r) {
-  auto list = arg(r.args, "--keys");
+  auto list = shell::arg(r.args, "--keys");
   if (!list) return;
   ViewHost& v = *r.ui.views;
   for (std::uint32_t code : keys(*list)) {
@@ -478,7 +478,7 @@ void organiser_keys_step(Run& r) {
 }
 
 void organiser_type_step(Run& r) {
-  auto text = arg(r.args, "--type");
+  auto text = shell::arg(r.args, "--type");
   ViewHost& v = *r.ui.views;
   if (!text || !v.organiser_open()) return;
   for (std::uint32_t c : typed(*text)) {
@@ -488,9 +488,9 @@ void organiser_type_step(Run& r) {
 }
 
 void hover_step(Run& r) {
-  auto text = arg(r.args, "--hover");
+  auto text = shell::arg(r.args, "--hover");
   if (!text) return;
-  auto at = pair(*text);
+  auto at = shell::pair(*text);
   if (!at) return;
   ViewHost& v = *r.ui.views;
   if (r.dir) v.load_tooltips(*r.dir);
@@ -504,7 +504,7 @@ void hover_step(Run& r) {
 }
 
 std::expected<void, std::string> script_step(Run& r) {
-  auto path = arg(r.args, "--script");
+  auto path = shell::arg(r.args, "--script");
   if (!path) return {};
   if (!r.frame || !r.dir) base::fatal("a play script needs the run's frame and game folder");
   return r.play_script(*r.dir, r.art, r.s, r.ui, *r.frame, r.markers, std::filesystem::path(*path));
@@ -519,7 +519,7 @@ void clock_step(Run& r) {
 }
 
 void view_keys_step(Run& r) {
-  auto list = arg(r.args, "--keys");
+  auto list = shell::arg(r.args, "--keys");
   ViewHost& v = *r.ui.views;
   if (!list || v.organiser_open()) return;
   for (std::uint32_t code : keys(*list)) {
@@ -563,11 +563,11 @@ void frame_step(Run& r) {
   compose_check(r);
   const Point p = pointer(r.args).value_or(Point{0, 0});
   mod_keys(r.args, *r.frame, r.markers, r.s, r.ui, r.art, r.frame->width, r.frame->height, p.first, p.second);
-  r.ui.views->log_update(r.s, r.art, street_balloons::now_ms());
+  r.ui.views->log_update(r.s, r.art, ui::street_balloons::now_ms());
   const auto start = std::chrono::steady_clock::now();
   compose(r);
-  mods_glue::draw(*r.frame, r.art, r.s, r.ui, p.first, p.second);
-  if (present(r.args, "--bench-frames")) {
+  shell::mods_glue::draw(*r.frame, r.art, r.s, r.ui, p.first, p.second);
+  if (shell::present(r.args, "--bench-frames")) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     r.print(base::cat("bench first frame: draw ", base::fixed(ms, 2), " ms"));
   }
@@ -578,7 +578,7 @@ void cursor_step(Run& r) {
   if (!p || !r.frame) return;
   const std::int32_t c = cursor_at(r.s, r.ui, r.art, r.frame->width, r.frame->height, p->first, p->second);
   r.print(base::cat("cursor ", c, " at ", p->first, ",", p->second));
-  cursor::draw(*r.frame, r.art, c, p->first, p->second);
+  ui::cursor::draw(*r.frame, r.art, c, p->first, p->second);
 }
 
 std::expected<void, std::string> run_all(Run& r) {
@@ -605,16 +605,16 @@ std::expected<void, std::string> run_all(Run& r) {
   return {};
 }
 
-}  // namespace game::scripted
+}  // namespace game::loop::scripted
 
-namespace game {
+namespace game::loop {
 
-void mod_keys(Args args, gfx::Frame&, std::span<const plan::Marker>, session::Session&, Ui&, const gfx::Art&,
+void mod_keys(shell::Args args, gfx::Frame&, std::span<const plan::Marker>, session::Session&, Ui&, const gfx::Art&,
               std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
-  auto list = arg(args, "--mod-keys");
+  auto list = shell::arg(args, "--mod-keys");
   if (!list) return;
   for (std::uint32_t code : scripted::keys(*list))
-    mods_glue::key(code & 0xFFFF, (code & scripted::KEY_CONTROL) != 0, false);
+    shell::mods_glue::key(code & 0xFFFF, (code & scripted::KEY_CONTROL) != 0, false);
 }
 
-}  // namespace game
+}  // namespace game::loop

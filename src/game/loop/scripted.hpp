@@ -16,11 +16,11 @@
 
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/main_loop.hpp"
-#include "game/options.hpp"
-#include "game/playscript.hpp"
+#include "game/loop/main_loop.hpp"
+#include "game/shell/options.hpp"
+#include "game/loop/playscript.hpp"
 
-namespace game::scripted {
+namespace game::loop::scripted {
 
 using Point = std::pair<std::int32_t, std::int32_t>;
 
@@ -88,7 +88,7 @@ std::uint8_t page_from_name(std::string_view name);
 
 // An index option ("--log", "--lieutenant", "--select-lieutenant") that
 // reads and names an entry of a list of `size` entries.
-std::optional<std::size_t> index_in(Args args, std::string_view option, std::size_t size);
+std::optional<std::size_t> index_in(shell::Args args, std::string_view option, std::size_t size);
 
 // The player's lieutenants, first first.
 std::vector<sim::world::object::ObjId> player_lieutenants(const sim::world::World& w);
@@ -96,13 +96,13 @@ std::vector<sim::world::object::ObjId> player_lieutenants(const sim::world::Worl
 // The start-up options that name a list entry: "--log" N opens message log
 // N (of the four), "--lieutenant" N picks the overlays' lieutenant among the
 // player's; a number past its list is ignored.
-void start_options(Args args, session::Session& s, const gfx::Art& art, Ui& ui, std::int32_t frame_w,
+void start_options(shell::Args args, session::Session& s, const gfx::Art& art, Ui& ui, std::int32_t frame_w,
                    std::int32_t frame_h);
 
 // The steps of a scripted run that reach the views and windows through
 // the interface state's host; each prints what the interface did.
 struct Run {
-  Args args;
+  shell::Args args;
   session::Session& s;
   const gfx::Art& art;
   Ui& ui;
@@ -123,7 +123,7 @@ struct Run {
 // Draws the whole frame as the loop would (the frame must be set).
 void compose(Run& r);
 // The pointer of the last steps: "--cursor", else "--hover".
-std::optional<Point> pointer(Args args);
+std::optional<Point> pointer(shell::Args args);
 
 // Every step, in order: the rooftop, the street, the popup, the building,
 // the organiser, clicks, drags, keys and typing, the tooltip probe, the
@@ -181,12 +181,12 @@ void legend_type_step(Run& r);
 // The legend's summary line, when the legend is open.
 void legend_summary_step(Run& r);
 
-}  // namespace game::scripted
+}  // namespace game::loop::scripted
 
-namespace game {
+namespace game::loop {
 
 // "--mod-keys": the key list (as "--keys") offered to the mods in turn.
-void mod_keys(Args args, gfx::Frame& frame, std::span<const plan::Marker> markers, session::Session& s, Ui& ui,
+void mod_keys(shell::Args args, gfx::Frame& frame, std::span<const plan::Marker> markers, session::Session& s, Ui& ui,
               const gfx::Art& art, std::int32_t frame_w, std::int32_t frame_h, std::int32_t x, std::int32_t y);
 
-}  // namespace game
+}  // namespace game::loop

@@ -1,8 +1,8 @@
-#include "game/view_host.hpp"
+#include "game/loop/view_host.hpp"
 
 #include "base/fatal.hpp"
 
-namespace game {
+namespace game::loop {
 namespace {
 
 // The views and windows of a game as far as they are built: nothing is
@@ -27,7 +27,7 @@ class StandardViews final : public ViewHost {
   }
   StreetClick street_map_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, bool, bool,
                                std::uint64_t) override {
-    base::not_built("game::street_balloons::map_click");
+    base::not_built("game::ui::street_balloons::map_click");
   }
   PlanPress street_pick(std::int32_t, std::int32_t) override { base::not_built("game::street_ui::Street::pick"); }
   std::optional<std::int32_t> column_hit(std::int32_t, std::int32_t) const override { return std::nullopt; }
@@ -45,9 +45,9 @@ class StandardViews final : public ViewHost {
     base::not_built("game::street_ui::Street::render");
   }
   void street_take_counters(session::Session&) override { base::not_built("game::street_ui::Street::take_counters"); }
-  void orders_clear(session::Session&) override { base::not_built("game::street_orders::Orders::clear"); }
+  void orders_clear(session::Session&) override { base::not_built("game::ui::street_orders::Orders::clear"); }
   std::optional<std::uint32_t> lt_key(session::Session&, const gfx::Art&, std::int32_t, std::uint64_t) override {
-    base::not_built("game::street_balloons::lt_key");
+    base::not_built("game::ui::street_balloons::lt_key");
   }
   std::optional<std::uint32_t> street_person_at(std::int32_t, std::int32_t) const override {
     base::not_built("game::street_ui::Street::person_at");
@@ -55,29 +55,29 @@ class StandardViews final : public ViewHost {
   std::pair<std::int32_t, std::int32_t> street_to_screen(std::int32_t, std::int32_t) const override {
     base::not_built("game::street_ui::Street::to_screen");
   }
-  std::vector<std::uint32_t> picked() const override { base::not_built("game::street_orders::Orders::selected"); }
+  std::vector<std::uint32_t> picked() const override { base::not_built("game::ui::street_orders::Orders::selected"); }
   std::pair<std::int32_t, std::int32_t> street_centred_origin(session::Session&, std::int32_t,
                                                               std::int32_t) const override {
     base::not_built("game::street::StreetView::centre_on");
   }
   void street_set_origin(std::int32_t, std::int32_t) override { base::not_built("game::street::StreetView::origin"); }
   void column_draw_docked(gfx::Frame&, const gfx::Art&) override {
-    base::not_built("game::street_orders::Column::draw_docked");
+    base::not_built("game::ui::street_orders::Column::draw_docked");
   }
   void hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::int32_t,
                          std::int32_t) override {
-    base::not_built("game::person_popup::HudPortrait::draw");
+    base::not_built("game::ui::person_popup::HudPortrait::draw");
   }
   // No portrait is ever made before the portrait is built.
   void hud_portrait_drop() override {}
-  bool press_column(std::int32_t) override { base::not_built("game::street_orders::press_column"); }
-  std::optional<std::string> column_describe() const override { base::not_built("game::street_orders::describe"); }
+  bool press_column(std::int32_t) override { base::not_built("game::ui::street_orders::press_column"); }
+  std::optional<std::string> column_describe() const override { base::not_built("game::ui::street_orders::describe"); }
   bool take_order_sound() override { return false; }
   void balloons_draw(gfx::Frame&, const gfx::Art&, std::uint64_t) override {
-    base::not_built("game::street_balloons::Balloons::draw");
+    base::not_built("game::ui::street_balloons::Balloons::draw");
   }
   void balloons_clear() override {}
-  void column_draw(gfx::Frame&, const gfx::Art&) override { base::not_built("game::street_orders::Column::draw"); }
+  void column_draw(gfx::Frame&, const gfx::Art&) override { base::not_built("game::ui::street_orders::Column::draw"); }
   bool street_glide_step(session::Session&) override { base::not_built("game::street::StreetView::glide"); }
   void street_right_drag(bool, std::int32_t, std::int32_t) override {
     base::not_built("game::street_ui::Street::right_drag");
@@ -105,16 +105,16 @@ class StandardViews final : public ViewHost {
   void roof_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::uint64_t) override {
     base::not_built("game::rooftop::Roof::draw_layers");
   }
-  std::vector<plan::Marker> markers(session::Session&) override { base::not_built("game::plan::markers"); }
+  std::vector<plan::Marker> markers(session::Session&) override { base::not_built("game::loop::plan::markers"); }
   void plan_draw(gfx::Frame&, const gfx::Art&, session::Session&, const PlanView&, std::uint32_t,
                  std::span<const plan::Marker>, const PlanPress&) override {
-    base::not_built("game::plan::draw_all");
+    base::not_built("game::loop::plan::draw_all");
   }
   void plan_pick_draw(gfx::Frame&, const PlanView&, const popups::Place&) override {
-    base::not_built("game::plan::Pick::draw");
+    base::not_built("game::loop::plan::Pick::draw");
   }
   std::optional<std::string> block_label(session::Session&, std::int32_t, std::int32_t) const override {
-    base::not_built("game::plan::block_label");
+    base::not_built("game::loop::plan::block_label");
   }
   void store_log_switch(session::Session&, std::uint32_t, bool) override {
     base::not_built("game::session::Session::gang_settings");
@@ -124,18 +124,18 @@ class StandardViews final : public ViewHost {
   std::optional<popups::Place> place(Win, std::int32_t) const override { return std::nullopt; }
   std::int32_t zone(Win, std::int32_t, std::int32_t, std::int32_t) const override { return 0; }
   std::optional<WinGeom> geom(Win, std::int32_t) const override { return std::nullopt; }
-  void set_geom(Win, std::int32_t, const WinGeom&, bool) override { base::not_built("game::windrag::Drag::step"); }
-  void close(Win, std::int32_t) override { base::not_built("game::person_popup::Popups::close_all"); }
+  void set_geom(Win, std::int32_t, const WinGeom&, bool) override { base::not_built("game::loop::Drag::step"); }
+  void close(Win, std::int32_t) override { base::not_built("game::ui::person_popup::Popups::close_all"); }
   void draw(Win, gfx::Frame&, const gfx::Art&, session::Session&) override {
     base::not_built("game::building_win::BuildingWin::draw");
   }
   bool open_popup(session::Session&, const gfx::Art&, std::uint32_t, std::span<const popups::Place>, std::int32_t,
                   std::int32_t) override {
-    base::not_built("game::person_popup::Popups::open");
+    base::not_built("game::ui::person_popup::Popups::open");
   }
   std::int32_t popup_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t&,
                            std::int32_t&) override {
-    base::not_built("game::person_popup::Popups::click");
+    base::not_built("game::ui::person_popup::Popups::click");
   }
   bool popup_right_click(std::int32_t, std::int32_t) override { return false; }
   void close_popups() override {}
@@ -163,7 +163,7 @@ class StandardViews final : public ViewHost {
     base::not_built("game::building_win::BuildingWin::body_text");
   }
   std::string popup_title(session::Session&, std::uint32_t) const override {
-    base::not_built("game::person_popup::title");
+    base::not_built("game::ui::person_popup::title");
   }
   void open_tagged(session::Session&, const gfx::Art&) override { base::not_built("game::tagged::Tagged::open"); }
   std::int32_t tagged_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::uint32_t&) override {
@@ -209,8 +209,8 @@ class StandardViews final : public ViewHost {
   void merger_release(session::Session&, std::int32_t, std::int32_t) override {
     base::not_built("game::merger_ui::MergerBox::release");
   }
-  void merger_key(session::Session&, bool) override { base::not_built("sim::gang_merger::resolve"); }
-  void merger_draw(gfx::Frame&, const gfx::Art&) override { base::not_built("game::msgbox::MsgBox::draw"); }
+  void merger_key(session::Session&, bool) override { base::not_built("sim::gangs::gang_merger::resolve"); }
+  void merger_draw(gfx::Frame&, const gfx::Art&) override { base::not_built("game::ui::msgbox::MsgBox::draw"); }
   void help_draw(gfx::Frame&, const gfx::Art&, HelpWindow&) override {
     base::not_built("game::help_win::HelpWin::draw");
   }
@@ -305,10 +305,10 @@ class StandardViews final : public ViewHost {
   }
   void overlays_reset_lieutenant() override { base::not_built("game::overlays::set_lieutenant"); }
   void overlays_set_lieutenant(std::uint32_t) override { base::not_built("game::overlays::set_lieutenant"); }
-  void overlay_zero(std::uint32_t&) override { base::not_built("game::plan::Overlays::toggle"); }
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const windrag::Drag&, WinGeom&, std::int32_t,
+  void overlay_zero(std::uint32_t&) override { base::not_built("game::loop::plan::Overlays::toggle"); }
+  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const loop::Drag&, WinGeom&, std::int32_t,
                                                                  std::int32_t, std::int32_t, std::int32_t) override {
-    base::not_built("game::windrag::Drag::step");
+    base::not_built("game::loop::Drag::step");
   }
   void open_diplomacy(session::Session&) override { base::not_built("game::organiser::Organiser::diplomacy_box"); }
   void refresh_buildings(session::Session&) override {}
@@ -316,7 +316,7 @@ class StandardViews final : public ViewHost {
     base::not_built("game::organiser::Organiser::box_enter");
   }
   void toolbar_draw(gfx::Frame&, const gfx::Art&, const ToolbarLook&) override {
-    base::not_built("game::toolbar::draw");
+    base::not_built("game::loop::toolbar::draw");
   }
   std::vector<std::string> info_lines(session::Session&, const PlanPress&, std::span<const plan::Marker>) override {
     base::not_built("game::info::lines");
@@ -326,7 +326,7 @@ class StandardViews final : public ViewHost {
   bool org_right_press(std::int32_t, std::int32_t) override { base::not_built("game::organiser::Organiser::mouse_hit"); }
   void lists_held(std::int32_t, std::int32_t) override {}
   std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override { base::not_built("game::organiser::Organiser::org_tooltip"); }
-  std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override { base::not_built("game::street_orders::Column::tooltip"); }
+  std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override { base::not_built("game::ui::street_orders::Column::tooltip"); }
   bool org_is_hot_key(std::uint32_t, bool) const override { base::not_built("game::organiser::hotkeys::HotKey::of_ed"); }
 };
 
@@ -334,4 +334,4 @@ class StandardViews final : public ViewHost {
 
 std::unique_ptr<ViewHost> standard_views() { return std::make_unique<StandardViews>(); }
 
-}  // namespace game
+}  // namespace game::loop

@@ -25,16 +25,16 @@ namespace game::gfx {
 struct Art;
 }
 
-namespace game::popups {
+namespace game::loop::popups {
 // A window's rectangle in UI units.
 struct Place {
   std::int32_t x = 0, y = 0, w = 0, h = 0;
   bool contains(std::int32_t px, std::int32_t py) const { return px >= x && px < x + w && py >= y && py < y + h; }
   bool operator==(const Place&) const = default;
 };
-}  // namespace game::popups
+}  // namespace game::loop::popups
 
-namespace game::plan {
+namespace game::loop::plan {
 // A plan marker (an order or a target): its identity, plan position and flag.
 struct Marker {
   std::int32_t id = 0;
@@ -42,9 +42,9 @@ struct Marker {
   bool flag = false;
   bool operator==(const Marker&) const = default;
 };
-}  // namespace game::plan
+}  // namespace game::loop::plan
 
-namespace game::windrag {
+namespace game::loop {
 // The floating windows by kind; Popup and Building carry an index.
 enum class Target : std::uint8_t { Help, WeekBox, Popup, Building, Tagged, Quit, Log, Legend, LtList };
 
@@ -57,9 +57,9 @@ struct Drag {
   bool right = false, top = false, bottom = false;
   std::int32_t grab_x = 0, grab_y = 0;  // UI units
 };
-}  // namespace game::windrag
+}  // namespace game::loop
 
-namespace game {
+namespace game::loop {
 
 // The last press on the plan: kind 0 a map block (block x, y and tile x,
 // y), 1 a plan marker (its identity in `a`), 2 nothing.
@@ -455,7 +455,7 @@ class ViewHost {
 
   // A window's new geometry for a drag to the pointer; while a resize is
   // held at a size limit, the pointer position at which the edge stays.
-  virtual std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const windrag::Drag& d, WinGeom& g,
+  virtual std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const loop::Drag& d, WinGeom& g,
                                                                          std::int32_t sw, std::int32_t sh,
                                                                          std::int32_t u, std::int32_t v) = 0;
 
@@ -509,4 +509,4 @@ class ViewHost {
 // The real host.
 std::unique_ptr<ViewHost> standard_views();
 
-}  // namespace game
+}  // namespace game::loop

@@ -3,8 +3,8 @@
 // of a view, so that holding Space switches views once.
 #include <atomic>
 
-namespace game::view_keys {
+namespace game::loop::view_keys {
 
 inline std::atomic<bool> SPACE_ARMED{true};
 
-}  // namespace game::view_keys
+}  // namespace game::loop::view_keys

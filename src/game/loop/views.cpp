@@ -1,23 +1,23 @@
-#include "game/views.hpp"
+#include "game/loop/views.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/text.hpp"
-#include "game/edition.hpp"
+#include "game/shell/edition.hpp"
 #include "game/gfx/art.hpp"
-#include "game/mods_glue.hpp"
+#include "game/shell/mods_glue.hpp"
 #include "game/org_art/exe.hpp"
-#include "game/render.hpp"
-#include "game/routing.hpp"
-#include "game/street_balloons.hpp"
-#include "game/street_orders.hpp"
-#include "game/uiscale.hpp"
-#include "game/view_keys.hpp"
-#include "sim/buildings.hpp"
-#include "sim/week.hpp"
+#include "game/loop/render.hpp"
+#include "game/loop/routing.hpp"
+#include "game/ui/street_balloons.hpp"
+#include "game/ui/street_orders.hpp"
+#include "game/ui/uiscale.hpp"
+#include "game/loop/view_keys.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/week/week.hpp"
 
-namespace game::toolbar {
+namespace game::loop::toolbar {
 
 std::int32_t hit(const Layout& l, std::int32_t bottom_border, std::int32_t u, std::int32_t v) {
   const std::int32_t t = l.sprite_h;
@@ -33,9 +33,9 @@ std::int32_t hit(const Layout& l, std::int32_t bottom_border, std::int32_t u, st
   return 0;
 }
 
-}  // namespace game::toolbar
+}  // namespace game::loop::toolbar
 
-namespace game {
+namespace game::loop {
 
 namespace {
 
@@ -45,7 +45,7 @@ void reset_view_state(session::Session& s, Ui& ui) {
   h.balloons_clear();
 }
 
-bool hud_on() { return mods_glue::hud_active(); }
+bool hud_on() { return shell::mods_glue::hud_active(); }
 
 // The player gang's headquarters tile, if it has one.
 std::optional<Point> hq(session::Session& s) {
@@ -131,7 +131,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       } else if (plan) {
         hq_centre(s, ui);
       } else if (auto t = hq(s)) {
-        h.roof_centre_on(t->x * 96 + 48, t->y * 96 + 48, true, street_balloons::now_ms());
+        h.roof_centre_on(t->x * 96 + 48, t->y * 96 + 48, true, ui::street_balloons::now_ms());
       }
       return;
     case 106:
@@ -150,7 +150,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       else lt_area_toggle(s, ui, art, sw, sh);
       return;
     case 400:
-      ui.quit_box = quitbox::QuitBox::open(art, sw, sh);
+      ui.quit_box = ui::quitbox::QuitBox::open(art, sw, sh);
       return;
     case 412: {
       ui.log_switch = !ui.log_switch;
@@ -172,7 +172,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
 std::expected<void, std::string> street_view(const formats::GameDir& dir, const gfx::Art& art, session::Session& s,
                                              Ui& ui, std::int32_t fw, std::int32_t fh) {
   ViewHost& h = *ui.views;
-  const std::int32_t k = uiscale::runtime_scale();
+  const std::int32_t k = ui::uiscale::runtime_scale();
   const std::int32_t w = fw / k, hh = fh / k, t = toolbar_height(art, 0);
   const std::int32_t pw = (w - 8) * k, ph = (hh - t - 25) * k;
   if (auto made = h.make_street(dir, s, pw, ph); !made) {
@@ -180,8 +180,8 @@ std::expected<void, std::string> street_view(const formats::GameDir& dir, const 
     return made;
   }
   h.street_place(4 * k, (t + 21) * k);
-  std::int32_t zoom = static_cast<std::int32_t>(edition::STREET_ZOOM.load());
-  if (auto stored = mods_glue::stored_street_zoom()) zoom = static_cast<std::int32_t>(*stored);
+  std::int32_t zoom = static_cast<std::int32_t>(shell::edition::STREET_ZOOM.load());
+  if (auto stored = shell::mods_glue::stored_street_zoom()) zoom = static_cast<std::int32_t>(*stored);
   zoom = std::clamp(zoom, 1, 12);
   const StreetInfo st = h.street();
   if (zoom != h.street_zoom() || st.screen.w != pw || st.screen.h != ph)
@@ -255,7 +255,7 @@ void open_rooftop(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t
   RoofState r = roof_state(art, ui.screen_w, ui.screen_h, s.world.city_width(), s.world.city_height());
   roof_centre(r, x * 20 / 96, y * 20 / 96);
   if (mode == 1 || mode == 2)
-    r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), street_balloons::now_ms() + 2000};
+    r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), ui::street_balloons::now_ms() + 2000};
   h.take_roof();
   h.open_roof(s, r);
   ui.view_pick.reset();
@@ -302,7 +302,7 @@ bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
         r->hover.reset();
         const std::int32_t px = 20 * t->x + 10, py = 20 * t->y + 10;
         roof_centre(*r, px, py);
-        r->marker = RoofState::Marker{marker_rect(*r, px, py), street_balloons::now_ms() + 2000};
+        r->marker = RoofState::Marker{marker_rect(*r, px, py), ui::street_balloons::now_ms() + 2000};
       }
       return true;
     case 0x25:
@@ -319,7 +319,7 @@ bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
       break;
   }
   if (key >= 0x31 && key <= 0x38) {
-    h.roof_lt_key(s, std::int32_t(key - 0x31), street_balloons::now_ms());
+    h.roof_lt_key(s, std::int32_t(key - 0x31), ui::street_balloons::now_ms());
     return true;
   }
   return false;
@@ -411,7 +411,7 @@ void open_building(session::Session& s, Ui& ui) {
   for (std::int32_t i = 0; i < n; ++i)
     if (auto t = h.building_tile(i); t && t->first == tx && t->second == ty) return;
   auto has_building = [&](std::int32_t tile_x, std::int32_t tile_y) {
-    return sim::buildings::building_at(s.world, std::int16_t(tile_x), std::int16_t(tile_y)) != nullptr;
+    return sim::economy::buildings::building_at(s.world, std::int16_t(tile_x), std::int16_t(tile_y)) != nullptr;
   };
   std::vector<popups::Place> taken;
   if (has_building(tx, ty)) {
@@ -514,20 +514,20 @@ std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, 
   ViewHost& h = *ui.views;
   std::vector<std::uint32_t> candidates;
   if (h.street_present())
-    if (auto o = h.lt_key(s, art, n - 1, street_balloons::now_ms())) candidates.push_back(*o);
+    if (auto o = h.lt_key(s, art, n - 1, ui::street_balloons::now_ms())) candidates.push_back(*o);
   if (lt)
     for (std::string_view list : {"type1c", "hoods", "hoods_a", "hoods_b"})
       for (auto id : lt->child_list(list)) candidates.push_back(id);
   const std::uint32_t own = player_gang_number(s);
   for (std::uint32_t c : candidates) {
-    if (!street_orders::is_own_hood(s.world, c, own)) continue;
+    if (!ui::street_orders::is_own_hood(s.world, c, own)) continue;
     const auto at = street_point(s.world, c);
     if (!at) continue;
     if (!h.street_present()) return std::nullopt;
     const auto found = show_on_street(f, s, ui, art, markers, c, *at);
     if (!found) continue;
     const auto [x, y] = h.street_to_screen(found->x, found->y);
-    street_balloons::SKEW.fetch_add(ui.double_click.interval_ms + 1);
+    ui::street_balloons::SKEW.fetch_add(ui.double_click.interval_ms + 1);
     click(s, ui, art, markers, x, y);
     release(s, ui, art, x, y);
     return StreetPick{c, x, y};
@@ -569,9 +569,9 @@ std::optional<std::uint32_t> nearest_target(const session::Session& s, std::span
     if (!o) continue;
     const auto c = static_cast<std::uint8_t>(o->cls);
     if (c < static_cast<std::uint8_t>(Class::T1A) || c > static_cast<std::uint8_t>(Class::T1F)) continue;
-    if (!street_orders::alive(w, id)) continue;
-    if (street_orders::gang_number(w, id) == own) continue;
-    if (street_orders::f84(w, id) & 0x80) continue;
+    if (!ui::street_orders::alive(w, id)) continue;
+    if (ui::street_orders::gang_number(w, id) == own) continue;
+    if (ui::street_orders::f84(w, id) & 0x80) continue;
     const auto t = tile(id);
     if (!t) continue;
     const std::int64_t dx = t->x - origin.x, dy = t->y - origin.y, d = dx * dx + dy * dy;
@@ -629,7 +629,7 @@ void plan_label_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_
       break;
     }
   ui.plan_label = plan_label_place(std::move(*text), w, std::max(o, 1), ui.plan_view, pt->x, pt->y,
-                                   street_balloons::now_ms());
+                                   ui::street_balloons::now_ms());
 }
 
-}  // namespace game
+}  // namespace game::loop

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "formats/game_dir.hpp"
-#include "game/main_loop.hpp"
-#include "game/routing.hpp"
-#include "game/view_host.hpp"
+#include "game/loop/main_loop.hpp"
+#include "game/loop/routing.hpp"
+#include "game/loop/view_host.hpp"
 
-namespace game::toolbar {
+namespace game::loop::toolbar {
 
 // The toolbar of the current view: the view kind (0 street, 1 plan, 2
 // rooftop), the screen size and the toolbar sprite's size.
@@ -28,9 +28,9 @@ struct Layout {
 // box, 408 to 412 the buttons at the row's right end.
 std::int32_t hit(const Layout& l, std::int32_t bottom_border, std::int32_t u, std::int32_t v);
 
-}  // namespace game::toolbar
+}  // namespace game::loop::toolbar
 
-namespace game {
+namespace game::loop {
 
 // The height of a view's toolbar sprite (0 street, 1 rooftop, 2 plan).
 std::int32_t toolbar_height(const gfx::Art& art, std::size_t sprite);
@@ -115,4 +115,4 @@ PlanLabel plan_label_place(std::string text, std::int32_t text_w, std::int32_t l
 // The plan overlay switches 1 to 9 by their flags; 0 goes to the host.
 void toggle_overlay(Ui& ui, std::int32_t n);
 
-}  // namespace game
+}  // namespace game::loop

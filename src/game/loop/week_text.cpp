@@ -1,9 +1,9 @@
 #include "game/loop/week_text.hpp"
 
 #include "base/text.hpp"
-#include "sim/map.hpp"
-#include "sim/map_size.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/map_size.hpp"
+#include "sim/people/person.hpp"
 #include "sim/world/id_table.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/tile_people.hpp"
@@ -58,8 +58,8 @@ std::string figures_line(const sim::week::WeekReport& report, std::string_view p
 }
 
 std::string env_line() {
-  const sim::EnvCell* cells[] = {&sim::map_size::FL2,
-                            &sim::map_size::FBI_AREA,
+  const sim::core::EnvCell* cells[] = {&sim::map::map_size::FL2,
+                            &sim::map::map_size::FBI_AREA,
                             &sim::world::GLINKS_VERIFY,
                             &sim::world::IDX_VERIFY,
                             &sim::map::KINDS_VERIFY,
@@ -68,9 +68,9 @@ std::string env_line() {
                             &sim::world::tile_people::SYNC_VERIFY,
                             &sim::world::tile_people::SYNCKEY_VERIFY,
                             &sim::world::tile_people::STORESYNC_VERIFY,
-                            &sim::tick::people::PERSON_VERIFY};
+                            &sim::people::PERSON_VERIFY};
   std::string out = "env:";
-  for (const sim::EnvCell* c : cells) out += base::cat(" ", c->name(), "=", c->on() ? "on" : "off");
+  for (const sim::core::EnvCell* c : cells) out += base::cat(" ", c->name(), "=", c->on() ? "on" : "off");
   return out;
 }
 

@@ -1,13 +1,13 @@
-#include "game/mainmenu/draw.hpp"
+#include "game/menu/draw.hpp"
 
 #include <algorithm>
 
 #include "base/utf8.hpp"
 #include "game/gfx/art.hpp"
-#include "game/mainmenu/menu.hpp"
-#include "game/portrait.hpp"
+#include "game/menu/menu.hpp"
+#include "game/ui/portrait.hpp"
 
-namespace game::mainmenu {
+namespace game::menu {
 
 namespace {
 
@@ -274,9 +274,9 @@ void Menu::render(gfx::Frame& f, const gfx::Art&) const {
     const auto& set = p.flags ? flag_sprites : button_sprites;
     if (p.sprite < set.size()) f.sprite(palette, set[p.sprite], p.x, p.y);
   }
-  if (portrait::menu_heads())
+  if (ui::portrait::menu_heads())
     for (const Face& face : portraits)
-      if (auto pic = portrait::build_face(face.face, face.kind, face.extra)) portrait::blit(f, palette, *pic, face.x, face.y);
+      if (auto pic = ui::portrait::build_face(face.face, face.kind, face.extra)) ui::portrait::blit(f, palette, *pic, face.x, face.y);
   for (const Label& l : labels) {
     if (l.left) text_left(f, l.x, l.y, l.w, l.text, l.ink);
     else text_centred(f, l.x, l.y, l.w, l.text, l.ink);
@@ -454,4 +454,4 @@ void Menu::render(gfx::Frame& f, const gfx::Art&) const {
   if (!message.empty()) text_centred(f, 0, 420, f.width, message, 0xFFFFFF);
 }
 
-}  // namespace game::mainmenu
+}  // namespace game::menu

@@ -16,7 +16,7 @@
 #include "game/gfx/frame.hpp"
 #include "platform/gdifont.hpp"
 
-namespace game::mainmenu {
+namespace game::menu {
 
 // The per-thread fonts, made on first use: "Arial" at 10 and 8 points,
 // regular (GDI) and bold (GDI_BOLD); an entry is absent when its font
@@ -69,4 +69,4 @@ void text_centred(gfx::Frame& frame, std::int32_t x, std::int32_t y, std::int32_
 // 2 the thumb.
 void sb_button(gfx::Frame& frame, std::int32_t y, std::int32_t h, std::uint8_t kind);
 
-}  // namespace game::mainmenu
+}  // namespace game::menu

@@ -1,10 +1,10 @@
-#include "game/gameover.hpp"
+#include "game/menu/gameover.hpp"
 
 #include "formats/tables/ui_text.hpp"
-#include "game/hof.hpp"
+#include "game/menu/hof.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::gameover {
+namespace game::menu::gameover {
 
 namespace ui = formats::tables::ui_text;
 
@@ -72,4 +72,4 @@ std::vector<std::string> restart_args(std::span<const std::string> args, const s
   return out;
 }
 
-}  // namespace game::gameover
+}  // namespace game::menu::gameover

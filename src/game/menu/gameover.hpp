@@ -12,7 +12,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace game::gameover {
+namespace game::menu::gameover {
 
 struct GameOver {
   std::optional<std::size_t> rank;  // the player's hall-of-fame position
@@ -42,4 +42,4 @@ std::optional<FanEnding> fan_ending(std::uint8_t ending);
 // ending, page and rank.
 std::vector<std::string> restart_args(std::span<const std::string> args, const std::optional<GameOver>& over);
 
-}  // namespace game::gameover
+}  // namespace game::menu::gameover

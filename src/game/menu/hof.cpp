@@ -1,4 +1,4 @@
-#include "game/hof.hpp"
+#include "game/menu/hof.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,15 +11,15 @@
 #include "base/bytes.hpp"
 #include "formats/utf8.hpp"
 #include "formats/xtx.hpp"
-#include "game/fixes.hpp"
-#include "game/save_out.hpp"
-#include "game/session.hpp"
-#include "game/session_launch.hpp"
-#include "sim/hoods.hpp"
-#include "sim/week.hpp"
+#include "game/shell/fixes.hpp"
+#include "game/session/save_out.hpp"
+#include "game/session/session.hpp"
+#include "game/session/session_launch.hpp"
+#include "sim/people/hoods.hpp"
+#include "sim/week/week.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::hof {
+namespace game::menu::hof {
 
 namespace fs = std::filesystem;
 
@@ -64,7 +64,7 @@ std::optional<std::vector<std::uint8_t>> read_game_file(const formats::GameDir& 
 
 // A text as one byte a character (above 255 "?"), at most `max` of them.
 std::vector<std::uint8_t> name_bytes(std::string_view text, std::size_t max) {
-  std::vector<std::uint8_t> b = session_launch::bytes(text);
+  std::vector<std::uint8_t> b = session::session_launch::bytes(text);
   if (b.size() > max) b.resize(max);
   return b;
 }
@@ -174,7 +174,7 @@ std::expected<void, std::string> Table::save() const {
   if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
   if (ec) return std::unexpected(ec.message());
   const std::vector<std::uint8_t> b = bytes();
-  return save_out::write_atomic(p, b);
+  return session::save_out::write_atomic(p, b);
 }
 
 void put_name(std::span<std::uint8_t> field, std::span<const std::uint8_t> src) {
@@ -187,9 +187,9 @@ void put_name(std::span<std::uint8_t> field, std::span<const std::uint8_t> src) 
 }
 
 std::optional<std::size_t> insert(Table& table, const Entry& entry) {
-  using Place = sim::game_end::HofEntry<Entry>;
+  using Place = sim::week::game_end::HofEntry<Entry>;
   if (table.entries.size() < ENTRIES) return std::nullopt;
-  sim::game_end::HofPlaces<Entry> places;
+  sim::week::game_end::HofPlaces<Entry> places;
   for (std::size_t i = 0; i < ENTRIES; ++i)
     places[i] = Place{table.entries[i], static_cast<std::int32_t>(table.entries[i].score()), table.entries[i].key()};
   const Place add{entry, static_cast<std::int32_t>(entry.score()), entry.key()};
@@ -217,7 +217,7 @@ std::optional<std::size_t> insert(Table& table, const Entry& entry) {
     p.key = add.key;
     return p;
   };
-  auto rank = sim::game_end::hof_insert_with(places, add, fill);
+  auto rank = sim::week::game_end::hof_insert_with(places, add, fill);
   if (!rank) return std::nullopt;
   for (std::size_t i = 0; i < ENTRIES; ++i) table.entries[i] = places[i].record;
   return rank;
@@ -328,7 +328,7 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
   }
 
   const Calls& c = calls();
-  const bool g5 = fixes::global().has("G5");
+  const bool g5 = shell::fixes::global().has("G5");
   bool changed = false;
   std::optional<std::size_t> result;
   const std::size_t gangs = world.gang_count();
@@ -357,7 +357,7 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
     const auto worth = static_cast<std::uint32_t>(c.net_worth(world, slot).total());
     const bool own = g == world.player_gang;
     const std::int32_t bonus = own && static_cast<std::uint8_t>(ending - 2) < 15 ? ending_bonus(ending) : 0;
-    sim::game_end::HofInputs in;
+    sim::week::game_end::HofInputs in;
     in.blocks = static_cast<std::int32_t>(blocks + gang->record_blocks);
     in.size = static_cast<std::int32_t>(people + gang->record_size);
     in.net_worth = static_cast<std::int32_t>(worth + gang->record_net_worth);
@@ -378,4 +378,4 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
   return result;
 }
 
-}  // namespace game::hof
+}  // namespace game::menu::hof

@@ -14,16 +14,16 @@
 
 #include "base/entry_swap.hpp"
 #include "formats/game_dir.hpp"
-#include "sim/game_end.hpp"
-#include "sim/hoods.hpp"
-#include "sim/net_worth.hpp"
-#include "sim/week.hpp"
+#include "sim/week/game_end.hpp"
+#include "sim/people/hoods.hpp"
+#include "sim/economy/net_worth.hpp"
+#include "sim/week/week.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace game::hof {
+namespace game::menu::hof {
 
 inline constexpr std::size_t ENTRY_SIZE = 104;
 inline constexpr std::size_t ENTRIES = 11;
@@ -92,9 +92,9 @@ std::optional<std::filesystem::path> recording();
 // What the recording asks of the weekly turn's figures, per thread; tests
 // replace an entry with CallSwap.
 struct Calls {
-  std::int32_t (*score)(const sim::game_end::HofInputs&, bool g5) = &sim::game_end::hof_score_with;
-  std::int32_t (*gang_size)(const sim::world::World&, std::uint32_t slot) = &sim::hoods::gang_size;
-  sim::net_worth::NetWorthParts (*net_worth)(sim::world::World&, std::uint32_t slot) = &sim::week::net_worth;
+  std::int32_t (*score)(const sim::week::game_end::HofInputs&, bool g5) = &sim::week::game_end::hof_score_with;
+  std::int32_t (*gang_size)(const sim::world::World&, std::uint32_t slot) = &sim::people::hoods::gang_size;
+  sim::economy::net_worth::NetWorthParts (*net_worth)(sim::world::World&, std::uint32_t slot) = &sim::week::net_worth;
   static Calls standard() { return {}; }
 };
 namespace detail {
@@ -116,4 +116,4 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
 // The bonus an ending brings the player's own gang.
 std::int32_t ending_bonus(std::uint8_t ending);
 
-}  // namespace game::hof
+}  // namespace game::menu::hof

@@ -6,14 +6,14 @@
 #include "base/text.hpp"
 #include "base/utf8.hpp"
 #include "formats/tables/ui_text.hpp"
-#include "game/edition.hpp"
-#include "game/gameover.hpp"
-#include "game/mainmenu/draw.hpp"
-#include "game/mainmenu/launch.hpp"
-#include "game/mainmenu/menu.hpp"
-#include "game/portrait.hpp"
+#include "game/shell/edition.hpp"
+#include "game/menu/gameover.hpp"
+#include "game/menu/draw.hpp"
+#include "game/menu/launch.hpp"
+#include "game/menu/menu.hpp"
+#include "game/ui/portrait.hpp"
 
-namespace game::mainmenu {
+namespace game::menu {
 
 namespace {
 
@@ -38,7 +38,7 @@ std::int32_t thumb_top(std::size_t rows, std::size_t top) {
   return static_cast<std::int32_t>(54 + (144 - thumb_height(rows)) * static_cast<std::int64_t>(top) / span);
 }
 
-std::uint32_t* setup_field(setup::Setup& s, std::uint8_t kind) {
+std::uint32_t* setup_field(session::setup::Setup& s, std::uint8_t kind) {
   switch (kind) {
     case 0: return &s.money;
     case 1: return &s.hoods;
@@ -49,7 +49,7 @@ std::uint32_t* setup_field(setup::Setup& s, std::uint8_t kind) {
   }
 }
 
-std::string* leader_field(setup::Leader& l, std::uint8_t kind) {
+std::string* leader_field(session::setup::Leader& l, std::uint8_t kind) {
   switch (kind) {
     case 6: return &l.first;
     case 7: return &l.nick;
@@ -63,13 +63,13 @@ bool text_kind(std::uint8_t kind) { return kind >= 6 && kind <= 8; }
 }  // namespace
 
 std::int32_t Menu::setup_value(std::uint8_t kind) const {
-  return static_cast<std::int32_t>(*setup_field(const_cast<setup::Setup&>(setup), kind));
+  return static_cast<std::int32_t>(*setup_field(const_cast<session::setup::Setup&>(setup), kind));
 }
 
 std::string Menu::edit_text(std::size_t index) const {
   if (index >= edits.size()) return {};
   const std::uint8_t kind = edits[index].kind;
-  if (const std::string* s = leader_field(const_cast<setup::Leader&>(leader), kind)) return *s;
+  if (const std::string* s = leader_field(const_cast<session::setup::Leader&>(leader), kind)) return *s;
   return std::to_string(setup_value(kind));
 }
 
@@ -231,7 +231,7 @@ std::optional<Launch> Menu::act(const Act& a) {
         if (fan_screen.tag == 1) fan_screen.row = static_cast<std::uint8_t>((std::min<std::uint8_t>(fan_screen.row, 12) + 1) % 13);
         fan_screen.tag = 1;
         for (Button& b : buttons)
-          if (b.act.kind == Act::FanRes) b.text = std::string(edition::FanScreen::label(fan_screen.row));
+          if (b.act.kind == Act::FanRes) b.text = std::string(shell::edition::FanScreen::label(fan_screen.row));
       }
       focus.reset();
       sync_options();
@@ -368,7 +368,7 @@ std::optional<Launch> Menu::act(const Act& a) {
       reopen_details();
       return std::nullopt;
     case Act::Look:
-      leader.step_look(a.value, portrait::face_counts(leader.face_bits & 0x3F));
+      leader.step_look(a.value, game::ui::portrait::face_counts(leader.face_bits & 0x3F));
       reopen_details();
       return std::nullopt;
     case Act::Colour:
@@ -708,4 +708,4 @@ std::optional<Launch> Menu::script(std::string_view text) {
   return result;
 }
 
-}  // namespace game::mainmenu
+}  // namespace game::menu

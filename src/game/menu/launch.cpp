@@ -1,4 +1,4 @@
-#include "game/mainmenu/launch.hpp"
+#include "game/menu/launch.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -16,19 +16,19 @@
 #include "formats/xtx.hpp"
 #include "game/audio/audio.hpp"
 #include "game/audio/music_player.hpp"
-#include "game/edition.hpp"
+#include "game/shell/edition.hpp"
 #include "game/gfx/art.hpp"
-#include "game/hof.hpp"
-#include "game/launcher.hpp"
-#include "game/mainmenu/draw.hpp"
-#include "game/mainmenu/menu.hpp"
-#include "game/prefs.hpp"
-#include "game/video.hpp"
+#include "game/menu/hof.hpp"
+#include "game/shell/launcher.hpp"
+#include "game/menu/draw.hpp"
+#include "game/menu/menu.hpp"
+#include "game/shell/prefs.hpp"
+#include "game/menu/video.hpp"
 #include "platform/png.hpp"
 #include "platform/registry.hpp"
 #include "platform/win32/window.hpp"
 
-namespace game::mainmenu {
+namespace game::menu {
 
 namespace {
 
@@ -40,19 +40,19 @@ void err_line(const std::string& s) {
 }
 
 // The argument after the first argument equal to `option` that has one.
-std::optional<std::string_view> after(Args args, std::string_view option, std::size_t skip = 1) {
+std::optional<std::string_view> after(shell::Args args, std::string_view option, std::size_t skip = 1) {
   if (args.size() < 2) return std::nullopt;
   for (std::size_t i = 0; i + skip < args.size(); ++i)
     if (args[i] == option) return args[i + skip];
   return std::nullopt;
 }
 
-std::optional<std::uint8_t> byte_after(Args args, std::string_view option) {
+std::optional<std::uint8_t> byte_after(shell::Args args, std::string_view option) {
   auto v = after(args, option);
-  return v ? game::number<std::uint8_t>(*v) : std::nullopt;
+  return v ? game::shell::number<std::uint8_t>(*v) : std::nullopt;
 }
 
-Menu build(const formats::GameDir& dir, Args args) {
+Menu build(const formats::GameDir& dir, shell::Args args) {
   if (args.size() < 2) return Menu::make(dir);
   auto ending = byte_after(args, "--game-over");
   auto page = byte_after(args, "--menu-page");
@@ -65,19 +65,19 @@ Menu build(const formats::GameDir& dir, Args args) {
 MenuResult result_of(const Menu& m, Launch l) {
   MenuResult r;
   r.launch = std::move(l);
-  if (m.fan_options && m.fan_screen.tag == 1) r.screen = std::string(edition::FanScreen::res(m.fan_screen.row));
+  if (m.fan_options && m.fan_screen.tag == 1) r.screen = std::string(shell::edition::FanScreen::res(m.fan_screen.row));
   else r.screen = std::to_string(m.setup.res);
   if (m.fan_options) r.ui_scale_tag = m.ui_scale.tag, r.ui_scale = m.ui_scale.factor;
   return r;
 }
 
-std::string debug_setup(const setup::Setup& s) {
+std::string debug_setup(const session::setup::Setup& s) {
   return base::cat("Setup { objective: ", s.objective, ", territory: ", s.territory, ", wealth: ", s.wealth,
                    ", power: ", s.power, ", res: ", s.res, ", economy: ", s.economy, ", opponents: ", s.opponents,
                    ", money: ", s.money, ", hoods: ", s.hoods, ", businesses: ", s.businesses, " }");
 }
 
-std::string debug_leader(const setup::Leader& l) {
+std::string debug_leader(const session::setup::Leader& l) {
   return base::cat("Leader { female: ", l.female, ", face_bits: ", l.face_bits, ", colour: ", l.colour,
                    ", name_group: ", l.name_group, ", first: ", base::debug_str(l.first),
                    ", last: ", base::debug_str(l.last), ", nick: ", base::debug_str(l.nick),
@@ -95,51 +95,51 @@ std::vector<std::string> process_args() {
 }
 
 // Packs the stored looks into face bits.
-std::uint32_t face_bits_of(const prefs::LeaderPrefs& p) {
+std::uint32_t face_bits_of(const shell::prefs::LeaderPrefs& p) {
   return (p.head & 0x3F) | (p.hair & 3) << 6 | (p.eyes & 7) << 8 | (p.nose & 1) << 11 | (p.mouth & 7) << 12;
 }
 
-void looks_into(prefs::LeaderPrefs& p, std::uint32_t bits) {
+void looks_into(shell::prefs::LeaderPrefs& p, std::uint32_t bits) {
   p.head = bits & 0x3F, p.hair = (bits >> 6) & 3, p.eyes = (bits >> 8) & 7, p.nose = (bits >> 11) & 1;
   p.mouth = (bits >> 12) & 7;
 }
 
-std::array<bool, 5> checks_of(const prefs::Prefs& p) { return {p.sound, p.cd, p.vsync, p.mmx, p.mouse}; }
+std::array<bool, 5> checks_of(const shell::prefs::Prefs& p) { return {p.sound, p.cd, p.vsync, p.mmx, p.mouse}; }
 
 void set_mixer_volume(platform::audio::device::AudioOut& out) {
-  const prefs::Prefs p = prefs::get();
+  const shell::prefs::Prefs p = shell::prefs::get();
   const float v = static_cast<float>(p.sfx_volume) / 255.0f;
   out.mixer()->master_gain = p.sfx_mute ? 0.0f : v * v;
 }
 
 // The menu's values that differ from the preferences, written back.
 void write_prefs(const Menu& m) {
-  const setup::Leader& l = m.leader;
-  prefs::Prefs p = prefs::get();
+  const session::setup::Leader& l = m.leader;
+  shell::prefs::Prefs p = shell::prefs::get();
   if (p.setup != m.setup || p.colour != l.colour) {
-    prefs::update([&](prefs::Prefs& q) {
+    shell::prefs::update([&](shell::prefs::Prefs& q) {
       q.setup = m.setup;
       q.colour = l.colour;
     });
-    prefs::save();
-    p = prefs::get();
+    shell::prefs::save();
+    p = shell::prefs::get();
   }
-  prefs::LeaderPrefs want = p.leader;
+  shell::prefs::LeaderPrefs want = p.leader;
   want.gender = l.female ? 1 : 0;
   want.ethnic_group = l.name_group;
   looks_into(want, l.face_bits);
-  want.first = prefs::name_of(l.first);
-  want.second = prefs::name_of(l.last);
-  want.nickname = prefs::name_of(l.nick);
+  want.first = shell::prefs::name_of(l.first);
+  want.second = shell::prefs::name_of(l.last);
+  want.nickname = shell::prefs::name_of(l.nick);
   if (!(want == p.leader)) {
-    prefs::update([&](prefs::Prefs& q) { q.leader = want; });
-    prefs::save();
+    shell::prefs::update([&](shell::prefs::Prefs& q) { q.leader = want; });
+    shell::prefs::save();
   }
   if (checks_of(p) != m.checks) {
-    prefs::update([&](prefs::Prefs& q) {
+    shell::prefs::update([&](shell::prefs::Prefs& q) {
       q.sound = m.checks[0], q.cd = m.checks[1], q.vsync = m.checks[2], q.mmx = m.checks[3], q.mouse = m.checks[4];
     });
-    prefs::save();
+    shell::prefs::save();
   }
 }
 
@@ -156,7 +156,7 @@ void write_registry(const Menu& m, Written& w) {
       err_line(platform::registry::write_failure("settings", KEY_TEXT, w.error()));
   };
   if (m.fan_screen.tag != 2 && (m.fan_screen.tag != w.screen.tag || m.fan_screen.row != w.screen.row)) {
-    put("ZR_SCREEN", edition::FanScreen::code(m.fan_screen.row, m.fan_screen.tag == 1));
+    put("ZR_SCREEN", shell::edition::FanScreen::code(m.fan_screen.row, m.fan_screen.tag == 1));
     w.screen = m.fan_screen;
   }
   if (m.ui_scale.tag != 2 &&
@@ -336,17 +336,17 @@ std::optional<Launch> menu_video(Menu& m, platform::win32::Window& window, gfx::
 }
 
 Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* given) {
-  prefs::enable_store();
+  shell::prefs::enable_store();
   {
-    const prefs::Prefs p = prefs::get();
+    const shell::prefs::Prefs p = shell::prefs::get();
     m.checks = checks_of(p);
     m.setup = p.setup;
     m.leader.colour = p.colour;
     m.leader.female = p.leader.gender != 0;
     m.leader.name_group = static_cast<std::uint8_t>(p.leader.ethnic_group);
-    m.leader.first = prefs::name_str(p.leader.first);
-    m.leader.last = prefs::name_str(p.leader.second);
-    m.leader.nick = prefs::name_str(p.leader.nickname);
+    m.leader.first = shell::prefs::name_str(p.leader.first);
+    m.leader.last = shell::prefs::name_str(p.leader.second);
+    m.leader.nick = shell::prefs::name_str(p.leader.nickname);
     m.leader.face_bits = face_bits_of(p.leader);
     m.leader_backup = m.leader;
     m.checks_backup = m.checks;
@@ -354,7 +354,7 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
   Written written;
   if (m.fan_screen.tag != 2) {
     const auto code = platform::registry::read_dword(KEY_TEXT, "ZR_SCREEN");
-    const edition::FanScreen s = edition::FanScreen::from_code(code);
+    const shell::edition::FanScreen s = shell::edition::FanScreen::from_code(code);
     m.fan_screen = {static_cast<std::uint8_t>(s.flag ? 1 : 0), s.index};
     written.screen = m.fan_screen;
   }
@@ -443,7 +443,7 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
           if (!e.flag) {
             if (music) music->focus(false);
             if (sound.out) sound.out->mixer()->muted = true;
-            prefs::save();
+            shell::prefs::save();
             active = false;
           }
           break;
@@ -469,11 +469,11 @@ Launch run(Menu& m, const gfx::Art& art, bool mute, platform::win32::Window* giv
   return *chosen;
 }
 
-bool wants_intro(Args args) {
-  return !present(args, "--no-video") && !present(args, "--no-intro") && !byte_after(args, "--game-over");
+bool wants_intro(shell::Args args) {
+  return !shell::present(args, "--no-video") && !shell::present(args, "--no-intro") && !byte_after(args, "--game-over");
 }
 
-Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, Args args, platform::win32::Window* window) {
+Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window) {
   if (auto png = after(args, "--menu-png")) {
     Menu m = build(dir, args);
     const std::string script(after(args, "--menu-click").value_or(""));
@@ -489,10 +489,10 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, Args ar
   if (auto word = after(args, "--menu")) {
     const std::string arg(after(args, "--menu", 2).value_or(""));
     Launch l = Quit{};
-    if (*word == "new") l = NewCity{setup::Setup{}, setup::Leader::standard()};
+    if (*word == "new") l = NewCity{session::setup::Setup{}, session::setup::Leader::standard()};
     else if (*word == "load") l = Save{arg};
-    else if (*word == "scenario") l = Scenario{arg, setup::Leader::standard()};
-    else if (*word == "tutorial") l = Tutorial{arg, setup::Leader::standard()};
+    else if (*word == "scenario") l = Scenario{arg, session::setup::Leader::standard()};
+    else if (*word == "tutorial") l = Tutorial{arg, session::setup::Leader::standard()};
     return {MenuResult{std::move(l), "640", 2, 0}, std::nullopt};
   }
   if (auto script = after(args, "--menu-click")) {
@@ -507,14 +507,14 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, Args ar
   for (std::string_view o : {"--save", "--new", "--png", "--save-out"})
     if (after(args, o)) return {};
   Menu m = build(dir, args);
-  m.videos = !present(args, "--no-video");
+  m.videos = !shell::present(args, "--no-video");
   m.intro = wants_intro(args);
-  const bool mute = present(args, "--mute");
+  const bool mute = shell::present(args, "--mute");
   Launch l = run(m, art, mute, window);
   return {result_of(m, std::move(l)), std::nullopt};
 }
 
-std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, Args args,
+std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, shell::Args args,
                                  platform::win32::Window* window) {
   Outcome o = launch_outcome(dir, art, args, window);
   if (o.exit) {
@@ -529,7 +529,7 @@ std::expected<std::optional<session::Session>, std::string> start(const formats:
                                                                     bool seed_given, std::uint32_t seed,
                                                                     std::optional<session::Clock> clock) {
   hof::enable_recording(dir);
-  const Launcher& calls = launcher();
+  const shell::Launcher& calls = shell::launcher();
   auto made = [](std::expected<session::Session, std::string> s)
       -> std::expected<std::optional<session::Session>, std::string> {
     if (!s) return std::unexpected(std::move(s.error()));
@@ -549,4 +549,4 @@ std::expected<std::optional<session::Session>, std::string> start(const formats:
   return std::optional<session::Session>{};
 }
 
-}  // namespace game::mainmenu
+}  // namespace game::menu

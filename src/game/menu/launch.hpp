@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "formats/game_dir.hpp"
-#include "game/options.hpp"
-#include "game/session.hpp"
-#include "game/setup.hpp"
+#include "game/shell/options.hpp"
+#include "game/session/session.hpp"
+#include "game/session/setup.hpp"
 #include "platform/audio/device.hpp"
 
 namespace game::gfx {
@@ -24,7 +24,7 @@ namespace platform::win32 {
 struct Window;
 }
 
-namespace game::mainmenu {
+namespace game::menu {
 
 struct Menu;
 
@@ -37,17 +37,17 @@ struct Save {
 };
 struct Scenario {
   std::string title;
-  setup::Leader leader;
+  session::setup::Leader leader;
   bool operator==(const Scenario&) const = default;
 };
 struct Tutorial {
   std::string file;
-  setup::Leader leader;
+  session::setup::Leader leader;
   bool operator==(const Tutorial&) const = default;
 };
 struct NewCity {
-  setup::Setup setup;
-  setup::Leader leader;
+  session::setup::Setup setup;
+  session::setup::Leader leader;
   bool operator==(const NewCity&) const = default;
 };
 using Launch = std::variant<Quit, Save, Scenario, Tutorial, NewCity>;
@@ -64,18 +64,18 @@ struct MenuResult {
 // The player's choice, or nothing when the command line starts a session
 // itself. "--menu-png" and a "--menu-click" without a launch end the
 // process.
-std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, Args args,
+std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& art, shell::Args args,
                                  platform::win32::Window* window);
 // What launch does: a result, or the status the process ends with.
 struct Outcome {
   std::optional<MenuResult> result;
   std::optional<int> exit;
 };
-Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, Args args, platform::win32::Window* window);
+Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::Args args, platform::win32::Window* window);
 
 // Whether the menu opens with the opening video: videos on, no
 // "--no-intro", no ending given with "--game-over".
-bool wants_intro(Args args);
+bool wants_intro(shell::Args args);
 
 // The menu loop; Quit when the window closes.
 Launch run(Menu& menu, const gfx::Art& art, bool mute, platform::win32::Window* window);
@@ -115,4 +115,4 @@ std::optional<std::vector<std::pair<std::string, std::string>>> overview_slides(
 // "None", or "Some(" + the launch in debug notation + ")".
 std::string debug_launch(const std::optional<Launch>& launch);
 
-}  // namespace game::mainmenu
+}  // namespace game::menu

@@ -1,4 +1,4 @@
-#include "game/mainmenu/menu.hpp"
+#include "game/menu/menu.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -9,11 +9,11 @@
 #include "formats/tables/tables.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/org_art/exe.hpp"
-#include "game/portrait.hpp"
-#include "game/session.hpp"
-#include "game/video.hpp"
+#include "game/ui/portrait.hpp"
+#include "game/session/session.hpp"
+#include "game/menu/video.hpp"
 
-namespace game::mainmenu {
+namespace game::menu {
 
 namespace {
 
@@ -149,10 +149,10 @@ Menu Menu::make(const formats::GameDir& dir) {
     for (const auto& e : t->scenarios) m.scenarios.emplace_back(e.head, e.text);
     for (const auto& e : t->tutorials) m.tutorials.push_back({e.head, e.text, e.tail});
   }
-  portrait::init_menu(dir);
+  ui::portrait::init_menu(dir);
   const std::filesystem::path folders[] = {session::user_data_path("Saved Games"), dir.path("Saved Games")};
   m.saves = pick_slots(scan_saves_in(folders));
-  m.leader = setup::Leader::standard();
+  m.leader = session::setup::Leader::standard();
   m.leader_backup = m.leader;
   m.hof = hof::Table::load(dir);
   m.game_dir = formats::GameDir::from_root(dir.root);
@@ -175,4 +175,4 @@ void Menu::background_path(std::string_view path) {
   background = std::move(*pic);
 }
 
-}  // namespace game::mainmenu
+}  // namespace game::menu

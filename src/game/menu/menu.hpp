@@ -17,17 +17,17 @@
 #include "formats/game_dir.hpp"
 #include "formats/spr.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/hof.hpp"
-#include "game/mainmenu/launch.hpp"
-#include "game/mainmenu/saves.hpp"
-#include "game/setup.hpp"
-#include "sim/new_city/build.hpp"
+#include "game/menu/hof.hpp"
+#include "game/menu/launch.hpp"
+#include "game/menu/saves.hpp"
+#include "game/session/setup.hpp"
+#include "sim/city_gen/new_city/build.hpp"
 
 namespace game::gfx {
 struct Art;
 }
 
-namespace game::mainmenu {
+namespace game::menu {
 
 enum class Page : std::uint8_t {
   Main,
@@ -175,7 +175,7 @@ std::string ui_scale_label(const UiScaleChoice& u);
 
 // What the Options page's Cancel puts back.
 struct OptionsBackup {
-  setup::Setup setup;
+  session::setup::Setup setup;
   std::vector<std::optional<std::uint8_t>> rivals;
   bool city_huge = false;
   std::size_t gang_count = 4;
@@ -233,11 +233,11 @@ struct Menu {
   bool video_played = false, videos = true, intro = false;
 
   // ---- new-game values ----
-  setup::Setup setup;
-  setup::Setup setup_backup;
+  session::setup::Setup setup;
+  session::setup::Setup setup_backup;
   OptionsBackup options_backup;
-  setup::Leader leader;
-  setup::Leader leader_backup;
+  session::setup::Leader leader;
+  session::setup::Leader leader_backup;
   std::vector<std::optional<std::uint8_t>> rivals = std::vector<std::optional<std::uint8_t>>(3);
   std::vector<std::optional<std::uint8_t>> rivals_backup = std::vector<std::optional<std::uint8_t>>(3);
   std::size_t gang_count = 4;
@@ -318,8 +318,8 @@ std::size_t nearest_index(const gfx::Colours& palette, std::uint32_t colour, std
 // settings; tests replace their maker with SettingsSwap.
 std::size_t min_gangs();
 struct SettingsCalls {
-  sim::new_city::build::NewGameSettings (*single_player)(std::uint8_t opponents, std::uint8_t human_slot) =
-      &sim::new_city::build::NewGameSettings::single_player;
+  sim::city_gen::new_city::build::NewGameSettings (*single_player)(std::uint8_t opponents, std::uint8_t human_slot) =
+      &sim::city_gen::new_city::build::NewGameSettings::single_player;
   static SettingsCalls standard() { return {}; }
 };
 namespace detail {
@@ -346,4 +346,4 @@ inline constexpr std::int32_t LIST_Y = 38;
 inline constexpr std::int32_t LIST_ROWS = 11;
 inline constexpr std::int32_t ROW_H = 16;
 
-}  // namespace game::mainmenu
+}  // namespace game::menu

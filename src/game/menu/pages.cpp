@@ -4,11 +4,11 @@
 
 #include "base/text.hpp"
 #include "formats/tables/ui_text.hpp"
-#include "game/edition.hpp"
-#include "game/gameover.hpp"
-#include "game/mainmenu/menu.hpp"
+#include "game/shell/edition.hpp"
+#include "game/menu/gameover.hpp"
+#include "game/menu/menu.hpp"
 
-namespace game::mainmenu {
+namespace game::menu {
 
 namespace {
 
@@ -86,7 +86,7 @@ void hall_of_fame(Menu& m, bool top) {
       face(e, p.x, p.y);
       names(e, r, p.nx, p.ny, 15, 128);
       std::string score = base::cat("Score:\t\t\t", e.score(), "\nTerritory:\t\t", e.blocks(), "\nWealth:\t\t\t",
-                                    setup::money(static_cast<std::int32_t>(e.worth())), "\nHoods:\t\t\t", e.people(), "\n");
+                                    session::setup::money(static_cast<std::int32_t>(e.worth())), "\nHoods:\t\t\t", e.people(), "\n");
       if (auto c = city(e)) score += "City:\t\t\t" + *c + "\n";
       m.label_left(std::move(score), p.sx, p.sy, 244);
     }
@@ -217,7 +217,7 @@ void Menu::open(Page p) {
       choice(*this, Act::with_value(Act::Res, 800), "800x600", 134, 240);
       choice(*this, Act::with_value(Act::Res, 1024), "1024x768", 202, 240);
       if (fan_options && fan_screen.tag != 2)
-        choice(*this, Act::FanRes, std::string(edition::FanScreen::label(fan_screen.row)), 270, 240, 80);
+        choice(*this, Act::FanRes, std::string(shell::edition::FanScreen::label(fan_screen.row)), 270, 240, 80);
       if (fan_options && ui_scale.tag != 2) bottom(*this, Act::UiScale, ui_scale_label(ui_scale), 448, 394);
       if (fan_options && rivals_offered) bottom(*this, Act::Rivals, "Rival Gangs", 256, 394);
       if (fan_options) {
@@ -317,7 +317,7 @@ void Menu::open(Page p) {
     case Page::Rivals: {
       set_background("Game Options.bmp");
       label("Rival Gangs", 124, 20, 392);
-      const std::string name = setup.opponents <= 3 ? std::string(setup::opponents_name(setup.opponents)) : "Random";
+      const std::string name = setup.opponents <= 3 ? std::string(session::setup::opponents_name(setup.opponents)) : "Random";
       label_left("Each rival gang plays at the game's difficulty (Opponents=" + name +
                      ") unless you choose another for it.",
                  64, 78, 512);
@@ -449,7 +449,7 @@ std::string Menu::summary() const {
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i) out += '\n';
-    if (lines[i].starts_with(prefix)) out += prefix + std::string(edition::FanScreen::label(fan_screen.row));
+    if (lines[i].starts_with(prefix)) out += prefix + std::string(shell::edition::FanScreen::label(fan_screen.row));
     else out += lines[i];
   }
   return out;
@@ -499,4 +499,4 @@ void Menu::sync_rivals() {
   if (focus && *focus < buttons.size() && buttons[*focus].act.kind == Act::Rival) focus.reset();
 }
 
-}  // namespace game::mainmenu
+}  // namespace game::menu

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace game::mainmenu {
+namespace game::menu {
 
 struct SaveEntry {
   std::string stem;  // the file name without its last extension
@@ -41,4 +41,4 @@ inline constexpr std::uint64_t MAX_SAVE = 64ull << 20;
 // settings, or the reader's error when it cannot be read or unpacked.
 std::expected<std::optional<std::string>, std::string> save_description(const std::filesystem::path& path);
 
-}  // namespace game::mainmenu
+}  // namespace game::menu

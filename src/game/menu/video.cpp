@@ -1,4 +1,4 @@
-#include "game/video.hpp"
+#include "game/menu/video.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "platform/win32/window.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::video {
+namespace game::menu::video {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -302,4 +302,4 @@ void fade_out(platform::win32::Window& window, gfx::Frame& frame, std::uint32_t 
   show(window, frame);
 }
 
-}  // namespace game::video
+}  // namespace game::menu::video

@@ -25,7 +25,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace game::video {
+namespace game::menu::video {
 
 // Files larger than this are not opened.
 inline constexpr std::uint64_t MAX_FILE = 256ull << 20;
@@ -105,4 +105,4 @@ void layer_switch(platform::win32::Window& window, const formats::GameDir& dir, 
 // then shows the black frame once more.
 void fade_out(platform::win32::Window& window, gfx::Frame& frame, std::uint32_t step);
 
-}  // namespace game::video
+}  // namespace game::menu::video

@@ -1,4 +1,4 @@
-#include "game/save_out.hpp"
+#include "game/session/save_out.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,10 +14,10 @@
 #include "base/text.hpp"
 #include "formats/save/write.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/session.hpp"
-#include "sim/world/save_out.hpp"
+#include "game/session/session.hpp"
+#include "sim/lifecycle/save_out.hpp"
 
-namespace game::save_out {
+namespace game::session::save_out {
 
 namespace fs = std::filesystem;
 
@@ -130,9 +130,9 @@ std::optional<fs::path> installed_root() {
   return dir->root;
 }
 
-std::vector<mods_glue::Request> thread_requests() {
-  mods_glue::init();
-  return mods_glue::before_save();
+std::vector<shell::mods_glue::Request> thread_requests() {
+  shell::mods_glue::init();
+  return shell::mods_glue::before_save();
 }
 
 std::expected<void, std::string> one_backup(const fs::path& path, std::int32_t g,
@@ -185,10 +185,10 @@ std::string temporary_name(std::int32_t generations) {
   return base::cat(".tolvane-backup-", static_cast<long>(::getpid()), "-", generations, ".part");
 }
 
-std::expected<void, std::string> backup_existing(const fs::path& path, std::span<const mods_glue::Request> requests,
+std::expected<void, std::string> backup_existing(const fs::path& path, std::span<const shell::mods_glue::Request> requests,
                                                  const std::optional<fs::path>& game_root, Fs& fs) {
-  for (const mods_glue::Request& r : requests) {
-    const auto* b = std::get_if<mods_glue::BackupRequest>(&r);
+  for (const shell::mods_glue::Request& r : requests) {
+    const auto* b = std::get_if<shell::mods_glue::BackupRequest>(&r);
     if (!b) continue;
     if (auto done = one_backup(path, b->generations, game_root, fs); !done) return done;
   }
@@ -203,7 +203,7 @@ std::expected<void, std::string> backup_existing(const fs::path& path) {
 std::expected<void, std::string> backup_before_removal(const fs::path& path) { return backup_existing(path); }
 
 std::expected<void, std::string> write_atomic(const fs::path& target, std::span<const std::uint8_t> bytes,
-                                              std::span<const mods_glue::Request> requests,
+                                              std::span<const shell::mods_glue::Request> requests,
                                               const std::optional<fs::path>& game_root, Fs& fs) {
   const std::string shown = target.string();
   auto file_name = [](const fs::path& p) {
@@ -246,7 +246,7 @@ std::expected<void, std::string> write_atomic(const fs::path& target, std::span<
 }
 
 std::expected<std::vector<std::uint8_t>, std::string> file_bytes(session::Session& s) {
-  formats::save::Save save = sim::world::save_out::game_save_with(s.world, s.chunks, &s.tick);
+  formats::save::Save save = sim::lifecycle::save_out::game_save_with(s.world, s.chunks, &s.tick);
   auto bytes = formats::save::write::save_file_owned(std::move(save), s.fan.bytes());
   if (!bytes) return std::unexpected("write: " + bytes.error().display());
   return std::move(*bytes);
@@ -307,4 +307,4 @@ formats::save::ExtPayload PassThrough::bytes() const {
   return out;
 }
 
-}  // namespace game::save_out
+}  // namespace game::session::save_out

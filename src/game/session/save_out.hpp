@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "formats/save/save.hpp"
-#include "game/mods_glue.hpp"
+#include "game/shell/mods_glue.hpp"
 
 namespace game::session {
 struct Session;
 }
 
-namespace game::save_out {
+namespace game::session::save_out {
 
 // The file operations of a save. Each returns 0 or the errno of its failure.
 struct Fs {
@@ -54,7 +54,7 @@ std::string temporary_name(std::int32_t generations);
 // newest is ".bak1"). A missing file, a file inside the installed game's
 // folder (`game_root`) or a file that is not regular gets none.
 std::expected<void, std::string> backup_existing(const std::filesystem::path& path,
-                                                 std::span<const mods_glue::Request> requests,
+                                                 std::span<const shell::mods_glue::Request> requests,
                                                  const std::optional<std::filesystem::path>& game_root, Fs& fs);
 // The same with the thread's mod layer and the installed game's folder.
 std::expected<void, std::string> backup_existing(const std::filesystem::path& path);
@@ -68,7 +68,7 @@ std::expected<void, std::string> backup_before_removal(const std::filesystem::pa
 // stays whole on every failure, and no part file is left behind.
 std::expected<void, std::string> write_atomic(const std::filesystem::path& target,
                                               std::span<const std::uint8_t> bytes,
-                                              std::span<const mods_glue::Request> requests,
+                                              std::span<const shell::mods_glue::Request> requests,
                                               const std::optional<std::filesystem::path>& game_root, Fs& fs);
 std::expected<void, std::string> write_atomic(const std::filesystem::path& target,
                                               std::span<const std::uint8_t> bytes);
@@ -106,4 +106,4 @@ struct PassThrough {
   bool operator==(const PassThrough&) const = default;
 };
 
-}  // namespace game::save_out
+}  // namespace game::session::save_out

@@ -1,13 +1,13 @@
-#include "game/session.hpp"
+#include "game/session/session.hpp"
 
 #include "base/debug_form.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "game/crt.hpp"
-#include "game/hof.hpp"
+#include "game/shell/crt.hpp"
+#include "game/menu/hof.hpp"
 #include "sim/core/draw_trace_window.hpp"
 #include "sim/tick/run/run_tick.hpp"
-#include "sim/week.hpp"
+#include "sim/week/week.hpp"
 
 namespace game::session {
 
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 Turns*& turns_slot() {
-  static WeekTurns standard(sim::tick::week_turn::WeekCalls::standard(), WeekRuns::standard());
+  static WeekTurns standard(sim::week::week_turn::WeekCalls::standard(), WeekRuns::standard());
   thread_local Turns* t = &standard;
   return t;
 }
@@ -32,10 +32,10 @@ WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report) 
 
 WeekRuns WeekRuns::standard() {
   WeekRuns r;
-  r.run_week = [](sim::world::World&, const fixes::WeekOptions&, const Ending&) -> sim::week::WeekReport {
+  r.run_week = [](sim::world::World&, const shell::fixes::WeekOptions&, const Ending&) -> sim::week::WeekReport {
     base::not_built("sim::week::run_week_with_ending");
   };
-  r.run_step = [](sim::world::World&, const fixes::WeekOptions&,
+  r.run_step = [](sim::world::World&, const shell::fixes::WeekOptions&,
                   std::uint32_t) -> std::pair<sim::week::WeekReport, bool> {
     base::not_built("sim::week::run_week_processing_step");
   };
@@ -46,27 +46,27 @@ bool WeekTurns::tick(sim::world::World& w, sim::tick::run::TickState& t) {
   return sim::tick::run::run_tick(w, t).week_over();
 }
 
-WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
+WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                                 const Ending& ending) {
   const std::uint32_t week = w.week;
-  const auto report = sim::tick::week_turn::end_week_with_ending(
+  const auto report = sim::week::week_turn::end_week_with_ending(
       w, t, [&](sim::world::World& in) { return runs_.run_week(in, o, ending); }, calls_);
   return summary_of(week, report);
 }
 
-void WeekTurns::auto_answer(sim::world::World&) { base::not_built("sim::gang_merger::auto_answer"); }
-void WeekTurns::decline_merger(sim::world::World&) { base::not_built("sim::gang_merger::resolve"); }
-void WeekTurns::clear_report_entries(sim::world::World&) { base::not_built("sim::last_week_report::clear_entries"); }
+void WeekTurns::auto_answer(sim::world::World&) { base::not_built("sim::gangs::gang_merger::auto_answer"); }
+void WeekTurns::decline_merger(sim::world::World&) { base::not_built("sim::gangs::gang_merger::resolve"); }
+void WeekTurns::clear_report_entries(sim::world::World&) { base::not_built("sim::week::last_week_report::clear_entries"); }
 
-bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
-                          std::uint32_t step, sim::tick::week_turn::Carry& marks) {
+bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
+                          std::uint32_t step, sim::week::week_turn::Carry& marks) {
   const auto run = [&](sim::world::World& in, std::uint32_t i) { return runs_.run_step(in, o, i); };
-  return sim::tick::week_turn::week_processing_step(w, t, run, step, marks, calls_).second;
+  return sim::week::week_turn::week_processing_step(w, t, run, step, marks, calls_).second;
 }
 
-std::uint32_t WeekTurns::week_steps(const sim::world::World& w) { return sim::tick::week_turn::processing_steps(w); }
+std::uint32_t WeekTurns::week_steps(const sim::world::World& w) { return sim::week::week_turn::processing_steps(w); }
 std::optional<std::size_t> WeekTurns::hof_week_end(sim::world::World& w, std::uint8_t ending) {
-  return hof::week_end(w, ending);
+  return menu::hof::week_end(w, ending);
 }
 void WeekTurns::territory_edges(sim::world::World&) { base::not_built("sim::plan_overlay::territory_edges"); }
 void WeekTurns::build_news(sim::world::World&, bool, bool) { base::not_built("sim::news::news_build"); }
@@ -125,15 +125,15 @@ std::expected<fs::path, std::string> find_installed(const formats::GameDir& dir,
 }
 
 bool Session::tick_once() {
-  person_popup::Popups none;
+  ui::person_popup::Popups none;
   return tick_with(none);
 }
 
-bool Session::tick_with(person_popup::Popups& popups) {
+bool Session::tick_with(ui::person_popup::Popups& popups) {
   if (!playing() || week_box) return false;
   auto& trace = sim::core::draw_trace_window::tracer();
   trace.begin_tick(world.week + 1);
-  const bool over = crt::on_sim(world, [&] { return turns().tick(world, tick); });
+  const bool over = shell::crt::on_sim(world, [&] { return turns().tick(world, tick); });
   trace.end(world.rng.state);
   if (!over) return false;
   popups.close_all(world);
@@ -143,7 +143,7 @@ bool Session::tick_with(person_popup::Popups& popups) {
 
 void Session::end_week() {
   if (!playing()) return;
-  fixes::WeekOptions opts = week_options;
+  shell::fixes::WeekOptions opts = week_options;
   opts.succession_clock = succession_clock;
   opts.run_steps = false;
   opts.organiser_open = false;
@@ -161,7 +161,7 @@ void Session::end_week() {
   };
   auto& trace = sim::core::draw_trace_window::tracer();
   trace.begin_turn(world.week + 1);
-  WeekSummary summary = crt::on_main(world, [&] { return turns().end_week(world, tick, opts, ending); });
+  WeekSummary summary = shell::crt::on_main(world, [&] { return turns().end_week(world, tick, opts, ending); });
   trace.end(world.rng.state);
   turns().auto_answer(world);
   processing_pending = playing();
@@ -185,7 +185,7 @@ bool Session::week_step(std::uint32_t step) {
   auto& trace = sim::core::draw_trace_window::tracer();
   trace.begin_step();
   const bool goes_on =
-      crt::on_main(world, [&] { return turns().week_step(world, tick, week_options, step, week_marks); });
+      shell::crt::on_main(world, [&] { return turns().week_step(world, tick, week_options, step, week_marks); });
   trace.end(world.rng.state);
   if (goes_on && step + 1 < turns().week_steps(world)) next_step = step + 1;
   else next_step = std::nullopt;
@@ -213,7 +213,7 @@ void Session::open_organiser() {
   world.refresh_index();
   if (!std::exchange(edges_done, false)) turns().territory_edges(world);
   const bool keep = std::exchange(keep_milestones, false);
-  crt::on_main(world, [&] { turns().build_news(world, week_options.ge1, keep); });
+  shell::crt::on_main(world, [&] { turns().build_news(world, week_options.ge1, keep); });
 }
 
 std::uint32_t Session::player() const {

@@ -21,16 +21,16 @@
 #include "formats/people.hpp"
 #include "formats/tables/economics.hpp"
 #include "formats/vehicles.hpp"
-#include "game/fixes.hpp"
-#include "game/person_popup.hpp"
-#include "game/save_out.hpp"
-#include "game/session_launch.hpp"
-#include "game/setup.hpp"
-#include "sim/new_city/build_city.hpp"
-#include "sim/new_city/gangs.hpp"
-#include "sim/new_game.hpp"
+#include "game/shell/fixes.hpp"
+#include "game/ui/person_popup.hpp"
+#include "game/session/save_out.hpp"
+#include "game/session/session_launch.hpp"
+#include "game/session/setup.hpp"
+#include "sim/city_gen/new_city/build_city.hpp"
+#include "sim/city_gen/new_city/gangs.hpp"
+#include "sim/city_gen/new_game.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/week_turn.hpp"
+#include "sim/week/week_turn.hpp"
 #include "sim/week/report.hpp"
 #include "sim/world/world.hpp"
 
@@ -73,7 +73,7 @@ struct Turns {
   virtual ~Turns() = default;
   // One tick; true when the week is over.
   virtual bool tick(sim::world::World& w, sim::tick::run::TickState& t) = 0;
-  virtual WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
+  virtual WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                                const Ending& ending) = 0;
   // Answers a waiting merger offer when the answer is preset.
   virtual void auto_answer(sim::world::World& w) = 0;
@@ -82,8 +82,8 @@ struct Turns {
   virtual void clear_report_entries(sim::world::World& w) = 0;
   // One processing step; true when processing goes on. `marks` carries
   // the markers' snapshot from step 0 to the last step.
-  virtual bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
-                         std::uint32_t step, sim::tick::week_turn::Carry& marks) = 0;
+  virtual bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
+                         std::uint32_t step, sim::week::week_turn::Carry& marks) = 0;
   virtual std::uint32_t week_steps(const sim::world::World& w) = 0;
   virtual std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) = 0;
   virtual void territory_edges(sim::world::World& w) = 0;
@@ -97,8 +97,8 @@ WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report);
 
 // The weekly turn and one weekly processing step themselves.
 struct WeekRuns {
-  std::function<sim::week::WeekReport(sim::world::World&, const fixes::WeekOptions&, const Ending&)> run_week;
-  std::function<std::pair<sim::week::WeekReport, bool>(sim::world::World&, const fixes::WeekOptions&,
+  std::function<sim::week::WeekReport(sim::world::World&, const shell::fixes::WeekOptions&, const Ending&)> run_week;
+  std::function<std::pair<sim::week::WeekReport, bool>(sim::world::World&, const shell::fixes::WeekOptions&,
                                                        std::uint32_t)>
       run_step;
   static WeekRuns standard();
@@ -109,22 +109,22 @@ struct WeekRuns {
 // the world's week counter before the turn.
 class WeekTurns final : public Turns {
  public:
-  WeekTurns(sim::tick::week_turn::WeekCalls calls, WeekRuns runs) : calls_(calls), runs_(std::move(runs)) {}
+  WeekTurns(sim::week::week_turn::WeekCalls calls, WeekRuns runs) : calls_(calls), runs_(std::move(runs)) {}
   bool tick(sim::world::World& w, sim::tick::run::TickState& t) override;
-  WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
+  WeekSummary end_week(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                        const Ending& ending) override;
   void auto_answer(sim::world::World& w) override;
   void decline_merger(sim::world::World& w) override;
   void clear_report_entries(sim::world::World& w) override;
-  bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const fixes::WeekOptions& o,
-                 std::uint32_t step, sim::tick::week_turn::Carry& marks) override;
+  bool week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
+                 std::uint32_t step, sim::week::week_turn::Carry& marks) override;
   std::uint32_t week_steps(const sim::world::World& w) override;
   std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) override;
   void territory_edges(sim::world::World& w) override;
   void build_news(sim::world::World& w, bool ge1, bool keep_milestones) override;
 
  private:
-  sim::tick::week_turn::WeekCalls calls_;
+  sim::week::week_turn::WeekCalls calls_;
   WeekRuns runs_;
 };
 
@@ -144,8 +144,8 @@ class TurnsSwap {
 // The new games' calls into the simulation; tests swap entries with
 // StartsSwap.
 struct Starts {
-  decltype(&sim::new_game::start_scenario) start_scenario = &sim::new_game::start_scenario;
-  decltype(&sim::new_game::start_tutorial) start_tutorial = &sim::new_game::start_tutorial;
+  decltype(&sim::city_gen::new_game::start_scenario) start_scenario = &sim::city_gen::new_game::start_scenario;
+  decltype(&sim::city_gen::new_game::start_tutorial) start_tutorial = &sim::city_gen::new_game::start_tutorial;
 };
 Starts& starts();
 template <class F>
@@ -157,8 +157,8 @@ class StartsSwap : public base::EntrySwap<Starts, F> {
 // A new city's calls into city generation; tests swap entries with
 // CitySwap.
 struct CityCalls {
-  decltype(&sim::new_city::build::build_with_clock) build_with_clock = &sim::new_city::build::build_with_clock;
-  decltype(&sim::new_city::gangs::gang_names) gang_names = &sim::new_city::gangs::gang_names;
+  decltype(&sim::city_gen::new_city::build::build_with_clock) build_with_clock = &sim::city_gen::new_city::build::build_with_clock;
+  decltype(&sim::city_gen::new_city::gangs::gang_names) gang_names = &sim::city_gen::new_city::gangs::gang_names;
   static CityCalls standard() { return {}; }
 };
 CityCalls& city_calls();
@@ -211,14 +211,14 @@ struct Session {
   std::vector<formats::chunks::Chunk> chunks;  // numbers and kinds, no data
   // Records of the game's additions kept from the saved game.
   save_out::PassThrough fan;
-  std::optional<sim::new_game::LeaderDetails> leader;
+  std::optional<sim::city_gen::new_game::LeaderDetails> leader;
   session_launch::LaunchBlock launch;
   std::optional<std::size_t> last_hof_rank;
   Phase phase = Playing{};
   std::optional<std::uint32_t> next_step;
   // The markers' snapshot taken by processing step 0.
-  sim::tick::week_turn::Carry week_marks;
-  fixes::WeekOptions week_options;
+  sim::week::week_turn::Carry week_marks;
+  shell::fixes::WeekOptions week_options;
   std::uint64_t succession_clock = 0;
   bool edges_done = false;
   bool keep_milestones = false;
@@ -271,7 +271,7 @@ struct Session {
   // true when it ended the week.
   bool tick_once();
   // The same; the open person popups are closed before the week ends.
-  bool tick_with(person_popup::Popups& popups);
+  bool tick_with(ui::person_popup::Popups& popups);
   void end_week();
   bool week_step(std::uint32_t step);
   // Every processing step at once.

@@ -1,11 +1,11 @@
-#include "game/session_launch.hpp"
+#include "game/session/session_launch.hpp"
 
 #include <algorithm>
 
 #include "base/utf8.hpp"
-#include "game/session.hpp"
+#include "game/session/session.hpp"
 
-namespace game::session_launch {
+namespace game::session::session_launch {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::vector<std::uint8_t> bytes(std::string_view text) {
   return out;
 }
 
-}  // namespace game::session_launch
+}  // namespace game::session::session_launch

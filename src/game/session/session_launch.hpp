@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "formats/save/header.hpp"
-#include "game/setup.hpp"
+#include "game/session/setup.hpp"
 
 namespace game::session {
 struct Session;
@@ -16,7 +16,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace game::session_launch {
+namespace game::session::session_launch {
 
 struct LaunchBlock {
   setup::Leader leader;
@@ -47,4 +47,4 @@ setup::Leader leader_from_gang(const sim::world::World& w, std::uint32_t slot, c
 // Bytes that start no valid sequence count as themselves.
 std::vector<std::uint8_t> bytes(std::string_view text);
 
-}  // namespace game::session_launch
+}  // namespace game::session::session_launch

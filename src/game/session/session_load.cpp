@@ -6,10 +6,10 @@
 #include "formats/tables/tables.hpp"
 #include "formats/vehicles.hpp"
 #include "formats/vehscript.hpp"
-#include "game/session.hpp"
-#include "game/session_assets.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/vehicle_leave/trims.hpp"
+#include "game/session/session.hpp"
+#include "game/session/session_assets.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/vehicles/vehicle_leave/trims.hpp"
 
 namespace game::session {
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> tick_flags(const fixes::TickOptions& o) {
+std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> tick_flags(const shell::fixes::TickOptions& o) {
   const bool in_order[] = {o.gk1, o.gs1, o.gt1, o.gb2, o.gb3, o.gb4, o.gb7, o.gb8,
                            o.go5, o.gp6, o.gp4, o.od1, o.gy1, o.gq10, o.gq4, o.gc1};
   std::array<std::uint8_t, sim::tick::run::TICK_OPTIONS> out{};
@@ -40,7 +40,7 @@ void Session::make_tick(const formats::GameDir& dir, const formats::people::Peop
   if (auto v = dir.read("Graphics/VehicleScript.vs")) {
     if (auto scripts = formats::vehscript::parse(*v)) tick = std::move(tick).with_vehicle_scripts(*scripts);
   }
-  const fixes::FixSet& faults = fixes::global();
+  const shell::fixes::FixSet& faults = shell::fixes::global();
   tick.options = tick_flags(faults.tick_options());
   week_options = faults.week_options();
 }
@@ -80,14 +80,14 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
 
   const std::string ext_name = path.extension().string();
   if (ext_name.size() > 1 && ext_name[1] == '0') {
-    if (std::size_t n = sim::tick::vehicle_leave::clear_orphan_lanes(s.world))
+    if (std::size_t n = sim::vehicles::vehicle_leave::clear_orphan_lanes(s.world))
       std::fprintf(stderr, "%s: lane counters of %zu tiles without a vehicle cleared\n", shown.c_str(), n);
-    if (std::size_t m = sim::tick::vehicle_leave::trim_lane_counts(s.world))
+    if (std::size_t m = sim::vehicles::vehicle_leave::trim_lane_counts(s.world))
       std::fprintf(stderr, "%s: lane counters of %zu tiles lowered to their vehicles' slots\n", shown.c_str(), m);
   }
 
   s.make_tick(dir, assets->people, vehicle_sprites(dir));
-  s.tick.markers = sim::tick::arrest_marker::Markers::from_saved(saved_markers);
+  s.tick.markers = sim::combat::arrest_marker::Markers::from_saved(saved_markers);
 
   s.launch = session_launch::LaunchBlock::after_saved_load(s, setup::Leader::standard());
   s.path = path;

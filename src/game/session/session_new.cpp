@@ -10,11 +10,11 @@
 #include "formats/tables/economics.hpp"
 #include "formats/tables/read.hpp"
 #include "formats/tables/tables.hpp"
-#include "game/crt.hpp"
-#include "game/names.hpp"
-#include "game/session.hpp"
-#include "sim/map.hpp"
-#include "sim/new_city/streets.hpp"
+#include "game/shell/crt.hpp"
+#include "game/shell/names.hpp"
+#include "game/session/session.hpp"
+#include "sim/map/map.hpp"
+#include "sim/city_gen/new_city/streets.hpp"
 #include "sim/world/game_fields.hpp"
 
 namespace game::session {
@@ -44,8 +44,8 @@ std::expected<Session, std::string> Session::new_game_with(const formats::GameDi
   if (!loaded) return loaded;
   Session s = std::move(*loaded);
   if (s.world.record_shift != 0) return std::unexpected(s.path.string() + ": not a scenario file");
-  const std::vector<std::optional<sim::new_game::LeaderDetails>> leaders{leader.details()};
-  crt::with_main([&](std::uint32_t& state) { starts().start_scenario(s.world, leaders, state); });
+  const std::vector<std::optional<sim::city_gen::new_game::LeaderDetails>> leaders{leader.details()};
+  shell::crt::with_main([&](std::uint32_t& state) { starts().start_scenario(s.world, leaders, state); });
   s.tick.map = sim::map::Map::from_world(s.world);
   s.edges_done = true;
   s.keep_milestones = true;
@@ -69,7 +69,7 @@ std::expected<Session, std::string> Session::start_tutorial(const formats::GameD
   if (!loaded) return loaded;
   Session s = std::move(*loaded);
   if (s.world.record_shift == 0) return std::unexpected(s.path.string() + ": a scenario file, not a tutorial");
-  std::vector<std::optional<sim::new_game::LeaderDetails>> leaders;
+  std::vector<std::optional<sim::city_gen::new_game::LeaderDetails>> leaders;
   for (std::uint32_t i = 0; i < s.world.gang_count(); ++i)
     leaders.emplace_back(session_launch::leader_from_gang(s.world, i, leader).details());
   if (!leaders.empty()) leaders[0] = leader.details();
@@ -85,7 +85,7 @@ namespace game::session {
 
 namespace {
 
-namespace nc = sim::new_city;
+namespace nc = sim::city_gen::new_city;
 
 // The installed game's table `name`; nothing when it does not read.
 std::optional<std::vector<std::uint8_t>> data_table(const formats::GameDir& dir, std::string_view name) {
@@ -211,11 +211,11 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
     const auto avenues = sim::world::game_fields::avenue_pairs(s.world.game);
     nc::streets::copy_avenue_names(s.world.game.street_names, avenues);
   }
-  names::init(dir);
+  shell::names::init(dir);
   city_calls().gang_names(s.world, settings,
                           [](std::uint8_t kind, std::uint8_t index, std::uint8_t group,
                              bool female) -> std::optional<std::string> {
-                            if (auto n = names::get(index, group, kind, female)) return std::string(*n);
+                            if (auto n = shell::names::get(index, group, kind, female)) return std::string(*n);
                             return std::nullopt;
                           });
 

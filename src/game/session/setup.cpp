@@ -1,13 +1,13 @@
-#include "game/setup.hpp"
+#include "game/session/setup.hpp"
 
 #include <mutex>
 #include <vector>
 
 #include "formats/tables/exe.hpp"
 #include "formats/tables/ui_text.hpp"
-#include "game/portrait.hpp"
+#include "game/ui/portrait.hpp"
 
-namespace game::setup {
+namespace game::session::setup {
 
 namespace ui = formats::tables::ui_text;
 
@@ -76,7 +76,7 @@ std::string Setup::summary() const {
   return goal + "\n\n" + screen + "\n" + econ + "\n" + opp;
 }
 
-std::uint32_t first_female_face() { return portrait::menu_male_face_count().value_or(33); }
+std::uint32_t first_female_face() { return game::ui::portrait::menu_male_face_count().value_or(33); }
 
 Leader Leader::standard() {
   const auto& t = formats::tables::exe::ExeTexts::install();
@@ -90,7 +90,7 @@ Leader Leader::standard() {
 
 std::string Leader::full_name() const { return first + " \"" + nick + "\" " + last; }
 
-sim::new_game::LeaderDetails Leader::details() const {
+sim::city_gen::new_game::LeaderDetails Leader::details() const {
   return {first, last, nick, face_bits & 0x7FFF, static_cast<std::uint8_t>(female), name_group};
 }
 
@@ -148,4 +148,4 @@ void Leader::step_look(std::int32_t delta, const std::array<std::uint32_t, 4>& c
               0x7FFF;
 }
 
-}  // namespace game::setup
+}  // namespace game::session::setup

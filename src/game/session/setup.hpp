@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "sim/new_game.hpp"
+#include "sim/city_gen/new_game.hpp"
 
-namespace game::setup {
+namespace game::session::setup {
 
 // Field order as the played game keeps it; compared field by field.
 struct Setup {
@@ -49,7 +49,7 @@ struct Leader {
 
   // First "Nick" Last.
   std::string full_name() const;
-  sim::new_game::LeaderDetails details() const;
+  sim::city_gen::new_game::LeaderDetails details() const;
   // The next or previous head offered for the leader's sex.
   void step_face(std::int32_t delta);
   // The next or previous look; `counts` are the choices of hair, eyes, nose
@@ -68,4 +68,4 @@ std::string money(std::int32_t amount);
 std::string_view economy_name(std::size_t v);
 std::string_view opponents_name(std::size_t v);
 
-}  // namespace game::setup
+}  // namespace game::session::setup

@@ -1,12 +1,12 @@
-#include "game/weekproc.hpp"
+#include "game/session/weekproc.hpp"
 
 #include <algorithm>
 
 #include "formats/utf8.hpp"
-#include "game/session.hpp"
-#include "sim/week.hpp"
+#include "game/session/session.hpp"
+#include "sim/week/week.hpp"
 
-namespace game::weekproc {
+namespace game::session::weekproc {
 
 Update WeekProc::update(session::Session& s) {
   const std::uint32_t tried = step;
@@ -20,11 +20,11 @@ Update WeekProc::update(session::Session& s) {
   return u;
 }
 
-std::optional<msgbox::MsgBox> WeekProc::msgbox(const gfx::Art& art, const session::Session& s, std::int32_t frame_w,
+std::optional<ui::msgbox::MsgBox> WeekProc::msgbox(const gfx::Art& art, const session::Session& s, std::int32_t frame_w,
                                                std::int32_t frame_h) const {
   if (!box_shown()) return std::nullopt;
   const std::vector<WaitingGang> gangs = waiting_gangs(s.world);
-  msgbox::MsgBox box = msgbox::MsgBox::make(art, 100, 100, 140, 3, waiting_text(step, gangs), msgbox::KIND_WAITING);
+  ui::msgbox::MsgBox box = ui::msgbox::MsgBox::make(art, 100, 100, 140, 3, waiting_text(step, gangs), ui::msgbox::KIND_WAITING);
   box.x = centred(frame_w, box.w);
   box.y = centred(frame_h, box.h);
   return box;
@@ -65,4 +65,4 @@ std::string waiting_text(std::uint32_t step, std::span<const WaitingGang> gangs)
 
 std::int32_t centred(std::int32_t frame, std::int32_t box) { return (frame - box) >> 1; }
 
-}  // namespace game::weekproc
+}  // namespace game::session::weekproc

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/msgbox.hpp"
+#include "game/ui/msgbox.hpp"
 
 namespace game::session {
 struct Session;
@@ -19,7 +19,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace game::weekproc {
+namespace game::session::weekproc {
 
 // The steps of 4 gang slots end at 9; the box is shown below it.
 inline constexpr std::uint32_t LAST_BOX_STEP = 9;
@@ -45,7 +45,7 @@ struct WeekProc {
   Update update(session::Session& s);
   bool box_shown() const { return step < LAST_BOX_STEP; }
   // The waiting box centred on the frame while it is shown.
-  std::optional<msgbox::MsgBox> msgbox(const gfx::Art& art, const session::Session& s, std::int32_t frame_w,
+  std::optional<ui::msgbox::MsgBox> msgbox(const gfx::Art& art, const session::Session& s, std::int32_t frame_w,
                                        std::int32_t frame_h) const;
 };
 
@@ -61,4 +61,4 @@ std::string waiting_text(std::uint32_t step, std::span<const WaitingGang> gangs)
 // The box's left or top edge when centred on the frame.
 std::int32_t centred(std::int32_t frame, std::int32_t box);
 
-}  // namespace game::weekproc
+}  // namespace game::session::weekproc

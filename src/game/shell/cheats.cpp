@@ -1,10 +1,10 @@
-#include "game/cheats.hpp"
+#include "game/shell/cheats.hpp"
 
 #include "platform/win32/window.hpp"
-#include "sim/week.hpp"
+#include "sim/week/week.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::cheats {
+namespace game::shell::cheats {
 
 std::uint32_t WorldGangs::count() const { return std::uint32_t(world_.gang_slots.size()); }
 
@@ -52,4 +52,4 @@ bool tessel(sim::world::World& world, std::uint32_t slot, char32_t typed) {
   return tessel(g, slot, typed);
 }
 
-}  // namespace game::cheats
+}  // namespace game::shell::cheats

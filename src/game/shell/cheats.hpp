@@ -11,7 +11,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace game::cheats {
+namespace game::shell::cheats {
 
 // The chord has fired and its trigger key has not been released since.
 inline std::atomic<bool> CHORD_LATCH{false};
@@ -54,4 +54,4 @@ bool key_chord(sim::world::World& world, std::uint32_t player, std::array<bool, 
 bool tessel(Gangs& gangs, std::uint32_t slot, char32_t typed);
 bool tessel(sim::world::World& world, std::uint32_t slot, char32_t typed);
 
-}  // namespace game::cheats
+}  // namespace game::shell::cheats

@@ -1,6 +1,6 @@
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 
-namespace game::crt {
+namespace game::shell::crt {
 
 namespace detail {
 
@@ -10,7 +10,7 @@ State& st() {
 }
 
 void check_free() {
-  if (st().busy) base::fatal("game::crt: a random stream is used while it is taken");
+  if (st().busy) base::fatal("game::shell::crt: a random stream is used while it is taken");
 }
 
 }  // namespace detail
@@ -64,9 +64,9 @@ void set_main(std::uint32_t value) {
 
 bool in_main() { return st().depth > 0; }
 
-sim::rng::CrtRng main_of() {
+sim::core::rng::CrtRng main_of() {
   check_free();
-  return sim::rng::CrtRng{st().main};
+  return sim::core::rng::CrtRng{st().main};
 }
 
-}  // namespace game::crt
+}  // namespace game::shell::crt

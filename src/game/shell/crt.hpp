@@ -8,17 +8,17 @@
 #include <utility>
 
 #include "base/fatal.hpp"
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::crt {
+namespace game::shell::crt {
 
-inline constexpr std::uint32_t MUL = sim::rng::MUL;
-inline constexpr std::uint32_t ADD = sim::rng::ADD;
+inline constexpr std::uint32_t MUL = sim::core::rng::MUL;
+inline constexpr std::uint32_t ADD = sim::core::rng::ADD;
 
 // One step of the generator: advances the state, gives bits 16 to 30.
 inline std::uint32_t draw(std::uint32_t& state) {
-  sim::rng::CrtRng r{state};
+  sim::core::rng::CrtRng r{state};
   const std::uint32_t v = r.next();
   state = r.state;
   return v;
@@ -125,7 +125,7 @@ decltype(auto) on_sim(sim::world::World& w, F&& f) {
 }
 
 // A generator holding a copy of the parked main stream.
-sim::rng::CrtRng main_of();
+sim::core::rng::CrtRng main_of();
 
 // One draw of the parked main stream, or of the timer stream.
 inline std::uint32_t main_draw() {
@@ -135,4 +135,4 @@ inline std::uint32_t timer_draw() {
   return with_timer([](std::uint32_t& s) { return draw(s); });
 }
 
-}  // namespace game::crt
+}  // namespace game::shell::crt

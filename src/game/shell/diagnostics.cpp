@@ -1,4 +1,4 @@
-#include "game/diagnostics.hpp"
+#include "game/shell/diagnostics.hpp"
 
 #include <dirent.h>
 #include <execinfo.h>
@@ -20,7 +20,7 @@
 #include "platform/win32/system.hpp"
 #include "platform/win32/window.hpp"
 
-namespace game::diagnostics {
+namespace game::shell::diagnostics {
 
 namespace {
 
@@ -103,9 +103,9 @@ bool show_message_boxes(Args args) {
 
 bool show_missing_install_dialog(Args args) { return show_message_boxes(args); }
 
-}  // namespace game::diagnostics
+}  // namespace game::shell::diagnostics
 
-namespace game {
+namespace game::shell {
 
 namespace {
 
@@ -361,4 +361,4 @@ void install_panic_handler() {
 
 void allow_crash_box(bool allowed) { g_box.store(allowed); }
 
-}  // namespace game
+}  // namespace game::shell

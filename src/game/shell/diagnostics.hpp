@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/options.hpp"
+#include "game/shell/options.hpp"
 
-namespace game::diagnostics {
+namespace game::shell::diagnostics {
 
 inline constexpr std::string_view NAME = "Tolvane";
 inline constexpr std::string_view VERSION = "0.2.6";
@@ -35,7 +35,7 @@ std::filesystem::path crash_log_path(const std::filesystem::path& base, unsigned
 // Reports kept in the folder: writing one removes the oldest beyond these.
 inline constexpr std::size_t KEEP_REPORTS = 20;
 // A source file's name as the compiler gave it, relative to the source tree
-// ("src/game/session.cpp"); a name outside the tree comes back as it is.
+// ("src/game/session/session.cpp"); a name outside the tree comes back as it is.
 std::string_view source_relative(std::string_view file);
 
 // The notice of a report written (no error) or not written (its reason).
@@ -46,9 +46,9 @@ std::string panic_notice(const std::filesystem::path& path, std::optional<std::s
 bool show_message_boxes(Args args);
 bool show_missing_install_dialog(Args args);
 
-}  // namespace game::diagnostics
+}  // namespace game::shell::diagnostics
 
-namespace game {
+namespace game::shell {
 
 // Installs the failure hook: base::fatal, std::terminate and the signals of
 // a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) write a report and the
@@ -59,4 +59,4 @@ void install_panic_handler();
 // on a thread whose window runs on a display backend, never from a signal).
 void allow_crash_box(bool allowed);
 
-}  // namespace game
+}  // namespace game::shell

@@ -1,4 +1,4 @@
-#include "game/edition.hpp"
+#include "game/shell/edition.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,10 @@
 
 #include "base/text.hpp"
 #include "formats/settings.hpp"
-#include "game/hires.hpp"
-#include "game/main.hpp"
+#include "game/shell/hires.hpp"
+#include "game/shell/main.hpp"
 
-namespace game::edition {
+namespace game::shell::edition {
 
 std::uint32_t set_street_zoom(std::int64_t q) {
   auto z = std::uint32_t(std::clamp<std::int64_t>(q, 1, 12));
@@ -209,4 +209,4 @@ UiScale UiScale::from_code(std::optional<std::uint32_t> code_value) {
   return automatic();
 }
 
-}  // namespace game::edition
+}  // namespace game::shell::edition

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <utility>
 
-#include "game/options.hpp"
+#include "game/shell/options.hpp"
 #include "platform/display/layout.hpp"
 
-namespace game::edition {
+namespace game::shell::edition {
 
 // Street zoom in quarter steps (4 = 1x), 1 to 12.
 inline std::atomic<std::uint32_t> STREET_ZOOM{4};
@@ -124,4 +124,4 @@ struct UiScale {
   bool operator==(const UiScale&) const = default;
 };
 
-}  // namespace game::edition
+}  // namespace game::shell::edition

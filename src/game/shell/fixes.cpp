@@ -1,4 +1,4 @@
-#include "game/fixes.hpp"
+#include "game/shell/fixes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,29 +8,29 @@
 #include "base/text.hpp"
 #include "formats/settings.hpp"
 #include "base/utf8.hpp"
-#include "sim/actions.hpp"
-#include "sim/building_construct.hpp"
-#include "sim/building_remove.hpp"
-#include "sim/captive_week.hpp"
-#include "sim/car_riders.hpp"
-#include "sim/crime_events.hpp"
-#include "sim/election_shares.hpp"
-#include "sim/election_week.hpp"
-#include "sim/gang_ai_turn.hpp"
-#include "sim/gang_week_update.hpp"
-#include "sim/new_city/steps.hpp"
-#include "sim/new_city/switches.hpp"
-#include "sim/order_run.hpp"
-#include "sim/path/switches.hpp"
-#include "sim/police_week.hpp"
-#include "sim/succession.hpp"
-#include "sim/takings/lt_week.hpp"
-#include "sim/tick/goals/switches.hpp"
-#include "sim/tick/lawyer_orders.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/world/actions.hpp"
+#include "sim/economy/building_construct.hpp"
+#include "sim/economy/building_remove.hpp"
+#include "sim/law/captive_week.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/law/crime_events.hpp"
+#include "sim/law/election_shares.hpp"
+#include "sim/law/election_week.hpp"
+#include "sim/ai/gang_ai_turn.hpp"
+#include "sim/gangs/gang_week_update.hpp"
+#include "sim/city_gen/new_city/steps.hpp"
+#include "sim/city_gen/new_city/switches.hpp"
+#include "sim/orders/order_run.hpp"
+#include "sim/map/path/switches.hpp"
+#include "sim/law/police_week.hpp"
+#include "sim/gangs/succession.hpp"
+#include "sim/economy/takings/lt_week.hpp"
+#include "sim/people/goals/switches.hpp"
+#include "sim/orders/lawyer_orders.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/world/tile_people.hpp"
 
-namespace game::fixes {
+namespace game::shell::fixes {
 
 namespace {
 
@@ -47,29 +47,29 @@ constexpr std::array<std::string_view, 96> CATALOGUE = {
 #define TVN_SWITCH(id, ns, name) \
   Receiver { id, ns::set_##name, ns::name }
 constexpr std::array<Receiver, 23> SWITCHES = {{
-    TVN_SWITCH("QZ4", sim::building_construct, fix_dock_cover),
-    TVN_SWITCH("QZ5", sim::building_construct, fix_inner_pos),
-    TVN_SWITCH("GL4", sim::election_week, fix_gl4),
-    TVN_SWITCH("GA26", sim::gang_ai_turn, fix_ga26),
-    TVN_SWITCH("GA27", sim::order_run, fix_ga27),
-    TVN_SWITCH("GM3", sim::tick::goals, fix_gm3),
-    TVN_SWITCH("GM2", sim::path, fix_gm2),
-    TVN_SWITCH("QZ7", sim::car_riders, fix_qz7),
-    TVN_SWITCH("GZ1", sim::captive_week, fix_gz1),
-    TVN_SWITCH("QZ1", sim::succession, fix_qz1),
-    TVN_SWITCH("QZ9", sim::succession, fix_qz9),
-    TVN_SWITCH("QZ10", sim::police_week, fix_qz10),
+    TVN_SWITCH("QZ4", sim::economy::building_construct, fix_dock_cover),
+    TVN_SWITCH("QZ5", sim::economy::building_construct, fix_inner_pos),
+    TVN_SWITCH("GL4", sim::law::election_week, fix_gl4),
+    TVN_SWITCH("GA26", sim::ai::gang_ai_turn, fix_ga26),
+    TVN_SWITCH("GA27", sim::orders::order_run, fix_ga27),
+    TVN_SWITCH("GM3", sim::people::goals, fix_gm3),
+    TVN_SWITCH("GM2", sim::map::path, fix_gm2),
+    TVN_SWITCH("QZ7", sim::vehicles::car_riders, fix_qz7),
+    TVN_SWITCH("GZ1", sim::law::captive_week, fix_gz1),
+    TVN_SWITCH("QZ1", sim::gangs::succession, fix_qz1),
+    TVN_SWITCH("QZ9", sim::gangs::succession, fix_qz9),
+    TVN_SWITCH("QZ10", sim::law::police_week, fix_qz10),
     TVN_SWITCH("QZ11", sim::world::tile_people, fix_qz11),
-    TVN_SWITCH("GL5", sim::tick::lawyer_orders, fix_gl5),
-    TVN_SWITCH("QZ12", sim::building_remove, fix_qz12),
-    TVN_SWITCH("QZ13", sim::election_shares, fix_qz13),
-    TVN_SWITCH("NC1", sim::new_city, fix_nc1),
-    TVN_SWITCH("NC2", sim::new_city::steps, fix_nc2),
-    TVN_SWITCH("GW10", sim::takings::lt_week, fix_gw10),
-    TVN_SWITCH("GL6", sim::gang_week_update, fix_gl6),
-    TVN_SWITCH("GP8", sim::crime_events, fix_gp8),
-    TVN_SWITCH("GW12", sim::actions, fix_gw12),
-    TVN_SWITCH("GZ3", sim::world::save_out, fix_gz3),
+    TVN_SWITCH("GL5", sim::orders::lawyer_orders, fix_gl5),
+    TVN_SWITCH("QZ12", sim::economy::building_remove, fix_qz12),
+    TVN_SWITCH("QZ13", sim::law::election_shares, fix_qz13),
+    TVN_SWITCH("NC1", sim::city_gen::new_city, fix_nc1),
+    TVN_SWITCH("NC2", sim::city_gen::new_city::steps, fix_nc2),
+    TVN_SWITCH("GW10", sim::economy::takings::lt_week, fix_gw10),
+    TVN_SWITCH("GL6", sim::gangs::gang_week_update, fix_gl6),
+    TVN_SWITCH("GP8", sim::law::crime_events, fix_gp8),
+    TVN_SWITCH("GW12", sim::world::actions, fix_gw12),
+    TVN_SWITCH("GZ3", sim::lifecycle::save_out, fix_gz3),
 }};
 #undef TVN_SWITCH
 
@@ -211,4 +211,4 @@ const FixSet& global() {
   return *g.set;
 }
 
-}  // namespace game::fixes
+}  // namespace game::shell::fixes

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/options.hpp"
+#include "game/shell/options.hpp"
 
-namespace game::fixes {
+namespace game::shell::fixes {
 
 // The 96 fault ids in catalogue order.
 std::span<const std::string_view> catalogue();
@@ -97,4 +97,4 @@ void set_switches(const FixSet& set);
 // The process-wide set; the empty set when nothing was stored before.
 const FixSet& global();
 
-}  // namespace game::fixes
+}  // namespace game::shell::fixes

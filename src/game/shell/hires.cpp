@@ -1,12 +1,12 @@
 #include "base/text.hpp"
-#include "game/hires.hpp"
+#include "game/shell/hires.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "game/options.hpp"
+#include "game/shell/options.hpp"
 
-namespace game::hires {
+namespace game::shell::hires {
 
 std::optional<std::pair<std::int32_t, std::int32_t>> size_pair(std::string_view text) {
   std::string t = base::lower_ascii(text);
@@ -21,4 +21,4 @@ std::optional<std::pair<std::int32_t, std::int32_t>> parse(std::string_view text
   return std::pair{std::clamp(w, 640, 7680), std::clamp(h, 480, 4320)};
 }
 
-}  // namespace game::hires
+}  // namespace game::shell::hires

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace game::hires {
+namespace game::shell::hires {
 
 // "WxH" (any letter case, blanks around either side) larger than 1024 by
 // 768 on either side, clamped to 640..7680 by 480..4320.
@@ -15,4 +15,4 @@ std::optional<std::pair<std::int32_t, std::int32_t>> parse(std::string_view text
 // trimmed and split at its first "x" (any case).
 std::optional<std::pair<std::int32_t, std::int32_t>> size_pair(std::string_view text);
 
-}  // namespace game::hires
+}  // namespace game::shell::hires

@@ -4,25 +4,25 @@
 // and benchmarks replace an entry with LauncherSwap, which puts the old one
 // back on every exit path.
 #include "base/entry_swap.hpp"
-#include "game/headless.hpp"
-#include "game/main_loop.hpp"
-#include "game/mainmenu/launch.hpp"
-#include "game/session.hpp"
-#include "game/setup.hpp"
+#include "game/loop/headless.hpp"
+#include "game/loop/main_loop.hpp"
+#include "game/menu/launch.hpp"
+#include "game/session/session.hpp"
+#include "game/session/setup.hpp"
 
-namespace game {
+namespace game::shell {
 
 struct Launcher {
-  decltype(&mainmenu::launch) launch = &mainmenu::launch;
-  decltype(&mainmenu::start) start = &mainmenu::start;
+  decltype(&menu::launch) launch = &menu::launch;
+  decltype(&menu::start) start = &menu::start;
   decltype(&session::Session::load) load = &session::Session::load;
   decltype(&session::Session::new_game_with) new_game = &session::Session::new_game_with;
   decltype(&session::Session::new_city_with_clock) new_city = &session::Session::new_city_with_clock;
   decltype(&session::Session::start_tutorial) tutorial = &session::Session::start_tutorial;
   void (*open_organiser)(session::Session&) = [](session::Session& s) { s.open_organiser(); };
-  decltype(&setup::Leader::standard) leader = &setup::Leader::standard;
-  decltype(&main_loop::run) play = &main_loop::run;
-  decltype(&headless::save_mode) save_out = &headless::save_mode;
+  decltype(&session::setup::Leader::standard) leader = &session::setup::Leader::standard;
+  decltype(&loop::main_loop::run) play = &loop::main_loop::run;
+  decltype(&loop::headless::save_mode) save_out = &loop::headless::save_mode;
 
   static Launcher standard() { return {}; }
 };
@@ -42,4 +42,4 @@ class LauncherSwap : public base::EntrySwap<Launcher, F> {
   LauncherSwap(F Launcher::*entry, F value) : base::EntrySwap<Launcher, F>(detail::launcher_slot(), entry, value) {}
 };
 
-}  // namespace game
+}  // namespace game::shell

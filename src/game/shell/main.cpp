@@ -1,4 +1,4 @@
-#include "game/main.hpp"
+#include "game/shell/main.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,27 +8,27 @@
 #include "base/text.hpp"
 #include "formats/settings.hpp"
 #include "formats/tables/exe.hpp"
-#include "game/diagnostics.hpp"
-#include "game/edition.hpp"
-#include "game/fixes.hpp"
+#include "game/shell/diagnostics.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/fixes.hpp"
 #include "game/gfx/art.hpp"
-#include "game/headless.hpp"
-#include "game/hires.hpp"
-#include "game/launcher.hpp"
-#include "game/mods_glue.hpp"
-#include "game/names.hpp"
+#include "game/loop/headless.hpp"
+#include "game/shell/hires.hpp"
+#include "game/shell/launcher.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/shell/names.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/prefs.hpp"
-#include "game/uiscale.hpp"
+#include "game/shell/prefs.hpp"
+#include "game/ui/uiscale.hpp"
 #include "platform/registry.hpp"
 #include "platform/win32/display.hpp"
 #include "platform/win32/window.hpp"
-#include "sim/gang_difficulty.hpp"
-#include "sim/gang_merger.hpp"
-#include "sim/order_issue.hpp"
+#include "sim/gangs/gang_difficulty.hpp"
+#include "sim/gangs/gang_merger.hpp"
+#include "sim/orders/order_issue.hpp"
 
-namespace game {
+namespace game::shell {
 
 std::optional<std::string_view> arg(Args args, std::string_view option) {
   for (std::size_t i = 0; i + 1 < args.size(); ++i)
@@ -65,9 +65,9 @@ std::pair<bool, std::int32_t> apply_edition(Args args, std::optional<std::string
   std::optional<std::uint32_t> size_stored;
   if (!headless) size_stored = platform::registry::read_dword(REGISTRY_KEY, "ZR_ORGANISER_SIZE");
   edition::ORGANISER_SIZE.store(std::uint8_t(edition::organiser_size(fan, args, config, size_stored) + 1));
-  sim::gang_difficulty::set_enabled(edition::gang_difficulty_on(fan, args, config));
+  sim::gangs::gang_difficulty::set_enabled(edition::gang_difficulty_on(fan, args, config));
   edition::COLLECT_TAKEN.store(edition::collect_taken_on(fan, args, config));
-  sim::order_issue::set_lawyer_multi(edition::lawyer_multi_on(fan, args, config));
+  sim::orders::order_issue::set_lawyer_multi(edition::lawyer_multi_on(fan, args, config));
   return zoom;
 }
 
@@ -89,7 +89,7 @@ FramePlan plan_frame(Args args, std::optional<std::string_view> menu_screen, std
   } else {
     auto [w, h] = *view;
     std::optional<std::string> config = formats::config_text();
-    std::int32_t r = uiscale::parse(args, config ? std::optional<std::string_view>(*config) : std::nullopt).second;
+    std::int32_t r = ui::uiscale::parse(args, config ? std::optional<std::string_view>(*config) : std::nullopt).second;
     std::int32_t u = r >= 2 ? std::min(r, 2) : 1;
     if (r >= 2 && (w / u < 800 || h / u < 600)) u = 1;
     p.frame_w = std::max(w, 1), p.frame_h = std::max(h, 1);
@@ -147,9 +147,9 @@ struct Pass {
 // that ends start-up.
 std::expected<std::uint8_t, std::string> merger_answer(Args a) {
   auto v = arg(a, "--merger-answer");
-  if (!v) return sim::gang_merger::ANSWER_ASK;
-  if (*v == "no") return sim::gang_merger::ANSWER_NO;
-  if (*v == "yes") return sim::gang_merger::ANSWER_YES;
+  if (!v) return sim::gangs::gang_merger::ANSWER_ASK;
+  if (*v == "no") return sim::gangs::gang_merger::ANSWER_NO;
+  if (*v == "yes") return sim::gangs::gang_merger::ANSWER_YES;
   return std::unexpected(base::cat("--merger-answer ", *v, ": yes or no"));
 }
 
@@ -217,9 +217,9 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     std::optional<std::uint32_t> city;
     if (auto v = arg(a, "--new-city")) city = number<std::uint32_t>(*v);
     if (city) {
-      setup::Leader leader = calls.leader();
+      session::setup::Leader leader = calls.leader();
       leader.first = "Earl";
-      setup::Setup setup;  // the defaults: objective 0 ... businesses 1
+      session::setup::Setup setup;  // the defaults: objective 0 ... businesses 1
       made = calls.new_city(dir, setup, leader, *city, {}, 40, 32, 4, std::nullopt);
     } else if (auto name = arg(a, "--new")) {
       made = calls.new_game(dir, *name, calls.leader());
@@ -234,7 +234,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   } else {
     route = script ? "script->game" : "menu->game";
     for (;;) {
-      std::optional<mainmenu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr);
+      std::optional<menu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr);
       if (!choice) return {0, {}};
       zoom = apply_edition(a, config, headless);
       auto started = calls.start(dir, choice->launch, seed.has_value(), seed.value_or(0), clock);
@@ -252,13 +252,13 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     }
   }
 
-  sim::gang_merger::set_auto_answer(*answer);
+  sim::gangs::gang_merger::set_auto_answer(*answer);
   // The notes on the screen options come first, in every kind of run.
   FramePlan plan = plan_frame(a, screen, zoom);
   for (const std::string& n : plan.notes) line(n);
   // Save mode needs the session only: the organiser's opening may rewrite
   // what the save would hold.
-  if (auto target = headless::save_target(a)) {
+  if (auto target = loop::headless::save_target(a)) {
     if (auto saved = calls.save_out(a, *session, *target); !saved) {
       line(saved.error());
       return {1, {}};
@@ -267,8 +267,8 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   }
   calls.open_organiser(*session);
 
-  uiscale::RUNTIME_K.store(plan.k);
-  uiscale::SMOOTH.store(platform::win32::display_settings().smooth);
+  ui::uiscale::RUNTIME_K.store(plan.k);
+  ui::uiscale::SMOOTH.store(platform::win32::display_settings().smooth);
   edition::STREET_ZOOM.store(plan.street_zoom);
   if (plan.street_zoom_f9) edition::STREET_ZOOM_F9.store(*plan.street_zoom_f9);
 
@@ -293,7 +293,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
     else line("no sound: " + opened.error());
   }
 
-  main_loop::Start start;
+  loop::main_loop::Start start;
   start.dir = dir;
   start.art = &*art;
   start.args = std::move(args);
@@ -334,4 +334,4 @@ int main(int argc, char** argv) {
   return run(std::move(args));
 }
 
-}  // namespace game
+}  // namespace game::shell

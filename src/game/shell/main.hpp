@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/options.hpp"
+#include "game/shell/options.hpp"
 
-namespace game {
+namespace game::shell {
 
 // Runs the program and returns its exit status: installs the crash hook,
 // then `run`.
@@ -48,4 +48,4 @@ struct FramePlan {
 // is read again for its ui_scale.
 FramePlan plan_frame(Args args, std::optional<std::string_view> menu_screen, std::pair<bool, std::int32_t> zoom);
 
-}  // namespace game
+}  // namespace game::shell

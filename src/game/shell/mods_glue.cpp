@@ -1,6 +1,6 @@
-#include "game/mods_glue.hpp"
+#include "game/shell/mods_glue.hpp"
 
-namespace game::mods_glue {
+namespace game::shell::mods_glue {
 
 namespace {
 std::optional<Glue>& slot() {
@@ -40,16 +40,16 @@ bool middle_button(std::int32_t, std::int32_t, bool) { return false; }
 bool pointer_move(std::int32_t, std::int32_t, bool) { return false; }
 bool wheel(std::int32_t, std::int32_t, std::int32_t) { return false; }
 
-void draw(gfx::Frame&, const gfx::Art&, const session::Session&, const Ui&, std::int32_t, std::int32_t) {}
-void draw_over_street(gfx::Frame&, const gfx::Art&, const session::Session&, const Ui&,
+void draw(gfx::Frame&, const gfx::Art&, const session::Session&, const loop::Ui&, std::int32_t, std::int32_t) {}
+void draw_over_street(gfx::Frame&, const gfx::Art&, const session::Session&, const loop::Ui&,
                       std::optional<std::pair<std::int32_t, std::int32_t>>) {}
 
-}  // namespace game::mods_glue
+}  // namespace game::shell::mods_glue
 
-namespace game {
+namespace game::shell {
 
 // Without a mod manager no mod asks for anything.
-void dispatch_mod_requests(session::Session&, Ui&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t,
+void dispatch_mod_requests(session::Session&, loop::Ui&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t,
                            std::int32_t) {}
 
-}  // namespace game
+}  // namespace game::shell

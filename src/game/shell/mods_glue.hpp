@@ -8,8 +8,11 @@
 #include <variant>
 #include <vector>
 
-namespace game {
+namespace game::loop {
 struct Ui;
+}
+
+namespace game {
 namespace gfx {
 struct Art;
 struct Frame;
@@ -19,7 +22,7 @@ struct Session;
 }
 }  // namespace game
 
-namespace game::mods_glue {
+namespace game::shell::mods_glue {
 
 // A request of the built-in mod "savebackup" before a save: keep this many
 // backup generations.
@@ -81,19 +84,19 @@ bool pointer_move(std::int32_t x, std::int32_t y, bool left_held);
 bool wheel(std::int32_t x, std::int32_t y, std::int32_t delta);
 
 // Draws the active mods' panels over the frame; the pointer in frame pixels.
-void draw(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const Ui& ui, std::int32_t x,
+void draw(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const loop::Ui& ui, std::int32_t x,
           std::int32_t y);
 // The same over a picture of the street view alone; the pointer, if any.
-void draw_over_street(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const Ui& ui,
+void draw_over_street(gfx::Frame& frame, const gfx::Art& art, const session::Session& session, const loop::Ui& ui,
                       std::optional<std::pair<std::int32_t, std::int32_t>> pointer);
 
-}  // namespace game::mods_glue
+}  // namespace game::shell::mods_glue
 
-namespace game {
+namespace game::shell {
 
 // Carries out what the mods asked for since the last call; the frame's size
 // and the pointer in interface units.
-void dispatch_mod_requests(session::Session& session, Ui& ui, const gfx::Art& art, std::int32_t frame_w,
+void dispatch_mod_requests(session::Session& session, loop::Ui& ui, const gfx::Art& art, std::int32_t frame_w,
                            std::int32_t frame_h, std::int32_t x, std::int32_t y);
 
-}  // namespace game
+}  // namespace game::shell

@@ -1,4 +1,4 @@
-#include "game/names.hpp"
+#include "game/shell/names.hpp"
 
 #include <atomic>
 #include <mutex>
@@ -6,7 +6,7 @@
 #include "formats/pack.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::names {
+namespace game::shell::names {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::optional<std::string> person(const sim::world::World& w, sim::world::object
   return std::string(fl->first) + " " + std::string(fl->second);
 }
 
-}  // namespace game::names
+}  // namespace game::shell::names

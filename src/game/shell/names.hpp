@@ -15,7 +15,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace game::names {
+namespace game::shell::names {
 
 // Reads, unpacks and parses "Data/Names/Names.dat" the first time; the
 // table stays absent for the run when any step fails. Later calls do
@@ -55,4 +55,4 @@ std::optional<std::pair<std::string_view, std::string_view>> first_last(const fo
 std::optional<Parts> parts(const formats::names::Names& table, const sim::world::World& world,
                            sim::world::object::ObjId id);
 
-}  // namespace game::names
+}  // namespace game::shell::names

@@ -14,7 +14,7 @@
 
 #include "base/text.hpp"
 
-namespace game {
+namespace game::shell {
 
 // The key of the current user's values that the program reads and writes.
 inline constexpr std::string_view REGISTRY_KEY = "SOFTWARE\\Tolvane";
@@ -68,4 +68,4 @@ inline std::optional<std::pair<std::int32_t, std::int32_t>> two_numbers(std::str
 // A value without white space and then without double quotes at both ends.
 inline std::string_view unquoted(std::string_view v) { return base::trim(base::trim(v), '"'); }
 
-}  // namespace game
+}  // namespace game::shell

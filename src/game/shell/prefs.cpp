@@ -1,16 +1,16 @@
 #include "base/text.hpp"
-#include "game/prefs.hpp"
+#include "game/shell/prefs.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "formats/tables/exe.hpp"
 #include "formats/utf8.hpp"
-#include "game/options.hpp"
-#include "game/session_launch.hpp"
+#include "game/shell/options.hpp"
+#include "game/session/session_launch.hpp"
 #include "platform/registry.hpp"
 
-namespace game::prefs {
+namespace game::shell::prefs {
 
 namespace {
 
@@ -105,7 +105,7 @@ constexpr NameEntry NAMES[] = {
 
 Name name_of(std::string_view text) {
   Name n{};
-  std::vector<std::uint8_t> b = session_launch::bytes(text);
+  std::vector<std::uint8_t> b = session::session_launch::bytes(text);
   for (std::size_t i = 0; i < b.size() && i < 13; ++i) n[i] = b[i];
   return n;
 }
@@ -204,4 +204,4 @@ Store& live() {
   return s;
 }
 
-}  // namespace game::prefs
+}  // namespace game::shell::prefs

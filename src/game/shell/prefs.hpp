@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/setup.hpp"
+#include "game/session/setup.hpp"
 
-namespace game::prefs {
+namespace game::shell::prefs {
 
 // A name as the played game stores it: 14 bytes, zero-padded, at most 13
 // used.
@@ -54,7 +54,7 @@ struct Music {
 };
 
 struct Prefs {
-  setup::Setup setup;
+  session::setup::Setup setup;
   LeaderPrefs leader;
   Music music;
   std::uint8_t sfx_volume = 200;
@@ -112,4 +112,4 @@ inline Prefs get() { return live().get(); }
 inline void update(const std::function<void(Prefs&)>& change) { live().update(change); }
 inline bool save() { return live().save(); }
 
-}  // namespace game::prefs
+}  // namespace game::shell::prefs

@@ -1,4 +1,4 @@
-#include "game/slab_alloc.hpp"
+#include "game/shell/slab_alloc.hpp"
 
 #include <sched.h>
 #include <sys/mman.h>
@@ -16,7 +16,7 @@
 #define TVN_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
-namespace game::slab_alloc {
+namespace game::shell::slab_alloc {
 
 namespace {
 
@@ -182,12 +182,12 @@ Slab& global() {
   return *s;
 }
 
-}  // namespace game::slab_alloc
+}  // namespace game::shell::slab_alloc
 
 #if defined(TOLVANE_SLAB)
 // The slab as the program's operator new and delete.
 namespace {
-using game::slab_alloc::global;
+using game::shell::slab_alloc::global;
 void* must(void* p) {
   if (!p) throw std::bad_alloc();
   return p;

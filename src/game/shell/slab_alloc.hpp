@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace game::slab_alloc {
+namespace game::shell::slab_alloc {
 
 inline constexpr std::size_t CLASS_COUNT = 64;
 inline constexpr std::size_t MAX_SMALL = 1024;
@@ -75,4 +75,4 @@ class Slab {
 // The program's slab (`game::ALLOC`), made on first use and never torn down.
 Slab& global();
 
-}  // namespace game::slab_alloc
+}  // namespace game::shell::slab_alloc

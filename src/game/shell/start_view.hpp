@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/options.hpp"
+#include "game/shell/options.hpp"
 
 namespace sim::world {
 struct World;

@@ -1,8 +1,8 @@
-#include "game/cursor.hpp"
+#include "game/ui/cursor.hpp"
 
 #include "game/gfx/art.hpp"
 
-namespace game::cursor {
+namespace game::ui::cursor {
 
 void draw(gfx::Frame& frame, const gfx::Art& art, std::int32_t n, std::int32_t x, std::int32_t y) {
   if (n < 0 || std::size_t(n) >= art.sprites.size()) return;
@@ -13,4 +13,4 @@ void draw(gfx::Frame& frame, const gfx::Art& art, std::int32_t n, std::int32_t x
   frame.clip = clip;
 }
 
-}  // namespace game::cursor
+}  // namespace game::ui::cursor

@@ -1,4 +1,4 @@
-#include "game/msgbox.hpp"
+#include "game/ui/msgbox.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/text.hpp"
-#include "game/windrag.hpp"
-#include "game/winframe.hpp"
+#include "game/ui/windrag.hpp"
+#include "game/ui/winframe.hpp"
 
-namespace game::msgbox {
+namespace game::ui::msgbox {
 
 namespace {
 
@@ -149,4 +149,4 @@ std::optional<std::int32_t> MsgBox::zone(const gfx::Art& art, std::int32_t px, s
   return 9;
 }
 
-}  // namespace game::msgbox
+}  // namespace game::ui::msgbox

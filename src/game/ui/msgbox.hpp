@@ -14,7 +14,7 @@ namespace game::gfx {
 struct Art;
 }
 
-namespace game::msgbox {
+namespace game::ui::msgbox {
 
 // Kinds of box with a button row; any other kind has none.
 inline constexpr std::int32_t KIND_OK = 0;
@@ -71,4 +71,4 @@ struct MsgBox {
   bool operator==(const MsgBox&) const = default;
 };
 
-}  // namespace game::msgbox
+}  // namespace game::ui::msgbox

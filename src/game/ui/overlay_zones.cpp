@@ -1,8 +1,8 @@
-#include "game/overlay_zones.hpp"
+#include "game/ui/overlay_zones.hpp"
 
 #include <array>
 
-namespace game {
+namespace game::ui {
 
 std::uint32_t overlay_bit(std::uint8_t kind) {
   constexpr std::array<std::uint32_t, 10> BITS = {0, 16, 2048, 128, 512, 1024, 8, 32, 256, 64};
@@ -18,4 +18,4 @@ std::vector<std::uint32_t> overlay_zones(std::span<const std::uint8_t> overlays,
   return out;
 }
 
-}  // namespace game
+}  // namespace game::ui

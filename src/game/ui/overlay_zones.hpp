@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace game {
+namespace game::ui {
 
 // The overlay bit of a kind: 1 land 16, 2 territory 2048, 3 security 128,
 // 4 hostility 512, 5 crime 1024, 6 lieutenant 8, 7 controlled 32, 8 types
@@ -14,4 +14,4 @@ std::uint32_t overlay_bit(std::uint8_t kind);
 // plus 108.
 std::vector<std::uint32_t> overlay_zones(std::span<const std::uint8_t> overlays, std::uint32_t bits);
 
-}  // namespace game
+}  // namespace game::ui

@@ -1,8 +1,8 @@
-#include "game/person_popup.hpp"
+#include "game/ui/person_popup.hpp"
 
 #include "sim/world/world.hpp"
 
-namespace game::person_popup {
+namespace game::ui::person_popup {
 
 namespace {
 
@@ -29,4 +29,4 @@ void Popups::close_all(sim::world::World& w) {
   list.clear();
 }
 
-}  // namespace game::person_popup
+}  // namespace game::ui::person_popup

@@ -9,7 +9,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace game::person_popup {
+namespace game::ui::person_popup {
 
 // Bit of a person's flags set while a popup shows a rival's person.
 inline constexpr std::uint32_t POPUP_MARK = 1u << 23;
@@ -27,4 +27,4 @@ struct Popups {
   void close_all(sim::world::World& w);
 };
 
-}  // namespace game::person_popup
+}  // namespace game::ui::person_popup

@@ -1,10 +1,10 @@
-#include "game/portrait.hpp"
+#include "game/ui/portrait.hpp"
 
 #include "base/text.hpp"
-#include "game/crt.hpp"
-#include "game/session_launch.hpp"
+#include "game/shell/crt.hpp"
+#include "game/session/session_launch.hpp"
 
-namespace game::portrait {
+namespace game::ui::portrait {
 
 namespace {
 
@@ -56,7 +56,7 @@ std::expected<Heads, std::string> Heads::load_file(const formats::GameDir& dir, 
   auto add = [&](const std::string& name) {
     std::string key = lower_name(name);
     if (h.sprites.contains(key)) return;
-    std::vector<std::uint8_t> raw = session_launch::bytes(name);
+    std::vector<std::uint8_t> raw = session::session_launch::bytes(name);
     auto path = dir.data_name_path(faces, std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
     if (!path) return;
     auto data = formats::read_file(*path);
@@ -135,14 +135,14 @@ std::optional<Portrait> build_parts(const Heads& h, std::uint32_t code, std::uin
   std::vector<std::uint32_t> choice;
   std::uint32_t state = seed;
   if (!list.empty()) {
-    const std::uint32_t c = list[pick(crt::draw(state), list.size())];
+    const std::uint32_t c = list[pick(shell::crt::draw(state), list.size())];
     if (c < h.file.clothes.size()) {
       clothes = &h.file.clothes[c];
       for (const auto& slot : clothes->layers.first.images)
-        choice.push_back(slot.empty() ? 0 : pick(crt::draw(state), slot.size()));
+        choice.push_back(slot.empty() ? 0 : pick(shell::crt::draw(state), slot.size()));
     }
   }
-  crt::set_main(state);
+  shell::crt::set_main(state);
 
   if (clothes) draw_layer(p, h, clothes->layers.first, choice);
   if (v.size() > 5) {
@@ -202,4 +202,4 @@ void blit(gfx::Frame& frame, const gfx::Colours& colours, const Portrait& p, std
   }
 }
 
-}  // namespace game::portrait
+}  // namespace game::ui::portrait

@@ -17,7 +17,7 @@
 #include "game/gfx/frame.hpp"
 #include "sim/world/lazy.hpp"
 
-namespace game::portrait {
+namespace game::ui::portrait {
 
 // One loaded head set: the parsed file and the sprites of its part files by
 // lower-case name.
@@ -70,4 +70,4 @@ std::optional<std::uint32_t> menu_male_face_count();
 // the position is scaled by four fifths, the picture is not.
 void blit(gfx::Frame& frame, const gfx::Colours& colours, const Portrait& p, std::int32_t x, std::int32_t y);
 
-}  // namespace game::portrait
+}  // namespace game::ui::portrait

@@ -1,14 +1,14 @@
-#include "game/quitbox.hpp"
+#include "game/ui/quitbox.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "game/gfx/art.hpp"
 #include "game/org_art/exe.hpp"
-#include "game/prefs.hpp"
-#include "game/session.hpp"
+#include "game/shell/prefs.hpp"
+#include "game/session/session.hpp"
 
-namespace game {
+namespace game::ui {
 
 std::optional<msgbox::MsgBox> week_box(const gfx::Art& art, const session::Session& s, const WeekBoxPlace& place,
                                        std::int32_t sw, std::int32_t sh) {
@@ -25,9 +25,9 @@ std::optional<msgbox::MsgBox> week_box(const gfx::Art& art, const session::Sessi
   return b;
 }
 
-}  // namespace game
+}  // namespace game::ui
 
-namespace game::quitbox {
+namespace game::ui::quitbox {
 
 QuitBox QuitBox::open(const gfx::Art& art, std::int32_t fw, std::int32_t fh) {
   const std::string_view text = org_art::exe_text_at(TEXT_VA, TEXT_MAX).value_or(std::string_view{});
@@ -64,8 +64,8 @@ void QuitBox::draw(gfx::Frame& f, const gfx::Art& art) const {
 }
 
 void leave() {
-  prefs::save();
+  shell::prefs::save();
   std::exit(0);
 }
 
-}  // namespace game::quitbox
+}  // namespace game::ui::quitbox

@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/msgbox.hpp"
-#include "game/view_host.hpp"
+#include "game/ui/msgbox.hpp"
+#include "game/loop/view_host.hpp"
 
-namespace game {
+namespace game::ui {
 
 // Where the player left the end-of-week box.
 struct WeekBoxPlace {
   bool moved = false;
-  WinGeom geom;
+  loop::WinGeom geom;
 };
 
 // The end-of-week box with the part of the session's text before its first
@@ -19,9 +19,9 @@ struct WeekBoxPlace {
 std::optional<msgbox::MsgBox> week_box(const gfx::Art& art, const session::Session& s, const WeekBoxPlace& place,
                                        std::int32_t sw, std::int32_t sh);
 
-}  // namespace game
+}  // namespace game::ui
 
-namespace game::quitbox {
+namespace game::ui::quitbox {
 
 // Where the question's text lies in the installed game's executable.
 inline constexpr std::uint32_t TEXT_VA = 0x7A3E5C;
@@ -40,7 +40,7 @@ struct QuitBox {
   // one; else 0. The hold ends either way.
   std::int32_t release(const gfx::Art& art, std::int32_t u, std::int32_t v);
   std::int32_t zone(const gfx::Art& art, std::int32_t u, std::int32_t v) const;
-  popups::Place place() const { return {box.x, box.y, box.w, box.h}; }
+  loop::popups::Place place() const { return {box.x, box.y, box.w, box.h}; }
   void draw(gfx::Frame& f, const gfx::Art& art) const;
 };
 
@@ -48,4 +48,4 @@ struct QuitBox {
 // the last change is kept.
 [[noreturn]] void leave();
 
-}  // namespace game::quitbox
+}  // namespace game::ui::quitbox

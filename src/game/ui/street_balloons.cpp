@@ -1,8 +1,8 @@
-#include "game/street_balloons.hpp"
+#include "game/ui/street_balloons.hpp"
 
 #include <chrono>
 
-namespace game::street_balloons {
+namespace game::ui::street_balloons {
 
 std::uint64_t now_ms() {
   using namespace std::chrono;
@@ -11,4 +11,4 @@ std::uint64_t now_ms() {
   return std::uint64_t(ms) + SKEW.load();
 }
 
-}  // namespace game::street_balloons
+}  // namespace game::ui::street_balloons

@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
-namespace game::street_balloons {
+namespace game::ui::street_balloons {
 
 inline std::atomic<std::uint64_t> SKEW{0};
 std::uint64_t now_ms();
 
-}  // namespace game::street_balloons
+}  // namespace game::ui::street_balloons

@@ -1,6 +1,6 @@
-#include "game/street_orders.hpp"
+#include "game/ui/street_orders.hpp"
 
-namespace game::street_orders {
+namespace game::ui::street_orders {
 
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -52,4 +52,4 @@ bool is_own_hood(const sim::world::World& w, ObjId p, std::uint32_t gang) {
   return alive(w, p) && gang_number(w, p) == gang;
 }
 
-}  // namespace game::street_orders
+}  // namespace game::ui::street_orders

@@ -4,7 +4,7 @@
 
 #include "sim/world/world.hpp"
 
-namespace game::street_orders {
+namespace game::ui::street_orders {
 
 // The gang number of a gang person (bits 0 to 4 of its hood record's
 // flags); 0 for objects without a hood record.
@@ -20,4 +20,4 @@ bool alive(const sim::world::World& w, sim::world::object::ObjId p);
 // a street order.
 bool is_own_hood(const sim::world::World& w, sim::world::object::ObjId p, std::uint32_t gang);
 
-}  // namespace game::street_orders
+}  // namespace game::ui::street_orders

@@ -1,10 +1,10 @@
 #include "base/text.hpp"
-#include "game/uiscale.hpp"
+#include "game/ui/uiscale.hpp"
 
 #include "base/fatal.hpp"
 #include "formats/settings.hpp"
 
-namespace game::uiscale {
+namespace game::ui::uiscale {
 
 Scale::Scale(std::int32_t w, std::int32_t h, std::int32_t requested) {
   window_w = w < 1 ? 1 : w;
@@ -16,15 +16,15 @@ Scale::Scale(std::int32_t w, std::int32_t h, std::int32_t requested) {
 }
 
 std::optional<std::int32_t> named(std::string_view text) {
-  std::string t = base::lower_ascii(unquoted(text));
+  std::string t = base::lower_ascii(shell::unquoted(text));
   std::string_view v = t;
   while (!v.empty() && v.back() == 'x') v.remove_suffix(1);
-  auto n = number<std::int32_t>(base::trim(v));
+  auto n = shell::number<std::int32_t>(base::trim(v));
   if (n && (*n == 1 || *n == 2)) return n;
   return std::nullopt;
 }
 
-std::pair<bool, std::int32_t> parse(Args args, std::optional<std::string_view> config) {
+std::pair<bool, std::int32_t> parse(shell::Args args, std::optional<std::string_view> config) {
   std::optional<std::int32_t> got;
   if (config)
     for (const formats::ConfigLine& l : formats::config_lines(*config))
@@ -80,4 +80,4 @@ void release_layer() { LAYER_TAKEN = false; }
 
 }  // namespace detail
 
-}  // namespace game::uiscale
+}  // namespace game::ui::uiscale

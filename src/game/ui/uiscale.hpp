@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "game/gfx/frame.hpp"
-#include "game/options.hpp"
+#include "game/shell/options.hpp"
 
-namespace game::uiscale {
+namespace game::ui::uiscale {
 
 // Factor between frame pixels and interface units, 1 or 2; set at start.
 inline std::atomic<std::int32_t> RUNTIME_K{1};
@@ -36,7 +36,7 @@ struct Scale {
 std::optional<std::int32_t> named(std::string_view text);
 // The last valid value of the configuration's ui_scale lines and then of
 // every "--ui-scale" argument; found is false when none is valid.
-std::pair<bool, std::int32_t> parse(Args args, std::optional<std::string_view> config);
+std::pair<bool, std::int32_t> parse(shell::Args args, std::optional<std::string_view> config);
 
 std::pair<std::int32_t, std::int32_t> to_logical(std::int32_t x, std::int32_t y);
 std::pair<std::int32_t, std::int32_t> to_physical(std::int32_t x, std::int32_t y);
@@ -69,4 +69,4 @@ void with_ui_layer(std::int32_t width, std::int32_t height, Draw&& draw, std::in
   window.blit_scaled(layer, factor);
 }
 
-}  // namespace game::uiscale
+}  // namespace game::ui::uiscale

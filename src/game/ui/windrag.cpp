@@ -1,8 +1,8 @@
-#include "game/windrag.hpp"
+#include "game/ui/windrag.hpp"
 
 #include "game/gfx/art.hpp"
 
-namespace game::windrag {
+namespace game::ui::windrag {
 
 Borders Borders::of(const gfx::Art& art) {
   const auto& s = art.sprites;
@@ -14,4 +14,4 @@ Borders Borders::of(const gfx::Art& art) {
   return b;
 }
 
-}  // namespace game::windrag
+}  // namespace game::ui::windrag

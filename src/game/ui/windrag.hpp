@@ -6,7 +6,7 @@ namespace game::gfx {
 struct Art;
 }
 
-namespace game::windrag {
+namespace game::ui::windrag {
 
 // Widths of the left and right borders, the height of the title bar (top
 // border included) and of the bottom border.
@@ -22,4 +22,4 @@ struct Borders {
   bool operator==(const Borders&) const = default;
 };
 
-}  // namespace game::windrag
+}  // namespace game::ui::windrag

@@ -1,10 +1,10 @@
-#include "game/winframe.hpp"
+#include "game/ui/winframe.hpp"
 
 #include <algorithm>
 
 #include "game/gfx/art.hpp"
 
-namespace game::winframe {
+namespace game::ui::winframe {
 
 namespace {
 
@@ -126,4 +126,4 @@ void draw_title(gfx::Frame& frame, const gfx::Art& art, std::int32_t x, std::int
   frame.clip = saved;
 }
 
-}  // namespace game::winframe
+}  // namespace game::ui::winframe

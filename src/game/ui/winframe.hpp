@@ -9,7 +9,7 @@
 #include "formats/spr.hpp"
 #include "game/gfx/frame.hpp"
 
-namespace game::winframe {
+namespace game::ui::winframe {
 
 // One piece of the border: a sprite of the window sheet at x, y, clipped on
 // the right at clip_right when clipped.
@@ -46,4 +46,4 @@ void draw_strip(gfx::Frame& frame, const gfx::Colours& colours, std::span<const 
                 std::uint32_t strip, std::int32_t x, std::int32_t y, std::int32_t w, std::uint32_t flags,
                 std::int32_t selected);
 
-}  // namespace game::winframe
+}  // namespace game::ui::winframe

@@ -10,7 +10,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::new_game {
+namespace sim::city_gen::new_game {
 
 struct LeaderDetails {
   std::string first;
@@ -30,4 +30,4 @@ std::vector<std::uint8_t> start_scenario(world::World& w, std::span<const std::o
 // tutorial flag.
 void start_tutorial(world::World& w, std::span<const std::optional<LeaderDetails>> leaders);
 
-}  // namespace sim::new_game
+}  // namespace sim::city_gen::new_game

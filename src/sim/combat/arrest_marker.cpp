@@ -1,11 +1,11 @@
-#include "sim/tick/arrest_marker.hpp"
+#include "sim/combat/arrest_marker.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::arrest_marker {
+namespace sim::combat::arrest_marker {
 
 Markers Markers::from_saved(const std::vector<formats::save::misc::Chunk20Entry>& entries) {
   Markers m;
@@ -13,7 +13,7 @@ Markers Markers::from_saved(const std::vector<formats::save::misc::Chunk20Entry>
   for (const auto& e : entries) {
     Marker k;
     k.kind = e.b_00 == 1 || e.b_00 == 2 ? e.b_00 : 0;
-    k.spot.pos = behaviour::Pos{e.f_01, e.f_03, static_cast<std::int8_t>(e.b_05), static_cast<std::int8_t>(e.b_06)};
+    k.spot.pos = map::behaviour::Pos{e.f_01, e.f_03, static_cast<std::int8_t>(e.b_05), static_cast<std::int8_t>(e.b_06)};
     k.spot.step = static_cast<std::int32_t>(e.f_07);
     k.spot.count = static_cast<std::int32_t>(e.f_0b);
     k.spot.along_x = e.f_0f;
@@ -73,10 +73,10 @@ void Markers::week_after(world::World&, const WeekMarks&) { base::not_built("Mar
 void Markers::week_cleanup() { base::not_built("Markers::week_cleanup"); }
 
 void street_no_order(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::arrest_marker::street_no_order");
+  base::not_built("sim::combat::arrest_marker::street_no_order");
 }
 bool street_done_with_order(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::arrest_marker::street_done_with_order");
+  base::not_built("sim::combat::arrest_marker::street_done_with_order");
 }
 
 WeekMarks WeekMarks::of(const Markers& markers, const world::World& world) {
@@ -86,4 +86,4 @@ WeekMarks WeekMarks::of(const Markers& markers, const world::World& world) {
   return m;
 }
 
-}  // namespace sim::tick::arrest_marker
+}  // namespace sim::combat::arrest_marker

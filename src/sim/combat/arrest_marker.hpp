@@ -12,20 +12,20 @@
 #include <vector>
 
 #include "formats/save/misc_markers.hpp"
-#include "sim/tick/arrest_marker/spot.hpp"
-#include "sim/rng.hpp"
+#include "sim/combat/arrest_marker/spot.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
 struct Stubs;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::arrest_marker {
+namespace sim::combat::arrest_marker {
 
 using world::object::ObjId;
 
@@ -105,4 +105,4 @@ struct Markers {
 void street_no_order(people::Person& person, world::World& world, people::PeopleRun& run);
 bool street_done_with_order(people::Person& person, world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::tick::arrest_marker
+}  // namespace sim::combat::arrest_marker

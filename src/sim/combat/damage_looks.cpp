@@ -1,8 +1,8 @@
-#include "sim/damage_looks.hpp"
+#include "sim/combat/damage_looks.hpp"
 
 #include "base/bytes.hpp"
 
-namespace sim::damage_looks {
+namespace sim::combat::damage_looks {
 
 DamageLooks DamageLooks::from_locations(const formats::locations::LocationsDat& locations) {
   DamageLooks d;
@@ -21,4 +21,4 @@ DamageLooks DamageLooks::from_locations(const formats::locations::LocationsDat& 
   return d;
 }
 
-}  // namespace sim::damage_looks
+}  // namespace sim::combat::damage_looks

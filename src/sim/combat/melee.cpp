@@ -1,17 +1,17 @@
-#include "sim/tick/melee.hpp"
+#include "sim/combat/melee.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::melee {
+namespace sim::combat::melee {
 
-void attack(goals::GoalCtx&, goals::GoalList&, people::Person&) { base::not_built("sim::tick::melee::attack"); }
-void step_back(goals::GoalCtx&, goals::GoalList&, people::Person&) { base::not_built("sim::tick::melee::step_back"); }
+void attack(people::goals::GoalCtx&, people::goals::GoalList&, people::Person&) { base::not_built("sim::combat::melee::attack"); }
+void step_back(people::goals::GoalCtx&, people::goals::GoalList&, people::Person&) { base::not_built("sim::combat::melee::step_back"); }
 
-void receive(world::World&, rng::GameRng&, people::Person&, goals::Goal&, goals::Goal*) {
-  base::not_built("sim::tick::melee::receive");
+void receive(world::World&, core::rng::GameRng&, people::Person&, people::goals::Goal&, people::goals::Goal*) {
+  base::not_built("sim::combat::melee::receive");
 }
-void receive_in_ctx(goals::GoalCtx&, people::Person&, std::uint32_t, const goals::Goal&) {
-  base::not_built("sim::tick::melee::receive_in_ctx");
+void receive_in_ctx(people::goals::GoalCtx&, people::Person&, std::uint32_t, const people::goals::Goal&) {
+  base::not_built("sim::combat::melee::receive_in_ctx");
 }
 
-}  // namespace sim::tick::melee
+}  // namespace sim::combat::melee

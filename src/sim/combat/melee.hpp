@@ -5,30 +5,30 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
-namespace sim::tick::goals {
+namespace sim::people::goals {
 class GoalCtx;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 }
 
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/goal.hpp"
 
-namespace sim::tick::melee {
+namespace sim::combat::melee {
 
 // The person's attack on the reference of its close-combat goal.
-void attack(goals::GoalCtx& ctx, goals::GoalList& goals, people::Person& person);
+void attack(people::goals::GoalCtx& ctx, people::goals::GoalList& goals, people::Person& person);
 // The person steps back out of the fight.
-void step_back(goals::GoalCtx& ctx, goals::GoalList& goals, people::Person& person);
+void step_back(people::goals::GoalCtx& ctx, people::goals::GoalList& goals, people::Person& person);
 
 // A received blow on the person's head goal; `opponent` is the opponent's
 // head goal, if it has one.
-void receive(world::World& world, rng::GameRng& rng, people::Person& person, goals::Goal& own,
-             goals::Goal* opponent);
+void receive(world::World& world, core::rng::GameRng& rng, people::Person& person, people::goals::Goal& own,
+             people::goals::Goal* opponent);
 // The same through a goal context; `sender` is the sender's id + 1.
-void receive_in_ctx(goals::GoalCtx& ctx, people::Person& person, std::uint32_t sender, const goals::Goal& sender_head);
+void receive_in_ctx(people::goals::GoalCtx& ctx, people::Person& person, std::uint32_t sender, const people::goals::Goal& sender_head);
 
-}  // namespace sim::tick::melee
+}  // namespace sim::combat::melee

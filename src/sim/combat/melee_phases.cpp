@@ -1,12 +1,12 @@
-#include "sim/tick/melee_phases.hpp"
+#include "sim/combat/melee_phases.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::melee {
+namespace sim::combat::melee_phases {
 
-void hood_phase7(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::tick::melee::hood_phase7"); }
+void hood_phase7(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::combat::melee_phases::hood_phase7"); }
 void gangster_phase7(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::melee::gangster_phase7");
+  base::not_built("sim::combat::melee_phases::gangster_phase7");
 }
 
-}  // namespace sim::tick::melee
+}  // namespace sim::combat::melee_phases

@@ -3,14 +3,14 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::melee {
+namespace sim::combat::melee_phases {
 
 void hood_phase7(people::Person& person, world::World& world, people::PeopleRun& run);
 void gangster_phase7(people::Person& person, world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::tick::melee
+}  // namespace sim::combat::melee_phases

@@ -1,17 +1,17 @@
-#include "sim/tick/projectile.hpp"
+#include "sim/combat/projectile.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::projectile {
+namespace sim::combat::projectile {
 
-void world_step(world::World&, people::PeopleRun&, const vehicle::SpriteFrames&, bool) {
-  base::not_built("sim::tick::projectile::world_step");
+void world_step(world::World&, people::PeopleRun&, const vehicles::vehicle::SpriteFrames&, bool) {
+  base::not_built("sim::combat::projectile::world_step");
 }
 
-Projectile setup(world::World&, world::object::ObjId, std::uint8_t, const behaviour::Pos&, const behaviour::Pos&,
+Projectile setup(world::World&, world::object::ObjId, std::uint8_t, const map::behaviour::Pos&, const map::behaviour::Pos&,
                  std::uint8_t) {
-  base::not_built("sim::tick::projectile::setup");
+  base::not_built("sim::combat::projectile::setup");
 }
-void spawn(world::World&, const Projectile&) { base::not_built("sim::tick::projectile::spawn"); }
+void spawn(world::World&, const Projectile&) { base::not_built("sim::combat::projectile::spawn"); }
 
-}  // namespace sim::tick::projectile
+}  // namespace sim::combat::projectile

@@ -1,9 +1,9 @@
-#include "sim/puffs.hpp"
+#include "sim/combat/puffs.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::puffs {
+namespace sim::combat::puffs {
 
-void tick(world::World&, const tick::vehicle::SpriteFrames&) { base::not_built("sim::puffs::tick"); }
+void tick(world::World&, const vehicles::vehicle::SpriteFrames&) { base::not_built("sim::combat::puffs::tick"); }
 
-}  // namespace sim::puffs
+}  // namespace sim::combat::puffs

@@ -3,13 +3,13 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::vehicle {
+namespace sim::vehicles::vehicle {
 class SpriteFrames;
 }
 
-namespace sim::puffs {
+namespace sim::combat::puffs {
 
 // Steps every smoke puff.
-void tick(world::World& world, const tick::vehicle::SpriteFrames& frames);
+void tick(world::World& world, const vehicles::vehicle::SpriteFrames& frames);
 
-}  // namespace sim::puffs
+}  // namespace sim::combat::puffs

@@ -1,8 +1,8 @@
-#include "sim/draw_probe.hpp"
+#include "sim/core/draw_probe.hpp"
 
 #include "base/text.hpp"
 
-namespace sim::draw_probe {
+namespace sim::core::draw_probe {
 
 namespace {
 bool ever_on() { return EVER_ON.load(std::memory_order_relaxed); }
@@ -49,4 +49,4 @@ void start_notes() {
 
 std::optional<std::vector<std::string>> take_notes() { return std::exchange(detail::notes(), std::nullopt); }
 
-}  // namespace sim::draw_probe
+}  // namespace sim::core::draw_probe

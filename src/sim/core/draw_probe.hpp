@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::draw_probe {
+namespace sim::core::draw_probe {
 
 // Set by start and start_notes, never cleared.
 inline std::atomic<bool> EVER_ON{false};
@@ -49,4 +49,4 @@ void note(Build&& build) {
   if (notes_on()) detail::notes()->push_back(std::forward<Build>(build)());
 }
 
-}  // namespace sim::draw_probe
+}  // namespace sim::core::draw_probe

@@ -3,7 +3,7 @@
 // given while a DrawTraceSink lives.
 #include <cstdio>
 
-namespace sim::rng {
+namespace sim::core::rng {
 
 // The thread's sink; null for standard error.
 std::FILE*& draw_trace_sink();
@@ -19,4 +19,4 @@ class DrawTraceSink {
   std::FILE* old_;
 };
 
-}  // namespace sim::rng
+}  // namespace sim::core::rng

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
 namespace sim::core::draw_trace_window {
 

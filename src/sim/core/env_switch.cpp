@@ -1,4 +1,4 @@
-#include "sim/env_switch.hpp"
+#include "sim/core/env_switch.hpp"
 
 #include <cstdlib>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "base/utf8.hpp"
 
-namespace sim {
+namespace sim::core {
 
 bool env_switch(const char* name, EnvRule rule) {
   const char* raw = std::getenv(name);
@@ -30,4 +30,4 @@ std::uint8_t EnvCell::read() const {
   return s;
 }
 
-}  // namespace sim
+}  // namespace sim::core

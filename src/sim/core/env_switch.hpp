@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace sim {
+namespace sim::core {
 
 // How a switch's value turns into on or off.
 enum class EnvRule : std::uint8_t {
@@ -56,4 +56,4 @@ class EnvCell {
   mutable std::atomic<std::uint8_t> state_{UNREAD};
 };
 
-}  // namespace sim
+}  // namespace sim::core

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
 namespace sim::core::rand_sort {
 

@@ -1,4 +1,4 @@
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "base/text.hpp"
 #include "sim/core/draw_trace_sink.hpp"
 
-namespace sim::rng {
+namespace sim::core::rng {
 
 std::FILE*& draw_trace_sink() {
   thread_local std::FILE* sink = nullptr;
@@ -73,4 +73,4 @@ void draw_trace_set_object(std::uint32_t object) {
   if (auto& trace = detail::draw_trace()) trace->object = object;
 }
 
-}  // namespace sim::rng
+}  // namespace sim::core::rng

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim::rng {
+namespace sim::core::rng {
 
 inline constexpr std::uint32_t MUL = 0x343FD;  // 214013
 inline constexpr std::uint32_t ADD = 0x269EC3;  // 2531011
@@ -92,4 +92,4 @@ inline const std::optional<DrawTrace>& draw_trace() { return detail::draw_trace(
 // The site text of a caller's file path.
 std::string site_text(std::string_view path);
 
-}  // namespace sim::rng
+}  // namespace sim::core::rng

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-namespace sim {
+namespace sim::core {
 
 struct Switch {
   std::atomic<std::uint8_t> byte;
@@ -16,4 +16,4 @@ struct Switch {
   std::uint8_t value() const { return byte.load(std::memory_order_relaxed); }
 };
 
-}  // namespace sim
+}  // namespace sim::core

@@ -1,4 +1,4 @@
-#include "sim/timing.hpp"
+#include "sim/core/timing.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "base/fixed.hpp"
 #include "base/text.hpp"
 
-namespace sim::timing {
+namespace sim::core::timing {
 
 namespace {
 
@@ -68,4 +68,4 @@ void report(std::string_view title) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-}  // namespace sim::timing
+}  // namespace sim::core::timing

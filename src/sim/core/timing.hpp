@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/env_switch.hpp"
+#include "sim/core/env_switch.hpp"
 
-namespace sim::timing {
+namespace sim::core::timing {
 
 inline constinit EnvCell TIMING{"QZ_TIMING", EnvRule::SetNotZero};
 // Whether timing is on; the environment is read once.
@@ -28,4 +28,4 @@ void add_str(std::string_view name, std::chrono::nanoseconds d);
 // Prints the table under the title and empties it (nothing when off or empty).
 void report(std::string_view title);
 
-}  // namespace sim::timing
+}  // namespace sim::core::timing

@@ -1,9 +1,9 @@
-#include "sim/trig.hpp"
+#include "sim/core/trig.hpp"
 
 #include <cmath>
 #include <limits>
 
-namespace sim::trig {
+namespace sim::core::trig {
 
 namespace {
 
@@ -41,4 +41,4 @@ Tables Tables::build() {
   return t;
 }
 
-}  // namespace sim::trig
+}  // namespace sim::core::trig

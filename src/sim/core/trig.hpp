@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sim::trig {
+namespace sim::core::trig {
 
 inline constexpr std::size_t SINE_LEN = 321;
 inline constexpr std::size_t SINE_TABLES = 8;
@@ -26,4 +26,4 @@ struct Tables {
   bool operator==(const Tables&) const = default;
 };
 
-}  // namespace sim::trig
+}  // namespace sim::core::trig

@@ -1,16 +1,16 @@
-#include "sim/block_lots.hpp"
+#include "sim/economy/block_lots.hpp"
 
 #include <algorithm>
 #include <variant>
 
-#include "sim/buildings.hpp"
-#include "sim/tile_controller.hpp"
-#include "sim/tile_sale.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/economy/tile_sale.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::block_lots {
+namespace sim::economy::block_lots {
 
 namespace city = formats::save::city;
 namespace gf = world::game_fields;
@@ -27,7 +27,7 @@ std::uint32_t tile_of_lot(std::uint32_t lot) { return (lot % 5) * 5 + lot / 5; }
 std::uint32_t lot_of_tile(std::uint32_t tile) { return (tile % 5) * 5 + tile / 5; }
 
 city::Block& block_mut(World& w, std::uint32_t block) {
-  tile_controller::tile_at(w, block, 0);
+  map::tile_controller::tile_at(w, block, 0);
   return *w.game.city.blocks.get_mut(block);
 }
 
@@ -59,7 +59,7 @@ std::optional<new_business::Look> look_for(World& w, std::uint32_t look_class) {
   if (!w.assets) return std::nullopt;
   new_business::Look look;
   const auto views = w.assets->views();
-  world::calls().look_generate(views, look, look_class, 0, 2, 2, w.rng);
+  lifecycle::calls().look_generate(views, look, look_class, 0, 2, 2, w.rng);
   return look;
 }
 
@@ -85,7 +85,7 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
   building_construct::FreedTiles freed{};
   std::optional<std::uint32_t> obstacle;
   for (std::uint32_t t : RING) {
-    const city::Tile& tile = tile_controller::tile_at(w, block, t);
+    const city::Tile& tile = map::tile_controller::tile_at(w, block, t);
     const std::uint32_t lot = lot_of_tile(t);
     if (tile.kind == 1 || part_of_larger(tile)) {
       delete_(w, block, lot);
@@ -106,18 +106,18 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
       delete_(w, block, *obstacle);
       freed[*obstacle] = 1;
     }
-    world::calls().lot_big8(w, block, c, freed);
+    lifecycle::calls().lot_big8(w, block, c, freed);
   } else {
     delete_(w, block, 12);
     if (c < first[2] && obstacle) delete_(w, block, *obstacle);
     clear_inner_links(w, block);
     if (c >= first[2]) kind6_block(w, block);
-    else world::calls().lot_group1(w, block, c);
+    else lifecycle::calls().lot_group1(w, block, c);
   }
   const std::uint32_t after = lot_build::block_type_after_big(c, classes, w.rng);
   if (after != 58) block_type(w, block) = after;
   for (std::uint32_t t : INNER) {
-    const city::Tile& tile = tile_controller::tile_at(w, block, t);
+    const city::Tile& tile = map::tile_controller::tile_at(w, block, t);
     if ((tile.kind == 3 || tile.kind == 9) && tile.a == -1) move_controller(w, block, lot_of_tile(t), true);
   }
   return std::optional<std::uint8_t>{};
@@ -135,7 +135,7 @@ void apply_look(city::TileBase& base, const new_business::Look& look) {
 }
 
 lot_build::LotTiles lot_tiles(const World& w, std::uint32_t block) {
-  tile_controller::tile_at(w, block, 0);
+  map::tile_controller::tile_at(w, block, 0);
   const auto& tiles = w.game.city.blocks[block].tiles;
   lot_build::LotTiles out{};
   for (std::uint32_t t = 0; t < city::TILES_PER_BLOCK; ++t) {
@@ -162,7 +162,7 @@ lot_build::RecordClasses econ_groups(const World& w) {
 LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_t y, std::uint8_t c) {
   const std::uint32_t tile = 5 * y + x;
   const std::uint32_t lot = lot_build::lot_index(x, y);
-  const std::uint8_t kind = tile_controller::tile_at(w, block, tile).kind;
+  const std::uint8_t kind = map::tile_controller::tile_at(w, block, tile).kind;
   if (kind < 1 || kind > 10) return std::optional<std::uint8_t>{};
   const auto* rec = record_of(w, c);
   if (!rec) return std::unexpected("record out of range");
@@ -173,7 +173,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
     if (c == classes.first[5]) {
       if (!w.person_kit()) return std::unexpected("no data-file tables");
       delete_(w, block, lot);
-      world::calls().lot_charity(w, block, tile);
+      lifecycle::calls().lot_charity(w, block, tile);
       reroll_type(w, block);
       move_controller(w, block, lot, false);
     } else {
@@ -188,7 +188,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
     delete_(w, block, shape->start);
     delete_(w, block, shape->others[0]);
     delete_(w, block, shape->others[1]);
-    if (!world::calls().lot_shop3(w, block, shape->corner, shape->direction, c))
+    if (!lifecycle::calls().lot_shop3(w, block, shape->corner, shape->direction, c))
       return std::unexpected("size-3 record without a 0x552910 part table");
     reroll_type(w, block);
     std::array<std::uint8_t, 3> lots = {shape->start, shape->others[0], shape->others[1]};
@@ -200,7 +200,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
   const std::uint32_t width = w.game.city.width == 0 ? 1 : w.game.city.width;
   const std::uint32_t col = block % width, row = block / width;
   for (std::uint32_t l = 0; l < city::TILES_PER_BLOCK; ++l) {
-    auto& base = tile_controller::tile_mut(w, block, tile_of_lot(l)).base;
+    auto& base = map::tile_controller::tile_mut(w, block, tile_of_lot(l)).base;
     base.b_4 = static_cast<std::uint16_t>(5 * col + l / 5);
     base.b_5 = static_cast<std::uint16_t>(5 * row + l % 5);
   }
@@ -210,7 +210,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
 
 std::uint32_t tile_clear_building(World& w, std::uint32_t block, std::uint32_t x, std::uint32_t y) {
   std::uint32_t f = 5 * y + x;
-  const city::Tile& start = tile_controller::tile_at(w, block, f);
+  const city::Tile& start = map::tile_controller::tile_at(w, block, f);
   const std::uint8_t kind = start.kind;
   const auto* sb = buildings::building_of(start.body);
   const std::uint8_t group = sb ? sb->b_34 : 0;
@@ -220,13 +220,13 @@ std::uint32_t tile_clear_building(World& w, std::uint32_t block, std::uint32_t x
       f = static_cast<std::uint32_t>(start.a + 5 * start.b);
     std::optional<std::int64_t> record;
     if (kind == 9) record = classes.first[7];
-    else if (const auto* k = buildings::business_of(tile_controller::tile_at(w, block, f).body)) record = k->b_44;
+    else if (const auto* k = buildings::business_of(map::tile_controller::tile_at(w, block, f).body)) record = k->b_44;
     if (record) held_release(w, *record);
     const std::uint8_t part_kind = kind == 9 ? 9 : 3;
     std::uint32_t turned = 0;
     for (std::uint32_t t = 0; t < city::TILES_PER_BLOCK; ++t) {
       if (t == f) continue;
-      const city::Tile& tile = tile_controller::tile_at(w, block, t);
+      const city::Tile& tile = map::tile_controller::tile_at(w, block, t);
       if (tile.kind == part_kind && tile.a == static_cast<std::int32_t>(f % 5) &&
           tile.b == static_cast<std::int32_t>(f / 5)) {
         to_lot(w, block, t, group);
@@ -252,8 +252,8 @@ std::uint32_t tile_clear_building(World& w, std::uint32_t block, std::uint32_t x
       record = std::int64_t{classes.first[6]} + (k8 ? k8->b_44 : 0);
     }
     for (std::uint32_t t = 0; t < city::TILES_PER_BLOCK; ++t) {
-      if (t != f && (only_f || tile_controller::tile_at(w, block, t).kind != kind)) continue;
-      auto& tile = tile_controller::tile_mut(w, block, t);
+      if (t != f && (only_f || map::tile_controller::tile_at(w, block, t).kind != kind)) continue;
+      auto& tile = map::tile_controller::tile_mut(w, block, t);
       const auto* b = buildings::building_of(tile.body);
       tile.base.path_12 =
           b && (b->bits_38_a & 7) == 3
@@ -267,9 +267,9 @@ std::uint32_t tile_clear_building(World& w, std::uint32_t block, std::uint32_t x
 }
 
 void to_lot(World& w, std::uint32_t block, std::uint32_t t, std::uint8_t group) {
-  tile_controller::set_controller_on(w, nullptr, block, t, false, 0);
-  tile_controller::set_owner(w, block, t, false, 0);
-  auto& tile = tile_controller::tile_mut(w, block, t);
+  map::tile_controller::set_controller_on(w, nullptr, block, t, false, 0);
+  map::tile_controller::set_owner(w, block, t, false, 0);
+  auto& tile = map::tile_controller::tile_mut(w, block, t);
   tile.kind = 1;
   tile.base.b_7 = 1;
   tile.base.path_12 = 1;
@@ -283,13 +283,13 @@ void to_lot(World& w, std::uint32_t block, std::uint32_t t, std::uint8_t group) 
 
 void delete_(World& w, std::uint32_t block, std::uint32_t lot) {
   const std::uint32_t t = tile_of_lot(lot);
-  tile_controller::set_controller_on(w, nullptr, block, t, false, 0);
-  tile_controller::set_owner(w, block, t, false, 0);
+  map::tile_controller::set_controller_on(w, nullptr, block, t, false, 0);
+  map::tile_controller::set_owner(w, block, t, false, 0);
 }
 
 void move_controller(World& w, std::uint32_t block, std::uint32_t lot, bool dock) {
   std::uint32_t t = tile_of_lot(lot);
-  const city::Tile& tile = tile_controller::tile_at(w, block, t);
+  const city::Tile& tile = map::tile_controller::tile_at(w, block, t);
   if (part_of_larger(tile) && tile.a >= 0 && tile.a <= 4 && tile.b >= 0 && tile.b <= 4)
     t = static_cast<std::uint32_t>(tile.a + 5 * tile.b);
   const auto* link = w.tile_links.find(block, t);
@@ -298,8 +298,8 @@ void move_controller(World& w, std::uint32_t block, std::uint32_t lot, bool dock
   const std::uint32_t width = w.game.city.width == 0 ? 1 : w.game.city.width;
   const auto x = static_cast<std::int32_t>(5 * (block % width) + lot / 5);
   const auto y = static_cast<std::int32_t>(5 * (block / width) + lot % 5);
-  world::calls().controller_move(w, *id, x, y);
-  if (dock) world::calls().dock_group_opt(w, block, x, y, building_construct::fix_dock_cover());
+  lifecycle::calls().controller_move(w, *id, x, y);
+  if (dock) lifecycle::calls().dock_group_opt(w, block, x, y, building_construct::fix_dock_cover());
 }
 
 void kind6_block(World& w, std::uint32_t block) {
@@ -308,7 +308,7 @@ void kind6_block(World& w, std::uint32_t block) {
     for (std::uint32_t x = 1; x <= 3; ++x) {
       const auto look = look_for(w, 6);
       held_add(w, record, 64);
-      auto& tile = tile_controller::tile_mut(w, block, 5 * y + x);
+      auto& tile = map::tile_controller::tile_mut(w, block, 5 * y + x);
       tile.kind = 6;
       tile.base.b_7 = 6;
       tile.a = tile.b = -1;
@@ -328,17 +328,17 @@ bool set_type_houses(World& w, std::uint32_t block, std::uint32_t previous,
                      const building_construct::FreedTiles& freed) {
   if (previous <= 3) {
     block_type(w, block) = previous;
-    const auto r = world::calls().lot_houses(w, block, freed);
+    const auto r = lifecycle::calls().lot_houses(w, block, freed);
     if (!r) return false;
     block_type(w, block) = *r;
     return true;
   }
   if (previous != 39) return false;
-  const auto r = world::calls().lot_houses(w, block, freed);
+  const auto r = lifecycle::calls().lot_houses(w, block, freed);
   if (!r) return false;
   block_type(w, block) = *r;
   const auto at = [&](std::uint32_t x, std::uint32_t y) -> city::Tile& {
-    return tile_controller::tile_mut(w, block, 5 * y + x);
+    return map::tile_controller::tile_mut(w, block, 5 * y + x);
   };
   at(2, 0).base.b_6 = 1;
   if (const auto look = look_for(w, 12)) apply_look(at(2, 1).base, *look);
@@ -351,7 +351,7 @@ bool set_type_houses(World& w, std::uint32_t block, std::uint32_t previous,
   return true;
 }
 
-}  // namespace sim::block_lots
+}  // namespace sim::economy::block_lots
 
 namespace sim::world {
 
@@ -370,22 +370,22 @@ BuildLotResult World::build_lot(std::uint32_t block, std::uint32_t tile, std::ui
   if (!kit) return std::unexpected("no data-file tables");
 
   const auto views = assets->views();
-  new_business::Look look;
-  new_business::BusinessSetup setup;
-  calls().business_setup(setup, c, 2, 2, false, static_cast<std::int32_t>(gf::business_value_5(list[c])), views,
+  economy::new_business::Look look;
+  economy::new_business::BusinessSetup setup;
+  lifecycle::calls().business_setup(setup, c, 2, 2, false, static_cast<std::int32_t>(gf::business_value_5(list[c])), views,
                          kit->grid_flags(), look, *kit, rng);
   set_name_pool(kit->face_slots);
   person_counter = kit->next_id;
   const std::uint32_t now = game.city.blocks[block].v_64;
-  if (const std::uint32_t next = lot_build::reroll_small(now, rng); next != now)
+  if (const std::uint32_t next = economy::lot_build::reroll_small(now, rng); next != now)
     game.city.blocks.get_mut(block)->v_64 = next;
 
-  auto& t = tile_controller::tile_mut(*this, block, tile);
+  auto& t = map::tile_controller::tile_mut(*this, block, tile);
   if (!std::holds_alternative<city::body::Kind1>(t.body)) return std::unexpected("not a kind-1 lot");
   t.kind = 3;
   t.a = -1;
   t.base.b_7 = 3;
-  block_lots::apply_look(t.base, look);
+  economy::block_lots::apply_look(t.base, look);
   city::body::Kind3 body;
   body.building.bits_38_b = 256;
   body.k3.b_44 = c;
@@ -416,14 +416,14 @@ BuildLotResult World::build_lot(std::uint32_t block, std::uint32_t tile, std::ui
       a.f_3f = ty;
       a.f_4c = 0;
       a.bits_24b = 0;
-      tile_sale::write_owner(a, setup.actor, saved_layout ? 1 : 0);
+      economy::tile_sale::write_owner(a, setup.actor, saved_layout ? 1 : 0);
       owner = add_object(object::Class::Actor, object::ObjData(std::move(a)));
       index.dirty = true;
       list_add_unique(8, *owner);
     }
   }
-  tile_controller::set_controller_on(*this, nullptr, block, tile, false, 0);
-  tile_controller::set_owner(*this, block, tile, false, 0);
+  map::tile_controller::set_controller_on(*this, nullptr, block, tile, false, 0);
+  map::tile_controller::set_owner(*this, block, tile, false, 0);
   const object::Ref first = owner ? object::Ref(object::To{*owner}) : object::Ref();
   if (auto* l = tile_links.find_mut(block, tile)) l->f_2c = first;
   else tile_links.push_link(TileLink{block, static_cast<std::uint8_t>(tile), first, object::Null{}});

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "formats/save/city.hpp"
-#include "sim/building_construct.hpp"
-#include "sim/lot_build.hpp"
-#include "sim/new_business/looks.hpp"
+#include "sim/economy/building_construct.hpp"
+#include "sim/economy/lot_build.hpp"
+#include "sim/economy/new_business/looks.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::block_lots {
+namespace sim::economy::block_lots {
 
 // Built (the record's size), nothing built (none), or failed with a message.
 using LotResult = std::expected<std::optional<std::uint8_t>, std::string>;
@@ -40,4 +40,4 @@ bool set_type_houses(world::World& world, std::uint32_t block, std::uint32_t pre
 // A look onto a tile base; an empty look changes nothing.
 void apply_look(formats::save::city::TileBase& base, const new_business::Look& look);
 
-}  // namespace sim::block_lots
+}  // namespace sim::economy::block_lots

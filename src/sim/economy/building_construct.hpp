@@ -4,22 +4,22 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/switch.hpp"
+#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::building_construct {
+namespace sim::economy::building_construct {
 
 // The dock cover correction.
-inline Switch FIX_QZ4;
+inline core::Switch FIX_QZ4;
 inline void set_fix_dock_cover(bool on) { FIX_QZ4.set(on); }
 inline bool fix_dock_cover() { return FIX_QZ4.on(); }
 
 // The inner position correction.
-inline Switch FIX_QZ5;
+inline core::Switch FIX_QZ5;
 inline void set_fix_inner_pos(bool on) { FIX_QZ5.set(on); }
 inline bool fix_inner_pos() { return FIX_QZ5.on(); }
 
@@ -44,4 +44,4 @@ void controller_move(world::World& world, world::object::ObjId id, std::int32_t 
 // A dock group at the map tile when the tile calls for one.
 bool dock_group_opt(world::World& world, std::uint32_t block, std::int32_t x, std::int32_t y, bool fix_dock_cover);
 
-}  // namespace sim::building_construct
+}  // namespace sim::economy::building_construct

@@ -1,11 +1,11 @@
-#include "sim/building_remove.hpp"
+#include "sim/economy/building_remove.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::building_remove {
+namespace sim::economy::building_remove {
 
 bool is_anchor(const world::World&, const map::Map&, std::uint32_t, std::uint32_t) {
-  base::not_built("sim::building_remove::is_anchor");
+  base::not_built("sim::economy::building_remove::is_anchor");
 }
 
-}  // namespace sim::building_remove
+}  // namespace sim::economy::building_remove

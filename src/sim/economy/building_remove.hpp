@@ -2,7 +2,7 @@
 // Removal of buildings.
 #include <cstdint>
 
-#include "sim/switch.hpp"
+#include "sim/core/switch.hpp"
 
 namespace sim::map {
 class Map;
@@ -11,13 +11,13 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::building_remove {
+namespace sim::economy::building_remove {
 
-inline Switch FIX_QZ12;
+inline core::Switch FIX_QZ12;
 inline void set_fix_qz12(bool on) { FIX_QZ12.set(on); }
 inline bool fix_qz12() { return FIX_QZ12.on(); }
 
 // Whether the tile is its building's anchor tile.
 bool is_anchor(const world::World& world, const map::Map& map, std::uint32_t block, std::uint32_t tile);
 
-}  // namespace sim::building_remove
+}  // namespace sim::economy::building_remove

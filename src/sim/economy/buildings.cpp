@@ -1,10 +1,10 @@
-#include "sim/buildings.hpp"
+#include "sim/economy/buildings.hpp"
 
 #include <variant>
 
 #include "sim/world/world.hpp"
 
-namespace sim::buildings {
+namespace sim::economy::buildings {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool set_works(world::World& world, std::int16_t x, std::int16_t y, bool on) {
   return true;
 }
 
-}  // namespace sim::buildings
+}  // namespace sim::economy::buildings

@@ -11,7 +11,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::buildings {
+namespace sim::economy::buildings {
 
 using Building = formats::save::city::Building;
 
@@ -35,4 +35,4 @@ bool shut_down(world::World& world, std::int16_t x, std::int16_t y);
 std::optional<bool> works_at(const world::World& world, std::int16_t x, std::int16_t y);
 bool set_works(world::World& world, std::int16_t x, std::int16_t y, bool on);
 
-}  // namespace sim::buildings
+}  // namespace sim::economy::buildings

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy {
 
-void weekly_drift_all(std::span<CapacityDrift>, const ClassList&, const ClassList&, rng::GameRng&) {
+void weekly_drift_all(std::span<CapacityDrift>, const ClassList&, const ClassList&, core::rng::GameRng&) {
   base::not_built("sim::economy::weekly_drift_all");
 }
 
@@ -49,7 +49,7 @@ void World::economy_week_drift() {
     count[c] = gf::class_count(game.economy, c);
   }
   auto records = capacity_drift_records();
-  calls().weekly_drift_all(records, first, count, rng);
+  lifecycle::calls().weekly_drift_all(records, first, count, rng);
   set_capacity_drift_records(records);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
 namespace sim::economy {
 
@@ -24,6 +24,6 @@ using ClassList = std::array<std::int32_t, 8>;
 
 // Drifts the records of classes 0, 1, 3 and 7, one draw each.
 void weekly_drift_all(std::span<CapacityDrift> records, const ClassList& first, const ClassList& count,
-                      rng::GameRng& rng);
+                      core::rng::GameRng& rng);
 
 }  // namespace sim::economy

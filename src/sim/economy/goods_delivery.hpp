@@ -14,11 +14,11 @@ struct World;
 namespace sim::tick::run {
 struct TickState;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::goods_delivery {
+namespace sim::economy::goods_delivery {
 
 // Steps the deliveries of one gang slot; the notes it took a way out for.
 std::vector<std::string> tick_deliveries(world::World& world, tick::run::TickState& tick, std::size_t slot);
@@ -44,9 +44,9 @@ struct NewLoads {
 };
 
 // Plans the export of one goods kind (0 to 2) from the tile; draws.
-void export_good_on(NewLoads& loads, rng::GameRng& rng, std::int32_t column, std::int32_t row, std::uint8_t kind,
+void export_good_on(NewLoads& loads, core::rng::GameRng& rng, std::int32_t column, std::int32_t row, std::uint8_t kind,
                     std::vector<std::string>& notes);
 // Makes the trucks the planned deliveries asked for; their ids.
 std::vector<world::object::ObjId> finish_new_trucks(NewLoads& loads, world::World& world, std::uint32_t slot);
 
-}  // namespace sim::goods_delivery
+}  // namespace sim::economy::goods_delivery

@@ -12,7 +12,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::legal_week {
+namespace sim::economy::legal_week {
 
 // The running tally of the weekly business step.
 struct LegalWeekTally {
@@ -47,4 +47,4 @@ std::uint32_t cleanup(world::World& w, std::size_t block, std::size_t tile, Lega
 // generator.
 void redraw(world::World& w, std::size_t block, std::size_t tile);
 
-}  // namespace sim::legal_week
+}  // namespace sim::economy::legal_week

@@ -1,9 +1,9 @@
-#include "sim/lot_build.hpp"
+#include "sim/economy/lot_build.hpp"
 
 #include <bitset>
 #include <limits>
 
-namespace sim::lot_build {
+namespace sim::economy::lot_build {
 
 namespace {
 
@@ -89,7 +89,7 @@ std::optional<std::uint8_t> free_run(const LotTiles& tiles, std::uint32_t x, std
 
 std::optional<std::uint8_t> pick_business(const LotTiles& tiles, std::uint32_t type, std::uint8_t land,
                                           std::uint8_t run, const RecordClasses& classes,
-                                          std::span<const LotRecord> records, rng::GameRng& rng) {
+                                          std::span<const LotRecord> records, core::rng::GameRng& rng) {
   const auto& first = classes.first;
   const auto& count = classes.count;
   if (type == 1 || type == 2 || type == 3 || type == 39) return static_cast<std::uint8_t>(first[7]);
@@ -119,7 +119,7 @@ std::optional<std::uint8_t> pick_business(const LotTiles& tiles, std::uint32_t t
 
 std::optional<std::uint8_t> choose_record(const LotTiles& tiles, std::uint32_t x, std::uint32_t y,
                                           std::uint32_t type, std::uint8_t land, const RecordClasses& classes,
-                                          std::span<const LotRecord> records, rng::GameRng& rng) {
+                                          std::span<const LotRecord> records, core::rng::GameRng& rng) {
   const auto run = free_run(tiles, x, y);
   if (!run) return std::nullopt;
   std::optional<std::uint8_t> pick;
@@ -174,7 +174,7 @@ std::optional<Size3Shape> size3_shape(const LotTiles& tiles, std::uint32_t x, st
   return std::nullopt;
 }
 
-std::uint32_t block_type_after_big(std::uint8_t c, const RecordClasses& classes, rng::GameRng& rng) {
+std::uint32_t block_type_after_big(std::uint8_t c, const RecordClasses& classes, core::rng::GameRng& rng) {
   if (c < classes.first[1]) {
     if (c == 31) return 49;
     if (c == 67) return 50;
@@ -188,9 +188,9 @@ std::uint32_t block_type_after_big(std::uint8_t c, const RecordClasses& classes,
   return 11 + (rng.next() & 3);
 }
 
-std::uint32_t reroll_small(std::uint32_t type, rng::GameRng& rng) {
+std::uint32_t reroll_small(std::uint32_t type, core::rng::GameRng& rng) {
   if (type >= 15 && type <= 18) return type;
   return 15 + (rng.next() & 3);
 }
 
-}  // namespace sim::lot_build
+}  // namespace sim::economy::lot_build

@@ -7,9 +7,9 @@
 #include <optional>
 #include <span>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::lot_build {
+namespace sim::economy::lot_build {
 
 // One tile of a block: its kind, lot group byte and business byte.
 struct LotTile {
@@ -52,17 +52,17 @@ struct Size3Shape {
 
 std::optional<std::uint8_t> choose_record(const LotTiles& tiles, std::uint32_t x, std::uint32_t y,
                                           std::uint32_t block_type, std::uint8_t land, const RecordClasses& classes,
-                                          std::span<const LotRecord> records, rng::GameRng& rng);
+                                          std::span<const LotRecord> records, core::rng::GameRng& rng);
 // The run of free lots from an inner tile (1 to 8); none off the inner ring.
 std::optional<std::uint8_t> free_run(const LotTiles& tiles, std::uint32_t x, std::uint32_t y);
 // A record index, possibly the no-choice value; none for a block type that
 // builds nothing.
 std::optional<std::uint8_t> pick_business(const LotTiles& tiles, std::uint32_t block_type, std::uint8_t land,
                                           std::uint8_t run, const RecordClasses& classes,
-                                          std::span<const LotRecord> records, rng::GameRng& rng);
+                                          std::span<const LotRecord> records, core::rng::GameRng& rng);
 std::optional<Size3Shape> size3_shape(const LotTiles& tiles, std::uint32_t x, std::uint32_t y);
-std::uint32_t block_type_after_big(std::uint8_t record, const RecordClasses& classes, rng::GameRng& rng);
+std::uint32_t block_type_after_big(std::uint8_t record, const RecordClasses& classes, core::rng::GameRng& rng);
 // A type from 15 to 18 stays; any other becomes 15 + (one draw AND 3).
-std::uint32_t reroll_small(std::uint32_t block_type, rng::GameRng& rng);
+std::uint32_t reroll_small(std::uint32_t block_type, core::rng::GameRng& rng);
 
-}  // namespace sim::lot_build
+}  // namespace sim::economy::lot_build

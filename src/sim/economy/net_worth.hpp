@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sim::net_worth {
+namespace sim::economy::net_worth {
 
 // Cash, legal properties, kind 6, kind 7, land, lieutenants' arms and
 // vehicles, the gang's arms and vehicles, squad vehicles; then three counts
@@ -21,4 +21,4 @@ struct NetWorthParts {
   bool operator==(const NetWorthParts&) const = default;
 };
 
-}  // namespace sim::net_worth
+}  // namespace sim::economy::net_worth

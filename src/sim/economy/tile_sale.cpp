@@ -1,21 +1,21 @@
-#include "sim/tile_sale.hpp"
+#include "sim/economy/tile_sale.hpp"
 
 #include <algorithm>
 #include <variant>
 
-#include "sim/buildings.hpp"
-#include "sim/tick/run/birds.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/people/birds.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tile_sale {
+namespace sim::economy::tile_sale {
 
 namespace city = formats::save::city;
 namespace gf = world::game_fields;
 namespace p = formats::save::objects::person;
-using tile_controller::controller_of;
-using tile_controller::tile_at;
+using map::tile_controller::controller_of;
+using map::tile_controller::tile_at;
 using world::World;
 using world::object::Class;
 
@@ -75,13 +75,13 @@ bool controlled_by_gang(const World& w, std::uint32_t block, std::uint32_t tile,
   if (!c) return false;
   const auto n = static_cast<std::uint8_t>(w.obj(*c).cls);
   if (n < 22 || n > 25) return false;
-  return tile_controller::person_slot_index(w, *c) == static_cast<std::uint32_t>(static_cast<std::uint8_t>(slot));
+  return map::tile_controller::person_slot_index(w, *c) == static_cast<std::uint32_t>(static_cast<std::uint8_t>(slot));
 }
 
 Sale sell_at(World& w, ObjId seller, std::uint32_t block, std::uint32_t tile, ListPos pos) {
   const std::uint8_t kind = tile_at(w, block, tile).base.b_7;
   if (w.obj(seller).cls != Class::Gang) return {};
-  const auto g = tile_controller::gang_slot_index(w, seller);
+  const auto g = map::tile_controller::gang_slot_index(w, seller);
   if (!controlled_by_gang(w, block, tile, static_cast<std::int8_t>(g))) return {};
   const auto c = controller_of(w, block, tile);
   if (!c) return {};
@@ -98,9 +98,9 @@ Sale sell_at(World& w, ObjId seller, std::uint32_t block, std::uint32_t tile, Li
   auto* gang = w.obj_mut(seller).data.get<Class::Gang>();
   add_money(gang->cash, *price);
   add_money(gang->other_income, *price);
-  if (auto* t = tile_controller::gang_tiles(w, seller)) {
-    if (kind == 3 || kind == 9) tile_controller::list_remove(t->tiles_21c, pos);
-    if (auto* list = tile_controller::controlled_list(*t, kind)) tile_controller::list_remove(*list, pos);
+  if (auto* t = map::tile_controller::gang_tiles(w, seller)) {
+    if (kind == 3 || kind == 9) map::tile_controller::list_remove(t->tiles_21c, pos);
+    if (auto* list = map::tile_controller::controlled_list(*t, kind)) map::tile_controller::list_remove(*list, pos);
   }
   return {true, *price};
 }
@@ -108,17 +108,17 @@ Sale sell_at(World& w, ObjId seller, std::uint32_t block, std::uint32_t tile, Li
 std::pair<bool, std::int32_t> gang_sell_property(World& w, ObjId seller, std::size_t block_index,
                                                  std::size_t tile_index) {
   const auto block = static_cast<std::uint32_t>(block_index), tile = static_cast<std::uint32_t>(tile_index);
-  const Sale s = sell_at(w, seller, block, tile, tile_controller::list_pos(w, block, tile));
+  const Sale s = sell_at(w, seller, block, tile, map::tile_controller::list_pos(w, block, tile));
   return {s.sold, s.amount};
 }
 
 Sale gang_sell_property_part(World& w, ObjId seller, std::uint32_t block, std::uint32_t tile, std::uint32_t block2,
                              std::uint32_t tile2) {
-  return sell_at(w, seller, block, tile, tile_controller::list_pos(w, block2, tile2));
+  return sell_at(w, seller, block, tile, map::tile_controller::list_pos(w, block2, tile2));
 }
 
 std::int32_t sell_generic(World& w, std::uint32_t block, std::uint32_t tile) {
-  tile_controller::set_controller_on(w, nullptr, block, tile, false, 0);
+  map::tile_controller::set_controller_on(w, nullptr, block, tile, false, 0);
   const std::int32_t h = static_cast<std::int32_t>(land_class(w, block));
   const city::Tile& t = tile_at(w, block, tile);
   bool f = false;
@@ -173,12 +173,12 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
     new_business::ActorInit init;
     const new_business::OwnerSettings settings = {kit->consts_d[0], kit->consts_d[1], kit->consts_d[2],
                                                   kit->consts_d[3], kit->const_e};
-    world::calls().actor_init(init, settings, kit->face_slots, views, kit->grid_flags(), w.person_counter, w.rng);
+    lifecycle::calls().actor_init(init, settings, kit->face_slots, views, kit->grid_flags(), w.person_counter, w.rng);
     w.set_name_pool(kit->face_slots);
     drawn = init;
   }
   if (!templ) {
-    tile_controller::set_controller_on(w, nullptr, block, tile, false, 0);
+    map::tile_controller::set_controller_on(w, nullptr, block, tile, false, 0);
     return earning_value(w, block, tile);
   }
   const city::Tile& t = tile_at(w, block, tile);
@@ -196,7 +196,7 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
   }
   const ObjId id = w.add_object(Class::Actor, world::object::ObjData(std::move(rec)));
   w.list_add_unique(8, id);
-  tile_controller::set_controller_on(w, nullptr, block, tile, true, id);
+  map::tile_controller::set_controller_on(w, nullptr, block, tile, true, id);
   return earning_value(w, block, tile);
 }
 
@@ -204,7 +204,7 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
   const world::object::Ref controller = link ? link->f_2c : world::object::Ref();
   const bool has_owner = link && link->f_30.to().has_value();
-  const week::CtrlInfo info = world::calls().ctrl_info(w, controller);
+  const week::CtrlInfo info = lifecycle::calls().ctrl_info(w, controller);
   const auto& eco = w.game.economy;
   const std::int32_t land = land_price(gf::land_table(eco), land_class(w, block));
 
@@ -248,7 +248,7 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
 
   const std::int32_t v1 = type == 9 ? land * 8 : land * gf::business_size(B);
   const std::int32_t v2 = (static_cast<std::int16_t>(biz->w_56) + s16(std::int32_t{income} - cost) * 2) * 3;
-  auto* k3 = buildings::business_of(tile_controller::tile_mut(w, block, tile).body);
+  auto* k3 = buildings::business_of(map::tile_controller::tile_mut(w, block, tile).body);
   k3->w_56 = static_cast<std::uint16_t>(k3->w_58[2] - k3->w_58[3]);
   return std::max(v1, v2);
 }
@@ -263,8 +263,8 @@ PropertyWeek property_flags_week(World& w) {
       const auto tile = static_cast<std::uint32_t>((y % 5) * 5 + x % 5);
       if (!w.game.city.blocks.get(block)) continue;
       const std::uint8_t kind = tile_at(w, block, tile).kind;
-      if (kind < 1 || kind > 10 || !world::calls().is_anchor(w, *map, block, tile)) continue;
-      auto* b = buildings::building_of(tile_controller::tile_mut(w, block, tile).body);
+      if (kind < 1 || kind > 10 || !lifecycle::calls().is_anchor(w, *map, block, tile)) continue;
+      auto* b = buildings::building_of(map::tile_controller::tile_mut(w, block, tile).body);
       if (!b) continue;
       const std::uint16_t v = b->bits_38_b;
       b->bits_38_b = static_cast<std::uint16_t>((v & ~0x40u) | ((v & 0x100) ? 0 : 0x40));
@@ -275,7 +275,7 @@ PropertyWeek property_flags_week(World& w) {
       if (!c) continue;
       const std::optional<ObjId> seller = w.obj(*c).cls == Class::Gang ? c : squad_gang(w, *c);
       if (!seller) continue;
-      const Sale s = sell_at(w, *seller, block, tile, tile_controller::list_pos(w, block, tile));
+      const Sale s = sell_at(w, *seller, block, tile, map::tile_controller::list_pos(w, block, tile));
       if (s.sold) {
         r.total += s.amount;
         ++r.sold;
@@ -321,7 +321,7 @@ Cleanup people_cleanup_at(World& w, std::int16_t x, std::int16_t y, std::int16_t
     if (owner >= w.objects.size()) continue;
     const auto* flock = w.obj(owner).data.get<Class::Junction>();
     if (!flock || w.obj(owner).cls != Class::Junction) continue;
-    const auto birds = tick::run::birds::markers(*flock);
+    const auto birds = people::birds::markers(*flock);
     if (index >= birds.size()) continue;
     const auto& e = birds[index]->base;
     if (cleanup_rule(e.kind, e.f_0c, e.pos.x, e.pos.y, kx, ky, false) != 0) {
@@ -342,7 +342,7 @@ Cleanup people_cleanup_tile(World& w, std::uint32_t block, std::uint32_t tile) {
   return people_cleanup_at(w, x, y, static_cast<std::int16_t>(t.base.b_4.v), static_cast<std::int16_t>(t.base.b_5.v));
 }
 
-void look_reroll(city::TileBase& base, std::uint8_t kind, const world::assets::AssetViews& views, rng::GameRng& rng) {
+void look_reroll(city::TileBase& base, std::uint8_t kind, const world::assets::AssetViews& views, core::rng::GameRng& rng) {
   base.path_12 = 0;
   if (kind != 3) return;
   const auto& assets = views.assets;
@@ -385,4 +385,4 @@ void look_reroll(city::TileBase& base, std::uint8_t kind, const world::assets::A
   commit();
 }
 
-}  // namespace sim::tile_sale
+}  // namespace sim::economy::tile_sale

@@ -7,19 +7,19 @@
 
 #include "formats/save/city.hpp"
 #include "formats/save/objects/person.hpp"
-#include "sim/new_business/looks.hpp"
-#include "sim/rng.hpp"
-#include "sim/tile_controller.hpp"
+#include "sim/economy/new_business/looks.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/map/tile_controller.hpp"
 #include "sim/world/assets.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::tile_sale {
+namespace sim::economy::tile_sale {
 
 using world::object::ObjId;
-using tile_controller::ListPos;
+using map::tile_controller::ListPos;
 
 struct Sale {
   bool sold = false;
@@ -79,6 +79,6 @@ std::uint8_t cleanup_rule(std::uint8_t kind, std::uint16_t f_0c, std::int16_t x,
                           std::int16_t kept_y, bool dead);
 // Re-rolls the look of a rebuilt building of kind 3.
 void look_reroll(formats::save::city::TileBase& base, std::uint8_t kind, const world::assets::AssetViews& views,
-                 rng::GameRng& rng);
+                 core::rng::GameRng& rng);
 
-}  // namespace sim::tile_sale
+}  // namespace sim::economy::tile_sale

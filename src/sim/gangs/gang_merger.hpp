@@ -2,17 +2,17 @@
 // Gang mergers.
 #include <cstdint>
 
-#include "sim/switch.hpp"
+#include "sim/core/switch.hpp"
 
-namespace sim::gang_merger {
+namespace sim::gangs::gang_merger {
 
 // How merger questions are answered in this run.
 inline constexpr std::uint8_t ANSWER_NO = 0;
 inline constexpr std::uint8_t ANSWER_YES = 1;
 inline constexpr std::uint8_t ANSWER_ASK = 2;
 
-inline Switch AUTO_ANSWER{ANSWER_ASK};
+inline core::Switch AUTO_ANSWER{ANSWER_ASK};
 inline void set_auto_answer(std::uint8_t answer) { AUTO_ANSWER.set_value(answer); }
 inline std::uint8_t auto_answer() { return AUTO_ANSWER.value(); }
 
-}  // namespace sim::gang_merger
+}  // namespace sim::gangs::gang_merger

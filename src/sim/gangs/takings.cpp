@@ -5,7 +5,7 @@
 namespace sim::gangs::takings {
 
 void member_week(world::World&, world::object::ObjId, MemberWeekRecord&) {
-  base::not_built("sim::takings::member_week");
+  base::not_built("sim::economy::takings::member_week");
 }
 
 }  // namespace sim::gangs::takings

@@ -1,11 +1,11 @@
 #pragma once
 // Election vote shares.
-#include "sim/switch.hpp"
+#include "sim/core/switch.hpp"
 
-namespace sim::election_shares {
+namespace sim::law::election_shares {
 
-inline Switch FIX_QZ13;
+inline core::Switch FIX_QZ13;
 inline void set_fix_qz13(bool on) { FIX_QZ13.set(on); }
 inline bool fix_qz13() { return FIX_QZ13.on(); }
 
-}  // namespace sim::election_shares
+}  // namespace sim::law::election_shares

@@ -1,11 +1,11 @@
-#include "sim/illegal_suspicion.hpp"
+#include "sim/law/illegal_suspicion.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::illegal_suspicion {
+namespace sim::law::illegal_suspicion {
 
 bool reset_tile_now(world::World&, std::size_t, std::size_t) {
-  base::not_built("sim::illegal_suspicion::reset_tile_now");
+  base::not_built("sim::law::illegal_suspicion::reset_tile_now");
 }
 
-}  // namespace sim::illegal_suspicion
+}  // namespace sim::law::illegal_suspicion

@@ -1,11 +1,11 @@
-#include "sim/informer.hpp"
+#include "sim/law/informer.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::informer {
+namespace sim::law::informer {
 
 std::array<std::optional<formats::save::objects::Pos>, 4> hq_doors(const world::World&) {
-  base::not_built("sim::informer::hq_doors");
+  base::not_built("sim::law::informer::hq_doors");
 }
 
-}  // namespace sim::informer
+}  // namespace sim::law::informer

@@ -9,10 +9,10 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::informer {
+namespace sim::law::informer {
 
 // The door of each of gang slots 0 to 3's headquarters; none for a slot
 // without a gang or a gang without one.
 std::array<std::optional<formats::save::objects::Pos>, 4> hq_doors(const world::World& w);
 
-}  // namespace sim::informer
+}  // namespace sim::law::informer

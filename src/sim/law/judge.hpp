@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "formats/save/objects/person.hpp"
-#include "sim/person/init.hpp"
+#include "sim/people/person/init.hpp"
 #include "sim/world/assets.hpp"
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::judge {
+namespace sim::law::judge {
 
 // Hostility base and range, fear base and range, balance offset.
 using CourtParams = std::array<std::int32_t, 5>;
@@ -19,7 +19,7 @@ struct CourtStart {
   std::array<std::uint8_t, 4> hostility{};
   std::array<std::uint8_t, 4> fear{};
   std::array<std::uint8_t, 4> balance{};
-  person::CivilianInit civilian;
+  people::person::CivilianInit civilian;
   std::uint8_t face = 0;
   std::uint8_t face_part = 0;
   std::uint8_t body_second = 0;
@@ -29,7 +29,7 @@ struct CourtStart {
 
 // Kind 21 a judge, 22 an attorney.
 CourtStart court_person_init(world::assets::KitWorld& pw, std::uint8_t kind, const CourtParams& params,
-                             rng::GameRng& rng);
+                             core::rng::GameRng& rng);
 
 // The court person's record from the template; takes the serial counter's
 // value and raises it.
@@ -38,4 +38,4 @@ formats::save::objects::person::Civilian court_civilian(const formats::save::obj
                                                         std::uint8_t look_flag, std::uint16_t& serial,
                                                         const formats::save::objects::Pos& home, bool on_map);
 
-}  // namespace sim::judge
+}  // namespace sim::law::judge

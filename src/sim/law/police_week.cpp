@@ -1,10 +1,10 @@
-#include "sim/police_week.hpp"
+#include "sim/law/police_week.hpp"
 
 #include <algorithm>
 
 #include "sim/world/world.hpp"
 
-namespace sim::police_week {
+namespace sim::law::police_week {
 
 std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::object::ObjId police) {
   auto free = w.obj(police).child_list("type11");
@@ -14,4 +14,4 @@ std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::
   return pool;
 }
 
-}  // namespace sim::police_week
+}  // namespace sim::law::police_week

@@ -2,16 +2,16 @@
 // The police week.
 #include <vector>
 
-#include "sim/switch.hpp"
+#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::police_week {
+namespace sim::law::police_week {
 
-inline Switch FIX_QZ10;
+inline core::Switch FIX_QZ10;
 inline void set_fix_qz10(bool on) { FIX_QZ10.set(on); }
 inline bool fix_qz10() { return FIX_QZ10.on(); }
 
@@ -20,4 +20,4 @@ inline bool fix_qz10() { return FIX_QZ10.on(); }
 // (at the end when the place lies past it), in stale-list order.
 std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::object::ObjId police);
 
-}  // namespace sim::police_week
+}  // namespace sim::law::police_week

@@ -1,6 +1,6 @@
 // The passes that bring a freshly loaded world to the state the played
 // game holds after its own loader.
-#include "sim/world/after_load.hpp"
+#include "sim/lifecycle/after_load.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "sim/lifecycle/plan_grids.hpp"
-#include "sim/load_draws.hpp"
-#include "sim/map_size.hpp"
+#include "sim/lifecycle/load_draws.hpp"
+#include "sim/map/map_size.hpp"
 #include "sim/world/game_fields.hpp"
 
 namespace sim::world {
@@ -33,9 +33,9 @@ std::int32_t as_i32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 constexpr std::array<std::array<std::uint8_t, 2>, 5> LIST_TYPES = {
     {{3, 9}, {2, 2}, {3, 9}, {6, 6}, {7, 7}}};
 
-void filter_tiles(std::vector<build::GangTiles::Tile>& list, std::array<std::uint8_t, 2> types,
+void filter_tiles(std::vector<world::GangTiles::Tile>& list, std::array<std::uint8_t, 2> types,
                   const city::City& c) {
-  std::vector<build::GangTiles::Tile> kept;
+  std::vector<world::GangTiles::Tile> kept;
   std::set<std::pair<std::uint16_t, std::uint16_t>> seen;
   for (const auto& t : list) {
     if ((t.x & 0x8000) || (t.y & 0x8000)) continue;
@@ -75,17 +75,17 @@ World World::after_game_load(World w) {
 
 std::uint32_t World::heal_large_city() {
   const std::uint32_t width = game.city.width, height = game.city.height;
-  if (!map_size::is_large(width, height)) return 0;
+  if (!map::map_size::is_large(width, height)) return 0;
   std::uint32_t grown = 0;
   for (const auto& slot : gang_slots)
     if (auto* gang = obj_mut(slot.gang).data.get<Class::Gang>();
-        gang && map_size::MapSize::fit_gang_grids(width, height, *gang))
+        gang && map::map_size::MapSize::fit_gang_grids(width, height, *gang))
       ++grown;
 
-  const std::uint64_t factor = std::max<std::uint64_t>(1, map_size::size_factor(width, height));
+  const std::uint64_t factor = std::max<std::uint64_t>(1, map::map_size::size_factor(width, height));
   auto& records = game.economy.businesses;
   const auto& rows = tables.economics.businesses;
-  const bool scale = factor >= 2 && map_size::fan_fix_fl2();
+  const bool scale = factor >= 2 && map::map_size::fan_fix_fl2();
   if (scale)
     for (std::size_t i = 0; i < std::min(records.size(), rows.size()); ++i) {
       auto& r = records[i];
@@ -93,13 +93,13 @@ std::uint32_t World::heal_large_city() {
       if (tf::capacity_b(row) == 0 || as_i32(gf::business_capacity_b(r)) != tf::capacity_b(row) ||
           as_i32(gf::business_capacity_a(r)) != tf::capacity_a(row))
         continue;
-      auto times = [&](std::uint32_t& v) { v = static_cast<std::uint32_t>(map_size::scaled(as_i32(v), factor)); };
+      auto times = [&](std::uint32_t& v) { v = static_cast<std::uint32_t>(map::map_size::scaled(as_i32(v), factor)); };
       times(gf::business_capacity_a(r));
       times(gf::business_capacity_b(r));
       if (tf::capacity(row) != 0) times(gf::business_capacity(r));
     }
 
-  if (map_size::fan_fix_fl3()) {
+  if (map::map_size::fan_fix_fl3()) {
     const std::uint64_t f = scale ? factor : 1;
     const std::size_t g = gf::record_class_first(game.economy, 7);
     if (g < records.size() && g < rows.size()) {
@@ -107,8 +107,8 @@ std::uint32_t World::heal_large_city() {
       const auto& row = rows[g];
       const std::int64_t held = as_i32(gf::business_held(r));
       const std::int64_t base = std::int64_t{tf::capacity(row)} * static_cast<std::int64_t>(f);
-      if (held > 0 && base > 0 && as_i32(gf::business_capacity_a(r)) == map_size::scaled(tf::capacity_a(row), f) &&
-          as_i32(gf::business_capacity_b(r)) == map_size::scaled(tf::capacity_b(row), f)) {
+      if (held > 0 && base > 0 && as_i32(gf::business_capacity_a(r)) == map::map_size::scaled(tf::capacity_a(row), f) &&
+          as_i32(gf::business_capacity_b(r)) == map::map_size::scaled(tf::capacity_b(row), f)) {
         auto share = [&](std::uint32_t& v) {
           const std::int64_t x = std::int64_t{as_i32(v)} * held / base;
           v = static_cast<std::uint32_t>(std::clamp<std::int64_t>(x, 0, std::numeric_limits<std::int32_t>::max()));
@@ -178,7 +178,7 @@ World World::after_game_load_exact(World w) {
     }
   }
 
-  const std::uint32_t n = load_draws::loader_draws(w);
+  const std::uint32_t n = lifecycle::load_draws::loader_draws(w);
   for (std::uint32_t i = 0; i < n; ++i) w.rng.next();
   return w;
 }

@@ -13,251 +13,254 @@
 #include <vector>
 
 #include "base/entry_swap.hpp"
-#include "sim/actions.hpp"
-#include "sim/building_construct.hpp"
-#include "sim/building_remove.hpp"
-#include "sim/court_week/case_verdict.hpp"
+#include "sim/world/actions.hpp"
+#include "sim/economy/building_construct.hpp"
+#include "sim/economy/building_remove.hpp"
+#include "sim/law/court_week/case_verdict.hpp"
 #include "sim/economy/drift.hpp"
-#include "sim/gang_bits/tiles.hpp"
+#include "sim/map/gang_bits/tiles.hpp"
 #include "sim/gangs/takings.hpp"
-#include "sim/goods_delivery.hpp"
-#include "sim/informer.hpp"
-#include "sim/message_log.hpp"
-#include "sim/judge.hpp"
-#include "sim/new_business/looks.hpp"
-#include "sim/new_city/world_map.hpp"
-#include "sim/patrol/car_doors.hpp"
-#include "sim/patrol/car_pick_door.hpp"
-#include "sim/patrol/engine.hpp"
-#include "sim/person/init.hpp"
-#include "sim/police_car/go_to_plan.hpp"
-#include "sim/police_car/go_to_world.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/building_attack/controller_slot.hpp"
-#include "sim/tick/gangster_orders.hpp"
-#include "sim/tick/hood_goals/hood_goals.hpp"
-#include "sim/tick/hood_goals/member_steps.hpp"
-#include "sim/tick/hood_goals/seen_marks.hpp"
-#include "sim/tick/melee_phases.hpp"
-#include "sim/tick/messages.hpp"
-#include "sim/tick/order_steps.hpp"
-#include "sim/tick/pace.hpp"
-#include "sim/tick/order_steps4.hpp"
-#include "sim/tick/people/live_table.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/tick_object.hpp"
-#include "sim/tick/projectile.hpp"
-#include "sim/tick/sounds.hpp"
-#include "sim/tick/squad_enter.hpp"
-#include "sim/tick/tail.hpp"
-#include "sim/tick/vehicle_leave/leave_on_map.hpp"
-#include "sim/tick/vehicle_run/drive.hpp"
+#include "sim/economy/goods_delivery.hpp"
+#include "sim/law/informer.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/law/judge.hpp"
+#include "sim/economy/new_business/looks.hpp"
+#include "sim/city_gen/new_city/world_map.hpp"
+#include "sim/law/patrol/car_doors.hpp"
+#include "sim/law/patrol/car_pick_door.hpp"
+#include "sim/law/patrol/engine.hpp"
+#include "sim/people/person/init.hpp"
+#include "sim/law/police_car/go_to_plan.hpp"
+#include "sim/law/police_car/go_to_world.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/combat/building_attack/controller_slot.hpp"
+#include "sim/orders/gangster_orders.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
+#include "sim/people/hood_goals/seen_marks.hpp"
+#include "sim/combat/melee_phases.hpp"
+#include "sim/people/messages/messages.hpp"
+#include "sim/orders/order_steps.hpp"
+#include "sim/people/pace.hpp"
+#include "sim/orders/order_steps4.hpp"
+#include "sim/people/live_table.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/tick_object.hpp"
+#include "sim/combat/projectile.hpp"
+#include "sim/people/sounds.hpp"
+#include "sim/orders/squad_enter.hpp"
+#include "sim/orders/tail.hpp"
+#include "sim/vehicles/vehicle_leave/leave_on_map.hpp"
+#include "sim/vehicles/vehicle_run/drive.hpp"
 #include "sim/week/ctrl_info.hpp"
 #include "sim/world/object.hpp"
-#include "sim/fix_refs.hpp"
-#include "sim/new_game/saved_layout.hpp"
-#include "sim/patrol/officer/prune.hpp"
-#include "sim/tick/actor_message_links.hpp"
-#include "sim/tick/hood_goals/prune.hpp"
-#include "sim/tick/vehicle_leave/trims.hpp"
-#include "sim/tick/vehicle_leave/week_map.hpp"
-#include "sim/world/spawn.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
+#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/law/patrol/officer/prune.hpp"
+#include "sim/people/actor_message_links.hpp"
+#include "sim/people/hood_goals/prune.hpp"
+#include "sim/vehicles/vehicle_leave/trims.hpp"
+#include "sim/vehicles/vehicle_leave/week_map.hpp"
+#include "sim/lifecycle/spawn.hpp"
 
 namespace sim::world {
-
 struct World;
+}
+
+namespace sim::lifecycle {
+
 
 struct Calls {
   // Entries are added here, one per call, next to a comment naming the
   // function they stand for.
 
-  // sim::new_city::world_map::junction_bits_in
+  // sim::city_gen::new_city::world_map::junction_bits_in
   std::uint32_t (*junction_bits_in)(std::uint32_t, std::uint32_t, std::int32_t, std::int32_t,
                                     std::span<const std::int32_t>,
-                                    std::span<const std::int32_t>) = &new_city::world_map::junction_bits_in;
+                                    std::span<const std::int32_t>) = &city_gen::new_city::world_map::junction_bits_in;
 
-  // sim::tick::sounds::gender
-  std::uint8_t (*gender)(const World&, object::ObjId) = &tick::sounds::gender;
-  // sim::actions::detach
-  void (*detach)(World&, object::ObjId) = &actions::detach;
+  // sim::people::sounds::gender
+  std::uint8_t (*gender)(const world::World&, world::object::ObjId) = &people::sounds::gender;
+  // sim::world::actions::detach
+  void (*detach)(world::World&, world::object::ObjId) = &world::actions::detach;
 
   // The steps of the tick's phases built with their own subsystems.
-  // sim::tick::people::tick_object
-  void (*tick_object)(World&, object::ObjId, tick::people::PeopleRun&) = &tick::people::tick_object;
-  // sim::tick::people::actor_tick
-  void (*actor_tick)(World&, object::ObjId, tick::people::PeopleRun&) = &tick::people::actor_tick;
-  // sim::tick::people::gang_tick
-  void (*gang_tick)(World&, object::ObjId, tick::people::PeopleRun&) = &tick::people::gang_tick;
-  // sim::tick::vehicle_run::drive_with
-  void (*drive_with)(World&, tick::vehicle_run::DriveCtx&, object::ObjId) = &tick::vehicle_run::drive_with;
-  // sim::tick::vehicle_leave::leave_on_map
-  void (*leave_on_map)(World&, object::ObjId, const std::optional<tick::vehicle_run::TurnCodes>&,
-                       map::Map&) = &tick::vehicle_leave::leave_on_map;
-  // sim::tick::messages::on_message
-  void (*on_message)(tick::people::Person&, World&, tick::people::PeopleRun&, std::optional<object::ObjId>,
-                     std::uint8_t) = &tick::messages::on_message;
+  // sim::people::tick_object
+  void (*tick_object)(world::World&, world::object::ObjId, people::PeopleRun&) = &people::tick_object;
+  // sim::people::actor_tick
+  void (*actor_tick)(world::World&, world::object::ObjId, people::PeopleRun&) = &people::actor_tick;
+  // sim::people::gang_tick
+  void (*gang_tick)(world::World&, world::object::ObjId, people::PeopleRun&) = &people::gang_tick;
+  // sim::vehicles::vehicle_run::drive_with
+  void (*drive_with)(world::World&, vehicles::vehicle_run::DriveCtx&, world::object::ObjId) = &vehicles::vehicle_run::drive_with;
+  // sim::vehicles::vehicle_leave::leave_on_map
+  void (*leave_on_map)(world::World&, world::object::ObjId, const std::optional<vehicles::vehicle_run::TurnCodes>&,
+                       map::Map&) = &vehicles::vehicle_leave::leave_on_map;
+  // sim::people::messages::on_message
+  void (*on_message)(people::Person&, world::World&, people::PeopleRun&, std::optional<world::object::ObjId>,
+                     std::uint8_t) = &people::messages::on_message;
   // The calls of the in-vehicle ticks.
-  // sim::tick::messages::deliver_pending
-  void (*deliver_pending)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::messages::deliver_pending;
-  // sim::tick::hood_goals::start_goal
-  void (*hood_start_goal)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::start_goal;
-  // sim::tick::hood_goals::prune_and_look
-  void (*prune_and_look)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::prune_and_look;
-  // sim::tick::people::hood_tick
-  void (*hood_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::people::hood_tick;
+  // sim::people::messages::deliver_pending
+  void (*deliver_pending)(people::Person&, world::World&, people::PeopleRun&) = &people::messages::deliver_pending;
+  // sim::people::hood_goals::start_goal
+  void (*hood_start_goal)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::start_goal;
+  // sim::people::hood_goals::prune_and_look
+  void (*prune_and_look)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::prune_and_look;
+  // sim::people::hood_tick
+  void (*hood_tick)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_tick;
   // The calls of the gang member ticks.
-  // sim::tick::hood_goals::find_enemy
-  std::optional<object::ObjId> (*find_enemy)(tick::people::Person&, World&, tick::people::PeopleRun&,
-                                             std::uint32_t) = &tick::hood_goals::find_enemy;
-  // sim::tick::hood_goals::begin_dying, shoot_tick, hood_die_tick, hood_tail_tick
-  void (*begin_dying)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::begin_dying;
-  void (*shoot_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::shoot_tick;
-  void (*hood_die_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::hood_die_tick;
-  void (*hood_tail_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::hood_goals::hood_tail_tick;
-  // sim::tick::melee::hood_phase7, gangster_phase7
-  void (*hood_phase7)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::melee::hood_phase7;
-  void (*gangster_phase7)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::melee::gangster_phase7;
-  // sim::tick::pace::slot_138
-  void (*slot_138)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::pace::slot_138;
-  // sim::tick::squad_enter::alarm_area
-  void (*alarm_area)(World&, tick::people::PeopleRun&, object::ObjId, const behaviour::Pos&, std::uint8_t,
-                     std::uint8_t, std::uint8_t) = &tick::squad_enter::alarm_area;
-  // sim::tick::order_steps::step, squad_ready
-  void (*order_step)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::order_steps::step;
-  bool (*squad_ready)(const World&, object::ObjId) = &tick::order_steps::squad_ready;
-  // sim::tick::tail::gangster_tail_tick, gangster_tail_tick_other
-  void (*gangster_tail_tick)(tick::people::Person&, World&, tick::people::PeopleRun&) = &tick::tail::gangster_tail_tick;
-  void (*gangster_tail_tick_other)(tick::people::Person&, World&, tick::people::PeopleRun&) =
-      &tick::tail::gangster_tail_tick_other;
-  // sim::tick::arrest_marker::street_no_order, street_done_with_order
-  void (*street_no_order)(tick::people::Person&, World&, tick::people::PeopleRun&) =
-      &tick::arrest_marker::street_no_order;
-  bool (*street_done_with_order)(tick::people::Person&, World&, tick::people::PeopleRun&) =
-      &tick::arrest_marker::street_done_with_order;
-  // sim::tick::projectile::setup, spawn
-  tick::projectile::Projectile (*projectile_setup)(World&, object::ObjId, std::uint8_t, const behaviour::Pos&,
-                                                   const behaviour::Pos&, std::uint8_t) = &tick::projectile::setup;
-  void (*projectile_spawn)(World&, const tick::projectile::Projectile&) = &tick::projectile::spawn;
-  // sim::tick::people::plan_path
-  bool (*plan_path)(const map::Map&, rng::GameRng&, tick::people::Person&, const behaviour::Pos&,
-                    const behaviour::Pos&, std::uint8_t, std::uint8_t) = &tick::people::plan_path;
-  // sim::tick::gangster_orders::copy_order_to_squad
-  void (*copy_order_to_squad)(tick::people::Person&, World&, tick::people::PeopleRun&) =
-      &tick::gangster_orders::copy_order_to_squad;
-  // sim::police_car::go_to_world
-  void (*go_to_world)(World&, const map::Map&, object::ObjId, behaviour::Pos&) = &police_car::go_to_world;
-  // sim::patrol::car_doors::door_pos, door_open
-  std::optional<behaviour::Pos> (*door_pos)(const World&, object::ObjId, std::uint8_t) = &patrol::car_doors::door_pos;
-  bool (*door_open)(const World&, object::ObjId, std::uint8_t) = &patrol::car_doors::door_open;
-  // sim::patrol::car_doors::pick_door
-  std::uint8_t (*pick_door)(const World&, object::ObjId, const behaviour::Pos&) = &patrol::car_doors::pick_door;
+  // sim::people::hood_goals::find_enemy
+  std::optional<world::object::ObjId> (*find_enemy)(people::Person&, world::World&, people::PeopleRun&,
+                                             std::uint32_t) = &people::hood_goals::find_enemy;
+  // sim::people::hood_goals::begin_dying, shoot_tick, hood_die_tick, hood_tail_tick
+  void (*begin_dying)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::begin_dying;
+  void (*shoot_tick)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::shoot_tick;
+  void (*hood_die_tick)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::hood_die_tick;
+  void (*hood_tail_tick)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::hood_tail_tick;
+  // sim::combat::melee_phases::hood_phase7, gangster_phase7
+  void (*hood_phase7)(people::Person&, world::World&, people::PeopleRun&) = &combat::melee_phases::hood_phase7;
+  void (*gangster_phase7)(people::Person&, world::World&, people::PeopleRun&) = &combat::melee_phases::gangster_phase7;
+  // sim::people::pace::slot_138
+  void (*slot_138)(people::Person&, world::World&, people::PeopleRun&) = &people::pace::slot_138;
+  // sim::orders::squad_enter::alarm_area
+  void (*alarm_area)(world::World&, people::PeopleRun&, world::object::ObjId, const map::behaviour::Pos&, std::uint8_t,
+                     std::uint8_t, std::uint8_t) = &orders::squad_enter::alarm_area;
+  // sim::orders::order_steps::step, squad_ready
+  void (*order_step)(people::Person&, world::World&, people::PeopleRun&) = &orders::order_steps::step;
+  bool (*squad_ready)(const world::World&, world::object::ObjId) = &orders::order_steps::squad_ready;
+  // sim::orders::tail::gangster_tail_tick, gangster_tail_tick_other
+  void (*gangster_tail_tick)(people::Person&, world::World&, people::PeopleRun&) = &orders::tail::gangster_tail_tick;
+  void (*gangster_tail_tick_other)(people::Person&, world::World&, people::PeopleRun&) =
+      &orders::tail::gangster_tail_tick_other;
+  // sim::combat::arrest_marker::street_no_order, street_done_with_order
+  void (*street_no_order)(people::Person&, world::World&, people::PeopleRun&) =
+      &combat::arrest_marker::street_no_order;
+  bool (*street_done_with_order)(people::Person&, world::World&, people::PeopleRun&) =
+      &combat::arrest_marker::street_done_with_order;
+  // sim::combat::projectile::setup, spawn
+  combat::projectile::Projectile (*projectile_setup)(world::World&, world::object::ObjId, std::uint8_t, const map::behaviour::Pos&,
+                                                   const map::behaviour::Pos&, std::uint8_t) = &combat::projectile::setup;
+  void (*projectile_spawn)(world::World&, const combat::projectile::Projectile&) = &combat::projectile::spawn;
+  // sim::people::plan_path
+  bool (*plan_path)(const map::Map&, core::rng::GameRng&, people::Person&, const map::behaviour::Pos&,
+                    const map::behaviour::Pos&, std::uint8_t, std::uint8_t) = &people::plan_path;
+  // sim::orders::gangster_orders::copy_order_to_squad
+  void (*copy_order_to_squad)(people::Person&, world::World&, people::PeopleRun&) =
+      &orders::gangster_orders::copy_order_to_squad;
+  // sim::law::police_car::go_to_world
+  void (*go_to_world)(world::World&, const map::Map&, world::object::ObjId, map::behaviour::Pos&) = &law::police_car::go_to_world;
+  // sim::law::patrol::car_doors::door_pos, door_open
+  std::optional<map::behaviour::Pos> (*door_pos)(const world::World&, world::object::ObjId, std::uint8_t) = &law::patrol::car_doors::door_pos;
+  bool (*door_open)(const world::World&, world::object::ObjId, std::uint8_t) = &law::patrol::car_doors::door_open;
+  // sim::law::patrol::car_doors::pick_door
+  std::uint8_t (*pick_door)(const world::World&, world::object::ObjId, const map::behaviour::Pos&) = &law::patrol::car_doors::pick_door;
   // The calls of the weekly vehicle pass.
-  // sim::police_car::go_to_plan
-  std::vector<police_car::TileMark> (*go_to_plan)(const map::Map&, rng::GameRng&, police_car::PlanRequest&) =
-      &police_car::go_to_plan;
-  // sim::goods_delivery::new_truck
-  formats::save::objects::vehicle::Vehicle (*new_truck)(std::uint8_t, std::uint16_t) = &goods_delivery::new_truck;
-  // sim::tick::sounds::play_kind
-  void (*play_kind)(World&, std::int32_t, std::int32_t, std::uint8_t) = &tick::sounds::play_kind;
+  // sim::law::police_car::go_to_plan
+  std::vector<law::police_car::TileMark> (*go_to_plan)(const map::Map&, core::rng::GameRng&, law::police_car::PlanRequest&) =
+      &law::police_car::go_to_plan;
+  // sim::economy::goods_delivery::new_truck
+  formats::save::objects::vehicle::Vehicle (*new_truck)(std::uint8_t, std::uint16_t) = &economy::goods_delivery::new_truck;
+  // sim::people::sounds::play_kind
+  void (*play_kind)(world::World&, std::int32_t, std::int32_t, std::uint8_t) = &people::sounds::play_kind;
 
-  // sim::court_week::case_verdict
-  std::uint8_t (*case_verdict)(World&, std::size_t) = &court_week::case_verdict;
+  // sim::law::court_week::case_verdict
+  std::uint8_t (*case_verdict)(world::World&, std::size_t) = &law::court_week::case_verdict;
 
   // The steps of the save of a running game.
-  // sim::new_game::to_saved_layout
-  void (*to_saved_layout)(World&) = &new_game::to_saved_layout;
-  // sim::tick::vehicle_leave::clear_orphan_lanes, trim_lane_counts, week_map
-  std::size_t (*clear_orphan_lanes)(World&) = &tick::vehicle_leave::clear_orphan_lanes;
-  std::size_t (*trim_lane_counts)(World&) = &tick::vehicle_leave::trim_lane_counts;
-  map::Map (*week_map)(const World&) = &tick::vehicle_leave::week_map;
-  // sim::fix_refs::week_fix_references
-  fix_refs::FixCounts (*week_fix_references)(World&) = &fix_refs::week_fix_references;
-  // sim::tick::actor_message::drop_dead_links_world
-  void (*drop_dead_links_world)(World&, object::ObjId) = &tick::actor_message::drop_dead_links_world;
-  // sim::patrol::officer::prune, sim::tick::hood_goals::prune
-  std::vector<object::ObjId> (*officer_prune)(World&, tick::people::Person&, std::span<const object::ObjId>,
-                                              tick::run::TickState&) = &patrol::officer::prune;
-  std::vector<object::ObjId> (*hood_prune)(World&, tick::people::Person&, std::span<const object::ObjId>,
-                                           tick::run::TickState&) = &tick::hood_goals::prune;
+  // sim::city_gen::new_game::to_saved_layout
+  void (*to_saved_layout)(world::World&) = &city_gen::new_game::to_saved_layout;
+  // sim::vehicles::vehicle_leave::clear_orphan_lanes, trim_lane_counts, week_map
+  std::size_t (*clear_orphan_lanes)(world::World&) = &vehicles::vehicle_leave::clear_orphan_lanes;
+  std::size_t (*trim_lane_counts)(world::World&) = &vehicles::vehicle_leave::trim_lane_counts;
+  map::Map (*week_map)(const world::World&) = &vehicles::vehicle_leave::week_map;
+  // sim::lifecycle::fix_refs::week_fix_references
+  fix_refs::FixCounts (*week_fix_references)(world::World&) = &fix_refs::week_fix_references;
+  // sim::people::actor_message::drop_dead_links_world
+  void (*drop_dead_links_world)(world::World&, world::object::ObjId) = &people::actor_message::drop_dead_links_world;
+  // sim::law::patrol::officer::prune, sim::people::hood_goals::prune
+  std::vector<world::object::ObjId> (*officer_prune)(world::World&, people::Person&, std::span<const world::object::ObjId>,
+                                              tick::run::TickState&) = &law::patrol::officer::prune;
+  std::vector<world::object::ObjId> (*hood_prune)(world::World&, people::Person&, std::span<const world::object::ObjId>,
+                                           tick::run::TickState&) = &people::hood_goals::prune;
 
   // ---- the city rules' calls ----
-  // sim::world::spawn::civilian_init_from_kit (sim::person::civilian_init over the kit)
-  person::CivilianInit (*civilian_init)(assets::KitWorld&, std::uint8_t, rng::GameRng&) = &spawn::civilian_init_from_kit;
+  // sim::lifecycle::spawn::civilian_init_from_kit (sim::people::person::civilian_init over the kit)
+  people::person::CivilianInit (*civilian_init)(world::assets::KitWorld&, std::uint8_t, core::rng::GameRng&) = &spawn::civilian_init_from_kit;
   // sim::economy::weekly_drift_all
   void (*weekly_drift_all)(std::span<economy::CapacityDrift>, const economy::ClassList&, const economy::ClassList&,
-                           rng::GameRng&) = &economy::weekly_drift_all;
+                           core::rng::GameRng&) = &economy::weekly_drift_all;
   // sim::week::ctrl_info
-  week::CtrlInfo (*ctrl_info)(const World&, const object::Ref&) = &week::ctrl_info;
-  // sim::actions::gang_index, sim::actions::retire
-  std::uint32_t (*gang_index)(const World&, object::ObjId) = &actions::gang_index;
-  void (*retire)(World&, object::ObjId) = &actions::retire;
-  // sim::gang_bits::set_tile_nibble, tile_forget, tile_know_all, tile_mark
-  void (*set_tile_nibble)(World&, std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t) =
-      &gang_bits::set_tile_nibble;
-  void (*tile_forget)(World&, std::uint32_t, std::uint32_t, std::uint32_t) = &gang_bits::tile_forget;
-  void (*tile_know_all)(World&, std::uint32_t, std::uint32_t) = &gang_bits::tile_know_all;
-  void (*tile_mark)(World&, std::uint32_t, std::uint32_t, std::uint32_t) = &gang_bits::tile_mark;
-  // sim::informer::hq_doors
-  std::array<std::optional<formats::save::objects::Pos>, 4> (*hq_doors)(const World&) = &informer::hq_doors;
-  // sim::judge::court_person_init, sim::judge::court_civilian
-  judge::CourtStart (*court_person_init)(assets::KitWorld&, std::uint8_t, const judge::CourtParams&,
-                                         rng::GameRng&) = &judge::court_person_init;
+  week::CtrlInfo (*ctrl_info)(const world::World&, const world::object::Ref&) = &week::ctrl_info;
+  // sim::world::actions::gang_index, sim::world::actions::retire
+  std::uint32_t (*gang_index)(const world::World&, world::object::ObjId) = &world::actions::gang_index;
+  void (*retire)(world::World&, world::object::ObjId) = &world::actions::retire;
+  // sim::map::gang_bits::set_tile_nibble, tile_forget, tile_know_all, tile_mark
+  void (*set_tile_nibble)(world::World&, std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t) =
+      &map::gang_bits::set_tile_nibble;
+  void (*tile_forget)(world::World&, std::uint32_t, std::uint32_t, std::uint32_t) = &map::gang_bits::tile_forget;
+  void (*tile_know_all)(world::World&, std::uint32_t, std::uint32_t) = &map::gang_bits::tile_know_all;
+  void (*tile_mark)(world::World&, std::uint32_t, std::uint32_t, std::uint32_t) = &map::gang_bits::tile_mark;
+  // sim::law::informer::hq_doors
+  std::array<std::optional<formats::save::objects::Pos>, 4> (*hq_doors)(const world::World&) = &law::informer::hq_doors;
+  // sim::law::judge::court_person_init, sim::law::judge::court_civilian
+  law::judge::CourtStart (*court_person_init)(world::assets::KitWorld&, std::uint8_t, const law::judge::CourtParams&,
+                                         core::rng::GameRng&) = &law::judge::court_person_init;
   formats::save::objects::person::Civilian (*court_civilian)(const formats::save::objects::person::Civilian&,
-                                                             const judge::CourtStart&, std::uint8_t, std::uint8_t,
+                                                             const law::judge::CourtStart&, std::uint8_t, std::uint8_t,
                                                              std::uint16_t&, const formats::save::objects::Pos&,
-                                                             bool) = &judge::court_civilian;
-  // sim::building_construct::lot_charity, lot_shop3, lot_big8, lot_group1,
+                                                             bool) = &law::judge::court_civilian;
+  // sim::economy::building_construct::lot_charity, lot_shop3, lot_big8, lot_group1,
   // lot_houses, controller_move, dock_group_opt
-  void (*lot_charity)(World&, std::uint32_t, std::uint32_t) = &building_construct::lot_charity;
-  bool (*lot_shop3)(World&, std::uint32_t, std::uint8_t, std::int8_t, std::uint8_t) = &building_construct::lot_shop3;
-  void (*lot_big8)(World&, std::uint32_t, std::uint8_t, const building_construct::FreedTiles&) =
-      &building_construct::lot_big8;
-  void (*lot_group1)(World&, std::uint32_t, std::uint8_t) = &building_construct::lot_group1;
-  std::optional<std::uint32_t> (*lot_houses)(World&, std::uint32_t, const building_construct::FreedTiles&) =
-      &building_construct::lot_houses;
-  void (*controller_move)(World&, object::ObjId, std::int32_t, std::int32_t) = &building_construct::controller_move;
-  bool (*dock_group_opt)(World&, std::uint32_t, std::int32_t, std::int32_t, bool) =
-      &building_construct::dock_group_opt;
-  // sim::building_remove::is_anchor
-  bool (*is_anchor)(const World&, const map::Map&, std::uint32_t, std::uint32_t) = &building_remove::is_anchor;
-  // sim::tick::building_attack::controller_slot_tile
-  std::pair<std::uint32_t, std::uint32_t> (*controller_slot_tile)(const World&, const map::Map&, std::uint32_t,
+  void (*lot_charity)(world::World&, std::uint32_t, std::uint32_t) = &economy::building_construct::lot_charity;
+  bool (*lot_shop3)(world::World&, std::uint32_t, std::uint8_t, std::int8_t, std::uint8_t) = &economy::building_construct::lot_shop3;
+  void (*lot_big8)(world::World&, std::uint32_t, std::uint8_t, const economy::building_construct::FreedTiles&) =
+      &economy::building_construct::lot_big8;
+  void (*lot_group1)(world::World&, std::uint32_t, std::uint8_t) = &economy::building_construct::lot_group1;
+  std::optional<std::uint32_t> (*lot_houses)(world::World&, std::uint32_t, const economy::building_construct::FreedTiles&) =
+      &economy::building_construct::lot_houses;
+  void (*controller_move)(world::World&, world::object::ObjId, std::int32_t, std::int32_t) = &economy::building_construct::controller_move;
+  bool (*dock_group_opt)(world::World&, std::uint32_t, std::int32_t, std::int32_t, bool) =
+      &economy::building_construct::dock_group_opt;
+  // sim::economy::building_remove::is_anchor
+  bool (*is_anchor)(const world::World&, const map::Map&, std::uint32_t, std::uint32_t) = &economy::building_remove::is_anchor;
+  // sim::combat::building_attack::controller_slot_tile
+  std::pair<std::uint32_t, std::uint32_t> (*controller_slot_tile)(const world::World&, const map::Map&, std::uint32_t,
                                                                   std::uint32_t) =
-      &tick::building_attack::controller_slot_tile;
-  // sim::new_business::look_generate, actor_init, business_setup
-  bool (*look_generate)(const assets::AssetViews&, new_business::Look&, std::uint32_t, std::int32_t, std::uint32_t,
-                        std::uint8_t, rng::GameRng&) = &new_business::look_generate;
-  void (*actor_init)(new_business::ActorInit&, const new_business::OwnerSettings&,
-                     std::span<new_business::FaceSlot>, const assets::AssetViews&, std::uint32_t, std::uint32_t&,
-                     rng::GameRng&) = &new_business::actor_init;
-  void (*business_setup)(new_business::BusinessSetup&, std::int32_t, std::uint32_t, std::uint8_t, bool,
-                         std::int32_t, const assets::AssetViews&, std::uint32_t, new_business::Look&,
-                         assets::PersonKit&, rng::GameRng&) = &new_business::business_setup;
+      &combat::building_attack::controller_slot_tile;
+  // sim::economy::new_business::look_generate, actor_init, business_setup
+  bool (*look_generate)(const world::assets::AssetViews&, economy::new_business::Look&, std::uint32_t, std::int32_t, std::uint32_t,
+                        std::uint8_t, core::rng::GameRng&) = &economy::new_business::look_generate;
+  void (*actor_init)(economy::new_business::ActorInit&, const economy::new_business::OwnerSettings&,
+                     std::span<economy::new_business::FaceSlot>, const world::assets::AssetViews&, std::uint32_t, std::uint32_t&,
+                     core::rng::GameRng&) = &economy::new_business::actor_init;
+  void (*business_setup)(economy::new_business::BusinessSetup&, std::int32_t, std::uint32_t, std::uint8_t, bool,
+                         std::int32_t, const world::assets::AssetViews&, std::uint32_t, economy::new_business::Look&,
+                         world::assets::PersonKit&, core::rng::GameRng&) = &economy::new_business::business_setup;
 
-  // sim::patrol::engine::fire_frame
-  bool (*fire_frame)(std::uint8_t, std::uint8_t, std::uint8_t) = &patrol::engine::fire_frame;
+  // sim::law::patrol::engine::fire_frame
+  bool (*fire_frame)(std::uint8_t, std::uint8_t, std::uint8_t) = &law::patrol::engine::fire_frame;
 
-  // sim::tick::hood_goals::unseen_by_gang
-  void (*unseen_by_gang)(World&, object::ObjId, std::uint8_t) = &tick::hood_goals::unseen_by_gang;
+  // sim::people::hood_goals::unseen_by_gang
+  void (*unseen_by_gang)(world::World&, world::object::ObjId, std::uint8_t) = &people::hood_goals::unseen_by_gang;
 
-  // sim::tick::hood_goals::seen_by_gang
-  void (*seen_by_gang)(World&, object::ObjId, std::uint8_t) = &tick::hood_goals::seen_by_gang;
-  // sim::message_log::seen, simple, under_attack, fight
-  void (*log_seen)(World&, object::ObjId, std::uint32_t, object::ObjId) = &message_log::seen;
-  void (*log_simple)(World&, std::uint8_t, object::ObjId, std::uint32_t, const behaviour::Pos&) = &message_log::simple;
-  void (*log_under_attack)(World&, object::ObjId, std::uint32_t, const behaviour::Pos&) = &message_log::under_attack;
-  void (*log_fight)(World&, object::ObjId, std::uint32_t, const behaviour::Pos&) = &message_log::fight;
-  // sim::tick::order_steps4::clear_queue_88
-  void (*clear_queue_88)(World&, object::ObjId) = &tick::order_steps4::clear_queue_88;
+  // sim::people::hood_goals::seen_by_gang
+  void (*seen_by_gang)(world::World&, world::object::ObjId, std::uint8_t) = &people::hood_goals::seen_by_gang;
+  // sim::news::message_log::seen, simple, under_attack, fight
+  void (*log_seen)(world::World&, world::object::ObjId, std::uint32_t, world::object::ObjId) = &news::message_log::seen;
+  void (*log_simple)(world::World&, std::uint8_t, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) = &news::message_log::simple;
+  void (*log_under_attack)(world::World&, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) = &news::message_log::under_attack;
+  void (*log_fight)(world::World&, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) = &news::message_log::fight;
+  // sim::orders::order_steps4::clear_queue_88
+  void (*clear_queue_88)(world::World&, world::object::ObjId) = &orders::order_steps4::clear_queue_88;
 
-  // sim::goods_delivery::export_good_on, finish_new_trucks
-  void (*export_good_on)(goods_delivery::NewLoads&, rng::GameRng&, std::int32_t, std::int32_t, std::uint8_t,
-                         std::vector<std::string>&) = &goods_delivery::export_good_on;
-  std::vector<object::ObjId> (*finish_new_trucks)(goods_delivery::NewLoads&, World&, std::uint32_t) =
-      &goods_delivery::finish_new_trucks;
-  // sim::takings::member_week (sim::gangs::takings)
-  void (*member_week)(World&, object::ObjId, gangs::takings::MemberWeekRecord&) = &gangs::takings::member_week;
+  // sim::economy::goods_delivery::export_good_on, finish_new_trucks
+  void (*export_good_on)(economy::goods_delivery::NewLoads&, core::rng::GameRng&, std::int32_t, std::int32_t, std::uint8_t,
+                         std::vector<std::string>&) = &economy::goods_delivery::export_good_on;
+  std::vector<world::object::ObjId> (*finish_new_trucks)(economy::goods_delivery::NewLoads&, world::World&, std::uint32_t) =
+      &economy::goods_delivery::finish_new_trucks;
+  // sim::economy::takings::member_week (sim::gangs::takings)
+  void (*member_week)(world::World&, world::object::ObjId, gangs::takings::MemberWeekRecord&) = &gangs::takings::member_week;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }
@@ -280,4 +283,4 @@ class CallSwap : public base::EntrySwap<Calls, F> {
   CallSwap(F Calls::*entry, F value) : base::EntrySwap<Calls, F>(detail::calls_slot(), entry, value) {}
 };
 
-}  // namespace sim::world
+}  // namespace sim::lifecycle

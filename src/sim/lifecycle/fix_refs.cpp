@@ -1,12 +1,12 @@
-#include "sim/fix_refs.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
 
 #include <algorithm>
 
-#include "sim/police_week.hpp"
-#include "sim/week_people.hpp"
+#include "sim/law/police_week.hpp"
+#include "sim/people/week_people.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::fix_refs {
+namespace sim::lifecycle::fix_refs {
 
 using world::object::Link;
 using world::object::Ref;
@@ -36,7 +36,7 @@ void add_gang(FixCounts& c, const GangFixCounts& g) {
 }
 
 void most_wanted_fix(world::World& w) {
-  const std::vector<ObjId> listed = week_people::most_wanted(w);
+  const std::vector<ObjId> listed = people::week_people::most_wanted(w);
   std::vector<ObjId> kept;
   for (ObjId id : listed)
     if (alive(w, id)) kept.push_back(id);
@@ -159,7 +159,7 @@ FixCounts week_fix_references(world::World& w) {
   for (const auto& slot : w.gang_slots) gangs.push_back(slot.gang);
   for (ObjId g : gangs) add_gang(c, gang_fix(w, g));
 
-  c.report_counts = last_week_report::last_week_report_update(w);
+  c.report_counts = week::last_week_report::last_week_report_update(w);
 
   std::vector<ObjId> listed;
   for (std::size_t row : {8, 1, 9, 10, 3, 4, 5})
@@ -198,7 +198,7 @@ void police_week_fix(world::World& w, ObjId police, FixCounts& c) {
 }
 
 void police_members_fix(world::World& w, ObjId police, FixCounts& c) {
-  auto pool = police_week::pool_with_stale(w, police);
+  auto pool = law::police_week::pool_with_stale(w, police);
   auto stale = std::exchange(w.police_pool, {});
   for (ObjId m : pool) {
     fix_refs_people::slot54(w, m, c.people);
@@ -230,4 +230,4 @@ std::pair<std::uint32_t, std::uint32_t> fbi_fix(world::World& w, ObjId fbi) {
   return id_list_fix(w, fbi, "+0xB0", 0, false, false);
 }
 
-}  // namespace sim::fix_refs
+}  // namespace sim::lifecycle::fix_refs

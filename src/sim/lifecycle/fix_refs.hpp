@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "formats/save/objects/record.hpp"
-#include "sim/fix_refs/victims.hpp"
-#include "sim/fix_refs_people.hpp"
-#include "sim/last_week_report.hpp"
+#include "sim/lifecycle/fix_refs/victims.hpp"
+#include "sim/lifecycle/fix_refs_people.hpp"
+#include "sim/week/last_week_report.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::fix_refs {
+namespace sim::lifecycle::fix_refs {
 
 using fix_refs_people::PersonFixCounts;
 using world::object::ObjId;
@@ -47,7 +47,7 @@ struct FixCounts {
   std::uint32_t path_heads_moved = 0;
   std::uint32_t path_steps_dropped = 0;
   std::uint32_t staff_removed = 0;
-  last_week_report::ReportUpdate report_counts;
+  week::last_week_report::ReportUpdate report_counts;
   std::uint32_t perps_dropped = 0;
   std::uint32_t perps_moved = 0;
   std::uint32_t witnesses_dropped = 0;
@@ -147,4 +147,4 @@ void cleanup_events(world::World& w, ObjId holder, FixCounts& c);
 // Clears the juror marks (bytes 5 and 6 of the actor bits, where present).
 void release_juror(world::World& w, ObjId person);
 
-}  // namespace sim::fix_refs
+}  // namespace sim::lifecycle::fix_refs

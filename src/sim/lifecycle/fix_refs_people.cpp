@@ -1,16 +1,16 @@
-#include "sim/fix_refs_people.hpp"
+#include "sim/lifecycle/fix_refs_people.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "sim/fix_refs.hpp"
-#include "sim/gang_bits/seen_tags.hpp"
-#include "sim/patrol/officer/links.hpp"
-#include "sim/patrol/officer/seen.hpp"
-#include "sim/tick/actor_message.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
+#include "sim/map/gang_bits/seen_tags.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
+#include "sim/people/actor_message.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::fix_refs_people {
+namespace sim::lifecycle::fix_refs_people {
 
 using fix_refs::alive;
 using fix_refs::lookup_self;
@@ -36,12 +36,12 @@ std::optional<ObjId> single(const World& w, ObjId id, std::string_view name) {
 }
 
 void clear(World& w, ObjId id, std::string_view name, PersonFixCounts& c) {
-  patrol::officer::set_link(w, id, name, std::nullopt);
+  law::patrol::officer::set_link(w, id, name, std::nullopt);
   ++c.links_cleared;
 }
 
 void move(World& w, ObjId id, std::string_view name, ObjId to, PersonFixCounts& c) {
-  patrol::officer::set_link(w, id, name, to);
+  law::patrol::officer::set_link(w, id, name, to);
   ++c.links_moved;
 }
 
@@ -163,9 +163,9 @@ PersonFixCounts& PersonFixCounts::operator+=(const PersonFixCounts& o) {
 void slot54(World& w, ObjId id, PersonFixCounts& c) { Walk{w, c, {}}.slot54(id); }
 
 void actor_fix(World& w, ObjId id, PersonFixCounts& c) {
-  auto seen = patrol::officer::seen(w, id);
-  auto tags = tick::actor_message::tag(w, id);
-  auto high = gang_bits::seen_tags_hi(w, id);
+  auto seen = law::patrol::officer::seen(w, id);
+  auto tags = people::actor_message::tag(w, id);
+  auto high = map::gang_bits::seen_tags_hi(w, id);
   std::uint32_t removed = 0;
   std::uint32_t moved = 0;
   for (std::size_t i = 0; i < seen.count; ++i) {
@@ -189,9 +189,9 @@ void actor_fix(World& w, ObjId id, PersonFixCounts& c) {
     high = static_cast<std::uint8_t>((high & low_hi) | ((high >> (i + 1)) << i));
   }
   if (removed + moved != 0) {
-    tick::actor_message::set_tag(w, id, tags);
-    gang_bits::set_seen_tags_hi(w, id, high);
-    patrol::officer::set_seen(w, id, seen.list());
+    people::actor_message::set_tag(w, id, tags);
+    map::gang_bits::set_seen_tags_hi(w, id, high);
+    law::patrol::officer::set_seen(w, id, seen.list());
     c.seen_dropped += removed;
     c.seen_moved += moved;
   }
@@ -513,4 +513,4 @@ std::vector<ObjId> gangster_msgs_week_owners(const World& w) {
   return out;
 }
 
-}  // namespace sim::fix_refs_people
+}  // namespace sim::lifecycle::fix_refs_people

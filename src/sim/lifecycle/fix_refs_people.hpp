@@ -20,7 +20,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::fix_refs_people {
+namespace sim::lifecycle::fix_refs_people {
 
 using world::object::ObjId;
 
@@ -93,4 +93,4 @@ std::uint32_t gangster_msgs_week_free(const std::vector<ObjId>& ids, MessageStac
 std::vector<ObjId> gangster_msgs_week_owners_of(const world::World& w, std::size_t slot);
 std::vector<ObjId> gangster_msgs_week_owners(const world::World& w);
 
-}  // namespace sim::fix_refs_people
+}  // namespace sim::lifecycle::fix_refs_people

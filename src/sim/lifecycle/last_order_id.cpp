@@ -1,9 +1,9 @@
-#include "sim/tick/run/last_order_id.hpp"
+#include "sim/lifecycle/last_order_id.hpp"
 
-#include "sim/tick/people/person.hpp"
+#include "sim/people/person.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::run {
+namespace sim::lifecycle {
 
 std::uint16_t last_order_id(const world::World& w) {
   std::uint16_t current = 0;
@@ -19,4 +19,4 @@ std::uint16_t last_order_id(const world::World& w) {
   return current;
 }
 
-}  // namespace sim::tick::run
+}  // namespace sim::lifecycle

@@ -6,9 +6,9 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::run {
+namespace sim::lifecycle {
 
 // The order id seen last in store order (not the largest); 0 for none.
 std::uint16_t last_order_id(const world::World& world);
 
-}  // namespace sim::tick::run
+}  // namespace sim::lifecycle

@@ -6,8 +6,8 @@
 
 #include "base/text.hpp"
 #include "formats/save/save.hpp"
-#include "sim/tick/run/last_order_id.hpp"
-#include "sim/world/build/builder.hpp"
+#include "sim/lifecycle/last_order_id.hpp"
+#include "sim/lifecycle/build/builder.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/resolve.hpp"
 #include "sim/world/world.hpp"
@@ -17,10 +17,10 @@ namespace sim::world {
 namespace fs = formats::save;
 namespace refs = formats::save::refs;
 using base::cat;
-using build::Builder;
-using build::Links;
-using build::push;
-using build::target;
+using lifecycle::build::Builder;
+using lifecycle::build::Links;
+using lifecycle::build::push;
+using lifecycle::build::target;
 using object::Class;
 using object::Lookup;
 using object::ObjData;
@@ -212,7 +212,7 @@ void build_objects(fs::objects::chunks::Objects& o, const refs::Refs& r, Built& 
   auto vehicles = [&](auto& list, const std::vector<refs::VehicleRefs>& vr, std::vector<ObjId>& row) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       Links links;
-      if (const auto* v = at(vr, i)) build::L::vehicle(links, *v);
+      if (const auto* v = at(vr, i)) lifecycle::build::L::vehicle(links, *v);
       row.push_back(b.leaf(none, ObjData(std::move(list[i])), std::move(links)));
     }
   };
@@ -233,7 +233,7 @@ formats::Result<World> World::from_save(fs::Save save, formats::tables::Tables t
   auto& o = save.objects;
   ObjectChunkValues values{std::move(o.chunk15.texts), std::move(o.chunk9.tail), std::move(o.chunk6.gang_row_a),
                            std::move(o.chunk6.gang_row_b), o.chunk6.head_byte, o.chunk14.head};
-  auto markers = map_markers::Markers::from_saved(save.game.chunk19.map_markers, save.game.chunk19.effects);
+  auto markers = map::map_markers::Markers::from_saved(save.game.chunk19.map_markers, save.game.chunk19.effects);
 
   World w(object_store::ObjectStore(std::move(built.builder).into_objects()));
   w.lists = std::move(built.lists);
@@ -268,7 +268,7 @@ formats::Result<World> World::from_save(fs::Save save, formats::tables::Tables t
   }
 
   w.build_tile_people();
-  w.order_serial = tick::run::last_order_id(w);
+  w.order_serial = lifecycle::last_order_id(w);
   w.crime_event_count = static_cast<std::uint32_t>(
       std::count_if(w.objects.begin(), w.objects.end(), [](const auto& x) { return x.cls == Class::CrimeEvent; }));
   return w;

@@ -1,10 +1,10 @@
-#include "sim/load_draws.hpp"
+#include "sim/lifecycle/load_draws.hpp"
 
 #include <variant>
 
 #include "sim/world/world.hpp"
 
-namespace sim::load_draws {
+namespace sim::lifecycle::load_draws {
 
 using world::object::Class;
 using world::object::ObjId;
@@ -79,4 +79,4 @@ std::optional<std::uint32_t> scenario_train_place_draw_index(const world::World&
   return total - tail;
 }
 
-}  // namespace sim::load_draws
+}  // namespace sim::lifecycle::load_draws

@@ -10,7 +10,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::load_draws {
+namespace sim::lifecycle::load_draws {
 
 // Draws the loader makes for the world (32-bit sum).
 std::uint32_t loader_draws(const world::World& world);
@@ -22,4 +22,4 @@ std::uint32_t scenario_placed_vehicles(const world::World& world, world::object:
 // train; none in the saved layout or when the count is too small.
 std::optional<std::uint32_t> scenario_train_place_draw_index(const world::World& world);
 
-}  // namespace sim::load_draws
+}  // namespace sim::lifecycle::load_draws

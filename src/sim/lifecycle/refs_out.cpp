@@ -1,31 +1,31 @@
-#include "sim/world/refs_out.hpp"
+#include "sim/lifecycle/refs_out.hpp"
 
 #include <algorithm>
 
 #include "base/text.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::world::refs_out {
+namespace sim::lifecycle::refs_out {
 
-using object::Class;
-using object::Link;
+using world::object::Class;
+using world::object::Link;
 using save_out::show;
 using save_out::stop;
 
 namespace {
 
-std::string kid_shown(const World& w, ObjId id) { return base::cat(show(id), ": ", show(w.obj(id).data)); }
+std::string kid_shown(const world::World& w, ObjId id) { return base::cat(show(id), ": ", show(w.obj(id).data)); }
 
 template <class F>
-auto each_kid(const World& w, ObjId id, std::string_view list, F f) {
+auto each_kid(const world::World& w, ObjId id, std::string_view list, F f) {
   std::vector<decltype(f(ObjId{}))> out;
   for (ObjId k : live_kids(w, id, list)) out.push_back(f(k));
   return out;
 }
 
 template <class F>
-auto each_live(const World& w, std::span<const ObjId> ids, F f) {
+auto each_live(const world::World& w, std::span<const ObjId> ids, F f) {
   std::vector<decltype(f(ObjId{}))> out;
   for (ObjId id : ids)
     if (!w.is_dead(id)) out.push_back(f(id));
@@ -38,7 +38,7 @@ r::Type11Refs t11_parts(const Lk& l, const p::Civilian& civ, const std::vector<p
   return r::Type11Refs{r_civ(l, civ), r_routes(l, "routes_78", routes), l.opt0("+0x88"), l.opt0("+0x8C")};
 }
 
-r::Type1CRefs t1c_parts(const World& w, ObjId id, const Lk& l, const p::Type1C& t) {
+r::Type1CRefs t1c_parts(const world::World& w, ObjId id, const Lk& l, const p::Type1C& t) {
   r::Type1CRefs out;
   out.base = r_hood_parts(l, t.base);
   out.hoods = each_kid(w, id, "hoods", [&](ObjId k) { return r_hood(w, k); });
@@ -47,11 +47,11 @@ r::Type1CRefs t1c_parts(const World& w, ObjId id, const Lk& l, const p::Type1C& 
   return out;
 }
 
-std::vector<r::VehicleRefs> vehicles(const World& w, ObjId id) {
+std::vector<r::VehicleRefs> vehicles(const world::World& w, ObjId id) {
   return each_kid(w, id, "vehicles", [&](ObjId k) { return r_vehicle(w, k); });
 }
 
-std::vector<r::CrimeEventRefs> events(const World& w, ObjId id) {
+std::vector<r::CrimeEventRefs> events(const world::World& w, ObjId id) {
   return each_kid(w, id, "events", [&](ObjId k) { return r_event(w, k); });
 }
 
@@ -62,7 +62,7 @@ std::vector<r::EventLink> event_links(const Lk& l, std::string_view key) {
   return out;
 }
 
-std::optional<r::VehicleRefs> first_vehicle(const World& w, ObjId id) {
+std::optional<r::VehicleRefs> first_vehicle(const world::World& w, ObjId id) {
   auto kids = live_kids(w, id, "vehicle");
   if (kids.empty()) return std::nullopt;
   return r_vehicle(w, kids.front());
@@ -84,7 +84,7 @@ r::TreeNodeRefs tree_node(const Lk& l, const p::TreeNode& n, std::uint32_t& numb
 }
 
 template <Class C>
-const object::RecordOf<C>& need(const World& w, ObjId id, std::string_view what) {
+const world::object::RecordOf<C>& need(const world::World& w, ObjId id, std::string_view what) {
   auto* r = w.obj(id).data.get<C>();
   if (!r) stop(base::cat("refs_out: ", show(id), " ", what));
   return *r;
@@ -92,10 +92,10 @@ const object::RecordOf<C>& need(const World& w, ObjId id, std::string_view what)
 
 }  // namespace
 
-r::OptId saved_id(const World& w, const object::Ref& target) {
+r::OptId saved_id(const world::World& w, const world::object::Ref& target) {
   if (auto to = target.to()) return w.obj(*to).game_id;
   if (auto* u = target.unresolved())
-    if (u->lookup == object::Lookup::CourtCase || u->lookup == object::Lookup::Ignored) return u->id;
+    if (u->lookup == world::object::Lookup::CourtCase || u->lookup == world::object::Lookup::Ignored) return u->id;
   return std::nullopt;
 }
 
@@ -128,14 +128,14 @@ r::OptId Lk::opt(std::string_view key, std::array<std::uint32_t, 3> at) const {
   return l ? saved_id(w, l->target) : std::nullopt;
 }
 
-Lk links_of(const World& w, ObjId id) { return Lk{w, w.obj(id).links}; }
+Lk links_of(const world::World& w, ObjId id) { return Lk{w, w.obj(id).links}; }
 
-std::vector<ObjId> live_kids(const World& w, ObjId id, std::string_view list) {
+std::vector<ObjId> live_kids(const world::World& w, ObjId id, std::string_view list) {
   return save_out::out_kids(w, id, list);
 }
 
 std::array<std::vector<r::TilePos>, 5> tile_lists_out(const formats::save::game::GameState& g,
-                                                      const build::GangTiles& tiles) {
+                                                      const world::GangTiles& tiles) {
   const auto& city = g.city;
   auto one = [&](const std::vector<r::TilePos>& list) {
     std::vector<r::TilePos> out;
@@ -196,7 +196,7 @@ r::CivRefs r_civ(const Lk& l, const p::Civilian& c) {
   return out;
 }
 
-r::CivRefs r_civ_of(const World& w, ObjId id) {
+r::CivRefs r_civ_of(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   auto n = static_cast<std::uint8_t>(d.cls());
   const p::Civilian* c = d.civilian();
@@ -205,7 +205,7 @@ r::CivRefs r_civ_of(const World& w, ObjId id) {
   return r_civ(links_of(w, id), *c);
 }
 
-r::Type11Refs r_t11(const World& w, ObjId id) {
+r::Type11Refs r_t11(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   Lk l = links_of(w, id);
   if (auto* t = d.get<Class::T11>()) return t11_parts(l, t->base, t->routes);
@@ -213,7 +213,7 @@ r::Type11Refs r_t11(const World& w, ObjId id) {
   stop(base::cat("refs_out: ", show(id), " is not type 0x11 / 0x13: ", show(d)));
 }
 
-r::Type12Refs r_t12(const World& w, ObjId id) {
+r::Type12Refs r_t12(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   Lk l = links_of(w, id);
   r::Type12Refs out;
@@ -233,7 +233,7 @@ r::Type12Refs r_t12(const World& w, ObjId id) {
   return out;
 }
 
-r::Type19Refs r_t19(const World& w, ObjId id) {
+r::Type19Refs r_t19(const world::World& w, ObjId id) {
   const auto& t = need<Class::T19>(w, id, "is not type 0x19");
   Lk l = links_of(w, id);
   return r::Type19Refs{r_civ(l, t.base), l.opt0("+0x70")};
@@ -248,17 +248,17 @@ r::HoodRefs r_hood_parts(const Lk& l, const p::Hood& h) {
   return r::HoodRefs{r_hood_base(l, h.base), l.opt0("+0xBC"), l.opt0("+0xC0")};
 }
 
-r::HoodRefs r_hood(const World& w, ObjId id) {
+r::HoodRefs r_hood(const world::World& w, ObjId id) {
   return r_hood_parts(links_of(w, id), need<Class::Hood>(w, id, "is not a hood"));
 }
 
-r::Type1ARefs r_t1a(const World& w, ObjId id) {
+r::Type1ARefs r_t1a(const world::World& w, ObjId id) {
   const auto& t = need<Class::T1A>(w, id, "is not type 0x1A");
   Lk l = links_of(w, id);
   return r::Type1ARefs{r_hood_base(l, t.base), r_routes(l, "routes_fc", t.routes), l.opt0("+0xF4")};
 }
 
-r::Type1BRefs r_t1b(const World& w, ObjId id) {
+r::Type1BRefs r_t1b(const world::World& w, ObjId id) {
   const auto& t = need<Class::T1B>(w, id, "is not type 0x1B");
   Lk l = links_of(w, id);
   r::Type1BRefs out;
@@ -270,11 +270,11 @@ r::Type1BRefs r_t1b(const World& w, ObjId id) {
   return out;
 }
 
-r::Type1CRefs r_t1c(const World& w, ObjId id) {
+r::Type1CRefs r_t1c(const world::World& w, ObjId id) {
   return t1c_parts(w, id, links_of(w, id), need<Class::T1C>(w, id, "is not type 0x1C"));
 }
 
-r::Type1FRefs r_t1f(const World& w, ObjId id) {
+r::Type1FRefs r_t1f(const world::World& w, ObjId id) {
   const auto& t = need<Class::T1F>(w, id, "is not type 0x1F");
   Lk l = links_of(w, id);
   r::Type1FRefs out;
@@ -297,7 +297,7 @@ r::Type1FRefs r_t1f(const World& w, ObjId id) {
   return out;
 }
 
-r::AnyHoodRefs r_any_hood(const World& w, ObjId id) {
+r::AnyHoodRefs r_any_hood(const world::World& w, ObjId id) {
   switch (w.obj(id).data.cls()) {
     case Class::T1A: return r_t1a(w, id);
     case Class::T1B: return r_t1b(w, id);
@@ -308,12 +308,12 @@ r::AnyHoodRefs r_any_hood(const World& w, ObjId id) {
   }
 }
 
-r::VehicleRefs r_vehicle(const World& w, ObjId id) {
+r::VehicleRefs r_vehicle(const world::World& w, ObjId id) {
   Lk l = links_of(w, id);
   return r::VehicleRefs{l.ids("+0x28", {0}), l.opt0("+0x134"), l.opt0("+0x138"), l.opt0("+0x148")};
 }
 
-r::CrimeEventRefs r_event(const World& w, ObjId id) {
+r::CrimeEventRefs r_event(const world::World& w, ObjId id) {
   Lk l = links_of(w, id);
   r::CrimeEventRefs out;
   out.f_2c = l.opt0("+0x2C");
@@ -326,7 +326,7 @@ r::CrimeEventRefs r_event(const World& w, ObjId id) {
   return out;
 }
 
-r::Type21Refs r_t21(const World& w, ObjId id) {
+r::Type21Refs r_t21(const world::World& w, ObjId id) {
   const auto& t = need<Class::T21>(w, id, "is not type 0x21");
   Lk l = links_of(w, id);
   r::Type21Refs out;
@@ -347,7 +347,7 @@ r::Type21Refs r_t21(const World& w, ObjId id) {
   return out;
 }
 
-r::Type22Refs r_t22(const World& w, ObjId id) {
+r::Type22Refs r_t22(const world::World& w, ObjId id) {
   const auto& t = need<Class::T22>(w, id, "is not type 0x22");
   Lk l = links_of(w, id);
   r::Type22Refs out;
@@ -360,7 +360,7 @@ r::Type22Refs r_t22(const World& w, ObjId id) {
   return out;
 }
 
-r::Type23Refs r_t23(const World& w, ObjId id) {
+r::Type23Refs r_t23(const world::World& w, ObjId id) {
   const auto& t = need<Class::T23>(w, id, "is not type 0x23");
   Lk l = links_of(w, id);
   r::Type23Refs out;
@@ -371,12 +371,12 @@ r::Type23Refs r_t23(const World& w, ObjId id) {
   return out;
 }
 
-r::GangRefs r_gang(const World& w, ObjId id) {
+r::GangRefs r_gang(const world::World& w, ObjId id) {
   const auto& g = need<Class::Gang>(w, id, "is not a gang");
   Lk l = links_of(w, id);
   r::GangRefs out;
-  build::GangTiles none;
-  const build::GangTiles* tiles = &none;
+  world::GangTiles none;
+  const world::GangTiles* tiles = &none;
   for (const auto& s : w.gang_slots)
     if (s.gang == id) {
       tiles = &s.tiles;
@@ -408,7 +408,7 @@ r::GangRefs r_gang(const World& w, ObjId id) {
   return out;
 }
 
-std::optional<r::ObjectRefs> r_object(const World& w, ObjId id) {
+std::optional<r::ObjectRefs> r_object(const world::World& w, ObjId id) {
   namespace orf = r::object_refs;
   const auto& d = w.obj(id).data;
   auto box = [](auto v) { return r::ObjectRefs{formats::save::objects::Box<decltype(v)>(std::move(v))}; };
@@ -438,16 +438,16 @@ std::optional<r::ObjectRefs> r_object(const World& w, ObjId id) {
   }
 }
 
-r::Refs to_refs(const World& w) {
+r::Refs to_refs(const world::World& w) {
   if (w.objects.goal_cache().live != 0) {
-    World copy = w;
+    world::World copy = w;
     return to_refs(copy);
   }
   r::Refs out;
   const auto& blocks = w.game.city.blocks;
   // The last link of each tile of the city.
-  std::vector<const TileLink*> last(blocks.size() * 25, nullptr);
-  for (const TileLink& t : w.tile_links)
+  std::vector<const world::TileLink*> last(blocks.size() * 25, nullptr);
+  for (const world::TileLink& t : w.tile_links)
     if (t.block < blocks.size() && t.tile < 25) last[std::size_t{t.block} * 25 + t.tile] = &t;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     const auto& tiles = blocks[b].tiles;
@@ -459,7 +459,7 @@ r::Refs to_refs(const World& w) {
           std::holds_alternative<Plain>(body))
         continue;
       r::TileRefs tr{u32(b), static_cast<std::uint8_t>(t), std::nullopt, std::nullopt};
-      if (const TileLink* k = last[b * 25 + t]) {
+      if (const world::TileLink* k = last[b * 25 + t]) {
         tr.f_2c = saved_id(w, k->f_2c);
         tr.f_30 = saved_id(w, k->f_30);
       }
@@ -471,7 +471,7 @@ r::Refs to_refs(const World& w) {
   for (ObjId id : rows[11]) {
     if (w.is_dead(id)) continue;
     std::uint32_t n = number++;
-    if (!object::is_actor(w.obj(id).data.cls())) continue;
+    if (!world::object::is_actor(w.obj(id).data.cls())) continue;
     if (auto rec = r_object(w, id)) out.objects.push_back(r::ObjectAt{n, std::move(*rec)});
   }
   for (const auto& s : w.gang_slots) {
@@ -554,4 +554,4 @@ r::Refs to_refs(const World& w) {
   return out;
 }
 
-}  // namespace sim::world::refs_out
+}  // namespace sim::lifecycle::refs_out

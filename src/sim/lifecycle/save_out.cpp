@@ -1,20 +1,20 @@
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/save_out.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/world/refs_out.hpp"
+#include "sim/lifecycle/refs_out.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::world::save_out {
+namespace sim::lifecycle::save_out {
 
-using object::Class;
-using object::ObjData;
-using object::ObjId;
+using world::object::Class;
+using world::object::ObjData;
+using world::object::ObjId;
 
 std::string show(ObjId id) { return base::cat("ObjId(", id, ")"); }
 
 std::string show(const ObjData& d) {
-  std::string out = base::cat(object::class_name(d.cls()), "(");
+  std::string out = base::cat(world::object::class_name(d.cls()), "(");
   std::visit([&](const auto& box) { out += formats::save::objects::debug(*box); }, d.variant());
   out += ")";
   return out;
@@ -35,7 +35,7 @@ bool hood_class(Class c) {
 
 // The prepared record of a class; a wrong class stops with the message.
 template <Class C>
-object::RecordOf<C> take(const World& w, ObjId id, std::string_view what) {
+world::object::RecordOf<C> take(const world::World& w, ObjId id, std::string_view what) {
   ObjData d = data(w, id);
   auto* r = d.get<C>();
   if (!r) stop(base::cat("save_out: ", show(id), " ", what));
@@ -44,7 +44,7 @@ object::RecordOf<C> take(const World& w, ObjId id, std::string_view what) {
 
 // As take, the message followed by the object's data.
 template <Class C>
-object::RecordOf<C> take_shown(const World& w, ObjId id, std::string_view what) {
+world::object::RecordOf<C> take_shown(const world::World& w, ObjId id, std::string_view what) {
   ObjData d = data(w, id);
   auto* r = d.get<C>();
   if (!r) stop(base::cat("save_out: ", show(id), " ", what, ": ", show(d)));
@@ -52,7 +52,7 @@ object::RecordOf<C> take_shown(const World& w, ObjId id, std::string_view what) 
 }
 
 template <class F>
-auto each_kid(const World& w, ObjId id, std::string_view list, F f) {
+auto each_kid(const world::World& w, ObjId id, std::string_view list, F f) {
   std::vector<decltype(f(ObjId{}))> out;
   for (ObjId k : out_kids(w, id, list)) out.push_back(f(k));
   return out;
@@ -64,28 +64,28 @@ std::array<std::uint8_t, 3> cumulative(std::array<std::uint8_t, 3> b) {
   return b;
 }
 
-std::vector<p::Type11> t11_kids(const World& w, ObjId id, std::string_view list) {
+std::vector<p::Type11> t11_kids(const world::World& w, ObjId id, std::string_view list) {
   return each_kid(w, id, list, [&](ObjId k) { return out_t11(w, k); });
 }
 
-std::vector<v::RoadVehicle> roads(const World& w, ObjId id, std::string_view list) {
+std::vector<v::RoadVehicle> roads(const world::World& w, ObjId id, std::string_view list) {
   return each_kid(w, id, list, [&](ObjId k) { return out_road(w, k); });
 }
 
-std::vector<p::CrimeEvent> events(const World& w, ObjId id) {
+std::vector<p::CrimeEvent> events(const world::World& w, ObjId id) {
   return each_kid(w, id, "events",
                   [&](ObjId k) { return take_shown<Class::CrimeEvent>(w, k, "is not a crime event"); });
 }
 
 template <class T, class F>
-std::vector<T> each_live(const World& w, std::span<const ObjId> ids, F f) {
+std::vector<T> each_live(const world::World& w, std::span<const ObjId> ids, F f) {
   std::vector<T> out;
   for (ObjId id : ids)
     if (!w.is_dead(id)) out.push_back(f(id));
   return out;
 }
 
-ch::ChunkGang chunk_gang(const World& w, std::size_t slot) {
+ch::ChunkGang chunk_gang(const world::World& w, std::size_t slot) {
   return ch::ChunkGang{out_gang(w, w.gang_slots[slot].gang), out_stats(w, slot)};
 }
 
@@ -134,7 +134,7 @@ void stamp_order_serials(ObjData& d, std::uint16_t serial) {
   }
 }
 
-std::vector<ObjId> out_kids(const World& w, ObjId id, std::string_view list) {
+std::vector<ObjId> out_kids(const world::World& w, ObjId id, std::string_view list) {
   std::vector<ObjId> out;
   for (const auto& cl : w.obj(id).children)
     if (cl.field == list)
@@ -143,7 +143,7 @@ std::vector<ObjId> out_kids(const World& w, ObjId id, std::string_view list) {
   return out;
 }
 
-ObjData data(const World& w, ObjId id) {
+ObjData data(const world::World& w, ObjId id) {
   ObjData d = w.obj(id).data;
   stamp_order_serials(d, w.order_serial);
   if (w.saved_layout && hood_class(d.cls()))
@@ -151,22 +151,22 @@ ObjData data(const World& w, ObjId id) {
   return d;
 }
 
-p::Type11 out_t11(const World& w, ObjId id) { return take<Class::T11>(w, id, "is not type 0x11"); }
+p::Type11 out_t11(const world::World& w, ObjId id) { return take<Class::T11>(w, id, "is not type 0x11"); }
 
-p::Type12 out_t12(const World& w, ObjId id) {
+p::Type12 out_t12(const world::World& w, ObjId id) {
   auto r = take<Class::T12>(w, id, "is not type 0x12");
   r.members = t11_kids(w, id, "members");
   r.vehicle = out_vehicle(w, id);
   return r;
 }
 
-p::Type13 out_t13(const World& w, ObjId id) {
+p::Type13 out_t13(const world::World& w, ObjId id) {
   auto r = take<Class::T13>(w, id, "is not type 0x13");
   r.bits_90 = cumulative(r.bits_90);
   return r;
 }
 
-p::Type14 out_t14(const World& w, ObjId id) {
+p::Type14 out_t14(const world::World& w, ObjId id) {
   auto r = take<Class::T14>(w, id, "is not type 0x14");
   r.base.bits_90 = cumulative(r.base.bits_90);
   r.members = each_kid(w, id, "members", [&](ObjId k) { return out_t13(w, k); });
@@ -174,26 +174,26 @@ p::Type14 out_t14(const World& w, ObjId id) {
   return r;
 }
 
-p::Type1A out_t1a(const World& w, ObjId id) {
+p::Type1A out_t1a(const world::World& w, ObjId id) {
   auto r = take<Class::T1A>(w, id, "is not type 0x1A");
   r.vehicle = out_vehicle(w, id);
   return r;
 }
 
-p::Type1B out_t1b(const World& w, ObjId id) {
+p::Type1B out_t1b(const world::World& w, ObjId id) {
   auto r = take<Class::T1B>(w, id, "is not type 0x1B");
   r.vehicle = out_vehicle(w, id);
   return r;
 }
 
-p::Type1C out_t1c(const World& w, ObjId id) {
+p::Type1C out_t1c(const world::World& w, ObjId id) {
   auto r = take<Class::T1C>(w, id, "is not type 0x1C");
   out_garage(w, id, r.garage);
   r.hoods = out_hoods(w, id, "hoods");
   return r;
 }
 
-p::Type1F out_t1f(const World& w, ObjId id) {
+p::Type1F out_t1f(const world::World& w, ObjId id) {
   auto r = take<Class::T1F>(w, id, "is not type 0x1F");
   out_garage(w, id, r.base.garage);
   r.base.hoods = out_hoods(w, id, "hoods");
@@ -204,13 +204,13 @@ p::Type1F out_t1f(const World& w, ObjId id) {
   return r;
 }
 
-p::Type20 out_t20(const World& w, ObjId id) {
+p::Type20 out_t20(const world::World& w, ObjId id) {
   auto r = take<Class::T20>(w, id, "is not type 0x20");
   out_garage(w, id, r.garage);
   return r;
 }
 
-std::vector<std::vector<ObjId>> squad_groups(const World& w, ObjId id) {
+std::vector<std::vector<ObjId>> squad_groups(const world::World& w, ObjId id) {
   std::vector<std::vector<ObjId>> out;
   for (const auto& cl : w.obj(id).children) {
     if (!cl.field.starts_with("type12.")) continue;
@@ -221,7 +221,7 @@ std::vector<std::vector<ObjId>> squad_groups(const World& w, ObjId id) {
   return out;
 }
 
-p::Type21 out_t21(const World& w, ObjId id) {
+p::Type21 out_t21(const world::World& w, ObjId id) {
   auto r = take<Class::T21>(w, id, "is not type 0x21");
   out_garage(w, id, r.garage);
   r.events = events(w, id);
@@ -235,7 +235,7 @@ p::Type21 out_t21(const World& w, ObjId id) {
   return r;
 }
 
-p::Type22 out_t22(const World& w, ObjId id) {
+p::Type22 out_t22(const world::World& w, ObjId id) {
   auto r = take<Class::T22>(w, id, "is not type 0x22");
   out_garage(w, id, r.garage);
   r.events = events(w, id);
@@ -245,13 +245,13 @@ p::Type22 out_t22(const World& w, ObjId id) {
   return r;
 }
 
-p::Type23 out_t23(const World& w, ObjId id) {
+p::Type23 out_t23(const world::World& w, ObjId id) {
   auto r = take<Class::T23>(w, id, "is not type 0x23");
   r.members = each_kid(w, id, "members", [&](ObjId k) { return take_shown<Class::T19>(w, k, "is not type 0x19"); });
   return r;
 }
 
-p::Gang out_gang(const World& w, ObjId id) {
+p::Gang out_gang(const world::World& w, ObjId id) {
   auto r = take<Class::Gang>(w, id, "is not a gang");
   auto first = [&](std::string_view list) -> std::optional<ObjId> {
     auto kids = out_kids(w, id, list);
@@ -273,7 +273,7 @@ p::Gang out_gang(const World& w, ObjId id) {
   return r;
 }
 
-v::Train out_train(const World& w, ObjId id) {
+v::Train out_train(const world::World& w, ObjId id) {
   auto r = take<Class::Train>(w, id, "is not the train");
   auto kids = out_kids(w, id, "carriages");
   r.carriages.v.clear();
@@ -281,24 +281,24 @@ v::Train out_train(const World& w, ObjId id) {
   return r;
 }
 
-p::Hood out_hood_in(const World& w, ObjId id, std::string_view context) {
+p::Hood out_hood_in(const world::World& w, ObjId id, std::string_view context) {
   ObjData d = data(w, id);
   auto* r = d.get<Class::Hood>();
   if (!r) {
     auto life = d.life_state();
-    stop(base::cat("save_out: ", show(id), " in ", context, " is not a hood: class ", object::class_name(d.cls()),
+    stop(base::cat("save_out: ", show(id), " in ", context, " is not a hood: class ", world::object::class_name(d.cls()),
                    ", life state ", life ? base::cat("Some(", int{*life}, ")") : std::string("None"), ", removed ",
                    w.is_dead(id) ? "true" : "false"));
   }
   return std::move(*r);
 }
 
-std::vector<p::Hood> out_hoods(const World& w, ObjId id, std::string_view list) {
-  std::string context = base::cat(show(id), " (", object::class_name(w.obj(id).cls), ").", list);
+std::vector<p::Hood> out_hoods(const world::World& w, ObjId id, std::string_view list) {
+  std::string context = base::cat(show(id), " (", world::object::class_name(w.obj(id).cls), ").", list);
   return each_kid(w, id, list, [&](ObjId k) { return out_hood_in(w, k, context); });
 }
 
-p::AnyHood out_any_hood(const World& w, ObjId id) {
+p::AnyHood out_any_hood(const world::World& w, ObjId id) {
   switch (w.obj(id).data.cls()) {
     case Class::T1A: return out_t1a(w, id);
     case Class::T1B: return out_t1b(w, id);
@@ -309,28 +309,28 @@ p::AnyHood out_any_hood(const World& w, ObjId id) {
   }
 }
 
-v::Car out_car(const World& w, ObjId id) { return take_shown<Class::Car>(w, id, "is not a car"); }
-v::Truck out_truck(const World& w, ObjId id) { return take_shown<Class::Truck>(w, id, "is not a truck"); }
+v::Car out_car(const world::World& w, ObjId id) { return take_shown<Class::Car>(w, id, "is not a car"); }
+v::Truck out_truck(const world::World& w, ObjId id) { return take_shown<Class::Truck>(w, id, "is not a truck"); }
 
-v::RoadVehicle out_road(const World& w, ObjId id) {
+v::RoadVehicle out_road(const world::World& w, ObjId id) {
   ObjData d = data(w, id);
   if (auto* t = d.get<Class::Truck>()) return v::RoadVehicle(std::move(*t));
   if (auto* c = d.get<Class::Car>()) return v::RoadVehicle(std::move(*c));
   stop(base::cat("save_out: ", show(id), " is not a road vehicle: ", show(d)));
 }
 
-std::optional<v::RoadVehicle> out_vehicle(const World& w, ObjId id) {
+std::optional<v::RoadVehicle> out_vehicle(const world::World& w, ObjId id) {
   auto kids = out_kids(w, id, "vehicle");
   if (kids.empty()) return std::nullopt;
   return out_road(w, kids.front());
 }
 
-void out_garage(const World& w, ObjId id, v::Garage& g) {
+void out_garage(const world::World& w, ObjId id, v::Garage& g) {
   g.cars = each_kid(w, id, "garage.cars", [&](ObjId k) { return out_car(w, k); });
   g.trucks = each_kid(w, id, "garage.trucks", [&](ObjId k) { return out_truck(w, k); });
 }
 
-ch::Object out_object(const World& w, ObjId id) {
+ch::Object out_object(const world::World& w, ObjId id) {
   ObjData d = data(w, id);
   auto copy = [&]<Class C>() { return ch::Object(std::move(*d.get<C>())); };
   switch (d.cls()) {
@@ -366,11 +366,11 @@ ch::Object out_object(const World& w, ObjId id) {
   }
 }
 
-ch::GangStats out_stats(const World& w, std::size_t slot) {
-  const GangSlot& s = w.gang_slots.at(slot);
+ch::GangStats out_stats(const world::World& w, std::size_t slot) {
+  const world::GangSlot& s = w.gang_slots.at(slot);
   ch::GangStats out;
   out.figures.v.assign(s.stats.begin(), s.stats.end());
-  for (const Delivery& d : s.deliveries) {
+  for (const world::Delivery& d : s.deliveries) {
     ch::Delivery sd;
     sd.vehicle = out_road(w, d.vehicle);
     sd.flags = d.flags;
@@ -384,9 +384,9 @@ ch::GangStats out_stats(const World& w, std::size_t slot) {
   return out;
 }
 
-ch::Objects to_objects(const World& w) {
+ch::Objects to_objects(const world::World& w) {
   if (w.objects.goal_cache().live != 0) {
-    World copy = w;
+    world::World copy = w;
     return to_objects(copy);
   }
   if (w.gang_slots.size() < 2)
@@ -442,15 +442,15 @@ ch::Objects to_objects(const World& w) {
   return o;
 }
 
-}  // namespace sim::world::save_out
+}  // namespace sim::lifecycle::save_out
 
-namespace sim::world::save_out {
+namespace sim::lifecycle::save_out {
 
 std::uint32_t peek_random(std::uint32_t state) { return ((state * 214013u + 2531011u) >> 16) & 0x7FFF; }
 
-formats::save::Save to_save(const World& w, std::vector<formats::chunks::Chunk> raw) {
+formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::Chunk> raw) {
   if (w.objects.goal_cache().live != 0) {
-    World copy = w;
+    world::World copy = w;
     return to_save(copy, std::move(raw));
   }
   formats::save::Save s;
@@ -474,20 +474,20 @@ formats::save::Save to_save(const World& w, std::vector<formats::chunks::Chunk> 
   return s;
 }
 
-}  // namespace sim::world::save_out
+}  // namespace sim::lifecycle::save_out
 
 // ---- the save of a running game ---------------------------------------------
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/patrol/officer/seen.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
+#include "sim/people/person.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/vehicle_leave/week_map.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/vehicles/vehicle_leave/week_map.hpp"
+#include "sim/lifecycle/calls.hpp"
 
-namespace sim::world::save_out {
+namespace sim::lifecycle::save_out {
 
 namespace city = formats::save::city;
 
@@ -522,7 +522,7 @@ void put24(std::array<std::uint8_t, 3>& b, std::uint32_t v) {
 
 // Every tile position of the city lying in both maps, rows outer.
 template <class F>
-void both_maps(const World& w, const map::Map& a, const map::Map& b, F f) {
+void both_maps(const world::World& w, const map::Map& a, const map::Map& b, F f) {
   for (std::int32_t y = 0; y < w.city_height() * 5; ++y)
     for (std::int32_t x = 0; x < w.city_width() * 5; ++x) {
       const map::Tile* ta = a.tile(x, y);
@@ -532,13 +532,13 @@ void both_maps(const World& w, const map::Map& a, const map::Map& b, F f) {
 }
 
 // Marks that turn the shared map's flags into the week map's.
-std::vector<police_car::TileMark> week_differences(const World& w) {
-  std::vector<police_car::TileMark> marks;
+std::vector<law::police_car::TileMark> week_differences(const world::World& w) {
+  std::vector<law::police_car::TileMark> marks;
   auto shared = w.place_map_shared();
   map::Map week = calls().week_map(w);
   both_maps(w, *shared, week, [&](std::int32_t x, std::int32_t y, const map::Tile& s, const map::Tile& k) {
     if (s.flags2c != k.flags2c)
-      marks.push_back(police_car::TileMark{s.flags2c & ~k.flags2c, k.flags2c & ~s.flags2c,
+      marks.push_back(law::police_car::TileMark{s.flags2c & ~k.flags2c, k.flags2c & ~s.flags2c,
                                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
   });
   return marks;
@@ -546,7 +546,7 @@ std::vector<police_car::TileMark> week_differences(const World& w) {
 
 }  // namespace
 
-void sync_tick_map(World& w, const tick::run::TickState& tick) {
+void sync_tick_map(world::World& w, const tick::run::TickState& tick) {
   auto shared = w.place_map_shared();
   std::uint32_t width = w.game.city.width;
   both_maps(w, *shared, tick.map, [&](std::int32_t x, std::int32_t y, const map::Tile& s, const map::Tile& t) {
@@ -555,7 +555,7 @@ void sync_tick_map(World& w, const tick::run::TickState& tick) {
   });
 }
 
-void apply_week_marks(World& w) {
+void apply_week_marks(world::World& w) {
   if (w.vehicle_places.empty() && w.retired_vehicles.empty()) return;
   struct Triple {
     std::int32_t x, y;
@@ -581,7 +581,7 @@ void apply_week_marks(World& w) {
   w.retired_vehicles.clear();
 }
 
-void world_flags_into_map(const World& w, tick::run::TickState& tick) {
+void world_flags_into_map(const world::World& w, tick::run::TickState& tick) {
   auto shared = w.place_map_shared();
   auto& m = tick.map;
   bool kinds = m.kinds.entries.size() == m.tiles.size();
@@ -596,7 +596,7 @@ void world_flags_into_map(const World& w, tick::run::TickState& tick) {
     }
 }
 
-void apply_tile_marks(city::Blocks& blocks, std::uint32_t width, std::span<const police_car::TileMark> marks) {
+void apply_tile_marks(city::Blocks& blocks, std::uint32_t width, std::span<const law::police_car::TileMark> marks) {
   for (const auto& m : marks) {
     if (m.x < 0 || m.y < 0) continue;
     at_tile(blocks, width, m.x, m.y,
@@ -604,7 +604,7 @@ void apply_tile_marks(city::Blocks& blocks, std::uint32_t width, std::span<const
   }
 }
 
-void save_prune_seen_with(World& w, tick::run::TickState& tick) {
+void save_prune_seen_with(world::World& w, tick::run::TickState& tick) {
   for (ObjId id = 0; id < w.objects.size(); ++id) {
     if (w.is_dead(id)) continue;
     const auto& d = w.obj(id).data;
@@ -614,10 +614,10 @@ void save_prune_seen_with(World& w, tick::run::TickState& tick) {
     const auto* actor = d.actor();
     if (!actor) continue;
     std::uint8_t life = actor->bits_24b;
-    auto seen = patrol::officer::seen(w, id);
+    auto seen = law::patrol::officer::seen(w, id);
     if (seen.count == 0) continue;
     if (life != 0) {
-      patrol::officer::set_seen(w, id, {});
+      law::patrol::officer::set_seen(w, id, {});
       continue;
     }
     bool officer = c == Class::T11 || c == Class::T12 || c == Class::T13 || c == Class::T14;
@@ -627,16 +627,16 @@ void save_prune_seen_with(World& w, tick::run::TickState& tick) {
       calls().drop_dead_links_world(w, id);
       continue;
     }
-    auto person = tick::people::Person::load(w, id);
+    auto person = people::Person::load(w, id);
     if (!person) continue;
     person->flags64 |= tick.person_flags.bits(id);
     auto kept = officer ? calls().officer_prune(w, *person, seen.list(), tick)
                         : calls().hood_prune(w, *person, seen.list(), tick);
-    patrol::officer::set_seen(w, id, kept);
+    law::patrol::officer::set_seen(w, id, kept);
   }
 }
 
-void save_prune_seen(World& w) {
+void save_prune_seen(world::World& w) {
   auto tick = tick::run::TickState::make(w);
   tick.last_order_id = w.order_serial;
   save_prune_seen_with(w, tick);
@@ -683,7 +683,7 @@ std::size_t write_tile_headers(city::Block& block) {
   return kept;
 }
 
-formats::save::Save game_save_with(World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick) {
+formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick) {
   w.objects.flush_all();
   if (!w.saved_layout) calls().to_saved_layout(w);
   if (tick) sync_tick_map(w, *tick);
@@ -723,4 +723,4 @@ formats::save::Save game_save_with(World& w, std::vector<formats::chunks::Chunk>
   return s;
 }
 
-}  // namespace sim::world::save_out
+}  // namespace sim::lifecycle::save_out

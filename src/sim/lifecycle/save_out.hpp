@@ -9,8 +9,8 @@
 #include "formats/chunks.hpp"
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/save.hpp"
-#include "sim/police_car/tile_mark.hpp"
-#include "sim/switch.hpp"
+#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::tick::run {
@@ -21,9 +21,9 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::world::save_out {
+namespace sim::lifecycle::save_out {
 
-inline Switch FIX_GZ3;
+inline core::Switch FIX_GZ3;
 inline void set_fix_gz3(bool on) { FIX_GZ3.set(on); }
 inline bool fix_gz3() { return FIX_GZ3.on(); }
 
@@ -32,76 +32,76 @@ namespace v = formats::save::objects::vehicle;
 namespace ch = formats::save::objects::chunks;
 
 // The debug forms that the save-out's stop messages print.
-std::string show(object::ObjId id);
-std::string show(const object::ObjData& d);
+std::string show(world::object::ObjId id);
+std::string show(const world::object::ObjData& d);
 [[noreturn]] void stop(std::string_view message);
 
 // Writes the serial into every route head of a person record (classes
 // Civilian to T24); other records are left alone.
-void stamp_order_serials(object::ObjData& d, std::uint16_t serial);
+void stamp_order_serials(world::object::ObjData& d, std::uint16_t serial);
 
 // The live children of every child list of that name, joined in order.
-std::vector<object::ObjId> out_kids(const World& w, object::ObjId id, std::string_view list);
+std::vector<world::object::ObjId> out_kids(const world::World& w, world::object::ObjId id, std::string_view list);
 
 // The object's record prepared for the save: order serials stamped, and in
 // the saved layout bits 12 to 17 of a hood part's flags cleared.
-object::ObjData data(const World& w, object::ObjId id);
+world::object::ObjData data(const world::World& w, world::object::ObjId id);
 
 // The out family: one saved record per object, embedded lists rebuilt from
 // the live children.
-p::Type11 out_t11(const World& w, object::ObjId id);
-p::Type12 out_t12(const World& w, object::ObjId id);
-p::Type13 out_t13(const World& w, object::ObjId id);
-p::Type14 out_t14(const World& w, object::ObjId id);
-p::Type1A out_t1a(const World& w, object::ObjId id);
-p::Type1B out_t1b(const World& w, object::ObjId id);
-p::Type1C out_t1c(const World& w, object::ObjId id);
-p::Type1F out_t1f(const World& w, object::ObjId id);
-p::Type20 out_t20(const World& w, object::ObjId id);
-p::Type21 out_t21(const World& w, object::ObjId id);
-p::Type22 out_t22(const World& w, object::ObjId id);
-p::Type23 out_t23(const World& w, object::ObjId id);
-p::Gang out_gang(const World& w, object::ObjId id);
-v::Train out_train(const World& w, object::ObjId id);
-p::Hood out_hood_in(const World& w, object::ObjId id, std::string_view context);
-std::vector<p::Hood> out_hoods(const World& w, object::ObjId id, std::string_view list);
-p::AnyHood out_any_hood(const World& w, object::ObjId id);
-v::Car out_car(const World& w, object::ObjId id);
-v::Truck out_truck(const World& w, object::ObjId id);
-v::RoadVehicle out_road(const World& w, object::ObjId id);
-std::optional<v::RoadVehicle> out_vehicle(const World& w, object::ObjId id);
-void out_garage(const World& w, object::ObjId id, v::Garage& g);
-ch::Object out_object(const World& w, object::ObjId id);
+p::Type11 out_t11(const world::World& w, world::object::ObjId id);
+p::Type12 out_t12(const world::World& w, world::object::ObjId id);
+p::Type13 out_t13(const world::World& w, world::object::ObjId id);
+p::Type14 out_t14(const world::World& w, world::object::ObjId id);
+p::Type1A out_t1a(const world::World& w, world::object::ObjId id);
+p::Type1B out_t1b(const world::World& w, world::object::ObjId id);
+p::Type1C out_t1c(const world::World& w, world::object::ObjId id);
+p::Type1F out_t1f(const world::World& w, world::object::ObjId id);
+p::Type20 out_t20(const world::World& w, world::object::ObjId id);
+p::Type21 out_t21(const world::World& w, world::object::ObjId id);
+p::Type22 out_t22(const world::World& w, world::object::ObjId id);
+p::Type23 out_t23(const world::World& w, world::object::ObjId id);
+p::Gang out_gang(const world::World& w, world::object::ObjId id);
+v::Train out_train(const world::World& w, world::object::ObjId id);
+p::Hood out_hood_in(const world::World& w, world::object::ObjId id, std::string_view context);
+std::vector<p::Hood> out_hoods(const world::World& w, world::object::ObjId id, std::string_view list);
+p::AnyHood out_any_hood(const world::World& w, world::object::ObjId id);
+v::Car out_car(const world::World& w, world::object::ObjId id);
+v::Truck out_truck(const world::World& w, world::object::ObjId id);
+v::RoadVehicle out_road(const world::World& w, world::object::ObjId id);
+std::optional<v::RoadVehicle> out_vehicle(const world::World& w, world::object::ObjId id);
+void out_garage(const world::World& w, world::object::ObjId id, v::Garage& g);
+ch::Object out_object(const world::World& w, world::object::ObjId id);
 // A gang slot's statistics words and its deliveries.
-ch::GangStats out_stats(const World& w, std::size_t slot);
+ch::GangStats out_stats(const world::World& w, std::size_t slot);
 
 // The ids of the child lists whose names begin "type12.", one group each.
-std::vector<std::vector<object::ObjId>> squad_groups(const World& w, object::ObjId id);
+std::vector<std::vector<world::object::ObjId>> squad_groups(const world::World& w, world::object::ObjId id);
 
 // All object chunks of the world.
-ch::Objects to_objects(const World& w);
+ch::Objects to_objects(const world::World& w);
 
 // The value the generator's next draw gives, without drawing.
 std::uint32_t peek_random(std::uint32_t state);
 
 // The world as a saved game, the world left unchanged.
-formats::save::Save to_save(const World& w, std::vector<formats::chunks::Chunk> raw);
+formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::Chunk> raw);
 
 // ---- the save of a running game ----
 
 // The tick map's changed tile flags into the saved city.
-void sync_tick_map(World& w, const tick::run::TickState& tick);
+void sync_tick_map(world::World& w, const tick::run::TickState& tick);
 // The week's marks and leaving vehicles into the saved city's tile flags;
 // both lists are emptied.
-void apply_week_marks(World& w);
+void apply_week_marks(world::World& w);
 // The saved city's tile flags back into the tick map.
-void world_flags_into_map(const World& w, tick::run::TickState& tick);
+void world_flags_into_map(const world::World& w, tick::run::TickState& tick);
 // Marks applied to the tile flags of saved blocks `width` blocks wide.
 void apply_tile_marks(formats::save::city::Blocks& blocks, std::uint32_t width,
-                      std::span<const police_car::TileMark> marks);
+                      std::span<const law::police_car::TileMark> marks);
 // The people's seen lists pruned before a save.
-void save_prune_seen_with(World& w, tick::run::TickState& tick);
-void save_prune_seen(World& w);
+void save_prune_seen_with(world::World& w, tick::run::TickState& tick);
+void save_prune_seen(world::World& w);
 
 struct Anchor {
   std::uint8_t kind = 0;
@@ -127,9 +127,9 @@ inline constexpr std::string_view KEPT_TILE_HEADER =
 // The save of a running game: the world brought into the state the saved
 // file describes (goals flushed, tile flags and week marks applied, lanes
 // trimmed, references repaired, seen lists pruned), then written.
-formats::save::Save game_save_with(World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick);
-inline formats::save::Save game_save(World& w, std::vector<formats::chunks::Chunk> raw) {
+formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick);
+inline formats::save::Save game_save(world::World& w, std::vector<formats::chunks::Chunk> raw) {
   return game_save_with(w, std::move(raw), nullptr);
 }
 
-}  // namespace sim::world::save_out
+}  // namespace sim::lifecycle::save_out

@@ -1,19 +1,19 @@
 // New people: the person kit, civilians, informers and court staff.
-#include "sim/world/spawn.hpp"
+#include "sim/lifecycle/spawn.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
 
-#include "sim/new_city/populate.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/city_gen/new_city/populate.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::world::spawn {
+namespace sim::lifecycle::spawn {
 
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
-using object::Class;
+using world::object::Class;
 
 const std::array<std::array<std::uint8_t, 4>, 24> PERMUTATIONS = {{
     {0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 1, 3}, {0, 2, 3, 1}, {0, 3, 1, 2}, {0, 3, 2, 1},
@@ -49,7 +49,7 @@ std::uint16_t place_value(std::int16_t v) {
 
 }  // namespace
 
-Civilian civilian_object(const Civilian& blank, const person::CivilianInit& init) {
+Civilian civilian_object(const Civilian& blank, const people::person::CivilianInit& init) {
   Civilian c = blank;
   auto& actor = c.base.base;
   actor.game_id = init.actor.game_id;
@@ -99,11 +99,11 @@ p::Route fresh_route(std::uint16_t& serial) {
   return r;
 }
 
-person::CivilianInit civilian_init_from_kit(assets::KitWorld&, std::uint8_t, rng::GameRng&) {
-  base::not_built("sim::world::spawn::civilian_init_from_kit");
+people::person::CivilianInit civilian_init_from_kit(world::assets::KitWorld&, std::uint8_t, core::rng::GameRng&) {
+  base::not_built("sim::lifecycle::spawn::civilian_init_from_kit");
 }
 
-}  // namespace sim::world::spawn
+}  // namespace sim::lifecycle::spawn
 
 namespace sim::world {
 
@@ -114,16 +114,16 @@ using object::Class;
 namespace {
 
 // Route and body flags of a person made by the world itself.
-void finish_person(World& w, spawn::Civilian& c, const person::CivilianInit& init) {
-  c.base.route = spawn::fresh_route(w.order_serial);
+void finish_person(World& w, lifecycle::spawn::Civilian& c, const people::person::CivilianInit& init) {
+  c.base.route = lifecycle::spawn::fresh_route(w.order_serial);
   c.base.f_58 = 0;
   c.base.anim = 0;
   const std::uint8_t s = w.saved_layout ? 1 : 0;
-  new_city::populate::set_body_flags(c.base.base, static_cast<std::uint8_t>(s | 10), static_cast<std::uint8_t>(s + 11),
+  city_gen::new_city::populate::set_body_flags(c.base.base, static_cast<std::uint8_t>(s | 10), static_cast<std::uint8_t>(s + 11),
                          init.body, init.actor.flags);
 }
 
-void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const new_business::FaceSlot> pool) {
+void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const economy::new_business::FaceSlot> pool) {
   const std::size_t n = std::min(pool.size(), names.slots.v.size());
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t sex = 0; sex < 2; ++sex) names.slots[i][sex].data = pool[i].used[sex].data;
@@ -157,27 +157,27 @@ void World::store_person_kit(const assets::PersonKit& kit) {
   person_counter = kit.next_id;
 }
 
-std::vector<new_business::FaceSlot> World::name_pool() const {
-  std::vector<new_business::FaceSlot> pool;
+std::vector<economy::new_business::FaceSlot> World::name_pool() const {
+  std::vector<economy::new_business::FaceSlot> pool;
   pool.reserve(names_used.slots.v.size());
-  for (const auto& pair : names_used.slots.v) pool.push_back(new_business::FaceSlot{{pair[0], pair[1]}});
+  for (const auto& pair : names_used.slots.v) pool.push_back(economy::new_business::FaceSlot{{pair[0], pair[1]}});
   return pool;
 }
 
-void World::set_name_pool(std::span<const new_business::FaceSlot> pool) { copy_pool(names_used, pool); }
+void World::set_name_pool(std::span<const economy::new_business::FaceSlot> pool) { copy_pool(names_used, pool); }
 
 std::vector<ObjId> World::create_civilians(std::int32_t count) {
   auto kit = person_kit();
   if (!kit) return {};
-  const spawn::Civilian blank = spawn::ctor_civilian(saved_layout ? 1 : 0);
+  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(saved_layout ? 1 : 0);
   const auto views = assets->views();
   assets::KitWorld pw{*kit, views};
-  std::vector<person::CivilianInit> inits;
-  for (std::int32_t i = 0; i < count; ++i) inits.push_back(calls().civilian_init(pw, 16, rng));
+  std::vector<people::person::CivilianInit> inits;
+  for (std::int32_t i = 0; i < count; ++i) inits.push_back(lifecycle::calls().civilian_init(pw, 16, rng));
   store_person_kit(*kit);
   std::vector<ObjId> made;
   for (const auto& init : inits) {
-    spawn::Civilian c = spawn::civilian_object(blank, init);
+    lifecycle::spawn::Civilian c = lifecycle::spawn::civilian_object(blank, init);
     finish_person(*this, c, init);
     ObjId id = add_object(Class::Civilian, object::ObjData(std::move(c)));
     list_add_unique(0, id);
@@ -198,31 +198,31 @@ std::optional<ObjId> World::spawn_informer() {
       kind = k;
       break;
     }
-  const spawn::Civilian blank = spawn::ctor_civilian(saved_layout ? 1 : 0);
+  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(saved_layout ? 1 : 0);
   const auto views = assets->views();
   assets::KitWorld pw{*kit, views};
-  const person::CivilianInit init = calls().civilian_init(pw, 36, rng);
+  const people::person::CivilianInit init = lifecycle::calls().civilian_init(pw, 36, rng);
   store_person_kit(*kit);
 
   std::uint32_t k = rng.next() & 31;
   if (k >= 24) k -= 24;
-  const auto& perm = spawn::PERMUTATIONS[k];
-  const auto doors = calls().hq_doors(*this);
+  const auto& perm = lifecycle::spawn::PERMUTATIONS[k];
+  const auto doors = lifecycle::calls().hq_doors(*this);
   std::array<o::Pos, 4> slots{};
-  for (std::size_t i = 0; i < 4; ++i) slots[perm[i]] = doors[i].value_or(spawn::empty_pos());
+  for (std::size_t i = 0; i < 4; ++i) slots[perm[i]] = doors[i].value_or(lifecycle::spawn::empty_pos());
   const std::uint32_t n = rng.next();
 
   p::Type24 rec;
-  rec.base = spawn::civilian_object(blank, init);
+  rec.base = lifecycle::spawn::civilian_object(blank, init);
   auto& actor = rec.base.base.base;
   actor.base.kind = 36;
-  spawn::low_four(actor.hostility, {64, 64, 64, 64});
+  lifecycle::spawn::low_four(actor.hostility, {64, 64, 64, 64});
   static constexpr std::array<std::array<std::uint8_t, 4>, 3> FEAR = {{
       {96, 160, 128, 160},
       {128, 96, 160, 128},
       {160, 128, 96, 96},
   }};
-  if (kind < 3) spawn::low_four(actor.fear, FEAR[kind]);
+  if (kind < 3) lifecycle::spawn::low_four(actor.fear, FEAR[kind]);
   finish_person(*this, rec.base, init);
   rec.f_90 = (n % 3 + 1) * 65536;
   rec.f_94 = kind;
@@ -241,10 +241,10 @@ std::optional<std::pair<object::rec::Civilian, std::uint32_t>> World::court_pers
     std::uint8_t kind, const std::array<std::int32_t, 5>& court_template) {
   auto kit = person_kit();
   if (!kit) return std::nullopt;
-  const spawn::Civilian blank = spawn::ctor_civilian(saved_layout ? 1 : 0);
+  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(saved_layout ? 1 : 0);
   const auto views = assets->views();
   assets::KitWorld pw{*kit, views};
-  const judge::CourtStart start = calls().court_person_init(pw, kind, court_template, rng);
+  const law::judge::CourtStart start = lifecycle::calls().court_person_init(pw, kind, court_template, rng);
   const std::uint32_t extra = kind == 22 ? (rng.next() | 128u) : 0u;
   store_person_kit(*kit);
   o::Pos at{0, 0, 0, 0};
@@ -255,7 +255,7 @@ std::optional<std::pair<object::rec::Civilian, std::uint32_t>> World::court_pers
   }
   const bool on = on_map(at.x, at.y) &&
                   game.city.blocks.get(static_cast<std::size_t>(at.y / 5) * game.city.width + at.x / 5) != nullptr;
-  auto civ = calls().court_civilian(blank, start, kind, saved_layout ? 1 : 0, order_serial, at, on);
+  auto civ = lifecycle::calls().court_civilian(blank, start, kind, saved_layout ? 1 : 0, order_serial, at, on);
   return std::pair{std::move(civ), extra};
 }
 

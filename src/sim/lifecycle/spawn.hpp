@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "formats/save/objects/person.hpp"
-#include "sim/person/init.hpp"
-#include "sim/rng.hpp"
+#include "sim/people/person/init.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/world/assets.hpp"
 
-namespace sim::world::spawn {
+namespace sim::lifecycle::spawn {
 
 using formats::save::objects::person::Civilian;
 
@@ -20,7 +20,7 @@ formats::save::objects::Pos empty_pos();
 Civilian ctor_civilian(std::uint8_t saved_layout);
 
 // The blank civilian filled from an initialisation, without route or serial.
-Civilian civilian_object(const Civilian& blank, const person::CivilianInit& init);
+Civilian civilian_object(const Civilian& blank, const people::person::CivilianInit& init);
 
 // A new route stamped with the order serial counter, which then rises by one.
 formats::save::objects::person::Route fresh_route(std::uint16_t& serial);
@@ -28,9 +28,9 @@ formats::save::objects::person::Route fresh_route(std::uint16_t& serial);
 // The common description of a new person of the record type (16 a
 // civilian, 36 an informer) drawn over the person kit: the person
 // initialisation over a person world made from the kit.
-person::CivilianInit civilian_init_from_kit(assets::KitWorld& kw, std::uint8_t record_type, rng::GameRng& rng);
+people::person::CivilianInit civilian_init_from_kit(world::assets::KitWorld& kw, std::uint8_t record_type, core::rng::GameRng& rng);
 
 // The 24 orderings of (0, 1, 2, 3) in lexicographic order.
 extern const std::array<std::array<std::uint8_t, 4>, 24> PERMUTATIONS;
 
-}  // namespace sim::world::spawn
+}  // namespace sim::lifecycle::spawn

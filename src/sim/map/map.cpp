@@ -1,4 +1,4 @@
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 
 #include <algorithm>
 #include <type_traits>
@@ -7,8 +7,8 @@
 #include "base/text.hpp"
 #include "formats/locations.hpp"
 #include "base/debug_form.hpp"
-#include "sim/behaviour/pos.hpp"
-#include "sim/path/doors.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/path/doors.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -498,7 +498,7 @@ std::optional<std::uint8_t> Map::land_value(std::int32_t x, std::int32_t y) cons
   return b->land_value;
 }
 
-bool Map::street_door(std::int32_t x, std::int32_t y, rng::GameRng& rng) const {
+bool Map::street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const {
   behaviour::Pos centre{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
   return path::door_step(*this, rng, centre, 1);
 }

@@ -22,8 +22,8 @@
 
 #include "formats/save/city.hpp"
 #include "formats/save/game.hpp"
-#include "sim/env_switch.hpp"
-#include "sim/person/place_map.hpp"
+#include "sim/core/env_switch.hpp"
+#include "sim/people/person/place_map.hpp"
 
 namespace formats::locations {
 struct LocationsDat;
@@ -35,9 +35,9 @@ struct World;
 namespace sim::map {
 
 // Self-checks, each read once at first use.
-inline constinit EnvCell KINDS_VERIFY{"QZ_KINDS_VERIFY", EnvRule::SetNotZero};
-inline constinit EnvCell MAPCACHE_VERIFY{"QZ_MAPCACHE_VERIFY", EnvRule::ExactlyOne};
-inline constinit EnvCell BITS38_VERIFY{"QZ_BITS38_VERIFY", EnvRule::SetNotZero};
+inline constinit core::EnvCell KINDS_VERIFY{"QZ_KINDS_VERIFY", core::EnvRule::SetNotZero};
+inline constinit core::EnvCell MAPCACHE_VERIFY{"QZ_MAPCACHE_VERIFY", core::EnvRule::ExactlyOne};
+inline constinit core::EnvCell BITS38_VERIFY{"QZ_BITS38_VERIFY", core::EnvRule::SetNotZero};
 
 using TilePos = std::pair<std::uint16_t, std::uint16_t>;
 
@@ -121,7 +121,7 @@ struct TileMut {
 struct CachedMap;
 class MapCache;
 
-struct Map : person::PlaceMap {
+struct Map : people::person::PlaceMap {
   std::int32_t width = 0;   // blocks
   std::int32_t height = 0;  // blocks
   std::int32_t city_value = 0;
@@ -206,7 +206,7 @@ struct Map : person::PlaceMap {
   std::pair<std::uint32_t, std::uint32_t> size_in_blocks() const override;
   std::optional<std::uint8_t> tile_kind(std::int32_t x, std::int32_t y) const override;
   std::optional<std::uint8_t> land_value(std::int32_t x, std::int32_t y) const override;
-  bool street_door(std::int32_t x, std::int32_t y, rng::GameRng& rng) const override;
+  bool street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const override;
 
   // Compares everything but the two caches.
   bool operator==(const Map& o) const;

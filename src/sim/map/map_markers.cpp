@@ -1,8 +1,8 @@
-#include "sim/map_markers.hpp"
+#include "sim/map/map_markers.hpp"
 
 #include <algorithm>
 
-namespace sim::map_markers {
+namespace sim::map::map_markers {
 
 MarkerData MarkerData::from_damage(const formats::locations::DamageDat& damage) {
   MarkerData m;
@@ -129,4 +129,4 @@ void Markers::to_saved(misc::Chunk19& into) const {
   }
 }
 
-}  // namespace sim::map_markers
+}  // namespace sim::map::map_markers

@@ -1,13 +1,13 @@
-#include "sim/map_size.hpp"
+#include "sim/map/map_size.hpp"
 
 #include <algorithm>
 #include <limits>
 
-#include "sim/territory.hpp"
+#include "sim/map/territory.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::map_size {
+namespace sim::map::map_size {
 
 namespace {
 
@@ -97,12 +97,12 @@ SizedConstants MapSize::constants_of_size(const formats::tables::constants::Cons
   return SizedConstants::owned(std::move(out));
 }
 
-}  // namespace sim::map_size
+}  // namespace sim::map::map_size
 
 namespace sim::world {
 
-map_size::SizedConstants World::constants_of_size() const {
-  return map_size::MapSize::constants_of_size(tables.constants, game.city.width, game.city.height);
+map::map_size::SizedConstants World::constants_of_size() const {
+  return map::map_size::MapSize::constants_of_size(tables.constants, game.city.width, game.city.height);
 }
 
 }  // namespace sim::world

@@ -13,17 +13,17 @@
 #include "formats/tables/constants.hpp"
 #include "formats/tables/economics.hpp"
 #include "formats/tables/tables.hpp"
-#include "sim/env_switch.hpp"
+#include "sim/core/env_switch.hpp"
 
-namespace sim::map_size {
+namespace sim::map::map_size {
 
 using formats::save::objects::BitGrid;
 
 // Each adaptation's switch, off only for the value "0".
-inline constinit EnvCell FL1{"QZ_FL1", EnvRule::OnUnlessZero};  // gang grids widened
-inline constinit EnvCell FL2{"QZ_FL2", EnvRule::OnUnlessZero};  // business table scaled
-inline constinit EnvCell FL3{"QZ_FL3", EnvRule::OnUnlessZero};  // house capacity fitted
-inline constinit EnvCell FBI_AREA{"QZ_FBI_AREA", EnvRule::OnUnlessZero};  // the FBI step's large-city area rule
+inline constinit core::EnvCell FL1{"QZ_FL1", core::EnvRule::OnUnlessZero};  // gang grids widened
+inline constinit core::EnvCell FL2{"QZ_FL2", core::EnvRule::OnUnlessZero};  // business table scaled
+inline constinit core::EnvCell FL3{"QZ_FL3", core::EnvRule::OnUnlessZero};  // house capacity fitted
+inline constinit core::EnvCell FBI_AREA{"QZ_FBI_AREA", core::EnvRule::OnUnlessZero};  // the FBI step's large-city area rule
 inline bool fan_fix_fl1() { return FL1.on(); }
 inline bool fan_fix_fl2() { return FL2.on(); }
 inline bool fan_fix_fl3() { return FL3.on(); }
@@ -98,4 +98,4 @@ struct MapSize {
                                           std::uint32_t h);
 };
 
-}  // namespace sim::map_size
+}  // namespace sim::map::map_size

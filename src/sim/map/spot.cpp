@@ -1,9 +1,9 @@
-#include "sim/spot.hpp"
+#include "sim/map/spot.hpp"
 
-#include "sim/path/grid.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/path/grid.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::spot {
+namespace sim::map::spot {
 
 using behaviour::Pos;
 
@@ -26,7 +26,7 @@ bool street_ok(const map::Map& m, std::int16_t x, std::int16_t y) {
   return path::is_street(t) && (t->flags28 & 1) != 0;
 }
 
-void spiral_step(tick::arrest_marker::Spot& spot, std::int32_t& k) {
+void spiral_step(combat::arrest_marker::Spot& spot, std::int32_t& k) {
   const bool even = spot.count % 2 == 0;
   if (spot.along_x == 1)
     spot.pos = spot.pos.moved(even ? STEP : -STEP, 0);
@@ -40,7 +40,7 @@ void spiral_step(tick::arrest_marker::Spot& spot, std::int32_t& k) {
   }
 }
 
-Pos next_spot(tick::arrest_marker::Spot& spot, const map::Map& m, rng::GameRng& rng) {
+Pos next_spot(combat::arrest_marker::Spot& spot, const map::Map& m, core::rng::GameRng& rng) {
   std::int32_t k = 0;
   for (;;) {
     spiral_step(spot, k);
@@ -54,4 +54,4 @@ Pos next_spot(tick::arrest_marker::Spot& spot, const map::Map& m, rng::GameRng& 
   return street_ok(m, jittered.x, jittered.y) ? jittered : found;
 }
 
-}  // namespace sim::spot
+}  // namespace sim::map::spot

@@ -3,17 +3,17 @@
 // spiral walk to the next street point with pavement near a spot.
 #include <cstdint>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/tick/arrest_marker/spot.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/combat/arrest_marker/spot.hpp"
 
 namespace sim::map {
 struct Map;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::spot {
+namespace sim::map::spot {
 
 // Folds offsets outside 0..95 into the tile coordinates (x first).
 inline void normalise(behaviour::Pos& pos) { pos.normalise(); }
@@ -24,11 +24,11 @@ bool street_ok(const map::Map& map, std::int16_t x, std::int16_t y);
 
 // One step of the walker's spiral; `k` counts half steps into the current
 // leg (0 at a call's start).
-void spiral_step(tick::arrest_marker::Spot& spot, std::int32_t& k);
+void spiral_step(combat::arrest_marker::Spot& spot, std::int32_t& k);
 
 // Advances the walker to the next street point with pavement under it and
 // returns that point jittered by up to four fine units (two draws). Gives
 // up without a draw once a leg has taken 128 steps.
-behaviour::Pos next_spot(tick::arrest_marker::Spot& spot, const map::Map& map, rng::GameRng& rng);
+behaviour::Pos next_spot(combat::arrest_marker::Spot& spot, const map::Map& map, core::rng::GameRng& rng);
 
-}  // namespace sim::spot
+}  // namespace sim::map::spot

@@ -1,9 +1,9 @@
-#include "sim/territory.hpp"
+#include "sim/map/territory.hpp"
 
 #include <cstdlib>
 #include <vector>
 
-namespace sim::territory {
+namespace sim::map::territory {
 
 namespace {
 
@@ -187,4 +187,4 @@ std::int32_t distance(const BitGrid& a, const BitGrid& b, bool exhaustive) {
   return static_cast<std::int32_t>(best);
 }
 
-}  // namespace sim::territory
+}  // namespace sim::map::territory

@@ -13,7 +13,7 @@
 
 #include "formats/save/objects/field_types.hpp"
 
-namespace sim::territory {
+namespace sim::map::territory {
 
 using formats::save::objects::BitGrid;
 using Xy = std::pair<std::int32_t, std::int32_t>;
@@ -134,4 +134,4 @@ bool overlaps(const BitGrid& a, const BitGrid& b);
 // larger value than the exhaustive search.
 std::int32_t distance(const BitGrid& a, const BitGrid& b, bool exhaustive);
 
-}  // namespace sim::territory
+}  // namespace sim::map::territory

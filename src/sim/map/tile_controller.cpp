@@ -1,17 +1,17 @@
-#include "sim/tile_controller.hpp"
+#include "sim/map/tile_controller.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/buildings.hpp"
-#include "sim/lt_week_start.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/plans/lt_week_start.hpp"
 #include "sim/plans/grid.hpp"
-#include "sim/tile_sale.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/economy/tile_sale.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tile_controller {
+namespace sim::map::tile_controller {
 
 namespace city = formats::save::city;
 namespace p = formats::save::objects::person;
@@ -31,7 +31,7 @@ std::uint32_t tile_key(std::uint32_t block, std::uint32_t tile) { return block <
 city::Block* stamp(World& w, std::uint32_t block) { return w.game.city.blocks.get_mut(block); }
 
 city::Building* building_mut(World& w, std::uint32_t block, std::uint32_t tile) {
-  return buildings::building_of(tile_mut(w, block, tile).body);
+  return economy::buildings::building_of(tile_mut(w, block, tile).body);
 }
 
 void clear_known_bit(World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t g) {
@@ -143,7 +143,7 @@ void send_home(World& w, const map::Map* map, ObjId person, ObjId gang) {
   const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(hq.x)} |
                                std::uint64_t{static_cast<std::uint16_t>(hq.y)} << 16 |
                                std::uint64_t{hq.f_4} << 32 | std::uint64_t{hq.f_5} << 40;
-  lt_week_start::person_set_pos(w, *map, person, packed);
+  plans::lt_week_start::person_set_pos(w, *map, person, packed);
 }
 
 // Undoes the old controller's hold on the tile.
@@ -151,14 +151,14 @@ void undo_controller(World& w, const map::Map* map, std::uint32_t block, std::ui
                      std::uint8_t kind, Anchor a, ListPos pos) {
   const Class cls = w.obj(old).cls;
   if (cls == Class::Actor || cls == Class::T18) {
-    world::calls().retire(w, old);
+    lifecycle::calls().retire(w, old);
     return;
   }
   if (cls == Class::T1C || cls == Class::T1F) {
     const std::uint32_t g = person_slot_index(w, old);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
-    world::calls().tile_forget(w, block, tile, g);
+    lifecycle::calls().tile_forget(w, block, tile, g);
     const auto gang = gang_of(w, old);
     lower_and_clear(w, a, g, gang);
     set_building_flag(w, old, false);
@@ -171,7 +171,7 @@ void undo_controller(World& w, const map::Map* map, std::uint32_t block, std::ui
     const std::uint32_t g = gang_slot_index(w, old);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
-    world::calls().tile_forget(w, block, tile, g);
+    lifecycle::calls().tile_forget(w, block, tile, g);
     lower_and_clear(w, a, g, old);
     remove_controlled(w, old, kind, pos);
   }
@@ -181,7 +181,7 @@ void mark_known(World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t
   auto* b = building_mut(w, block, tile);
   if (!b) return;
   if (g < 4) b->bits_28 |= static_cast<std::uint8_t>(1u << g);
-  world::calls().tile_mark(w, block, tile, g);
+  lifecycle::calls().tile_mark(w, block, tile, g);
 }
 
 // A squad, gang or lieutenant takes the tile.
@@ -198,7 +198,7 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
   if (w.on_map(cx, cy) && w.game.city.blocks.get(centre_block)) {
     const std::uint8_t ck = tile_at(w, centre_block, 12).base.b_7;
     if (ck >= 1 && ck <= 10) {
-      const auto [vb, vt] = tile_sale::virtual_tile(w, centre_block, 12);
+      const auto [vb, vt] = economy::tile_sale::virtual_tile(w, centre_block, 12);
       stamp(w, vb);
       mark_known(w, vb, vt, g);
     }
@@ -206,7 +206,7 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
   raise_presence(w, a, g);
   if (gang) plans::gset(area_of(w, *gang), bx, by);
   const auto owner = owner_of(w, block, tile);
-  const bool keep = kind >= 1 && kind <= 10 && owner && world::calls().gang_index(w, *owner) == g;
+  const bool keep = kind >= 1 && kind <= 10 && owner && lifecycle::calls().gang_index(w, *owner) == g;
   if (!keep) set_owner(w, block, tile, gang.has_value(), gang.value_or(0));
   if (cls != Class::Gang) {
     if (cls == Class::T1C || cls == Class::T1F) set_building_flag(w, who, true);
@@ -276,13 +276,13 @@ std::uint32_t person_slot_index(const World& w, ObjId person) {
   return h ? (h->flags & 31u) : 0u;
 }
 
-world::build::GangTiles* gang_tiles(World& w, ObjId gang) {
+world::GangTiles* gang_tiles(World& w, ObjId gang) {
   for (auto& slot : w.gang_slots)
     if (slot.gang == gang) return &slot.tiles;
   return nullptr;
 }
 
-std::vector<ListPos>* controlled_list(world::build::GangTiles& t, std::uint8_t kind) {
+std::vector<ListPos>* controlled_list(world::GangTiles& t, std::uint8_t kind) {
   switch (kind) {
     case 3:
     case 9:
@@ -371,7 +371,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const map::Map> shared,
     case Class::T22:
       set_owner(w, block, tile, false, 0);
       if (auto* b = building_mut(w, block, tile)) b->bits_28 |= 0x0F;
-      world::calls().tile_know_all(w, block, tile);
+      lifecycle::calls().tile_know_all(w, block, tile);
       final_state(w, block, tile, kind);
       return 1;
     case Class::T1C:
@@ -406,7 +406,7 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
     const std::uint32_t g = gang_slot_index(w, *o);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
-    world::calls().tile_forget(w, block, tile, g);
+    lifecycle::calls().tile_forget(w, block, tile, g);
     lower_and_clear(w, a, g, *o);
     if (owned_list)
       if (auto* l = gang_tiles(w, *o)) list_remove(l->tiles_21c, pos);
@@ -424,8 +424,8 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
       b->bits_40_hi &= static_cast<std::uint16_t>(~(0xFu << (4 * g)));
       b->bits_28 |= static_cast<std::uint8_t>(1u << g);
     }
-    world::calls().set_tile_nibble(w, block, tile, g, 0);
-    world::calls().tile_mark(w, block, tile, g);
+    lifecycle::calls().set_tile_nibble(w, block, tile, g, 0);
+    lifecycle::calls().tile_mark(w, block, tile, g);
   }
   raise_presence(w, a, g);
   plans::gset(area_of(w, gang), a.x / 5, a.y / 5);
@@ -437,7 +437,7 @@ std::int32_t give_business(World& w, std::int16_t x, std::int16_t y, ObjId who) 
   if (!on_city(w, x, y)) return 0;
   const auto [block, tile] = place_of(w, x, y);
   const auto map = w.place_map_shared();
-  const auto [cb, ct] = world::calls().controller_slot_tile(w, *map, block, tile);
+  const auto [cb, ct] = lifecycle::calls().controller_slot_tile(w, *map, block, tile);
   return set_controller_on(w, nullptr, cb, ct, true, who);
 }
 
@@ -453,14 +453,14 @@ void gang_end_scan(World& w, std::uint8_t slot) {
         set_owner(w, block, tile, false, 0);
       stamp(w, block);
       clear_known_bit(w, block, tile, slot);
-      world::calls().tile_forget(w, block, tile, slot);
+      lifecycle::calls().tile_forget(w, block, tile, slot);
     }
 }
 
 void gang_end_lists(World& w, ObjId gang) {
   auto* t = gang_tiles(w, gang);
   if (!t) return;
-  const world::build::GangTiles copy = *t;
+  const world::GangTiles copy = *t;
   gang_end_tiles(w, gang, copy);
   t = gang_tiles(w, gang);
   t->tiles_1dc.clear();
@@ -469,7 +469,7 @@ void gang_end_lists(World& w, ObjId gang) {
   t->tiles_25c.clear();
 }
 
-void gang_end_tiles(World& w, ObjId gang, const world::build::GangTiles& lists) {
+void gang_end_tiles(World& w, ObjId gang, const world::GangTiles& lists) {
   for (const auto* list : {&lists.tiles_1dc, &lists.tiles_23c, &lists.tiles_25c, &lists.tiles_1fc})
     for (const ListPos& p : *list) {
       if (!on_city(w, p.x, p.y)) continue;
@@ -478,4 +478,4 @@ void gang_end_tiles(World& w, ObjId gang, const world::build::GangTiles& lists) 
     }
 }
 
-}  // namespace sim::tile_controller
+}  // namespace sim::map::tile_controller

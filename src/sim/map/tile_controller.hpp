@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "formats/save/city.hpp"
-#include "sim/world/build/gang_tiles.hpp"
+#include "sim/world/gang_tiles.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::map {
@@ -21,10 +21,10 @@ struct World;
 struct TileLink;
 }  // namespace sim::world
 
-namespace sim::tile_controller {
+namespace sim::map::tile_controller {
 
 using world::object::ObjId;
-using ListPos = world::build::GangTiles::Tile;
+using ListPos = world::GangTiles::Tile;
 
 // 0 when nothing changed, 1 when the controller was set or cleared.
 // `map` may be null.
@@ -44,7 +44,7 @@ std::int32_t give_business(world::World& world, std::int16_t x, std::int16_t y, 
 // A gang leaves the game: owners of its slot cleared, its knowledge gone.
 void gang_end_scan(world::World& world, std::uint8_t slot);
 void gang_end_lists(world::World& world, ObjId gang);
-void gang_end_tiles(world::World& world, ObjId gang, const world::build::GangTiles& lists);
+void gang_end_tiles(world::World& world, ObjId gang, const world::GangTiles& lists);
 
 // ---- shared with the other tile rules ----
 // The tile; the block and tile must exist.
@@ -61,10 +61,10 @@ std::uint32_t gang_slot_index(const world::World& world, ObjId gang);
 // The gang slot index of a person (low five bits of its hood flags).
 std::uint32_t person_slot_index(const world::World& world, ObjId person);
 // The gang slot that holds the gang object; null when none does.
-world::build::GangTiles* gang_tiles(world::World& world, ObjId gang);
+world::GangTiles* gang_tiles(world::World& world, ObjId gang);
 // The controlled-building list of a building kind; null for kinds without one.
-std::vector<ListPos>* controlled_list(world::build::GangTiles& tiles, std::uint8_t kind);
+std::vector<ListPos>* controlled_list(world::GangTiles& tiles, std::uint8_t kind);
 // Removes the first entry equal to the position.
 void list_remove(std::vector<ListPos>& list, ListPos p);
 
-}  // namespace sim::tile_controller
+}  // namespace sim::map::tile_controller

@@ -1,10 +1,10 @@
 // Hot spots of the saved city's tiles and the trouble counted per block.
-#include "sim/trouble.hpp"
+#include "sim/map/trouble.hpp"
 
 #include <algorithm>
 
-#include "sim/patrol/business/trouble_near.hpp"
-#include "sim/tick/building_attack/tile_class.hpp"
+#include "sim/law/patrol/business/trouble_near.hpp"
+#include "sim/combat/building_attack/tile_class.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -34,7 +34,7 @@ void World::or_hot_spot(std::int16_t x, std::int16_t y, std::uint8_t bits) {
   const auto* b = game.city.blocks.get(block);
   if (!b || tile >= b->tiles.size()) return;
   std::uint8_t v = bits | b->tiles[tile].base.b_8;
-  auto c = tick::building_attack::tile_class(*this, block, tile);
+  auto c = combat::building_attack::tile_class(*this, block, tile);
   std::uint32_t target = c.cls == 2 ? c.main_tile : tile;
   auto* changed = game.city.blocks.get_mut(block);
   auto& base = changed->tiles[target].base;
@@ -66,7 +66,7 @@ void World::week_heat_map() {
 
 bool World::trouble_near(std::int16_t x, std::int16_t y) const {
   bool standard = city_width() <= 40 && city_height() <= 32;
-  return patrol::business::trouble_near_in(standard ? 40 : city_width(), standard ? 32 : city_height(), *this, x, y);
+  return law::patrol::business::trouble_near_in(standard ? 40 : city_width(), standard ? 32 : city_height(), *this, x, y);
 }
 
 }  // namespace sim::world

@@ -1,10 +1,10 @@
-#include "sim/message_log.hpp"
+#include "sim/news/message_log.hpp"
 
 #include <atomic>
 
 #include "base/fatal.hpp"
 
-namespace sim::message_log {
+namespace sim::news::message_log {
 
 namespace {
 // Bit 32 set once a value is stored; the value in the low 32 bits.
@@ -23,20 +23,20 @@ std::optional<std::uint32_t> fan_inks() {
   return static_cast<std::uint32_t>(v);
 }
 
-void fight(world::World&, world::object::ObjId, std::uint32_t, const behaviour::Pos&) {
-  base::not_built("sim::message_log::fight");
+void fight(world::World&, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) {
+  base::not_built("sim::news::message_log::fight");
 }
-std::optional<behaviour::Pos> pos_of(const world::World&, world::object::ObjId) {
-  base::not_built("sim::message_log::pos_of");
+std::optional<map::behaviour::Pos> pos_of(const world::World&, world::object::ObjId) {
+  base::not_built("sim::news::message_log::pos_of");
 }
 void seen(world::World&, world::object::ObjId, std::uint32_t, world::object::ObjId) {
-  base::not_built("sim::message_log::seen");
+  base::not_built("sim::news::message_log::seen");
 }
-void simple(world::World&, std::uint8_t, world::object::ObjId, std::uint32_t, const behaviour::Pos&) {
-  base::not_built("sim::message_log::simple");
+void simple(world::World&, std::uint8_t, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) {
+  base::not_built("sim::news::message_log::simple");
 }
-void under_attack(world::World&, world::object::ObjId, std::uint32_t, const behaviour::Pos&) {
-  base::not_built("sim::message_log::under_attack");
+void under_attack(world::World&, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) {
+  base::not_built("sim::news::message_log::under_attack");
 }
 
-}  // namespace sim::message_log
+}  // namespace sim::news::message_log

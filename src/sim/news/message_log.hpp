@@ -5,21 +5,21 @@
 #include <optional>
 #include <vector>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::message_log {
+namespace sim::news::message_log {
 
 // One report of a gang member to the boss.
 struct LogMessage {
   std::optional<std::uint32_t> other;  // a second person (kinds 7 and 66)
   std::uint32_t serial = 0;
   std::uint32_t from = 0;  // the sender's object id
-  behaviour::Pos pos;      // where it happened
+  map::behaviour::Pos pos;      // where it happened
   std::uint8_t kind = 0;
   std::uint8_t detail = 0;  // the order's crime type for kinds 8 to 11
   bool operator==(const LogMessage&) const = default;
@@ -46,12 +46,12 @@ void set_fan_inks(std::uint32_t inks);
 std::optional<std::uint32_t> fan_inks();
 
 // Messages of gang people to their boss.
-void fight(world::World& world, world::object::ObjId person, std::uint32_t gang_word, const behaviour::Pos& pos);
-std::optional<behaviour::Pos> pos_of(const world::World& world, world::object::ObjId id);
+void fight(world::World& world, world::object::ObjId person, std::uint32_t gang_word, const map::behaviour::Pos& pos);
+std::optional<map::behaviour::Pos> pos_of(const world::World& world, world::object::ObjId id);
 void seen(world::World& world, world::object::ObjId person, std::uint32_t gang_word, world::object::ObjId seen);
 void simple(world::World& world, std::uint8_t kind, world::object::ObjId person, std::uint32_t gang_word,
-            const behaviour::Pos& pos);
+            const map::behaviour::Pos& pos);
 void under_attack(world::World& world, world::object::ObjId person, std::uint32_t gang_word,
-                  const behaviour::Pos& pos);
+                  const map::behaviour::Pos& pos);
 
-}  // namespace sim::message_log
+}  // namespace sim::news::message_log

@@ -1,9 +1,9 @@
-#include "sim/tick/accountant_orders.hpp"
+#include "sim/orders/accountant_orders.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::accountant_orders {
+namespace sim::orders::accountant_orders {
 
-void tick(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::tick::accountant_orders::tick"); }
+void tick(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::orders::accountant_orders::tick"); }
 
-}  // namespace sim::tick::accountant_orders
+}  // namespace sim::orders::accountant_orders

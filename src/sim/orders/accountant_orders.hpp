@@ -3,13 +3,13 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::accountant_orders {
+namespace sim::orders::accountant_orders {
 
 void tick(people::Person& p, world::World& w, people::PeopleRun& run);
 
-}  // namespace sim::tick::accountant_orders
+}  // namespace sim::orders::accountant_orders

@@ -1,20 +1,20 @@
-#include "sim/tick/gangster_orders.hpp"
+#include "sim/orders/gangster_orders.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::gangster_orders {
+namespace sim::orders::gangster_orders {
 
 void copy_order_to_squad(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::gangster_orders::copy_order_to_squad");
+  base::not_built("sim::orders::gangster_orders::copy_order_to_squad");
 }
 
 void fight_gang(people::Person&, world::World&, people::PeopleRun&, world::object::ObjId, std::uint8_t,
                 std::uint8_t) {
-  base::not_built("sim::tick::gangster_orders::fight_gang");
+  base::not_built("sim::orders::gangster_orders::fight_gang");
 }
 
 void fight_officers(people::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
-  base::not_built("sim::tick::gangster_orders::fight_officers");
+  base::not_built("sim::orders::gangster_orders::fight_officers");
 }
 
-}  // namespace sim::tick::gangster_orders
+}  // namespace sim::orders::gangster_orders

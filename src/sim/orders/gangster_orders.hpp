@@ -7,12 +7,12 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::gangster_orders {
+namespace sim::orders::gangster_orders {
 
 // Copies the leader's order and goals to every member of its squad.
 void copy_order_to_squad(people::Person& leader, world::World& world, people::PeopleRun& run);
@@ -25,4 +25,4 @@ void fight_gang(people::Person& person, world::World& world, people::PeopleRun& 
 void fight_officers(people::Person& person, world::World& world, people::PeopleRun& run,
                     world::object::ObjId target);
 
-}  // namespace sim::tick::gangster_orders
+}  // namespace sim::orders::gangster_orders

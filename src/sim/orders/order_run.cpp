@@ -1,15 +1,15 @@
-#include "sim/order_run.hpp"
+#include "sim/orders/order_run.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::order_run {
+namespace sim::orders::order_run {
 
 Started start_week_with(world::World&, world::object::ObjId, std::uint16_t&) {
-  base::not_built("sim::order_run::start_week_with");
+  base::not_built("sim::orders::order_run::start_week_with");
 }
 
 void reschedule(world::World&, world::object::ObjId, std::uint16_t&, Started&) {
-  base::not_built("sim::order_run::reschedule");
+  base::not_built("sim::orders::order_run::reschedule");
 }
 
-}  // namespace sim::order_run
+}  // namespace sim::orders::order_run

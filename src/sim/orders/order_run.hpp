@@ -2,17 +2,17 @@
 // Start of a lieutenant's week.
 #include <cstdint>
 
-#include "sim/switch.hpp"
+#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::order_run {
+namespace sim::orders::order_run {
 
 // The leader pick correction.
-inline Switch FIX_GA27;
+inline core::Switch FIX_GA27;
 inline void set_fix_ga27(bool on) { FIX_GA27.set(on); }
 inline bool fix_ga27() { return FIX_GA27.on(); }
 
@@ -27,4 +27,4 @@ Started start_week_with(world::World& world, world::object::ObjId lieutenant, st
 // The in-week reschedule of a lieutenant's orders.
 void reschedule(world::World& world, world::object::ObjId lieutenant, std::uint16_t& serial, Started& started);
 
-}  // namespace sim::order_run
+}  // namespace sim::orders::order_run

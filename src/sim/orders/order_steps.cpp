@@ -1,10 +1,10 @@
-#include "sim/tick/order_steps.hpp"
+#include "sim/orders/order_steps.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::order_steps {
+namespace sim::orders::order_steps {
 
-void step(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::tick::order_steps::step"); }
-bool squad_ready(const world::World&, world::object::ObjId) { base::not_built("sim::tick::order_steps::squad_ready"); }
+void step(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::orders::order_steps::step"); }
+bool squad_ready(const world::World&, world::object::ObjId) { base::not_built("sim::orders::order_steps::squad_ready"); }
 
-}  // namespace sim::tick::order_steps
+}  // namespace sim::orders::order_steps

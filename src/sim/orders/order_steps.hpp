@@ -5,16 +5,16 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::order_steps {
+namespace sim::orders::order_steps {
 
 // One step of the order of a gangster with no goals.
 void step(people::Person& person, world::World& world, people::PeopleRun& run);
 // Whether the gangster's squad is ready to move on.
 bool squad_ready(const world::World& world, world::object::ObjId person);
 
-}  // namespace sim::tick::order_steps
+}  // namespace sim::orders::order_steps

@@ -1,9 +1,9 @@
-#include "sim/tick/order_steps4.hpp"
+#include "sim/orders/order_steps4.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::order_steps4 {
+namespace sim::orders::order_steps4 {
 
-void clear_queue_88(world::World&, world::object::ObjId) { base::not_built("sim::tick::order_steps4::clear_queue_88"); }
+void clear_queue_88(world::World&, world::object::ObjId) { base::not_built("sim::orders::order_steps4::clear_queue_88"); }
 
-}  // namespace sim::tick::order_steps4
+}  // namespace sim::orders::order_steps4

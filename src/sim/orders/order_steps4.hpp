@@ -6,9 +6,9 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::order_steps4 {
+namespace sim::orders::order_steps4 {
 
 // Clears the person's queued orders.
 void clear_queue_88(world::World& world, world::object::ObjId id);
 
-}  // namespace sim::tick::order_steps4
+}  // namespace sim::orders::order_steps4

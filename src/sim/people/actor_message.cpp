@@ -1,17 +1,17 @@
-#include "sim/tick/actor_message.hpp"
+#include "sim/people/actor_message.hpp"
 
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
-#include "sim/gang_bits/seen_tags.hpp"
-#include "sim/patrol/officer/links.hpp"
-#include "sim/patrol/officer/seen.hpp"
-#include "sim/tick/people/gang_ticks.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/gang_bits/seen_tags.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/person.hpp"
+#include "sim/lifecycle/calls.hpp"
 
-namespace sim::tick::actor_message {
+namespace sim::people::actor_message {
 
 namespace {
 
@@ -70,7 +70,7 @@ std::uint8_t notice(const world::World& w, ObjId id) {
 
 // The slot of the live gang that the person's first "+0x74" link names.
 std::optional<std::uint8_t> own_gang(const world::World& w, ObjId id) {
-  const auto gang = patrol::officer::link_obj(w, id, "+0x74");
+  const auto gang = law::patrol::officer::link_obj(w, id, "+0x74");
   if (!gang) return std::nullopt;
   const auto* g = w.obj(*gang).data.get<Class::Gang>();
   if (g == nullptr) return std::nullopt;
@@ -79,7 +79,7 @@ std::optional<std::uint8_t> own_gang(const world::World& w, ObjId id) {
 
 void write_tags(world::World& w, ObjId id, std::uint8_t tag_byte, std::uint8_t high) {
   set_tag(w, id, tag_byte);
-  gang_bits::set_seen_tags_hi(w, id, high);
+  map::gang_bits::set_seen_tags_hi(w, id, high);
 }
 
 }  // namespace
@@ -103,9 +103,9 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
   if (actor == nullptr || pe == nullptr) return;
   const std::int32_t sx = actor->f_3e.v, sy = actor->f_3f.v;
   const Owner owner = owner_of(w, sx, sy);
-  auto memory = patrol::officer::seen(w, a);
+  auto memory = law::patrol::officer::seen(w, a);
   std::uint8_t tag_byte = tag(w, a);
-  std::uint8_t high = gang_bits::seen_tags_hi(w, a);
+  std::uint8_t high = map::gang_bits::seen_tags_hi(w, a);
   const std::uint8_t p_kind = pe->kind;
   const formats::save::objects::Pos p_pos = pe->pos;
   const std::uint8_t threshold = notice(w, p);
@@ -142,13 +142,13 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
   write_tags(w, a, tag_byte, high);
   for (const auto& e : effects)
     if (e.kind == 1) {
-      patrol::officer::set_seen(w, a, memory.list());
+      law::patrol::officer::set_seen(w, a, memory.list());
       break;
     }
   for (const auto& e : effects) {
     switch (e.kind) {
-      case 0: world::calls().log_seen(w, a, e.gang, p); break;
-      case 1: world::calls().seen_by_gang(w, p, e.gang); break;
+      case 0: lifecycle::calls().log_seen(w, a, e.gang, p); break;
+      case 1: lifecycle::calls().seen_by_gang(w, p, e.gang); break;
       case 2:
         if (e.gang < 4) {
           if (auto* hb = w.obj_mut(p).data.part<rec::HoodBase>()) hb->flags |= 1u << (8 + e.gang);
@@ -160,8 +160,8 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
       case 3:
       case 4:
         if (const auto* ae = w.obj(a).data.entity())
-          world::calls().log_simple(w, static_cast<std::uint8_t>(e.kind + 1), a, e.gang,
-                                    behaviour::Pos::from_saved(ae->pos));
+          lifecycle::calls().log_simple(w, static_cast<std::uint8_t>(e.kind + 1), a, e.gang,
+                                    map::behaviour::Pos::from_saved(ae->pos));
         break;
       default: break;
     }
@@ -169,12 +169,12 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
 }
 
 void drop_dead_links_world(world::World& w, ObjId a) {
-  auto memory = patrol::officer::seen(w, a);
+  auto memory = law::patrol::officer::seen(w, a);
   const auto* ae = w.obj(a).data.entity();
   if (memory.count == 0 || ae == nullptr) return;
   const formats::save::objects::Pos at = ae->pos;
   std::uint8_t tag_byte = tag(w, a);
-  std::uint8_t high = gang_bits::seen_tags_hi(w, a);
+  std::uint8_t high = map::gang_bits::seen_tags_hi(w, a);
   std::vector<std::pair<ObjId, std::uint8_t>> removed;
   for (std::size_t i = 0; i < memory.count; ++i) {
     const ObjId p = memory.ids[i];
@@ -194,9 +194,9 @@ void drop_dead_links_world(world::World& w, ObjId a) {
     --memory.count;
   }
   if (removed.empty()) return;
-  patrol::officer::set_seen(w, a, memory.list());
+  law::patrol::officer::set_seen(w, a, memory.list());
   write_tags(w, a, tag_byte, high);
-  for (auto [p, code] : removed) world::calls().unseen_by_gang(w, p, code);
+  for (auto [p, code] : removed) lifecycle::calls().unseen_by_gang(w, p, code);
 }
 
-}  // namespace sim::tick::actor_message
+}  // namespace sim::people::actor_message

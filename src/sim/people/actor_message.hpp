@@ -6,11 +6,11 @@
 
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 struct PeopleRun;
 }
 
-namespace sim::tick::actor_message {
+namespace sim::people::actor_message {
 
 // What a sighting leads to, applied in order once the actor's memory is
 // written: 0 a sighting in gang `gang`'s log, 1 the person marked as seen
@@ -35,4 +35,4 @@ void on_message_world(world::World& world, people::PeopleRun& run, world::object
 // Forgets the remembered people who have left or are no longer about.
 void drop_dead_links_world(world::World& world, world::object::ObjId id);
 
-}  // namespace sim::tick::actor_message
+}  // namespace sim::people::actor_message

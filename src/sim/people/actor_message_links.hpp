@@ -6,10 +6,10 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::actor_message {
+namespace sim::people::actor_message {
 
 // Forgets the remembered people who have left or are no longer about
 // (defined with the actors' other rules in actor_message.cpp).
 void drop_dead_links_world(world::World& world, world::object::ObjId id);
 
-}  // namespace sim::tick::actor_message
+}  // namespace sim::people::actor_message

@@ -1,8 +1,8 @@
-#include "sim/tick/run/birds.hpp"
+#include "sim/people/birds.hpp"
 
 #include "sim/tick/frames.hpp"
 
-namespace sim::tick::run::birds {
+namespace sim::people::birds {
 
 namespace ch = formats::save::objects::chunks;
 
@@ -46,8 +46,8 @@ void move(std::int16_t& tile, std::uint8_t& off, std::int32_t d) {
   off = static_cast<std::uint8_t>(v % 96);
 }
 
-void wobble(Bird& b, std::uint8_t speed, const FrameLookup& frames, rng::GameRng& rng) {
-  bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
+void wobble(Bird& b, std::uint8_t speed, const FrameLookup& frames, core::rng::GameRng& rng) {
+  tick::bird_wobble(b.frame, b.altitude, b.climb, frames(b.sprite, b.anim, b.heading), speed, rng);
 }
 
 // Heading and back heading by flight direction.
@@ -103,7 +103,7 @@ void write(const Flock& f, Record& r) {
   follower(f.follower_2, r.c);
 }
 
-bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, rng::GameRng& rng) {
+bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng) {
   wobble(f.leader, speed, frames, rng);
   const std::int32_t step = 4 * std::int32_t{speed};
   const std::int16_t ox = f.leader.x, oy = f.leader.y;
@@ -122,15 +122,15 @@ bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnM
   return !on;
 }
 
-bool bird_tick(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, rng::GameRng& rng) {
+bool bird_tick(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng) {
   bool gone = bird_fly(f, speed, frames, on_map, rng);
   if (gone) respawn_in(40, 32, f, rng);
   return gone;
 }
 
-void respawn(Flock& f, rng::GameRng& rng) { respawn_in(40, 32, f, rng); }
+void respawn(Flock& f, core::rng::GameRng& rng) { respawn_in(40, 32, f, rng); }
 
-void respawn_in(std::int32_t w, std::int32_t h, Flock& f, rng::GameRng& rng) {
+void respawn_in(std::int32_t w, std::int32_t h, Flock& f, core::rng::GameRng& rng) {
   const std::uint32_t wt = static_cast<std::uint32_t>(5 * w), ht = static_cast<std::uint32_t>(5 * h);
   const std::uint32_t d1 = rng.next(), d2 = rng.next();
   f.leader.x = static_cast<std::int16_t>(wt == 0 ? 0 : d1 % wt);
@@ -168,4 +168,4 @@ void respawn_in(std::int32_t w, std::int32_t h, Flock& f, rng::GameRng& rng) {
   place(f.follower_2, o[2], o[3]);
 }
 
-}  // namespace sim::tick::run::birds
+}  // namespace sim::people::birds

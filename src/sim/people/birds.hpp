@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "formats/save/objects/chunks_elements.hpp"
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::tick::run::birds {
+namespace sim::people::birds {
 
 struct Bird {
   std::int32_t altitude = 0;
@@ -58,11 +58,11 @@ Flock read(const Record& r);
 void write(const Flock& f, Record& r);
 
 // One step; true when the flock has left the map.
-bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, rng::GameRng& rng);
+bool bird_fly(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng);
 // bird_fly, then a respawn on a 40 x 32 city when it answered true.
-bool bird_tick(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, rng::GameRng& rng);
-void respawn(Flock& f, rng::GameRng& rng);
+bool bird_tick(Flock& f, std::uint8_t speed, const FrameLookup& frames, const OnMap& on_map, core::rng::GameRng& rng);
+void respawn(Flock& f, core::rng::GameRng& rng);
 // A new position and direction on a city of width x height blocks: eight draws.
-void respawn_in(std::int32_t width, std::int32_t height, Flock& f, rng::GameRng& rng);
+void respawn_in(std::int32_t width, std::int32_t height, Flock& f, core::rng::GameRng& rng);
 
-}  // namespace sim::tick::run::birds
+}  // namespace sim::people::birds

@@ -1,30 +1,30 @@
-#include "sim/tick/people/civilian.hpp"
+#include "sim/people/civilian.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "sim/behaviour/rules.hpp"
-#include "sim/behaviour/street_map.hpp"
-#include "sim/behaviour/walk.hpp"
-#include "sim/map.hpp"
-#include "sim/path/doors.hpp"
-#include "sim/path/network.hpp"
-#include "sim/path/path.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/goal_rebase.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/goals/list.hpp"
-#include "sim/tick/hood_goals/civilian_goals.hpp"
-#include "sim/tick/people/gang_ticks.hpp"
-#include "sim/tick/people/onlookers.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/walk_rules.hpp"
-#include "sim/tick/people/world_ctx.hpp"
+#include "sim/map/behaviour/rules.hpp"
+#include "sim/map/behaviour/street_map.hpp"
+#include "sim/map/behaviour/walk.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/map/path/path.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/goal_rebase.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/goals/list.hpp"
+#include "sim/people/hood_goals/civilian_goals.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/onlookers.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/walk_rules.hpp"
+#include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
-#include "sim/person/init.hpp"
-#include "sim/tick/hood_goals/vehicle_ticks.hpp"
+#include "sim/people/person/init.hpp"
+#include "sim/people/hood_goals/vehicle_ticks.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 namespace {
 
@@ -91,7 +91,7 @@ void stand_step(Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx, std::
       }
     } else {
       auto [action, set] =
-          behaviour::stop_idle_action(p.f_11, p.f_58, p.f_60, p.game_id, (p.flags64 & 1) != 0, ctx.rng());
+          map::behaviour::stop_idle_action(p.f_11, p.f_58, p.f_60, p.game_id, (p.flags64 & 1) != 0, ctx.rng());
       if (p.f_11 != 19 && p.f_11 != 20) {
         p.f_11 = action;
         p.f_58 = set;
@@ -127,8 +127,8 @@ void walk_step(Person& p, GoalList& goals, world::World& w, PeopleRun& run, Worl
     goals::face_goal(p, g, ctx);
     p.f_0f = static_cast<std::uint8_t>(p.f_0f % frames_of(run, p));
   }
-  const auto target = behaviour::Pos::from_saved(g.pos(goals::list::TARGET));
-  const auto here = behaviour::Pos::from_saved(p.pos);
+  const auto target = map::behaviour::Pos::from_saved(g.pos(goals::list::TARGET));
+  const auto here = map::behaviour::Pos::from_saved(p.pos);
   if (here == target) {
     goals.pop_front();
     goals::slot_80(p, goals, ctx);
@@ -140,8 +140,8 @@ void walk_step(Person& p, GoalList& goals, world::World& w, PeopleRun& run, Worl
     advance_frame(p, s, j);
     return;
   }
-  const std::int32_t dist = behaviour::walk_step(step_length(run, p), s, ctx.rng());
-  const auto next = behaviour::walk_move(here, target, g.i8(goals::list::STEP_X), g.i8(goals::list::STEP_Y),
+  const std::int32_t dist = map::behaviour::walk_step(step_length(run, p), s, ctx.rng());
+  const auto next = map::behaviour::walk_move(here, target, g.i8(goals::list::STEP_X), g.i8(goals::list::STEP_Y),
                                          static_cast<std::uint32_t>(std::max(0, dist)));
   bool act = false;
   if (next.x != here.x || next.y != here.y) {
@@ -222,13 +222,13 @@ void state_machine(Person& p, world::World& w, PeopleRun& run) {
         set_mode(head, ARRIVED);
         return;
       }
-      behaviour::MapStreets streets(map);
-      if (!behaviour::building_enterable(w.rng, streets, head.pos_14.x, head.pos_14.y)) {
+      map::behaviour::MapStreets streets(map);
+      if (!map::behaviour::building_enterable(w.rng, streets, head.pos_14.x, head.pos_14.y)) {
         new_walk(p, w, run, ctx);
         return;
       }
       const std::uint16_t f = order_flags(head);
-      plan_path(map, w.rng, p, behaviour::Pos::from_saved(p.pos), behaviour::Pos::from_saved(head.pos_14),
+      plan_path(map, w.rng, p, map::behaviour::Pos::from_saved(p.pos), map::behaviour::Pos::from_saved(head.pos_14),
                 (f >> 7) & 1, (f >> 2) & 1);
       set_mode(*p.head, ARRIVED);
       goals::start_goal(p, p.goals, true, ctx);
@@ -313,14 +313,14 @@ void new_walk(Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) {
   auto fresh = fresh_route_head(n);
   p.goals.clear();
   const map::Map& map = *run.tables.map;
-  const auto from = behaviour::Pos::from_saved(p.pos);
+  const auto from = map::behaviour::Pos::from_saved(p.pos);
   auto dest = pick_destination(map, w.rng, from, NEW_WALK_ATTEMPTS);
   const std::uint32_t g = w.rng.next();
   if (!dest) {
     if (run.stubs) run.stubs->hit(NOTE_NO_DESTINATION);
     return;
   }
-  path::door_step(map, w.rng, *dest, 1);
+  map::path::door_step(map, w.rng, *dest, 1);
   const bool far = g % 64 == 0;
   if (p.head) {
     set_order_flags(fresh, static_cast<std::uint16_t>(WALKING << MODE_SHIFT | (far ? 0x80 : 0)));
@@ -334,7 +334,7 @@ void new_walk(Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) {
   goals::start_goal(p, p.goals, true, ctx);
 }
 
-std::optional<behaviour::Pos> pick_destination(const map::Map& map, rng::GameRng& rng, const behaviour::Pos& from,
+std::optional<map::behaviour::Pos> pick_destination(const map::Map& map, core::rng::GameRng& rng, const map::behaviour::Pos& from,
                                                std::uint32_t attempts) {
   const std::uint32_t pick = rng.next() % 10;
   const std::uint32_t c = THRESHOLD[pick];
@@ -342,7 +342,7 @@ std::optional<behaviour::Pos> pick_destination(const map::Map& map, rng::GameRng
   if (attempts == 0) return std::nullopt;
   const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, map.width * 5));
   const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, map.height * 5));
-  std::optional<behaviour::Pos> fallback;
+  std::optional<map::behaviour::Pos> fallback;
   for (std::uint32_t i = 0; i < attempts; ++i) {
     if ((i & 0xFF) >= 100 && fallback) return fallback;
     const auto x = static_cast<std::int32_t>(rng.next() % w5);
@@ -351,44 +351,44 @@ std::optional<behaviour::Pos> pick_destination(const map::Map& map, rng::GameRng
     if (t == nullptr) continue;
     if (t->anchor && map.on_map(t->anchor->first, t->anchor->second)) t = map.tile(t->anchor->first, t->anchor->second);
     if (t->kind < 2 || t->kind > 11 || (t->bits38 & 0x2607) != 0) continue;
-    auto door = behaviour::Pos::centre(x, y);
-    if (!path::door_step(map, rng, door, 1)) continue;
+    auto door = map::behaviour::Pos::centre(x, y);
+    if (!map::path::door_step(map, rng, door, 1)) continue;
     if (river_test) {
       const std::int32_t a = map.side(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
       const std::int32_t b = map.side(from.x, from.y);
       if (a != 0 && b != 0 && a != b) continue;
     }
     const std::uint32_t v = map.land_value(x, y).value_or(0);
-    if (c < v && (rng.next() % 256) < v) return behaviour::Pos::centre(x, y);
-    fallback = behaviour::Pos::centre(x, y);
+    if (c < v && (rng.next() % 256) < v) return map::behaviour::Pos::centre(x, y);
+    fallback = map::behaviour::Pos::centre(x, y);
   }
   return fallback;
 }
 
-behaviour::Pos random_street_pos(const map::Map& map, rng::GameRng& rng, Stubs* notes) {
+map::behaviour::Pos random_street_pos(const map::Map& map, core::rng::GameRng& rng, Stubs* notes) {
   const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, map.width * 5));
   const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, map.height * 5));
   std::int32_t x = 0, y = 0;
   for (std::uint32_t i = 0; i < STREET_POS_ATTEMPTS; ++i) {
     x = static_cast<std::int32_t>(rng.next() % w5);
     y = static_cast<std::int32_t>(rng.next() % h5);
-    if (!path::on_network(map, x, y)) continue;
+    if (!map::path::on_network(map, x, y)) continue;
     const auto value = map.land_value(x, y);
     if (!map.tile(x, y) || !value) {
       rng.next();
       continue;
     }
     if ((rng.next() % 256) < *value) {
-      auto pos = behaviour::Pos::centre(x, y);
-      path::pavement_sub(map, rng, pos);
+      auto pos = map::behaviour::Pos::centre(x, y);
+      map::path::pavement_sub(map, rng, pos);
       return pos;
     }
   }
   if (notes) notes->hit(NOTE_NO_STREET_POS);
-  return behaviour::Pos::centre(x, y);
+  return map::behaviour::Pos::centre(x, y);
 }
 
-void civilian_set_pos(Person& p, const map::Map& map, const behaviour::Pos& pos) {
+void civilian_set_pos(Person& p, const map::Map& map, const map::behaviour::Pos& pos) {
   if (p.bits_24b == 3) return;
   if (!map.on_map(pos.x, pos.y)) {
     p.street_kind = OFF_MAP;
@@ -398,19 +398,19 @@ void civilian_set_pos(Person& p, const map::Map& map, const behaviour::Pos& pos)
   p.pos = pos.to_saved();
 }
 
-bool plan_path_into(const map::Map& map, rng::GameRng& rng, GoalList& goals, const behaviour::Pos& from,
-               const behaviour::Pos& to, std::uint8_t a, std::uint8_t b) {
-  path::PathSteps path;
+bool plan_path_into(const map::Map& map, core::rng::GameRng& rng, GoalList& goals, const map::behaviour::Pos& from,
+               const map::behaviour::Pos& to, std::uint8_t a, std::uint8_t b) {
+  map::path::PathSteps path;
   path.base = static_cast<std::uint16_t>(std::min<std::size_t>(goals.size(), 32767));
-  const bool found = path::plan_with(path, map, rng, from, to, a, b, path::fix_gm2());
+  const bool found = map::path::plan_with(path, map, rng, from, to, a, b, map::path::fix_gm2());
   auto walks = goal_rebase::to_goals(path);
   goals.insert(goals.begin(), std::make_move_iterator(walks.begin()), std::make_move_iterator(walks.end()));
   return found;
 }
 
-bool plan_path(const map::Map& map, rng::GameRng& rng, Person& person, const behaviour::Pos& from,
-               const behaviour::Pos& to, std::uint8_t kind, std::uint8_t second) {
+bool plan_path(const map::Map& map, core::rng::GameRng& rng, Person& person, const map::behaviour::Pos& from,
+               const map::behaviour::Pos& to, std::uint8_t kind, std::uint8_t second) {
   return plan_path_into(map, rng, person.goals, from, to, kind, second);
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

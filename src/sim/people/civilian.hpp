@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/tick/goals/goal.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/people/goals/goal.hpp"
 
 namespace sim::world {
 struct World;
@@ -15,11 +15,11 @@ struct World;
 namespace sim::map {
 struct Map;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::tick::people {
+namespace sim::people {
 
 struct Person;
 struct PeopleRun;
@@ -49,18 +49,18 @@ void civilian_behave(Person& p, world::World& w, PeopleRun& run);
 void new_walk(Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx);
 // A random building destination (tile centre); a kept fallback is given at
 // the first attempt whose low byte is 100 or more.
-std::optional<behaviour::Pos> pick_destination(const map::Map& map, rng::GameRng& rng, const behaviour::Pos& from,
+std::optional<map::behaviour::Pos> pick_destination(const map::Map& map, core::rng::GameRng& rng, const map::behaviour::Pos& from,
                                                std::uint32_t attempts);
 // A random pavement position; after the attempts run out the last drawn
 // tile's centre, counted in `notes`.
-behaviour::Pos random_street_pos(const map::Map& map, rng::GameRng& rng, Stubs* notes);
+map::behaviour::Pos random_street_pos(const map::Map& map, core::rng::GameRng& rng, Stubs* notes);
 // Moves the person and sets its street kind; nothing for a person held in place.
-void civilian_set_pos(Person& p, const map::Map& map, const behaviour::Pos& pos);
+void civilian_set_pos(Person& p, const map::Map& map, const map::behaviour::Pos& pos);
 // The street kind of a person standing at the tile.
 std::uint8_t street_kind_at(const map::Map& map, std::int32_t x, std::int32_t y);
 // Plans a street path and puts its runs in front of the goals as walks
 // (plan_path does so for a person's goals).
-bool plan_path_into(const map::Map& map, rng::GameRng& rng, goals::GoalList& goals, const behaviour::Pos& from,
-               const behaviour::Pos& to, std::uint8_t a, std::uint8_t b);
+bool plan_path_into(const map::Map& map, core::rng::GameRng& rng, goals::GoalList& goals, const map::behaviour::Pos& from,
+               const map::behaviour::Pos& to, std::uint8_t a, std::uint8_t b);
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

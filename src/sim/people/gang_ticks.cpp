@@ -1,27 +1,27 @@
-#include "sim/tick/people/gang_ticks.hpp"
+#include "sim/people/gang_ticks.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
 
-#include "sim/tick/goal_pool.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/goals/goal.hpp"
-#include "sim/tick/goals/steps.hpp"
-#include "sim/tick/hood_fix_refs.hpp"
-#include "sim/tick/hood_goals/vehicle_ticks.hpp"
-#include "sim/tick/messages.hpp"
-#include "sim/tick/people/civilian.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/squads.hpp"
-#include "sim/tick/people/tick_object.hpp"
-#include "sim/tick/people/world_ctx.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/people/goal_pool.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/goals/goal.hpp"
+#include "sim/people/goals/steps.hpp"
+#include "sim/people/hood_fix_refs.hpp"
+#include "sim/people/hood_goals/vehicle_ticks.hpp"
+#include "sim/people/messages/messages.hpp"
+#include "sim/people/civilian.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/squads.hpp"
+#include "sim/people/tick_object.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 namespace {
 
@@ -108,12 +108,12 @@ bool points_to_object(const world::World& w, ObjId id, std::string_view field) {
   return l && l->to();
 }
 
-void prune_and_look(Person& p, world::World& w, PeopleRun& run) { world::calls().prune_and_look(p, w, run); }
+void prune_and_look(Person& p, world::World& w, PeopleRun& run) { lifecycle::calls().prune_and_look(p, w, run); }
 
 // A sighting: a hood hands it to its gangster, anybody else takes it.
 void sighting(Person& p, world::World& w, PeopleRun& run, ObjId enemy) {
   if (p.kind != HOOD_KIND) {
-    world::calls().on_message(p, w, run, enemy, SIGHTING);
+    lifecycle::calls().on_message(p, w, run, enemy, SIGHTING);
     return;
   }
   const auto gangster = w.obj(p.id).link("+0xBC");
@@ -138,30 +138,30 @@ void stand_walk(Person& p, world::World& w, PeopleRun& run, std::uint8_t k) {
     if (c % 32 == 31) prune_and_look(p, w, run);
   } else {
     if (c % 32 == 16) prune_and_look(p, w, run);
-    if (c % period(w, 20) == 0) world::calls().slot_138(p, w, run);
+    if (c % period(w, 20) == 0) lifecycle::calls().slot_138(p, w, run);
   }
   if (p.tick_counter % 64 == 0)
-    if (auto enemy = world::calls().find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
+    if (auto enemy = lifecycle::calls().find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
   if (p.tick_counter % 16 == 8) slot_58(p, w, run);
   const bool marked = goal_pool::finish(previous);
   const auto now = head_kind(p);
   if (k == goals::kind::WALK) {
     const auto before = p.pos;
     hoodbase_tick(p, w, run);
-    if (p.pos != before) world::calls().alarm_area(w, run, p.id, behaviour::Pos::from_saved(p.pos), 1, 1, 9);
+    if (p.pos != before) lifecycle::calls().alarm_area(w, run, p.id, map::behaviour::Pos::from_saved(p.pos), 1, 1, 9);
   } else if (now == goals::kind::STAND || (marked && now == goals::kind::FLEE && p.head)) {
     hoodbase_tick(p, w, run);
   }
 }
 
 void throw_step(Person& p, world::World& w, PeopleRun& run) {
-  std::vector<projectile::Projectile> thrown;
+  std::vector<combat::projectile::Projectile> thrown;
   auto ctx = run.ctx(w);
   goals::throw_tick(p, p.goals, ctx, [&](std::uint8_t kind, const goals::Pos& from, const goals::Pos& to, std::uint8_t arg) {
-    thrown.push_back({p.id, kind, behaviour::Pos::from_saved(from), behaviour::Pos::from_saved(to), arg});
+    thrown.push_back({p.id, kind, map::behaviour::Pos::from_saved(from), map::behaviour::Pos::from_saved(to), arg});
   });
   for (const auto& t : thrown)
-    world::calls().projectile_spawn(w, world::calls().projectile_setup(w, t.thrower, t.kind, t.from, t.to, t.arg));
+    lifecycle::calls().projectile_spawn(w, lifecycle::calls().projectile_setup(w, t.thrower, t.kind, t.from, t.to, t.arg));
 }
 
 // The looks and messages of a searching person, then the rest of its
@@ -184,7 +184,7 @@ void hood_tick(Person& p, world::World& w, PeopleRun& run) {
   if (p.bits_24b == 2) return;
   if (!p.head) {
     if (p.bits_24b == 1) {
-      world::calls().begin_dying(p, w, run);
+      lifecycle::calls().begin_dying(p, w, run);
     } else {
       WorldCtx ctx(w, run, 0);
       goals::slot_80(p, p.goals, ctx);
@@ -193,7 +193,7 @@ void hood_tick(Person& p, world::World& w, PeopleRun& run) {
   }
   if (p.goals.empty()) {
     if (p.bits_24b != 0) {
-      world::calls().begin_dying(p, w, run);
+      lifecycle::calls().begin_dying(p, w, run);
       return;
     }
     for (std::string_view field : {"+0x74", "+0xBC", "+0xC0"})
@@ -218,13 +218,13 @@ void hood_tick(Person& p, world::World& w, PeopleRun& run) {
   switch (k) {
     case goals::kind::STAND:
     case goals::kind::WALK: stand_walk(p, w, run, k); return;
-    case 3: world::calls().shoot_tick(p, w, run); return;
-    case 4: world::calls().hood_die_tick(p, w, run); return;
+    case 3: lifecycle::calls().shoot_tick(p, w, run); return;
+    case 4: lifecycle::calls().hood_die_tick(p, w, run); return;
     case goals::kind::COMPOUND:
       if (p.tick_counter % 12 == 0) prune_and_look(p, w, run);
-      if (p.tick_counter % period(w, 20) == 0) world::calls().slot_138(p, w, run);
+      if (p.tick_counter % period(w, 20) == 0) lifecycle::calls().slot_138(p, w, run);
       if (p.tick_counter % 16 == 8) slot_58(p, w, run);
-      if (head_kind(p) == goals::kind::COMPOUND) world::calls().hood_tail_tick(p, w, run);
+      if (head_kind(p) == goals::kind::COMPOUND) lifecycle::calls().hood_tail_tick(p, w, run);
       return;
     case goals::kind::SEARCH: scan_step(p, w, run, false); return;
     case goals::kind::THROW: throw_step(p, w, run); return;
@@ -241,7 +241,7 @@ void hood_tick(Person& p, world::World& w, PeopleRun& run) {
       if (goals::hood_watch_rest(p, p.goals, ctx) == 1) hoodbase_tick(p, w, run);
       return;
     }
-    case goals::kind::MELEE: world::calls().hood_phase7(p, w, run); return;
+    case goals::kind::MELEE: lifecycle::calls().hood_phase7(p, w, run); return;
     case goals::kind::GESTURE: {
       auto ctx = run.ctx(w);
       goals::hood_kind15_tick(p, p.goals, ctx);
@@ -259,7 +259,7 @@ void gangster_tick(Person& p, world::World& w, PeopleRun& run) {
   }
   // A squad that only waits for its messages.
   if (p.bits_24b == 0 && (messages::flags_150(w, p.id) & 1) != 0) {
-    world::calls().drop_dead_links_world(w, p.id);
+    lifecycle::calls().drop_dead_links_world(w, p.id);
     slot_58(p, w, run);
     lead_squad(p, w, run);
     return;
@@ -272,19 +272,19 @@ void gangster_tick(Person& p, world::World& w, PeopleRun& run) {
     run.load_into(w, p.id, p);
   }
   auto no_order = [&] {
-    world::calls().street_no_order(p, w, run);
+    lifecycle::calls().street_no_order(p, w, run);
     lead_squad(p, w, run);
   };
   if (!p.head) return no_order();
-  if (world::calls().street_done_with_order(p, w, run)) return;
+  if (lifecycle::calls().street_done_with_order(p, w, run)) return;
   if (!p.head) return no_order();
   if (p.goals.empty()) {
-    world::calls().order_step(p, w, run);
+    lifecycle::calls().order_step(p, w, run);
   } else {
     switch (p.goals.front().kind()) {
       case goals::kind::STAND: {
         goals::Goal& g = p.goals.front();
-        if (g.u8(TIMER_MODE) != 0 && p.head->f_10 != 4 && world::calls().squad_ready(w, p.id)) g.set_u16(TIMER, 1);
+        if (g.u8(TIMER_MODE) != 0 && p.head->f_10 != 4 && lifecycle::calls().squad_ready(w, p.id)) g.set_u16(TIMER, 1);
         hood_tick(p, w, run);
         break;
       }
@@ -297,23 +297,23 @@ void gangster_tick(Person& p, world::World& w, PeopleRun& run) {
           const bool marked = goal_pool::finish(previous);
           if (!p.head) return;
           if (marked && head_kind(p) == goals::kind::FLEE) {
-            world::calls().gangster_tail_tick_other(p, w, run);
+            lifecycle::calls().gangster_tail_tick_other(p, w, run);
             return;
           }
           if (p.goals.size() != before) return;
         }
-        if (head_kind(p) == goals::kind::COMPOUND) world::calls().gangster_tail_tick(p, w, run);
+        if (head_kind(p) == goals::kind::COMPOUND) lifecycle::calls().gangster_tail_tick(p, w, run);
         break;
       }
       case goals::kind::SEARCH:
         if (!scan_step(p, w, run, true)) return;
         break;
       case goals::kind::CAR: hood_goals::gangster_vehicle_tick(p, w, run); break;
-      case goals::kind::MELEE: world::calls().gangster_phase7(p, w, run); break;
+      case goals::kind::MELEE: lifecycle::calls().gangster_phase7(p, w, run); break;
       default: hood_tick(p, w, run); break;
     }
   }
   lead_squad(p, w, run);
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -9,7 +9,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::people {
+namespace sim::people {
 
 struct PeopleRun;
 struct Person;
@@ -33,4 +33,4 @@ bool in_territory(const formats::save::objects::BitGrid& grid, std::int32_t x, s
 // The number of a fresh order: the run's route counter, which moves on by one.
 std::uint16_t new_order(PeopleRun& run);
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -1,10 +1,10 @@
-#include "sim/tick/people/goal_links.hpp"
+#include "sim/people/goal_links.hpp"
 
 #include <algorithm>
 
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 const world::object::Link* first_link(std::span<const world::object::Link> links, std::string_view name) {
   for (const auto& l : links)
@@ -37,4 +37,4 @@ goals::Goal* find_flight(goals::GoalList& list, const goals::Goal& flight) {
   return nullptr;
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

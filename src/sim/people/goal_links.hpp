@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct GangSlot;
 }
 
-namespace sim::tick::people {
+namespace sim::people {
 
 inline constexpr std::string_view PENDING_LINK = "+0x48";
 inline constexpr std::string_view SLOT_LINK = "slots.+0";
@@ -35,4 +35,4 @@ std::vector<world::object::ObjId> gang_list(std::span<const world::GangSlot> slo
 // The first top-level flight goal with the same link word as `flight`.
 goals::Goal* find_flight(goals::GoalList& list, const goals::Goal& flight);
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

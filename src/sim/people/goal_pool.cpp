@@ -1,8 +1,8 @@
-#include "sim/tick/goal_pool.hpp"
+#include "sim/people/goal_pool.hpp"
 
 #include <utility>
 
-namespace sim::tick::goal_pool {
+namespace sim::people::goal_pool {
 
 namespace {
 
@@ -98,4 +98,4 @@ void alloc_then_free(ObjId person, const goals::GoalList& goals) {
   take(*cw, person, b);
 }
 
-}  // namespace sim::tick::goal_pool
+}  // namespace sim::people::goal_pool

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::tick::goal_pool {
+namespace sim::people::goal_pool {
 
 using world::object::ObjId;
 
@@ -45,4 +45,4 @@ void alloc_list(ObjId person, const goals::GoalList& goals);
 // The person takes one record, then frees the list.
 void alloc_then_free(ObjId person, const goals::GoalList& goals);
 
-}  // namespace sim::tick::goal_pool
+}  // namespace sim::people::goal_pool

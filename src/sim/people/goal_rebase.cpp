@@ -1,13 +1,13 @@
-#include "sim/tick/goal_rebase.hpp"
+#include "sim/people/goal_rebase.hpp"
 
 #include <optional>
 
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/goals/list.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/goals/list.hpp"
+#include "sim/people/stubs.hpp"
 
-namespace sim::tick::goal_rebase {
+namespace sim::people::goal_rebase {
 
 namespace {
 
@@ -24,7 +24,7 @@ bool only_y(const Goal& g) { return step_x(g) == 0 && step_y(g) != 0; }
 bool straight_bit(const Goal& g) { return (g.u8(FLAGS) & STRAIGHT) != 0; }
 void clear_smoothed(Goal& g) { g.set_u8(FLAGS, g.u8(FLAGS) & ~SMOOTHED); }
 
-void take_run(Goal& g, const path::Goal& run) {
+void take_run(Goal& g, const map::path::Goal& run) {
   g.set_u8(FLAGS, run.flags);
   g.set_u8(STEP_X, static_cast<std::uint8_t>(run.step_x));
   g.set_u8(STEP_Y, static_cast<std::uint8_t>(run.step_y));
@@ -40,7 +40,7 @@ void insert_at(GoalList& list, std::size_t at, GoalList&& goals) {
 
 // One pass of unsmooth over the pairs from (s_at, q_at) on, then (q_at,
 // q_at + 1) and so on; the previous point where the pass ended.
-behaviour::Pos unsmooth_pass(GoalList& list, std::size_t s_at, std::size_t q_at, behaviour::Pos p) {
+map::behaviour::Pos unsmooth_pass(GoalList& list, std::size_t s_at, std::size_t q_at, map::behaviour::Pos p) {
   while (q_at < list.size()) {
     Goal& s = list[s_at];
     Goal& q = list[q_at];
@@ -84,12 +84,12 @@ std::optional<std::size_t> first_diagonal(const GoalList& list) {
 
 }  // namespace
 
-behaviour::Pos onto_line(Goal& g, const behaviour::Pos& p, const map::Map& map, rng::GameRng& rng,
+map::behaviour::Pos onto_line(Goal& g, const map::behaviour::Pos& p, const map::Map& map, core::rng::GameRng& rng,
                          people::Stubs* notes) {
   const bool y_walk = step_y(g) != 0;
   const auto own = target(g);
   const std::int32_t base = static_cast<std::uint8_t>(y_walk ? own.sy : own.sx);
-  auto t = y_walk ? behaviour::Pos{p.x, own.y, p.sx, own.sy} : behaviour::Pos{own.x, p.y, own.sx, p.sy};
+  auto t = y_walk ? map::behaviour::Pos{p.x, own.y, p.sx, own.sy} : map::behaviour::Pos{own.x, p.y, own.sx, p.sy};
   std::uint32_t tries = 0, dropped = 0;
   while (tries < 25) {
     const auto a = rng.next();
@@ -113,7 +113,7 @@ behaviour::Pos onto_line(Goal& g, const behaviour::Pos& p, const map::Map& map, 
   return t;
 }
 
-GoalList to_goals(const path::PathSteps& path) {
+GoalList to_goals(const map::path::PathSteps& path) {
   GoalList out;
   for (const auto& run : path.runs) {
     Goal g = Goal::make(goals::kind::WALK);
@@ -123,7 +123,7 @@ GoalList to_goals(const path::PathSteps& path) {
   return out;
 }
 
-void plan_to_first_walk(GoalList& list, const behaviour::Pos& start, const map::Map& map, rng::GameRng& rng) {
+void plan_to_first_walk(GoalList& list, const map::behaviour::Pos& start, const map::Map& map, core::rng::GameRng& rng) {
   const Goal* walk = nullptr;
   for (const auto& g : list) {
     if (is_walk(g)) {
@@ -138,13 +138,13 @@ void plan_to_first_walk(GoalList& list, const behaviour::Pos& start, const map::
     if (walk != nullptr) break;
   }
   if (walk == nullptr) return;
-  path::PathSteps path;
+  map::path::PathSteps path;
   path.base = static_cast<std::uint16_t>(list.size());
-  path::plan_with(path, map, rng, start, target(*walk), walk->u8(PATH_KIND), 0, path::fix_gm2());
+  map::path::plan_with(path, map, rng, start, target(*walk), walk->u8(PATH_KIND), 0, map::path::fix_gm2());
   insert_at(list, 0, to_goals(path));
 }
 
-std::uint32_t unsmooth(GoalList& list, const behaviour::Pos& start) {
+std::uint32_t unsmooth(GoalList& list, const map::behaviour::Pos& start) {
   drop_null_walks(list);
   if (list.size() < 2) return 0;
   clear_smoothed(list.front());
@@ -165,16 +165,16 @@ std::uint32_t unsmooth(GoalList& list, const behaviour::Pos& start) {
   return extra;
 }
 
-bool rebase(GoalList& list, const behaviour::Pos& start, const map::Map& map, rng::GameRng& rng,
+bool rebase(GoalList& list, const map::behaviour::Pos& start, const map::Map& map, core::rng::GameRng& rng,
             people::Stubs* notes) {
   plan_to_first_walk(list, start, map, rng);
   unsmooth(list, start);
-  behaviour::Pos p = start;
+  map::behaviour::Pos p = start;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Goal& g = list[i];
     if (is_walk(g) && straight_bit(g) && (i == 0 || (is_walk(list[i - 1]) && !straight_bit(list[i - 1])))) {
-      path::PathSteps path;
-      path::straight(path, map, i == 0 ? p : target(list[i - 1]), target(g), g.u8(PATH_KIND), STRAIGHT);
+      map::path::PathSteps path;
+      map::path::straight(path, map, i == 0 ? p : target(list[i - 1]), target(g), g.u8(PATH_KIND), STRAIGHT);
       if (!path.runs.empty()) {
         auto walks = to_goals(path);
         const std::size_t n = walks.size();
@@ -187,8 +187,8 @@ bool rebase(GoalList& list, const behaviour::Pos& start, const map::Map& map, rn
       rebase(g.sub, p, map, rng, notes);
       p = target(g);
     } else if (is_diagonal(g) && !straight_bit(g)) {
-      path::PathSteps path;
-      path::plan_with(path, map, rng, p, target(g), g.u8(PATH_KIND), 0, path::fix_gm2());
+      map::path::PathSteps path;
+      map::path::plan_with(path, map, rng, p, target(g), g.u8(PATH_KIND), 0, map::path::fix_gm2());
       if (!path.runs.empty()) {
         take_run(g, path.runs.back());
         if (path.runs.size() > 1 && i != 0) {
@@ -210,4 +210,4 @@ bool rebase(GoalList& list, const behaviour::Pos& start, const map::Map& map, rn
   return true;
 }
 
-}  // namespace sim::tick::goal_rebase
+}  // namespace sim::people::goal_rebase

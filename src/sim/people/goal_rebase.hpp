@@ -5,40 +5,40 @@
 // random spread, diagonal walks planned again, then smoothed.
 #include <cstdint>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/path/path.hpp"
-#include "sim/tick/goals/goal.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/path/path.hpp"
+#include "sim/people/goals/goal.hpp"
 
 namespace sim::map {
 struct Map;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Stubs;
 }
 
-namespace sim::tick::goal_rebase {
+namespace sim::people::goal_rebase {
 
 // Candidates outside the tile dropped for one walk before it is left alone.
 inline constexpr std::uint32_t DROP_BOUND = 1000;
 inline constexpr const char* NOTE_NO_CANDIDATE = "rebase: no candidate inside the tile";
 
 // The path's runs, in order, as walk goals.
-goals::GoalList to_goals(const path::PathSteps& path);
+goals::GoalList to_goals(const map::path::PathSteps& path);
 // A path from `start` to the first walk (nested lists of compound goals
 // searched too), put in front of the list.
-void plan_to_first_walk(goals::GoalList& list, const behaviour::Pos& start, const map::Map& map, rng::GameRng& rng);
+void plan_to_first_walk(goals::GoalList& list, const map::behaviour::Pos& start, const map::Map& map, core::rng::GameRng& rng);
 // Takes the diagonals out of the list; the extra passes it needed.
-std::uint32_t unsmooth(goals::GoalList& list, const behaviour::Pos& start);
+std::uint32_t unsmooth(goals::GoalList& list, const map::behaviour::Pos& start);
 // Moves an axis walk onto p's line with an offset drawn around its own
 // (two draws a try); the new current point.
-behaviour::Pos onto_line(goals::Goal& walk, const behaviour::Pos& p, const map::Map& map, rng::GameRng& rng,
+map::behaviour::Pos onto_line(goals::Goal& walk, const map::behaviour::Pos& p, const map::Map& map, core::rng::GameRng& rng,
                          people::Stubs* notes);
 // The whole re-planning; always true. A walk whose offset lies outside the
 // tile is left alone after DROP_BOUND dropped candidates, counted in `notes`.
-bool rebase(goals::GoalList& list, const behaviour::Pos& start, const map::Map& map, rng::GameRng& rng,
+bool rebase(goals::GoalList& list, const map::behaviour::Pos& start, const map::Map& map, core::rng::GameRng& rng,
             people::Stubs* notes = nullptr);
 
-}  // namespace sim::tick::goal_rebase
+}  // namespace sim::people::goal_rebase

@@ -1,4 +1,4 @@
-#include "sim/tick/people/goal_steps.hpp"
+#include "sim/people/goal_steps.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,10 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/save/objects/record.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/people/person.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 namespace a = formats::save::objects::person::args;
 using formats::save::objects::Pos;
@@ -459,4 +459,4 @@ void poisoned(std::string_view reader) {
                         " read the poisoned route steps of a live person (take the live entry or flush)"));
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

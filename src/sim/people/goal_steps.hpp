@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "formats/save/objects/person_route.hpp"
-#include "sim/tick/goals/ctx.hpp"
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/ctx.hpp"
+#include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::people {
+namespace sim::people {
 
 using formats::save::objects::person::Step;
 using goals::Goal;
@@ -66,4 +66,4 @@ std::optional<goals::HeadGoal> head_goal(const world::World& world, ObjId id);
 // Stops the program for a reader of poisoned steps.
 [[noreturn]] void poisoned(std::string_view reader);
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

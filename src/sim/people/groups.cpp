@@ -1,30 +1,30 @@
-#include "sim/tick/groups.hpp"
+#include "sim/people/groups.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "sim/behaviour/street_map.hpp"
-#include "sim/map.hpp"
-#include "sim/path/doors.hpp"
-#include "sim/path/network.hpp"
-#include "sim/path/path.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/goal_rebase.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/people/civilian.hpp"
-#include "sim/tick/people/gang_ticks.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/world_ctx.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/behaviour/street_map.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/map/path/path.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/goal_rebase.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/civilian.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::groups {
+namespace sim::people::groups {
 
 namespace {
 
-using behaviour::Pos;
+using map::behaviour::Pos;
 using goals::Goal;
 using people::Person;
 using people::PeopleRun;
@@ -95,7 +95,7 @@ void look_up(Person& p, const PeopleRun& run, std::uint8_t action) {
 }
 
 void plan_to(Person& p, world::World& w, const PeopleRun& run, const Pos& to) {
-  world::calls().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), to, 0, 0);
+  lifecycle::calls().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), to, 0, 0);
 }
 
 std::uint16_t next_order(PeopleRun& run) { return people::new_order(run); }
@@ -111,7 +111,7 @@ void fire_cycle(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
       return;
     case 7: {
       const std::uint8_t old = p.f_0f;
-      if (world::calls().fire_frame(p.f_58, 7, old)) w.count_shot(p.id);
+      if (lifecycle::calls().fire_frame(p.f_58, 7, old)) w.count_shot(p.id);
       p.f_0f = static_cast<std::uint8_t>(old + s);
       if (static_cast<std::uint8_t>(old + s) >= frames) {
         look_up(p, run, 2);
@@ -144,8 +144,8 @@ void send_to_spot(world::World& w, PeopleRun& run, ObjId member, ObjId target) {
   if (!m) return;
   const map::Map& map = *run.tables.map;
   Pos walk = spot;
-  if (map.on_map(walk.x, walk.y) && building_kind(map, walk) && !path::door_step(map, w.rng, walk, 1))
-    path::spiral_to_street(map, w.rng, walk);
+  if (map.on_map(walk.x, walk.y) && building_kind(map, walk) && !map::path::door_step(map, w.rng, walk, 1))
+    map::path::spiral_to_street(map, w.rng, walk);
   set_spot(w, member, spot);
   if (m->head) {
     m->goals.clear();
@@ -154,7 +154,7 @@ void send_to_spot(world::World& w, PeopleRun& run, ObjId member, ObjId target) {
     m->head = people::fresh_route_head(next_order(run));
   }
   m->goals.push_front(spot_stand());
-  if (!world::calls().plan_path(map, w.rng, *m, Pos::from_saved(m->pos), walk, 0, 0) && run.stubs)
+  if (!lifecycle::calls().plan_path(map, w.rng, *m, Pos::from_saved(m->pos), walk, 0, 0) && run.stubs)
     run.stubs->hit(NOTE_NO_PATH);
   start(*m, w, run);
   run.store(w, *m);
@@ -237,16 +237,16 @@ void member_moves(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
   Pos target = spot;
   p.head->f_10 = 0;
   const bool ok = !map.on_map(target.x, target.y) || !building_kind(map, target)
-                      ? path::on_network(map, target.x, target.y)
-                      : path::door_step(map, w.rng, target, 1);
-  if (!ok) path::spiral_to_street(map, w.rng, target);
+                      ? map::path::on_network(map, target.x, target.y)
+                      : map::path::door_step(map, w.rng, target, 1);
+  if (!ok) map::path::spiral_to_street(map, w.rng, target);
   const Pos own = Pos::from_saved(p.pos);
   while (target.sx == spot.sx || target.sx == own.sx) target.sx = static_cast<std::int8_t>(w.rng.next() % 6 * 16 + 8);
   while (target.sy == spot.sy || target.sy == own.sy) target.sy = static_cast<std::int8_t>(w.rng.next() % 6 * 16 + 8);
-  path::pavement_sub(map, w.rng, target);
-  path::PathSteps path;
+  map::path::pavement_sub(map, w.rng, target);
+  map::path::PathSteps path;
   path.base = static_cast<std::uint16_t>(std::min<std::size_t>(p.goals.size(), 32767));
-  path::straight(path, map, own, target, 0, 0);
+  map::path::straight(path, map, own, target, 0, 0);
   auto walks = goal_rebase::to_goals(path);
   p.goals.insert(p.goals.begin(), std::make_move_iterator(walks.begin()), std::make_move_iterator(walks.end()));
   start(p, w, run);
@@ -301,7 +301,7 @@ void order_plan_path(Person& p, world::World& w, PeopleRun& run) {
   if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->f_04)});
   p.goals.clear();
   const std::uint16_t f = people::order_flags(*p.head);
-  world::calls().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(p.head->pos_14),
+  lifecycle::calls().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(p.head->pos_14),
                            static_cast<std::uint8_t>(f >> 7 & 1), static_cast<std::uint8_t>(f >> 2 & 1));
 }
 
@@ -320,8 +320,8 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
   const map::Map& map = *run.tables.map;
   if (phase == 1 || phase == 2) {
     if (phase == 1) {
-      behaviour::MapStreets streets(map);
-      if (behaviour::building_enterable(w.rng, streets, p.head->pos_14.x, p.head->pos_14.y)) order_plan_path(p, w, run);
+      map::behaviour::MapStreets streets(map);
+      if (map::behaviour::building_enterable(w.rng, streets, p.head->pos_14.x, p.head->pos_14.y)) order_plan_path(p, w, run);
     }
     Goal stand = Goal::make(goals::kind::STAND);
     stand.set_u16(PHASE, 32);
@@ -356,7 +356,7 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
       run.stubs->hit(NOTE_NO_DESTINATION);
   }
   Pos door = point;
-  if (path::door_step(map, w.rng, door, 1)) {
+  if (map::path::door_step(map, w.rng, door, 1)) {
     p.head->pos_14 = door.to_saved();
     order_plan_path(p, w, run);
     set_phase(p);
@@ -366,4 +366,4 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
   }
 }
 
-}  // namespace sim::tick::groups
+}  // namespace sim::people::groups

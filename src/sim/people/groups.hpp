@@ -10,18 +10,18 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::groups {
+namespace sim::people::groups {
 
 inline constexpr const char* NOTE_NO_PATH = "slot +0x30 of a group member without a path (0x702A30)";
 inline constexpr const char* NOTE_NO_DESTINATION =
@@ -46,7 +46,7 @@ void set_phase(people::Person& p);
 // `e` the spot goal's phase counter.
 void member_moves(people::Person& p, world::World& w, people::PeopleRun& run, std::uint16_t e);
 // Replace every "t19.spot" (or "t19.used") link of the member by one.
-void set_spot(world::World& w, world::object::ObjId member, const behaviour::Pos& spot);
+void set_spot(world::World& w, world::object::ObjId member, const map::behaviour::Pos& spot);
 void set_used_bit(world::World& w, world::object::ObjId member);
 
-}  // namespace sim::tick::groups
+}  // namespace sim::people::groups

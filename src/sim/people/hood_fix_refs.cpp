@@ -1,18 +1,18 @@
-#include "sim/tick/hood_fix_refs.hpp"
+#include "sim/people/hood_fix_refs.hpp"
 
 #include <vector>
 
 #include "sim/world/world.hpp"
 
-namespace sim::tick::hood_fix_refs {
+namespace sim::people::hood_fix_refs {
 
-fix_refs_people::PersonFixCounts gangster_tick_fix(world::World& w, world::object::ObjId id) {
+lifecycle::fix_refs_people::PersonFixCounts gangster_tick_fix(world::World& w, world::object::ObjId id) {
   return gangster_tick_fix_with(w, id, Repairs::standard());
 }
 
-fix_refs_people::PersonFixCounts gangster_tick_fix_with(world::World& w, world::object::ObjId id,
+lifecycle::fix_refs_people::PersonFixCounts gangster_tick_fix_with(world::World& w, world::object::ObjId id,
                                                         const Repairs& r) {
-  fix_refs_people::PersonFixCounts counts;
+  lifecycle::fix_refs_people::PersonFixCounts counts;
   r.hoodbase_fix(w, id, counts);
   r.fix_follow_replaced(w, id, "+0xC0", counts);
   r.fix_follow_replaced(w, id, "+0xBC", counts);
@@ -23,4 +23,4 @@ fix_refs_people::PersonFixCounts gangster_tick_fix_with(world::World& w, world::
   return counts;
 }
 
-}  // namespace sim::tick::hood_fix_refs
+}  // namespace sim::people::hood_fix_refs

@@ -1,9 +1,9 @@
-#include "sim/hoods.hpp"
+#include "sim/people/hoods.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::hoods {
+namespace sim::people::hoods {
 
-std::int32_t gang_size(const world::World&, std::uint32_t) { base::not_built("sim::hoods::gang_size"); }
+std::int32_t gang_size(const world::World&, std::uint32_t) { base::not_built("sim::people::hoods::gang_size"); }
 
-}  // namespace sim::hoods
+}  // namespace sim::people::hoods

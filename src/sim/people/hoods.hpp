@@ -6,9 +6,9 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::hoods {
+namespace sim::people::hoods {
 
 // The number of the gang's members.
 std::int32_t gang_size(const world::World& world, std::uint32_t slot);
 
-}  // namespace sim::hoods
+}  // namespace sim::people::hoods

@@ -1,8 +1,8 @@
-#include "sim/tick/people/live_table.hpp"
+#include "sim/people/live_table.hpp"
 
-#include "sim/tick/people/goal_steps.hpp"
+#include "sim/people/goal_steps.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 void LiveTable::flush_one(std::size_t i, std::span<world::object::Object> objects) {
   if (live == 0 || !pending(i)) return;
@@ -33,4 +33,4 @@ void LiveTable::flush_into(std::span<world::object::Object> objects) const {
     if (slots[i].live) write_goals(objects[i], static_cast<world::object::ObjId>(i), slots[i].goals);
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 struct LiveSlot {
   goals::GoalList goals;
@@ -43,4 +43,4 @@ struct LiveTable {
   void flush_into(std::span<world::object::Object> objects) const;
 };
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -1,21 +1,21 @@
-#include "sim/tick/people/onlookers.hpp"
+#include "sim/people/onlookers.hpp"
 
 #include <array>
 
-#include "sim/map.hpp"
-#include "sim/spot.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/people/civilian.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/world_ctx.hpp"
-#include "sim/tick/tile_virtuals.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/spot.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/civilian.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/map/tile_virtuals.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
-std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, const behaviour::Pos& at) {
+std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, const map::behaviour::Pos& at) {
   const std::uint32_t d1 = w.rng.next(), d2 = w.rng.next(), d3 = w.rng.next();
   const auto& bodies = w.tile_people.bodies;
   if (bodies.empty()) return std::nullopt;
@@ -29,7 +29,7 @@ std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, cons
     const std::int32_t cy = d3 % 2 == 0 ? ys[inner] : ys[outer];
     auto it = bodies.find(world::tile_people::Tile{static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy)});
     if (it == bodies.end() || it->second.empty()) continue;
-    const auto kind = tile_virtuals::kind_20_world(w, static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy));
+    const auto kind = map::tile_virtuals::kind_20_world(w, static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy));
     if (!kind || *kind != 0) continue;
     const auto body = it->second.front();
     if (!run.markers) return std::nullopt;
@@ -50,7 +50,7 @@ void join_body_marker(Person& p, world::World& w, PeopleRun& run, const MarkedBo
   else
     marker.add_opt(w, p.id, markers.whole_squads ? 1 : 0);
   const map::Map& map = *run.tables.map;
-  const auto spot = spot::next_spot(marker.spot, map, w.rng);
+  const auto spot = map::spot::next_spot(marker.spot, map, w.rng);
   p.goals.clear();
   if (p.head) {
     const std::uint16_t f = order_flags(*p.head);
@@ -61,10 +61,10 @@ void join_body_marker(Person& p, world::World& w, PeopleRun& run, const MarkedBo
   watch.set_ref(body.body + 1);
   p.goals.push_front(std::move(watch));
   const std::uint32_t r2 = w.rng.next();
-  plan_path(map, w.rng, p, behaviour::Pos::from_saved(p.pos), spot, r2 % 8 == 0 ? 1 : 0, 0);
+  plan_path(map, w.rng, p, map::behaviour::Pos::from_saved(p.pos), spot, r2 % 8 == 0 ? 1 : 0, 0);
   WorldCtx ctx = run.ctx(w);
   ctx.set_own_order(p.head ? 1 : 0);
   goals::slot_80(p, p.goals, ctx);
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::people {
+namespace sim::people {
 
 struct Person;
 struct PeopleRun;
@@ -28,8 +28,8 @@ inline constexpr std::uint16_t WATCH_BASE = 127, WATCH_SPREAD = 128;
 
 // Three draws, then the nine tiles around `at` in their drawn order; the
 // first with a marked body whose marker is known.
-std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, const behaviour::Pos& at);
+std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, const map::behaviour::Pos& at);
 // The person joins the body's marker and walks to a spot near it to watch.
 void join_body_marker(Person& p, world::World& w, PeopleRun& run, const MarkedBody& body);
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

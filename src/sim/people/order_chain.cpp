@@ -1,8 +1,8 @@
-#include "sim/tick/order_chain.hpp"
+#include "sim/people/order_chain.hpp"
 
-#include "sim/tick/people/person.hpp"
+#include "sim/people/person.hpp"
 
-namespace sim::tick::order_chain {
+namespace sim::people::order_chain {
 
 std::uint32_t flags64(const world::World& w, world::ObjId id) {
   const auto* c = people::person_part(w.obj(id).data);
@@ -14,4 +14,4 @@ void set_flags64(world::World& w, world::ObjId id, std::uint32_t value) {
   people::person_part(w.obj_mut(id).data)->bits_64 = people::flags64_to_saved(value);
 }
 
-}  // namespace sim::tick::order_chain
+}  // namespace sim::people::order_chain

@@ -5,7 +5,7 @@
 
 #include "sim/world/world.hpp"
 
-namespace sim::tick::order_chain {
+namespace sim::people::order_chain {
 
 // Bit 16: the person is a witness of a crime event.
 inline constexpr std::uint32_t WITNESS_BIT = 1u << 16;
@@ -15,4 +15,4 @@ std::uint32_t flags64(const world::World& w, world::ObjId id);
 // Writes them back, each byte masked to its field; nothing outside those classes.
 void set_flags64(world::World& w, world::ObjId id, std::uint32_t value);
 
-}  // namespace sim::tick::order_chain
+}  // namespace sim::people::order_chain

@@ -1,24 +1,24 @@
-#include "sim/tick/pace.hpp"
+#include "sim/people/pace.hpp"
 
 #include <cmath>
 #include <string_view>
 #include <vector>
 
-#include "sim/map.hpp"
-#include "sim/patrol/engine.hpp"
-#include "sim/patrol/officer/links.hpp"
-#include "sim/patrol/officer/push_stop.hpp"
-#include "sim/tick/people/gang_ticks.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/map.hpp"
+#include "sim/law/patrol/engine.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/officer/push_stop.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::pace {
+namespace sim::people::pace {
 
 namespace {
 
-std::int32_t fine(std::int32_t tile, std::int32_t offset) { return tile * behaviour::FINE + offset; }
+std::int32_t fine(std::int32_t tile, std::int32_t offset) { return tile * map::behaviour::FINE + offset; }
 
 constexpr std::uint32_t FOLLOWER = 0x80;
 constexpr std::uint8_t ORDER_RETURN = 16;
@@ -67,7 +67,7 @@ constexpr std::uint16_t HALT_WAIT = 20;
 void gangster_follow(people::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.bits_24b != 0) return;
   std::optional<people::Person> leader;
-  if (auto id = patrol::officer::link_obj(w, p.id, "+0xA4")) leader = run.load(w, *id);
+  if (auto id = law::patrol::officer::link_obj(w, p.id, "+0xA4")) leader = run.load(w, *id);
   if (!leader || leader->bits_24b != 0) {
     release(p, w, run);
     return;
@@ -93,8 +93,8 @@ void gangster_lead(people::Person& p, world::World& w, people::PeopleRun& run) {
     const std::int32_t g = lag(m->pos, p.pos, leader_walk);
     if (g >= -LAG_LIMIT && g <= LAG_LIMIT) continue;
     if (p.pos.x < 0 || p.pos.y < 0 || !on_pavement(run, p.pos)) continue;
-    patrol::officer::push_stop(p.goals, 0, LEADER_WAIT);
-    world::calls().hood_start_goal(p, w, run);
+    law::patrol::officer::push_stop(p.goals, 0, LEADER_WAIT);
+    lifecycle::calls().hood_start_goal(p, w, run);
     return;
   }
 }
@@ -119,7 +119,7 @@ void gangster_pace(people::Person& p, world::World& w, people::PeopleRun& run) {
 }
 
 void hood_keep_pace(people::Person& p, world::World& w, people::PeopleRun& run) {
-  const auto id = patrol::officer::link_obj(w, p.id, "+0xBC");
+  const auto id = law::patrol::officer::link_obj(w, p.id, "+0xBC");
   if (!id) return;
   const auto gangster = run.load(w, *id);
   if (!gangster) return;
@@ -128,15 +128,15 @@ void hood_keep_pace(people::Person& p, world::World& w, people::PeopleRun& run) 
                                   on_pavement(run, p.pos));
   if (answer.action == 1) set_pace(p, run, static_cast<std::uint8_t>(answer.value));
   if (answer.action == 2) {
-    patrol::officer::push_stop(p.goals, 0, HALT_WAIT);
-    world::calls().hood_start_goal(p, w, run);
+    law::patrol::officer::push_stop(p.goals, 0, HALT_WAIT);
+    lifecycle::calls().hood_start_goal(p, w, run);
   }
 }
 
-patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, const formats::save::objects::Pos& pos,
+law::patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, const formats::save::objects::Pos& pos,
                                        const goals::Goal* head, const formats::save::objects::Pos& leader,
                                        bool leader_has_order, const goals::Goal* leader_head, bool pavement) {
-  patrol::engine::PaceInput in;
+  law::patrol::engine::PaceInput in;
   in.active = active ? 1 : 0;
   if (head != nullptr) {
     in.step_x = head->i8(8);
@@ -162,7 +162,7 @@ patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, const for
   }
   in.on_pavement = pavement ? 1 : 0;
   in.pace = pace;
-  return patrol::engine::keep_pace(in);
+  return law::patrol::engine::keep_pace(in);
 }
 
 void squad_action(people::Person& p, world::World& w, people::PeopleRun& run, std::uint32_t value) {
@@ -181,8 +181,8 @@ void squad_stop(people::Person& leader, world::World& w, people::PeopleRun& run,
   if (!on_pavement(run, leader.pos)) return;
   auto halt = [&](people::Person& p) {
     if (!p.head) p.head = people::fresh_route_head(people::new_order(run));
-    patrol::officer::push_stop(p.goals, tag, ticks);
-    world::calls().hood_start_goal(p, w, run);
+    law::patrol::officer::push_stop(p.goals, tag, ticks);
+    lifecycle::calls().hood_start_goal(p, w, run);
   };
   halt(leader);
   for (world::object::ObjId id : list_copy(w, leader.id, "hoods")) {
@@ -194,7 +194,7 @@ void squad_stop(people::Person& leader, world::World& w, people::PeopleRun& run,
 }
 
 void release(people::Person& p, world::World& w, people::PeopleRun& run) {
-  patrol::officer::set_link(w, p.id, "+0xA4", std::nullopt);
+  law::patrol::officer::set_link(w, p.id, "+0xA4", std::nullopt);
   p.flags64 &= ~FOLLOWER;
   for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
     auto m = run.load(w, id);
@@ -202,10 +202,10 @@ void release(people::Person& p, world::World& w, people::PeopleRun& run) {
     m->flags64 &= ~FOLLOWER;
     run.store(w, *m);
   }
-  world::calls().clear_queue_88(w, p.id);
-  std::optional<behaviour::Pos> base;
+  lifecycle::calls().clear_queue_88(w, p.id);
+  std::optional<map::behaviour::Pos> base;
   if (auto gang = w.obj(p.id).link("+0x74"); gang && gang->to())
-    base = gang_nearest_base(w, *gang->to(), behaviour::Pos::from_saved(p.pos));
+    base = gang_nearest_base(w, *gang->to(), map::behaviour::Pos::from_saved(p.pos));
   if (!p.head || !base) {
     if (run.stubs) run.stubs->hit(NOTE_RELEASE);
     return;
@@ -213,8 +213,8 @@ void release(people::Person& p, world::World& w, people::PeopleRun& run) {
   p.head->f_10 = ORDER_RETURN;
   p.head->pos_14 = base->to_saved();
   p.goals.clear();
-  world::calls().copy_order_to_squad(p, w, run);
-  world::calls().hood_start_goal(p, w, run);
+  lifecycle::calls().copy_order_to_squad(p, w, run);
+  lifecycle::calls().hood_start_goal(p, w, run);
 }
 
 std::int32_t fine_distance(std::int32_t dx, std::int32_t dy) {
@@ -222,8 +222,8 @@ std::int32_t fine_distance(std::int32_t dx, std::int32_t dy) {
   return static_cast<std::int32_t>(std::sqrt(static_cast<double>(x2) + static_cast<double>(y2)));
 }
 
-std::optional<behaviour::Pos> gang_nearest_base(const world::World& w, world::object::ObjId gang,
-                                                const behaviour::Pos& pos) {
+std::optional<map::behaviour::Pos> gang_nearest_base(const world::World& w, world::object::ObjId gang,
+                                                const map::behaviour::Pos& pos) {
   const world::GangSlot* slot = nullptr;
   for (const auto& s : w.gang_slots)
     if (s.gang == gang) {
@@ -232,8 +232,8 @@ std::optional<behaviour::Pos> gang_nearest_base(const world::World& w, world::ob
     }
   if (slot == nullptr || gang >= w.objects.size() || w.obj(gang).cls != world::object::Class::Gang) return std::nullopt;
   const auto* e = w.obj(gang).data.entity();
-  behaviour::Pos best = e ? behaviour::Pos::from_saved(e->pos) : behaviour::Pos::none();
-  auto distance = [&](const behaviour::Pos& p) {
+  map::behaviour::Pos best = e ? map::behaviour::Pos::from_saved(e->pos) : map::behaviour::Pos::none();
+  auto distance = [&](const map::behaviour::Pos& p) {
     return fine_distance(fine(p.x, p.sx) - fine(pos.x, pos.sx), fine(p.y, p.sy) - fine(pos.y, pos.sy));
   };
   std::int32_t best_d = distance(best);
@@ -246,7 +246,7 @@ std::optional<behaviour::Pos> gang_nearest_base(const world::World& w, world::ob
     const auto& tile = w.game.city.blocks[block].tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)];
     const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
     if (k2 == nullptr || k2->k2.b_54 != 10) continue;
-    const auto here = behaviour::Pos::centre(x, y);
+    const auto here = map::behaviour::Pos::centre(x, y);
     const std::int32_t d = distance(here);
     if (d < best_d) {
       best = here;
@@ -256,4 +256,4 @@ std::optional<behaviour::Pos> gang_nearest_base(const world::World& w, world::ob
   return best;
 }
 
-}  // namespace sim::tick::pace
+}  // namespace sim::people::pace

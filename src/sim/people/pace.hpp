@@ -4,20 +4,20 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/patrol/engine.hpp"
-#include "sim/tick/goals/goal.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/law/patrol/engine.hpp"
+#include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::pace {
+namespace sim::people::pace {
 
 inline constexpr const char* NOTE_NO_SLOT = "person virtual call slot +0x138";
 inline constexpr const char* NOTE_RELEASE =
@@ -34,7 +34,7 @@ void hood_keep_pace(people::Person& person, world::World& world, people::PeopleR
 // The pace answer for a person (its pace state, position and head goal)
 // behind a leader (its position, whether it has an order, its head goal);
 // a head goal may be none.
-patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, const formats::save::objects::Pos& pos,
+law::patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, const formats::save::objects::Pos& pos,
                                        const goals::Goal* head, const formats::save::objects::Pos& leader,
                                        bool leader_has_order, const goals::Goal* leader_head, bool on_pavement);
 // The pace state (the action) of the person and of its hoods becomes the
@@ -53,7 +53,7 @@ std::int32_t fine_distance(std::int32_t dx, std::int32_t dy);
 // The base of the gang nearest to the position: its kind-2 tiles of
 // building type 10, else the gang's own position; none for an object that
 // no gang slot names or that is not a gang.
-std::optional<behaviour::Pos> gang_nearest_base(const world::World& world, world::object::ObjId gang,
-                                                const behaviour::Pos& pos);
+std::optional<map::behaviour::Pos> gang_nearest_base(const world::World& world, world::object::ObjId gang,
+                                                const map::behaviour::Pos& pos);
 
-}  // namespace sim::tick::pace
+}  // namespace sim::people::pace

@@ -1,8 +1,8 @@
-#include "sim/tick/people/people_anims.hpp"
+#include "sim/people/people_anims.hpp"
 
 #include <algorithm>
 
-namespace sim::tick::people {
+namespace sim::people {
 
 namespace {
 std::uint8_t count_1_255(std::size_t n) { return static_cast<std::uint8_t>(std::clamp<std::size_t>(n, 1, 255)); }
@@ -41,4 +41,4 @@ std::uint8_t PeopleAnims::frames(std::size_t anim, std::size_t dir) const {
   return count_1_255(anims[anim][dir].size());
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

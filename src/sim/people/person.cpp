@@ -1,12 +1,12 @@
-#include "sim/tick/people/person.hpp"
+#include "sim/people/person.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/tick/people/goal_steps.hpp"
-#include "sim/tick/people/world_ctx.hpp"
+#include "sim/people/goal_steps.hpp"
+#include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 namespace p = formats::save::objects::person;
 using world::object::Class;
@@ -272,4 +272,4 @@ std::optional<Person> PersonPool::load(const world::World& w, ObjId id) {
   return std::nullopt;
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

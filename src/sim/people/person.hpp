@@ -14,11 +14,11 @@
 
 #include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person_route.hpp"
-#include "sim/env_switch.hpp"
-#include "sim/tick/goals/goal.hpp"
-#include "sim/tick/people/live_table.hpp"
-#include "sim/tick/people/people_anims.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/core/env_switch.hpp"
+#include "sim/people/goals/goal.hpp"
+#include "sim/people/live_table.hpp"
+#include "sim/people/people_anims.hpp"
+#include "sim/people/stubs.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -27,7 +27,7 @@ struct World;
 namespace sim::map {
 struct Map;
 }
-namespace sim::tick::arrest_marker {
+namespace sim::combat::arrest_marker {
 struct Markers;
 }
 namespace sim::tick::run {
@@ -35,16 +35,16 @@ struct TickState;
 struct VehicleAnims;
 }  // namespace sim::tick::run
 
-namespace sim::tick::people {
+namespace sim::people {
 
 using world::object::ObjId;
 class WorldCtx;
 
 // Read once per run.
-inline constinit EnvCell LIVE{"QZ_LIVE", EnvRule::OnUnlessZero};
-inline constinit EnvCell LIVE_POISON{"QZ_LIVE_POISON", EnvRule::ExactlyOne};
-inline constinit EnvCell PERSON_VERIFY{"QZ_PERSON_VERIFY", EnvRule::SetNotZero};
-inline constinit EnvCell LIVE_STATS{"QZ_LIVE_STATS", EnvRule::ExactlyOne};
+inline constinit core::EnvCell LIVE{"QZ_LIVE", core::EnvRule::OnUnlessZero};
+inline constinit core::EnvCell LIVE_POISON{"QZ_LIVE_POISON", core::EnvRule::ExactlyOne};
+inline constinit core::EnvCell PERSON_VERIFY{"QZ_PERSON_VERIFY", core::EnvRule::SetNotZero};
+inline constinit core::EnvCell LIVE_STATS{"QZ_LIVE_STATS", core::EnvRule::ExactlyOne};
 
 // The bits of `flags64` that are not saved; they live between ticks in the
 // people tick's flag table.
@@ -129,7 +129,7 @@ struct PeopleTables {
   const PeopleAnims* anims = nullptr;
   std::span<const AnimRow> anim_index;
   std::span<const std::int32_t> sin;
-  const run::VehicleAnims* vehicle_anims = nullptr;
+  const tick::run::VehicleAnims* vehicle_anims = nullptr;
 };
 
 // Fault flags of the tick handed to the people, in this order.
@@ -138,12 +138,12 @@ enum class Opt : std::uint8_t { GK1, GS1, GT1, GB2, GB3, GB4, GB7, GB8, GO5, GP6
 // The context of one tick's people pass, handed to every person, actor,
 // gang and squad step.
 struct PeopleRun {
-  run::TickState* tick = nullptr;
+  tick::run::TickState* tick = nullptr;
   PeopleTables tables;
   Stubs* stubs = nullptr;
   std::uint16_t* route_counter = nullptr;  // the tick's last order id
   FlagTable* flags = nullptr;
-  arrest_marker::Markers* markers = nullptr;
+  combat::arrest_marker::Markers* markers = nullptr;
   // The first fifteen fault flags of the tick, then one byte that starts at 0.
   std::array<std::uint8_t, 16> options{};
 
@@ -167,4 +167,4 @@ struct PersonPool {
   bool operator==(const PersonPool&) const = default;
 };
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -1,18 +1,18 @@
-#include "sim/regroup.hpp"
+#include "sim/people/regroup.hpp"
 
 #include <algorithm>
 #include <tuple>
 
 #include "base/fatal.hpp"
-#include "sim/lt_week_start.hpp"
-#include "sim/map.hpp"
-#include "sim/new_city/populate.hpp"
-#include "sim/objects_week.hpp"
-#include "sim/rng.hpp"
-#include "sim/world/spawn.hpp"
+#include "sim/plans/lt_week_start.hpp"
+#include "sim/map/map.hpp"
+#include "sim/city_gen/new_city/populate.hpp"
+#include "sim/week/objects_week.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/lifecycle/spawn.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::regroup {
+namespace sim::people::regroup {
 
 namespace {
 
@@ -61,9 +61,9 @@ void describe(rec::Civilian& c, const Person19Init& p, std::uint8_t layout, std:
   c.base.f_58 = SPRITE_SET;
   c.seen_by_gang = formats::save::objects::GangBytes{};
   c.f_60 = p.civilian.variant;
-  new_city::populate::set_body_flags(a, static_cast<std::uint8_t>(layout | 10), static_cast<std::uint8_t>(layout + 11),
+  city_gen::new_city::populate::set_body_flags(a, static_cast<std::uint8_t>(layout | 10), static_cast<std::uint8_t>(layout + 11),
                                      p.body, p.look);
-  c.base.route = rec::Route{objects_week::new_route_head(serial), {}};
+  c.base.route = rec::Route{week::objects_week::new_route_head(serial), {}};
   serial = static_cast<std::uint16_t>(serial + 1);
 }
 
@@ -81,7 +81,7 @@ std::uint64_t packed(const formats::save::objects::Pos& at) {
 }  // namespace
 
 std::array<std::uint8_t, 8> person19_gang_rolls(const std::array<bool, 4>& computer, std::uint8_t level,
-                                                rng::GameRng& rng) {
+                                                core::rng::GameRng& rng) {
   std::array<std::uint8_t, 8> out{};
   for (std::size_t i = 0; i < 4; ++i) {
     Bases b = computer[i] || level >= LEVELS.size() ? DEFAULT_ROW : LEVELS[level];
@@ -92,7 +92,7 @@ std::array<std::uint8_t, 8> person19_gang_rolls(const std::array<bool, 4>& compu
 }
 
 Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool, 4>& computer, std::uint8_t level,
-                           std::int32_t attitude_base, rng::GameRng& rng) {
+                           std::int32_t attitude_base, core::rng::GameRng& rng) {
   Person19Init p;
   p.civilian = person::civilian_init(pw, RECORD_TYPE, rng);
   auto group = static_cast<std::uint8_t>(p.civilian.actor.flags >> 1);
@@ -114,17 +114,17 @@ Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool,
 Services Services::standard() { return {&person19_init_from_kit}; }
 
 Person19Init person19_init_from_kit(world::assets::KitWorld&, const std::array<bool, 4>&, std::uint8_t,
-                                    std::int32_t, rng::GameRng&) {
-  base::not_built("sim::regroup::person19_init_from_kit");
+                                    std::int32_t, core::rng::GameRng&) {
+  base::not_built("sim::people::regroup::person19_init_from_kit");
 }
 
 rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16_t x, std::int16_t y,
                           std::uint16_t& serial) {
-  rec::Type19 m{world::spawn::ctor_civilian(layout)};
+  rec::Type19 m{lifecycle::spawn::ctor_civilian(layout)};
   auto& c = m.base;
   describe(c, p, layout, serial);
   auto& e = c.base.base.base;
-  e.pos = world::spawn::empty_pos();
+  e.pos = lifecycle::spawn::empty_pos();
   e.f_0e = e.f_10 = e.f_0f = e.f_11 = 0;
   e.kind = RECORD_TYPE;
   set_home(c.base.base, x, y);
@@ -161,7 +161,7 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
     const ObjId id = w.add_object(Class::T19, world::object::ObjData(std::move(record)),
                                   world::object::Owner{group, "members"});
     w.obj_mut(id).links.push_back(world::object::Link{"+0x70", {0, 0, 0}, world::object::To{group}});
-    lt_week_start::person_set_pos(w, *map, id, packed(at));
+    plans::lt_week_start::person_set_pos(w, *map, id, packed(at));
     made.push_back(id);
   }
   return made;
@@ -186,4 +186,4 @@ bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
   return fill_members_with(w, group, s).has_value();
 }
 
-}  // namespace sim::regroup
+}  // namespace sim::people::regroup

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "formats/save/objects/person.hpp"
-#include "sim/person/init.hpp"
+#include "sim/people/person/init.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 namespace sim::world {
 struct World;
 }
 
-namespace sim::regroup {
+namespace sim::people::regroup {
 
 struct Person19Init {
   std::uint32_t body = 0;
@@ -37,24 +37,24 @@ struct Person19Init {
 // Hostility towards gang slots 0 to 3, then fear, by the level byte's row
 // (the default row for a computer gang's slot or a level of 4 and up).
 std::array<std::uint8_t, 8> person19_gang_rolls(const std::array<bool, 4>& computer, std::uint8_t level,
-                                                rng::GameRng& rng);
+                                                core::rng::GameRng& rng);
 
 // One new free hood; `attitude_base` is the caller's base of its attitudes.
 Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool, 4>& computer, std::uint8_t level,
-                           std::int32_t attitude_base, rng::GameRng& rng);
+                           std::int32_t attitude_base, core::rng::GameRng& rng);
 
 // The operations new free hoods are drawn and placed with; tests replace them.
 struct Services {
   // `person19_init` over a person world made from the kit and the assets.
   Person19Init (*person19_init)(world::assets::KitWorld& kit, const std::array<bool, 4>& computer,
-                                std::uint8_t level, std::int32_t attitude_base, rng::GameRng& rng);
+                                std::uint8_t level, std::int32_t attitude_base, core::rng::GameRng& rng);
   static Services standard();
 };
 
 // `person19_init` over the world's person kit: needs a person world made
 // from the kit, which is not built yet.
 Person19Init person19_init_from_kit(world::assets::KitWorld& kit, const std::array<bool, 4>& computer,
-                                    std::uint8_t level, std::int32_t attitude_base, rng::GameRng& rng);
+                                    std::uint8_t level, std::int32_t attitude_base, core::rng::GameRng& rng);
 
 // The record of a new member of the group at (x, y): layout byte W (the
 // saved layout 1, else 0) sets its body bytes; takes the next route serial.
@@ -73,4 +73,4 @@ std::optional<std::vector<world::object::ObjId>> fill_members_with(world::World&
 bool regroup_home(world::World& w, world::object::ObjId group);
 bool regroup_home_with(world::World& w, world::object::ObjId group, const Services& s);
 
-}  // namespace sim::regroup
+}  // namespace sim::people::regroup

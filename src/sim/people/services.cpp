@@ -1,21 +1,21 @@
-#include "sim/tick/people/services.hpp"
+#include "sim/people/services.hpp"
 
 #include <algorithm>
 #include <array>
 
 #include "base/fatal.hpp"
-#include "sim/patrol/answer.hpp"
+#include "sim/law/patrol/answer.hpp"
 #include "sim/plans/flags.hpp"
-#include "sim/patrol/officer/deliver.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/goal_pool.hpp"
-#include "sim/tick/messages.hpp"
-#include "sim/tick/order_steps4.hpp"
-#include "sim/tick/pace.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/law/patrol/officer/deliver.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/goal_pool.hpp"
+#include "sim/people/messages/messages.hpp"
+#include "sim/orders/order_steps4.hpp"
+#include "sim/people/pace.hpp"
+#include "sim/people/person.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 namespace p = formats::save::objects::person;
 using world::object::Class;
@@ -61,7 +61,7 @@ void slot_58(Person& ps, world::World& w, PeopleRun& run) {
     const std::uint32_t options = std::uint32_t{run.opt(Opt::GB2)} | std::uint32_t{run.opt(Opt::GP4)} << 8 |
                                   std::uint32_t{run.opt(Opt::GQ10)} << 16;
     std::uint8_t out = 0;
-    patrol::officer::deliver(ps, w, run, out, options);
+    law::patrol::officer::deliver(ps, w, run, out, options);
     return;
   }
   messages::deliver_pending(ps, w, run);
@@ -84,8 +84,8 @@ void slot_a0(Person& ps, world::World& w, PeopleRun& run) {
     // The police and the FBI head hold their squads' gangsters by these links.
     if (w.lists.t21 && links_to(w.obj(*w.lists.t21), "+0x70", id)) return;
     if (w.lists.t22 && links_to(w.obj(*w.lists.t22), "+0xB0", id)) return;
-    order_steps4::clear_queue_88(w, id);
-    patrol::answer::clear_queue_140(w, id);
+    orders::order_steps4::clear_queue_88(w, id);
+    law::patrol::answer::clear_queue_140(w, id);
     if (ps.head) {
       if (run.markers) run.markers->planned.erase({id, ps.head->f_04});
       goal_pool::free_list(id, ps.goals);
@@ -127,4 +127,4 @@ std::optional<std::optional<ObjId>> squad_cursor_take(ObjId squad) {
   return cursor;
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/save/objects/person_route.hpp"
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -18,11 +18,11 @@ struct World;
 namespace sim::map {
 struct Map;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::tick::people {
+namespace sim::people {
 
 struct Person;
 struct PeopleRun;
@@ -30,8 +30,8 @@ using world::object::ObjId;
 
 // Plans a street path from `from` to `to` and puts its runs as walk goals
 // in front of the person's goals; whether the planning succeeded.
-bool plan_path(const map::Map& map, rng::GameRng& rng, Person& person, const behaviour::Pos& from,
-               const behaviour::Pos& to, std::uint8_t kind, std::uint8_t second);
+bool plan_path(const map::Map& map, core::rng::GameRng& rng, Person& person, const map::behaviour::Pos& from,
+               const map::behaviour::Pos& to, std::uint8_t kind, std::uint8_t second);
 
 // The head's flag word (`bits_0c`, first byte low) in working bit order,
 // and back; bits 8 to 15 are the same in both.
@@ -57,4 +57,4 @@ void squad_cursor_set(ObjId squad, std::optional<ObjId> cursor);
 // Takes the squad's first entry; none when it has none.
 std::optional<std::optional<ObjId>> squad_cursor_take(ObjId squad);
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::tick {
+namespace sim::people {
 
 struct SoundBurst {
   std::int32_t left = 0;   // loud sounds still to come
@@ -20,7 +20,7 @@ struct SoundBurst {
   std::uint8_t b = 0;
 
   // One step: (play, sound kind). A done burst does nothing.
-  std::pair<bool, std::uint8_t> tick(rng::GameRng& rng) {
+  std::pair<bool, std::uint8_t> tick(core::rng::GameRng& rng) {
     if (done) return {false, 0};
     bool play = count % 8 == 0;
     std::uint8_t kind = 0;
@@ -47,4 +47,4 @@ struct SoundBurst {
   bool operator==(const SoundBurst&) const = default;
 };
 
-}  // namespace sim::tick
+}  // namespace sim::people

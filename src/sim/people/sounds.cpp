@@ -1,12 +1,12 @@
-#include "sim/tick/sounds.hpp"
+#include "sim/people/sounds.hpp"
 
 #include <algorithm>
 
-#include "sim/rng.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/person.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::sounds {
+namespace sim::people::sounds {
 
 namespace {
 
@@ -24,7 +24,7 @@ void queue_speech(world::World& w, const Pos& at, std::uint32_t phrases, std::ui
 }  // namespace
 
 std::uint32_t draw(world::World& w) {
-  rng::CrtRng r{w.crt_word};
+  core::rng::CrtRng r{w.crt_word};
   const std::uint32_t v = r.next();
   w.crt_word = r.state;
   return v;
@@ -115,4 +115,4 @@ void play_kind(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t kin
   w.sound_queues.push(SoundEffect{x, y, 0, kind, sample});
 }
 
-}  // namespace sim::tick::sounds
+}  // namespace sim::people::sounds

@@ -13,7 +13,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::sounds {
+namespace sim::people::sounds {
 
 using world::object::ObjId;
 using Pos = formats::save::objects::Pos;
@@ -62,4 +62,4 @@ void queue_sample(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t 
 // A street sound of kind 1 to 6 at fine coordinates.
 void play_kind(world::World& world, std::int32_t x, std::int32_t y, std::uint8_t kind);
 
-}  // namespace sim::tick::sounds
+}  // namespace sim::people::sounds

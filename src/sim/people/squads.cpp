@@ -1,21 +1,21 @@
-#include "sim/tick/people/squads.hpp"
+#include "sim/people/squads.hpp"
 
 #include <algorithm>
 #include <tuple>
 #include <vector>
 
-#include "sim/draw_probe.hpp"
-#include "sim/order_run.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/people/gang_ticks.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/tick_object.hpp"
-#include "sim/tick/week_turn.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/orders/order_run.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/tick_object.hpp"
+#include "sim/week/week_turn.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 namespace {
 
@@ -46,7 +46,7 @@ void tick_list(world::World& w, ObjId owner, std::string_view field, PeopleRun& 
     const std::vector<ObjId> ids(l.begin(), l.end());
     prefetch_people(w, ids, at);
     before(c);
-    world::calls().tick_object(w, c, run);
+    lifecycle::calls().tick_object(w, c, run);
     const auto now = w.obj(owner).child_list(field);
     const auto it = std::find(now.begin(), now.end(), c);
     at = it == now.end() ? at : static_cast<std::size_t>(it - now.begin()) + 1;
@@ -78,7 +78,7 @@ void squad_tick(Person& leader, world::World& w, PeopleRun& run) {
       w.list_add_unique(11, m);
       continue;
     }
-    world::calls().tick_object(w, m, run);
+    lifecycle::calls().tick_object(w, m, run);
     const auto entry = squad_cursor_take(l);
     if (run.opt(Opt::GQ10) != 0 || !entry) continue;
     if (!*entry) break;
@@ -99,10 +99,10 @@ void lieutenant_tick(Person& t, world::World& w, PeopleRun& run) {
       r->f_179 = 0;
       r->f_178 = 1;
       run.store(w, t);
-      arrest_marker::WeekMarks before;
-      if (run.markers) before = arrest_marker::WeekMarks::of(*run.markers, w);
-      order_run::Started started;
-      order_run::reschedule(w, id, *run.route_counter, started);
+      combat::arrest_marker::WeekMarks before;
+      if (run.markers) before = combat::arrest_marker::WeekMarks::of(*run.markers, w);
+      orders::order_run::Started started;
+      orders::order_run::reschedule(w, id, *run.route_counter, started);
       if (run.markers) run.markers->week_after(w, before);
       reload(t, w, run);
     } else {
@@ -136,7 +136,7 @@ void lieutenant_tick(Person& t, world::World& w, PeopleRun& run) {
   for (auto [place, c] : slots) {
     if (c >= w.objects.size() || w.is_dead(c) || w.obj(c).cls != Class::Hood) continue;
     if (auto g = w.obj(c).link("+0xBC"); g && g->to()) continue;
-    world::calls().tick_object(w, c, run);
+    lifecycle::calls().tick_object(w, c, run);
   }
   if (auto* r = w.obj_mut(id).data.get<Class::T1F>()) r->f_178 = 0;
   reload(t, w, run);
@@ -157,10 +157,10 @@ void gang_tick(world::World& w, ObjId gang, PeopleRun& run) {
     for (std::size_t i = 0; i < ids.size(); ++i) {
       prefetch_people(w, ids, i);
       if (hood_test && !hood_due(w, ids[i], gt1)) continue;
-      draw_probe::mark_obj(site, w, ids[i]);
-      world::calls().tick_object(w, ids[i], run);
+      core::draw_probe::mark_obj(site, w, ids[i]);
+      lifecycle::calls().tick_object(w, ids[i], run);
     }
   }
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

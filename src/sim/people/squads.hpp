@@ -9,7 +9,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::people {
+namespace sim::people {
 
 struct Person;
 struct PeopleRun;
@@ -28,4 +28,4 @@ inline constexpr std::uint32_t T1A = 7175322, T1B = 7175337, HOODS_A = 7175436, 
                                T1F_A = 7175726, T1F_B = 7175854, T1C = 7175932;
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -1,18 +1,18 @@
-#include "sim/tick/stand_up.hpp"
+#include "sim/people/stand_up.hpp"
 
 #include <vector>
 
-#include "sim/patrol/officer/start_goal.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/hood_goals/hood_goals.hpp"
-#include "sim/tick/people/gang_ticks.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/stubs.hpp"
-#include "sim/tick/people/world_ctx.hpp"
+#include "sim/law/patrol/officer/start_goal.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/stubs.hpp"
+#include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::stand_up {
+namespace sim::people::stand_up {
 
 namespace {
 
@@ -112,7 +112,7 @@ void person_stand_up(people::Person& p, world::World& w, people::PeopleRun& run)
   if (p.kind == GANGSTER || p.kind == HOOD || p.kind == LIEUTENANT) {
     hood_goals::start_goal(p, w, run);
   } else if (p.kind >= 0x11 && p.kind <= 0x14) {
-    patrol::officer::start_goal(p, w, run);
+    law::patrol::officer::start_goal(p, w, run);
   } else {
     people::WorldCtx start = run.ctx(w);
     goals::start_goal(p, p.goals, true, start);
@@ -134,4 +134,4 @@ void slot_b8(people::Person& p, world::World& w, people::PeopleRun& run) {
   run.load_into(w, p.id, p);
 }
 
-}  // namespace sim::tick::stand_up
+}  // namespace sim::people::stand_up

@@ -5,19 +5,19 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/tick/goals/ctx.hpp"
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/ctx.hpp"
+#include "sim/people/goals/goal.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
 class WorldCtx;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::stand_up {
+namespace sim::people::stand_up {
 
 // The stand-up mode in bits 20 and 21 of the flag word.
 inline constexpr std::uint32_t MODE_SHIFT = 20, MODE_BITS = 3u << MODE_SHIFT;
@@ -39,4 +39,4 @@ void in_ctx(people::WorldCtx& ctx, people::Person& p);
 void person_stand_up(people::Person& p, world::World& w, people::PeopleRun& run);
 void slot_b8(people::Person& p, world::World& w, people::PeopleRun& run);
 
-}  // namespace sim::tick::stand_up
+}  // namespace sim::people::stand_up

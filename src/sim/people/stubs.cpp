@@ -1,6 +1,6 @@
-#include "sim/tick/people/stubs.hpp"
+#include "sim/people/stubs.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 std::uint64_t Stubs::hit(std::string_view note) {
   auto it = counts.find(note);
@@ -13,4 +13,4 @@ std::uint64_t Stubs::count(std::string_view note) const {
   return it == counts.end() ? 0 : it->second;
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim::tick::people {
+namespace sim::people {
 
 struct Stubs {
   std::map<std::string, std::uint64_t, std::less<>> counts;
@@ -19,4 +19,4 @@ struct Stubs {
   bool operator==(const Stubs&) const = default;
 };
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

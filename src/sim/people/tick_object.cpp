@@ -1,21 +1,21 @@
-#include "sim/tick/people/tick_object.hpp"
+#include "sim/people/tick_object.hpp"
 
 #include <algorithm>
 
-#include "sim/tick/accountant_orders.hpp"
-#include "sim/tick/actor_message.hpp"
-#include "sim/tick/groups.hpp"
-#include "sim/tick/lawyer_orders.hpp"
-#include "sim/tick/people/civilian.hpp"
-#include "sim/tick/people/gang_ticks.hpp"
-#include "sim/tick/people/goal_links.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/squads.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/orders/accountant_orders.hpp"
+#include "sim/people/actor_message.hpp"
+#include "sim/people/groups.hpp"
+#include "sim/orders/lawyer_orders.hpp"
+#include "sim/people/civilian.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/goal_links.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/squads.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 namespace {
 
@@ -46,8 +46,8 @@ bool dispatch(Person& p, world::World& w, PeopleRun& run, Class c) {
       groups::person19_tick(p, w, run, l ? l->to() : std::nullopt);
       return true;
     }
-    case Class::T1A: accountant_orders::tick(p, w, run); return true;
-    case Class::T1B: lawyer_orders::tick(p, w, run); return true;
+    case Class::T1A: orders::accountant_orders::tick(p, w, run); return true;
+    case Class::T1B: orders::lawyer_orders::tick(p, w, run); return true;
     case Class::T1C: gangster_tick(p, w, run); return true;
     case Class::Hood: hood_tick(p, w, run); return true;
     case Class::Gang: hoodbase_tick(p, w, run); return true;
@@ -84,7 +84,7 @@ bool scan_looks(Person& p, world::World& w, PeopleRun& run, bool fast) {
   const std::uint32_t c = p.tick_counter;
   // A saved speed above 16 (or 32) would make the periods 0.
   const std::uint32_t e = fast ? (8 / s + c) % 16 : (c + 8) % std::max<std::uint32_t>(1, 16 / s);
-  if (c % std::max<std::uint32_t>(1, 32 / s) == 0) world::calls().prune_and_look(p, w, run);
+  if (c % std::max<std::uint32_t>(1, 32 / s) == 0) lifecycle::calls().prune_and_look(p, w, run);
   if (e != 0) return true;
   const std::size_t before = p.goals.size();
   slot_58(p, w, run);
@@ -108,4 +108,4 @@ void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {
   actor_message::on_message_world(w, run, id, *target, kind);
 }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -9,7 +9,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::people {
+namespace sim::people {
 
 struct PeopleRun;
 struct Person;
@@ -36,4 +36,4 @@ void gang_tick(world::World& world, world::object::ObjId gang, PeopleRun& run);
 inline void prefetch_people(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}
 inline void prefetch_walk(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

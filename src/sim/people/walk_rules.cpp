@@ -1,17 +1,17 @@
-#include "sim/tick/people/walk_rules.hpp"
+#include "sim/people/walk_rules.hpp"
 
 #include <algorithm>
 #include <optional>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/map.hpp"
-#include "sim/path/path.hpp"
-#include "sim/tick/goal_rebase.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/goals/list.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/path.hpp"
+#include "sim/people/goal_rebase.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/goals/list.hpp"
+#include "sim/people/person.hpp"
 
-namespace sim::tick::people::walk_rules {
+namespace sim::people::walk_rules {
 
 namespace {
 
@@ -40,7 +40,7 @@ bool kerb_check(Person& p, GoalList& goals, const map::Map& map, std::uint8_t d,
   return true;
 }
 
-std::uint32_t tile_flags(const map::Map& map, std::span<const police_car::TileMark> marks, std::int32_t x,
+std::uint32_t tile_flags(const map::Map& map, std::span<const law::police_car::TileMark> marks, std::int32_t x,
                          std::int32_t y) {
   std::uint32_t f = map.tile(x, y)->flags2c;
   for (const auto& m : marks)
@@ -94,7 +94,7 @@ std::uint8_t quarter_rules(Person& p, GoalList& goals, const map::Map& map, std:
   return NOTHING;
 }
 
-bool kerb_busy(const map::Map& map, std::span<const police_car::TileMark> marks, std::uint8_t d, const Pos& w,
+bool kerb_busy(const map::Map& map, std::span<const law::police_car::TileMark> marks, std::uint8_t d, const Pos& w,
                std::pair<std::int16_t, std::int16_t> target_tile) {
   const bool along_y = d == 0 || d == 2;
   const std::uint32_t mask = along_y ? (w.f_4 >= 48 ? 0x0F0F00u : 0xF0F000u) : (w.f_5 >= 48 ? 0xFF0000u : 0x00FF00u);
@@ -210,13 +210,13 @@ void maybe_act(Person& p, GoalList& goals, bool may_act, const map::Map& map, Go
 }
 
 void push_straight(const map::Map& map, GoalList& goals, const Pos& from, const Pos& to) {
-  path::PathSteps path;
-  path::straight(path, map, behaviour::Pos::from_saved(from), behaviour::Pos::from_saved(to), 0, 0);
+  map::path::PathSteps path;
+  map::path::straight(path, map, map::behaviour::Pos::from_saved(from), map::behaviour::Pos::from_saved(to), 0, 0);
   auto walks = goal_rebase::to_goals(path);
   goals.insert(goals.begin(), std::make_move_iterator(walks.begin()), std::make_move_iterator(walks.end()));
 }
 
-std::vector<std::pair<std::int32_t, std::int32_t>> search_order(rng::GameRng& rng, std::int32_t x, std::int32_t y,
+std::vector<std::pair<std::int32_t, std::int32_t>> search_order(core::rng::GameRng& rng, std::int32_t x, std::int32_t y,
                                                                 std::int32_t e) {
   std::vector<std::pair<std::int32_t, std::int32_t>> out;
   if (e < 0) return out;
@@ -235,7 +235,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> search_order(rng::GameRng& rn
   return out;
 }
 
-std::array<std::pair<std::int32_t, std::int32_t>, 9> search_order_1(rng::GameRng& rng, std::int32_t x,
+std::array<std::pair<std::int32_t, std::int32_t>, 9> search_order_1(core::rng::GameRng& rng, std::int32_t x,
                                                                     std::int32_t y) {
   std::array<std::pair<std::int32_t, std::int32_t>, 9> out{};
   const auto v = search_order(rng, x, y, 1);
@@ -243,4 +243,4 @@ std::array<std::pair<std::int32_t, std::int32_t>, 9> search_order_1(rng::GameRng
   return out;
 }
 
-}  // namespace sim::tick::people::walk_rules
+}  // namespace sim::people::walk_rules

@@ -9,18 +9,18 @@
 #include <utility>
 #include <vector>
 
-#include "sim/police_car/tile_mark.hpp"
-#include "sim/tick/goals/ctx.hpp"
-#include "sim/tick/goals/goal.hpp"
+#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/people/goals/ctx.hpp"
+#include "sim/people/goals/goal.hpp"
 
 namespace sim::map {
 struct Map;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 }
 
-namespace sim::tick::people::walk_rules {
+namespace sim::people::walk_rules {
 
 using goals::GoalCtx;
 using goals::GoalList;
@@ -41,16 +41,16 @@ std::uint8_t quarter_rules(Person& p, GoalList& goals, const map::Map& map, std:
                            std::uint16_t route_flags, const Pos& next, GoalCtx& ctx, bool has_route);
 // Whether traffic is in the walker's lane ahead in direction d (0 -y, 1 +x,
 // 2 +y, 3 -x), up to the far kerb, the head walk's target tile or 7 tiles.
-bool kerb_busy(const map::Map& map, std::span<const police_car::TileMark> marks, std::uint8_t d, const Pos& w,
+bool kerb_busy(const map::Map& map, std::span<const law::police_car::TileMark> marks, std::uint8_t d, const Pos& w,
                std::pair<std::int16_t, std::int16_t> target_tile);
 void step_aside(Person& p, GoalList& goals, bool may_act, GoalCtx& ctx);
 void maybe_act(Person& p, GoalList& goals, bool may_act, const map::Map& map, GoalCtx& ctx);
 // The straight walk from `from` to `to` put in front of the list.
 void push_straight(const map::Map& map, GoalList& goals, const Pos& from, const Pos& to);
 // The (2e + 1)^2 cells around the centre in a drawn order; empty for e < 0.
-std::vector<std::pair<std::int32_t, std::int32_t>> search_order(rng::GameRng& rng, std::int32_t x, std::int32_t y,
+std::vector<std::pair<std::int32_t, std::int32_t>> search_order(core::rng::GameRng& rng, std::int32_t x, std::int32_t y,
                                                                 std::int32_t e);
-std::array<std::pair<std::int32_t, std::int32_t>, 9> search_order_1(rng::GameRng& rng, std::int32_t x,
+std::array<std::pair<std::int32_t, std::int32_t>, 9> search_order_1(core::rng::GameRng& rng, std::int32_t x,
                                                                     std::int32_t y);
 
-}  // namespace sim::tick::people::walk_rules
+}  // namespace sim::people::walk_rules

@@ -1,8 +1,8 @@
-#include "sim/week_people.hpp"
+#include "sim/people/week_people.hpp"
 
 #include "sim/world/world.hpp"
 
-namespace sim::week_people {
+namespace sim::people::week_people {
 
 std::vector<world::object::ObjId> most_wanted(const world::World& w) {
   std::vector<world::object::ObjId> out;
@@ -12,4 +12,4 @@ std::vector<world::object::ObjId> most_wanted(const world::World& w) {
   return out;
 }
 
-}  // namespace sim::week_people
+}  // namespace sim::people::week_people

@@ -1,22 +1,22 @@
-#include "sim/tick/people/world_ctx.hpp"
+#include "sim/people/world_ctx.hpp"
 
-#include "sim/map.hpp"
-#include "sim/path/network.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/melee.hpp"
-#include "sim/tick/messages.hpp"
-#include "sim/tick/people/civilian.hpp"
-#include "sim/tick/people/goal_steps.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/combat/melee.hpp"
+#include "sim/people/messages/messages.hpp"
+#include "sim/people/civilian.hpp"
+#include "sim/people/goal_steps.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 WorldCtx::WorldCtx(world::World& w, const PeopleRun& run, std::uint8_t own_order)
     : world_(w), run_(run), speed_(w.speed == 0 ? 1 : w.speed), own_order_(own_order) {}
 
-rng::GameRng& WorldCtx::rng() { return world_.rng; }
+core::rng::GameRng& WorldCtx::rng() { return world_.rng; }
 
 std::uint8_t WorldCtx::dir_count(std::uint8_t anim) const { return run_.tables.anims ? run_.tables.anims->dirs(anim) : 8; }
 
@@ -28,7 +28,7 @@ std::uint16_t WorldCtx::anim_index(std::uint8_t look, std::uint8_t action) const
   return people::anim_index(run_.tables.anim_index, look, action);
 }
 
-std::span<const police_car::TileMark> WorldCtx::tile_marks() const { return world_.vehicle_places; }
+std::span<const law::police_car::TileMark> WorldCtx::tile_marks() const { return world_.vehicle_places; }
 
 // The world operations of the context.
 
@@ -75,7 +75,7 @@ std::uint32_t WorldCtx::hood_melee(std::uint32_t ref) {
   if (!id || !hood_class(world_.obj(*id).cls)) return goals::NO_HOOD_MELEE;
   const auto* h = world_.obj(*id).data.part<formats::save::objects::person::Hood>();
   if (h == nullptr) return goals::NO_HOOD_MELEE;
-  const std::uint32_t voice = world::calls().gender(world_, *id) & 1;
+  const std::uint32_t voice = lifecycle::calls().gender(world_, *id) & 1;
   return (h->b_2 & 1u) | voice << 8 | std::uint32_t{h->skills[1]} << 16 | std::uint32_t{h->skills[8]} << 24;
 }
 
@@ -146,11 +146,11 @@ bool WorldCtx::change_tile(std::uint32_t ref, std::int16_t old_x, std::int16_t o
   return true;
 }
 
-bool WorldCtx::on_network(std::int16_t x, std::int16_t y) { return path::on_network(*run_.tables.map, x, y); }
+bool WorldCtx::on_network(std::int16_t x, std::int16_t y) { return map::path::on_network(*run_.tables.map, x, y); }
 
 void WorldCtx::spiral_to_street(goals::Pos& pos) {
-  auto p = behaviour::Pos::from_saved(pos);
-  path::spiral_to_street(*run_.tables.map, world_.rng, p);
+  auto p = map::behaviour::Pos::from_saved(pos);
+  map::path::spiral_to_street(*run_.tables.map, world_.rng, p);
   pos = p.to_saved();
 }
 
@@ -160,15 +160,15 @@ goals::Pos WorldCtx::random_street_pos() {
 
 bool WorldCtx::plan_path(goals::GoalList& goals, const goals::Pos& from, const goals::Pos& to, std::uint8_t a,
                          std::uint8_t b) {
-  return people::plan_path_into(*run_.tables.map, world_.rng, goals, behaviour::Pos::from_saved(from),
-                           behaviour::Pos::from_saved(to), a, b);
+  return people::plan_path_into(*run_.tables.map, world_.rng, goals, map::behaviour::Pos::from_saved(from),
+                           map::behaviour::Pos::from_saved(to), a, b);
 }
 
 void WorldCtx::melee_attack() {
   if (run_.stubs) run_.stubs->hit("Melee_attack 0x465330 without the goal list");
 }
 
-void WorldCtx::melee_attack_list(goals::GoalList& goals, Person& person) { melee::attack(*this, goals, person); }
+void WorldCtx::melee_attack_list(goals::GoalList& goals, Person& person) { combat::melee::attack(*this, goals, person); }
 
 void WorldCtx::melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const goals::Goal& extra) {
   messages::ctx_message_with(*this, receiver, sender, code, &extra);
@@ -181,12 +181,12 @@ void WorldCtx::release_held(std::uint32_t ref) {
   auto it = markers.person_marker.find(id);
   if (it == markers.person_marker.end()) return;
   const std::size_t slot = it->second;
-  if (slot >= markers.markers.size() || markers.markers[slot].kind != arrest_marker::KIND_BODY) return;
+  if (slot >= markers.markers.size() || markers.markers[slot].kind != combat::arrest_marker::KIND_BODY) return;
   markers.slot_remove(world_, slot, id);
   markers.person_marker.erase(id);
 }
 
-void WorldCtx::step_back(goals::GoalList& goals, Person& person) { melee::step_back(*this, goals, person); }
+void WorldCtx::step_back(goals::GoalList& goals, Person& person) { combat::melee::step_back(*this, goals, person); }
 
 std::uint8_t WorldCtx::weapon_of(std::uint32_t ref) {
   if (ref == 0 || ref - 1 >= world_.objects.size()) return 0;
@@ -204,4 +204,4 @@ std::uint8_t WorldCtx::shoot_body_of(std::uint32_t ref) {
 
 std::optional<std::uint32_t> scan_search(goals::GoalCtx&, std::uint8_t, std::uint8_t) { return std::nullopt; }
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

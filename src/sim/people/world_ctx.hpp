@@ -4,10 +4,10 @@
 #include <optional>
 #include <span>
 
-#include "sim/tick/goals/ctx.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/people/goals/ctx.hpp"
+#include "sim/people/person.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 
 class WorldCtx final : public goals::GoalCtx {
  public:
@@ -23,7 +23,7 @@ class WorldCtx final : public goals::GoalCtx {
   std::optional<Person> load(ObjId id) const { return run_.load(world_, id); }
   void store(Person& p) const { run_.store(world_, p); }
 
-  rng::GameRng& rng() override;
+  core::rng::GameRng& rng() override;
   std::uint8_t speed() const override { return speed_; }
   std::span<const std::int32_t> sin() const override { return run_.tables.sin; }
   std::uint8_t dir_count(std::uint8_t anim) const override;
@@ -51,7 +51,7 @@ class WorldCtx final : public goals::GoalCtx {
   void release_held(std::uint32_t ref) override;
   void step_back(goals::GoalList& goals, Person& person) override;
   std::uint8_t own_order() const override { return own_order_; }
-  std::span<const police_car::TileMark> tile_marks() const override;
+  std::span<const law::police_car::TileMark> tile_marks() const override;
   std::uint8_t weapon_of(std::uint32_t ref) override;
   std::uint8_t shoot_body_of(std::uint32_t ref) override;
 
@@ -65,4 +65,4 @@ class WorldCtx final : public goals::GoalCtx {
 // The search of the people's search goals: it never finds anything.
 std::optional<std::uint32_t> scan_search(goals::GoalCtx& ctx, std::uint8_t a, std::uint8_t b);
 
-}  // namespace sim::tick::people
+}  // namespace sim::people

@@ -4,9 +4,9 @@
 #include <bit>
 #include <vector>
 
-#include "sim/map.hpp"
-#include "sim/path/doors.hpp"
-#include "sim/territory.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/territory.hpp"
 
 namespace sim::plans {
 
@@ -108,7 +108,7 @@ Bounds gbounds(const BitGrid& g) {
 std::optional<std::pair<std::uint32_t, std::uint32_t>> gcentre(const BitGrid& g) {
   if (g.w == 0) return std::nullopt;
   std::uint32_t sx = 0, sy = 0, n = 0;
-  for (std::size_t i : territory::set_bits(g)) {
+  for (std::size_t i : map::territory::set_bits(g)) {
     const auto c = static_cast<std::uint32_t>(i);
     sx += c % g.w;
     sy += c / g.w;
@@ -128,7 +128,7 @@ void gscale(BitGrid& dst, const BitGrid& src) {
   const auto col_at = run_starts(cols, sw);
   const auto row_at = run_starts(rows, sh);
   const std::uint64_t cells = static_cast<std::uint64_t>(sw) * static_cast<std::uint64_t>(sh);
-  for (std::size_t i : territory::set_bits(src)) {
+  for (std::size_t i : map::territory::set_bits(src)) {
     if (i >= cells) break;
     const auto row = static_cast<std::size_t>(i / static_cast<std::uint64_t>(sw));
     const auto col = static_cast<std::size_t>(i % static_cast<std::uint64_t>(sw));
@@ -161,16 +161,16 @@ std::uint32_t block_buildings(const map::Map& map, std::int32_t bx, std::int32_t
       const auto tx = static_cast<std::int32_t>(x), ty = static_cast<std::int32_t>(y);
       const map::Tile* t = map.tile(tx, ty);
       if (!t) continue;
-      const path::Xy here{tx, ty};
+      const map::path::Xy here{tx, ty};
       switch (t->kind) {
         case 3: case 9:
           n += !t->anchor || (t->anchor->first == x && t->anchor->second == y);
           break;
         case 6: case 7:
-          n += path::kind67_anchor(map, tx, ty, t->kind, t->sub44) == here;
+          n += map::path::kind67_anchor(map, tx, ty, t->kind, t->sub44) == here;
           break;
         case 8:
-          n += path::kind8_anchor(map, tx, ty, t->sub44) == here;
+          n += map::path::kind8_anchor(map, tx, ty, t->sub44) == here;
           break;
         case 1: case 2: case 4: case 5: case 10: case 11:
           ++n;

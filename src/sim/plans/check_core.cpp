@@ -5,7 +5,7 @@
 
 #include "base/text.hpp"
 #include "sim/core/rand_sort.hpp"
-#include "sim/draw_probe.hpp"
+#include "sim/core/draw_probe.hpp"
 #include "sim/plans/expand.hpp"
 #include "sim/plans/order_time.hpp"
 #include "sim/plans/schedule.hpp"
@@ -155,8 +155,8 @@ std::int32_t check_core(Lt& lt, Arena& arena, const Env& env, Layout& layout, co
     const std::int32_t r = schedule(lt, list, arena, env);
     if (r >= 0) continue;
     if (!recheck) return r;
-    if (draw_probe::EVER_ON.load(std::memory_order_relaxed))
-      draw_probe::note([&] { return base::cat("path dropped list r=", r, " n=", list.size()); });
+    if (core::draw_probe::EVER_ON.load(std::memory_order_relaxed))
+      core::draw_probe::note([&] { return base::cat("path dropped list r=", r, " n=", list.size()); });
     list.clear();
   }
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "sim/draw_probe.hpp"
-#include "sim/goods_delivery.hpp"
-#include "sim/map.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/economy/goods_delivery.hpp"
+#include "sim/map/map.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/check_core.hpp"
 #include "sim/plans/expand.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/plans/week_copies.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::plans::checks {
@@ -55,16 +55,16 @@ LayoutResult check_lieutenant_layout(world::World& w, ObjId gang, ObjId lt, std:
   CheckEnv ce(w, serial);
   const std::uint32_t gang_number = store::t1f(w, lt).base.base.base.flags & 0x1F;
   const bool has_slot = gang_number < w.gang_slots.size();
-  goods_delivery::NewLoads loads{&w, gang_number, {}};
+  economy::goods_delivery::NewLoads loads{&w, gang_number, {}};
   std::vector<std::string> notes;
-  const ExportFn on_export = [&](Plan& p, rng::GameRng& rng) {
+  const ExportFn on_export = [&](Plan& p, core::rng::GameRng& rng) {
     if (!has_slot || !w.on_map(p.target.x, p.target.y)) return;
     for (std::uint8_t good = 0; good < 3; ++good)
-      world::calls().export_good_on(loads, rng, p.target.x, p.target.y, good, notes);
+      lifecycle::calls().export_good_on(loads, rng, p.target.x, p.target.y, good, notes);
   };
   LayoutResult out;
   out.code = check_core::check_layout_with(v.lt, v.arena, ce.env(), out.layout, on_export);
-  if (has_slot) world::calls().finish_new_trucks(loads, w, gang_number);
+  if (has_slot) lifecycle::calls().finish_new_trucks(loads, w, gang_number);
   store::set_next_plan_id(w, ce.plan_id());
   store::write_back_of(w, lt, v.lt, v.arena, List::B);
 
@@ -164,10 +164,10 @@ Checked ai_shrink_retry(world::World& w, ObjId gang, ObjId lt, std::uint8_t kind
                         std::uint16_t& serial) {
   const auto [bw, bh] = w.place_map_shared()->rule_size();
   shrink_area(static_cast<std::uint32_t>(bw), static_cast<std::uint32_t>(bh), kind, area, start, [&](const BitGrid&) {
-    draw_probe::mark_obj(CHECK_TAG, w, lt);
+    core::draw_probe::mark_obj(CHECK_TAG, w, lt);
     return check_code(run_check(w, gang, lt, serial).result);
   });
-  draw_probe::mark_obj(CHECK_TAG, w, lt);
+  core::draw_probe::mark_obj(CHECK_TAG, w, lt);
   return run_check(w, gang, lt, serial);
 }
 

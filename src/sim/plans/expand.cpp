@@ -8,25 +8,25 @@
 #include <tuple>
 
 #include "sim/core/divergence.hpp"
-#include "sim/map.hpp"
-#include "sim/path/network.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/network.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/order_time.hpp"
-#include "sim/territory.hpp"
+#include "sim/map/territory.hpp"
 
 namespace sim::plans {
 
 namespace {
 
 std::int64_t fine(std::int16_t tile, std::int8_t offset) {
-  return std::int64_t{tile} * behaviour::FINE + static_cast<std::uint8_t>(offset);
+  return std::int64_t{tile} * map::behaviour::FINE + static_cast<std::uint8_t>(offset);
 }
 
 using Centre = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
 
 // The end position from the plan and its area centre (asked only where needed).
 template <class CentreOf>
-Pos end_pos_with(const Plan& plan, const map::Map& map, rng::GameRng& rng, CentreOf&& centre) {
+Pos end_pos_with(const Plan& plan, const map::Map& map, core::rng::GameRng& rng, CentreOf&& centre) {
   Pos p = Pos::none();
   switch (plan.kind) {
     case 0: case 1: case 2: case 6: case 8: case 9: case 13: case 16: case 17: case 21: case 25: case 27: case 28:
@@ -48,7 +48,7 @@ Pos end_pos_with(const Plan& plan, const map::Map& map, rng::GameRng& rng, Centr
     default:
       break;
   }
-  path::spiral_to_street(map, rng, p);
+  map::path::spiral_to_street(map, rng, p);
   p.sx = 48;
   p.sy = 48;
   return p;
@@ -65,11 +65,11 @@ std::int32_t fine_distance(const Pos& a, const Pos& b) {
   return static_cast<std::int32_t>(d);
 }
 
-Pos end_pos(const Plan& plan, const map::Map& map, rng::GameRng& rng) {
+Pos end_pos(const Plan& plan, const map::Map& map, core::rng::GameRng& rng) {
   return end_pos_with(plan, map, rng, [&] { return gcentre(plan.area); });
 }
 
-Pos Centres::end_pos(const std::vector<Plan>& plans, std::size_t index, const map::Map& map, rng::GameRng& rng) {
+Pos Centres::end_pos(const std::vector<Plan>& plans, std::size_t index, const map::Map& map, core::rng::GameRng& rng) {
   const Plan& plan = plans[index];
   return end_pos_with(plan, map, rng, [&] {
     if (kept_.size() <= index) kept_.resize(index + 1);
@@ -149,7 +149,7 @@ std::vector<std::size_t> split(const Lt& lt, std::size_t u, Arena& arena, const 
     std::int32_t cx = lt.spot.x, cy = lt.spot.y;
     bool stuck = false;
     for (;;) {
-      const auto f = territory::ring_first(rest, cx, cy, width_of(rest), height_of(rest));
+      const auto f = map::territory::ring_first(rest, cx, cy, width_of(rest), height_of(rest));
       if (!f) {
         // The cells left lie where no ring reaches (bits beyond the grid's
         // cells, or a start far off it): the played game would fill for ever.
@@ -264,7 +264,7 @@ void gkeep_near(BitGrid& g, std::int32_t keep, std::int32_t x, std::int32_t y) {
 
   Lines rows(h, w), cols(w, h);
   const std::uint64_t cells = static_cast<std::uint64_t>(w * h);
-  for (std::size_t i : territory::set_bits(g)) {
+  for (std::size_t i : map::territory::set_bits(g)) {
     if (i >= cells) break;
     const auto cx = static_cast<std::int64_t>(i % static_cast<std::uint64_t>(w));
     const auto cy = static_cast<std::int64_t>(i / static_cast<std::uint64_t>(w));

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "sim/map.hpp"
-#include "sim/objects_week.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/map.hpp"
+#include "sim/week/objects_week.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::plans::lt_squad {
@@ -109,13 +109,13 @@ void put_back(world::World& w, ObjId person, const std::vector<Membership>& was,
 
 void entry_week(world::World& w, ObjId lieutenant, ObjId member, gangs::takings::MemberWeekRecord& record) {
   if (const auto gang = w.obj(member).link("+0x74"); gang && gang->to()) {
-    world::calls().member_week(w, member, record);
+    lifecycle::calls().member_week(w, member, record);
     return;
   }
   if (!w.assets) return;
   if (const auto kit = w.person_kit()) {
     const auto map = w.place_map_shared();
-    objects_week::hood_week_no_gang(w, member, *map, kit->gang_grids);
+    week::objects_week::hood_week_no_gang(w, member, *map, kit->gang_grids);
   }
   if (!w.obj(member).owner) w.obj_mut(member).owner = world::object::Owner{lieutenant, SQUAD};
 }

@@ -1,9 +1,9 @@
-#include "sim/lt_week_start.hpp"
+#include "sim/plans/lt_week_start.hpp"
 
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::lt_week_start {
+namespace sim::plans::lt_week_start {
 
 namespace {
 
@@ -33,4 +33,4 @@ void person_set_pos(world::World& world, const map::Map& map, world::object::Obj
   world.place_on_map(person);
 }
 
-}  // namespace sim::lt_week_start
+}  // namespace sim::plans::lt_week_start

@@ -11,7 +11,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::lt_week_start {
+namespace sim::plans::lt_week_start {
 
 // Moves a person (classes Civilian to T24) to the position and onto the
 // tile lists; off the map only the street kind changes (to 54). A retired
@@ -19,4 +19,4 @@ namespace sim::lt_week_start {
 // x | y << 16 | sub-x << 32 | sub-y << 40.
 void person_set_pos(world::World& world, const map::Map& map, world::object::ObjId person, std::uint64_t packed);
 
-}  // namespace sim::lt_week_start
+}  // namespace sim::plans::lt_week_start

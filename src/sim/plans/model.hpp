@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "sim/behaviour/pos.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/core/rng.hpp"
 
 namespace sim::map {
 struct Map;
@@ -22,7 +22,7 @@ struct Map;
 
 namespace sim::plans {
 
-using behaviour::Pos;
+using map::behaviour::Pos;
 using formats::save::objects::BitGrid;
 
 // A week is 12000 units: 24 hours of 500.
@@ -168,7 +168,7 @@ using BlockCost = std::function<std::int32_t(std::int32_t, std::int32_t)>;
 // numbers from.
 struct Env {
   const map::Map& map;
-  rng::GameRng& rng;
+  core::rng::GameRng& rng;
   std::span<const std::int32_t> base_times;
   BlockCost block_cost;
   std::int32_t& plan_id;
@@ -178,6 +178,6 @@ struct Env {
 };
 
 // Called for every export plan a check meets, with the check's generator.
-using ExportFn = std::function<void(Plan&, rng::GameRng&)>;
+using ExportFn = std::function<void(Plan&, core::rng::GameRng&)>;
 
 }  // namespace sim::plans

@@ -6,9 +6,9 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/divergence.hpp"
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 #include "sim/plans/areas.hpp"
-#include "sim/territory.hpp"
+#include "sim/map/territory.hpp"
 
 namespace sim::plans {
 
@@ -48,7 +48,7 @@ std::int32_t tour(BitGrid& g, Block at, std::int32_t j, std::pair<std::int32_t, 
   std::int32_t left = gcount(g);
   std::uint32_t total = 0;  // wraps as the played game's sum does
   while (left > 0) {
-    const auto f = territory::ring_first(g, at.first, at.second, window.first, window.second);
+    const auto f = map::territory::ring_first(g, at.first, at.second, window.first, window.second);
     if (!f) {
       core::divergence::hit(note);
       break;

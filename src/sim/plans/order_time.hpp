@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "sim/env_switch.hpp"
+#include "sim/core/env_switch.hpp"
 #include "sim/plans/model.hpp"
 
 namespace sim::plans {
 
 // Recomputes every kept tour time and stops when it differs.
-inline constinit EnvCell AREA_VERIFY{"QZ_AREA_VERIFY", EnvRule::SetNotZero};
+inline constinit core::EnvCell AREA_VERIFY{"QZ_AREA_VERIFY", core::EnvRule::SetNotZero};
 
 // Tours that stopped because the ring search found no cell while cells remained.
 inline constexpr std::string_view NOTE_AREA_TOUR = "area tour: ring search found no cell while cells remain";

@@ -20,8 +20,8 @@ using Indexes = std::vector<std::size_t>;
 namespace detail {
 template <class T, class Ctx, class Cmp>
 auto bind(const Ctx& ctx, Cmp& cmp) {
-  if constexpr (std::is_invocable_v<Cmp&, const Ctx&, rng::GameRng&, const T&, const T&>)
-    return [&](rng::GameRng& r, const T& p, const T& e) { return cmp(ctx, r, p, e); };
+  if constexpr (std::is_invocable_v<Cmp&, const Ctx&, core::rng::GameRng&, const T&, const T&>)
+    return [&](core::rng::GameRng& r, const T& p, const T& e) { return cmp(ctx, r, p, e); };
   else
     return [&](const T& p, const T& e) { return cmp(ctx, p, e); };
 }
@@ -29,47 +29,47 @@ auto bind(const Ctx& ctx, Cmp& cmp) {
 
 // The entry step over a whole list.
 template <class T, class Ctx, class Cmp>
-void sort_with(std::vector<T>& list, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void sort_with(std::vector<T>& list, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   core::rand_sort::sort(list, rng, detail::bind<T>(ctx, cmp));
 }
 // The recursive step on its own (nothing for fewer than two elements).
 template <class T, class Ctx, class Cmp>
-void sub_with(std::vector<T>& group, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void sub_with(std::vector<T>& group, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   auto c = detail::bind<T>(ctx, cmp);
   if (group.size() >= 2) core::rand_sort::sub(group, rng, c);
 }
 
 // Plans, jobs and the goal dispatch's entries, by index.
 template <class Ctx, class Cmp>
-void rand_sort(Indexes& list, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void rand_sort(Indexes& list, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   sort_with(list, rng, ctx, cmp);
 }
 template <class Ctx, class Cmp>
-void sort_sub(Indexes& group, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void sort_sub(Indexes& group, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   sub_with(group, rng, ctx, cmp);
 }
 // Job orders whose comparison draws.
 template <class Ctx, class Cmp>
-void rand_sort_rng(Indexes& list, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void rand_sort_rng(Indexes& list, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   sort_with(list, rng, ctx, cmp);
 }
 template <class Ctx, class Cmp>
-void rand_sort_rng_sub(Indexes& group, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void rand_sort_rng_sub(Indexes& group, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   sub_with(group, rng, ctx, cmp);
 }
 // The partition of both steps: the three groups of `elements` against `pivot`.
 template <class Ctx, class Cmp>
 core::rand_sort::Groups<std::size_t> rand_sort_rng_part(std::span<const std::size_t> elements, std::size_t pivot,
-                                                        rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+                                                        core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   auto c = detail::bind<std::size_t>(ctx, cmp);
   return core::rand_sort::part<std::size_t>(elements, pivot, c, rng);
 }
 template <class Ctx, class Cmp>
-void list_sort_4ba140(Indexes& list, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void list_sort_4ba140(Indexes& list, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   sort_with(list, rng, ctx, cmp);
 }
 template <class Ctx, class Cmp>
-void sort_sub_4ba140(Indexes& group, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void sort_sub_4ba140(Indexes& group, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   sub_with(group, rng, ctx, cmp);
 }
 
@@ -82,11 +82,11 @@ struct ArmEntry {
 
 // Weapon hand-out entries and bytes (assault targets).
 template <class T, class Ctx, class Cmp>
-void arm_sort(std::vector<T>& list, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void arm_sort(std::vector<T>& list, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   sort_with(list, rng, ctx, cmp);
 }
 template <class T, class Ctx, class Cmp>
-void list_sort(std::vector<T>& group, rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
+void list_sort(std::vector<T>& group, core::rng::GameRng& rng, const Ctx& ctx, Cmp&& cmp) {
   sub_with(group, rng, ctx, cmp);
 }
 
@@ -105,7 +105,7 @@ std::int32_t place_compare(std::span<const std::uint8_t> ranks, const std::pair<
 }
 // The recursive step only: the new-headquarters handler carries out the entry step itself.
 template <class Place>
-void list_sort_places(std::vector<std::pair<Place, std::uint8_t>>& group, rng::GameRng& rng,
+void list_sort_places(std::vector<std::pair<Place, std::uint8_t>>& group, core::rng::GameRng& rng,
                       std::span<const std::uint8_t> ranks) {
   sub_with(group, rng, ranks, [](std::span<const std::uint8_t> r, const auto& p, const auto& e) {
     return place_compare<Place>(r, p, e);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "sim/map.hpp"
-#include "sim/path/doors.hpp"
-#include "sim/path/network.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/path/network.hpp"
 #include "sim/plans/expand.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/plans/protection.hpp"
@@ -105,9 +105,9 @@ Pos week_gather_pos(world::World& w, ObjId lt, std::size_t index) {
   Pos at = end_pos(p, *map, w.rng);
   const map::Tile* t = map->tile(at.x, at.y);
   if (t && t->kind >= 1 && t->kind <= 11)
-    path::door_step(*map, w.rng, at, 1);
+    map::path::door_step(*map, w.rng, at, 1);
   else
-    path::pavement_sub(*map, w.rng, at);
+    map::path::pavement_sub(*map, w.rng, at);
   return at;
 }
 

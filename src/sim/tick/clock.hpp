@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
 namespace sim::tick {
 
@@ -28,7 +28,7 @@ struct Clock {
 
   // Opens a tick: (STOPPED, counter) once the week is over; otherwise the
   // half flag and the counter, after the clock's draw when the counter is 0.
-  std::pair<std::uint8_t, std::uint8_t> begin(rng::GameRng& rng) {
+  std::pair<std::uint8_t, std::uint8_t> begin(core::rng::GameRng& rng) {
     if (week_over) return {STOPPED, tick_counter};
     if (tick_counter == 0) {
       ++draws;

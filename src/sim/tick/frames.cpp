@@ -15,7 +15,7 @@ std::pair<std::uint8_t, std::uint8_t> vehicle_frames(std::uint8_t frame, std::in
   return {static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(o)};
 }
 
-std::uint32_t spark_flicker(std::uint32_t flags, rng::GameRng& rng) {
+std::uint32_t spark_flicker(std::uint32_t flags, core::rng::GameRng& rng) {
   if (flags & 0x80) return flags & ~0x80u;
   std::uint32_t c = rng.next();
   std::uint32_t d = rng.next();
@@ -23,13 +23,13 @@ std::uint32_t spark_flicker(std::uint32_t flags, rng::GameRng& rng) {
   return flags;
 }
 
-void carriage_tick(std::uint8_t& frame, std::uint32_t& flags, std::uint8_t count, rng::GameRng& rng) {
+void carriage_tick(std::uint8_t& frame, std::uint32_t& flags, std::uint8_t count, core::rng::GameRng& rng) {
   frame = static_cast<std::uint8_t>((std::uint32_t{frame} + 1) % (count == 0 ? 1 : count));
   flags = spark_flicker(flags, rng);
 }
 
 void bird_wobble(std::uint8_t& frame, std::int32_t& altitude, std::int32_t& climb, std::uint8_t count,
-                 std::uint8_t speed, rng::GameRng& rng) {
+                 std::uint8_t speed, core::rng::GameRng& rng) {
   const std::uint8_t n = count == 0 ? 1 : count;
   frame = static_cast<std::uint8_t>(frame + speed);
   if (n <= frame) frame = static_cast<std::uint8_t>(frame % n);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
 namespace sim::tick {
 
@@ -13,14 +13,14 @@ std::pair<std::uint8_t, std::uint8_t> vehicle_frames(std::uint8_t frame, std::in
 
 // The spark flags of a train or carriage (bit 0 spark shown, bit 7 skip
 // the next step; the other bits are kept): zero or two draws.
-std::uint32_t spark_flicker(std::uint32_t flags, rng::GameRng& rng);
+std::uint32_t spark_flicker(std::uint32_t flags, core::rng::GameRng& rng);
 
 // A carriage's frame advance by one (count at least 1), then its spark step.
-void carriage_tick(std::uint8_t& frame, std::uint32_t& flags, std::uint8_t count, rng::GameRng& rng);
+void carriage_tick(std::uint8_t& frame, std::uint32_t& flags, std::uint8_t count, core::rng::GameRng& rng);
 
 // A bird's frame (count at least 1) and altitude for one step at a speed:
 // one draw, and a second one when the first is not a multiple of 16.
 void bird_wobble(std::uint8_t& frame, std::int32_t& altitude, std::int32_t& climb, std::uint8_t count,
-                 std::uint8_t speed, rng::GameRng& rng);
+                 std::uint8_t speed, core::rng::GameRng& rng);
 
 }  // namespace sim::tick

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "sim/map.hpp"
-#include "sim/patrol/squad.hpp"
-#include "sim/tick/people/goal_steps.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/map/map.hpp"
+#include "sim/law/patrol/squad.hpp"
+#include "sim/people/goal_steps.hpp"
+#include "sim/people/person.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::tick::lod {
@@ -185,7 +185,7 @@ void Lod::note_police(const world::World& w, ObjId leader) {
   std::int32_t cell = -1;
   if (idle_person(w, leader))
     if (auto b = object_block(w, leader, width, height)) {
-      const auto members = patrol::squad::members(w, leader);
+      const auto members = law::patrol::squad::members(w, leader);
       if (std::all_of(members.begin(), members.end(), [&](ObjId m) { return idle_person(w, m); }))
         cell = index_of(*b, width);
     }

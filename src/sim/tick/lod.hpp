@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/env_switch.hpp"
+#include "sim/core/env_switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -21,9 +21,9 @@ namespace sim::tick::lod {
 
 using world::object::ObjId;
 
-inline constinit EnvCell FAR_VEHICLES{"QZ_LOD_FAR_VEHICLES", EnvRule::OnUnlessZero};
-inline constinit EnvCell PARKED{"QZ_LOD_PARKED", EnvRule::OnUnlessZero};
-inline constinit EnvCell FAR_RIVER{"QZ_LOD_FAR_RIVER", EnvRule::OnUnlessZero};
+inline constinit core::EnvCell FAR_VEHICLES{"QZ_LOD_FAR_VEHICLES", core::EnvRule::OnUnlessZero};
+inline constinit core::EnvCell PARKED{"QZ_LOD_PARKED", core::EnvRule::OnUnlessZero};
+inline constinit core::EnvCell FAR_RIVER{"QZ_LOD_FAR_RIVER", core::EnvRule::OnUnlessZero};
 
 inline constexpr std::int32_t OFF_MAP = -2;
 

@@ -1,10 +1,10 @@
-#include "sim/car_riders.hpp"
+#include "sim/vehicles/car_riders.hpp"
 
 #include <algorithm>
 
 #include "sim/world/world.hpp"
 
-namespace sim::car_riders {
+namespace sim::vehicles::car_riders {
 
 using world::object::Class;
 using world::object::Link;
@@ -87,4 +87,4 @@ std::vector<ObjId> getting_out(const world::World& w, ObjId vehicle) {
   return riders;
 }
 
-}  // namespace sim::car_riders
+}  // namespace sim::vehicles::car_riders

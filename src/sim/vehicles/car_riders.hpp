@@ -5,19 +5,19 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/switch.hpp"
+#include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::car_riders {
+namespace sim::vehicles::car_riders {
 
 inline constexpr std::string_view RIDER_LINK = "+0x28";
 
 // Fault QZ7: let out only the riders of vehicles that stand at their stop.
-inline Switch FIX_QZ7;
+inline core::Switch FIX_QZ7;
 inline void set_fix_qz7(bool on) { FIX_QZ7.set(on); }
 inline bool fix_qz7() { return FIX_QZ7.on(); }
 
@@ -40,4 +40,4 @@ std::vector<world::object::ObjId> getting_out(const world::World& w, world::obje
 // A live person whose entity kind is one that gets out at a stop.
 bool gets_out(const world::World& w, world::object::ObjId person);
 
-}  // namespace sim::car_riders
+}  // namespace sim::vehicles::car_riders

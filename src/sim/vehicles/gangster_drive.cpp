@@ -1,22 +1,22 @@
-#include "sim/tick/gangster_drive.hpp"
+#include "sim/vehicles/gangster_drive.hpp"
 
 #include <utility>
 
-#include "sim/map.hpp"
-#include "sim/tick/goals/goal.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/stubs.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/map.hpp"
+#include "sim/people/goals/goal.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/stubs.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::gangster_drive {
+namespace sim::vehicles::gangster_drive {
 
 namespace {
 
-using behaviour::Pos;
-using goals::Goal;
-namespace kind = goals::kind;
+using map::behaviour::Pos;
+using people::goals::Goal;
+namespace kind = people::goals::kind;
 
 constexpr std::string_view NO_CAR = "Gangster_drive: in a car without a car +0x154 (original: NULL Vehicle_go_to)";
 constexpr std::string_view CAR_LINK = "+0x154";
@@ -41,7 +41,7 @@ std::optional<world::object::ObjId> car(const world::World& w, world::object::Ob
 
 void board(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<world::object::ObjId> car,
            const Pos& target, const Pos& door_side, bool& marked) {
-  const std::uint8_t door = car ? world::calls().pick_door(w, *car, door_side) : 0;
+  const std::uint8_t door = car ? lifecycle::calls().pick_door(w, *car, door_side) : 0;
   Goal g = Goal::make(kind::CAR);
   g.set_u32(0x08, car ? *car + 1 : 0);
   g.set_pos(0x10, target.to_saved());
@@ -49,26 +49,26 @@ void board(people::Person& p, world::World& w, people::PeopleRun& run, std::opti
   const Pos start = Pos::from_saved(p.pos);
   Pos end = start;
   if (car)
-    if (auto d = world::calls().door_pos(w, *car, door)) end = *d;
+    if (auto d = lifecycle::calls().door_pos(w, *car, door)) end = *d;
   // The walk is planned into the list worked on: the person's, or the
   // nested list of a compound head goal.
   const bool nested = !p.goals.empty() && p.goals.front().kind() == kind::COMPOUND;
-  goals::GoalList& list = goals::drive_list(p.goals);
+  people::goals::GoalList& list = people::goals::drive_list(p.goals);
   list.clear();
   list.push_front(std::move(g));
   std::optional<map::Map> own;
   const map::Map& m = map_of(run, w, own);
   if (nested) {
-    goals::GoalList outer;
+    people::goals::GoalList outer;
     std::swap(outer, p.goals);
     std::swap(p.goals, outer.front().sub);
-    world::calls().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
+    lifecycle::calls().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
     std::swap(p.goals, outer.front().sub);
     std::swap(outer, p.goals);
   } else {
-    world::calls().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
+    lifecycle::calls().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
   }
-  goals::GoalList& after = goals::drive_list(p.goals);
+  people::goals::GoalList& after = people::goals::drive_list(p.goals);
   if (!marked && !after.empty() && after.front().kind() != kind::CAR) {
     for (std::size_t i = 1; i < after.size(); ++i)
       if (after[i].kind() == kind::CAR) {
@@ -87,7 +87,7 @@ void drive(people::Person& p, world::World& w, people::PeopleRun& run, Pos targe
     if (seen && seen->kind() == kind::CAR && seen->u8(0x0C) != 3) {
       if (c) {
         std::optional<map::Map> own;
-        world::calls().go_to_world(w, map_of(run, w, own), *c, target);
+        lifecycle::calls().go_to_world(w, map_of(run, w, own), *c, target);
       } else if (run.stubs) {
         run.stubs->hit(NO_CAR);
       }
@@ -97,7 +97,7 @@ void drive(people::Person& p, world::World& w, people::PeopleRun& run, Pos targe
   bool marked = false;
   const Pos leader_pos = Pos::from_saved(p.pos);
   board(p, w, run, c, target, leader_pos, marked);
-  world::calls().hood_start_goal(p, w, run);
+  lifecycle::calls().hood_start_goal(p, w, run);
   const auto& obj = w.obj(p.id);
   const auto list = obj.child_list("hoods");
   const std::vector<world::object::ObjId> squad(list.begin(), list.end());
@@ -110,9 +110,9 @@ void drive(people::Person& p, world::World& w, people::PeopleRun& run, Pos targe
       ++*run.route_counter;
     }
     board(*member, w, run, c, target, leader_pos, marked);
-    world::calls().hood_start_goal(*member, w, run);
+    lifecycle::calls().hood_start_goal(*member, w, run);
     run.store(w, *member);
   }
 }
 
-}  // namespace sim::tick::gangster_drive
+}  // namespace sim::vehicles::gangster_drive

@@ -3,25 +3,25 @@
 // and board it, or, once they sit in it, the car is sent on to the target.
 #include <optional>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::gangster_drive {
+namespace sim::vehicles::gangster_drive {
 
 // The person's car: the object his link "+0x154" points at.
 std::optional<world::object::ObjId> car(const world::World& world, world::object::ObjId person);
 // Replaces the person's goals by a walk to a door of the car and the car
 // goal; only the first walk of one drive (`marked` still clear) is marked.
 void board(people::Person& person, world::World& world, people::PeopleRun& run, std::optional<world::object::ObjId> car,
-           const behaviour::Pos& target, const behaviour::Pos& door_side, bool& marked);
-void drive(people::Person& person, world::World& world, people::PeopleRun& run, behaviour::Pos target);
+           const map::behaviour::Pos& target, const map::behaviour::Pos& door_side, bool& marked);
+void drive(people::Person& person, world::World& world, people::PeopleRun& run, map::behaviour::Pos target);
 
-}  // namespace sim::tick::gangster_drive
+}  // namespace sim::vehicles::gangster_drive

@@ -1,20 +1,20 @@
-#include "sim/tick/leave_car.hpp"
+#include "sim/vehicles/leave_car.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "sim/tick/officer_die/park_car.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::leave_car {
+namespace sim::vehicles::leave_car {
 
 namespace {
 
-using goals::Goal;
-using goals::GoalList;
-namespace kind = goals::kind;
+using people::goals::Goal;
+using people::goals::GoalList;
+namespace kind = people::goals::kind;
 
 constexpr std::string_view NOT_FIRST = "Gangster_leave_car: car goal not first in a tail sub list (original corrupts the list)";
 constexpr std::string_view NO_GOAL = "Gangster_leave_car: squad member without a goal (original reads a NULL goal)";
@@ -77,7 +77,7 @@ bool leave_car(people::Person& leader, world::World& world, people::PeopleRun& r
   bool marked = false;
   const auto [left, car] = leave_goal(leader.goals, marked);
   if (!left) return false;
-  if (car != 0) officer_die::park_car(world, car - 1);
+  if (car != 0) combat::officer_die::park_car(world, car - 1);
   const auto& obj = world.obj(leader.id);
   const std::vector<world::object::ObjId> squad(obj.child_list(squad_list(obj.data.cls())).begin(),
                                                 obj.child_list(squad_list(obj.data.cls())).end());
@@ -96,4 +96,4 @@ bool leave_car(people::Person& leader, world::World& world, people::PeopleRun& r
   return true;
 }
 
-}  // namespace sim::tick::leave_car
+}  // namespace sim::vehicles::leave_car

@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <utility>
 
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::leave_car {
+namespace sim::vehicles::leave_car {
 
 // The squad list of a person object: "members" for records of types 0x12
 // and 0x14, "hoods" otherwise.
@@ -23,12 +23,12 @@ std::string_view squad_list(world::object::Class c);
 
 // Takes the car goal at index i out of a compound goal's nested list; a
 // car goal not first costs the nested list's head and sets `marked`.
-goals::Goal take(goals::Goal& compound, std::size_t i, bool& marked);
+people::goals::Goal take(people::goals::Goal& compound, std::size_t i, bool& marked);
 // (left, car slot + 1) for the leader's list; a car goal found in the
 // head's nested list moves to the head of the list.
-std::pair<bool, std::uint32_t> leave_goal(goals::GoalList& list, bool& marked);
-void member_leave(goals::GoalList& list, bool& marked);
+std::pair<bool, std::uint32_t> leave_goal(people::goals::GoalList& list, bool& marked);
+void member_leave(people::goals::GoalList& list, bool& marked);
 // Whether the leader got out.
 bool leave_car(people::Person& leader, world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::tick::leave_car
+}  // namespace sim::vehicles::leave_car

@@ -1,12 +1,12 @@
-#include "sim/vehicle_retire.hpp"
+#include "sim/vehicles/vehicle_retire.hpp"
 
 #include <algorithm>
 
-#include "sim/car_riders.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::vehicle_retire {
+namespace sim::vehicles::vehicle_retire {
 
 using world::object::Class;
 using world::object::ObjId;
@@ -24,7 +24,7 @@ void retire_vehicle(world::World& w, ObjId v, bool drop_passengers) {
   if (v >= w.objects.size() || w.is_dead(v) || in_graveyard(w, v)) return;
   if (drop_passengers)
     std::erase_if(w.obj_mut(v).links, [](const auto& l) { return l.field == car_riders::RIDER_LINK; });
-  world::calls().detach(w, v);
+  lifecycle::calls().detach(w, v);
   w.index.dirty = true;
   for (std::uint8_t row : {TRUCKS, CARS, TRAMS}) w.list_remove(row, v);
   for (auto& slot : w.gang_slots)
@@ -41,4 +41,4 @@ bool is_retired_vehicle(const world::World& w, ObjId id) {
   return c == Class::Tram || c == Class::Truck || c == Class::Car;
 }
 
-}  // namespace sim::vehicle_retire
+}  // namespace sim::vehicles::vehicle_retire

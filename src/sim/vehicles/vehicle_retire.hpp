@@ -8,7 +8,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::vehicle_retire {
+namespace sim::vehicles::vehicle_retire {
 
 // Nothing for a dead slot or a vehicle already retired. With
 // `drop_passengers` its "+0x28" links go (the riders are not told).
@@ -17,4 +17,4 @@ void retire_vehicle(world::World& world, world::object::ObjId vehicle, bool drop
 // A live tram, truck or car in the graveyard row.
 bool is_retired_vehicle(const world::World& world, world::object::ObjId id);
 
-}  // namespace sim::vehicle_retire
+}  // namespace sim::vehicles::vehicle_retire

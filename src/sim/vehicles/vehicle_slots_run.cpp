@@ -1,18 +1,18 @@
-#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
 #include "formats/save/game.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/object_store.hpp"
 #include "sim/world/tile_people.hpp"
 
-namespace sim::tick::vehicle_slots_run {
+namespace sim::vehicles::vehicle_slots_run {
 
 namespace fb = vehicle::flag_bytes;
 namespace gf = world::game_fields;
@@ -70,22 +70,22 @@ bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::
   return true;
 }
 
-path::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
+map::path::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
   const auto& h = w.head;
   const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
-  return path::Waypoint{behaviour::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.f_4),
+  return map::path::Waypoint{map::behaviour::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.f_4),
                                        static_cast<std::int8_t>(h.pos.f_5)},
                         h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.f_0a), static_cast<std::int8_t>(h.f_0b)};
 }
 
-void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<path::Waypoint>& out) {
+void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<map::path::Waypoint>& out) {
   out.clear();
   out.reserve(saved.size());
   for (const auto& w : saved) out.push_back(working_waypoint(w));
 }
 
-behaviour::Pos entity_pos(const formats::save::objects::Entity& e) {
-  return behaviour::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.f_4), static_cast<std::int8_t>(e.pos.f_5)};
+map::behaviour::Pos entity_pos(const formats::save::objects::Entity& e) {
+  return map::behaviour::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.f_4), static_cast<std::int8_t>(e.pos.f_5)};
 }
 
 SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const map::Map& m, const TurnCodes& codes) {
@@ -220,7 +220,7 @@ std::uint32_t JWorld::call(std::uint8_t op, std::int32_t index, ObjId vehicle, s
   return granted;
 }
 
-std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t w, const behaviour::Pos& pos) {
+std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t w, const map::behaviour::Pos& pos) {
   const std::uint32_t side = vehicle::slots::lane::side(w);
   const bool along_x = side == 0 || side == 2;
   const bool kinds = along_x ? kind <= 3 : (kind == 0 || (kind >= 4 && kind <= 6));
@@ -262,27 +262,27 @@ void tile_objects(const world::tile_people::TileLists& lists, const world::objec
   }
 }
 
-void refill(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& m,
-            const world::tile_people::TileLists& lists, JWorld& jw, rng::GameRng& rng, const Driven& v) {
+void refill(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& m,
+            const world::tile_people::TileLists& lists, JWorld& jw, core::rng::GameRng& rng, const Driven& v) {
   WorldLookups look(lists, jw, v);
   const auto [left, j] = vehicle::slots::fill_slots(set, pos, route, m, look, rng);
   if (left) jw.call(1, j, v.id, set.lane_word);
 }
 
-void on_tile_change(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& m,
-                    world::tile_people::TilePeople& people, JWorld& jw, rng::GameRng& rng, const Driven& v) {
+void on_tile_change(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& m,
+                    world::tile_people::TilePeople& people, JWorld& jw, core::rng::GameRng& rng, const Driven& v) {
   vehicle::slots::slot0_release(set, pos, route, m);
   people.leave(v.id);
   people.join(v.id, pos.x, pos.y);
   refill(set, pos, route, m, people.lists, jw, rng, v);
 }
 
-void set_destination_slots(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> old_route,
+void set_destination_slots(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> old_route,
                            std::span<const Waypoint> new_route, map::Map& m,
-                           const world::tile_people::TileLists& lists, JWorld& jw, rng::GameRng& rng,
+                           const world::tile_people::TileLists& lists, JWorld& jw, core::rng::GameRng& rng,
                            const Driven& v) {
   vehicle::slots::slot0_release(set, pos, old_route, m);
   refill(set, pos, new_route, m, lists, jw, rng, v);
 }
 
-}  // namespace sim::tick::vehicle_slots_run
+}  // namespace sim::vehicles::vehicle_slots_run

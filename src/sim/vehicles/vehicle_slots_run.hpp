@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "formats/save/objects/vehicle.hpp"
-#include "sim/tick/vehicle/core.hpp"
-#include "sim/tick/vehicle/junction.hpp"
-#include "sim/tick/vehicle/slots.hpp"
+#include "sim/vehicles/vehicle/core.hpp"
+#include "sim/vehicles/vehicle/junction.hpp"
+#include "sim/vehicles/vehicle/slots.hpp"
 #include "sim/world/object.hpp"
 
 namespace formats::save::game {
@@ -32,11 +32,11 @@ struct TilePeople;
 namespace sim::map {
 struct Map;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::tick::vehicle_slots_run {
+namespace sim::vehicles::vehicle_slots_run {
 
 using vehicle::slots::SlotSet;
 using vehicle::slots::TileObj;
@@ -59,10 +59,10 @@ bool set_link(std::vector<world::object::Link>& links, std::string_view field, s
               std::optional<ObjId> target);
 
 // A saved waypoint as the driving code works with it; a route of them.
-path::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w);
-void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<path::Waypoint>& out);
+map::path::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w);
+void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<map::path::Waypoint>& out);
 // The position of an entity header.
-behaviour::Pos entity_pos(const formats::save::objects::Entity& e);
+map::behaviour::Pos entity_pos(const formats::save::objects::Entity& e);
 
 // The vehicle's slot set from its record, its links and the turn codes kept
 // for it; more than twelve tiles is a fault.
@@ -109,7 +109,7 @@ struct JWorld {
 };
 
 // The lane word with the stage of the vehicle on its way through a junction.
-std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t lane_word, const behaviour::Pos& pos);
+std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t lane_word, const map::behaviour::Pos& pos);
 
 // The objects on a tile; the driven vehicle (out of the store) is described
 // by its slot, kind and mark.
@@ -125,16 +125,16 @@ struct Driven {
 };
 
 // fill_slots with the world's lookups, then the leave of a junction left.
-void refill(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& map,
-            const world::tile_people::TileLists& lists, JWorld& jw, rng::GameRng& rng, const Driven& v);
+void refill(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& map,
+            const world::tile_people::TileLists& lists, JWorld& jw, core::rng::GameRng& rng, const Driven& v);
 // On entering another tile: the old slot 0 goes, the vehicle moves between
 // the tile lists, then the refill.
-void on_tile_change(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& map,
-                    world::tile_people::TilePeople& people, JWorld& jw, rng::GameRng& rng, const Driven& v);
+void on_tile_change(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& map,
+                    world::tile_people::TilePeople& people, JWorld& jw, core::rng::GameRng& rng, const Driven& v);
 // On a new route: slot 0 of the old route goes, then the refill on the new.
-void set_destination_slots(SlotSet& set, const behaviour::Pos& pos, std::span<const Waypoint> old_route,
+void set_destination_slots(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> old_route,
                            std::span<const Waypoint> new_route, map::Map& map,
-                           const world::tile_people::TileLists& lists, JWorld& jw, rng::GameRng& rng,
+                           const world::tile_people::TileLists& lists, JWorld& jw, core::rng::GameRng& rng,
                            const Driven& v);
 
 // The junction approach of a road vehicle about to move on within its tile
@@ -166,4 +166,4 @@ class SlotsApproach final : public vehicle::Approach {
   ObjId id_;
 };
 
-}  // namespace sim::tick::vehicle_slots_run
+}  // namespace sim::vehicles::vehicle_slots_run

@@ -1,10 +1,10 @@
 // The junction approach step of a road vehicle.
 #include "formats/save/game.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/map/map.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/world/game_fields.hpp"
 
-namespace sim::tick::vehicle_slots_run {
+namespace sim::vehicles::vehicle_slots_run {
 
 namespace {
 
@@ -197,7 +197,7 @@ std::uint8_t step10(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b,
     const bool small = map.width <= 40 && map.height <= 32;
     const std::uint32_t index = (t1->bits30 >> 5) & (small ? 0x7FFu : 0x3FFFu);
     if (auto k = jw.junction_kind(index))
-      nw = junction_lane(*k, nw, behaviour::Pos{x, y, static_cast<std::int8_t>(core.sx), static_cast<std::int8_t>(core.sy)});
+      nw = junction_lane(*k, nw, map::behaviour::Pos{x, y, static_cast<std::int8_t>(core.sx), static_cast<std::int8_t>(core.sy)});
     set.lane_word = nw;
     set.junction = static_cast<std::int32_t>(index);
   }
@@ -205,4 +205,4 @@ std::uint8_t step10(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b,
   return a.line_code(a.edge_line());
 }
 
-}  // namespace sim::tick::vehicle_slots_run
+}  // namespace sim::vehicles::vehicle_slots_run

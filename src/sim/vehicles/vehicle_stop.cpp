@@ -1,9 +1,9 @@
-#include "sim/tick/vehicle_leave/stop_step.hpp"
+#include "sim/vehicles/vehicle_stop.hpp"
 
-#include "sim/map.hpp"
-#include "sim/vehicle_route/dest.hpp"
+#include "sim/map/map.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
 
-namespace sim::tick::vehicle_stop {
+namespace sim::vehicles::vehicle_stop {
 
 namespace slots = vehicle::slots;
 using vehicle_route::write_flags2c;
@@ -30,7 +30,7 @@ std::optional<std::uint32_t> stop_lanes(std::uint8_t street_kind) {
 
 }  // namespace
 
-std::uint64_t stop_step(vehicle_move::Mover& mover, const behaviour::Pos& pos, slots::SlotSet& set, map::Map& map,
+std::uint64_t stop_step(vehicle_move::Mover& mover, const map::behaviour::Pos& pos, slots::SlotSet& set, map::Map& map,
                         std::uint32_t flag_word, std::uint8_t& result, bool append, std::uint8_t mode,
                         std::uint8_t ticks, std::int32_t pass) {
   const map::Tile* here = map.tile(pos.x, pos.y);
@@ -49,13 +49,13 @@ std::uint64_t stop_step(vehicle_move::Mover& mover, const behaviour::Pos& pos, s
       write_flags2c(map, pos.x, pos.y, 0x40, STOPPED_ON);
     }
     if (append && mode == 4) {
-      mover.waypoints.push_back(path::Waypoint{pos, 3, 0, 0, 0, 0});
+      mover.waypoints.push_back(map::path::Waypoint{pos, 3, 0, 0, 0, 0});
       appended = true;
     }
   }
 
   if (mover.waypoints.empty()) return packed(pass, appended, false, arrived);
-  path::Waypoint& first = mover.waypoints.front();
+  map::path::Waypoint& first = mover.waypoints.front();
   if (first.b8 != 1) {
     mover.flags2 &= ~2u;
     return packed(0, appended, false, arrived);
@@ -92,4 +92,4 @@ std::uint64_t stop_step(vehicle_move::Mover& mover, const behaviour::Pos& pos, s
   return packed(pass, appended, true, arrived);
 }
 
-}  // namespace sim::tick::vehicle_stop
+}  // namespace sim::vehicles::vehicle_stop

@@ -4,15 +4,15 @@
 // waypoint, counts its stop wait down and drives on once its tile is free.
 #include <cstdint>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/tick/vehicle/slots.hpp"
-#include "sim/tick/vehicle_move/mover.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/vehicles/vehicle/slots.hpp"
+#include "sim/vehicles/vehicle_move/mover.hpp"
 
 namespace sim::map {
 struct Map;
 }
 
-namespace sim::tick::vehicle_stop {
+namespace sim::vehicles::vehicle_stop {
 
 // The packed answer: the pass-through value where it is handed back, and
 // three flags.
@@ -25,8 +25,8 @@ constexpr std::int32_t pass_of(std::uint64_t r) { return static_cast<std::int32_
 // is set to 0 when the vehicle takes the stop; with `append` and mode 4 a
 // hold waypoint goes to the end of the route; `ticks` is what one tick
 // counts off the wait.
-std::uint64_t stop_step(vehicle_move::Mover& mover, const behaviour::Pos& pos, vehicle::slots::SlotSet& set,
+std::uint64_t stop_step(vehicle_move::Mover& mover, const map::behaviour::Pos& pos, vehicle::slots::SlotSet& set,
                         map::Map& map, std::uint32_t flag_word, std::uint8_t& result, bool append, std::uint8_t mode,
                         std::uint8_t ticks, std::int32_t pass);
 
-}  // namespace sim::tick::vehicle_stop
+}  // namespace sim::vehicles::vehicle_stop

@@ -1,4 +1,4 @@
-#include "sim/vehicle_week.hpp"
+#include "sim/vehicles/vehicle_week.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,25 +7,25 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/path/grid.hpp"
-#include "sim/path/lanes.hpp"
-#include "sim/police_car/go_to_plan.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
-#include "sim/tick/vehicle_leave/week_map.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
-#include "sim/trig.hpp"
-#include "sim/vehicle_retire.hpp"
-#include "sim/vehicle_route/park.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/path/grid.hpp"
+#include "sim/map/path/lanes.hpp"
+#include "sim/law/police_car/go_to_plan.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
+#include "sim/vehicles/vehicle_leave/week_map.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
+#include "sim/core/trig.hpp"
+#include "sim/vehicles/vehicle_retire.hpp"
+#include "sim/vehicles/vehicle_route/park.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::vehicle_week {
+namespace sim::vehicles::vehicle_week {
 
 namespace {
 
-namespace fb = tick::vehicle::flag_bytes;
-namespace slots_run = tick::vehicle_slots_run;
-using behaviour::Pos;
+namespace fb = vehicle::flag_bytes;
+namespace slots_run = vehicle_slots_run;
+using map::behaviour::Pos;
 using world::World;
 using world::object::Class;
 using world::object::ObjData;
@@ -50,7 +50,7 @@ map::Tile* week_tile(map::Map& week, std::int32_t x, std::int32_t y) { return we
 
 
 bool tramway_at(const map::Map& m, std::int32_t x, std::int32_t y) {
-  return path::tramway_block(path::block_type(m, x, y));
+  return map::path::tramway_block(map::path::block_type(m, x, y));
 }
 
 // The header's tile and lane offsets, on the new tile's list.
@@ -109,7 +109,7 @@ std::optional<Lane> lane_of(std::uint8_t street_kind, std::uint8_t dirs) {
 }
 
 Motion motion(std::uint8_t facing, std::uint8_t shift) {
-  static const trig::Tables trig = trig::Tables::build();
+  static const core::trig::Tables trig = core::trig::Tables::build();
   const std::int32_t a = static_cast<std::uint8_t>(static_cast<std::uint32_t>(facing) << shift);
   Motion m;
   m.sx = a == 0 || a == 128 ? 0 : a < 128 ? 1 : -1;
@@ -125,13 +125,13 @@ Motion motion(std::uint8_t facing, std::uint8_t shift) {
   return m;
 }
 
-std::vector<path::Waypoint> to_path(std::span<const rec::Waypoint> saved) {
-  std::vector<path::Waypoint> out;
-  tick::vehicle_slots_run::working_route(saved, out);
+std::vector<map::path::Waypoint> to_path(std::span<const rec::Waypoint> saved) {
+  std::vector<map::path::Waypoint> out;
+  vehicle_slots_run::working_route(saved, out);
   return out;
 }
 
-std::vector<rec::Waypoint> to_saved(std::span<const path::Waypoint> route) {
+std::vector<rec::Waypoint> to_saved(std::span<const map::path::Waypoint> route) {
   std::vector<rec::Waypoint> out;
   out.reserve(route.size());
   for (const auto& p : route) {
@@ -160,7 +160,7 @@ std::size_t record_marks(World& w, const map::Map& week, std::span<const map::Fl
   for (std::size_t i = 0; i < week.tiles.size() && i < before.size() && row > 0; ++i) {
     const map::Flags2c old = before[i], now = week.tiles[i].flags2c;
     if (old == now) continue;
-    w.vehicle_places.push_back(police_car::TileMark{old & ~now, now & ~old, static_cast<std::int16_t>(i % row),
+    w.vehicle_places.push_back(law::police_car::TileMark{old & ~now, now & ~old, static_cast<std::int16_t>(i % row),
                                                     static_cast<std::int16_t>(i / row)});
     ++n;
   }
@@ -169,7 +169,7 @@ std::size_t record_marks(World& w, const map::Map& week, std::span<const map::Fl
 
 void go_to_plan_week(World& w, map::Map& week, ObjId id, rec::Vehicle& v, std::uint32_t b0_word,
                      std::uint32_t& b1_word, std::uint32_t& b158_word, std::uint8_t dirs) {
-  police_car::PlanRequest r;
+  law::police_car::PlanRequest r;
   const auto stored = w.car_targets.find(id);
   r.go_to = stored != w.car_targets.end() ? stored->second : Pos::none();
   r.path = to_path(v.waypoints);
@@ -184,7 +184,7 @@ void go_to_plan_week(World& w, map::Map& week, ObjId id, rec::Vehicle& v, std::u
   r.plan_kind = v.drive_plan ? v.drive_plan->kind : 0;
   r.dir = v.f_48[2];
   r.dirs = dirs;
-  const auto marks = world::calls().go_to_plan(week, w.rng, r);
+  const auto marks = lifecycle::calls().go_to_plan(week, w.rng, r);
   b1_word = r.b1_word;
   b158_word = r.b158_word;
   if (marks.empty()) return;
@@ -213,7 +213,7 @@ void vehicle_week(World& w, map::Map& week, ObjId id) {
   // 3. The first waypoint's slot 0 goes with the whole list.
   {
     const auto first = to_path(std::span(v.waypoints).first(std::min<std::size_t>(1, v.waypoints.size())));
-    tick::vehicle::slots::slot0_release(set, Pos::from_saved(v.base.pos), first, week);
+    vehicle::slots::slot0_release(set, Pos::from_saved(v.base.pos), first, week);
     v.waypoints.clear();
   }
   // 4. The flag words.
@@ -225,7 +225,7 @@ void vehicle_week(World& w, map::Map& week, ObjId id) {
   if (v.pos.x != -1 && v.pos.y != -1) {
     // 5. Onto a lane.
     Pos at = Pos::from_saved(v.pos);
-    path::lane_spot(week, w.rng, at);
+    map::path::lane_spot(week, w.rng, at);
     v.pos = at.to_saved();
     // 6. Facing and lane offsets from the street kind.
     std::optional<Lane> lane;
@@ -235,7 +235,7 @@ void vehicle_week(World& w, map::Map& week, ObjId id) {
       t->flags2c = (t->flags2c & ~MARKS) | STANDS;
     }
     // 7. A junction held with a granted lane is left off its tile.
-    if (set.junction >= 0 && (set.lane_word & tick::vehicle::slots::lane::GRANTED) != 0) {
+    if (set.junction >= 0 && (set.lane_word & vehicle::slots::lane::GRANTED) != 0) {
       const map::Tile* t = week.tile(at.x, at.y);
       if (!t || (t->flags2c & JUNCTION_TILE) == 0) {
         slots_run::JWorld jw{w.game, w.game_links, w.objects};
@@ -292,7 +292,7 @@ void vehicle_week(World& w, map::Map& week, ObjId id) {
 }
 
 WeekCounts free_vehicles_week(World& w) {
-  map::Map week = tick::vehicle_leave::week_map(w);
+  map::Map week = vehicle_leave::week_map(w);
   const auto before = snapshot(week);
   std::vector<ObjId> ids = w.lists.rows[13];
   ids.insert(ids.end(), w.lists.rows[14].begin(), w.lists.rows[14].end());
@@ -306,7 +306,7 @@ WeekCounts free_vehicles_week(World& w) {
   return c;
 }
 
-void take_stop_route(std::vector<rec::Waypoint>& saved, std::span<const path::Waypoint> found) {
+void take_stop_route(std::vector<rec::Waypoint>& saved, std::span<const map::path::Waypoint> found) {
   saved.resize(std::min(saved.size(), found.size()));
   if (saved.empty()) return;
   auto& last = saved.back();
@@ -326,18 +326,18 @@ void place_pool_car(World& w, map::Map& week, ObjId id, const Pos& place) {
   const std::uint32_t flags158 = fb::widen(v.bits_158, fb::B158);
   const Pos header = Pos::from_saved(v.base.pos);
   vehicle_route::StopVehicle sv{header, v.f_48[2], kind.dirs, week.tile(header.x, header.y), flags158};
-  std::vector<path::Waypoint> route = to_path(v.waypoints);
+  std::vector<map::path::Waypoint> route = to_path(v.waypoints);
   // 4 to 6. The stop, traced.
   if (trace_on())
     std::fputs(base::cat("VEHICLE_STOP pre id=", game_id_text(v), " at=", place.debug(), " pos=", header.debug(),
                          " old=", Pos::from_saved(v.pos).debug(), " flags158=", hex(flags158), " q=",
-                         path::debug(route), "\n")
+                         map::path::debug(route), "\n")
                    .c_str(),
                stderr);
   const vehicle_route::StopFound stop = vehicle_route::find_stop(week, w.rng, route, sv, place, true);
   if (trace_on())
     std::fputs(base::cat("VEHICLE_STOP post id=", game_id_text(v), " stop=", stop.pos.debug(),
-                         " route=", stop.found ? "true" : "false", " q=", path::debug(route), "\n")
+                         " route=", stop.found ? "true" : "false", " q=", map::path::debug(route), "\n")
                    .c_str(),
                stderr);
   // 7. The record's route takes the found one's end.
@@ -376,7 +376,7 @@ void place_pool_car(World& w, map::Map& week, ObjId id, const Pos& place) {
 
 std::size_t pool_cars_week(World& w, std::span<const ObjId> ids, const Pos& place) {
   if (ids.empty()) return 0;
-  map::Map week = tick::vehicle_leave::week_map(w);
+  map::Map week = vehicle_leave::week_map(w);
   const auto before = snapshot(week);
   std::size_t n = 0;
   for (ObjId id : std::vector<ObjId>(ids.begin(), ids.end())) {
@@ -397,4 +397,4 @@ std::size_t pool_cars_week(World& w, std::span<const ObjId> ids, const Pos& plac
   return n;
 }
 
-}  // namespace sim::vehicle_week
+}  // namespace sim::vehicles::vehicle_week

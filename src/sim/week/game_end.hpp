@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace sim::game_end {
+namespace sim::week::game_end {
 
 // One place of the eleven: a record with its score (compared signed) and
 // its game key (compared for equality only).
@@ -63,4 +63,4 @@ struct HofInputs {
 // threshold.
 std::int32_t hof_score_with(const HofInputs& in, bool g5);
 
-}  // namespace sim::game_end
+}  // namespace sim::week::game_end

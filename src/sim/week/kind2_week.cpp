@@ -1,14 +1,14 @@
-#include "sim/kind2_week.hpp"
+#include "sim/week/kind2_week.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "sim/illegal_suspicion.hpp"
-#include "sim/tile_controller.hpp"
-#include "sim/tile_sale.hpp"
+#include "sim/law/illegal_suspicion.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/economy/tile_sale.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::kind2_week {
+namespace sim::week::kind2_week {
 
 namespace {
 
@@ -126,7 +126,7 @@ void fbi_event(world::World& w, std::size_t block, std::size_t tile, ObjId c, Ob
 }
 
 // The gang-side controller's part; false when the run ends with it.
-bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, legal_week::LegalWeekTally& tally,
+bool gang_side(world::World& w, std::size_t block, std::size_t tile, ObjId c, economy::legal_week::LegalWeekTally& tally,
                Kind2WeekCounts& counts, const Services& s) {
   ++counts.gang_tiles;
   s.cleanup(w, block, tile, tally);
@@ -201,8 +201,8 @@ bool gang_people(Class c) {
 }  // namespace
 
 Services Services::standard() {
-  return {&tile_controller::set_controller_on, &legal_week::generic, &legal_week::cleanup, &legal_week::redraw,
-          &tile_sale::gang_sell_property,      &illegal_suspicion::reset_tile_now, &week::ctrl_info};
+  return {&map::tile_controller::set_controller_on, &economy::legal_week::generic, &economy::legal_week::cleanup, &economy::legal_week::redraw,
+          &economy::tile_sale::gang_sell_property,      &law::illegal_suspicion::reset_tile_now, &week::ctrl_info};
 }
 
 std::optional<std::uint8_t> crime_type_of(std::uint8_t business_type) {
@@ -220,12 +220,12 @@ std::pair<std::int32_t, std::uint32_t> production(bool big, bool producing, std:
   return {cap - stock, static_cast<std::uint32_t>(cap)};
 }
 
-void week_tile(world::World& w, std::size_t block, std::size_t tile, legal_week::LegalWeekTally& tally,
+void week_tile(world::World& w, std::size_t block, std::size_t tile, economy::legal_week::LegalWeekTally& tally,
                Kind2WeekCounts& counts) {
   week_tile_with(w, block, tile, tally, counts, Services::standard());
 }
 
-void week_tile_with(world::World& w, std::size_t block, std::size_t tile, legal_week::LegalWeekTally& tally,
+void week_tile_with(world::World& w, std::size_t block, std::size_t tile, economy::legal_week::LegalWeekTally& tally,
                     Kind2WeekCounts& counts, const Services& s) {
   if (!business(w, block, tile)) return;
 
@@ -281,4 +281,4 @@ void week_tile_with(world::World& w, std::size_t block, std::size_t tile, legal_
   ++counts.productions;
 }
 
-}  // namespace sim::kind2_week
+}  // namespace sim::week::kind2_week

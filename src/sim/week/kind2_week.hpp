@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "formats/save/objects/record.hpp"
-#include "sim/legal_week.hpp"
+#include "sim/economy/legal_week.hpp"
 #include "sim/week/ctrl_info.hpp"
 #include "sim/world/object.hpp"
 
@@ -21,7 +21,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::kind2_week {
+namespace sim::week::kind2_week {
 
 // Only added to.
 struct Kind2WeekCounts {
@@ -44,8 +44,8 @@ struct Services {
   std::int32_t (*set_controller_on)(world::World&, std::shared_ptr<const map::Map>, std::size_t, std::size_t, bool,
                                     world::object::ObjId);
   void (*generic)(world::World&, std::size_t, std::size_t, std::uint8_t, bool, std::optional<world::object::ObjId>,
-                  const world::object::Ref&, bool, std::uint32_t, legal_week::LegalWeekTally&);
-  std::uint32_t (*cleanup)(world::World&, std::size_t, std::size_t, legal_week::LegalWeekTally&);
+                  const world::object::Ref&, bool, std::uint32_t, economy::legal_week::LegalWeekTally&);
+  std::uint32_t (*cleanup)(world::World&, std::size_t, std::size_t, economy::legal_week::LegalWeekTally&);
   void (*redraw)(world::World&, std::size_t, std::size_t);
   std::pair<bool, std::int32_t> (*sell)(world::World&, world::object::ObjId, std::size_t, std::size_t);
   bool (*reset_tile_now)(world::World&, std::size_t, std::size_t);
@@ -61,13 +61,13 @@ std::pair<std::int32_t, std::uint32_t> production(bool big, bool producing, std:
                                                   std::uint16_t stock);
 
 // The weekly run of one existing tile.
-void week_tile(world::World& w, std::size_t block, std::size_t tile, legal_week::LegalWeekTally& tally,
+void week_tile(world::World& w, std::size_t block, std::size_t tile, economy::legal_week::LegalWeekTally& tally,
                Kind2WeekCounts& counts);
-void week_tile_with(world::World& w, std::size_t block, std::size_t tile, legal_week::LegalWeekTally& tally,
+void week_tile_with(world::World& w, std::size_t block, std::size_t tile, economy::legal_week::LegalWeekTally& tally,
                     Kind2WeekCounts& counts, const Services& s);
 
 // The crime type of a new event against a business of that type; none for
 // type 10 and types of 15 and up.
 std::optional<std::uint8_t> crime_type_of(std::uint8_t business_type);
 
-}  // namespace sim::kind2_week
+}  // namespace sim::week::kind2_week

@@ -1,22 +1,22 @@
-#include "sim/objects_week.hpp"
+#include "sim/week/objects_week.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include "formats/tables/combat.hpp"
-#include "sim/actions.hpp"
-#include "sim/court_week/linked.hpp"
-#include "sim/regroup.hpp"
-#include "sim/informer.hpp"
-#include "sim/gang_bits/seen_tags.hpp"
-#include "sim/map.hpp"
-#include "sim/path/doors.hpp"
+#include "sim/world/actions.hpp"
+#include "sim/law/court_week/linked.hpp"
+#include "sim/people/regroup.hpp"
+#include "sim/law/informer.hpp"
+#include "sim/map/gang_bits/seen_tags.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/doors.hpp"
 #include "sim/plans/flags.hpp"
-#include "sim/person/init.hpp"
-#include "sim/rng.hpp"
+#include "sim/people/person/init.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::objects_week {
+namespace sim::week::objects_week {
 
 namespace {
 
@@ -98,7 +98,7 @@ void drop_links(world::World& w, world::object::ObjId id, std::string_view name)
 }
 
 // The civilian steps with the civilians' target or the caller's base.
-void civilian_steps(world::World& w, world::object::ObjId id, const map::Map& map, const person::Territory& grids,
+void civilian_steps(world::World& w, world::object::ObjId id, const map::Map& map, const people::person::Territory& grids,
                     std::optional<std::int32_t> base, UpkeepSummary& summary) {
   auto* c = w.obj_mut(id).data.civilian();
   if (!c) return;
@@ -110,7 +110,7 @@ void civilian_steps(world::World& w, world::object::ObjId id, const map::Map& ma
   week_anim(*c, w.tables.actions);
 }
 
-void owner_week(world::World& w, world::object::ObjId id, const person::Territory& grids) {
+void owner_week(world::World& w, world::object::ObjId id, const people::person::Territory& grids) {
   if (w.obj(id).cls == Class::Actor) {
     auto& a = *w.obj_mut(id).data.actor();
     auto target = hood_squeal(w.tables.constants[63], grids, a.base.pos.x, a.base.pos.y);
@@ -121,7 +121,7 @@ void owner_week(world::World& w, world::object::ObjId id, const person::Territor
 }
 
 void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t type, const map::Map& map,
-                        const person::Territory& grids, UpkeepSummary& summary) {
+                        const people::person::Territory& grids, UpkeepSummary& summary) {
   const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
   const bool hood_kind = type == 0x1A || type == 0x1B || type == 0x1D;
   if (hood_kind) hood_week_before(w, id);
@@ -150,7 +150,7 @@ bool assigned_by(const world::World& w, std::optional<world::object::ObjId> hold
   if (!holder) return false;
   for (auto e : w.obj(*holder).child_list("events")) {
     if (w.is_dead(e) || w.obj(e).cls != Class::CrimeEvent) continue;
-    auto l = court_week::linked(w, e, field);
+    auto l = law::court_week::linked(w, e, field);
     if (!l.empty() && l.front() == id) return true;
   }
   return false;
@@ -175,7 +175,7 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
   week_relink(w, id, life);
 }
 
-void informer_week(world::World& w, world::object::ObjId id, const map::Map& map, const person::Territory& grids,
+void informer_week(world::World& w, world::object::ObjId id, const map::Map& map, const people::person::Territory& grids,
                    UpkeepSummary& summary, const Services& s) {
   const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
   auto doors = s.hq_doors(w);
@@ -208,7 +208,7 @@ void UpkeepSummary::count_missing(std::uint8_t type) {
     not_implemented.insert(it, {type, 1});
 }
 
-Services Services::standard() { return {&informer::hq_doors, &actions::retire, &regroup::fill_members}; }
+Services Services::standard() { return {&law::informer::hq_doors, &world::actions::retire, &people::regroup::fill_members}; }
 
 rec::RouteHead new_route_head(std::uint16_t c) {
   rec::RouteHead h;
@@ -222,7 +222,7 @@ rec::RouteHead new_route_head(std::uint16_t c) {
   return h;
 }
 
-void group_week(world::World& w, world::object::ObjId group, const map::Map& map, const person::Territory& grids,
+void group_week(world::World& w, world::object::ObjId group, const map::Map& map, const people::person::Territory& grids,
                 UpkeepSummary& summary, const Services& s) {
   auto gone = [&](world::object::ObjId id) {
     const auto* a = w.obj(id).data.actor();
@@ -233,10 +233,10 @@ void group_week(world::World& w, world::object::ObjId group, const map::Map& map
   std::vector<world::object::ObjId> live;
   for (auto m : members)
     if (!gone(m)) live.push_back(m);
-  actions::clear_links(w.obj_mut(group).links, {"+0x9C"});
+  world::actions::clear_links(w.obj_mut(group).links, {"+0x9C"});
   for (auto m : members)
     if (gone(m)) {
-      actions::clear_links(w.obj_mut(m).links, {"+0x70"});
+      world::actions::clear_links(w.obj_mut(m).links, {"+0x70"});
       s.retire(w, m);
     }
   if (const auto* g = w.obj(group).data.get<Class::T23>()) {
@@ -277,10 +277,10 @@ void group_week(world::World& w, world::object::ObjId group, const map::Map& map
   auto now = w.obj(group).child_list("members");
   const std::vector<world::object::ObjId> last(now.begin(), now.end());
   for (auto m : last) {
-    actions::clear_links(w.obj_mut(m).links, {"+0x70"});
+    world::actions::clear_links(w.obj_mut(m).links, {"+0x70"});
     s.retire(w, m);
   }
-  actions::clear_links(w.obj_mut(group).links, {"+0x70"});
+  world::actions::clear_links(w.obj_mut(group).links, {"+0x70"});
   s.retire(w, group);
   ++summary.groups_dissolved;
 }
@@ -299,7 +299,7 @@ std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::
   return lists_weekly_with(w, rows, *map, kit->gang_grids);
 }
 
-UpkeepSummary objects_week_with(world::World& w, const map::Map& map, const person::Territory& grids,
+UpkeepSummary objects_week_with(world::World& w, const map::Map& map, const people::person::Territory& grids,
                                 const Services& s) {
   UpkeepSummary summary;
   for (std::uint8_t row : {0, 1, 3, 4}) {
@@ -336,13 +336,13 @@ const std::array<std::array<std::uint8_t, 4>, 24>& permutations() {
   return table;
 }
 
-bool weekly_virtual(world::World& w, world::object::ObjId id, const map::Map& map, const person::Territory& grids,
+bool weekly_virtual(world::World& w, world::object::ObjId id, const map::Map& map, const people::person::Territory& grids,
                     UpkeepSummary& summary) {
   return weekly_virtual_with(w, id, map, grids, summary, Services::standard());
 }
 
 bool weekly_virtual_with(world::World& w, world::object::ObjId id, const map::Map& map,
-                         const person::Territory& grids, UpkeepSummary& summary, const Services& s) {
+                         const people::person::Territory& grids, UpkeepSummary& summary, const Services& s) {
   if (!w.obj(id).data.actor()) return false;
   const std::uint8_t type = record_type(w, id);
   switch (type) {
@@ -357,7 +357,7 @@ bool weekly_virtual_with(world::World& w, world::object::ObjId id, const map::Ma
 }
 
 UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const map::Map& map,
-                                const person::Territory& grids, const Services& s) {
+                                const people::person::Territory& grids, const Services& s) {
   UpkeepSummary summary;
   for (std::uint8_t row : rows) {
     if (row >= w.lists.rows.size()) continue;
@@ -368,7 +368,7 @@ UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> r
   return summary;
 }
 
-AttitudeTarget hood_squeal(std::int32_t base, const person::Territory& territory, std::int16_t x, std::int16_t y) {
+AttitudeTarget hood_squeal(std::int32_t base, const people::person::Territory& territory, std::int16_t x, std::int16_t y) {
   return [base, &territory, x, y](std::size_t i, std::uint8_t hostility, std::uint8_t fear) {
     std::int32_t area = territory.in_area(i, x, y) ? 0 : 20;
     return static_cast<std::uint8_t>((hostility + base + area - fear) & 0xFF);
@@ -385,12 +385,12 @@ AttitudeTarget new_city_target() {
   return [](std::size_t, std::uint8_t, std::uint8_t) { return std::uint8_t{0}; };
 }
 
-int civilian_week(rec::Civilian& c, const map::Map& map, const person::Territory& territory, rng::GameRng& rng) {
+int civilian_week(rec::Civilian& c, const map::Map& map, const people::person::Territory& territory, core::rng::GameRng& rng) {
   const auto& pos = c.base.base.base.pos;
   return civilian_week_with(c, map, rng, hood_squeal(180, territory, pos.x, pos.y));
 }
 
-int civilian_week_with(rec::Civilian& c, const map::Map& map, rng::GameRng& rng, const AttitudeTarget& target) {
+int civilian_week_with(rec::Civilian& c, const map::Map& map, core::rng::GameRng& rng, const AttitudeTarget& target) {
   auto& actor = c.base.base;
   auto& entity = actor.base;
   c.bits_64[8] = 0;
@@ -407,9 +407,9 @@ int civilian_week_with(rec::Civilian& c, const map::Map& map, rng::GameRng& rng,
   auto hx = static_cast<std::int16_t>(actor.f_3e.v);
   auto hy = static_cast<std::int16_t>(actor.f_3f.v);
   Streets streets(map);
-  const bool enterable = behaviour::building_enterable(rng, streets, hx, hy);
+  const bool enterable = map::behaviour::building_enterable(rng, streets, hx, hy);
   if (!enterable) {
-    if (auto found = person::place_random(map, false, HOME_KIND, rng)) {
+    if (auto found = people::person::place_random(map, false, HOME_KIND, rng)) {
       hx = static_cast<std::int16_t>(found->first);
       hy = static_cast<std::int16_t>(found->second);
     }
@@ -450,7 +450,7 @@ void hood_week_before(world::World& w, world::object::ObjId id) {
 }
 
 int hood_week_no_gang(world::World& w, world::object::ObjId id, const map::Map& map,
-                      const person::Territory& territory) {
+                      const people::person::Territory& territory) {
   const auto* actor = w.obj(id).data.actor();
   const bool replaced = actor && actor->bits_24b == 3;
   const std::optional<std::int32_t> base = hood_base(w, actor ? actor->base.kind : 0);
@@ -476,7 +476,7 @@ void owner_hostility_drift(world::World& w, const map::Map& map, world::object::
     for (std::int32_t ty = y - 50; ty <= y + 50; ++ty) {
       const auto* t = map.tile(tx, ty);
       if (!t || t->kind < 1 || t->kind > 10) continue;
-      if (path::tile_anchor(map, tx, ty) != path::Xy{tx, ty}) continue;
+      if (map::path::tile_anchor(map, tx, ty) != map::path::Xy{tx, ty}) continue;
       std::size_t block = width * static_cast<std::size_t>(ty / 5) + static_cast<std::size_t>(tx / 5);
       std::size_t tile = static_cast<std::size_t>(ty % 5 * 5 + tx % 5);
       const auto* link = w.tile_links.find(block, tile);
@@ -515,7 +515,7 @@ void week_anim(rec::Civilian& c, const formats::tables::combat::Actions& table) 
 
 void actor_week_links(world::World& w, world::object::ObjId id) {
   w.message_marks.erase(id);
-  gang_bits::set_seen_tags_hi(w, id, 0);
+  map::gang_bits::set_seen_tags_hi(w, id, 0);
   std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) {
     return l.field == "+0x2C" || (l.field == "+0x48" && l.at == std::array<std::uint32_t, 3>{0, 0, 0});
   });
@@ -551,4 +551,4 @@ std::size_t tram_week(world::World& w) {
   return ids.size();
 }
 
-}  // namespace sim::objects_week
+}  // namespace sim::week::objects_week

@@ -1,4 +1,4 @@
-#include "sim/tick/run/pair_trace.hpp"
+#include "sim/week/pair_trace.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include "base/text.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::run {
+namespace sim::week::pair_trace {
 
 using world::object::Class;
 
@@ -58,4 +58,4 @@ void PairTrace::stage(const world::World& w, std::string_view name, std::ostream
 
 void PairTrace::stage(const world::World& w, std::string_view name) { stage(w, name, std::cerr); }
 
-}  // namespace sim::tick::run
+}  // namespace sim::week::pair_trace

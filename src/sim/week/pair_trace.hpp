@@ -16,7 +16,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::run {
+namespace sim::week::pair_trace {
 
 struct PairEntry {
   bool has_id = false;
@@ -51,4 +51,4 @@ class PairTrace {
   std::optional<std::vector<PairEntry>> last_;
 };
 
-}  // namespace sim::tick::run
+}  // namespace sim::week::pair_trace

@@ -5,7 +5,7 @@
 
 #include "base/text.hpp"
 
-namespace sim::population_week {
+namespace sim::week::population_week {
 
 struct PopulationError {
   enum Kind : std::uint8_t { NoAssets, NoTemplate };
@@ -19,4 +19,4 @@ struct PopulationError {
   bool operator==(const PopulationError&) const = default;
 };
 
-}  // namespace sim::population_week
+}  // namespace sim::week::population_week

@@ -1,4 +1,4 @@
-#include "sim/week.hpp"
+#include "sim/week/week.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -32,6 +32,6 @@ formats::save::objects::person::Gang& gang_data_mut(world::World& w, std::uint32
   return *gang;
 }
 
-net_worth::NetWorthParts net_worth(world::World&, std::uint32_t) { base::not_built("sim::week::net_worth"); }
+economy::net_worth::NetWorthParts net_worth(world::World&, std::uint32_t) { base::not_built("sim::week::net_worth"); }
 
 }  // namespace sim::week

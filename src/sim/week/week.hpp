@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "formats/save/objects/gang.hpp"
-#include "sim/net_worth.hpp"
+#include "sim/economy/net_worth.hpp"
 
 namespace sim::world {
 struct World;
@@ -18,6 +18,6 @@ const formats::save::objects::person::Gang& gang_data(const world::World& world,
 formats::save::objects::person::Gang& gang_data_mut(world::World& world, std::uint32_t slot);
 
 // The gang's net worth in parts.
-net_worth::NetWorthParts net_worth(world::World& world, std::uint32_t slot);
+economy::net_worth::NetWorthParts net_worth(world::World& world, std::uint32_t slot);
 
 }  // namespace sim::week

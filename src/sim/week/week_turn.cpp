@@ -1,29 +1,29 @@
-#include "sim/tick/week_turn.hpp"
+#include "sim/week/week_turn.hpp"
 
-#include "sim/fix_refs_people.hpp"
-#include "sim/tick/people/gang_ticks.hpp"
-#include "sim/tick/run/pair_trace.hpp"
+#include "sim/lifecycle/fix_refs_people.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/week/pair_trace.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::week_turn {
+namespace sim::week::week_turn {
 
-using arrest_marker::Markers;
-using arrest_marker::WeekMarks;
+using combat::arrest_marker::Markers;
+using combat::arrest_marker::WeekMarks;
 
 WeekCalls WeekCalls::standard() {
   WeekCalls c;
-  c.start_week_with = &order_run::start_week_with;
+  c.start_week_with = &orders::order_run::start_week_with;
   c.week_after = [](Markers& m, world::World& w, const WeekMarks& s) { m.week_after(w, s); };
   c.week_cleanup = [](Markers& m) { m.week_cleanup(); };
-  c.sync_tick_map = &world::save_out::sync_tick_map;
-  c.msgs_week_fix = [](const world::World& w, Markers& m) { fix_refs_people::gangster_msgs_week_fix(w, m.gangster_msgs); };
+  c.sync_tick_map = &lifecycle::save_out::sync_tick_map;
+  c.msgs_week_fix = [](const world::World& w, Markers& m) { lifecycle::fix_refs_people::gangster_msgs_week_fix(w, m.gangster_msgs); };
   c.msgs_week_free = [](const std::vector<world::object::ObjId>& ids, Markers& m) {
-    fix_refs_people::gangster_msgs_week_free(ids, m.gangster_msgs);
+    lifecycle::fix_refs_people::gangster_msgs_week_free(ids, m.gangster_msgs);
   };
-  c.apply_week_marks = &world::save_out::apply_week_marks;
-  c.world_flags_into_map = &world::save_out::world_flags_into_map;
+  c.apply_week_marks = &lifecycle::save_out::apply_week_marks;
+  c.world_flags_into_map = &lifecycle::save_out::world_flags_into_map;
   return c;
 }
 
@@ -31,17 +31,17 @@ std::uint32_t processing_steps(const world::World& w) {
   return 2 * static_cast<std::uint32_t>(people::gang_slot_width(w));
 }
 
-order_run::Started start_week(world::World& w, run::TickState& tick, world::object::ObjId lieutenant,
+orders::order_run::Started start_week(world::World& w, tick::run::TickState& tick, world::object::ObjId lieutenant,
                               const WeekCalls& calls) {
   const WeekMarks before = WeekMarks::of(tick.markers, w);
   std::uint16_t serial = w.order_serial;
-  order_run::Started started = calls.start_week_with(w, lieutenant, serial);
+  orders::order_run::Started started = calls.start_week_with(w, lieutenant, serial);
   w.order_serial = serial;
   calls.week_after(tick.markers, w, before);
   return started;
 }
 
-std::pair<week::WeekReport, bool> week_processing_step(world::World& w, run::TickState& tick, const RunStep& run_step,
+std::pair<week::WeekReport, bool> week_processing_step(world::World& w, tick::run::TickState& tick, const RunStep& run_step,
                                                        std::uint32_t step, Carry& carry, const WeekCalls& calls) {
   if (step == 0) carry = WeekMarks::of(tick.markers, w);
   auto result = run_step(w, step);
@@ -52,9 +52,9 @@ std::pair<week::WeekReport, bool> week_processing_step(world::World& w, run::Tic
   return result;
 }
 
-week::WeekReport end_week_with_ending(world::World& w, run::TickState& tick, const RunWeek& run_week,
+week::WeekReport end_week_with_ending(world::World& w, tick::run::TickState& tick, const RunWeek& run_week,
                                       const WeekCalls& calls) {
-  run::PairTrace trace(w);
+  pair_trace::PairTrace trace(w);
   tick.clock.half = 0;
   calls.sync_tick_map(w, tick);
   trace.stage(w, "sync_tick_map");
@@ -75,4 +75,4 @@ week::WeekReport end_week_with_ending(world::World& w, run::TickState& tick, con
   return report;
 }
 
-}  // namespace sim::tick::week_turn
+}  // namespace sim::week::week_turn

@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-#include "sim/order_run.hpp"
-#include "sim/tick/arrest_marker.hpp"
+#include "sim/orders/order_run.hpp"
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/week/report.hpp"
 #include "sim/world/object.hpp"
 
@@ -20,7 +20,7 @@ namespace sim::tick::run {
 struct TickState;
 }
 
-namespace sim::tick::week_turn {
+namespace sim::week::week_turn {
 
 // The weekly turn as the caller runs it, with its own weekly arguments and
 // ending.
@@ -30,37 +30,37 @@ using RunStep = std::function<std::pair<week::WeekReport, bool>(world::World&, s
 
 // The calls the seam makes; tests replace them with recording doubles.
 struct WeekCalls {
-  order_run::Started (*start_week_with)(world::World&, world::object::ObjId, std::uint16_t&);
-  void (*week_after)(arrest_marker::Markers&, world::World&, const arrest_marker::WeekMarks&);
-  void (*week_cleanup)(arrest_marker::Markers&);
-  void (*sync_tick_map)(world::World&, const run::TickState&);
-  void (*msgs_week_fix)(const world::World&, arrest_marker::Markers&);
-  void (*msgs_week_free)(const std::vector<world::object::ObjId>&, arrest_marker::Markers&);
+  orders::order_run::Started (*start_week_with)(world::World&, world::object::ObjId, std::uint16_t&);
+  void (*week_after)(combat::arrest_marker::Markers&, world::World&, const combat::arrest_marker::WeekMarks&);
+  void (*week_cleanup)(combat::arrest_marker::Markers&);
+  void (*sync_tick_map)(world::World&, const tick::run::TickState&);
+  void (*msgs_week_fix)(const world::World&, combat::arrest_marker::Markers&);
+  void (*msgs_week_free)(const std::vector<world::object::ObjId>&, combat::arrest_marker::Markers&);
   void (*apply_week_marks)(world::World&);
-  void (*world_flags_into_map)(const world::World&, run::TickState&);
+  void (*world_flags_into_map)(const world::World&, tick::run::TickState&);
 
   static WeekCalls standard();
 };
 
 // The markers' snapshot, carried by the caller between processing steps.
-using Carry = std::optional<arrest_marker::WeekMarks>;
+using Carry = std::optional<combat::arrest_marker::WeekMarks>;
 
 // Starts the week of one lieutenant (from the organiser's orders page).
-order_run::Started start_week(world::World& world, run::TickState& tick, world::object::ObjId lieutenant,
+orders::order_run::Started start_week(world::World& world, tick::run::TickState& tick, world::object::ObjId lieutenant,
                               const WeekCalls& calls = WeekCalls::standard());
 
 // Step `step` of the weekly processing; the markers' hook runs after the
 // last step, or at once when a step reports that processing stops.
-std::pair<week::WeekReport, bool> week_processing_step(world::World& world, run::TickState& tick,
+std::pair<week::WeekReport, bool> week_processing_step(world::World& world, tick::run::TickState& tick,
                                                        const RunStep& run_step, std::uint32_t step, Carry& carry,
                                                        const WeekCalls& calls = WeekCalls::standard());
 
 // The end of the street week: the weekly turn between the tick's write-backs
 // and the markers' hooks.
-week::WeekReport end_week_with_ending(world::World& world, run::TickState& tick, const RunWeek& run_week,
+week::WeekReport end_week_with_ending(world::World& world, tick::run::TickState& tick, const RunWeek& run_week,
                                       const WeekCalls& calls = WeekCalls::standard());
 
 // The number of weekly processing steps: twice the gang slot width.
 std::uint32_t processing_steps(const world::World& world);
 
-}  // namespace sim::tick::week_turn
+}  // namespace sim::week::week_turn

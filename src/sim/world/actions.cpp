@@ -1,24 +1,24 @@
-#include "sim/actions.hpp"
+#include "sim/world/actions.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "sim/map.hpp"
-#include "sim/patrol/officer/seen.hpp"
-#include "sim/tick/actor_message.hpp"
-#include "sim/tick/building_attack/release_home.hpp"
-#include "sim/tick/hood_goals/seen_marks.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/map.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
+#include "sim/people/actor_message.hpp"
+#include "sim/combat/building_attack/release_home.hpp"
+#include "sim/people/hood_goals/seen_marks.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::actions {
+namespace sim::world::actions {
 
-using world::object::ChildList;
-using world::object::ObjId;
+using object::ChildList;
+using object::ObjId;
 
 namespace {
 
-ChildList* first_list(world::object::Object& o, std::string_view name) {
+ChildList* first_list(object::Object& o, std::string_view name) {
   auto it = std::find_if(o.children.begin(), o.children.end(), [&](const ChildList& c) { return c.field == name; });
   return it == o.children.end() ? nullptr : &*it;
 }
@@ -35,23 +35,23 @@ void attach(world::World& w, ObjId member, ObjId owner, std::string_view list) {
     to = &holder.children.back();
   }
   if (std::find(to->ids.begin(), to->ids.end(), member) == to->ids.end()) to->ids.push_back(member);
-  w.obj_mut(member).owner = world::object::Owner{owner, list};
+  w.obj_mut(member).owner = object::Owner{owner, list};
 }
 
-void clear_links(std::vector<world::object::Link>& links, std::initializer_list<std::string_view> names) {
-  std::erase_if(links, [&](const world::object::Link& l) {
+void clear_links(std::vector<object::Link>& links, std::initializer_list<std::string_view> names) {
+  std::erase_if(links, [&](const object::Link& l) {
     return std::find(names.begin(), names.end(), l.field) != names.end();
   });
 }
 
-void detach(world::World&, ObjId) { base::not_built("sim::actions::detach"); }
+void detach(world::World&, ObjId) { base::not_built("sim::world::actions::detach"); }
 
-std::uint32_t gang_index(const world::World&, ObjId) { base::not_built("sim::actions::gang_index"); }
+std::uint32_t gang_index(const world::World&, ObjId) { base::not_built("sim::world::actions::gang_index"); }
 
 namespace {
 
 namespace rec = formats::save::objects::person;
-using world::object::Class;
+using object::Class;
 
 constexpr std::uint8_t RETIRED = 3;
 constexpr std::uint8_t GRAVEYARD_ROW = 11;
@@ -68,16 +68,16 @@ void forget_sightings(world::World& w, ObjId o) {
   if (c == Class::T1C || c == Class::Hood || c == Class::T1F) {
     const auto* h = w.obj(o).data.part<rec::HoodBase>();
     const auto e = static_cast<std::uint8_t>(h ? h->flags & 31 : 15);
-    const auto seen = patrol::officer::seen(w, o);
-    for (ObjId p : seen.list()) tick::hood_goals::unseen_by_gang(w, p, e);
-    patrol::officer::set_seen(w, o, {});
+    const auto seen = law::patrol::officer::seen(w, o);
+    for (ObjId p : seen.list()) people::hood_goals::unseen_by_gang(w, p, e);
+    law::patrol::officer::set_seen(w, o, {});
   } else if (c == Class::Actor && w.obj(o).data.actor()) {
-    const std::uint8_t e = tick::actor_message::tag(w, o);
-    const auto seen = patrol::officer::seen(w, o);
+    const std::uint8_t e = people::actor_message::tag(w, o);
+    const auto seen = law::patrol::officer::seen(w, o);
     for (std::size_t j = 0; j < seen.count; ++j)
-      tick::hood_goals::unseen_by_gang(w, seen.ids[j], static_cast<std::uint8_t>(e >> (2 * j) & 3));
-    patrol::officer::set_seen(w, o, {});
-    tick::actor_message::set_tag(w, o, 0);
+      people::hood_goals::unseen_by_gang(w, seen.ids[j], static_cast<std::uint8_t>(e >> (2 * j) & 3));
+    law::patrol::officer::set_seen(w, o, {});
+    people::actor_message::set_tag(w, o, 0);
     w.wide_bits.seen_tags_high.erase(o);
   }
 }
@@ -107,7 +107,7 @@ void retire(world::World& w, ObjId o) {
     l->f_27c = 0;
     std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with("slots."); });
   }
-  world::calls().detach(w, o);
+  lifecycle::calls().detach(w, o);
   w.list_remove(LEFT_ROW, o);
   w.index.dirty = true;
   clear_links(w.obj_mut(o).links, {"+0xBC", "+0xC0", "+0x74", "+0x78", "+0xA4", "+0x68"});
@@ -122,7 +122,7 @@ void retire(world::World& w, ObjId o) {
   }
   if (w.tile_links.names_2c(o)) {
     const auto map = w.place_map_shared();
-    tick::building_attack::actor_release_home(w, *map, o);
+    combat::building_attack::actor_release_home(w, *map, o);
   }
   if (in_range(c, Class::Actor, Class::T24))
     if (auto* a = w.obj_mut(o).data.actor()) a->bits_24b = RETIRED;
@@ -131,4 +131,4 @@ void retire(world::World& w, ObjId o) {
   w.index.dirty = true;
 }
 
-}  // namespace sim::actions
+}  // namespace sim::world::actions

@@ -64,17 +64,17 @@ GameAssets GameAssets::from_files(const formats::locations::LocationsDat& locati
   a.nicknames = bytes_of(names.nicknames);
   a.nickname_count = static_cast<std::uint32_t>(a.nicknames.size());
 
-  a.damage_looks = std::make_shared<const damage_looks::DamageLooks>(damage_looks::DamageLooks::from_locations(locations));
+  a.damage_looks = std::make_shared<const combat::damage_looks::DamageLooks>(combat::damage_looks::DamageLooks::from_locations(locations));
   return a;
 }
 
 GameAssets GameAssets::with_people_anims(const formats::people::PeopleSprites& sprites) && {
-  people_anims = tick::people::PeopleAnims::from_sprites(sprites);
+  people_anims = people::PeopleAnims::from_sprites(sprites);
   return std::move(*this);
 }
 
 GameAssets GameAssets::with_damage(const formats::locations::DamageDat& damage) && {
-  marker_data = std::make_shared<const map_markers::MarkerData>(map_markers::MarkerData::from_damage(damage));
+  marker_data = std::make_shared<const map::map_markers::MarkerData>(map::map_markers::MarkerData::from_damage(damage));
   return std::move(*this);
 }
 

@@ -5,7 +5,7 @@
 
 #include "formats/save/refs_report.hpp"
 
-namespace sim::world::build {
+namespace sim::world {
 
 struct GangTiles {
   using Tile = formats::save::refs::TilePos;
@@ -17,4 +17,4 @@ struct GangTiles {
   bool operator==(const GangTiles&) const = default;
 };
 
-}  // namespace sim::world::build
+}  // namespace sim::world

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/env_switch.hpp"
+#include "sim/core/env_switch.hpp"
 #include "sim/world/fast_hash.hpp"
 #include "sim/world/id_set.hpp"
 #include "sim/world/object.hpp"
@@ -51,7 +51,7 @@ struct IdTable {
 
 // QZ_IDX_VERIFY: the identifier index and the T1F list are checked against a
 // full rebuild.
-inline constinit EnvCell IDX_VERIFY{"QZ_IDX_VERIFY", EnvRule::SetNotZero};
+inline constinit core::EnvCell IDX_VERIFY{"QZ_IDX_VERIFY", core::EnvRule::SetNotZero};
 inline bool idx_verify() { return IDX_VERIFY.on(); }
 
 }  // namespace id_table

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/env_switch.hpp"
+#include "sim/core/env_switch.hpp"
 #include "sim/world/fast_hash.hpp"
 #include "sim/world/id_set.hpp"
 #include "sim/world/lazy.hpp"
@@ -100,7 +100,7 @@ class GameLinks {
 };
 
 // QZ_GLINKS_VERIFY: every junction_pos is checked against a scan of the list.
-inline constinit EnvCell GLINKS_VERIFY{"QZ_GLINKS_VERIFY", EnvRule::ExactlyOne};
+inline constinit core::EnvCell GLINKS_VERIFY{"QZ_GLINKS_VERIFY", core::EnvRule::ExactlyOne};
 inline bool glinks_verify() { return GLINKS_VERIFY.on(); }
 
 }  // namespace sim::world

@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
-#include "sim/env_switch.hpp"
-#include "sim/switch.hpp"
+#include "sim/core/env_switch.hpp"
+#include "sim/core/switch.hpp"
 #include "sim/world/id_set.hpp"
 #include "sim/world/object.hpp"
 
@@ -281,17 +281,17 @@ bool riding(const World& world, ObjId id);
 void lay_body_lists(TilePeople& people, ObjId id, std::int16_t x, std::int16_t y, bool fix);
 
 // QZ_SYNC_VERIFY: after each full tile sync, a second pass must change nothing.
-inline constinit EnvCell SYNC_VERIFY{"QZ_SYNC_VERIFY", EnvRule::ExactlyOne};
+inline constinit core::EnvCell SYNC_VERIFY{"QZ_SYNC_VERIFY", core::EnvRule::ExactlyOne};
 // QZ_SYNCKEY_VERIFY: a sync skipped by its key must leave the listing right.
-inline constinit EnvCell SYNCKEY_VERIFY{"QZ_SYNCKEY_VERIFY", EnvRule::SetNotZero};
+inline constinit core::EnvCell SYNCKEY_VERIFY{"QZ_SYNCKEY_VERIFY", core::EnvRule::SetNotZero};
 // QZ_STORESYNC_VERIFY: the same for the person store's skipped sync.
-inline constinit EnvCell STORESYNC_VERIFY{"QZ_STORESYNC_VERIFY", EnvRule::SetNotZero};
+inline constinit core::EnvCell STORESYNC_VERIFY{"QZ_STORESYNC_VERIFY", core::EnvRule::SetNotZero};
 inline bool sync_verify() { return SYNC_VERIFY.on(); }
 inline bool synckey_verify() { return SYNCKEY_VERIFY.on(); }
 inline bool storesync_verify() { return STORESYNC_VERIFY.on(); }
 
 // Stale lists: on, a death takes the person out of every list.
-inline Switch FIX_QZ11;
+inline core::Switch FIX_QZ11;
 inline void set_fix_qz11(bool on) { FIX_QZ11.set(on); }
 inline bool fix_qz11() { return FIX_QZ11.on(); }
 

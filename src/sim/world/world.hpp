@@ -19,24 +19,24 @@
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/objects/person_tree.hpp"
 #include "formats/tables/tables.hpp"
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 #include "sim/economy/drift.hpp"
-#include "sim/gang_bits/wide_bits.hpp"
-#include "sim/map.hpp"
-#include "sim/map_markers.hpp"
-#include "sim/map_size.hpp"
-#include "sim/message_log.hpp"
-#include "sim/police_car/tile_mark.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/people/live_table.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/trouble.hpp"
-#include "sim/tick/sound_burst.hpp"
-#include "sim/tick/sound_queue.hpp"
-#include "sim/tick/vehicle_run/drive_kit.hpp"
-#include "sim/tick/vehicle_run/drive_spare.hpp"
+#include "sim/map/gang_bits/wide_bits.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/map_markers.hpp"
+#include "sim/map/map_size.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/live_table.hpp"
+#include "sim/people/person.hpp"
+#include "sim/map/trouble.hpp"
+#include "sim/people/sound_burst.hpp"
+#include "sim/people/sound_queue.hpp"
+#include "sim/vehicles/vehicle_run/drive_kit.hpp"
+#include "sim/vehicles/vehicle_run/drive_spare.hpp"
 #include "sim/world/assets.hpp"
-#include "sim/world/build/gang_tiles.hpp"
+#include "sim/world/gang_tiles.hpp"
 #include "sim/world/id_set.hpp"
 #include "sim/world/id_table.hpp"
 #include "sim/world/links.hpp"
@@ -78,7 +78,7 @@ struct Delivery {
 };
 
 struct GangSlot {
-  build::GangTiles tiles;
+  world::GangTiles tiles;
   std::vector<std::uint32_t> stats;
   std::vector<Delivery> deliveries;
   object::Ref stats_target;
@@ -126,38 +126,38 @@ struct World {
   std::optional<assets::GameAssets> assets;
   id_set::IdSet dead;
   tile_people::TilePeople tile_people;
-  tick::people::PersonPool person_pool;
-  tick::people::LiveTable live_table;  // the people code's second goal cache
+  people::PersonPool person_pool;
+  people::LiveTable live_table;  // the people code's second goal cache
   // The tile map read from `game`, refreshed block by block; a cache, so
   // readers of a const world refresh it too.
   mutable map::MapCache map_cache;
-  std::vector<police_car::TileMark> vehicle_places;
-  std::map<ObjId, behaviour::Pos> car_targets;
+  std::vector<law::police_car::TileMark> vehicle_places;
+  std::map<ObjId, map::behaviour::Pos> car_targets;
   std::vector<std::uint32_t> rider_words;
   std::vector<ObjId> retired_vehicles;
-  tick::vehicle_run::DriveSpare drive_spare;  // buffers lent to each drive
+  vehicles::vehicle_run::DriveSpare drive_spare;  // buffers lent to each drive
   std::set<ObjId> facing_set;
-  map_markers::Markers markers;
+  map::map_markers::Markers markers;
   std::vector<ObjId> late_ids;  // searched late in the identifier search order
   // Owners of gangster message stacks to free at the end of the week.
   std::vector<ObjId> message_releases;
   std::vector<std::uint32_t> ending_words;
   std::map<ObjId, std::uint8_t> projectile_marks;
   std::map<ObjId, std::uint8_t> message_marks;
-  std::map<ObjId, behaviour::Pos> meeting_places;
+  std::map<ObjId, map::behaviour::Pos> meeting_places;
   std::map<ObjId, std::uint8_t> lt_flags;
-  message_log::MessageLogs logs;
+  news::message_log::MessageLogs logs;
   std::vector<std::uint8_t> difficulty_bytes;
-  std::vector<trouble::BlockTrouble> block_heat;  // per city block
+  std::vector<map::trouble::BlockTrouble> block_heat;  // per city block
   std::map<ObjId, std::array<std::int32_t, 5>> informer_knowledge;
-  gang_bits::WideBits wide_bits;
+  map::gang_bits::WideBits wide_bits;
   std::map<ObjId, std::set<ObjId>> captives;
   // Policemen already taken out of the police's "type11" list that the
   // pool still holds, each with its place in that list.
   std::vector<std::pair<std::uint32_t, ObjId>> police_pool;
   Index index;
 
-  rng::GameRng rng;
+  core::rng::GameRng rng;
   std::uint32_t rng_b = 0;     // set equal to the generator's state by a load
   std::uint32_t crt_word = 1;  // the C run-time's random word
   // Per ordered pair of gangs (gang * 8 + other gang).
@@ -185,12 +185,12 @@ struct World {
   std::uint32_t week = 0;        // the week counter, 0 in the first week
   std::uint32_t railway_column = 0;  // block column; the width when the city has no railway
   std::uint32_t next_game_id = 0;    // game ids of the vehicles made at run time
-  std::vector<tick::SoundBurst> sound_bursts;
-  tick::SoundQueues sound_queues;     // speech and street sounds for the sound output
+  std::vector<people::SoundBurst> sound_bursts;
+  people::SoundQueues sound_queues;     // speech and street sounds for the sound output
   std::uint8_t sound_switch = 0;      // 0 off; people's speech and street sounds need 1
   std::optional<char> local_view;     // the local-view override; only "0" lets the local gang be heard
   // Lent by the tick for its people pass only.
-  std::optional<tick::vehicle_run::DriveKit> drive_kit;
+  std::optional<vehicles::vehicle_run::DriveKit> drive_kit;
 
   static constexpr std::array<std::uint32_t, 64> filled_pairs(std::uint32_t v) {
     std::array<std::uint32_t, 64> a{};
@@ -335,15 +335,15 @@ struct World {
 
   // ---- size rules ----
   // The game constants for the city's size: the table itself on a standard city.
-  map_size::SizedConstants constants_of_size() const;
+  map::map_size::SizedConstants constants_of_size() const;
 
   // ---- new people ----
   // What a new person's initialisation takes; none without game assets.
   std::optional<assets::PersonKit> person_kit() const;
   // The kit's face slots into the used-names table, its counter into the world's.
   void store_person_kit(const assets::PersonKit& kit);
-  std::vector<new_business::FaceSlot> name_pool() const;
-  void set_name_pool(std::span<const new_business::FaceSlot> pool);
+  std::vector<economy::new_business::FaceSlot> name_pool() const;
+  void set_name_pool(std::span<const economy::new_business::FaceSlot> pool);
   // New civilians, in creation order; empty without game assets.
   std::vector<ObjId> create_civilians(std::int32_t count);
   std::optional<ObjId> spawn_informer();

@@ -4,7 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/vehicle_retire.hpp"
+#include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/world/edit.hpp"
 #include "sim/world/world.hpp"
 
@@ -98,7 +98,7 @@ void World::remove_object(ObjId x) {
     removed.push_back(c);
 
     auto vehicles = edit::dtor_vehicle_children(objects.at_mut(c));
-    for (ObjId v : vehicles) vehicle_retire::retire_vehicle(*this, v, false);
+    for (ObjId v : vehicles) vehicles::vehicle_retire::retire_vehicle(*this, v, false);
 
     for (const auto& list : objects[c].children) work.insert(work.end(), list.ids.begin(), list.ids.end());
 

@@ -5,7 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/tick/run/birds.hpp"
+#include "sim/people/birds.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -147,7 +147,7 @@ void World::bird_placed(ObjId id, bool is_bird, std::uint8_t index, std::int16_t
 void World::join_bird_followers(tile_people::TilePeople& people, ObjId id) const {
   const auto* flock = obj(id).data.get<Class::Junction>();
   if (!flock) return;
-  auto birds = tick::run::birds::markers(*flock);
+  auto birds = people::birds::markers(*flock);
   for (std::size_t i = 0; i < birds.size(); ++i) {
     const auto& pos = birds[i]->base.pos;
     if (on_map(pos.x, pos.y)) people.bird_join(id, static_cast<std::uint8_t>(i), pos.x, pos.y);

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "base/text.hpp"
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 #include "platform/headless/audio.hpp"
 #include "support/bytes.hpp"
 #include "support/synth_install.hpp"
@@ -34,11 +34,11 @@ struct Recorder final : MusicOut {
 
 class AudioFront : public test_support::InstallSuite<AudioFront> {
  protected:
-  game::prefs::Store store;
-  void edit(const std::function<void(game::prefs::Prefs&)>& f) { store.update(f); }
+  game::shell::prefs::Store store;
+  void edit(const std::function<void(game::shell::prefs::Prefs&)>& f) { store.update(f); }
   std::shared_ptr<AudioSink::State> sink = std::make_shared<AudioSink::State>();
   std::vector<std::string> music;
-  game::crt::StateGuard streams;
+  game::shell::crt::StateGuard streams;
 
   formats::GameDir game() const { return formats::GameDir::from_root(dir_->path()); }
   Audio open(const formats::GameDir& g) {
@@ -55,7 +55,7 @@ class AudioFront : public test_support::InstallSuite<AudioFront> {
 };
 
 TEST_F(AudioFront, OpensWithTheInstalledFiles) {
-  edit([](game::prefs::Prefs& p) { p.sfx_volume = 128; });
+  edit([](game::shell::prefs::Prefs& p) { p.sfx_volume = 128; });
   Audio a = open();
   ASSERT_TRUE(a.bank());
   EXPECT_EQ(a.bank()->pcms->size(), synth::av::BANK_SAMPLES);
@@ -194,12 +194,12 @@ TEST_F(AudioFront, SpeechRangeIs535Pixels) {
 
 TEST_F(AudioFront, PreferencesAndFocus) {
   Audio a = open();
-  edit([](game::prefs::Prefs& p) { p.sfx_volume = 255; });
-  edit([](game::prefs::Prefs& p) { p.cd_volume = 255; });
+  edit([](game::shell::prefs::Prefs& p) { p.sfx_volume = 255; });
+  edit([](game::shell::prefs::Prefs& p) { p.cd_volume = 255; });
   a.update(false);
   EXPECT_EQ(a.backend().mixer()->master_gain, 1.0f);
   EXPECT_EQ(a.music().volume(), 1000u);
-  edit([](game::prefs::Prefs& p) { p.sfx_mute = true; });
+  edit([](game::shell::prefs::Prefs& p) { p.sfx_mute = true; });
   a.update(false);
   EXPECT_EQ(a.backend().mixer()->master_gain, 0.0f);
   a.focus(false);
@@ -211,14 +211,14 @@ TEST_F(AudioFront, PreferencesAndFocus) {
 }
 
 TEST_F(AudioFront, ConstructionDrawsTheSameWithoutItsFiles) {
-  std::vector<game::crt::State> with, without;
+  std::vector<game::shell::crt::State> with, without;
   std::vector<std::size_t> started;
   {
-    game::crt::StateGuard g;
+    game::shell::crt::StateGuard g;
     Audio a = open();
     for (int i = 0; i < 6; ++i) {
       a.construction_tick();
-      with.push_back(game::crt::state());
+      with.push_back(game::shell::crt::state());
       started.push_back(voices(a));
       a.backend().mixer()->stop_all();  // the noises have ended by the next frame
     }
@@ -228,11 +228,11 @@ TEST_F(AudioFront, ConstructionDrawsTheSameWithoutItsFiles) {
   for (const char* n : {"Bulldozer", "Saw", "Hammering", "Excavator"})
     std::filesystem::remove(copy / (std::string("Sound/") + n + ".raw"));
   {
-    game::crt::StateGuard g;
+    game::shell::crt::StateGuard g;
     Audio a = open(formats::GameDir::from_root(copy.path()));
     for (int i = 0; i < 6; ++i) {
       a.construction_tick();
-      without.push_back(game::crt::state());
+      without.push_back(game::shell::crt::state());
       EXPECT_EQ(voices(a), 0u);
     }
   }
@@ -241,9 +241,9 @@ TEST_F(AudioFront, ConstructionDrawsTheSameWithoutItsFiles) {
   std::uint32_t s = 1, draws = 0, plays = 0;
   for (int i = 0; i < 5; ++i) {
     ++draws;
-    if ((game::crt::draw(s) & 7) < 3) continue;
-    game::crt::draw(s);
-    game::crt::draw(s);
+    if ((game::shell::crt::draw(s) & 7) < 3) continue;
+    game::shell::crt::draw(s);
+    game::shell::crt::draw(s);
     draws += 2;
     if (i < 4) ++plays;
   }

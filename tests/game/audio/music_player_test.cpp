@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 #include "support/scoped.hpp"
 #include "synth/sound_files.hpp"
 
@@ -34,11 +34,11 @@ struct Recorder final : MusicOut {
 
 struct Player {
   test_support::TempDir dir;
-  game::prefs::Store store;
+  game::shell::prefs::Store store;
   std::vector<std::string> log;
   Recorder* out = nullptr;
   std::optional<MusicPlayer> p;
-  game::crt::StateGuard streams;
+  game::shell::crt::StateGuard streams;
 
   explicit Player(bool interface = true, bool with_music = true) {
     if (with_music)
@@ -47,7 +47,7 @@ struct Player {
     out = r.get();
     p.emplace(formats::GameDir::from_root(dir.path()), interface, std::move(r), store);
   }
-  void edit(const std::function<void(game::prefs::Prefs&)>& f) { store.update(f); }
+  void edit(const std::function<void(game::shell::prefs::Prefs&)>& f) { store.update(f); }
 };
 
 TEST(MusicNext, Rules) {
@@ -79,8 +79,8 @@ TEST(MusicNext, RandomNeverTheCurrentTrack) {
   std::uint32_t s = 1;
   EXPECT_EQ(MusicPlayer::next(m, false, s), 5u);
   std::uint32_t two = 1;
-  game::crt::draw(two);
-  game::crt::draw(two);
+  game::shell::crt::draw(two);
+  game::shell::crt::draw(two);
   EXPECT_EQ(s, two);
   for (std::uint32_t cur = 2; cur <= 5; ++cur) {
     m.current_track = cur;
@@ -96,21 +96,21 @@ TEST(MusicNext, RandomNeverTheCurrentTrack) {
 TEST(MusicPlayer, VolumeFromThePreferences) {
   Player t;
   EXPECT_EQ(t.p->volume(), 154u);  // the default music volume 100: 153.8
-  t.edit([](game::prefs::Prefs& p) { p.cd_volume = 128; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.cd_volume = 128; });
   t.p->update(true);
   EXPECT_EQ(t.p->volume(), 252u);
-  t.edit([](game::prefs::Prefs& p) { p.cd_volume = 255; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.cd_volume = 255; });
   t.p->update(true);
-  t.edit([](game::prefs::Prefs& p) { p.cd_volume = 1; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.cd_volume = 1; });
   t.p->update(true);
-  t.edit([](game::prefs::Prefs& p) { p.cd_mute = true; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.cd_mute = true; });
   t.p->update(true);
   EXPECT_EQ(t.log, (std::vector<std::string>{"volume 252", "volume 1000", "volume 0"}));
 }
 
 TEST(MusicPlayer, EndOfTrackChoosesFromTheTimerStream) {
   Player t;
-  t.edit([](game::prefs::Prefs& p) { p.music.random_play = true; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.music.random_play = true; });
   t.p->start();
   EXPECT_EQ(t.log, (std::vector<std::string>{"play 1.mp3 154"}));
   t.p->update(true);
@@ -119,14 +119,14 @@ TEST(MusicPlayer, EndOfTrackChoosesFromTheTimerStream) {
   t.p->update(true);
   EXPECT_EQ(t.log.back(), "play 2.mp3 154");  // the first draw, 41, gives track 3
   EXPECT_EQ(t.store.get().music.current_track, 3u);
-  EXPECT_EQ(game::crt::state().main, 1u);
-  EXPECT_NE(game::crt::state().timer, 1u);
+  EXPECT_EQ(game::shell::crt::state().main, 1u);
+  EXPECT_NE(game::shell::crt::state().timer, 1u);
 }
 
 TEST(MusicPlayer, RepeatPlaysTheSameFileAgain) {
   Player t;
-  t.edit([](game::prefs::Prefs& p) { p.music.repeat_play = true; });
-  t.edit([](game::prefs::Prefs& p) { p.music.repeat_track = 4; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.music.repeat_play = true; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.music.repeat_track = 4; });
   t.p->start();
   for (int i = 0; i < 3; ++i) {
     t.out->playing = false;
@@ -137,20 +137,20 @@ TEST(MusicPlayer, RepeatPlaysTheSameFileAgain) {
 
 TEST(MusicPlayer, AmbientSwitchBetweenStreetAndInterface) {
   Player t;
-  t.edit([](game::prefs::Prefs& p) { p.music.game_ambient = true; });
-  t.edit([](game::prefs::Prefs& p) { p.music.random_play = true; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.music.game_ambient = true; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.music.random_play = true; });
   t.p->start();
   t.p->update(false);
   EXPECT_EQ(t.log.back(), "play 5.mp3 154");  // track 6
-  EXPECT_EQ(game::crt::state().main, 1u);     // the ambient rule draws nothing
+  EXPECT_EQ(game::shell::crt::state().main, 1u);     // the ambient rule draws nothing
   t.p->update(true);
-  EXPECT_EQ(game::crt::state().timer, 1u);
-  EXPECT_NE(game::crt::state().main, 1u);  // random, from the main stream
+  EXPECT_EQ(game::shell::crt::state().timer, 1u);
+  EXPECT_NE(game::shell::crt::state().main, 1u);  // random, from the main stream
   const auto n = t.log.size();
   t.p->update(true);
   EXPECT_EQ(t.log.size(), n);
   // Both sides ambient: switching changes nothing.
-  t.edit([](game::prefs::Prefs& p) { p.music.interface_ambient = true; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.music.interface_ambient = true; });
   t.p->update(false);
   t.p->update(true);
   EXPECT_EQ(t.log.size(), n);
@@ -158,18 +158,18 @@ TEST(MusicPlayer, AmbientSwitchBetweenStreetAndInterface) {
 
 TEST(MusicPlayer, FolderWithoutMusicCostsAtMostTwoChoices) {
   Player t(true, false);
-  t.edit([](game::prefs::Prefs& p) { p.music.random_play = true; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.music.random_play = true; });
   t.p->start();
-  const auto timer = game::crt::state().timer;
+  const auto timer = game::shell::crt::state().timer;
   for (int i = 0; i < 5; ++i) t.p->update(true);
   EXPECT_FALSE(t.p->active());
   EXPECT_TRUE(t.log.empty());
   // One choice after the start's current track: its draws, then no more.
   std::uint32_t s = timer;
-  game::prefs::Music m = game::prefs::Prefs{}.music;
+  game::shell::prefs::Music m = game::shell::prefs::Prefs{}.music;
   m.random_play = true;
   MusicPlayer::next(m, true, s);
-  EXPECT_EQ(game::crt::state().timer, s);
+  EXPECT_EQ(game::shell::crt::state().timer, s);
 }
 
 TEST(MusicPlayer, FocusPausesOnceAndHoldsTheVolume) {
@@ -177,7 +177,7 @@ TEST(MusicPlayer, FocusPausesOnceAndHoldsTheVolume) {
   t.p->start();
   t.p->focus(false);
   t.p->focus(false);
-  t.edit([](game::prefs::Prefs& p) { p.cd_volume = 255; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.cd_volume = 255; });
   t.p->update(true);
   EXPECT_EQ(t.p->volume(), 154u);
   t.p->focus(true);
@@ -195,9 +195,9 @@ TEST(MusicPlayer, StartMenuOnlyWhenNothingPlays) {
   t.p->start_menu();
   EXPECT_EQ(t.log, (std::vector<std::string>{"play 2.mp3 154"}));  // 2 -> 3
   EXPECT_EQ(t.store.get().music.current_track, 3u);
-  t.edit([](game::prefs::Prefs& p) { p.cd = false; });
+  t.edit([](game::shell::prefs::Prefs& p) { p.cd = false; });
   Player off;
-  off.edit([](game::prefs::Prefs& p) { p.cd = false; });
+  off.edit([](game::shell::prefs::Prefs& p) { p.cd = false; });
   off.p->start();
   off.p->start_menu();
   off.p->restart();

@@ -1,4 +1,4 @@
-#include "game/clock.hpp"
+#include "game/loop/clock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 namespace {
 
 using formats::spr::Sprite;
-using game::clock::ClockPanel;
+using game::loop::clock::ClockPanel;
 
-struct FakeGame final : game::clock::Game {
+struct FakeGame final : game::loop::clock::Game {
   std::uint8_t s = 1;
   bool blocked = false;
   std::uint32_t elapsed = 0;
@@ -76,13 +76,13 @@ TEST(ClockPanel, StartsBottomRightWithTheFaceSize) {
 
 TEST(ClockPanel, LevelsAndHands) {
   const int want[] = {0, 0, 1, 1, 2, 2, 2, 2, 3, 3, 4, 4, 4};
-  for (std::uint32_t s = 0; s < 13; ++s) EXPECT_EQ(game::clock::level_of(s), want[s]) << s;
-  auto h = game::clock::hands_at(0);
+  for (std::uint32_t s = 0; s < 13; ++s) EXPECT_EQ(game::loop::clock::level_of(s), want[s]) << s;
+  auto h = game::loop::clock::hands_at(0);
   EXPECT_EQ(h.day, 26);
   EXPECT_EQ(h.hour, -1);
   EXPECT_EQ(h.minute, 1);
   for (std::uint32_t e : {719940u, 800000u, 0xFFFFFFFFu}) {
-    h = game::clock::hands_at(e);
+    h = game::loop::clock::hands_at(e);
     EXPECT_EQ(h.day, 30);
     EXPECT_EQ(h.hour, 42);
     EXPECT_EQ(h.minute, 25);

@@ -4,21 +4,21 @@
 
 #include <algorithm>
 
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
-#include "game/headless.hpp"
-#include "game/render.hpp"
-#include "game/street_balloons.hpp"
-#include "game/uiscale.hpp"
+#include "game/loop/headless.hpp"
+#include "game/loop/render.hpp"
+#include "game/ui/street_balloons.hpp"
+#include "game/ui/uiscale.hpp"
 #include "support/view_double.hpp"
 
 namespace {
 
 struct Hooks : ::testing::Test {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   game::gfx::Art art;
   game::session::Session s;
-  game::Ui ui;
+  game::loop::Ui ui;
   game::gfx::Frame f{800, 600};
   test_support::ViewDouble* v = nullptr;
 
@@ -26,11 +26,11 @@ struct Hooks : ::testing::Test {
     v = test_support::install_views(ui);
     s.world.game.city.width = 10;  // 4800 x 3840 street units
     s.world.game.city.height = 8;
-    ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
-    game::uiscale::set_scale(1);
+    ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
+    game::ui::uiscale::set_scale(1);
   }
   void street(std::int32_t ox, std::int32_t oy, bool mirrored) {
-    v->street_state = game::StreetInfo{};
+    v->street_state = game::loop::StreetInfo{};
     v->street_state->origin_x = ox, v->street_state->origin_y = oy;
     v->street_state->size_w = 800, v->street_state->size_h = 600;
     v->street_state->mirrored = mirrored;
@@ -59,23 +59,23 @@ TEST_F(Hooks, TheStreetScrollsTurnsEverySixtyFramesAndStaysOnTheMap) {
   for (const Case& c : cases) {
     street(c.ox, c.oy, c.mirrored);
     v->take();
-    game::bench_scroll(s, ui, c.i);
+    game::loop::bench_scroll(s, ui, c.i);
     EXPECT_EQ(v->take(), std::vector<std::string>{c.want}) << c.ox << " " << c.i;
   }
   v->street_state.reset();
-  game::bench_scroll(s, ui, 0);  // the plan does not scroll
+  game::loop::bench_scroll(s, ui, 0);  // the plan does not scroll
   EXPECT_TRUE(v->take().empty());
 }
 
 TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {
-  const std::uint64_t skew = game::street_balloons::SKEW.load();
-  const std::vector<game::plan::Marker> markers{{5, 10, 10, false}};
-  const auto hooks = game::frame_hooks(f, art, s, ui, markers);
+  const std::uint64_t skew = game::ui::street_balloons::SKEW.load();
+  const std::vector<game::loop::plan::Marker> markers{{5, 10, 10, false}};
+  const auto hooks = game::loop::frame_hooks(f, art, s, ui, markers);
   std::vector<std::string> lines;
-  const game::headless::Print print = [&](std::string_view l) { lines.emplace_back(l); };
+  const game::loop::headless::Print print = [&](std::string_view l) { lines.emplace_back(l); };
   const std::vector<std::string> cursor{"tolvane", "--bench-cursor"};
-  ASSERT_TRUE(game::headless::bench_frames(cursor, f, 3, std::nullopt, hooks, print));
-  EXPECT_EQ(game::street_balloons::SKEW.load() - skew, 45u);
+  ASSERT_TRUE(game::loop::headless::bench_frames(cursor, f, 3, std::nullopt, hooks, print));
+  EXPECT_EQ(game::ui::street_balloons::SKEW.load() - skew, 45u);
   EXPECT_EQ(ui.ui_ms, 45u);
   EXPECT_EQ(std::count_if(v->calls.begin(), v->calls.end(), [](auto& c) { return c.starts_with("plan_draw("); }), 3);
   EXPECT_FALSE(hooks.region());
@@ -86,16 +86,16 @@ TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {
   v->take();
   lines.clear();
   const std::vector<std::string> to_page{"tolvane", "--bench-switch", "nowhere"};
-  ASSERT_TRUE(game::headless::bench_frames(to_page, f, 2, std::nullopt, hooks, print));
+  ASSERT_TRUE(game::loop::headless::bench_frames(to_page, f, 2, std::nullopt, hooks, print));
   EXPECT_EQ(std::count(v->calls.begin(), v->calls.end(), "org_draw()"), 4);
   EXPECT_EQ(std::count_if(v->calls.begin(), v->calls.end(), [](auto& c) { return c.starts_with("org_fire_tab("); }),
             1);
   EXPECT_EQ(lines.size(), 3u);
   const auto region = hooks.region();
-  const auto shown = game::presented_view(ui, f);
+  const auto shown = game::loop::presented_view(ui, f);
   EXPECT_EQ(region.has_value(), shown.has_value());
   if (region && shown) {
-    EXPECT_EQ(*region, (game::headless::ViewRect{shown->x, shown->y, shown->w, shown->h}));
+    EXPECT_EQ(*region, (game::loop::headless::ViewRect{shown->x, shown->y, shown->w, shown->h}));
   }
 }
 

@@ -1,6 +1,6 @@
 // Headless runs: weeks and ticks through a recording double of the street
 // tick and the weekly turn, and the save mode's writing.
-#include "game/headless.hpp"
+#include "game/loop/headless.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "base/text.hpp"
 #include "formats/game_dir.hpp"
-#include "game/fake_turns.hpp"
-#include "game/session.hpp"
+#include "game/session/fake_turns.hpp"
+#include "game/session/session.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/save.hpp"
@@ -22,12 +22,12 @@ using game::session::Session;
 using game_fx::FakeTurns;
 
 struct Rig {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   FakeTurns fake;
   game::session::TurnsSwap swap{fake};
   Session s;
   std::vector<std::string> lines;
-  game::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
+  game::loop::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
 };
 struct HeadlessRun : ::testing::Test, Rig {};
 struct HeadlessSave : test_support::InstallSuite<HeadlessSave>, Rig {
@@ -38,7 +38,7 @@ struct HeadlessSave : test_support::InstallSuite<HeadlessSave>, Rig {
 
 TEST_F(HeadlessRun, WeeksPrintTheirBoxesAndStopAtTheGamesEnd) {
   fake.steps = 2;
-  game::headless::run_weeks(s, 2, &print);
+  game::loop::headless::run_weeks(s, 2, &print);
   EXPECT_EQ(lines, (std::vector<std::string>{"Week 25 has ended. (5 steps, 2 not reproduced yet)",
                                              "Week 25 has ended. (5 steps, 2 not reproduced yet)"}));
   EXPECT_EQ(fake.hof_calls, 2);
@@ -49,30 +49,30 @@ TEST_F(HeadlessRun, WeeksPrintTheirBoxesAndStopAtTheGamesEnd) {
 
   lines.clear();
   fake.end_code = 4;
-  game::headless::run_weeks(s, 3, &print);
+  game::loop::headless::run_weeks(s, 3, &print);
   EXPECT_EQ(lines, std::vector<std::string>{"Game over (ending 4)."});
   EXPECT_EQ(fake.hof_calls, 3);
-  game::headless::run_weeks(s, 3, nullptr);  // a game that is over runs no turn
+  game::loop::headless::run_weeks(s, 3, nullptr);  // a game that is over runs no turn
   EXPECT_EQ(fake.hof_calls, 3);
 }
 
 TEST_F(HeadlessRun, TicksEndTheWeekAndSkipAnOpenBox) {
   fake.week_ticks = 3;
   fake.steps = 1;
-  game::headless::run_ticks(s, 2);
+  game::loop::headless::run_ticks(s, 2);
   EXPECT_EQ(fake.ticks, 2);
   EXPECT_EQ(fake.hof_calls, 0);
-  game::headless::run_ticks(s, 1);  // the week's last tick: end, box closed, processed
+  game::loop::headless::run_ticks(s, 1);  // the week's last tick: end, box closed, processed
   EXPECT_EQ(fake.hof_calls, 1);
   EXPECT_EQ(s.week_box, std::nullopt);
   EXPECT_EQ(fake.ran, std::vector<std::uint32_t>{0});
 
   s.week_box = "left open";
-  game::headless::run_ticks(s, 5);
+  game::loop::headless::run_ticks(s, 5);
   EXPECT_EQ(fake.ticks, 3);
   s.week_box.reset();
   s.phase = game::session::Over{2, 0};
-  game::headless::run_ticks(s, 5);
+  game::loop::headless::run_ticks(s, 5);
   EXPECT_EQ(fake.ticks, 3);
 }
 
@@ -87,7 +87,7 @@ TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
 
   const std::string target = (dir.path() / "missing" / "o.sav").string();
   const std::vector<std::string> args = {"tolvane", "--ticks", "1", "--weeks", "+2", "--save-out", target};
-  auto r = game::headless::save_mode(args, *loaded, target);
+  auto r = game::loop::headless::save_mode(args, *loaded, target);
   EXPECT_EQ(fake.hof_calls, 2);
   EXPECT_EQ(fake.ticks, 1);
   ASSERT_FALSE(r);  // the folder does not exist: nothing is written
@@ -95,11 +95,11 @@ TEST_F(HeadlessSave, SaveModeRunsWeeksThenTicksThenWrites) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 
   const std::vector<std::string> bad = {"tolvane", "--weeks", "2x", "--ticks", "-1", "--save-out", target};
-  EXPECT_FALSE(game::headless::save_mode(bad, *loaded, target));
+  EXPECT_FALSE(game::loop::headless::save_mode(bad, *loaded, target));
   EXPECT_EQ(fake.hof_calls, 2);  // numbers that do not read count as absent
   EXPECT_EQ(fake.ticks, 1);
-  EXPECT_EQ(game::headless::save_target(args), target);
-  EXPECT_EQ(game::headless::save_target(std::vector<std::string>{"tolvane", "--save-out"}), std::nullopt);
+  EXPECT_EQ(game::loop::headless::save_target(args), target);
+  EXPECT_EQ(game::loop::headless::save_target(std::vector<std::string>{"tolvane", "--save-out"}), std::nullopt);
 }
 
 struct HeadlessPlay : HeadlessSave {
@@ -118,7 +118,7 @@ struct HeadlessPlay : HeadlessSave {
     std::vector<std::string> args = {"tolvane"};
     args.insert(args.end(), extra.begin(), extra.end());
     lines.clear();
-    auto r = game::headless::timed_run(args, *played, [this] { ++frames; }, print);
+    auto r = game::loop::headless::timed_run(args, *played, [this] { ++frames; }, print);
     ran = r.has_value();
     if (r && !*r) lines.push_back("error: " + r->error());
     return lines;
@@ -143,7 +143,7 @@ TEST_F(HeadlessPlay, PlayWeeksReportEachWeekAndWriteTheLast) {
   auto bytes = formats::read_file(out);
   ASSERT_TRUE(bytes);
   ASSERT_TRUE(std::regex_match(got[2], m, line));
-  EXPECT_EQ(base::hex(game::week_hash(*bytes), 16), m[2].str());  // the third week's bytes
+  EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[2].str());  // the third week's bytes
   EXPECT_EQ(fake.hof_calls, 3);
 
   run({"--play-weeks", "1", "--speed", "0"});
@@ -209,19 +209,19 @@ namespace {
 struct FrameBench : ::testing::Test {
   game::gfx::Frame frame{64, 48};
   std::vector<std::string> lines, calls;
-  game::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
-  game::headless::FrameHooks hooks;
+  game::loop::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
+  game::loop::headless::FrameHooks hooks;
   FrameBench() {
     hooks.switch_page = [this](std::uint8_t p) { calls.push_back(base::cat("page ", p)); };
     hooks.cursor = [this](std::int32_t x, std::int32_t y) { calls.push_back(base::cat("cursor ", x, ",", y)); };
     hooks.scroll = [this](std::uint32_t i) { calls.push_back(base::cat("scroll ", i)); };
   }
-  void bench(std::vector<std::string> extra, std::uint32_t n, std::optional<game::headless::ViewRect> view = {}) {
+  void bench(std::vector<std::string> extra, std::uint32_t n, std::optional<game::loop::headless::ViewRect> view = {}) {
     std::vector<std::string> args = {"tolvane"};
     args.insert(args.end(), extra.begin(), extra.end());
     lines.clear();
     calls.clear();
-    ASSERT_TRUE(game::headless::bench_frames(args, frame, n, view, hooks, print));
+    ASSERT_TRUE(game::loop::headless::bench_frames(args, frame, n, view, hooks, print));
   }
 };
 
@@ -255,7 +255,7 @@ TEST_F(FrameBench, ChangedFramesAndRowsAreCounted) {
 }
 
 TEST_F(FrameBench, SwitchScrollAndPointer) {
-  bench({"--bench-switch", "nowhere", "--bench-cursor", "--bench-scroll"}, 2, game::headless::ViewRect{10, 20, 100, 60});
+  bench({"--bench-switch", "nowhere", "--bench-cursor", "--bench-scroll"}, 2, game::loop::headless::ViewRect{10, 20, 100, 60});
   EXPECT_EQ(calls, (std::vector<std::string>{"scroll 0", "cursor 35,40", "scroll 1", "cursor 39,41", "page 0",
                                              "scroll 2", "cursor 43,42", "scroll 3", "cursor 47,44"}));
   ASSERT_EQ(lines.size(), 3u);  // twice the frames, and the switch frame's line

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
-#include "game/mods_glue.hpp"
-#include "game/render.hpp"
-#include "game/uiscale.hpp"
-#include "sim/fix_refs_fx.hpp"
-#include "sim/week.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/loop/render.hpp"
+#include "game/ui/uiscale.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
+#include "sim/week/week.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -20,7 +20,7 @@ using formats::save::objects::person::HoodBase;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 
-struct PanelDouble final : game::mods_glue::Hud {
+struct PanelDouble final : game::shell::mods_glue::Hud {
   bool on = true;
   bool active() const override { return on; }
   std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t w, std::int32_t h) const override {
@@ -32,7 +32,7 @@ TEST(HudFollow, PlanSteps) {
   struct Case {
     std::int32_t scroll, target, want;
   } cases[] = {{0, 12, 0}, {0, -12, 0}, {0, 13, 1}, {0, -13, -1}, {0, 20, 2}, {0, 25, 4}, {50, 500, 54}, {50, -500, 46}};
-  for (const Case& c : cases) EXPECT_EQ(game::follow_plan_step(c.scroll, c.target), c.want) << c.scroll << " " << c.target;
+  for (const Case& c : cases) EXPECT_EQ(game::loop::follow_plan_step(c.scroll, c.target), c.want) << c.scroll << " " << c.target;
 }
 
 TEST(HudFollow, StreetSteps) {
@@ -56,19 +56,19 @@ TEST(HudFollow, StreetSteps) {
       {-3, -200, 1, true, -32},   // -29 rounds towards minus infinity
   };
   for (const Case& c : cases)
-    EXPECT_EQ(game::follow_street_step(c.origin, c.target, c.zoom, c.x), c.want)
+    EXPECT_EQ(game::loop::follow_street_step(c.origin, c.target, c.zoom, c.x), c.want)
         << c.origin << " " << c.target << " z" << c.zoom << (c.x ? " x" : " y");
 }
 
 struct Hud : ::testing::Test {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   game::gfx::Art art;
   game::session::Session s;
-  game::Ui ui;
+  game::loop::Ui ui;
   game::gfx::Frame f{800, 600};
   test_support::ViewDouble* v = nullptr;
   PanelDouble panel;
-  game::mods_glue::HudSwap swap{&panel};
+  game::shell::mods_glue::HudSwap swap{&panel};
   ObjId gang = 0, own = 0, rival = 0, car = 0;
 
   Hud() {
@@ -90,11 +90,11 @@ struct Hud : ::testing::Test {
     s.world.game.city.height = 40;
     sim::week::gang_data_mut(s.world, 0).gang_index = 2;
     v = test_support::install_views(ui);
-    ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
-    game::uiscale::set_scale(1);
+    ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
+    game::ui::uiscale::set_scale(1);
   }
   void street() {
-    v->street_state = game::StreetInfo{};
+    v->street_state = game::loop::StreetInfo{};
     v->street_state->origin_x = 1000, v->street_state->origin_y = 500;
     ui.in_street = true;
   }
@@ -112,7 +112,7 @@ TEST_F(Hud, AnOwnPickedHoodIsFollowedOnTheStreet) {
   follow(own);
   v->picked_answer = {own};
   v->centred_origin_answer = {2000, 400};
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   // 10 * 96 + 30, 20 * 96 + 40.
   EXPECT_EQ(named("street_centred_origin"), std::vector<std::string>{"street_centred_origin(990,1960)"});
   EXPECT_EQ(named("street_set_origin"), std::vector<std::string>{"street_set_origin(1032,499)"});
@@ -120,27 +120,27 @@ TEST_F(Hud, AnOwnPickedHoodIsFollowedOnTheStreet) {
   // No longer picked: the follow stops.
   v->picked_answer.clear();
   v->take();
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   EXPECT_FALSE(ui.follow);
   EXPECT_TRUE(named("street_set_origin").empty());
 }
 
 TEST_F(Hud, AnotherPersonIsFollowedWhileItIsTheClickedOne) {
   follow(rival);
-  ui.plan_press = game::PlanPress{1, std::int32_t(rival), 0, 0, 0};
+  ui.plan_press = game::loop::PlanPress{1, std::int32_t(rival), 0, 0, 0};
   ui.plan_view.scroll_x = 100, ui.plan_view.scroll_y = 100;
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   // The target scroll is (66 - 396, 130 - 265) clamped: both far below.
   EXPECT_EQ(ui.plan_view.scroll_x, 96);
   EXPECT_EQ(ui.plan_view.scroll_y, 96);
   EXPECT_TRUE(ui.follow);
-  ui.plan_press = game::PlanPress{};
-  game::render(f, art, s, ui, {});
+  ui.plan_press = game::loop::PlanPress{};
+  game::loop::render(f, art, s, ui, {});
   EXPECT_FALSE(ui.follow);
 }
 
 TEST_F(Hud, ADeadOrVanishedTargetStopsTheFollowAtOnce) {
-  ui.plan_press = game::PlanPress{1, std::int32_t(rival), 0, 0, 0};
+  ui.plan_press = game::loop::PlanPress{1, std::int32_t(rival), 0, 0, 0};
   struct Case {
     const char* what;
     void (*change)(sim::world::object::Object&);
@@ -153,30 +153,30 @@ TEST_F(Hud, ADeadOrVanishedTargetStopsTheFollowAtOnce) {
     const auto kept = s.world.objects;
     c.change(s.world.obj_mut(rival));
     follow(rival);
-    game::render(f, art, s, ui, {});
+    game::loop::render(f, art, s, ui, {});
     EXPECT_FALSE(ui.follow) << c.what;
     s.world.objects = kept;
   }
   follow(999);
-  ui.plan_press = game::PlanPress{1, 999, 0, 0, 0};
-  game::render(f, art, s, ui, {});
+  ui.plan_press = game::loop::PlanPress{1, 999, 0, 0, 0};
+  game::loop::render(f, art, s, ui, {});
   EXPECT_FALSE(ui.follow);
   follow(rival);
   panel.on = false;
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   EXPECT_FALSE(ui.follow);
 }
 
 TEST_F(Hud, TheClockPanelDocksAndReturnsHome) {
   ui.clock.emplace(std::vector<formats::spr::Sprite>{}, std::vector<formats::spr::Sprite>{}, 800, 600);
   ui.clock->place_at(30, 40);
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   EXPECT_TRUE(ui.clock_docked);
   EXPECT_EQ(ui.clock->x(), 800 - ui.clock->width() - 12);
   EXPECT_EQ(ui.clock->y(), 600 - ui.clock->height() - 10);
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   panel.on = false;
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   EXPECT_FALSE(ui.clock_docked);
   EXPECT_EQ(ui.clock->x(), 30);
   EXPECT_EQ(ui.clock->y(), 40);
@@ -184,8 +184,8 @@ TEST_F(Hud, TheClockPanelDocksAndReturnsHome) {
 
 TEST_F(Hud, TheBottomBarShowsTheClickedPersonsPortrait) {
   street();
-  ui.plan_press = game::PlanPress{1, std::int32_t(rival), 0, 0, 0};
-  game::render(f, art, s, ui, {});
+  ui.plan_press = game::loop::PlanPress{1, std::int32_t(rival), 0, 0, 0};
+  game::loop::render(f, art, s, ui, {});
   EXPECT_EQ(named("column_draw_docked").size(), 1u);
   EXPECT_EQ(named("hud_portrait_draw"), std::vector<std::string>{"hud_portrait_draw(3,618,507)"});
   EXPECT_EQ(f.pixels[std::size_t(560 * 800 + 10)], 0xD0BC8Cu);
@@ -193,27 +193,27 @@ TEST_F(Hud, TheBottomBarShowsTheClickedPersonsPortrait) {
   EXPECT_EQ(f.pixels[std::size_t(505 * 800 + 616)], 0x604020u);
   // Nobody clicked: the first picked person; a car is no person, and a
   // clicked building drops the portrait.
-  for (auto [press, picked, want] : {std::tuple{game::PlanPress{}, std::vector<std::uint32_t>{own}, "draw(2"},
-                                     std::tuple{game::PlanPress{1, std::int32_t(car), 0, 0, 0},
+  for (auto [press, picked, want] : {std::tuple{game::loop::PlanPress{}, std::vector<std::uint32_t>{own}, "draw(2"},
+                                     std::tuple{game::loop::PlanPress{1, std::int32_t(car), 0, 0, 0},
                                                 std::vector<std::uint32_t>{}, "drop"},
-                                     std::tuple{game::PlanPress{0, 1, 1, 5, 5}, std::vector<std::uint32_t>{own},
+                                     std::tuple{game::loop::PlanPress{0, 1, 1, 5, 5}, std::vector<std::uint32_t>{own},
                                                 "drop"}}) {
     ui.plan_press = press;
     v->picked_answer = picked;
     if (!ui.hud_portrait) {
-      ui.plan_press = game::PlanPress{1, std::int32_t(rival), 0, 0, 0};
-      game::render(f, art, s, ui, {});
+      ui.plan_press = game::loop::PlanPress{1, std::int32_t(rival), 0, 0, 0};
+      game::loop::render(f, art, s, ui, {});
       ui.plan_press = press;
     }
     v->take();
-    game::render(f, art, s, ui, {});
+    game::loop::render(f, art, s, ui, {});
     EXPECT_EQ(named(std::string("hud_portrait_") + want).size(), 1u) << want;
   }
   // Switched off: the portrait goes once.
   panel.on = false;
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   v->take();
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   EXPECT_TRUE(named("hud_portrait").empty());
 }
 

@@ -4,20 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/audio.hpp"
-#include "game/crt.hpp"
-#include "game/main_loop.hpp"
+#include "game/shell/crt.hpp"
+#include "game/loop/main_loop.hpp"
 #include "platform/headless/audio.hpp"
 #include "support/synth_install.hpp"
 #include "support/view_double.hpp"
 
 namespace {
 
-using game::main_loop::Listening;
+using game::loop::main_loop::Listening;
 using platform::headless::AudioSink;
 
 TEST(LoopSound, QueuedEntriesInTheSoundOutputsForm) {
-  const std::deque<sim::tick::Speech> speech{{10, -20, 2u | 0x100u | (40u << 16), 0x105}, {1, 2, 0, 0}};
-  const auto got = game::main_loop::speech_requests(speech);
+  const std::deque<sim::people::Speech> speech{{10, -20, 2u | 0x100u | (40u << 16), 0x105}, {1, 2, 0, 0}};
+  const auto got = game::loop::main_loop::speech_requests(speech);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].x, 10);
   EXPECT_EQ(got[0].y, -20);
@@ -28,22 +28,22 @@ TEST(LoopSound, QueuedEntriesInTheSoundOutputsForm) {
   EXPECT_EQ(got[0].phrases[2].id, 5);
   EXPECT_EQ(got[0].phrases[2].female, 1);
   EXPECT_EQ(got[1].phrases[0].id, 0);
-  const std::deque<sim::tick::SoundEffect> effects{{5, 6, 700, 0, 33}, {7, 8, 0, 4, 52}};
-  EXPECT_EQ(game::main_loop::sound_requests(effects),
-            (std::vector<game::ambient::SoundRequest>{{5, 6, 700, 0, 33}, {7, 8, 0, 4, 52}}));
+  const std::deque<sim::people::SoundEffect> effects{{5, 6, 700, 0, 33}, {7, 8, 0, 4, 52}};
+  EXPECT_EQ(game::loop::main_loop::sound_requests(effects),
+            (std::vector<game::audio::ambient::SoundRequest>{{5, 6, 700, 0, 33}, {7, 8, 0, 4, 52}}));
 }
 
 struct Sound : test_support::InstallSuite<Sound> {
-  game::crt::StateGuard crt;
-  game::prefs::Store store;
+  game::shell::crt::StateGuard crt;
+  game::shell::prefs::Store store;
   std::shared_ptr<AudioSink::State> sink = std::make_shared<AudioSink::State>();
   game::session::Session s;
-  game::Ui ui;
+  game::loop::Ui ui;
   test_support::ViewDouble* v = nullptr;
 
   Sound() {
     v = test_support::install_views(ui);
-    ui.plan_view = game::PlanView{4, 45, 792, 530, 100, 60};
+    ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 100, 60};
   }
   game::audio::Audio open() {
     game::audio::Audio::Options o;
@@ -55,8 +55,8 @@ struct Sound : test_support::InstallSuite<Sound> {
   }
   static std::size_t voices(game::audio::Audio& a) { return a.backend().mixer()->voices.size(); }
   void queue() {
-    s.world.sound_queues.push(sim::tick::Speech{0, 0, 2, 0});
-    s.world.sound_queues.push(sim::tick::SoundEffect{0, 0, 0, 0, 1});
+    s.world.sound_queues.push(sim::people::Speech{0, 0, 2, 0});
+    s.world.sound_queues.push(sim::people::SoundEffect{0, 0, 0, 0, 1});
   }
 };
 
@@ -64,30 +64,30 @@ TEST_F(Sound, TheViewShownGivesTheListeningPlace) {
   // The plan: its centre (100 + 396, 60 + 265) in fine units.
   const std::int32_t fx = 496 * 15, fy = 325 * 15;
   const Listening plan{Listening::Kind::plan, {fx + fy - 396, (fy - fx) / 2 - 265 - 48, 792, 530, false}};
-  EXPECT_EQ(game::main_loop::listening(s, ui), plan);
+  EXPECT_EQ(game::loop::main_loop::listening(s, ui), plan);
   ui.paused = true;
-  EXPECT_EQ(game::main_loop::listening(s, ui), Listening{});
+  EXPECT_EQ(game::loop::main_loop::listening(s, ui), Listening{});
   ui.paused = false;
   s.week_box = "The week is over";
-  EXPECT_EQ(game::main_loop::listening(s, ui), Listening{});
+  EXPECT_EQ(game::loop::main_loop::listening(s, ui), Listening{});
   s.week_box.reset();
   v->organiser = true;
-  EXPECT_EQ(game::main_loop::listening(s, ui), Listening{});
+  EXPECT_EQ(game::loop::main_loop::listening(s, ui), Listening{});
   v->organiser = false;
 
-  v->street_state = game::StreetInfo{};
+  v->street_state = game::loop::StreetInfo{};
   v->street_state->mirrored = true;
   ui.in_street = true;
-  EXPECT_EQ(game::main_loop::listening(s, ui), Listening{});  // a street without its listening place
-  v->street_ear_answer = game::popups::Place{10, 20, 640, 480};
-  EXPECT_EQ(game::main_loop::listening(s, ui), (Listening{Listening::Kind::street, {10, 20, 640, 480, true}}));
+  EXPECT_EQ(game::loop::main_loop::listening(s, ui), Listening{});  // a street without its listening place
+  v->street_ear_answer = game::loop::popups::Place{10, 20, 640, 480};
+  EXPECT_EQ(game::loop::main_loop::listening(s, ui), (Listening{Listening::Kind::street, {10, 20, 640, 480, true}}));
 
-  game::RoofState r;
+  game::loop::RoofState r;
   r.screen = {0, 0, 400, 300};
   r.origin_x = 80, r.origin_y = 40;
   v->roof_state = r;
   const std::int32_t rx = 280 * 96 / 20, ry = 190 * 96 / 20;
-  EXPECT_EQ(game::main_loop::listening(s, ui),
+  EXPECT_EQ(game::loop::main_loop::listening(s, ui),
             (Listening{Listening::Kind::plan, {rx + ry - 200, (ry - rx) / 2 - 150 - 48, 400, 300, false}}));
 }
 
@@ -95,7 +95,7 @@ TEST_F(Sound, WithoutSoundOutputNothingIsQueuedOrTaken) {
   s.world.sound_switch = 1;
   queue();
   s.note_alert = 1;
-  game::main_loop::sound_step(nullptr, s, ui);
+  game::loop::main_loop::sound_step(nullptr, s, ui);
   EXPECT_EQ(s.world.sound_switch, 0);
   EXPECT_EQ(s.world.sound_queues.speech.size(), 1u);
   EXPECT_EQ(s.note_alert, 1);
@@ -105,7 +105,7 @@ TEST_F(Sound, TheQueuesAndTheAlertAreTakenEachTurn) {
   game::audio::Audio a = open();
   queue();
   s.note_alert = 1;
-  game::main_loop::sound_step(&a, s, ui);
+  game::loop::main_loop::sound_step(&a, s, ui);
   EXPECT_EQ(s.world.sound_switch, 1);
   EXPECT_TRUE(s.world.sound_queues.speech.empty());
   EXPECT_TRUE(s.world.sound_queues.effects.empty());
@@ -120,26 +120,26 @@ TEST_F(Sound, TheOrganisersRequestsArePlayed) {
   v->organiser = true;
   v->org_sounds_answer.sample = {"Kill1", false};
   v->org_sounds_answer.test_sound = true;
-  game::main_loop::sound_step(&a, s, ui);
+  game::loop::main_loop::sound_step(&a, s, ui);
   EXPECT_EQ(v->take(), std::vector<std::string>{"org_take_sounds()"});
   const std::size_t with_organiser = voices(a);
   EXPECT_GE(with_organiser, 1u);
   // Closing the organiser stops its test sound.
   v->organiser = false;
-  game::main_loop::sound_step(&a, s, ui);
+  game::loop::main_loop::sound_step(&a, s, ui);
   EXPECT_LT(voices(a), with_organiser + 1);
 }
 
 TEST_F(Sound, TheOrderSoundIsTheNotValidSoundOnce) {
   game::audio::Audio a = open();
   v->take_order_sound_answer = true;
-  game::main_loop::order_sound(&a, ui);
+  game::loop::main_loop::order_sound(&a, ui);
   EXPECT_EQ(voices(a), 1u);
-  game::main_loop::order_sound(&a, ui);  // still playing: not again
+  game::loop::main_loop::order_sound(&a, ui);  // still playing: not again
   EXPECT_EQ(voices(a), 1u);
   v->take_order_sound_answer = false;
   a.backend().mixer()->voices.clear();
-  game::main_loop::order_sound(&a, ui);
+  game::loop::main_loop::order_sound(&a, ui);
   EXPECT_EQ(voices(a), 0u);
 }
 

@@ -1,17 +1,17 @@
-#include "game/main_loop.hpp"
+#include "game/loop/main_loop.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/headless.hpp"
+#include "game/loop/headless.hpp"
 
 namespace {
 
-using game::main_loop::Clock;
-using game::main_loop::run_steps;
-using game::main_loop::Steps;
+using game::loop::main_loop::Clock;
+using game::loop::main_loop::run_steps;
+using game::loop::main_loop::Steps;
 
 class ManualClock final : public Clock {
  public:
@@ -49,10 +49,10 @@ TEST(MainLoopPacing, LateLoopRunsTenStepsThenDropsItsBacklog) {
   EXPECT_EQ(run.ticks, 10);
   EXPECT_FALSE(run.fast);
   EXPECT_EQ(due, 9'300u);
-  game::main_loop::drop_backlog(10'000, due);
+  game::loop::main_loop::drop_backlog(10'000, due);
   EXPECT_EQ(due, 10'030u);
   // Not late: nothing to drop.
-  game::main_loop::drop_backlog(10'000, due);
+  game::loop::main_loop::drop_backlog(10'000, due);
   EXPECT_EQ(due, 10'030u);
 }
 
@@ -126,17 +126,17 @@ TEST(MainLoop, BothButtonsSlowFromSpeedFive) {
       {1, 1, 10, false}, {2, 0, 10, false}, {0, 0, 10, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(game::main_loop::both_buttons_slow(c.pressed, c.held, c.speed), c.slows)
+    EXPECT_EQ(game::loop::main_loop::both_buttons_slow(c.pressed, c.held, c.speed), c.slows)
         << int(c.pressed) << " " << int(c.held) << " " << int(c.speed);
 }
 
 TEST(MainLoop, SpeedButtons) {
   const std::uint8_t want[] = {1, 1, 2, 4, 4, 8, 8, 8, 8, 10, 10, 10};
-  for (std::uint32_t s = 0; s < 12; ++s) EXPECT_EQ(game::main_loop::speed_button(s), want[s]) << s;
+  for (std::uint32_t s = 0; s < 12; ++s) EXPECT_EQ(game::loop::main_loop::speed_button(s), want[s]) << s;
 }
 
 TEST(MainLoop, NewMessagesAndHighlights) {
-  using game::main_loop::message_slows;
+  using game::loop::main_loop::message_slows;
   std::array<std::uint8_t, 4> keep{0, 1, 0, 0};
   EXPECT_TRUE(message_slows(0, 1, keep));
   EXPECT_FALSE(message_slows(1, 1, keep));          // already set before
@@ -145,16 +145,16 @@ TEST(MainLoop, NewMessagesAndHighlights) {
   EXPECT_FALSE(message_slows(0, 2, keep));          // not a lieutenant's bit
   EXPECT_FALSE(message_slows(0, 1u << 24, {1, 1, 1, 1}));
 
-  game::Ui ui;
+  game::loop::Ui ui;
   ui.ui_ms = 700;
   ui.notes_seen = {4, 0, 0, 0};
-  game::main_loop::note_counters(ui, {4, 1, 0, 9});
+  game::loop::main_loop::note_counters(ui, {4, 1, 0, 9});
   EXPECT_EQ(ui.notes_seen, (std::array<std::uint32_t, 4>{4, 1, 0, 9}));
   EXPECT_EQ(ui.notes_flash_until, (std::array<std::uint64_t, 4>{0, 5'700, 0, 5'700}));
 }
 
 TEST(MainLoop, PlanScrollClamp) {
-  using game::main_loop::clamp_plan_scroll;
+  using game::loop::main_loop::clamp_plan_scroll;
   struct Case {
     std::int32_t scroll, map, view, want;
   } cases[] = {
@@ -171,7 +171,7 @@ TEST(MainLoop, PlanScrollClamp) {
 }
 
 TEST(MainLoop, ViewCentreAndListeningPlace) {
-  using game::main_loop::centre_tile;
+  using game::loop::main_loop::centre_tile;
   auto t = centre_tile(960, 0, false);  // x' 480, y 48
   EXPECT_EQ(t.x, 4);
   EXPECT_EQ(t.y, 5);
@@ -181,7 +181,7 @@ TEST(MainLoop, ViewCentreAndListeningPlace) {
   t = centre_tile(0, 100, false);  // (-148) / 96 rounds towards zero
   EXPECT_EQ(t.x, -1);
   EXPECT_EQ(t.y, 1);
-  auto r = game::main_loop::listen_rect(1000, 2000, 800, 600);
+  auto r = game::loop::main_loop::listen_rect(1000, 2000, 800, 600);
   EXPECT_EQ(r.x, 3000 - 400);
   EXPECT_EQ(r.y, 500 - 300 - 48);
   EXPECT_EQ(r.w, 800);
@@ -189,14 +189,14 @@ TEST(MainLoop, ViewCentreAndListeningPlace) {
 }
 
 TEST(MainLoop, WindowTitle) {
-  EXPECT_EQ(game::main_loop::window_title("/home/a/saves/GAME1.SAV", 3), "Tolvane - GAME1.SAV - week 3");
-  EXPECT_EQ(game::main_loop::window_title("", 1), "Tolvane -  - week 1");
+  EXPECT_EQ(game::loop::main_loop::window_title("/home/a/saves/GAME1.SAV", 3), "Tolvane - GAME1.SAV - week 3");
+  EXPECT_EQ(game::loop::main_loop::window_title("", 1), "Tolvane -  - week 1");
 }
 
 TEST(MainLoopKeys, HotKeyTable) {
-  using game::main_loop::KeyAct;
-  using game::main_loop::KeyAction;
-  using game::main_loop::KeyPlace;
+  using game::loop::main_loop::KeyAct;
+  using game::loop::main_loop::KeyAction;
+  using game::loop::main_loop::KeyPlace;
   KeyPlace street{.street_current = true, .street_present = true};
   KeyPlace plan{.plan_current = true};
   KeyPlace roof{};
@@ -263,21 +263,21 @@ TEST(MainLoopKeys, HotKeyTable) {
       {0x70, street, {}},
   };
   for (const auto& c : cases) {
-    auto got = game::main_loop::table_key(c.key, c.at);
+    auto got = game::loop::main_loop::table_key(c.key, c.at);
     EXPECT_EQ(got, c.want) << std::hex << c.key << " got " << int(got.act) << " " << got.value;
   }
 }
 
 TEST(MainLoopKeys, ViewPickSizes) {
-  EXPECT_EQ(game::main_loop::street_pick_size(800, 600), (game::main_loop::PickSize{26, 40}));
-  EXPECT_EQ(game::main_loop::street_pick_size(0, 0), (game::main_loop::PickSize{0, 0}));
-  EXPECT_EQ(game::main_loop::rooftop_pick_size(800, 600), (game::main_loop::PickSize{256, 192}));
-  EXPECT_EQ(game::main_loop::rooftop_pick_size(99, 50), (game::main_loop::PickSize{31, 16}));
+  EXPECT_EQ(game::loop::main_loop::street_pick_size(800, 600), (game::loop::main_loop::PickSize{26, 40}));
+  EXPECT_EQ(game::loop::main_loop::street_pick_size(0, 0), (game::loop::main_loop::PickSize{0, 0}));
+  EXPECT_EQ(game::loop::main_loop::rooftop_pick_size(800, 600), (game::loop::main_loop::PickSize{256, 192}));
+  EXPECT_EQ(game::loop::main_loop::rooftop_pick_size(99, 50), (game::loop::main_loop::PickSize{31, 16}));
 }
 
 TEST(MainLoopKeys, HeldListKeys) {
-  using game::main_loop::list_key;
-  using game::main_loop::ListPos;
+  using game::loop::main_loop::list_key;
+  using game::loop::main_loop::ListPos;
   constexpr std::uint32_t down = 0x28, page_down = 0x22, up = 0x26, page_up = 0x21;
   struct Case {
     std::uint32_t key;
@@ -317,15 +317,15 @@ TEST(Headless, WeekHashIsFnv1a) {
       {"", 0xcbf29ce484222325ull}, {"a", 0xaf63dc4c8601ec8cull}, {"foobar", 0x85944171f73967e8ull}};
   for (const auto& c : cases) {
     std::span<const std::uint8_t> b(reinterpret_cast<const std::uint8_t*>(c.in.data()), c.in.size());
-    EXPECT_EQ(game::week_hash(b), c.want) << c.in;
+    EXPECT_EQ(game::loop::week_hash(b), c.want) << c.in;
   }
 }
 
 TEST(Headless, ThreadCyclesAdvance) {
-  std::uint64_t a = game::thread_cycles();
+  std::uint64_t a = game::loop::thread_cycles();
   volatile std::uint64_t x = 0;
   for (int i = 0; i < 2'000'000; ++i) x = x + i;
-  EXPECT_GT(game::thread_cycles(), a);
+  EXPECT_GT(game::loop::thread_cycles(), a);
 }
 
 }  // namespace
@@ -345,7 +345,7 @@ TEST(MainLoopStart, AutosaveIsOffOnlyForAPictureRunWithoutTheSwitch) {
       {{"tolvane", "--autosave", "--png", "out.png"}, true},
       {{"tolvane", "--save", "a.sav", "--png"}, true},  // no value follows
   };
-  for (const Case& c : cases) EXPECT_EQ(game::main_loop::autosave_on(c.args), c.on) << c.args.back();
+  for (const Case& c : cases) EXPECT_EQ(game::loop::main_loop::autosave_on(c.args), c.on) << c.args.back();
 }
 
 }  // namespace

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "game/crt.hpp"
-#include "game/fake_turns.hpp"
+#include "game/shell/crt.hpp"
+#include "game/session/fake_turns.hpp"
 #include "game/gfx/art.hpp"
-#include "game/main_loop.hpp"
+#include "game/loop/main_loop.hpp"
 #include "support/headless_window.hpp"
 #include "support/view_double.hpp"
 
 namespace {
 
-using game::main_loop::Loop;
-using game::main_loop::TurnEnd;
+using game::loop::main_loop::Loop;
+using game::loop::main_loop::TurnEnd;
 
-struct ManualClock final : game::main_loop::Clock {
+struct ManualClock final : game::loop::main_loop::Clock {
   std::uint64_t t = 1000;
   std::uint64_t step = 0;  // added at every reading
   std::vector<std::uint32_t> slept;
@@ -26,14 +26,14 @@ struct ManualClock final : game::main_loop::Clock {
 };
 
 struct LoopTurn : ::testing::Test {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   game_fx::FakeTurns fake;
   game::session::TurnsSwap swap{fake};
   test_support::HeadlessWindow win;
   game::gfx::Art art;
   ManualClock clock;
-  game::main_loop::Start start;
-  game::Ui ui;
+  game::loop::main_loop::Start start;
+  game::loop::Ui ui;
   test_support::ViewDouble* views = nullptr;
   std::optional<Loop> loop;
 
@@ -59,13 +59,13 @@ TEST_F(LoopTurn, ALateLoopRunsTenStepsThenDropsItsBacklog) {
   EXPECT_EQ(fake.ticks, 10);
   EXPECT_FALSE(fake.tick_on_main);
   const std::uint64_t start_t = clock.t;
-  game::main_loop::drop_backlog(start_t, loop->next_step_due);
+  game::loop::main_loop::drop_backlog(start_t, loop->next_step_due);
   EXPECT_EQ(loop->next_step_due, start_t + 30);
 }
 
 TEST_F(LoopTurn, TheWeekBoxBlocksTicksButNotSteps) {
   s().week_box = "Week 1 has ended.";
-  loop->perf = game::main_loop::Perf{};
+  loop->perf = game::loop::main_loop::Perf{};
   loop->next_step_due = clock.t - 90;
   const auto run = loop->steps(clock.t);
   EXPECT_EQ(run.steps, 4);
@@ -85,12 +85,12 @@ TEST_F(LoopTurn, FastModeStopsAfterItsBudget) {
 
 TEST_F(LoopTurn, AWeekEndRunsTheWeeklyTurnOnTheMainStream) {
   fake.week_ticks = 1;
-  views->wins[std::size_t(game::Win::Popup)] = {test_support::ViewDouble::Place{0, 0, 10, 10}};
+  views->wins[std::size_t(game::loop::Win::Popup)] = {test_support::ViewDouble::Place{0, 0, 10, 10}};
   loop->next_step_due = clock.t;
   loop->steps(clock.t);
   EXPECT_TRUE(fake.week_on_main);
   EXPECT_EQ(ui.title_text, "Weekly turn done");
-  EXPECT_EQ(views->count(game::Win::Popup), 0);
+  EXPECT_EQ(views->count(game::loop::Win::Popup), 0);
   EXPECT_TRUE(s().week_box.has_value());
 }
 

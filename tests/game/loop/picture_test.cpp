@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "game/edition.hpp"
+#include "game/shell/edition.hpp"
 #include "game/gfx/art.hpp"
-#include "game/headless.hpp"
-#include "game/main_loop.hpp"
-#include "game/render.hpp"
-#include "game/crt.hpp"
-#include "game/fake_turns.hpp"
+#include "game/loop/headless.hpp"
+#include "game/loop/main_loop.hpp"
+#include "game/loop/render.hpp"
+#include "game/shell/crt.hpp"
+#include "game/session/fake_turns.hpp"
 #include "support/scoped.hpp"
 #include "support/view_double.hpp"
 
@@ -24,11 +24,11 @@ using Lines = std::vector<std::string>;
 struct Picture : ::testing::Test {
   test_support::TempDir tmp;
   game::gfx::Art art;
-  game::main_loop::Start st;
-  game::Ui ui;
+  game::loop::main_loop::Start st;
+  game::loop::Ui ui;
   test_support::ViewDouble* views = nullptr;
   Lines lines;
-  game::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
+  game::loop::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
 
   Picture() {
     st.art = &art;
@@ -37,7 +37,7 @@ struct Picture : ::testing::Test {
     st.session.world.game.city.width = 40;
     st.session.world.game.city.height = 32;
     views = test_support::install_views(ui);
-    ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
+    ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   }
   std::string target() const { return (tmp / "shot.png").string(); }
   std::expected<void, std::string> picture(std::vector<std::string> extra) {
@@ -45,12 +45,12 @@ struct Picture : ::testing::Test {
     st.args.insert(st.args.end(), extra.begin(), extra.end());
     lines.clear();
     views->take();
-    return game::headless::picture(st, ui, target(), print);
+    return game::loop::headless::picture(st, ui, target(), print);
   }
 };
 
 TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
-  views->markers_answer = {game::plan::Marker{1, 10, 10, false}, game::plan::Marker{2, 20, 20, true}};
+  views->markers_answer = {game::loop::plan::Marker{1, 10, 10, false}, game::loop::plan::Marker{2, 20, 20, true}};
   ASSERT_TRUE(picture({"--at", "300,-5000"}));
   EXPECT_TRUE(ui.png_run);
   EXPECT_EQ(ui.plan_view.scroll_x, 300);
@@ -66,8 +66,8 @@ TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
 }
 
 TEST_F(Picture, RooftopAndStreetLines) {
-  views->roof_state = game::RoofState{};
-  views->roof_state->screen = game::popups::Place{4, 45, 793, 531};
+  views->roof_state = game::loop::RoofState{};
+  views->roof_state->screen = game::loop::popups::Place{4, 45, 793, 531};
   views->roof_state->origin_x = 100, views->roof_state->origin_y = 40;
   views->roof_label_answer = "Docks";
   ASSERT_TRUE(picture({}));
@@ -76,24 +76,24 @@ TEST_F(Picture, RooftopAndStreetLines) {
   EXPECT_EQ(lines[1], "rooftop view: scroll 100,40, centre tile 24,15, label Some(\"Docks\")");
 
   views->roof_state.reset();
-  views->street_state = game::StreetInfo{};
+  views->street_state = game::loop::StreetInfo{};
   views->street_state->origin_x = 1000, views->street_state->origin_y = 500;
   views->street_state->size_w = 792, views->street_state->size_h = 530;
   views->street_zoom_answer = 6;
   ui.in_street = true;
   ASSERT_TRUE(picture({}));
   ASSERT_EQ(lines.size(), 2u);
-  const game::main_loop::Tile t = game::main_loop::centre_tile(1000 + 396, 500 + 265, false);
+  const game::loop::main_loop::Tile t = game::loop::main_loop::centre_tile(1000 + 396, 500 + 265, false);
   EXPECT_EQ(lines[1], base::cat("street view: centre tile ", t.x, ",", t.y, " zoom 1.5x"));
 }
 
 TEST_F(Picture, TheStreetAlone) {
-  views->street_state = game::StreetInfo{};
+  views->street_state = game::loop::StreetInfo{};
   views->street_state->origin_x = 7, views->street_state->origin_y = 9;
   ASSERT_TRUE(picture({"--view", "street", "--at", "2,3", "--cut", "--flip"}));
   EXPECT_EQ(views->take(), (Lines{"make_street(800,600)", "street_centre_on(240,336)", "street_set_cuts()",
                                   "street_toggle_flip()",
-                                  base::cat("street_zoom_at(", game::edition::street_zoom_now(), ",800,600,400,300)"),
+                                  base::cat("street_zoom_at(", game::shell::edition::street_zoom_now(), ",800,600,400,300)"),
                                   "street_render()"}));
   EXPECT_EQ(lines, Lines{"street view -> " + target() + ": scroll 7,9"});
   EXPECT_TRUE(std::filesystem::exists(target()));
@@ -107,7 +107,7 @@ TEST_F(Picture, TheStreetAlone) {
 }
 
 TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   game_fx::FakeTurns fake;
   game::session::TurnsSwap swap{fake};
   fake.steps = 1;
@@ -139,7 +139,7 @@ TEST_F(Picture, TheOrganiserShownByTheSizeSetting) {
   f.fill(100, 50, 800, 600, 0x808080);
   views->organiser = true;
   views->org_place_answer = std::pair{100, 50};
-  const std::uint32_t kept = game::edition::ORGANISER_SIZE.load();
+  const std::uint32_t kept = game::shell::edition::ORGANISER_SIZE.load();
   struct Case {
     std::uint32_t setting;
     std::optional<platform::display::Rect> shown;
@@ -149,16 +149,16 @@ TEST_F(Picture, TheOrganiserShownByTheSizeSetting) {
       {3, platform::display::Rect{100, 50, 800, 600}},     // fill
   };
   for (const Case& c : cases) {
-    game::edition::ORGANISER_SIZE.store(c.setting);
-    EXPECT_EQ(game::presented_view(ui, f), c.shown) << c.setting;
+    game::shell::edition::ORGANISER_SIZE.store(c.setting);
+    EXPECT_EQ(game::loop::presented_view(ui, f), c.shown) << c.setting;
   }
-  game::edition::ORGANISER_SIZE.store(kept);
+  game::shell::edition::ORGANISER_SIZE.store(kept);
 }
 
 TEST_F(Picture, AnUnwritablePictureIsAnErrorNamingThePath) {
   const std::string bad = (tmp / "no-such-dir" / "shot.png").string();
   st.args = {"tolvane", "--png", bad};
-  auto failed = game::headless::picture(st, ui, bad, print);
+  auto failed = game::loop::headless::picture(st, ui, bad, print);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().rfind(bad + ": ", 0), 0u) << failed.error();
   EXPECT_TRUE(lines.empty());

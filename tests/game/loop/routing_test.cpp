@@ -1,49 +1,49 @@
-#include "game/routing.hpp"
+#include "game/loop/routing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
-#include "game/org_result.hpp"
-#include "game/render.hpp"
-#include "game/street_balloons.hpp"
-#include "game/uiscale.hpp"
-#include "game/views.hpp"
+#include "game/loop/org_result.hpp"
+#include "game/loop/render.hpp"
+#include "game/ui/street_balloons.hpp"
+#include "game/ui/uiscale.hpp"
+#include "game/loop/views.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/view_double.hpp"
 
 namespace {
 
-using game::Win;
-using game::windrag::Target;
-using Place = game::popups::Place;
+using game::loop::Win;
+using game::loop::Target;
+using Place = game::loop::popups::Place;
 
 struct Routing : ::testing::Test {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   game::gfx::Art art;
   game::session::Session s;
-  game::Ui ui;
+  game::loop::Ui ui;
   test_support::ViewDouble* v = nullptr;
 
   Routing() {
     v = test_support::install_views(ui);
     s.world.game.city.width = 10;
     s.world.game.city.height = 8;
-    ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
-    game::uiscale::set_scale(1);
+    ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
+    game::ui::uiscale::set_scale(1);
   }
-  ~Routing() override { game::uiscale::set_scale(1); }
-  bool click(std::int32_t x, std::int32_t y) { return game::click(s, ui, art, {}, x, y); }
-  void release(std::int32_t x, std::int32_t y) { game::release(s, ui, art, x, y); }
+  ~Routing() override { game::ui::uiscale::set_scale(1); }
+  bool click(std::int32_t x, std::int32_t y) { return game::loop::click(s, ui, art, {}, x, y); }
+  void release(std::int32_t x, std::int32_t y) { game::loop::release(s, ui, art, x, y); }
   bool called(std::string_view name) const {
     return std::any_of(v->calls.begin(), v->calls.end(), [&](const std::string& c) { return c.starts_with(name); });
   }
 };
 
 TEST(RoutingTables, DragStartByZone) {
-  using game::DragStart;
+  using game::loop::DragStart;
   struct Case {
     std::int32_t zone;
     bool movable, resizable;
@@ -63,7 +63,7 @@ TEST(RoutingTables, DragStartByZone) {
       {4, true, false, std::nullopt},
       {9, true, true, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(game::drag_start(c.zone, c.movable, c.resizable), c.want) << c.zone;
+  for (const auto& c : cases) EXPECT_EQ(game::loop::drag_start(c.zone, c.movable, c.resizable), c.want) << c.zone;
 }
 
 TEST(RoutingTables, HelpPagesByZone) {
@@ -72,33 +72,33 @@ TEST(RoutingTables, HelpPagesByZone) {
     std::int32_t zone, page;
   };
   const Case cases[] = {
-      {game::log_help, 9, 533},       {game::log_help, 11, 523},     {game::log_help, 100, 89},
-      {game::log_help, 102, 91},      {game::log_help, 104, 540},    {game::log_help, 109, 545},
-      {game::log_help, 410, 96},      {game::log_help, 413, 98},     {game::log_help, 7, 0},
-      {game::lt_list_help, 4499, 504}, {game::lt_list_help, 402, 521}, {game::legend_help, 8201, 503},
-      {game::legend_help, 101, 509},  {game::popup_help, 402, 506},  {game::popup_help, 103, 537},
-      {game::plan_help, 9, 500},      {game::plan_help, 101, 2},     {game::plan_help, 102, 0},
-      {game::plan_help, 117, 18},     {game::plan_help, 410, 86},
+      {game::loop::log_help, 9, 533},       {game::loop::log_help, 11, 523},     {game::loop::log_help, 100, 89},
+      {game::loop::log_help, 102, 91},      {game::loop::log_help, 104, 540},    {game::loop::log_help, 109, 545},
+      {game::loop::log_help, 410, 96},      {game::loop::log_help, 413, 98},     {game::loop::log_help, 7, 0},
+      {game::loop::lt_list_help, 4499, 504}, {game::loop::lt_list_help, 402, 521}, {game::loop::legend_help, 8201, 503},
+      {game::loop::legend_help, 101, 509},  {game::loop::popup_help, 402, 506},  {game::loop::popup_help, 103, 537},
+      {game::loop::plan_help, 9, 500},      {game::loop::plan_help, 101, 2},     {game::loop::plan_help, 102, 0},
+      {game::loop::plan_help, 117, 18},     {game::loop::plan_help, 410, 86},
   };
   for (const auto& c : cases) EXPECT_EQ(c.table(c.zone), c.page) << c.zone;
 }
 
 TEST(RoutingTables, PlanScrollCentresAWideViewAndClampsANarrowOne) {
-  EXPECT_EQ(game::plan_scroll_for(100, 800, 320), -240);
-  EXPECT_EQ(game::plan_scroll_for(0, 128, 1280), -64);
-  EXPECT_EQ(game::plan_scroll_for(-500, 128, 1280), -96);
-  EXPECT_EQ(game::plan_scroll_for(5000, 128, 1280), 1280 - 128 + 96);
-  EXPECT_EQ(game::plan_scroll_for(640, 128, 1280), 576);
+  EXPECT_EQ(game::loop::plan_scroll_for(100, 800, 320), -240);
+  EXPECT_EQ(game::loop::plan_scroll_for(0, 128, 1280), -64);
+  EXPECT_EQ(game::loop::plan_scroll_for(-500, 128, 1280), -96);
+  EXPECT_EQ(game::loop::plan_scroll_for(5000, 128, 1280), 1280 - 128 + 96);
+  EXPECT_EQ(game::loop::plan_scroll_for(640, 128, 1280), 576);
 }
 
 TEST(RoutingTables, ToolbarHits) {
-  game::toolbar::Layout l;  // 800 x 600, a 288 x 24 toolbar
+  game::loop::toolbar::Layout l;  // 800 x 600, a 288 x 24 toolbar
   struct Case {
     std::int32_t u, v, want;
   };
   const Case cases[] = {{4, 22, 100}, {28, 40, 101}, {291, 22, 111}, {292, 22, 11}, {10, 10, 400},
                         {664, 21, 408}, {783, 45, 412}, {784, 45, 11}, {400, 100, 0}};
-  for (const auto& c : cases) EXPECT_EQ(game::toolbar::hit(l, 4, c.u, c.v), c.want) << c.u << "," << c.v;
+  for (const auto& c : cases) EXPECT_EQ(game::loop::toolbar::hit(l, 4, c.u, c.v), c.want) << c.u << "," << c.v;
 }
 
 TEST_F(Routing, TheMergerQuestionTakesEveryPress) {
@@ -127,7 +127,7 @@ TEST_F(Routing, ToolbarPressesPlayNoClickAndWindowsDo) {
 TEST_F(Routing, AWeekBoxStopsPopupDragsButNotTheQuitBox) {
   s.week_box = "Week 2 has ended. (3 steps, 0 not reproduced yet)";
   ui.in_street = true;
-  v->street_state = game::StreetInfo{};
+  v->street_state = game::loop::StreetInfo{};
   v->wins[std::size_t(Win::Popup)] = {Place{600, 400, 100, 100}};
   v->zones = {{{Win::Popup, 0}, 402}};
   click(610, 405);
@@ -136,9 +136,9 @@ TEST_F(Routing, AWeekBoxStopsPopupDragsButNotTheQuitBox) {
 
 TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
   ui.in_street = true;
-  v->street_state = game::StreetInfo{};
+  v->street_state = game::loop::StreetInfo{};
   ui.double_click.interval_ms = 500;
-  game::street_balloons::SKEW += 10;  // the views' clock past its start
+  game::ui::street_balloons::SKEW += 10;  // the views' clock past its start
   auto dbl = [&] {
     v->take();
     click(400, 300);
@@ -160,8 +160,8 @@ TEST_F(Routing, AReleaseReachesTheWindowsTheOrganiserAndTheAreasInTurn) {
   v->wins[std::size_t(Win::Tagged)] = {Place{0, 0, 10, 10}};
   v->wins[std::size_t(Win::Building)] = {Place{0, 0, 10, 10}, Place{20, 0, 10, 10}};
   v->organiser = true;
-  v->roof_state = game::RoofState{};
-  v->roof_area_answer = game::RoofArea{10, 5, 24, 19};
+  v->roof_state = game::loop::RoofState{};
+  v->roof_area_answer = game::loop::RoofArea{10, 5, 24, 19};
   v->selected_lieutenant_answer = 1;
   v->paint_area_answer = 6;
   ui.view_flags = 1u << 3;
@@ -196,19 +196,19 @@ TEST_F(Routing, HeadquartersCentreTakesTheLastGangForAPlayerPastThem) {
   ui.plan_view.w = ui.plan_view.h = 128;  // narrower than the map: the scroll follows the centre
   for (std::uint8_t player : {1, 2, 7}) {
     s.world.player_gang = player;
-    EXPECT_EQ(game::hq_centre(s, ui), (96 * 20 + 48) / 15) << int(player);
+    EXPECT_EQ(game::loop::hq_centre(s, ui), (96 * 20 + 48) / 15) << int(player);
     EXPECT_EQ(ui.plan_view.scroll_x, (96 * 10 + 48) / 15 - 64) << int(player);
     EXPECT_EQ(ui.plan_view.scroll_y, (96 * 20 + 48) / 15 - 64) << int(player);
   }
   s.world.player_gang = 0;  // a gang without headquarters
   s.world.objects.get_mut(0)->data.get<Class::Gang>()->pos_2d0.x = -1;
-  EXPECT_EQ(game::hq_centre(s, ui), 512);
+  EXPECT_EQ(game::loop::hq_centre(s, ui), 512);
 }
 
 TEST_F(Routing, PlanPressesOnAndOffTheMap) {
   ui.view_flags = 1u << 3;
   click(4 + 40, 45 + 70);  // plan point (40, 70): block (1, 2)
-  EXPECT_EQ(ui.plan_press, (game::PlanPress{0, 1, 2, 40 * 15 / 96, 70 * 15 / 96}));
+  EXPECT_EQ(ui.plan_press, (game::loop::PlanPress{0, 1, 2, 40 * 15 / 96, 70 * 15 / 96}));
   EXPECT_TRUE(ui.plan_area.on);
   ui.plan_area = {};
   click(4 + 400, 45 + 70);  // block 12 lies beyond the 10 blocks
@@ -218,128 +218,128 @@ TEST_F(Routing, PlanPressesOnAndOffTheMap) {
 
 TEST_F(Routing, EscapeEndsAPickBeforeTouchingTheColumn) {
   ui.views->open_organiser(s);
-  game::org_result(s, ui, game::OrgResult{4, 0, 7, 9});
+  game::loop::org_result(s, ui, game::loop::OrgResult{4, 0, 7, 9});
   ASSERT_TRUE(ui.picking.has_value());
   EXPECT_EQ(ui.picked, (std::array<std::uint64_t, 2>{7, 9}));
   v->take();
-  game::esc(s, ui);
+  game::loop::esc(s, ui);
   EXPECT_FALSE(ui.picking.has_value());
   EXPECT_TRUE(v->organiser);
   EXPECT_EQ(v->take(), (std::vector<std::string>{"take_roof()", "unpark_organiser(0,0,0,0,1)"}));
 }
 
 TEST_F(Routing, OrganiserResults) {
-  game::org_result(s, ui, game::OrgResult{4, 0, 1, 2});  // nothing open: nothing changes
+  game::loop::org_result(s, ui, game::loop::OrgResult{4, 0, 1, 2});  // nothing open: nothing changes
   EXPECT_FALSE(ui.picking.has_value());
   ui.views->open_organiser(s);
   s.processing_pending = false;
-  game::org_result(s, ui, game::OrgResult{1});
+  game::loop::org_result(s, ui, game::loop::OrgResult{1});
   EXPECT_FALSE(v->organiser);
   EXPECT_FALSE(ui.week_run);
   EXPECT_EQ(ui.layer_switch, 0);
   ui.views->open_organiser(s);
   s.processing_pending = true;
-  game::org_result(s, ui, game::OrgResult{1});
+  game::loop::org_result(s, ui, game::loop::OrgResult{1});
   EXPECT_TRUE(ui.week_run);
-  game::org_result(s, ui, game::OrgResult{5});
-  game::org_result(s, ui, game::OrgResult{5});
+  game::loop::org_result(s, ui, game::loop::OrgResult{5});
+  game::loop::org_result(s, ui, game::loop::OrgResult{5});
   EXPECT_FALSE(ui.help_mode);
   ui.views->open_organiser(s);
-  game::org_result(s, ui, game::OrgResult{2});
-  EXPECT_EQ(ui.game_end_request, (game::GameEnd{2, 0, 0}));
+  game::loop::org_result(s, ui, game::loop::OrgResult{2});
+  EXPECT_EQ(ui.game_end_request, (game::loop::GameEnd{2, 0, 0}));
   EXPECT_TRUE(v->organiser);
   v->take();
-  game::org_result(s, ui, game::OrgResult{6});
+  game::loop::org_result(s, ui, game::loop::OrgResult{6});
   EXPECT_EQ(v->take(), std::vector<std::string>{"org_autosave_done(1)"});
   ui.png_run = true;
-  game::org_result(s, ui, game::OrgResult{3, 4});
+  game::loop::org_result(s, ui, game::loop::OrgResult{3, 4});
   EXPECT_EQ(s.phase, (game::session::Phase{game::session::Over{1, 4}}));
   EXPECT_FALSE(v->organiser);
 }
 
 TEST_F(Routing, PointerShapeHidesAtSpeedAndUsesUiUnitsAtScaleTwo) {
   s.set_speed(5);
-  EXPECT_EQ(game::cursor_at(s, ui, art, 800, 600, 400, 300), -1);
+  EXPECT_EQ(game::loop::cursor_at(s, ui, art, 800, 600, 400, 300), -1);
   ui.paused = true;
-  EXPECT_EQ(game::cursor_at(s, ui, art, 800, 600, 400, 300), 10);
+  EXPECT_EQ(game::loop::cursor_at(s, ui, art, 800, 600, 400, 300), 10);
   v->wins[std::size_t(Win::Log)] = {Place{100, 100, 50, 50}};
   v->zones = {{{Win::Log, 0}, 402}};
-  EXPECT_EQ(game::cursor_at(s, ui, art, 800, 600, 210, 210), 10);  // scale 1: no window there
-  game::uiscale::set_scale(2);
-  EXPECT_EQ(game::cursor_at(s, ui, art, 1600, 1200, 210, 210), 11);  // (105, 105): the log's title bar
+  EXPECT_EQ(game::loop::cursor_at(s, ui, art, 800, 600, 210, 210), 10);  // scale 1: no window there
+  game::ui::uiscale::set_scale(2);
+  EXPECT_EQ(game::loop::cursor_at(s, ui, art, 1600, 1200, 210, 210), 11);  // (105, 105): the log's title bar
 }
 
 TEST_F(Routing, ToolbarPicksAndOverlays) {
-  game::toolbar_act(s, ui, 1, 104, art, 800, 600);
-  game::toolbar_act(s, ui, 1, 104, art, 800, 600);
+  game::loop::toolbar_act(s, ui, 1, 104, art, 800, 600);
+  game::loop::toolbar_act(s, ui, 1, 104, art, 800, 600);
   EXPECT_FALSE(ui.view_pick.has_value());
-  game::toolbar_act(s, ui, 1, 103, art, 800, 600);
-  game::toolbar_act(s, ui, 1, 104, art, 800, 600);
+  game::loop::toolbar_act(s, ui, 1, 103, art, 800, 600);
+  game::loop::toolbar_act(s, ui, 1, 104, art, 800, 600);
   ASSERT_TRUE(ui.view_pick.has_value());
   EXPECT_FALSE(ui.view_pick->rooftop);
   EXPECT_EQ(ui.view_pick->w, ((792 * 4096 / 192) * 32 / 5) >> 12);
-  for (std::int32_t b = 110; b <= 117; ++b) game::toolbar_act(s, ui, 0, b, art, 800, 600);
+  for (std::int32_t b = 110; b <= 117; ++b) game::loop::toolbar_act(s, ui, 0, b, art, 800, 600);
   EXPECT_EQ(ui.view_flags, 0u);
-  game::toolbar_act(s, ui, 1, 110, art, 800, 600);  // overlay 7: controlled areas
+  game::loop::toolbar_act(s, ui, 1, 110, art, 800, 600);  // overlay 7: controlled areas
   EXPECT_EQ(ui.view_flags, 1u << 5);
   s.world.player_gang = 8;
   v->take();
-  game::toolbar_act(s, ui, 0, 412, art, 800, 600);
+  game::loop::toolbar_act(s, ui, 0, 412, art, 800, 600);
   EXPECT_TRUE(ui.log_switch);
   EXPECT_FALSE(called("store_log_switch"));
 }
 
 TEST_F(Routing, RooftopOpensAndMovesWithinItsMargins) {
   ui.screen_w = 800, ui.screen_h = 600;
-  game::open_rooftop(s, ui, art, 0, 0, 4);
+  game::loop::open_rooftop(s, ui, art, 0, 0, 4);
   ASSERT_NE(v->roof(), nullptr);
-  const game::RoofState r = *v->roof();
+  const game::loop::RoofState r = *v->roof();
   EXPECT_FALSE(r.marker.has_value());
   EXPECT_EQ(r.screen, (Place{4, 45, 792, 551}));
   EXPECT_EQ(r.map_tx, 50);
   EXPECT_EQ(r.margin_x, 20);  // ((792 / 20) >> 1) + 1, a multiple of 5
   EXPECT_EQ(r.margin_y, 15);
   EXPECT_EQ(r.origin_x, -396);
-  for (int i = 0; i < 20; ++i) EXPECT_TRUE(game::rooftop_key(s, ui, 0x27));
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(game::loop::rooftop_key(s, ui, 0x27));
   EXPECT_EQ(v->roof()->origin_x, 20 * (50 + 20) - 792);
-  EXPECT_TRUE(game::rooftop_key(s, ui, 'H'));  // no headquarters: used, nothing moves
-  EXPECT_FALSE(game::rooftop_key(s, ui, 'Q'));
-  game::switch_view(s, ui);
+  EXPECT_TRUE(game::loop::rooftop_key(s, ui, 'H'));  // no headquarters: used, nothing moves
+  EXPECT_FALSE(game::loop::rooftop_key(s, ui, 'Q'));
+  game::loop::switch_view(s, ui);
   EXPECT_EQ(v->roof(), nullptr);
-  EXPECT_EQ(game::current_view(ui), game::ViewKind::plan);
+  EXPECT_EQ(game::loop::current_view(ui), game::loop::ViewKind::plan);
 }
 
 TEST_F(Routing, FrameOrderOnThePlanAndWithTheOrganiser) {
   game::gfx::Frame f(800, 600);
   v->take();
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   std::vector<std::string> names;
   for (auto& c : v->take()) names.push_back(c.substr(0, c.find('(')));
   EXPECT_EQ(names, (std::vector<std::string>{"merger_sync", "legend_sync", "plan_draw", "toolbar_draw"}));
   ui.views->open_organiser(s);
   v->take();
-  game::render(f, art, s, ui, {});
+  game::loop::render(f, art, s, ui, {});
   EXPECT_EQ(v->take(), (std::vector<std::string>{"merger_sync(800,600)", "org_draw()"}));
 }
 
 TEST_F(Routing, TitleShowsANewTextForFourSeconds) {
   ui.title_text = "Go to: pick a place";
-  game::stamp(ui, 1000);
-  EXPECT_EQ(game::title(ui, 4999), "Go to: pick a place");
-  EXPECT_EQ(game::title(ui, 5000), "");
+  game::loop::stamp(ui, 1000);
+  EXPECT_EQ(game::loop::title(ui, 4999), "Go to: pick a place");
+  EXPECT_EQ(game::loop::title(ui, 5000), "");
   ui.paused = true;
-  game::stamp(ui, 6000);
-  EXPECT_EQ(game::title(ui, 6001), "Paused");
+  game::loop::stamp(ui, 6000);
+  EXPECT_EQ(game::loop::title(ui, 6001), "Paused");
   ui.title_text = "Lieutenant's Area: 3 block(s) toggled";
-  game::stamp(ui, 7000);
-  EXPECT_EQ(game::title(ui, 7001), "Lieutenant's Area: 3 block(s) toggled");
+  game::loop::stamp(ui, 7000);
+  EXPECT_EQ(game::loop::title(ui, 7001), "Lieutenant's Area: 3 block(s) toggled");
 }
 
 TEST(PlanLabel, StaysInsideTheView) {
-  const game::PlanView p{0, 0, 200, 100, 0, 0};
-  const auto right = game::plan_label_place("Bank", 40, 12, p, 190, 50, 0);
+  const game::loop::PlanView p{0, 0, 200, 100, 0, 0};
+  const auto right = game::loop::plan_label_place("Bank", 40, 12, p, 190, 50, 0);
   EXPECT_EQ(right.x + right.w, 200);
-  const auto top = game::plan_label_place("Bank", 40, 12, p, 50, 5, 0);
+  const auto top = game::loop::plan_label_place("Bank", 40, 12, p, 50, 5, 0);
   EXPECT_EQ(top.y, 0);
   EXPECT_EQ(top.until, 4000u);
 }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "game/clock.hpp"
+#include "game/loop/clock.hpp"
 #include "game/gfx/art.hpp"
-#include "game/routing.hpp"
-#include "game/scripted.hpp"
-#include "game/session.hpp"
-#include "sim/fix_refs_fx.hpp"
-#include "sim/week.hpp"
+#include "game/loop/routing.hpp"
+#include "game/loop/scripted.hpp"
+#include "game/session/session.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
+#include "sim/week/week.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -22,18 +22,18 @@ namespace {
 using fix_fx::Builder;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
-using Place = game::popups::Place;
+using Place = game::loop::popups::Place;
 using Lines = std::vector<std::string>;
 
 struct Steps : ::testing::Test {
   game::session::Session s;
   game::gfx::Art art;
-  game::Ui ui;
+  game::loop::Ui ui;
   game::gfx::Frame frame{800, 600};
   test_support::ViewDouble* views = nullptr;
   Lines lines;
   std::vector<std::string> args;
-  std::optional<game::scripted::Run> current;
+  std::optional<game::loop::scripted::Run> current;
   ObjId gang = 0, lt = 0;
 
   Steps() {
@@ -47,14 +47,14 @@ struct Steps : ::testing::Test {
     s.world.game.city.width = 4;
     s.world.game.city.height = 4;
     views = test_support::install_views(ui);
-    ui.plan_view = game::PlanView{4, 45, 792, 530, 0, 0};
+    ui.plan_view = game::loop::PlanView{4, 45, 792, 530, 0, 0};
   }
-  game::scripted::Run& run(std::vector<std::string> extra) {
+  game::loop::scripted::Run& run(std::vector<std::string> extra) {
     args = {"tolvane"};
     args.insert(args.end(), extra.begin(), extra.end());
     lines.clear();
     views->take();
-    current.emplace(game::scripted::Run{args, s, art, ui, 800, 600, 1,
+    current.emplace(game::loop::scripted::Run{args, s, art, ui, 800, 600, 1,
                                         [this](std::string_view l) { lines.emplace_back(l); }, &frame});
     return *current;
   }
@@ -82,7 +82,7 @@ TEST_F(Steps, RooftopAtTheHeadquartersOrAGivenTile) {
   s.world.game.city.width = 40;
   s.world.game.city.height = 32;
   auto opened = [&](std::vector<std::string> a) {
-    game::scripted::rooftop_step(run(std::move(a)));
+    game::loop::scripted::rooftop_step(run(std::move(a)));
     return calls();
   };
   // Without headquarters the point is (9600, 7680); the rooftop opens
@@ -98,21 +98,21 @@ TEST_F(Steps, RooftopAtTheHeadquartersOrAGivenTile) {
 }
 
 TEST_F(Steps, StreetCurrentAndCentred) {
-  game::scripted::Run* r = &run({"--in-street", "--street-at", "2,3"});
-  game::scripted::street_step(*r);  // no street view
+  game::loop::scripted::Run* r = &run({"--in-street", "--street-at", "2,3"});
+  game::loop::scripted::street_step(*r);  // no street view
   EXPECT_FALSE(ui.in_street);
   EXPECT_TRUE(calls().empty());
 
-  views->street_state = game::StreetInfo{};
+  views->street_state = game::loop::StreetInfo{};
   r = &run({"--select-lieutenant", "x", "--street-at", "2,3"});
-  game::scripted::street_step(*r);
+  game::loop::scripted::street_step(*r);
   EXPECT_TRUE(ui.in_street);
   EXPECT_EQ(calls(), Lines{"street_centre_on(240,336)"});
   EXPECT_TRUE(lines.empty());
 
   ui.in_street = false;
   r = &run({"--street-at", "2"});
-  game::scripted::street_step(*r);
+  game::loop::scripted::street_step(*r);
   EXPECT_FALSE(ui.in_street);
   EXPECT_TRUE(calls().empty());
 }
@@ -126,7 +126,7 @@ Lines cat(std::initializer_list<Lines> parts) {
 }
 
 TEST_F(Steps, ClicksPressAndReleaseOnAComposedFrame) {
-  game::scripted::click_step(run({"--click", "10,10!;x;5,5>50,60"}));
+  game::loop::scripted::click_step(run({"--click", "10,10!;x;5,5>50,60"}));
   EXPECT_EQ(views->take(), cat({PLAN_FRAME,
                                 {"log_press(10,10)", "lists_release(10,10)", "lists_release(10,10)", "log_update()"},
                                 PLAN_FRAME,
@@ -145,11 +145,11 @@ struct GlideViews : test_support::ViewDouble {
 TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
   GlideViews& g = *test_support::install_views<GlideViews>(ui);
   views = &g;
-  g.street_state = game::StreetInfo{};
+  g.street_state = game::loop::StreetInfo{};
   g.street_state->gliding = true;
   g.organiser = true;
   g.org_busy_answer = true;
-  game::scripted::click_step(run({"--click", "10,10"}));
+  game::loop::scripted::click_step(run({"--click", "10,10"}));
   Lines got = calls();
   EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 32);
   EXPECT_EQ(got.back(), "log_update()");
@@ -158,22 +158,22 @@ TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
   g.organiser = false;
   g.steps = 0;
   g.arrive_after = 3;
-  game::scripted::click_step(run({"--click", "10,10"}));
+  game::loop::scripted::click_step(run({"--click", "10,10"}));
   got = calls();
   EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 0);
   EXPECT_EQ(g.steps, 3);
 
   g.street_state->gliding = false;
   g.steps = 0;
-  game::scripted::click_step(run({"--click", "10,10"}));
+  game::loop::scripted::click_step(run({"--click", "10,10"}));
   EXPECT_EQ(g.steps, 0);
 }
 
 TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
-  views->wins[std::size_t(game::Win::Building)] = {Place{0, 0, 100, 50}};
-  ui.plan_press = game::PlanPress{0, 0, 0, 1, 1};  // building windows stay open
-  views->zones = {{{game::Win::Building, 0}, 402}};
-  game::scripted::drag_step(run({"--drag", "10,10:18,10;x;300,300:320,300"}));
+  views->wins[std::size_t(game::loop::Win::Building)] = {Place{0, 0, 100, 50}};
+  ui.plan_press = game::loop::PlanPress{0, 0, 0, 1, 1};  // building windows stay open
+  views->zones = {{{game::loop::Win::Building, 0}, 402}};
+  game::loop::scripted::drag_step(run({"--drag", "10,10:18,10;x;300,300:320,300"}));
   Lines steps;
   for (const std::string& c : calls())
     if (c.rfind("drag_step(", 0) == 0) steps.push_back(c);
@@ -186,11 +186,11 @@ TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
 
   // A resize held at its limit answers where the pointer keeps the edge:
   // the later points and the release follow that correction.
-  views->wins[std::size_t(game::Win::Building)] = {Place{0, 0, 100, 50}};
-  ui.plan_press = game::PlanPress{0, 0, 0, 1, 1};
-  views->zones = {{{game::Win::Building, 0}, 6}};
+  views->wins[std::size_t(game::loop::Win::Building)] = {Place{0, 0, 100, 50}};
+  ui.plan_press = game::loop::PlanPress{0, 0, 0, 1, 1};
+  views->zones = {{{game::loop::Win::Building, 0}, 6}};
   views->drag_step_answer = std::pair{3, 10};
-  game::scripted::drag_step(run({"--drag", "95,10:103,10"}));
+  game::loop::scripted::drag_step(run({"--drag", "95,10:103,10"}));
   steps.clear();
   for (const std::string& c : calls())
     if (c.rfind("drag_step(", 0) == 0) steps.push_back(c);
@@ -202,10 +202,10 @@ TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
 
 TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
   views->organiser = true;
-  game::scripted::Run& r = run({"--keys", "0x10021,0xBF,65,", "--type", "a<"});
-  game::scripted::organiser_keys_step(r);
-  game::scripted::organiser_type_step(r);
-  game::scripted::view_keys_step(r);  // the organiser is open: no view keys
+  game::loop::scripted::Run& r = run({"--keys", "0x10021,0xBF,65,", "--type", "a<"});
+  game::loop::scripted::organiser_keys_step(r);
+  game::loop::scripted::organiser_type_step(r);
+  game::loop::scripted::view_keys_step(r);  // the organiser is open: no view keys
   EXPECT_EQ(calls(), (Lines{"org_draw()", "org_hot_key(33,1,0)", "org_key(65569)", "org_key(65569)", "org_draw()",
                             "org_hot_key(191,0,0)", "org_draw()", "org_hot_key(65,0,0)", "org_key(65)", "org_key(65)",
                             "org_char(97)", "org_char(97)", "org_char(8)", "org_char(8)"}));
@@ -215,9 +215,9 @@ TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
   views->org_sub_open_answer = true;
   views->org_edit_focus_answer = true;
   ui.help_mode = false;
-  game::scripted::Run& r2 = run({"--keys", "0xBF", "--type", "a<"});
-  game::scripted::organiser_keys_step(r2);
-  game::scripted::organiser_type_step(r2);
+  game::loop::scripted::Run& r2 = run({"--keys", "0xBF", "--type", "a<"});
+  game::loop::scripted::organiser_keys_step(r2);
+  game::loop::scripted::organiser_type_step(r2);
   EXPECT_EQ(calls(), (Lines{"org_draw()", "org_hot_key(191,0,0)", "org_key(191)", "org_key(191)", "org_key(97)",
                             "org_key(8)"}));
   EXPECT_FALSE(ui.help_mode);
@@ -225,61 +225,61 @@ TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
 
 TEST_F(Steps, AKeyThatClosesTheOrganiserHandsTheWholeListToTheViews) {
   views->organiser = true;
-  views->org_hot_key_answer = game::OrgResult{1};
-  game::scripted::Run& r = run({"--keys", "0x10021,0x24,0x2D,0x21", "--cursor", "100,100"});
-  game::scripted::organiser_keys_step(r);
-  game::scripted::view_keys_step(r);
+  views->org_hot_key_answer = game::loop::OrgResult{1};
+  game::loop::scripted::Run& r = run({"--keys", "0x10021,0x24,0x2D,0x21", "--cursor", "100,100"});
+  game::loop::scripted::organiser_keys_step(r);
+  game::loop::scripted::view_keys_step(r);
   // One hot key closes it; the rest of step 10 is skipped, and the view
   // keys ignore the code with Control, pick a rooftop, switch (nothing to
   // switch to) and pick a street view.
   EXPECT_EQ(calls(), (Lines{"org_draw()", "org_hot_key(33,1,0)", "close_organiser()"}));
   ASSERT_TRUE(ui.view_pick);
   EXPECT_FALSE(ui.view_pick->rooftop);
-  game::scripted::pointer_step(r);
+  game::loop::scripted::pointer_step(r);
   EXPECT_EQ(lines, Lines{"plan pick (street): size (26, 35), rectangle at Some((100, 100))"});
 
   ui.view_pick.reset();
-  game::scripted::Run& r2 = run({"--keys", "0x24"});
-  game::scripted::view_keys_step(r2);
+  game::loop::scripted::Run& r2 = run({"--keys", "0x24"});
+  game::loop::scripted::view_keys_step(r2);
   ASSERT_TRUE(ui.view_pick);
   EXPECT_TRUE(ui.view_pick->rooftop);
-  game::scripted::pointer_step(r2);  // no pointer: no line
+  game::loop::scripted::pointer_step(r2);  // no pointer: no line
   EXPECT_TRUE(lines.empty());
 
   // The rooftop takes its keys first.
-  views->roof_state = game::RoofState{};
+  views->roof_state = game::loop::RoofState{};
   ui.view_pick.reset();
-  game::scripted::Run& r3 = run({"--keys", "0x21,0xBF", "--hover", "7,8"});
-  game::scripted::view_keys_step(r3);
+  game::loop::scripted::Run& r3 = run({"--keys", "0x21,0xBF", "--hover", "7,8"});
+  game::loop::scripted::view_keys_step(r3);
   EXPECT_FALSE(ui.view_pick);
   EXPECT_TRUE(ui.help_mode);
-  game::scripted::pointer_step(r3);
+  game::loop::scripted::pointer_step(r3);
   EXPECT_EQ(lines, Lines{"rooftop pick (street): size Some((0, 0)), rectangle at None"});
 }
 
 TEST_F(Steps, HoverFrameAndPointerLines) {
   views->tooltip_shown_answer = "Hi \"there\"";
-  game::scripted::Run& r = run({"--hover", "5,6", "--bench-frames", "--mod-keys", "65"});
-  game::scripted::hover_step(r);
-  game::scripted::frame_step(r);
-  game::scripted::cursor_step(r);
+  game::loop::scripted::Run& r = run({"--hover", "5,6", "--bench-frames", "--mod-keys", "65"});
+  game::loop::scripted::hover_step(r);
+  game::loop::scripted::frame_step(r);
+  game::loop::scripted::cursor_step(r);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "tooltip at 5,6: Some(\"Hi \\\"there\\\"\")");
   EXPECT_EQ(lines[1].rfind("bench first frame: draw ", 0), 0u);
   EXPECT_TRUE(lines[1].ends_with(" ms"));
-  EXPECT_EQ(lines[2], base::cat("cursor ", game::cursor_at(s, ui, art, 800, 600, 5, 6), " at 5,6"));
+  EXPECT_EQ(lines[2], base::cat("cursor ", game::loop::cursor_at(s, ui, art, 800, 600, 5, 6), " at 5,6"));
   EXPECT_EQ(calls(), (Lines{"tooltip_shown()", "log_update()"}));
 
   views->tooltip_shown_answer.reset();
-  game::scripted::Run& r2 = run({"--hover", "5", "--cursor", "1,2"});
-  game::scripted::hover_step(r2);  // a hover that does not read probes nothing
-  game::scripted::frame_step(r2);
-  game::scripted::cursor_step(r2);
-  EXPECT_EQ(lines, Lines{base::cat("cursor ", game::cursor_at(s, ui, art, 800, 600, 1, 2), " at 1,2")});
+  game::loop::scripted::Run& r2 = run({"--hover", "5", "--cursor", "1,2"});
+  game::loop::scripted::hover_step(r2);  // a hover that does not read probes nothing
+  game::loop::scripted::frame_step(r2);
+  game::loop::scripted::cursor_step(r2);
+  EXPECT_EQ(lines, Lines{base::cat("cursor ", game::loop::cursor_at(s, ui, art, 800, 600, 1, 2), " at 1,2")});
 }
 
 TEST_F(Steps, ClockLine) {
-  game::scripted::clock_step(run({}));  // no clock panel
+  game::loop::scripted::clock_step(run({}));  // no clock panel
   EXPECT_TRUE(lines.empty());
   ui.clock.emplace(std::vector<formats::spr::Sprite>{}, std::vector<formats::spr::Sprite>{}, 800, 600);
   ui.clock->place_at(700, 12);
@@ -291,7 +291,7 @@ TEST_F(Steps, ClockLine) {
                {10, 4, 0, 5}};
   for (const Case& c : cases) {
     s.set_speed(c.speed);
-    game::scripted::clock_step(run({}));
+    game::loop::scripted::clock_step(run({}));
     EXPECT_EQ(lines, Lines{base::cat("clock speed index ", c.index, " at 700,12, title \"Weekly turn done\"")});
     EXPECT_EQ(ui.clock->slower(), c.slower) << c.speed;
     EXPECT_EQ(ui.clock->faster(), c.faster) << c.speed;
@@ -300,17 +300,17 @@ TEST_F(Steps, ClockLine) {
 
 TEST_F(Steps, PlayScriptErrorsEndTheRun) {
   static int ran = 0;
-  game::scripted::Run& r = run({"--script", "steps.txt"});
-  game::scripted::Run copy = r;
+  game::loop::scripted::Run& r = run({"--script", "steps.txt"});
+  game::loop::scripted::Run copy = r;
   formats::GameDir dir;
   copy.dir = &dir;
-  copy.play_script = [](const formats::GameDir&, const game::gfx::Art&, game::session::Session&, game::Ui&,
-                        game::gfx::Frame&, std::vector<game::plan::Marker>,
+  copy.play_script = [](const formats::GameDir&, const game::gfx::Art&, game::session::Session&, game::loop::Ui&,
+                        game::gfx::Frame&, std::vector<game::loop::plan::Marker>,
                         const std::filesystem::path& p) -> std::expected<void, std::string> {
     ++ran;
     return std::unexpected(p.string() + ": line 3: no such step");
   };
-  auto done = game::scripted::run_all(copy);
+  auto done = game::loop::scripted::run_all(copy);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), "steps.txt: line 3: no such step");
   EXPECT_EQ(ran, 1);
@@ -318,10 +318,10 @@ TEST_F(Steps, PlayScriptErrorsEndTheRun) {
 }
 
 TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
-  game::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "3", "--lieutenant", "0"}, s, art, ui,
+  game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "3", "--lieutenant", "0"}, s, art, ui,
                                 800, 600);
   EXPECT_EQ(views->take(), (Lines{"overlays_set_lieutenant(0)", "log_open(3,800,600)", "log_update()"}));
-  game::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "4", "--lieutenant", "1"}, s, art, ui,
+  game::loop::scripted::start_options(std::vector<std::string>{"tolvane", "--log", "4", "--lieutenant", "1"}, s, art, ui,
                                 800, 600);
   EXPECT_TRUE(views->take().empty());  // four logs, one lieutenant
 }
@@ -329,9 +329,9 @@ TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
 }  // namespace
 
 #include "formats/save/objects/person.hpp"
-#include "game/crt.hpp"
-#include "game/street_orders.hpp"
-#include "game/uiscale.hpp"
+#include "game/shell/crt.hpp"
+#include "game/ui/street_orders.hpp"
+#include "game/ui/uiscale.hpp"
 
 namespace {
 
@@ -340,7 +340,7 @@ using formats::save::objects::person::HoodBase;
 // The player's gang (number 2) with a lieutenant and a hood, and a rival
 // hood of gang 3, all on tile (2, 3) of a street view.
 struct StreetSteps : Steps {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   ObjId hood = 0, rival = 0;
   StreetSteps() {
     Builder b;
@@ -361,10 +361,10 @@ struct StreetSteps : Steps {
     s.world.game.city.width = 10;
     s.world.game.city.height = 8;
     sim::week::gang_data_mut(s.world, 0).gang_index = 2;
-    views->street_state = game::StreetInfo{};
+    views->street_state = game::loop::StreetInfo{};
     views->screen_offset = {300, 400};
     ui.in_street = true;
-    game::uiscale::set_scale(1);
+    game::ui::uiscale::set_scale(1);
   }
 };
 
@@ -385,26 +385,26 @@ TEST_F(StreetSteps, LieutenantLines) {
       {"x", {}},
   };
   for (const Case& c : cases) {
-    game::scripted::lieutenant_step(run({"--select-lieutenant", std::string(c.n)}));
+    game::loop::scripted::lieutenant_step(run({"--select-lieutenant", std::string(c.n)}));
     EXPECT_EQ(lines, c.want) << c.n;
   }
   views->street_state->column_selected = -1;
   views->picked_answer.clear();
-  game::scripted::lieutenant_step(run({"--select-lieutenant", "1"}));
+  game::loop::scripted::lieutenant_step(run({"--select-lieutenant", "1"}));
   EXPECT_EQ(lines, Lines{base::cat("lieutenant 1: hood #", hood, " clicked at 780,400; selected 0, order column closed")});
 }
 
 TEST_F(StreetSteps, TargetLines) {
   views->people_at = {{{480, 0}, rival}};
   views->popup_title_answer = " \tVinnie \"V\" Rossi\n";
-  game::scripted::target_step(run({"--target-hood", base::cat(rival)}));
+  game::loop::scripted::target_step(run({"--target-hood", base::cat(rival)}));
   EXPECT_EQ(lines, Lines{base::cat("target hood #", rival, " \"Vinnie \"V\" Rossi\" (class 0x1d, gang 3) at 780,400")});
-  game::scripted::target_step(run({"--target-hood", "999"}));
+  game::loop::scripted::target_step(run({"--target-hood", "999"}));
   EXPECT_EQ(lines, Lines{"target hood 999: none on the street"});
-  EXPECT_EQ(game::street_orders::kind(s.world, lt), 31);
-  EXPECT_EQ(game::street_orders::kind(s.world, gang), 30);
-  EXPECT_EQ(game::street_orders::kind(s.world, 0), 0);  // the plain object of slot 0
-  EXPECT_EQ(game::street_orders::kind(s.world, 999), 0);
+  EXPECT_EQ(game::ui::street_orders::kind(s.world, lt), 31);
+  EXPECT_EQ(game::ui::street_orders::kind(s.world, gang), 30);
+  EXPECT_EQ(game::ui::street_orders::kind(s.world, 0), 0);  // the plain object of slot 0
+  EXPECT_EQ(game::ui::street_orders::kind(s.world, 999), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The value forms of scripted input, as tables.
-#include "game/scripted.hpp"
+#include "game/loop/scripted.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace sc = game::scripted;
+namespace sc = game::loop::scripted;
 using sc::Click;
 using sc::Point;
 
@@ -111,14 +111,14 @@ TEST(ScriptedForms, OrganiserPages) {
   } cases[] = {{"recruit", 1}, {"accountant", 2}, {"gangs", 3},  {"diplomacy", 3}, {"lawyer", 4},
                {"resources", 5}, {"news", 6},     {"newspaper", 6}, {"graphs", 7}, {"maps", 8},
                {"options", 9}, {"Options", 0},    {"", 0},          {"lieutenants", 0}};
-  for (const Case& c : cases) EXPECT_EQ(game::scripted::page_from_name(c.name), c.page) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(game::loop::scripted::page_from_name(c.name), c.page) << c.name;
 }
 
 }  // namespace
 
 #include "game/gfx/art.hpp"
-#include "game/session.hpp"
-#include "sim/fix_refs_fx.hpp"
+#include "game/session/session.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -126,18 +126,18 @@ namespace {
 using fix_fx::Builder;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
-using Place = game::popups::Place;
+using Place = game::loop::popups::Place;
 
 // Draws a filled building window where the double places it.
 struct DrawingViews : test_support::ViewDouble {
-  void draw(game::Win w, game::gfx::Frame& f, const game::gfx::Art&, game::session::Session&) override {
+  void draw(game::loop::Win w, game::gfx::Frame& f, const game::gfx::Art&, game::session::Session&) override {
     note("draw", {std::int64_t(w)});
     if (auto p = place(w, count(w) - 1)) f.fill(p->x, p->y, p->w + 8, p->h + 25, 0xFFFFFF);
   }
   bool add_building(game::session::Session&, std::int32_t tx, std::int32_t ty) override {
     note("add_building", {tx, ty});
     if (!add_building_answer) return false;
-    wins[std::size_t(game::Win::Building)].push_back(Place{700, 500, 224, 259});
+    wins[std::size_t(game::loop::Win::Building)].push_back(Place{700, 500, 224, 259});
     return true;
   }
 };
@@ -145,7 +145,7 @@ struct DrawingViews : test_support::ViewDouble {
 struct ScriptedRun : ::testing::Test {
   game::session::Session s;
   game::gfx::Art art;
-  game::Ui ui;
+  game::loop::Ui ui;
   DrawingViews* views = nullptr;
   std::vector<std::string> lines;
   std::vector<std::string> args = {"tolvane"};
@@ -164,14 +164,14 @@ struct ScriptedRun : ::testing::Test {
     s.world.game_links.push(sim::world::object::Link{"g_1e4", {0, 0, 0}, sim::world::object::To{civ_b}});
     views = test_support::install_views<DrawingViews>(ui);
   }
-  std::optional<game::scripted::Run> current;
-  game::scripted::Run& run(std::vector<std::string> extra) {
+  std::optional<game::loop::scripted::Run> current;
+  game::loop::scripted::Run& run(std::vector<std::string> extra) {
     std::vector<std::string> a = {"tolvane"};
     a.insert(a.end(), extra.begin(), extra.end());
     args = std::move(a);
     lines.clear();
     views->take();
-    current.emplace(game::scripted::Run{args, s, art, ui, 800, 600, 1,
+    current.emplace(game::loop::scripted::Run{args, s, art, ui, 800, 600, 1,
                                         [this](std::string_view l) { lines.emplace_back(l); }});
     return *current;
   }
@@ -185,51 +185,51 @@ TEST_F(ScriptedRun, PopupsPickTheirPersonWithinTheLists) {
   } cases[] = {{"mw0", civ_b},   {"mw1", lt},     {"civ0", civ_a}, {"civ1", civ_b}, {"civ2", lt},
                {"civ+1", civ_b}, {"0", 0},        {"4", 4},        {"5", {}},       {"4294967295", {}},
                {"abc", lt},      {"mw", lt},      {"", lt}};
-  for (const Case& c : cases) EXPECT_EQ(game::scripted::popup_object(w, c.spec), c.who) << c.spec;
+  for (const Case& c : cases) EXPECT_EQ(game::loop::scripted::popup_object(w, c.spec), c.who) << c.spec;
 
-  game::scripted::Run* r = &run({"--popup", "mw0"});
-  game::scripted::popup_step(*r);  // no street view: nothing opens
+  game::loop::scripted::Run* r = &run({"--popup", "mw0"});
+  game::loop::scripted::popup_step(*r);  // no street view: nothing opens
   EXPECT_TRUE(lines.empty());
   EXPECT_FALSE(ui.in_street);
 
-  views->street_state = game::StreetInfo{};
+  views->street_state = game::loop::StreetInfo{};
   views->open_popup_answer = true;
-  views->wins[std::size_t(game::Win::Popup)] = {Place{1, 2, 3, 4}};
+  views->wins[std::size_t(game::loop::Win::Popup)] = {Place{1, 2, 3, 4}};
   r = &run({"--popup", "mw0"});
-  game::scripted::popup_step(*r);
+  game::loop::scripted::popup_step(*r);
   EXPECT_TRUE(ui.in_street);
   EXPECT_EQ(views->take(), std::vector<std::string>{"open_popup(4,800,600)"});
   EXPECT_EQ(lines, std::vector<std::string>{"popup for #4: true, frame / client Some((1, 2, 3, 4))"});
 
   views->open_popup_answer = false;
-  views->wins[std::size_t(game::Win::Popup)].clear();
+  views->wins[std::size_t(game::loop::Win::Popup)].clear();
   r = &run({"--popup", "9999"});  // past the object table: nobody
-  game::scripted::popup_step(*r);
+  game::loop::scripted::popup_step(*r);
   EXPECT_EQ(lines, std::vector<std::string>{"popup for #9999: false, frame / client None"});
   EXPECT_TRUE(views->take().empty());
   r = &run({"--popup", "mw7"});  // past the list: the first lieutenant
-  game::scripted::popup_step(*r);
+  game::loop::scripted::popup_step(*r);
   EXPECT_EQ(lines, std::vector<std::string>{"popup for #3: false, frame / client None"});
 }
 
 TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
   s.world.game.city.width = 2;
   s.world.game.city.height = 2;
-  game::scripted::Run* r = &run({"--building", "10,10"});  // off the 10 x 10 tile map
-  ASSERT_TRUE(game::scripted::building_step(*r));
+  game::loop::scripted::Run* r = &run({"--building", "10,10"});  // off the 10 x 10 tile map
+  ASSERT_TRUE(game::loop::scripted::building_step(*r));
   EXPECT_EQ(lines, std::vector<std::string>{"building for tile 10,10: no building window (empty tile?)"});
-  EXPECT_EQ(ui.plan_press, game::PlanPress{});
+  EXPECT_EQ(ui.plan_press, game::loop::PlanPress{});
   EXPECT_TRUE(views->take().empty());
 
   r = &run({"--building", "7,3"});
-  ASSERT_TRUE(game::scripted::building_step(*r));
+  ASSERT_TRUE(game::loop::scripted::building_step(*r));
   EXPECT_EQ(lines, std::vector<std::string>{"building for tile 7,3: no building window (empty tile?)"});
-  EXPECT_EQ(ui.plan_press, (game::PlanPress{0, 1, 0, 7, 3}));  // set all the same
+  EXPECT_EQ(ui.plan_press, (game::loop::PlanPress{0, 1, 0, 7, 3}));  // set all the same
 
   views->add_building_answer = true;
   views->building_text_answer = {"Bar", "Open\nlate", "Owner: \"x\""};
   r = &run({"--building", "7,3"});
-  ASSERT_TRUE(game::scripted::building_step(*r));
+  ASSERT_TRUE(game::loop::scripted::building_step(*r));
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "building for tile 7,3: frame / client 700, 500, 224x259, title \"Bar\"",
                        "  at 1x  700,500  224x259  drawn 10000 px of the UI layer 800x600",
@@ -239,28 +239,28 @@ TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
   EXPECT_EQ(views->take(), (std::vector<std::string>{"add_building(7,3)", "draw(5)", "building_text(0)"}));
 
   r = &run({"--building", "auto-controlled"});  // a map without buildings
-  auto missing = game::scripted::building_step(*r);
+  auto missing = game::loop::scripted::building_step(*r);
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(), "no matching building tile for --building auto-controlled");
   r = &run({"--building", "nowhere"});
-  EXPECT_TRUE(game::scripted::building_step(*r));
+  EXPECT_TRUE(game::loop::scripted::building_step(*r));
   EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(ScriptedRun, OrganiserPageAndLegendTyping) {
   views->organiser = true;
-  game::scripted::Run* r = &run({"--organiser", "lawyer", "--type", "ab<"});
-  game::scripted::organiser_step(*r);
-  game::scripted::legend_type_step(*r);  // the organiser takes the typing
+  game::loop::scripted::Run* r = &run({"--organiser", "lawyer", "--type", "ab<"});
+  game::loop::scripted::organiser_step(*r);
+  game::loop::scripted::legend_type_step(*r);  // the organiser takes the typing
   EXPECT_EQ(views->take(), (std::vector<std::string>{"close_organiser()", "open_organiser()", "org_set_page(4)"}));
 
   views->organiser = false;
-  views->wins[std::size_t(game::Win::Legend)] = {Place{0, 0, 10, 10}};
+  views->wins[std::size_t(game::loop::Win::Legend)] = {Place{0, 0, 10, 10}};
   views->legend_selected_type_answer = 3;
   views->legend_summary_answer = "legend: 3 rows";
   r = &run({"--type", "ab<"});
-  game::scripted::legend_type_step(*r);
-  game::scripted::legend_summary_step(*r);
+  game::loop::scripted::legend_type_step(*r);
+  game::loop::scripted::legend_summary_step(*r);
   EXPECT_EQ(views->take(), (std::vector<std::string>{"legend_key(97)", "legend_key(98)", "legend_key(8)",
                                                      "legend_selected_type()", "legend_mode()", "legend_summary()"}));
   EXPECT_EQ(lines, (std::vector<std::string>{"legend: typed \"ab<\", selected type 3 (mode 0)", "legend: 3 rows"}));

@@ -10,7 +10,7 @@
 
 #include "base/bytes.hpp"
 #include "formats/game_dir.hpp"
-#include "game/headless.hpp"
+#include "game/loop/headless.hpp"
 #include "platform/display/layout.hpp"
 #include "platform/png.hpp"
 #include "platform/win32/display.hpp"
@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using game::headless::ViewRect;
+using game::loop::headless::ViewRect;
 
 // A frame whose every pixel differs from its neighbours.
 std::vector<std::uint32_t> test_frame(std::int32_t w, std::int32_t h) {
@@ -58,14 +58,14 @@ struct Snapshot : ::testing::Test {
   platform::display::Settings kept = platform::win32::display_settings();
   test_support::ScopedEnv dump{"QZ_DUMP_VIEW", std::nullopt};
   std::vector<std::string> lines;
-  game::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
+  game::loop::headless::Print print = [this](std::string_view l) { lines.emplace_back(l); };
   ~Snapshot() override { platform::win32::set_display_settings(kept); }
 
   std::expected<void, std::string> snap(std::vector<std::string> extra, std::span<const std::uint32_t> px,
                                         std::int32_t w, std::int32_t h, std::optional<ViewRect> view = {}) {
     std::vector<std::string> args = {"tolvane"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return game::headless::snapshot_png(dir.path() / "out.png", args, px, w, h, view, print);
+    return game::loop::headless::snapshot_png(dir.path() / "out.png", args, px, w, h, view, print);
   }
 };
 
@@ -81,7 +81,7 @@ TEST(ShownSize, WidthXHeight) {
       {"1920x1080x2", {}},            {"-1x5", {}},                   {"7681x4320", {}},
       {"33177601x1", {}},             {"18446744073709551617x1", {}}, {"+x5", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(game::headless::shown_size(c.text), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(game::loop::headless::shown_size(c.text), c.want) << c.text;
 }
 
 TEST_F(Snapshot, PlainFrameWithoutAUsableShownValue) {
@@ -125,10 +125,10 @@ TEST_F(Snapshot, ShownWindowSizes) {
 
 TEST_F(Snapshot, ModeNames) {
   using platform::display::Sampling;
-  EXPECT_EQ(game::headless::sampling_name(Sampling::PixelArt), "pixel-art");
-  EXPECT_EQ(game::headless::sampling_name(Sampling::Linear), "linear");
-  EXPECT_EQ(game::headless::sampling_name(Sampling::Smooth), "smooth");
-  EXPECT_EQ(game::headless::sampling_name(Sampling::Sharp), "sharp");
+  EXPECT_EQ(game::loop::headless::sampling_name(Sampling::PixelArt), "pixel-art");
+  EXPECT_EQ(game::loop::headless::sampling_name(Sampling::Linear), "linear");
+  EXPECT_EQ(game::loop::headless::sampling_name(Sampling::Smooth), "smooth");
+  EXPECT_EQ(game::loop::headless::sampling_name(Sampling::Sharp), "sharp");
 }
 
 TEST_F(Snapshot, RawViewDump) {
@@ -154,7 +154,7 @@ TEST_F(Snapshot, RawViewDump) {
 TEST_F(Snapshot, AFailedWriteNamesThePath) {
   const auto px = test_frame(4, 4);
   const fs::path target = dir.path() / "missing" / "out.png";
-  auto r = game::headless::snapshot_png(target, std::vector<std::string>{"tolvane"}, px, 4, 4, {}, print);
+  auto r = game::loop::headless::snapshot_png(target, std::vector<std::string>{"tolvane"}, px, 4, 4, {}, print);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), target.string() + ": No such file or directory");
   EXPECT_FALSE(fs::exists(dir.path() / "missing"));

@@ -4,14 +4,14 @@
 #include <algorithm>
 
 #include "base/text.hpp"
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
-#include "game/street_balloons.hpp"
-#include "game/street_orders.hpp"
-#include "game/uiscale.hpp"
-#include "game/views.hpp"
-#include "sim/fix_refs_fx.hpp"
-#include "sim/week.hpp"
+#include "game/ui/street_balloons.hpp"
+#include "game/ui/street_orders.hpp"
+#include "game/ui/uiscale.hpp"
+#include "game/loop/views.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
+#include "sim/week/week.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -29,10 +29,10 @@ void flags(Builder& b, ObjId id, std::uint32_t f) { b[id].data.part<HoodBase>()-
 
 // The player's gang (gang number 2) with one lieutenant and its hoods.
 struct StreetPick : ::testing::Test {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   game::gfx::Art art;
   game::session::Session s;
-  game::Ui ui;
+  game::loop::Ui ui;
   game::gfx::Frame f{800, 600};
   test_support::ViewDouble* v = nullptr;
   ObjId gang = 0, lt = 0, rival = 0, off_map = 0, hood = 0, dead = 0;
@@ -59,17 +59,17 @@ struct StreetPick : ::testing::Test {
     s.world.game.city.height = 8;
     sim::week::gang_data_mut(s.world, 0).gang_index = 2;
     v = test_support::install_views(ui);
-    v->street_state = game::StreetInfo{};
+    v->street_state = game::loop::StreetInfo{};
     v->street_state->origin_x = 100, v->street_state->origin_y = 50;
     v->screen_offset = {300, 400};
     ui.in_street = true;
-    game::uiscale::set_scale(1);
+    game::ui::uiscale::set_scale(1);
   }
   bool called(std::string_view line) const { return std::find(v->calls.begin(), v->calls.end(), line) != v->calls.end(); }
 };
 
 TEST_F(StreetPick, OwnHoodsArePeopleOfTheGangAlive) {
-  using game::street_orders::is_own_hood;
+  using game::ui::street_orders::is_own_hood;
   EXPECT_TRUE(is_own_hood(s.world, hood, 2));
   EXPECT_TRUE(is_own_hood(s.world, lt, 2));
   EXPECT_FALSE(is_own_hood(s.world, rival, 2));
@@ -81,18 +81,18 @@ TEST_F(StreetPick, OwnHoodsArePeopleOfTheGangAlive) {
 }
 
 TEST_F(StreetPick, ScreenPointOfAStreetPoint) {
-  game::StreetInfo st;
+  game::loop::StreetInfo st;
   st.origin_x = 100, st.origin_y = 50;
-  EXPECT_EQ(game::street_screen_point(st, 202, 308), (game::Point{410, -45}));
-  EXPECT_EQ(game::street_screen_point(st, 308, 203), (game::Point{411, -52 - 98}));  // -105 / 2 truncates
+  EXPECT_EQ(game::loop::street_screen_point(st, 202, 308), (game::loop::Point{410, -45}));
+  EXPECT_EQ(game::loop::street_screen_point(st, 308, 203), (game::loop::Point{411, -52 - 98}));  // -105 / 2 truncates
   st.mirrored = true;
-  EXPECT_EQ(game::street_screen_point(st, 202, 308), (game::Point{100 - 510, 50 - 53 - 144}));
-  EXPECT_EQ(game::street_point(s.world, hood), (game::Point{2 * 96 + 10, 3 * 96 + 20}));
-  EXPECT_EQ(game::street_point(s.world, off_map), std::nullopt);
+  EXPECT_EQ(game::loop::street_screen_point(st, 202, 308), (game::loop::Point{100 - 510, 50 - 53 - 144}));
+  EXPECT_EQ(game::loop::street_point(s.world, hood), (game::loop::Point{2 * 96 + 10, 3 * 96 + 20}));
+  EXPECT_EQ(game::loop::street_point(s.world, off_map), std::nullopt);
 }
 
 TEST_F(StreetPick, NoSuchLieutenantSelectsNobody) {
-  for (std::int32_t n : {0, 2, 9}) EXPECT_EQ(game::select_lieutenant(f, s, ui, art, {}, n), std::nullopt) << n;
+  for (std::int32_t n : {0, 2, 9}) EXPECT_EQ(game::loop::select_lieutenant(f, s, ui, art, {}, n), std::nullopt) << n;
   EXPECT_TRUE(v->calls.empty());
 }
 
@@ -105,15 +105,15 @@ TEST_F(StreetPick, TheSearchWindowReachesSixtyThreeRowsUpAndSixteenColumnsAside)
   for (const Case& c : cases) {
     v->people_at = {{{410 + c.dx, -45 + c.dy}, hood}};
     v->take();
-    const std::uint64_t skew = game::street_balloons::SKEW.load();
-    const auto got = game::select_lieutenant(f, s, ui, art, {}, 1);
+    const std::uint64_t skew = game::ui::street_balloons::SKEW.load();
+    const auto got = game::loop::select_lieutenant(f, s, ui, art, {}, 1);
     if (!c.found) {
       EXPECT_EQ(got, std::nullopt) << c.dx << "," << c.dy;
       continue;
     }
     const std::int32_t x = 410 + c.dx + 300, y = -45 + c.dy + 400;
-    EXPECT_EQ(got, (game::StreetPick{hood, x, y})) << c.dx << "," << c.dy;
-    EXPECT_EQ(game::street_balloons::SKEW.load() - skew, ui.double_click.interval_ms + 1);
+    EXPECT_EQ(got, (game::loop::StreetPick{hood, x, y})) << c.dx << "," << c.dy;
+    EXPECT_EQ(game::ui::street_balloons::SKEW.load() - skew, ui.double_click.interval_ms + 1);
     EXPECT_TRUE(called("street_centre_on(202,308)"));
     EXPECT_TRUE(called("street_render()"));
     EXPECT_TRUE(called(base::cat("street_map_click(", x, ",", y, ",0,0)")));
@@ -123,11 +123,11 @@ TEST_F(StreetPick, TheSearchWindowReachesSixtyThreeRowsUpAndSixteenColumnsAside)
 TEST_F(StreetPick, TheLieutenantKeysChoiceComesFirstAndRivalsAreSkipped) {
   v->lt_key_answer = rival;  // not the player's: passed over
   v->people_at = {{{410, -45}, hood}};
-  EXPECT_EQ(game::select_lieutenant(f, s, ui, art, {}, 1), (game::StreetPick{hood, 710, 355}));
+  EXPECT_EQ(game::loop::select_lieutenant(f, s, ui, art, {}, 1), (game::loop::StreetPick{hood, 710, 355}));
   EXPECT_EQ(v->calls.front(), "lt_key(0)");
   v->street_state.reset();
   v->take();
-  EXPECT_EQ(game::select_lieutenant(f, s, ui, art, {}, 1), std::nullopt);
+  EXPECT_EQ(game::loop::select_lieutenant(f, s, ui, art, {}, 1), std::nullopt);
   EXPECT_TRUE(v->calls.empty());
 }
 
@@ -138,7 +138,7 @@ TEST(TargetSlot, Forms) {
   } cases[] = {{"+12", 12},  {"12", 12},  {"12x", {}},         {"", {}},         {"+", {}},
                {"-", {}},    {"-3", {}},  {"+0", 0u},          {"4294967295", 4294967295u},
                {"4294967296", {}},        {"99999999999", {}}, {" 1", {}}};
-  for (const Case& c : cases) EXPECT_EQ(game::target_slot(c.arg), c.want) << c.arg;
+  for (const Case& c : cases) EXPECT_EQ(game::loop::target_slot(c.arg), c.want) << c.arg;
 }
 
 TEST_F(StreetPick, TheNearestRivalOfTheMarkersIsTheTarget) {
@@ -154,29 +154,29 @@ TEST_F(StreetPick, TheNearestRivalOfTheMarkersIsTheTarget) {
   s.world.gang_slots.resize(1);
   s.world.gang_slots[0].gang = g;
   sim::week::gang_data_mut(s.world, 0).gang_index = 2;
-  std::vector<game::plan::Marker> markers;
+  std::vector<game::loop::plan::Marker> markers;
   for (ObjId o : {mine, out, removed, dying, civ, away, near_b, near_a}) markers.push_back({std::int32_t(o), 0, 0});
   const std::vector<std::uint32_t> at_picked{picked};
   // Both at distance 4 from the picked hood's tile: the earlier marker wins.
-  EXPECT_EQ(game::nearest_target(s, at_picked, markers), near_b);
+  EXPECT_EQ(game::loop::nearest_target(s, at_picked, markers), near_b);
   // From the map's corner the T1A (no hood record: gang 0) is nearer.
-  EXPECT_EQ(game::nearest_target(s, {}, markers), away);
+  EXPECT_EQ(game::loop::nearest_target(s, {}, markers), away);
   markers.resize(6);
-  EXPECT_EQ(game::nearest_target(s, at_picked, markers), away);
+  EXPECT_EQ(game::loop::nearest_target(s, at_picked, markers), away);
   markers.resize(5);
-  EXPECT_EQ(game::nearest_target(s, at_picked, markers), std::nullopt);
+  EXPECT_EQ(game::loop::nearest_target(s, at_picked, markers), std::nullopt);
 }
 
 TEST_F(StreetPick, TargetsAreFoundWhereTheStreetShowsThem) {
   v->people_at = {{{400, -50}, rival}};
-  EXPECT_EQ(game::target_hood(f, s, ui, art, {}, base::cat("+", rival)), (game::StreetPick{rival, 700, 350}));
-  EXPECT_EQ(game::target_hood(f, s, ui, art, {}, "+99999"), std::nullopt);  // past the object table
-  EXPECT_EQ(game::target_hood(f, s, ui, art, {}, base::cat("+", off_map)), std::nullopt);
+  EXPECT_EQ(game::loop::target_hood(f, s, ui, art, {}, base::cat("+", rival)), (game::loop::StreetPick{rival, 700, 350}));
+  EXPECT_EQ(game::loop::target_hood(f, s, ui, art, {}, "+99999"), std::nullopt);  // past the object table
+  EXPECT_EQ(game::loop::target_hood(f, s, ui, art, {}, base::cat("+", off_map)), std::nullopt);
   v->picked_answer = {hood};
-  const std::vector<game::plan::Marker> markers{{std::int32_t(hood), 0, 0}, {std::int32_t(rival), 0, 0}};
-  EXPECT_EQ(game::target_hood(f, s, ui, art, markers, "12x"), (game::StreetPick{rival, 700, 350}));
+  const std::vector<game::loop::plan::Marker> markers{{std::int32_t(hood), 0, 0}, {std::int32_t(rival), 0, 0}};
+  EXPECT_EQ(game::loop::target_hood(f, s, ui, art, markers, "12x"), (game::loop::StreetPick{rival, 700, 350}));
   v->people_at.clear();
-  EXPECT_EQ(game::target_hood(f, s, ui, art, markers, ""), std::nullopt);
+  EXPECT_EQ(game::loop::target_hood(f, s, ui, art, markers, ""), std::nullopt);
 }
 
 }  // namespace

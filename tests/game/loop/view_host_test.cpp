@@ -1,4 +1,4 @@
-#include "game/view_host.hpp"
+#include "game/loop/view_host.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,31 +7,31 @@
 namespace {
 
 TEST(ViewHost, StandardHostHasNothingOpen) {
-  auto v = game::standard_views();
+  auto v = game::loop::standard_views();
   EXPECT_FALSE(v->street_present());
   EXPECT_EQ(v->roof(), nullptr);
   EXPECT_FALSE(v->organiser_open());
   EXPECT_FALSE(v->merger_open());
-  for (auto w : {game::Win::Log, game::Win::LtList, game::Win::Legend, game::Win::Tagged, game::Win::Popup,
-                 game::Win::Building})
+  for (auto w : {game::loop::Win::Log, game::loop::Win::LtList, game::loop::Win::Legend, game::loop::Win::Tagged, game::loop::Win::Popup,
+                 game::loop::Win::Building})
     EXPECT_EQ(v->count(w), 0);
   EXPECT_FALSE(v->park_organiser());
 }
 
 TEST(ViewHost, StandardHostStopsAtUnbuiltViews) {
-  auto v = game::standard_views();
+  auto v = game::loop::standard_views();
   EXPECT_DEATH(v->street_scroll(1, 2), "game::street_ui::Street::scroll");
 }
 
 TEST(ViewHost, DoubleRecordsCallsAndKeepsWindows) {
   test_support::ViewDouble d;
-  d.wins[std::size_t(game::Win::Popup)] = {game::popups::Place{10, 10, 50, 40}};
-  EXPECT_EQ(d.zone(game::Win::Popup, 0, 20, 20), 9);
-  EXPECT_EQ(d.zone(game::Win::Popup, 0, 70, 20), 0);
+  d.wins[std::size_t(game::loop::Win::Popup)] = {game::loop::popups::Place{10, 10, 50, 40}};
+  EXPECT_EQ(d.zone(game::loop::Win::Popup, 0, 20, 20), 9);
+  EXPECT_EQ(d.zone(game::loop::Win::Popup, 0, 70, 20), 0);
   d.street_scroll(-96, 0);
   d.close_popups();
   EXPECT_EQ(d.take(), (std::vector<std::string>{"street_scroll(-96,0)", "close_popups()"}));
-  EXPECT_EQ(d.count(game::Win::Popup), 0);
+  EXPECT_EQ(d.count(game::loop::Win::Popup), 0);
 }
 
 }  // namespace

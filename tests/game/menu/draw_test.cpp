@@ -1,14 +1,14 @@
 // Menu text layout and the painters of buttons, fields and the scroll bar.
-#include "game/mainmenu/draw.hpp"
+#include "game/menu/draw.hpp"
 
 #include <gtest/gtest.h>
 
 #include "game/gfx/art.hpp"
-#include "game/mainmenu/fresh.hpp"
+#include "game/menu/fresh.hpp"
 
 namespace {
 
-namespace mm = game::mainmenu;
+namespace mm = game::menu;
 using Lines = std::vector<std::string>;
 
 std::uint32_t px(const game::gfx::Frame& f, std::int32_t x, std::int32_t y) {

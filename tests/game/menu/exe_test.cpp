@@ -15,7 +15,7 @@
 #include "support/exe_run.hpp"
 #include "support/stored_png.hpp"
 #include "support/xvfb.hpp"
-#include "game/mainmenu/save_fx.hpp"
+#include "game/menu/save_fx.hpp"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
     const char* says = nullptr;  // or the text the launch fails with
   };
   const Case cases[] = {// A new city over the installation's base scene goes as far as it is built.
-                        {{"--menu", "new"}, "sim::new_city::build::build_with_clock"},
+                        {{"--menu", "new"}, "sim::city_gen::new_city::build::build_with_clock"},
                         // The menu's save holds only what the listing reads: the load refuses it.
                         {{"--menu", "load", "Good.011"}, nullptr, "Saved Games/Good.011: "},
                         // The default installation has no scenario or tutorial files.

@@ -3,8 +3,8 @@
 // its own (the player's saved games and hall of fame are kept there).
 #include <string_view>
 
-#include "game/mainmenu/menu.hpp"
-#include "game/menu_install.hpp"
+#include "game/menu/menu.hpp"
+#include "game/menu/menu_install.hpp"
 #include "support/scoped.hpp"
 
 namespace menu_fx {
@@ -12,17 +12,17 @@ namespace menu_fx {
 struct Fresh {
   test_support::TempDir user;
   test_support::ScopedCwd cwd{user.path()};
-  game::mainmenu::Menu m;
+  game::menu::Menu m;
   Fresh() : m(make()) {}
-  static game::mainmenu::Menu make() { return game::mainmenu::Menu::make(install()); }
+  static game::menu::Menu make() { return game::menu::Menu::make(install()); }
   // The first button carrying the action, or null.
-  game::mainmenu::Button* find(const game::mainmenu::Act& a) {
+  game::menu::Button* find(const game::menu::Act& a) {
     for (auto& b : m.buttons)
       if (b.act == a) return &b;
     return nullptr;
   }
   // Presses and releases on the button's centre.
-  std::optional<game::mainmenu::Launch> click(const game::mainmenu::Act& a) {
+  std::optional<game::menu::Launch> click(const game::menu::Act& a) {
     auto* b = find(a);
     EXPECT_TRUE(b) << a.debug();
     if (!b) return std::nullopt;

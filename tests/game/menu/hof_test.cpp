@@ -1,4 +1,4 @@
-#include "game/hof.hpp"
+#include "game/menu/hof.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using game::hof::Entry;
-using game::hof::Table;
+using game::menu::hof::Entry;
+using game::menu::hof::Table;
 using sim::world::object::Class;
 
 std::vector<std::uint8_t> file(const fs::path& p) {
@@ -116,24 +116,24 @@ TEST(HallOfFame, DefaultsFromTheTextTable) {
 TEST(HallOfFame, InsertionRanks) {
   {  // an equal score goes above
     Table t = ladder();
-    EXPECT_EQ(game::hof::insert(t, entry(80, 50)), 2u);
+    EXPECT_EQ(game::menu::hof::insert(t, entry(80, 50)), 2u);
     EXPECT_EQ(keys(t), (std::vector<std::uint32_t>{1, 2, 50, 3, 4, 5, 6, 7, 8, 9, 10}));
   }
   {  // a gang's own entry moves down to a lower score that still beats another gang
     Table t = ladder();
-    EXPECT_EQ(game::hof::insert(t, entry(45, 2)), 5u);
+    EXPECT_EQ(game::menu::hof::insert(t, entry(45, 2)), 5u);
     EXPECT_EQ(keys(t), (std::vector<std::uint32_t>{1, 3, 4, 5, 6, 2, 7, 8, 9, 10, 11}));
   }
   {  // below every other gang: the old entry stays
     Table t = ladder();
     for (auto& e : t.entries) e.set_u32(0, e.score() + 10);
     const Table before = t;
-    EXPECT_FALSE(game::hof::insert(t, entry(5, 3)));
+    EXPECT_FALSE(game::menu::hof::insert(t, entry(5, 3)));
     EXPECT_EQ(t.bytes(), before.bytes());
   }
   {  // the old entry in the last place drops out with the shift
     Table t = ladder();
-    EXPECT_EQ(game::hof::insert(t, entry(55, 11)), 5u);
+    EXPECT_EQ(game::menu::hof::insert(t, entry(55, 11)), 5u);
     EXPECT_EQ(keys(t), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 11, 6, 7, 8, 9, 10}));
   }
   {  // the displaced record keeps its unwritten bytes and its huge-city size
@@ -141,7 +141,7 @@ TEST(HallOfFame, InsertionRanks) {
     t.entries[3].bytes[94] = 80, t.entries[3].bytes[95] = 64, t.entries[3].bytes[85] = 0xAB;
     std::copy_n("Longername", 10, t.entries[3].bytes.begin() + 20);
     Entry n = entry(75, 60, "Al");
-    ASSERT_EQ(game::hof::insert(t, n), 3u);
+    ASSERT_EQ(game::menu::hof::insert(t, n), 3u);
     const Entry& e = t.entries[3];
     EXPECT_EQ(e.city_name(), "Huge");
     EXPECT_EQ(e.bytes[85], 0xAB);
@@ -165,31 +165,31 @@ TEST(HallOfFame, PutName) {
   std::array<std::uint8_t, 6> field;
   field.fill('x');
   const std::uint8_t src[] = {'a', 'b', 0, 'c'};
-  game::hof::put_name(field, src);
+  game::menu::hof::put_name(field, src);
   EXPECT_EQ(field, (std::array<std::uint8_t, 6>{'a', 'b', 0, 'x', 'x', 'x'}));
   const std::uint8_t full[] = {'1', '2', '3', '4', '5', '6', '7'};
-  game::hof::put_name(field, full);
+  game::menu::hof::put_name(field, full);
   EXPECT_EQ(field, (std::array<std::uint8_t, 6>{'1', '2', '3', '4', '5', '6'}));
 }
 
 // ---- the weekly recording ----
 
-std::vector<sim::game_end::HofInputs> scored;
-std::int32_t score(const sim::game_end::HofInputs& in, bool) {
+std::vector<sim::week::game_end::HofInputs> scored;
+std::int32_t score(const sim::week::game_end::HofInputs& in, bool) {
   scored.push_back(in);
   return in.blocks + in.bonus;
 }
 std::int32_t five(const sim::world::World&, std::uint32_t) { return 5; }
-sim::net_worth::NetWorthParts worth(sim::world::World&, std::uint32_t slot) {
-  sim::net_worth::NetWorthParts p;
+sim::economy::net_worth::NetWorthParts worth(sim::world::World&, std::uint32_t slot) {
+  sim::economy::net_worth::NetWorthParts p;
   p.parts = {1000, static_cast<std::int32_t>(slot), 0, 0, 0, 0, 0, 0};
   return p;
 }
 
 struct Recording : Folders {
-  game::hof::CallSwap<decltype(game::hof::Calls::score)> a{&game::hof::Calls::score, score};
-  game::hof::CallSwap<decltype(game::hof::Calls::gang_size)> b{&game::hof::Calls::gang_size, five};
-  game::hof::CallSwap<decltype(game::hof::Calls::net_worth)> c{&game::hof::Calls::net_worth, worth};
+  game::menu::hof::CallSwap<decltype(game::menu::hof::Calls::score)> a{&game::menu::hof::Calls::score, score};
+  game::menu::hof::CallSwap<decltype(game::menu::hof::Calls::gang_size)> b{&game::menu::hof::Calls::gang_size, five};
+  game::menu::hof::CallSwap<decltype(game::menu::hof::Calls::net_worth)> c{&game::menu::hof::Calls::net_worth, worth};
   Recording() { scored.clear(); }
 };
 
@@ -227,7 +227,7 @@ sim::world::World four_gangs() {
 TEST(HallOfFame, FirstWeekSavesTheDefaultsAndSkipsTheFirstHumanGang) {
   Recording r;
   auto w = four_gangs();
-  EXPECT_EQ(game::hof::record_week(r.dir, w, 0), 0u);  // slot 0 skipped; the player's slot 2 enters
+  EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 0), 0u);  // slot 0 skipped; the player's slot 2 enters
   ASSERT_EQ(scored.size(), 1u);
   EXPECT_EQ(scored[0].blocks, 103);
   EXPECT_EQ(scored[0].size, 5);
@@ -244,7 +244,7 @@ TEST(HallOfFame, FirstWeekSavesTheDefaultsAndSkipsTheFirstHumanGang) {
   EXPECT_EQ(t->entries[0].key(), 902u);
 
   scored.clear();
-  EXPECT_EQ(game::hof::record_week(r.dir, w, 0), 0u);  // both human gangs this time
+  EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 0), 0u);  // both human gangs this time
   EXPECT_EQ(scored.size(), 2u);
 }
 
@@ -252,21 +252,21 @@ TEST(HallOfFame, TheEndingBonusIsThePlayersAlone) {
   Recording r;
   r.game_file(1144, 0);
   auto w = four_gangs();
-  EXPECT_EQ(game::hof::record_week(r.dir, w, 2), 0u);
+  EXPECT_EQ(game::menu::hof::record_week(r.dir, w, 2), 0u);
   ASSERT_EQ(scored.size(), 2u);
   EXPECT_EQ(scored[0].bonus, 0);  // slot 0
   EXPECT_EQ(scored[1].bonus, 20);
   EXPECT_EQ(scored[1].ending_code, 2);
   scored.clear();
-  game::hof::record_week(r.dir, w, 9);
+  game::menu::hof::record_week(r.dir, w, 9);
   EXPECT_EQ(scored[1].bonus, 0);
-  EXPECT_EQ(game::hof::ending_bonus(3), 10);
-  EXPECT_EQ(game::hof::ending_bonus(4), 1);
-  EXPECT_EQ(game::hof::ending_bonus(16), 20);
-  EXPECT_EQ(game::hof::ending_bonus(0), 0);
+  EXPECT_EQ(game::menu::hof::ending_bonus(3), 10);
+  EXPECT_EQ(game::menu::hof::ending_bonus(4), 1);
+  EXPECT_EQ(game::menu::hof::ending_bonus(16), 20);
+  EXPECT_EQ(game::menu::hof::ending_bonus(0), 0);
   // A table of 2000 bytes is written back as 1144.
   r.user_file(2000, 0);
-  game::hof::record_week(r.dir, w, 0);
+  game::menu::hof::record_week(r.dir, w, 0);
   EXPECT_EQ(file(r.user / "Saved Games/Hall Of Fame.dat").size(), 1144u);
 }
 
@@ -274,12 +274,12 @@ TEST(HallOfFame, ShortFilesAreNeverOverwritten) {
   Recording r;
   auto w = four_gangs();
   r.user_file(1143);
-  EXPECT_FALSE(game::hof::record_week(r.dir, w, 0));
+  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0));
   EXPECT_EQ(file(r.user / "Saved Games/Hall Of Fame.dat").size(), 1143u);
   EXPECT_TRUE(scored.empty());
   fs::remove(r.user / "Saved Games/Hall Of Fame.dat");
   r.game_file(1000);
-  EXPECT_FALSE(game::hof::record_week(r.dir, w, 0));
+  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0));
   EXPECT_FALSE(fs::exists(r.user / "Saved Games/Hall Of Fame.dat"));
 }
 
@@ -288,7 +288,7 @@ TEST(HallOfFame, AFailedSaveIsReported) {
   auto w = four_gangs();
   fs::create_directories(r.user / "Saved Games/.Hall Of Fame.dat.tolvane-part/in-the-way");
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(game::hof::record_week(r.dir, w, 0));
+  EXPECT_FALSE(game::menu::hof::record_week(r.dir, w, 0));
   const std::string err = testing::internal::GetCapturedStderr();
   // The folder is in the part file's place, and the message names it.
   EXPECT_EQ(err, "Hall of Fame: Saved Games/.Hall Of Fame.dat.tolvane-part: Is a directory\n");
@@ -297,12 +297,12 @@ TEST(HallOfFame, AFailedSaveIsReported) {
 
 TEST(HallOfFame, WeekEndIsOffUntilRecordingIsOn) {
   // Recording, once on, stays on for the process.
-  if (game::hof::recording()) GTEST_SKIP() << "recording switched on by an earlier test";
+  if (game::menu::hof::recording()) GTEST_SKIP() << "recording switched on by an earlier test";
   auto w = four_gangs();
-  EXPECT_FALSE(game::hof::week_end(w, 0));
+  EXPECT_FALSE(game::menu::hof::week_end(w, 0));
   Folders f;
-  game::hof::enable_recording(f.dir);
-  EXPECT_EQ(game::hof::recording(), f.game.path());
+  game::menu::hof::enable_recording(f.dir);
+  EXPECT_EQ(game::menu::hof::recording(), f.game.path());
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // scripts.
 #include <gtest/gtest.h>
 
-#include "game/mainmenu/draw.hpp"
-#include "game/mainmenu/fresh.hpp"
+#include "game/menu/draw.hpp"
+#include "game/menu/fresh.hpp"
 
 namespace {
 
-namespace mm = game::mainmenu;
+namespace mm = game::menu;
 using mm::Act;
 using mm::Page;
 

@@ -1,14 +1,14 @@
-#include "game/mainmenu/menu.hpp"
+#include "game/menu/menu.hpp"
 
 #include <gtest/gtest.h>
 
 #include "game/gfx/art.hpp"
-#include "game/mainmenu/fresh.hpp"
+#include "game/menu/fresh.hpp"
 #include "synth/menu_files.hpp"
 
 namespace {
 
-namespace mm = game::mainmenu;
+namespace mm = game::menu;
 using mm::Act;
 using mm::Page;
 
@@ -74,7 +74,7 @@ TEST(Menu, MadeWithItsDefaults) {
   EXPECT_EQ(m.scenarios.size(), 2u);
   ASSERT_EQ(m.tutorials.size(), 2u);
   EXPECT_EQ(m.tutorials[1].file, "Tutorial1.tut");
-  EXPECT_EQ(m.setup, game::setup::Setup{});
+  EXPECT_EQ(m.setup, game::session::setup::Setup{});
   EXPECT_EQ(m.rivals.size(), 3u);
   EXPECT_EQ(m.checks, (std::array<bool, 5>{true, true, true, true, false}));
   EXPECT_FALSE(m.fan_options);

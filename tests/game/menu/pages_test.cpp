@@ -1,15 +1,15 @@
 // The pages' widgets, their enabled flags and the new-game values' texts.
 #include <gtest/gtest.h>
 
-#include "game/mainmenu/fresh.hpp"
+#include "game/menu/fresh.hpp"
 
 namespace {
 
-namespace mm = game::mainmenu;
+namespace mm = game::menu;
 using mm::Act;
 using mm::Page;
 
-sim::new_city::build::NewGameSettings settings(std::uint8_t, std::uint8_t) { return {}; }
+sim::city_gen::new_city::build::NewGameSettings settings(std::uint8_t, std::uint8_t) { return {}; }
 using Swap = mm::SettingsSwap<decltype(mm::SettingsCalls::single_player)>;
 
 bool enabled(menu_fx::Fresh& f, const Act& a) {

@@ -1,16 +1,16 @@
-#include "game/portrait.hpp"
+#include "game/ui/portrait.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "game/crt.hpp"
-#include "game/mainmenu/fresh.hpp"
+#include "game/shell/crt.hpp"
+#include "game/menu/fresh.hpp"
 #include "synth/menu_files.hpp"
 
 namespace {
 
-namespace pt = game::portrait;
+namespace pt = game::ui::portrait;
 
 // A one-pixel part at (k % 8, k / 8) with the value 10 + k, so a picture
 // shows which parts were drawn.
@@ -67,7 +67,7 @@ TEST(Portrait, PartsInTheirOrderWithTheClothesDrawnFromTheSeed) {
   const pt::Heads h = heads();
   const std::uint32_t code = 1u << 6 | 2u << 8 | 1u << 11 | 3u << 12;
   for (std::uint32_t seed : {1u, 7u, 12345u}) {
-    game::crt::StateGuard guard;
+    game::shell::crt::StateGuard guard;
     std::uint32_t s = seed;
     lcg(s);                                  // the clothes of the list of one
     const std::uint32_t coat = lcg(s) % 3;   // the first slot; the empty one draws nothing
@@ -77,37 +77,37 @@ TEST(Portrait, PartsInTheirOrderWithTheClothesDrawnFromTheSeed) {
     std::set<std::uint8_t> want = {10, 11, 10 + 13, 10 + 6, 10 + 3, 10 + 19, std::uint8_t(50 + coat)};
     if (coat == 0) want.insert(53);  // the over-layer's one coat goes with choice 0 only
     EXPECT_EQ(values(*p), want) << seed;
-    EXPECT_EQ(game::crt::state().main, s) << "the main seed is left where the drawing ended";
+    EXPECT_EQ(game::shell::crt::state().main, s) << "the main seed is left where the drawing ended";
   }
 }
 
 TEST(Portrait, NoDrawsWithoutClothesAndNoneOutOfRange) {
   const pt::Heads h = heads();
   {
-    game::crt::StateGuard guard;
+    game::shell::crt::StateGuard guard;
     auto p = pt::build_parts(h, 0, 1, 99, false);
     ASSERT_TRUE(p);
     EXPECT_EQ(values(*p), (std::set<std::uint8_t>{10, 11, 12, 14, 22, 26}));
-    EXPECT_EQ(game::crt::state().main, 99u);
+    EXPECT_EQ(game::shell::crt::state().main, 99u);
   }
   {  // inside an open main section the seed waits for its close
-    game::crt::State open;
+    game::shell::crt::State open;
     open.depth = 1;
-    game::crt::StateGuard guard(open);
+    game::shell::crt::StateGuard guard(open);
     (void)pt::build_parts(h, 0, 1, 99, false);
-    EXPECT_EQ(game::crt::state().pending_main, 99u);
-    EXPECT_EQ(game::crt::state().main, 1u);
+    EXPECT_EQ(game::shell::crt::state().pending_main, 99u);
+    EXPECT_EQ(game::shell::crt::state().main, 1u);
   }
   {  // the news form has no background
-    game::crt::StateGuard guard;
+    game::shell::crt::StateGuard guard;
     auto p = pt::build_parts(h, 0, 1, 5, true);
     ASSERT_TRUE(p);
     EXPECT_FALSE(values(*p).contains(10));
   }
-  game::crt::StateGuard guard;
+  game::shell::crt::StateGuard guard;
   EXPECT_FALSE(pt::build_parts(h, 1, 0, 5, false));  // no face 1
   EXPECT_FALSE(pt::build_parts(h, 0, 2, 5, false));  // no dress kind 2
-  EXPECT_EQ(game::crt::state().main, 1u);
+  EXPECT_EQ(game::shell::crt::state().main, 1u);
 }
 
 TEST(Portrait, DressKindsOfRecordTypes) {

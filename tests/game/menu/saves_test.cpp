@@ -1,4 +1,4 @@
-#include "game/mainmenu/saves.hpp"
+#include "game/menu/saves.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include "formats/chunks.hpp"
 #include "formats/pack_write.hpp"
 #include "formats/save/write.hpp"
-#include "game/mainmenu/save_fx.hpp"
-#include "game/menu_install.hpp"
+#include "game/menu/save_fx.hpp"
+#include "game/menu/menu_install.hpp"
 #include "support/scoped.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace mm = game::mainmenu;
+namespace mm = game::menu;
 
 void touch(const test_support::TempDir& d, const std::string& rel, std::int64_t seconds) {
   auto p = d.write(rel, "x");

@@ -1,10 +1,10 @@
-#include "game/video.hpp"
+#include "game/menu/video.hpp"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "game/menu_install.hpp"
+#include "game/menu/menu_install.hpp"
 #include "platform/headless/audio.hpp"
 #include "support/headless_window.hpp"
 #include "sim/world/world_fx.hpp"
@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace video = game::video;
+namespace video = game::menu::video;
 using namespace platform::win32;
 
 std::uint32_t px(const game::gfx::Frame& f, std::int32_t x, std::int32_t y) {

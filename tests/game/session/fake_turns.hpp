@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/crt.hpp"
-#include "game/session.hpp"
+#include "game/shell/crt.hpp"
+#include "game/session/session.hpp"
 
 namespace game_fx {
 
@@ -31,14 +31,14 @@ struct FakeTurns final : game::session::Turns {
   std::vector<bool> step_on_main;
   int answered = 0, declined = 0, cleared = 0, edges = 0, news = 0;
   bool kept = false;
-  game::fixes::WeekOptions seen;
+  game::shell::fixes::WeekOptions seen;
 
   bool tick(World&, TickState&) override {
-    tick_on_main = game::crt::in_main();
+    tick_on_main = game::shell::crt::in_main();
     return ++ticks >= week_ticks;
   }
-  WeekSummary end_week(World& w, TickState&, const game::fixes::WeekOptions& o, const Ending& ending) override {
-    week_on_main = game::crt::in_main();
+  WeekSummary end_week(World& w, TickState&, const game::shell::fixes::WeekOptions& o, const Ending& ending) override {
+    week_on_main = game::shell::crt::in_main();
     seen = o;
     ending(w, end_code);
     return summary;
@@ -46,10 +46,10 @@ struct FakeTurns final : game::session::Turns {
   void auto_answer(World&) override { ++answered; }
   void decline_merger(World&) override { ++declined; }
   void clear_report_entries(World&) override { ++cleared; }
-  bool week_step(World&, TickState&, const game::fixes::WeekOptions&, std::uint32_t i,
-                 sim::tick::week_turn::Carry&) override {
+  bool week_step(World&, TickState&, const game::shell::fixes::WeekOptions&, std::uint32_t i,
+                 sim::week::week_turn::Carry&) override {
     ran.push_back(i);
-    step_on_main.push_back(game::crt::in_main());
+    step_on_main.push_back(game::shell::crt::in_main());
     return i < goes_on_until;
   }
   std::uint32_t week_steps(const World&) override { return steps; }

@@ -1,4 +1,4 @@
-#include "game/save_out.hpp"
+#include "game/session/save_out.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 #include <map>
 #include <set>
 
-#include "../support/bytes.hpp"
-#include "../support/scoped.hpp"
+#include "support/bytes.hpp"
+#include "support/scoped.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace game::save_out;
-using game::mods_glue::BackupRequest;
-using game::mods_glue::Request;
+using namespace game::session::save_out;
+using game::shell::mods_glue::BackupRequest;
+using game::shell::mods_glue::Request;
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -233,9 +233,9 @@ TEST_F(SaveOut, FailureOrStopAtEveryOperationLosesNothing) {
 
 namespace {
 
-using game::save_out::find_record;
-using game::save_out::PassThrough;
-using game::save_out::record;
+using game::session::save_out::find_record;
+using game::session::save_out::PassThrough;
+using game::session::save_out::record;
 
 TEST(ExtensionRecords, FramingOfTheByteExamples) {
   EXPECT_EQ(record(0x23, fx::hex("05")), fx::hex("23 01 00 00 00 05"));

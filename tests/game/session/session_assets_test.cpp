@@ -1,4 +1,4 @@
-#include "game/session_assets.hpp"
+#include "game/session/session_assets.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
-#include "game/session_launch.hpp"
+#include "game/session/session_launch.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "game/session.hpp"
+#include "game/session/session.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
 
-using game::session_launch::LaunchBlock;
-using game::session_launch::leader_from_gang;
-using game::setup::Leader;
+using game::session::session_launch::LaunchBlock;
+using game::session::session_launch::leader_from_gang;
+using game::session::setup::Leader;
 using sim::world::object::Class;
 
 void put(formats::save::objects::person::Name14& field, std::string_view text) {
@@ -98,7 +98,7 @@ TEST(LaunchBlock, AfterASavedLoad) {
   const LaunchBlock plain = LaunchBlock::after_saved_load(s, given);
   EXPECT_EQ(plain.leader, given);
   EXPECT_FALSE(plain.scenario_path || plain.scenario_name);
-  game::setup::Setup want;
+  game::session::setup::Setup want;
   want.objective = 1;
   want.territory = 100;
   want.wealth = 2000;

@@ -1,7 +1,7 @@
 // Loading synthetic saved games into sessions.
 #include <gtest/gtest.h>
 
-#include "game/session.hpp"
+#include "game/session/session.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/save.hpp"
@@ -13,15 +13,15 @@ using namespace game::session;
 struct NoTurns final : Turns {
   std::vector<std::uint32_t> ran;
   bool tick(sim::world::World&, sim::tick::run::TickState&) override { return false; }
-  WeekSummary end_week(sim::world::World&, sim::tick::run::TickState&, const game::fixes::WeekOptions&,
+  WeekSummary end_week(sim::world::World&, sim::tick::run::TickState&, const game::shell::fixes::WeekOptions&,
                        const Ending&) override {
     return {};
   }
   void auto_answer(sim::world::World&) override {}
   void decline_merger(sim::world::World&) override {}
   void clear_report_entries(sim::world::World&) override {}
-  bool week_step(sim::world::World&, sim::tick::run::TickState&, const game::fixes::WeekOptions&, std::uint32_t i,
-                 sim::tick::week_turn::Carry&) override {
+  bool week_step(sim::world::World&, sim::tick::run::TickState&, const game::shell::fixes::WeekOptions&, std::uint32_t i,
+                 sim::week::week_turn::Carry&) override {
     ran.push_back(i);
     return true;
   }

@@ -5,11 +5,11 @@
 
 #include "formats/tables/cart.hpp"
 #include "formats/tables/read.hpp"
-#include "game/crt.hpp"
-#include "game/fixes.hpp"
-#include "game/names.hpp"
-#include "game/session.hpp"
-#include "sim/new_city/streets.hpp"
+#include "game/shell/crt.hpp"
+#include "game/shell/fixes.hpp"
+#include "game/shell/names.hpp"
+#include "game/session/session.hpp"
+#include "sim/city_gen/new_city/streets.hpp"
 #include "sim/world/game_fields.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace nc = sim::new_city;
+namespace nc = sim::city_gen::new_city;
 using game::session::CityCalls;
 using game::session::CitySwap;
 using game::session::Session;
@@ -67,17 +67,17 @@ struct NewCity : ::testing::Test {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at{cwd.path()};
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   CitySwap<decltype(CityCalls::build_with_clock)> build{&CityCalls::build_with_clock, &record_build};
   CitySwap<decltype(CityCalls::gang_names)> names{&CityCalls::gang_names, &record_names};
-  game::setup::Leader leader = [] {
-    auto l = game::setup::Leader::standard();
+  game::session::setup::Leader leader = [] {
+    auto l = game::session::setup::Leader::standard();
     l.first = "Ada";
     l.colour = 2;
     return l;
   }();
-  game::setup::Setup setup = [] {
-    game::setup::Setup s;
+  game::session::setup::Setup setup = [] {
+    game::session::setup::Setup s;
     s.objective = 2;
     s.territory = 11;
     s.wealth = 22;
@@ -132,7 +132,7 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
   // Street names are drawn from the built world's generator, the avenues'
   // neighbours are copied, and both happen before the gangs are named.
   const auto& city = s->world.game.city;
-  sim::rng::GameRng rng{BUILT_RNG};
+  sim::core::rng::GameRng rng{BUILT_RNG};
   auto x = nc::streets::pick(city.width + 1, pool("Data/Street.ver"), rng);
   auto y = nc::streets::pick(city.height + 1, pool("Data/Street.hor"), rng);
   EXPECT_EQ(s->world.rng, rng);
@@ -146,7 +146,7 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
   ASSERT_EQ(expect.x_names.size(), city.width + 1);
 
   // The name source answers from the names table.
-  const auto nick = game::names::get(0, 0, 3, false);
+  const auto nick = game::shell::names::get(0, 0, 3, false);
   EXPECT_EQ(seen.nickname, nick ? std::optional<std::string>(std::string(*nick)) : std::nullopt);
 
   // The installed cart table replaces the base scene's.
@@ -165,9 +165,9 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
   EXPECT_EQ(s->launch.setup, setup);
   EXPECT_EQ(s->launch.setup_extra, 0u);
   EXPECT_FALSE(s->launch.scenario_name || s->launch.scenario_path);
-  EXPECT_EQ(s->week_options, game::fixes::global().week_options());
+  EXPECT_EQ(s->week_options, game::shell::fixes::global().week_options());
   // New cities draw nothing from the C run-time streams.
-  EXPECT_EQ(game::crt::state(), game::crt::State{});
+  EXPECT_EQ(game::shell::crt::state(), game::shell::crt::State{});
 }
 
 TEST_F(NewCity, ALargeCityHandsThePoolsToTheBuilder) {
@@ -186,7 +186,7 @@ TEST_F(NewCity, ALargeCityHandsThePoolsToTheBuilder) {
 
 TEST_F(NewCity, FailuresOfTheBaseSceneAndTheBuild) {
   seen.fail = nc::build::BuildError{nc::build::BuildError::Population,
-                                    {sim::population_week::PopulationError::NoTemplate, 7}};
+                                    {sim::week::population_week::PopulationError::NoTemplate, 7}};
   auto failed = Session::new_city(in.game, setup, leader, 1);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "new city: Population(NoTemplate(7))");

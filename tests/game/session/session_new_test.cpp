@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/tables/tables.hpp"
-#include "game/crt.hpp"
-#include "game/session.hpp"
+#include "game/shell/crt.hpp"
+#include "game/session/session.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/saved_games.hpp"
@@ -13,7 +13,7 @@ namespace {
 using game::session::Session;
 using game::session::Starts;
 using game::session::StartsSwap;
-using sim::new_game::LeaderDetails;
+using sim::city_gen::new_game::LeaderDetails;
 
 struct Started {
   std::vector<std::optional<LeaderDetails>> leaders;
@@ -41,11 +41,11 @@ struct NewSessions : ::testing::Test {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at{cwd.path()};
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   StartsSwap<decltype(Starts::start_scenario)> scenario{&Starts::start_scenario, &record_scenario};
   StartsSwap<decltype(Starts::start_tutorial)> tutorial{&Starts::start_tutorial, &record_tutorial};
-  game::setup::Leader leader = [] {
-    auto l = game::setup::Leader::standard();
+  game::session::setup::Leader leader = [] {
+    auto l = game::session::setup::Leader::standard();
     l.first = "Ada";
     l.face_bits = 0x1FFFF;
     return l;
@@ -63,7 +63,7 @@ TEST_F(NewSessions, AScenarioOfTheListStartsWithTheLeader) {
   const auto& entry = tables->scenarios.at(0);
   ASSERT_EQ(entry.tail, "Scenario0.tut");
 
-  game::crt::set_main(777);
+  game::shell::crt::set_main(777);
   auto s = Session::new_game_with(in.game, "SCENARIO 0", leader);  // the case of letters aside
   ASSERT_TRUE(s) << s.error();
   EXPECT_EQ(s->path, in.game.path("Scenarios/Scenario0.tut"));
@@ -74,7 +74,7 @@ TEST_F(NewSessions, AScenarioOfTheListStartsWithTheLeader) {
   ASSERT_EQ(started.leaders.size(), 1u);
   EXPECT_EQ(started.leaders[0], leader.details());
   EXPECT_EQ(started.state, 777u);
-  EXPECT_EQ(game::crt::state().main, 12345u);  // the main stream goes on from the start's draws
+  EXPECT_EQ(game::shell::crt::state().main, 12345u);  // the main stream goes on from the start's draws
   EXPECT_EQ(s->world.crt_word, 1u);
   EXPECT_TRUE(s->edges_done);
   EXPECT_TRUE(s->keep_milestones);
@@ -92,8 +92,8 @@ TEST_F(NewSessions, ANameOfNoEntryIsLoadedAsAFile) {
 
   auto plain = Session::new_game(in.game, "Scenario0.tut");
   ASSERT_TRUE(plain) << plain.error();
-  EXPECT_EQ(plain->launch.leader, game::setup::Leader::standard());
-  EXPECT_EQ(plain->leader, game::setup::Leader::standard().details());
+  EXPECT_EQ(plain->launch.leader, game::session::setup::Leader::standard());
+  EXPECT_EQ(plain->leader, game::session::setup::Leader::standard().details());
   EXPECT_EQ(started.calls, 2);
 
   auto missing = Session::new_game_with(in.game, "Nowhere", leader);
@@ -110,7 +110,7 @@ TEST_F(NewSessions, TheInstalledSavesLoad) {
   }
   auto s = Session::load(in.game, "Records.011");
   ASSERT_TRUE(s) << s.error();
-  EXPECT_EQ(s->fan, game::save_out::PassThrough::read(synth::addition_records()));
+  EXPECT_EQ(s->fan, game::session::save_out::PassThrough::read(synth::addition_records()));
   for (const auto& p : s->fan.payloads) EXPECT_TRUE(p);
 }
 

@@ -5,9 +5,9 @@
 #include "formats/chunks.hpp"
 #include "formats/game_dir.hpp"
 #include "formats/save/write.hpp"
-#include "game/save_out.hpp"
-#include "game/session.hpp"
-#include "sim/world/calls.hpp"
+#include "game/session/save_out.hpp"
+#include "game/session/session.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "support/bytes.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
@@ -17,11 +17,11 @@
 namespace {
 
 using namespace game::session;
-using game::save_out::PassThrough;
-using game::save_out::record;
-using sim::world::Calls;
+using game::session::save_out::PassThrough;
+using game::session::save_out::record;
+using sim::lifecycle::Calls;
 
-sim::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
+sim::lifecycle::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
 
 fx::Bytes records() { return synth::addition_records(); }
 
@@ -35,7 +35,7 @@ TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
-  sim::world::CallSwap<decltype(Calls::week_fix_references)> repair{&Calls::week_fix_references, &no_repair};
+  sim::lifecycle::CallSwap<decltype(Calls::week_fix_references)> repair{&Calls::week_fix_references, &no_repair};
   struct Case {
     synth::SaveSpec spec;
     bool with_records;
@@ -51,7 +51,7 @@ TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
     cwd.write("Saved Games/In.011", *file);
     auto s = Session::load(in.game, "In.011");
     ASSERT_TRUE(s) << s.error();
-    auto out = game::save_out::file_bytes(*s);
+    auto out = game::session::save_out::file_bytes(*s);
     ASSERT_TRUE(out) << out.error();
 
     auto was = formats::chunks::load_packed_fan(*file);
@@ -72,11 +72,11 @@ TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
     // unknown tag is dropped.
     EXPECT_EQ(PassThrough::read(now->fan), PassThrough::read(ext));
     if (now->fan) {
-      EXPECT_FALSE(game::save_out::find_record(*now->fan, 0x7A));
+      EXPECT_FALSE(game::session::save_out::find_record(*now->fan, 0x7A));
     }
 
     // A second load of the written file gives the same records and bytes.
-    ASSERT_TRUE(game::save_out::write(*s, cwd / "Saved Games" / "Out.011"));
+    ASSERT_TRUE(game::session::save_out::write(*s, cwd / "Saved Games" / "Out.011"));
     EXPECT_EQ(*formats::read_file(cwd / "Saved Games" / "Out.011"), *out);
     auto again = Session::load(in.game, "Out.011");
     ASSERT_TRUE(again) << again.error();
@@ -89,7 +89,7 @@ TEST(SessionSave, RefusedSaveLeavesTheOldFile) {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
-  sim::world::CallSwap<decltype(Calls::week_fix_references)> repair{&Calls::week_fix_references, &no_repair};
+  sim::lifecycle::CallSwap<decltype(Calls::week_fix_references)> repair{&Calls::week_fix_references, &no_repair};
   auto save = synth::make_save(synth::SaveSpec{});
   ASSERT_TRUE(save) << save.error().display();
   auto file = formats::save::write::save_file(*save, std::nullopt);
@@ -104,10 +104,10 @@ TEST(SessionSave, RefusedSaveLeavesTheOldFile) {
   tile.a = -1;
   tile.b = -1;
   tile.body = formats::save::city::body::Kind3{};
-  auto out = game::save_out::file_bytes(*s);
+  auto out = game::session::save_out::file_bytes(*s);
   ASSERT_FALSE(out);
   EXPECT_TRUE(out.error().starts_with("write: ")) << out.error();
-  EXPECT_FALSE(game::save_out::write(*s, cwd / "Saved Games" / "In.011"));
+  EXPECT_FALSE(game::session::save_out::write(*s, cwd / "Saved Games" / "In.011"));
   EXPECT_EQ(*formats::read_file(cwd / "Saved Games" / "In.011"), *file);
 }
 

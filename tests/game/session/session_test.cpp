@@ -1,11 +1,11 @@
-#include "game/session.hpp"
+#include "game/session/session.hpp"
 
 #include <gtest/gtest.h>
 
 #include "base/debug_form.hpp"
-#include "game/crt.hpp"
-#include "game/fake_turns.hpp"
-#include "game/weekproc.hpp"
+#include "game/shell/crt.hpp"
+#include "game/session/fake_turns.hpp"
+#include "game/session/weekproc.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/scoped.hpp"
 
@@ -17,7 +17,7 @@ using sim::world::World;
 using game_fx::FakeTurns;
 
 struct SessionTurns : ::testing::Test {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   FakeTurns fake;
   TurnsSwap swap{fake};
   Session s = [] {
@@ -63,7 +63,7 @@ TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
   s.world = world_fx::world_of({world_fx::obj(Class::T1F, 1), world_fx::obj(Class::Gang, 2), world_fx::obj(Class::T1F, 3)});
   for (sim::world::ObjId id = 0; id < 3; ++id) s.world.obj_mut(id).data.part<HoodBase>()->flags = 0x00800005;
   s.world.dead.insert(2);
-  game::person_popup::Popups popups;
+  game::ui::person_popup::Popups popups;
   popups.list = {{0}, {1}, {2}, {7}};
   fake.week_ticks = 2;
   EXPECT_FALSE(s.tick_with(popups));
@@ -205,8 +205,8 @@ TEST_F(SessionTurns, StepwiseRunEndsAfterTheLastStep) {
     fake.ran.clear();
     s.processing_pending = true;
     s.next_step.reset();
-    game::weekproc::WeekProc p;
-    std::vector<game::weekproc::Update> got;
+    game::session::weekproc::WeekProc p;
+    std::vector<game::session::weekproc::Update> got;
     while (got.empty() || !got.back().done) {
       ASSERT_LT(got.size(), 20u);
       got.push_back(p.update(s));

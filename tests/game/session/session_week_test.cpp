@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "game/crt.hpp"
-#include "game/session.hpp"
-#include "sim/tick/week_calls_fx.hpp"
+#include "game/shell/crt.hpp"
+#include "game/session/session.hpp"
+#include "sim/week/week_calls_fx.hpp"
 
 namespace {
 
-namespace wt = sim::tick::week_turn;
+namespace wt = sim::week::week_turn;
 using game::session::Ending;
 using game::session::Session;
 using game::session::WeekSummary;
@@ -34,13 +34,13 @@ struct SeamTurns final : game::session::Turns {
   WeekTurns real;
   explicit SeamTurns(game::session::WeekRuns runs) : real(doubles(), std::move(runs)) {}
   bool tick(World&, TickState&) override { return false; }
-  WeekSummary end_week(World& w, TickState& t, const game::fixes::WeekOptions& o, const Ending& e) override {
+  WeekSummary end_week(World& w, TickState& t, const game::shell::fixes::WeekOptions& o, const Ending& e) override {
     return real.end_week(w, t, o, e);
   }
   void auto_answer(World&) override {}
   void decline_merger(World&) override {}
   void clear_report_entries(World&) override {}
-  bool week_step(World& w, TickState& t, const game::fixes::WeekOptions& o, std::uint32_t i,
+  bool week_step(World& w, TickState& t, const game::shell::fixes::WeekOptions& o, std::uint32_t i,
                  wt::Carry& marks) override {
     return real.week_step(w, t, o, i, marks);
   }
@@ -51,23 +51,23 @@ struct SeamTurns final : game::session::Turns {
 };
 
 struct SessionWeek : ::testing::Test {
-  game::crt::StateGuard crt;
+  game::shell::crt::StateGuard crt;
   Session s;
   std::optional<std::uint8_t> end_code;
-  game::fixes::WeekOptions options_seen;
+  game::shell::fixes::WeekOptions options_seen;
   std::uint32_t stop_at = 99;
   std::vector<std::string> runs;
   game::session::WeekRuns week_runs() {
     game::session::WeekRuns r;
-    r.run_week = [this](World& w, const game::fixes::WeekOptions& o, const Ending& ending) {
-      seen.push_back(base::cat("run_week ", w.week, game::crt::in_main() ? " main" : " sim"));
+    r.run_week = [this](World& w, const game::shell::fixes::WeekOptions& o, const Ending& ending) {
+      seen.push_back(base::cat("run_week ", w.week, game::shell::crt::in_main() ? " main" : " sim"));
       options_seen = o;
       ending(w, end_code);
       ++w.week;
       return report_of({0, 1, 2, 3});
     };
-    r.run_step = [this](World&, const game::fixes::WeekOptions& o, std::uint32_t i) {
-      seen.push_back(base::cat("step ", i, game::crt::in_main() ? " main" : " sim", o.gp1 ? " gp1" : ""));
+    r.run_step = [this](World&, const game::shell::fixes::WeekOptions& o, std::uint32_t i) {
+      seen.push_back(base::cat("step ", i, game::shell::crt::in_main() ? " main" : " sim", o.gp1 ? " gp1" : ""));
       return std::pair{report_of({1}), i != stop_at};
     };
     return r;
@@ -93,7 +93,7 @@ TEST_F(SessionWeek, TheWeeklyTurnRunsBetweenTheSeamsHooks) {
   EXPECT_EQ(options_seen.succession_clock, 12u);
   EXPECT_FALSE(options_seen.run_steps);
   EXPECT_TRUE(s.processing_pending);
-  EXPECT_FALSE(game::crt::in_main());
+  EXPECT_FALSE(game::shell::crt::in_main());
 
   // The next week starts from the counter the turn left.
   seen.clear();

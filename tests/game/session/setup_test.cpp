@@ -1,15 +1,15 @@
-#include "game/setup.hpp"
+#include "game/session/setup.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/menu_install.hpp"
+#include "game/menu/menu_install.hpp"
 
 namespace {
 
-using game::setup::Leader;
-using game::setup::Setup;
+using game::session::setup::Leader;
+using game::session::setup::Setup;
 
 TEST(Setup, MoneyTexts) {
   struct Case {
@@ -18,7 +18,7 @@ TEST(Setup, MoneyTexts) {
   };
   const Case cases[] = {{0, "$0"},        {999, "$999"},       {1000, "$1,000"},      {-1500, "-$1,500"},
                         {6000, "$6,000"}, {1000000, "$1,000,000"}, {INT32_MIN, "-$2,147,483,648"}};
-  for (const Case& c : cases) EXPECT_EQ(game::setup::money(c.v), c.text) << c.v;
+  for (const Case& c : cases) EXPECT_EQ(game::session::setup::money(c.v), c.text) << c.v;
 }
 
 TEST(Setup, ManStepsOverTheHeadsNotOffered) {
@@ -41,7 +41,7 @@ TEST(Setup, ManStepsOverTheHeadsNotOffered) {
 TEST(Setup, WomanStepsWrapAtHerFirstHeadAndFifty) {
   Leader l;
   l.female = true;
-  const std::uint32_t first = game::setup::first_female_face();
+  const std::uint32_t first = game::session::setup::first_female_face();
   l.female_face = first;
   l.step_face(-1);
   EXPECT_EQ(l.female_face, 49u);
@@ -80,13 +80,13 @@ TEST(Setup, DetailsMaskTheFaceAndKeepTheNames) {
   l.name_group = 7;
   l.colour = 3;
   const auto d = l.details();
-  EXPECT_EQ(d, (sim::new_game::LeaderDetails{"Ann", "Bee", "Cee", 0x0001, 1, 7}));
+  EXPECT_EQ(d, (sim::city_gen::new_game::LeaderDetails{"Ann", "Bee", "Cee", 0x0001, 1, 7}));
   EXPECT_EQ(l.full_name(), "Ann \"Cee\" Bee");
 }
 
 TEST(Setup, SummaryLinesAndOutOfRangeValues) {
   MENU_TEXTS_OR_SKIP();
-  game::setup::Setup s;
+  game::session::setup::Setup s;
   EXPECT_EQ(s.summary(), "Game: Normal\n\nScreen: 640x480\nEconomy: Normal\nOpponents: Normal");
   s.objective = 2;
   s.wealth = 250000;

@@ -1,4 +1,4 @@
-#include "game/weekproc.hpp"
+#include "game/session/weekproc.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "game/gfx/art.hpp"
-#include "game/session.hpp"
-#include "sim/week.hpp"
+#include "game/session/session.hpp"
+#include "sim/week/week.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
 
-using namespace game::weekproc;
+using namespace game::session::weekproc;
 
 std::vector<std::uint8_t> b(std::string_view s) { return {s.begin(), s.end()}; }
 
@@ -73,7 +73,7 @@ TEST(WeekProcBox, TheWaitingBoxOfTheWorldsGangs) {
   WeekProc p;
   auto box = p.msgbox(art, s, 640, 480);
   ASSERT_TRUE(box);
-  const auto laid = game::msgbox::MsgBox::make(art, 100, 100, 140, 3, waiting_text(0, gangs), 9003);
+  const auto laid = game::ui::msgbox::MsgBox::make(art, 100, 100, 140, 3, waiting_text(0, gangs), 9003);
   EXPECT_EQ(box->lines, laid.lines);
   EXPECT_TRUE(box->buttons.empty());
   EXPECT_EQ(box->w, 140);

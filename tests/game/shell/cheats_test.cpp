@@ -1,4 +1,4 @@
-#include "game/cheats.hpp"
+#include "game/shell/cheats.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-namespace cheats = game::cheats;
+namespace cheats = game::shell::cheats;
 
 struct Bank final : cheats::Gangs {
   std::vector<std::uint32_t> cash;

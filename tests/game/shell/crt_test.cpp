@@ -1,4 +1,4 @@
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace game::crt;
+using namespace game::shell::crt;
 
 TEST(Crt, PublishedSequenceFromOne) {
   std::uint32_t s = 1;

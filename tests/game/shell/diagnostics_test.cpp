@@ -1,4 +1,4 @@
-#include "game/diagnostics.hpp"
+#include "game/shell/diagnostics.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-namespace dg = game::diagnostics;
+namespace dg = game::shell::diagnostics;
 namespace fs = std::filesystem;
 
 const char* const OMITTED = "Panic message omitted to avoid recording player or game data.\n";
@@ -97,18 +97,18 @@ TEST(Diagnostics, MessageBoxSwitches) {
 
 // Ways for a child process to fail.
 [[gnu::noinline]] void fail_fatal() {
-  game::install_panic_handler();
+  game::shell::install_panic_handler();
   base::fatal("secret player name Vito");
 }
 
 [[gnu::noinline, gnu::no_sanitize("undefined", "address")]] void fail_null() {
-  game::install_panic_handler();
+  game::shell::install_panic_handler();
   volatile int* p = nullptr;
   *p = 1;
 }
 
 [[gnu::noinline]] void fail_abort() {
-  game::install_panic_handler();
+  game::shell::install_panic_handler();
   std::abort();
 }
 
@@ -157,14 +157,14 @@ TEST(CrashReport, FatalWritesTheReportWithItsLocationAndNoMessage) {
   // The place is relative to the source tree, wherever the tree was built.
   std::string line = text.substr(text.find("Location: ") + 10);
   line = line.substr(0, line.find('\n'));
-  EXPECT_EQ(line.rfind("tests/game/diagnostics_test.cpp:", 0), 0u) << line;
+  EXPECT_EQ(line.rfind("tests/game/shell/diagnostics_test.cpp:", 0), 0u) << line;
   expect_layout(text, line, "");
   EXPECT_EQ(fs::status(*p).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(fs::status(p->parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
 [[gnu::noinline]] void stop_not_built() {
-  game::install_panic_handler();
+  game::shell::install_panic_handler();
   base::not_built("sim::example::step");
 }
 
@@ -175,7 +175,7 @@ TEST(CrashReport, ANotBuiltStopIsNoCrash) {
 }
 
 TEST(CrashReport, SourcePlacesAreRelativeToTheTree) {
-  EXPECT_EQ(dg::source_relative(std::source_location::current().file_name()), "tests/game/diagnostics_test.cpp");
+  EXPECT_EQ(dg::source_relative(std::source_location::current().file_name()), "tests/game/shell/diagnostics_test.cpp");
   EXPECT_EQ(dg::source_relative("/elsewhere/lib.cpp"), "/elsewhere/lib.cpp");
 }
 
@@ -254,8 +254,8 @@ TEST(CrashReport, BacktraceFramesResolveToOurCode) {
     std::string got;
     while (std::fgets(buf, sizeof buf, out)) got += buf;
     ::pclose(out);
-    resolved = got.find("tests/game/diagnostics_test.cpp") != std::string::npos ||
-               got.find("src/game/diagnostics.cpp") != std::string::npos;
+    resolved = got.find("tests/game/shell/diagnostics_test.cpp") != std::string::npos ||
+               got.find("src/game/shell/diagnostics.cpp") != std::string::npos;
   }
   EXPECT_TRUE(resolved) << read(*p);
 }

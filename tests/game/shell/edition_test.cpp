@@ -1,21 +1,21 @@
-#include "game/edition.hpp"
+#include "game/shell/edition.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/fixes.hpp"
-#include "game/main.hpp"
-#include "game/registry_fx.hpp"
+#include "game/shell/fixes.hpp"
+#include "game/shell/main.hpp"
+#include "game/shell/registry_fx.hpp"
 #include "platform/win32/display.hpp"
-#include "sim/gang_difficulty.hpp"
-#include "sim/order_issue.hpp"
+#include "sim/gangs/gang_difficulty.hpp"
+#include "sim/orders/order_issue.hpp"
 #include "support/scoped.hpp"
 
 namespace {
 
-namespace ed = game::edition;
+namespace ed = game::shell::edition;
 using platform::display::Rect;
 
 // Puts the process-wide edition values back after a test.
@@ -188,20 +188,20 @@ TEST(Edition, ApplyEditionRunsThePlayedGamesSizesAndRules) {
   ed::STREET_ZOOM_F9.store(8);
   ed::COLLECT_TAKEN.store(true);
   ed::RUNNING_FAN.store(true);
-  sim::order_issue::set_lawyer_multi(true);
-  sim::gang_difficulty::set_enabled(true);
+  sim::orders::order_issue::set_lawyer_multi(true);
+  sim::gangs::gang_difficulty::set_enabled(true);
   auto filter = platform::win32::display_settings();
   filter.filter_allowed = true;
   platform::win32::set_display_settings(filter);
 
-  EXPECT_EQ(game::apply_edition(args, config, false), std::pair(true, 4));
+  EXPECT_EQ(game::shell::apply_edition(args, config, false), std::pair(true, 4));
   EXPECT_EQ(ed::STREET_ZOOM_F9.load(), 12);
   EXPECT_EQ(ed::ORGANISER_SIZE.load(), 1u);
   EXPECT_EQ(ed::organiser_size_now(), 0);
   EXPECT_FALSE(ed::collect_taken());
   EXPECT_FALSE(ed::RUNNING_FAN.load());
-  EXPECT_FALSE(sim::order_issue::lawyer_multi());
-  EXPECT_FALSE(sim::gang_difficulty::enabled());
+  EXPECT_FALSE(sim::orders::order_issue::lawyer_multi());
+  EXPECT_FALSE(sim::gangs::gang_difficulty::enabled());
   EXPECT_FALSE(platform::win32::display_settings().filter_allowed);
 }
 
@@ -214,15 +214,15 @@ TEST(Edition, F9ZoomFromTheRegistryOnlyWhenNotHeadlessAndFiveOrMore) {
     game_fx::Registry reg;
     reg.dword("ZR_STREET_ZOOM_F9", 4).write();
     ed::STREET_ZOOM_F9.store(7);
-    game::apply_edition(args, std::nullopt, false);
+    game::shell::apply_edition(args, std::nullopt, false);
     EXPECT_EQ(ed::STREET_ZOOM_F9.load(), 7);
   }
   {
     game_fx::Registry reg;
     reg.dword("ZR_STREET_ZOOM_F9", 6).write();
-    game::apply_edition(args, std::nullopt, true);
+    game::shell::apply_edition(args, std::nullopt, true);
     EXPECT_EQ(ed::STREET_ZOOM_F9.load(), 7);
-    game::apply_edition(args, std::nullopt, false);
+    game::shell::apply_edition(args, std::nullopt, false);
     EXPECT_EQ(ed::STREET_ZOOM_F9.load(), 6);
   }
 }

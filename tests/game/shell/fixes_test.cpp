@@ -1,4 +1,4 @@
-#include "game/fixes.hpp"
+#include "game/shell/fixes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "sim/new_city/switches.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/city_gen/new_city/switches.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "support/scoped.hpp"
 
 namespace {
 
-using game::fixes::build;
-using game::fixes::FixSet;
+using game::shell::fixes::build;
+using game::shell::fixes::FixSet;
 
 std::vector<std::string> args_of(std::initializer_list<const char*> a) {
   std::vector<std::string> out = {"tolvane"};
@@ -23,7 +23,7 @@ std::vector<std::string> args_of(std::initializer_list<const char*> a) {
 
 // The ids of a set that are catalogue ids, and whether all 96 are there.
 std::size_t known(const FixSet& s) {
-  return std::size_t(std::ranges::count_if(s.ids, [](const std::string& id) { return game::fixes::in_catalogue(id); }));
+  return std::size_t(std::ranges::count_if(s.ids, [](const std::string& id) { return game::shell::fixes::in_catalogue(id); }));
 }
 
 TEST(Fixes, CatalogueHasNinetySixIdsInItsOrder) {
@@ -98,7 +98,7 @@ TEST(Fixes, UnknownIdsAreWarnedOnceEachWithTheWholeCatalogue) {
 TEST(Fixes, OptionRecordsFollowTheSet) {
   auto all = build(args_of({}), std::nullopt).set;
   auto tick = all.tick_options();
-  EXPECT_EQ(tick, (game::fixes::TickOptions{true, true, true, true, true, true, true, true, true, true, true, true,
+  EXPECT_EQ(tick, (game::shell::fixes::TickOptions{true, true, true, true, true, true, true, true, true, true, true, true,
                                             true, true, true, true}));
   auto week = all.week_options();
   EXPECT_FALSE(week.reset_speed);
@@ -108,8 +108,8 @@ TEST(Fixes, OptionRecordsFollowTheSet) {
               week.k7);
 
   auto none = build(args_of({"--keep-bugs", "--fix-bug", "NOPE"}), std::nullopt).set;
-  EXPECT_EQ(none.tick_options(), game::fixes::TickOptions{});
-  game::fixes::WeekOptions defaults;
+  EXPECT_EQ(none.tick_options(), game::shell::fixes::TickOptions{});
+  game::shell::fixes::WeekOptions defaults;
   EXPECT_EQ(none.week_options(), defaults);
   EXPECT_TRUE(defaults.run_steps && defaults.organiser_open && defaults.goods_ledgers && !defaults.reset_speed);
 
@@ -122,29 +122,29 @@ TEST(Fixes, OptionRecordsFollowTheSet) {
 
 TEST(Fixes, TheTwentyThreeSwitchesInTheirOrder) {
   std::vector<std::string> ids;
-  for (const auto& r : game::fixes::switches()) ids.emplace_back(r.id);
+  for (const auto& r : game::shell::fixes::switches()) ids.emplace_back(r.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"QZ4", "QZ5", "GL4", "GA26", "GA27", "GM3", "GM2", "QZ7",
                                            "GZ1", "QZ1", "QZ9", "QZ10", "QZ11", "GL5", "QZ12", "QZ13",
                                            "NC1", "NC2", "GW10", "GL6", "GP8", "GW12", "GZ3"}));
-  for (const auto& one : game::fixes::switches()) {
-    game::fixes::set_switches(FixSet{{std::string(one.id)}});
-    for (const auto& r : game::fixes::switches()) EXPECT_EQ(r.get(), r.id == one.id) << one.id << " " << r.id;
+  for (const auto& one : game::shell::fixes::switches()) {
+    game::shell::fixes::set_switches(FixSet{{std::string(one.id)}});
+    for (const auto& r : game::shell::fixes::switches()) EXPECT_EQ(r.get(), r.id == one.id) << one.id << " " << r.id;
   }
-  game::fixes::set_switches(FixSet::original());
+  game::shell::fixes::set_switches(FixSet::original());
 }
 
 // The process-wide set, in a fresh process: empty before the first init,
 // which stores it; a later init sets the switches but keeps the set.
 int global_life() {
-  if (!game::fixes::global().ids.empty()) return 1;
+  if (!game::shell::fixes::global().ids.empty()) return 1;
   test_support::TempDir cwd;
   test_support::ScopedCwd in(cwd.path());
   cwd.write("tolvane.toml", "keep_bugs = true\nfix_bugs = GZ3\n");
-  game::fixes::init(args_of({"--fix-bug", "NC1"}));
-  if (!game::fixes::global().ids.empty()) return 2;  // read before: stays empty
-  if (!sim::world::save_out::fix_gz3() || !sim::new_city::fix_nc1()) return 3;
-  game::fixes::init(args_of({"--original-bugs"}));
-  if (sim::world::save_out::fix_gz3() || !game::fixes::global().ids.empty()) return 4;
+  game::shell::fixes::init(args_of({"--fix-bug", "NC1"}));
+  if (!game::shell::fixes::global().ids.empty()) return 2;  // read before: stays empty
+  if (!sim::lifecycle::save_out::fix_gz3() || !sim::city_gen::new_city::fix_nc1()) return 3;
+  game::shell::fixes::init(args_of({"--original-bugs"}));
+  if (sim::lifecycle::save_out::fix_gz3() || !game::shell::fixes::global().ids.empty()) return 4;
   return 0;
 }
 
@@ -152,11 +152,11 @@ int global_first_init() {
   test_support::TempDir cwd;
   test_support::ScopedCwd in(cwd.path());
   cwd.write("tolvane.toml", "keep_bugs = true\nfix_bugs = GZ3\n");
-  game::fixes::init(args_of({"--fix-bug", "NC1"}));
-  const FixSet& g = game::fixes::global();
+  game::shell::fixes::init(args_of({"--fix-bug", "NC1"}));
+  const FixSet& g = game::shell::fixes::global();
   if (!g.has("GZ3") || !g.has("NC1") || known(g) != 2) return 1;
-  game::fixes::init(args_of({"--original-bugs"}));
-  if (&game::fixes::global() != &g || known(g) != 2) return 2;
+  game::shell::fixes::init(args_of({"--original-bugs"}));
+  if (&game::shell::fixes::global() != &g || known(g) != 2) return 2;
   return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "game/mods_glue.hpp"
+#include "game/shell/mods_glue.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-namespace glue = game::mods_glue;
+namespace glue = game::shell::mods_glue;
 
 // Until the mod layer exists a thread's glue has no mod manager.
 void fresh_thread() {

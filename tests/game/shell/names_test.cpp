@@ -1,4 +1,4 @@
-#include "game/names.hpp"
+#include "game/shell/names.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace names = game::names;
+namespace names = game::shell::names;
 
 // A folder that holds the synthetic media, the names file among them.
 struct Media {

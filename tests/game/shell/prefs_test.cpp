@@ -1,18 +1,18 @@
-#include "game/prefs.hpp"
+#include "game/shell/prefs.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/registry_fx.hpp"
-#include "game/session_launch.hpp"
+#include "game/shell/registry_fx.hpp"
+#include "game/session/session_launch.hpp"
 #include "platform/registry.hpp"
 #include "support/scoped.hpp"
 
 namespace {
 
-namespace prefs = game::prefs;
+namespace prefs = game::shell::prefs;
 using prefs::Prefs;
 
 // No import key unless a test names one.
@@ -56,7 +56,7 @@ TEST(Prefs, NamesAreLatinOneBytes) {
   EXPECT_EQ(prefs::name_of("Zo\xC3\xAB")[2], 0xEB);
   EXPECT_EQ(prefs::name_str(prefs::name_of("\xF0\x9F\x8E\xB2 dice")), "? dice");
   EXPECT_EQ(prefs::name_str(prefs::name_of("ABCDEFGHIJKLMNOP")), "ABCDEFGHIJKLM");
-  EXPECT_EQ(game::session_launch::bytes("\xC3\xA9\xE2\x82\xAC"), (std::vector<std::uint8_t>{233, '?'}));
+  EXPECT_EQ(game::session::session_launch::bytes("\xC3\xA9\xE2\x82\xAC"), (std::vector<std::uint8_t>{233, '?'}));
 }
 
 TEST(Prefs, LoadedValuesMeetTheirRanges) {

@@ -1,4 +1,4 @@
-#include "game/slab_alloc.hpp"
+#include "game/shell/slab_alloc.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using game::slab_alloc::Slab;
-using game::slab_alloc::class_of;
+using game::shell::slab_alloc::Slab;
+using game::shell::slab_alloc::class_of;
 
 constexpr std::size_t MiB = std::size_t(1) << 20;
 
@@ -105,7 +105,7 @@ TEST(SlabAlloc, ZeroedBlocksAreZeroEvenWhenRecycled) {
 }
 
 TEST(SlabAlloc, WhenNoChunkIsLeftAllocationFailsAndTheLockIsFree) {
-  Slab s(2 * game::slab_alloc::CHUNK);
+  Slab s(2 * game::shell::slab_alloc::CHUNK);
   void* a = s.allocate(16, 8);
   void* b = s.allocate(32, 8);
   ASSERT_TRUE(a && b);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "game/main_loop.hpp"
-#include "sim/world/calls.hpp"
+#include "game/loop/main_loop.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/view_double.hpp"
 
@@ -88,9 +88,9 @@ TEST(StartView, TheInterfaceStateTakesItsPartAndTheRestIsStored) {
   v.overlays = TERRITORY;
   v.biz_type = 7;
   v.biz_mode = 2;
-  game::Ui ui;
+  game::loop::Ui ui;
   test_support::install_views(ui);
-  game::main_loop::take_start_view(ui, v);
+  game::loop::main_loop::take_start_view(ui, v);
   EXPECT_EQ(ui.view_flags, TERRITORY);
   EXPECT_TRUE(ui.debug_info);
   EXPECT_TRUE(ui.people);
@@ -101,17 +101,17 @@ TEST(StartView, TheInterfaceStateTakesItsPartAndTheRestIsStored) {
 
 thread_local std::vector<std::string> logged;
 
-void log_line(const char* kind, ObjId id, std::uint32_t gang, const sim::behaviour::Pos& at) {
+void log_line(const char* kind, ObjId id, std::uint32_t gang, const sim::map::behaviour::Pos& at) {
   logged.push_back(base::cat(kind, " ", id, " gang ", gang, " at ", at.x, ",", at.y));
 }
 
 TEST(StartView, DemoMessagesForThePlayersGang) {
-  using sim::world::CallSwap;
-  using sim::world::Calls;
+  using sim::lifecycle::CallSwap;
+  using sim::lifecycle::Calls;
   CallSwap attack{&Calls::log_under_attack, +[](sim::world::World&, ObjId id, std::uint32_t gang,
-                                                const sim::behaviour::Pos& at) { log_line("attack", id, gang, at); }};
+                                                const sim::map::behaviour::Pos& at) { log_line("attack", id, gang, at); }};
   CallSwap fight{&Calls::log_fight, +[](sim::world::World&, ObjId id, std::uint32_t gang,
-                                        const sim::behaviour::Pos& at) { log_line("fight", id, gang, at); }};
+                                        const sim::map::behaviour::Pos& at) { log_line("fight", id, gang, at); }};
   struct Case {
     const char* name;
     Class cls;

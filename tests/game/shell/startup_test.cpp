@@ -6,27 +6,27 @@
 #include <string>
 #include <vector>
 
-#include "game/edition.hpp"
-#include "game/launcher.hpp"
-#include "game/main.hpp"
-#include "game/uiscale.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/launcher.hpp"
+#include "game/shell/main.hpp"
+#include "game/ui/uiscale.hpp"
 #include "platform/headless/system.hpp"
 #include "platform/win32/window.hpp"
-#include "sim/gang_merger.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 
 namespace {
 
-using game::Launcher;
-using game::LauncherSwap;
-namespace mm = game::mainmenu;
+using game::shell::Launcher;
+using game::shell::LauncherSwap;
+namespace mm = game::menu;
 
 // What the double saw, and what it answers.
 struct Record {
   std::vector<std::string> calls;
   std::vector<std::vector<std::string>> launch_args;
-  std::vector<game::main_loop::Start> started;
+  std::vector<game::loop::main_loop::Start> started;
   bool window_at_launch = false;
   int menu_quits_after = 1;  // launches before the player quits
   bool start_fails = false;
@@ -35,7 +35,7 @@ struct Record {
 };
 Record* rec = nullptr;
 
-std::optional<mm::MenuResult> fake_launch(const formats::GameDir&, const game::gfx::Art&, game::Args args,
+std::optional<mm::MenuResult> fake_launch(const formats::GameDir&, const game::gfx::Art&, game::shell::Args args,
                                           platform::win32::Window* w) {
   rec->calls.push_back("launch");
   rec->launch_args.emplace_back(args.begin(), args.end());
@@ -57,12 +57,12 @@ std::expected<game::session::Session, std::string> fake_load(const formats::Game
   return game::session::Session{};
 }
 std::expected<game::session::Session, std::string> fake_new_game(const formats::GameDir&, std::string_view name,
-                                                                 const game::setup::Leader&) {
+                                                                 const game::session::setup::Leader&) {
   rec->calls.push_back(base::cat("new game ", name));
   return game::session::Session{};
 }
-std::expected<game::session::Session, std::string> fake_new_city(const formats::GameDir&, const game::setup::Setup& s,
-                                                                 const game::setup::Leader& l, std::uint32_t seed,
+std::expected<game::session::Session, std::string> fake_new_city(const formats::GameDir&, const game::session::setup::Setup& s,
+                                                                 const game::session::setup::Leader& l, std::uint32_t seed,
                                                                  std::span<const std::uint8_t>, std::uint32_t w,
                                                                  std::uint32_t h,
                                                                  std::uint32_t gangs,
@@ -73,13 +73,13 @@ std::expected<game::session::Session, std::string> fake_new_city(const formats::
   return game::session::Session{};
 }
 void fake_open(game::session::Session&) { rec->calls.push_back("organiser"); }
-std::expected<void, std::string> fake_save_out(game::Args, game::session::Session&, std::string_view target) {
+std::expected<void, std::string> fake_save_out(game::shell::Args, game::session::Session&, std::string_view target) {
   rec->calls.push_back(base::cat("save out ", target));
   if (target == "/nowhere/o.sav") return std::unexpected(std::string("/nowhere/o.sav: No such file or directory"));
   return {};
 }
-game::setup::Leader fake_leader() { return {}; }
-std::optional<std::vector<std::string>> fake_play(game::main_loop::Start s) {
+game::session::setup::Leader fake_leader() { return {}; }
+std::optional<std::vector<std::string>> fake_play(game::loop::main_loop::Start s) {
   rec->calls.push_back("play");
   rec->started.push_back(std::move(s));
   if (rec->restarts.empty()) return std::nullopt;
@@ -122,7 +122,7 @@ class StartUp : public test_support::InstallSuite<StartUp> {
     std::vector<std::string> args = {"tolvane"};
     args.insert(args.end(), extra.begin(), extra.end());
     testing::internal::CaptureStderr();
-    int status = game::run(args);
+    int status = game::shell::run(args);
     err = testing::internal::GetCapturedStderr();
     return status;
   }
@@ -163,7 +163,7 @@ TEST_F(StartUp, DirectRoutes) {
 TEST_F(StartUp, SaveModeWritesTheSessionAndEnds) {
   EXPECT_EQ(run({"--save", "a", "--png", "p.png", "--save-out", "o.sav", "--merger-answer", "yes"}), 0) << err;
   EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "save out o.sav"}));
-  EXPECT_EQ(sim::gang_merger::auto_answer(), sim::gang_merger::ANSWER_YES);
+  EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), sim::gangs::gang_merger::ANSWER_YES);
   EXPECT_FALSE(said("CreateWindowEx"));
 
   r = {};
@@ -228,10 +228,10 @@ TEST_F(StartUp, FailuresEndWithStatusOne) {
 
   for (auto [v, want] : {std::pair("yes", 1), std::pair("no", 0)}) {
     EXPECT_EQ(run({"--save", "a", "--merger-answer", v}), 0);
-    EXPECT_EQ(sim::gang_merger::auto_answer(), want);
+    EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), want);
   }
   EXPECT_EQ(run({"--save", "a", "--merger-answer"}), 0);
-  EXPECT_EQ(sim::gang_merger::auto_answer(), sim::gang_merger::ANSWER_ASK);
+  EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), sim::gangs::gang_merger::ANSWER_ASK);
 
   test_support::ScopedEnv none("TOLVANE_GAME_DIR", std::nullopt);
   EXPECT_EQ(run({"--save", "a"}), 1);
@@ -273,7 +273,7 @@ TEST(FramePlan, ScreenViewSizeAndInterfaceScale) {
                  std::pair<bool, std::int32_t> zoom = {true, 4}) {
     std::vector<std::string> args = {"tolvane"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return game::plan_frame(args, menu, zoom);
+    return game::shell::plan_frame(args, menu, zoom);
   };
   auto p = plan({});
   EXPECT_EQ(std::tuple(p.frame_w, p.frame_h, p.k, p.street_zoom, p.small_portraits),

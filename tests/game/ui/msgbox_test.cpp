@@ -1,17 +1,17 @@
-#include "game/msgbox.hpp"
+#include "game/ui/msgbox.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "game/gfx/art.hpp"
-#include "game/windrag.hpp"
+#include "game/ui/windrag.hpp"
 
 namespace {
 
-using game::msgbox::Button;
-using game::msgbox::Hit;
-using game::msgbox::MsgBox;
+using game::ui::msgbox::Button;
+using game::ui::msgbox::Hit;
+using game::ui::msgbox::MsgBox;
 
 formats::spr::Sprite solid(std::uint16_t w, std::uint16_t h, std::uint8_t v, std::int16_t dy = 0) {
   formats::spr::Sprite s;
@@ -77,12 +77,12 @@ TEST(MsgBox, LayoutOfEachKind) {
 }
 
 TEST(MsgBox, LineHeightOfFonts) {
-  EXPECT_EQ(game::msgbox::line_height({}), 12);
+  EXPECT_EQ(game::ui::msgbox::line_height({}), 12);
   std::vector<formats::spr::Sprite> flat(3);
-  EXPECT_EQ(game::msgbox::line_height(flat), 1);
+  EXPECT_EQ(game::ui::msgbox::line_height(flat), 1);
   flat[1] = solid(2, 9, 1, 3);
   flat[2] = solid(2, 11, 1, -1);
-  EXPECT_EQ(game::msgbox::line_height(flat), 12);
+  EXPECT_EQ(game::ui::msgbox::line_height(flat), 12);
 }
 
 TEST(MsgBox, ButtonsAndZonesUnderThePointer) {
@@ -138,8 +138,8 @@ TEST(MsgBox, DrawsItsBackgroundTextAndPressedButton) {
   EXPECT_EQ(out, "msgbox x=10 y=10 w=100 h=72 style=3 button_y=48 buttons=10:4,4:56\n");
   EXPECT_EQ(out, b.trace() + "\n");
   auto at = [&](int x, int y) { return f.pixels[std::size_t(y) * 300 + std::size_t(x)]; };
-  EXPECT_EQ(at(14, 31), game::msgbox::BACKGROUND);
-  EXPECT_EQ(at(18, 37), game::msgbox::TEXT_INK);  // the first glyph, raised 2
+  EXPECT_EQ(at(14, 31), game::ui::msgbox::BACKGROUND);
+  EXPECT_EQ(at(18, 37), game::ui::msgbox::TEXT_INK);  // the first glyph, raised 2
   EXPECT_EQ(at(14 + 4 + 1, 31 + 48 + 1), 110u);   // button 0 as it is
   EXPECT_EQ(at(14 + 56 + 1, 31 + 48 + 1), 105u);  // button 1 pressed
   EXPECT_EQ(a.ink, 77u);
@@ -154,7 +154,7 @@ TEST(MsgBox, DrawsItsBackgroundTextAndPressedButton) {
 
 TEST(Borders, FromTheFrameSheet) {
   game::gfx::Art a;
-  using game::windrag::Borders;
+  using game::ui::windrag::Borders;
   EXPECT_EQ(Borders::of(a), (Borders{4, 4, 21, 4}));
   for (int i = 0; i < 8; ++i) a.sprites.push_back(solid(std::uint16_t(10 + i), std::uint16_t(20 + i), 1));
   EXPECT_EQ(Borders::of(a), (Borders{13, 14, 22, 27}));

@@ -1,8 +1,8 @@
-#include "game/uiscale.hpp"
+#include "game/ui/uiscale.hpp"
 
 #include <gtest/gtest.h>
 
-namespace game::uiscale {
+namespace game::ui::uiscale {
 namespace {
 
 constexpr std::uint32_t RED = 0xFF0000, GREY = 0x808080;
@@ -69,4 +69,4 @@ TEST(UiLayer, TakingItTwiceIsAProgramError) {
 }
 
 }  // namespace
-}  // namespace game::uiscale
+}  // namespace game::ui::uiscale

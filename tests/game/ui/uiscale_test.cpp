@@ -1,20 +1,20 @@
-#include "game/uiscale.hpp"
+#include "game/ui/uiscale.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/hires.hpp"
+#include "game/shell/hires.hpp"
 
 namespace {
 
-using game::uiscale::Scale;
+using game::ui::uiscale::Scale;
 
 // Restores the process-wide factor after a test.
 struct KeepScale {
-  std::int32_t k = game::uiscale::RUNTIME_K.load();
-  ~KeepScale() { game::uiscale::RUNTIME_K.store(k); }
+  std::int32_t k = game::ui::uiscale::RUNTIME_K.load();
+  ~KeepScale() { game::ui::uiscale::RUNTIME_K.store(k); }
 };
 
 TEST(UiScale, NamedReadsOneOrTwoInItsWrittenForms) {
@@ -23,18 +23,18 @@ TEST(UiScale, NamedReadsOneOrTwoInItsWrittenForms) {
     std::optional<std::int32_t> want;
   } cases[] = {{"2x", 2}, {" 2 ", 2}, {"\"2\"", 2}, {"\"2X\"", 2}, {"1", 1}, {"2xx", 2},   {" 2 x", 2},
                {"3", {}}, {"auto", {}}, {"", {}},  {"0", {}},    {"x", {}}, {"+2", 2},     {"2.0", {}}};
-  for (const Case& c : cases) EXPECT_EQ(game::uiscale::named(c.text), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(game::ui::uiscale::named(c.text), c.want) << c.text;
 }
 
 TEST(UiScale, ParseTakesTheLastValidValueOfConfigurationThenArguments) {
   std::vector<std::string> none = {"tolvane"};
-  EXPECT_EQ(game::uiscale::parse(none, std::nullopt), std::pair(false, 1));
-  EXPECT_EQ(game::uiscale::parse(none, "ui_scale = 2\nui_scale = auto\n"), std::pair(true, 2));
-  EXPECT_EQ(game::uiscale::parse(none, "ui_scale = 2  # big screens\n"), std::pair(true, 2));
+  EXPECT_EQ(game::ui::uiscale::parse(none, std::nullopt), std::pair(false, 1));
+  EXPECT_EQ(game::ui::uiscale::parse(none, "ui_scale = 2\nui_scale = auto\n"), std::pair(true, 2));
+  EXPECT_EQ(game::ui::uiscale::parse(none, "ui_scale = 2  # big screens\n"), std::pair(true, 2));
   std::vector<std::string> args = {"tolvane", "--ui-scale", "1", "--ui-scale", "3", "--ui-scale"};
-  EXPECT_EQ(game::uiscale::parse(args, "ui_scale=2"), std::pair(true, 1));
+  EXPECT_EQ(game::ui::uiscale::parse(args, "ui_scale=2"), std::pair(true, 1));
   std::vector<std::string> bad = {"tolvane", "--ui-scale", "big"};
-  EXPECT_EQ(game::uiscale::parse(bad, std::nullopt), std::pair(false, 1));
+  EXPECT_EQ(game::ui::uiscale::parse(bad, std::nullopt), std::pair(false, 1));
 }
 
 TEST(UiScale, ScaleFallsBackToOneBelowAHalfOf800By600) {
@@ -58,14 +58,14 @@ TEST(UiScale, ScaleFallsBackToOneBelowAHalfOf800By600) {
 
 TEST(UiScale, LogicalCoordinatesRoundTowardMinusInfinity) {
   KeepScale keep;
-  game::uiscale::set_scale(2);
-  EXPECT_EQ(game::uiscale::to_logical(-1, 3), std::pair(-1, 1));
-  EXPECT_EQ(game::uiscale::to_logical(-4, 5), std::pair(-2, 2));
-  EXPECT_EQ(game::uiscale::to_physical(-1, 3), std::pair(-2, 6));
-  game::uiscale::set_scale(0);
-  EXPECT_EQ(game::uiscale::runtime_scale(), 1);
-  game::uiscale::set_scale(7);
-  EXPECT_EQ(game::uiscale::runtime_scale(), 2);
+  game::ui::uiscale::set_scale(2);
+  EXPECT_EQ(game::ui::uiscale::to_logical(-1, 3), std::pair(-1, 1));
+  EXPECT_EQ(game::ui::uiscale::to_logical(-4, 5), std::pair(-2, 2));
+  EXPECT_EQ(game::ui::uiscale::to_physical(-1, 3), std::pair(-2, 6));
+  game::ui::uiscale::set_scale(0);
+  EXPECT_EQ(game::ui::uiscale::runtime_scale(), 1);
+  game::ui::uiscale::set_scale(7);
+  EXPECT_EQ(game::ui::uiscale::runtime_scale(), 2);
 }
 
 TEST(Hires, ParseAcceptsOnlyViewsLargerThan1024By768) {
@@ -77,7 +77,7 @@ TEST(Hires, ParseAcceptsOnlyViewsLargerThan1024By768) {
                {"8000x5000", P({7680, 4320})}, {"0x900", {}},              {" 1280 x 800 ", P({1280, 800})},
                {"1280", {}},                {"axb", {}},                   {"1100x100", P({1100, 480})},
                {"-2000x900", {}}};
-  for (const Case& c : cases) EXPECT_EQ(game::hires::parse(c.text), c.want) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(game::shell::hires::parse(c.text), c.want) << c.text;
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include "sim/tick/arrest_marker.hpp"
+#include "sim/combat/arrest_marker.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
-using namespace sim::tick::arrest_marker;
+using namespace sim::combat::arrest_marker;
 using formats::save::misc::Chunk20Entry;
 
 Chunk20Entry entry(std::uint8_t kind, std::uint32_t phase, std::uint32_t next) {

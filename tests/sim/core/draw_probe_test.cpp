@@ -1,14 +1,14 @@
-#include "sim/draw_probe.hpp"
+#include "sim/core/draw_probe.hpp"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
-using namespace sim::draw_probe;
+using namespace sim::core::draw_probe;
 using sim::world::object::Class;
 
 // Runs f on a thread of its own, whose probe and note lists start absent.
@@ -72,7 +72,7 @@ TEST(DrawProbe, NotesBuildOnlyWhileOn) {
 TEST(DrawProbe, WithOnlyTheTraceOpenTheTraceGetsTheObject) {
   on_fresh_thread([] {
     auto w = probe_world();
-    namespace rng = sim::rng;
+    namespace rng = sim::core::rng;
     rng::draw_trace_set_object(5);  // closed: nothing to set
     EXPECT_FALSE(rng::draw_trace().has_value());
     testing::internal::CaptureStderr();

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 #include "support/scoped.hpp"
 
 namespace {
@@ -47,7 +47,7 @@ std::string contents(const std::filesystem::path& p) {
 TEST(DrawTraceWindow, TracesTheTickOfItsWindowOnly) {
   test_support::TempDir t;
   const auto file = t / "trace.txt";
-  sim::rng::GameRng rng{0};
+  sim::core::rng::GameRng rng{0};
   {
     dtw::Tracer tr(dtw::Window{file.string(), 2, 1});
     for (std::uint32_t week : {1u, 1u, 2u, 2u, 2u}) {
@@ -76,7 +76,7 @@ TEST(DrawTraceWindow, TracesTheTickOfItsWindowOnly) {
 TEST(DrawTraceWindow, AWeeksWindowHoldsItsTicksAndItsTurn) {
   test_support::TempDir t;
   const auto file = t / "week.txt";
-  sim::rng::GameRng rng{5};
+  sim::core::rng::GameRng rng{5};
   {
     dtw::Tracer tr(dtw::Window{file.string(), 1, std::nullopt});
     for (int i = 0; i < 3; ++i) {
@@ -104,7 +104,7 @@ TEST(DrawTraceWindow, AWeeksWindowHoldsItsTicksAndItsTurn) {
   none.begin_tick(1);
   rng.next();
   none.end(rng.state);
-  EXPECT_FALSE(sim::rng::draw_trace_active());
+  EXPECT_FALSE(sim::core::rng::draw_trace_active());
 }
 
 }  // namespace

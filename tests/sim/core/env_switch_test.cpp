@@ -1,4 +1,4 @@
-#include "sim/env_switch.hpp"
+#include "sim/core/env_switch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 
 namespace {
 
-using sim::EnvCell;
-using sim::EnvRule;
-using sim::env_switch;
+using sim::core::EnvCell;
+using sim::core::EnvRule;
+using sim::core::env_switch;
 
 constexpr const char* VAR = "TOLVANE_TEST_SWITCH";
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using sim::rng::GameRng;
+using sim::core::rng::GameRng;
 namespace rs = sim::core::rand_sort;
 
 // A generator whose next draws are the given values (found by search).

@@ -1,4 +1,4 @@
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-using sim::rng::CrtRng;
-using sim::rng::GameRng;
-using sim::rng::Rem15;
+using sim::core::rng::CrtRng;
+using sim::core::rng::GameRng;
+using sim::core::rng::Rem15;
 
 std::vector<std::uint32_t> draws(std::uint32_t state, int n) {
   GameRng r{state};
@@ -84,16 +84,16 @@ TEST(Rem15DeathTest, DivisorOutOfRangeStops) {
 }
 
 TEST(DrawTrace, SiteText) {
-  using sim::rng::site_text;
+  using sim::core::rng::site_text;
   EXPECT_EQ(site_text("/home/a/crates/sim/src/tick/run.rs"), "crates\\sim\\src\\tick\\run.rs");
   EXPECT_EQ(site_text("C:\\b\\crates\\sim\\crates\\sim\\x.rs"), "crates\\sim\\x.rs");
   EXPECT_EQ(site_text("crates/sim/src/a.rs"), "crates/sim/src/a.rs");
   EXPECT_EQ(site_text("src\\sim\\rng.cpp"), "src/sim/rng.cpp");
-  EXPECT_EQ(site_text("/srv/tree/src/sim/rng.cpp"), "/srv/tree/src/sim/rng.cpp");
+  EXPECT_EQ(site_text("/srv/tree/src/sim/core/rng.cpp"), "/srv/tree/src/sim/core/rng.cpp");
 }
 
 TEST(DrawTrace, LinesAndSummary) {
-  using namespace sim::rng;
+  using namespace sim::core::rng;
   GameRng r{0};
   r.next();  // closed: prints nothing
   testing::internal::CaptureStderr();

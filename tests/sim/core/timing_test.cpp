@@ -1,4 +1,4 @@
-#include "sim/timing.hpp"
+#include "sim/core/timing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using sim::EnvCell;
-namespace timing = sim::timing;
+using sim::core::EnvCell;
+namespace timing = sim::core::timing;
 
 std::string report(std::string_view title) {
   testing::internal::CaptureStderr();

@@ -1,4 +1,4 @@
-#include "sim/trig.hpp"
+#include "sim/core/trig.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using sim::trig::Tables;
+using sim::core::trig::Tables;
 
 TEST(Trig, KnownEntries) {
   const Tables t = Tables::build();

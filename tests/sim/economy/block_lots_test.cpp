@@ -1,15 +1,15 @@
-#include "sim/block_lots.hpp"
+#include "sim/economy/block_lots.hpp"
 
 #include <gtest/gtest.h>
 
-#include "rules_fx.hpp"
-#include "sim/tile_controller.hpp"
+#include "sim/support/rules_fx.hpp"
+#include "sim/map/tile_controller.hpp"
 
 namespace {
 
 using namespace rules_fx;
-using namespace sim::block_lots;
-using sim::tile_controller::controller_of;
+using namespace sim::economy::block_lots;
+using sim::map::tile_controller::controller_of;
 
 constexpr std::uint32_t BLOCK = 4;  // column 1, row 1 of a 3 x 2 city
 
@@ -53,7 +53,7 @@ World lot_world() {
   return wd;
 }
 
-city::Tile& tile(World& wd, std::uint32_t t) { return sim::tile_controller::tile_mut(wd, BLOCK, t); }
+city::Tile& tile(World& wd, std::uint32_t t) { return sim::map::tile_controller::tile_mut(wd, BLOCK, t); }
 const city::Tile& tile_c(const World& wd, std::uint32_t t) { return wd.game.city.blocks[BLOCK].tiles[t]; }
 std::uint32_t type_of(const World& wd) { return wd.game.city.blocks[BLOCK].v_64; }
 
@@ -119,7 +119,7 @@ TEST(LotBuild, AOneTileBusinessWithItsOwner) {
 
   const auto owner = controller_of(wd, BLOCK, 11);
   ASSERT_TRUE(owner);
-  EXPECT_EQ(sim::tile_controller::owner_of(wd, BLOCK, 11), std::nullopt);
+  EXPECT_EQ(sim::map::tile_controller::owner_of(wd, BLOCK, 11), std::nullopt);
   const auto& a = actor(wd, *owner);
   EXPECT_EQ(a.base.pos, (o::Pos{6, 7, 48, 48}));
   EXPECT_EQ(a.base.kind, 15);
@@ -210,8 +210,8 @@ TEST(LotBuild, ThreeTileShop) {
   Doubles d;
   World wd = lot_world();
   const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
-  sim::tile_controller::link_of(wd, BLOCK, 6).f_2c = w::object::To{a};
-  sim::tile_controller::link_of(wd, BLOCK, 8).f_2c = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 6).f_2c = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 8).f_2c = w::object::To{a};
   answers().shop3 = false;
   EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 5), LotResult(std::unexpected("size-3 record without a 0x552910 part table")));
   EXPECT_FALSE(controller_of(wd, BLOCK, 6));  // the tiles were freed before the builder ran
@@ -219,7 +219,7 @@ TEST(LotBuild, ThreeTileShop) {
 
   log().clear();
   answers().shop3 = true;
-  sim::tile_controller::link_of(wd, BLOCK, 7).f_2c = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 7).f_2c = w::object::To{a};
   wd.rng.state = 6;
   EXPECT_EQ(lot_build(wd, BLOCK, 3, 3, 5), LotResult(std::uint8_t{3}));
   EXPECT_EQ(logged("shop3"), (std::vector<std::string>{"shop3 4 4 1 5"}));
@@ -303,13 +303,13 @@ TEST(LotBuild, ClassOneBuildingAndTheTypeSixBlock) {
   kept.kind = 2;
   kept.body = city::body::Kind2{};
   const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
-  sim::tile_controller::link_of(wd, BLOCK, 13).f_2c = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 13).f_2c = w::object::To{a};
   wd.rng.state = 6;
   EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 100), LotResult(std::uint8_t{9}));
   EXPECT_EQ(logged("group1"), (std::vector<std::string>{"group1 4 100"}));
   EXPECT_TRUE(wd.tile_links.find(BLOCK, 13)->f_2c.is_null());
   EXPECT_TRUE(logged("retire").empty());
-  EXPECT_EQ(type_of(wd), 11 + (sim::rng::GameRng{advanced(6, 1)}.next() & 3));
+  EXPECT_EQ(type_of(wd), 11 + (sim::core::rng::GameRng{advanced(6, 1)}.next() & 3));
 
   log().clear();
   World six = lot_world();
@@ -330,7 +330,7 @@ TEST(TileClear, AThreeTileBusiness) {
   make_business(wd, 6, 5);
   make_business(wd, 7, 5, 1, 1);
   make_business(wd, 8, 5, 1, 1);
-  sim::buildings::building_of(tile(wd, 7).body)->b_34 = 4;
+  sim::economy::buildings::building_of(tile(wd, 7).body)->b_34 = 4;
   wd.game.economy.businesses[5].v_25 = 128;
   EXPECT_EQ(tile_clear_building(wd, BLOCK, 2, 1), 3u);
   EXPECT_EQ(wd.game.economy.businesses[5].v_25, 64u);
@@ -353,7 +353,7 @@ void make_kind(World& wd, std::uint32_t t, std::uint8_t kind, city::TileBody bod
   x.base.path_words.assign(parts, 1);
   x.base.path_12 = 0;
   x.body = std::move(body);
-  sim::buildings::building_of(x.body)->bits_38_a = bits_38_a;
+  sim::economy::buildings::building_of(x.body)->bits_38_a = bits_38_a;
 }
 
 TEST(TileClear, KindSixToEightMarkTheirTiles) {
@@ -401,7 +401,7 @@ TEST(MoveController, ToTheLotWithTheDockAfter) {
   const ObjId a = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
   make_business(wd, 6, 3);
   make_business(wd, 7, 3, 1, 1);  // a part of tile 6's building
-  sim::tile_controller::link_of(wd, BLOCK, 6).f_2c = w::object::To{a};
+  sim::map::tile_controller::link_of(wd, BLOCK, 6).f_2c = w::object::To{a};
   move_controller(wd, BLOCK, 11, true);  // lot 11 is tile 7
   EXPECT_EQ(log(), (std::vector<std::string>{cat("move ", a, " 7 6"), "dock 4 7 6 false"}));
   log().clear();

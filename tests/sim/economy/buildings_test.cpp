@@ -1,16 +1,16 @@
-#include "sim/buildings.hpp"
+#include "sim/economy/buildings.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 #include "sim/world/world.hpp"
-#include "city_fx.hpp"
+#include "sim/support/city_fx.hpp"
 
 namespace {
 
 using sim::world::World;
 namespace city = formats::save::city;
-namespace b = sim::buildings;
+namespace b = sim::economy::buildings;
 
 World city_of(std::uint32_t w, std::uint32_t h) { return city_fx::city_of(w, h, 1, city::body::Kind1{}); }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../rules_fx.hpp"
+#include "sim/support/rules_fx.hpp"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "sim/lot_build.hpp"
+#include "sim/economy/lot_build.hpp"
 
 #include <gtest/gtest.h>
 
-#include "rules_fx.hpp"
+#include "sim/support/rules_fx.hpp"
 
 namespace {
 
-using namespace sim::lot_build;
+using namespace sim::economy::lot_build;
 using rules_fx::advanced;
 
 // Every lot an empty lot of group 1.
@@ -67,11 +67,11 @@ TEST(PickBusiness, FixedRecordsAndDraws) {
   const auto t = empty_lots();
   auto r = records();
   for (std::uint32_t type : {1u, 2u, 3u, 39u}) {
-    sim::rng::GameRng rng{5};
+    sim::core::rng::GameRng rng{5};
     EXPECT_EQ(pick_business(t, type, 0, 8, classes(), r, rng), 35) << type;
     EXPECT_EQ(rng.state, 5u);
   }
-  sim::rng::GameRng rng{5};
+  sim::core::rng::GameRng rng{5};
   EXPECT_EQ(pick_business(t, 10, 0, 8, classes(), r, rng), 31);
   EXPECT_EQ(pick_business(t, 20, 0, 8, classes(), r, rng), std::nullopt);
   EXPECT_EQ(rng.state, 5u);
@@ -89,7 +89,7 @@ TEST(PickBusiness, FixedRecordsAndDraws) {
 // A state whose first draw leaves the remainder by n.
 std::uint32_t state_with(std::uint32_t n, std::uint32_t remainder) {
   for (std::uint32_t s = 1;; ++s)
-    if (sim::rng::GameRng{s}.next() % n == remainder) return s;
+    if (sim::core::rng::GameRng{s}.next() % n == remainder) return s;
 }
 
 TEST(PickBusiness, CandidatesLieTwoApart) {
@@ -99,7 +99,7 @@ TEST(PickBusiness, CandidatesLieTwoApart) {
   // and 14 wanted, 12 comes first.
   wanted(r, 12);
   wanted(r, 14);
-  sim::rng::GameRng rng{state_with(5, 3)};
+  sim::core::rng::GameRng rng{state_with(5, 3)};
   EXPECT_EQ(pick_business(t, 15, 0, 8, classes(), r, rng), 12);
   r = records();
   wanted(r, 11);
@@ -130,7 +130,7 @@ TEST(PickBusiness, CandidateRules) {
     auto r = records();
     r[31] = c.rec;  // type 49 starts at record 31, here class 0's only record
     RecordClasses cl{{31, 40, 40, 40, 40, 40, 40, 40}, {1, 0}};
-    sim::rng::GameRng rng{1};
+    sim::core::rng::GameRng rng{1};
     EXPECT_EQ(pick_business(t, 49, c.land, c.run, cl, r, rng), c.taken ? 31 : 1) << c.what;
   }
   // An inner business of group 0 whose byte equals the offset blocks the search.
@@ -139,7 +139,7 @@ TEST(PickBusiness, CandidateRules) {
   RecordClasses cl{{31, 40, 40, 40, 40, 40, 40, 40}, {1, 0}};
   auto blocked = empty_lots();
   at(blocked, 2, 3) = {3, 0, 0};
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   EXPECT_EQ(pick_business(blocked, 49, 0, 8, cl, r, rng), 1);
   at(blocked, 2, 3) = {3, 0, 31};  // the record's own number does not
   EXPECT_EQ(pick_business(blocked, 49, 0, 8, cl, r, rng), 31);
@@ -149,7 +149,7 @@ TEST(ChooseRecord, CornersPickOnceOthersSkipThreeTileRecords) {
   const auto t = empty_lots();
   auto r = records();
   r[35].size = 3;  // the houses record
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   EXPECT_EQ(choose_record(t, 1, 1, 2, 0, classes(), r, rng), 35);
   EXPECT_EQ(choose_record(t, 2, 1, 2, 0, classes(), r, rng), std::nullopt);
   EXPECT_EQ(rng.state, 1u);
@@ -195,24 +195,24 @@ TEST(BlockType, AfterBigAndSmallBuildings) {
   const Case cases[] = {{31, 49}, {67, 50}, {68, 55}, {5, 58},   {146, 10}, {150, 58}, {145, 58},
                         {124, 9}, {139, 7}, {142, 4}, {100, 0}, {70, 0}};
   for (const auto& c : cases) {
-    sim::rng::GameRng rng{8};
+    sim::core::rng::GameRng rng{8};
     const auto type = block_type_after_big(c.record, cl, rng);
     if (c.type) {
       EXPECT_EQ(type, c.type) << int(c.record);
       EXPECT_EQ(rng.state, 8u);
     } else {
-      EXPECT_EQ(type, 11 + (sim::rng::GameRng{8}.next() & 3)) << int(c.record);
+      EXPECT_EQ(type, 11 + (sim::core::rng::GameRng{8}.next() & 3)) << int(c.record);
       EXPECT_EQ(rng.state, advanced(8, 1));
     }
   }
   for (std::uint32_t type : {15u, 18u}) {
-    sim::rng::GameRng rng{8};
+    sim::core::rng::GameRng rng{8};
     EXPECT_EQ(reroll_small(type, rng), type);
     EXPECT_EQ(rng.state, 8u);
   }
   for (std::uint32_t type : {0u, 14u, 19u, 58u}) {
-    sim::rng::GameRng rng{8};
-    EXPECT_EQ(reroll_small(type, rng), 15 + (sim::rng::GameRng{8}.next() & 3));
+    sim::core::rng::GameRng rng{8};
+    EXPECT_EQ(reroll_small(type, rng), 15 + (sim::core::rng::GameRng{8}.next() & 3));
     EXPECT_EQ(rng.state, advanced(8, 1));
   }
 }

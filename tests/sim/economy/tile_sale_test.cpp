@@ -1,16 +1,16 @@
-#include "sim/tile_sale.hpp"
+#include "sim/economy/tile_sale.hpp"
 
 #include <gtest/gtest.h>
 
-#include "rules_fx.hpp"
+#include "sim/support/rules_fx.hpp"
 
 namespace {
 
 using namespace rules_fx;
-using namespace sim::tile_sale;
-using sim::tile_controller::controller_of;
-using sim::tile_controller::owner_of;
-using sim::tile_controller::set_controller;
+using namespace sim::economy::tile_sale;
+using sim::map::tile_controller::controller_of;
+using sim::map::tile_controller::owner_of;
+using sim::map::tile_controller::set_controller;
 
 // Land table rows: row r's first value is 100 r + 50.
 void land_rows(World& wd) {
@@ -20,7 +20,7 @@ void land_rows(World& wd) {
 }
 
 void set_kind(World& wd, std::uint32_t block, std::uint32_t tile, std::uint8_t kind, city::TileBody body) {
-  auto& t = sim::tile_controller::tile_mut(wd, block, tile);
+  auto& t = sim::map::tile_controller::tile_mut(wd, block, tile);
   t.kind = kind;
   t.base.b_7 = kind;
   t.body = std::move(body);
@@ -159,9 +159,9 @@ TEST(TileSale, EarningValue) {
     answers().ctrl.gang = c.gang;
     answers().ctrl.byte_a = c.skills[0];
     answers().ctrl.byte_b = c.skills[1];
-    if (c.owner) sim::tile_controller::link_of(wd, 0, 6).f_30 = w::object::To{GANG1};
+    if (c.owner) sim::map::tile_controller::link_of(wd, 0, 6).f_30 = w::object::To{GANG1};
     EXPECT_EQ(earning_value(wd, 0, 6), c.value) << c.what;
-    EXPECT_EQ(sim::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 18) << c.what;
+    EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 18) << c.what;
   }
 }
 
@@ -173,7 +173,7 @@ TEST(TileSale, EarningValueWithoutABusinessIsZeroAndWritesNothing) {
   EXPECT_EQ(earning_value(wd, 0, 6), 0);
   set_kind(wd, 0, 6, 3, business_body(10));  // beyond the ten records
   EXPECT_EQ(earning_value(wd, 0, 6), 0);
-  EXPECT_EQ(sim::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 10);
+  EXPECT_EQ(sim::economy::buildings::business_of(wd.game.city.blocks[0].tiles[6].body)->w_56, 10);
 }
 
 TEST(TileSale, SellingByKindAndHolder) {
@@ -217,7 +217,7 @@ TEST(TileSale, ALegalBusinessGoesToANewOwner) {
   World wd = controller_world();
   business_economy(wd);
   set_kind(wd, 0, 6, 3, business_body(0));
-  auto& t = sim::tile_controller::tile_mut(wd, 0, 6);
+  auto& t = sim::map::tile_controller::tile_mut(wd, 0, 6);
   t.base.b_4 = 1;
   t.base.b_5 = 1;
   p::Actor proto;
@@ -294,7 +294,7 @@ TEST(TileSale, PropertyFlagsWeek) {
     set_kind(wd, 0, t, 1, b);
   }
   const auto flag = [&](std::uint32_t t) {
-    sim::buildings::building_of(sim::tile_controller::tile_mut(wd, 0, t).body)->bits_38_b = 0x200;
+    sim::economy::buildings::building_of(sim::map::tile_controller::tile_mut(wd, 0, t).body)->bits_38_b = 0x200;
   };
   for (std::uint32_t t : {1u, 2u, 3u, 4u}) flag(t);
   set_controller(wd, 0, 2, true, GANG1);  // sold from the gang's hand
@@ -385,9 +385,9 @@ sim::world::assets::GameAssets look_assets() {
   a.values_a = {0, 11, 12, 13};
   a.values_b = {0, 21, 22};
   a.look_records = {{{0, 0}, 100}, {{}, 101}, {{5}, 102}};
-  sim::new_business::LookSequence item0;
+  sim::economy::new_business::LookSequence item0;
   item0.lists = {std::vector<std::uint16_t>{200, 201, 202}, {}, std::vector<std::uint16_t>{300, 301}};
-  sim::new_business::LookSequence item1;
+  sim::economy::new_business::LookSequence item1;
   item1.lists = {std::vector<std::uint16_t>{}, {}, std::vector<std::uint16_t>{}};
   a.look_sequences = {item0, item1};
   return a;
@@ -408,8 +408,8 @@ TEST(LookReroll, DrawsAndLooks) {
   const auto a = look_assets();
   const auto views = a.views();
   // Kind 3, style 0 (item 0), four parts: 2 + 1 + 2 + 1 draws.
-  sim::rng::GameRng rng{123};
-  sim::rng::GameRng replay{123};
+  sim::core::rng::GameRng rng{123};
+  sim::core::rng::GameRng replay{123};
   auto b = base_of(0, 4);
   look_reroll(b, 3, views, rng);
   EXPECT_EQ(rng.state, advanced(123, 6));
@@ -436,14 +436,14 @@ TEST(LookReroll, DrawsAndLooks) {
       {"two parts", 3, 0, 2, 2},        {"no parts", 3, 0, 0, 2},
   };
   for (const auto& c : cases) {
-    sim::rng::GameRng r{123};
+    sim::core::rng::GameRng r{123};
     auto base = base_of(c.style, c.parts);
     look_reroll(base, c.kind, views, r);
     EXPECT_EQ(r.state, advanced(123, c.draws)) << c.what;
     EXPECT_EQ(base.path_12, 0) << c.what;
   }
   auto none = base_of(0, 0);
-  sim::rng::GameRng r{1};
+  sim::core::rng::GameRng r{1};
   look_reroll(none, 3, views, r);
   EXPECT_EQ(none.path_words, (std::vector<std::uint16_t>{100}));
   EXPECT_EQ(none.path_bytes, (std::vector<std::uint8_t>{0}));
@@ -470,7 +470,7 @@ TEST(LookReroll, ShortTablesLeaveTheLookAndKeepTheDraws) {
     auto a = look_assets();
     c.edit(a);
     const auto views = a.views();
-    sim::rng::GameRng r{99};
+    sim::core::rng::GameRng r{99};
     auto base = base_of(c.style, c.parts);
     const auto before = base;
     look_reroll(base, 3, views, r);

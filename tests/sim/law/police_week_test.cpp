@@ -1,8 +1,8 @@
-#include "sim/police_week.hpp"
+#include "sim/law/police_week.hpp"
 
 #include <gtest/gtest.h>
 
-#include "fix_refs_fx.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
 
 namespace {
 
@@ -14,7 +14,7 @@ TEST(PoolWithStale, StaleEntriesGoBackAtTheirPlacesInListOrder) {
   b[police].children.push_back(ChildList{"type11", {10, 11, 12}});
   World w = b.world();
   w.police_pool = {{1, 20}, {0, 21}, {9, 22}};
-  EXPECT_EQ(sim::police_week::pool_with_stale(w, police), (std::vector<ObjId>{21, 10, 20, 11, 12, 22}));
+  EXPECT_EQ(sim::law::police_week::pool_with_stale(w, police), (std::vector<ObjId>{21, 10, 20, 11, 12, 22}));
   EXPECT_EQ(w.police_pool.size(), 3u);  // read only
 }
 

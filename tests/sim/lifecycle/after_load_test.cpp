@@ -1,15 +1,15 @@
 // The after-load passes: the police station's place, large cities, tile
 // sub-entries, lieutenants' hours, id lists, gang tile lists, the scenario's
 // street cleanup, the informers' positions and the loader's draws.
-#include "sim/world/after_load.hpp"
+#include "sim/lifecycle/after_load.hpp"
 
 #include <gtest/gtest.h>
 
 #include "load_fx.hpp"
-#include "sim/city_fx.hpp"
-#include "sim/load_draws.hpp"
-#include "sim/map_size.hpp"
-#include "world_fx.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/lifecycle/load_draws.hpp"
+#include "sim/map/map_size.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
@@ -122,7 +122,7 @@ TEST(AfterLoad, LargeCityGrowsGridsAndScalesFromTwiceTheArea) {
     EXPECT_EQ(std::tuple(b[2].v_19, b[2].v_1d, b[2].v_21), std::tuple(320u, 64u, 96u));
   }
   {
-    sim::EnvCell::Force off(sim::map_size::FL1, false);
+    sim::core::EnvCell::Force off(sim::map::map_size::FL1, false);
     World w = sized(41, 32);
     EXPECT_EQ(w.heal_large_city(), 0u);
   }
@@ -347,7 +347,7 @@ TEST(AfterLoad, LoaderDrawsAreConsumed) {
   for (bool saved : {true, false}) {
     World w = load_fx::load(load_fx::save_of({4, 6, 4, saved, 9}));
     auto rng = w.rng;
-    const auto n = sim::load_draws::loader_draws(w);
+    const auto n = sim::lifecycle::load_draws::loader_draws(w);
     ASSERT_GT(n, 0u);
     for (std::uint32_t i = 0; i < n; ++i) rng.next();
     w = World::after_game_load_exact(std::move(w));

@@ -1,16 +1,16 @@
-#include "sim/fix_refs_people.hpp"
+#include "sim/lifecycle/fix_refs_people.hpp"
 
 #include <gtest/gtest.h>
 
 #include "fix_refs_fx.hpp"
-#include "sim/gang_bits/seen_tags.hpp"
-#include "sim/tick/actor_message.hpp"
+#include "sim/map/gang_bits/seen_tags.hpp"
+#include "sim/people/actor_message.hpp"
 
 namespace {
 
 using namespace fix_fx;
-using sim::fix_refs_people::PersonFixCounts;
-namespace people = sim::fix_refs_people;
+using sim::lifecycle::fix_refs_people::PersonFixCounts;
+namespace people = sim::lifecycle::fix_refs_people;
 
 TEST(ActorFix, SeenListStepsPastTheEntryThatMovesIntoPlace) {
   // A and B dead; C dead in the first case, alive in the second.
@@ -24,19 +24,19 @@ TEST(ActorFix, SeenListStepsPastTheEntryThatMovesIntoPlace) {
     b.link(p, "+0x2C", To{bb}, {0, 1, 0});
     World w = b.world();
     // Entry tags 1, 2, 3 in the low bits; high bits 1, 0, 1.
-    sim::tick::actor_message::set_tag(w, p, 0b11'10'01);
-    sim::gang_bits::set_seen_tags_hi(w, p, 0b101);
+    sim::people::actor_message::set_tag(w, p, 0b11'10'01);
+    sim::map::gang_bits::set_seen_tags_hi(w, p, 0b101);
     PersonFixCounts k;
     people::actor_fix(w, p, k);
     if (c_life == 1) {
       EXPECT_EQ(targets(w, p, "+0x2C"), std::vector<ObjId>{bb});
-      EXPECT_EQ(sim::tick::actor_message::tag(w, p), 0b10);
-      EXPECT_EQ(sim::gang_bits::seen_tags_hi(w, p), 0);
+      EXPECT_EQ(sim::people::actor_message::tag(w, p), 0b10);
+      EXPECT_EQ(sim::map::gang_bits::seen_tags_hi(w, p), 0);
       EXPECT_EQ(k.seen_dropped, 2u);
     } else {
       EXPECT_EQ(named(w, p, "+0x2C"), (std::vector<Entry>{{{0, 0, 0}, To{bb}}, {{0, 1, 0}, To{c}}}));
-      EXPECT_EQ(sim::tick::actor_message::tag(w, p), 0b11'10);
-      EXPECT_EQ(sim::gang_bits::seen_tags_hi(w, p), 0b10);
+      EXPECT_EQ(sim::people::actor_message::tag(w, p), 0b11'10);
+      EXPECT_EQ(sim::map::gang_bits::seen_tags_hi(w, p), 0b10);
       EXPECT_EQ(k.seen_dropped, 1u);
     }
   }

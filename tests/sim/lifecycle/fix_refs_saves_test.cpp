@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/text.hpp"
-#include "sim/fix_refs.hpp"
-#include "world/load_fx.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
+#include "load_fx.hpp"
 
 namespace {
 
@@ -53,9 +53,9 @@ TEST(WeekFixReferencesOnSaves, EverySyntheticSaveIsLeftAsItIsAndCountsTheSameTwi
     ASSERT_TRUE(loaded) << loaded.error().display();
     World& w = *loaded;
     const Refs before = refs_of(w);
-    const auto first = sim::fix_refs::week_fix_references(w);
+    const auto first = sim::lifecycle::fix_refs::week_fix_references(w);
     EXPECT_EQ(refs_of(w), before);
-    EXPECT_EQ(sim::fix_refs::week_fix_references(w), first);
+    EXPECT_EQ(sim::lifecycle::fix_refs::week_fix_references(w), first);
     EXPECT_EQ(refs_of(w), before);
   }
 }

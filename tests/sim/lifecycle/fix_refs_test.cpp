@@ -1,17 +1,17 @@
-#include "sim/fix_refs.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
 
 #include <gtest/gtest.h>
 
 #include "fix_refs_fx.hpp"
-#include "sim/tick/order_chain.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/people/order_chain.hpp"
+#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
 using namespace fix_fx;
-using sim::fix_refs::FixCounts;
-using sim::world::CallSwap;
-using sim::world::Calls;
+using sim::lifecycle::fix_refs::FixCounts;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 
 // ---- driver ----
 
@@ -24,11 +24,11 @@ TEST(WeekFixReferences, MostWantedKeepsItsPlacesUntilOneEntryIsGone) {
   w.game_links.push(Link{"g_1e4", {9, 0, 0}, To{c}});
   w.game_links.push(Link{"g_1e4", {12, 0, 0}, To{d}});
   auto before = w.game_links.links();
-  sim::fix_refs::week_fix_references(w);
+  sim::lifecycle::fix_refs::week_fix_references(w);
   EXPECT_EQ(w.game_links.links(), before);
 
   w.obj_mut(c).data.actor()->bits_24b = 1;
-  sim::fix_refs::week_fix_references(w);
+  sim::lifecycle::fix_refs::week_fix_references(w);
   std::vector<Link> want = {Link{"other", {0, 0, 0}, Null{}}, Link{"g_1e4", {0, 0, 0}, To{a}},
                             Link{"g_1e4", {1, 0, 0}, To{d}}};
   EXPECT_EQ(w.game_links.links(), want);
@@ -40,7 +40,7 @@ TEST(WeekFixReferences, ADeadMayorIsClearedALivingOneRepaired) {
     ObjId mayor = b.add(Class::T20, 7, life);
     World w = b.world();
     w.lists.t20 = mayor;
-    auto c = sim::fix_refs::week_fix_references(w);
+    auto c = sim::lifecycle::fix_refs::week_fix_references(w);
     EXPECT_EQ(c.mayor_cleared, life != 0);
     EXPECT_EQ(w.lists.t20.has_value(), life == 0);
     EXPECT_EQ(c.people.visited, life == 0 ? 1u : 0u);
@@ -57,7 +57,7 @@ TEST(WeekFixReferences, WorldListsAreRepairedInTheirOrderTwiceWhereListedTwice) 
   w.lists.rows[1] = {y, x};
   w.lists.rows[5] = {car};
   w.lists.rows[0] = {y};  // not a repaired row
-  auto c = sim::fix_refs::week_fix_references(w);
+  auto c = sim::lifecycle::fix_refs::week_fix_references(w);
   EXPECT_EQ(c.people.visited, 3u);
   EXPECT_EQ(w.lists.rows[1], (std::vector<ObjId>{y, x}));
 }
@@ -98,7 +98,7 @@ TEST(WeekFixReferences, AHandMadeCityIsRepairedOnceAndThenLeftAlone) {
   w.gang_slots.resize(1);
   w.gang_slots[0].gang = gang;
 
-  auto first = sim::fix_refs::week_fix_references(w);
+  auto first = sim::lifecycle::fix_refs::week_fix_references(w);
   EXPECT_EQ(list(w, gang, "any"), std::vector<ObjId>{heir});
   EXPECT_EQ(targets(w, hood, "+0x78"), std::vector<ObjId>{heir});
   EXPECT_EQ(targets(w, hood, "+0xC0"), std::vector<ObjId>{dead_hood});
@@ -119,13 +119,13 @@ TEST(WeekFixReferences, AHandMadeCityIsRepairedOnceAndThenLeftAlone) {
   EXPECT_EQ(first.events_visited, 1u);
 
   std::vector<Object> repaired(w.objects.begin(), w.objects.end());
-  auto second = sim::fix_refs::week_fix_references(w);
+  auto second = sim::lifecycle::fix_refs::week_fix_references(w);
   EXPECT_TRUE(std::vector<Object>(w.objects.begin(), w.objects.end()) == repaired);
   FixCounts visits;
   visits.people.visited = second.people.visited;
   visits.events_visited = 1;
   EXPECT_EQ(second, visits);
-  EXPECT_EQ(sim::fix_refs::week_fix_references(w), second);
+  EXPECT_EQ(sim::lifecycle::fix_refs::week_fix_references(w), second);
 }
 
 // ---- id lists ----
@@ -172,7 +172,7 @@ TEST(IdListFix, Cases) {
     b.link(h, "grid", To{p}, {4, 0, 0});
     if (k.successor_listed) b.link(h, "+0x70", To{heir}, {4, 9, 0});
     World w = b.world(k.removed ? std::initializer_list<ObjId>{p} : std::initializer_list<ObjId>{});
-    auto got = sim::fix_refs::id_list_fix(w, h, "+0x70", 4, k.follow, k.drop_others);
+    auto got = sim::lifecycle::fix_refs::id_list_fix(w, h, "+0x70", 4, k.follow, k.drop_others);
     EXPECT_EQ(got, k.counts);
     std::vector<Entry> list;
     for (const auto& e : named(w, h, "+0x70"))
@@ -189,7 +189,7 @@ TEST(IdListFix, AnObjectWithoutTheListIsNotWritten) {
   b.link(h, "+0x70", To{h}, {1, 0, 0});
   World w = b.world();
   auto writes = w.objects.write_count(h);
-  EXPECT_EQ(sim::fix_refs::id_list_fix(w, h, "+0x70", 0, true, true), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
+  EXPECT_EQ(sim::lifecycle::fix_refs::id_list_fix(w, h, "+0x70", 0, true, true), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
   EXPECT_EQ(w.objects.write_count(h), writes);
 }
 
@@ -202,8 +202,8 @@ TEST(Unown, ClearsTheOwnerOnlyWhenItIsThatObjectWhateverTheListName) {
   b[m].owner = Owner{g, "t1c"};
   b[n].owner = Owner{other, "any"};
   World w = b.world();
-  sim::fix_refs::unown(w, g, "any", m);
-  sim::fix_refs::unown(w, g, "any", n);
+  sim::lifecycle::fix_refs::unown(w, g, "any", m);
+  sim::lifecycle::fix_refs::unown(w, g, "any", n);
   EXPECT_TRUE(list(w, g, "any").empty());
   EXPECT_FALSE(w.obj(m).owner);
   EXPECT_EQ(w.obj(n).owner, (Owner{other, "any"}));
@@ -236,7 +236,7 @@ TEST(GangFix, ADeadHeadRemovesItsPathAndLaterPathsCloseUp) {
   g.b.link(g.gang, "paths.+0xC", To{h0}, {2, 3, 0});
   g.b.link(g.gang, "paths.+0x8", Null{}, {2, 0, 0});
   World w = g.world();
-  auto c = sim::fix_refs::gang_fix(w, g.gang);
+  auto c = sim::lifecycle::fix_refs::gang_fix(w, g.gang);
   EXPECT_EQ(c.paths_removed, 1u);
   const auto& paths = w.obj(g.gang).data.get<Class::Gang>()->paths;
   ASSERT_EQ(paths.size(), 2u);
@@ -259,7 +259,7 @@ TEST(GangFix, AReplacedHeadIsFollowedItsReplacedStepsAreDropped) {
   // Path 1 has no head.
   g.b.link(g.gang, "paths.+0xC", To{keeper}, {1, 0, 0});
   World w = g.world();
-  auto c = sim::fix_refs::gang_fix(w, g.gang);
+  auto c = sim::lifecycle::fix_refs::gang_fix(w, g.gang);
   EXPECT_EQ(c.path_heads_moved, 1u);
   EXPECT_EQ(c.path_steps_dropped, 1u);
   EXPECT_EQ(c.paths_removed, 1u);
@@ -284,7 +284,7 @@ TEST(GangFix, StaffAnyListAndTreeLinks) {
   g.b.link(g.gang, "tree.+0x4", To{removed});
   g.b.link(g.gang, "tree.node.+0x10", To{a1});
   World w = g.world({gone_lawyer, removed});
-  auto c = sim::fix_refs::gang_fix(w, g.gang);
+  auto c = sim::lifecycle::fix_refs::gang_fix(w, g.gang);
   EXPECT_EQ(c.staff_removed, 1u);
   EXPECT_EQ(list(w, g.gang, "t1b"), (std::vector<ObjId>{gone_lawyer}));
   EXPECT_FALSE(w.obj(dead_lawyer).owner);
@@ -322,7 +322,7 @@ TEST(GangTreeFix, CourtCasesCloseWithoutDrawingOrStayOpenOnVerdictTwo) {
     formats::save::misc::Chunk16Entry closed{.b_3 = 3, .b_4 = 9, .v_5 = 55};
     formats::save::misc::Chunk16Entry open{.b_3 = 1, .b_4 = 9, .v_5 = 77};
     w.game.chunk16.cases = {open, closed};
-    auto [repointed, cleared, cases] = sim::fix_refs::gang_tree_fix(w, g.gang);
+    auto [repointed, cleared, cases] = sim::lifecycle::fix_refs::gang_tree_fix(w, g.gang);
     EXPECT_EQ(asked, std::vector<std::size_t>{0});  // only the open case is drawn
     EXPECT_EQ(cases, v == 2 ? 1u : 2u);
     EXPECT_EQ(w.game.chunk16.cases[1].b_4, 0);
@@ -362,7 +362,7 @@ TEST(PoliceWeekFix, PoolGridAndLists) {
   w.police_pool = {{1, stale}};
   auto writes = w.objects.write_count(police);
   FixCounts c;
-  sim::fix_refs::police_week_fix(w, police, c);
+  sim::lifecycle::fix_refs::police_week_fix(w, police, c);
   EXPECT_TRUE(w.police_pool.empty());
   EXPECT_EQ(list(w, police, "type11"), (std::vector<ObjId>{live}));
   EXPECT_FALSE(w.obj(dead).owner);
@@ -377,7 +377,7 @@ TEST(PoliceWeekFix, PoolGridAndLists) {
   EXPECT_LT(w.objects.write_count(police) - writes, 8u);
 
   FixCounts f;
-  sim::fix_refs::fbi_week_fix(w, fbi, f);
+  sim::lifecycle::fix_refs::fbi_week_fix(w, fbi, f);
   EXPECT_EQ(named(w, fbi, "+0xB0"), (std::vector<Entry>{{{0, 0, 0}, Null{}}}));
   EXPECT_EQ(f.fbi_ids_removed, 1u);
   EXPECT_EQ(f.fbi_ids_added, 0u);
@@ -405,7 +405,7 @@ TEST(CrimeEventCleanup, WitnessScoreFallsByAFifthPerLostWitness) {
     for (int i = 0; i < k.lost; ++i)
       e.b.link(e.event, "+0x1C", To{e.b.add(Class::Civilian, 10 + i, 1)}, {static_cast<std::uint32_t>(i), 0, 0});
     World w = e.b.world();
-    auto c = sim::fix_refs::crime_event_cleanup(w, e.event);
+    auto c = sim::lifecycle::fix_refs::crime_event_cleanup(w, e.event);
     EXPECT_EQ(c.witnesses_dropped, static_cast<std::uint32_t>(k.lost));
     EXPECT_EQ(static_cast<std::int32_t>(w.obj(e.event).data.get<Class::CrimeEvent>()->evidence), k.want);
   }
@@ -427,7 +427,7 @@ TEST(CrimeEventCleanup, Perpetrators) {
   e.b.link(e.event, "+0x10", Null{}, {0, 3, 0});
   e.b.searched = {cop, hood, live};
   World w = e.b.world();
-  auto c = sim::fix_refs::crime_event_cleanup(w, e.event);
+  auto c = sim::lifecycle::fix_refs::crime_event_cleanup(w, e.event);
   EXPECT_EQ(c.perps_dropped, 2u);
   EXPECT_EQ(c.perps_moved, 1u);
   EXPECT_EQ(named(w, e.event, "+0x10"),
@@ -436,7 +436,7 @@ TEST(CrimeEventCleanup, Perpetrators) {
   // Not of kind 7, the dead successor is not taken.
   e.rec().bits_14a = 1;
   World w2 = e.b.world();
-  EXPECT_EQ(sim::fix_refs::crime_event_cleanup(w2, e.event).perps_moved, 0u);
+  EXPECT_EQ(sim::lifecycle::fix_refs::crime_event_cleanup(w2, e.event).perps_moved, 0u);
 }
 
 TEST(CrimeEventCleanup, WitnessesJurorsVictimAndSingles) {
@@ -462,7 +462,7 @@ TEST(CrimeEventCleanup, WitnessesJurorsVictimAndSingles) {
   e.b.link(e.event, "+0x2C", To{detective});
   e.b.link(e.event, "+0x30", To{w_live});
   World w = e.b.world();
-  auto c = sim::fix_refs::crime_event_cleanup(w, e.event);
+  auto c = sim::lifecycle::fix_refs::crime_event_cleanup(w, e.event);
   EXPECT_EQ(named(w, e.event, "+0x1C"), (std::vector<Entry>{{{0, 6, 0}, To{w_live}}}));
   EXPECT_EQ(named(w, e.event, "+0x3C"), (std::vector<Entry>{{{0, 2, 0}, To{j_succ}}}));
   EXPECT_EQ(named(w, e.event, "+0x44"), (std::vector<Entry>{{{0, 0, 0}, To{v_succ}}}));
@@ -475,7 +475,7 @@ TEST(CrimeEventCleanup, WitnessesJurorsVictimAndSingles) {
   EXPECT_TRUE(c.kind_lowered);
   EXPECT_EQ(w.obj(e.event).data.get<Class::CrimeEvent>()->bits_14a, 0xA1);
   // The dropped witness loses his marks, the released juror his juror bytes.
-  EXPECT_EQ(sim::tick::order_chain::flags64(w, w_replaced), 0x3F1FFFu & ~(0xFu << 13) & ~(1u << 7));
+  EXPECT_EQ(sim::people::order_chain::flags64(w, w_replaced), 0x3F1FFFu & ~(0xFu << 13) & ~(1u << 7));
   const auto& bits = w.obj(j_dead).data.actor()->bits_24.v;
   EXPECT_EQ(bits[5], 0);
   EXPECT_EQ(bits[6], 0);
@@ -489,7 +489,7 @@ TEST(CrimeEventCleanup, VictimStaysWhenDeadGoesWithoutSuccessorAndKindThreeStays
   ObjId dead = e.b.add(Class::Civilian, 1, 1);
   e.b.link(e.event, "+0x44", To{dead});
   World w = e.b.world();
-  sim::fix_refs::crime_event_cleanup(w, e.event);
+  sim::lifecycle::fix_refs::crime_event_cleanup(w, e.event);
   EXPECT_EQ(targets(w, e.event, "+0x44"), std::vector<ObjId>{dead});
   EXPECT_EQ(w.obj(e.event).data.get<Class::CrimeEvent>()->bits_14a, 3);
 
@@ -500,7 +500,7 @@ TEST(CrimeEventCleanup, VictimStaysWhenDeadGoesWithoutSuccessorAndKindThreeStays
   World w2 = f.b.world();
   w2.obj_mut(replaced).game_id = 77;  // no holder any more
   w2.reindex();
-  auto c = sim::fix_refs::crime_event_cleanup(w2, f.event);
+  auto c = sim::lifecycle::fix_refs::crime_event_cleanup(w2, f.event);
   EXPECT_TRUE(named(w2, f.event, "+0x44").empty());
   EXPECT_EQ(c.victims_moved, 1u);
 }
@@ -514,10 +514,10 @@ TEST(VictimCounts, CountTheFirstVictimLinkOfLiveEventsWhateverTheVictim) {
   b.link(e2, "+0x44", To{v});
   b.link(e3, "+0x44", To{v});
   World w = b.world({v, e3});
-  EXPECT_EQ(sim::fix_refs::victim_counts_by_index(w), (std::vector<std::uint32_t>{0, 2, 0, 0, 0}));
-  EXPECT_EQ(sim::fix_refs::victim_counts(w), (std::map<ObjId, std::uint32_t>{{v, 2}}));
-  EXPECT_EQ(sim::fix_refs::victim_count(w, v), 2);
-  EXPECT_EQ(sim::fix_refs::victim_count(w, e1), 0);
+  EXPECT_EQ(sim::lifecycle::fix_refs::victim_counts_by_index(w), (std::vector<std::uint32_t>{0, 2, 0, 0, 0}));
+  EXPECT_EQ(sim::lifecycle::fix_refs::victim_counts(w), (std::map<ObjId, std::uint32_t>{{v, 2}}));
+  EXPECT_EQ(sim::lifecycle::fix_refs::victim_count(w, v), 2);
+  EXPECT_EQ(sim::lifecycle::fix_refs::victim_count(w, e1), 0);
 }
 
 }  // namespace

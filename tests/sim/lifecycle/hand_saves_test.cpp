@@ -8,10 +8,10 @@
 #include "formats/pack_write.hpp"
 #include "formats/save/save.hpp"
 #include "formats/save/write.hpp"
-#include "sim/fix_refs.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/after_load.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/after_load.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "support/hand_save.hpp"
 
@@ -51,7 +51,7 @@ struct Saved {
 };
 Saved save_running(World& w, std::vector<formats::chunks::Chunk> raw) {
   Saved out{{}, sim::tick::run::TickState::make(w)};
-  auto file = fs::write::save_file(sim::world::save_out::game_save_with(w, std::move(raw), &out.tick), std::nullopt);
+  auto file = fs::write::save_file(sim::lifecycle::save_out::game_save_with(w, std::move(raw), &out.tick), std::nullopt);
   EXPECT_TRUE(file) << file.error().display();
   if (!file) return out;
   auto back = fs::parse_fan(*file);
@@ -81,9 +81,9 @@ TEST(HandSaves, EmptyCitiesBecomeWorldsWithoutBlocks) {
     EXPECT_EQ(std::pair(saved.save.game.city.width, saved.save.game.city.height), std::pair(c.width, c.height));
     EXPECT_EQ(saved.save.game.city.blocks.size(), 0u);
     // The stored random value is the generator's next draw.
-    EXPECT_EQ(saved.save.game.city.v_00, sim::world::save_out::peek_random(w.rng.state));
+    EXPECT_EQ(saved.save.game.city.v_00, sim::lifecycle::save_out::peek_random(w.rng.state));
     World again = load(std::move(saved.save));
-    EXPECT_EQ(again.rng.state, sim::world::save_out::peek_random(w.rng.state));
+    EXPECT_EQ(again.rng.state, sim::lifecycle::save_out::peek_random(w.rng.state));
   }
 }
 
@@ -121,7 +121,7 @@ TEST(HandSaves, TileHeadersTheSaveCannotWriteAreKeptAndCounted) {
   auto [save, raw] = parse(spec);
   World w = World::after_game_load(load(std::move(save)));
   auto saved = save_running(w, raw);
-  EXPECT_EQ(saved.tick.notes.count(sim::world::save_out::KEPT_TILE_HEADER), flagged + 3 * 4);
+  EXPECT_EQ(saved.tick.notes.count(sim::lifecycle::save_out::KEPT_TILE_HEADER), flagged + 3 * 4);
   const auto& blocks = saved.save.game.city.blocks;
   ASSERT_EQ(blocks.size(), 4u);
   for (std::size_t b = 0; b < 4; ++b)
@@ -143,10 +143,10 @@ TEST(HandSaves, Kind9EntryGoesOnlyWhenItsEventIsNotHeld) {
     auto [save, raw] = parse(report_save(kind9));
     World w = load(std::move(save));
     ASSERT_EQ(w.game.report.entries.size(), 4u);
-    EXPECT_EQ(sim::world::save_out::to_save(w, raw).game.report.entries.size(), 4u);
+    EXPECT_EQ(sim::lifecycle::save_out::to_save(w, raw).game.report.entries.size(), 4u);
     w = World::after_game_load(std::move(w));
     EXPECT_EQ(w.game.report.entries.size(), 4u);
-    auto counts = sim::fix_refs::week_fix_references(w);
+    auto counts = sim::lifecycle::fix_refs::week_fix_references(w);
     const std::size_t left = kind9 == EVENT ? 4 : 3;
     ASSERT_EQ(w.game.report.entries.size(), left);
     EXPECT_EQ(counts.report_counts.removed, kind9 == EVENT ? 0 : 1);

@@ -1,21 +1,21 @@
-#include "sim/load_draws.hpp"
+#include "sim/lifecycle/load_draws.hpp"
 
 #include <gtest/gtest.h>
 
 #include <variant>
 
-#include "city_fx.hpp"
+#include "sim/support/city_fx.hpp"
 #include "formats/save/layout.hpp"
-#include "save_world.hpp"
+#include "sim/support/save_world.hpp"
 #include "synth/save.hpp"
-#include "world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using sim::load_draws::loader_draws;
-using sim::load_draws::scenario_placed_vehicles;
-using sim::load_draws::scenario_train_place_draw_index;
+using sim::lifecycle::load_draws::loader_draws;
+using sim::lifecycle::load_draws::scenario_placed_vehicles;
+using sim::lifecycle::load_draws::scenario_train_place_draw_index;
 using sim::world::World;
 using world_fx::obj;
 namespace ch = formats::save::objects::chunks;

@@ -26,7 +26,7 @@ class SyntheticLoad : public test_support::InstallSuite<SyntheticLoad> {
 };
 
 TEST_F(SyntheticLoad, EverySaveLoadsFromRecordsAndFromItsFile) {
-  sim::EnvCell::Force verify(sim::world::IDX_VERIFY, true);
+  sim::core::EnvCell::Force verify(sim::world::IDX_VERIFY, true);
   const auto t = tables();
   const auto a = assets();
   ASSERT_FALSE(HasFailure());

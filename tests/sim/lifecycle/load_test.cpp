@@ -8,7 +8,7 @@
 #include "base/text.hpp"
 #include "load_fx.hpp"
 #include "sim/world/object_store.hpp"
-#include "world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "sim/world/refs_out.hpp"
+#include "sim/lifecycle/refs_out.hpp"
 #include "save_out_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using namespace sim::world::refs_out;
+using namespace sim::lifecycle::refs_out;
 using save_fx::Maker;
 using save_fx::two_gangs;
 using sim::world::World;
@@ -104,7 +104,7 @@ TEST(RefsOut, GangTilesInsideTheCityTakeTheTileIdentity) {
   b.tiles[7].base.b_4 = 0x21;
   b.tiles[7].base.b_5 = 0x31;
   g.city.blocks = city::Blocks::from({b});
-  sim::world::build::GangTiles t;
+  sim::world::GangTiles t;
   t.tiles_21c = {{2, 1}, {7, 3}, {0xFFFF, 2}};
   auto out = tile_lists_out(g, t);
   ASSERT_EQ(out[2].size(), 3u);

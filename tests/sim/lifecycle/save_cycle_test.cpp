@@ -9,9 +9,9 @@
 #include "base/text.hpp"
 #include "formats/save/write.hpp"
 #include "load_fx.hpp"
-#include "sim/load_draws.hpp"
-#include "sim/rng.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/load_draws.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/lifecycle/save_out.hpp"
 
 namespace {
 
@@ -19,8 +19,8 @@ using sim::world::World;
 namespace fs = formats::save;
 namespace city = fs::city;
 using fs::objects::first_difference;
-using sim::world::save_out::game_save;
-using sim::world::save_out::peek_random;
+using sim::lifecycle::save_out::game_save;
+using sim::lifecycle::save_out::peek_random;
 
 struct Cycle {
   fs::Save save;                    // as the save of a running game made it
@@ -36,7 +36,7 @@ Cycle cycle(std::span<const std::uint8_t> bytes) {
   auto raw = parsed->first.raw;
   World w = load_fx::load(std::move(parsed->first));
   Cycle c;
-  c.draws = sim::load_draws::loader_draws(w);
+  c.draws = sim::lifecycle::load_draws::loader_draws(w);
   w = World::after_game_load(std::move(w));
   c.save = game_save(w, raw);
   auto out = fs::write::save_file(c.save, parsed->second);
@@ -53,7 +53,7 @@ std::vector<std::uint8_t> bytes_of(const fs::Save& s, const fs::ExtPayload& ext 
 
 // The stored random value after a load that draws `draws` times and a save.
 std::uint32_t advanced(std::uint32_t stored, std::uint32_t draws) {
-  sim::rng::GameRng r{stored};
+  sim::core::rng::GameRng r{stored};
   for (std::uint32_t i = 0; i < draws; ++i) r.next();
   return peek_random(r.state);
 }
@@ -105,7 +105,7 @@ const Rule RULES[] = {
      }},
     {"tile headers recomputed", "game.city.blocks",
      [](fs::Save& s, const Cycle&) {
-       for (auto& b : s.game.city.blocks.iter_mut()) sim::world::save_out::write_tile_headers(b);
+       for (auto& b : s.game.city.blocks.iter_mut()) sim::lifecycle::save_out::write_tile_headers(b);
      }},
     {"police station at the first special place", "objects.chunk10",
      [](fs::Save& s, const Cycle&) {

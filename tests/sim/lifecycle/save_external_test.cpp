@@ -13,7 +13,7 @@
 #include "formats/save/save.hpp"
 #include "formats/save/write.hpp"
 #include "load_fx.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "support/hand_save.hpp"
 
 namespace {
@@ -42,7 +42,7 @@ TEST(SaveExternal, HandMadeTwoGangSaveComesBackByteForByte) {
   ASSERT_TRUE(w.obj(*hood).owner);
   EXPECT_EQ(w.obj(*hood).owner->id, *gang);
 
-  auto file = fs::write::save_file(sim::world::save_out::to_save(w, raw), std::nullopt);
+  auto file = fs::write::save_file(sim::lifecycle::save_out::to_save(w, raw), std::nullopt);
   ASSERT_TRUE(file) << file.error().display();
   auto back = formats::chunks::load_packed_fan(*file);
   ASSERT_TRUE(back) << back.error().display();

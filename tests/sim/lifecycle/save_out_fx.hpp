@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/world/world.hpp"
-#include "world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace save_fx {
 

@@ -3,21 +3,21 @@
 #include <cstdlib>
 
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/calls.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "save_out_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using namespace sim::world::save_out;
+using namespace sim::lifecycle::save_out;
 using save_fx::Maker;
 using save_fx::two_gangs;
-using sim::world::CallSwap;
-using sim::world::Calls;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::World;
 namespace city = formats::save::city;
-using sim::police_car::TileMark;
+using sim::law::police_car::TileMark;
 
 city::body::Kind0 street(std::uint32_t bits) {
   city::body::Kind0 k;
@@ -172,7 +172,7 @@ std::size_t rec_trim(World&) {
   steps.push_back("trim");
   return 0;
 }
-sim::fix_refs::FixCounts rec_fix(World&) {
+sim::lifecycle::fix_refs::FixCounts rec_fix(World&) {
   steps.push_back("fix");
   return {};
 }
@@ -181,7 +181,7 @@ struct SaveSteps : testing::Test {
   CallSwap<void (*)(World&)> layout{&Calls::to_saved_layout, &rec_layout};
   CallSwap<std::size_t (*)(World&)> orphans{&Calls::clear_orphan_lanes, &rec_orphans};
   CallSwap<std::size_t (*)(World&)> trim{&Calls::trim_lane_counts, &rec_trim};
-  CallSwap<sim::fix_refs::FixCounts (*)(World&)> fix{&Calls::week_fix_references, &rec_fix};
+  CallSwap<sim::lifecycle::fix_refs::FixCounts (*)(World&)> fix{&Calls::week_fix_references, &rec_fix};
   CallSwap<sim::map::Map (*)(const World&)> week{&Calls::week_map, &week_double};
   void SetUp() override {
     steps.clear();
@@ -199,7 +199,7 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
   w.saved_layout = false;
   w.retired_vehicles.push_back(1);
   sim::tick::run::TickState tick;
-  sim::tick::arrest_marker::Marker marker;
+  sim::combat::arrest_marker::Marker marker;
   marker.people = {1, 3};
   tick.markers.markers.push_back(marker);
   std::vector<formats::chunks::Chunk> raw(2);
@@ -232,7 +232,7 @@ TEST_F(SaveSteps, OrderRawWordsRotationAndChunk20) {
 
 namespace {
 
-sim::fix_refs::FixCounts fix_adds_a_mark(World& w) {
+sim::lifecycle::fix_refs::FixCounts fix_adds_a_mark(World& w) {
   steps.push_back("fix");
   w.vehicle_places.push_back(TileMark{});
   return {};
@@ -244,7 +244,7 @@ TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
   week_flags = 0x55;
   auto quiet = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(quiet.game.city.blocks[0].tiles[3]), 0u);  // nothing was pending
-  CallSwap<sim::fix_refs::FixCounts (*)(World&)> marking{&Calls::week_fix_references, &fix_adds_a_mark};
+  CallSwap<sim::lifecycle::fix_refs::FixCounts (*)(World&)> marking{&Calls::week_fix_references, &fix_adds_a_mark};
   auto s = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(s.game.city.blocks[0].tiles[3]), 0x55u);
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0u);

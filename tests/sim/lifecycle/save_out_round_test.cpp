@@ -4,14 +4,14 @@
 #include "base/text.hpp"
 #include "formats/save/write.hpp"
 #include "load_fx.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "synth/save_links.hpp"
 
 namespace {
 
 using sim::world::World;
 namespace fs = formats::save;
-using sim::world::save_out::to_save;
+using sim::lifecycle::save_out::to_save;
 
 std::vector<synth::SaveSpec> specs() {
   std::vector<synth::SaveSpec> out;
@@ -145,7 +145,7 @@ TEST(SaveRoundTrip, SaveWithoutATickStateKeepsTheLoadedMarkers) {
   World w = load_fx::load(original);
   ASSERT_FALSE(HasFailure());
   const fs::Save plain = to_save(w, original.raw);
-  const fs::Save saved = sim::world::save_out::game_save(w, original.raw);
+  const fs::Save saved = sim::lifecycle::save_out::game_save(w, original.raw);
   EXPECT_EQ(saved.game.chunk20, original.game.chunk20);
   EXPECT_EQ(saved.objects, plain.objects);
   EXPECT_EQ(saved.refs, plain.refs);
@@ -156,11 +156,11 @@ TEST(SaveRoundTrip, SaveWithoutATickStateKeepsTheLoadedMarkers) {
   fs::Save turned = plain;
   auto& t0 = *turned.game.city.blocks.get_mut(0);
   t0.b_69 = 3, t0.b_6e = 1, t0.b_6f = 2;
-  for (auto& b : turned.game.city.blocks.iter_mut()) sim::world::save_out::write_tile_headers(b);
+  for (auto& b : turned.game.city.blocks.iter_mut()) sim::lifecycle::save_out::write_tile_headers(b);
   auto d = formats::save::objects::first_difference(turned.game, saved.game);
   EXPECT_FALSE(d) << *d;
   // The world is left as loaded: a second save gives the same records.
-  const fs::Save twice = sim::world::save_out::game_save(w, original.raw);
+  const fs::Save twice = sim::lifecycle::save_out::game_save(w, original.raw);
   EXPECT_EQ(twice.objects, saved.objects);
   EXPECT_EQ(twice.refs, saved.refs);
 }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "save_out_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using namespace sim::world::save_out;
+using namespace sim::lifecycle::save_out;
 using save_fx::Maker;
 using save_fx::two_gangs;
 using sim::world::World;
@@ -212,7 +212,7 @@ TEST(ToSave, StoredRandomIsTheNextDrawAndTheGeneratorStays) {
   auto b = to_save(w, {});
   EXPECT_EQ(w.rng.state, 0xDEADBEEFu);
   EXPECT_EQ(a.game.city.v_00, b.game.city.v_00);
-  sim::rng::GameRng probe{0xDEADBEEF};
+  sim::core::rng::GameRng probe{0xDEADBEEF};
   EXPECT_EQ(a.game.city.v_00, probe.next());
   EXPECT_EQ(peek_random(28910), 28910u);  // the one value a load and a save keep
 }

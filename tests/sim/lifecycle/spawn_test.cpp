@@ -1,17 +1,17 @@
-#include "sim/world/spawn.hpp"
+#include "sim/lifecycle/spawn.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "../rules_fx.hpp"
+#include "sim/support/rules_fx.hpp"
 
 namespace {
 
 using namespace rules_fx;
 using sim::world::World;
-using sim::world::spawn::PERMUTATIONS;
+using sim::lifecycle::spawn::PERMUTATIONS;
 
 World people_world() {
   World wd = city_fx::city_of(4, 3);
@@ -24,9 +24,9 @@ World people_world() {
 // The state before `n` draws that lead to state s.
 std::uint32_t state_before(std::uint32_t s, std::size_t n) {
   // The multiplier's inverse modulo 2^32.
-  std::uint32_t inv = sim::rng::MUL;
-  for (int i = 0; i < 5; ++i) inv *= 2 - sim::rng::MUL * inv;
-  for (std::size_t i = 0; i < n; ++i) s = (s - sim::rng::ADD) * inv;
+  std::uint32_t inv = sim::core::rng::MUL;
+  for (int i = 0; i < 5; ++i) inv *= 2 - sim::core::rng::MUL * inv;
+  for (std::size_t i = 0; i < n; ++i) s = (s - sim::core::rng::ADD) * inv;
   return s;
 }
 
@@ -34,7 +34,7 @@ std::uint32_t state_before(std::uint32_t s, std::size_t n) {
 std::uint32_t state_giving(std::uint32_t first, std::uint32_t second) {
   for (std::uint32_t low = 0; low < (1u << 17); ++low) {
     const std::uint32_t s1 = (first << 16) | (low & 0xFFFF) | ((low >> 16) << 31);
-    if (((s1 * sim::rng::MUL + sim::rng::ADD) >> 16 & 0x7FFF) == second) return state_before(s1, 1);
+    if (((s1 * sim::core::rng::MUL + sim::core::rng::ADD) >> 16 & 0x7FFF) == second) return state_before(s1, 1);
   }
   ADD_FAILURE() << "no state gives " << first << ", " << second;
   return 0;
@@ -65,22 +65,22 @@ TEST(Spawn, PermutationsAreTheLexicographicOrderings) {
 }
 
 TEST(Spawn, BlankCivilianAndItsFilling) {
-  auto blank = sim::world::spawn::ctor_civilian(1);
+  auto blank = sim::lifecycle::spawn::ctor_civilian(1);
   EXPECT_EQ(blank.base.base.bits_24.v.size(), 13u);
-  EXPECT_EQ(sim::world::spawn::ctor_civilian(0).base.base.bits_24.v.size(), 12u);
+  EXPECT_EQ(sim::lifecycle::spawn::ctor_civilian(0).base.base.bits_24.v.size(), 12u);
   EXPECT_EQ(blank.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(blank.base.base.base.kind, 16);
   EXPECT_FALSE(blank.base.route);
   EXPECT_EQ(blank.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
 
-  sim::person::CivilianInit init;
+  sim::people::person::CivilianInit init;
   init.actor.game_id = 44;
   init.hostility4 = {1, 2, 3, 4};
   init.anim = 0x1234;
   init.home = std::pair<std::int16_t, std::int16_t>{-2, 300};
   init.work = std::pair<std::int16_t, std::int16_t>{7, 8};
   init.variant = 3;
-  auto c = sim::world::spawn::civilian_object(blank, init);
+  auto c = sim::lifecycle::spawn::civilian_object(blank, init);
   EXPECT_EQ(c.base.base.game_id, 44u);
   EXPECT_EQ(c.base.base.hostility.v, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 0, 0, 0, 0}));
   EXPECT_EQ(c.base.base.base.f_0c, 0x1234);
@@ -91,7 +91,7 @@ TEST(Spawn, BlankCivilianAndItsFilling) {
   EXPECT_EQ(c.f_60, 3);
   init.home.reset();
   init.work.reset();
-  c = sim::world::spawn::civilian_object(blank, init);
+  c = sim::lifecycle::spawn::civilian_object(blank, init);
   EXPECT_EQ(c.base.base.base.pos, (o::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(c.base.base.f_3e.v, 255);
   EXPECT_EQ(c.street_kind, 54);
@@ -231,7 +231,7 @@ TEST(Spawn, CourtStaffDrawsAndPosition) {
   EXPECT_EQ(wd.rng.state, advanced(before, 3));
   EXPECT_EQ(log()[0], "court_init 22 1053 1052 1027 1026 1079");
   const auto& t16 = *wd.obj(*attorney).data.get<Class::T16>();
-  sim::rng::GameRng r{advanced(before, 2)};
+  sim::core::rng::GameRng r{advanced(before, 2)};
   EXPECT_EQ(t16.f_70, static_cast<std::uint8_t>(r.next() | 128));
   EXPECT_TRUE(t16.f_70 & 0x80);
   EXPECT_EQ(wd.lists.rows[10], (std::vector<ObjId>{*attorney}));

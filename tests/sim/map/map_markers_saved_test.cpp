@@ -2,11 +2,11 @@
 // last marker, negative coordinates stored as their low byte.
 #include <gtest/gtest.h>
 
-#include "sim/map_markers.hpp"
+#include "sim/map/map_markers.hpp"
 
 namespace {
 
-using namespace sim::map_markers;
+using namespace sim::map::map_markers;
 namespace misc = formats::save::misc;
 
 TEST(MarkersSaved, RoundTripKeepsEverythingButNegativeCoordinates) {

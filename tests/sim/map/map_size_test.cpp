@@ -1,17 +1,17 @@
-#include "sim/map_size.hpp"
+#include "sim/map/map_size.hpp"
 
 #include <gtest/gtest.h>
 
 #include "sim/plans/grid.hpp"
-#include "sim/territory.hpp"
+#include "sim/map/territory.hpp"
 #include "support/scoped.hpp"
 
 namespace {
 
-namespace ms = sim::map_size;
+namespace ms = sim::map::map_size;
 using ms::MapSize;
-using sim::territory::cell;
-using sim::territory::set_cell;
+using sim::map::territory::cell;
+using sim::map::territory::set_cell;
 
 TEST(MapSize, GridsHoldTheWholeBytesOfTheirCells) {
   // 41 x 33 = 1353 cells: 169 bytes; the last cell has no byte, reads clear
@@ -66,13 +66,13 @@ TEST(MapSize, Switches) {
   for (const Case& c : {Case{std::nullopt, true}, Case{"", true}, Case{"0", false}, Case{"false", true},
                         Case{"1", true}, Case{"00", true}}) {
     SCOPED_TRACE(c.value.value_or("(unset)"));
-    for (sim::EnvCell* cellp : {&ms::FL1, &ms::FL2, &ms::FL3, &ms::FBI_AREA}) {
+    for (sim::core::EnvCell* cellp : {&ms::FL1, &ms::FL2, &ms::FL3, &ms::FBI_AREA}) {
       test_support::ScopedEnv env(cellp->name(), c.value);
-      auto fresh = sim::EnvCell::Force::unread(*cellp);
+      auto fresh = sim::core::EnvCell::Force::unread(*cellp);
       EXPECT_EQ(cellp->on(), c.on) << cellp->name();
     }
   }
-  sim::EnvCell::Force off(ms::FL2, false);
+  sim::core::EnvCell::Force off(ms::FL2, false);
   EXPECT_FALSE(ms::fan_fix_fl2());
   EXPECT_TRUE(ms::fan_fix_fl1());
 }
@@ -97,7 +97,7 @@ TEST(MapSize, FitGangGrids) {
   EXPECT_TRUE(cell(g.grid_a, 1, 2));
   EXPECT_FALSE(MapSize::fit_gang_grids(41, 32, g));  // already wide enough
   auto saved = gang_of(40, 32);
-  sim::EnvCell::Force off(ms::FL1, false);
+  sim::core::EnvCell::Force off(ms::FL1, false);
   EXPECT_FALSE(MapSize::fit_gang_grids(80, 64, saved));
   EXPECT_EQ(saved.grid_c.w, 200u);
 }
@@ -127,7 +127,7 @@ TEST(MapSize, ScaleEconomics) {
   std::vector list{business(600000000, -600000000, 7)};
   MapSize::scale_economics(80, 64, list);
   EXPECT_EQ(list[0].t4, -2147483647 - 1);
-  sim::EnvCell::Force off(ms::FL2, false);
+  sim::core::EnvCell::Force off(ms::FL2, false);
   list = {business(5, 5, 5)};
   MapSize::scale_economics(80, 64, list);
   EXPECT_EQ(list[0].t3, 5);
@@ -166,7 +166,7 @@ TEST(MapSize, FitHouseCapacity) {
   auto ec = fresh;
   EXPECT_TRUE(MapSize::fit_house_capacity(80, 64, ec, tables));
   EXPECT_EQ(ec.businesses[1].v_1d, 0u);  // raised to 0
-  sim::EnvCell::Force off(ms::FL3, false);
+  sim::core::EnvCell::Force off(ms::FL3, false);
   ec = fresh;
   EXPECT_FALSE(MapSize::fit_house_capacity(80, 64, ec, tables));
 }

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "sim/map.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/map.hpp"
+#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST(MapFromSpec, JunctionStoresTheComputedBits) {
     seen = {w, h, x, y, {cols.begin(), cols.end()}, {rows.begin(), rows.end()}};
     return 0xA5;
   };
-  sim::world::CallSwap swap(&sim::world::Calls::junction_bits_in, +bits);
+  sim::lifecycle::CallSwap swap(&sim::lifecycle::Calls::junction_bits_in, +bits);
   auto m = Map::from_spec("size 2 1\nrow 4 X1:3 S1 S1 S1 S1 S1 S1 S1 S1 S1\njunction 0 4");
   ASSERT_TRUE(m) << m.error();
   EXPECT_EQ(m->tile(0, 4)->flags2c, 0x13u);

@@ -1,14 +1,14 @@
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "formats/locations.hpp"
-#include "sim/behaviour/pos.hpp"
-#include "sim/map_fixtures.hpp"
-#include "sim/rng.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/support/map_fixtures.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "support/scoped.hpp"
 #include "synth/save.hpp"
@@ -311,7 +311,7 @@ TEST(MapQueries, KindCopy) {
   m.index_kinds();  // the right length: not rebuilt
   EXPECT_EQ(m.kind_at(1, 0), 0);
   {
-    sim::EnvCell::Force on(sim::map::KINDS_VERIFY, true);
+    sim::core::EnvCell::Force on(sim::map::KINDS_VERIFY, true);
     EXPECT_DEATH(m.kind_at(1, 0), "QZ_KINDS_VERIFY: kind copy of tile \\(1, 0\\) differs from the tile");
     EXPECT_DEATH(m.street_kind_of(1, 0), "QZ_KINDS_VERIFY: kind copy of tile \\(1, 0\\) differs from the tile");
     EXPECT_DEATH(m.index_kinds(), "QZ_KINDS_VERIFY: kind copy differs from tile Some\\(1\\)");
@@ -325,10 +325,10 @@ TEST(MapQueries, KindCopy) {
 TEST(MapQueries, StreetDoorSearchesFromTheTileCentre) {
   // A building of type 1 with a door toward y + 1, the street below it.
   Map m = spec("size 1 1\nq 10 1 1 1 1\ndoor 1 -1 30 -1 -1\nrow 2 #1 #1 #1 #1 #1\nrow 3 S10 S10 S10 S10 S10");
-  sim::rng::GameRng rng{5};
+  sim::core::rng::GameRng rng{5};
   EXPECT_TRUE(m.street_door(1, 2, rng));
   EXPECT_NE(rng.state, 5u);
-  sim::rng::GameRng quiet{5};
+  sim::core::rng::GameRng quiet{5};
   EXPECT_FALSE(m.street_door(1, 3, quiet));  // a street tile has no door
   EXPECT_EQ(quiet.state, 5u);
 }
@@ -503,9 +503,9 @@ TEST(MapSelfChecks, QuietOverRandomStamps) {
   auto save = synth::make_save({4, 8, 6, true, 3});
   ASSERT_TRUE(save) << save.error().display();
   auto& g = save->game;
-  sim::EnvCell::Force cache_check(sim::map::MAPCACHE_VERIFY, true);
-  sim::EnvCell::Force sync_check(sim::map::BITS38_VERIFY, true);
-  sim::EnvCell::Force kinds_check(sim::map::KINDS_VERIFY, true);
+  sim::core::EnvCell::Force cache_check(sim::map::MAPCACHE_VERIFY, true);
+  sim::core::EnvCell::Force sync_check(sim::map::BITS38_VERIFY, true);
+  sim::core::EnvCell::Force kinds_check(sim::map::KINDS_VERIFY, true);
   sim::map::MapCache cache;
   sim::map::AssetDoors doors{{1, 2, 3, -4}};
   Map tick = Map::from_game_cached(g, cache);
@@ -529,8 +529,8 @@ TEST(MapSelfChecks, FireOnABrokenCache) {
   auto g = fx::map::game(3, 2);
   sim::map::MapCache cache;
   Map::from_game_cached(g, cache);
-  sim::EnvCell::Force cache_check(sim::map::MAPCACHE_VERIFY, true);
-  sim::EnvCell::Force sync_check(sim::map::BITS38_VERIFY, true);
+  sim::core::EnvCell::Force cache_check(sim::map::MAPCACHE_VERIFY, true);
+  sim::core::EnvCell::Force sync_check(sim::map::BITS38_VERIFY, true);
   cache.with_slot([](std::optional<sim::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
   EXPECT_DEATH(Map::from_game_cached(g, cache), "QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");
   cache.with_slot([](std::optional<sim::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
@@ -557,9 +557,9 @@ TEST(MapSelfChecks, SwitchValues) {
     test_support::ScopedEnv a("QZ_MAPCACHE_VERIFY", c.value);
     test_support::ScopedEnv b("QZ_BITS38_VERIFY", c.value);
     test_support::ScopedEnv k("QZ_KINDS_VERIFY", c.value);
-    auto fa = sim::EnvCell::Force::unread(sim::map::MAPCACHE_VERIFY);
-    auto fb = sim::EnvCell::Force::unread(sim::map::BITS38_VERIFY);
-    auto fk = sim::EnvCell::Force::unread(sim::map::KINDS_VERIFY);
+    auto fa = sim::core::EnvCell::Force::unread(sim::map::MAPCACHE_VERIFY);
+    auto fb = sim::core::EnvCell::Force::unread(sim::map::BITS38_VERIFY);
+    auto fk = sim::core::EnvCell::Force::unread(sim::map::KINDS_VERIFY);
     EXPECT_EQ(sim::map::MAPCACHE_VERIFY.on(), c.cache_on);
     EXPECT_EQ(sim::map::BITS38_VERIFY.on(), c.sync_on);
     EXPECT_EQ(sim::map::KINDS_VERIFY.on(), c.sync_on);

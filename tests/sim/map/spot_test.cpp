@@ -1,17 +1,17 @@
-#include "sim/spot.hpp"
+#include "sim/map/spot.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "path/street_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/path/street_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
 
 namespace {
 
-using sim::behaviour::Pos;
-using sim::tick::arrest_marker::Spot;
+using sim::map::behaviour::Pos;
+using sim::combat::arrest_marker::Spot;
 
 TEST(Pos, CarryRule) {
   struct Case {
@@ -23,7 +23,7 @@ TEST(Pos, CarryRule) {
                         {95, 5, 5, 95}, {0, -3, -3, 0}, {-1, 0, -1, 95}};
   for (const Case& c : cases) {
     Pos p{c.x, 7, c.sx, c.sx};
-    sim::spot::normalise(p);
+    sim::map::spot::normalise(p);
     EXPECT_EQ(p, (Pos{c.want_x, static_cast<std::int16_t>(7 + c.want_x - c.x), c.want_sx, c.want_sx}))
         << int{c.sx};
   }
@@ -43,7 +43,7 @@ TEST(Pos, SavedFormFineCoordinatesAndText) {
   EXPECT_EQ(q.fine_y(), 106);
   EXPECT_EQ(q.quarter(), 2);
   EXPECT_EQ((Pos{0, 0, 10, 60}).quarter(), 1);
-  EXPECT_EQ(sim::behaviour::fine_dx(q, Pos{1, 0, 0, 0}), -242);
+  EXPECT_EQ(sim::map::behaviour::fine_dx(q, Pos{1, 0, 0, 0}), -242);
   EXPECT_EQ(q.debug(), "Pos { x: 3, y: 1, sx: 50, sy: 10 }");
   EXPECT_EQ(Pos::none(), (Pos{-1, -1, 48, 48}));
 }
@@ -58,7 +58,7 @@ TEST(NextSpot, SpiralOrder) {
   std::vector<std::pair<int, int>> seen;
   std::int32_t k = 0;
   for (std::size_t i = 0; i < want.size(); ++i) {
-    sim::spot::spiral_step(spot, k);
+    sim::map::spot::spiral_step(spot, k);
     seen.emplace_back((spot.pos.fine_x() - 100 * 96 - 48) / 16, (spot.pos.fine_y() - 100 * 96 - 48) / 16);
   }
   EXPECT_EQ(seen, want);
@@ -72,8 +72,8 @@ TEST(NextSpot, GivesUpWithoutDrawing) {
   Spot spot;
   spot.along_x = 1;
   spot.pos = Pos{2, 2, 48, 48};
-  sim::rng::GameRng rng{1};
-  const Pos end = sim::spot::next_spot(spot, m, rng);
+  sim::core::rng::GameRng rng{1};
+  const Pos end = sim::map::spot::next_spot(spot, m, rng);
   EXPECT_EQ(rng.state, 1u);
   EXPECT_EQ(end, spot.pos);
   EXPECT_EQ(spot.count, 257);
@@ -91,12 +91,12 @@ TEST(NextSpot, FindsPavementJittersAndKeepsTheFoundPoint) {
   spot.count = 0;
   spot.along_x = 1;
   spot.pos = Pos{0, 2, 90, 48};
-  sim::rng::GameRng rng{7};
-  const sim::rng::GameRng before = rng;
-  const Pos got = sim::spot::next_spot(spot, m, rng);
+  sim::core::rng::GameRng rng{7};
+  const sim::core::rng::GameRng before = rng;
+  const Pos got = sim::map::spot::next_spot(spot, m, rng);
   EXPECT_EQ(street_fx::draws_between(before, rng), 2);
   EXPECT_EQ(spot.pos, (Pos{1, 2, 10, 48}));  // the found point, unjittered
-  sim::rng::GameRng check = before;
+  sim::core::rng::GameRng check = before;
   const auto jx = static_cast<int>(check.next() & 7) - 4, jy = static_cast<int>(check.next() & 7) - 4;
   EXPECT_EQ(got, spot.pos.moved(jx, jy));
   EXPECT_EQ(spot.count, 0);
@@ -111,9 +111,9 @@ TEST(NextSpot, JitterOntoABuildingReturnsTheFoundPoint) {
     Spot spot;
     spot.along_x = 1;
     spot.pos = Pos{0, 2, 80, 48};  // first step: sx 96, carried to (1, 0)
-    sim::rng::GameRng rng{seed};
-    sim::rng::GameRng check{seed};
-    const Pos got = sim::spot::next_spot(spot, m, rng);
+    sim::core::rng::GameRng rng{seed};
+    sim::core::rng::GameRng check{seed};
+    const Pos got = sim::map::spot::next_spot(spot, m, rng);
     ASSERT_EQ(spot.pos, (Pos{1, 2, 0, 48}));
     const auto jx = static_cast<int>(check.next() & 7) - 4;
     if (jx < 0) EXPECT_EQ(got, spot.pos) << seed;
@@ -128,13 +128,13 @@ TEST(StreetOk, Rules) {
   big->street_kind = 55;
   big->flags28 = 1;
   m.kinds.entries.clear();
-  EXPECT_TRUE(sim::spot::street_ok(m, 0, 0));
-  EXPECT_FALSE(sim::spot::street_ok(m, 1, 0));  // vehicles only
-  EXPECT_TRUE(sim::spot::street_ok(m, 2, 0));   // pavement is not asked
-  EXPECT_FALSE(sim::spot::street_ok(m, 3, 0));
-  EXPECT_FALSE(sim::spot::street_ok(m, 4, 0));  // street kind above 54
-  EXPECT_FALSE(sim::spot::street_ok(m, -1, 0));
-  EXPECT_FALSE(sim::spot::street_ok(m, 0, 5));
+  EXPECT_TRUE(sim::map::spot::street_ok(m, 0, 0));
+  EXPECT_FALSE(sim::map::spot::street_ok(m, 1, 0));  // vehicles only
+  EXPECT_TRUE(sim::map::spot::street_ok(m, 2, 0));   // pavement is not asked
+  EXPECT_FALSE(sim::map::spot::street_ok(m, 3, 0));
+  EXPECT_FALSE(sim::map::spot::street_ok(m, 4, 0));  // street kind above 54
+  EXPECT_FALSE(sim::map::spot::street_ok(m, -1, 0));
+  EXPECT_FALSE(sim::map::spot::street_ok(m, 0, 5));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sim/territory.hpp"
+#include "sim/map/territory.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace t = sim::territory;
+namespace t = sim::map::territory;
 using formats::save::objects::BitGrid;
 using formats::save::objects::GridBytes;
 using t::Xy;

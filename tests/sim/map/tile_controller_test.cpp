@@ -1,14 +1,14 @@
-#include "sim/tile_controller.hpp"
+#include "sim/map/tile_controller.hpp"
 
 #include <gtest/gtest.h>
 
-#include "rules_fx.hpp"
-#include "sim/buildings.hpp"
+#include "sim/support/rules_fx.hpp"
+#include "sim/economy/buildings.hpp"
 
 namespace {
 
 using namespace rules_fx;
-using namespace sim::tile_controller;
+using namespace sim::map::tile_controller;
 using sim::world::World;
 
 TEST(TileController, ABareTileGetsALinkAndTheLieutenantTakesIt) {

@@ -1,9 +1,9 @@
-#include "sim/trouble.hpp"
+#include "sim/map/trouble.hpp"
 
 #include <gtest/gtest.h>
 
 #include "sim/world/world.hpp"
-#include "city_fx.hpp"
+#include "sim/support/city_fx.hpp"
 
 namespace {
 

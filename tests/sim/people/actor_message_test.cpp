@@ -1,23 +1,23 @@
-#include "sim/tick/actor_message.hpp"
+#include "sim/people/actor_message.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
-#include "sim/gang_bits/seen_tags.hpp"
-#include "sim/patrol/officer/seen.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/gang_bits/seen_tags.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
+#include "sim/people/person.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
-namespace am = sim::tick::actor_message;
-using sim::world::CallSwap;
-using sim::world::Calls;
+namespace am = sim::people::actor_message;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::World;
 using namespace sim::world::object;
 
@@ -26,7 +26,7 @@ thread_local std::vector<std::string> seen;
 void unseen_by(World&, ObjId p, std::uint8_t g) { seen.push_back(base::cat("unseen_by ", p, " ", int(g))); }
 void seen_by(World&, ObjId p, std::uint8_t g) { seen.push_back(base::cat("seen_by ", p, " ", int(g))); }
 void log_seen(World&, ObjId a, std::uint32_t g, ObjId p) { seen.push_back(base::cat("log_seen ", a, " ", g, " ", p)); }
-void log_simple(World&, std::uint8_t kind, ObjId a, std::uint32_t g, const sim::behaviour::Pos& at) {
+void log_simple(World&, std::uint8_t kind, ObjId a, std::uint32_t g, const sim::map::behaviour::Pos& at) {
   seen.push_back(base::cat("log ", g, " kind ", int(kind), " about ", a, " at ", at.x, ",", at.y));
 }
 
@@ -34,7 +34,7 @@ void log_simple(World&, std::uint8_t kind, ObjId a, std::uint32_t g, const sim::
 // threshold and r2 mod 7 zero (or not zero).
 std::uint32_t seed_for(std::uint8_t threshold, bool known, std::uint32_t from = 1) {
   for (std::uint32_t s = from;; ++s) {
-    sim::rng::GameRng r{s};
+    sim::core::rng::GameRng r{s};
     if (r.next() % 256 <= threshold) continue;
     if ((r.next() % 7 == 0) == known) return s;
   }
@@ -45,7 +45,7 @@ std::uint32_t seed_for(std::uint8_t threshold, bool known, std::uint32_t from = 
 // people 2 to 5 of kind 29 standing by it.
 struct Fx {
   World w;
-  sim::tick::people::PeopleRun run;
+  sim::people::PeopleRun run;
   CallSwap<decltype(Calls::unseen_by_gang)> d{&Calls::unseen_by_gang, &unseen_by};
   CallSwap<decltype(Calls::seen_by_gang)> c{&Calls::seen_by_gang, &seen_by};
   CallSwap<decltype(Calls::log_seen)> a{&Calls::log_seen, &log_seen};
@@ -84,7 +84,7 @@ struct Fx {
   }
   void owner_slot(std::uint8_t slot) { w.obj_mut(1).data.get<Class::Gang>()->gang_index = slot; }
   std::vector<ObjId> memory() const {
-    const auto m = sim::patrol::officer::seen(w, 0);
+    const auto m = sim::law::patrol::officer::seen(w, 0);
     return {m.list().begin(), m.list().end()};
   }
 };
@@ -119,16 +119,16 @@ TEST(ActorSightings, RememberedAndReported) {
       Fx f;
       f.owner_slot(slot);
       f.w.rng.state = seed_for(0, known);
-      sim::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{3});
+      sim::law::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{3});
       am::on_message_world(f.w, f.run, 0, 2, 9);
-      const auto draws = sim::rng::GameRng{seed_for(0, known)};
+      const auto draws = sim::core::rng::GameRng{seed_for(0, known)};
       auto after = draws;
       after.next();
       after.next();
       EXPECT_EQ(f.w.rng.state, after.state);
       EXPECT_EQ(f.memory(), (std::vector<ObjId>{3, 2}));
       EXPECT_EQ(am::tag(f.w, 0), (slot % 4) << 2);
-      EXPECT_EQ(sim::gang_bits::seen_tags_hi(f.w, 0), slot >= 4 ? 1 << 1 : 0);
+      EXPECT_EQ(sim::map::gang_bits::seen_tags_hi(f.w, 0), slot >= 4 ? 1 << 1 : 0);
       EXPECT_EQ(seen, (std::vector<std::string>{base::cat("seen_by 2 ", int(slot)), base::cat("log_seen 0 ", int(slot), " 2")}));
       const auto* hb = f.w.obj(2).data.part<formats::save::objects::person::HoodBase>();
       const auto wide = f.w.wide_bits.person_known_bits.find(2);
@@ -180,9 +180,9 @@ TEST(ActorSightings, OnTheSpotOwnGangAndUnarmed) {
 TEST(ActorSightings, FullMemory) {
   for (const bool gb2 : {true, false}) {
     Fx f;
-    f.run.options[static_cast<std::size_t>(sim::tick::people::Opt::GB2)] = gb2 ? 1 : 0;
+    f.run.options[static_cast<std::size_t>(sim::people::Opt::GB2)] = gb2 ? 1 : 0;
     f.w.rng.state = seed_for(0, false);
-    sim::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{3, 4, 5});
+    sim::law::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{3, 4, 5});
     const auto before = f.w.rng.state;
     am::on_message_world(f.w, f.run, 0, 2, 9);
     if (gb2) {
@@ -193,7 +193,7 @@ TEST(ActorSightings, FullMemory) {
       EXPECT_EQ(seen, (std::vector<std::string>{"seen_by 2 5", "log_seen 0 5 2"}));
       EXPECT_TRUE(f.memory().empty());
       EXPECT_EQ(am::tag(f.w, 0), 1 << 6);
-      EXPECT_EQ(sim::gang_bits::seen_tags_hi(f.w, 0), 1 << 3);
+      EXPECT_EQ(sim::map::gang_bits::seen_tags_hi(f.w, 0), 1 << 3);
     }
   }
 }
@@ -216,16 +216,16 @@ TEST(ActorSightings, PoliceAtABusiness) {
 
 TEST(ActorSightings, DropsThoseWhoLeft) {
   Fx f;
-  sim::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{2, 3, 4});
+  sim::law::patrol::officer::set_seen(f.w, 0, std::vector<ObjId>{2, 3, 4});
   am::set_tag(f.w, 0, 0b100100);  // codes 0, 1, 2
-  sim::gang_bits::set_seen_tags_hi(f.w, 0, 0b001);
+  sim::map::gang_bits::set_seen_tags_hi(f.w, 0, 0b001);
   f.w.obj_mut(2).data.entity()->pos = {9, 9, 48, 48};
   f.w.obj_mut(3).data.actor()->bits_24b = 1;
   am::drop_dead_links_world(f.w, 0);
-  const auto m = sim::patrol::officer::seen(f.w, 0);
+  const auto m = sim::law::patrol::officer::seen(f.w, 0);
   EXPECT_EQ(std::vector<ObjId>(m.list().begin(), m.list().end()), (std::vector<ObjId>{3, 4}));
   EXPECT_EQ(am::tag(f.w, 0), 0b1001);
-  EXPECT_EQ(sim::gang_bits::seen_tags_hi(f.w, 0), 0);
+  EXPECT_EQ(sim::map::gang_bits::seen_tags_hi(f.w, 0), 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"unseen_by 2 4"}));
 }
 

@@ -1,15 +1,15 @@
-#include "sim/tick/people/civilian.hpp"
+#include "sim/people/civilian.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../../path/street_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/path/doors.hpp"
+#include "sim/map/path/street_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/doors.hpp"
 #include <map>
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/stubs.hpp"
-#include "sim/tick/people/tick_object.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/stubs.hpp"
+#include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
@@ -17,8 +17,8 @@
 
 namespace {
 
-using namespace sim::tick::people;
-using sim::behaviour::Pos;
+using namespace sim::people;
+using sim::map::behaviour::Pos;
 
 sim::world::World city(std::size_t civilians) {
   synth::StreetSpec spec;
@@ -69,16 +69,16 @@ TEST(Civilian, ArrivedCivilianStands) {
   set_order_flags(*p.head, static_cast<std::uint16_t>(ARRIVED << MODE_SHIFT));
   // A draw of 35 (35 mod 32 = 3) gives a stand of 19 ticks.
   for (std::uint32_t s = 1;; ++s) {
-    sim::rng::GameRng r{s};
+    sim::core::rng::GameRng r{s};
     if (r.next() == 35) {
-      w.rng = sim::rng::GameRng{s};
+      w.rng = sim::core::rng::GameRng{s};
       break;
     }
     if (s > 50000000) GTEST_SKIP() << "no seed";
   }
   civilian_behave(p, w, run);
   ASSERT_EQ(p.goals.size(), 1u);
-  EXPECT_EQ(p.goals.front().kind(), sim::tick::goals::kind::STAND);
+  EXPECT_EQ(p.goals.front().kind(), sim::people::goals::kind::STAND);
   EXPECT_EQ(p.goals.front().i16(8), 19);
   EXPECT_EQ(mode(p), IDLE);
 }
@@ -90,20 +90,20 @@ TEST(Civilian, DestinationFallbackNeedsNoDraw) {
   for (auto& b : map.blocks) b.land_value = 0;
   for (auto& t : map.tiles)
     if (t.kind == 1) t.kind = 2;
-  sim::rng::GameRng a{99}, b{99};
+  sim::core::rng::GameRng a{99}, b{99};
   const auto at_100 = pick_destination(map, a, Pos::centre(0, 1), 100);
   const auto later = pick_destination(map, b, Pos::centre(0, 1), 20000);
   ASSERT_TRUE(at_100);
   EXPECT_EQ(at_100, later);
   EXPECT_EQ(a, b);
-  sim::rng::GameRng c{5};
+  sim::core::rng::GameRng c{5};
   EXPECT_FALSE(pick_destination(map, c, Pos::centre(0, 1), 0));
-  EXPECT_EQ(street_fx::draws_between(sim::rng::GameRng{5}, c), 1);
+  EXPECT_EQ(street_fx::draws_between(sim::core::rng::GameRng{5}, c), 1);
 }
 
 TEST(Civilian, StreetPositionGivesUpInsideTheTile) {
   auto map = street_fx::draw({".....", "....."});
-  sim::rng::GameRng rng{3};
+  sim::core::rng::GameRng rng{3};
   Stubs notes;
   const auto p = random_street_pos(map, rng, &notes);
   EXPECT_EQ(notes.count(NOTE_NO_STREET_POS), 1u);

@@ -1,28 +1,28 @@
-#include "sim/tick/people/gang_ticks.hpp"
+#include "sim/people/gang_ticks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../../world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/tick_object.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
 
 namespace {
 
-using namespace sim::tick::people;
-using sim::world::CallSwap;
-using sim::world::Calls;
+using namespace sim::people;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::World;
 using namespace sim::world::object;
-namespace goals = sim::tick::goals;
+namespace goals = sim::people::goals;
 namespace rec = formats::save::objects::person;
 
 thread_local std::vector<std::string> seen;
@@ -70,16 +70,16 @@ struct Steps {
                                         return enemy;
                                       }};
   Swap<decltype(Calls::alarm_area)> q{
-      &Calls::alarm_area, +[](World&, PeopleRun&, ObjId id, const sim::behaviour::Pos& at, std::uint8_t a,
+      &Calls::alarm_area, +[](World&, PeopleRun&, ObjId id, const sim::map::behaviour::Pos& at, std::uint8_t a,
                               std::uint8_t b, std::uint8_t c) { log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c); }};
   Swap<decltype(Calls::projectile_setup)> r{
-      &Calls::projectile_setup, +[](World&, ObjId by, std::uint8_t kind, const sim::behaviour::Pos& from,
-                                    const sim::behaviour::Pos& to, std::uint8_t arg) {
+      &Calls::projectile_setup, +[](World&, ObjId by, std::uint8_t kind, const sim::map::behaviour::Pos& from,
+                                    const sim::map::behaviour::Pos& to, std::uint8_t arg) {
         log("projectile_setup ", by, " kind ", kind, " from ", from.x, ",", from.y, " to ", to.x, ",", to.y, " arg ", arg);
-        return sim::tick::projectile::Projectile{by, kind, from, to, arg};
+        return sim::combat::projectile::Projectile{by, kind, from, to, arg};
       }};
   Swap<decltype(Calls::projectile_spawn)> s{&Calls::projectile_spawn,
-                                            +[](World&, const sim::tick::projectile::Projectile& p) {
+                                            +[](World&, const sim::combat::projectile::Projectile& p) {
                                               log("projectile_spawn ", p.thrower, " kind ", p.kind);
                                             }};
   Swap<decltype(Calls::on_message)> t{&Calls::on_message, +[](Person& p, World&, PeopleRun&,

@@ -1,4 +1,4 @@
-#include "sim/tick/people/goal_links.hpp"
+#include "sim/people/goal_links.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace sim::tick::people;
+using namespace sim::people;
 using sim::world::object::Link;
 using sim::world::object::To;
 using sim::world::object::Unresolved;
@@ -40,16 +40,16 @@ TEST(GoalLinks, GangListAndFlightLookup) {
   ASSERT_EQ(all.size(), 8u);
   EXPECT_EQ(all[7], 107u);
 
-  using sim::tick::goals::Goal;
-  Goal flight = Goal::make(sim::tick::goals::kind::FLEE);
+  using sim::people::goals::Goal;
+  Goal flight = Goal::make(sim::people::goals::kind::FLEE);
   flight.set_u32(8, 4);
   Goal other = flight;
   other.set_u32(8, 5);
-  Goal nested = Goal::make(sim::tick::goals::kind::COMPOUND);
+  Goal nested = Goal::make(sim::people::goals::kind::COMPOUND);
   nested.sub.push_back(flight);
-  sim::tick::goals::GoalList l{nested, other, flight, flight};
+  sim::people::goals::GoalList l{nested, other, flight, flight};
   EXPECT_EQ(find_flight(l, flight), &l[2]);
-  sim::tick::goals::GoalList none{nested};
+  sim::people::goals::GoalList none{nested};
   EXPECT_EQ(find_flight(none, flight), nullptr);
 }
 

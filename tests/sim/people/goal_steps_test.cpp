@@ -1,25 +1,25 @@
-#include "sim/tick/people/goal_steps.hpp"
+#include "sim/people/goal_steps.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "../../../support/bytes.hpp"
+#include "support/bytes.hpp"
 #include "formats/cur.hpp"
 #include "formats/save/objects/record.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/people/person.hpp"
 
 namespace {
 
 namespace p = formats::save::objects::person;
-using sim::tick::goals::Goal;
-using sim::tick::goals::GoalList;
+using sim::people::goals::Goal;
+using sim::people::goals::GoalList;
 using sim::world::object::Link;
 using sim::world::object::Null;
 using sim::world::object::Ref;
 using sim::world::object::To;
 using sim::world::object::Unresolved;
-using namespace sim::tick::people;
+using namespace sim::people;
 
 Step read_step(const fx::Bytes& b) {
   formats::cur::Cur c(b, "step");
@@ -59,7 +59,7 @@ TEST(GoalSteps, HandMadeStepBytesDecodeToGoalBytes) {
     Goal g = goal_from_step(read_step(c.step));
     for (auto [at, v] : c.bytes) EXPECT_EQ(g.raw[at], v) << c.name << " byte " << at;
     // Every other byte is the template's.
-    const auto& t = sim::tick::goals::goal_template::T()[g.kind()];
+    const auto& t = sim::people::goals::goal_template::T()[g.kind()];
     for (std::size_t i = 0; i < 40; ++i) {
       bool named = i == 4 || std::any_of(c.bytes.begin(), c.bytes.end(), [&](auto& b) { return b.first == i; });
       if (!named) {
@@ -72,12 +72,12 @@ TEST(GoalSteps, HandMadeStepBytesDecodeToGoalBytes) {
 }
 
 TEST(GoalSteps, TemplatesAndTheirPositions) {
-  const auto& t = sim::tick::goals::goal_template::T();
-  EXPECT_EQ(Goal::make(2).pos(10), (sim::tick::goals::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(Goal::make(3).pos(14), (sim::tick::goals::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(Goal::make(6).pos(16), (sim::tick::goals::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(Goal::make(8).pos(8), (sim::tick::goals::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(Goal::make(10).pos(16), (sim::tick::goals::Pos{-1, -1, 48, 48}));
+  const auto& t = sim::people::goals::goal_template::T();
+  EXPECT_EQ(Goal::make(2).pos(10), (sim::people::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(Goal::make(3).pos(14), (sim::people::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(Goal::make(6).pos(16), (sim::people::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(Goal::make(8).pos(8), (sim::people::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(Goal::make(10).pos(16), (sim::people::goals::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(Goal::make(6).u32(24), 25u);
   EXPECT_EQ(Goal::make(7).u16(8), 16u);
   EXPECT_EQ(Goal::make(10).u8(12), 1u);
@@ -122,7 +122,7 @@ TEST(GoalSteps, PackedBitsLoseWhatTheStepDoesNotCarry) {
 }
 
 TEST(GoalSteps, ReferenceDecoderAgreesUnderTheSelfCheck) {
-  sim::EnvCell::Force verify(PERSON_VERIFY, true);
+  sim::core::EnvCell::Force verify(PERSON_VERIFY, true);
   Goal g = Goal::make(6);
   g.sub.push_back(Goal::make(13));
   g.sub.back().set_u16(16, 0x1234);

@@ -1,11 +1,11 @@
-#include "sim/tick/groups.hpp"
+#include "sim/people/groups.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../../world/world_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
@@ -13,8 +13,8 @@
 
 namespace {
 
-namespace g = sim::tick::groups;
-using namespace sim::tick::people;
+namespace g = sim::people::groups;
+using namespace sim::people;
 using sim::world::World;
 using namespace sim::world::object;
 
@@ -118,7 +118,7 @@ TEST(Groups, MemberDrawsItsPhaseOnce) {
   Fx f;
   auto p = Person::load(f.w, f.a);
   p->head = fresh_route_head(3);
-  auto stand = sim::tick::goals::Goal::make(1);
+  auto stand = sim::people::goals::Goal::make(1);
   stand.set_u8(10, 1);
   p->goals = {stand};
   auto rng = f.w.rng;

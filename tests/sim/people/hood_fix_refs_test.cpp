@@ -1,11 +1,11 @@
-#include "sim/tick/hood_fix_refs.hpp"
+#include "sim/people/hood_fix_refs.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
 #include "sim/world/world.hpp"
 
@@ -21,8 +21,8 @@ std::vector<std::string>& repair_log() {
 // The gangster's own repairs come first, then each live member's, counted
 // into one report.
 TEST(GangsterTickFix, OwnLinksThenLiveMembers) {
-  using sim::fix_refs_people::PersonFixCounts;
-  namespace hf = sim::tick::hood_fix_refs;
+  using sim::lifecycle::fix_refs_people::PersonFixCounts;
+  namespace hf = sim::people::hood_fix_refs;
   auto w = world_fx::world_of({world_fx::obj(Class::T1C, 1), world_fx::obj(Class::Hood, 2),
                                world_fx::obj(Class::Hood, 3), world_fx::obj(Class::Hood, 4)});
   w.obj_mut(0).children.push_back({"hoods", {1, 2, 9, 3}});  // 9 lies outside the store

@@ -1,14 +1,14 @@
-#include "sim/tick/order_chain.hpp"
+#include "sim/people/order_chain.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/fix_refs_fx.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
 
 namespace {
 
 using namespace fix_fx;
-using sim::tick::order_chain::flags64;
-using sim::tick::order_chain::set_flags64;
+using sim::people::order_chain::flags64;
+using sim::people::order_chain::set_flags64;
 
 TEST(Flags64, PacksTheTwelveBytesAndMasksEachToItsField) {
   Builder b;

@@ -1,4 +1,4 @@
-#include "sim/tick/pace.hpp"
+#include "sim/people/pace.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,26 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "../world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
-#include "sim/patrol/engine.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
+#include "sim/law/patrol/engine.hpp"
+#include "sim/map/map.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
 
 namespace {
 
-using sim::behaviour::Pos;
-using sim::patrol::engine::keep_pace;
-using sim::patrol::engine::PaceAnswer;
-using sim::patrol::engine::PaceInput;
-using sim::tick::pace::fine_distance;
-using sim::tick::pace::gang_nearest_base;
+using sim::map::behaviour::Pos;
+using sim::law::patrol::engine::keep_pace;
+using sim::law::patrol::engine::PaceAnswer;
+using sim::law::patrol::engine::PaceInput;
+using sim::people::pace::fine_distance;
+using sim::people::pace::gang_nearest_base;
 using namespace sim::world::object;
 
 // The truncated distances agree with python3's integer square root over
@@ -148,7 +148,7 @@ TEST(Pace, KeepPaceTable) {
 namespace {
 
 thread_local std::vector<ObjId> started;
-void record_start(sim::tick::people::Person& p, sim::world::World&, sim::tick::people::PeopleRun&) {
+void record_start(sim::people::Person& p, sim::world::World&, sim::people::PeopleRun&) {
   started.push_back(p.id);
 }
 
@@ -179,37 +179,37 @@ TEST(Pace, SquadStopHaltsTheSquad) {
   }
   w.obj_mut(ids[0]).children.push_back({"hoods", {ids[1], ids[2]}});
   {
-    auto h = sim::tick::people::Person::load(w, ids[2]);
-    h->head = sim::tick::people::fresh_route_head(500);
+    auto h = sim::people::Person::load(w, ids[2]);
+    h->head = sim::people::fresh_route_head(500);
     run.store(w, *h);
   }
-  sim::world::CallSwap<decltype(sim::world::Calls::hood_start_goal)> swap{&sim::world::Calls::hood_start_goal,
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::hood_start_goal)> swap{&sim::lifecycle::Calls::hood_start_goal,
                                                                            &record_start};
   started.clear();
   const std::uint16_t before = *run.route_counter;
-  auto leader = sim::tick::people::Person::load(w, ids[0]);
-  sim::tick::pace::squad_stop(*leader, w, run, 3, 20);
+  auto leader = sim::people::Person::load(w, ids[0]);
+  sim::people::pace::squad_stop(*leader, w, run, 3, 20);
   EXPECT_EQ(*run.route_counter, before + 2);
   EXPECT_EQ(started, ids);
   ASSERT_TRUE(leader->head);
   EXPECT_EQ(leader->head->f_04, before);
   for (ObjId id : {ids[1], ids[2]}) {
-    auto m = sim::tick::people::Person::load(w, id);
+    auto m = sim::people::Person::load(w, id);
     ASSERT_FALSE(m->goals.empty());
     EXPECT_EQ(m->goals.front().kind(), 1);
     EXPECT_EQ(m->goals.front().u16(8), 20);
     EXPECT_EQ(m->goals.front().u8(10), 3);
   }
-  EXPECT_EQ(sim::tick::people::Person::load(w, ids[1])->head->f_04, before + 1);
-  EXPECT_EQ(sim::tick::people::Person::load(w, ids[2])->head->f_04, 500);
+  EXPECT_EQ(sim::people::Person::load(w, ids[1])->head->f_04, before + 1);
+  EXPECT_EQ(sim::people::Person::load(w, ids[2])->head->f_04, 500);
 }
 
 }  // namespace
 
 namespace {
 
-namespace people = sim::tick::people;
-namespace goals = sim::tick::goals;
+namespace people = sim::people;
+namespace goals = sim::people::goals;
 using FPos = formats::save::objects::Pos;
 
 thread_local std::vector<std::string> calls_seen;
@@ -249,11 +249,11 @@ struct Walkers {
   sim::tick::run::TickState t = sim::tick::run::TickState::make(w);
   people::PeopleRun run = sim::tick::run::people_run(t);
   FPos pave{}, off{};
-  sim::world::CallSwap<decltype(sim::world::Calls::hood_start_goal)> a{&sim::world::Calls::hood_start_goal,
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::hood_start_goal)> a{&sim::lifecycle::Calls::hood_start_goal,
                                                                         &note_start};
-  sim::world::CallSwap<decltype(sim::world::Calls::copy_order_to_squad)> b{&sim::world::Calls::copy_order_to_squad,
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::copy_order_to_squad)> b{&sim::lifecycle::Calls::copy_order_to_squad,
                                                                             &note_copy};
-  sim::world::CallSwap<decltype(sim::world::Calls::clear_queue_88)> c{&sim::world::Calls::clear_queue_88, &note_clear};
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::clear_queue_88)> c{&sim::lifecycle::Calls::clear_queue_88, &note_clear};
 
   static sim::world::World street() {
     synth::StreetSpec spec;
@@ -323,7 +323,7 @@ TEST(Pace, LeaderWaitsForALaggingHood) {
     const ObjId behind = f.add(Class::Hood, moved(at, c.dx, c.dy), {walk(c.step_x, c.step_y, c.path_kind)});
     f.w.obj_mut(leader).children.push_back({"hoods", {near, behind}});
     auto p = f.load(leader);
-    sim::tick::pace::slot_138(p, f.w, f.run);
+    sim::people::pace::slot_138(p, f.w, f.run);
     if (c.waits) {
       EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", leader)}) << c.what;
       ASSERT_EQ(p.goals.size(), 2u) << c.what;
@@ -356,7 +356,7 @@ TEST(Pace, FollowerOfADeadLeader) {
     auto p = f.load(follower);
     p.flags64 |= 0x80;
     if (fixed) p.bits_24b = 1;
-    sim::tick::pace::slot_138(p, f.w, f.run);
+    sim::people::pace::slot_138(p, f.w, f.run);
     if (fixed) {
       EXPECT_TRUE(calls_seen.empty());
       EXPECT_EQ(p.flags64 & 0x80, 0x80u);
@@ -384,7 +384,7 @@ TEST(Pace, FollowerKeepsUp) {
   f.w.obj_mut(follower).children.push_back({"hoods", {hood}});
   auto p = f.load(follower);
   p.flags64 |= 0x80;
-  sim::tick::pace::slot_138(p, f.w, f.run);
+  sim::people::pace::slot_138(p, f.w, f.run);
   EXPECT_EQ(p.f_11, 1);
   EXPECT_EQ(p.anim, people::anim_index(f.run.tables.anim_index, p.f_58, 1));
   EXPECT_EQ(f.load(hood).f_11, 1);
@@ -403,7 +403,7 @@ TEST(Pace, HoodKeepsPace) {
       f.link(hood, "+0xBC", gangster);
       auto p = f.load(hood);
       if (fixed) p.bits_24b = 1;
-      sim::tick::pace::slot_138(p, f.w, f.run);
+      sim::people::pace::slot_138(p, f.w, f.run);
       if (fixed) {
         EXPECT_EQ(p.f_11, 0);
         EXPECT_EQ(p.goals.size(), 1u);

@@ -1,19 +1,19 @@
-#include "sim/tick/people/person.hpp"
+#include "sim/people/person.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../../city_fx.hpp"
-#include "../../world/world_fx.hpp"
-#include "sim/tick/people/goal_steps.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/world_ctx.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/people/goal_steps.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
 namespace p = formats::save::objects::person;
-using namespace sim::tick::people;
-using sim::tick::goals::Goal;
+using namespace sim::people;
+using sim::people::goals::Goal;
 using sim::world::World;
 using sim::world::object::Class;
 using world_fx::obj;
@@ -103,7 +103,7 @@ TEST(Person, LiveStoresKeepTheGoalsPending) {
 }
 
 TEST(Person, WithoutTheLiveTableEveryStoreWritesTheRecord) {
-  sim::EnvCell::Force off(LIVE, false);
+  sim::core::EnvCell::Force off(LIVE, false);
   World w = world_of({walker(3, 4)});
   auto ps = *Person::load(w, 0);
   ps.goals.pop_front();
@@ -124,7 +124,7 @@ TEST(Person, StoreKeepsTheTileListsInStep) {
   EXPECT_EQ(w.tile_people.listed_at.at(0), (sim::world::tile_people::Tile{6, 4}));
   EXPECT_FALSE(w.tile_people.sync.marked.test(0));
   // Unchanged and clean: the sync is skipped, and the self-check agrees.
-  sim::EnvCell::Force verify(sim::world::tile_people::STORESYNC_VERIFY, true);
+  sim::core::EnvCell::Force verify(sim::world::tile_people::STORESYNC_VERIFY, true);
   ps.f_0e = 5;
   Person::store(ps, w);
   EXPECT_FALSE(w.tile_people.sync.marked.test(0));
@@ -192,13 +192,13 @@ TEST(Person, HeadQuestionsWithoutAWorkingCopy) {
   ps.goals.push_front(g);
   Person::store(ps, w);
   EXPECT_EQ(head_kinds(w, 0), 6u | 0x100u | 11u << 16);
-  EXPECT_EQ(head_goal(w, 0), (sim::tick::goals::HeadGoal{2, 6, 0xFFFFFFFFu}));
+  EXPECT_EQ(head_goal(w, 0), (sim::people::goals::HeadGoal{2, 6, 0xFFFFFFFFu}));
 }
 
 TEST(PersonDeathTest, PoisonedStepsStopTheirReaders) {
   World w = world_of({walker(3, 4)});
   {
-    sim::EnvCell::Force poison(LIVE_POISON, true);
+    sim::core::EnvCell::Force poison(LIVE_POISON, true);
     auto ps = *Person::load(w, 0);
     Person::store(ps, w);
   }

@@ -1,13 +1,13 @@
-#include "sim/regroup.hpp"
+#include "sim/people/regroup.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/person/person_fx.hpp"
+#include "sim/people/person/person_fx.hpp"
 
 namespace {
 
 using person_fx::after;
-using sim::rng::GameRng;
+using sim::core::rng::GameRng;
 
 TEST(Person19GangRolls, RowsByLevelAndTheDefaultForComputerGangs) {
   struct Case {
@@ -25,7 +25,7 @@ TEST(Person19GangRolls, RowsByLevelAndTheDefaultForComputerGangs) {
   for (const auto& k : cases) {
     SCOPED_TRACE(int(k.level));
     GameRng g{2024};
-    auto got = sim::regroup::person19_gang_rolls(k.computer, k.level, g);
+    auto got = sim::people::regroup::person19_gang_rolls(k.computer, k.level, g);
     GameRng r{2024};
     std::array<std::uint8_t, 8> want{};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -46,7 +46,7 @@ TEST(Person19Init, DrawOrderAndAttitudesAtMinusOneWithoutWork) {
   auto pw = fx.person_world();
   const std::array<bool, 4> computer = {false, true, false, false};
   GameRng g{99};
-  auto p = sim::regroup::person19_init(pw, computer, 2, 150, g);
+  auto p = sim::people::regroup::person19_init(pw, computer, 2, 150, g);
 
   // The same civilian description on a twin world gives its draws.
   person_fx::World twin;
@@ -54,10 +54,10 @@ TEST(Person19Init, DrawOrderAndAttitudesAtMinusOneWithoutWork) {
   twin.areas.in = fx.areas.in;
   auto tw = twin.person_world();
   GameRng r{99};
-  auto civ = sim::person::civilian_init(tw, 0x19, r);
+  auto civ = sim::people::person::civilian_init(tw, 0x19, r);
   r = after(r, person_fx::ScriptedDraws::FACE + person_fx::ScriptedDraws::BODY);
   std::uint16_t anim = static_cast<std::uint16_t>(fx.list_a[r.next() % 3] * 4);
-  auto rolls = sim::regroup::person19_gang_rolls(computer, 2, r);
+  auto rolls = sim::people::regroup::person19_gang_rolls(computer, 2, r);
   EXPECT_EQ(g, r);
   EXPECT_EQ(p.civilian, civ);
   EXPECT_EQ(p.anim, anim);
@@ -80,15 +80,15 @@ TEST(Person19Init, DrawOrderAndAttitudesAtMinusOneWithoutWork) {
 
 }  // namespace
 
-#include "sim/city_fx.hpp"
-#include "sim/objects_week.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/week/objects_week.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using sim::regroup::Person19Init;
+using sim::people::regroup::Person19Init;
 namespace o = formats::save::objects;
 
 struct Asked {
@@ -107,12 +107,12 @@ Person19Init drawn(sim::world::assets::KitWorld& kw, const std::array<bool, 4>& 
   fx.draws.actor.tick_counter = 9;
   fx.draws.body = 0x1234;
   fx.counter = kw.kit.next_id;
-  auto p = sim::regroup::person19_init(fx.person_world(), computer, level, base, rng);
+  auto p = sim::people::regroup::person19_init(fx.person_world(), computer, level, base, rng);
   kw.kit.next_id = fx.counter;
   return p;
 }
 
-sim::regroup::Services services() { return {&drawn}; }
+sim::people::regroup::Services services() { return {&drawn}; }
 
 // The draws and result of one new free hood on a twin generator.
 Person19Init twin_draw(GameRng& r, std::uint32_t id, std::uint8_t level = 2) {
@@ -167,7 +167,7 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
     ASKED.clear();
     auto w = group_world(k.members);
     GameRng r = w.rng;
-    auto made = sim::regroup::fill_members_with(w, 1, services());
+    auto made = sim::people::regroup::fill_members_with(w, 1, services());
     ASSERT_TRUE(made);
     ASSERT_EQ(made->size(), k.made);
     ASSERT_EQ(ASKED.size(), k.made);
@@ -197,7 +197,7 @@ TEST(FillMembers, NewFreeHoodsUpToEightFromTheWorldsDraws) {
       // Body 0x1234, look 6: the last two of the saved layout's 13 bytes.
       EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{52, 0, 2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 3}));
       EXPECT_EQ(c.base.f_58, 6);
-      EXPECT_EQ(c.base.route->head, sim::objects_week::new_route_head(static_cast<std::uint16_t>(40 + i)));
+      EXPECT_EQ(c.base.route->head, sim::week::objects_week::new_route_head(static_cast<std::uint16_t>(40 + i)));
       EXPECT_EQ(c.bits_64, (std::array<std::uint8_t, 12>{0, 0, 6, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
       EXPECT_EQ(c.street_kind, 0);  // the street tile's own kind
       EXPECT_EQ(c.f_60, want.civilian.variant);
@@ -213,10 +213,10 @@ TEST(FillMembers, NoneWithoutAssetsAndNothingForOtherClasses) {
   auto w = group_world(2);
   w.assets.reset();
   const GameRng before = w.rng;
-  EXPECT_FALSE(sim::regroup::fill_members_with(w, 1, services()));
-  EXPECT_FALSE(sim::regroup::regroup_home_with(w, 1, services()));
+  EXPECT_FALSE(sim::people::regroup::fill_members_with(w, 1, services()));
+  EXPECT_FALSE(sim::people::regroup::regroup_home_with(w, 1, services()));
   auto v = group_world(2);
-  auto made = sim::regroup::fill_members_with(v, 2, services());  // a free hood, not a group
+  auto made = sim::people::regroup::fill_members_with(v, 2, services());  // a free hood, not a group
   ASSERT_TRUE(made);
   EXPECT_TRUE(made->empty());
   EXPECT_EQ(w.rng, before);
@@ -225,7 +225,7 @@ TEST(FillMembers, NoneWithoutAssetsAndNothingForOtherClasses) {
 
 TEST(FillMembers, AGroupAtANegativeXStoresTheLowByteAsHome) {
   auto w = group_world(7, {-2, 6, 20, 30});
-  auto made = sim::regroup::fill_members_with(w, 1, services());
+  auto made = sim::people::regroup::fill_members_with(w, 1, services());
   ASSERT_TRUE(made);
   ASSERT_EQ(made->size(), 1u);
   const auto& c = w.obj(made->front()).data.get<Class::T19>()->base;
@@ -240,7 +240,7 @@ TEST(RegroupHome, TheGroupIsDrawnAgainAtItsPlaceThenFilled) {
   ASKED.clear();
   auto w = group_world(0);
   GameRng r = w.rng;
-  ASSERT_TRUE(sim::regroup::regroup_home_with(w, 1, services()));
+  ASSERT_TRUE(sim::people::regroup::regroup_home_with(w, 1, services()));
   const auto want = twin_draw(r, 500);
   EXPECT_EQ(ASKED.size(), 9u);
   const auto& g = *w.obj(1).data.get<Class::T23>();
@@ -252,7 +252,7 @@ TEST(RegroupHome, TheGroupIsDrawnAgainAtItsPlaceThenFilled) {
   EXPECT_EQ(a.fear.v[1], want.fear4[1]);
   EXPECT_EQ(a.base.f_0c, want.anim);
   EXPECT_EQ(g.base.base.base.f_58, 6);
-  EXPECT_EQ(g.base.base.base.route->head, sim::objects_week::new_route_head(40));
+  EXPECT_EQ(g.base.base.base.route->head, sim::week::objects_week::new_route_head(40));
   EXPECT_EQ(w.obj(1).child_list("members").size(), 8u);
   EXPECT_EQ(w.order_serial, 49);
 }

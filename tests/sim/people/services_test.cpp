@@ -1,13 +1,13 @@
-#include "sim/tick/people/services.hpp"
+#include "sim/people/services.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/tick/people/people_anims.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/people/people_anims.hpp"
+#include "sim/people/stubs.hpp"
 
 namespace {
 
-using namespace sim::tick::people;
+using namespace sim::people;
 
 TEST(Services, OrderFlagsRoundTrip) {
   formats::save::objects::person::RouteHead h;

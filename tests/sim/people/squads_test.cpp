@@ -1,25 +1,25 @@
-#include "sim/tick/people/squads.hpp"
+#include "sim/people/squads.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
-#include "../../world/world_fx.hpp"
-#include "sim/draw_probe.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/tick_object.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
-using namespace sim::tick::people;
-using sim::world::CallSwap;
-using sim::world::Calls;
+using namespace sim::people;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::World;
 using world_fx::obj;
 using namespace sim::world::object;

@@ -1,9 +1,9 @@
-#include "sim/tick/stand_up.hpp"
+#include "sim/people/stand_up.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../support/recording_ctx.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/support/recording_ctx.hpp"
+#include "sim/people/person.hpp"
 
 namespace {
 
@@ -20,15 +20,15 @@ TEST(StandUp, ModesAndPauses) {
                         {19, 2, 19, 64, 63}, {22, 2, 19, 64, 63}, {23, 2, 19, 64, 63}, {28, 2, 19, 64, 63},
                         {24, 0, 0, 0, 0},    {2, 0, 0, 0, 0}};
   for (const auto& c : cases) {
-    people::Person p;
+    sim::people::Person p;
     p.f_11 = c.lying;
     p.f_58 = 0;
     tick_fx::RecordingCtx ctx;
     ctx.frames = 6;
-    goals::GoalList goals{goals::Goal::make(goals::kind::WALK)};
+    sim::people::goals::GoalList goals{sim::people::goals::Goal::make(sim::people::goals::kind::WALK)};
     const auto before = ctx.gen;
-    EXPECT_EQ(stand_up::needs(p), c.mode != 0) << int(c.lying);
-    const auto action = stand_up::begin(p, goals, ctx);
+    EXPECT_EQ(sim::people::stand_up::needs(p), c.mode != 0) << int(c.lying);
+    const auto action = sim::people::stand_up::begin(p, goals, ctx);
     if (c.mode == 0) {
       EXPECT_FALSE(action) << int(c.lying);
       EXPECT_EQ(goals.size(), 1u);
@@ -41,15 +41,15 @@ TEST(StandUp, ModesAndPauses) {
     const std::uint32_t d = r.next();
     EXPECT_EQ(ctx.gen, r);
     ASSERT_EQ(goals.size(), 2u);
-    EXPECT_EQ(goals.front().kind(), goals::kind::STAND);
+    EXPECT_EQ(goals.front().kind(), sim::people::goals::kind::STAND);
     EXPECT_EQ(goals.front().u16(8), (d & c.mask) + c.base + 6);
     EXPECT_EQ(p.anim, c.action);
-    EXPECT_EQ(p.flags64 >> stand_up::MODE_SHIFT & 3, c.mode);
-    stand_up::finish(p, *action, ctx);
-    EXPECT_EQ(p.flags64 & stand_up::MODE_BITS, stand_up::MODE_BITS);
+    EXPECT_EQ(p.flags64 >> sim::people::stand_up::MODE_SHIFT & 3, c.mode);
+    sim::people::stand_up::finish(p, *action, ctx);
+    EXPECT_EQ(p.flags64 & sim::people::stand_up::MODE_BITS, sim::people::stand_up::MODE_BITS);
     // Done: never a second pause.
-    EXPECT_FALSE(stand_up::needs(p));
-    EXPECT_FALSE(stand_up::begin(p, goals, ctx));
+    EXPECT_FALSE(sim::people::stand_up::needs(p));
+    EXPECT_FALSE(sim::people::stand_up::begin(p, goals, ctx));
     EXPECT_EQ(goals.size(), 2u);
   }
 }

@@ -1,16 +1,16 @@
-#include "sim/tick/people/walk_rules.hpp"
+#include "sim/people/walk_rules.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "../support/recording_ctx.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/goals/list.hpp"
+#include "sim/support/recording_ctx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/people/goals/list.hpp"
 
 namespace {
 
-using namespace sim::tick::people;
+using namespace sim::people;
 using tick_fx::pos;
 
 // Two blocks wide: row 2 is a straight street of kind 0 (pavement in
@@ -38,9 +38,9 @@ Person walker() {
   p.kind = walk_rules::WALKER;
   p.pos = pos(0, 2, 40, 60);
   p.street_kind = 0;
-  auto g = sim::tick::goals::Goal::make(sim::tick::goals::kind::WALK);
-  g.set_u8(sim::tick::goals::list::STEP_X, 1);
-  g.set_pos(sim::tick::goals::list::TARGET, pos(9, 2));
+  auto g = sim::people::goals::Goal::make(sim::people::goals::kind::WALK);
+  g.set_u8(sim::people::goals::list::STEP_X, 1);
+  g.set_pos(sim::people::goals::list::TARGET, pos(9, 2));
   p.goals.push_back(g);
   return p;
 }
@@ -60,7 +60,7 @@ TEST(WalkRules, KerbWaitWhileTrafficAhead) {
     auto goals = p.goals;
     EXPECT_EQ(walk_rules::quarter_rules(p, goals, map, 1, 0, pos(0, 2, 50, 60), ctx, true), c.answer) << c.vehicle_x;
     if (c.answer == walk_rules::WAITS) {
-      EXPECT_EQ(goals.front().kind(), sim::tick::goals::kind::STAND);
+      EXPECT_EQ(goals.front().kind(), sim::people::goals::kind::STAND);
       EXPECT_EQ(goals.front().u16(8), 16);
       EXPECT_EQ(p.flags64 & walk_rules::KERB_WAIT, walk_rules::KERB_WAIT);
     } else {
@@ -76,7 +76,7 @@ TEST(WalkRules, KerbWaitWhileTrafficAhead) {
   EXPECT_FALSE(walk_rules::kerb_busy(map, {}, 1, p.pos, {9, 2}));
   map.tiles[22].flags2c = 0x010000;
   EXPECT_FALSE(walk_rules::kerb_busy(map, {}, 1, p.pos, {2, 2}));
-  const sim::police_car::TileMark clear{0x010000, 0, 2, 2};
+  const sim::law::police_car::TileMark clear{0x010000, 0, 2, 2};
   EXPECT_FALSE(walk_rules::kerb_busy(map, std::span(&clear, 1), 1, p.pos, {9, 2}) &&
                walk_rules::kerb_busy(map, {}, 1, p.pos, {3, 3}) == false);
 }
@@ -99,7 +99,7 @@ TEST(WalkRules, StayingInTheQuarter) {
 // draw, masked to five bits, satisfies `want`.
 std::uint32_t seed_for(bool (*want)(std::uint32_t)) {
   for (std::uint32_t s = 1;; ++s) {
-    sim::rng::GameRng r{s};
+    sim::core::rng::GameRng r{s};
     if ((r.next() & 7) == 0 && want(r.next() & 31)) return s;
   }
 }
@@ -113,27 +113,27 @@ TEST(WalkRules, CornerWalkOnlyForLookGroupEight) {
     p.pos = pos(1, 2, 30, 30);
     auto goals = p.goals;
     tick_fx::RecordingCtx ctx;
-    ctx.gen = sim::rng::GameRng{seed};
+    ctx.gen = sim::core::rng::GameRng{seed};
     walk_rules::maybe_act(p, goals, true, map, ctx);
     EXPECT_EQ(p.flags64 & walk_rules::ACTED, walk_rules::ACTED);
     if (look == 8) {
       // Draws: gate, v, sx (cx 1), then two lengths; cy 2 draws for sy too.
-      sim::rng::GameRng r{seed};
+      sim::core::rng::GameRng r{seed};
       for (int i = 0; i < 2; ++i) r.next();
       const std::uint8_t sx = (r.next() & 1) ? 84 : 12;
       const std::uint8_t sy = (r.next() & 1) ? 84 : 12;
       const auto act =
-          std::find_if(goals.begin(), goals.end(), [](const auto& g) { return g.kind() == sim::tick::goals::kind::ACT; });
+          std::find_if(goals.begin(), goals.end(), [](const auto& g) { return g.kind() == sim::people::goals::kind::ACT; });
       ASSERT_NE(act, goals.end());
       EXPECT_EQ(act->u8(8), 3);
       // Walks to the spot come first.
-      EXPECT_EQ(goals.front().kind(), sim::tick::goals::kind::WALK);
+      EXPECT_EQ(goals.front().kind(), sim::people::goals::kind::WALK);
       auto before_act = std::prev(act);
-      EXPECT_EQ(before_act->pos(sim::tick::goals::list::TARGET), pos(1, 2, sx, sy));
+      EXPECT_EQ(before_act->pos(sim::people::goals::list::TARGET), pos(1, 2, sx, sy));
     } else {
       // Other looks draw v again; no corner walk.
       const auto act =
-          std::find_if(goals.begin(), goals.end(), [](const auto& g) { return g.kind() == sim::tick::goals::kind::ACT; });
+          std::find_if(goals.begin(), goals.end(), [](const auto& g) { return g.kind() == sim::people::goals::kind::ACT; });
       if (act != goals.end()) {
         EXPECT_NE(act->u8(8), 3);
       }
@@ -156,9 +156,9 @@ TEST(WalkRules, ParkActOutsideAParkKeepsItsDraws) {
   auto p = walker();
   auto goals = p.goals;
   tick_fx::RecordingCtx ctx;
-  ctx.gen = sim::rng::GameRng{seed};
+  ctx.gen = sim::core::rng::GameRng{seed};
   walk_rules::maybe_act(p, goals, true, map, ctx);
-  sim::rng::GameRng r{seed};
+  sim::core::rng::GameRng r{seed};
   r.next();
   r.next();
   EXPECT_EQ(ctx.gen, r);
@@ -168,7 +168,7 @@ TEST(WalkRules, ParkActOutsideAParkKeepsItsDraws) {
 
 TEST(WalkRules, SearchOrder) {
   for (std::uint32_t seed = 1; seed < 9; ++seed) {
-    sim::rng::GameRng rng{seed}, r{seed};
+    sim::core::rng::GameRng rng{seed}, r{seed};
     const auto cells = walk_rules::search_order_1(rng, 10, 20);
     const bool x_up = r.next() & 1, y_up = r.next() & 1, y_outer = r.next() & 1;
     EXPECT_EQ(rng, r);
@@ -177,7 +177,7 @@ TEST(WalkRules, SearchOrder) {
     // The second cell moves along the inner coordinate.
     EXPECT_EQ(cells[1].first == cells[0].first, !y_outer);
   }
-  sim::rng::GameRng rng{3};
+  sim::core::rng::GameRng rng{3};
   EXPECT_EQ(walk_rules::search_order(rng, 0, 0, 2).size(), 25u);
   EXPECT_TRUE(walk_rules::search_order(rng, 0, 0, -1).empty());
 }

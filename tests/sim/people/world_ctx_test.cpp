@@ -1,18 +1,18 @@
-#include "sim/tick/people/world_ctx.hpp"
+#include "sim/people/world_ctx.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../../city_fx.hpp"
-#include "../../world/world_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/people/goal_steps.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/people/goal_steps.hpp"
+#include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
-using namespace sim::tick::people;
-using sim::tick::goals::Goal;
+using namespace sim::people;
+using sim::people::goals::Goal;
 using sim::world::World;
 using sim::world::object::Class;
 using world_fx::obj;
@@ -55,7 +55,7 @@ TEST(WorldCtxServices, OtherPeopleAndCalls) {
   EXPECT_TRUE(v->has_route);
   ASSERT_TRUE(v->head);
   EXPECT_EQ(v->head->kind, 1);
-  EXPECT_EQ(ctx.hood_melee(1), sim::tick::goals::NO_HOOD_MELEE);
+  EXPECT_EQ(ctx.hood_melee(1), sim::people::goals::NO_HOOD_MELEE);
   EXPECT_FALSE(ctx.law_weapon(1));
   EXPECT_EQ(ctx.weapon_of(1), 0);
   EXPECT_EQ(ctx.shoot_body_of(0), 0);
@@ -91,8 +91,8 @@ TEST(WorldCtxServices, TilesOfTheMap) {
   EXPECT_EQ(ctx.tile(-1, 0), 0u);
   EXPECT_EQ(ctx.tile(1000, 0), 0u);
   const auto word = ctx.tile(0, 0);
-  EXPECT_EQ(word & sim::tick::goals::tile_word::EXISTS, 1u);
-  EXPECT_EQ(sim::tick::goals::tile_word::kind(word), map.tile(0, 0)->kind);
+  EXPECT_EQ(word & sim::people::goals::tile_word::EXISTS, 1u);
+  EXPECT_EQ(sim::people::goals::tile_word::kind(word), map.tile(0, 0)->kind);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/text.hpp"
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "support/python.hpp"
 #include "support/scoped.hpp"

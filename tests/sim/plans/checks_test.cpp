@@ -12,7 +12,7 @@
 #include "sim/plans/protection.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/plans/week_copies.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
@@ -23,25 +23,25 @@ using plans_fx::draws_between;
 using plans_fx::plan_links;
 using store::OrderCard;
 using StringList = std::vector<std::string>;
-using sim::world::CallSwap;
+using sim::lifecycle::CallSwap;
 
 // Export deliveries and their trucks, recorded.
 struct Exports {
   std::vector<std::string> calls;
 };
 thread_local Exports* recording = nullptr;
-void record_export(sim::goods_delivery::NewLoads& l, sim::rng::GameRng&, std::int32_t x, std::int32_t y,
+void record_export(sim::economy::goods_delivery::NewLoads& l, sim::core::rng::GameRng&, std::int32_t x, std::int32_t y,
                    std::uint8_t good, std::vector<std::string>&) {
   recording->calls.push_back(base::cat("export ", l.slot, " ", x, ",", y, " good ", good));
 }
-std::vector<ObjId> record_trucks(sim::goods_delivery::NewLoads& l, sim::world::World&, std::uint32_t slot) {
+std::vector<ObjId> record_trucks(sim::economy::goods_delivery::NewLoads& l, sim::world::World&, std::uint32_t slot) {
   recording->calls.push_back(base::cat("trucks ", l.slot, " ", slot));
   return {};
 }
 struct Recorded {
   Exports log;
-  CallSwap<decltype(sim::world::Calls::export_good_on)> a{&sim::world::Calls::export_good_on, &record_export};
-  CallSwap<decltype(sim::world::Calls::finish_new_trucks)> b{&sim::world::Calls::finish_new_trucks, &record_trucks};
+  CallSwap<decltype(sim::lifecycle::Calls::export_good_on)> a{&sim::lifecycle::Calls::export_good_on, &record_export};
+  CallSwap<decltype(sim::lifecycle::Calls::finish_new_trucks)> b{&sim::lifecycle::Calls::finish_new_trucks, &record_trucks};
   Recorded() { recording = &log; }
   ~Recorded() { recording = nullptr; }
 };

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "sim/core/divergence.hpp"
-#include "sim/map.hpp"
-#include "sim/path/network.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/network.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/plans_fx.hpp"
@@ -37,9 +37,9 @@ TEST(EndPos, TargetsHeadSpotsAndStreetSearches) {
   EXPECT_EQ(end_pos(collect, fx.map(), fx.w.rng), Pos::centre(0, 0));
   // A centre block (1, 1) ends at its middle tile (7, 7), searched from there.
   gset(collect.area, 1, 1);
-  sim::rng::GameRng direct = fx.w.rng;
+  sim::core::rng::GameRng direct = fx.w.rng;
   Pos expect = Pos::at(7, 7, 0, 0);
-  sim::path::spiral_to_street(fx.map(), direct, expect);
+  sim::map::path::spiral_to_street(fx.map(), direct, expect);
   const Pos got = end_pos(collect, fx.map(), fx.w.rng);
   EXPECT_EQ(got.x, expect.x);
   EXPECT_EQ(got.y, expect.y);

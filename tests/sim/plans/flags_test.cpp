@@ -6,7 +6,7 @@
 
 #include "sim/plans/order.hpp"
 #include "sim/plans/store.hpp"
-#include "sim/tick/people/services.hpp"
+#include "sim/people/services.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST(OrderFlags, EveryWordConvertsBothWaysAndBack) {
     flags::set_stored(h, f);
     ASSERT_EQ(flags::stored(h), f);
     ASSERT_EQ(h.bits_0c[0], f & 0xFF);
-    ASSERT_EQ(sim::tick::people::order_flags(h), flags::get(h)) << v;
+    ASSERT_EQ(sim::people::order_flags(h), flags::get(h)) << v;
     formats::save::objects::person::Plan plan;
     plan.head = h;
     ASSERT_EQ(sim::plans::store::plan_flags(plan), flags::from_stored(f)) << v;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/plans/plans_fx.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
@@ -152,7 +152,7 @@ TEST(LtSquad, EntryWeekByTheGangLink) {
   Fx fx;
   std::vector<ObjId> calls;
   member_weeks = &calls;
-  sim::world::CallSwap<decltype(sim::world::Calls::member_week)> swap{&sim::world::Calls::member_week,
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::member_week)> swap{&sim::lifecycle::Calls::member_week,
                                                                        &record_member_week};
   sim::gangs::takings::MemberWeekRecord record;
   fx.w.obj_mut(fx.h(0)).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{fx.ids.gang}});

@@ -99,7 +99,7 @@ TEST(OrderTime, ToursAreKeptByTheIdentityOfTheAreaBytes) {
   EXPECT_NE(order_time(copy, Pos::centre(0, 0), 0, fx.env()), t);
   EXPECT_TRUE(kept(copy, 0, 0, 700));
   {
-    sim::EnvCell::Force on(AREA_VERIFY, true);
+    sim::core::EnvCell::Force on(AREA_VERIFY, true);
     EXPECT_EQ(order_time(collect, Pos::centre(0, 0), 0, fx.env()), t);
   }
 }
@@ -122,11 +122,11 @@ TEST(OrderTime, TheCacheDropsItsOldestHalfWhenFull) {
 TEST(OrderTime, VerifySwitchReadsZeroAndEmptyAsOff) {
   for (const char* value : {"0", ""}) {
     test_support::ScopedEnv env("QZ_AREA_VERIFY", std::string(value));
-    auto forget = sim::EnvCell::Force::unread(AREA_VERIFY);
+    auto forget = sim::core::EnvCell::Force::unread(AREA_VERIFY);
     EXPECT_FALSE(AREA_VERIFY.on()) << value;
   }
   test_support::ScopedEnv env("QZ_AREA_VERIFY", std::string("yes"));
-  auto forget = sim::EnvCell::Force::unread(AREA_VERIFY);
+  auto forget = sim::core::EnvCell::Force::unread(AREA_VERIFY);
   EXPECT_TRUE(AREA_VERIFY.on());
 }
 

@@ -11,7 +11,7 @@
 #include "sim/plans/checks.hpp"
 #include "sim/plans/model.hpp"
 #include "sim/plans/store.hpp"
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/world/world.hpp"
 
 namespace plans_fx {
@@ -19,7 +19,7 @@ namespace plans_fx {
 namespace city = formats::save::city;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
-using sim::behaviour::Pos;
+using sim::map::behaviour::Pos;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjData;
@@ -132,7 +132,7 @@ inline World world(Ids* ids = nullptr, std::uint32_t blocks_w = 4, std::uint32_t
 }
 
 // The number of draws between two generator states (at most `limit`), -1 beyond.
-inline int draws_between(sim::rng::GameRng before, const sim::rng::GameRng& after, int limit = 100000) {
+inline int draws_between(sim::core::rng::GameRng before, const sim::core::rng::GameRng& after, int limit = 100000) {
   for (int n = 0; n <= limit; ++n) {
     if (before.state == after.state) return n;
     before.next();
@@ -142,7 +142,7 @@ inline int draws_between(sim::rng::GameRng before, const sim::rng::GameRng& afte
 
 // The generator `n` draws on.
 inline std::uint32_t after_draws(std::uint32_t state, int n) {
-  sim::rng::GameRng r{state};
+  sim::core::rng::GameRng r{state};
   for (int k = 0; k < n; ++k) r.next();
   return r.state;
 }

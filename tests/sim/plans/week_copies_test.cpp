@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sim/path/doors.hpp"
+#include "sim/map/path/doors.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/plans/plans_fx.hpp"
@@ -128,9 +128,9 @@ TEST(WeekGatherPos, PastTheEndAndByTheEndsKind) {
   EXPECT_EQ(bomb.y, 6);
   EXPECT_EQ(draws_between(start, fx.w.rng), 2);
   const auto mid = fx.w.rng;
-  sim::rng::GameRng door = mid;
+  sim::core::rng::GameRng door = mid;
   Pos want = Pos::centre(13, 2);
-  sim::path::door_step(*fx.w.place_map_shared(), door, want, 1);
+  sim::map::path::door_step(*fx.w.place_map_shared(), door, want, 1);
   EXPECT_EQ(week_gather_pos(fx.w, fx.ids.lt_a, 1), want);
   EXPECT_EQ(fx.w.rng, door);
 }

@@ -10,7 +10,7 @@
 #include "base/text.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace tick_fx {
@@ -42,18 +42,18 @@ inline sim::tick::run::Phases empty_phases() {
     note("deliveries ", slot);
     return std::vector<std::string>{};
   };
-  p.puffs = [](world::World&, const tick::vehicle::SpriteFrames&) { note("puffs"); };
+  p.puffs = [](world::World&, const vehicles::vehicle::SpriteFrames&) { note("puffs"); };
   p.map_markers = [](world::World&) { note("map_markers"); };
-  p.marker_tick = [](tick::arrest_marker::Marker& m, world::World&, tick::people::Stubs&, bool squads) {
+  p.marker_tick = [](combat::arrest_marker::Marker& m, world::World&, people::Stubs&, bool squads) {
     note("marker ", m.phase, squads ? " squads" : "");
   };
-  p.squad_tick = [](tick::arrest_marker::Markers&, world::World&, tick::people::PeopleRun&, std::size_t i) {
+  p.squad_tick = [](combat::arrest_marker::Markers&, world::World&, people::PeopleRun&, std::size_t i) {
     note("squad_tick ", i);
   };
-  p.projectiles = [](world::World&, tick::people::PeopleRun&, const tick::vehicle::SpriteFrames&, bool gc1) {
+  p.projectiles = [](world::World&, people::PeopleRun&, const vehicles::vehicle::SpriteFrames&, bool gc1) {
     note("projectiles ", gc1);
   };
-  p.police_squads = [](world::World&, tick::people::PeopleRun&, std::uint32_t, tick::lod::Lod* lod) {
+  p.police_squads = [](world::World&, people::PeopleRun&, std::uint32_t, tick::lod::Lod* lod) {
     note("police_squads ", lod != nullptr);
   };
   return p;
@@ -65,16 +65,16 @@ class EmptySteps {
   EmptySteps() = default;
 
  private:
-  using Calls = sim::world::Calls;
+  using Calls = sim::lifecycle::Calls;
   template <class F>
-  using Swap = sim::world::CallSwap<F>;
-  static void tick_object(sim::world::World&, ObjId id, sim::tick::people::PeopleRun&) { note("tick_object ", id); }
-  static void actor_tick(sim::world::World&, ObjId id, sim::tick::people::PeopleRun&) { note("actor_tick ", id); }
-  static void gang_tick(sim::world::World&, ObjId id, sim::tick::people::PeopleRun&) { note("gang_tick ", id); }
-  static void drive_with(sim::world::World&, sim::tick::vehicle_run::DriveCtx& c, ObjId id) {
+  using Swap = sim::lifecycle::CallSwap<F>;
+  static void tick_object(sim::world::World&, ObjId id, sim::people::PeopleRun&) { note("tick_object ", id); }
+  static void actor_tick(sim::world::World&, ObjId id, sim::people::PeopleRun&) { note("actor_tick ", id); }
+  static void gang_tick(sim::world::World&, ObjId id, sim::people::PeopleRun&) { note("gang_tick ", id); }
+  static void drive_with(sim::world::World&, sim::vehicles::vehicle_run::DriveCtx& c, ObjId id) {
     note("drive ", id, " speed ", c.speed, " level ", c.lod_level, " far ", c.far);
   }
-  static void leave_on_map(sim::world::World&, ObjId id, const std::optional<sim::tick::vehicle_run::TurnCodes>& c,
+  static void leave_on_map(sim::world::World&, ObjId id, const std::optional<sim::vehicles::vehicle_run::TurnCodes>& c,
                            sim::map::Map&) {
     note("leave ", id, c ? " codes" : "");
   }

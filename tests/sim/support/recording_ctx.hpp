@@ -11,21 +11,21 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "sim/tick/goals/ctx.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/trig.hpp"
+#include "sim/people/goals/ctx.hpp"
+#include "sim/people/person.hpp"
+#include "sim/core/trig.hpp"
 
 namespace tick_fx {
 
-using sim::tick::goals::Goal;
-using sim::tick::goals::GoalList;
-using sim::tick::goals::OtherView;
-using sim::tick::goals::Pos;
+using sim::people::goals::Goal;
+using sim::people::goals::GoalList;
+using sim::people::goals::OtherView;
+using sim::people::goals::Pos;
 
 inline Pos pos(std::int16_t x, std::int16_t y, std::uint8_t fx = 48, std::uint8_t fy = 48) { return Pos{x, y, fx, fy}; }
 
-inline const sim::trig::Tables& trig() {
-  static const sim::trig::Tables t = sim::trig::Tables::build();
+inline const sim::core::trig::Tables& trig() {
+  static const sim::core::trig::Tables t = sim::core::trig::Tables::build();
   return t;
 }
 
@@ -36,9 +36,9 @@ struct Other {
   std::optional<Goal> head;
 };
 
-class RecordingCtx : public sim::tick::goals::GoalCtx {
+class RecordingCtx : public sim::people::goals::GoalCtx {
  public:
-  sim::rng::GameRng gen{1};
+  sim::core::rng::GameRng gen{1};
   std::uint8_t speed_ = 1;
   std::uint8_t order = 2;
   std::uint8_t dirs = 8;
@@ -46,15 +46,15 @@ class RecordingCtx : public sim::tick::goals::GoalCtx {
   std::map<std::uint32_t, Other> others;  // by reference
   // Packed tile words by (x, y); any other tile is a street tile.
   std::map<std::pair<std::int16_t, std::int16_t>, std::uint32_t> tiles;
-  std::uint32_t street = sim::tick::goals::tile_word::pack(0, 1, 1);
+  std::uint32_t street = sim::people::goals::tile_word::pack(0, 1, 1);
   std::function<bool(std::int16_t, std::int16_t)> network = [](std::int16_t, std::int16_t) { return false; };
-  std::uint32_t hood_melee_word = sim::tick::goals::NO_HOOD_MELEE;
+  std::uint32_t hood_melee_word = sim::people::goals::NO_HOOD_MELEE;
   std::optional<std::uint8_t> law_weapon_byte;
   std::uint8_t weapon = 0;
   Pos street_pos = pos(7, 7);
   std::vector<std::string> log;
 
-  sim::rng::GameRng& rng() override { return gen; }
+  sim::core::rng::GameRng& rng() override { return gen; }
   std::uint8_t speed() const override { return speed_; }
   std::span<const std::int32_t> sin() const override { return trig().sine_256(); }
   std::uint8_t dir_count(std::uint8_t) const override { return dirs; }
@@ -68,12 +68,12 @@ class RecordingCtx : public sim::tick::goals::GoalCtx {
     if (ref == 0 || it == others.end()) return std::nullopt;
     OtherView v = it->second.view;
     if (it->second.head)
-      v.head = sim::tick::goals::HeadGoal{it->second.head->ref(), it->second.head->kind(), it->second.head->u32(16)};
+      v.head = sim::people::goals::HeadGoal{it->second.head->ref(), it->second.head->kind(), it->second.head->u32(16)};
     return v;
   }
   std::uint32_t hood_melee(std::uint32_t) override { return hood_melee_word; }
   std::optional<std::uint8_t> law_weapon(std::uint32_t) override { return law_weapon_byte; }
-  void with_other_head(std::uint32_t ref, std::uint32_t arg, sim::tick::goals::HeadFn fn) override {
+  void with_other_head(std::uint32_t ref, std::uint32_t arg, sim::people::goals::HeadFn fn) override {
     log.push_back(base::cat("with_other_head ", ref, " ", arg));
     if (auto it = others.find(ref); it != others.end() && it->second.head) fn(arg, *it->second.head);
   }
@@ -107,14 +107,14 @@ class RecordingCtx : public sim::tick::goals::GoalCtx {
     return true;
   }
   void melee_attack() override { log.push_back("melee_attack"); }
-  void melee_attack_list(GoalList&, sim::tick::people::Person&) override { log.push_back("melee_attack_list"); }
+  void melee_attack_list(GoalList&, sim::people::Person&) override { log.push_back("melee_attack_list"); }
   void melee_message(std::uint32_t r, std::uint32_t s, std::uint32_t code, const Goal&) override {
     log.push_back(base::cat("melee_message ", r, " ", s, " ", code));
   }
   void release_held(std::uint32_t ref) override { log.push_back(base::cat("release_held ", ref)); }
-  void step_back(GoalList&, sim::tick::people::Person&) override { log.push_back("step_back"); }
+  void step_back(GoalList&, sim::people::Person&) override { log.push_back("step_back"); }
   std::uint8_t own_order() const override { return order; }
-  std::span<const sim::police_car::TileMark> tile_marks() const override { return {}; }
+  std::span<const sim::law::police_car::TileMark> tile_marks() const override { return {}; }
   std::uint8_t weapon_of(std::uint32_t) override { return weapon; }
   std::uint8_t shoot_body_of(std::uint32_t) override { return 0; }
 
@@ -130,15 +130,15 @@ class RecordingCtx : public sim::tick::goals::GoalCtx {
 
 // The draws a fresh generator of that seed makes first.
 inline std::vector<std::uint32_t> draws(std::uint32_t seed, std::size_t n) {
-  sim::rng::GameRng g{seed};
+  sim::core::rng::GameRng g{seed};
   std::vector<std::uint32_t> v;
   for (std::size_t i = 0; i < n; ++i) v.push_back(g.next());
   return v;
 }
 
 // A person at a position, with reference 1.
-inline sim::tick::people::Person person_at(const Pos& at, std::uint8_t kind = 16) {
-  sim::tick::people::Person p;
+inline sim::people::Person person_at(const Pos& at, std::uint8_t kind = 16) {
+  sim::people::Person p;
   p.id = 0;
   p.self_ref = 1;
   p.pos = at;

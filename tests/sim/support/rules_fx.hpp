@@ -10,8 +10,8 @@
 
 #include "base/text.hpp"
 #include "city_fx.hpp"
-#include "sim/buildings.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace rules_fx {
@@ -30,7 +30,7 @@ inline std::vector<std::string>& log() {
 
 // The generator's state after n draws from s.
 inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
-  sim::rng::GameRng r{s};
+  sim::core::rng::GameRng r{s};
   for (std::size_t i = 0; i < n; ++i) r.next();
   return r.state;
 }
@@ -55,9 +55,9 @@ inline Answers& answers() {
 // look_generate 1, lot_big8 1, lot_group1 1, lot_houses 1.
 namespace fake {
 
-inline sim::person::CivilianInit civilian_init(sim::world::assets::KitWorld& pw, std::uint8_t kind,
-                                               sim::rng::GameRng& rng) {
-  sim::person::CivilianInit r;
+inline sim::people::person::CivilianInit civilian_init(sim::world::assets::KitWorld& pw, std::uint8_t kind,
+                                               sim::core::rng::GameRng& rng) {
+  sim::people::person::CivilianInit r;
   const std::uint32_t a = rng.next(), b = rng.next(), c = rng.next();
   r.actor.game_id = pw.kit.next_id++;
   r.actor.face = static_cast<std::uint8_t>(a);
@@ -69,8 +69,8 @@ inline sim::person::CivilianInit civilian_init(sim::world::assets::KitWorld& pw,
   r.fear4 = {11, 12, 13, 14};
   r.attitude4 = {21, 22, 23, 24};
   r.anim = 777;
-  r.home = sim::person::Tile{-3, 9};
-  r.work = sim::person::Tile{6, 7};
+  r.home = sim::people::person::Tile{-3, 9};
+  r.work = sim::people::person::Tile{6, 7};
   r.variant = 2;
   if (!pw.kit.face_slots.empty()) pw.kit.face_slots[0].used[0].data.assign(1, 0x80);
   log().push_back(cat("init ", kind));
@@ -80,17 +80,17 @@ inline sim::person::CivilianInit civilian_init(sim::world::assets::KitWorld& pw,
 
 inline std::array<std::optional<o::Pos>, 4> hq_doors(const w::World&) { return answers().doors; }
 
-inline sim::judge::CourtStart court_person_init(sim::world::assets::KitWorld& pw, std::uint8_t kind,
-                                                const sim::judge::CourtParams& t, sim::rng::GameRng& rng) {
+inline sim::law::judge::CourtStart court_person_init(sim::world::assets::KitWorld& pw, std::uint8_t kind,
+                                                const sim::law::judge::CourtParams& t, sim::core::rng::GameRng& rng) {
   rng.next();
   rng.next();
-  sim::judge::CourtStart s;
+  sim::law::judge::CourtStart s;
   s.civilian.actor.game_id = pw.kit.next_id++;
   log().push_back(cat("court_init ", kind, " ", t[0], " ", t[1], " ", t[2], " ", t[3], " ", t[4]));
   return s;
 }
 
-inline p::Civilian court_civilian(const p::Civilian& tmpl, const sim::judge::CourtStart&, std::uint8_t kind,
+inline p::Civilian court_civilian(const p::Civilian& tmpl, const sim::law::judge::CourtStart&, std::uint8_t kind,
                                   std::uint8_t look, std::uint16_t& serial, const o::Pos& at, bool on) {
   log().push_back(cat("court_civilian ", kind, " ", look, " ", serial, " ", at.x, " ", at.y, " ", at.f_4, " ",
                       at.f_5, " ", on));
@@ -101,7 +101,7 @@ inline p::Civilian court_civilian(const p::Civilian& tmpl, const sim::judge::Cou
 }
 
 inline void weekly_drift_all(std::span<sim::economy::CapacityDrift> records, const sim::economy::ClassList& first,
-                             const sim::economy::ClassList& count, sim::rng::GameRng& rng) {
+                             const sim::economy::ClassList& count, sim::core::rng::GameRng& rng) {
   log().push_back(cat("drift ", first[0], " ", count[0], " ", first[7], " ", count[7]));
   for (auto& r : records) {
     rng.next();
@@ -149,7 +149,7 @@ inline bool lot_shop3(w::World&, std::uint32_t b, std::uint8_t corner, std::int8
   log().push_back(cat("shop3 ", b, " ", corner, " ", dir, " ", rec));
   return answers().shop3;
 }
-inline void lot_big8(w::World&, std::uint32_t b, std::uint8_t rec, const sim::building_construct::FreedTiles& f) {
+inline void lot_big8(w::World&, std::uint32_t b, std::uint8_t rec, const sim::economy::building_construct::FreedTiles& f) {
   std::string freed;
   for (std::size_t i = 0; i < f.size(); ++i)
     if (f[i]) freed += cat(" ", i);
@@ -160,7 +160,7 @@ inline void lot_group1(w::World& wd, std::uint32_t b, std::uint8_t rec) {
   log().push_back(cat("group1 ", b, " ", rec));
 }
 inline std::optional<std::uint32_t> lot_houses(w::World& wd, std::uint32_t b,
-                                               const sim::building_construct::FreedTiles&) {
+                                               const sim::economy::building_construct::FreedTiles&) {
   wd.rng.next();
   log().push_back(cat("houses ", b, " type ", wd.game.city.blocks[b].v_64, " land ", wd.game.city.blocks[b].b_68));
   return answers().houses;
@@ -173,8 +173,8 @@ inline bool dock_group_opt(w::World&, std::uint32_t b, std::int32_t x, std::int3
   return false;
 }
 
-inline bool look_generate(const w::assets::AssetViews&, sim::new_business::Look& look, std::uint32_t cls,
-                          std::int32_t offset, std::uint32_t middle, std::uint8_t mode, sim::rng::GameRng& rng) {
+inline bool look_generate(const w::assets::AssetViews&, sim::economy::new_business::Look& look, std::uint32_t cls,
+                          std::int32_t offset, std::uint32_t middle, std::uint8_t mode, sim::core::rng::GameRng& rng) {
   rng.next();
   log().push_back(cat("look ", cls, " ", offset, " ", middle, " ", mode));
   look.words.assign(answers().look_words, static_cast<std::uint16_t>(cls));
@@ -185,9 +185,9 @@ inline bool look_generate(const w::assets::AssetViews&, sim::new_business::Look&
   return true;
 }
 
-inline void actor_init(sim::new_business::ActorInit& out, const sim::new_business::OwnerSettings& s,
-                       std::span<sim::new_business::FaceSlot> faces, const w::assets::AssetViews&,
-                       std::uint32_t flags, std::uint32_t& counter, sim::rng::GameRng& rng) {
+inline void actor_init(sim::economy::new_business::ActorInit& out, const sim::economy::new_business::OwnerSettings& s,
+                       std::span<sim::economy::new_business::FaceSlot> faces, const w::assets::AssetViews&,
+                       std::uint32_t flags, std::uint32_t& counter, sim::core::rng::GameRng& rng) {
   rng.next();
   rng.next();
   out.hostility = {31, 32, 33, 34};
@@ -203,10 +203,10 @@ inline void actor_init(sim::new_business::ActorInit& out, const sim::new_busines
   log().push_back(cat("actor_init ", s[0], " ", s[4], " flags ", flags));
 }
 
-inline void business_setup(sim::new_business::BusinessSetup& out, std::int32_t kind, std::uint32_t middle,
+inline void business_setup(sim::economy::new_business::BusinessSetup& out, std::int32_t kind, std::uint32_t middle,
                            std::uint8_t mode, bool without_owner, std::int32_t price, const w::assets::AssetViews& v,
-                           std::uint32_t flags, sim::new_business::Look& look, w::assets::PersonKit& kit,
-                           sim::rng::GameRng& rng) {
+                           std::uint32_t flags, sim::economy::new_business::Look& look, w::assets::PersonKit& kit,
+                           sim::core::rng::GameRng& rng) {
   fake::look_generate(v, look, 3, kind, middle, mode, rng);
   rng.next();
   out.owner = !without_owner && answers().owner;
@@ -227,8 +227,8 @@ inline void business_setup(sim::new_business::BusinessSetup& out, std::int32_t k
 // Every double installed for the scope; the log and answers start fresh.
 struct Doubles {
   template <class F>
-  using S = w::CallSwap<F>;
-  using C = w::Calls;
+  using S = sim::lifecycle::CallSwap<F>;
+  using C = sim::lifecycle::Calls;
   S<decltype(C::civilian_init)> s1{&C::civilian_init, &fake::civilian_init};
   S<decltype(C::hq_doors)> s3{&C::hq_doors, &fake::hq_doors};
   S<decltype(C::court_person_init)> s4{&C::court_person_init, &fake::court_person_init};
@@ -318,7 +318,7 @@ inline World controller_world(std::size_t slots = 3) {
 }
 
 inline const city::Building& building(const World& wd, std::uint32_t block, std::uint32_t tile) {
-  return *sim::buildings::building_of(wd.game.city.blocks[block].tiles[tile].body);
+  return *sim::economy::buildings::building_of(wd.game.city.blocks[block].tiles[tile].body);
 }
 
 inline bool area(const World& wd, ObjId gang, std::uint32_t bx, std::uint32_t by) {

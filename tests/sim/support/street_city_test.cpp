@@ -8,15 +8,15 @@
 #include <map>
 
 #include "formats/save/write.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/people/civilian.hpp"
-#include "sim/vehicle_route/road_map.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/civilian.hpp"
+#include "sim/vehicles/vehicle_route/road_map.hpp"
 
 namespace {
 
 namespace fs = formats::save;
-using sim::vehicle_route::NO_AVENUE;
+using sim::vehicles::vehicle_route::NO_AVENUE;
 
 fs::Save street(std::size_t civilians, std::size_t cars) {
   synth::StreetSpec spec;
@@ -96,9 +96,9 @@ TEST(StreetCity, GridOfStreetsJunctionsRiverAndRailway) {
     EXPECT_EQ(m.tile(3 * 5 + cx, ry + 4)->street_kind, synth::JUNCTION_KIND);
   }
   // The route search's view: the avenue columns and the river's tile rows.
-  const auto rm = sim::vehicle_route::RoadMap::make(m, s.game);
+  const auto rm = sim::vehicles::vehicle_route::RoadMap::make(m, s.game);
   EXPECT_EQ(rm.avenue_cols,
-            (sim::vehicle_route::Avenues{3, 11, 19, 27, NO_AVENUE, NO_AVENUE, NO_AVENUE, NO_AVENUE}));
+            (sim::vehicles::vehicle_route::Avenues{3, 11, 19, 27, NO_AVENUE, NO_AVENUE, NO_AVENUE, NO_AVENUE}));
   for (std::int32_t a : rm.avenue_rows) EXPECT_EQ(a, NO_AVENUE);
   EXPECT_EQ(rm.river_first, ry);
   EXPECT_EQ(rm.river_last, ry + 4);
@@ -121,8 +121,8 @@ TEST(StreetCity, ShopsAreWalkersDestinations) {
   EXPECT_EQ(m.tile(6, 6)->kind, 1);
   m.doors.assign(8, {48, 48, 48, 48});
   for (std::uint32_t seed : {1u, 2u, 3u, 77u}) {
-    sim::rng::GameRng rng{seed};
-    const auto d = sim::tick::people::pick_destination(m, rng, sim::behaviour::Pos::centre(4, 7), 200);
+    sim::core::rng::GameRng rng{seed};
+    const auto d = sim::people::pick_destination(m, rng, sim::map::behaviour::Pos::centre(4, 7), 200);
     ASSERT_TRUE(d) << seed;
     EXPECT_EQ(m.tile(d->x, d->y)->kind, 2) << seed;
   }

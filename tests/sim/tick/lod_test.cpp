@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../world/world_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -123,12 +123,12 @@ TEST(Lod, PoliceNearInTheWiderGrid) {
 // walk; a dead member, a member out of action or one walking on after its
 // walk leaves no note.
 TEST(Lod, NotePoliceIdleSquads) {
-  namespace goals = sim::tick::goals;
+  namespace goals = sim::people::goals;
   auto give = [](sim::world::World& w, ObjId id, goals::GoalList list) {
-    auto p = sim::tick::people::Person::load(w, id);
-    p->head = sim::tick::people::fresh_route_head(1);
+    auto p = sim::people::Person::load(w, id);
+    p->head = sim::people::fresh_route_head(1);
     p->goals = std::move(list);
-    sim::tick::people::Person::store(*p, w);
+    sim::people::Person::store(*p, w);
   };
   goals::Goal walk_on = goals::Goal::make(goals::kind::COMPOUND);
   walk_on.sub.push_back(goals::Goal::make(goals::kind::WALK));

@@ -1,13 +1,13 @@
-#include "sim/car_riders.hpp"
+#include "sim/vehicles/car_riders.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/car_riders/deliver_out.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/vehicles/car_riders/deliver_out.hpp"
+#include "sim/people/person.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
-#include "world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
@@ -34,34 +34,34 @@ TEST(CarRiders, KeysAfterAddAndRemove) {
   auto& car = w.obj_mut(0);
   car.links = {link("+0x10", To{4}), link("+0x28", To{1}, {0, 0, 0}), link("+0x28", To{2}, {0, 1, 0}),
                link("+0x28", sim::world::object::Null{}, {0, 2, 0}), link("+0x30", To{4})};
-  EXPECT_EQ(sim::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 2}));
-  EXPECT_TRUE(sim::car_riders::add_passenger(w, 0, 3));
-  EXPECT_FALSE(sim::car_riders::add_passenger(w, 0, 3));  // already riding
+  EXPECT_EQ(sim::vehicles::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 2}));
+  EXPECT_TRUE(sim::vehicles::car_riders::add_passenger(w, 0, 3));
+  EXPECT_FALSE(sim::vehicles::car_riders::add_passenger(w, 0, 3));  // already riding
   EXPECT_EQ(w.obj(0).links.back(), link("+0x28", To{3}, {0, 3, 0}));
-  EXPECT_TRUE(sim::car_riders::remove_passenger(w, 0, 1));
+  EXPECT_TRUE(sim::vehicles::car_riders::remove_passenger(w, 0, 1));
   EXPECT_EQ(w.obj(0).links,
             (std::vector<Link>{link("+0x10", To{4}), link("+0x30", To{4}), link("+0x28", To{2}, {0, 0, 0}),
                                link("+0x28", sim::world::object::Null{}, {0, 1, 0}), link("+0x28", To{3}, {0, 2, 0})}));
-  EXPECT_EQ(sim::car_riders::passengers(w, 0), (std::vector<ObjId>{2, 3}));
+  EXPECT_EQ(sim::vehicles::car_riders::passengers(w, 0), (std::vector<ObjId>{2, 3}));
   // Removing someone who does not ride renumbers all the same.
   w.obj_mut(0).links[2].at[1] = 7;
-  EXPECT_FALSE(sim::car_riders::remove_passenger(w, 0, 1));
+  EXPECT_FALSE(sim::vehicles::car_riders::remove_passenger(w, 0, 1));
   EXPECT_EQ(riders(w)[0], link("+0x28", sim::world::object::Null{}, {0, 0, 0}));
   EXPECT_EQ(riders(w)[2], link("+0x28", To{2}, {0, 2, 0}));
-  EXPECT_EQ(sim::car_riders::passengers(w, 9), (std::vector<ObjId>{}));
+  EXPECT_EQ(sim::vehicles::car_riders::passengers(w, 9), (std::vector<ObjId>{}));
 }
 
 TEST(CarRiders, OrderNextAndGettingOut) {
   auto w = riders_world();
   w.obj_mut(0).links = {link("+0x28", To{3}, {0, 1, 0}), link("+0x28", To{1}, {0, 0, 0}),
                         link("+0x28", To{2}, {0, 1, 0}), link("+0x28", To{4}, {0, 2, 0})};
-  EXPECT_EQ(sim::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 3, 2, 4}));  // equal keys keep link order
-  EXPECT_EQ(sim::car_riders::next_after(w, 0, 3), 2u);
-  EXPECT_EQ(sim::car_riders::next_after(w, 0, 4), std::nullopt);
-  EXPECT_EQ(sim::car_riders::next_after(w, 0, 9), std::nullopt);
+  EXPECT_EQ(sim::vehicles::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 3, 2, 4}));  // equal keys keep link order
+  EXPECT_EQ(sim::vehicles::car_riders::next_after(w, 0, 3), 2u);
+  EXPECT_EQ(sim::vehicles::car_riders::next_after(w, 0, 4), std::nullopt);
+  EXPECT_EQ(sim::vehicles::car_riders::next_after(w, 0, 9), std::nullopt);
   w.obj_mut(2).data.entity()->kind = 19;
   w.dead.insert(3);
-  EXPECT_EQ(sim::car_riders::getting_out(w, 0), (std::vector<ObjId>{1}));
+  EXPECT_EQ(sim::vehicles::car_riders::getting_out(w, 0), (std::vector<ObjId>{1}));
 }
 
 TEST(CarRiders, AtItsStop) {
@@ -72,11 +72,11 @@ TEST(CarRiders, AtItsStop) {
   v->pos.x = 3;
   v->pos.y = 4;
   v->pos.f_4 = 20;  // offsets are not compared
-  EXPECT_TRUE(sim::car_riders::at_its_stop(w, 0));
+  EXPECT_TRUE(sim::vehicles::car_riders::at_its_stop(w, 0));
   v->pos.y = 5;
-  EXPECT_FALSE(sim::car_riders::at_its_stop(w, 0));
-  EXPECT_TRUE(sim::car_riders::at_its_stop(w, 1));  // not a vehicle
-  EXPECT_TRUE(sim::car_riders::at_its_stop(w, 40));
+  EXPECT_FALSE(sim::vehicles::car_riders::at_its_stop(w, 0));
+  EXPECT_TRUE(sim::vehicles::car_riders::at_its_stop(w, 1));  // not a vehicle
+  EXPECT_TRUE(sim::vehicles::car_riders::at_its_stop(w, 40));
 }
 
 // ---- letting riders out --------------------------------------------------------
@@ -89,11 +89,11 @@ struct Told {
 };
 thread_local std::vector<Told> told;
 thread_local std::optional<ObjId> leaves;  // the rider who gets out on the message
-void record_message(sim::tick::people::Person& p, sim::world::World& w, sim::tick::people::PeopleRun&,
+void record_message(sim::people::Person& p, sim::world::World& w, sim::people::PeopleRun&,
                     std::optional<ObjId> sender, std::uint8_t code) {
   told.push_back({p.id, sender.has_value(), code});
   if (leaves == p.id)
-    for (ObjId car = 0; car < w.objects.size(); ++car) sim::car_riders::remove_passenger(w, car, p.id);
+    for (ObjId car = 0; car < w.objects.size(); ++car) sim::vehicles::car_riders::remove_passenger(w, car, p.id);
 }
 
 // Two cars (0, 5) and riders 1 to 3 (0) and 6 (5); person 4 is no getting-out kind.
@@ -103,8 +103,8 @@ sim::world::World arrivals() {
                            obj(Class::Civilian, 6)};
   for (int i : {1, 2, 3, 6}) objs[i].data.entity()->kind = 27;
   auto w = world_of(std::move(objs));
-  for (ObjId p : {1u, 4u, 2u, 3u}) sim::car_riders::add_passenger(w, 0, p);
-  sim::car_riders::add_passenger(w, 5, 6);
+  for (ObjId p : {1u, 4u, 2u, 3u}) sim::vehicles::car_riders::add_passenger(w, 0, p);
+  sim::vehicles::car_riders::add_passenger(w, 5, 6);
   w.obj_mut(5).data.vehicle()->pos.x = 9;  // short of its stop
   w.rider_words = {5, 0};
   return w;
@@ -112,31 +112,31 @@ sim::world::World arrivals() {
 
 TEST(DeliverOut, TellsTheRidersOfEveryArrivedVehicleInOrder) {
   for (bool fix : {false, true}) {
-    sim::car_riders::set_fix_qz7(fix);
+    sim::vehicles::car_riders::set_fix_qz7(fix);
     told.clear();
     leaves.reset();
-    sim::world::CallSwap swap{&sim::world::Calls::on_message, &record_message};
+    sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::on_message, &record_message};
     auto w = arrivals();
     sim::tick::run::TickState tick;
-    sim::car_riders::deliver_out(w, tick);
+    sim::vehicles::car_riders::deliver_out(w, tick);
     std::vector<Told> want{{1, false, 6}, {2, false, 6}, {3, false, 6}};
     if (!fix) want.insert(want.begin(), Told{6, false, 6});
     EXPECT_EQ(told, want) << fix;
     EXPECT_TRUE(w.rider_words.empty());
   }
-  sim::car_riders::set_fix_qz7(false);
+  sim::vehicles::car_riders::set_fix_qz7(false);
 }
 
 TEST(DeliverOut, ARiderWhoLeavesEndsTheWalkOverItsVehicle) {
   told.clear();
   leaves = 2;
-  sim::world::CallSwap swap{&sim::world::Calls::on_message, &record_message};
+  sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::on_message, &record_message};
   auto w = arrivals();
   w.rider_words = {0};
   sim::tick::run::TickState tick;
-  sim::car_riders::deliver_out(w, tick);
+  sim::vehicles::car_riders::deliver_out(w, tick);
   EXPECT_EQ(told, (std::vector<Told>{{1, false, 6}, {2, false, 6}}));
-  EXPECT_EQ(sim::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 4, 3}));
+  EXPECT_EQ(sim::vehicles::car_riders::passengers(w, 0), (std::vector<ObjId>{1, 4, 3}));
   leaves.reset();
 }
 

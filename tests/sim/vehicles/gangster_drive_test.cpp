@@ -2,35 +2,35 @@
 // the goal start and the car's driving as recording doubles. Without a car
 // link nobody asks for a door; with one, the door pick and the door's place
 // are doubles too (the door pick belongs to the car code).
-#include "sim/tick/gangster_drive.hpp"
+#include "sim/vehicles/gangster_drive.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../city_fx.hpp"
-#include "../world/world_fx.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/goals/goal.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/stubs.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/map.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/goals/goal.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/stubs.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
-namespace gd = sim::tick::gangster_drive;
-namespace kind = sim::tick::goals::kind;
-using sim::behaviour::Pos;
-using sim::tick::goals::Goal;
-using sim::tick::goals::GoalList;
-using sim::tick::people::PeopleRun;
-using sim::tick::people::Person;
-using sim::world::CallSwap;
-using sim::world::Calls;
+namespace gd = sim::vehicles::gangster_drive;
+namespace kind = sim::people::goals::kind;
+using sim::map::behaviour::Pos;
+using sim::people::goals::Goal;
+using sim::people::goals::GoalList;
+using sim::people::PeopleRun;
+using sim::people::Person;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -41,7 +41,7 @@ constexpr std::string_view NO_CAR = "Gangster_drive: in a car without a car +0x1
 std::vector<std::string> seen;
 
 // The planner puts one walk in front of the goals it is given.
-bool plan(const sim::map::Map&, sim::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t,
+bool plan(const sim::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t,
           std::uint8_t) {
   seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y));
   p.goals.push_front(Goal::make(kind::WALK));
@@ -85,9 +85,9 @@ struct Fx {
   Seams seams;
   World w;
   sim::map::Map map;
-  sim::tick::people::Stubs stubs;
-  sim::tick::arrest_marker::Markers markers;
-  sim::tick::people::FlagTable flags;
+  sim::people::Stubs stubs;
+  sim::combat::arrest_marker::Markers markers;
+  sim::people::FlagTable flags;
   std::uint16_t counter = 0;
   PeopleRun run;
 

@@ -1,11 +1,11 @@
-#include "sim/tick/leave_car.hpp"
+#include "sim/vehicles/leave_car.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-namespace lc = sim::tick::leave_car;
-namespace goals = sim::tick::goals;
+namespace lc = sim::vehicles::leave_car;
+namespace goals = sim::people::goals;
 using goals::Goal;
 
 Goal car_goal(std::uint32_t car, std::uint8_t state = 0) {

@@ -1,10 +1,10 @@
-#include "sim/vehicle_retire.hpp"
+#include "sim/vehicles/vehicle_retire.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
-#include "world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
@@ -30,9 +30,9 @@ sim::world::World fleet() {
 
 TEST(RetireVehicle, TakesItOutOfEverything) {
   detached.clear();
-  sim::world::CallSwap swap{&sim::world::Calls::detach, &record_detach};
+  sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::detach, &record_detach};
   auto w = fleet();
-  sim::vehicle_retire::retire_vehicle(w, 1, false);
+  sim::vehicles::vehicle_retire::retire_vehicle(w, 1, false);
   EXPECT_EQ(detached, (std::vector<ObjId>{1}));
   EXPECT_EQ(w.lists.rows[13], (std::vector<ObjId>{2, 2}));
   EXPECT_TRUE(w.lists.rows[14].empty());
@@ -44,36 +44,36 @@ TEST(RetireVehicle, TakesItOutOfEverything) {
   EXPECT_TRUE(w.tile_people.off_map.contains(1) || !w.on_map(0, 0));
   EXPECT_TRUE(w.index.dirty);
   // Twice: nothing more.
-  sim::vehicle_retire::retire_vehicle(w, 1, true);
+  sim::vehicles::vehicle_retire::retire_vehicle(w, 1, true);
   EXPECT_EQ(w.retired_vehicles, (std::vector<ObjId>{1}));
   EXPECT_EQ(w.lists.rows[11], (std::vector<ObjId>{1}));
   EXPECT_EQ(detached.size(), 1u);
   EXPECT_EQ(w.obj(1).links.size(), 2u);
-  EXPECT_TRUE(sim::vehicle_retire::is_retired_vehicle(w, 1));
+  EXPECT_TRUE(sim::vehicles::vehicle_retire::is_retired_vehicle(w, 1));
 }
 
 TEST(RetireVehicle, DropsRidersDeadSlotsAndOtherObjects) {
-  sim::world::CallSwap swap{&sim::world::Calls::detach, &record_detach};
+  sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::detach, &record_detach};
   // The riders dropped are not told.
-  sim::world::CallSwap quiet{&sim::world::Calls::on_message,
-                             +[](sim::tick::people::Person&, sim::world::World&, sim::tick::people::PeopleRun&,
+  sim::lifecycle::CallSwap quiet{&sim::lifecycle::Calls::on_message,
+                             +[](sim::people::Person&, sim::world::World&, sim::people::PeopleRun&,
                                  std::optional<ObjId>, std::uint8_t) { ADD_FAILURE() << "a rider was told"; }};
   auto w = fleet();
-  sim::vehicle_retire::retire_vehicle(w, 1, true);
+  sim::vehicles::vehicle_retire::retire_vehicle(w, 1, true);
   EXPECT_EQ(w.obj(1).links, (std::vector<Link>{link("+0x10", To{0})}));
-  sim::vehicle_retire::retire_vehicle(w, 3, false);
+  sim::vehicles::vehicle_retire::retire_vehicle(w, 3, false);
   EXPECT_TRUE(w.lists.rows[12].empty());
-  EXPECT_TRUE(sim::vehicle_retire::is_retired_vehicle(w, 3));
+  EXPECT_TRUE(sim::vehicles::vehicle_retire::is_retired_vehicle(w, 3));
   // A retired person is no retired vehicle; neither is a dead slot.
   w.lists.rows[11].push_back(4);
-  EXPECT_FALSE(sim::vehicle_retire::is_retired_vehicle(w, 4));
+  EXPECT_FALSE(sim::vehicles::vehicle_retire::is_retired_vehicle(w, 4));
   w.dead.insert(3);
-  EXPECT_FALSE(sim::vehicle_retire::is_retired_vehicle(w, 3));
-  EXPECT_FALSE(sim::vehicle_retire::is_retired_vehicle(w, 40));
+  EXPECT_FALSE(sim::vehicles::vehicle_retire::is_retired_vehicle(w, 3));
+  EXPECT_FALSE(sim::vehicles::vehicle_retire::is_retired_vehicle(w, 40));
   w.dead.insert(2);
-  sim::vehicle_retire::retire_vehicle(w, 2, false);
+  sim::vehicles::vehicle_retire::retire_vehicle(w, 2, false);
   EXPECT_EQ(w.lists.rows[13], (std::vector<ObjId>{2, 2}));  // a dead slot is left alone
-  sim::vehicle_retire::retire_vehicle(w, 77, false);          // beyond the store
+  sim::vehicles::vehicle_retire::retire_vehicle(w, 77, false);          // beyond the store
 }
 
 }  // namespace

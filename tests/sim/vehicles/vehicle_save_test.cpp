@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "formats/save/write.hpp"
-#include "sim/map.hpp"
-#include "sim/police_car/tile_mark.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/map/map.hpp"
+#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
 
@@ -17,8 +17,8 @@ namespace {
 using sim::world::World;
 using sim::world::object::ObjId;
 namespace fs = formats::save;
-namespace vsr = sim::tick::vehicle_slots_run;
-namespace fb = sim::tick::vehicle::flag_bytes;
+namespace vsr = sim::vehicles::vehicle_slots_run;
+namespace fb = sim::vehicles::vehicle::flag_bytes;
 namespace fsv = formats::save::objects::vehicle;
 
 World loaded(fs::Save s) {
@@ -77,13 +77,13 @@ TEST(VehicleSave, QueuesLanesAndParkedVehiclesComeBack) {
   // The driving car waits behind the first; the parked truck has stopped
   // on its tile and marked it, and the driving car has marked its destination.
   ASSERT_TRUE(vsr::set_link(w.objects.get_mut(cars[3])->links, vsr::WAITS_BEHIND, {}, cars[0]));
-  const sim::behaviour::Pos stand{static_cast<std::int16_t>(parked.base.pos.x),
+  const sim::map::behaviour::Pos stand{static_cast<std::int16_t>(parked.base.pos.x),
                                   static_cast<std::int16_t>(parked.base.pos.y), 0, 0};
-  const sim::behaviour::Pos goal{static_cast<std::int16_t>(driving.base.pos.x),
+  const sim::map::behaviour::Pos goal{static_cast<std::int16_t>(driving.base.pos.x),
                                  static_cast<std::int16_t>(driving.base.pos.y + 2), 0, 0};
-  const sim::police_car::TileMark marks[] = {{0, 0xC0, stand.x, stand.y}, {0, 0x60, goal.x, goal.y}};
-  sim::world::save_out::apply_tile_marks(w.game.city.blocks, w.game.city.width, marks);
-  const auto flags_at = [](const World& in, const sim::behaviour::Pos& p) {
+  const sim::law::police_car::TileMark marks[] = {{0, 0xC0, stand.x, stand.y}, {0, 0x60, goal.x, goal.y}};
+  sim::lifecycle::save_out::apply_tile_marks(w.game.city.blocks, w.game.city.width, marks);
+  const auto flags_at = [](const World& in, const sim::map::behaviour::Pos& p) {
     const sim::map::Map m = in.place_map();
     const sim::map::Tile* t = m.tile(p.x, p.y);
     return t ? t->flags2c & 0xE0 : 0xFFu;
@@ -91,7 +91,7 @@ TEST(VehicleSave, QueuesLanesAndParkedVehiclesComeBack) {
   ASSERT_EQ(flags_at(w, stand), 0xC0u) << "the parked truck stands on a street tile";
   ASSERT_EQ(flags_at(w, goal), 0x60u) << "the destination is a street tile";
 
-  auto file = fs::write::save_file(sim::world::save_out::to_save(w, raw), std::nullopt);
+  auto file = fs::write::save_file(sim::lifecycle::save_out::to_save(w, raw), std::nullopt);
   ASSERT_TRUE(file) << file.error().display();
   auto parsed = fs::parse(*file);
   ASSERT_TRUE(parsed) << parsed.error().display();

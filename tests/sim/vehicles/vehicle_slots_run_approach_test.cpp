@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "../world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "formats/save/game.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/map/map.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/object_store.hpp"
 
 namespace {
 
-namespace vsr = sim::tick::vehicle_slots_run;
-namespace vh = sim::tick::vehicle;
+namespace vsr = sim::vehicles::vehicle_slots_run;
+namespace vh = sim::vehicles::vehicle;
 namespace lane = vh::slots::lane;
 using sim::world::object::Class;
 using sim::world::object::ObjId;

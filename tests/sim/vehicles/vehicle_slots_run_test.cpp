@@ -1,21 +1,21 @@
-#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "formats/save/game.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/map/map.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/object_store.hpp"
 
 namespace {
 
-namespace vsr = sim::tick::vehicle_slots_run;
-namespace lane = sim::tick::vehicle::slots::lane;
+namespace vsr = sim::vehicles::vehicle_slots_run;
+namespace lane = sim::vehicles::vehicle::slots::lane;
 namespace gf = sim::world::game_fields;
-using sim::behaviour::Pos;
+using sim::map::behaviour::Pos;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 
@@ -104,7 +104,7 @@ struct JunctionWorld {
     std::uint32_t scratch = 0;
     std::uint32_t word = vsr::Lanes(objects, scratch, objects.size()).get(v);
     const std::uint32_t r = jw.call(op, 2, v, word);
-    set_lane(v, sim::tick::vehicle::flag_bytes::narrow(word, sim::tick::vehicle::flag_bytes::LANE));
+    set_lane(v, sim::vehicles::vehicle::flag_bytes::narrow(word, sim::vehicles::vehicle::flag_bytes::LANE));
     return r;
   }
 };

@@ -1,23 +1,23 @@
-#include "sim/vehicle_week.hpp"
+#include "sim/vehicles/vehicle_week.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "city_fx.hpp"
-#include "sim/police_car/go_to_plan.hpp"
-#include "sim/vehicle_retire.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/law/police_car/go_to_plan.hpp"
+#include "sim/vehicles/vehicle_retire.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
-#include "world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
-namespace vw = sim::vehicle_week;
+namespace vw = sim::vehicles::vehicle_week;
 namespace rec = formats::save::objects::vehicle;
-using sim::behaviour::Pos;
-using sim::world::CallSwap;
-using sim::world::Calls;
+using sim::map::behaviour::Pos;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::Link;
@@ -26,7 +26,7 @@ using sim::world::object::To;
 using world_fx::obj;
 
 // The draws made between two generator states.
-std::vector<std::uint32_t> draws(sim::rng::GameRng from, const sim::rng::GameRng& to) {
+std::vector<std::uint32_t> draws(sim::core::rng::GameRng from, const sim::core::rng::GameRng& to) {
   std::vector<std::uint32_t> out;
   while (from.state != to.state && out.size() < 1000) out.push_back(from.next());
   return out;
@@ -177,16 +177,16 @@ TEST(VehicleWeek, TheHaltingDrawIsTheLastAndThePlanFlagKeepsItClear) {
   EXPECT_GT(halted, 0);
 }
 
-thread_local std::vector<sim::police_car::TileMark> plan_marks;
-std::vector<sim::police_car::TileMark> fake_plan(const sim::map::Map&, sim::rng::GameRng&,
-                                                 sim::police_car::PlanRequest& r) {
+thread_local std::vector<sim::law::police_car::TileMark> plan_marks;
+std::vector<sim::law::police_car::TileMark> fake_plan(const sim::map::Map&, sim::core::rng::GameRng&,
+                                                 sim::law::police_car::PlanRequest& r) {
   EXPECT_TRUE(r.path.empty());
   EXPECT_EQ(r.dirs, 8);
   r.b1_word = 0x3F | 0x40;  // six bits back, and the wait bit
   r.b158_word = 0x04;       // the speed bonus
   r.b0_word = 0xFF;         // not taken over
   r.go_to = Pos::none();
-  r.path = {sim::path::Waypoint{Pos::at(6, 4, 48, 48), 2, 1, 2, 1, 0}};
+  r.path = {sim::map::path::Waypoint{Pos::at(6, 4, 48, 48), 2, 1, 2, 1, 0}};
   r.dest = Pos::at(6, 4, 48, 48);
   r.mode = 3;
   r.has_plan = true;
@@ -233,7 +233,7 @@ TEST(FreeVehiclesWeek, TrucksThenCarsAndTheChangesAsMarks) {
   const auto counts = vw::free_vehicles_week(fx.w);
   EXPECT_EQ(counts, (vw::WeekCounts{3, 2}));  // the truck twice
   EXPECT_EQ(draws(rng, fx.w.rng).size(), 12u);
-  EXPECT_EQ(fx.w.vehicle_places, (std::vector<sim::police_car::TileMark>{{0, 0x80, 3, 4}, {0, 0x80, 8, 4}}));
+  EXPECT_EQ(fx.w.vehicle_places, (std::vector<sim::law::police_car::TileMark>{{0, 0x80, 3, 4}, {0, 0x80, 8, 4}}));
   // A truck uses entry 3: four facings.
   EXPECT_EQ(fx.w.obj(1).data.vehicle()->f_48[2], 2);
   EXPECT_EQ(fx.w.obj(1).data.vehicle()->f_48[0], 2);
@@ -307,7 +307,7 @@ TEST(PoolCars, AFoundRouteCutsTheWaypointsButNeverLengthensThem) {
       saved[i].head.pos = {static_cast<std::int16_t>(i), 1, 48, 48};
       saved[i].f_08 = std::array<std::uint8_t, 2>{5, 6};
     }
-    std::vector<sim::path::Waypoint> found(c.found);
+    std::vector<sim::map::path::Waypoint> found(c.found);
     for (std::size_t i = 0; i < c.found; ++i) {
       found[i].pos = Pos::at(static_cast<std::int16_t>(10 + i), 9, 10, 20);
       found[i].b9 = static_cast<std::uint8_t>(70 + i);
@@ -342,8 +342,8 @@ TEST(PoolCars, TheWeekRetiresEveryCar) {
   EXPECT_EQ(fx.w.rng, before);
   const std::vector<ObjId> ids{0, 9, 1};
   EXPECT_EQ(vw::pool_cars_week(fx.w, ids, Pos::none()), 2u);
-  EXPECT_TRUE(sim::vehicle_retire::is_retired_vehicle(fx.w, 0));
-  EXPECT_TRUE(sim::vehicle_retire::is_retired_vehicle(fx.w, 1));
+  EXPECT_TRUE(sim::vehicles::vehicle_retire::is_retired_vehicle(fx.w, 0));
+  EXPECT_TRUE(sim::vehicles::vehicle_retire::is_retired_vehicle(fx.w, 1));
   EXPECT_TRUE(fx.w.facing_set.empty());
   EXPECT_FALSE(fx.w.tile_people.listed_at.has(0));
   EXPECT_NE(fx.w.next_game_id, 0u);

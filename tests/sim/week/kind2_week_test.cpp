@@ -1,19 +1,19 @@
-#include "sim/kind2_week.hpp"
+#include "sim/week/kind2_week.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "sim/city_fx.hpp"
+#include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using sim::kind2_week::Kind2WeekCounts;
-using sim::kind2_week::Services;
-using sim::legal_week::LegalWeekTally;
+using sim::week::kind2_week::Kind2WeekCounts;
+using sim::week::kind2_week::Services;
+using sim::economy::legal_week::LegalWeekTally;
 namespace city = formats::save::city;
 
 // What the doubles of the other subsystems' operations were asked, in order.
@@ -82,7 +82,7 @@ struct Fx {
   void control(ObjId id) { w.tile_links.find_mut(0, 0)->f_2c = Ref(To{id}); }
   Kind2WeekCounts run(LegalWeekTally& tally) {
     Kind2WeekCounts c;
-    sim::kind2_week::week_tile_with(w, 0, 0, tally, c, doubles());
+    sim::week::kind2_week::week_tile_with(w, 0, 0, tally, c, doubles());
     return c;
   }
   Kind2WeekCounts run() {
@@ -112,7 +112,7 @@ TEST(Kind2Production, AmountsCapAndLoweredStock) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.added);
-    EXPECT_EQ(sim::kind2_week::production(k.big, k.producing, k.word, k.factor, k.stock),
+    EXPECT_EQ(sim::week::kind2_week::production(k.big, k.producing, k.word, k.factor, k.stock),
               std::make_pair(k.added, k.now));
   }
 }

@@ -1,14 +1,14 @@
-#include "sim/last_week_report.hpp"
+#include "sim/week/last_week_report.hpp"
 
 #include <gtest/gtest.h>
 
-#include "fix_refs_fx.hpp"
+#include "sim/lifecycle/fix_refs_fx.hpp"
 
 namespace {
 
 using namespace fix_fx;
 namespace report = formats::save::report;
-namespace lwr = sim::last_week_report;
+namespace lwr = sim::week::last_week_report;
 
 TEST(Kind9Removals, WalkCases) {
   struct Case {

@@ -1,10 +1,10 @@
-#include "sim/tick/run/pair_trace.hpp"
+#include "sim/week/pair_trace.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "../../world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -21,32 +21,32 @@ TEST(PairTrace, LawyersWhoseSerialOrBribesChanged) {
                                world_fx::obj(Class::T1B), world_fx::obj(Class::T1B, 702)});
   lawyer(w, 0).f_124 = 3;
   w.objects.at_mut(2).game_id.reset();
-  const auto before = pair_snapshot(w);
+  const auto before = sim::week::pair_trace::pair_snapshot(w);
   ASSERT_EQ(before.size(), 3u);
-  EXPECT_EQ(before[0], (PairEntry{true, 700, 0, 3, 0}));
-  EXPECT_EQ(before[1], (PairEntry{false, 2, 2, 0, 0}));  // no game id: the slot
+  EXPECT_EQ(before[0], (sim::week::pair_trace::PairEntry{true, 700, 0, 3, 0}));
+  EXPECT_EQ(before[1], (sim::week::pair_trace::PairEntry{false, 2, 2, 0, 0}));  // no game id: the slot
   lawyer(w, 0).f_124 = 4;
   lawyer(w, 2).pairs.resize(2);
-  auto after = pair_snapshot(w);
-  EXPECT_EQ(pair_changes("run_week", before, after),
+  auto after = sim::week::pair_trace::pair_snapshot(w);
+  EXPECT_EQ(sim::week::pair_trace::pair_changes("run_week", before, after),
             "PAIR_WRAPPER stage=run_week id=700 serial=3->4 len=0->0\n"
             "PAIR_WRAPPER stage=run_week id=2 serial=0->0 len=0->2\n");
   // A lawyer missing from either snapshot is not reported.
   lawyer(w, 3).f_124 = 9;
   after.pop_back();
-  EXPECT_EQ(pair_changes("x", pair_snapshot(w), after).find("702"), std::string::npos);
-  EXPECT_EQ(pair_changes("x", after, after), "");
+  EXPECT_EQ(sim::week::pair_trace::pair_changes("x", sim::week::pair_trace::pair_snapshot(w), after).find("702"), std::string::npos);
+  EXPECT_EQ(sim::week::pair_trace::pair_changes("x", after, after), "");
 }
 
 TEST(PairTrace, StagesReportSinceTheLastOneAndNothingWhenOff) {
   auto w = world_fx::world_of({world_fx::obj(Class::T1B, 700)});
   std::ostringstream out;
-  PairTrace off(w, false);
+  sim::week::pair_trace::PairTrace off(w, false);
   lawyer(w, 0).f_124 = 1;
   off.stage(w, "sync_tick_map", out);
   EXPECT_FALSE(off.on());
   EXPECT_EQ(out.str(), "");
-  PairTrace on(w, true);
+  sim::week::pair_trace::PairTrace on(w, true);
   on.stage(w, "sync_tick_map", out);
   lawyer(w, 0).f_124 = 2;
   on.stage(w, "week_before", out);

@@ -5,7 +5,7 @@
 
 #include "base/text.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/week_turn.hpp"
+#include "sim/week/week_turn.hpp"
 #include "sim/world/world.hpp"
 
 namespace week_fx {
@@ -13,16 +13,16 @@ namespace week_fx {
 inline thread_local std::vector<std::string> seen;
 
 // Starting a week adds 5 to the order serial.
-inline sim::tick::week_turn::WeekCalls doubles() {
-  using sim::tick::arrest_marker::Markers;
-  using sim::tick::arrest_marker::WeekMarks;
+inline sim::week::week_turn::WeekCalls doubles() {
+  using sim::combat::arrest_marker::Markers;
+  using sim::combat::arrest_marker::WeekMarks;
   using sim::world::World;
   using sim::world::object::ObjId;
-  sim::tick::week_turn::WeekCalls c;
+  sim::week::week_turn::WeekCalls c;
   c.start_week_with = [](World&, ObjId lt, std::uint16_t& serial) {
     seen.push_back(base::cat("start ", lt, " serial ", serial));
     serial = static_cast<std::uint16_t>(serial + 5);
-    return sim::order_run::Started{};
+    return sim::orders::order_run::Started{};
   };
   c.week_after = [](Markers&, World&, const WeekMarks& m) { seen.push_back(base::cat("week_after ", m.pairs.size())); };
   c.week_cleanup = [](Markers&) { seen.push_back("week_cleanup"); };

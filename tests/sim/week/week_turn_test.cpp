@@ -1,4 +1,4 @@
-#include "sim/tick/week_turn.hpp"
+#include "sim/week/week_turn.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 
 #include "base/text.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/week_calls_fx.hpp"
+#include "sim/week/week_calls_fx.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
-namespace wt = sim::tick::week_turn;
+namespace wt = sim::week::week_turn;
 using sim::world::World;
 
 using week_fx::doubles;

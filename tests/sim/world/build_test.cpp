@@ -1,6 +1,6 @@
 // The object builder and its link tables: numbering, ownership, child lists
 // and the names, places and lookups of the links.
-#include "sim/world/build/builder.hpp"
+#include "sim/lifecycle/build/builder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 namespace {
 
 using namespace sim::world::object;
-using sim::world::build::Builder;
-using sim::world::build::L;
-using sim::world::build::Links;
+using sim::lifecycle::build::Builder;
+using sim::lifecycle::build::L;
+using sim::lifecycle::build::Links;
 namespace rf = formats::save::refs;
 namespace p = formats::save::objects::person;
 namespace v = formats::save::objects::vehicle;
@@ -223,7 +223,7 @@ TEST(Builder, GangWithoutReferencesHasNoLinksAndEmptyTileLists) {
   auto [id, tiles] = b.gang(rec::Gang{}, nullptr, std::nullopt);
   auto o = std::move(b).into_objects();
   EXPECT_TRUE(o[id].links.empty());
-  EXPECT_EQ(tiles, sim::world::build::GangTiles{});
+  EXPECT_EQ(tiles, sim::world::GangTiles{});
   ASSERT_EQ(o[id].children.size(), 11u);
   for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(o[id].children[i].ids.empty());
 }

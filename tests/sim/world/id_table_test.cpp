@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "sim/fix_refs/victims.hpp"
+#include "sim/lifecycle/fix_refs/victims.hpp"
 #include "sim/world/resolve.hpp"
 #include "sim/world/world.hpp"
 #include "world_fx.hpp"
@@ -163,7 +163,7 @@ TEST(SearchOrder, WalksEveryListInThePlayedGamesOrder) {
   std::vector<ObjId> events{54, 56};
   EXPECT_EQ(w.id_search_order_with(std::span<const ObjId>(events)), EVERY_LIST_ORDER);
   // With only the removed event kept, 52 is nobody's victim.
-  sim::EnvCell::Force off(sim::world::IDX_VERIFY, false);
+  sim::core::EnvCell::Force off(sim::world::IDX_VERIFY, false);
   std::vector<ObjId> removed_only{56};
   auto order = w.id_search_order_with(std::span<const ObjId>(removed_only));
   EXPECT_EQ(order.back(), 50u);
@@ -171,7 +171,7 @@ TEST(SearchOrder, WalksEveryListInThePlayedGamesOrder) {
 
 TEST(SearchOrder, TheVerifySwitchComparesTheKeptEventsWithAFullCount) {
   World w = every_list();
-  sim::EnvCell::Force on(sim::world::IDX_VERIFY, true);
+  sim::core::EnvCell::Force on(sim::world::IDX_VERIFY, true);
   std::vector<ObjId> events{54, 56};
   EXPECT_EQ(w.id_search_order_with(std::span<const ObjId>(events)), EVERY_LIST_ORDER);
   std::vector<ObjId> missing{56};
@@ -190,15 +190,15 @@ TEST(SearchOrder, ASquadGivesItselfItsMembersThenItsVehicle) {
 
 TEST(VictimCounts, CountLiveEventsBelowTheSlotCount) {
   World w = every_list();
-  auto counts = sim::fix_refs::victim_counts_by_index(w);
+  auto counts = sim::lifecycle::fix_refs::victim_counts_by_index(w);
   ASSERT_EQ(counts.size(), w.objects.size());
   EXPECT_EQ(counts[52], 1u);
   EXPECT_EQ(counts[55], 0u);  // its event is removed
   EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0u), 1u);
   std::vector<ObjId> listed{54, 54, 0, 56};  // a repeat counts twice; a non-event nothing
-  EXPECT_EQ(sim::fix_refs::victim_counts_of(w, listed)[52], 2u);
+  EXPECT_EQ(sim::lifecycle::fix_refs::victim_counts_of(w, listed)[52], 2u);
   std::vector<ObjId> beyond{57};
-  EXPECT_DEATH(sim::fix_refs::victim_counts_of(w, beyond), "object 57 out of range \\(57\\)");
+  EXPECT_DEATH(sim::lifecycle::fix_refs::victim_counts_of(w, beyond), "object 57 out of range \\(57\\)");
 }
 
 TEST(Reindex, FirstInSearchOrderWinsAndDeadObjectsStayOut) {

@@ -61,7 +61,7 @@ Link slot_link(std::uint8_t slot, std::uint32_t junction, Ref target) {
 }
 
 TEST(GameLinks, JunctionSlots) {
-  sim::EnvCell::Force verify(GLINKS_VERIFY, true);
+  sim::core::EnvCell::Force verify(GLINKS_VERIFY, true);
   GameLinks g({Link{"g_1e4", {0, 0, 0}, To{1}}, slot_link(0, 7, To{4}), slot_link(0, 7, To{5}),
                Link{"slots.+0x18", {7, 1, 0}, To{6}}, slot_link(1, 8, Null{})});
   EXPECT_EQ(g.junction_pos(0, 7), 1u);
@@ -101,7 +101,7 @@ TEST(GameLinks, JunctionSlots) {
 }
 
 TEST(GameLinksDeathTest, SelfCheckCatchesACorruptedIndex) {
-  sim::EnvCell::Force verify(GLINKS_VERIFY, true);
+  sim::core::EnvCell::Force verify(GLINKS_VERIFY, true);
   GameLinks g({slot_link(0, 7, To{4})});
   ASSERT_EQ(g.junction_pos(0, 7), 0u);
   const_cast<std::vector<Link>&>(g.links())[0].at[0] = 99;  // behind the index's back

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/tick/people/goal_steps.hpp"
+#include "sim/people/goal_steps.hpp"
 #include "sim/world/id_table.hpp"
 #include "world_fx.hpp"
 
@@ -24,7 +24,7 @@ ObjectStore store_of(std::initializer_list<Class> classes) {
   return ObjectStore(std::move(v));
 }
 
-const sim::tick::goals::Goal STAND = sim::tick::goals::Goal::make(1);
+const sim::people::goals::Goal STAND = sim::people::goals::Goal::make(1);
 
 // Marks slot i pending with a one-goal list.
 void pend(ObjectStore& s, std::size_t i) {
@@ -37,7 +37,7 @@ void pend(ObjectStore& s, std::size_t i) {
 
 // Slot i's record already holds what its pending goals would write.
 void written_already(ObjectStore& s, std::size_t i) {
-  s.at_mut(i).data.civilian()->base.route->steps = {sim::tick::people::step_from_goal(STAND)};
+  s.at_mut(i).data.civilian()->base.route->steps = {sim::people::step_from_goal(STAND)};
 }
 
 // The saved steps of slot i's route.
@@ -179,7 +179,7 @@ TEST(ObjectStore, CopiesCarryPendingGoalsAndCompareFlushed) {
 }
 
 TEST(ObjectStore, T1fSelfCheckPassesOverIncrementalUpdates) {
-  sim::EnvCell::Force on(sim::world::IDX_VERIFY, true);
+  sim::core::EnvCell::Force on(sim::world::IDX_VERIFY, true);
   ObjectStore s = store_of({Class::T1F, Class::Hood, Class::T1F});
   s.t1f_indices();
   s.at_mut(1).data = world_fx::blank(Class::T1F);
@@ -189,7 +189,7 @@ TEST(ObjectStore, T1fSelfCheckPassesOverIncrementalUpdates) {
 }
 
 TEST(ObjectStoreDeathTest, T1fSelfCheckCatchesAWriteBehindTheStore) {
-  sim::EnvCell::Force on(sim::world::IDX_VERIFY, true);
+  sim::core::EnvCell::Force on(sim::world::IDX_VERIFY, true);
   ObjectStore s = store_of({Class::T1F, Class::Hood});
   s.t1f_indices();
   const_cast<Object&>(s[1]).data = world_fx::blank(Class::T1F);  // no write access: not touched

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/edit.hpp"
 #include "sim/world/world.hpp"
 #include "world_fx.hpp"
@@ -10,8 +10,8 @@
 namespace {
 
 using namespace sim::world::object;
-using sim::world::CallSwap;
-using sim::world::Calls;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::Delivery;
 using sim::world::GangSlot;
 using sim::world::World;

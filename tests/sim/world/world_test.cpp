@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/court_week/linked.hpp"
-#include "sim/patrol/officer/links.hpp"
+#include "sim/law/court_week/linked.hpp"
+#include "sim/law/patrol/officer/links.hpp"
 #include "sim/world/tree_links.hpp"
 #include "world_fx.hpp"
 
@@ -217,7 +217,7 @@ TEST(LieutenantFlags, FromAHoodThatAsksForIt) {
 }
 
 TEST(NamedLinks, LinkObjLooksAtTheFirstLinkOnly) {
-  using sim::patrol::officer::link_obj;
+  using sim::law::patrol::officer::link_obj;
   Object o = obj(Class::Hood);
   o.links = {link("+0x2C", Null{}), link("+0x2C", To{1}), link("+0x74", To{1}, {2, 0, 0}), link("+0x154", To{2}),
              link("+0xC0", To{7})};
@@ -232,7 +232,7 @@ TEST(NamedLinks, LinkObjLooksAtTheFirstLinkOnly) {
 }
 
 TEST(NamedLinks, SetLinkReplacesThePlainPlaceOnly) {
-  using sim::patrol::officer::set_link;
+  using sim::law::patrol::officer::set_link;
   Object o = obj(Class::Hood);
   const Link lt = link("+0xC0", To{1});
   o.links = {link("+0x74", To{1}), lt, link("+0x74", To{3}, {1, 0, 0}), link("+0x74", Null{})};
@@ -251,8 +251,8 @@ TEST(NamedLinks, LinkedOrdersByTheFirstPlace) {
   o.links = {link("+0x10", To{5}, {2, 0, 0}), link("+0x10", To{6}, {0, 0, 0}), link("+0x10", Null{}, {0, 1, 0}),
              link("+0x14", To{8}, {0, 0, 0}), link("+0x10", To{7}, {1, 0, 0}), link("+0x10", To{4}, {0, 3, 0})};
   World w = world_fx::world_of({o});
-  EXPECT_EQ(sim::court_week::linked(w, 0, "+0x10"), (std::vector<ObjId>{6, 4, 7, 5}));
-  EXPECT_TRUE(sim::court_week::linked(w, 0, "+0x18").empty());
+  EXPECT_EQ(sim::law::court_week::linked(w, 0, "+0x10"), (std::vector<ObjId>{6, 4, 7, 5}));
+  EXPECT_TRUE(sim::law::court_week::linked(w, 0, "+0x18").empty());
 }
 
 }  // namespace

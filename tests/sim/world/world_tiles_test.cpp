@@ -5,16 +5,16 @@
 #include <random>
 #include <set>
 
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
-#include "../city_fx.hpp"
+#include "sim/support/city_fx.hpp"
 #include "world_fx.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using sim::world::CallSwap;
-using sim::world::Calls;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::World;
 using sim::world::tile_people::Tile;
 namespace tp = sim::world::tile_people;
@@ -264,8 +264,8 @@ TEST(BuildTilePeopleIn, JoinsOnlyTheGivenIds) {
 TEST(VerifySwitches, StopOnAChangeTheSyncDidNotSee) {
   Synced s({at(Class::Hood, 3, 3)});
   World& w = s.w;
-  sim::EnvCell::Force key(tp::SYNCKEY_VERIFY, true);
-  sim::EnvCell::Force sync(tp::SYNC_VERIFY, true);
+  sim::core::EnvCell::Force key(tp::SYNCKEY_VERIFY, true);
+  sim::core::EnvCell::Force sync(tp::SYNC_VERIFY, true);
   w.sync_all_tiles();
   auto& e = *w.objects.at_mut(0).data.entity();  // a move past obj_mut
   e.pos.x = 4;
@@ -282,8 +282,8 @@ TEST(VerifySwitches, StopOnAChangeTheSyncDidNotSee) {
 // each tick the lists must be those a fresh rebuild gives, but for the
 // objects held off the map.
 TEST(TileSync, RandomTicksMatchAFreshRebuild) {
-  sim::EnvCell::Force key(tp::SYNCKEY_VERIFY, true);
-  sim::EnvCell::Force sync(tp::SYNC_VERIFY, true);
+  sim::core::EnvCell::Force key(tp::SYNCKEY_VERIFY, true);
+  sim::core::EnvCell::Force sync(tp::SYNC_VERIFY, true);
   constexpr std::int16_t SIDE = 20;  // 4 x 4 blocks
   std::mt19937 rng(12345);
   auto pick = [&](std::uint32_t n) { return static_cast<std::uint32_t>(rng() % n); };

@@ -27,7 +27,7 @@ void write_fields(Out& out, const F&... f) {
 template <Record T>
 void debug_fields(const T& v, std::string& out) {
   out += T::tvn_name;
-  objects::detail::DebugVisitor dv{out};
+  detail::DebugVisitor dv{out};
   T::tvn_fields(v, dv);
   out += dv.first ? "" : " }";
 }

@@ -6,7 +6,7 @@
 
 namespace formats::save::write_chunks {
 
-ChunkBytes game_chunks(const game::GameState& g) {
+ChunkBytes game_chunks(const formats::save::game::GameState& g) {
   ChunkBytes out;
   out.emplace_back(24, version(g.version));
   out.emplace_back(25, settings(g.settings));

@@ -16,7 +16,7 @@ namespace formats::save::write_chunks {
 
 // The 14 world-level chunks in the order 24, 25, 0, 3, 11, 13, 16, 19, 20,
 // 21, 23, 18, 1, 2.
-ChunkBytes game_chunks(const game::GameState& g);
+ChunkBytes game_chunks(const formats::save::game::GameState& g);
 // game_chunks, chunk 4, the object chunks, then chunk 12.
 ChunkBytes all_chunks(const Save& s);
 

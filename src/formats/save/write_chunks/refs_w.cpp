@@ -333,7 +333,7 @@ void R::all(W& w, const Refs& refs, std::span<const report::Entry> report, std::
 
 namespace formats::save::write_chunks {
 
-std::vector<std::uint8_t> refs(const save::refs::Refs& r, const game::GameState& g) {
+std::vector<std::uint8_t> refs(const refs::Refs& r, const formats::save::game::GameState& g) {
   W w(objects::format_for(g.save_layout));
   refs_w::R::all(w, r, g.report.entries, g.chunk20.markers);
   return std::move(w.bytes);

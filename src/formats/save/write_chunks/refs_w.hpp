@@ -60,6 +60,6 @@ namespace formats::save::write_chunks {
 
 // Chunk 12 of a game state, with its report entries and markers' people ids,
 // in the record format of its layout.
-std::vector<std::uint8_t> refs(const save::refs::Refs& r, const game::GameState& g);
+std::vector<std::uint8_t> refs(const refs::Refs& r, const formats::save::game::GameState& g);
 
 }  // namespace formats::save::write_chunks

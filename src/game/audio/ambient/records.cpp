@@ -1,8 +1,8 @@
-#include "game/ambient/records.hpp"
+#include "game/audio/ambient/records.hpp"
 
 #include <algorithm>
 
-namespace game::ambient {
+namespace game::audio::ambient {
 
 Entry entry(const formats::sound::Sample& s) {
   Entry e;
@@ -65,4 +65,4 @@ void Scan::clear() {
   *this = std::move(fresh);
 }
 
-}  // namespace game::ambient
+}  // namespace game::audio::ambient

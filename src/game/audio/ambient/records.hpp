@@ -16,7 +16,7 @@
 #include "formats/sound.hpp"
 #include "sim/world/object.hpp"
 
-namespace game::ambient {
+namespace game::audio::ambient {
 
 using sim::world::object::ObjId;
 
@@ -153,4 +153,4 @@ using Playing = std::unordered_map<Key, std::pair<std::uint64_t, std::uint64_t>,
 // Whether a voice still plays.
 using IsPlaying = std::function<bool(std::uint64_t voice)>;
 
-}  // namespace game::ambient
+}  // namespace game::audio::ambient

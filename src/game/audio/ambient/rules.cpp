@@ -1,10 +1,10 @@
-#include "game/ambient/rules.hpp"
+#include "game/audio/ambient/rules.hpp"
 
-#include "game/crt.hpp"
-#include "sim/car_riders.hpp"
-#include "sim/world/calls.hpp"
+#include "game/shell/crt.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/lifecycle/calls.hpp"
 
-namespace game::ambient {
+namespace game::audio::ambient {
 
 namespace city = formats::save::city;
 namespace rec = sim::world::object::rec;
@@ -192,7 +192,7 @@ std::optional<std::uint64_t> map_sample(const sim::world::World& w, std::int32_t
   const TileSound ts = tile_sound(*t, x, y, rnd);
   if (!ts.street) return ts.sample;
   if (!ts.source || (flags & PLAYING)) return std::nullopt;
-  const std::uint32_t r = crt::main_draw() & 7;
+  const std::uint32_t r = shell::crt::main_draw() & 7;
   return r <= 2 ? 7 : r <= 5 ? r + 5 : 11;
 }
 
@@ -221,7 +221,7 @@ Look person_look(const sim::world::World& w, ObjId id) {
   const auto c = static_cast<std::uint8_t>(o.data.cls());
   if (!e || e->kind < 16 || e->kind > 34 || !a || c < 11 || c > 30) return {};
   Look l;
-  l.gender = sim::world::calls().gender(w, id);
+  l.gender = sim::lifecycle::calls().gender(w, id);
   l.kind = e->kind;
   l.bits = a->bits_24b & 7;
   l.f_0f = e->f_0f;
@@ -243,7 +243,7 @@ void shot(Rec& r, std::uint8_t& unsounded, std::uint64_t s, const Context& c) {
 void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Context& c) {
   const std::uint8_t& S = unsounded;
   if (look.bits == 1 && !(r.flags & (PLAYING | LATCH)) && look.f_0f <= 4) {
-    const std::uint32_t d = crt::main_draw();
+    const std::uint32_t d = shell::crt::main_draw();
     take(r, look.gender == 1 ? 57 + (d & 1) : 51 + d % 5, c);
     r.flags |= LATCH;
   }
@@ -262,13 +262,13 @@ void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Cont
         case 2: shot(r, unsounded, 44, c); break;
         case 3:
           if (S > 0) {
-            shot(r, unsounded, crt::main_draw() & 1 ? 42 : 60, c);
+            shot(r, unsounded, shell::crt::main_draw() & 1 ? 42 : 60, c);
             r.flags |= SHOT_TAIL;
           }
           break;
         case 4:
         case 5:
-          if (S > 0 && !(r.flags & PLAYING)) shot(r, unsounded, crt::main_draw() & 1 ? 49 : 50, c);
+          if (S > 0 && !(r.flags & PLAYING)) shot(r, unsounded, shell::crt::main_draw() & 1 ? 49 : 50, c);
           break;
         case 9: shot(r, unsounded, 45, c); break;
         case 10: shot(r, unsounded, 41, c); break;
@@ -277,13 +277,13 @@ void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Cont
       break;
     case 11: shot(r, unsounded, 48, c); break;
     case 12:
-      if (S > 0) shot(r, unsounded, crt::main_draw() & 1 ? 67 : 68, c);
+      if (S > 0) shot(r, unsounded, shell::crt::main_draw() & 1 ? 67 : 68, c);
       break;
     case 14: shot(r, unsounded, 45, c); break;
     case 15:
     case 16:
       if (S > 0 && (W == 0 || W == 11)) {
-        const std::uint32_t d = crt::main_draw();
+        const std::uint32_t d = shell::crt::main_draw();
         if (W == 11)
           shot(r, unsounded, d & 1 ? 65 : 66, c);
         else
@@ -302,7 +302,7 @@ void person_sample(const Look& look, Rec& r, std::uint8_t& unsounded, const Cont
 }
 
 bool siren(const sim::world::World& w, ObjId car) {
-  for (ObjId p : sim::car_riders::passengers(w, car)) {
+  for (ObjId p : sim::vehicles::car_riders::passengers(w, car)) {
     const auto* o = w.objects.get(p);
     if (!o || o->data.cls() != Class::T13) continue;
     const auto* person = o->data.part<rec::o::person::Person>();
@@ -420,4 +420,4 @@ void object_rule(const sim::world::World& w, const ObjectKey& key, Rec& r, Scan&
   if (fired != 0) scan.shots[key.id] = static_cast<std::uint8_t>(fired - unsounded);
 }
 
-}  // namespace game::ambient
+}  // namespace game::audio::ambient

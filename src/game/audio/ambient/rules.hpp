@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/ambient/records.hpp"
+#include "game/audio/ambient/records.hpp"
 #include "game/audio/positional.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::ambient {
+namespace game::audio::ambient {
 
 struct Candidate {
   std::int32_t distance = 0;
@@ -72,4 +72,4 @@ bool siren(const sim::world::World& w, ObjId car);
 void object_rule(const sim::world::World& w, const ObjectKey& key, Rec& r, Scan& scan, Bank bank,
                  const audio::Ear& ear);
 
-}  // namespace game::ambient
+}  // namespace game::audio::ambient

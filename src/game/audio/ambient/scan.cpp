@@ -1,14 +1,14 @@
-#include "game/ambient/scan.hpp"
+#include "game/audio/ambient/scan.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
 #include <unordered_map>
 
-#include "game/ambient/rules.hpp"
-#include "game/crt.hpp"
+#include "game/audio/ambient/rules.hpp"
+#include "game/shell/crt.hpp"
 
-namespace game::ambient {
+namespace game::audio::ambient {
 
 Tile listener_tile(const audio::Ear& e) {
   const std::int32_t c = (e.x + (e.w >> 1)) / 2, d = (e.x - (e.w >> 1)) / 2, hh = e.h >> 1;
@@ -55,7 +55,7 @@ namespace {
 void draw_rnd(Scan& s, std::uint64_t now_ms) {
   if (s.next_draw_ms && *s.next_draw_ms >= now_ms) return;
   s.next_draw_ms = now_ms + 100;
-  s.rnd = crt::main_draw();
+  s.rnd = shell::crt::main_draw();
 }
 
 // Keeps PLAYING only on records whose voice the map tracks and still plays.
@@ -276,4 +276,4 @@ std::vector<Voice> start_top(Scan& s, Bank bank, std::uint32_t voices) {
   return out;
 }
 
-}  // namespace game::ambient
+}  // namespace game::audio::ambient

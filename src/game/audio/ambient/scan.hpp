@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/ambient/records.hpp"
+#include "game/audio/ambient/records.hpp"
 #include "game/audio/positional.hpp"
 #include "sim/world/world.hpp"
 
-namespace game::ambient {
+namespace game::audio::ambient {
 
 enum class Mode { Full, Idle, Settled, Rebuild, Shift };
 
@@ -30,4 +30,4 @@ std::vector<Voice> start_top(Scan& s, Bank bank, std::uint32_t voices);
 // marks rebuilds and moves last_tile.
 Mode street_mode(Scan& s, Tile t);
 
-}  // namespace game::ambient
+}  // namespace game::audio::ambient

@@ -1,6 +1,6 @@
-#include "sim/new_city/build.hpp"
+#include "sim/city_gen/new_city/build.hpp"
 
-namespace sim::new_city::build {
+namespace sim::city_gen::new_city::build {
 
 NewGameSettings NewGameSettings::single_player(std::uint8_t opponents, std::uint8_t human_slot) {
   NewGameSettings s;
@@ -19,4 +19,4 @@ std::string BuildError::debug() const {
   return "Population(" + population.debug() + ")";
 }
 
-}  // namespace sim::new_city::build
+}  // namespace sim::city_gen::new_city::build

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/new_game.hpp"
-#include "sim/population_week.hpp"
+#include "sim/city_gen/new_game.hpp"
+#include "sim/week/population_week.hpp"
 
-namespace sim::new_city::build {
+namespace sim::city_gen::new_city::build {
 
 struct NewGameSettings {
   std::vector<std::uint8_t> gang_difficulty;  // one byte per gang slot
@@ -48,11 +48,11 @@ struct NewGameSettings {
 struct BuildError {
   enum Kind : std::uint8_t { NoAssets, NoPrototype, NoHq, Population };
   Kind kind = NoAssets;
-  population_week::PopulationError population;  // for Population
+  week::population_week::PopulationError population;  // for Population
 
   // "NoAssets", "NoPrototype", "NoHq" or "Population(NoTemplate(7))".
   std::string debug() const;
   bool operator==(const BuildError&) const = default;
 };
 
-}  // namespace sim::new_city::build
+}  // namespace sim::city_gen::new_city::build

@@ -4,10 +4,10 @@
 #include <expected>
 #include <optional>
 
-#include "sim/new_city/build.hpp"
+#include "sim/city_gen/new_city/build.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::new_city::build {
+namespace sim::city_gen::new_city::build {
 
 // A millisecond clock whose value the new gangs record.
 using Clock = std::uint32_t (*)();
@@ -21,4 +21,4 @@ struct NewCity {
 std::expected<NewCity, BuildError> build_with_clock(world::World templ, std::uint32_t seed,
                                                     const NewGameSettings& settings, std::optional<Clock> clock);
 
-}  // namespace sim::new_city::build
+}  // namespace sim::city_gen::new_city::build

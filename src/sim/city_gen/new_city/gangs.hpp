@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "sim/new_city/build.hpp"
+#include "sim/city_gen/new_city/build.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::new_city::gangs {
+namespace sim::city_gen::new_city::gangs {
 
 // A name by kind (1 first name, 2 surname, 3 nickname), index, name group
 // and sex; nothing when there is none.
@@ -21,4 +21,4 @@ using NameSource = std::function<std::optional<std::string>(std::uint8_t kind, s
 // Names every gang without a chosen leader after its leader.
 void gang_names(world::World& w, const build::NewGameSettings& settings, const NameSource& names);
 
-}  // namespace sim::new_city::gangs
+}  // namespace sim::city_gen::new_city::gangs

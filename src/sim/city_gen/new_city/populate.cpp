@@ -1,6 +1,6 @@
-#include "sim/new_city/populate.hpp"
+#include "sim/city_gen/new_city/populate.hpp"
 
-namespace sim::new_city::populate {
+namespace sim::city_gen::new_city::populate {
 
 void set_body_flags(formats::save::objects::person::Actor& actor, std::uint8_t i, std::uint8_t j, std::uint32_t w,
                     std::uint8_t v) {
@@ -17,4 +17,4 @@ void set_body_flags(formats::save::objects::person::Actor& actor, std::uint8_t i
   b[j] = static_cast<std::uint8_t>(v >> 1 & 0xF);
 }
 
-}  // namespace sim::new_city::populate
+}  // namespace sim::city_gen::new_city::populate

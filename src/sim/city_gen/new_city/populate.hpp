@@ -4,11 +4,11 @@
 
 #include "formats/save/objects/person.hpp"
 
-namespace sim::new_city::populate {
+namespace sim::city_gen::new_city::populate {
 
 // Writes the body word w and body byte v into the actor's `bits_24` (v's
 // two fields at bytes i and j); nothing when j is beyond the bytes.
 void set_body_flags(formats::save::objects::person::Actor& actor, std::uint8_t i, std::uint8_t j, std::uint32_t w,
                     std::uint8_t v);
 
-}  // namespace sim::new_city::populate
+}  // namespace sim::city_gen::new_city::populate

@@ -1,8 +1,8 @@
-#include "sim/new_city/streets.hpp"
+#include "sim/city_gen/new_city/streets.hpp"
 
 #include <algorithm>
 
-namespace sim::new_city::streets {
+namespace sim::city_gen::new_city::streets {
 
 namespace {
 
@@ -31,7 +31,7 @@ Pool parse_pool(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-std::vector<Name> pick(std::size_t n, const Pool& pool, rng::GameRng& rng) {
+std::vector<Name> pick(std::size_t n, const Pool& pool, core::rng::GameRng& rng) {
   std::vector<Name> out;
   const std::size_t m = pool.size();
   if (m == 0) return out;
@@ -50,7 +50,7 @@ std::vector<Name> pick(std::size_t n, const Pool& pool, rng::GameRng& rng) {
   return out;
 }
 
-void assign(formats::save::misc::StreetNames& names, std::uint32_t cols, std::uint32_t rows, rng::GameRng& rng,
+void assign(formats::save::misc::StreetNames& names, std::uint32_t cols, std::uint32_t rows, core::rng::GameRng& rng,
             const Pool& vertical, const Pool& horizontal) {
   put(names.x_names, pick(std::size_t{cols} + 1, vertical, rng));
   put(names.y_names, pick(std::size_t{rows} + 1, horizontal, rng));
@@ -72,4 +72,4 @@ std::span<const std::uint8_t> bare(std::span<const std::uint8_t> name) {
   return name.first(static_cast<std::size_t>(end - name.begin()));
 }
 
-}  // namespace sim::new_city::streets
+}  // namespace sim::city_gen::new_city::streets

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "formats/save/misc.hpp"
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::new_city::streets {
+namespace sim::city_gen::new_city::streets {
 
 using Name = std::vector<std::uint8_t>;
 using Pool = std::vector<Name>;
@@ -22,11 +22,11 @@ Pool parse_pool(std::span<const std::uint8_t> bytes);
 // n names of distinct pool entries, one draw per slot and one more for every
 // entry already taken; nothing is drawn from an empty pool. Once every
 // entry is taken, further slots take their draw's entry as it comes.
-std::vector<Name> pick(std::size_t n, const Pool& pool, rng::GameRng& rng);
+std::vector<Name> pick(std::size_t n, const Pool& pool, core::rng::GameRng& rng);
 
 // The vertical names (cols + 1), then the horizontal ones (rows + 1); an
 // empty pool leaves its list as it was.
-void assign(formats::save::misc::StreetNames& names, std::uint32_t cols, std::uint32_t rows, rng::GameRng& rng,
+void assign(formats::save::misc::StreetNames& names, std::uint32_t cols, std::uint32_t rows, core::rng::GameRng& rng,
             const Pool& vertical, const Pool& horizontal);
 
 // For each avenue (column, row): the street line after it takes the name
@@ -37,4 +37,4 @@ void copy_avenue_names(formats::save::misc::StreetNames& names,
 // The name up to its first zero byte.
 std::span<const std::uint8_t> bare(std::span<const std::uint8_t> name);
 
-}  // namespace sim::new_city::streets
+}  // namespace sim::city_gen::new_city::streets

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace sim::new_city::world_map {
+namespace sim::city_gen::new_city::world_map {
 
 // Junction bits of a street crossing at tile (x, y) of a city of w by h
 // blocks: which of its sides carry street. `cols` and `rows` list the
@@ -11,4 +11,4 @@ namespace sim::new_city::world_map {
 std::uint32_t junction_bits_in(std::uint32_t w, std::uint32_t h, std::int32_t x, std::int32_t y,
                                std::span<const std::int32_t> cols, std::span<const std::int32_t> rows);
 
-}  // namespace sim::new_city::world_map
+}  // namespace sim::city_gen::new_city::world_map

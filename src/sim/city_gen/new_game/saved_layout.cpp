@@ -1,11 +1,11 @@
-#include "sim/new_game/saved_layout.hpp"
+#include "sim/city_gen/new_game/saved_layout.hpp"
 
 #include <algorithm>
 
 #include "base/utf8.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::new_game {
+namespace sim::city_gen::new_game {
 
 namespace eco = formats::save::economy;
 namespace ob = formats::save::objects;
@@ -92,4 +92,4 @@ void to_saved_layout(world::World& w) {
   if (!w.chunk_values.chunk9_tail.v) w.chunk_values.chunk9_tail.v = 0;
 }
 
-}  // namespace sim::new_game
+}  // namespace sim::city_gen::new_game

@@ -8,7 +8,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::new_game {
+namespace sim::city_gen::new_game {
 
 // The version tag of the records this program saves.
 inline constexpr std::string_view SAVED_VERSION = "V1.0b2r291098-01(E)";
@@ -24,4 +24,4 @@ inline std::vector<std::uint8_t> report_string(std::string_view text) { return s
 // As save_string, with a closing zero byte.
 std::vector<std::uint8_t> save_phrase(std::string_view text);
 
-}  // namespace sim::new_game
+}  // namespace sim::city_gen::new_game

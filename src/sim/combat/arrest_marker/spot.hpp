@@ -3,17 +3,17 @@
 // fine units, kept by markers and police walks.
 #include <cstdint>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 
-namespace sim::tick::arrest_marker {
+namespace sim::combat::arrest_marker {
 
 struct Spot {
   std::int32_t step = 0;     // place along the current leg
   std::int32_t count = 0;    // leg count of the spiral
   std::uint32_t along_x = 0; // 1: the current leg moves sx; 0: sy
   std::int32_t sign = 1;     // +1 or -1
-  behaviour::Pos pos;        // the walker's current point
+  map::behaviour::Pos pos;        // the walker's current point
   bool operator==(const Spot&) const = default;
 };
 
-}  // namespace sim::tick::arrest_marker
+}  // namespace sim::combat::arrest_marker

@@ -1,11 +1,11 @@
-#include "sim/tick/attack/turf.hpp"
+#include "sim/combat/attack/turf.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::attack {
+namespace sim::combat::attack {
 
 void turf_answer(people::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
-  base::not_built("sim::tick::attack::turf_answer");
+  base::not_built("sim::combat::attack::turf_answer");
 }
 
-}  // namespace sim::tick::attack
+}  // namespace sim::combat::attack

@@ -5,13 +5,13 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::attack {
+namespace sim::combat::attack {
 
 void turf_answer(people::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId sender);
 
-}  // namespace sim::tick::attack
+}  // namespace sim::combat::attack

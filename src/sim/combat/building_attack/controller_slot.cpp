@@ -1,12 +1,12 @@
-#include "sim/tick/building_attack/controller_slot.hpp"
+#include "sim/combat/building_attack/controller_slot.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::building_attack {
+namespace sim::combat::building_attack {
 
 std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const world::World&, const map::Map&, std::uint32_t,
                                                              std::uint32_t) {
-  base::not_built("sim::tick::building_attack::controller_slot_tile");
+  base::not_built("sim::combat::building_attack::controller_slot_tile");
 }
 
-}  // namespace sim::tick::building_attack
+}  // namespace sim::combat::building_attack

@@ -10,7 +10,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::building_attack {
+namespace sim::combat::building_attack {
 
 // (block, tile) of the tile holding the controller link of the building at
 // (block, tile): a part's virtual tile, the anchor of kinds 6 to 8, else
@@ -18,4 +18,4 @@ namespace sim::tick::building_attack {
 std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const world::World& world, const map::Map& map,
                                                              std::uint32_t block, std::uint32_t tile);
 
-}  // namespace sim::tick::building_attack
+}  // namespace sim::combat::building_attack

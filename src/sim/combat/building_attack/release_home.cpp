@@ -1,11 +1,11 @@
-#include "sim/tick/building_attack/release_home.hpp"
+#include "sim/combat/building_attack/release_home.hpp"
 
-#include "sim/map.hpp"
-#include "sim/tile_controller.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::building_attack {
+namespace sim::combat::building_attack {
 
 std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world::World& world, const map::Map& map,
                                                                           world::object::ObjId person) {
@@ -18,11 +18,11 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world:
   if (!t || t->kind < 1 || t->kind > 11) return std::nullopt;
   const auto block = static_cast<std::uint32_t>(y / 5 * world.city_width() + x / 5);
   const auto tile = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
-  const auto [b, k] = world::calls().controller_slot_tile(world, map, block, tile);
+  const auto [b, k] = lifecycle::calls().controller_slot_tile(world, map, block, tile);
   const auto* link = world.tile_links.find(b, k);
   if (!link || link->f_2c.to() != person) return std::nullopt;
-  tile_controller::set_controller_on(world, nullptr, b, k, false, 0);
+  map::tile_controller::set_controller_on(world, nullptr, b, k, false, 0);
   return std::pair{b, k};
 }
 
-}  // namespace sim::tick::building_attack
+}  // namespace sim::combat::building_attack

@@ -13,7 +13,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::building_attack {
+namespace sim::combat::building_attack {
 
 // When the person controls the building of his home tile (`f_3e`, `f_3f`,
 // a building tile on the map), its controller is cleared: that controller
@@ -21,4 +21,4 @@ namespace sim::tick::building_attack {
 std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world::World& world, const map::Map& map,
                                                                           world::object::ObjId person);
 
-}  // namespace sim::tick::building_attack
+}  // namespace sim::combat::building_attack

@@ -1,9 +1,9 @@
-#include "sim/tick/officer_die/park_car.hpp"
+#include "sim/combat/officer_die/park_car.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::officer_die {
+namespace sim::combat::officer_die {
 
-void park_car(world::World&, world::object::ObjId) { base::not_built("sim::tick::officer_die::park_car"); }
+void park_car(world::World&, world::object::ObjId) { base::not_built("sim::combat::officer_die::park_car"); }
 
-}  // namespace sim::tick::officer_die
+}  // namespace sim::combat::officer_die

@@ -6,8 +6,8 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::officer_die {
+namespace sim::combat::officer_die {
 
 void park_car(world::World& world, world::object::ObjId car);
 
-}  // namespace sim::tick::officer_die
+}  // namespace sim::combat::officer_die

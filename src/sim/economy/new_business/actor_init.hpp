@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sim::new_business {
+namespace sim::economy::new_business {
 
 struct ActorInit {
   std::array<std::uint8_t, 4> hostility{};  // gang slots 0 to 3
@@ -18,4 +18,4 @@ struct ActorInit {
   bool operator==(const ActorInit&) const = default;
 };
 
-}  // namespace sim::new_business
+}  // namespace sim::economy::new_business

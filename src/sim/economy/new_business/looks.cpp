@@ -1,23 +1,23 @@
-#include "sim/new_business/looks.hpp"
+#include "sim/economy/new_business/looks.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::new_business {
+namespace sim::economy::new_business {
 
 bool look_generate(const world::assets::AssetViews&, Look&, std::uint32_t, std::int32_t, std::uint32_t,
-                   std::uint8_t, rng::GameRng&) {
-  base::not_built("sim::new_business::look_generate");
+                   std::uint8_t, core::rng::GameRng&) {
+  base::not_built("sim::economy::new_business::look_generate");
 }
 
 void actor_init(ActorInit&, const OwnerSettings&, std::span<FaceSlot>, const world::assets::AssetViews&,
-                std::uint32_t, std::uint32_t&, rng::GameRng&) {
-  base::not_built("sim::new_business::actor_init");
+                std::uint32_t, std::uint32_t&, core::rng::GameRng&) {
+  base::not_built("sim::economy::new_business::actor_init");
 }
 
 void business_setup(BusinessSetup&, std::int32_t, std::uint32_t, std::uint8_t, bool, std::int32_t,
                     const world::assets::AssetViews&, std::uint32_t, Look&, world::assets::PersonKit&,
-                    rng::GameRng&) {
-  base::not_built("sim::new_business::business_setup");
+                    core::rng::GameRng&) {
+  base::not_built("sim::economy::new_business::business_setup");
 }
 
-}  // namespace sim::new_business
+}  // namespace sim::economy::new_business

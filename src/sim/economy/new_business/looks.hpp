@@ -5,12 +5,12 @@
 #include <span>
 #include <vector>
 
-#include "sim/new_business/actor_init.hpp"
-#include "sim/new_business/face_slot.hpp"
-#include "sim/rng.hpp"
+#include "sim/economy/new_business/actor_init.hpp"
+#include "sim/economy/new_business/face_slot.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/world/assets.hpp"
 
-namespace sim::new_business {
+namespace sim::economy::new_business {
 
 // A drawn look: its sprite words with their draw steps, its number and two
 // colour values.
@@ -39,17 +39,17 @@ struct BusinessSetup {
 // Fills `out` for the look class at the offset; false when there is no such
 // look. Mode 2 draws the mode first.
 bool look_generate(const world::assets::AssetViews& views, Look& out, std::uint32_t look_class,
-                   std::int32_t kind_offset, std::uint32_t middle, std::uint8_t mode, rng::GameRng& rng);
+                   std::int32_t kind_offset, std::uint32_t middle, std::uint8_t mode, core::rng::GameRng& rng);
 
 // Draws an owner person; takes its game id from `counter`, which rises.
 void actor_init(ActorInit& out, const OwnerSettings& settings, std::span<FaceSlot> faces,
                 const world::assets::AssetViews& body_tables, std::uint32_t head_flags, std::uint32_t& counter,
-                rng::GameRng& rng);
+                core::rng::GameRng& rng);
 
 // The look of class 3 and, unless `without_owner`, an owner for a business
 // of `price_base`; the kit's faces and counter are used.
 void business_setup(BusinessSetup& out, std::int32_t kind, std::uint32_t middle, std::uint8_t mode,
                     bool without_owner, std::int32_t price_base, const world::assets::AssetViews& views,
-                    std::uint32_t head_flags, Look& look, world::assets::PersonKit& kit, rng::GameRng& rng);
+                    std::uint32_t head_flags, Look& look, world::assets::PersonKit& kit, core::rng::GameRng& rng);
 
-}  // namespace sim::new_business
+}  // namespace sim::economy::new_business

@@ -1,9 +1,9 @@
-#include "sim/court_week/linked.hpp"
+#include "sim/law/court_week/linked.hpp"
 
 #include <algorithm>
 #include <utility>
 
-namespace sim::court_week {
+namespace sim::law::court_week {
 
 std::vector<world::ObjId> linked(const world::World& w, world::ObjId id, std::string_view field) {
   std::vector<std::pair<std::uint32_t, world::ObjId>> found;
@@ -17,4 +17,4 @@ std::vector<world::ObjId> linked(const world::World& w, world::ObjId id, std::st
   return out;
 }
 
-}  // namespace sim::court_week
+}  // namespace sim::law::court_week

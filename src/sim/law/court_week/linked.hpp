@@ -5,10 +5,10 @@
 
 #include "sim/world/world.hpp"
 
-namespace sim::court_week {
+namespace sim::law::court_week {
 
 // Targets of the object's resolved links of that name, ordered by the first
 // number of their place (stable).
 std::vector<world::ObjId> linked(const world::World& w, world::ObjId id, std::string_view field);
 
-}  // namespace sim::court_week
+}  // namespace sim::law::court_week

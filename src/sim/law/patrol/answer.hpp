@@ -6,9 +6,9 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::patrol::answer {
+namespace sim::law::patrol::answer {
 
 // Clears the person's answer queue.
 void clear_queue_140(world::World& world, world::object::ObjId id);
 
-}  // namespace sim::patrol::answer
+}  // namespace sim::law::patrol::answer

@@ -1,11 +1,11 @@
-#include "sim/patrol/car_doors.hpp"
+#include "sim/law/patrol/car_doors.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::patrol::car_doors {
+namespace sim::law::patrol::car_doors {
 
 namespace {
 
@@ -20,11 +20,11 @@ std::vector<std::uint8_t>* door_bytes(world::World& w, world::object::ObjId vehi
 
 }  // namespace
 
-std::optional<behaviour::Pos> door_pos(const world::World&, world::object::ObjId, std::uint8_t) {
-  base::not_built("sim::patrol::car_doors::door_pos");
+std::optional<map::behaviour::Pos> door_pos(const world::World&, world::object::ObjId, std::uint8_t) {
+  base::not_built("sim::law::patrol::car_doors::door_pos");
 }
 bool door_open(const world::World&, world::object::ObjId, std::uint8_t) {
-  base::not_built("sim::patrol::car_doors::door_open");
+  base::not_built("sim::law::patrol::car_doors::door_open");
 }
 
 void request(world::World& w, world::object::ObjId vehicle, std::uint8_t door) {
@@ -35,4 +35,4 @@ void close_all(world::World& w, world::object::ObjId vehicle) {
   if (auto* bytes = door_bytes(w, vehicle)) std::fill(bytes->begin(), bytes->end(), SHUT);
 }
 
-}  // namespace sim::patrol::car_doors
+}  // namespace sim::law::patrol::car_doors

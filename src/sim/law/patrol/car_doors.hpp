@@ -5,21 +5,21 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::patrol::car_doors {
+namespace sim::law::patrol::car_doors {
 
 // Door bytes: asked to open, and every door shut while driving.
 inline constexpr std::uint8_t OPEN_ASKED = 1, SHUT = 255;
 
 // The door's position: the car's moved by the door's offsets, carried;
 // none for anything but a truck or car.
-std::optional<behaviour::Pos> door_pos(const world::World& world, world::object::ObjId vehicle, std::uint8_t door);
+std::optional<map::behaviour::Pos> door_pos(const world::World& world, world::object::ObjId vehicle, std::uint8_t door);
 // The door stands open (true for anything but a truck or car and for a
 // door beyond its doors).
 bool door_open(const world::World& world, world::object::ObjId vehicle, std::uint8_t door);
@@ -28,4 +28,4 @@ void request(world::World& world, world::object::ObjId vehicle, std::uint8_t doo
 // Shuts every door of a truck or car.
 void close_all(world::World& world, world::object::ObjId vehicle);
 
-}  // namespace sim::patrol::car_doors
+}  // namespace sim::law::patrol::car_doors

@@ -2,15 +2,15 @@
 // The door of a car that a person at a place walks to.
 #include <cstdint>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::patrol::car_doors {
+namespace sim::law::patrol::car_doors {
 
-std::uint8_t pick_door(const world::World& world, world::object::ObjId car, const behaviour::Pos& from);
+std::uint8_t pick_door(const world::World& world, world::object::ObjId car, const map::behaviour::Pos& from);
 
-}  // namespace sim::patrol::car_doors
+}  // namespace sim::law::patrol::car_doors

@@ -1,9 +1,9 @@
-#include "sim/patrol/cars.hpp"
+#include "sim/law/patrol/cars.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::patrol {
+namespace sim::law::patrol {
 
-std::vector<world::object::ObjId> patrol_cars(world::World&) { base::not_built("sim::patrol::patrol_cars"); }
+std::vector<world::object::ObjId> patrol_cars(world::World&) { base::not_built("sim::law::patrol::patrol_cars"); }
 
-}  // namespace sim::patrol
+}  // namespace sim::law::patrol

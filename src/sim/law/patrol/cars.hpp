@@ -8,9 +8,9 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::patrol {
+namespace sim::law::patrol {
 
 // The police and FBI cars to tick this tick, in order.
 std::vector<world::object::ObjId> patrol_cars(world::World& world);
 
-}  // namespace sim::patrol
+}  // namespace sim::law::patrol

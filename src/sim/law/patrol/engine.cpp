@@ -1,6 +1,6 @@
-#include "sim/patrol/engine.hpp"
+#include "sim/law/patrol/engine.hpp"
 
-namespace sim::patrol::engine {
+namespace sim::law::patrol::engine {
 
 namespace {
 
@@ -62,4 +62,4 @@ bool fire_frame(std::uint8_t weapon, std::uint8_t action, std::uint8_t frame) {
   }
 }
 
-}  // namespace sim::patrol::engine
+}  // namespace sim::law::patrol::engine

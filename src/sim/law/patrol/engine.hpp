@@ -2,7 +2,7 @@
 // The pace and firing rules that the gang squads share with the police.
 #include <cstdint>
 
-namespace sim::patrol::engine {
+namespace sim::law::patrol::engine {
 
 // What keep_pace needs of a walking person and the leader it follows.
 struct PaceInput {
@@ -37,4 +37,4 @@ PaceAnswer keep_pace(const PaceInput& in);
 // gang people's callers pass their look group) fires.
 bool fire_frame(std::uint8_t weapon, std::uint8_t action, std::uint8_t frame);
 
-}  // namespace sim::patrol::engine
+}  // namespace sim::law::patrol::engine

@@ -7,28 +7,28 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
 // A message to a policeman or an FBI agent; `settings` packs the fault
 // flags GB2, GP4 and GQ10 into bits 0-7, 8-15 and 16-23.
-void officer_message(tick::people::Person& person, world::World& world, tick::people::PeopleRun& run,
+void officer_message(people::Person& person, world::World& world, people::PeopleRun& run,
                      world::object::ObjId sender, std::uint8_t code, std::uint32_t settings);
 // Plans the walk to the person's first walking goal again.
-void replan_to_first_walk(tick::people::Person& person, world::World& world, tick::people::PeopleRun& run);
+void replan_to_first_walk(people::Person& person, world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer
 
-namespace sim::patrol::messages {
+namespace sim::law::patrol::messages {
 
 // A message to a police squad leader or an FBI leader.
-void boss_message(tick::people::Person& person, world::World& world, tick::people::PeopleRun& run,
+void boss_message(people::Person& person, world::World& world, people::PeopleRun& run,
                   world::object::ObjId sender, std::uint8_t code, std::uint32_t settings);
 // The leader's car arrived.
-void car_arrived(tick::people::Person& person, world::World& world, tick::people::PeopleRun& run);
+void car_arrived(people::Person& person, world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::patrol::messages
+}  // namespace sim::law::patrol::messages

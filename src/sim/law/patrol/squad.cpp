@@ -1,12 +1,12 @@
-#include "sim/patrol/squad.hpp"
+#include "sim/law/patrol/squad.hpp"
 
 #include "base/fatal.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::patrol::squad {
+namespace sim::law::patrol::squad {
 
-void police_fbi_tick_lod(world::World&, tick::people::PeopleRun&, std::uint32_t, tick::lod::Lod*) {
-  base::not_built("sim::patrol::squad::police_fbi_tick_lod");
+void police_fbi_tick_lod(world::World&, people::PeopleRun&, std::uint32_t, tick::lod::Lod*) {
+  base::not_built("sim::law::patrol::squad::police_fbi_tick_lod");
 }
 
 std::vector<world::object::ObjId> members(const world::World& w, world::object::ObjId leader) {
@@ -14,4 +14,4 @@ std::vector<world::object::ObjId> members(const world::World& w, world::object::
   return {list.begin(), list.end()};
 }
 
-}  // namespace sim::patrol::squad
+}  // namespace sim::law::patrol::squad

@@ -3,17 +3,17 @@
 #include <optional>
 #include <span>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/police_car/tile_mark.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/law/police_car/tile_mark.hpp"
 
 namespace sim::map {
 struct Map;
 }
 
-namespace sim::police_car {
+namespace sim::law::police_car {
 
 // The city map, or a copy with the change list applied (made in `copy`).
-const map::Map& go_to_map(const map::Map& city, std::span<const TileMark> changes, const behaviour::Pos& dest,
+const map::Map& go_to_map(const map::Map& city, std::span<const TileMark> changes, const map::behaviour::Pos& dest,
                           std::optional<map::Map>& copy);
 
-}  // namespace sim::police_car
+}  // namespace sim::law::police_car

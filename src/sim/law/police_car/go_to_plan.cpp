@@ -1,11 +1,11 @@
-#include "sim/police_car/go_to_plan.hpp"
+#include "sim/law/police_car/go_to_plan.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::police_car {
+namespace sim::law::police_car {
 
-std::vector<TileMark> go_to_plan(const map::Map&, rng::GameRng&, PlanRequest&) {
-  base::not_built("sim::police_car::go_to_plan");
+std::vector<TileMark> go_to_plan(const map::Map&, core::rng::GameRng&, PlanRequest&) {
+  base::not_built("sim::law::police_car::go_to_plan");
 }
 
-}  // namespace sim::police_car
+}  // namespace sim::law::police_car

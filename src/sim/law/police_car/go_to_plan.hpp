@@ -5,27 +5,27 @@
 #include <optional>
 #include <vector>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/map.hpp"
-#include "sim/path/path.hpp"
-#include "sim/police_car/tile_mark.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/path.hpp"
+#include "sim/law/police_car/tile_mark.hpp"
 
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::police_car {
+namespace sim::law::police_car {
 
 // The vehicle as the plan sees it; the plan changes it in place.
 struct PlanRequest {
-  std::vector<path::Waypoint> path;
+  std::vector<map::path::Waypoint> path;
   std::optional<map::Tile> tile;  // under the vehicle; none off the map
   std::uint32_t b0_word = 0;
   std::uint32_t b1_word = 0;  // bit 6: wait
   std::uint32_t b158_word = 0;
-  behaviour::Pos go_to = behaviour::Pos::none();  // the stored go-to position
-  behaviour::Pos pos;
-  behaviour::Pos dest;
+  map::behaviour::Pos go_to = map::behaviour::Pos::none();  // the stored go-to position
+  map::behaviour::Pos pos;
+  map::behaviour::Pos dest;
   std::uint8_t mode = 0;  // the driving mode
   bool has_plan = false;
   std::uint8_t plan_kind = 0;
@@ -35,6 +35,6 @@ struct PlanRequest {
 
 // Plans the stop and answers the tile marks; no marks: nothing changed
 // but the flag words.
-std::vector<TileMark> go_to_plan(const map::Map& map, rng::GameRng& rng, PlanRequest& request);
+std::vector<TileMark> go_to_plan(const map::Map& map, core::rng::GameRng& rng, PlanRequest& request);
 
-}  // namespace sim::police_car
+}  // namespace sim::law::police_car

@@ -1,11 +1,11 @@
-#include "sim/police_car/go_to_world.hpp"
+#include "sim/law/police_car/go_to_world.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::police_car {
+namespace sim::law::police_car {
 
-void go_to_world(world::World&, const map::Map&, world::object::ObjId, behaviour::Pos&) {
-  base::not_built("sim::police_car::go_to_world");
+void go_to_world(world::World&, const map::Map&, world::object::ObjId, map::behaviour::Pos&) {
+  base::not_built("sim::law::police_car::go_to_world");
 }
 
-}  // namespace sim::police_car
+}  // namespace sim::law::police_car

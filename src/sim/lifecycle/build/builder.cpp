@@ -1,4 +1,4 @@
-#include "sim/world/build/builder.hpp"
+#include "sim/lifecycle/build/builder.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -6,11 +6,11 @@
 #include <type_traits>
 #include <variant>
 
-namespace sim::world::build {
+namespace sim::lifecycle::build {
 
 namespace person = formats::save::objects::person;
 namespace vehicle = formats::save::objects::vehicle;
-using object::Lookup;
+using world::object::Lookup;
 
 namespace {
 
@@ -56,7 +56,7 @@ ObjId Builder::reserve() {
 
 void Builder::put(ObjId slot, MaybeOwner owner, ObjData data, std::vector<ChildList> children, Links links) {
   if (slot >= slots_.size() || slots_[slot]) base::fatal(base::cat("world: object slot ", slot, " filled twice"));
-  object::Object o = object::make(std::move(data), owner);
+  world::object::Object o = world::object::make(std::move(data), owner);
   o.children = std::move(children);
   o.links = std::move(links);
   slots_[slot] = std::move(o);
@@ -68,8 +68,8 @@ ObjId Builder::leaf(MaybeOwner owner, ObjData data, Links links) {
   return id;
 }
 
-std::vector<object::Object> Builder::into_objects() && {
-  std::vector<object::Object> out;
+std::vector<world::object::Object> Builder::into_objects() && {
+  std::vector<world::object::Object> out;
   out.reserve(slots_.size());
   for (auto& s : slots_) {
     if (!s) base::fatal("world: object slot never filled");
@@ -88,7 +88,7 @@ ObjId Builder::actor(Box<rec::Actor> r, const refs::ActorRefs* refs, MaybeOwner 
 }
 
 ObjId Builder::civ(ObjData data, const refs::CivRefs* refs, MaybeOwner owner) {
-  if (auto* t24 = data.get<object::Class::T24>(); t24 && t24->f_9a.has_value() && *t24->f_9a != 0) {
+  if (auto* t24 = data.get<world::object::Class::T24>(); t24 && t24->f_9a.has_value() && *t24->f_9a != 0) {
     std::uint32_t v = t24->f_90;
     std::uint32_t third = (v >> 16) & 0xFF;
     if (third == 0) third = 1;
@@ -324,10 +324,10 @@ void Builder::tree_node(Links& links, const refs::TreeNodeRefs& root, std::uint3
   }
 }
 
-std::pair<ObjId, GangTiles> Builder::gang(Box<rec::Gang> r, const refs::GangRefs* refs, MaybeOwner owner) {
+std::pair<ObjId, world::GangTiles> Builder::gang(Box<rec::Gang> r, const refs::GangRefs* refs, MaybeOwner owner) {
   ObjId self = reserve();
   Links links;
-  GangTiles tiles;
+  world::GangTiles tiles;
   if (refs) {
     L::hood_base(links, refs->base);
     for (std::size_t n = 0; n < refs->paths.size(); ++n) {
@@ -342,7 +342,7 @@ std::pair<ObjId, GangTiles> Builder::gang(Box<rec::Gang> r, const refs::GangRefs
       std::uint32_t counter = 0;
       tree_node(links, *refs->tree.root, counter);
     }
-    tiles = GangTiles{refs->tiles_1dc, refs->tiles_1fc, refs->tiles_21c, refs->tiles_23c, refs->tiles_25c};
+    tiles = world::GangTiles{refs->tiles_1dc, refs->tiles_1fc, refs->tiles_21c, refs->tiles_23c, refs->tiles_25c};
   }
   std::vector<ObjId> accountant, lawyer;
   if (r->t1a) {
@@ -572,4 +572,4 @@ ObjId Builder::object(chunks::Object o, const refs::ObjectRefs* refs) {
       o.v);
 }
 
-}  // namespace sim::world::build
+}  // namespace sim::lifecycle::build

@@ -12,20 +12,20 @@
 
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/refs.hpp"
-#include "sim/world/build/gang_tiles.hpp"
-#include "sim/world/build/links.hpp"
+#include "sim/world/gang_tiles.hpp"
+#include "sim/lifecycle/build/links.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world::build {
+namespace sim::lifecycle::build {
 
-using object::ChildList;
-using object::ObjData;
-using object::ObjId;
-using object::Owner;
-namespace rec = object::rec;
+using world::object::ChildList;
+using world::object::ObjData;
+using world::object::ObjId;
+using world::object::Owner;
+namespace rec = world::object::rec;
 namespace chunks = formats::save::objects::chunks;
 template <class T>
-using Box = object::Box<T>;
+using Box = world::object::Box<T>;
 using MaybeOwner = std::optional<Owner>;
 
 class Builder {
@@ -38,7 +38,7 @@ class Builder {
   // Fills a reserved slot; the game id comes from the data.
   void put(ObjId slot, MaybeOwner owner, ObjData data, std::vector<ChildList> children, Links links);
   // The objects in slot order; an unfilled slot stops the program.
-  std::vector<object::Object> into_objects() &&;
+  std::vector<world::object::Object> into_objects() &&;
   std::size_t size() const { return slots_.size(); }
 
   // Builds each record of a nested list with the reference record at its
@@ -79,7 +79,7 @@ class Builder {
   ObjId any_hood(formats::save::objects::person::AnyHood h, const refs::AnyHoodRefs* refs, MaybeOwner owner);
 
   // ---- gangs, groups, police, FBI ----
-  std::pair<ObjId, GangTiles> gang(Box<rec::Gang> r, const refs::GangRefs* refs, MaybeOwner owner);
+  std::pair<ObjId, world::GangTiles> gang(Box<rec::Gang> r, const refs::GangRefs* refs, MaybeOwner owner);
   // The links of one goal-tree node and its subtree, numbered in pre-order.
   static void tree_node(Links& links, const refs::TreeNodeRefs& node, std::uint32_t& counter);
   ObjId t20(Box<rec::Type20> r, const refs::CivRefs* refs, MaybeOwner owner);
@@ -108,7 +108,7 @@ class Builder {
   std::vector<ObjId> lone_vehicle(std::optional<formats::save::objects::vehicle::RoadVehicle>& v,
                                   const refs::VehicleRefs* refs, bool with_links, ObjId owner);
 
-  std::vector<std::optional<object::Object>> slots_;
+  std::vector<std::optional<world::object::Object>> slots_;
 };
 
-}  // namespace sim::world::build
+}  // namespace sim::lifecycle::build

@@ -1,11 +1,11 @@
-#include "sim/world/build/links.hpp"
+#include "sim/lifecycle/build/links.hpp"
 
-namespace sim::world::build {
+namespace sim::lifecycle::build {
 
-using object::Lookup;
-using object::Null;
-using object::Ref;
-using object::Unresolved;
+using world::object::Lookup;
+using world::object::Null;
+using world::object::Ref;
+using world::object::Unresolved;
 
 Ref target(const refs::OptId& id, Lookup how) {
   if (!id) return Ref(Null{});
@@ -15,7 +15,7 @@ Ref target(const refs::OptId& id, Lookup how) {
 Ref target(refs::Id id, Lookup how) { return Ref(Unresolved{id, how}); }
 
 void push(Links& out, std::string_view field, Ref to, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-  out.push_back(object::Link{field, {a, b, c}, to});
+  out.push_back(world::object::Link{field, {a, b, c}, to});
 }
 
 namespace {
@@ -77,4 +77,4 @@ void L::event(Links& out, const refs::CrimeEventRefs& r, std::uint32_t owner) {
     push(out, "+0x1C", target(r.links_1c[j].id), static_cast<std::uint32_t>(j), r.links_1c[j].b);
 }
 
-}  // namespace sim::world::build
+}  // namespace sim::lifecycle::build

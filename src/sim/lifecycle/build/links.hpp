@@ -8,19 +8,19 @@
 #include "formats/save/refs.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::world::build {
+namespace sim::lifecycle::build {
 
-using Links = std::vector<object::Link>;
+using Links = std::vector<world::object::Link>;
 namespace refs = formats::save::refs;
 
 // A target for a saved optional id: unresolved with the lookup when set,
 // null when not.
-object::Ref target(const refs::OptId& id, object::Lookup how = object::Lookup::ById);
+world::object::Ref target(const refs::OptId& id, world::object::Lookup how = world::object::Lookup::ById);
 // A target for an id of a plain list, always unresolved.
-object::Ref target(refs::Id id, object::Lookup how = object::Lookup::ById);
+world::object::Ref target(refs::Id id, world::object::Lookup how = world::object::Lookup::ById);
 
 // Appends one link.
-void push(Links& out, std::string_view field, object::Ref to, std::uint32_t a = 0, std::uint32_t b = 0,
+void push(Links& out, std::string_view field, world::object::Ref to, std::uint32_t a = 0, std::uint32_t b = 0,
           std::uint32_t c = 0);
 
 struct L {
@@ -42,4 +42,4 @@ struct L {
   static void event(Links& out, const refs::CrimeEventRefs& r, std::uint32_t owner);
 };
 
-}  // namespace sim::world::build
+}  // namespace sim::lifecycle::build

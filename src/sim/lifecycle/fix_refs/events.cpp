@@ -2,11 +2,11 @@
 // jurors, the victim and the single people.
 #include <algorithm>
 
-#include "sim/fix_refs.hpp"
-#include "sim/tick/order_chain.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
+#include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::fix_refs {
+namespace sim::lifecycle::fix_refs {
 
 using world::object::Class;
 using world::object::Link;
@@ -146,7 +146,7 @@ EventCleanupCounts crime_event_cleanup(world::World& w, ObjId event) {
   }
 
   for (ObjId p : dropped_witnesses)
-    tick::order_chain::set_flags64(w, p, tick::order_chain::flags64(w, p) & ~WITNESS_MARKS);
+    people::order_chain::set_flags64(w, p, people::order_chain::flags64(w, p) & ~WITNESS_MARKS);
   for (ObjId p : released) release_juror(w, p);
   return c;
 }
@@ -178,4 +178,4 @@ void release_juror(world::World& w, ObjId person) {
   }
 }
 
-}  // namespace sim::fix_refs
+}  // namespace sim::lifecycle::fix_refs

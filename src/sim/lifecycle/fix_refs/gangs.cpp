@@ -2,12 +2,12 @@
 // tree and court-case links, and the "any" list.
 #include <algorithm>
 
-#include "sim/actions.hpp"
-#include "sim/fix_refs.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/world/actions.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::fix_refs {
+namespace sim::lifecycle::fix_refs {
 
 using world::object::Class;
 using world::object::Link;
@@ -73,7 +73,7 @@ void any_fix(world::World& w, ObjId gang, GangFixCounts& c) {
   for (ObjId r : successors) {
     auto now = w.obj(gang).child_list("any");
     if (std::find(now.begin(), now.end(), r) != now.end()) continue;
-    actions::attach(w, r, gang, "any");
+    world::actions::attach(w, r, gang, "any");
     ++c.any_attached;
   }
 }
@@ -187,7 +187,7 @@ std::array<std::uint32_t, 3> gang_tree_fix(world::World& w, ObjId gang) {
                               [&](const auto& cs) { return static_cast<std::uint32_t>(cs.v_5) == event; });
     if (found == cases.end()) continue;
     auto index = static_cast<std::size_t>(found - cases.begin());
-    if (found->b_3 != 3 && world::calls().case_verdict(w, index) == 2) continue;
+    if (found->b_3 != 3 && lifecycle::calls().case_verdict(w, index) == 2) continue;
     w.game.chunk16.cases[index].b_4 = 0;
     w.obj_mut(gang).links[p].target = Null{};
     ++closed;
@@ -195,4 +195,4 @@ std::array<std::uint32_t, 3> gang_tree_fix(world::World& w, ObjId gang) {
   return {repointed, cleared, closed};
 }
 
-}  // namespace sim::fix_refs
+}  // namespace sim::lifecycle::fix_refs

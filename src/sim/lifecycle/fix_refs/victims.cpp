@@ -1,8 +1,8 @@
-#include "sim/fix_refs/victims.hpp"
+#include "sim/lifecycle/fix_refs/victims.hpp"
 
 #include "sim/world/world.hpp"
 
-namespace sim::fix_refs {
+namespace sim::lifecycle::fix_refs {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::uint8_t victim_count(const world::World& world, world::object::ObjId victim
   return static_cast<std::uint8_t>(n);
 }
 
-}  // namespace sim::fix_refs
+}  // namespace sim::lifecycle::fix_refs

@@ -11,7 +11,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::fix_refs {
+namespace sim::lifecycle::fix_refs {
 
 // One count per slot of the store, taken over the listed crime-event slots;
 // dead slots and other objects add nothing, a slot beyond the store stops
@@ -28,4 +28,4 @@ std::map<world::object::ObjId, std::uint32_t> victim_counts(const world::World& 
 // The count of one object, capped at 255.
 std::uint8_t victim_count(const world::World& world, world::object::ObjId victim);
 
-}  // namespace sim::fix_refs
+}  // namespace sim::lifecycle::fix_refs

@@ -1,16 +1,16 @@
-#include "sim/behaviour/rules.hpp"
+#include "sim/map/behaviour/rules.hpp"
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::behaviour {
+namespace sim::map::behaviour {
 
-bool walks_run(rng::GameRng& rng) { return (rng.next() & 63) == 0; }
+bool walks_run(core::rng::GameRng& rng) { return (rng.next() & 63) == 0; }
 
-bool start_goal_clears_flag(rng::GameRng& rng) { return (rng.next() & 7) == 0; }
+bool start_goal_clears_flag(core::rng::GameRng& rng) { return (rng.next() & 7) == 0; }
 
-std::uint8_t group_moves(rng::GameRng& rng) { return static_cast<std::uint8_t>((rng.next() & 6) + 8); }
+std::uint8_t group_moves(core::rng::GameRng& rng) { return static_cast<std::uint8_t>((rng.next() & 6) + 8); }
 
-std::uint8_t group_spot(rng::GameRng& rng, std::uint8_t c, std::uint8_t a, std::uint8_t b) {
+std::uint8_t group_spot(core::rng::GameRng& rng, std::uint8_t c, std::uint8_t a, std::uint8_t b) {
   if (c != a && c != b) return c;
   for (;;) {
     const auto s = static_cast<std::uint8_t>((rng.next() % 6) * 16 + 8);
@@ -18,13 +18,13 @@ std::uint8_t group_spot(rng::GameRng& rng, std::uint8_t c, std::uint8_t a, std::
   }
 }
 
-std::uint8_t death_action(std::uint8_t action, rng::GameRng& rng) {
+std::uint8_t death_action(std::uint8_t action, core::rng::GameRng& rng) {
   static constexpr std::uint8_t ACTIONS[8] = {23, 24, 25, 26, 28, 29, 30, 31};
   if (action == 12) return 23;
   return ACTIONS[rng.next() & 7];
 }
 
-bool spots_enemy_hood(rng::GameRng& rng, std::uint8_t a, std::uint8_t b) {
+bool spots_enemy_hood(core::rng::GameRng& rng, std::uint8_t a, std::uint8_t b) {
   return std::uint32_t{a} < std::uint32_t{b} + rng.next() % 63;
 }
 
@@ -41,7 +41,7 @@ std::pair<bool, std::size_t> nearest_enemy(std::span<const EnemyCandidate> candi
   return best;
 }
 
-IdleStep resident_idle_step(std::uint8_t state, rng::GameRng& rng) {
+IdleStep resident_idle_step(std::uint8_t state, core::rng::GameRng& rng) {
   switch (state) {
     case 1: return {static_cast<std::uint8_t>((rng.next() & 7) == 0 ? 1 : 2), 0};
     case 2: return {3, static_cast<std::uint16_t>(16 + (rng.next() & 31))};
@@ -51,7 +51,7 @@ IdleStep resident_idle_step(std::uint8_t state, rng::GameRng& rng) {
 }
 
 std::pair<std::uint8_t, std::uint8_t> stop_idle_action(std::uint8_t action, std::uint8_t set, std::uint8_t cls,
-                                                       std::uint32_t word, bool flag, rng::GameRng& rng) {
+                                                       std::uint32_t word, bool flag, core::rng::GameRng& rng) {
   if (action == 19 || action == 20) return {action, set};
   if (set == 8) {
     if (action == 6) return {7, 8};
@@ -72,4 +72,4 @@ std::pair<std::uint8_t, std::uint8_t> stop_idle_action(std::uint8_t action, std:
   }
 }
 
-}  // namespace sim::behaviour
+}  // namespace sim::map::behaviour

@@ -1,10 +1,10 @@
-#include "sim/behaviour/street_map.hpp"
+#include "sim/map/behaviour/street_map.hpp"
 
-#include "sim/draw_probe.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::behaviour {
+namespace sim::map::behaviour {
 
 std::optional<TileView> view_tile(const map::Map& m, std::int32_t x, std::int32_t y) {
   const map::Tile* t = m.tile(x, y);
@@ -36,7 +36,7 @@ namespace {
 bool may_enter(const TileView& v) { return v.kind >= 1 && v.kind <= 10 && (v.bits & 0x480) == 0 && v.low_bits == 0; }
 }  // namespace
 
-bool door_scan(rng::GameRng& rng, StreetMap& view, const TileView& building, std::int32_t x, std::int32_t y) {
+bool door_scan(core::rng::GameRng& rng, StreetMap& view, const TileView& building, std::int32_t x, std::int32_t y) {
   const std::uint32_t d = rng.next();
   const auto sides = view.door_sides(building.building_type);
   if (!sides) return false;
@@ -50,8 +50,8 @@ bool door_scan(rng::GameRng& rng, StreetMap& view, const TileView& building, std
   return false;
 }
 
-bool building_enterable(rng::GameRng& rng, StreetMap& view, std::int32_t x, std::int32_t y) {
-  draw_probe::note([&] { return base::cat("B ", x, ",", y, " seed=", base::hex(rng.state)); });
+bool building_enterable(core::rng::GameRng& rng, StreetMap& view, std::int32_t x, std::int32_t y) {
+  core::draw_probe::note([&] { return base::cat("B ", x, ",", y, " seed=", base::hex(rng.state)); });
   auto v = view.tile(x, y);
   if (!v || !may_enter(*v)) return false;
   if (x % 5 == 2 && y % 5 == 2) {
@@ -84,4 +84,4 @@ std::vector<std::pair<std::int16_t, std::int16_t>> look_around_order() {
   return out;
 }
 
-}  // namespace sim::behaviour
+}  // namespace sim::map::behaviour

@@ -10,11 +10,11 @@
 namespace sim::map {
 struct Map;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::behaviour {
+namespace sim::map::behaviour {
 
 // A tile as the behaviour rules see it: the tile, with the building
 // fields of its anchor tile where it has one on the map.
@@ -63,12 +63,12 @@ class MapStreets : public StreetMap {
 
 // A person can enter the building at (x, y) from a pavement street. One
 // draw once the building passed its tests.
-bool building_enterable(rng::GameRng& rng, StreetMap& view, std::int32_t x, std::int32_t y);
+bool building_enterable(core::rng::GameRng& rng, StreetMap& view, std::int32_t x, std::int32_t y);
 // Whether one of the doors of the building (its view at (x, y)) opens onto
 // a pavement street; one draw.
-bool door_scan(rng::GameRng& rng, StreetMap& view, const TileView& building, std::int32_t x, std::int32_t y);
+bool door_scan(core::rng::GameRng& rng, StreetMap& view, const TileView& building, std::int32_t x, std::int32_t y);
 
 // Offsets of the square -9..9 around a person, ring by ring (361 entries).
 std::vector<std::pair<std::int16_t, std::int16_t>> look_around_order();
 
-}  // namespace sim::behaviour
+}  // namespace sim::map::behaviour

@@ -1,10 +1,10 @@
-#include "sim/behaviour/walk.hpp"
+#include "sim/map/behaviour/walk.hpp"
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::behaviour {
+namespace sim::map::behaviour {
 
-std::int32_t walk_step(std::int8_t step, std::uint8_t speed, rng::GameRng& rng) {
+std::int32_t walk_step(std::int8_t step, std::uint8_t speed, core::rng::GameRng& rng) {
   const std::int32_t length = std::int32_t{step} * speed;
   if ((rng.next() & 31) != 0) return length;
   return length + static_cast<std::int32_t>(rng.next() % 3) - 1;
@@ -30,4 +30,4 @@ Pos walk_move(const Pos& pos, const Pos& target, std::int8_t dx, std::int8_t dy,
   return p;
 }
 
-}  // namespace sim::behaviour
+}  // namespace sim::map::behaviour

@@ -1,6 +1,6 @@
-#include "sim/gang_bits/seen_tags.hpp"
+#include "sim/map/gang_bits/seen_tags.hpp"
 
-namespace sim::gang_bits {
+namespace sim::map::gang_bits {
 
 std::uint8_t seen_tags_hi(const world::World& w, world::ObjId id) {
   const auto& table = w.wide_bits.seen_tags_high;
@@ -16,4 +16,4 @@ void set_seen_tags_hi(world::World& w, world::ObjId id, std::uint8_t value) {
     w.wide_bits.seen_tags_high[id] = nibble;
 }
 
-}  // namespace sim::gang_bits
+}  // namespace sim::map::gang_bits

@@ -6,7 +6,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::gang_bits {
+namespace sim::map::gang_bits {
 
 // Stores gang g's 4-bit value of the tile (wide gangs only).
 void set_tile_nibble(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint32_t g,
@@ -18,4 +18,4 @@ void tile_know_all(world::World& world, std::uint32_t block, std::uint32_t tile)
 // Gang g knows the tile (wide gangs only).
 void tile_mark(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint32_t g);
 
-}  // namespace sim::gang_bits
+}  // namespace sim::map::gang_bits

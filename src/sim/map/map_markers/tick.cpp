@@ -1,9 +1,9 @@
-#include "sim/map_markers/tick.hpp"
+#include "sim/map/map_markers/tick.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::map_markers {
+namespace sim::map::map_markers {
 
-void tick(world::World&) { base::not_built("sim::map_markers::tick"); }
+void tick(world::World&) { base::not_built("sim::map::map_markers::tick"); }
 
-}  // namespace sim::map_markers
+}  // namespace sim::map::map_markers

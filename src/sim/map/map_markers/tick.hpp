@@ -4,8 +4,8 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::map_markers {
+namespace sim::map::map_markers {
 
 void tick(world::World& world);
 
-}  // namespace sim::map_markers
+}  // namespace sim::map::map_markers

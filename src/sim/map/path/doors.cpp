@@ -1,12 +1,12 @@
-#include "sim/path/doors.hpp"
+#include "sim/map/path/doors.hpp"
 
 #include <array>
 
-#include "sim/path/network.hpp"
-#include "sim/rng.hpp"
-#include "sim/territory.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/map/territory.hpp"
 
-namespace sim::path {
+namespace sim::map::path {
 
 using behaviour::Pos;
 
@@ -135,7 +135,7 @@ bool pos_has_door(const map::Map& m, std::int32_t x, std::int32_t y) {
   return doors_onto_street(m, x, y, t);
 }
 
-bool door_scan(const map::Map& m, rng::GameRng& rng, Pos& pos, std::uint16_t type, std::uint8_t mask) {
+bool door_scan(const map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint16_t type, std::uint8_t mask) {
   const std::uint32_t start = rng.next() & 3;
   const auto sides = door_sides(m, type);
   for (std::uint32_t i = 0; i < 4; ++i) {
@@ -158,7 +158,7 @@ bool door_scan(const map::Map& m, rng::GameRng& rng, Pos& pos, std::uint16_t typ
   return false;
 }
 
-bool door_step(const map::Map& m, rng::GameRng& rng, Pos& pos, std::uint8_t mode) {
+bool door_step(const map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint8_t mode) {
   const map::Tile* t = tile_at(m, pos);
   if (mode == 1 && t && t->kind == 1) {
     auto [w, h] = search_area(m);
@@ -183,7 +183,7 @@ bool door_step(const map::Map& m, rng::GameRng& rng, Pos& pos, std::uint8_t mode
   return door_scan(m, rng, pos, t->building_type, mode);
 }
 
-bool street_spot_far(const map::Map& m, rng::GameRng& rng, Pos& pos) {
+bool street_spot_far(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   Pos found = pos;
   if (!street_door(m, rng, found)) return false;
   // The spot mirrored across the road at (nx, ny), else the far tile with
@@ -204,4 +204,4 @@ bool street_spot_far(const map::Map& m, rng::GameRng& rng, Pos& pos) {
   return true;
 }
 
-}  // namespace sim::path
+}  // namespace sim::map::path

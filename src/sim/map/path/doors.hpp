@@ -2,14 +2,14 @@
 // Anchors and doors of buildings, and the street spots in front of doors.
 #include <cstdint>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/path/grid.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/path/grid.hpp"
 
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::path {
+namespace sim::map::path {
 
 // ---- anchors ----
 // The anchor tile of a building tile (by its kind), else the tile itself.
@@ -29,20 +29,20 @@ bool has_door_street(const map::Map& map, std::int32_t x, std::int32_t y);
 // Moves pos onto the street spot in front of a door of building type t
 // whose street tile shares a bit with mask in flags28. One draw, and one
 // more when a door is found.
-bool door_scan(const map::Map& map, rng::GameRng& rng, behaviour::Pos& pos, std::uint16_t type, std::uint8_t mask);
+bool door_scan(const map::Map& map, core::rng::GameRng& rng, behaviour::Pos& pos, std::uint16_t type, std::uint8_t mask);
 
 // Moves the position onto the street spot in front of a door of the
 // building at it; true when one was found. Mode 1 walkers (searches nearby
 // doors from plain buildings and follows anchors), 2 vehicles.
-bool door_step(const map::Map& map, rng::GameRng& rng, behaviour::Pos& pos, std::uint8_t mode);
-inline bool street_door(const map::Map& map, rng::GameRng& rng, behaviour::Pos& pos) {
+bool door_step(const map::Map& map, core::rng::GameRng& rng, behaviour::Pos& pos, std::uint8_t mode);
+inline bool street_door(const map::Map& map, core::rng::GameRng& rng, behaviour::Pos& pos) {
   return door_step(map, rng, pos, 1);
 }
-inline bool road_door(const map::Map& map, rng::GameRng& rng, behaviour::Pos& pos) {
+inline bool road_door(const map::Map& map, core::rng::GameRng& rng, behaviour::Pos& pos) {
   return door_step(map, rng, pos, 2);
 }
 
 // The pavement spot across the street from the building's door.
-bool street_spot_far(const map::Map& map, rng::GameRng& rng, behaviour::Pos& pos);
+bool street_spot_far(const map::Map& map, core::rng::GameRng& rng, behaviour::Pos& pos);
 
-}  // namespace sim::path
+}  // namespace sim::map::path

@@ -7,10 +7,10 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/behaviour/pos.hpp"
-#include "sim/map.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/map.hpp"
 
-namespace sim::path {
+namespace sim::map::path {
 
 using Xy = std::pair<std::int32_t, std::int32_t>;
 
@@ -72,4 +72,4 @@ inline std::optional<Lane> lane_of(std::uint8_t street_kind) {
   return std::nullopt;
 }
 
-}  // namespace sim::path
+}  // namespace sim::map::path

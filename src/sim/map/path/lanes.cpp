@@ -1,12 +1,12 @@
-#include "sim/path/lanes.hpp"
+#include "sim/map/path/lanes.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "sim/path/doors.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::path {
+namespace sim::map::path {
 
 using behaviour::Pos;
 
@@ -20,7 +20,7 @@ bool inside_margin(const map::Map& m, std::int32_t x, std::int32_t y) {
 }
 }  // namespace
 
-void lane_spot(const map::Map& m, rng::GameRng& rng, Pos& pos) {
+void lane_spot(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   pos.sx = (rng.next() & 1) != 0 ? 72 : 24;
   pos.sy = (rng.next() & 1) != 0 ? 72 : 24;
   const map::Tile* t = tile_at(m, pos);
@@ -48,7 +48,7 @@ void lane_spot(const map::Map& m, rng::GameRng& rng, Pos& pos) {
   }
 }
 
-std::optional<Pos> find_stop_spiral(const map::Map& m, rng::GameRng& rng, std::uint8_t direction, std::uint8_t count,
+std::optional<Pos> find_stop_spiral(const map::Map& m, core::rng::GameRng& rng, std::uint8_t direction, std::uint8_t count,
                                     const map::Tile* tile, const Pos& start) {
   std::int32_t dx = 0, dy = 0;
   if (direction == 0) dy = -1;
@@ -92,7 +92,7 @@ std::optional<Pos> find_stop_spiral(const map::Map& m, rng::GameRng& rng, std::u
   }
 }
 
-std::optional<Pos> random_vehicle_destination(const map::Map& m, rng::GameRng& rng, std::optional<Xy> near,
+std::optional<Pos> random_vehicle_destination(const map::Map& m, core::rng::GameRng& rng, std::optional<Xy> near,
                                               std::uint32_t tries) {
   if (m.doors.empty()) return std::nullopt;
   static constexpr std::uint8_t THRESHOLD[10] = {10, 30, 140, 140, 110, 90, 70, 50, 30, 20};
@@ -139,4 +139,4 @@ std::optional<Pos> random_vehicle_destination(const map::Map& m, rng::GameRng& r
   return remembered;
 }
 
-}  // namespace sim::path
+}  // namespace sim::map::path

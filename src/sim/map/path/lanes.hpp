@@ -3,30 +3,30 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/path/grid.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/path/grid.hpp"
 
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::path {
+namespace sim::map::path {
 
 // Moves pos onto a stopping spot of its lane; a crossing (street kind 20)
 // takes a neighbouring lane. Two draws, and two more on a crossing.
-void lane_spot(const map::Map& map, rng::GameRng& rng, behaviour::Pos& pos);
+void lane_spot(const map::Map& map, core::rng::GameRng& rng, behaviour::Pos& pos);
 
 // The first lane tile of a square spiral from `start` where a vehicle can
 // stop, with the lane's stop offsets; none after 10000 steps. `direction`
 // and `count` are the vehicle's facing and its number of facing steps;
 // `tile` the tile it is on, when on the map.
-std::optional<behaviour::Pos> find_stop_spiral(const map::Map& map, rng::GameRng& rng, std::uint8_t direction,
+std::optional<behaviour::Pos> find_stop_spiral(const map::Map& map, core::rng::GameRng& rng, std::uint8_t direction,
                                                std::uint8_t count, const map::Tile* tile,
                                                const behaviour::Pos& start);
 
 // A random building with a vehicle door, by land value, within `tries`
 // draws of candidates; near a tile when one is given.
-std::optional<behaviour::Pos> random_vehicle_destination(const map::Map& map, rng::GameRng& rng,
+std::optional<behaviour::Pos> random_vehicle_destination(const map::Map& map, core::rng::GameRng& rng,
                                                          std::optional<Xy> near, std::uint32_t tries);
 
-}  // namespace sim::path
+}  // namespace sim::map::path

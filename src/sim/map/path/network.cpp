@@ -1,10 +1,10 @@
-#include "sim/path/network.hpp"
+#include "sim/map/path/network.hpp"
 
-#include "sim/path/grid.hpp"
-#include "sim/rng.hpp"
-#include "sim/territory.hpp"
+#include "sim/map/path/grid.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/map/territory.hpp"
 
-namespace sim::path {
+namespace sim::map::path {
 
 using behaviour::Pos;
 
@@ -20,7 +20,7 @@ bool walkable(const map::Map& m, std::int32_t x, std::int32_t y, bool strict) {
   return is_street(t) && walk_bits(t, strict);
 }
 
-void pavement_sub(const map::Map& m, rng::GameRng& rng, Pos& pos) {
+void pavement_sub(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   const map::Tile* t = tile_at(m, pos);
   if (!t || t->kind != 0 || (t->flags28 & 1) == 0) return;
   const bool in_tile = static_cast<std::uint8_t>(pos.sx) <= 95 && static_cast<std::uint8_t>(pos.sy) <= 95;
@@ -39,7 +39,7 @@ void pavement_sub(const map::Map& m, rng::GameRng& rng, Pos& pos) {
   pos.sy = static_cast<std::int8_t>(by + static_cast<std::int32_t>(d2 % 12));
 }
 
-void spiral_to_street(const map::Map& m, rng::GameRng& rng, Pos& pos) {
+void spiral_to_street(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   auto [w, h] = search_area(m);
   std::optional<Xy> found;
   territory::ring_walk(pos.x, pos.y, w, h, [&](std::int32_t x, std::int32_t y) {
@@ -52,7 +52,7 @@ void spiral_to_street(const map::Map& m, rng::GameRng& rng, Pos& pos) {
   pavement_sub(m, rng, pos);
 }
 
-void scan_to_street(const map::Map& m, rng::GameRng& rng, Pos& pos, std::int32_t dx, std::int32_t dy) {
+void scan_to_street(const map::Map& m, core::rng::GameRng& rng, Pos& pos, std::int32_t dx, std::int32_t dy) {
   auto [w, h] = search_area(m);
   std::int64_t x = std::int64_t{pos.x} + dx, y = std::int64_t{pos.y} + dy;
   while (x >= 0 && y >= 0 && x < w && y < h) {
@@ -69,7 +69,7 @@ void scan_to_street(const map::Map& m, rng::GameRng& rng, Pos& pos, std::int32_t
   spiral_to_street(m, rng, pos);
 }
 
-void snap_to_street(const map::Map& m, rng::GameRng& rng, Pos& pos, const Pos& target) {
+void snap_to_street(const map::Map& m, core::rng::GameRng& rng, Pos& pos, const Pos& target) {
   const map::Tile* t = tile_at(m, pos);
   if (!t || t->kind != 0) return spiral_to_street(m, rng, pos);
   const std::int32_t ex = behaviour::fine_dx(pos, target), ey = behaviour::fine_dy(pos, target);
@@ -114,4 +114,4 @@ void snap_to_street(const map::Map& m, rng::GameRng& rng, Pos& pos, const Pos& t
   spiral_to_street(m, rng, pos);
 }
 
-}  // namespace sim::path
+}  // namespace sim::map::path

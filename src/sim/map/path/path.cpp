@@ -1,15 +1,15 @@
-#include "sim/path/path.hpp"
+#include "sim/map/path/path.hpp"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
-#include "sim/path/doors.hpp"
-#include "sim/path/grid.hpp"
-#include "sim/path/network.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/path/grid.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::path {
+namespace sim::map::path {
 
 using behaviour::Pos;
 using behaviour::sign;
@@ -41,7 +41,7 @@ struct End {
   bool snapped = false;
   bool door = true;
 };
-End street_end(const map::Map& m, rng::GameRng& rng, const Pos& p, const Pos& other) {
+End street_end(const map::Map& m, core::rng::GameRng& rng, const Pos& p, const Pos& other) {
   End e{p};
   if (is_building(tile_at(m, p))) {
     e.building = true;
@@ -103,7 +103,7 @@ void straight(PathSteps& path, const map::Map& m, const Pos& p, const Pos& q, st
   }
 }
 
-bool plan_with(PathSteps& path, const map::Map& m, rng::GameRng& rng, const Pos& s, const Pos& e, std::uint8_t kind,
+bool plan_with(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos& s, const Pos& e, std::uint8_t kind,
                std::uint8_t second, bool gm2) {
   if (s.same_tile(e)) {
     straight(path, m, s, e, kind, 0);
@@ -123,7 +123,7 @@ bool plan_with(PathSteps& path, const map::Map& m, rng::GameRng& rng, const Pos&
   return walked && result;
 }
 
-bool walk(PathSteps& path, const map::Map& m, rng::GameRng& rng, const Pos& a, const Pos& b, std::uint8_t kind,
+bool walk(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& b, std::uint8_t kind,
           std::uint8_t second, std::uint8_t mode) {
   if (a.same_tile(b)) {
     straight(path, m, a, b, kind, 1);
@@ -145,7 +145,7 @@ bool walk(PathSteps& path, const map::Map& m, rng::GameRng& rng, const Pos& a, c
   }
 }
 
-std::optional<Pos> bridge(const map::Map& m, rng::GameRng& rng, const Pos& a, const Pos& t) {
+std::optional<Pos> bridge(const map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t) {
   if (a.x < 0 || a.x / 5 >= m.width) return std::nullopt;
   const std::int32_t home = a.x / 5;
   const std::int32_t c = t.x >= a.x ? 1 : -1;
@@ -169,7 +169,7 @@ std::optional<Pos> bridge(const map::Map& m, rng::GameRng& rng, const Pos& a, co
   return std::nullopt;
 }
 
-std::uint8_t river_leg(PathSteps& path, const map::Map& m, rng::GameRng& rng, const Pos& a, const Pos& t,
+std::uint8_t river_leg(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t,
                        std::uint8_t kind, std::uint8_t second, std::uint8_t mode) {
   std::int32_t lo = INT32_MAX, hi = INT32_MIN;
   for (std::int32_t col = std::min(a.x, t.x) / 5; col <= std::max(a.x, t.x) / 5; ++col) {
@@ -203,7 +203,7 @@ std::uint8_t river_leg(PathSteps& path, const map::Map& m, rng::GameRng& rng, co
   return 2;
 }
 
-bool leg(PathSteps& path, const map::Map& m, rng::GameRng& rng, const Pos& a, const Pos& t, std::uint8_t kind,
+bool leg(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t, std::uint8_t kind,
          std::uint8_t second, std::uint8_t mode) {
   const bool strict = mode != 0;
   auto open = [&](std::int32_t x, std::int32_t y) {
@@ -297,4 +297,4 @@ void add_stop(std::vector<Waypoint>& list, const Pos& s, std::uint8_t s1, std::u
   list.push_back(Waypoint{s, 2, s1, s2, 0, 0});
 }
 
-}  // namespace sim::path
+}  // namespace sim::map::path

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/path/switches.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/path/switches.hpp"
 
 namespace sim::map {
 struct Map;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::path {
+namespace sim::map::path {
 
 // One run of a street path: walk in direction (step_x, step_y) to `pos`.
 struct Goal {
@@ -55,25 +55,25 @@ std::string debug(const std::vector<Waypoint>& list);
 
 // Plans the runs from s to e; false when a needed door was not found or
 // the street part failed (the runs pushed so far stay).
-bool plan_with(PathSteps& path, const map::Map& map, rng::GameRng& rng, const behaviour::Pos& s,
+bool plan_with(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& s,
                const behaviour::Pos& e, std::uint8_t kind, std::uint8_t second, bool gm2);
-inline bool plan(PathSteps& path, const map::Map& map, rng::GameRng& rng, const behaviour::Pos& s,
+inline bool plan(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& s,
                  const behaviour::Pos& e, std::uint8_t kind, std::uint8_t second) {
   return plan_with(path, map, rng, s, e, kind, second, fix_gm2());
 }
 
 // The street part between two street points, over bridges where the ends
 // lie on opposite banks. Mode 1: only walkable streets.
-bool walk(PathSteps& path, const map::Map& map, rng::GameRng& rng, const behaviour::Pos& a, const behaviour::Pos& b,
+bool walk(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& a, const behaviour::Pos& b,
           std::uint8_t kind, std::uint8_t second, std::uint8_t mode);
 // Where to cross the river from a toward t.
-std::optional<behaviour::Pos> bridge(const map::Map& map, rng::GameRng& rng, const behaviour::Pos& a,
+std::optional<behaviour::Pos> bridge(const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& a,
                                      const behaviour::Pos& t);
 // Around the river's band: 1 done, 2 failed.
-std::uint8_t river_leg(PathSteps& path, const map::Map& map, rng::GameRng& rng, const behaviour::Pos& a,
+std::uint8_t river_leg(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& a,
                        const behaviour::Pos& t, std::uint8_t kind, std::uint8_t second, std::uint8_t mode);
 // One leg on one bank, built backwards from t.
-bool leg(PathSteps& path, const map::Map& map, rng::GameRng& rng, const behaviour::Pos& a, const behaviour::Pos& t,
+bool leg(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& a, const behaviour::Pos& t,
          std::uint8_t kind, std::uint8_t second, std::uint8_t mode);
 // The L-shaped walk from p to q: at most two runs.
 void straight(PathSteps& path, const map::Map& map, const behaviour::Pos& p, const behaviour::Pos& q,
@@ -83,4 +83,4 @@ void straight(PathSteps& path, const map::Map& map, const behaviour::Pos& p, con
 void add_stop(std::vector<Waypoint>& list, const behaviour::Pos& s, std::uint8_t s1, std::uint8_t s2,
               const behaviour::Pos& r);
 
-}  // namespace sim::path
+}  // namespace sim::map::path

@@ -1,11 +1,11 @@
 #pragma once
 // Switches of the route search.
-#include "sim/switch.hpp"
+#include "sim/core/switch.hpp"
 
-namespace sim::path {
+namespace sim::map::path {
 
-inline Switch FIX_GM2;
+inline core::Switch FIX_GM2;
 inline void set_fix_gm2(bool on) { FIX_GM2.set(on); }
 inline bool fix_gm2() { return FIX_GM2.on(); }
 
-}  // namespace sim::path
+}  // namespace sim::map::path

@@ -1,8 +1,8 @@
 // The goal step of a civilian by its head goal's kind.
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/goals/steps.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/goals/steps.hpp"
 
-namespace sim::tick::goals {
+namespace sim::people::goals {
 
 bool civilian_goal_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
   if (goals.empty()) return false;
@@ -16,4 +16,4 @@ bool civilian_goal_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
   }
 }
 
-}  // namespace sim::tick::goals
+}  // namespace sim::people::goals

@@ -8,15 +8,15 @@
 #include <optional>
 #include <span>
 
-#include "sim/police_car/tile_mark.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/goals/goal.hpp"
+#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/goals/goal.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 }
 
-namespace sim::tick::goals {
+namespace sim::people::goals {
 
 // A person's head goal as seen from outside: its reference (reference
 // kinds only), its kind and the u32 at offset 16.
@@ -59,7 +59,7 @@ class GoalCtx {
  public:
   virtual ~GoalCtx() = default;
 
-  virtual rng::GameRng& rng() = 0;
+  virtual core::rng::GameRng& rng() = 0;
   // 1 or more.
   virtual std::uint8_t speed() const = 0;
   // Entry k: the sine of k/256 turn times 65536, rounded.
@@ -94,9 +94,9 @@ class GoalCtx {
   virtual void release_held(std::uint32_t ref) = 0;
   virtual void step_back(GoalList& goals, people::Person& person) = 0;
   virtual std::uint8_t own_order() const = 0;
-  virtual std::span<const police_car::TileMark> tile_marks() const = 0;
+  virtual std::span<const law::police_car::TileMark> tile_marks() const = 0;
   virtual std::uint8_t weapon_of(std::uint32_t ref) = 0;
   virtual std::uint8_t shoot_body_of(std::uint32_t ref) = 0;
 };
 
-}  // namespace sim::tick::goals
+}  // namespace sim::people::goals

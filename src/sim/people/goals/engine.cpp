@@ -1,12 +1,12 @@
-#include "sim/tick/goals/engine.hpp"
+#include "sim/people/goals/engine.hpp"
 
 #include <cstdlib>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/people/person.hpp"
 
-namespace sim::tick::goals {
+namespace sim::people::goals {
 
 namespace {
 
@@ -444,4 +444,4 @@ void slot_80(Person& p, GoalList& goals, GoalCtx& ctx) {
   start_goal(p, goals, o != 0, ctx);
 }
 
-}  // namespace sim::tick::goals
+}  // namespace sim::people::goals

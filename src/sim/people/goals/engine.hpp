@@ -10,15 +10,15 @@
 #include <span>
 #include <utility>
 
-#include "sim/tick/goals/ctx.hpp"
-#include "sim/tick/goals/goal.hpp"
-#include "sim/tick/goals/switches.hpp"
+#include "sim/people/goals/ctx.hpp"
+#include "sim/people/goals/goal.hpp"
+#include "sim/people/goals/switches.hpp"
 
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 }
 
-namespace sim::tick::goals {
+namespace sim::people::goals {
 
 using people::Person;
 
@@ -66,4 +66,4 @@ void slot_80(Person& p, GoalList& goals, GoalCtx& ctx);
 // kind or an empty list.
 bool civilian_goal_tick(Person& p, GoalList& goals, GoalCtx& ctx);
 
-}  // namespace sim::tick::goals
+}  // namespace sim::people::goals

@@ -1,4 +1,4 @@
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/goal.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 
-namespace sim::tick::goals {
+namespace sim::people::goals {
 
 namespace {
 
@@ -150,4 +150,4 @@ const GoalList& drive_list(const GoalList& list) {
   return list;
 }
 
-}  // namespace sim::tick::goals
+}  // namespace sim::people::goals

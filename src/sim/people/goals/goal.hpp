@@ -8,7 +8,7 @@
 
 #include "formats/save/objects/field_types.hpp"
 
-namespace sim::tick::goals {
+namespace sim::people::goals {
 
 // A position inside a goal record or of a person: cell x and y, then the
 // two fine offsets (fine coordinate = cell * 96 + offset).
@@ -72,4 +72,4 @@ namespace goal_template {
 const std::array<Raw, 256>& T();
 }  // namespace goal_template
 
-}  // namespace sim::tick::goals
+}  // namespace sim::people::goals

@@ -1,8 +1,8 @@
-#include "sim/tick/goals/list.hpp"
+#include "sim/people/goals/list.hpp"
 
 #include <cstdlib>
 
-namespace sim::tick::goals::list {
+namespace sim::people::goals::list {
 
 namespace {
 
@@ -16,8 +16,8 @@ bool joinable(const Goal& g) { return is_walk(g) && !smoothed(g); }
 std::int32_t fine(std::int16_t tile, std::int8_t off) {
   return std::int32_t{tile} * 96 + static_cast<std::uint8_t>(off);
 }
-std::int32_t fine_x(const behaviour::Pos& p) { return fine(p.x, p.sx); }
-std::int32_t fine_y(const behaviour::Pos& p) { return fine(p.y, p.sy); }
+std::int32_t fine_x(const map::behaviour::Pos& p) { return fine(p.x, p.sx); }
+std::int32_t fine_y(const map::behaviour::Pos& p) { return fine(p.y, p.sy); }
 
 // Moves the target by d fine units along x (or y), normalised.
 void move_target(Goal& g, bool x_axis, std::int32_t d) {
@@ -29,17 +29,17 @@ void move_target(Goal& g, bool x_axis, std::int32_t d) {
   set_target(g, t);
 }
 
-behaviour::Pos previous(const GoalList& list, std::size_t at, const behaviour::Pos& start) {
+map::behaviour::Pos previous(const GoalList& list, std::size_t at, const map::behaviour::Pos& start) {
   return at == 0 ? start : target(list[at - 1]);
 }
 
 }  // namespace
 
-behaviour::Pos target(const Goal& g) { return behaviour::Pos::from_saved(g.pos(TARGET)); }
-void set_target(Goal& g, const behaviour::Pos& p) { g.set_pos(TARGET, p.to_saved()); }
+map::behaviour::Pos target(const Goal& g) { return map::behaviour::Pos::from_saved(g.pos(TARGET)); }
+void set_target(Goal& g, const map::behaviour::Pos& p) { g.set_pos(TARGET, p.to_saved()); }
 bool is_walk(const Goal& g) { return g.kind() == kind::WALK; }
 bool is_null_walk(const Goal& g) {
-  return is_walk(g) && (target(g) == behaviour::Pos::none() || (sx(g) == 0 && sy(g) == 0));
+  return is_walk(g) && (target(g) == map::behaviour::Pos::none() || (sx(g) == 0 && sy(g) == 0));
 }
 bool is_diagonal(const Goal& g) { return is_walk(g) && sx(g) != 0 && sy(g) != 0; }
 
@@ -58,7 +58,7 @@ void drop_null_walks(GoalList& list) {
     if (is_null_walk(list[i])) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-void merge_walks(GoalList& list, const behaviour::Pos& start, std::uint32_t& count) {
+void merge_walks(GoalList& list, const map::behaviour::Pos& start, std::uint32_t& count) {
   std::size_t e = 0;
   while (e + 1 < list.size()) {
     Goal& r = list[e];
@@ -99,7 +99,7 @@ void merge_walks(GoalList& list, const behaviour::Pos& start, std::uint32_t& cou
   }
 }
 
-std::uint32_t smooth(GoalList& list, const behaviour::Pos& start) {
+std::uint32_t smooth(GoalList& list, const map::behaviour::Pos& start) {
   drop_null_walks(list);
   if (list.size() < 2) return 0;
   std::uint32_t count = 0;
@@ -148,4 +148,4 @@ std::uint32_t smooth(GoalList& list, const behaviour::Pos& start) {
   return count;
 }
 
-}  // namespace sim::tick::goals::list
+}  // namespace sim::people::goals::list

@@ -3,10 +3,10 @@
 // on in one direction joined, square corners cut by a short diagonal.
 #include <cstdint>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/tick/goals/goal.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/people/goals/goal.hpp"
 
-namespace sim::tick::goals::list {
+namespace sim::people::goals::list {
 
 // Walk record fields.
 inline constexpr std::size_t FLAGS = 0x04, STEP_X = 0x08, STEP_Y = 0x09, TARGET = 0x0A, PATH_KIND = 0x10,
@@ -16,8 +16,8 @@ inline constexpr std::uint8_t STRAIGHT = 0x01, SMOOTHED = 0x02;
 inline constexpr std::int32_t SHORT = 8;
 
 // A goal's target bytes as a street position.
-behaviour::Pos target(const Goal& g);
-void set_target(Goal& g, const behaviour::Pos& p);
+map::behaviour::Pos target(const Goal& g);
+void set_target(Goal& g, const map::behaviour::Pos& p);
 bool is_walk(const Goal& g);
 bool is_null_walk(const Goal& g);
 bool is_diagonal(const Goal& g);
@@ -29,9 +29,9 @@ void normalise(std::int16_t& tile, std::int32_t offset, std::int8_t& out);
 void drop_null_walks(GoalList& list);
 // Joins neighbouring walks; a join that would not move forward drops the
 // first walk and, past the head, adds one to `count`.
-void merge_walks(GoalList& list, const behaviour::Pos& start, std::uint32_t& count);
+void merge_walks(GoalList& list, const map::behaviour::Pos& start, std::uint32_t& count);
 // drop_null_walks, merge_walks and the corner cuts; the joins past the head
 // that would not move forward.
-std::uint32_t smooth(GoalList& list, const behaviour::Pos& start);
+std::uint32_t smooth(GoalList& list, const map::behaviour::Pos& start);
 
-}  // namespace sim::tick::goals::list
+}  // namespace sim::people::goals::list

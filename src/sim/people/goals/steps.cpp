@@ -1,11 +1,11 @@
-#include "sim/tick/goals/steps.hpp"
+#include "sim/people/goals/steps.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "sim/tick/people/person.hpp"
+#include "sim/people/person.hpp"
 
-namespace sim::tick::goals {
+namespace sim::people::goals {
 
 namespace {
 
@@ -622,4 +622,4 @@ void flee_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
     }
 }
 
-}  // namespace sim::tick::goals
+}  // namespace sim::people::goals

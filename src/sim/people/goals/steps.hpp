@@ -10,11 +10,11 @@
 #include <functional>
 #include <optional>
 
-#include "sim/tick/goals/ctx.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/ctx.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/goals/goal.hpp"
 
-namespace sim::tick::goals {
+namespace sim::people::goals {
 
 void move_to_tick(Person& p, GoalList& goals, GoalCtx& ctx);
 void watch_tick(Person& p, GoalList& goals, GoalCtx& ctx);
@@ -43,4 +43,4 @@ void flee_tick(Person& p, GoalList& goals, GoalCtx& ctx);
 // A street cell away from the pursuer (signs of the way away), jittered.
 Pos flee_destination(const Pos& p, std::int32_t sx, std::int32_t sy, GoalCtx& ctx);
 
-}  // namespace sim::tick::goals
+}  // namespace sim::people::goals

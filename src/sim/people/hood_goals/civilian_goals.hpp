@@ -4,14 +4,14 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::hood_goals {
+namespace sim::people::hood_goals {
 
 void civilian_die_tick(people::Person& person, world::World& world, people::PeopleRun& run);
 void fire_tick(people::Person& person, world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::tick::hood_goals
+}  // namespace sim::people::hood_goals

@@ -10,13 +10,13 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
 struct PeopleTables;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::hood_goals {
+namespace sim::people::hood_goals {
 
 // Starts a gang person's head goal (facing, first animation step, draws).
 void start_goal(people::Person& person, world::World& world, people::PeopleRun& run);
@@ -30,4 +30,4 @@ std::optional<world::object::ObjId> find_enemy(people::Person& person, world::Wo
 void report_spotted(world::World& world, const people::PeopleTables& tables, world::object::ObjId person,
                     world::object::ObjId seen, const std::optional<formats::save::objects::person::RouteHead>& head);
 
-}  // namespace sim::tick::hood_goals
+}  // namespace sim::people::hood_goals

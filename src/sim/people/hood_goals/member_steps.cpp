@@ -1,20 +1,20 @@
-#include "sim/tick/hood_goals/member_steps.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::tick::hood_goals {
+namespace sim::people::hood_goals {
 
 void begin_dying(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::hood_goals::begin_dying");
+  base::not_built("sim::people::hood_goals::begin_dying");
 }
 void shoot_tick(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::hood_goals::shoot_tick");
+  base::not_built("sim::people::hood_goals::shoot_tick");
 }
 void hood_die_tick(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::hood_goals::hood_die_tick");
+  base::not_built("sim::people::hood_goals::hood_die_tick");
 }
 void hood_tail_tick(people::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::tick::hood_goals::hood_tail_tick");
+  base::not_built("sim::people::hood_goals::hood_tail_tick");
 }
 
-}  // namespace sim::tick::hood_goals
+}  // namespace sim::people::hood_goals

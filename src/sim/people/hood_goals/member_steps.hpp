@@ -4,12 +4,12 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::hood_goals {
+namespace sim::people::hood_goals {
 
 void begin_dying(people::Person& person, world::World& world, people::PeopleRun& run);
 // The head goal is a shooting goal (kind 3).
@@ -19,4 +19,4 @@ void hood_die_tick(people::Person& person, world::World& world, people::PeopleRu
 // The head goal is a tail (kind 6).
 void hood_tail_tick(people::Person& person, world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::tick::hood_goals
+}  // namespace sim::people::hood_goals

@@ -8,17 +8,17 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 }
 namespace sim::tick::run {
 struct TickState;
 }
 
-namespace sim::tick::hood_goals {
+namespace sim::people::hood_goals {
 
 // The seen list a hood or gang member keeps when the game is saved.
 std::vector<world::object::ObjId> prune(world::World& world, people::Person& person,
-                                        std::span<const world::object::ObjId> seen, run::TickState& tick);
+                                        std::span<const world::object::ObjId> seen, tick::run::TickState& tick);
 
-}  // namespace sim::tick::hood_goals
+}  // namespace sim::people::hood_goals

@@ -1,9 +1,9 @@
-#include "sim/tick/hood_goals/seen_marks.hpp"
+#include "sim/people/hood_goals/seen_marks.hpp"
 
 #include "base/fatal.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::hood_goals {
+namespace sim::people::hood_goals {
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr std::uint8_t SLOT_LIMIT = 8;
 }  // namespace
 
 void seen_by_gang(world::World&, world::object::ObjId, std::uint8_t) {
-  base::not_built("sim::tick::hood_goals::seen_by_gang");
+  base::not_built("sim::people::hood_goals::seen_by_gang");
 }
 
 void unseen_by_gang(world::World& world, world::object::ObjId person, std::uint8_t gang) {
@@ -29,4 +29,4 @@ void unseen_by_gang(world::World& world, world::object::ObjId person, std::uint8
   if (own) --rec->f_524;
 }
 
-}  // namespace sim::tick::hood_goals
+}  // namespace sim::people::hood_goals

@@ -8,7 +8,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::hood_goals {
+namespace sim::people::hood_goals {
 
 void seen_by_gang(world::World& world, world::object::ObjId person, std::uint8_t gang);
 // Counts the person (record types 0x1A to 0x1F) out of gang slot `gang`'s
@@ -16,4 +16,4 @@ void seen_by_gang(world::World& world, world::object::ObjId person, std::uint8_t
 // (`f_98`), its f_524 go down by one. The person's seen byte stays.
 void unseen_by_gang(world::World& world, world::object::ObjId person, std::uint8_t gang);
 
-}  // namespace sim::tick::hood_goals
+}  // namespace sim::people::hood_goals

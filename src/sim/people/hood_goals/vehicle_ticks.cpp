@@ -1,26 +1,26 @@
-#include "sim/tick/hood_goals/vehicle_ticks.hpp"
+#include "sim/people/hood_goals/vehicle_ticks.hpp"
 
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "base/fatal.hpp"
-#include "sim/car_riders.hpp"
-#include "sim/patrol/car_doors.hpp"
-#include "sim/path/grid.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/world_ctx.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/law/patrol/car_doors.hpp"
+#include "sim/map/path/grid.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::hood_goals {
+namespace sim::people::hood_goals {
 
 namespace {
 
-using behaviour::Pos;
+using map::behaviour::Pos;
 using goals::Goal;
 using people::PeopleRun;
 using people::Person;
@@ -66,7 +66,7 @@ bool road_vehicle(const World& w, ObjId id) {
 // seat beyond its doors.
 bool seat_ready(const World& w, ObjId car, std::uint8_t seat) {
   if (!road_vehicle(w, car) || seat >= w.obj(car).data.vehicle()->list_a.size()) return true;
-  return world::calls().door_open(w, car, seat);
+  return lifecycle::calls().door_open(w, car, seat);
 }
 
 void pop(Person& p) {
@@ -90,7 +90,7 @@ void follow(Person& p, const World& w, ObjId car) {
 }
 
 void place_at_door(Person& p, const World& w, const map::Map& m, ObjId car, std::uint8_t seat) {
-  const auto door = world::calls().door_pos(w, car, seat);
+  const auto door = lifecycle::calls().door_pos(w, car, seat);
   if (!door || p.bits_24b == STAYS_IN_PLACE) return;
   if (!m.on_map(door->x, door->y)) {
     p.street_kind = 54;
@@ -108,7 +108,7 @@ void engine_start(Person& p, World& w, const PeopleRun& run) {
 
 void plan_walk(Person& p, World& w, const PeopleRun& run, const Pos& to, std::uint8_t kind, std::uint8_t mode) {
   if (run.markers) run.markers->planned.insert({p.id, p.head->f_04});
-  world::calls().plan_path(map_of(run), w.rng, p, Pos::from_saved(p.pos), to, kind, mode);
+  lifecycle::calls().plan_path(map_of(run), w.rng, p, Pos::from_saved(p.pos), to, kind, mode);
 }
 
 // The route's flag word bits handed to path planning.
@@ -149,7 +149,7 @@ bool partner_blocks(const Person& p, const World& w, const PeopleRun& run) {
 }  // namespace
 
 std::uint8_t street_kind_at(const map::Map& m, const Pos& pos) {
-  const map::Tile* t = path::tile_at(m, pos);
+  const map::Tile* t = map::path::tile_at(m, pos);
   if (!t) return 54;
   return t->kind == 0 ? t->street_kind : 41;
 }
@@ -158,7 +158,7 @@ bool rides_as_passenger(const Person& p) { return p.head && (p.head->f_49 & 0x80
 
 void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
   if (p.goals.empty()) {
-    world::calls().hood_start_goal(p, w, run);
+    lifecycle::calls().hood_start_goal(p, w, run);
     return;
   }
   Goal& g = p.goals.front();
@@ -168,7 +168,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
     case GETTING_IN:
       if (!car) return;
       if (!seat_ready(w, *car, seat)) {
-        patrol::car_doors::request(w, *car, seat);
+        law::patrol::car_doors::request(w, *car, seat);
         return;
       }
       g.set_u8(CAR_PHASE, RIDING);
@@ -176,8 +176,8 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     case RIDING: {
       p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
-      if (p.tick_counter % 32 == 0) world::calls().prune_and_look(p, w, run);
-      if (p.tick_counter % 16 == 8) world::calls().deliver_pending(p, w, run);
+      if (p.tick_counter % 32 == 0) lifecycle::calls().prune_and_look(p, w, run);
+      if (p.tick_counter % 16 == 8) lifecycle::calls().deliver_pending(p, w, run);
       if (w.obj(p.id).cls != Class::T23) return;
       auto leader = w.obj(p.id).link("+0xBC");
       auto to = leader ? leader->to() : std::nullopt;
@@ -188,7 +188,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
     case GETTING_OUT:
       if (!car) return;
       if (!seat_ready(w, *car, seat)) {
-        patrol::car_doors::request(w, *car, seat);
+        law::patrol::car_doors::request(w, *car, seat);
         return;
       }
       place_at_door(p, w, map_of(run), *car, seat);
@@ -197,7 +197,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     default:
       pop(p);
-      world::calls().hood_start_goal(p, w, run);
+      lifecycle::calls().hood_start_goal(p, w, run);
   }
 }
 
@@ -210,7 +210,7 @@ void hoodbase_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     case RIDING:
       p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
-      if (p.tick_counter % 16 == 8) world::calls().deliver_pending(p, w, run);
+      if (p.tick_counter % 16 == 8) lifecycle::calls().deliver_pending(p, w, run);
       return;
     case GETTING_OUT: {
       const auto car = car_of(p.goals.front());
@@ -244,7 +244,7 @@ void civilian_vehicle_tick(Person& p, World& w, PeopleRun& run) {
     case GETTING_OUT: {
       if (car) follow(p, w, *car);
       back_on_street(p, w, run);
-      if (car && live(w, *car)) car_riders::remove_passenger(w, *car, p.id);
+      if (car && live(w, *car)) vehicles::car_riders::remove_passenger(w, *car, p.id);
       const Pos dest = Pos::from_saved(g.pos(CAR_DEST));
       pop(p);
       if (p.head) {
@@ -272,24 +272,24 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
     case GETTING_IN: {
       if (!car) return;
       bool ready = seat_ready(w, *car, seat);
-      patrol::car_doors::request(w, *car, seat);
+      law::patrol::car_doors::request(w, *car, seat);
       for (const Person& m : squad) ready = ready && in_car_past_getting_in(head_through_compound(m));
       if (!ready || partner_blocks(p, w, run)) return;
       park(p, w, run);
       g.set_u8(CAR_PHASE, RIDING);
       if (!rides_as_passenger(p)) {
-        patrol::car_doors::close_all(w, *car);
-        car_riders::add_passenger(w, *car, p.id);
+        law::patrol::car_doors::close_all(w, *car);
+        vehicles::car_riders::add_passenger(w, *car, p.id);
         Pos dest = Pos::from_saved(g.pos(CAR_DEST));
-        world::calls().go_to_world(w, map_of(run), *car, dest);
+        lifecycle::calls().go_to_world(w, map_of(run), *car, dest);
         g.set_pos(CAR_DEST, dest.to_saved());
       }
       return;
     }
     case RIDING:
-      world::calls().hood_tick(p, w, run);
+      lifecycle::calls().hood_tick(p, w, run);
       if (!car) return;
-      if (!rides_as_passenger(p)) patrol::car_doors::close_all(w, *car);
+      if (!rides_as_passenger(p)) law::patrol::car_doors::close_all(w, *car);
       follow(p, w, *car);
       return;
     case GETTING_OUT: {
@@ -300,31 +300,31 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
         waits = waits || (h && h->kind() == goals::kind::CAR);
       }
       if (waits) {
-        patrol::car_doors::request(w, *car, seat);
+        law::patrol::car_doors::request(w, *car, seat);
         return;
       }
       place_at_door(p, w, map_of(run), *car, seat);
       back_on_street(p, w, run);
-      car_riders::remove_passenger(w, *car, p.id);
+      vehicles::car_riders::remove_passenger(w, *car, p.id);
       const Pos dest = Pos::from_saved(g.pos(CAR_DEST));
       pop(p);
       if (p.head) {
         const Pos target = Pos::from_saved(p.head->pos_14);
         const Pos here = Pos::from_saved(p.pos);
-        const bool far = std::abs(behaviour::fine_dx(here, target)) > 575 ||
-                         std::abs(behaviour::fine_dy(here, target)) > 575;
+        const bool far = std::abs(map::behaviour::fine_dx(here, target)) > 575 ||
+                         std::abs(map::behaviour::fine_dy(here, target)) > 575;
         const bool keeps_walk = p.head->f_10 == MODE_FAR_WALK && !p.goals.empty() &&
                                 p.goals.front().kind() == goals::kind::COMPOUND && far;
         if (!keeps_walk) plan_walk(p, w, run, dest, path_kind(p), path_mode(p));
       }
-      patrol::car_doors::close_all(w, *car);
-      world::calls().copy_order_to_squad(p, w, run);
+      law::patrol::car_doors::close_all(w, *car);
+      lifecycle::calls().copy_order_to_squad(p, w, run);
       return;
     }
     default:
       pop(p);
-      world::calls().hood_start_goal(p, w, run);
+      lifecycle::calls().hood_start_goal(p, w, run);
   }
 }
 
-}  // namespace sim::tick::hood_goals
+}  // namespace sim::people::hood_goals

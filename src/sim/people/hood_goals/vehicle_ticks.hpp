@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 
 namespace sim::world {
 struct World;
@@ -15,12 +15,12 @@ struct World;
 namespace sim::map {
 struct Map;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::tick::hood_goals {
+namespace sim::people::hood_goals {
 
 // The goal's fields.
 inline constexpr std::size_t CAR_REF = 0x08, CAR_PHASE = 0x0C, CAR_DEST = 0x10, CAR_SEAT = 0x16;
@@ -41,6 +41,6 @@ bool rides_as_passenger(const people::Person& person);
 
 // The street kind under a point: the tile's on a street, 41 on another
 // tile, 54 off the map.
-std::uint8_t street_kind_at(const map::Map& map, const behaviour::Pos& pos);
+std::uint8_t street_kind_at(const map::Map& map, const map::behaviour::Pos& pos);
 
-}  // namespace sim::tick::hood_goals
+}  // namespace sim::people::hood_goals

@@ -1,22 +1,22 @@
 // The message handlers by person kind and the close-combat code rule.
-#include "sim/message_log.hpp"
-#include "sim/patrol/officer/links.hpp"
-#include "sim/patrol/officer/message.hpp"
-#include "sim/patrol/officer/view.hpp"
-#include "sim/tick/attack/turf.hpp"
-#include "sim/tick/gangster_orders.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/melee.hpp"
-#include "sim/tick/messages.hpp"
-#include "sim/tick/messages_rules.hpp"
-#include "sim/tick/officer_die/park_car.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/world_ctx.hpp"
-#include "sim/tick/stand_up.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/messages.hpp"
+#include "sim/law/patrol/officer/view.hpp"
+#include "sim/combat/attack/turf.hpp"
+#include "sim/orders/gangster_orders.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/combat/melee.hpp"
+#include "sim/people/messages/messages.hpp"
+#include "sim/people/messages/rules.hpp"
+#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/people/stand_up.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::messages {
+namespace sim::people::messages {
 
 namespace {
 
@@ -29,7 +29,7 @@ std::optional<std::uint8_t> class_of(const world::World& w, ObjId id) {
 }
 
 void log_under_attack(const people::Person& p, world::World& w) {
-  if (has_gang(p)) message_log::under_attack(w, p.id, p.hood_flags, behaviour::Pos::from_saved(p.pos));
+  if (has_gang(p)) news::message_log::under_attack(w, p.id, p.hood_flags, map::behaviour::Pos::from_saved(p.pos));
 }
 
 // A gangster's reaction to the sender by the sender's class.
@@ -37,19 +37,19 @@ void react_to(people::Person& p, world::World& w, people::PeopleRun& run, ObjId 
   const auto c = class_of(w, sender);
   if (!c) return;
   if (law(*c)) {
-    gangster_orders::fight_officers(p, w, run, sender);
+    orders::gangster_orders::fight_officers(p, w, run, sender);
   } else if (*c == kind::GANGSTER || *c == kind::LIEUTENANT) {
-    gangster_orders::fight_gang(p, w, run, sender, 0, code);
+    orders::gangster_orders::fight_gang(p, w, run, sender, 0, code);
   } else if (*c == kind::HOOD) {
-    if (const auto boss = patrol::officer::link_obj(w, sender, "+0xBC"))
-      gangster_orders::fight_gang(p, w, run, *boss, 0, code);
+    if (const auto boss = law::patrol::officer::link_obj(w, sender, "+0xBC"))
+      orders::gangster_orders::fight_gang(p, w, run, *boss, 0, code);
   }
 }
 
 // Code 3 while riding: an armed gangster has its car parked.
 void park_when_armed(const people::Person& p, world::World& w) {
   if (stays_out(p) || !armed(w, p.id)) return;
-  if (const auto car = patrol::officer::link_obj(w, p.id, "+0x154")) officer_die::park_car(w, *car);
+  if (const auto car = law::patrol::officer::link_obj(w, p.id, "+0x154")) combat::officer_die::park_car(w, *car);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void person_on_message(people::Person& p, world::World& w, people::PeopleRun& ru
     const std::uint8_t r = melee_codes(p.head.has_value(), p.flags64, p.goals, from_head ? &*from_head : nullptr,
                                        sender ? *sender + 1 : 0, code);
     if (r == 2) {
-      patrol::officer::replan_to_first_walk(p, w, run);
+      law::patrol::officer::replan_to_first_walk(p, w, run);
       stand_up::slot_b8(p, w, run);
     }
     if (r == 2 || r == 3) start_goal(p, w, run);
@@ -116,7 +116,7 @@ void person_on_message(people::Person& p, world::World& w, people::PeopleRun& ru
                                                                        : (other ? &*other : nullptr);
     goals::Goal* opponent_goal = opponent && opponent->head && !opponent->goals.empty() ? &opponent->goals.front()
                                                                                           : nullptr;
-    if (!p.goals.empty()) melee::receive(w, w.rng, p, p.goals.front(), opponent_goal);
+    if (!p.goals.empty()) combat::melee::receive(w, w.rng, p, p.goals.front(), opponent_goal);
     if (other) run.store(w, *other);
     if (from) {
       if (!from->goals.empty()) from->goals.front().set_u8(0x0E, p.goals.empty() ? 0 : p.goals.front().u8(0x0E));
@@ -170,7 +170,7 @@ void hood_on_message(people::Person& p, world::World& w, people::PeopleRun& run,
       const auto* e = w.obj(*sender).data.entity();
       const std::uint8_t sk = e ? e->kind : 0;
       if (sk != kind::GANGSTER && sk != kind::HOOD && sk != kind::LIEUTENANT) return;
-      const bool same = patrol::officer::link_obj(w, p.id, "+0x74") == patrol::officer::link_obj(w, *sender, "+0x74");
+      const bool same = law::patrol::officer::link_obj(w, p.id, "+0x74") == law::patrol::officer::link_obj(w, *sender, "+0x74");
       if (same) {
         if (boss_here)
           send_holding(p, w, run, *boss, sender, 0);
@@ -201,7 +201,7 @@ void gangster_on_message(people::Person& p, world::World& w, people::PeopleRun& 
   if ((own == Class::T1C || own == Class::T1F) && (flags_150(w, p.id) & 1) != 0) {
     if (code == 22 && sender && has_gang(p)) {
       const std::uint8_t k = class_of(w, *sender) == kind::POLICE_LEADER ? 4 : 5;
-      message_log::simple(w, k, p.id, p.hood_flags, behaviour::Pos::from_saved(p.pos));
+      news::message_log::simple(w, k, p.id, p.hood_flags, map::behaviour::Pos::from_saved(p.pos));
     }
     return;
   }
@@ -226,7 +226,7 @@ void gangster_on_message(people::Person& p, world::World& w, people::PeopleRun& 
       if (stays_out(p)) return;
       if (code == 4) log_under_attack(p, w);
       if (code == 0 && sender && (!p.head || p.head->f_10 != 1) && code0_fight_report(p, w, run, *sender)) {
-        if (const auto at = message_log::pos_of(w, *sender)) message_log::fight(w, p.id, p.hood_flags, *at);
+        if (const auto at = news::message_log::pos_of(w, *sender)) news::message_log::fight(w, p.id, p.hood_flags, *at);
       }
       if (!sender) return;
       react_to(p, w, run, *sender, code);
@@ -241,7 +241,7 @@ void gangster_on_message(people::Person& p, world::World& w, people::PeopleRun& 
     case 24:
     case 25: return;
     case 12:
-      if (sender) attack::turf_answer(p, w, run, *sender);
+      if (sender) combat::attack::turf_answer(p, w, run, *sender);
       return;
     case 21: look_around_message(p, w, run, sender); return;
     default: hood_on_message(p, w, run, sender, code); return;
@@ -251,9 +251,9 @@ void gangster_on_message(people::Person& p, world::World& w, people::PeopleRun& 
 bool code0_fight_report(people::Person& p, world::World& w, people::PeopleRun& run, ObjId sender) {
   if (!has_gang(p)) return false;
   const std::uint8_t own = gang_of(p.hood_flags);
-  const auto at = patrol::officer::shooting_at(w, sender);
+  const auto at = law::patrol::officer::shooting_at(w, sender);
   if (!at || *at == own) return false;
-  const auto v = patrol::officer::view(w, sender);
+  const auto v = law::patrol::officer::view(w, sender);
   if (!v) return false;
   const auto c = class_of(w, sender);
   if (c && *c >= kind::ACCOUNTANT && *c <= kind::LIEUTENANT && gang_of(v->gang_word) == own) return false;
@@ -261,4 +261,4 @@ bool code0_fight_report(people::Person& p, world::World& w, people::PeopleRun& r
   return goals::line_of_sight(ctx, p.pos, v->pos, false);
 }
 
-}  // namespace sim::tick::messages
+}  // namespace sim::people::messages

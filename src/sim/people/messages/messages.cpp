@@ -1,19 +1,19 @@
-#include "sim/tick/messages.hpp"
+#include "sim/people/messages/messages.hpp"
 
-#include "sim/patrol/officer/message.hpp"
-#include "sim/tick/messages_rules.hpp"
-#include "sim/patrol/officer/start_goal.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/goals/engine.hpp"
-#include "sim/tick/melee.hpp"
-#include "sim/tick/people/goal_links.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/world_ctx.hpp"
-#include "sim/tick/stand_up.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/law/patrol/messages.hpp"
+#include "sim/people/messages/rules.hpp"
+#include "sim/law/patrol/officer/start_goal.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/combat/melee.hpp"
+#include "sim/people/goal_links.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/people/stand_up.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::messages {
+namespace sim::people::messages {
 
 namespace {
 
@@ -57,7 +57,7 @@ void deliver_pending(people::Person& p, world::World& w, people::PeopleRun& run)
       }
       const auto [sender, code] = it->second.back();
       it->second.pop_back();
-      world::calls().on_message(p, w, run, sender, code);
+      lifecycle::calls().on_message(p, w, run, sender, code);
     }
   }
   if (p.kind == kind::HOOD && out_of_play(p)) return;
@@ -68,7 +68,7 @@ void deliver_pending(people::Person& p, world::World& w, people::PeopleRun& run)
   const auto* actor = w.obj(p.id).data.actor();
   const std::uint8_t code = actor ? actor->f_4c : 0;
   people::remove_pending(w.obj_mut(p.id).links);
-  world::calls().on_message(p, w, run, *sender, code);
+  lifecycle::calls().on_message(p, w, run, *sender, code);
 }
 
 void on_message(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
@@ -79,11 +79,11 @@ void on_message(people::Person& p, world::World& w, people::PeopleRun& run, std:
       const std::uint32_t settings = std::uint32_t{run.opt(Opt::GB2)} | std::uint32_t{run.opt(Opt::GP4)} << 8 |
                                      std::uint32_t{run.opt(Opt::GQ10)} << 16;
       if (leader(k))
-        patrol::messages::boss_message(p, w, run, *sender, code, settings);
+        law::patrol::messages::boss_message(p, w, run, *sender, code, settings);
       else
-        patrol::officer::officer_message(p, w, run, *sender, code, settings);
+        law::patrol::officer::officer_message(p, w, run, *sender, code, settings);
     } else if (code == CAR_ARRIVED && leader(k)) {
-      patrol::messages::car_arrived(p, w, run);
+      law::patrol::messages::car_arrived(p, w, run);
     } else if (run.stubs) {
       run.stubs->hit(NOTE_OFFICER_NO_SENDER);
     }
@@ -108,9 +108,9 @@ void on_message(people::Person& p, world::World& w, people::PeopleRun& run, std:
 
 void start_goal(people::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.kind == kind::GANGSTER || p.kind == kind::HOOD || p.kind == kind::LIEUTENANT) {
-    world::calls().hood_start_goal(p, w, run);
+    lifecycle::calls().hood_start_goal(p, w, run);
   } else if (law(p.kind)) {
-    patrol::officer::start_goal(p, w, run);
+    law::patrol::officer::start_goal(p, w, run);
   } else {
     people::WorldCtx ctx = run.ctx(w);
     goals::start_goal(p, p.goals, p.head.has_value(), ctx);
@@ -121,7 +121,7 @@ void send(world::World& w, people::PeopleRun& run, ObjId receiver, std::optional
   if (!live(w, receiver)) return;
   auto p = run.load(w, receiver);
   if (!p) return;
-  world::calls().on_message(*p, w, run, sender, code);
+  lifecycle::calls().on_message(*p, w, run, sender, code);
   run.store(w, *p);
 }
 
@@ -161,7 +161,7 @@ void ctx_message_with(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32
   switch (melee_codes(p->head.has_value(), p->flags64, p->goals, sender_head, sender,
                       static_cast<std::uint8_t>(code))) {
     case 1:
-      if (sender_head) melee::receive_in_ctx(ctx, *p, sender, *sender_head);
+      if (sender_head) combat::melee::receive_in_ctx(ctx, *p, sender, *sender_head);
       break;
     case 2:
       if (const auto* g = first_walk(p->goals)) {
@@ -178,4 +178,4 @@ void ctx_message_with(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32
   ctx.store(*p);
 }
 
-}  // namespace sim::tick::messages
+}  // namespace sim::people::messages

@@ -8,18 +8,18 @@
 #include <optional>
 #include <span>
 
-#include "sim/tick/goals/goal.hpp"
+#include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
 class WorldCtx;
-}  // namespace sim::tick::people
-namespace sim::tick::messages {
+}  // namespace sim::people
+namespace sim::people::messages {
 
 using world::object::ObjId;
 
@@ -109,4 +109,4 @@ void look_around_message(people::Person& person, world::World& world, people::Pe
 void gangster_car_arrived(people::Person& person, world::World& world, people::PeopleRun& run);
 void flee_from(people::Person& person, world::World& world, people::PeopleRun& run, ObjId sender);
 
-}  // namespace sim::tick::messages
+}  // namespace sim::people::messages

@@ -2,12 +2,12 @@
 // The small tests the message rules share.
 #include <cstdint>
 
-#include "sim/tick/messages.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
+#include "sim/people/messages/messages.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::messages::rules {
+namespace sim::people::messages::rules {
 
 inline constexpr std::uint32_t IGNORES_MESSAGES = 1u << 17;  // also: never flees
 inline constexpr std::uint32_t STAY_OUT = 0x80;
@@ -25,4 +25,4 @@ inline bool law(std::uint8_t k) { return k >= kind::POLICE && k <= kind::FBI_LEA
 inline bool close_combat_code(std::uint32_t c) { return c == 13 || c == 17 || c == 18 || c == 19; }
 inline bool live(const world::World& w, ObjId id) { return id < w.objects.size() && !w.is_dead(id); }
 
-}  // namespace sim::tick::messages::rules
+}  // namespace sim::people::messages::rules

@@ -3,22 +3,22 @@
 #include <array>
 #include <vector>
 
-#include "sim/car_riders.hpp"
-#include "sim/map.hpp"
-#include "sim/message_log.hpp"
-#include "sim/patrol/officer/links.hpp"
-#include "sim/patrol/officer/view.hpp"
-#include "sim/tick/gangster_orders.hpp"
-#include "sim/tick/goal_pool.hpp"
-#include "sim/tick/hood_goals/hood_goals.hpp"
-#include "sim/tick/messages.hpp"
-#include "sim/tick/messages_rules.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/map/map.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/officer/view.hpp"
+#include "sim/orders/gangster_orders.hpp"
+#include "sim/people/goal_pool.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/people/messages/messages.hpp"
+#include "sim/people/messages/rules.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::messages {
+namespace sim::people::messages {
 
 namespace {
 
@@ -103,7 +103,7 @@ bool in_melee(const people::Person& p, const world::World& w) {
   if (p.head && !p.goals.empty() && p.goals.front().kind() == goals::kind::MELEE) return true;
   if (p.kind != kind::GANGSTER && p.kind != kind::LIEUTENANT) return false;
   for (auto m : w.obj(p.id).child_list("hoods")) {
-    const auto v = patrol::officer::view(w, m);
+    const auto v = law::patrol::officer::view(w, m);
     if (v && v->has_head && v->head_kind == goals::kind::MELEE && v->has_route) return true;
   }
   return false;
@@ -154,39 +154,39 @@ void gangster_spotted(people::Person& p, world::World& w, people::PeopleRun& run
     return;
   }
   const ObjId target = run.opt(people::Opt::GB7) ? *sender : p.id;
-  gangster_orders::fight_gang(p, w, run, target, seen_head ? seen_head->f_10 : 0, code);
+  orders::gangster_orders::fight_gang(p, w, run, target, seen_head ? seen_head->f_10 : 0, code);
   if (code == 20 && has_gang(p)) {
-    message_log::seen(w, p.id, p.hood_flags, *sender);
+    news::message_log::seen(w, p.id, p.hood_flags, *sender);
     hood_goals::report_spotted(w, run.tables, p.id, *sender, seen_head);
   }
 }
 
 void look_around_message(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender) {
-  world::calls().prune_and_look(p, w, run);
+  lifecycle::calls().prune_and_look(p, w, run);
   const auto enemy = hood_goals::find_enemy(p, w, run, 0);
   if (!enemy || *enemy >= w.objects.size()) return;
   const auto c = record_class(w.obj(*enemy).cls);
   if (!c) return;
   if (law(*c)) {
     if (run.opt(people::Opt::GB8)) {
-      gangster_orders::fight_officers(p, w, run, *enemy);
+      orders::gangster_orders::fight_officers(p, w, run, *enemy);
     } else if (sender) {
-      gangster_orders::fight_officers(p, w, run, *sender);
+      orders::gangster_orders::fight_officers(p, w, run, *sender);
     } else if (run.stubs) {
       run.stubs->hit(NOTE_OFFICERS_NO_SENDER);
     }
   } else if (*c == kind::GANGSTER || *c == kind::LIEUTENANT) {
-    gangster_orders::fight_gang(p, w, run, *enemy, 0, 0);
+    orders::gangster_orders::fight_gang(p, w, run, *enemy, 0, 0);
   } else if (*c == kind::HOOD) {
-    if (const auto boss = patrol::officer::link_obj(w, *enemy, "+0xBC"))
-      gangster_orders::fight_gang(p, w, run, *boss, 0, 0);
+    if (const auto boss = law::patrol::officer::link_obj(w, *enemy, "+0xBC"))
+      orders::gangster_orders::fight_gang(p, w, run, *boss, 0, 0);
   }
 }
 
 void gangster_car_arrived(people::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if ((people::order_flags(*p.head) >> 10 & 31) == 6) {
-    if (const auto to = patrol::officer::link_obj(w, p.id, "route.+0x1C")) send(w, run, *to, std::nullopt, 6);
+    if (const auto to = law::patrol::officer::link_obj(w, p.id, "route.+0x1C")) send(w, run, *to, std::nullopt, 6);
   }
   if (is_gangster(w.obj(p.id).cls) && (flags_150(w, p.id) & 0x10) != 0) {
     p.goals.clear();
@@ -204,7 +204,7 @@ void gangster_car_arrived(people::Person& p, world::World& w, people::PeopleRun&
     run.store(w, *member);
   }
   own->set_u8(0x0C, 3);
-  if (const auto car = patrol::officer::link_obj(w, p.id, "+0x154")) car_riders::remove_passenger(w, *car, p.id);
+  if (const auto car = law::patrol::officer::link_obj(w, p.id, "+0x154")) vehicles::car_riders::remove_passenger(w, *car, p.id);
 }
 
 void flee_from(people::Person& p, world::World& w, people::PeopleRun& run, ObjId sender) {
@@ -224,7 +224,7 @@ void flee_from(people::Person& p, world::World& w, people::PeopleRun& run, ObjId
   p.goals.clear();
   people::set_order_flags(*p.head, static_cast<std::uint16_t>(people::order_flags(*p.head) & ~(31u << 10)));
   goal_pool::alloc(p.id);
-  const auto v = patrol::officer::view(w, sender);
+  const auto v = law::patrol::officer::view(w, sender);
   const auto& other = v ? v->pos : p.pos;
   const std::int32_t dx = (std::int32_t{p.pos.x} - other.x) * 96 + (std::int32_t{p.pos.f_4} - other.f_4);
   const std::int32_t dy = (std::int32_t{p.pos.y} - other.y) * 96 + (std::int32_t{p.pos.f_5} - other.f_5);
@@ -237,4 +237,4 @@ void flee_from(people::Person& p, world::World& w, people::PeopleRun& run, ObjId
   start_goal(p, w, run);
 }
 
-}  // namespace sim::tick::messages
+}  // namespace sim::people::messages

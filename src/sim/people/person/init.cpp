@@ -1,13 +1,13 @@
-#include "sim/person/init.hpp"
+#include "sim/people/person/init.hpp"
 
 #include <algorithm>
 #include <tuple>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::person {
+namespace sim::people::person {
 
 namespace {
 
@@ -39,7 +39,7 @@ std::expected<PersonWorld, std::string> PersonWorld::make(Parts p, bool second_l
   return PersonWorld(p, second_lists);
 }
 
-std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_t kind, rng::GameRng& rng) {
+std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_t kind, core::rng::GameRng& rng) {
   auto [w, h] = map.size_in_blocks();
   if (w == 0 || h == 0) return std::nullopt;
   const std::uint64_t cols = std::uint64_t{w} * 5;
@@ -62,7 +62,7 @@ std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_
 }
 
 std::pair<std::uint32_t, std::uint16_t> body_reroll(const PersonWorld& pw, std::uint8_t group, std::uint8_t sex,
-                                                     std::uint8_t record_type, rng::GameRng& rng) {
+                                                     std::uint8_t record_type, core::rng::GameRng& rng) {
   std::uint32_t body = pw.draws().body_draw(group, sex, rng);
   const auto& lists = pw.anims().lists[pw.anims().index[body & 63]];
   std::uint16_t a = lists.a[rng.next() % lists.a.size()];
@@ -73,7 +73,7 @@ std::pair<std::uint32_t, std::uint16_t> body_reroll(const PersonWorld& pw, std::
   return {body, static_cast<std::uint16_t>(a * 4)};
 }
 
-CivilianInit civilian_init(const PersonWorld& pw, std::uint8_t record_type, rng::GameRng& rng) {
+CivilianInit civilian_init(const PersonWorld& pw, std::uint8_t record_type, core::rng::GameRng& rng) {
   CivilianInit c;
   c.actor = pw.draws().actor_init(pw.actor_settings(), HEAD_FLAGS, pw.counter(), rng);
   c.variant = static_cast<std::uint8_t>(rng.next() & 3);
@@ -94,7 +94,7 @@ CivilianInit civilian_init(const PersonWorld& pw, std::uint8_t record_type, rng:
 }
 
 HoodBaseInit hoodbase_init(const PersonWorld& pw, std::uint8_t record_type, const std::array<std::int32_t, 6>& p,
-                           std::uint32_t count, bool raise, std::uint8_t min_value, rng::GameRng& rng) {
+                           std::uint32_t count, bool raise, std::uint8_t min_value, core::rng::GameRng& rng) {
   for (std::size_t i : {1, 3, 5})
     if (p[i] == 0) base::fatal(base::cat("hoodbase_init: parameter P", i, " is 0"));
   if (count == 0) base::fatal("hoodbase_init: the count N is 0");
@@ -117,4 +117,4 @@ HoodBaseInit hoodbase_init(const PersonWorld& pw, std::uint8_t record_type, cons
   return h;
 }
 
-}  // namespace sim::person
+}  // namespace sim::people::person

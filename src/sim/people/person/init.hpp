@@ -9,15 +9,15 @@
 #include <string>
 #include <utility>
 
-#include "sim/new_business/actor_init.hpp"
-#include "sim/person/place_map.hpp"
-#include "sim/person/territory.hpp"
+#include "sim/economy/new_business/actor_init.hpp"
+#include "sim/people/person/place_map.hpp"
+#include "sim/people/person/territory.hpp"
 
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::person {
+namespace sim::people::person {
 
 // The new-business rules' draws of a new person's looks.
 class LookDraws {
@@ -25,11 +25,11 @@ class LookDraws {
   virtual ~LookDraws() = default;
   // The owner settings are five values: hostility base and range, fear
   // base and range, attitude base. Takes the next game id from `counter`.
-  virtual new_business::ActorInit actor_init(const std::array<std::int32_t, 5>& settings, std::uint32_t head_flags,
-                                             std::uint32_t& counter, rng::GameRng& rng) = 0;
-  virtual std::uint32_t body_draw(std::uint8_t group, std::uint8_t sex, rng::GameRng& rng) = 0;
+  virtual economy::new_business::ActorInit actor_init(const std::array<std::int32_t, 5>& settings, std::uint32_t head_flags,
+                                             std::uint32_t& counter, core::rng::GameRng& rng) = 0;
+  virtual std::uint32_t body_draw(std::uint8_t group, std::uint8_t sex, core::rng::GameRng& rng) = 0;
   // (face, face part); marks the face used.
-  virtual std::pair<std::uint8_t, std::uint8_t> face_pick(std::uint8_t group, std::uint8_t sex, rng::GameRng& rng) = 0;
+  virtual std::pair<std::uint8_t, std::uint8_t> face_pick(std::uint8_t group, std::uint8_t sex, core::rng::GameRng& rng) = 0;
 };
 
 // A body kind's two lists of animation values.
@@ -84,7 +84,7 @@ class PersonWorld {
 };
 
 struct CivilianInit {
-  new_business::ActorInit actor;  // its flags are the look byte: sex bit, then the look group
+  economy::new_business::ActorInit actor;  // its flags are the look byte: sex bit, then the look group
   std::uint32_t body = 0;
   std::array<std::uint8_t, 4> hostility4{};
   std::array<std::uint8_t, 4> fear4{};
@@ -113,21 +113,21 @@ struct HoodBaseInit {
 };
 
 // The common description of a new person of that record type.
-CivilianInit civilian_init(const PersonWorld& pw, std::uint8_t record_type, rng::GameRng& rng);
+CivilianInit civilian_init(const PersonWorld& pw, std::uint8_t record_type, core::rng::GameRng& rng);
 
 // A new body value and animation value (a multiple of 4).
 std::pair<std::uint32_t, std::uint16_t> body_reroll(const PersonWorld& pw, std::uint8_t group, std::uint8_t sex,
-                                                     std::uint8_t record_type, rng::GameRng& rng);
+                                                     std::uint8_t record_type, core::rng::GameRng& rng);
 
 // A random building tile with a usable door: of `kind`, or of any building
 // kind 2 to 11. Prefers tiles of high land value; none after 100 000 tries
 // or on a map without blocks (no draw then).
-std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_t kind, rng::GameRng& rng);
+std::optional<Tile> place_random(const PlaceMap& map, bool any_kind, std::uint8_t kind, core::rng::GameRng& rng);
 
 // A new gang member: skills p[0] + draw mod p[1] (raised to `min_value`
 // with `raise`), values p[2] + draw mod p[3], pick below `count`, extra
 // p[4] + draw mod p[5]. A range or count of 0 is a caller's error.
 HoodBaseInit hoodbase_init(const PersonWorld& pw, std::uint8_t record_type, const std::array<std::int32_t, 6>& p,
-                           std::uint32_t count, bool raise, std::uint8_t min_value, rng::GameRng& rng);
+                           std::uint32_t count, bool raise, std::uint8_t min_value, core::rng::GameRng& rng);
 
-}  // namespace sim::person
+}  // namespace sim::people::person

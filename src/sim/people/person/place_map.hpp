@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::person {
+namespace sim::people::person {
 
 class PlaceMap {
  public:
@@ -23,7 +23,7 @@ class PlaceMap {
   virtual std::optional<std::uint8_t> land_value(std::int32_t x, std::int32_t y) const = 0;
   // Whether a street spot in front of a door of the building at the tile
   // exists. Draws from the generator.
-  virtual bool street_door(std::int32_t x, std::int32_t y, rng::GameRng& rng) const = 0;
+  virtual bool street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const = 0;
 
  protected:
   PlaceMap() = default;
@@ -31,4 +31,4 @@ class PlaceMap {
   PlaceMap& operator=(const PlaceMap&) = default;
 };
 
-}  // namespace sim::person
+}  // namespace sim::people::person

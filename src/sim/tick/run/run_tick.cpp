@@ -4,22 +4,22 @@
 #include <chrono>
 #include <utility>
 
-#include "sim/draw_probe.hpp"
-#include "sim/goods_delivery.hpp"
-#include "sim/map_markers/tick.hpp"
-#include "sim/patrol/cars.hpp"
-#include "sim/patrol/squad.hpp"
-#include "sim/puffs.hpp"
-#include "sim/car_riders/deliver_out.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/economy/goods_delivery.hpp"
+#include "sim/map/map_markers/tick.hpp"
+#include "sim/law/patrol/cars.hpp"
+#include "sim/law/patrol/squad.hpp"
+#include "sim/combat/puffs.hpp"
+#include "sim/vehicles/car_riders/deliver_out.hpp"
 #include "sim/tick/frames.hpp"
-#include "sim/tick/train/train.hpp"
-#include "sim/tick/projectile.hpp"
-#include "sim/tick/run/birds.hpp"
+#include "sim/vehicles/train/train.hpp"
+#include "sim/combat/projectile.hpp"
+#include "sim/people/birds.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
-#include "sim/timing.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/core/timing.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::tick::run {
@@ -30,14 +30,14 @@ namespace cp = checkpoint;
 
 Phases Phases::standard() {
   Phases p;
-  p.patrol_cars = patrol::patrol_cars;
-  p.tick_deliveries = goods_delivery::tick_deliveries;
-  p.puffs = puffs::tick;
-  p.map_markers = map_markers::tick;
-  p.marker_tick = [](arrest_marker::Marker& m, World& w, people::Stubs& notes, bool squads) { m.tick(w, notes, squads); };
-  p.squad_tick = [](arrest_marker::Markers& m, World& w, people::PeopleRun& run, std::size_t i) { m.squad_tick(w, run, i); };
-  p.projectiles = projectile::world_step;
-  p.police_squads = patrol::squad::police_fbi_tick_lod;
+  p.patrol_cars = law::patrol::patrol_cars;
+  p.tick_deliveries = economy::goods_delivery::tick_deliveries;
+  p.puffs = combat::puffs::tick;
+  p.map_markers = map::map_markers::tick;
+  p.marker_tick = [](combat::arrest_marker::Marker& m, World& w, people::Stubs& notes, bool squads) { m.tick(w, notes, squads); };
+  p.squad_tick = [](combat::arrest_marker::Markers& m, World& w, people::PeopleRun& run, std::size_t i) { m.squad_tick(w, run, i); };
+  p.projectiles = combat::projectile::world_step;
+  p.police_squads = law::patrol::squad::police_fbi_tick_lod;
   return p;
 }
 
@@ -65,11 +65,11 @@ std::uint8_t world_speed(const World& w) { return w.speed == 0 ? 1 : w.speed; }
 // The wall time of one phase, added to the phase profiler while it is on.
 class Phase {
  public:
-  explicit Phase(std::string_view name) : name_(name), on_(timing::enabled()) {
+  explicit Phase(std::string_view name) : name_(name), on_(core::timing::enabled()) {
     if (on_) start_ = std::chrono::steady_clock::now();
   }
   ~Phase() {
-    if (on_) timing::add(name_, std::chrono::steady_clock::now() - start_);
+    if (on_) core::timing::add(name_, std::chrono::steady_clock::now() - start_);
   }
   Phase(const Phase&) = delete;
   Phase& operator=(const Phase&) = delete;
@@ -80,7 +80,7 @@ class Phase {
   std::chrono::steady_clock::time_point start_;
 };
 
-void probe(std::uint32_t tag, const World& w) { draw_probe::mark(tag, 0, w.rng.state); }
+void probe(std::uint32_t tag, const World& w) { core::draw_probe::mark(tag, 0, w.rng.state); }
 
 std::optional<std::uint8_t> life_state(const World& w, ObjId id) { return w.obj(id).data.life_state(); }
 
@@ -90,21 +90,21 @@ std::optional<std::uint8_t> life_state(const World& w, ObjId id) { return w.obj(
 void leave_queue(World& w, TickState& tick) {
   auto queue = std::exchange(w.retired_vehicles, {});
   for (ObjId id : queue) {
-    std::optional<vehicle_run::TurnCodes> codes;
+    std::optional<vehicles::vehicle_run::TurnCodes> codes;
     if (id < tick.leaves.size() && tick.leaves[id].present) {
       tick.leaves[id].present = 0;
       codes = tick.leaves[id].codes;
     }
-    world::calls().leave_on_map(w, id, codes, tick.map);
+    lifecycle::calls().leave_on_map(w, id, codes, tick.map);
   }
 }
 
-using train::decode_spark;
-using train::encode_spark;
+using vehicles::train::decode_spark;
+using vehicles::train::encode_spark;
 
-train::Engine engine_of(const formats::save::objects::vehicle::Train& t) {
+vehicles::train::Engine engine_of(const formats::save::objects::vehicle::Train& t) {
   const auto& v = t.base;
-  train::Engine e;
+  vehicles::train::Engine e;
   e.flags = decode_spark(v.b_0);
   e.game_id = v.f_64.v[7];
   e.stop_a = static_cast<std::int32_t>(t.f_164);
@@ -129,7 +129,7 @@ train::Engine engine_of(const formats::save::objects::vehicle::Train& t) {
   return e;
 }
 
-void put_engine(const train::Engine& e, formats::save::objects::vehicle::Train& t) {
+void put_engine(const vehicles::train::Engine& e, formats::save::objects::vehicle::Train& t) {
   auto& v = t.base;
   v.b_0 = encode_spark(e.flags);
   v.f_64.v[7] = e.game_id;
@@ -151,8 +151,8 @@ void put_engine(const train::Engine& e, formats::save::objects::vehicle::Train& 
   t.f_190 = e.carriages;
 }
 
-train::Carriage carriage_of(const formats::save::objects::vehicle::Vehicle& v) {
-  train::Carriage c;
+vehicles::train::Carriage carriage_of(const formats::save::objects::vehicle::Vehicle& v) {
+  vehicles::train::Carriage c;
   c.flags = decode_spark(v.b_0);
   c.game_id = v.f_64.v[7];
   c.x = v.base.pos.x;
@@ -165,7 +165,7 @@ train::Carriage carriage_of(const formats::save::objects::vehicle::Vehicle& v) {
   return c;
 }
 
-void put_carriage(const train::Carriage& c, formats::save::objects::vehicle::Vehicle& v) {
+void put_carriage(const vehicles::train::Carriage& c, formats::save::objects::vehicle::Vehicle& v) {
   v.b_0 = encode_spark(c.flags);
   v.f_64.v[7] = c.game_id;
   v.base.pos = formats::save::objects::Pos{c.x, c.y, c.sx, c.sy};
@@ -181,8 +181,8 @@ void train_step(World& w, TickState& tick) {
   namespace v = formats::save::objects::vehicle;
   const auto* rec = w.obj(id).data.get<Class::Train>();
   if (!rec) return;
-  train::Engine engine = engine_of(*rec);
-  std::array<train::Carriage, 4> cars{};
+  vehicles::train::Engine engine = engine_of(*rec);
+  std::array<vehicles::train::Carriage, 4> cars{};
   std::array<std::optional<ObjId>, 4> car_ids{};
   const auto listed = w.obj(id).child_list("carriages");
   for (std::size_t k = 0; k < 4 && k < listed.size(); ++k) {
@@ -197,7 +197,7 @@ void train_step(World& w, TickState& tick) {
     const std::size_t at = 11 * entry + 4;
     return at < table.size() ? table[at] : 0;
   };
-  train::Context ctx;
+  vehicles::train::Context ctx;
   ctx.next_game_id = &w.next_game_id;
   ctx.on_map = [&](std::int16_t x, std::int16_t y) { return tick.map.on_map(x, y); };
   ctx.engine_frames = [&](std::uint8_t anim) { return tick.vehicle_anims.engine_frames(anim); };
@@ -207,7 +207,7 @@ void train_step(World& w, TickState& tick) {
   ctx.engine_f48 = kind_byte(5);
   ctx.carriage_f48 = kind_byte(6);
   const std::uint32_t old_id = engine.game_id;
-  train::train_tick(engine, cars, ctx, w.rng);
+  vehicles::train::train_tick(engine, cars, ctx, w.rng);
   put_engine(engine, *w.obj_mut(id).data.get<Class::Train>());
   w.sync_game_id(id);
   if (engine.game_id != old_id) w.unlink_until_moved(id);
@@ -272,8 +272,8 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
     }
     lod.ghost_change = lod.ghost_mode(v, candidate);
     lod.far_now = thinned ? 1 : 0;
-    vehicle_run::prefetch_vehicles(w, copy, i);
-    draw_probe::mark_obj(tag, w, v);
+    vehicles::vehicle_run::prefetch_vehicles(w, copy, i);
+    core::draw_probe::mark_obj(tag, w, v);
     vehicle_tick(w, tick, v);
     lod.ghost_change = 0;
     lod.far_now = 0;
@@ -287,22 +287,22 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
 void junction_birds(World& w, TickState& tick, ObjId id) {
   const auto* rec = w.obj(id).data.get<Class::Junction>();
   if (!rec) return;
-  birds::Flock flock = birds::read(*rec);
-  const auto [n1, n2] = birds::follower_numbers(*rec);
-  const birds::Flock before = flock;
+  people::birds::Flock flock = people::birds::read(*rec);
+  const auto [n1, n2] = people::birds::follower_numbers(*rec);
+  const people::birds::Flock before = flock;
   const auto& map = tick.map;
-  birds::FrameLookup frames = [&](std::uint16_t t, std::uint8_t a, std::uint8_t d) {
+  people::birds::FrameLookup frames = [&](std::uint16_t t, std::uint8_t a, std::uint8_t d) {
     return tick.vehicle_anims.frames(t, a, d);
   };
-  birds::OnMap on_map = [&](std::int16_t x, std::int16_t y) { return map.on_map(x, y); };
+  people::birds::OnMap on_map = [&](std::int16_t x, std::int16_t y) { return map.on_map(x, y); };
   probe(cp::BIRDS, w);
-  const bool gone = birds::bird_fly(flock, world_speed(w), frames, on_map, w.rng);
-  birds::write(flock, *w.obj_mut(id).data.get<Class::Junction>());
+  const bool gone = people::birds::bird_fly(flock, world_speed(w), frames, on_map, w.rng);
+  people::birds::write(flock, *w.obj_mut(id).data.get<Class::Junction>());
   if (flock.leader.x != before.leader.x || flock.leader.y != before.leader.y) {
     w.walk_onto_tile(id);
     w.sync_tile(id);
   }
-  const std::array<std::pair<const std::optional<birds::Bird>*, const std::optional<birds::Bird>*>, 2> followers = {
+  const std::array<std::pair<const std::optional<people::birds::Bird>*, const std::optional<people::birds::Bird>*>, 2> followers = {
       {{&before.follower_1, &flock.follower_1}, {&before.follower_2, &flock.follower_2}}};
   const std::uint8_t numbers[2] = {n1, n2};
   for (std::size_t k = 0; k < 2; ++k) {
@@ -312,8 +312,8 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
   }
   if (!gone) return;
   const bool standard = map.width <= 40 && map.height <= 32;
-  birds::respawn_in(standard ? 40 : map.width, standard ? 32 : map.height, flock, w.rng);
-  birds::write(flock, *w.obj_mut(id).data.get<Class::Junction>());
+  people::birds::respawn_in(standard ? 40 : map.width, standard ? 32 : map.height, flock, w.rng);
+  people::birds::write(flock, *w.obj_mut(id).data.get<Class::Junction>());
   w.place_on_map(id);
   for (std::size_t k = 0; k < 2; ++k) {
     const auto& now = *followers[k].second;
@@ -324,11 +324,11 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
 }
 
 void sound_bursts(World& w) {
-  std::erase_if(w.sound_bursts, [](const SoundBurst& b) { return b.done; });
+  std::erase_if(w.sound_bursts, [](const people::SoundBurst& b) { return b.done; });
   for (std::size_t i = 0; i < w.sound_bursts.size(); ++i) {
     probe(cp::BURST, w);
     auto [play, kind] = w.sound_bursts[i].tick(w.rng);
-    if (play) world::calls().play_kind(w, w.sound_bursts[i].x, w.sound_bursts[i].y, kind);
+    if (play) lifecycle::calls().play_kind(w, w.sound_bursts[i].x, w.sound_bursts[i].y, kind);
   }
 }
 
@@ -345,8 +345,8 @@ void people_row(World& w, people::PeopleRun& run, std::size_t row, std::uint32_t
       remove_all(w.lists.rows[row], p);
       continue;
     }
-    draw_probe::mark_obj(tag, w, p);
-    world::calls().tick_object(w, p, run);
+    core::draw_probe::mark_obj(tag, w, p);
+    lifecycle::calls().tick_object(w, p, run);
   }
 }
 
@@ -374,8 +374,8 @@ void residents(World& w, TickState& tick, people::PeopleRun& run) {
     if (step.kind == lod::Step::Skip) continue;
     const std::uint8_t saved = w.speed;
     if (step.kind == lod::Step::Speed) w.speed = step.speed;
-    draw_probe::mark_obj(cp::ROW_0, w, p);
-    world::calls().tick_object(w, p, run);
+    core::draw_probe::mark_obj(cp::ROW_0, w, p);
+    lifecycle::calls().tick_object(w, p, run);
     w.speed = saved;
     lod.note(w, p);
   }
@@ -412,7 +412,7 @@ void fallen_hoods(World& w, people::PeopleRun& run) {
     } else if (auto g3 = existing(w, o, "+0x74")) {
       step = !listed(w.obj(*g3), "hoods_a", p) && !listed(w.obj(*g3), "hoods_b", p);
     }
-    if (step) world::calls().tick_object(w, p, run);
+    if (step) lifecycle::calls().tick_object(w, p, run);
   }
 }
 
@@ -430,15 +430,15 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
     phases.map_markers(w);
   }
 
-  w.drive_kit = vehicle_run::DriveKit{std::exchange(tick.leaves, {}), tick.scripts, tick.tangents};
+  w.drive_kit = vehicles::vehicle_run::DriveKit{std::exchange(tick.leaves, {}), tick.scripts, tick.tangents};
   tick.markers.whole_squads = tick.opt(TickOpt::GQ4) != 0;
   people::PeopleRun run = people_run(tick);
 
   Phase people("tick people");
   const std::vector<ObjId> actors = w.lists.rows[8];
   for (ObjId id : actors) {
-    draw_probe::mark_obj(cp::ACTOR, w, id);
-    world::calls().actor_tick(w, id, run);
+    core::draw_probe::mark_obj(cp::ACTOR, w, id);
+    lifecycle::calls().actor_tick(w, id, run);
   }
 
   const std::size_t markers = tick.markers.markers.size();
@@ -461,8 +461,8 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
     for (std::size_t i = 0; i < copy.size(); ++i) {
       people::prefetch_people(w, copy, i);
       people::prefetch_walk(w, copy, i);
-      draw_probe::mark_obj(tag, w, copy[i]);
-      world::calls().tick_object(w, copy[i], run);
+      core::draw_probe::mark_obj(tag, w, copy[i]);
+      lifecycle::calls().tick_object(w, copy[i], run);
     }
   }
   people_row(w, run, 4, cp::ROW_4, true);
@@ -471,20 +471,20 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   {
     const std::vector<ObjId> copy = w.lists.rows[15];
     for (ObjId p : copy) {
-      draw_probe::mark_obj(cp::ROW_15, w, p);
-      world::calls().tick_object(w, p, run);
+      core::draw_probe::mark_obj(cp::ROW_15, w, p);
+      lifecycle::calls().tick_object(w, p, run);
     }
   }
   fallen_hoods(w, run);
   for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
     probe(static_cast<std::uint32_t>(cp::GANG + 15 * slot), w);
-    world::calls().gang_tick(w, w.gang_slots[slot].gang, run);
+    lifecycle::calls().gang_tick(w, w.gang_slots[slot].gang, run);
   }
   probe(cp::SQUADS, w);
   phases.police_squads(w, run, 0, tick.lod.stride >= 2 ? &tick.lod : nullptr);
   if (w.lists.t20) {
-    draw_probe::mark_obj(cp::MAYOR, w, *w.lists.t20);
-    world::calls().tick_object(w, *w.lists.t20, run);
+    core::draw_probe::mark_obj(cp::MAYOR, w, *w.lists.t20);
+    lifecycle::calls().tick_object(w, *w.lists.t20, run);
   }
   if (w.drive_kit) tick.leaves = std::move(w.drive_kit->leaves);
   w.drive_kit.reset();
@@ -520,7 +520,7 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
     probe(static_cast<std::uint32_t>(cp::GANG_VEHICLES + 11 * slot), w);
     const auto vehicles = gang_vehicles(w, w.gang_slots[slot].gang);
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
-      vehicle_run::prefetch_vehicles(w, vehicles, i);
+      vehicles::vehicle_run::prefetch_vehicles(w, vehicles, i);
       vehicle_tick(w, tick, vehicles[i]);
     }
   }
@@ -551,7 +551,7 @@ TickReport run_tick_with(World& w, TickState& tick, const Phases& phases) {
   {
     Phase p("tick end");
     leave_queue(w, tick);
-    car_riders::deliver_out(w, tick);
+    vehicles::car_riders::deliver_out(w, tick);
     apply_tile_marks(w, tick);
   }
   clock.finish();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/person.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -17,7 +17,7 @@ struct World;
 namespace sim::tick::lod {
 struct Lod;
 }
-namespace sim::tick::vehicle {
+namespace sim::vehicles::vehicle {
 class SpriteFrames;
 }
 
@@ -41,11 +41,11 @@ struct TickReport {
 struct Phases {
   std::function<std::vector<ObjId>(world::World&)> patrol_cars;
   std::function<std::vector<std::string>(world::World&, TickState&, std::size_t)> tick_deliveries;
-  std::function<void(world::World&, const vehicle::SpriteFrames&)> puffs;
+  std::function<void(world::World&, const vehicles::vehicle::SpriteFrames&)> puffs;
   std::function<void(world::World&)> map_markers;
-  std::function<void(arrest_marker::Marker&, world::World&, people::Stubs&, bool)> marker_tick;
-  std::function<void(arrest_marker::Markers&, world::World&, people::PeopleRun&, std::size_t)> squad_tick;
-  std::function<void(world::World&, people::PeopleRun&, const vehicle::SpriteFrames&, bool)> projectiles;
+  std::function<void(combat::arrest_marker::Marker&, world::World&, people::Stubs&, bool)> marker_tick;
+  std::function<void(combat::arrest_marker::Markers&, world::World&, people::PeopleRun&, std::size_t)> squad_tick;
+  std::function<void(world::World&, people::PeopleRun&, const vehicles::vehicle::SpriteFrames&, bool)> projectiles;
   std::function<void(world::World&, people::PeopleRun&, std::uint32_t, lod::Lod*)> police_squads;
 
   // The subsystems' own operations.

@@ -15,8 +15,8 @@ TickState TickState::make(const world::World& w) {
   } else {
     t.people_anims = people::PeopleAnims::fallback();
   }
-  t.scripts = std::make_shared<const vehicle_move::Maneuvers>();
-  const trig::Tables trig = trig::Tables::build();
+  t.scripts = std::make_shared<const vehicles::vehicle_move::Maneuvers>();
+  const core::trig::Tables trig = core::trig::Tables::build();
   t.sin = trig.sine_256();
   t.tangents = trig.tangents;
   t.anim_index.reserve(w.tables.actions.rows.size());
@@ -41,7 +41,7 @@ TickState TickState::with_vehicle_sprites(const formats::vehicles::VehicleSprite
 }
 
 TickState TickState::with_vehicle_scripts(std::span<const formats::vehscript::Script> file) && {
-  scripts = std::make_shared<const vehicle_move::Maneuvers>(vehicle_move::Maneuvers::from_scripts(file));
+  scripts = std::make_shared<const vehicles::vehicle_move::Maneuvers>(vehicles::vehicle_move::Maneuvers::from_scripts(file));
   return std::move(*this);
 }
 

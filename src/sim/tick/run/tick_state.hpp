@@ -11,16 +11,16 @@
 #include "formats/people.hpp"
 #include "formats/vehicles.hpp"
 #include "formats/vehscript.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/arrest_marker.hpp"
+#include "sim/map/map.hpp"
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/tick/clock.hpp"
 #include "sim/tick/lod.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/stubs.hpp"
 #include "sim/tick/run/vehicle_anims.hpp"
-#include "sim/tick/vehicle_move/maneuvers.hpp"
-#include "sim/tick/vehicle_run/drive_kit.hpp"
-#include "sim/trig.hpp"
+#include "sim/vehicles/vehicle_move/maneuvers.hpp"
+#include "sim/vehicles/vehicle_run/drive_kit.hpp"
+#include "sim/core/trig.hpp"
 
 namespace sim::world {
 struct World;
@@ -37,17 +37,17 @@ struct TickState {
   people::PeopleAnims people_anims;
   VehicleAnims vehicle_anims;
   std::vector<people::AnimRow> anim_index;   // one row per look
-  std::array<std::int32_t, trig::SINE_LEN> sin{};  // the 256-direction table
+  std::array<std::int32_t, core::trig::SINE_LEN> sin{};  // the 256-direction table
   people::FlagTable person_flags;
-  std::vector<vehicle_run::PendingLeave> leaves;  // by object slot
-  arrest_marker::Markers markers;
+  std::vector<vehicles::vehicle_run::PendingLeave> leaves;  // by object slot
+  combat::arrest_marker::Markers markers;
   lod::Lod lod;
   std::array<std::uint8_t, TICK_OPTIONS> options{};
-  std::shared_ptr<const vehicle_move::Maneuvers> scripts;
+  std::shared_ptr<const vehicles::vehicle_move::Maneuvers> scripts;
   people::Stubs notes;
   std::uint64_t ticks = 0;  // ticks run since the state was built
   Clock clock;
-  std::array<std::int32_t, trig::EIGHTH> tangents{};
+  std::array<std::int32_t, core::trig::EIGHTH> tangents{};
   std::uint16_t last_order_id = 0;
 
   // The tick state of a world: its map, clock and tables; the sprite and

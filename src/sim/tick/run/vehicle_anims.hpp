@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/vehicles.hpp"
-#include "sim/tick/vehicle/sprite_frames.hpp"
+#include "sim/vehicles/vehicle/sprite_frames.hpp"
 
 namespace sim::tick::run {
 
@@ -17,7 +17,7 @@ struct PartFrames {
   bool operator==(const PartFrames&) const = default;
 };
 
-struct VehicleAnims : vehicle::SpriteFrames {
+struct VehicleAnims : vehicles::vehicle::SpriteFrames {
   std::vector<std::vector<std::vector<std::uint8_t>>> counts;  // [type][anim][dir], at most 255
   std::vector<std::vector<std::vector<PartFrames>>> parts;      // [type][part][dir]
 

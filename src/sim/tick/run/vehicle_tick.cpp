@@ -2,14 +2,14 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/draw_probe.hpp"
-#include "sim/car_riders/deliver_out.hpp"
-#include "sim/patrol/cars.hpp"
-#include "sim/patrol/squad.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/vehicles/car_riders/deliver_out.hpp"
+#include "sim/law/patrol/cars.hpp"
+#include "sim/law/patrol/squad.hpp"
 #include "sim/tick/frames.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/tick/tram/tram.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/vehicles/tram/tram.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::tick::run {
@@ -21,8 +21,8 @@ constexpr std::uint32_t CP_DRIVE = 0x611300;
 constexpr std::uint32_t CP_TRAM = 0x621020;
 }  // namespace
 
-vehicle_run::DriveCtx drive_ctx(TickState& tick) {
-  vehicle_run::DriveCtx c;
+vehicles::vehicle_run::DriveCtx drive_ctx(TickState& tick) {
+  vehicles::vehicle_run::DriveCtx c;
   c.scripts = tick.scripts.get();
   c.tangents = tick.tangents;
   c.tick = &tick;
@@ -39,22 +39,22 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
   if (w.is_dead(id)) return;
   const Class c = w.obj(id).cls;
   if (c == Class::Truck || c == Class::Car) {
-    draw_probe::mark_obj(CP_DRIVE, w, id);
+    core::draw_probe::mark_obj(CP_DRIVE, w, id);
     auto ctx = drive_ctx(tick);
-    world::calls().drive_with(w, ctx, id);
+    lifecycle::calls().drive_with(w, ctx, id);
     road_vehicle_facing(w, id);
     w.sync_tile(id);
-    car_riders::deliver_out(w, tick);
+    vehicles::car_riders::deliver_out(w, tick);
   } else if (c == Class::Tram) {
-    draw_probe::mark_obj(CP_TRAM, w, id);
-    if (tram::pre(w, id, tick)) {
-      draw_probe::mark_obj(CP_DRIVE, w, id);
+    core::draw_probe::mark_obj(CP_TRAM, w, id);
+    if (vehicles::tram::pre(w, id, tick)) {
+      core::draw_probe::mark_obj(CP_DRIVE, w, id);
       auto ctx = drive_ctx(tick);
-      world::calls().drive_with(w, ctx, id);
-      tram::post(w, id, tick);
+      lifecycle::calls().drive_with(w, ctx, id);
+      vehicles::tram::post(w, id, tick);
     }
     w.sync_tile(id);
-    car_riders::deliver_out(w, tick);
+    vehicles::car_riders::deliver_out(w, tick);
   }
 }
 
@@ -87,11 +87,11 @@ void road_vehicle_facing(world::World& w, ObjId id) {
   if (car_kind) rec->base.f_0f = 0;
 }
 
-bool road_vehicle_tick(world::World& w, vehicle_run::DriveCtx& ctx, ObjId id) {
+bool road_vehicle_tick(world::World& w, vehicles::vehicle_run::DriveCtx& ctx, ObjId id) {
   if (w.is_dead(id)) return true;
   const Class c = w.obj(id).cls;
   if (c != Class::Truck && c != Class::Car) return false;
-  world::calls().drive_with(w, ctx, id);
+  lifecycle::calls().drive_with(w, ctx, id);
   road_vehicle_facing(w, id);
   w.sync_tile(id);
   return true;
@@ -102,8 +102,8 @@ void police_fbi_vehicles(world::World& w, TickState& tick,
   for (ObjId id : cars(w)) vehicle_tick(w, tick, id);
 }
 
-void police_fbi_vehicles(world::World& w, TickState& tick) { police_fbi_vehicles(w, tick, patrol::patrol_cars); }
+void police_fbi_vehicles(world::World& w, TickState& tick) { police_fbi_vehicles(w, tick, law::patrol::patrol_cars); }
 
-void police_fbi_slow(world::World& w, people::PeopleRun& run) { patrol::squad::police_fbi_tick_lod(w, run, 0, nullptr); }
+void police_fbi_slow(world::World& w, people::PeopleRun& run) { law::patrol::squad::police_fbi_tick_lod(w, run, 0, nullptr); }
 
 }  // namespace sim::tick::run

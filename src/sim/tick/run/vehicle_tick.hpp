@@ -4,13 +4,13 @@
 #include <functional>
 #include <vector>
 
-#include "sim/tick/vehicle_run/drive.hpp"
+#include "sim/vehicles/vehicle_run/drive.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct PeopleRun;
 }
 
@@ -20,13 +20,13 @@ struct TickState;
 using world::object::ObjId;
 
 // The driving context of one vehicle from the tick state.
-vehicle_run::DriveCtx drive_ctx(TickState& tick);
+vehicles::vehicle_run::DriveCtx drive_ctx(TickState& tick);
 
 void vehicle_tick(world::World& world, TickState& tick, ObjId id);
 // The facing frames of a truck or car from its base frame and step.
 void road_vehicle_facing(world::World& world, ObjId id);
 // Drives a truck or car; yes for it and for a dead slot, no for others.
-bool road_vehicle_tick(world::World& world, vehicle_run::DriveCtx& ctx, ObjId id);
+bool road_vehicle_tick(world::World& world, vehicles::vehicle_run::DriveCtx& ctx, ObjId id);
 // The police and FBI cars' step.
 void police_fbi_vehicles(world::World& world, TickState& tick);
 void police_fbi_vehicles(world::World& world, TickState& tick,

@@ -1,15 +1,15 @@
-#include "sim/car_riders/deliver_out.hpp"
+#include "sim/vehicles/car_riders/deliver_out.hpp"
 
 #include <algorithm>
 
-#include "sim/car_riders.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/people/person.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::car_riders {
+namespace sim::vehicles::car_riders {
 
 using world::object::ObjId;
 
@@ -29,9 +29,9 @@ void deliver_out(world::World& w, tick::run::TickState& tick) {
     ObjId rider = riders.front();
     for (;;) {
       if (gets_out(w, rider))
-        if (auto person = tick::people::Person::load(w, rider)) {
+        if (auto person = people::Person::load(w, rider)) {
           person->flags64 |= tick.person_flags.bits(rider);
-          world::calls().on_message(*person, w, run, std::nullopt, CAR_ARRIVED);
+          lifecycle::calls().on_message(*person, w, run, std::nullopt, CAR_ARRIVED);
           run.store(w, *person);
         }
       riders = passengers(w, vehicle);
@@ -42,4 +42,4 @@ void deliver_out(world::World& w, tick::run::TickState& tick) {
   }
 }
 
-}  // namespace sim::car_riders
+}  // namespace sim::vehicles::car_riders

@@ -7,7 +7,7 @@ namespace sim::tick::run {
 struct TickState;
 }
 
-namespace sim::car_riders {
+namespace sim::vehicles::car_riders {
 
 // Takes the world's arrived vehicles (leaving the list empty) and tells
 // each getting-out rider of each, in rider order, that the car arrived
@@ -16,4 +16,4 @@ namespace sim::car_riders {
 // are passed over.
 void deliver_out(world::World& world, tick::run::TickState& tick);
 
-}  // namespace sim::car_riders
+}  // namespace sim::vehicles::car_riders

@@ -1,35 +1,35 @@
-#include "sim/tick/train/train.hpp"
+#include "sim/vehicles/train/train.hpp"
 
 #include <algorithm>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 #include "sim/tick/frames.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/lifecycle/calls.hpp"
 
-namespace sim::tick::train {
+namespace sim::vehicles::train {
 
 namespace {
 
-constexpr std::int32_t BLOCK_FINE = 5 * behaviour::FINE;  // a block row along the track
+constexpr std::int32_t BLOCK_FINE = 5 * map::behaviour::FINE;  // a block row along the track
 constexpr std::int32_t GAP = 132;                          // fine units between carriages
 
-std::int32_t track_pos(std::int16_t y, std::uint8_t sy) { return std::int32_t{y} * behaviour::FINE + sy; }
+std::int32_t track_pos(std::int16_t y, std::uint8_t sy) { return std::int32_t{y} * map::behaviour::FINE + sy; }
 
 // Carries a fine value (read as a signed byte) into its tile.
 void carry(std::int16_t& tile, std::int32_t fine, std::uint8_t& offset) {
   std::int8_t o = 0;
-  behaviour::Pos::carry(tile, static_cast<std::int8_t>(fine), o);
+  map::behaviour::Pos::carry(tile, static_cast<std::int8_t>(fine), o);
   offset = static_cast<std::uint8_t>(o);
 }
 
-void spark(std::uint32_t& flags, std::uint32_t game_id, rng::GameRng& rng) {
-  rng::draw_trace_set_object(game_id);
-  flags = spark_flicker(flags, rng);
+void spark(std::uint32_t& flags, std::uint32_t game_id, core::rng::GameRng& rng) {
+  core::rng::draw_trace_set_object(game_id);
+  flags = tick::spark_flicker(flags, rng);
 }
 
 }  // namespace
 
-std::uint8_t train_move(Engine& e, std::array<Carriage, 4>& cars, const Context& ctx, rng::GameRng& rng) {
+std::uint8_t train_move(Engine& e, std::array<Carriage, 4>& cars, const Context& ctx, core::rng::GameRng& rng) {
   const bool down = e.direction == 1;
   const std::int32_t p = track_pos(e.y, e.sy);
   // Speed control.
@@ -93,15 +93,15 @@ std::uint8_t train_move(Engine& e, std::array<Carriage, 4>& cars, const Context&
       car.y = -1;
       car.sy = 48;
     } else {
-      car.y = static_cast<std::int16_t>(place / behaviour::FINE);
-      car.sy = static_cast<std::uint8_t>(place % behaviour::FINE);
+      car.y = static_cast<std::int16_t>(place / map::behaviour::FINE);
+      car.sy = static_cast<std::uint8_t>(place % map::behaviour::FINE);
     }
     car.x = e.x;
     car.sx = e.sx;
     if (ctx.on_map(car.x, car.y)) any_on_map = true;
     if (moving) {
-      rng::draw_trace_set_object(car.game_id);
-      carriage_tick(car.frame, car.flags, ctx.carriage_frames(car.anim), rng);
+      core::rng::draw_trace_set_object(car.game_id);
+      tick::carriage_tick(car.frame, car.flags, ctx.carriage_frames(car.anim), rng);
     }
   }
   if (e.state == 0) {
@@ -110,7 +110,7 @@ std::uint8_t train_move(Engine& e, std::array<Carriage, 4>& cars, const Context&
   }
   // Re-entry once the whole train has left the map after its station stop.
   if (e.y != old_y && !ctx.on_map(e.x, e.y) && !any_on_map && e.stopped_once == 1) {
-    rng::draw_trace_set_object(e.game_id);
+    core::rng::draw_trace_set_object(e.game_id);
     const std::uint32_t d = rng.next();
     train_reenter(e, cars, d % 2, ctx, rng);
   }
@@ -120,18 +120,18 @@ std::uint8_t train_move(Engine& e, std::array<Carriage, 4>& cars, const Context&
   return e.frame;
 }
 
-std::uint8_t train_tick(Engine& e, std::array<Carriage, 4>& cars, const Context& ctx, rng::GameRng& rng) {
+std::uint8_t train_tick(Engine& e, std::array<Carriage, 4>& cars, const Context& ctx, core::rng::GameRng& rng) {
   const std::uint8_t frame = train_move(e, cars, ctx, rng);
   if (e.state != 0 && e.speed != 0) spark(e.flags, e.game_id, rng);
   return frame;
 }
 
 void train_reenter(Engine& e, std::array<Carriage, 4>& cars, std::uint32_t down, const Context& ctx,
-                   rng::GameRng& rng) {
+                   core::rng::GameRng& rng) {
   e.state = 2;
   e.speed = 8;
   e.game_id = (*ctx.next_game_id)++;
-  rng::draw_trace_set_object(e.game_id);
+  core::rng::draw_trace_set_object(e.game_id);
   e.direction = down;
   e.accelerate_timer = 60;
   e.brake_timer = 60;
@@ -168,7 +168,7 @@ void train_reenter(Engine& e, std::array<Carriage, 4>& cars, std::uint32_t down,
 
 formats::save::objects::vehicle::TrainCarriage carriage_record(const Carriage& c, std::uint8_t f48) {
   formats::save::objects::vehicle::TrainCarriage r;
-  r.base = world::calls().new_truck(0, 6);
+  r.base = lifecycle::calls().new_truck(0, 6);
   r.base.base.kind = 10;
   r.base.base.f_0e = c.anim;
   r.base.base.f_0f = c.frame;
@@ -179,4 +179,4 @@ formats::save::objects::vehicle::TrainCarriage carriage_record(const Carriage& c
   return r;
 }
 
-}  // namespace sim::tick::train
+}  // namespace sim::vehicles::train

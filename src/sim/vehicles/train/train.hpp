@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "formats/save/objects/vehicle.hpp"
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::tick::train {
+namespace sim::vehicles::train {
 
 struct Engine {
   std::uint32_t flags = 0;  // bit 0 spark shown, bit 7 skip the next spark step
@@ -71,17 +71,17 @@ constexpr std::uint8_t encode_spark(std::uint32_t f) {
 // carriages behind the engine (each sparking while the train moves), and
 // the re-entry once the whole train has left the map after its stop. The
 // engine's new frame.
-std::uint8_t train_move(Engine& engine, std::array<Carriage, 4>& carriages, const Context& ctx, rng::GameRng& rng);
+std::uint8_t train_move(Engine& engine, std::array<Carriage, 4>& carriages, const Context& ctx, core::rng::GameRng& rng);
 // train_move, then the engine's spark step while it moves.
-std::uint8_t train_tick(Engine& engine, std::array<Carriage, 4>& carriages, const Context& ctx, rng::GameRng& rng);
+std::uint8_t train_tick(Engine& engine, std::array<Carriage, 4>& carriages, const Context& ctx, core::rng::GameRng& rng);
 // Puts the train at its entry edge, moving down when `down` is 1: new game
 // ids for the engine and the four carriages, 2 to 4 carriages, the stops
 // of this crossing. Two draws.
 void train_reenter(Engine& engine, std::array<Carriage, 4>& carriages, std::uint32_t down, const Context& ctx,
-                   rng::GameRng& rng);
+                   core::rng::GameRng& rng);
 
 // A carriage as the new city stores it: a new vehicle record of sprite kind
 // 6 with entity kind 10, its frames, spark flags and game id.
 formats::save::objects::vehicle::TrainCarriage carriage_record(const Carriage& carriage, std::uint8_t f48);
 
-}  // namespace sim::tick::train
+}  // namespace sim::vehicles::train

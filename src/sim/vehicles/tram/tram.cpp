@@ -1,11 +1,11 @@
-#include "sim/tick/tram/tram.hpp"
+#include "sim/vehicles/tram/tram.hpp"
 
 #include <algorithm>
 
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::tram {
+namespace sim::vehicles::tram {
 
 using world::object::Class;
 using world::object::Link;
@@ -50,7 +50,7 @@ std::uint32_t queue_place(const world::World& w, std::uint32_t line, std::uint32
   return top ? *top + 1 : 0;
 }
 
-bool pre(world::World& w, ObjId id, run::TickState& tick) {
+bool pre(world::World& w, ObjId id, tick::run::TickState& tick) {
   const auto* o = w.objects.get(id);
   if (!o || o->cls != Class::Tram) return true;
   const auto* tram = o->data.get<Class::Tram>();
@@ -84,7 +84,7 @@ bool pre(world::World& w, ObjId id, run::TickState& tick) {
   return gap >= (key < 2 ? 32 : 40);
 }
 
-void post(world::World& w, ObjId id, run::TickState& tick) {
+void post(world::World& w, ObjId id, tick::run::TickState& tick) {
   const auto* o = w.objects.get(id);
   if (!o || o->cls != Class::Tram || !o->data.get<Class::Tram>()) return;
   auto& tram = *w.obj_mut(id).data.get<Class::Tram>();
@@ -149,4 +149,4 @@ void post(world::World& w, ObjId id, run::TickState& tick) {
   links.push(Link{QUEUE_LINK, {line, new_key, queue_place(w, line, new_key)}, world::object::To{id}});
 }
 
-}  // namespace sim::tick::tram
+}  // namespace sim::vehicles::tram

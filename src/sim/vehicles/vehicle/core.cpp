@@ -1,13 +1,13 @@
-#include "sim/tick/vehicle/core.hpp"
+#include "sim/vehicles/vehicle/core.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
 
-namespace sim::tick::vehicle {
+namespace sim::vehicles::vehicle {
 
 namespace fb = flag_bytes;
 using formats::save::objects::vehicle::Vehicle;
@@ -55,7 +55,7 @@ void VehicleCore::store(Vehicle& v) const {
   v.f_48[7] = mode;
 }
 
-Stride stride(std::uint8_t s, std::uint8_t g, rng::GameRng& rng) {
+Stride stride(std::uint8_t s, std::uint8_t g, core::rng::GameRng& rng) {
   const std::uint32_t v = rng.next();
   const std::int32_t si = s;
   return Stride{g * si + (v % 32 == 0 ? 1 : 0), si + si * (si + 1) / 2};
@@ -71,7 +71,7 @@ void effect_step(EffectSlot& e, std::uint8_t g, std::uint8_t m) {
 
 RoadTick tick_road(VehicleCore& c, const KindRecord& kind, const SpriteFrames& frames, std::uint8_t g,
                    std::optional<std::uint8_t> leader, FirstWaypoint* first, bool tile_on_map,
-                   std::uint32_t tile_flags2c, rng::GameRng& rng, Approach& approach) {
+                   std::uint32_t tile_flags2c, core::rng::GameRng& rng, Approach& approach) {
   c.b0_word &= ~0x80u;
   const bool plan_flag = (c.b0_word & 4) != 0;
   if (!plan_flag) c.b158_word &= ~4u;
@@ -136,4 +136,4 @@ RoadTick tick_road(VehicleCore& c, const KindRecord& kind, const SpriteFrames& f
   return RoadTick{1, d};
 }
 
-}  // namespace sim::tick::vehicle
+}  // namespace sim::vehicles::vehicle

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "formats/save/objects/vehicle.hpp"
-#include "sim/tick/vehicle/sprite_frames.hpp"
+#include "sim/vehicles/vehicle/sprite_frames.hpp"
 
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::tick::vehicle {
+namespace sim::vehicles::vehicle {
 
 // One entry of the city's vehicle kind table.
 using KindRecord = std::array<std::uint8_t, 11>;
@@ -74,7 +74,7 @@ struct Stride {
   bool operator==(const Stride&) const = default;
 };
 // Effective speed s over g steps; one draw, which adds 1 one time in 32.
-Stride stride(std::uint8_t s, std::uint8_t g, rng::GameRng& rng);
+Stride stride(std::uint8_t s, std::uint8_t g, core::rng::GameRng& rng);
 
 struct EffectSlot {
   std::uint8_t active = 0;
@@ -100,6 +100,6 @@ struct RoadTick {
 
 RoadTick tick_road(VehicleCore& core, const KindRecord& kind, const SpriteFrames& frames, std::uint8_t g,
                    std::optional<std::uint8_t> leader, FirstWaypoint* first, bool tile_on_map,
-                   std::uint32_t tile_flags2c, rng::GameRng& rng, Approach& approach);
+                   std::uint32_t tile_flags2c, core::rng::GameRng& rng, Approach& approach);
 
-}  // namespace sim::tick::vehicle
+}  // namespace sim::vehicles::vehicle

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace sim::tick::vehicle::flag_bytes {
+namespace sim::vehicles::vehicle::flag_bytes {
 
 // Word bit i comes from byte bit FROM[i], for i = 0 .. 7.
 using Order = std::array<std::uint8_t, 8>;
@@ -25,4 +25,4 @@ constexpr std::uint8_t narrow(std::uint32_t word, const Order& from) {
   return static_cast<std::uint8_t>(b);
 }
 
-}  // namespace sim::tick::vehicle::flag_bytes
+}  // namespace sim::vehicles::vehicle::flag_bytes

@@ -1,10 +1,10 @@
-#include "sim/tick/vehicle/junction.hpp"
+#include "sim/vehicles/vehicle/junction.hpp"
 
 #include <algorithm>
 
-#include "sim/tick/vehicle/slots.hpp"
+#include "sim/vehicles/vehicle/slots.hpp"
 
-namespace sim::tick::vehicle::junction {
+namespace sim::vehicles::vehicle::junction {
 
 namespace lane = slots::lane;
 
@@ -136,4 +136,4 @@ void requeue(Junction& j, ObjId v, LaneBits& lanes) {
   regrant(j, lanes);
 }
 
-}  // namespace sim::tick::vehicle::junction
+}  // namespace sim::vehicles::vehicle::junction

@@ -10,7 +10,7 @@
 
 #include "sim/world/object.hpp"
 
-namespace sim::tick::vehicle::junction {
+namespace sim::vehicles::vehicle::junction {
 
 using world::object::ObjId;
 
@@ -51,4 +51,4 @@ void requeue(Junction& j, ObjId vehicle, LaneBits& lanes);
 void reset(Junction& j, LaneBits& lanes);
 void regrant(Junction& j, LaneBits& lanes);
 
-}  // namespace sim::tick::vehicle::junction
+}  // namespace sim::vehicles::vehicle::junction

@@ -1,11 +1,11 @@
-#include "sim/tick/vehicle/slots.hpp"
+#include "sim/vehicles/vehicle/slots.hpp"
 
 #include "base/fatal.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/vehicle_route/dest.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
 
-namespace sim::tick::vehicle::slots {
+namespace sim::vehicles::vehicle::slots {
 
 namespace {
 
@@ -124,7 +124,7 @@ void slot0_release(const SlotSet& set, const Pos& pos, std::span<const Waypoint>
 }
 
 std::pair<bool, std::int32_t> fill_slots(SlotSet& set, const Pos& pos, std::span<const Waypoint> route,
-                                         map::Map& m, Lookups& look, rng::GameRng& rng) {
+                                         map::Map& m, Lookups& look, core::rng::GameRng& rng) {
   const Slot& first = set.slots[0];
   const map::Tile* t0 = first.on_road ? m.tile(first.x, first.y) : nullptr;
   const bool was_queued = t0 && (t0->flags2c & 0x10) && (set.lane_word & lane::QUEUED);
@@ -230,4 +230,4 @@ void leave_world(const SlotSet& set, const Pos& pos, std::span<const Waypoint> r
   if (m.on_map(x, y)) write_flags2c(m, x, y, 0xE0, 0);
 }
 
-}  // namespace sim::tick::vehicle::slots
+}  // namespace sim::vehicles::vehicle::slots

@@ -10,22 +10,22 @@
 #include <utility>
 #include <vector>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/path/path.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/path/path.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::map {
 struct Map;
 struct Tile;
 }  // namespace sim::map
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::tick::vehicle::slots {
+namespace sim::vehicles::vehicle::slots {
 
-using behaviour::Pos;
-using path::Waypoint;
+using map::behaviour::Pos;
+using map::path::Waypoint;
 using world::object::ObjId;
 
 // Quadrant bits: 1 upper left, 2 lower right, 4 upper right, 8 lower left.
@@ -99,11 +99,11 @@ void slot0_release(const SlotSet& set, const Pos& pos, std::span<const Waypoint>
 // Recomputes the twelve slots; (true, junction) when the vehicle has left
 // the junction it was queued at.
 std::pair<bool, std::int32_t> fill_slots(SlotSet& set, const Pos& pos, std::span<const Waypoint> route,
-                                         map::Map& map, Lookups& lookups, rng::GameRng& rng);
+                                         map::Map& map, Lookups& lookups, core::rng::GameRng& rng);
 // Releases everything the vehicle holds when it leaves the map at (x, y).
 void leave_world(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, std::int32_t x,
                  std::int32_t y, map::Map& map);
 // Empties a slot, keeping its carried bits.
 void clear_slot(Slot& s);
 
-}  // namespace sim::tick::vehicle::slots
+}  // namespace sim::vehicles::vehicle::slots

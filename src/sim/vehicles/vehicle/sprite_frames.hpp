@@ -2,7 +2,7 @@
 // The frame counts the vehicle code asks of the vehicle sprite file.
 #include <cstdint>
 
-namespace sim::tick::vehicle {
+namespace sim::vehicles::vehicle {
 
 class SpriteFrames {
  public:
@@ -13,4 +13,4 @@ class SpriteFrames {
   virtual std::uint8_t part_frames(std::int16_t type, std::uint8_t part, std::uint8_t dir) const = 0;
 };
 
-}  // namespace sim::tick::vehicle
+}  // namespace sim::vehicles::vehicle

@@ -1,11 +1,11 @@
-#include "sim/tick/vehicle_leave/leave_on_map.hpp"
+#include "sim/vehicles/vehicle_leave/leave_on_map.hpp"
 
-#include "sim/map.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
-#include "sim/vehicle_route/dest.hpp"
+#include "sim/map/map.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::vehicle_leave {
+namespace sim::vehicles::vehicle_leave {
 
 using world::object::Class;
 
@@ -18,7 +18,7 @@ void leave_marks(const world::World& world, world::object::ObjId id,
   const auto* v = o->data.vehicle();
   if (!v) return;
   const auto set = vehicle_slots_run::load_slots(*v, o->links, map, codes.value_or(vehicle_run::TurnCodes{}));
-  std::vector<path::Waypoint> route;
+  std::vector<map::path::Waypoint> route;
   vehicle_slots_run::working_route(v->waypoints, route);
   vehicle::slots::slot0_release(set, vehicle_slots_run::entity_pos(v->base), route, map);
   vehicle::slots::count_slots(set, map, false);
@@ -30,4 +30,4 @@ void leave_on_map(world::World& world, world::object::ObjId id, const std::optio
   leave_marks(world, id, codes, map);
 }
 
-}  // namespace sim::tick::vehicle_leave
+}  // namespace sim::vehicles::vehicle_leave

@@ -2,7 +2,7 @@
 // Releasing the lane marks of a vehicle that leaves the map.
 #include <optional>
 
-#include "sim/tick/vehicle_run/drive_kit.hpp"
+#include "sim/vehicles/vehicle_run/drive_kit.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -12,7 +12,7 @@ namespace sim::map {
 struct Map;
 }
 
-namespace sim::tick::vehicle_leave {
+namespace sim::vehicles::vehicle_leave {
 
 // Releases the vehicle's marks on the map with its turn codes (none: zeros):
 // its slot 0 and counted reservations, and the marks of its destination
@@ -23,4 +23,4 @@ void leave_marks(const world::World& world, world::object::ObjId id, const std::
 void leave_on_map(world::World& world, world::object::ObjId id, const std::optional<vehicle_run::TurnCodes>& codes,
                   map::Map& map);
 
-}  // namespace sim::tick::vehicle_leave
+}  // namespace sim::vehicles::vehicle_leave

@@ -1,4 +1,4 @@
-#include "sim/tick/vehicle_leave/trims.hpp"
+#include "sim/vehicles/vehicle_leave/trims.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 #include "formats/save/city.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::vehicle_leave {
+namespace sim::vehicles::vehicle_leave {
 
 namespace {
 
@@ -124,4 +124,4 @@ std::size_t clear_orphan_lanes(world::World& w) {
   return changed;
 }
 
-}  // namespace sim::tick::vehicle_leave
+}  // namespace sim::vehicles::vehicle_leave

@@ -8,9 +8,9 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::vehicle_leave {
+namespace sim::vehicles::vehicle_leave {
 
 std::size_t trim_lane_counts(world::World& world);
 std::size_t clear_orphan_lanes(world::World& world);
 
-}  // namespace sim::tick::vehicle_leave
+}  // namespace sim::vehicles::vehicle_leave

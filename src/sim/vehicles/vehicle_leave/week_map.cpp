@@ -1,17 +1,17 @@
-#include "sim/tick/vehicle_leave/week_map.hpp"
+#include "sim/vehicles/vehicle_leave/week_map.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "sim/tick/vehicle_leave/leave_on_map.hpp"
-#include "sim/vehicle_route/dest.hpp"
+#include "sim/vehicles/vehicle_leave/leave_on_map.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::vehicle_leave {
+namespace sim::vehicles::vehicle_leave {
 
 namespace {
 
-void apply(map::Map& m, const police_car::TileMark& mark) {
+void apply(map::Map& m, const law::police_car::TileMark& mark) {
   vehicle_route::write_flags2c(m, mark.x, mark.y, mark.clear, mark.set);
 }
 
@@ -60,4 +60,4 @@ const map::Map& WeekMapCache::get(const world::World& w) {
   return *map;
 }
 
-}  // namespace sim::tick::vehicle_leave
+}  // namespace sim::vehicles::vehicle_leave

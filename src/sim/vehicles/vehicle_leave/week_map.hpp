@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "sim/map.hpp"
-#include "sim/police_car/tile_mark.hpp"
+#include "sim/map/map.hpp"
+#include "sim/law/police_car/tile_mark.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::tick::vehicle_leave {
+namespace sim::vehicles::vehicle_leave {
 
 map::Map week_map(const world::World& world);
 
@@ -25,10 +25,10 @@ struct WeekMapCache {
   // Each leaver with its store stamp (epoch high, write counter low).
   std::vector<std::pair<world::object::ObjId, std::uint64_t>> leavers;
   std::uint64_t blocks_id = 0;
-  std::vector<police_car::TileMark> marks;  // applied to the kept map
+  std::vector<law::police_car::TileMark> marks;  // applied to the kept map
 
   // The kept map, brought up to date or rebuilt first.
   const map::Map& get(const world::World& world);
 };
 
-}  // namespace sim::tick::vehicle_leave
+}  // namespace sim::vehicles::vehicle_leave

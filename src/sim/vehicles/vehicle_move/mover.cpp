@@ -1,8 +1,8 @@
-#include "sim/tick/vehicle_move/mover.hpp"
+#include "sim/vehicles/vehicle_move/mover.hpp"
 
 #include <cstdlib>
 
-namespace sim::tick::vehicle_move {
+namespace sim::vehicles::vehicle_move {
 
 namespace {
 
@@ -20,14 +20,14 @@ std::int32_t entry(StepTable t, std::uint32_t k) { return k < t.size() ? t[k] : 
 
 void MovePos::normalise() {
   std::int8_t o = 0;
-  behaviour::Pos::carry(x, sx, o);
+  map::behaviour::Pos::carry(x, sx, o);
   sx = o;
-  behaviour::Pos::carry(y, sy, o);
+  map::behaviour::Pos::carry(y, sy, o);
   sy = o;
 }
 
-behaviour::Pos MovePos::pos() const {
-  return behaviour::Pos{x, y, static_cast<std::int8_t>(sx), static_cast<std::int8_t>(sy)};
+map::behaviour::Pos MovePos::pos() const {
+  return map::behaviour::Pos{x, y, static_cast<std::int8_t>(sx), static_cast<std::int8_t>(sy)};
 }
 
 void Mover::set_axis(StepTable table) {
@@ -196,7 +196,7 @@ std::int32_t Mover::drive_script(std::int32_t d, MovePos& p, std::uint32_t ticks
     std::int16_t& o = (dir == 0 || dir == count() / 2) ? p.sx : p.sy;
     o = o < 48 ? (inner ? 12 : 24) : (inner ? 84 : 72);
   } else if (waypoints[0].kind == 0) {
-    const path::Waypoint& w = waypoints[0];
+    const map::path::Waypoint& w = waypoints[0];
     std::int16_t& o = w.dx != 0 ? p.sy : p.sx;
     o = w.dx != 0 ? w.pos.sy : w.pos.sx;
     if (inner) o = static_cast<std::int16_t>(o < 48 ? o - 12 : o + 12);
@@ -206,7 +206,7 @@ std::int32_t Mover::drive_script(std::int32_t d, MovePos& p, std::uint32_t ticks
 
 std::int32_t Mover::drive_straight(std::int32_t d, MovePos& p, bool adjust, std::uint8_t lane) {
   if (waypoints.empty()) return 0;
-  const path::Waypoint w = waypoints[0];
+  const map::path::Waypoint w = waypoints[0];
   const bool along_x = w.dx != 0;
   const std::int32_t r = along_x ? (w.pos.x * 96 + w.pos.sx) - (p.x * 96 + p.sx)
                                  : (w.pos.y * 96 + w.pos.sy) - (p.y * 96 + p.sy);
@@ -232,4 +232,4 @@ std::int32_t Mover::drive_straight(std::int32_t d, MovePos& p, bool adjust, std:
   return 0;
 }
 
-}  // namespace sim::tick::vehicle_move
+}  // namespace sim::vehicles::vehicle_move

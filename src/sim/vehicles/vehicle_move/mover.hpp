@@ -7,10 +7,10 @@
 #include <span>
 #include <vector>
 
-#include "sim/path/path.hpp"
-#include "sim/tick/vehicle_move/maneuvers.hpp"
+#include "sim/map/path/path.hpp"
+#include "sim/vehicles/vehicle_move/maneuvers.hpp"
 
-namespace sim::tick::vehicle_move {
+namespace sim::vehicles::vehicle_move {
 
 // A position being moved: the offsets may leave 0..95 until normalised.
 struct MovePos {
@@ -18,15 +18,15 @@ struct MovePos {
   std::int16_t sx = 0, sy = 0;
   // Folds the offsets back into 0..95 by the carry rule.
   void normalise();
-  static MovePos from(const behaviour::Pos& p) { return MovePos{p.x, p.y, p.sx, p.sy}; }
-  behaviour::Pos pos() const;  // of a normalised position
+  static MovePos from(const map::behaviour::Pos& p) { return MovePos{p.x, p.y, p.sx, p.sy}; }
+  map::behaviour::Pos pos() const;  // of a normalised position
   bool operator==(const MovePos&) const = default;
 };
 
 using StepTable = std::span<const std::int32_t>;  // 33 entries, 16.16
 
 struct Mover {
-  std::vector<path::Waypoint> waypoints;  // the first is the next target
+  std::vector<map::path::Waypoint> waypoints;  // the first is the next target
   std::uint32_t flags = 0;   // bit 0 picks a fast limit, bit 1 a script runs
   std::uint32_t flags2 = 0;  // bit 2 fast scripts allowed, bit 7 inner lanes
   std::int32_t step_x = 0, step_y = 0;  // per fine unit, 16.16; the major axis 65536
@@ -58,4 +58,4 @@ struct Mover {
   bool operator==(const Mover&) const = default;
 };
 
-}  // namespace sim::tick::vehicle_move
+}  // namespace sim::vehicles::vehicle_move

@@ -1,10 +1,10 @@
-#include "sim/vehicle_route/dest.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
 
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/vehicle_route/route.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle_route/route.hpp"
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
 namespace {
 
@@ -78,7 +78,7 @@ void close_route(const map::Map& m, std::vector<Waypoint>& route) {
   route.push_back(tail);
 }
 
-bool set_destination(const RoadMap& rm, rng::GameRng& rng, DriveRecord& rec, Pos v, Pos& t) {
+bool set_destination(const RoadMap& rm, core::rng::GameRng& rng, DriveRecord& rec, Pos v, Pos& t) {
   if (t.same_tile(v)) return true;
   const Heading h = start_heading(rec, v);
   auto& route = rec.route;
@@ -119,4 +119,4 @@ void dest_marks(map::Map& map, std::int16_t ox, std::int16_t oy, std::int16_t nx
   if (map.kind_at(nx, ny) == std::uint8_t{0}) write_flags2c(map, nx, ny, 0, mark);
 }
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

@@ -1,19 +1,19 @@
-#include "sim/vehicle_route/park.hpp"
+#include "sim/vehicles/vehicle_route/park.hpp"
 
 #include <iostream>
 
 #include "base/text.hpp"
-#include "sim/env_switch.hpp"
-#include "sim/map.hpp"
-#include "sim/path/grid.hpp"
-#include "sim/path/lanes.hpp"
-#include "sim/rng.hpp"
+#include "sim/core/env_switch.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/grid.hpp"
+#include "sim/map/path/lanes.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
 namespace {
 
-bool trace_on() { return env_switch("WF_TRACE_VEHICLE", EnvRule::SetNotZero); }
+bool trace_on() { return core::env_switch("WF_TRACE_VEHICLE", core::EnvRule::SetNotZero); }
 
 std::string tile_debug(const map::Tile& t) {
   return base::cat("Tile { kind: ", t.kind, ", b6: ", t.b6, ", b8: ", t.b8, ", building_type: ", t.building_type,
@@ -47,12 +47,12 @@ std::string StopVehicle::debug() const {
                    ", flags158: ", flags158, " }");
 }
 
-StopFound find_stop(const map::Map& m, rng::GameRng& rng, std::vector<path::Waypoint>& route, const StopVehicle& v,
+StopFound find_stop(const map::Map& m, core::rng::GameRng& rng, std::vector<map::path::Waypoint>& route, const StopVehicle& v,
                     const Pos& dest, bool avenue) {
   const bool trace = trace_on();
   if (trace) {
     std::cerr << "FIND_STOP pre v=" << v.debug() << " dest=" << dest.debug() << " avenue=" << (avenue ? "true" : "false")
-              << " q=" << path::debug(route) << "\n";
+              << " q=" << map::path::debug(route) << "\n";
     for (std::int32_t y = dest.y - 2; y <= dest.y + 2; ++y)
       for (std::int32_t x = dest.x - 2; x <= dest.x + 2; ++x)
         if (const map::Tile* t = m.tile(x, y))
@@ -60,10 +60,10 @@ StopFound find_stop(const map::Map& m, rng::GameRng& rng, std::vector<path::Wayp
                     << " street=" << unsigned{t->street_kind} << " flags=" << hex(t->flags2c) << "\n";
   }
   auto spiral = [&] {
-    auto p = path::find_stop_spiral(m, rng, v.heading, v.dirs, v.tile, dest);
+    auto p = map::path::find_stop_spiral(m, rng, v.heading, v.dirs, v.tile, dest);
     if (trace_on())
       std::cerr << "FIND_STOP post stop=" << (p ? p->debug() : std::string("None")) << " route=false q="
-                << path::debug(route) << "\n";
+                << map::path::debug(route) << "\n";
     return StopFound{p.has_value(), p.value_or(Pos::none()), false};
   };
   std::size_t first = 0;
@@ -84,13 +84,13 @@ StopFound find_stop(const map::Map& m, rng::GameRng& rng, std::vector<path::Wayp
   std::uint64_t steps = 0;
   for (std::size_t i = first; i < route.size(); ++i) {
     if (route[i].kind != 0) continue;
-    const path::Waypoint& wp = route[i];
+    const map::path::Waypoint& wp = route[i];
     if (wx == wp.pos.x && wy == wp.pos.y) continue;
     for (std::int64_t leg = 0; !(wx == wp.pos.x && wy == wp.pos.y); ++leg) {
       if (leg > leg_bound || !m.on_map(wx, wy)) return spiral();
       const map::Tile* t = m.tile(wx, wy);
       if (street(t) && t->street_kind == 54 && avenue) return spiral();
-      const auto lane = street(t) ? path::lane_of(t->street_kind) : std::nullopt;
+      const auto lane = street(t) ? map::path::lane_of(t->street_kind) : std::nullopt;
       bool stop = lane && (t->flags2c & 0xE0) == 0 && steps >= 1 && wx >= 5 && wy >= 5 && wy < h5 - 5 &&
                   wx < w5 - 5;
       if (stop) {
@@ -106,7 +106,7 @@ StopFound find_stop(const map::Map& m, rng::GameRng& rng, std::vector<path::Wayp
         route[i].pos = s;
         route[i].b9 = 0;
         if (trace_on())
-          std::cerr << "FIND_STOP post stop=" << s.debug() << " route=true q=" << path::debug(route) << "\n";
+          std::cerr << "FIND_STOP post stop=" << s.debug() << " route=true q=" << map::path::debug(route) << "\n";
         return StopFound{true, s, true};
       }
       wx += wp.dx;
@@ -127,9 +127,9 @@ StopFound find_stop(const map::Map& m, rng::GameRng& rng, std::vector<path::Wayp
 namespace {
 
 // The stop finder of both parkings: the cut-off waypoints' ids go back.
-StopFound park_stop(const map::Map& m, rng::GameRng& rng, ParkRecord& r, bool avenue, PoolLog& log) {
+StopFound park_stop(const map::Map& m, core::rng::GameRng& rng, ParkRecord& r, bool avenue, PoolLog& log) {
   StopVehicle v{r.pos, r.heading, r.dirs, m.tile(r.pos.x, r.pos.y), r.flags158};
-  const std::vector<path::Waypoint> old = r.route;
+  const std::vector<map::path::Waypoint> old = r.route;
   StopFound s = find_stop(m, rng, r.route, v, r.pos, avenue);
   if (r.route.size() < log.ids.size()) log.free_from(old, r.route.size());
   return s;
@@ -145,7 +145,7 @@ bool lane_or(std::uint8_t k, std::initializer_list<std::uint8_t> more) {
 // Appends the stop waypoints when the route is empty, numbered in the log.
 void finish(ParkRecord& r, Parked& p, const Pos& found, std::uint8_t s1, std::uint8_t s2) {
   if (r.route.empty()) {
-    path::add_stop(r.route, r.stop, s1, s2, found);
+    map::path::add_stop(r.route, r.stop, s1, s2, found);
     for (std::size_t i = 0; i < r.route.size(); ++i) {
       const std::uint32_t id = p.log.next_id++;
       p.log.ops.push_back(PoolLog::Entry{PoolLog::Op::Take, id});
@@ -192,7 +192,7 @@ void park_mark(map::Map& m, Parked& parked, const Pos& p, std::uint32_t clear, s
   parked.changes.push_back(MarkChange{clear, p.x, p.y, set});
 }
 
-bool park_route(map::Map& m, const formats::save::game::GameState& game, rng::GameRng& rng, ParkRecord& r, Pos s,
+bool park_route(map::Map& m, const formats::save::game::GameState& game, core::rng::GameRng& rng, ParkRecord& r, Pos s,
                 Parked& parked, SetDestSlots& slots) {
   const map::Tile* under = m.tile(r.pos.x, r.pos.y);
   const std::uint8_t kind = under ? under->street_kind : 0;
@@ -206,7 +206,7 @@ bool park_route(map::Map& m, const formats::save::game::GameState& game, rng::Ga
   rec.tile_kind = kind;
   rec.route = std::move(r.route);
   r.route.clear();
-  const std::vector<path::Waypoint> old = rec.route;
+  const std::vector<map::path::Waypoint> old = rec.route;
   bool ok;
   {
     const RoadMap rm = RoadMap::make(m, game);
@@ -229,7 +229,7 @@ bool park_route(map::Map& m, const formats::save::game::GameState& game, rng::Ga
   return true;
 }
 
-Parked park_with(map::Map& m, const formats::save::game::GameState& game, rng::GameRng& rng, ParkRecord& r,
+Parked park_with(map::Map& m, const formats::save::game::GameState& game, core::rng::GameRng& rng, ParkRecord& r,
                  SetDestSlots& slots) {
   Parked p;
   p.log = PoolLog::make(r.route.size());
@@ -254,7 +254,7 @@ Parked park_with(map::Map& m, const formats::save::game::GameState& game, rng::G
   return p;
 }
 
-Parked park_ownerless_with(map::Map& m, const formats::save::game::GameState& game, rng::GameRng& rng,
+Parked park_ownerless_with(map::Map& m, const formats::save::game::GameState& game, core::rng::GameRng& rng,
                            ParkRecord& r, SetDestSlots& slots, std::uint8_t type) {
   Parked p;
   p.log = PoolLog::make(r.route.size());
@@ -277,4 +277,4 @@ Parked park_ownerless_with(map::Map& m, const formats::save::game::GameState& ga
   return p;
 }
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

@@ -1,12 +1,12 @@
-#include "sim/vehicle_route/road_map.hpp"
+#include "sim/vehicles/vehicle_route/road_map.hpp"
 
 #include <cstdlib>
 
 #include "base/fatal.hpp"
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 #include "sim/world/game_fields.hpp"
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
 Avenues avenue_table(std::span<const AvenuePair, 4> base, std::span<const AvenuePair> extra, std::size_t extra_count,
                      std::uint8_t selector) {
@@ -81,4 +81,4 @@ bool at_dest(const RoadMap& rm, Pos& c, const Pos& t) {
   return (a ^ 1) == b;
 }
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

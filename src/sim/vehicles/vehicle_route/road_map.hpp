@@ -7,7 +7,7 @@
 #include <span>
 #include <utility>
 
-#include "sim/behaviour/pos.hpp"
+#include "sim/map/behaviour/pos.hpp"
 
 namespace formats::save::game {
 struct GameState;
@@ -16,9 +16,9 @@ namespace sim::map {
 struct Map;
 }
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
-using behaviour::Pos;
+using map::behaviour::Pos;
 
 // An avenue the city does not have; 5 * NONE .. 5 * NONE + 4 is no tile.
 inline constexpr std::int32_t NO_AVENUE = -65536;
@@ -65,4 +65,4 @@ bool near_river(const RoadMap& rm, const Pos& p);
 // or beside it across a lane pair outside the avenue bands.
 bool at_dest(const RoadMap& rm, Pos& c, const Pos& t);
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

@@ -1,13 +1,13 @@
-#include "sim/vehicle_route/route.hpp"
+#include "sim/vehicles/vehicle_route/route.hpp"
 
 #include <algorithm>
 
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/vehicle_route/route_main.hpp"
-#include "sim/vehicle_route/visit_grid.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle_route/route_main.hpp"
+#include "sim/vehicles/vehicle_route/visit_grid.hpp"
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
 namespace {
 
@@ -189,7 +189,7 @@ std::optional<Pos> route_bridge(const RoadMap& rm, const Pos& s, const Pos& t) {
   return Pos::at(x, 5 * r + 2, 48, 48);
 }
 
-bool route_lanes(const RoadMap& rm, rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start) {
+bool route_lanes(const RoadMap& rm, core::rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start) {
   static constexpr std::uint64_t WEST_SOUTH = bits({0, 2, 7, 8, 10, 15, 19}), WEST_NORTH = bits({6, 14}),
                                  EAST_SOUTH = bits({4, 12}), EAST_NORTH = bits({1, 3, 5, 9, 11, 13, 17});
   static constexpr std::uint64_t SOUTH_WEST = bits({7, 15}), SOUTH_EAST = bits({0, 3, 4, 8, 11, 12, 16}),
@@ -282,7 +282,7 @@ bool route_corners(std::vector<Waypoint>& route) {
   return true;
 }
 
-RouteResult route_shaped(const RoadMap& rm, rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start,
+RouteResult route_shaped(const RoadMap& rm, core::rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start,
                          Pos& dest, std::uint8_t kind, std::int8_t dx0, std::int8_t dy0) {
   RouteResult res;
   res.aux = pack_pos(dest);
@@ -337,10 +337,10 @@ RouteResult route_shaped(const RoadMap& rm, rng::GameRng& rng, std::vector<Waypo
   return res;
 }
 
-std::pair<bool, bool> route(const RoadMap& rm, rng::GameRng& rng, std::vector<Waypoint>& r, const Pos& start,
+std::pair<bool, bool> route(const RoadMap& rm, core::rng::GameRng& rng, std::vector<Waypoint>& r, const Pos& start,
                             Pos& dest, std::uint8_t kind, std::int8_t dx0, std::int8_t dy0) {
   const RouteResult res = route_shaped(rm, rng, r, start, dest, kind, dx0, dy0);
   return {res.method != -1, res.ok};
 }
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

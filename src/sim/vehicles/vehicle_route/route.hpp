@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "sim/path/path.hpp"
-#include "sim/vehicle_route/road_map.hpp"
+#include "sim/map/path/path.hpp"
+#include "sim/vehicles/vehicle_route/road_map.hpp"
 
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
-using path::Waypoint;
+using map::path::Waypoint;
 using Heading = std::pair<std::int8_t, std::int8_t>;
 
 // Outcome of a search. method: -1 failed, 0 no bridge found (or nothing to
@@ -37,10 +37,10 @@ std::uint64_t pack_pos(const Pos& p);
 // Appends the route from start to dest (dest may move to where the route
 // ends). `kind` is the straight-run router's kind of its last waypoint;
 // (dx0, dy0) the heading, both 0 for none.
-RouteResult route_shaped(const RoadMap& rm, rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start,
+RouteResult route_shaped(const RoadMap& rm, core::rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start,
                          Pos& dest, std::uint8_t kind, std::int8_t dx0, std::int8_t dy0);
 // (method is not -1, ok).
-std::pair<bool, bool> route(const RoadMap& rm, rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start,
+std::pair<bool, bool> route(const RoadMap& rm, core::rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start,
                             Pos& dest, std::uint8_t kind, std::int8_t dx0, std::int8_t dy0);
 
 // The ray search; `heading` is the start heading and becomes the heading at
@@ -51,11 +51,11 @@ bool route_slow(const RoadMap& rm, std::vector<Waypoint>& route, const Pos& star
 std::optional<Pos> route_bridge(const RoadMap& rm, const Pos& start, const Pos& dest);
 // Lane offsets of every waypoint from the first drive point on; false where
 // a waypoint's tile allows no lane (the later ones keep theirs).
-bool route_lanes(const RoadMap& rm, rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start);
+bool route_lanes(const RoadMap& rm, core::rng::GameRng& rng, std::vector<Waypoint>& route, const Pos& start);
 // Turn markers at the bends; false for fewer than two waypoints or none to drive.
 bool route_corners(std::vector<Waypoint>& route);
 
 // A turn marker: 1 for a left turn, 0 for a right one.
 constexpr Waypoint turn_marker(std::uint8_t left) { return Waypoint{Pos::none(), 1, left, 0, 0, 0}; }
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

@@ -1,12 +1,12 @@
-#include "sim/vehicle_route/route_main.hpp"
+#include "sim/vehicles/vehicle_route/route_main.hpp"
 
 #include <optional>
 
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
-using behaviour::sign;
+using map::behaviour::sign;
 
 namespace {
 
@@ -83,7 +83,7 @@ bool probe(const RoadMap& rm, const Pos& q, const Pos& z, std::int8_t px, std::i
   return false;
 }
 
-bool route_main(const RoadMap& rm, std::vector<path::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
+bool route_main(const RoadMap& rm, std::vector<map::path::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
                 std::int8_t dx0, std::int8_t dy0) {
   const std::int8_t sx = static_cast<std::int8_t>(sign(static_cast<std::int16_t>(z.x - a.x)));
   const std::int8_t sy = static_cast<std::int8_t>(sign(static_cast<std::int16_t>(z.y - a.y)));
@@ -155,7 +155,7 @@ bool route_main(const RoadMap& rm, std::vector<path::Waypoint>& route, const Pos
     for (;;) {
       if (at_dest(rm, u, z)) {
         z = u;
-        if (!same_last(u)) route.push_back(path::Waypoint{u, kind, 0, 0, dx, dy});
+        if (!same_last(u)) route.push_back(map::path::Waypoint{u, kind, 0, 0, dx, dy});
         return true;
       }
       if (!rm.map.on_map(u.x, u.y)) {
@@ -203,7 +203,7 @@ bool route_main(const RoadMap& rm, std::vector<path::Waypoint>& route, const Pos
     if (!emit && pending) emit = cand;
     if (emit) {
       const Pos e = *emit;
-      if (!same_last(e)) route.push_back(path::Waypoint{e, 0, 0, 0, dx, dy});
+      if (!same_last(e)) route.push_back(map::path::Waypoint{e, 0, 0, 0, dx, dy});
       seg = e;
       const bool was_ew = dx != 0;
       dx = px, dy = py;
@@ -231,4 +231,4 @@ bool route_main(const RoadMap& rm, std::vector<path::Waypoint>& route, const Pos
   }
 }
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

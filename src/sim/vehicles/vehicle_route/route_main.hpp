@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/path/path.hpp"
-#include "sim/vehicle_route/road_map.hpp"
+#include "sim/map/path/path.hpp"
+#include "sim/vehicles/vehicle_route/road_map.hpp"
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
 // At most this many cells are stepped in one call.
 inline constexpr std::uint32_t ROUTE_MAIN_STEPS = 10001;
 
 // True at arrival (dest then holds where it arrived); false at the step limit.
-bool route_main(const RoadMap& rm, std::vector<path::Waypoint>& route, const Pos& start, Pos& dest,
+bool route_main(const RoadMap& rm, std::vector<map::path::Waypoint>& route, const Pos& start, Pos& dest,
                 std::uint8_t kind, std::int8_t dx0, std::int8_t dy0);
 // Whether turning at q toward side (px, py) leads somewhere useful. With
 // `river_ok` false every tile looked at must lie off the river.
@@ -24,4 +24,4 @@ std::uint8_t bend_kind(std::int8_t dx, std::int8_t dy, std::int8_t px, std::int8
 // A straight run moving (dx, dy) with side (px, py) ends on this tile.
 bool blocked(const map::Map& map, const Pos& p, std::int8_t dx, std::int8_t dy, std::int8_t px, std::int8_t py);
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

@@ -1,9 +1,9 @@
-#include "sim/vehicle_route/visit_grid.hpp"
+#include "sim/vehicles/vehicle_route/visit_grid.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
 VisitGrid VisitGrid::take(std::size_t cells) {
   if (detail::visit_grid_gone) base::fatal("visit grid taken while its thread's holder is destroyed");
@@ -37,4 +37,4 @@ const std::array<std::uint8_t, 4>& VisitGrid::get(std::uint32_t i) const {
   return g_->cells[i];
 }
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace sim::vehicle_route {
+namespace sim::vehicles::vehicle_route {
 
 struct GridCells {
   std::vector<std::array<std::uint8_t, 4>> cells;
@@ -55,4 +55,4 @@ class VisitGrid {
   std::optional<GridCells> g_;
 };
 
-}  // namespace sim::vehicle_route
+}  // namespace sim::vehicles::vehicle_route

@@ -2,14 +2,14 @@
 // How many draws lead the world's generator from one state to another.
 #include <cstdint>
 
-#include "sim/rng.hpp"
+#include "sim/core/rng.hpp"
 
-namespace sim::tick::vehicle_run {
+namespace sim::vehicles::vehicle_run {
 
 // The generator has full period, so every state follows every other; the
 // count is found bit by bit, 32 steps at most.
 constexpr std::uint32_t draws_between(std::uint32_t from, std::uint32_t to) {
-  std::uint32_t mul = rng::MUL, add = rng::ADD, bit = 1, n = 0;
+  std::uint32_t mul = core::rng::MUL, add = core::rng::ADD, bit = 1, n = 0;
   while (from != to) {
     if ((from & bit) != (to & bit)) {
       from = from * mul + add;
@@ -22,4 +22,4 @@ constexpr std::uint32_t draws_between(std::uint32_t from, std::uint32_t to) {
   return n;
 }
 
-}  // namespace sim::tick::vehicle_run
+}  // namespace sim::vehicles::vehicle_run

@@ -1,35 +1,35 @@
-#include "sim/tick/vehicle_run/drive.hpp"
+#include "sim/vehicles/vehicle_run/drive.hpp"
 
 #include <algorithm>
 #include <limits>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/map.hpp"
-#include "sim/path/doors.hpp"
-#include "sim/path/lanes.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/path/lanes.hpp"
+#include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
-#include "sim/tick/vehicle/core.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
-#include "sim/tick/vehicle_leave/stop_step.hpp"
-#include "sim/tick/vehicle_run/draw_count.hpp"
-#include "sim/tick/vehicle_run/plan_retry.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
-#include "sim/vehicle_route/dest.hpp"
-#include "sim/vehicle_route/road_map.hpp"
+#include "sim/vehicles/vehicle/core.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
+#include "sim/vehicles/vehicle_stop.hpp"
+#include "sim/vehicles/vehicle_run/draw_count.hpp"
+#include "sim/vehicles/vehicle_run/plan_retry.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
+#include "sim/vehicles/vehicle_route/road_map.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::tick::vehicle_run {
+namespace sim::vehicles::vehicle_run {
 
 namespace {
 
 namespace vh = vehicle;
 namespace vsr = vehicle_slots_run;
 namespace vr = vehicle_route;
-using behaviour::Pos;
+using map::behaviour::Pos;
 using world::object::Class;
 using SavedWaypoint = formats::save::objects::vehicle::Waypoint;
 using vehicle_move::MovePos;
@@ -108,8 +108,8 @@ class Drive {
 
   vsr::Driven driven() const { return vsr::Driven{id_, v_.base.kind, v_.f_48[7]}; }
   bool plan_flag() const { return (mv_.flags & 4) != 0; }
-  const std::vector<path::Waypoint>& path() const { return mv_.waypoints; }
-  std::vector<path::Waypoint>& path() { return mv_.waypoints; }
+  const std::vector<map::path::Waypoint>& path() const { return mv_.waypoints; }
+  std::vector<map::path::Waypoint>& path() { return mv_.waypoints; }
   std::span<const std::int32_t> tangents() const { return ctx_.tangents; }
   const vehicle_move::Maneuvers& scripts() const {
     static const vehicle_move::Maneuvers none;
@@ -123,7 +123,7 @@ class Drive {
     auto s = plan_state();
     go_to_plan_retry(map_, w_.vehicle_places, w_.rng, w_.car_targets, id_, pos_, s);
   }
-  std::optional<path::Waypoint> park() {
+  std::optional<map::path::Waypoint> park() {
     TickSlots slots(set_, w_.tile_people.lists, jw_, driven());
     vr::NoSlots none;
     ParkCtx c{map_, w_.game, w_.rng, notes_, ghost_ ? static_cast<vr::SetDestSlots&>(none) : slots, v_.base.kind};
@@ -185,7 +185,7 @@ void Drive::enter_tile(const Pos& to) {
 Outcome Drive::step_loop() {
   while (d_ > 0) {
     // a. A vehicle stopped on the tile ahead: drive to the tile's edge.
-    std::optional<path::Waypoint> goal;
+    std::optional<map::path::Waypoint> goal;
     if (!path().empty()) goal = path()[0];
     if (const auto f = slot1_flags(); f && (*f & 0x80)) {
       const auto& s1 = set_.slots[1];
@@ -199,7 +199,7 @@ Outcome Drive::step_loop() {
         const auto script5 = scripts().steps(5);
         if (!path().empty() && scripts().scripts.size() >= 6 && !script5.empty() && path()[0].kind == 0 &&
             (path()[0].pos.x != s1.x || path()[0].pos.y != s1.y)) {
-          const path::Waypoint in{pos_, 1, 5, 0, path()[0].dx, path()[0].dy};
+          const map::path::Waypoint in{pos_, 1, 5, 0, path()[0].dx, path()[0].dy};
           path().insert(path().begin(), in);
           ++front_;
           goal = in;
@@ -252,7 +252,7 @@ Outcome Drive::step_loop() {
             std::uint8_t ticks = 0;
             if (!plan_flag()) ticks = static_cast<std::uint8_t>((w_.rng.next() & 127) + 64);
             const Pos here = mp.pos();
-            path::add_stop(path(), here, plan_flag() ? 0 : 1, ticks, here);
+            map::path::add_stop(path(), here, plan_flag() ? 0 : 1, ticks, here);
             if (!path().empty()) {
               path()[0].b8 = 8;
               path()[0].b9 = 0;
@@ -291,7 +291,7 @@ bool Drive::route_to(Pos target) {
   const map::Tile* here = map_.tile(pos_.x, pos_.y);
   const std::uint8_t street = here ? here->street_kind : 0;
   const bool moved = !target.same_tile(pos_);
-  std::vector<path::Waypoint> old;
+  std::vector<map::path::Waypoint> old;
   if (moved) old = path();
   vr::DriveRecord rec;
   rec.route = std::move(path());
@@ -329,12 +329,12 @@ bool Drive::cruise() {
       notes_.hit(CRUISE_CAP);
       return false;
     }
-    auto c = path::random_vehicle_destination(map_, w_.rng, path::Xy{pos_.x, pos_.y}, 100000);
+    auto c = map::path::random_vehicle_destination(map_, w_.rng, map::path::Xy{pos_.x, pos_.y}, 100000);
     if (!c) break;
     if (side_rule && attempt != 999 && c->y > first - 5 && c->y < last + 5) continue;
-    path::road_door(map_, w_.rng, *c);
-    path::lane_spot(map_, w_.rng, *c);
-    const auto stop = path::find_stop_spiral(map_, w_.rng, mv_.dir, mv_.dir_count, here, *c);
+    map::path::road_door(map_, w_.rng, *c);
+    map::path::lane_spot(map_, w_.rng, *c);
+    const auto stop = map::path::find_stop_spiral(map_, w_.rng, mv_.dir, mv_.dir_count, here, *c);
     if (!stop || stop->x == pos_.x || stop->y == pos_.y) continue;
     const map::Tile* t = map_.tile(stop->x, stop->y);
     if (!t || (t->flags2c & 0xE0)) continue;
@@ -360,7 +360,7 @@ bool Drive::path_exhausted() {
         arrived();
         return false;
       }
-      path().push_back(path::Waypoint{dest_, 1, 3, 0, 0, 0});
+      path().push_back(map::path::Waypoint{dest_, 1, 3, 0, 0, 0});
       const std::uint32_t f = mv_.dir, n = mv_.count();
       Pos front = pos_;
       if (f == 0) --front.y;
@@ -404,7 +404,7 @@ bool Drive::path_exhausted() {
           test = false;
           mode_ = 1;
           if (plan_flag() && vr::at_dest(rm, dest_, pos_)) {
-            path::add_stop(path(), dest_, 0, 0, pos_);
+            map::path::add_stop(path(), dest_, 0, 0, pos_);
             mode_ = 6;
           }
         }
@@ -413,9 +413,9 @@ bool Drive::path_exhausted() {
         if (vr::at_dest(rm, dest_, pos_)) {
           if (!plan_flag()) {
             const std::uint32_t v = w_.rng.next();
-            path::add_stop(path(), dest_, 1, static_cast<std::uint8_t>((v & 127) + 64), pos_);
+            map::path::add_stop(path(), dest_, 1, static_cast<std::uint8_t>((v & 127) + 64), pos_);
           } else {
-            path::add_stop(path(), dest_, 0, 0, pos_);
+            map::path::add_stop(path(), dest_, 0, 0, pos_);
           }
           mode_ = 6;
         } else {
@@ -616,9 +616,9 @@ void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id) {
   if (left.cls() == Class::Plain) spare.placeholder = std::move(left);
 }
 
-void drive(world::World& world, run::TickState& tick, world::object::ObjId id) {
-  auto ctx = run::drive_ctx(tick);
+void drive(world::World& world, tick::run::TickState& tick, world::object::ObjId id) {
+  auto ctx = tick::run::drive_ctx(tick);
   drive_with(world, ctx, id);
 }
 
-}  // namespace sim::tick::vehicle_run
+}  // namespace sim::vehicles::vehicle_run

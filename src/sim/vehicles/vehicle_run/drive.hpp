@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "sim/tick/vehicle/sprite_frames.hpp"
-#include "sim/tick/vehicle_move/maneuvers.hpp"
-#include "sim/tick/vehicle_run/drive_kit.hpp"
+#include "sim/vehicles/vehicle/sprite_frames.hpp"
+#include "sim/vehicles/vehicle_move/maneuvers.hpp"
+#include "sim/vehicles/vehicle_run/drive_kit.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -16,17 +16,17 @@ struct World;
 namespace sim::tick::run {
 struct TickState;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Stubs;
 }
 
-namespace sim::tick::vehicle_run {
+namespace sim::vehicles::vehicle_run {
 
 // What one vehicle is driven with, built from the tick state for it.
 struct DriveCtx {
   const vehicle_move::Maneuvers* scripts = nullptr;
   std::span<const std::int32_t> tangents;
-  run::TickState* tick = nullptr;
+  tick::run::TickState* tick = nullptr;
   people::Stubs* notes = nullptr;
   std::vector<PendingLeave>* leaves = nullptr;
   const vehicle::SpriteFrames* frames = nullptr;
@@ -39,9 +39,9 @@ struct DriveCtx {
 void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id);
 
 // Drives a vehicle with the context the tick state gives it.
-void drive(world::World& world, run::TickState& tick, world::object::ObjId id);
+void drive(world::World& world, tick::run::TickState& tick, world::object::ObjId id);
 
 // Warms the records of the vehicles after `index`; changes nothing.
 inline void prefetch_vehicles(const world::World&, std::span<const world::object::ObjId>, std::size_t) {}
 
-}  // namespace sim::tick::vehicle_run
+}  // namespace sim::vehicles::vehicle_run

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "sim/tick/vehicle_move/maneuvers.hpp"
+#include "sim/vehicles/vehicle_move/maneuvers.hpp"
 
-namespace sim::tick::vehicle_run {
+namespace sim::vehicles::vehicle_run {
 
 // The turn codes kept for a vehicle that is leaving the map.
 using TurnCodes = std::array<std::uint8_t, 12>;
@@ -29,4 +29,4 @@ struct DriveKit {
   }
 };
 
-}  // namespace sim::tick::vehicle_run
+}  // namespace sim::vehicles::vehicle_run

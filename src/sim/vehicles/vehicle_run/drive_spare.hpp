@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "formats/save/objects/vehicle.hpp"
-#include "sim/path/path.hpp"
+#include "sim/map/path/path.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::tick::vehicle_run {
+namespace sim::vehicles::vehicle_run {
 
 struct DriveSpare {
-  std::vector<path::Waypoint> path;
+  std::vector<map::path::Waypoint> path;
   std::vector<formats::save::objects::vehicle::Waypoint> saved;
   std::vector<std::pair<std::uint8_t, std::uint8_t>> parts;
   std::optional<world::object::ObjData> placeholder;  // a plain entity's box
 };
 
-}  // namespace sim::tick::vehicle_run
+}  // namespace sim::vehicles::vehicle_run

@@ -1,20 +1,20 @@
-#include "sim/tick/vehicle_run/plan_retry.hpp"
+#include "sim/vehicles/vehicle_run/plan_retry.hpp"
 
 #include <algorithm>
 
-#include "sim/map.hpp"
-#include "sim/police_car/go_to_map.hpp"
-#include "sim/police_car/go_to_plan.hpp"
-#include "sim/tick/people/stubs.hpp"
-#include "sim/vehicle_route/park.hpp"
+#include "sim/map/map.hpp"
+#include "sim/law/police_car/go_to_map.hpp"
+#include "sim/law/police_car/go_to_plan.hpp"
+#include "sim/people/stubs.hpp"
+#include "sim/vehicles/vehicle_route/park.hpp"
 
-namespace sim::tick::vehicle_run {
+namespace sim::vehicles::vehicle_run {
 
 namespace {
 
 constexpr std::string_view RUNAWAY = "Vehicle_route: runaway search (GR1-GR3)";
 
-bool same_goals(const std::vector<path::Waypoint>& a, const std::vector<path::Waypoint>& b) {
+bool same_goals(const std::vector<map::path::Waypoint>& a, const std::vector<map::path::Waypoint>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i].pos != b[i].pos || a[i].kind != b[i].kind || a[i].dx != b[i].dx || a[i].dy != b[i].dy) return false;
@@ -30,25 +30,25 @@ bool park_lane(std::uint8_t k, bool plan) {
 
 }  // namespace
 
-void TickSlots::release(map::Map& map, const Pos& pos, const std::vector<path::Waypoint>& route) {
+void TickSlots::release(map::Map& map, const Pos& pos, const std::vector<map::path::Waypoint>& route) {
   vehicle::slots::slot0_release(set_, pos, route, map);
 }
 
-void TickSlots::fill(map::Map& map, rng::GameRng& rng, const Pos& pos, const std::vector<path::Waypoint>& route,
+void TickSlots::fill(map::Map& map, core::rng::GameRng& rng, const Pos& pos, const std::vector<map::path::Waypoint>& route,
                      std::uint8_t) {
   vehicle_slots_run::refill(set_, pos, route, map, lists_, jw_, rng, v_);
 }
 
-void go_to_plan_retry(map::Map& map, std::span<const police_car::TileMark> changes, rng::GameRng& rng,
+void go_to_plan_retry(map::Map& map, std::span<const law::police_car::TileMark> changes, core::rng::GameRng& rng,
                       std::map<world::object::ObjId, Pos>& go_to_positions, world::object::ObjId id, const Pos& pos,
                       PlanState& s) {
   if ((s.b1_word & 0x40) == 0) return;
   const auto stored_it = go_to_positions.find(id);
   const Pos stored = stored_it == go_to_positions.end() ? Pos::none() : stored_it->second;
   std::optional<map::Map> copy;
-  const map::Map& plan_map = police_car::go_to_map(map, changes, s.dest, copy);
+  const map::Map& plan_map = law::police_car::go_to_map(map, changes, s.dest, copy);
   auto& mv = s.mover;
-  police_car::PlanRequest req;
+  law::police_car::PlanRequest req;
   req.path = mv.waypoints;
   if (const map::Tile* t = plan_map.tile(pos.x, pos.y)) req.tile = *t;
   req.b0_word = mv.flags;
@@ -62,7 +62,7 @@ void go_to_plan_retry(map::Map& map, std::span<const police_car::TileMark> chang
   req.plan_kind = s.plan.kind;
   req.dir = mv.dir;
   req.dirs = mv.dir_count;
-  const auto marks = police_car::go_to_plan(plan_map, rng, req);
+  const auto marks = law::police_car::go_to_plan(plan_map, rng, req);
   s.b1_word = req.b1_word;
   mv.flags2 = req.b158_word;
   if (marks.empty()) return;
@@ -81,7 +81,7 @@ void go_to_plan_retry(map::Map& map, std::span<const police_car::TileMark> chang
   for (const auto& m : marks) vehicle_route::write_flags2c(map, m.x, m.y, m.clear, m.set);
 }
 
-std::optional<path::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanState& s) {
+std::optional<map::path::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanState& s) {
   auto& mv = s.mover;
   vehicle_route::ParkRecord r;
   r.route = mv.waypoints;
@@ -93,7 +93,7 @@ std::optional<path::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanSt
   r.heading = mv.dir;
   r.dirs = mv.dir_count;
   r.stop_code = s.mode;
-  std::optional<path::Waypoint> answer;
+  std::optional<map::path::Waypoint> answer;
   const bool plan_flag = (r.vehicle_bits & 4) != 0;
   const map::Tile* here = ctx.map.tile(pos.x, pos.y);
   auto recompute = [&] {
@@ -142,4 +142,4 @@ std::optional<path::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanSt
   return answer;
 }
 
-}  // namespace sim::tick::vehicle_run
+}  // namespace sim::vehicles::vehicle_run

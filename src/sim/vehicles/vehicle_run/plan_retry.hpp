@@ -8,10 +8,10 @@
 #include <span>
 #include <vector>
 
-#include "sim/police_car/tile_mark.hpp"
-#include "sim/tick/vehicle_move/mover.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
-#include "sim/vehicle_route/dest.hpp"
+#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/vehicles/vehicle_move/mover.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
 
 namespace formats::save::game {
 struct GameState;
@@ -19,19 +19,19 @@ struct GameState;
 namespace sim::map {
 struct Map;
 }
-namespace sim::rng {
+namespace sim::core::rng {
 struct GameRng;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Stubs;
 }
 namespace sim::world::tile_people {
 class TileLists;
 }
 
-namespace sim::tick::vehicle_run {
+namespace sim::vehicles::vehicle_run {
 
-using behaviour::Pos;
+using map::behaviour::Pos;
 
 // The drive plan as the driving code works with it.
 struct Plan {
@@ -46,8 +46,8 @@ class TickSlots final : public vehicle_route::SetDestSlots {
   TickSlots(vehicle_slots_run::SlotSet& set, const world::tile_people::TileLists& lists,
             vehicle_slots_run::JWorld& jw, const vehicle_slots_run::Driven& v)
       : set_(set), lists_(lists), jw_(jw), v_(v) {}
-  void release(map::Map& map, const Pos& pos, const std::vector<path::Waypoint>& route) override;
-  void fill(map::Map& map, rng::GameRng& rng, const Pos& pos, const std::vector<path::Waypoint>& route,
+  void release(map::Map& map, const Pos& pos, const std::vector<map::path::Waypoint>& route) override;
+  void fill(map::Map& map, core::rng::GameRng& rng, const Pos& pos, const std::vector<map::path::Waypoint>& route,
             std::uint8_t code) override;
 
  private:
@@ -68,7 +68,7 @@ struct PlanState {
   std::uint32_t& skip;  // saved waypoints skipped at the write-back
 };
 
-void go_to_plan_retry(map::Map& map, std::span<const police_car::TileMark> changes, rng::GameRng& rng,
+void go_to_plan_retry(map::Map& map, std::span<const law::police_car::TileMark> changes, core::rng::GameRng& rng,
                       std::map<world::object::ObjId, Pos>& go_to_positions, world::object::ObjId id, const Pos& pos,
                       PlanState& s);
 
@@ -76,13 +76,13 @@ void go_to_plan_retry(map::Map& map, std::span<const police_car::TileMark> chang
 struct ParkCtx {
   map::Map& map;
   const formats::save::game::GameState& game;
-  rng::GameRng& rng;
+  core::rng::GameRng& rng;
   people::Stubs& notes;
   vehicle_route::SetDestSlots& slots;
   std::uint8_t entity_kind = 0;
 };
 
 // Answers the waypoint the pool's first record would hold after a parking.
-std::optional<path::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanState& s);
+std::optional<map::path::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanState& s);
 
-}  // namespace sim::tick::vehicle_run
+}  // namespace sim::vehicles::vehicle_run

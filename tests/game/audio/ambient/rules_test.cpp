@@ -1,15 +1,15 @@
-#include "game/ambient/rules.hpp"
+#include "game/audio/ambient/rules.hpp"
 
 #include <gtest/gtest.h>
 
-#include "game/ambient/fixture.hpp"
-#include "game/crt.hpp"
-#include "sim/car_riders.hpp"
-#include "sim/world/calls.hpp"
+#include "game/audio/ambient/fixture.hpp"
+#include "game/shell/crt.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
-using namespace game::ambient;
+using namespace game::audio::ambient;
 using namespace ambient_fx;
 using sim::world::object::Class;
 
@@ -17,8 +17,8 @@ std::uint8_t male(const sim::world::World&, ObjId) { return 0; }
 std::uint8_t female(const sim::world::World&, ObjId) { return 1; }
 
 struct Rules : ::testing::Test {
-  game::crt::StateGuard streams;
-  sim::world::CallSwap<std::uint8_t (*)(const sim::world::World&, ObjId)> g{&sim::world::Calls::gender, &male};
+  game::shell::crt::StateGuard streams;
+  sim::lifecycle::CallSwap<std::uint8_t (*)(const sim::world::World&, ObjId)> g{&sim::lifecycle::Calls::gender, &male};
   sim::world::World w = world();
   std::vector<formats::sound::Sample> b = bank();
   Scan s;
@@ -50,9 +50,9 @@ TEST_F(Rules, EchoFollowsTheShot) {
   w.count_shot(p);
   Rec r;
   eval(p, r);
-  const std::uint32_t drawn = game::crt::state().main;
+  const std::uint32_t drawn = game::shell::crt::state().main;
   std::uint32_t st = 1;
-  const std::uint64_t first = game::crt::draw(st) & 1 ? 42 : 60;
+  const std::uint64_t first = game::shell::crt::draw(st) & 1 ? 42 : 60;
   EXPECT_EQ(st, drawn);
   EXPECT_EQ(r.sample, first);
   EXPECT_TRUE(r.flags & SHOT_TAIL);
@@ -71,12 +71,12 @@ TEST_F(Rules, TalkOncePerRecord) {
   Rec r;
   eval(p, r);
   std::uint32_t st = 1;
-  EXPECT_EQ(r.sample, 51 + game::crt::draw(st) % 5);
+  EXPECT_EQ(r.sample, 51 + game::shell::crt::draw(st) % 5);
   EXPECT_TRUE(r.flags & LATCH);
   r.flags = LATCH;
   eval(p, r);
-  EXPECT_EQ(game::crt::state().main, st);  // no second draw
-  sim::world::CallSwap<std::uint8_t (*)(const sim::world::World&, ObjId)> f{&sim::world::Calls::gender, &female};
+  EXPECT_EQ(game::shell::crt::state().main, st);  // no second draw
+  sim::lifecycle::CallSwap<std::uint8_t (*)(const sim::world::World&, ObjId)> f{&sim::lifecycle::Calls::gender, &female};
   Rec her;
   eval(p, her);
   EXPECT_GE(her.sample, 57u);
@@ -136,7 +136,7 @@ TEST_F(Rules, Vehicles) {
     auto& route = w.obj_mut(cop).data.part<rec::o::person::Person>()->route;
     route.emplace();
     route->head.f_10 = 3;
-    sim::car_riders::add_passenger(w, id, cop);
+    sim::vehicles::car_riders::add_passenger(w, id, cop);
     Rec r;
     eval(id, r, 1);
     EXPECT_EQ(r.sample, 69u);

@@ -1,16 +1,16 @@
-#include "game/ambient/scan.hpp"
+#include "game/audio/ambient/scan.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/ambient/fixture.hpp"
-#include "game/ambient/rules.hpp"
-#include "game/crt.hpp"
-#include "sim/world/calls.hpp"
+#include "game/audio/ambient/fixture.hpp"
+#include "game/audio/ambient/rules.hpp"
+#include "game/shell/crt.hpp"
+#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
-using namespace game::ambient;
+using namespace game::audio::ambient;
 using namespace ambient_fx;
 namespace city = formats::save::city;
 
@@ -132,7 +132,7 @@ TEST(StartTop, OrderAmongCandidates) {
 }
 
 struct Street : ::testing::Test {
-  game::crt::StateGuard streams;
+  game::shell::crt::StateGuard streams;
   sim::world::World w = world();
   std::vector<formats::sound::Sample> b = bank();
   Scan s;
@@ -159,11 +159,11 @@ TEST_F(Street, TilesAndObjectsOfTheWindow) {
   const auto near = person(w, 5, 6, 28);
   person(w, 19, 19, 28);  // outside the window around (8, 8)
   const auto early = person(w, 5, 5, 20);
-  sim::world::CallSwap g(&sim::world::Calls::gender, +[](const sim::world::World&, ObjId) -> std::uint8_t { return 0; });
+  sim::lifecycle::CallSwap g(&sim::lifecycle::Calls::gender, +[](const sim::world::World&, ObjId) -> std::uint8_t { return 0; });
   frame(ear_at(8));
   // Sorted after evaluation: the people's fresh records (priority 0) lead.
   EXPECT_EQ(keys(), (std::vector<Key>{ObjectKey{0, early}, ObjectKey{0, near}, TileKey{12, 12}, TileKey{1, 1}}));
-  EXPECT_EQ(game::crt::state().main, 2'531'011u + 214'013u);  // the one draw of rnd
+  EXPECT_EQ(game::shell::crt::state().main, 2'531'011u + 214'013u);  // the one draw of rnd
   // One tile to the right: a Shift brings the new column's objects.
   const auto right = person(w, 18, 10, 28);
   frame(ear_at(9));
@@ -193,12 +193,12 @@ TEST_F(Street, TheWindowReachesNineTilesPastTheListenerAndTenBefore) {
 
 TEST_F(Street, TheRandomValueIsDrawnAgainOnlyPastItsTime) {
   frame(ear_at(8), 1000);
-  const auto first = game::crt::state().main;
+  const auto first = game::shell::crt::state().main;
   frame(ear_at(8), 1100);  // at the time: no draw
-  EXPECT_EQ(game::crt::state().main, first);
+  EXPECT_EQ(game::shell::crt::state().main, first);
   EXPECT_EQ(s.next_draw_ms, 1100u);
   frame(ear_at(8), 1101);
-  EXPECT_NE(game::crt::state().main, first);
+  EXPECT_NE(game::shell::crt::state().main, first);
   EXPECT_EQ(s.next_draw_ms, 1201u);
 }
 
@@ -207,13 +207,13 @@ TEST_F(Street, StreetTileDrawsOnlyWhileSilent) {
   EXPECT_TRUE(map_object_count(w, 8, 8));
   EXPECT_FALSE(map_object_count(w, 9, 8));
   frame(ear_at(8), 1000);
-  const auto after_one = game::crt::state().main;
+  const auto after_one = game::shell::crt::state().main;
   ASSERT_EQ(s.sources.size(), 1u);
   EXPECT_EQ(s.sources[0].second.flags & PLAYING, PLAYING);
   playing[TileKey{8, 8}] = {7, 1};
   answer = [](std::uint64_t) { return true; };
   frame(ear_at(8), 1050);  // same 100 ms: no rnd draw, and the tile plays
-  EXPECT_EQ(game::crt::state().main, after_one);
+  EXPECT_EQ(game::shell::crt::state().main, after_one);
 }
 
 TEST_F(Street, Kind2PlaysByTheRandomValue) {
@@ -271,7 +271,7 @@ TEST_F(Street, TimedRequestIsCutAtItsEnd) {
 
 TEST_F(Street, DeadObjectsLeaveTheSources) {
   const auto p = person(w, 8, 8, 28);
-  sim::world::CallSwap g(&sim::world::Calls::gender, +[](const sim::world::World&, ObjId) -> std::uint8_t { return 0; });
+  sim::lifecycle::CallSwap g(&sim::lifecycle::Calls::gender, +[](const sim::world::World&, ObjId) -> std::uint8_t { return 0; });
   frame(ear_at(8));
   EXPECT_EQ(keys(), (std::vector<Key>{ObjectKey{0, p}}));
   w.dead.insert(p);
@@ -280,7 +280,7 @@ TEST_F(Street, DeadObjectsLeaveTheSources) {
 }
 
 TEST(PlanScan, RebuildsEveryFrameAndKeepsRecords) {
-  game::crt::StateGuard streams;
+  game::shell::crt::StateGuard streams;
   auto w = world();
   auto b = bank();
   auto& t = tile(w, 8, 8);

@@ -3,24 +3,24 @@
 
 #include <filesystem>
 
-#include "game/ambient/fixture.hpp"
-#include "game/ambient/scan.hpp"
+#include "game/audio/ambient/fixture.hpp"
+#include "game/audio/ambient/scan.hpp"
 #include "game/audio/audio.hpp"
-#include "game/crt.hpp"
+#include "game/shell/crt.hpp"
 #include "platform/headless/audio.hpp"
 #include "support/synth_install.hpp"
 
 namespace {
 
-using namespace game::ambient;
+using namespace game::audio::ambient;
 using namespace ambient_fx;
 using game::audio::Audio;
 using platform::headless::AudioSink;
 
 class AmbientVoices : public test_support::InstallSuite<AmbientVoices> {
  protected:
-  game::crt::StateGuard streams;
-  game::prefs::Store store;
+  game::shell::crt::StateGuard streams;
+  game::shell::prefs::Store store;
   std::optional<Audio> a;
   void SetUp() override {
     Audio::Options o;
@@ -127,7 +127,7 @@ TEST_F(AmbientVoices, NoBankNoWork) {
   silent->street_ambient_at(w, ear_at(8), r, 0);
   silent->plan_ambient_at(w, ear_at(8), r, 0);
   EXPECT_TRUE(silent->ambient_scan().queued.empty());
-  EXPECT_EQ(game::crt::state().main, 1u);
+  EXPECT_EQ(game::shell::crt::state().main, 1u);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-#include "sim/new_city/build.hpp"
+#include "sim/city_gen/new_city/build.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using sim::new_city::build::BuildError;
-using sim::new_city::build::NewGameSettings;
-using sim::population_week::PopulationError;
+using sim::city_gen::new_city::build::BuildError;
+using sim::city_gen::new_city::build::NewGameSettings;
+using sim::week::population_week::PopulationError;
 
 TEST(NewGameSettings, AccessorsClamp) {
   const std::pair<std::size_t, std::size_t> slots[] = {{0, 2}, {1, 2}, {2, 2}, {3, 3}, {8, 8}, {9, 8}, {100, 8}};

@@ -1,4 +1,4 @@
-#include "sim/new_city/populate.hpp"
+#include "sim/city_gen/new_city/populate.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(SetBodyFlags, BodyFieldsAndTheTwoFlagBytes) {
     SCOPED_TRACE(c.name);
     formats::save::objects::person::Actor a;
     a.bits_24.v.assign(c.length, 9);
-    sim::new_city::populate::set_body_flags(a, c.i, c.j, c.body, c.look);
+    sim::city_gen::new_city::populate::set_body_flags(a, c.i, c.j, c.body, c.look);
     EXPECT_EQ(a.bits_24.v, c.want);
   }
 }

@@ -1,4 +1,4 @@
-#include "sim/new_city/streets.hpp"
+#include "sim/city_gen/new_city/streets.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-namespace st = sim::new_city::streets;
+namespace st = sim::city_gen::new_city::streets;
 using formats::save::misc::StreetNames;
 
 st::Name name(std::string_view s) { return st::Name(s.begin(), s.end()); }
@@ -42,23 +42,23 @@ TEST(StreetPool, LinesAreTrimmedAndBlankLinesDropped) {
 
 TEST(StreetPool, PickTakesDistinctEntriesAndStopsWhenThePoolRunsOut) {
   const st::Pool pool = {name("A"), name("B"), name("C")};
-  sim::rng::GameRng rng{12345};
+  sim::core::rng::GameRng rng{12345};
   const auto got = st::pick(3, pool, rng);
   ASSERT_EQ(got.size(), 3u);
   std::vector<st::Name> sorted = got;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, pool);
   // The first slot takes the first draw's entry.
-  sim::rng::GameRng first{12345};
+  sim::core::rng::GameRng first{12345};
   EXPECT_EQ(got[0], pool[first.next() % 3]);
 
   // More slots than names: the names come once each, then as drawn.
-  sim::rng::GameRng small{7};
+  sim::core::rng::GameRng small{7};
   const auto more = st::pick(5, {name("X"), name("Y")}, small);
   ASSERT_EQ(more.size(), 5u);
   EXPECT_NE(more[0], more[1]);
 
-  sim::rng::GameRng none{99};
+  sim::core::rng::GameRng none{99};
   EXPECT_TRUE(st::pick(4, {}, none).empty());
   EXPECT_EQ(none.state, 99u);
 }
@@ -67,9 +67,9 @@ TEST(StreetPool, AssignDrawsVerticalThenHorizontalAndKeepsListsOfEmptyPools) {
   const st::Pool v = {name("V1"), name("V2"), name("V3"), name("V4")};
   const st::Pool h = {name("H1"), name("H2"), name("H3")};
   StreetNames n = names_of({"a", "b", "c"}, {"x", "y"});
-  sim::rng::GameRng rng{5};
+  sim::core::rng::GameRng rng{5};
   st::assign(n, 2, 1, rng, v, h);
-  sim::rng::GameRng again{5};
+  sim::core::rng::GameRng again{5};
   const auto want_x = st::pick(3, v, again);
   const auto want_y = st::pick(2, h, again);
   ASSERT_EQ(n.x_names.size(), 3u);
@@ -79,7 +79,7 @@ TEST(StreetPool, AssignDrawsVerticalThenHorizontalAndKeepsListsOfEmptyPools) {
   EXPECT_EQ(rng, again);
 
   StreetNames kept = names_of({"a", "b", "c"}, {"x", "y"});
-  sim::rng::GameRng r2{5};
+  sim::core::rng::GameRng r2{5};
   st::assign(kept, 2, 1, r2, {}, {});
   EXPECT_EQ(kept, names_of({"a", "b", "c"}, {"x", "y"}));
   EXPECT_EQ(r2.state, 5u);

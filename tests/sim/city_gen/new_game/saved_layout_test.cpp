@@ -1,5 +1,5 @@
 // A world read in the scenario layout brought into the saved layout, once.
-#include "sim/new_game/saved_layout.hpp"
+#include "sim/city_gen/new_game/saved_layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,15 +7,15 @@
 
 #include "formats/save/save.hpp"
 #include "formats/save/write.hpp"
-#include "sim/world/save_out.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "synth/save.hpp"
 
 namespace {
 
-using sim::new_game::save_phrase;
-using sim::new_game::save_string;
-using sim::new_game::to_saved_layout;
+using sim::city_gen::new_game::save_phrase;
+using sim::city_gen::new_game::save_string;
+using sim::city_gen::new_game::to_saved_layout;
 using sim::world::World;
 using sim::world::object::Class;
 namespace tab = formats::tables;
@@ -125,7 +125,7 @@ TEST(SavedLayout, ScenarioWorldGainsTheSavedFields) {
 // in the saved layout and reads back in it.
 TEST(SavedLayout, ConvertedWorldSavesAndReadsBack) {
   World w = scenario_world(tables());
-  auto s = sim::world::save_out::game_save(w, synth::make_save({4, 8, 6, false, 3})->raw);
+  auto s = sim::lifecycle::save_out::game_save(w, synth::make_save({4, 8, 6, false, 3})->raw);
   EXPECT_TRUE(w.saved_layout);
   auto file = formats::save::write::save_file(s, std::nullopt);
   ASSERT_TRUE(file) << file.error().display();

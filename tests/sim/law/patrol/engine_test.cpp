@@ -1,10 +1,10 @@
-#include "sim/patrol/engine.hpp"
+#include "sim/law/patrol/engine.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using sim::patrol::engine::fire_frame;
+using sim::law::patrol::engine::fire_frame;
 
 // Each weapon's own frame, and the usual frames (action 12 at frame 4,
 // action 14 at frame 8) where the weapon keeps them.

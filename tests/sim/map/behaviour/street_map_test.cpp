@@ -1,17 +1,17 @@
-#include "sim/behaviour/street_map.hpp"
+#include "sim/map/behaviour/street_map.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../path/street_city.hpp"
-#include "../path/street_fx.hpp"
-#include "sim/behaviour/rules.hpp"
-#include "sim/draw_probe.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/path/street_city.hpp"
+#include "sim/map/path/street_fx.hpp"
+#include "sim/map/behaviour/rules.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/core/rng.hpp"
 
 namespace {
 
-using sim::behaviour::MapStreets;
-using sim::behaviour::TileView;
+using sim::map::behaviour::MapStreets;
+using sim::map::behaviour::TileView;
 
 // Records every tile it is asked for.
 class Recording : public MapStreets {
@@ -29,17 +29,17 @@ TEST(TileView, FromTheTileAndItsAnchor) {
   m.tile_mut(3, 1).tile->bits38 = 0xFFFFFFFFu;
   m.tile_mut(1, 1).tile->building_type = 7;
   m.tile_mut(1, 1).tile->main = {4, 4};
-  auto v = sim::behaviour::view_tile(m, 1, 1);
+  auto v = sim::map::behaviour::view_tile(m, 1, 1);
   ASSERT_TRUE(v);
   EXPECT_EQ(v->bits, 0x1FFF07FFu);
   EXPECT_EQ(v->low_bits, 7);
   EXPECT_EQ(v->kind, 3);
   EXPECT_EQ(v->building_type, 7);
   EXPECT_EQ(v->main, (std::pair<std::int16_t, std::int16_t>{4, 4}));
-  auto s = sim::behaviour::view_tile(m, 0, 0);
+  auto s = sim::map::behaviour::view_tile(m, 0, 0);
   EXPECT_TRUE(s->walkable);
   EXPECT_EQ(s->street_kind, 0x10);
-  EXPECT_FALSE(sim::behaviour::view_tile(m, 5, 0));
+  EXPECT_FALSE(sim::map::behaviour::view_tile(m, 5, 0));
   MapStreets view(m);
   EXPECT_EQ(view.rule_tiles(), (std::pair<std::int32_t, std::int32_t>{200, 160}));
   EXPECT_TRUE(view.street_kind_used(0x10));
@@ -64,18 +64,18 @@ TEST(BuildingEnterable, TestsAndTheDraw) {
   for (auto [map, c] : {std::pair{&m, Case{6, 6, true, 1}}, {&m, Case{7, 7, false, 0}},  // centre, not kind 2
                         {&m, Case{5, 6, false, 0}}, {&m, Case{-2, 6, false, 0}}, {&blocked, Case{6, 6, false, 0}},
                         {&blocked, Case{8, 8, false, 0}}, {&noisy, Case{6, 8, false, 1}}}) {
-    sim::rng::GameRng rng{12};
+    sim::core::rng::GameRng rng{12};
     Recording view(*map);
-    EXPECT_EQ(sim::behaviour::building_enterable(rng, view, c.x, c.y), c.want) << c.x << "," << c.y;
-    EXPECT_EQ(street_fx::draws_between(sim::rng::GameRng{12}, rng), c.draws) << c.x << "," << c.y;
+    EXPECT_EQ(sim::map::behaviour::building_enterable(rng, view, c.x, c.y), c.want) << c.x << "," << c.y;
+    EXPECT_EQ(street_fx::draws_between(sim::core::rng::GameRng{12}, rng), c.draws) << c.x << "," << c.y;
   }
   // A centre cell of kind 2 stands for its main tile; the view records every tile it is asked.
   auto k2 = m;
   k2.tile_mut(7, 7).tile->kind = 2;
   k2.tile_mut(7, 7).tile->main = {6, 6};
-  sim::rng::GameRng rng{12}, check{12};
+  sim::core::rng::GameRng rng{12}, check{12};
   Recording view(k2);
-  EXPECT_TRUE(sim::behaviour::building_enterable(rng, view, 7, 7));
+  EXPECT_TRUE(sim::map::behaviour::building_enterable(rng, view, 7, 7));
   const std::uint32_t d = check.next();
   const std::pair<std::int32_t, std::int32_t> sides[4] = {{5, 6}, {6, 7}, {6, 5}, {7, 6}};
   ASSERT_GE(view.asked.size(), 3u);
@@ -86,18 +86,18 @@ TEST(BuildingEnterable, TestsAndTheDraw) {
 
 TEST(BuildingEnterable, ProbeNote) {
   auto m = street_fx::street_city();
-  sim::draw_probe::start_notes();
-  sim::rng::GameRng rng{0xABCDEF};
+  sim::core::draw_probe::start_notes();
+  sim::core::rng::GameRng rng{0xABCDEF};
   MapStreets view(m);
-  sim::behaviour::building_enterable(rng, view, 6, 6);
-  auto notes = sim::draw_probe::take_notes();
+  sim::map::behaviour::building_enterable(rng, view, 6, 6);
+  auto notes = sim::core::draw_probe::take_notes();
   ASSERT_TRUE(notes);
   ASSERT_EQ(notes->size(), 1u);
   EXPECT_EQ((*notes)[0], "B 6,6 seed=abcdef");
 }
 
 TEST(LookAround, Order) {
-  const auto order = sim::behaviour::look_around_order();
+  const auto order = sim::map::behaviour::look_around_order();
   using P = std::pair<std::int16_t, std::int16_t>;
   ASSERT_EQ(order.size(), 361u);
   EXPECT_EQ(std::vector<P>(order.begin(), order.begin() + 9),

@@ -1,16 +1,16 @@
-#include "sim/behaviour/walk.hpp"
+#include "sim/map/behaviour/walk.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "../path/street_fx.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/path/street_fx.hpp"
+#include "sim/core/rng.hpp"
 
 namespace {
 
-using sim::behaviour::Pos;
-using sim::behaviour::walk_move;
+using sim::map::behaviour::Pos;
+using sim::map::behaviour::walk_move;
 
 TEST(WalkMove, Cases) {
   struct Case {
@@ -37,9 +37,9 @@ TEST(WalkStep, OneDrawAndSometimesASecond) {
   std::set<std::int32_t> rare;
   int seconds = 0;
   for (std::uint32_t seed = 0; seed < 4096; ++seed) {
-    sim::rng::GameRng rng{seed * 7919u};
-    sim::rng::GameRng check = rng;
-    const std::int32_t n = sim::behaviour::walk_step(2, 3, rng);
+    sim::core::rng::GameRng rng{seed * 7919u};
+    sim::core::rng::GameRng check = rng;
+    const std::int32_t n = sim::map::behaviour::walk_step(2, 3, rng);
     const int draws = street_fx::draws_between(check, rng, 3);
     if ((check.next() & 31) != 0) {
       EXPECT_EQ(n, 6);
@@ -52,14 +52,14 @@ TEST(WalkStep, OneDrawAndSometimesASecond) {
   }
   EXPECT_GT(seconds, 64);
   EXPECT_EQ(rare, (std::set<std::int32_t>{5, 6, 7}));
-  sim::rng::GameRng rng{1};
-  EXPECT_EQ(sim::behaviour::walk_step(-3, 200, rng) <= -599, true);
+  sim::core::rng::GameRng rng{1};
+  EXPECT_EQ(sim::map::behaviour::walk_step(-3, 200, rng) <= -599, true);
 }
 
 TEST(WalkStep, DrawSites) {
-  sim::rng::GameRng rng{0};
-  auto sites = street_fx::draw_sites([&] { sim::behaviour::walk_step(1, 1, rng); });
-  EXPECT_EQ(sites, (std::vector<std::string>{"sim/behaviour/walk.cpp"}));
+  sim::core::rng::GameRng rng{0};
+  auto sites = street_fx::draw_sites([&] { sim::map::behaviour::walk_step(1, 1, rng); });
+  EXPECT_EQ(sites, (std::vector<std::string>{"sim/map/behaviour/walk.cpp"}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "sim/path/path.hpp"
+#include "sim/map/path/path.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,45 +7,45 @@
 #include <random>
 #include <set>
 
-#include "sim/path/grid.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/path/grid.hpp"
+#include "sim/core/rng.hpp"
 #include "street_city.hpp"
 #include "street_fx.hpp"
 
-namespace sim::path {
+namespace sim::map::path {
 inline void PrintTo(const Goal& g, std::ostream* os) {
   *os << g.pos.debug() << " flags " << int{g.flags} << " step (" << int{g.step_x} << ", " << int{g.step_y} << ") "
       << int{g.kind} << "/" << int{g.second};
 }
 inline void PrintTo(const Waypoint& w, std::ostream* os) { *os << w.debug(); }
-}  // namespace sim::path
+}  // namespace sim::map::path
 
 namespace {
 
-using sim::behaviour::Pos;
-using sim::path::Goal;
-using sim::path::PathSteps;
-using sim::path::Waypoint;
+using sim::map::behaviour::Pos;
+using sim::map::path::Goal;
+using sim::map::path::PathSteps;
+using sim::map::path::Waypoint;
 
 std::vector<Goal> runs_of(const PathSteps& p) { return {p.runs.begin(), p.runs.end()}; }
 
 TEST(Straight, TheLWalk) {
   auto m = street_fx::draw({"XXXXX", "XXXXX"});
   PathSteps p;
-  sim::path::straight(p, m, Pos{0, 0, 48, 48}, Pos{2, 1, 48, 48}, 9, 1);
+  sim::map::path::straight(p, m, Pos{0, 0, 48, 48}, Pos{2, 1, 48, 48}, 9, 1);
   // |dx| = 192 is not below |dy| = 96: y first.
   EXPECT_EQ(runs_of(p), (std::vector<Goal>{{{0, 1, 48, 48}, 1, 0, 1, 9, 0}, {{2, 1, 48, 48}, 1, 1, 0, 9, 0}}));
   PathSteps q;  // x first when |dx| < |dy|
-  sim::path::straight(q, m, Pos{0, 0, 48, 48}, Pos{1, 1, 10, 48}, 9, 0);
+  sim::map::path::straight(q, m, Pos{0, 0, 48, 48}, Pos{1, 1, 10, 48}, 9, 0);
   EXPECT_EQ(runs_of(q), (std::vector<Goal>{{{1, 0, 10, 48}, 0, 1, 0, 9, 0}, {{1, 1, 10, 48}, 0, 0, 1, 9, 0}}));
   PathSteps r;
-  sim::path::straight(r, m, Pos{0, 0, 48, 48}, Pos{1, 0, 0, 20}, 3, 0);
+  sim::map::path::straight(r, m, Pos{0, 0, 48, 48}, Pos{1, 0, 0, 20}, 3, 0);
   EXPECT_EQ(runs_of(r), (std::vector<Goal>{{{0, 0, 48, 20}, 0, 0, -1, 3, 0}, {{1, 0, 0, 20}, 0, 1, 0, 3, 0}}));
   PathSteps t;  // a zero difference leaves its run out
-  sim::path::straight(t, m, Pos{0, 0, 48, 48}, Pos{0, 1, 48, 48}, 3, 0);
+  sim::map::path::straight(t, m, Pos{0, 0, 48, 48}, Pos{0, 1, 48, 48}, 3, 0);
   EXPECT_EQ(runs_of(t), (std::vector<Goal>{{{0, 1, 48, 48}, 0, 0, 1, 3, 0}}));
   PathSteps none;
-  sim::path::straight(none, m, Pos{0, 0, 48, 48}, Pos{0, 0, 48, 48}, 3, 0);
+  sim::map::path::straight(none, m, Pos{0, 0, 48, 48}, Pos{0, 0, 48, 48}, 3, 0);
   EXPECT_TRUE(none.runs.empty());
 }
 
@@ -53,17 +53,17 @@ TEST(Straight, BuildingTargetsAndPavementBlocks) {
   // Towards a building: x first when |dx| >= |dy|.
   auto m = street_fx::draw({"XXXXX", "XX.XX"}, "btype 0 0 22\n");
   PathSteps p;
-  sim::path::straight(p, m, Pos{0, 0, 48, 48}, Pos{2, 1, 48, 48}, 0, 0);
+  sim::map::path::straight(p, m, Pos{0, 0, 48, 48}, Pos{2, 1, 48, 48}, 0, 0);
   EXPECT_EQ(p.runs.front().pos, (Pos{2, 0, 48, 48}));
   // From a point off pavement to one on it: block type 34 gives y first
   // whatever the distances.
   auto q = street_fx::draw({"XXSXX", "XXXXX"}, "btype 0 0 22\n");
   PathSteps s;
-  sim::path::straight(s, q, Pos{0, 1, 48, 48}, Pos{2, 0, 48, 48}, 0, 0);
+  sim::map::path::straight(s, q, Pos{0, 1, 48, 48}, Pos{2, 0, 48, 48}, 0, 0);
   EXPECT_EQ(s.runs.front().step_y, -1);
   auto r = street_fx::draw({"XXSXX", "XXXXX"}, "btype 0 0 23\n");  // 35: x first
   PathSteps t;
-  sim::path::straight(t, r, Pos{0, 1, 48, 48}, Pos{2, 0, 48, 48}, 0, 0);
+  sim::map::path::straight(t, r, Pos{0, 1, 48, 48}, Pos{2, 0, 48, 48}, 0, 0);
   EXPECT_EQ(t.runs.front().step_x, 1);
 }
 
@@ -78,13 +78,13 @@ TEST(AddStop, Sequences) {
   };
   for (const Case& c : {Case{{10, 4, 0, 0}, 2}, Case{{3, 9, 0, 0}, 2}, Case{{3, 4, 48, 48}, 3}, Case{{10, 0, 0, 0}, 3}}) {
     std::vector<Waypoint> list{{Pos{1, 1, 0, 0}, 0, 0, 0, 1, 0}};
-    sim::path::add_stop(list, s, 5, 6, c.previous);
+    sim::map::path::add_stop(list, s, 5, 6, c.previous);
     ASSERT_EQ(list.size(), 1 + c.added) << c.previous.debug();
     if (c.added == 3) EXPECT_EQ(list[1], (Waypoint{s, 1, 4, 0, 0, 0}));
     EXPECT_EQ(std::vector<Waypoint>(list.end() - 2, list.end()), tail);
   }
   EXPECT_EQ(tail[0].debug(), "Waypoint { kind: 1, pos: Pos { x: 10, y: 4, sx: 72, sy: 24 }, b8: 2, b9: 0, dx: 0, dy: 0 }");
-  EXPECT_EQ(sim::path::debug(std::vector<Waypoint>{}), "[]");
+  EXPECT_EQ(sim::map::path::debug(std::vector<Waypoint>{}), "[]");
 }
 
 // ---- plans --------------------------------------------------------------------
@@ -172,9 +172,9 @@ bool joined(const sim::map::Map& m, const std::vector<int>& part, const Pos& a, 
 
 TEST(Plan, SameTileTakesNoDraw) {
   auto m = street_fx::street_city();
-  sim::rng::GameRng rng{9};
+  sim::core::rng::GameRng rng{9};
   PathSteps p;
-  EXPECT_TRUE(sim::path::plan_with(p, m, rng, Pos{2, 2, 10, 10}, Pos{2, 2, 80, 90}, 4, 5, false));
+  EXPECT_TRUE(sim::map::path::plan_with(p, m, rng, Pos{2, 2, 10, 10}, Pos{2, 2, 80, 90}, 4, 5, false));
   EXPECT_EQ(rng.state, 9u);
   ASSERT_EQ(p.runs.size(), 2u);
   for (const Goal& g : p.runs) EXPECT_EQ(g.flags, 0);
@@ -185,9 +185,9 @@ TEST(Plan, StreetPointsOnPavementGoThroughTheStreetWalk) {
   auto m = street_fx::street_city();
   // Two points on the pavement of the row street y = 4 (street kind 2).
   const Pos s{6, 4, 30, 20}, e{8, 4, 60, 20};
-  sim::rng::GameRng rng{3};
+  sim::core::rng::GameRng rng{3};
   PathSteps p;
-  EXPECT_TRUE(sim::path::plan_with(p, m, rng, s, e, 4, 7, false));
+  EXPECT_TRUE(sim::map::path::plan_with(p, m, rng, s, e, 4, 7, false));
   // The street walk's runs carry the second byte; a shortcut's would not.
   EXPECT_TRUE(std::any_of(p.runs.begin(), p.runs.end(), [](const Goal& g) { return g.second == 7; }));
   EXPECT_EQ(walk_runs(m, s, p), "");
@@ -198,9 +198,9 @@ TEST(Plan, SnappedNearbyPointsTakeTheShortcut) {
   auto m = street_fx::street_city();
   // Both ends in the road's lane half: snapped, within 479 fine units, all street.
   const Pos s{6, 4, 30, 80}, e{8, 4, 60, 80};
-  sim::rng::GameRng rng{3};
+  sim::core::rng::GameRng rng{3};
   PathSteps p;
-  EXPECT_TRUE(sim::path::plan_with(p, m, rng, s, e, 4, 7, false));
+  EXPECT_TRUE(sim::map::path::plan_with(p, m, rng, s, e, 4, 7, false));
   EXPECT_EQ(runs_of(p), (std::vector<Goal>{{e, 0, 1, 0, 4, 0}}));
 }
 
@@ -214,27 +214,27 @@ TEST(Plan, StartDoorMissingAndTheGm2Switch) {
   t.tile->building_type = 0;
   const Pos s{7, 4, 48, 48}, e{13, 3, 48, 48};
   for (bool gm2 : {false, true}) {
-    sim::rng::GameRng rng{11};
+    sim::core::rng::GameRng rng{11};
     PathSteps p;
-    EXPECT_EQ(sim::path::plan_with(p, m, rng, s, e, 1, 0, gm2), !gm2);
+    EXPECT_EQ(sim::map::path::plan_with(p, m, rng, s, e, 1, 0, gm2), !gm2);
   }
   // A street end: the missing start door fails the plan either way.
-  sim::rng::GameRng rng{11};
+  sim::core::rng::GameRng rng{11};
   PathSteps p;
-  EXPECT_FALSE(sim::path::plan_with(p, m, rng, s, Pos{12, 4, 20, 20}, 1, 0, false));
+  EXPECT_FALSE(sim::map::path::plan_with(p, m, rng, s, Pos{12, 4, 20, 20}, 1, 0, false));
   EXPECT_FALSE(p.runs.empty());  // the runs stay for the caller
-  sim::path::set_fix_gm2(true);
+  sim::map::path::set_fix_gm2(true);
   PathSteps q;
-  EXPECT_FALSE(sim::path::plan(q, m, rng, s, e, 1, 0));
-  sim::path::set_fix_gm2(false);
+  EXPECT_FALSE(sim::map::path::plan(q, m, rng, s, e, 1, 0));
+  sim::map::path::set_fix_gm2(false);
 }
 
 TEST(Plan, AcrossTheRiverByABridge) {
   auto m = street_fx::street_city();
   const Pos s{12, 6, 48, 48}, e{13, 26, 48, 48};  // houses north and south of the river (block row 3)
-  sim::rng::GameRng rng{21};
+  sim::core::rng::GameRng rng{21};
   PathSteps p;
-  ASSERT_TRUE(sim::path::plan_with(p, m, rng, s, e, 1, 0, false));
+  ASSERT_TRUE(sim::map::path::plan_with(p, m, rng, s, e, 1, 0, false));
   EXPECT_EQ(walk_runs(m, s, p), "");
   // A run passes the crossing point: column 5 or 9 (block 1) or 25 or 29 (block 5), row 17.
   EXPECT_TRUE(std::any_of(p.runs.begin(), p.runs.end(), [](const Goal& g) {
@@ -244,27 +244,27 @@ TEST(Plan, AcrossTheRiverByABridge) {
   no_bridge.bridges.clear();
   auto cut = street_fx::street_city(no_bridge);
   PathSteps q;
-  EXPECT_FALSE(sim::path::plan_with(q, cut, rng, s, e, 1, 0, false));
-  EXPECT_FALSE(sim::path::bridge(cut, rng, Pos{12, 9, 48, 48}, Pos{12, 26, 48, 48}));
+  EXPECT_FALSE(sim::map::path::plan_with(q, cut, rng, s, e, 1, 0, false));
+  EXPECT_FALSE(sim::map::path::bridge(cut, rng, Pos{12, 9, 48, 48}, Pos{12, 26, 48, 48}));
 }
 
 TEST(Plan, BridgeCrossingPoints) {
   auto m = street_fx::street_city();
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   // From column block 2 toward +x: the first bridge at or beyond is block 5, entered at its west column.
-  auto c = sim::path::bridge(m, rng, Pos{12, 9, 48, 48}, Pos{30, 26, 48, 48});
+  auto c = sim::map::path::bridge(m, rng, Pos{12, 9, 48, 48}, Pos{30, 26, 48, 48});
   ASSERT_TRUE(c);
   EXPECT_EQ(c->x, 25);
   EXPECT_EQ(c->y, 17);
   // Toward -x from block 6: block 5 lies in the first direction.
-  c = sim::path::bridge(m, rng, Pos{32, 9, 48, 48}, Pos{2, 26, 48, 48});
+  c = sim::map::path::bridge(m, rng, Pos{32, 9, 48, 48}, Pos{2, 26, 48, 48});
   ASSERT_TRUE(c);
   EXPECT_EQ(c->x, 25);
   // From block 7 toward +x there is none ahead: block 5 lies on the other side.
-  c = sim::path::bridge(m, rng, Pos{37, 9, 48, 48}, Pos{39, 26, 48, 48});
+  c = sim::map::path::bridge(m, rng, Pos{37, 9, 48, 48}, Pos{39, 26, 48, 48});
   ASSERT_TRUE(c);
   EXPECT_EQ(c->x, 29);
-  EXPECT_FALSE(sim::path::bridge(m, rng, Pos{-1, 9, 48, 48}, Pos{39, 26, 48, 48}));
+  EXPECT_FALSE(sim::map::path::bridge(m, rng, Pos{-1, 9, 48, 48}, Pos{39, 26, 48, 48}));
 }
 
 TEST(Plan, UnreachableEndsFailWithinTheBounds) {
@@ -280,16 +280,16 @@ TEST(Plan, UnreachableEndsFailWithinTheBounds) {
   const Pos inside{32, 7, 60, 20}, outside{12, 4, 20, 20};  // a house in the block
   ASSERT_FALSE(joined(m, components(m), outside, inside));
   for (std::uint32_t seed : {1u, 2u, 3u}) {
-    sim::rng::GameRng rng{seed};
+    sim::core::rng::GameRng rng{seed};
     PathSteps p;
-    EXPECT_FALSE(sim::path::plan_with(p, m, rng, outside, inside, 1, 0, false)) << seed;
+    EXPECT_FALSE(sim::map::path::plan_with(p, m, rng, outside, inside, 1, 0, false)) << seed;
     EXPECT_LE(p.runs.size(), 310u);
   }
   // One leg alone stops at its run bound with a base count near it.
-  sim::rng::GameRng rng{5};
+  sim::core::rng::GameRng rng{5};
   PathSteps near_full;
   near_full.base = 299;
-  EXPECT_FALSE(sim::path::leg(near_full, m, rng, outside, inside, 1, 0, 1));
+  EXPECT_FALSE(sim::map::path::leg(near_full, m, rng, outside, inside, 1, 0, 1));
 }
 
 // Random plans over the street city, across the bridges too: every good
@@ -309,7 +309,7 @@ TEST(Plan, RandomPairsOnTheStreetCity) {
         if (walkable_street(m, x, y)) streets.push_back(Pos::centre(x, y));
       }
     int good = 0, apart = 0, crossing = 0;
-    sim::rng::GameRng rng{77};
+    sim::core::rng::GameRng rng{77};
     for (int i = 0; i < 240; ++i) {
       auto any = [&](const std::vector<Pos>& from) {
         Pos p = from[pick() % from.size()];
@@ -319,7 +319,7 @@ TEST(Plan, RandomPairsOnTheStreetCity) {
       };
       const Pos s = any(i % 3 == 2 ? streets : houses), e = any(i % 3 == 0 ? streets : houses);
       PathSteps p;
-      const bool ok = sim::path::plan_with(p, m, rng, s, e, 1, 0, false);
+      const bool ok = sim::map::path::plan_with(p, m, rng, s, e, 1, 0, false);
       if (m.side(s.x, s.y) * m.side(e.x, e.y) < 0) ++crossing;
       if (!joined(m, part, s, e)) {
         ++apart;

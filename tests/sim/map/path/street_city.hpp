@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 
 namespace street_fx {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
 
 namespace street_fx {
 
@@ -45,7 +45,7 @@ inline sim::map::Map draw(std::vector<std::string_view> rows, std::string_view e
 }
 
 // The number of draws between two generator states (at most `limit`).
-inline int draws_between(sim::rng::GameRng before, const sim::rng::GameRng& after, int limit = 100000) {
+inline int draws_between(sim::core::rng::GameRng before, const sim::core::rng::GameRng& after, int limit = 100000) {
   for (int n = 0; n <= limit; ++n) {
     if (before.state == after.state) return n;
     before.next();
@@ -58,9 +58,9 @@ inline int draws_between(sim::rng::GameRng before, const sim::rng::GameRng& afte
 template <class Run>
 std::vector<std::string> draw_sites(Run&& run) {
   testing::internal::CaptureStderr();
-  sim::rng::draw_trace_begin(1, 2);
+  sim::core::rng::draw_trace_begin(1, 2);
   run();
-  sim::rng::draw_trace_end(0);
+  sim::core::rng::draw_trace_end(0);
   const std::string out = testing::internal::GetCapturedStderr();
   std::vector<std::string> sites;
   std::size_t at = 0;

@@ -1,15 +1,15 @@
-#include "sim/tick/goals/list.hpp"
+#include "sim/people/goals/list.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../../path/street_fx.hpp"
-#include "sim/tick/goal_rebase.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/map/path/street_fx.hpp"
+#include "sim/people/goal_rebase.hpp"
+#include "sim/people/stubs.hpp"
 
 namespace {
 
-using namespace sim::tick::goals;
-using sim::behaviour::Pos;
+using namespace sim::people::goals;
+using sim::map::behaviour::Pos;
 
 // A walk to fine (x, y) with steps (dx, dy).
 Goal walk(std::int32_t fx, std::int32_t fy, std::int8_t dx, std::int8_t dy, std::uint8_t flags = 0) {
@@ -108,7 +108,7 @@ TEST(GoalList, CornerCuts) {
 TEST(GoalRebase, UnsmoothUndoesCorners) {
   GoalList c{walk(1000, 960, 1, 0), walk(1000, 1000, 0, 1)};
   list::smooth(c, START);
-  sim::tick::goal_rebase::unsmooth(c, START);
+  sim::people::goal_rebase::unsmooth(c, START);
   for (const auto& g : c) EXPECT_FALSE(list::is_diagonal(g));
   EXPECT_EQ(c.size(), 3u);
 }
@@ -117,10 +117,10 @@ TEST(GoalRebase, AxisWalkDrawsTwicePerTry) {
   // No street anywhere: every candidate inside the tile is a counted try.
   auto map = street_fx::draw({".....", ".....", ".....", ".....", "....."});
   Goal l = walk(200, 48, 1, 0);
-  sim::rng::GameRng rng{12345};
-  sim::tick::goal_rebase::onto_line(l, Pos::at(0, 0, 48, 48), map, rng, nullptr);
+  sim::core::rng::GameRng rng{12345};
+  sim::people::goal_rebase::onto_line(l, Pos::at(0, 0, 48, 48), map, rng, nullptr);
   // 25 counted tries and any dropped candidates, two draws each.
-  const int n = street_fx::draws_between(sim::rng::GameRng{12345}, rng);
+  const int n = street_fx::draws_between(sim::core::rng::GameRng{12345}, rng);
   EXPECT_GE(n, 50);
   EXPECT_EQ(n % 2, 0);
   EXPECT_EQ(list::target(l).y, 0);
@@ -129,9 +129,9 @@ TEST(GoalRebase, AxisWalkDrawsTwicePerTry) {
   // On a street every first candidate is taken: two draws.
   auto street = street_fx::draw({"SSSSS", ".....", ".....", ".....", "....."});
   Goal s = walk(200, 150, -1, 0);
-  sim::rng::GameRng r2{777};
-  const auto p = sim::tick::goal_rebase::onto_line(s, Pos::at(0, 0, 48, 48), street, r2, nullptr);
-  EXPECT_EQ(street_fx::draws_between(sim::rng::GameRng{777}, r2), 2);
+  sim::core::rng::GameRng r2{777};
+  const auto p = sim::people::goal_rebase::onto_line(s, Pos::at(0, 0, 48, 48), street, r2, nullptr);
+  EXPECT_EQ(street_fx::draws_between(sim::core::rng::GameRng{777}, r2), 2);
   EXPECT_EQ(p, list::target(s));
   EXPECT_EQ(p.y, 0);
   EXPECT_EQ(p.x, 2);
@@ -145,12 +145,12 @@ TEST(GoalRebase, OffsetOutsideTheTileIsBounded) {
   t.sx = static_cast<std::int8_t>(200);
   list::set_target(g, t);
   const Goal before = g;
-  sim::rng::GameRng rng{1};
-  sim::tick::people::Stubs notes;
-  sim::tick::goal_rebase::onto_line(g, Pos::at(0, 0, 48, 48), map, rng, &notes);
+  sim::core::rng::GameRng rng{1};
+  sim::people::Stubs notes;
+  sim::people::goal_rebase::onto_line(g, Pos::at(0, 0, 48, 48), map, rng, &notes);
   EXPECT_EQ(g, before);
-  EXPECT_EQ(notes.count(sim::tick::goal_rebase::NOTE_NO_CANDIDATE), 1u);
-  EXPECT_EQ(street_fx::draws_between(sim::rng::GameRng{1}, rng), 2000);
+  EXPECT_EQ(notes.count(sim::people::goal_rebase::NOTE_NO_CANDIDATE), 1u);
+  EXPECT_EQ(street_fx::draws_between(sim::core::rng::GameRng{1}, rng), 2000);
 }
 
 }  // namespace

@@ -1,20 +1,20 @@
-#include "sim/tick/goals/steps.hpp"
+#include "sim/people/goals/steps.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../support/recording_ctx.hpp"
-#include "sim/tick/people/person.hpp"
+#include "sim/support/recording_ctx.hpp"
+#include "sim/people/person.hpp"
 
 namespace {
 
-using namespace sim::tick::goals;
+using namespace sim::people::goals;
 using tick_fx::draws;
 using tick_fx::person_at;
 using tick_fx::pos;
 using tick_fx::RecordingCtx;
 
 std::uint32_t draws_after(std::uint32_t seed, int n) {
-  sim::rng::GameRng g{seed};
+  sim::core::rng::GameRng g{seed};
   for (int i = 0; i < n; ++i) g.next();
   return g.state;
 }

@@ -1,30 +1,30 @@
-#include "sim/tick/hood_goals/vehicle_ticks.hpp"
+#include "sim/people/hood_goals/vehicle_ticks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../../city_fx.hpp"
-#include "../../world/world_fx.hpp"
-#include "sim/car_riders.hpp"
-#include "sim/map.hpp"
-#include "sim/patrol/car_doors.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/map/map.hpp"
+#include "sim/law/patrol/car_doors.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
-namespace hg = sim::tick::hood_goals;
-using sim::behaviour::Pos;
-using sim::tick::goals::Goal;
-using sim::tick::people::PeopleRun;
-using sim::tick::people::Person;
-using sim::world::CallSwap;
-using sim::world::Calls;
+namespace hg = sim::people::hood_goals;
+using sim::map::behaviour::Pos;
+using sim::people::goals::Goal;
+using sim::people::PeopleRun;
+using sim::people::Person;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -47,7 +47,7 @@ void deliver(Person& p, World&, PeopleRun&) { note("deliver", p); }
 void start(Person& p, World&, PeopleRun&) { note("start", p); }
 void hood_tick(Person& p, World&, PeopleRun&) { note("hood_tick", p); }
 void copy_order(Person& p, World&, PeopleRun&) { note("copy_order", p); }
-bool plan(const sim::map::Map&, sim::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
+bool plan(const sim::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
           std::uint8_t mode) {
   calls_seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", kind, " ", mode));
   return true;
@@ -76,7 +76,7 @@ struct Seams {
 };
 
 Goal car_goal(ObjId car, std::uint8_t phase, std::uint8_t seat = 1) {
-  Goal g = Goal::make(sim::tick::goals::kind::CAR);
+  Goal g = Goal::make(sim::people::goals::kind::CAR);
   g.set_u32(hg::CAR_REF, car + 1);
   g.set_u8(hg::CAR_PHASE, phase);
   g.set_pos(hg::CAR_DEST, Pos::at(12, 13, 48, 48).to_saved());
@@ -91,9 +91,9 @@ using world_fx::person;
 struct Fx {
   World w;
   sim::map::Map map;
-  sim::tick::people::Stubs stubs;
-  sim::tick::arrest_marker::Markers markers;
-  sim::tick::people::FlagTable flags;
+  sim::people::Stubs stubs;
+  sim::combat::arrest_marker::Markers markers;
+  sim::people::FlagTable flags;
   std::uint16_t counter = 0;
   PeopleRun run;
 
@@ -258,23 +258,23 @@ TEST(HoodbaseVehicleTick, RidesWithoutDoorsAndGetsOutAtTheCar) {
 TEST(CivilianVehicleTick, GetsOutAtOnceAndWalksOn) {
   Seams s;
   Fx fx;
-  sim::car_riders::add_passenger(fx.w, 0, 4);
+  sim::vehicles::car_riders::add_passenger(fx.w, 0, 4);
   Person p = fx.load(4, {car_goal(0, 1)});
   hg::civilian_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 3);
   EXPECT_TRUE(fx.off_map(4));
   EXPECT_EQ(fx.stubs.count("0x622410 vehicle stop list +0x164 (tram riders not modelled: not found, phase 3)"), 1u);
 
-  sim::tick::people::set_order_flags(*p.head, 0x0004);  // the mode bit
+  sim::people::set_order_flags(*p.head, 0x0004);  // the mode bit
   p.head->f_10 = 5;
   hg::civilian_vehicle_tick(p, fx.w, fx.run);
   EXPECT_TRUE(p.goals.empty());
   EXPECT_FALSE(fx.off_map(4));
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));  // followed the car
-  EXPECT_TRUE(sim::car_riders::passengers(fx.w, 0).empty());
+  EXPECT_TRUE(sim::vehicles::car_riders::passengers(fx.w, 0).empty());
   EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{12, 13, 48, 48}));
   EXPECT_EQ(p.head->f_10, 0);
-  EXPECT_EQ(sim::tick::people::order_flags(*p.head), 0x0084);
+  EXPECT_EQ(sim::people::order_flags(*p.head), 0x0084);
   EXPECT_TRUE(fx.markers.planned.contains({4, 7}));
   EXPECT_EQ(calls_seen, (std::vector<std::string>{"plan 4 3,4 -> 12,13 1 1"}));
 }
@@ -283,7 +283,7 @@ TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
   Seams s;
   Fx fx;
   fx.give(2, {car_goal(0, 2)});
-  Goal compound = Goal::make(sim::tick::goals::kind::COMPOUND);
+  Goal compound = Goal::make(sim::people::goals::kind::COMPOUND);
   compound.sub = {car_goal(0, 1)};
   fx.give(3, {compound});
   Person p = fx.load(1, {car_goal(0, 1)});
@@ -298,7 +298,7 @@ TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
   EXPECT_TRUE(fx.off_map(1));
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
-  EXPECT_EQ(sim::car_riders::passengers(fx.w, 0), (std::vector<ObjId>{1}));
+  EXPECT_EQ(sim::vehicles::car_riders::passengers(fx.w, 0), (std::vector<ObjId>{1}));
   EXPECT_EQ(p.goals.front().pos(hg::CAR_DEST), (formats::save::objects::Pos{9, 9, 48, 48}));  // moved by the car
   EXPECT_EQ(calls_seen, (std::vector<std::string>{"go_to 0 12,13"}));
 
@@ -320,7 +320,7 @@ TEST(GangsterVehicleTick, APassengerLeavesTheCarToTheDriver) {
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.front().u8(hg::CAR_PHASE), 2);
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));
-  EXPECT_TRUE(sim::car_riders::passengers(fx.w, 0).empty());
+  EXPECT_TRUE(sim::vehicles::car_riders::passengers(fx.w, 0).empty());
   EXPECT_TRUE(calls_seen.empty());
 }
 
@@ -345,12 +345,12 @@ TEST(GangsterVehicleTick, ARoutePartnerStillGettingInHoldsTheStart) {
 TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
   Seams s;
   Fx fx;
-  sim::car_riders::add_passenger(fx.w, 0, 1);
+  sim::vehicles::car_riders::add_passenger(fx.w, 0, 1);
   fx.w.unlink_from_map(1);
   fx.give(2, {car_goal(0, 3)});
   fx.give(3, {});
   Person p = fx.load(1, {car_goal(0, 3), Goal::make(1)});
-  sim::tick::people::set_order_flags(*p.head, 0x0080);
+  sim::people::set_order_flags(*p.head, 0x0080);
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(p.goals.size(), 2u);  // member 2 is still in the car
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{0, 1}));
@@ -359,7 +359,7 @@ TEST(GangsterVehicleTick, GetsOutWhenTheSquadIsOutThenHandsOnTheOrder) {
   EXPECT_EQ(p.goals.size(), 1u);
   EXPECT_FALSE(fx.off_map(1));
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{5, 6, 10, 20}));
-  EXPECT_TRUE(sim::car_riders::passengers(fx.w, 0).empty());
+  EXPECT_TRUE(sim::vehicles::car_riders::passengers(fx.w, 0).empty());
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
   EXPECT_TRUE(fx.markers.planned.contains({1, 7}));
   EXPECT_EQ(calls_seen,
@@ -370,7 +370,7 @@ TEST(GangsterVehicleTick, AFarWalkOfMode18KeepsItsCompoundGoal) {
   for (std::int16_t target_x : {5, 12}) {
     Seams s;
     Fx fx;
-    Person p = fx.load(1, {car_goal(0, 3), Goal::make(sim::tick::goals::kind::COMPOUND)});
+    Person p = fx.load(1, {car_goal(0, 3), Goal::make(sim::people::goals::kind::COMPOUND)});
     p.head->f_10 = 18;
     p.head->pos_14 = {target_x, 6, 10, 20};
     hg::gangster_vehicle_tick(p, fx.w, fx.run);
@@ -381,15 +381,15 @@ TEST(GangsterVehicleTick, AFarWalkOfMode18KeepsItsCompoundGoal) {
 
 TEST(VehicleTicks, DoorBytesOfTrucksAndCarsOnly) {
   Fx fx;
-  sim::patrol::car_doors::request(fx.w, 0, 2);  // beyond its doors
-  sim::patrol::car_doors::request(fx.w, 0, 0);
+  sim::law::patrol::car_doors::request(fx.w, 0, 2);  // beyond its doors
+  sim::law::patrol::car_doors::request(fx.w, 0, 0);
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{1, 0}));
-  sim::patrol::car_doors::close_all(fx.w, 0);
+  sim::law::patrol::car_doors::close_all(fx.w, 0);
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
   const auto person_before = fx.w.obj(1);
-  sim::patrol::car_doors::request(fx.w, 1, 0);
-  sim::patrol::car_doors::close_all(fx.w, 1);
-  sim::patrol::car_doors::close_all(fx.w, 99);
+  sim::law::patrol::car_doors::request(fx.w, 1, 0);
+  sim::law::patrol::car_doors::close_all(fx.w, 1);
+  sim::law::patrol::car_doors::close_all(fx.w, 99);
   EXPECT_EQ(fx.w.obj(1), person_before);
 }
 

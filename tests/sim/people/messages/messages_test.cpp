@@ -1,35 +1,35 @@
-#include "sim/tick/messages.hpp"
+#include "sim/people/messages/messages.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../city_fx.hpp"
-#include "../world/world_fx.hpp"
-#include "sim/car_riders.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/arrest_marker.hpp"
-#include "sim/tick/people/person.hpp"
-#include "sim/tick/people/services.hpp"
-#include "sim/tick/people/tick_object.hpp"
-#include "sim/tick/people/world_ctx.hpp"
-#include "sim/tick/stand_up.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/map/map.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/person.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/tick_object.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/people/stand_up.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
-namespace msg = sim::tick::messages;
-namespace gk = sim::tick::goals::kind;
+namespace msg = sim::people::messages;
+namespace gk = sim::people::goals::kind;
 using formats::save::objects::person::HoodBase;
 using formats::save::objects::person::Hood;
-using sim::tick::goals::Goal;
-using sim::tick::goals::GoalList;
-using sim::tick::people::PeopleRun;
-using sim::tick::people::Person;
-using sim::world::CallSwap;
-using sim::world::Calls;
+using sim::people::goals::Goal;
+using sim::people::goals::GoalList;
+using sim::people::PeopleRun;
+using sim::people::Person;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -66,9 +66,9 @@ Goal goal(std::uint8_t k, std::uint8_t state = 0) {
 struct Fx {
   World w;
   sim::map::Map map;
-  sim::tick::people::Stubs stubs;
-  sim::tick::arrest_marker::Markers markers;
-  sim::tick::people::FlagTable flags;
+  sim::people::Stubs stubs;
+  sim::combat::arrest_marker::Markers markers;
+  sim::people::FlagTable flags;
   std::uint16_t counter = 0;
   PeopleRun run;
 
@@ -236,7 +236,7 @@ TEST(Messages, GangsterTailsAndBusyHood) {
   EXPECT_EQ(std::uint32_t{fx.load(0).head->f_20}, 0u);
   g = fx.load(0);
   g.head->f_20 = 0u;
-  sim::tick::people::set_order_flags(*g.head, 0x100);
+  sim::people::set_order_flags(*g.head, 0x100);
   fx.run.store(fx.w, g);
   msg::send(fx.w, fx.run, 0, 0, 5);
   EXPECT_EQ(std::uint32_t{fx.load(0).head->f_20}, 0u);
@@ -244,12 +244,12 @@ TEST(Messages, GangsterTailsAndBusyHood) {
   // A busy hood drops a close-combat code too.
   Person h = fx.load(2);
   h.goals = {goal(gk::MELEE)};
-  sim::tick::people::set_order_flags(*h.head, 0x100);
+  sim::people::set_order_flags(*h.head, 0x100);
   fx.run.store(fx.w, h);
   msg::send(fx.w, fx.run, 2, 1, 17);
   EXPECT_EQ(fx.goals(2).front().u8(0x0C), 0);
   h = fx.load(2);
-  sim::tick::people::set_order_flags(*h.head, 0);
+  sim::people::set_order_flags(*h.head, 0);
   fx.run.store(fx.w, h);
   msg::send(fx.w, fx.run, 2, 1, 18);
   EXPECT_EQ(fx.goals(2).front().u8(0x0C), 0);
@@ -290,7 +290,7 @@ TEST(Messages, MeleeCodes) {
     EXPECT_EQ(msg::melee_codes(c.order, flags, list, &from, 5, c.code), c.result) << int(c.code);
     EXPECT_EQ(list.size(), c.left) << int(c.code);
     if (c.result == 2) {
-      EXPECT_EQ(flags, sim::tick::stand_up::MODE_BITS);
+      EXPECT_EQ(flags, sim::people::stand_up::MODE_BITS);
     }
     if (c.code == 17 && c.result == 1) {
       EXPECT_EQ(list.front().u8(0x0C), 4);
@@ -431,7 +431,7 @@ TEST(Messages, CarArrivalRenumbersPassengers) {
   EXPECT_EQ(fx.goals(1).front().u8(0x0C), 3);
   const auto other = fx.goals(2);  // no route head: not stored
   EXPECT_TRUE(other.empty() || other.front().u8(0x0C) == 0);
-  EXPECT_EQ(sim::car_riders::passengers(fx.w, 3), (std::vector<ObjId>{2, 1}));
+  EXPECT_EQ(sim::vehicles::car_riders::passengers(fx.w, 3), (std::vector<ObjId>{2, 1}));
   std::vector<std::uint32_t> keys;
   for (const auto& l : fx.w.obj(3).links)
     if (l.field == "+0x28") keys.push_back(l.at[1]);
@@ -454,7 +454,7 @@ TEST(Messages, ScanLooksCadence) {
     o.links.push_back({"+0x48", {0, 0, 0}, To{1}});
     Person p = fx.load(0);
     p.tick_counter = counter;
-    sim::tick::people::scan_looks(p, fx.w, fx.run, fast);
+    sim::people::scan_looks(p, fx.w, fx.run, fast);
     std::string out;
     for (const auto& s : seen) out += s.starts_with("prune") ? "L" : "M";
     return out;

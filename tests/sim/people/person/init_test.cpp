@@ -1,15 +1,15 @@
-#include "sim/person/init.hpp"
+#include "sim/people/person/init.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/person/person_fx.hpp"
+#include "sim/people/person/person_fx.hpp"
 
 namespace {
 
 using person_fx::after;
-using sim::person::PersonWorld;
-using sim::person::Tile;
-using sim::rng::GameRng;
+using sim::people::person::PersonWorld;
+using sim::people::person::Tile;
+using sim::core::rng::GameRng;
 
 TEST(PlaceRandom, ALastFindIsReturnedAtTheNextTryFromHundredOfItsBlockOf256) {
   struct Case {
@@ -24,7 +24,7 @@ TEST(PlaceRandom, ALastFindIsReturnedAtTheNextTryFromHundredOfItsBlockOf256) {
     map.kinds = [&](std::uint32_t i) { return i == k.find ? std::optional<std::uint8_t>(9) : std::nullopt; };
     map.value = 10;  // never above the lowest threshold
     GameRng g{12345};
-    auto got = sim::person::place_random(map, false, 9, g);
+    auto got = sim::people::person::place_random(map, false, 9, g);
     ASSERT_TRUE(got);
     EXPECT_EQ(*got, Tile(map.asked[k.find]));
     EXPECT_EQ(map.tries, k.returned);
@@ -40,7 +40,7 @@ TEST(PlaceRandom, TheDrawsOfOneTryAndAnImmediateReturn) {
   map.value = 255;
   map.door_draws = 1;
   GameRng g{777};
-  auto got = sim::person::place_random(map, true, 0, g);
+  auto got = sim::people::person::place_random(map, true, 0, g);
   // Threshold, then per try column and row; tries 0 and 1 have kind 12,
   // which "any kind" does not take; try 2 has a door (one draw) and wins
   // the land value draw unless it is 255.
@@ -66,12 +66,12 @@ TEST(PlaceRandom, NoAcceptableTileCosts200001DrawsAndAMapWithoutBlocksNone) {
   map.w = 40;
   map.h = 32;
   GameRng g{1};
-  EXPECT_FALSE(sim::person::place_random(map, true, 0, g));
+  EXPECT_FALSE(sim::people::person::place_random(map, true, 0, g));
   EXPECT_EQ(g, after(GameRng{1}, 200001));
   person_fx::TryMap empty;
   empty.w = 0;
   GameRng h{1};
-  EXPECT_FALSE(sim::person::place_random(empty, true, 0, h));
+  EXPECT_FALSE(sim::people::person::place_random(empty, true, 0, h));
   EXPECT_EQ(h, GameRng{1});
 }
 
@@ -81,7 +81,7 @@ TEST(BodyReroll, PoliceTypesDrawTwiceFromTheLists) {
     person_fx::World fx;
     auto pw = fx.person_world(true);
     GameRng g{99};
-    auto [body, anim] = sim::person::body_reroll(pw, 3, 1, type, g);
+    auto [body, anim] = sim::people::person::body_reroll(pw, 3, 1, type, g);
     GameRng r = after(GameRng{99}, person_fx::ScriptedDraws::BODY);
     std::uint16_t a = fx.list_a[r.next() % 3];
     if (type == 0x11 || type == 0x12) a = fx.list_b[r.next() % 2];
@@ -101,7 +101,7 @@ TEST(CivilianInit, DrawOrderAndTheAreaTestAtTileZeroWithoutWork) {
   fx.map.value = 0;
   auto pw = fx.person_world();
   GameRng g{4242};
-  auto c = sim::person::civilian_init(pw, 0x10, g);
+  auto c = sim::people::person::civilian_init(pw, 0x10, g);
 
   GameRng r = after(GameRng{4242}, person_fx::ScriptedDraws::ACTOR);
   std::uint8_t variant = r.next() & 3;
@@ -147,9 +147,9 @@ TEST(HoodbaseInit, DrawOrderAfterTheCivilianAndRaisedSkills) {
     twin.draws.actor.flags = 6;
     twin.map.kinds = fx.map.kinds;
     auto tw = twin.person_world();
-    sim::person::civilian_init(tw, 0x1D, c_only);
+    sim::people::person::civilian_init(tw, 0x1D, c_only);
   }
-  auto h = sim::person::hoodbase_init(pw, 0x1D, p, 9, true, 13, g);
+  auto h = sim::people::person::hoodbase_init(pw, 0x1D, p, 9, true, 13, g);
   GameRng r = c_only;
   std::uint8_t sex = r.next() % 10 == 0 ? 1 : 0;
   r = after(r, person_fx::ScriptedDraws::BODY);
@@ -182,8 +182,8 @@ TEST(HoodbaseInit, AZeroRangeOrCountIsACallersError) {
   person_fx::World fx;
   auto pw = fx.person_world();
   GameRng g{1};
-  EXPECT_DEATH(sim::person::hoodbase_init(pw, 0x1D, {1, 1, 1, 0, 1, 1}, 3, false, 0, g), "parameter P3 is 0");
-  EXPECT_DEATH(sim::person::hoodbase_init(pw, 0x1D, {1, 1, 1, 1, 1, 1}, 0, false, 0, g), "the count N is 0");
+  EXPECT_DEATH(sim::people::person::hoodbase_init(pw, 0x1D, {1, 1, 1, 0, 1, 1}, 3, false, 0, g), "parameter P3 is 0");
+  EXPECT_DEATH(sim::people::person::hoodbase_init(pw, 0x1D, {1, 1, 1, 1, 1, 1}, 0, false, 0, g), "the count N is 0");
 }
 
 TEST(PersonWorld, RefusesWhatWouldBeDividedBy) {

@@ -6,16 +6,16 @@
 #include <optional>
 #include <set>
 
-#include "../../city_fx.hpp"
-#include "../../world/world_fx.hpp"
-#include "../support/phase_doubles.hpp"
-#include "sim/draw_probe.hpp"
-#include "sim/tick/people/civilian.hpp"
-#include "sim/tick/run/last_order_id.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/support/phase_doubles.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/people/civilian.hpp"
+#include "sim/lifecycle/last_order_id.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/tile_marks.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
-#include "sim/tick/vehicle_run/drive.hpp"
+#include "sim/vehicles/vehicle_run/drive.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
 #include "support/street_squads.hpp"
@@ -57,15 +57,15 @@ ObjId add(World& w, std::size_t row, ObjData d) {
 
 struct Probed {
   Probed() {
-    sim::draw_probe::start();
+    sim::core::draw_probe::start();
     phase_log().clear();
   }
-  ~Probed() { sim::draw_probe::take(); }
+  ~Probed() { sim::core::draw_probe::take(); }
   std::vector<std::pair<std::uint32_t, std::uint32_t>> take() {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
-    auto log = sim::draw_probe::take();
+    auto log = sim::core::draw_probe::take();
     for (const auto& p : *log) out.emplace_back(p.tag, p.id);
-    sim::draw_probe::start();
+    sim::core::draw_probe::start();
     return out;
   }
 };
@@ -95,7 +95,7 @@ TEST(RunTick, CheckpointsOfAVehicleHalfAndAFullTick) {
   const ObjId attorney = add(w, 10, data(Class::T16, 101));
   const ObjId judge = add(w, 9, data(Class::T15, 91));
   const ObjId resident = add(w, 0, data(Class::Civilian, 11));
-  w.sound_bursts.push_back(sim::tick::SoundBurst{.left = 1, .limit = 8});
+  w.sound_bursts.push_back(sim::people::SoundBurst{.left = 1, .limit = 8});
   auto t = TickState::make(w);
   Probed probe;
   EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x001u);
@@ -265,7 +265,7 @@ TEST(RunTick, TileMarksAndTheLeaveQueue) {
 
 TEST(RunTick, LastOrderIdIsTheLastSeen) {
   World w = small_city();
-  EXPECT_EQ(last_order_id(w), 0);
+  EXPECT_EQ(sim::lifecycle::last_order_id(w), 0);
   auto civ = [](std::int16_t order) {
     formats::save::objects::person::Civilian c;
     c.base.route.emplace().head.f_04 = order;
@@ -274,7 +274,7 @@ TEST(RunTick, LastOrderIdIsTheLastSeen) {
   w.add_object(Class::Civilian, civ(9));
   w.add_object(Class::Car, data(Class::Car));
   w.add_object(Class::Civilian, civ(4));
-  EXPECT_EQ(last_order_id(w), 4);
+  EXPECT_EQ(sim::lifecycle::last_order_id(w), 4);
 }
 
 TEST(RunTick, MarkersRunOnceIn32Ticks) {
@@ -372,8 +372,8 @@ std::vector<Driven>*& driven_log() {
   thread_local std::vector<Driven>* log = nullptr;
   return log;
 }
-void drive_seen(World& w, sim::tick::vehicle_run::DriveCtx& c, ObjId id) {
-  sim::tick::vehicle_run::drive_with(w, c, id);
+void drive_seen(World& w, sim::vehicles::vehicle_run::DriveCtx& c, ObjId id) {
+  sim::vehicles::vehicle_run::drive_with(w, c, id);
   const auto& o = w.obj(id);
   if (!driven_log() || (o.cls != Class::Car && o.cls != Class::Truck)) return;
   const auto* v = o.data.vehicle();
@@ -389,31 +389,31 @@ void drive_seen(World& w, sim::tick::vehicle_run::DriveCtx& c, ObjId id) {
 // as empty steps.
 TEST(RunTick, StreetCityRunsAreReproducible) {
   tick_fx::EmptySteps steps;
-  using sim::tick::people::Person;
-  using sim::tick::people::PeopleRun;
-  sim::world::CallSwap<decltype(sim::world::Calls::gang_tick)> gangs{&sim::world::Calls::gang_tick,
-                                                                     &sim::tick::people::gang_tick};
-  sim::world::CallSwap<decltype(sim::world::Calls::prune_and_look)> looks{&sim::world::Calls::prune_and_look,
+  using sim::people::Person;
+  using sim::people::PeopleRun;
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::gang_tick)> gangs{&sim::lifecycle::Calls::gang_tick,
+                                                                     &sim::people::gang_tick};
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::prune_and_look)> looks{&sim::lifecycle::Calls::prune_and_look,
                                                                           +[](Person&, World&, PeopleRun&) {}};
-  sim::world::CallSwap<decltype(sim::world::Calls::find_enemy)> enemies{
-      &sim::world::Calls::find_enemy,
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::find_enemy)> enemies{
+      &sim::lifecycle::Calls::find_enemy,
       +[](Person&, World&, PeopleRun&, std::uint32_t) { return std::optional<ObjId>{}; }};
   const synth::StreetSpec spec = street_spec(8, 6, {60, 8, 4, 2, true});
-  sim::tick::people::Stubs notes;
+  sim::people::Stubs notes;
   std::size_t civilians = 0, walking = 0;
   auto run = [&](bool live) {
-    sim::EnvCell::Force l(sim::tick::people::LIVE, live);
+    sim::core::EnvCell::Force l(sim::people::LIVE, live);
     World w = test_support::street_world(spec);
     test_support::street_squads(w, 3);
-    w.sound_bursts.push_back(sim::tick::SoundBurst{.left = 3, .limit = 8, .x = 500, .y = 700});
+    w.sound_bursts.push_back(sim::people::SoundBurst{.left = 3, .limit = 8, .x = 500, .y = 700});
     w.vehicle_places.push_back({0, 0x20, 14, 9});
     auto t = TickState::make(w);
     // A door on every side of every building type, so that the civilians,
     // stepped for real, find the city's shops to walk to.
     t.map.doors.assign(8, {48, 48, 48, 48});
-    sim::world::CallSwap<decltype(sim::world::Calls::tick_object)> people{&sim::world::Calls::tick_object,
-                                                                           &sim::tick::people::tick_object};
-    sim::world::CallSwap<decltype(sim::world::Calls::drive_with)> drive{&sim::world::Calls::drive_with, &drive_seen};
+    sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::tick_object)> people{&sim::lifecycle::Calls::tick_object,
+                                                                           &sim::people::tick_object};
+    sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::drive_with)> drive{&sim::lifecycle::Calls::drive_with, &drive_seen};
     for (int i = 0; i < 400; ++i) run_tick_with(w, t, tick_fx::empty_phases());
     civilians = w.lists.rows[0].size();
     walking = 0;
@@ -427,7 +427,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
       for (ObjId squad : w.obj(slot.gang).child_list("t1c"))
         for (ObjId hood : w.obj(squad).child_list("hoods")) {
           const auto p = Person::load(w, hood);
-          standing += p && !p->goals.empty() && p->goals.front().kind() == sim::tick::goals::kind::STAND &&
+          standing += p && !p->goals.empty() && p->goals.front().kind() == sim::people::goals::kind::STAND &&
                       p->goals.front().u8(10) == 1 && p->tick_counter != 0;
         }
     EXPECT_EQ(standing, 3 * w.gang_slots.size());
@@ -505,7 +505,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     EXPECT_LE(notes.count(note) * 4, found) << note;
   // The civilians find shops to walk to: most hold a destination and the
   // walk there.
-  EXPECT_EQ(notes.count(sim::tick::people::NOTE_NO_DESTINATION), 0u);
+  EXPECT_EQ(notes.count(sim::people::NOTE_NO_DESTINATION), 0u);
   EXPECT_EQ(civilians, 60u);
   EXPECT_GE(walking * 4, civilians * 3) << walking;
   EXPECT_EQ(run(true), h);

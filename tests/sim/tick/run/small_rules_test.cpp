@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "sim/tick/frames.hpp"
-#include "sim/tick/run/birds.hpp"
+#include "sim/people/birds.hpp"
 #include "sim/tick/run/vehicle_anims.hpp"
-#include "sim/tick/sound_burst.hpp"
+#include "sim/people/sound_burst.hpp"
 
 namespace {
 
 using namespace sim::tick;
-using sim::rng::GameRng;
+using sim::core::rng::GameRng;
 
 std::vector<std::uint32_t> draws(std::uint32_t seed, std::size_t n) {
   GameRng g{seed};
@@ -79,7 +79,7 @@ TEST(TickFrames, BirdWobble) {
 }
 
 TEST(TickSoundBurst, CycleOfAWaitingAndALoudPhase) {
-  SoundBurst b;
+  sim::people::SoundBurst b;
   b.limit = 8;
   b.left = 5;
   GameRng g{9};
@@ -105,7 +105,7 @@ TEST(TickSoundBurst, CycleOfAWaitingAndALoudPhase) {
   EXPECT_EQ(b.limit, static_cast<std::int32_t>(8 * (d[1] % 4) + 8));
   EXPECT_EQ(b.left, 4);
   // With one loud sound left, the burst is done after it.
-  SoundBurst last;
+  sim::people::SoundBurst last;
   last.phase = 1;
   last.left = 1;
   last.limit = 8;
@@ -115,8 +115,8 @@ TEST(TickSoundBurst, CycleOfAWaitingAndALoudPhase) {
   EXPECT_FALSE(last.tick(h).first);
 }
 
-run::birds::Flock flock_at(std::int16_t x, std::int16_t y, bool followers) {
-  run::birds::Flock f;
+sim::people::birds::Flock flock_at(std::int16_t x, std::int16_t y, bool followers) {
+  sim::people::birds::Flock f;
   f.leader.x = x;
   f.leader.y = y;
   f.leader.sx = 48;
@@ -129,15 +129,15 @@ run::birds::Flock flock_at(std::int16_t x, std::int16_t y, bool followers) {
 }
 
 TEST(TickBirds, FlightAndRespawnDraws) {
-  run::birds::FrameLookup frames = [](std::uint16_t, std::uint8_t, std::uint8_t) -> std::uint8_t { return 4; };
-  run::birds::OnMap on_map = [](std::int16_t x, std::int16_t y) { return x >= 0 && y >= 0 && x < 200 && y < 160; };
+  sim::people::birds::FrameLookup frames = [](std::uint16_t, std::uint8_t, std::uint8_t) -> std::uint8_t { return 4; };
+  sim::people::birds::OnMap on_map = [](std::int16_t x, std::int16_t y) { return x >= 0 && y >= 0 && x < 200 && y < 160; };
   // At speed 1 a bird moves 4 units a step and changes tile every 24 steps.
   auto f = flock_at(10, 10, false);
   GameRng g{5};
   int changes = 0;
   for (int i = 0; i < 48; ++i) {
     auto before = f.leader;
-    EXPECT_FALSE(run::birds::bird_fly(f, 1, frames, on_map, g));
+    EXPECT_FALSE(sim::people::birds::bird_fly(f, 1, frames, on_map, g));
     changes += before.x != f.leader.x;
   }
   EXPECT_EQ(changes, 2);
@@ -145,16 +145,16 @@ TEST(TickBirds, FlightAndRespawnDraws) {
   auto edge = flock_at(199, 50, true);
   edge.leader.sx = 95;
   edge.follower_1->sx = 0;
-  EXPECT_FALSE(run::birds::bird_fly(edge, 1, frames, on_map, g));
+  EXPECT_FALSE(sim::people::birds::bird_fly(edge, 1, frames, on_map, g));
   // All of them leave it: the flock is gone.
   auto out = flock_at(199, 50, true);
   out.leader.sx = out.follower_1->sx = out.follower_2->sx = 95;
-  EXPECT_TRUE(run::birds::bird_fly(out, 1, frames, on_map, g));
+  EXPECT_TRUE(sim::people::birds::bird_fly(out, 1, frames, on_map, g));
   // Respawn: exactly eight draws in table order.
   auto r = flock_at(0, 0, true);
   GameRng s{11};
   auto d = draws(11, 8);
-  run::birds::respawn_in(40, 32, r, s);
+  sim::people::birds::respawn_in(40, 32, r, s);
   EXPECT_EQ(s.state, [] {
     GameRng h{11};
     for (int i = 0; i < 8; ++i) h.next();
@@ -169,7 +169,7 @@ TEST(TickBirds, FlightAndRespawnDraws) {
   // Without followers the same eight draws are made.
   auto alone = flock_at(0, 0, false);
   GameRng a{11};
-  run::birds::respawn_in(60, 40, alone, a);
+  sim::people::birds::respawn_in(60, 40, alone, a);
   EXPECT_EQ(a.state, s.state);
   EXPECT_EQ(alone.leader.x, static_cast<std::int16_t>(d[0] % 300));
 }
@@ -182,7 +182,7 @@ TEST(TickBirds, RespawnOffsetsByDirection) {
     const int dx = (d[2] & 1) ? 1 : -1, dy = (d[3] & 1) ? 1 : -1;
     auto f = flock_at(0, 0, true);
     GameRng g{seed};
-    run::birds::respawn_in(40, 32, f, g);
+    sim::people::birds::respawn_in(40, 32, f, g);
     std::uint32_t a = d[4], b = d[5], c = d[6], e = d[7];
     std::array<std::uint32_t, 4> want;
     if (dx > 0 && dy > 0) want = {40 - a % 14, 44 + b % 8, 44 + c % 8, 56 + e % 14};
@@ -200,7 +200,7 @@ TEST(TickBirds, RespawnOffsetsByDirection) {
 }
 
 TEST(TickBirds, RecordReadAndWrite) {
-  run::birds::Record r;
+  sim::people::birds::Record r;
   r.base.pos = {3, 4, 10, 20};
   r.base.f_0c = 12;
   r.f_1c = static_cast<std::uint32_t>(-3);
@@ -210,18 +210,18 @@ TEST(TickBirds, RecordReadAndWrite) {
   r.b.v.resize(1);
   r.c.v.resize(3);
   r.c.v[0].base.pos = {7, 8, 1, 2};
-  auto f = run::birds::read(r);
+  auto f = sim::people::birds::read(r);
   EXPECT_EQ(f.leader.altitude, -3);
   EXPECT_EQ(f.leader.sprite, 12);
   EXPECT_EQ(f.dx, -1);
   ASSERT_TRUE(f.follower_2);
   EXPECT_EQ(f.follower_2->x, 7);
-  EXPECT_EQ(run::birds::follower_numbers(r), (std::pair<std::uint8_t, std::uint8_t>{2, 3}));
-  EXPECT_EQ(run::birds::markers(r).size(), 6u);
+  EXPECT_EQ(sim::people::birds::follower_numbers(r), (std::pair<std::uint8_t, std::uint8_t>{2, 3}));
+  EXPECT_EQ(sim::people::birds::markers(r).size(), 6u);
   f.leader.x = 9;
   f.leader.sprite = 99;  // never written
   f.follower_2->altitude = 5;
-  run::birds::write(f, r);
+  sim::people::birds::write(f, r);
   EXPECT_EQ(r.base.pos.x, 9);
   EXPECT_EQ(r.base.f_0c, 12);
   EXPECT_EQ(r.c.v[0].f_1c, 5u);

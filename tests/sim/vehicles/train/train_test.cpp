@@ -1,15 +1,15 @@
-#include "sim/tick/train/train.hpp"
+#include "sim/vehicles/train/train.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../../path/street_fx.hpp"
-#include "sim/rng.hpp"
-#include "sim/world/calls.hpp"
+#include "sim/map/path/street_fx.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
-using namespace sim::tick::train;
-using sim::rng::GameRng;
+using namespace sim::vehicles::train;
+using sim::core::rng::GameRng;
 
 struct Rig {
   std::uint32_t next_id = 500;
@@ -181,7 +181,7 @@ TEST(Train, ReentryDrawsThreeTimesAndTheEngineSparksAfter) {
   const auto sites = street_fx::draw_sites([&] { train_tick(e, cars, rig.ctx, rng); });
   // The carriage's spark is skipped; direction, count and stop jitter; the engine's spark.
   ASSERT_EQ(sites.size(), 5u);
-  EXPECT_EQ(sites[0], "sim/tick/train/train.cpp");
+  EXPECT_EQ(sites[0], "sim/vehicles/train/train.cpp");
   EXPECT_EQ(sites[3], "sim/tick/frames.cpp");
   const std::uint32_t dir = check.next() % 2, count = check.next() % 3 + 2, jitter = check.next() % 32;
   EXPECT_EQ(e.direction, dir);
@@ -251,7 +251,7 @@ TEST(Train, CarriageRecords) {
   blank = {};
   blank.base.f_0c = 6;
   blank.f_144 = 12;
-  sim::world::CallSwap swap{&sim::world::Calls::new_truck,
+  sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::new_truck,
                             +[](std::uint8_t, std::uint16_t kind) {
                               EXPECT_EQ(kind, 6);
                               return blank;

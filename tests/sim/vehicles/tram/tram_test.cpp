@@ -1,8 +1,8 @@
-#include "sim/tick/tram/tram.hpp"
+#include "sim/vehicles/tram/tram.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../../world/world_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
 
@@ -51,20 +51,20 @@ TEST(TramPre, HeldBehindTheTramAhead) {
   Trams t;
   t.queue({0, 1});
   tram(t.w, 0).base.base.pos.x = 30;  // the tram ahead, 31 tiles further right
-  EXPECT_TRUE(sim::tick::tram::pre(t.w, 0, t.tick));   // on the map
-  EXPECT_FALSE(sim::tick::tram::pre(t.w, 1, t.tick));  // fewer than 40 tiles behind
+  EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 0, t.tick));   // on the map
+  EXPECT_FALSE(sim::vehicles::tram::pre(t.w, 1, t.tick));  // fewer than 40 tiles behind
   tram(t.w, 0).base.base.pos.x = 39;
-  EXPECT_TRUE(sim::tick::tram::pre(t.w, 1, t.tick));
+  EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 1, t.tick));
   // Not about to enter (its first waypoint points elsewhere), or a facing above 3: driven.
   tram(t.w, 0).base.base.pos.x = 5;
   tram(t.w, 1).base.waypoints = {waypoint(0, 12, 0, 0, 1)};
-  EXPECT_TRUE(sim::tick::tram::pre(t.w, 1, t.tick));
+  EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 1, t.tick));
   tram(t.w, 1).base.waypoints = {waypoint(0, 12, 0, 1, 0)};
   tram(t.w, 1).base.f_48[2] = 9;
-  EXPECT_TRUE(sim::tick::tram::pre(t.w, 1, t.tick));
+  EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 1, t.tick));
   tram(t.w, 1).base.waypoints.clear();
-  EXPECT_TRUE(sim::tick::tram::pre(t.w, 1, t.tick));
-  EXPECT_TRUE(sim::tick::tram::pre(t.w, 4, t.tick));  // not a tram
+  EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 1, t.tick));
+  EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 4, t.tick));  // not a tram
 }
 
 TEST(TramPre, ATramOutsideItsQueueComparesWithTheNextToLast) {
@@ -72,14 +72,14 @@ TEST(TramPre, ATramOutsideItsQueueComparesWithTheNextToLast) {
   t.queue({0, 1, 2});
   tram(t.w, 1).base.base.pos.x = 20;  // second entry
   tram(t.w, 2).base.base.pos.x = 150;
-  EXPECT_FALSE(sim::tick::tram::pre(t.w, 3, t.tick));
+  EXPECT_FALSE(sim::vehicles::tram::pre(t.w, 3, t.tick));
   tram(t.w, 1).base.base.pos.x = 39;
-  EXPECT_TRUE(sim::tick::tram::pre(t.w, 3, t.tick));
+  EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 3, t.tick));
   // The ahead entry no road vehicle: driven.
   t.w.game_links = {};
   t.queue({0, 5, 1});
   tram(t.w, 1).base.base.pos.x = -1;
-  EXPECT_TRUE(sim::tick::tram::pre(t.w, 1, t.tick));
+  EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 1, t.tick));
 }
 
 TEST(TramPre, FarEdgesOfSmallMapsAre200And160) {
@@ -93,13 +93,13 @@ TEST(TramPre, FarEdgesOfSmallMapsAre200And160) {
   t.queue({0, 1}, 3);
   tram(t.w, 0).base.base.pos.x = 170;
   tram(t.w, 1).base.base.pos.x = 200;  // the far edge of a small map, not 8 * 5
-  EXPECT_FALSE(sim::tick::tram::pre(t.w, 1, t.tick));
+  EXPECT_FALSE(sim::vehicles::tram::pre(t.w, 1, t.tick));
   tram(t.w, 1).base.base.pos.x = 40;  // the real edge: not waiting to enter
-  EXPECT_TRUE(sim::tick::tram::pre(t.w, 1, t.tick));
+  EXPECT_TRUE(sim::vehicles::tram::pre(t.w, 1, t.tick));
   t.tick.map.width = 41;  // a large map: the real edges
   tram(t.w, 1).base.base.pos.x = 205;
   tram(t.w, 0).base.base.pos.x = 190;
-  EXPECT_FALSE(sim::tick::tram::pre(t.w, 1, t.tick));
+  EXPECT_FALSE(sim::vehicles::tram::pre(t.w, 1, t.tick));
 }
 
 TEST(TramPost, AnimKinds) {
@@ -110,7 +110,7 @@ TEST(TramPost, AnimKinds) {
   for (const Case& c : {Case{0, 1, 3}, Case{1, 2, 0}, Case{2, 3, 1}, Case{3, 0, 2}, Case{7, 4, 2}, Case{255, 0, 2}}) {
     tram(t.w, 0).base.f_48[2] = c.facing;
     tram(t.w, 0).base.base.f_0f = 5;
-    sim::tick::tram::post(t.w, 0, t.tick);
+    sim::vehicles::tram::post(t.w, 0, t.tick);
     EXPECT_EQ(tram(t.w, 0).base.base.f_0e, c.anim) << int{c.facing};
     EXPECT_EQ(tram(t.w, 0).base.base.f_10, c.opposite) << int{c.facing};
     EXPECT_EQ(tram(t.w, 0).base.base.f_0f, 0);
@@ -140,7 +140,7 @@ TEST(TramPost, ReversesAndRequeues) {
     r.base.waypoints = {waypoint(11, -1, 3, 0, 0)};
     t.queue({0, 1}, c.old_key);
     t.queue({2}, c.new_key);
-    sim::tick::tram::post(t.w, 1, t.tick);
+    sim::vehicles::tram::post(t.w, 1, t.tick);
     const auto& after = tram(t.w, 1).base;
     EXPECT_EQ(after.f_48[2], c.now);
     EXPECT_EQ(after.base.pos, c.header);
@@ -150,8 +150,8 @@ TEST(TramPost, ReversesAndRequeues) {
     EXPECT_EQ(static_cast<std::int8_t>(after.waypoints[0].head.f_0b), c.dy);
     EXPECT_EQ(after.waypoints[0].f_08, (std::array<std::uint8_t, 2>{0, 0}));
     EXPECT_EQ(after.f_64.v[c.f64], c.f64_value);
-    EXPECT_EQ(sim::tick::tram::queue(t.w, 2, c.old_key), (std::vector<ObjId>{0}));
-    EXPECT_EQ(sim::tick::tram::queue(t.w, 2, c.new_key), (std::vector<ObjId>{2, 1}));
+    EXPECT_EQ(sim::vehicles::tram::queue(t.w, 2, c.old_key), (std::vector<ObjId>{0}));
+    EXPECT_EQ(sim::vehicles::tram::queue(t.w, 2, c.new_key), (std::vector<ObjId>{2, 1}));
     EXPECT_EQ(t.w.game_links.links().back(), link("players", To{1}, {2, c.new_key, 1}));
   }
   // Already queued in the new direction: the old entry goes, no second one comes.
@@ -161,11 +161,11 @@ TEST(TramPost, ReversesAndRequeues) {
   r.base.waypoints = {waypoint(11, -1, 3, 0, 0)};
   t.queue({1}, 0);
   t.queue({1}, 1);
-  sim::tick::tram::post(t.w, 1, t.tick);
-  EXPECT_TRUE(sim::tick::tram::queue(t.w, 2, 0).empty());
-  EXPECT_EQ(sim::tick::tram::queue(t.w, 2, 1), (std::vector<ObjId>{1}));
-  EXPECT_EQ(sim::tick::tram::queue_place(t.w, 2, 1), 1u);
-  EXPECT_EQ(sim::tick::tram::queue_place(t.w, 2, 3), 0u);
+  sim::vehicles::tram::post(t.w, 1, t.tick);
+  EXPECT_TRUE(sim::vehicles::tram::queue(t.w, 2, 0).empty());
+  EXPECT_EQ(sim::vehicles::tram::queue(t.w, 2, 1), (std::vector<ObjId>{1}));
+  EXPECT_EQ(sim::vehicles::tram::queue_place(t.w, 2, 1), 1u);
+  EXPECT_EQ(sim::vehicles::tram::queue_place(t.w, 2, 3), 0u);
 }
 
 }  // namespace

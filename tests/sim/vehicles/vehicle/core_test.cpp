@@ -1,14 +1,14 @@
-#include "sim/tick/vehicle/core.hpp"
+#include "sim/vehicles/vehicle/core.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/rng.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
 
 namespace {
 
-namespace vh = sim::tick::vehicle;
-using sim::rng::GameRng;
+namespace vh = sim::vehicles::vehicle;
+using sim::core::rng::GameRng;
 
 struct Frames : vh::SpriteFrames {
   std::uint8_t n = 4;
@@ -246,7 +246,7 @@ TEST(RoadTick, RecordRoundTrip) {
   v.drive_plan = formats::save::objects::vehicle::DrivePlan{};
   auto c = vh::VehicleCore::from(v);
   EXPECT_EQ(c.parts.size(), 2u);
-  EXPECT_EQ(c.b1_word, sim::tick::vehicle::flag_bytes::widen(0xC3, sim::tick::vehicle::flag_bytes::B1));
+  EXPECT_EQ(c.b1_word, sim::vehicles::vehicle::flag_bytes::widen(0xC3, sim::vehicles::vehicle::flag_bytes::B1));
   EXPECT_EQ(c.b1_word & 0xC0, 0xC0u) << "byte bits 0 and 1: halted and go-to-plan pending";
   EXPECT_EQ(c.heading[3], -1);
   EXPECT_TRUE(c.has_plan);

@@ -1,15 +1,15 @@
-#include "sim/tick/vehicle/junction.hpp"
+#include "sim/vehicles/vehicle/junction.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "sim/tick/vehicle/slots.hpp"
+#include "sim/vehicles/vehicle/slots.hpp"
 
 namespace {
 
-namespace jn = sim::tick::vehicle::junction;
-namespace lane = sim::tick::vehicle::slots::lane;
+namespace jn = sim::vehicles::vehicle::junction;
+namespace lane = sim::vehicles::vehicle::slots::lane;
 using sim::world::object::ObjId;
 
 class MapLanes : public jn::LaneBits {

@@ -1,15 +1,15 @@
-#include "sim/tick/vehicle/slots.hpp"
+#include "sim/vehicles/vehicle/slots.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
 
 namespace {
 
-namespace vs = sim::tick::vehicle::slots;
-using sim::behaviour::Pos;
-using sim::path::Waypoint;
+namespace vs = sim::vehicles::vehicle::slots;
+using sim::map::behaviour::Pos;
+using sim::map::path::Waypoint;
 
 // A map of w x h blocks whose tiles are all street.
 sim::map::Map street_map(std::int32_t w = 4, std::int32_t h = 1) {
@@ -171,7 +171,7 @@ TEST(LaneSlots, EmptyRouteClearsAllSlotsAndStillDraws) {
     vs::SlotSet s;
     s.depth = 9;
     s.slots[4] = vs::Slot{0x1F3, 4, 1, true};
-    sim::rng::GameRng rng{7}, want{7};
+    sim::core::rng::GameRng rng{7}, want{7};
     const std::uint32_t v = want.next();
     vs::fill_slots(s, Pos::at(1, 1, 48, 20), route, m, look, rng);
     EXPECT_EQ(rng, want);
@@ -188,7 +188,7 @@ TEST(LaneSlots, FillAlongARouteWithATurn) {
   // East along row 1 (upper half), then south at column 4.
   const std::vector<Waypoint> route{drive(4, 1, 1, 0, 70, 20), drive(4, 3, 0, 1, 70, 60)};
   vs::SlotSet s;
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   const auto [left, j] = vs::fill_slots(s, Pos::at(1, 1, 10, 20), route, m, look, rng);
   EXPECT_FALSE(left);
   EXPECT_EQ(j, -1);
@@ -223,7 +223,7 @@ TEST(LaneSlots, FillGoesStraightOnUntilTheTurnsCoordinate) {
   // South onto (1, 1), east to (2, 1), south again at column 4 to (4, 3).
   const std::vector<Waypoint> route{drive(1, 1, 0, 1), drive(2, 1, 1, 0), drive(4, 3, 0, 1)};
   vs::SlotSet s;
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   vs::fill_slots(s, Pos::at(1, 0, 20, 48), route, m, look, rng);
   const std::int16_t xs[] = {1, 1, 2, 3, 4, 4, 4, -1};
   const std::int16_t ys[] = {0, 1, 1, 1, 1, 2, 3, -1};
@@ -244,7 +244,7 @@ TEST(LaneSlots, PriorityJunctionAheadDeepensTheCount) {
     NoLookups look;
     look.kind = kind;
     vs::SlotSet s;
-    sim::rng::GameRng rng{1};
+    sim::core::rng::GameRng rng{1};
     vs::fill_slots(s, Pos::at(0, 1, 10, 20), east, m, look, rng);
     EXPECT_EQ(s.depth, kind <= 6 ? 9 : 5) << int(kind);
   }
@@ -257,7 +257,7 @@ TEST(LaneSlots, BlockerOnlyOnTheNextTwoSlots) {
     NoLookups look;
     look.objs = {{9, 10, 1}, {42, 8, 1}};
     vs::SlotSet s;
-    sim::rng::GameRng rng{3}, start{3};
+    sim::core::rng::GameRng rng{3}, start{3};
     vs::fill_slots(s, Pos::at(1, 1, 10, 20), east, m, look, rng);
     if (at <= 2) {
       EXPECT_TRUE(s.blocked) << at;
@@ -274,7 +274,7 @@ TEST(LaneSlots, BlockerOnlyOnTheNextTwoSlots) {
   NoLookups look;
   look.objs = {{42, 12, 0}};
   vs::SlotSet s;
-  sim::rng::GameRng rng{3}, start{3};
+  sim::core::rng::GameRng rng{3}, start{3};
   vs::fill_slots(s, Pos::at(1, 1, 10, 20), east, m, look, rng);
   EXPECT_FALSE(s.blocked);
   EXPECT_NE(rng, start);
@@ -289,7 +289,7 @@ TEST(LaneSlots, LeavingAJunctionIsReportedOnce) {
   s.slots[0] = vs::Slot{5, 1, 1, true};
   s.lane_word = vs::lane::QUEUED;
   s.junction = 12;
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   // Still on a junction tile: not left.
   auto r = vs::fill_slots(s, Pos::at(1, 1, 10, 20), east, m, look, rng);
   EXPECT_EQ(r, (std::pair<bool, std::int32_t>{false, 12}));
@@ -305,7 +305,7 @@ TEST(LaneSlots, PullingOutSideways) {
   // Parked at (2, 3); the marker puts the start on row 1.
   const std::vector<Waypoint> route{Waypoint{Pos::at(2, 1, 48, 20), 1, 10, 0, 1, 0}, drive(19, 1, 1, 0)};
   vs::SlotSet s;
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   vs::fill_slots(s, Pos::at(2, 3, 60, 60), route, m, look, rng);
   EXPECT_EQ(s.slots[0].x, 2);
   EXPECT_EQ(s.slots[0].y, 1);

@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "../city_fx.hpp"
-#include "../world/world_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/tick/vehicle_leave/leave_on_map.hpp"
-#include "sim/tick/vehicle_leave/stop_step.hpp"
-#include "sim/tick/vehicle_leave/trims.hpp"
-#include "sim/tick/vehicle_leave/week_map.hpp"
-#include "sim/tick/vehicle_slots_run.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/vehicles/vehicle_leave/leave_on_map.hpp"
+#include "sim/vehicles/vehicle_stop.hpp"
+#include "sim/vehicles/vehicle_leave/trims.hpp"
+#include "sim/vehicles/vehicle_leave/week_map.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
 
 namespace {
 
-namespace vl = sim::tick::vehicle_leave;
-namespace vs = sim::tick::vehicle::slots;
-namespace vstop = sim::tick::vehicle_stop;
+namespace vl = sim::vehicles::vehicle_leave;
+namespace vs = sim::vehicles::vehicle::slots;
+namespace vstop = sim::vehicles::vehicle_stop;
 namespace city = formats::save::city;
-using sim::behaviour::Pos;
+using sim::map::behaviour::Pos;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 
@@ -41,7 +41,7 @@ std::array<std::uint8_t, 3>& street(sim::world::World& w, std::uint32_t x, std::
 // The car's reservations as its driving leaves them on a map.
 void reserve(const sim::world::World& w, sim::map::Map& m) {
   const auto& o = w.objects[1];
-  const auto set = sim::tick::vehicle_slots_run::load_slots(*o.data.vehicle(), o.links, m, {});
+  const auto set = sim::vehicles::vehicle_slots_run::load_slots(*o.data.vehicle(), o.links, m, {});
   vs::count_slots(set, m, true);
   vs::slot0_take(set, Pos::at(3, 1, 10, 20), {}, m);
   m.tile_mut(6, 1).tile->flags2c |= 0x60;
@@ -136,11 +136,11 @@ sim::map::Map stop_map() {
   return sim::map::Map::from_world(w);
 }
 
-sim::path::Waypoint stop_wait(std::uint8_t ticks) { return {Pos::at(3, 1, 10, 20), 2, 1, ticks, 0, 0}; }
+sim::map::path::Waypoint stop_wait(std::uint8_t ticks) { return {Pos::at(3, 1, 10, 20), 2, 1, ticks, 0, 0}; }
 
 TEST(StopStep, TakingTheStopAndWaiting) {
   auto m = stop_map();
-  sim::tick::vehicle_move::Mover mv;
+  sim::vehicles::vehicle_move::Mover mv;
   mv.flags = 4 | 2;  // plan flag, a script running
   mv.waypoints = {stop_wait(10)};
   vs::SlotSet set;
@@ -155,7 +155,7 @@ TEST(StopStep, TakingTheStopAndWaiting) {
   EXPECT_EQ(m.tile(3, 1)->flags2c, 0x80u);
   ASSERT_EQ(mv.waypoints.size(), 2u);
   EXPECT_EQ(mv.waypoints[0].b9, 7);
-  EXPECT_EQ(mv.waypoints[1], (sim::path::Waypoint{Pos::at(3, 1, 10, 20), 3, 0, 0, 0, 0}));
+  EXPECT_EQ(mv.waypoints[1], (sim::map::path::Waypoint{Pos::at(3, 1, 10, 20), 3, 0, 0, 0, 0}));
   EXPECT_EQ(mv.flags, 4u);
 
   // Standing on the stop: nothing is released again; the wait counts down.
@@ -167,7 +167,7 @@ TEST(StopStep, TakingTheStopAndWaiting) {
   // Without the plan flag the vehicle has not arrived; flag bit 6 keeps it too.
   for (std::uint32_t flag_word : {0u, 0x40u}) {
     auto m2 = stop_map();
-    sim::tick::vehicle_move::Mover p;
+    sim::vehicles::vehicle_move::Mover p;
     p.flags = flag_word ? 4 : 0;
     p.waypoints = {stop_wait(10)};
     vs::SlotSet s2;
@@ -185,10 +185,10 @@ TEST(StopStep, DrivingOnOnceTheLaneIsFree) {
     t.flags2c = 0x80;
     t.street_kind = 1;  // stop quadrants 9: upper left and lower left
     if (taken) t.flags2c |= 1u << 20;  // a reservation of the lower left
-    sim::tick::vehicle_move::Mover mv;
+    sim::vehicles::vehicle_move::Mover mv;
     mv.flags = 2;
     mv.flags2 = 2;
-    const sim::path::Waypoint next{Pos::at(3, 4, 10, 20), 0, 0, 0, 0, 1};
+    const sim::map::path::Waypoint next{Pos::at(3, 4, 10, 20), 0, 0, 0, 0, 1};
     mv.waypoints = {stop_wait(0), next};
     vs::SlotSet set;
     std::uint8_t result = 7;
@@ -202,7 +202,7 @@ TEST(StopStep, DrivingOnOnceTheLaneIsFree) {
     } else {
       EXPECT_EQ(r, vstop::LEFT | 55u);
       EXPECT_EQ(vstop::pass_of(r), 55);
-      EXPECT_EQ(mv.waypoints, std::vector<sim::path::Waypoint>{next});
+      EXPECT_EQ(mv.waypoints, std::vector<sim::map::path::Waypoint>{next});
       EXPECT_EQ(mv.wait, 32);
       EXPECT_EQ(mv.flags | mv.flags2, 0u);
       EXPECT_EQ(m.tile(3, 1)->flags2c, 9u | 1u << 12 | 1u << 20);
@@ -211,7 +211,7 @@ TEST(StopStep, DrivingOnOnceTheLaneIsFree) {
   // Not a waiting stop: the script bit of flags2 goes and nothing else happens.
   auto m = stop_map();
   m.tile_mut(3, 1).tile->flags2c = 0x80;
-  sim::tick::vehicle_move::Mover mv;
+  sim::vehicles::vehicle_move::Mover mv;
   mv.flags2 = 2;
   mv.waypoints = {{Pos::at(3, 1, 10, 20), 2, 0, 0, 0, 0}};
   vs::SlotSet set;

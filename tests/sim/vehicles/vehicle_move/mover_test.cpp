@@ -1,4 +1,4 @@
-#include "sim/tick/vehicle_move/mover.hpp"
+#include "sim/vehicles/vehicle_move/mover.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-namespace vm = sim::tick::vehicle_move;
-using sim::behaviour::Pos;
-using sim::path::Waypoint;
+namespace vm = sim::vehicles::vehicle_move;
+using sim::map::behaviour::Pos;
+using sim::map::path::Waypoint;
 
 // Minor-axis steps growing evenly to the diagonal.
 std::array<std::int32_t, 33> table() {

@@ -1,17 +1,17 @@
-#include "sim/vehicle_route/dest.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
 
 #include <gtest/gtest.h>
 
 #include "road_city.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/vehicle_route/route.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle_route/route.hpp"
 
 namespace {
 
-namespace vr = sim::vehicle_route;
-using sim::behaviour::Pos;
-using sim::path::Waypoint;
+namespace vr = sim::vehicles::vehicle_route;
+using sim::map::behaviour::Pos;
+using sim::map::path::Waypoint;
 
 Waypoint drive(std::int16_t x, std::int16_t y, std::int8_t dx, std::int8_t dy, std::int8_t sx = 48,
                std::int8_t sy = 48) {
@@ -116,7 +116,7 @@ TEST(SetDestination, SameTileFailureAndMarkers) {
   const road_fx::Options river{.width = 10, .height = 8, .river_row = 4, .avenues = {2, 7}};
   auto m = road_fx::road_city(river);
   auto rm = road_fx::road_map(m, river);
-  sim::rng::GameRng rng{4};
+  sim::core::rng::GameRng rng{4};
   vr::DriveRecord rec;
   rec.method = 7;
   rec.aux = 9;

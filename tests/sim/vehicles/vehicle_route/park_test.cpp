@@ -1,17 +1,17 @@
-#include "sim/vehicle_route/park.hpp"
+#include "sim/vehicles/vehicle_route/park.hpp"
 
 #include <gtest/gtest.h>
 
 #include "formats/save/game.hpp"
 #include "road_city.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
 
 namespace {
 
-namespace vr = sim::vehicle_route;
-using sim::behaviour::Pos;
-using sim::path::Waypoint;
+namespace vr = sim::vehicles::vehicle_route;
+using sim::map::behaviour::Pos;
+using sim::map::path::Waypoint;
 
 Waypoint drive(std::int16_t x, std::int16_t y, std::int8_t dx, std::int8_t dy) {
   return Waypoint{{x, y, 48, 48}, 0, 0, 0, dx, dy};
@@ -63,7 +63,7 @@ TEST(FindStop, AlongTheRoute) {
     ASSERT_EQ(m.tile(7, 10)->street_kind, road_fx::EAST);
     for (auto [x, y] : c.marked) mark(m, x, y, 0x40);
     for (auto [x, y] : c.side_marked) mark(m, x, y, 0x80);
-    sim::rng::GameRng rng{3};
+    sim::core::rng::GameRng rng{3};
     std::vector<Waypoint> route = c.route;
     const vr::StopVehicle v{c.v, 2, 8, m.tile(c.v.x, c.v.y), 0};
     const vr::StopFound s = vr::find_stop(m, rng, route, v, c.v, c.avenue);
@@ -142,7 +142,7 @@ TEST(Park, AStopOnTheRouteMovesTheMarks) {
     SCOPED_TRACE(plan);
     auto m = road_fx::road_city();
     const formats::save::game::GameState game;
-    sim::rng::GameRng rng{5};
+    sim::core::rng::GameRng rng{5};
     vr::ParkRecord r = on_lane();
     r.vehicle_bits = plan ? 4 : 0;
     const auto old = r.route;
@@ -181,7 +181,7 @@ TEST(Park, ASecondSearchThatFindsNothingKeepsTheFirstRoute) {
     m.tile_mut(17, 15).tile->flags2c &= ~0xE0u;
     m.tile_mut(17, 14).tile->flags2c = 0x10;  // its partner lane, taken by no stop search
     const formats::save::game::GameState game;
-    sim::rng::GameRng rng{5};
+    sim::core::rng::GameRng rng{5};
     vr::ParkRecord r = on_lane();
     r.route = {drive(30, 10, 1, 0)};
     vr::NoSlots none;

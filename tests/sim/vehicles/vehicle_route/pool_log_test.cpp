@@ -1,11 +1,11 @@
-#include "sim/vehicle_route/pool_log.hpp"
+#include "sim/vehicles/vehicle_route/pool_log.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-namespace vr = sim::vehicle_route;
-using sim::path::Waypoint;
+namespace vr = sim::vehicles::vehicle_route;
+using sim::map::path::Waypoint;
 using Op = vr::PoolLog::Op;
 
 Waypoint drive(std::int16_t x) { return Waypoint{{x, 1, 48, 48}, 0, 0, 0, 1, 0}; }

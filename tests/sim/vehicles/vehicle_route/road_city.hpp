@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/map.hpp"
-#include "sim/vehicle_route/road_map.hpp"
+#include "sim/map/map.hpp"
+#include "sim/vehicles/vehicle_route/road_map.hpp"
 
 namespace road_fx {
 
@@ -87,13 +87,13 @@ inline void put_street(sim::map::Map& m, std::int32_t x, std::int32_t y, std::ui
   *t.kind = {0, street};
 }
 
-inline sim::vehicle_route::RoadMap road_map(const sim::map::Map& m, const Options& o) {
-  sim::vehicle_route::Avenues cols, rows;
-  cols.fill(sim::vehicle_route::NO_AVENUE);
-  rows.fill(sim::vehicle_route::NO_AVENUE);
+inline sim::vehicles::vehicle_route::RoadMap road_map(const sim::map::Map& m, const Options& o) {
+  sim::vehicles::vehicle_route::Avenues cols, rows;
+  cols.fill(sim::vehicles::vehicle_route::NO_AVENUE);
+  rows.fill(sim::vehicles::vehicle_route::NO_AVENUE);
   for (std::size_t i = 0; i < o.avenues.size() && i < 8; ++i) cols[i] = o.avenues[i];
   const std::int32_t r = o.river_row < 0 ? 127 : o.river_row;
-  return sim::vehicle_route::RoadMap(m, cols, rows, 5 * r, 5 * r + 4);
+  return sim::vehicles::vehicle_route::RoadMap(m, cols, rows, 5 * r, 5 * r + 4);
 }
 
 }  // namespace road_fx

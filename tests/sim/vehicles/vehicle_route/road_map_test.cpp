@@ -1,4 +1,4 @@
-#include "sim/vehicle_route/road_map.hpp"
+#include "sim/vehicles/vehicle_route/road_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-namespace vr = sim::vehicle_route;
-using sim::behaviour::Pos;
+namespace vr = sim::vehicles::vehicle_route;
+using sim::map::behaviour::Pos;
 
 TEST(RoadMap, AvenuesFromTheCityRecord) {
   formats::save::game::GameState g;

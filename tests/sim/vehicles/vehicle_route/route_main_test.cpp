@@ -1,15 +1,15 @@
-#include "sim/vehicle_route/route_main.hpp"
+#include "sim/vehicles/vehicle_route/route_main.hpp"
 
 #include <gtest/gtest.h>
 
 #include "road_city.hpp"
-#include "sim/map.hpp"
+#include "sim/map/map.hpp"
 
 namespace {
 
-namespace vr = sim::vehicle_route;
-using sim::behaviour::Pos;
-using sim::path::Waypoint;
+namespace vr = sim::vehicles::vehicle_route;
+using sim::map::behaviour::Pos;
+using sim::map::path::Waypoint;
 
 std::uint64_t bits(std::initializer_list<int> ks) {
   std::uint64_t v = 0;

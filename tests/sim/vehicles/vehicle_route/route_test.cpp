@@ -1,23 +1,23 @@
-#include "sim/vehicle_route/route.hpp"
+#include "sim/vehicles/vehicle_route/route.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <random>
 
-#include "../path/street_fx.hpp"
+#include "sim/map/path/street_fx.hpp"
 #include "road_city.hpp"
 #include "route_walk.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/vehicle_route/route_main.hpp"
-#include "sim/vehicle_route/visit_grid.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle_route/route_main.hpp"
+#include "sim/vehicles/vehicle_route/visit_grid.hpp"
 
 namespace {
 
-namespace vr = sim::vehicle_route;
-using sim::behaviour::Pos;
-using sim::path::Waypoint;
+namespace vr = sim::vehicles::vehicle_route;
+using sim::map::behaviour::Pos;
+using sim::map::path::Waypoint;
 
 using route_walk::connected;
 using route_walk::straight_runs;
@@ -36,7 +36,7 @@ const road_fx::Options RIVER{.width = 10, .height = 8, .river_row = 4, .avenues 
 TEST(RouteShaped, SamePositionDoesNothing) {
   auto m = road_fx::road_city();
   auto rm = road_fx::road_map(m, {});
-  sim::rng::GameRng rng{5};
+  sim::core::rng::GameRng rng{5};
   std::vector<Waypoint> route{Waypoint{{1, 1, 2, 3}, 2, 0, 0, 0, 0}};
   Pos dest{4, 9, 72, 24};
   const auto r = vr::route_shaped(rm, rng, route, dest, dest, 0, 1, 0);
@@ -52,7 +52,7 @@ TEST(RouteShaped, OppositeBanksWithoutABridge) {
   o.avenues.clear();
   auto m = road_fx::road_city(o);
   auto rm = road_fx::road_map(m, o);
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   std::vector<Waypoint> route;
   Pos dest{14, 31, 72, 24};
   const auto r = vr::route_shaped(rm, rng, route, Pos{14, 7, 72, 24}, dest, 0, 0, 1);
@@ -84,7 +84,7 @@ TEST(RouteShaped, FinalOffsetsByStreetKind) {
     auto m = road_fx::road_city(o);
     if (c.kind) road_fx::put_street(m, 12, 12, *c.kind);
     auto rm = road_fx::road_map(m, o);
-    sim::rng::GameRng rng{1};
+    sim::core::rng::GameRng rng{1};
     std::vector<Waypoint> route{Waypoint{{12, 12, 10, 10}, 0, 0, 0, c.dx, c.dy}};
     Pos dest{14, 31, 0, 0};
     const auto r = vr::route_shaped(rm, rng, route, Pos{14, 7, 40, 50}, dest, 0, 0, 1);
@@ -151,7 +151,7 @@ TEST(RouteBridge, AvenueAndCrossingPlace) {
 TEST(RouteShaped, TwoLegsOverABridge) {
   auto m = road_fx::road_city(RIVER);
   auto rm = road_fx::road_map(m, RIVER);
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   std::vector<Waypoint> route;
   const Pos start{24, 7, 72, 48};
   Pos dest{34, 36, 24, 48};
@@ -191,7 +191,7 @@ TEST(RouteShaped, ASecondLegThatFailsKeepsTheFirst) {
   std::vector<Waypoint> leg;
   vr::Heading h{0, 1};
   ASSERT_TRUE(vr::route_slow(rm, leg, start, *b, h, false));
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   std::vector<Waypoint> route;
   Pos d = dest;
   const auto r = vr::route_shaped(rm, rng, route, start, d, 0, 0, 1);
@@ -206,7 +206,7 @@ TEST(RouteShaped, ASecondLegThatFailsKeepsTheFirst) {
 TEST(RouteShaped, RaySearchNearTheRiver) {
   auto m = road_fx::road_city(RIVER);
   auto rm = road_fx::road_map(m, RIVER);
-  sim::rng::GameRng rng{3};
+  sim::core::rng::GameRng rng{3};
   std::vector<Waypoint> route;
   const Pos start{4, 17, 72, 48};
   Pos dest{30, 16, 48, 48};
@@ -221,7 +221,7 @@ TEST(RouteShaped, RaySearchNearTheRiver) {
 TEST(RouteShaped, StraightRunRouterAwayFromTheRiver) {
   auto m = road_fx::road_city({.width = 10, .height = 8});
   auto rm = road_fx::road_map(m, {});
-  sim::rng::GameRng rng{3};
+  sim::core::rng::GameRng rng{3};
   std::vector<Waypoint> route;
   const Pos start{4, 7, 72, 48};
   Pos dest{35, 30, 48, 48};
@@ -241,7 +241,7 @@ TEST(RouteShaped, UnreachableNearTheRiverFailsWithinTheBound) {
     *t.kind = {road_fx::WATER, t.tile->street_kind};
   }
   auto rm = road_fx::road_map(m, RIVER);
-  sim::rng::GameRng rng{3};
+  sim::core::rng::GameRng rng{3};
   std::vector<Waypoint> route;
   Pos d = dest;
   const auto r = vr::route_shaped(rm, rng, route, Pos{4, 17, 72, 48}, d, 0, 0, 1);
@@ -272,7 +272,7 @@ TEST(RouteShaped, StraightRunRouterAtItsStepLimitIsMethodOne) {
   std::vector<Waypoint> alone;
   Pos z{29, 22, 48, 48};
   ASSERT_FALSE(vr::route_main(rm, alone, start, z, 0, 0, 1));
-  sim::rng::GameRng rng{1};
+  sim::core::rng::GameRng rng{1};
   std::vector<Waypoint> route;
   Pos dest{29, 22, 48, 48};
   const auto r = vr::route_shaped(rm, rng, route, start, dest, 0, 0, 1);
@@ -361,7 +361,7 @@ TEST(RouteShaped, RoutesAreStraightRunsOverUsableTiles) {
     for (std::int32_t x = 0; x < m.width * 5; ++x)
       if (usable(m, x, y) && m.tile(x, y)->street_kind <= 3) lanes.push_back(Pos::at(x, y, 48, 48));
   std::mt19937 pick(11);
-  sim::rng::GameRng rng{17};
+  sim::core::rng::GameRng rng{17};
   int ok = 0;
   for (int n = 0; n < 300; ++n) {
     const Pos a = lanes[pick() % lanes.size()];
@@ -409,7 +409,7 @@ TEST(RouteLanes, TurnSets) {
       *tile.kind = {0, tile.tile->street_kind};
       std::vector<Waypoint> route{Waypoint{{7, 7, 48, 48}, 0, 0, 0, t.pdx, t.pdy},
                                   Waypoint{{12, 12, 48, 48}, 0, 0, 0, t.ndx, t.ndy}};
-      sim::rng::GameRng rng{1};
+      sim::core::rng::GameRng rng{1};
       const bool want = k == 54 || (k < 64 && ((t.set >> k) & 1));
       EXPECT_EQ(vr::route_lanes(rm, rng, route, Pos{0, 0, 30, 40}), want) << k;
       if (!want) continue;
@@ -443,7 +443,7 @@ TEST(RouteLanes, JunctionTurnsInsideAnAvenueBand) {
           std::vector<Waypoint> route{
               along_x ? Waypoint{p, 0, 0, 0, dir, 0} : Waypoint{p, 0, 0, 0, 0, dir},
               along_x ? Waypoint{{at, 20, 48, 48}, 0, 0, 0, 0, turn} : Waypoint{{20, at, 48, 48}, 0, 0, 0, turn, 0}};
-          sim::rng::GameRng rng{2}, want{2};
+          sim::core::rng::GameRng rng{2}, want{2};
           const bool band = at >= 5 && at <= 9;
           const std::int32_t place = at % 5;
           // Turning south or west takes 72 at the block's first place; north or east 24 at its last.
@@ -457,7 +457,7 @@ TEST(RouteLanes, JunctionTurnsInsideAnAvenueBand) {
           sites = street_fx::draw_sites([&] { EXPECT_TRUE(vr::route_lanes(rm, rng, route, Pos{0, 0, 40, 50})); });
           EXPECT_EQ(rng, want);
           EXPECT_EQ(sites.size(), band && place >= 1 && place <= 3 ? 1u : 0u);
-          for (const auto& site : sites) EXPECT_EQ(site, "sim/vehicle_route/route.cpp");
+          for (const auto& site : sites) EXPECT_EQ(site, "sim/vehicles/vehicle_route/route.cpp");
           if (along_x) {
             EXPECT_EQ(route[0].pos, (Pos{p.x, p.y, static_cast<std::int8_t>(lane), 50}));
             EXPECT_EQ(route[1].pos.sx, lane) << "the lane is carried on";
@@ -488,7 +488,7 @@ TEST(RouteCorners, MarkersAtBends) {
 TEST(RouteMain, OneWaypointRouteIsNotOk) {
   auto m = road_fx::road_city();
   auto rm = road_fx::road_map(m, {});
-  sim::rng::GameRng rng{2};
+  sim::core::rng::GameRng rng{2};
   std::vector<Waypoint> route;
   // The start is already beside the destination across a lane pair.
   Pos dest{10, 7, 30, 30};

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "sim/behaviour/pos.hpp"
-#include "sim/map.hpp"
-#include "sim/path/path.hpp"
+#include "sim/map/behaviour/pos.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/path.hpp"
 
 namespace route_walk {
 
@@ -24,11 +24,11 @@ inline bool usable(const sim::map::Map& m, std::int32_t x, std::int32_t y) {
 // An independent walk over the route: each drive waypoint is reached from
 // the previous one along its own axis over usable tiles; the corner pass may
 // have moved the previous one back by a tile across that axis.
-inline ::testing::AssertionResult straight_runs(const sim::map::Map& m, const sim::behaviour::Pos& start,
-                                                const std::vector<sim::path::Waypoint>& r) {
-  sim::behaviour::Pos c = start;
+inline ::testing::AssertionResult straight_runs(const sim::map::Map& m, const sim::map::behaviour::Pos& start,
+                                                const std::vector<sim::map::path::Waypoint>& r) {
+  sim::map::behaviour::Pos c = start;
   for (std::size_t i = 0; i < r.size(); ++i) {
-    const sim::path::Waypoint& w = r[i];
+    const sim::map::path::Waypoint& w = r[i];
     if (w.kind == 1 && w.pos.x == -1) continue;
     if (w.kind != 0) return ::testing::AssertionFailure() << "kind " << int{w.kind} << " at " << i;
     const bool along_x = w.dx != 0;
@@ -50,7 +50,7 @@ inline ::testing::AssertionResult straight_runs(const sim::map::Map& m, const si
 }
 
 // Breadth-first search over usable tiles, four neighbours, ignoring lanes.
-inline bool connected(const sim::map::Map& m, const sim::behaviour::Pos& a, const sim::behaviour::Pos& b) {
+inline bool connected(const sim::map::Map& m, const sim::map::behaviour::Pos& a, const sim::map::behaviour::Pos& b) {
   const std::int32_t w5 = m.width * 5, h5 = m.height * 5;
   std::vector<char> seen(static_cast<std::size_t>(w5 * h5), 0);
   std::deque<std::pair<std::int32_t, std::int32_t>> q{{a.x, a.y}};

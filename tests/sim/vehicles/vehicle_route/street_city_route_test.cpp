@@ -5,17 +5,17 @@
 #include <random>
 
 #include "route_walk.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/vehicle_route/road_map.hpp"
-#include "sim/vehicle_route/route.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/vehicles/vehicle_route/road_map.hpp"
+#include "sim/vehicles/vehicle_route/route.hpp"
 #include "synth/street_city.hpp"
 
 namespace {
 
-namespace vr = sim::vehicle_route;
-using sim::behaviour::Pos;
-using sim::path::Waypoint;
+namespace vr = sim::vehicles::vehicle_route;
+using sim::map::behaviour::Pos;
+using sim::map::path::Waypoint;
 
 // Every route found between random lanes is a chain of straight runs over
 // usable tiles, and where no path joins two lanes the search does not
@@ -55,7 +55,7 @@ TEST(StreetCityRoutes, RoutesAreStraightRunsOverUsableTiles) {
       }
     ASSERT_FALSE(lanes.empty());
     std::mt19937 pick(7);
-    sim::rng::GameRng rng{23};
+    sim::core::rng::GameRng rng{23};
     int ok = 0, apart = 0, bridges = 0;
     const int pairs = 300;
     for (int n = 0; n < pairs; ++n) {

@@ -1,24 +1,24 @@
-#include "sim/tick/vehicle_run/drive.hpp"
+#include "sim/vehicles/vehicle_run/drive.hpp"
 
 #include <gtest/gtest.h>
 
-#include "../city_fx.hpp"
-#include "../path/street_city.hpp"
-#include "../world/world_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/path/doors.hpp"
-#include "sim/path/lanes.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/map/path/street_city.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/path/lanes.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
-#include "sim/tick/vehicle/flag_bytes.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
 
-namespace vrun = sim::tick::vehicle_run;
+namespace vrun = sim::vehicles::vehicle_run;
 namespace fsv = formats::save::objects::vehicle;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -68,7 +68,7 @@ struct DriveFx {
 TEST(Drive, AlongTheStreetWithItsDraws) {
   DriveFx f(90);
   f.w.rng.state = 1234;
-  sim::rng::GameRng want{1234};
+  sim::core::rng::GameRng want{1234};
   const std::uint32_t stride = want.next();  // the road tick's distance
   want.next();                               // the refill on entering (3, 2)
   want.next();                               // the discarded draw of a new tile
@@ -138,7 +138,7 @@ TEST(Drive, TheEighthRoundIsCountedAndNoNinthRuns) {
   u.waypoints.assign(10, stop);
   g.ctx.speed = 40;
   g.w.rng.state = 5;
-  sim::rng::GameRng want{5};
+  sim::core::rng::GameRng want{5};
   want.next();  // the road tick's distance
   vrun::drive_with(g.w, g.ctx, 1);
   EXPECT_EQ(g.w.rng, want);
@@ -186,18 +186,18 @@ struct CruiseFx : DriveFx {
   }
   // The draws of the search, made on a copy of the generator after the road
   // tick's; the stop of the last attempt.
-  std::optional<sim::behaviour::Pos> search(sim::rng::GameRng& rng) const {
+  std::optional<sim::map::behaviour::Pos> search(sim::core::rng::GameRng& rng) const {
     rng.next();
     const sim::map::Map& m = tick.map;
     for (int attempt = 0; attempt < 999; ++attempt) {
-      const auto c = sim::path::random_vehicle_destination(m, rng, sim::path::Xy{9, 3}, 100000);
+      const auto c = sim::map::path::random_vehicle_destination(m, rng, sim::map::path::Xy{9, 3}, 100000);
       EXPECT_TRUE(c && c->y > 4 && c->y < 30);
     }
-    auto c = sim::path::random_vehicle_destination(m, rng, sim::path::Xy{9, 3}, 100000);
+    auto c = sim::map::path::random_vehicle_destination(m, rng, sim::map::path::Xy{9, 3}, 100000);
     if (!c) return std::nullopt;
-    sim::path::road_door(m, rng, *c);
-    sim::path::lane_spot(m, rng, *c);
-    return sim::path::find_stop_spiral(m, rng, 4, 8, m.tile(9, 3), *c);
+    sim::map::path::road_door(m, rng, *c);
+    sim::map::path::lane_spot(m, rng, *c);
+    return sim::map::path::find_stop_spiral(m, rng, 4, 8, m.tile(9, 3), *c);
   }
 };
 
@@ -205,7 +205,7 @@ TEST(Drive, CruiseAttemptsDrawInTurnAndTheFarRuleKeepsOnlyTheLast) {
   // With this seed the last attempt's stop lies in the car's own column, so
   // it is refused too and the search gives up: the draws end there.
   CruiseFx f(122);
-  sim::rng::GameRng want = f.w.rng;
+  sim::core::rng::GameRng want = f.w.rng;
   const auto stop = f.search(want);
   ASSERT_TRUE(stop);
   ASSERT_EQ(stop->x, 9);
@@ -229,7 +229,7 @@ struct StopFx : DriveFx {
     v.base.pos = {3, 2, 20, 20};
     v.pos = {-1, -1, 48, 48};
     v.drive_plan = fsv::DrivePlan{0, std::nullopt};
-    if (plan_flag) v.b_0 = sim::tick::vehicle::flag_bytes::narrow(4, sim::tick::vehicle::flag_bytes::B0);
+    if (plan_flag) v.b_0 = sim::vehicles::vehicle::flag_bytes::narrow(4, sim::vehicles::vehicle::flag_bytes::B0);
     for (auto& t : v.tiles.v) t = fsv::VehicleTile{0xFFFF, 0xFFFF, {0, 0}};
     fsv::Waypoint point;
     point.head.pos = {3, 2, 60, 20};
@@ -243,10 +243,10 @@ struct StopFx : DriveFx {
   }
   // One tick; the draws it made, counted against a copy of the generator.
   int tick_draws() {
-    const sim::rng::GameRng before = w.rng;
+    const sim::core::rng::GameRng before = w.rng;
     vrun::drive_with(w, ctx, 1);
     ctx.lod_level = 0;
-    sim::rng::GameRng probe = before;
+    sim::core::rng::GameRng probe = before;
     for (int n = 0; n < 8; ++n, probe.next())
       if (probe == w.rng) return n;
     return -1;
@@ -257,7 +257,7 @@ struct StopFx : DriveFx {
 TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {
   StopFx f(false);
   f.w.rng.state = 77;
-  sim::rng::GameRng want{77};
+  sim::core::rng::GameRng want{77};
   want.next();                                   // the slot fill
   const std::uint32_t stride = want.next();      // the road tick's distance
   const std::uint32_t wait = want.next() % 128 + 64;  // the stop wait
@@ -318,7 +318,7 @@ TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {
 TEST(Drive, AtItsStopACarWithAPlanDrawsNoWaitAndArrives) {
   StopFx f(true);
   f.w.rng.state = 77;
-  sim::rng::GameRng want{77};
+  sim::core::rng::GameRng want{77};
   want.next();  // the slot fill
   want.next();  // the road tick's distance
   vrun::drive_with(f.w, f.ctx, 1);

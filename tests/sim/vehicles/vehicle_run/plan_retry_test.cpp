@@ -1,26 +1,26 @@
-#include "sim/tick/vehicle_run/plan_retry.hpp"
+#include "sim/vehicles/vehicle_run/plan_retry.hpp"
 
 #include <gtest/gtest.h>
 
-#include "sim/tick/vehicle_run/draw_count.hpp"
+#include "sim/vehicles/vehicle_run/draw_count.hpp"
 
-#include "../city_fx.hpp"
-#include "sim/map.hpp"
-#include "sim/rng.hpp"
-#include "sim/tick/people/stubs.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/map/map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/stubs.hpp"
 
 namespace {
 
-namespace vrun = sim::tick::vehicle_run;
-using sim::behaviour::Pos;
-using sim::path::Waypoint;
+namespace vrun = sim::vehicles::vehicle_run;
+using sim::map::behaviour::Pos;
+using sim::map::path::Waypoint;
 
 struct Fx {
   sim::world::World w = city_fx::city_of(2, 1);
   sim::map::Map map = sim::map::Map::from_world(w);
-  sim::tick::people::Stubs notes;
-  sim::vehicle_route::NoSlots slots;
-  sim::tick::vehicle_move::Mover mv;
+  sim::people::Stubs notes;
+  sim::vehicles::vehicle_route::NoSlots slots;
+  sim::vehicles::vehicle_move::Mover mv;
   std::uint32_t b1 = 0;
   std::uint8_t mode = 1;
   Pos dest = Pos::at(8, 2, 48, 20);
@@ -82,7 +82,7 @@ namespace {
 
 TEST(DrawCount, CountsTheDrawsBetweenTwoStates) {
   for (std::uint32_t seed : {0u, 1u, 0xDEADBEEFu}) {
-    sim::rng::GameRng r{seed};
+    sim::core::rng::GameRng r{seed};
     EXPECT_EQ(vrun::draws_between(seed, r.state), 0u);
     for (std::uint32_t n = 1; n <= 3000; ++n) {
       r.next();
@@ -91,7 +91,7 @@ TEST(DrawCount, CountsTheDrawsBetweenTwoStates) {
       }
     }
   }
-  static_assert(vrun::draws_between(1, 1 * sim::rng::MUL + sim::rng::ADD) == 1);
+  static_assert(vrun::draws_between(1, 1 * sim::core::rng::MUL + sim::core::rng::ADD) == 1);
 }
 
 }  // namespace

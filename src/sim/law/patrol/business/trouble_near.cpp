@@ -1,8 +1,8 @@
-#include "sim/patrol/business/trouble_near.hpp"
+#include "sim/law/patrol/business/trouble_near.hpp"
 
 #include "sim/world/world.hpp"
 
-namespace sim::patrol::business {
+namespace sim::law::patrol::business {
 
 bool trouble_near_in(std::int32_t w, std::int32_t h, const world::World& world, std::int16_t x, std::int16_t y) {
   const auto& heat = world.block_heat;
@@ -16,4 +16,4 @@ bool trouble_near_in(std::int32_t w, std::int32_t h, const world::World& world, 
   return false;
 }
 
-}  // namespace sim::patrol::business
+}  // namespace sim::law::patrol::business

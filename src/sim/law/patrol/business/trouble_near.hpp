@@ -6,11 +6,11 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::patrol::business {
+namespace sim::law::patrol::business {
 
 // True when a block within four block rows and columns of the tile's block,
 // inside a scan grid of width w and height h, has a hot-spot count; the
 // grid's width is the row length of the world's block trouble list.
 bool trouble_near_in(std::int32_t w, std::int32_t h, const world::World& world, std::int16_t x, std::int16_t y);
 
-}  // namespace sim::patrol::business
+}  // namespace sim::law::patrol::business

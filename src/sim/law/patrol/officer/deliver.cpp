@@ -1,11 +1,11 @@
-#include "sim/patrol/officer/deliver.hpp"
+#include "sim/law/patrol/officer/deliver.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
-void deliver(tick::people::Person&, world::World&, tick::people::PeopleRun&, std::uint8_t&, std::uint32_t) {
-  base::not_built("sim::patrol::officer::deliver");
+void deliver(people::Person&, world::World&, people::PeopleRun&, std::uint8_t&, std::uint32_t) {
+  base::not_built("sim::law::patrol::officer::deliver");
 }
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

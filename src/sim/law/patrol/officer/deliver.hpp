@@ -5,15 +5,15 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
 // `options` holds the context's three option bytes.
-void deliver(tick::people::Person& person, world::World& world, tick::people::PeopleRun& run, std::uint8_t& out,
+void deliver(people::Person& person, world::World& world, people::PeopleRun& run, std::uint8_t& out,
              std::uint32_t options);
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

@@ -1,8 +1,8 @@
-#include "sim/patrol/officer/links.hpp"
+#include "sim/law/patrol/officer/links.hpp"
 
 #include <algorithm>
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
 std::optional<world::ObjId> link_obj(const world::World& w, world::ObjId id, std::string_view field) {
   auto target = w.obj(id).link(field);
@@ -20,4 +20,4 @@ void set_link(world::World& w, world::ObjId id, std::string_view field, std::opt
   if (target) links.push_back(world::object::Link{field, {0, 0, 0}, world::object::To{*target}});
 }
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

@@ -5,7 +5,7 @@
 
 #include "sim/world/world.hpp"
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
 // The live object that the first link of that name points at; none when
 // that link is missing, not resolved, or names a dead or unknown slot.
@@ -15,4 +15,4 @@ std::optional<world::ObjId> link_obj(const world::World& w, world::ObjId id, std
 // (none: removes them).
 void set_link(world::World& w, world::ObjId id, std::string_view field, std::optional<world::ObjId> target);
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

@@ -1,12 +1,12 @@
-#include "sim/patrol/officer/prune.hpp"
+#include "sim/law/patrol/officer/prune.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
-std::vector<world::object::ObjId> prune(world::World&, tick::people::Person&, std::span<const world::object::ObjId>,
+std::vector<world::object::ObjId> prune(world::World&, people::Person&, std::span<const world::object::ObjId>,
                                         tick::run::TickState&) {
-  base::not_built("sim::patrol::officer::prune");
+  base::not_built("sim::law::patrol::officer::prune");
 }
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

@@ -8,17 +8,17 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 }
 namespace sim::tick::run {
 struct TickState;
 }
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
 // The seen list an officer keeps when the game is saved.
-std::vector<world::object::ObjId> prune(world::World& world, tick::people::Person& person,
+std::vector<world::object::ObjId> prune(world::World& world, people::Person& person,
                                         std::span<const world::object::ObjId> seen, tick::run::TickState& tick);
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

@@ -1,10 +1,10 @@
-#include "sim/patrol/officer/seen.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
 namespace {
 constexpr std::string_view SEEN = "+0x2C";
@@ -31,4 +31,4 @@ void set_seen(world::World& w, world::ObjId id, std::span<const world::ObjId> en
     links.push_back(world::object::Link{SEEN, {0, static_cast<std::uint32_t>(k), 0}, world::object::To{entries[k]}});
 }
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

@@ -6,7 +6,7 @@
 
 #include "sim/world/world.hpp"
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
 struct Seen {
   std::array<world::ObjId, 3> ids{};
@@ -22,4 +22,4 @@ Seen seen(const world::World& w, world::ObjId id);
 // Replaces every "+0x2C" link of the person by one per entry.
 void set_seen(world::World& w, world::ObjId id, std::span<const world::ObjId> entries);
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

@@ -1,11 +1,11 @@
-#include "sim/patrol/officer/start_goal.hpp"
+#include "sim/law/patrol/officer/start_goal.hpp"
 
 #include "base/fatal.hpp"
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
-void start_goal(tick::people::Person&, world::World&, tick::people::PeopleRun&) {
-  base::not_built("sim::patrol::officer::start_goal");
+void start_goal(people::Person&, world::World&, people::PeopleRun&) {
+  base::not_built("sim::law::patrol::officer::start_goal");
 }
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

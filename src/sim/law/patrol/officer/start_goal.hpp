@@ -3,13 +3,13 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::tick::people {
+namespace sim::people {
 struct Person;
 struct PeopleRun;
-}  // namespace sim::tick::people
+}  // namespace sim::people
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
-void start_goal(tick::people::Person& person, world::World& world, tick::people::PeopleRun& run);
+void start_goal(people::Person& person, world::World& world, people::PeopleRun& run);
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer

@@ -10,7 +10,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::patrol::officer {
+namespace sim::law::patrol::officer {
 
 // A live acting person as seen from outside.
 struct View {
@@ -30,4 +30,4 @@ std::optional<View> view(const world::World& world, world::object::ObjId id);
 // hoods) is shooting at: 15 for a target without a gang; none when nobody.
 std::optional<std::uint8_t> shooting_at(const world::World& world, world::object::ObjId id);
 
-}  // namespace sim::patrol::officer
+}  // namespace sim::law::patrol::officer
