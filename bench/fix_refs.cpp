@@ -9,6 +9,7 @@
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/world/world.hpp"
 #include "synth/save.hpp"
+#include "sim/lifecycle/load.hpp"
 
 namespace {
 
@@ -19,7 +20,7 @@ sim::world::World& big_world() {
       std::fprintf(stderr, "%s\n", s.error().display().c_str());
       std::abort();
     }
-    auto w = sim::world::World::from_save(std::move(*s), {});
+    auto w = sim::world::from_save(std::move(*s), {});
     if (!w) {
       std::fprintf(stderr, "%s\n", w.error().display().c_str());
       std::abort();

@@ -10,6 +10,7 @@
 #include "sim/map/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/civilian.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"

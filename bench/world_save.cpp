@@ -12,6 +12,7 @@
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "synth/save.hpp"
+#include "sim/lifecycle/load.hpp"
 
 namespace {
 
@@ -30,7 +31,7 @@ const Loaded& standard_world() {
       std::abort();
     }
     auto raw = s->raw;
-    auto w = sim::world::World::from_save(std::move(*s), {});
+    auto w = sim::world::from_save(std::move(*s), {});
     if (!w) {
       std::fprintf(stderr, "%s\n", w.error().display().c_str());
       std::abort();

@@ -11,18 +11,19 @@
 #include "formats/save/save.hpp"
 #include "sim/lifecycle/after_load.hpp"
 #include "support.hpp"
+#include "sim/lifecycle/load.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto packed = formats::pack_write::pack(fuzz::Span(data, size));
   if (!packed) return 0;  // fewer than two distinct bytes
   auto save = formats::save::parse(*packed);
   if (!save) return 0;
-  auto world = sim::world::World::from_save(std::move(*save), formats::tables::Tables{});
+  auto world = sim::world::from_save(std::move(*save), formats::tables::Tables{});
   if (!world) {
     fuzz::check(world.error().display().find("world: ") != std::string::npos);
     return 0;
   }
-  auto after = sim::world::World::after_game_load(std::move(*world));
+  auto after = sim::world::after_game_load(std::move(*world));
   fuzz::check(after.gang_slots.size() >= 2 && after.gang_slots.size() <= 8);
   return 0;
 }

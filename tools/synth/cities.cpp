@@ -10,6 +10,7 @@
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
+#include "sim/lifecycle/load.hpp"
 
 namespace synth {
 
@@ -735,7 +736,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.
   auto raw = save.raw;
-  TRY(auto world, World::from_save(std::move(save), {}));
+  TRY(auto world, sim::world::from_save(std::move(save), {}));
   return sim::lifecycle::save_out::to_save(world, std::move(raw));
 }
 

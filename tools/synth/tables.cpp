@@ -5,6 +5,7 @@
 
 #include "base/text.hpp"
 #include "synth/install.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace synth {
 

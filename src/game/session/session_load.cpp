@@ -10,6 +10,8 @@
 #include "game/session/session_assets.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/vehicles/vehicle_leave/trims.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/lifecycle/after_load.hpp"
 
 namespace game::session {
 
@@ -71,10 +73,10 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
   if (!assets) return std::unexpected(assets.error());
 
   const auto saved_markers = save.game.chunk20.entries;
-  auto built = sim::world::World::from_save(std::move(save), std::move(*tables));
+  auto built = sim::world::from_save(std::move(save), std::move(*tables));
   if (!built) return std::unexpected(shown + ": " + built.error().display());
   Session s;
-  s.world = sim::world::World::with_assets(sim::world::World::after_game_load(std::move(*built)),
+  s.world = sim::world::with_assets(sim::world::after_game_load(std::move(*built)),
                                            std::move(assets->assets));
   s.fan = save_out::PassThrough::read(ext);
 

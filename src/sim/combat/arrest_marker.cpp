@@ -4,6 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::combat::arrest_marker {
 

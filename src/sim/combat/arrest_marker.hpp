@@ -15,6 +15,7 @@
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/object.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

@@ -1,6 +1,7 @@
 #include "sim/combat/melee_phases.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::combat::melee_phases {
 

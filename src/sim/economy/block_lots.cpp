@@ -9,6 +9,7 @@
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
+#include "sim/lifecycle/spawn.hpp"
 
 namespace sim::economy::block_lots {
 
@@ -80,7 +81,7 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
     return std::unexpected("size-8 record without a builder");
   if (c >= first[2] && c != first[3] && c != first[7])
     return std::unexpected("size-8/9 record outside the builders' ranges");
-  if (!w.person_kit()) return std::unexpected("no data-file tables");
+  if (!world::person_kit(w)) return std::unexpected("no data-file tables");
 
   building_construct::FreedTiles freed{};
   std::optional<std::uint32_t> obstacle;
@@ -171,20 +172,20 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
   if (size == 1) {
     if (lot == 12) return std::optional<std::uint8_t>{};
     if (c == classes.first[5]) {
-      if (!w.person_kit()) return std::unexpected("no data-file tables");
+      if (!world::person_kit(w)) return std::unexpected("no data-file tables");
       delete_(w, block, lot);
       lifecycle::calls().lot_charity(w, block, tile);
       reroll_type(w, block);
       move_controller(w, block, lot, false);
     } else {
-      auto r = w.build_lot(block, tile, lot, c);
+      auto r = world::build_lot(w, block, tile, lot, c);
       if (!r) return std::unexpected(r.error());
       if (!*r) return std::optional<std::uint8_t>{};
     }
   } else if (size == 3) {
     const auto shape = lot_build::size3_shape(lot_tiles(w, block), x, y);
     if (!shape) return std::optional<std::uint8_t>{};
-    if (!w.person_kit()) return std::unexpected("no data-file tables");
+    if (!world::person_kit(w)) return std::unexpected("no data-file tables");
     delete_(w, block, shape->start);
     delete_(w, block, shape->others[0]);
     delete_(w, block, shape->others[1]);
@@ -355,32 +356,32 @@ bool set_type_houses(World& w, std::uint32_t block, std::uint32_t previous,
 
 namespace sim::world {
 
-BuildLotResult World::build_lot(std::uint32_t block, std::uint32_t tile, std::uint32_t lot, std::uint8_t c) {
+BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t lot, std::uint8_t c) {
   namespace city = formats::save::city;
   namespace gf = game_fields;
-  if (!assets) return std::unexpected("no data-file tables");
-  auto& list = game.economy.businesses;
+  if (!w.assets) return std::unexpected("no data-file tables");
+  auto& list = w.game.economy.businesses;
   if (c >= list.size()) return std::unexpected("record out of range");
   const std::uint8_t size = gf::business_size(list[c]);
   if (size == 3) return std::unexpected("size-3 builder 0x552910");
   if (size != 1) return std::unexpected("size-8/9 builders (0x552170, 0x5534A0, 0x5532D0, 0x553670, 0x545A40)");
   if (lot == 12) return std::optional<BuiltLot>{};
-  if (c == gf::class_first(game.economy, 5)) return std::unexpected("kind-7 tile (record first[5], 0x55E740)");
-  auto kit = person_kit();
+  if (c == gf::class_first(w.game.economy, 5)) return std::unexpected("kind-7 tile (record first[5], 0x55E740)");
+  auto kit = world::person_kit(w);
   if (!kit) return std::unexpected("no data-file tables");
 
-  const auto views = assets->views();
+  const auto views = w.assets->views();
   economy::new_business::Look look;
   economy::new_business::BusinessSetup setup;
   lifecycle::calls().business_setup(setup, c, 2, 2, false, static_cast<std::int32_t>(gf::business_value_5(list[c])), views,
-                         kit->grid_flags(), look, *kit, rng);
-  set_name_pool(kit->face_slots);
-  person_counter = kit->next_id;
-  const std::uint32_t now = game.city.blocks[block].v_64;
-  if (const std::uint32_t next = economy::lot_build::reroll_small(now, rng); next != now)
-    game.city.blocks.get_mut(block)->v_64 = next;
+                         kit->grid_flags(), look, *kit, w.rng);
+  world::set_name_pool(w, kit->face_slots);
+  w.person_counter = kit->next_id;
+  const std::uint32_t now = w.game.city.blocks[block].v_64;
+  if (const std::uint32_t next = economy::lot_build::reroll_small(now, w.rng); next != now)
+    w.game.city.blocks.get_mut(block)->v_64 = next;
 
-  auto& t = map::tile_controller::tile_mut(*this, block, tile);
+  auto& t = map::tile_controller::tile_mut(w, block, tile);
   if (!std::holds_alternative<city::body::Kind1>(t.body)) return std::unexpected("not a kind-1 lot");
   t.kind = 3;
   t.a = -1;
@@ -403,8 +404,8 @@ BuildLotResult World::build_lot(std::uint32_t block, std::uint32_t tile, std::ui
   std::optional<ObjId> owner;
   if (setup.owner) {
     const object::rec::Actor* proto = nullptr;
-    for (ObjId id : lists.rows[8])
-      if ((proto = obj(id).data.get<object::Class::Actor>())) break;
+    for (ObjId id : w.lists.rows[8])
+      if ((proto = w.obj(id).data.get<object::Class::Actor>())) break;
     if (proto) {
       object::rec::Actor a = *proto;
       std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), 0);
@@ -416,17 +417,17 @@ BuildLotResult World::build_lot(std::uint32_t block, std::uint32_t tile, std::ui
       a.f_3f = ty;
       a.f_4c = 0;
       a.bits_24b = 0;
-      economy::tile_sale::write_owner(a, setup.actor, saved_layout ? 1 : 0);
-      owner = add_object(object::Class::Actor, object::ObjData(std::move(a)));
-      index.dirty = true;
-      list_add_unique(8, *owner);
+      economy::tile_sale::write_owner(a, setup.actor, w.saved_layout ? 1 : 0);
+      owner = w.add_object(object::Class::Actor, object::ObjData(std::move(a)));
+      w.index.dirty = true;
+      w.list_add_unique(8, *owner);
     }
   }
-  map::tile_controller::set_controller_on(*this, nullptr, block, tile, false, 0);
-  map::tile_controller::set_owner(*this, block, tile, false, 0);
+  map::tile_controller::set_controller_on(w, nullptr, block, tile, false, 0);
+  map::tile_controller::set_owner(w, block, tile, false, 0);
   const object::Ref first = owner ? object::Ref(object::To{*owner}) : object::Ref();
-  if (auto* l = tile_links.find_mut(block, tile)) l->f_2c = first;
-  else tile_links.push_link(TileLink{block, static_cast<std::uint8_t>(tile), first, object::Null{}});
+  if (auto* l = w.tile_links.find_mut(block, tile)) l->f_2c = first;
+  else w.tile_links.push_link(TileLink{block, static_cast<std::uint8_t>(tile), first, object::Null{}});
   return std::optional<BuiltLot>{BuiltLot{owner}};
 }
 

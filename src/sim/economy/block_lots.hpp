@@ -9,6 +9,7 @@
 #include "sim/economy/building_construct.hpp"
 #include "sim/economy/lot_build.hpp"
 #include "sim/economy/new_business/looks.hpp"
+#include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
@@ -41,3 +42,20 @@ bool set_type_houses(world::World& world, std::uint32_t block, std::uint32_t pre
 void apply_look(formats::save::city::TileBase& base, const new_business::Look& look);
 
 }  // namespace sim::economy::block_lots
+
+namespace sim::world {
+
+struct World;
+
+// A one-tile business built on a lot: the owner person made for it, if any.
+struct BuiltLot {
+  std::optional<object::ObjId> owner;
+  bool operator==(const BuiltLot&) const = default;
+};
+// Built, nothing built (none), or failed with a message.
+using BuildLotResult = std::expected<std::optional<BuiltLot>, std::string>;
+
+// A one-tile business of the record on an empty lot.
+BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t lot, std::uint8_t record);
+
+}  // namespace sim::world

@@ -19,10 +19,10 @@ namespace sim::world {
 
 namespace gf = game_fields;
 
-std::vector<economy::CapacityDrift> World::capacity_drift_records() const {
+std::vector<economy::CapacityDrift> capacity_drift_records(const World& w) {
   std::vector<economy::CapacityDrift> out;
-  out.reserve(game.economy.businesses.size());
-  for (const auto& b : game.economy.businesses) {
+  out.reserve(w.game.economy.businesses.size());
+  for (const auto& b : w.game.economy.businesses) {
     const std::uint16_t state = gf::business_drift_word(b);
     out.push_back({static_cast<std::int32_t>(gf::business_capacity(b)),
                    static_cast<std::int32_t>(gf::business_capacity_a(b)),
@@ -32,8 +32,8 @@ std::vector<economy::CapacityDrift> World::capacity_drift_records() const {
   return out;
 }
 
-void World::set_capacity_drift_records(std::span<const economy::CapacityDrift> records) {
-  auto& list = game.economy.businesses;
+void set_capacity_drift_records(World& w, std::span<const economy::CapacityDrift> records) {
+  auto& list = w.game.economy.businesses;
   const std::size_t n = std::min(records.size(), list.size());
   for (std::size_t i = 0; i < n; ++i) {
     gf::business_capacity(list[i]) = static_cast<std::uint32_t>(records[i].capacity);
@@ -42,15 +42,15 @@ void World::set_capacity_drift_records(std::span<const economy::CapacityDrift> r
   }
 }
 
-void World::economy_week_drift() {
+void economy_week_drift(World& w) {
   economy::ClassList first{}, count{};
   for (std::size_t c = 0; c < 8; ++c) {
-    first[c] = gf::class_first(game.economy, c);
-    count[c] = gf::class_count(game.economy, c);
+    first[c] = gf::class_first(w.game.economy, c);
+    count[c] = gf::class_count(w.game.economy, c);
   }
-  auto records = capacity_drift_records();
-  lifecycle::calls().weekly_drift_all(records, first, count, rng);
-  set_capacity_drift_records(records);
+  auto records = world::capacity_drift_records(w);
+  lifecycle::calls().weekly_drift_all(records, first, count, w.rng);
+  world::set_capacity_drift_records(w, records);
 }
 
 }  // namespace sim::world

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "sim/core/rng.hpp"
 
@@ -27,3 +28,14 @@ void weekly_drift_all(std::span<CapacityDrift> records, const ClassList& first, 
                       core::rng::GameRng& rng);
 
 }  // namespace sim::economy
+
+namespace sim::world {
+
+struct World;
+
+std::vector<economy::CapacityDrift> capacity_drift_records(const World& w);
+// Writes capacity and drift state of the first records back.
+void set_capacity_drift_records(World& w, std::span<const economy::CapacityDrift> records);
+void economy_week_drift(World& w);
+
+}  // namespace sim::world

@@ -56,7 +56,7 @@ void filter_tiles(std::vector<world::GangTiles::Tile>& list, std::array<std::uin
 
 // ---- the world's passes ----------------------------------------------------------
 
-World World::after_game_load(World w) {
+World after_game_load(World w) {
   auto locations = gf::locations(w.game);
   if (!locations.empty()) {
     const std::int16_t x = gf::location_x(locations[0]), y = gf::location_y(locations[0]);
@@ -68,23 +68,23 @@ World World::after_game_load(World w) {
             police->pos = formats::save::objects::Pos{x, y, TILE_CENTRE, TILE_CENTRE};
     }
   }
-  w.heal_large_city();
+  world::heal_large_city(w);
   lifecycle::plan_grids::clear_bad_grids(w);
   return after_game_load_exact(std::move(w));
 }
 
-std::uint32_t World::heal_large_city() {
-  const std::uint32_t width = game.city.width, height = game.city.height;
+std::uint32_t heal_large_city(World& w) {
+  const std::uint32_t width = w.game.city.width, height = w.game.city.height;
   if (!map::map_size::is_large(width, height)) return 0;
   std::uint32_t grown = 0;
-  for (const auto& slot : gang_slots)
-    if (auto* gang = obj_mut(slot.gang).data.get<Class::Gang>();
+  for (const auto& slot : w.gang_slots)
+    if (auto* gang = w.obj_mut(slot.gang).data.get<Class::Gang>();
         gang && map::map_size::MapSize::fit_gang_grids(width, height, *gang))
       ++grown;
 
   const std::uint64_t factor = std::max<std::uint64_t>(1, map::map_size::size_factor(width, height));
-  auto& records = game.economy.businesses;
-  const auto& rows = tables.economics.businesses;
+  auto& records = w.game.economy.businesses;
+  const auto& rows = w.tables.economics.businesses;
   const bool scale = factor >= 2 && map::map_size::fan_fix_fl2();
   if (scale)
     for (std::size_t i = 0; i < std::min(records.size(), rows.size()); ++i) {
@@ -101,7 +101,7 @@ std::uint32_t World::heal_large_city() {
 
   if (map::map_size::fan_fix_fl3()) {
     const std::uint64_t f = scale ? factor : 1;
-    const std::size_t g = gf::record_class_first(game.economy, 7);
+    const std::size_t g = gf::record_class_first(w.game.economy, 7);
     if (g < records.size() && g < rows.size()) {
       auto& r = records[g];
       const auto& row = rows[g];
@@ -122,7 +122,7 @@ std::uint32_t World::heal_large_city() {
   return grown;
 }
 
-World World::after_game_load_exact(World w) {
+World after_game_load_exact(World w) {
   w.person_counter += 5;
 
   for (auto& block : w.game.city.blocks.iter_mut())

@@ -2,8 +2,6 @@
 // The passes that follow a load: the police station's place, large-city
 // repairs, tile sub-entries, lieutenants' hours, the police's id lists, the
 // gangs' tile lists, the scenario's street cleanup, and the loader's draws.
-// The world's own passes are World::after_game_load, after_game_load_exact
-// and heal_large_city (world.hpp).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -13,6 +11,15 @@
 #include "sim/world/world.hpp"
 
 namespace sim::world {
+
+// The early repairs, heal_large_city, then after_game_load_exact.
+World after_game_load(World w);
+// The passes that bring a loaded world to the played game's state after
+// its loader, ending with the loader's draws.
+World after_game_load_exact(World w);
+// Widens the gangs' grids and scales the economy on a large city; the
+// number of gangs whose grids grew.
+std::uint32_t heal_large_city(World& w);
 
 // Makes the links named `field` one id list without repeats: sorted by place,
 // links without a resolved target dropped, each (place before `index`,

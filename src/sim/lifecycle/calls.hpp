@@ -44,6 +44,7 @@
 #include "sim/people/pace.hpp"
 #include "sim/orders/order_steps4.hpp"
 #include "sim/people/live_table.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"

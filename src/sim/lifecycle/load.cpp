@@ -1,6 +1,8 @@
 // A world from a parsed saved game: the objects in build order, the world's
 // own links and the tile links, the assembly, the identifier index, the
 // resolution of every saved reference and the tile people lists.
+#include "sim/lifecycle/load.hpp"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -223,7 +225,7 @@ void build_objects(fs::objects::chunks::Objects& o, const refs::Refs& r, Built& 
 
 }  // namespace
 
-formats::Result<World> World::from_save(fs::Save save, formats::tables::Tables tables) {
+formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables) {
   TRY_VOID(check(save));
 
   Built built;
@@ -248,7 +250,7 @@ formats::Result<World> World::from_save(fs::Save save, formats::tables::Tables t
   w.rng.state = game_fields::stored_random(w.game);
   w.rng_b = w.rng.state;
   w.crt_word = 1;
-  w.gang_pair_values = filled_pairs(56);
+  w.gang_pair_values = World::filled_pairs(56);
   w.saved_layout = w.game.save_layout;
   w.gang_colours = game_fields::gang_colours(w.game);
 
@@ -257,7 +259,7 @@ formats::Result<World> World::from_save(fs::Save save, formats::tables::Tables t
   w.index_events();
   w.index.dirty = false;
 
-  w.resolve_all();
+  world::resolve_all(w);
   for (std::size_t i = 0; i < w.tile_links.size(); ++i) {
     const auto& t = w.tile_links.links()[i];
     auto owner = t.f_30.to();
@@ -274,35 +276,35 @@ formats::Result<World> World::from_save(fs::Save save, formats::tables::Tables t
   return w;
 }
 
-void World::resolve_all() {
+void resolve_all(World& w) {
   auto resolve = [&](Ref& r) {
     const auto* u = r.unresolved();
     if (!u) return;
-    if (auto id = find(u->id, u->lookup)) r = Ref(object::To{*id});
+    if (auto id = w.find(u->id, u->lookup)) r = Ref(object::To{*id});
   };
   // The store leaves the world for the pass; every object counts as touched.
-  auto taken = std::exchange(objects, object_store::ObjectStore());
+  auto taken = std::exchange(w.objects, object_store::ObjectStore());
   for (auto& obj : taken.all_mut())
     for (auto& l : obj.links) resolve(l.target);
-  objects = std::move(taken);
-  for (auto& l : game_links.links_mut()) resolve(l.target);
-  for (auto& t : tile_links.links_mut()) {
+  w.objects = std::move(taken);
+  for (auto& l : w.game_links.links_mut()) resolve(l.target);
+  for (auto& t : w.tile_links.links_mut()) {
     resolve(t.f_2c);
     resolve(t.f_30);
   }
-  for (auto& s : gang_slots) resolve(s.stats_target);
+  for (auto& s : w.gang_slots) resolve(s.stats_target);
 
   // A lawyer keeps only the "+0xAC" links that name a person, renumbered.
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (objects[i].cls != Class::T1B) continue;
+  for (std::size_t i = 0; i < w.objects.size(); ++i) {
+    if (w.objects[i].cls != Class::T1B) continue;
     auto good = [&](const object::Link& l) {
       if (l.field != "+0xAC") return true;
       auto to = l.target.to();
-      return to && *to < objects.size() && object::is_actor(objects[*to].cls);
+      return to && *to < w.objects.size() && object::is_actor(w.objects[*to].cls);
     };
-    const auto& links = objects[i].links;
+    const auto& links = w.objects[i].links;
     if (std::all_of(links.begin(), links.end(), good)) continue;
-    auto& mut = objects.at_mut(i).links;
+    auto& mut = w.objects.at_mut(i).links;
     std::erase_if(mut, [&](const object::Link& l) { return !good(l); });
     std::uint32_t n = 0;
     for (auto& l : mut)
@@ -310,20 +312,20 @@ void World::resolve_all() {
   }
 }
 
-std::vector<Ref> World::all_refs() const {
+std::vector<Ref> all_refs(const World& w) {
   std::vector<Ref> out;
-  for (const auto& obj : objects)
+  for (const auto& obj : w.objects)
     for (const auto& l : obj.links) out.push_back(l.target);
-  for (const auto& l : game_links) out.push_back(l.target);
-  for (const auto& t : tile_links) {
+  for (const auto& l : w.game_links) out.push_back(l.target);
+  for (const auto& t : w.tile_links) {
     out.push_back(t.f_2c);
     out.push_back(t.f_30);
   }
-  for (const auto& s : gang_slots) out.push_back(s.stats_target);
+  for (const auto& s : w.gang_slots) out.push_back(s.stats_target);
   return out;
 }
 
-World World::with_assets(World w, assets::GameAssets a) {
+World with_assets(World w, assets::GameAssets a) {
   w.assets = std::move(a);
   return w;
 }

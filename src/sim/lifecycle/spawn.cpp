@@ -8,6 +8,7 @@
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/map/map_size.hpp"
 
 namespace sim::lifecycle::spawn {
 
@@ -131,86 +132,86 @@ void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const econ
 
 }  // namespace
 
-std::optional<assets::PersonKit> World::person_kit() const {
-  if (!assets) return std::nullopt;
+std::optional<assets::PersonKit> person_kit(const World& w) {
+  if (!w.assets) return std::nullopt;
   assets::PersonKit kit;
-  kit.face_slots = name_pool();
-  for (const auto& slot : gang_slots) {
-    const auto* gang = slot.gang < objects.size() ? objects[slot.gang].data.get<Class::Gang>() : nullptr;
+  kit.face_slots = world::name_pool(w);
+  for (const auto& slot : w.gang_slots) {
+    const auto* gang = slot.gang < w.objects.size() ? w.objects[slot.gang].data.get<Class::Gang>() : nullptr;
     kit.gang_grids.grids.push_back(gang ? gang->grid_b : o::BitGrid{});
   }
-  kit.map = place_map_shared();
-  auto sized = constants_of_size();
+  kit.map = w.place_map_shared();
+  auto sized = world::constants_of_size(w);
   const auto& c = sized.get();
   kit.consts_a = {c[39], c[38], c[13], c[12]};
   kit.consts_b = {c[41], c[40], c[15], c[14]};
   kit.consts_c = {c[89], c[88]};
-  kit.next_id = person_counter;
+  kit.next_id = w.person_counter;
   kit.consts_d = {c[37], c[36], c[11], c[10]};
   kit.const_e = c[63];
-  kit.asset_value = assets->nickname_count;
+  kit.asset_value = w.assets->nickname_count;
   return kit;
 }
 
-void World::store_person_kit(const assets::PersonKit& kit) {
-  copy_pool(names_used, kit.face_slots);
-  person_counter = kit.next_id;
+void store_person_kit(World& w, const assets::PersonKit& kit) {
+  copy_pool(w.names_used, kit.face_slots);
+  w.person_counter = kit.next_id;
 }
 
-std::vector<economy::new_business::FaceSlot> World::name_pool() const {
+std::vector<economy::new_business::FaceSlot> name_pool(const World& w) {
   std::vector<economy::new_business::FaceSlot> pool;
-  pool.reserve(names_used.slots.v.size());
-  for (const auto& pair : names_used.slots.v) pool.push_back(economy::new_business::FaceSlot{{pair[0], pair[1]}});
+  pool.reserve(w.names_used.slots.v.size());
+  for (const auto& pair : w.names_used.slots.v) pool.push_back(economy::new_business::FaceSlot{{pair[0], pair[1]}});
   return pool;
 }
 
-void World::set_name_pool(std::span<const economy::new_business::FaceSlot> pool) { copy_pool(names_used, pool); }
+void set_name_pool(World& w, std::span<const economy::new_business::FaceSlot> pool) { copy_pool(w.names_used, pool); }
 
-std::vector<ObjId> World::create_civilians(std::int32_t count) {
-  auto kit = person_kit();
+std::vector<ObjId> create_civilians(World& w, std::int32_t count) {
+  auto kit = world::person_kit(w);
   if (!kit) return {};
-  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(saved_layout ? 1 : 0);
-  const auto views = assets->views();
+  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
+  const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   std::vector<people::person::CivilianInit> inits;
-  for (std::int32_t i = 0; i < count; ++i) inits.push_back(lifecycle::calls().civilian_init(pw, 16, rng));
-  store_person_kit(*kit);
+  for (std::int32_t i = 0; i < count; ++i) inits.push_back(lifecycle::calls().civilian_init(pw, 16, w.rng));
+  world::store_person_kit(w, *kit);
   std::vector<ObjId> made;
   for (const auto& init : inits) {
     lifecycle::spawn::Civilian c = lifecycle::spawn::civilian_object(blank, init);
-    finish_person(*this, c, init);
-    ObjId id = add_object(Class::Civilian, object::ObjData(std::move(c)));
-    list_add_unique(0, id);
+    finish_person(w, c, init);
+    ObjId id = w.add_object(Class::Civilian, object::ObjData(std::move(c)));
+    w.list_add_unique(0, id);
     made.push_back(id);
   }
   return made;
 }
 
-std::optional<ObjId> World::spawn_informer() {
-  auto kit = person_kit();
+std::optional<ObjId> spawn_informer(World& w) {
+  auto kit = world::person_kit(w);
   if (!kit) return std::nullopt;
   std::array<bool, 3> taken{};
-  for (ObjId id : lists.rows[1])
-    if (const auto* t = obj(id).data.get<Class::T24>(); t && t->f_94 < 3) taken[t->f_94] = true;
+  for (ObjId id : w.lists.rows[1])
+    if (const auto* t = w.obj(id).data.get<Class::T24>(); t && t->f_94 < 3) taken[t->f_94] = true;
   std::uint32_t kind = 3;
   for (std::uint32_t k = 0; k < 3; ++k)
     if (!taken[k]) {
       kind = k;
       break;
     }
-  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(saved_layout ? 1 : 0);
-  const auto views = assets->views();
+  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
+  const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
-  const people::person::CivilianInit init = lifecycle::calls().civilian_init(pw, 36, rng);
-  store_person_kit(*kit);
+  const people::person::CivilianInit init = lifecycle::calls().civilian_init(pw, 36, w.rng);
+  world::store_person_kit(w, *kit);
 
-  std::uint32_t k = rng.next() & 31;
+  std::uint32_t k = w.rng.next() & 31;
   if (k >= 24) k -= 24;
   const auto& perm = lifecycle::spawn::PERMUTATIONS[k];
-  const auto doors = lifecycle::calls().hq_doors(*this);
+  const auto doors = lifecycle::calls().hq_doors(w);
   std::array<o::Pos, 4> slots{};
   for (std::size_t i = 0; i < 4; ++i) slots[perm[i]] = doors[i].value_or(lifecycle::spawn::empty_pos());
-  const std::uint32_t n = rng.next();
+  const std::uint32_t n = w.rng.next();
 
   p::Type24 rec;
   rec.base = lifecycle::spawn::civilian_object(blank, init);
@@ -223,46 +224,46 @@ std::optional<ObjId> World::spawn_informer() {
       {160, 128, 96, 96},
   }};
   if (kind < 3) lifecycle::spawn::low_four(actor.fear, FEAR[kind]);
-  finish_person(*this, rec.base, init);
+  finish_person(w, rec.base, init);
   rec.f_90 = (n % 3 + 1) * 65536;
   rec.f_94 = kind;
-  if (saved_layout) rec.f_9a = std::uint8_t{1};
+  if (w.saved_layout) rec.f_9a = std::uint8_t{1};
   rec.pos_a = slots[0];
   rec.pos_b = slots[1];
   rec.pos_c = slots[2];
   rec.pos_d = slots[3];
   rec.f_98 = 1;
-  ObjId id = add_object(Class::T24, object::ObjData(std::move(rec)));
-  list_add_unique(1, id);
+  ObjId id = w.add_object(Class::T24, object::ObjData(std::move(rec)));
+  w.list_add_unique(1, id);
   return id;
 }
 
-std::optional<std::pair<object::rec::Civilian, std::uint32_t>> World::court_person(
+std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(World& w, 
     std::uint8_t kind, const std::array<std::int32_t, 5>& court_template) {
-  auto kit = person_kit();
+  auto kit = world::person_kit(w);
   if (!kit) return std::nullopt;
-  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(saved_layout ? 1 : 0);
-  const auto views = assets->views();
+  const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
+  const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
-  const law::judge::CourtStart start = lifecycle::calls().court_person_init(pw, kind, court_template, rng);
-  const std::uint32_t extra = kind == 22 ? (rng.next() | 128u) : 0u;
-  store_person_kit(*kit);
+  const law::judge::CourtStart start = lifecycle::calls().court_person_init(pw, kind, court_template, w.rng);
+  const std::uint32_t extra = kind == 22 ? (w.rng.next() | 128u) : 0u;
+  world::store_person_kit(w, *kit);
   o::Pos at{0, 0, 0, 0};
-  const auto& locations = game.city.rec6s.v;
+  const auto& locations = w.game.city.rec6s.v;
   if (locations.size() >= 4) {
     const auto& l = locations[3];
     at = o::Pos{static_cast<std::int16_t>(l.a), static_cast<std::int16_t>(l.b), l.c, l.d};
   }
-  const bool on = on_map(at.x, at.y) &&
-                  game.city.blocks.get(static_cast<std::size_t>(at.y / 5) * game.city.width + at.x / 5) != nullptr;
-  auto civ = lifecycle::calls().court_civilian(blank, start, kind, saved_layout ? 1 : 0, order_serial, at, on);
+  const bool on = w.on_map(at.x, at.y) &&
+                  w.game.city.blocks.get(static_cast<std::size_t>(at.y / 5) * w.game.city.width + at.x / 5) != nullptr;
+  auto civ = lifecycle::calls().court_civilian(blank, start, kind, w.saved_layout ? 1 : 0, w.order_serial, at, on);
   return std::pair{std::move(civ), extra};
 }
 
 namespace {
 
 std::array<std::int32_t, 5> court_template(const World& w, std::array<std::size_t, 5> entries) {
-  auto sized = w.constants_of_size();
+  auto sized = world::constants_of_size(w);
   std::array<std::int32_t, 5> t{};
   for (std::size_t i = 0; i < 5; ++i) t[i] = sized.get()[entries[i]];
   return t;
@@ -270,24 +271,24 @@ std::array<std::int32_t, 5> court_template(const World& w, std::array<std::size_
 
 }  // namespace
 
-std::optional<ObjId> World::create_judge() {
-  auto made = court_person(21, court_template(*this, {55, 54, 29, 28, 81}));
+std::optional<ObjId> create_judge(World& w) {
+  auto made = world::court_person(w, 21, court_template(w, {55, 54, 29, 28, 81}));
   if (!made) return std::nullopt;
   p::Type15 rec;
   rec.base = std::move(made->first);
-  ObjId id = add_object(Class::T15, object::ObjData(std::move(rec)));
-  list_add_unique(9, id);
+  ObjId id = w.add_object(Class::T15, object::ObjData(std::move(rec)));
+  w.list_add_unique(9, id);
   return id;
 }
 
-std::optional<ObjId> World::create_attorney() {
-  auto made = court_person(22, court_template(*this, {53, 52, 27, 26, 79}));
+std::optional<ObjId> create_attorney(World& w) {
+  auto made = world::court_person(w, 22, court_template(w, {53, 52, 27, 26, 79}));
   if (!made) return std::nullopt;
   p::Type16 rec;
   rec.base = std::move(made->first);
   rec.f_70 = static_cast<std::uint8_t>(made->second);
-  ObjId id = add_object(Class::T16, object::ObjData(std::move(rec)));
-  list_add_unique(10, id);
+  ObjId id = w.add_object(Class::T16, object::ObjData(std::move(rec)));
+  w.list_add_unique(10, id);
   return id;
 }
 

@@ -3,11 +3,17 @@
 // initialisation, and a fresh route.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "formats/save/objects/person.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/economy/new_business/face_slot.hpp"
 #include "sim/world/assets.hpp"
+#include "sim/world/object.hpp"
 
 namespace sim::lifecycle::spawn {
 
@@ -34,3 +40,24 @@ people::person::CivilianInit civilian_init_from_kit(world::assets::KitWorld& kw,
 extern const std::array<std::array<std::uint8_t, 4>, 24> PERMUTATIONS;
 
 }  // namespace sim::lifecycle::spawn
+
+namespace sim::world {
+
+struct World;
+
+// What a new person's initialisation takes; none without game assets.
+std::optional<assets::PersonKit> person_kit(const World& w);
+// The kit's face slots into the used-names table, its counter into the world's.
+void store_person_kit(World& w, const assets::PersonKit& kit);
+std::vector<economy::new_business::FaceSlot> name_pool(const World& w);
+void set_name_pool(World& w, std::span<const economy::new_business::FaceSlot> pool);
+// New civilians, in creation order; empty without game assets.
+std::vector<object::ObjId> create_civilians(World& w, std::int32_t count);
+std::optional<object::ObjId> spawn_informer(World& w);
+// Kind 21 a judge, 22 an attorney: the civilian part and the extra word.
+std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(
+    World& w, std::uint8_t kind, const std::array<std::int32_t, 5>& court_template);
+std::optional<object::ObjId> create_judge(World& w);
+std::optional<object::ObjId> create_attorney(World& w);
+
+}  // namespace sim::world

@@ -8,7 +8,6 @@
 #include "formats/locations.hpp"
 #include "base/debug_form.hpp"
 #include "sim/map/behaviour/pos.hpp"
-#include "sim/map/path/doors.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -496,11 +495,6 @@ std::optional<std::uint8_t> Map::land_value(std::int32_t x, std::int32_t y) cons
   const BlockCell* b = block_at(*this, x, y);
   if (!b) return std::nullopt;
   return b->land_value;
-}
-
-bool Map::street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const {
-  behaviour::Pos centre{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
-  return path::door_step(*this, rng, centre, 1);
 }
 
 bool Map::operator==(const Map& o) const {

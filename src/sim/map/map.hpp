@@ -23,7 +23,6 @@
 #include "formats/save/city.hpp"
 #include "formats/save/game.hpp"
 #include "sim/core/env_switch.hpp"
-#include "sim/people/person/place_map.hpp"
 
 namespace formats::locations {
 struct LocationsDat;
@@ -121,7 +120,7 @@ struct TileMut {
 struct CachedMap;
 class MapCache;
 
-struct Map : people::person::PlaceMap {
+struct Map {
   std::int32_t width = 0;   // blocks
   std::int32_t height = 0;  // blocks
   std::int32_t city_value = 0;
@@ -141,8 +140,6 @@ struct Map : people::person::PlaceMap {
 
   // ---- construction ----
   static Map from_game(const formats::save::game::GameState& game);
-  // From a short text; the error is the message of the first bad line.
-  static std::expected<Map, std::string> from_spec(std::string_view text);
   // The world's cached map, with the game assets' door table when it holds one.
   static Map from_world(const world::World& world);
   // One door entry per location record.
@@ -202,11 +199,13 @@ struct Map : people::person::PlaceMap {
   void index_kinds();
   std::pair<std::vector<Flags2c>, std::int32_t> flags2c_copy() const;
 
-  // ---- person::PlaceMap ----
-  std::pair<std::uint32_t, std::uint32_t> size_in_blocks() const override;
-  std::optional<std::uint8_t> tile_kind(std::int32_t x, std::int32_t y) const override;
-  std::optional<std::uint8_t> land_value(std::int32_t x, std::int32_t y) const override;
-  bool street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const override;
+  // Width and height in blocks.
+  std::pair<std::uint32_t, std::uint32_t> size_in_blocks() const;
+  // The tile's kind; for a building part (kind 3 or 9) whose anchor lies
+  // on the map, the anchor's kind. Nothing off the map.
+  std::optional<std::uint8_t> tile_kind(std::int32_t x, std::int32_t y) const;
+  // The land value of the tile's block; nothing off the map.
+  std::optional<std::uint8_t> land_value(std::int32_t x, std::int32_t y) const;
 
   // Compares everything but the two caches.
   bool operator==(const Map& o) const;

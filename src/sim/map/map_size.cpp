@@ -101,8 +101,8 @@ SizedConstants MapSize::constants_of_size(const formats::tables::constants::Cons
 
 namespace sim::world {
 
-map::map_size::SizedConstants World::constants_of_size() const {
-  return map::map_size::MapSize::constants_of_size(tables.constants, game.city.width, game.city.height);
+map::map_size::SizedConstants constants_of_size(const World& w) {
+  return map::map_size::MapSize::constants_of_size(w.tables.constants, w.game.city.width, w.game.city.height);
 }
 
 }  // namespace sim::world

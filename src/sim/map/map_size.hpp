@@ -99,3 +99,12 @@ struct MapSize {
 };
 
 }  // namespace sim::map::map_size
+
+namespace sim::world {
+
+struct World;
+
+// The game constants for the city's size: the table itself on a standard city.
+map::map_size::SizedConstants constants_of_size(const World& w);
+
+}  // namespace sim::world

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "sim/map/map.hpp"
+#include "sim/map/map_spec.hpp"
 #include "sim/lifecycle/calls.hpp"
 
 namespace sim::map {
@@ -302,7 +302,7 @@ class Builder {
 
 }  // namespace
 
-std::expected<Map, std::string> Map::from_spec(std::string_view text) {
+std::expected<Map, std::string> from_spec(std::string_view text) {
   Builder b;
   std::size_t start = 0;
   while (start < text.size()) {

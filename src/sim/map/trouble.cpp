@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "sim/law/patrol/business/trouble_near.hpp"
 #include "sim/combat/building_attack/tile_class.hpp"
 #include "sim/world/world.hpp"
 
@@ -62,11 +61,6 @@ void World::week_heat_map() {
   std::int32_t m = 0;
   for (const auto& h : block_heat) m = std::max<std::int32_t>(m, h.count);
   for (auto& h : block_heat) h.level = m == 0 ? 0 : static_cast<std::uint8_t>(std::int32_t{h.count} * 255 / m);
-}
-
-bool World::trouble_near(std::int16_t x, std::int16_t y) const {
-  bool standard = city_width() <= 40 && city_height() <= 32;
-  return law::patrol::business::trouble_near_in(standard ? 40 : city_width(), standard ? 32 : city_height(), *this, x, y);
 }
 
 }  // namespace sim::world

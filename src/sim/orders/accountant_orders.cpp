@@ -1,6 +1,7 @@
 #include "sim/orders/accountant_orders.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::orders::accountant_orders {
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sim/world/object.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

@@ -1,6 +1,7 @@
 #include "sim/orders/lawyer_orders.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::orders::lawyer_orders {
 

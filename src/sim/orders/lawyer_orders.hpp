@@ -1,6 +1,7 @@
 #pragma once
 // The lawyers' order loop.
 #include "sim/core/switch.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

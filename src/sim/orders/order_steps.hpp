@@ -1,6 +1,7 @@
 #pragma once
 // The order step machine of a squad gangster.
 #include "sim/world/object.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

@@ -1,6 +1,7 @@
 #include "sim/orders/squad_enter.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::orders::squad_enter {
 

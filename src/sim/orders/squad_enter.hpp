@@ -4,6 +4,7 @@
 
 #include "sim/map/behaviour/pos.hpp"
 #include "sim/world/object.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

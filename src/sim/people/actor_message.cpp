@@ -8,6 +8,7 @@
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/gang_ticks.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/lifecycle/calls.hpp"
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "sim/world/world.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::people {
 struct PeopleRun;

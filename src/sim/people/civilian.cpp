@@ -23,6 +23,7 @@
 #include "sim/world/world.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/people/hood_goals/vehicle_ticks.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::people {
 
@@ -196,7 +197,7 @@ void state_machine(Person& p, world::World& w, PeopleRun& run) {
   switch (mode_of(head)) {
     case RELOCATE: {
       const bool wide = (order_flags(head) & 0x08) != 0;
-      const auto spot = person::place_random(map, true, wide ? 32 : 0, w.rng);
+      const auto spot = person::place_random(person::MapPlaces(map), true, wide ? 32 : 0, w.rng);
       set_mode(head, IDLE);
       if (spot && p.bits_24b != 3) {
         p.pos = formats::save::objects::Pos{static_cast<std::int16_t>(spot->first),

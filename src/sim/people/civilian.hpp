@@ -8,6 +8,7 @@
 
 #include "sim/map/behaviour/pos.hpp"
 #include "sim/people/goals/goal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

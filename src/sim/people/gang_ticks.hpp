@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "formats/save/objects/field_types.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

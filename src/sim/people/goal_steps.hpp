@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "formats/save/objects/person_route.hpp"
-#include "sim/people/goals/ctx.hpp"
 #include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
 

@@ -14,6 +14,7 @@
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/gang_ticks.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"

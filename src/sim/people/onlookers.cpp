@@ -7,6 +7,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/civilian.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"

@@ -8,6 +8,7 @@
 #include "sim/law/patrol/engine.hpp"
 #include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

@@ -12,6 +12,7 @@
 #include "sim/people/messages/messages.hpp"
 #include "sim/orders/order_steps4.hpp"
 #include "sim/people/pace.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/world/world.hpp"
 

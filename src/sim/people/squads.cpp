@@ -8,6 +8,7 @@
 #include "sim/orders/order_run.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/gang_ticks.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"

@@ -6,6 +6,7 @@
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/gang_ticks.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"

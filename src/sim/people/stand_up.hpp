@@ -7,6 +7,7 @@
 
 #include "sim/people/goals/ctx.hpp"
 #include "sim/people/goals/goal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

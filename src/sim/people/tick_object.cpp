@@ -9,6 +9,7 @@
 #include "sim/people/civilian.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goal_links.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/squads.hpp"

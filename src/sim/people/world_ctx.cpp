@@ -10,6 +10,7 @@
 #include "sim/people/goal_steps.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::people {
 

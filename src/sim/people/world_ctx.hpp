@@ -5,6 +5,7 @@
 #include <span>
 
 #include "sim/people/goals/ctx.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 
 namespace sim::people {

@@ -7,6 +7,7 @@
 #include "sim/week/objects_week.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/lifecycle/spawn.hpp"
 
 namespace sim::plans::lt_squad {
 
@@ -113,7 +114,7 @@ void entry_week(world::World& w, ObjId lieutenant, ObjId member, gangs::takings:
     return;
   }
   if (!w.assets) return;
-  if (const auto kit = w.person_kit()) {
+  if (const auto kit = world::person_kit(w)) {
     const auto map = w.place_map_shared();
     week::objects_week::hood_week_no_gang(w, member, *map, kit->gang_grids);
   }

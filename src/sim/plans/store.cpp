@@ -22,23 +22,23 @@ namespace city = formats::save::city;
 
 // ---- records -------------------------------------------------------------------
 
-const people::person::Type1F& t1f(const world::World& w, ObjId lt) {
+const person::Type1F& t1f(const world::World& w, ObjId lt) {
   const auto* r = w.obj(lt).data.get<Class::T1F>();
   if (!r) base::fatal("not a lieutenant");
   return *r;
 }
 
-people::person::Type1F& t1f_mut(world::World& w, ObjId lt) {
+person::Type1F& t1f_mut(world::World& w, ObjId lt) {
   if (!w.obj(lt).data.get<Class::T1F>()) base::fatal("not a lieutenant");
   return *w.obj_mut(lt).data.get<Class::T1F>();
 }
 
-const std::vector<people::person::Plan>& plans_of(const people::person::Type1F& r, List list) {
+const std::vector<person::Plan>& plans_of(const person::Type1F& r, List list) {
   return list == List::A ? r.plans_a : r.plans_b;
 }
-std::vector<people::person::Plan>& plans_of(people::person::Type1F& r, List list) { return list == List::A ? r.plans_a : r.plans_b; }
+std::vector<person::Plan>& plans_of(person::Type1F& r, List list) { return list == List::A ? r.plans_a : r.plans_b; }
 
-std::uint16_t plan_flags(const people::person::Plan& record) { return flags::get(record.head); }
+std::uint16_t plan_flags(const person::Plan& record) { return flags::get(record.head); }
 
 std::optional<Pos> obj_pos(const world::World& w, ObjId object) {
   const auto* e = w.obj(object).data.entity();
@@ -111,7 +111,7 @@ void set_next_plan_id(world::World& w, std::int32_t value) {
 
 namespace {
 
-bool same_head_place(const people::person::RouteHead& a, const people::person::RouteHead& b) {
+bool same_head_place(const person::RouteHead& a, const person::RouteHead& b) {
   return a.f_20.v == b.f_20.v && a.pos_14 == b.pos_14 && a.f_24 == b.f_24 && a.f_10 == b.f_10 &&
          a.grid_28.w == b.grid_28.w && a.grid_28.h == b.grid_28.h && a.grid_28.data == b.grid_28.data;
 }
@@ -127,7 +127,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   t1f(w, lt);
   const std::uint16_t s = serial;
   serial = static_cast<std::uint16_t>(s + 1);
-  people::person::RouteHead head;
+  person::RouteHead head;
   head.grid_28 = BitGrid{};
   head.grid_38 = BitGrid{};
   head.f_04 = static_cast<std::int16_t>(s);
@@ -167,7 +167,7 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
   if (id == std::numeric_limits<std::int32_t>::max()) core::divergence::hit(NOTE_ID_WRAPPED);
   set_next_plan_id(w, static_cast<std::int32_t>(static_cast<std::uint32_t>(id) + 1));
 
-  people::person::Plan record;
+  person::Plan record;
   record.head = std::move(head);
   record.f_68 = static_cast<std::uint32_t>(id);
   auto& plans = t1f_mut(w, lt).plans_a;
@@ -181,10 +181,10 @@ Added add_plan(world::World& w, ObjId lt, const OrderCard& card, std::uint16_t& 
 std::optional<std::uint8_t> remove_from(world::World& w, ObjId lt, List list, std::int32_t id) {
   const auto& plans = plans_of(t1f(w, lt), list);
   const auto want = static_cast<std::uint32_t>(id);
-  const auto it = std::find_if(plans.begin(), plans.end(), [&](const people::person::Plan& p) { return p.f_68 == want; });
+  const auto it = std::find_if(plans.begin(), plans.end(), [&](const person::Plan& p) { return p.f_68 == want; });
   if (it == plans.end()) return std::nullopt;
   const auto i = static_cast<std::size_t>(it - plans.begin());
-  if (std::any_of(it + 1, plans.end(), [&](const people::person::Plan& p) { return p.f_68 == want; }))
+  if (std::any_of(it + 1, plans.end(), [&](const person::Plan& p) { return p.f_68 == want; }))
     core::divergence::hit(NOTE_DUPLICATE_ID);
   auto& o = w.obj_mut(lt);
   auto& mine = plans_of(*o.data.get<Class::T1F>(), list);
@@ -209,7 +209,7 @@ std::optional<std::size_t> find_plan(const world::World& w, ObjId lt, std::int32
 
 namespace {
 
-const people::person::Gang& gang_record(const world::World& w, ObjId gang) {
+const person::Gang& gang_record(const world::World& w, ObjId gang) {
   const auto* g = w.obj(gang).data.get<Class::Gang>();
   if (!g) base::fatal("not a gang");
   return *g;
@@ -248,8 +248,8 @@ bool carries_money(std::uint8_t kind) { return kind == 6 || kind == 8 || kind ==
 }  // namespace
 
 View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
-  const people::person::Type1F& r = t1f(w, lt);
-  const people::person::Gang& g = gang_record(w, gang);
+  const person::Type1F& r = t1f(w, lt);
+  const person::Gang& g = gang_record(w, gang);
   const auto& o = w.obj(lt);
   View v;
   Lt& l = v.lt;
@@ -277,7 +277,7 @@ View view_of(const world::World& w, ObjId gang, ObjId lt, List list) {
   const auto& records = plans_of(r, list);
   v.arena.plans.reserve(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
-    const people::person::Plan& rec = records[i];
+    const person::Plan& rec = records[i];
     Plan p = Plan::make(rec.head.f_10, Pos::from_saved(rec.head.pos_14));
     p.id = static_cast<std::int32_t>(rec.f_68);
     p.men = rec.head.f_11;
@@ -326,7 +326,7 @@ void write_back_of(world::World& w, ObjId lt, const Lt& view, const Arena& arena
   r.slots.clear();
   r.slots_none = false;
   for (const Slot& s : view.slots) {
-    people::person::Type1FSlot out;
+    person::Type1FSlot out;
     for (std::size_t h = 0; h < HOURS; ++h)
       if (const auto u = s.hours[h]; u && *u < arena.plans.size())
         out.hours.v[h] = static_cast<std::uint32_t>(arena.plans[*u].id);

@@ -4,6 +4,7 @@
 
 #include "sim/map/map.hpp"
 #include "sim/people/goals/goal.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"

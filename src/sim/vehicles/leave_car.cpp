@@ -4,6 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/combat/officer_die/park_car.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"

@@ -6,6 +6,7 @@
 
 #include "sim/people/goals/goal.hpp"
 #include "sim/world/object.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

@@ -15,6 +15,7 @@
 #include "sim/people/person/init.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/world.hpp"
+#include "sim/lifecycle/spawn.hpp"
 
 namespace sim::week::objects_week {
 
@@ -286,14 +287,14 @@ void group_week(world::World& w, world::object::ObjId group, const map::Map& map
 }
 
 std::optional<UpkeepSummary> objects_week(world::World& w) {
-  auto kit = w.assets ? w.person_kit() : std::nullopt;
+  auto kit = w.assets ? world::person_kit(w) : std::nullopt;
   if (!kit) return std::nullopt;
   const auto map = w.place_map_shared();
   return objects_week_with(w, *map, kit->gang_grids);
 }
 
 std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::uint8_t> rows) {
-  auto kit = w.assets ? w.person_kit() : std::nullopt;
+  auto kit = w.assets ? world::person_kit(w) : std::nullopt;
   if (!kit) return std::nullopt;
   const auto map = w.place_map_shared();
   return lists_weekly_with(w, rows, *map, kit->gang_grids);
@@ -409,7 +410,7 @@ int civilian_week_with(rec::Civilian& c, const map::Map& map, core::rng::GameRng
   Streets streets(map);
   const bool enterable = map::behaviour::building_enterable(rng, streets, hx, hy);
   if (!enterable) {
-    if (auto found = people::person::place_random(map, false, HOME_KIND, rng)) {
+    if (auto found = people::person::place_random(people::person::MapPlaces(map), false, HOME_KIND, rng)) {
       hx = static_cast<std::int16_t>(found->first);
       hy = static_cast<std::int16_t>(found->second);
     }

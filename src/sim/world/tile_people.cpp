@@ -4,7 +4,6 @@
 
 #include "base/text.hpp"
 #include "sim/people/person.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world::tile_people {

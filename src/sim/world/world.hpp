@@ -20,12 +20,10 @@
 #include "formats/save/objects/person_tree.hpp"
 #include "formats/tables/tables.hpp"
 #include "sim/map/behaviour/pos.hpp"
-#include "sim/economy/drift.hpp"
 #include "sim/map/gang_bits/wide_bits.hpp"
 #include "sim/map/map.hpp"
 #include "sim/map/map_markers.hpp"
-#include "sim/map/map_size.hpp"
-#include "sim/news/message_log.hpp"
+#include "sim/news/message_logs.hpp"
 #include "sim/law/police_car/tile_mark.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/live_table.hpp"
@@ -96,14 +94,6 @@ struct ObjectChunkValues {
   std::array<std::uint8_t, 77> chunk14_head{};
   bool operator==(const ObjectChunkValues&) const = default;
 };
-
-// A one-tile business built on a lot: the owner person made for it, if any.
-struct BuiltLot {
-  std::optional<ObjId> owner;
-  bool operator==(const BuiltLot&) const = default;
-};
-// Built, nothing built (none), or failed with a message.
-using BuildLotResult = std::expected<std::optional<BuiltLot>, std::string>;
 
 // The city of one running game. Every change of an object goes through
 // obj_mut, add_object or remove_object (or the store's write access), which
@@ -198,31 +188,6 @@ struct World {
     return a;
   }
 
-  // ---- load ----
-  // The world of a parsed saved game: every record an object, every saved
-  // reference a link resolved through the identifier index. A save whose
-  // city, gangs or tile references break what the world relies on is
-  // refused with an error naming the object and the field.
-  static formats::Result<World> from_save(formats::save::Save save, formats::tables::Tables tables);
-  // Resolves every unresolved target the index can resolve, then drops the
-  // lawyers' "+0xAC" links that do not name a person. Runs once, in the load.
-  void resolve_all();
-  // Every target the world holds: object links, world links, tile links and
-  // the gang slots' statistics targets.
-  std::vector<object::Ref> all_refs() const;
-  // The world with the assets installed (replacing any it had).
-  static World with_assets(World w, assets::GameAssets a);
-
-  // ---- after a load ----
-  // The early repairs, heal_large_city, then after_game_load_exact.
-  static World after_game_load(World w);
-  // The passes that bring a loaded world to the played game's state after
-  // its loader, ending with the loader's draws.
-  static World after_game_load_exact(World w);
-  // Widens the gangs' grids and scales the economy on a large city; the
-  // number of gangs whose grids grew.
-  std::uint32_t heal_large_city();
-
   // ---- objects ----
   // One object for change: marks it for the tile sync (unless every object
   // is to be synced), then the store's single-slot write access.
@@ -233,8 +198,6 @@ struct World {
   // A new object in the next slot, listed in its owner's child list and
   // entered in the index (first wins); the index is marked dirty.
   ObjId add_object(object::Class cls, object::ObjData data, std::optional<object::Owner> owner = std::nullopt);
-  // Removes the object and everything it owns (children last first).
-  void remove_object(ObjId id);
   // The ids that are not dead, in order.
   std::vector<ObjId> live(std::span<const ObjId> ids) const;
   // Appends the id to world list `row` unless present; true when appended.
@@ -310,7 +273,6 @@ struct World {
   void set_hot_spot(std::uint32_t block, std::uint32_t tile, std::uint8_t value);
   void clear_hot_spots();
   void week_heat_map();
-  bool trouble_near(std::int16_t x, std::int16_t y) const;
 
   // ---- shots ----
   void count_shot(ObjId id) { ++shot_counts[id]; }
@@ -332,36 +294,6 @@ struct World {
   // The court-case position the gang's node names; 0xFFFFFFFF when none.
   std::uint32_t a_case_node_tag(ObjId gang, std::uint32_t node) const;
   static std::uint32_t bribe_tag(std::optional<std::uint32_t> v) { return v.value_or(0); }
-
-  // ---- size rules ----
-  // The game constants for the city's size: the table itself on a standard city.
-  map::map_size::SizedConstants constants_of_size() const;
-
-  // ---- new people ----
-  // What a new person's initialisation takes; none without game assets.
-  std::optional<assets::PersonKit> person_kit() const;
-  // The kit's face slots into the used-names table, its counter into the world's.
-  void store_person_kit(const assets::PersonKit& kit);
-  std::vector<economy::new_business::FaceSlot> name_pool() const;
-  void set_name_pool(std::span<const economy::new_business::FaceSlot> pool);
-  // New civilians, in creation order; empty without game assets.
-  std::vector<ObjId> create_civilians(std::int32_t count);
-  std::optional<ObjId> spawn_informer();
-  // Kind 21 a judge, 22 an attorney: the civilian part and the extra word.
-  std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(
-      std::uint8_t kind, const std::array<std::int32_t, 5>& court_template);
-  std::optional<ObjId> create_judge();
-  std::optional<ObjId> create_attorney();
-
-  // ---- economy drift ----
-  std::vector<economy::CapacityDrift> capacity_drift_records() const;
-  // Writes capacity and drift state of the first records back.
-  void set_capacity_drift_records(std::span<const economy::CapacityDrift> records);
-  void economy_week_drift();
-
-  // ---- lots ----
-  // A one-tile business of the record on an empty lot.
-  BuildLotResult build_lot(std::uint32_t block, std::uint32_t tile, std::uint32_t lot, std::uint8_t record);
 
   // ---- lieutenant flags ----
   bool lt_flag(ObjId id, std::uint8_t mask) const;

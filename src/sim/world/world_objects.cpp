@@ -4,7 +4,6 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/world/edit.hpp"
 #include "sim/world/world.hpp"
 
@@ -77,64 +76,6 @@ ObjId World::add_object(Class cls, object::ObjData data, std::optional<object::O
   if (gid) index.by_id.insert(*gid, id);
   index.dirty = true;
   return id;
-}
-
-void World::remove_object(ObjId x) {
-  if (x >= objects.size()) out_of_range(x, objects.size());
-  std::vector<ObjId> work{x};
-  std::vector<ObjId> removed;
-  while (!work.empty()) {
-    ObjId c = work.back();
-    work.pop_back();
-    if (c >= objects.size()) out_of_range(c, objects.size());
-    if (!dead.insert(c)) continue;
-
-    if (const auto* event = objects[c].data.get<Class::CrimeEvent>()) {
-      auto investigator = objects[c].link("+0x2C");
-      if (auto y = investigator ? investigator->to() : std::nullopt)
-        edit::clear_crime_event_investigator(event->owner != 0, objects.at_mut(*y));
-    }
-    tile_people.mark(c);
-    removed.push_back(c);
-
-    auto vehicles = edit::dtor_vehicle_children(objects.at_mut(c));
-    for (ObjId v : vehicles) vehicles::vehicle_retire::retire_vehicle(*this, v, false);
-
-    for (const auto& list : objects[c].children) work.insert(work.end(), list.ids.begin(), list.ids.end());
-
-    Class cls = objects[c].cls;
-    if ((cls == Class::Tram || cls == Class::Truck || cls == Class::Car) &&
-        std::find(lists.rows[11].begin(), lists.rows[11].end(), c) == lists.rows[11].end())
-      retired_vehicles.push_back(c);
-  }
-
-  if (auto owner = objects[x].owner) {
-    auto& holder = objects.at_mut(owner->id);
-    for (auto& list : holder.children)
-      if (list.field == owner->field) {
-        std::erase(list.ids, x);
-        break;
-      }
-  }
-  if (removed.empty()) return;
-
-  id_set::IdSet gone;
-  for (ObjId c : removed) gone.insert(c);
-  auto is_gone = [&](ObjId id) { return gone.contains(id); };
-  for (std::size_t row = 0; row < 15; ++row) std::erase_if(lists.rows[row], is_gone);
-  for (auto* single : {&lists.t20, &lists.t21, &lists.t22})
-    if (*single && is_gone(**single)) single->reset();
-  for (auto& slot : gang_slots)
-    std::erase_if(slot.deliveries, [&](const Delivery& d) { return is_gone(d.vehicle); });
-
-  auto tables = {&index.by_id, &index.events_21, &index.events_22};
-  if (index.dirty) {
-    for (auto* t : tables) t->erase_slots(gone);
-  } else {
-    for (ObjId c : removed)
-      if (auto g = objects[c].game_id)
-        for (auto* t : tables) t->erase_if(*g, c);
-  }
 }
 
 std::vector<ObjId> World::live(std::span<const ObjId> ids) const {

@@ -5,7 +5,6 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/people/birds.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -147,11 +146,14 @@ void World::bird_placed(ObjId id, bool is_bird, std::uint8_t index, std::int16_t
 void World::join_bird_followers(tile_people::TilePeople& people, ObjId id) const {
   const auto* flock = obj(id).data.get<Class::Junction>();
   if (!flock) return;
-  auto birds = people::birds::markers(*flock);
-  for (std::size_t i = 0; i < birds.size(); ++i) {
-    const auto& pos = birds[i]->base.pos;
-    if (on_map(pos.x, pos.y)) people.bird_join(id, static_cast<std::uint8_t>(i), pos.x, pos.y);
-  }
+  // The birds of the flock, the chains' markers in order.
+  std::uint8_t i = 0;
+  for (const auto* chain : {&flock->a, &flock->b, &flock->c})
+    for (const auto& bird : chain->v) {
+      const auto& pos = bird.base.pos;
+      if (on_map(pos.x, pos.y)) people.bird_join(id, i, pos.x, pos.y);
+      ++i;
+    }
 }
 
 void World::lay_body(ObjId id, std::int16_t x, std::int16_t y) {

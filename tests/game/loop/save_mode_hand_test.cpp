@@ -30,6 +30,7 @@
 #include "support/hand_save.hpp"
 #include "support/scoped.hpp"
 #include "synth/install.hpp"
+#include "sim/lifecycle/load.hpp"
 
 namespace {
 
@@ -218,7 +219,7 @@ struct HandSaves : testing::Test {
     // OUT loads again.
     auto parsed = formats::save::parse_fan(*bytes);
     ASSERT_TRUE(parsed) << parsed.error().display();
-    auto world = sim::world::World::from_save(std::move(parsed->first), tables());
+    auto world = sim::world::from_save(std::move(parsed->first), tables());
     EXPECT_TRUE(world) << world.error().display();
   }
 };

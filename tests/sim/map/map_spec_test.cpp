@@ -4,6 +4,7 @@
 
 #include "sim/map/map.hpp"
 #include "sim/lifecycle/calls.hpp"
+#include "sim/map/map_spec.hpp"
 
 namespace {
 
@@ -14,7 +15,7 @@ using sim::map::TilePos;
 const std::string UNWRAP = "called `Result::unwrap()` on an `Err` value: ParseIntError { kind: ";
 
 TEST(MapFromSpec, EmptyText) {
-  auto m = Map::from_spec("");
+  auto m = sim::map::from_spec("");
   ASSERT_TRUE(m);
   EXPECT_EQ(m->size(), (std::pair<std::int32_t, std::int32_t>{0, 0}));
   EXPECT_TRUE(m->tiles.empty());
@@ -93,7 +94,7 @@ TEST(MapFromSpec, Directives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    auto m = Map::from_spec(c.text);
+    auto m = sim::map::from_spec(c.text);
     ASSERT_TRUE(m) << m.error();
     c.check(*m);
   }
@@ -144,15 +145,15 @@ TEST(MapFromSpec, Failures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    auto m = Map::from_spec(c.text);
+    auto m = sim::map::from_spec(c.text);
     ASSERT_FALSE(m);
     EXPECT_EQ(m.error(), c.message);
   }
   // Well inside the bound and at its own extremes.
-  EXPECT_TRUE(Map::from_spec("size 0 0"));
-  EXPECT_TRUE(Map::from_spec("size -0 +2"));
-  EXPECT_TRUE(Map::from_spec("door 65535 0 0 0 0"));
-  EXPECT_TRUE(Map::from_spec("band 0 fe -128"));
+  EXPECT_TRUE(sim::map::from_spec("size 0 0"));
+  EXPECT_TRUE(sim::map::from_spec("size -0 +2"));
+  EXPECT_TRUE(sim::map::from_spec("door 65535 0 0 0 0"));
+  EXPECT_TRUE(sim::map::from_spec("band 0 fe -128"));
 }
 
 TEST(MapFromSpec, JunctionStoresTheComputedBits) {
@@ -168,7 +169,7 @@ TEST(MapFromSpec, JunctionStoresTheComputedBits) {
     return 0xA5;
   };
   sim::lifecycle::CallSwap swap(&sim::lifecycle::Calls::junction_bits_in, +bits);
-  auto m = Map::from_spec("size 2 1\nrow 4 X1:3 S1 S1 S1 S1 S1 S1 S1 S1 S1\njunction 0 4");
+  auto m = sim::map::from_spec("size 2 1\nrow 4 X1:3 S1 S1 S1 S1 S1 S1 S1 S1 S1\njunction 0 4");
   ASSERT_TRUE(m) << m.error();
   EXPECT_EQ(m->tile(0, 4)->flags2c, 0x13u);
   EXPECT_EQ(m->tile(0, 4)->bits30, 0xA5u);

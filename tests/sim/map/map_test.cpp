@@ -12,6 +12,9 @@
 #include "sim/world/world.hpp"
 #include "support/scoped.hpp"
 #include "synth/save.hpp"
+#include "sim/map/map_size.hpp"
+#include "sim/map/map_spec.hpp"
+#include "sim/people/person/place_map.hpp"
 
 namespace {
 
@@ -23,7 +26,7 @@ using sim::map::TilePos;
 using fx::map::saved;
 
 Map spec(std::string_view text) {
-  auto m = Map::from_spec(text);
+  auto m = sim::map::from_spec(text);
   EXPECT_TRUE(m) << m.error();
   return m ? *m : Map{};
 }
@@ -326,10 +329,10 @@ TEST(MapQueries, StreetDoorSearchesFromTheTileCentre) {
   // A building of type 1 with a door toward y + 1, the street below it.
   Map m = spec("size 1 1\nq 10 1 1 1 1\ndoor 1 -1 30 -1 -1\nrow 2 #1 #1 #1 #1 #1\nrow 3 S10 S10 S10 S10 S10");
   sim::core::rng::GameRng rng{5};
-  EXPECT_TRUE(m.street_door(1, 2, rng));
+  EXPECT_TRUE(sim::people::person::MapPlaces(m).street_door(1, 2, rng));
   EXPECT_NE(rng.state, 5u);
   sim::core::rng::GameRng quiet{5};
-  EXPECT_FALSE(m.street_door(1, 3, quiet));  // a street tile has no door
+  EXPECT_FALSE(sim::people::person::MapPlaces(m).street_door(1, 3, quiet));  // a street tile has no door
   EXPECT_EQ(quiet.state, 5u);
 }
 
@@ -442,10 +445,10 @@ TEST(MapCache, FromTheWorld) {
   EXPECT_EQ(Map::from_world(w).tile(0, 0)->kind, 0);
   // The world's constants for its size.
   w.tables.constants.items[0] = 3;
-  EXPECT_FALSE(w.constants_of_size().scaled());
+  EXPECT_FALSE(sim::world::constants_of_size(w).scaled());
   w.game.city.width = 80;
   w.game.city.height = 64;
-  EXPECT_EQ(w.constants_of_size()->items[0], 12);
+  EXPECT_EQ(sim::world::constants_of_size(w)->items[0], 12);
 }
 
 // ---- the tick's private map ---------------------------------------------------------

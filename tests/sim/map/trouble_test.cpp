@@ -4,6 +4,7 @@
 
 #include "sim/world/world.hpp"
 #include "sim/support/city_fx.hpp"
+#include "sim/law/patrol/business/trouble_near.hpp"
 
 namespace {
 
@@ -70,11 +71,11 @@ TEST(HeatMap, LevelsScaleToTheLargestCount) {
   EXPECT_EQ(w.block_heat[9].level, 85);
   EXPECT_EQ(w.block_heat[8].level, 0);
 
-  EXPECT_TRUE(w.trouble_near(35, 0));
-  EXPECT_TRUE(w.trouble_near(15, 9));  // four blocks away
-  EXPECT_FALSE(w.trouble_near(10, 0));
+  EXPECT_TRUE(sim::law::patrol::business::trouble_near(w, 35, 0));
+  EXPECT_TRUE(sim::law::patrol::business::trouble_near(w, 15, 9));  // four blocks away
+  EXPECT_FALSE(sim::law::patrol::business::trouble_near(w, 10, 0));
   w.clear_hot_spots();
-  EXPECT_FALSE(w.trouble_near(35, 0));
+  EXPECT_FALSE(sim::law::patrol::business::trouble_near(w, 35, 0));
   EXPECT_EQ(w.block_heat[7].level, 255);  // last week's levels stay
   EXPECT_EQ(w.game.city.blocks[7].tiles[0].base.b_8, 0);
 }
@@ -82,11 +83,11 @@ TEST(HeatMap, LevelsScaleToTheLargestCount) {
 TEST(TroubleNear, AStandardCityScansRowsOfForty) {
   World w = city_of(10, 2);
   w.set_hot_spot(12, 0, 1);  // block row 1, column 2
-  EXPECT_FALSE(w.trouble_near(10, 5));  // its row is read at index 40 + 2
-  EXPECT_TRUE(w.trouble_near(60, 0));   // and index 12 is row 0, column 12
+  EXPECT_FALSE(sim::law::patrol::business::trouble_near(w, 10, 5));  // its row is read at index 40 + 2
+  EXPECT_TRUE(sim::law::patrol::business::trouble_near(w, 60, 0));   // and index 12 is row 0, column 12
   World large = city_of(50, 2);
   large.set_hot_spot(52, 0, 1);  // row 1, column 2 of a 50-wide city
-  EXPECT_TRUE(large.trouble_near(10, 5));
+  EXPECT_TRUE(sim::law::patrol::business::trouble_near(large, 10, 5));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "sim/map/gang_bits/seen_tags.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"

@@ -7,6 +7,7 @@
 
 #include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"

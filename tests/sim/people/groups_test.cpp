@@ -4,6 +4,7 @@
 
 #include "sim/world/world_fx.hpp"
 #include "sim/map/map.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"

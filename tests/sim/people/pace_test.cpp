@@ -11,6 +11,7 @@
 #include "base/text.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/map/map.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"

@@ -1,3 +1,4 @@
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "sim/people/goal_steps.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace {
 

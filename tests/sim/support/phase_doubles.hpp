@@ -12,6 +12,7 @@
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace tick_fx {
 

@@ -12,6 +12,7 @@
 
 #include "base/text.hpp"
 #include "sim/people/goals/ctx.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/core/trig.hpp"
 

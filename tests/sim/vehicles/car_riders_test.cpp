@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/vehicles/car_riders/deliver_out.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/lifecycle/calls.hpp"

@@ -15,6 +15,7 @@
 #include "sim/map/map.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goals/goal.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/lifecycle/calls.hpp"

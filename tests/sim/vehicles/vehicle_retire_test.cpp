@@ -5,6 +5,7 @@
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
+#include "sim/lifecycle/load.hpp"
 
 namespace {
 
@@ -22,7 +23,7 @@ namespace fb = sim::vehicles::vehicle::flag_bytes;
 namespace fsv = formats::save::objects::vehicle;
 
 World loaded(fs::Save s) {
-  auto w = World::from_save(std::move(s), {});
+  auto w = sim::world::from_save(std::move(s), {});
   EXPECT_TRUE(w) << w.error().display();
   return w ? std::move(*w) : World{};
 }

@@ -14,6 +14,7 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/lifecycle/spawn.hpp"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(CivilianWeek, HomeTestAndTheSearchForANewHome) {
     GameRng r{777};
     sim::map::behaviour::MapStreets streets(*k.map);
     bool in = sim::map::behaviour::building_enterable(r, streets, k.hx, k.hy);
-    if (!in) sim::people::person::place_random(*k.map, false, 9, r);
+    if (!in) sim::people::person::place_random(sim::people::person::MapPlaces(*k.map), false, 9, r);
     EXPECT_EQ(g, r);
   }
 }
@@ -276,7 +277,7 @@ TEST(HoodWeekNoGang, TheWholeWeekOfAFreeHood) {
   GameRng before = w.rng;
   EXPECT_EQ(sim::week::objects_week::hood_week_no_gang(w, 1, map, areas), 1);
   GameRng r = before;
-  sim::people::person::place_random(map, false, 9, r);  // the home test drew nothing
+  sim::people::person::place_random(sim::people::person::MapPlaces(map), false, 9, r);  // the home test drew nothing
   EXPECT_EQ(w.rng, r);
   const auto& got = *w.obj(1).data.get<Class::Hood>();
   EXPECT_EQ(got.base.suspicion, 86);
@@ -579,7 +580,7 @@ TEST(ObjectsWeekEntries, TheWorldsMapAndGangGridsOrNoneWithoutAssets) {
     auto got = listed ? sim::week::objects_week::lists_weekly(w, rows) : sim::week::objects_week::objects_week(w);
     ASSERT_TRUE(got);
     EXPECT_EQ(*got, want);
-    auto kit = twin.person_kit();
+    auto kit = sim::world::person_kit(twin);
     auto map = twin.place_map();
     auto same = listed ? sim::week::objects_week::lists_weekly_with(twin, rows, map, kit->gang_grids)
                        : sim::week::objects_week::objects_week_with(twin, map, kit->gang_grids);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace sim::tick::run;
+using namespace sim::week::pair_trace;
 using sim::world::object::Class;
 
 formats::save::objects::person::Type1B& lawyer(sim::world::World& w, sim::world::object::ObjId id) {

@@ -1,6 +1,7 @@
 #include "sim/combat/attack/turf.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::combat::attack {
 

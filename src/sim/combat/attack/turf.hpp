@@ -1,6 +1,7 @@
 #pragma once
 // A gang's answer to an attack on its turf.
 #include "sim/world/object.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

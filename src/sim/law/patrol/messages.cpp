@@ -1,6 +1,7 @@
 #include "sim/law/patrol/messages.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::law::patrol::officer {
 

@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::law::patrol::squad {
 

@@ -1,6 +1,7 @@
 #include "sim/map/behaviour/rules.hpp"
 
 #include "sim/core/rng.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::map::behaviour {
 

@@ -68,20 +68,6 @@ bool all_street(const map::Map& m, const Pos& a, const Pos& b) {
 
 }  // namespace
 
-std::string Waypoint::debug() const {
-  return base::cat("Waypoint { kind: ", kind, ", pos: ", pos.debug(), ", b8: ", b8, ", b9: ", b9, ", dx: ", dx,
-                   ", dy: ", dy, " }");
-}
-
-std::string debug(const std::vector<Waypoint>& list) {
-  std::string out = "[";
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (i) out += ", ";
-    out += list[i].debug();
-  }
-  return out + "]";
-}
-
 void straight(PathSteps& path, const map::Map& m, const Pos& p, const Pos& q, std::uint8_t kind, std::uint8_t flags) {
   const std::int32_t dx = behaviour::fine_dx(p, q), dy = behaviour::fine_dy(p, q);
   const std::int32_t ax = std::abs(dx), ay = std::abs(dy);

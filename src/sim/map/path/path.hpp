@@ -10,6 +10,7 @@
 
 #include "sim/map/behaviour/pos.hpp"
 #include "sim/map/path/switches.hpp"
+#include "sim/map/path/waypoint.hpp"
 
 namespace sim::map {
 struct Map;
@@ -39,19 +40,6 @@ struct PathSteps {
   bool river = false;      // set by the legs
   std::size_t counted() const { return runs.size() + base; }
 };
-
-// One waypoint of a vehicle's drive plan.
-struct Waypoint {
-  behaviour::Pos pos;
-  std::uint8_t kind = 0;  // 0 drive point, 1 manoeuvre marker, 2 stop
-  std::uint8_t b8 = 0;
-  std::uint8_t b9 = 0;
-  std::int8_t dx = 0;
-  std::int8_t dy = 0;
-  std::string debug() const;
-  bool operator==(const Waypoint&) const = default;
-};
-std::string debug(const std::vector<Waypoint>& list);
 
 // Plans the runs from s to e; false when a needed door was not found or
 // the street part failed (the runs pushed so far stay).

@@ -11,21 +11,13 @@
 #include "sim/law/police_car/tile_mark.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/goals/goal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::people {
 struct Person;
 }
 
 namespace sim::people::goals {
-
-// A person's head goal as seen from outside: its reference (reference
-// kinds only), its kind and the u32 at offset 16.
-struct HeadGoal {
-  std::uint32_t ref = 0;
-  std::uint8_t kind = 0;
-  std::uint32_t word_16 = 0;
-  bool operator==(const HeadGoal&) const = default;
-};
 
 // Another object as the engine sees it, unchanged by looking.
 struct OtherView {

@@ -4,6 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 
 namespace sim::people::goals {

@@ -72,4 +72,13 @@ namespace goal_template {
 const std::array<Raw, 256>& T();
 }  // namespace goal_template
 
+// A person's head goal as seen from outside: its reference (reference
+// kinds only), its kind and the u32 at offset 16.
+struct HeadGoal {
+  std::uint32_t ref = 0;
+  std::uint8_t kind = 0;
+  std::uint32_t word_16 = 0;
+  bool operator==(const HeadGoal&) const = default;
+};
+
 }  // namespace sim::people::goals

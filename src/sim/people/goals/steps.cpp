@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 
 namespace sim::people::goals {

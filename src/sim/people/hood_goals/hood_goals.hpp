@@ -6,6 +6,7 @@
 
 #include "formats/save/objects/person_route.hpp"
 #include "sim/world/object.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;

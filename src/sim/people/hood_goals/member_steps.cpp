@@ -1,6 +1,7 @@
 #include "sim/people/hood_goals/member_steps.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::people::hood_goals {
 

@@ -10,6 +10,7 @@
 #include "sim/map/path/grid.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goals/engine.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"

@@ -10,6 +10,7 @@
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/messages/rules.hpp"
 #include "sim/combat/officer_die/park_car.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"

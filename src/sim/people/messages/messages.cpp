@@ -7,6 +7,7 @@
 #include "sim/people/goals/engine.hpp"
 #include "sim/combat/melee.hpp"
 #include "sim/people/goal_links.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"

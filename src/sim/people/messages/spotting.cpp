@@ -13,6 +13,7 @@
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/messages/rules.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/lifecycle/calls.hpp"

@@ -8,6 +8,10 @@ namespace sim::core::rng {
 struct GameRng;
 }
 
+namespace sim::map {
+struct Map;
+}
+
 namespace sim::people::person {
 
 class PlaceMap {
@@ -29,6 +33,20 @@ class PlaceMap {
   PlaceMap() = default;
   PlaceMap(const PlaceMap&) = default;
   PlaceMap& operator=(const PlaceMap&) = default;
+};
+
+// The city's tile map as person code asks it.
+class MapPlaces final : public PlaceMap {
+ public:
+  explicit MapPlaces(const map::Map& map) : map_(map) {}
+  std::pair<std::uint32_t, std::uint32_t> size_in_blocks() const override;
+  std::optional<std::uint8_t> tile_kind(std::int32_t x, std::int32_t y) const override;
+  std::optional<std::uint8_t> land_value(std::int32_t x, std::int32_t y) const override;
+  // A street spot before a door of the building at the tile centre.
+  bool street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const override;
+
+ private:
+  const map::Map& map_;
 };
 
 }  // namespace sim::people::person

@@ -21,6 +21,7 @@
 #include "sim/core/timing.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::tick::run {
 

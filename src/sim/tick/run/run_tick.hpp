@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/world/object.hpp"
 

@@ -1,6 +1,7 @@
 #include "sim/tick/run/tick_state.hpp"
 
 #include "sim/world/world.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::tick::run {
 

@@ -15,6 +15,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/tick/clock.hpp"
 #include "sim/tick/lod.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/vehicle_anims.hpp"

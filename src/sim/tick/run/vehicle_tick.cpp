@@ -11,6 +11,7 @@
 #include "sim/vehicles/tram/tram.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace sim::tick::run {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/save/objects/vehicle.hpp"
-#include "sim/map/path/path.hpp"
+#include "sim/map/path/waypoint.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::vehicles::vehicle_run {

@@ -10,6 +10,7 @@
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "synth/save.hpp"
+#include "sim/lifecycle/load.hpp"
 
 namespace {
 
@@ -42,7 +43,7 @@ World scenario_world(tab::Tables t) {
   EXPECT_TRUE(file) << file.error().display();
   auto s = formats::save::parse(*file);
   EXPECT_TRUE(s) << s.error().display();
-  auto w = World::from_save(std::move(*s), std::move(t));
+  auto w = sim::world::from_save(std::move(*s), std::move(t));
   EXPECT_TRUE(w) << w.error().display();
   return std::move(*w);
 }

@@ -9,6 +9,7 @@
 
 #include "sim/map/map.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/map/map_spec.hpp"
 
 namespace street_fx {
 
@@ -39,7 +40,7 @@ inline sim::map::Map draw(std::vector<std::string_view> rows, std::string_view e
     text += "\n";
   }
   text += extra;
-  auto m = sim::map::Map::from_spec(text);
+  auto m = sim::map::from_spec(text);
   EXPECT_TRUE(m.has_value()) << (m ? "" : m.error());
   return m ? std::move(*m) : sim::map::Map{};
 }

@@ -11,6 +11,7 @@
 #include "sim/map/map.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/lifecycle/calls.hpp"

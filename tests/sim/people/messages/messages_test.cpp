@@ -10,6 +10,7 @@
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/map/map.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"

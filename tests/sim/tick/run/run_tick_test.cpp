@@ -20,6 +20,7 @@
 #include "support/street_world.hpp"
 #include "support/street_squads.hpp"
 #include "support/world_hash.hpp"
+#include "sim/people/people_run.hpp"
 
 namespace {
 

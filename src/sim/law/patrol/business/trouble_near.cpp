@@ -16,4 +16,9 @@ bool trouble_near_in(std::int32_t w, std::int32_t h, const world::World& world, 
   return false;
 }
 
+bool trouble_near(const world::World& world, std::int16_t x, std::int16_t y) {
+  const bool standard = world.city_width() <= 40 && world.city_height() <= 32;
+  return trouble_near_in(standard ? 40 : world.city_width(), standard ? 32 : world.city_height(), world, x, y);
+}
+
 }  // namespace sim::law::patrol::business

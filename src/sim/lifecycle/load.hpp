@@ -1,0 +1,29 @@
+#pragma once
+// Building a world from a parsed saved game.
+#include <vector>
+
+#include "formats/error.hpp"
+#include "formats/save/save.hpp"
+#include "formats/tables/tables.hpp"
+#include "sim/world/assets.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+
+struct World;
+
+// The world of a parsed saved game: every record an object, every saved
+// reference a link resolved through the identifier index. A save whose
+// city, gangs or tile references break what the world relies on is
+// refused with an error naming the object and the field.
+formats::Result<World> from_save(formats::save::Save save, formats::tables::Tables tables);
+// Resolves every unresolved target the index can resolve, then drops the
+// lawyers' "+0xAC" links that do not name a person. Runs once, in the load.
+void resolve_all(World& w);
+// Every target the world holds: object links, world links, tile links and
+// the gang slots' statistics targets.
+std::vector<object::Ref> all_refs(const World& w);
+// The world with the assets installed (replacing any it had).
+World with_assets(World w, assets::GameAssets a);
+
+}  // namespace sim::world
