@@ -80,14 +80,20 @@ game::session::WeekRuns printing_runs() {
 
 // A stop in a part of the game not built yet: what the turn had recorded,
 // then the stop line.
-void on_fatal(std::string_view message, const std::source_location&) {
+void print_so_far() {
   std::fflush(stdout);
   if (const sim::week::WeekReport* partial = sim::week::recording()) print_report(*partial, "turn, so far");
   remove_install();
-  if (message.starts_with("not built yet: ")) {
-    out(base::cat("stopped: ", message));
-    std::_Exit(2);
-  }
+}
+
+void on_not_built(std::string_view name) {
+  print_so_far();
+  out(base::cat("stopped: not built yet: ", name));
+  std::_Exit(2);
+}
+
+void on_fatal(std::string_view message, const std::source_location&) {
+  print_so_far();
   std::fprintf(stderr, "week_report: %.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(stderr);
   std::_Exit(3);
@@ -144,6 +150,7 @@ int main(int argc, char** argv) {
   game::session::WeekTurns turns(sim::week::week_turn::WeekCalls::standard(), printing_runs());
   game::session::TurnsSwap swap(turns);
   base::set_fatal_handler(on_fatal);
+  base::set_not_built_hook(on_not_built);
   const std::vector<std::string> args = {"--speed", "10"};
   const game::loop::headless::Print print = [](std::string_view line) {
     out(line);

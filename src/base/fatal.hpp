@@ -20,4 +20,9 @@ inline constexpr int NOT_BUILT_STATUS = 1;
 // fatal handler (a known end, not a crash).
 [[noreturn]] void not_built(std::string_view name, std::source_location where = std::source_location::current());
 
+// A tool that reports what a run reached sets a hook that not_built calls
+// before it writes its line; a hook that returns lets the stop go on as usual.
+using NotBuiltHook = void (*)(std::string_view name);
+void set_not_built_hook(NotBuiltHook hook);
+
 }  // namespace base

@@ -288,18 +288,15 @@ ob::BitGrid grid(std::uint32_t w, std::uint32_t h) {
   return ob::BitGrid{w, h, ob::GridBytes(std::vector<std::uint8_t>((std::size_t{w} * h + 7) / 8))};
 }
 
-// An order area over the street ring of a block, in cells of tiles.
+// An order area of a block-area order (protection, patrol): the block's one
+// cell in a grid of blocks, as large as the plan store makes it.
 ob::BitGrid block_area(const fs::game::GameState& g, Block b) {
   const bool small = g.city.width < 41 && g.city.height < 33;
-  const std::uint32_t w = small ? 200 : 5 * g.city.width, h = small ? 160 : 5 * g.city.height;
+  const std::uint32_t w = small ? 40 : g.city.width, h = small ? 32 : g.city.height;
   ob::BitGrid a = grid(w, h);
   std::vector<std::uint8_t> bytes = a.data.bytes();
-  for (std::uint32_t ly = 0; ly < 5; ++ly)
-    for (std::uint32_t lx = 0; lx < 5; ++lx) {
-      if (lx != 0 && lx != 4 && ly != 0 && ly != 4) continue;
-      const std::size_t i = std::size_t{5 * b.y + ly} * w + 5 * b.x + lx;
-      bytes[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
-    }
+  const std::size_t i = std::size_t{b.y} * w + b.x;
+  bytes[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
   a.data = ob::GridBytes(std::move(bytes));
   return a;
 }
