@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/people/person/person_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/week/objects_week.hpp"
 #include "sim/map/path/street_city.hpp"
 #include "sim/core/rng.hpp"
@@ -15,7 +15,7 @@ void BM_CivilianWeekNoHome(benchmark::State& state) {
   street_fx::CityOptions o;
   o.width = 40;
   o.height = 32;
-  const sim::map::Map city = street_fx::street_city(o);
+  const sim::world::map::Map city = street_fx::street_city(o);
   person_fx::Areas areas;
   sim::core::rng::GameRng rng{1};
   for (auto _ : state) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/support/map_fixtures.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/map/territory.hpp"
@@ -23,7 +23,7 @@ formats::save::game::GameState city() {
 
 void BM_FromGame(benchmark::State& state) {
   const auto g = city();
-  for (auto _ : state) benchmark::DoNotOptimize(sim::map::Map::from_game(g));
+  for (auto _ : state) benchmark::DoNotOptimize(sim::world::map::Map::from_game(g));
 }
 BENCHMARK(BM_FromGame)->Unit(benchmark::kMicrosecond);
 
@@ -31,12 +31,12 @@ BENCHMARK(BM_FromGame)->Unit(benchmark::kMicrosecond);
 // updated in place).
 void BM_SharedAfterOneStamp(benchmark::State& state) {
   auto g = city();
-  sim::map::MapCache cache;
+  sim::world::map::MapCache cache;
   std::mt19937 rng(1);
-  sim::map::Map::from_game_shared(g, cache, nullptr);
+  sim::world::map::Map::from_game_shared(g, cache, nullptr);
   for (auto _ : state) {
     fx::map::stamp_random_tile(g, rng);
-    benchmark::DoNotOptimize(sim::map::Map::from_game_shared(g, cache, nullptr));
+    benchmark::DoNotOptimize(sim::world::map::Map::from_game_shared(g, cache, nullptr));
   }
 }
 BENCHMARK(BM_SharedAfterOneStamp)->Unit(benchmark::kMicrosecond);
@@ -45,9 +45,9 @@ BENCHMARK(BM_SharedAfterOneStamp)->Unit(benchmark::kMicrosecond);
 void BM_SharedFullRebuild(benchmark::State& state) {
   const auto g = city();
   for (auto _ : state) {
-    std::optional<sim::map::CachedMap> slot;
-    sim::map::Map::cached_update(g, slot);
-    benchmark::DoNotOptimize(std::make_shared<sim::map::Map>(slot->map));
+    std::optional<sim::world::map::CachedMap> slot;
+    sim::world::map::Map::cached_update(g, slot);
+    benchmark::DoNotOptimize(std::make_shared<sim::world::map::Map>(slot->map));
   }
 }
 BENCHMARK(BM_SharedFullRebuild)->Unit(benchmark::kMicrosecond);

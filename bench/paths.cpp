@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/path.hpp"
 #include "sim/map/path/street_city.hpp"
 #include "sim/core/rng.hpp"
@@ -17,8 +17,8 @@
 
 namespace {
 
-const sim::map::Map& city() {
-  static const sim::map::Map m = [] {
+const sim::world::map::Map& city() {
+  static const sim::world::map::Map m = [] {
     street_fx::CityOptions o;
     o.width = 40;
     o.height = 32;
@@ -30,14 +30,14 @@ const sim::map::Map& city() {
 }
 
 // Pairs of houses; `across`: the first north of the river, the second south.
-std::vector<std::pair<sim::map::behaviour::Pos, sim::map::behaviour::Pos>> pairs(bool across) {
+std::vector<std::pair<sim::world::Pos, sim::world::Pos>> pairs(bool across) {
   const auto& m = city();
-  std::vector<sim::map::behaviour::Pos> north, south;
+  std::vector<sim::world::Pos> north, south;
   for (std::int32_t y = 0; y < m.height * 5; ++y)
     for (std::int32_t x = 0; x < m.width * 5; ++x)
-      if (m.tile(x, y)->kind == 10) (m.side(x, y) < 0 ? north : south).push_back(sim::map::behaviour::Pos::centre(x, y));
+      if (m.tile(x, y)->kind == 10) (m.side(x, y) < 0 ? north : south).push_back(sim::world::Pos::centre(x, y));
   std::mt19937 pick(3);
-  std::vector<std::pair<sim::map::behaviour::Pos, sim::map::behaviour::Pos>> out;
+  std::vector<std::pair<sim::world::Pos, sim::world::Pos>> out;
   for (int i = 0; i < 1024; ++i) {
     const auto& from = across || pick() % 2 ? north : south;
     const auto& to = across || pick() % 2 ? south : north;
@@ -96,7 +96,7 @@ void BM_FreeVehiclesWeek(benchmark::State& state) {
   w.rng.state = 1;
   std::size_t marks = 0;
   for (auto _ : state) {
-    sim::map::Map week = m;
+    sim::world::map::Map week = m;
     const auto before = sim::vehicles::vehicle_week::snapshot(week);
     for (sim::world::object::ObjId id = 0; id < n; ++id) sim::vehicles::vehicle_week::vehicle_week(w, week, id);
     w.vehicle_places.clear();

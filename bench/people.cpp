@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include "base/text.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
@@ -35,7 +35,7 @@ const World& street_city() {
   return w;
 }
 
-void shops(sim::map::Map& m, std::size_t keep) {
+void shops(sim::world::map::Map& m, std::size_t keep) {
   std::size_t n = 0;
   for (auto& t : m.tiles)
     if (t.kind == 1 || t.kind == 2) t.kind = n++ < keep ? 2 : 12;
@@ -44,7 +44,7 @@ void shops(sim::map::Map& m, std::size_t keep) {
 
 void BM_PeopleGoalSteps(benchmark::State& state) {
   using sim::people::PeopleRun;
-  using sim::people::Person;
+  using sim::world::Person;
   sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::prune_and_look)> looks{&sim::lifecycle::Calls::prune_and_look,
                                                                           +[](Person&, World&, PeopleRun&) {}};
   sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::find_enemy)> enemies{
@@ -81,7 +81,7 @@ void BM_PickDestinationFewShops(benchmark::State& state) {
   shops(t.map, 1);
   sim::core::rng::GameRng rng;
   rng.state = 7;
-  const auto from = sim::map::behaviour::Pos::centre(10, 10);
+  const auto from = sim::world::Pos::centre(10, 10);
   std::size_t found = 0;
   for (auto _ : state) {
     auto d = sim::people::pick_destination(t.map, rng, from, 100000);

@@ -101,7 +101,7 @@ void BM_KeepNear(benchmark::State& state) {
   BitGrid full = galloc(TILES_W, TILES_H);
   std::mt19937 rng(7);
   while (gcount(full) < 5000)
-    gset(full, static_cast<std::int32_t>(rng() % TILES_W), static_cast<std::int32_t>(rng() % TILES_H));
+    sim::world::gset(full, static_cast<std::int32_t>(rng() % TILES_W), static_cast<std::int32_t>(rng() % TILES_H));
   for (auto _ : state) {
     BitGrid g = full;
     gkeep_near(g, 10, 100, 80);

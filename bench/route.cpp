@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "sim/support/city_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle/slots.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
@@ -22,14 +22,14 @@
 namespace {
 
 namespace vr = sim::vehicles::vehicle_route;
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 
 const road_fx::Options& options() {
   static const road_fx::Options o{.width = 120, .height = 90, .river_row = 40, .avenues = {10, 40, 70, 100}};
   return o;
 }
-const sim::map::Map& city() {
-  static const sim::map::Map m = road_fx::road_city(options());
+const sim::world::map::Map& city() {
+  static const sim::world::map::Map m = road_fx::road_city(options());
   return m;
 }
 const vr::RoadMap& road() {
@@ -37,7 +37,7 @@ const vr::RoadMap& road() {
   return rm;
 }
 
-bool street(const sim::map::Map& m, std::int32_t x, std::int32_t y) {
+bool street(const sim::world::map::Map& m, std::int32_t x, std::int32_t y) {
   const auto* t = m.tile(x, y);
   return t && t->kind == 0;
 }
@@ -59,7 +59,7 @@ std::vector<std::pair<Pos, Pos>> pairs(bool near_river) {
 }
 
 // The peer: breadth-first search over 4-connected street tiles.
-std::size_t bfs(const sim::map::Map& m, const Pos& a, const Pos& b, std::vector<std::int32_t>& seen,
+std::size_t bfs(const sim::world::map::Map& m, const Pos& a, const Pos& b, std::vector<std::int32_t>& seen,
                 std::deque<std::int32_t>& queue) {
   const std::int32_t w = m.width * 5, h = m.height * 5;
   std::fill(seen.begin(), seen.end(), -1);
@@ -102,7 +102,7 @@ double bfs_seconds_per_route() {
 void BM_RouteShaped(benchmark::State& state) {
   const auto ps = pairs(false);
   sim::core::rng::GameRng rng{7};
-  std::vector<sim::map::path::Waypoint> route;
+  std::vector<sim::world::Waypoint> route;
   std::size_t i = 0, ok = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -137,7 +137,7 @@ BENCHMARK(BM_StreetBfs);
 
 void BM_RouteSlowNearTheRiver(benchmark::State& state) {
   const auto ps = pairs(true);
-  std::vector<sim::map::path::Waypoint> route;
+  std::vector<sim::world::Waypoint> route;
   std::size_t i = 0, ok = 0;
   for (auto _ : state) {
     const auto& [a, b] = ps[i++ % ps.size()];
@@ -175,7 +175,7 @@ void BM_FillSlots(benchmark::State& state) {
       return {};
     }
   } look;
-  const std::vector<sim::map::path::Waypoint> route{{Pos::at(60, 4, 48, 72), 0, 0, 0, 1, 0},
+  const std::vector<sim::world::Waypoint> route{{Pos::at(60, 4, 48, 72), 0, 0, 0, 1, 0},
                                                {Pos::at(60, 40, 24, 72), 0, 0, 0, 0, 1}};
   sim::vehicles::vehicle::slots::SlotSet set;
   sim::core::rng::GameRng rng{3};

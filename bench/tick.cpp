@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/support/phase_doubles.hpp"
@@ -63,15 +63,15 @@ BENCHMARK(BM_TickPhaseShares)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 // One civilian loaded and stored back, with the live goal table on (1) or off (0).
 void BM_PersonLoadStore(benchmark::State& state) {
-  sim::core::EnvCell::Force live(sim::people::LIVE, state.range(0) != 0);
+  sim::core::EnvCell::Force live(sim::world::LIVE, state.range(0) != 0);
   World w = street_city();
   const auto& people = w.lists.rows[0];
   std::size_t i = 0;
   for (auto _ : state) {
     const auto id = people[i++ % people.size()];
-    auto p = sim::people::Person::load(w, id);
+    auto p = sim::world::Person::load(w, id);
     p->goals.front().set_u8(30, static_cast<std::uint8_t>(i));  // a change a store must take
-    sim::people::Person::store(*p, w);
+    sim::world::Person::store(*p, w);
   }
   state.counters["persons/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

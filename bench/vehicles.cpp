@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "sim/support/city_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
@@ -79,7 +79,7 @@ void BM_CruiseSearch(benchmark::State& state) {
   w.tile_people.join(1, 2, 2);
   const auto people = w.tile_people;
   sim::tick::run::TickState tick;
-  tick.map = sim::map::Map::from_world(w);
+  tick.map = sim::world::map::Map::from_world(w);
   tick.map.doors.assign(8, {48, 48, 48, 48});  // every building has a door on each side
   auto ctx = sim::tick::run::drive_ctx(tick);
   ctx.speed = 1;

@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle/slots.hpp"
@@ -149,11 +149,11 @@ void seat_vehicles(fs::Save& s, std::uint32_t seed) {
   namespace fb = sim::vehicles::vehicle::flag_bytes;
   namespace vsr = sim::vehicles::vehicle_slots_run;
   auto& city = s.game.city;
-  sim::map::Map m = sim::map::Map::from_game(s.game);
-  const sim::map::Map before = m;
+  sim::world::map::Map m = sim::world::map::Map::from_game(s.game);
+  const sim::world::map::Map before = m;
   SeatLookups look(s.game);
   sim::core::rng::GameRng rng{seed ^ 0x5EA7};
-  std::vector<sim::map::path::Waypoint> route;
+  std::vector<sim::world::Waypoint> route;
   std::vector<sim::world::object::Link> links;
   auto seat = [&](v::Vehicle& veh) {
     vsr::working_route(veh.waypoints, route);

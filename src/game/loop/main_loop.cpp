@@ -112,7 +112,7 @@ Rect listen_rect(std::int32_t fine_x, std::int32_t fine_y, std::int32_t w, std::
   return {fine_x + fine_y - w / 2, (fine_y - fine_x) / 2 - h / 2 - 48, w, h};
 }
 
-std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::people::Speech>& queue) {
+std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::world::Speech>& queue) {
   std::vector<audio::SpeechRequest> out;
   out.reserve(queue.size());
   auto phrase = [](std::uint32_t bits) { return audio::Phrase{std::uint8_t(bits & 0xFF), std::uint8_t(bits >> 8 & 1)}; };
@@ -121,7 +121,7 @@ std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::people::
   return out;
 }
 
-std::vector<audio::ambient::SoundRequest> sound_requests(const std::deque<sim::people::SoundEffect>& queue) {
+std::vector<audio::ambient::SoundRequest> sound_requests(const std::deque<sim::world::SoundEffect>& queue) {
   std::vector<audio::ambient::SoundRequest> out;
   out.reserve(queue.size());
   for (const auto& q : queue) out.push_back({q.x, q.y, q.value, q.kind, q.sample});

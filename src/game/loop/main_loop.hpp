@@ -16,7 +16,7 @@
 #include "game/ui/quitbox.hpp"
 #include "game/session/session.hpp"
 #include "game/shell/start_view.hpp"
-#include "sim/people/sound_queue.hpp"
+#include "sim/world/sound_queue.hpp"
 #include "platform/win32/event.hpp"
 #include "game/loop/view_host.hpp"
 #include "game/session/weekproc.hpp"
@@ -236,8 +236,8 @@ struct Rect {
 Rect listen_rect(std::int32_t fine_x, std::int32_t fine_y, std::int32_t w, std::int32_t h);
 
 // The world's queued speech and street sounds in the sound output's form.
-std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::people::Speech>& queue);
-std::vector<audio::ambient::SoundRequest> sound_requests(const std::deque<sim::people::SoundEffect>& queue);
+std::vector<audio::SpeechRequest> speech_requests(const std::deque<sim::world::Speech>& queue);
+std::vector<audio::ambient::SoundRequest> sound_requests(const std::deque<sim::world::SoundEffect>& queue);
 
 // Where the view shown listens for the ambient sound and speech: the street
 // view's own place, a rectangle of the plan's or the rooftop's size around

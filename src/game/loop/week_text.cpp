@@ -1,9 +1,9 @@
 #include "game/loop/week_text.hpp"
 
 #include "base/text.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/map_size.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/world/id_table.hpp"
 #include "sim/world/links.hpp"
 #include "sim/world/tile_people.hpp"
@@ -62,13 +62,13 @@ std::string env_line() {
                             &sim::map::map_size::FBI_AREA,
                             &sim::world::GLINKS_VERIFY,
                             &sim::world::IDX_VERIFY,
-                            &sim::map::KINDS_VERIFY,
-                            &sim::map::MAPCACHE_VERIFY,
-                            &sim::map::BITS38_VERIFY,
+                            &sim::world::map::KINDS_VERIFY,
+                            &sim::world::map::MAPCACHE_VERIFY,
+                            &sim::world::map::BITS38_VERIFY,
                             &sim::world::tile_people::SYNC_VERIFY,
                             &sim::world::tile_people::SYNCKEY_VERIFY,
                             &sim::world::tile_people::STORESYNC_VERIFY,
-                            &sim::people::PERSON_VERIFY};
+                            &sim::world::PERSON_VERIFY};
   std::string out = "env:";
   for (const sim::core::EnvCell* c : cells) out += base::cat(" ", c->name(), "=", c->on() ? "on" : "off");
   return out;

@@ -13,7 +13,7 @@
 #include "game/shell/crt.hpp"
 #include "game/shell/names.hpp"
 #include "game/session/session.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/city_gen/new_city/streets.hpp"
 #include "sim/world/game_fields.hpp"
 
@@ -46,7 +46,7 @@ std::expected<Session, std::string> Session::new_game_with(const formats::GameDi
   if (s.world.record_shift != 0) return std::unexpected(s.path.string() + ": not a scenario file");
   const std::vector<std::optional<sim::city_gen::new_game::LeaderDetails>> leaders{leader.details()};
   shell::crt::with_main([&](std::uint32_t& state) { starts().start_scenario(s.world, leaders, state); });
-  s.tick.map = sim::map::Map::from_world(s.world);
+  s.tick.map = sim::world::map::Map::from_world(s.world);
   s.edges_done = true;
   s.keep_milestones = true;
   s.world.crt_word = 1;

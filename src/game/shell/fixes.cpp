@@ -8,7 +8,7 @@
 #include "base/text.hpp"
 #include "formats/settings.hpp"
 #include "base/utf8.hpp"
-#include "sim/world/actions.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/economy/building_construct.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/law/captive_week.hpp"
@@ -68,7 +68,7 @@ constexpr std::array<Receiver, 23> SWITCHES = {{
     TVN_SWITCH("GW10", sim::economy::takings::lt_week, fix_gw10),
     TVN_SWITCH("GL6", sim::gangs::gang_week_update, fix_gl6),
     TVN_SWITCH("GP8", sim::law::crime_events, fix_gp8),
-    TVN_SWITCH("GW12", sim::world::actions, fix_gw12),
+    TVN_SWITCH("GW12", sim::gangs::actions, fix_gw12),
     TVN_SWITCH("GZ3", sim::lifecycle::save_out, fix_gz3),
 }};
 #undef TVN_SWITCH

@@ -4,7 +4,7 @@
 
 #include "base/text.hpp"
 #include "game/shell/main.hpp"
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
@@ -99,7 +99,7 @@ void demo_messages(sim::world::World& w, std::uint32_t player) {
   std::uint32_t gang = player;
   if (o->cls >= Class::T1A && o->cls <= Class::T1F)
     if (const auto* member = o->data.part<formats::save::objects::person::HoodBase>()) gang = member->flags;
-  const auto at = sim::map::behaviour::Pos::from_saved(e->pos);
+  const auto at = sim::world::Pos::from_saved(e->pos);
   sim::lifecycle::calls().log_under_attack(w, id, gang, at);
   sim::lifecycle::calls().log_fight(w, id, gang, at);
 }

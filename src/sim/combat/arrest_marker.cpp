@@ -14,7 +14,7 @@ Markers Markers::from_saved(const std::vector<formats::save::misc::Chunk20Entry>
   for (const auto& e : entries) {
     Marker k;
     k.kind = e.b_00 == 1 || e.b_00 == 2 ? e.b_00 : 0;
-    k.spot.pos = map::behaviour::Pos{e.f_01, e.f_03, static_cast<std::int8_t>(e.b_05), static_cast<std::int8_t>(e.b_06)};
+    k.spot.pos = world::Pos{e.f_01, e.f_03, static_cast<std::int8_t>(e.b_05), static_cast<std::int8_t>(e.b_06)};
     k.spot.step = static_cast<std::int32_t>(e.f_07);
     k.spot.count = static_cast<std::int32_t>(e.f_0b);
     k.spot.along_x = e.f_0f;
@@ -73,10 +73,10 @@ void Markers::squad_add(world::World&, std::size_t, ObjId) { base::not_built("Ma
 void Markers::week_after(world::World&, const WeekMarks&) { base::not_built("Markers::week_after"); }
 void Markers::week_cleanup() { base::not_built("Markers::week_cleanup"); }
 
-void street_no_order(people::Person&, world::World&, people::PeopleRun&) {
+void street_no_order(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::combat::arrest_marker::street_no_order");
 }
-bool street_done_with_order(people::Person&, world::World&, people::PeopleRun&) {
+bool street_done_with_order(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::combat::arrest_marker::street_done_with_order");
 }
 

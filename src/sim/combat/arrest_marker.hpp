@@ -20,8 +20,11 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 struct Stubs;
 }  // namespace sim::people
@@ -103,7 +106,7 @@ struct Markers {
 // The street markers of a squad gangster without an order, and with one:
 // true when its street order is finished and nothing more is to be done
 // this tick.
-void street_no_order(people::Person& person, world::World& world, people::PeopleRun& run);
-bool street_done_with_order(people::Person& person, world::World& world, people::PeopleRun& run);
+void street_no_order(world::Person& person, world::World& world, people::PeopleRun& run);
+bool street_done_with_order(world::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::combat::arrest_marker

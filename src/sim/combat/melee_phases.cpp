@@ -5,8 +5,8 @@
 
 namespace sim::combat::melee_phases {
 
-void hood_phase7(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::combat::melee_phases::hood_phase7"); }
-void gangster_phase7(people::Person&, world::World&, people::PeopleRun&) {
+void hood_phase7(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::combat::melee_phases::hood_phase7"); }
+void gangster_phase7(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::combat::melee_phases::gangster_phase7");
 }
 

@@ -3,14 +3,17 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::combat::melee_phases {
 
-void hood_phase7(people::Person& person, world::World& world, people::PeopleRun& run);
-void gangster_phase7(people::Person& person, world::World& world, people::PeopleRun& run);
+void hood_phase7(world::Person& person, world::World& world, people::PeopleRun& run);
+void gangster_phase7(world::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::combat::melee_phases

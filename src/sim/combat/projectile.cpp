@@ -9,7 +9,7 @@ void world_step(world::World&, people::PeopleRun&, const vehicles::vehicle::Spri
   base::not_built("sim::combat::projectile::world_step");
 }
 
-Projectile setup(world::World&, world::object::ObjId, std::uint8_t, const map::behaviour::Pos&, const map::behaviour::Pos&,
+Projectile setup(world::World&, world::object::ObjId, std::uint8_t, const world::Pos&, const world::Pos&,
                  std::uint8_t) {
   base::not_built("sim::combat::projectile::setup");
 }

@@ -2,7 +2,7 @@
 // Projectiles thrown in the street.
 #include <cstdint>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/world/object.hpp"
 #include "sim/people/people_run.hpp"
 
@@ -26,13 +26,13 @@ void world_step(world::World& world, people::PeopleRun& run, const vehicles::veh
 struct Projectile {
   world::object::ObjId thrower = 0;
   std::uint8_t kind = 0;
-  map::behaviour::Pos from;
-  map::behaviour::Pos to;
+  world::Pos from;
+  world::Pos to;
   std::uint8_t arg = 0;
   bool operator==(const Projectile&) const = default;
 };
-Projectile setup(world::World& world, world::object::ObjId thrower, std::uint8_t kind, const map::behaviour::Pos& from,
-                 const map::behaviour::Pos& to, std::uint8_t arg);
+Projectile setup(world::World& world, world::object::ObjId thrower, std::uint8_t kind, const world::Pos& from,
+                 const world::Pos& to, std::uint8_t arg);
 // Puts the projectile into the world.
 void spawn(world::World& world, const Projectile& projectile);
 

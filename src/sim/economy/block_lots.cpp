@@ -381,7 +381,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   if (const std::uint32_t next = economy::lot_build::reroll_small(now, w.rng); next != now)
     w.game.city.blocks.get_mut(block)->v_64 = next;
 
-  auto& t = map::tile_controller::tile_mut(w, block, tile);
+  auto& t = sim::map::tile_controller::tile_mut(w, block, tile);
   if (!std::holds_alternative<city::body::Kind1>(t.body)) return std::unexpected("not a kind-1 lot");
   t.kind = 3;
   t.a = -1;
@@ -423,8 +423,8 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
       w.list_add_unique(8, *owner);
     }
   }
-  map::tile_controller::set_controller_on(w, nullptr, block, tile, false, 0);
-  map::tile_controller::set_owner(w, block, tile, false, 0);
+  sim::map::tile_controller::set_controller_on(w, nullptr, block, tile, false, 0);
+  sim::map::tile_controller::set_owner(w, block, tile, false, 0);
   const object::Ref first = owner ? object::Ref(object::To{*owner}) : object::Ref();
   if (auto* l = w.tile_links.find_mut(block, tile)) l->f_2c = first;
   else w.tile_links.push_link(TileLink{block, static_cast<std::uint8_t>(tile), first, object::Null{}});

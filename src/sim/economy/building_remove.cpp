@@ -4,7 +4,7 @@
 
 namespace sim::economy::building_remove {
 
-bool is_anchor(const world::World&, const map::Map&, std::uint32_t, std::uint32_t) {
+bool is_anchor(const world::World&, const world::map::Map&, std::uint32_t, std::uint32_t) {
   base::not_built("sim::economy::building_remove::is_anchor");
 }
 

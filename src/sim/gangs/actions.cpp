@@ -1,9 +1,9 @@
-#include "sim/world/actions.hpp"
+#include "sim/gangs/actions.hpp"
 
 #include <algorithm>
 
 #include "base/fatal.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/actor_message.hpp"
 #include "sim/combat/building_attack/release_home.hpp"
@@ -11,14 +11,14 @@
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::world::actions {
+namespace sim::gangs::actions {
 
-using object::ChildList;
-using object::ObjId;
+using world::object::ChildList;
+using world::object::ObjId;
 
 namespace {
 
-ChildList* first_list(object::Object& o, std::string_view name) {
+ChildList* first_list(world::object::Object& o, std::string_view name) {
   auto it = std::find_if(o.children.begin(), o.children.end(), [&](const ChildList& c) { return c.field == name; });
   return it == o.children.end() ? nullptr : &*it;
 }
@@ -35,23 +35,23 @@ void attach(world::World& w, ObjId member, ObjId owner, std::string_view list) {
     to = &holder.children.back();
   }
   if (std::find(to->ids.begin(), to->ids.end(), member) == to->ids.end()) to->ids.push_back(member);
-  w.obj_mut(member).owner = object::Owner{owner, list};
+  w.obj_mut(member).owner = world::object::Owner{owner, list};
 }
 
-void clear_links(std::vector<object::Link>& links, std::initializer_list<std::string_view> names) {
-  std::erase_if(links, [&](const object::Link& l) {
+void clear_links(std::vector<world::object::Link>& links, std::initializer_list<std::string_view> names) {
+  std::erase_if(links, [&](const world::object::Link& l) {
     return std::find(names.begin(), names.end(), l.field) != names.end();
   });
 }
 
-void detach(world::World&, ObjId) { base::not_built("sim::world::actions::detach"); }
+void detach(world::World&, ObjId) { base::not_built("sim::gangs::actions::detach"); }
 
-std::uint32_t gang_index(const world::World&, ObjId) { base::not_built("sim::world::actions::gang_index"); }
+std::uint32_t gang_index(const world::World&, ObjId) { base::not_built("sim::gangs::actions::gang_index"); }
 
 namespace {
 
 namespace rec = formats::save::objects::person;
-using object::Class;
+using world::object::Class;
 
 constexpr std::uint8_t RETIRED = 3;
 constexpr std::uint8_t GRAVEYARD_ROW = 11;
@@ -131,4 +131,4 @@ void retire(world::World& w, ObjId o) {
   w.index.dirty = true;
 }
 
-}  // namespace sim::world::actions
+}  // namespace sim::gangs::actions

@@ -75,17 +75,17 @@ World after_game_load(World w) {
 
 std::uint32_t heal_large_city(World& w) {
   const std::uint32_t width = w.game.city.width, height = w.game.city.height;
-  if (!map::map_size::is_large(width, height)) return 0;
+  if (!sim::map::map_size::is_large(width, height)) return 0;
   std::uint32_t grown = 0;
   for (const auto& slot : w.gang_slots)
     if (auto* gang = w.obj_mut(slot.gang).data.get<Class::Gang>();
-        gang && map::map_size::MapSize::fit_gang_grids(width, height, *gang))
+        gang && sim::map::map_size::MapSize::fit_gang_grids(width, height, *gang))
       ++grown;
 
-  const std::uint64_t factor = std::max<std::uint64_t>(1, map::map_size::size_factor(width, height));
+  const std::uint64_t factor = std::max<std::uint64_t>(1, sim::map::map_size::size_factor(width, height));
   auto& records = w.game.economy.businesses;
   const auto& rows = w.tables.economics.businesses;
-  const bool scale = factor >= 2 && map::map_size::fan_fix_fl2();
+  const bool scale = factor >= 2 && sim::map::map_size::fan_fix_fl2();
   if (scale)
     for (std::size_t i = 0; i < std::min(records.size(), rows.size()); ++i) {
       auto& r = records[i];
@@ -93,13 +93,13 @@ std::uint32_t heal_large_city(World& w) {
       if (tf::capacity_b(row) == 0 || as_i32(gf::business_capacity_b(r)) != tf::capacity_b(row) ||
           as_i32(gf::business_capacity_a(r)) != tf::capacity_a(row))
         continue;
-      auto times = [&](std::uint32_t& v) { v = static_cast<std::uint32_t>(map::map_size::scaled(as_i32(v), factor)); };
+      auto times = [&](std::uint32_t& v) { v = static_cast<std::uint32_t>(sim::map::map_size::scaled(as_i32(v), factor)); };
       times(gf::business_capacity_a(r));
       times(gf::business_capacity_b(r));
       if (tf::capacity(row) != 0) times(gf::business_capacity(r));
     }
 
-  if (map::map_size::fan_fix_fl3()) {
+  if (sim::map::map_size::fan_fix_fl3()) {
     const std::uint64_t f = scale ? factor : 1;
     const std::size_t g = gf::record_class_first(w.game.economy, 7);
     if (g < records.size() && g < rows.size()) {
@@ -107,8 +107,8 @@ std::uint32_t heal_large_city(World& w) {
       const auto& row = rows[g];
       const std::int64_t held = as_i32(gf::business_held(r));
       const std::int64_t base = std::int64_t{tf::capacity(row)} * static_cast<std::int64_t>(f);
-      if (held > 0 && base > 0 && as_i32(gf::business_capacity_a(r)) == map::map_size::scaled(tf::capacity_a(row), f) &&
-          as_i32(gf::business_capacity_b(r)) == map::map_size::scaled(tf::capacity_b(row), f)) {
+      if (held > 0 && base > 0 && as_i32(gf::business_capacity_a(r)) == sim::map::map_size::scaled(tf::capacity_a(row), f) &&
+          as_i32(gf::business_capacity_b(r)) == sim::map::map_size::scaled(tf::capacity_b(row), f)) {
         auto share = [&](std::uint32_t& v) {
           const std::int64_t x = std::int64_t{as_i32(v)} * held / base;
           v = static_cast<std::uint32_t>(std::clamp<std::int64_t>(x, 0, std::numeric_limits<std::int32_t>::max()));

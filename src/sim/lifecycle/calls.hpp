@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/entry_swap.hpp"
-#include "sim/world/actions.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/economy/building_construct.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/law/court_week/case_verdict.hpp"
@@ -43,9 +43,9 @@
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/orders/order_steps4.hpp"
-#include "sim/people/live_table.hpp"
+#include "sim/world/live_table.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/combat/projectile.hpp"
@@ -83,8 +83,8 @@ struct Calls {
 
   // sim::people::sounds::gender
   std::uint8_t (*gender)(const world::World&, world::object::ObjId) = &people::sounds::gender;
-  // sim::world::actions::detach
-  void (*detach)(world::World&, world::object::ObjId) = &world::actions::detach;
+  // sim::gangs::actions::detach
+  void (*detach)(world::World&, world::object::ObjId) = &gangs::actions::detach;
 
   // The steps of the tick's phases built with their own subsystems.
   // sim::people::tick_object
@@ -96,69 +96,69 @@ struct Calls {
   // sim::vehicles::vehicle_run::drive_with
   void (*drive_with)(world::World&, vehicles::vehicle_run::DriveCtx&, world::object::ObjId) = &vehicles::vehicle_run::drive_with;
   // sim::vehicles::vehicle_leave::leave_on_map
-  void (*leave_on_map)(world::World&, world::object::ObjId, const std::optional<vehicles::vehicle_run::TurnCodes>&,
-                       map::Map&) = &vehicles::vehicle_leave::leave_on_map;
+  void (*leave_on_map)(world::World&, world::object::ObjId, const std::optional<world::TurnCodes>&,
+                       world::map::Map&) = &vehicles::vehicle_leave::leave_on_map;
   // sim::people::messages::on_message
-  void (*on_message)(people::Person&, world::World&, people::PeopleRun&, std::optional<world::object::ObjId>,
+  void (*on_message)(world::Person&, world::World&, people::PeopleRun&, std::optional<world::object::ObjId>,
                      std::uint8_t) = &people::messages::on_message;
   // The calls of the in-vehicle ticks.
   // sim::people::messages::deliver_pending
-  void (*deliver_pending)(people::Person&, world::World&, people::PeopleRun&) = &people::messages::deliver_pending;
+  void (*deliver_pending)(world::Person&, world::World&, people::PeopleRun&) = &people::messages::deliver_pending;
   // sim::people::hood_goals::start_goal
-  void (*hood_start_goal)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::start_goal;
+  void (*hood_start_goal)(world::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::start_goal;
   // sim::people::hood_goals::prune_and_look
-  void (*prune_and_look)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::prune_and_look;
+  void (*prune_and_look)(world::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::prune_and_look;
   // sim::people::hood_tick
-  void (*hood_tick)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_tick;
+  void (*hood_tick)(world::Person&, world::World&, people::PeopleRun&) = &people::hood_tick;
   // The calls of the gang member ticks.
   // sim::people::hood_goals::find_enemy
-  std::optional<world::object::ObjId> (*find_enemy)(people::Person&, world::World&, people::PeopleRun&,
+  std::optional<world::object::ObjId> (*find_enemy)(world::Person&, world::World&, people::PeopleRun&,
                                              std::uint32_t) = &people::hood_goals::find_enemy;
   // sim::people::hood_goals::begin_dying, shoot_tick, hood_die_tick, hood_tail_tick
-  void (*begin_dying)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::begin_dying;
-  void (*shoot_tick)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::shoot_tick;
-  void (*hood_die_tick)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::hood_die_tick;
-  void (*hood_tail_tick)(people::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::hood_tail_tick;
+  void (*begin_dying)(world::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::begin_dying;
+  void (*shoot_tick)(world::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::shoot_tick;
+  void (*hood_die_tick)(world::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::hood_die_tick;
+  void (*hood_tail_tick)(world::Person&, world::World&, people::PeopleRun&) = &people::hood_goals::hood_tail_tick;
   // sim::combat::melee_phases::hood_phase7, gangster_phase7
-  void (*hood_phase7)(people::Person&, world::World&, people::PeopleRun&) = &combat::melee_phases::hood_phase7;
-  void (*gangster_phase7)(people::Person&, world::World&, people::PeopleRun&) = &combat::melee_phases::gangster_phase7;
+  void (*hood_phase7)(world::Person&, world::World&, people::PeopleRun&) = &combat::melee_phases::hood_phase7;
+  void (*gangster_phase7)(world::Person&, world::World&, people::PeopleRun&) = &combat::melee_phases::gangster_phase7;
   // sim::people::pace::slot_138
-  void (*slot_138)(people::Person&, world::World&, people::PeopleRun&) = &people::pace::slot_138;
+  void (*slot_138)(world::Person&, world::World&, people::PeopleRun&) = &people::pace::slot_138;
   // sim::orders::squad_enter::alarm_area
-  void (*alarm_area)(world::World&, people::PeopleRun&, world::object::ObjId, const map::behaviour::Pos&, std::uint8_t,
+  void (*alarm_area)(world::World&, people::PeopleRun&, world::object::ObjId, const world::Pos&, std::uint8_t,
                      std::uint8_t, std::uint8_t) = &orders::squad_enter::alarm_area;
   // sim::orders::order_steps::step, squad_ready
-  void (*order_step)(people::Person&, world::World&, people::PeopleRun&) = &orders::order_steps::step;
+  void (*order_step)(world::Person&, world::World&, people::PeopleRun&) = &orders::order_steps::step;
   bool (*squad_ready)(const world::World&, world::object::ObjId) = &orders::order_steps::squad_ready;
   // sim::orders::tail::gangster_tail_tick, gangster_tail_tick_other
-  void (*gangster_tail_tick)(people::Person&, world::World&, people::PeopleRun&) = &orders::tail::gangster_tail_tick;
-  void (*gangster_tail_tick_other)(people::Person&, world::World&, people::PeopleRun&) =
+  void (*gangster_tail_tick)(world::Person&, world::World&, people::PeopleRun&) = &orders::tail::gangster_tail_tick;
+  void (*gangster_tail_tick_other)(world::Person&, world::World&, people::PeopleRun&) =
       &orders::tail::gangster_tail_tick_other;
   // sim::combat::arrest_marker::street_no_order, street_done_with_order
-  void (*street_no_order)(people::Person&, world::World&, people::PeopleRun&) =
+  void (*street_no_order)(world::Person&, world::World&, people::PeopleRun&) =
       &combat::arrest_marker::street_no_order;
-  bool (*street_done_with_order)(people::Person&, world::World&, people::PeopleRun&) =
+  bool (*street_done_with_order)(world::Person&, world::World&, people::PeopleRun&) =
       &combat::arrest_marker::street_done_with_order;
   // sim::combat::projectile::setup, spawn
-  combat::projectile::Projectile (*projectile_setup)(world::World&, world::object::ObjId, std::uint8_t, const map::behaviour::Pos&,
-                                                   const map::behaviour::Pos&, std::uint8_t) = &combat::projectile::setup;
+  combat::projectile::Projectile (*projectile_setup)(world::World&, world::object::ObjId, std::uint8_t, const world::Pos&,
+                                                   const world::Pos&, std::uint8_t) = &combat::projectile::setup;
   void (*projectile_spawn)(world::World&, const combat::projectile::Projectile&) = &combat::projectile::spawn;
   // sim::people::plan_path
-  bool (*plan_path)(const map::Map&, core::rng::GameRng&, people::Person&, const map::behaviour::Pos&,
-                    const map::behaviour::Pos&, std::uint8_t, std::uint8_t) = &people::plan_path;
+  bool (*plan_path)(const world::map::Map&, core::rng::GameRng&, world::Person&, const world::Pos&,
+                    const world::Pos&, std::uint8_t, std::uint8_t) = &people::plan_path;
   // sim::orders::gangster_orders::copy_order_to_squad
-  void (*copy_order_to_squad)(people::Person&, world::World&, people::PeopleRun&) =
+  void (*copy_order_to_squad)(world::Person&, world::World&, people::PeopleRun&) =
       &orders::gangster_orders::copy_order_to_squad;
   // sim::law::police_car::go_to_world
-  void (*go_to_world)(world::World&, const map::Map&, world::object::ObjId, map::behaviour::Pos&) = &law::police_car::go_to_world;
+  void (*go_to_world)(world::World&, const world::map::Map&, world::object::ObjId, world::Pos&) = &law::police_car::go_to_world;
   // sim::law::patrol::car_doors::door_pos, door_open
-  std::optional<map::behaviour::Pos> (*door_pos)(const world::World&, world::object::ObjId, std::uint8_t) = &law::patrol::car_doors::door_pos;
+  std::optional<world::Pos> (*door_pos)(const world::World&, world::object::ObjId, std::uint8_t) = &law::patrol::car_doors::door_pos;
   bool (*door_open)(const world::World&, world::object::ObjId, std::uint8_t) = &law::patrol::car_doors::door_open;
   // sim::law::patrol::car_doors::pick_door
-  std::uint8_t (*pick_door)(const world::World&, world::object::ObjId, const map::behaviour::Pos&) = &law::patrol::car_doors::pick_door;
+  std::uint8_t (*pick_door)(const world::World&, world::object::ObjId, const world::Pos&) = &law::patrol::car_doors::pick_door;
   // The calls of the weekly vehicle pass.
   // sim::law::police_car::go_to_plan
-  std::vector<law::police_car::TileMark> (*go_to_plan)(const map::Map&, core::rng::GameRng&, law::police_car::PlanRequest&) =
+  std::vector<world::TileMark> (*go_to_plan)(const world::map::Map&, core::rng::GameRng&, law::police_car::PlanRequest&) =
       &law::police_car::go_to_plan;
   // sim::economy::goods_delivery::new_truck
   formats::save::objects::vehicle::Vehicle (*new_truck)(std::uint8_t, std::uint16_t) = &economy::goods_delivery::new_truck;
@@ -174,15 +174,15 @@ struct Calls {
   // sim::vehicles::vehicle_leave::clear_orphan_lanes, trim_lane_counts, week_map
   std::size_t (*clear_orphan_lanes)(world::World&) = &vehicles::vehicle_leave::clear_orphan_lanes;
   std::size_t (*trim_lane_counts)(world::World&) = &vehicles::vehicle_leave::trim_lane_counts;
-  map::Map (*week_map)(const world::World&) = &vehicles::vehicle_leave::week_map;
+  world::map::Map (*week_map)(const world::World&) = &vehicles::vehicle_leave::week_map;
   // sim::lifecycle::fix_refs::week_fix_references
   fix_refs::FixCounts (*week_fix_references)(world::World&) = &fix_refs::week_fix_references;
   // sim::people::actor_message::drop_dead_links_world
   void (*drop_dead_links_world)(world::World&, world::object::ObjId) = &people::actor_message::drop_dead_links_world;
   // sim::law::patrol::officer::prune, sim::people::hood_goals::prune
-  std::vector<world::object::ObjId> (*officer_prune)(world::World&, people::Person&, std::span<const world::object::ObjId>,
+  std::vector<world::object::ObjId> (*officer_prune)(world::World&, world::Person&, std::span<const world::object::ObjId>,
                                               tick::run::TickState&) = &law::patrol::officer::prune;
-  std::vector<world::object::ObjId> (*hood_prune)(world::World&, people::Person&, std::span<const world::object::ObjId>,
+  std::vector<world::object::ObjId> (*hood_prune)(world::World&, world::Person&, std::span<const world::object::ObjId>,
                                            tick::run::TickState&) = &people::hood_goals::prune;
 
   // ---- the city rules' calls ----
@@ -193,9 +193,9 @@ struct Calls {
                            core::rng::GameRng&) = &economy::weekly_drift_all;
   // sim::week::ctrl_info
   week::CtrlInfo (*ctrl_info)(const world::World&, const world::object::Ref&) = &week::ctrl_info;
-  // sim::world::actions::gang_index, sim::world::actions::retire
-  std::uint32_t (*gang_index)(const world::World&, world::object::ObjId) = &world::actions::gang_index;
-  void (*retire)(world::World&, world::object::ObjId) = &world::actions::retire;
+  // sim::gangs::actions::gang_index, sim::gangs::actions::retire
+  std::uint32_t (*gang_index)(const world::World&, world::object::ObjId) = &gangs::actions::gang_index;
+  void (*retire)(world::World&, world::object::ObjId) = &gangs::actions::retire;
   // sim::map::gang_bits::set_tile_nibble, tile_forget, tile_know_all, tile_mark
   void (*set_tile_nibble)(world::World&, std::uint32_t, std::uint32_t, std::uint32_t, std::uint8_t) =
       &map::gang_bits::set_tile_nibble;
@@ -224,16 +224,16 @@ struct Calls {
   bool (*dock_group_opt)(world::World&, std::uint32_t, std::int32_t, std::int32_t, bool) =
       &economy::building_construct::dock_group_opt;
   // sim::economy::building_remove::is_anchor
-  bool (*is_anchor)(const world::World&, const map::Map&, std::uint32_t, std::uint32_t) = &economy::building_remove::is_anchor;
+  bool (*is_anchor)(const world::World&, const world::map::Map&, std::uint32_t, std::uint32_t) = &economy::building_remove::is_anchor;
   // sim::combat::building_attack::controller_slot_tile
-  std::pair<std::uint32_t, std::uint32_t> (*controller_slot_tile)(const world::World&, const map::Map&, std::uint32_t,
+  std::pair<std::uint32_t, std::uint32_t> (*controller_slot_tile)(const world::World&, const world::map::Map&, std::uint32_t,
                                                                   std::uint32_t) =
       &combat::building_attack::controller_slot_tile;
   // sim::economy::new_business::look_generate, actor_init, business_setup
   bool (*look_generate)(const world::assets::AssetViews&, economy::new_business::Look&, std::uint32_t, std::int32_t, std::uint32_t,
                         std::uint8_t, core::rng::GameRng&) = &economy::new_business::look_generate;
   void (*actor_init)(economy::new_business::ActorInit&, const economy::new_business::OwnerSettings&,
-                     std::span<economy::new_business::FaceSlot>, const world::assets::AssetViews&, std::uint32_t, std::uint32_t&,
+                     std::span<world::FaceSlot>, const world::assets::AssetViews&, std::uint32_t, std::uint32_t&,
                      core::rng::GameRng&) = &economy::new_business::actor_init;
   void (*business_setup)(economy::new_business::BusinessSetup&, std::int32_t, std::uint32_t, std::uint8_t, bool,
                          std::int32_t, const world::assets::AssetViews&, std::uint32_t, economy::new_business::Look&,
@@ -249,9 +249,9 @@ struct Calls {
   void (*seen_by_gang)(world::World&, world::object::ObjId, std::uint8_t) = &people::hood_goals::seen_by_gang;
   // sim::news::message_log::seen, simple, under_attack, fight
   void (*log_seen)(world::World&, world::object::ObjId, std::uint32_t, world::object::ObjId) = &news::message_log::seen;
-  void (*log_simple)(world::World&, std::uint8_t, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) = &news::message_log::simple;
-  void (*log_under_attack)(world::World&, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) = &news::message_log::under_attack;
-  void (*log_fight)(world::World&, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) = &news::message_log::fight;
+  void (*log_simple)(world::World&, std::uint8_t, world::object::ObjId, std::uint32_t, const world::Pos&) = &news::message_log::simple;
+  void (*log_under_attack)(world::World&, world::object::ObjId, std::uint32_t, const world::Pos&) = &news::message_log::under_attack;
+  void (*log_fight)(world::World&, world::object::ObjId, std::uint32_t, const world::Pos&) = &news::message_log::fight;
   // sim::orders::order_steps4::clear_queue_88
   void (*clear_queue_88)(world::World&, world::object::ObjId) = &orders::order_steps4::clear_queue_88;
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "formats/save/objects/record.hpp"
-#include "sim/lifecycle/fix_refs/victims.hpp"
+#include "sim/world/victims.hpp"
 #include "sim/lifecycle/fix_refs_people.hpp"
 #include "sim/week/last_week_report.hpp"
 #include "sim/world/object.hpp"

@@ -235,7 +235,7 @@ formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables) 
   auto& o = save.objects;
   ObjectChunkValues values{std::move(o.chunk15.texts), std::move(o.chunk9.tail), std::move(o.chunk6.gang_row_a),
                            std::move(o.chunk6.gang_row_b), o.chunk6.head_byte, o.chunk14.head};
-  auto markers = map::map_markers::Markers::from_saved(save.game.chunk19.map_markers, save.game.chunk19.effects);
+  auto markers = map_markers::Markers::from_saved(save.game.chunk19.map_markers, save.game.chunk19.effects);
 
   World w(object_store::ObjectStore(std::move(built.builder).into_objects()));
   w.lists = std::move(built.lists);

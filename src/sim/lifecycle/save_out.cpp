@@ -482,7 +482,7 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
 #include <cstdlib>
 
 #include "sim/law/patrol/officer/seen.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -522,23 +522,23 @@ void put24(std::array<std::uint8_t, 3>& b, std::uint32_t v) {
 
 // Every tile position of the city lying in both maps, rows outer.
 template <class F>
-void both_maps(const world::World& w, const map::Map& a, const map::Map& b, F f) {
+void both_maps(const world::World& w, const world::map::Map& a, const world::map::Map& b, F f) {
   for (std::int32_t y = 0; y < w.city_height() * 5; ++y)
     for (std::int32_t x = 0; x < w.city_width() * 5; ++x) {
-      const map::Tile* ta = a.tile(x, y);
-      const map::Tile* tb = b.tile(x, y);
+      const world::map::Tile* ta = a.tile(x, y);
+      const world::map::Tile* tb = b.tile(x, y);
       if (ta && tb) f(x, y, *ta, *tb);
     }
 }
 
 // Marks that turn the shared map's flags into the week map's.
-std::vector<law::police_car::TileMark> week_differences(const world::World& w) {
-  std::vector<law::police_car::TileMark> marks;
+std::vector<world::TileMark> week_differences(const world::World& w) {
+  std::vector<world::TileMark> marks;
   auto shared = w.place_map_shared();
-  map::Map week = calls().week_map(w);
-  both_maps(w, *shared, week, [&](std::int32_t x, std::int32_t y, const map::Tile& s, const map::Tile& k) {
+  world::map::Map week = calls().week_map(w);
+  both_maps(w, *shared, week, [&](std::int32_t x, std::int32_t y, const world::map::Tile& s, const world::map::Tile& k) {
     if (s.flags2c != k.flags2c)
-      marks.push_back(law::police_car::TileMark{s.flags2c & ~k.flags2c, k.flags2c & ~s.flags2c,
+      marks.push_back(world::TileMark{s.flags2c & ~k.flags2c, k.flags2c & ~s.flags2c,
                                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
   });
   return marks;
@@ -549,7 +549,7 @@ std::vector<law::police_car::TileMark> week_differences(const world::World& w) {
 void sync_tick_map(world::World& w, const tick::run::TickState& tick) {
   auto shared = w.place_map_shared();
   std::uint32_t width = w.game.city.width;
-  both_maps(w, *shared, tick.map, [&](std::int32_t x, std::int32_t y, const map::Tile& s, const map::Tile& t) {
+  both_maps(w, *shared, tick.map, [&](std::int32_t x, std::int32_t y, const world::map::Tile& s, const world::map::Tile& t) {
     if (((s.flags2c ^ t.flags2c) & LOW24) == 0) return;
     at_tile(w.game.city.blocks, width, x, y, [&](auto& bytes) { put24(bytes, t.flags2c & LOW24); });
   });
@@ -563,9 +563,9 @@ void apply_week_marks(world::World& w) {
   };
   std::vector<Triple> triples;
   {
-    map::Map week = calls().week_map(w);
+    world::map::Map week = calls().week_map(w);
     auto shared = w.place_map_shared();
-    both_maps(w, week, *shared, [&](std::int32_t x, std::int32_t y, const map::Tile& k, const map::Tile& s) {
+    both_maps(w, week, *shared, [&](std::int32_t x, std::int32_t y, const world::map::Tile& k, const world::map::Tile& s) {
       if (((k.flags2c ^ s.flags2c) & LOW24) != 0) triples.push_back({x, y, k.flags2c});
     });
   }
@@ -587,16 +587,16 @@ void world_flags_into_map(const world::World& w, tick::run::TickState& tick) {
   bool kinds = m.kinds.entries.size() == m.tiles.size();
   for (std::int32_t y = 0; y < w.city_height() * 5; ++y)
     for (std::int32_t x = 0; x < w.city_width() * 5; ++x) {
-      const map::Tile* s = shared->tile(x, y);
+      const world::map::Tile* s = shared->tile(x, y);
       auto i = m.index(x, y);
       if (!s || !i) continue;
-      map::Tile& t = m.tiles[*i];
+      world::map::Tile& t = m.tiles[*i];
       if (((s->flags2c ^ t.flags2c) & LOW24) != 0) t.flags2c = s->flags2c & LOW24;
-      if (kinds) m.kinds.entries[*i] = map::KindEntry{t.kind, t.street_kind};
+      if (kinds) m.kinds.entries[*i] = world::map::KindEntry{t.kind, t.street_kind};
     }
 }
 
-void apply_tile_marks(city::Blocks& blocks, std::uint32_t width, std::span<const law::police_car::TileMark> marks) {
+void apply_tile_marks(city::Blocks& blocks, std::uint32_t width, std::span<const world::TileMark> marks) {
   for (const auto& m : marks) {
     if (m.x < 0 || m.y < 0) continue;
     at_tile(blocks, width, m.x, m.y,
@@ -627,7 +627,7 @@ void save_prune_seen_with(world::World& w, tick::run::TickState& tick) {
       calls().drop_dead_links_world(w, id);
       continue;
     }
-    auto person = people::Person::load(w, id);
+    auto person = world::Person::load(w, id);
     if (!person) continue;
     person->flags64 |= tick.person_flags.bits(id);
     auto kept = officer ? calls().officer_prune(w, *person, seen.list(), tick)

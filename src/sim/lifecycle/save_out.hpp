@@ -9,7 +9,7 @@
 #include "formats/chunks.hpp"
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/save.hpp"
-#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/world/tile_mark.hpp"
 #include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
@@ -98,7 +98,7 @@ void apply_week_marks(world::World& w);
 void world_flags_into_map(const world::World& w, tick::run::TickState& tick);
 // Marks applied to the tile flags of saved blocks `width` blocks wide.
 void apply_tile_marks(formats::save::city::Blocks& blocks, std::uint32_t width,
-                      std::span<const law::police_car::TileMark> marks);
+                      std::span<const world::TileMark> marks);
 // The people's seen lists pruned before a save.
 void save_prune_seen_with(world::World& w, tick::run::TickState& tick);
 void save_prune_seen(world::World& w);

@@ -124,7 +124,7 @@ void finish_person(World& w, lifecycle::spawn::Civilian& c, const people::person
                          init.body, init.actor.flags);
 }
 
-void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const economy::new_business::FaceSlot> pool) {
+void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const world::FaceSlot> pool) {
   const std::size_t n = std::min(pool.size(), names.slots.v.size());
   for (std::size_t i = 0; i < n; ++i)
     for (std::size_t sex = 0; sex < 2; ++sex) names.slots[i][sex].data = pool[i].used[sex].data;
@@ -158,14 +158,14 @@ void store_person_kit(World& w, const assets::PersonKit& kit) {
   w.person_counter = kit.next_id;
 }
 
-std::vector<economy::new_business::FaceSlot> name_pool(const World& w) {
-  std::vector<economy::new_business::FaceSlot> pool;
+std::vector<world::FaceSlot> name_pool(const World& w) {
+  std::vector<world::FaceSlot> pool;
   pool.reserve(w.names_used.slots.v.size());
-  for (const auto& pair : w.names_used.slots.v) pool.push_back(economy::new_business::FaceSlot{{pair[0], pair[1]}});
+  for (const auto& pair : w.names_used.slots.v) pool.push_back(world::FaceSlot{{pair[0], pair[1]}});
   return pool;
 }
 
-void set_name_pool(World& w, std::span<const economy::new_business::FaceSlot> pool) { copy_pool(w.names_used, pool); }
+void set_name_pool(World& w, std::span<const world::FaceSlot> pool) { copy_pool(w.names_used, pool); }
 
 std::vector<ObjId> create_civilians(World& w, std::int32_t count) {
   auto kit = world::person_kit(w);

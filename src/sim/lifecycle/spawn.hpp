@@ -11,7 +11,7 @@
 #include "formats/save/objects/person.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/economy/new_business/face_slot.hpp"
+#include "sim/world/face_slot.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/object.hpp"
 
@@ -49,8 +49,8 @@ struct World;
 std::optional<assets::PersonKit> person_kit(const World& w);
 // The kit's face slots into the used-names table, its counter into the world's.
 void store_person_kit(World& w, const assets::PersonKit& kit);
-std::vector<economy::new_business::FaceSlot> name_pool(const World& w);
-void set_name_pool(World& w, std::span<const economy::new_business::FaceSlot> pool);
+std::vector<world::FaceSlot> name_pool(const World& w);
+void set_name_pool(World& w, std::span<const world::FaceSlot> pool);
 // New civilians, in creation order; empty without game assets.
 std::vector<object::ObjId> create_civilians(World& w, std::int32_t count);
 std::optional<object::ObjId> spawn_informer(World& w);

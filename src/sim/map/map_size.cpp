@@ -101,8 +101,8 @@ SizedConstants MapSize::constants_of_size(const formats::tables::constants::Cons
 
 namespace sim::world {
 
-map::map_size::SizedConstants constants_of_size(const World& w) {
-  return map::map_size::MapSize::constants_of_size(w.tables.constants, w.game.city.width, w.game.city.height);
+sim::map::map_size::SizedConstants constants_of_size(const World& w) {
+  return sim::map::map_size::MapSize::constants_of_size(w.tables.constants, w.game.city.width, w.game.city.height);
 }
 
 }  // namespace sim::world

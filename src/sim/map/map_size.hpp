@@ -105,6 +105,6 @@ namespace sim::world {
 struct World;
 
 // The game constants for the city's size: the table itself on a standard city.
-map::map_size::SizedConstants constants_of_size(const World& w);
+sim::map::map_size::SizedConstants constants_of_size(const World& w);
 
 }  // namespace sim::world

@@ -29,7 +29,7 @@ using Fail = std::unexpected<std::string>;
 
 constexpr std::size_t PAVEMENT_BYTES = 376;
 constexpr std::size_t MIN_BANDS = 40;
-constexpr Band NO_BAND{254, 0};
+constexpr world::map::Band NO_BAND{254, 0};
 constexpr std::int64_t MAX_TILES = std::int64_t{1} << 24;
 constexpr std::uint64_t MAX_DOOR_TYPE = 65535;
 
@@ -119,7 +119,7 @@ class Builder {
     return Fail(base::cat("bad map line ", line_));
   }
 
-  Map take() && { return std::move(m_); }
+  world::map::Map take() && { return std::move(m_); }
 
  private:
   std::expected<std::string_view, std::string> token() {
@@ -139,11 +139,11 @@ class Builder {
   }
 
   // The tile's kind-copy entry follows the tile while the copy is valid.
-  void follow_kinds(Tile& t) {
+  void follow_kinds(world::map::Tile& t) {
     auto i = static_cast<std::size_t>(&t - m_.tiles.data());
-    if (m_.kinds.entries.size() == m_.tiles.size()) m_.kinds.entries[i] = KindEntry{t.kind, t.street_kind};
+    if (m_.kinds.entries.size() == m_.tiles.size()) m_.kinds.entries[i] = world::map::KindEntry{t.kind, t.street_kind};
   }
-  Tile* at(std::int32_t x, std::int32_t y) { return const_cast<Tile*>(m_.tile(x, y)); }
+  world::map::Tile* at(std::int32_t x, std::int32_t y) { return const_cast<world::map::Tile*>(m_.tile(x, y)); }
 
   std::expected<void, std::string> size() {
     TRY(auto w, dec<std::int32_t>());
@@ -152,8 +152,8 @@ class Builder {
     m_.width = w;
     m_.height = h;
     const std::size_t blocks = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    m_.blocks.assign(blocks, BlockCell{});
-    Tile building;
+    m_.blocks.assign(blocks, world::map::BlockCell{});
+    world::map::Tile building;
     building.kind = 10;
     m_.tiles.assign(blocks * 25, building);
     if (m_.bands.size() < static_cast<std::size_t>(w)) m_.bands.resize(static_cast<std::size_t>(w), NO_BAND);
@@ -167,7 +167,7 @@ class Builder {
     if (found != wanted) return Fail(base::cat("row ", y, ": ", found, " tokens (expected ", wanted, ")"));
     for (std::size_t x = 0; x < found; ++x) {
       std::string_view tok = toks_[next_ + x];
-      Tile* t = at(static_cast<std::int32_t>(x), y);
+      world::map::Tile* t = at(static_cast<std::int32_t>(x), y);
       if (!t) return Fail(base::cat("row ", y, " on the map"));
       if (tok[0] == '#') {
         std::uint32_t type = 0;
@@ -222,14 +222,14 @@ class Builder {
     TRY(auto py, dec<std::int32_t>());
     TRY(auto ax, dec<std::int32_t>());
     TRY(auto ay, dec<std::int32_t>());
-    Tile* a = at(ax, ay);
+    world::map::Tile* a = at(ax, ay);
     if (!a) return Fail(std::string("anchor on the map"));
-    Tile* p = at(px, py);
+    world::map::Tile* p = at(px, py);
     if (!p) return Fail(std::string("part on the map"));
     a->kind = 3;
     follow_kinds(*a);
     p->kind = 3;
-    p->anchor = TilePos{static_cast<std::uint16_t>(ax), static_cast<std::uint16_t>(ay)};
+    p->anchor = world::map::TilePos{static_cast<std::uint16_t>(ax), static_cast<std::uint16_t>(ay)};
     follow_kinds(*p);
     return {};
   }
@@ -237,7 +237,7 @@ class Builder {
   std::expected<void, std::string> junction() {
     TRY(auto x, dec<std::int32_t>());
     TRY(auto y, dec<std::int32_t>());
-    Tile* t = at(x, y);
+    world::map::Tile* t = at(x, y);
     if (!t) return Fail(std::string("junction on the map"));
     if (t->kind != 0) return Fail(base::cat("junction (", x, ", ", y, ") on a street tile (kind ", t->kind, ")"));
     static constexpr std::array<std::int32_t, 4> NONE{-1, -1, -1, -1};
@@ -264,7 +264,7 @@ class Builder {
     TRY(auto bits, hex_token());
     TRY(auto offset, dec<std::int8_t>());
     if (c >= m_.bands.size()) return Fail(base::cat("band ", c, " out of range"));
-    m_.bands[static_cast<std::size_t>(c)] = Band{bits, offset};
+    m_.bands[static_cast<std::size_t>(c)] = world::map::Band{bits, offset};
     return {};
   }
 
@@ -294,7 +294,7 @@ class Builder {
     return {};
   }
 
-  Map m_;
+  world::map::Map m_;
   std::string_view line_;
   std::vector<std::string_view> toks_;
   std::size_t next_ = 0;
@@ -302,7 +302,7 @@ class Builder {
 
 }  // namespace
 
-std::expected<Map, std::string> from_spec(std::string_view text) {
+std::expected<world::map::Map, std::string> from_spec(std::string_view text) {
   Builder b;
   std::size_t start = 0;
   while (start < text.size()) {

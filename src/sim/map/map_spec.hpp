@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 
 namespace sim::map {
 
 // The map a short text describes; the error is the message of the first bad line.
-std::expected<Map, std::string> from_spec(std::string_view text);
+std::expected<world::map::Map, std::string> from_spec(std::string_view text);
 
 }  // namespace sim::map

@@ -5,15 +5,15 @@
 
 namespace sim::map::spot {
 
-using behaviour::Pos;
+using world::Pos;
 
 namespace {
 constexpr std::int32_t STEP = 16;    // fine units a spiral step
 constexpr std::int32_t GIVE_UP = 256;  // half steps into one leg
 
 // A street point with pavement under it.
-bool spot_ok(const map::Map& m, const Pos& p) {
-  const map::Tile* t = path::tile_at(m, p);
+bool spot_ok(const world::map::Map& m, const Pos& p) {
+  const world::map::Tile* t = path::tile_at(m, p);
   if (!t || t->kind != 0) return false;
   const std::size_t i = std::size_t{t->street_kind} * 4 + p.quarter();
   if (i >= m.pavement.size() || t->street_kind > 54) return false;
@@ -21,8 +21,8 @@ bool spot_ok(const map::Map& m, const Pos& p) {
 }
 }  // namespace
 
-bool street_ok(const map::Map& m, std::int16_t x, std::int16_t y) {
-  const map::Tile* t = path::tile_at(m, x, y);
+bool street_ok(const world::map::Map& m, std::int16_t x, std::int16_t y) {
+  const world::map::Tile* t = path::tile_at(m, x, y);
   return path::is_street(t) && (t->flags28 & 1) != 0;
 }
 
@@ -40,7 +40,7 @@ void spiral_step(combat::arrest_marker::Spot& spot, std::int32_t& k) {
   }
 }
 
-Pos next_spot(combat::arrest_marker::Spot& spot, const map::Map& m, core::rng::GameRng& rng) {
+Pos next_spot(combat::arrest_marker::Spot& spot, const world::map::Map& m, core::rng::GameRng& rng) {
   std::int32_t k = 0;
   for (;;) {
     spiral_step(spot, k);

@@ -6,7 +6,7 @@
 #include "base/text.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/plans/lt_week_start.hpp"
-#include "sim/plans/grid.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
@@ -86,7 +86,7 @@ formats::save::objects::BitGrid& area_of(World& w, ObjId gang) {
 }
 
 void lower_and_clear(World& w, Anchor a, std::uint32_t g, std::optional<ObjId> gang) {
-  if (lower_presence(w, a, g) && gang) plans::gclear(area_of(w, *gang), a.x / 5, a.y / 5);
+  if (lower_presence(w, a, g) && gang) world::gclear(area_of(w, *gang), a.x / 5, a.y / 5);
 }
 
 // The first gang up the person's owner chain.
@@ -126,7 +126,7 @@ std::uint16_t low_byte_if_negative(std::int16_t v) {
 }
 
 // A squad or lieutenant leaves the tile for its gang's headquarters.
-void send_home(World& w, const map::Map* map, ObjId person, ObjId gang) {
+void send_home(World& w, const world::map::Map* map, ObjId person, ObjId gang) {
   const auto& hq = w.obj(gang).data.get<Class::Gang>()->pos_2d0;
   if (!map) {
     const bool small = small_city(w);
@@ -147,7 +147,7 @@ void send_home(World& w, const map::Map* map, ObjId person, ObjId gang) {
 }
 
 // Undoes the old controller's hold on the tile.
-void undo_controller(World& w, const map::Map* map, std::uint32_t block, std::uint32_t tile, ObjId old,
+void undo_controller(World& w, const world::map::Map* map, std::uint32_t block, std::uint32_t tile, ObjId old,
                      std::uint8_t kind, Anchor a, ListPos pos) {
   const Class cls = w.obj(old).cls;
   if (cls == Class::Actor || cls == Class::T18) {
@@ -204,7 +204,7 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
     }
   }
   raise_presence(w, a, g);
-  if (gang) plans::gset(area_of(w, *gang), bx, by);
+  if (gang) world::gset(area_of(w, *gang), bx, by);
   const auto owner = owner_of(w, block, tile);
   const bool keep = kind >= 1 && kind <= 10 && owner && lifecycle::calls().gang_index(w, *owner) == g;
   if (!keep) set_owner(w, block, tile, gang.has_value(), gang.value_or(0));
@@ -328,9 +328,9 @@ void set_actor_place(World& w, ObjId person, std::int16_t x, std::int16_t y, std
   a->f_3f = home_y;
 }
 
-std::int32_t set_controller_on(World& w, std::shared_ptr<const map::Map> shared, std::size_t block_index,
+std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> shared, std::size_t block_index,
                                std::size_t tile_index, bool set, ObjId who) {
-  const map::Map* map = shared.get();
+  const world::map::Map* map = shared.get();
   const auto block = static_cast<std::uint32_t>(block_index);
   const auto tile = static_cast<std::uint32_t>(tile_index);
   const std::optional<ObjId> old = link_of(w, block, tile).f_2c.to();
@@ -428,7 +428,7 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
     lifecycle::calls().tile_mark(w, block, tile, g);
   }
   raise_presence(w, a, g);
-  plans::gset(area_of(w, gang), a.x / 5, a.y / 5);
+  world::gset(area_of(w, gang), a.x / 5, a.y / 5);
   if (owned_list)
     if (auto* l = gang_tiles(w, gang)) add_unique(l->tiles_21c, pos);
 }

@@ -13,8 +13,11 @@
 #include "sim/world/gang_tiles.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 class Map;
+}
+
+namespace sim::map {
 }
 namespace sim::world {
 struct World;
@@ -28,7 +31,7 @@ using ListPos = world::GangTiles::Tile;
 
 // 0 when nothing changed, 1 when the controller was set or cleared.
 // `map` may be null.
-std::int32_t set_controller_on(world::World& world, std::shared_ptr<const map::Map> map, std::size_t block,
+std::int32_t set_controller_on(world::World& world, std::shared_ptr<const world::map::Map> map, std::size_t block,
                                std::size_t tile, bool set, ObjId who);
 std::int32_t set_controller(world::World& world, std::uint32_t block, std::uint32_t tile, bool set, ObjId who);
 void set_owner(world::World& world, std::uint32_t block, std::uint32_t tile, bool set, ObjId gang);

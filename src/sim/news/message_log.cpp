@@ -23,19 +23,19 @@ std::optional<std::uint32_t> fan_inks() {
   return static_cast<std::uint32_t>(v);
 }
 
-void fight(world::World&, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) {
+void fight(world::World&, world::object::ObjId, std::uint32_t, const world::Pos&) {
   base::not_built("sim::news::message_log::fight");
 }
-std::optional<map::behaviour::Pos> pos_of(const world::World&, world::object::ObjId) {
+std::optional<world::Pos> pos_of(const world::World&, world::object::ObjId) {
   base::not_built("sim::news::message_log::pos_of");
 }
 void seen(world::World&, world::object::ObjId, std::uint32_t, world::object::ObjId) {
   base::not_built("sim::news::message_log::seen");
 }
-void simple(world::World&, std::uint8_t, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) {
+void simple(world::World&, std::uint8_t, world::object::ObjId, std::uint32_t, const world::Pos&) {
   base::not_built("sim::news::message_log::simple");
 }
-void under_attack(world::World&, world::object::ObjId, std::uint32_t, const map::behaviour::Pos&) {
+void under_attack(world::World&, world::object::ObjId, std::uint32_t, const world::Pos&) {
   base::not_built("sim::news::message_log::under_attack");
 }
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/news/message_logs.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/message_logs.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -22,12 +22,12 @@ void set_fan_inks(std::uint32_t inks);
 std::optional<std::uint32_t> fan_inks();
 
 // Messages of gang people to their boss.
-void fight(world::World& world, world::object::ObjId person, std::uint32_t gang_word, const map::behaviour::Pos& pos);
-std::optional<map::behaviour::Pos> pos_of(const world::World& world, world::object::ObjId id);
+void fight(world::World& world, world::object::ObjId person, std::uint32_t gang_word, const world::Pos& pos);
+std::optional<world::Pos> pos_of(const world::World& world, world::object::ObjId id);
 void seen(world::World& world, world::object::ObjId person, std::uint32_t gang_word, world::object::ObjId seen);
 void simple(world::World& world, std::uint8_t kind, world::object::ObjId person, std::uint32_t gang_word,
-            const map::behaviour::Pos& pos);
+            const world::Pos& pos);
 void under_attack(world::World& world, world::object::ObjId person, std::uint32_t gang_word,
-                  const map::behaviour::Pos& pos);
+                  const world::Pos& pos);
 
 }  // namespace sim::news::message_log

@@ -5,6 +5,6 @@
 
 namespace sim::orders::accountant_orders {
 
-void tick(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::orders::accountant_orders::tick"); }
+void tick(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::orders::accountant_orders::tick"); }
 
 }  // namespace sim::orders::accountant_orders

@@ -3,13 +3,16 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::orders::accountant_orders {
 
-void tick(people::Person& p, world::World& w, people::PeopleRun& run);
+void tick(world::Person& p, world::World& w, people::PeopleRun& run);
 
 }  // namespace sim::orders::accountant_orders

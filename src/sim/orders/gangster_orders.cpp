@@ -5,16 +5,16 @@
 
 namespace sim::orders::gangster_orders {
 
-void copy_order_to_squad(people::Person&, world::World&, people::PeopleRun&) {
+void copy_order_to_squad(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::orders::gangster_orders::copy_order_to_squad");
 }
 
-void fight_gang(people::Person&, world::World&, people::PeopleRun&, world::object::ObjId, std::uint8_t,
+void fight_gang(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId, std::uint8_t,
                 std::uint8_t) {
   base::not_built("sim::orders::gangster_orders::fight_gang");
 }
 
-void fight_officers(people::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
+void fight_officers(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
   base::not_built("sim::orders::gangster_orders::fight_officers");
 }
 

@@ -8,22 +8,25 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::orders::gangster_orders {
 
 // Copies the leader's order and goals to every member of its squad.
-void copy_order_to_squad(people::Person& leader, world::World& world, people::PeopleRun& run);
+void copy_order_to_squad(world::Person& leader, world::World& world, people::PeopleRun& run);
 
 // The squad's reaction to a rival gang member: compare strengths, then
 // fight, flee or take the fight order.
-void fight_gang(people::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId target,
+void fight_gang(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId target,
                 std::uint8_t extra, std::uint8_t code);
 // The squad's reaction to law officers in sight.
-void fight_officers(people::Person& person, world::World& world, people::PeopleRun& run,
+void fight_officers(world::Person& person, world::World& world, people::PeopleRun& run,
                     world::object::ObjId target);
 
 }  // namespace sim::orders::gangster_orders

@@ -6,8 +6,11 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
@@ -18,6 +21,6 @@ inline void set_fix_gl5(bool on) { FIX_GL5.set(on); }
 inline bool fix_gl5() { return FIX_GL5.on(); }
 
 // One step of a lawyer.
-void tick(people::Person& p, world::World& w, people::PeopleRun& run);
+void tick(world::Person& p, world::World& w, people::PeopleRun& run);
 
 }  // namespace sim::orders::lawyer_orders

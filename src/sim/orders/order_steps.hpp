@@ -6,15 +6,18 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::orders::order_steps {
 
 // One step of the order of a gangster with no goals.
-void step(people::Person& person, world::World& world, people::PeopleRun& run);
+void step(world::Person& person, world::World& world, people::PeopleRun& run);
 // Whether the gangster's squad is ready to move on.
 bool squad_ready(const world::World& world, world::object::ObjId person);
 

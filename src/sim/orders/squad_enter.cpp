@@ -5,7 +5,7 @@
 
 namespace sim::orders::squad_enter {
 
-void alarm_area(world::World&, people::PeopleRun&, world::object::ObjId, const map::behaviour::Pos&, std::uint8_t,
+void alarm_area(world::World&, people::PeopleRun&, world::object::ObjId, const world::Pos&, std::uint8_t,
                 std::uint8_t, std::uint8_t) {
   base::not_built("sim::orders::squad_enter::alarm_area");
 }

@@ -2,7 +2,7 @@
 // Squads entering places: the alarm raised around a position.
 #include <cstdint>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/world/object.hpp"
 #include "sim/people/people_run.hpp"
 
@@ -15,7 +15,7 @@ struct PeopleRun;
 
 namespace sim::orders::squad_enter {
 
-void alarm_area(world::World& world, people::PeopleRun& run, world::object::ObjId person, const map::behaviour::Pos& pos,
+void alarm_area(world::World& world, people::PeopleRun& run, world::object::ObjId person, const world::Pos& pos,
                 std::uint8_t a, std::uint8_t b, std::uint8_t c);
 
 }  // namespace sim::orders::squad_enter

@@ -5,10 +5,10 @@
 
 namespace sim::orders::tail {
 
-void gangster_tail_tick(people::Person&, world::World&, people::PeopleRun&) {
+void gangster_tail_tick(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::orders::tail::gangster_tail_tick");
 }
-void gangster_tail_tick_other(people::Person&, world::World&, people::PeopleRun&) {
+void gangster_tail_tick_other(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::orders::tail::gangster_tail_tick_other");
 }
 

@@ -3,16 +3,19 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::orders::tail {
 
 // The head goal is a tail (kind 6).
-void gangster_tail_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+void gangster_tail_tick(world::Person& person, world::World& world, people::PeopleRun& run);
 // The tail's messages turned the head goal into a flight.
-void gangster_tail_tick_other(people::Person& person, world::World& world, people::PeopleRun& run);
+void gangster_tail_tick_other(world::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::orders::tail

@@ -9,7 +9,7 @@
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/lifecycle/calls.hpp"
 
 namespace sim::people::actor_message {
@@ -162,7 +162,7 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
       case 4:
         if (const auto* ae = w.obj(a).data.entity())
           lifecycle::calls().log_simple(w, static_cast<std::uint8_t>(e.kind + 1), a, e.gang,
-                                    map::behaviour::Pos::from_saved(ae->pos));
+                                    world::Pos::from_saved(ae->pos));
         break;
       default: break;
     }

@@ -6,7 +6,7 @@
 #include "sim/map/behaviour/rules.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/behaviour/walk.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/path/path.hpp"
@@ -29,8 +29,8 @@ namespace sim::people {
 
 namespace {
 
-using goals::Goal;
-using goals::GoalList;
+using world::goals::Goal;
+using world::goals::GoalList;
 namespace kind = goals::kind;
 
 constexpr std::uint8_t CIVILIAN = 16;
@@ -50,26 +50,26 @@ void set_mode(formats::save::objects::person::RouteHead& h, std::uint8_t mode) {
 
 std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed; }
 
-std::uint8_t frames_of(const PeopleRun& run, const Person& p) {
+std::uint8_t frames_of(const PeopleRun& run, const world::Person& p) {
   return run.tables.anims ? run.tables.anims->frames(p.anim, p.f_0e) : 1;
 }
-std::uint8_t dirs_of(const PeopleRun& run, const Person& p) {
+std::uint8_t dirs_of(const PeopleRun& run, const world::Person& p) {
   return run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
 }
-std::int8_t step_length(const PeopleRun& run, const Person& p) {
+std::int8_t step_length(const PeopleRun& run, const world::Person& p) {
   if (!run.tables.anims) return 0;
   const auto& a = run.tables.anims->anims;
   if (p.anim >= a.size() || p.f_0e >= a[p.anim].size() || p.f_0f >= a[p.anim][p.f_0e].size()) return 0;
   return a[p.anim][p.f_0e][p.f_0f];
 }
-void set_anim(Person& p, const PeopleRun& run) {
+void set_anim(world::Person& p, const PeopleRun& run) {
   p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.f_58, p.f_11 > 50 ? 0 : p.f_11));
 }
-void advance_frame(Person& p, std::uint8_t s, std::uint8_t j) {
+void advance_frame(world::Person& p, std::uint8_t s, std::uint8_t j) {
   p.f_0f = static_cast<std::uint8_t>((p.f_0f + s) % j);
 }
 
-void stand_step(Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx, std::uint8_t s) {
+void stand_step(world::Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx, std::uint8_t s) {
   const std::uint8_t j = frames_of(run, p);
   Goal& g = goals.front();
   const std::int16_t t = g.i16(TIMER);
@@ -107,7 +107,7 @@ void stand_step(Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx, std::
   const std::uint8_t jj = frames_of(run, p);
   if (p.f_11 != 19 && p.f_11 != 20) {
     advance_frame(p, s, jj);
-  } else if (!goals.empty() && goals.front().kind() == kind::STAND && goals.front().i16(TIMER) <= jj) {
+  } else if (!goals.empty() && goals.front().kind() == sim::world::goals::kind::STAND && goals.front().i16(TIMER) <= jj) {
     const std::uint32_t f = p.f_0f + s;
     if (static_cast<std::uint8_t>(f) >= jj || f >= jj) {
       p.f_11 = 2;
@@ -120,16 +120,16 @@ void stand_step(Person& p, GoalList& goals, PeopleRun& run, WorldCtx& ctx, std::
   (void)j;
 }
 
-void walk_step(Person& p, GoalList& goals, world::World& w, PeopleRun& run, WorldCtx& ctx, std::uint8_t s) {
-  const map::Map& map = *run.tables.map;
+void walk_step(world::Person& p, GoalList& goals, world::World& w, PeopleRun& run, WorldCtx& ctx, std::uint8_t s) {
+  const world::map::Map& map = *run.tables.map;
   Goal& g = goals.front();
   if ((p.flags64 & 1) != 0) {
     goals::set_action(p, g.u8(WALK_ACTION), ctx);
     goals::face_goal(p, g, ctx);
     p.f_0f = static_cast<std::uint8_t>(p.f_0f % frames_of(run, p));
   }
-  const auto target = map::behaviour::Pos::from_saved(g.pos(goals::list::TARGET));
-  const auto here = map::behaviour::Pos::from_saved(p.pos);
+  const auto target = world::Pos::from_saved(g.pos(goals::list::TARGET));
+  const auto here = world::Pos::from_saved(p.pos);
   if (here == target) {
     goals.pop_front();
     goals::slot_80(p, goals, ctx);
@@ -184,7 +184,7 @@ void walk_step(Person& p, GoalList& goals, world::World& w, PeopleRun& run, Worl
   if (act) walk_rules::maybe_act(p, goals, p.head.has_value(), map, ctx);
 }
 
-void state_machine(Person& p, world::World& w, PeopleRun& run) {
+void state_machine(world::Person& p, world::World& w, PeopleRun& run) {
   WorldCtx ctx = run.ctx(w);
   ctx.set_speed(speed_of(w));
   ctx.set_own_order(2);
@@ -193,7 +193,7 @@ void state_machine(Person& p, world::World& w, PeopleRun& run) {
     new_walk(p, w, run, ctx);
     return;
   }
-  const map::Map& map = *run.tables.map;
+  const world::map::Map& map = *run.tables.map;
   switch (mode_of(head)) {
     case RELOCATE: {
       const bool wide = (order_flags(head) & 0x08) != 0;
@@ -210,7 +210,7 @@ void state_machine(Person& p, world::World& w, PeopleRun& run) {
     }
     case ARRIVED: {
       const std::uint32_t r = w.rng.next();
-      auto stand = Goal::make(kind::STAND);
+      auto stand = Goal::make(sim::world::goals::kind::STAND);
       stand.set_i16(TIMER, static_cast<std::int16_t>(r % 32 + 16));
       p.goals.push_front(std::move(stand));
       set_mode(head, IDLE);
@@ -229,7 +229,7 @@ void state_machine(Person& p, world::World& w, PeopleRun& run) {
         return;
       }
       const std::uint16_t f = order_flags(head);
-      plan_path(map, w.rng, p, map::behaviour::Pos::from_saved(p.pos), map::behaviour::Pos::from_saved(head.pos_14),
+      plan_path(map, w.rng, p, world::Pos::from_saved(p.pos), world::Pos::from_saved(head.pos_14),
                 (f >> 7) & 1, (f >> 2) & 1);
       set_mode(*p.head, ARRIVED);
       goals::start_goal(p, p.goals, true, ctx);
@@ -241,13 +241,13 @@ void state_machine(Person& p, world::World& w, PeopleRun& run) {
 
 }  // namespace
 
-std::uint8_t street_kind_at(const map::Map& map, std::int32_t x, std::int32_t y) {
+std::uint8_t street_kind_at(const world::map::Map& map, std::int32_t x, std::int32_t y) {
   const auto* t = map.tile(x, y);
   if (t == nullptr || t->kind != 0) return ON_LOT;
   return t->street_kind;
 }
 
-void clamp_facing(Person& p, const PeopleRun& run) {
+void clamp_facing(world::Person& p, const PeopleRun& run) {
   const std::uint8_t n = dirs_of(run, p);
   if (p.f_0e >= n) {
     p.f_0e = 0;
@@ -259,14 +259,14 @@ void clamp_facing(Person& p, const PeopleRun& run) {
   }
 }
 
-void civilian_tick(Person& p, world::World& w, PeopleRun& run) {
+void civilian_tick(world::Person& p, world::World& w, PeopleRun& run) {
   clamp_facing(p, run);
   if (p.bits_24b == 2) return;
   if (run.opt(Opt::EXTRA) != 0 && p.tick_counter % 16 == 12 && run.stubs) run.stubs->hit("Civilian_tick_periodic 0x5D8160");
   civilian_behave(p, w, run);
 }
 
-void civilian_behave(Person& p, world::World& w, PeopleRun& run) {
+void civilian_behave(world::Person& p, world::World& w, PeopleRun& run) {
   for (auto& b : p.seen_by_gang)
     if (b > 0) --b;
   if (!p.head && p.kind == CIVILIAN) p.head = fresh_route_head(new_order(run));
@@ -287,7 +287,7 @@ void civilian_behave(Person& p, world::World& w, PeopleRun& run) {
   ctx.set_speed(s);
   ctx.set_own_order(p.head ? 1 : 0);
   switch (p.goals.front().kind()) {
-    case kind::STAND: stand_step(p, p.goals, run, ctx, s); return;
+    case sim::world::goals::kind::STAND: stand_step(p, p.goals, run, ctx, s); return;
     case kind::WALK: walk_step(p, p.goals, w, run, ctx, s); return;
     case 4: hood_goals::civilian_die_tick(p, w, run); return;
     case 9: hood_goals::fire_tick(p, w, run); return;
@@ -309,12 +309,12 @@ void civilian_behave(Person& p, world::World& w, PeopleRun& run) {
   }
 }
 
-void new_walk(Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) {
+void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) {
   const std::uint16_t n = new_order(run);
   auto fresh = fresh_route_head(n);
   p.goals.clear();
-  const map::Map& map = *run.tables.map;
-  const auto from = map::behaviour::Pos::from_saved(p.pos);
+  const world::map::Map& map = *run.tables.map;
+  const auto from = world::Pos::from_saved(p.pos);
   auto dest = pick_destination(map, w.rng, from, NEW_WALK_ATTEMPTS);
   const std::uint32_t g = w.rng.next();
   if (!dest) {
@@ -335,7 +335,7 @@ void new_walk(Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx) {
   goals::start_goal(p, p.goals, true, ctx);
 }
 
-std::optional<map::behaviour::Pos> pick_destination(const map::Map& map, core::rng::GameRng& rng, const map::behaviour::Pos& from,
+std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& from,
                                                std::uint32_t attempts) {
   const std::uint32_t pick = rng.next() % 10;
   const std::uint32_t c = THRESHOLD[pick];
@@ -343,16 +343,16 @@ std::optional<map::behaviour::Pos> pick_destination(const map::Map& map, core::r
   if (attempts == 0) return std::nullopt;
   const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, map.width * 5));
   const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, map.height * 5));
-  std::optional<map::behaviour::Pos> fallback;
+  std::optional<world::Pos> fallback;
   for (std::uint32_t i = 0; i < attempts; ++i) {
     if ((i & 0xFF) >= 100 && fallback) return fallback;
     const auto x = static_cast<std::int32_t>(rng.next() % w5);
     const auto y = static_cast<std::int32_t>(rng.next() % h5);
-    const map::Tile* t = map.tile(x, y);
+    const world::map::Tile* t = map.tile(x, y);
     if (t == nullptr) continue;
     if (t->anchor && map.on_map(t->anchor->first, t->anchor->second)) t = map.tile(t->anchor->first, t->anchor->second);
     if (t->kind < 2 || t->kind > 11 || (t->bits38 & 0x2607) != 0) continue;
-    auto door = map::behaviour::Pos::centre(x, y);
+    auto door = world::Pos::centre(x, y);
     if (!map::path::door_step(map, rng, door, 1)) continue;
     if (river_test) {
       const std::int32_t a = map.side(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
@@ -360,13 +360,13 @@ std::optional<map::behaviour::Pos> pick_destination(const map::Map& map, core::r
       if (a != 0 && b != 0 && a != b) continue;
     }
     const std::uint32_t v = map.land_value(x, y).value_or(0);
-    if (c < v && (rng.next() % 256) < v) return map::behaviour::Pos::centre(x, y);
-    fallback = map::behaviour::Pos::centre(x, y);
+    if (c < v && (rng.next() % 256) < v) return world::Pos::centre(x, y);
+    fallback = world::Pos::centre(x, y);
   }
   return fallback;
 }
 
-map::behaviour::Pos random_street_pos(const map::Map& map, core::rng::GameRng& rng, Stubs* notes) {
+world::Pos random_street_pos(const world::map::Map& map, core::rng::GameRng& rng, Stubs* notes) {
   const std::uint32_t w5 = static_cast<std::uint32_t>(std::max(1, map.width * 5));
   const std::uint32_t h5 = static_cast<std::uint32_t>(std::max(1, map.height * 5));
   std::int32_t x = 0, y = 0;
@@ -380,16 +380,16 @@ map::behaviour::Pos random_street_pos(const map::Map& map, core::rng::GameRng& r
       continue;
     }
     if ((rng.next() % 256) < *value) {
-      auto pos = map::behaviour::Pos::centre(x, y);
+      auto pos = world::Pos::centre(x, y);
       map::path::pavement_sub(map, rng, pos);
       return pos;
     }
   }
   if (notes) notes->hit(NOTE_NO_STREET_POS);
-  return map::behaviour::Pos::centre(x, y);
+  return world::Pos::centre(x, y);
 }
 
-void civilian_set_pos(Person& p, const map::Map& map, const map::behaviour::Pos& pos) {
+void civilian_set_pos(world::Person& p, const world::map::Map& map, const world::Pos& pos) {
   if (p.bits_24b == 3) return;
   if (!map.on_map(pos.x, pos.y)) {
     p.street_kind = OFF_MAP;
@@ -399,8 +399,8 @@ void civilian_set_pos(Person& p, const map::Map& map, const map::behaviour::Pos&
   p.pos = pos.to_saved();
 }
 
-bool plan_path_into(const map::Map& map, core::rng::GameRng& rng, GoalList& goals, const map::behaviour::Pos& from,
-               const map::behaviour::Pos& to, std::uint8_t a, std::uint8_t b) {
+bool plan_path_into(const world::map::Map& map, core::rng::GameRng& rng, GoalList& goals, const world::Pos& from,
+               const world::Pos& to, std::uint8_t a, std::uint8_t b) {
   map::path::PathSteps path;
   path.base = static_cast<std::uint16_t>(std::min<std::size_t>(goals.size(), 32767));
   const bool found = map::path::plan_with(path, map, rng, from, to, a, b, map::path::fix_gm2());
@@ -409,8 +409,8 @@ bool plan_path_into(const map::Map& map, core::rng::GameRng& rng, GoalList& goal
   return found;
 }
 
-bool plan_path(const map::Map& map, core::rng::GameRng& rng, Person& person, const map::behaviour::Pos& from,
-               const map::behaviour::Pos& to, std::uint8_t kind, std::uint8_t second) {
+bool plan_path(const world::map::Map& map, core::rng::GameRng& rng, world::Person& person, const world::Pos& from,
+               const world::Pos& to, std::uint8_t kind, std::uint8_t second) {
   return plan_path_into(map, rng, person.goals, from, to, kind, second);
 }
 

@@ -6,23 +6,29 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 namespace sim::core::rng {
 struct GameRng;
 }
 
+namespace sim::world {
+struct Person;
+}
+
 namespace sim::people {
 
-struct Person;
 struct PeopleRun;
 struct Stubs;
 class WorldCtx;
@@ -42,26 +48,26 @@ inline constexpr const char* NOTE_NO_STREET_POS = "random_street_pos: no street 
 
 // The facing clamp every person tick starts with: a facing or reverse
 // facing outside the animation's directions becomes 0 and 4.
-void clamp_facing(Person& p, const PeopleRun& run);
+void clamp_facing(world::Person& p, const PeopleRun& run);
 // The per-kind tick of civilians and of the kinds that tick like them.
-void civilian_tick(Person& p, world::World& w, PeopleRun& run);
-void civilian_behave(Person& p, world::World& w, PeopleRun& run);
+void civilian_tick(world::Person& p, world::World& w, PeopleRun& run);
+void civilian_behave(world::Person& p, world::World& w, PeopleRun& run);
 // Replaces the goals by a walk to a new random destination.
-void new_walk(Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx);
+void new_walk(world::Person& p, world::World& w, PeopleRun& run, WorldCtx& ctx);
 // A random building destination (tile centre); a kept fallback is given at
 // the first attempt whose low byte is 100 or more.
-std::optional<map::behaviour::Pos> pick_destination(const map::Map& map, core::rng::GameRng& rng, const map::behaviour::Pos& from,
+std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& from,
                                                std::uint32_t attempts);
 // A random pavement position; after the attempts run out the last drawn
 // tile's centre, counted in `notes`.
-map::behaviour::Pos random_street_pos(const map::Map& map, core::rng::GameRng& rng, Stubs* notes);
+world::Pos random_street_pos(const world::map::Map& map, core::rng::GameRng& rng, Stubs* notes);
 // Moves the person and sets its street kind; nothing for a person held in place.
-void civilian_set_pos(Person& p, const map::Map& map, const map::behaviour::Pos& pos);
+void civilian_set_pos(world::Person& p, const world::map::Map& map, const world::Pos& pos);
 // The street kind of a person standing at the tile.
-std::uint8_t street_kind_at(const map::Map& map, std::int32_t x, std::int32_t y);
+std::uint8_t street_kind_at(const world::map::Map& map, std::int32_t x, std::int32_t y);
 // Plans a street path and puts its runs in front of the goals as walks
 // (plan_path does so for a person's goals).
-bool plan_path_into(const map::Map& map, core::rng::GameRng& rng, goals::GoalList& goals, const map::behaviour::Pos& from,
-               const map::behaviour::Pos& to, std::uint8_t a, std::uint8_t b);
+bool plan_path_into(const world::map::Map& map, core::rng::GameRng& rng, world::goals::GoalList& goals, const world::Pos& from,
+               const world::Pos& to, std::uint8_t a, std::uint8_t b);
 
 }  // namespace sim::people

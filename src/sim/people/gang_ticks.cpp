@@ -7,14 +7,14 @@
 
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goals/engine.hpp"
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/people/goals/steps.hpp"
 #include "sim/people/hood_fix_refs.hpp"
 #include "sim/people/hood_goals/vehicle_ticks.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/squads.hpp"
 #include "sim/people/tick_object.hpp"
@@ -51,7 +51,7 @@ std::uint16_t new_order(PeopleRun& run) {
   return n;
 }
 
-void hoodbase_tick(Person& p, world::World& w, PeopleRun& run) {
+void hoodbase_tick(world::Person& p, world::World& w, PeopleRun& run) {
   if (p.bits_24b == 2) return;
   if (p.tick_counter % 64 == 0) {
     auto* base = w.obj_mut(p.id).data.part<rec::HoodBase>();
@@ -99,7 +99,7 @@ constexpr std::uint32_t LEADS_SQUAD = 1u << 19;
 std::uint8_t speed_of(const world::World& w) { return w.speed == 0 ? 1 : w.speed; }
 std::uint32_t period(const world::World& w, std::uint32_t n) { return std::max<std::uint32_t>(1, n / speed_of(w)); }
 
-std::optional<std::uint8_t> head_kind(const Person& p) {
+std::optional<std::uint8_t> head_kind(const world::Person& p) {
   if (p.goals.empty()) return std::nullopt;
   return p.goals.front().kind();
 }
@@ -109,10 +109,10 @@ bool points_to_object(const world::World& w, ObjId id, std::string_view field) {
   return l && l->to();
 }
 
-void prune_and_look(Person& p, world::World& w, PeopleRun& run) { lifecycle::calls().prune_and_look(p, w, run); }
+void prune_and_look(world::Person& p, world::World& w, PeopleRun& run) { lifecycle::calls().prune_and_look(p, w, run); }
 
 // A sighting: a hood hands it to its gangster, anybody else takes it.
-void sighting(Person& p, world::World& w, PeopleRun& run, ObjId enemy) {
+void sighting(world::Person& p, world::World& w, PeopleRun& run, ObjId enemy) {
   if (p.kind != HOOD_KIND) {
     lifecycle::calls().on_message(p, w, run, enemy, SIGHTING);
     return;
@@ -127,14 +127,14 @@ void sighting(Person& p, world::World& w, PeopleRun& run, ObjId enemy) {
   run.load_into(w, p.id, p);
 }
 
-void stand_walk(Person& p, world::World& w, PeopleRun& run, std::uint8_t k) {
+void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t k) {
   if ((p.hood_flags & 31) == 15) {
     civilian_tick(p, w, run);
     return;
   }
   const auto previous = goal_pool::watch(p.id);
   const std::uint8_t c = p.tick_counter;
-  if (k == goals::kind::STAND) {
+  if (k == world::goals::kind::STAND) {
     ++p.tick_counter;
     if (c % 32 == 31) prune_and_look(p, w, run);
   } else {
@@ -149,17 +149,17 @@ void stand_walk(Person& p, world::World& w, PeopleRun& run, std::uint8_t k) {
   if (k == goals::kind::WALK) {
     const auto before = p.pos;
     hoodbase_tick(p, w, run);
-    if (p.pos != before) lifecycle::calls().alarm_area(w, run, p.id, map::behaviour::Pos::from_saved(p.pos), 1, 1, 9);
-  } else if (now == goals::kind::STAND || (marked && now == goals::kind::FLEE && p.head)) {
+    if (p.pos != before) lifecycle::calls().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 1, 1, 9);
+  } else if (now == world::goals::kind::STAND || (marked && now == goals::kind::FLEE && p.head)) {
     hoodbase_tick(p, w, run);
   }
 }
 
-void throw_step(Person& p, world::World& w, PeopleRun& run) {
+void throw_step(world::Person& p, world::World& w, PeopleRun& run) {
   std::vector<combat::projectile::Projectile> thrown;
   auto ctx = run.ctx(w);
-  goals::throw_tick(p, p.goals, ctx, [&](std::uint8_t kind, const goals::Pos& from, const goals::Pos& to, std::uint8_t arg) {
-    thrown.push_back({p.id, kind, map::behaviour::Pos::from_saved(from), map::behaviour::Pos::from_saved(to), arg});
+  goals::throw_tick(p, p.goals, ctx, [&](std::uint8_t kind, const world::goals::Pos& from, const world::goals::Pos& to, std::uint8_t arg) {
+    thrown.push_back({p.id, kind, world::Pos::from_saved(from), world::Pos::from_saved(to), arg});
   });
   for (const auto& t : thrown)
     lifecycle::calls().projectile_spawn(w, lifecycle::calls().projectile_setup(w, t.thrower, t.kind, t.from, t.to, t.arg));
@@ -167,20 +167,20 @@ void throw_step(Person& p, world::World& w, PeopleRun& run) {
 
 // The looks and messages of a searching person, then the rest of its
 // search when they leave it searching.
-bool scan_step(Person& p, world::World& w, PeopleRun& run, bool fast) {
+bool scan_step(world::Person& p, world::World& w, PeopleRun& run, bool fast) {
   if (!scan_looks(p, w, run, fast)) return false;
   auto ctx = run.ctx(w);
   goals::scan_rest(p, p.goals, ctx, run.opt(Opt::GS1) != 0, false, &scan_search);
   return true;
 }
 
-void lead_squad(Person& p, world::World& w, PeopleRun& run) {
+void lead_squad(world::Person& p, world::World& w, PeopleRun& run) {
   if (p.flags64 & LEADS_SQUAD) squad_tick(p, w, run);
 }
 
 }  // namespace
 
-void hood_tick(Person& p, world::World& w, PeopleRun& run) {
+void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   clamp_facing(p, run);
   if (p.bits_24b == 2) return;
   if (!p.head) {
@@ -199,7 +199,7 @@ void hood_tick(Person& p, world::World& w, PeopleRun& run) {
     }
     for (std::string_view field : {"+0x74", "+0xBC", "+0xC0"})
       if (points_to_object(w, p.id, field)) {
-        goals::Goal stand = goals::Goal::make(goals::kind::STAND);
+        world::goals::Goal stand = world::goals::Goal::make(world::goals::kind::STAND);
         stand.set_u8(TIMER_MODE, 1);
         p.goals.push_front(std::move(stand));
         p.head->f_10 = 4;
@@ -217,7 +217,7 @@ void hood_tick(Person& p, world::World& w, PeopleRun& run) {
   }
   const std::uint8_t k = p.goals.front().kind();
   switch (k) {
-    case goals::kind::STAND:
+    case world::goals::kind::STAND:
     case goals::kind::WALK: stand_walk(p, w, run, k); return;
     case 3: lifecycle::calls().shoot_tick(p, w, run); return;
     case 4: lifecycle::calls().hood_die_tick(p, w, run); return;
@@ -252,7 +252,7 @@ void hood_tick(Person& p, world::World& w, PeopleRun& run) {
   }
 }
 
-void gangster_tick(Person& p, world::World& w, PeopleRun& run) {
+void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
   clamp_facing(p, run);
   if (p.bits_24b != 0 && p.bits_24b != 4) {
     hood_tick(p, w, run);
@@ -283,8 +283,8 @@ void gangster_tick(Person& p, world::World& w, PeopleRun& run) {
     lifecycle::calls().order_step(p, w, run);
   } else {
     switch (p.goals.front().kind()) {
-      case goals::kind::STAND: {
-        goals::Goal& g = p.goals.front();
+      case world::goals::kind::STAND: {
+        world::goals::Goal& g = p.goals.front();
         if (g.u8(TIMER_MODE) != 0 && p.head->f_10 != 4 && lifecycle::calls().squad_ready(w, p.id)) g.set_u16(TIMER, 1);
         hood_tick(p, w, run);
         break;

@@ -10,17 +10,20 @@ namespace sim::world {
 struct World;
 }
 
+namespace sim::world {
+struct Person;
+}
+
 namespace sim::people {
 
 struct PeopleRun;
-struct Person;
 
 // The base of every gang person: territory bookkeeping, then a vehicle or
 // civilian tick.
-void hoodbase_tick(Person& p, world::World& w, PeopleRun& run);
+void hoodbase_tick(world::Person& p, world::World& w, PeopleRun& run);
 // A member of a squad on an order: its squad, its street markers and its
 // order steps, then the gang member's goal steps.
-void gangster_tick(Person& p, world::World& w, PeopleRun& run);
+void gangster_tick(world::Person& p, world::World& w, PeopleRun& run);
 
 inline constexpr const char* NOTE_NO_GANGSTER = "Hood_tick: enemy found without a gangster +0xBC (the original crashes)";
 

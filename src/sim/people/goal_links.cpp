@@ -31,7 +31,7 @@ std::vector<world::object::ObjId> gang_list(std::span<const world::GangSlot> slo
   return out;
 }
 
-goals::Goal* find_flight(goals::GoalList& list, const goals::Goal& flight) {
+world::goals::Goal* find_flight(world::goals::GoalList& list, const world::goals::Goal& flight) {
   for (auto& g : list)
     if (g.kind() == goals::kind::FLEE && g.u32(8) == flight.u32(8)) return &g;
   return nullptr;

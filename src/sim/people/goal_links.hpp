@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -33,6 +33,6 @@ std::vector<std::pair<std::uint32_t, world::object::ObjId>> slot_list(std::span<
 // The gang objects of the first eight gang slots, in slot order.
 std::vector<world::object::ObjId> gang_list(std::span<const world::GangSlot> slots);
 // The first top-level flight goal with the same link word as `flight`.
-goals::Goal* find_flight(goals::GoalList& list, const goals::Goal& flight);
+world::goals::Goal* find_flight(world::goals::GoalList& list, const world::goals::Goal& flight);
 
 }  // namespace sim::people

@@ -43,12 +43,12 @@ bool finish(std::optional<Watch> previous) {
   return reused;
 }
 
-void push_goal(std::vector<std::uint8_t>& log, const goals::Goal& goal, std::uint8_t byte) {
+void push_goal(std::vector<std::uint8_t>& log, const world::goals::Goal& goal, std::uint8_t byte) {
   for (const auto& s : goal.sub) push_goal(log, s, 0);
   log.push_back(byte);
 }
 
-void free_list(ObjId person, const goals::GoalList& goals) {
+void free_list(ObjId person, const world::goals::GoalList& goals) {
   auto& cw = current();
   if (!cw) return;
   auto& w = *cw;
@@ -64,13 +64,13 @@ void free_list(ObjId person, const goals::GoalList& goals) {
   if (from_pending) w.pending.reset();
 }
 
-void free_one(ObjId person, const std::optional<goals::Goal>& goal) {
-  goals::GoalList l;
+void free_one(ObjId person, const std::optional<world::goals::Goal>& goal) {
+  world::goals::GoalList l;
   if (goal) l.push_back(*goal);
   free_list(person, l);
 }
 
-void free_heap(const goals::GoalList& goals) {
+void free_heap(const world::goals::GoalList& goals) {
   auto& cw = current();
   if (!cw) return;
   for (const auto& g : goals) push_goal(cw->log, g, 0);
@@ -82,7 +82,7 @@ void alloc(ObjId person) {
   take(*cw, person, pop(*cw));
 }
 
-void alloc_list(ObjId person, const goals::GoalList& goals) {
+void alloc_list(ObjId person, const world::goals::GoalList& goals) {
   if (!current()) return;
   for (const auto& g : goals) {
     alloc(person);
@@ -90,7 +90,7 @@ void alloc_list(ObjId person, const goals::GoalList& goals) {
   }
 }
 
-void alloc_then_free(ObjId person, const goals::GoalList& goals) {
+void alloc_then_free(ObjId person, const world::goals::GoalList& goals) {
   auto& cw = current();
   if (!cw) return;
   const std::uint8_t b = pop(*cw);

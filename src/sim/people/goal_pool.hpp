@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::people::goal_pool {
@@ -32,17 +32,17 @@ std::optional<Watch> watch(ObjId person);
 bool finish(std::optional<Watch> previous);
 
 // The goal's nested records (recursively, byte 0), then the goal's byte.
-void push_goal(std::vector<std::uint8_t>& log, const goals::Goal& goal, std::uint8_t byte);
+void push_goal(std::vector<std::uint8_t>& log, const world::goals::Goal& goal, std::uint8_t byte);
 // The person frees the records of these goals.
-void free_list(ObjId person, const goals::GoalList& goals);
-void free_one(ObjId person, const std::optional<goals::Goal>& goal);
+void free_list(ObjId person, const world::goals::GoalList& goals);
+void free_one(ObjId person, const std::optional<world::goals::Goal>& goal);
 // Records freed by nobody in particular.
-void free_heap(const goals::GoalList& goals);
+void free_heap(const world::goals::GoalList& goals);
 // The person takes one record.
 void alloc(ObjId person);
 // The person takes the records of a new list.
-void alloc_list(ObjId person, const goals::GoalList& goals);
+void alloc_list(ObjId person, const world::goals::GoalList& goals);
 // The person takes one record, then frees the list.
-void alloc_then_free(ObjId person, const goals::GoalList& goals);
+void alloc_then_free(ObjId person, const world::goals::GoalList& goals);
 
 }  // namespace sim::people::goal_pool

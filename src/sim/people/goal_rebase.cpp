@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/goals/list.hpp"
 #include "sim/people/stubs.hpp"
@@ -11,8 +11,8 @@ namespace sim::people::goal_rebase {
 
 namespace {
 
-using goals::Goal;
-using goals::GoalList;
+using world::goals::Goal;
+using world::goals::GoalList;
 using namespace goals::list;
 
 constexpr std::uint32_t EXTRA_RESTARTS = 99, EXTRA_LIMIT = 10000;
@@ -40,7 +40,7 @@ void insert_at(GoalList& list, std::size_t at, GoalList&& goals) {
 
 // One pass of unsmooth over the pairs from (s_at, q_at) on, then (q_at,
 // q_at + 1) and so on; the previous point where the pass ended.
-map::behaviour::Pos unsmooth_pass(GoalList& list, std::size_t s_at, std::size_t q_at, map::behaviour::Pos p) {
+world::Pos unsmooth_pass(GoalList& list, std::size_t s_at, std::size_t q_at, world::Pos p) {
   while (q_at < list.size()) {
     Goal& s = list[s_at];
     Goal& q = list[q_at];
@@ -84,12 +84,12 @@ std::optional<std::size_t> first_diagonal(const GoalList& list) {
 
 }  // namespace
 
-map::behaviour::Pos onto_line(Goal& g, const map::behaviour::Pos& p, const map::Map& map, core::rng::GameRng& rng,
+world::Pos onto_line(Goal& g, const world::Pos& p, const world::map::Map& map, core::rng::GameRng& rng,
                          people::Stubs* notes) {
   const bool y_walk = step_y(g) != 0;
   const auto own = target(g);
   const std::int32_t base = static_cast<std::uint8_t>(y_walk ? own.sy : own.sx);
-  auto t = y_walk ? map::behaviour::Pos{p.x, own.y, p.sx, own.sy} : map::behaviour::Pos{own.x, p.y, own.sx, p.sy};
+  auto t = y_walk ? world::Pos{p.x, own.y, p.sx, own.sy} : world::Pos{own.x, p.y, own.sx, p.sy};
   std::uint32_t tries = 0, dropped = 0;
   while (tries < 25) {
     const auto a = rng.next();
@@ -123,7 +123,7 @@ GoalList to_goals(const map::path::PathSteps& path) {
   return out;
 }
 
-void plan_to_first_walk(GoalList& list, const map::behaviour::Pos& start, const map::Map& map, core::rng::GameRng& rng) {
+void plan_to_first_walk(GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng) {
   const Goal* walk = nullptr;
   for (const auto& g : list) {
     if (is_walk(g)) {
@@ -144,7 +144,7 @@ void plan_to_first_walk(GoalList& list, const map::behaviour::Pos& start, const 
   insert_at(list, 0, to_goals(path));
 }
 
-std::uint32_t unsmooth(GoalList& list, const map::behaviour::Pos& start) {
+std::uint32_t unsmooth(GoalList& list, const world::Pos& start) {
   drop_null_walks(list);
   if (list.size() < 2) return 0;
   clear_smoothed(list.front());
@@ -165,11 +165,11 @@ std::uint32_t unsmooth(GoalList& list, const map::behaviour::Pos& start) {
   return extra;
 }
 
-bool rebase(GoalList& list, const map::behaviour::Pos& start, const map::Map& map, core::rng::GameRng& rng,
+bool rebase(GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng,
             people::Stubs* notes) {
   plan_to_first_walk(list, start, map, rng);
   unsmooth(list, start);
-  map::behaviour::Pos p = start;
+  world::Pos p = start;
   for (std::size_t i = 0; i < list.size(); ++i) {
     Goal& g = list[i];
     if (is_walk(g) && straight_bit(g) && (i == 0 || (is_walk(list[i - 1]) && !straight_bit(list[i - 1])))) {

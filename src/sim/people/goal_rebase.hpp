@@ -5,12 +5,15 @@
 // random spread, diagonal walks planned again, then smoothed.
 #include <cstdint>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/map/path/path.hpp"
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
+
+namespace sim::world::map {
+struct Map;
+}
 
 namespace sim::map {
-struct Map;
 }
 namespace sim::core::rng {
 struct GameRng;
@@ -26,19 +29,19 @@ inline constexpr std::uint32_t DROP_BOUND = 1000;
 inline constexpr const char* NOTE_NO_CANDIDATE = "rebase: no candidate inside the tile";
 
 // The path's runs, in order, as walk goals.
-goals::GoalList to_goals(const map::path::PathSteps& path);
+world::goals::GoalList to_goals(const map::path::PathSteps& path);
 // A path from `start` to the first walk (nested lists of compound goals
 // searched too), put in front of the list.
-void plan_to_first_walk(goals::GoalList& list, const map::behaviour::Pos& start, const map::Map& map, core::rng::GameRng& rng);
+void plan_to_first_walk(world::goals::GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng);
 // Takes the diagonals out of the list; the extra passes it needed.
-std::uint32_t unsmooth(goals::GoalList& list, const map::behaviour::Pos& start);
+std::uint32_t unsmooth(world::goals::GoalList& list, const world::Pos& start);
 // Moves an axis walk onto p's line with an offset drawn around its own
 // (two draws a try); the new current point.
-map::behaviour::Pos onto_line(goals::Goal& walk, const map::behaviour::Pos& p, const map::Map& map, core::rng::GameRng& rng,
+world::Pos onto_line(world::goals::Goal& walk, const world::Pos& p, const world::map::Map& map, core::rng::GameRng& rng,
                          people::Stubs* notes);
 // The whole re-planning; always true. A walk whose offset lies outside the
 // tile is left alone after DROP_BOUND dropped candidates, counted in `notes`.
-bool rebase(goals::GoalList& list, const map::behaviour::Pos& start, const map::Map& map, core::rng::GameRng& rng,
+bool rebase(world::goals::GoalList& list, const world::Pos& start, const world::map::Map& map, core::rng::GameRng& rng,
             people::Stubs* notes = nullptr);
 
 }  // namespace sim::people::goal_rebase

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sim/map/behaviour/street_map.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/path/path.hpp"
@@ -15,7 +15,7 @@
 #include "sim/people/civilian.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -25,9 +25,9 @@ namespace sim::people::groups {
 
 namespace {
 
-using map::behaviour::Pos;
-using goals::Goal;
-using people::Person;
+using world::Pos;
+using world::goals::Goal;
+using world::Person;
 using people::PeopleRun;
 using world::object::Class;
 using world::object::Link;
@@ -43,10 +43,10 @@ void start(Person& p, world::World& w, const PeopleRun& run) {
   goals::start_goal(p, p.goals, p.head.has_value(), ctx);
 }
 
-bool spot_goal(const Goal& g) { return g.kind() == goals::kind::STAND && g.u8(TAG) == 1; }
+bool spot_goal(const Goal& g) { return g.kind() == world::goals::kind::STAND && g.u8(TAG) == 1; }
 
 Goal spot_stand() {
-  Goal g = Goal::make(goals::kind::STAND);
+  Goal g = Goal::make(world::goals::kind::STAND);
   g.set_u8(TAG, 1);
   return g;
 }
@@ -82,7 +82,7 @@ void remove_links(world::World& w, ObjId id, std::string_view field) {
   std::erase_if(w.obj_mut(id).links, [&](const Link& l) { return l.field == field; });
 }
 
-bool building_kind(const map::Map& map, const Pos& p) {
+bool building_kind(const world::map::Map& map, const Pos& p) {
   const auto* t = map.tile(p.x, p.y);
   return t != nullptr && t->kind >= 1 && t->kind <= 11;
 }
@@ -143,7 +143,7 @@ void send_to_spot(world::World& w, PeopleRun& run, ObjId member, ObjId target) {
   const Pos spot = spot_pos(w, target);
   auto m = run.load(w, member);
   if (!m) return;
-  const map::Map& map = *run.tables.map;
+  const world::map::Map& map = *run.tables.map;
   Pos walk = spot;
   if (map.on_map(walk.x, walk.y) && building_kind(map, walk) && !map::path::door_step(map, w.rng, walk, 1))
     map::path::spiral_to_street(map, w.rng, walk);
@@ -233,7 +233,7 @@ void group23_tick(Person& g, world::World& w, PeopleRun& run) {
 }
 
 void member_moves(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
-  const map::Map& map = *run.tables.map;
+  const world::map::Map& map = *run.tables.map;
   const Pos spot = stored_spot(w, p.id);
   Pos target = spot;
   p.head->f_10 = 0;
@@ -318,13 +318,13 @@ void walker24_tick(Person& p, world::World& w, PeopleRun& run) {
   }
   const std::uint16_t f = people::order_flags(*p.head);
   const std::uint16_t phase = f >> PHASE_SHIFT & PHASE_MASK;
-  const map::Map& map = *run.tables.map;
+  const world::map::Map& map = *run.tables.map;
   if (phase == 1 || phase == 2) {
     if (phase == 1) {
       map::behaviour::MapStreets streets(map);
       if (map::behaviour::building_enterable(w.rng, streets, p.head->pos_14.x, p.head->pos_14.y)) order_plan_path(p, w, run);
     }
-    Goal stand = Goal::make(goals::kind::STAND);
+    Goal stand = Goal::make(world::goals::kind::STAND);
     stand.set_u16(PHASE, 32);
     p.goals.push_front(stand);
     const std::uint16_t now = people::order_flags(*p.head);

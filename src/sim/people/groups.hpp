@@ -10,15 +10,18 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/world/object.hpp"
 #include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
@@ -34,20 +37,20 @@ inline constexpr std::uint8_t ORDER_AT_SPOT = 4, ORDER_RETURN = 16;
 inline constexpr std::uint16_t PHASE_SHIFT = 10, PHASE_MASK = 31;
 
 // A group member; `group` the object its "+0x70" link names.
-void person19_tick(people::Person& p, world::World& w, people::PeopleRun& run,
+void person19_tick(world::Person& p, world::World& w, people::PeopleRun& run,
                    std::optional<world::object::ObjId> group);
-void group23_tick(people::Person& p, world::World& w, people::PeopleRun& run);
-void walker24_tick(people::Person& p, world::World& w, people::PeopleRun& run);
+void group23_tick(world::Person& p, world::World& w, people::PeopleRun& run);
+void walker24_tick(world::Person& p, world::World& w, people::PeopleRun& run);
 
 // Re-plans the person's goals toward its order target.
-void order_plan_path(people::Person& p, world::World& w, people::PeopleRun& run);
+void order_plan_path(world::Person& p, world::World& w, people::PeopleRun& run);
 // The walker phase of the order becomes 1; nothing without an order.
-void set_phase(people::Person& p);
+void set_phase(world::Person& p);
 // The walk of a member from one firing place near its spot to the next;
 // `e` the spot goal's phase counter.
-void member_moves(people::Person& p, world::World& w, people::PeopleRun& run, std::uint16_t e);
+void member_moves(world::Person& p, world::World& w, people::PeopleRun& run, std::uint16_t e);
 // Replace every "t19.spot" (or "t19.used") link of the member by one.
-void set_spot(world::World& w, world::object::ObjId member, const map::behaviour::Pos& spot);
+void set_spot(world::World& w, world::object::ObjId member, const world::Pos& spot);
 void set_used_bit(world::World& w, world::object::ObjId member);
 
 }  // namespace sim::people::groups

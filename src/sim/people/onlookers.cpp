@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/map/tile_virtuals.hpp"
@@ -16,7 +16,7 @@
 
 namespace sim::people {
 
-std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, const map::behaviour::Pos& at) {
+std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, const world::Pos& at) {
   const std::uint32_t d1 = w.rng.next(), d2 = w.rng.next(), d3 = w.rng.next();
   const auto& bodies = w.tile_people.bodies;
   if (bodies.empty()) return std::nullopt;
@@ -41,7 +41,7 @@ std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, cons
   return std::nullopt;
 }
 
-void join_body_marker(Person& p, world::World& w, PeopleRun& run, const MarkedBody& body) {
+void join_body_marker(world::Person& p, world::World& w, PeopleRun& run, const MarkedBody& body) {
   auto& markers = *run.markers;
   if (markers.person_marker.contains(p.id)) return;
   markers.person_marker[p.id] = body.marker;
@@ -50,19 +50,19 @@ void join_body_marker(Person& p, world::World& w, PeopleRun& run, const MarkedBo
     markers.squad_add(w, body.marker, p.id);
   else
     marker.add_opt(w, p.id, markers.whole_squads ? 1 : 0);
-  const map::Map& map = *run.tables.map;
+  const world::map::Map& map = *run.tables.map;
   const auto spot = map::spot::next_spot(marker.spot, map, w.rng);
   p.goals.clear();
   if (p.head) {
     const std::uint16_t f = order_flags(*p.head);
     set_order_flags(*p.head, static_cast<std::uint16_t>(f & ~(MODE_MASK << MODE_SHIFT)));
   }
-  auto watch = goals::Goal::make(goals::kind::WATCH);
+  auto watch = world::goals::Goal::make(goals::kind::WATCH);
   watch.set_u16(8, static_cast<std::uint16_t>(WATCH_BASE + w.rng.next() % WATCH_SPREAD));
   watch.set_ref(body.body + 1);
   p.goals.push_front(std::move(watch));
   const std::uint32_t r2 = w.rng.next();
-  plan_path(map, w.rng, p, map::behaviour::Pos::from_saved(p.pos), spot, r2 % 8 == 0 ? 1 : 0, 0);
+  plan_path(map, w.rng, p, world::Pos::from_saved(p.pos), spot, r2 % 8 == 0 ? 1 : 0, 0);
   WorldCtx ctx = run.ctx(w);
   ctx.set_own_order(p.head ? 1 : 0);
   goals::slot_80(p, p.goals, ctx);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/world/object.hpp"
 #include "sim/people/people_run.hpp"
 
@@ -13,9 +13,12 @@ namespace sim::world {
 struct World;
 }
 
+namespace sim::world {
+struct Person;
+}
+
 namespace sim::people {
 
-struct Person;
 struct PeopleRun;
 
 struct MarkedBody {
@@ -29,8 +32,8 @@ inline constexpr std::uint16_t WATCH_BASE = 127, WATCH_SPREAD = 128;
 
 // Three draws, then the nine tiles around `at` in their drawn order; the
 // first with a marked body whose marker is known.
-std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, const map::behaviour::Pos& at);
+std::optional<MarkedBody> find_marked_body(world::World& w, PeopleRun& run, const world::Pos& at);
 // The person joins the body's marker and walks to a spot near it to watch.
-void join_body_marker(Person& p, world::World& w, PeopleRun& run, const MarkedBody& body);
+void join_body_marker(world::Person& p, world::World& w, PeopleRun& run, const MarkedBody& body);
 
 }  // namespace sim::people

@@ -4,13 +4,13 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
@@ -19,7 +19,7 @@ namespace sim::people::pace {
 
 namespace {
 
-std::int32_t fine(std::int32_t tile, std::int32_t offset) { return tile * map::behaviour::FINE + offset; }
+std::int32_t fine(std::int32_t tile, std::int32_t offset) { return tile * world::FINE + offset; }
 
 constexpr std::uint32_t FOLLOWER = 0x80;
 constexpr std::uint8_t ORDER_RETURN = 16;
@@ -29,21 +29,21 @@ std::vector<world::object::ObjId> list_copy(const world::World& w, world::object
   return {l.begin(), l.end()};
 }
 
-void set_pace(people::Person& p, const people::PeopleRun& run, std::uint8_t v) {
+void set_pace(world::Person& p, const people::PeopleRun& run, std::uint8_t v) {
   p.f_11 = v;
   p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, v));
 }
 
 // The head goal, or for a compound head the first goal of its list; none
 // for an empty list.
-const goals::Goal* head_after_descent(const goals::GoalList& list) {
-  const goals::GoalList& l = goals::drive_list(list);
+const world::goals::Goal* head_after_descent(const world::goals::GoalList& list) {
+  const world::goals::GoalList& l = world::goals::drive_list(list);
   return l.empty() ? nullptr : &l.front();
 }
 
-const goals::Goal* first_goal(const goals::GoalList& list) { return list.empty() ? nullptr : &list.front(); }
+const world::goals::Goal* first_goal(const world::goals::GoalList& list) { return list.empty() ? nullptr : &list.front(); }
 
-bool is_walk(const goals::Goal* g) { return g != nullptr && g->kind() == goals::kind::WALK; }
+bool is_walk(const world::goals::Goal* g) { return g != nullptr && g->kind() == goals::kind::WALK; }
 
 bool on_pavement(const people::PeopleRun& run, const formats::save::objects::Pos& p) {
   return run.tables.map != nullptr && run.tables.map->on_pavement(p.x, p.y, p.f_4, p.f_5);
@@ -52,7 +52,7 @@ bool on_pavement(const people::PeopleRun& run, const formats::save::objects::Pos
 // How far a member lags behind its leader along the leader's walk, in fine
 // units.
 std::int32_t lag(const formats::save::objects::Pos& member, const formats::save::objects::Pos& leader,
-                 const goals::Goal& walk) {
+                 const world::goals::Goal& walk) {
   const std::int32_t dx = fine(member.x, member.f_4) - fine(leader.x, leader.f_4);
   const std::int32_t dy = fine(member.y, member.f_5) - fine(leader.y, leader.f_5);
   const std::int8_t step_x = walk.i8(8), step_y = walk.i8(9);
@@ -65,15 +65,15 @@ constexpr std::int32_t LAG_LIMIT = 100;
 constexpr std::uint16_t LEADER_WAIT = 16;
 constexpr std::uint16_t HALT_WAIT = 20;
 
-void gangster_follow(people::Person& p, world::World& w, people::PeopleRun& run) {
+void gangster_follow(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.bits_24b != 0) return;
-  std::optional<people::Person> leader;
+  std::optional<world::Person> leader;
   if (auto id = law::patrol::officer::link_obj(w, p.id, "+0xA4")) leader = run.load(w, *id);
   if (!leader || leader->bits_24b != 0) {
     release(p, w, run);
     return;
   }
-  const goals::Goal* head = first_goal(p.goals);
+  const world::goals::Goal* head = first_goal(p.goals);
   if (!p.head || !is_walk(head)) return;
   const auto answer = escort_pace(true, p.f_11, p.pos, head, leader->pos, leader->head.has_value(),
                                   first_goal(leader->goals), on_pavement(run, p.pos));
@@ -81,15 +81,15 @@ void gangster_follow(people::Person& p, world::World& w, people::PeopleRun& run)
   if (answer.action == 2) squad_stop(p, w, run, 0, HALT_WAIT);
 }
 
-void gangster_lead(people::Person& p, world::World& w, people::PeopleRun& run) {
+void gangster_lead(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head || p.goals.empty()) return;
-  const goals::Goal* walk = head_after_descent(p.goals);
+  const world::goals::Goal* walk = head_after_descent(p.goals);
   if (!is_walk(walk)) return;
-  const goals::Goal leader_walk = *walk;
+  const world::goals::Goal leader_walk = *walk;
   for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
     const auto m = run.load(w, id);
     if (!m) continue;
-    const goals::Goal* mh = head_after_descent(m->goals);
+    const world::goals::Goal* mh = head_after_descent(m->goals);
     if (!is_walk(mh) || mh->u8(0x10) > 1) continue;
     const std::int32_t g = lag(m->pos, p.pos, leader_walk);
     if (g >= -LAG_LIMIT && g <= LAG_LIMIT) continue;
@@ -102,7 +102,7 @@ void gangster_lead(people::Person& p, world::World& w, people::PeopleRun& run) {
 
 }  // namespace
 
-void slot_138(people::Person& p, world::World& w, people::PeopleRun& run) {
+void slot_138(world::Person& p, world::World& w, people::PeopleRun& run) {
   switch (p.kind) {
     case 0x1C:
     case 0x1F: gangster_pace(p, w, run); return;
@@ -112,14 +112,14 @@ void slot_138(people::Person& p, world::World& w, people::PeopleRun& run) {
   }
 }
 
-void gangster_pace(people::Person& p, world::World& w, people::PeopleRun& run) {
+void gangster_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.flags64 & FOLLOWER)
     gangster_follow(p, w, run);
   else
     gangster_lead(p, w, run);
 }
 
-void hood_keep_pace(people::Person& p, world::World& w, people::PeopleRun& run) {
+void hood_keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
   const auto id = law::patrol::officer::link_obj(w, p.id, "+0xBC");
   if (!id) return;
   const auto gangster = run.load(w, *id);
@@ -135,8 +135,8 @@ void hood_keep_pace(people::Person& p, world::World& w, people::PeopleRun& run) 
 }
 
 law::patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, const formats::save::objects::Pos& pos,
-                                       const goals::Goal* head, const formats::save::objects::Pos& leader,
-                                       bool leader_has_order, const goals::Goal* leader_head, bool pavement) {
+                                       const world::goals::Goal* head, const formats::save::objects::Pos& leader,
+                                       bool leader_has_order, const world::goals::Goal* leader_head, bool pavement) {
   law::patrol::engine::PaceInput in;
   in.active = active ? 1 : 0;
   if (head != nullptr) {
@@ -166,7 +166,7 @@ law::patrol::engine::PaceAnswer escort_pace(bool active, std::uint8_t pace, cons
   return law::patrol::engine::keep_pace(in);
 }
 
-void squad_action(people::Person& p, world::World& w, people::PeopleRun& run, std::uint32_t value) {
+void squad_action(world::Person& p, world::World& w, people::PeopleRun& run, std::uint32_t value) {
   const auto v = static_cast<std::uint8_t>(value);
   set_pace(p, run, v);
   for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
@@ -177,10 +177,10 @@ void squad_action(people::Person& p, world::World& w, people::PeopleRun& run, st
   }
 }
 
-void squad_stop(people::Person& leader, world::World& w, people::PeopleRun& run, std::uint8_t tag,
+void squad_stop(world::Person& leader, world::World& w, people::PeopleRun& run, std::uint8_t tag,
                 std::uint16_t ticks) {
   if (!on_pavement(run, leader.pos)) return;
-  auto halt = [&](people::Person& p) {
+  auto halt = [&](world::Person& p) {
     if (!p.head) p.head = people::fresh_route_head(people::new_order(run));
     law::patrol::officer::push_stop(p.goals, tag, ticks);
     lifecycle::calls().hood_start_goal(p, w, run);
@@ -194,7 +194,7 @@ void squad_stop(people::Person& leader, world::World& w, people::PeopleRun& run,
   }
 }
 
-void release(people::Person& p, world::World& w, people::PeopleRun& run) {
+void release(world::Person& p, world::World& w, people::PeopleRun& run) {
   law::patrol::officer::set_link(w, p.id, "+0xA4", std::nullopt);
   p.flags64 &= ~FOLLOWER;
   for (world::object::ObjId id : list_copy(w, p.id, "hoods")) {
@@ -204,9 +204,9 @@ void release(people::Person& p, world::World& w, people::PeopleRun& run) {
     run.store(w, *m);
   }
   lifecycle::calls().clear_queue_88(w, p.id);
-  std::optional<map::behaviour::Pos> base;
+  std::optional<world::Pos> base;
   if (auto gang = w.obj(p.id).link("+0x74"); gang && gang->to())
-    base = gang_nearest_base(w, *gang->to(), map::behaviour::Pos::from_saved(p.pos));
+    base = gang_nearest_base(w, *gang->to(), world::Pos::from_saved(p.pos));
   if (!p.head || !base) {
     if (run.stubs) run.stubs->hit(NOTE_RELEASE);
     return;
@@ -223,8 +223,8 @@ std::int32_t fine_distance(std::int32_t dx, std::int32_t dy) {
   return static_cast<std::int32_t>(std::sqrt(static_cast<double>(x2) + static_cast<double>(y2)));
 }
 
-std::optional<map::behaviour::Pos> gang_nearest_base(const world::World& w, world::object::ObjId gang,
-                                                const map::behaviour::Pos& pos) {
+std::optional<world::Pos> gang_nearest_base(const world::World& w, world::object::ObjId gang,
+                                                const world::Pos& pos) {
   const world::GangSlot* slot = nullptr;
   for (const auto& s : w.gang_slots)
     if (s.gang == gang) {
@@ -233,8 +233,8 @@ std::optional<map::behaviour::Pos> gang_nearest_base(const world::World& w, worl
     }
   if (slot == nullptr || gang >= w.objects.size() || w.obj(gang).cls != world::object::Class::Gang) return std::nullopt;
   const auto* e = w.obj(gang).data.entity();
-  map::behaviour::Pos best = e ? map::behaviour::Pos::from_saved(e->pos) : map::behaviour::Pos::none();
-  auto distance = [&](const map::behaviour::Pos& p) {
+  world::Pos best = e ? world::Pos::from_saved(e->pos) : world::Pos::none();
+  auto distance = [&](const world::Pos& p) {
     return fine_distance(fine(p.x, p.sx) - fine(pos.x, pos.sx), fine(p.y, p.sy) - fine(pos.y, pos.sy));
   };
   std::int32_t best_d = distance(best);
@@ -247,7 +247,7 @@ std::optional<map::behaviour::Pos> gang_nearest_base(const world::World& w, worl
     const auto& tile = w.game.city.blocks[block].tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)];
     const auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
     if (k2 == nullptr || k2->k2.b_54 != 10) continue;
-    const auto here = map::behaviour::Pos::centre(x, y);
+    const auto here = world::Pos::centre(x, y);
     const std::int32_t d = distance(here);
     if (d < best_d) {
       best = here;

@@ -13,20 +13,20 @@ std::uint16_t anim_index(std::span<const AnimRow> table, std::uint8_t look, std:
   return 0;
 }
 
-std::optional<Person> PeopleRun::load(const world::World& w, ObjId id) const {
-  auto ps = Person::load(w, id);
+std::optional<world::Person> PeopleRun::load(const world::World& w, ObjId id) const {
+  auto ps = world::Person::load(w, id);
   if (ps && flags) ps->flags64 |= flags->bits(id);
   return ps;
 }
 
-bool PeopleRun::load_into(const world::World& w, ObjId id, Person& into) const {
-  if (!Person::load_into(w, id, into)) return false;
+bool PeopleRun::load_into(const world::World& w, ObjId id, world::Person& into) const {
+  if (!world::Person::load_into(w, id, into)) return false;
   if (flags) into.flags64 |= flags->bits(id);
   return true;
 }
 
-void PeopleRun::store(world::World& w, Person& ps) const {
-  Person::store(ps, w);
+void PeopleRun::store(world::World& w, world::Person& ps) const {
+  world::Person::store(ps, w);
   if (flags) flags->keep(ps.id, ps.flags64);
 }
 

@@ -6,12 +6,15 @@
 #include <optional>
 #include <span>
 
-#include "sim/people/people_anims.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/people_anims.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/stubs.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 namespace sim::combat::arrest_marker {
 struct Markers;
@@ -35,8 +38,8 @@ std::uint16_t anim_index(std::span<const AnimRow> table, std::uint8_t look, std:
 
 // The tables of the people tick.
 struct PeopleTables {
-  const map::Map* map = nullptr;
-  const PeopleAnims* anims = nullptr;
+  const world::map::Map* map = nullptr;
+  const world::PeopleAnims* anims = nullptr;
   std::span<const AnimRow> anim_index;
   std::span<const std::int32_t> sin;
   const tick::run::VehicleAnims* vehicle_anims = nullptr;
@@ -52,16 +55,16 @@ struct PeopleRun {
   PeopleTables tables;
   Stubs* stubs = nullptr;
   std::uint16_t* route_counter = nullptr;  // the tick's last order id
-  FlagTable* flags = nullptr;
+  world::FlagTable* flags = nullptr;
   combat::arrest_marker::Markers* markers = nullptr;
   // The first fifteen fault flags of the tick, then one byte that starts at 0.
   std::array<std::uint8_t, 16> options{};
 
   std::uint8_t opt(Opt o) const { return options[static_cast<std::size_t>(o)]; }
 
-  std::optional<Person> load(const world::World& world, ObjId id) const;
-  bool load_into(const world::World& world, ObjId id, Person& into) const;
-  void store(world::World& world, Person& person) const;
+  std::optional<world::Person> load(const world::World& world, ObjId id) const;
+  bool load_into(const world::World& world, ObjId id, world::Person& into) const;
+  void store(world::World& world, world::Person& person) const;
   // A goal context over the world for people (order byte 2).
   WorldCtx ctx(world::World& world) const;
 };

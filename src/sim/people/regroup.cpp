@@ -5,7 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/plans/lt_week_start.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/week/objects_week.hpp"
 #include "sim/core/rng.hpp"

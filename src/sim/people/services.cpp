@@ -13,7 +13,7 @@
 #include "sim/orders/order_steps4.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people {
@@ -57,7 +57,7 @@ p::RouteHead fresh_route_head(std::uint16_t n) {
   return h;
 }
 
-void slot_58(Person& ps, world::World& w, PeopleRun& run) {
+void slot_58(world::Person& ps, world::World& w, PeopleRun& run) {
   if (ps.kind == 18 || ps.kind == 20) {
     const std::uint32_t options = std::uint32_t{run.opt(Opt::GB2)} | std::uint32_t{run.opt(Opt::GP4)} << 8 |
                                   std::uint32_t{run.opt(Opt::GQ10)} << 16;
@@ -68,13 +68,13 @@ void slot_58(Person& ps, world::World& w, PeopleRun& run) {
   messages::deliver_pending(ps, w, run);
 }
 
-bool slot_58_keeps_head(Person& ps, world::World& w, PeopleRun& run) {
+bool slot_58_keeps_head(world::Person& ps, world::World& w, PeopleRun& run) {
   const std::size_t before = ps.goals.size();
   slot_58(ps, w, run);
   return ps.head && before != 0 && ps.goals.size() == before && ps.goals.front().kind() == goals::kind::WATCH;
 }
 
-void slot_a0(Person& ps, world::World& w, PeopleRun& run) {
+void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {
   const ObjId id = ps.id;
   const auto& obj = w.obj(id);
   const Class c = obj.cls;

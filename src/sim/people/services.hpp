@@ -9,30 +9,36 @@
 #include <vector>
 
 #include "formats/save/objects/person_route.hpp"
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/world/object.hpp"
 #include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 namespace sim::core::rng {
 struct GameRng;
 }
 
+namespace sim::world {
+struct Person;
+}
+
 namespace sim::people {
 
-struct Person;
 struct PeopleRun;
 using world::object::ObjId;
 
 // Plans a street path from `from` to `to` and puts its runs as walk goals
 // in front of the person's goals; whether the planning succeeded.
-bool plan_path(const map::Map& map, core::rng::GameRng& rng, Person& person, const map::behaviour::Pos& from,
-               const map::behaviour::Pos& to, std::uint8_t kind, std::uint8_t second);
+bool plan_path(const world::map::Map& map, core::rng::GameRng& rng, world::Person& person, const world::Pos& from,
+               const world::Pos& to, std::uint8_t kind, std::uint8_t second);
 
 // The head's flag word (`bits_0c`, first byte low) in working bit order,
 // and back; bits 8 to 15 are the same in both.
@@ -44,12 +50,12 @@ formats::save::objects::person::RouteHead fresh_route_head(std::uint16_t n);
 
 // Delivers the person's pending messages: law officers through the
 // officers' delivery, everybody else through the people messages.
-void slot_58(Person& p, world::World& w, PeopleRun& run);
+void slot_58(world::Person& p, world::World& w, PeopleRun& run);
 // slot_58, then whether the person still has a route head and the same,
 // non-zero number of goals with a head goal of kind 12.
-bool slot_58_keeps_head(Person& p, world::World& w, PeopleRun& run);
+bool slot_58_keeps_head(world::Person& p, world::World& w, PeopleRun& run);
 // The person gives up its squad role.
-void slot_a0(Person& p, world::World& w, PeopleRun& run);
+void slot_a0(world::Person& p, world::World& w, PeopleRun& run);
 
 // The per-thread squad cursors: (squad, cursor) pairs.
 std::vector<std::pair<ObjId, std::optional<ObjId>>>& SQUAD_CURSOR();

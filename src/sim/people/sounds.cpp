@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sim/core/rng.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people::sounds {
@@ -17,7 +17,7 @@ bool speaking(const world::World& w) { return w.sound_switch == 1 && w.speed < 2
 std::int32_t fine(std::int16_t tile, std::uint8_t offset) { return std::int32_t{tile} * 96 + offset; }
 
 void queue_speech(world::World& w, const Pos& at, std::uint32_t phrases, std::uint16_t phrase3) {
-  w.sound_queues.push(Speech{fine(at.x, at.f_4), fine(at.y, at.f_5), phrases & 0x01FF01FFu,
+  w.sound_queues.push(world::Speech{fine(at.x, at.f_4), fine(at.y, at.f_5), phrases & 0x01FF01FFu,
                              static_cast<std::uint16_t>(phrase3 & 0x1FF)});
 }
 
@@ -33,7 +33,7 @@ std::uint32_t draw(world::World& w) {
 std::uint8_t gender(const world::World& w, ObjId id) {
   if (id >= w.objects.size()) return 0;
   const auto& d = w.obj(id).data;
-  if (!people::is_person_class(d.cls()) || d.actor() == nullptr) return 0;
+  if (!world::is_person_class(d.cls()) || d.actor() == nullptr) return 0;
   const auto& looks = d.actor()->bits_24.v;
   const std::size_t at = std::size_t{w.record_shift} + 10;
   if (looks.size() < at + 2) return 0;
@@ -58,7 +58,7 @@ void say(world::World& w, const Pos& at, std::uint32_t phrases, std::uint16_t ph
 
 void say_xy(world::World& w, std::int32_t x, std::int32_t y, std::uint32_t phrases, std::uint16_t phrase3) {
   if (speech_sample(static_cast<std::uint8_t>(phrases)) && w.speed < 2 && w.sound_switch != 0)
-    w.sound_queues.push(Speech{x, y, phrases & 0x01FF01FFu, static_cast<std::uint16_t>(phrase3 & 0x1FF)});
+    w.sound_queues.push(world::Speech{x, y, phrases & 0x01FF01FFu, static_cast<std::uint16_t>(phrase3 & 0x1FF)});
 }
 
 std::uint8_t say1(world::World& w, ObjId speaker, const Pos& at, std::uint8_t sample) {
@@ -88,7 +88,7 @@ void human_say(world::World& w, bool enabled, ObjId speaker, const Pos& at, cons
 }
 
 void queue_sample(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t sample, std::uint32_t value) {
-  if (w.sound_switch != 0) w.sound_queues.push(SoundEffect{x, y, value, 0, sample});
+  if (w.sound_switch != 0) w.sound_queues.push(world::SoundEffect{x, y, value, 0, sample});
 }
 
 void play_kind(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t kind) {
@@ -112,7 +112,7 @@ void play_kind(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t kin
     case 5: sample = odd() ? 57 : 58; break;
     default: break;
   }
-  w.sound_queues.push(SoundEffect{x, y, 0, kind, sample});
+  w.sound_queues.push(world::SoundEffect{x, y, 0, kind, sample});
 }
 
 }  // namespace sim::people::sounds

@@ -9,7 +9,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/week/week_turn.hpp"
@@ -34,7 +34,7 @@ bool listed(const world::World& w, ObjId id, std::string_view field, ObjId membe
 
 std::optional<std::uint8_t> life(const world::World& w, ObjId id) { return w.obj(id).data.life_state(); }
 
-void reload(Person& p, world::World& w, PeopleRun& run) { run.load_into(w, p.id, p); }
+void reload(world::Person& p, world::World& w, PeopleRun& run) { run.load_into(w, p.id, p); }
 
 // Steps the ids of one of the object's lists by position, following the
 // list as the steps change it.
@@ -63,7 +63,7 @@ bool hood_due(const world::World& w, ObjId id, bool gt1) {
 
 }  // namespace
 
-void squad_tick(Person& leader, world::World& w, PeopleRun& run) {
+void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
   const ObjId l = leader.id;
   run.store(w, leader);
   std::vector<ObjId> copy = list_copy(w, l, "hoods");
@@ -92,7 +92,7 @@ void squad_tick(Person& leader, world::World& w, PeopleRun& run) {
   reload(leader, w, run);
 }
 
-void lieutenant_tick(Person& t, world::World& w, PeopleRun& run) {
+void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
   const ObjId id = t.id;
   if (auto* r = w.obj_mut(id).data.get<Class::T1F>()) {
     r->f_244 = (w.clock - w.week_start) / 30000u;

@@ -10,18 +10,21 @@ namespace sim::world {
 struct World;
 }
 
+namespace sim::world {
+struct Person;
+}
+
 namespace sim::people {
 
-struct Person;
 struct PeopleRun;
 
 // Steps the members of a squad leader's "hoods" list; the leader's working
 // copy is stored before and loaded again after. A member tick that changes
 // the list leaves a squad cursor entry, which the loop follows.
-void squad_tick(Person& leader, world::World& w, PeopleRun& run);
+void squad_tick(world::Person& leader, world::World& w, PeopleRun& run);
 // A lieutenant: its hour of the week, an in-week reschedule, its own step,
 // then its hoods, its squads and the hoods of its time slots.
-void lieutenant_tick(Person& p, world::World& w, PeopleRun& run);
+void lieutenant_tick(world::Person& p, world::World& w, PeopleRun& run);
 
 // The draw trace's site codes of the lists of gang_tick (tick_object.hpp).
 namespace gang_site {

@@ -7,7 +7,7 @@
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/people/world_ctx.hpp"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::uint8_t GANGSTER = 0x1C, HOOD = 0x1D, LIEUTENANT = 0x1F;
 
-std::uint32_t mode_of(const people::Person& p) { return (p.flags64 & MODE_BITS) >> MODE_SHIFT; }
+std::uint32_t mode_of(const world::Person& p) { return (p.flags64 & MODE_BITS) >> MODE_SHIFT; }
 bool lying(std::uint8_t action) { return (action >= 17 && action <= 23) || action == 28; }
 std::uint32_t lying_mode(std::uint8_t action) {
   switch (action) {
@@ -46,13 +46,13 @@ std::vector<world::object::ObjId> live_hoods(const world::World& w, world::objec
 
 }  // namespace
 
-bool needs(const people::Person& p) {
+bool needs(const world::Person& p) {
   const std::uint32_t m = mode_of(p);
   if (m == DONE) return false;
   return m != 0 || lying(p.f_11);
 }
 
-std::optional<std::uint8_t> begin(people::Person& p, goals::GoalList& goals, goals::GoalCtx& ctx) {
+std::optional<std::uint8_t> begin(world::Person& p, world::goals::GoalList& goals, goals::GoalCtx& ctx) {
   if (mode_of(p) == 0 && lying(p.f_11)) p.flags64 |= lying_mode(p.f_11) << MODE_SHIFT;
   const std::uint32_t m = mode_of(p);
   if (m != QUICK && m != SLOW) return std::nullopt;
@@ -62,21 +62,21 @@ std::optional<std::uint8_t> begin(people::Person& p, goals::GoalList& goals, goa
   p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, action));
   const std::uint32_t n = ctx.frame_count(p.anim, p.f_0e);
   const std::uint32_t d = ctx.rng().next();
-  auto pause = goals::Goal::make(goals::kind::STAND);
+  auto pause = world::goals::Goal::make(world::goals::kind::STAND);
   pause.set_u16(8, static_cast<std::uint16_t>((d & mask) + base + n));
   pause.set_u8(10, 0);
   goals.push_front(std::move(pause));
   return action;
 }
 
-void finish(people::Person& p, std::uint8_t action, goals::GoalCtx& ctx) {
+void finish(world::Person& p, std::uint8_t action, goals::GoalCtx& ctx) {
   p.f_11 = action;
   p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, action));
   p.f_0f = 0;
   p.flags64 |= MODE_BITS;
 }
 
-void person_in_ctx(people::WorldCtx& ctx, people::Person& p) {
+void person_in_ctx(people::WorldCtx& ctx, world::Person& p) {
   if (!needs(p)) return;
   if (!p.head) {
     if (ctx.run().stubs) ctx.run().stubs->hit(NOTE_NO_ORDER);
@@ -88,7 +88,7 @@ void person_in_ctx(people::WorldCtx& ctx, people::Person& p) {
   finish(p, *action, ctx);
 }
 
-void in_ctx(people::WorldCtx& ctx, people::Person& p) {
+void in_ctx(people::WorldCtx& ctx, world::Person& p) {
   person_in_ctx(ctx, p);
   if (!squad_head(p.kind)) return;
   auto& w = ctx.world();
@@ -104,7 +104,7 @@ void in_ctx(people::WorldCtx& ctx, people::Person& p) {
   ctx.run().load_into(w, p.id, p);
 }
 
-void person_stand_up(people::Person& p, world::World& w, people::PeopleRun& run) {
+void person_stand_up(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!needs(p)) return;
   if (!p.head) p.head = people::fresh_route_head(people::new_order(run));
   people::WorldCtx ctx = run.ctx(w);
@@ -121,7 +121,7 @@ void person_stand_up(people::Person& p, world::World& w, people::PeopleRun& run)
   finish(p, *action, ctx);
 }
 
-void slot_b8(people::Person& p, world::World& w, people::PeopleRun& run) {
+void slot_b8(world::Person& p, world::World& w, people::PeopleRun& run) {
   person_stand_up(p, w, run);
   if (!squad_head(p.kind)) return;
   run.store(w, p);

@@ -6,14 +6,17 @@
 #include <optional>
 
 #include "sim/people/goals/ctx.hpp"
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 class WorldCtx;
 }  // namespace sim::people
@@ -27,17 +30,17 @@ inline constexpr const char* NOTE_NO_ORDER =
     "stand-up (0x5DE580) without an order in the message path (Order_ctor serial not here)";
 
 // Whether the person has to stand up: not done, and lying when undecided.
-bool needs(const people::Person& p);
+bool needs(const world::Person& p);
 // Decides the mode and puts the pause goal at the front; the action to
 // stand up with, none when the person does not stand up.
-std::optional<std::uint8_t> begin(people::Person& p, goals::GoalList& goals, goals::GoalCtx& ctx);
+std::optional<std::uint8_t> begin(world::Person& p, world::goals::GoalList& goals, goals::GoalCtx& ctx);
 // The standing-up action and animation; the mode becomes done.
-void finish(people::Person& p, std::uint8_t action, goals::GoalCtx& ctx);
+void finish(world::Person& p, std::uint8_t action, goals::GoalCtx& ctx);
 // The goal-context path.
-void person_in_ctx(people::WorldCtx& ctx, people::Person& p);
-void in_ctx(people::WorldCtx& ctx, people::Person& p);
+void person_in_ctx(people::WorldCtx& ctx, world::Person& p);
+void in_ctx(people::WorldCtx& ctx, world::Person& p);
 // The run path.
-void person_stand_up(people::Person& p, world::World& w, people::PeopleRun& run);
-void slot_b8(people::Person& p, world::World& w, people::PeopleRun& run);
+void person_stand_up(world::Person& p, world::World& w, people::PeopleRun& run);
+void slot_b8(world::Person& p, world::World& w, people::PeopleRun& run);
 
 }  // namespace sim::people::stand_up

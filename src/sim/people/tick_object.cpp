@@ -10,7 +10,7 @@
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goal_links.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/squads.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -36,7 +36,7 @@ bool police_kind(Class c) {
 }
 
 // The per-kind step; false for an object of no person kind.
-bool dispatch(Person& p, world::World& w, PeopleRun& run, Class c) {
+bool dispatch(world::Person& p, world::World& w, PeopleRun& run, Class c) {
   switch (c) {
     case Class::Civilian:
     case Class::T15:
@@ -65,7 +65,7 @@ bool step_object(world::World& w, world::object::ObjId id, PeopleRun& run) {
   if (w.is_dead(id)) return false;
   const Class c = w.obj(id).cls;
   if (police_kind(c)) {
-    if (!is_person_class(w.obj(id).data.cls())) return false;
+    if (!world::is_person_class(w.obj(id).data.cls())) return false;
     if (c != Class::T18 && run.stubs) run.stubs->hit(NOTE_POLICE_TICK);
     return true;
   }
@@ -80,7 +80,7 @@ bool step_object(world::World& w, world::object::ObjId id, PeopleRun& run) {
 
 void tick_object(world::World& w, world::object::ObjId id, PeopleRun& run) { step_object(w, id, run); }
 
-bool scan_looks(Person& p, world::World& w, PeopleRun& run, bool fast) {
+bool scan_looks(world::Person& p, world::World& w, PeopleRun& run, bool fast) {
   const std::uint32_t s = w.speed == 0 ? 1 : w.speed;
   const std::uint32_t c = p.tick_counter;
   // A saved speed above 16 (or 32) would make the periods 0.

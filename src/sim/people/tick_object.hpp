@@ -10,10 +10,13 @@ namespace sim::world {
 struct World;
 }
 
+namespace sim::world {
+struct Person;
+}
+
 namespace sim::people {
 
 struct PeopleRun;
-struct Person;
 
 inline constexpr const char* NOTE_POLICE_TICK = "police / FBI person tick (helper patrol)";
 
@@ -23,12 +26,12 @@ void tick_object(world::World& world, world::object::ObjId id, PeopleRun& run);
 // over as one the police squads step).
 bool step_object(world::World& world, world::object::ObjId id, PeopleRun& run);
 // A gang member's goal-driven tick: enemies, tails, scans, throws, fights.
-void hood_tick(Person& person, world::World& world, PeopleRun& run);
+void hood_tick(world::Person& person, world::World& world, PeopleRun& run);
 // The look and message cadence of a gang person: looks around every
 // 32 / speed ticks, takes its messages every 16 / speed ticks (at a phase of
 // 8 / speed in sixteen when `fast`); true when it still has an order whose
 // head goal is a search and the messages left its goals as many.
-bool scan_looks(Person& person, world::World& world, PeopleRun& run, bool fast);
+bool scan_looks(world::Person& person, world::World& world, PeopleRun& run, bool fast);
 // Steps one building actor.
 void actor_tick(world::World& world, world::object::ObjId id, PeopleRun& run);
 // Steps one gang and its lists.

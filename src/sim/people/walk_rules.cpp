@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/path.hpp"
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/goals/list.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 namespace sim::people::walk_rules {
 
@@ -17,22 +17,22 @@ namespace {
 
 constexpr std::uint8_t ACT = goals::kind::ACT;
 
-std::optional<std::uint8_t> pave(const map::Map& map, std::uint32_t c, std::uint32_t q) {
+std::optional<std::uint8_t> pave(const world::map::Map& map, std::uint32_t c, std::uint32_t q) {
   const std::size_t at = std::size_t{c} * 4 + q;
   if (at >= map.pavement.size()) return std::nullopt;
   return map.pavement[at];
 }
 std::uint8_t quarter(const Pos& p) { return static_cast<std::uint8_t>((p.f_4 >= 48 ? 2 : 0) + (p.f_5 >= 48 ? 1 : 0)); }
 
-void head_and_start(Person& p, GoalList& goals, goals::Goal&& g, bool has_route, GoalCtx& ctx) {
+void head_and_start(world::Person& p, GoalList& goals, world::goals::Goal&& g, bool has_route, GoalCtx& ctx) {
   goals.push_front(std::move(g));
   goals::start_goal(p, goals, has_route, ctx);
 }
 
-bool kerb_check(Person& p, GoalList& goals, const map::Map& map, std::uint8_t d, GoalCtx& ctx, bool has_route) {
+bool kerb_check(world::Person& p, GoalList& goals, const world::map::Map& map, std::uint8_t d, GoalCtx& ctx, bool has_route) {
   const auto t = goals.front().pos(goals::list::TARGET);
   if (!kerb_busy(map, ctx.tile_marks(), d, p.pos, {t.x, t.y})) return false;
-  auto wait = goals::Goal::make(goals::kind::STAND);
+  auto wait = world::goals::Goal::make(world::goals::kind::STAND);
   wait.set_u16(8, KERB_WAIT_TICKS);
   wait.set_u8(10, 0);
   p.flags64 |= KERB_WAIT;
@@ -40,7 +40,7 @@ bool kerb_check(Person& p, GoalList& goals, const map::Map& map, std::uint8_t d,
   return true;
 }
 
-std::uint32_t tile_flags(const map::Map& map, std::span<const law::police_car::TileMark> marks, std::int32_t x,
+std::uint32_t tile_flags(const world::map::Map& map, std::span<const world::TileMark> marks, std::int32_t x,
                          std::int32_t y) {
   std::uint32_t f = map.tile(x, y)->flags2c;
   for (const auto& m : marks)
@@ -59,7 +59,7 @@ std::uint8_t draw_u8(GoalCtx& ctx, std::uint32_t mask, std::uint32_t or_bits) {
 
 }  // namespace
 
-std::uint8_t quarter_rules(Person& p, GoalList& goals, const map::Map& map, std::uint8_t order_type,
+std::uint8_t quarter_rules(world::Person& p, GoalList& goals, const world::map::Map& map, std::uint8_t order_type,
                            std::uint16_t route_flags, const Pos& next, GoalCtx& ctx, bool has_route) {
   if ((order_type == 0 && (route_flags & 0x100) != 0) || goals.empty()) return NOTHING;
   const auto& head = goals.front();
@@ -94,7 +94,7 @@ std::uint8_t quarter_rules(Person& p, GoalList& goals, const map::Map& map, std:
   return NOTHING;
 }
 
-bool kerb_busy(const map::Map& map, std::span<const law::police_car::TileMark> marks, std::uint8_t d, const Pos& w,
+bool kerb_busy(const world::map::Map& map, std::span<const world::TileMark> marks, std::uint8_t d, const Pos& w,
                std::pair<std::int16_t, std::int16_t> target_tile) {
   const bool along_y = d == 0 || d == 2;
   const std::uint32_t mask = along_y ? (w.f_4 >= 48 ? 0x0F0F00u : 0xF0F000u) : (w.f_5 >= 48 ? 0xFF0000u : 0x00FF00u);
@@ -119,20 +119,20 @@ bool kerb_busy(const map::Map& map, std::span<const law::police_car::TileMark> m
   return false;
 }
 
-void step_aside(Person& p, GoalList& goals, bool may_act, GoalCtx& ctx) {
+void step_aside(world::Person& p, GoalList& goals, bool may_act, GoalCtx& ctx) {
   if (p.kind != WALKER || (p.flags64 & ACTED) != 0 || !may_act) return;
   if ((ctx.rng().next() & 0x7F) != 0) return;
   p.flags64 |= ACTED;
-  auto g = goals::Goal::make(ACT);
+  auto g = world::goals::Goal::make(ACT);
   g.set_u8(8, (ctx.rng().next() & 1) == 0 ? 1 : 0);
   head_and_start(p, goals, std::move(g), may_act, ctx);
 }
 
-void maybe_act(Person& p, GoalList& goals, bool may_act, const map::Map& map, GoalCtx& ctx) {
+void maybe_act(world::Person& p, GoalList& goals, bool may_act, const world::map::Map& map, GoalCtx& ctx) {
   if ((p.tick_counter & 31) != 0 || p.kind != WALKER || (p.flags64 & ACTED) != 0 || !may_act) return;
   if ((ctx.rng().next() & 7) != 0) return;
   p.flags64 |= ACTED;
-  auto g = goals::Goal::make(ACT);
+  auto g = world::goals::Goal::make(ACT);
   std::uint8_t act = 0;
   while (act == 0) {
     const std::uint32_t v = ctx.rng().next() & 31;
@@ -209,9 +209,9 @@ void maybe_act(Person& p, GoalList& goals, bool may_act, const map::Map& map, Go
   goals::start_goal(p, goals, may_act, ctx);
 }
 
-void push_straight(const map::Map& map, GoalList& goals, const Pos& from, const Pos& to) {
+void push_straight(const world::map::Map& map, GoalList& goals, const Pos& from, const Pos& to) {
   map::path::PathSteps path;
-  map::path::straight(path, map, map::behaviour::Pos::from_saved(from), map::behaviour::Pos::from_saved(to), 0, 0);
+  map::path::straight(path, map, world::Pos::from_saved(from), world::Pos::from_saved(to), 0, 0);
   auto walks = goal_rebase::to_goals(path);
   goals.insert(goals.begin(), std::make_move_iterator(walks.begin()), std::make_move_iterator(walks.end()));
 }

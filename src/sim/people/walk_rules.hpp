@@ -9,22 +9,28 @@
 #include <utility>
 #include <vector>
 
-#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/world/tile_mark.hpp"
 #include "sim/people/goals/ctx.hpp"
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
 }
-namespace sim::people {
+
+namespace sim::map {
+}
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 }
 
 namespace sim::people::walk_rules {
 
 using goals::GoalCtx;
-using goals::GoalList;
-using goals::Pos;
+using world::goals::GoalList;
+using world::goals::Pos;
 
 // Flag bits of the walker's flag word.
 inline constexpr std::uint32_t KERB_WAIT = 0x01, ACTED = 0x80;
@@ -37,16 +43,16 @@ inline constexpr std::uint8_t NOTHING = 0, WAITS = 1, STAYS_ON_PAVEMENT = 2;
 
 // Before a walker steps to `next`: a kerb wait when vehicles are ahead, a
 // step aside onto the pavement. `has_route` is the may-act flag.
-std::uint8_t quarter_rules(Person& p, GoalList& goals, const map::Map& map, std::uint8_t order_type,
+std::uint8_t quarter_rules(world::Person& p, GoalList& goals, const world::map::Map& map, std::uint8_t order_type,
                            std::uint16_t route_flags, const Pos& next, GoalCtx& ctx, bool has_route);
 // Whether traffic is in the walker's lane ahead in direction d (0 -y, 1 +x,
 // 2 +y, 3 -x), up to the far kerb, the head walk's target tile or 7 tiles.
-bool kerb_busy(const map::Map& map, std::span<const law::police_car::TileMark> marks, std::uint8_t d, const Pos& w,
+bool kerb_busy(const world::map::Map& map, std::span<const world::TileMark> marks, std::uint8_t d, const Pos& w,
                std::pair<std::int16_t, std::int16_t> target_tile);
-void step_aside(Person& p, GoalList& goals, bool may_act, GoalCtx& ctx);
-void maybe_act(Person& p, GoalList& goals, bool may_act, const map::Map& map, GoalCtx& ctx);
+void step_aside(world::Person& p, GoalList& goals, bool may_act, GoalCtx& ctx);
+void maybe_act(world::Person& p, GoalList& goals, bool may_act, const world::map::Map& map, GoalCtx& ctx);
 // The straight walk from `from` to `to` put in front of the list.
-void push_straight(const map::Map& map, GoalList& goals, const Pos& from, const Pos& to);
+void push_straight(const world::map::Map& map, GoalList& goals, const Pos& from, const Pos& to);
 // The (2e + 1)^2 cells around the centre in a drawn order; empty for e < 0.
 std::vector<std::pair<std::int32_t, std::int32_t>> search_order(core::rng::GameRng& rng, std::int32_t x, std::int32_t y,
                                                                 std::int32_t e);

@@ -1,13 +1,13 @@
 #include "sim/people/world_ctx.hpp"
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/combat/melee.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/civilian.hpp"
-#include "sim/people/goal_steps.hpp"
+#include "sim/world/goal_steps.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
@@ -29,7 +29,7 @@ std::uint16_t WorldCtx::anim_index(std::uint8_t look, std::uint8_t action) const
   return people::anim_index(run_.tables.anim_index, look, action);
 }
 
-std::span<const law::police_car::TileMark> WorldCtx::tile_marks() const { return world_.vehicle_places; }
+std::span<const world::TileMark> WorldCtx::tile_marks() const { return world_.vehicle_places; }
 
 // The world operations of the context.
 
@@ -58,11 +58,11 @@ std::optional<goals::OtherView> WorldCtx::other(std::uint32_t ref) {
   const auto id = live(world_, ref);
   if (!id) return std::nullopt;
   const auto& d = world_.obj(*id).data;
-  const auto* civ = person_part(d);
+  const auto* civ = world::person_part(d);
   const auto* e = d.entity();
   if (civ == nullptr || e == nullptr) return std::nullopt;
   goals::OtherView v;
-  v.head = head_goal(world_, *id);
+  v.head = world::head_goal(world_, *id);
   v.pos = e->pos;
   v.has_route = civ->base.route.has_value();
   v.kind = e->kind;
@@ -95,7 +95,7 @@ void WorldCtx::with_other_head(std::uint32_t ref, std::uint32_t arg, goals::Head
   store(*p);
 }
 
-void WorldCtx::other_face(std::uint32_t ref, const goals::Pos& target) {
+void WorldCtx::other_face(std::uint32_t ref, const world::goals::Pos& target) {
   const auto id = live(world_, ref);
   if (!id) return;
   auto p = load(*id);
@@ -149,29 +149,29 @@ bool WorldCtx::change_tile(std::uint32_t ref, std::int16_t old_x, std::int16_t o
 
 bool WorldCtx::on_network(std::int16_t x, std::int16_t y) { return map::path::on_network(*run_.tables.map, x, y); }
 
-void WorldCtx::spiral_to_street(goals::Pos& pos) {
-  auto p = map::behaviour::Pos::from_saved(pos);
+void WorldCtx::spiral_to_street(world::goals::Pos& pos) {
+  auto p = world::Pos::from_saved(pos);
   map::path::spiral_to_street(*run_.tables.map, world_.rng, p);
   pos = p.to_saved();
 }
 
-goals::Pos WorldCtx::random_street_pos() {
+world::goals::Pos WorldCtx::random_street_pos() {
   return people::random_street_pos(*run_.tables.map, world_.rng, run_.stubs).to_saved();
 }
 
-bool WorldCtx::plan_path(goals::GoalList& goals, const goals::Pos& from, const goals::Pos& to, std::uint8_t a,
+bool WorldCtx::plan_path(world::goals::GoalList& goals, const world::goals::Pos& from, const world::goals::Pos& to, std::uint8_t a,
                          std::uint8_t b) {
-  return people::plan_path_into(*run_.tables.map, world_.rng, goals, map::behaviour::Pos::from_saved(from),
-                           map::behaviour::Pos::from_saved(to), a, b);
+  return people::plan_path_into(*run_.tables.map, world_.rng, goals, world::Pos::from_saved(from),
+                           world::Pos::from_saved(to), a, b);
 }
 
 void WorldCtx::melee_attack() {
   if (run_.stubs) run_.stubs->hit("Melee_attack 0x465330 without the goal list");
 }
 
-void WorldCtx::melee_attack_list(goals::GoalList& goals, Person& person) { combat::melee::attack(*this, goals, person); }
+void WorldCtx::melee_attack_list(world::goals::GoalList& goals, world::Person& person) { combat::melee::attack(*this, goals, person); }
 
-void WorldCtx::melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const goals::Goal& extra) {
+void WorldCtx::melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const world::goals::Goal& extra) {
   messages::ctx_message_with(*this, receiver, sender, code, &extra);
 }
 
@@ -187,7 +187,7 @@ void WorldCtx::release_held(std::uint32_t ref) {
   markers.person_marker.erase(id);
 }
 
-void WorldCtx::step_back(goals::GoalList& goals, Person& person) { combat::melee::step_back(*this, goals, person); }
+void WorldCtx::step_back(world::goals::GoalList& goals, world::Person& person) { combat::melee::step_back(*this, goals, person); }
 
 std::uint8_t WorldCtx::weapon_of(std::uint32_t ref) {
   if (ref == 0 || ref - 1 >= world_.objects.size()) return 0;

@@ -6,7 +6,7 @@
 
 #include "sim/people/goals/ctx.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 namespace sim::people {
 
@@ -21,8 +21,8 @@ class WorldCtx final : public goals::GoalCtx {
   void set_speed(std::uint8_t s) { speed_ = s == 0 ? 1 : s; }
 
   // The context loads and stores other people with their transient bits.
-  std::optional<Person> load(ObjId id) const { return run_.load(world_, id); }
-  void store(Person& p) const { run_.store(world_, p); }
+  std::optional<world::Person> load(ObjId id) const { return run_.load(world_, id); }
+  void store(world::Person& p) const { run_.store(world_, p); }
 
   core::rng::GameRng& rng() override;
   std::uint8_t speed() const override { return speed_; }
@@ -34,7 +34,7 @@ class WorldCtx final : public goals::GoalCtx {
   std::uint32_t hood_melee(std::uint32_t ref) override;
   std::optional<std::uint8_t> law_weapon(std::uint32_t ref) override;
   void with_other_head(std::uint32_t ref, std::uint32_t arg, goals::HeadFn fn) override;
-  void other_face(std::uint32_t ref, const goals::Pos& target) override;
+  void other_face(std::uint32_t ref, const world::goals::Pos& target) override;
   void other_start_goal(std::uint32_t ref) override;
   void message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code) override;
   void call(std::uint32_t ref, std::uint32_t slot, std::uint32_t value) override;
@@ -42,17 +42,17 @@ class WorldCtx final : public goals::GoalCtx {
   bool change_tile(std::uint32_t ref, std::int16_t old_x, std::int16_t old_y, std::int16_t new_x,
                    std::int16_t new_y) override;
   bool on_network(std::int16_t x, std::int16_t y) override;
-  void spiral_to_street(goals::Pos& pos) override;
-  goals::Pos random_street_pos() override;
-  bool plan_path(goals::GoalList& goals, const goals::Pos& from, const goals::Pos& to, std::uint8_t a,
+  void spiral_to_street(world::goals::Pos& pos) override;
+  world::goals::Pos random_street_pos() override;
+  bool plan_path(world::goals::GoalList& goals, const world::goals::Pos& from, const world::goals::Pos& to, std::uint8_t a,
                  std::uint8_t b) override;
   void melee_attack() override;
-  void melee_attack_list(goals::GoalList& goals, Person& person) override;
-  void melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const goals::Goal& extra) override;
+  void melee_attack_list(world::goals::GoalList& goals, world::Person& person) override;
+  void melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const world::goals::Goal& extra) override;
   void release_held(std::uint32_t ref) override;
-  void step_back(goals::GoalList& goals, Person& person) override;
+  void step_back(world::goals::GoalList& goals, world::Person& person) override;
   std::uint8_t own_order() const override { return own_order_; }
-  std::span<const law::police_car::TileMark> tile_marks() const override;
+  std::span<const world::TileMark> tile_marks() const override;
   std::uint8_t weapon_of(std::uint32_t ref) override;
   std::uint8_t shoot_body_of(std::uint32_t ref) override;
 

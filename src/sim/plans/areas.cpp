@@ -4,7 +4,7 @@
 #include <bit>
 #include <vector>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/territory.hpp"
 
@@ -43,14 +43,14 @@ void gand(BitGrid& g, const BitGrid& other) {
 namespace {
 
 bool column_set(const BitGrid& g, std::int32_t x) {
-  for (std::int32_t y = 0; y < height_of(g); ++y)
-    if (gbit(g, x, y)) return true;
+  for (std::int32_t y = 0; y < world::height_of(g); ++y)
+    if (world::gbit(g, x, y)) return true;
   return false;
 }
 
 bool row_set(const BitGrid& g, std::int32_t y) {
-  for (std::int32_t x = 0; x < width_of(g); ++x)
-    if (gbit(g, x, y)) return true;
+  for (std::int32_t x = 0; x < world::width_of(g); ++x)
+    if (world::gbit(g, x, y)) return true;
   return false;
 }
 
@@ -98,7 +98,7 @@ std::vector<std::size_t> run_starts(const std::vector<std::pair<std::int64_t, st
 }  // namespace
 
 Bounds gbounds(const BitGrid& g) {
-  const std::int32_t w = width_of(g), h = height_of(g);
+  const std::int32_t w = world::width_of(g), h = world::height_of(g);
   if (w < 1 || h < 1) return Bounds{0, 0, w - 1, h - 1};
   auto col = [&](std::int32_t x) { return column_set(g, x); };
   auto row = [&](std::int32_t y) { return row_set(g, y); };
@@ -121,7 +121,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> gcentre(const BitGrid& g)
 void gscale(BitGrid& dst, const BitGrid& src) {
   auto& out = dst.data.make_mut();
   std::fill(out.begin(), out.end(), 0);
-  const std::int64_t dw = width_of(dst), dh = height_of(dst), sw = width_of(src), sh = height_of(src);
+  const std::int64_t dw = world::width_of(dst), dh = world::height_of(dst), sw = world::width_of(src), sh = world::height_of(src);
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const auto cols = axis_map(dw, sw, sw);
   const auto rows = axis_map(dh, sh, std::min(sh, sw));
@@ -133,7 +133,7 @@ void gscale(BitGrid& dst, const BitGrid& src) {
     const auto row = static_cast<std::size_t>(i / static_cast<std::uint64_t>(sw));
     const auto col = static_cast<std::size_t>(i % static_cast<std::uint64_t>(sw));
     for (std::size_t a = col_at[col]; a < col_at[col + 1]; ++a)
-      for (std::size_t b = row_at[row]; b < row_at[row + 1]; ++b) gset(dst, cols[a].second, rows[b].second);
+      for (std::size_t b = row_at[row]; b < row_at[row + 1]; ++b) world::gset(dst, cols[a].second, rows[b].second);
   }
 }
 
@@ -143,7 +143,7 @@ namespace {
 
 BitGrid area_of(std::int32_t w, std::int32_t h, std::span<const Cell> cells) {
   BitGrid g = galloc(w, h);
-  for (auto [x, y] : cells) gset(g, x, y);
+  for (auto [x, y] : cells) world::gset(g, x, y);
   return g;
 }
 
@@ -153,13 +153,13 @@ BitGrid block_area(std::span<const Cell> cells) { return area_of(BLOCKS_W, BLOCK
 
 BitGrid tile_area(std::span<const Cell> cells) { return area_of(TILES_W, TILES_H, cells); }
 
-std::uint32_t block_buildings(const map::Map& map, std::int32_t bx, std::int32_t by) {
+std::uint32_t block_buildings(const world::map::Map& map, std::int32_t bx, std::int32_t by) {
   std::uint32_t n = 0;
   for (std::int64_t x = 5 * std::int64_t{bx} + 1; x <= 5 * std::int64_t{bx} + 3; ++x)
     for (std::int64_t y = 5 * std::int64_t{by} + 1; y <= 5 * std::int64_t{by} + 3; ++y) {
       if (!map.on_map(x, y)) continue;
       const auto tx = static_cast<std::int32_t>(x), ty = static_cast<std::int32_t>(y);
-      const map::Tile* t = map.tile(tx, ty);
+      const world::map::Tile* t = map.tile(tx, ty);
       if (!t) continue;
       const map::path::Xy here{tx, ty};
       switch (t->kind) {

@@ -8,10 +8,13 @@
 #include <utility>
 
 #include "formats/save/objects/field_types.hpp"
-#include "sim/plans/grid.hpp"
+#include "sim/world/grid.hpp"
+
+namespace sim::world::map {
+struct Map;
+}
 
 namespace sim::map {
-struct Map;
 }
 
 namespace sim::plans {
@@ -52,6 +55,6 @@ BitGrid tile_area(std::span<const Cell> cells);
 // The set bits of the grid's bytes.
 std::uint32_t area_cells(const BitGrid& g);
 // The buildings of block (bx, by): anchor tiles of its inner 3 by 3 tiles.
-std::uint32_t block_buildings(const map::Map& map, std::int32_t bx, std::int32_t by);
+std::uint32_t block_buildings(const world::map::Map& map, std::int32_t bx, std::int32_t by);
 
 }  // namespace sim::plans

@@ -5,7 +5,7 @@
 
 #include "sim/core/draw_probe.hpp"
 #include "sim/economy/goods_delivery.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/check_core.hpp"
 #include "sim/plans/expand.hpp"

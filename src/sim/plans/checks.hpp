@@ -13,8 +13,11 @@
 #include "sim/plans/model.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 namespace sim::world {
 struct World;
@@ -34,7 +37,7 @@ class CheckEnv {
   std::int32_t& plan_id() { return plan_id_; }
 
  private:
-  std::shared_ptr<const map::Map> map_;
+  std::shared_ptr<const world::map::Map> map_;
   std::vector<std::int32_t> base_times_;
   std::int32_t plan_id_ = 0;
   Env env_;

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "sim/core/divergence.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/order_time.hpp"
@@ -19,14 +19,14 @@ namespace sim::plans {
 namespace {
 
 std::int64_t fine(std::int16_t tile, std::int8_t offset) {
-  return std::int64_t{tile} * map::behaviour::FINE + static_cast<std::uint8_t>(offset);
+  return std::int64_t{tile} * world::FINE + static_cast<std::uint8_t>(offset);
 }
 
 using Centre = std::optional<std::pair<std::uint32_t, std::uint32_t>>;
 
 // The end position from the plan and its area centre (asked only where needed).
 template <class CentreOf>
-Pos end_pos_with(const Plan& plan, const map::Map& map, core::rng::GameRng& rng, CentreOf&& centre) {
+Pos end_pos_with(const Plan& plan, const world::map::Map& map, core::rng::GameRng& rng, CentreOf&& centre) {
   Pos p = Pos::none();
   switch (plan.kind) {
     case 0: case 1: case 2: case 6: case 8: case 9: case 13: case 16: case 17: case 21: case 25: case 27: case 28:
@@ -65,11 +65,11 @@ std::int32_t fine_distance(const Pos& a, const Pos& b) {
   return static_cast<std::int32_t>(d);
 }
 
-Pos end_pos(const Plan& plan, const map::Map& map, core::rng::GameRng& rng) {
+Pos end_pos(const Plan& plan, const world::map::Map& map, core::rng::GameRng& rng) {
   return end_pos_with(plan, map, rng, [&] { return gcentre(plan.area); });
 }
 
-Pos Centres::end_pos(const std::vector<Plan>& plans, std::size_t index, const map::Map& map, core::rng::GameRng& rng) {
+Pos Centres::end_pos(const std::vector<Plan>& plans, std::size_t index, const world::map::Map& map, core::rng::GameRng& rng) {
   const Plan& plan = plans[index];
   return end_pos_with(plan, map, rng, [&] {
     if (kept_.size() <= index) kept_.resize(index + 1);
@@ -149,7 +149,7 @@ std::vector<std::size_t> split(const Lt& lt, std::size_t u, Arena& arena, const 
     std::int32_t cx = lt.spot.x, cy = lt.spot.y;
     bool stuck = false;
     for (;;) {
-      const auto f = map::territory::ring_first(rest, cx, cy, width_of(rest), height_of(rest));
+      const auto f = map::territory::ring_first(rest, cx, cy, world::width_of(rest), world::height_of(rest));
       if (!f) {
         // The cells left lie where no ring reaches (bits beyond the grid's
         // cells, or a start far off it): the played game would fill for ever.
@@ -157,16 +157,16 @@ std::vector<std::size_t> split(const Lt& lt, std::size_t u, Arena& arena, const 
         break;
       }
       std::tie(cx, cy) = *f;
-      gset(part.area, cx, cy);
+      world::gset(part.area, cx, cy);
       const std::int32_t time = order_time(part, lt.spot, lt.has_car ? 1 : 0, env);
       if (time > WEEK) {
         if (gcount(part.area) >= 2)
-          gclear(part.area, cx, cy);
+          world::gclear(part.area, cx, cy);
         else
-          gclear(rest, cx, cy);
+          world::gclear(rest, cx, cy);
         break;
       }
-      gclear(rest, cx, cy);
+      world::gclear(rest, cx, cy);
       if (gcount(rest) <= 0) break;
     }
     if (stuck) {
@@ -257,7 +257,7 @@ void gkeep_near(BitGrid& g, std::int32_t keep, std::int32_t x, std::int32_t y) {
   std::int64_t excess = std::int64_t{gcount(g)} - keep;
   Bounds b = gbounds(g);
   if (excess < 1) return;
-  const std::int64_t w = width_of(g), h = height_of(g);
+  const std::int64_t w = world::width_of(g), h = world::height_of(g);
   if (w <= 0 || h <= 0) return;
   const std::int64_t limit = std::max<std::int64_t>(1, 2 * (w + h) + 1);
   const std::int64_t shift_limit = 2 * (w + h);
@@ -274,7 +274,7 @@ void gkeep_near(BitGrid& g, std::int32_t keep, std::int32_t x, std::int32_t y) {
   auto clear = [&](std::int64_t cx, std::int64_t cy) {
     rows.clear(cy, cx);
     cols.clear(cx, cy);
-    gclear(g, cx, cy);
+    world::gclear(g, cx, cy);
   };
   std::int64_t top = b.top, bottom = b.bottom, left = b.left, right = b.right;
   auto row_has = [&](std::int64_t r) { return rows.first(r, left, right).has_value(); };
@@ -317,7 +317,7 @@ void gkeep_near(BitGrid& g, std::int32_t keep, std::int32_t x, std::int32_t y) {
 std::int32_t shrink_area(std::uint32_t blocks_w, std::uint32_t blocks_h, std::uint8_t kind, BitGrid& area,
                          const Pos& start, const TryArea& try_area) {
   if (!shrinkable(kind)) return -1;
-  const bool tiles = std::int64_t{width_of(area)} == 5 * std::int64_t{blocks_w};
+  const bool tiles = std::int64_t{world::width_of(area)} == 5 * std::int64_t{blocks_w};
   const BitGrid first = area;
   BitGrid g = area;
   if (tiles) {

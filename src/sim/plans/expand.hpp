@@ -25,13 +25,13 @@ constexpr bool shrinkable(std::uint8_t kind) { return kind <= 19 && ((0xC9080u >
 std::int32_t fine_distance(const Pos& a, const Pos& b);
 
 // Where the plan's work ends; the kinds that end in the street may draw.
-Pos end_pos(const Plan& plan, const map::Map& map, core::rng::GameRng& rng);
+Pos end_pos(const Plan& plan, const world::map::Map& map, core::rng::GameRng& rng);
 
 // Area centres per plan index, each computed once a cache.
 class Centres {
  public:
   // As plans::end_pos, with the plan's area centre from the cache.
-  Pos end_pos(const std::vector<Plan>& plans, std::size_t index, const map::Map& map, core::rng::GameRng& rng);
+  Pos end_pos(const std::vector<Plan>& plans, std::size_t index, const world::map::Map& map, core::rng::GameRng& rng);
 
  private:
   using Centre = std::optional<std::pair<std::uint32_t, std::uint32_t>>;

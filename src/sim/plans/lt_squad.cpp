@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/week/objects_week.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"

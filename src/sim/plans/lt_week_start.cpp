@@ -1,6 +1,6 @@
 #include "sim/plans/lt_week_start.hpp"
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::plans::lt_week_start {
@@ -13,7 +13,7 @@ constexpr std::uint8_t RETIRED = 3;
 
 }  // namespace
 
-void person_set_pos(world::World& world, const map::Map& map, world::object::ObjId person, std::uint64_t packed) {
+void person_set_pos(world::World& world, const world::map::Map& map, world::object::ObjId person, std::uint64_t packed) {
   using world::object::Class;
   const auto cls = static_cast<std::uint8_t>(world.obj(person).cls);
   if (cls < static_cast<std::uint8_t>(Class::Civilian) || cls > static_cast<std::uint8_t>(Class::T24)) return;

@@ -4,8 +4,11 @@
 
 #include "sim/world/object.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 class Map;
+}
+
+namespace sim::map {
 }
 namespace sim::world {
 struct World;
@@ -17,6 +20,6 @@ namespace sim::plans::lt_week_start {
 // tile lists; off the map only the street kind changes (to 54). A retired
 // person (life byte 3) keeps his street kind. `packed` is
 // x | y << 16 | sub-x << 32 | sub-y << 40.
-void person_set_pos(world::World& world, const map::Map& map, world::object::ObjId person, std::uint64_t packed);
+void person_set_pos(world::World& world, const world::map::Map& map, world::object::ObjId person, std::uint64_t packed);
 
 }  // namespace sim::plans::lt_week_start

@@ -13,16 +13,19 @@
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/core/rng.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 
 namespace sim::plans {
 
-using map::behaviour::Pos;
+using world::Pos;
 using formats::save::objects::BitGrid;
 
 // A week is 12000 units: 24 hours of 500.
@@ -167,7 +170,7 @@ using BlockCost = std::function<std::int32_t(std::int32_t, std::int32_t)>;
 // time of each crime type, the block cost and the two counters it takes
 // numbers from.
 struct Env {
-  const map::Map& map;
+  const world::map::Map& map;
   core::rng::GameRng& rng;
   std::span<const std::int32_t> base_times;
   BlockCost block_cost;

@@ -6,7 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/divergence.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/map/territory.hpp"
 
@@ -28,7 +28,7 @@ AreaTimes& area_times() {
   return cache;
 }
 
-std::pair<std::int32_t, std::int32_t> tour_window(const map::Map& map) { return map.rule_size(); }
+std::pair<std::int32_t, std::int32_t> tour_window(const world::map::Map& map) { return map.rule_size(); }
 
 namespace {
 
@@ -53,7 +53,7 @@ std::int32_t tour(BitGrid& g, Block at, std::int32_t j, std::pair<std::int32_t, 
       core::divergence::hit(note);
       break;
     }
-    gclear(g, f->first, f->second);
+    world::gclear(g, f->first, f->second);
     const std::int32_t step = travel(at, *f, j);
     --left;
     at = *f;
@@ -89,7 +89,7 @@ std::int32_t order_time_walk(Plan& plan, const Pos& start, std::uint8_t car, con
       return tour(g, {bx, by}, j, window, NOTE_BLOCK_TOUR, [&](const Block& b) {
         std::int32_t marked = 0;
         for (std::int64_t i = 0; i < 5; ++i)
-          for (std::int64_t k = 0; k < 5; ++k) marked += gbit(plan.area, 5 * std::int64_t{b.first} + i, 5 * std::int64_t{b.second} + k);
+          for (std::int64_t k = 0; k < 5; ++k) marked += world::gbit(plan.area, 5 * std::int64_t{b.first} + i, 5 * std::int64_t{b.second} + k);
         return marked * per_tile + 200;
       });
     }
@@ -111,7 +111,7 @@ std::int32_t order_time(Plan& plan, const Pos& start, std::uint8_t car, const En
   const bool cached = plan.kind == 7 || plan.kind == 18 || ((plan.kind == 15 || plan.kind == 19) && !plan.head_spot);
   if (!cached) return order_time_walk(plan, start, car, env, base, bx, by);
   const auto window = tour_window(env.map);
-  const AreaKey key{bx, by, window.first, window.second, width_of(plan.area), height_of(plan.area), base,
+  const AreaKey key{bx, by, window.first, window.second, world::width_of(plan.area), world::height_of(plan.area), base,
                     plan.kind, car};
   auto& cache = area_times();
   if (auto kept = cache.get(plan.area.data, key)) {

@@ -56,7 +56,7 @@ class AreaTimes {
 AreaTimes& area_times();
 
 // The window area tours walk in: 40 by 32 blocks on a city no larger, else the city.
-std::pair<std::int32_t, std::int32_t> tour_window(const map::Map& map);
+std::pair<std::int32_t, std::int32_t> tour_window(const world::map::Map& map);
 
 // The plan's time from `start` (tiles only); car is 0 or 1. Kind 17 takes
 // its head spot as its target. Kind 0 gives 12000, or -1 beyond the week.

@@ -1,7 +1,7 @@
 #include "sim/plans/protection.hpp"
 
 #include "base/fatal.hpp"
-#include "sim/plans/grid.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -47,7 +47,7 @@ void adjust_protection(world::World& w, ObjId holder, const formats::save::objec
   const auto& types = w.tables.economics.businesses;
   for (std::uint32_t x = 0; x < width; ++x)
     for (std::uint32_t y = 0; y < height; ++y) {
-      if (!gbit(area, x, y)) continue;
+      if (!world::gbit(area, x, y)) continue;
       const std::size_t b = std::size_t{y} * width + x;
       if (!w.game.city.blocks.get(b)) continue;
       if (gi < cap) w.game.city.blocks.get_mut(b)->v_79[gi] = static_cast<std::uint8_t>(rate);

@@ -6,7 +6,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/core/divergence.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/flags.hpp"
@@ -343,7 +343,7 @@ void keep_anchor_tiles(const world::World& w, BitGrid& g) {
   const auto map = w.place_map_shared();
   const auto [bw, bh] = map->rule_size();
   const std::int64_t fw = std::int64_t{bw} * 5, fh = std::int64_t{bh} * 5;
-  if (width_of(g) != fw || height_of(g) != fh || gcount(g) == 0) return;
+  if (world::width_of(g) != fw || world::height_of(g) != fh || gcount(g) == 0) return;
   const std::uint64_t cells = static_cast<std::uint64_t>(fw * fh);
   std::vector<std::pair<std::int32_t, std::int32_t>> drop;
   for (std::size_t i : map::territory::set_bits(g)) {
@@ -354,7 +354,7 @@ void keep_anchor_tiles(const world::World& w, BitGrid& g) {
     if (cx < 1 || cx > 3 || cy < 1 || cy > 3) continue;
     if (map::path::tile_anchor(*map, x, y) != map::path::Xy{x, y}) drop.emplace_back(x, y);
   }
-  for (auto [x, y] : drop) gclear(g, x, y);
+  for (auto [x, y] : drop) world::gclear(g, x, y);
 }
 
 }  // namespace sim::plans::store

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/plans/expand.hpp"
@@ -103,7 +103,7 @@ Pos week_gather_pos(world::World& w, ObjId lt, std::size_t index) {
   if (const auto h = store::plan_link(w, lt, store::links_of(List::B).head, index)) p.head_spot = store::obj_pos(w, *h);
   const auto map = w.place_map_shared();
   Pos at = end_pos(p, *map, w.rng);
-  const map::Tile* t = map->tile(at.x, at.y);
+  const world::map::Tile* t = map->tile(at.x, at.y);
   if (t && t->kind >= 1 && t->kind <= 11)
     map::path::door_step(*map, w.rng, at, 1);
   else

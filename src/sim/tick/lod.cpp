@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/law/patrol/squad.hpp"
-#include "sim/people/goal_steps.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/goal_steps.hpp"
+#include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::tick::lod {
@@ -83,7 +83,7 @@ bool road_car(Class c) { return c == Class::Truck || c == Class::Car; }
 
 // Head goals of an idle squad member: a stand or a walk, not followed by a walk.
 bool idle_heads(const world::World& w, ObjId id) {
-  const std::uint32_t k = people::head_kinds(w, id);
+  const std::uint32_t k = world::head_kinds(w, id);
   const std::uint32_t first = k & 0xFF, second = k >> 16 & 0xFF;
   return (first == 1 || first == 2) && second != 2;
 }
@@ -265,7 +265,7 @@ bool Lod::ghost_eligible(const world::World& w, ObjId id) const {
   return !v->drive_plan || v->drive_plan->kind != 2;
 }
 
-bool Lod::parked_wait(world::World& w, const map::Map& map, ObjId id, std::uint8_t speed) {
+bool Lod::parked_wait(world::World& w, const world::map::Map& map, ObjId id, std::uint8_t speed) {
   if (stride < 2 || parked == 0 || !road_car(w.obj(id).cls)) return false;
   const auto* v = w.obj(id).data.vehicle();
   if (v == nullptr || !v->drive_plan || v->drive_plan->kind != 2 || !v->drive_plan->data) return false;

@@ -13,8 +13,11 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 
 namespace sim::tick::lod {
@@ -89,7 +92,7 @@ struct Lod {
   // A far truck or car parked under a kind-2 plan (both plan bytes 1) on a
   // parking tile (`flags2c` bit 7) with at least `speed` ticks of wait
   // (`f_5e`) left: the wait goes down by `speed` and the tick is spared.
-  bool parked_wait(world::World& world, const map::Map& map, ObjId id, std::uint8_t speed);
+  bool parked_wait(world::World& world, const world::map::Map& map, ObjId id, std::uint8_t speed);
 
   bool operator==(const Lod&) const = default;
 };

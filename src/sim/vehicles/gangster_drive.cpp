@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "sim/map/map.hpp"
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -15,21 +15,21 @@ namespace sim::vehicles::gangster_drive {
 
 namespace {
 
-using map::behaviour::Pos;
-using people::goals::Goal;
+using world::Pos;
+using world::goals::Goal;
 namespace kind = people::goals::kind;
 
 constexpr std::string_view NO_CAR = "Gangster_drive: in a car without a car +0x154 (original: NULL Vehicle_go_to)";
 constexpr std::string_view CAR_LINK = "+0x154";
 
-const map::Map& map_of(const people::PeopleRun& run, const world::World& w, std::optional<map::Map>& own) {
+const world::map::Map& map_of(const people::PeopleRun& run, const world::World& w, std::optional<world::map::Map>& own) {
   if (run.tables.map) return *run.tables.map;
-  own = map::Map::from_world(w);
+  own = world::map::Map::from_world(w);
   return *own;
 }
 
-std::uint8_t path_kind(const people::Person& p) { return p.head ? (people::order_flags(*p.head) >> 7) & 1 : 0; }
-std::uint8_t path_mode(const people::Person& p) { return p.head ? (people::order_flags(*p.head) >> 2) & 1 : 0; }
+std::uint8_t path_kind(const world::Person& p) { return p.head ? (people::order_flags(*p.head) >> 7) & 1 : 0; }
+std::uint8_t path_mode(const world::Person& p) { return p.head ? (people::order_flags(*p.head) >> 2) & 1 : 0; }
 
 }  // namespace
 
@@ -40,7 +40,7 @@ std::optional<world::object::ObjId> car(const world::World& w, world::object::Ob
   return r ? r->to() : std::nullopt;
 }
 
-void board(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<world::object::ObjId> car,
+void board(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<world::object::ObjId> car,
            const Pos& target, const Pos& door_side, bool& marked) {
   const std::uint8_t door = car ? lifecycle::calls().pick_door(w, *car, door_side) : 0;
   Goal g = Goal::make(kind::CAR);
@@ -54,13 +54,13 @@ void board(people::Person& p, world::World& w, people::PeopleRun& run, std::opti
   // The walk is planned into the list worked on: the person's, or the
   // nested list of a compound head goal.
   const bool nested = !p.goals.empty() && p.goals.front().kind() == kind::COMPOUND;
-  people::goals::GoalList& list = people::goals::drive_list(p.goals);
+  world::goals::GoalList& list = world::goals::drive_list(p.goals);
   list.clear();
   list.push_front(std::move(g));
-  std::optional<map::Map> own;
-  const map::Map& m = map_of(run, w, own);
+  std::optional<world::map::Map> own;
+  const world::map::Map& m = map_of(run, w, own);
   if (nested) {
-    people::goals::GoalList outer;
+    world::goals::GoalList outer;
     std::swap(outer, p.goals);
     std::swap(p.goals, outer.front().sub);
     lifecycle::calls().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
@@ -69,7 +69,7 @@ void board(people::Person& p, world::World& w, people::PeopleRun& run, std::opti
   } else {
     lifecycle::calls().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
   }
-  people::goals::GoalList& after = people::goals::drive_list(p.goals);
+  world::goals::GoalList& after = world::goals::drive_list(p.goals);
   if (!marked && !after.empty() && after.front().kind() != kind::CAR) {
     for (std::size_t i = 1; i < after.size(); ++i)
       if (after[i].kind() == kind::CAR) {
@@ -80,14 +80,14 @@ void board(people::Person& p, world::World& w, people::PeopleRun& run, std::opti
   }
 }
 
-void drive(people::Person& p, world::World& w, people::PeopleRun& run, Pos target) {
+void drive(world::Person& p, world::World& w, people::PeopleRun& run, Pos target) {
   const auto c = car(w, p.id);
   if (p.head && !p.goals.empty()) {
     const Goal& h = p.goals.front();
     const Goal* seen = h.kind() == kind::COMPOUND ? (h.sub.empty() ? nullptr : &h.sub.front()) : &h;
     if (seen && seen->kind() == kind::CAR && seen->u8(0x0C) != 3) {
       if (c) {
-        std::optional<map::Map> own;
+        std::optional<world::map::Map> own;
         lifecycle::calls().go_to_world(w, map_of(run, w, own), *c, target);
       } else if (run.stubs) {
         run.stubs->hit(NO_CAR);

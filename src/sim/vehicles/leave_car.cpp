@@ -5,7 +5,7 @@
 #include "base/fatal.hpp"
 #include "sim/combat/officer_die/park_car.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"
 
@@ -13,8 +13,8 @@ namespace sim::vehicles::leave_car {
 
 namespace {
 
-using people::goals::Goal;
-using people::goals::GoalList;
+using world::goals::Goal;
+using world::goals::GoalList;
 namespace kind = people::goals::kind;
 
 constexpr std::string_view NOT_FIRST = "Gangster_leave_car: car goal not first in a tail sub list (original corrupts the list)";
@@ -73,7 +73,7 @@ void member_leave(GoalList& list, bool& marked) {
   if (g.u8(STATE) != 1) list.push_front(std::move(g));
 }
 
-bool leave_car(people::Person& leader, world::World& world, people::PeopleRun& run) {
+bool leave_car(world::Person& leader, world::World& world, people::PeopleRun& run) {
   if (leader.goals.empty()) return false;
   bool marked = false;
   const auto [left, car] = leave_goal(leader.goals, marked);

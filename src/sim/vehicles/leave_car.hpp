@@ -4,15 +4,18 @@
 #include <cstdint>
 #include <utility>
 
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/world/object.hpp"
 #include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
@@ -24,12 +27,12 @@ std::string_view squad_list(world::object::Class c);
 
 // Takes the car goal at index i out of a compound goal's nested list; a
 // car goal not first costs the nested list's head and sets `marked`.
-people::goals::Goal take(people::goals::Goal& compound, std::size_t i, bool& marked);
+world::goals::Goal take(world::goals::Goal& compound, std::size_t i, bool& marked);
 // (left, car slot + 1) for the leader's list; a car goal found in the
 // head's nested list moves to the head of the list.
-std::pair<bool, std::uint32_t> leave_goal(people::goals::GoalList& list, bool& marked);
-void member_leave(people::goals::GoalList& list, bool& marked);
+std::pair<bool, std::uint32_t> leave_goal(world::goals::GoalList& list, bool& marked);
+void member_leave(world::goals::GoalList& list, bool& marked);
 // Whether the leader got out.
-bool leave_car(people::Person& leader, world::World& world, people::PeopleRun& run);
+bool leave_car(world::Person& leader, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::vehicles::leave_car

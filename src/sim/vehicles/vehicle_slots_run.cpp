@@ -4,7 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/game.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/world/game_fields.hpp"
@@ -70,25 +70,25 @@ bool set_link(std::vector<Link>& links, std::string_view field, std::array<std::
   return true;
 }
 
-map::path::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
+world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w) {
   const auto& h = w.head;
   const auto pair = w.f_08.value_or(std::array<std::uint8_t, 2>{0, 0});
-  return map::path::Waypoint{map::behaviour::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.f_4),
+  return world::Waypoint{world::Pos{h.pos.x, h.pos.y, static_cast<std::int8_t>(h.pos.f_4),
                                        static_cast<std::int8_t>(h.pos.f_5)},
                         h.kind, pair[0], pair[1], static_cast<std::int8_t>(h.f_0a), static_cast<std::int8_t>(h.f_0b)};
 }
 
-void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<map::path::Waypoint>& out) {
+void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<world::Waypoint>& out) {
   out.clear();
   out.reserve(saved.size());
   for (const auto& w : saved) out.push_back(working_waypoint(w));
 }
 
-map::behaviour::Pos entity_pos(const formats::save::objects::Entity& e) {
-  return map::behaviour::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.f_4), static_cast<std::int8_t>(e.pos.f_5)};
+world::Pos entity_pos(const formats::save::objects::Entity& e) {
+  return world::Pos{e.pos.x, e.pos.y, static_cast<std::int8_t>(e.pos.f_4), static_cast<std::int8_t>(e.pos.f_5)};
 }
 
-SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const map::Map& m, const TurnCodes& codes) {
+SlotSet load_slots(const rec::Vehicle& v, std::span<const Link> links, const world::map::Map& m, const TurnCodes& codes) {
   if (v.tiles.size() > vehicle::slots::SLOTS)
     base::fatal(base::cat("vehicle record with ", v.tiles.size(), " lane-slot tiles"));
   SlotSet s;
@@ -220,7 +220,7 @@ std::uint32_t JWorld::call(std::uint8_t op, std::int32_t index, ObjId vehicle, s
   return granted;
 }
 
-std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t w, const map::behaviour::Pos& pos) {
+std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t w, const world::Pos& pos) {
   const std::uint32_t side = vehicle::slots::lane::side(w);
   const bool along_x = side == 0 || side == 2;
   const bool kinds = along_x ? kind <= 3 : (kind == 0 || (kind >= 4 && kind <= 6));
@@ -262,14 +262,14 @@ void tile_objects(const world::tile_people::TileLists& lists, const world::objec
   }
 }
 
-void refill(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& m,
+void refill(SlotSet& set, const world::Pos& pos, std::span<const Waypoint> route, world::map::Map& m,
             const world::tile_people::TileLists& lists, JWorld& jw, core::rng::GameRng& rng, const Driven& v) {
   WorldLookups look(lists, jw, v);
   const auto [left, j] = vehicle::slots::fill_slots(set, pos, route, m, look, rng);
   if (left) jw.call(1, j, v.id, set.lane_word);
 }
 
-void on_tile_change(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& m,
+void on_tile_change(SlotSet& set, const world::Pos& pos, std::span<const Waypoint> route, world::map::Map& m,
                     world::tile_people::TilePeople& people, JWorld& jw, core::rng::GameRng& rng, const Driven& v) {
   vehicle::slots::slot0_release(set, pos, route, m);
   people.leave(v.id);
@@ -277,8 +277,8 @@ void on_tile_change(SlotSet& set, const map::behaviour::Pos& pos, std::span<cons
   refill(set, pos, route, m, people.lists, jw, rng, v);
 }
 
-void set_destination_slots(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> old_route,
-                           std::span<const Waypoint> new_route, map::Map& m,
+void set_destination_slots(SlotSet& set, const world::Pos& pos, std::span<const Waypoint> old_route,
+                           std::span<const Waypoint> new_route, world::map::Map& m,
                            const world::tile_people::TileLists& lists, JWorld& jw, core::rng::GameRng& rng,
                            const Driven& v) {
   vehicle::slots::slot0_release(set, pos, old_route, m);

@@ -29,8 +29,11 @@ namespace sim::world::tile_people {
 class TileLists;
 struct TilePeople;
 }  // namespace sim::world::tile_people
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 namespace sim::core::rng {
 struct GameRng;
@@ -59,14 +62,14 @@ bool set_link(std::vector<world::object::Link>& links, std::string_view field, s
               std::optional<ObjId> target);
 
 // A saved waypoint as the driving code works with it; a route of them.
-map::path::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w);
-void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<map::path::Waypoint>& out);
+world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint& w);
+void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<world::Waypoint>& out);
 // The position of an entity header.
-map::behaviour::Pos entity_pos(const formats::save::objects::Entity& e);
+world::Pos entity_pos(const formats::save::objects::Entity& e);
 
 // The vehicle's slot set from its record, its links and the turn codes kept
 // for it; more than twelve tiles is a fault.
-SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> links, const map::Map& map,
+SlotSet load_slots(const rec::Vehicle& v, std::span<const world::object::Link> links, const world::map::Map& map,
                    const TurnCodes& codes);
 // Writes the set back; answers the twelve turn codes. A record without
 // twelve tiles is a fault.
@@ -109,7 +112,7 @@ struct JWorld {
 };
 
 // The lane word with the stage of the vehicle on its way through a junction.
-std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t lane_word, const map::behaviour::Pos& pos);
+std::uint32_t junction_lane(std::uint8_t kind, std::uint32_t lane_word, const world::Pos& pos);
 
 // The objects on a tile; the driven vehicle (out of the store) is described
 // by its slot, kind and mark.
@@ -125,15 +128,15 @@ struct Driven {
 };
 
 // fill_slots with the world's lookups, then the leave of a junction left.
-void refill(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& map,
+void refill(SlotSet& set, const world::Pos& pos, std::span<const Waypoint> route, world::map::Map& map,
             const world::tile_people::TileLists& lists, JWorld& jw, core::rng::GameRng& rng, const Driven& v);
 // On entering another tile: the old slot 0 goes, the vehicle moves between
 // the tile lists, then the refill.
-void on_tile_change(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> route, map::Map& map,
+void on_tile_change(SlotSet& set, const world::Pos& pos, std::span<const Waypoint> route, world::map::Map& map,
                     world::tile_people::TilePeople& people, JWorld& jw, core::rng::GameRng& rng, const Driven& v);
 // On a new route: slot 0 of the old route goes, then the refill on the new.
-void set_destination_slots(SlotSet& set, const map::behaviour::Pos& pos, std::span<const Waypoint> old_route,
-                           std::span<const Waypoint> new_route, map::Map& map,
+void set_destination_slots(SlotSet& set, const world::Pos& pos, std::span<const Waypoint> old_route,
+                           std::span<const Waypoint> new_route, world::map::Map& map,
                            const world::tile_people::TileLists& lists, JWorld& jw, core::rng::GameRng& rng,
                            const Driven& v);
 
@@ -143,13 +146,13 @@ void set_destination_slots(SlotSet& set, const map::behaviour::Pos& pos, std::sp
 // may put a manoeuvre waypoint in front of its saved route. Answers one of
 // the approach codes of the road tick. Draws nothing.
 std::uint8_t step10(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t s, bool cap,
-                    std::uint8_t c, SlotSet& set, map::Map& map, std::int16_t x, std::int16_t y,
+                    std::uint8_t c, SlotSet& set, world::map::Map& map, std::int16_t x, std::int16_t y,
                     std::vector<formats::save::objects::vehicle::Waypoint>& waypoints, JWorld& jw, ObjId id);
 
 // The road tick's approach through step10 for a driven vehicle.
 class SlotsApproach final : public vehicle::Approach {
  public:
-  SlotsApproach(SlotSet& set, map::Map& map, std::int16_t x, std::int16_t y,
+  SlotsApproach(SlotSet& set, world::map::Map& map, std::int16_t x, std::int16_t y,
                 std::vector<formats::save::objects::vehicle::Waypoint>& waypoints, JWorld& jw, ObjId id)
       : set_(set), map_(map), x_(x), y_(y), waypoints_(waypoints), jw_(jw), id_(id) {}
   std::uint8_t decide(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t top,
@@ -159,7 +162,7 @@ class SlotsApproach final : public vehicle::Approach {
 
  private:
   SlotSet& set_;
-  map::Map& map_;
+  world::map::Map& map_;
   std::int16_t x_, y_;
   std::vector<formats::save::objects::vehicle::Waypoint>& waypoints_;
   JWorld& jw_;

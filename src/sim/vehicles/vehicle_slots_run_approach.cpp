@@ -1,6 +1,6 @@
 // The junction approach step of a road vehicle.
 #include "formats/save/game.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/world/game_fields.hpp"
 
@@ -25,7 +25,7 @@ struct Approach {
   bool cap;
   std::uint8_t c;
   SlotSet& set;
-  map::Map& map;
+  world::map::Map& map;
 
   bool along_x() const { return core.heading[0] == 65536; }
   bool forward() const { return along_x() ? core.heading[2] > 0 : core.heading[3] > 0; }
@@ -85,16 +85,16 @@ struct Approach {
     return l == Line::Hold ? HOLD : STOPPED;
   }
 
-  const map::Tile* road_tile(std::size_t i) const {
+  const world::map::Tile* road_tile(std::size_t i) const {
     const auto& sl = set.slots[i];
     return sl.on_road ? map.tile(sl.x, sl.y) : nullptr;
   }
-  bool occupied(std::size_t i, const map::Tile& t) const {
+  bool occupied(std::size_t i, const world::map::Tile& t) const {
     return (set.slots[i].bits & t.flags2c & vehicle::slots::QUADRANTS) != 0;
   }
 
   std::uint8_t tile_edge(std::int16_t x, std::int16_t y, std::vector<SavedWaypoint>& route) {
-    const map::Tile* t1 = road_tile(1);
+    const world::map::Tile* t1 = road_tile(1);
     if (!t1) return UNDECIDED;
     if (occupied(1, *t1)) {
       switch (gap_line()) {
@@ -147,12 +147,12 @@ std::uint32_t way_of(std::uint32_t turn, std::uint32_t old_way) {
 }  // namespace
 
 std::uint8_t step10(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b, std::uint8_t s, bool cap,
-                    std::uint8_t c, SlotSet& set, map::Map& map, std::int16_t x, std::int16_t y,
+                    std::uint8_t c, SlotSet& set, world::map::Map& map, std::int16_t x, std::int16_t y,
                     std::vector<SavedWaypoint>& waypoints, JWorld& jw, ObjId id) {
   Approach a{core, d, b, s, cap, c, set, map};
-  const map::Tile* t0 = a.road_tile(0);
+  const world::map::Tile* t0 = a.road_tile(0);
   if (!t0 || (t0->flags2c & 0x10)) return a.tile_edge(x, y, waypoints);
-  const map::Tile* t1 = a.road_tile(1);
+  const world::map::Tile* t1 = a.road_tile(1);
   if (!t1) return UNDECIDED;
   if ((t1->flags2c & 0x10) == 0) return a.tile_edge(x, y, waypoints);
 
@@ -166,7 +166,7 @@ std::uint8_t step10(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b,
   std::uint32_t exits = 0, conflicts = 0, turn = 0;
   bool in_junction = true;
   for (std::size_t i = 1; i < vehicle::slots::SLOTS; ++i) {
-    const map::Tile* t = a.road_tile(i);
+    const world::map::Tile* t = a.road_tile(i);
     if (!t) break;
     const bool junction_tile = (t->flags2c & 0x10) != 0;
     if (!in_junction && junction_tile) break;
@@ -197,7 +197,7 @@ std::uint8_t step10(vehicle::VehicleCore& core, std::int32_t& d, std::int32_t b,
     const bool small = map.width <= 40 && map.height <= 32;
     const std::uint32_t index = (t1->bits30 >> 5) & (small ? 0x7FFu : 0x3FFFu);
     if (auto k = jw.junction_kind(index))
-      nw = junction_lane(*k, nw, map::behaviour::Pos{x, y, static_cast<std::int8_t>(core.sx), static_cast<std::int8_t>(core.sy)});
+      nw = junction_lane(*k, nw, world::Pos{x, y, static_cast<std::int8_t>(core.sx), static_cast<std::int8_t>(core.sy)});
     set.lane_word = nw;
     set.junction = static_cast<std::int32_t>(index);
   }

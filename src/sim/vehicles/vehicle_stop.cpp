@@ -1,6 +1,6 @@
 #include "sim/vehicles/vehicle_stop.hpp"
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 
 namespace sim::vehicles::vehicle_stop {
@@ -30,10 +30,10 @@ std::optional<std::uint32_t> stop_lanes(std::uint8_t street_kind) {
 
 }  // namespace
 
-std::uint64_t stop_step(vehicle_move::Mover& mover, const map::behaviour::Pos& pos, slots::SlotSet& set, map::Map& map,
+std::uint64_t stop_step(vehicle_move::Mover& mover, const world::Pos& pos, slots::SlotSet& set, world::map::Map& map,
                         std::uint32_t flag_word, std::uint8_t& result, bool append, std::uint8_t mode,
                         std::uint8_t ticks, std::int32_t pass) {
-  const map::Tile* here = map.tile(pos.x, pos.y);
+  const world::map::Tile* here = map.tile(pos.x, pos.y);
   bool appended = false, arrived = false;
   if (!here || (here->flags2c & STOPPED_ON) == 0) {
     slots::slot0_release(set, pos, mover.waypoints, map);
@@ -49,13 +49,13 @@ std::uint64_t stop_step(vehicle_move::Mover& mover, const map::behaviour::Pos& p
       write_flags2c(map, pos.x, pos.y, 0x40, STOPPED_ON);
     }
     if (append && mode == 4) {
-      mover.waypoints.push_back(map::path::Waypoint{pos, 3, 0, 0, 0, 0});
+      mover.waypoints.push_back(world::Waypoint{pos, 3, 0, 0, 0, 0});
       appended = true;
     }
   }
 
   if (mover.waypoints.empty()) return packed(pass, appended, false, arrived);
-  map::path::Waypoint& first = mover.waypoints.front();
+  world::Waypoint& first = mover.waypoints.front();
   if (first.b8 != 1) {
     mover.flags2 &= ~2u;
     return packed(0, appended, false, arrived);

@@ -4,12 +4,15 @@
 // waypoint, counts its stop wait down and drives on once its tile is free.
 #include <cstdint>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/vehicles/vehicle/slots.hpp"
 #include "sim/vehicles/vehicle_move/mover.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 
 namespace sim::vehicles::vehicle_stop {
@@ -25,8 +28,8 @@ constexpr std::int32_t pass_of(std::uint64_t r) { return static_cast<std::int32_
 // is set to 0 when the vehicle takes the stop; with `append` and mode 4 a
 // hold waypoint goes to the end of the route; `ticks` is what one tick
 // counts off the wait.
-std::uint64_t stop_step(vehicle_move::Mover& mover, const map::behaviour::Pos& pos, vehicle::slots::SlotSet& set,
-                        map::Map& map, std::uint32_t flag_word, std::uint8_t& result, bool append, std::uint8_t mode,
+std::uint64_t stop_step(vehicle_move::Mover& mover, const world::Pos& pos, vehicle::slots::SlotSet& set,
+                        world::map::Map& map, std::uint32_t flag_word, std::uint8_t& result, bool append, std::uint8_t mode,
                         std::uint8_t ticks, std::int32_t pass);
 
 }  // namespace sim::vehicles::vehicle_stop

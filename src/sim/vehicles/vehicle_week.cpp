@@ -25,7 +25,7 @@ namespace {
 
 namespace fb = vehicle::flag_bytes;
 namespace slots_run = vehicle_slots_run;
-using map::behaviour::Pos;
+using world::Pos;
 using world::World;
 using world::object::Class;
 using world::object::ObjData;
@@ -46,10 +46,10 @@ rec::Vehicle& vehicle_of(ObjData& d) {
   return d.get_if<rec::Truck>()->base;
 }
 
-map::Tile* week_tile(map::Map& week, std::int32_t x, std::int32_t y) { return week.tile_mut(x, y).tile; }
+world::map::Tile* week_tile(world::map::Map& week, std::int32_t x, std::int32_t y) { return week.tile_mut(x, y).tile; }
 
 
-bool tramway_at(const map::Map& m, std::int32_t x, std::int32_t y) {
+bool tramway_at(const world::map::Map& m, std::int32_t x, std::int32_t y) {
   return map::path::tramway_block(map::path::block_type(m, x, y));
 }
 
@@ -125,13 +125,13 @@ Motion motion(std::uint8_t facing, std::uint8_t shift) {
   return m;
 }
 
-std::vector<map::path::Waypoint> to_path(std::span<const rec::Waypoint> saved) {
-  std::vector<map::path::Waypoint> out;
+std::vector<world::Waypoint> to_path(std::span<const rec::Waypoint> saved) {
+  std::vector<world::Waypoint> out;
   vehicle_slots_run::working_route(saved, out);
   return out;
 }
 
-std::vector<rec::Waypoint> to_saved(std::span<const map::path::Waypoint> route) {
+std::vector<rec::Waypoint> to_saved(std::span<const world::Waypoint> route) {
   std::vector<rec::Waypoint> out;
   out.reserve(route.size());
   for (const auto& p : route) {
@@ -147,33 +147,33 @@ std::vector<rec::Waypoint> to_saved(std::span<const map::path::Waypoint> route) 
   return out;
 }
 
-std::vector<map::Flags2c> snapshot(const map::Map& week) {
-  std::vector<map::Flags2c> out;
+std::vector<world::map::Flags2c> snapshot(const world::map::Map& week) {
+  std::vector<world::map::Flags2c> out;
   out.reserve(week.tiles.size());
   for (const auto& t : week.tiles) out.push_back(t.flags2c);
   return out;
 }
 
-std::size_t record_marks(World& w, const map::Map& week, std::span<const map::Flags2c> before) {
+std::size_t record_marks(World& w, const world::map::Map& week, std::span<const world::map::Flags2c> before) {
   const std::size_t row = static_cast<std::size_t>(std::max(0, week.width)) * 5;
   std::size_t n = 0;
   for (std::size_t i = 0; i < week.tiles.size() && i < before.size() && row > 0; ++i) {
-    const map::Flags2c old = before[i], now = week.tiles[i].flags2c;
+    const world::map::Flags2c old = before[i], now = week.tiles[i].flags2c;
     if (old == now) continue;
-    w.vehicle_places.push_back(law::police_car::TileMark{old & ~now, now & ~old, static_cast<std::int16_t>(i % row),
+    w.vehicle_places.push_back(world::TileMark{old & ~now, now & ~old, static_cast<std::int16_t>(i % row),
                                                     static_cast<std::int16_t>(i / row)});
     ++n;
   }
   return n;
 }
 
-void go_to_plan_week(World& w, map::Map& week, ObjId id, rec::Vehicle& v, std::uint32_t b0_word,
+void go_to_plan_week(World& w, world::map::Map& week, ObjId id, rec::Vehicle& v, std::uint32_t b0_word,
                      std::uint32_t& b1_word, std::uint32_t& b158_word, std::uint8_t dirs) {
   law::police_car::PlanRequest r;
   const auto stored = w.car_targets.find(id);
   r.go_to = stored != w.car_targets.end() ? stored->second : Pos::none();
   r.path = to_path(v.waypoints);
-  if (const map::Tile* t = week.tile(v.pos.x, v.pos.y)) r.tile = *t;
+  if (const world::map::Tile* t = week.tile(v.pos.x, v.pos.y)) r.tile = *t;
   r.b0_word = b0_word;
   r.b1_word = b1_word;
   r.b158_word = b158_word;
@@ -189,7 +189,7 @@ void go_to_plan_week(World& w, map::Map& week, ObjId id, rec::Vehicle& v, std::u
   b158_word = r.b158_word;
   if (marks.empty()) return;
   for (const auto& m : marks)
-    if (map::Tile* t = week_tile(week, m.x, m.y)) t->flags2c = (t->flags2c & ~m.clear) | m.set;
+    if (world::map::Tile* t = week_tile(week, m.x, m.y)) t->flags2c = (t->flags2c & ~m.clear) | m.set;
   if (r.go_to == Pos::none()) w.car_targets.erase(id);
   v.waypoints = to_saved(r.path);
   v.pos = r.dest.to_saved();
@@ -197,7 +197,7 @@ void go_to_plan_week(World& w, map::Map& week, ObjId id, rec::Vehicle& v, std::u
   if (!v.drive_plan && r.has_plan) v.drive_plan = rec::DrivePlan{0, std::nullopt};
 }
 
-void vehicle_week(World& w, map::Map& week, ObjId id) {
+void vehicle_week(World& w, world::map::Map& week, ObjId id) {
   if (!road_vehicle(w, id)) return;
   ObjData data = w.obj(id).data;
   std::vector<world::object::Link> links = w.obj(id).links;
@@ -229,14 +229,14 @@ void vehicle_week(World& w, map::Map& week, ObjId id) {
     v.pos = at.to_saved();
     // 6. Facing and lane offsets from the street kind.
     std::optional<Lane> lane;
-    if (map::Tile* t = week_tile(week, at.x, at.y)) {
+    if (world::map::Tile* t = week_tile(week, at.x, at.y)) {
       lane = lane_of(t->street_kind, kind.dirs);
       if (lane) v.f_48[2] = lane->facing;
       t->flags2c = (t->flags2c & ~MARKS) | STANDS;
     }
     // 7. A junction held with a granted lane is left off its tile.
     if (set.junction >= 0 && (set.lane_word & vehicle::slots::lane::GRANTED) != 0) {
-      const map::Tile* t = week.tile(at.x, at.y);
+      const world::map::Tile* t = week.tile(at.x, at.y);
       if (!t || (t->flags2c & JUNCTION_TILE) == 0) {
         slots_run::JWorld jw{w.game, w.game_links, w.objects};
         jw.call(1, set.junction, id, set.lane_word);
@@ -292,7 +292,7 @@ void vehicle_week(World& w, map::Map& week, ObjId id) {
 }
 
 WeekCounts free_vehicles_week(World& w) {
-  map::Map week = vehicle_leave::week_map(w);
+  world::map::Map week = vehicle_leave::week_map(w);
   const auto before = snapshot(week);
   std::vector<ObjId> ids = w.lists.rows[13];
   ids.insert(ids.end(), w.lists.rows[14].begin(), w.lists.rows[14].end());
@@ -306,7 +306,7 @@ WeekCounts free_vehicles_week(World& w) {
   return c;
 }
 
-void take_stop_route(std::vector<rec::Waypoint>& saved, std::span<const map::path::Waypoint> found) {
+void take_stop_route(std::vector<rec::Waypoint>& saved, std::span<const world::Waypoint> found) {
   saved.resize(std::min(saved.size(), found.size()));
   if (saved.empty()) return;
   auto& last = saved.back();
@@ -314,30 +314,30 @@ void take_stop_route(std::vector<rec::Waypoint>& saved, std::span<const map::pat
   if (last.f_08) (*last.f_08)[1] = found.back().b9;
 }
 
-void place_pool_car(World& w, map::Map& week, ObjId id, const Pos& place) {
+void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place) {
   if (!road_vehicle(w, id)) return;
   ObjData data = w.obj(id).data;
   rec::Vehicle& v = vehicle_of(data);
   if (v.f_64.size() < 8) base::fatal(base::cat("vehicle ", id, ": f_64 holds ", v.f_64.size(), " values, not 8"));
   // 1, 2.
   const KindEntry kind = kind_entry(w, data).value_or(KindEntry{});
-  if (map::Tile* t = week_tile(week, v.pos.x, v.pos.y)) t->flags2c &= ~MARKS;
+  if (world::map::Tile* t = week_tile(week, v.pos.x, v.pos.y)) t->flags2c &= ~MARKS;
   // 3. The stop request.
   const std::uint32_t flags158 = fb::widen(v.bits_158, fb::B158);
   const Pos header = Pos::from_saved(v.base.pos);
   vehicle_route::StopVehicle sv{header, v.f_48[2], kind.dirs, week.tile(header.x, header.y), flags158};
-  std::vector<map::path::Waypoint> route = to_path(v.waypoints);
+  std::vector<world::Waypoint> route = to_path(v.waypoints);
   // 4 to 6. The stop, traced.
   if (trace_on())
     std::fputs(base::cat("VEHICLE_STOP pre id=", game_id_text(v), " at=", place.debug(), " pos=", header.debug(),
                          " old=", Pos::from_saved(v.pos).debug(), " flags158=", hex(flags158), " q=",
-                         map::path::debug(route), "\n")
+                         world::debug(route), "\n")
                    .c_str(),
                stderr);
   const vehicle_route::StopFound stop = vehicle_route::find_stop(week, w.rng, route, sv, place, true);
   if (trace_on())
     std::fputs(base::cat("VEHICLE_STOP post id=", game_id_text(v), " stop=", stop.pos.debug(),
-                         " route=", stop.found ? "true" : "false", " q=", map::path::debug(route), "\n")
+                         " route=", stop.found ? "true" : "false", " q=", world::debug(route), "\n")
                    .c_str(),
                stderr);
   // 7. The record's route takes the found one's end.
@@ -345,7 +345,7 @@ void place_pool_car(World& w, map::Map& week, ObjId id, const Pos& place) {
   // 8. At the stop.
   v.pos = stop.pos.to_saved();
   std::optional<Lane> lane;
-  if (map::Tile* t = week_tile(week, stop.pos.x, stop.pos.y)) {
+  if (world::map::Tile* t = week_tile(week, stop.pos.x, stop.pos.y)) {
     lane = lane_of(t->street_kind, kind.dirs);
     if (lane) v.f_48[2] = lane->facing;
     t->flags2c |= STANDS;
@@ -376,7 +376,7 @@ void place_pool_car(World& w, map::Map& week, ObjId id, const Pos& place) {
 
 std::size_t pool_cars_week(World& w, std::span<const ObjId> ids, const Pos& place) {
   if (ids.empty()) return 0;
-  map::Map week = vehicle_leave::week_map(w);
+  world::map::Map week = vehicle_leave::week_map(w);
   const auto before = snapshot(week);
   std::size_t n = 0;
   for (ObjId id : std::vector<ObjId>(ids.begin(), ids.end())) {
@@ -386,7 +386,7 @@ std::size_t pool_cars_week(World& w, std::span<const ObjId> ids, const Pos& plac
     if (road_vehicle(w, id)) {
       const auto& d = w.obj(id).data;
       const auto& pos = d.get_if<rec::Car>() ? d.get_if<rec::Car>()->base.pos : d.get_if<rec::Truck>()->base.pos;
-      if (map::Tile* t = week_tile(week, pos.x, pos.y)) t->flags2c &= ~MARKS;
+      if (world::map::Tile* t = week_tile(week, pos.x, pos.y)) t->flags2c &= ~MARKS;
     }
     w.tile_people.leave(id);
     w.facing_set.erase(id);

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "formats/save/objects/vehicle.hpp"
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/path.hpp"
 #include "sim/world/object.hpp"
 
@@ -63,14 +63,14 @@ struct Motion {
 Motion motion(std::uint8_t facing, std::uint8_t shift);
 
 // The saved waypoints as street-path waypoints and back.
-std::vector<map::path::Waypoint> to_path(std::span<const rec::Waypoint> saved);
-std::vector<rec::Waypoint> to_saved(std::span<const map::path::Waypoint> route);
+std::vector<world::Waypoint> to_path(std::span<const rec::Waypoint> saved);
+std::vector<rec::Waypoint> to_saved(std::span<const world::Waypoint> route);
 
 // Re-seats one truck or car on the week map; other objects stay as they are.
-void vehicle_week(world::World& world, map::Map& week, ObjId id);
+void vehicle_week(world::World& world, world::map::Map& week, ObjId id);
 // The go-to-plan step of vehicle_week on the working record and flag words;
 // b1 and b158 come back from the plan, b0 does not.
-void go_to_plan_week(world::World& world, map::Map& week, ObjId id, rec::Vehicle& v, std::uint32_t b0_word,
+void go_to_plan_week(world::World& world, world::map::Map& week, ObjId id, rec::Vehicle& v, std::uint32_t b0_word,
                      std::uint32_t& b1_word, std::uint32_t& b158_word, std::uint8_t dirs);
 // Every truck, then every car, on one week map; the changes become tile marks.
 WeekCounts free_vehicles_week(world::World& world);
@@ -78,15 +78,15 @@ WeekCounts free_vehicles_week(world::World& world);
 // The record's waypoints after a stop search that found a route: cut to the
 // shorter of the two lists, the last one taking the place of the found
 // route's last (and, with its pair, that waypoint's second byte).
-void take_stop_route(std::vector<rec::Waypoint>& saved, std::span<const map::path::Waypoint> found);
+void take_stop_route(std::vector<rec::Waypoint>& saved, std::span<const world::Waypoint> found);
 // Places a truck or car at a stop near `place`, with a new game id.
-void place_pool_car(world::World& world, map::Map& week, ObjId id, const map::behaviour::Pos& place);
+void place_pool_car(world::World& world, world::map::Map& week, ObjId id, const world::Pos& place);
 // Places, passes and retires each car; the number handled.
-std::size_t pool_cars_week(world::World& world, std::span<const ObjId> ids, const map::behaviour::Pos& place);
+std::size_t pool_cars_week(world::World& world, std::span<const ObjId> ids, const world::Pos& place);
 
 // Appends a tile mark for every tile whose flags2c differs from the
 // snapshot, row by row; the number appended.
-std::size_t record_marks(world::World& world, const map::Map& week, std::span<const map::Flags2c> before);
-std::vector<map::Flags2c> snapshot(const map::Map& week);
+std::size_t record_marks(world::World& world, const world::map::Map& week, std::span<const world::map::Flags2c> before);
+std::vector<world::map::Flags2c> snapshot(const world::map::Map& week);
 
 }  // namespace sim::vehicles::vehicle_week

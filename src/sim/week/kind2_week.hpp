@@ -14,8 +14,11 @@
 #include "sim/week/ctrl_info.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 class Map;
+}
+
+namespace sim::map {
 }
 namespace sim::world {
 struct World;
@@ -41,7 +44,7 @@ struct Kind2WeekCounts {
 
 // The operations of other subsystems the run calls; tests replace them.
 struct Services {
-  std::int32_t (*set_controller_on)(world::World&, std::shared_ptr<const map::Map>, std::size_t, std::size_t, bool,
+  std::int32_t (*set_controller_on)(world::World&, std::shared_ptr<const world::map::Map>, std::size_t, std::size_t, bool,
                                     world::object::ObjId);
   void (*generic)(world::World&, std::size_t, std::size_t, std::uint8_t, bool, std::optional<world::object::ObjId>,
                   const world::object::Ref&, bool, std::uint32_t, economy::legal_week::LegalWeekTally&);

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "formats/tables/combat.hpp"
-#include "sim/world/actions.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/people/regroup.hpp"
 #include "sim/law/informer.hpp"
 #include "sim/map/gang_bits/seen_tags.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/people/person/init.hpp"
@@ -99,7 +99,7 @@ void drop_links(world::World& w, world::object::ObjId id, std::string_view name)
 }
 
 // The civilian steps with the civilians' target or the caller's base.
-void civilian_steps(world::World& w, world::object::ObjId id, const map::Map& map, const people::person::Territory& grids,
+void civilian_steps(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                     std::optional<std::int32_t> base, UpkeepSummary& summary) {
   auto* c = w.obj_mut(id).data.civilian();
   if (!c) return;
@@ -111,7 +111,7 @@ void civilian_steps(world::World& w, world::object::ObjId id, const map::Map& ma
   week_anim(*c, w.tables.actions);
 }
 
-void owner_week(world::World& w, world::object::ObjId id, const people::person::Territory& grids) {
+void owner_week(world::World& w, world::object::ObjId id, const world::Territory& grids) {
   if (w.obj(id).cls == Class::Actor) {
     auto& a = *w.obj_mut(id).data.actor();
     auto target = hood_squeal(w.tables.constants[63], grids, a.base.pos.x, a.base.pos.y);
@@ -121,8 +121,8 @@ void owner_week(world::World& w, world::object::ObjId id, const people::person::
   actor_week_links(w, id);
 }
 
-void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t type, const map::Map& map,
-                        const people::person::Territory& grids, UpkeepSummary& summary) {
+void civilian_kind_week(world::World& w, world::object::ObjId id, std::uint8_t type, const world::map::Map& map,
+                        const world::Territory& grids, UpkeepSummary& summary) {
   const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
   const bool hood_kind = type == 0x1A || type == 0x1B || type == 0x1D;
   if (hood_kind) hood_week_before(w, id);
@@ -157,7 +157,7 @@ bool assigned_by(const world::World& w, std::optional<world::object::ObjId> hold
   return false;
 }
 
-void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t type, const map::Map& map) {
+void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t type, const world::map::Map& map) {
   const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
   if (auto* c = w.obj_mut(id).data.civilian()) {
     auto& e = c->base.base.base;
@@ -176,7 +176,7 @@ void court_staff_week(world::World& w, world::object::ObjId id, std::uint8_t typ
   week_relink(w, id, life);
 }
 
-void informer_week(world::World& w, world::object::ObjId id, const map::Map& map, const people::person::Territory& grids,
+void informer_week(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                    UpkeepSummary& summary, const Services& s) {
   const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
   auto doors = s.hq_doors(w);
@@ -209,7 +209,7 @@ void UpkeepSummary::count_missing(std::uint8_t type) {
     not_implemented.insert(it, {type, 1});
 }
 
-Services Services::standard() { return {&law::informer::hq_doors, &world::actions::retire, &people::regroup::fill_members}; }
+Services Services::standard() { return {&law::informer::hq_doors, &gangs::actions::retire, &people::regroup::fill_members}; }
 
 rec::RouteHead new_route_head(std::uint16_t c) {
   rec::RouteHead h;
@@ -223,7 +223,7 @@ rec::RouteHead new_route_head(std::uint16_t c) {
   return h;
 }
 
-void group_week(world::World& w, world::object::ObjId group, const map::Map& map, const people::person::Territory& grids,
+void group_week(world::World& w, world::object::ObjId group, const world::map::Map& map, const world::Territory& grids,
                 UpkeepSummary& summary, const Services& s) {
   auto gone = [&](world::object::ObjId id) {
     const auto* a = w.obj(id).data.actor();
@@ -234,17 +234,17 @@ void group_week(world::World& w, world::object::ObjId group, const map::Map& map
   std::vector<world::object::ObjId> live;
   for (auto m : members)
     if (!gone(m)) live.push_back(m);
-  world::actions::clear_links(w.obj_mut(group).links, {"+0x9C"});
+  gangs::actions::clear_links(w.obj_mut(group).links, {"+0x9C"});
   for (auto m : members)
     if (gone(m)) {
-      world::actions::clear_links(w.obj_mut(m).links, {"+0x70"});
+      gangs::actions::clear_links(w.obj_mut(m).links, {"+0x70"});
       s.retire(w, m);
     }
   if (const auto* g = w.obj(group).data.get<Class::T23>()) {
     const formats::save::objects::Pos at = g->pos;
     std::uint8_t kind = OFF_MAP_STREET_KIND;
     if (w.on_map(at.x, at.y)) {
-      auto t = map::Tile::from_saved(saved_tile(w, at.x, at.y));
+      auto t = world::map::Tile::from_saved(saved_tile(w, at.x, at.y));
       kind = t.kind != 0 ? BUILDING_STREET_KIND : t.street_kind;
     }
     std::vector<world::object::ObjId> walk = {group};
@@ -278,10 +278,10 @@ void group_week(world::World& w, world::object::ObjId group, const map::Map& map
   auto now = w.obj(group).child_list("members");
   const std::vector<world::object::ObjId> last(now.begin(), now.end());
   for (auto m : last) {
-    world::actions::clear_links(w.obj_mut(m).links, {"+0x70"});
+    gangs::actions::clear_links(w.obj_mut(m).links, {"+0x70"});
     s.retire(w, m);
   }
-  world::actions::clear_links(w.obj_mut(group).links, {"+0x70"});
+  gangs::actions::clear_links(w.obj_mut(group).links, {"+0x70"});
   s.retire(w, group);
   ++summary.groups_dissolved;
 }
@@ -300,7 +300,7 @@ std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::
   return lists_weekly_with(w, rows, *map, kit->gang_grids);
 }
 
-UpkeepSummary objects_week_with(world::World& w, const map::Map& map, const people::person::Territory& grids,
+UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, const world::Territory& grids,
                                 const Services& s) {
   UpkeepSummary summary;
   for (std::uint8_t row : {0, 1, 3, 4}) {
@@ -337,13 +337,13 @@ const std::array<std::array<std::uint8_t, 4>, 24>& permutations() {
   return table;
 }
 
-bool weekly_virtual(world::World& w, world::object::ObjId id, const map::Map& map, const people::person::Territory& grids,
+bool weekly_virtual(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                     UpkeepSummary& summary) {
   return weekly_virtual_with(w, id, map, grids, summary, Services::standard());
 }
 
-bool weekly_virtual_with(world::World& w, world::object::ObjId id, const map::Map& map,
-                         const people::person::Territory& grids, UpkeepSummary& summary, const Services& s) {
+bool weekly_virtual_with(world::World& w, world::object::ObjId id, const world::map::Map& map,
+                         const world::Territory& grids, UpkeepSummary& summary, const Services& s) {
   if (!w.obj(id).data.actor()) return false;
   const std::uint8_t type = record_type(w, id);
   switch (type) {
@@ -357,8 +357,8 @@ bool weekly_virtual_with(world::World& w, world::object::ObjId id, const map::Ma
   }
 }
 
-UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const map::Map& map,
-                                const people::person::Territory& grids, const Services& s) {
+UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const world::map::Map& map,
+                                const world::Territory& grids, const Services& s) {
   UpkeepSummary summary;
   for (std::uint8_t row : rows) {
     if (row >= w.lists.rows.size()) continue;
@@ -369,7 +369,7 @@ UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> r
   return summary;
 }
 
-AttitudeTarget hood_squeal(std::int32_t base, const people::person::Territory& territory, std::int16_t x, std::int16_t y) {
+AttitudeTarget hood_squeal(std::int32_t base, const world::Territory& territory, std::int16_t x, std::int16_t y) {
   return [base, &territory, x, y](std::size_t i, std::uint8_t hostility, std::uint8_t fear) {
     std::int32_t area = territory.in_area(i, x, y) ? 0 : 20;
     return static_cast<std::uint8_t>((hostility + base + area - fear) & 0xFF);
@@ -386,12 +386,12 @@ AttitudeTarget new_city_target() {
   return [](std::size_t, std::uint8_t, std::uint8_t) { return std::uint8_t{0}; };
 }
 
-int civilian_week(rec::Civilian& c, const map::Map& map, const people::person::Territory& territory, core::rng::GameRng& rng) {
+int civilian_week(rec::Civilian& c, const world::map::Map& map, const world::Territory& territory, core::rng::GameRng& rng) {
   const auto& pos = c.base.base.base.pos;
   return civilian_week_with(c, map, rng, hood_squeal(180, territory, pos.x, pos.y));
 }
 
-int civilian_week_with(rec::Civilian& c, const map::Map& map, core::rng::GameRng& rng, const AttitudeTarget& target) {
+int civilian_week_with(rec::Civilian& c, const world::map::Map& map, core::rng::GameRng& rng, const AttitudeTarget& target) {
   auto& actor = c.base.base;
   auto& entity = actor.base;
   c.bits_64[8] = 0;
@@ -450,8 +450,8 @@ void hood_week_before(world::World& w, world::object::ObjId id) {
   h->base.base.route.reset();
 }
 
-int hood_week_no_gang(world::World& w, world::object::ObjId id, const map::Map& map,
-                      const people::person::Territory& territory) {
+int hood_week_no_gang(world::World& w, world::object::ObjId id, const world::map::Map& map,
+                      const world::Territory& territory) {
   const auto* actor = w.obj(id).data.actor();
   const bool replaced = actor && actor->bits_24b == 3;
   const std::optional<std::int32_t> base = hood_base(w, actor ? actor->base.kind : 0);
@@ -465,7 +465,7 @@ int hood_week_no_gang(world::World& w, world::object::ObjId id, const map::Map& 
   return result;
 }
 
-void owner_hostility_drift(world::World& w, const map::Map& map, world::object::ObjId id, std::int32_t x,
+void owner_hostility_drift(world::World& w, const world::map::Map& map, world::object::ObjId id, std::int32_t x,
                            std::int32_t y) {
   const auto* source = w.obj(id).data.actor();
   if (!source) return;
@@ -492,7 +492,7 @@ void owner_hostility_drift(world::World& w, const map::Map& map, world::object::
     }
 }
 
-std::uint8_t street_kind(const map::Map& map, std::int32_t x, std::int32_t y) {
+std::uint8_t street_kind(const world::map::Map& map, std::int32_t x, std::int32_t y) {
   const auto* t = map.tile(x, y);
   if (!t) return OFF_MAP_STREET_KIND;
   return t->kind != 0 ? BUILDING_STREET_KIND : t->street_kind;

@@ -14,7 +14,7 @@
 #include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/record.hpp"
 #include "sim/map/behaviour/street_map.hpp"
-#include "sim/people/person/territory.hpp"
+#include "sim/world/territory.hpp"
 #include "sim/world/object.hpp"
 
 namespace formats::save::objects::person {
@@ -27,8 +27,11 @@ struct Vehicle;
 namespace formats::tables::combat {
 struct Actions;
 }
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 namespace sim::core::rng {
 struct GameRng;
@@ -73,11 +76,11 @@ std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::
 // The object pass over rows 0, 1, 3 and 4 of the week end: gone people
 // leave rows 0, 1 and 4, groups of free hoods get their upkeep, everyone
 // else the weekly routine. `grids` are the gangs' area grids.
-UpkeepSummary objects_week_with(world::World& w, const map::Map& map, const people::person::Territory& grids,
+UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, const world::Territory& grids,
                                 const Services& s = Services::standard());
 // A group of free hoods (record type 0x23): its members' and its own
 // week, new members, and the home check that may dissolve it.
-void group_week(world::World& w, world::object::ObjId group, const map::Map& map, const people::person::Territory& grids,
+void group_week(world::World& w, world::object::ObjId group, const world::map::Map& map, const world::Territory& grids,
                 UpkeepSummary& summary, const Services& s);
 // The head of a new route from the route counter c.
 formats::save::objects::person::RouteHead new_route_head(std::uint16_t c);
@@ -87,45 +90,45 @@ const std::array<std::array<std::uint8_t, 4>, 24>& permutations();
 
 // The weekly routine of the object by its record type (the entity's kind
 // byte); false when it has none here.
-bool weekly_virtual(world::World& w, world::object::ObjId id, const map::Map& map, const people::person::Territory& grids,
+bool weekly_virtual(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                     UpkeepSummary& summary);
-bool weekly_virtual_with(world::World& w, world::object::ObjId id, const map::Map& map,
-                         const people::person::Territory& grids, UpkeepSummary& summary, const Services& s);
+bool weekly_virtual_with(world::World& w, world::object::ObjId id, const world::map::Map& map,
+                         const world::Territory& grids, UpkeepSummary& summary, const Services& s);
 // The weekly routine over each id of a copy of each row, in order.
-UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const map::Map& map,
-                                const people::person::Territory& grids, const Services& s = Services::standard());
+UpkeepSummary lists_weekly_with(world::World& w, std::span<const std::uint8_t> rows, const world::map::Map& map,
+                                const world::Territory& grids, const Services& s = Services::standard());
 
 // The byte an attitude drifts towards: (gang slot, hostility, fear).
 using AttitudeTarget = std::function<std::uint8_t(std::size_t, std::uint8_t, std::uint8_t)>;
 
 // (hostility + base + A - fear) mod 256, A 0 when gang i's area holds
 // (x, y), else 20. The civilians' target has base 180.
-AttitudeTarget hood_squeal(std::int32_t base, const people::person::Territory& territory, std::int16_t x, std::int16_t y);
+AttitudeTarget hood_squeal(std::int32_t base, const world::Territory& territory, std::int16_t x, std::int16_t y);
 // (hostility + b - fear) mod 256.
 AttitudeTarget police_target(std::int32_t b);
 // 0.
 AttitudeTarget new_city_target();
 
 // 1 when the home was not usable (a new one was looked for), else 0.
-int civilian_week(formats::save::objects::person::Civilian& c, const map::Map& map,
-                  const people::person::Territory& territory, core::rng::GameRng& rng);
-int civilian_week_with(formats::save::objects::person::Civilian& c, const map::Map& map, core::rng::GameRng& rng,
+int civilian_week(formats::save::objects::person::Civilian& c, const world::map::Map& map,
+                  const world::Territory& territory, core::rng::GameRng& rng);
+int civilian_week_with(formats::save::objects::person::Civilian& c, const world::map::Map& map, core::rng::GameRng& rng,
                        const AttitudeTarget& target);
 
 // The weekly reset of a hood's own fields before his civilian week.
 void hood_week_before(world::World& w, world::object::ObjId id);
 // The whole weekly routine of a hood or gang staff member run by his
 // gang's week: the civilian week's result, 0 without a civilian part.
-int hood_week_no_gang(world::World& w, world::object::ObjId id, const map::Map& map,
-                      const people::person::Territory& territory);
+int hood_week_no_gang(world::World& w, world::object::ObjId id, const world::map::Map& map,
+                      const world::Territory& territory);
 
 // Moves the hostility of the building owners within 50 tiles of (x, y) a
 // tenth of the way towards the person's own.
-void owner_hostility_drift(world::World& w, const map::Map& map, world::object::ObjId id, std::int32_t x,
+void owner_hostility_drift(world::World& w, const world::map::Map& map, world::object::ObjId id, std::int32_t x,
                            std::int32_t y);
 
 // 54 off the map, 41 on a building, else the tile's street kind.
-std::uint8_t street_kind(const map::Map& map, std::int32_t x, std::int32_t y);
+std::uint8_t street_kind(const world::map::Map& map, std::int32_t x, std::int32_t y);
 // The standing animation of the person's sprite set (or of the first set
 // that has one), then the entity's f_11 = 2.
 void week_anim(formats::save::objects::person::Civilian& c, const formats::tables::combat::Actions& table);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/plans/grid.hpp"
+#include "sim/world/grid.hpp"
 
 namespace sim::world::assets {
 
@@ -64,17 +64,17 @@ GameAssets GameAssets::from_files(const formats::locations::LocationsDat& locati
   a.nicknames = bytes_of(names.nicknames);
   a.nickname_count = static_cast<std::uint32_t>(a.nicknames.size());
 
-  a.damage_looks = std::make_shared<const combat::damage_looks::DamageLooks>(combat::damage_looks::DamageLooks::from_locations(locations));
+  a.damage_looks = std::make_shared<const damage_looks::DamageLooks>(damage_looks::DamageLooks::from_locations(locations));
   return a;
 }
 
 GameAssets GameAssets::with_people_anims(const formats::people::PeopleSprites& sprites) && {
-  people_anims = people::PeopleAnims::from_sprites(sprites);
+  people_anims = world::PeopleAnims::from_sprites(sprites);
   return std::move(*this);
 }
 
 GameAssets GameAssets::with_damage(const formats::locations::DamageDat& damage) && {
-  marker_data = std::make_shared<const map::map_markers::MarkerData>(map::map_markers::MarkerData::from_damage(damage));
+  marker_data = std::make_shared<const map_markers::MarkerData>(map_markers::MarkerData::from_damage(damage));
   return std::move(*this);
 }
 
@@ -150,11 +150,11 @@ formats::save::objects::BitGrid grid_of(std::span<const std::uint8_t> bits, std:
 
 bool GangGrids::in_area(std::size_t gang, std::int16_t x, std::int16_t y) const {
   if (gang >= grids.size() || x < -4 || y < -4) return false;
-  return plans::gbit(grids[gang], x / 5, y / 5);
+  return world::gbit(grids[gang], x / 5, y / 5);
 }
 
 bool GangGrids::first_cell(std::size_t gang) const {
-  return gang < grids.size() && plans::gbit(grids[gang], 0, 0);
+  return gang < grids.size() && world::gbit(grids[gang], 0, 0);
 }
 
 std::uint32_t PersonKit::grid_flags() const {

@@ -16,15 +16,18 @@
 #include "formats/names.hpp"
 #include "formats/people.hpp"
 #include "formats/vehicles.hpp"
-#include "sim/combat/damage_looks.hpp"
-#include "sim/map/map_markers.hpp"
-#include "sim/economy/new_business/face_slot.hpp"
-#include "sim/economy/new_business/look_record.hpp"
-#include "sim/people/person/territory.hpp"
-#include "sim/people/people_anims.hpp"
+#include "sim/world/damage_looks.hpp"
+#include "sim/world/map_markers.hpp"
+#include "sim/world/face_slot.hpp"
+#include "sim/world/look_record.hpp"
+#include "sim/world/territory.hpp"
+#include "sim/world/people_anims.hpp"
+
+namespace sim::world::map {
+class Map;
+}
 
 namespace sim::map {
-class Map;
 }
 
 namespace sim::world::assets {
@@ -35,8 +38,8 @@ struct AssetViews;
 
 struct GameAssets {
   std::vector<std::uint32_t> look_starts;
-  std::vector<economy::new_business::LookRecord> look_records;
-  std::vector<economy::new_business::LookSequence> look_sequences;
+  std::vector<world::LookRecord> look_records;
+  std::vector<world::LookSequence> look_sequences;
   std::vector<std::uint16_t> values_a;
   std::vector<std::uint16_t> values_b;
   std::vector<std::array<std::int8_t, 4>> record_bytes;  // per look record, for the tile map
@@ -47,10 +50,10 @@ struct GameAssets {
   std::vector<std::pair<std::vector<ByteText>, std::vector<ByteText>>> first_names;  // per name group
   std::vector<std::vector<ByteText>> last_names;                                     // per name group
   std::vector<ByteText> nicknames;
-  std::optional<people::PeopleAnims> people_anims;
+  std::optional<world::PeopleAnims> people_anims;
   std::optional<std::vector<std::uint8_t>> vehicle_parts;  // per vehicle object type, capped at 255
-  std::shared_ptr<const combat::damage_looks::DamageLooks> damage_looks;
-  std::shared_ptr<const map::map_markers::MarkerData> marker_data;  // null until with_damage
+  std::shared_ptr<const damage_looks::DamageLooks> damage_looks;
+  std::shared_ptr<const map_markers::MarkerData> marker_data;  // null until with_damage
   std::uint32_t nickname_count = 0;
 
   // Copies everything it needs; the record refers to none of its inputs.
@@ -87,7 +90,7 @@ formats::save::objects::BitGrid grid_of(std::span<const std::uint8_t> bits, std:
 
 // One area grid per gang slot, in slot order: the gang record's own grid
 // (its bytes shared), one cell per block.
-struct GangGrids final : people::person::Territory {
+struct GangGrids final : world::Territory {
   std::vector<formats::save::objects::BitGrid> grids;
 
   bool in_area(std::size_t gang, std::int16_t x, std::int16_t y) const override;
@@ -99,7 +102,7 @@ struct GangGrids final : people::person::Territory {
 // What the initialisation of a new person takes from the world; a working
 // copy whose face slots and counter go back with World::store_person_kit.
 struct PersonKit {
-  std::vector<economy::new_business::FaceSlot> face_slots;  // one per entry of the used-names table
+  std::vector<world::FaceSlot> face_slots;  // one per entry of the used-names table
   GangGrids gang_grids;
   std::shared_ptr<const map::Map> map;
   std::array<std::int32_t, 4> consts_a{};  // constants 39, 38, 13, 12

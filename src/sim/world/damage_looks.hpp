@@ -6,7 +6,7 @@
 
 #include "formats/locations.hpp"
 
-namespace sim::combat::damage_looks {
+namespace sim::world::damage_looks {
 
 using Table = std::array<std::uint16_t, 16>;
 
@@ -21,4 +21,4 @@ struct DamageLooks {
   bool operator==(const DamageLooks&) const = default;
 };
 
-}  // namespace sim::combat::damage_looks
+}  // namespace sim::world::damage_looks

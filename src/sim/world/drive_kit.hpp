@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "sim/vehicles/vehicle_move/maneuvers.hpp"
+#include "sim/world/maneuvers.hpp"
 
-namespace sim::vehicles::vehicle_run {
+namespace sim::world {
 
 // The turn codes kept for a vehicle that is leaving the map.
 using TurnCodes = std::array<std::uint8_t, 12>;
@@ -21,7 +21,7 @@ struct PendingLeave {
 
 struct DriveKit {
   std::vector<PendingLeave> leaves;  // by object slot
-  std::shared_ptr<const vehicle_move::Maneuvers> scripts;
+  std::shared_ptr<const world::Maneuvers> scripts;
   std::array<std::int32_t, 33> tangents{};
   bool operator==(const DriveKit& o) const {
     return leaves == o.leaves && tangents == o.tangents &&
@@ -29,4 +29,4 @@ struct DriveKit {
   }
 };
 
-}  // namespace sim::vehicles::vehicle_run
+}  // namespace sim::world

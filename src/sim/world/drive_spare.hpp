@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "formats/save/objects/vehicle.hpp"
-#include "sim/map/path/waypoint.hpp"
+#include "sim/world/waypoint.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::vehicles::vehicle_run {
+namespace sim::world {
 
 struct DriveSpare {
-  std::vector<map::path::Waypoint> path;
+  std::vector<world::Waypoint> path;
   std::vector<formats::save::objects::vehicle::Waypoint> saved;
   std::vector<std::pair<std::uint8_t, std::uint8_t>> parts;
-  std::optional<world::object::ObjData> placeholder;  // a plain entity's box
+  std::optional<object::ObjData> placeholder;  // a plain entity's box
 };
 
-}  // namespace sim::vehicles::vehicle_run
+}  // namespace sim::world

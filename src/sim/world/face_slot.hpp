@@ -4,11 +4,11 @@
 
 #include "formats/save/names_used.hpp"
 
-namespace sim::economy::new_business {
+namespace sim::world {
 
 struct FaceSlot {
   std::array<formats::save::names_used::PairBitmap, 2> used;  // sex 0 and 1
   bool operator==(const FaceSlot&) const = default;
 };
 
-}  // namespace sim::economy::new_business
+}  // namespace sim::world

@@ -1,4 +1,4 @@
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 
-namespace sim::people::goals {
+namespace sim::world::goals {
 
 namespace {
 
@@ -142,12 +142,12 @@ Goal Goal::order_copy() const {
 }
 
 GoalList& drive_list(GoalList& list) {
-  if (!list.empty() && list.front().kind() == kind::COMPOUND) return list.front().sub;
+  if (!list.empty() && list.front().kind() == people::goals::kind::COMPOUND) return list.front().sub;
   return list;
 }
 const GoalList& drive_list(const GoalList& list) {
-  if (!list.empty() && list.front().kind() == kind::COMPOUND) return list.front().sub;
+  if (!list.empty() && list.front().kind() == people::goals::kind::COMPOUND) return list.front().sub;
   return list;
 }
 
-}  // namespace sim::people::goals
+}  // namespace sim::world::goals

@@ -8,7 +8,7 @@
 
 #include "formats/save/objects/field_types.hpp"
 
-namespace sim::people::goals {
+namespace sim::world::goals {
 
 // A position inside a goal record or of a person: cell x and y, then the
 // two fine offsets (fine coordinate = cell * 96 + offset).
@@ -81,4 +81,4 @@ struct HeadGoal {
   bool operator==(const HeadGoal&) const = default;
 };
 
-}  // namespace sim::people::goals
+}  // namespace sim::world::goals

@@ -9,7 +9,7 @@
 
 #include "formats/save/objects/field_types.hpp"
 
-namespace sim::plans {
+namespace sim::world {
 
 inline std::int32_t width_of(const formats::save::objects::BitGrid& g) { return static_cast<std::int32_t>(g.w); }
 inline std::int32_t height_of(const formats::save::objects::BitGrid& g) { return static_cast<std::int32_t>(g.h); }
@@ -44,4 +44,4 @@ inline bool gbit(const formats::save::objects::BitGrid& grid, std::int64_t x, st
   return (grid.data[*i / 8] >> (7 - *i % 8)) & 1;
 }
 
-}  // namespace sim::plans
+}  // namespace sim::world

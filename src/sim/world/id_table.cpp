@@ -6,7 +6,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/lifecycle/fix_refs/victims.hpp"
+#include "sim/world/victims.hpp"
 #include "sim/world/resolve.hpp"
 #include "sim/world/world.hpp"
 
@@ -154,11 +154,11 @@ std::vector<ObjId> World::id_search_order_with(std::optional<std::span<const Obj
     if (victim_marked(o)) {
       if (!victims) {
         if (event_slots) {
-          victims = lifecycle::fix_refs::victim_counts_of(*this, *event_slots);
-          if (idx_verify() && *victims != lifecycle::fix_refs::victim_counts_by_index(*this))
+          victims = world::victim_counts_of(*this, *event_slots);
+          if (idx_verify() && *victims != world::victim_counts_by_index(*this))
             base::fatal("QZ_IDX_VERIFY: victim counts of the kept events differ");
         } else {
-          victims = lifecycle::fix_refs::victim_counts_by_index(*this);
+          victims = world::victim_counts_by_index(*this);
         }
       }
       if (x >= victims->size() || (*victims)[x] == 0) continue;

@@ -1,10 +1,10 @@
-#include "sim/people/live_table.hpp"
+#include "sim/world/live_table.hpp"
 
-#include "sim/people/goal_steps.hpp"
+#include "sim/world/goal_steps.hpp"
 
 namespace sim::people {
 
-void LiveTable::flush_one(std::size_t i, std::span<world::object::Object> objects) {
+void world::LiveTable::flush_one(std::size_t i, std::span<world::object::Object> objects) {
   if (live == 0 || !pending(i)) return;
   slots[i].live = 0;
   --live;
@@ -14,7 +14,7 @@ void LiveTable::flush_one(std::size_t i, std::span<world::object::Object> object
     ++stats.flush_one_changed;
 }
 
-void LiveTable::flush_all(std::span<world::object::Object> objects) {
+void world::LiveTable::flush_all(std::span<world::object::Object> objects) {
   if (live == 0) return;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (!slots[i].live) continue;
@@ -27,7 +27,7 @@ void LiveTable::flush_all(std::span<world::object::Object> objects) {
   live = 0;
 }
 
-void LiveTable::flush_into(std::span<world::object::Object> objects) const {
+void world::LiveTable::flush_into(std::span<world::object::Object> objects) const {
   if (live == 0) return;
   for (std::size_t i = 0; i < slots.size() && i < objects.size(); ++i)
     if (slots[i].live) write_goals(objects[i], static_cast<world::object::ObjId>(i), slots[i].goals);

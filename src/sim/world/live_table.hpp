@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::people {
+namespace sim::world {
 
 struct LiveSlot {
   goals::GoalList goals;
@@ -36,11 +36,11 @@ struct LiveTable {
 
   // Writes slot i's pending goals into objects[i] and clears its flag
   // (nothing when it is not pending).
-  void flush_one(std::size_t i, std::span<world::object::Object> objects);
+  void flush_one(std::size_t i, std::span<object::Object> objects);
   // Writes every pending slot inside `objects` and clears every flag.
-  void flush_all(std::span<world::object::Object> objects);
+  void flush_all(std::span<object::Object> objects);
   // Writes every pending slot into another copy of the objects; the flags stay.
-  void flush_into(std::span<world::object::Object> objects) const;
+  void flush_into(std::span<object::Object> objects) const;
 };
 
-}  // namespace sim::people
+}  // namespace sim::world

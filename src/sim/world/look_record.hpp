@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace sim::economy::new_business {
+namespace sim::world {
 
 struct LookRecord {
   std::vector<std::uint8_t> choices;  // each an index into the look sequences
@@ -19,4 +19,4 @@ struct LookSequence {
   bool operator==(const LookSequence&) const = default;
 };
 
-}  // namespace sim::economy::new_business
+}  // namespace sim::world

@@ -7,7 +7,7 @@
 
 #include "formats/vehscript.hpp"
 
-namespace sim::vehicles::vehicle_move {
+namespace sim::world {
 
 struct Action {
   std::uint8_t type = 0;
@@ -54,4 +54,4 @@ inline Maneuvers Maneuvers::from_scripts(std::span<const formats::vehscript::Scr
   return m;
 }
 
-}  // namespace sim::vehicles::vehicle_move
+}  // namespace sim::world

@@ -1,4 +1,4 @@
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 
 #include <algorithm>
 #include <type_traits>
@@ -7,11 +7,11 @@
 #include "base/text.hpp"
 #include "formats/locations.hpp"
 #include "base/debug_form.hpp"
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 
 namespace city = formats::save::city;
 namespace body = formats::save::city::body;
@@ -37,7 +37,7 @@ std::vector<Band> bands_of(const GameState& g) {
   std::vector<Band> out;
   out.reserve(g.chunk0.entries.size());
   for (const auto& e : g.chunk0.entries)
-    out.push_back(Band{world::game_fields::band_bits(e), world::game_fields::band_offset(e)});
+    out.push_back(Band{game_fields::band_bits(e), game_fields::band_offset(e)});
   return out;
 }
 
@@ -45,7 +45,7 @@ bool bands_equal(const std::vector<Band>& bands, const GameState& g) {
   const auto& entries = g.chunk0.entries;
   if (bands.size() != entries.size()) return false;
   for (std::size_t i = 0; i < bands.size(); ++i)
-    if (bands[i] != Band{world::game_fields::band_bits(entries[i]), world::game_fields::band_offset(entries[i])})
+    if (bands[i] != Band{game_fields::band_bits(entries[i]), game_fields::band_offset(entries[i])})
       return false;
   return true;
 }
@@ -193,7 +193,7 @@ Map Map::from_game(const GameState& g) {
   }
   m.bands = bands_of(g);
   m.pavement.assign(g.chunk11.raw.begin(), g.chunk11.raw.end());
-  m.city_value = world::game_fields::city_value(g);
+  m.city_value = game_fields::city_value(g);
   return m;
 }
 
@@ -233,7 +233,7 @@ void Map::set_doors(const formats::locations::LocationsDat& locations) {
 bool Map::from_world_inputs_equal(const Map& m, const world::World& w) {
   const bool doors_equal = w.assets ? same_doors(m.doors, w.assets->record_bytes) : m.doors.empty();
   return doors_equal && bands_equal(m.bands, w.game) && pavement_equal(m.pavement, w.game) &&
-         m.city_value == world::game_fields::city_value(w.game);
+         m.city_value == game_fields::city_value(w.game);
 }
 
 // ---- shared cache --------------------------------------------------------------
@@ -267,8 +267,8 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
       s.map.bands = bands_of(g);
       changed = true;
     }
-    if (s.map.city_value != world::game_fields::city_value(g)) {
-      s.map.city_value = world::game_fields::city_value(g);
+    if (s.map.city_value != game_fields::city_value(g)) {
+      s.map.city_value = game_fields::city_value(g);
       changed = true;
     }
     if (changed) {
@@ -502,4 +502,4 @@ bool Map::operator==(const Map& o) const {
          tiles == o.tiles && pavement == o.pavement && bands == o.bands && doors == o.doors && own_xy == o.own_xy;
 }
 
-}  // namespace sim::map
+}  // namespace sim::world::map

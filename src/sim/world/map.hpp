@@ -31,7 +31,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::map {
+namespace sim::world::map {
 
 // Self-checks, each read once at first use.
 inline constinit core::EnvCell KINDS_VERIFY{"QZ_KINDS_VERIFY", core::EnvRule::SetNotZero};
@@ -264,4 +264,4 @@ class MapCache {
   std::optional<CachedMap> slot_;
 };
 
-}  // namespace sim::map
+}  // namespace sim::world::map

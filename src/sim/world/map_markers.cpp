@@ -1,14 +1,14 @@
-#include "sim/map/map_markers.hpp"
+#include "sim/world/map_markers.hpp"
 
 #include <algorithm>
 
 namespace sim::map::map_markers {
 
-MarkerData MarkerData::from_damage(const formats::locations::DamageDat& damage) {
-  MarkerData m;
+world::map_markers::MarkerData world::map_markers::MarkerData::from_damage(const formats::locations::DamageDat& damage) {
+  world::map_markers::MarkerData m;
   m.steps.reserve(damage.sets.size());
   for (const auto& set : damage.sets) {
-    std::vector<ScriptStep> script;
+    std::vector<world::map_markers::ScriptStep> script;
     script.reserve(set.parts.size());
     for (const auto& p : set.parts) script.push_back({p.images, p.dx, p.dy, p.flag});
     m.steps.push_back(std::move(script));
@@ -23,9 +23,9 @@ namespace {
 
 namespace misc = formats::save::misc;
 
-MarkerPart part_of(const misc::MarkerTile& t) {
-  if (!t.xy) return MarkerPart{};
-  return MarkerPart{1, static_cast<std::int16_t>(t.xy->first), static_cast<std::int16_t>(t.xy->second)};
+world::map_markers::MarkerPart part_of(const misc::MarkerTile& t) {
+  if (!t.xy) return world::map_markers::MarkerPart{};
+  return world::map_markers::MarkerPart{1, static_cast<std::int16_t>(t.xy->first), static_cast<std::int16_t>(t.xy->second)};
 }
 
 std::uint16_t saved_coord(std::int16_t v) {
@@ -47,12 +47,12 @@ misc::MarkerTile tile_of(bool present, std::int16_t x, std::int16_t y) {
 // depths, f_0f the frame, f_11 the frame step, kind the mark, pos the tile
 // with the two spare bytes as its offsets; f_0d, f_11 and f_15 dx, dy and
 // the serial; b_19 from_b and b_1a the variant.
-Markers Markers::from_saved(const std::vector<misc::SavedMarker>& markers,
+world::map_markers::Markers world::map_markers::Markers::from_saved(const std::vector<misc::SavedMarker>& markers,
                             const std::vector<misc::SavedEffect>& effects) {
-  Markers m;
+  world::map_markers::Markers m;
   m.markers.reserve(markers.size());
   for (const auto& s : markers) {
-    MapMarker k;
+    world::map_markers::MapMarker k;
     k.script_a = static_cast<std::int32_t>(s.f_00);
     k.script_b = static_cast<std::int32_t>(s.f_04);
     k.step = static_cast<std::int32_t>(s.f_0c);
@@ -71,14 +71,14 @@ Markers Markers::from_saved(const std::vector<misc::SavedMarker>& markers,
   if (!markers.empty()) m.next_effect = markers.back().f_08;
   m.effects.reserve(effects.size());
   for (const auto& s : effects) {
-    Effect e;
+    world::map_markers::Effect e;
     e.sprite = s.base.f_0c;
     e.depth_a = s.base.f_0e;
     e.depth_b = s.base.f_10;
     e.frame = s.base.f_0f;
     e.frame_step = s.base.f_11;
     e.mark = s.base.kind;
-    e.pos = EffectPos{s.base.pos.x, s.base.pos.y};
+    e.pos = world::map_markers::EffectPos{s.base.pos.x, s.base.pos.y};
     e.spare = {s.base.pos.f_4, s.base.pos.f_5};
     e.dx = static_cast<std::int32_t>(s.f_0d);
     e.dy = static_cast<std::int32_t>(s.f_11);
@@ -90,7 +90,7 @@ Markers Markers::from_saved(const std::vector<misc::SavedMarker>& markers,
   return m;
 }
 
-void Markers::to_saved(misc::Chunk19& into) const {
+void world::map_markers::Markers::to_saved(misc::Chunk19& into) const {
   auto& out = into.map_markers;
   out.clear();
   out.reserve(markers.size());

@@ -8,7 +8,7 @@
 #include "formats/locations.hpp"
 #include "formats/save/misc_markers.hpp"
 
-namespace sim::map::map_markers {
+namespace sim::world::map_markers {
 
 struct ScriptStep {
   std::vector<std::uint32_t> images;  // image numbers in the low 16 bits
@@ -93,4 +93,4 @@ struct Markers {
   bool operator==(const Markers&) const = default;
 };
 
-}  // namespace sim::map::map_markers
+}  // namespace sim::world::map_markers

@@ -5,16 +5,16 @@
 #include <optional>
 #include <vector>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 
-namespace sim::news::message_log {
+namespace sim::world::message_log {
 
 // One report of a gang member to the boss.
 struct LogMessage {
   std::optional<std::uint32_t> other;  // a second person (kinds 7 and 66)
   std::uint32_t serial = 0;
   std::uint32_t from = 0;  // the sender's object id
-  map::behaviour::Pos pos;      // where it happened
+  world::Pos pos;      // where it happened
   std::uint8_t kind = 0;
   std::uint8_t detail = 0;  // the order's crime type for kinds 8 to 11
   bool operator==(const LogMessage&) const = default;
@@ -34,4 +34,4 @@ struct MessageLogs {
   bool operator==(const MessageLogs&) const = default;
 };
 
-}  // namespace sim::news::message_log
+}  // namespace sim::world::message_log

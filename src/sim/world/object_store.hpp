@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "sim/core/env_switch.hpp"
-#include "sim/people/live_table.hpp"
+#include "sim/world/live_table.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world::object_store {
@@ -80,8 +80,8 @@ class ObjectStore {
   std::uint32_t t1f_epoch() const { return t1f_epoch_; }
   // The goal stamp of slot i: epoch << 32 | write counter.
   std::uint64_t stamp(std::size_t i) const { return std::uint64_t{epoch_} << 32 | write_count(i); }
-  people::LiveTable& goal_cache() { return goal_cache_; }
-  const people::LiveTable& goal_cache() const { return goal_cache_; }
+  world::LiveTable& goal_cache() { return goal_cache_; }
+  const world::LiveTable& goal_cache() const { return goal_cache_; }
   // Sets a write counter directly (tests of the counter's wrap).
   void set_write_count(std::size_t i, std::uint32_t n);
 
@@ -97,7 +97,7 @@ class ObjectStore {
 
   std::vector<Object> v_;
   std::vector<std::uint32_t> writes_;
-  people::LiveTable goal_cache_;
+  world::LiveTable goal_cache_;
   std::vector<std::uint32_t> touched_;
   std::vector<std::uint32_t> t1f_;
   std::uint32_t epoch_ = 0;

@@ -1,4 +1,4 @@
-#include "sim/people/people_anims.hpp"
+#include "sim/world/people_anims.hpp"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@ namespace {
 std::uint8_t count_1_255(std::size_t n) { return static_cast<std::uint8_t>(std::clamp<std::size_t>(n, 1, 255)); }
 }  // namespace
 
-PeopleAnims PeopleAnims::from_sprites(const formats::people::PeopleSprites& sprites) {
-  PeopleAnims t;
+world::PeopleAnims world::PeopleAnims::from_sprites(const formats::people::PeopleSprites& sprites) {
+  world::PeopleAnims t;
   t.anims.reserve(sprites.anims.size());
   for (const auto& anim : sprites.anims) {
     std::vector<std::vector<std::int8_t>> dirs;
@@ -25,18 +25,18 @@ PeopleAnims PeopleAnims::from_sprites(const formats::people::PeopleSprites& spri
   return t;
 }
 
-PeopleAnims PeopleAnims::fallback() {
-  PeopleAnims t;
+world::PeopleAnims world::PeopleAnims::fallback() {
+  world::PeopleAnims t;
   t.anims.assign(64, std::vector<std::vector<std::int8_t>>(8, std::vector<std::int8_t>(8, 2)));
   return t;
 }
 
-std::uint8_t PeopleAnims::dirs(std::size_t anim) const {
+std::uint8_t world::PeopleAnims::dirs(std::size_t anim) const {
   if (anim >= anims.size()) return 8;
   return count_1_255(anims[anim].size());
 }
 
-std::uint8_t PeopleAnims::frames(std::size_t anim, std::size_t dir) const {
+std::uint8_t world::PeopleAnims::frames(std::size_t anim, std::size_t dir) const {
   if (anim >= anims.size() || dir >= anims[anim].size()) return 1;
   return count_1_255(anims[anim][dir].size());
 }

@@ -5,7 +5,7 @@
 
 #include "formats/people.hpp"
 
-namespace sim::people {
+namespace sim::world {
 
 struct PeopleAnims {
   std::vector<std::vector<std::vector<std::int8_t>>> anims;  // per animation, direction, frame
@@ -24,4 +24,4 @@ struct PeopleAnims {
   bool operator==(const PeopleAnims&) const = default;
 };
 
-}  // namespace sim::people
+}  // namespace sim::world

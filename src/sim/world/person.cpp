@@ -1,15 +1,15 @@
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/people/goal_steps.hpp"
+#include "sim/world/goal_steps.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::people {
+namespace sim::world {
 
 namespace p = formats::save::objects::person;
-using world::object::Class;
-using world::object::ObjData;
+using object::Class;
+using object::ObjData;
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 12> FLAG_BITS = {
     {{0, 1}, {1, 1}, {2, 5}, {8, 3}, {11, 1}, {12, 1}, {13, 3}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 2}}};
 
-bool hood_class(Class c) {
+bool hood_class(people::Class c) {
   auto n = static_cast<std::uint8_t>(c);
   return n >= 20 && n <= 25;
 }
@@ -42,7 +42,7 @@ std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t f) {
   return b;
 }
 
-bool is_person_class(Class c) {
+bool is_person_class(people::Class c) {
   auto n = static_cast<std::uint8_t>(c);
   return n >= 11 && n <= 30;
 }
@@ -62,7 +62,7 @@ bool head_eq(const p::RouteHead& a, const p::RouteHead& b) {
 
 // ---- loading ---------------------------------------------------------------
 
-bool Person::load_parts(const world::World& w, ObjId id, Person& into) {
+bool Person::load_parts(const world::World& w, people::ObjId id, Person& into) {
   const auto& obj = w.obj(id);
   const p::Civilian* civ = person_part(obj.data);
   if (!civ) return false;
@@ -78,7 +78,7 @@ bool Person::load_parts(const world::World& w, ObjId id, Person& into) {
     if (live) {
       goals_assign(into.goals, live->goals);
       if (PERSON_VERIFY.on()) {
-        world::object::Object copy = obj;
+        object::Object copy = obj;
         write_goals(copy, id, live->goals);
         const p::Civilian* c = person_part(copy.data);
         if (!c || !c->base.route) base::fatal("QZ_PERSON_VERIFY: a live entry without a route");
@@ -117,13 +117,13 @@ bool Person::load_parts(const world::World& w, ObjId id, Person& into) {
   return true;
 }
 
-std::optional<Person> Person::load(const world::World& w, ObjId id) {
+std::optional<Person> Person::load(const world::World& w, people::ObjId id) {
   Person out;
   if (!load_parts(w, id, out)) return std::nullopt;
   return out;
 }
 
-bool Person::load_into(const world::World& w, ObjId id, Person& into) {
+bool Person::load_into(const world::World& w, people::ObjId id, Person& into) {
   if (!is_person_class(w.obj(id).data.cls()) || !person_part(w.obj(id).data)) return false;
   load_parts(w, id, into);
   if (PERSON_VERIFY.on()) {
@@ -176,7 +176,7 @@ bool Person::store_body(const Person& ps, ObjData& data) {
 }
 
 void Person::store(Person& ps, world::World& w) {
-  const ObjId id = ps.id;
+  const people::ObjId id = ps.id;
   auto& sync = w.tile_people.sync;
   const bool clean = !sync.all_dirty && !sync.marked.test(id) && !sync.relisted.test(id) &&
                      !w.tile_people.off_pos.has(id) && !w.tile_people.until_moved.contains(id);
@@ -186,7 +186,7 @@ void Person::store(Person& ps, world::World& w) {
   const p::Civilian* civ = person_part(record.data);
   bool same = false;
   if (LIVE.on() && ps.head && civ && civ->base.route) {
-    world::object::Object& obj = store.touch(id);
+    object::Object& obj = store.touch(id);
     same = store_body(ps, obj.data);
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
@@ -207,25 +207,25 @@ void Person::store(Person& ps, world::World& w) {
     }
     slot.stamp = store.stamp(id);
   } else {
-    world::object::Object& obj = store.at_mut(id);
+    object::Object& obj = store.at_mut(id);
     same = store_body(ps, obj.data);
     write_goals(obj, id, ps.goals);
     ++store.goal_cache().stats.other_stores;
   }
   if (!(same && clean)) return w.sync_tile(id);
-  if (world::tile_people::storesync_verify()) {
+  if (tile_people::storesync_verify()) {
     auto listed = w.tile_people.listed_at.at(id);
     auto wanted = w.wanted_tile(id);
     if (listed != wanted)
       base::fatal(base::cat("QZ_STORESYNC_VERIFY: a skipped sync would move ObjId(", id, ") (",
-                            world::tile_people::debug(listed), " -> ", world::tile_people::debug(wanted), ")"));
+                            tile_people::debug(listed), " -> ", tile_people::debug(wanted), ")"));
   }
   sync.marked.reset(id);
 }
 
 // ---- flag table, run and pool ---------------------------------------------------
 
-void FlagTable::keep(ObjId id, std::uint32_t flags64) {
+void FlagTable::keep(people::ObjId id, std::uint32_t flags64) {
   const std::uint32_t t = flags64 & TRANSIENT_MASK;
   if (t == 0) {
     if (id < entries.size()) entries[id].first = 0;
@@ -235,7 +235,7 @@ void FlagTable::keep(ObjId id, std::uint32_t flags64) {
   entries[id] = {1, t};
 }
 
-std::optional<Person> PersonPool::load(const world::World& w, ObjId id) {
+std::optional<Person> PersonPool::load(const world::World& w, people::ObjId id) {
   if (boxes.empty()) return Person::load(w, id);
   Person box = std::move(boxes.back());
   boxes.pop_back();
@@ -244,4 +244,4 @@ std::optional<Person> PersonPool::load(const world::World& w, ObjId id) {
   return std::nullopt;
 }
 
-}  // namespace sim::people
+}  // namespace sim::world

@@ -15,17 +15,17 @@
 #include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person_route.hpp"
 #include "sim/core/env_switch.hpp"
-#include "sim/people/goals/goal.hpp"
-#include "sim/people/live_table.hpp"
+#include "sim/world/goal.hpp"
+#include "sim/world/live_table.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
 
-namespace sim::people {
+namespace sim::world {
 
-using world::object::ObjId;
+using object::ObjId;
 
 // Read once per run.
 inline constinit core::EnvCell LIVE{"QZ_LIVE", core::EnvRule::OnUnlessZero};
@@ -44,7 +44,7 @@ std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t flags);
 struct Person {
   goals::GoalList goals;  // head first
   std::optional<formats::save::objects::person::RouteHead> head;
-  ObjId id = 0;
+  people::ObjId id = 0;
   std::array<std::uint8_t, 8> seen_by_gang{};
   std::uint32_t self_ref = 0;  // id + 1; not stored back
   std::uint32_t game_id = 0;   // not stored back
@@ -67,24 +67,24 @@ struct Person {
   bool operator==(const Person&) const = default;
 
   // The person of the object; none for an object of no person class.
-  static std::optional<Person> load(const world::World& world, ObjId id);
+  static std::optional<Person> load(const world::World& world, people::ObjId id);
   // Decodes into `into`, reusing its storage; false (and `into` untouched)
   // for an object of no person class.
-  static bool load_into(const world::World& world, ObjId id, Person& into);
+  static bool load_into(const world::World& world, people::ObjId id, Person& into);
   // The decoder of both.
-  static bool load_parts(const world::World& world, ObjId id, Person& into);
+  static bool load_parts(const world::World& world, people::ObjId id, Person& into);
   // Writes the person back into its record, goals and tile lists.
   static void store(Person& person, world::World& world);
   // Writes the fields other than the goals into a record of the class; true
   // when x, y and `bits_24b` were unchanged.
-  static bool store_body(const Person& person, world::object::ObjData& data);
+  static bool store_body(const Person& person, object::ObjData& data);
 };
 
 // Whether the class has a person part (classes 11 to 30).
-bool is_person_class(world::object::Class c);
+bool is_person_class(object::Class c);
 // The object's person part, none for other classes.
-const formats::save::objects::person::Civilian* person_part(const world::object::ObjData& d);
-formats::save::objects::person::Civilian* person_part(world::object::ObjData& d);
+const formats::save::objects::person::Civilian* person_part(const object::ObjData& d);
+formats::save::objects::person::Civilian* person_part(object::ObjData& d);
 
 // Equal heads: every plain field, and both grids by size and bytes.
 bool head_eq(const formats::save::objects::person::RouteHead& a, const formats::save::objects::person::RouteHead& b);
@@ -94,11 +94,11 @@ struct FlagTable {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
 
   // The bits of the id when its entry is set.
-  std::uint32_t bits(ObjId id) const {
+  std::uint32_t bits(people::ObjId id) const {
     return id < entries.size() && entries[id].first == 1 ? entries[id].second : 0;
   }
   // Keeps the transient part of a stored person's flags.
-  void keep(ObjId id, std::uint32_t flags64);
+  void keep(people::ObjId id, std::uint32_t flags64);
   bool operator==(const FlagTable&) const = default;
 };
 
@@ -107,10 +107,10 @@ struct PersonPool {
   std::vector<Person> boxes;
 
   // A copy of the person, reusing a kept one; none for no person.
-  std::optional<Person> load(const world::World& world, ObjId id);
+  std::optional<Person> load(const world::World& world, people::ObjId id);
   void put(Person p) { boxes.push_back(std::move(p)); }
 
   bool operator==(const PersonPool&) const = default;
 };
 
-}  // namespace sim::people
+}  // namespace sim::world

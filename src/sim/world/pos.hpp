@@ -9,7 +9,7 @@
 #include "base/text.hpp"
 #include "formats/save/objects/field_types.hpp"
 
-namespace sim::map::behaviour {
+namespace sim::world {
 
 inline constexpr std::int32_t FINE = 96;  // fine units a tile
 
@@ -84,4 +84,4 @@ constexpr std::int32_t fine_dy(const Pos& a, const Pos& b) { return b.fine_y() -
 
 constexpr std::int32_t sign(std::int32_t v) { return (v > 0) - (v < 0); }
 
-}  // namespace sim::map::behaviour
+}  // namespace sim::world

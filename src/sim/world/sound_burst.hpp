@@ -6,7 +6,7 @@
 
 #include "sim/core/rng.hpp"
 
-namespace sim::people {
+namespace sim::world {
 
 struct SoundBurst {
   std::int32_t left = 0;   // loud sounds still to come
@@ -47,4 +47,4 @@ struct SoundBurst {
   bool operator==(const SoundBurst&) const = default;
 };
 
-}  // namespace sim::people
+}  // namespace sim::world

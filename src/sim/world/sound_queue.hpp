@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <deque>
 
-namespace sim::people {
+namespace sim::world {
 
 // One utterance at fine coordinates: phrase 1 in bits 0-8 of `phrases`,
 // phrase 2 in bits 16-24, phrase 3 in bits 0-8 of `phrase3`; each phrase
@@ -46,4 +46,4 @@ struct SoundQueues {
   }
 };
 
-}  // namespace sim::people
+}  // namespace sim::world

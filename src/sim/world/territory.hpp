@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace sim::people::person {
+namespace sim::world {
 
 class Territory {
  public:
@@ -12,4 +12,4 @@ class Territory {
   virtual bool in_area(std::size_t gang, std::int16_t x, std::int16_t y) const = 0;
 };
 
-}  // namespace sim::people::person
+}  // namespace sim::world

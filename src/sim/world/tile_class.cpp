@@ -1,10 +1,10 @@
-#include "sim/combat/building_attack/tile_class.hpp"
+#include "sim/world/tile_class.hpp"
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::combat::building_attack {
+namespace sim::world {
 
 TileClass tile_class(const world::World& world, std::uint32_t block, std::uint32_t tile) {
   const auto* b = world.game.city.blocks.get(block);
@@ -46,4 +46,4 @@ TileClass tile_class(const world::World& world, std::uint32_t block, std::uint32
   return c;
 }
 
-}  // namespace sim::combat::building_attack
+}  // namespace sim::world

@@ -6,7 +6,7 @@ namespace sim::world {
 struct World;
 }
 
-namespace sim::combat::building_attack {
+namespace sim::world {
 
 // The tile's class: 0 a building tile that stands for itself, 1 the main
 // tile of a building, 2 a part (main_block and main_tile name the main
@@ -23,4 +23,4 @@ struct TileClass {
 // The block and its tile must exist; otherwise the program stops.
 TileClass tile_class(const world::World& world, std::uint32_t block, std::uint32_t tile);
 
-}  // namespace sim::combat::building_attack
+}  // namespace sim::world

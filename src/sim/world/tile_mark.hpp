@@ -2,7 +2,7 @@
 // A pending change of a map tile's flag word, made outside the tick.
 #include <cstdint>
 
-namespace sim::law::police_car {
+namespace sim::world {
 
 struct TileMark {
   std::uint32_t clear = 0;  // flags = (flags & ~clear) | set
@@ -12,4 +12,4 @@ struct TileMark {
   bool operator==(const TileMark&) const = default;
 };
 
-}  // namespace sim::law::police_car
+}  // namespace sim::world

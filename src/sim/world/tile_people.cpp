@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world::tile_people {
@@ -464,7 +464,7 @@ void lay_body_lists(TilePeople& people, ObjId id, std::int16_t x, std::int16_t y
 
 bool riding(const World& world, ObjId id) {
   if (!world.obj(id).data.civilian()) return false;  // only classes 11 to 30 are people
-  auto person = people::Person::load(world, id);
+  auto person = world::Person::load(world, id);
   if (!person || person->goals.empty()) return false;
   const auto* goal = &person->goals.front();
   if (goal->kind() == GOAL_COMPOUND) {

@@ -1,9 +1,9 @@
 // Hot spots of the saved city's tiles and the trouble counted per block.
-#include "sim/map/trouble.hpp"
+#include "sim/world/trouble.hpp"
 
 #include <algorithm>
 
-#include "sim/combat/building_attack/tile_class.hpp"
+#include "sim/world/tile_class.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::world {
@@ -33,7 +33,7 @@ void World::or_hot_spot(std::int16_t x, std::int16_t y, std::uint8_t bits) {
   const auto* b = game.city.blocks.get(block);
   if (!b || tile >= b->tiles.size()) return;
   std::uint8_t v = bits | b->tiles[tile].base.b_8;
-  auto c = combat::building_attack::tile_class(*this, block, tile);
+  auto c = world::tile_class(*this, block, tile);
   std::uint32_t target = c.cls == 2 ? c.main_tile : tile;
   auto* changed = game.city.blocks.get_mut(block);
   auto& base = changed->tiles[target].base;

@@ -3,7 +3,7 @@
 // last cleared, and its heat level of the last week.
 #include <cstdint>
 
-namespace sim::map::trouble {
+namespace sim::world {
 
 struct BlockTrouble {
   std::int16_t count = 0;  // hot spots set in the block
@@ -11,4 +11,4 @@ struct BlockTrouble {
   bool operator==(const BlockTrouble&) const = default;
 };
 
-}  // namespace sim::map::trouble
+}  // namespace sim::world

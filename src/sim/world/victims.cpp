@@ -1,26 +1,26 @@
-#include "sim/lifecycle/fix_refs/victims.hpp"
+#include "sim/world/victims.hpp"
 
 #include "sim/world/world.hpp"
 
-namespace sim::lifecycle::fix_refs {
+namespace sim::world {
 
 namespace {
 
 // The victim of a live crime event.
-std::optional<world::object::ObjId> victim_of(const world::World& world, world::object::ObjId slot) {
+std::optional<object::ObjId> victim_of(const world::World& world, object::ObjId slot) {
   const auto& o = world.obj(slot);
-  if (world.is_dead(slot) || o.cls != world::object::Class::CrimeEvent) return std::nullopt;
+  if (world.is_dead(slot) || o.cls != object::Class::CrimeEvent) return std::nullopt;
   auto victim = o.link("+0x44");
   return victim ? victim->to() : std::nullopt;
 }
 
-void count_event(const world::World& world, world::object::ObjId slot, std::vector<std::uint32_t>& counts) {
+void count_event(const world::World& world, object::ObjId slot, std::vector<std::uint32_t>& counts) {
   if (auto id = victim_of(world, slot); id && *id < counts.size()) ++counts[*id];
 }
 
 }  // namespace
 
-std::vector<std::uint32_t> victim_counts_of(const world::World& world, std::span<const world::object::ObjId> events) {
+std::vector<std::uint32_t> victim_counts_of(const world::World& world, std::span<const object::ObjId> events) {
   std::vector<std::uint32_t> counts(world.objects.size(), 0);
   for (auto slot : events) count_event(world, slot, counts);
   return counts;
@@ -29,22 +29,22 @@ std::vector<std::uint32_t> victim_counts_of(const world::World& world, std::span
 std::vector<std::uint32_t> victim_counts_by_index(const world::World& world) {
   std::vector<std::uint32_t> counts(world.objects.size(), 0);
   for (std::size_t i = 0; i < world.objects.size(); ++i)
-    count_event(world, static_cast<world::object::ObjId>(i), counts);
+    count_event(world, static_cast<object::ObjId>(i), counts);
   return counts;
 }
 
-std::map<world::object::ObjId, std::uint32_t> victim_counts(const world::World& world) {
-  std::map<world::object::ObjId, std::uint32_t> counts;
+std::map<object::ObjId, std::uint32_t> victim_counts(const world::World& world) {
+  std::map<object::ObjId, std::uint32_t> counts;
   for (std::size_t i = 0; i < world.objects.size(); ++i)
-    if (auto id = victim_of(world, static_cast<world::object::ObjId>(i))) ++counts[*id];
+    if (auto id = victim_of(world, static_cast<object::ObjId>(i))) ++counts[*id];
   return counts;
 }
 
-std::uint8_t victim_count(const world::World& world, world::object::ObjId victim) {
+std::uint8_t victim_count(const world::World& world, object::ObjId victim) {
   std::uint32_t n = 0;
   for (std::size_t i = 0; i < world.objects.size() && n < 255; ++i)
-    if (victim_of(world, static_cast<world::object::ObjId>(i)) == victim) ++n;
+    if (victim_of(world, static_cast<object::ObjId>(i)) == victim) ++n;
   return static_cast<std::uint8_t>(n);
 }
 
-}  // namespace sim::lifecycle::fix_refs
+}  // namespace sim::world

@@ -1,8 +1,8 @@
-#include "sim/map/path/waypoint.hpp"
+#include "sim/world/waypoint.hpp"
 
 #include "base/text.hpp"
 
-namespace sim::map::path {
+namespace sim::world {
 
 std::string Waypoint::debug() const {
   return base::cat("Waypoint { kind: ", kind, ", pos: ", pos.debug(), ", b8: ", b8, ", b9: ", b9, ", dx: ", dx,
@@ -18,4 +18,4 @@ std::string debug(const std::vector<Waypoint>& list) {
   return out + "]";
 }
 
-}  // namespace sim::map::path
+}  // namespace sim::world

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 
-namespace sim::map::path {
+namespace sim::world {
 
 // One waypoint of a vehicle's drive plan.
 struct Waypoint {
-  behaviour::Pos pos;
+  world::Pos pos;
   std::uint8_t kind = 0;  // 0 drive point, 1 manoeuvre marker, 2 stop
   std::uint8_t b8 = 0;
   std::uint8_t b9 = 0;
@@ -21,4 +21,4 @@ struct Waypoint {
 };
 std::string debug(const std::vector<Waypoint>& list);
 
-}  // namespace sim::map::path
+}  // namespace sim::world

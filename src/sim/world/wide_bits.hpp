@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <map>
 
-namespace sim::map::gang_bits {
+namespace sim::world {
 
 struct WideBits {
   std::map<std::uint32_t, std::uint8_t> tile_known_bits;
@@ -22,4 +22,4 @@ struct WideBits {
   bool operator==(const WideBits&) const = default;
 };
 
-}  // namespace sim::map::gang_bits
+}  // namespace sim::world

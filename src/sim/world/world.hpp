@@ -19,20 +19,20 @@
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/objects/person_tree.hpp"
 #include "formats/tables/tables.hpp"
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/map/gang_bits/wide_bits.hpp"
-#include "sim/map/map.hpp"
-#include "sim/map/map_markers.hpp"
-#include "sim/news/message_logs.hpp"
-#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/wide_bits.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/map_markers.hpp"
+#include "sim/world/message_logs.hpp"
+#include "sim/world/tile_mark.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/people/live_table.hpp"
-#include "sim/people/person.hpp"
-#include "sim/map/trouble.hpp"
-#include "sim/people/sound_burst.hpp"
-#include "sim/people/sound_queue.hpp"
-#include "sim/vehicles/vehicle_run/drive_kit.hpp"
-#include "sim/vehicles/vehicle_run/drive_spare.hpp"
+#include "sim/world/live_table.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/trouble.hpp"
+#include "sim/world/sound_burst.hpp"
+#include "sim/world/sound_queue.hpp"
+#include "sim/world/drive_kit.hpp"
+#include "sim/world/drive_spare.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/gang_tiles.hpp"
 #include "sim/world/id_set.hpp"
@@ -116,31 +116,31 @@ struct World {
   std::optional<assets::GameAssets> assets;
   id_set::IdSet dead;
   tile_people::TilePeople tile_people;
-  people::PersonPool person_pool;
-  people::LiveTable live_table;  // the people code's second goal cache
+  world::PersonPool person_pool;
+  world::LiveTable live_table;  // the people code's second goal cache
   // The tile map read from `game`, refreshed block by block; a cache, so
   // readers of a const world refresh it too.
   mutable map::MapCache map_cache;
-  std::vector<law::police_car::TileMark> vehicle_places;
-  std::map<ObjId, map::behaviour::Pos> car_targets;
+  std::vector<world::TileMark> vehicle_places;
+  std::map<ObjId, world::Pos> car_targets;
   std::vector<std::uint32_t> rider_words;
   std::vector<ObjId> retired_vehicles;
-  vehicles::vehicle_run::DriveSpare drive_spare;  // buffers lent to each drive
+  world::DriveSpare drive_spare;  // buffers lent to each drive
   std::set<ObjId> facing_set;
-  map::map_markers::Markers markers;
+  map_markers::Markers markers;
   std::vector<ObjId> late_ids;  // searched late in the identifier search order
   // Owners of gangster message stacks to free at the end of the week.
   std::vector<ObjId> message_releases;
   std::vector<std::uint32_t> ending_words;
   std::map<ObjId, std::uint8_t> projectile_marks;
   std::map<ObjId, std::uint8_t> message_marks;
-  std::map<ObjId, map::behaviour::Pos> meeting_places;
+  std::map<ObjId, world::Pos> meeting_places;
   std::map<ObjId, std::uint8_t> lt_flags;
-  news::message_log::MessageLogs logs;
+  message_log::MessageLogs logs;
   std::vector<std::uint8_t> difficulty_bytes;
-  std::vector<map::trouble::BlockTrouble> block_heat;  // per city block
+  std::vector<world::BlockTrouble> block_heat;  // per city block
   std::map<ObjId, std::array<std::int32_t, 5>> informer_knowledge;
-  map::gang_bits::WideBits wide_bits;
+  world::WideBits wide_bits;
   std::map<ObjId, std::set<ObjId>> captives;
   // Policemen already taken out of the police's "type11" list that the
   // pool still holds, each with its place in that list.
@@ -175,12 +175,12 @@ struct World {
   std::uint32_t week = 0;        // the week counter, 0 in the first week
   std::uint32_t railway_column = 0;  // block column; the width when the city has no railway
   std::uint32_t next_game_id = 0;    // game ids of the vehicles made at run time
-  std::vector<people::SoundBurst> sound_bursts;
-  people::SoundQueues sound_queues;     // speech and street sounds for the sound output
+  std::vector<world::SoundBurst> sound_bursts;
+  world::SoundQueues sound_queues;     // speech and street sounds for the sound output
   std::uint8_t sound_switch = 0;      // 0 off; people's speech and street sounds need 1
   std::optional<char> local_view;     // the local-view override; only "0" lets the local gang be heard
   // Lent by the tick for its people pass only.
-  std::optional<vehicles::vehicle_run::DriveKit> drive_kit;
+  std::optional<world::DriveKit> drive_kit;
 
   static constexpr std::array<std::uint32_t, 64> filled_pairs(std::uint32_t v) {
     std::array<std::uint32_t, 64> a{};

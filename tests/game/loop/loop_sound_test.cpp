@@ -16,7 +16,7 @@ using game::loop::main_loop::Listening;
 using platform::headless::AudioSink;
 
 TEST(LoopSound, QueuedEntriesInTheSoundOutputsForm) {
-  const std::deque<sim::people::Speech> speech{{10, -20, 2u | 0x100u | (40u << 16), 0x105}, {1, 2, 0, 0}};
+  const std::deque<sim::world::Speech> speech{{10, -20, 2u | 0x100u | (40u << 16), 0x105}, {1, 2, 0, 0}};
   const auto got = game::loop::main_loop::speech_requests(speech);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].x, 10);
@@ -28,7 +28,7 @@ TEST(LoopSound, QueuedEntriesInTheSoundOutputsForm) {
   EXPECT_EQ(got[0].phrases[2].id, 5);
   EXPECT_EQ(got[0].phrases[2].female, 1);
   EXPECT_EQ(got[1].phrases[0].id, 0);
-  const std::deque<sim::people::SoundEffect> effects{{5, 6, 700, 0, 33}, {7, 8, 0, 4, 52}};
+  const std::deque<sim::world::SoundEffect> effects{{5, 6, 700, 0, 33}, {7, 8, 0, 4, 52}};
   EXPECT_EQ(game::loop::main_loop::sound_requests(effects),
             (std::vector<game::audio::ambient::SoundRequest>{{5, 6, 700, 0, 33}, {7, 8, 0, 4, 52}}));
 }
@@ -55,8 +55,8 @@ struct Sound : test_support::InstallSuite<Sound> {
   }
   static std::size_t voices(game::audio::Audio& a) { return a.backend().mixer()->voices.size(); }
   void queue() {
-    s.world.sound_queues.push(sim::people::Speech{0, 0, 2, 0});
-    s.world.sound_queues.push(sim::people::SoundEffect{0, 0, 0, 0, 1});
+    s.world.sound_queues.push(sim::world::Speech{0, 0, 2, 0});
+    s.world.sound_queues.push(sim::world::SoundEffect{0, 0, 0, 0, 1});
   }
 };
 

@@ -101,7 +101,7 @@ TEST(StartView, TheInterfaceStateTakesItsPartAndTheRestIsStored) {
 
 thread_local std::vector<std::string> logged;
 
-void log_line(const char* kind, ObjId id, std::uint32_t gang, const sim::map::behaviour::Pos& at) {
+void log_line(const char* kind, ObjId id, std::uint32_t gang, const sim::world::Pos& at) {
   logged.push_back(base::cat(kind, " ", id, " gang ", gang, " at ", at.x, ",", at.y));
 }
 
@@ -109,9 +109,9 @@ TEST(StartView, DemoMessagesForThePlayersGang) {
   using sim::lifecycle::CallSwap;
   using sim::lifecycle::Calls;
   CallSwap attack{&Calls::log_under_attack, +[](sim::world::World&, ObjId id, std::uint32_t gang,
-                                                const sim::map::behaviour::Pos& at) { log_line("attack", id, gang, at); }};
+                                                const sim::world::Pos& at) { log_line("attack", id, gang, at); }};
   CallSwap fight{&Calls::log_fight, +[](sim::world::World&, ObjId id, std::uint32_t gang,
-                                        const sim::map::behaviour::Pos& at) { log_line("fight", id, gang, at); }};
+                                        const sim::world::Pos& at) { log_line("fight", id, gang, at); }};
   struct Case {
     const char* name;
     Class cls;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/support/city_fx.hpp"
 
@@ -81,9 +81,9 @@ TEST(Buildings, NoBuildingNoChangeButTheStamp) {
 
 TEST(Buildings, TheMapCacheSeesAnEdit) {
   World w = city_of(2, 2);
-  auto before = sim::map::Map::from_game_cached(w.game, w.map_cache);
+  auto before = sim::world::map::Map::from_game_cached(w.game, w.map_cache);
   EXPECT_TRUE(b::sell(w, 6, 7));
-  auto after = sim::map::Map::from_game_cached(w.game, w.map_cache);
+  auto after = sim::world::map::Map::from_game_cached(w.game, w.map_cache);
   EXPECT_EQ(after.tile(6, 7)->bits38, std::uint32_t{0x240} << 3);
   EXPECT_EQ(before.tile(6, 7)->bits38, 0u);
   EXPECT_EQ(*after.tile(1, 1), *before.tile(1, 1));

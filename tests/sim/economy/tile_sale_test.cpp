@@ -385,9 +385,9 @@ sim::world::assets::GameAssets look_assets() {
   a.values_a = {0, 11, 12, 13};
   a.values_b = {0, 21, 22};
   a.look_records = {{{0, 0}, 100}, {{}, 101}, {{5}, 102}};
-  sim::economy::new_business::LookSequence item0;
+  sim::world::LookSequence item0;
   item0.lists = {std::vector<std::uint16_t>{200, 201, 202}, {}, std::vector<std::uint16_t>{300, 301}};
-  sim::economy::new_business::LookSequence item1;
+  sim::world::LookSequence item1;
   item1.lists = {std::vector<std::uint16_t>{}, {}, std::vector<std::uint16_t>{}};
   a.look_sequences = {item0, item1};
   return a;

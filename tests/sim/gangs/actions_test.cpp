@@ -1,4 +1,4 @@
-#include "sim/world/actions.hpp"
+#include "sim/gangs/actions.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ TEST(Attach, MovesTheMemberOnceAndRecordsTheOwner) {
   ObjId from = b.add(Class::Gang, 1), to = b.add(Class::Gang, 2), m = b.add(Class::Hood, 3);
   b.own(from, "t1c", m);
   World w = b.world();
-  sim::world::actions::attach(w, m, to, "any");
-  sim::world::actions::attach(w, m, to, "any");
+  sim::gangs::actions::attach(w, m, to, "any");
+  sim::gangs::actions::attach(w, m, to, "any");
   EXPECT_TRUE(list(w, from, "t1c").empty());
   EXPECT_EQ(list(w, to, "any"), std::vector<ObjId>{m});
   EXPECT_EQ(w.obj(m).owner, (Owner{to, "any"}));
@@ -23,7 +23,7 @@ TEST(Attach, MovesTheMemberOnceAndRecordsTheOwner) {
 TEST(ClearLinks, RemovesEveryLinkOfTheNames) {
   std::vector<Link> links = {Link{"+0x70", {}, Null{}}, Link{"+0x9C", {1, 0, 0}, Null{}}, Link{"+0x70", {}, To{3}},
                              Link{"items", {}, Null{}}};
-  sim::world::actions::clear_links(links, {"+0x70", "items"});
+  sim::gangs::actions::clear_links(links, {"+0x70", "items"});
   EXPECT_EQ(links, (std::vector<Link>{Link{"+0x9C", {1, 0, 0}, Null{}}}));
 }
 

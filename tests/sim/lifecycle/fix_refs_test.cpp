@@ -514,10 +514,10 @@ TEST(VictimCounts, CountTheFirstVictimLinkOfLiveEventsWhateverTheVictim) {
   b.link(e2, "+0x44", To{v});
   b.link(e3, "+0x44", To{v});
   World w = b.world({v, e3});
-  EXPECT_EQ(sim::lifecycle::fix_refs::victim_counts_by_index(w), (std::vector<std::uint32_t>{0, 2, 0, 0, 0}));
-  EXPECT_EQ(sim::lifecycle::fix_refs::victim_counts(w), (std::map<ObjId, std::uint32_t>{{v, 2}}));
-  EXPECT_EQ(sim::lifecycle::fix_refs::victim_count(w, v), 2);
-  EXPECT_EQ(sim::lifecycle::fix_refs::victim_count(w, e1), 0);
+  EXPECT_EQ(sim::world::victim_counts_by_index(w), (std::vector<std::uint32_t>{0, 2, 0, 0, 0}));
+  EXPECT_EQ(sim::world::victim_counts(w), (std::map<ObjId, std::uint32_t>{{v, 2}}));
+  EXPECT_EQ(sim::world::victim_count(w, v), 2);
+  EXPECT_EQ(sim::world::victim_count(w, e1), 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using sim::lifecycle::CallSwap;
 using sim::lifecycle::Calls;
 using sim::world::World;
 namespace city = formats::save::city;
-using sim::law::police_car::TileMark;
+using sim::world::TileMark;
 
 city::body::Kind0 street(std::uint32_t bits) {
   city::body::Kind0 k;
@@ -118,7 +118,7 @@ TEST(TileMarks, MarksChangeStreetFlagsOnlyAndStampTheirBlock) {
 
 // A week map double: the shared map with a flag word changed.
 thread_local std::uint32_t week_flags = 0;
-sim::map::Map week_double(const World& w) {
+sim::world::map::Map week_double(const World& w) {
   auto m = *w.place_map_shared();
   if (m.tiles.size() > 3) m.tiles[3].flags2c = week_flags;
   return m;
@@ -182,7 +182,7 @@ struct SaveSteps : testing::Test {
   CallSwap<std::size_t (*)(World&)> orphans{&Calls::clear_orphan_lanes, &rec_orphans};
   CallSwap<std::size_t (*)(World&)> trim{&Calls::trim_lane_counts, &rec_trim};
   CallSwap<sim::lifecycle::fix_refs::FixCounts (*)(World&)> fix{&Calls::week_fix_references, &rec_fix};
-  CallSwap<sim::map::Map (*)(const World&)> week{&Calls::week_map, &week_double};
+  CallSwap<sim::world::map::Map (*)(const World&)> week{&Calls::week_map, &week_double};
   void SetUp() override {
     steps.clear();
     week_flags = 0;

@@ -2,7 +2,7 @@
 // last marker, negative coordinates stored as their low byte.
 #include <gtest/gtest.h>
 
-#include "sim/map/map_markers.hpp"
+#include "sim/world/map_markers.hpp"
 
 namespace {
 
@@ -10,9 +10,9 @@ using namespace sim::map::map_markers;
 namespace misc = formats::save::misc;
 
 TEST(MarkersSaved, RoundTripKeepsEverythingButNegativeCoordinates) {
-  Markers m;
-  MapMarker a;
-  a.part_a = MarkerPart{1, -1, 4};
+  sim::world::map_markers::Markers m;
+  sim::world::map_markers::MapMarker a;
+  a.part_a = sim::world::map_markers::MarkerPart{1, -1, 4};
   a.script_a = 1;
   a.script_b = -1;
   a.step = 3;
@@ -21,14 +21,14 @@ TEST(MarkersSaved, RoundTripKeepsEverythingButNegativeCoordinates) {
   a.x = 7;
   a.y = 9;
   a.variant = 1;
-  MapMarker b;  // ended, off its block, no parts
+  sim::world::map_markers::MapMarker b;  // ended, off its block, no parts
   b.step = -1;
   m.markers = {a, b};
-  Effect e;
+  sim::world::map_markers::Effect e;
   e.dx = -3;
   e.dy = 5;
   e.serial = 41;
-  e.pos = EffectPos{12, 13};
+  e.pos = sim::world::map_markers::EffectPos{12, 13};
   e.sprite = 300;
   e.depth_a = 2;
   e.depth_b = 3;
@@ -50,8 +50,8 @@ TEST(MarkersSaved, RoundTripKeepsEverythingButNegativeCoordinates) {
   EXPECT_EQ(c.map_markers[0].tile_b.xy, (std::pair<std::uint16_t, std::uint16_t>(255, 4)));
   EXPECT_FALSE(c.map_markers[1].tile_a.xy.has_value());
 
-  Markers back = Markers::from_saved(c.map_markers, c.effects);
-  Markers expected = m;
+  sim::world::map_markers::Markers back = sim::world::map_markers::Markers::from_saved(c.map_markers, c.effects);
+  sim::world::map_markers::Markers expected = m;
   expected.markers[0].part_a.x = 255;
   EXPECT_EQ(back, expected);
 }
@@ -59,7 +59,7 @@ TEST(MarkersSaved, RoundTripKeepsEverythingButNegativeCoordinates) {
 TEST(MarkersSaved, NoMarkersNoCounter) {
   misc::SavedEffect e;
   e.f_15 = 9;
-  Markers m = Markers::from_saved({}, {e});
+  sim::world::map_markers::Markers m = sim::world::map_markers::Markers::from_saved({}, {e});
   EXPECT_EQ(m.next_effect, 0u);
   ASSERT_EQ(m.effects.size(), 1u);
   EXPECT_EQ(m.effects[0].serial, 9);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/plans/grid.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/map/territory.hpp"
 #include "support/scoped.hpp"
 
@@ -25,9 +25,9 @@ TEST(MapSize, GridsHoldTheWholeBytesOfTheirCells) {
   EXPECT_EQ(g.data.bytes(), std::vector<std::uint8_t>(169, 0));
   set_cell(g, 39, 32);
   EXPECT_TRUE(cell(g, 39, 32));
-  EXPECT_TRUE(sim::plans::gbit(g, 39, 32));
-  sim::plans::gset(g, 40, 32);
-  EXPECT_FALSE(sim::plans::gbit(g, 40, 32));
+  EXPECT_TRUE(sim::world::gbit(g, 39, 32));
+  sim::world::gset(g, 40, 32);
+  EXPECT_FALSE(sim::world::gbit(g, 40, 32));
   for (auto [w, h, bytes] : {std::tuple{41u, 1u, 5u}, {1u, 33u, 4u}, {42u, 33u, 173u}, {0u, 0u, 0u}})
     EXPECT_EQ(MapSize::block_grid(w, h).data.size(), bytes) << w << " x " << h;
   EXPECT_EQ(MapSize::block_grid(40, 32).data.size(), 160u);

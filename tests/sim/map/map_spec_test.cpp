@@ -2,15 +2,15 @@
 
 #include <functional>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/map/map_spec.hpp"
 
 namespace {
 
-using sim::map::Map;
-using sim::map::Tile;
-using sim::map::TilePos;
+using sim::world::map::Map;
+using sim::world::map::Tile;
+using sim::world::map::TilePos;
 
 const std::string UNWRAP = "called `Result::unwrap()` on an `Err` value: ParseIntError { kind: ";
 
@@ -20,7 +20,7 @@ TEST(MapFromSpec, EmptyText) {
   EXPECT_EQ(m->size(), (std::pair<std::int32_t, std::int32_t>{0, 0}));
   EXPECT_TRUE(m->tiles.empty());
   EXPECT_TRUE(m->blocks.empty());
-  EXPECT_EQ(m->bands, std::vector<sim::map::Band>(40, {254, 0}));
+  EXPECT_EQ(m->bands, std::vector<sim::world::map::Band>(40, {254, 0}));
   EXPECT_EQ(m->pavement, std::vector<std::uint8_t>(376, 0));
   EXPECT_TRUE(m->doors.empty());
   EXPECT_TRUE(m->own_xy.empty());
@@ -57,7 +57,7 @@ TEST(MapFromSpec, Directives) {
       {"#size 1 1\n\n   \n# x", [](const Map& m) { EXPECT_EQ(m.width, 0); }},
       {"door 3 -1 0 5 -1",
        [](const Map& m) {
-         EXPECT_EQ(m.doors, (sim::map::Doors{{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255},
+         EXPECT_EQ(m.doors, (sim::world::map::Doors{{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255},
                                             {255, 0, 5, 255}}));
        }},
       {"door 1 1 1 1 1\ndoor 0 2 2 2 2", [](const Map& m) { EXPECT_EQ(m.doors.size(), 2u); }},
@@ -77,7 +77,7 @@ TEST(MapFromSpec, Directives) {
          EXPECT_EQ(m.blocks[3].block_type, 0xFFu);
          EXPECT_EQ(m.blocks[0].block_type, 0xDEADBEEFu);
        }},
-      {"band 39 7 -3", [](const Map& m) { EXPECT_EQ(m.bands[39], (sim::map::Band{7, -3})); }},
+      {"band 39 7 -3", [](const Map& m) { EXPECT_EQ(m.bands[39], (sim::world::map::Band{7, -3})); }},
       {"q 5d 1 2 3 1ff",
        [](const Map& m) {
          EXPECT_EQ(std::vector<std::uint8_t>(m.pavement.begin() + 372, m.pavement.end()),

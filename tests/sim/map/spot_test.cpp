@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "sim/map/path/street_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 
 namespace {
 
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 using sim::combat::arrest_marker::Spot;
 
 TEST(Pos, CarryRule) {
@@ -43,7 +43,7 @@ TEST(Pos, SavedFormFineCoordinatesAndText) {
   EXPECT_EQ(q.fine_y(), 106);
   EXPECT_EQ(q.quarter(), 2);
   EXPECT_EQ((Pos{0, 0, 10, 60}).quarter(), 1);
-  EXPECT_EQ(sim::map::behaviour::fine_dx(q, Pos{1, 0, 0, 0}), -242);
+  EXPECT_EQ(sim::world::fine_dx(q, Pos{1, 0, 0, 0}), -242);
   EXPECT_EQ(q.debug(), "Pos { x: 3, y: 1, sx: 50, sy: 10 }");
   EXPECT_EQ(Pos::none(), (Pos{-1, -1, 48, 48}));
 }

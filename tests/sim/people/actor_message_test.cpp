@@ -10,7 +10,7 @@
 #include "sim/map/gang_bits/seen_tags.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
@@ -27,7 +27,7 @@ thread_local std::vector<std::string> seen;
 void unseen_by(World&, ObjId p, std::uint8_t g) { seen.push_back(base::cat("unseen_by ", p, " ", int(g))); }
 void seen_by(World&, ObjId p, std::uint8_t g) { seen.push_back(base::cat("seen_by ", p, " ", int(g))); }
 void log_seen(World&, ObjId a, std::uint32_t g, ObjId p) { seen.push_back(base::cat("log_seen ", a, " ", g, " ", p)); }
-void log_simple(World&, std::uint8_t kind, ObjId a, std::uint32_t g, const sim::map::behaviour::Pos& at) {
+void log_simple(World&, std::uint8_t kind, ObjId a, std::uint32_t g, const sim::world::Pos& at) {
   seen.push_back(base::cat("log ", g, " kind ", int(kind), " about ", a, " at ", at.x, ",", at.y));
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "sim/map/path/street_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include <map>
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/people/tick_object.hpp"
@@ -18,7 +18,7 @@
 namespace {
 
 using namespace sim::people;
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 
 sim::world::World city(std::size_t civilians) {
   synth::StreetSpec spec;
@@ -31,7 +31,7 @@ sim::world::World city(std::size_t civilians) {
 std::uint8_t mode(const Person& p) { return static_cast<std::uint8_t>(order_flags(*p.head) >> MODE_SHIFT & MODE_MASK); }
 
 // The street city's houses as shops with a door on every side.
-void shops(sim::map::Map& m) {
+void shops(sim::world::map::Map& m) {
   for (auto& t : m.tiles)
     if (t.kind == 1) t.kind = 2;
   m.doors.assign(8, {48, 48, 48, 48});
@@ -78,7 +78,7 @@ TEST(Civilian, ArrivedCivilianStands) {
   }
   civilian_behave(p, w, run);
   ASSERT_EQ(p.goals.size(), 1u);
-  EXPECT_EQ(p.goals.front().kind(), sim::people::goals::kind::STAND);
+  EXPECT_EQ(p.goals.front().kind(), sim::world::goals::kind::STAND);
   EXPECT_EQ(p.goals.front().i16(8), 19);
   EXPECT_EQ(mode(p), IDLE);
 }

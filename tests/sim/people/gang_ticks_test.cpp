@@ -8,7 +8,7 @@
 #include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
@@ -71,11 +71,11 @@ struct Steps {
                                         return enemy;
                                       }};
   Swap<decltype(Calls::alarm_area)> q{
-      &Calls::alarm_area, +[](World&, PeopleRun&, ObjId id, const sim::map::behaviour::Pos& at, std::uint8_t a,
+      &Calls::alarm_area, +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::uint8_t a,
                               std::uint8_t b, std::uint8_t c) { log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c); }};
   Swap<decltype(Calls::projectile_setup)> r{
-      &Calls::projectile_setup, +[](World&, ObjId by, std::uint8_t kind, const sim::map::behaviour::Pos& from,
-                                    const sim::map::behaviour::Pos& to, std::uint8_t arg) {
+      &Calls::projectile_setup, +[](World&, ObjId by, std::uint8_t kind, const sim::world::Pos& from,
+                                    const sim::world::Pos& to, std::uint8_t arg) {
         log("projectile_setup ", by, " kind ", kind, " from ", from.x, ",", from.y, " to ", to.x, ",", to.y, " arg ", arg);
         return sim::combat::projectile::Projectile{by, kind, from, to, arg};
       }};
@@ -126,7 +126,7 @@ struct Fx {
     run = sim::tick::run::people_run(t);
   }
   // The person of the id with the goals (none: its saved ones), at the counter.
-  Person person(ObjId id, std::vector<goals::Goal> list, std::uint8_t counter = 1) {
+  Person person(ObjId id, std::vector<sim::world::goals::Goal> list, std::uint8_t counter = 1) {
     auto p = Person::load(w, id);
     p->goals.assign(list.begin(), list.end());
     p->tick_counter = counter;
@@ -134,7 +134,7 @@ struct Fx {
   }
 };
 
-goals::Goal goal(std::uint8_t kind) { return goals::Goal::make(kind); }
+sim::world::goals::Goal goal(std::uint8_t kind) { return sim::world::goals::Goal::make(kind); }
 
 TEST(HoodbaseTick, TerritoryCounts) {
   struct Case {
@@ -221,7 +221,7 @@ TEST(HoodTick, StepsByHeadGoal) {
        }) {
     Fx f({hood()});
     f.w.speed = c.speed;
-    goals::Goal g = goal(c.kind);
+    sim::world::goals::Goal g = goal(c.kind);
     if (c.kind == goals::kind::WALK) {
       // A walk that has arrived, so that the person does not move.
       g.set_i16(10, 2);
@@ -294,7 +294,7 @@ TEST(HoodTick, SightingsGoToTheGangster) {
 
 TEST(HoodTick, ThrowsBecomeProjectiles) {
   Fx f({hood()});
-  goals::Goal g = goal(goals::kind::THROW);
+  sim::world::goals::Goal g = goal(goals::kind::THROW);
   g.set_i16(8, 5);
   g.set_i16(10, 2);
   g.set_u8(12, 48);
@@ -339,7 +339,7 @@ TEST(GangsterTick, OrderStepsAndSquads) {
     g.children.push_back({"hoods", {1}});
     Fx f({g, hood()});
     done_with_order = c.done;
-    std::vector<goals::Goal> list;
+    std::vector<sim::world::goals::Goal> list;
     for (auto k : c.kinds) list.push_back(goal(k));
     Person p = f.person(0, list, 36);
     p.flags64 |= 1u << 19;  // leads the squad
@@ -375,7 +375,7 @@ TEST(GangsterTick, ReadySquadReleasesTheStand) {
                         Case{"facing 4", 1, 4, true, false, true}, Case{"timer mode 0", 0, 0, true, false, true}}) {
     Fx f({gangster()});
     squad_ready = c.ready;
-    goals::Goal stand = goal(goals::kind::STAND);
+    sim::world::goals::Goal stand = goal(goals::kind::STAND);
     stand.set_u16(8, 50);
     stand.set_u8(10, c.mode);
     Person p = f.person(0, {stand}, 36);

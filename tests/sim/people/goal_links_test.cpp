@@ -40,16 +40,16 @@ TEST(GoalLinks, GangListAndFlightLookup) {
   ASSERT_EQ(all.size(), 8u);
   EXPECT_EQ(all[7], 107u);
 
-  using sim::people::goals::Goal;
+  using sim::world::goals::Goal;
   Goal flight = Goal::make(sim::people::goals::kind::FLEE);
   flight.set_u32(8, 4);
   Goal other = flight;
   other.set_u32(8, 5);
   Goal nested = Goal::make(sim::people::goals::kind::COMPOUND);
   nested.sub.push_back(flight);
-  sim::people::goals::GoalList l{nested, other, flight, flight};
+  sim::world::goals::GoalList l{nested, other, flight, flight};
   EXPECT_EQ(find_flight(l, flight), &l[2]);
-  sim::people::goals::GoalList none{nested};
+  sim::world::goals::GoalList none{nested};
   EXPECT_EQ(find_flight(none, flight), nullptr);
 }
 

@@ -5,9 +5,9 @@
 namespace {
 
 
-using sim::people::goals::Goal;
+using sim::world::goals::Goal;
 
-sim::people::goals::GoalList list(std::size_t n) { return sim::people::goals::GoalList(n, Goal::make(sim::people::goals::kind::WALK)); }
+sim::world::goals::GoalList list(std::size_t n) { return sim::world::goals::GoalList(n, Goal::make(sim::people::goals::kind::WALK)); }
 
 TEST(GoalPool, OffDoesNothing) {
   sim::people::goal_pool::free_list(1, list(2));

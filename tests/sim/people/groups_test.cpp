@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "sim/world/world_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
@@ -119,7 +119,7 @@ TEST(Groups, MemberDrawsItsPhaseOnce) {
   Fx f;
   auto p = Person::load(f.w, f.a);
   p->head = fresh_route_head(3);
-  auto stand = sim::people::goals::Goal::make(1);
+  auto stand = sim::world::goals::Goal::make(1);
   stand.set_u8(10, 1);
   p->goals = {stand};
   auto rng = f.w.rng;

@@ -10,9 +10,9 @@
 #include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
 #include "sim/law/patrol/engine.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 using sim::law::patrol::engine::keep_pace;
 using sim::law::patrol::engine::PaceAnswer;
 using sim::law::patrol::engine::PaceInput;
@@ -149,7 +149,7 @@ TEST(Pace, KeepPaceTable) {
 namespace {
 
 thread_local std::vector<ObjId> started;
-void record_start(sim::people::Person& p, sim::world::World&, sim::people::PeopleRun&) {
+void record_start(sim::world::Person& p, sim::world::World&, sim::people::PeopleRun&) {
   started.push_back(p.id);
 }
 
@@ -180,7 +180,7 @@ TEST(Pace, SquadStopHaltsTheSquad) {
   }
   w.obj_mut(ids[0]).children.push_back({"hoods", {ids[1], ids[2]}});
   {
-    auto h = sim::people::Person::load(w, ids[2]);
+    auto h = sim::world::Person::load(w, ids[2]);
     h->head = sim::people::fresh_route_head(500);
     run.store(w, *h);
   }
@@ -188,21 +188,21 @@ TEST(Pace, SquadStopHaltsTheSquad) {
                                                                            &record_start};
   started.clear();
   const std::uint16_t before = *run.route_counter;
-  auto leader = sim::people::Person::load(w, ids[0]);
+  auto leader = sim::world::Person::load(w, ids[0]);
   sim::people::pace::squad_stop(*leader, w, run, 3, 20);
   EXPECT_EQ(*run.route_counter, before + 2);
   EXPECT_EQ(started, ids);
   ASSERT_TRUE(leader->head);
   EXPECT_EQ(leader->head->f_04, before);
   for (ObjId id : {ids[1], ids[2]}) {
-    auto m = sim::people::Person::load(w, id);
+    auto m = sim::world::Person::load(w, id);
     ASSERT_FALSE(m->goals.empty());
     EXPECT_EQ(m->goals.front().kind(), 1);
     EXPECT_EQ(m->goals.front().u16(8), 20);
     EXPECT_EQ(m->goals.front().u8(10), 3);
   }
-  EXPECT_EQ(sim::people::Person::load(w, ids[1])->head->f_04, before + 1);
-  EXPECT_EQ(sim::people::Person::load(w, ids[2])->head->f_04, 500);
+  EXPECT_EQ(sim::world::Person::load(w, ids[1])->head->f_04, before + 1);
+  EXPECT_EQ(sim::world::Person::load(w, ids[2])->head->f_04, 500);
 }
 
 }  // namespace
@@ -214,24 +214,24 @@ namespace goals = sim::people::goals;
 using FPos = formats::save::objects::Pos;
 
 thread_local std::vector<std::string> calls_seen;
-void note_start(people::Person& p, sim::world::World&, people::PeopleRun&) {
+void note_start(sim::world::Person& p, sim::world::World&, people::PeopleRun&) {
   calls_seen.push_back(base::cat("start ", p.id));
 }
-void note_copy(people::Person& p, sim::world::World&, people::PeopleRun&) {
+void note_copy(sim::world::Person& p, sim::world::World&, people::PeopleRun&) {
   calls_seen.push_back(base::cat("copy ", p.id));
 }
 void note_clear(sim::world::World&, ObjId id) { calls_seen.push_back(base::cat("clear ", id)); }
 
-goals::Goal walk(std::int8_t sx, std::int8_t sy, std::uint8_t path_kind = 0) {
-  goals::Goal g = goals::Goal::make(goals::kind::WALK);
+sim::world::goals::Goal walk(std::int8_t sx, std::int8_t sy, std::uint8_t path_kind = 0) {
+  sim::world::goals::Goal g = sim::world::goals::Goal::make(goals::kind::WALK);
   g.set_u8(8, static_cast<std::uint8_t>(sx));
   g.set_u8(9, static_cast<std::uint8_t>(sy));
   g.set_u8(0x10, path_kind);
   return g;
 }
 
-goals::Goal compound(goals::Goal inner) {
-  goals::Goal g = goals::Goal::make(goals::kind::COMPOUND);
+sim::world::goals::Goal compound(sim::world::goals::Goal inner) {
+  sim::world::goals::Goal g = sim::world::goals::Goal::make(goals::kind::COMPOUND);
   g.sub.push_back(std::move(inner));
   return g;
 }
@@ -278,19 +278,19 @@ struct Walkers {
 
   // A gang person of the class (T1C, Hood or T1F) at the position with an
   // order and the goals.
-  ObjId add(Class c, const FPos& at, goals::GoalList list) {
+  ObjId add(Class c, const FPos& at, sim::world::goals::GoalList list) {
     ObjData d = world_fx::blank(c);
     d.entity()->pos = at;
     d.entity()->kind = c == Class::T1C ? 0x1C : c == Class::Hood ? 0x1D : 0x1F;
     const ObjId id = w.add_object(c, std::move(d));
-    auto p = people::Person::load(w, id);
+    auto p = sim::world::Person::load(w, id);
     p->head = people::fresh_route_head(7);
     p->goals = std::move(list);
     run.store(w, *p);
     return id;
   }
   void link(ObjId from, const char* field, ObjId to) { w.obj_mut(from).links.push_back({field, {0, 0, 0}, To{to}}); }
-  people::Person load(ObjId id) { return *run.load(w, id); }
+  sim::world::Person load(ObjId id) { return *run.load(w, id); }
 };
 
 // A leader walking along its walk's axis waits 16 ticks for a hood that

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/people/people_anims.hpp"
+#include "sim/world/people_anims.hpp"
 #include "sim/people/stubs.hpp"
 
 namespace {
@@ -57,7 +57,7 @@ TEST(Services, StubsCountNotesApart) {
 }
 
 TEST(Services, PeopleAnimsCounts) {
-  PeopleAnims a;
+  sim::world::PeopleAnims a;
   a.anims = {{}, {{1, 2, 3}, {}}, std::vector<std::vector<std::int8_t>>(300, std::vector<std::int8_t>(2))};
   EXPECT_EQ(a.dirs(0), 1);  // no directions
   EXPECT_EQ(a.dirs(1), 2);
@@ -67,7 +67,7 @@ TEST(Services, PeopleAnimsCounts) {
   EXPECT_EQ(a.frames(1, 1), 1);
   EXPECT_EQ(a.frames(1, 2), 1);
   EXPECT_EQ(a.frames(9, 0), 1);
-  auto f = PeopleAnims::fallback();
+  auto f = sim::world::PeopleAnims::fallback();
   EXPECT_EQ(f.anims.size(), 64u);
   EXPECT_EQ(f.dirs(63), 8);
   EXPECT_EQ(f.frames(63, 7), 8);

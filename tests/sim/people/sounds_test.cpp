@@ -49,7 +49,7 @@ TEST(Sounds, SpeechNeedsSoundAndSpeedButVariantsAlwaysDraw) {
   EXPECT_TRUE(w.sound_queues.speech.empty());
   EXPECT_EQ(snd::say1(w, 0, AT, 30), 1);
   ASSERT_EQ(w.sound_queues.speech.size(), 1u);
-  EXPECT_EQ(w.sound_queues.speech.back(), (sim::people::Speech{2 * 96 + 10, 3 * 96 + 20, 30 | 0x100, 0}));
+  EXPECT_EQ(w.sound_queues.speech.back(), (sim::world::Speech{2 * 96 + 10, 3 * 96 + 20, 30 | 0x100, 0}));
 
   // A variant of three: one draw, whether or not anything is queued.
   for (auto [sound, speed, queued] : {std::tuple{1, 1, true}, {0, 1, false}, {1, 2, false}, {2, 0, false}}) {
@@ -102,7 +102,7 @@ TEST(Sounds, StreetSoundKinds) {
     for (int i = 0; i < c.draws; ++i) snd::draw(ref);
     EXPECT_EQ(w.crt_word, ref.crt_word) << int(c.kind);
     ASSERT_EQ(w.sound_queues.effects.size(), 1u);
-    EXPECT_EQ(w.sound_queues.effects.back(), (sim::people::SoundEffect{7, 8, 0, c.kind, c.sample}));
+    EXPECT_EQ(w.sound_queues.effects.back(), (sim::world::SoundEffect{7, 8, 0, c.kind, c.sample}));
   }
   // Sound off or another kind: no draw, nothing queued.
   for (auto [sound, kind] : {std::pair{0, 1}, {2, 1}, {1, 0}, {1, 7}}) {
@@ -117,8 +117,8 @@ TEST(Sounds, StreetSoundKinds) {
 
 TEST(Sounds, QueuesKeepTheNewest) {
   World w = speaker(0);
-  for (std::uint32_t i = 0; i < sim::people::SoundQueues::CAP + 5; ++i) snd::queue_sample(w, 0, 0, 9, i);
-  ASSERT_EQ(w.sound_queues.effects.size(), sim::people::SoundQueues::CAP);
+  for (std::uint32_t i = 0; i < sim::world::SoundQueues::CAP + 5; ++i) snd::queue_sample(w, 0, 0, 9, i);
+  ASSERT_EQ(w.sound_queues.effects.size(), sim::world::SoundQueues::CAP);
   EXPECT_EQ(w.sound_queues.effects.front().value, 5u);
 }
 

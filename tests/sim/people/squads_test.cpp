@@ -8,7 +8,7 @@
 #include "sim/world/world_fx.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"

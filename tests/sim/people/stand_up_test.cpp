@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/support/recording_ctx.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 namespace {
 
@@ -20,12 +20,12 @@ TEST(StandUp, ModesAndPauses) {
                         {19, 2, 19, 64, 63}, {22, 2, 19, 64, 63}, {23, 2, 19, 64, 63}, {28, 2, 19, 64, 63},
                         {24, 0, 0, 0, 0},    {2, 0, 0, 0, 0}};
   for (const auto& c : cases) {
-    sim::people::Person p;
+    sim::world::Person p;
     p.f_11 = c.lying;
     p.f_58 = 0;
     tick_fx::RecordingCtx ctx;
     ctx.frames = 6;
-    sim::people::goals::GoalList goals{sim::people::goals::Goal::make(sim::people::goals::kind::WALK)};
+    sim::world::goals::GoalList goals{sim::world::goals::Goal::make(sim::people::goals::kind::WALK)};
     const auto before = ctx.gen;
     EXPECT_EQ(sim::people::stand_up::needs(p), c.mode != 0) << int(c.lying);
     const auto action = sim::people::stand_up::begin(p, goals, ctx);
@@ -41,7 +41,7 @@ TEST(StandUp, ModesAndPauses) {
     const std::uint32_t d = r.next();
     EXPECT_EQ(ctx.gen, r);
     ASSERT_EQ(goals.size(), 2u);
-    EXPECT_EQ(goals.front().kind(), sim::people::goals::kind::STAND);
+    EXPECT_EQ(goals.front().kind(), sim::world::goals::kind::STAND);
     EXPECT_EQ(goals.front().u16(8), (d & c.mask) + c.base + 6);
     EXPECT_EQ(p.anim, c.action);
     EXPECT_EQ(p.flags64 >> sim::people::stand_up::MODE_SHIFT & 3, c.mode);

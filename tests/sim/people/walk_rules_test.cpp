@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "sim/support/recording_ctx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/people/goals/list.hpp"
 
 namespace {
@@ -16,8 +16,8 @@ using tick_fx::pos;
 // Two blocks wide: row 2 is a straight street of kind 0 (pavement in
 // quarters 0 and 1); every tile to its right a road of kind 5 without
 // pavement.
-sim::map::Map kerb_map() {
-  sim::map::Map m;
+sim::world::map::Map kerb_map() {
+  sim::world::map::Map m;
   m.width = 2;
   m.height = 1;
   m.blocks.resize(2);
@@ -38,7 +38,7 @@ Person walker() {
   p.kind = walk_rules::WALKER;
   p.pos = pos(0, 2, 40, 60);
   p.street_kind = 0;
-  auto g = sim::people::goals::Goal::make(sim::people::goals::kind::WALK);
+  auto g = sim::world::goals::Goal::make(sim::people::goals::kind::WALK);
   g.set_u8(sim::people::goals::list::STEP_X, 1);
   g.set_pos(sim::people::goals::list::TARGET, pos(9, 2));
   p.goals.push_back(g);
@@ -60,7 +60,7 @@ TEST(WalkRules, KerbWaitWhileTrafficAhead) {
     auto goals = p.goals;
     EXPECT_EQ(walk_rules::quarter_rules(p, goals, map, 1, 0, pos(0, 2, 50, 60), ctx, true), c.answer) << c.vehicle_x;
     if (c.answer == walk_rules::WAITS) {
-      EXPECT_EQ(goals.front().kind(), sim::people::goals::kind::STAND);
+      EXPECT_EQ(goals.front().kind(), sim::world::goals::kind::STAND);
       EXPECT_EQ(goals.front().u16(8), 16);
       EXPECT_EQ(p.flags64 & walk_rules::KERB_WAIT, walk_rules::KERB_WAIT);
     } else {
@@ -76,7 +76,7 @@ TEST(WalkRules, KerbWaitWhileTrafficAhead) {
   EXPECT_FALSE(walk_rules::kerb_busy(map, {}, 1, p.pos, {9, 2}));
   map.tiles[22].flags2c = 0x010000;
   EXPECT_FALSE(walk_rules::kerb_busy(map, {}, 1, p.pos, {2, 2}));
-  const sim::law::police_car::TileMark clear{0x010000, 0, 2, 2};
+  const sim::world::TileMark clear{0x010000, 0, 2, 2};
   EXPECT_FALSE(walk_rules::kerb_busy(map, std::span(&clear, 1), 1, p.pos, {9, 2}) &&
                walk_rules::kerb_busy(map, {}, 1, p.pos, {3, 3}) == false);
 }

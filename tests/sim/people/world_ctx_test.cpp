@@ -4,8 +4,8 @@
 
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/map/map.hpp"
-#include "sim/people/goal_steps.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/goal_steps.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace sim::people;
-using sim::people::goals::Goal;
+using sim::world::goals::Goal;
 using sim::world::World;
 using sim::world::object::Class;
 using world_fx::obj;
@@ -25,7 +25,7 @@ sim::world::object::Object walker(std::int16_t x, std::int16_t y, bool goals) {
   civ->base.base.base.kind = 16;
   civ->base.base.base.f_0e = 5;
   auto& r = civ->base.route.emplace();
-  if (goals) r.steps = {step_from_goal(Goal::make(1))};
+  if (goals) r.steps = {sim::world::step_from_goal(Goal::make(1))};
   return o;
 }
 
@@ -40,7 +40,7 @@ World world_of(std::vector<sim::world::object::Object> v) {
 TEST(WorldCtxServices, OtherPeopleAndCalls) {
   World w = world_of({walker(3, 4, true), walker(5, 6, false), obj(Class::Car)});
   Stubs notes;
-  FlagTable flags;
+  sim::world::FlagTable flags;
   PeopleRun run;
   run.stubs = &notes;
   run.flags = &flags;
@@ -85,7 +85,7 @@ TEST(WorldCtxServices, OtherPeopleAndCalls) {
 
 TEST(WorldCtxServices, TilesOfTheMap) {
   World w = world_of({walker(3, 4, true)});
-  const auto map = sim::map::Map::from_world(w);
+  const auto map = sim::world::map::Map::from_world(w);
   PeopleRun run;
   run.tables.map = &map;
   auto ctx = run.ctx(w);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/text.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "support/python.hpp"
 #include "support/scoped.hpp"
@@ -18,7 +18,7 @@ using namespace sim::plans;
 using formats::save::objects::GridBytes;
 
 BitGrid with_cells(BitGrid g, std::initializer_list<Cell> cells) {
-  for (auto [x, y] : cells) gset(g, x, y);
+  for (auto [x, y] : cells) sim::world::gset(g, x, y);
   return g;
 }
 
@@ -34,35 +34,35 @@ TEST(AreaGrids, ConstructorsAndByteLengths) {
   }
   // grid's last w * h mod 8 cells have no storage.
   BitGrid g = grid(3, 3);
-  gset(g, 2, 2);
-  EXPECT_FALSE(gbit(g, 2, 2));
+  sim::world::gset(g, 2, 2);
+  EXPECT_FALSE(sim::world::gbit(g, 2, 2));
   EXPECT_EQ(gcount(g), 0);
   for (int i = 0; i < 8; ++i) {
-    gset(g, i % 3, i / 3);
-    EXPECT_TRUE(gbit(g, i % 3, i / 3)) << i;
+    sim::world::gset(g, i % 3, i / 3);
+    EXPECT_TRUE(sim::world::gbit(g, i % 3, i / 3)) << i;
   }
 }
 
 TEST(AreaGrids, CellBitsAndOutOfRange) {
   BitGrid g = galloc(4, 3);
-  gset(g, 0, 0);
+  sim::world::gset(g, 0, 0);
   EXPECT_EQ(g.data[0], 0x80);
-  gset(g, 1, 0);
+  sim::world::gset(g, 1, 0);
   EXPECT_EQ(g.data[0], 0xC0);
   // Off the grid nothing changes and shared bytes stay shared.
   const BitGrid shared = g;
   for (auto [x, y] : {Cell{-1, 0}, Cell{4, 0}, Cell{0, 3}, Cell{0, -1}}) {
-    gset(g, x, y);
-    gclear(g, x, y);
-    EXPECT_FALSE(gbit(g, x, y));
+    sim::world::gset(g, x, y);
+    sim::world::gclear(g, x, y);
+    EXPECT_FALSE(sim::world::gbit(g, x, y));
   }
   EXPECT_EQ(&g.data.bytes(), &shared.data.bytes());
-  gclear(g, 0, 0);
+  sim::world::gclear(g, 0, 0);
   EXPECT_NE(&g.data.bytes(), &shared.data.bytes());
   EXPECT_EQ(shared.data[0], 0xC0);
   // A width read as negative has no cells.
   BitGrid negative{0xFFFFFFFFu, 4, GridBytes(std::vector<std::uint8_t>(8, 0xFF))};
-  EXPECT_FALSE(gbit(negative, 0, 0));
+  EXPECT_FALSE(sim::world::gbit(negative, 0, 0));
   EXPECT_EQ(gbounds(negative), (Bounds{0, 0, -2, 3}));
 }
 
@@ -79,7 +79,7 @@ TEST(AreaGrids, BoundsCentreAndAnd) {
   BitGrid c = a;
   gand(c, b);
   EXPECT_EQ(gcount(c), 1);
-  EXPECT_TRUE(gbit(c, 1, 0));
+  EXPECT_TRUE(sim::world::gbit(c, 1, 0));
   BitGrid d = a;
   gand(d, galloc(3, 4));
   EXPECT_EQ(d, a);
@@ -90,20 +90,20 @@ TEST(AreaGrids, Rescaling) {
   BitGrid small = galloc(5, 5);
   gscale(small, big);
   EXPECT_EQ(gcount(small), 1);
-  EXPECT_TRUE(gbit(small, 4, 4));
+  EXPECT_TRUE(sim::world::gbit(small, 4, 4));
 
   BitGrid two = with_cells(galloc(2, 2), {{1, 0}});
   BitGrid four = with_cells(galloc(4, 4), {{0, 3}});
   gscale(four, two);
   EXPECT_EQ(gcount(four), 4);
-  for (auto [x, y] : {Cell{2, 0}, Cell{3, 0}, Cell{2, 1}, Cell{3, 1}}) EXPECT_TRUE(gbit(four, x, y));
+  for (auto [x, y] : {Cell{2, 0}, Cell{3, 0}, Cell{2, 1}, Cell{3, 1}}) EXPECT_TRUE(sim::world::gbit(four, x, y));
 
   // Shrinking takes source rows only below the source's width.
   BitGrid tall = with_cells(galloc(4, 8), {{0, 2}, {1, 5}});
   BitGrid square = galloc(4, 4);
   gscale(square, tall);
   EXPECT_EQ(gcount(square), 1);
-  EXPECT_TRUE(gbit(square, 0, 1));
+  EXPECT_TRUE(sim::world::gbit(square, 0, 1));
 
   BitGrid empty = galloc(0, 0);
   gscale(square, empty);
@@ -129,11 +129,11 @@ TEST(AreaGrids, CellsCountsAndSetsAgreeWithNumpyBitPacking) {
       std::string before, bits, sets, after;
       for (auto b : g.data) before += base::hex(b, 2);
       for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x) bits += gbit(g, x, y) ? '1' : '0';
+        for (std::int32_t x = 0; x < w; ++x) bits += sim::world::gbit(g, x, y) ? '1' : '0';
       const std::int32_t count = gcount(g);
       for (int k = 0; k < 6; ++k) {
         const auto x = static_cast<std::int32_t>(rng() % (w + 2)) - 1, y = static_cast<std::int32_t>(rng() % (h + 2)) - 1;
-        gset(g, x, y);
+        sim::world::gset(g, x, y);
         sets += std::to_string(x) + "," + std::to_string(y) + ";";
       }
       for (auto b : g.data) after += base::hex(b, 2);
@@ -153,7 +153,7 @@ TEST(PlanAreas, BlockAndTileAreas) {
   EXPECT_EQ(b.h, 32u);
   EXPECT_EQ(b.data.size(), 160u);
   EXPECT_EQ(area_cells(b), 2u);
-  EXPECT_TRUE(gbit(b, 39, 31));
+  EXPECT_TRUE(sim::world::gbit(b, 39, 31));
   const BitGrid t = tile_area(cells);
   EXPECT_EQ(t.data.size(), 4000u);
   EXPECT_EQ(area_cells(t), 3u);

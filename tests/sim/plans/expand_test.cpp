@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/core/divergence.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
@@ -16,7 +16,7 @@ using plans_fx::draws_between;
 
 struct Fx : plans_fx::Checking {
   Fx() { serial = 100; }
-  const sim::map::Map& map() { return env().map; }
+  const sim::world::map::Map& map() { return env().map; }
 };
 
 TEST(EndPos, TargetsHeadSpotsAndStreetSearches) {
@@ -36,7 +36,7 @@ TEST(EndPos, TargetsHeadSpotsAndStreetSearches) {
   collect.area = galloc(40, 32);
   EXPECT_EQ(end_pos(collect, fx.map(), fx.w.rng), Pos::centre(0, 0));
   // A centre block (1, 1) ends at its middle tile (7, 7), searched from there.
-  gset(collect.area, 1, 1);
+  sim::world::gset(collect.area, 1, 1);
   sim::core::rng::GameRng direct = fx.w.rng;
   Pos expect = Pos::at(7, 7, 0, 0);
   sim::map::path::spiral_to_street(fx.map(), direct, expect);
@@ -48,8 +48,8 @@ TEST(EndPos, TargetsHeadSpotsAndStreetSearches) {
   // An extort area ends at its centre tile, searched from there.
   Plan extort = Plan::make(18, target);
   extort.area = galloc(200, 160);
-  gset(extort.area, 6, 6);
-  gset(extort.area, 8, 8);
+  sim::world::gset(extort.area, 6, 6);
+  sim::world::gset(extort.area, 8, 8);
   EXPECT_EQ(end_pos(extort, fx.map(), fx.w.rng).x, 7);
   Plan none = Plan::make(3, target);
   EXPECT_EQ(end_pos(none, fx.map(), fx.w.rng), Pos::centre(0, 0));
@@ -86,7 +86,7 @@ TEST(Expand, SplitsAnAreaPlanAmongItsMen) {
   collect.id = 5;
   collect.men = 3;
   collect.area = galloc(40, 32);
-  for (int x = 0; x < 10; ++x) gset(collect.area, x, 0);
+  for (int x = 0; x < 10; ++x) sim::world::gset(collect.area, x, 0);
   Plan lone = collect;
   lone.id = 6;
   lone.men = 1;
@@ -102,9 +102,9 @@ TEST(Expand, SplitsAnAreaPlanAmongItsMen) {
   const Plan& a = arena.plans[3];
   const Plan& b = arena.plans[4];
   EXPECT_EQ(gcount(a.area), 9);
-  EXPECT_FALSE(gbit(a.area, 9, 0));
+  EXPECT_FALSE(sim::world::gbit(a.area, 9, 0));
   EXPECT_EQ(gcount(b.area), 1);
-  EXPECT_TRUE(gbit(b.area, 9, 0));
+  EXPECT_TRUE(sim::world::gbit(b.area, 9, 0));
   EXPECT_EQ(a.men, 2);
   EXPECT_EQ(b.men, 1);
   EXPECT_EQ(a.id, 40);
@@ -134,13 +134,13 @@ TEST(Expand, AFillNoRingReachesStopsWithANote) {
   EXPECT_EQ(sim::core::divergence::count(NOTE_EXPAND), notes + 1);
   ASSERT_EQ(arena.plans.size(), 2u);
   EXPECT_EQ(order, (std::vector<std::size_t>{1}));
-  EXPECT_TRUE(gbit(arena.plans[1].area, 0, 0));
+  EXPECT_TRUE(sim::world::gbit(arena.plans[1].area, 0, 0));
   EXPECT_EQ(arena.plans[1].men, 2);
 }
 
 BitGrid row_of(int n) {
   BitGrid g = galloc(10, 3);
-  for (int x = 0; x < n; ++x) gset(g, x, 1);
+  for (int x = 0; x < n; ++x) sim::world::gset(g, x, 1);
   return g;
 }
 
@@ -159,14 +159,14 @@ TEST(KeepNear, KeepsTheCellsNearestThePoint) {
   // Around a point in the middle of a square the far corners go first.
   BitGrid square = galloc(5, 5);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 5; ++x) gset(square, x, y);
+    for (int x = 0; x < 5; ++x) sim::world::gset(square, x, y);
   gkeep_near(square, 9, 2, 2);
   EXPECT_EQ(gcount(square), 9);
 }
 
 TEST(ShrinkArea, FindsTheLargestPassingCount) {
   BitGrid area = galloc(40, 32);
-  for (int x = 0; x < 8; ++x) gset(area, x, 0);
+  for (int x = 0; x < 8; ++x) sim::world::gset(area, x, 0);
   const BitGrid first = area;
   EXPECT_EQ(shrink_area(40, 32, 25, area, Pos::centre(0, 0), [](const BitGrid&) { return 0; }), -1);
   EXPECT_EQ(area, first);
@@ -179,7 +179,7 @@ TEST(ShrinkArea, FindsTheLargestPassingCount) {
   EXPECT_EQ(shrink_area(40, 32, 7, area, Pos::centre(0, 0), passes_three), -10);
   EXPECT_EQ(tried, (std::vector<std::int32_t>{4, 2, 3, 3}));
   EXPECT_EQ(gcount(area), 3);
-  for (int x = 0; x < 3; ++x) EXPECT_TRUE(gbit(area, x, 0));
+  for (int x = 0; x < 3; ++x) EXPECT_TRUE(sim::world::gbit(area, x, 0));
 
   area = first;
   EXPECT_EQ(shrink_area(40, 32, 7, area, Pos::centre(0, 0), [](const BitGrid&) { return -1; }), -2);
@@ -187,7 +187,7 @@ TEST(ShrinkArea, FindsTheLargestPassingCount) {
 
   // A tile area is shrunk by blocks and cut back to its own tiles.
   BitGrid tiles = galloc(200, 160);
-  for (int x = 0; x < 15; ++x) gset(tiles, x, 2);
+  for (int x = 0; x < 15; ++x) sim::world::gset(tiles, x, 2);
   EXPECT_EQ(shrink_area(40, 32, 18, tiles, Pos::centre(0, 0), [](const BitGrid& g) { return gcount(g) <= 5 ? 0 : -1; }),
             -10);
   EXPECT_EQ(gcount(tiles), 5);

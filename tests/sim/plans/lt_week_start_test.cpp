@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "sim/support/city_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {

@@ -58,21 +58,21 @@ TEST(OrderTime, AreaAndBlockTours) {
   collect.area = galloc(40, 32);
   EXPECT_EQ(order_time(collect, Pos::centre(2, 2), 0, fx.env()), 0);
   EXPECT_TRUE(kept(collect, 0, 0, 700));
-  gset(collect.area, 0, 0);
+  sim::world::gset(collect.area, 0, 0);
   EXPECT_EQ(order_time(collect, Pos::centre(2, 2), 0, fx.env()), 700 + 400);
-  gset(collect.area, 2, 0);
+  sim::world::gset(collect.area, 2, 0);
   EXPECT_EQ(order_time(collect, Pos::centre(2, 2), 0, fx.env()), 2 * 1100 + 480);  // two blocks on foot
   EXPECT_EQ(order_time(collect, Pos::centre(2, 2), 1, fx.env()), 2 * 1100 + 240);  // by car
 
   Plan explore = plan(12);
   explore.area = galloc(40, 32);
-  gset(explore.area, 1, 1);
+  sim::world::gset(explore.area, 1, 1);
   // Block (1, 1) holds nine houses.
   EXPECT_EQ(order_time(explore, Pos::centre(7, 7), 0, fx.env()), 9 * (1200 + 200) + 200);
 
   Plan extort = plan(18);
   extort.area = galloc(200, 160);
-  for (auto [x, y] : {Cell{10, 0}, Cell{11, 1}, Cell{14, 4}}) gset(extort.area, x, y);
+  for (auto [x, y] : {Cell{10, 0}, Cell{11, 1}, Cell{14, 4}}) sim::world::gset(extort.area, x, y);
   EXPECT_EQ(order_time(extort, Pos::centre(0, 0), 0, fx.env()), 480 + 3 * (1800 + 260) + 200);
   Plan recruit = plan(15);
   recruit.area = extort.area;
@@ -83,7 +83,7 @@ TEST(OrderTime, ToursAreKeptByTheIdentityOfTheAreaBytes) {
   Fx fx;
   Plan collect = plan(7);
   collect.area = galloc(40, 32);
-  gset(collect.area, 3, 3);
+  sim::world::gset(collect.area, 3, 3);
   EXPECT_FALSE(kept(collect, 0, 0, 700));
   const std::int32_t t = order_time(collect, Pos::centre(0, 0), 0, fx.env());
   EXPECT_TRUE(kept(collect, 0, 0, 700));
@@ -94,7 +94,7 @@ TEST(OrderTime, ToursAreKeptByTheIdentityOfTheAreaBytes) {
   EXPECT_TRUE(kept(collect, 1, 0, 700));
   // A change copies the bytes first, so the plan walks again.
   Plan copy = collect;
-  gset(copy.area, 4, 4);
+  sim::world::gset(copy.area, 4, 4);
   EXPECT_FALSE(kept(copy, 0, 0, 700));
   EXPECT_NE(order_time(copy, Pos::centre(0, 0), 0, fx.env()), t);
   EXPECT_TRUE(kept(copy, 0, 0, 700));
@@ -135,8 +135,8 @@ TEST(OrderTime, ToursStopWhenTheRingSearchFindsNothingWhileCellsRemain) {
   // A block grid larger than the 40 by 32 window: a cell no ring reaches.
   Plan collect = plan(7);
   collect.area = galloc(60, 40);
-  gset(collect.area, 0, 0);
-  gset(collect.area, 59, 39);
+  sim::world::gset(collect.area, 0, 0);
+  sim::world::gset(collect.area, 59, 39);
   const auto notes = sim::core::divergence::count(NOTE_AREA_TOUR);
   EXPECT_EQ(order_time(collect, Pos::centre(0, 0), 0, fx.env()), 1100);
   EXPECT_EQ(sim::core::divergence::count(NOTE_AREA_TOUR), notes + 1);

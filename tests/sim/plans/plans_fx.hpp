@@ -19,7 +19,7 @@ namespace plans_fx {
 namespace city = formats::save::city;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjData;

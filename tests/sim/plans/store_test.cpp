@@ -141,20 +141,20 @@ TEST(PlanStore, AnchorTilesOfAFullMapArea) {
       t.body = *formats::save::city::body_for(3, t.a, t.b);
     }
   BitGrid full = galloc(200, 160);
-  for (auto [x, y] : {Cell{5, 5}, Cell{6, 6}, Cell{7, 6}, Cell{7, 7}, Cell{8, 8}, Cell{9, 6}}) gset(full, x, y);
+  for (auto [x, y] : {Cell{5, 5}, Cell{6, 6}, Cell{7, 6}, Cell{7, 7}, Cell{8, 8}, Cell{9, 6}}) sim::world::gset(full, x, y);
   keep_anchor_tiles(fx.w, full);
   EXPECT_EQ(gcount(full), 4);  // the ring (5, 5) and (9, 6), the anchor, and the house (8, 8)
-  EXPECT_TRUE(gbit(full, 6, 6));
-  EXPECT_FALSE(gbit(full, 7, 6));
+  EXPECT_TRUE(sim::world::gbit(full, 6, 6));
+  EXPECT_FALSE(sim::world::gbit(full, 7, 6));
   BitGrid small = galloc(40, 32);
-  gset(small, 7, 6);
+  sim::world::gset(small, 7, 6);
   keep_anchor_tiles(fx.w, small);
   EXPECT_EQ(gcount(small), 1);
   // add_plan thins the card's area, leaving the card's own grid alone.
   OrderCard c = card(18);
   c.area = galloc(200, 160);
-  gset(*c.area, 7, 7);
-  gset(*c.area, 6, 6);
+  sim::world::gset(*c.area, 7, 7);
+  sim::world::gset(*c.area, 6, 6);
   add_plan(fx.w, fx.ids.lt_a, c, fx.serial);
   EXPECT_EQ(gcount(t1f(fx.w, fx.ids.lt_a).plans_a[0].head.grid_28), 1);
   EXPECT_EQ(gcount(*c.area), 2);

@@ -75,8 +75,8 @@ class EmptySteps {
   static void drive_with(sim::world::World&, sim::vehicles::vehicle_run::DriveCtx& c, ObjId id) {
     note("drive ", id, " speed ", c.speed, " level ", c.lod_level, " far ", c.far);
   }
-  static void leave_on_map(sim::world::World&, ObjId id, const std::optional<sim::vehicles::vehicle_run::TurnCodes>& c,
-                           sim::map::Map&) {
+  static void leave_on_map(sim::world::World&, ObjId id, const std::optional<sim::world::TurnCodes>& c,
+                           sim::world::map::Map&) {
     note("leave ", id, c ? " codes" : "");
   }
   static void play_kind(sim::world::World&, std::int32_t x, std::int32_t y, std::uint8_t kind) {

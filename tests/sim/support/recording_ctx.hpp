@@ -13,15 +13,15 @@
 #include "base/text.hpp"
 #include "sim/people/goals/ctx.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/core/trig.hpp"
 
 namespace tick_fx {
 
-using sim::people::goals::Goal;
-using sim::people::goals::GoalList;
+using sim::world::goals::Goal;
+using sim::world::goals::GoalList;
 using sim::people::goals::OtherView;
-using sim::people::goals::Pos;
+using sim::world::goals::Pos;
 
 inline Pos pos(std::int16_t x, std::int16_t y, std::uint8_t fx = 48, std::uint8_t fy = 48) { return Pos{x, y, fx, fy}; }
 
@@ -69,7 +69,7 @@ class RecordingCtx : public sim::people::goals::GoalCtx {
     if (ref == 0 || it == others.end()) return std::nullopt;
     OtherView v = it->second.view;
     if (it->second.head)
-      v.head = sim::people::goals::HeadGoal{it->second.head->ref(), it->second.head->kind(), it->second.head->u32(16)};
+      v.head = sim::world::goals::HeadGoal{it->second.head->ref(), it->second.head->kind(), it->second.head->u32(16)};
     return v;
   }
   std::uint32_t hood_melee(std::uint32_t) override { return hood_melee_word; }
@@ -108,14 +108,14 @@ class RecordingCtx : public sim::people::goals::GoalCtx {
     return true;
   }
   void melee_attack() override { log.push_back("melee_attack"); }
-  void melee_attack_list(GoalList&, sim::people::Person&) override { log.push_back("melee_attack_list"); }
+  void melee_attack_list(GoalList&, sim::world::Person&) override { log.push_back("melee_attack_list"); }
   void melee_message(std::uint32_t r, std::uint32_t s, std::uint32_t code, const Goal&) override {
     log.push_back(base::cat("melee_message ", r, " ", s, " ", code));
   }
   void release_held(std::uint32_t ref) override { log.push_back(base::cat("release_held ", ref)); }
-  void step_back(GoalList&, sim::people::Person&) override { log.push_back("step_back"); }
+  void step_back(GoalList&, sim::world::Person&) override { log.push_back("step_back"); }
   std::uint8_t own_order() const override { return order; }
-  std::span<const sim::law::police_car::TileMark> tile_marks() const override { return {}; }
+  std::span<const sim::world::TileMark> tile_marks() const override { return {}; }
   std::uint8_t weapon_of(std::uint32_t) override { return weapon; }
   std::uint8_t shoot_body_of(std::uint32_t) override { return 0; }
 
@@ -138,8 +138,8 @@ inline std::vector<std::uint32_t> draws(std::uint32_t seed, std::size_t n) {
 }
 
 // A person at a position, with reference 1.
-inline sim::people::Person person_at(const Pos& at, std::uint8_t kind = 16) {
-  sim::people::Person p;
+inline sim::world::Person person_at(const Pos& at, std::uint8_t kind = 16) {
+  sim::world::Person p;
   p.id = 0;
   p.self_ref = 1;
   p.pos = at;

@@ -135,12 +135,12 @@ inline void tile_know_all(w::World&, std::uint32_t b, std::uint32_t t) { log().p
 inline void tile_mark(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g) {
   log().push_back(cat("mark ", b, " ", t, " ", g));
 }
-inline std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const w::World&, const sim::map::Map&,
+inline std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const w::World&, const sim::world::map::Map&,
                                                                     std::uint32_t b, std::uint32_t t) {
   log().push_back(cat("slot_tile ", b, " ", t));
   return {b, t};
 }
-inline bool is_anchor(const w::World&, const sim::map::Map&, std::uint32_t b, std::uint32_t t) {
+inline bool is_anchor(const w::World&, const sim::world::map::Map&, std::uint32_t b, std::uint32_t t) {
   return answers().anchor(b, t);
 }
 
@@ -186,7 +186,7 @@ inline bool look_generate(const w::assets::AssetViews&, sim::economy::new_busine
 }
 
 inline void actor_init(sim::economy::new_business::ActorInit& out, const sim::economy::new_business::OwnerSettings& s,
-                       std::span<sim::economy::new_business::FaceSlot> faces, const w::assets::AssetViews&,
+                       std::span<sim::world::FaceSlot> faces, const w::assets::AssetViews&,
                        std::uint32_t flags, std::uint32_t& counter, sim::core::rng::GameRng& rng) {
   rng.next();
   rng.next();

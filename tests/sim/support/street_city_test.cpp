@@ -8,7 +8,7 @@
 #include <map>
 
 #include "formats/save/write.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/vehicles/vehicle_route/road_map.hpp"
@@ -42,7 +42,7 @@ TEST(StreetCity, IsASavedGameThatReadsBack) {
 TEST(StreetCity, GridOfStreetsJunctionsRiverAndRailway) {
   const fs::Save s = street(0, 0);
   const auto plan = synth::StreetPlan::of(40, 32);
-  const sim::map::Map m = sim::map::Map::from_game(s.game);
+  const sim::world::map::Map m = sim::world::map::Map::from_game(s.game);
   ASSERT_EQ(m.width, 40);
   ASSERT_EQ(m.height, 32);
   // Two-lane streets between the blocks, right-hand traffic, pavement on the
@@ -114,7 +114,7 @@ TEST(StreetCity, GridOfStreetsJunctionsRiverAndRailway) {
 // as its main tile.
 TEST(StreetCity, ShopsAreWalkersDestinations) {
   const fs::Save s = street(0, 0);
-  sim::map::Map m = sim::map::Map::from_game(s.game);
+  sim::world::map::Map m = sim::world::map::Map::from_game(s.game);
   EXPECT_EQ(m.tile(1, 1)->kind, 1);
   EXPECT_EQ(m.tile(6, 1)->kind, 2);
   EXPECT_EQ(m.tile(7, 2)->main, (std::pair<std::int16_t, std::int16_t>{6, 2}));
@@ -122,7 +122,7 @@ TEST(StreetCity, ShopsAreWalkersDestinations) {
   m.doors.assign(8, {48, 48, 48, 48});
   for (std::uint32_t seed : {1u, 2u, 3u, 77u}) {
     sim::core::rng::GameRng rng{seed};
-    const auto d = sim::people::pick_destination(m, rng, sim::map::behaviour::Pos::centre(4, 7), 200);
+    const auto d = sim::people::pick_destination(m, rng, sim::world::Pos::centre(4, 7), 200);
     ASSERT_TRUE(d) << seed;
     EXPECT_EQ(m.tile(d->x, d->y)->kind, 2) << seed;
   }
@@ -130,7 +130,7 @@ TEST(StreetCity, ShopsAreWalkersDestinations) {
 
 TEST(StreetCity, PopulationStandsOnPavementAndLanes) {
   const fs::Save s = street(200, 40);
-  const sim::map::Map m = sim::map::Map::from_game(s.game);
+  const sim::world::map::Map m = sim::world::map::Map::from_game(s.game);
   for (const auto& r : s.objects.chunk5.residents) {
     const auto* c = std::get_if<formats::save::objects::Box<formats::save::objects::person::Civilian>>(&r.v);
     ASSERT_TRUE(c);
@@ -160,7 +160,7 @@ TEST(StreetCity, PopulationStandsOnPavementAndLanes) {
 // once on its tile.
 TEST(StreetCity, VehiclesHoldTheirLaneSlots) {
   const fs::Save s = street(0, 12);
-  const sim::map::Map m = sim::map::Map::from_game(s.game);
+  const sim::world::map::Map m = sim::world::map::Map::from_game(s.game);
   std::map<std::pair<int, int>, std::array<std::uint32_t, 4>> counted;
   auto count = [&](const formats::save::objects::vehicle::Vehicle& v) {
     const auto& p = v.base.pos;

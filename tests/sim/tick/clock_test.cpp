@@ -87,7 +87,7 @@ TEST(TickState, FreshStateOfAWorldWithoutAssets) {
   EXPECT_EQ(t.clock.half, 0);
   EXPECT_EQ(t.clock.tick_counter, 0);
   EXPECT_EQ(t.last_order_id, 77);
-  EXPECT_EQ(t.people_anims, sim::people::PeopleAnims::fallback());
+  EXPECT_EQ(t.people_anims, sim::world::PeopleAnims::fallback());
   EXPECT_EQ(t.vehicle_anims.frames(1, 0, 0), 8);
   ASSERT_TRUE(t.scripts);
   EXPECT_TRUE(t.scripts->scripts.empty());
@@ -128,7 +128,7 @@ TEST(TickState, BuildersTakeTheInstalledFiles) {
                .with_people_sprites(*people)
                .with_vehicle_sprites(*vehicles)
                .with_vehicle_scripts(*scripts);
-  EXPECT_EQ(t.people_anims, sim::people::PeopleAnims::from_sprites(*people));
+  EXPECT_EQ(t.people_anims, sim::world::PeopleAnims::from_sprites(*people));
   ASSERT_GT(vehicles->types.size(), 15u);
   EXPECT_FALSE(vehicles->types[6].anims.empty());
   EXPECT_FALSE(vehicles->types[15].anims.empty());

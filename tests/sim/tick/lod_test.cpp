@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "sim/world/world_fx.hpp"
-#include "sim/map/map.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/world/world.hpp"
 
@@ -124,20 +124,20 @@ TEST(Lod, PoliceNearInTheWiderGrid) {
 // walk leaves no note.
 TEST(Lod, NotePoliceIdleSquads) {
   namespace goals = sim::people::goals;
-  auto give = [](sim::world::World& w, ObjId id, goals::GoalList list) {
-    auto p = sim::people::Person::load(w, id);
+  auto give = [](sim::world::World& w, ObjId id, sim::world::goals::GoalList list) {
+    auto p = sim::world::Person::load(w, id);
     p->head = sim::people::fresh_route_head(1);
     p->goals = std::move(list);
-    sim::people::Person::store(*p, w);
+    sim::world::Person::store(*p, w);
   };
-  goals::Goal walk_on = goals::Goal::make(goals::kind::COMPOUND);
-  walk_on.sub.push_back(goals::Goal::make(goals::kind::WALK));
+  sim::world::goals::Goal walk_on = sim::world::goals::Goal::make(goals::kind::COMPOUND);
+  walk_on.sub.push_back(sim::world::goals::Goal::make(goals::kind::WALK));
   enum Change { None, Dead, OutOfAction, WalksOn };
   for (const auto [change, noted] : {std::pair{None, true}, {Dead, false}, {OutOfAction, false}, {WalksOn, false}}) {
     Big b;
     const ObjId leader = b.civilian(30, 30), member = b.civilian(31, 30);
-    give(b.w, leader, {goals::Goal::make(goals::kind::STAND)});
-    give(b.w, member, {change == WalksOn ? walk_on : goals::Goal::make(goals::kind::WALK)});
+    give(b.w, leader, {sim::world::goals::Goal::make(goals::kind::STAND)});
+    give(b.w, member, {change == WalksOn ? walk_on : sim::world::goals::Goal::make(goals::kind::WALK)});
     b.w.obj_mut(leader).children.push_back({"members", {member}});
     if (change == Dead) b.w.dead.insert(member);
     if (change == OutOfAction) b.w.obj_mut(member).data.actor()->bits_24b = 3;
@@ -254,7 +254,7 @@ TEST(Lod, GhostEligible) {
 // by the thinned speed, and only while the wait covers it.
 TEST(Lod, ParkedWait) {
   Big b;
-  sim::map::Map map;
+  sim::world::map::Map map;
   map.width = 80;
   map.height = 64;
   map.tiles.assign(std::size_t{80} * 64 * 25, {});

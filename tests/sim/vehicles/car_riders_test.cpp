@@ -4,7 +4,7 @@
 
 #include "sim/vehicles/car_riders/deliver_out.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
@@ -90,7 +90,7 @@ struct Told {
 };
 thread_local std::vector<Told> told;
 thread_local std::optional<ObjId> leaves;  // the rider who gets out on the message
-void record_message(sim::people::Person& p, sim::world::World& w, sim::people::PeopleRun&,
+void record_message(sim::world::Person& p, sim::world::World& w, sim::people::PeopleRun&,
                     std::optional<ObjId> sender, std::uint8_t code) {
   told.push_back({p.id, sender.has_value(), code});
   if (leaves == p.id)

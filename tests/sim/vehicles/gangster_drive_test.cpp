@@ -12,11 +12,11 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/combat/arrest_marker.hpp"
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
@@ -25,11 +25,11 @@ namespace {
 
 namespace gd = sim::vehicles::gangster_drive;
 namespace kind = sim::people::goals::kind;
-using sim::map::behaviour::Pos;
-using sim::people::goals::Goal;
-using sim::people::goals::GoalList;
+using sim::world::Pos;
+using sim::world::goals::Goal;
+using sim::world::goals::GoalList;
 using sim::people::PeopleRun;
-using sim::people::Person;
+using sim::world::Person;
 using sim::lifecycle::CallSwap;
 using sim::lifecycle::Calls;
 using sim::world::World;
@@ -42,14 +42,14 @@ constexpr std::string_view NO_CAR = "Gangster_drive: in a car without a car +0x1
 std::vector<std::string> seen;
 
 // The planner puts one walk in front of the goals it is given.
-bool plan(const sim::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t,
+bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t,
           std::uint8_t) {
   seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y));
   p.goals.push_front(Goal::make(kind::WALK));
   return true;
 }
 void start(Person& p, World&, PeopleRun&) { seen.push_back(base::cat("start ", p.id)); }
-void go_to(World&, const sim::map::Map&, ObjId car, Pos& target) {
+void go_to(World&, const sim::world::map::Map&, ObjId car, Pos& target) {
   seen.push_back(base::cat("go_to ", car, " ", target.x, ",", target.y));
 }
 std::optional<Pos> door_pos(const World&, ObjId, std::uint8_t) {
@@ -85,10 +85,10 @@ using world_fx::person;
 struct Fx {
   Seams seams;
   World w;
-  sim::map::Map map;
+  sim::world::map::Map map;
   sim::people::Stubs stubs;
   sim::combat::arrest_marker::Markers markers;
-  sim::people::FlagTable flags;
+  sim::world::FlagTable flags;
   std::uint16_t counter = 0;
   PeopleRun run;
 

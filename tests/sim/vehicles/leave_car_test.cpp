@@ -6,7 +6,7 @@ namespace {
 
 namespace lc = sim::vehicles::leave_car;
 namespace goals = sim::people::goals;
-using goals::Goal;
+using sim::world::goals::Goal;
 
 Goal car_goal(std::uint32_t car, std::uint8_t state = 0) {
   Goal g = Goal::make(goals::kind::CAR);
@@ -15,7 +15,7 @@ Goal car_goal(std::uint32_t car, std::uint8_t state = 0) {
   return g;
 }
 Goal walk() { return Goal::make(goals::kind::WALK); }
-Goal compound(goals::GoalList sub) {
+Goal compound(sim::world::goals::GoalList sub) {
   Goal g = Goal::make(goals::kind::COMPOUND);
   g.sub = std::move(sub);
   return g;
@@ -24,7 +24,7 @@ Goal compound(goals::GoalList sub) {
 TEST(LeaveCar, CarGoalOfTheLeader) {
   struct Case {
     const char* what;
-    goals::GoalList list;
+    sim::world::goals::GoalList list;
     bool left;
     std::uint32_t car;
     bool marked;
@@ -56,7 +56,7 @@ TEST(LeaveCar, CarGoalOfTheLeader) {
 TEST(LeaveCar, MembersGetOut) {
   // The car goal goes to the head of the member's list, or is dropped in state 1.
   for (std::uint8_t state : {0, 1}) {
-    goals::GoalList list{compound({car_goal(3, state), walk()})};
+    sim::world::goals::GoalList list{compound({car_goal(3, state), walk()})};
     bool marked = false;
     lc::member_leave(list, marked);
     EXPECT_EQ(list.size(), state == 1 ? 1u : 2u);
@@ -65,10 +65,10 @@ TEST(LeaveCar, MembersGetOut) {
       EXPECT_EQ(list.front(), car_goal(3));
     }
   }
-  goals::GoalList plain{walk()};
+  sim::world::goals::GoalList plain{walk()};
   bool marked = false;
   lc::member_leave(plain, marked);
-  EXPECT_EQ(plain, goals::GoalList{walk()});
+  EXPECT_EQ(plain, sim::world::goals::GoalList{walk()});
   EXPECT_EQ(lc::squad_list(sim::world::object::Class::T12), "members");
   EXPECT_EQ(lc::squad_list(sim::world::object::Class::T14), "members");
   EXPECT_EQ(lc::squad_list(sim::world::object::Class::Actor), "hoods");

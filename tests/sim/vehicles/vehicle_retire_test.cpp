@@ -57,7 +57,7 @@ TEST(RetireVehicle, DropsRidersDeadSlotsAndOtherObjects) {
   sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::detach, &record_detach};
   // The riders dropped are not told.
   sim::lifecycle::CallSwap quiet{&sim::lifecycle::Calls::on_message,
-                             +[](sim::people::Person&, sim::world::World&, sim::people::PeopleRun&,
+                             +[](sim::world::Person&, sim::world::World&, sim::people::PeopleRun&,
                                  std::optional<ObjId>, std::uint8_t) { ADD_FAILURE() << "a rider was told"; }};
   auto w = fleet();
   sim::vehicles::vehicle_retire::retire_vehicle(w, 1, true);

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/save/write.hpp"
-#include "sim/map/map.hpp"
-#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/tile_mark.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/lifecycle/save_out.hpp"
@@ -78,15 +78,15 @@ TEST(VehicleSave, QueuesLanesAndParkedVehiclesComeBack) {
   // The driving car waits behind the first; the parked truck has stopped
   // on its tile and marked it, and the driving car has marked its destination.
   ASSERT_TRUE(vsr::set_link(w.objects.get_mut(cars[3])->links, vsr::WAITS_BEHIND, {}, cars[0]));
-  const sim::map::behaviour::Pos stand{static_cast<std::int16_t>(parked.base.pos.x),
+  const sim::world::Pos stand{static_cast<std::int16_t>(parked.base.pos.x),
                                   static_cast<std::int16_t>(parked.base.pos.y), 0, 0};
-  const sim::map::behaviour::Pos goal{static_cast<std::int16_t>(driving.base.pos.x),
+  const sim::world::Pos goal{static_cast<std::int16_t>(driving.base.pos.x),
                                  static_cast<std::int16_t>(driving.base.pos.y + 2), 0, 0};
-  const sim::law::police_car::TileMark marks[] = {{0, 0xC0, stand.x, stand.y}, {0, 0x60, goal.x, goal.y}};
+  const sim::world::TileMark marks[] = {{0, 0xC0, stand.x, stand.y}, {0, 0x60, goal.x, goal.y}};
   sim::lifecycle::save_out::apply_tile_marks(w.game.city.blocks, w.game.city.width, marks);
-  const auto flags_at = [](const World& in, const sim::map::behaviour::Pos& p) {
-    const sim::map::Map m = in.place_map();
-    const sim::map::Tile* t = m.tile(p.x, p.y);
+  const auto flags_at = [](const World& in, const sim::world::Pos& p) {
+    const sim::world::map::Map m = in.place_map();
+    const sim::world::map::Tile* t = m.tile(p.x, p.y);
     return t ? t->flags2c & 0xE0 : 0xFFu;
   };
   ASSERT_EQ(flags_at(w, stand), 0xC0u) << "the parked truck stands on a street tile";

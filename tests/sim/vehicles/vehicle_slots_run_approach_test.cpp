@@ -2,7 +2,7 @@
 
 #include "sim/world/world_fx.hpp"
 #include "formats/save/game.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/world/links.hpp"
@@ -20,7 +20,7 @@ using SavedWaypoint = formats::save::objects::vehicle::Waypoint;
 // A row of street tiles (y = 1) with junction tiles where asked, a junction
 // slot for index 3, and two cars: 0 is the one driven.
 struct Fx {
-  sim::map::Map map;
+  sim::world::map::Map map;
   formats::save::game::GameState game;
   sim::world::GameLinks links;
   sim::world::object_store::ObjectStore objects{{world_fx::obj(Class::Car), world_fx::obj(Class::Car)}};
@@ -44,7 +44,7 @@ struct Fx {
     // Slots 0 to 5 along the row from x = 1, east, upper lane.
     for (std::size_t i = 0; i < 6; ++i) set.slots[i] = vh::slots::Slot{5, static_cast<std::int16_t>(1 + i), 1, true};
   }
-  sim::map::Tile& tile(std::int32_t x) { return map.tiles[static_cast<std::size_t>(x + 5 * map.width)]; }
+  sim::world::map::Tile& tile(std::int32_t x) { return map.tiles[static_cast<std::size_t>(x + 5 * map.width)]; }
   void junction(std::int32_t x, std::uint32_t index = 3, std::uint32_t side = 1) {
     tile(x).flags2c |= 0x10;
     tile(x).bits30 = index << 5 | side << 2;

@@ -4,7 +4,7 @@
 
 #include "sim/world/world_fx.hpp"
 #include "formats/save/game.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/links.hpp"
@@ -15,12 +15,12 @@ namespace {
 namespace vsr = sim::vehicles::vehicle_slots_run;
 namespace lane = sim::vehicles::vehicle::slots::lane;
 namespace gf = sim::world::game_fields;
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 
-sim::map::Map street_map() {
-  sim::map::Map m;
+sim::world::map::Map street_map() {
+  sim::world::map::Map m;
   m.width = 2;
   m.height = 1;
   m.blocks.assign(2, {});

@@ -15,7 +15,7 @@ namespace {
 
 namespace vw = sim::vehicles::vehicle_week;
 namespace rec = formats::save::objects::vehicle;
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 using sim::lifecycle::CallSwap;
 using sim::lifecycle::Calls;
 using sim::world::World;
@@ -39,7 +39,7 @@ rec::Vehicle& vehicle(World& w, ObjId id) { return *w.obj_mut(id).data.vehicle()
 // (trucks) 4 facings and speed 2.
 struct Fx {
   World w;
-  sim::map::Map week;
+  sim::world::map::Map week;
 
   Fx() : w(city_fx::city_of(4, 4)) {
     auto car = obj(Class::Car, 50);
@@ -69,7 +69,7 @@ struct Fx {
     w.rng.state = 1234;
     week = w.place_map();
   }
-  sim::map::Tile& tile(std::int32_t x, std::int32_t y) { return week.tiles[x + y * 20]; }
+  sim::world::map::Tile& tile(std::int32_t x, std::int32_t y) { return week.tiles[x + y * 20]; }
 };
 
 TEST(VehicleWeek, SeatsTheCarOnTheLaneOfItsStreetKind) {
@@ -177,8 +177,8 @@ TEST(VehicleWeek, TheHaltingDrawIsTheLastAndThePlanFlagKeepsItClear) {
   EXPECT_GT(halted, 0);
 }
 
-thread_local std::vector<sim::law::police_car::TileMark> plan_marks;
-std::vector<sim::law::police_car::TileMark> fake_plan(const sim::map::Map&, sim::core::rng::GameRng&,
+thread_local std::vector<sim::world::TileMark> plan_marks;
+std::vector<sim::world::TileMark> fake_plan(const sim::world::map::Map&, sim::core::rng::GameRng&,
                                                  sim::law::police_car::PlanRequest& r) {
   EXPECT_TRUE(r.path.empty());
   EXPECT_EQ(r.dirs, 8);
@@ -186,7 +186,7 @@ std::vector<sim::law::police_car::TileMark> fake_plan(const sim::map::Map&, sim:
   r.b158_word = 0x04;       // the speed bonus
   r.b0_word = 0xFF;         // not taken over
   r.go_to = Pos::none();
-  r.path = {sim::map::path::Waypoint{Pos::at(6, 4, 48, 48), 2, 1, 2, 1, 0}};
+  r.path = {sim::world::Waypoint{Pos::at(6, 4, 48, 48), 2, 1, 2, 1, 0}};
   r.dest = Pos::at(6, 4, 48, 48);
   r.mode = 3;
   r.has_plan = true;
@@ -233,7 +233,7 @@ TEST(FreeVehiclesWeek, TrucksThenCarsAndTheChangesAsMarks) {
   const auto counts = vw::free_vehicles_week(fx.w);
   EXPECT_EQ(counts, (vw::WeekCounts{3, 2}));  // the truck twice
   EXPECT_EQ(draws(rng, fx.w.rng).size(), 12u);
-  EXPECT_EQ(fx.w.vehicle_places, (std::vector<sim::law::police_car::TileMark>{{0, 0x80, 3, 4}, {0, 0x80, 8, 4}}));
+  EXPECT_EQ(fx.w.vehicle_places, (std::vector<sim::world::TileMark>{{0, 0x80, 3, 4}, {0, 0x80, 8, 4}}));
   // A truck uses entry 3: four facings.
   EXPECT_EQ(fx.w.obj(1).data.vehicle()->f_48[2], 2);
   EXPECT_EQ(fx.w.obj(1).data.vehicle()->f_48[0], 2);
@@ -307,7 +307,7 @@ TEST(PoolCars, AFoundRouteCutsTheWaypointsButNeverLengthensThem) {
       saved[i].head.pos = {static_cast<std::int16_t>(i), 1, 48, 48};
       saved[i].f_08 = std::array<std::uint8_t, 2>{5, 6};
     }
-    std::vector<sim::map::path::Waypoint> found(c.found);
+    std::vector<sim::world::Waypoint> found(c.found);
     for (std::size_t i = 0; i < c.found; ++i) {
       found[i].pos = Pos::at(static_cast<std::int16_t>(10 + i), 9, 10, 20);
       found[i].b9 = static_cast<std::uint8_t>(70 + i);

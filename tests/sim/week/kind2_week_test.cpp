@@ -27,7 +27,7 @@ thread_local Log LOG;
 
 Services doubles() {
   Services s;
-  s.set_controller_on = [](sim::world::World& w, std::shared_ptr<const sim::map::Map>, std::size_t b, std::size_t t,
+  s.set_controller_on = [](sim::world::World& w, std::shared_ptr<const sim::world::map::Map>, std::size_t b, std::size_t t,
                            bool set, ObjId) {
     LOG.calls.push_back("release");
     if (!set) w.tile_links.find_mut(b, t)->f_2c = Ref{};

@@ -4,7 +4,7 @@
 
 #include "sim/map/path/street_city.hpp"
 #include "sim/map/path/street_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/people/person/person_fx.hpp"
 #include "sim/core/rng.hpp"
@@ -41,7 +41,7 @@ TEST(CivilianWeek, HomeTestAndTheSearchForANewHome) {
   homes.index_kinds();
   struct Case {
     const char* name;
-    const sim::map::Map* map;
+    const sim::world::map::Map* map;
     std::int16_t hx, hy;
     std::uint8_t life;
     int result;

@@ -36,7 +36,7 @@ TEST(GameAssets, FromFilesCopiesTheTables) {
   auto a = GameAssets::from_files(in.loc, in.heads, in.groups, in.names);
   EXPECT_EQ(a.look_starts, (std::vector<std::uint32_t>{0, 2}));
   ASSERT_EQ(a.look_records.size(), 2u);
-  EXPECT_EQ(a.look_records[0], (sim::economy::new_business::LookRecord{{1, 2}, 40}));
+  EXPECT_EQ(a.look_records[0], (sim::world::LookRecord{{1, 2}, 40}));
   EXPECT_EQ(a.record_bytes[0], (std::array<std::int8_t, 4>{-1, 2, -3, 4}));
   EXPECT_EQ(a.record_bytes[1][3], 127);
   ASSERT_EQ(a.look_sequences.size(), 1u);
@@ -147,7 +147,7 @@ TEST(GangGrids, InArea) {
   EXPECT_FALSE(g.in_area(2, 0, 0));   // no such gang
   // The grid is an owned copy.
   EXPECT_NE(g.grids[0].data.bytes().data(), bits);
-  const sim::people::person::Territory& t = g;
+  const sim::world::Territory& t = g;
   EXPECT_TRUE(t.in_area(0, 0, 0));
 }
 

@@ -1,4 +1,4 @@
-#include "sim/people/goal_steps.hpp"
+#include "sim/world/goal_steps.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include "support/bytes.hpp"
 #include "formats/cur.hpp"
 #include "formats/save/objects/record.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 namespace {
 
 namespace p = formats::save::objects::person;
-using sim::people::goals::Goal;
-using sim::people::goals::GoalList;
+using sim::world::goals::Goal;
+using sim::world::goals::GoalList;
 using sim::world::object::Link;
 using sim::world::object::Null;
 using sim::world::object::Ref;
@@ -56,10 +56,10 @@ TEST(GoalSteps, HandMadeStepBytesDecodeToGoalBytes) {
       {"kind 200", fx::hex("c8 | 06"), {{4, 6}, {5, 200}, {10, 0}}},
   };
   for (const auto& c : cases) {
-    Goal g = goal_from_step(read_step(c.step));
+    Goal g = sim::world::goal_from_step(read_step(c.step));
     for (auto [at, v] : c.bytes) EXPECT_EQ(g.raw[at], v) << c.name << " byte " << at;
     // Every other byte is the template's.
-    const auto& t = sim::people::goals::goal_template::T()[g.kind()];
+    const auto& t = sim::world::goals::goal_template::T()[g.kind()];
     for (std::size_t i = 0; i < 40; ++i) {
       bool named = i == 4 || std::any_of(c.bytes.begin(), c.bytes.end(), [&](auto& b) { return b.first == i; });
       if (!named) {
@@ -67,17 +67,17 @@ TEST(GoalSteps, HandMadeStepBytesDecodeToGoalBytes) {
       }
     }
     // And the goal writes the same bytes back.
-    EXPECT_EQ(formats::save::objects::to_bytes(step_from_goal(g)), c.step) << c.name;
+    EXPECT_EQ(formats::save::objects::to_bytes(sim::world::step_from_goal(g)), c.step) << c.name;
   }
 }
 
 TEST(GoalSteps, TemplatesAndTheirPositions) {
-  const auto& t = sim::people::goals::goal_template::T();
-  EXPECT_EQ(Goal::make(2).pos(10), (sim::people::goals::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(Goal::make(3).pos(14), (sim::people::goals::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(Goal::make(6).pos(16), (sim::people::goals::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(Goal::make(8).pos(8), (sim::people::goals::Pos{-1, -1, 48, 48}));
-  EXPECT_EQ(Goal::make(10).pos(16), (sim::people::goals::Pos{-1, -1, 48, 48}));
+  const auto& t = sim::world::goals::goal_template::T();
+  EXPECT_EQ(Goal::make(2).pos(10), (sim::world::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(Goal::make(3).pos(14), (sim::world::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(Goal::make(6).pos(16), (sim::world::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(Goal::make(8).pos(8), (sim::world::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(Goal::make(10).pos(16), (sim::world::goals::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(Goal::make(6).u32(24), 25u);
   EXPECT_EQ(Goal::make(7).u16(8), 16u);
   EXPECT_EQ(Goal::make(10).u8(12), 1u);
@@ -97,39 +97,39 @@ TEST(GoalSteps, PackedBitsLoseWhatTheStepDoesNotCarry) {
   // Kind 13: bit 2 of the combat word goes; bit 2 of bits_c follows bit 1.
   Goal m = Goal::make(13);
   m.set_u16(16, 0xC3FF);
-  Step s = step_from_goal(m);
+  Step s = sim::world::step_from_goal(m);
   const auto& a = std::get<p::args::M>(s.args);
   EXPECT_EQ(a.bits_a, 0x0);
   EXPECT_EQ(a.bits_b, 1);
   EXPECT_EQ(a.bits_c, 0xFF);
   EXPECT_EQ(a.bits_d, 7);
-  Goal back = goal_from_step(s);
+  Goal back = sim::world::goal_from_step(s);
   EXPECT_EQ(back.u16(16), 0xC3FB);
   Goal c = m;
-  canon_goal(c);
+  sim::world::canon_goal(c);
   EXPECT_EQ(c.raw, back.raw);
   // Kind 6: bit 7 of byte 24 goes, bit 6 survives as bit 7 of bits_18.
   Goal k6 = Goal::make(6);
   k6.set_u32(24, 0xC5 | 0x1100);
-  Step s6 = step_from_goal(k6);
+  Step s6 = sim::world::step_from_goal(k6);
   EXPECT_EQ(std::get<p::args::F>(s6.args).bits_18, 0x85);
-  EXPECT_EQ(goal_from_step(s6).u32(24), 0x45u);
+  EXPECT_EQ(sim::world::goal_from_step(s6).u32(24), 0x45u);
   // A byte the kind does not carry comes back as the template's.
   Goal w = Goal::make(2);
   w.set_u8(30, 9);
-  canon_goal(w);
+  sim::world::canon_goal(w);
   EXPECT_EQ(w.u8(30), 0);
 }
 
 TEST(GoalSteps, ReferenceDecoderAgreesUnderTheSelfCheck) {
-  sim::core::EnvCell::Force verify(PERSON_VERIFY, true);
+  sim::core::EnvCell::Force verify(sim::world::PERSON_VERIFY, true);
   Goal g = Goal::make(6);
   g.sub.push_back(Goal::make(13));
   g.sub.back().set_u16(16, 0x1234);
   g.sub.push_back(Goal::make(2));
-  Goal d = goal_from_step(step_from_goal(g));
+  Goal d = sim::world::goal_from_step(sim::world::step_from_goal(g));
   EXPECT_EQ(d.sub.size(), 2u);
-  EXPECT_TRUE(step_eq_goal(step_from_goal(g), d));
+  EXPECT_TRUE(sim::world::step_eq_goal(sim::world::step_from_goal(g), d));
 }
 
 // A person record with a route, and its object.
@@ -148,7 +148,7 @@ TEST(GoalSteps, GoalLinksFollowTheGoalsInOrder) {
   goals.back().sub.push_back(Goal::make(2));
   goals.back().sub.push_back(Goal::make(5));
   goals.back().sub.back().set_u32(8, 3);
-  auto links = goal_links(4, goals);
+  auto links = sim::world::goal_links(4, goals);
   ASSERT_EQ(links.size(), 2u);
   EXPECT_EQ(links[0], (Link{"route.step", {0, 1, 0}, Ref(To{7})}));
   EXPECT_EQ(links[1], (Link{"route.sub", {0, 2, 1}, Ref(To{2})}));
@@ -159,10 +159,10 @@ TEST(GoalSteps, GoalLinksFollowTheGoalsInOrder) {
   k9.push_back(Goal::make(12));
   k9.back().set_u32(8, 77);
   k9.back().set_u32(12, 6);
-  EXPECT_EQ(goal_links(4, k9), (std::vector<Link>{Link{"route.e", {0, 3, 0}, Ref(To{4})},
+  EXPECT_EQ(sim::world::goal_links(4, k9), (std::vector<Link>{Link{"route.e", {0, 3, 0}, Ref(To{4})},
                                                    Link{"route.step", {0, 1, 0}, Ref(To{5})}}));
   k9.front().set_u8(14, 0);
-  EXPECT_EQ(goal_links(4, k9).size(), 1u);
+  EXPECT_EQ(sim::world::goal_links(4, k9).size(), 1u);
 }
 
 TEST(GoalSteps, WriteGoalsTouchesOnlyWhatDiffers) {
@@ -172,34 +172,34 @@ TEST(GoalSteps, WriteGoalsTouchesOnlyWhatDiffers) {
   GoalList goals;
   goals.push_back(Goal::make(11));
   goals.back().set_u32(8, 6);
-  EXPECT_TRUE(write_goals(o, 2, goals));
+  EXPECT_TRUE(sim::world::write_goals(o, 2, goals));
   ASSERT_EQ(o.links.size(), 3u);
   EXPECT_EQ(o.links[2], (Link{"route.step", {0, 0, 0}, Ref(To{5})}));
   EXPECT_EQ(o.data.civilian()->base.route->steps.size(), 1u);
   // Unchanged goals: neither steps nor links are rebuilt.
   auto before = o;
-  EXPECT_FALSE(write_goals(o, 2, goals));
+  EXPECT_FALSE(sim::world::write_goals(o, 2, goals));
   EXPECT_EQ(o, before);
   // The same links followed by an unrelated one are moved behind it.
   o.links.push_back(Link{"+0xBC", {0, 0, 0}, Ref(To{1})});
-  EXPECT_TRUE(write_goals(o, 2, goals));
+  EXPECT_TRUE(sim::world::write_goals(o, 2, goals));
   EXPECT_EQ(o.links.back().field, "route.step");
   EXPECT_EQ(o.links[2].field, "+0xBC");
   // No goals: every goal link goes, the others stay.
-  EXPECT_TRUE(write_goals(o, 2, {}));
+  EXPECT_TRUE(sim::world::write_goals(o, 2, {}));
   EXPECT_EQ(o.links.size(), 3u);
   EXPECT_EQ(o.links[1], (Link{"route.step", {1, 0, 0}, Ref(To{9})}));
-  EXPECT_FALSE(write_goals(o, 2, {}));
+  EXPECT_FALSE(sim::world::write_goals(o, 2, {}));
   // A link that names an unresolved id never matches.
   o.links.push_back(Link{"route.step", {0, 0, 0}, Ref(Unresolved{5, sim::world::object::Lookup::ById})});
-  EXPECT_TRUE(write_goals(o, 2, goals));
+  EXPECT_TRUE(sim::world::write_goals(o, 2, goals));
   EXPECT_EQ(o.links.back(), (Link{"route.step", {0, 0, 0}, Ref(To{5})}));
 }
 
 TEST(GoalSteps, DecodeTakesReferencesFromResolvedLinksOnly) {
-  std::vector<Step> steps = {step_from_goal(Goal::make(11)), step_from_goal(Goal::make(9)),
-                             step_from_goal(Goal::make(6))};
-  std::get<p::args::F>(steps[2].args).steps = {step_from_goal(Goal::make(2)), step_from_goal(Goal::make(13))};
+  std::vector<Step> steps = {sim::world::step_from_goal(Goal::make(11)), sim::world::step_from_goal(Goal::make(9)),
+                             sim::world::step_from_goal(Goal::make(6))};
+  std::get<p::args::F>(steps[2].args).steps = {sim::world::step_from_goal(Goal::make(2)), sim::world::step_from_goal(Goal::make(13))};
   std::vector<Link> links = {
       Link{"route.step", {0, 0, 0}, Ref(To{4})},
       Link{"route.e", {1, 7, 0}, Ref(To{0})},
@@ -209,7 +209,7 @@ TEST(GoalSteps, DecodeTakesReferencesFromResolvedLinksOnly) {
       Link{"route.step", {0, 9, 0}, Ref(To{1})},  // no such goal
   };
   GoalList goals(5);  // the surplus is dropped
-  decode_goals(links, steps, goals);
+  sim::world::decode_goals(links, steps, goals);
   ASSERT_EQ(goals.size(), 3u);
   EXPECT_EQ(goals[0].ref(), 5u);
   EXPECT_EQ(goals[1].u8(14), 7u);
@@ -240,11 +240,11 @@ TEST(GoalSteps, CanonicalFormIsAStoreAndLoad) {
         if (s.ref() != 0) s.set_ref(1 + s.ref() % 30);
     }
     auto o = person_obj();
-    write_goals(o, 3, goals);
+    sim::world::write_goals(o, 3, goals);
     GoalList back;
-    decode_goals(o.links, o.data.civilian()->base.route->steps, back);
+    sim::world::decode_goals(o.links, o.data.civilian()->base.route->steps, back);
     GoalList canon = goals;
-    for (auto& g : canon) canon_goal(g);
+    for (auto& g : canon) sim::world::canon_goal(g);
     ASSERT_EQ(back, canon) << "round " << round;
   }
 }

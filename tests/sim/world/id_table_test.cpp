@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "sim/lifecycle/fix_refs/victims.hpp"
+#include "sim/world/victims.hpp"
 #include "sim/world/resolve.hpp"
 #include "sim/world/world.hpp"
 #include "world_fx.hpp"
@@ -190,15 +190,15 @@ TEST(SearchOrder, ASquadGivesItselfItsMembersThenItsVehicle) {
 
 TEST(VictimCounts, CountLiveEventsBelowTheSlotCount) {
   World w = every_list();
-  auto counts = sim::lifecycle::fix_refs::victim_counts_by_index(w);
+  auto counts = sim::world::victim_counts_by_index(w);
   ASSERT_EQ(counts.size(), w.objects.size());
   EXPECT_EQ(counts[52], 1u);
   EXPECT_EQ(counts[55], 0u);  // its event is removed
   EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0u), 1u);
   std::vector<ObjId> listed{54, 54, 0, 56};  // a repeat counts twice; a non-event nothing
-  EXPECT_EQ(sim::lifecycle::fix_refs::victim_counts_of(w, listed)[52], 2u);
+  EXPECT_EQ(sim::world::victim_counts_of(w, listed)[52], 2u);
   std::vector<ObjId> beyond{57};
-  EXPECT_DEATH(sim::lifecycle::fix_refs::victim_counts_of(w, beyond), "object 57 out of range \\(57\\)");
+  EXPECT_DEATH(sim::world::victim_counts_of(w, beyond), "object 57 out of range \\(57\\)");
 }
 
 TEST(Reindex, FirstInSearchOrderWinsAndDeadObjectsStayOut) {

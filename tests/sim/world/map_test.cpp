@@ -1,11 +1,11 @@
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "formats/locations.hpp"
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/support/map_fixtures.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -20,9 +20,9 @@ namespace {
 
 namespace city = formats::save::city;
 namespace body = formats::save::city::body;
-using sim::map::Map;
-using sim::map::Tile;
-using sim::map::TilePos;
+using sim::world::map::Map;
+using sim::world::map::Tile;
+using sim::world::map::TilePos;
 using fx::map::saved;
 
 Map spec(std::string_view text) {
@@ -136,7 +136,7 @@ TEST(PutBlockTiles, AnchorsAndOwnPositions) {
   block[0] = saved(3, 2, 10, 17, 252);  // b out of the block: the stored position's anchor stays
   block[1] = saved(3, 2, 3, 0, 0);      // both in the block: the block's own cell
   block[2] = saved(3, -1, 0, 17, 5);
-  sim::map::put_block_tiles(tiles, own, 4, 7, block);
+  sim::world::map::put_block_tiles(tiles, own, 4, 7, block);
   const std::size_t row = 20;
   EXPECT_EQ(tiles[15 + 5 * row].anchor, (TilePos{17, 4}));
   EXPECT_EQ(tiles[16 + 5 * row].anchor, (TilePos{17, 8}));
@@ -148,10 +148,10 @@ TEST(PutBlockTiles, AnchorsAndOwnPositions) {
   block[0].base.b_4 = 15;
   block[1].base = block[0].base;
   block[1].base.b_4 = 16;
-  sim::map::put_block_tiles(tiles, own, 4, 7, block);
+  sim::world::map::put_block_tiles(tiles, own, 4, 7, block);
   EXPECT_TRUE(own.empty());
   // A width of 0 writes nothing.
-  sim::map::put_block_tiles(tiles, own, 0, 0, block);
+  sim::world::map::put_block_tiles(tiles, own, 0, 0, block);
   EXPECT_EQ(tiles[0], Tile{});
 }
 
@@ -173,18 +173,18 @@ TEST(MapFromGame, Fields) {
   EXPECT_EQ(m.width, 2);
   EXPECT_EQ(m.height, 1);
   EXPECT_EQ(m.tiles.size(), 50u);
-  EXPECT_EQ(m.blocks, (std::vector<sim::map::BlockCell>{{0xAABB, 0x35}, {2, 0}}));
+  EXPECT_EQ(m.blocks, (std::vector<sim::world::map::BlockCell>{{0xAABB, 0x35}, {2, 0}}));
   EXPECT_EQ(m.tile(7, 1)->kind, 0);
   EXPECT_EQ(m.tile(7, 1)->street_kind, 3);
   EXPECT_EQ(m.tile(0, 0)->kind, 12);
-  EXPECT_EQ(m.bands, (std::vector<sim::map::Band>{{0x103, -1}, {0xFFFFFFFE, -128}}));
+  EXPECT_EQ(m.bands, (std::vector<sim::world::map::Band>{{0x103, -1}, {0xFFFFFFFE, -128}}));
   EXPECT_EQ(m.pavement.size(), 376u);
   EXPECT_EQ(m.pavement[14], 1);
   EXPECT_EQ(m.city_value, static_cast<std::int32_t>(0xDEADBEEF));
   EXPECT_EQ(m.own_xy, (std::map<std::uint32_t, TilePos>{{8 + 10, {60, 61}}}));
   EXPECT_TRUE(m.doors.empty());
   EXPECT_TRUE(m.kinds.entries.empty());
-  EXPECT_EQ(m.bits_sync, sim::map::BitsSync{});
+  EXPECT_EQ(m.bits_sync, sim::world::map::BitsSync{});
   EXPECT_TRUE(m.on_pavement(7, 1, 95, 10));
   // The city value alone makes maps unequal; the caches never do.
   Map other = m;
@@ -201,7 +201,7 @@ TEST(MapFromGame, Doors) {
   loc.records[1].signed_bytes = {-1, 0, 5, 127};
   Map m;
   m.set_doors(loc);
-  EXPECT_EQ(m.doors, (sim::map::Doors{{0, 0, 0, 0}, {255, 0, 5, 127}}));
+  EXPECT_EQ(m.doors, (sim::world::map::Doors{{0, 0, 0, 0}, {255, 0, 5, 127}}));
 }
 
 // ---- queries ------------------------------------------------------------------
@@ -314,7 +314,7 @@ TEST(MapQueries, KindCopy) {
   m.index_kinds();  // the right length: not rebuilt
   EXPECT_EQ(m.kind_at(1, 0), 0);
   {
-    sim::core::EnvCell::Force on(sim::map::KINDS_VERIFY, true);
+    sim::core::EnvCell::Force on(sim::world::map::KINDS_VERIFY, true);
     EXPECT_DEATH(m.kind_at(1, 0), "QZ_KINDS_VERIFY: kind copy of tile \\(1, 0\\) differs from the tile");
     EXPECT_DEATH(m.street_kind_of(1, 0), "QZ_KINDS_VERIFY: kind copy of tile \\(1, 0\\) differs from the tile");
     EXPECT_DEATH(m.index_kinds(), "QZ_KINDS_VERIFY: kind copy differs from tile Some\\(1\\)");
@@ -346,7 +346,7 @@ city::Tile street_tile(std::uint16_t x, std::uint16_t y, std::uint8_t kind) {
 
 TEST(MapCache, SnapshotsAndInPlaceUpdates) {
   auto g = fx::map::game(4, 3);
-  sim::map::MapCache cache;
+  sim::world::map::MapCache cache;
   auto a = Map::from_game_shared(g, cache, nullptr);
   auto again = Map::from_game_shared(g, cache, nullptr);
   EXPECT_EQ(a.get(), again.get());
@@ -383,12 +383,12 @@ TEST(MapCache, SnapshotsAndInPlaceUpdates) {
 
 TEST(MapCache, DoorLists) {
   auto g = fx::map::game(2, 2);
-  sim::map::MapCache cache;
-  sim::map::AssetDoors doors{{1, 2, 3, 4}, {-1, -1, 0, -1}};
+  sim::world::map::MapCache cache;
+  sim::world::map::AssetDoors doors{{1, 2, 3, 4}, {-1, -1, 0, -1}};
   auto plain = Map::from_game_shared(g, cache, nullptr);
   auto with = Map::from_game_shared(g, cache, &doors);
   EXPECT_NE(plain.get(), with.get());
-  EXPECT_EQ(with->doors, (sim::map::Doors{{1, 2, 3, 4}, {255, 255, 0, 255}}));
+  EXPECT_EQ(with->doors, (sim::world::map::Doors{{1, 2, 3, 4}, {255, 255, 0, 255}}));
   EXPECT_EQ(Map::from_game_shared(g, cache, &doors).get(), with.get());
   auto without = Map::from_game_shared(g, cache, nullptr);
   EXPECT_TRUE(without->doors.empty());
@@ -397,12 +397,12 @@ TEST(MapCache, DoorLists) {
 
 TEST(MapCache, NewBlockListRebuildsInFull) {
   auto g = fx::map::game(3, 2);
-  sim::map::MapCache cache;
+  sim::world::map::MapCache cache;
   auto held = Map::from_game_shared(g, cache, nullptr);
   held.reset();
   g.city.blocks = city::Blocks(g.city.blocks);  // a copy: same content, new identity
   EXPECT_EQ(Map::from_game_cached(g, cache), Map::from_game(g));
-  cache.with_slot([&](std::optional<sim::map::CachedMap>& slot) {
+  cache.with_slot([&](std::optional<sim::world::map::CachedMap>& slot) {
     ASSERT_TRUE(slot);
     EXPECT_EQ(slot->source, g.city.blocks.id());
     EXPECT_EQ(slot->stamps, g.city.blocks.stamps());
@@ -413,7 +413,7 @@ TEST(MapCache, NewBlockListRebuildsInFull) {
   g.city.height = 3;
   EXPECT_EQ(Map::from_game_cached(g, cache).width, 2);
   // A copied cache keeps its slot.
-  sim::map::MapCache copy = cache;
+  sim::world::map::MapCache copy = cache;
   EXPECT_EQ(Map::from_game_cached(g, copy), Map::from_game(g));
 }
 
@@ -426,7 +426,7 @@ TEST(MapCache, FromTheWorld) {
   w.assets.emplace();
   w.assets->record_bytes = {{-1, 2, 3, 4}};
   Map with = Map::from_world(w);
-  EXPECT_EQ(with.doors, (sim::map::Doors{{255, 2, 3, 4}}));
+  EXPECT_EQ(with.doors, (sim::world::map::Doors{{255, 2, 3, 4}}));
   EXPECT_FALSE(Map::from_world_inputs_equal(plain, w));
   EXPECT_TRUE(Map::from_world_inputs_equal(with, w));
   // Tiles and blocks are not compared; the loose inputs are.
@@ -463,7 +463,7 @@ TEST(SyncBits38, BlockByBlock) {
   EXPECT_EQ(m.kinds.entries.size(), m.tiles.size());
 
   // (6, 6) lies in block 5 at tile 6. The tick keeps its own junction flags.
-  sim::map::TileMut t = m.tile_mut(6, 6);
+  sim::world::map::TileMut t = m.tile_mut(6, 6);
   ASSERT_TRUE(t);
   t.tile->flags2c = 0x777;
   auto* blk = g.city.blocks.get_mut(5);
@@ -506,11 +506,11 @@ TEST(MapSelfChecks, QuietOverRandomStamps) {
   auto save = synth::make_save({4, 8, 6, true, 3});
   ASSERT_TRUE(save) << save.error().display();
   auto& g = save->game;
-  sim::core::EnvCell::Force cache_check(sim::map::MAPCACHE_VERIFY, true);
-  sim::core::EnvCell::Force sync_check(sim::map::BITS38_VERIFY, true);
-  sim::core::EnvCell::Force kinds_check(sim::map::KINDS_VERIFY, true);
-  sim::map::MapCache cache;
-  sim::map::AssetDoors doors{{1, 2, 3, -4}};
+  sim::core::EnvCell::Force cache_check(sim::world::map::MAPCACHE_VERIFY, true);
+  sim::core::EnvCell::Force sync_check(sim::world::map::BITS38_VERIFY, true);
+  sim::core::EnvCell::Force kinds_check(sim::world::map::KINDS_VERIFY, true);
+  sim::world::map::MapCache cache;
+  sim::world::map::AssetDoors doors{{1, 2, 3, -4}};
   Map tick = Map::from_game_cached(g, cache);
   std::mt19937 rng(132);
   std::shared_ptr<const Map> reader;
@@ -522,7 +522,7 @@ TEST(MapSelfChecks, QuietOverRandomStamps) {
     if (round % 4 == 0) reader = snap;  // sometimes a reader keeps one
     tick.sync_bits38(g);
     Map full = Map::from_game(g);
-    if (round % 3) full.doors = sim::map::doors_of(doors);
+    if (round % 3) full.doors = sim::world::map::doors_of(doors);
     ASSERT_EQ(*snap, full) << "round " << round;
   }
   for (std::size_t i = 0; i < tick.tiles.size(); ++i) ASSERT_EQ(tick.kind_at(i % 40, i / 40), tick.tiles[i].kind);
@@ -530,16 +530,16 @@ TEST(MapSelfChecks, QuietOverRandomStamps) {
 
 TEST(MapSelfChecks, FireOnABrokenCache) {
   auto g = fx::map::game(3, 2);
-  sim::map::MapCache cache;
+  sim::world::map::MapCache cache;
   Map::from_game_cached(g, cache);
-  sim::core::EnvCell::Force cache_check(sim::map::MAPCACHE_VERIFY, true);
-  sim::core::EnvCell::Force sync_check(sim::map::BITS38_VERIFY, true);
-  cache.with_slot([](std::optional<sim::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
+  sim::core::EnvCell::Force cache_check(sim::world::map::MAPCACHE_VERIFY, true);
+  sim::core::EnvCell::Force sync_check(sim::world::map::BITS38_VERIFY, true);
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
   EXPECT_DEATH(Map::from_game_cached(g, cache), "QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");
-  cache.with_slot([](std::optional<sim::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->map.tiles[3].b8 ^= 1; });
   auto snap = Map::from_game_shared(g, cache, nullptr);
   snap.reset();
-  cache.with_slot([](std::optional<sim::map::CachedMap>& slot) { slot->shared->tiles[40].b6 = 1; });
+  cache.with_slot([](std::optional<sim::world::map::CachedMap>& slot) { slot->shared->tiles[40].b6 = 1; });
   EXPECT_DEATH(Map::from_game_shared(g, cache, nullptr),
                "QZ_MAPCACHE_VERIFY: the shared map differs from Map::from_game");
 
@@ -560,12 +560,12 @@ TEST(MapSelfChecks, SwitchValues) {
     test_support::ScopedEnv a("QZ_MAPCACHE_VERIFY", c.value);
     test_support::ScopedEnv b("QZ_BITS38_VERIFY", c.value);
     test_support::ScopedEnv k("QZ_KINDS_VERIFY", c.value);
-    auto fa = sim::core::EnvCell::Force::unread(sim::map::MAPCACHE_VERIFY);
-    auto fb = sim::core::EnvCell::Force::unread(sim::map::BITS38_VERIFY);
-    auto fk = sim::core::EnvCell::Force::unread(sim::map::KINDS_VERIFY);
-    EXPECT_EQ(sim::map::MAPCACHE_VERIFY.on(), c.cache_on);
-    EXPECT_EQ(sim::map::BITS38_VERIFY.on(), c.sync_on);
-    EXPECT_EQ(sim::map::KINDS_VERIFY.on(), c.sync_on);
+    auto fa = sim::core::EnvCell::Force::unread(sim::world::map::MAPCACHE_VERIFY);
+    auto fb = sim::core::EnvCell::Force::unread(sim::world::map::BITS38_VERIFY);
+    auto fk = sim::core::EnvCell::Force::unread(sim::world::map::KINDS_VERIFY);
+    EXPECT_EQ(sim::world::map::MAPCACHE_VERIFY.on(), c.cache_on);
+    EXPECT_EQ(sim::world::map::BITS38_VERIFY.on(), c.sync_on);
+    EXPECT_EQ(sim::world::map::KINDS_VERIFY.on(), c.sync_on);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/people/goal_steps.hpp"
+#include "sim/world/goal_steps.hpp"
 #include "sim/world/id_table.hpp"
 #include "world_fx.hpp"
 
@@ -24,7 +24,7 @@ ObjectStore store_of(std::initializer_list<Class> classes) {
   return ObjectStore(std::move(v));
 }
 
-const sim::people::goals::Goal STAND = sim::people::goals::Goal::make(1);
+const sim::world::goals::Goal STAND = sim::world::goals::Goal::make(1);
 
 // Marks slot i pending with a one-goal list.
 void pend(ObjectStore& s, std::size_t i) {
@@ -37,7 +37,7 @@ void pend(ObjectStore& s, std::size_t i) {
 
 // Slot i's record already holds what its pending goals would write.
 void written_already(ObjectStore& s, std::size_t i) {
-  s.at_mut(i).data.civilian()->base.route->steps = {sim::people::step_from_goal(STAND)};
+  s.at_mut(i).data.civilian()->base.route->steps = {sim::world::step_from_goal(STAND)};
 }
 
 // The saved steps of slot i's route.

@@ -1,11 +1,11 @@
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 #include <gtest/gtest.h>
 
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/people/goal_steps.hpp"
+#include "sim/world/goal_steps.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
@@ -14,7 +14,7 @@ namespace {
 
 namespace p = formats::save::objects::person;
 using namespace sim::people;
-using sim::people::goals::Goal;
+using sim::world::goals::Goal;
 using sim::world::World;
 using sim::world::object::Class;
 using world_fx::obj;
@@ -32,7 +32,7 @@ sim::world::object::Object walker(std::int16_t x, std::int16_t y) {
   r.head.f_04 = 42;
   Goal watch = Goal::make(12);
   watch.set_i16(8, 30);
-  r.steps = {step_from_goal(Goal::make(1)), step_from_goal(watch)};
+  r.steps = {sim::world::step_from_goal(Goal::make(1)), sim::world::step_from_goal(watch)};
   o.links.push_back({"route.step", {0, 1, 0}, sim::world::object::To{1}});
   return o;
 }
@@ -73,10 +73,10 @@ TEST(Person, LoadDecodesTheRecord) {
 
 TEST(Person, FlagWordsRoundTrip) {
   for (std::uint32_t v = 0; v < (1u << 22); v += 997) {
-    if (v & TRANSIENT_MASK) continue;
-    EXPECT_EQ(flags64_from_saved(flags64_to_saved(v)), v);
+    if (v & sim::world::TRANSIENT_MASK) continue;
+    EXPECT_EQ(sim::world::flags64_from_saved(sim::world::flags64_to_saved(v)), v);
   }
-  EXPECT_EQ(flags64_to_saved(0xFFFFFFFFu), (std::array<std::uint8_t, 12>{1, 1, 31, 7, 1, 1, 7, 1, 1, 1, 1, 3}));
+  EXPECT_EQ(sim::world::flags64_to_saved(0xFFFFFFFFu), (std::array<std::uint8_t, 12>{1, 1, 31, 7, 1, 1, 7, 1, 1, 1, 1, 3}));
 }
 
 TEST(Person, LiveStoresKeepTheGoalsPending) {
@@ -91,13 +91,13 @@ TEST(Person, LiveStoresKeepTheGoalsPending) {
   EXPECT_EQ(cache.live, 1u);
   EXPECT_EQ(cache.slots[0].goals.size(), 3u);
   EXPECT_EQ(cache.slots[0].goals[2].u8(30), 0);  // canonical
-  EXPECT_EQ(person_part(w.obj(0).data)->base.route->steps.size(), 2u);  // stale
+  EXPECT_EQ(sim::world::person_part(w.obj(0).data)->base.route->steps.size(), 2u);  // stale
   // The live entry is what the next load takes.
   auto again = *Person::load(w, 0);
   EXPECT_EQ(again.goals, cache.slots[0].goals);
   // A change through the store flushes it; the load then decodes the same goals.
   w.objects.at_mut(0);
-  EXPECT_EQ(person_part(w.obj(0).data)->base.route->steps.size(), 3u);
+  EXPECT_EQ(sim::world::person_part(w.obj(0).data)->base.route->steps.size(), 3u);
   auto flushed = *Person::load(w, 0);
   EXPECT_EQ(flushed.goals, again.goals);
   EXPECT_EQ(cache.stats.flush_one, 1u);
@@ -112,7 +112,7 @@ TEST(Person, WithoutTheLiveTableEveryStoreWritesTheRecord) {
   EXPECT_EQ(w.objects.goal_cache().live, 0u);
   EXPECT_EQ(w.objects.goal_cache().stats.other_stores, 1u);
   const auto& o = w.obj(0);
-  EXPECT_EQ(person_part(o.data)->base.route->steps.size(), 1u);
+  EXPECT_EQ(sim::world::person_part(o.data)->base.route->steps.size(), 1u);
   ASSERT_EQ(o.links.size(), 1u);
   EXPECT_EQ(o.links[0].at, (std::array<std::uint32_t, 3>{0, 0, 0}));  // the watch is head now
 }
@@ -139,27 +139,27 @@ TEST(Person, StoringAHeadIntoARecordWithoutARoute) {
   ps.goals = {Goal::make(7)};
   ps.hood_flags = 0x123;
   Person::store(ps, w);
-  const auto* civ = person_part(w.obj(0).data);
+  const auto* civ = sim::world::person_part(w.obj(0).data);
   ASSERT_TRUE(civ->base.route);
   EXPECT_EQ(civ->base.route->steps.size(), 1u);
   EXPECT_EQ(w.obj(0).data.part<p::HoodBase>()->flags, 0x123u);
   ps.head.reset();
   Person::store(ps, w);
-  EXPECT_FALSE(person_part(w.obj(0).data)->base.route);
+  EXPECT_FALSE(sim::world::person_part(w.obj(0).data)->base.route);
 }
 
 TEST(Person, RunKeepsTransientBits) {
   World w = world_of({walker(3, 4)});
-  FlagTable flags;
+  sim::world::FlagTable flags;
   PeopleRun run;
   run.flags = &flags;
   auto ps = *run.load(w, 0);
   ps.flags64 |= 1u << 23 | 0x80;
   run.store(w, ps);
   EXPECT_EQ(flags.bits(0), 1u << 23 | 0x80u);
-  EXPECT_EQ(run.load(w, 0)->flags64 & TRANSIENT_MASK, 1u << 23 | 0x80u);
-  EXPECT_EQ(Person::load(w, 0)->flags64 & TRANSIENT_MASK, 0u);  // never saved
-  ps.flags64 &= ~TRANSIENT_MASK;
+  EXPECT_EQ(run.load(w, 0)->flags64 & sim::world::TRANSIENT_MASK, 1u << 23 | 0x80u);
+  EXPECT_EQ(Person::load(w, 0)->flags64 & sim::world::TRANSIENT_MASK, 0u);  // never saved
+  ps.flags64 &= ~sim::world::TRANSIENT_MASK;
   run.store(w, ps);
   EXPECT_EQ(flags.bits(0), 0u);
   EXPECT_EQ(flags.entries[0].first, 0u);
@@ -167,7 +167,7 @@ TEST(Person, RunKeepsTransientBits) {
 
 TEST(Person, PoolReusesItsCopies) {
   World w = world_of({walker(3, 4), obj(Class::Car)});
-  PersonPool pool;
+  sim::world::PersonPool pool;
   auto a = pool.load(w, 0);
   ASSERT_TRUE(a);
   pool.put(std::move(*a));
@@ -181,10 +181,10 @@ TEST(Person, PoolReusesItsCopies) {
 
 TEST(Person, HeadQuestionsWithoutAWorkingCopy) {
   World w = world_of({walker(3, 4), obj(Class::Civilian), obj(Class::Car)});
-  EXPECT_EQ(head_kinds(w, 0), 1u);
-  EXPECT_EQ(head_kinds(w, 1), 0x200u);
-  EXPECT_EQ(head_kinds(w, 2), 0u);
-  EXPECT_FALSE(head_goal(w, 1));
+  EXPECT_EQ(sim::world::head_kinds(w, 0), 1u);
+  EXPECT_EQ(sim::world::head_kinds(w, 1), 0x200u);
+  EXPECT_EQ(sim::world::head_kinds(w, 2), 0u);
+  EXPECT_FALSE(sim::world::head_goal(w, 1));
   // From the live entry once a store kept it.
   auto ps = *Person::load(w, 0);
   Goal g = Goal::make(6);
@@ -192,30 +192,30 @@ TEST(Person, HeadQuestionsWithoutAWorkingCopy) {
   g.sub.push_back(Goal::make(11));
   ps.goals.push_front(g);
   Person::store(ps, w);
-  EXPECT_EQ(head_kinds(w, 0), 6u | 0x100u | 11u << 16);
-  EXPECT_EQ(head_goal(w, 0), (sim::people::goals::HeadGoal{2, 6, 0xFFFFFFFFu}));
+  EXPECT_EQ(sim::world::head_kinds(w, 0), 6u | 0x100u | 11u << 16);
+  EXPECT_EQ(sim::world::head_goal(w, 0), (sim::world::goals::HeadGoal{2, 6, 0xFFFFFFFFu}));
 }
 
 TEST(PersonDeathTest, PoisonedStepsStopTheirReaders) {
   World w = world_of({walker(3, 4)});
   {
-    sim::core::EnvCell::Force poison(LIVE_POISON, true);
+    sim::core::EnvCell::Force poison(sim::world::LIVE_POISON, true);
     auto ps = *Person::load(w, 0);
     Person::store(ps, w);
   }
-  EXPECT_EQ(person_part(w.obj(0).data)->base.route->steps.front().kind, POISON_KIND);
+  EXPECT_EQ(sim::world::person_part(w.obj(0).data)->base.route->steps.front().kind, sim::world::POISON_KIND);
   // The live entry serves the load; a reader of the steps stops.
   EXPECT_TRUE(Person::load(w, 0));
   auto copy = w.obj(0);
   GoalList goals;
-  EXPECT_DEATH(decode_goals(copy.links, person_part(copy.data)->base.route->steps, goals),
+  EXPECT_DEATH(sim::world::decode_goals(copy.links, sim::world::person_part(copy.data)->base.route->steps, goals),
                "QZ_LIVE_POISON: Person::load read the poisoned route steps of a live person");
 }
 
 TEST(WorldCtx, PlainAccessorsAndAnimationLookups) {
   World w = world_of({walker(3, 4)});
   w.speed = 0;
-  PeopleAnims anims;
+  sim::world::PeopleAnims anims;
   anims.anims = {{{1, 2}}, {}};
   std::vector<AnimRow> table(2);
   table[0].fill(0xFFFF);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sim/world/actions.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
@@ -55,7 +55,7 @@ TEST(Retire, SightingsOfAHoodAndOfAnActorGoFromTheGangsThatHeldThem) {
     hood.links = {world_fx::link("+0x2C", Ref(To{4}), {0, 0, 0}), world_fx::link("+0x2C", Ref(To{6}), {0, 1, 0})};
     const ObjId h = w.add_object(Class::Hood, std::move(hood.data));
     w.obj_mut(h).links = hood.links;
-    sim::world::actions::retire(w, h);
+    sim::gangs::actions::retire(w, h);
     EXPECT_EQ(counts(w, false), (std::array<std::uint32_t, 3>{10, 8, 10}));
     EXPECT_EQ(counts(w, true), (std::array<std::uint32_t, 3>{10, 10, 10}));
     EXPECT_TRUE(w.obj(h).links.empty());
@@ -69,7 +69,7 @@ TEST(Retire, SightingsOfAHoodAndOfAnActorGoFromTheGangsThatHeldThem) {
                           world_fx::link("+0x2C", Ref(To{6}), {0, 2, 0})};
     w.message_marks[a] = 0b100100;
     w.wide_bits.seen_tags_high[a] = 3;
-    sim::world::actions::retire(w, a);
+    sim::gangs::actions::retire(w, a);
     // Gang 0 saw its own gangster (4), gang 1 that of slot 1 (5), gang 2 that of slot 2 (6).
     EXPECT_EQ(counts(w, false), (std::array<std::uint32_t, 3>{9, 9, 9}));
     EXPECT_EQ(counts(w, true), (std::array<std::uint32_t, 3>{9, 9, 9}));
@@ -88,7 +88,7 @@ TEST(Retire, AnAccountantsVehicleGoesToALiveEmployerOnly) {
     const ObjId car = w.add_object(Class::Car, world_fx::blank(Class::Car), Owner{acc, "vehicle"});
     w.obj_mut(acc).links = {world_fx::link("+0x74", Ref(To{1}))};
     if (dead) w.dead.insert(1);
-    sim::world::actions::retire(w, acc);
+    sim::gangs::actions::retire(w, acc);
     EXPECT_EQ(w.obj(acc).child_list("vehicle").size(), dead ? 1u : 0u);
     EXPECT_EQ(w.obj(1).child_list("vehicles").size(), dead ? 0u : 1u);
     EXPECT_EQ(w.obj(car).owner.has_value(), true);
@@ -110,8 +110,8 @@ TEST(Retire, LinksRoutesAndListsGoAndTheGraveyardHoldsItOnce) {
                         world_fx::link("route.step", Ref{}), world_fx::link("+0x48", Ref{}),
                         world_fx::link("+0xC0", Ref{}), world_fx::link("+0x68", Ref{})};
   w.lists.rows[8] = {l, l};
-  sim::world::actions::retire(w, l);
-  sim::world::actions::retire(w, l);
+  sim::gangs::actions::retire(w, l);
+  sim::gangs::actions::retire(w, l);
   EXPECT_EQ(DETACHED, (std::vector<ObjId>{l, l}));
   EXPECT_EQ(w.obj(l).links, (std::vector<Link>{world_fx::link("+0x48", Ref{})}));
   const auto& got = *w.obj(l).data.get<Class::T1F>();

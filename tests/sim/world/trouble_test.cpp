@@ -1,4 +1,4 @@
-#include "sim/map/trouble.hpp"
+#include "sim/world/trouble.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // fine units, kept by markers and police walks.
 #include <cstdint>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 
 namespace sim::combat::arrest_marker {
 
@@ -12,7 +12,7 @@ struct Spot {
   std::int32_t count = 0;    // leg count of the spiral
   std::uint32_t along_x = 0; // 1: the current leg moves sx; 0: sy
   std::int32_t sign = 1;     // +1 or -1
-  map::behaviour::Pos pos;        // the walker's current point
+  world::Pos pos;        // the walker's current point
   bool operator==(const Spot&) const = default;
 };
 

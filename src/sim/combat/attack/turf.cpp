@@ -5,7 +5,7 @@
 
 namespace sim::combat::attack {
 
-void turf_answer(people::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
+void turf_answer(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
   base::not_built("sim::combat::attack::turf_answer");
 }
 

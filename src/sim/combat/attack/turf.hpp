@@ -6,13 +6,16 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::combat::attack {
 
-void turf_answer(people::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId sender);
+void turf_answer(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId sender);
 
 }  // namespace sim::combat::attack

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <utility>
 
-namespace sim::map {
+namespace sim::world::map {
 class Map;
+}
+
+namespace sim::map {
 }
 namespace sim::world {
 struct World;
@@ -15,7 +18,7 @@ namespace sim::combat::building_attack {
 // (block, tile) of the tile holding the controller link of the building at
 // (block, tile): a part's virtual tile, the anchor of kinds 6 to 8, else
 // the tile itself.
-std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const world::World& world, const map::Map& map,
+std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const world::World& world, const world::map::Map& map,
                                                              std::uint32_t block, std::uint32_t tile);
 
 }  // namespace sim::combat::building_attack

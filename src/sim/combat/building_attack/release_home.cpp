@@ -1,13 +1,13 @@
 #include "sim/combat/building_attack/release_home.hpp"
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::combat::building_attack {
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world::World& world, const map::Map& map,
+std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world::World& world, const world::map::Map& map,
                                                                           world::object::ObjId person) {
   const auto* a = world.obj(person).data.actor();
   if (!a) return std::nullopt;

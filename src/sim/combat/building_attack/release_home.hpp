@@ -6,8 +6,11 @@
 
 #include "sim/world/object.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 class Map;
+}
+
+namespace sim::map {
 }
 namespace sim::world {
 struct World;
@@ -18,7 +21,7 @@ namespace sim::combat::building_attack {
 // When the person controls the building of his home tile (`f_3e`, `f_3f`,
 // a building tile on the map), its controller is cleared: that controller
 // tile's (block, tile). Otherwise none.
-std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world::World& world, const map::Map& map,
+std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world::World& world, const world::map::Map& map,
                                                                           world::object::ObjId person);
 
 }  // namespace sim::combat::building_attack

@@ -9,7 +9,7 @@ bool look_generate(const world::assets::AssetViews&, Look&, std::uint32_t, std::
   base::not_built("sim::economy::new_business::look_generate");
 }
 
-void actor_init(ActorInit&, const OwnerSettings&, std::span<FaceSlot>, const world::assets::AssetViews&,
+void actor_init(ActorInit&, const OwnerSettings&, std::span<world::FaceSlot>, const world::assets::AssetViews&,
                 std::uint32_t, std::uint32_t&, core::rng::GameRng&) {
   base::not_built("sim::economy::new_business::actor_init");
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sim/economy/new_business/actor_init.hpp"
-#include "sim/economy/new_business/face_slot.hpp"
+#include "sim/world/face_slot.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/assets.hpp"
 
@@ -42,7 +42,7 @@ bool look_generate(const world::assets::AssetViews& views, Look& out, std::uint3
                    std::int32_t kind_offset, std::uint32_t middle, std::uint8_t mode, core::rng::GameRng& rng);
 
 // Draws an owner person; takes its game id from `counter`, which rises.
-void actor_init(ActorInit& out, const OwnerSettings& settings, std::span<FaceSlot> faces,
+void actor_init(ActorInit& out, const OwnerSettings& settings, std::span<world::FaceSlot> faces,
                 const world::assets::AssetViews& body_tables, std::uint32_t head_flags, std::uint32_t& counter,
                 core::rng::GameRng& rng);
 

@@ -20,7 +20,7 @@ std::vector<std::uint8_t>* door_bytes(world::World& w, world::object::ObjId vehi
 
 }  // namespace
 
-std::optional<map::behaviour::Pos> door_pos(const world::World&, world::object::ObjId, std::uint8_t) {
+std::optional<world::Pos> door_pos(const world::World&, world::object::ObjId, std::uint8_t) {
   base::not_built("sim::law::patrol::car_doors::door_pos");
 }
 bool door_open(const world::World&, world::object::ObjId, std::uint8_t) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -19,7 +19,7 @@ inline constexpr std::uint8_t OPEN_ASKED = 1, SHUT = 255;
 
 // The door's position: the car's moved by the door's offsets, carried;
 // none for anything but a truck or car.
-std::optional<map::behaviour::Pos> door_pos(const world::World& world, world::object::ObjId vehicle, std::uint8_t door);
+std::optional<world::Pos> door_pos(const world::World& world, world::object::ObjId vehicle, std::uint8_t door);
 // The door stands open (true for anything but a truck or car and for a
 // door beyond its doors).
 bool door_open(const world::World& world, world::object::ObjId vehicle, std::uint8_t door);

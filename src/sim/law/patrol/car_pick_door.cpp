@@ -4,7 +4,7 @@
 
 namespace sim::law::patrol::car_doors {
 
-std::uint8_t pick_door(const world::World&, world::object::ObjId, const map::behaviour::Pos&) {
+std::uint8_t pick_door(const world::World&, world::object::ObjId, const world::Pos&) {
   base::not_built("sim::law::patrol::car_doors::pick_door");
 }
 

@@ -5,12 +5,12 @@
 
 namespace sim::law::patrol::officer {
 
-void officer_message(people::Person&, world::World&, people::PeopleRun&, world::object::ObjId,
+void officer_message(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId,
                      std::uint8_t, std::uint32_t) {
   base::not_built("sim::law::patrol::officer::officer_message");
 }
 
-void replan_to_first_walk(people::Person&, world::World&, people::PeopleRun&) {
+void replan_to_first_walk(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::law::patrol::officer::replan_to_first_walk");
 }
 
@@ -18,12 +18,12 @@ void replan_to_first_walk(people::Person&, world::World&, people::PeopleRun&) {
 
 namespace sim::law::patrol::messages {
 
-void boss_message(people::Person&, world::World&, people::PeopleRun&, world::object::ObjId, std::uint8_t,
+void boss_message(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId, std::uint8_t,
                   std::uint32_t) {
   base::not_built("sim::law::patrol::messages::boss_message");
 }
 
-void car_arrived(people::Person&, world::World&, people::PeopleRun&) {
+void car_arrived(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::law::patrol::messages::car_arrived");
 }
 

@@ -4,7 +4,7 @@
 
 namespace sim::law::police_car {
 
-const map::Map& go_to_map(const map::Map&, std::span<const TileMark>, const map::behaviour::Pos&, std::optional<map::Map>&) {
+const world::map::Map& go_to_map(const world::map::Map&, std::span<const world::TileMark>, const world::Pos&, std::optional<world::map::Map>&) {
   base::not_built("sim::law::police_car::go_to_map");
 }
 

@@ -3,17 +3,20 @@
 #include <optional>
 #include <span>
 
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/tile_mark.hpp"
+
+namespace sim::world::map {
+struct Map;
+}
 
 namespace sim::map {
-struct Map;
 }
 
 namespace sim::law::police_car {
 
 // The city map, or a copy with the change list applied (made in `copy`).
-const map::Map& go_to_map(const map::Map& city, std::span<const TileMark> changes, const map::behaviour::Pos& dest,
-                          std::optional<map::Map>& copy);
+const world::map::Map& go_to_map(const world::map::Map& city, std::span<const world::TileMark> changes, const world::Pos& dest,
+                          std::optional<world::map::Map>& copy);
 
 }  // namespace sim::law::police_car

@@ -4,7 +4,7 @@
 
 namespace sim::law::police_car {
 
-std::vector<TileMark> go_to_plan(const map::Map&, core::rng::GameRng&, PlanRequest&) {
+std::vector<world::TileMark> go_to_plan(const world::map::Map&, core::rng::GameRng&, PlanRequest&) {
   base::not_built("sim::law::police_car::go_to_plan");
 }
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/path.hpp"
-#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/world/tile_mark.hpp"
 
 namespace sim::core::rng {
 struct GameRng;
@@ -18,14 +18,14 @@ namespace sim::law::police_car {
 
 // The vehicle as the plan sees it; the plan changes it in place.
 struct PlanRequest {
-  std::vector<map::path::Waypoint> path;
-  std::optional<map::Tile> tile;  // under the vehicle; none off the map
+  std::vector<world::Waypoint> path;
+  std::optional<world::map::Tile> tile;  // under the vehicle; none off the map
   std::uint32_t b0_word = 0;
   std::uint32_t b1_word = 0;  // bit 6: wait
   std::uint32_t b158_word = 0;
-  map::behaviour::Pos go_to = map::behaviour::Pos::none();  // the stored go-to position
-  map::behaviour::Pos pos;
-  map::behaviour::Pos dest;
+  world::Pos go_to = world::Pos::none();  // the stored go-to position
+  world::Pos pos;
+  world::Pos dest;
   std::uint8_t mode = 0;  // the driving mode
   bool has_plan = false;
   std::uint8_t plan_kind = 0;
@@ -35,6 +35,6 @@ struct PlanRequest {
 
 // Plans the stop and answers the tile marks; no marks: nothing changed
 // but the flag words.
-std::vector<TileMark> go_to_plan(const map::Map& map, core::rng::GameRng& rng, PlanRequest& request);
+std::vector<world::TileMark> go_to_plan(const world::map::Map& map, core::rng::GameRng& rng, PlanRequest& request);
 
 }  // namespace sim::law::police_car

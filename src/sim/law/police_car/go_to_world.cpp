@@ -4,7 +4,7 @@
 
 namespace sim::law::police_car {
 
-void go_to_world(world::World&, const map::Map&, world::object::ObjId, map::behaviour::Pos&) {
+void go_to_world(world::World&, const world::map::Map&, world::object::ObjId, world::Pos&) {
   base::not_built("sim::law::police_car::go_to_world");
 }
 

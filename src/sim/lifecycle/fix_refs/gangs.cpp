@@ -2,7 +2,7 @@
 // tree and court-case links, and the "any" list.
 #include <algorithm>
 
-#include "sim/world/actions.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
@@ -73,7 +73,7 @@ void any_fix(world::World& w, ObjId gang, GangFixCounts& c) {
   for (ObjId r : successors) {
     auto now = w.obj(gang).child_list("any");
     if (std::find(now.begin(), now.end(), r) != now.end()) continue;
-    world::actions::attach(w, r, gang, "any");
+    gangs::actions::attach(w, r, gang, "any");
     ++c.any_attached;
   }
 }

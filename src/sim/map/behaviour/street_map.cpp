@@ -1,15 +1,15 @@
 #include "sim/map/behaviour/street_map.hpp"
 
 #include "sim/core/draw_probe.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 
 namespace sim::map::behaviour {
 
-std::optional<TileView> view_tile(const map::Map& m, std::int32_t x, std::int32_t y) {
-  const map::Tile* t = m.tile(x, y);
+std::optional<TileView> view_tile(const world::map::Map& m, std::int32_t x, std::int32_t y) {
+  const world::map::Tile* t = m.tile(x, y);
   if (!t) return std::nullopt;
-  const map::Tile* a = m.virtual_tile(x, y);
+  const world::map::Tile* a = m.virtual_tile(x, y);
   TileView v;
   v.bits = (a->bits38 >> 3) & 0x1FFF07FFu;
   v.main = t->main;

@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 namespace sim::core::rng {
 struct GameRng;
@@ -30,7 +33,7 @@ struct TileView {
 };
 
 // The view of a map tile, none off the map.
-std::optional<TileView> view_tile(const map::Map& map, std::int32_t x, std::int32_t y);
+std::optional<TileView> view_tile(const world::map::Map& map, std::int32_t x, std::int32_t y);
 
 using DoorSides = std::array<std::uint8_t, 4>;  // x-1, y+1, y-1, x+1; 255 none
 
@@ -50,15 +53,15 @@ class StreetMap {
 // The plain view of a map; other views build on it.
 class MapStreets : public StreetMap {
  public:
-  explicit MapStreets(const map::Map& map) : map_(&map) {}
+  explicit MapStreets(const world::map::Map& map) : map_(&map) {}
   std::pair<std::int32_t, std::int32_t> rule_tiles() const override;
   bool street_kind_used(std::uint8_t street_kind) const override;
   std::optional<TileView> tile(std::int32_t x, std::int32_t y) override;
   std::optional<DoorSides> door_sides(std::uint16_t type) const override;
-  const map::Map& map() const { return *map_; }
+  const world::map::Map& map() const { return *map_; }
 
  private:
-  const map::Map* map_;
+  const world::map::Map* map_;
 };
 
 // A person can enter the building at (x, y) from a pavement street. One

@@ -14,17 +14,17 @@ namespace {
 void axis(std::int16_t& tile, std::int8_t& offset, std::int16_t target_tile, std::int8_t target_offset, std::int8_t d,
           std::uint32_t step) {
   const auto n = static_cast<std::int16_t>(static_cast<std::uint32_t>(offset) + step * static_cast<std::uint32_t>(d));
-  Pos::carry(tile, n, offset);
-  const std::int32_t e = (std::int32_t{target_tile} - tile) * FINE + target_offset - offset;
-  if (sign(e) != d) {
+  world::Pos::carry(tile, n, offset);
+  const std::int32_t e = (std::int32_t{target_tile} - tile) * world::FINE + target_offset - offset;
+  if (world::sign(e) != d) {
     tile = target_tile;
     offset = target_offset;
   }
 }
 }  // namespace
 
-Pos walk_move(const Pos& pos, const Pos& target, std::int8_t dx, std::int8_t dy, std::uint32_t step) {
-  Pos p = pos;
+world::Pos walk_move(const world::Pos& pos, const world::Pos& target, std::int8_t dx, std::int8_t dy, std::uint32_t step) {
+  world::Pos p = pos;
   axis(p.x, p.sx, target.x, target.sx, dx, step);
   axis(p.y, p.sy, target.y, target.sy, dy, step);
   return p;

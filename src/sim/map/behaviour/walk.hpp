@@ -3,7 +3,7 @@
 // and where to, never beyond the target.
 #include <cstdint>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 
 namespace sim::core::rng {
 struct GameRng;
@@ -17,6 +17,6 @@ std::int32_t walk_step(std::int8_t step, std::uint8_t speed, core::rng::GameRng&
 // One step of `step` fine units in direction (dx, dy), each -1, 0 or +1.
 // An axis that reaches or passes the target, or that does not move toward
 // it, takes the target's coordinate.
-Pos walk_move(const Pos& pos, const Pos& target, std::int8_t dx, std::int8_t dy, std::uint32_t step);
+world::Pos walk_move(const world::Pos& pos, const world::Pos& target, std::int8_t dx, std::int8_t dy, std::uint32_t step);
 
 }  // namespace sim::map::behaviour

@@ -8,7 +8,7 @@
 
 namespace sim::map::path {
 
-using behaviour::Pos;
+using world::Pos;
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace {
 constexpr std::array<Xy, 4> SIDES{Xy{-1, 0}, Xy{0, 1}, Xy{0, -1}, Xy{1, 0}};
 
 // The anchor-override target of a tile; a target off the map is no override.
-std::optional<Xy> override_of(const map::Map& m, std::int32_t x, std::int32_t y) {
+std::optional<Xy> override_of(const world::map::Map& m, std::int32_t x, std::int32_t y) {
   auto i = m.index(x, y);
   if (!i) return std::nullopt;
   auto it = m.own_xy.find(*i);
@@ -24,16 +24,16 @@ std::optional<Xy> override_of(const map::Map& m, std::int32_t x, std::int32_t y)
   return Xy{it->second.first, it->second.second};
 }
 
-std::array<std::uint8_t, 4> door_sides(const map::Map& m, std::uint16_t type) {
+std::array<std::uint8_t, 4> door_sides(const world::map::Map& m, std::uint16_t type) {
   if (type < m.doors.size()) return m.doors[type];
   return {255, 255, 255, 255};
 }
 
-bool street_with_pavement(const map::Map& m, const map::Tile* t, std::uint8_t mask) {
+bool street_with_pavement(const world::map::Map& m, const world::map::Tile* t, std::uint8_t mask) {
   return t && t->kind == 0 && (t->flags28 & mask) != 0 && m.kind_has_pavement(t->street_kind);
 }
 
-bool doors_onto_street(const map::Map& m, std::int32_t x, std::int32_t y, const map::Tile* t) {
+bool doors_onto_street(const world::map::Map& m, std::int32_t x, std::int32_t y, const world::map::Tile* t) {
   if (t->building_type >= m.doors.size()) return false;
   const auto sides = m.doors[t->building_type];
   for (std::size_t s = 0; s < 4; ++s)
@@ -46,7 +46,7 @@ bool centre_cell(std::int32_t x, std::int32_t y) { return x % 5 == 2 && y % 5 ==
 
 // A block centre stands for its building's main tile (kind 2) or its west
 // neighbour.
-Xy centre_substitute(const map::Tile* t, std::int32_t x, std::int32_t y) {
+Xy centre_substitute(const world::map::Tile* t, std::int32_t x, std::int32_t y) {
   if (t->kind == 2) return {t->main.first, t->main.second};
   return {x - 1, y};
 }
@@ -69,11 +69,11 @@ bool inner(std::int32_t v) {
 
 // ---- anchors -------------------------------------------------------------------
 
-Xy kind8_anchor(const map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t n) {
+Xy kind8_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t n) {
   if (auto o = override_of(m, x, y)) std::tie(x, y) = *o;
   const std::int32_t bx = x / 5, by = y / 5;
   auto part = [&](std::int32_t px, std::int32_t py) {
-    const map::Tile* t = tile_at(m, px, py);
+    const world::map::Tile* t = tile_at(m, px, py);
     return t && t->kind == 8 && t->sub44 == n;
   };
   if (inner(x) && inner(y))
@@ -87,12 +87,12 @@ Xy kind8_anchor(const map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t 
   return {bx * 5 + 5, by * 5 + 5};
 }
 
-Xy kind67_anchor(const map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t n) {
+Xy kind67_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t n) {
   if (auto o = override_of(m, x, y)) std::tie(x, y) = *o;
   const std::int32_t bx = x / 5, by = y / 5;
   if (inner(x) && inner(y))
     if (auto c = first_inner(bx, by, [&](std::int32_t px, std::int32_t py) {
-          const map::Tile* t = tile_at(m, px, py);
+          const world::map::Tile* t = tile_at(m, px, py);
           if (!t || t->kind != kind || (kind == 7 && t->sub44 != n)) return false;
           return pos_has_door(m, px, py);
         }))
@@ -100,8 +100,8 @@ Xy kind67_anchor(const map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t
   return {bx * 5 + 5, by * 5 + 5};
 }
 
-Xy tile_anchor(const map::Map& m, std::int32_t x, std::int32_t y) {
-  const map::Tile* t = tile_at(m, x, y);
+Xy tile_anchor(const world::map::Map& m, std::int32_t x, std::int32_t y) {
+  const world::map::Tile* t = tile_at(m, x, y);
   if (!t) return {x, y};
   switch (t->kind) {
     case 3: case 9:
@@ -119,13 +119,13 @@ Xy tile_anchor(const map::Map& m, std::int32_t x, std::int32_t y) {
 
 // ---- doors ---------------------------------------------------------------------
 
-bool has_door_street(const map::Map& m, std::int32_t x, std::int32_t y) {
-  const map::Tile* t = tile_at(m, x, y);
+bool has_door_street(const world::map::Map& m, std::int32_t x, std::int32_t y) {
+  const world::map::Tile* t = tile_at(m, x, y);
   return is_house(t) && doors_onto_street(m, x, y, t);
 }
 
-bool pos_has_door(const map::Map& m, std::int32_t x, std::int32_t y) {
-  const map::Tile* t = tile_at(m, x, y);
+bool pos_has_door(const world::map::Map& m, std::int32_t x, std::int32_t y) {
+  const world::map::Tile* t = tile_at(m, x, y);
   if (!is_house(t)) return false;
   if (centre_cell(x, y)) {
     std::tie(x, y) = centre_substitute(t, x, y);
@@ -135,7 +135,7 @@ bool pos_has_door(const map::Map& m, std::int32_t x, std::int32_t y) {
   return doors_onto_street(m, x, y, t);
 }
 
-bool door_scan(const map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint16_t type, std::uint8_t mask) {
+bool door_scan(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint16_t type, std::uint8_t mask) {
   const std::uint32_t start = rng.next() & 3;
   const auto sides = door_sides(m, type);
   for (std::uint32_t i = 0; i < 4; ++i) {
@@ -158,8 +158,8 @@ bool door_scan(const map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint16
   return false;
 }
 
-bool door_step(const map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint8_t mode) {
-  const map::Tile* t = tile_at(m, pos);
+bool door_step(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint8_t mode) {
+  const world::map::Tile* t = tile_at(m, pos);
   if (mode == 1 && t && t->kind == 1) {
     auto [w, h] = search_area(m);
     Xy last{pos.x, pos.y};
@@ -183,7 +183,7 @@ bool door_step(const map::Map& m, core::rng::GameRng& rng, Pos& pos, std::uint8_
   return door_scan(m, rng, pos, t->building_type, mode);
 }
 
-bool street_spot_far(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
+bool street_spot_far(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   Pos found = pos;
   if (!street_door(m, rng, found)) return false;
   // The spot mirrored across the road at (nx, ny), else the far tile with

@@ -7,8 +7,8 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/map.hpp"
 
 namespace sim::map::path {
 
@@ -16,43 +16,43 @@ using Xy = std::pair<std::int32_t, std::int32_t>;
 
 // The tile at (x, y), none off the map. A tile the map's size promises but
 // its list lacks is an internal fault.
-inline const map::Tile* tile_at(const map::Map& m, std::int64_t x, std::int64_t y) {
+inline const world::map::Tile* tile_at(const world::map::Map& m, std::int64_t x, std::int64_t y) {
   if (!m.on_map(x, y)) return nullptr;
   const auto i = static_cast<std::size_t>(x + y * std::int64_t{m.width} * 5);
   if (i >= m.tiles.size()) base::fatal(base::cat("tile (", x, ", ", y, ") beyond the tile list of ", m.tiles.size()));
   return &m.tiles[i];
 }
-inline const map::Tile* tile_at(const map::Map& m, const behaviour::Pos& p) { return tile_at(m, p.x, p.y); }
+inline const world::map::Tile* tile_at(const world::map::Map& m, const world::Pos& p) { return tile_at(m, p.x, p.y); }
 
-inline bool is_building(const map::Tile* t) { return t && t->kind >= 1 && t->kind <= 11; }
-inline bool is_house(const map::Tile* t) { return t && t->kind >= 1 && t->kind <= 10; }
+inline bool is_building(const world::map::Tile* t) { return t && t->kind >= 1 && t->kind <= 11; }
+inline bool is_house(const world::map::Tile* t) { return t && t->kind >= 1 && t->kind <= 10; }
 // A street tile whose piece a walker can stand on (street kind at most 54).
-inline bool is_street(const map::Tile* t) { return t && t->kind == 0 && t->street_kind <= 54; }
+inline bool is_street(const world::map::Tile* t) { return t && t->kind == 0 && t->street_kind <= 54; }
 // Walkable: bit 0 of flags28; when not strict, bit 1 (vehicle road) too.
-inline bool walk_bits(const map::Tile* t, bool strict) {
+inline bool walk_bits(const world::map::Tile* t, bool strict) {
   return (t->flags28 & 1) != 0 || (!strict && (t->flags28 & 2) != 0);
 }
 
 // The pavement byte of a street kind's quarter is set.
-inline bool pavement_quarter(const map::Map& m, std::uint8_t street_kind, std::uint8_t quarter) {
+inline bool pavement_quarter(const world::map::Map& m, std::uint8_t street_kind, std::uint8_t quarter) {
   const std::size_t at = std::size_t{street_kind} * 4 + quarter;
   return at < m.pavement.size() && m.pavement[at] != 0;
 }
 // The position's quarter of its street tile is pavement.
-inline bool on_pavement(const map::Map& m, const behaviour::Pos& p) {
+inline bool on_pavement(const world::map::Map& m, const world::Pos& p) {
   return m.on_pavement(p.x, p.y, static_cast<std::uint8_t>(p.sx), static_cast<std::uint8_t>(p.sy));
 }
 
 // The search area in tiles: 200 by 160 for cities up to 40 by 32 blocks.
-inline Xy search_area(const map::Map& m) {
+inline Xy search_area(const world::map::Map& m) {
   auto [w, h] = m.rule_size();
   return {w * 5, h * 5};
 }
 
 // The block type under a tile, none off the map.
-inline std::optional<std::uint32_t> block_type(const map::Map& m, std::int32_t x, std::int32_t y) {
+inline std::optional<std::uint32_t> block_type(const world::map::Map& m, std::int32_t x, std::int32_t y) {
   if (!m.on_map(x, y)) return std::nullopt;
-  const map::BlockCell* b = m.block_of(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+  const world::map::BlockCell* b = m.block_of(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
   if (!b) return std::nullopt;
   return b->block_type;
 }

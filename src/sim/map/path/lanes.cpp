@@ -8,22 +8,22 @@
 
 namespace sim::map::path {
 
-using behaviour::Pos;
+using world::Pos;
 
 namespace {
 constexpr std::uint32_t SPIRAL_STEPS = 10000;
 constexpr std::uint32_t NEAR_PAIRS = 100000;
 constexpr std::int32_t MARGIN = 5;  // tiles kept clear of every map edge
 
-bool inside_margin(const map::Map& m, std::int32_t x, std::int32_t y) {
+bool inside_margin(const world::map::Map& m, std::int32_t x, std::int32_t y) {
   return x >= MARGIN && y >= MARGIN && x < m.width * 5 - MARGIN && y < m.height * 5 - MARGIN;
 }
 }  // namespace
 
-void lane_spot(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
+void lane_spot(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   pos.sx = (rng.next() & 1) != 0 ? 72 : 24;
   pos.sy = (rng.next() & 1) != 0 ? 72 : 24;
-  const map::Tile* t = tile_at(m, pos);
+  const world::map::Tile* t = tile_at(m, pos);
   if (!t || t->kind != 0) return;
   std::uint8_t street_kind = t->street_kind;
   if (street_kind == 20) {
@@ -32,7 +32,7 @@ void lane_spot(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
     const std::uint32_t turn = (rng.next() & 1) != 0 ? 1 : 3;
     for (int i = 0; i < 4; ++i, dir = (dir + turn) & 3) {
       const std::int32_t nx = pos.x + DIRS[dir][0], ny = pos.y + DIRS[dir][1];
-      const map::Tile* n = tile_at(m, nx, ny);
+      const world::map::Tile* n = tile_at(m, nx, ny);
       if (!n) continue;
       street_kind = n->street_kind;
       if (inside_margin(m, nx, ny) && n->kind == 0 && lane_of(n->street_kind) && (n->flags28 & 2) != 0) {
@@ -48,8 +48,8 @@ void lane_spot(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   }
 }
 
-std::optional<Pos> find_stop_spiral(const map::Map& m, core::rng::GameRng& rng, std::uint8_t direction, std::uint8_t count,
-                                    const map::Tile* tile, const Pos& start) {
+std::optional<Pos> find_stop_spiral(const world::map::Map& m, core::rng::GameRng& rng, std::uint8_t direction, std::uint8_t count,
+                                    const world::map::Tile* tile, const Pos& start) {
   std::int32_t dx = 0, dy = 0;
   if (direction == 0) dy = -1;
   else if (direction == static_cast<std::uint8_t>(count / 4)) dx = 1;
@@ -66,11 +66,11 @@ std::optional<Pos> find_stop_spiral(const map::Map& m, core::rng::GameRng& rng, 
   }
   auto stops = [&](std::int32_t x, std::int32_t y) -> std::optional<Lane> {
     if (!inside_margin(m, x, y) || (x == start.x && y == start.y)) return std::nullopt;
-    const map::Tile* t = tile_at(m, x, y);
+    const world::map::Tile* t = tile_at(m, x, y);
     if (t->kind != 0 || (t->flags2c & 0xF0) != 0) return std::nullopt;
     auto lane = lane_of(t->street_kind);
     if (!lane) return std::nullopt;
-    const map::Tile* p = tile_at(m, x + lane->px, y + lane->py);
+    const world::map::Tile* p = tile_at(m, x + lane->px, y + lane->py);
     if (!p || p->kind != 0 || (p->flags2c & 0xE0) != 0) return std::nullopt;
     return lane;
   };
@@ -92,7 +92,7 @@ std::optional<Pos> find_stop_spiral(const map::Map& m, core::rng::GameRng& rng, 
   }
 }
 
-std::optional<Pos> random_vehicle_destination(const map::Map& m, core::rng::GameRng& rng, std::optional<Xy> near,
+std::optional<Pos> random_vehicle_destination(const world::map::Map& m, core::rng::GameRng& rng, std::optional<Xy> near,
                                               std::uint32_t tries) {
   if (m.doors.empty()) return std::nullopt;
   static constexpr std::uint8_t THRESHOLD[10] = {10, 30, 140, 140, 110, 90, 70, 50, 30, 20};
@@ -119,7 +119,7 @@ std::optional<Pos> random_vehicle_destination(const map::Map& m, core::rng::Game
       if (!near || ++pairs >= NEAR_PAIRS) break;
       if (std::abs(col - near->first) > 9 || std::abs(row - near->second) > 9) break;
     }
-    const map::Tile* tile = tile_at(m, col, row);
+    const world::map::Tile* tile = tile_at(m, col, row);
     if (!tile) continue;
     if (tile->anchor && m.on_map(tile->anchor->first, tile->anchor->second))
       tile = tile_at(m, tile->anchor->first, tile->anchor->second);

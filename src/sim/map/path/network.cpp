@@ -6,22 +6,22 @@
 
 namespace sim::map::path {
 
-using behaviour::Pos;
+using world::Pos;
 
-bool on_network(const map::Map& m, std::int32_t x, std::int32_t y) {
+bool on_network(const world::map::Map& m, std::int32_t x, std::int32_t y) {
   auto kind = m.kind_at(x, y);
   if (!kind || *kind != 0) return false;
-  const map::Tile* t = tile_at(m, x, y);
+  const world::map::Tile* t = tile_at(m, x, y);
   return t->kind == 0 && (t->flags28 & 1) != 0 && t->street_kind != 54 && m.kind_has_pavement(t->street_kind);
 }
 
-bool walkable(const map::Map& m, std::int32_t x, std::int32_t y, bool strict) {
-  const map::Tile* t = tile_at(m, x, y);
+bool walkable(const world::map::Map& m, std::int32_t x, std::int32_t y, bool strict) {
+  const world::map::Tile* t = tile_at(m, x, y);
   return is_street(t) && walk_bits(t, strict);
 }
 
-void pavement_sub(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
-  const map::Tile* t = tile_at(m, pos);
+void pavement_sub(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos) {
+  const world::map::Tile* t = tile_at(m, pos);
   if (!t || t->kind != 0 || (t->flags28 & 1) == 0) return;
   const bool in_tile = static_cast<std::uint8_t>(pos.sx) <= 95 && static_cast<std::uint8_t>(pos.sy) <= 95;
   if (in_tile && pavement_quarter(m, t->street_kind, pos.quarter())) return;
@@ -39,7 +39,7 @@ void pavement_sub(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   pos.sy = static_cast<std::int8_t>(by + static_cast<std::int32_t>(d2 % 12));
 }
 
-void spiral_to_street(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
+void spiral_to_street(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   auto [w, h] = search_area(m);
   std::optional<Xy> found;
   territory::ring_walk(pos.x, pos.y, w, h, [&](std::int32_t x, std::int32_t y) {
@@ -52,7 +52,7 @@ void spiral_to_street(const map::Map& m, core::rng::GameRng& rng, Pos& pos) {
   pavement_sub(m, rng, pos);
 }
 
-void scan_to_street(const map::Map& m, core::rng::GameRng& rng, Pos& pos, std::int32_t dx, std::int32_t dy) {
+void scan_to_street(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos, std::int32_t dx, std::int32_t dy) {
   auto [w, h] = search_area(m);
   std::int64_t x = std::int64_t{pos.x} + dx, y = std::int64_t{pos.y} + dy;
   while (x >= 0 && y >= 0 && x < w && y < h) {
@@ -69,10 +69,10 @@ void scan_to_street(const map::Map& m, core::rng::GameRng& rng, Pos& pos, std::i
   spiral_to_street(m, rng, pos);
 }
 
-void snap_to_street(const map::Map& m, core::rng::GameRng& rng, Pos& pos, const Pos& target) {
-  const map::Tile* t = tile_at(m, pos);
+void snap_to_street(const world::map::Map& m, core::rng::GameRng& rng, Pos& pos, const Pos& target) {
+  const world::map::Tile* t = tile_at(m, pos);
   if (!t || t->kind != 0) return spiral_to_street(m, rng, pos);
-  const std::int32_t ex = behaviour::fine_dx(pos, target), ey = behaviour::fine_dy(pos, target);
+  const std::int32_t ex = world::fine_dx(pos, target), ey = world::fine_dy(pos, target);
   auto stay = [&] { pavement_sub(m, rng, pos); };
   auto scan = [&](std::int32_t dx, std::int32_t dy) { scan_to_street(m, rng, pos, dx, dy); };
   // Stays when the target lies on the near side along one axis, else scans.

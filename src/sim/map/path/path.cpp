@@ -11,8 +11,8 @@
 
 namespace sim::map::path {
 
-using behaviour::Pos;
-using behaviour::sign;
+using world::Pos;
+using world::sign;
 
 namespace {
 
@@ -27,11 +27,11 @@ void push(PathSteps& path, const Pos& end, std::uint8_t flags, std::int32_t gx, 
       Goal{end, flags, static_cast<std::int8_t>(gx), static_cast<std::int8_t>(gy), kind, second});
 }
 
-map::Band band_at(const map::Map& m, std::int32_t column) {
-  if (column < 0 || static_cast<std::size_t>(column) >= m.bands.size()) return map::Band{127u << 1, 0};
+world::map::Band band_at(const world::map::Map& m, std::int32_t column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= m.bands.size()) return world::map::Band{127u << 1, 0};
   return m.bands[static_cast<std::size_t>(column)];
 }
-std::int32_t band_row(const map::Band& b) { return static_cast<std::int32_t>((b.bits >> 1) & 0x7F); }
+std::int32_t band_row(const world::map::Band& b) { return static_cast<std::int32_t>((b.bits >> 1) & 0x7F); }
 
 // Start or end of a plan: onto the street in front of a building's door,
 // or onto the network when the point is not on pavement.
@@ -41,7 +41,7 @@ struct End {
   bool snapped = false;
   bool door = true;
 };
-End street_end(const map::Map& m, core::rng::GameRng& rng, const Pos& p, const Pos& other) {
+End street_end(const world::map::Map& m, core::rng::GameRng& rng, const Pos& p, const Pos& other) {
   End e{p};
   if (is_building(tile_at(m, p))) {
     e.building = true;
@@ -59,7 +59,7 @@ End street_end(const map::Map& m, core::rng::GameRng& rng, const Pos& p, const P
   return e;
 }
 
-bool all_street(const map::Map& m, const Pos& a, const Pos& b) {
+bool all_street(const world::map::Map& m, const Pos& a, const Pos& b) {
   for (std::int32_t y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
     for (std::int32_t x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
       if (!is_street(tile_at(m, x, y))) return false;
@@ -68,8 +68,8 @@ bool all_street(const map::Map& m, const Pos& a, const Pos& b) {
 
 }  // namespace
 
-void straight(PathSteps& path, const map::Map& m, const Pos& p, const Pos& q, std::uint8_t kind, std::uint8_t flags) {
-  const std::int32_t dx = behaviour::fine_dx(p, q), dy = behaviour::fine_dy(p, q);
+void straight(PathSteps& path, const world::map::Map& m, const Pos& p, const Pos& q, std::uint8_t kind, std::uint8_t flags) {
+  const std::int32_t dx = world::fine_dx(p, q), dy = world::fine_dy(p, q);
   const std::int32_t ax = std::abs(dx), ay = std::abs(dy);
   bool x_first = ax < ay;
   if (is_building(tile_at(m, q))) {
@@ -89,7 +89,7 @@ void straight(PathSteps& path, const map::Map& m, const Pos& p, const Pos& q, st
   }
 }
 
-bool plan_with(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos& s, const Pos& e, std::uint8_t kind,
+bool plan_with(PathSteps& path, const world::map::Map& m, core::rng::GameRng& rng, const Pos& s, const Pos& e, std::uint8_t kind,
                std::uint8_t second, bool gm2) {
   if (s.same_tile(e)) {
     straight(path, m, s, e, kind, 0);
@@ -98,8 +98,8 @@ bool plan_with(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, cons
   const End a = street_end(m, rng, s, e);
   const End b = street_end(m, rng, e, s);
   const bool result = b.building ? (a.door || !gm2) && b.door : a.door;
-  if (!a.building && (a.snapped || b.snapped) && std::abs(behaviour::fine_dx(s, e)) <= SHORTCUT &&
-      std::abs(behaviour::fine_dy(s, e)) <= SHORTCUT && all_street(m, s, e)) {
+  if (!a.building && (a.snapped || b.snapped) && std::abs(world::fine_dx(s, e)) <= SHORTCUT &&
+      std::abs(world::fine_dy(s, e)) <= SHORTCUT && all_street(m, s, e)) {
     straight(path, m, s, e, kind, 0);
     return result;
   }
@@ -109,7 +109,7 @@ bool plan_with(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, cons
   return walked && result;
 }
 
-bool walk(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& b, std::uint8_t kind,
+bool walk(PathSteps& path, const world::map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& b, std::uint8_t kind,
           std::uint8_t second, std::uint8_t mode) {
   if (a.same_tile(b)) {
     straight(path, m, a, b, kind, 1);
@@ -131,13 +131,13 @@ bool walk(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos
   }
 }
 
-std::optional<Pos> bridge(const map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t) {
+std::optional<Pos> bridge(const world::map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t) {
   if (a.x < 0 || a.x / 5 >= m.width) return std::nullopt;
   const std::int32_t home = a.x / 5;
   const std::int32_t c = t.x >= a.x ? 1 : -1;
   // The river's row in a column where it keeps its row and crosses a bridge block.
   auto bridge_row = [&](std::int32_t column) -> std::optional<std::int32_t> {
-    const map::Band band = band_at(m, column);
+    const world::map::Band band = band_at(m, column);
     if ((band.bits & 1) != 0) return std::nullopt;
     const std::int32_t row = band_row(band);
     if (row >= m.height || block_type(m, column * 5, row * 5) != 37u) return std::nullopt;
@@ -155,11 +155,11 @@ std::optional<Pos> bridge(const map::Map& m, core::rng::GameRng& rng, const Pos&
   return std::nullopt;
 }
 
-std::uint8_t river_leg(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t,
+std::uint8_t river_leg(PathSteps& path, const world::map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t,
                        std::uint8_t kind, std::uint8_t second, std::uint8_t mode) {
   std::int32_t lo = INT32_MAX, hi = INT32_MIN;
   for (std::int32_t col = std::min(a.x, t.x) / 5; col <= std::max(a.x, t.x) / 5; ++col) {
-    const map::Band band = band_at(m, col);
+    const world::map::Band band = band_at(m, col);
     const std::int32_t row = band_row(band);
     lo = std::min(lo, row);
     hi = std::max(hi, row);
@@ -176,7 +176,7 @@ std::uint8_t river_leg(PathSteps& path, const map::Map& m, core::rng::GameRng& r
   for (std::int32_t k = 0; k < EXIT_COLUMNS; ++k) {
     const std::int32_t col = a.x + k * dir;
     for (std::int32_t row = start; m.on_map(col, row); row += side) {
-      const map::Tile* tile = tile_at(m, col, row);
+      const world::map::Tile* tile = tile_at(m, col, row);
       if (!is_street(tile) || (tile->flags28 & 1) == 0) continue;
       Pos p = Pos::at(col, row, -1, -1);
       pavement_sub(m, rng, p);
@@ -189,15 +189,15 @@ std::uint8_t river_leg(PathSteps& path, const map::Map& m, core::rng::GameRng& r
   return 2;
 }
 
-bool leg(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t, std::uint8_t kind,
+bool leg(PathSteps& path, const world::map::Map& m, core::rng::GameRng& rng, const Pos& a, const Pos& t, std::uint8_t kind,
          std::uint8_t second, std::uint8_t mode) {
   const bool strict = mode != 0;
   auto open = [&](std::int32_t x, std::int32_t y) {
-    const map::Tile* c = tile_at(m, x, y);
+    const world::map::Tile* c = tile_at(m, x, y);
     return is_street(c) && walk_bits(c, strict);
   };
   auto street_bit0 = [&](std::int32_t x, std::int32_t y) {
-    const map::Tile* c = tile_at(m, x, y);
+    const world::map::Tile* c = tile_at(m, x, y);
     return is_street(c) && (c->flags28 & 1) != 0;
   };
   // A run: its end, direction of travel (gx along x or gy along y) and
@@ -277,10 +277,10 @@ bool leg(PathSteps& path, const map::Map& m, core::rng::GameRng& rng, const Pos&
   }
 }
 
-void add_stop(std::vector<Waypoint>& list, const Pos& s, std::uint8_t s1, std::uint8_t s2, const Pos& r) {
-  if ((r.x == s.x) != (r.y == s.y)) list.push_back(Waypoint{s, 1, 4, 0, 0, 0});
-  list.push_back(Waypoint{s, 1, 2, 0, 0, 0});
-  list.push_back(Waypoint{s, 2, s1, s2, 0, 0});
+void add_stop(std::vector<world::Waypoint>& list, const Pos& s, std::uint8_t s1, std::uint8_t s2, const Pos& r) {
+  if ((r.x == s.x) != (r.y == s.y)) list.push_back(world::Waypoint{s, 1, 4, 0, 0, 0});
+  list.push_back(world::Waypoint{s, 1, 2, 0, 0, 0});
+  list.push_back(world::Waypoint{s, 2, s1, s2, 0, 0});
 }
 
 }  // namespace sim::map::path

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/map/path/switches.hpp"
-#include "sim/map/path/waypoint.hpp"
+#include "sim/world/waypoint.hpp"
+
+namespace sim::world::map {
+struct Map;
+}
 
 namespace sim::map {
-struct Map;
 }
 namespace sim::core::rng {
 struct GameRng;
@@ -23,7 +26,7 @@ namespace sim::map::path {
 
 // One run of a street path: walk in direction (step_x, step_y) to `pos`.
 struct Goal {
-  behaviour::Pos pos;
+  world::Pos pos;
   std::uint8_t flags = 0;  // 0 street runs, 1 connecting pieces
   std::int8_t step_x = 0;
   std::int8_t step_y = 0;
@@ -43,32 +46,32 @@ struct PathSteps {
 
 // Plans the runs from s to e; false when a needed door was not found or
 // the street part failed (the runs pushed so far stay).
-bool plan_with(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& s,
-               const behaviour::Pos& e, std::uint8_t kind, std::uint8_t second, bool gm2);
-inline bool plan(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& s,
-                 const behaviour::Pos& e, std::uint8_t kind, std::uint8_t second) {
+bool plan_with(PathSteps& path, const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& s,
+               const world::Pos& e, std::uint8_t kind, std::uint8_t second, bool gm2);
+inline bool plan(PathSteps& path, const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& s,
+                 const world::Pos& e, std::uint8_t kind, std::uint8_t second) {
   return plan_with(path, map, rng, s, e, kind, second, fix_gm2());
 }
 
 // The street part between two street points, over bridges where the ends
 // lie on opposite banks. Mode 1: only walkable streets.
-bool walk(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& a, const behaviour::Pos& b,
+bool walk(PathSteps& path, const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& a, const world::Pos& b,
           std::uint8_t kind, std::uint8_t second, std::uint8_t mode);
 // Where to cross the river from a toward t.
-std::optional<behaviour::Pos> bridge(const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& a,
-                                     const behaviour::Pos& t);
+std::optional<world::Pos> bridge(const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& a,
+                                     const world::Pos& t);
 // Around the river's band: 1 done, 2 failed.
-std::uint8_t river_leg(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& a,
-                       const behaviour::Pos& t, std::uint8_t kind, std::uint8_t second, std::uint8_t mode);
+std::uint8_t river_leg(PathSteps& path, const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& a,
+                       const world::Pos& t, std::uint8_t kind, std::uint8_t second, std::uint8_t mode);
 // One leg on one bank, built backwards from t.
-bool leg(PathSteps& path, const map::Map& map, core::rng::GameRng& rng, const behaviour::Pos& a, const behaviour::Pos& t,
+bool leg(PathSteps& path, const world::map::Map& map, core::rng::GameRng& rng, const world::Pos& a, const world::Pos& t,
          std::uint8_t kind, std::uint8_t second, std::uint8_t mode);
 // The L-shaped walk from p to q: at most two runs.
-void straight(PathSteps& path, const map::Map& map, const behaviour::Pos& p, const behaviour::Pos& q,
+void straight(PathSteps& path, const world::map::Map& map, const world::Pos& p, const world::Pos& q,
               std::uint8_t kind, std::uint8_t flags);
 
 // Appends the stop sequence at s after the plan's previous point r.
-void add_stop(std::vector<Waypoint>& list, const behaviour::Pos& s, std::uint8_t s1, std::uint8_t s2,
-              const behaviour::Pos& r);
+void add_stop(std::vector<world::Waypoint>& list, const world::Pos& s, std::uint8_t s1, std::uint8_t s2,
+              const world::Pos& r);
 
 }  // namespace sim::map::path

@@ -4,7 +4,7 @@
 
 namespace sim::people::goals {
 
-bool civilian_goal_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
+bool civilian_goal_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   if (goals.empty()) return false;
   switch (goals.front().kind()) {
     case kind::FLEE: flee_tick(p, goals, ctx); return true;

@@ -8,21 +8,24 @@
 #include <optional>
 #include <span>
 
-#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/world/tile_mark.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/people/people_run.hpp"
 
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 }
 
 namespace sim::people::goals {
 
 // Another object as the engine sees it, unchanged by looking.
 struct OtherView {
-  std::optional<HeadGoal> head;
-  Pos pos;
+  std::optional<world::goals::HeadGoal> head;
+  world::goals::Pos pos;
   std::uint8_t kind = 0;     // the entity kind (the person type)
   std::uint8_t bits_24b = 0;  // the life state
   std::uint8_t f_0e = 0;     // the facing
@@ -45,7 +48,7 @@ inline std::uint32_t pack(std::uint8_t kind, std::uint8_t street_kind, std::uint
 inline constexpr std::uint32_t NO_HOOD_MELEE = 2;
 
 // Applied to another person's head goal with the caller's argument.
-using HeadFn = void (*)(std::uint32_t arg, Goal& head);
+using HeadFn = void (*)(std::uint32_t arg, world::goals::Goal& head);
 
 class GoalCtx {
  public:
@@ -66,7 +69,7 @@ class GoalCtx {
   virtual std::uint32_t hood_melee(std::uint32_t ref) = 0;
   virtual std::optional<std::uint8_t> law_weapon(std::uint32_t ref) = 0;
   virtual void with_other_head(std::uint32_t ref, std::uint32_t arg, HeadFn fn) = 0;
-  virtual void other_face(std::uint32_t ref, const Pos& target) = 0;
+  virtual void other_face(std::uint32_t ref, const world::goals::Pos& target) = 0;
   virtual void other_start_goal(std::uint32_t ref) = 0;
   virtual void message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code) = 0;
   // A call of the played game through a person's method table; only the
@@ -77,16 +80,16 @@ class GoalCtx {
   virtual bool change_tile(std::uint32_t ref, std::int16_t old_x, std::int16_t old_y, std::int16_t new_x,
                            std::int16_t new_y) = 0;
   virtual bool on_network(std::int16_t x, std::int16_t y) = 0;
-  virtual void spiral_to_street(Pos& pos) = 0;
-  virtual Pos random_street_pos() = 0;
-  virtual bool plan_path(GoalList& goals, const Pos& from, const Pos& to, std::uint8_t a, std::uint8_t b) = 0;
+  virtual void spiral_to_street(world::goals::Pos& pos) = 0;
+  virtual world::goals::Pos random_street_pos() = 0;
+  virtual bool plan_path(world::goals::GoalList& goals, const world::goals::Pos& from, const world::goals::Pos& to, std::uint8_t a, std::uint8_t b) = 0;
   virtual void melee_attack() = 0;
-  virtual void melee_attack_list(GoalList& goals, people::Person& person) = 0;
-  virtual void melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const Goal& extra) = 0;
+  virtual void melee_attack_list(world::goals::GoalList& goals, world::Person& person) = 0;
+  virtual void melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const world::goals::Goal& extra) = 0;
   virtual void release_held(std::uint32_t ref) = 0;
-  virtual void step_back(GoalList& goals, people::Person& person) = 0;
+  virtual void step_back(world::goals::GoalList& goals, world::Person& person) = 0;
   virtual std::uint8_t own_order() const = 0;
-  virtual std::span<const law::police_car::TileMark> tile_marks() const = 0;
+  virtual std::span<const world::TileMark> tile_marks() const = 0;
   virtual std::uint8_t weapon_of(std::uint32_t ref) = 0;
   virtual std::uint8_t shoot_body_of(std::uint32_t ref) = 0;
 };

@@ -5,7 +5,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 namespace sim::people::goals {
 
@@ -27,7 +27,7 @@ void face_8(Person& p, std::int32_t i) {
   p.f_10 = FACING[static_cast<std::size_t>(i + 13)];
 }
 
-void face_toward(Person& p, const Pos& to, GoalCtx& ctx) {
+void face_toward(Person& p, const world::goals::Pos& to, GoalCtx& ctx) {
   auto [f, r] = face_dirs(ctx.dir_count(p.anim), p.pos, to);
   p.f_0e = f;
   p.f_10 = r;
@@ -69,7 +69,7 @@ const std::array<std::pair<std::int8_t, std::int8_t>, 8>& walk_dirs::D() {
   return d;
 }
 
-std::pair<std::uint8_t, std::uint8_t> face_dirs(std::uint8_t count, const Pos& a, const Pos& b) {
+std::pair<std::uint8_t, std::uint8_t> face_dirs(std::uint8_t count, const world::goals::Pos& a, const world::goals::Pos& b) {
   std::int32_t dx = fine_x(b) - fine_x(a);
   std::int32_t dy = fine_y(b) - fine_y(a);
   std::int32_t ax = std::abs(dx), ay = std::abs(dy);
@@ -98,7 +98,7 @@ std::pair<std::uint8_t, std::uint8_t> face_dirs(std::uint8_t count, const Pos& a
   return {f, static_cast<std::uint8_t>((f & 15) ^ 8)};
 }
 
-bool turn_step(Person& p, std::uint8_t count, const Pos& target) {
+bool turn_step(Person& p, std::uint8_t count, const world::goals::Pos& target) {
   std::uint8_t want = face_dirs(count, p.pos, target).first;
   if (p.f_0e == want) return true;
   std::int32_t d = std::int32_t{p.f_0e} - want;
@@ -111,7 +111,7 @@ bool turn_step(Person& p, std::uint8_t count, const Pos& target) {
   return false;
 }
 
-std::uint8_t angle_to(std::span<const std::int32_t> sin, const Pos& a, const Pos& b) {
+std::uint8_t angle_to(std::span<const std::int32_t> sin, const world::goals::Pos& a, const world::goals::Pos& b) {
   std::int32_t dx = fine_x(b) - fine_x(a);
   std::int32_t dy = fine_y(b) - fine_y(a);
   if (dx == 0) return dy > 0 ? 128 : 0;
@@ -145,14 +145,14 @@ std::int32_t neg_cos_of(std::span<const std::int32_t> sin, std::uint8_t a) {
 std::int32_t vec_x(std::span<const std::int32_t> sin, std::uint8_t a) { return sin_of(sin, a) >> 14; }
 std::int32_t vec_y(std::span<const std::int32_t> sin, std::uint8_t a) { return neg_cos_of(sin, a) >> 14; }
 
-Pos pos_add(const Pos& p, std::int32_t dx, std::int32_t dy) {
-  Pos r = p;
+world::goals::Pos pos_add(const world::goals::Pos& p, std::int32_t dx, std::int32_t dy) {
+  world::goals::Pos r = p;
   std::tie(r.x, r.f_4) = carry(p.x, p.f_4, dx);
   std::tie(r.y, r.f_5) = carry(p.y, p.f_5, dy);
   return r;
 }
 
-void jitter(Pos& p, std::int32_t radius, GoalCtx& ctx) {
+void jitter(world::goals::Pos& p, std::int32_t radius, GoalCtx& ctx) {
   auto a = static_cast<std::uint8_t>(ctx.rng().next() & 0xFF);
   auto sin = ctx.sin();
   auto dx = static_cast<std::int32_t>((std::int64_t{radius} * sin_of(sin, a) * 96) >> 16);
@@ -162,7 +162,7 @@ void jitter(Pos& p, std::int32_t radius, GoalCtx& ctx) {
   ctx.spiral_to_street(p);
 }
 
-bool line_of_sight(GoalCtx& ctx, const Pos& a, const Pos& b, bool strict) {
+bool line_of_sight(GoalCtx& ctx, const world::goals::Pos& a, const world::goals::Pos& b, bool strict) {
   if (a.x == b.x && a.y == b.y) return true;
   // Eighths of a cell; the played game read the target's y offset from its
   // x offset.
@@ -217,7 +217,7 @@ void frame_wrap_mod_exact(Person& p, GoalCtx& ctx) {
   p.f_0f = static_cast<std::uint8_t>(p.f_0f % ctx.frame_count(p.anim, p.f_0e));
 }
 
-void face_goal(Person& p, const Goal& g, GoalCtx& ctx) {
+void face_goal(Person& p, const world::goals::Goal& g, GoalCtx& ctx) {
   auto other_facing = [&](std::uint32_t ref) {
     if (auto o = ctx.other(ref)) face_toward(p, o->pos, ctx);
   };
@@ -261,9 +261,9 @@ void face_goal(Person& p, const Goal& g, GoalCtx& ctx) {
 
 namespace {
 
-void start_kind(Person& p, Goal& g, GoalCtx& ctx) {
+void start_kind(Person& p, world::goals::Goal& g, GoalCtx& ctx) {
   switch (g.kind()) {
-    case kind::STAND:
+    case world::goals::kind::STAND:
     case kind::WATCH:
       set_action(p, 2, ctx);
       face_goal(p, g, ctx);
@@ -408,7 +408,7 @@ void start_kind(Person& p, Goal& g, GoalCtx& ctx) {
 
 }  // namespace
 
-void start_goal(Person& p, GoalList& goals, bool has_route, GoalCtx& ctx) {
+void start_goal(Person& p, world::goals::GoalList& goals, bool has_route, GoalCtx& ctx) {
   if (has_route) {
     if ((ctx.rng().next() & 7) == 0) p.flags64 &= ~0x80u;
     if (!goals.empty()) start_kind(p, goals.front(), ctx);
@@ -425,7 +425,7 @@ void start_goal(Person& p, GoalList& goals, bool has_route, GoalCtx& ctx) {
   wrap_frame(p, ctx);
 }
 
-void slot_80(Person& p, GoalList& goals, GoalCtx& ctx) {
+void slot_80(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   const std::uint8_t o = ctx.own_order();
   if (o == 2) return start_goal(p, goals, true, ctx);
   if (o == 1 && hood_kind(p.kind)) {

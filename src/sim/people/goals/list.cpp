@@ -6,21 +6,21 @@ namespace sim::people::goals::list {
 
 namespace {
 
-std::int8_t sx(const Goal& g) { return g.i8(STEP_X); }
-std::int8_t sy(const Goal& g) { return g.i8(STEP_Y); }
-bool along_x(const Goal& g) { return sx(g) != 0 && sy(g) == 0; }
-bool along_y(const Goal& g) { return sx(g) == 0 && sy(g) != 0; }
-bool smoothed(const Goal& g) { return (g.u8(FLAGS) & SMOOTHED) != 0; }
-bool joinable(const Goal& g) { return is_walk(g) && !smoothed(g); }
+std::int8_t sx(const world::goals::Goal& g) { return g.i8(STEP_X); }
+std::int8_t sy(const world::goals::Goal& g) { return g.i8(STEP_Y); }
+bool along_x(const world::goals::Goal& g) { return sx(g) != 0 && sy(g) == 0; }
+bool along_y(const world::goals::Goal& g) { return sx(g) == 0 && sy(g) != 0; }
+bool smoothed(const world::goals::Goal& g) { return (g.u8(FLAGS) & SMOOTHED) != 0; }
+bool joinable(const world::goals::Goal& g) { return is_walk(g) && !smoothed(g); }
 
 std::int32_t fine(std::int16_t tile, std::int8_t off) {
   return std::int32_t{tile} * 96 + static_cast<std::uint8_t>(off);
 }
-std::int32_t fine_x(const map::behaviour::Pos& p) { return fine(p.x, p.sx); }
-std::int32_t fine_y(const map::behaviour::Pos& p) { return fine(p.y, p.sy); }
+std::int32_t fine_x(const world::Pos& p) { return fine(p.x, p.sx); }
+std::int32_t fine_y(const world::Pos& p) { return fine(p.y, p.sy); }
 
 // Moves the target by d fine units along x (or y), normalised.
-void move_target(Goal& g, bool x_axis, std::int32_t d) {
+void move_target(world::goals::Goal& g, bool x_axis, std::int32_t d) {
   auto t = target(g);
   if (x_axis)
     normalise(t.x, static_cast<std::uint8_t>(t.sx) + d, t.sx);
@@ -29,19 +29,19 @@ void move_target(Goal& g, bool x_axis, std::int32_t d) {
   set_target(g, t);
 }
 
-map::behaviour::Pos previous(const GoalList& list, std::size_t at, const map::behaviour::Pos& start) {
+world::Pos previous(const world::goals::GoalList& list, std::size_t at, const world::Pos& start) {
   return at == 0 ? start : target(list[at - 1]);
 }
 
 }  // namespace
 
-map::behaviour::Pos target(const Goal& g) { return map::behaviour::Pos::from_saved(g.pos(TARGET)); }
-void set_target(Goal& g, const map::behaviour::Pos& p) { g.set_pos(TARGET, p.to_saved()); }
-bool is_walk(const Goal& g) { return g.kind() == kind::WALK; }
-bool is_null_walk(const Goal& g) {
-  return is_walk(g) && (target(g) == map::behaviour::Pos::none() || (sx(g) == 0 && sy(g) == 0));
+world::Pos target(const world::goals::Goal& g) { return world::Pos::from_saved(g.pos(TARGET)); }
+void set_target(world::goals::Goal& g, const world::Pos& p) { g.set_pos(TARGET, p.to_saved()); }
+bool is_walk(const world::goals::Goal& g) { return g.kind() == kind::WALK; }
+bool is_null_walk(const world::goals::Goal& g) {
+  return is_walk(g) && (target(g) == world::Pos::none() || (sx(g) == 0 && sy(g) == 0));
 }
-bool is_diagonal(const Goal& g) { return is_walk(g) && sx(g) != 0 && sy(g) != 0; }
+bool is_diagonal(const world::goals::Goal& g) { return is_walk(g) && sx(g) != 0 && sy(g) != 0; }
 
 void normalise(std::int16_t& tile, std::int32_t offset, std::int8_t& out) {
   if (offset >= 0 && offset <= 95) {
@@ -53,16 +53,16 @@ void normalise(std::int16_t& tile, std::int32_t offset, std::int8_t& out) {
   out = static_cast<std::int8_t>(t % 96);
 }
 
-void drop_null_walks(GoalList& list) {
+void drop_null_walks(world::goals::GoalList& list) {
   for (std::size_t i = 0; i < list.size(); ++i)
     if (is_null_walk(list[i])) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-void merge_walks(GoalList& list, const map::behaviour::Pos& start, std::uint32_t& count) {
+void merge_walks(world::goals::GoalList& list, const world::Pos& start, std::uint32_t& count) {
   std::size_t e = 0;
   while (e + 1 < list.size()) {
-    Goal& r = list[e];
-    const Goal& s = list[e + 1];
+    world::goals::Goal& r = list[e];
+    const world::goals::Goal& s = list[e + 1];
     if (!joinable(r) || !joinable(s)) {
       ++e;
       continue;
@@ -99,15 +99,15 @@ void merge_walks(GoalList& list, const map::behaviour::Pos& start, std::uint32_t
   }
 }
 
-std::uint32_t smooth(GoalList& list, const map::behaviour::Pos& start) {
+std::uint32_t smooth(world::goals::GoalList& list, const world::Pos& start) {
   drop_null_walks(list);
   if (list.size() < 2) return 0;
   std::uint32_t count = 0;
   merge_walks(list, start, count);
   std::size_t j = 0;
   while (j + 1 < list.size()) {
-    Goal& r = list[j];
-    Goal& s = list[j + 1];
+    world::goals::Goal& r = list[j];
+    world::goals::Goal& s = list[j + 1];
     const bool xy = along_x(r) && along_y(s);
     if (!joinable(r) || !joinable(s) || !(xy || (along_y(r) && along_x(s)))) {
       ++j;
@@ -131,7 +131,7 @@ std::uint32_t smooth(GoalList& list, const map::behaviour::Pos& start) {
       s.set_u8(r_axis_at, static_cast<std::uint8_t>(r_step));
       move_target(r, xy, -m_len * r_step);
     } else if (!e_short && !m_short) {
-      Goal n = Goal::make(kind::WALK);
+      world::goals::Goal n = world::goals::Goal::make(kind::WALK);
       n.set_u8(FLAGS, n.u8(FLAGS) | SMOOTHED);
       n.set_u8(r_axis_at, static_cast<std::uint8_t>(r_step));
       n.set_u8(s_axis_at, static_cast<std::uint8_t>(s_step));

@@ -3,8 +3,8 @@
 // on in one direction joined, square corners cut by a short diagonal.
 #include <cstdint>
 
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/goal.hpp"
 
 namespace sim::people::goals::list {
 
@@ -16,22 +16,22 @@ inline constexpr std::uint8_t STRAIGHT = 0x01, SMOOTHED = 0x02;
 inline constexpr std::int32_t SHORT = 8;
 
 // A goal's target bytes as a street position.
-map::behaviour::Pos target(const Goal& g);
-void set_target(Goal& g, const map::behaviour::Pos& p);
-bool is_walk(const Goal& g);
-bool is_null_walk(const Goal& g);
-bool is_diagonal(const Goal& g);
+world::Pos target(const world::goals::Goal& g);
+void set_target(world::goals::Goal& g, const world::Pos& p);
+bool is_walk(const world::goals::Goal& g);
+bool is_null_walk(const world::goals::Goal& g);
+bool is_diagonal(const world::goals::Goal& g);
 // The pair (tile, offset) with the offset brought into 0..95.
 void normalise(std::int16_t& tile, std::int32_t offset, std::int8_t& out);
 
 // Removes null walks; the goal that moves into a removed one's place is not
 // looked at in the same pass.
-void drop_null_walks(GoalList& list);
+void drop_null_walks(world::goals::GoalList& list);
 // Joins neighbouring walks; a join that would not move forward drops the
 // first walk and, past the head, adds one to `count`.
-void merge_walks(GoalList& list, const map::behaviour::Pos& start, std::uint32_t& count);
+void merge_walks(world::goals::GoalList& list, const world::Pos& start, std::uint32_t& count);
 // drop_null_walks, merge_walks and the corner cuts; the joins past the head
 // that would not move forward.
-std::uint32_t smooth(GoalList& list, const map::behaviour::Pos& start);
+std::uint32_t smooth(world::goals::GoalList& list, const world::Pos& start);
 
 }  // namespace sim::people::goals::list

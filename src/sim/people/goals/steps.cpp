@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 namespace sim::people::goals {
 
@@ -25,14 +25,14 @@ void hold(Person& p, GoalCtx& ctx) {
   if (p.f_0f >= n) p.f_0f = static_cast<std::uint8_t>(n - 1);
 }
 
-void pop_next(Person& p, GoalList& goals, GoalCtx& ctx) {
+void pop_next(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   if (!goals.empty()) goals.pop_front();
   slot_80(p, goals, ctx);
 }
 
-bool same_cell(const Pos& a, const Pos& b) { return a.x == b.x && a.y == b.y; }
+bool same_cell(const world::goals::Pos& a, const world::goals::Pos& b) { return a.x == b.x && a.y == b.y; }
 
-void face_toward(Person& p, const Pos& to, GoalCtx& ctx) {
+void face_toward(Person& p, const world::goals::Pos& to, GoalCtx& ctx) {
   auto [f, r] = face_dirs(ctx.dir_count(p.anim), p.pos, to);
   p.f_0e = f;
   p.f_10 = r;
@@ -40,7 +40,7 @@ void face_toward(Person& p, const Pos& to, GoalCtx& ctx) {
 
 // After entering another cell: the street kind of the new cell (41 on a
 // building).
-void enter_cell(Person& p, const Pos& old, GoalCtx& ctx) {
+void enter_cell(Person& p, const world::goals::Pos& old, GoalCtx& ctx) {
   ctx.change_tile(p.self_ref, old.x, old.y, p.pos.x, p.pos.y);
   std::uint32_t w = ctx.tile(p.pos.x, p.pos.y);
   if (w & tile_word::EXISTS) p.street_kind = tile_word::kind(w) != 0 ? 41 : tile_word::street_kind(w);
@@ -57,13 +57,13 @@ void watch_action(Person& p, GoalCtx& ctx) {
 
 // ---- walking to an object (11) -------------------------------------------
 
-void move_to_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
-  Goal& g = goals.front();
+void move_to_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
+  world::goals::Goal& g = goals.front();
   const std::int32_t s = ctx.speed();
   const std::int8_t left = g.i8(15);
   if (left > 0) {
     g.set_u8(15, static_cast<std::uint8_t>(left - s));
-    Pos old = p.pos;
+    world::goals::Pos old = p.pos;
     p.pos = pos_add(p.pos, std::int32_t{g.i8(12)} * s, std::int32_t{g.i8(13)} * s);
     if (!same_cell(old, p.pos)) enter_cell(p, old, ctx);
     if (advance(p, ctx)) wrap_frame(p, ctx);
@@ -76,7 +76,7 @@ void move_to_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
   const bool longer = g.u8(14) != 0;
   const std::int32_t near = longer ? 4 : 2;
   if (dx < near && dy < near) {
-    Pos old = p.pos;
+    world::goals::Pos old = p.pos;
     if (!same_cell(old, target->pos)) {
       p.pos.x = target->pos.x;
       p.pos.y = target->pos.y;
@@ -108,8 +108,8 @@ void move_to_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
 
 // ---- watching (12) ---------------------------------------------------------
 
-void watch_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
-  Goal& g = goals.front();
+void watch_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
+  world::goals::Goal& g = goals.front();
   const std::int16_t left = g.i16(8);
   if (left <= 0) {
     goals.pop_front();
@@ -126,8 +126,8 @@ void watch_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
   g.set_i16(8, static_cast<std::int16_t>(left - ctx.speed()));
 }
 
-int hood_watch_rest(Person& p, GoalList& goals, GoalCtx& ctx) {
-  Goal& g = goals.front();
+int hood_watch_rest(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
+  world::goals::Goal& g = goals.front();
   if (g.u8(10) == 0) return 1;
   for (auto& b : p.seen_by_gang) b = b > 0 ? static_cast<std::uint8_t>(b - 1) : 0;
   if (g.u8(8) == 1) {
@@ -144,9 +144,9 @@ int hood_watch_rest(Person& p, GoalList& goals, GoalCtx& ctx) {
 
 // ---- acting (14) -----------------------------------------------------------
 
-Pos act_look_spot(const Person& p, bool flag, GoalCtx& ctx) {
+world::goals::Pos act_look_spot(const Person& p, bool flag, GoalCtx& ctx) {
   const std::int16_t h = flag ? 1 : -1;
-  Pos s = p.pos;
+  world::goals::Pos s = p.pos;
   const std::int32_t cx = p.pos.x % 5, cy = p.pos.y % 5;
   auto edge_y = [&] {
     if (cy == 4) s.y = static_cast<std::int16_t>(s.y + h);
@@ -169,8 +169,8 @@ Pos act_look_spot(const Person& p, bool flag, GoalCtx& ctx) {
   return s;
 }
 
-void act_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
-  Goal& g = goals.front();
+void act_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
+  world::goals::Goal& g = goals.front();
   const std::uint8_t m = g.u8(8);
   const std::uint8_t s = ctx.speed();
   const std::uint8_t action = p.f_11;
@@ -204,7 +204,7 @@ void act_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
     return true;
   };
   auto turn_to_spot = [&](bool flag) {
-    Pos spot = act_look_spot(p, flag, ctx);
+    world::goals::Pos spot = act_look_spot(p, flag, ctx);
     face_toward(p, spot, ctx);
   };
   switch (m) {
@@ -322,8 +322,8 @@ void act_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
 
 // ---- the gesture wait (15) ---------------------------------------------------
 
-int hood_kind15_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
-  Goal& g = goals.front();
+int hood_kind15_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
+  world::goals::Goal& g = goals.front();
   const std::int16_t n = g.i16(8);
   if (n == 0) {
     if (advance(p, ctx)) {
@@ -351,14 +351,14 @@ int hood_kind15_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
 
 // ---- throwing (8) -------------------------------------------------------------
 
-int throw_tick(Person& p, GoalList& goals, GoalCtx& ctx, const Spawner& spawn) {
-  Goal& g = goals.front();
+int throw_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx, const Spawner& spawn) {
+  world::goals::Goal& g = goals.front();
   p.f_0f = static_cast<std::uint8_t>(p.f_0f + ctx.speed());
   if (g.u8(14) == 0) {
     if (p.f_0f < 8) return 0;
     g.set_u8(14, 1);
     ++p.throws;
-    const Pos to = g.pos(8);
+    const world::goals::Pos to = g.pos(8);
     if (std::abs(fine_x(to) - fine_x(p.pos)) > 30 || std::abs(fine_y(to) - fine_y(p.pos)) > 30)
       spawn(g.u8(15), p.pos, to, g.u8(16));
   }
@@ -371,7 +371,7 @@ int throw_tick(Person& p, GoalList& goals, GoalCtx& ctx, const Spawner& spawn) {
 
 // ---- searching (7) --------------------------------------------------------------
 
-bool scan_rest(Person& p, GoalList& goals, GoalCtx& ctx, bool wrap, bool fast, const Search& search) {
+bool scan_rest(Person& p, world::goals::GoalList& goals, GoalCtx& ctx, bool wrap, bool fast, const Search& search) {
   const std::uint32_t s = ctx.speed();
   // The step is made for speeds up to 32; a larger saved speed makes the
   // search run every time rather than divide by zero.
@@ -380,7 +380,7 @@ bool scan_rest(Person& p, GoalList& goals, GoalCtx& ctx, bool wrap, bool fast, c
   const bool runs = fast ? (t + 16) % k == 0 : t == 0 && 16 % k == 0;
   bool found = false;
   if (runs) {
-    const Goal& g = goals.front();
+    const world::goals::Goal& g = goals.front();
     auto r = search(ctx, g.u8(8), g.u8(9));
     if (r && *r > 15) {
       pop_next(p, goals, ctx);
@@ -397,19 +397,19 @@ namespace {
 
 constexpr std::uint32_t ENGAGED = 0x3C00;
 
-void set_state(std::uint32_t state, Goal& head) { head.set_u8(12, static_cast<std::uint8_t>(state)); }
-void set_facing_bits(std::uint32_t facing, Goal& head) {
+void set_state(std::uint32_t state, world::goals::Goal& head) { head.set_u8(12, static_cast<std::uint8_t>(state)); }
+void set_facing_bits(std::uint32_t facing, world::goals::Goal& head) {
   head.set_u32(16, (head.u32(16) & ~0xF8u) | (facing & 31) << 3);
 }
 
-void end_fight(Person& p, GoalList& goals, std::uint32_t w, GoalCtx& ctx) {
+void end_fight(Person& p, world::goals::GoalList& goals, std::uint32_t w, GoalCtx& ctx) {
   p.flags64 = (p.flags64 & ~(3u << 20)) | ((w >> 14) & 3) << 20;
   pop_next(p, goals, ctx);
 }
 
 }  // namespace
 
-void melee_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
+void melee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   ++p.tick_counter;
   const std::uint8_t s = ctx.speed();
   const std::uint32_t c = goals.front().u32(8);
@@ -425,7 +425,7 @@ void melee_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
   } else {
     goals.front().set_u8(12, 7);
   }
-  Goal& g = goals.front();
+  world::goals::Goal& g = goals.front();
   switch (g.u8(12)) {
     case 0:
       g.set_u8(12, 1);
@@ -540,8 +540,8 @@ void melee_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
         mx = vx > 0 ? dx - 10 : 10 - dx;
         my = vy > 0 ? dy - 10 : 10 - dy;
       }
-      Pos old = p.pos;
-      Pos now = pos_add(p.pos, mx, my);
+      world::goals::Pos old = p.pos;
+      world::goals::Pos now = pos_add(p.pos, mx, my);
       if (!same_cell(old, now)) ctx.change_tile(p.self_ref, old.x, old.y, now.x, now.y);
       p.pos = now;
       return;
@@ -557,10 +557,10 @@ void melee_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
 
 // ---- fleeing (5) ---------------------------------------------------------------------
 
-Pos flee_destination(const Pos& p, std::int32_t sx, std::int32_t sy, GoalCtx& ctx) {
-  std::optional<Pos> found;
+world::goals::Pos flee_destination(const world::goals::Pos& p, std::int32_t sx, std::int32_t sy, GoalCtx& ctx) {
+  std::optional<world::goals::Pos> found;
   auto cell = [](std::int32_t x, std::int32_t y) {
-    return Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
+    return world::goals::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
   };
   if (sx != 0) {
     for (std::int32_t y = p.y - 5; y <= p.y + 5 && !found; ++y)
@@ -583,10 +583,10 @@ Pos flee_destination(const Pos& p, std::int32_t sx, std::int32_t sy, GoalCtx& ct
   return *found;
 }
 
-void flee_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
+void flee_tick(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   if (advance(p, ctx)) p.f_0f = 0;
   p.flags64 |= 1u << 17;
-  Goal& g = goals.front();
+  world::goals::Goal& g = goals.front();
   if (g.u8(14) == 0) {
     p.flags64 &= ~(1u << 17);
     return pop_next(p, goals, ctx);
@@ -599,8 +599,8 @@ void flee_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
   const std::uint8_t a = angle_to(sin, o->pos, p.pos);
   const std::int32_t vx = vec_x(sin, a), vy = vec_y(sin, a);
   face_goal(p, g, ctx);
-  const Pos old = p.pos;
-  const Pos now = pos_add(p.pos, vx, vy);
+  const world::goals::Pos old = p.pos;
+  const world::goals::Pos now = pos_add(p.pos, vx, vy);
   if (same_cell(old, now)) {
     p.pos = now;
     return;
@@ -613,10 +613,10 @@ void flee_tick(Person& p, GoalList& goals, GoalCtx& ctx) {
   }
   const std::int32_t sx = sign(fine_x(p.pos) - fine_x(o->pos));
   const std::int32_t sy = sign(fine_y(p.pos) - fine_y(o->pos));
-  const Pos dest = flee_destination(p.pos, sx, sy, ctx);
+  const world::goals::Pos dest = flee_destination(p.pos, sx, sy, ctx);
   ctx.plan_path(goals, p.pos, dest, 1, 0);
   slot_80(p, goals, ctx);
-  for (Goal& x : goals)
+  for (world::goals::Goal& x : goals)
     if (x.kind() == kind::FLEE && x.u32(8) == from) {
       x.set_u8(14, 0);
       break;

@@ -4,14 +4,17 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::people::hood_goals {
 
-void civilian_die_tick(people::Person& person, world::World& world, people::PeopleRun& run);
-void fire_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+void civilian_die_tick(world::Person& person, world::World& world, people::PeopleRun& run);
+void fire_tick(world::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::people::hood_goals

@@ -5,12 +5,12 @@
 
 namespace sim::people::hood_goals {
 
-void start_goal(people::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::people::hood_goals::start_goal"); }
-void prune_and_look(people::Person&, world::World&, people::PeopleRun&) {
+void start_goal(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::people::hood_goals::start_goal"); }
+void prune_and_look(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::prune_and_look");
 }
 
-std::optional<world::object::ObjId> find_enemy(people::Person&, world::World&, people::PeopleRun&, std::uint32_t) {
+std::optional<world::object::ObjId> find_enemy(world::Person&, world::World&, people::PeopleRun&, std::uint32_t) {
   base::not_built("sim::people::hood_goals::find_enemy");
 }
 void report_spotted(world::World&, const people::PeopleTables&, world::object::ObjId, world::object::ObjId,

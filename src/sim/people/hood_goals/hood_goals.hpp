@@ -11,8 +11,11 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 struct PeopleTables;
 }  // namespace sim::people
@@ -20,12 +23,12 @@ struct PeopleTables;
 namespace sim::people::hood_goals {
 
 // Starts a gang person's head goal (facing, first animation step, draws).
-void start_goal(people::Person& person, world::World& world, people::PeopleRun& run);
+void start_goal(world::Person& person, world::World& world, people::PeopleRun& run);
 // Drops finished goals and looks around the hood's tiles.
-void prune_and_look(people::Person& person, world::World& world, people::PeopleRun& run);
+void prune_and_look(world::Person& person, world::World& world, people::PeopleRun& run);
 
 // The enemy the gang person sees, if any.
-std::optional<world::object::ObjId> find_enemy(people::Person& person, world::World& world, people::PeopleRun& run,
+std::optional<world::object::ObjId> find_enemy(world::Person& person, world::World& world, people::PeopleRun& run,
                                                std::uint32_t extra);
 // Reports a sighting of `seen` (with its route head, if any) to the gang.
 void report_spotted(world::World& world, const people::PeopleTables& tables, world::object::ObjId person,

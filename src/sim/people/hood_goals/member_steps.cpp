@@ -5,16 +5,16 @@
 
 namespace sim::people::hood_goals {
 
-void begin_dying(people::Person&, world::World&, people::PeopleRun&) {
+void begin_dying(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::begin_dying");
 }
-void shoot_tick(people::Person&, world::World&, people::PeopleRun&) {
+void shoot_tick(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::shoot_tick");
 }
-void hood_die_tick(people::Person&, world::World&, people::PeopleRun&) {
+void hood_die_tick(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::hood_die_tick");
 }
-void hood_tail_tick(people::Person&, world::World&, people::PeopleRun&) {
+void hood_tail_tick(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::hood_tail_tick");
 }
 

@@ -4,19 +4,22 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::people::hood_goals {
 
-void begin_dying(people::Person& person, world::World& world, people::PeopleRun& run);
+void begin_dying(world::Person& person, world::World& world, people::PeopleRun& run);
 // The head goal is a shooting goal (kind 3).
-void shoot_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+void shoot_tick(world::Person& person, world::World& world, people::PeopleRun& run);
 // The head goal is a dying goal (kind 4).
-void hood_die_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+void hood_die_tick(world::Person& person, world::World& world, people::PeopleRun& run);
 // The head goal is a tail (kind 6).
-void hood_tail_tick(people::Person& person, world::World& world, people::PeopleRun& run);
+void hood_tail_tick(world::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::people::hood_goals

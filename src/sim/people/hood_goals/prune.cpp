@@ -4,7 +4,7 @@
 
 namespace sim::people::hood_goals {
 
-std::vector<world::object::ObjId> prune(world::World&, people::Person&, std::span<const world::object::ObjId>,
+std::vector<world::object::ObjId> prune(world::World&, world::Person&, std::span<const world::object::ObjId>,
                                         tick::run::TickState&) {
   base::not_built("sim::people::hood_goals::prune");
 }

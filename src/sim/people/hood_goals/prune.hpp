@@ -8,8 +8,11 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 }
 namespace sim::tick::run {
 struct TickState;
@@ -18,7 +21,7 @@ struct TickState;
 namespace sim::people::hood_goals {
 
 // The seen list a hood or gang member keeps when the game is saved.
-std::vector<world::object::ObjId> prune(world::World& world, people::Person& person,
+std::vector<world::object::ObjId> prune(world::World& world, world::Person& person,
                                         std::span<const world::object::ObjId> seen, tick::run::TickState& tick);
 
 }  // namespace sim::people::hood_goals

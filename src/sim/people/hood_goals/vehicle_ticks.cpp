@@ -11,7 +11,7 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -21,10 +21,10 @@ namespace sim::people::hood_goals {
 
 namespace {
 
-using map::behaviour::Pos;
-using goals::Goal;
+using world::Pos;
+using world::goals::Goal;
 using people::PeopleRun;
-using people::Person;
+using world::Person;
 using world::World;
 using world::object::Class;
 using world::object::ObjId;
@@ -37,7 +37,7 @@ constexpr const char* CIVILIAN_NOTE = "0x622410 vehicle stop list +0x164 (tram r
 
 bool live(const World& w, ObjId id) { return id < w.objects.size() && !w.is_dead(id); }
 
-const map::Map& map_of(const PeopleRun& run) {
+const world::map::Map& map_of(const PeopleRun& run) {
   if (!run.tables.map) base::fatal("the people run has no map");
   return *run.tables.map;
 }
@@ -90,7 +90,7 @@ void follow(Person& p, const World& w, ObjId car) {
   if (const auto* e = w.obj(car).data.entity()) p.pos = e->pos;
 }
 
-void place_at_door(Person& p, const World& w, const map::Map& m, ObjId car, std::uint8_t seat) {
+void place_at_door(Person& p, const World& w, const world::map::Map& m, ObjId car, std::uint8_t seat) {
   const auto door = lifecycle::calls().door_pos(w, car, seat);
   if (!door || p.bits_24b == STAYS_IN_PLACE) return;
   if (!m.on_map(door->x, door->y)) {
@@ -149,8 +149,8 @@ bool partner_blocks(const Person& p, const World& w, const PeopleRun& run) {
 
 }  // namespace
 
-std::uint8_t street_kind_at(const map::Map& m, const Pos& pos) {
-  const map::Tile* t = map::path::tile_at(m, pos);
+std::uint8_t street_kind_at(const world::map::Map& m, const Pos& pos) {
+  const world::map::Tile* t = map::path::tile_at(m, pos);
   if (!t) return 54;
   return t->kind == 0 ? t->street_kind : 41;
 }
@@ -312,8 +312,8 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       if (p.head) {
         const Pos target = Pos::from_saved(p.head->pos_14);
         const Pos here = Pos::from_saved(p.pos);
-        const bool far = std::abs(map::behaviour::fine_dx(here, target)) > 575 ||
-                         std::abs(map::behaviour::fine_dy(here, target)) > 575;
+        const bool far = std::abs(world::fine_dx(here, target)) > 575 ||
+                         std::abs(world::fine_dy(here, target)) > 575;
         const bool keeps_walk = p.head->f_10 == MODE_FAR_WALK && !p.goals.empty() &&
                                 p.goals.front().kind() == goals::kind::COMPOUND && far;
         if (!keeps_walk) plan_walk(p, w, run, dest, path_kind(p), path_mode(p));

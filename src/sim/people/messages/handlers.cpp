@@ -11,7 +11,7 @@
 #include "sim/people/messages/rules.hpp"
 #include "sim/combat/officer_die/park_car.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"
@@ -29,12 +29,12 @@ std::optional<std::uint8_t> class_of(const world::World& w, ObjId id) {
   return record_class(w.obj(id).cls);
 }
 
-void log_under_attack(const people::Person& p, world::World& w) {
-  if (has_gang(p)) news::message_log::under_attack(w, p.id, p.hood_flags, map::behaviour::Pos::from_saved(p.pos));
+void log_under_attack(const world::Person& p, world::World& w) {
+  if (has_gang(p)) news::message_log::under_attack(w, p.id, p.hood_flags, world::Pos::from_saved(p.pos));
 }
 
 // A gangster's reaction to the sender by the sender's class.
-void react_to(people::Person& p, world::World& w, people::PeopleRun& run, ObjId sender, std::uint8_t code) {
+void react_to(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender, std::uint8_t code) {
   const auto c = class_of(w, sender);
   if (!c) return;
   if (law(*c)) {
@@ -48,14 +48,14 @@ void react_to(people::Person& p, world::World& w, people::PeopleRun& run, ObjId 
 }
 
 // Code 3 while riding: an armed gangster has its car parked.
-void park_when_armed(const people::Person& p, world::World& w) {
+void park_when_armed(const world::Person& p, world::World& w) {
   if (stays_out(p) || !armed(w, p.id)) return;
   if (const auto car = law::patrol::officer::link_obj(w, p.id, "+0x154")) combat::officer_die::park_car(w, *car);
 }
 
 }  // namespace
 
-std::uint8_t melee_codes(bool has_order, std::uint32_t& flags, goals::GoalList& list, const goals::Goal* sender_head,
+std::uint8_t melee_codes(bool has_order, std::uint32_t& flags, world::goals::GoalList& list, const world::goals::Goal* sender_head,
                          std::uint32_t sender_ref, std::uint8_t code) {
   if (!has_order) return 0;
   switch (code) {
@@ -82,7 +82,7 @@ std::uint8_t melee_codes(bool has_order, std::uint32_t& flags, goals::GoalList& 
     }
     case 19:
       while (!list.empty()) {
-        const goals::Goal g = std::move(list.front());
+        const world::goals::Goal g = std::move(list.front());
         list.pop_front();
         if (g.kind() != goals::kind::MELEE) continue;
         flags = (flags & ~stand_up::MODE_BITS) | (std::uint32_t{g.u16(0x10)} >> 14 & 3) << stand_up::MODE_SHIFT;
@@ -93,13 +93,13 @@ std::uint8_t melee_codes(bool has_order, std::uint32_t& flags, goals::GoalList& 
   }
 }
 
-void person_on_message(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
+void person_on_message(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
                        std::uint8_t code) {
   if (sender == p.id || out_of_play(p) || (p.flags64 & IGNORES_MESSAGES) != 0 || code > 19) return;
   if (close_combat_code(code)) {
-    std::optional<people::Person> from;
+    std::optional<world::Person> from;
     if (sender && *sender < w.objects.size()) from = run.load(w, *sender);
-    std::optional<goals::Goal> from_head;
+    std::optional<world::goals::Goal> from_head;
     if (from && !from->goals.empty()) from_head = from->goals.front();
     const std::uint8_t r = melee_codes(p.head.has_value(), p.flags64, p.goals, from_head ? &*from_head : nullptr,
                                        sender ? *sender + 1 : 0, code);
@@ -111,11 +111,11 @@ void person_on_message(people::Person& p, world::World& w, people::PeopleRun& ru
     if (r != 1) return;
     // A blow: the opponent is the head goal's target, or the sender.
     const std::uint32_t target = p.goals.empty() ? 0 : p.goals.front().ref();
-    std::optional<people::Person> other;
+    std::optional<world::Person> other;
     if (target != 0 && target - 1 != sender && target - 1 < w.objects.size()) other = run.load(w, target - 1);
-    people::Person* opponent = (target == 0 || target - 1 == sender) ? (from ? &*from : nullptr)
+    world::Person* opponent = (target == 0 || target - 1 == sender) ? (from ? &*from : nullptr)
                                                                        : (other ? &*other : nullptr);
-    goals::Goal* opponent_goal = opponent && opponent->head && !opponent->goals.empty() ? &opponent->goals.front()
+    world::goals::Goal* opponent_goal = opponent && opponent->head && !opponent->goals.empty() ? &opponent->goals.front()
                                                                                           : nullptr;
     if (!p.goals.empty()) combat::melee::receive(w, w.rng, p, p.goals.front(), opponent_goal);
     if (other) run.store(w, *other);
@@ -136,7 +136,7 @@ void person_on_message(people::Person& p, world::World& w, people::PeopleRun& ru
   if (code == 6 && !p.goals.empty()) p.goals.front().set_u8(0x0C, 3);
 }
 
-void hood_on_message(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
+void hood_on_message(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
                      std::uint8_t code) {
   if (out_of_play(p) || sender == p.id) return;
   if (!has_gang(p)) {
@@ -190,7 +190,7 @@ void hood_on_message(people::Person& p, world::World& w, people::PeopleRun& run,
   }
 }
 
-void gangster_on_message(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
+void gangster_on_message(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
                          std::uint8_t code) {
   if (out_of_play(p)) return;
   if (sender == p.id) {
@@ -202,7 +202,7 @@ void gangster_on_message(people::Person& p, world::World& w, people::PeopleRun& 
   if ((own == Class::T1C || own == Class::T1F) && (flags_150(w, p.id) & 1) != 0) {
     if (code == 22 && sender && has_gang(p)) {
       const std::uint8_t k = class_of(w, *sender) == kind::POLICE_LEADER ? 4 : 5;
-      news::message_log::simple(w, k, p.id, p.hood_flags, map::behaviour::Pos::from_saved(p.pos));
+      news::message_log::simple(w, k, p.id, p.hood_flags, world::Pos::from_saved(p.pos));
     }
     return;
   }
@@ -249,7 +249,7 @@ void gangster_on_message(people::Person& p, world::World& w, people::PeopleRun& 
   }
 }
 
-bool code0_fight_report(people::Person& p, world::World& w, people::PeopleRun& run, ObjId sender) {
+bool code0_fight_report(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender) {
   if (!has_gang(p)) return false;
   const std::uint8_t own = gang_of(p.hood_flags);
   const auto at = law::patrol::officer::shooting_at(w, sender);

@@ -8,7 +8,7 @@
 #include "sim/combat/melee.hpp"
 #include "sim/people/goal_links.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -25,7 +25,7 @@ using namespace rules;
 bool leader(std::uint8_t k) { return k == kind::POLICE_LEADER || k == kind::FBI_LEADER; }
 
 // The first walking goal, looking into compound goals on the way.
-const goals::Goal* first_walk(const goals::GoalList& list) {
+const world::goals::Goal* first_walk(const world::goals::GoalList& list) {
   for (const auto& g : list) {
     if (g.kind() == goals::kind::WALK) return &g;
     if (g.kind() == goals::kind::COMPOUND)
@@ -36,7 +36,7 @@ const goals::Goal* first_walk(const goals::GoalList& list) {
 }
 
 // The engine's follow-up with the order marker of the person.
-void follow_up(people::WorldCtx& ctx, people::Person& p) {
+void follow_up(people::WorldCtx& ctx, world::Person& p) {
   const std::uint8_t saved = ctx.own_order();
   ctx.set_own_order(p.head ? 1 : 0);
   goals::slot_80(p, p.goals, ctx);
@@ -45,7 +45,7 @@ void follow_up(people::WorldCtx& ctx, people::Person& p) {
 
 }  // namespace
 
-void deliver_pending(people::Person& p, world::World& w, people::PeopleRun& run) {
+void deliver_pending(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.kind == kind::GANGSTER || p.kind == kind::LIEUTENANT) {
     if (out_of_play(p) || run.markers == nullptr) return;
     auto& pending = run.markers->gangster_msgs;
@@ -72,7 +72,7 @@ void deliver_pending(people::Person& p, world::World& w, people::PeopleRun& run)
   lifecycle::calls().on_message(p, w, run, *sender, code);
 }
 
-void on_message(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
+void on_message(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
                 std::uint8_t code) {
   const std::uint8_t k = p.kind;
   if (law(k)) {
@@ -107,7 +107,7 @@ void on_message(people::Person& p, world::World& w, people::PeopleRun& run, std:
     person_on_message(p, w, run, sender, code);
 }
 
-void start_goal(people::Person& p, world::World& w, people::PeopleRun& run) {
+void start_goal(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.kind == kind::GANGSTER || p.kind == kind::HOOD || p.kind == kind::LIEUTENANT) {
     lifecycle::calls().hood_start_goal(p, w, run);
   } else if (law(p.kind)) {
@@ -126,7 +126,7 @@ void send(world::World& w, people::PeopleRun& run, ObjId receiver, std::optional
   run.store(w, *p);
 }
 
-void send_holding(people::Person& holder, world::World& w, people::PeopleRun& run, ObjId receiver,
+void send_holding(world::Person& holder, world::World& w, people::PeopleRun& run, ObjId receiver,
                   std::optional<ObjId> sender, std::uint8_t code) {
   run.store(w, holder);
   send(w, run, receiver, sender, code);
@@ -138,7 +138,7 @@ void ctx_message(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t se
 }
 
 void ctx_message_with(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t sender, std::uint32_t code,
-                      const goals::Goal* sender_head) {
+                      const world::goals::Goal* sender_head) {
   auto& w = ctx.world();
   const auto& run = ctx.run();
   if (receiver == 0 || !live(w, receiver - 1)) return;

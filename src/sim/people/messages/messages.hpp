@@ -8,15 +8,18 @@
 #include <optional>
 #include <span>
 
-#include "sim/people/goals/goal.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/world/object.hpp"
 #include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 class WorldCtx;
 }  // namespace sim::people
@@ -44,47 +47,47 @@ inline constexpr const char* NOTE_FLEE_NO_ORDER = "Person_flee_from without an o
 // ---- delivery ----
 
 // Delivers the messages queued for the person; may change its goals.
-void deliver_pending(people::Person& person, world::World& world, people::PeopleRun& run);
+void deliver_pending(world::Person& person, world::World& world, people::PeopleRun& run);
 
 // Dispatches a message to the working person by its kind; the caller
 // stores the person.
-void on_message(people::Person& person, world::World& world, people::PeopleRun& run, std::optional<ObjId> sender,
+void on_message(world::Person& person, world::World& world, people::PeopleRun& run, std::optional<ObjId> sender,
                 std::uint8_t code);
 
 // Starts the person's head goal with the engine of its kind.
-void start_goal(people::Person& person, world::World& world, people::PeopleRun& run);
+void start_goal(world::Person& person, world::World& world, people::PeopleRun& run);
 
 // Handles a message to a stored person at once.
 void send(world::World& world, people::PeopleRun& run, ObjId receiver, std::optional<ObjId> sender,
           std::uint8_t code);
 // The same from inside a handler holding `holder`: the holder is stored
 // before and loaded again after, so no person has two working copies.
-void send_holding(people::Person& holder, world::World& world, people::PeopleRun& run, ObjId receiver,
+void send_holding(world::Person& holder, world::World& world, people::PeopleRun& run, ObjId receiver,
                   std::optional<ObjId> sender, std::uint8_t code);
 
 // The goal engine's message to another person; ids are given plus one.
 void ctx_message(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t sender, std::uint32_t code);
 void ctx_message_with(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t sender, std::uint32_t code,
-                      const goals::Goal* sender_head);
+                      const world::goals::Goal* sender_head);
 
 // ---- handlers by kind ----
 
-void person_on_message(people::Person& person, world::World& world, people::PeopleRun& run,
+void person_on_message(world::Person& person, world::World& world, people::PeopleRun& run,
                        std::optional<ObjId> sender, std::uint8_t code);
-void hood_on_message(people::Person& person, world::World& world, people::PeopleRun& run, std::optional<ObjId> sender,
+void hood_on_message(world::Person& person, world::World& world, people::PeopleRun& run, std::optional<ObjId> sender,
                      std::uint8_t code);
-void gangster_on_message(people::Person& person, world::World& world, people::PeopleRun& run,
+void gangster_on_message(world::Person& person, world::World& world, people::PeopleRun& run,
                          std::optional<ObjId> sender, std::uint8_t code);
 
 // The close-combat code rule on the receiver's goals: 0 nothing more, 1 a
 // blow to apply, 2 a close-combat goal was removed, 3 start the head goal.
 // `sender_ref` is the sender's id + 1, 0 none; `flags` the receiver's flag
 // word, whose stand-up bits code 19 sets.
-std::uint8_t melee_codes(bool has_order, std::uint32_t& flags, goals::GoalList& goals,
-                         const goals::Goal* sender_head, std::uint32_t sender_ref, std::uint8_t code);
+std::uint8_t melee_codes(bool has_order, std::uint32_t& flags, world::goals::GoalList& goals,
+                         const world::goals::Goal* sender_head, std::uint32_t sender_ref, std::uint8_t code);
 
 // Whether a gangster reports the fight of `sender` that it hears of.
-bool code0_fight_report(people::Person& person, world::World& world, people::PeopleRun& run, ObjId sender);
+bool code0_fight_report(world::Person& person, world::World& world, people::PeopleRun& run, ObjId sender);
 
 // ---- tests and reactions ----
 
@@ -96,18 +99,18 @@ bool firearm(std::uint8_t weapon);
 std::uint8_t weapon_of(const world::World& world, ObjId id);
 bool armed_group(std::uint8_t weapon, std::span<const std::uint8_t> members);
 bool armed(const world::World& world, ObjId id);
-bool in_melee(const people::Person& person, const world::World& world);
-bool busy_in_car(const people::Person& person);
-std::optional<std::uint8_t> head_kind(const people::Person& person);
+bool in_melee(const world::Person& person, const world::World& world);
+bool busy_in_car(const world::Person& person);
+std::optional<std::uint8_t> head_kind(const world::Person& person);
 // The flag byte of a gangster's or lieutenant's record; 0 for others.
 std::uint8_t flags_150(const world::World& world, ObjId id);
 
-void count_tails(people::Person& person, world::World& world);
-void gangster_spotted(people::Person& person, world::World& world, people::PeopleRun& run,
+void count_tails(world::Person& person, world::World& world);
+void gangster_spotted(world::Person& person, world::World& world, people::PeopleRun& run,
                       std::optional<ObjId> sender, std::uint8_t code);
-void look_around_message(people::Person& person, world::World& world, people::PeopleRun& run,
+void look_around_message(world::Person& person, world::World& world, people::PeopleRun& run,
                          std::optional<ObjId> sender);
-void gangster_car_arrived(people::Person& person, world::World& world, people::PeopleRun& run);
-void flee_from(people::Person& person, world::World& world, people::PeopleRun& run, ObjId sender);
+void gangster_car_arrived(world::Person& person, world::World& world, people::PeopleRun& run);
+void flee_from(world::Person& person, world::World& world, people::PeopleRun& run, ObjId sender);
 
 }  // namespace sim::people::messages

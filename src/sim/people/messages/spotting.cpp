@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "sim/vehicles/car_riders.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/view.hpp"
@@ -14,7 +14,7 @@
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/messages/rules.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
@@ -34,8 +34,8 @@ constexpr std::array<std::uint8_t, world::object::CLASS_COUNT> RECORD_CLASS = {
 
 bool is_gangster(Class c) { return c == Class::T1C || c == Class::T1F; }
 
-bool is_tail(const goals::Goal& g) { return g.kind() == goals::kind::COMPOUND && (g.u16(0x18) & 0x40) != 0; }
-bool holds_tail(const goals::GoalList& list) {
+bool is_tail(const world::goals::Goal& g) { return g.kind() == goals::kind::COMPOUND && (g.u16(0x18) & 0x40) != 0; }
+bool holds_tail(const world::goals::GoalList& list) {
   for (const auto& g : list)
     if (is_tail(g)) return true;
   return false;
@@ -44,7 +44,7 @@ bool holds_tail(const goals::GoalList& list) {
 // The head goal, or the head of a compound head's list; none when empty.
 template <class List>
 auto* effective_head(List& list) {
-  auto& l = goals::drive_list(list);
+  auto& l = world::goals::drive_list(list);
   return l.empty() ? nullptr : &l.front();
 }
 
@@ -100,7 +100,7 @@ bool armed(const world::World& w, ObjId id) {
   return firearm(weapon_of(w, id));
 }
 
-bool in_melee(const people::Person& p, const world::World& w) {
+bool in_melee(const world::Person& p, const world::World& w) {
   if (p.head && !p.goals.empty() && p.goals.front().kind() == goals::kind::MELEE) return true;
   if (p.kind != kind::GANGSTER && p.kind != kind::LIEUTENANT) return false;
   for (auto m : w.obj(p.id).child_list("hoods")) {
@@ -110,13 +110,13 @@ bool in_melee(const people::Person& p, const world::World& w) {
   return false;
 }
 
-bool busy_in_car(const people::Person& p) {
+bool busy_in_car(const world::Person& p) {
   if (!p.head) return false;
   const auto* g = effective_head(p.goals);
   return g && g->kind() == goals::kind::CAR && g->u8(0x0C) != 3;
 }
 
-std::optional<std::uint8_t> head_kind(const people::Person& p) {
+std::optional<std::uint8_t> head_kind(const world::Person& p) {
   if (!p.head || p.goals.empty()) return std::nullopt;
   return p.goals.front().kind();
 }
@@ -127,24 +127,24 @@ std::uint8_t flags_150(const world::World& w, ObjId id) {
   return r ? r->b_0 : 0;
 }
 
-void count_tails(people::Person& p, world::World& w) {
+void count_tails(world::Person& p, world::World& w) {
   if (!p.head) return;
   std::uint32_t n = holds_tail(p.goals) ? 1 : 0;
   for (auto m : w.obj(p.id).child_list("hoods")) {
-    const auto member = people::Person::load(w, m);
+    const auto member = world::Person::load(w, m);
     if (member && holds_tail(member->goals)) ++n;
   }
   p.head->f_20 = n;
 }
 
-void gangster_spotted(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
+void gangster_spotted(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
                       std::uint8_t code) {
   if (!sender || *sender >= w.objects.size() || !is_gangster(w.obj(*sender).cls)) return;
   const auto* shb = w.obj(*sender).data.part<rec::HoodBase>();
   if (gang_of(shb ? shb->flags : 0) == gang_of(p.hood_flags)) return;
   const std::uint8_t own_flags = flags_150(w, p.id);
   if (code == 20 && (own_flags & 1) != 0) return;
-  const auto seen = people::Person::load(w, *sender);
+  const auto seen = world::Person::load(w, *sender);
   const auto seen_head = seen ? seen->head : std::nullopt;
   if (code == 9 && p.head && p.head->f_10 != 1) return;
   const std::uint32_t roll = w.rng.next() & 63;
@@ -162,7 +162,7 @@ void gangster_spotted(people::Person& p, world::World& w, people::PeopleRun& run
   }
 }
 
-void look_around_message(people::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender) {
+void look_around_message(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender) {
   lifecycle::calls().prune_and_look(p, w, run);
   const auto enemy = hood_goals::find_enemy(p, w, run, 0);
   if (!enemy || *enemy >= w.objects.size()) return;
@@ -184,7 +184,7 @@ void look_around_message(people::Person& p, world::World& w, people::PeopleRun& 
   }
 }
 
-void gangster_car_arrived(people::Person& p, world::World& w, people::PeopleRun& run) {
+void gangster_car_arrived(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if ((people::order_flags(*p.head) >> 10 & 31) == 6) {
     if (const auto to = law::patrol::officer::link_obj(w, p.id, "route.+0x1C")) send(w, run, *to, std::nullopt, 6);
@@ -208,7 +208,7 @@ void gangster_car_arrived(people::Person& p, world::World& w, people::PeopleRun&
   if (const auto car = law::patrol::officer::link_obj(w, p.id, "+0x154")) vehicles::car_riders::remove_passenger(w, *car, p.id);
 }
 
-void flee_from(people::Person& p, world::World& w, people::PeopleRun& run, ObjId sender) {
+void flee_from(world::Person& p, world::World& w, people::PeopleRun& run, ObjId sender) {
   if ((p.flags64 & IGNORES_MESSAGES) != 0) return;
   if (const auto* map = run.tables.map) {
     if (const auto i = map->index(p.pos.x, p.pos.y)) {
@@ -229,7 +229,7 @@ void flee_from(people::Person& p, world::World& w, people::PeopleRun& run, ObjId
   const auto& other = v ? v->pos : p.pos;
   const std::int32_t dx = (std::int32_t{p.pos.x} - other.x) * 96 + (std::int32_t{p.pos.f_4} - other.f_4);
   const std::int32_t dy = (std::int32_t{p.pos.y} - other.y) * 96 + (std::int32_t{p.pos.f_5} - other.f_5);
-  auto g = goals::Goal::make(goals::kind::FLEE);
+  auto g = world::goals::Goal::make(goals::kind::FLEE);
   g.set_u32(0x08, sender + 1);
   g.set_u8(0x0C, static_cast<std::uint8_t>(sign(dx)));
   g.set_u8(0x0D, static_cast<std::uint8_t>(sign(dy)));

@@ -11,7 +11,7 @@
 
 #include "sim/economy/new_business/actor_init.hpp"
 #include "sim/people/person/place_map.hpp"
-#include "sim/people/person/territory.hpp"
+#include "sim/world/territory.hpp"
 
 namespace sim::core::rng {
 struct GameRng;
@@ -55,7 +55,7 @@ class PersonWorld {
     LookDraws* draws = nullptr;
     BodyAnims anims;
     const PlaceMap* places = nullptr;
-    const Territory* territory = nullptr;
+    const world::Territory* territory = nullptr;
     std::uint32_t* counter = nullptr;        // the next game id of a new person
     std::array<std::int32_t, 5> actor{};     // Constants 37, 36, 11, 10, 63
     std::array<std::int32_t, 4> rolls{};     // Constants 39, 38, 13, 12
@@ -68,7 +68,7 @@ class PersonWorld {
   LookDraws& draws() const { return *p_.draws; }
   const BodyAnims& anims() const { return p_.anims; }
   const PlaceMap& places() const { return *p_.places; }
-  const Territory& territory() const { return *p_.territory; }
+  const world::Territory& territory() const { return *p_.territory; }
   std::uint32_t& counter() const { return *p_.counter; }
   const std::array<std::int32_t, 5>& actor_settings() const { return p_.actor; }
   std::int32_t hostility_base() const { return p_.rolls[0]; }

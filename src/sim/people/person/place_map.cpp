@@ -1,6 +1,6 @@
 #include "sim/people/person/place_map.hpp"
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 
 namespace sim::people::person {
@@ -14,7 +14,7 @@ std::optional<std::uint8_t> MapPlaces::land_value(std::int32_t x, std::int32_t y
 }
 
 bool MapPlaces::street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const {
-  map::behaviour::Pos centre{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
+  world::Pos centre{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 48, 48};
   return map::path::door_step(map_, rng, centre, 1);
 }
 

@@ -8,8 +8,11 @@ namespace sim::core::rng {
 struct GameRng;
 }
 
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 
 namespace sim::people::person {
@@ -38,7 +41,7 @@ class PlaceMap {
 // The city's tile map as person code asks it.
 class MapPlaces final : public PlaceMap {
  public:
-  explicit MapPlaces(const map::Map& map) : map_(map) {}
+  explicit MapPlaces(const world::map::Map& map) : map_(map) {}
   std::pair<std::uint32_t, std::uint32_t> size_in_blocks() const override;
   std::optional<std::uint8_t> tile_kind(std::int32_t x, std::int32_t y) const override;
   std::optional<std::uint8_t> land_value(std::int32_t x, std::int32_t y) const override;
@@ -46,7 +49,7 @@ class MapPlaces final : public PlaceMap {
   bool street_door(std::int32_t x, std::int32_t y, core::rng::GameRng& rng) const override;
 
  private:
-  const map::Map& map_;
+  const world::map::Map& map_;
 };
 
 }  // namespace sim::people::person

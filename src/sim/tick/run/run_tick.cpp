@@ -91,7 +91,7 @@ std::optional<std::uint8_t> life_state(const World& w, ObjId id) { return w.obj(
 void leave_queue(World& w, TickState& tick) {
   auto queue = std::exchange(w.retired_vehicles, {});
   for (ObjId id : queue) {
-    std::optional<vehicles::vehicle_run::TurnCodes> codes;
+    std::optional<world::TurnCodes> codes;
     if (id < tick.leaves.size() && tick.leaves[id].present) {
       tick.leaves[id].present = 0;
       codes = tick.leaves[id].codes;
@@ -325,7 +325,7 @@ void junction_birds(World& w, TickState& tick, ObjId id) {
 }
 
 void sound_bursts(World& w) {
-  std::erase_if(w.sound_bursts, [](const people::SoundBurst& b) { return b.done; });
+  std::erase_if(w.sound_bursts, [](const world::SoundBurst& b) { return b.done; });
   for (std::size_t i = 0; i < w.sound_bursts.size(); ++i) {
     probe(cp::BURST, w);
     auto [play, kind] = w.sound_bursts[i].tick(w.rng);
@@ -431,7 +431,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
     phases.map_markers(w);
   }
 
-  w.drive_kit = vehicles::vehicle_run::DriveKit{std::exchange(tick.leaves, {}), tick.scripts, tick.tangents};
+  w.drive_kit = world::DriveKit{std::exchange(tick.leaves, {}), tick.scripts, tick.tangents};
   tick.markers.whole_squads = tick.opt(TickOpt::GQ4) != 0;
   people::PeopleRun run = people_run(tick);
 

@@ -9,7 +9,7 @@
 
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {

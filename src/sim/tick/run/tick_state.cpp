@@ -7,16 +7,16 @@ namespace sim::tick::run {
 
 TickState TickState::make(const world::World& w) {
   TickState t;
-  t.map = map::Map::from_world(w);
+  t.map = world::map::Map::from_world(w);
   t.clock.clock = w.clock;
   t.clock.start = w.week_start;
   t.clock.speed = w.speed == 0 ? 1 : w.speed;
   if (w.assets && w.assets->people_anims) {
     t.people_anims = *w.assets->people_anims;
   } else {
-    t.people_anims = people::PeopleAnims::fallback();
+    t.people_anims = world::PeopleAnims::fallback();
   }
-  t.scripts = std::make_shared<const vehicles::vehicle_move::Maneuvers>();
+  t.scripts = std::make_shared<const world::Maneuvers>();
   const core::trig::Tables trig = core::trig::Tables::build();
   t.sin = trig.sine_256();
   t.tangents = trig.tangents;
@@ -32,7 +32,7 @@ TickState TickState::make(const world::World& w) {
 }
 
 TickState TickState::with_people_sprites(const formats::people::PeopleSprites& sprites) && {
-  people_anims = people::PeopleAnims::from_sprites(sprites);
+  people_anims = world::PeopleAnims::from_sprites(sprites);
   return std::move(*this);
 }
 
@@ -42,7 +42,7 @@ TickState TickState::with_vehicle_sprites(const formats::vehicles::VehicleSprite
 }
 
 TickState TickState::with_vehicle_scripts(std::span<const formats::vehscript::Script> file) && {
-  scripts = std::make_shared<const vehicles::vehicle_move::Maneuvers>(vehicles::vehicle_move::Maneuvers::from_scripts(file));
+  scripts = std::make_shared<const world::Maneuvers>(world::Maneuvers::from_scripts(file));
   return std::move(*this);
 }
 

@@ -11,16 +11,16 @@
 #include "formats/people.hpp"
 #include "formats/vehicles.hpp"
 #include "formats/vehscript.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/tick/clock.hpp"
 #include "sim/tick/lod.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/vehicle_anims.hpp"
-#include "sim/vehicles/vehicle_move/maneuvers.hpp"
-#include "sim/vehicles/vehicle_run/drive_kit.hpp"
+#include "sim/world/maneuvers.hpp"
+#include "sim/world/drive_kit.hpp"
 #include "sim/core/trig.hpp"
 
 namespace sim::world {
@@ -34,17 +34,17 @@ enum class TickOpt : std::uint8_t { GK1, GS1, GT1, GB2, GB3, GB4, GB7, GB8, GO5,
 inline constexpr std::size_t TICK_OPTIONS = 16;
 
 struct TickState {
-  map::Map map;
-  people::PeopleAnims people_anims;
+  world::map::Map map;
+  world::PeopleAnims people_anims;
   VehicleAnims vehicle_anims;
   std::vector<people::AnimRow> anim_index;   // one row per look
   std::array<std::int32_t, core::trig::SINE_LEN> sin{};  // the 256-direction table
-  people::FlagTable person_flags;
-  std::vector<vehicles::vehicle_run::PendingLeave> leaves;  // by object slot
+  world::FlagTable person_flags;
+  std::vector<world::PendingLeave> leaves;  // by object slot
   combat::arrest_marker::Markers markers;
   lod::Lod lod;
   std::array<std::uint8_t, TICK_OPTIONS> options{};
-  std::shared_ptr<const vehicles::vehicle_move::Maneuvers> scripts;
+  std::shared_ptr<const world::Maneuvers> scripts;
   people::Stubs notes;
   std::uint64_t ticks = 0;  // ticks run since the state was built
   Clock clock;

@@ -20,7 +20,7 @@ void apply_tile_marks(world::World& w, TickState& tick) {
       base::fatal(base::cat("tile mark (", m.x, ", ", m.y, ") beyond the map's ", map.tiles.size(), " tiles"));
     auto& t = map.tiles[i];
     t.flags2c = (t.flags2c & ~m.clear) | m.set;
-    if (map.kinds.entries.size() == map.tiles.size()) map.kinds.entries[i] = map::KindEntry{t.kind, t.street_kind};
+    if (map.kinds.entries.size() == map.tiles.size()) map.kinds.entries[i] = world::map::KindEntry{t.kind, t.street_kind};
   }
 }
 

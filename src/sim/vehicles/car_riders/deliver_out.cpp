@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sim/vehicles/car_riders.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -29,7 +29,7 @@ void deliver_out(world::World& w, tick::run::TickState& tick) {
     ObjId rider = riders.front();
     for (;;) {
       if (gets_out(w, rider))
-        if (auto person = people::Person::load(w, rider)) {
+        if (auto person = world::Person::load(w, rider)) {
           person->flags64 |= tick.person_flags.bits(rider);
           lifecycle::calls().on_message(*person, w, run, std::nullopt, CAR_ARRIVED);
           run.store(w, *person);

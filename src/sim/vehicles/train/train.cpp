@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/tick/frames.hpp"
 #include "sim/lifecycle/calls.hpp"
 
@@ -10,15 +10,15 @@ namespace sim::vehicles::train {
 
 namespace {
 
-constexpr std::int32_t BLOCK_FINE = 5 * map::behaviour::FINE;  // a block row along the track
+constexpr std::int32_t BLOCK_FINE = 5 * world::FINE;  // a block row along the track
 constexpr std::int32_t GAP = 132;                          // fine units between carriages
 
-std::int32_t track_pos(std::int16_t y, std::uint8_t sy) { return std::int32_t{y} * map::behaviour::FINE + sy; }
+std::int32_t track_pos(std::int16_t y, std::uint8_t sy) { return std::int32_t{y} * world::FINE + sy; }
 
 // Carries a fine value (read as a signed byte) into its tile.
 void carry(std::int16_t& tile, std::int32_t fine, std::uint8_t& offset) {
   std::int8_t o = 0;
-  map::behaviour::Pos::carry(tile, static_cast<std::int8_t>(fine), o);
+  world::Pos::carry(tile, static_cast<std::int8_t>(fine), o);
   offset = static_cast<std::uint8_t>(o);
 }
 
@@ -93,8 +93,8 @@ std::uint8_t train_move(Engine& e, std::array<Carriage, 4>& cars, const Context&
       car.y = -1;
       car.sy = 48;
     } else {
-      car.y = static_cast<std::int16_t>(place / map::behaviour::FINE);
-      car.sy = static_cast<std::uint8_t>(place % map::behaviour::FINE);
+      car.y = static_cast<std::int16_t>(place / world::FINE);
+      car.sy = static_cast<std::uint8_t>(place % world::FINE);
     }
     car.x = e.x;
     car.sx = e.sx;

@@ -26,7 +26,7 @@ bool queue_link(const Link& l, std::uint32_t line, std::uint32_t key) {
 }
 
 // The far edge tiles: 200 and 160 for cities up to 40 by 32 blocks.
-std::pair<std::int32_t, std::int32_t> far_edges(const map::Map& m) {
+std::pair<std::int32_t, std::int32_t> far_edges(const world::map::Map& m) {
   auto [w, h] = m.rule_size();
   return {w * 5, h * 5};
 }

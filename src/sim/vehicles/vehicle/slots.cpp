@@ -1,7 +1,7 @@
 #include "sim/vehicles/vehicle/slots.hpp"
 
 #include "base/fatal.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 
@@ -14,15 +14,15 @@ bool low(std::int8_t offset) { return static_cast<std::uint8_t>(offset) < 48; }
 // The counter of each quadrant bit: 4 at bits 8-11, 1 at 12-15, 2 at 16-19, 8 at 20-23.
 constexpr std::array<std::pair<std::uint32_t, std::uint32_t>, 4> COUNTERS = {{{4, 8}, {1, 12}, {2, 16}, {8, 20}}};
 
-map::Tile& tile_for(map::Map& m, std::int32_t x, std::int32_t y) {
-  map::TileMut t = m.tile_mut(x, y);
+world::map::Tile& tile_for(world::map::Map& m, std::int32_t x, std::int32_t y) {
+  world::map::TileMut t = m.tile_mut(x, y);
   if (!t) base::fatal("slot tile");
   return *t.tile;
 }
 
 using vehicle_route::write_flags2c;
 
-void slot0(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, map::Map& m, bool take) {
+void slot0(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, world::map::Map& m, bool take) {
   const Slot& s = set.slots[0];
   if (!s.on_road) return;
   const std::uint32_t q = s.bits & QUADRANTS;
@@ -38,7 +38,7 @@ void slot0(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, 
   else write_flags2c(m, pos.x, pos.y, rest, 0);
 }
 
-bool on_road(const map::Map& m, std::int32_t x, std::int32_t y) { return m.kind_at(x, y) == std::uint8_t{0}; }
+bool on_road(const world::map::Map& m, std::int32_t x, std::int32_t y) { return m.kind_at(x, y) == std::uint8_t{0}; }
 
 std::uint32_t straight(std::int8_t dx, const Pos& p) {
   if (dx != 0) return low(p.sy) ? 5 : 10;
@@ -53,7 +53,7 @@ std::uint32_t quadrant_count(std::uint32_t flags2c, std::uint32_t quadrant) {
   return 0;
 }
 
-bool reserved(const map::Tile& t, std::uint32_t quadrants) {
+bool reserved(const world::map::Tile& t, std::uint32_t quadrants) {
   for (auto [q, at] : COUNTERS)
     if ((quadrants & q) && ((t.flags2c >> at) & 15) != 0) return true;
   return false;
@@ -100,13 +100,13 @@ std::uint8_t turn_code(std::int8_t l, std::int8_t n, std::int8_t q, std::int8_t 
   return q > 0 ? 2 : 1;
 }
 
-void count_slots(const SlotSet& set, map::Map& m, bool take) {
+void count_slots(const SlotSet& set, world::map::Map& m, bool take) {
   const std::size_t end = std::min<std::size_t>(std::max<std::size_t>(set.depth, 1), SLOTS);
   for (std::size_t i = 0; i < end; ++i) {
     const Slot& s = set.slots[i];
     if (s.x == -1) break;
     if (!s.on_road) continue;
-    map::Tile& t = tile_for(m, s.x, s.y);
+    world::map::Tile& t = tile_for(m, s.x, s.y);
     for (auto [q, at] : COUNTERS) {
       if ((s.bits & q) == 0) continue;
       const std::uint32_t c = (t.flags2c >> at) & 15;
@@ -116,17 +116,17 @@ void count_slots(const SlotSet& set, map::Map& m, bool take) {
   }
 }
 
-void slot0_take(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, map::Map& m) {
+void slot0_take(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, world::map::Map& m) {
   slot0(set, pos, route, m, true);
 }
-void slot0_release(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, map::Map& m) {
+void slot0_release(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, world::map::Map& m) {
   slot0(set, pos, route, m, false);
 }
 
 std::pair<bool, std::int32_t> fill_slots(SlotSet& set, const Pos& pos, std::span<const Waypoint> route,
-                                         map::Map& m, Lookups& look, core::rng::GameRng& rng) {
+                                         world::map::Map& m, Lookups& look, core::rng::GameRng& rng) {
   const Slot& first = set.slots[0];
-  const map::Tile* t0 = first.on_road ? m.tile(first.x, first.y) : nullptr;
+  const world::map::Tile* t0 = first.on_road ? m.tile(first.x, first.y) : nullptr;
   const bool was_queued = t0 && (t0->flags2c & 0x10) && (set.lane_word & lane::QUEUED);
   count_slots(set, m, false);
   set.depth = 5;
@@ -180,7 +180,7 @@ std::pair<bool, std::int32_t> fill_slots(SlotSet& set, const Pos& pos, std::span
       prev_turn = turn;
       filled = i + 1;
       if (s.on_road) {
-        const map::Tile* t = m.tile(s.x, s.y);
+        const world::map::Tile* t = m.tile(s.x, s.y);
         if (t->flags2c & 0x10) {
           auto k = look.junction_kind(t->bits30 >> 5);
           if (k && *k <= 6 && set.depth <= 8) set.depth = 9;
@@ -200,7 +200,7 @@ std::pair<bool, std::int32_t> fill_slots(SlotSet& set, const Pos& pos, std::span
     for (std::size_t i = 1; i < end && i <= 2 && !set.blocked; ++i) {
       const Slot& s = set.slots[i];
       if (s.x == -1 || !s.on_road) continue;
-      const map::Tile* t = m.tile(s.x, s.y);
+      const world::map::Tile* t = m.tile(s.x, s.y);
       if (!t || (s.bits & t->flags2c & QUADRANTS) == 0) continue;
       for (const TileObj& o : look.tile_objects(s.x, s.y)) {
         if (o.kind != 8 && o.kind != 12 && o.kind != 13) continue;
@@ -213,7 +213,7 @@ std::pair<bool, std::int32_t> fill_slots(SlotSet& set, const Pos& pos, std::span
   if (!set.blocked) set.b0_word = (set.b0_word & ~(15u << 3)) | ((rng.next() & 15) << 3);
 
   const Slot& s0 = set.slots[0];
-  const map::Tile* n0 = s0.on_road ? m.tile(s0.x, s0.y) : nullptr;
+  const world::map::Tile* n0 = s0.on_road ? m.tile(s0.x, s0.y) : nullptr;
   const bool still_junction = n0 && (n0->flags2c & 0x10);
   if (was_queued && set.junction >= 0 && !still_junction) {
     const std::int32_t old = set.junction;
@@ -224,7 +224,7 @@ std::pair<bool, std::int32_t> fill_slots(SlotSet& set, const Pos& pos, std::span
 }
 
 void leave_world(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, std::int32_t x,
-                 std::int32_t y, map::Map& m) {
+                 std::int32_t y, world::map::Map& m) {
   slot0_release(set, pos, route, m);
   count_slots(set, m, false);
   if (m.on_map(x, y)) write_flags2c(m, x, y, 0xE0, 0);

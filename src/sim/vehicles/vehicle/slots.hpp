@@ -10,13 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/map/path/path.hpp"
 #include "sim/world/object.hpp"
 
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
 struct Tile;
+}
+
+namespace sim::map {
 }  // namespace sim::map
 namespace sim::core::rng {
 struct GameRng;
@@ -24,8 +27,8 @@ struct GameRng;
 
 namespace sim::vehicles::vehicle::slots {
 
-using map::behaviour::Pos;
-using map::path::Waypoint;
+using world::Pos;
+using world::Waypoint;
 using world::object::ObjId;
 
 // Quadrant bits: 1 upper left, 2 lower right, 4 upper right, 8 lower left.
@@ -90,19 +93,19 @@ std::uint8_t turn_code(std::int8_t dx, std::int8_t dy, std::int8_t next_dx, std:
 // The reservation counter of one quadrant bit in a tile's flag word.
 std::uint32_t quadrant_count(std::uint32_t flags2c, std::uint32_t quadrant);
 // Whether any of the quadrants is reserved on the tile.
-bool reserved(const map::Tile& tile, std::uint32_t quadrants);
+bool reserved(const world::map::Tile& tile, std::uint32_t quadrants);
 
 // Adds (take) or removes the set's counted reservations on the map.
-void count_slots(const SlotSet& set, map::Map& map, bool take);
-void slot0_take(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, map::Map& map);
-void slot0_release(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, map::Map& map);
+void count_slots(const SlotSet& set, world::map::Map& map, bool take);
+void slot0_take(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, world::map::Map& map);
+void slot0_release(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, world::map::Map& map);
 // Recomputes the twelve slots; (true, junction) when the vehicle has left
 // the junction it was queued at.
 std::pair<bool, std::int32_t> fill_slots(SlotSet& set, const Pos& pos, std::span<const Waypoint> route,
-                                         map::Map& map, Lookups& lookups, core::rng::GameRng& rng);
+                                         world::map::Map& map, Lookups& lookups, core::rng::GameRng& rng);
 // Releases everything the vehicle holds when it leaves the map at (x, y).
 void leave_world(const SlotSet& set, const Pos& pos, std::span<const Waypoint> route, std::int32_t x,
-                 std::int32_t y, map::Map& map);
+                 std::int32_t y, world::map::Map& map);
 // Empties a slot, keeping its carried bits.
 void clear_slot(Slot& s);
 

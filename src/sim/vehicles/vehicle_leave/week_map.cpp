@@ -11,7 +11,7 @@ namespace sim::vehicles::vehicle_leave {
 
 namespace {
 
-void apply(map::Map& m, const law::police_car::TileMark& mark) {
+void apply(world::map::Map& m, const world::TileMark& mark) {
   vehicle_route::write_flags2c(m, mark.x, mark.y, mark.clear, mark.set);
 }
 
@@ -23,7 +23,7 @@ std::vector<std::pair<world::object::ObjId, std::uint64_t>> leaver_stamps(const 
 }
 
 bool reusable(const WeekMapCache& c, const world::World& w) {
-  if (!c.map || !map::Map::from_world_inputs_equal(*c.map, w)) return false;
+  if (!c.map || !world::map::Map::from_world_inputs_equal(*c.map, w)) return false;
   const auto& blocks = w.game.city.blocks;
   if (blocks.id() != c.blocks_id || blocks.stamps() != c.block_stamps) return false;
   if (leaver_stamps(w) != c.leavers) return false;
@@ -35,14 +35,14 @@ bool reusable(const WeekMapCache& c, const world::World& w) {
 
 }  // namespace
 
-map::Map week_map(const world::World& w) {
-  map::Map m = map::Map::from_world(w);
+world::map::Map week_map(const world::World& w) {
+  world::map::Map m = world::map::Map::from_world(w);
   for (auto id : w.retired_vehicles) leave_marks(w, id, std::nullopt, m);
   for (const auto& mark : w.vehicle_places) apply(m, mark);
   return m;
 }
 
-const map::Map& WeekMapCache::get(const world::World& w) {
+const world::map::Map& WeekMapCache::get(const world::World& w) {
   if (reusable(*this, w)) {
     for (std::size_t i = marks.size(); i < w.vehicle_places.size(); ++i) {
       apply(*map, w.vehicle_places[i]);
@@ -55,7 +55,7 @@ const map::Map& WeekMapCache::get(const world::World& w) {
     blocks_id = w.game.city.blocks.id();
     marks = w.vehicle_places;
   }
-  if (map::MAPCACHE_VERIFY.on() && !(week_map(w) == *map))
+  if (world::map::MAPCACHE_VERIFY.on() && !(week_map(w) == *map))
     base::fatal("QZ_MAPCACHE_VERIFY: the kept week map differs from week_map");
   return *map;
 }

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/map/map.hpp"
-#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/tile_mark.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -17,18 +17,18 @@ struct World;
 
 namespace sim::vehicles::vehicle_leave {
 
-map::Map week_map(const world::World& world);
+world::map::Map week_map(const world::World& world);
 
 struct WeekMapCache {
-  std::optional<map::Map> map;
+  std::optional<world::map::Map> map;
   std::vector<std::uint64_t> block_stamps;
   // Each leaver with its store stamp (epoch high, write counter low).
   std::vector<std::pair<world::object::ObjId, std::uint64_t>> leavers;
   std::uint64_t blocks_id = 0;
-  std::vector<law::police_car::TileMark> marks;  // applied to the kept map
+  std::vector<world::TileMark> marks;  // applied to the kept map
 
   // The kept map, brought up to date or rebuilt first.
-  const map::Map& get(const world::World& world);
+  const world::map::Map& get(const world::World& world);
 };
 
 }  // namespace sim::vehicles::vehicle_leave

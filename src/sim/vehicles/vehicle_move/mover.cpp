@@ -20,14 +20,14 @@ std::int32_t entry(StepTable t, std::uint32_t k) { return k < t.size() ? t[k] : 
 
 void MovePos::normalise() {
   std::int8_t o = 0;
-  map::behaviour::Pos::carry(x, sx, o);
+  world::Pos::carry(x, sx, o);
   sx = o;
-  map::behaviour::Pos::carry(y, sy, o);
+  world::Pos::carry(y, sy, o);
   sy = o;
 }
 
-map::behaviour::Pos MovePos::pos() const {
-  return map::behaviour::Pos{x, y, static_cast<std::int8_t>(sx), static_cast<std::int8_t>(sy)};
+world::Pos MovePos::pos() const {
+  return world::Pos{x, y, static_cast<std::int8_t>(sx), static_cast<std::int8_t>(sy)};
 }
 
 void Mover::set_axis(StepTable table) {
@@ -76,12 +76,12 @@ void Mover::advance(std::int32_t d, MovePos& p) {
   }
 }
 
-void Mover::script_items(std::int32_t remaining, const Maneuvers& m, StepTable table) {
+void Mover::script_items(std::int32_t remaining, const world::Maneuvers& m, StepTable table) {
   const auto steps = m.steps(script);
   if (step >= steps.size()) return;
   const auto& acts = steps[step].actions;
   while (action < acts.size()) {
-    const Action& a = acts[action];
+    const world::Action& a = acts[action];
     if (std::int32_t{a.at} < remaining) break;
     ++action;
     switch (a.type) {
@@ -115,7 +115,7 @@ void Mover::script_items(std::int32_t remaining, const Maneuvers& m, StepTable t
   }
 }
 
-void Mover::script_start(std::uint16_t number, const Maneuvers& m, StepTable table) {
+void Mover::script_start(std::uint16_t number, const world::Maneuvers& m, StepTable table) {
   if ((flags2 & 4) && fast_limits[flags & 1] < speed) {
     if (number == 1) number = 7;
     else if (number == 0) number = 6;
@@ -136,7 +136,7 @@ void Mover::script_start(std::uint16_t number, const Maneuvers& m, StepTable tab
   script_items(step_left, m, table);
 }
 
-std::int32_t Mover::script_step(std::int32_t d, MovePos& p, const Maneuvers& m, StepTable table) {
+std::int32_t Mover::script_step(std::int32_t d, MovePos& p, const world::Maneuvers& m, StepTable table) {
   std::int32_t result;
   if (d < step_left) {
     step_left -= d;
@@ -153,7 +153,7 @@ std::int32_t Mover::script_step(std::int32_t d, MovePos& p, const Maneuvers& m, 
   return result;
 }
 
-std::int32_t Mover::drive_script(std::int32_t d, MovePos& p, std::uint32_t ticks, const Maneuvers& m,
+std::int32_t Mover::drive_script(std::int32_t d, MovePos& p, std::uint32_t ticks, const world::Maneuvers& m,
                                  StepTable table) {
   if (waypoints.empty()) {
     flags &= ~2u;
@@ -196,7 +196,7 @@ std::int32_t Mover::drive_script(std::int32_t d, MovePos& p, std::uint32_t ticks
     std::int16_t& o = (dir == 0 || dir == count() / 2) ? p.sx : p.sy;
     o = o < 48 ? (inner ? 12 : 24) : (inner ? 84 : 72);
   } else if (waypoints[0].kind == 0) {
-    const map::path::Waypoint& w = waypoints[0];
+    const world::Waypoint& w = waypoints[0];
     std::int16_t& o = w.dx != 0 ? p.sy : p.sx;
     o = w.dx != 0 ? w.pos.sy : w.pos.sx;
     if (inner) o = static_cast<std::int16_t>(o < 48 ? o - 12 : o + 12);
@@ -206,7 +206,7 @@ std::int32_t Mover::drive_script(std::int32_t d, MovePos& p, std::uint32_t ticks
 
 std::int32_t Mover::drive_straight(std::int32_t d, MovePos& p, bool adjust, std::uint8_t lane) {
   if (waypoints.empty()) return 0;
-  const map::path::Waypoint w = waypoints[0];
+  const world::Waypoint w = waypoints[0];
   const bool along_x = w.dx != 0;
   const std::int32_t r = along_x ? (w.pos.x * 96 + w.pos.sx) - (p.x * 96 + p.sx)
                                  : (w.pos.y * 96 + w.pos.sy) - (p.y * 96 + p.sy);

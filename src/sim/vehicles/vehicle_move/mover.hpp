@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sim/map/path/path.hpp"
-#include "sim/vehicles/vehicle_move/maneuvers.hpp"
+#include "sim/world/maneuvers.hpp"
 
 namespace sim::vehicles::vehicle_move {
 
@@ -18,15 +18,15 @@ struct MovePos {
   std::int16_t sx = 0, sy = 0;
   // Folds the offsets back into 0..95 by the carry rule.
   void normalise();
-  static MovePos from(const map::behaviour::Pos& p) { return MovePos{p.x, p.y, p.sx, p.sy}; }
-  map::behaviour::Pos pos() const;  // of a normalised position
+  static MovePos from(const world::Pos& p) { return MovePos{p.x, p.y, p.sx, p.sy}; }
+  world::Pos pos() const;  // of a normalised position
   bool operator==(const MovePos&) const = default;
 };
 
 using StepTable = std::span<const std::int32_t>;  // 33 entries, 16.16
 
 struct Mover {
-  std::vector<map::path::Waypoint> waypoints;  // the first is the next target
+  std::vector<world::Waypoint> waypoints;  // the first is the next target
   std::uint32_t flags = 0;   // bit 0 picks a fast limit, bit 1 a script runs
   std::uint32_t flags2 = 0;  // bit 2 fast scripts allowed, bit 7 inner lanes
   std::int32_t step_x = 0, step_y = 0;  // per fine unit, 16.16; the major axis 65536
@@ -49,10 +49,10 @@ struct Mover {
 
   void set_axis(StepTable table);
   void advance(std::int32_t d, MovePos& p);
-  void script_start(std::uint16_t number, const Maneuvers& m, StepTable table);
-  void script_items(std::int32_t remaining, const Maneuvers& m, StepTable table);
-  std::int32_t script_step(std::int32_t d, MovePos& p, const Maneuvers& m, StepTable table);
-  std::int32_t drive_script(std::int32_t d, MovePos& p, std::uint32_t ticks, const Maneuvers& m, StepTable table);
+  void script_start(std::uint16_t number, const world::Maneuvers& m, StepTable table);
+  void script_items(std::int32_t remaining, const world::Maneuvers& m, StepTable table);
+  std::int32_t script_step(std::int32_t d, MovePos& p, const world::Maneuvers& m, StepTable table);
+  std::int32_t drive_script(std::int32_t d, MovePos& p, std::uint32_t ticks, const world::Maneuvers& m, StepTable table);
   std::int32_t drive_straight(std::int32_t d, MovePos& p, bool adjust, std::uint8_t lane);
 
   bool operator==(const Mover&) const = default;

@@ -1,6 +1,6 @@
 #include "sim/vehicles/vehicle_route/dest.hpp"
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle_route/route.hpp"
 
@@ -51,7 +51,7 @@ Heading start_heading(const DriveRecord& rec, Pos& v) {
   return {0, 0};
 }
 
-void close_route(const map::Map& m, std::vector<Waypoint>& route) {
+void close_route(const world::map::Map& m, std::vector<Waypoint>& route) {
   if (route.size() < 2 || route.back().kind != 0) return;
   const Waypoint last = route.back();
   const Waypoint* k = nullptr;
@@ -106,14 +106,14 @@ bool set_destination(const RoadMap& rm, core::rng::GameRng& rng, DriveRecord& re
   return true;
 }
 
-void write_flags2c(map::Map& map, std::int32_t x, std::int32_t y, std::uint32_t clear, std::uint32_t set) {
-  map::TileMut t = map.tile_mut(x, y);
+void write_flags2c(world::map::Map& map, std::int32_t x, std::int32_t y, std::uint32_t clear, std::uint32_t set) {
+  world::map::TileMut t = map.tile_mut(x, y);
   if (!t) return;
   t.tile->flags2c = (t.tile->flags2c & ~clear) | set;
-  if (t.kind) *t.kind = map::KindEntry{t.tile->kind, t.tile->street_kind};
+  if (t.kind) *t.kind = world::map::KindEntry{t.tile->kind, t.tile->street_kind};
 }
 
-void dest_marks(map::Map& map, std::int16_t ox, std::int16_t oy, std::int16_t nx, std::int16_t ny, bool plan) {
+void dest_marks(world::map::Map& map, std::int16_t ox, std::int16_t oy, std::int16_t nx, std::int16_t ny, bool plan) {
   const std::uint32_t mark = 0x40u | (plan ? 0x20u : 0u);
   if (map.kind_at(ox, oy) == std::uint8_t{0}) write_flags2c(map, ox, oy, mark, 0);
   if (map.kind_at(nx, ny) == std::uint8_t{0}) write_flags2c(map, nx, ny, 0, mark);

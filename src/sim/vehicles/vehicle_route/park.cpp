@@ -4,7 +4,7 @@
 
 #include "base/text.hpp"
 #include "sim/core/env_switch.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/lanes.hpp"
 #include "sim/core/rng.hpp"
@@ -15,7 +15,7 @@ namespace {
 
 bool trace_on() { return core::env_switch("WF_TRACE_VEHICLE", core::EnvRule::SetNotZero); }
 
-std::string tile_debug(const map::Tile& t) {
+std::string tile_debug(const world::map::Tile& t) {
   return base::cat("Tile { kind: ", t.kind, ", b6: ", t.b6, ", b8: ", t.b8, ", building_type: ", t.building_type,
                    ", flags28: ", t.flags28, ", street_kind: ", t.street_kind, ", flags2c: ", t.flags2c,
                    ", bits30: ", t.bits30, ", bits38: ", t.bits38, ", sub44: ", t.sub44, " }");
@@ -37,7 +37,7 @@ std::int32_t shift2(std::uint32_t f, std::uint32_t at) {
   return v >= 2 ? v - 4 : v;
 }
 
-bool street(const map::Tile* t) { return t && t->kind == 0; }
+bool street(const world::map::Tile* t) { return t && t->kind == 0; }
 
 }  // namespace
 
@@ -47,15 +47,15 @@ std::string StopVehicle::debug() const {
                    ", flags158: ", flags158, " }");
 }
 
-StopFound find_stop(const map::Map& m, core::rng::GameRng& rng, std::vector<map::path::Waypoint>& route, const StopVehicle& v,
+StopFound find_stop(const world::map::Map& m, core::rng::GameRng& rng, std::vector<world::Waypoint>& route, const StopVehicle& v,
                     const Pos& dest, bool avenue) {
   const bool trace = trace_on();
   if (trace) {
     std::cerr << "FIND_STOP pre v=" << v.debug() << " dest=" << dest.debug() << " avenue=" << (avenue ? "true" : "false")
-              << " q=" << map::path::debug(route) << "\n";
+              << " q=" << world::debug(route) << "\n";
     for (std::int32_t y = dest.y - 2; y <= dest.y + 2; ++y)
       for (std::int32_t x = dest.x - 2; x <= dest.x + 2; ++x)
-        if (const map::Tile* t = m.tile(x, y))
+        if (const world::map::Tile* t = m.tile(x, y))
           std::cerr << "FIND_STOP tile " << x << "," << y << " kind=" << unsigned{t->kind}
                     << " street=" << unsigned{t->street_kind} << " flags=" << hex(t->flags2c) << "\n";
   }
@@ -63,7 +63,7 @@ StopFound find_stop(const map::Map& m, core::rng::GameRng& rng, std::vector<map:
     auto p = map::path::find_stop_spiral(m, rng, v.heading, v.dirs, v.tile, dest);
     if (trace_on())
       std::cerr << "FIND_STOP post stop=" << (p ? p->debug() : std::string("None")) << " route=false q="
-                << map::path::debug(route) << "\n";
+                << world::debug(route) << "\n";
     return StopFound{p.has_value(), p.value_or(Pos::none()), false};
   };
   std::size_t first = 0;
@@ -84,18 +84,18 @@ StopFound find_stop(const map::Map& m, core::rng::GameRng& rng, std::vector<map:
   std::uint64_t steps = 0;
   for (std::size_t i = first; i < route.size(); ++i) {
     if (route[i].kind != 0) continue;
-    const map::path::Waypoint& wp = route[i];
+    const world::Waypoint& wp = route[i];
     if (wx == wp.pos.x && wy == wp.pos.y) continue;
     for (std::int64_t leg = 0; !(wx == wp.pos.x && wy == wp.pos.y); ++leg) {
       if (leg > leg_bound || !m.on_map(wx, wy)) return spiral();
-      const map::Tile* t = m.tile(wx, wy);
+      const world::map::Tile* t = m.tile(wx, wy);
       if (street(t) && t->street_kind == 54 && avenue) return spiral();
       const auto lane = street(t) ? map::path::lane_of(t->street_kind) : std::nullopt;
       bool stop = lane && (t->flags2c & 0xE0) == 0 && steps >= 1 && wx >= 5 && wy >= 5 && wy < h5 - 5 &&
                   wx < w5 - 5;
       if (stop) {
         const std::int32_t nx = wx + lane->px, ny = wy + lane->py;
-        const map::Tile* n = m.tile(nx, ny);
+        const world::map::Tile* n = m.tile(nx, ny);
         stop = !street(n) ||
                ((n->flags2c & 0xE0) == 0 && nx >= 5 && nx < w5 - 5 && ny >= 5 && ny < h5 - 5);
       }
@@ -106,7 +106,7 @@ StopFound find_stop(const map::Map& m, core::rng::GameRng& rng, std::vector<map:
         route[i].pos = s;
         route[i].b9 = 0;
         if (trace_on())
-          std::cerr << "FIND_STOP post stop=" << s.debug() << " route=true q=" << map::path::debug(route) << "\n";
+          std::cerr << "FIND_STOP post stop=" << s.debug() << " route=true q=" << world::debug(route) << "\n";
         return StopFound{true, s, true};
       }
       wx += wp.dx;
@@ -127,9 +127,9 @@ StopFound find_stop(const map::Map& m, core::rng::GameRng& rng, std::vector<map:
 namespace {
 
 // The stop finder of both parkings: the cut-off waypoints' ids go back.
-StopFound park_stop(const map::Map& m, core::rng::GameRng& rng, ParkRecord& r, bool avenue, PoolLog& log) {
+StopFound park_stop(const world::map::Map& m, core::rng::GameRng& rng, ParkRecord& r, bool avenue, PoolLog& log) {
   StopVehicle v{r.pos, r.heading, r.dirs, m.tile(r.pos.x, r.pos.y), r.flags158};
-  const std::vector<map::path::Waypoint> old = r.route;
+  const std::vector<world::Waypoint> old = r.route;
   StopFound s = find_stop(m, rng, r.route, v, r.pos, avenue);
   if (r.route.size() < log.ids.size()) log.free_from(old, r.route.size());
   return s;
@@ -159,10 +159,10 @@ void finish(ParkRecord& r, Parked& p, const Pos& found, std::uint8_t s1, std::ui
 
 }  // namespace
 
-bool park_early(const map::Map& m, ParkRecord& r) {
+bool park_early(const world::map::Map& m, ParkRecord& r) {
   r.state_bits &= ~0x40u;
   if (r.route.empty() || r.route[0].kind == 2) return false;
-  if (const map::Tile* t = m.tile(r.pos.x, r.pos.y)) {
+  if (const world::map::Tile* t = m.tile(r.pos.x, r.pos.y)) {
     if (!lane_or(t->street_kind, {54})) {
       r.flags158 |= 1;
       return false;
@@ -174,9 +174,9 @@ bool park_early(const map::Map& m, ParkRecord& r) {
   return false;
 }
 
-bool park_ownerless_early(const map::Map& m, ParkRecord& r, std::uint8_t type) {
+bool park_ownerless_early(const world::map::Map& m, ParkRecord& r, std::uint8_t type) {
   if (type == 8 || r.route.empty() || r.route[0].kind == 2 || (r.vehicle_bits & 4) != 0) return false;
-  if (const map::Tile* t = m.tile(r.pos.x, r.pos.y)) {
+  if (const world::map::Tile* t = m.tile(r.pos.x, r.pos.y)) {
     if (!lane_or(t->street_kind, {37, 38, 54})) {
       r.flags158 |= 1;
       return false;
@@ -186,15 +186,15 @@ bool park_ownerless_early(const map::Map& m, ParkRecord& r, std::uint8_t type) {
   return (r.flags158 & 3) == 0 && r.route[0].kind == 0 && (r.vehicle_bits & 2) == 0;
 }
 
-void park_mark(map::Map& m, Parked& parked, const Pos& p, std::uint32_t clear, std::uint32_t set) {
+void park_mark(world::map::Map& m, Parked& parked, const Pos& p, std::uint32_t clear, std::uint32_t set) {
   if (!m.on_map(p.x, p.y)) return;
   write_flags2c(m, p.x, p.y, clear, set);
   parked.changes.push_back(MarkChange{clear, p.x, p.y, set});
 }
 
-bool park_route(map::Map& m, const formats::save::game::GameState& game, core::rng::GameRng& rng, ParkRecord& r, Pos s,
+bool park_route(world::map::Map& m, const formats::save::game::GameState& game, core::rng::GameRng& rng, ParkRecord& r, Pos s,
                 Parked& parked, SetDestSlots& slots) {
-  const map::Tile* under = m.tile(r.pos.x, r.pos.y);
+  const world::map::Tile* under = m.tile(r.pos.x, r.pos.y);
   const std::uint8_t kind = under ? under->street_kind : 0;
   const bool on_stop = r.pos.same_tile(s);
   if (!on_stop) slots.release(m, r.pos, r.route);
@@ -206,7 +206,7 @@ bool park_route(map::Map& m, const formats::save::game::GameState& game, core::r
   rec.tile_kind = kind;
   rec.route = std::move(r.route);
   r.route.clear();
-  const std::vector<map::path::Waypoint> old = rec.route;
+  const std::vector<world::Waypoint> old = rec.route;
   bool ok;
   {
     const RoadMap rm = RoadMap::make(m, game);
@@ -229,7 +229,7 @@ bool park_route(map::Map& m, const formats::save::game::GameState& game, core::r
   return true;
 }
 
-Parked park_with(map::Map& m, const formats::save::game::GameState& game, core::rng::GameRng& rng, ParkRecord& r,
+Parked park_with(world::map::Map& m, const formats::save::game::GameState& game, core::rng::GameRng& rng, ParkRecord& r,
                  SetDestSlots& slots) {
   Parked p;
   p.log = PoolLog::make(r.route.size());
@@ -254,7 +254,7 @@ Parked park_with(map::Map& m, const formats::save::game::GameState& game, core::
   return p;
 }
 
-Parked park_ownerless_with(map::Map& m, const formats::save::game::GameState& game, core::rng::GameRng& rng,
+Parked park_ownerless_with(world::map::Map& m, const formats::save::game::GameState& game, core::rng::GameRng& rng,
                            ParkRecord& r, SetDestSlots& slots, std::uint8_t type) {
   Parked p;
   p.log = PoolLog::make(r.route.size());

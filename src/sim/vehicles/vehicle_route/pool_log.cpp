@@ -13,7 +13,7 @@ PoolLog PoolLog::make(std::size_t n) {
   return log;
 }
 
-std::size_t PoolLog::free_from(std::span<const map::path::Waypoint> old_route, std::size_t f) {
+std::size_t PoolLog::free_from(std::span<const world::Waypoint> old_route, std::size_t f) {
   for (std::size_t k = f; k < ids.size(); ++k) {
     ops.push_back(Entry{Op::GiveBack, ids[k]});
     if (k < old_route.size()) contents[ids[k]] = old_route[k];
@@ -22,7 +22,7 @@ std::size_t PoolLog::free_from(std::span<const map::path::Waypoint> old_route, s
   return f;
 }
 
-void PoolLog::set_destination(std::span<const map::path::Waypoint> old_route, std::span<const map::path::Waypoint> new_route,
+void PoolLog::set_destination(std::span<const world::Waypoint> old_route, std::span<const world::Waypoint> new_route,
                               std::int64_t method, std::uint64_t aux) {
   std::size_t k0 = 0;
   while (k0 < old_route.size() && old_route[k0].kind == 1) ++k0;
@@ -61,7 +61,7 @@ void PoolLog::set_destination(std::span<const map::path::Waypoint> old_route, st
   ids.insert(ids.end(), slots.begin(), slots.end());
 }
 
-std::optional<map::path::Waypoint> PoolLog::head_after() const {
+std::optional<world::Waypoint> PoolLog::head_after() const {
   std::vector<std::int64_t> stack;
   std::unordered_map<std::uint32_t, std::int64_t> record;
   bool hit = false;

@@ -23,19 +23,19 @@ struct PoolLog {
 
   std::vector<Entry> ops;
   std::vector<std::uint32_t> ids;  // the log id of each waypoint of the route
-  std::map<std::uint32_t, map::path::Waypoint> contents;
+  std::map<std::uint32_t, world::Waypoint> contents;
   std::uint32_t next_id = 0;
 
   // Ids 0 .. n-1 for the n waypoints the vehicle has now.
   static PoolLog make(std::size_t n);
   // Gives back the ids from index f on (recording the old route's contents);
   // returns f.
-  std::size_t free_from(std::span<const map::path::Waypoint> old_route, std::size_t f);
+  std::size_t free_from(std::span<const world::Waypoint> old_route, std::size_t f);
   // Numbers a new route made by a search of that method and aux.
-  void set_destination(std::span<const map::path::Waypoint> old_route, std::span<const map::path::Waypoint> new_route,
+  void set_destination(std::span<const world::Waypoint> old_route, std::span<const world::Waypoint> new_route,
                        std::int64_t method, std::uint64_t aux);
   // The contents of the pool's first record after the logged operations.
-  std::optional<map::path::Waypoint> head_after() const;
+  std::optional<world::Waypoint> head_after() const;
 
   bool operator==(const PoolLog&) const = default;
 };

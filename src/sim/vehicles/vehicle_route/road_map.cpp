@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "base/fatal.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/world/game_fields.hpp"
 
 namespace sim::vehicles::vehicle_route {
@@ -19,7 +19,7 @@ Avenues avenue_table(std::span<const AvenuePair, 4> base, std::span<const Avenue
   return out;
 }
 
-RoadMap RoadMap::make(const map::Map& m, const formats::save::game::GameState& game) {
+RoadMap RoadMap::make(const world::map::Map& m, const formats::save::game::GameState& game) {
   namespace gf = world::game_fields;
   std::array<AvenuePair, 4> base{};
   const auto pairs = gf::avenue_pairs(game);

@@ -7,18 +7,21 @@
 #include <span>
 #include <utility>
 
-#include "sim/map/behaviour/pos.hpp"
+#include "sim/world/pos.hpp"
 
 namespace formats::save::game {
 struct GameState;
 }
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 
 namespace sim::vehicles::vehicle_route {
 
-using map::behaviour::Pos;
+using world::Pos;
 
 // An avenue the city does not have; 5 * NONE .. 5 * NONE + 4 is no tile.
 inline constexpr std::int32_t NO_AVENUE = -65536;
@@ -33,16 +36,16 @@ Avenues avenue_table(std::span<const AvenuePair, 4> base, std::span<const Avenue
                      std::uint8_t selector);
 
 struct RoadMap {
-  const map::Map& map;
+  const world::map::Map& map;
   Avenues avenue_cols{};
   Avenues avenue_rows{};
   std::int32_t river_first = 0;  // tile rows
   std::int32_t river_last = 0;
 
-  RoadMap(const map::Map& m, const Avenues& cols, const Avenues& rows, std::int32_t first, std::int32_t last)
+  RoadMap(const world::map::Map& m, const Avenues& cols, const Avenues& rows, std::int32_t first, std::int32_t last)
       : map(m), avenue_cols(cols), avenue_rows(rows), river_first(first), river_last(last) {}
   // From the city record's avenues and river word.
-  static RoadMap make(const map::Map& m, const formats::save::game::GameState& game);
+  static RoadMap make(const world::map::Map& m, const formats::save::game::GameState& game);
 
   bool in_avenue_col(std::int32_t x) const { return in_band(avenue_cols, x); }
   bool in_avenue_row(std::int32_t y) const { return in_band(avenue_rows, y); }

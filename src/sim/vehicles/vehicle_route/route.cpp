@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle_route/route_main.hpp"
 #include "sim/vehicles/vehicle_route/visit_grid.hpp"

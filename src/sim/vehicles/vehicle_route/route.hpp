@@ -17,7 +17,7 @@ struct GameRng;
 
 namespace sim::vehicles::vehicle_route {
 
-using map::path::Waypoint;
+using world::Waypoint;
 using Heading = std::pair<std::int8_t, std::int8_t>;
 
 // Outcome of a search. method: -1 failed, 0 no bridge found (or nothing to

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 
 namespace sim::vehicles::vehicle_route {
 
-using map::behaviour::sign;
+using world::sign;
 
 namespace {
 
@@ -32,8 +32,8 @@ bool lane_test(const Pos& q, std::int8_t px, std::int8_t py) {
   return px > 0 ? q.y % 5 >= 2 : q.y % 5 < 3;
 }
 
-const map::Tile* street_tile(const map::Map& m, std::int32_t x, std::int32_t y) {
-  const map::Tile* t = m.tile(x, y);
+const world::map::Tile* street_tile(const world::map::Map& m, std::int32_t x, std::int32_t y) {
+  const world::map::Tile* t = m.tile(x, y);
   return t && t->kind == 0 ? t : nullptr;
 }
 
@@ -46,14 +46,14 @@ std::uint8_t bend_kind(std::int8_t dx, std::int8_t dy, std::int8_t px, std::int8
   return px <= 0 ? 16 : 17;
 }
 
-bool blocked(const map::Map& m, const Pos& p, std::int8_t dx, std::int8_t dy, std::int8_t px, std::int8_t py) {
-  const map::Tile* t = street_tile(m, p.x, p.y);
+bool blocked(const world::map::Map& m, const Pos& p, std::int8_t dx, std::int8_t dy, std::int8_t px, std::int8_t py) {
+  const world::map::Tile* t = street_tile(m, p.x, p.y);
   return !t || (t->flags28 & 2) == 0 || t->street_kind == bend_kind(dx, dy, px, py);
 }
 
 bool probe(const RoadMap& rm, const Pos& q, const Pos& z, std::int8_t px, std::int8_t py, bool river_ok) {
   if ((px != 0) == (py != 0)) return false;
-  const map::Tile* t = street_tile(rm.map, q.x, q.y);
+  const world::map::Tile* t = street_tile(rm.map, q.x, q.y);
   if (!t) return false;
   if (!river_ok && rm.map.side(q.x, q.y) == 0) return false;
   if ((t->flags28 & 2) == 0) return false;
@@ -65,7 +65,7 @@ bool probe(const RoadMap& rm, const Pos& q, const Pos& z, std::int8_t px, std::i
   }
   const auto [rw, rh] = rm.map.rule_size();
   for (std::int32_t x = q.x + px, y = q.y + py; x >= 0 && y >= 0 && x < rw * 5 && y < rh * 5; x += px, y += py) {
-    const map::Tile* c = street_tile(rm.map, x, y);
+    const world::map::Tile* c = street_tile(rm.map, x, y);
     if (!c) return false;
     if (!river_ok && rm.map.side(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)) == 0) return false;
     if ((c->flags28 & 2) == 0) return false;
@@ -83,7 +83,7 @@ bool probe(const RoadMap& rm, const Pos& q, const Pos& z, std::int8_t px, std::i
   return false;
 }
 
-bool route_main(const RoadMap& rm, std::vector<map::path::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
+bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
                 std::int8_t dx0, std::int8_t dy0) {
   const std::int8_t sx = static_cast<std::int8_t>(sign(static_cast<std::int16_t>(z.x - a.x)));
   const std::int8_t sy = static_cast<std::int8_t>(sign(static_cast<std::int16_t>(z.y - a.y)));
@@ -155,7 +155,7 @@ bool route_main(const RoadMap& rm, std::vector<map::path::Waypoint>& route, cons
     for (;;) {
       if (at_dest(rm, u, z)) {
         z = u;
-        if (!same_last(u)) route.push_back(map::path::Waypoint{u, kind, 0, 0, dx, dy});
+        if (!same_last(u)) route.push_back(world::Waypoint{u, kind, 0, 0, dx, dy});
         return true;
       }
       if (!rm.map.on_map(u.x, u.y)) {
@@ -203,7 +203,7 @@ bool route_main(const RoadMap& rm, std::vector<map::path::Waypoint>& route, cons
     if (!emit && pending) emit = cand;
     if (emit) {
       const Pos e = *emit;
-      if (!same_last(e)) route.push_back(map::path::Waypoint{e, 0, 0, 0, dx, dy});
+      if (!same_last(e)) route.push_back(world::Waypoint{e, 0, 0, 0, dx, dy});
       seg = e;
       const bool was_ew = dx != 0;
       dx = px, dy = py;

@@ -5,7 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/lanes.hpp"
 #include "sim/people/stubs.hpp"
@@ -29,7 +29,7 @@ namespace {
 namespace vh = vehicle;
 namespace vsr = vehicle_slots_run;
 namespace vr = vehicle_route;
-using map::behaviour::Pos;
+using world::Pos;
 using world::object::Class;
 using SavedWaypoint = formats::save::objects::vehicle::Waypoint;
 using vehicle_move::MovePos;
@@ -86,7 +86,7 @@ class Drive {
   DriveCtx& ctx_;
   ObjId id_;
   formats::save::objects::vehicle::Vehicle& v_;
-  map::Map& map_;
+  world::map::Map& map_;
   people::Stubs& notes_;
   vsr::JWorld jw_;
   vh::KindRecord kind_;
@@ -108,11 +108,11 @@ class Drive {
 
   vsr::Driven driven() const { return vsr::Driven{id_, v_.base.kind, v_.f_48[7]}; }
   bool plan_flag() const { return (mv_.flags & 4) != 0; }
-  const std::vector<map::path::Waypoint>& path() const { return mv_.waypoints; }
-  std::vector<map::path::Waypoint>& path() { return mv_.waypoints; }
+  const std::vector<world::Waypoint>& path() const { return mv_.waypoints; }
+  std::vector<world::Waypoint>& path() { return mv_.waypoints; }
   std::span<const std::int32_t> tangents() const { return ctx_.tangents; }
-  const vehicle_move::Maneuvers& scripts() const {
-    static const vehicle_move::Maneuvers none;
+  const world::Maneuvers& scripts() const {
+    static const world::Maneuvers none;
     return ctx_.scripts ? *ctx_.scripts : none;
   }
   vr::RoadMap road_map() const { return vr::RoadMap::make(map_, w_.game); }
@@ -123,7 +123,7 @@ class Drive {
     auto s = plan_state();
     go_to_plan_retry(map_, w_.vehicle_places, w_.rng, w_.car_targets, id_, pos_, s);
   }
-  std::optional<map::path::Waypoint> park() {
+  std::optional<world::Waypoint> park() {
     TickSlots slots(set_, w_.tile_people.lists, jw_, driven());
     vr::NoSlots none;
     ParkCtx c{map_, w_.game, w_.rng, notes_, ghost_ ? static_cast<vr::SetDestSlots&>(none) : slots, v_.base.kind};
@@ -145,7 +145,7 @@ class Drive {
 };
 
 void Drive::load_slots() {
-  TurnCodes codes{};
+  world::TurnCodes codes{};
   if (ctx_.leaves && id_ < ctx_.leaves->size() && (*ctx_.leaves)[id_].present) codes = (*ctx_.leaves)[id_].codes;
   const auto& obj = w_.objects[id_];
   set_ = vsr::load_slots(v_, obj.links, map_, codes);
@@ -165,7 +165,7 @@ void Drive::load_slots() {
 std::optional<std::uint32_t> Drive::slot1_flags() const {
   const auto& s = set_.slots[1];
   if (!s.on_road) return std::nullopt;
-  const map::Tile* t = map_.tile(s.x, s.y);
+  const world::map::Tile* t = map_.tile(s.x, s.y);
   if (!t || t->kind != 0) return std::nullopt;
   return t->flags2c;
 }
@@ -185,7 +185,7 @@ void Drive::enter_tile(const Pos& to) {
 Outcome Drive::step_loop() {
   while (d_ > 0) {
     // a. A vehicle stopped on the tile ahead: drive to the tile's edge.
-    std::optional<map::path::Waypoint> goal;
+    std::optional<world::Waypoint> goal;
     if (!path().empty()) goal = path()[0];
     if (const auto f = slot1_flags(); f && (*f & 0x80)) {
       const auto& s1 = set_.slots[1];
@@ -199,7 +199,7 @@ Outcome Drive::step_loop() {
         const auto script5 = scripts().steps(5);
         if (!path().empty() && scripts().scripts.size() >= 6 && !script5.empty() && path()[0].kind == 0 &&
             (path()[0].pos.x != s1.x || path()[0].pos.y != s1.y)) {
-          const map::path::Waypoint in{pos_, 1, 5, 0, path()[0].dx, path()[0].dy};
+          const world::Waypoint in{pos_, 1, 5, 0, path()[0].dx, path()[0].dy};
           path().insert(path().begin(), in);
           ++front_;
           goal = in;
@@ -288,10 +288,10 @@ Outcome Drive::step_loop() {
 }
 
 bool Drive::route_to(Pos target) {
-  const map::Tile* here = map_.tile(pos_.x, pos_.y);
+  const world::map::Tile* here = map_.tile(pos_.x, pos_.y);
   const std::uint8_t street = here ? here->street_kind : 0;
   const bool moved = !target.same_tile(pos_);
-  std::vector<map::path::Waypoint> old;
+  std::vector<world::Waypoint> old;
   if (moved) old = path();
   vr::DriveRecord rec;
   rec.route = std::move(path());
@@ -322,7 +322,7 @@ bool Drive::cruise() {
   const std::uint32_t river = world::game_fields::river_word(w_.game);
   const std::int32_t first = static_cast<std::int32_t>(river & 0xFFFF), last = static_cast<std::int32_t>(river >> 16);
   const bool side_rule = ctx_.far != 0 && (pos_.y <= first - 5 || pos_.y >= last + 5);
-  const map::Tile* here = map_.tile(pos_.x, pos_.y);
+  const world::map::Tile* here = map_.tile(pos_.x, pos_.y);
   const std::uint32_t start = w_.rng.state;
   for (std::uint32_t attempt = 0; attempt < 1000; ++attempt) {
     if (draws_between(start, w_.rng.state) >= CRUISE_DRAWS) {
@@ -336,7 +336,7 @@ bool Drive::cruise() {
     map::path::lane_spot(map_, w_.rng, *c);
     const auto stop = map::path::find_stop_spiral(map_, w_.rng, mv_.dir, mv_.dir_count, here, *c);
     if (!stop || stop->x == pos_.x || stop->y == pos_.y) continue;
-    const map::Tile* t = map_.tile(stop->x, stop->y);
+    const world::map::Tile* t = map_.tile(stop->x, stop->y);
     if (!t || (t->flags2c & 0xE0)) continue;
     return route_to(*stop);
   }
@@ -351,7 +351,7 @@ bool Drive::path_exhausted() {
     notes_.hit(FOLLOW_PLAN);
     return false;
   }
-  const map::Tile* here = map_.tile(pos_.x, pos_.y);
+  const world::map::Tile* here = map_.tile(pos_.x, pos_.y);
   switch (mode_) {
     case 0: {
       const auto rm = road_map();
@@ -360,14 +360,14 @@ bool Drive::path_exhausted() {
         arrived();
         return false;
       }
-      path().push_back(map::path::Waypoint{dest_, 1, 3, 0, 0, 0});
+      path().push_back(world::Waypoint{dest_, 1, 3, 0, 0, 0});
       const std::uint32_t f = mv_.dir, n = mv_.count();
       Pos front = pos_;
       if (f == 0) --front.y;
       else if (f == n / 4) ++front.x;
       else if (f == n / 2) ++front.y;
       else if (f == 3 * n / 4) --front.x;
-      if (const map::Tile* t = map_.tile(front.x, front.y); t && t->kind == 0) {
+      if (const world::map::Tile* t = map_.tile(front.x, front.y); t && t->kind == 0) {
         const std::uint32_t mask = plan_.kind == 4 ? 0x0F : 0x8F;
         const bool free_marks = plan_.kind != 4 || (t->flags2c & 0xC0) == 0;
         const std::uint8_t k = t->street_kind;
@@ -469,7 +469,7 @@ void Drive::write_back(bool moved) {
   const auto codes = vsr::store_slots(set_, v_, w_.objects.at_mut(id_).links);
   if (ctx_.leaves) {
     if (ctx_.leaves->size() <= id_) ctx_.leaves->resize(id_ + 1);
-    (*ctx_.leaves)[id_] = PendingLeave{1, codes};
+    (*ctx_.leaves)[id_] = world::PendingLeave{1, codes};
   }
   // f. The record.
   v_.base.pos = {pos_.x, pos_.y, static_cast<std::uint8_t>(pos_.sx), static_cast<std::uint8_t>(pos_.sy)};
@@ -519,7 +519,7 @@ void Drive::run() {
     first = vh::FirstWaypoint{h.head.kind, h.f_08 ? (*h.f_08)[0] : std::uint8_t{0}};
   }
   const std::size_t saved_len = v_.waypoints.size();
-  const map::Tile* under = map_.tile(pos_.x, pos_.y);
+  const world::map::Tile* under = map_.tile(pos_.x, pos_.y);
   vh::NoApproach no_approach;
   vsr::SlotsApproach approach(set_, map_, pos_.x, pos_.y, v_.waypoints, jw_, id_);
   const auto road = vh::tick_road(core_, kind_, *ctx_.frames, ctx_.speed, leader, first ? &*first : nullptr,

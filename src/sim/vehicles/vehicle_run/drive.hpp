@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
-#include "sim/vehicles/vehicle_move/maneuvers.hpp"
-#include "sim/vehicles/vehicle_run/drive_kit.hpp"
+#include "sim/world/maneuvers.hpp"
+#include "sim/world/drive_kit.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -24,11 +24,11 @@ namespace sim::vehicles::vehicle_run {
 
 // What one vehicle is driven with, built from the tick state for it.
 struct DriveCtx {
-  const vehicle_move::Maneuvers* scripts = nullptr;
+  const world::Maneuvers* scripts = nullptr;
   std::span<const std::int32_t> tangents;
   tick::run::TickState* tick = nullptr;
   people::Stubs* notes = nullptr;
-  std::vector<PendingLeave>* leaves = nullptr;
+  std::vector<world::PendingLeave>* leaves = nullptr;
   const vehicle::SpriteFrames* frames = nullptr;
   std::uint8_t speed = 1;      // the tick's speed, raised for a thinned vehicle
   std::uint8_t lod_level = 0;  // the level published for this vehicle

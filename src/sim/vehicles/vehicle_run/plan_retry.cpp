@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/law/police_car/go_to_map.hpp"
 #include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/people/stubs.hpp"
@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::string_view RUNAWAY = "Vehicle_route: runaway search (GR1-GR3)";
 
-bool same_goals(const std::vector<map::path::Waypoint>& a, const std::vector<map::path::Waypoint>& b) {
+bool same_goals(const std::vector<world::Waypoint>& a, const std::vector<world::Waypoint>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (a[i].pos != b[i].pos || a[i].kind != b[i].kind || a[i].dx != b[i].dx || a[i].dy != b[i].dy) return false;
@@ -30,27 +30,27 @@ bool park_lane(std::uint8_t k, bool plan) {
 
 }  // namespace
 
-void TickSlots::release(map::Map& map, const Pos& pos, const std::vector<map::path::Waypoint>& route) {
+void TickSlots::release(world::map::Map& map, const Pos& pos, const std::vector<world::Waypoint>& route) {
   vehicle::slots::slot0_release(set_, pos, route, map);
 }
 
-void TickSlots::fill(map::Map& map, core::rng::GameRng& rng, const Pos& pos, const std::vector<map::path::Waypoint>& route,
+void TickSlots::fill(world::map::Map& map, core::rng::GameRng& rng, const Pos& pos, const std::vector<world::Waypoint>& route,
                      std::uint8_t) {
   vehicle_slots_run::refill(set_, pos, route, map, lists_, jw_, rng, v_);
 }
 
-void go_to_plan_retry(map::Map& map, std::span<const law::police_car::TileMark> changes, core::rng::GameRng& rng,
+void go_to_plan_retry(world::map::Map& map, std::span<const world::TileMark> changes, core::rng::GameRng& rng,
                       std::map<world::object::ObjId, Pos>& go_to_positions, world::object::ObjId id, const Pos& pos,
                       PlanState& s) {
   if ((s.b1_word & 0x40) == 0) return;
   const auto stored_it = go_to_positions.find(id);
   const Pos stored = stored_it == go_to_positions.end() ? Pos::none() : stored_it->second;
-  std::optional<map::Map> copy;
-  const map::Map& plan_map = law::police_car::go_to_map(map, changes, s.dest, copy);
+  std::optional<world::map::Map> copy;
+  const world::map::Map& plan_map = law::police_car::go_to_map(map, changes, s.dest, copy);
   auto& mv = s.mover;
   law::police_car::PlanRequest req;
   req.path = mv.waypoints;
-  if (const map::Tile* t = plan_map.tile(pos.x, pos.y)) req.tile = *t;
+  if (const world::map::Tile* t = plan_map.tile(pos.x, pos.y)) req.tile = *t;
   req.b0_word = mv.flags;
   req.b1_word = s.b1_word;
   req.b158_word = mv.flags2;
@@ -81,7 +81,7 @@ void go_to_plan_retry(map::Map& map, std::span<const law::police_car::TileMark> 
   for (const auto& m : marks) vehicle_route::write_flags2c(map, m.x, m.y, m.clear, m.set);
 }
 
-std::optional<map::path::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanState& s) {
+std::optional<world::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanState& s) {
   auto& mv = s.mover;
   vehicle_route::ParkRecord r;
   r.route = mv.waypoints;
@@ -93,9 +93,9 @@ std::optional<map::path::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, P
   r.heading = mv.dir;
   r.dirs = mv.dir_count;
   r.stop_code = s.mode;
-  std::optional<map::path::Waypoint> answer;
+  std::optional<world::Waypoint> answer;
   const bool plan_flag = (r.vehicle_bits & 4) != 0;
-  const map::Tile* here = ctx.map.tile(pos.x, pos.y);
+  const world::map::Tile* here = ctx.map.tile(pos.x, pos.y);
   auto recompute = [&] {
     if (!here) return;
     if (park_lane(here->street_kind, plan_flag)) r.flags158 &= ~1u;

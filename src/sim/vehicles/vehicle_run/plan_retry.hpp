@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "sim/law/police_car/tile_mark.hpp"
+#include "sim/world/tile_mark.hpp"
 #include "sim/vehicles/vehicle_move/mover.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
@@ -16,8 +16,11 @@
 namespace formats::save::game {
 struct GameState;
 }
-namespace sim::map {
+namespace sim::world::map {
 struct Map;
+}
+
+namespace sim::map {
 }
 namespace sim::core::rng {
 struct GameRng;
@@ -31,7 +34,7 @@ class TileLists;
 
 namespace sim::vehicles::vehicle_run {
 
-using map::behaviour::Pos;
+using world::Pos;
 
 // The drive plan as the driving code works with it.
 struct Plan {
@@ -46,8 +49,8 @@ class TickSlots final : public vehicle_route::SetDestSlots {
   TickSlots(vehicle_slots_run::SlotSet& set, const world::tile_people::TileLists& lists,
             vehicle_slots_run::JWorld& jw, const vehicle_slots_run::Driven& v)
       : set_(set), lists_(lists), jw_(jw), v_(v) {}
-  void release(map::Map& map, const Pos& pos, const std::vector<map::path::Waypoint>& route) override;
-  void fill(map::Map& map, core::rng::GameRng& rng, const Pos& pos, const std::vector<map::path::Waypoint>& route,
+  void release(world::map::Map& map, const Pos& pos, const std::vector<world::Waypoint>& route) override;
+  void fill(world::map::Map& map, core::rng::GameRng& rng, const Pos& pos, const std::vector<world::Waypoint>& route,
             std::uint8_t code) override;
 
  private:
@@ -68,13 +71,13 @@ struct PlanState {
   std::uint32_t& skip;  // saved waypoints skipped at the write-back
 };
 
-void go_to_plan_retry(map::Map& map, std::span<const law::police_car::TileMark> changes, core::rng::GameRng& rng,
+void go_to_plan_retry(world::map::Map& map, std::span<const world::TileMark> changes, core::rng::GameRng& rng,
                       std::map<world::object::ObjId, Pos>& go_to_positions, world::object::ObjId id, const Pos& pos,
                       PlanState& s);
 
 // What parking needs besides the working values.
 struct ParkCtx {
-  map::Map& map;
+  world::map::Map& map;
   const formats::save::game::GameState& game;
   core::rng::GameRng& rng;
   people::Stubs& notes;
@@ -83,6 +86,6 @@ struct ParkCtx {
 };
 
 // Answers the waypoint the pool's first record would hold after a parking.
-std::optional<map::path::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanState& s);
+std::optional<world::Waypoint> deferred_park(ParkCtx& ctx, const Pos& pos, PlanState& s);
 
 }  // namespace sim::vehicles::vehicle_run

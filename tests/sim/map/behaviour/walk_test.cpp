@@ -9,7 +9,7 @@
 
 namespace {
 
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 using sim::map::behaviour::walk_move;
 
 TEST(WalkMove, Cases) {

@@ -8,10 +8,10 @@
 
 namespace {
 
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 using sim::map::path::Xy;
 
-void set_kind(sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t sub44 = 0) {
+void set_kind(sim::world::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t sub44 = 0) {
   auto t = m.tile_mut(x, y);
   t.tile->kind = kind;
   t.tile->sub44 = sub44;
@@ -145,7 +145,7 @@ TEST(Anchors, ByKind) {
   EXPECT_EQ(sim::map::path::tile_anchor(m, 8, 8), (Xy{8, 8}));
   // Kinds 3 and 9 follow their anchor.
   set_kind(m, 12, 12, 3);
-  m.tile_mut(12, 12).tile->anchor = sim::map::TilePos{11, 11};
+  m.tile_mut(12, 12).tile->anchor = sim::world::map::TilePos{11, 11};
   EXPECT_EQ(sim::map::path::tile_anchor(m, 12, 12), (Xy{11, 11}));
   EXPECT_EQ(sim::map::path::tile_anchor(m, -4, 2), (Xy{-4, 2}));
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 
 TEST(LaneSpot, StopOffsetsOfTheLane) {
   auto m = street_fx::street_city();
@@ -59,7 +59,7 @@ TEST(LaneSpot, CrossingsTakeANeighbouringLane) {
 
 TEST(FindStopSpiral, DirectionsMarginAndGivingUp) {
   auto m = street_fx::street_city();
-  const sim::map::Tile* house = m.tile(7, 7);
+  const sim::world::map::Tile* house = m.tile(7, 7);
   // Direction 0 steps up first: (7, 11), then right, down 2, left 2, up 3
   // to the lane tile (6, 10).
   sim::core::rng::GameRng rng{1};

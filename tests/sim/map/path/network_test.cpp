@@ -9,7 +9,7 @@
 
 namespace {
 
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 
 TEST(Network, OnNetworkAndWalkable) {
   auto m = street_fx::draw({"SRX..", "S...."}, "q 36 1 0 0 0\n");
@@ -37,7 +37,7 @@ TEST(Network, OnNetworkAndWalkable) {
   // The kind copy answers first; the self-check stops on a difference.
   m.tile_mut(0, 1).kind->kind = 10;
   EXPECT_FALSE(sim::map::path::on_network(m, 0, 1));
-  sim::core::EnvCell::Force on(sim::map::KINDS_VERIFY, true);
+  sim::core::EnvCell::Force on(sim::world::map::KINDS_VERIFY, true);
   EXPECT_DEATH(sim::map::path::on_network(m, 0, 1), "QZ_KINDS_VERIFY: kind copy of tile \\(0, 1\\) differs from the tile");
 }
 

@@ -17,15 +17,15 @@ inline void PrintTo(const Goal& g, std::ostream* os) {
   *os << g.pos.debug() << " flags " << int{g.flags} << " step (" << int{g.step_x} << ", " << int{g.step_y} << ") "
       << int{g.kind} << "/" << int{g.second};
 }
-inline void PrintTo(const Waypoint& w, std::ostream* os) { *os << w.debug(); }
+inline void PrintTo(const world::Waypoint& w, std::ostream* os) { *os << w.debug(); }
 }  // namespace sim::map::path
 
 namespace {
 
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 using sim::map::path::Goal;
 using sim::map::path::PathSteps;
-using sim::map::path::Waypoint;
+using sim::world::Waypoint;
 
 std::vector<Goal> runs_of(const PathSteps& p) { return {p.runs.begin(), p.runs.end()}; }
 
@@ -84,17 +84,17 @@ TEST(AddStop, Sequences) {
     EXPECT_EQ(std::vector<Waypoint>(list.end() - 2, list.end()), tail);
   }
   EXPECT_EQ(tail[0].debug(), "Waypoint { kind: 1, pos: Pos { x: 10, y: 4, sx: 72, sy: 24 }, b8: 2, b9: 0, dx: 0, dy: 0 }");
-  EXPECT_EQ(sim::map::path::debug(std::vector<Waypoint>{}), "[]");
+  EXPECT_EQ(sim::world::debug(std::vector<Waypoint>{}), "[]");
 }
 
 // ---- plans --------------------------------------------------------------------
 
-bool walkable_street(const sim::map::Map& m, std::int32_t x, std::int32_t y) {
+bool walkable_street(const sim::world::map::Map& m, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0 || x >= m.width * 5 || y >= m.height * 5) return false;
-  const sim::map::Tile& t = m.tiles[static_cast<std::size_t>(x + y * m.width * 5)];
+  const sim::world::map::Tile& t = m.tiles[static_cast<std::size_t>(x + y * m.width * 5)];
   return t.kind == 0 && t.street_kind <= 54 && (t.flags28 & 1) != 0;
 }
-bool building(const sim::map::Map& m, std::int32_t x, std::int32_t y) {
+bool building(const sim::world::map::Map& m, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0 || x >= m.width * 5 || y >= m.height * 5) return false;
   const std::uint8_t k = m.tiles[static_cast<std::size_t>(x + y * m.width * 5)].kind;
   return k >= 1 && k <= 11;
@@ -104,7 +104,7 @@ bool building(const sim::map::Map& m, std::int32_t x, std::int32_t y) {
 // run stays on walkable street tiles (or the plan's own end tiles) and
 // moves along its own axis; connecting pieces may also cross building
 // tiles. Empty when all is well.
-std::string walk_runs(const sim::map::Map& m, const Pos& s, const PathSteps& p) {
+std::string walk_runs(const sim::world::map::Map& m, const Pos& s, const PathSteps& p) {
   const Pos e = p.runs.empty() ? s : p.runs.back().pos;
   Pos at = s;
   for (std::size_t i = 0; i < p.runs.size(); ++i) {
@@ -131,7 +131,7 @@ std::string walk_runs(const sim::map::Map& m, const Pos& s, const PathSteps& p) 
 
 // Components of the walkable street tiles over four-neighbour steps
 // (-1 for other tiles).
-std::vector<int> components(const sim::map::Map& m) {
+std::vector<int> components(const sim::world::map::Map& m) {
   const int w = m.width * 5, h = m.height * 5;
   std::vector<int> part(static_cast<std::size_t>(w * h), -1);
   int next = 0;
@@ -157,7 +157,7 @@ std::vector<int> components(const sim::map::Map& m) {
 }
 
 // Whether a street component comes within two tiles of both places.
-bool joined(const sim::map::Map& m, const std::vector<int>& part, const Pos& a, const Pos& b) {
+bool joined(const sim::world::map::Map& m, const std::vector<int>& part, const Pos& a, const Pos& b) {
   auto touching = [&](const Pos& p) {
     std::set<int> out;
     for (int dy = -2; dy <= 2; ++dy)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 
 namespace street_fx {
 
@@ -19,8 +19,8 @@ struct CityOptions {
 
 inline constexpr std::uint32_t PLAIN_BLOCK = 1, RIVER_BLOCK = 30, BRIDGE_BLOCK = 37;
 
-inline sim::map::Map street_city(const CityOptions& o = {}) {
-  sim::map::Map m;
+inline sim::world::map::Map street_city(const CityOptions& o = {}) {
+  sim::world::map::Map m;
   m.width = o.width;
   m.height = o.height;
   m.blocks.assign(static_cast<std::size_t>(o.width * o.height), {});
@@ -32,7 +32,7 @@ inline sim::map::Map street_city(const CityOptions& o = {}) {
     for (int i = 0; i < 4; ++i) m.pavement[q[0] * 4u + i] = q[i + 1];
   m.doors = {{255, 255, 255, 255}, {48, 48, 48, 48}};
   const std::uint32_t river = o.river_row < 0 ? 127 : static_cast<std::uint32_t>(o.river_row);
-  m.bands.assign(static_cast<std::size_t>(std::max(o.width, 40)), sim::map::Band{river << 1, 0});
+  m.bands.assign(static_cast<std::size_t>(std::max(o.width, 40)), sim::world::map::Band{river << 1, 0});
   auto is_bridge = [&](std::int32_t bx) {
     for (auto b : o.bridges)
       if (b == bx) return true;
@@ -47,7 +47,7 @@ inline sim::map::Map street_city(const CityOptions& o = {}) {
       block.land_value = static_cast<std::uint8_t>(20 + 13 * ((bx + 3 * by) % 17));
       for (std::int32_t cy = 0; cy < 5; ++cy)
         for (std::int32_t cx = 0; cx < 5; ++cx) {
-          sim::map::Tile& t = m.tiles[static_cast<std::size_t>(bx * 5 + cx + (by * 5 + cy) * o.width * 5)];
+          sim::world::map::Tile& t = m.tiles[static_cast<std::size_t>(bx * 5 + cx + (by * 5 + cy) * o.width * 5)];
           t = {};
           auto street = [&](std::uint8_t kind) {
             t.kind = 0;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/map_spec.hpp"
 
@@ -20,7 +20,7 @@ namespace street_fx {
 //   B  building of type 1, a door at offset 48 on every side
 //   .  building of type 0, no door
 // Rows beyond the drawing up to a whole block are plain buildings.
-inline sim::map::Map draw(std::vector<std::string_view> rows, std::string_view extra = "") {
+inline sim::world::map::Map draw(std::vector<std::string_view> rows, std::string_view extra = "") {
   const std::size_t w = rows.empty() ? 0 : rows[0].size();
   const std::size_t bw = (w + 4) / 5, bh = (rows.size() + 4) / 5;
   std::string text = "size " + std::to_string(bw) + " " + std::to_string(bh) + "\n";
@@ -42,7 +42,7 @@ inline sim::map::Map draw(std::vector<std::string_view> rows, std::string_view e
   text += extra;
   auto m = sim::map::from_spec(text);
   EXPECT_TRUE(m.has_value()) << (m ? "" : m.error());
-  return m ? std::move(*m) : sim::map::Map{};
+  return m ? std::move(*m) : sim::world::map::Map{};
 }
 
 // The number of draws between two generator states (at most `limit`).

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/support/recording_ctx.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 namespace {
 
 using namespace sim::people::goals;
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 
 // A walk to fine (x, y) with steps (dx, dy).
 Goal walk(std::int32_t fx, std::int32_t fy, std::int8_t dx, std::int8_t dy, std::uint8_t flags = 0) {
@@ -27,7 +27,7 @@ const Pos START = Pos::at(10, 10, 0, 0);  // fine (960, 960)
 TEST(GoalList, DropNullWalksSkipsTheGoalMovedIntoPlace) {
   Goal null_target = walk(0, 0, 1, 0);
   list::set_target(null_target, Pos::none());
-  GoalList l{walk(1000, 960, 1, 0), walk(2000, 960, 0, 0), null_target, Goal::make(kind::STAND)};
+  GoalList l{walk(1000, 960, 1, 0), walk(2000, 960, 0, 0), null_target, Goal::make(sim::world::goals::kind::STAND)};
   list::drop_null_walks(l);
   ASSERT_EQ(l.size(), 3u);
   EXPECT_EQ(l[1].kind(), kind::WALK);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/support/recording_ctx.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 
 namespace {
 
@@ -243,7 +243,7 @@ TEST(Steps, CloseCombatWithAnOpponentOnAnotherGoal) {
   c.frames = 1;
   auto p = person_at(pos(5, 5), 16);
   auto& o = c.add(2, pos(5, 5));
-  o.head = Goal::make(kind::STAND);
+  o.head = Goal::make(sim::world::goals::kind::STAND);
   GoalList gs{melee(2, 2), Goal::make(1)};
   melee_tick(p, gs, c);
   EXPECT_EQ(gs.front().u32(8), 0u);

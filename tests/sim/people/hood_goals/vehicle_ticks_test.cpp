@@ -8,11 +8,11 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/vehicles/car_riders.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
@@ -20,10 +20,10 @@
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::map::behaviour::Pos;
-using sim::people::goals::Goal;
+using sim::world::Pos;
+using sim::world::goals::Goal;
 using sim::people::PeopleRun;
-using sim::people::Person;
+using sim::world::Person;
 using sim::lifecycle::CallSwap;
 using sim::lifecycle::Calls;
 using sim::world::World;
@@ -48,12 +48,12 @@ void deliver(Person& p, World&, PeopleRun&) { note("deliver", p); }
 void start(Person& p, World&, PeopleRun&) { note("start", p); }
 void hood_tick(Person& p, World&, PeopleRun&) { note("hood_tick", p); }
 void copy_order(Person& p, World&, PeopleRun&) { note("copy_order", p); }
-bool plan(const sim::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
+bool plan(const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos& from, const Pos& to, std::uint8_t kind,
           std::uint8_t mode) {
   calls_seen.push_back(base::cat("plan ", p.id, " ", from.x, ",", from.y, " -> ", to.x, ",", to.y, " ", kind, " ", mode));
   return true;
 }
-void go_to(World&, const sim::map::Map&, ObjId car, Pos& target) {
+void go_to(World&, const sim::world::map::Map&, ObjId car, Pos& target) {
   calls_seen.push_back(base::cat("go_to ", car, " ", target.x, ",", target.y));
   target = Pos::at(9, 9, 48, 48);
 }
@@ -91,10 +91,10 @@ using world_fx::person;
 // members (2, 3) and a civilian (4); a 4 by 4 block city of streets.
 struct Fx {
   World w;
-  sim::map::Map map;
+  sim::world::map::Map map;
   sim::people::Stubs stubs;
   sim::combat::arrest_marker::Markers markers;
-  sim::people::FlagTable flags;
+  sim::world::FlagTable flags;
   std::uint16_t counter = 0;
   PeopleRun run;
 

@@ -8,10 +8,10 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/vehicles/car_riders.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/people_run.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/people/world_ctx.hpp"
@@ -25,10 +25,10 @@ namespace msg = sim::people::messages;
 namespace gk = sim::people::goals::kind;
 using formats::save::objects::person::HoodBase;
 using formats::save::objects::person::Hood;
-using sim::people::goals::Goal;
-using sim::people::goals::GoalList;
+using sim::world::goals::Goal;
+using sim::world::goals::GoalList;
 using sim::people::PeopleRun;
-using sim::people::Person;
+using sim::world::Person;
 using sim::lifecycle::CallSwap;
 using sim::lifecycle::Calls;
 using sim::world::World;
@@ -66,10 +66,10 @@ Goal goal(std::uint8_t k, std::uint8_t state = 0) {
 
 struct Fx {
   World w;
-  sim::map::Map map;
+  sim::world::map::Map map;
   sim::people::Stubs stubs;
   sim::combat::arrest_marker::Markers markers;
-  sim::people::FlagTable flags;
+  sim::world::FlagTable flags;
   std::uint16_t counter = 0;
   PeopleRun run;
 
@@ -132,7 +132,7 @@ TEST(Messages, PendingDelivery) {
 void touch_holder(Person& p, World& w, PeopleRun& run, std::optional<ObjId>, std::uint8_t code) {
   seen.push_back(base::cat(p.id, " sees ", Person::load(w, 0)->goals.size(), " ", code));
   Person holder = *run.load(w, 0);
-  holder.goals.push_back(goal(gk::STAND));
+  holder.goals.push_back(goal(sim::world::goals::kind::STAND));
   run.store(w, holder);
 }
 

@@ -66,7 +66,7 @@ struct TryMap final : sim::people::person::PlaceMap {
   }
 };
 
-struct Areas final : sim::people::person::Territory {
+struct Areas final : sim::world::Territory {
   std::array<bool, 4> in{};
   mutable std::vector<std::pair<std::int16_t, std::int16_t>> asked;
   bool in_area(std::size_t gang, std::int16_t x, std::int16_t y) const override {

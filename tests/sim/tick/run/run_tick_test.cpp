@@ -96,7 +96,7 @@ TEST(RunTick, CheckpointsOfAVehicleHalfAndAFullTick) {
   const ObjId attorney = add(w, 10, data(Class::T16, 101));
   const ObjId judge = add(w, 9, data(Class::T15, 91));
   const ObjId resident = add(w, 0, data(Class::Civilian, 11));
-  w.sound_bursts.push_back(sim::people::SoundBurst{.left = 1, .limit = 8});
+  w.sound_bursts.push_back(sim::world::SoundBurst{.left = 1, .limit = 8});
   auto t = TickState::make(w);
   Probed probe;
   EXPECT_EQ(run_tick_with(w, t, tick_fx::empty_phases()).bits, 0x001u);
@@ -390,7 +390,7 @@ void drive_seen(World& w, sim::vehicles::vehicle_run::DriveCtx& c, ObjId id) {
 // as empty steps.
 TEST(RunTick, StreetCityRunsAreReproducible) {
   tick_fx::EmptySteps steps;
-  using sim::people::Person;
+  using sim::world::Person;
   using sim::people::PeopleRun;
   sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::gang_tick)> gangs{&sim::lifecycle::Calls::gang_tick,
                                                                      &sim::people::gang_tick};
@@ -403,10 +403,10 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   sim::people::Stubs notes;
   std::size_t civilians = 0, walking = 0;
   auto run = [&](bool live) {
-    sim::core::EnvCell::Force l(sim::people::LIVE, live);
+    sim::core::EnvCell::Force l(sim::world::LIVE, live);
     World w = test_support::street_world(spec);
     test_support::street_squads(w, 3);
-    w.sound_bursts.push_back(sim::people::SoundBurst{.left = 3, .limit = 8, .x = 500, .y = 700});
+    w.sound_bursts.push_back(sim::world::SoundBurst{.left = 3, .limit = 8, .x = 500, .y = 700});
     w.vehicle_places.push_back({0, 0x20, 14, 9});
     auto t = TickState::make(w);
     // A door on every side of every building type, so that the civilians,
@@ -428,7 +428,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
       for (ObjId squad : w.obj(slot.gang).child_list("t1c"))
         for (ObjId hood : w.obj(squad).child_list("hoods")) {
           const auto p = Person::load(w, hood);
-          standing += p && !p->goals.empty() && p->goals.front().kind() == sim::people::goals::kind::STAND &&
+          standing += p && !p->goals.empty() && p->goals.front().kind() == sim::world::goals::kind::STAND &&
                       p->goals.front().u8(10) == 1 && p->tick_counter != 0;
         }
     EXPECT_EQ(standing, 3 * w.gang_slots.size());

@@ -5,7 +5,7 @@
 #include "sim/tick/frames.hpp"
 #include "sim/people/birds.hpp"
 #include "sim/tick/run/vehicle_anims.hpp"
-#include "sim/people/sound_burst.hpp"
+#include "sim/world/sound_burst.hpp"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST(TickFrames, BirdWobble) {
 }
 
 TEST(TickSoundBurst, CycleOfAWaitingAndALoudPhase) {
-  sim::people::SoundBurst b;
+  sim::world::SoundBurst b;
   b.limit = 8;
   b.left = 5;
   GameRng g{9};
@@ -105,7 +105,7 @@ TEST(TickSoundBurst, CycleOfAWaitingAndALoudPhase) {
   EXPECT_EQ(b.limit, static_cast<std::int32_t>(8 * (d[1] % 4) + 8));
   EXPECT_EQ(b.left, 4);
   // With one loud sound left, the burst is done after it.
-  sim::people::SoundBurst last;
+  sim::world::SoundBurst last;
   last.phase = 1;
   last.left = 1;
   last.limit = 8;

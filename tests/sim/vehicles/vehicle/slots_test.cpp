@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 
 namespace {
 
 namespace vs = sim::vehicles::vehicle::slots;
-using sim::map::behaviour::Pos;
-using sim::map::path::Waypoint;
+using sim::world::Pos;
+using sim::world::Waypoint;
 
 // A map of w x h blocks whose tiles are all street.
-sim::map::Map street_map(std::int32_t w = 4, std::int32_t h = 1) {
-  sim::map::Map m;
+sim::world::map::Map street_map(std::int32_t w = 4, std::int32_t h = 1) {
+  sim::world::map::Map m;
   m.width = w;
   m.height = h;
   m.blocks.assign(static_cast<std::size_t>(w * h), {});
@@ -43,7 +43,7 @@ class NoLookups : public vs::Lookups {
   }
 };
 
-std::uint32_t counter(const sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint32_t quad) {
+std::uint32_t counter(const sim::world::map::Map& m, std::int32_t x, std::int32_t y, std::uint32_t quad) {
   const std::uint32_t at = quad == 4 ? 8 : quad == 1 ? 12 : quad == 2 ? 16 : 20;
   return (m.tile(x, y)->flags2c >> at) & 15;
 }

@@ -2,7 +2,7 @@
 
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/vehicles/vehicle_leave/leave_on_map.hpp"
 #include "sim/vehicles/vehicle_stop.hpp"
 #include "sim/vehicles/vehicle_leave/trims.hpp"
@@ -15,7 +15,7 @@ namespace vl = sim::vehicles::vehicle_leave;
 namespace vs = sim::vehicles::vehicle::slots;
 namespace vstop = sim::vehicles::vehicle_stop;
 namespace city = formats::save::city;
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 
@@ -39,7 +39,7 @@ std::array<std::uint8_t, 3>& street(sim::world::World& w, std::uint32_t x, std::
 }
 
 // The car's reservations as its driving leaves them on a map.
-void reserve(const sim::world::World& w, sim::map::Map& m) {
+void reserve(const sim::world::World& w, sim::world::map::Map& m) {
   const auto& o = w.objects[1];
   const auto set = sim::vehicles::vehicle_slots_run::load_slots(*o.data.vehicle(), o.links, m, {});
   vs::count_slots(set, m, true);
@@ -49,7 +49,7 @@ void reserve(const sim::world::World& w, sim::map::Map& m) {
 
 TEST(LeaveMap, ReleasesTheMarksAndKeepsTheRecord) {
   auto w = car_world();
-  auto m = sim::map::Map::from_world(w);
+  auto m = sim::world::map::Map::from_world(w);
   const auto clean = m;
   reserve(w, m);
   ASSERT_NE(m, clean);
@@ -131,12 +131,12 @@ TEST(LeaveMap, OrphanCountersAreCleared) {
   EXPECT_EQ(street(w, 9, 4), (std::array<std::uint8_t, 3>{0x80, 0, 0}));
 }
 
-sim::map::Map stop_map() {
+sim::world::map::Map stop_map() {
   auto w = city_fx::city_of(2, 1);
-  return sim::map::Map::from_world(w);
+  return sim::world::map::Map::from_world(w);
 }
 
-sim::map::path::Waypoint stop_wait(std::uint8_t ticks) { return {Pos::at(3, 1, 10, 20), 2, 1, ticks, 0, 0}; }
+sim::world::Waypoint stop_wait(std::uint8_t ticks) { return {Pos::at(3, 1, 10, 20), 2, 1, ticks, 0, 0}; }
 
 TEST(StopStep, TakingTheStopAndWaiting) {
   auto m = stop_map();
@@ -155,7 +155,7 @@ TEST(StopStep, TakingTheStopAndWaiting) {
   EXPECT_EQ(m.tile(3, 1)->flags2c, 0x80u);
   ASSERT_EQ(mv.waypoints.size(), 2u);
   EXPECT_EQ(mv.waypoints[0].b9, 7);
-  EXPECT_EQ(mv.waypoints[1], (sim::map::path::Waypoint{Pos::at(3, 1, 10, 20), 3, 0, 0, 0, 0}));
+  EXPECT_EQ(mv.waypoints[1], (sim::world::Waypoint{Pos::at(3, 1, 10, 20), 3, 0, 0, 0, 0}));
   EXPECT_EQ(mv.flags, 4u);
 
   // Standing on the stop: nothing is released again; the wait counts down.
@@ -188,7 +188,7 @@ TEST(StopStep, DrivingOnOnceTheLaneIsFree) {
     sim::vehicles::vehicle_move::Mover mv;
     mv.flags = 2;
     mv.flags2 = 2;
-    const sim::map::path::Waypoint next{Pos::at(3, 4, 10, 20), 0, 0, 0, 0, 1};
+    const sim::world::Waypoint next{Pos::at(3, 4, 10, 20), 0, 0, 0, 0, 1};
     mv.waypoints = {stop_wait(0), next};
     vs::SlotSet set;
     std::uint8_t result = 7;
@@ -202,7 +202,7 @@ TEST(StopStep, DrivingOnOnceTheLaneIsFree) {
     } else {
       EXPECT_EQ(r, vstop::LEFT | 55u);
       EXPECT_EQ(vstop::pass_of(r), 55);
-      EXPECT_EQ(mv.waypoints, std::vector<sim::map::path::Waypoint>{next});
+      EXPECT_EQ(mv.waypoints, std::vector<sim::world::Waypoint>{next});
       EXPECT_EQ(mv.wait, 32);
       EXPECT_EQ(mv.flags | mv.flags2, 0u);
       EXPECT_EQ(m.tile(3, 1)->flags2c, 9u | 1u << 12 | 1u << 20);

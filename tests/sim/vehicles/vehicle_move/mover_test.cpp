@@ -11,8 +11,8 @@
 namespace {
 
 namespace vm = sim::vehicles::vehicle_move;
-using sim::map::behaviour::Pos;
-using sim::map::path::Waypoint;
+using sim::world::Pos;
+using sim::world::Waypoint;
 
 // Minor-axis steps growing evenly to the diagonal.
 std::array<std::int32_t, 33> table() {
@@ -31,16 +31,16 @@ vm::Mover mover(std::uint8_t dir = 2) {
   return m;
 }
 
-vm::Maneuvers one_step(std::vector<vm::Action> actions, std::uint16_t dist = 40, std::uint8_t turn = 0) {
-  vm::Maneuvers m;
-  m.scripts.push_back({vm::ScriptStep{std::move(actions), dist, turn}});
+sim::world::Maneuvers one_step(std::vector<sim::world::Action> actions, std::uint16_t dist = 40, std::uint8_t turn = 0) {
+  sim::world::Maneuvers m;
+  m.scripts.push_back({sim::world::ScriptStep{std::move(actions), dist, turn}});
   return m;
 }
 
 TEST(Manoeuvre, ActionTypes) {
   const auto t = table();
   struct Case {
-    vm::Action action;
+    sim::world::Action action;
     std::uint8_t dir;
     std::uint8_t speed, eff, aux, wait, want_dir;
   };
@@ -95,8 +95,8 @@ TEST(Manoeuvre, ActionsFireAsTheStepShortens) {
 
 TEST(Manoeuvre, DrivingAScriptToItsEnd) {
   const auto t = table();
-  vm::Maneuvers m;
-  m.scripts.push_back({vm::ScriptStep{{}, 30, 0}, vm::ScriptStep{{{5, 2, 0}}, 20, 2}});
+  sim::world::Maneuvers m;
+  m.scripts.push_back({sim::world::ScriptStep{{}, 30, 0}, sim::world::ScriptStep{{{5, 2, 0}}, 20, 2}});
   auto mv = mover();
   mv.waypoints.push_back(Waypoint{Pos::at(9, 3, 30, 60), 0, 0, 0, 0, 1});
   mv.script_start(0, m, t);
@@ -148,7 +148,7 @@ TEST(Manoeuvre, TheInstalledScriptsPlayToTheirEnd) {
   ASSERT_TRUE(bytes);
   const auto file = formats::vehscript::parse(*bytes);
   ASSERT_TRUE(file) << file.error().display();
-  const auto m = vm::Maneuvers::from_scripts(*file);
+  const auto m = sim::world::Maneuvers::from_scripts(*file);
   ASSERT_GE(m.scripts.size(), 12u);
   EXPECT_FALSE(m.steps(5).empty());
   std::set<std::uint8_t> types;

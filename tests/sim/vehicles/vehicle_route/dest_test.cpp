@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "road_city.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle_route/route.hpp"
 
 namespace {
 
 namespace vr = sim::vehicles::vehicle_route;
-using sim::map::behaviour::Pos;
-using sim::map::path::Waypoint;
+using sim::world::Pos;
+using sim::world::Waypoint;
 
 Waypoint drive(std::int16_t x, std::int16_t y, std::int8_t dx, std::int8_t dy, std::int8_t sx = 48,
                std::int8_t sy = 48) {

@@ -4,20 +4,20 @@
 
 #include "formats/save/game.hpp"
 #include "road_city.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 
 namespace {
 
 namespace vr = sim::vehicles::vehicle_route;
-using sim::map::behaviour::Pos;
-using sim::map::path::Waypoint;
+using sim::world::Pos;
+using sim::world::Waypoint;
 
 Waypoint drive(std::int16_t x, std::int16_t y, std::int8_t dx, std::int8_t dy) {
   return Waypoint{{x, y, 48, 48}, 0, 0, 0, dx, dy};
 }
 
-void mark(sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint32_t bits) {
+void mark(sim::world::map::Map& m, std::int32_t x, std::int32_t y, std::uint32_t bits) {
   m.tile_mut(x, y).tile->flags2c |= bits;
 }
 
@@ -90,29 +90,29 @@ vr::ParkRecord on_lane() {
 TEST(Park, EntryChecks) {
   struct Case {
     const char* what;
-    void (*change)(vr::ParkRecord&, sim::map::Map&);
+    void (*change)(vr::ParkRecord&, sim::world::map::Map&);
     bool owned, ownerless;
     std::uint32_t owned_flags, ownerless_flags;  // flags158 afterwards
   };
   const Case cases[] = {
-      {"on a lane", [](vr::ParkRecord&, sim::map::Map&) {}, true, true, 0, 0},
-      {"an empty route", [](vr::ParkRecord& r, sim::map::Map&) { r.route.clear(); }, false, false, 0, 0},
-      {"a stop first", [](vr::ParkRecord& r, sim::map::Map&) { r.route[0].kind = 2; }, false, false, 0, 0},
-      {"a marker first", [](vr::ParkRecord& r, sim::map::Map&) { r.route[0].kind = 1; }, false, false, 1, 0},
-      {"a deferred parking is cleared on a lane", [](vr::ParkRecord& r, sim::map::Map&) { r.flags158 = 1; }, true,
+      {"on a lane", [](vr::ParkRecord&, sim::world::map::Map&) {}, true, true, 0, 0},
+      {"an empty route", [](vr::ParkRecord& r, sim::world::map::Map&) { r.route.clear(); }, false, false, 0, 0},
+      {"a stop first", [](vr::ParkRecord& r, sim::world::map::Map&) { r.route[0].kind = 2; }, false, false, 0, 0},
+      {"a marker first", [](vr::ParkRecord& r, sim::world::map::Map&) { r.route[0].kind = 1; }, false, false, 1, 0},
+      {"a deferred parking is cleared on a lane", [](vr::ParkRecord& r, sim::world::map::Map&) { r.flags158 = 1; }, true,
        true, 0, 0},
-      {"already parked", [](vr::ParkRecord& r, sim::map::Map&) { r.flags158 = 2; }, false, false, 2, 2},
-      {"a script runs", [](vr::ParkRecord& r, sim::map::Map&) { r.vehicle_bits = 2; }, false, false, 1, 0},
-      {"the plan flag", [](vr::ParkRecord& r, sim::map::Map&) { r.vehicle_bits = 4; }, true, false, 0, 0},
+      {"already parked", [](vr::ParkRecord& r, sim::world::map::Map&) { r.flags158 = 2; }, false, false, 2, 2},
+      {"a script runs", [](vr::ParkRecord& r, sim::world::map::Map&) { r.vehicle_bits = 2; }, false, false, 1, 0},
+      {"the plan flag", [](vr::ParkRecord& r, sim::world::map::Map&) { r.vehicle_bits = 4; }, true, false, 0, 0},
       {"on a junction",
-       [](vr::ParkRecord& r, sim::map::Map&) { r.pos = Pos{5, 10, 48, 48}; }, true, true, 0, 0},
+       [](vr::ParkRecord& r, sim::world::map::Map&) { r.pos = Pos{5, 10, 48, 48}; }, true, true, 0, 0},
       {"on a kind 37 crossing",
-       [](vr::ParkRecord&, sim::map::Map& m) { m.tile_mut(6, 10).tile->street_kind = 37; }, false, true, 1, 0},
+       [](vr::ParkRecord&, sim::world::map::Map& m) { m.tile_mut(6, 10).tile->street_kind = 37; }, false, true, 1, 0},
       {"on a kind 38 crossing",
-       [](vr::ParkRecord&, sim::map::Map& m) { m.tile_mut(6, 10).tile->street_kind = 38; }, false, true, 1, 0},
-      {"on a bend", [](vr::ParkRecord&, sim::map::Map& m) { m.tile_mut(6, 10).tile->street_kind = 16; }, false,
+       [](vr::ParkRecord&, sim::world::map::Map& m) { m.tile_mut(6, 10).tile->street_kind = 38; }, false, true, 1, 0},
+      {"on a bend", [](vr::ParkRecord&, sim::world::map::Map& m) { m.tile_mut(6, 10).tile->street_kind = 16; }, false,
        false, 1, 1},
-      {"off the map", [](vr::ParkRecord& r, sim::map::Map&) { r.pos = Pos{-3, 10, 48, 48}; }, true, true, 0, 0},
+      {"off the map", [](vr::ParkRecord& r, sim::world::map::Map&) { r.pos = Pos{-3, 10, 48, 48}; }, true, true, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,7 +175,7 @@ TEST(Park, ASecondSearchThatFindsNothingKeepsTheFirstRoute) {
     auto m = road_fx::road_city();
     for (std::int32_t y = 0; y < m.height * 5; ++y)
       for (std::int32_t x = 0; x < m.width * 5; ++x) {
-        const sim::map::Tile* t = m.tile(x, y);
+        const sim::world::map::Tile* t = m.tile(x, y);
         if (t->kind == 0 && t->street_kind <= 3) mark(m, x, y, 0x40);
       }
     m.tile_mut(17, 15).tile->flags2c &= ~0xE0u;

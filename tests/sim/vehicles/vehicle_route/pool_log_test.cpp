@@ -5,7 +5,7 @@
 namespace {
 
 namespace vr = sim::vehicles::vehicle_route;
-using sim::map::path::Waypoint;
+using sim::world::Waypoint;
 using Op = vr::PoolLog::Op;
 
 Waypoint drive(std::int16_t x) { return Waypoint{{x, 1, 48, 48}, 0, 0, 0, 1, 0}; }

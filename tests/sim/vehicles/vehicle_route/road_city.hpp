@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/vehicles/vehicle_route/road_map.hpp"
 
 namespace road_fx {
@@ -35,8 +35,8 @@ inline std::uint32_t junction_bits(std::int32_t x, std::int32_t y) {
   return index << 5 | side << 2;
 }
 
-inline sim::map::Map road_city(const Options& o = {}) {
-  sim::map::Map m;
+inline sim::world::map::Map road_city(const Options& o = {}) {
+  sim::world::map::Map m;
   m.width = o.width;
   m.height = o.height;
   m.blocks.assign(static_cast<std::size_t>(o.width * o.height), {});
@@ -44,11 +44,11 @@ inline sim::map::Map road_city(const Options& o = {}) {
   m.pavement.assign(376, 0);
   m.doors = {{255, 255, 255, 255}, {48, 48, 48, 48}};
   const std::uint32_t river = o.river_row < 0 ? 127 : static_cast<std::uint32_t>(o.river_row);
-  m.bands.assign(static_cast<std::size_t>(std::max(o.width, 40)), sim::map::Band{river << 1, 0});
+  m.bands.assign(static_cast<std::size_t>(std::max(o.width, 40)), sim::world::map::Band{river << 1, 0});
   const std::int32_t w5 = o.width * 5;
   for (std::int32_t y = 0; y < o.height * 5; ++y)
     for (std::int32_t x = 0; x < w5; ++x) {
-      sim::map::Tile& t = m.tiles[static_cast<std::size_t>(x + y * w5)];
+      sim::world::map::Tile& t = m.tiles[static_cast<std::size_t>(x + y * w5)];
       const std::int32_t cx = x % 5, cy = y % 5, bx = x / 5, by = y / 5;
       auto street = [&](std::uint8_t kind) {
         t.kind = 0;
@@ -80,14 +80,14 @@ inline sim::map::Map road_city(const Options& o = {}) {
 }
 
 // Makes (x, y) a street tile of the given street kind.
-inline void put_street(sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t street) {
+inline void put_street(sim::world::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t street) {
   auto t = m.tile_mut(x, y);
   t.tile->kind = 0;
   t.tile->street_kind = street;
   *t.kind = {0, street};
 }
 
-inline sim::vehicles::vehicle_route::RoadMap road_map(const sim::map::Map& m, const Options& o) {
+inline sim::vehicles::vehicle_route::RoadMap road_map(const sim::world::map::Map& m, const Options& o) {
   sim::vehicles::vehicle_route::Avenues cols, rows;
   cols.fill(sim::vehicles::vehicle_route::NO_AVENUE);
   rows.fill(sim::vehicles::vehicle_route::NO_AVENUE);

@@ -11,7 +11,7 @@
 namespace {
 
 namespace vr = sim::vehicles::vehicle_route;
-using sim::map::behaviour::Pos;
+using sim::world::Pos;
 
 TEST(RoadMap, AvenuesFromTheCityRecord) {
   formats::save::game::GameState g;
@@ -45,11 +45,11 @@ TEST(RoadMap, AvenueTableSelectorAboveOneIsAFault) {
 TEST(RoadMap, RiverSidesAndNearRiver) {
   auto m = road_fx::road_city({.width = 8, .height = 8, .river_row = 3});
   // Column 1 bends: three rows down (d = 3) at block row 3.
-  m.bands[1] = sim::map::Band{3u << 1 | 1, 3};
+  m.bands[1] = sim::world::map::Band{3u << 1 | 1, 3};
   // Column 2 bends two rows up (d = -2) at block row 5; column 3 holds a
   // change of 2 without the bend flag.
-  m.bands[2] = sim::map::Band{5u << 1 | 1, -2};
-  m.bands[3] = sim::map::Band{4u << 1, 2};
+  m.bands[2] = sim::world::map::Band{5u << 1 | 1, -2};
+  m.bands[3] = sim::world::map::Band{4u << 1, 2};
   const auto rm = road_fx::road_map(m, {.river_row = 3});
   struct Case {
     Pos p;
@@ -102,7 +102,7 @@ TEST(RoadMap, ArrivalPairs) {
   const std::set<std::pair<int, int>> pairs{{0, 1},  {0, 9},  {8, 1},  {8, 9},  {1, 0},  {1, 8},  {9, 0},  {9, 8},
                                             {2, 3},  {2, 11}, {10, 3}, {10, 11}, {3, 2}, {3, 10}, {11, 2}, {11, 10}};
   const int kinds[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 16, 20, 37, 54, 55};
-  sim::map::Map m = road_fx::road_city();
+  sim::world::map::Map m = road_fx::road_city();
   const auto rm = road_fx::road_map(m, {});
   for (int a : kinds)
     for (int b : kinds) {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "road_city.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 
 namespace {
 
 namespace vr = sim::vehicles::vehicle_route;
-using sim::map::behaviour::Pos;
-using sim::map::path::Waypoint;
+using sim::world::Pos;
+using sim::world::Waypoint;
 
 std::uint64_t bits(std::initializer_list<int> ks) {
   std::uint64_t v = 0;
@@ -17,7 +17,7 @@ std::uint64_t bits(std::initializer_list<int> ks) {
   return v;
 }
 
-void put(sim::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t street,
+void put(sim::world::map::Map& m, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t street,
          std::uint8_t flags28 = 3) {
   auto t = m.tile_mut(x, y);
   t.tile->kind = kind;

@@ -8,7 +8,7 @@
 #include "sim/map/path/street_fx.hpp"
 #include "road_city.hpp"
 #include "route_walk.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle_route/route_main.hpp"
 #include "sim/vehicles/vehicle_route/visit_grid.hpp"
@@ -16,8 +16,8 @@
 namespace {
 
 namespace vr = sim::vehicles::vehicle_route;
-using sim::map::behaviour::Pos;
-using sim::map::path::Waypoint;
+using sim::world::Pos;
+using sim::world::Waypoint;
 
 using route_walk::connected;
 using route_walk::straight_runs;
@@ -143,7 +143,7 @@ TEST(RouteBridge, AvenueAndCrossingPlace) {
   }
   // The bridge row is the middle of the chosen column's own river row.
   auto m = road_fx::road_city(RIVER);
-  m.bands[7] = sim::map::Band{5u << 1, 0};
+  m.bands[7] = sim::world::map::Band{5u << 1, 0};
   auto rm = road_fx::road_map(m, RIVER);
   EXPECT_EQ(vr::route_bridge(rm, Pos{20, 7, 48, 48}, Pos{34, 36, 48, 48}), (Pos{36, 27, 48, 48}));
 }

@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "sim/map/behaviour/pos.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/pos.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/path.hpp"
 
 namespace route_walk {
 
-inline bool usable(const sim::map::Map& m, std::int32_t x, std::int32_t y) {
-  const sim::map::Tile* t = m.tile(x, y);
+inline bool usable(const sim::world::map::Map& m, std::int32_t x, std::int32_t y) {
+  const sim::world::map::Tile* t = m.tile(x, y);
   return t && t->kind == 0 && (t->flags28 & 2) && t->street_kind != 20 && t->street_kind != 41 &&
          t->street_kind <= 55;
 }
@@ -24,11 +24,11 @@ inline bool usable(const sim::map::Map& m, std::int32_t x, std::int32_t y) {
 // An independent walk over the route: each drive waypoint is reached from
 // the previous one along its own axis over usable tiles; the corner pass may
 // have moved the previous one back by a tile across that axis.
-inline ::testing::AssertionResult straight_runs(const sim::map::Map& m, const sim::map::behaviour::Pos& start,
-                                                const std::vector<sim::map::path::Waypoint>& r) {
-  sim::map::behaviour::Pos c = start;
+inline ::testing::AssertionResult straight_runs(const sim::world::map::Map& m, const sim::world::Pos& start,
+                                                const std::vector<sim::world::Waypoint>& r) {
+  sim::world::Pos c = start;
   for (std::size_t i = 0; i < r.size(); ++i) {
-    const sim::map::path::Waypoint& w = r[i];
+    const sim::world::Waypoint& w = r[i];
     if (w.kind == 1 && w.pos.x == -1) continue;
     if (w.kind != 0) return ::testing::AssertionFailure() << "kind " << int{w.kind} << " at " << i;
     const bool along_x = w.dx != 0;
@@ -50,7 +50,7 @@ inline ::testing::AssertionResult straight_runs(const sim::map::Map& m, const si
 }
 
 // Breadth-first search over usable tiles, four neighbours, ignoring lanes.
-inline bool connected(const sim::map::Map& m, const sim::map::behaviour::Pos& a, const sim::map::behaviour::Pos& b) {
+inline bool connected(const sim::world::map::Map& m, const sim::world::Pos& a, const sim::world::Pos& b) {
   const std::int32_t w5 = m.width * 5, h5 = m.height * 5;
   std::vector<char> seen(static_cast<std::size_t>(w5 * h5), 0);
   std::deque<std::pair<std::int32_t, std::int32_t>> q{{a.x, a.y}};

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "route_walk.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/vehicles/vehicle_route/road_map.hpp"
 #include "sim/vehicles/vehicle_route/route.hpp"
@@ -14,8 +14,8 @@
 namespace {
 
 namespace vr = sim::vehicles::vehicle_route;
-using sim::map::behaviour::Pos;
-using sim::map::path::Waypoint;
+using sim::world::Pos;
+using sim::world::Waypoint;
 
 // Every route found between random lanes is a chain of straight runs over
 // usable tiles, and where no path joins two lanes the search does not
@@ -33,7 +33,7 @@ TEST(StreetCityRoutes, RoutesAreStraightRunsOverUsableTiles) {
     spec.save.height = c.height;
     auto save = synth::make_street_save(spec);
     ASSERT_TRUE(save) << save.error().display();
-    const sim::map::Map m = sim::map::Map::from_game(save->game);
+    const sim::world::map::Map m = sim::world::map::Map::from_game(save->game);
     const vr::RoadMap rm = vr::RoadMap::make(m, save->game);
     // The lanes and the way each runs.
     struct Lane {

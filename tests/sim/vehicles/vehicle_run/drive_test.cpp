@@ -5,7 +5,7 @@
 #include "sim/support/city_fx.hpp"
 #include "sim/map/path/street_city.hpp"
 #include "sim/world/world_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/lanes.hpp"
 #include "sim/core/rng.hpp"
@@ -58,7 +58,7 @@ struct DriveFx {
     w.chunk_values.chunk14_head[4] = 200;
     w.chunk_values.chunk14_head[5] = 200;
     w.tile_people.join(1, 2, 2);
-    tick.map = sim::map::Map::from_world(w);
+    tick.map = sim::world::map::Map::from_world(w);
     ctx = sim::tick::run::drive_ctx(tick);
     ctx.speed = 1;
   }
@@ -186,9 +186,9 @@ struct CruiseFx : DriveFx {
   }
   // The draws of the search, made on a copy of the generator after the road
   // tick's; the stop of the last attempt.
-  std::optional<sim::map::behaviour::Pos> search(sim::core::rng::GameRng& rng) const {
+  std::optional<sim::world::Pos> search(sim::core::rng::GameRng& rng) const {
     rng.next();
-    const sim::map::Map& m = tick.map;
+    const sim::world::map::Map& m = tick.map;
     for (int attempt = 0; attempt < 999; ++attempt) {
       const auto c = sim::map::path::random_vehicle_destination(m, rng, sim::map::path::Xy{9, 3}, 100000);
       EXPECT_TRUE(c && c->y > 4 && c->y < 30);
@@ -251,7 +251,7 @@ struct StopFx : DriveFx {
       if (probe == w.rng) return n;
     return -1;
   }
-  const sim::map::Tile& stop_tile() const { return *tick.map.tile(3, 2); }
+  const sim::world::map::Tile& stop_tile() const { return *tick.map.tile(3, 2); }
 };
 
 TEST(Drive, AtItsStopACarStandsForTheDrawnWaitThenPullsOut) {

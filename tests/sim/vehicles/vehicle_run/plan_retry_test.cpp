@@ -5,19 +5,19 @@
 #include "sim/vehicles/vehicle_run/draw_count.hpp"
 
 #include "sim/support/city_fx.hpp"
-#include "sim/map/map.hpp"
+#include "sim/world/map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/stubs.hpp"
 
 namespace {
 
 namespace vrun = sim::vehicles::vehicle_run;
-using sim::map::behaviour::Pos;
-using sim::map::path::Waypoint;
+using sim::world::Pos;
+using sim::world::Waypoint;
 
 struct Fx {
   sim::world::World w = city_fx::city_of(2, 1);
-  sim::map::Map map = sim::map::Map::from_world(w);
+  sim::world::map::Map map = sim::world::map::Map::from_world(w);
   sim::people::Stubs notes;
   sim::vehicles::vehicle_route::NoSlots slots;
   sim::vehicles::vehicle_move::Mover mv;

@@ -5,7 +5,7 @@
 
 namespace sim::law::patrol::officer {
 
-void deliver(people::Person&, world::World&, people::PeopleRun&, std::uint8_t&, std::uint32_t) {
+void deliver(world::Person&, world::World&, people::PeopleRun&, std::uint8_t&, std::uint32_t) {
   base::not_built("sim::law::patrol::officer::deliver");
 }
 

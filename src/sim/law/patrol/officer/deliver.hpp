@@ -5,15 +5,18 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::law::patrol::officer {
 
 // `options` holds the context's three option bytes.
-void deliver(people::Person& person, world::World& world, people::PeopleRun& run, std::uint8_t& out,
+void deliver(world::Person& person, world::World& world, people::PeopleRun& run, std::uint8_t& out,
              std::uint32_t options);
 
 }  // namespace sim::law::patrol::officer

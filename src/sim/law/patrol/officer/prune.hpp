@@ -8,8 +8,11 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 }
 namespace sim::tick::run {
 struct TickState;
@@ -18,7 +21,7 @@ struct TickState;
 namespace sim::law::patrol::officer {
 
 // The seen list an officer keeps when the game is saved.
-std::vector<world::object::ObjId> prune(world::World& world, people::Person& person,
+std::vector<world::object::ObjId> prune(world::World& world, world::Person& person,
                                         std::span<const world::object::ObjId> seen, tick::run::TickState& tick);
 
 }  // namespace sim::law::patrol::officer

@@ -5,7 +5,7 @@
 
 namespace sim::law::patrol::officer {
 
-void start_goal(people::Person&, world::World&, people::PeopleRun&) {
+void start_goal(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::law::patrol::officer::start_goal");
 }
 

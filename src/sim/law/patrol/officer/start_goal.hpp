@@ -3,13 +3,16 @@
 namespace sim::world {
 struct World;
 }
-namespace sim::people {
+namespace sim::world {
 struct Person;
+}
+
+namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::law::patrol::officer {
 
-void start_goal(people::Person& person, world::World& world, people::PeopleRun& run);
+void start_goal(world::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::law::patrol::officer

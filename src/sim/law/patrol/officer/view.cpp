@@ -1,7 +1,7 @@
 #include "sim/law/patrol/officer/view.hpp"
 
-#include "sim/people/goal_steps.hpp"
-#include "sim/people/person.hpp"
+#include "sim/world/goal_steps.hpp"
+#include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::officer {
@@ -12,7 +12,7 @@ using world::object::Class;
 constexpr std::uint32_t NO_GANG = 15;
 
 bool live_person(const world::World& w, world::object::ObjId id) {
-  return id < w.objects.size() && !w.is_dead(id) && people::is_person_class(w.obj(id).data.cls()) &&
+  return id < w.objects.size() && !w.is_dead(id) && world::is_person_class(w.obj(id).data.cls()) &&
          w.obj(id).data.entity() != nullptr;
 }
 
@@ -24,7 +24,7 @@ std::uint32_t status_word(const world::object::ObjData& d) {
 // The target of the person's shooting goal, none when it has none.
 std::optional<world::object::ObjId> shot_target(const world::World& w, world::object::ObjId id) {
   if (!live_person(w, id)) return std::nullopt;
-  const auto h = people::head_goal(w, id);
+  const auto h = world::head_goal(w, id);
   if (!h || h->kind != 3 || h->ref == 0) return std::nullopt;
   return h->ref - 1;
 }
@@ -35,14 +35,14 @@ std::optional<View> view(const world::World& w, world::object::ObjId id) {
   if (!live_person(w, id)) return std::nullopt;
   const auto& d = w.obj(id).data;
   View v;
-  if (const auto h = people::head_goal(w, id)) {
+  if (const auto h = world::head_goal(w, id)) {
     v.has_head = true;
     v.head_kind = h->kind;
     v.head_target = h->ref;
   }
   v.gang_word = status_word(d);
   v.pos = d.entity()->pos;
-  const auto* civ = people::person_part(d);
+  const auto* civ = world::person_part(d);
   v.has_route = civ != nullptr && civ->base.route.has_value();
   v.out_of_play = d.actor() != nullptr && d.actor()->bits_24b != 0;
   return v;
