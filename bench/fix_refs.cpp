@@ -20,7 +20,7 @@ sim::world::World& big_world() {
       std::fprintf(stderr, "%s\n", s.error().display().c_str());
       std::abort();
     }
-    auto w = sim::world::from_save(std::move(*s), {});
+    auto w = sim::lifecycle::from_save(std::move(*s), {});
     if (!w) {
       std::fprintf(stderr, "%s\n", w.error().display().c_str());
       std::abort();

@@ -38,7 +38,7 @@ void BM_WorldFromRecords(benchmark::State& state) {
     state.PauseTiming();
     formats::save::Save copy = *parsed;
     state.ResumeTiming();
-    auto w = sim::world::from_save(std::move(copy), {});
+    auto w = sim::lifecycle::from_save(std::move(copy), {});
     if (!w) state.SkipWithError(w.error().display().c_str());
     state.PauseTiming();
     w = formats::Result<sim::world::World>();
@@ -59,7 +59,7 @@ void BM_WorldFromFile(benchmark::State& state) {
       state.SkipWithError(s.error().display().c_str());
       break;
     }
-    auto w = sim::world::from_save(std::move(*s), {});
+    auto w = sim::lifecycle::from_save(std::move(*s), {});
     if (!w) state.SkipWithError(w.error().display().c_str());
     state.PauseTiming();
     w = formats::Result<sim::world::World>();

@@ -31,7 +31,7 @@ const Loaded& standard_world() {
       std::abort();
     }
     auto raw = s->raw;
-    auto w = sim::world::from_save(std::move(*s), {});
+    auto w = sim::lifecycle::from_save(std::move(*s), {});
     if (!w) {
       std::fprintf(stderr, "%s\n", w.error().display().c_str());
       std::abort();

@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!packed) return 0;  // fewer than two distinct bytes
   auto save = formats::save::parse(*packed);
   if (!save) return 0;
-  auto world = sim::world::from_save(std::move(*save), formats::tables::Tables{});
+  auto world = sim::lifecycle::from_save(std::move(*save), formats::tables::Tables{});
   if (!world) {
     fuzz::check(world.error().display().find("world: ") != std::string::npos);
     return 0;
   }
-  auto after = sim::world::after_game_load(std::move(*world));
+  auto after = sim::lifecycle::after_game_load(std::move(*world));
   fuzz::check(after.gang_slots.size() >= 2 && after.gang_slots.size() <= 8);
   return 0;
 }

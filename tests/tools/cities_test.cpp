@@ -29,7 +29,7 @@ World loaded(const std::vector<std::uint8_t>& file) {
   auto parsed = fs::parse_fan(file);
   EXPECT_TRUE(parsed) << parsed.error().display();
   if (!parsed) return World{};
-  auto w = sim::world::from_save(std::move(parsed->first), {});
+  auto w = sim::lifecycle::from_save(std::move(parsed->first), {});
   EXPECT_TRUE(w) << w.error().display();
   return w ? std::move(*w) : World{};
 }

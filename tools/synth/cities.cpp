@@ -733,7 +733,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.
   auto raw = save.raw;
-  TRY(auto world, sim::world::from_save(std::move(save), {}));
+  TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
   return sim::lifecycle::save_out::to_save(world, std::move(raw));
 }
 

@@ -31,7 +31,7 @@ std::expected<Loaded, std::string> load(std::span<const std::uint8_t> file) {
   auto parsed = fs::parse_fan(file);
   if (!parsed) return std::unexpected(parsed.error().display());
   auto raw = parsed->first.raw;
-  auto world = sim::world::from_save(std::move(parsed->first), {});
+  auto world = sim::lifecycle::from_save(std::move(parsed->first), {});
   if (!world) return std::unexpected(world.error().display());
   return Loaded{std::move(*world), std::move(parsed->second), std::move(raw)};
 }
@@ -107,7 +107,7 @@ std::expected<CityCheck, std::string> check_city(std::span<const std::uint8_t> f
   out.objects = w.objects.size();
   out.gang_slots = w.gang_slots.size();
   if (auto loose = loose_reference(w)) return std::unexpected(failed("references", *loose));
-  for (const auto& ref : sim::world::all_refs(w))
+  for (const auto& ref : sim::lifecycle::all_refs(w))
     if (ref.to()) ++out.references;
 
   // Save-out: the written file reads back to the same bytes, and differs

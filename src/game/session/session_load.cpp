@@ -73,10 +73,10 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
   if (!assets) return std::unexpected(assets.error());
 
   const auto saved_markers = save.game.chunk20.entries;
-  auto built = sim::world::from_save(std::move(save), std::move(*tables));
+  auto built = sim::lifecycle::from_save(std::move(save), std::move(*tables));
   if (!built) return std::unexpected(shown + ": " + built.error().display());
   Session s;
-  s.world = sim::world::with_assets(sim::world::after_game_load(std::move(*built)),
+  s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),
                                            std::move(assets->assets));
   s.fan = save_out::PassThrough::read(ext);
 

@@ -81,7 +81,7 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
     return std::unexpected("size-8 record without a builder");
   if (c >= first[2] && c != first[3] && c != first[7])
     return std::unexpected("size-8/9 record outside the builders' ranges");
-  if (!world::person_kit(w)) return std::unexpected("no data-file tables");
+  if (!sim::lifecycle::spawn::person_kit(w)) return std::unexpected("no data-file tables");
 
   building_construct::FreedTiles freed{};
   std::optional<std::uint32_t> obstacle;
@@ -172,20 +172,20 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
   if (size == 1) {
     if (lot == 12) return std::optional<std::uint8_t>{};
     if (c == classes.first[5]) {
-      if (!world::person_kit(w)) return std::unexpected("no data-file tables");
+      if (!sim::lifecycle::spawn::person_kit(w)) return std::unexpected("no data-file tables");
       delete_(w, block, lot);
       lifecycle::calls().lot_charity(w, block, tile);
       reroll_type(w, block);
       move_controller(w, block, lot, false);
     } else {
-      auto r = world::build_lot(w, block, tile, lot, c);
+      auto r = sim::economy::block_lots::build_lot(w, block, tile, lot, c);
       if (!r) return std::unexpected(r.error());
       if (!*r) return std::optional<std::uint8_t>{};
     }
   } else if (size == 3) {
     const auto shape = lot_build::size3_shape(lot_tiles(w, block), x, y);
     if (!shape) return std::optional<std::uint8_t>{};
-    if (!world::person_kit(w)) return std::unexpected("no data-file tables");
+    if (!sim::lifecycle::spawn::person_kit(w)) return std::unexpected("no data-file tables");
     delete_(w, block, shape->start);
     delete_(w, block, shape->others[0]);
     delete_(w, block, shape->others[1]);
@@ -354,7 +354,9 @@ bool set_type_houses(World& w, std::uint32_t block, std::uint32_t previous,
 
 }  // namespace sim::economy::block_lots
 
-namespace sim::world {
+namespace sim::economy::block_lots {
+
+using namespace world;
 
 BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t lot, std::uint8_t c) {
   namespace city = formats::save::city;
@@ -367,7 +369,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   if (size != 1) return std::unexpected("size-8/9 builders (0x552170, 0x5534A0, 0x5532D0, 0x553670, 0x545A40)");
   if (lot == 12) return std::optional<BuiltLot>{};
   if (c == gf::class_first(w.game.economy, 5)) return std::unexpected("kind-7 tile (record first[5], 0x55E740)");
-  auto kit = world::person_kit(w);
+  auto kit = sim::lifecycle::spawn::person_kit(w);
   if (!kit) return std::unexpected("no data-file tables");
 
   const auto views = w.assets->views();
@@ -375,7 +377,7 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   economy::new_business::BusinessSetup setup;
   lifecycle::calls().business_setup(setup, c, 2, 2, false, static_cast<std::int32_t>(gf::business_value_5(list[c])), views,
                          kit->grid_flags(), look, *kit, w.rng);
-  world::set_name_pool(w, kit->face_slots);
+  sim::lifecycle::spawn::set_name_pool(w, kit->face_slots);
   w.person_counter = kit->next_id;
   const std::uint32_t now = w.game.city.blocks[block].v_64;
   if (const std::uint32_t next = economy::lot_build::reroll_small(now, w.rng); next != now)
@@ -431,4 +433,4 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   return std::optional<BuiltLot>{BuiltLot{owner}};
 }
 
-}  // namespace sim::world
+}  // namespace sim::economy::block_lots

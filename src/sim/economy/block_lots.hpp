@@ -13,7 +13,7 @@
 
 namespace sim::world {
 struct World;
-}
+}  // namespace sim::world
 
 namespace sim::economy::block_lots {
 
@@ -41,21 +41,15 @@ bool set_type_houses(world::World& world, std::uint32_t block, std::uint32_t pre
 // A look onto a tile base; an empty look changes nothing.
 void apply_look(formats::save::city::TileBase& base, const new_business::Look& look);
 
-}  // namespace sim::economy::block_lots
-
-namespace sim::world {
-
-struct World;
-
 // A one-tile business built on a lot: the owner person made for it, if any.
 struct BuiltLot {
-  std::optional<object::ObjId> owner;
+  std::optional<world::object::ObjId> owner;
   bool operator==(const BuiltLot&) const = default;
 };
 // Built, nothing built (none), or failed with a message.
 using BuildLotResult = std::expected<std::optional<BuiltLot>, std::string>;
 
 // A one-tile business of the record on an empty lot.
-BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t lot, std::uint8_t record);
+BuildLotResult build_lot(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t lot, std::uint8_t record);
 
-}  // namespace sim::world
+}  // namespace sim::economy::block_lots

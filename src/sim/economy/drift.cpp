@@ -15,7 +15,9 @@ void weekly_drift_all(std::span<CapacityDrift>, const ClassList&, const ClassLis
 
 }  // namespace sim::economy
 
-namespace sim::world {
+namespace sim::economy {
+
+using namespace world;
 
 namespace gf = game_fields;
 
@@ -48,9 +50,9 @@ void economy_week_drift(World& w) {
     first[c] = gf::class_first(w.game.economy, c);
     count[c] = gf::class_count(w.game.economy, c);
   }
-  auto records = world::capacity_drift_records(w);
+  auto records = sim::economy::capacity_drift_records(w);
   lifecycle::calls().weekly_drift_all(records, first, count, w.rng);
-  world::set_capacity_drift_records(w, records);
+  sim::economy::set_capacity_drift_records(w, records);
 }
 
-}  // namespace sim::world
+}  // namespace sim::economy

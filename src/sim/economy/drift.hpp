@@ -30,12 +30,14 @@ void weekly_drift_all(std::span<CapacityDrift> records, const ClassList& first, 
 }  // namespace sim::economy
 
 namespace sim::world {
-
 struct World;
-
-std::vector<economy::CapacityDrift> capacity_drift_records(const World& w);
-// Writes capacity and drift state of the first records back.
-void set_capacity_drift_records(World& w, std::span<const economy::CapacityDrift> records);
-void economy_week_drift(World& w);
-
 }  // namespace sim::world
+
+namespace sim::economy {
+
+std::vector<economy::CapacityDrift> capacity_drift_records(const world::World& w);
+// Writes capacity and drift state of the first records back.
+void set_capacity_drift_records(world::World& w, std::span<const economy::CapacityDrift> records);
+void economy_week_drift(world::World& w);
+
+}  // namespace sim::economy

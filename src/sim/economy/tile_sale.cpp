@@ -169,13 +169,13 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
       break;
     }
   std::optional<new_business::ActorInit> drawn;
-  if (auto kit = world::person_kit(w)) {
+  if (auto kit = sim::lifecycle::spawn::person_kit(w)) {
     const auto views = w.assets->views();
     new_business::ActorInit init;
     const new_business::OwnerSettings settings = {kit->consts_d[0], kit->consts_d[1], kit->consts_d[2],
                                                   kit->consts_d[3], kit->const_e};
     lifecycle::calls().actor_init(init, settings, kit->face_slots, views, kit->grid_flags(), w.person_counter, w.rng);
-    world::set_name_pool(w, kit->face_slots);
+    sim::lifecycle::spawn::set_name_pool(w, kit->face_slots);
     drawn = init;
   }
   if (!templ) {

@@ -13,7 +13,9 @@
 #include "sim/map/map_size.hpp"
 #include "sim/world/game_fields.hpp"
 
-namespace sim::world {
+namespace sim::lifecycle {
+
+using namespace world;
 
 using object::Class;
 using object::Link;
@@ -68,7 +70,7 @@ World after_game_load(World w) {
             police->pos = formats::save::objects::Pos{x, y, TILE_CENTRE, TILE_CENTRE};
     }
   }
-  world::heal_large_city(w);
+  sim::lifecycle::heal_large_city(w);
   lifecycle::plan_grids::clear_bad_grids(w);
   return after_game_load_exact(std::move(w));
 }
@@ -337,4 +339,4 @@ std::uint32_t scenario_street_cleanup(city::Blocks& blocks, std::uint32_t width)
   return removed;
 }
 
-}  // namespace sim::world
+}  // namespace sim::lifecycle

@@ -14,7 +14,9 @@
 #include "sim/world/resolve.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::world {
+namespace sim::lifecycle {
+
+using namespace world;
 
 namespace fs = formats::save;
 namespace refs = formats::save::refs;
@@ -259,7 +261,7 @@ formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables) 
   w.index_events();
   w.index.dirty = false;
 
-  world::resolve_all(w);
+  sim::lifecycle::resolve_all(w);
   for (std::size_t i = 0; i < w.tile_links.size(); ++i) {
     const auto& t = w.tile_links.links()[i];
     auto owner = t.f_30.to();
@@ -330,4 +332,4 @@ World with_assets(World w, assets::GameAssets a) {
   return w;
 }
 
-}  // namespace sim::world
+}  // namespace sim::lifecycle

@@ -9,21 +9,23 @@
 #include "sim/world/object.hpp"
 
 namespace sim::world {
-
 struct World;
+}  // namespace sim::world
+
+namespace sim::lifecycle {
 
 // The world of a parsed saved game: every record an object, every saved
 // reference a link resolved through the identifier index. A save whose
 // city, gangs or tile references break what the world relies on is
 // refused with an error naming the object and the field.
-formats::Result<World> from_save(formats::save::Save save, formats::tables::Tables tables);
+formats::Result<world::World> from_save(formats::save::Save save, formats::tables::Tables tables);
 // Resolves every unresolved target the index can resolve, then drops the
 // lawyers' "+0xAC" links that do not name a person. Runs once, in the load.
-void resolve_all(World& w);
+void resolve_all(world::World& w);
 // Every target the world holds: object links, world links, tile links and
 // the gang slots' statistics targets.
-std::vector<object::Ref> all_refs(const World& w);
+std::vector<world::object::Ref> all_refs(const world::World& w);
 // The world with the assets installed (replacing any it had).
-World with_assets(World w, assets::GameAssets a);
+world::World with_assets(world::World w, world::assets::GameAssets a);
 
-}  // namespace sim::world
+}  // namespace sim::lifecycle

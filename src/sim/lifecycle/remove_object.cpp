@@ -9,7 +9,9 @@
 #include "sim/world/edit.hpp"
 #include "sim/world/world.hpp"
 
-namespace sim::world {
+namespace sim::lifecycle {
+
+using namespace world;
 
 using object::Class;
 using object::ObjId;
@@ -72,4 +74,4 @@ void remove_object(World& w, ObjId x) {
   }
 }
 
-}  // namespace sim::world
+}  // namespace sim::lifecycle

@@ -3,11 +3,13 @@
 #include "sim/world/object.hpp"
 
 namespace sim::world {
-
 struct World;
+}  // namespace sim::world
+
+namespace sim::lifecycle {
 
 // Removes the object and everything it owns (children last first); the
 // vehicles its people own are retired.
-void remove_object(World& w, object::ObjId id);
+void remove_object(world::World& w, world::object::ObjId id);
 
-}  // namespace sim::world
+}  // namespace sim::lifecycle

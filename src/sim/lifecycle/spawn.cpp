@@ -106,7 +106,9 @@ people::person::CivilianInit civilian_init_from_kit(world::assets::KitWorld&, st
 
 }  // namespace sim::lifecycle::spawn
 
-namespace sim::world {
+namespace sim::lifecycle::spawn {
+
+using namespace world;
 
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
@@ -135,13 +137,13 @@ void copy_pool(formats::save::names_used::NamesUsed& names, std::span<const worl
 std::optional<assets::PersonKit> person_kit(const World& w) {
   if (!w.assets) return std::nullopt;
   assets::PersonKit kit;
-  kit.face_slots = world::name_pool(w);
+  kit.face_slots = sim::lifecycle::spawn::name_pool(w);
   for (const auto& slot : w.gang_slots) {
     const auto* gang = slot.gang < w.objects.size() ? w.objects[slot.gang].data.get<Class::Gang>() : nullptr;
     kit.gang_grids.grids.push_back(gang ? gang->grid_b : o::BitGrid{});
   }
   kit.map = w.place_map_shared();
-  auto sized = world::constants_of_size(w);
+  auto sized = sim::map::map_size::constants_of_size(w);
   const auto& c = sized.get();
   kit.consts_a = {c[39], c[38], c[13], c[12]};
   kit.consts_b = {c[41], c[40], c[15], c[14]};
@@ -168,14 +170,14 @@ std::vector<world::FaceSlot> name_pool(const World& w) {
 void set_name_pool(World& w, std::span<const world::FaceSlot> pool) { copy_pool(w.names_used, pool); }
 
 std::vector<ObjId> create_civilians(World& w, std::int32_t count) {
-  auto kit = world::person_kit(w);
+  auto kit = sim::lifecycle::spawn::person_kit(w);
   if (!kit) return {};
   const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   std::vector<people::person::CivilianInit> inits;
   for (std::int32_t i = 0; i < count; ++i) inits.push_back(lifecycle::calls().civilian_init(pw, 16, w.rng));
-  world::store_person_kit(w, *kit);
+  sim::lifecycle::spawn::store_person_kit(w, *kit);
   std::vector<ObjId> made;
   for (const auto& init : inits) {
     lifecycle::spawn::Civilian c = lifecycle::spawn::civilian_object(blank, init);
@@ -188,7 +190,7 @@ std::vector<ObjId> create_civilians(World& w, std::int32_t count) {
 }
 
 std::optional<ObjId> spawn_informer(World& w) {
-  auto kit = world::person_kit(w);
+  auto kit = sim::lifecycle::spawn::person_kit(w);
   if (!kit) return std::nullopt;
   std::array<bool, 3> taken{};
   for (ObjId id : w.lists.rows[1])
@@ -203,7 +205,7 @@ std::optional<ObjId> spawn_informer(World& w) {
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   const people::person::CivilianInit init = lifecycle::calls().civilian_init(pw, 36, w.rng);
-  world::store_person_kit(w, *kit);
+  sim::lifecycle::spawn::store_person_kit(w, *kit);
 
   std::uint32_t k = w.rng.next() & 31;
   if (k >= 24) k -= 24;
@@ -240,14 +242,14 @@ std::optional<ObjId> spawn_informer(World& w) {
 
 std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(World& w, 
     std::uint8_t kind, const std::array<std::int32_t, 5>& court_template) {
-  auto kit = world::person_kit(w);
+  auto kit = sim::lifecycle::spawn::person_kit(w);
   if (!kit) return std::nullopt;
   const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   const law::judge::CourtStart start = lifecycle::calls().court_person_init(pw, kind, court_template, w.rng);
   const std::uint32_t extra = kind == 22 ? (w.rng.next() | 128u) : 0u;
-  world::store_person_kit(w, *kit);
+  sim::lifecycle::spawn::store_person_kit(w, *kit);
   o::Pos at{0, 0, 0, 0};
   const auto& locations = w.game.city.rec6s.v;
   if (locations.size() >= 4) {
@@ -263,7 +265,7 @@ std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(Worl
 namespace {
 
 std::array<std::int32_t, 5> court_template(const World& w, std::array<std::size_t, 5> entries) {
-  auto sized = world::constants_of_size(w);
+  auto sized = sim::map::map_size::constants_of_size(w);
   std::array<std::int32_t, 5> t{};
   for (std::size_t i = 0; i < 5; ++i) t[i] = sized.get()[entries[i]];
   return t;
@@ -272,7 +274,7 @@ std::array<std::int32_t, 5> court_template(const World& w, std::array<std::size_
 }  // namespace
 
 std::optional<ObjId> create_judge(World& w) {
-  auto made = world::court_person(w, 21, court_template(w, {55, 54, 29, 28, 81}));
+  auto made = sim::lifecycle::spawn::court_person(w, 21, court_template(w, {55, 54, 29, 28, 81}));
   if (!made) return std::nullopt;
   p::Type15 rec;
   rec.base = std::move(made->first);
@@ -282,7 +284,7 @@ std::optional<ObjId> create_judge(World& w) {
 }
 
 std::optional<ObjId> create_attorney(World& w) {
-  auto made = world::court_person(w, 22, court_template(w, {53, 52, 27, 26, 79}));
+  auto made = sim::lifecycle::spawn::court_person(w, 22, court_template(w, {53, 52, 27, 26, 79}));
   if (!made) return std::nullopt;
   p::Type16 rec;
   rec.base = std::move(made->first);
@@ -292,4 +294,4 @@ std::optional<ObjId> create_attorney(World& w) {
   return id;
 }
 
-}  // namespace sim::world
+}  // namespace sim::lifecycle::spawn

@@ -42,22 +42,24 @@ extern const std::array<std::array<std::uint8_t, 4>, 24> PERMUTATIONS;
 }  // namespace sim::lifecycle::spawn
 
 namespace sim::world {
-
 struct World;
+}  // namespace sim::world
+
+namespace sim::lifecycle::spawn {
 
 // What a new person's initialisation takes; none without game assets.
-std::optional<assets::PersonKit> person_kit(const World& w);
+std::optional<world::assets::PersonKit> person_kit(const world::World& w);
 // The kit's face slots into the used-names table, its counter into the world's.
-void store_person_kit(World& w, const assets::PersonKit& kit);
-std::vector<world::FaceSlot> name_pool(const World& w);
-void set_name_pool(World& w, std::span<const world::FaceSlot> pool);
+void store_person_kit(world::World& w, const world::assets::PersonKit& kit);
+std::vector<world::FaceSlot> name_pool(const world::World& w);
+void set_name_pool(world::World& w, std::span<const world::FaceSlot> pool);
 // New civilians, in creation order; empty without game assets.
-std::vector<object::ObjId> create_civilians(World& w, std::int32_t count);
-std::optional<object::ObjId> spawn_informer(World& w);
+std::vector<world::object::ObjId> create_civilians(world::World& w, std::int32_t count);
+std::optional<world::object::ObjId> spawn_informer(world::World& w);
 // Kind 21 a judge, 22 an attorney: the civilian part and the extra word.
-std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(
-    World& w, std::uint8_t kind, const std::array<std::int32_t, 5>& court_template);
-std::optional<object::ObjId> create_judge(World& w);
-std::optional<object::ObjId> create_attorney(World& w);
+std::optional<std::pair<world::object::rec::Civilian, std::uint32_t>> court_person(
+    world::World& w, std::uint8_t kind, const std::array<std::int32_t, 5>& court_template);
+std::optional<world::object::ObjId> create_judge(world::World& w);
+std::optional<world::object::ObjId> create_attorney(world::World& w);
 
-}  // namespace sim::world
+}  // namespace sim::lifecycle::spawn

@@ -99,10 +99,12 @@ SizedConstants MapSize::constants_of_size(const formats::tables::constants::Cons
 
 }  // namespace sim::map::map_size
 
-namespace sim::world {
+namespace sim::map::map_size {
+
+using namespace world;
 
 sim::map::map_size::SizedConstants constants_of_size(const World& w) {
   return sim::map::map_size::MapSize::constants_of_size(w.tables.constants, w.game.city.width, w.game.city.height);
 }
 
-}  // namespace sim::world
+}  // namespace sim::map::map_size

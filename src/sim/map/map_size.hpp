@@ -101,10 +101,12 @@ struct MapSize {
 }  // namespace sim::map::map_size
 
 namespace sim::world {
-
 struct World;
+}  // namespace sim::world
+
+namespace sim::map::map_size {
 
 // The game constants for the city's size: the table itself on a standard city.
-sim::map::map_size::SizedConstants constants_of_size(const World& w);
+sim::map::map_size::SizedConstants constants_of_size(const world::World& w);
 
-}  // namespace sim::world
+}  // namespace sim::map::map_size

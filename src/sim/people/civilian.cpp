@@ -31,7 +31,7 @@ namespace {
 
 using world::goals::Goal;
 using world::goals::GoalList;
-namespace kind = goals::kind;
+namespace kind = world::goals::kind;
 
 constexpr std::uint8_t CIVILIAN = 16;
 constexpr std::uint32_t THRESHOLD[10] = {10, 30, 140, 140, 110, 90, 70, 50, 30, 20};

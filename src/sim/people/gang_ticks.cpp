@@ -82,7 +82,7 @@ void hoodbase_tick(world::Person& p, world::World& w, PeopleRun& run) {
     }
   }
   if (!p.head) return;
-  if (!p.goals.empty() && p.goals.front().kind() == goals::kind::CAR)
+  if (!p.goals.empty() && p.goals.front().kind() == world::goals::kind::CAR)
     hood_goals::hoodbase_vehicle_tick(p, w, run);
   else
     civilian_tick(p, w, run);
@@ -146,11 +146,11 @@ void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t 
   if (p.tick_counter % 16 == 8) slot_58(p, w, run);
   const bool marked = goal_pool::finish(previous);
   const auto now = head_kind(p);
-  if (k == goals::kind::WALK) {
+  if (k == world::goals::kind::WALK) {
     const auto before = p.pos;
     hoodbase_tick(p, w, run);
     if (p.pos != before) lifecycle::calls().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 1, 1, 9);
-  } else if (now == world::goals::kind::STAND || (marked && now == goals::kind::FLEE && p.head)) {
+  } else if (now == world::goals::kind::STAND || (marked && now == world::goals::kind::FLEE && p.head)) {
     hoodbase_tick(p, w, run);
   }
 }
@@ -218,23 +218,23 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   const std::uint8_t k = p.goals.front().kind();
   switch (k) {
     case world::goals::kind::STAND:
-    case goals::kind::WALK: stand_walk(p, w, run, k); return;
+    case world::goals::kind::WALK: stand_walk(p, w, run, k); return;
     case 3: lifecycle::calls().shoot_tick(p, w, run); return;
     case 4: lifecycle::calls().hood_die_tick(p, w, run); return;
-    case goals::kind::COMPOUND:
+    case world::goals::kind::COMPOUND:
       if (p.tick_counter % 12 == 0) prune_and_look(p, w, run);
       if (p.tick_counter % period(w, 20) == 0) lifecycle::calls().slot_138(p, w, run);
       if (p.tick_counter % 16 == 8) slot_58(p, w, run);
-      if (head_kind(p) == goals::kind::COMPOUND) lifecycle::calls().hood_tail_tick(p, w, run);
+      if (head_kind(p) == world::goals::kind::COMPOUND) lifecycle::calls().hood_tail_tick(p, w, run);
       return;
-    case goals::kind::SEARCH: scan_step(p, w, run, false); return;
-    case goals::kind::THROW: throw_step(p, w, run); return;
-    case goals::kind::CAR:
+    case world::goals::kind::SEARCH: scan_step(p, w, run, false); return;
+    case world::goals::kind::THROW: throw_step(p, w, run); return;
+    case world::goals::kind::CAR:
       for (auto& b : p.seen_by_gang)
         if (b > 0) --b;
       hood_goals::hood_vehicle_tick(p, w, run);
       return;
-    case goals::kind::WATCH: {
+    case world::goals::kind::WATCH: {
       ++p.tick_counter;
       if (p.tick_counter % 32 == 0) prune_and_look(p, w, run);
       if (p.tick_counter % 16 == 8 && !slot_58_keeps_head(p, w, run)) return;
@@ -242,8 +242,8 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
       if (goals::hood_watch_rest(p, p.goals, ctx) == 1) hoodbase_tick(p, w, run);
       return;
     }
-    case goals::kind::MELEE: lifecycle::calls().hood_phase7(p, w, run); return;
-    case goals::kind::GESTURE: {
+    case world::goals::kind::MELEE: lifecycle::calls().hood_phase7(p, w, run); return;
+    case world::goals::kind::GESTURE: {
       auto ctx = run.ctx(w);
       goals::hood_kind15_tick(p, p.goals, ctx);
       return;
@@ -289,7 +289,7 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
         hood_tick(p, w, run);
         break;
       }
-      case goals::kind::COMPOUND: {
+      case world::goals::kind::COMPOUND: {
         if (p.tick_counter % 12 == 0) prune_and_look(p, w, run);
         if (p.tick_counter % 16 == 8) {
           const std::size_t before = p.goals.size();
@@ -297,20 +297,20 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
           slot_58(p, w, run);
           const bool marked = goal_pool::finish(previous);
           if (!p.head) return;
-          if (marked && head_kind(p) == goals::kind::FLEE) {
+          if (marked && head_kind(p) == world::goals::kind::FLEE) {
             lifecycle::calls().gangster_tail_tick_other(p, w, run);
             return;
           }
           if (p.goals.size() != before) return;
         }
-        if (head_kind(p) == goals::kind::COMPOUND) lifecycle::calls().gangster_tail_tick(p, w, run);
+        if (head_kind(p) == world::goals::kind::COMPOUND) lifecycle::calls().gangster_tail_tick(p, w, run);
         break;
       }
-      case goals::kind::SEARCH:
+      case world::goals::kind::SEARCH:
         if (!scan_step(p, w, run, true)) return;
         break;
-      case goals::kind::CAR: hood_goals::gangster_vehicle_tick(p, w, run); break;
-      case goals::kind::MELEE: lifecycle::calls().gangster_phase7(p, w, run); break;
+      case world::goals::kind::CAR: hood_goals::gangster_vehicle_tick(p, w, run); break;
+      case world::goals::kind::MELEE: lifecycle::calls().gangster_phase7(p, w, run); break;
       default: hood_tick(p, w, run); break;
     }
   }

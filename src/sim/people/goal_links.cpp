@@ -33,7 +33,7 @@ std::vector<world::object::ObjId> gang_list(std::span<const world::GangSlot> slo
 
 world::goals::Goal* find_flight(world::goals::GoalList& list, const world::goals::Goal& flight) {
   for (auto& g : list)
-    if (g.kind() == goals::kind::FLEE && g.u32(8) == flight.u32(8)) return &g;
+    if (g.kind() == world::goals::kind::FLEE && g.u32(8) == flight.u32(8)) return &g;
   return nullptr;
 }
 

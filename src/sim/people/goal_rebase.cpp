@@ -116,7 +116,7 @@ world::Pos onto_line(Goal& g, const world::Pos& p, const world::map::Map& map, c
 GoalList to_goals(const map::path::PathSteps& path) {
   GoalList out;
   for (const auto& run : path.runs) {
-    Goal g = Goal::make(goals::kind::WALK);
+    Goal g = Goal::make(world::goals::kind::WALK);
     take_run(g, run);
     out.push_back(std::move(g));
   }
@@ -128,7 +128,7 @@ void plan_to_first_walk(GoalList& list, const world::Pos& start, const world::ma
   for (const auto& g : list) {
     if (is_walk(g)) {
       walk = &g;
-    } else if (g.kind() == goals::kind::COMPOUND) {
+    } else if (g.kind() == world::goals::kind::COMPOUND) {
       for (const auto& n : g.sub)
         if (is_walk(n)) {
           walk = &n;
@@ -183,7 +183,7 @@ bool rebase(GoalList& list, const world::Pos& start, const world::map::Map& map,
         i += n - 1;
         p = target(list[i]);
       }
-    } else if (g.kind() == goals::kind::COMPOUND) {
+    } else if (g.kind() == world::goals::kind::COMPOUND) {
       rebase(g.sub, p, map, rng, notes);
       p = target(g);
     } else if (is_diagonal(g) && !straight_bit(g)) {

@@ -57,7 +57,7 @@ void join_body_marker(world::Person& p, world::World& w, PeopleRun& run, const M
     const std::uint16_t f = order_flags(*p.head);
     set_order_flags(*p.head, static_cast<std::uint16_t>(f & ~(MODE_MASK << MODE_SHIFT)));
   }
-  auto watch = world::goals::Goal::make(goals::kind::WATCH);
+  auto watch = world::goals::Goal::make(world::goals::kind::WATCH);
   watch.set_u16(8, static_cast<std::uint16_t>(WATCH_BASE + w.rng.next() % WATCH_SPREAD));
   watch.set_ref(body.body + 1);
   p.goals.push_front(std::move(watch));

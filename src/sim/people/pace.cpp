@@ -43,7 +43,7 @@ const world::goals::Goal* head_after_descent(const world::goals::GoalList& list)
 
 const world::goals::Goal* first_goal(const world::goals::GoalList& list) { return list.empty() ? nullptr : &list.front(); }
 
-bool is_walk(const world::goals::Goal* g) { return g != nullptr && g->kind() == goals::kind::WALK; }
+bool is_walk(const world::goals::Goal* g) { return g != nullptr && g->kind() == world::goals::kind::WALK; }
 
 bool on_pavement(const people::PeopleRun& run, const formats::save::objects::Pos& p) {
   return run.tables.map != nullptr && run.tables.map->on_pavement(p.x, p.y, p.f_4, p.f_5);

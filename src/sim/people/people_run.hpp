@@ -26,6 +26,8 @@ struct VehicleAnims;
 
 namespace sim::people {
 
+using world::object::ObjId;
+
 class WorldCtx;
 
 // One row of the animation index table: an animation per action of a look,

@@ -140,7 +140,7 @@ std::optional<std::vector<ObjId>> fill_members(world::World& w, ObjId group) {
 }
 
 std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group, const Services& s) {
-  auto kit = world::person_kit(w);
+  auto kit = sim::lifecycle::spawn::person_kit(w);
   if (!kit || !w.assets) return std::nullopt;
   const auto* g = w.obj(group).data.get<Class::T23>();
   if (!g) return std::vector<ObjId>{};
@@ -152,7 +152,7 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
   std::vector<Person19Init> drawn;
   for (std::size_t k = n; k < MEMBERS; ++k)
     drawn.push_back(s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng));
-  world::store_person_kit(w, *kit);
+  sim::lifecycle::spawn::store_person_kit(w, *kit);
   const auto map = w.place_map_shared();
   const std::uint8_t layout = w.saved_layout ? 1 : 0;
   std::vector<ObjId> made;
@@ -170,12 +170,12 @@ std::optional<std::vector<ObjId>> fill_members_with(world::World& w, ObjId group
 bool regroup_home(world::World& w, ObjId group) { return regroup_home_with(w, group, Services::standard()); }
 
 bool regroup_home_with(world::World& w, ObjId group, const Services& s) {
-  auto kit = world::person_kit(w);
+  auto kit = sim::lifecycle::spawn::person_kit(w);
   if (!kit || !w.assets) return false;
   const auto views = w.assets->views();
   world::assets::KitWorld kw{*kit, views};
   const Person19Init p = s.person19_init(kw, computer_flags(w), w.level, w.tables.constants[ATTITUDE_BASE], w.rng);
-  world::store_person_kit(w, *kit);
+  sim::lifecycle::spawn::store_person_kit(w, *kit);
   w.unlink_from_map(group);
   if (auto* g = w.obj_mut(group).data.get<Class::T23>()) {
     auto& c = g->base.base;

@@ -71,7 +71,7 @@ void slot_58(world::Person& ps, world::World& w, PeopleRun& run) {
 bool slot_58_keeps_head(world::Person& ps, world::World& w, PeopleRun& run) {
   const std::size_t before = ps.goals.size();
   slot_58(ps, w, run);
-  return ps.head && before != 0 && ps.goals.size() == before && ps.goals.front().kind() == goals::kind::WATCH;
+  return ps.head && before != 0 && ps.goals.size() == before && ps.goals.front().kind() == world::goals::kind::WATCH;
 }
 
 void slot_a0(world::Person& ps, world::World& w, PeopleRun& run) {

@@ -89,7 +89,7 @@ bool scan_looks(world::Person& p, world::World& w, PeopleRun& run, bool fast) {
   if (e != 0) return true;
   const std::size_t before = p.goals.size();
   slot_58(p, w, run);
-  return p.head && !p.goals.empty() && p.goals.size() == before && p.goals.front().kind() == goals::kind::SEARCH;
+  return p.head && !p.goals.empty() && p.goals.size() == before && p.goals.front().kind() == world::goals::kind::SEARCH;
 }
 
 void actor_tick(world::World& w, world::object::ObjId id, PeopleRun& run) {

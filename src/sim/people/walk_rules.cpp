@@ -15,7 +15,7 @@ namespace sim::people::walk_rules {
 
 namespace {
 
-constexpr std::uint8_t ACT = goals::kind::ACT;
+constexpr std::uint8_t ACT = world::goals::kind::ACT;
 
 std::optional<std::uint8_t> pave(const world::map::Map& map, std::uint32_t c, std::uint32_t q) {
   const std::size_t at = std::size_t{c} * 4 + q;

@@ -114,7 +114,7 @@ void entry_week(world::World& w, ObjId lieutenant, ObjId member, gangs::takings:
     return;
   }
   if (!w.assets) return;
-  if (const auto kit = world::person_kit(w)) {
+  if (const auto kit = sim::lifecycle::spawn::person_kit(w)) {
     const auto map = w.place_map_shared();
     week::objects_week::hood_week_no_gang(w, member, *map, kit->gang_grids);
   }

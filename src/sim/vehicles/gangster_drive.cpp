@@ -17,7 +17,7 @@ namespace {
 
 using world::Pos;
 using world::goals::Goal;
-namespace kind = people::goals::kind;
+namespace kind = world::goals::kind;
 
 constexpr std::string_view NO_CAR = "Gangster_drive: in a car without a car +0x154 (original: NULL Vehicle_go_to)";
 constexpr std::string_view CAR_LINK = "+0x154";

@@ -15,7 +15,7 @@ namespace {
 
 using world::goals::Goal;
 using world::goals::GoalList;
-namespace kind = people::goals::kind;
+namespace kind = world::goals::kind;
 
 constexpr std::string_view NOT_FIRST = "Gangster_leave_car: car goal not first in a tail sub list (original corrupts the list)";
 constexpr std::string_view NO_GOAL = "Gangster_leave_car: squad member without a goal (original reads a NULL goal)";

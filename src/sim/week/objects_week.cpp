@@ -287,14 +287,14 @@ void group_week(world::World& w, world::object::ObjId group, const world::map::M
 }
 
 std::optional<UpkeepSummary> objects_week(world::World& w) {
-  auto kit = w.assets ? world::person_kit(w) : std::nullopt;
+  auto kit = w.assets ? sim::lifecycle::spawn::person_kit(w) : std::nullopt;
   if (!kit) return std::nullopt;
   const auto map = w.place_map_shared();
   return objects_week_with(w, *map, kit->gang_grids);
 }
 
 std::optional<UpkeepSummary> lists_weekly(world::World& w, std::span<const std::uint8_t> rows) {
-  auto kit = w.assets ? world::person_kit(w) : std::nullopt;
+  auto kit = w.assets ? sim::lifecycle::spawn::person_kit(w) : std::nullopt;
   if (!kit) return std::nullopt;
   const auto map = w.place_map_shared();
   return lists_weekly_with(w, rows, *map, kit->gang_grids);

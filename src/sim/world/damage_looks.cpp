@@ -2,7 +2,7 @@
 
 #include "base/bytes.hpp"
 
-namespace sim::combat::damage_looks {
+namespace sim::world::damage_looks {
 
 world::damage_looks::DamageLooks world::damage_looks::DamageLooks::from_locations(const formats::locations::LocationsDat& locations) {
   world::damage_looks::DamageLooks d;
@@ -21,4 +21,4 @@ world::damage_looks::DamageLooks world::damage_looks::DamageLooks::from_location
   return d;
 }
 
-}  // namespace sim::combat::damage_looks
+}  // namespace sim::world::damage_looks

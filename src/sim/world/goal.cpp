@@ -142,11 +142,11 @@ Goal Goal::order_copy() const {
 }
 
 GoalList& drive_list(GoalList& list) {
-  if (!list.empty() && list.front().kind() == people::goals::kind::COMPOUND) return list.front().sub;
+  if (!list.empty() && list.front().kind() == goals::kind::COMPOUND) return list.front().sub;
   return list;
 }
 const GoalList& drive_list(const GoalList& list) {
-  if (!list.empty() && list.front().kind() == people::goals::kind::COMPOUND) return list.front().sub;
+  if (!list.empty() && list.front().kind() == goals::kind::COMPOUND) return list.front().sub;
   return list;
 }
 

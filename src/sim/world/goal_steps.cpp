@@ -12,7 +12,7 @@
 namespace sim::world {
 
 namespace a = formats::save::objects::person::args;
-using formats::save::objects::Pos;
+using SavedPos = formats::save::objects::Pos;
 using object::Link;
 using object::Ref;
 using object::To;
@@ -39,9 +39,9 @@ std::uint16_t unpack_13(std::uint8_t bits_a, std::uint8_t bits_b, std::uint8_t b
                                     ((bits_d >> 1) & 3) << 14);
 }
 
-Pos pos_at(const people::Goal& g, std::size_t at) { return g.pos(at); }
+SavedPos pos_at(const goals::Goal& g, std::size_t at) { return g.pos(at); }
 
-void nested_into(std::span<const Step> steps, people::GoalList& sub, void (*decode)(const Step&, people::Goal&)) {
+void nested_into(std::span<const Step> steps, goals::GoalList& sub, void (*decode)(const Step&, goals::Goal&)) {
   if (sub.size() > steps.size()) sub.resize(steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (i < sub.size()) {
@@ -57,7 +57,7 @@ void nested_into(std::span<const Step> steps, people::GoalList& sub, void (*deco
 
 // ---- steps to goals ---------------------------------------------------------
 
-void goal_from_step_into(const Step& step, people::Goal& g) {
+void goal_from_step_into(const Step& step, goals::Goal& g) {
   g.raw = goals::goal_template::T()[step.kind];
   g.raw[4] = step.f_4;
   bool nested = false;
@@ -96,7 +96,7 @@ void goal_from_step_into(const Step& step, people::Goal& g) {
       step.args);
   if (!nested) g.sub.clear();
   if (PERSON_VERIFY.on()) {
-    people::Goal ref;
+    goals::Goal ref;
     goal_from_step_ref_into(step, ref);
     if (ref.raw != g.raw || ref.sub != g.sub)
       base::fatal(base::cat("QZ_PERSON_VERIFY: goal_from_step_into differs from the reference decoder (",
@@ -104,13 +104,13 @@ void goal_from_step_into(const Step& step, people::Goal& g) {
   }
 }
 
-people::Goal goal_from_step(const Step& step) {
-  people::Goal g;
+goals::Goal goal_from_step(const Step& step) {
+  goals::Goal g;
   goal_from_step_into(step, g);
   return g;
 }
 
-void goal_from_step_ref_into(const Step& step, people::Goal& g) {
+void goal_from_step_ref_into(const Step& step, goals::Goal& g) {
   // The goal offset of each stored argument byte, per argument layout in
   // variant order; -1 marks a packed byte handled below.
   static const std::array<std::vector<int>, 13> CARRY = {{
@@ -152,7 +152,7 @@ void goal_from_step_ref_into(const Step& step, people::Goal& g) {
 
 // ---- goals to steps ------------------------------------------------------------
 
-Step step_from_goal(const people::Goal& g) {
+Step step_from_goal(const goals::Goal& g) {
   Step s;
   s.kind = g.kind();
   s.f_4 = g.f_4();
@@ -173,7 +173,7 @@ Step step_from_goal(const people::Goal& g) {
         } else if constexpr (std::is_same_v<V, a::F>) {
           v.bits_18 = pack_18(g.u8(24)), v.f_1c = g.u8(28), v.pos = pos_at(g, 16);
           v.steps.reserve(g.sub.size());
-          for (const people::Goal& n : g.sub) v.steps.push_back(step_from_goal(n));
+          for (const goals::Goal& n : g.sub) v.steps.push_back(step_from_goal(n));
         } else if constexpr (std::is_same_v<V, a::G>) {
           v.f_08 = g.u8(8), v.f_09 = g.u8(9);
         } else if constexpr (std::is_same_v<V, a::H>) {
@@ -193,7 +193,7 @@ Step step_from_goal(const people::Goal& g) {
   return s;
 }
 
-bool step_eq_goal_fast(const Step& s, const people::Goal& g) {
+bool step_eq_goal_fast(const Step& s, const goals::Goal& g) {
   if (s.kind != g.kind() || s.f_4 != g.f_4()) return false;
   if (s.args.index() != formats::save::objects::person::args_for_kind(s.kind).index()) return false;
   return std::visit(
@@ -238,7 +238,7 @@ bool step_eq_goal_fast(const Step& s, const people::Goal& g) {
       s.args);
 }
 
-bool step_eq_goal(const Step& s, const people::Goal& g) {
+bool step_eq_goal(const Step& s, const goals::Goal& g) {
   bool fast = step_eq_goal_fast(s, g);
   if (PERSON_VERIFY.on() && fast != (s == step_from_goal(g)))
     base::fatal("QZ_PERSON_VERIFY: step_eq_goal differs from step_from_goal ==");
@@ -257,9 +257,9 @@ namespace {
 
 // Calls f for each route link the goals call for, in order.
 template <class F>
-void each_goal_link(people::ObjId self, const people::GoalList& goals, F&& f) {
+void each_goal_link(object::ObjId self, const goals::GoalList& goals, F&& f) {
   for (std::size_t j = 0; j < goals.size(); ++j) {
-    const people::Goal& g = goals[j];
+    const goals::Goal& g = goals[j];
     const auto jj = static_cast<std::uint32_t>(j);
     if (g.kind() == 9 && g.u8(14) != 0) {
       f(ROUTE_E, std::array<std::uint32_t, 3>{jj, g.u8(14), 0}, self);
@@ -274,9 +274,9 @@ void each_goal_link(people::ObjId self, const people::GoalList& goals, F&& f) {
 
 }  // namespace
 
-std::vector<Link> goal_links(people::ObjId self, const people::GoalList& goals) {
+std::vector<Link> goal_links(object::ObjId self, const goals::GoalList& goals) {
   std::vector<Link> out;
-  each_goal_link(self, goals, [&](std::string_view field, std::array<std::uint32_t, 3> at, people::ObjId target) {
+  each_goal_link(self, goals, [&](std::string_view field, std::array<std::uint32_t, 3> at, object::ObjId target) {
     out.push_back(Link{field, at, Ref(To{target})});
   });
   return out;
@@ -286,11 +286,11 @@ namespace {
 
 // Whether the route links stand, in order, at the end of the link list
 // exactly as the goals call for them.
-bool links_in_line(const std::vector<Link>& links, people::ObjId self, const people::GoalList& goals) {
+bool links_in_line(const std::vector<Link>& links, object::ObjId self, const goals::GoalList& goals) {
   std::size_t k = 0;
   while (k < links.size() && !is_route_link(links[k])) ++k;
   bool ok = true;
-  each_goal_link(self, goals, [&](std::string_view field, std::array<std::uint32_t, 3> at, people::ObjId target) {
+  each_goal_link(self, goals, [&](std::string_view field, std::array<std::uint32_t, 3> at, object::ObjId target) {
     if (!ok) return;
     if (k >= links.size() || links[k].field != field || links[k].at != at || links[k].target.to() != target) {
       ok = false;
@@ -305,7 +305,7 @@ bool links_in_line(const std::vector<Link>& links, people::ObjId self, const peo
 
 // ---- decoding and writing -------------------------------------------------------------
 
-void decode_goals(std::span<const Link> links, std::span<const Step> steps, people::GoalList& goals) {
+void decode_goals(std::span<const Link> links, std::span<const Step> steps, goals::GoalList& goals) {
   if (!steps.empty() && steps.front().kind == POISON_KIND) poisoned("Person::load");
   if (goals.size() > steps.size()) goals.resize(steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -324,7 +324,7 @@ void decode_goals(std::span<const Link> links, std::span<const Step> steps, peop
     if ((!step && !sub) || l.at[0] != 0) continue;
     auto target = l.target.to();
     if (!target || l.at[1] >= goals.size()) continue;
-    people::Goal* g = &goals[l.at[1]];
+    goals::Goal* g = &goals[l.at[1]];
     if (sub) {
       if (l.at[2] >= g->sub.size()) continue;
       g = &g->sub[l.at[2]];
@@ -333,7 +333,7 @@ void decode_goals(std::span<const Link> links, std::span<const Step> steps, peop
   }
 }
 
-bool write_goals(object::Object& obj, people::ObjId id, const people::GoalList& goals) {
+bool write_goals(object::Object& obj, object::ObjId id, const goals::GoalList& goals) {
   bool changed = false;
   if (is_person_class(obj.cls)) {
     if (auto* civ = person_part(obj.data); civ && civ->base.route) {
@@ -343,7 +343,7 @@ bool write_goals(object::Object& obj, people::ObjId id, const people::GoalList& 
       if (!same) {
         steps.clear();
         steps.reserve(goals.size());
-        for (const people::Goal& g : goals) steps.push_back(step_from_goal(g));
+        for (const goals::Goal& g : goals) steps.push_back(step_from_goal(g));
         changed = true;
       }
     }
@@ -357,7 +357,7 @@ bool write_goals(object::Object& obj, people::ObjId id, const people::GoalList& 
   return changed;
 }
 
-void goals_assign(people::GoalList& dst, const people::GoalList& src) {
+void goals_assign(goals::GoalList& dst, const goals::GoalList& src) {
   if (dst.size() > src.size()) dst.resize(src.size());
   for (std::size_t i = 0; i < src.size(); ++i) {
     if (i < dst.size()) {
@@ -369,13 +369,13 @@ void goals_assign(people::GoalList& dst, const people::GoalList& src) {
   }
 }
 
-void canon_goal(people::Goal& g) {
+void canon_goal(goals::Goal& g) {
   const std::uint8_t k = g.kind();
   const std::uint32_t word = g.ref();
   const std::uint8_t b14 = g.u8(14);
   std::vector<std::uint32_t> nested;
   nested.reserve(g.sub.size());
-  for (const people::Goal& n : g.sub) nested.push_back(n.ref());
+  for (const goals::Goal& n : g.sub) nested.push_back(n.ref());
   goal_from_step_into(step_from_goal(g), g);
   if (word != 0) g.set_ref(word);
   if (k == 9 && b14 != 0) g.set_u8(14, b14);
@@ -388,12 +388,12 @@ void canon_goal(people::Goal& g) {
 namespace {
 
 struct HeadSource {
-  const people::GoalList* live = nullptr;  // the valid live entry
+  const goals::GoalList* live = nullptr;  // the valid live entry
   const std::vector<Step>* steps = nullptr;
   const object::Object* obj = nullptr;
 };
 
-std::optional<HeadSource> head_source(const world::World& w, people::ObjId id) {
+std::optional<HeadSource> head_source(const world::World& w, object::ObjId id) {
   const auto& o = w.obj(id);
   if (!is_person_class(o.cls)) return std::nullopt;
   const auto* civ = person_part(o.data);
@@ -411,13 +411,13 @@ std::optional<HeadSource> head_source(const world::World& w, people::ObjId id) {
 
 }  // namespace
 
-std::uint32_t head_kinds(const world::World& w, people::ObjId id) {
+std::uint32_t head_kinds(const world::World& w, object::ObjId id) {
   if (!is_person_class(w.obj(id).cls)) return 0;
   auto src = head_source(w, id);
   if (!src) return 0x200;
   if (src->live) {
     if (src->live->empty()) return 0x200;
-    const people::Goal& h = src->live->front();
+    const goals::Goal& h = src->live->front();
     std::uint32_t r = h.kind();
     if (!h.sub.empty()) r |= 0x100u | std::uint32_t{h.sub.front().kind()} << 16;
     return r;
@@ -431,19 +431,19 @@ std::uint32_t head_kinds(const world::World& w, people::ObjId id) {
   return r;
 }
 
-std::optional<goals::HeadGoal> head_goal(const world::World& w, people::ObjId id) {
+std::optional<goals::HeadGoal> head_goal(const world::World& w, object::ObjId id) {
   auto src = head_source(w, id);
   if (!src) return std::nullopt;
   auto by_kind = [](std::uint8_t k) { return k == 3 || k == 5 || k == 6 || k == 10 || k == 11 || k == 13; };
   if (src->live) {
     if (src->live->empty()) return std::nullopt;
-    const people::Goal& h = src->live->front();
+    const goals::Goal& h = src->live->front();
     return goals::HeadGoal{by_kind(h.kind()) ? h.u32(8) : 0, h.kind(), h.u32(16)};
   }
   if (src->steps->empty()) return std::nullopt;
   const Step& s = src->steps->front();
   if (s.kind == POISON_KIND) poisoned("head_goal");
-  people::Goal h = goal_from_step(s);
+  goals::Goal h = goal_from_step(s);
   std::uint32_t ref = 0;
   if (by_kind(h.kind()))
     for (const Link& l : src->obj->links)

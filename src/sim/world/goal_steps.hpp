@@ -27,40 +27,40 @@ using object::ObjId;
 // The kind byte of a poisoned step (see QZ_LIVE_POISON).
 inline constexpr std::uint8_t POISON_KIND = 0xEE;
 
-people::Goal goal_from_step(const Step& step);
+goals::Goal goal_from_step(const Step& step);
 // Rewrites the goal from the step, reusing its nested goals' storage.
-void goal_from_step_into(const Step& step, people::Goal& goal);
+void goal_from_step_into(const Step& step, goals::Goal& goal);
 // A second decoder, built from the steps' stored bytes, for the self-check.
-void goal_from_step_ref_into(const Step& step, people::Goal& goal);
-Step step_from_goal(const people::Goal& goal);
+void goal_from_step_ref_into(const Step& step, goals::Goal& goal);
+Step step_from_goal(const goals::Goal& goal);
 // Whether the step equals step_from_goal(goal).
-bool step_eq_goal(const Step& step, const people::Goal& goal);
-bool step_eq_goal_fast(const Step& step, const people::Goal& goal);
+bool step_eq_goal(const Step& step, const goals::Goal& goal);
+bool step_eq_goal_fast(const Step& step, const goals::Goal& goal);
 
 // The route links a goal list calls for, in order ("route.e", "route.step"
 // and "route.sub"); `self` is the person's own slot.
-std::vector<object::Link> goal_links(people::ObjId self, const people::GoalList& goals);
+std::vector<object::Link> goal_links(object::ObjId self, const goals::GoalList& goals);
 // Whether the link stands for a goal (and is removed when goals are written).
 bool is_route_link(const object::Link& l);
 // Removes every route link, keeping the order of the others.
 void remove_route_links(std::vector<object::Link>& links);
 
 // Fills the list from the steps and the object's links.
-void decode_goals(std::span<const object::Link> links, std::span<const Step> steps, people::GoalList& goals);
+void decode_goals(std::span<const object::Link> links, std::span<const Step> steps, goals::GoalList& goals);
 // Writes the goals into the record's steps (a person with a route) and
 // brings the route links in line; true when the record or links changed.
-bool write_goals(object::Object& obj, people::ObjId id, const people::GoalList& goals);
+bool write_goals(object::Object& obj, object::ObjId id, const goals::GoalList& goals);
 // Makes `dst` equal to `src`, reusing its storage.
-void goals_assign(people::GoalList& dst, const people::GoalList& src);
+void goals_assign(goals::GoalList& dst, const goals::GoalList& src);
 // The form a store and a load give the goal: references and kind 9's byte
 // 14 survive, every other byte not carried by the step is the template's.
-void canon_goal(people::Goal& goal);
+void canon_goal(goals::Goal& goal);
 
 // Head goal questions from the live entry or the saved steps: the head
 // kind (bits 0-7), for a non-empty nested list bit 8 and the first nested
 // kind (bits 16-23); 0x200 without goals; 0 for no person.
-std::uint32_t head_kinds(const world::World& world, people::ObjId id);
-std::optional<goals::HeadGoal> head_goal(const world::World& world, people::ObjId id);
+std::uint32_t head_kinds(const world::World& world, object::ObjId id);
+std::optional<goals::HeadGoal> head_goal(const world::World& world, object::ObjId id);
 
 // Stops the program for a reader of poisoned steps.
 [[noreturn]] void poisoned(std::string_view reader);

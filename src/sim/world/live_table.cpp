@@ -2,7 +2,7 @@
 
 #include "sim/world/goal_steps.hpp"
 
-namespace sim::people {
+namespace sim::world {
 
 void world::LiveTable::flush_one(std::size_t i, std::span<world::object::Object> objects) {
   if (live == 0 || !pending(i)) return;
@@ -33,4 +33,4 @@ void world::LiveTable::flush_into(std::span<world::object::Object> objects) cons
     if (slots[i].live) write_goals(objects[i], static_cast<world::object::ObjId>(i), slots[i].goals);
 }
 
-}  // namespace sim::people
+}  // namespace sim::world

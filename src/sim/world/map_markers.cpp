@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sim::map::map_markers {
+namespace sim::world::map_markers {
 
 world::map_markers::MarkerData world::map_markers::MarkerData::from_damage(const formats::locations::DamageDat& damage) {
   world::map_markers::MarkerData m;
@@ -129,4 +129,4 @@ void world::map_markers::Markers::to_saved(misc::Chunk19& into) const {
   }
 }
 
-}  // namespace sim::map::map_markers
+}  // namespace sim::world::map_markers

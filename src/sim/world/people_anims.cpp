@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sim::people {
+namespace sim::world {
 
 namespace {
 std::uint8_t count_1_255(std::size_t n) { return static_cast<std::uint8_t>(std::clamp<std::size_t>(n, 1, 255)); }
@@ -41,4 +41,4 @@ std::uint8_t world::PeopleAnims::frames(std::size_t anim, std::size_t dir) const
   return count_1_255(anims[anim][dir].size());
 }
 
-}  // namespace sim::people
+}  // namespace sim::world

@@ -17,7 +17,7 @@ namespace {
 constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 12> FLAG_BITS = {
     {{0, 1}, {1, 1}, {2, 5}, {8, 3}, {11, 1}, {12, 1}, {13, 3}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 2}}};
 
-bool hood_class(people::Class c) {
+bool hood_class(object::Class c) {
   auto n = static_cast<std::uint8_t>(c);
   return n >= 20 && n <= 25;
 }
@@ -42,7 +42,7 @@ std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t f) {
   return b;
 }
 
-bool is_person_class(people::Class c) {
+bool is_person_class(object::Class c) {
   auto n = static_cast<std::uint8_t>(c);
   return n >= 11 && n <= 30;
 }
@@ -62,7 +62,7 @@ bool head_eq(const p::RouteHead& a, const p::RouteHead& b) {
 
 // ---- loading ---------------------------------------------------------------
 
-bool Person::load_parts(const world::World& w, people::ObjId id, Person& into) {
+bool Person::load_parts(const world::World& w, object::ObjId id, Person& into) {
   const auto& obj = w.obj(id);
   const p::Civilian* civ = person_part(obj.data);
   if (!civ) return false;
@@ -117,13 +117,13 @@ bool Person::load_parts(const world::World& w, people::ObjId id, Person& into) {
   return true;
 }
 
-std::optional<Person> Person::load(const world::World& w, people::ObjId id) {
+std::optional<Person> Person::load(const world::World& w, object::ObjId id) {
   Person out;
   if (!load_parts(w, id, out)) return std::nullopt;
   return out;
 }
 
-bool Person::load_into(const world::World& w, people::ObjId id, Person& into) {
+bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
   if (!is_person_class(w.obj(id).data.cls()) || !person_part(w.obj(id).data)) return false;
   load_parts(w, id, into);
   if (PERSON_VERIFY.on()) {
@@ -176,7 +176,7 @@ bool Person::store_body(const Person& ps, ObjData& data) {
 }
 
 void Person::store(Person& ps, world::World& w) {
-  const people::ObjId id = ps.id;
+  const object::ObjId id = ps.id;
   auto& sync = w.tile_people.sync;
   const bool clean = !sync.all_dirty && !sync.marked.test(id) && !sync.relisted.test(id) &&
                      !w.tile_people.off_pos.has(id) && !w.tile_people.until_moved.contains(id);
@@ -225,7 +225,7 @@ void Person::store(Person& ps, world::World& w) {
 
 // ---- flag table, run and pool ---------------------------------------------------
 
-void FlagTable::keep(people::ObjId id, std::uint32_t flags64) {
+void FlagTable::keep(object::ObjId id, std::uint32_t flags64) {
   const std::uint32_t t = flags64 & TRANSIENT_MASK;
   if (t == 0) {
     if (id < entries.size()) entries[id].first = 0;
@@ -235,7 +235,7 @@ void FlagTable::keep(people::ObjId id, std::uint32_t flags64) {
   entries[id] = {1, t};
 }
 
-std::optional<Person> PersonPool::load(const world::World& w, people::ObjId id) {
+std::optional<Person> PersonPool::load(const world::World& w, object::ObjId id) {
   if (boxes.empty()) return Person::load(w, id);
   Person box = std::move(boxes.back());
   boxes.pop_back();

@@ -44,7 +44,7 @@ std::array<std::uint8_t, 12> flags64_to_saved(std::uint32_t flags);
 struct Person {
   goals::GoalList goals;  // head first
   std::optional<formats::save::objects::person::RouteHead> head;
-  people::ObjId id = 0;
+  object::ObjId id = 0;
   std::array<std::uint8_t, 8> seen_by_gang{};
   std::uint32_t self_ref = 0;  // id + 1; not stored back
   std::uint32_t game_id = 0;   // not stored back
@@ -67,12 +67,12 @@ struct Person {
   bool operator==(const Person&) const = default;
 
   // The person of the object; none for an object of no person class.
-  static std::optional<Person> load(const world::World& world, people::ObjId id);
+  static std::optional<Person> load(const world::World& world, object::ObjId id);
   // Decodes into `into`, reusing its storage; false (and `into` untouched)
   // for an object of no person class.
-  static bool load_into(const world::World& world, people::ObjId id, Person& into);
+  static bool load_into(const world::World& world, object::ObjId id, Person& into);
   // The decoder of both.
-  static bool load_parts(const world::World& world, people::ObjId id, Person& into);
+  static bool load_parts(const world::World& world, object::ObjId id, Person& into);
   // Writes the person back into its record, goals and tile lists.
   static void store(Person& person, world::World& world);
   // Writes the fields other than the goals into a record of the class; true
@@ -94,11 +94,11 @@ struct FlagTable {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
 
   // The bits of the id when its entry is set.
-  std::uint32_t bits(people::ObjId id) const {
+  std::uint32_t bits(object::ObjId id) const {
     return id < entries.size() && entries[id].first == 1 ? entries[id].second : 0;
   }
   // Keeps the transient part of a stored person's flags.
-  void keep(people::ObjId id, std::uint32_t flags64);
+  void keep(object::ObjId id, std::uint32_t flags64);
   bool operator==(const FlagTable&) const = default;
 };
 
@@ -107,7 +107,7 @@ struct PersonPool {
   std::vector<Person> boxes;
 
   // A copy of the person, reusing a kept one; none for no person.
-  std::optional<Person> load(const world::World& world, people::ObjId id);
+  std::optional<Person> load(const world::World& world, object::ObjId id);
   void put(Person p) { boxes.push_back(std::move(p)); }
 
   bool operator==(const PersonPool&) const = default;

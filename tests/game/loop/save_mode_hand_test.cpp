@@ -219,7 +219,7 @@ struct HandSaves : testing::Test {
     // OUT loads again.
     auto parsed = formats::save::parse_fan(*bytes);
     ASSERT_TRUE(parsed) << parsed.error().display();
-    auto world = sim::world::from_save(std::move(parsed->first), tables());
+    auto world = sim::lifecycle::from_save(std::move(parsed->first), tables());
     EXPECT_TRUE(world) << world.error().display();
   }
 };

@@ -183,12 +183,12 @@ TEST(LotBuild, BuildLotRefusesWhatItDoesNotBuild) {
   for (const auto& c : cases) {
     Doubles d;
     World wd = lot_world();
-    EXPECT_EQ(sim::world::build_lot(wd, BLOCK, 11, 7, c.record), sim::world::BuildLotResult(std::unexpected(c.message)));
+    EXPECT_EQ(sim::economy::block_lots::build_lot(wd, BLOCK, 11, 7, c.record), sim::economy::block_lots::BuildLotResult(std::unexpected(c.message)));
   }
   Doubles d;
   World wd = lot_world();
   answers().owner = false;
-  auto r = sim::world::build_lot(wd, BLOCK, 11, 7, 12);
+  auto r = sim::economy::block_lots::build_lot(wd, BLOCK, 11, 7, 12);
   ASSERT_TRUE(r && *r);
   EXPECT_EQ((*r)->owner, std::nullopt);
   ASSERT_TRUE(wd.tile_links.find(BLOCK, 11));

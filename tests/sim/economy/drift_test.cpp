@@ -27,11 +27,11 @@ sim::world::World drift_world() {
 
 TEST(EconomyDrift, RecordsOutAndBack) {
   auto wd = drift_world();
-  auto r = sim::world::capacity_drift_records(wd);
+  auto r = sim::economy::capacity_drift_records(wd);
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[1], (sim::economy::CapacityDrift{101, 10, 20, 6, 3}));
   r[1] = {-5, 77, 88, -2, 250};
-  sim::world::set_capacity_drift_records(wd, r);
+  sim::economy::set_capacity_drift_records(wd, r);
   const auto& b = wd.game.economy.businesses[1];
   EXPECT_EQ(b.v_19, static_cast<std::uint32_t>(-5));
   EXPECT_EQ(b.w_48, 0xFAFE);  // trend in the low byte, roll in the high one
@@ -41,10 +41,10 @@ TEST(EconomyDrift, RecordsOutAndBack) {
 
 TEST(EconomyDrift, AShortListChangesOnlyTheFirstRecords) {
   auto wd = drift_world();
-  auto r = sim::world::capacity_drift_records(wd);
+  auto r = sim::economy::capacity_drift_records(wd);
   r[0].capacity = 1;
   r.resize(1);
-  sim::world::set_capacity_drift_records(wd, r);
+  sim::economy::set_capacity_drift_records(wd, r);
   EXPECT_EQ(wd.game.economy.businesses[0].v_19, 1u);
   EXPECT_EQ(wd.game.economy.businesses[1].v_19, 101u);
   EXPECT_EQ(wd.game.economy.businesses[2].v_19, 102u);
@@ -54,7 +54,7 @@ TEST(EconomyDrift, WeeklyStepRunsTheRuleOnTheClasses) {
   Doubles d;
   auto wd = drift_world();
   wd.rng.state = 3;
-  sim::world::economy_week_drift(wd);
+  sim::economy::economy_week_drift(wd);
   EXPECT_EQ(log(), (std::vector<std::string>{"drift 0 2 2 1"}));
   EXPECT_EQ(wd.rng.state, advanced(3, 3));
   const auto& b = wd.game.economy.businesses[2];

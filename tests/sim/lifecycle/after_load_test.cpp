@@ -40,7 +40,7 @@ World police_world(std::int16_t first_x, std::int16_t first_y, bool has_places =
 }
 
 TEST(AfterLoad, FirstSpecialPlaceMovesThePoliceStation) {
-  World w = sim::world::after_game_load(police_world(10, 20));
+  World w = sim::lifecycle::after_game_load(police_world(10, 20));
   EXPECT_EQ(w.objects[0].data.get<Class::T21>()->pos, (Pos{10, 20, 48, 48}));
   EXPECT_EQ(w.objects[1].data.get<Class::T21>()->pos, (Pos{96, 53, 1, 2}));
 }
@@ -57,7 +57,7 @@ TEST(AfterLoad, StationStaysWithoutAPlaceElsewhere) {
   for (auto& c : cases) {
     // Each pass that visits every object takes the next epoch.
     const auto epoch = sim::world::object_store::NEXT_EPOCH.load() - 1;
-    World w = sim::world::after_game_load(std::move(c.w));
+    World w = sim::lifecycle::after_game_load(std::move(c.w));
     EXPECT_EQ(w.objects[0].data.get<Class::T21>()->pos, (Pos{96, 52, 1, 2})) << c.what;
     // The passes of after_game_load_exact visit every object twice.
     EXPECT_EQ(w.objects.epoch() - epoch, c.visited ? 3u : 2u) << c.what;
@@ -94,7 +94,7 @@ World sized(std::uint32_t w, std::uint32_t h) {
 
 TEST(AfterLoad, StandardCityIsNotHealed) {
   World w = sized(40, 32);
-  EXPECT_EQ(sim::world::heal_large_city(w), 0u);
+  EXPECT_EQ(sim::lifecycle::heal_large_city(w), 0u);
   EXPECT_EQ(w.objects[0].data.get<Class::Gang>()->grid_a.w, 0u);
   EXPECT_EQ(w.game.economy.businesses[0].v_19, 100u);
 }
@@ -102,7 +102,7 @@ TEST(AfterLoad, StandardCityIsNotHealed) {
 TEST(AfterLoad, LargeCityGrowsGridsAndScalesFromTwiceTheArea) {
   {
     World w = sized(41, 32);  // factor 1: grids only, and the house business fitted
-    EXPECT_EQ(sim::world::heal_large_city(w), 1u);
+    EXPECT_EQ(sim::lifecycle::heal_large_city(w), 1u);
     const auto& g = *w.objects[0].data.get<Class::Gang>();
     EXPECT_EQ(std::pair(g.grid_a.w, g.grid_a.h), std::pair(41u, 32u));
     EXPECT_EQ(std::pair(g.grid_c.w, g.grid_c.h), std::pair(205u, 160u));
@@ -114,7 +114,7 @@ TEST(AfterLoad, LargeCityGrowsGridsAndScalesFromTwiceTheArea) {
     World w = sized(80, 64);  // factor 4
     w.tables.economics.businesses[0].t3 = 0;  // the first value is not scaled
     w.game.economy.businesses[0].v_19 = 7;
-    EXPECT_EQ(sim::world::heal_large_city(w), 1u);
+    EXPECT_EQ(sim::lifecycle::heal_large_city(w), 1u);
     const auto& b = w.game.economy.businesses;
     EXPECT_EQ(std::tuple(b[0].v_19, b[0].v_1d, b[0].v_21), std::tuple(7u, 80u, 120u));
     EXPECT_EQ(std::tuple(b[1].v_19, b[1].v_1d, b[1].v_21), std::tuple(100u, 21u, 30u));
@@ -124,7 +124,7 @@ TEST(AfterLoad, LargeCityGrowsGridsAndScalesFromTwiceTheArea) {
   {
     sim::core::EnvCell::Force off(sim::map::map_size::FL1, false);
     World w = sized(41, 32);
-    EXPECT_EQ(sim::world::heal_large_city(w), 0u);
+    EXPECT_EQ(sim::lifecycle::heal_large_city(w), 0u);
   }
 }
 
@@ -138,7 +138,7 @@ TEST(AfterLoad, SubEntriesReversedAndPlacedOnTheirTile) {
   for (std::uint16_t i = 0; i < 3; ++i) tile.base.subs[i].w_c = i;
   tile.base.subs[0].pos.c = 9;
   w.person_counter = 10;
-  w = sim::world::after_game_load_exact(std::move(w));
+  w = sim::lifecycle::after_game_load_exact(std::move(w));
   const auto& subs = w.game.city.blocks[1].tiles[3 * 5 + 2].base.subs;
   ASSERT_EQ(subs.size(), 3u);
   EXPECT_EQ(std::vector<std::uint16_t>({subs[0].w_c, subs[1].w_c, subs[2].w_c}), (std::vector<std::uint16_t>{2, 1, 0}));
@@ -163,7 +163,7 @@ TEST(AfterLoad, LieutenantHoursKeepOnlyTheirOwnPlans) {
   for (bool saved : {true, false}) {
     World w = world_fx::world_of({lieutenant()});
     w.saved_layout = saved;
-    w = sim::world::after_game_load_exact(std::move(w));
+    w = sim::lifecycle::after_game_load_exact(std::move(w));
     const auto& slot = w.objects[0].data.get<Class::T1F>()->slots[0];
     EXPECT_FALSE(slot.f_08);
     if (saved) {
@@ -181,20 +181,20 @@ TEST(UniqueIdLists, BothExamples) {
   const Ref x = to(1), y = to(2), a = to(3), b = to(4);
   std::vector<Link> grid{ln("+0x70", x), ln("grid", x, 5, 9), ln("grid", y, 5, 2), ln("grid", y, 5, 2),
                          ln("grid", x, 6, 1), ln("+0x48", y)};
-  sim::world::unique_id_lists(grid, "grid", 1);
+  sim::lifecycle::unique_id_lists(grid, "grid", 1);
   EXPECT_EQ(grid, (std::vector<Link>{ln("+0x70", x), ln("+0x48", y), ln("grid", y, 5, 0), ln("grid", x, 5, 1),
                                      ln("grid", x, 6, 0)}));
   std::vector<Link> other{ln("grid", a, 0, 0), ln("grid", b, 0, 1), ln("grid", a, 0, 2), ln("grid", a, 1, 0),
                           ln("grid", Ref(Null{}), 1, 1)};
-  sim::world::unique_id_lists(other, "grid", 1);
+  sim::lifecycle::unique_id_lists(other, "grid", 1);
   EXPECT_EQ(other, (std::vector<Link>{ln("grid", a, 0, 0), ln("grid", b, 0, 1), ln("grid", a, 1, 0)}));
   std::vector<Link> items{ln("items.+8", a, 2, 1, 7), ln("items.+8", a, 2, 1, 3), ln("items.+8", b, 2, 0, 4),
                           ln("items.+8", Ref(Unresolved{5, Lookup::ById}), 2, 0, 0)};
-  sim::world::unique_id_lists(items, "items.+8", 2);
+  sim::lifecycle::unique_id_lists(items, "items.+8", 2);
   EXPECT_EQ(items, (std::vector<Link>{ln("items.+8", b, 2, 0, 0), ln("items.+8", a, 2, 1, 0)}));
   std::vector<Link> none{ln("+0x48", a), ln("+0x2C", b)};
   auto before = none;
-  sim::world::unique_id_lists(none, "grid", 1);
+  sim::lifecycle::unique_id_lists(none, "grid", 1);
   EXPECT_EQ(none, before);
 }
 
@@ -203,7 +203,7 @@ TEST(AfterLoad, PoliceIdListsMadeUnique) {
   police.links = {ln("grid", to(1), 0, 1), ln("grid", to(1), 0, 0), ln("items.+8", to(1), 3, 0, 2)};
   World w = world_fx::world_of({police, world_fx::obj(Class::Civilian, 9)});
   w.saved_layout = true;
-  w = sim::world::after_game_load_exact(std::move(w));
+  w = sim::lifecycle::after_game_load_exact(std::move(w));
   EXPECT_EQ(w.objects[0].links, (std::vector<Link>{ln("grid", to(1), 0, 0), ln("items.+8", to(1), 3, 0, 0)}));
 }
 
@@ -220,7 +220,7 @@ TEST(AfterLoad, GangTileListsKeepTilesOfTheirBuildingTypes) {
   t.tiles_1dc = {{1, 1}, {6, 2}, {1, 1}, {2, 7}, {0x8001, 1}, {10, 1}, {1, 10}};
   t.tiles_1fc = {{2, 7}, {1, 1}};
   t.tiles_25c = {{1, 1}};
-  w = sim::world::after_game_load_exact(std::move(w));
+  w = sim::lifecycle::after_game_load_exact(std::move(w));
   const auto& kept = w.gang_slots[0].tiles;
   EXPECT_EQ(kept.tiles_1dc, (std::vector<P>{{1, 1}, {6, 2}}));
   EXPECT_EQ(kept.tiles_1fc, (std::vector<P>{{2, 7}}));
@@ -256,7 +256,7 @@ TEST(StreetCleanup, RoadDownToItsEnd) {
   city_fx::tile(w, 6, 5).base.b_7 = 4;  // a building keeps its furniture
   const auto generation = w.game.city.blocks.generation();
   // Stripped: x 6 and 8 for y 1 to 13, and (7, 1) and (7, 13); 28 tiles, one a building.
-  EXPECT_EQ(sim::world::scenario_street_cleanup(w.game.city.blocks, 2), 27u * 2);
+  EXPECT_EQ(sim::lifecycle::scenario_street_cleanup(w.game.city.blocks, 2), 27u * 2);
   EXPECT_GT(w.game.city.blocks.generation(), generation);
   for (std::uint32_t y = 1; y <= 13; ++y) {
     EXPECT_EQ(subs_at(w, 8, y), 0u) << y;
@@ -282,7 +282,7 @@ TEST(StreetCleanup, RoadEndingEarlyOrNeverLeavesTheTiles) {
     set_code(w, 3, 0, 65);
     set_code(w, 1, 1, 62);
     // Without the 68: x 1 and 3 for y 1 to 18, and (2, 1) and (2, 18).
-    EXPECT_EQ(sim::world::scenario_street_cleanup(w.game.city.blocks, 2), stop == 68 ? 0u : 38u * 2);
+    EXPECT_EQ(sim::lifecycle::scenario_street_cleanup(w.game.city.blocks, 2), stop == 68 ? 0u : 38u * 2);
     EXPECT_EQ(subs_at(w, 1, 1), stop == 68 ? 2u : 0u);
     EXPECT_EQ(subs_at(w, 6, 6), 2u);  // the road right has no end
   }
@@ -293,7 +293,7 @@ TEST(StreetCleanup, RoadRightToItsEnd) {
   set_code(w, 1, 0, 62);
   set_code(w, 1, 2, 63);
   // Stripped: y 6 and 8 for x 1 to 13, and (1, 7) and (13, 7).
-  EXPECT_EQ(sim::world::scenario_street_cleanup(w.game.city.blocks, 3), 28u * 2);
+  EXPECT_EQ(sim::lifecycle::scenario_street_cleanup(w.game.city.blocks, 3), 28u * 2);
   EXPECT_EQ(subs_at(w, 13, 8), 0u);
   EXPECT_EQ(subs_at(w, 13, 7), 0u);
   EXPECT_EQ(subs_at(w, 7, 7), 1u);
@@ -303,7 +303,7 @@ TEST(StreetCleanup, RoadRightToItsEnd) {
   set_code(early, 1, 0, 62);
   set_code(early, 1, 1, 70);
   set_code(early, 1, 2, 63);
-  EXPECT_EQ(sim::world::scenario_street_cleanup(early.game.city.blocks, 3), 0u);
+  EXPECT_EQ(sim::lifecycle::scenario_street_cleanup(early.game.city.blocks, 3), 0u);
 }
 
 TEST(StreetCleanup, RingRoad) {
@@ -312,7 +312,7 @@ TEST(StreetCleanup, RingRoad) {
   set_code(w, 0, 2, 27);
   set_code(w, 2, 2, 30);
   // The ring's sides run from 1 to 13 on both axes: 4 x 13 tiles, corners twice.
-  EXPECT_EQ(sim::world::scenario_street_cleanup(w.game.city.blocks, 3), 48u * 2);
+  EXPECT_EQ(sim::lifecycle::scenario_street_cleanup(w.game.city.blocks, 3), 48u * 2);
   EXPECT_EQ(subs_at(w, 1, 7), 0u);
   EXPECT_EQ(subs_at(w, 13, 13), 0u);
   EXPECT_EQ(subs_at(w, 7, 2), 1u);
@@ -321,8 +321,8 @@ TEST(StreetCleanup, RingRoad) {
   World open = furnished(3, 3);
   set_code(open, 0, 0, 28);
   set_code(open, 0, 2, 27);
-  EXPECT_EQ(sim::world::scenario_street_cleanup(open.game.city.blocks, 3), 0u);
-  EXPECT_EQ(sim::world::scenario_street_cleanup(open.game.city.blocks, 0), 0u);
+  EXPECT_EQ(sim::lifecycle::scenario_street_cleanup(open.game.city.blocks, 3), 0u);
+  EXPECT_EQ(sim::lifecycle::scenario_street_cleanup(open.game.city.blocks, 0), 0u);
 }
 
 // ---- layouts and draws ----------------------------------------------------------------------
@@ -337,7 +337,7 @@ TEST(AfterLoad, ScenarioInformersTakeTheirPersonsPosition) {
     w.objects = sim::world::object_store::ObjectStore({t18});
     w.lists.rows[0] = {0};
     w.saved_layout = saved;
-    w = sim::world::after_game_load_exact(std::move(w));
+    w = sim::lifecycle::after_game_load_exact(std::move(w));
     EXPECT_EQ(w.objects[0].data.get<Class::T18>()->pos_70, (saved ? Pos{} : Pos{3, 4, 5, 6}));
     EXPECT_EQ(subs_at(w, 1, 1), saved ? 2u : 0u);
   }
@@ -350,7 +350,7 @@ TEST(AfterLoad, LoaderDrawsAreConsumed) {
     const auto n = sim::lifecycle::load_draws::loader_draws(w);
     ASSERT_GT(n, 0u);
     for (std::uint32_t i = 0; i < n; ++i) rng.next();
-    w = sim::world::after_game_load_exact(std::move(w));
+    w = sim::lifecycle::after_game_load_exact(std::move(w));
     EXPECT_EQ(w.rng, rng);
   }
 }

@@ -36,7 +36,7 @@ Refs refs_of(const World& w) {
   }
   r.game_links = w.game_links.links();
   r.lists = w.lists;
-  for (const auto& ref : sim::world::all_refs(w)) r.all.push_back(sim::world::object::debug(ref));
+  for (const auto& ref : sim::lifecycle::all_refs(w)) r.all.push_back(sim::world::object::debug(ref));
   std::sort(r.all.begin(), r.all.end());
   return r;
 }
@@ -50,7 +50,7 @@ TEST(WeekFixReferencesOnSaves, EverySyntheticSaveIsLeftAsItIsAndCountsTheSameTwi
   specs.push_back(synth::large_city_spec());
   for (const auto& spec : specs) {
     SCOPED_TRACE(base::cat(spec.gangs, " gangs ", spec.width, " x ", spec.height, spec.save_layout ? "" : " scenario"));
-    auto loaded = sim::world::from_save(load_fx::save_of(spec), {});
+    auto loaded = sim::lifecycle::from_save(load_fx::save_of(spec), {});
     ASSERT_TRUE(loaded) << loaded.error().display();
     World& w = *loaded;
     const Refs before = refs_of(w);

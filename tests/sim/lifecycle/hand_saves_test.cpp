@@ -39,7 +39,7 @@ Loaded parse(const Spec& spec) {
 }
 
 World load(fs::Save s) {
-  auto w = sim::world::from_save(std::move(s), {});
+  auto w = sim::lifecycle::from_save(std::move(s), {});
   EXPECT_TRUE(w) << w.error().display();
   return w ? std::move(*w) : World{};
 }
@@ -75,7 +75,7 @@ TEST(HandSaves, EmptyCitiesBecomeWorldsWithoutBlocks) {
     spec.width = c.width;
     spec.height = c.height;
     auto [save, raw] = parse(spec);
-    World w = sim::world::after_game_load(load(std::move(save)));
+    World w = sim::lifecycle::after_game_load(load(std::move(save)));
     EXPECT_EQ(w.game.city.blocks.size(), 0u);
     EXPECT_TRUE(w.place_map_shared()->tiles.empty());
     auto saved = save_running(w, raw);
@@ -97,7 +97,7 @@ TEST(HandSaves, LargeCityGridsKeepTheWholeBytesOfTheirCells) {
     spec.width = w;
     spec.height = h;
     auto [save, raw] = parse(spec);
-    World world = sim::world::after_game_load(load(std::move(save)));
+    World world = sim::lifecycle::after_game_load(load(std::move(save)));
     auto saved = save_running(world, raw);
     auto& o = saved.save.objects;
     ASSERT_TRUE(o.gang8 && o.chunk9.gang);
@@ -120,7 +120,7 @@ TEST(HandSaves, TileHeadersTheSaveCannotWriteAreKeptAndCounted) {
   for (const Tile& t : spec.tiles) flagged += t.kind == 0 && t.b == 0 && (t.body[2] & 0x10) ? 1 : 0;
   ASSERT_GT(flagged, 0u);
   auto [save, raw] = parse(spec);
-  World w = sim::world::after_game_load(load(std::move(save)));
+  World w = sim::lifecycle::after_game_load(load(std::move(save)));
   auto saved = save_running(w, raw);
   EXPECT_EQ(saved.tick.notes.count(sim::lifecycle::save_out::KEPT_TILE_HEADER), flagged + 3 * 4);
   const auto& blocks = saved.save.game.city.blocks;
@@ -145,7 +145,7 @@ TEST(HandSaves, Kind9EntryGoesOnlyWhenItsEventIsNotHeld) {
     World w = load(std::move(save));
     ASSERT_EQ(w.game.report.entries.size(), 4u);
     EXPECT_EQ(sim::lifecycle::save_out::to_save(w, raw).game.report.entries.size(), 4u);
-    w = sim::world::after_game_load(std::move(w));
+    w = sim::lifecycle::after_game_load(std::move(w));
     EXPECT_EQ(w.game.report.entries.size(), 4u);
     auto counts = sim::lifecycle::fix_refs::week_fix_references(w);
     const std::size_t left = kind9 == EVENT ? 4 : 3;

@@ -20,14 +20,14 @@ inline formats::save::Save save_of(const synth::SaveSpec& spec) {
 
 // The world of a save; a failed load fails the test.
 inline sim::world::World load(formats::save::Save s, formats::tables::Tables t = {}) {
-  auto w = sim::world::from_save(std::move(s), std::move(t));
+  auto w = sim::lifecycle::from_save(std::move(s), std::move(t));
   EXPECT_TRUE(w) << w.error().display();
   return w ? std::move(*w) : sim::world::World{};
 }
 
 // The load's error message, or "loaded".
 inline std::string refusal(formats::save::Save s) {
-  auto w = sim::world::from_save(std::move(s), {});
+  auto w = sim::lifecycle::from_save(std::move(s), {});
   return w ? std::string("loaded") : w.error().display();
 }
 

@@ -49,12 +49,12 @@ TEST_F(SyntheticLoad, EverySaveLoadsFromRecordsAndFromItsFile) {
     auto bytes = test_support::ok_or_fail(synth::save_bytes(spec), "bytes");
     for (bool from_file : {false, true}) {
       fs::Save s = from_file ? test_support::ok_or_fail(fs::parse(bytes), "parse") : load_fx::save_of(spec);
-      World w = sim::world::after_game_load(load_fx::load(std::move(s), t));
-      w = sim::world::with_assets(std::move(w), a);
+      World w = sim::lifecycle::after_game_load(load_fx::load(std::move(s), t));
+      w = sim::lifecycle::with_assets(std::move(w), a);
       ASSERT_FALSE(HasFailure());
       EXPECT_EQ(w.gang_slots.size(), spec.gangs);
       std::size_t left = 0;
-      for (const auto& r : sim::world::all_refs(w)) left += r.unresolved() != nullptr;
+      for (const auto& r : sim::lifecycle::all_refs(w)) left += r.unresolved() != nullptr;
       EXPECT_EQ(left, unresolved);
       // The load's index is the one a rebuild gives.
       auto index = w.index;

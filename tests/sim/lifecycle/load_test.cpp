@@ -309,7 +309,7 @@ TEST(WorldResolve, LawyerWhoseLinksAllNamePeopleIsLeftAlone) {
   auto lawyer = world_fx::obj(Class::T1B);
   lawyer.links = {ln("+0xAC", to(1), 0, 3), ln("+0xAC", to(1), 0, 7)};
   World w = world_fx::world_of({lawyer, world_fx::obj(Class::Civilian, 1)});
-  sim::world::resolve_all(w);
+  sim::lifecycle::resolve_all(w);
   EXPECT_EQ(w.objects[0].links, lawyer.links);
   EXPECT_EQ(w.objects.write_count(0), 0u);
 }
@@ -323,7 +323,7 @@ TEST(WorldLoad, AllRefsCountsEveryTarget) {
   World w = load(std::move(s));
   std::size_t object_links = 0;
   for (const auto& o : w.objects) object_links += o.links.size();
-  EXPECT_EQ(sim::world::all_refs(w).size(), object_links + 2 + 6 + 2 + 2);  // g_1e4, g_2554, tile, gang slots
+  EXPECT_EQ(sim::lifecycle::all_refs(w).size(), object_links + 2 + 6 + 2 + 2);  // g_1e4, g_2554, tile, gang slots
   EXPECT_EQ(w.gang_slots[1].stats_target, unresolved(4, Lookup::ById));
 }
 
@@ -366,7 +366,7 @@ TEST(WorldLoad, AssetsReplaceEarlierOnes) {
   sim::world::assets::GameAssets a, b;
   a.values_a = {1};
   b.values_a = {2, 3};
-  World w = sim::world::with_assets(sim::world::with_assets(World{}, a), b);
+  World w = sim::lifecycle::with_assets(sim::lifecycle::with_assets(World{}, a), b);
   ASSERT_TRUE(w.assets);
   EXPECT_EQ(w.assets->values_a, b.values_a);
 }

@@ -38,7 +38,7 @@ Cycle cycle(std::span<const std::uint8_t> bytes) {
   World w = load_fx::load(std::move(parsed->first));
   Cycle c;
   c.draws = sim::lifecycle::load_draws::loader_draws(w);
-  w = sim::world::after_game_load(std::move(w));
+  w = sim::lifecycle::after_game_load(std::move(w));
   c.save = game_save(w, raw);
   auto out = fs::write::save_file(c.save, parsed->second);
   EXPECT_TRUE(out) << out.error().display();

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace sim::map::map_markers;
+using namespace sim::world::map_markers;
 namespace misc = formats::save::misc;
 
 TEST(MarkersSaved, RoundTripKeepsEverythingButNegativeCoordinates) {

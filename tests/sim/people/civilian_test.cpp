@@ -18,6 +18,7 @@
 namespace {
 
 using namespace sim::people;
+using sim::world::Person;
 using sim::world::Pos;
 
 sim::world::World city(std::size_t civilians) {

@@ -19,11 +19,12 @@
 namespace {
 
 using namespace sim::people;
+using sim::world::Person;
 using sim::lifecycle::CallSwap;
 using sim::lifecycle::Calls;
 using sim::world::World;
 using namespace sim::world::object;
-namespace goals = sim::people::goals;
+namespace goals = sim::world::goals;
 namespace rec = formats::save::objects::person;
 
 thread_local std::vector<std::string> seen;
@@ -199,30 +200,30 @@ TEST(HoodTick, StepsByHeadGoal) {
   for (const Case& c : {
            Case{"shooting", 3, 1, 1, {"shoot_tick 0"}},
            Case{"dying", 4, 1, 1, {"hood_die_tick 0"}},
-           Case{"close combat", goals::kind::MELEE, 1, 1, {"hood_phase7 0"}},
-           Case{"tail at 0", goals::kind::COMPOUND, 0, 1, {"prune_and_look 0", "slot_138 0", "hood_tail_tick 0"}},
-           Case{"tail at 24, speed 2", goals::kind::COMPOUND, 24, 2, {"prune_and_look 0", "hood_tail_tick 0"}},
-           Case{"tail at 30, speed 3", goals::kind::COMPOUND, 30, 3, {"slot_138 0", "hood_tail_tick 0"}},
-           Case{"tail, speed 25", goals::kind::COMPOUND, 7, 25, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"close combat", sim::world::goals::kind::MELEE, 1, 1, {"hood_phase7 0"}},
+           Case{"tail at 0", sim::world::goals::kind::COMPOUND, 0, 1, {"prune_and_look 0", "slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 24, speed 2", sim::world::goals::kind::COMPOUND, 24, 2, {"prune_and_look 0", "hood_tail_tick 0"}},
+           Case{"tail at 30, speed 3", sim::world::goals::kind::COMPOUND, 30, 3, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail, speed 25", sim::world::goals::kind::COMPOUND, 7, 25, {"slot_138 0", "hood_tail_tick 0"}},
            // The pace step every max(1, 20 / speed) ticks.
-           Case{"tail at 20, speed 1", goals::kind::COMPOUND, 20, 1, {"slot_138 0", "hood_tail_tick 0"}},
-           Case{"tail at 10, speed 1", goals::kind::COMPOUND, 10, 1, {"hood_tail_tick 0"}},
-           Case{"tail at 10, speed 2", goals::kind::COMPOUND, 10, 2, {"slot_138 0", "hood_tail_tick 0"}},
-           Case{"tail at 5, speed 2", goals::kind::COMPOUND, 5, 2, {"hood_tail_tick 0"}},
-           Case{"tail at 2, speed 10", goals::kind::COMPOUND, 2, 10, {"slot_138 0", "hood_tail_tick 0"}},
-           Case{"tail at 3, speed 10", goals::kind::COMPOUND, 3, 10, {"hood_tail_tick 0"}},
-           Case{"stand at 31", goals::kind::STAND, 31, 1, {"prune_and_look 0"}},
-           Case{"stand at 63", goals::kind::STAND, 63, 1, {"prune_and_look 0", "find_enemy 0 0"}},
-           Case{"stand at 64", goals::kind::STAND, 64, 1, {}},
-           Case{"walk at 16", goals::kind::WALK, 16, 1, {"prune_and_look 0"}},
-           Case{"walk at 40", goals::kind::WALK, 40, 1, {"slot_138 0"}},
-           Case{"walk at 64", goals::kind::WALK, 64, 1, {"find_enemy 0 0"}},
-           Case{"watch at 31", goals::kind::WATCH, 31, 1, {"prune_and_look 0"}},
+           Case{"tail at 20, speed 1", sim::world::goals::kind::COMPOUND, 20, 1, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 10, speed 1", sim::world::goals::kind::COMPOUND, 10, 1, {"hood_tail_tick 0"}},
+           Case{"tail at 10, speed 2", sim::world::goals::kind::COMPOUND, 10, 2, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 5, speed 2", sim::world::goals::kind::COMPOUND, 5, 2, {"hood_tail_tick 0"}},
+           Case{"tail at 2, speed 10", sim::world::goals::kind::COMPOUND, 2, 10, {"slot_138 0", "hood_tail_tick 0"}},
+           Case{"tail at 3, speed 10", sim::world::goals::kind::COMPOUND, 3, 10, {"hood_tail_tick 0"}},
+           Case{"stand at 31", sim::world::goals::kind::STAND, 31, 1, {"prune_and_look 0"}},
+           Case{"stand at 63", sim::world::goals::kind::STAND, 63, 1, {"prune_and_look 0", "find_enemy 0 0"}},
+           Case{"stand at 64", sim::world::goals::kind::STAND, 64, 1, {}},
+           Case{"walk at 16", sim::world::goals::kind::WALK, 16, 1, {"prune_and_look 0"}},
+           Case{"walk at 40", sim::world::goals::kind::WALK, 40, 1, {"slot_138 0"}},
+           Case{"walk at 64", sim::world::goals::kind::WALK, 64, 1, {"find_enemy 0 0"}},
+           Case{"watch at 31", sim::world::goals::kind::WATCH, 31, 1, {"prune_and_look 0"}},
        }) {
     Fx f({hood()});
     f.w.speed = c.speed;
     sim::world::goals::Goal g = goal(c.kind);
-    if (c.kind == goals::kind::WALK) {
+    if (c.kind == sim::world::goals::kind::WALK) {
       // A walk that has arrived, so that the person does not move.
       g.set_i16(10, 2);
       g.set_i16(12, 2);
@@ -262,7 +263,7 @@ TEST(HoodTick, OutOfPlayOrWithoutGoals) {
     Person p = f.person(0, {});
     hood_tick(p, f.w, f.run);
     EXPECT_EQ(seen, c.want) << c.name;
-    const bool stands = !p.goals.empty() && p.goals.front().kind() == goals::kind::STAND &&
+    const bool stands = !p.goals.empty() && p.goals.front().kind() == sim::world::goals::kind::STAND &&
                         p.goals.front().u8(10) == 1 && p.head->f_10 == 4;
     EXPECT_EQ(stands, c.stands) << c.name;
   }
@@ -282,7 +283,7 @@ TEST(HoodTick, SightingsGoToTheGangster) {
                         Case{"not a hood", 3, To{1}, {"on_message 3 from 2 code 0"}, 0}}) {
     Fx f({with(hood(), world_fx::link("+0xBC", c.gangster)), gangster(), hood(), gangster()});
     enemy = 2;
-    Person p = f.person(c.looker, {goal(goals::kind::STAND)}, 63);
+    Person p = f.person(c.looker, {goal(sim::world::goals::kind::STAND)}, 63);
     hood_tick(p, f.w, f.run);
     std::vector<std::string> sent;
     for (const auto& s : seen)
@@ -294,7 +295,7 @@ TEST(HoodTick, SightingsGoToTheGangster) {
 
 TEST(HoodTick, ThrowsBecomeProjectiles) {
   Fx f({hood()});
-  sim::world::goals::Goal g = goal(goals::kind::THROW);
+  sim::world::goals::Goal g = goal(sim::world::goals::kind::THROW);
   g.set_i16(8, 5);
   g.set_i16(10, 2);
   g.set_u8(12, 48);
@@ -326,9 +327,9 @@ TEST(GangsterTick, OrderStepsAndSquads) {
            Case{"no order", 0, 0, false, {}, false, {"street_no_order 0", "tick_object 1"}},
            Case{"order done", 0, 0, true, {}, true, {"street_done 0"}},
            Case{"no goals", 0, 0, true, {}, false, {"street_done 0", "order_step 0", "tick_object 1"}},
-           Case{"close combat", 0, 0, true, {goals::kind::MELEE}, false,
+           Case{"close combat", 0, 0, true, {sim::world::goals::kind::MELEE}, false,
                 {"street_done 0", "gangster_phase7 0", "tick_object 1"}},
-           Case{"a tail", 0, 0, true, {goals::kind::COMPOUND}, false,
+           Case{"a tail", 0, 0, true, {sim::world::goals::kind::COMPOUND}, false,
                 {"street_done 0", "prune_and_look 0", "gangster_tail_tick 0", "tick_object 1"}},
            Case{"shooting, as a hood", 0, 0, true, {3}, false, {"street_done 0", "shoot_tick 0", "tick_object 1"}},
        }) {
@@ -375,14 +376,14 @@ TEST(GangsterTick, ReadySquadReleasesTheStand) {
                         Case{"facing 4", 1, 4, true, false, true}, Case{"timer mode 0", 0, 0, true, false, true}}) {
     Fx f({gangster()});
     squad_ready = c.ready;
-    sim::world::goals::Goal stand = goal(goals::kind::STAND);
+    sim::world::goals::Goal stand = goal(sim::world::goals::kind::STAND);
     stand.set_u16(8, 50);
     stand.set_u8(10, c.mode);
     Person p = f.person(0, {stand}, 36);
     p.head->f_10 = c.f_10;
     gangster_tick(p, f.w, f.run);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "squad_ready 0"), c.asked ? 1 : 0) << c.name;
-    EXPECT_EQ(!p.goals.empty() && p.goals.front().kind() == goals::kind::STAND, c.stands) << c.name;
+    EXPECT_EQ(!p.goals.empty() && p.goals.front().kind() == sim::world::goals::kind::STAND, c.stands) << c.name;
   }
 }
 
@@ -415,7 +416,7 @@ TEST(HoodTick, FreeHoodWalksAndRaisesTheAlarm) {
   }
   auto p = Person::load(w, id);
   ASSERT_FALSE(p->goals.empty());
-  EXPECT_EQ(p->goals.front().kind(), goals::kind::WALK);
+  EXPECT_EQ(p->goals.front().kind(), sim::world::goals::kind::WALK);
   std::size_t alarms = 0;
   for (int i = 0; i < 200; ++i) {
     seen.clear();

@@ -41,11 +41,11 @@ TEST(GoalLinks, GangListAndFlightLookup) {
   EXPECT_EQ(all[7], 107u);
 
   using sim::world::goals::Goal;
-  Goal flight = Goal::make(sim::people::goals::kind::FLEE);
+  Goal flight = Goal::make(sim::world::goals::kind::FLEE);
   flight.set_u32(8, 4);
   Goal other = flight;
   other.set_u32(8, 5);
-  Goal nested = Goal::make(sim::people::goals::kind::COMPOUND);
+  Goal nested = Goal::make(sim::world::goals::kind::COMPOUND);
   nested.sub.push_back(flight);
   sim::world::goals::GoalList l{nested, other, flight, flight};
   EXPECT_EQ(find_flight(l, flight), &l[2]);

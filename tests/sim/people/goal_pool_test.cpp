@@ -7,7 +7,7 @@ namespace {
 
 using sim::world::goals::Goal;
 
-sim::world::goals::GoalList list(std::size_t n) { return sim::world::goals::GoalList(n, Goal::make(sim::people::goals::kind::WALK)); }
+sim::world::goals::GoalList list(std::size_t n) { return sim::world::goals::GoalList(n, Goal::make(sim::world::goals::kind::WALK)); }
 
 TEST(GoalPool, OffDoesNothing) {
   sim::people::goal_pool::free_list(1, list(2));
@@ -49,7 +49,7 @@ TEST(GoalPool, EmptyFreeClearsFirstAndPendingPassesTheMark) {
 }
 
 TEST(GoalPool, NestedGoalsPushTheirRecordsFirst) {
-  Goal c = Goal::make(sim::people::goals::kind::COMPOUND);
+  Goal c = Goal::make(sim::world::goals::kind::COMPOUND);
   c.sub = list(2);
   std::vector<std::uint8_t> log;
   sim::people::goal_pool::push_goal(log, c, 1);

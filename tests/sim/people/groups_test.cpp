@@ -16,6 +16,7 @@ namespace {
 
 namespace g = sim::people::groups;
 using namespace sim::people;
+using sim::world::Person;
 using sim::world::World;
 using namespace sim::world::object;
 

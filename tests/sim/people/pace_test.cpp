@@ -210,7 +210,7 @@ TEST(Pace, SquadStopHaltsTheSquad) {
 namespace {
 
 namespace people = sim::people;
-namespace goals = sim::people::goals;
+namespace goals = sim::world::goals;
 using FPos = formats::save::objects::Pos;
 
 thread_local std::vector<std::string> calls_seen;
@@ -223,7 +223,7 @@ void note_copy(sim::world::Person& p, sim::world::World&, people::PeopleRun&) {
 void note_clear(sim::world::World&, ObjId id) { calls_seen.push_back(base::cat("clear ", id)); }
 
 sim::world::goals::Goal walk(std::int8_t sx, std::int8_t sy, std::uint8_t path_kind = 0) {
-  sim::world::goals::Goal g = sim::world::goals::Goal::make(goals::kind::WALK);
+  sim::world::goals::Goal g = sim::world::goals::Goal::make(sim::world::goals::kind::WALK);
   g.set_u8(8, static_cast<std::uint8_t>(sx));
   g.set_u8(9, static_cast<std::uint8_t>(sy));
   g.set_u8(0x10, path_kind);
@@ -231,7 +231,7 @@ sim::world::goals::Goal walk(std::int8_t sx, std::int8_t sy, std::uint8_t path_k
 }
 
 sim::world::goals::Goal compound(sim::world::goals::Goal inner) {
-  sim::world::goals::Goal g = sim::world::goals::Goal::make(goals::kind::COMPOUND);
+  sim::world::goals::Goal g = sim::world::goals::Goal::make(sim::world::goals::kind::COMPOUND);
   g.sub.push_back(std::move(inner));
   return g;
 }
@@ -328,7 +328,7 @@ TEST(Pace, LeaderWaitsForALaggingHood) {
     if (c.waits) {
       EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", leader)}) << c.what;
       ASSERT_EQ(p.goals.size(), 2u) << c.what;
-      EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
+      EXPECT_EQ(p.goals.front().kind(), sim::world::goals::kind::STAND);
       EXPECT_EQ(p.goals.front().u16(8), 16);
       EXPECT_EQ(p.goals.front().u8(10), 0);
     } else {
@@ -416,7 +416,7 @@ TEST(Pace, HoodKeepsPace) {
       } else {
         EXPECT_EQ(calls_seen, std::vector<std::string>{base::cat("start ", hood)});
         ASSERT_EQ(p.goals.size(), 2u);
-        EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
+        EXPECT_EQ(p.goals.front().kind(), sim::world::goals::kind::STAND);
         EXPECT_EQ(p.goals.front().u16(8), 20);
       }
     }

@@ -19,6 +19,7 @@
 namespace {
 
 using namespace sim::people;
+using sim::world::Person;
 using sim::lifecycle::CallSwap;
 using sim::lifecycle::Calls;
 using sim::world::World;

@@ -25,7 +25,7 @@ TEST(StandUp, ModesAndPauses) {
     p.f_58 = 0;
     tick_fx::RecordingCtx ctx;
     ctx.frames = 6;
-    sim::world::goals::GoalList goals{sim::world::goals::Goal::make(sim::people::goals::kind::WALK)};
+    sim::world::goals::GoalList goals{sim::world::goals::Goal::make(sim::world::goals::kind::WALK)};
     const auto before = ctx.gen;
     EXPECT_EQ(sim::people::stand_up::needs(p), c.mode != 0) << int(c.lying);
     const auto action = sim::people::stand_up::begin(p, goals, ctx);

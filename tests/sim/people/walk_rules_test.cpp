@@ -11,6 +11,7 @@
 namespace {
 
 using namespace sim::people;
+using sim::world::Person;
 using tick_fx::pos;
 
 // Two blocks wide: row 2 is a straight street of kind 0 (pavement in
@@ -38,7 +39,7 @@ Person walker() {
   p.kind = walk_rules::WALKER;
   p.pos = pos(0, 2, 40, 60);
   p.street_kind = 0;
-  auto g = sim::world::goals::Goal::make(sim::people::goals::kind::WALK);
+  auto g = sim::world::goals::Goal::make(sim::world::goals::kind::WALK);
   g.set_u8(sim::people::goals::list::STEP_X, 1);
   g.set_pos(sim::people::goals::list::TARGET, pos(9, 2));
   p.goals.push_back(g);
@@ -123,17 +124,17 @@ TEST(WalkRules, CornerWalkOnlyForLookGroupEight) {
       const std::uint8_t sx = (r.next() & 1) ? 84 : 12;
       const std::uint8_t sy = (r.next() & 1) ? 84 : 12;
       const auto act =
-          std::find_if(goals.begin(), goals.end(), [](const auto& g) { return g.kind() == sim::people::goals::kind::ACT; });
+          std::find_if(goals.begin(), goals.end(), [](const auto& g) { return g.kind() == sim::world::goals::kind::ACT; });
       ASSERT_NE(act, goals.end());
       EXPECT_EQ(act->u8(8), 3);
       // Walks to the spot come first.
-      EXPECT_EQ(goals.front().kind(), sim::people::goals::kind::WALK);
+      EXPECT_EQ(goals.front().kind(), sim::world::goals::kind::WALK);
       auto before_act = std::prev(act);
       EXPECT_EQ(before_act->pos(sim::people::goals::list::TARGET), pos(1, 2, sx, sy));
     } else {
       // Other looks draw v again; no corner walk.
       const auto act =
-          std::find_if(goals.begin(), goals.end(), [](const auto& g) { return g.kind() == sim::people::goals::kind::ACT; });
+          std::find_if(goals.begin(), goals.end(), [](const auto& g) { return g.kind() == sim::world::goals::kind::ACT; });
       if (act != goals.end()) {
         EXPECT_NE(act->u8(8), 3);
       }

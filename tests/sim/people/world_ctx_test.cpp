@@ -13,6 +13,7 @@
 namespace {
 
 using namespace sim::people;
+using sim::world::Person;
 using sim::world::goals::Goal;
 using sim::world::World;
 using sim::world::object::Class;

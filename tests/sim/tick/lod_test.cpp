@@ -123,21 +123,21 @@ TEST(Lod, PoliceNearInTheWiderGrid) {
 // walk; a dead member, a member out of action or one walking on after its
 // walk leaves no note.
 TEST(Lod, NotePoliceIdleSquads) {
-  namespace goals = sim::people::goals;
+  namespace goals = sim::world::goals;
   auto give = [](sim::world::World& w, ObjId id, sim::world::goals::GoalList list) {
     auto p = sim::world::Person::load(w, id);
     p->head = sim::people::fresh_route_head(1);
     p->goals = std::move(list);
     sim::world::Person::store(*p, w);
   };
-  sim::world::goals::Goal walk_on = sim::world::goals::Goal::make(goals::kind::COMPOUND);
-  walk_on.sub.push_back(sim::world::goals::Goal::make(goals::kind::WALK));
+  sim::world::goals::Goal walk_on = sim::world::goals::Goal::make(sim::world::goals::kind::COMPOUND);
+  walk_on.sub.push_back(sim::world::goals::Goal::make(sim::world::goals::kind::WALK));
   enum Change { None, Dead, OutOfAction, WalksOn };
   for (const auto [change, noted] : {std::pair{None, true}, {Dead, false}, {OutOfAction, false}, {WalksOn, false}}) {
     Big b;
     const ObjId leader = b.civilian(30, 30), member = b.civilian(31, 30);
-    give(b.w, leader, {sim::world::goals::Goal::make(goals::kind::STAND)});
-    give(b.w, member, {change == WalksOn ? walk_on : sim::world::goals::Goal::make(goals::kind::WALK)});
+    give(b.w, leader, {sim::world::goals::Goal::make(sim::world::goals::kind::STAND)});
+    give(b.w, member, {change == WalksOn ? walk_on : sim::world::goals::Goal::make(sim::world::goals::kind::WALK)});
     b.w.obj_mut(leader).children.push_back({"members", {member}});
     if (change == Dead) b.w.dead.insert(member);
     if (change == OutOfAction) b.w.obj_mut(member).data.actor()->bits_24b = 3;

@@ -24,7 +24,7 @@
 namespace {
 
 namespace gd = sim::vehicles::gangster_drive;
-namespace kind = sim::people::goals::kind;
+namespace kind = sim::world::goals::kind;
 using sim::world::Pos;
 using sim::world::goals::Goal;
 using sim::world::goals::GoalList;

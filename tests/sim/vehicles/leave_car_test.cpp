@@ -5,18 +5,18 @@
 namespace {
 
 namespace lc = sim::vehicles::leave_car;
-namespace goals = sim::people::goals;
+namespace goals = sim::world::goals;
 using sim::world::goals::Goal;
 
 Goal car_goal(std::uint32_t car, std::uint8_t state = 0) {
-  Goal g = Goal::make(goals::kind::CAR);
+  Goal g = Goal::make(sim::world::goals::kind::CAR);
   g.set_u32(0x08, car);
   g.set_u8(0x0C, state);
   return g;
 }
-Goal walk() { return Goal::make(goals::kind::WALK); }
+Goal walk() { return Goal::make(sim::world::goals::kind::WALK); }
 Goal compound(sim::world::goals::GoalList sub) {
-  Goal g = Goal::make(goals::kind::COMPOUND);
+  Goal g = Goal::make(sim::world::goals::kind::COMPOUND);
   g.sub = std::move(sub);
   return g;
 }
@@ -44,7 +44,7 @@ TEST(LeaveCar, CarGoalOfTheLeader) {
     bool marked = false;
     EXPECT_EQ(lc::leave_goal(list, marked), (std::pair<bool, std::uint32_t>{c.left, c.car})) << c.what;
     EXPECT_EQ(marked, c.marked) << c.what;
-    if (c.left && c.list.front().kind() == goals::kind::COMPOUND) {
+    if (c.left && c.list.front().kind() == sim::world::goals::kind::COMPOUND) {
       ASSERT_EQ(list.size(), 2u) << c.what;
       EXPECT_EQ(list.front(), car_goal(7)) << c.what << ": moved to the head";
       // One walk is left either way: a car goal not first costs the nested list's head.

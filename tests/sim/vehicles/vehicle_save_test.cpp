@@ -23,7 +23,7 @@ namespace fb = sim::vehicles::vehicle::flag_bytes;
 namespace fsv = formats::save::objects::vehicle;
 
 World loaded(fs::Save s) {
-  auto w = sim::world::from_save(std::move(s), {});
+  auto w = sim::lifecycle::from_save(std::move(s), {});
   EXPECT_TRUE(w) << w.error().display();
   return w ? std::move(*w) : World{};
 }

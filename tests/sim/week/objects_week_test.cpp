@@ -580,7 +580,7 @@ TEST(ObjectsWeekEntries, TheWorldsMapAndGangGridsOrNoneWithoutAssets) {
     auto got = listed ? sim::week::objects_week::lists_weekly(w, rows) : sim::week::objects_week::objects_week(w);
     ASSERT_TRUE(got);
     EXPECT_EQ(*got, want);
-    auto kit = sim::world::person_kit(twin);
+    auto kit = sim::lifecycle::spawn::person_kit(twin);
     auto map = twin.place_map();
     auto same = listed ? sim::week::objects_week::lists_weekly_with(twin, rows, map, kit->gang_grids)
                        : sim::week::objects_week::objects_week_with(twin, map, kit->gang_grids);

@@ -19,7 +19,7 @@ using sim::world::object::Null;
 using sim::world::object::Ref;
 using sim::world::object::To;
 using sim::world::object::Unresolved;
-using namespace sim::people;
+using sim::world::Step;
 
 Step read_step(const fx::Bytes& b) {
   formats::cur::Cur c(b, "step");

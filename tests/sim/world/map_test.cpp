@@ -445,10 +445,10 @@ TEST(MapCache, FromTheWorld) {
   EXPECT_EQ(Map::from_world(w).tile(0, 0)->kind, 0);
   // The world's constants for its size.
   w.tables.constants.items[0] = 3;
-  EXPECT_FALSE(sim::world::constants_of_size(w).scaled());
+  EXPECT_FALSE(sim::map::map_size::constants_of_size(w).scaled());
   w.game.city.width = 80;
   w.game.city.height = 64;
-  EXPECT_EQ(sim::world::constants_of_size(w)->items[0], 12);
+  EXPECT_EQ(sim::map::map_size::constants_of_size(w)->items[0], 12);
 }
 
 // ---- the tick's private map ---------------------------------------------------------

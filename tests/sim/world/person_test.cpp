@@ -14,6 +14,8 @@ namespace {
 
 namespace p = formats::save::objects::person;
 using namespace sim::people;
+using namespace sim::world;
+using sim::world::goals::GoalList;
 using sim::world::goals::Goal;
 using sim::world::World;
 using sim::world::object::Class;

@@ -22,6 +22,9 @@ namespace sim::people {
 
 namespace sim::people::goals {
 
+// The kinds of the model's goals, as the engine names them.
+namespace kind = world::goals::kind;
+
 // Another object as the engine sees it, unchanged by looking.
 struct OtherView {
   std::optional<world::goals::HeadGoal> head;

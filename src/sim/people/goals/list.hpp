@@ -6,6 +6,10 @@
 #include "sim/world/pos.hpp"
 #include "sim/world/goal.hpp"
 
+namespace sim::people::goals {
+namespace kind = world::goals::kind;
+}
+
 namespace sim::people::goals::list {
 
 // Walk record fields.

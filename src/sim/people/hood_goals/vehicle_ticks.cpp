@@ -120,12 +120,12 @@ std::uint8_t path_mode(const Person& p) { return (people::order_flags(*p.head) >
 const Goal* head_through_compound(const Person& p) {
   if (p.goals.empty()) return nullptr;
   const Goal& h = p.goals.front();
-  if (h.kind() != goals::kind::COMPOUND) return &h;
+  if (h.kind() != world::goals::kind::COMPOUND) return &h;
   return h.sub.empty() ? nullptr : &h.sub.front();
 }
 
 bool in_car_past_getting_in(const Goal* g) {
-  return g && g->kind() == goals::kind::CAR && g->u8(CAR_PHASE) != GETTING_IN;
+  return g && g->kind() == world::goals::kind::CAR && g->u8(CAR_PHASE) != GETTING_IN;
 }
 
 std::vector<Person> squad_of(const World& w, const PeopleRun& run, ObjId id) {
@@ -298,7 +298,7 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       bool waits = !seat_ready(w, *car, seat);
       for (const Person& m : squad) {
         const Goal* h = head_through_compound(m);
-        waits = waits || (h && h->kind() == goals::kind::CAR);
+        waits = waits || (h && h->kind() == world::goals::kind::CAR);
       }
       if (waits) {
         law::patrol::car_doors::request(w, *car, seat);
@@ -315,7 +315,7 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
         const bool far = std::abs(world::fine_dx(here, target)) > 575 ||
                          std::abs(world::fine_dy(here, target)) > 575;
         const bool keeps_walk = p.head->f_10 == MODE_FAR_WALK && !p.goals.empty() &&
-                                p.goals.front().kind() == goals::kind::COMPOUND && far;
+                                p.goals.front().kind() == world::goals::kind::COMPOUND && far;
         if (!keeps_walk) plan_walk(p, w, run, dest, path_kind(p), path_mode(p));
       }
       law::patrol::car_doors::close_all(w, *car);

@@ -62,7 +62,7 @@ std::uint8_t melee_codes(bool has_order, std::uint32_t& flags, world::goals::Goa
     case 13:
     case 17:
     case 18: {
-      if (list.empty() || list.front().kind() != goals::kind::MELEE) return 0;
+      if (list.empty() || list.front().kind() != world::goals::kind::MELEE) return 0;
       auto& g = list.front();
       if (code == 13) {
         g.set_u32(0x08, sender_ref);
@@ -84,7 +84,7 @@ std::uint8_t melee_codes(bool has_order, std::uint32_t& flags, world::goals::Goa
       while (!list.empty()) {
         const world::goals::Goal g = std::move(list.front());
         list.pop_front();
-        if (g.kind() != goals::kind::MELEE) continue;
+        if (g.kind() != world::goals::kind::MELEE) continue;
         flags = (flags & ~stand_up::MODE_BITS) | (std::uint32_t{g.u16(0x10)} >> 14 & 3) << stand_up::MODE_SHIFT;
         return 2;
       }
@@ -159,7 +159,7 @@ void hood_on_message(world::Person& p, world::World& w, people::PeopleRun& run, 
   }
   switch (code) {
     case 1:
-      if (!p.goals.empty() && (p.goals.front().kind() == goals::kind::WATCH || p.goals.front().kind() == 1))
+      if (!p.goals.empty() && (p.goals.front().kind() == world::goals::kind::WATCH || p.goals.front().kind() == 1))
         p.goals.front().set_u16(0x08, 1);
       return;
     case 4: log_under_attack(p, w); [[fallthrough]];

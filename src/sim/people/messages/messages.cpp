@@ -27,10 +27,10 @@ bool leader(std::uint8_t k) { return k == kind::POLICE_LEADER || k == kind::FBI_
 // The first walking goal, looking into compound goals on the way.
 const world::goals::Goal* first_walk(const world::goals::GoalList& list) {
   for (const auto& g : list) {
-    if (g.kind() == goals::kind::WALK) return &g;
-    if (g.kind() == goals::kind::COMPOUND)
+    if (g.kind() == world::goals::kind::WALK) return &g;
+    if (g.kind() == world::goals::kind::COMPOUND)
       for (const auto& s : g.sub)
-        if (s.kind() == goals::kind::WALK) return &s;
+        if (s.kind() == world::goals::kind::WALK) return &s;
   }
   return nullptr;
 }
@@ -93,7 +93,7 @@ void on_message(world::Person& p, world::World& w, people::PeopleRun& run, std::
   if (k == kind::ACCOUNTANT || k == kind::LAWYER) {
     if (sender == p.id) return;
     if (code == CAR_ARRIVED) {
-      if (p.head && !p.goals.empty() && p.goals.front().kind() == goals::kind::CAR) p.goals.front().set_u8(0x0C, 3);
+      if (p.head && !p.goals.empty() && p.goals.front().kind() == world::goals::kind::CAR) p.goals.front().set_u8(0x0C, 3);
       return;
     }
     person_on_message(p, w, run, sender, code);

@@ -34,7 +34,7 @@ constexpr std::array<std::uint8_t, world::object::CLASS_COUNT> RECORD_CLASS = {
 
 bool is_gangster(Class c) { return c == Class::T1C || c == Class::T1F; }
 
-bool is_tail(const world::goals::Goal& g) { return g.kind() == goals::kind::COMPOUND && (g.u16(0x18) & 0x40) != 0; }
+bool is_tail(const world::goals::Goal& g) { return g.kind() == world::goals::kind::COMPOUND && (g.u16(0x18) & 0x40) != 0; }
 bool holds_tail(const world::goals::GoalList& list) {
   for (const auto& g : list)
     if (is_tail(g)) return true;
@@ -101,11 +101,11 @@ bool armed(const world::World& w, ObjId id) {
 }
 
 bool in_melee(const world::Person& p, const world::World& w) {
-  if (p.head && !p.goals.empty() && p.goals.front().kind() == goals::kind::MELEE) return true;
+  if (p.head && !p.goals.empty() && p.goals.front().kind() == world::goals::kind::MELEE) return true;
   if (p.kind != kind::GANGSTER && p.kind != kind::LIEUTENANT) return false;
   for (auto m : w.obj(p.id).child_list("hoods")) {
     const auto v = law::patrol::officer::view(w, m);
-    if (v && v->has_head && v->head_kind == goals::kind::MELEE && v->has_route) return true;
+    if (v && v->has_head && v->head_kind == world::goals::kind::MELEE && v->has_route) return true;
   }
   return false;
 }
@@ -113,7 +113,7 @@ bool in_melee(const world::Person& p, const world::World& w) {
 bool busy_in_car(const world::Person& p) {
   if (!p.head) return false;
   const auto* g = effective_head(p.goals);
-  return g && g->kind() == goals::kind::CAR && g->u8(0x0C) != 3;
+  return g && g->kind() == world::goals::kind::CAR && g->u8(0x0C) != 3;
 }
 
 std::optional<std::uint8_t> head_kind(const world::Person& p) {
@@ -194,13 +194,13 @@ void gangster_car_arrived(world::Person& p, world::World& w, people::PeopleRun& 
     return;
   }
   auto* own = effective_head(p.goals);
-  if (own == nullptr || own->kind() != goals::kind::CAR) return;
+  if (own == nullptr || own->kind() != world::goals::kind::CAR) return;
   const auto hoods = w.obj(p.id).child_list("hoods");
   for (auto m : std::vector<ObjId>(hoods.begin(), hoods.end())) {
     auto member = run.load(w, m);
     if (!member || !member->head) continue;
     auto* g = effective_head(member->goals);
-    if (g == nullptr || g->kind() != goals::kind::CAR) continue;
+    if (g == nullptr || g->kind() != world::goals::kind::CAR) continue;
     g->set_u8(0x0C, 3);
     run.store(w, *member);
   }
@@ -220,7 +220,7 @@ void flee_from(world::Person& p, world::World& w, people::PeopleRun& run, ObjId 
     if (run.stubs) run.stubs->hit(NOTE_FLEE_NO_ORDER);
     return;
   }
-  if (!p.goals.empty() && p.goals.front().kind() == goals::kind::FLEE) return;
+  if (!p.goals.empty() && p.goals.front().kind() == world::goals::kind::FLEE) return;
   goal_pool::free_list(p.id, p.goals);
   p.goals.clear();
   people::set_order_flags(*p.head, static_cast<std::uint16_t>(people::order_flags(*p.head) & ~(31u << 10)));
@@ -229,7 +229,7 @@ void flee_from(world::Person& p, world::World& w, people::PeopleRun& run, ObjId 
   const auto& other = v ? v->pos : p.pos;
   const std::int32_t dx = (std::int32_t{p.pos.x} - other.x) * 96 + (std::int32_t{p.pos.f_4} - other.f_4);
   const std::int32_t dy = (std::int32_t{p.pos.y} - other.y) * 96 + (std::int32_t{p.pos.f_5} - other.f_5);
-  auto g = world::goals::Goal::make(goals::kind::FLEE);
+  auto g = world::goals::Goal::make(world::goals::kind::FLEE);
   g.set_u32(0x08, sender + 1);
   g.set_u8(0x0C, static_cast<std::uint8_t>(sign(dx)));
   g.set_u8(0x0D, static_cast<std::uint8_t>(sign(dy)));

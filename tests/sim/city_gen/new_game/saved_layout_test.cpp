@@ -43,7 +43,7 @@ World scenario_world(tab::Tables t) {
   EXPECT_TRUE(file) << file.error().display();
   auto s = formats::save::parse(*file);
   EXPECT_TRUE(s) << s.error().display();
-  auto w = sim::world::from_save(std::move(*s), std::move(t));
+  auto w = sim::lifecycle::from_save(std::move(*s), std::move(t));
   EXPECT_TRUE(w) << w.error().display();
   return std::move(*w);
 }

@@ -8,6 +8,7 @@
 namespace {
 
 using namespace sim::people::goals;
+using namespace sim::world::goals;
 using tick_fx::draws;
 using tick_fx::person_at;
 using tick_fx::pos;

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace sim::people::goals;
+using namespace sim::world::goals;
 using sim::world::Pos;
 
 // A walk to fine (x, y) with steps (dx, dy).

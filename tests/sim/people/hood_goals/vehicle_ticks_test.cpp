@@ -77,7 +77,7 @@ struct Seams {
 };
 
 Goal car_goal(ObjId car, std::uint8_t phase, std::uint8_t seat = 1) {
-  Goal g = Goal::make(sim::people::goals::kind::CAR);
+  Goal g = Goal::make(sim::world::goals::kind::CAR);
   g.set_u32(hg::CAR_REF, car + 1);
   g.set_u8(hg::CAR_PHASE, phase);
   g.set_pos(hg::CAR_DEST, Pos::at(12, 13, 48, 48).to_saved());
@@ -284,7 +284,7 @@ TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
   Seams s;
   Fx fx;
   fx.give(2, {car_goal(0, 2)});
-  Goal compound = Goal::make(sim::people::goals::kind::COMPOUND);
+  Goal compound = Goal::make(sim::world::goals::kind::COMPOUND);
   compound.sub = {car_goal(0, 1)};
   fx.give(3, {compound});
   Person p = fx.load(1, {car_goal(0, 1)});
@@ -371,7 +371,7 @@ TEST(GangsterVehicleTick, AFarWalkOfMode18KeepsItsCompoundGoal) {
   for (std::int16_t target_x : {5, 12}) {
     Seams s;
     Fx fx;
-    Person p = fx.load(1, {car_goal(0, 3), Goal::make(sim::people::goals::kind::COMPOUND)});
+    Person p = fx.load(1, {car_goal(0, 3), Goal::make(sim::world::goals::kind::COMPOUND)});
     p.head->f_10 = 18;
     p.head->pos_14 = {target_x, 6, 10, 20};
     hg::gangster_vehicle_tick(p, fx.w, fx.run);

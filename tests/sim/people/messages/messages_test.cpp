@@ -22,7 +22,7 @@
 namespace {
 
 namespace msg = sim::people::messages;
-namespace gk = sim::people::goals::kind;
+namespace gk = sim::world::goals::kind;
 using formats::save::objects::person::HoodBase;
 using formats::save::objects::person::Hood;
 using sim::world::goals::Goal;
