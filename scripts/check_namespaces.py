@@ -6,7 +6,9 @@ namespaces nested in it (a::b::c, a::b::c::detail, ...). Blocks that only
 declare names defined elsewhere (struct X;) are not counted. The formats
 library is left out: its record modules declare their chunk readers and
 writers in the shared `objects` and `write_chunks` namespaces.
-Prints each file that breaks the rule and exits 1 if any does.
+The model, sim/world/, includes nothing of the simulation above it: only
+sim/world/ and sim/core/ headers.
+Prints each file that breaks a rule and exits 1 if any does.
 """
 import os
 import re
@@ -90,6 +92,16 @@ def forward_only(stmt):
     return False
 
 
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"(sim/[^"]+)"', re.M)
+WORLD_MAY_INCLUDE = ("sim/world/", "sim/core/")
+
+
+def world_includes_above(rel, text):
+    if not rel.startswith("sim/world/"):
+        return []
+    return [inc for inc in INCLUDE.findall(text) if not inc.startswith(WORLD_MAY_INCLUDE)]
+
+
 def allowed(rel):
     return "::".join(rel[:-4].split("/")[:-1])
 
@@ -114,10 +126,13 @@ def main():
             wrong = sorted({ns for ns, defines in top_blocks(text) if defines and not follows(ns, ok)})
             if wrong:
                 bad.append(f"{rel}: {', '.join(wrong)} (its folder gives {ok})")
+            above = world_includes_above(rel, text)
+            if above:
+                bad.append(f"{rel}: includes {', '.join(above)} (the model includes only sim/world and sim/core)")
     for b in sorted(bad):
         print(b)
     if bad:
-        print(f"{len(bad)} files whose namespaces do not follow their paths")
+        print(f"{len(bad)} files that break the layout's rules")
         return 1
     return 0
 

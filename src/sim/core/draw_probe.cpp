@@ -1,17 +1,13 @@
 #include "sim/core/draw_probe.hpp"
 
+#include <utility>
+
 #include "base/text.hpp"
 
 namespace sim::core::draw_probe {
 
 namespace {
 bool ever_on() { return EVER_ON.load(std::memory_order_relaxed); }
-
-// The object's game id, 0 for a dead slot or a record without one.
-std::uint32_t probe_id(const world::World& w, world::ObjId id) {
-  if (w.is_dead(id)) return 0;
-  return w.obj(id).data.game_id().value_or(0);
-}
 }  // namespace
 
 void start() {
@@ -27,19 +23,12 @@ void mark(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state) {
     if (auto& log = detail::log()) log->push_back(Probe{tag, id, rng_state});
 }
 
-void mark_obj(std::uint32_t tag, const world::World& w, world::ObjId id) {
-  bool trace = rng::draw_trace_active();
-  if (!ever_on() && !trace) return;
-  std::uint32_t gid = probe_id(w, id);
-  if (trace) rng::draw_trace_set_object(gid);
+void mark_with_serial(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state, std::uint32_t order_serial) {
+  if (rng::draw_trace_active()) rng::draw_trace_set_object(id);
   if (!ever_on()) return;
-  if (auto& log = detail::log()) log->push_back(Probe{tag, gid, w.rng.state});
+  if (auto& log = detail::log()) log->push_back(Probe{tag, id, rng_state});
   if (auto& notes = detail::notes())
-    notes->push_back(base::cat("QS ", base::hex(tag), " ", base::hex(gid), " ", base::hex(w.order_serial)));
-}
-
-void trace_obj(const world::World& w, world::ObjId id) {
-  if (rng::draw_trace_active()) rng::draw_trace_set_object(probe_id(w, id));
+    notes->push_back(base::cat("QS ", base::hex(tag), " ", base::hex(id), " ", base::hex(order_serial)));
 }
 
 void start_notes() {

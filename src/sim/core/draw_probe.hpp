@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "sim/core/rng.hpp"
-#include "sim/world/world.hpp"
 
 namespace sim::core::draw_probe {
 
@@ -37,8 +36,8 @@ inline std::optional<std::vector<std::string>>& notes() {
 void start();
 std::optional<std::vector<Probe>> take();
 void mark(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state);
-void mark_obj(std::uint32_t tag, const world::World& w, world::ObjId id);
-void trace_obj(const world::World& w, world::ObjId id);
+// Also notes the order serial when notes are on.
+void mark_with_serial(std::uint32_t tag, std::uint32_t id, std::uint32_t rng_state, std::uint32_t order_serial);
 
 void start_notes();
 std::optional<std::vector<std::string>> take_notes();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/core/draw_probe.hpp"
+#include "sim/world/probes.hpp"
 #include "sim/orders/order_run.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/people/gang_ticks.hpp"
@@ -158,7 +159,7 @@ void gang_tick(world::World& w, ObjId gang, PeopleRun& run) {
     for (std::size_t i = 0; i < ids.size(); ++i) {
       prefetch_people(w, ids, i);
       if (hood_test && !hood_due(w, ids[i], gt1)) continue;
-      core::draw_probe::mark_obj(site, w, ids[i]);
+      world::probes::mark_obj(site, w, ids[i]);
       lifecycle::calls().tick_object(w, ids[i], run);
     }
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/core/draw_probe.hpp"
+#include "sim/world/probes.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/world/map.hpp"
 #include "sim/plans/areas.hpp"
@@ -164,10 +165,10 @@ Checked ai_shrink_retry(world::World& w, ObjId gang, ObjId lt, std::uint8_t kind
                         std::uint16_t& serial) {
   const auto [bw, bh] = w.place_map_shared()->rule_size();
   shrink_area(static_cast<std::uint32_t>(bw), static_cast<std::uint32_t>(bh), kind, area, start, [&](const BitGrid&) {
-    core::draw_probe::mark_obj(CHECK_TAG, w, lt);
+    world::probes::mark_obj(CHECK_TAG, w, lt);
     return check_code(run_check(w, gang, lt, serial).result);
   });
-  core::draw_probe::mark_obj(CHECK_TAG, w, lt);
+  world::probes::mark_obj(CHECK_TAG, w, lt);
   return run_check(w, gang, lt, serial);
 }
 

@@ -4,11 +4,14 @@
 
 #include <thread>
 
+#include "sim/world/probes.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {
 
 using namespace sim::core::draw_probe;
+using sim::world::probes::mark_obj;
+using sim::world::probes::trace_obj;
 using sim::world::object::Class;
 
 // Runs f on a thread of its own, whose probe and note lists start absent.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sim/core/draw_probe.hpp"
+#include "sim/world/probes.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/law/patrol/cars.hpp"
@@ -274,7 +275,7 @@ void row_vehicles(World& w, TickState& tick, std::size_t row, std::uint32_t tag)
     lod.ghost_change = lod.ghost_mode(v, candidate);
     lod.far_now = thinned ? 1 : 0;
     vehicles::vehicle_run::prefetch_vehicles(w, copy, i);
-    core::draw_probe::mark_obj(tag, w, v);
+    world::probes::mark_obj(tag, w, v);
     vehicle_tick(w, tick, v);
     lod.ghost_change = 0;
     lod.far_now = 0;
@@ -346,7 +347,7 @@ void people_row(World& w, people::PeopleRun& run, std::size_t row, std::uint32_t
       remove_all(w.lists.rows[row], p);
       continue;
     }
-    core::draw_probe::mark_obj(tag, w, p);
+    world::probes::mark_obj(tag, w, p);
     lifecycle::calls().tick_object(w, p, run);
   }
 }
@@ -375,7 +376,7 @@ void residents(World& w, TickState& tick, people::PeopleRun& run) {
     if (step.kind == lod::Step::Skip) continue;
     const std::uint8_t saved = w.speed;
     if (step.kind == lod::Step::Speed) w.speed = step.speed;
-    core::draw_probe::mark_obj(cp::ROW_0, w, p);
+    world::probes::mark_obj(cp::ROW_0, w, p);
     lifecycle::calls().tick_object(w, p, run);
     w.speed = saved;
     lod.note(w, p);
@@ -438,7 +439,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   Phase people("tick people");
   const std::vector<ObjId> actors = w.lists.rows[8];
   for (ObjId id : actors) {
-    core::draw_probe::mark_obj(cp::ACTOR, w, id);
+    world::probes::mark_obj(cp::ACTOR, w, id);
     lifecycle::calls().actor_tick(w, id, run);
   }
 
@@ -462,7 +463,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
     for (std::size_t i = 0; i < copy.size(); ++i) {
       people::prefetch_people(w, copy, i);
       people::prefetch_walk(w, copy, i);
-      core::draw_probe::mark_obj(tag, w, copy[i]);
+      world::probes::mark_obj(tag, w, copy[i]);
       lifecycle::calls().tick_object(w, copy[i], run);
     }
   }
@@ -472,7 +473,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   {
     const std::vector<ObjId> copy = w.lists.rows[15];
     for (ObjId p : copy) {
-      core::draw_probe::mark_obj(cp::ROW_15, w, p);
+      world::probes::mark_obj(cp::ROW_15, w, p);
       lifecycle::calls().tick_object(w, p, run);
     }
   }
@@ -484,7 +485,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   probe(cp::SQUADS, w);
   phases.police_squads(w, run, 0, tick.lod.stride >= 2 ? &tick.lod : nullptr);
   if (w.lists.t20) {
-    core::draw_probe::mark_obj(cp::MAYOR, w, *w.lists.t20);
+    world::probes::mark_obj(cp::MAYOR, w, *w.lists.t20);
     lifecycle::calls().tick_object(w, *w.lists.t20, run);
   }
   if (w.drive_kit) tick.leaves = std::move(w.drive_kit->leaves);

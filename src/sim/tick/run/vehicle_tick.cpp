@@ -3,6 +3,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
+#include "sim/world/probes.hpp"
 #include "sim/vehicles/car_riders/deliver_out.hpp"
 #include "sim/law/patrol/cars.hpp"
 #include "sim/law/patrol/squad.hpp"
@@ -40,16 +41,16 @@ void vehicle_tick(world::World& w, TickState& tick, ObjId id) {
   if (w.is_dead(id)) return;
   const Class c = w.obj(id).cls;
   if (c == Class::Truck || c == Class::Car) {
-    core::draw_probe::mark_obj(CP_DRIVE, w, id);
+    world::probes::mark_obj(CP_DRIVE, w, id);
     auto ctx = drive_ctx(tick);
     lifecycle::calls().drive_with(w, ctx, id);
     road_vehicle_facing(w, id);
     w.sync_tile(id);
     vehicles::car_riders::deliver_out(w, tick);
   } else if (c == Class::Tram) {
-    core::draw_probe::mark_obj(CP_TRAM, w, id);
+    world::probes::mark_obj(CP_TRAM, w, id);
     if (vehicles::tram::pre(w, id, tick)) {
-      core::draw_probe::mark_obj(CP_DRIVE, w, id);
+      world::probes::mark_obj(CP_DRIVE, w, id);
       auto ctx = drive_ctx(tick);
       lifecycle::calls().drive_with(w, ctx, id);
       vehicles::tram::post(w, id, tick);
