@@ -155,6 +155,12 @@ Loading::~Loading() = default;
 Result<Loading> Loading::start(Bytes packed) {
   auto s = std::make_unique<State>();
   TRY(auto raw, s->unpacker.unpack(packed));
+  return over(std::move(s), raw);
+}
+
+Result<Loading> Loading::over(Bytes raw) { return over(std::make_unique<State>(), raw); }
+
+Result<Loading> Loading::over(std::unique_ptr<State> s, Bytes raw) {
   TRY(s->views, split(raw));
   s->fan = fan_block(raw);
   s->sources = s->views;
