@@ -25,28 +25,22 @@ void check_value(const std::optional<std::string>& v, std::string_view file) {
   if (!v->empty()) fuzz::check(v->front() != '"' && v->back() != '"');
 }
 
-// Works in the scratch folder while alive, so that the fuzzer's own
-// relative paths still hold between inputs.
-struct InScratch {
-  std::filesystem::path back = std::filesystem::current_path();
-  InScratch() { std::filesystem::current_path(dir()); }
-  ~InScratch() { std::filesystem::current_path(back); }
-  static const std::filesystem::path& dir() {
-    static const auto d = [] {
-      auto p = fuzz::scratch() / "toml";
-      std::filesystem::create_directories(p);
-      ::unsetenv("TOLVANE_XTX_KEY");
-      ::unsetenv("TOLVANE_XTX_TAIL");
-      return p;
-    }();
-    return d;
-  }
-};
+// The working folder of the reads.
+const std::filesystem::path& folder() {
+  static const auto d = [] {
+    auto p = fuzz::scratch() / "toml";
+    std::filesystem::create_directories(p);
+    ::unsetenv("TOLVANE_XTX_KEY");
+    ::unsetenv("TOLVANE_XTX_TAIL");
+    return p;
+  }();
+  return d;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  InScratch here;
+  fuzz::InFolder here(folder());
   fuzz::Input in{fuzz::Span(data, size)};
   const std::string key(in.line(64));
   fuzz::Span file = in.rest();

@@ -15,6 +15,7 @@
 #include "formats/error.hpp"
 #include "formats/game_dir.hpp"
 #include "synth/install.hpp"
+#include "synth/saved_games.hpp"
 
 namespace fuzz::seeds {
 
@@ -37,9 +38,10 @@ class Writer {
   bool ok_ = true;
 };
 
-// Builds the synthetic installation in a temporary folder and calls
-// `each(rel, bytes)` for every file of it up to `max` bytes; `rel` is the
-// path under the installation in lower case with '/' separators.
+// Builds the synthetic installation with its saved games in a temporary
+// folder and calls `each(rel, bytes)` for every file of it up to `max`
+// bytes; `rel` is the path under the installation in lower case with '/'
+// separators.
 template <class Each>
 formats::Result<void> each_installed_file(std::size_t max, Each&& each) {
   namespace fs = std::filesystem;
@@ -49,6 +51,7 @@ formats::Result<void> each_installed_file(std::size_t max, Each&& each) {
   auto built = synth::build(root);
   formats::Result<void> result;
   if (!built) result = formats::invalid(built.error());
+  else if (auto added = synth::add_saved_games(root); !added) result = formats::invalid(added.error());
   for (auto it = fs::recursive_directory_iterator(root, ec); result && !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file() || it->file_size() > max) continue;

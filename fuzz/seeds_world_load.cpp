@@ -1,27 +1,32 @@
-// Seeds of fuzz_world_load: the unpacked containers of small synthetic saved
-// games of several gang counts, both layouts, with and without the loose
-// references, and the smallest large city.
+// Seeds of fuzz_world_load: the unpacked containers (with their extension
+// blocks) of synthetic saved games of every gang count from 2 to 8 in both
+// layouts, the standard city, the smallest large city and saves with loose
+// references, under a flag byte (player's save or not, court verdicts).
+// Saves of other origins (generated cities) belong in this list too.
 #include <string>
 
-#include "formats/chunks.hpp"
 #include "formats/pack.hpp"
-#include "formats/save/write.hpp"
 #include "seeds.hpp"
 #include "synth/save.hpp"
 
 int main(int argc, char** argv) {
   return fuzz::seeds::run(argc, argv, [](fuzz::seeds::Writer& w) -> formats::Result<void> {
-    const synth::SaveSpec specs[] = {
-        {4, 2, 2, true, 1},        {2, 3, 2, false, 2}, {5, 2, 2, true, 3},
-        {8, 3, 3, true, 4, true},  {4, 4, 3, false, 5, true}, synth::large_city_spec(),
-    };
-    for (const auto& s : specs) {
+    std::vector<synth::SaveSpec> specs{synth::SaveSpec{}, synth::large_city_spec(), {4, 4, 3, true, 21, true},
+                                       {8, 3, 3, false, 22, true}};
+    for (std::uint32_t g = 2; g <= 8; ++g) {
+      specs.push_back({g, 4, 3, true, g});
+      specs.push_back({g, 3, 2, false, 10 + g});
+    }
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+      const auto& s = specs[i];
       std::string name = "g" + std::to_string(s.gangs) + "_" + std::to_string(s.width) + "x" +
                          std::to_string(s.height) + (s.save_layout ? "_save" : "_scenario") +
                          (s.loose_refs ? "_loose" : "");
       TRY(auto file, synth::save_bytes(s));
       TRY(auto raw, formats::pack::unpack(file));
-      w.put(name, raw);
+      // A player's save for every other seed; the verdicts in turn.
+      const auto flags = static_cast<std::uint8_t>((i % 2) | (i / 2 % 4) << 1);
+      w.put(name, fuzz::seeds::seed({flags}, raw));
     }
     return {};
   });

@@ -89,6 +89,17 @@ inline const std::filesystem::path& scratch() {
   return dir;
 }
 
+// Works in `dir` while alive, so that readers of files relative to the
+// working folder read the scratch folder's, and the fuzzer's own relative
+// paths still hold between inputs.
+struct InFolder {
+  std::filesystem::path back = std::filesystem::current_path();
+  explicit InFolder(const std::filesystem::path& dir) { std::filesystem::current_path(dir); }
+  ~InFolder() { std::filesystem::current_path(back); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+};
+
 inline void write_file(const std::filesystem::path& p, Span b) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));

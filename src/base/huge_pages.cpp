@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/build.hpp"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -10,6 +12,7 @@ namespace base {
 
 void prefer_huge_pages(void* p, std::size_t n) {
 #if defined(MADV_HUGEPAGE)
+  if constexpr (FUZZ_BUILD) return;
   constexpr std::uintptr_t HUGE = std::uintptr_t{1} << 21;
   const auto at = reinterpret_cast<std::uintptr_t>(p);
   if (p == nullptr || n < HUGE || at > UINTPTR_MAX - n) return;

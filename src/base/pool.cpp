@@ -13,6 +13,8 @@
 #include <system_error>
 #include <thread>
 
+#include "base/build.hpp"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -165,7 +167,7 @@ Pool& pool() {
   // Never destroyed: sleeping workers may outlive static destruction.
   static Pool* const POOL = [] {
     auto* p = new Pool;
-    const std::size_t wanted = std::clamp<std::size_t>(hardware_threads(), 1, MAX_WORKERS + 1) - 1;
+    const std::size_t wanted = FUZZ_BUILD ? 0 : std::clamp<std::size_t>(hardware_threads(), 1, MAX_WORKERS + 1) - 1;
     for (std::size_t i = 0; i < wanted; ++i) {
       try {
         std::thread([p] { p->loop(); }).detach();

@@ -20,7 +20,8 @@ namespace base::pool {
 std::size_t hardware_threads();
 
 // Workers the pool holds (started on first use): hardware threads clamped to
-// 1..8, minus the calling thread; fewer when a thread could not be started.
+// 1..8, minus the calling thread; fewer when a thread could not be started,
+// none in the fuzzing build (base/build.hpp).
 std::size_t workers();
 
 namespace detail {

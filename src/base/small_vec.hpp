@@ -100,7 +100,7 @@ class SmallVec {
   void push_back(const T& v) {
     if (size_ == capacity()) {
       const T copy = v;  // v may live in this list
-      reserve(grown(std::size_t{size_} + 1));
+      reserve(std::max<std::size_t>(std::size_t{size_} + 1, 2 * capacity()));
       data()[size_++] = copy;
       return;
     }
@@ -154,7 +154,6 @@ class SmallVec {
  private:
   T* inline_data() { return std::launder(reinterpret_cast<T*>(inline_)); }
   const T* inline_data() const { return std::launder(reinterpret_cast<const T*>(inline_)); }
-  static std::size_t grown(std::size_t need) { return std::max(need, 2 * std::max<std::size_t>(N, 1)); }
 
   template <class It>
   void append(It first, It last) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/bytes.hpp"
+#include "base/build.hpp"
 #include "base/huge_pages.hpp"
 #include "base/text.hpp"
 #include "formats/pack.hpp"
@@ -92,6 +93,7 @@ namespace {
 // menu), so the unpacked bytes go to buffers kept per thread: after the
 // largest file read, reading allocates and clears no fresh memory for them.
 // What is kept out of them is copied (the chunks and the extension block).
+// The fuzzing build keeps none.
 pack::Unpacker& unpacker() {
   thread_local pack::Unpacker kept;
   return kept;
@@ -99,12 +101,14 @@ pack::Unpacker& unpacker() {
 }  // namespace
 
 Result<std::vector<Chunk>> load_packed(Bytes packed) {
-  TRY(auto raw, unpacker().unpack(packed));
+  pack::Unpacker fresh;
+  TRY(auto raw, (base::FUZZ_BUILD ? fresh : unpacker()).unpack(packed));
   return parse(raw);
 }
 
 Result<PackedFan> load_packed_fan(Bytes packed) {
-  TRY(auto raw, unpacker().unpack(packed));
+  pack::Unpacker fresh;
+  TRY(auto raw, (base::FUZZ_BUILD ? fresh : unpacker()).unpack(packed));
   TRY(auto list, parse(raw));
   return PackedFan{std::move(list), fan_block(raw)};
 }
@@ -139,7 +143,7 @@ struct Loading::State {
   }
   ~State() {
     wait();
-    chunks::unpacker() = std::move(unpacker);
+    if (!base::FUZZ_BUILD) chunks::unpacker() = std::move(unpacker);
   }
 };
 
@@ -151,6 +155,12 @@ Loading::~Loading() = default;
 Result<Loading> Loading::start(Bytes packed) {
   auto s = std::make_unique<State>();
   TRY(auto raw, s->unpacker.unpack(packed));
+  return over(std::move(s), raw);
+}
+
+Result<Loading> Loading::over(Bytes raw) { return over(std::make_unique<State>(), raw); }
+
+Result<Loading> Loading::over(std::unique_ptr<State> s, Bytes raw) {
   TRY(s->views, split(raw));
   s->fan = fan_block(raw);
   s->sources = s->views;
@@ -169,7 +179,7 @@ void Loading::copy(std::function<void(std::vector<Chunk>&)> then) {
   s.then = std::move(then);
   std::size_t total = 0;
   for (const ChunkView& v : s.sources) total += v.bytes.size();
-  if (total >= COPY_APART) {
+  if (total >= COPY_APART && !base::FUZZ_BUILD) {
     try {
       s.copier = std::thread([st = &s] { st->run(); });
       return;

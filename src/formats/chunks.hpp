@@ -64,6 +64,8 @@ class Loading {
  public:
   // Unpacks and splits, with the errors of load_packed_fan.
   static Result<Loading> start(Bytes packed);
+  // Splits bytes unpacked already, which must outlive the Loading.
+  static Result<Loading> over(Bytes raw);
 
   Loading(Loading&&) noexcept;
   Loading& operator=(Loading&&) noexcept;
@@ -89,6 +91,7 @@ class Loading {
 
  private:
   explicit Loading(std::unique_ptr<State> s);
+  static Result<Loading> over(std::unique_ptr<State> s, Bytes raw);
   std::unique_ptr<State> s_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text.hpp"
+#include "formats/pack.hpp"
 #include "formats/reader.hpp"
 #include "formats/utf8.hpp"
 
@@ -46,6 +47,11 @@ Result<Names> parse(std::span<const std::uint8_t> bytes) {
   TRY(names.nicknames, list(bytes, pos));
   if (pos != bytes.size()) return invalid(base::cat(kWhat, ": ", bytes.size() - pos, " bytes left over"));
   return names;
+}
+
+Result<Names> parse_file(std::span<const std::uint8_t> packed) {
+  TRY(auto bytes, pack::unpack(packed));
+  return parse(bytes);
 }
 
 }  // namespace formats::names

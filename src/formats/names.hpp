@@ -28,6 +28,8 @@ struct Names {
 
 // The unpacked bytes of the name file.
 Result<Names> parse(std::span<const std::uint8_t> bytes);
+// The name file as installed (packed): unpacked, then parsed.
+Result<Names> parse_file(std::span<const std::uint8_t> packed);
 
 // One name list at `pos` (advanced past it on success): a u32 count, then
 // 32-byte Latin-1 records ended by the first zero byte.

@@ -39,6 +39,20 @@ TEST(SmallVec, GrowsPastItsRoomAndKeepsValues) {
   EXPECT_EQ(v.back(), 5);
 }
 
+// Appending one value at a time doubles the room, so that a long list is
+// made in a few allocations rather than one per value.
+TEST(SmallVec, GrowsByDoubling) {
+  V v;
+  std::size_t changes = 0, room = v.capacity();
+  for (std::uint32_t i = 0; i < 100000; ++i) {
+    v.push_back(static_cast<std::uint16_t>(i));
+    if (v.capacity() != room) ++changes, room = v.capacity();
+  }
+  EXPECT_EQ(v.size(), 100000u);
+  EXPECT_LE(changes, 16u);
+  EXPECT_LT(v.capacity(), 2 * 100000u + 3);
+}
+
 TEST(SmallVec, EditsLikeAVector) {
   V v{1, 2, 3};
   v.resize(5, 9);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/pack.hpp"
+#include "formats/pack_write.hpp"
 #include "support/bytes.hpp"
 
 namespace {
@@ -51,6 +53,21 @@ TEST(Names, GroupsKeepFileOrderAndDecodeLatin1) {
   EXPECT_EQ(n->groups[1].first_names.second, (std::vector<std::string>{""}));
   EXPECT_EQ(n->groups[1].last_names, (std::vector<std::string>{std::string(32, 'x')}));
   EXPECT_EQ(n->nicknames, (std::vector<std::string>{"Ace"}));
+}
+
+// The installed file is packed: unpacked, then read; bytes that do not
+// unpack give the unpacker's error.
+TEST(Names, InstalledFileIsUnpackedFirst) {
+  LeBytes f;
+  f.u32(1).u32(1).bytes(rec("Al")).u32(0).u32(1).bytes(rec("Bo")).u32(1).bytes(rec("Ace"));
+  auto packed = formats::pack_write::pack(f.b);
+  ASSERT_TRUE(packed);
+  auto n = formats::names::parse_file(*packed);
+  ASSERT_TRUE(n) << n.error().display();
+  EXPECT_EQ(*n, *parse(f.b));
+  auto bad = formats::names::parse_file(f.b);
+  ASSERT_FALSE(bad);
+  EXPECT_EQ(bad.error(), formats::pack::unpack(f.b).error());
 }
 
 TEST(Names, ShortReads) {

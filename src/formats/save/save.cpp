@@ -102,12 +102,12 @@ Result<void> read_chunks(chunks::Loading& loading, const Mode& m, Save& s, Resul
   return {};
 }
 
-}  // namespace
-
-Result<std::pair<Save, ExtPayload>> parse_fan(std::span<const std::uint8_t> file) {
+// A saved game from the chunks that `start` gives.
+template <class Start>
+Result<std::pair<Save, ExtPayload>> read_loading(Start&& start) {
   Save s;
   Result<objects::chunks::Objects> objs;  // outlives the Loading, which waits for its copier
-  TRY(auto loading, chunks::Loading::start(file));
+  TRY(auto loading, start());
   TRY(auto m, mode_of(loading.views(), loading.fan()));
   {
     LayoutGuard guard(m.gangs, width_for_gangs(m.gangs), m.fan);
@@ -120,6 +120,16 @@ Result<std::pair<Save, ExtPayload>> parse_fan(std::span<const std::uint8_t> file
     return invalid(base::cat("save: Fan format record says ", m.descriptor->blocks_x, " x ", m.descriptor->blocks_y,
                              " blocks, chunk 2 ", s.game.city.width, " x ", s.game.city.height));
   return std::pair{std::move(s), std::move(loading.fan())};
+}
+
+}  // namespace
+
+Result<std::pair<Save, ExtPayload>> parse_fan(std::span<const std::uint8_t> file) {
+  return read_loading([&] { return chunks::Loading::start(file); });
+}
+
+Result<std::pair<Save, ExtPayload>> parse_unpacked(std::span<const std::uint8_t> raw) {
+  return read_loading([&] { return chunks::Loading::over(raw); });
 }
 
 Result<Save> parse(std::span<const std::uint8_t> file) {

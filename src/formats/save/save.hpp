@@ -35,6 +35,8 @@ using ExtPayload = std::optional<std::vector<std::uint8_t>>;
 
 // Reads a packed file; also gives the extension payload when there is one.
 Result<std::pair<Save, ExtPayload>> parse_fan(std::span<const std::uint8_t> file);
+// The same from the unpacked container (the chunks and the extension block).
+Result<std::pair<Save, ExtPayload>> parse_unpacked(std::span<const std::uint8_t> raw);
 Result<Save> parse(std::span<const std::uint8_t> file);
 
 // The gang count of a set of object chunks.

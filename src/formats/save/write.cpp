@@ -191,6 +191,11 @@ ExtPayload without_descriptors(const ExtPayload& payload) {
 }
 
 Result<std::vector<std::uint8_t>> save_file(const Save& s, const ExtPayload& payload) {
+  TRY(auto raw, save_container(s, payload));
+  return pack_write::pack_owned(std::move(raw));
+}
+
+Result<std::vector<std::uint8_t>> save_container(const Save& s, const ExtPayload& payload) {
   TRY_VOID(check(s));
   const bool fan = write_chunks::fan_layout(s);
   auto list = write_chunks::chunks(s);
@@ -210,7 +215,7 @@ Result<std::vector<std::uint8_t>> save_file(const Save& s, const ExtPayload& pay
     if (ext) d.insert(d.end(), ext->begin(), ext->end());
     ext = std::move(d);
   }
-  return write_packed_fan(list, ext);
+  return container_fan(list, ext);
 }
 
 Result<std::vector<std::uint8_t>> save_file_owned(Save s, const ExtPayload& payload) { return save_file(s, payload); }

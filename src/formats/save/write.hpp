@@ -30,5 +30,7 @@ ExtPayload without_descriptors(const ExtPayload& payload);
 // descriptor followed by the caller's payload (less any old descriptor).
 Result<std::vector<std::uint8_t>> save_file(const Save& s, const ExtPayload& payload);
 Result<std::vector<std::uint8_t>> save_file_owned(Save s, const ExtPayload& payload);
+// save_file before packing: the container with its extension block.
+Result<std::vector<std::uint8_t>> save_container(const Save& s, const ExtPayload& payload);
 
 }  // namespace formats::save::write

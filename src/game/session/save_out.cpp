@@ -12,6 +12,7 @@
 #include "base/bytes.hpp"
 #include "base/files.hpp"
 #include "base/text.hpp"
+#include "formats/pack_write.hpp"
 #include "formats/save/write.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
@@ -245,9 +246,17 @@ std::expected<void, std::string> write_atomic(const fs::path& target, std::span<
   return write_atomic(target, bytes, requests, installed_root(), posix());
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> file_bytes(session::Session& s) {
+std::expected<std::vector<std::uint8_t>, std::string> file_container(session::Session& s) {
   formats::save::Save save = sim::lifecycle::save_out::game_save_with(s.world, s.chunks, &s.tick);
-  auto bytes = formats::save::write::save_file_owned(std::move(save), s.fan.bytes());
+  auto bytes = formats::save::write::save_container(save, s.fan.bytes());
+  if (!bytes) return std::unexpected("write: " + bytes.error().display());
+  return std::move(*bytes);
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> file_bytes(session::Session& s) {
+  auto raw = file_container(s);
+  if (!raw) return raw;
+  auto bytes = formats::pack_write::pack_owned(std::move(*raw));
   if (!bytes) return std::unexpected("write: " + bytes.error().display());
   return std::move(*bytes);
 }

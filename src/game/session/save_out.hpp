@@ -77,6 +77,8 @@ std::expected<void, std::string> write_atomic(const std::filesystem::path& targe
 // was loaded in, with the additions' records; "write: " and the writer's
 // text on failure.
 std::expected<std::vector<std::uint8_t>, std::string> file_bytes(session::Session& s);
+// file_bytes before packing: the chunk container with its extension block.
+std::expected<std::vector<std::uint8_t>, std::string> file_container(session::Session& s);
 // file_bytes written safely to `target`.
 std::expected<void, std::string> write(session::Session& s, const std::filesystem::path& target);
 

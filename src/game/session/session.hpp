@@ -24,10 +24,12 @@
 #include "game/shell/fixes.hpp"
 #include "game/ui/person_popup.hpp"
 #include "game/session/save_out.hpp"
+#include "game/session/session_assets.hpp"
 #include "game/session/session_launch.hpp"
 #include "game/session/setup.hpp"
 #include "sim/city_gen/new_city/build_city.hpp"
 #include "sim/city_gen/new_city/gangs.hpp"
+#include "sim/city_gen/new_city/streets.hpp"
 #include "sim/city_gen/new_game.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/week/week_turn.hpp"
@@ -244,6 +246,13 @@ struct Session {
   // A saved game at a path found already.
   static std::expected<Session, std::string> load_file(const formats::GameDir& dir,
                                                        const std::filesystem::path& path);
+  // What load_file does once the file is read and the installed game's
+  // tables and assets are loaded. `path` names the file in messages; the
+  // player's saves (extension ".0" and more) get their lane counters mended.
+  static std::expected<Session, std::string> from_save(const formats::GameDir& dir, formats::save::Save save,
+                                                       const formats::save::ExtPayload& ext,
+                                                       const std::filesystem::path& path,
+                                                       formats::tables::Tables tables, LoadedAssets assets);
   // A new city generated over the installed game's base scene with `seed`;
   // `difficulty` holds one byte per gang slot (empty: none); the clock's
   // value goes to the new gangs.
@@ -302,6 +311,18 @@ struct Session {
     return std::forward<F>(f)(world, local);
   }
 };
+
+// What a new city is made over: the installed game's "Scene1.dat" loaded
+// as a saved game, its world given the vehicle sprites' directions and the
+// installed illegal businesses' economic values, and the street-name pools
+// ("Data/Street.ver", "Data/Street.hor"; empty when they do not read).
+struct BaseScene {
+  Session loaded;
+  std::optional<formats::vehicles::VehicleSprites> vehicles;
+  sim::city_gen::new_city::streets::Pool vertical;
+  sim::city_gen::new_city::streets::Pool horizontal;
+};
+std::expected<BaseScene, std::string> base_scene(const formats::GameDir& dir);
 
 // The installed game's vehicle sprites; nothing when they do not read.
 std::optional<formats::vehicles::VehicleSprites> vehicle_sprites(const formats::GameDir& dir);

@@ -3,7 +3,6 @@
 #include "formats/heads.hpp"
 #include "formats/locations.hpp"
 #include "formats/names.hpp"
-#include "formats/pack.hpp"
 #include "formats/vehicles.hpp"
 
 namespace game::session {
@@ -46,11 +45,7 @@ std::expected<LoadedAssets, std::string> load_assets(const formats::GameDir& dir
   if (!heads) return std::unexpected(heads.error());
   auto people = required(dir, PEOPLE, formats::people::parse);
   if (!people) return std::unexpected(people.error());
-  auto names = required(dir, NAMES, [](std::span<const std::uint8_t> b) -> formats::Result<formats::names::Names> {
-    auto raw = formats::pack::unpack(b);
-    if (!raw) return std::unexpected(raw.error());
-    return formats::names::parse(*raw);
-  });
+  auto names = required(dir, NAMES, formats::names::parse_file);
   if (!names) return std::unexpected(names.error());
 
   auto assets = sim::world::assets::GameAssets::from_files(*locations, *heads, people->look_groups, *names)

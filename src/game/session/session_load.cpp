@@ -61,23 +61,27 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
   if (!bytes) return std::unexpected(shown + ": " + bytes.error().display());
   auto parsed = formats::save::parse_fan(*bytes);
   if (!parsed) return std::unexpected(shown + ": " + parsed.error().display());
-  auto& [save, ext] = *parsed;
-
-  std::vector<formats::chunks::Chunk> chunks;
-  chunks.reserve(save.raw.size());
-  for (const auto& c : save.raw) chunks.push_back({c.id, c.word, {}});
-
   auto tables = formats::tables::Tables::load(dir);
   if (!tables) return std::unexpected("tables: " + tables.error().display());
   auto assets = load_assets(dir);
   if (!assets) return std::unexpected(assets.error());
+  return from_save(dir, std::move(parsed->first), parsed->second, path, std::move(*tables), std::move(*assets));
+}
+
+std::expected<Session, std::string> Session::from_save(const formats::GameDir& dir, formats::save::Save save,
+                                                       const formats::save::ExtPayload& ext, const fs::path& path,
+                                                       formats::tables::Tables tables, LoadedAssets assets) {
+  const std::string shown = path.string();
+  std::vector<formats::chunks::Chunk> chunks;
+  chunks.reserve(save.raw.size());
+  for (const auto& c : save.raw) chunks.push_back({c.id, c.word, {}});
 
   const auto saved_markers = save.game.chunk20.entries;
-  auto built = sim::lifecycle::from_save(std::move(save), std::move(*tables));
+  auto built = sim::lifecycle::from_save(std::move(save), std::move(tables));
   if (!built) return std::unexpected(shown + ": " + built.error().display());
   Session s;
   s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),
-                                           std::move(assets->assets));
+                                        std::move(assets.assets));
   s.fan = save_out::PassThrough::read(ext);
 
   const std::string ext_name = path.extension().string();
@@ -88,7 +92,7 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
       std::fprintf(stderr, "%s: lane counters of %zu tiles lowered to their vehicles' slots\n", shown.c_str(), m);
   }
 
-  s.make_tick(dir, assets->people, vehicle_sprites(dir));
+  s.make_tick(dir, assets.people, vehicle_sprites(dir));
   s.tick.markers = sim::combat::arrest_marker::Markers::from_saved(saved_markers);
 
   s.launch = session_launch::LaunchBlock::after_saved_load(s, setup::Leader::standard());

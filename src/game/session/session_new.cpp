@@ -159,26 +159,33 @@ CityCalls& city_calls() {
   return table;
 }
 
+std::expected<BaseScene, std::string> base_scene(const formats::GameDir& dir) {
+  auto scene = find_installed(dir, BASE_SCENE);
+  if (!scene)
+    return std::unexpected(base::cat("new city: the base scene ", BASE_SCENE, " is not in the installation's Scenarios folder"));
+  auto loaded = Session::load_file(dir, *scene);
+  if (!loaded) return std::unexpected(loaded.error());
+  BaseScene b{std::move(*loaded), vehicle_sprites(dir), pool(dir, "Data/Street.ver"), pool(dir, "Data/Street.hor")};
+  sim::world::World& world = b.loaded.world;
+  if (b.vehicles && world.assets) world.assets = std::move(*world.assets).with_vehicle_dirs(*b.vehicles);
+  if (auto bytes = data_table(dir, "Data\\illegal economics.txt"))
+    if (auto parsed = formats::tables::economics::IllegalBusiness::parse_all(*bytes))
+      apply_illegal_economics(world, *parsed);
+  return b;
+}
+
 std::expected<Session, std::string> Session::new_city_with_clock(const formats::GameDir& dir,
                                                                  const setup::Setup& setup,
                                                                  const setup::Leader& leader, std::uint32_t seed,
                                                                  std::span<const std::uint8_t> difficulty,
                                                                  std::uint32_t width, std::uint32_t height,
                                                                  std::uint32_t gangs, std::optional<Clock> clock) {
-  auto scene = find_installed(dir, BASE_SCENE);
-  if (!scene)
-    return std::unexpected(base::cat("new city: the base scene ", BASE_SCENE, " is not in the installation's Scenarios folder"));
-  auto base = load_file(dir, *scene);
+  auto base = base_scene(dir);
   if (!base) return std::unexpected(base.error());
-  sim::world::World world = std::move(base->world);
-
-  const auto vehicles = vehicle_sprites(dir);
-  if (vehicles && world.assets) world.assets = std::move(*world.assets).with_vehicle_dirs(*vehicles);
-  const nc::streets::Pool vertical = pool(dir, "Data/Street.ver");
-  const nc::streets::Pool horizontal = pool(dir, "Data/Street.hor");
-  if (auto bytes = data_table(dir, "Data\\illegal economics.txt"))
-    if (auto parsed = formats::tables::economics::IllegalBusiness::parse_all(*bytes))
-      apply_illegal_economics(world, *parsed);
+  sim::world::World world = std::move(base->loaded.world);
+  const auto& vehicles = base->vehicles;
+  const nc::streets::Pool& vertical = base->vertical;
+  const nc::streets::Pool& horizontal = base->horizontal;
 
   const bool large = width > formats::save::city::STANDARD_WIDTH || height > formats::save::city::STANDARD_HEIGHT;
   auto settings = nc::build::NewGameSettings::single_player(setup.opponents, 0);
@@ -228,8 +235,8 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
   s.launch.leader = leader;
   s.launch.setup = setup;
   s.launch.setup_extra = 0;
-  s.path = std::move(base->path);
-  s.chunks = std::move(base->chunks);
+  s.path = std::move(base->loaded.path);
+  s.chunks = std::move(base->loaded.chunks);
   s.edges_done = true;
   s.processing_pending = true;
   return s;

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <mutex>
 
-#include "formats/pack.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::shell::names {
@@ -67,9 +66,7 @@ void init(const formats::GameDir& dir) {
   std::call_once(h.once, [&] {
     auto packed = dir.read("Data/Names/Names.dat");
     if (!packed) return;
-    auto bytes = formats::pack::unpack(*packed);
-    if (!bytes) return;
-    auto t = formats::names::parse(*bytes);
+    auto t = formats::names::parse_file(*packed);
     if (!t) return;
     h.table = std::move(*t);
     h.ready.store(&*h.table, std::memory_order_release);

@@ -48,39 +48,79 @@ void add_scaled(std::span<std::int16_t> out, std::span<const std::int16_t> music
     out[i] = saturate(out[i] + static_cast<std::int32_t>(std::int64_t{music[i]} * v / 1000));
 }
 
-// A decoded track: the decoder and what the UI thread set.
-struct MusicStream {
-  std::mutex lock;
+struct Track::Decoder {
   mpg123_handle* mh = nullptr;
-  std::uint32_t volume = 1000;
-  bool paused = false;
   bool ended = false;
 
-  ~MusicStream() {
+  ~Decoder() {
     if (mh) {
       mpg123_close(mh);
       mpg123_delete(mh);
     }
   }
+};
+
+std::expected<Track, std::string> Track::open(std::string_view path) {
+  static std::once_flag init;
+  std::call_once(init, [] { mpg123_init(); });
+  Track t;
+  t.d_ = std::make_unique<Decoder>();
+  int err = MPG123_OK;
+  t.d_->mh = mpg123_new(nullptr, &err);
+  auto failed = [&](int code) {
+    return std::unexpected(base::cat("MCI open ", path, ": error ", static_cast<std::uint32_t>(code)));
+  };
+  if (!t.d_->mh) return failed(err);
+  mpg123_param(t.d_->mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0.0);
+  mpg123_format_none(t.d_->mh);
+  mpg123_format(t.d_->mh, OUTPUT_RATE, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  long rate = 0;
+  int channels = 0, encoding = 0;
+  const std::string name(path);
+  if (mpg123_open(t.d_->mh, name.c_str()) != MPG123_OK ||
+      mpg123_getformat(t.d_->mh, &rate, &channels, &encoding) != MPG123_OK)
+    return failed(mpg123_errcode(t.d_->mh));
+  return t;
+}
+
+Track::Track() = default;
+Track::Track(Track&&) noexcept = default;
+Track& Track::operator=(Track&&) noexcept = default;
+Track::~Track() = default;
+
+std::size_t Track::read(std::span<std::int16_t> out) {
+  if (!d_ || d_->ended) return 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(out.data());
+  const std::size_t want = out.size() * 2;
+  std::size_t have = 0;
+  while (have < want) {
+    std::size_t done = 0;
+    const int r = mpg123_read(d_->mh, bytes + have, want - have, &done);
+    have += done;
+    if (r == MPG123_NEW_FORMAT) continue;
+    if (r != MPG123_OK || done == 0) {
+      d_->ended = true;
+      break;
+    }
+  }
+  return have / 2;
+}
+
+bool Track::ended() const { return !d_ || d_->ended; }
+
+// A decoded track and what the UI thread set.
+struct MusicStream {
+  std::mutex lock;
+  Track track;
+  std::uint32_t volume = 1000;
+  bool paused = false;
 
   void add_to(std::span<std::int16_t> out) {
     std::lock_guard g(lock);
-    if (paused || ended || !mh) return;
+    if (paused || track.ended()) return;
     std::vector<std::int16_t> pcm(out.size());
-    auto* bytes = reinterpret_cast<unsigned char*>(pcm.data());
-    const std::size_t want = pcm.size() * 2;
-    std::size_t have = 0;
-    while (have < want) {
-      std::size_t done = 0;
-      const int r = mpg123_read(mh, bytes + have, want - have, &done);
-      have += done;
-      if (r == MPG123_NEW_FORMAT) continue;
-      if (r != MPG123_OK || done == 0) {
-        ended = true;
-        break;
-      }
-    }
-    add_scaled(out, std::span<const std::int16_t>(pcm.data(), have / 2), volume);
+    const std::size_t n = track.read(pcm);
+    add_scaled(out, std::span<const std::int16_t>(pcm.data(), n), volume);
   }
 };
 
@@ -263,27 +303,14 @@ std::expected<void, std::string> Music::play(const std::filesystem::path& path, 
   stop();
   std::string text = path.string();
   std::erase(text, '"');
-  static std::once_flag init;
-  std::call_once(init, [] { mpg123_init(); });
+  auto track = Track::open(text);
+  if (!track) return std::unexpected(track.error());
   auto s = std::make_shared<MusicStream>();
-  int err = MPG123_OK;
-  s->mh = mpg123_new(nullptr, &err);
-  auto failed = [&](std::string_view what, int code) {
-    return std::unexpected(base::cat("MCI ", what, " ", text, ": error ", static_cast<std::uint32_t>(code)));
-  };
-  if (!s->mh) return failed("open", err);
-  mpg123_param(s->mh, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_FORCE_STEREO, 0.0);
-  mpg123_format_none(s->mh);
-  mpg123_format(s->mh, OUTPUT_RATE, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  long rate = 0;
-  int channels = 0, encoding = 0;
-  if (mpg123_open(s->mh, text.c_str()) != MPG123_OK ||
-      mpg123_getformat(s->mh, &rate, &channels, &encoding) != MPG123_OK)
-    return failed("open", mpg123_errcode(s->mh));
+  s->track = std::move(*track);
   open_ = true;
   stream_ = std::move(s);
   set_volume(volume);
-  if (!attach()) return failed("play", 1);
+  if (!attach()) return std::unexpected(base::cat("MCI play ", text, ": error 1"));
   return {};
 }
 
@@ -323,7 +350,7 @@ void Music::resume() {
 bool Music::is_playing() const {
   if (!open_ || !engine_) return false;
   std::lock_guard g(stream_->lock);
-  return !stream_->paused && !stream_->ended;
+  return !stream_->paused && !stream_->track.ended();
 }
 
 void Music::set_volume(std::uint32_t volume) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/mixer.hpp"
@@ -83,6 +84,28 @@ class LockedMixer {
  private:
   std::unique_lock<std::mutex> lock_;
   Mixer* mixer_;
+};
+
+// A music track opened for decoding as Music plays it: 22050 Hz, 16-bit
+// stereo, read from the file as the samples are asked for.
+class Track {
+ public:
+  // "MCI open PATH: error N" when the file does not open as a track.
+  static std::expected<Track, std::string> open(std::string_view path);
+
+  Track();
+  Track(Track&&) noexcept;
+  Track& operator=(Track&&) noexcept;
+  ~Track();
+
+  // The next samples, as many as `out` holds while the track lasts; fewer
+  // (and ended()) once it is over or its data fails.
+  std::size_t read(std::span<std::int16_t> out);
+  bool ended() const;
+
+ private:
+  struct Decoder;
+  std::unique_ptr<Decoder> d_;
 };
 
 struct MusicStream;

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "formats/pack.hpp"
+#include "formats/pack_write.hpp"
 #include "formats/save/refs.hpp"
 #include "formats/save/layout.hpp"
 #include "formats/save/write.hpp"
@@ -59,6 +61,37 @@ TEST(SaveFile, RoundTripIsByteIdentical) {
     EXPECT_EQ(fs::gang_slots(), 4u);
     EXPECT_FALSE(fs::wide());
   }
+}
+
+// The container before packing reads as the file does, in both layouts
+// and with the extension block, and packs to the file.
+TEST(SaveFile, UnpackedContainerReadsAsTheFile) {
+  for (auto spec : {synth::SaveSpec{}, synth::SaveSpec{6, 7, 5, false, 4}, synth::SaveSpec{5, 41, 33, true, 2}}) {
+    SCOPED_TRACE(base::cat(spec.gangs, " gangs, ", spec.width, " x ", spec.height));
+    const fs::Save s = make(spec);
+    auto raw = fs::write::save_container(s, Bytes{1, 2, 3, 4, 5});
+    ASSERT_TRUE(raw) << raw.error().display();
+    const Bytes file = file_of(s, Bytes{1, 2, 3, 4, 5});
+    // The coded stream's last byte may end in padding bits that decode as
+    // more bytes: the container is what the file unpacks to, up to its end.
+    auto unpacked = formats::pack::unpack(file);
+    ASSERT_TRUE(unpacked) << unpacked.error().display();
+    ASSERT_GE(unpacked->size(), raw->size());
+    EXPECT_TRUE(std::equal(raw->begin(), raw->end(), unpacked->begin()));
+    auto a = fs::parse_unpacked(*raw);
+    auto b = fs::parse_fan(file);
+    ASSERT_TRUE(a && b) << (a ? b.error().display() : a.error().display());
+    auto diff = formats::save::objects::first_difference(a->first, b->first);
+    EXPECT_FALSE(diff) << *diff;
+    EXPECT_EQ(a->second, b->second);
+  }
+  // The same errors: a container cut short.
+  auto raw = fs::write::save_container(make({}), std::nullopt);
+  ASSERT_TRUE(raw);
+  raw->resize(raw->size() / 2);
+  auto packed = formats::pack_write::pack(*raw);
+  ASSERT_TRUE(packed);
+  EXPECT_EQ(fs::parse_unpacked(*raw).error(), fs::parse_fan(*packed).error());
 }
 
 TEST(SaveFile, StandardLayoutKeepsOrderWordsAndNoExtension) {

@@ -201,6 +201,22 @@ TEST_F(NewCity, FailuresOfTheBaseSceneAndTheBuild) {
   EXPECT_TRUE(seen.calls.empty());
 }
 
+// The base scene is the installed scene loaded as a saved game, with the
+// installed pools; without their files the pools are empty.
+TEST_F(NewCity, TheBaseSceneBringsTheInstalledPools) {
+  auto b = game::session::base_scene(in.game);
+  ASSERT_TRUE(b) << b.error();
+  EXPECT_EQ(b->loaded.path, in.game.path("Scenarios/Scene1.dat"));
+  EXPECT_EQ(b->vertical, pool("Data/Street.ver"));
+  EXPECT_EQ(b->horizontal, pool("Data/Street.hor"));
+  EXPECT_TRUE(b->vehicles);
+  std::filesystem::remove(in.game.path("Data/Street.hor"));
+  auto without = game::session::base_scene(in.game);
+  ASSERT_TRUE(without) << without.error();
+  EXPECT_EQ(without->vertical, b->vertical);
+  EXPECT_TRUE(without->horizontal.empty());
+}
+
 TEST_F(NewCity, MissingOptionalFilesAreNoFailure) {
   for (const char* rel : {"Data/Street.ver", "Data/Street.hor", "Graphics/VehicleScript.vs",
                           "Graphics/VehicleAndStreetFurnitureSprites.dat"})

@@ -63,6 +63,30 @@ TEST(Music, OpenFailureNamesThePathWithoutQuotes) {
   EXPECT_FALSE(m.is_open());
 }
 
+// The reader the device plays from: whole buffers while the track lasts,
+// one short one at its end, then nothing.
+TEST(Music, TrackReadsWholeBuffersUntilItEnds) {
+  test_support::TempDir dir;
+  for (const auto& f : synth::sound::music_files()) dir.write(f.path, f.bytes);
+  auto t = Track::open((dir / "Music/1.mp3").string());
+  ASSERT_TRUE(t) << t.error();
+  std::vector<std::int16_t> buffer(BUFFER_VALUES);
+  std::size_t whole = 0, last = 0;
+  while (!t->ended()) {
+    last = t->read(buffer);
+    if (last == buffer.size()) ++whole;
+    else EXPECT_TRUE(t->ended());
+  }
+  EXPECT_GE(whole, 43u);  // one second of stereo samples
+  EXPECT_LT(last, buffer.size());
+  EXPECT_EQ(t->read(buffer), 0u);
+
+  auto bad = dir.write("text.mp3", "this is not an MP3 file at all, only text");
+  auto none = Track::open(bad.string());
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().rfind("MCI open " + bad.string() + ": error ", 0), 0u) << none.error();
+}
+
 TEST(Music, TrackPlaysUntilItsSamplesAreConsumed) {
   Fixture f;
   Music m;

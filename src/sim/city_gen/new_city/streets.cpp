@@ -23,6 +23,7 @@ Pool parse_pool(std::span<const std::uint8_t> bytes) {
     if (i < bytes.size() && bytes[i] != '\n') continue;
     std::size_t a = start, b = i;
     while (a < b && blank(bytes[a])) ++a;
+    b = std::min(b, a + MAX_NAME);
     while (b > a && blank(bytes[b - 1])) --b;
     if (b > a) out.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(a),
                                 bytes.begin() + static_cast<std::ptrdiff_t>(b));

@@ -15,8 +15,12 @@ namespace sim::city_gen::new_city::streets {
 using Name = std::vector<std::uint8_t>;
 using Pool = std::vector<Name>;
 
+// The most bytes of a name: what the saved street names hold.
+inline constexpr std::size_t MAX_NAME = 255;
+
 // The lines of a street-name file, trimmed of spaces, tabs, line and form
-// feeds and carriage returns; blank lines are dropped.
+// feeds and carriage returns; blank lines are dropped. A longer line keeps
+// its first MAX_NAME bytes (trimmed again), so that the city's names save.
 Pool parse_pool(std::span<const std::uint8_t> bytes);
 
 // n names of distinct pool entries, one draw per slot and one more for every

@@ -32,6 +32,9 @@ TEST(StreetPool, LinesAreTrimmedAndBlankLinesDropped) {
       {std::string("Zero\0Byte\n", 10), {std::string("Zero\0Byte", 9)}},
       {"", {}},
       {"\n\r\n", {}},
+      // What a saved name holds at most: 255 bytes, trimmed again when cut.
+      {std::string(300, 'x') + "\nB", {std::string(255, 'x'), "B"}},
+      {"  " + std::string(254, 'y') + "  z", {std::string(254, 'y')}},
   };
   for (const auto& c : cases) {
     std::vector<st::Name> want;

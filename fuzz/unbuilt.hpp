@@ -1,0 +1,55 @@
+#pragma once
+// What the load-and-save targets do about the parts of the program that are
+// not built yet: reaching one stops the input (counted by the target), not
+// the run, and the calls of a save that stand for unbuilt rules answer as
+// the input's flags say.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <source_location>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/fatal.hpp"
+#include "sim/lifecycle/calls.hpp"
+
+namespace fuzz::unbuilt {
+
+// Thrown where base::not_built would stop the process.
+struct Reached {};
+
+// Installs the not-built hook once: a part not built throws Reached, so the
+// input stops there and the run goes on.
+inline void catch_not_built() {
+  static const bool installed = [] {
+    base::set_not_built_hook([](std::string_view) { throw Reached{}; });
+    return true;
+  }();
+  (void)installed;
+}
+
+namespace detail {
+inline std::uint8_t VERDICT = 0;
+inline std::uint8_t verdict(sim::world::World&, std::size_t) { return VERDICT; }
+inline std::vector<sim::world::object::ObjId> keep_seen(sim::world::World&, sim::world::Person&,
+                                                        std::span<const sim::world::object::ObjId> seen,
+                                                        sim::tick::run::TickState&) {
+  return {seen.begin(), seen.end()};
+}
+}  // namespace detail
+
+// While alive, the save's unbuilt rules answer: court cases get `verdict`
+// (0 to 3), and the people's seen lists are kept whole.
+class SaveRules {
+ public:
+  explicit SaveRules(std::uint8_t verdict) { detail::VERDICT = verdict; }
+
+ private:
+  using Calls = sim::lifecycle::Calls;
+  sim::lifecycle::CallSwap<decltype(Calls::case_verdict)> verdicts_{&Calls::case_verdict, &detail::verdict};
+  sim::lifecycle::CallSwap<decltype(Calls::officer_prune)> officers_{&Calls::officer_prune, &detail::keep_seen};
+  sim::lifecycle::CallSwap<decltype(Calls::hood_prune)> hoods_{&Calls::hood_prune, &detail::keep_seen};
+};
+
+}  // namespace fuzz::unbuilt
