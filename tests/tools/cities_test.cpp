@@ -11,7 +11,10 @@
 #include "sim/world/world.hpp"
 #include "synth/city_check.hpp"
 #include "synth/install.hpp"
+#include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/load.hpp"
+#include "sim/plans/checks.hpp"
+#include "sim/plans/store.hpp"
 
 namespace {
 
@@ -202,6 +205,40 @@ TEST(CityChunks, OnlyTheSaveOutsNormalisationsPass) {
   EXPECT_EQ(synth::chunk_differences(a, b, true), std::vector<std::string>{"chunk 2: 3 bytes -> 1"});
   b.pop_back();
   EXPECT_EQ(synth::chunk_differences(a, b, true), std::vector<std::string>{"4 chunks -> 3"});
+}
+
+// The plan checks of every lieutenant of the street city: the results,
+// start spots, serial deltas, draws and plans are the same in two runs
+// over copies of the loaded world.
+TEST(StreetCity, LieutenantPlanChecksRepeat) {
+  auto city = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32, false, 1});
+  ASSERT_TRUE(city) << city.error().display();
+  const World w = sim::lifecycle::after_game_load(loaded(file_of(*city)));
+  struct Run {
+    std::int32_t code;
+    sim::world::Pos spot;
+    std::uint16_t serial_delta;
+    std::uint32_t rng_after;
+    std::vector<formats::save::objects::person::Plan> plans;
+    bool operator==(const Run&) const = default;
+  };
+  auto check_all = [](World copy) {
+    std::vector<Run> out;
+    std::uint16_t serial = copy.order_serial;
+    for (const auto& slot : std::vector<sim::world::GangSlot>(copy.gang_slots)) {
+      const auto& lts = copy.obj(slot.gang).child_list("t1f_a");
+      for (auto lt : std::vector<sim::world::object::ObjId>(lts.begin(), lts.end())) {
+        const std::uint16_t before = serial;
+        const auto c = sim::plans::checks::run_check(copy, slot.gang, lt, serial);
+        out.push_back(Run{sim::plans::check_code(c.result), c.spot, static_cast<std::uint16_t>(serial - before),
+                          copy.rng.state, sim::plans::store::t1f(copy, lt).plans_a});
+      }
+    }
+    return out;
+  };
+  const auto first = check_all(w);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, check_all(w));
 }
 
 }  // namespace
