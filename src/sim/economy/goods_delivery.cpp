@@ -30,10 +30,6 @@ constexpr std::uint8_t TRUCKS = 13, CARS = 14;
 constexpr std::uint8_t WAYPOINT_STOP = 3;
 constexpr std::uint8_t GANG_KIND = 30;
 constexpr std::array<std::uint16_t, 4> TRUCK_BASES = {8, 16, 17, 18};
-// The played game's entity kind of each object class.
-constexpr std::array<std::uint8_t, 32> CLASS_KIND = {0,  7,  0,  0,  8,  9,  10, 11, 12, 13, 15, 16, 17, 18, 19, 20,
-                                                     21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 0};
-
 ObjId object_of(std::uint32_t vehicle) { return vehicle - 1; }
 
 // The road record of a truck or a car; none for other objects.
@@ -188,13 +184,10 @@ TileGoods own_update_tile(const World& w, std::size_t block, std::size_t cell, s
     g.status = bld->bits_38_b;
     g.status_byte = bld->bits_38_a;
   }
-  if (const world::TileLink* link = w.tile_links.find(block, cell))
-    if (const auto owner = link->f_30.to(); owner && *owner < w.objects.size() && !w.is_dead(*owner)) {
-      g.linked = true;
-      const auto& o = w.obj(*owner);
-      const auto* e = o.data.entity();
-      g.linked_kind = e ? e->kind : CLASS_KIND[static_cast<std::size_t>(o.cls) % CLASS_KIND.size()];
-    }
+  if (const auto kind = goods_ledger::controller_kind(w, block, cell)) {
+    g.linked = true;
+    g.linked_kind = *kind;
+  }
   return g;
 }
 

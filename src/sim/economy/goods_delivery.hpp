@@ -99,7 +99,7 @@ struct TileGoods {
   std::uint8_t status_byte = 0;  // the building's bits_38_a
   std::uint16_t stock = 0;
   bool trades = false;  // the tile's business deals in the goods kind
-  bool linked = false;  // a live object owns the tile
+  bool linked = false;  // a live object controls the tile
   std::uint8_t linked_kind = 0;
   bool operator==(const TileGoods&) const = default;
 };

@@ -3,6 +3,7 @@
 // through one accessor so that a short saved row never grows or overflows.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,28 @@ void put(world::GangSlot& slot, std::size_t i, std::uint32_t value, std::vector<
 // or an index that does not exist.
 bool illegal_flag(const world::World& w, std::size_t type, std::size_t k);
 bool legal_flag(const world::World& w, std::size_t type, std::size_t k);
+
+// The played game's object kind of the live object that controls the tile;
+// none without one.
+std::optional<std::uint8_t> controller_kind(const world::World& w, std::size_t block, std::size_t tile);
+
+// Whether the business on the tile takes part in the ledger: a building
+// that is open and set up, controlled by a live object that is no gang.
+bool qualifies(const world::World& w, std::size_t block, std::size_t tile);
+
+// Room (units) and space (crates) of the illegal and legal businesses; 0 for
+// another body, a business without a type or without the needed flags.
+std::int32_t k2_stolen_room(const world::World& w, std::size_t block, std::size_t tile);
+std::int32_t k2_liquor_space(const world::World& w, std::size_t block, std::size_t tile);
+std::int32_t legal_stolen_room(const world::World& w, std::size_t block, std::size_t tile);
+std::int32_t legal_stolen_space(const world::World& w, std::size_t block, std::size_t tile);
+
+// Moves `amount` units of goods index g of an illegal business into its
+// shipped-this-week stock (index 3); nothing without the flag.
+void k2_take(world::World& w, std::size_t block, std::size_t tile, std::size_t g, std::int32_t amount);
+// Adds counterfeit money to an illegal business that holds it.
+void k2_add_cf(world::World& w, std::size_t block, std::size_t tile, std::int32_t amount);
+// Adds goods index g to a legal business that holds it.
+void legal_add(world::World& w, std::size_t block, std::size_t tile, std::size_t g, std::int32_t amount);
 
 }  // namespace sim::economy::goods_ledger

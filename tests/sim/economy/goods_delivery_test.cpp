@@ -217,8 +217,8 @@ struct CityFx {
     w.game.economy.businesses[2].raw_41 = {1, 0, 0, 0, 0};
   }
   void owner(std::uint32_t x, std::uint32_t y, ObjId id) {
-    w.tile_links.push_link(sim::world::TileLink{y / 5 * 2 + x / 5, static_cast<std::uint8_t>(y % 5 * 5 + x % 5), {},
-                                                sim::world::object::Ref(sim::world::object::To{id})});
+    w.tile_links.push_link(sim::world::TileLink{y / 5 * 2 + x / 5, static_cast<std::uint8_t>(y % 5 * 5 + x % 5),
+                                                sim::world::object::Ref(sim::world::object::To{id}), {}});
   }
   city::Tile& tile(std::uint32_t x, std::uint32_t y) { return city_fx::tile(w, x, y); }
 };
