@@ -115,9 +115,12 @@ PendingGoods pending_of(const world::GangSlot& slot) {
 
 void store_back(world::GangSlot& slot, const PendingGoods& pending, const std::vector<DeliveryItem>& items,
                 std::vector<std::string>& notes) {
+  const auto write = [&](std::size_t i, std::uint32_t v) {
+    if (goods_ledger::get(slot, i) != v) goods_ledger::put(slot, i, v, notes);
+  };
   for (std::size_t k = 0; k < 3; ++k) {
-    goods_ledger::put(slot, goods_ledger::PENDING + k, pending[k].normal, notes);
-    goods_ledger::put(slot, goods_ledger::EXPORT_PENDING + k, pending[k].exported, notes);
+    write(goods_ledger::PENDING + k, pending[k].normal);
+    write(goods_ledger::EXPORT_PENDING + k, pending[k].exported);
   }
   if (items.size() != slot.deliveries.size())
     base::fatal(base::cat("store_back: ", items.size(), " items for ", slot.deliveries.size(), " deliveries"));
@@ -199,6 +202,7 @@ bool goods_update_world(World& w, std::size_t slot, const DeliveryItem& item, st
   if (x > 0x7FFF || y > 0x7FFF || x >= 5 * width || y >= 5 * height) return true;
   const auto block = static_cast<std::size_t>(width * (y / 5) + x / 5);
   const std::size_t cell = x % 5 + 5 * (y % 5);
+  if (!w.game.city.blocks.get(block)) return true;  // a city short of its blocks
   TileGoods view = own_update_tile(w, block, cell, k);
 
   const city::Tile& dest = w.game.city.blocks[block].tiles[cell];
