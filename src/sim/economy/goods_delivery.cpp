@@ -1,23 +1,421 @@
 #include "sim/economy/goods_delivery.hpp"
 
+#include <algorithm>
+#include <array>
+#include <variant>
+
 #include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/economy/goods_ledger.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/tick/run/vehicle_tick.hpp"
+#include "sim/vehicles/car_riders/deliver_out.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
+#include "sim/vehicles/vehicle_route/park.hpp"
+#include "sim/vehicles/vehicle_week.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::economy::goods_delivery {
 
-std::vector<std::string> tick_deliveries(world::World&, tick::run::TickState&, std::size_t) {
-  base::not_built("sim::economy::goods_delivery::tick_deliveries");
+namespace {
+
+namespace rec = formats::save::objects::vehicle;
+namespace city = formats::save::city;
+using world::World;
+using world::object::Class;
+
+constexpr std::uint8_t TRUCKS = 13, CARS = 14;
+constexpr std::uint8_t WAYPOINT_STOP = 3;
+constexpr std::uint8_t GANG_KIND = 30;
+constexpr std::array<std::uint16_t, 4> TRUCK_BASES = {8, 16, 17, 18};
+ObjId object_of(std::uint32_t vehicle) { return vehicle - 1; }
+
+// The road record of a truck or a car; none for other objects.
+const rec::Vehicle* road(const World& w, ObjId id) {
+  const auto& d = w.obj(id).data;
+  if (const auto* t = d.get_if<rec::Truck>()) return &t->base;
+  if (const auto* c = d.get_if<rec::Car>()) return &c->base;
+  return nullptr;
+}
+rec::Vehicle* road_mut(World& w, ObjId id) {
+  if (!road(w, id)) return nullptr;
+  auto& d = w.obj_mut(id).data;
+  if (auto* t = d.get_if<rec::Truck>()) return &t->base;
+  return &d.get_if<rec::Car>()->base;
 }
 
-formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t, std::uint16_t) {
-  base::not_built("sim::economy::goods_delivery::new_truck");
+const city::Building* building_of(const city::TileBody& body) {
+  return std::visit(
+      [](const auto& b) -> const city::Building* {
+        if constexpr (requires { b.building; })
+          return &b.building;
+        else
+          return nullptr;
+      },
+      body);
+}
+
+// The stock word of goods kind k in the body; none where it keeps none.
+template <class Body>
+auto* stock_of(Body& body, std::uint8_t k) {
+  using Word = std::conditional_t<std::is_const_v<Body>, const std::uint16_t, std::uint16_t>;
+  return std::visit(
+      [k](auto& b) -> Word* {
+        using B = std::remove_cvref_t<decltype(b)>;
+        if constexpr (std::is_same_v<B, city::body::Kind2> || std::is_same_v<B, city::body::Kind4>)
+          return &b.k2.w_62[k + 3u];
+        else if constexpr (std::is_same_v<B, city::body::Kind3> || std::is_same_v<B, city::body::Kind5> ||
+                           std::is_same_v<B, city::body::Kind9>)
+          return &b.k3.w_64[k];
+        else if constexpr (std::is_same_v<B, city::body::Kind6>)
+          return &b.w_64[k];
+        else
+          return nullptr;
+      },
+      body);
+}
+
+bool trades_in(const World& w, const city::TileBody& body, std::uint8_t k) {
+  if (const auto* b = std::get_if<city::body::Kind2>(&body)) return goods_ledger::illegal_flag(w, b->k2.b_54, k);
+  if (const auto* b = std::get_if<city::body::Kind4>(&body)) return goods_ledger::illegal_flag(w, b->k2.b_54, k);
+  if (const auto* b = std::get_if<city::body::Kind3>(&body)) return goods_ledger::legal_flag(w, b->k3.b_44, k);
+  if (const auto* b = std::get_if<city::body::Kind5>(&body)) return goods_ledger::legal_flag(w, b->k3.b_44, k);
+  if (const auto* b = std::get_if<city::body::Kind9>(&body)) return goods_ledger::legal_flag(w, b->k3.b_44, k);
+  return false;
+}
+
+// The map with the pending tile marks applied.
+world::map::Map with_marks(const world::map::Map& map, const World& w) {
+  world::map::Map m = map;
+  for (const auto& mark : w.vehicle_places) vehicles::vehicle_route::write_flags2c(m, mark.x, mark.y, mark.clear, mark.set);
+  return m;
+}
+
+}  // namespace
+
+// ---- working copies ----
+
+std::vector<DeliveryItem> world_items(const world::GangSlot& slot) {
+  std::vector<DeliveryItem> out;
+  out.reserve(slot.deliveries.size());
+  for (const auto& d : slot.deliveries)
+    out.push_back(DeliveryItem{d.vehicle + 1, d.flags, pack(d.coords[0], d.coords[1]), pack(d.coords[2], d.coords[3]),
+                               d.b_1});
+  return out;
+}
+
+PendingGoods pending_of(const world::GangSlot& slot) {
+  PendingGoods p;
+  for (std::size_t k = 0; k < 3; ++k)
+    p[k] = Pending{goods_ledger::get(slot, goods_ledger::PENDING + k), goods_ledger::get(slot, goods_ledger::EXPORT_PENDING + k)};
+  return p;
+}
+
+void store_back(world::GangSlot& slot, const PendingGoods& pending, const std::vector<DeliveryItem>& items,
+                std::vector<std::string>& notes) {
+  const auto write = [&](std::size_t i, std::uint32_t v) {
+    if (goods_ledger::get(slot, i) != v) goods_ledger::put(slot, i, v, notes);
+  };
+  for (std::size_t k = 0; k < 3; ++k) {
+    write(goods_ledger::PENDING + k, pending[k].normal);
+    write(goods_ledger::EXPORT_PENDING + k, pending[k].exported);
+  }
+  if (items.size() != slot.deliveries.size())
+    base::fatal(base::cat("store_back: ", items.size(), " items for ", slot.deliveries.size(), " deliveries"));
+  std::vector<world::Delivery> kept;
+  kept.reserve(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DeliveryItem& it = items[i];
+    if (it.vehicle == 0) continue;
+    const world::Delivery& old = slot.deliveries[i];
+    kept.push_back(world::Delivery{old.vehicle, {column_of(it.from), row_of(it.from), column_of(it.to), row_of(it.to)},
+                                   it.flags, old.b_1});
+  }
+  slot.deliveries = std::move(kept);
+}
+
+// ---- the step of one load ----
+
+void delivery_step(World& w, PendingGoods& pending, DeliveryItem& item, DeliveryVehicles& vehicles,
+                   const Deliver& deliver) {
+  if (vehicles.first_waypoint_kind(w, item.vehicle) != WAYPOINT_STOP) {
+    vehicles.drive(w, item.vehicle);
+    return;
+  }
+  vehicles.arrived(w, item.vehicle);
+  const std::uint8_t k = item.flags & KIND_MASK;
+  if (k != NO_GOODS) {
+    if (item.flags & RETURNING) {
+      auto& p = pending[k];
+      (item.flags & EXPORT ? p.exported : p.normal) += item.amount;
+    } else if (!deliver(w, item)) {
+      item.flags |= RETURNING;
+      std::swap(item.from, item.to);
+      vehicles.turn_back(w, item.vehicle, column_of(item.to), row_of(item.to));
+      return;
+    }
+  }
+  switch (vehicles.vtype(w, item.vehicle)) {
+    case rec::RoadVehicle::CAR:
+      vehicles.release(w, item.vehicle, false);
+      item.vehicle = 0;
+      break;
+    case rec::RoadVehicle::TRUCK:
+      vehicles.release(w, item.vehicle, true);
+      item.vehicle = 0;
+      break;
+    default: break;
+  }
+}
+
+// ---- unloading ----
+
+TileGoods own_update_tile(const World& w, std::size_t block, std::size_t cell, std::uint8_t goods) {
+  TileGoods g;
+  const city::Block* b = w.game.city.blocks.get(block);
+  if (!b || cell >= city::TILES_PER_BLOCK) return g;
+  const city::Tile& t = b->tiles[cell];
+  g.kind = t.kind;
+  if (goods < 3)
+    if (const std::uint16_t* s = stock_of(t.body, goods)) {
+      g.stock = *s;
+      g.trades = trades_in(w, t.body, goods);
+    }
+  if (const city::Building* bld = building_of(t.body)) {
+    g.status = bld->bits_38_b;
+    g.status_byte = bld->bits_38_a;
+  }
+  if (const auto kind = goods_ledger::controller_kind(w, block, cell)) {
+    g.linked = true;
+    g.linked_kind = *kind;
+  }
+  return g;
+}
+
+bool goods_update_world(World& w, std::size_t slot, const DeliveryItem& item, std::vector<std::string>& notes) {
+  const std::uint8_t k = item.flags & KIND_MASK;
+  if (k == NO_GOODS) return true;
+  const std::int64_t width = w.game.city.width, height = w.game.city.height;
+  const std::uint16_t x = column_of(item.to), y = row_of(item.to);
+  if (x > 0x7FFF || y > 0x7FFF || x >= 5 * width || y >= 5 * height) return true;
+  const auto block = static_cast<std::size_t>(width * (y / 5) + x / 5);
+  const std::size_t cell = x % 5 + 5 * (y % 5);
+  if (!w.game.city.blocks.get(block)) return true;  // a city short of its blocks
+  TileGoods view = own_update_tile(w, block, cell, k);
+
+  const city::Tile& dest = w.game.city.blocks[block].tiles[cell];
+  if ((dest.kind == 3 || dest.kind == 9) && dest.a <= 4 && dest.b <= 4) {
+    const std::int64_t ax = x / 5 * 5 + std::int64_t{dest.a}, ay = y / 5 * 5 + std::int64_t{dest.b};
+    if ((ax != x || ay != y) && w.on_map(ax, ay)) {
+      const TileGoods anchor = own_update_tile(w, static_cast<std::size_t>(width * (ay / 5) + ax / 5),
+                                               static_cast<std::size_t>(ax % 5 + 5 * (ay % 5)), k);
+      view.status = anchor.status;
+      view.kind = anchor.kind;
+      view.status_byte = anchor.status_byte;
+      view.linked = anchor.linked;
+      view.linked_kind = anchor.linked_kind;
+    }
+  }
+
+  world::GangSlot& gs = w.gang_slots.at(slot);
+  const std::uint32_t old_delivered = goods_ledger::get(gs, goods_ledger::DELIVERED + k);
+  const std::uint32_t old_exported = goods_ledger::get(gs, goods_ledger::EXPORTED + k);
+  std::uint32_t delivered = old_delivered, exported = old_exported;
+  const std::uint32_t units = 100u * item.amount;
+  const bool is_export = item.flags & EXPORT;
+  bool taken = true;
+  switch (view.kind) {
+    case 1: taken = false; break;
+    case 2:
+    case 3:
+    case 6:
+      taken = (view.status & 0x100) && view.status_byte == 0 && view.linked && view.linked_kind != GANG_KIND;
+      if (!taken) break;
+      if (is_export) {
+        exported += units;
+      } else {
+        delivered += units;
+        if (view.kind == 6 || view.trades) view.stock = static_cast<std::uint16_t>(view.stock + units);
+      }
+      break;
+    case 8:
+      if (is_export) exported += units;
+      break;
+    default: break;
+  }
+  if (delivered != old_delivered) goods_ledger::put(gs, goods_ledger::DELIVERED + k, delivered, notes);
+  if (exported != old_exported) goods_ledger::put(gs, goods_ledger::EXPORTED + k, exported, notes);
+  city::Block* b = w.game.city.blocks.get_mut(block);
+  if (std::uint16_t* s = stock_of(b->tiles[cell].body, k)) *s = view.stock;
+  return taken;
+}
+
+// ---- the world's vehicles ----
+
+std::optional<std::uint8_t> WorldVehicles::first_waypoint_kind(World& w, std::uint32_t vehicle) {
+  const rec::Vehicle* v = road(w, object_of(vehicle));
+  if (!v || v->waypoints.empty()) return std::nullopt;
+  return v->waypoints.front().head.kind;
+}
+
+std::uint32_t WorldVehicles::drive(World& w, std::uint32_t vehicle) {
+  if (!tick_) {
+    notes.emplace_back("delivery vehicle vt +0x38 (drive tick; no TickState in the people tick)");
+    return 0;
+  }
+  tick::run::vehicle_tick(w, *tick_, object_of(vehicle));
+  return 0;
+}
+
+void WorldVehicles::arrived(World& w, std::uint32_t vehicle) {
+  if (rec::Vehicle* v = road_mut(w, object_of(vehicle))) v->f_48[7] = 0;
+}
+
+void WorldVehicles::turn_back(World& w, std::uint32_t vehicle, std::uint16_t x, std::uint16_t y) {
+  const ObjId id = object_of(vehicle);
+  if (!road(w, id)) return;
+  const std::uint8_t dirs =
+      vehicles::vehicle_week::kind_entry(w, w.obj(id).data).value_or(vehicles::vehicle_week::KindEntry{}).dirs;
+  const world::map::Map* map = tick_ ? &tick_->map : base_map;
+  std::optional<world::map::Map> marked;
+  if (map && !w.vehicle_places.empty()) map = &marked.emplace(with_marks(*map, w));
+  rec::Vehicle& v = *road_mut(w, id);
+  v.waypoints.clear();
+  if (!map) {
+    notes.emplace_back("delivery turned back: Vehicle_find_stop 0x6161E0 without a map");
+    return;
+  }
+  const world::Pos at = world::Pos::from_saved(v.base.pos);
+  namespace fb = vehicles::vehicle::flag_bytes;
+  const vehicles::vehicle_route::StopVehicle sv{at, v.f_48[2], dirs, map->tile(at.x, at.y),
+                                                fb::widen(v.bits_158, fb::B158)};
+  std::vector<world::Waypoint> route;
+  const auto stop = vehicles::vehicle_route::find_stop(*map, w.rng, route, sv, world::Pos::centre(x, y), true);
+  if (stop.found) road_mut(w, id)->pos = stop.pos.to_saved();
+}
+
+std::uint8_t WorldVehicles::vtype(World& w, std::uint32_t vehicle) {
+  const auto& d = w.obj(object_of(vehicle)).data;
+  if (d.get_if<rec::Truck>()) return rec::RoadVehicle::TRUCK;
+  if (d.get_if<rec::Car>()) return rec::RoadVehicle::CAR;
+  return 0;
+}
+
+void WorldVehicles::release(World& w, std::uint32_t vehicle, bool truck) {
+  const ObjId id = object_of(vehicle);
+  if (rec::Vehicle* v = road_mut(w, id)) {
+    if (v->drive_plan) v->drive_plan->kind = 0;
+    v->waypoints.clear();
+  }
+  if (tick_) {
+    w.rider_words.push_back(id);
+    vehicles::car_riders::deliver_out(w, *tick_);
+  } else {
+    released.push_back(id);
+    if (on_release) on_release(w, id);
+  }
+  w.list_add_unique(truck ? TRUCKS : CARS, id);
+}
+
+std::uint32_t WorldVehicles::game_id(World& w, std::uint32_t vehicle) {
+  const rec::Vehicle* v = road(w, object_of(vehicle));
+  return v && v->f_64.size() > 7 ? v->f_64[7] : 0;
+}
+
+// ---- the per-tick run ----
+
+std::vector<std::string> tick_deliveries(World& w, tick::run::TickState& tick, std::size_t slot) {
+  if (slot >= w.gang_slots.size())
+    base::fatal(base::cat("tick_deliveries: gang slot ", slot, " of ", w.gang_slots.size()));
+  std::vector<DeliveryItem> items = world_items(w.gang_slots[slot]);
+  if (items.empty()) return {};
+  PendingGoods pending = pending_of(w.gang_slots[slot]);
+  std::vector<bool> skip(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) skip[i] = items[i].vehicle == 0 || w.is_dead(object_of(items[i].vehicle));
+  WorldVehicles vehicles(&tick);
+  std::vector<std::string> ledger_notes;
+  const Deliver deliver = [&](World& world, const DeliveryItem& item) {
+    return goods_update_world(world, slot, item, ledger_notes);
+  };
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!skip[i]) delivery_step(w, pending, items[i], vehicles, deliver);
+  store_back(w.gang_slots[slot], pending, items, ledger_notes);
+  std::vector<std::string> out = std::move(vehicles.notes);
+  out.insert(out.end(), ledger_notes.begin(), ledger_notes.end());
+  return out;
+}
+
+// ---- loads and trucks ----
+
+rec::Vehicle new_truck(std::uint8_t kind, std::uint16_t base) {
+  rec::Vehicle v;
+  const formats::save::objects::Pos off_map{-1, -1, 48, 48};
+  v.f_128 = 0xFFFFFFFF;
+  v.base.f_0c = base;
+  v.base.pos = off_map;
+  v.base.kind = rec::RoadVehicle::TRUCK;
+  v.pos = off_map;
+  v.b_0 = static_cast<std::uint8_t>((kind & 15) * 2);
+  v.f_144 = 12;
+  return v;
+}
+
+TruckDraws truck_ctor_draws(core::rng::GameRng& rng) {
+  const std::uint32_t kind = rng.next() & ~0xF0u;
+  return TruckDraws{kind, TRUCK_BASES[rng.next() & 3]};
+}
+
+std::vector<std::uint8_t> export_loads(std::int32_t amount) {
+  std::vector<std::uint8_t> out;
+  if (amount < 1) return out;
+  const std::int32_t n = amount / 32 + (amount % 32 != 0);
+  for (std::int32_t i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(amount / n + (i < amount % n)));
+  return out;
+}
+
+void add_loads(NewLoads& loads, core::rng::GameRng& rng, std::uint32_t from, std::uint32_t to, std::uint8_t goods,
+               const std::vector<std::uint8_t>& sizes, bool exported) {
+  World& w = *loads.world;
+  auto& deliveries = w.gang_slots.at(loads.slot).deliveries;
+  auto& free_trucks = w.lists.rows[TRUCKS];
+  for (const std::uint8_t size : sizes) {
+    ObjId vehicle = NO_TRUCK;
+    if (!free_trucks.empty()) {
+      vehicle = free_trucks.front();
+      free_trucks.erase(free_trucks.begin());
+    } else {
+      const TruckDraws d = truck_ctor_draws(rng);
+      loads.requests.push_back(
+          TruckRequest{static_cast<std::uint32_t>(deliveries.size()), static_cast<std::uint8_t>(d.kind & 15), d.base});
+    }
+    deliveries.push_back(world::Delivery{vehicle,
+                                         {column_of(from), row_of(from), column_of(to), row_of(to)},
+                                         static_cast<std::uint8_t>((goods & KIND_MASK) | (exported ? EXPORT : 0)),
+                                         size});
+  }
+}
+
+void add_deliveries(NewLoads& loads, core::rng::GameRng& rng, std::uint32_t from, std::uint32_t to,
+                    std::uint8_t goods, std::int32_t amount, bool exported) {
+  add_loads(loads, rng, from, to, goods, export_loads(amount), exported);
 }
 
 void export_good_on(NewLoads&, core::rng::GameRng&, std::int32_t, std::int32_t, std::uint8_t, std::vector<std::string>&) {
   base::not_built("sim::economy::goods_delivery::export_good_on");
 }
 
-std::vector<world::object::ObjId> finish_new_trucks(NewLoads&, world::World&, std::uint32_t) {
-  base::not_built("sim::economy::goods_delivery::finish_new_trucks");
+std::vector<ObjId> finish_new_trucks(NewLoads& loads, World& w, std::uint32_t slot) {
+  std::vector<ObjId> out;
+  for (const TruckRequest& r : loads.requests) {
+    const ObjId id = w.add_object(Class::Truck, world::object::ObjData(rec::Truck{new_truck(r.kind, r.base)}));
+    auto& deliveries = w.gang_slots.at(slot).deliveries;
+    if (r.entry < deliveries.size() && deliveries[r.entry].vehicle == NO_TRUCK) deliveries[r.entry].vehicle = id;
+    out.push_back(id);
+  }
+  loads.requests.clear();
+  return out;
 }
 
 }  // namespace sim::economy::goods_delivery

@@ -1,7 +1,12 @@
 #pragma once
-// Goods deliveries by truck.
+// Goods deliveries by truck: loads and their trucks, the step of one load,
+// the unloading into the destination tile, and the per-tick run of a gang
+// slot's loads over the world's vehicles.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +15,11 @@
 
 namespace sim::world {
 struct World;
+struct GangSlot;
+namespace map {
+struct Map;
 }
+}  // namespace sim::world
 namespace sim::tick::run {
 struct TickState;
 }
@@ -20,12 +29,116 @@ struct GameRng;
 
 namespace sim::economy::goods_delivery {
 
+using world::object::ObjId;
+
+// The vehicle of a delivery entry whose truck is still to be made.
+inline constexpr ObjId NO_TRUCK = 0xFFFFFFFF;
+
+// Delivery flag bits: goods kind (3 = none), export load, returning.
+inline constexpr std::uint8_t KIND_MASK = 3, NO_GOODS = 3, EXPORT = 4, RETURNING = 0x10;
+
+// A packed tile position: column in the low 16 bits, row in the high 16.
+constexpr std::uint32_t pack(std::uint32_t x, std::uint32_t y) { return (x & 0xFFFF) | (y << 16); }
+constexpr std::uint16_t column_of(std::uint32_t p) { return static_cast<std::uint16_t>(p & 0xFFFF); }
+constexpr std::uint16_t row_of(std::uint32_t p) { return static_cast<std::uint16_t>(p >> 16); }
+
+// The working copy of a delivery entry; `vehicle` is the entry's object id
+// plus one (0: none, so a truck still to be made reads 0).
+struct DeliveryItem {
+  std::uint32_t vehicle = 0;
+  std::uint8_t flags = 0;
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  std::uint8_t amount = 0;
+  bool operator==(const DeliveryItem&) const = default;
+};
+
+// Goods of one kind waiting at the gang: normal and export units.
+struct Pending {
+  std::uint32_t normal = 0;
+  std::uint32_t exported = 0;
+  bool operator==(const Pending&) const = default;
+};
+using PendingGoods = std::array<Pending, 3>;
+
+// The working copies of a slot's deliveries, in list order.
+std::vector<DeliveryItem> world_items(const world::GangSlot& slot);
+// The pending goods of a slot: counters 8 + k and 17 + k.
+PendingGoods pending_of(const world::GangSlot& slot);
+// Writes the pending goods back and rebuilds the deliveries from the items:
+// those with a vehicle stay, with their old vehicle and amount.
+void store_back(world::GangSlot& slot, const PendingGoods& pending, const std::vector<DeliveryItem>& items,
+                std::vector<std::string>& notes);
+
+// What a load's step needs of its vehicle; vehicles are object ids plus one.
+class DeliveryVehicles {
+ public:
+  virtual ~DeliveryVehicles() = default;
+  // The kind of the vehicle's first waypoint; none without one.
+  virtual std::optional<std::uint8_t> first_waypoint_kind(world::World& w, std::uint32_t vehicle) = 0;
+  virtual std::uint32_t drive(world::World& w, std::uint32_t vehicle) = 0;
+  virtual void arrived(world::World& w, std::uint32_t vehicle) = 0;
+  virtual void turn_back(world::World& w, std::uint32_t vehicle, std::uint16_t x, std::uint16_t y) = 0;
+  // 12 truck, 13 car, 0 otherwise.
+  virtual std::uint8_t vtype(world::World& w, std::uint32_t vehicle) = 0;
+  virtual void release(world::World& w, std::uint32_t vehicle, bool truck) = 0;
+  virtual std::uint32_t game_id(world::World& w, std::uint32_t vehicle) = 0;
+};
+
+// Unloads an item at its destination; whether it was taken.
+using Deliver = std::function<bool(world::World&, const DeliveryItem&)>;
+
+// One step of one load: drive, or arrive and unload, give back or turn back.
+void delivery_step(world::World& w, PendingGoods& pending, DeliveryItem& item, DeliveryVehicles& vehicles,
+                   const Deliver& deliver);
+
+// What the unloading reads of one tile for one goods kind.
+struct TileGoods {
+  std::uint8_t kind = 0;
+  std::uint16_t status = 0;      // the building's bits_38_b
+  std::uint8_t status_byte = 0;  // the building's bits_38_a
+  std::uint16_t stock = 0;
+  bool trades = false;  // the tile's business deals in the goods kind
+  bool linked = false;  // a live object controls the tile
+  std::uint8_t linked_kind = 0;
+  bool operator==(const TileGoods&) const = default;
+};
+TileGoods own_update_tile(const world::World& w, std::size_t block, std::size_t cell, std::uint8_t goods);
+
+// Unloads one load of gang slot `slot` into its destination: true when the
+// load is used up, false when the destination refuses it.
+bool goods_update_world(world::World& w, std::size_t slot, const DeliveryItem& item, std::vector<std::string>& notes);
+
+// The deliveries' vehicles over the world, in the tick (a tick state) or
+// outside it (none: a release is recorded and handed to `on_release`).
+class WorldVehicles final : public DeliveryVehicles {
+ public:
+  explicit WorldVehicles(tick::run::TickState* tick) : tick_(tick) {}
+  std::optional<std::uint8_t> first_waypoint_kind(world::World& w, std::uint32_t vehicle) override;
+  std::uint32_t drive(world::World& w, std::uint32_t vehicle) override;
+  void arrived(world::World& w, std::uint32_t vehicle) override;
+  void turn_back(world::World& w, std::uint32_t vehicle, std::uint16_t x, std::uint16_t y) override;
+  std::uint8_t vtype(world::World& w, std::uint32_t vehicle) override;
+  void release(world::World& w, std::uint32_t vehicle, bool truck) override;
+  std::uint32_t game_id(world::World& w, std::uint32_t vehicle) override;
+
+  std::vector<std::string> notes;
+  std::vector<ObjId> released;
+  const world::map::Map* base_map = nullptr;
+  std::function<void(world::World&, ObjId)> on_release;
+
+ private:
+  tick::run::TickState* tick_ = nullptr;
+};
+
 // Steps the deliveries of one gang slot; the notes it took a way out for.
 std::vector<std::string> tick_deliveries(world::World& world, tick::run::TickState& tick, std::size_t slot);
 
-// The blank road-vehicle record of a new vehicle: the look in b_0 bits 1
-// to 4, base f_0c the sprite kind, entity kind 12, off the map.
-formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t look, std::uint16_t sprite_kind);
+// ---- loads and trucks ----
+
+// The blank road-vehicle record of a new vehicle: the kind in b_0 bits 1
+// to 4, base f_0c the given value, entity kind 12, off the map.
+formats::save::objects::vehicle::Vehicle new_truck(std::uint8_t kind, std::uint16_t base);
 
 // A truck asked for by a planned delivery: the entry of the slot's delivery
 // list that waits for it, its kind and base value.
@@ -42,6 +155,24 @@ struct NewLoads {
   std::uint32_t slot = 0;
   std::vector<TruckRequest> requests;
 };
+
+// The two draws of a new truck: the kind draw with bits 4 to 7 cleared, and
+// the base value.
+struct TruckDraws {
+  std::uint32_t kind = 0;
+  std::uint16_t base = 0;
+  bool operator==(const TruckDraws&) const = default;
+};
+TruckDraws truck_ctor_draws(core::rng::GameRng& rng);
+
+// The split of an amount into loads of at most 32 units.
+std::vector<std::uint8_t> export_loads(std::int32_t amount);
+// One delivery entry per load, each on a free truck or a requested one.
+void add_loads(NewLoads& loads, core::rng::GameRng& rng, std::uint32_t from, std::uint32_t to, std::uint8_t goods,
+               const std::vector<std::uint8_t>& sizes, bool exported);
+// The split and the loads.
+void add_deliveries(NewLoads& loads, core::rng::GameRng& rng, std::uint32_t from, std::uint32_t to,
+                    std::uint8_t goods, std::int32_t amount, bool exported);
 
 // Plans the export of one goods kind (0 to 2) from the tile; draws.
 void export_good_on(NewLoads& loads, core::rng::GameRng& rng, std::int32_t column, std::int32_t row, std::uint8_t kind,

@@ -160,8 +160,6 @@ struct Calls {
   // sim::law::police_car::go_to_plan
   std::vector<world::TileMark> (*go_to_plan)(const world::map::Map&, core::rng::GameRng&, law::police_car::PlanRequest&) =
       &law::police_car::go_to_plan;
-  // sim::economy::goods_delivery::new_truck
-  formats::save::objects::vehicle::Vehicle (*new_truck)(std::uint8_t, std::uint16_t) = &economy::goods_delivery::new_truck;
   // sim::people::sounds::play_kind
   void (*play_kind)(world::World&, std::int32_t, std::int32_t, std::uint8_t) = &people::sounds::play_kind;
 

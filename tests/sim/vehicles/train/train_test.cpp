@@ -247,15 +247,6 @@ TEST(Train, FramesFromTheTrackPosition) {
 }
 
 TEST(Train, CarriageRecords) {
-  static formats::save::objects::vehicle::Vehicle blank;
-  blank = {};
-  blank.base.f_0c = 6;
-  blank.f_144 = 12;
-  sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::new_truck,
-                            +[](std::uint8_t, std::uint16_t kind) {
-                              EXPECT_EQ(kind, 6);
-                              return blank;
-                            }};
   Carriage c;
   c.anim = 3;
   c.frame = 2;
@@ -263,6 +254,8 @@ TEST(Train, CarriageRecords) {
   c.game_id = 44;
   const auto r = carriage_record(c, 12);
   EXPECT_EQ(r.base.base.kind, 10);
+  EXPECT_EQ(r.base.base.f_0c, 6);
+  EXPECT_EQ(r.base.base.pos, (formats::save::objects::Pos{-1, -1, 48, 48}));
   EXPECT_EQ(r.base.base.f_0e, 3);
   EXPECT_EQ(r.base.base.f_0f, 2);
   EXPECT_EQ(r.base.b_0, 0x81);
