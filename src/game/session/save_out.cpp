@@ -17,6 +17,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
 #include "sim/lifecycle/save_out.hpp"
+#include "sim/news/message_log.hpp"
 
 namespace game::session::save_out {
 
@@ -248,7 +249,12 @@ std::expected<void, std::string> write_atomic(const fs::path& target, std::span<
 
 std::expected<std::vector<std::uint8_t>, std::string> file_container(session::Session& s) {
   formats::save::Save save = sim::lifecycle::save_out::game_save_with(s.world, s.chunks, &s.tick);
-  auto bytes = formats::save::write::save_container(save, s.fan.bytes());
+  // The message filter's record is the world's, not the loaded one.
+  PassThrough fan = s.fan;
+  auto& filter = fan.payloads[TAG_MESSAGE_LOG - TAG_DIFFICULTY];
+  filter.reset();
+  if (const auto r = sim::news::message_log::fan_records(s.world)) filter.emplace(r->begin() + 5, r->end());
+  auto bytes = formats::save::write::save_container(save, fan.bytes());
   if (!bytes) return std::unexpected("write: " + bytes.error().display());
   return std::move(*bytes);
 }

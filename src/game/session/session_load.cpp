@@ -12,6 +12,7 @@
 #include "sim/vehicles/vehicle_leave/trims.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/after_load.hpp"
+#include "sim/news/message_log.hpp"
 
 namespace game::session {
 
@@ -83,6 +84,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   s.world = sim::lifecycle::with_assets(sim::lifecycle::after_game_load(std::move(*built)),
                                         std::move(assets.assets));
   s.fan = save_out::PassThrough::read(ext);
+  if (ext) sim::news::message_log::load_fan_records(s.world, *ext);
 
   const std::string ext_name = path.extension().string();
   if (ext_name.size() > 1 && ext_name[1] == '0') {

@@ -136,7 +136,11 @@ struct World {
   std::map<ObjId, std::uint8_t> message_marks;
   std::map<ObjId, world::Pos> meeting_places;
   std::map<ObjId, std::uint8_t> lt_flags;
-  message_log::MessageLogs logs;
+  message_log::MessageLogs logs;  // not saved: empty after a load
+  // The message filter of the player's gang: bits 1 to 6 of the word hide
+  // filter indices 0 to 5, bits 0 to 3 of the byte indices 6 to 9.
+  std::optional<std::uint32_t> msg_filter;
+  std::uint8_t fan_filter = 0;
   std::vector<std::uint8_t> difficulty_bytes;
   std::vector<world::BlockTrouble> block_heat;  // per city block
   std::map<ObjId, std::array<std::int32_t, 5>> informer_knowledge;
