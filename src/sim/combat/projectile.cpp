@@ -12,6 +12,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/pos.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::combat::projectile {
@@ -37,14 +38,9 @@ std::int32_t sign(std::int32_t v) { return (v > 0) - (v < 0); }
 
 // An offset carried into its tile when, read unsigned, it is 96 or more.
 void carry(std::int16_t& tile, std::int32_t offset, std::uint8_t& out) {
-  const auto o = static_cast<std::int16_t>(offset);
-  if (static_cast<std::uint16_t>(o) < 96) {
-    out = static_cast<std::uint8_t>(o);
-    return;
-  }
-  const std::int32_t f = std::int32_t{tile} * 96 + o + 19200;
-  tile = static_cast<std::int16_t>(f / 96 - 200);
-  out = static_cast<std::uint8_t>(f % 96);
+  std::int8_t o = 0;
+  world::Pos::carry(tile, static_cast<std::int16_t>(offset), o);
+  out = static_cast<std::uint8_t>(o);
 }
 
 std::int32_t fine_dx(const Pos& from, const Pos& to) { return (to.x - from.x) * 96 + to.f_4 - from.f_4; }

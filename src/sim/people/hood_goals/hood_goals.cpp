@@ -84,12 +84,6 @@ bool hostile(const world::Person& looker, const world::World& w, ObjId id, std::
   return b == 4 || (b == 3 && score > 34) || (b == 2 && score > (inside ? 34 : 184));
 }
 
-bool alive_person(const world::World& w, ObjId id) {
-  if (w.is_dead(id)) return false;
-  const auto* a = w.obj(id).data.actor();
-  return a && a->base.kind > 0x0F && a->bits_24b == 0;
-}
-
 }  // namespace
 
 std::optional<world::object::ObjId> find_enemy(world::Person& person, world::World& world, people::PeopleRun& run,
@@ -117,7 +111,7 @@ std::optional<world::object::ObjId> find_enemy(world::Person& person, world::Wor
   std::int32_t best_d = 10;
   for (ObjId id : list.list()) {
     const auto* e = world.obj(id).data.entity();
-    if (!e || !alive_person(world, id) || !hostile(person, world, id, gang)) continue;
+    if (!e || !alive(world, id) || !hostile(person, world, id, gang)) continue;
     const std::int32_t d = std::abs(e->pos.x - person.pos.x) + std::abs(e->pos.y - person.pos.y);
     if (d < best_d) {
       best_d = d;

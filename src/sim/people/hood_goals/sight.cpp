@@ -27,13 +27,6 @@ constexpr std::uint64_t SPOTTED_PHRASE = 0x200000201;
 
 const formats::save::objects::Entity* entity(const world::World& w, ObjId id) { return w.obj(id).data.entity(); }
 
-// A live person: a person record in life state 0, not removed.
-bool alive(const world::World& w, ObjId id) {
-  if (w.is_dead(id)) return false;
-  const auto* a = w.obj(id).data.actor();
-  return a && a->base.kind > 0x0F && a->bits_24b == 0;
-}
-
 bool gangster_kind(std::uint8_t k) { return k == 0x1C || k == 0x1D || k == 0x1F; }
 
 std::uint8_t stealth(const world::World& w, ObjId id) {
@@ -66,6 +59,12 @@ bool listed(const Seen& list, ObjId id) {
 }
 
 }  // namespace
+
+bool alive(const world::World& w, ObjId id) {
+  if (w.is_dead(id)) return false;
+  const auto* a = w.obj(id).data.actor();
+  return a && a->base.kind > 0x0F && a->bits_24b == 0;
+}
 
 std::size_t sighting_slots(const world::World& w) {
   const std::size_t g = std::min<std::size_t>(w.gang_slots.size(), 8);

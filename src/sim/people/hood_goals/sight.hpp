@@ -26,6 +26,8 @@ inline constexpr std::uint8_t SEEN_MARK = 166;
 
 // Gang slots below this take part in sightings.
 std::size_t sighting_slots(const world::World& world);
+// A live person: a person record in life state 0, not removed.
+bool alive(const world::World& world, ObjId id);
 // The looker's gang slot (bits 0-4 of his gang word); 15 for none.
 std::uint8_t gang_of(const world::World& world, ObjId id);
 
