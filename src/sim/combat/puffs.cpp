@@ -1,9 +1,52 @@
 #include "sim/combat/puffs.hpp"
 
-#include "base/fatal.hpp"
+#include <memory>
+#include <span>
+
+#include "sim/vehicles/vehicle/sprite_frames.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::combat::puffs {
 
-void tick(world::World&, const vehicles::vehicle::SpriteFrames&) { base::not_built("sim::combat::puffs::tick"); }
+void add(world::World& world, std::int16_t x, std::int16_t y, std::uint32_t look) {
+  const auto& city = world.game.city;
+  if (x < 0 || y < 0) return;
+  const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+  if (ux >= city.width * 5 || uy >= city.height * 5) return;
+  const auto* block = city.blocks.get(uy / 5 * city.width + ux / 5);
+  if (!block) return;
+  const auto& tile = block->tiles[uy % 5 * 5 + ux % 5];
+  formats::save::objects::chunks::Type07 puff;
+  puff.base.f_0c = ROW;
+  puff.base.pos.x = static_cast<std::int16_t>(tile.base.b_4.v);
+  puff.base.pos.y = static_cast<std::int16_t>(tile.base.b_5.v);
+  puff.base.pos.f_4 = static_cast<std::uint8_t>(look >> 8);
+  puff.base.pos.f_5 = static_cast<std::uint8_t>(look >> 16);
+  puff.base.f_11 = static_cast<std::uint8_t>(look);
+  puff.base.kind = KIND;
+  world.game.chunk19.type07s.push_back(puff);
+  world.tile_people.add_puff();
+}
+
+void effect07_tick(formats::save::objects::chunks::Type07& puff, const vehicles::vehicle::SpriteFrames& frames) {
+  const std::uint8_t n = frames.anim_frames(puff.base.f_0c, puff.base.f_11, puff.base.f_0e);
+  puff.base.f_0f = static_cast<std::uint8_t>(puff.base.f_0f + 1);
+  if (puff.base.f_0f >= n) {
+    puff.base.f_0f = static_cast<std::uint8_t>(n - 1);
+    puff.f_18 = 1;
+  }
+}
+
+void tick(world::World& world, const vehicles::vehicle::SpriteFrames& frames) {
+  auto& puffs = world.game.chunk19.type07s;
+  const auto live = std::make_unique<bool[]>(puffs.size());
+  for (std::size_t i = 0; i < puffs.size(); ++i) live[i] = puffs[i].f_18 == 0;
+  world.tile_people.retain_puffs(std::span<const bool>(live.get(), puffs.size()));
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < puffs.size(); ++i)
+    if (live[i]) puffs[out++] = puffs[i];
+  puffs.resize(out);
+  for (auto& p : puffs) effect07_tick(p, frames);
+}
 
 }  // namespace sim::combat::puffs

@@ -33,7 +33,9 @@
 #include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/law/police_car/go_to_world.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
+#include "sim/combat/damage_looks.hpp"
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
@@ -140,9 +142,21 @@ struct Calls {
   bool (*street_done_with_order)(world::Person&, world::World&, people::PeopleRun&) =
       &combat::arrest_marker::street_done_with_order;
   // sim::combat::projectile::setup, spawn
-  combat::projectile::Projectile (*projectile_setup)(world::World&, world::object::ObjId, std::uint8_t, const world::Pos&,
-                                                   const world::Pos&, std::uint8_t) = &combat::projectile::setup;
-  void (*projectile_spawn)(world::World&, const combat::projectile::Projectile&) = &combat::projectile::spawn;
+  combat::projectile::State (*projectile_setup)(std::uint8_t, const world::goals::Pos&,
+                                                const std::optional<world::goals::Pos>&, bool, std::uint32_t,
+                                                std::uint8_t, std::span<const std::int32_t>,
+                                                const vehicles::vehicle::SpriteFrames&,
+                                                core::rng::GameRng&) = &combat::projectile::setup;
+  world::object::ObjId (*projectile_spawn)(world::World&, const combat::projectile::State&) = &combat::projectile::spawn;
+  // The calls of the projectile pass.
+  // sim::people::hood_goals::die, set_on_fire
+  void (*die)(world::World&, people::PeopleRun&, std::uint32_t) = &people::hood_goals::die;
+  void (*set_on_fire)(world::World&, people::PeopleRun&, std::uint32_t) = &people::hood_goals::set_on_fire;
+  // sim::combat::building_attack::attacked_at
+  void (*attacked_at)(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
+                      std::uint32_t) = &combat::building_attack::attacked_at;
+  // sim::combat::damage_looks::refresh_block
+  void (*refresh_block)(world::World&, std::int32_t, std::int32_t) = &combat::damage_looks::refresh_block;
   // sim::people::plan_path
   bool (*plan_path)(const world::map::Map&, core::rng::GameRng&, world::Person&, const world::Pos&,
                     const world::Pos&, std::uint8_t, std::uint8_t) = &people::plan_path;
@@ -250,6 +264,12 @@ struct Calls {
   void (*log_simple)(world::World&, std::uint8_t, world::object::ObjId, std::uint32_t, const world::Pos&) = &news::message_log::simple;
   void (*log_under_attack)(world::World&, world::object::ObjId, std::uint32_t, const world::Pos&) = &news::message_log::under_attack;
   void (*log_fight)(world::World&, world::object::ObjId, std::uint32_t, const world::Pos&) = &news::message_log::fight;
+  // sim::news::message_log::pos_of
+  std::optional<world::Pos> (*log_pos_of)(const world::World&, world::object::ObjId) = &news::message_log::pos_of;
+  // sim::people::hood_goals::report_spotted
+  void (*report_spotted)(world::World&, people::PeopleRun&, world::object::ObjId, world::object::ObjId,
+                         const std::optional<formats::save::objects::person::RouteHead>&) =
+      &people::hood_goals::report_spotted;
   // sim::orders::order_steps4::clear_queue_88
   void (*clear_queue_88)(world::World&, world::object::ObjId) = &orders::order_steps4::clear_queue_88;
 

@@ -20,6 +20,7 @@
 #include "sim/people/tick_object.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/lifecycle/calls.hpp"
+#include "sim/tick/run/vehicle_anims.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people {
@@ -156,13 +157,23 @@ void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t 
 }
 
 void throw_step(world::Person& p, world::World& w, PeopleRun& run) {
-  std::vector<combat::projectile::Projectile> thrown;
+  struct Throw {
+    std::uint8_t kind;
+    world::goals::Pos from, to;
+    std::uint8_t hits_buildings;
+  };
+  std::vector<Throw> thrown;
   auto ctx = run.ctx(w);
   goals::throw_tick(p, p.goals, ctx, [&](std::uint8_t kind, const world::goals::Pos& from, const world::goals::Pos& to, std::uint8_t arg) {
-    thrown.push_back({p.id, kind, world::Pos::from_saved(from), world::Pos::from_saved(to), arg});
+    thrown.push_back({kind, from, to, arg});
   });
+  const vehicles::vehicle::SpriteFrames& frames =
+      run.tables.vehicle_anims ? static_cast<const vehicles::vehicle::SpriteFrames&>(*run.tables.vehicle_anims)
+                               : combat::projectile::no_frames();
   for (const auto& t : thrown)
-    lifecycle::calls().projectile_spawn(w, lifecycle::calls().projectile_setup(w, t.thrower, t.kind, t.from, t.to, t.arg));
+    lifecycle::calls().projectile_spawn(w, lifecycle::calls().projectile_setup(t.kind, t.from, t.to, true, p.id,
+                                                                               t.hits_buildings, run.tables.sin,
+                                                                               frames, w.rng));
 }
 
 // The looks and messages of a searching person, then the rest of its

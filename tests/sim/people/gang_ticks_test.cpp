@@ -75,14 +75,21 @@ struct Steps {
       &Calls::alarm_area, +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::uint8_t a,
                               std::uint8_t b, std::uint8_t c) { log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c); }};
   Swap<decltype(Calls::projectile_setup)> r{
-      &Calls::projectile_setup, +[](World&, ObjId by, std::uint8_t kind, const sim::world::Pos& from,
-                                    const sim::world::Pos& to, std::uint8_t arg) {
-        log("projectile_setup ", by, " kind ", kind, " from ", from.x, ",", from.y, " to ", to.x, ",", to.y, " arg ", arg);
-        return sim::combat::projectile::Projectile{by, kind, from, to, arg};
+      &Calls::projectile_setup,
+      +[](std::uint8_t kind, const sim::world::goals::Pos& from, const std::optional<sim::world::goals::Pos>& to,
+          bool has_thrower, std::uint32_t by, std::uint8_t hits, std::span<const std::int32_t>,
+          const sim::vehicles::vehicle::SpriteFrames&, sim::core::rng::GameRng&) {
+        log("projectile_setup ", has_thrower ? static_cast<int>(by) : -1, " kind ", kind, " from ", from.x, ",",
+            from.y, " to ", to->x, ",", to->y, " arg ", hits);
+        sim::combat::projectile::State s;
+        s.kind = kind;
+        s.thrower = by;
+        return s;
       }};
   Swap<decltype(Calls::projectile_spawn)> s{&Calls::projectile_spawn,
-                                            +[](World&, const sim::combat::projectile::Projectile& p) {
+                                            +[](World&, const sim::combat::projectile::State& p) {
                                               log("projectile_spawn ", p.thrower, " kind ", p.kind);
+                                              return ObjId{0};
                                             }};
   Swap<decltype(Calls::on_message)> t{&Calls::on_message, +[](Person& p, World&, PeopleRun&,
                                                               std::optional<ObjId> from, std::uint8_t code) {

@@ -24,14 +24,16 @@ namespace sim::people::hood_goals {
 
 // Starts a gang person's head goal (facing, first animation step, draws).
 void start_goal(world::Person& person, world::World& world, people::PeopleRun& run);
-// Drops finished goals and looks around the hood's tiles.
+// Prunes the person's seen list, looks by his head goal and stores it.
 void prune_and_look(world::Person& person, world::World& world, people::PeopleRun& run);
 
-// The enemy the gang person sees, if any.
+// The nearest hostile person of the seen list, under 10 tiles (|dx| + |dy|)
+// away, after pruning and looking; `extra` nonzero (a person + 1) first
+// takes the visible ones of that person's group into the list.
 std::optional<world::object::ObjId> find_enemy(world::Person& person, world::World& world, people::PeopleRun& run,
                                                std::uint32_t extra);
 // Reports a sighting of `seen` (with its route head, if any) to the gang.
-void report_spotted(world::World& world, const people::PeopleTables& tables, world::object::ObjId person,
+void report_spotted(world::World& world, people::PeopleRun& run, world::object::ObjId person,
                     world::object::ObjId seen, const std::optional<formats::save::objects::person::RouteHead>& head);
 
 }  // namespace sim::people::hood_goals

@@ -158,7 +158,7 @@ void gangster_spotted(world::Person& p, world::World& w, people::PeopleRun& run,
   orders::gangster_orders::fight_gang(p, w, run, target, seen_head ? seen_head->f_10 : 0, code);
   if (code == 20 && has_gang(p)) {
     news::message_log::seen(w, p.id, p.hood_flags, *sender);
-    hood_goals::report_spotted(w, run.tables, p.id, *sender, seen_head);
+    hood_goals::report_spotted(w, run, p.id, *sender, seen_head);
   }
 }
 

@@ -1,0 +1,239 @@
+// Sight of gang people: who sees whom, the seen list and its limits, the
+// tiles looked at, the spotting draw with its reports, and pruning.
+#include "sim/people/hood_goals/sight.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/people/hood_goals/seen_marks.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
+
+namespace {
+
+namespace hg = sim::people::hood_goals;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
+using sim::people::Opt;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+namespace rec = formats::save::objects::person;
+
+std::vector<std::string> seen_calls;
+
+struct Fx {
+  World w = city_fx::city_of(4, 4);  // 20 x 20 tiles
+  sim::world::map::Map map = sim::world::map::Map::from_world(w);
+  sim::people::PeopleRun run;
+
+  explicit Fx(std::size_t gangs = 4) {
+    run.tables.map = &map;
+    for (std::size_t g = 0; g < gangs; ++g) {
+      const ObjId id = w.add_object(Class::Gang, world_fx::blank(Class::Gang));
+      w.gang_slots.push_back({});
+      w.gang_slots.back().gang = id;
+    }
+  }
+
+  // A gang member of record kind `kind` in gang `gang` at (x, y); `bits`
+  // are the gang bits 8 to 11 of his gang word.
+  ObjId hood(std::uint8_t kind, std::uint8_t gang, std::int16_t x, std::int16_t y, std::uint32_t bits = 0,
+             std::uint8_t stealth = 0) {
+    auto o = world_fx::person(Class::Hood, x, y);
+    o.data.entity()->kind = kind;
+    auto* h = o.data.get<Class::Hood>();
+    h->base.flags = gang | bits << 8;
+    h->base.intelligence = 40;
+    h->base.f_98 = gang;
+    h->skills[4] = stealth;
+    const ObjId id = w.add_object(Class::Hood, o.data);
+    w.tile_people.join(id, x, y);
+    return id;
+  }
+
+  sim::world::Person person(ObjId id) { return *sim::world::Person::load(w, id); }
+  const rec::Gang& gang(std::size_t g) { return *w.obj(w.gang_slots[g].gang).data.get<Class::Gang>(); }
+  std::uint8_t mark(ObjId id, std::size_t g) { return w.obj(id).data.civilian()->seen_by_gang[g]; }
+};
+
+struct Doubles {
+  CallSwap<decltype(Calls::log_seen)> a{&Calls::log_seen, +[](World&, ObjId by, std::uint32_t, ObjId who) {
+                                          seen_calls.push_back(base::cat("log_seen ", by, " ", who));
+                                        }};
+  CallSwap<decltype(Calls::report_spotted)> b{
+      &Calls::report_spotted, +[](World&, sim::people::PeopleRun&, ObjId by, ObjId who,
+                                  const std::optional<formats::save::objects::person::RouteHead>& head) {
+        seen_calls.push_back(base::cat("report_spotted ", by, " ", who, head ? " with" : ""));
+      }};
+  CallSwap<decltype(Calls::unseen_by_gang)> c{&Calls::unseen_by_gang, +[](World&, ObjId who, std::uint8_t g) {
+                                                seen_calls.push_back(base::cat("unseen ", who, " ", g));
+                                              }};
+  Doubles() { seen_calls.clear(); }
+};
+
+TEST(Sight, CanSeeByLookerKind) {
+  Fx fx;
+  struct Case {
+    std::uint8_t kind;
+    std::int16_t dx, dy;
+    bool sees;
+  };
+  for (auto c : {Case{0x1D, 9, 9, true}, Case{0x1D, 10, 0, false}, Case{0x1D, 0, -9, true}, Case{0x1C, 9, 0, true},
+                 Case{0x11, 3, 3, true}, Case{0x11, 4, 0, false}, Case{0x11, 0, 4, false}, Case{0x1A, -3, 3, true}}) {
+    auto looker = fx.person(fx.hood(0x1D, 0, 9, 9));
+    looker.kind = c.kind;
+    const ObjId t = fx.hood(0x1D, 1, static_cast<std::int16_t>(9 + c.dx), static_cast<std::int16_t>(9 + c.dy));
+    EXPECT_EQ(hg::can_see(looker, fx.w, fx.run, t), c.sees) << std::hex << int(c.kind) << " " << c.dx << "," << c.dy;
+    fx.w.dead.insert(t);
+    EXPECT_FALSE(hg::can_see(looker, fx.w, fx.run, t));
+  }
+}
+
+TEST(Sight, SeenListLimit) {
+  for (bool gb2 : {false, true}) {
+    hg::Seen list;
+    for (ObjId id : {1, 2, 3, 4}) hg::seen_add(list, id, gb2);
+    EXPECT_EQ(list.count, gb2 ? 3u : 0u);
+    hg::seen_add(list, 5, gb2);
+    EXPECT_EQ(list.list().front(), gb2 ? 1u : 5u);
+  }
+}
+
+TEST(Sight, LookAheadOrder) {
+  const auto straight = hg::look_ahead_order(1, 0);
+  ASSERT_EQ(straight.size(), 37u);
+  const std::vector<std::pair<std::int16_t, std::int16_t>> start{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0},
+                                                                 {0, 1}, {0, -1}, {1, 1}, {1, -1}};
+  EXPECT_TRUE(std::equal(start.begin(), start.end(), straight.begin()));
+  const auto diagonal = hg::look_ahead_order(1, -1);
+  ASSERT_EQ(diagonal.size(), 52u);
+  // s P, then for j = 1 (u 1, w 0) A = (0, -1), B = (1, 0).
+  const std::vector<std::pair<std::int16_t, std::int16_t>> dstart{{0, 0}, {1, -1}, {2, -2}, {3, -3}, {0, -1}, {1, 0}};
+  EXPECT_TRUE(std::equal(dstart.begin(), dstart.end(), diagonal.begin()));
+}
+
+TEST(Sight, LookAroundSeesRemembersAndReports) {
+  Fx fx;
+  Doubles d;
+  const ObjId looker = fx.hood(0x1D, 0, 5, 5);
+  const ObjId rival = fx.hood(0x1D, 1, 8, 6, 0b0001);  // carries gang 0's bit
+  const ObjId friendly = fx.hood(0x1A, 0, 6, 5);
+  auto p = fx.person(looker);
+  const auto before = fx.w.rng;
+  hg::prune_and_look(p, fx.w, fx.run);
+  auto copy = before;
+  copy.next();
+  EXPECT_EQ(fx.w.rng, copy);  // the rival's spotting test only
+  EXPECT_EQ(seen_calls, (std::vector<std::string>{base::cat("log_seen ", looker, " ", rival),
+                                                   base::cat("report_spotted ", looker, " ", rival)}));
+  // The friend of his own gang is never taken in; the rival is.
+  const auto seen = sim::law::patrol::officer::seen(fx.w, looker);
+  EXPECT_EQ(std::vector<ObjId>(seen.list().begin(), seen.list().end()), std::vector<ObjId>{rival});
+  EXPECT_EQ(fx.mark(rival, 0), hg::SEEN_MARK);
+  EXPECT_EQ(fx.mark(friendly, 0), 0);
+  EXPECT_EQ(fx.gang(0).f_520, 1u);
+  EXPECT_EQ(fx.gang(0).f_524, 0u);  // the rival's own slot is 1
+
+  // A second look: the rival is known, so no report; GB4 spares the draw.
+  seen_calls.clear();
+  fx.run.options[static_cast<std::size_t>(Opt::GB4)] = 1;
+  const auto second = fx.w.rng;
+  p = fx.person(looker);
+  hg::prune_and_look(p, fx.w, fx.run);
+  EXPECT_EQ(fx.w.rng, second);
+  EXPECT_TRUE(seen_calls.empty());
+}
+
+TEST(Sight, RivalsOfSlotsFourToSevenAreNeverSpotted) {
+  Fx fx(8);
+  Doubles d;
+  const ObjId looker = fx.hood(0x1D, 0, 5, 5);
+  const ObjId rival = fx.hood(0x1D, 5, 6, 6, 0b0001);
+  auto p = fx.person(looker);
+  const auto before = fx.w.rng;
+  hg::prune_and_look(p, fx.w, fx.run);
+  EXPECT_EQ(fx.w.rng, before);
+  EXPECT_EQ(sim::law::patrol::officer::seen(fx.w, looker).count, 0u);
+  EXPECT_EQ(fx.mark(rival, 0), 0);
+}
+
+TEST(Sight, StealthBeatsALowRollAndPruningChargesGangZeroWithoutGB3) {
+  Fx fx;
+  Doubles d;
+  const ObjId looker = fx.hood(0x1D, 1, 5, 5);
+  const ObjId hidden = fx.hood(0x1D, 2, 6, 5, 0b0010, 200);  // beyond 40 + 62
+  const ObjId friendly = fx.hood(0x1A, 1, 5, 6);
+  auto p = fx.person(looker);
+  const auto before = fx.w.rng;
+  hg::prune_and_look(p, fx.w, fx.run);
+  EXPECT_NE(fx.w.rng, before);  // the spotting test drew
+  EXPECT_EQ(sim::law::patrol::officer::seen(fx.w, looker).list().size(), 0u);
+  EXPECT_EQ(fx.mark(hidden, 1), 0);
+  EXPECT_TRUE(seen_calls.empty());
+  // The friend walks out of sight: pruned and taken off gang 0 (GB3 off),
+  // then off his looker's gang with GB3 on.
+  for (bool gb3 : {false, true}) {
+    seen_calls.clear();
+    sim::law::patrol::officer::set_seen(fx.w, looker, std::vector<ObjId>{friendly});
+    fx.w.obj_mut(friendly).data.entity()->pos = {19, 19, 48, 48};
+    fx.run.options[static_cast<std::size_t>(Opt::GB3)] = gb3;
+    p = fx.person(looker);
+    hg::Seen list = sim::law::patrol::officer::seen(fx.w, looker);
+    hg::prune(p, fx.w, fx.run, list);
+    EXPECT_EQ(list.count, 0u);
+    EXPECT_EQ(seen_calls, std::vector<std::string>{base::cat("unseen ", friendly, " ", gb3 ? 1 : 0)});
+  }
+}
+
+TEST(Sight, FindEnemyTakesTheNearestHostileUnderTenTiles) {
+  struct Case {
+    std::uint8_t stance;
+    std::vector<std::pair<std::int16_t, std::int16_t>> listed;  // gang-1 people, in list order
+    std::optional<std::size_t> enemy;                          // index into listed
+  };
+  const std::vector<Case> cases{
+      {4, {{8, 5}, {5, 8}, {6, 5}}, 2},  // distances 3, 3, 1
+      {4, {{8, 5}, {5, 8}}, 0},          // equal: the earlier
+      {4, {{14, 6}}, std::nullopt},      // 10 tiles
+      {0, {{6, 5}}, std::nullopt},       // no stance: only those shooting at the gang
+  };
+  for (const auto& c : cases) {
+    Fx fx;
+    Doubles d;
+    fx.w.obj_mut(fx.w.gang_slots[0].gang).data.get<Class::Gang>()->stance[1] = c.stance;
+    const ObjId looker = fx.hood(0x1D, 0, 5, 5);
+    fx.w.obj_mut(looker).links.push_back(world_fx::link("+0x74", sim::world::object::To{fx.w.gang_slots[0].gang}));
+    std::vector<ObjId> ids;
+    for (auto [x, y] : c.listed) ids.push_back(fx.hood(0x1D, 1, x, y));
+    sim::law::patrol::officer::set_seen(fx.w, looker, ids);
+    auto p = fx.person(looker);
+    const auto enemy = hg::find_enemy(p, fx.w, fx.run, 0);
+    EXPECT_EQ(enemy, c.enemy ? std::optional<ObjId>(ids[*c.enemy]) : std::nullopt) << int(c.stance);
+  }
+}
+
+TEST(Sight, SeenByGangHonoursTheSlotLimit) {
+  Fx fx;
+  const ObjId h = fx.hood(0x1D, 1, 2, 2);
+  hg::seen_by_gang(fx.w, h, 4);
+  EXPECT_EQ(fx.mark(h, 4), 0);
+  hg::seen_by_gang(fx.w, h, 1);
+  EXPECT_EQ(fx.mark(h, 1), hg::SEEN_MARK);
+  EXPECT_EQ(fx.gang(1).f_520, 1u);
+  EXPECT_EQ(fx.gang(1).f_524, 1u);
+  hg::unseen_by_gang(fx.w, h, 1);
+  EXPECT_EQ(fx.gang(1).f_520, 0u);
+  EXPECT_EQ(fx.mark(h, 1), hg::SEEN_MARK);
+}
+
+}  // namespace
