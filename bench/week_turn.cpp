@@ -9,6 +9,8 @@
 
 #include "city_run.hpp"
 #include "game/loop/headless.hpp"
+#include "sim/week/run.hpp"
+#include "sim/world/world.hpp"
 
 namespace {
 
@@ -38,5 +40,18 @@ void BM_WeekTurnFull100x100(benchmark::State& state) { week_turn(state, synth::C
 BENCHMARK(BM_WeekTurnFull40x32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTurnFull80x64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeekTurnFull100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The phase wrapper's own cost: a week's 67 phases with empty bodies, each
+// recorded with its probe, pair-trace lookup, draw count and entry. Goal:
+// under 0.1 ms.
+void BM_PhaseWrapper67(benchmark::State& state) {
+  sim::world::World w;
+  for (auto _ : state) {
+    sim::week::Run run(w);
+    for (std::uint32_t i = 0; i < 67; ++i) run.label_only("Week_end: free list +0x2EC4", 0x65FA00, std::nullopt);
+    benchmark::DoNotOptimize(run.report().entries.data());
+  }
+}
+BENCHMARK(BM_PhaseWrapper67)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

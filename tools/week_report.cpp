@@ -17,12 +17,15 @@
 #include "game/loop/headless.hpp"
 #include "game/loop/week_text.hpp"
 #include "game/session/session.hpp"
+#include "sim/week/processing.hpp"
+#include "sim/week/week_end.hpp"
 #include "synth/install.hpp"
 
 namespace {
 
 constexpr std::string_view USAGE =
     "usage: week_report CITY [--weeks N] [--tsv]\n"
+    "       week_report --phase-table\n"
     "Loads the saved game CITY with a synthetic installation, plays N street weeks\n"
     "(1 without --weeks) as --play-weeks does and prints, per week, one line per step\n"
     "each weekly turn recorded (index, gang slot, status, tag, draws, serial, label,\n"
@@ -99,6 +102,21 @@ void on_fatal(std::string_view message, const std::source_location&) {
   std::_Exit(3);
 }
 
+// The week end's two tables and the computer turn's phases, one row each:
+// table, order, label, tag.
+int print_phase_table() {
+  const auto row = [](std::string_view table, std::size_t i, std::string_view label, std::uint32_t tag) {
+    out(base::cat(table, "\t", i, "\t", label, "\t0x", base::hex(tag)));
+  };
+  std::size_t i = 0;
+  for (const auto& r : sim::week::opening_phases()) row("opening", i++, r.label, r.tag);
+  i = 0;
+  for (const auto& r : sim::week::closing_phases()) row("closing", i++, r.label, r.tag);
+  i = 0;
+  for (const auto& r : sim::week::ai_turn_phases()) row("ai_turn", i++, r.label, r.tag);
+  return 0;
+}
+
 struct RemoveInstall {
   ~RemoveInstall() { remove_install(); }
 };
@@ -111,6 +129,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--help" || a == "-h") return usage(0);
+    if (a == "--phase-table") return print_phase_table();
     if (a == "--tsv") {
       tsv = true;
     } else if (a == "--weeks" && i + 1 < argc) {

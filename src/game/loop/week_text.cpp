@@ -19,22 +19,23 @@ std::string padded(std::string s, std::size_t width) {
 
 }  // namespace
 
-std::string status_name(std::uint8_t status) {
+std::string status_name(sim::week::PhaseStatus status) {
+  using enum sim::week::PhaseStatus;
   switch (status) {
-    case sim::week::DONE: return "Done";
-    case sim::week::PARTIAL: return "Partial";
-    case sim::week::MISSING: return "Missing";
-    case sim::week::NO_COUNTERPART: return "NoCounterpart";
-    case sim::week::SKIPPED: return "Skipped";
-    default: return base::cat(status);
+    case Done: return "Done";
+    case Partial: return "Partial";
+    case Missing: return "Missing";
+    case NoCounterpart: return "NoCounterpart";
+    case Skipped: return "Skipped";
   }
+  return base::cat(static_cast<int>(status));
 }
 
 std::vector<std::string> step_lines(const sim::week::WeekReport& report, std::string_view part, bool tsv,
                                     std::size_t first) {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < report.steps.size(); ++i) {
-    const auto& s = report.steps[i];
+  for (std::size_t i = 0; i < report.entries.size(); ++i) {
+    const auto& s = report.entries[i];
     const std::string gang = s.gang ? base::cat(*s.gang) : std::string("-");
     const std::string tag = "0x" + base::hex(s.tag);
     if (tsv) {

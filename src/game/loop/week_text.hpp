@@ -12,7 +12,7 @@ namespace game::loop::week_text {
 
 // "Done", "Partial", "Missing", "NoCounterpart", "Skipped"; the number for
 // any other value.
-std::string status_name(std::uint8_t status);
+std::string status_name(sim::week::PhaseStatus status);
 
 // One line per step of `report`, numbered from `first`: index, gang slot or
 // "-", status, tag in hexadecimal, draws, serial, label and note. Plain

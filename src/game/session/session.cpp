@@ -7,6 +7,8 @@
 #include "game/menu/hof.hpp"
 #include "sim/core/draw_trace_window.hpp"
 #include "sim/tick/run/run_tick.hpp"
+#include "sim/week/last_week_report.hpp"
+#include "sim/week/turn.hpp"
 #include "sim/week/week.hpp"
 
 namespace game::session {
@@ -24,20 +26,19 @@ Turns*& turns_slot() {
 }  // namespace
 
 WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report) {
-  WeekSummary s{week, static_cast<std::uint32_t>(report.steps.size()), 0};
-  for (const auto& step : report.steps)
-    if (step.status == 1 || step.status == 2) ++s.unreproduced;
+  WeekSummary s{week, static_cast<std::uint32_t>(report.entries.size()), 0};
+  for (const auto& e : report.entries)
+    if (sim::week::unreproduced(e)) ++s.unreproduced;
   return s;
 }
 
 WeekRuns WeekRuns::standard() {
   WeekRuns r;
-  r.run_week = [](sim::world::World&, const shell::fixes::WeekOptions&, const Ending&) -> sim::week::WeekReport {
-    base::not_built("sim::week::run_week_with_ending");
+  r.run_week = [](sim::world::World& w, const shell::fixes::WeekOptions& o, const Ending& e) {
+    return sim::week::run_week_with_ending(w, o, e);
   };
-  r.run_step = [](sim::world::World&, const shell::fixes::WeekOptions&,
-                  std::uint32_t) -> std::pair<sim::week::WeekReport, bool> {
-    base::not_built("sim::week::run_week_processing_step");
+  r.run_step = [](sim::world::World& w, const shell::fixes::WeekOptions& o, std::uint32_t step) {
+    return sim::week::run_week_processing_step(w, o, step);
   };
   return r;
 }
@@ -56,7 +57,7 @@ WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState&
 
 void WeekTurns::auto_answer(sim::world::World&) { base::not_built("sim::gangs::gang_merger::auto_answer"); }
 void WeekTurns::decline_merger(sim::world::World&) { base::not_built("sim::gangs::gang_merger::resolve"); }
-void WeekTurns::clear_report_entries(sim::world::World&) { base::not_built("sim::week::last_week_report::clear_entries"); }
+void WeekTurns::clear_report_entries(sim::world::World& w) { sim::week::last_week_report::clear_entries(w); }
 
 bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,
                           std::uint32_t step, sim::week::week_turn::Carry& marks) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/shell/options.hpp"
+#include "sim/week/options.hpp"
 
 namespace game::shell::fixes {
 
@@ -25,34 +26,8 @@ struct TickOptions {
   bool operator==(const TickOptions&) const = default;
 };
 
-// Fault flags of the computer gangs' weekly planning, handed over as one.
-struct PlanningFlags {
-  bool go3 = false, ga15 = false, ga2 = false, ga3 = false, ga4 = false, ga5 = false, ga6 = false, ga7 = false,
-       ga10 = false, ga12 = false, ga16 = false, ga17 = false, ga22 = false, ga23 = false, ga14 = false,
-       ga19 = false, ga21 = false, ga9 = false, ga11 = false, ga13 = false;
-  bool operator==(const PlanningFlags&) const = default;
-};
-
-// What the weekly turn is run with.
-struct WeekOptions {
-  // The session puts its own clock in before each weekly turn.
-  std::uint64_t succession_clock = 0;
-  PlanningFlags planning;
-  bool gp1 = false, gp2 = false, gp7 = false;
-  bool reset_speed = false;
-  // All processing steps at once at the end of the turn.
-  bool run_steps = true;
-  bool ga1 = false, gn1 = false;
-  bool gl1 = false, gl2 = false, gl3 = false;
-  bool g4 = false, g7 = false, k7 = false, gp5 = false;
-  bool g8 = false, gw6 = false;
-  bool ge1 = false, gw5 = false;
-  // The weekly turn builds the newspaper.
-  bool organiser_open = true;
-  // The last processing step resets the goods ledgers.
-  bool goods_ledgers = true;
-  bool operator==(const WeekOptions&) const = default;
-};
+using PlanningFlags = sim::week::PlanningFlags;
+using WeekOptions = sim::week::WeekOptions;
 
 // The switched-on corrections, ordered byte-wise; texts that are no
 // catalogue id switch nothing.

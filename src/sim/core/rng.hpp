@@ -20,8 +20,11 @@ inline std::atomic<bool> DRAW_TRACE_ON{false};
 void trace_draw(std::uint32_t old_state, std::uint32_t value, const std::source_location& at);
 
 // The world's generator: its whole state is one word, set by its owner.
+// `drawn` counts the draws made through it; it is not part of the state
+// (not saved, not compared).
 struct GameRng {
   std::uint32_t state = 0;
+  std::uint64_t drawn = 0;
 
   std::uint32_t next(const std::source_location& at = std::source_location::current()) {
     std::uint32_t old = state;
@@ -30,6 +33,7 @@ struct GameRng {
     if (DRAW_TRACE_ON.load(std::memory_order_relaxed)) [[unlikely]]
       trace_draw(old, value, at);
     state = now;
+    ++drawn;
     return value;
   }
 
@@ -37,7 +41,7 @@ struct GameRng {
   // made before n is looked at; n = 0 stops the program.
   std::int32_t below(std::int32_t n, const std::source_location& at = std::source_location::current());
 
-  bool operator==(const GameRng&) const = default;
+  bool operator==(const GameRng& o) const { return state == o.state; }
 };
 
 // A C run-time generator value of its own (the speech and portrait streams).

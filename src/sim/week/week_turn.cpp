@@ -3,6 +3,7 @@
 #include "sim/lifecycle/fix_refs_people.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/week/pair_trace.hpp"
+#include "sim/week/turn.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
@@ -27,9 +28,7 @@ WeekCalls WeekCalls::standard() {
   return c;
 }
 
-std::uint32_t processing_steps(const world::World& w) {
-  return 2 * static_cast<std::uint32_t>(people::gang_slot_width(w));
-}
+std::uint32_t processing_steps(const world::World& w) { return week::week_processing_steps(w); }
 
 orders::order_run::Started start_week(world::World& w, tick::run::TickState& tick, world::object::ObjId lieutenant,
                               const WeekCalls& calls) {

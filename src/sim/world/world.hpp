@@ -19,6 +19,7 @@
 #include "formats/save/objects/object_chunks.hpp"
 #include "formats/save/objects/person_tree.hpp"
 #include "formats/tables/tables.hpp"
+#include "sim/world/week_state.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/wide_bits.hpp"
 #include "sim/world/map.hpp"
@@ -177,6 +178,7 @@ struct World {
   std::uint32_t clock = 0;       // written back by every tick
   std::uint32_t week_start = 0;  // the clock at the start of the week
   std::uint32_t week = 0;        // the week counter, 0 in the first week
+  world::WeekState week_state;   // the weekly turn's own values (not saved)
   std::uint32_t railway_column = 0;  // block column; the width when the city has no railway
   std::uint32_t next_game_id = 0;    // game ids of the vehicles made at run time
   std::vector<world::SoundBurst> sound_bursts;

@@ -8,9 +8,10 @@ namespace wt = game::loop::week_text;
 
 sim::week::WeekReport report() {
   sim::week::WeekReport r;
-  r.steps.push_back({"Week_counter", 0, sim::week::DONE, std::nullopt, 0x65FA00, 12, ""});
-  r.steps.push_back({"Gang_ai_turn", 3, sim::week::SKIPPED, 2u, 0x6D6070, 15, ""});
-  r.steps.push_back({"Type24_week", 0, sim::week::PARTIAL, std::nullopt, 0x6633F0, 15, "no template"});
+  using enum sim::week::PhaseStatus;
+  r.entries.push_back({std::nullopt, Done, "", "Week_counter", 0x65FA00, 0, 12});
+  r.entries.push_back({2u, Skipped, "", "Gang_ai_turn", 0x6D6070, 3, 15});
+  r.entries.push_back({std::nullopt, Partial, "no template", "Type24_week", 0x6633F0, 0, 15});
   r.figures[16] = 1;
   r.figures[23] = -2;
   return r;
@@ -28,9 +29,9 @@ TEST(WeekText, OneLinePerStepThenTheFigures) {
   EXPECT_EQ(wt::figures_line(report(), "w", false),
             "figures: 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 -2");
   EXPECT_EQ(wt::figures_line(sim::week::WeekReport{}, "w", true).rfind("w\tfigures\t0\t0", 0), 0u);
-  EXPECT_EQ(wt::status_name(sim::week::MISSING), "Missing");
-  EXPECT_EQ(wt::status_name(sim::week::NO_COUNTERPART), "NoCounterpart");
-  EXPECT_EQ(wt::status_name(9), "9");
+  EXPECT_EQ(wt::status_name(sim::week::PhaseStatus::Missing), "Missing");
+  EXPECT_EQ(wt::status_name(sim::week::PhaseStatus::NoCounterpart), "NoCounterpart");
+  EXPECT_EQ(wt::status_name(static_cast<sim::week::PhaseStatus>(9)), "9");
 }
 
 TEST(WeekText, TheSwitchesLineNamesEachSwitch) {

@@ -24,7 +24,7 @@ using week_fx::seen;
 
 sim::week::WeekReport report_of(std::initializer_list<std::uint8_t> statuses) {
   sim::week::WeekReport r;
-  for (std::uint8_t s : statuses) r.steps.push_back({"step", 0, s});
+  for (std::uint8_t s : statuses) r.entries.push_back({std::nullopt, static_cast<sim::week::PhaseStatus>(s), "", "step"});
   return r;
 }
 

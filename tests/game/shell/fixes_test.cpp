@@ -101,7 +101,7 @@ TEST(Fixes, OptionRecordsFollowTheSet) {
   EXPECT_EQ(tick, (game::shell::fixes::TickOptions{true, true, true, true, true, true, true, true, true, true, true, true,
                                             true, true, true, true}));
   auto week = all.week_options();
-  EXPECT_FALSE(week.reset_speed);
+  EXPECT_FALSE(week.keep_speed);
   EXPECT_TRUE(week.run_steps && week.organiser_open && week.goods_ledgers);
   EXPECT_EQ(week.succession_clock, 0u);
   EXPECT_TRUE(week.planning.go3 && week.planning.ga14 && week.planning.ga13 && week.gp7 && week.gw6 && week.ge1 &&
@@ -111,7 +111,7 @@ TEST(Fixes, OptionRecordsFollowTheSet) {
   EXPECT_EQ(none.tick_options(), game::shell::fixes::TickOptions{});
   game::shell::fixes::WeekOptions defaults;
   EXPECT_EQ(none.week_options(), defaults);
-  EXPECT_TRUE(defaults.run_steps && defaults.organiser_open && defaults.goods_ledgers && !defaults.reset_speed);
+  EXPECT_TRUE(defaults.run_steps && defaults.organiser_open && defaults.goods_ledgers && !defaults.keep_speed);
 
   FixSet one{{"GC1", "GA14"}};
   EXPECT_TRUE(one.tick_options().gc1);

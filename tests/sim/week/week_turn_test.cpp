@@ -73,13 +73,13 @@ TEST(WeekTurn, EndOfWeekCallOrder) {
       w, tick,
       [](World&) {
         seen.push_back("run_week");
-        return sim::week::WeekReport{{{"step", 3, 0}}};
+        return sim::week::WeekReport{{{std::nullopt, sim::week::PhaseStatus::Done, "", "step", 0, 3}}};
       },
       doubles());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(seen, (std::vector<std::string>{"sync_tick_map", "msgs_fix", "run_week", "msgs_free 2", "week_after 0",
                                             "week_cleanup", "apply_week_marks", "flags_into_map"}));
-  EXPECT_EQ(report.steps.size(), 1u);
+  EXPECT_EQ(report.entries.size(), 1u);
   EXPECT_EQ(tick.clock.half, 0);
   EXPECT_TRUE(w.message_releases.empty());
 }

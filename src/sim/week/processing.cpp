@@ -1,0 +1,122 @@
+#include "sim/week/processing.hpp"
+
+#include "sim/week/week.hpp"
+#include "sim/week/week_end.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::week {
+
+namespace {
+
+using enum PhaseStatus;
+
+std::optional<AiTurnHook>& hook_cell() {
+  thread_local std::optional<AiTurnHook> hook;
+  return hook;
+}
+
+// Calls the hook taken out of its cell, then puts it back (dropping one
+// installed meanwhile); true without a hook.
+bool call_hook(world::World& w, std::uint32_t arg) {
+  std::optional<AiTurnHook> taken = std::exchange(hook_cell(), std::nullopt);
+  if (!taken) return true;
+  const bool go_on = (*taken)(w, arg);
+  hook_cell() = std::move(taken);
+  return go_on;
+}
+
+constexpr TurnPhase PHASES[] = {
+    {"Gang_fix_member_links", 0x6DF710},
+    {"Gang_ai_power", 0x6D5D70},
+    {"Gang_ai_diplomacy", 0x6DD950},
+    {"GangIntel_update (per other gang)", 0x6DEED0},
+    {"Gang_ai_dissolve_lieutenants", 0x6D6DA0},
+    {"Gang_ai_hire", 0x6D7080},
+    {"Gang_ai_plan", 0x6D4690},
+    {"Gang_ai_turn: release candidates never joined (+0x27C)", 0x6D6070},
+    {"Gang_ai_turn: weekly finance fields +0x4F0..+0x510 = 0", 0x6D6070},
+    {"Gang_ai_turn: hostility memory", 0x6D6070},
+    {"Gang_ai_meetings", 0x6D6390},
+};
+constexpr std::uint32_t INTEL_PHASE = 4;
+
+bool has_tables(const world::World& w) { return w.assets.has_value(); }
+
+}  // namespace
+
+void set_ai_turn_hook(std::optional<AiTurnHook> hook) { hook_cell() = std::move(hook); }
+
+std::span<const TurnPhase> ai_turn_phases() { return PHASES; }
+
+bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot, const WeekServices& services) {
+  auto& w = run.world();
+  if (!call_hook(w, slot)) return false;
+  if (slot < 8) {
+    w.week_state.crimes[slot] = 0;
+    w.week_state.income[slot] = 0;
+    w.week_state.log_flags[slot] = 1;
+  }
+  const auto& g = gang_data(w, slot);
+  if (g.base.base.base.base.bits_24b != 0 || g.out_of_game != 0 || w.week_state.ai_switch == 0) {
+    run.label_only("Gang_ai_turn (gang out, or AI switched off by +0x16EC)", 0x6D6070, slot, Skipped);
+    return true;
+  }
+  for (std::uint32_t i = 0; i < std::size(PHASES); ++i) {
+    const std::uint32_t phase = i + 1;
+    if (phase == INTEL_PHASE) {
+      run.label_only(PHASES[i].label, PHASES[i].tag, slot);
+      continue;
+    }
+    run.step(PHASES[i].label, PHASES[i].tag, slot,
+             [&] { return services.ai_turn_phase(w, slot, phase, options); });
+  }
+  return true;
+}
+
+bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t step, const WeekServices& services) {
+  auto& w = run.world();
+  const auto g = static_cast<std::uint32_t>(w.gang_bytes());
+  if (step >= 2 * g) return true;
+  if (step == 0) {
+    run.step("week-processing: 0x6686C0(game): news text records kept only at crime events", 0x6686C0,
+             std::nullopt, [&] {
+               services.prune_event_texts(w);
+               return Outcome{};
+             });
+    run.step("week-processing: 0x4F4C60(FBI): agents' cool-down 0x429750, gang counters +0x15E..+0x169", 0x4F4C60,
+             std::nullopt, [&] { return services.fbi_week_processing(w) ? Outcome{} : Outcome{Skipped, {}}; });
+    run.step("week-processing: 0x57A260(police): queued routes' goal lists cleared", 0x57A260, std::nullopt,
+             [&] { return services.police_week_processing(w) ? Outcome{} : Outcome{Skipped, {}}; });
+  }
+  if (step < g) {
+    const std::uint32_t s = step;
+    if (s >= 8 || w.computer_gangs[s] == 0) {
+      run.step("Gang_human_turn", 0x6D6860, s, [&] {
+        services.human_turn(w, s);
+        if (!has_tables(w))
+          return Outcome{Partial,
+                         "sim::human_turn without the data-file tables (World::with_assets): door bytes and people "
+                         "tables missing, out of step"};
+        return Outcome{};
+      });
+    }
+  } else {
+    const std::uint32_t s = step - g;
+    if (s < 8 && w.computer_gangs[s] != 0 && !ai_turn_step(run, options, s, services)) return false;
+  }
+  if (step == 2 * g - 1) {
+    (void)call_hook(w, 4);
+    if (options.goods_ledgers) {
+      const std::size_t n = std::min<std::size_t>(w.gang_slots.size(), 8);
+      for (std::uint32_t i = 0; i < n; ++i)
+        run.step("week-processing step 8: GoodsLedger_reset + GoodsLedger_recalc_capacity", 0x41A1D0, i, [&] {
+          for (auto& c : w.gang_slots[i].stats) c = 0;
+          if (auto note = services.goods_ledger_recalc(w, i)) return Outcome{Partial, std::move(*note)};
+          return Outcome{};
+        });
+    }
+  }
+  return true;
+}
+
+}  // namespace sim::week

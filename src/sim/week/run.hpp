@@ -1,0 +1,74 @@
+#pragma once
+// One run of the weekly turn: the report being built and the phase wrapper
+// every phase runs in (draw probe and trace mark, the lawyers' pair trace
+// while WF_TRACE_PAIRS is set, the draw count and the entry).
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "sim/week/pair_trace.hpp"
+#include "sim/week/report.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::week {
+
+// The draw count's cap: a phase that draws this often or more records -1.
+inline constexpr std::uint64_t DRAW_CAP = 5'000'000;
+
+// The draws between two counts of the generator, capped.
+std::int32_t capped_draws(std::uint64_t n);
+
+class Run {
+ public:
+  explicit Run(world::World& world);
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+  world::World& world() { return world_; }
+  WeekReport& report() { return report_; }
+  WeekReport take() { return std::move(report_); }
+
+  // Runs `body` (returning an Outcome) as one phase and records its entry.
+  template <class Body>
+  void step(std::string_view label, std::uint32_t tag, std::optional<std::uint32_t> gang, Body&& body) {
+    Started s = begin(tag, gang);
+    Outcome out = std::forward<Body>(body)();
+    end(s, label, tag, gang, std::move(out));
+  }
+  // A phase without work: Done, whatever its draws (none).
+  void label_only(std::string_view label, std::uint32_t tag, std::optional<std::uint32_t> gang,
+                  PhaseStatus status = PhaseStatus::Done);
+  // A played-game step with no work here: appended without the wrapper.
+  void no_counterpart(std::string_view label, std::uint32_t tag, std::optional<std::uint32_t> gang = std::nullopt);
+
+  // Where the pair trace's lines go (standard error unless a test says).
+  std::ostream* trace_out;
+
+ private:
+  struct Started {
+    std::uint32_t state = 0;
+    std::uint64_t drawn = 0;
+    std::optional<std::vector<pair_trace::PairEntry>> pairs;
+  };
+  Started begin(std::uint32_t tag, std::optional<std::uint32_t> gang);
+  void end(Started& s, std::string_view label, std::uint32_t tag, std::optional<std::uint32_t> gang, Outcome out);
+
+  world::World& world_;
+  WeekReport report_;
+  Recording recording_{report_};
+};
+
+// The PAIR_STEP and PAIR_NEW lines of a phase, from the snapshot before it
+// and the one after.
+std::string pair_step_lines(std::string_view label, std::uint32_t tag, std::span<const pair_trace::PairEntry> before,
+                            std::span<const pair_trace::PairEntry> after);
+// The PAIR_FLUSH lines of the goal flush.
+std::string pair_flush_lines(std::span<const pair_trace::PairEntry> before,
+                             std::span<const pair_trace::PairEntry> after);
+
+}  // namespace sim::week

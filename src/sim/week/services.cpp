@@ -1,0 +1,162 @@
+#include "sim/week/services.hpp"
+
+#include "base/fatal.hpp"
+#include "sim/city_gen/gangs.hpp"
+#include "sim/economy/drift.hpp"
+#include "sim/economy/tile_sale.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/lifecycle/spawn.hpp"
+#include "sim/vehicles/vehicle_retire.hpp"
+#include "sim/vehicles/vehicle_week.hpp"
+#include "sim/week/objects_week.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::week {
+
+namespace {
+
+// Whether an upkeep summary names classes whose weekly work is not built.
+std::optional<bool> some_missing(const std::optional<objects_week::UpkeepSummary>& s) {
+  if (!s) return std::nullopt;
+  return !s->not_implemented.empty();
+}
+
+}  // namespace
+
+
+WeekServices WeekServices::standard() {
+  WeekServices s;
+  // City generation.
+  s.mirror_columns = &city_gen::gangs::mirror_columns;
+
+  // Reference repair and weekly upkeep.
+  s.week_fix_references = &lifecycle::fix_refs::week_fix_references;
+  s.fbi_week_fix = [](World& w, ObjId fbi) {
+    lifecycle::fix_refs::FixCounts tally;
+    lifecycle::fix_refs::fbi_week_fix(w, fbi, tally);
+  };
+  s.gang_fix = [](World& w, ObjId gang) { (void)lifecycle::fix_refs::gang_fix(w, gang); };
+  s.objects_week = [](World& w) { return some_missing(objects_week::objects_week(w)); };
+  s.lists_weekly = [](World& w, std::span<const std::uint8_t> rows) {
+    return some_missing(objects_week::lists_weekly(w, rows));
+  };
+  s.tram_week = [](World& w) { (void)objects_week::tram_week(w); };
+
+  // People's week.
+  s.clear_most_wanted = [](World&) { base::not_built("sim::week_people::clear_most_wanted"); };
+  s.most_wanted_week = [](World&) { base::not_built("sim::week_people::most_wanted_week"); };
+  s.world_cleanup_week = [](World&) { base::not_built("sim::week_people::world_cleanup_week"); };
+
+  // World model and economy.
+  s.week_heat_map = [](World& w) { w.week_heat_map(); };
+  s.economy_week_drift = &economy::economy_week_drift;
+  s.create_judge = [](World& w) { return lifecycle::spawn::create_judge(w).has_value(); };
+  s.create_attorney = [](World& w) { return lifecycle::spawn::create_attorney(w).has_value(); };
+  s.property_flags_week = [](World& w) {
+    const auto r = economy::tile_sale::property_flags_week(w);
+    return static_cast<std::int32_t>(r.flagged - r.sold);
+  };
+  s.block_week_one = [](World&, std::uint32_t, Figures&) { base::not_built("sim::week::block_week_one"); };
+  s.building_remove_week_tiles = [](World&, bool) { base::not_built("sim::building_remove::week_tiles"); };
+  s.create_civilians = [](World& w, std::int32_t n) {
+    return static_cast<std::int32_t>(lifecycle::spawn::create_civilians(w, n).size());
+  };
+  s.spawn_informer = [](World& w) { return lifecycle::spawn::spawn_informer(w).has_value(); };
+
+  // Gang roster and gang state.
+  s.retire = &gangs::actions::retire;
+  s.gang_merger_week_end = [](World&, std::uint32_t) -> std::uint8_t {
+    base::not_built("sim::gangs::gang_merger::week_end");
+  };
+  s.world_succession_with_clock = [](World&, std::uint32_t, std::uint64_t) -> std::uint8_t {
+    base::not_built("sim::gangs::succession::world_succession_with_clock");
+  };
+  s.rebuild_property_lists = [](World&, std::uint32_t) {
+    base::not_built("sim::gangs::gang_property_lists::rebuild_property_lists");
+  };
+
+  // Elections, police, FBI and courts.
+  s.election_week = [](World&) { base::not_built("sim::law::election_week::week_world"); };
+  s.election_start_world = [](World&) -> std::optional<std::string> {
+    base::not_built("sim::law::election_shares::start_world");
+  };
+  s.mayor_week_with = [](World&, const ElectionHook&) -> std::uint8_t {
+    base::not_built("sim::law::police_week::mayor_week_with");
+  };
+  s.police_hostility_drift = [](World&) -> bool { base::not_built("sim::law::police_week::police_hostility_drift"); };
+  s.delete_police_cars = [](World&) -> bool { base::not_built("sim::law::police_week::delete_police_cars"); };
+  s.detectives_week_with = [](World&, bool, bool, bool) -> std::optional<std::array<std::int32_t, 2>> {
+    base::not_built("sim::law::police_week::detectives_week_with");
+  };
+  s.custody_week = [](World&, bool) -> bool { base::not_built("sim::law::police_week::custody_week"); };
+  s.force_size = [](World&) -> std::int32_t { base::not_built("sim::law::police_week::force_size"); };
+  s.new_policemen = [](World&) -> bool { base::not_built("sim::law::police_week::new_policemen"); };
+  s.drop_dead_tile_entries = [](World&) -> bool { base::not_built("sim::law::police_week::drop_dead_tile_entries"); };
+  s.clear_detective_orders = [](World&) -> bool { base::not_built("sim::law::police_week::clear_detective_orders"); };
+  s.patrols_week_hooks = [](World&, bool, const ProbeHook&) -> std::optional<std::int32_t> {
+    base::not_built("sim::law::police_week::patrols_week_hooks");
+  };
+  s.fbi_cars_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_cars_week"); };
+  s.fbi_leaders_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_leaders_week"); };
+  s.clear_leader_orders = [](World&) -> bool { base::not_built("sim::law::police_week::clear_leader_orders"); };
+  s.fbi_investigations = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_investigations"); };
+  s.court_cases_week_opts = [](World&, bool, bool, bool) -> std::int32_t {
+    base::not_built("sim::law::court_week::court_cases_week_opts");
+  };
+
+  // Weekly turn, the other share.
+  s.crime_events_week = [](World&, ObjId, Figures&, bool) -> Outcome {
+    base::not_built("sim::week::crime_events_week");
+  };
+  s.gang_week_update = [](World&, std::uint32_t, Figures&, bool, bool) -> Outcome {
+    base::not_built("sim::week::gang_week_update");
+  };
+  s.fbi_suspicion_week = [](World&, std::uint32_t, ObjId) -> Outcome {
+    base::not_built("sim::week::fbi_suspicion_week");
+  };
+  s.business_tally = [](World&) -> Outcome { base::not_built("sim::week::business_tally"); };
+  s.junctions_clear_week = [](World&) { base::not_built("sim::week::junctions_clear_week"); };
+  s.power_share = [](World&) -> Outcome { base::not_built("sim::week::power_share"); };
+  s.history_week = [](World&) -> Outcome { base::not_built("sim::week::history_week"); };
+  s.population_week_with = [](World&, bool) -> std::optional<bool> {
+    base::not_built("sim::population_week::population_week_with");
+  };
+  s.junction_week = [](World&, Figures&) { base::not_built("sim::week::junction_week"); };
+  s.game_end_week = [](World&, bool) -> std::uint8_t { base::not_built("sim::game_end::check_game_end_with"); };
+
+  // Vehicles and goods.
+  s.free_vehicles_week = [](World& w) { (void)vehicles::vehicle_week::free_vehicles_week(w); };
+  s.goods_update_world = [](World&, std::uint32_t, std::uint32_t) -> bool {
+    base::not_built("sim::economy::goods_delivery::goods_update_world");
+  };
+  s.goods_week_storage = [](World&, std::uint32_t) {
+    base::not_built("sim::economy::goods_ledger::goods_week_storage");
+  };
+  s.goods_ledger_recalc = [](World&, std::uint32_t) -> std::optional<std::string> {
+    base::not_built("sim::economy::goods_ledger::recalc");
+  };
+  s.retire_vehicle = &vehicles::vehicle_retire::retire_vehicle;
+
+  // Newspaper and message logs.
+  s.message_logs_week_clear = [](World&, std::uint8_t) {
+    base::not_built("sim::news::message_log::MessageLogs::week_clear");
+  };
+  s.news_build = [](World&, bool) { base::not_built("sim::news::news_build"); };
+
+  // Fights.
+  s.map_markers_week_clear = [](World&) { base::not_built("sim::map::map_markers::week_clear"); };
+
+  // Processing: police and FBI, human and computer turns.
+  s.prune_event_texts = [](World&) { base::not_built("sim::law::police_week::prune_event_texts"); };
+  s.fbi_week_processing = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_week_processing"); };
+  s.police_week_processing = [](World&) -> bool {
+    base::not_built("sim::law::police_week::police_week_processing");
+  };
+  s.human_turn = [](World&, std::uint32_t) { base::not_built("sim::plans::human_turn::human_turn"); };
+  s.ai_turn_phase = [](World&, std::uint32_t, std::uint32_t, const WeekOptions&) -> Outcome {
+    base::not_built("sim::ai::gang_ai_turn::ai_turn_phase");
+  };
+  return s;
+}
+
+}  // namespace sim::week

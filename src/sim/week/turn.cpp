@@ -1,0 +1,63 @@
+#include "sim/week/turn.hpp"
+
+#include <iostream>
+
+#include "sim/week/pair_trace.hpp"
+#include "sim/week/processing.hpp"
+#include "sim/week/run.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::week {
+
+namespace {
+
+void run_steps(Run& run, const WeekOptions& options, const WeekServices& services) {
+  const std::uint32_t n = week_processing_steps(run.world());
+  for (std::uint32_t i = 0; i < n; ++i)
+    if (!week_processing_step(run, options, i, services)) break;
+}
+
+}  // namespace
+
+std::uint32_t week_processing_steps(const world::World& w) { return 2 * static_cast<std::uint32_t>(w.gang_bytes()); }
+
+WeekReport run_week_with_ending(world::World& w, const WeekOptions& options, const Ending& ending,
+                                const WeekServices& services) {
+  std::optional<std::vector<pair_trace::PairEntry>> pairs;
+  if (pair_trace::pair_trace_on()) pairs = pair_trace::pair_snapshot(w);
+  w.objects.flush_all();
+  if (pairs) std::cerr << pair_flush_lines(*pairs, pair_trace::pair_snapshot(w)) << std::flush;
+  w.message_releases.clear();
+  Run run(w);
+  week_end(run, options, ending, services);
+  if (options.organiser_open)
+    run.step("News_build (organiser open): tips aged, milestone bits (gang +0x4EC), the week's buildings learnt",
+             0x596640, std::nullopt, [&] {
+               if (w.index.dirty) w.reindex();
+               services.news_build(w, options.ge1);
+               return Outcome{};
+             });
+  if (options.run_steps) run_steps(run, options, services);
+  return run.take();
+}
+
+WeekReport run_week(world::World& w, const WeekOptions& options, const WeekServices& services) {
+  return run_week_with_ending(w, options, [](world::World&, std::optional<std::uint8_t>) {}, services);
+}
+
+WeekReport run_week_processing(world::World& w, const WeekOptions& options, const WeekServices& services) {
+  w.objects.flush_all();
+  Run run(w);
+  run_steps(run, options, services);
+  return run.take();
+}
+
+std::pair<WeekReport, bool> run_week_processing_step(world::World& w, const WeekOptions& options, std::uint32_t step,
+                                                     const WeekServices& services) {
+  w.objects.flush_all();
+  Run run(w);
+  const bool go_on = week_processing_step(run, options, step, services);
+  return {run.take(), go_on};
+}
+
+}  // namespace sim::week

@@ -1,0 +1,32 @@
+#pragma once
+// The entry points of the weekly turn: the week end with the newspaper and
+// the processing steps, or the steps one at a time.
+#include <cstdint>
+#include <utility>
+
+#include "sim/week/options.hpp"
+#include "sim/week/report.hpp"
+#include "sim/week/services.hpp"
+#include "sim/week/week_end.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::week {
+
+// The number of processing steps: twice the gang width.
+std::uint32_t week_processing_steps(const world::World& world);
+
+WeekReport run_week_with_ending(world::World& world, const WeekOptions& options, const Ending& ending,
+                                const WeekServices& services = WeekServices::standard());
+WeekReport run_week(world::World& world, const WeekOptions& options,
+                    const WeekServices& services = WeekServices::standard());
+// Every processing step, stopping after one that returns false.
+WeekReport run_week_processing(world::World& world, const WeekOptions& options,
+                               const WeekServices& services = WeekServices::standard());
+std::pair<WeekReport, bool> run_week_processing_step(world::World& world, const WeekOptions& options,
+                                                     std::uint32_t step,
+                                                     const WeekServices& services = WeekServices::standard());
+
+}  // namespace sim::week
