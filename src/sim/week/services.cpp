@@ -6,6 +6,8 @@
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/lifecycle/spawn.hpp"
+#include "sim/map/map_markers/tick.hpp"
+#include "sim/news/message_log.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/week/objects_week.hpp"
@@ -138,13 +140,11 @@ WeekServices WeekServices::standard() {
   s.retire_vehicle = &vehicles::vehicle_retire::retire_vehicle;
 
   // Newspaper and message logs.
-  s.message_logs_week_clear = [](World&, std::uint8_t) {
-    base::not_built("sim::news::message_log::MessageLogs::week_clear");
-  };
+  s.message_logs_week_clear = [](World& w, std::uint8_t player_gang) { news::message_log::week_clear(w.logs, player_gang); };
   s.news_build = [](World&, bool) { base::not_built("sim::news::news_build"); };
 
   // Fights.
-  s.map_markers_week_clear = [](World&) { base::not_built("sim::map::map_markers::week_clear"); };
+  s.map_markers_week_clear = [](World& w) { (void)map::map_markers::week_clear(w); };
 
   // Processing: police and FBI, human and computer turns.
   s.prune_event_texts = [](World&) { base::not_built("sim::law::police_week::prune_event_texts"); };
