@@ -7,6 +7,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
@@ -44,17 +45,6 @@ rec::Vehicle* road_mut(World& w, ObjId id) {
   auto& d = w.obj_mut(id).data;
   if (auto* t = d.get_if<rec::Truck>()) return &t->base;
   return &d.get_if<rec::Car>()->base;
-}
-
-const city::Building* building_of(const city::TileBody& body) {
-  return std::visit(
-      [](const auto& b) -> const city::Building* {
-        if constexpr (requires { b.building; })
-          return &b.building;
-        else
-          return nullptr;
-      },
-      body);
 }
 
 // The stock word of goods kind k in the body; none where it keeps none.
@@ -183,7 +173,7 @@ TileGoods own_update_tile(const World& w, std::size_t block, std::size_t cell, s
       g.stock = *s;
       g.trades = trades_in(w, t.body, goods);
     }
-  if (const city::Building* bld = building_of(t.body)) {
+  if (const city::Building* bld = buildings::building_of(t.body)) {
     g.status = bld->bits_38_b;
     g.status_byte = bld->bits_38_a;
   }
