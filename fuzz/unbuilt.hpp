@@ -5,8 +5,6 @@
 // the input's flags say.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <source_location>
 #include <span>
 #include <string_view>
 #include <vector>
