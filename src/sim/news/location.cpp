@@ -212,3 +212,31 @@ std::string latin1(std::string_view bytes) {
 }
 
 }  // namespace sim::news
+
+namespace sim::news {
+
+std::string low_bytes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<std::uint8_t>(s[i]);
+    std::uint32_t cp = c;
+    std::size_t n = 1;
+    if (c >= 0xF0) cp = c & 0x07, n = 4;
+    else if (c >= 0xE0) cp = c & 0x0F, n = 3;
+    else if (c >= 0xC0) cp = c & 0x1F, n = 2;
+    if (i + n > s.size()) n = 1, cp = c;
+    for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<std::uint8_t>(s[i + k]) & 0x3F);
+    out.push_back(static_cast<char>(cp & 0xFF));
+    i += n;
+  }
+  return out;
+}
+
+std::string upper_text(std::string_view text) {
+  std::string b = low_bytes(text);
+  upper(b);
+  return latin1(b);
+}
+
+}  // namespace sim::news

@@ -55,3 +55,10 @@ std::string latin1(std::string_view bytes);
 std::string cut_name(std::span<const std::uint8_t> bytes);
 
 }  // namespace sim::news
+
+namespace sim::news {
+// Each character of UTF-8 text as the low eight bits of its code.
+std::string low_bytes(std::string_view text);
+// Upper-cased / title-cased UTF-8 text, through its low bytes.
+std::string upper_text(std::string_view text);
+}  // namespace sim::news
