@@ -6,6 +6,7 @@
 #include "formats/tables/exe.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "game/ui/portrait.hpp"
+#include "sim/economy/building_window/text.hpp"
 
 namespace game::session::setup {
 
@@ -50,16 +51,7 @@ std::string_view opponents_name(std::size_t v) {
   return t[v < t.size() ? v : t.size() - 1];
 }
 
-std::string money(std::int32_t amount) {
-  const std::uint32_t mag = amount < 0 ? 0u - static_cast<std::uint32_t>(amount) : static_cast<std::uint32_t>(amount);
-  const std::string digits = std::to_string(mag);
-  std::string out = amount < 0 ? "-$" : "$";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
+std::string money(std::int32_t amount) { return sim::economy::building_window::text::money(amount); }
 
 std::string Setup::summary() const {
   std::string goal;

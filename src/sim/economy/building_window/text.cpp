@@ -1,0 +1,16 @@
+#include "sim/economy/building_window/text.hpp"
+
+namespace sim::economy::building_window::text {
+
+std::string money(std::int32_t amount) {
+  const std::uint32_t mag = amount < 0 ? 0u - static_cast<std::uint32_t>(amount) : static_cast<std::uint32_t>(amount);
+  const std::string digits = std::to_string(mag);
+  std::string out = amount < 0 ? "-$" : "$";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace sim::economy::building_window::text
