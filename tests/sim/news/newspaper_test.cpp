@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../support/python.hpp"
+#include "news_fx.hpp"
 #include "base/text.hpp"
 #include "formats/names.hpp"
 #include "sim/news/back.hpp"
@@ -18,87 +19,7 @@
 
 namespace {
 
-namespace news = sim::news;
-namespace o = formats::save::objects;
-namespace p = formats::save::objects::person;
-namespace rp = formats::save::report;
-namespace city = formats::save::city;
-using sim::world::World;
-using sim::world::object::Class;
-using sim::world::object::ObjData;
-using sim::world::object::ObjId;
-
-o::chunks::Str8 str8(std::string_view s) { return o::chunks::Str8{std::vector<std::uint8_t>(s.begin(), s.end())}; }
-
-p::Name14 name14(std::string_view s) {
-  p::Name14 n{};
-  std::copy(s.begin(), s.end(), n.begin());
-  return n;
-}
-
-formats::names::Names name_table() {
-  formats::names::Names n;
-  formats::names::NameGroup g;
-  g.first_names.first = {"Al", "Bugs"};
-  g.first_names.second = {"Ma"};
-  g.last_names = {"Capone", "Moran"};
-  n.groups.push_back(g);
-  n.nicknames = {"Scarface", "Lucky"};
-  return n;
-}
-
-// A city of 8 by 4 ordinary blocks with named streets, economics rows for
-// the legal and illegal kinds, and one gang per slot.
-struct Fx {
-  World w;
-  std::vector<ObjId> gangs;
-
-  explicit Fx(std::size_t slots = 2) {
-    w.game.city.width = 8;
-    w.game.city.height = 4;
-    w.game.city.blocks = city::Blocks(std::vector<city::Block>(32));
-    for (int i = 0; i < 9; ++i) w.game.street_names.x_names.push_back(str8(base::cat("C", i)));
-    for (int i = 0; i < 5; ++i) w.game.street_names.y_names.push_back(str8(base::cat("R", i, " street")));
-    w.tables.exe_texts = formats::tables::exe::ExeTexts::defaults();
-    for (int i = 0; i < 4; ++i) {
-      formats::tables::economics::Business b;
-      b.name = base::cat("Legal", i);
-      b.text1 = base::cat("L", i, "a");
-      b.text2 = base::cat("L", i, "b");
-      b.text3 = base::cat("L", i, "c");
-      b.text4 = base::cat("L", i, "d");
-      b.text5 = base::cat("L", i, "e");
-      w.tables.economics.businesses.push_back(b);
-    }
-    formats::tables::economics::IllegalBusiness ib;
-    ib.name = "Speakeasy";
-    ib.text1 = "the speakeasy";
-    w.tables.illegal_businesses.push_back(ib);
-    for (std::size_t s = 0; s < slots; ++s) {
-      p::Gang g;
-      g.first_name = name14(base::cat("First", s));
-      g.nick_name = name14(base::cat("Nick", s));
-      g.second_name = name14(base::cat("Last", s));
-      gangs.push_back(w.add_object(Class::Gang, ObjData(g)));
-      w.gang_slots.emplace_back().gang = gangs.back();
-    }
-  }
-  city::Tile& tile(std::int32_t x, std::int32_t y) {
-    auto* b = w.game.city.blocks.get_mut(static_cast<std::size_t>(8 * (y / 5) + x / 5));
-    return b->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
-  }
-  void block_type(std::size_t block, std::uint32_t t) { w.game.city.blocks.get_mut(block)->v_64 = t; }
-  void control(std::int32_t x, std::int32_t y, ObjId gang) {
-    sim::world::TileLink l;
-    l.block = static_cast<std::uint32_t>(8 * (y / 5) + x / 5);
-    l.tile = static_cast<std::uint8_t>(x % 5 + 5 * (y % 5));
-    l.f_2c = sim::world::object::To{gang};
-    w.tile_links.push_link(l);
-  }
-  void report(std::uint32_t kind, rp::EntryData data, std::uint32_t key = 0) {
-    w.game.report.entries.push_back(rp::Entry{kind, key, std::move(data)});
-  }
-};
+using namespace news_fx;
 
 TEST(Newspaper, FreshPaperSetHeadlineAndDisplayOrder) {
   news::Newspaper n;
@@ -339,26 +260,6 @@ TEST(TextContext, ControllersOfficesAndCensoredBlocks) {
   EXPECT_EQ(rows(ctx.censored(fx.gangs[0], true)), "00111111|00111111|00111111|00111111");
   EXPECT_EQ(rows(ctx.censored(fx.gangs[0], false)), "11111111|11111111|11111111|11111111");
   EXPECT_EQ(rows(ctx.censored(fx.gangs[1], true)), "11111100|11111100|11111100|11111100");
-}
-
-rp::Detail notice(bool boss, bool member, std::uint8_t cause, std::uint16_t x, std::uint16_t y) {
-  rp::Detail d;
-  d.b_08 = 0;
-  d.b_09 = boss;
-  d.v_0a = 0u | 1u << 8 | 1u << 16 | std::uint32_t{cause} << 24;  // group 0, Bugs Moran
-  d.b_0e = 1;                                                      // Lucky
-  d.v_13 = 0x04030241;
-  d.w_17 = static_cast<std::uint16_t>(0x0F | (member ? 0x100 : 0));
-  d.pos_a = x;
-  d.pos_b = y;
-  if (boss) {
-    o::Fixed<rp::ByteString, 3> t;
-    t[0] = str8(std::string("Al\0x", 4));
-    t[1] = str8("Scarface");
-    t[2] = str8("Capone");
-    d.texts = t;
-  }
-  return d;
 }
 
 TEST(Obituaries, WarlordHeadlineAndLines) {

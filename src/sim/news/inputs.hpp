@@ -1,0 +1,78 @@
+#pragma once
+// What the paper reads that the world does not hold yet: the week's tips,
+// gang changes, court cases, election race and gang history. Each entry
+// starts out as the function or field reader that will provide it, which
+// stops through base::not_built; tests replace entries with `InputSwap`.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/entry_swap.hpp"
+#include "sim/law/court_week/cases.hpp"
+#include "sim/law/election_week.hpp"
+#include "sim/map/gang_bits/tiles.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::news {
+
+// A tip to the police about a crime event (8 bytes saved: number, age, zeros).
+struct Tip {
+  std::uint32_t event = 0;
+  std::uint8_t age = 0;
+  bool operator==(const Tip&) const = default;
+};
+
+// Flag 0: gang `a` went bankrupt; otherwise `b` took over from `a`.
+struct GangChange {
+  std::uint8_t flag = 0;
+  std::uint32_t a = 0, b = 0;
+};
+
+// The eight-week gang history: six words a gang slot a row.
+struct History {
+  std::span<const std::uint8_t> data;
+  std::uint32_t count = 0;  // rows filled, 1 to 8
+  std::uint32_t total = 0;
+};
+
+struct Elections {
+  std::uint8_t state = 0;  // 6: the result week
+  std::uint8_t flags = 0;  // bit 7: a vote has been called
+};
+
+struct Inputs {
+  const std::vector<Tip>& (*tips)(const world::World&);
+  std::vector<Tip>& (*tips_mut)(world::World&);
+  std::vector<GangChange> (*gang_changes)(const world::World&);
+  std::vector<law::court_week::CourtCase> (*cases_of)(const world::World&) = &law::court_week::cases_of;
+  std::optional<world::object::ObjId> (*find_event)(const world::World&, bool, std::uint32_t) =
+      &law::court_week::find_event;
+  law::election_week::Race (*race)(const world::World&) = &law::election_week::load;
+  law::election_week::Leader (*leader_world)(const world::World&) = &law::election_week::leader_world;
+  void (*store_leader)(world::World&, const law::election_week::Leader&);
+  Elections (*elections)(const world::World&);
+  std::optional<world::object::ObjId> (*mayor)(const world::World&);
+  History (*history)(const world::World&);
+  void (*tile_mark)(world::World&, std::uint32_t, std::uint32_t, std::uint32_t) = &map::gang_bits::tile_mark;
+
+  static Inputs standard();
+};
+
+namespace detail {
+Inputs& inputs_slot();
+}
+
+inline const Inputs& inputs() { return detail::inputs_slot(); }
+
+template <class F>
+class InputSwap : public base::EntrySwap<Inputs, F> {
+ public:
+  InputSwap(F Inputs::*entry, F value) : base::EntrySwap<Inputs, F>(detail::inputs_slot(), entry, value) {}
+};
+
+}  // namespace sim::news

@@ -1,0 +1,172 @@
+#pragma once
+// A small city for the newspaper's tests: 8 by 4 ordinary blocks with named
+// streets, economics rows and one gang per slot.
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "formats/names.hpp"
+#include "formats/tables/exe.hpp"
+#include "sim/news/inputs.hpp"
+#include "sim/world/world.hpp"
+
+namespace news_fx {
+
+namespace news = sim::news;
+namespace o = formats::save::objects;
+namespace p = formats::save::objects::person;
+namespace rp = formats::save::report;
+namespace city = formats::save::city;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjData;
+using sim::world::object::ObjId;
+
+inline o::chunks::Str8 str8(std::string_view s) { return o::chunks::Str8{std::vector<std::uint8_t>(s.begin(), s.end())}; }
+
+inline p::Name14 name14(std::string_view s) {
+  p::Name14 n{};
+  std::copy(s.begin(), s.end(), n.begin());
+  return n;
+}
+
+inline formats::names::Names name_table() {
+  formats::names::Names n;
+  formats::names::NameGroup g;
+  g.first_names.first = {"Al", "Bugs"};
+  g.first_names.second = {"Ma"};
+  g.last_names = {"Capone", "Moran"};
+  n.groups.push_back(g);
+  n.nicknames = {"Scarface", "Lucky"};
+  return n;
+}
+
+// A city of 8 by 4 ordinary blocks with named streets, economics rows for
+// the legal and illegal kinds, and one gang per slot.
+struct Fx {
+  World w;
+  std::vector<ObjId> gangs;
+
+  explicit Fx(std::size_t slots = 2) {
+    w.game.city.width = 8;
+    w.game.city.height = 4;
+    w.game.city.blocks = city::Blocks(std::vector<city::Block>(32));
+    for (int i = 0; i < 9; ++i) w.game.street_names.x_names.push_back(str8(base::cat("C", i)));
+    for (int i = 0; i < 5; ++i) w.game.street_names.y_names.push_back(str8(base::cat("R", i, " street")));
+    w.tables.exe_texts = formats::tables::exe::ExeTexts::defaults();
+    for (int i = 0; i < 4; ++i) {
+      formats::tables::economics::Business b;
+      b.name = base::cat("Legal", i);
+      b.text1 = base::cat("L", i, "a");
+      b.text2 = base::cat("L", i, "b");
+      b.text3 = base::cat("L", i, "c");
+      b.text4 = base::cat("L", i, "d");
+      b.text5 = base::cat("L", i, "e");
+      w.tables.economics.businesses.push_back(b);
+    }
+    formats::tables::economics::IllegalBusiness ib;
+    ib.name = "Speakeasy";
+    ib.text1 = "the speakeasy";
+    w.tables.illegal_businesses.push_back(ib);
+    for (std::size_t s = 0; s < slots; ++s) {
+      p::Gang g;
+      g.first_name = name14(base::cat("First", s));
+      g.nick_name = name14(base::cat("Nick", s));
+      g.second_name = name14(base::cat("Last", s));
+      gangs.push_back(w.add_object(Class::Gang, ObjData(g)));
+      w.gang_slots.emplace_back().gang = gangs.back();
+    }
+  }
+  city::Tile& tile(std::int32_t x, std::int32_t y) {
+    auto* b = w.game.city.blocks.get_mut(static_cast<std::size_t>(8 * (y / 5) + x / 5));
+    return b->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
+  }
+  void block_type(std::size_t block, std::uint32_t t) { w.game.city.blocks.get_mut(block)->v_64 = t; }
+  void control(std::int32_t x, std::int32_t y, ObjId gang) {
+    sim::world::TileLink l;
+    l.block = static_cast<std::uint32_t>(8 * (y / 5) + x / 5);
+    l.tile = static_cast<std::uint8_t>(x % 5 + 5 * (y % 5));
+    l.f_2c = sim::world::object::To{gang};
+    w.tile_links.push_link(l);
+  }
+  void report(std::uint32_t kind, rp::EntryData data, std::uint32_t key = 0) {
+    w.game.report.entries.push_back(rp::Entry{kind, key, std::move(data)});
+  }
+};
+
+// A death notice: Bugs <Lucky> Moran from the table, Al <Scarface> Capone
+// stored for a boss.
+inline rp::Detail notice(bool boss, bool member, std::uint8_t cause, std::uint16_t x, std::uint16_t y) {
+  rp::Detail d;
+  d.b_08 = 0;
+  d.b_09 = boss;
+  d.v_0a = 0u | 1u << 8 | 1u << 16 | std::uint32_t{cause} << 24;  // group 0, Bugs Moran
+  d.b_0e = 1;                                                      // Lucky
+  d.v_13 = 0x04030241;
+  d.w_17 = static_cast<std::uint16_t>(0x0F | (member ? 0x100 : 0));
+  d.pos_a = x;
+  d.pos_b = y;
+  if (boss) {
+    o::Fixed<rp::ByteString, 3> t;
+    t[0] = str8(std::string("Al\0x", 4));
+    t[1] = str8("Scarface");
+    t[2] = str8("Capone");
+    d.texts = t;
+  }
+  return d;
+}
+
+// What the paper reads from other subsystems, as plain values a test sets;
+// alive, it stands in for every entry of the paper's input table.
+namespace ew = sim::law::election_week;
+namespace cw = sim::law::court_week;
+using sim::news::InputSwap;
+using sim::news::Inputs;
+
+struct Given {
+  std::vector<news::Tip> tips;
+  std::vector<news::GangChange> changes;
+  std::vector<cw::CourtCase> cases;
+  std::vector<std::pair<std::uint32_t, ObjId>> events;  // event number to object
+  ew::Race race;
+  ew::Leader leader;
+  std::optional<ew::Leader> stored;
+  news::Elections elections;
+  std::optional<ObjId> mayor;
+  std::vector<std::uint8_t> history;
+  std::uint32_t history_count = 0, history_total = 0;
+};
+inline thread_local Given* given = nullptr;
+
+struct Doubles {
+  Given g;
+  Given* old;
+  InputSwap<const std::vector<news::Tip>& (*)(const World&)> tips{&Inputs::tips, [](const World&) -> const std::vector<news::Tip>& { return given->tips; }};
+  InputSwap<std::vector<news::Tip>& (*)(World&)> tips_mut{&Inputs::tips_mut, [](World&) -> std::vector<news::Tip>& { return given->tips; }};
+  InputSwap<std::vector<news::GangChange> (*)(const World&)> changes{&Inputs::gang_changes, [](const World&) { return given->changes; }};
+  InputSwap<std::vector<cw::CourtCase> (*)(const World&)> cases{&Inputs::cases_of, [](const World&) { return given->cases; }};
+  InputSwap<std::optional<ObjId> (*)(const World&, bool, std::uint32_t)> find{
+      &Inputs::find_event, [](const World&, bool, std::uint32_t n) -> std::optional<ObjId> {
+        for (const auto& [k, id] : given->events)
+          if (k == n) return id;
+        return std::nullopt;
+      }};
+  InputSwap<ew::Race (*)(const World&)> race{&Inputs::race, [](const World&) { return given->race; }};
+  InputSwap<ew::Leader (*)(const World&)> leader{&Inputs::leader_world, [](const World&) { return given->leader; }};
+  InputSwap<void (*)(World&, const ew::Leader&)> store{&Inputs::store_leader, [](World&, const ew::Leader& l) { given->stored = l; }};
+  InputSwap<news::Elections (*)(const World&)> elections{&Inputs::elections, [](const World&) { return given->elections; }};
+  InputSwap<std::optional<ObjId> (*)(const World&)> mayor{&Inputs::mayor, [](const World&) { return given->mayor; }};
+  InputSwap<news::History (*)(const World&)> history{&Inputs::history, [](const World&) {
+    return news::History{given->history, given->history_count, given->history_total};
+  }};
+  Doubles() : old(given) { given = &g; }
+  ~Doubles() { given = old; }
+  // Word `word` of slot `slot` in history row `row` (4 slots a row).
+  void history_word(std::size_t row, std::size_t slot, std::size_t word, std::uint32_t v) {
+    const std::size_t at = (row * 4 + slot) * 24 + word * 4;
+    if (g.history.size() < at + 4) g.history.resize((row + 1) * 4 * 24);
+    for (int k = 0; k < 4; ++k) g.history[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+  }
+};
+
+}  // namespace news_fx
