@@ -5,7 +5,9 @@
 #include "base/text.hpp"
 #include "game/shell/crt.hpp"
 #include "game/menu/hof.hpp"
+#include "formats/utf8.hpp"
 #include "sim/core/draw_trace_window.hpp"
+#include "sim/news/build.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/week/last_week_report.hpp"
 #include "sim/week/turn.hpp"
@@ -16,6 +18,24 @@ namespace game::session {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The person-name table the paper names people from, as the assets hold it.
+formats::names::Names news_names(const sim::world::assets::GameAssets& a) {
+  const auto texts = [](const std::vector<sim::world::assets::ByteText>& list) {
+    std::vector<std::string> out;
+    for (const auto& t : list) out.push_back(formats::utf8::from_latin1(t));
+    return out;
+  };
+  formats::names::Names n;
+  for (std::size_t g = 0; g < a.first_names.size(); ++g) {
+    formats::names::NameGroup group;
+    group.first_names = {texts(a.first_names[g].first), texts(a.first_names[g].second)};
+    if (g < a.last_names.size()) group.last_names = texts(a.last_names[g]);
+    n.groups.push_back(std::move(group));
+  }
+  n.nicknames = texts(a.nicknames);
+  return n;
+}
 
 Turns*& turns_slot() {
   static WeekTurns standard(sim::week::week_turn::WeekCalls::standard(), WeekRuns::standard());
@@ -70,7 +90,16 @@ std::optional<std::size_t> WeekTurns::hof_week_end(sim::world::World& w, std::ui
   return menu::hof::week_end(w, ending);
 }
 void WeekTurns::territory_edges(sim::world::World&) { base::not_built("sim::plan_overlay::territory_edges"); }
-void WeekTurns::build_news(sim::world::World&, bool, bool) { base::not_built("sim::news::news_build"); }
+std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, bool ge1, bool keep_milestones) {
+  std::vector<std::pair<sim::world::ObjId, std::uint32_t>> kept;
+  if (keep_milestones)
+    for (const auto& slot : w.gang_slots)
+      if (const auto* g = w.obj(slot.gang).data.get<sim::world::object::Class::Gang>()) kept.emplace_back(slot.gang, g->f_4ec);
+  const auto names = w.assets ? std::optional(news_names(*w.assets)) : std::nullopt;
+  auto paper = sim::news::news_build(w, names ? &*names : nullptr, ge1);
+  for (const auto& [id, bits] : kept) w.obj_mut(id).data.get<sim::world::object::Class::Gang>()->f_4ec = bits;
+  return paper;
+}
 
 Turns& turns() { return *turns_slot(); }
 TurnsSwap::TurnsSwap(Turns& t) : old_(turns_slot()) { turns_slot() = &t; }
@@ -214,7 +243,7 @@ void Session::open_organiser() {
   world.refresh_index();
   if (!std::exchange(edges_done, false)) turns().territory_edges(world);
   const bool keep = std::exchange(keep_milestones, false);
-  shell::crt::on_main(world, [&] { turns().build_news(world, week_options.ge1, keep); });
+  shell::crt::on_main(world, [&] { newspaper = turns().build_news(world, week_options.ge1, keep); });
 }
 
 std::uint32_t Session::player() const {

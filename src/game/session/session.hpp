@@ -31,6 +31,7 @@
 #include "sim/city_gen/new_city/gangs.hpp"
 #include "sim/city_gen/new_city/streets.hpp"
 #include "sim/city_gen/new_game.hpp"
+#include "sim/news/newspaper.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/week/week_turn.hpp"
 #include "sim/week/report.hpp"
@@ -91,7 +92,7 @@ struct Turns {
   virtual void territory_edges(sim::world::World& w) = 0;
   // The newspaper; `keep_milestones` leaves every gang's milestone bits as
   // they were.
-  virtual void build_news(sim::world::World& w, bool ge1, bool keep_milestones) = 0;
+  virtual std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, bool keep_milestones) = 0;
 };
 
 // The report's figures: `week`, its steps and those not reproduced yet.
@@ -123,7 +124,7 @@ class WeekTurns final : public Turns {
   std::uint32_t week_steps(const sim::world::World& w) override;
   std::optional<std::size_t> hof_week_end(sim::world::World& w, std::uint8_t ending) override;
   void territory_edges(sim::world::World& w) override;
-  void build_news(sim::world::World& w, bool ge1, bool keep_milestones) override;
+  std::optional<sim::news::Newspaper> build_news(sim::world::World& w, bool ge1, bool keep_milestones) override;
 
  private:
   sim::week::week_turn::WeekCalls calls_;
@@ -224,6 +225,8 @@ struct Session {
   std::uint64_t succession_clock = 0;
   bool edges_done = false;
   bool keep_milestones = false;
+  // The paper built when the organiser last opened; not saved.
+  std::optional<sim::news::Newspaper> newspaper;
   bool processing_pending = false;
   // The week counter, the gangs' lieutenant messages and the alert a tick
   // sets when a message reaches the player.

@@ -7,6 +7,7 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
+#include "sim/news/build.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
@@ -141,7 +142,7 @@ WeekServices WeekServices::standard() {
 
   // Newspaper and message logs.
   s.message_logs_week_clear = [](World& w, std::uint8_t player_gang) { news::message_log::week_clear(w.logs, player_gang); };
-  s.news_build = [](World&, bool) { base::not_built("sim::news::news_build"); };
+  s.news_build = [](World& w, bool ge1) { (void)news::news_build(w, nullptr, ge1); };
 
   // Fights.
   s.map_markers_week_clear = [](World& w) { (void)map::map_markers::week_clear(w); };

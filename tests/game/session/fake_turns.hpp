@@ -2,6 +2,7 @@
 // A recording double of the session's calls into the street tick and the
 // weekly turn.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,9 +59,12 @@ struct FakeTurns final : game::session::Turns {
     return rank;
   }
   void territory_edges(World&) override { ++edges; }
-  void build_news(World&, bool, bool keep) override {
+  // Builds the paper when set.
+  std::function<std::optional<sim::news::Newspaper>(World&, bool, bool)> paper;
+  std::optional<sim::news::Newspaper> build_news(World& w, bool ge1, bool keep) override {
     ++news;
     kept = keep;
+    return paper ? paper(w, ge1, keep) : std::nullopt;
   }
 };
 

@@ -6,6 +6,7 @@
 #include "game/shell/crt.hpp"
 #include "game/session/fake_turns.hpp"
 #include "game/session/weekproc.hpp"
+#include "sim/news/news_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/scoped.hpp"
 
@@ -243,6 +244,27 @@ TEST(SaveNames, SearchPlacesAndRefusals) {
             "save \"no \\\"such\\\"\" not found (Saved Games, Scenarios, Tutorials)");
   for (const char* bad : {"../Week 25.011", "a/b", "", ".."})
     EXPECT_EQ(SaveName::bare(bad).error(), std::string("save name ") + base::debug_str(bad) + " is not a plain file name");
+}
+
+}  // namespace
+
+namespace {
+
+// The paper of each organiser opening comes from the week's build, once a
+// week, and the session keeps it.
+TEST_F(SessionTurns, OnePaperAWeekKeptByTheSession) {
+  news_fx::Fx city(1);
+  news_fx::Doubles inputs;
+  s.world = city.w;
+  s.world.game.report.entries.push_back({6, 7, news_fx::notice(true, true, 0, 12, 2)});
+  fake.paper = [](sim::world::World& w, bool ge1, bool keep) {
+    return game::session::WeekTurns({}, {}).build_news(w, ge1, keep);
+  };
+  s.open_organiser();
+  ASSERT_TRUE(s.newspaper);
+  EXPECT_EQ(fake.news, 1);
+  EXPECT_EQ(s.newspaper->headline, "WARLORD KILLED!");
+  EXPECT_EQ(s.newspaper->subhead, "AL <SCARFACE> CAPONE KILLED IN A BLAST ON R0 STREET");
 }
 
 }  // namespace

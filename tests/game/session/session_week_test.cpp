@@ -47,7 +47,7 @@ struct SeamTurns final : game::session::Turns {
   std::uint32_t week_steps(const World& w) override { return real.week_steps(w); }
   std::optional<std::size_t> hof_week_end(World&, std::uint8_t) override { return std::nullopt; }
   void territory_edges(World&) override {}
-  void build_news(World&, bool, bool) override {}
+  std::optional<sim::news::Newspaper> build_news(World&, bool, bool) override { return std::nullopt; }
 };
 
 struct SessionWeek : ::testing::Test {
