@@ -1,10 +1,12 @@
 // The message log's store into a full list (goal: under 20 microseconds a
-// message).
+// message) and the weekly paper of a busy week (goal: under 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "sim/news/build.hpp"
+#include "sim/news/inputs.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/world/world.hpp"
 
@@ -50,5 +52,80 @@ void BM_AddKindZeroToFullList(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AddKindZeroToFullList)->Unit(benchmark::kMicrosecond);
+
+namespace rp = formats::save::report;
+namespace p = formats::save::objects::person;
+using sim::world::object::Class;
+using sim::world::object::ObjData;
+
+// What the paper reads beside the world, for the busy week.
+std::vector<sim::news::Tip> bench_tips;
+std::vector<sim::law::court_week::CourtCase> bench_cases;
+std::optional<sim::world::object::ObjId> bench_event;
+
+// 200 report entries (60 deaths, arrests, purchases and donations), 100
+// decided court cases over one killing, 300 text records, four gangs.
+void BM_NewsBuildBusyWeek(benchmark::State& state) {
+  using namespace sim::news;
+  sim::world::World w = city();
+  for (std::size_t g = 0; g < 4; ++g) w.gang_slots[g].gang = w.add_object(Class::Gang, ObjData(p::Gang{}));
+  const auto police = w.add_object(Class::T13, ObjData(p::Type13{}));
+  w.lists.t21 = police;
+  p::CrimeEvent kill;
+  kill.crime_type = 26;
+  kill.bits_14a = 1;
+  bench_event = w.add_object(Class::CrimeEvent, ObjData(kill), sim::world::object::Owner{police, "events"});
+  for (std::uint32_t i = 0; i < 200; ++i) {
+    const auto x = static_cast<std::uint16_t>(i % 200), y = static_cast<std::uint16_t>(i % 160);
+    rp::Entry e;
+    if (i < 60) {
+      rp::Detail d;
+      d.b_09 = i % 10 == 0;
+      d.w_17 = 0x100;
+      d.pos_a = x;
+      d.pos_b = y;
+      e = {6, i, d};
+    } else if (i < 110) {
+      e = {9, i, rp::Value{i}};
+    } else if (i < 160) {
+      e = {13, i, rp::PlaceByte{x, y, static_cast<std::uint8_t>(i % 4)}};
+    } else {
+      e = {12, i, rp::ByteValue{static_cast<std::uint8_t>(i % 4), 100}};
+    }
+    w.game.report.entries.push_back(e);
+  }
+  for (std::uint32_t i = 0; i < 300; ++i) {
+    formats::save::objects::chunks::TextRecord r;
+    for (auto& t : r.place_texts) t.bytes = {'a', 'b', 0};
+    r.place_key = (i % 200) << 16 | (i % 160);
+    w.chunk_values.texts.push_back(r);
+  }
+  bench_cases.assign(100, {1, 3, 2, true});
+  InputSwap<const std::vector<Tip>& (*)(const sim::world::World&)> tips{
+      &Inputs::tips, [](const sim::world::World&) -> const std::vector<Tip>& { return bench_tips; }};
+  InputSwap<std::vector<Tip>& (*)(sim::world::World&)> tips_mut{
+      &Inputs::tips_mut, [](sim::world::World&) -> std::vector<Tip>& { return bench_tips; }};
+  InputSwap<std::vector<GangChange> (*)(const sim::world::World&)> changes{
+      &Inputs::gang_changes, [](const sim::world::World&) { return std::vector<GangChange>{}; }};
+  InputSwap<std::vector<sim::law::court_week::CourtCase> (*)(const sim::world::World&)> cases{
+      &Inputs::cases_of, [](const sim::world::World&) { return bench_cases; }};
+  InputSwap<std::optional<sim::world::object::ObjId> (*)(const sim::world::World&, bool, std::uint32_t)> find{
+      &Inputs::find_event, [](const sim::world::World&, bool, std::uint32_t) { return bench_event; }};
+  InputSwap<sim::law::election_week::Race (*)(const sim::world::World&)> race{
+      &Inputs::race, [](const sim::world::World&) { return sim::law::election_week::Race{}; }};
+  InputSwap<Elections (*)(const sim::world::World&)> elections{
+      &Inputs::elections, [](const sim::world::World&) { return Elections{}; }};
+  InputSwap<std::optional<sim::world::object::ObjId> (*)(const sim::world::World&)> mayor{
+      &Inputs::mayor, [](const sim::world::World&) -> std::optional<sim::world::object::ObjId> { return std::nullopt; }};
+  InputSwap<History (*)(const sim::world::World&)> history{
+      &Inputs::history, [](const sim::world::World&) { return History{}; }};
+  for (auto _ : state) {
+    state.PauseTiming();
+    sim::world::World week = w;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(news_build(week, nullptr, true));
+  }
+}
+BENCHMARK(BM_NewsBuildBusyWeek)->Unit(benchmark::kMillisecond);
 
 }  // namespace
