@@ -7,6 +7,7 @@
 #include "sim/news/ctx.hpp"
 #include "sim/news/front.hpp"
 #include "sim/news/gang_headlines.hpp"
+#include "sim/news/text_records.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::news {
@@ -52,16 +53,10 @@ void learn_report_buildings(world::World& w, bool ge1) {
       for (const auto& [x, y] : at) {
         const std::int64_t block = width * (y / 5) + x / 5;
         if (block >= 0 && static_cast<std::uint64_t>(block) < mask.size() && mask[static_cast<std::size_t>(block)]) continue;
-        if (!w.on_map(x, y)) continue;
-        const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(block));
-        std::size_t cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
-        if (!b || cell >= b->tiles.size()) continue;
-        const auto& t = b->tiles[cell];
-        if ((t.kind == 9 || t.kind == 3) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4 &&
-            static_cast<std::size_t>(t.a + 5 * t.b) < b->tiles.size())
-          cell = static_cast<std::size_t>(t.a + 5 * t.b);
-        const std::uint8_t kind = b->tiles[cell].base.b_7;
-        if (kind >= 1 && kind <= 10) noted.emplace_back(static_cast<std::size_t>(block), cell, g);
+        const auto tile = tile_at(w, x, y, true);
+        if (!tile) continue;
+        const std::uint8_t kind = tile->tile->base.b_7;
+        if (kind >= 1 && kind <= 10) noted.emplace_back(tile->block, tile->cell, g);
       }
     }
   }

@@ -102,12 +102,8 @@ void crime_reports(const Ctx& ctx, Newspaper& paper) {
           break;
         case 26: {
           if (!dead) break;
-          bool building = false;
-          if (w.on_map(x, y)) {
-            const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(ctx.map->width * 5) +
-                           static_cast<std::size_t>(x);
-            building = i < ctx.map->tiles.size() && ctx.map->tiles[i].kind >= 1 && ctx.map->tiles[i].kind <= 11;
-          }
+          const auto kind = ctx.map_kind(x, y);
+          const bool building = kind && *kind >= 1 && *kind <= 11;
           item = building ? fmt(29, {who(), ctx.building_phrase(x, y, 2), ctx.place(x, y)})
                           : fmt(30, {who(), ctx.place(x, y)});
           break;

@@ -72,6 +72,13 @@ std::pair<std::int32_t, std::int32_t> Ctx::main_tile(std::int32_t x, std::int32_
   return {x, y};
 }
 
+std::optional<std::uint8_t> Ctx::map_kind(std::int64_t x, std::int64_t y) const {
+  if (x < 0 || y < 0 || x >= map->width * 5 || y >= map->height * 5) return std::nullopt;
+  const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(map->width * 5) + static_cast<std::size_t>(x);
+  if (i >= map->tiles.size()) return std::nullopt;
+  return map->tiles[i].kind;
+}
+
 std::string Ctx::place(std::int32_t x, std::int32_t y) const {
   const auto [mx, my] = main_tile(x, y);
   const auto phrase = location(LocInput::of(world, block_types), mx, my);
@@ -109,12 +116,9 @@ std::string tile_name(const world::World& w, std::int32_t x, std::int32_t y) {
 }
 
 std::optional<ObjId> Ctx::controller_gang(std::int32_t x, std::int32_t y) const {
-  if (!world.on_map(x, y)) return std::nullopt;
-  const auto block = static_cast<std::size_t>(world.city_width()) * static_cast<std::size_t>(y / 5) + x / 5;
-  const auto cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
-  const auto* b = world.game.city.blocks.get(block);
-  if (!b || cell >= b->tiles.size()) return std::nullopt;
-  const auto* link = world.tile_links.find(block, cell);
+  const auto at = tile_at(world, x, y, false);
+  if (!at) return std::nullopt;
+  const auto* link = world.tile_links.find(at->block, at->cell);
   if (!link) return std::nullopt;
   auto c = link->f_2c.to();
   if (!c) return std::nullopt;

@@ -54,6 +54,8 @@ struct Ctx {
   // Phrase n naming the building at the tile; "Unknown" when none.
   std::string building_phrase(std::int32_t x, std::int32_t y, std::uint32_t n) const;
   std::string tile_phrase(std::int32_t x, std::int32_t y, std::uint32_t n) const;
+  // The kind of the map tile, or none off the map.
+  std::optional<std::uint8_t> map_kind(std::int64_t x, std::int64_t y) const;
   // The gang that controls the tile.
   std::optional<ObjId> controller_gang(std::int32_t x, std::int32_t y) const;
   // The office blocks, in block order, with their controllers.

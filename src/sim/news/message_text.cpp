@@ -6,6 +6,7 @@
 #include "base/text.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/news/location.hpp"
+#include "sim/news/text_records.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::news::message_log {
@@ -57,12 +58,10 @@ std::optional<std::string> log_location(const LocInput& in, std::int64_t x, std:
 
 std::string place(const Ctx& ctx, std::int16_t x, std::int16_t y) {
   const auto& w = ctx.world;
-  if (!w.on_map(x, y)) return {};
-  const auto block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) + x / 5;
-  const auto cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
-  const auto* b = w.game.city.blocks.get(block);
-  if (!b || cell >= b->tiles.size()) return {};
-  const auto& t = b->tiles[cell];
+  const auto at = tile_at(w, x, y, false);
+  if (!at) return {};
+  const auto& t = *at->tile;
+  const std::size_t block = at->block, cell = at->cell;
   const auto known = [&] {
     const std::uint8_t s = ctx.player_slot;
     bool k = false;

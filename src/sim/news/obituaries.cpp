@@ -64,11 +64,8 @@ void death(const Ctx& ctx, Newspaper& paper, const rp::Entry& entry) {
     name = fmt(25, {table(n->first, 1), table(n->nickname, 3), table(n->last, 2)});
   }
   const auto& w = ctx.world;
-  bool building = false;
-  if (n->x < w.city_width() * 5 && n->y < w.city_height() * 5) {
-    const auto i = static_cast<std::size_t>(n->y) * static_cast<std::size_t>(ctx.map->width * 5) + n->x;
-    if (i < ctx.map->tiles.size()) building = ctx.map->tiles[i].kind >= 1 && ctx.map->tiles[i].kind <= 10;
-  }
+  const auto kind = ctx.map_kind(n->x, n->y);
+  const bool building = kind && *kind >= 1 && *kind <= 10;
   if (n->boss && n->member && !paper.headline) {
     const auto& rows = w.game.street_names.y_names;
     std::string street;

@@ -32,17 +32,26 @@ std::int64_t first_of(const world::World& w, std::size_t record_class) {
 
 }  // namespace
 
+std::optional<TileAt> tile_at(const world::World& w, std::int64_t x, std::int64_t y, bool to_anchor) {
+  if (!w.on_map(x, y)) return std::nullopt;
+  TileAt at;
+  at.block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) + static_cast<std::size_t>(x / 5);
+  at.cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  const auto* b = w.game.city.blocks.get(at.block);
+  if (!b || at.cell >= b->tiles.size()) return std::nullopt;
+  const auto& t = b->tiles[at.cell];
+  if (to_anchor && (t.kind == 9 || t.kind == 3) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4 &&
+      static_cast<std::size_t>(t.a + 5 * t.b) < b->tiles.size())
+    at.cell = static_cast<std::size_t>(t.a + 5 * t.b);
+  at.tile = &b->tiles[at.cell];
+  return at;
+}
+
 std::optional<EconStrings> econ_strings(const world::World& w, std::int32_t x, std::int32_t y) {
-  if (x < 0 || y < 0 || x > 0xFFFF || y > 0xFFFF || !w.on_map(x, y)) return std::nullopt;
-  const auto block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) + x / 5;
-  const auto* b = w.game.city.blocks.get(block);
-  std::size_t cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
-  if (!b || cell >= b->tiles.size()) return std::nullopt;
-  const city::Tile* t = &b->tiles[cell];
-  if ((t->kind == 9 || t->kind == 3) && t->a >= 0 && t->a <= 4 && t->b >= 0 && t->b <= 4) {
-    const auto anchor = static_cast<std::size_t>(t->a + 5 * t->b);
-    if (anchor < b->tiles.size()) t = &b->tiles[anchor];
-  }
+  if (x > 0xFFFF || y > 0xFFFF) return std::nullopt;
+  const auto at = tile_at(w, x, y, true);
+  if (!at) return std::nullopt;
+  const city::Tile* t = at->tile;
   switch (t->kind) {
     case 2: {
       const auto* k = std::get_if<city::body::Kind2>(&t->body);

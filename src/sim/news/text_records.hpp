@@ -7,6 +7,11 @@
 #include <optional>
 #include <string_view>
 
+namespace formats::save::city {
+struct Block;
+struct Tile;
+}  // namespace formats::save::city
+
 namespace sim::world {
 struct World;
 }
@@ -18,6 +23,15 @@ struct EconStrings {
   std::string_view name;
   std::array<std::string_view, 5> phrases;
 };
+
+// A tile of the saved city by position: its block, its cell and the tile.
+struct TileAt {
+  std::size_t block = 0, cell = 0;
+  const formats::save::city::Tile* tile = nullptr;
+};
+// None off the map or beyond the blocks; `to_anchor` moves a part tile of
+// kind 3 or 9 to its anchor cell.
+std::optional<TileAt> tile_at(const world::World& w, std::int64_t x, std::int64_t y, bool to_anchor);
 
 // The economics row behind tile (x, y), or none.
 std::optional<EconStrings> econ_strings(const world::World& w, std::int32_t x, std::int32_t y);
