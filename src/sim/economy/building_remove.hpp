@@ -5,7 +5,7 @@
 #include "sim/core/switch.hpp"
 
 namespace sim::world::map {
-class Map;
+struct Map;
 }
 
 namespace sim::map {

@@ -15,7 +15,7 @@
 #include "sim/world/object.hpp"
 
 namespace sim::world::map {
-class Map;
+struct Map;
 }
 
 namespace sim::map {

@@ -24,7 +24,7 @@
 #include "sim/world/people_anims.hpp"
 
 namespace sim::world::map {
-class Map;
+struct Map;
 }
 
 namespace sim::map {

@@ -4,7 +4,7 @@
 #include <utility>
 
 namespace sim::world::map {
-class Map;
+struct Map;
 }
 
 namespace sim::map {
