@@ -1,5 +1,7 @@
 #include "sim/week/access.hpp"
 
+#include <algorithm>
+
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/world/world.hpp"
@@ -73,6 +75,42 @@ CtrlInfo ctrl_info(const world::World& w, const world::object::Ref& controller) 
     c.kind = 3;
   }
   return c;
+}
+
+std::vector<bool> block_flags(const world::World& w, std::uint32_t slot) {
+  const std::uint32_t bit = slot & (w.gang_slots.size() < 5 ? 3u : 7u);
+  const auto& blocks = w.game.city.blocks;
+  std::vector<bool> out(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i) out[i] = blocks[i].v_6a.v[bit] != 0;
+  return out;
+}
+
+std::uint8_t tile_count(const formats::save::city::Block& block) {
+  return static_cast<std::uint8_t>(std::min<std::size_t>(block.tiles.size(), formats::save::city::TILES_PER_BLOCK));
+}
+
+TilePositions tile_positions(const world::World& w) {
+  TilePositions t;
+  t.per_row = std::max<std::uint32_t>(w.game.city.width, 1);
+  t.counts.reserve(w.game.city.blocks.size());
+  for (const auto& b : w.game.city.blocks)
+    t.counts.push_back(tile_count(b));
+  return t;
+}
+
+std::vector<formats::save::objects::GangBytes> stance_rows(const world::World& w) {
+  std::vector<formats::save::objects::GangBytes> rows;
+  for (std::uint32_t s = 0; s < w.gang_bytes(); ++s) rows.push_back(gang_data(w, s).stance);
+  return rows;
+}
+
+std::array<std::uint32_t, 3> three_picks(std::span<const std::uint32_t> values, std::array<std::size_t, 3> at) {
+  std::array<std::uint32_t, 3> out{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (at[k] >= values.size()) base::fatal(base::cat("internal error: pick ", at[k], " of ", values.size()));
+    out[k] = values[at[k]];
+  }
+  return out;
 }
 
 }  // namespace sim::week

@@ -1,9 +1,13 @@
 #pragma once
 // The weekly turn's access to the gangs: a slot's gang record, the
 // controller of a tile link and a gang's net worth.
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
+#include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/world/object.hpp"
@@ -41,5 +45,24 @@ struct CtrlInfo {
 
 // The controller record of a tile's controller reference.
 CtrlInfo ctrl_info(const world::World& world, const world::object::Ref& controller);
+
+// Small lists the phases gather.
+// Per city block: whether the gang is present (the slot taken modulo 4 with
+// at most 4 gang slots, modulo 8 otherwise).
+std::vector<bool> block_flags(const world::World& world, std::uint32_t slot);
+// A block's usable tile count: its tiles, at most 25.
+std::uint8_t tile_count(const formats::save::city::Block& block);
+// Per city block its usable tile count (at most 25), and the blocks per row
+// (at least 1).
+struct TilePositions {
+  std::vector<std::uint8_t> counts;
+  std::uint32_t per_row = 1;
+};
+TilePositions tile_positions(const world::World& world);
+// The `stance` row of each gang slot 0 to G - 1 (a world of fewer slots
+// than G stops: every slot must hold a gang).
+std::vector<formats::save::objects::GangBytes> stance_rows(const world::World& world);
+// The three values at the three indices (an index out of range stops).
+std::array<std::uint32_t, 3> three_picks(std::span<const std::uint32_t> values, std::array<std::size_t, 3> at);
 
 }  // namespace sim::week

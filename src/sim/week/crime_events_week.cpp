@@ -7,6 +7,7 @@
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/lifecycle/remove_object.hpp"
 #include "sim/people/order_chain.hpp"
+#include "sim/week/access.hpp"
 #include "sim/week/services.hpp"
 #include "sim/world/world.hpp"
 
@@ -154,10 +155,9 @@ std::optional<std::uint8_t> event_business(const World& w, const formats::save::
   if (x / 5u >= per_row) return std::nullopt;
   const std::uint64_t block = std::uint64_t{y / 5u} * per_row + x / 5u;
   if (block >= c.blocks.size()) return std::nullopt;
-  const auto& tiles = c.blocks[block].tiles;
   const std::uint32_t tile = x % 5u + 5u * (y % 5u);
-  if (tile >= std::min<std::size_t>(tiles.size(), city::TILES_PER_BLOCK)) return std::nullopt;
-  if (const auto* k2 = std::get_if<city::body::Kind2>(&tiles[tile].body)) return k2->k2.b_54;
+  if (tile >= tile_count(c.blocks[block])) return std::nullopt;
+  if (const auto* k2 = std::get_if<city::body::Kind2>(&c.blocks[block].tiles[tile].body)) return k2->k2.b_54;
   return std::nullopt;
 }
 

@@ -116,7 +116,7 @@ void property_tiles_week(World& w, const std::vector<world::GangTiles::Tile>& ti
     const std::uint64_t p = std::uint64_t{by} * width + bx;
     if (p >= blocks.size()) continue;
     const std::uint32_t cell = (t.x - 5 * bx) + 5 * (t.y - 5 * by);
-    if (cell >= std::min<std::size_t>(blocks[p].tiles.size(), city::TILES_PER_BLOCK)) continue;
+    if (cell >= tile_count(blocks[p])) continue;
     auto* block = blocks.get_mut(p);
     if (auto* k2 = std::get_if<city::body::Kind2>(&block->tiles[cell].body))
       k2->k2.b_44 = static_cast<std::uint8_t>(k2->k2.b_44 + d);
@@ -251,10 +251,7 @@ Outcome gang_week_out_of_game(World& w, std::uint32_t slot, bool g8, bool gw6, c
 
 std::uint32_t trim_lieutenant_areas(World& w, std::uint32_t slot) {
   const ObjId gang = gang_id(w, slot);
-  const std::uint32_t bit = slot & (w.gang_slots.size() < 5 ? 3u : 7u);
-  const auto& blocks = w.game.city.blocks;
-  std::vector<bool> present(blocks.size());
-  for (std::size_t i = 0; i < blocks.size(); ++i) present[i] = blocks[i].v_6a.v[bit] != 0;
+  const std::vector<bool> present = block_flags(w, slot);
   const auto lts_span = w.obj(gang).child_list("t1f_a");
   const std::vector<ObjId> lts(lts_span.begin(), lts_span.end());
   const std::uint64_t cells = std::uint64_t{w.game.city.width} * w.game.city.height;

@@ -66,3 +66,25 @@ TEST(WeekAccessDeath, SlotThatHoldsNoGangStops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WeekAccess, SmallLists) {
+  World w = world();
+  w.game.city.width = 0;
+  std::vector<formats::save::city::Block> blocks(3);
+  blocks[1].v_6a.v[1] = 1;
+  blocks[2].v_6a.v[5] = 1;
+  w.game.city.blocks = formats::save::city::Blocks(std::move(blocks));
+  // Slot 5 of a world of at most 4 slots is column 1.
+  EXPECT_EQ(sim::week::block_flags(w, 5), (std::vector<bool>{false, true, false}));
+  w.gang_slots.resize(5);
+  EXPECT_EQ(sim::week::block_flags(w, 5), (std::vector<bool>{false, false, true}));
+  const auto t = sim::week::tile_positions(w);
+  EXPECT_EQ(t.per_row, 1u);
+  EXPECT_EQ(t.counts, (std::vector<std::uint8_t>{25, 25, 25}));
+  const std::vector<std::uint32_t> values = {10, 20, 30};
+  EXPECT_EQ(sim::week::three_picks(values, {2, 0, 2}), (std::array<std::uint32_t, 3>{30, 10, 30}));
+}
+
+}  // namespace
