@@ -7,8 +7,13 @@
 // first missing part and reports it with the time of what ran.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "city_run.hpp"
 #include "game/loop/headless.hpp"
+#include "sim/week/crime_events_week.hpp"
 #include "sim/week/run.hpp"
 #include "sim/world/world.hpp"
 
@@ -53,5 +58,27 @@ void BM_PhaseWrapper67(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PhaseWrapper67)->Unit(benchmark::kMicrosecond);
+
+// The crime events' duplicate test over 1,000 open events, in list order as
+// the week runs it: 250 groups of four matching events (three deleted each)
+// among types that differ. Goal: under 2 ms.
+void BM_CrimeEventDuplicates1000(benchmark::State& state) {
+  std::vector<sim::law::crime_events::CrimeEvent> models(1000);
+  std::vector<sim::week::PosKey> keys(1000);
+  for (std::uint32_t i = 0; i < 1000; ++i) {
+    models[i].event_id = i + 1;
+    models[i].crime_type = static_cast<std::uint8_t>(i / 4 % 61);
+    models[i].perpetrators = {i / 4 % 250, 7};
+    models[i].second = i / 4 % 3 == 0 ? std::optional<std::uint32_t>() : std::optional<std::uint32_t>(3);
+  }
+  std::vector<std::uint8_t> ended(1000);
+  for (auto _ : state) {
+    std::fill(ended.begin(), ended.end(), 0);
+    for (std::size_t i = 0; i < models.size(); ++i)
+      if (sim::week::is_duplicate(models, keys, ended, i, false)) ended[i] = 1;
+    benchmark::DoNotOptimize(ended.data());
+  }
+}
+BENCHMARK(BM_CrimeEventDuplicates1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/loop/routing.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 
 namespace game::loop {
 

@@ -13,7 +13,7 @@
 #include "game/ui/street_balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 
 namespace game::loop {
 

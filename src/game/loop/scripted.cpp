@@ -20,7 +20,7 @@
 #include "game/ui/street_balloons.hpp"
 #include "game/ui/street_orders.hpp"
 #include "game/loop/views.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/week_people.hpp"

@@ -15,7 +15,7 @@
 #include "game/ui/uiscale.hpp"
 #include "game/loop/view_keys.hpp"
 #include "sim/economy/buildings.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 
 namespace game::loop::toolbar {
 

@@ -16,7 +16,7 @@
 #include "game/session/session.hpp"
 #include "game/session/session_launch.hpp"
 #include "sim/people/hoods.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::menu::hof {

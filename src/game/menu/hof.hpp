@@ -17,7 +17,7 @@
 #include "sim/week/game_end.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/economy/net_worth.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 
 namespace sim::world {
 struct World;

@@ -11,7 +11,7 @@
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/week/last_week_report.hpp"
 #include "sim/week/turn.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 
 namespace game::session {
 

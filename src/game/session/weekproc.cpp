@@ -4,7 +4,7 @@
 
 #include "formats/utf8.hpp"
 #include "game/session/session.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 
 namespace game::session::weekproc {
 

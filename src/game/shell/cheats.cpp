@@ -1,7 +1,7 @@
 #include "game/shell/cheats.hpp"
 
 #include "platform/win32/window.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::shell::cheats {

@@ -1,5 +1,6 @@
 #include "sim/city_gen/gangs.hpp"
 
+#include <array>
 #include <optional>
 
 #include "sim/world/world.hpp"
@@ -56,6 +57,56 @@ std::uint8_t settled(std::uint8_t v) {
   if (v < 91) return v;
   const int w = v - 4;
   return static_cast<std::uint8_t>(w < 107 ? 106 : w);
+}
+
+namespace {
+
+formats::save::objects::person::Gang* gang_at(world::World& w, std::size_t slot) {
+  if (slot >= w.gang_slots.size()) return nullptr;
+  const auto* o = w.objects.get(w.gang_slots[slot].gang);
+  if (!o || o->cls != Class::Gang) return nullptr;
+  return w.obj_mut(w.gang_slots[slot].gang).data.get<Class::Gang>();
+}
+
+std::uint8_t attitude_base(world::World& w, std::size_t slot) {
+  const auto* g = gang_at(w, slot);
+  return g ? g->personality[ATTITUDE_BASE] : 0;
+}
+
+std::uint8_t stance_of(std::uint8_t v) { return v < 156 ? 1 : v < 189 ? 2 : v < 222 ? 3 : 4; }
+std::uint8_t weight_of(std::uint8_t v) { return v <= 122 ? 2 : v <= 155 ? 7 : v <= 188 ? 12 : v <= 221 ? 17 : 22; }
+
+}  // namespace
+
+void init_attitudes(world::World& w, std::span<const bool> computer) {
+  const std::size_t n = w.gang_count(), b = w.gang_bytes();
+  const auto is_computer = [&](std::size_t j) { return j >= computer.size() || computer[j]; };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (is_computer(i)) {
+      w.computer_gangs[i] = 1;
+    } else if (auto* g = gang_at(w, i)) {
+      g->personality[ATTITUDE_BASE] = HUMAN_BASE;
+    }
+    const std::uint32_t u = attitude_base(w, i);
+    std::array<std::uint8_t, 8> v{};
+    for (std::size_t j = 0; j < b && j < 8; ++j) {
+      if (is_computer(i) && (j >= n || is_computer(j))) {
+        v[j] = 122;
+      } else {
+        const std::uint32_t a = j < n ? attitude_base(w, j) : 0;
+        v[j] = static_cast<std::uint8_t>((u + a) / 126 * 33 + 122);
+      }
+    }
+    auto* g = gang_at(w, i);
+    if (!g) continue;
+    for (std::size_t j = 0; j < 8; ++j) {
+      const bool on = j < b;
+      g->base.base.base.base.hostility[j] = on ? v[j] : 0;
+      g->f_490[j] = on ? 127 : 0;
+      g->stance[j] = g->diplomacy_offer[j] = g->last_stance[j] = on ? stance_of(v[j]) : 0;
+      g->stance_weight[j] = on ? weight_of(v[j]) : 0;
+    }
+  }
 }
 
 void week_tail_attitudes(world::World& w) {

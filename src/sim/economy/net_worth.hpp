@@ -3,6 +3,12 @@
 #include <array>
 #include <cstdint>
 
+#include "sim/world/fast_hash.hpp"
+
+namespace sim::world {
+struct World;
+}
+
 namespace sim::economy::net_worth {
 
 // Cash, legal properties, kind 6, kind 7, land, lieutenants' arms and
@@ -20,5 +26,8 @@ struct NetWorthParts {
   }
   bool operator==(const NetWorthParts&) const = default;
 };
+
+// The gang's net worth over the world's tile-link map.
+NetWorthParts gang_net_worth(const world::World& world, std::uint32_t slot, const world::fast_hash::LinkMap& links);
 
 }  // namespace sim::economy::net_worth

@@ -56,7 +56,7 @@
 #include "sim/orders/tail.hpp"
 #include "sim/vehicles/vehicle_leave/leave_on_map.hpp"
 #include "sim/vehicles/vehicle_run/drive.hpp"
-#include "sim/week/ctrl_info.hpp"
+#include "sim/week/access.hpp"
 #include "sim/world/object.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"

@@ -11,7 +11,7 @@
 
 #include "formats/save/objects/record.hpp"
 #include "sim/economy/legal_week.hpp"
-#include "sim/week/ctrl_info.hpp"
+#include "sim/week/access.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world::map {

@@ -1,6 +1,7 @@
 #include "sim/week/processing.hpp"
 
-#include "sim/week/week.hpp"
+#include "sim/ai/gang_ai.hpp"
+#include "sim/week/access.hpp"
 #include "sim/week/week_end.hpp"
 #include "sim/world/world.hpp"
 
@@ -117,6 +118,10 @@ bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t st
     }
   }
   return true;
+}
+
+void hostility_memory(formats::save::objects::person::Gang& gang) {
+  ai::gang_ai::apply_hostility_memory(gang.base.base.base.base.hostility, gang.hostility_memory);
 }
 
 }  // namespace sim::week

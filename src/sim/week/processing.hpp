@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "formats/save/objects/gang.hpp"
 #include "sim/week/options.hpp"
 #include "sim/week/run.hpp"
 #include "sim/week/services.hpp"
@@ -25,6 +26,10 @@ bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t st
 // The computer gang turn of a slot; false only when the hook said so.
 bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot,
                   const WeekServices& services = WeekServices::standard());
+
+// The computer turn's hostility memory on its own: the remembered values
+// raise the gang's hostility and the memory ages a week.
+void hostility_memory(formats::save::objects::person::Gang& gang);
 
 // The labels of a computer gang's eleven turn phases, with their tags.
 struct TurnPhase {

@@ -9,9 +9,13 @@
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/news/build.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/people/hoods.hpp"
+#include "sim/plans/lt_week_start.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
+#include "sim/week/gang_week.hpp"
 #include "sim/week/objects_week.hpp"
+#include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -108,11 +112,11 @@ WeekServices WeekServices::standard() {
   };
 
   // Weekly turn, the other share.
-  s.crime_events_week = [](World&, ObjId, Figures&, bool) -> Outcome {
-    base::not_built("sim::week::crime_events_week");
+  s.crime_events_week = [](World& w, ObjId owner, Figures& f, bool gw5) {
+    return sim::week::crime_events_week(w, owner, f, gw5, standard());
   };
-  s.gang_week_update = [](World&, std::uint32_t, Figures&, bool, bool) -> Outcome {
-    base::not_built("sim::week::gang_week_update");
+  s.gang_week_update = [](World& w, std::uint32_t slot, Figures& f, bool g8, bool gw6) {
+    return sim::week::gang_week_update(w, slot, f, g8, gw6, standard());
   };
   s.fbi_suspicion_week = [](World&, std::uint32_t, ObjId) -> Outcome {
     base::not_built("sim::week::fbi_suspicion_week");
@@ -125,7 +129,65 @@ WeekServices WeekServices::standard() {
     base::not_built("sim::population_week::population_week_with");
   };
   s.junction_week = [](World&, Figures&) { base::not_built("sim::week::junction_week"); };
-  s.game_end_week = [](World&, bool) -> std::uint8_t { base::not_built("sim::game_end::check_game_end_with"); };
+  s.game_end_week = [](World&, std::uint8_t, bool) -> std::uint8_t { base::not_built("sim::game_end::check_game_end_with"); };
+
+  // The gang week's services.
+  s.hostile_blocks = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::hostile_blocks"); };
+  s.intel_week = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::intel_week"); };
+  s.captives_walk = [](World&, std::uint32_t, bool) -> CaptivesWalk {
+    base::not_built("sim::law::captive_week::captives_walk");
+  };
+  s.hq_check = [](World&, std::uint32_t) -> std::uint8_t { base::not_built("sim::gangs::gang_week_update::hq_check"); };
+  s.gang_die = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::gang_die"); };
+  s.vehicles_week = [](World&, std::uint32_t, const CaptivesWalk&) {
+    base::not_built("sim::gangs::gang_week_update::vehicles_week");
+  };
+  s.lawyer_weeks = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::lawyer_weeks"); };
+  s.set_gang_pos = [](World& w, ObjId gang, formats::save::objects::Pos p) {
+    const auto packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
+                        std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 | std::uint64_t{p.f_4} << 32 |
+                        std::uint64_t{p.f_5} << 40;
+    plans::lt_week_start::person_set_pos(w, *w.place_map_shared(), gang, packed);
+  };
+  s.gang_lists_week = [](World&, std::uint32_t, bool, bool, MemberLists&) {
+    base::not_built("sim::economy::takings::lt_week::gang_lists_week");
+  };
+  s.staff_week = [](World&, std::uint32_t, const MemberLists&) {
+    base::not_built("sim::gangs::gang_week_update::staff_week");
+  };
+  s.new_recruit_needed = [](World&, std::uint32_t) -> bool {
+    base::not_built("sim::gangs::gang_week_update::new_recruit_needed");
+  };
+  s.new_recruit = [](World&, std::uint32_t) -> std::uint8_t {
+    base::not_built("sim::gangs::gang_week_update::new_recruit");
+  };
+  s.gang_size = [](World& w, std::uint32_t slot) { return people::hoods::gang_size(w, slot); };
+  s.gang_pay_wages = [](World&, ObjId) -> std::uint32_t { base::not_built("sim::people::hoods::gang_pay_wages"); };
+  s.wage_hostility = [](World&, std::uint32_t, std::uint32_t) {
+    base::not_built("sim::gangs::gang_week_update::wage_hostility");
+  };
+  s.lawyer_bribes_week = [](World&, std::uint32_t, std::uint32_t) -> std::pair<bool, std::uint32_t> {
+    base::not_built("sim::gangs::gang_week_update::lawyer_bribes_week");
+  };
+  s.close_books = [](World&, const Books&, const BookFigures&) -> ClosedBooks {
+    base::not_built("sim::gangs::gang_week::close_books");
+  };
+  s.campaign_divisor = [](World&) -> std::uint32_t { base::not_built("sim::law::election_week::campaign_divisor"); };
+  s.race_load = [](World&) -> RaceCandidates { base::not_built("sim::law::election_week::load"); };
+  s.race_store = [](World&, const RaceCandidates&) { base::not_built("sim::law::election_week::store"); };
+  s.net_worth = &sim::week::net_worth;
+  s.gang_fix_member_links = [](World&, ObjId) {
+    base::not_built("sim::gangs::gang_member_links::gang_fix_member_links");
+  };
+
+  // The crime events' rules.
+  s.crime_event_update = [](World&, const EventContext&, crime_events::CrimeEvent&, core::rng::GameRng&, bool,
+                            bool) { base::not_built("sim::law::crime_events::update"); };
+  s.release_model = [](World&, const crime_events::CrimeEvent&, std::vector<crime_events::Person>&,
+                       std::vector<OfficerEntry>&, std::vector<OfficerEntry>&) -> std::vector<std::uint32_t> {
+    base::not_built("sim::law::police_week::release_model");
+  };
+  s.release_witness = [](World&, ObjId) { base::not_built("sim::law::police_week::release_witness"); };
 
   // Vehicles and goods.
   s.free_vehicles_week = [](World& w) { (void)vehicles::vehicle_week::free_vehicles_week(w); };

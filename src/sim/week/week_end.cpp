@@ -6,7 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -533,7 +533,7 @@ void run_table(WeekEnd& e, std::span<const PhaseRow> rows, const Ending* ending)
           break;
         }
         e.run.step(row.label, row.tag, std::nullopt, [&] {
-          const std::uint8_t ending_byte = e.services.game_end_week(w, e.options.g4);
+          const std::uint8_t ending_byte = e.services.game_end_week(w, end_player_slot(w), e.options.g4);
           if (ending_byte != 0) e.run.report().game_end = ending_byte;
           return done();
         });
@@ -557,6 +557,10 @@ std::span<const PhaseRow> closing_phases() { return CLOSING; }
 bool gang_out(const world::World& w, std::uint32_t slot) {
   const auto& g = gang_data(w, slot);
   return g.out_of_game != 0 || g.base.base.base.base.bits_24b != 0 || static_cast<std::int32_t>(g.cash) < 0;
+}
+
+std::uint8_t end_player_slot(const world::World& w) {
+  return w.gang_slots.size() > 4 ? w.player_gang : std::min<std::uint8_t>(w.player_gang, 3);
 }
 
 std::int32_t police_target(std::uint32_t width, std::uint32_t height, std::int32_t base) {

@@ -69,6 +69,10 @@ void week_end(Run& run, const WeekOptions& options, const Ending& ending,
 // A gang counts as out when it left the game, has no successor or is in debt.
 bool gang_out(const world::World& world, std::uint32_t slot);
 
+// The player's slot handed to the game-end check: the gang number capped at
+// 3 in a world of at most 4 slots, the real slot in a larger one.
+std::uint8_t end_player_slot(const world::World& world);
+
 // The police force wanted for the city's size.
 std::int32_t police_target(std::uint32_t width, std::uint32_t height, std::int32_t base);
 // The goods income rate of a stock value.

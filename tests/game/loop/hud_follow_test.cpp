@@ -10,7 +10,7 @@
 #include "game/loop/render.hpp"
 #include "game/ui/uiscale.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 #include "support/view_double.hpp"
 
 namespace {

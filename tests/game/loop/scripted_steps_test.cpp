@@ -14,7 +14,7 @@
 #include "game/loop/scripted.hpp"
 #include "game/session/session.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 #include "support/view_double.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 #include "support/view_double.hpp"
 
 namespace {

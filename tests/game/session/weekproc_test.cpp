@@ -7,7 +7,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/session/session.hpp"
-#include "sim/week/week.hpp"
+#include "sim/week/access.hpp"
 #include "sim/world/world_fx.hpp"
 
 namespace {

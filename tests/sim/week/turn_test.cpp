@@ -274,6 +274,27 @@ TEST(WeekEnd, TutorialWeekOneEndsWithoutTheCheckButCallsTheEnding) {
   EXPECT_EQ(find(r, "HallOfFame_add (front end: game::hof)"), nullptr);
 }
 
+TEST(WeekEnd, GameEndCheckGetsThePlayersSlot) {
+  // Capped at 3 in worlds of at most 4 slots, the real slot beyond.
+  struct Case {
+    std::size_t slots;
+    std::uint8_t player, want;
+  };
+  for (const Case& c : {Case{4, 2, 2}, {4, 5, 3}, {2, 1, 1}, {5, 4, 4}, {8, 6, 6}}) {
+    World w = city(c.slots);
+    w.player_gang = c.player;
+    static std::optional<std::uint8_t> seen;
+    seen.reset();
+    WeekServices s = doubles();
+    s.game_end_week = [](World&, std::uint8_t slot, bool) -> std::uint8_t {
+      seen = slot;
+      return 0;
+    };
+    (void)run_week_with_ending(w, quiet(), [](World&, std::optional<std::uint8_t>) {}, s);
+    EXPECT_EQ(seen, c.want) << c.slots << " slots, player " << int(c.player);
+  }
+}
+
 TEST(WeekEnd, HumanGangOutIsEliminatedAfterTheEnding) {
   World w = city(4);
   w.computer_gangs = {0, 1, 1, 1, 0, 0, 0, 0};

@@ -1,0 +1,116 @@
+#include "sim/week/access.hpp"
+
+#include <algorithm>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::week {
+
+namespace {
+
+world::ObjId slot_gang(const world::World& w, std::uint32_t slot) {
+  if (slot >= w.gang_slots.size())
+    base::fatal(base::cat("gang slot ", slot, " out of range (", w.gang_slots.size(), ")"));
+  return w.gang_slots[slot].gang;
+}
+
+[[noreturn]] void not_a_gang() { base::fatal("internal error: entered unreachable code: gang slot holds a gang"); }
+
+}  // namespace
+
+const formats::save::objects::person::Gang& gang_data(const world::World& w, std::uint32_t slot) {
+  const auto& o = w.obj(slot_gang(w, slot));
+  const auto* gang = o.data.get<world::object::Class::Gang>();
+  if (o.cls != world::object::Class::Gang || !gang) not_a_gang();
+  return *gang;
+}
+
+formats::save::objects::person::Gang& gang_data_mut(world::World& w, std::uint32_t slot) {
+  auto& o = w.obj_mut(slot_gang(w, slot));
+  auto* gang = o.data.get<world::object::Class::Gang>();
+  if (o.cls != world::object::Class::Gang || !gang) not_a_gang();
+  return *gang;
+}
+
+economy::net_worth::NetWorthParts net_worth(world::World& w, std::uint32_t slot) {
+  (void)gang_data(w, slot);
+  return economy::net_worth::gang_net_worth(w, slot, *w.tile_links.link_map());
+}
+
+CtrlInfo ctrl_info(const world::World& w, const world::object::Ref& controller) {
+  using world::object::Class;
+  namespace rec = formats::save::objects::person;
+  CtrlInfo c;
+  const auto id = controller.to();
+  if (!id) return c;
+  c.present = true;
+  c.id = *id;
+  const auto& o = w.obj(*id);
+  const auto slot_of = [&](world::ObjId gang) -> std::optional<std::uint32_t> {
+    for (std::uint32_t s = 0; s < w.gang_slots.size(); ++s)
+      if (w.gang_slots[s].gang == gang) return s;
+    return std::nullopt;
+  };
+  if (o.cls == Class::T1C) {
+    c.kind = 1;
+    if (const auto l = o.link("+0x74"))
+      if (const auto gang = l->to()) c.slot = slot_of(*gang);
+    if (const auto* squad = o.data.get<Class::T1C>()) {
+      c.gang_held = true;
+      c.gang = static_cast<std::uint8_t>(squad->base.base.flags & 0x1F);
+      c.byte_a = squad->base.skills[3];
+      c.byte_b = squad->base.skills[9];
+      c.wage_paid = squad->base.base.wage_paid;
+    }
+  } else if (o.cls == Class::Gang) {
+    c.kind = 2;
+    c.slot = slot_of(*id);
+    if (const auto* h = o.data.part<rec::HoodBase>()) {
+      c.gang_held = true;
+      c.gang = static_cast<std::uint8_t>(h->flags & 0x1F);
+    }
+  } else {
+    c.kind = 3;
+  }
+  return c;
+}
+
+std::vector<bool> block_flags(const world::World& w, std::uint32_t slot) {
+  const std::uint32_t bit = slot & (w.gang_slots.size() < 5 ? 3u : 7u);
+  const auto& blocks = w.game.city.blocks;
+  std::vector<bool> out(blocks.size());
+  for (std::size_t i = 0; i < blocks.size(); ++i) out[i] = blocks[i].v_6a.v[bit] != 0;
+  return out;
+}
+
+std::uint8_t tile_count(const formats::save::city::Block& block) {
+  return static_cast<std::uint8_t>(std::min<std::size_t>(block.tiles.size(), formats::save::city::TILES_PER_BLOCK));
+}
+
+TilePositions tile_positions(const world::World& w) {
+  TilePositions t;
+  t.per_row = std::max<std::uint32_t>(w.game.city.width, 1);
+  t.counts.reserve(w.game.city.blocks.size());
+  for (const auto& b : w.game.city.blocks)
+    t.counts.push_back(tile_count(b));
+  return t;
+}
+
+std::vector<formats::save::objects::GangBytes> stance_rows(const world::World& w) {
+  std::vector<formats::save::objects::GangBytes> rows;
+  for (std::uint32_t s = 0; s < w.gang_bytes(); ++s) rows.push_back(gang_data(w, s).stance);
+  return rows;
+}
+
+std::array<std::uint32_t, 3> three_picks(std::span<const std::uint32_t> values, std::array<std::size_t, 3> at) {
+  std::array<std::uint32_t, 3> out{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (at[k] >= values.size()) base::fatal(base::cat("internal error: pick ", at[k], " of ", values.size()));
+    out[k] = values[at[k]];
+  }
+  return out;
+}
+
+}  // namespace sim::week

@@ -1,0 +1,68 @@
+#pragma once
+// The weekly turn's access to the gangs: a slot's gang record, the
+// controller of a tile link and a gang's net worth.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "formats/save/city.hpp"
+#include "formats/save/objects/gang.hpp"
+#include "sim/economy/net_worth.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::week {
+
+// The gang record of a gang slot (below the world's gang count); a slot
+// beyond the slots or one not holding a gang stops the program.
+const formats::save::objects::person::Gang& gang_data(const world::World& world, std::uint32_t slot);
+// The same for writing (the object is marked changed).
+formats::save::objects::person::Gang& gang_data_mut(world::World& world, std::uint32_t slot);
+
+// The gang's net worth in parts.
+economy::net_worth::NetWorthParts net_worth(world::World& world, std::uint32_t slot);
+
+// What the weekly turn knows of a tile's controller.
+struct CtrlInfo {
+  bool present = false;
+  world::object::ObjId id = 0;
+  std::uint8_t kind = 0;    // 0 none, 1 squad (T1C), 2 gang, 3 any other object
+  bool gang_held = false;   // a squad or a gang
+  std::uint8_t gang = 0;    // gang number (low five bits of its flags)
+  std::optional<std::uint32_t> slot;  // the gang slot of that gang, when it holds one
+  // For a squad member, the two bytes of his record that add up to his
+  // production skill: skill byte 3 and the last ability byte.
+  std::uint8_t byte_a = 0;
+  std::uint8_t byte_b = 0;
+  std::uint16_t wage_paid = 0;
+  bool operator==(const CtrlInfo&) const = default;
+};
+
+// The controller record of a tile's controller reference.
+CtrlInfo ctrl_info(const world::World& world, const world::object::Ref& controller);
+
+// Small lists the phases gather.
+// Per city block: whether the gang is present (the slot taken modulo 4 with
+// at most 4 gang slots, modulo 8 otherwise).
+std::vector<bool> block_flags(const world::World& world, std::uint32_t slot);
+// A block's usable tile count: its tiles, at most 25.
+std::uint8_t tile_count(const formats::save::city::Block& block);
+// Per city block its usable tile count (at most 25), and the blocks per row
+// (at least 1).
+struct TilePositions {
+  std::vector<std::uint8_t> counts;
+  std::uint32_t per_row = 1;
+};
+TilePositions tile_positions(const world::World& world);
+// The `stance` row of each gang slot 0 to G - 1 (a world of fewer slots
+// than G stops: every slot must hold a gang).
+std::vector<formats::save::objects::GangBytes> stance_rows(const world::World& world);
+// The three values at the three indices (an index out of range stops).
+std::array<std::uint32_t, 3> three_picks(std::span<const std::uint32_t> values, std::array<std::size_t, 3> at);
+
+}  // namespace sim::week

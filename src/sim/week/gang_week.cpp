@@ -1,0 +1,280 @@
+#include "sim/week/gang_week.hpp"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "sim/city_gen/gangs.hpp"
+#include "sim/core/arith.hpp"
+#include "sim/lifecycle/fix_refs_people.hpp"
+#include "sim/week/services.hpp"
+#include "sim/week/access.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::week {
+
+namespace {
+
+namespace rec = formats::save::objects::person;
+namespace city = formats::save::city;
+using world::object::Class;
+
+// Bit i of a grid, most significant bit of each byte first; bits past the
+// bytes are clear.
+bool grid_bit(const formats::save::objects::GridBytes& g, std::uint64_t i) {
+  return i / 8 < g.size() && (g[i / 8] & (0x80u >> (i % 8))) != 0;
+}
+
+// The slot's gang object, checked to be a gang.
+ObjId gang_id(const World& w, std::uint32_t slot) {
+  (void)gang_data(w, slot);
+  return w.gang_slots[slot].gang;
+}
+
+void put_le32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) {
+  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+const rec::Actor& actor_of(const World& w, std::uint32_t slot) { return *w.obj(gang_id(w, slot)).data.actor(); }
+
+// The mayor campaign's sum over the blocks of the gang's territory grid.
+std::int32_t campaign_sum(const World& w, const rec::Gang& g) {
+  const auto& blocks = w.game.city.blocks;
+  const std::uint32_t width = w.game.city.width;
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const std::uint64_t x = width == 0 ? i : i % width, y = width == 0 ? 0 : i / width;
+    if (x >= g.grid_b.w || y >= g.grid_b.h || !grid_bit(g.grid_b.data, x + std::uint64_t{g.grid_b.w} * y)) continue;
+    const auto& b = blocks[i];
+    sum += std::uint32_t{b.b_68} | std::uint32_t{b.b_69} << 8 | std::uint32_t{b.b_6e} << 16 |
+           std::uint32_t{b.b_6f} << 24;
+  }
+  return static_cast<std::int32_t>(sum);
+}
+
+std::uint32_t presence(const World& w, std::uint32_t slot) {
+  std::uint32_t n = 0;
+  for (const auto& b : w.game.city.blocks)
+    if (slot < b.v_6a.v.size() && b.v_6a.v[slot] != 0) ++n;
+  return n;
+}
+
+// The gang's accountant record: the first member of its list "t1a" when
+// that is one.
+const rec::Type1A* accountant(const World& w, ObjId gang) {
+  const auto ids = w.obj(gang).child_list("t1a");
+  if (ids.empty()) return nullptr;
+  return w.obj(ids.front()).data.get<Class::T1A>();
+}
+
+std::uint8_t difficulty_class(const World& w, std::uint32_t slot) {
+  std::uint8_t level = w.level;
+  if (slot < w.difficulty_bytes.size() && w.difficulty_bytes[slot] < 4) level = w.difficulty_bytes[slot];
+  return level == 0 ? 0 : level == 2 ? 2 : 1;
+}
+
+std::int32_t as_signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+void raise_to(std::uint32_t& field, std::int32_t v) {
+  if (v > as_signed(field)) field = static_cast<std::uint32_t>(v);
+}
+
+// Takes the slot out of the mayor race's standing gangs.
+void leave_race(World& w, std::uint32_t slot, const WeekServices& s) {
+  RaceCandidates race = s.race_load(w);
+  std::array<std::optional<std::uint32_t>, 4> slots{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!race.gangs[i]) continue;
+    for (std::uint32_t k = 0; k < w.gang_slots.size(); ++k)
+      if (w.gang_slots[k].gang == *race.gangs[i]) {
+        slots[i] = k;
+        break;
+      }
+  }
+  if (race.count >= 3) {
+    const std::size_t standing = std::min<std::size_t>(race.count - 2, 4);
+    for (std::size_t i = 0; i < standing; ++i) {
+      if (slots[i] != slot) continue;
+      for (std::size_t j = i; j + 1 < 4; ++j) slots[j] = slots[j + 1];
+      slots[race.count - 3] = std::nullopt;
+      race.count -= 1;
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < 4; ++i)
+    race.gangs[i] = slots[i] ? std::optional<ObjId>(w.gang_slots[*slots[i]].gang) : std::nullopt;
+  s.race_store(w, race);
+}
+
+// The hidden tax's effect on the gang's illegal businesses: the property
+// tiles' blocks are stamped changed and each illegal business's byte moves by d.
+void property_tiles_week(World& w, const std::vector<world::GangTiles::Tile>& tiles, std::uint8_t d) {
+  auto& blocks = w.game.city.blocks;
+  const std::uint32_t width = std::max<std::uint32_t>(w.game.city.width, 1);
+  for (const auto& t : tiles) {
+    const std::uint32_t bx = t.x / 5, by = t.y / 5;
+    if (bx >= width) continue;
+    const std::uint64_t p = std::uint64_t{by} * width + bx;
+    if (p >= blocks.size()) continue;
+    const std::uint32_t cell = (t.x - 5 * bx) + 5 * (t.y - 5 * by);
+    if (cell >= tile_count(blocks[p])) continue;
+    auto* block = blocks.get_mut(p);
+    if (auto* k2 = std::get_if<city::body::Kind2>(&block->tiles[cell].body))
+      k2->k2.b_44 = static_cast<std::uint8_t>(k2->k2.b_44 + d);
+  }
+}
+
+}  // namespace
+
+Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8, bool gw6,
+                         const WeekServices& s) {
+  if (gang_data(w, slot).out_of_game != 0) return gang_week_out_of_game(w, slot, g8, gw6, s);
+  if (actor_of(w, slot).bits_24b != 0) {
+    (void)trim_lieutenant_areas(w, slot);
+    return {PhaseStatus::Skipped, {}};
+  }
+  const ObjId gang = gang_id(w, slot);
+  s.hostile_blocks(w, slot);
+  s.intel_week(w, slot);
+  const CaptivesWalk captives = s.captives_walk(w, slot, true);
+  if (s.hq_check(w, slot) == 2) {
+    s.gang_die(w, slot);
+    return {};
+  }
+  s.vehicles_week(w, slot, captives);
+  s.lawyer_weeks(w, slot);
+  if (actor_of(w, slot).bits_24b == 0) s.set_gang_pos(w, gang, gang_data(w, slot).pos_2d0);
+  const auto owners = lifecycle::fix_refs_people::gangster_msgs_week_owners_of(w, slot);
+  w.message_releases.insert(w.message_releases.end(), owners.begin(), owners.end());
+  MemberLists lists;
+  s.gang_lists_week(w, slot, g8, gw6, lists);
+  s.staff_week(w, slot, lists);
+  bool no_recruit = false;
+  if (s.new_recruit_needed(w, slot) && s.new_recruit(w, slot) != 1) no_recruit = true;
+
+  // Figures gathered before the books.
+  const bool human = slot >= w.computer_gangs.size() || w.computer_gangs[slot] == 0;
+  const std::int32_t size = s.gang_size(w, slot);
+  const bool running = gang_data(w, slot).running_for_mayor != 0;
+  const std::int32_t sum = running ? campaign_sum(w, gang_data(w, slot)) : 0;
+  const std::uint32_t present = presence(w, slot);
+  BookFigures figs;
+  if (const auto* acc = accountant(w, gang)) {
+    figs.accountant_flag = (acc->base.flags >> 7) & 1;
+    figs.accountant_word = static_cast<std::uint16_t>((acc->keeps_cut != 0) + 256 * acc->base.intelligence);
+  }
+  figs.difficulty_class = difficulty_class(w, slot);
+  const auto tiles = w.gang_slots[slot].tiles.tiles_1fc;
+
+  {
+    auto& g = gang_data_mut(w, slot);
+    g.f_82c = 0;
+    const auto susp = static_cast<std::int16_t>(g.base.suspicion);
+    g.base.suspicion = static_cast<std::uint16_t>(std::max(susp - susp / 10, 0));
+    auto& hostility = w.obj_mut(gang).data.actor()->hostility.v;
+    const std::size_t gangs = std::min(w.gang_bytes(), hostility.size());
+    for (std::size_t i = 0; i < gangs; ++i) hostility[i] = city_gen::gangs::settled(hostility[i]);
+    gang_data_mut(w, slot).size = static_cast<std::uint32_t>(size);
+  }
+  const std::uint32_t unpaid = s.gang_pay_wages(w, gang);
+  s.wage_hostility(w, slot, unpaid);
+
+  const std::uint32_t divisor = s.campaign_divisor(w);
+  const std::uint32_t cash = gang_data(w, slot).cash;
+  std::uint32_t cash_free = cash;
+  if (running) {
+    const std::int32_t cost = core::arith::div_or_zero(sum, as_signed(divisor), NOTE_CAMPAIGN_DIVISOR);
+    const auto left = static_cast<std::int32_t>(cash - static_cast<std::uint32_t>(cost));
+    if (left >= 0) cash_free = static_cast<std::uint32_t>(left);
+  }
+  const auto [bribes, bribe_amount] = s.lawyer_bribes_week(w, slot, cash_free);
+
+  const auto& g0 = gang_data(w, slot);
+  const Books books{g0.legal_income, g0.illegal_income, g0.other_income, g0.wages,
+                    g0.f_500,        g0.f_504,          g0.f_508,        g0.cash};
+  figs.running = running;
+  figs.campaign_sum = sum;
+  figs.bribes = bribes;
+  figs.bribe_amount = bribe_amount;
+  figs.campaign_divisor = divisor;
+  figs.human = human;
+  const ClosedBooks closed = s.close_books(w, books, figs);
+  {
+    auto& g = gang_data_mut(w, slot);
+    g.wages = closed.books.wages;
+    g.f_504 = closed.books.f_504;
+    g.cash = closed.books.cash;
+    g.tax = closed.tax;
+    g.tax_paid = closed.tax_paid;
+    g.allowance = closed.allowance;
+    if (closed.drop_out) {
+      g.running_for_mayor = 0;
+      figures[figure::MAYOR_DROPOUTS] += 1;
+    }
+    if (closed.cut != 0 && g.hidden_tax.has_value()) *g.hidden_tax += closed.cut;
+  }
+  if (closed.drop_out) leave_race(w, slot, s);
+
+  const std::int32_t worth = s.net_worth(w, slot).total();
+  std::uint8_t d = 255;
+  {
+    auto& g = gang_data_mut(w, slot);
+    raise_to(g.record_blocks, as_signed(present));
+    raise_to(g.record_size, size);
+    raise_to(g.record_net_worth, worth);
+    raise_to(g.record_income, as_signed(g.legal_income + g.illegal_income));
+    if (g.hidden_tax.has_value()) d = static_cast<std::uint8_t>((as_signed(*g.hidden_tax) - 1000) / 1000);
+  }
+  if (closed.cut != 0) {
+    const auto ids = w.obj(gang).child_list("t1a");
+    if (!ids.empty())
+      if (auto* acc = w.obj_mut(ids.front()).data.get<Class::T1A>(); acc && acc->tax_cut_index <= 15)
+        put_le32(acc->tax_cut_history, 4 * std::size_t{acc->tax_cut_index}, closed.cut);
+  }
+  property_tiles_week(w, tiles, d);
+  s.gang_fix_member_links(w, gang);
+  (void)trim_lieutenant_areas(w, slot);
+  if (no_recruit) return {PhaseStatus::Partial, NOTE_NO_RECRUIT};
+  return {};
+}
+
+Outcome gang_week_out_of_game(World& w, std::uint32_t slot, bool g8, bool gw6, const WeekServices& s) {
+  const ObjId gang = gang_id(w, slot);
+  const CaptivesWalk captives = s.captives_walk(w, slot, false);
+  s.vehicles_week(w, slot, captives);
+  MemberLists lists;
+  s.gang_lists_week(w, slot, g8, gw6, lists);
+  s.staff_week(w, slot, lists);
+  s.gang_fix_member_links(w, gang);
+  (void)trim_lieutenant_areas(w, slot);
+  return {};
+}
+
+std::uint32_t trim_lieutenant_areas(World& w, std::uint32_t slot) {
+  const ObjId gang = gang_id(w, slot);
+  const std::vector<bool> present = block_flags(w, slot);
+  const auto lts_span = w.obj(gang).child_list("t1f_a");
+  const std::vector<ObjId> lts(lts_span.begin(), lts_span.end());
+  const std::uint64_t cells = std::uint64_t{w.game.city.width} * w.game.city.height;
+  std::uint32_t cleared = 0;
+  for (ObjId id : lts) {
+    if (w.obj(id).cls != Class::T1F) continue;
+    if (cells == 0) {
+      (void)w.obj_mut(id);
+      continue;
+    }
+    const auto* lt = w.obj(id).data.get<Class::T1F>();
+    if (!lt) continue;
+    const auto& grid = lt->grid;
+    if (grid.w != w.game.city.width || grid.h != w.game.city.height) continue;
+    std::vector<std::uint64_t> clear;
+    for (std::uint64_t i = 0; i < cells && i / 8 < grid.data.size(); ++i)
+      if (grid_bit(grid.data, i) && !(i < present.size() && present[i])) clear.push_back(i);
+    if (clear.empty()) continue;
+    auto& bytes = w.obj_mut(id).data.get<Class::T1F>()->grid.data.make_mut();
+    for (std::uint64_t i : clear) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] & ~(0x80u >> (i % 8)));
+    cleared += static_cast<std::uint32_t>(clear.size());
+  }
+  return cleared;
+}
+
+}  // namespace sim::week

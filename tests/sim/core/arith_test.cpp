@@ -1,0 +1,33 @@
+#include "sim/core/arith.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "sim/core/divergence.hpp"
+
+namespace {
+
+using sim::core::arith::div_or_zero;
+namespace divergence = sim::core::divergence;
+
+constexpr std::int32_t MIN = std::numeric_limits<std::int32_t>::min();
+
+TEST(Arith, DivisionTruncatesTowardZeroAndNotesTheFaultingCases) {
+  struct Case {
+    std::int32_t a, b, want;
+    bool noted;
+  };
+  const Case cases[] = {
+      {7, 2, 3, false},    {-7, 2, -3, false}, {7, -2, -3, false}, {MIN, 1, MIN, false},
+      {MIN, -1, 0, true},  {5, 0, 0, true},    {0, 0, 0, true},    {MIN + 1, -1, -(MIN + 1), false},
+  };
+  for (const Case& c : cases) {
+    const auto before = divergence::count("arith test");
+    EXPECT_EQ(div_or_zero(c.a, c.b, "arith test"), c.want) << c.a << " / " << c.b;
+    EXPECT_EQ(divergence::count("arith test") - before, c.noted ? 1u : 0u) << c.a << " / " << c.b;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// The crime events' week on small worlds: the rules and releases are
+// recording doubles; the rules draw from the generator they are handed.
+#include "sim/week/crime_events_week.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/law/crime_events.hpp"
+#include "sim/week/services.hpp"
+#include "sim/week/week_services_fx.hpp"
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
+
+namespace {
+
+using namespace sim::week;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+using sim::world::object::To;
+using week_services_fx::Recorder;
+using week_services_fx::Script;
+namespace city = formats::save::city;
+namespace ce = sim::law::crime_events;
+
+constexpr ObjId POLICE = 0, FBI = 1, HOOD = 2, CIVILIAN = 3, JUDGE = 4, GROUP = 5, EVENTS = 6;
+
+struct Seen {
+  std::vector<std::uint32_t> updated;  // event ids whose rules ran
+  std::vector<std::uint32_t> released_models;
+  std::vector<ObjId> released_witnesses;
+  std::vector<std::uint32_t> to_retire;  // what release_model answers
+  std::vector<ObjId> retired;
+};
+Seen* seen = nullptr;
+
+WeekServices services() {
+  WeekServices s = week_services_fx::doubles();
+  s.crime_event_update = [](World&, const EventContext&, ce::CrimeEvent& m, sim::core::rng::GameRng& rng, bool,
+                            bool) {
+    seen->updated.push_back(m.event_id);
+    (void)rng.next();
+    (void)rng.next();
+  };
+  s.release_model = [](World&, const ce::CrimeEvent& m, std::vector<ce::Person>&, std::vector<OfficerEntry>&,
+                       std::vector<OfficerEntry>&) {
+    seen->released_models.push_back(m.event_id);
+    return seen->to_retire;
+  };
+  s.release_witness = [](World&, ObjId id) { seen->released_witnesses.push_back(id); };
+  s.retire = [](World&, ObjId id) { seen->retired.push_back(id); };
+  return s;
+}
+
+struct Event {
+  std::uint32_t id;
+  std::uint8_t type, state = 1, weeks_left = 0, countdown = 0;
+  std::int16_t x = 0;
+  std::vector<ObjId> perps = {HOOD};
+};
+
+// The police, the FBI, a hood, a civilian, a judge, a group, then one crime
+// event per entry, all held by the police (or the FBI).
+World world_with(const std::vector<Event>& events, bool fbi_holds = false) {
+  std::vector<sim::world::object::Object> objs;
+  objs.push_back(world_fx::obj(Class::T21));
+  objs.push_back(world_fx::obj(Class::T22));
+  objs.push_back(world_fx::obj(Class::Hood, 50));
+  objs.push_back(world_fx::obj(Class::Civilian, 51));
+  objs.push_back(world_fx::obj(Class::T15, 52));
+  objs.push_back(world_fx::obj(Class::T23, 53));
+  std::vector<ObjId> ids;
+  for (const Event& e : events) {
+    auto o = world_fx::obj(Class::CrimeEvent, e.id);
+    auto& r = *o.data.get<Class::CrimeEvent>();
+    r.crime_type = e.type;
+    r.bits_14a = e.state;
+    r.weeks_left = e.weeks_left;
+    r.bits_14b = e.countdown;
+    r.pos.x = e.x;
+    for (std::size_t k = 0; k < e.perps.size(); ++k)
+      o.links.push_back(world_fx::link("+0x10", To{e.perps[k]}, {static_cast<std::uint32_t>(k), 0, 0}));
+    ids.push_back(static_cast<ObjId>(objs.size()));
+    objs.push_back(std::move(o));
+  }
+  objs[fbi_holds ? FBI : POLICE].children.push_back({"events", ids});
+  World w = world_fx::world_of(std::move(objs));
+  w.lists.t21 = POLICE;
+  w.lists.t22 = FBI;
+  w.lists.rows[9] = {JUDGE};
+  w.lists.rows[3] = {GROUP};
+  w.rng.state = 777;
+  return w;
+}
+
+class CrimeEventsWeek : public ::testing::Test {
+ protected:
+  void SetUp() override { seen = &s; }
+  void TearDown() override { seen = nullptr; }
+  Figures run(World& w, ObjId owner = POLICE, bool gw5 = false) {
+    Figures f{};
+    f[figure::CRIME_RULE_RUNS] = 10;
+    f[figure::CRIME_EVENTS_DELETED] = 20;
+    EXPECT_EQ(crime_events_week(w, owner, f, gw5, services()), Outcome{});
+    return f;
+  }
+  std::uint8_t state(const World& w, ObjId id) { return w.obj(id).data.get<Class::CrimeEvent>()->bits_14a; }
+  std::uint8_t weeks(const World& w, ObjId id) { return w.obj(id).data.get<Class::CrimeEvent>()->weeks_left; }
+  Seen s;
+};
+
+TEST_F(CrimeEventsWeek, NoEventsChangeNothing) {
+  World w = world_with({});
+  const Figures f = run(w);
+  EXPECT_EQ(w.rng.state, 777u);
+  EXPECT_EQ(f[figure::CRIME_RULE_RUNS], 10);
+  EXPECT_EQ(f[figure::CRIME_EVENTS_DELETED], 20);
+}
+
+TEST_F(CrimeEventsWeek, MatchingOpenEventsLeaveOnlyTheLast) {
+  {
+    World w = world_with({{1, 5}, {2, 5}, {3, 5}, {4, 6}});
+    const Figures f = run(w);
+    EXPECT_TRUE(w.dead.contains(EVENTS));
+    EXPECT_TRUE(w.dead.contains(EVENTS + 1));
+    EXPECT_FALSE(w.dead.contains(EVENTS + 2));
+    EXPECT_EQ(s.updated, (std::vector<std::uint32_t>{3, 4}));
+    EXPECT_TRUE(s.released_models.empty());  // duplicates are not released
+    EXPECT_EQ(f[figure::CRIME_EVENTS_DELETED], 22);
+    EXPECT_EQ(f[figure::CRIME_RULE_RUNS], 12);
+    // The rules' two draws each, on the world's generator.
+    sim::core::rng::GameRng r{777};
+    for (int i = 0; i < 4; ++i) (void)r.next();
+    EXPECT_EQ(w.rng.state, r.state);
+  }
+  {
+    // For the FBI the position counts too.
+    World w = world_with({{1, 5, 1, 0, 0, 0}, {2, 5, 1, 0, 0, 1}, {3, 5, 1, 0, 0, 2}}, true);
+    (void)run(w, FBI);
+    EXPECT_EQ(s.updated.size(), 5u);
+    for (ObjId id : {EVENTS, EVENTS + 1, EVENTS + 2}) EXPECT_FALSE(w.dead.contains(id));
+  }
+}
+
+TEST_F(CrimeEventsWeek, WaitingEventCountsDownThenCloses) {
+  World w = world_with({{1, 5, 3, 2}});
+  w.lists.rows[5] = {HOOD, GROUP, HOOD};
+  s.to_retire = {0, 1};  // the hood (in list 5) and the civilian (not)
+  w.obj_mut(EVENTS).links.push_back(world_fx::link("+0x1C", To{CIVILIAN}));
+  for (std::uint8_t left : {1, 0}) {
+    (void)run(w);
+    EXPECT_EQ(weeks(w, EVENTS), left);
+    EXPECT_FALSE(w.dead.contains(EVENTS));
+  }
+  EXPECT_TRUE(s.updated.empty());
+  (void)run(w);
+  EXPECT_TRUE(w.dead.contains(EVENTS));
+  EXPECT_EQ(s.released_models, std::vector<std::uint32_t>{1});
+  EXPECT_EQ(s.retired, std::vector<ObjId>{HOOD});
+  EXPECT_EQ(w.lists.rows[5], std::vector<ObjId>{GROUP});
+  EXPECT_EQ(s.released_witnesses, std::vector<ObjId>{CIVILIAN});
+  EXPECT_TRUE(s.updated.empty());
+}
+
+TEST_F(CrimeEventsWeek, CrimeTypesThatRunNoRulesStillAge) {
+  for (std::uint8_t t : {1, 2, 38, 39, 40, 42, 43, 61, 200}) {
+    World w = world_with({{1, t, 4, 0, 3}});
+    (void)run(w);
+    EXPECT_TRUE(s.updated.empty()) << int(t);
+    EXPECT_EQ(w.obj(EVENTS).data.get<Class::CrimeEvent>()->bits_14b, 2) << int(t);
+  }
+  for (std::uint8_t t : {0, 3, 37, 41, 58, 60}) {
+    s.updated.clear();
+    World w = world_with({{1, t, 4}});
+    (void)run(w);
+    EXPECT_EQ(s.updated.size(), 1u) << int(t);
+  }
+}
+
+TEST_F(CrimeEventsWeek, BusinessCrimesFollowTheirBusiness) {
+  struct Case {
+    std::uint8_t type;
+    bool gp8;
+    std::optional<std::uint8_t> business;
+    std::uint8_t want_state, want_weeks;
+  };
+  // State 4 with two weeks left: the matching business lowers them.
+  const Case cases[] = {
+      {45, false, 0, 3, 0}, {45, true, 0, 4, 1}, {48, true, 3, 4, 1}, {51, true, 5, 4, 1},
+      {48, false, 3, 3, 0}, {46, false, 1, 4, 1}, {46, false, 2, 3, 0}, {46, false, std::nullopt, 3, 0},
+  };
+  for (const Case& c : cases) {
+    sim::law::crime_events::FIX_GP8.set(c.gp8);
+    World w = world_with({{1, c.type, 4, 2}});
+    w.game.city.width = 1;
+    w.game.city.height = 1;
+    std::vector<city::Block> blocks(1);
+    if (c.business) {
+      city::body::Kind2 k;
+      k.k2.b_54 = *c.business;
+      blocks[0].tiles[0].body = k;
+    }
+    w.game.city.blocks = city::Blocks(std::move(blocks));
+    (void)run(w);
+    EXPECT_EQ(state(w, EVENTS), c.want_state) << int(c.type) << " " << c.gp8;
+    EXPECT_EQ(weeks(w, EVENTS), c.want_weeks) << int(c.type) << " " << c.gp8;
+    EXPECT_EQ(s.updated.size(), 1u);
+    s.updated.clear();
+  }
+  sim::law::crime_events::FIX_GP8.set(false);
+}
+
+TEST(CrimeEventInputs, EventBusinessLookup) {
+  struct Case {
+    std::uint32_t width, height;
+    std::int16_t x, y;
+    bool want;
+  };
+  // A Kind2 tile at block column 8 (x 44), tile 4 of its block.
+  const Case cases[] = {
+      {40, 32, 44, 0, true}, {40, 32, 300, 0, true}, {41, 32, 300, 0, false},
+      {41, 32, 44, 0, true}, {40, 32, 45, 0, false}, {40, 32, 44, 160, false},
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.game.city.width = c.width;
+    w.game.city.height = c.height;
+    std::vector<city::Block> blocks(std::size_t{c.width} * c.height);
+    city::body::Kind2 k;
+    k.k2.b_54 = 9;
+    blocks[8].tiles[4].body = k;
+    w.game.city.blocks = city::Blocks(std::move(blocks));
+    EXPECT_EQ(event_business(w, {c.x, c.y, 0, 0}), c.want ? std::optional<std::uint8_t>(9) : std::nullopt)
+        << c.width << " " << c.x << "," << c.y;
+  }
+}
+
+TEST(CrimeEventInputs, PersonFacts) {
+  World w = world_with({});
+  auto& civ = *w.objects.at_mut(CIVILIAN).data.actor();
+  civ.hostility.v[1] = 7;
+  civ.fear.v[2] = 8;
+  civ.bits_24b = 2;
+  civ.bits_24.v[5] = 1;
+  const auto c = ce_person(w, CIVILIAN);
+  EXPECT_EQ(c.hostility.v[1], 7);
+  EXPECT_EQ(c.fear.v[2], 8);
+  EXPECT_EQ(c.bits_24b, 2);
+  EXPECT_TRUE(c.juror);
+  EXPECT_EQ(c.flags, 15u);
+  EXPECT_EQ(c.suspicion, 0);
+  auto& hood = *w.objects.at_mut(HOOD).data.get<Class::Hood>();
+  hood.base.flags = 0x23;
+  hood.base.suspicion = static_cast<std::uint16_t>(-4);
+  w.objects.at_mut(HOOD).links.push_back(world_fx::link("+0x74", To{JUDGE}));
+  const auto h = ce_person(w, HOOD);
+  EXPECT_EQ(h.flags, 0x23u);
+  EXPECT_EQ(h.suspicion, -4);
+  EXPECT_TRUE(h.has_gang_link);
+  // An object that is not a person: everything clear but the flags.
+  EXPECT_EQ(ce_person(w, GROUP).flags, 15u);
+  EXPECT_EQ(ce_person(w, POLICE), ce_person(w, GROUP));
+}
+
+TEST_F(CrimeEventsWeek, WriteBackOfLinksAndOfficers) {
+  World w = world_with({{1, 5, 4, 0, 0, 0, {}}});
+  auto& ev = w.obj_mut(EVENTS).links;
+  ev.push_back(world_fx::link("+0x3C", To{CIVILIAN}, {5, 0, 0}));
+  ev.push_back(world_fx::link("+0x3C", To{HOOD}, {2, 0, 0}));
+  ev.push_back(world_fx::link("+0x30", To{JUDGE}));
+  w.objects.at_mut(JUDGE).data.get<Class::T15>()->f_70.v[4] = 3;
+  (void)run(w);
+  const auto& links = w.obj(EVENTS).links;
+  std::vector<std::pair<std::string, std::uint32_t>> got;
+  for (const auto& l : links) got.emplace_back(std::string(l.field), l.at[0]);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::uint32_t>>{
+                     {"+0x30", 0}, {"+0x34", 0}, {"+0x3C", 0}, {"+0x3C", 1}}));
+  EXPECT_EQ(links[0].target, sim::world::object::Ref(To{JUDGE}));
+  EXPECT_TRUE(links[1].target.is_null());  // no attorney
+  // The jurors in the order the cleanup left their links (by place), numbered again.
+  EXPECT_EQ(links[2].target, sim::world::object::Ref(To{HOOD}));
+  EXPECT_EQ(links[3].target, sim::world::object::Ref(To{CIVILIAN}));
+  EXPECT_EQ(w.obj(JUDGE).data.get<Class::T15>()->f_70.v[4], 3);
+}
+
+TEST_F(CrimeEventsWeek, GroupLinksToEndedEvents) {
+  World w = world_with({{1, 5, 6}, {2, 5, 6}, {3, 5, 4}, {4, 5, 4}});
+  auto& g = w.obj_mut(GROUP).links;
+  for (std::uint32_t k = 0; k < 4; ++k) g.push_back(world_fx::link("+0x9C", To{EVENTS + (3 - k)}, {3 - k, 0, 0}));
+  // The two closing events: pruned with GW5 only.
+  for (bool gw5 : {false, true}) {
+    World run_w = w;
+    (void)run(run_w, POLICE, gw5);
+    EXPECT_EQ(run_w.obj(GROUP).links.size(), gw5 ? 2u : 4u);
+  }
+  const std::vector<ObjId> ended = {EVENTS + 1, EVENTS + 3};
+  EXPECT_EQ(drop_t23_event_entries(w, ended), 2u);
+  const auto& links = w.obj(GROUP).links;
+  ASSERT_EQ(links.size(), 2u);
+  // Sorted by place and numbered again.
+  EXPECT_EQ(links[0].target, sim::world::object::Ref(To{EVENTS}));
+  EXPECT_EQ(links[0].at[0], 0u);
+  EXPECT_EQ(links[1].target, sim::world::object::Ref(To{EVENTS + 2}));
+  EXPECT_EQ(links[1].at[0], 1u);
+}
+
+}  // namespace

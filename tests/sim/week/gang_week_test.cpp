@@ -1,0 +1,375 @@
+// The gang week update on small worlds: its services are recording doubles,
+// a few of which answer what the case needs.
+#include "sim/week/gang_week.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/core/divergence.hpp"
+#include "sim/week/services.hpp"
+#include "sim/week/week_services_fx.hpp"
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
+
+namespace {
+
+using namespace sim::week;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+using week_services_fx::Recorder;
+using week_services_fx::Script;
+namespace city = formats::save::city;
+
+// What the answering doubles answer, and what they were handed.
+struct Answers {
+  std::uint8_t hq = 0;
+  bool recruit_needed = false;
+  std::uint8_t recruit = 1;
+  ClosedBooks closed;
+  RaceCandidates race;
+  std::int32_t size = 0;
+  std::int32_t worth = 0;
+  std::uint32_t divisor = 1;
+  // Seen.
+  std::uint32_t bribe_cash = 0;
+  BookFigures figures;
+  std::optional<RaceCandidates> stored;
+};
+Answers* answers = nullptr;
+
+WeekServices services() {
+  WeekServices s = week_services_fx::doubles();
+  s.hq_check = [](World& w, std::uint32_t slot) {
+    week_services_fx::stub<week_services_fx::names::hq_check, void>(w, slot);
+    return answers->hq;
+  };
+  s.new_recruit_needed = [](World& w, std::uint32_t slot) {
+    week_services_fx::stub<week_services_fx::names::new_recruit_needed, void>(w, slot);
+    return answers->recruit_needed;
+  };
+  s.new_recruit = [](World& w, std::uint32_t slot) {
+    week_services_fx::stub<week_services_fx::names::new_recruit, void>(w, slot);
+    return answers->recruit;
+  };
+  s.gang_size = [](World&, std::uint32_t) { return answers->size; };
+  s.lawyer_bribes_week = [](World& w, std::uint32_t slot, std::uint32_t cash) {
+    week_services_fx::stub<week_services_fx::names::lawyer_bribes_week, void>(w, slot);
+    answers->bribe_cash = cash;
+    return std::pair<bool, std::uint32_t>{false, 0};
+  };
+  s.close_books = [](World& w, const Books& b, const BookFigures& f) {
+    week_services_fx::stub<week_services_fx::names::close_books, void>(w);
+    answers->figures = f;
+    ClosedBooks c = answers->closed;
+    if (c.books == Books{}) c.books = b;
+    return c;
+  };
+  s.campaign_divisor = [](World&) { return answers->divisor; };
+  s.race_load = [](World&) { return answers->race; };
+  s.race_store = [](World& w, const RaceCandidates& r) {
+    week_services_fx::stub<week_services_fx::names::race_store, void>(w);
+    answers->stored = r;
+  };
+  s.net_worth = [](World&, std::uint32_t) {
+    sim::economy::net_worth::NetWorthParts p;
+    p.parts[0] = answers->worth;
+    return p;
+  };
+  return s;
+}
+
+class GangWeek : public ::testing::Test {
+ protected:
+  void SetUp() override { answers = &a; }
+  void TearDown() override { answers = nullptr; }
+  Answers a;
+};
+
+// Two gang slots (G = 2) over a 2 x 2 block city; objects 2 and 3 are the
+// first gang's accountant and lieutenant.
+World city2() {
+  std::vector<sim::world::object::Object> objs;
+  objs.push_back(world_fx::obj(Class::Gang, 900));
+  objs.push_back(world_fx::obj(Class::Gang, 901));
+  objs.push_back(world_fx::obj(Class::T1A, 902));
+  objs.push_back(world_fx::obj(Class::T1F, 903));
+  objs[0].children.push_back({"t1a", {2}});
+  objs[0].children.push_back({"t1f_a", {3}});
+  World w = world_fx::world_of(std::move(objs));
+  w.gang_slots.resize(2);
+  w.gang_slots[0].gang = 0;
+  w.gang_slots[1].gang = 1;
+  w.computer_gangs = {0, 1};
+  w.game.city.width = 2;
+  w.game.city.height = 2;
+  std::vector<city::Block> blocks(4);
+  w.game.city.blocks = city::Blocks(std::move(blocks));
+  return w;
+}
+
+auto& gang(World& w, ObjId id) { return *w.objects.at_mut(id).data.get<Class::Gang>(); }
+auto& actor(World& w, ObjId id) { return *w.objects.at_mut(id).data.actor(); }
+
+std::vector<std::string> calls_of(World& w, std::uint32_t slot, Outcome& out) {
+  Script sc;
+  Recorder rec(sc);
+  Figures f{};
+  out = gang_week_update(w, slot, f, false, false, services());
+  return sc.calls;
+}
+
+TEST_F(GangWeek, PathsAndServiceOrder) {
+  using V = std::vector<std::string>;
+  const V full = {"hostile_blocks", "intel_week",     "captives_walk",  "hq_check",      "vehicles_week",
+                  "lawyer_weeks",   "set_gang_pos",   "gang_lists_week", "staff_week",    "new_recruit_needed",
+                  "gang_pay_wages", "wage_hostility", "lawyer_bribes_week", "close_books", "gang_fix_member_links"};
+  struct Case {
+    const char* name;
+    std::uint8_t out_of_game, life, hq;
+    V calls;
+    PhaseStatus status;
+  };
+  const Case cases[] = {
+      {"in the game", 0, 0, 1, full, PhaseStatus::Done},
+      {"out of the game", 1, 0, 0,
+       {"captives_walk", "vehicles_week", "gang_lists_week", "staff_week", "gang_fix_member_links"},
+       PhaseStatus::Done},
+      {"life state set", 0, 3, 0, {}, PhaseStatus::Skipped},
+      {"headquarters lost", 0, 0, 2, {"hostile_blocks", "intel_week", "captives_walk", "hq_check", "gang_die"},
+       PhaseStatus::Done},
+  };
+  for (const Case& c : cases) {
+    World w = city2();
+    gang(w, 0).out_of_game = c.out_of_game;
+    actor(w, 0).bits_24b = c.life;
+    gang(w, 0).base.suspicion = 15;
+    a.hq = c.hq;
+    Outcome out;
+    EXPECT_EQ(calls_of(w, 0, out), c.calls) << c.name;
+    EXPECT_EQ(out.status, c.status) << c.name;
+    // Only the whole update decays the suspicion.
+    EXPECT_EQ(gang(w, 0).base.suspicion, c.calls == full ? 14 : 15) << c.name;
+  }
+}
+
+TEST_F(GangWeek, NoNewHoodForAnEmptyGangIsPartial) {
+  World w = city2();
+  a.recruit_needed = true;
+  a.recruit = 0;
+  Outcome out;
+  const auto calls = calls_of(w, 0, out);
+  EXPECT_EQ(out, (Outcome{PhaseStatus::Partial, NOTE_NO_RECRUIT}));
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "new_recruit"), calls.end());
+  a.recruit = 1;
+  (void)calls_of(w, 0, out);
+  EXPECT_EQ(out.status, PhaseStatus::Done);
+}
+
+TEST_F(GangWeek, SuspicionAndHostilityDecay) {
+  struct Case {
+    std::int16_t suspicion, want;
+  };
+  for (const Case& c : {Case{15, 14}, {5, 5}, {-3, 0}, {-30, 0}, {100, 90}}) {
+    World w = city2();
+    gang(w, 0).base.suspicion = static_cast<std::uint16_t>(c.suspicion);
+    actor(w, 0).hostility.v = {95, 120, 130, 91, 0, 0, 0, 0};
+    Outcome out;
+    (void)calls_of(w, 0, out);
+    EXPECT_EQ(static_cast<std::int16_t>(gang(w, 0).base.suspicion), c.want) << c.suspicion;
+    // G = 2: bytes 2 and up are left alone; 91 to 105 rise to 106.
+    EXPECT_EQ(actor(w, 0).hostility.v, (std::array<std::uint8_t, 8>{106, 116, 130, 91, 0, 0, 0, 0}));
+  }
+  for (auto [before, after] : {std::pair<int, int>{90, 90}, {91, 106}, {105, 106}, {110, 106}, {111, 107}, {255, 251}}) {
+    World w = city2();
+    actor(w, 0).hostility.v[1] = static_cast<std::uint8_t>(before);
+    Outcome out;
+    (void)calls_of(w, 0, out);
+    EXPECT_EQ(actor(w, 0).hostility.v[1], after) << before;
+  }
+}
+
+TEST_F(GangWeek, CampaignSumCostAndCashHandedToTheBribes) {
+  // Territory bits over blocks 0 and 3 of the 2 x 2 grid (1001 0000): 10 + 1034.
+  struct Case {
+    const char* name;
+    std::uint8_t running;
+    std::uint32_t divisor, cash, want_cash;
+    std::int32_t want_sum;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"not running", 0, 10, 500, 500, 0, false},
+      {"pays", 1, 10, 500, 500 - 1044 / 10, 1044, false},
+      {"cannot pay", 1, 1, 500, 500, 1044, false},
+      {"divisor 0", 1, 0, 500, 500, 1044, true},
+  };
+  for (const Case& c : cases) {
+    World w = city2();
+    auto& b = w.game.city.blocks;
+    b.get_mut(0)->b_68 = 10;
+    b.get_mut(3)->b_69 = 4;  // 1024
+    b.get_mut(3)->b_68 = 10;
+    b.get_mut(1)->b_6f = 1;  // outside the territory
+    auto& g = gang(w, 0);
+    g.grid_b = {2, 2, formats::save::objects::GridBytes({0x90})};
+    g.running_for_mayor = c.running;
+    g.cash = c.cash;
+    a.divisor = c.divisor;
+    const auto notes = sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR);
+    Outcome out;
+    (void)calls_of(w, 0, out);
+    EXPECT_EQ(a.bribe_cash, c.want_cash) << c.name;
+    EXPECT_EQ(a.figures.campaign_sum, c.want_sum) << c.name;
+    EXPECT_EQ(a.figures.running, c.running != 0) << c.name;
+    EXPECT_EQ(a.figures.campaign_divisor, c.divisor) << c.name;
+    EXPECT_EQ(sim::core::divergence::count(NOTE_CAMPAIGN_DIVISOR) - notes, c.noted ? 1u : 0u) << c.name;
+  }
+}
+
+TEST_F(GangWeek, BookFiguresFromTheSlotAndItsAccountant) {
+  struct Case {
+    std::uint32_t slot;
+    std::uint8_t level;
+    std::vector<std::uint8_t> table;
+    std::uint8_t want_class, want_flag;
+    std::uint16_t want_word;
+    bool human;
+  };
+  const Case cases[] = {
+      {0, 0, {}, 0, 0, 256 * 7 + 1, true}, {0, 3, {}, 1, 0, 256 * 7 + 1, true},
+      {0, 0, {2, 2}, 2, 0, 256 * 7 + 1, true}, {0, 2, {4, 0}, 2, 0, 256 * 7 + 1, true},
+      {1, 1, {0, 0}, 0, 2, 0, false},
+  };
+  for (const Case& c : cases) {
+    World w = city2();
+    w.level = c.level;
+    w.difficulty_bytes = c.table;
+    auto& acc = *w.objects.at_mut(2).data.get<Class::T1A>();
+    acc.base.intelligence = 7;
+    acc.keeps_cut = 5;
+    Outcome out;
+    (void)calls_of(w, c.slot, out);
+    EXPECT_EQ(a.figures.difficulty_class, c.want_class) << c.slot << " " << int(c.level);
+    EXPECT_EQ(a.figures.accountant_flag, c.want_flag);
+    EXPECT_EQ(a.figures.accountant_word, c.want_word);
+    EXPECT_EQ(a.figures.human, c.human);
+  }
+}
+
+TEST_F(GangWeek, BooksRecordsHiddenTaxAndTheAccountantsCut) {
+  World w = city2();
+  auto& g = gang(w, 0);
+  g.legal_income = 300;
+  g.illegal_income = 200;
+  g.record_income = 100;
+  g.record_net_worth = 5000;
+  g.record_size = static_cast<std::uint32_t>(-1);  // -1: any size beats it
+  g.hidden_tax = 3000u;
+  w.gang_slots[0].tiles.tiles_1fc = {{0, 0}, {6, 1}, {9, 9}, {7, 12}};
+  auto& blocks = w.game.city.blocks;
+  blocks.get_mut(0)->v_6a.v[0] = 1;
+  blocks.get_mut(2)->v_6a.v[0] = 1;
+  blocks.get_mut(0)->tiles[0].body = city::body::Kind2{};
+  std::get<city::body::Kind2>(blocks.get_mut(0)->tiles[0].body).k2.b_44 = 0;
+  blocks.get_mut(1)->tiles[6].body = city::body::Kind2{};
+  std::get<city::body::Kind2>(blocks.get_mut(1)->tiles[6].body).k2.b_44 = 10;
+  auto& acc = *w.objects.at_mut(2).data.get<Class::T1A>();
+  acc.tax_cut_index = 3;
+  a.size = 6;
+  a.worth = 4000;
+  a.closed.books = {1, 2, 3, 40, 5, 60, 7, 800};
+  a.closed.tax = 90;
+  a.closed.cut = 25;
+  a.closed.tax_paid = 65;
+  a.closed.allowance = 11;
+  Outcome out;
+  (void)calls_of(w, 0, out);
+  const auto& r = gang(w, 0);
+  EXPECT_EQ(r.wages, 40u);
+  EXPECT_EQ(r.f_504, 60u);
+  EXPECT_EQ(r.cash, 800u);
+  EXPECT_EQ(r.tax, 90u);
+  EXPECT_EQ(r.tax_paid, 65u);
+  EXPECT_EQ(r.allowance, 11u);
+  EXPECT_EQ(r.legal_income, 300u);  // not overwritten
+  EXPECT_EQ(r.size, 6u);
+  EXPECT_EQ(*r.hidden_tax, 3025u);
+  EXPECT_EQ(r.record_blocks, 2u);
+  EXPECT_EQ(r.record_size, 6u);
+  EXPECT_EQ(r.record_net_worth, 5000u);
+  EXPECT_EQ(r.record_income, 500u);
+  EXPECT_EQ(w.objects.at_mut(2).data.get<Class::T1A>()->tax_cut(), 25u);
+  // d = (3025 - 1000) / 1000 = 2 on the property list's illegal businesses.
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.b_44, 2);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[1].tiles[6].body).k2.b_44, 12);
+}
+
+TEST_F(GangWeek, WithoutHiddenTaxIllegalBusinessesLoseOne) {
+  World w = city2();
+  w.gang_slots[0].tiles.tiles_1fc = {{0, 0}, {25, 0}, {0, 5}};
+  auto& blocks = w.game.city.blocks;
+  blocks.get_mut(0)->tiles[0].body = city::body::Kind2{};
+  blocks.get_mut(2)->tiles[0].body = city::body::Kind2{};
+  std::get<city::body::Kind2>(blocks.get_mut(2)->tiles[0].body).k2.b_44 = 7;
+  const auto before = w.game.city.blocks.stamps();
+  Outcome out;
+  (void)calls_of(w, 0, out);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[0].body).k2.b_44, 255);
+  EXPECT_EQ(std::get<city::body::Kind2>(w.game.city.blocks[2].tiles[0].body).k2.b_44, 6);
+  // Column 5 is past the 2-block width: that tile is passed over.
+  EXPECT_EQ(w.game.city.blocks.stamps()[1], before[1]);
+  EXPECT_NE(w.game.city.blocks.stamps()[0], before[0]);
+}
+
+TEST_F(GangWeek, DropOutLeavesTheRace) {
+  struct Case {
+    const char* name;
+    std::array<std::optional<ObjId>, 4> gangs;
+    std::uint32_t count;
+    std::array<std::optional<ObjId>, 4> want;
+    std::uint32_t want_count;
+  };
+  const Case cases[] = {
+      {"two: nothing moves", {0, 1, std::nullopt, std::nullopt}, 2, {0, 1, std::nullopt, std::nullopt}, 2},
+      {"first of two standing", {0, 1, std::nullopt, std::nullopt}, 4, {1, std::nullopt, std::nullopt, std::nullopt}, 3},
+      {"not standing", {1, std::nullopt, std::nullopt, std::nullopt}, 3, {1, std::nullopt, std::nullopt, std::nullopt}, 3},
+      {"an id of no slot", {7, 0, std::nullopt, std::nullopt}, 4, {std::nullopt, std::nullopt, std::nullopt, std::nullopt}, 3},
+  };
+  for (const Case& c : cases) {
+    World w = city2();
+    gang(w, 0).running_for_mayor = 1;
+    a.closed.drop_out = true;
+    a.race = {c.gangs, c.count};
+    a.stored.reset();
+    Script sc;
+    Recorder rec(sc);
+    Figures f{};
+    f[figure::MAYOR_DROPOUTS] = 2;
+    (void)gang_week_update(w, 0, f, false, false, services());
+    ASSERT_TRUE(a.stored) << c.name;
+    EXPECT_EQ(a.stored->gangs, c.want) << c.name;
+    EXPECT_EQ(a.stored->count, c.want_count) << c.name;
+    EXPECT_EQ(f[figure::MAYOR_DROPOUTS], 3) << c.name;
+    EXPECT_EQ(gang(w, 0).running_for_mayor, 0) << c.name;
+  }
+}
+
+TEST(GangWeekTrim, LieutenantAreasLoseBlocksWithoutTheGang) {
+  World w = city2();
+  w.game.city.blocks.get_mut(1)->v_6a.v[0] = 1;
+  auto& lt = *w.objects.at_mut(3).data.get<Class::T1F>();
+  lt.grid = {2, 2, formats::save::objects::GridBytes({0xF0})};
+  const auto shared = lt.grid.data;
+  EXPECT_EQ(trim_lieutenant_areas(w, 0), 3u);
+  EXPECT_EQ(w.objects.at_mut(3).data.get<Class::T1F>()->grid.data[0], 0x40);
+  EXPECT_EQ(shared[0], 0xF0);  // the shared buffer was copied first
+  // A grid of other dimensions keeps its whole area.
+  w.objects.at_mut(3).data.get<Class::T1F>()->grid = {4, 1, formats::save::objects::GridBytes({0xF0})};
+  EXPECT_EQ(trim_lieutenant_areas(w, 0), 0u);
+  EXPECT_EQ(w.objects.at_mut(3).data.get<Class::T1F>()->grid.data[0], 0xF0);
+}
+
+}  // namespace
