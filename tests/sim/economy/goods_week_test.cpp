@@ -336,4 +336,52 @@ TEST(GoodsRecalc, CounterfeitFromStoresSkipsAnEntryThatIsNoDestination) {
   EXPECT_EQ(fx.slot(7), 100);
 }
 
+// ---- dispatch ----
+
+TEST(GoodsDispatch, DeliveriesWithoutAUsableVehicleAreSkippedWithTheirNote) {
+  namespace rec = formats::save::objects::vehicle;
+  const std::string no_vehicle = "delivery without a vehicle (the original calls through it)";
+  struct Case {
+    const char* name;
+    int vehicle;  // 0 missing, 1 dead truck, 2 an actor
+  };
+  for (const Case c : {Case{"missing", 0}, Case{"dead", 1}, Case{"not a vehicle", 2}}) {
+    Fx fx;
+    const auto truck = fx.w.add_object(Class::Truck, sim::world::object::ObjData(rec::Truck{}));
+    fx.w.dead.insert(truck);
+    const sim::world::object::ObjId id = c.vehicle == 0 ? 99 : c.vehicle == 1 ? truck : 0;
+    fx.w.gang_slots[0].deliveries.push_back(sim::world::Delivery{id, {0, 0, 1, 1}, 0, 4});
+    const auto objects = fx.w.objects;
+    const auto rng = fx.w.rng.state;
+    gl::LedgerRun run;
+    gl::dispatch(fx.w, 0, run);
+    EXPECT_EQ(run.notes, std::vector<std::string>{no_vehicle}) << c.name;
+    EXPECT_EQ(run.dispatched, 0u) << c.name;
+    EXPECT_TRUE(fx.w.objects == objects) << c.name;
+    EXPECT_EQ(fx.w.rng.state, rng) << c.name;
+    EXPECT_TRUE(fx.w.vehicle_places.empty()) << c.name;
+  }
+}
+
+TEST(GoodsDispatch, CarWithoutModelRowOrPlanStaysOffTheStreet) {
+  namespace rec = formats::save::objects::vehicle;
+  Fx fx;
+  rec::Car car;
+  car.kind = 7;
+  car.base.base.pos = {-1, -1, 48, 48};
+  car.base.b_1 = 1;
+  const auto id = fx.w.add_object(Class::Car, sim::world::object::ObjData(car));
+  fx.w.gang_slots[0].deliveries.push_back(sim::world::Delivery{id, {0, 0, 1, 1}, 0, 4});
+  gl::LedgerRun run;
+  gl::dispatch(fx.w, 0, run);
+  EXPECT_EQ(run.notes, (std::vector<std::string>{"dispatch: no vehicle template",
+                                                 "dispatch: vehicle without a drive plan (the original writes "
+                                                 "through NULL)"}));
+  EXPECT_EQ(run.dispatched, 1u);
+  const auto& v = fx.w.obj(id).data.get_if<rec::Car>()->base;
+  EXPECT_EQ(v.base.pos.x, -1);
+  EXPECT_FALSE(v.drive_plan.has_value());
+  EXPECT_EQ(v.b_1, 0);
+}
+
 }  // namespace
