@@ -246,6 +246,31 @@ bool counting_type(std::uint8_t t) {
 }
 
 bool illegal_exists(const World& w, std::size_t type) { return type < w.game.economy.illegal.size(); }
+
+// Counterfeit room in units of an illegal business holding counterfeit money
+// (flags 2 and 4) and of a legal one (flag 2); 0 for any other.
+std::int32_t illegal_cf_room(const World& w, std::size_t b, std::size_t t) {
+  const city::Kind2* k = illegal_of(tile_at(w, b, t));
+  if (!k || !illegal_flag(w, k->b_54, 2) || !illegal_flag(w, k->b_54, 4)) return 0;
+  return illegal_cap(w, k->b_54) * 100 - k->w_62[5];
+}
+std::int32_t legal_cf_room(const World& w, std::size_t b, std::size_t t) {
+  const city::Kind3* k = legal_of(tile_at(w, b, t));
+  if (!k || !legal_flag(w, k->b_44, 2)) return 0;
+  return legal_cap(w, k->b_44) * 100 - k->w_64[2];
+}
+// The rooms that businesses of the counting types add to the demand.
+std::int32_t counting_stolen_room(const World& w, std::size_t b, std::size_t t) {
+  const city::Kind2* k = illegal_of(tile_at(w, b, t));
+  return k && counting_type(k->b_54) ? k2_stolen_room(w, b, t) : 0;
+}
+std::int32_t counting_cf_room(const World& w, std::size_t b, std::size_t t) {
+  const city::Kind2* k = illegal_of(tile_at(w, b, t));
+  return k && counting_type(k->b_54) ? illegal_cf_room(w, b, t) : 0;
+}
+std::int32_t speakeasy_space(const World& w, std::size_t b, std::size_t t) {
+  return of_type(w, b, t, SPEAKEASY) ? k2_liquor_space(w, b, t) : 0;
+}
 bool legal_exists(const World& w, std::size_t type) { return type < w.game.economy.businesses.size(); }
 
 // Signed counters of the ledger row.
@@ -413,9 +438,7 @@ std::vector<std::string> goods_week_storage(World& w, std::size_t slot) {
 
   // Liquor: the speakeasies, then the stores.
   if (Share sh = start(PENDING, EXPORT_PENDING); sh.u != 0 && !lists.illegal.empty()) {
-    sh.demand = sum_qualifying(w, lists.illegal, [&](std::size_t b, std::size_t t) {
-      return of_type(w, b, t, SPEAKEASY) ? k2_liquor_space(w, b, t) : 0;
-    });
+    sh.demand = sum_qualifying(w, lists.illegal, [&](std::size_t b, std::size_t t) { return speakeasy_space(w, b, t); });
     if (sh.demand != 0) {
       set_counter(sh);
       Pass speak{&lists.illegal, 0, PENDING, EXPORT_PENDING, true, true, false,
@@ -431,11 +454,7 @@ std::vector<std::string> goods_week_storage(World& w, std::size_t slot) {
 
   // Stolen goods: the legal businesses, then the stores.
   if (Share sh = start(PENDING + 1, EXPORT_PENDING + 1); sh.u != 0) {
-    sh.demand = add(sum_qualifying(w, lists.illegal,
-                                   [&](std::size_t b, std::size_t t) {
-                                     const city::Kind2* k = illegal_of(tile_at(w, b, t));
-                                     return k && counting_type(k->b_54) ? k2_stolen_room(w, b, t) : 0;
-                                   }),
+    sh.demand = add(sum_qualifying(w, lists.illegal, [&](std::size_t b, std::size_t t) { return counting_stolen_room(w, b, t); }),
                     sum_qualifying(w, lists.legal, [&](std::size_t b, std::size_t t) { return legal_stolen_room(w, b, t); }));
     if (sh.demand != 0) {
       set_counter(sh);
@@ -464,17 +483,8 @@ std::vector<std::string> goods_week_storage(World& w, std::size_t slot) {
       const city::Kind3* k = legal_of(tile_at(w, b, t));
       return k && legal_exists(w, k->b_44) && legal_flag(w, k->b_44, 2);
     };
-    sh.demand = add(sum_qualifying(w, lists.illegal,
-                                   [&](std::size_t b, std::size_t t) {
-                                     const city::Kind2* k = illegal_of(tile_at(w, b, t));
-                                     if (!k || !counting_type(k->b_54) || !illegal_dest(w, b, t)) return 0;
-                                     return illegal_cap(w, k->b_54) * 100 - k->w_62[5];
-                                   }),
-                    sum_qualifying(w, lists.legal, [&](std::size_t b, std::size_t t) {
-                      if (!legal_dest(w, b, t)) return 0;
-                      const city::Kind3* k = legal_of(tile_at(w, b, t));
-                      return legal_cap(w, k->b_44) * 100 - k->w_64[2];
-                    }));
+    sh.demand = add(sum_qualifying(w, lists.illegal, [&](std::size_t b, std::size_t t) { return counting_cf_room(w, b, t); }),
+                    sum_qualifying(w, lists.legal, [&](std::size_t b, std::size_t t) { return legal_cf_room(w, b, t); }));
     if (sh.demand != 0) {
       set_counter(sh);
       if (!lists.illegal.empty())
@@ -613,17 +623,6 @@ struct Recalc {
   bool cf_source(std::size_t b, std::size_t t) const {
     return of_type(w, b, t, CF_SOURCE) && illegal_flag(w, CF_SOURCE, 2);
   }
-  std::int32_t illegal_cf_room(std::size_t b, std::size_t t) const {
-    const city::Kind2* k = illegal_of(tile_at(w, b, t));
-    if (!k || !illegal_flag(w, k->b_54, 2) || !illegal_flag(w, k->b_54, 4)) return 0;
-    return illegal_cap(w, k->b_54) * 100 - k->w_62[5];
-  }
-  std::int32_t legal_cf_room(std::size_t b, std::size_t t) const {
-    const city::Kind3* k = legal_of(tile_at(w, b, t));
-    if (!k || !legal_flag(w, k->b_44, 2)) return 0;
-    return legal_cap(w, k->b_44) * 100 - k->w_64[2];
-  }
-
   std::uint32_t position(std::size_t block, std::size_t tile) const {
     const std::size_t width = w.game.city.width;
     return goods_delivery::pack(static_cast<std::uint32_t>(5 * (block % width) + tile % 5),
@@ -659,18 +658,12 @@ struct Recalc {
     });
     const std::int32_t s1 =
         sum_qualifying(w, st, [&](std::size_t b, std::size_t t) { return up(static_cast<std::uint32_t>(store_liquor(w, b, t))); });
-    const std::int32_t s2 = sum_qualifying(w, il, [&](std::size_t b, std::size_t t) {
-      return of_type(w, b, t, SPEAKEASY) ? k2_liquor_space(w, b, t) : 0;
-    });
+    const std::int32_t s2 = sum_qualifying(w, il, [&](std::size_t b, std::size_t t) { return speakeasy_space(w, b, t); });
     const std::int32_t s5 =
         sum_qualifying(w, il, [&](std::size_t b, std::size_t t) { return cf_source(b, t) ? k2_cf(w, b, t) : 0; });
     const std::int32_t s6 = sum_qualifying(w, st, [&](std::size_t b, std::size_t t) { return store_cf(w, b, t); });
-    const std::int32_t s7 = add(sum_qualifying(w, il,
-                                               [&](std::size_t b, std::size_t t) {
-                                                 const city::Kind2* k = illegal_of(tile_at(w, b, t));
-                                                 return k && counting_type(k->b_54) ? illegal_cf_room(b, t) : 0;
-                                               }),
-                                sum_qualifying(w, lists.legal, [&](std::size_t b, std::size_t t) { return legal_cf_room(b, t); }));
+    const std::int32_t s7 = add(sum_qualifying(w, il, [&](std::size_t b, std::size_t t) { return counting_cf_room(w, b, t); }),
+                                sum_qualifying(w, lists.legal, [&](std::size_t b, std::size_t t) { return legal_cf_room(w, b, t); }));
     set(gs(), SOURCE_LIQUOR, s0, run.notes);
     set(gs(), STORE_LIQUOR, s1, run.notes);
     set(gs(), SPEAKEASY_SPACE, s2, run.notes);
@@ -690,9 +683,7 @@ struct Recalc {
     Scaling scaling(supply, demand);
     const auto& il = lists.illegal;
     Finder speakeasies = [&](std::size_t from) {
-      return first_want(il, from,
-                        [&](std::size_t b, std::size_t t) { return of_type(w, b, t, SPEAKEASY) ? k2_liquor_space(w, b, t) : 0; },
-                        &scaling);
+      return first_want(il, from, [&](std::size_t b, std::size_t t) { return speakeasy_space(w, b, t); }, &scaling);
     };
     std::optional<Hit> dst;
     if (auto src = liquor_sources(0)) {
@@ -733,12 +724,12 @@ struct Recalc {
     bool legal_first = true;
     Finder dests = [&](std::size_t from) -> std::optional<Hit> {
       if (from < n_il) {
-        if (auto h = first_want(il, from, [&](std::size_t b, std::size_t t) { return illegal_cf_room(b, t); }, &scaling))
+        if (auto h = first_want(il, from, [&](std::size_t b, std::size_t t) { return illegal_cf_room(w, b, t); }, &scaling))
           return h;
         from = n_il;
       }
       Scaling* s = legal_first ? nullptr : &scaling;
-      auto h = first_want(lg, from - n_il, [&](std::size_t b, std::size_t t) { return legal_cf_room(b, t); }, s, n_il);
+      auto h = first_want(lg, from - n_il, [&](std::size_t b, std::size_t t) { return legal_cf_room(w, b, t); }, s, n_il);
       if (h) legal_first = false;
       return h;
     };
@@ -765,7 +756,7 @@ struct Recalc {
     legal_first = true;
     if (!dst || dst->index >= n_il) {
       if (dst && dst->amount != 0 && !lg.empty() &&
-          !(qual(lg[0]) && legal_of(tile_at(w, lg[0]->first, lg[0]->second)) && legal_cf_room(lg[0]->first, lg[0]->second) != 0))
+          !(qual(lg[0]) && legal_of(tile_at(w, lg[0]->first, lg[0]->second)) && legal_cf_room(w, lg[0]->first, lg[0]->second) != 0))
         run.notes.emplace_back("goods: counterfeit money with no destination skipped");
       dst = dests(n_il);
     }
@@ -786,12 +777,9 @@ struct Recalc {
     const auto& st = lists.stores;
     const auto& lg = lists.legal;
     const std::int32_t s3 = sum_qualifying(w, st, [&](std::size_t b, std::size_t t) { return store_stolen(w, b, t); });
-    const std::int32_t s4 = add(
-        sum_qualifying(w, lg, [&](std::size_t b, std::size_t t) { return legal_stolen_room(w, b, t); }),
-        sum_qualifying(w, lists.illegal, [&](std::size_t b, std::size_t t) {
-          const city::Kind2* k = illegal_of(tile_at(w, b, t));
-          return k && counting_type(k->b_54) ? k2_stolen_room(w, b, t) : 0;
-        }));
+    const std::int32_t s4 =
+        add(sum_qualifying(w, lg, [&](std::size_t b, std::size_t t) { return legal_stolen_room(w, b, t); }),
+            sum_qualifying(w, lists.illegal, [&](std::size_t b, std::size_t t) { return counting_stolen_room(w, b, t); }));
     set(gs(), STORE_STOLEN, s3, run.notes);
     set(gs(), STOLEN_ROOM, s4, run.notes);
     if (s3 == 0 || s4 == 0) return;
