@@ -1,16 +1,21 @@
 // The tick's deliveries phase: 8 gang slots with 100 loads each, half of
 // them arriving at a destination that swallows the load (the truck is
 // freed), half on trucks whose slot is dead (skipped). Goal: under 10 us a
-// tick for all slots.
+// tick for all slots. And the weekly ledger recalculation of the 8 gangs
+// of the full 80 x 64 synthetic city, dispatch included. Goal: under 2 ms.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "sim/economy/goods_delivery.hpp"
+#include "sim/economy/goods_ledger.hpp"
+#include "sim/support/save_world.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "synth/save.hpp"
 
 namespace {
 
@@ -66,5 +71,24 @@ void BM_TickDeliveries(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TickDeliveries)->Unit(benchmark::kMicrosecond);
+
+void BM_RecalcEightGangs(benchmark::State& state) {
+  auto save = synth::make_save({8, 80, 64, true, 7});
+  if (!save) std::abort();
+  const sim::world::World base = save_world::world_of_save(*save);
+  for (auto _ : state) {
+    state.PauseTiming();
+    sim::world::World w = base;
+    state.ResumeTiming();
+    for (std::size_t s = 0; s < std::min<std::size_t>(w.gang_slots.size(), 8); ++s) {
+      for (auto& c : w.gang_slots[s].stats) c = 0;
+      benchmark::DoNotOptimize(sim::economy::goods_ledger::recalc(w, s));
+    }
+    state.PauseTiming();
+    w = sim::world::World{};
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RecalcEightGangs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 #include <variant>
 
 #include "base/fatal.hpp"
@@ -16,6 +17,7 @@
 #include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
+#include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy::goods_delivery {
@@ -392,8 +394,84 @@ void add_deliveries(NewLoads& loads, core::rng::GameRng& rng, std::uint32_t from
   add_loads(loads, rng, from, to, goods, export_loads(amount), exported);
 }
 
-void export_good_on(NewLoads&, core::rng::GameRng&, std::int32_t, std::int32_t, std::uint8_t, std::vector<std::string>&) {
-  base::not_built("sim::economy::goods_delivery::export_good_on");
+std::optional<ExportPoint> export_destination(ExportPoint target, std::optional<ExportPoint> first,
+                                              std::optional<ExportPoint> second, core::rng::GameRng& rng) {
+  if (!first) return second;
+  if (!second) return first;
+  auto dist = [&](const ExportPoint& p) {
+    const std::int64_t dx = std::int64_t{p.x} - target.x, dy = std::int64_t{p.y} - target.y;
+    return dx * dx + dy * dy;
+  };
+  const std::int64_t d1 = dist(*first);
+  std::int64_t d2 = dist(*second);
+  if (d1 == d2) d2 = d1 + (rng.next() & 1);
+  return d1 < d2 ? first : second;
+}
+
+namespace {
+
+// The stock word of goods kind k that an export takes from; none for a
+// body without stock.
+std::uint16_t* export_stock(city::Tile& t, std::uint8_t k) {
+  return std::visit(
+      [&](auto& body) -> std::uint16_t* {
+        using B = std::decay_t<decltype(body)>;
+        if constexpr (std::is_same_v<B, city::body::Kind2> || std::is_same_v<B, city::body::Kind4>)
+          return &body.k2.w_62[k + 1];
+        else if constexpr (std::is_same_v<B, city::body::Kind3> || std::is_same_v<B, city::body::Kind5> ||
+                           std::is_same_v<B, city::body::Kind9>)
+          return &body.k3.w_64[k];
+        else if constexpr (std::is_same_v<B, city::body::Kind6>)
+          return &body.w_64[k];
+        else
+          return nullptr;
+      },
+      t.body);
+}
+
+std::optional<ExportPoint> export_point(const World& w, std::size_t i) {
+  const auto places = world::game_fields::locations(w.game);
+  if (i >= places.size()) return std::nullopt;
+  return ExportPoint{world::game_fields::location_x(places[i]), world::game_fields::location_y(places[i])};
+}
+
+}  // namespace
+
+void export_good_on(NewLoads& loads, core::rng::GameRng& rng, std::int32_t column, std::int32_t row, std::uint8_t kind,
+                    std::vector<std::string>& notes) {
+  World& w = *loads.world;
+  if (kind > 2 || !w.on_map(column, row)) return;
+  const std::optional<ExportPoint> first = export_point(w, 35), second = export_point(w, 36);
+  const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(row / 5) +
+                            static_cast<std::size_t>(column / 5);
+  const std::size_t cell = static_cast<std::size_t>(column % 5 + 5 * (row % 5));
+  if (!w.game.city.blocks.get(block)) return;  // a city short of its blocks
+  std::uint16_t* stock = export_stock(w.game.city.blocks.get_mut(block)->tiles[cell], kind);
+  std::int32_t crates = 0;
+  if (stock)
+    crates = *stock / 100;
+  else
+    notes.emplace_back("export delivery: plan tile kind without a goods stock at +0x64");
+  const auto to = export_destination(ExportPoint{static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)},
+                                     first, second, rng);
+  stock = export_stock(w.game.city.blocks.get_mut(block)->tiles[cell], kind);
+  if (stock) *stock = static_cast<std::uint16_t>(*stock - 100 * crates);
+  if (crates == 0) return;
+  if (!to || !w.on_map(to->x, to->y)) {
+    notes.emplace_back("export delivery: destination off the map (original reads NULL)");
+    return;
+  }
+  add_loads(loads, rng, pack(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row)),
+            pack(static_cast<std::uint32_t>(to->x), static_cast<std::uint32_t>(to->y)), kind, export_loads(crates), true);
+}
+
+void set_flag_54(World& w, ObjId id, std::uint8_t set, std::uint8_t clear) {
+  if (id >= w.objects.size() || !road(w, id)) return;
+  namespace fb = vehicles::vehicle::flag_bytes;
+  auto& d = w.obj_mut(id).data;
+  rec::Vehicle& v = d.get_if<rec::Truck>() ? d.get_if<rec::Truck>()->base : d.get_if<rec::Car>()->base;
+  const std::uint32_t word = (fb::widen(v.b_0, fb::B0) & ~std::uint32_t{clear}) | set;
+  v.b_0 = fb::narrow(word, fb::B0);
 }
 
 std::vector<ObjId> finish_new_trucks(NewLoads& loads, World& w, std::uint32_t slot) {

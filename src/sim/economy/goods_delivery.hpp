@@ -174,9 +174,22 @@ void add_loads(NewLoads& loads, core::rng::GameRng& rng, std::uint32_t from, std
 void add_deliveries(NewLoads& loads, core::rng::GameRng& rng, std::uint32_t from, std::uint32_t to,
                     std::uint8_t goods, std::int32_t amount, bool exported);
 
-// Plans the export of one goods kind (0 to 2) from the tile; draws.
+// A tile column and row.
+struct ExportPoint {
+  std::int16_t x = 0, y = 0;
+  bool operator==(const ExportPoint&) const = default;
+};
+// The nearer of the two export points (a missing one is never chosen); a
+// tie draws once.
+std::optional<ExportPoint> export_destination(ExportPoint target, std::optional<ExportPoint> first,
+                                              std::optional<ExportPoint> second, core::rng::GameRng& rng);
+// Plans the export of the tile's whole stock of one goods kind (0 to 2) to
+// the nearer export point: the stock is taken and loaded.
 void export_good_on(NewLoads& loads, core::rng::GameRng& rng, std::int32_t column, std::int32_t row, std::uint8_t kind,
                     std::vector<std::string>& notes);
+// Clears and then sets bits of a truck's or car's vehicle flag byte, in the
+// byte's own bit order (bit 2: taken for an export).
+void set_flag_54(world::World& w, ObjId id, std::uint8_t set, std::uint8_t clear);
 // Makes the trucks the planned deliveries asked for; their ids.
 std::vector<world::object::ObjId> finish_new_trucks(NewLoads& loads, world::World& world, std::uint32_t slot);
 

@@ -5,11 +5,21 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "sim/world/object.hpp"
+#include "sim/world/pos.hpp"
 
 namespace sim::world {
 struct GangSlot;
 struct World;
+}  // namespace sim::world
+namespace sim::world::map {
+struct Map;
+}
+namespace formats::save::refs {
+struct TilePos;
 }
 
 namespace sim::economy::goods_ledger {
@@ -17,6 +27,14 @@ namespace sim::economy::goods_ledger {
 // Counter indices of the ledger; each per-goods counter is followed by the
 // counters of goods kinds 1 and 2.
 enum Slot : std::size_t {
+  SOURCE_LIQUOR = 0,    // liquor crates at the liquor sources
+  STORE_LIQUOR = 1,     // liquor crates in the stores
+  SPEAKEASY_SPACE = 2,  // liquor space of the speakeasies, crates
+  STORE_STOLEN = 3,     // stolen goods in the stores, units
+  STOLEN_ROOM = 4,      // stolen-goods room of the businesses, units
+  SOURCE_CF = 5,        // counterfeit units at the counterfeit sources
+  STORE_CF = 6,         // counterfeit units in the stores
+  CF_ROOM = 7,          // counterfeit room of the businesses, units
   PENDING = 8,          // goods waiting to be shipped, per kind
   TAKINGS = 11,         // the kind-2 week's takings, per kind
   DELIVERED = 14,       // delivered into businesses, hundredths
@@ -51,6 +69,51 @@ std::int32_t k2_stolen_room(const world::World& w, std::size_t block, std::size_
 std::int32_t k2_liquor_space(const world::World& w, std::size_t block, std::size_t tile);
 std::int32_t legal_stolen_room(const world::World& w, std::size_t block, std::size_t tile);
 std::int32_t legal_stolen_space(const world::World& w, std::size_t block, std::size_t tile);
+
+// Store tiles: liquor and stolen-goods space, counterfeit space (crates),
+// and the stolen goods and counterfeit money held (units); 0 for any other
+// body. The stores share the world's store business type.
+std::int32_t store_liquor_space(const world::World& w, std::size_t block, std::size_t tile);
+std::int32_t store_cf_space(const world::World& w, std::size_t block, std::size_t tile);
+std::int32_t store_stolen(const world::World& w, std::size_t block, std::size_t tile);
+std::int32_t store_cf(const world::World& w, std::size_t block, std::size_t tile);
+// Illegal tiles with the goods flag: liquor crates (rounded down),
+// counterfeit units and counterfeit crates.
+std::int32_t k2_liquor(const world::World& w, std::size_t block, std::size_t tile);
+std::int32_t k2_cf(const world::World& w, std::size_t block, std::size_t tile);
+std::int32_t k2_cf_crates(const world::World& w, std::size_t block, std::size_t tile);
+// Whether the tile is an illegal business of the type.
+bool of_type(const world::World& w, std::size_t block, std::size_t tile, std::uint8_t type);
+
+// A (block, tile) pair; none where a stored position is no place.
+using Place = std::optional<std::pair<std::size_t, std::size_t>>;
+Place place_of(const world::World& w, const formats::save::refs::TilePos& p);
+// A gang slot's illegal businesses, legal businesses and store tiles.
+struct Lists {
+  std::vector<Place> illegal, legal, stores;
+};
+Lists lists_of(const world::World& w, const world::GangSlot& slot);
+
+// What a recalculation met: its notes, the delivery entries the movements
+// added and the deliveries dispatched.
+struct LedgerRun {
+  std::vector<std::string> notes;
+  std::uint64_t added = 0;
+  std::uint64_t dispatched = 0;
+};
+
+// The weekly recalculation of gang slot `slot`'s ledger (zeroed by the
+// caller): goods move for the coming week and the deliveries are dispatched.
+LedgerRun recalc(world::World& w, std::size_t slot);
+// Where the vehicle stops near the target as the route search sees it; its
+// waypoints follow the search.
+std::optional<world::Pos> find_stop(world::World& w, const world::map::Map& week, world::object::ObjId id,
+                                    const world::Pos& target);
+// Puts the gang slot's pending deliveries on the street for the week.
+void dispatch(world::World& w, std::size_t slot, LedgerRun& run);
+// Puts away the goods the week's deliveries left waiting at gang slot
+// `slot`; the notes of the ways out it took.
+std::vector<std::string> goods_week_storage(world::World& w, std::size_t slot);
 
 // Moves `amount` units of goods index g of an illegal business into its
 // shipped-this-week stock (index 3); nothing without the flag.

@@ -85,6 +85,27 @@ bool trace_on() { return std::getenv("WF_TRACE_VEHICLE") != nullptr; }
 
 }  // namespace
 
+std::vector<world::map::Flags2c> snapshot(const world::map::Map& week) {
+  std::vector<world::map::Flags2c> out;
+  out.reserve(week.tiles.size());
+  for (const auto& t : week.tiles) out.push_back(t.flags2c);
+  return out;
+}
+
+std::size_t record_marks(World& w, const world::map::Map& week, std::span<const world::map::Flags2c> before) {
+  const std::size_t row = static_cast<std::size_t>(std::max(0, week.width)) * 5;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < week.tiles.size() && i < before.size() && row > 0; ++i) {
+    const world::map::Flags2c old = before[i], now = week.tiles[i].flags2c;
+    if (old == now) continue;
+    w.vehicle_places.push_back(world::TileMark{old & ~now, now & ~old, static_cast<std::int16_t>(i % row),
+                                                    static_cast<std::int16_t>(i / row)});
+    ++n;
+  }
+  return n;
+}
+
+
 std::optional<KindEntry> kind_entry(const World& w, const ObjData& d) {
   std::size_t entry = 3;
   if (const auto* c = d.get_if<rec::Car>()) {
@@ -145,26 +166,6 @@ std::vector<rec::Waypoint> to_saved(std::span<const world::Waypoint> route) {
     out.push_back(s);
   }
   return out;
-}
-
-std::vector<world::map::Flags2c> snapshot(const world::map::Map& week) {
-  std::vector<world::map::Flags2c> out;
-  out.reserve(week.tiles.size());
-  for (const auto& t : week.tiles) out.push_back(t.flags2c);
-  return out;
-}
-
-std::size_t record_marks(World& w, const world::map::Map& week, std::span<const world::map::Flags2c> before) {
-  const std::size_t row = static_cast<std::size_t>(std::max(0, week.width)) * 5;
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < week.tiles.size() && i < before.size() && row > 0; ++i) {
-    const world::map::Flags2c old = before[i], now = week.tiles[i].flags2c;
-    if (old == now) continue;
-    w.vehicle_places.push_back(world::TileMark{old & ~now, now & ~old, static_cast<std::int16_t>(i % row),
-                                                    static_cast<std::int16_t>(i / row)});
-    ++n;
-  }
-  return n;
 }
 
 void go_to_plan_week(World& w, world::map::Map& week, ObjId id, rec::Vehicle& v, std::uint32_t b0_word,

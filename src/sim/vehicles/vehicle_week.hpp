@@ -72,6 +72,9 @@ void vehicle_week(world::World& world, world::map::Map& week, ObjId id);
 // b1 and b158 come back from the plan, b0 does not.
 void go_to_plan_week(world::World& world, world::map::Map& week, ObjId id, rec::Vehicle& v, std::uint32_t b0_word,
                      std::uint32_t& b1_word, std::uint32_t& b158_word, std::uint8_t dirs);
+// The week map's flag words, and the tile marks of the words changed since.
+std::vector<world::map::Flags2c> snapshot(const world::map::Map& week);
+std::size_t record_marks(world::World& w, const world::map::Map& week, std::span<const world::map::Flags2c> before);
 // Every truck, then every car, on one week map; the changes become tile marks.
 WeekCounts free_vehicles_week(world::World& world);
 

@@ -3,6 +3,8 @@
 #include "base/fatal.hpp"
 #include "sim/city_gen/gangs.hpp"
 #include "sim/economy/drift.hpp"
+#include "sim/economy/goods_delivery.hpp"
+#include "sim/economy/goods_ledger.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/lifecycle/spawn.hpp"
@@ -191,14 +193,18 @@ WeekServices WeekServices::standard() {
 
   // Vehicles and goods.
   s.free_vehicles_week = [](World& w) { (void)vehicles::vehicle_week::free_vehicles_week(w); };
-  s.goods_update_world = [](World&, std::uint32_t, std::uint32_t) -> bool {
-    base::not_built("sim::economy::goods_delivery::goods_update_world");
+  // The delivery is numbered from 1; the week has no place for the notes.
+  s.goods_update_world = [](World& w, std::uint32_t slot, std::uint32_t delivery) -> bool {
+    const auto items = economy::goods_delivery::world_items(w.gang_slots.at(slot));
+    if (delivery == 0 || delivery > items.size()) return true;
+    std::vector<std::string> notes;
+    return economy::goods_delivery::goods_update_world(w, slot, items[delivery - 1], notes);
   };
-  s.goods_week_storage = [](World&, std::uint32_t) {
-    base::not_built("sim::economy::goods_ledger::goods_week_storage");
-  };
-  s.goods_ledger_recalc = [](World&, std::uint32_t) -> std::optional<std::string> {
-    base::not_built("sim::economy::goods_ledger::recalc");
+  s.goods_week_storage = [](World& w, std::uint32_t slot) { (void)economy::goods_ledger::goods_week_storage(w, slot); };
+  s.goods_ledger_recalc = [](World& w, std::uint32_t slot) -> std::optional<std::string> {
+    auto run = economy::goods_ledger::recalc(w, slot);
+    if (run.notes.empty()) return std::nullopt;
+    return std::move(run.notes.front());
   };
   s.retire_vehicle = &vehicles::vehicle_retire::retire_vehicle;
 

@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
+#include "sim/economy/rules.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
@@ -568,23 +569,9 @@ std::int32_t police_target(std::uint32_t width, std::uint32_t height, std::int32
   return saturate(std::int64_t{width} * height / 1280 * base);
 }
 
-std::int32_t goods_rate(std::int32_t v) {
-  if (v < 701) return 90;
-  if (v <= 1500) return 85;
-  if (v <= 2300) return 80;
-  if (v <= 3100) return 75;
-  if (v <= 3900) return 70;
-  if (v <= 4700) return 65;
-  if (v <= 5500) return 60;
-  return 50;
-}
+std::int32_t goods_rate(std::int32_t v) { return economy::rules::sale_factor(v); }
 
-std::int32_t goods_income(std::int32_t a, std::int32_t b, std::int32_t c) {
-  const auto part = [](std::int32_t v, std::int32_t d) {
-    return static_cast<std::uint32_t>(goods_rate(v)) * static_cast<std::uint32_t>(v / d);
-  };
-  return static_cast<std::int32_t>(part(a, 100) + part(b, 50) + part(c, 10));
-}
+std::int32_t goods_income(std::int32_t a, std::int32_t b, std::int32_t c) { return economy::rules::sale_income(a, b, c); }
 
 std::int32_t informers_due(std::size_t n, std::uint32_t week, std::int32_t& stock, std::int32_t& counter) {
   if (n == 3) return 0;

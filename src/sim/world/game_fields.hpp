@@ -81,7 +81,8 @@ inline const fs::economy::Table16& land_table(const fs::economy::Economy& e) { r
 inline const std::vector<std::uint8_t>& percent_table(const fs::economy::Economy& e) { return e.label.bytes; }
 inline std::uint8_t multiplier(const fs::economy::Economy& e) { return e.byte_a; }
 
-// Our reading: the 32-bit value after the business records.
+// Our reading: the 32-bit value after the business records, the store
+// (house) business type whose legal-business record sizes every store.
 inline std::uint32_t house_business(const fs::economy::Economy& e) { return e.word_a; }
 
 // The saved city's list of special places: six-byte positions, the tile x

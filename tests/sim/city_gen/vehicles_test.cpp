@@ -1,0 +1,80 @@
+#include "sim/city_gen/vehicles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "sim/core/trig.hpp"
+#include "sim/world/map.hpp"
+
+namespace {
+
+namespace cv = sim::city_gen::vehicles;
+namespace rec = formats::save::objects::vehicle;
+
+// Two blocks; block 1 is of kind 34; tile (1, 0) has street kind 1.
+sim::world::map::Map two_blocks() {
+  sim::world::map::Map m;
+  m.width = 2;
+  m.height = 1;
+  m.blocks.assign(2, {});
+  m.blocks[1].block_type = 34;
+  m.tiles.assign(50, {});
+  m.index_kinds();
+  m.tile_mut(1, 0).tile->street_kind = 1;
+  return m;
+}
+
+TEST(PlaceNewBase, PlacesTheRecordAtTheStart) {
+  const auto map = two_blocks();
+  const auto tables = sim::core::trig::Tables::build();
+  const auto& tan = tables.tangents;
+  struct Case {
+    const char* name;
+    std::array<std::uint8_t, 8> spec;
+    cv::VehicleStart start;
+    std::uint8_t f_0e, f_10, bits_158, b_0, f_48_1;
+    std::array<std::int32_t, 6> words;  // f_64[0..5]
+  };
+  const std::vector<Case> cases = {
+      // h = 2 << 5 = 64: A = 0, B = 1, D = 0x10000, E = V[0].
+      {"facing 64", {8, 0, 0, 0, 9, 0, 0, 5}, {7, 1, 0, 48, 44, 0, 1, 0, 5, 2}, 2, 6, 6, 10, 4,
+       {0x10000, tan[0], 1, 0, 0, 0}},
+      // spec[0] = 0 counts as 1; a truck in a block of kind 34, heading 0.
+      {"truck, no facings", {0, 0, 0, 0, 9, 0, 0, 5}, {7, 6, 0, 48, 48, 1, 0, 0, 3, 0}, 0, 0, 2, 0x86, 3,
+       {tan[0], 0x10000, 0, -1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    rec::Vehicle v;
+    cv::place_new_base(v, map, tables, c.spec, c.start, 77, 3);
+    EXPECT_EQ(v.base.pos.x, c.start.x) << c.name;
+    EXPECT_EQ(v.pos.f_5, c.start.f_5) << c.name;
+    EXPECT_EQ(v.f_48[0], 9) << c.name;
+    EXPECT_EQ(v.f_48[2], c.start.heading) << c.name;
+    EXPECT_EQ(v.f_48[1], c.f_48_1) << c.name;
+    EXPECT_EQ(v.f_48[8], c.f_48_1) << c.name;
+    EXPECT_EQ(v.f_64[7], 77u) << c.name;
+    EXPECT_EQ(v.list_a, (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF})) << c.name;
+    EXPECT_EQ(v.list_b, (std::vector<std::uint8_t>{0, 0, 0})) << c.name;
+    ASSERT_TRUE(v.drive_plan.has_value()) << c.name;
+    EXPECT_EQ(v.drive_plan->kind, 0) << c.name;
+    EXPECT_EQ(v.f_144, 12) << c.name;
+    EXPECT_EQ(v.f_128, 0xFFFFFFFFu) << c.name;
+    EXPECT_EQ(v.bits_158, c.bits_158) << c.name;
+    EXPECT_EQ(v.b_0, c.b_0) << c.name;
+    EXPECT_EQ(v.b_1, c.start.b_1) << c.name;
+    EXPECT_EQ(v.base.f_0e, c.f_0e) << c.name;
+    EXPECT_EQ(v.base.f_10, c.f_10) << c.name;
+    for (std::size_t i = 0; i < c.words.size(); ++i)
+      EXPECT_EQ(static_cast<std::int32_t>(v.f_64[i]), c.words[i]) << c.name << " f_64[" << i << "]";
+  }
+}
+
+TEST(PlaceNewBase, ShortSpecStops) {
+  rec::Vehicle v;
+  const std::array<std::uint8_t, 4> spec{};
+  EXPECT_DEATH(cv::place_new_base(v, two_blocks(), sim::core::trig::Tables::build(), spec, {}, 0, 0), "vehicle model row");
+}
+
+}  // namespace
