@@ -1,0 +1,21 @@
+#pragma once
+// Arithmetic helpers shared by the rules: the one double-to-integer
+// conversion and the distance of two fine-unit differences.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace sim::core::arith {
+
+// Toward zero, saturating at the 32-bit range; not-a-number gives 0.
+inline std::int32_t to_i32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(v);
+}
+
+// sqrt(dx^2 + dy^2) in double precision, converted by `to_i32`.
+inline std::int32_t hypot_i32(double dx, double dy) { return to_i32(std::sqrt(dx * dx + dy * dy)); }
+
+}  // namespace sim::core::arith
