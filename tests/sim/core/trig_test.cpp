@@ -12,6 +12,28 @@ namespace {
 
 using sim::core::trig::Tables;
 
+// The numbers a script prints.
+std::vector<long long> numbers(const char* script) {
+  std::vector<long long> got;
+  std::FILE* p = ::popen(script, "r");
+  if (!p) return got;
+  long long v = 0;
+  while (std::fscanf(p, "%lld", &v) == 1) got.push_back(v);
+  ::pclose(p);
+  return got;
+}
+
+// Every sine table in order, then the cosines and the tangents.
+void expect_tables(const std::vector<long long>& got) {
+  const Tables t = Tables::build();
+  std::vector<long long> want;
+  for (const auto& s : t.sines) want.insert(want.end(), s.begin(), s.end());
+  want.insert(want.end(), t.cosines.begin(), t.cosines.end());
+  want.insert(want.end(), t.tangents.begin(), t.tangents.end());
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "entry " << i;
+}
+
 TEST(Trig, KnownEntries) {
   const Tables t = Tables::build();
   const auto& s = t.sine_256();
@@ -52,19 +74,7 @@ TEST(Trig, MatchesAnOutsideComputation) {
       "print(*[sat(math.cos(j*P*0.0078125)*65536.0) for j in range(33)])\n"
       "print(*[sat(math.tan(j*P*0.0078125)*65536.0) for j in range(33)])\n"
       "'";
-  std::FILE* p = ::popen(script, "r");
-  ASSERT_NE(p, nullptr);
-  std::vector<long long> got;
-  long long v = 0;
-  while (std::fscanf(p, "%lld", &v) == 1) got.push_back(v);
-  ::pclose(p);
-  const Tables t = Tables::build();
-  std::vector<long long> want;
-  for (const auto& s : t.sines) want.insert(want.end(), s.begin(), s.end());
-  want.insert(want.end(), t.cosines.begin(), t.cosines.end());
-  want.insert(want.end(), t.tangents.begin(), t.tangents.end());
-  ASSERT_EQ(got.size(), want.size());
-  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "entry " << i;
+  expect_tables(numbers(script));
 }
 
 // The tables against the exact values: every entry of `build` is the
@@ -102,22 +112,11 @@ TEST(Trig, MatchesHighPrecisionWithMargin) {
       "print(1 if margin > mpf(10) ** -9 else 0)\n"
       "print(*out)\n"
       "'";
-  std::FILE* p = ::popen(script, "r");
-  ASSERT_NE(p, nullptr);
-  long long margin_ok = 0;
-  ASSERT_EQ(std::fscanf(p, "%lld", &margin_ok), 1);
-  std::vector<long long> got;
-  long long v = 0;
-  while (std::fscanf(p, "%lld", &v) == 1) got.push_back(v);
-  ::pclose(p);
-  EXPECT_EQ(margin_ok, 1) << "an entry lies within 1e-9 of a rounding boundary";
-  const Tables t = Tables::build();
-  std::vector<long long> want;
-  for (const auto& s : t.sines) want.insert(want.end(), s.begin(), s.end());
-  want.insert(want.end(), t.cosines.begin(), t.cosines.end());
-  want.insert(want.end(), t.tangents.begin(), t.tangents.end());
-  ASSERT_EQ(got.size(), want.size());
-  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "entry " << i;
+  std::vector<long long> got = numbers(script);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), 1) << "an entry lies within 1e-9 of a rounding boundary";
+  got.erase(got.begin());
+  expect_tables(got);
 }
 
 }  // namespace
