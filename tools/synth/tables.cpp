@@ -199,9 +199,10 @@ std::vector<TableFile> table_files() {
       {"graphics\\actions.txt", "Graphics/ACTIONS", "", ".XTX", actions_text()},
       {"data\\Hoods.txt", "Data/hoods", ".txt", "", hoods_text()},
       {"data\\Character Generation.txt", "Data/Character Generation", ".txt", "", character_generation_text()},
-      {"Data\\Hit Table.txt", "Data/Hit Table", ".txt", ".xtx", "3\n4 1 2 3 4\n2 5 6\n0\n"},
+      {"Data\\Hit Table.txt", "Data/Hit Table", ".txt", ".xtx", "7\n4 1 2 3 4\n2 5 6\n0\n3 70 60 50\n3 80 40 20\n2 50 25\n1 90\n"},
       {"Data\\Damage Table.txt", "Data/damage table", ".txt", "",
-       "2\n16 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n8 1 1 1 1 2 2 2 2\n"},
+       "7\n16 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n8 1 1 1 1 2 2 2 2\n8 1 1 2 2 3 3 4 4\n"
+       "16 1 1 1 1 1 1 1 1 0 0 0 0 3 3 3 3\n0\n8 0 1 2 3 4 0 1 2\n4 1 2 3 4\n"},
       {"Data\\DefaultHST.txt", "Data/DefaultHST", ".txt", "", hall_of_fame_text()},
       {"Data\\ReportMessages.txt", "Data/reportmessages", ".txt", "", report_messages_text()},
       {"Data\\Scenario.txt", "Data/Scenario", ".txt", "", menu_text(2, "Scenario")},

@@ -1,5 +1,6 @@
 #include "formats/tables/tables.hpp"
 
+#include "base/text.hpp"
 #include "formats/tables/read.hpp"
 
 namespace formats::tables {
@@ -11,6 +12,20 @@ Result<T> table(const GameDir& dir, const char* name, Parse parse) {
   Result<T> parsed = parse(std::span<const std::uint8_t>(t.bytes));
   if (!parsed) return std::unexpected(xtx::table_error(dir, t, parsed.error()));
   return parsed;
+}
+
+// The rows the fighting rules look up: the hit table by shot and blow, the
+// damage table by shot. A table without one of them is refused.
+constexpr std::size_t HIT_ROWS[] = {0, 1, 2, 3, 4, 5, 6};
+constexpr std::size_t DAMAGE_ROWS[] = {0, 1, 2, 3, 5, 6};
+
+Result<combat::WeaponTable> weapon_table(std::span<const std::uint8_t> bytes, std::span<const std::size_t> needed) {
+  TRY(combat::WeaponTable t, combat::WeaponTable::parse(bytes));
+  for (std::size_t row : needed) {
+    if (row >= t.rows.size())
+      return invalid(base::cat("weapon table: row ", row, " missing (the table has ", t.rows.size(), " rows)"));
+  }
+  return t;
 }
 }  // namespace
 
@@ -36,8 +51,12 @@ Result<Tables> Tables::load(const GameDir& dir) {
   TRY(t.hoods, table<std::vector<hoods::Hood>>(dir, *name++, hoods::Hood::parse_all));
   TRY(t.character_generation,
       table<hoods::CharacterGeneration>(dir, *name++, hoods::CharacterGeneration::parse));
-  TRY(t.hit_table, table<combat::WeaponTable>(dir, *name++, combat::WeaponTable::parse));
-  TRY(t.damage_table, table<combat::WeaponTable>(dir, *name++, combat::WeaponTable::parse));
+  TRY(t.hit_table, table<combat::WeaponTable>(dir, *name++, [](std::span<const std::uint8_t> b) {
+        return weapon_table(b, HIT_ROWS);
+      }));
+  TRY(t.damage_table, table<combat::WeaponTable>(dir, *name++, [](std::span<const std::uint8_t> b) {
+        return weapon_table(b, DAMAGE_ROWS);
+      }));
   TRY(t.hall_of_fame, table<std::vector<text::HallOfFameEntry>>(dir, *name++, text::HallOfFameEntry::parse_all));
   t.exe_texts = exe::ExeTexts::load(dir);
   TRY(t.report_messages, table<text::ReportMessages>(dir, *name++, text::ReportMessages::parse));

@@ -317,7 +317,7 @@ void world_step(world::World& w, people::PeopleRun& run, const vehicles::vehicle
         if (city.blocks.get(block))
           lifecycle::calls().attacked_at(w, run, block, x % 5 + y % 5 * 5, r.impact, s->has_thrower, s->thrower);
       }
-      if (r.impact == 3) lifecycle::calls().refresh_block(w, s->pos.x / 5, s->pos.y / 5);
+      if (r.impact == 3) damage_looks::refresh_block(w, s->pos.x / 5, s->pos.y / 5);
     }
     w.tile_people.leave(id);
     w.projectile_marks.erase(id);

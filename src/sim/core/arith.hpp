@@ -1,7 +1,10 @@
 #pragma once
 // Arithmetic helpers: 32-bit division with the played game's truncation and
-// a defined answer where the processor would fault.
+// a defined answer where the processor would fault, the one double-to-integer
+// conversion and the distance of two fine-unit differences.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 namespace sim::core::arith {
@@ -9,5 +12,16 @@ namespace sim::core::arith {
 // a / b truncated toward zero. A divisor of 0, and the smallest 32-bit value
 // divided by -1, give 0 and count `note` as a divergence.
 std::int32_t div_or_zero(std::int32_t a, std::int32_t b, std::string_view note);
+
+// Toward zero, saturating at the 32-bit range; not-a-number gives 0.
+inline std::int32_t to_i32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(v);
+}
+
+// sqrt(dx^2 + dy^2) in double precision, converted by `to_i32`.
+inline std::int32_t hypot_i32(double dx, double dy) { return to_i32(std::sqrt(dx * dx + dy * dy)); }
 
 }  // namespace sim::core::arith

@@ -1,7 +1,8 @@
 #include "sim/core/trig.hpp"
 
 #include <cmath>
-#include <limits>
+
+#include "sim/core/arith.hpp"
 
 namespace sim::core::trig {
 
@@ -10,16 +11,9 @@ namespace {
 // The ten-decimal value the tables were made with, not the full constant.
 constexpr double PI_TABLE = 3.1415926536;
 
-std::int32_t saturate(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
-
 // Half away from zero, then cut.
-std::int32_t near(double v) { return saturate(v > 0 ? v + 0.5 : v < 0 ? v - 0.5 : v); }
-std::int32_t cut(double v) { return saturate(v); }
+std::int32_t near(double v) { return arith::to_i32(v > 0 ? v + 0.5 : v < 0 ? v - 0.5 : v); }
+std::int32_t cut(double v) { return arith::to_i32(v); }
 
 }  // namespace
 

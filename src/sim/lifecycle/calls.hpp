@@ -155,8 +155,6 @@ struct Calls {
   // sim::combat::building_attack::attacked_at
   void (*attacked_at)(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
                       std::uint32_t) = &combat::building_attack::attacked_at;
-  // sim::combat::damage_looks::refresh_block
-  void (*refresh_block)(world::World&, std::int32_t, std::int32_t) = &combat::damage_looks::refresh_block;
   // sim::people::plan_path
   bool (*plan_path)(const world::map::Map&, core::rng::GameRng&, world::Person&, const world::Pos&,
                     const world::Pos&, std::uint8_t, std::uint8_t) = &people::plan_path;

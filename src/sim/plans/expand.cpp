@@ -7,6 +7,7 @@
 #include <limits>
 #include <tuple>
 
+#include "sim/core/arith.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/network.hpp"
@@ -59,10 +60,7 @@ Pos end_pos_with(const Plan& plan, const world::map::Map& map, core::rng::GameRn
 std::int32_t fine_distance(const Pos& a, const Pos& b) {
   const double dx = static_cast<double>(fine(a.x, a.sx) - fine(b.x, b.sx));
   const double dy = static_cast<double>(fine(a.y, a.sy) - fine(b.y, b.sy));
-  const double d = std::sqrt(dx * dx + dy * dy);
-  if (std::isnan(d)) return 0;
-  if (d >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(d);
+  return core::arith::hypot_i32(dx, dy);
 }
 
 Pos end_pos(const Plan& plan, const world::map::Map& map, core::rng::GameRng& rng) {

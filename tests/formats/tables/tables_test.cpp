@@ -45,7 +45,7 @@ TEST(Tables, LoadsTheSyntheticInstallation) {
   EXPECT_EQ(t->actions.rows[12][50], 4464);
   EXPECT_EQ(t->hoods.size(), 3u);
   EXPECT_EQ(t->character_generation.total_weight, 40);
-  EXPECT_EQ(t->hit_table.rows.size(), 3u);
+  EXPECT_EQ(t->hit_table.rows.size(), 7u);
   EXPECT_EQ(t->damage_table.rows[0].size(), 16u);
   ASSERT_EQ(t->hall_of_fame.size(), 2u);
   EXPECT_EQ(t->hall_of_fame[0].nickname, "Cl\u00E9o");
@@ -113,6 +113,35 @@ TEST(Tables, FailsWholeOnAMissingOrBadTable) {
   ASSERT_FALSE(t);
   EXPECT_EQ(t.error().display(),
             "invalid data: " + (s.dir / "Data/constants.txt").string() + ": text table: expected a number at byte 5");
+}
+
+// The fighting rules look up hit rows 0 to 6 and damage rows 0, 1, 2, 3, 5
+// and 6: a table without one is refused; short rows and an unused row 4 of
+// the damage table are fine.
+TEST(Tables, WeaponTablesNeedTheRowsTheRulesRead) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* error;  // empty: loads
+  };
+  const Case cases[] = {
+      {"Data/Hit Table.txt", "6\n1 1\n1 1\n1 1\n1 1\n1 1\n1 1\n", "weapon table: row 6 missing (the table has 6 rows)"},
+      {"Data/Hit Table.txt", "7\n0\n0\n0\n0\n0\n0\n0\n", ""},
+      {"Data/damage table.txt", "4\n0\n0\n0\n0\n", "weapon table: row 5 missing (the table has 4 rows)"},
+      {"Data/damage table.txt", "7\n1 1\n0\n0\n0\n0\n0\n0\n", ""},
+  };
+  for (const Case& c : cases) {
+    test_support::SynthInstall s;
+    std::filesystem::remove(s.dir / "Data/Hit Table.xtx");
+    s.dir.write(c.file, c.text);
+    auto t = Tables::load(s.game);
+    if (*c.error == 0) {
+      EXPECT_TRUE(t) << c.file << ": " << t.error().display();
+      continue;
+    }
+    ASSERT_FALSE(t) << c.file;
+    EXPECT_EQ(t.error().display(), "invalid data: " + (s.dir / c.file).string() + ": " + c.error);
+  }
 }
 
 TEST(Tables, TwinsNeedTheKeySetting) {

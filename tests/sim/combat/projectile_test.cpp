@@ -234,12 +234,12 @@ TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
                                std::uint8_t kind, bool has, std::uint32_t by) {
         calls_seen.push_back(base::cat("attacked_at ", block, " ", tile, " ", kind, " ", has ? 1 : 0, " ", by));
       }};
-  CallSwap<decltype(Calls::refresh_block)> look{&Calls::refresh_block,
-                                                +[](World&, std::int32_t bx, std::int32_t by) {
-                                                  calls_seen.push_back(base::cat("refresh_block ", bx, " ", by));
-                                                }};
   const ObjId victim = fx.person(1, 1, 48, 48);
-  city_fx::tile(fx.w, 7, 8).kind = 2;
+  auto& struck = city_fx::tile(fx.w, 7, 8);
+  struck.kind = 2;
+  formats::save::city::body::Kind2 smashed;
+  smashed.building.bits_38_a = 1;
+  struck.body = smashed;
   sim::core::rng::GameRng rng;
   const ObjId bomb = pj::spawn(fx.w, pj::setup(3, Pos{1, 1, 48, 48}, std::nullopt, true, victim, 1, sine(), fx.f, rng));
   const ObjId charge = pj::spawn(fx.w, pj::setup(1, Pos{7, 8, 48, 48}, std::nullopt, true, 42, 1, sine(), fx.f, rng));
@@ -251,10 +251,10 @@ TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
   EXPECT_EQ(pj::load(fx.w, bomb)->elapsed, 165);
   pj::world_step(fx.w, fx.run, fx.f, false);  // the bomb goes off
   pj::world_step(fx.w, fx.run, fx.f, false);  // the charge goes off
-  ASSERT_EQ(calls_seen.size(), 11u);
+  ASSERT_EQ(calls_seen.size(), 10u);
   for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(calls_seen[i], base::cat("die ", victim));
   EXPECT_EQ(calls_seen[9], "attacked_at 3 17 3 1 42");
-  EXPECT_EQ(calls_seen[10], "refresh_block 1 1");
+  EXPECT_EQ(city_fx::tile(fx.w, 7, 8).base.path_12 & 1, 1);  // the block's looks refreshed
   EXPECT_TRUE(fx.w.is_dead(bomb));
   EXPECT_TRUE(fx.w.is_dead(charge));
   EXPECT_TRUE(fx.w.projectile_marks.empty());

@@ -12,6 +12,28 @@ namespace {
 
 using sim::core::trig::Tables;
 
+// The numbers a script prints.
+std::vector<long long> numbers(const char* script) {
+  std::vector<long long> got;
+  std::FILE* p = ::popen(script, "r");
+  if (!p) return got;
+  long long v = 0;
+  while (std::fscanf(p, "%lld", &v) == 1) got.push_back(v);
+  ::pclose(p);
+  return got;
+}
+
+// Every sine table in order, then the cosines and the tangents.
+void expect_tables(const std::vector<long long>& got) {
+  const Tables t = Tables::build();
+  std::vector<long long> want;
+  for (const auto& s : t.sines) want.insert(want.end(), s.begin(), s.end());
+  want.insert(want.end(), t.cosines.begin(), t.cosines.end());
+  want.insert(want.end(), t.tangents.begin(), t.tangents.end());
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "entry " << i;
+}
+
 TEST(Trig, KnownEntries) {
   const Tables t = Tables::build();
   const auto& s = t.sine_256();
@@ -52,19 +74,49 @@ TEST(Trig, MatchesAnOutsideComputation) {
       "print(*[sat(math.cos(j*P*0.0078125)*65536.0) for j in range(33)])\n"
       "print(*[sat(math.tan(j*P*0.0078125)*65536.0) for j in range(33)])\n"
       "'";
-  std::FILE* p = ::popen(script, "r");
-  ASSERT_NE(p, nullptr);
-  std::vector<long long> got;
-  long long v = 0;
-  while (std::fscanf(p, "%lld", &v) == 1) got.push_back(v);
-  ::pclose(p);
-  const Tables t = Tables::build();
-  std::vector<long long> want;
-  for (const auto& s : t.sines) want.insert(want.end(), s.begin(), s.end());
-  want.insert(want.end(), t.cosines.begin(), t.cosines.end());
-  want.insert(want.end(), t.tangents.begin(), t.tangents.end());
-  ASSERT_EQ(got.size(), want.size());
-  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "entry " << i;
+  expect_tables(numbers(script));
+}
+
+// The tables against the exact values: every entry of `build` is the
+// rounding of the high-precision value, and none lies within 1e-9 of a
+// rounding boundary (so the C library's sin, cos and tan cannot round it
+// the other way on another machine).
+TEST(Trig, MatchesHighPrecisionWithMargin) {
+  if (std::system("python3 -c 'import mpmath' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 with mpmath not found";
+  const char* script =
+      "python3 -c '\n"
+      "from mpmath import mp, mpf, sin, cos, tan, floor, nint\n"
+      "mp.dps = 50\n"
+      "P = mpf(\"3.1415926536\")\n"
+      "LIM = 2147483647\n"
+      "margin = mpf(1)\n"
+      "def cut(v):\n"
+      " global margin\n"
+      " f = abs(v) - floor(abs(v))\n"
+      " if v != 0 and f != 0: margin = min(margin, f, 1 - f)\n"
+      " return max(-LIM - 1, min(LIM, int(v)))\n"
+      "def near(v):\n"
+      " global margin\n"
+      " f = abs(v) - floor(abs(v))\n"
+      " margin = min(margin, abs(f - mpf(1) / 2))\n"
+      " return cut(v + mpf(1) / 2 if v > 0 else (v - mpf(1) / 2 if v < 0 else v))\n"
+      "out = []\n"
+      "for k in range(8):\n"
+      " n = 2 << k\n"
+      " t = [0] * 321\n"
+      " for j in range(n + n // 4): t[j] = near(sin(j * P / (n // 2)) * 65536)\n"
+      " t[320] = near(tan(P / n) * 131072) if n > 2 else -LIM - 1\n"
+      " out += t\n"
+      "out += [cut(cos(j * P / 128) * 65536) for j in range(33)]\n"
+      "out += [cut(tan(j * P / 128) * 65536) for j in range(33)]\n"
+      "print(1 if margin > mpf(10) ** -9 else 0)\n"
+      "print(*out)\n"
+      "'";
+  std::vector<long long> got = numbers(script);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), 1) << "an entry lies within 1e-9 of a rounding boundary";
+  got.erase(got.begin());
+  expect_tables(got);
 }
 
 }  // namespace

@@ -425,19 +425,21 @@ void start_goal(Person& p, world::goals::GoalList& goals, bool has_route, GoalCt
   wrap_frame(p, ctx);
 }
 
+void start_hood_goal(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
+  std::uint8_t w = ctx.weapon_of(p.self_ref);
+  if (goals.empty()) return;
+  if (goals.front().kind() == 3 && w != 1 && w != 2 && w != 3 && w != 9 && w != 10) {
+    goals.pop_front();
+    if (goals.empty()) return;
+  }
+  if (goals.front().kind() != 3 && w == p.f_58) p.f_58 = (p.flags64 >> 18 & 1) ? 7 : 0;
+  start_goal(p, goals, true, ctx);
+}
+
 void slot_80(Person& p, world::goals::GoalList& goals, GoalCtx& ctx) {
   const std::uint8_t o = ctx.own_order();
   if (o == 2) return start_goal(p, goals, true, ctx);
-  if (o == 1 && hood_kind(p.kind)) {
-    std::uint8_t w = ctx.weapon_of(p.self_ref);
-    if (goals.empty()) return;
-    if (goals.front().kind() == 3 && w != 1 && w != 2 && w != 3 && w != 9 && w != 10) {
-      goals.pop_front();
-      if (goals.empty()) return;
-    }
-    if (goals.front().kind() != 3 && w == p.f_58) p.f_58 = (p.flags64 >> 18 & 1) ? 7 : 0;
-    return start_goal(p, goals, true, ctx);
-  }
+  if (o == 1 && hood_kind(p.kind)) return start_hood_goal(p, goals, ctx);
   if (o == 1 && law_kind(p.kind) && !goals.empty()) {
     if (goals.front().kind() == 3) p.f_58 = ctx.shoot_body_of(p.self_ref);
     return start_goal(p, goals, true, ctx);

@@ -64,6 +64,10 @@ void frame_wrap_mod_exact(Person& p, GoalCtx& ctx);
 
 void face_goal(Person& p, const world::goals::Goal& g, GoalCtx& ctx);
 void start_goal(Person& p, world::goals::GoalList& goals, bool has_route, GoalCtx& ctx);
+// A gang person's start: a shooting goal of someone who cannot shoot (a
+// weapon other than 1, 2, 3, 9 and 10) is dropped, and a weapon put away
+// shows sprite set 7 (flag bit 18) or 0.
+void start_hood_goal(Person& p, world::goals::GoalList& goals, GoalCtx& ctx);
 void slot_80(Person& p, world::goals::GoalList& goals, GoalCtx& ctx);
 // The step of the head goal's kind (5, 11, 12, 13, 14); false for any other
 // kind or an empty list.

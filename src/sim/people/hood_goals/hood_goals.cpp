@@ -8,13 +8,19 @@
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/sight.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people::hood_goals {
 
-void start_goal(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::people::hood_goals::start_goal"); }
+void start_goal(world::Person& person, world::World& world, people::PeopleRun& run) {
+  if (!person.head || person.goals.empty()) return;
+  auto ctx = run.ctx(world);
+  goals::start_hood_goal(person, person.goals, ctx);
+}
 void prune_and_look(world::Person& person, world::World& world, people::PeopleRun& run) {
   Seen list = law::patrol::officer::seen(world, person.id);
   prune(person, world, run, list);

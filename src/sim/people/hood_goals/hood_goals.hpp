@@ -23,6 +23,9 @@ struct PeopleTables;
 namespace sim::people::hood_goals {
 
 // Starts a gang person's head goal (facing, first animation step, draws).
+// A shooting goal of someone who cannot shoot (no shooting record, or a
+// weapon other than 1, 2, 3, 9 and 10) is dropped first; a weapon put away
+// shows the resting sprites.
 void start_goal(world::Person& person, world::World& world, people::PeopleRun& run);
 // Prunes the person's seen list, looks by his head goal and stores it.
 void prune_and_look(world::Person& person, world::World& world, people::PeopleRun& run);
