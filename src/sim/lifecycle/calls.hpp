@@ -46,6 +46,7 @@
 #include "sim/people/pace.hpp"
 #include "sim/orders/order_steps4.hpp"
 #include "sim/orders/order_steps2.hpp"
+#include "sim/orders/order_run.hpp"
 #include "sim/world/live_table.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
@@ -137,6 +138,8 @@ struct Calls {
   void (*order_done_world_with)(world::World&, world::object::ObjId, world::object::ObjId,
                                 const formats::save::objects::person::RouteHead&,
                                 std::uint8_t) = &orders::order_steps2::order_done_world_with;
+  // sim::orders::order_run::schedule_cleanup
+  void (*schedule_cleanup)(world::World&, world::object::ObjId) = &orders::order_run::schedule_cleanup;
   // sim::orders::order_steps::step, squad_ready
   void (*order_step)(world::Person&, world::World&, people::PeopleRun&) = &orders::order_steps::step;
   bool (*squad_ready)(const world::World&, world::object::ObjId) = &orders::order_steps::squad_ready;
