@@ -45,6 +45,8 @@
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/orders/order_steps4.hpp"
+#include "sim/orders/order_steps2.hpp"
+#include "sim/orders/order_run.hpp"
 #include "sim/world/live_table.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
@@ -129,6 +131,15 @@ struct Calls {
   // sim::orders::squad_enter::alarm_area
   void (*alarm_area)(world::World&, people::PeopleRun&, world::object::ObjId, const world::Pos&, std::uint8_t,
                      std::uint8_t, std::uint8_t) = &orders::squad_enter::alarm_area;
+  // sim::orders::squad_enter::alarm_tile_mode
+  void (*alarm_tile_mode)(world::World&, people::PeopleRun&, world::object::ObjId, std::int16_t, std::int16_t,
+                          std::uint8_t, std::uint8_t, bool) = &orders::squad_enter::alarm_tile_mode;
+  // sim::orders::order_steps2::order_done_world_with
+  void (*order_done_world_with)(world::World&, world::object::ObjId, world::object::ObjId,
+                                const formats::save::objects::person::RouteHead&,
+                                std::uint8_t) = &orders::order_steps2::order_done_world_with;
+  // sim::orders::order_run::schedule_cleanup
+  void (*schedule_cleanup)(world::World&, world::object::ObjId) = &orders::order_run::schedule_cleanup;
   // sim::orders::order_steps::step, squad_ready
   void (*order_step)(world::Person&, world::World&, people::PeopleRun&) = &orders::order_steps::step;
   bool (*squad_ready)(const world::World&, world::object::ObjId) = &orders::order_steps::squad_ready;

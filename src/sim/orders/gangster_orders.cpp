@@ -1,12 +1,185 @@
 #include "sim/orders/gangster_orders.hpp"
 
+#include <algorithm>
+
 #include "base/fatal.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/officer/push_stop.hpp"
+#include "sim/law/patrol/officer/start_goal.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/map/path/grid.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/orders/order_state.hpp"
+#include "sim/people/goal_pool.hpp"
+#include "sim/people/goal_rebase.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::orders::gangster_orders {
 
-void copy_order_to_squad(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::orders::gangster_orders::copy_order_to_squad");
+namespace fl = plans::flags;
+namespace os = order_state;
+namespace person_rec = formats::save::objects::person;
+using world::Person;
+using world::World;
+using world::object::Class;
+using world::object::ObjId;
+
+namespace {
+
+bool hood_class(Class c) { return c >= Class::T1A && c <= Class::T1F; }
+
+// The flags of a planned order put back on the queue.
+std::uint16_t requeued_flags(std::uint8_t type, std::uint16_t f) {
+  const std::uint16_t ph = fl::phase_of(f);
+  const auto reset = static_cast<std::uint16_t>(f & ~fl::PHASE);
+  switch (type) {
+    case 1: return static_cast<std::uint16_t>(reset | fl::DONE);
+    case 10: case 11: case 22: return f;
+    case 20: return ph < 6 ? reset : f;
+    case 25: return ph <= ((f & fl::REPEAT) != 0 ? 3 : 1) ? reset : f;
+    default: return type > 31 ? f : reset;
+  }
+}
+
+}  // namespace
+
+void onto_pavement(const world::map::Map& map, core::rng::GameRng& rng, world::Pos& pos) {
+  if (map::path::on_pavement(map, pos)) return;
+  if (map::path::on_network(map, pos.x, pos.y))
+    map::path::pavement_sub(map, rng, pos);
+  else
+    map::path::spiral_to_street(map, rng, pos);
+}
+
+person_rec::RouteHead fight_order(people::PeopleRun& run, std::uint8_t type, const std::optional<world::Pos>& pos) {
+  const std::uint16_t s = *run.route_counter;
+  *run.route_counter = static_cast<std::uint16_t>(s + 1);
+  person_rec::RouteHead h;
+  h.f_04 = h.f_06 = static_cast<std::int16_t>(s);
+  h.g_79d59c = static_cast<std::int16_t>(s + 1);
+  h.f_08 = 0;
+  h.pos_14 = pos ? pos->to_saved() : world::Pos{-1, -1, 48, 48}.to_saved();
+  h.pos_4a = world::Pos{-1, -1, 48, 48}.to_saved();
+  h.f_10 = type;
+  h.f_11 = h.f_49 = h.f_12 = 0;
+  h.f_24 = 16;
+  h.f_48 = 13;
+  fl::set(h, pos ? fl::PRIORITY : 0);
+  return h;
+}
+
+void queue_current(Person& p, World& w, people::PeopleRun& run) {
+  if (!p.head || !os::has(*p.head, fl::PLANNED)) return;
+  const std::uint8_t type = p.head->f_10;
+  const std::uint16_t f = os::flags(*p.head);
+  os::set_flags(*p.head, requeued_flags(type, f));
+  if (type == os::type::KIDNAP && fl::phase_of(f) == 6) {
+    if (const auto vid = law::patrol::officer::link_obj(w, p.id, "route.+0x1C")) {
+      if (auto v = run.load(w, *vid); v && v->head) {
+        v->goals.clear();
+        law::patrol::officer::push_stop(v->goals, 0, 12000);
+        const Class c = w.obj(*vid).cls;
+        if (hood_class(c))
+          lifecycle::calls().hood_start_goal(*v, w, run);
+        else if (c >= Class::T11 && c <= Class::T14)
+          law::patrol::officer::start_goal(*v, w, run);
+        else if (run.stubs)
+          run.stubs->hit(NOTE_STOPPED_TARGET);
+        run.store(w, *v);
+      }
+    }
+  }
+  person_rec::RouteHead order = *p.head;
+  p.head.reset();
+  people::goal_pool::free_list(p.id, p.goals);
+  p.goals.clear();
+  auto& o = w.obj_mut(p.id);
+  if (!hood_class(o.cls)) return;
+  if (auto* hb = o.data.part<person_rec::HoodBase>()) hb->routes.insert(hb->routes.begin(), person_rec::Route{order, {}});
+  for (auto& l : o.links) {
+    if (l.field == "routes_88.+0x1C" || l.field == "routes_88.step")
+      ++l.at[0];
+    else if (l.field == "route.+0x1C") {
+      l.field = "routes_88.+0x1C";
+      l.at = {0, 0, 0};
+    }
+  }
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == "route.step"; });
+}
+
+void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
+  std::optional<world::goals::Goal> ride;
+  if (p.head && !p.goals.empty() && p.goals.front().kind() == world::goals::kind::CAR) {
+    if (run.stubs) run.stubs->hit(NOTE_KEPT_RIDE);
+    ride = std::move(p.goals.front());
+    p.goals.pop_front();
+  }
+  queue_current(p, w, run);
+  *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
+  if (run.markers) run.markers->planned.erase({p.id, order.head.f_04});
+  p.head = order.head;
+  people::goal_pool::alloc_list(p.id, order.goals);
+  p.goals = std::move(order.goals);
+  law::patrol::officer::set_link(w, p.id, "route.+0x1C", order.target);
+  if (ride) {
+    world::Pos at = os::pos_of(p);
+    onto_pavement(*run.tables.map, w.rng, at);
+    ride->set_pos(16, at.to_saved());
+    p.goals.push_front(std::move(*ride));
+  }
+  copy_order_to_squad(p, w, run);
+  lifecycle::calls().hood_start_goal(p, w, run);
+}
+
+void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
+  if (!leader.head) return;
+  const person_rec::RouteHead order = *leader.head;
+  std::optional<ObjId> target = os::linked(w, leader.id, "route.+0x1C");
+  if (target && w.is_dead(*target)) target.reset();
+  for (ObjId id : os::squad(w, leader.id)) {
+    auto m = run.load(w, id);
+    if (!m || m->bits_24b != 0) continue;
+    if (!m->head) m->head = fight_order(run, 0, std::nullopt);
+    const std::int16_t k = m->head->f_04;
+    if (run.markers) {
+      auto& reg = run.markers->planned;
+      if (reg.erase({id, k}) != 0)
+        reg.insert({id, order.f_04});
+      else
+        reg.erase({id, order.f_04});
+    }
+    m->head = order;
+    people::goal_pool::free_list(id, m->goals);
+    people::goal_pool::alloc_list(id, leader.goals);
+    m->goals = leader.goals;
+    law::patrol::officer::set_link(w, id, "route.+0x1C", target);
+    people::goal_rebase::rebase(m->goals, os::pos_of(*m), *run.tables.map, w.rng, run.stubs);
+    lifecycle::calls().hood_start_goal(*m, w, run);
+    run.store(w, *m);
+  }
+}
+
+std::optional<std::uint8_t> lawyer_gang(const World& w, ObjId person) {
+  ObjId at = person;
+  for (std::size_t guard = 0; guard <= w.objects.size(); ++guard) {
+    if (at >= w.objects.size()) return std::nullopt;
+    const auto& o = w.obj(at);
+    if (o.cls == Class::Gang) {
+      const auto lawyers = o.child_list("t1b");
+      if (lawyers.empty() || lawyers.front() >= w.objects.size()) return std::nullopt;
+      const auto& l = w.obj(lawyers.front());
+      if (!hood_class(l.cls)) return std::nullopt;
+      const auto* hb = l.data.part<person_rec::HoodBase>();
+      if (!hb) return std::nullopt;
+      return static_cast<std::uint8_t>(hb->flags & 0x1F);
+    }
+    if (!o.owner) return std::nullopt;
+    at = o.owner->id;
+  }
+  return std::nullopt;
 }
 
 void fight_gang(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId, std::uint8_t,

@@ -1,25 +1,53 @@
 #pragma once
-// The gangsters' orders carried to their squads.
+// The gangsters' orders: taking a new order at once, putting the current one
+// back on the queue, and carrying the leader's order to his squad.
 #include <cstdint>
+#include <optional>
 
+#include "formats/save/objects/person_route.hpp"
+#include "sim/world/goal.hpp"
 #include "sim/world/object.hpp"
-#include "sim/people/people_run.hpp"
+#include "sim/world/pos.hpp"
 
 namespace sim::world {
 struct World;
-}
-namespace sim::world {
 struct Person;
+}  // namespace sim::world
+namespace sim::world::map {
+struct Map;
 }
-
+namespace sim::core::rng {
+struct GameRng;
+}
 namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::orders::gangster_orders {
 
+inline constexpr const char* NOTE_KEPT_RIDE = "Gangster_take_order: car slot +0x40 of a kept vehicle goal";
+inline constexpr const char* NOTE_STOPPED_TARGET = "0x4C8940: slot +0x80 of a stopped target that is not a hood / officer";
+
+// An order handed to `take_order`.
+struct TakenOrder {
+  world::goals::GoalList goals;
+  std::optional<world::object::ObjId> target;
+  formats::save::objects::person::RouteHead head;
+};
+
+// The person requeues or drops his current order and carries out the given one.
+void take_order(world::Person& person, world::World& world, people::PeopleRun& run, TakenOrder order);
+// Puts the person's current planned order back at the head of his queue.
+void queue_current(world::Person& person, world::World& world, people::PeopleRun& run);
 // Copies the leader's order and goals to every member of its squad.
 void copy_order_to_squad(world::Person& leader, world::World& world, people::PeopleRun& run);
+// The gang slot of the first lawyer of the person's gang.
+std::optional<std::uint8_t> lawyer_gang(const world::World& world, world::object::ObjId person);
+// A fresh order of the type numbered by the run's serial; a position makes it a `Priority` order.
+formats::save::objects::person::RouteHead fight_order(people::PeopleRun& run, std::uint8_t type,
+                                                      const std::optional<world::Pos>& pos);
+// The position moved onto pavement when it is not on pavement.
+void onto_pavement(const world::map::Map& map, core::rng::GameRng& rng, world::Pos& pos);
 
 // The squad's reaction to a rival gang member: compare strengths, then
 // fight, flee or take the fight order.

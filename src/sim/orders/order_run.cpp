@@ -12,4 +12,8 @@ void reschedule(world::World&, world::object::ObjId, std::uint16_t&, Started&) {
   base::not_built("sim::orders::order_run::reschedule");
 }
 
+void schedule_cleanup(world::World&, world::object::ObjId) {
+  base::not_built("sim::orders::order_run::schedule_cleanup");
+}
+
 }  // namespace sim::orders::order_run

@@ -27,4 +27,7 @@ Started start_week_with(world::World& world, world::object::ObjId lieutenant, st
 // The in-week reschedule of a lieutenant's orders.
 void reschedule(world::World& world, world::object::ObjId lieutenant, std::uint16_t& serial, Started& started);
 
+// Cleans the lieutenant's order schedule: finished or failed plans and slots.
+void schedule_cleanup(world::World& world, world::object::ObjId lieutenant);
+
 }  // namespace sim::orders::order_run

@@ -1,11 +1,337 @@
 #include "sim/orders/order_steps.hpp"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "base/fatal.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/order_business.hpp"
+#include "sim/orders/order_explore.hpp"
+#include "sim/orders/order_fight.hpp"
+#include "sim/orders/order_state.hpp"
+#include "sim/orders/order_steps2.hpp"
+#include "sim/orders/order_steps3.hpp"
+#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/tail.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/people/services.hpp"
+#include "sim/world/goal_steps.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::orders::order_steps {
 
-void step(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::orders::order_steps::step"); }
-bool squad_ready(const world::World&, world::object::ObjId) { base::not_built("sim::orders::order_steps::squad_ready"); }
+namespace fl = plans::flags;
+namespace os = order_state;
+namespace rec = world::object::rec;
+using world::Person;
+using world::World;
+using world::object::Class;
+using world::object::ObjId;
+
+namespace {
+
+constexpr std::string_view NO_STEP = "Gangster_next_order 0x4C5D70";
+
+constexpr std::array<std::string_view, os::type::TYPES> NAMES = {
+    "Order_goto_step 0x4CB870",
+    "guard business step 0x4CBD00",
+    "own business step 0x4CC070",
+    NO_STEP,
+    NO_STEP,
+    NO_STEP,
+    "buy premises step 0x4CC470",
+    "collect protection step 0x4CD730",
+    "donate step 0x4CE040",
+    "set up business step 0x4CCEF0",
+    NO_STEP,
+    NO_STEP,
+    "explore step 0x4CE760",
+    "lie low step 0x4CEB50",
+    "patrol step 0x4CEF70",
+    "Order_recruit_step 0x4CF0A0",
+    "Order_return_to_base_step 0x4CED60",
+    "bribe step 0x4D0060",
+    "extort step 0x4D0B10",
+    "intimidate step 0x4D1200",
+    "kidnap step 0x4D45B0",
+    "raid step 0x4D2250",
+    NO_STEP,
+    "ambush step 0x4D2840",
+    "assault step 0x4D6060",
+    "bomb step 0x4D2950",
+    "kill step 0x4D6E40",
+    "smash up step 0x4D3290",
+    "torch step 0x4D3AB0",
+    "tail step 0x4D4460",
+    "Order_wait_step 0x4CB0C0",
+    "export step 0x4CB340",
+};
+
+bool is_class(const World& w, ObjId id, std::initializer_list<Class> cs) {
+  const Class c = w.obj(id).cls;
+  return std::find(cs.begin(), cs.end(), c) != cs.end();
+}
+
+bool is_squad_leader_class(const World& w, ObjId id) { return is_class(w, id, {Class::T1C, Class::T1F}); }
+
+// The head-goal test of a squad member or a kidnap victim.
+bool head_ready(const world::goals::GoalList& goals) {
+  namespace k = world::goals::kind;
+  if (goals.empty()) return false;
+  const auto& g = goals.front();
+  switch (g.kind()) {
+    case k::STAND: return g.u8(10) != 0;
+    case k::COMPOUND: return !g.sub.empty() && g.sub.front().kind() == k::STAND && g.sub.front().u8(10) != 0;
+    case k::WATCH: return true;
+    case k::MELEE: return g.u32(8) == 0 && g.u8(12) == 7;
+    default: return false;
+  }
+}
+
+void start(Person& p, World& w, people::PeopleRun& run) { lifecycle::calls().hood_start_goal(p, w, run); }
+
+// Order types whose end raises the alarm around the person.
+constexpr bool alarms_at_end(std::uint8_t t) {
+  switch (t) {
+    case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 12: case 14: case 15: case 17: case 18: case 19:
+    case 20: case 21: case 23: case 24: case 25: case 26: case 27: case 28: case 31:
+      return true;
+    default: return false;
+  }
+}
+
+void lieutenant_notice(Person& p, World& w, people::PeopleRun& run) {
+  const auto lt = os::linked(w, p.id, "+0xC0");
+  if (!lt) return;
+  const os::RouteHead copy = *p.head;
+  lifecycle::calls().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
+}
+
+void report(World& w, std::uint8_t kind, const Person& p, std::uint8_t value) {
+  news::message_log::order_report(w, kind, p.id, p.hood_flags, os::pos_of(p), value);
+}
+
+}  // namespace
+
+const Steps& Steps::standard() {
+  static const Steps s = [] {
+    Steps t;
+    t.goto_step = &order_steps::goto_step;
+    t.guard = &order_steps3::guard_step;
+    t.own_business = &order_steps4::own_business_step;
+    t.next_order = &order_steps::next_order;
+    t.buy = &order_steps2::buy_step;
+    t.business = &order_business::step;
+    t.donate = &order_steps4::donate_step;
+    t.set_up = &order_steps4::set_up_step;
+    t.explore = &order_explore::explore_step;
+    t.return_step = &order_steps::return_step;
+    t.block_walk = &order_steps::block_walk_step;
+    t.recruit = &order_steps4::recruit_step;
+    t.bribe = &order_business::bribe_step;
+    t.intimidate = &order_business::intimidate_step;
+    t.kidnap = &order_steps4::kidnap_step;
+    t.raid = &order_steps3::raid_step;
+    t.fight = &order_fight::step;
+    t.attack = &order_steps3::attack_step;
+    t.tail = &tail::step;
+    t.wait = &order_steps4::wait_step;
+    t.export_step = &order_steps4::export_step;
+    return t;
+  }();
+  return s;
+}
+
+std::string_view step_name(std::uint8_t type) { return type < NAMES.size() ? NAMES[type] : NO_STEP; }
+
+void step(Person& p, World& w, people::PeopleRun& run) { step_with(p, w, run, Steps::standard()); }
+
+void step_with(Person& p, World& w, people::PeopleRun& run, const Steps& s) {
+  if (!p.head) return;
+  const std::uint8_t t = p.head->f_10;
+  switch (t) {
+    case 0:
+      if (p.head->pos_14.x == -1) {
+        p.head.reset();
+        return;
+      }
+      return s.goto_step(p, w, run);
+    case 1: return s.guard(p, w, run);
+    case 2: return s.own_business(p, w, run);
+    case 6: return s.buy(p, w, run);
+    case 7: return s.business(p, w, run, 7);
+    case 8: return s.donate(p, w, run);
+    case 9: return s.set_up(p, w, run);
+    case 12: return s.explore(p, w, run);
+    case 13: return s.return_step(p, w, run, false);
+    case 14: return s.block_walk(p, w, run, false);
+    case 15: return s.recruit(p, w, run);
+    case 16: return s.return_step(p, w, run, true);
+    case 17: return s.bribe(p, w, run);
+    case 18: return s.business(p, w, run, 18);
+    case 19: return s.intimidate(p, w, run);
+    case 20: return s.kidnap(p, w, run);
+    case 21: return s.raid(p, w, run);
+    case 23: return s.block_walk(p, w, run, true);
+    case 24: return s.fight(p, w, run, false);
+    case 25: case 27: case 28: return s.attack(p, w, run, t);
+    case 26: return s.fight(p, w, run, true);
+    case 29: return s.tail(p, w, run);
+    case 30: return s.wait(p, w, run);
+    case 31: return s.export_step(p, w, run);
+    default: return s.next_order(p, w, run);  // 3, 4, 5, 10, 11, 22 and above 31
+  }
+}
+
+bool squad_ready(const World& w, ObjId leader) {
+  for (ObjId id : os::squad(w, leader)) {
+    const auto m = Person::load(w, id);
+    if (!m || !m->head || m->head->f_10 == 4) continue;
+    if (!head_ready(m->goals)) return false;
+  }
+  const auto l = Person::load(w, leader);
+  if (!l || !l->head || l->head->f_10 != os::type::KIDNAP) return true;
+  const auto victim_id = os::linked(w, leader, "route.+0x1C");
+  if (!victim_id) return true;
+  const auto v = Person::load(w, *victim_id);
+  if (!v) return true;
+  if ((os::status(*v) & 0x08) != 0 && v->head && v->head->f_10 != 4 && !v->goals.empty()) return head_ready(v->goals);
+  return true;
+}
+
+void push_stop_wait(Person& p, World& w, people::PeopleRun& run) {
+  auto g = world::goals::Goal::make(world::goals::kind::STAND);
+  g.set_u8(10, 1);
+  p.goals.push_front(std::move(g));
+  start(p, w, run);
+}
+
+void ask_reschedule(World& w, ObjId person) {
+  const auto lt = os::linked(w, person, "+0xC0");
+  if (!lt) return;
+  if (auto* r = w.obj_mut(*lt).data.get<Class::T1F>()) r->f_179 = 1;
+}
+
+void set_b8_bit1(World& w, ObjId person, bool on) {
+  std::vector<ObjId> ids{person};
+  for (ObjId id : os::squad(w, person)) ids.push_back(id);
+  for (ObjId id : ids) {
+    if (id >= w.objects.size() || !is_class(w, id, {Class::T1C, Class::Hood, Class::T1F})) continue;
+    auto* h = w.obj_mut(id).data.part<rec::Hood>();
+    if (!h) continue;
+    h->b_2 = static_cast<std::uint8_t>(on ? (h->b_2 | 1) : (h->b_2 & ~1));
+  }
+}
+
+void next_order(Person& p, World& w, people::PeopleRun& run) {
+  if (is_squad_leader_class(w, p.id))
+    if (auto* c = w.obj_mut(p.id).data.part<rec::Type1C>()) c->b_0 = static_cast<std::uint8_t>(c->b_0 & ~0x10);
+  set_b8_bit1(w, p.id, true);
+  if (p.head && os::has(*p.head, fl::PLANNED)) {
+    const std::uint16_t f = os::flags(*p.head);
+    const bool silent = (f & fl::SILENT) != 0, plan_end = (f & fl::PLAN_END) != 0;
+    if (!silent) {
+      if ((f & fl::PRIORITY) != 0 && os::gang_slot(p) != os::NO_GANG) {
+        bool has_target = false;
+        std::uint8_t target_kind = 0;
+        if (const auto t = os::linked(w, p.id, "route.+0x1C"))
+          if (const auto* e = w.obj(*t).data.entity()) {
+            has_target = true;
+            target_kind = e->kind;
+          }
+        if (accountant_orders::far_enough(p.head->f_10, f, has_target, target_kind)) report(w, 11, p, p.head->f_10);
+      }
+      lieutenant_notice(p, w, run);
+    } else if (plan_end) {
+      lieutenant_notice(p, w, run);
+    }
+  }
+  if (p.head && alarms_at_end(p.head->f_10)) {
+    for (std::int32_t dx = -5; dx <= 5; ++dx)
+      for (std::int32_t dy = -5; dy <= 5; ++dy)
+        lifecycle::calls().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(p.pos.x + dx),
+                                           static_cast<std::int16_t>(p.pos.y + dy), 20, 3, true);
+  }
+  drop_order_pop_queue(p, w);
+  if (p.head) lifecycle::calls().copy_order_to_squad(p, w, run);
+  start(p, w, run);
+}
+
+void drop_order_pop_queue(Person& p, World& w) {
+  p.head.reset();
+  p.goals.clear();
+  auto& o = w.obj_mut(p.id);
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == "route.+0x1C"; });
+  if (!is_class(w, p.id, {Class::T1A, Class::T1B, Class::T1C, Class::Hood, Class::Gang, Class::T1F})) return;
+  auto* hb = o.data.part<formats::save::objects::person::HoodBase>();
+  if (!hb || hb->routes.empty()) return;
+  formats::save::objects::person::Route next = std::move(hb->routes.front());
+  hb->routes.erase(hb->routes.begin());
+  world::goals::GoalList goals;
+  for (const auto& s : next.steps) goals.push_back(world::goal_from_step(s));
+  auto& links = o.links;
+  for (const auto& l : links) {
+    if (l.field != "routes_88.step" || l.at[0] != 0) continue;
+    const auto to = l.target.to();
+    if (!to || l.at[1] >= goals.size()) continue;
+    auto& g = goals[l.at[1]];
+    if (world::goals::ref_offset(g.kind())) g.set_ref(*to + 1);
+  }
+  std::erase_if(links, [](const world::object::Link& l) { return l.field == "routes_88.step" && l.at[0] == 0; });
+  for (auto& l : links)
+    if (l.field == "routes_88.+0x1C" && l.at[0] == 0) l.field = "route.+0x1C";
+  for (auto& l : links)
+    if ((l.field == "routes_88.+0x1C" || l.field == "routes_88.step") && l.at[0] > 0) --l.at[0];
+  p.head = next.head;
+  p.goals = std::move(goals);
+  const std::uint16_t f = os::flags(*p.head);
+  if ((f & fl::PLANNED) != 0 && (f & fl::PRIORITY) != 0 && (f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG)
+    report(w, 10, p, p.head->f_10);
+}
+
+void no_order(Person& p, World& w, people::PeopleRun& run) {
+  next_order(p, w, run);
+  if (p.head || os::no_return(p)) return;
+  std::optional<world::Pos> place;
+  bool from_bases = false;
+  if (const auto gang = os::linked(w, p.id, "+0x74")) {
+    place = people::pace::gang_nearest_base(w, *gang, os::pos_of(p));
+    if (!place) return;
+    from_bases = true;
+  } else {
+    const auto* a = w.obj(p.id).data.actor();
+    const auto c = static_cast<std::uint8_t>(w.obj(p.id).cls);
+    if (!a || c < 10 || c > 30) return;
+    place = world::Pos{static_cast<std::int16_t>(a->f_3e.v), static_cast<std::int16_t>(a->f_3f.v), 48, 48};
+  }
+  if (place->x == p.pos.x && place->y == p.pos.y) return;
+  if (from_bases && is_squad_leader_class(w, p.id))
+    if (const auto* h = w.obj(p.id).data.part<rec::Hood>(); h && (h->bits_b8 & 1) != 0) {
+      ask_reschedule(w, p.id);
+      return;
+    }
+  p.head = people::fresh_route_head(people::new_order(run));
+  p.head->f_10 = os::type::RETURN;
+  p.head->pos_14 = place->to_saved();
+  lifecycle::calls().copy_order_to_squad(p, w, run);
+  start(p, w, run);
+}
+
+void return_step(Person&, World&, people::PeopleRun&, bool) { base::not_built("sim::orders::order_steps::return_step"); }
+
+void walk_squad_n(Person&, World&, people::PeopleRun&, std::int32_t) {
+  base::not_built("sim::orders::order_steps::walk_squad_n");
+}
+void walk_to_target(Person&, World&, people::PeopleRun&) { base::not_built("sim::orders::order_steps::walk_to_target"); }
+void goto_step(Person&, World&, people::PeopleRun&) { base::not_built("sim::orders::order_steps::goto_step"); }
+void block_walk_step(Person&, World&, people::PeopleRun&, bool) {
+  base::not_built("sim::orders::order_steps::block_walk_step");
+}
 
 }  // namespace sim::orders::order_steps

@@ -1,24 +1,87 @@
 #pragma once
-// The order step machine of a squad gangster.
+// The order step machine of a squad gangster: the dispatch by order type,
+// the squad test, and the order queue (next order, drop, no order, return).
+#include <cstdint>
+#include <string_view>
+
 #include "sim/world/object.hpp"
-#include "sim/people/people_run.hpp"
 
 namespace sim::world {
 struct World;
-}
-namespace sim::world {
 struct Person;
-}
-
+}  // namespace sim::world
 namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::orders::order_steps {
 
+using Step = void (*)(world::Person&, world::World&, people::PeopleRun&);
+
+// The step machines the dispatcher hands a person to, by the shape of
+// their call; `standard()` holds the built ones and the declared ones.
+struct Steps {
+  Step goto_step = nullptr;
+  Step guard = nullptr;
+  Step own_business = nullptr;
+  Step next_order = nullptr;  // the types without a step of their own
+  Step buy = nullptr;
+  void (*business)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t kind) = nullptr;
+  Step donate = nullptr;
+  Step set_up = nullptr;
+  Step explore = nullptr;
+  void (*return_step)(world::Person&, world::World&, people::PeopleRun&, bool returning) = nullptr;
+  void (*block_walk)(world::Person&, world::World&, people::PeopleRun&, bool ambush) = nullptr;
+  Step recruit = nullptr;
+  Step bribe = nullptr;
+  Step intimidate = nullptr;
+  Step kidnap = nullptr;
+  Step raid = nullptr;
+  void (*fight)(world::Person&, world::World&, people::PeopleRun&, bool kill) = nullptr;
+  void (*attack)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t type) = nullptr;
+  Step tail = nullptr;
+  Step wait = nullptr;
+  Step export_step = nullptr;
+
+  static const Steps& standard();
+};
+
+// The name text of the step routine of an order type 0..31.
+std::string_view step_name(std::uint8_t type);
+
 // One step of the order of a gangster with no goals.
 void step(world::Person& person, world::World& world, people::PeopleRun& run);
+void step_with(world::Person& person, world::World& world, people::PeopleRun& run, const Steps& steps);
+
 // Whether the gangster's squad is ready to move on.
 bool squad_ready(const world::World& world, world::object::ObjId person);
+// Pushes a squad wait goal at the front of the person's goals and starts it.
+void push_stop_wait(world::Person& person, world::World& world, people::PeopleRun& run);
+
+// Ends the current order (report, lieutenant notice, alarm) and starts the next.
+void next_order(world::Person& person, world::World& world, people::PeopleRun& run);
+// Drops the current order and goals and makes the first queued order current.
+void drop_order_pop_queue(world::Person& person, world::World& world);
+// For a person without an order: the next order, else home to a base.
+void no_order(world::Person& person, world::World& world, people::PeopleRun& run);
+// The step of return to base (returning) and lie low.
+void return_step(world::Person& person, world::World& world, people::PeopleRun& run, bool returning);
+// Raises the reschedule request of the person's lieutenant.
+void ask_reschedule(world::World& world, world::object::ObjId person);
+// Sets or clears bit 0 of `b_2` for the person and his squad.
+void set_b8_bit1(world::World& world, world::object::ObjId person, bool on);
+
+// Walks the leader to the target; up to n members only turn towards it.
+void walk_squad_n(world::Person& person, world::World& world, people::PeopleRun& run, std::int32_t n);
+inline void walk_squad(world::Person& person, world::World& world, people::PeopleRun& run) {
+  walk_squad_n(person, world, run, -1);
+}
+// Sends the leader (driving when that is better) and his squad to the target.
+void walk_to_target(world::Person& person, world::World& world, people::PeopleRun& run);
+
+// The step of the go-to order.
+void goto_step(world::Person& person, world::World& world, people::PeopleRun& run);
+// The step of patrol and ambush.
+void block_walk_step(world::Person& person, world::World& world, people::PeopleRun& run, bool ambush);
 
 }  // namespace sim::orders::order_steps

@@ -5,6 +5,7 @@
 
 namespace sim::orders::tail {
 
+void step(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::orders::tail::step"); }
 void gangster_tail_tick(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::orders::tail::gangster_tail_tick");
 }

@@ -13,6 +13,8 @@ struct PeopleRun;
 
 namespace sim::orders::tail {
 
+// The step of the tail order (type 29).
+void step(world::Person& person, world::World& world, people::PeopleRun& run);
 // The head goal is a tail (kind 6).
 void gangster_tail_tick(world::Person& person, world::World& world, people::PeopleRun& run);
 // The tail's messages turned the head goal into a flight.

@@ -138,6 +138,8 @@ struct World {
   std::map<ObjId, world::Pos> meeting_places;
   std::map<ObjId, std::uint8_t> lt_flags;
   message_log::MessageLogs logs;  // not saved: empty after a load
+  // Per gang slot: takings of protection and extortion orders, of raids.
+  std::array<std::array<std::int32_t, 2>, 8> gang_takings{};
   // The message filter of the player's gang: bits 1 to 6 of the word hide
   // filter indices 0 to 5, bits 0 to 3 of the byte indices 6 to 9.
   std::optional<std::uint32_t> msg_filter;

@@ -1,0 +1,362 @@
+#include "sim/orders/order_steps.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../world/world_fx.hpp"
+#include "base/text.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/order_steps4.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/plans/flags.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/goal_steps.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
+#include "squad_fx.hpp"
+
+namespace {
+
+using namespace sim::orders::order_steps;
+using namespace squad_fx;
+
+// ---- dispatch ----
+
+thread_local std::vector<std::string> steps_seen;
+#define REC(name) +[](Person&, World&, PeopleRun&) { steps_seen.push_back(name); }
+#define REC_ARG(name, T) +[](Person&, World&, PeopleRun&, T a) { steps_seen.push_back(base::cat(name, " ", a)); }
+
+Steps recording() {
+  Steps s;
+  s.goto_step = REC("goto");
+  s.guard = REC("guard");
+  s.own_business = REC("own_business");
+  s.next_order = REC("next_order");
+  s.buy = REC("buy");
+  s.business = REC_ARG("business", std::uint8_t);
+  s.donate = REC("donate");
+  s.set_up = REC("set_up");
+  s.explore = REC("explore");
+  s.return_step = REC_ARG("return", bool);
+  s.block_walk = REC_ARG("block_walk", bool);
+  s.recruit = REC("recruit");
+  s.bribe = REC("bribe");
+  s.intimidate = REC("intimidate");
+  s.kidnap = REC("kidnap");
+  s.raid = REC("raid");
+  s.fight = REC_ARG("fight", bool);
+  s.attack = REC_ARG("attack", std::uint8_t);
+  s.tail = REC("tail");
+  s.wait = REC("wait");
+  s.export_step = REC("export");
+  return s;
+}
+
+TEST(OrderSteps, DispatchesEveryTypeToItsStep) {
+  const std::vector<std::string> want = {
+      "goto",        "guard",   "own_business", "next_order", "next_order",  "next_order",  "buy",
+      "business 7",  "donate",  "set_up",       "next_order", "next_order",  "explore",     "return false",
+      "block_walk false", "recruit", "return true",    "bribe",      "business 18", "intimidate",  "kidnap",
+      "raid",        "next_order", "block_walk true", "fight false",  "attack 25",   "fight true",     "attack 27",
+      "attack 28",   "tail",    "wait",         "export",     "next_order"};
+  Fx fx;
+  const Steps s = recording();
+  for (std::uint8_t t = 0; t <= 32; ++t) {
+    steps_seen.clear();
+    Person p = fx.with_order(LEADER, t);
+    step_with(p, fx.w, fx.run, s);
+    ASSERT_EQ(steps_seen, std::vector<std::string>{want[t]}) << "type " << int{t};
+    ASSERT_TRUE(p.head);
+  }
+  EXPECT_TRUE(seen.empty());  // the dispatcher itself calls nothing
+}
+
+TEST(OrderSteps, GotoWithoutTargetLeavesNoOrderAndNoStepRuns) {
+  Fx fx;
+  Person p = fx.with_order(LEADER, 0);
+  p.head->pos_14.x = -1;
+  steps_seen.clear();
+  step_with(p, fx.w, fx.run, recording());
+  EXPECT_FALSE(p.head);
+  EXPECT_TRUE(steps_seen.empty());
+  Person none = fx.load(LEADER);
+  none.head.reset();
+  step_with(none, fx.w, fx.run, recording());
+  EXPECT_TRUE(steps_seen.empty());
+}
+
+TEST(OrderSteps, StepNamesShareOneTextForTypesWithoutAStep) {
+  for (std::uint8_t t : {3, 4, 5, 10, 11, 22}) EXPECT_EQ(step_name(t), "Gangster_next_order 0x4C5D70");
+  EXPECT_EQ(step_name(0), "Order_goto_step 0x4CB870");
+  EXPECT_EQ(step_name(16), "Order_return_to_base_step 0x4CED60");
+  EXPECT_EQ(step_name(31), "export step 0x4CB340");
+}
+
+// ---- squad test ----
+
+TEST(OrderSteps, SquadReadyByTheMembersHeadGoals) {
+  auto compound_with = [](goals::Goal inner) {
+    auto g = goal(goals::kind::COMPOUND);
+    g.sub.push_back(std::move(inner));
+    return g;
+  };
+  auto melee = [](std::uint32_t partner, std::uint8_t stage) {
+    auto g = goal(goals::kind::MELEE);
+    g.set_u32(8, partner);
+    g.set_u8(12, stage);
+    return g;
+  };
+  struct Case {
+    const char* what;
+    std::vector<goals::Goal> goals;
+    std::uint8_t type;
+    bool has_order;
+    bool ready;
+  };
+  const std::vector<Case> cases = {
+      {"no goals", {}, 0, true, false},
+      {"marked wait", {marked_stand()}, 0, true, true},
+      {"wait without the mark", {goal(goals::kind::STAND)}, 0, true, false},
+      {"walk", {goal(goals::kind::WALK)}, 0, true, false},
+      {"follow list on a marked wait", {compound_with(marked_stand())}, 0, true, true},
+      {"follow list on a walk", {compound_with(goal(goals::kind::WALK))}, 0, true, false},
+      {"watch", {goal(goals::kind::WATCH)}, 0, true, true},
+      {"melee over", {melee(0, 7)}, 0, true, true},
+      {"melee with a partner", {melee(3, 7)}, 0, true, false},
+      {"riding", {goal(goals::kind::CAR)}, 0, true, false},
+      {"member of type 4 is skipped", {}, 4, true, true},
+      {"member without an order is skipped", {}, 0, false, true},
+  };
+  for (const auto& c : cases) {
+    Fx fx;
+    for (ObjId id : {1u, 2u}) {
+      Person m = fx.with_order(id, 0);
+      m.goals = {marked_stand()};
+      fx.store(m);
+    }
+    Person m = fx.with_order(3, c.type);
+    m.goals.assign(c.goals.begin(), c.goals.end());
+    if (!c.has_order) m.head.reset();
+    fx.store(m);
+    EXPECT_EQ(squad_ready(fx.w, LEADER), c.ready) << c.what;
+  }
+}
+
+TEST(OrderSteps, KidnapWaitsForAMarkedVictimsHeadGoal) {
+  struct Case {
+    const char* what;
+    std::uint32_t status;
+    std::vector<goals::Goal> goals;
+    bool ready;
+  };
+  const std::vector<Case> cases = {
+      {"victim walking", 0x08, {goal(goals::kind::WALK)}, false},
+      {"victim waiting", 0x08, {marked_stand()}, true},
+      {"victim without the mark", 0x00, {goal(goals::kind::WALK)}, true},
+      {"victim without goals", 0x08, {}, true},
+  };
+  for (const auto& c : cases) {
+    Fx fx;
+    fx.w.obj_mut(LEADER).children.clear();
+    fx.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{3}));
+    Person l = fx.with_order(LEADER, 20);
+    fx.store(l);
+    Person v = fx.with_order(3, 0);
+    v.hood_flags |= c.status << 16;
+    v.goals.assign(c.goals.begin(), c.goals.end());
+    fx.store(v);
+    EXPECT_EQ(squad_ready(fx.w, LEADER), c.ready) << c.what;
+  }
+}
+
+TEST(OrderSteps, PushStopWaitStartsAMarkedWait) {
+  Fx fx;
+  Person p = fx.with_order(LEADER, 0);
+  p.goals = {goal(goals::kind::WALK)};
+  push_stop_wait(p, fx.w, fx.run);
+  ASSERT_EQ(p.goals.size(), 2u);
+  EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
+  EXPECT_EQ(p.goals.front().u8(10), 1);
+  EXPECT_EQ(seen, std::vector<std::string>{"start 0"});
+}
+
+// ---- the queue ----
+
+TEST(OrderSteps, PoppingTheQueueRenumbersTheLinkPlaces) {
+  Fx fx;
+  auto& o = fx.w.obj_mut(LEADER);
+  auto* hb = o.data.part<person::HoodBase>();
+  hb->routes = {queued(14, 21, {goals::kind::WALK, goals::kind::MOVE_TO, 4}), queued(6, 22, {}), queued(7, 23, {})};
+  o.links.push_back(world_fx::link("route.+0x1C", To{2}));
+  o.links.push_back(world_fx::link("routes_88.+0x1C", To{1}, {0, 0, 0}));
+  o.links.push_back(world_fx::link("routes_88.step", To{3}, {0, 1, 0}));  // binds goal 1 (kind 11)
+  o.links.push_back(world_fx::link("routes_88.step", To{2}, {0, 2, 0}));  // goal 2 is of kind 4: not bound
+  o.links.push_back(world_fx::link("routes_88.step", To{1}, {0, 7, 0}));  // past the goals: dropped
+  o.links.push_back(world_fx::link("routes_88.+0x1C", To{3}, {1, 0, 0}));
+  o.links.push_back(world_fx::link("routes_88.step", To{2}, {2, 0, 0}));
+  Person p = fx.with_order(LEADER, 0);
+  drop_order_pop_queue(p, fx.w);
+  ASSERT_TRUE(p.head);
+  EXPECT_EQ(p.head->f_10, 14);
+  ASSERT_EQ(p.goals.size(), 3u);
+  EXPECT_EQ(p.goals[0].ref(), 0u);
+  EXPECT_EQ(p.goals[1].ref(), 4u);
+  EXPECT_EQ(p.goals[2].kind(), 4);
+  const std::vector<Link> want = {world_fx::link("route.+0x1C", To{1}, {0, 0, 0}),
+                                  world_fx::link("routes_88.+0x1C", To{3}, {0, 0, 0}),
+                                  world_fx::link("routes_88.step", To{2}, {1, 0, 0})};
+  EXPECT_EQ(links_of(fx.w, LEADER), want);
+  EXPECT_EQ(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.size(), 2u);
+  EXPECT_TRUE(seen.empty());  // the new goals are not started here
+}
+
+TEST(OrderSteps, ClearQueueKeepsShortNames) {
+  Fx fx;
+  auto& o = fx.w.obj_mut(LEADER);
+  o.data.part<person::HoodBase>()->routes = {queued(6, 1, {})};
+  o.links.push_back(world_fx::link("routes_8", To{1}));
+  o.links.push_back(world_fx::link("routes_88.+0x1C", To{1}));
+  o.links.push_back(world_fx::link("routes_88.step", To{2}, {0, 1, 0}));
+  sim::orders::order_steps4::clear_queue_88(fx.w, LEADER);
+  EXPECT_TRUE(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.empty());
+  std::vector<std::string_view> names;
+  for (const auto& l : fx.w.obj(LEADER).links) names.push_back(l.field);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "routes_8"), 1);
+  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](auto n) { return n.starts_with("routes_88."); }), 0);
+}
+
+std::vector<sim::world::message_log::LogMessage> log_of(const World& w, std::uint8_t slot) {
+  std::vector<sim::world::message_log::LogMessage> out;
+  for (const auto& list : w.logs.logs[slot].lists) out.insert(out.end(), list.begin(), list.end());
+  return out;
+}
+
+TEST(OrderSteps, NextOrderReportsAndNotifiesByPlannedSilentAndPlanEnd) {
+  struct Case {
+    const char* what;
+    std::uint16_t flags;
+    std::uint16_t phase;
+    bool report;
+    bool notice;
+  };
+  const std::uint16_t P = fl::PLANNED | fl::PRIORITY;
+  const std::vector<Case> cases = {
+      {"planned, far enough", P, 2, true, true},
+      {"planned, not far enough", P, 1, false, true},
+      {"planned without Priority", fl::PLANNED, 2, false, true},
+      {"silent", P | fl::SILENT, 2, false, false},
+      {"silent with plan_end", P | fl::SILENT | fl::PLAN_END, 2, false, true},
+      {"street order", fl::PRIORITY, 2, false, false},
+  };
+  for (const auto& c : cases) {
+    Fx fx;
+    Person p = fx.with_order(LEADER, 0, static_cast<std::uint16_t>(c.flags | c.phase << 10));
+    next_order(p, fx.w, fx.run);
+    const auto logged = log_of(fx.w, 1);
+    EXPECT_EQ(logged.size(), c.report ? 1u : 0u) << c.what;
+    if (c.report && !logged.empty()) {
+      EXPECT_EQ(logged[0].kind, 11);
+      EXPECT_EQ(logged[0].detail, 0);
+    }
+    const bool noticed = std::find(seen.begin(), seen.end(), "done 0 lt 4 type 0 switch 0") != seen.end();
+    EXPECT_EQ(noticed, c.notice) << c.what;
+    EXPECT_FALSE(p.head);
+    EXPECT_EQ(seen.back(), "start 0") << c.what;
+    // Every member of the squad and the leader are marked.
+    for (ObjId id : {0u, 1u, 2u, 3u}) EXPECT_EQ(fx.w.obj(id).data.part<person::Hood>()->b_2 & 1, 1) << id;
+  }
+}
+
+TEST(OrderSteps, NextOrderRaisesTheAlarmSquareForJobsOnly) {
+  for (std::uint8_t type : {0, 23, 30}) {
+    Fx fx;
+    Person p = fx.with_order(LEADER, type);
+    next_order(p, fx.w, fx.run);
+    std::vector<std::string> alarms;
+    for (const auto& s : seen)
+      if (s.starts_with("alarm")) alarms.push_back(s);
+    if (type != 23) {
+      EXPECT_TRUE(alarms.empty()) << int{type};
+      continue;
+    }
+    ASSERT_EQ(alarms.size(), 121u);
+    EXPECT_EQ(alarms.front(), "alarm 0 -3,-3 20 3 true");
+    EXPECT_EQ(alarms[1], "alarm 0 -3,-2 20 3 true");
+    EXPECT_EQ(alarms[11], "alarm 0 -2,-3 20 3 true");
+    EXPECT_EQ(alarms.back(), "alarm 0 7,7 20 3 true");
+  }
+}
+
+TEST(OrderSteps, NextOrderTakesTheQueuedOrderWithItsStartReport) {
+  Fx fx;
+  auto r = queued(7, 30, {goals::kind::WALK});
+  fl::set(r.head, fl::PLANNED | fl::PRIORITY);
+  fx.w.obj_mut(LEADER).data.part<person::HoodBase>()->routes = {r};
+  Person p = fx.with_order(LEADER, 30);
+  next_order(p, fx.w, fx.run);
+  ASSERT_TRUE(p.head);
+  EXPECT_EQ(p.head->f_10, 7);
+  const auto logged = log_of(fx.w, 1);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].kind, 10);
+  EXPECT_EQ(logged[0].detail, 7);
+  EXPECT_EQ(seen, (std::vector<std::string>{"copy 0", "start 0"}));
+}
+
+TEST(OrderSteps, NoOrderSendsHomeUnlessThereOrMarked) {
+  struct Case {
+    const char* what;
+    std::int16_t base_x;
+    bool mark;
+    bool home;
+  };
+  for (const auto& c : std::vector<Case>{{"far from the base", 8, false, true},
+                                         {"on the base tile", 2, false, false},
+                                         {"no-return mark", 8, true, false}}) {
+    Fx fx;
+    fx.w.obj_mut(GANG).data.entity()->pos = {c.base_x, 2, 48, 48};
+    Person p = fx.load(LEADER);
+    p.head.reset();
+    if (c.mark) p.hood_flags |= 0x80;
+    const std::uint16_t serial = *fx.run.route_counter;
+    no_order(p, fx.w, fx.run);
+    ASSERT_EQ(p.head.has_value(), c.home) << c.what;
+    if (!c.home) continue;
+    EXPECT_EQ(p.head->f_10, 16);
+    EXPECT_EQ(p.head->f_04, static_cast<std::int16_t>(serial));
+    EXPECT_EQ(p.head->pos_14.x, 8);
+    EXPECT_EQ(p.head->pos_14.y, 2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start 0", "copy 0", "start 0"}));
+  }
+}
+
+TEST(OrderSteps, FarEnoughByTypeAndPhase) {
+  using sim::orders::accountant_orders::far_enough;
+  auto ph = [](std::uint16_t p, std::uint16_t extra = 0) { return static_cast<std::uint16_t>(p << 10 | extra); };
+  struct Case {
+    std::uint8_t type;
+    std::uint16_t flags;
+    bool target;
+    std::uint8_t kind;
+    bool want;
+  };
+  const std::vector<Case> cases = {
+      {0, ph(1), false, 0, false},  {0, ph(2), false, 0, true},   {8, ph(2), false, 0, false},
+      {31, ph(3), false, 0, true},  {6, ph(3), false, 0, false},  {6, ph(4), false, 0, true},
+      {25, ph(3), false, 0, true},  {25, ph(3, fl::REPEAT), false, 0, false}, {27, ph(4, fl::REPEAT), false, 0, true},
+      {19, ph(3), true, 0, false},  {19, ph(3), false, 0, true},  {15, ph(2), true, 0, true},
+      {15, ph(4), false, 0, false}, {20, ph(7), false, 0, false}, {20, ph(7), true, 0, true},
+      {26, ph(2), true, 0, true},   {24, ph(4), true, 15, true},  {24, ph(4), true, 14, false},
+      {24, ph(5), false, 0, false}, {13, ph(31), true, 0, false}, {30, ph(31), true, 0, false},
+      {41, ph(2), false, 0, true},  {36, ph(3), false, 0, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(far_enough(c.type, c.flags, c.target, c.kind), c.want)
+        << int{c.type} << " phase " << (c.flags >> 10 & 31) << " target " << c.target;
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+// A gang of one squad for the order tests, with its calls into other
+// subsystems recorded.
+#include <string>
+#include <vector>
+
+#include "../world/world_fx.hpp"
+#include "base/text.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/plans/flags.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/goal_steps.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
+
+namespace squad_fx {
+
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
+using sim::people::PeopleRun;
+using sim::world::Person;
+using sim::world::World;
+using namespace sim::world::object;
+namespace goals = sim::world::goals;
+namespace fl = sim::plans::flags;
+namespace person = formats::save::objects::person;
+
+inline thread_local std::vector<std::string> seen;
+
+template <class... A>
+inline void log(const A&... parts) {
+  seen.push_back(base::cat(parts...));
+}
+
+// The calls into other subsystems, recorded.
+struct Recorded {
+  CallSwap<decltype(Calls::hood_start_goal)> a{&Calls::hood_start_goal,
+                                               +[](Person& p, World&, PeopleRun&) { log("start ", p.id); }};
+  CallSwap<decltype(Calls::copy_order_to_squad)> b{&Calls::copy_order_to_squad,
+                                                   +[](Person& p, World&, PeopleRun&) { log("copy ", p.id); }};
+  CallSwap<decltype(Calls::alarm_tile_mode)> c{
+      &Calls::alarm_tile_mode, +[](World&, PeopleRun&, ObjId id, std::int16_t x, std::int16_t y, std::uint8_t k,
+                                   std::uint8_t m, bool now) { log("alarm ", id, " ", x, ",", y, " ", k, " ", m, " ", now); }};
+  CallSwap<decltype(Calls::order_done_world_with)> d{
+      &Calls::order_done_world_with,
+      +[](World&, ObjId id, ObjId lt, const person::RouteHead& h, std::uint8_t sw) {
+        log("done ", id, " lt ", lt, " type ", h.f_10, " switch ", sw);
+      }};
+  Recorded() { seen.clear(); }
+};
+
+// A gang of one squad on a 2 x 2-block map: leader 0 (T1C) with members
+// 1, 2 and 3, lieutenant 4 (T1F), gang 5.
+constexpr ObjId LEADER = 0, LT = 4, GANG = 5;
+
+inline Object leader_obj() {
+  Object o = world_fx::person(Class::T1C, 2, 2);
+  o.data.entity()->kind = 0x1C;
+  o.children.push_back({"hoods", {1, 2, 3}});
+  o.links.push_back(world_fx::link("+0xC0", To{LT}));
+  o.links.push_back(world_fx::link("+0x74", To{GANG}));
+  return o;
+}
+inline Object member_obj(std::int16_t x) {
+  Object o = world_fx::person(Class::Hood, x, 3);
+  o.data.entity()->kind = 0x1D;
+  return o;
+}
+
+struct Fx {
+  Recorded calls;
+  World w;
+  sim::tick::run::TickState t;
+  PeopleRun run;
+
+  Fx()
+      : w(world_fx::world_of({leader_obj(), member_obj(1), member_obj(2), member_obj(3),
+                               world_fx::person(Class::T1F, 4, 4), world_fx::obj(Class::Gang)})),
+        t(sim::tick::run::TickState::make(w)) {
+    w.gang_slots.resize(4);
+    w.gang_slots[1].gang = GANG;
+    run = sim::tick::run::people_run(t);
+  }
+  Person load(ObjId id) { return *Person::load(w, id); }
+  void store(Person& p) { Person::store(p, w); }
+  // Gives the person an order of the type with the flags (program order).
+  Person with_order(ObjId id, std::uint8_t type, std::uint16_t flags = 0, std::uint8_t slot = 1) {
+    Person p = load(id);
+    p.head.emplace();
+    p.head->f_10 = type;
+    p.head->pos_14 = {9, 9, 48, 48};
+    fl::set(*p.head, flags);
+    p.hood_flags = (p.hood_flags & ~0x1Fu) | slot;
+    return p;
+  }
+};
+
+inline goals::Goal goal(std::uint8_t kind) { return goals::Goal::make(kind); }
+inline goals::Goal marked_stand() {
+  auto g = goal(goals::kind::STAND);
+  g.set_u8(10, 1);
+  return g;
+}
+
+inline person::Route queued(std::uint8_t type, std::int16_t serial, std::vector<std::uint8_t> step_kinds) {
+  person::Route r;
+  r.head.f_10 = type;
+  r.head.f_04 = r.head.f_06 = serial;
+  for (std::uint8_t k : step_kinds) r.steps.push_back(sim::world::step_from_goal(goals::Goal::make(k)));
+  return r;
+}
+
+inline std::vector<Link> links_of(const World& w, ObjId id) {
+  std::vector<Link> out;
+  for (const auto& l : w.obj(id).links)
+    if (l.field.starts_with("route")) out.push_back(l);
+  return out;
+}
+
+}  // namespace squad_fx
