@@ -11,21 +11,6 @@ namespace {
 
 using enum PhaseStatus;
 
-std::optional<AiTurnHook>& hook_cell() {
-  thread_local std::optional<AiTurnHook> hook;
-  return hook;
-}
-
-// Calls the hook taken out of its cell, then puts it back (dropping one
-// installed meanwhile); true without a hook.
-bool call_hook(world::World& w, std::uint32_t arg) {
-  std::optional<AiTurnHook> taken = std::exchange(hook_cell(), std::nullopt);
-  if (!taken) return true;
-  const bool go_on = (*taken)(w, arg);
-  hook_cell() = std::move(taken);
-  return go_on;
-}
-
 constexpr TurnPhase PHASES[] = {
     {"Gang_fix_member_links", 0x6DF710},
     {"Gang_ai_power", 0x6D5D70},
@@ -45,13 +30,11 @@ bool has_tables(const world::World& w) { return w.assets.has_value(); }
 
 }  // namespace
 
-void set_ai_turn_hook(std::optional<AiTurnHook> hook) { hook_cell() = std::move(hook); }
-
 std::span<const TurnPhase> ai_turn_phases() { return PHASES; }
 
 bool ai_turn_step(Run& run, const WeekOptions& options, std::uint32_t slot, const WeekServices& services) {
   auto& w = run.world();
-  if (!call_hook(w, slot)) return false;
+  if (!call_ai_turn_hook(w, slot)) return false;
   if (slot < 8) {
     w.week_state.crimes[slot] = 0;
     w.week_state.income[slot] = 0;
@@ -106,7 +89,7 @@ bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t st
     if (s < 8 && w.computer_gangs[s] != 0 && !ai_turn_step(run, options, s, services)) return false;
   }
   if (step == 2 * g - 1) {
-    (void)call_hook(w, 4);
+    (void)call_ai_turn_hook(w, 4);
     if (options.goods_ledgers) {
       const std::size_t n = std::min<std::size_t>(w.gang_slots.size(), 8);
       for (std::uint32_t i = 0; i < n; ++i)

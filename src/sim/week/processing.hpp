@@ -2,22 +2,14 @@
 // The weekly processing steps: the police and FBI processing, each human
 // gang's turn, each computer gang's turn step and, last, the goods ledgers.
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 #include "formats/save/objects/gang.hpp"
+#include "sim/week/access.hpp"
 #include "sim/week/options.hpp"
 #include "sim/week/run.hpp"
 #include "sim/week/services.hpp"
 
 namespace sim::week {
-
-// A hook that takes over or watches the computer gangs' turns: false ends
-// the run of steps.
-using AiTurnHook = std::function<bool(world::World&, std::uint32_t)>;
-
-// Replaces this thread's hook (none empties it).
-void set_ai_turn_hook(std::optional<AiTurnHook> hook);
 
 // Step `step`; false only when the hook stopped a computer gang's turn.
 bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t step,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -341,9 +342,18 @@ TEST(WeekEnd, ScriptedDrawsAreCountedPerPhase) {
     if (e.label == "Gang_week_update") {
       EXPECT_EQ(e.draws, 2);
     }
-  sim::core::rng::GameRng replay{seed};
-  for (int i = 0; i < 3 + 2 * 2; ++i) (void)replay.next();
-  EXPECT_EQ(w.rng.state, replay.state);
+  // The state after the week's seven draws, from an outside implementation
+  // of the generator.
+  if (std::system("python3 -c 'pass' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+  const std::string cmd = "python3 -c 's=" + std::to_string(seed) +
+                          "\nfor _ in range(7):\n s=(s*214013+2531011)%4294967296\nprint(s)'";
+  std::FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  unsigned long expected = 0;
+  const int read = std::fscanf(p, "%lu", &expected);
+  ::pclose(p);
+  ASSERT_EQ(read, 1);
+  EXPECT_EQ(w.rng.state, expected);
 }
 
 TEST(WeekProcessing, OneGangTurnPerSlotAndTheLedgersLast) {
