@@ -1046,7 +1046,7 @@ std::optional<std::vector<std::string>> run(Start start) {
       loop.perf = parse_perf(start.args[i + 1]);
       break;
     }
-  platform::win32::TimerResolution timer;
+  [[maybe_unused]] platform::win32::TimerResolution timer;
   for (;;) {
     switch (loop.turn()) {
       case TurnEnd::go_on:
