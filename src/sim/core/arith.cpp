@@ -1,17 +1,13 @@
 #include "sim/core/arith.hpp"
 
-#include <limits>
-
 #include "sim/core/divergence.hpp"
 
 namespace sim::core::arith {
 
 std::int32_t div_or_zero(std::int32_t a, std::int32_t b, std::string_view note) {
-  if (b == 0 || (a == std::numeric_limits<std::int32_t>::min() && b == -1)) {
-    divergence::hit(note);
-    return 0;
-  }
-  return a / b;
+  if (auto q = checked_div(a, b)) return *q;
+  divergence::hit(note);
+  return 0;
 }
 
 }  // namespace sim::core::arith

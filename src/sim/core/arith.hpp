@@ -5,12 +5,19 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace sim::core::arith {
 
-// a / b truncated toward zero. A divisor of 0, and the smallest 32-bit value
-// divided by -1, give 0 and count `note` as a divergence.
+// a / b truncated toward zero; nothing where the processor would fault (a
+// divisor of 0, the smallest 32-bit value divided by -1).
+inline std::optional<std::int32_t> checked_div(std::int32_t a, std::int32_t b) {
+  if (b == 0 || (a == std::numeric_limits<std::int32_t>::min() && b == -1)) return std::nullopt;
+  return a / b;
+}
+
+// `checked_div`, where a fault gives 0 and counts `note` as a divergence.
 std::int32_t div_or_zero(std::int32_t a, std::int32_t b, std::string_view note);
 
 // Toward zero, saturating at the 32-bit range; not-a-number gives 0.

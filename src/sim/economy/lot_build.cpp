@@ -1,7 +1,8 @@
 #include "sim/economy/lot_build.hpp"
 
 #include <bitset>
-#include <limits>
+
+#include "sim/core/arith.hpp"
 
 namespace sim::economy::lot_build {
 
@@ -15,9 +16,8 @@ bool corner(std::uint32_t x, std::uint32_t y) { return (x == 1 || x == 3) && (y 
 bool takes(const LotRecord& r, std::uint8_t limit, std::uint8_t land) {
   const std::int32_t shifted = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.demand) << 15);
   const std::int32_t divisor = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.held) + 32u);
-  if (divisor == 0) return false;
-  if (shifted == std::numeric_limits<std::int32_t>::min() && divisor == -1) return false;
-  if (shifted / divisor <= 32768) return false;
+  const auto share = core::arith::checked_div(shifted, divisor);
+  if (!share || *share <= 32768) return false;
   return r.size <= limit && r.min_value <= land && land <= r.max_value;
 }
 

@@ -1,7 +1,8 @@
 #include "sim/economy/rules.hpp"
 
 #include <algorithm>
-#include <limits>
+
+#include "sim/core/arith.hpp"
 
 namespace sim::economy::rules {
 
@@ -18,13 +19,11 @@ std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
 // is left.
 std::int32_t share(std::int32_t value, const PassRule& rule, std::int32_t& spare, std::vector<std::string>& notes) {
   const std::int32_t p = wrap_mul(value, rule.numerator);
-  std::int32_t v = 0;
-  if (rule.denominator == 0)
-    notes.emplace_back("goods: pass with a denominator of 0");
-  else if (rule.denominator == -1 && p == std::numeric_limits<std::int32_t>::min())
-    notes.emplace_back("goods: pass share out of range");
-  else
-    v = p / rule.denominator;
+  const auto q = core::arith::checked_div(p, rule.denominator);
+  if (!q)
+    notes.emplace_back(rule.denominator == 0 ? "goods: pass with a denominator of 0"
+                                             : "goods: pass share out of range");
+  std::int32_t v = q.value_or(0);
   if (spare > 0) {
     v = wrap_add(v, 1);
     --spare;
