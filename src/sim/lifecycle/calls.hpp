@@ -29,6 +29,7 @@
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/car_pick_door.hpp"
 #include "sim/law/patrol/engine.hpp"
+#include "sim/law/patrol/point.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/law/police_car/go_to_world.hpp"
@@ -129,7 +130,7 @@ struct Calls {
   // sim::people::pace::slot_138
   void (*slot_138)(world::Person&, world::World&, people::PeopleRun&) = &people::pace::slot_138;
   // sim::orders::squad_enter::alarm_area
-  void (*alarm_area)(world::World&, people::PeopleRun&, world::object::ObjId, const world::Pos&, std::uint8_t,
+  void (*alarm_area)(world::World&, people::PeopleRun&, world::object::ObjId, const world::Pos&, std::int16_t,
                      std::uint8_t, std::uint8_t) = &orders::squad_enter::alarm_area;
   // sim::orders::squad_enter::alarm_tile_mode
   void (*alarm_tile_mode)(world::World&, people::PeopleRun&, world::object::ObjId, std::int16_t, std::int16_t,
@@ -138,6 +139,12 @@ struct Calls {
   void (*order_done_world_with)(world::World&, world::object::ObjId, world::object::ObjId,
                                 const formats::save::objects::person::RouteHead&,
                                 std::uint8_t) = &orders::order_steps2::order_done_world_with;
+  // sim::law::patrol::point::pick_point, drives
+  std::optional<world::Pos> (*pick_point)(const world::map::Map&, core::rng::GameRng&,
+                                          const formats::save::objects::BitGrid&, std::uint32_t) =
+      &law::patrol::point::pick_point;
+  bool (*drives)(const world::map::Map&, const world::Pos&, const std::optional<world::Pos>&, const world::Pos&) =
+      &law::patrol::point::drives;
   // sim::orders::order_run::schedule_cleanup
   void (*schedule_cleanup)(world::World&, world::object::ObjId) = &orders::order_run::schedule_cleanup;
   // sim::orders::order_steps::step, squad_ready

@@ -89,17 +89,6 @@ void lower_and_clear(World& w, Anchor a, std::uint32_t g, std::optional<ObjId> g
   if (lower_presence(w, a, g) && gang) world::gclear(area_of(w, *gang), a.x / 5, a.y / 5);
 }
 
-// The first gang up the person's owner chain.
-std::optional<ObjId> gang_of(const World& w, ObjId person) {
-  std::optional<world::object::Owner> at = w.obj(person).owner;
-  for (std::size_t steps = 0; at && steps <= w.objects.size(); ++steps) {
-    const auto& o = w.obj(at->id);
-    if (o.cls == Class::Gang) return at->id;
-    at = o.owner;
-  }
-  return std::nullopt;
-}
-
 void set_building_flag(World& w, ObjId person, bool on) {
   if (auto* squad = w.obj_mut(person).data.part<p::Type1C>())
     squad->b_0 = static_cast<std::uint8_t>(on ? squad->b_0 | 1 : squad->b_0 & ~1);
@@ -231,6 +220,17 @@ std::pair<std::uint32_t, std::uint32_t> place_of(const World& w, std::int64_t x,
 }
 
 }  // namespace
+
+// The first gang up the person's owner chain.
+std::optional<ObjId> gang_of(const World& w, ObjId person) {
+  std::optional<world::object::Owner> at = w.obj(person).owner;
+  for (std::size_t steps = 0; at && steps <= w.objects.size(); ++steps) {
+    const auto& o = w.obj(at->id);
+    if (o.cls == Class::Gang) return at->id;
+    at = o.owner;
+  }
+  return std::nullopt;
+}
 
 // ---- shared helpers ----
 

@@ -29,6 +29,9 @@ namespace sim::map::tile_controller {
 using world::object::ObjId;
 using ListPos = world::GangTiles::Tile;
 
+// The first gang up the object's owner chain.
+std::optional<ObjId> gang_of(const world::World& world, ObjId object);
+
 // 0 when nothing changed, 1 when the controller was set or cleared.
 // `map` may be null.
 std::int32_t set_controller_on(world::World& world, std::shared_ptr<const world::map::Map> map, std::size_t block,

@@ -1,11 +1,137 @@
 #include "sim/map/tile_virtuals.hpp"
 
 #include "base/fatal.hpp"
+#include "base/debug_form.hpp"
+#include "base/text.hpp"
+#include <tuple>
+#include "sim/map/path/doors.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::map::tile_virtuals {
 
-std::optional<std::uint8_t> kind_20_world(const world::World&, std::int16_t, std::int16_t) {
-  base::not_built("sim::map::tile_virtuals::kind_20_world");
+namespace city = formats::save::city;
+using world::object::ObjId;
+
+namespace {
+
+struct At {
+  std::size_t block = 0, cell = 0;
+  const city::Tile* t = nullptr;
+};
+
+std::optional<At> saved(const world::World& w, std::int32_t x, std::int32_t y) {
+  if (!w.on_map(x, y)) return std::nullopt;
+  const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) +
+                            static_cast<std::size_t>(x / 5);
+  const auto* b = w.game.city.blocks.get(block);
+  const std::size_t cell = static_cast<std::size_t>(y % 5 * 5 + x % 5);
+  if (!b || cell >= b->tiles.size()) return std::nullopt;
+  return At{block, cell, &b->tiles[cell]};
+}
+
+bool in_block_anchor(const city::Tile& t) {
+  return (t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4;
+}
+
+std::optional<ObjId> own_link(const world::World& w, const At& at) {
+  const auto* l = w.tile_links.find(at.block, at.cell);
+  if (!l) return std::nullopt;
+  return l->f_2c.to();
+}
+
+// The building anchor of a kind-6, 7 or 8 tile position.
+std::pair<std::int32_t, std::int32_t> anchor(const world::World& w, const world::map::Map& m, std::int32_t x,
+                                             std::int32_t y) {
+  const auto at = saved(w, x, y);
+  if (!at) return {x, y};
+  const auto* mt = m.tile(x, y);
+  const std::uint8_t b = mt ? mt->sub44 : 0;
+  switch (at->t->kind) {
+    case 3: case 9:
+      if (const auto a = m.linked_anchor_bytes(x, y))
+        return {static_cast<std::int16_t>(a->first), static_cast<std::int16_t>(a->second)};
+      return {x, y};
+    case 6: case 7:
+      if (m.doors.empty()) return {x, y};
+      return path::kind67_anchor(m, x, y, at->t->kind, b);
+    case 8: return path::kind8_anchor(m, x, y, b);
+    default: return {x, y};
+  }
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> kind_20(const world::World& w, std::int32_t x, std::int32_t y) {
+  const auto at = saved(w, x, y);
+  if (!at) return std::nullopt;
+  if (in_block_anchor(*at->t)) {
+    const auto a = saved(w, x / 5 * 5 + at->t->a, y / 5 * 5 + at->t->b);
+    if (!a) return std::nullopt;
+    return a->t->base.b_7;
+  }
+  return at->t->base.b_7;
+}
+
+std::optional<std::uint8_t> kind_20_world(const world::World& w, const world::map::Map& m, std::int16_t x,
+                                          std::int16_t y) {
+  const auto at = saved(w, x, y);
+  if (!at) return std::nullopt;
+  const auto& sync = m.bits_sync;
+  const auto& blocks = w.game.city.blocks;
+  const auto& stamps = blocks.stamps();
+  const std::size_t b = at->block;
+  const bool stamp_ok = (b >= sync.versions.size() && b >= stamps.size()) ||
+                        (b < sync.versions.size() && b < stamps.size() && sync.versions[b] == stamps[b]);
+  std::optional<std::uint8_t> k;
+  if (sync.source == blocks.id() && stamp_ok && sync.tile_bytes.size() >= b * 25 + 25) {
+    const auto& e = sync.tile_bytes[b * 25 + at->cell];
+    if (e[0] != 0) {
+      if (e[3] == 255) {
+        k = e[2];
+      } else if (e[3] < 25) {
+        const auto& a = sync.tile_bytes[b * 25 + e[3]];
+        if (a[0] != 0) k = a[2];
+      }
+    }
+  } else {
+    return kind_20(w, x, y);
+  }
+  if (world::map::KINDS_VERIFY.on()) {
+    const auto check = kind_20(w, x, y);
+    if (check != k)
+      base::fatal(base::cat("QZ_KINDS_VERIFY: saved kind copy of tile (", x, ", ", y, ") differs (copy ",
+                            base::debug_opt(k), ", tiles ", base::debug_opt(check), ")"));
+  }
+  return k;
+}
+
+std::optional<std::uint8_t> kind_20_world(const world::World& w, std::int16_t x, std::int16_t y) { return kind_20(w, x, y); }
+
+std::optional<ObjId> controller_depth(const world::World& w, const world::map::Map& m, std::int32_t x, std::int32_t y,
+                                      std::uint8_t depth) {
+  for (; depth > 0; --depth) {
+    const auto at = saved(w, x, y);
+    if (!at) return std::nullopt;
+    const city::Tile& t = *at->t;
+    switch (t.kind) {
+      case 1: case 2: case 4: case 5: case 10: return own_link(w, *at);
+      case 3: case 9:
+        if (!in_block_anchor(t)) return own_link(w, *at);
+        x = x / 5 * 5 + t.a;
+        y = y / 5 * 5 + t.b;
+        continue;
+      case 6: case 7: case 8: {
+        const std::int32_t px = static_cast<std::int16_t>(t.base.b_4.v), py = static_cast<std::int16_t>(t.base.b_5.v);
+        const auto q = anchor(w, m, px, py);
+        if (q == std::pair{px, py}) return own_link(w, *at);
+        std::tie(x, y) = q;
+        continue;
+      }
+      default: return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace sim::map::tile_virtuals

@@ -1,15 +1,38 @@
 #pragma once
-// Questions about the building on a tile, following anchors.
+// Questions about the building on a tile, following anchors: its kind
+// byte and its controller.
 #include <cstdint>
 #include <optional>
+
+#include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 }
+namespace sim::world::map {
+struct Map;
+}
 
 namespace sim::map::tile_virtuals {
 
-// The kind answer of the building at the tile, none where there is none.
+// The kind byte (`b_7`) of the building at the tile, read at the anchor of
+// a part tile; none off the map.
+std::optional<std::uint8_t> kind_20(const world::World& world, std::int32_t x, std::int32_t y);
+// `kind_20` from the map's copy of the saved tiles where that copy is
+// current for the tile's block; checked against `kind_20` under
+// QZ_KINDS_VERIFY.
+std::optional<std::uint8_t> kind_20_world(const world::World& world, const world::map::Map& map, std::int16_t x,
+                                          std::int16_t y);
+// The same without a map at hand: answered from the saved tiles.
 std::optional<std::uint8_t> kind_20_world(const world::World& world, std::int16_t x, std::int16_t y);
+
+// The controller of the building at the tile, following at most `depth`
+// anchor steps.
+std::optional<world::object::ObjId> controller_depth(const world::World& world, const world::map::Map& map,
+                                                     std::int32_t x, std::int32_t y, std::uint8_t depth);
+inline std::optional<world::object::ObjId> controller_xy(const world::World& world, const world::map::Map& map,
+                                                         std::int16_t x, std::int16_t y) {
+  return controller_depth(world, map, x, y, 8);
+}
 
 }  // namespace sim::map::tile_virtuals

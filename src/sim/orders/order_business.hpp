@@ -17,4 +17,10 @@ void step(world::Person& person, world::World& world, people::PeopleRun& run, st
 void bribe_step(world::Person& person, world::World& world, people::PeopleRun& run);
 void intimidate_step(world::Person& person, world::World& world, people::PeopleRun& run);
 
+// The squad of gang slot g can get into the building at tile (x, y) from a
+// street; may draw from the world's generator.
+bool street_tile_near(world::World& world, const people::PeopleRun& run, std::uint8_t g, std::int32_t x, std::int32_t y);
+// Reports the failure of a planned or silent order to the gang's message log.
+void report_failed(world::World& world, const world::Person& person, std::uint8_t g);
+
 }  // namespace sim::orders::order_business

@@ -3,8 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <tuple>
 
 #include "base/fatal.hpp"
+#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/core/arith.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/sounds.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/vehicles/gangster_drive.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/people_anims.hpp"
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/accountant_orders.hpp"
@@ -95,6 +107,46 @@ bool head_ready(const world::goals::GoalList& goals) {
 }
 
 void start(Person& p, World& w, people::PeopleRun& run) { lifecycle::calls().hood_start_goal(p, w, run); }
+
+const world::map::Map& map_of(const people::PeopleRun& run) { return *run.tables.map; }
+
+bool tile_kind_in(const world::map::Map& m, const formats::save::objects::Pos& at, std::uint8_t lo, std::uint8_t hi) {
+  const auto* t = m.tile(at.x, at.y);
+  return t && t->kind >= lo && t->kind <= hi;
+}
+
+constexpr std::string_view NOTE_GOTO_NO_LT =
+    "goto done: Lieutenant_order_done 0x495770 without a lieutenant +0xC0 (the original uses NULL)";
+
+// Whether the person's gang is the local player's.
+bool local_gang(const World& w, ObjId id) {
+  const auto gang = os::linked(w, id, "+0x74");
+  return gang && w.player_gang < w.gang_slots.size() && w.gang_slots[w.player_gang].gang == *gang;
+}
+
+constexpr std::int32_t sign(std::int32_t v) { return (v > 0) - (v < 0); }
+
+// The two facings of a squad member turned towards the target.
+std::pair<std::uint8_t, std::uint8_t> turn_towards(const formats::save::objects::Pos& m,
+                                                   const formats::save::objects::Pos& t, bool eight) {
+  static constexpr std::uint8_t A[9] = {2, 1, 0, 3, 0, 7, 4, 5, 6}, B[9] = {6, 5, 4, 7, 4, 3, 0, 1, 2};
+  static constexpr std::uint8_t D[9] = {2, 8, 6, 4, 2, 0, 14, 12, 10};
+  const std::int32_t sx = sign(m.x - t.x), sy = sign(m.y - t.y);
+  if (eight) return {A[3 * sx + sy + 4], B[3 * sx + sy + 4]};
+  const std::int32_t k = sx == 0 && sy != 0 ? 0 : m.y == t.y ? 8 * sx : 4 * sx;
+  const std::int32_t index = m.y < t.y ? -8 - k : k + 8;
+  const std::uint8_t f = D[(index + 16) / 4];
+  return {f, static_cast<std::uint8_t>((f % 16) ^ 8)};
+}
+
+// Set bits of an area grid, over no more than its width times height.
+std::uint32_t grid_bits(const formats::save::objects::BitGrid& g) {
+  const std::uint64_t limit = std::min<std::uint64_t>(std::uint64_t{8} * g.data.size(), std::uint64_t{g.w} * g.h);
+  std::uint32_t n = 0;
+  for (std::uint64_t i = 0; i < limit; ++i) n += (g.data[i / 8] >> (i % 8)) & 1;
+  return n;
+}
+
 
 // Order types whose end raises the alarm around the person.
 constexpr bool alarms_at_end(std::uint8_t t) {
@@ -323,15 +375,238 @@ void no_order(Person& p, World& w, people::PeopleRun& run) {
   start(p, w, run);
 }
 
-void return_step(Person&, World&, people::PeopleRun&, bool) { base::not_built("sim::orders::order_steps::return_step"); }
 
-void walk_squad_n(Person&, World&, people::PeopleRun&, std::int32_t) {
-  base::not_built("sim::orders::order_steps::walk_squad_n");
+namespace {
+
+// Registers the leader's route and walks him (and, through the order copy,
+// his squad) to the order's target.
+void walk_leader(Person& p, World& w, people::PeopleRun& run) {
+  if (p.head) {
+    if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->f_04)});
+    p.goals.clear();
+    const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
+    lifecycle::calls().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
+                                 legs);
+  }
+  lifecycle::calls().copy_order_to_squad(p, w, run);
+  start(p, w, run);
 }
-void walk_to_target(Person&, World&, people::PeopleRun&) { base::not_built("sim::orders::order_steps::walk_to_target"); }
-void goto_step(Person&, World&, people::PeopleRun&) { base::not_built("sim::orders::order_steps::goto_step"); }
-void block_walk_step(Person&, World&, people::PeopleRun&, bool) {
-  base::not_built("sim::orders::order_steps::block_walk_step");
+
+// Walks to the target by a street spot next to a building of kind 1 to
+// `top`; the order keeps the target it had.
+void walk_via_street_spot(Person& p, World& w, people::PeopleRun& run, std::uint8_t top) {
+  const auto saved = p.head->pos_14;
+  if (tile_kind_in(map_of(run), saved, 1, top)) {
+    auto spot = world::Pos::from_saved(saved);
+    if (ai::gang_ai_recruit::street_spot_w(w, map_of(run), spot, os::gang_slot(p))) p.head->pos_14 = spot.to_saved();
+  }
+  walk_to_target(p, w, run);
+  if (p.head) p.head->pos_14 = saved;
+}
+
+// The flight of a go-to with `Wait`: 15 tiles away from the gang's
+// position, or a jitter around the leader when it is nearer.
+void flee(Person& p, World& w, people::PeopleRun& run) {
+  const world::map::Map& map = map_of(run);
+  world::Pos place = os::pos_of(p);
+  const auto* gang = static_cast<decltype(w.obj(0).data.get<Class::Gang>())>(nullptr);
+  if (const auto g = os::linked(w, p.id, "+0x74")) gang = w.obj(*g).data.get<Class::Gang>();
+  bool far = false;
+  if (gang) {
+    const std::int64_t dx = people::goals::fine_x(gang->pos_2d6) - people::goals::fine_x(p.pos);
+    const std::int64_t dy = people::goals::fine_y(gang->pos_2d6) - people::goals::fine_y(p.pos);
+    far = core::arith::hypot_i32(static_cast<double>(dx), static_cast<double>(dy)) > 1439;
+  }
+  if (far) {
+    const std::uint8_t a = people::goals::angle_to(run.tables.sin, p.pos, gang->pos_2d6);
+    const auto along = [](std::int32_t tile, std::int32_t offset, std::int32_t d) {
+      const std::int32_t fine = tile * 96 + offset + d;
+      const std::int32_t t = fine >= 0 ? fine / 96 : -((-fine + 95) / 96);
+      return std::pair{t, fine - t * 96};
+    };
+    const auto dx = static_cast<std::int32_t>((std::int64_t{1440} * people::goals::sin_of(run.tables.sin, a)) >> 16);
+    const auto dy = static_cast<std::int32_t>((std::int64_t{1440} * people::goals::neg_cos_of(run.tables.sin, a)) >> 16);
+    const auto [x, sx] = along(place.x, place.sx, dx);
+    const auto [y, sy] = along(place.y, place.sy, dy);
+    place = world::Pos::at(x, y, sx, sy);
+    map::path::spiral_to_street(map, w.rng, place);
+  } else {
+    auto ctx = run.ctx(w);
+    ctx.set_speed(w.speed);
+    auto at = place.to_saved();
+    people::goals::jitter(at, 15, ctx);
+    place = world::Pos::from_saved(at);
+  }
+  world::Pos spot = place;
+  if (tile_kind_in(map, place.to_saved(), 1, 11)) {
+    world::Pos found = place;
+    if (ai::gang_ai_recruit::street_spot_w(w, map, found, os::gang_slot(p))) spot = found;
+  }
+  p.head->pos_14 = spot.to_saved();
+  walk_leader(p, w, run);
+  if (!p.head) return;
+  p.head->pos_14 = place.to_saved();
+  os::set_phase(*p.head, 1);
+}
+
+}  // namespace
+
+void return_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
+  if (!p.head) return;
+  if (os::has(*p.head, fl::DONE)) return next_order(p, w, run);
+  const bool ready = squad_ready(w, p.id);
+  const std::uint16_t ph = os::phase(*p.head);
+  if (ph > 2 || (ph == 2 && ready)) return os::set_done(*p.head);
+  if (!ready) return push_stop_wait(p, w, run);
+  const world::map::Map& map = map_of(run);
+  if (ph == 0) {
+    if (returning && (os::status(p) & 0x80) != 0) target_spread(p, w, map);
+    if (os::same_tile(p.head->pos_14, p.pos)) {
+      os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~fl::PHASE) | (2 << 10) | fl::DONE));
+      return;
+    }
+    walk_via_street_spot(p, w, run, 11);
+    if (p.head && !os::has(*p.head, fl::DONE)) os::set_phase(*p.head, 1);
+    return;
+  }
+  const auto target = p.head->pos_14;
+  if (!returning && !order_business::street_tile_near(w, run, os::gang_slot(p), target.x, target.y))
+    return os::set_done(*p.head);
+  walk_squad_n(p, w, run, -1);
+  lifecycle::calls().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
+  if (p.head) os::keep_with_phase(*p.head, os::KEEP_LOW, 2);
+}
+
+void target_spread(Person& p, World& w, const world::map::Map& map) {
+  if (!p.head) return;
+  auto at = world::Pos::from_saved(p.head->pos_14);
+  if (ai::gang_ai_handlers7::pos_random_near_world(w, map, at, 25)) p.head->pos_14 = at.to_saved();
+}
+
+void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {
+  if (!p.head) return;
+  const world::map::Map& map = map_of(run);
+  const auto target = world::Pos::from_saved(p.head->pos_14);
+  const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0;
+  lifecycle::calls().plan_path(map, w.rng, p, os::pos_of(p), target, mode, 0);
+  start(p, w, run);
+  for (ObjId id : os::squad(w, p.id)) {
+    if (n > 0) {
+      if (auto m = run.load(w, id)) {
+        const bool eight = !run.tables.anims || run.tables.anims->dirs(m->anim) == 8;
+        std::tie(m->f_0e, m->f_10) = turn_towards(m->pos, p.head->pos_14, eight);
+        run.store(w, *m);
+      }
+      start(p, w, run);
+      --n;
+      continue;
+    }
+    auto m = run.load(w, id);
+    if (!m || !m->head) continue;
+    m->goals.clear();
+    lifecycle::calls().plan_path(map, w.rng, *m, os::pos_of(*m), target, mode, 0);
+    start(*m, w, run);
+    run.store(w, *m);
+  }
+}
+
+void walk_to_target(Person& p, World& w, people::PeopleRun& run) {
+  if (p.head)
+    if (const auto car = vehicles::gangster_drive::car(w, p.id)) {
+      std::optional<world::Pos> car_at;
+      if (const auto* e = w.obj(*car).data.entity()) car_at = world::Pos::from_saved(e->pos);
+      const auto target = world::Pos::from_saved(p.head->pos_14);
+      if (lifecycle::calls().drives(map_of(run), os::pos_of(p), car_at, target))
+        return vehicles::gangster_drive::drive(p, w, run, target);
+    }
+  walk_leader(p, w, run);
+}
+
+void goto_step(Person& p, World& w, people::PeopleRun& run) {
+  if (!p.head) return;
+  auto& h = *p.head;
+  const std::uint16_t f = os::flags(h);
+  if ((f & fl::DONE) != 0) {
+    if ((f & fl::WAIT) != 0) return next_order(p, w, run);
+    const bool planned = (f & fl::PLANNED) != 0, silent = (f & fl::SILENT) != 0;
+    if (planned != silent) {
+      h.f_10 = os::type::WAIT;
+      os::keep_with_phase(h, 0x00FF | fl::PUBLIC | fl::PLAN_END, 0);
+    } else if (planned && (f & fl::PLAN_END) == 0) {
+      auto g = world::goals::Goal::make(world::goals::kind::STAND);
+      g.set_u16(8, 32);
+      p.goals.push_front(std::move(g));
+      start(p, w, run);
+      p.head->f_10 = 4;
+    } else {
+      if (const auto lt = os::linked(w, p.id, "+0xC0")) {
+        const os::RouteHead copy = h;
+        lifecycle::calls().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
+      } else if (run.stubs) {
+        run.stubs->hit(NOTE_GOTO_NO_LT);
+      }
+      p.head->f_10 = os::type::WAIT;
+      os::set_flags(*p.head, static_cast<std::uint16_t>((f & (0x00FF | fl::PUBLIC)) | fl::PLAN_END));
+    }
+    return;
+  }
+  const bool ready = squad_ready(w, p.id);
+  const world::map::Map& map = map_of(run);
+  switch (os::phase(h)) {
+    case 0:
+      if ((f & fl::WAIT) != 0) return flee(p, w, run);
+      if (!ready) return push_stop_wait(p, w, run);
+      if (is_squad_leader_class(w, p.id))
+        if (const auto* c = w.obj(p.id).data.part<rec::Type1C>(); c && (c->b_0 & 0x0C) == 4)
+          os::set_flags(h, static_cast<std::uint16_t>(os::flags(h) | fl::PATH_MODE));
+      walk_via_street_spot(p, w, run, 10);
+      if (p.head) os::set_phase(*p.head, 1);
+      return;
+    case 1: {
+      if (!ready) return push_stop_wait(p, w, run);
+      const auto target = h.pos_14;
+      const std::uint8_t g = os::gang_slot(p);
+      if (!order_business::street_tile_near(w, run, g, target.x, target.y)) {
+        people::sounds::human_say1(w, local_gang(w, p.id), p.id, p.pos, people::sounds::phrase_code(4, 2));
+        os::set_done(*p.head);
+        if (tile_kind_in(map, target, 1, 11)) order_business::report_failed(w, p, g);
+        return;
+      }
+      walk_squad_n(p, w, run, -1);
+      lifecycle::calls().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
+      if (p.head) os::set_phase(*p.head, 2);
+      return;
+    }
+    case 2:
+      if (!ready) return push_stop_wait(p, w, run);
+      return os::set_done(h);
+    default: return os::set_done(h);
+  }
+}
+
+void block_walk_step(Person& p, World& w, people::PeopleRun& run, bool ambush) {
+  if (!p.head) return;
+  if (grid_bits(p.head->grid_28) == 0) os::set_done(*p.head);
+  if (os::has(*p.head, fl::DONE)) {
+    if (!ambush || squad_ready(w, p.id)) next_order(p, w, run);
+    return;
+  }
+  switch (os::phase(*p.head)) {
+    case 0: {
+      if (!squad_ready(w, p.id)) return push_stop_wait(p, w, run);
+      const auto point = lifecycle::calls().pick_point(map_of(run), w.rng, p.head->grid_28, 100000);
+      if (!point) return;
+      p.head->pos_14 = point->to_saved();
+      os::set_phase(*p.head, 1);
+      if (ambush || !vehicles::gangster_drive::car(w, p.id)) return walk_to_target(p, w, run);
+      return vehicles::gangster_drive::drive(p, w, run, *point);
+    }
+    case 1:
+      if (!os::has(*p.head, fl::WAIT)) return os::set_phase(*p.head, 0);
+      os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::WAIT));
+      return order_steps4::wait_order(p, w, run);
+    default: return os::set_done(*p.head);
+  }
 }
 
 }  // namespace sim::orders::order_steps

@@ -10,6 +10,9 @@ namespace sim::world {
 struct World;
 struct Person;
 }  // namespace sim::world
+namespace sim::world::map {
+struct Map;
+}
 namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
@@ -76,6 +79,8 @@ void walk_squad_n(world::Person& person, world::World& world, people::PeopleRun&
 inline void walk_squad(world::Person& person, world::World& world, people::PeopleRun& run) {
   walk_squad_n(person, world, run, -1);
 }
+// Moves the target to a random street position within 25 of it.
+void target_spread(world::Person& person, world::World& world, const world::map::Map& map);
 // Sends the leader (driving when that is better) and his squad to the target.
 void walk_to_target(world::Person& person, world::World& world, people::PeopleRun& run);
 

@@ -1,5 +1,6 @@
 #pragma once
-// Squads entering places: the alarm raised around a position.
+// Squads arriving at their target: the alarms raised on a tile or a square
+// of tiles, and the entry fight.
 #include <cstdint>
 
 #include "sim/world/pos.hpp"
@@ -8,6 +9,7 @@
 
 namespace sim::world {
 struct World;
+struct Person;
 }
 namespace sim::people {
 struct PeopleRun;
@@ -15,11 +17,32 @@ struct PeopleRun;
 
 namespace sim::orders::squad_enter {
 
+// Alarm modes: bit 0 the building alarm, bit 1 the street alarm.
+inline constexpr std::uint8_t BUILDING = 1, STREET = 2;
+
 // Raises an alarm of the kind on one tile; `immediately` delivers it at once.
 void alarm_tile_mode(world::World& world, people::PeopleRun& run, world::object::ObjId source, std::int16_t x,
                      std::int16_t y, std::uint8_t kind, std::uint8_t mode, bool immediately);
+inline void alarm_tile(world::World& world, people::PeopleRun& run, world::object::ObjId source, std::int16_t x,
+                       std::int16_t y, std::uint8_t kind, std::uint8_t mode) {
+  alarm_tile_mode(world, run, source, x, y, kind, mode, false);
+}
+// The alarm on every tile of the square centre +- radius, x outermost.
+void alarm_area_mode(world::World& world, people::PeopleRun& run, world::object::ObjId source, const world::Pos& centre,
+                     std::int16_t radius, std::uint8_t mode, std::uint8_t kind, bool immediately);
+void alarm_area(world::World& world, people::PeopleRun& run, world::object::ObjId source, const world::Pos& centre,
+                std::int16_t radius, std::uint8_t mode, std::uint8_t kind);
+// The squad has arrived at the order's target: kind 11 to its tile.
+void arrival_alarm(const world::Person& person, world::World& world, people::PeopleRun& run);
 
-void alarm_area(world::World& world, people::PeopleRun& run, world::object::ObjId person, const world::Pos& pos,
-                std::uint8_t a, std::uint8_t b, std::uint8_t c);
+// Queues an alarm message for one receiver.
+void post_message(world::World& world, people::PeopleRun& run, world::object::ObjId receiver,
+                  world::object::ObjId source, std::uint8_t kind);
+// Delivers one alarm message at once.
+void handle_now(world::World& world, people::PeopleRun& run, world::object::ObjId receiver, world::object::ObjId source,
+                std::uint8_t kind);
+
+// The entry fight at the order's target; the number of rounds.
+std::uint32_t enter(world::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::orders::squad_enter

@@ -72,7 +72,7 @@ struct Steps {
                                         return enemy;
                                       }};
   Swap<decltype(Calls::alarm_area)> q{
-      &Calls::alarm_area, +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::uint8_t a,
+      &Calls::alarm_area, +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::int16_t a,
                               std::uint8_t b, std::uint8_t c) { log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c); }};
   Swap<decltype(Calls::projectile_setup)> r{
       &Calls::projectile_setup,

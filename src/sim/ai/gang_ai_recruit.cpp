@@ -1,0 +1,192 @@
+#include "sim/ai/gang_ai_recruit.hpp"
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/core/draw_probe.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/path/grid.hpp"
+#include "sim/map/territory.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::ai::gang_ai_recruit {
+
+namespace city = formats::save::city;
+using world::object::Class;
+using world::object::ObjId;
+
+namespace {
+
+struct Cell {
+  std::size_t block = 0, tile = 0;
+  const city::Tile* t = nullptr;
+};
+
+// The saved city tile of (x, y), none off the city grid.
+std::optional<Cell> cell_at(const world::World& w, std::int32_t x, std::int32_t y) {
+  if (x < 0 || y < 0 || x >= w.city_width() * 5) return std::nullopt;
+  const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) +
+                            static_cast<std::size_t>(x / 5);
+  if (block >= w.game.city.blocks.size()) return std::nullopt;
+  const auto* b = w.game.city.blocks.get(block);
+  const std::size_t tile = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  if (!b || tile >= b->tiles.size()) return std::nullopt;
+  return Cell{block, tile, &b->tiles[tile]};
+}
+
+bool part_kind(std::uint8_t k) { return k == 3 || k == 9; }
+
+bool gang_is(const world::World& w, ObjId id, std::uint8_t g) {
+  if (id >= w.objects.size() || w.obj(id).cls != Class::Gang) return false;
+  const auto* gang = w.obj(id).data.get<Class::Gang>();
+  if (!gang) base::fatal("not a gang object");
+  return gang->gang_index == g;
+}
+
+bool may_enter(const map::behaviour::TileView& v) {
+  return v.kind >= 1 && v.kind <= 10 && (v.bits & 0x480) == 0 && v.low_bits == 0;
+}
+
+// The block scan of a street spot: the first inner cell that passes the
+// test and can be entered sets pos to the cell's own position.
+bool block_scan(const world::World& w, const TileTest& test, const world::map::Map& map, core::rng::GameRng& rng,
+                world::Pos& pos, std::int32_t bx, std::int32_t by) {
+  Streets streets(map);
+  for (const auto& d : INNER_RING) {
+    const std::int32_t x = bx * 5 + d[0], y = by * 5 + d[1];
+    const auto c = cell_at(w, x, y);
+    if (!c || y >= w.city_height() * 5) continue;
+    if (!test(x, y)) continue;
+    const std::int32_t px = static_cast<std::int16_t>(c->t->base.b_4.v), py = static_cast<std::int16_t>(c->t->base.b_5.v);
+    if (map::behaviour::building_enterable(rng, streets, px, py)) {
+      pos = world::Pos::at(px, py, pos.sx, pos.sy);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool tile_of_gang(const world::World& w, const world::fast_hash::LinkMap& links, std::int32_t x, std::int32_t y,
+                  std::uint8_t g) {
+  auto c = cell_at(w, x, y);
+  if (!c) return false;
+  if (part_kind(c->t->kind) && c->t->a >= 0 && c->t->a <= 4 && c->t->b >= 0 && c->t->b <= 4) {
+    const std::size_t at = static_cast<std::size_t>(c->t->a + 5 * c->t->b);
+    const auto* b = w.game.city.blocks.get(c->block);
+    if (at < b->tiles.size()) c = Cell{c->block, at, &b->tiles[at]};
+  }
+  const std::uint8_t k = c->t->kind;
+  if (k < 1 || k > 10 || (part_kind(k) && c->t->a != -1) || links.empty()) return false;
+  const auto it = links.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->tile)});
+  if (it == links.end()) return false;
+  const auto& [f_2c, f_30] = it->second;
+  if (const auto owner = f_30.to(); owner && gang_is(w, *owner, g)) return true;
+  const auto e = f_2c.to();
+  if (!e || *e >= w.objects.size()) return false;
+  switch (w.obj(*e).cls) {
+    case Class::T1C: case Class::Hood: case Class::T1F: {
+      const auto gang = map::tile_controller::gang_of(w, *e);
+      return gang && gang_is(w, *gang, g);
+    }
+    case Class::Gang: return gang_is(w, *e, g);
+    default: return false;
+  }
+}
+
+bool gang_tile(const world::World& w, std::int32_t x, std::int32_t y, std::uint8_t g) {
+  return tile_of_gang(w, *w.tile_links.link_map(), x, y, g);
+}
+
+bool street_spot_by(const world::World& w, const TileTest& test, const world::map::Map& map, core::rng::GameRng& rng,
+                    world::Pos& pos) {
+  if (pos.x < 0 || pos.y < 0) return false;
+  if (const auto* t = map.tile(pos.x, pos.y); t && t->kind == 1) {
+    const auto [aw, ah] = map::path::search_area(map);
+    map::territory::ring_walk(pos.x, pos.y, aw, ah, [&](std::int32_t x, std::int32_t y) {
+      pos.x = static_cast<std::int16_t>(x);
+      pos.y = static_cast<std::int16_t>(y);
+      return !map::path::has_door_street(map, x, y);
+    });
+    if (pos.x < 0 || pos.y < 0) return false;
+  }
+  const auto* t = map.tile(pos.x, pos.y);
+  if (!t || t->kind < 1 || t->kind > 10) return false;
+  std::uint16_t door = t->building_type;
+  if (pos.x % 5 == 2 && pos.y % 5 == 2) {
+    if (t->kind == 2) {
+      pos.x = t->main.first;
+      pos.y = t->main.second;
+      if (!map.on_map(pos.x, pos.y) && !block_scan(w, test, map, rng, pos, pos.x / 5, pos.y / 5)) return false;
+    } else if (!block_scan(w, test, map, rng, pos, pos.x / 5, pos.y / 5)) {
+      --pos.x;
+    }
+    const auto [ax, ay] = map::path::tile_anchor(map, pos.x, pos.y);
+    pos.x = static_cast<std::int16_t>(ax);
+    pos.y = static_cast<std::int16_t>(ay);
+    const auto* at = map.tile(pos.x, pos.y);
+    if (!at) return false;
+    door = at->building_type;
+  }
+  return map::path::door_scan(map, rng, pos, door, 1);
+}
+
+bool street_spot(const world::World& w, const world::fast_hash::LinkMap& links, const world::map::Map& map,
+                 core::rng::GameRng& rng, world::Pos& pos, std::uint8_t g) {
+  return street_spot_by(
+      w, [&](std::int32_t x, std::int32_t y) { return tile_of_gang(w, links, x, y, g); }, map, rng, pos);
+}
+
+bool street_spot_w(world::World& w, const world::map::Map& map, world::Pos& pos, std::uint8_t g) {
+  core::draw_probe::note([&] { return base::cat("street_spot_w ", pos.x, ",", pos.y, " seed=", base::hex(w.rng.state)); });
+  core::rng::GameRng rng = w.rng;
+  const auto links = w.tile_links.link_map();
+  const bool found = street_spot(w, *links, map, rng, pos, static_cast<std::uint8_t>(g & 0x1F));
+  w.rng = rng;
+  return found;
+}
+
+bool centre_search(core::rng::GameRng& rng, map::behaviour::StreetMap& s, const TileTest& test, std::int32_t x,
+                   std::int32_t y) {
+  const auto v = s.tile(x, y);
+  if (!v || !may_enter(*v)) return false;
+  const std::int32_t bx = 5 * (x / 5), by = 5 * (y / 5);
+  for (const auto& d : INNER_RING) {
+    const std::int32_t cx = bx + d[0], cy = by + d[1];
+    if (test(cx, cy) && map::behaviour::building_enterable(rng, s, cx, cy))
+      return map::behaviour::building_enterable(rng, s, cx, cy);
+  }
+  return false;
+}
+
+bool street_tile_near(const world::World& w, const world::fast_hash::LinkMap& links, const world::map::Map& map,
+                      map::behaviour::StreetMap& s, core::rng::GameRng& rng, std::int32_t x, std::int32_t y,
+                      std::uint8_t g) {
+  const auto v = s.tile(x, y);
+  if (!v || !may_enter(*v)) return false;
+  const auto* t = map.tile(x, y);
+  if (t && v->kind == 1 && (t->flags28 & 0x10) != 0 && !map::path::has_door_street(map, x, y)) {
+    const std::int32_t bx = 5 * (x / 5), by = 5 * (y / 5);
+    for (const auto& d : INNER_RING) {
+      const std::int32_t cx = bx + d[0], cy = by + d[1];
+      if (map::path::has_door_street(map, cx, cy) && tile_of_gang(w, links, cx, cy, g))
+        return map::behaviour::building_enterable(rng, s, cx, cy);
+    }
+    return false;
+  }
+  if (x % 5 != 2 || y % 5 != 2 || v->kind == 2) return map::behaviour::building_enterable(rng, s, x, y);
+  return centre_search(
+      rng, s, [&](std::int32_t cx, std::int32_t cy) { return tile_of_gang(w, links, cx, cy, g); }, x, y);
+}
+
+bool centre_search_world(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t g) {
+  const auto map = w.place_map_shared();
+  Streets s(*map);
+  const auto links = w.tile_links.link_map();
+  return street_tile_near(w, *links, *map, s, w.rng, x, y, g);
+}
+
+}  // namespace sim::ai::gang_ai_recruit

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/map/path/street_city.hpp"
+#include "sim/orders/order_steps.hpp"
+#include "sim/support/city_fx.hpp"
+#include "squad_fx.hpp"
+
+namespace {
+
+using namespace sim::orders::order_steps;
+using namespace squad_fx;
+using sim::world::Pos;
+
+thread_local std::optional<Pos> picked;
+
+// The squad fixture on a street city of 8 x 6 blocks whose saved city has
+// houses everywhere; block 1's cell (1, 1) belongs to the squad's gang.
+// Paths, drive tests and area points are recorded.
+struct Walk : Fx {
+  sim::world::map::Map map = street_fx::street_city({8, 6, -1, {}});
+  CallSwap<decltype(Calls::plan_path)> path{
+      &Calls::plan_path, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos&,
+                             const Pos& to, std::uint8_t mode, std::uint8_t legs) {
+        log("path ", p.id, " ", to.x, ",", to.y, " ", mode, " ", legs);
+        p.goals.push_front(goal(goals::kind::WALK));
+        return true;
+      }};
+  CallSwap<decltype(Calls::pick_point)> pick{
+      &Calls::pick_point, +[](const sim::world::map::Map&, sim::core::rng::GameRng&,
+                              const formats::save::objects::BitGrid&, std::uint32_t tries) {
+        log("pick ", tries);
+        return picked;
+      }};
+  CallSwap<decltype(Calls::drives)> drives{
+      &Calls::drives, +[](const sim::world::map::Map&, const Pos&, const std::optional<Pos>&, const Pos&) {
+        log("drives");
+        return false;
+      }};
+  Walk() {
+    run.tables.map = &map;
+    w.game.city = city_fx::city_of(8, 6, 10, formats::save::city::body::Kind10{}).game.city;
+    w.obj_mut(GANG).data.get<Class::Gang>()->gang_index = 1;
+    w.tile_links.push_link({1, 6, {}, To{GANG}});
+    for (ObjId id : {1u, 2u, 3u}) {  // members without orders: the squad is together
+      Person m = load(id);
+      m.head.reset();
+      store(m);
+    }
+    picked.reset();
+  }
+  Person leader(std::uint8_t type, std::uint16_t flags, Pos target) {
+    Person p = with_order(LEADER, type, flags);
+    p.head->pos_14 = target.to_saved();
+    return p;
+  }
+  void give_member_order(ObjId id) {
+    Person m = with_order(id, 0);
+    store(m);
+  }
+};
+
+std::uint16_t flags_of(const Person& p) { return fl::get(*p.head); }
+
+TEST(SquadWalk, TurnsUpToNMembersAndWalksTheRest) {
+  for (std::int32_t n : {10, 2, -1}) {
+    Walk f;
+    for (ObjId id : {1u, 2u, 3u}) f.give_member_order(id);
+    Person p = f.leader(0, 0, Pos::at(9, 9, 48, 48));
+    seen.clear();
+    walk_squad_n(p, f.w, f.run, n);
+    std::vector<std::string> want = {"path 0 9,9 0 0", "start 0"};
+    for (ObjId id : {1u, 2u, 3u}) {
+      const Person m = f.load(id);
+      if (static_cast<std::int32_t>(id) <= n) {
+        want.push_back("start 0");
+        EXPECT_TRUE(m.goals.empty()) << n;
+        // (1..3, 3) lies west and north of (9, 9).
+        EXPECT_EQ(m.f_0e, 2) << n;
+        EXPECT_EQ(m.f_10, 6) << n;
+      } else {
+        want.push_back(base::cat("path ", id, " 9,9 0 0"));
+        want.push_back(base::cat("start ", id));
+        EXPECT_EQ(m.goals.size(), 1u) << n;
+      }
+    }
+    EXPECT_EQ(seen, want) << n;
+  }
+}
+
+TEST(GotoStep, DoneTurnsIntoAPassingOrderByPlannedAndSilent) {
+  struct Case {
+    std::uint16_t flags;
+    int type;  // -1: no order left
+    std::uint16_t after;
+    std::vector<std::string> log;
+  };
+  const std::uint16_t D = fl::DONE;
+  const std::vector<Case> cases = {
+      {D | fl::WAIT, -1, 0, {"start 0"}},
+      {D | fl::PLANNED | fl::WAIT | (3 << 10), -1, 0, {"done 0 lt 4 type 0 switch 0", "start 0"}},
+      {D | fl::PLANNED | fl::PUBLIC | (3 << 10), 30, D | fl::PLANNED | fl::PUBLIC, {}},
+      {D | fl::SILENT | fl::PLAN_END, 30, D | fl::SILENT | fl::PLAN_END, {}},
+      {D | fl::PLANNED | fl::SILENT, 4, D | fl::PLANNED | fl::SILENT, {"start 0"}},
+      {D | fl::PUBLIC | (2 << 10), 30, D | fl::PUBLIC | fl::PLAN_END, {"done 0 lt 4 type 0 switch 0"}},
+      {D | fl::PLANNED | fl::SILENT | fl::PLAN_END | fl::PRIORITY, 30, D | fl::PLANNED | fl::SILENT | fl::PLAN_END | fl::PRIORITY,
+       {"done 0 lt 4 type 0 switch 0"}},
+  };
+  for (const auto& c : cases) {
+    Walk f;
+    Person p = f.leader(0, c.flags, Pos::at(9, 9, 48, 48));
+    seen.clear();
+    goto_step(p, f.w, f.run);
+    EXPECT_EQ(seen, c.log) << std::hex << c.flags;
+    if (c.type < 0) {
+      EXPECT_FALSE(p.head) << std::hex << c.flags;
+      continue;
+    }
+    ASSERT_TRUE(p.head);
+    EXPECT_EQ(p.head->f_10, c.type) << std::hex << c.flags;
+    EXPECT_EQ(flags_of(p), c.after) << std::hex << c.flags;
+    if (c.type == 4) {
+      ASSERT_EQ(p.goals.size(), 1u);
+      EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
+      EXPECT_EQ(p.goals.front().u16(8), 32);
+      EXPECT_EQ(p.goals.front().u8(10), 0);
+    }
+  }
+  // Without a lieutenant the notice is counted and the order still ends.
+  Walk f;
+  std::erase_if(f.w.obj_mut(LEADER).links, [](const Link& l) { return l.field == "+0xC0"; });
+  Person p = f.leader(0, fl::DONE, Pos::at(9, 9, 48, 48));
+  goto_step(p, f.w, f.run);
+  EXPECT_EQ(p.head->f_10, 30);
+  EXPECT_EQ(f.run.stubs->counts.at("goto done: Lieutenant_order_done 0x495770 without a lieutenant +0xC0 (the original uses NULL)"),
+            1u);
+}
+
+TEST(GotoStep, WalksByTheStreetSpotAndKeepsTheTarget) {
+  Walk f;
+  f.w.obj_mut(LEADER).data.part<person::Type1C>()->b_0 = 0x04;  // the path hint
+  Person p = f.leader(0, 0, Pos::at(6, 6, 48, 48));
+  seen.clear();
+  goto_step(p, f.w, f.run);
+  // (6, 6) is a house of the gang on a corner: the generator picks the street north of it.
+  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,5 1 0", "copy 0", "start 0"}));
+  EXPECT_EQ(p.head->pos_14.x, 6);
+  EXPECT_EQ(p.head->pos_14.y, 6);
+  EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
+  EXPECT_EQ(flags_of(p) & fl::PATH_MODE, fl::PATH_MODE);
+  EXPECT_TRUE(f.run.markers->planned.contains({LEADER, static_cast<std::int16_t>(p.head->f_04)}));
+  // A squad member still walking holds the squad back with a marked wait.
+  f.give_member_order(2);
+  Person q = f.leader(0, 0, Pos::at(6, 6, 48, 48));
+  seen.clear();
+  goto_step(q, f.w, f.run);
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 0"}));
+  EXPECT_EQ(q.goals.front().u8(10), 1);
+}
+
+TEST(GotoStep, ArrivalWalksTheSquadAndRaisesTheAlarmOrFails) {
+  Walk f;
+  Person p = f.leader(0, 1 << 10, Pos::at(6, 6, 48, 48));
+  seen.clear();
+  goto_step(p, f.w, f.run);
+  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 6,6 0 0", "start 0", "alarm 0 6,6 11 3 false"}));
+  EXPECT_EQ(fl::phase_of(flags_of(p)), 2);
+  // A street target cannot be entered: done, and no failure report off a building.
+  Person s = f.leader(0, fl::PLANNED | (1 << 10), Pos::at(5, 5, 48, 48));
+  const auto logs = f.w.logs;
+  goto_step(s, f.w, f.run);
+  EXPECT_EQ(flags_of(s) & fl::DONE, fl::DONE);
+  EXPECT_EQ(f.w.logs, logs);
+  // Phase 2 with the squad together: done.
+  Person t = f.leader(0, 2 << 10, Pos::at(6, 6, 48, 48));
+  goto_step(t, f.w, f.run);
+  EXPECT_EQ(flags_of(t), fl::DONE | (2 << 10));
+}
+
+TEST(GotoStep, FlightAwayFromTheGangFromFifteenTilesOn) {
+  for (auto [extra, far] : {std::pair{1440, true}, {1439, false}}) {
+    Walk f;
+    Person p = f.leader(0, fl::WAIT | fl::PRIORITY | fl::PATH_MODE, Pos::at(9, 9, 48, 48));
+    p.pos = {0, 2, 48, 48};
+    f.w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d6 = {static_cast<std::int16_t>((48 + extra) / 96), 2,
+                                                          static_cast<std::uint8_t>((48 + extra) % 96), 48};
+    const auto before = f.w.rng;
+    seen.clear();
+    goto_step(p, f.w, f.run);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1], "copy 0");
+    EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
+    EXPECT_EQ(flags_of(p) & fl::WAIT, fl::WAIT);
+    if (far) {
+      // (15, 2) is a street: the place needs no spiral and no street spot.
+      EXPECT_EQ(seen[0], "path 0 15,2 1 0");
+      EXPECT_EQ(p.head->pos_14.x, 15);
+      EXPECT_EQ(f.w.rng, before);
+    } else {
+      EXPECT_NE(f.w.rng, before);  // the jitter draws
+      EXPECT_LE(std::abs(p.head->pos_14.x), 20);
+    }
+  }
+}
+
+TEST(BlockWalk, EmptyAreaEndsPatrolAtOnceAndAmbushWithTheSquad) {
+  for (bool ambush : {false, true}) {
+    Walk f;
+    f.give_member_order(1);  // walking, so not ready
+    Person p = f.leader(ambush ? 23 : 14, 0, Pos::at(9, 9, 48, 48));
+    block_walk_step(p, f.w, f.run, ambush);
+    EXPECT_EQ(!p.head, !ambush) << ambush;
+    if (ambush) {
+      EXPECT_EQ(flags_of(p) & fl::DONE, fl::DONE);
+    }
+  }
+}
+
+TEST(BlockWalk, PicksAPointWalksAndWaitsThere) {
+  Walk f;
+  Person p = f.leader(14, fl::WAIT, Pos::at(9, 9, 48, 48));
+  p.head->grid_28 = {2, 2, formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x0F, 0xFF})};
+  seen.clear();
+  block_walk_step(p, f.w, f.run, false);
+  EXPECT_EQ(seen, (std::vector<std::string>{"pick 100000"}));
+  EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
+  picked = Pos::at(6, 5, 48, 48);
+  seen.clear();
+  block_walk_step(p, f.w, f.run, false);
+  EXPECT_EQ(seen, (std::vector<std::string>{"pick 100000", "path 0 6,5 0 0", "copy 0", "start 0"}));
+  EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
+  // Phase 1 with Wait: the squad waits on the spot; without it, back to phase 0.
+  block_walk_step(p, f.w, f.run, false);
+  EXPECT_EQ(p.head->f_10, 30);
+  Person q = f.leader(23, 1 << 10, Pos::at(9, 9, 48, 48));
+  q.head->grid_28 = p.head->grid_28;
+  q.head->grid_28 = {2, 2, formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x01})};
+  block_walk_step(q, f.w, f.run, true);
+  EXPECT_EQ(fl::phase_of(flags_of(q)), 0);
+}
+
+TEST(ReturnStep, HomeOnTheSpotWalkThenAlarm) {
+  Walk f;
+  // Already on the target tile: finished in phase 0 without walking.
+  Person p = f.leader(16, 0, Pos::at(2, 2, 10, 10));
+  seen.clear();
+  return_step(p, f.w, f.run, true);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(flags_of(p), fl::DONE | (2 << 10));
+  // Elsewhere: walk, then the whole squad and the alarm at the target.
+  Person q = f.leader(16, 0, Pos::at(9, 9, 48, 48));
+  return_step(q, f.w, f.run, true);
+  EXPECT_EQ(fl::phase_of(flags_of(q)), 1);
+  seen.clear();
+  return_step(q, f.w, f.run, true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"path 0 9,9 0 0", "start 0", "alarm 0 9,9 11 3 false"}));
+  EXPECT_EQ(fl::phase_of(flags_of(q)), 2);
+  // Lying low at a street tile: the target cannot be entered, the order ends.
+  Person r = f.leader(13, 1 << 10, Pos::at(9, 9, 48, 48));
+  seen.clear();
+  return_step(r, f.w, f.run, false);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(flags_of(r), fl::DONE | (1 << 10));
+}
+
+}  // namespace
