@@ -6,6 +6,7 @@
 #include "sim/core/draw_probe.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/map/path/doors.hpp"
+#include "sim/map/tile_virtuals.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -66,13 +67,9 @@ bool pos_random_near_world(world::World& w, const world::map::Map& map, world::P
 }
 
 Xy world_anchor(const world::World& w, const world::map::Map& map, std::int32_t x, std::int32_t y) {
-  if (!w.on_map(x, y)) return {x, y};
-  const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) +
-                            static_cast<std::size_t>(x / 5);
-  const auto* b = w.game.city.blocks.get(block);
-  const std::size_t cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
-  if (!b || cell >= b->tiles.size()) return {x, y};
-  const city::Tile& t = b->tiles[cell];
+  const auto cell = map::tile_virtuals::saved_cell(w, x, y);
+  if (!cell) return {x, y};
+  const city::Tile& t = *cell->tile;
   if ((t.kind == 3 || t.kind == 9) && t.a != -1) {
     if (const auto a = map.linked_anchor_bytes(x, y))
       return {static_cast<std::int16_t>(a->first), static_cast<std::int16_t>(a->second)};

@@ -8,6 +8,7 @@
 #include "sim/map/path/grid.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/map/tile_virtuals.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -19,21 +20,10 @@ using world::object::ObjId;
 
 namespace {
 
-struct Cell {
-  std::size_t block = 0, tile = 0;
-  const city::Tile* t = nullptr;
-};
+using Cell = map::tile_virtuals::SavedCell;
 
-// The saved city tile of (x, y), none off the city grid.
 std::optional<Cell> cell_at(const world::World& w, std::int32_t x, std::int32_t y) {
-  if (x < 0 || y < 0 || x >= w.city_width() * 5) return std::nullopt;
-  const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) +
-                            static_cast<std::size_t>(x / 5);
-  if (block >= w.game.city.blocks.size()) return std::nullopt;
-  const auto* b = w.game.city.blocks.get(block);
-  const std::size_t tile = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
-  if (!b || tile >= b->tiles.size()) return std::nullopt;
-  return Cell{block, tile, &b->tiles[tile]};
+  return map::tile_virtuals::saved_cell(w, x, y);
 }
 
 bool part_kind(std::uint8_t k) { return k == 3 || k == 9; }
@@ -59,7 +49,7 @@ bool block_scan(const world::World& w, const TileTest& test, const world::map::M
     const auto c = cell_at(w, x, y);
     if (!c || y >= w.city_height() * 5) continue;
     if (!test(x, y)) continue;
-    const std::int32_t px = static_cast<std::int16_t>(c->t->base.b_4.v), py = static_cast<std::int16_t>(c->t->base.b_5.v);
+    const std::int32_t px = static_cast<std::int16_t>(c->tile->base.b_4.v), py = static_cast<std::int16_t>(c->tile->base.b_5.v);
     if (map::behaviour::building_enterable(rng, streets, px, py)) {
       pos = world::Pos::at(px, py, pos.sx, pos.sy);
       return true;
@@ -74,14 +64,14 @@ bool tile_of_gang(const world::World& w, const world::fast_hash::LinkMap& links,
                   std::uint8_t g) {
   auto c = cell_at(w, x, y);
   if (!c) return false;
-  if (part_kind(c->t->kind) && c->t->a >= 0 && c->t->a <= 4 && c->t->b >= 0 && c->t->b <= 4) {
-    const std::size_t at = static_cast<std::size_t>(c->t->a + 5 * c->t->b);
+  if (part_kind(c->tile->kind) && c->tile->a >= 0 && c->tile->a <= 4 && c->tile->b >= 0 && c->tile->b <= 4) {
+    const std::size_t at = static_cast<std::size_t>(c->tile->a + 5 * c->tile->b);
     const auto* b = w.game.city.blocks.get(c->block);
     if (at < b->tiles.size()) c = Cell{c->block, at, &b->tiles[at]};
   }
-  const std::uint8_t k = c->t->kind;
-  if (k < 1 || k > 10 || (part_kind(k) && c->t->a != -1) || links.empty()) return false;
-  const auto it = links.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->tile)});
+  const std::uint8_t k = c->tile->kind;
+  if (k < 1 || k > 10 || (part_kind(k) && c->tile->a != -1) || links.empty()) return false;
+  const auto it = links.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
   if (it == links.end()) return false;
   const auto& [f_2c, f_30] = it->second;
   if (const auto owner = f_30.to(); owner && gang_is(w, *owner, g)) return true;

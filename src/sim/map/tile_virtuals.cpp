@@ -15,20 +15,7 @@ using world::object::ObjId;
 
 namespace {
 
-struct At {
-  std::size_t block = 0, cell = 0;
-  const city::Tile* t = nullptr;
-};
-
-std::optional<At> saved(const world::World& w, std::int32_t x, std::int32_t y) {
-  if (!w.on_map(x, y)) return std::nullopt;
-  const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) +
-                            static_cast<std::size_t>(x / 5);
-  const auto* b = w.game.city.blocks.get(block);
-  const std::size_t cell = static_cast<std::size_t>(y % 5 * 5 + x % 5);
-  if (!b || cell >= b->tiles.size()) return std::nullopt;
-  return At{block, cell, &b->tiles[cell]};
-}
+using At = SavedCell;
 
 bool in_block_anchor(const city::Tile& t) {
   return (t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4;
@@ -43,18 +30,18 @@ std::optional<ObjId> own_link(const world::World& w, const At& at) {
 // The building anchor of a kind-6, 7 or 8 tile position.
 std::pair<std::int32_t, std::int32_t> anchor(const world::World& w, const world::map::Map& m, std::int32_t x,
                                              std::int32_t y) {
-  const auto at = saved(w, x, y);
+  const auto at = saved_cell(w, x, y);
   if (!at) return {x, y};
   const auto* mt = m.tile(x, y);
   const std::uint8_t b = mt ? mt->sub44 : 0;
-  switch (at->t->kind) {
+  switch (at->tile->kind) {
     case 3: case 9:
       if (const auto a = m.linked_anchor_bytes(x, y))
         return {static_cast<std::int16_t>(a->first), static_cast<std::int16_t>(a->second)};
       return {x, y};
     case 6: case 7:
       if (m.doors.empty()) return {x, y};
-      return path::kind67_anchor(m, x, y, at->t->kind, b);
+      return path::kind67_anchor(m, x, y, at->tile->kind, b);
     case 8: return path::kind8_anchor(m, x, y, b);
     default: return {x, y};
   }
@@ -62,20 +49,30 @@ std::pair<std::int32_t, std::int32_t> anchor(const world::World& w, const world:
 
 }  // namespace
 
+std::optional<SavedCell> saved_cell(const world::World& w, std::int32_t x, std::int32_t y) {
+  if (!w.on_map(x, y)) return std::nullopt;
+  const std::size_t block = static_cast<std::size_t>(w.city_width()) * static_cast<std::size_t>(y / 5) +
+                            static_cast<std::size_t>(x / 5);
+  const auto* b = w.game.city.blocks.get(block);
+  const std::size_t cell = static_cast<std::size_t>(y % 5 * 5 + x % 5);
+  if (!b || cell >= b->tiles.size()) return std::nullopt;
+  return SavedCell{block, cell, &b->tiles[cell]};
+}
+
 std::optional<std::uint8_t> kind_20(const world::World& w, std::int32_t x, std::int32_t y) {
-  const auto at = saved(w, x, y);
+  const auto at = saved_cell(w, x, y);
   if (!at) return std::nullopt;
-  if (in_block_anchor(*at->t)) {
-    const auto a = saved(w, x / 5 * 5 + at->t->a, y / 5 * 5 + at->t->b);
+  if (in_block_anchor(*at->tile)) {
+    const auto a = saved_cell(w, x / 5 * 5 + at->tile->a, y / 5 * 5 + at->tile->b);
     if (!a) return std::nullopt;
-    return a->t->base.b_7;
+    return a->tile->base.b_7;
   }
-  return at->t->base.b_7;
+  return at->tile->base.b_7;
 }
 
 std::optional<std::uint8_t> kind_20_world(const world::World& w, const world::map::Map& m, std::int16_t x,
                                           std::int16_t y) {
-  const auto at = saved(w, x, y);
+  const auto at = saved_cell(w, x, y);
   if (!at) return std::nullopt;
   const auto& sync = m.bits_sync;
   const auto& blocks = w.game.city.blocks;
@@ -111,9 +108,9 @@ std::optional<std::uint8_t> kind_20_world(const world::World& w, std::int16_t x,
 std::optional<ObjId> controller_depth(const world::World& w, const world::map::Map& m, std::int32_t x, std::int32_t y,
                                       std::uint8_t depth) {
   for (; depth > 0; --depth) {
-    const auto at = saved(w, x, y);
+    const auto at = saved_cell(w, x, y);
     if (!at) return std::nullopt;
-    const city::Tile& t = *at->t;
+    const city::Tile& t = *at->tile;
     switch (t.kind) {
       case 1: case 2: case 4: case 5: case 10: return own_link(w, *at);
       case 3: case 9:

@@ -1,6 +1,7 @@
 #pragma once
 // Questions about the building on a tile, following anchors: its kind
 // byte and its controller.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -12,8 +13,19 @@ struct World;
 namespace sim::world::map {
 struct Map;
 }
+namespace formats::save::city {
+struct Tile;
+}
 
 namespace sim::map::tile_virtuals {
+
+// A saved city tile by its block and cell.
+struct SavedCell {
+  std::size_t block = 0, cell = 0;
+  const formats::save::city::Tile* tile = nullptr;
+};
+// The saved tile at (x, y); none off the city grid or without a record.
+std::optional<SavedCell> saved_cell(const world::World& world, std::int32_t x, std::int32_t y);
 
 // The kind byte (`b_7`) of the building at the tile, read at the anchor of
 // a part tile; none off the map.

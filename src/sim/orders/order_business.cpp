@@ -1,7 +1,9 @@
 #include "sim/orders/order_business.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/ai/gang_ai_handlers7.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/map/tile_virtuals.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/news/message_log.hpp"
@@ -47,6 +49,16 @@ bool street_tile_near(world::World& w, const people::PeopleRun& run, std::uint8_
     return mv && map::behaviour::door_scan(w.rng, s, *mv, v->main.first, v->main.second);
   }
   return map::behaviour::building_enterable(w.rng, s, x, y);
+}
+
+bool controlled_by(const world::World& w, const world::map::Map& map, std::int32_t x, std::int32_t y, std::uint8_t g) {
+  const auto kind = map::tile_virtuals::kind_20(w, x, y);
+  if (!kind || *kind < 1 || *kind > 10) return false;
+  const auto c = map::tile_virtuals::controller_depth(w, map, x, y, 8);
+  if (!c || *c >= w.objects.size()) return false;
+  const auto* e = w.obj(*c).data.entity();
+  if (!e || (e->kind != 28 && e->kind != 29 && e->kind != 30 && e->kind != 31)) return false;
+  return ai::gang_ai_handlers7::controller_gang(w, world::object::To{*c}) == g;
 }
 
 void report_failed(world::World& w, const world::Person& p, std::uint8_t g) {

@@ -6,6 +6,9 @@ namespace sim::world {
 struct World;
 struct Person;
 }  // namespace sim::world
+namespace sim::world::map {
+struct Map;
+}
 namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
@@ -20,6 +23,9 @@ void intimidate_step(world::Person& person, world::World& world, people::PeopleR
 // The squad of gang slot g can get into the building at tile (x, y) from a
 // street; may draw from the world's generator.
 bool street_tile_near(world::World& world, const people::PeopleRun& run, std::uint8_t g, std::int32_t x, std::int32_t y);
+// The building at tile (x, y) (its anchor's kind byte 1 to 10) is
+// controlled by gang slot g.
+bool controlled_by(const world::World& world, const world::map::Map& map, std::int32_t x, std::int32_t y, std::uint8_t g);
 // Reports the failure of a planned or silent order to the gang's message log.
 void report_failed(world::World& world, const world::Person& person, std::uint8_t g);
 

@@ -42,7 +42,10 @@ void post_message(world::World& world, people::PeopleRun& run, world::object::Ob
 void handle_now(world::World& world, people::PeopleRun& run, world::object::ObjId receiver, world::object::ObjId source,
                 std::uint8_t kind);
 
-// The entry fight at the order's target; the number of rounds.
+// One round's test: draw mod max(1, attack + defence * odds / 100) < attack.
+bool attacker_wins(std::int32_t defence, std::uint8_t attack, std::int32_t odds, std::int32_t draw);
+// The entry fight at the order's target; the number of rounds. The person
+// is stored before and loaded again after.
 std::uint32_t enter(world::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::orders::squad_enter

@@ -85,3 +85,105 @@ TEST(Alarms, AreaReachesEveryTileOfTheSquare) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rival squad gangster of gang slot 2 on the squad's target (6, 6),
+// with the attitude toward slot 1 given by his hostility and fear.
+struct Entry : Alarms {
+  ObjId rival_gang = 0, rival = 0;
+  CallSwap<decltype(Calls::die)> dies{&Calls::die, +[](World& w, PeopleRun&, std::uint32_t id) {
+                                        log("die ", id);
+                                        w.obj_mut(id).data.actor()->bits_24b = 1;
+                                      }};
+  Entry(std::uint8_t stance, std::uint8_t hostility, std::uint8_t fear, std::uint8_t rival_firearms) {
+    auto gang = world_fx::obj(Class::Gang);
+    gang.data.get<Class::Gang>()->gang_index = 2;
+    gang.data.get<Class::Gang>()->stance[1] = stance;
+    rival_gang = w.add_object(Class::Gang, gang.data);
+    auto r = world_fx::person(Class::T1C, 6, 6);
+    r.data.entity()->f_11 = 0x1C;
+    r.data.part<person::HoodBase>()->flags = 2;
+    r.data.part<person::Hood>()->skills[7] = rival_firearms;
+    r.data.actor()->hostility[1] = hostility;
+    r.data.actor()->fear[1] = fear;
+    rival = w.add_object(Class::T1C, r.data);
+    w.obj_mut(rival).links.push_back(world_fx::link("+0x74", To{rival_gang}));
+    w.tile_people.join(rival, 6, 6);
+    for (ObjId id : {0u, 1u, 2u, 3u}) w.obj_mut(id).data.part<person::Hood>()->skills[7] = 30;
+  }
+  Person leader(std::uint8_t type) {
+    Person p = with_order(LEADER, type);
+    p.head->pos_14 = {6, 6, 10, 20};
+    store(p);
+    return p;
+  }
+};
+
+TEST(Enter, WhoStandsAgainstTheSquadByStanceAndAttitude) {
+  struct Case {
+    std::uint8_t stance, hostility, fear, type;
+    bool fight;
+  };
+  for (const auto& c : {Case{4, 0, 254, 7, true},     // war: attitude 1 is enough
+                        Case{0, 226, 0, 7, true},     // allied: attitude 241
+                        Case{0, 224, 0, 7, false},    // allied: attitude 240
+                        Case{0, 0, 0, 24, true},      // a violent order is always resisted
+                        Case{9, 0, 254, 7, true}}) {  // a byte above 4 counts as war
+    Entry f(c.stance, c.hostility, c.fear, 10);
+    Person p = f.leader(c.type);
+    const auto before = f.w.rng;
+    const auto rounds = enter(p, f.w, f.run);
+    EXPECT_EQ(rounds > 0, c.fight) << int(c.stance) << " " << int(c.hostility) << " " << int(c.type);
+    if (!c.fight) EXPECT_EQ(f.w.rng, before);
+  }
+}
+
+TEST(Enter, RoundsDrawOnceEachAndEndWithTheEffect) {
+  Entry f(4, 0, 0, 200);
+  Person p = f.leader(7);
+  auto replay = f.w.rng;
+  seen.clear();
+  const auto rounds = enter(p, f.w, f.run);
+  // Odds 137 (stealth 0); the rival (firearms 200) against each attacker
+  // (firearms 30) in list order until one side is empty.
+  std::vector<std::string> want;
+  std::vector<ObjId> atk{0, 1, 2, 3};
+  bool rival_up = true;
+  std::uint32_t n = 0;
+  while (!atk.empty() && rival_up) {
+    const auto r = static_cast<std::int32_t>(replay.next());
+    if (attacker_wins(200, 30, 137, r)) {
+      want.push_back(base::cat("die ", f.rival));
+      rival_up = false;
+    } else {
+      want.push_back(base::cat("die ", atk.front()));
+      atk.erase(atk.begin());
+    }
+    ++n;
+  }
+  EXPECT_EQ(rounds, n);
+  EXPECT_EQ(seen, want);
+  const auto r = replay.next();
+  ASSERT_EQ(f.w.sound_bursts.size(), 1u);
+  const auto& b = f.w.sound_bursts.front();
+  EXPECT_EQ(b.left, static_cast<std::int32_t>(n));
+  EXPECT_EQ(b.limit, static_cast<std::int32_t>(r % 4) * 8 + 8);
+  EXPECT_EQ(b.x, 6 * 96 + 10);
+  EXPECT_EQ(b.y, 6 * 96 + 20);
+  EXPECT_EQ(f.w.rng, replay);
+}
+
+TEST(Enter, AttackerWinsByTheTotal) {
+  struct Case {
+    std::int32_t defence;
+    std::uint8_t attack;
+    std::int32_t odds, draw;
+    bool wins;
+  };
+  for (const auto& c : {Case{50, 0, 137, 0, false}, Case{0, 1, 137, 5, true},  // a total of 1: always below 1
+                        Case{100, 10, 50, 9, true}, Case{100, 10, 50, 70, false}, Case{100, 10, -200, 7, true}})
+    EXPECT_EQ(attacker_wins(c.defence, c.attack, c.odds, c.draw), c.wins) << c.defence << " " << int(c.attack);
+}
+
+}  // namespace
