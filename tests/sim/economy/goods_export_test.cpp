@@ -155,7 +155,9 @@ TEST(GoodsExport, WholeTilePlansEveryKindAndMakesTheTrucks) {
     ASSERT_EQ(d.size(), c.loads) << c.name;
     EXPECT_EQ(fx.w.objects.size(), objects + c.loads) << c.name;
     for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i].vehicle, objects + i) << c.name;
-    if (c.loads == 0) EXPECT_EQ(fx.w.rng.drawn, 0u) << c.name;
+    if (c.loads == 0) {
+      EXPECT_EQ(fx.w.rng.drawn, 0u) << c.name;
+    }
   }
 }
 
