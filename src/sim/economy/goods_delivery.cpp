@@ -10,10 +10,13 @@
 #include "sim/core/rng.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
 #include "sim/vehicles/car_riders/deliver_out.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
+#include "sim/vehicles/vehicle_run/drive.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
@@ -252,12 +255,66 @@ std::optional<std::uint8_t> WorldVehicles::first_waypoint_kind(World& w, std::ui
   return v->waypoints.front().head.kind;
 }
 
+// ---- the people tick's map ----
+
+world::map::Map& PeopleDrive::build(const world::map::Map& base, const World& w) {
+  if (!driven_) {
+    driven_ = with_marks(base, w);
+    baseline_ = vehicles::vehicle_week::snapshot(*driven_);
+  }
+  return *driven_;
+}
+
+void PeopleDrive::finish(World& w) {
+  if (!driven_) return;
+  vehicles::vehicle_week::record_marks(w, *driven_, baseline_);
+  driven_.reset();
+  baseline_.clear();
+}
+
+WorldVehicles::WorldVehicles(const world::map::Map* base, const DriveData* data,
+                             std::function<void(World&, ObjId)> release)
+    : base_map(base), drive_data(data && data->frames ? data : nullptr), on_release(std::move(release)) {
+  if (base_map && drive_data) people_drive.emplace();
+}
+
 std::uint32_t WorldVehicles::drive(World& w, std::uint32_t vehicle) {
-  if (!tick_) {
+  if (tick_) {
+    tick::run::vehicle_tick(w, *tick_, object_of(vehicle));
+    return 0;
+  }
+  if (!people_drive) {
     notes.emplace_back("delivery vehicle vt +0x38 (drive tick; no TickState in the people tick)");
     return 0;
   }
-  tick::run::vehicle_tick(w, *tick_, object_of(vehicle));
+  std::optional<world::DriveKit> kit = std::exchange(w.drive_kit, std::nullopt);
+  if (!kit) {
+    notes.emplace_back("delivery vehicle vt +0x38 from the people tick without the World's drive kit");
+    return 0;
+  }
+  world::map::Map& map = people_drive->build(*base_map, w);
+  const ObjId id = object_of(vehicle);
+  if (!w.is_dead(id)) {
+    const Class c = w.obj(id).cls;
+    if (c == Class::Truck || c == Class::Car) {
+      people::Stubs counted;
+      vehicles::vehicle_run::DriveCtx ctx;
+      ctx.scripts = kit->scripts.get();
+      ctx.tangents = kit->tangents;
+      ctx.map = &map;
+      ctx.notes = &counted;
+      ctx.leaves = &kit->leaves;
+      ctx.frames = drive_data->frames;
+      ctx.speed = std::max<std::uint8_t>(w.speed, 1);
+      lifecycle::calls().drive_with(w, ctx, id);
+      tick::run::road_vehicle_facing(w, id);
+      w.sync_tile(id);
+      for (const auto& [text, n] : counted.counts) notes.insert(notes.end(), n, text);
+    } else {
+      notes.emplace_back("delivery vehicle vt +0x38 from the people tick: not a truck / car (tram tick needs the TickState)");
+    }
+  }
+  w.drive_kit = std::move(kit);
   return 0;
 }
 
@@ -270,9 +327,12 @@ void WorldVehicles::turn_back(World& w, std::uint32_t vehicle, std::uint16_t x, 
   if (!road(w, id)) return;
   const std::uint8_t dirs =
       vehicles::vehicle_week::kind_entry(w, w.obj(id).data).value_or(vehicles::vehicle_week::KindEntry{}).dirs;
-  const world::map::Map* map = tick_ ? &tick_->map : base_map;
+  const world::map::Map* map = people_drive ? people_drive->driven() : nullptr;
   std::optional<world::map::Map> marked;
-  if (map && !w.vehicle_places.empty()) map = &marked.emplace(with_marks(*map, w));
+  if (!map) {
+    map = tick_ ? &tick_->map : base_map;
+    if (map && !w.vehicle_places.empty()) map = &marked.emplace(with_marks(*map, w));
+  }
   rec::Vehicle& v = *road_mut(w, id);
   v.waypoints.clear();
   if (!map) {
@@ -316,27 +376,56 @@ std::uint32_t WorldVehicles::game_id(World& w, std::uint32_t vehicle) {
   return v && v->f_64.size() > 7 ? v->f_64[7] : 0;
 }
 
+void pop_waypoint(World& w, ObjId id) {
+  if (id >= w.objects.size()) return;
+  if (rec::Vehicle* v = road_mut(w, id); v && !v->waypoints.empty()) v->waypoints.erase(v->waypoints.begin());
+}
+
 // ---- the per-tick run ----
 
-std::vector<std::string> tick_deliveries(World& w, tick::run::TickState& tick, std::size_t slot) {
-  if (slot >= w.gang_slots.size())
-    base::fatal(base::cat("tick_deliveries: gang slot ", slot, " of ", w.gang_slots.size()));
-  std::vector<DeliveryItem> items = world_items(w.gang_slots[slot]);
-  if (items.empty()) return {};
-  PendingGoods pending = pending_of(w.gang_slots[slot]);
-  std::vector<bool> skip(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) skip[i] = items[i].vehicle == 0 || w.is_dead(object_of(items[i].vehicle));
-  WorldVehicles vehicles(&tick);
-  std::vector<std::string> ledger_notes;
-  const Deliver deliver = [&](World& world, const DeliveryItem& item) {
-    return goods_update_world(world, slot, item, ledger_notes);
+namespace {
+
+// One gang slot's loads in their working copies while they are stepped.
+class SlotRun {
+ public:
+  SlotRun(World& w, std::size_t slot, const char* who) : w_(w), slot_(slot) {
+    if (slot >= w.gang_slots.size()) base::fatal(base::cat(who, ": gang slot ", slot, " of ", w.gang_slots.size()));
+    items = world_items(w.gang_slots[slot]);
+    pending_ = pending_of(w.gang_slots[slot]);
+  }
+  void step(std::size_t i, DeliveryVehicles& vehicles) { delivery_step(w_, pending_, items[i], vehicles, deliver_); }
+  // Writes the loads back; the vehicles' notes, then the ledger's.
+  std::vector<std::string> finish(WorldVehicles& vehicles) {
+    store_back(w_.gang_slots[slot_], pending_, items, ledger_notes_);
+    std::vector<std::string> out = std::move(vehicles.notes);
+    out.insert(out.end(), ledger_notes_.begin(), ledger_notes_.end());
+    return out;
+  }
+
+  std::vector<DeliveryItem> items;
+
+ private:
+  World& w_;
+  std::size_t slot_;
+  PendingGoods pending_;
+  std::vector<std::string> ledger_notes_;
+  const Deliver deliver_ = [this](World& world, const DeliveryItem& item) {
+    return goods_update_world(world, slot_, item, ledger_notes_);
   };
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (!skip[i]) delivery_step(w, pending, items[i], vehicles, deliver);
-  store_back(w.gang_slots[slot], pending, items, ledger_notes);
-  std::vector<std::string> out = std::move(vehicles.notes);
-  out.insert(out.end(), ledger_notes.begin(), ledger_notes.end());
-  return out;
+};
+
+}  // namespace
+
+std::vector<std::string> tick_deliveries(World& w, tick::run::TickState& tick, std::size_t slot) {
+  SlotRun run(w, slot, "tick_deliveries");
+  if (run.items.empty()) return {};
+  std::vector<bool> skip(run.items.size());
+  for (std::size_t i = 0; i < run.items.size(); ++i)
+    skip[i] = run.items[i].vehicle == 0 || w.is_dead(object_of(run.items[i].vehicle));
+  WorldVehicles vehicles(&tick);
+  for (std::size_t i = 0; i < run.items.size(); ++i)
+    if (!skip[i]) run.step(i, vehicles);
+  return run.finish(vehicles);
 }
 
 // ---- loads and trucks ----
@@ -484,6 +573,67 @@ std::vector<ObjId> finish_new_trucks(NewLoads& loads, World& w, std::uint32_t sl
   }
   loads.requests.clear();
   return out;
+}
+
+// ---- exports ----
+
+void export_plan(NewLoads& loads, core::rng::GameRng& rng, std::int32_t column, std::int32_t row,
+                 std::vector<std::string>& notes) {
+  if (!loads.world->on_map(column, row)) return;
+  for (std::uint8_t k = 0; k < 3; ++k) export_good_on(loads, rng, column, row, k, notes);
+}
+
+void export_good(World& w, std::uint32_t slot, std::int32_t column, std::int32_t row, std::uint8_t kind,
+                 std::vector<std::string>& notes) {
+  NewLoads loads{&w, slot, {}};
+  export_good_on(loads, w.rng, column, row, kind, notes);
+  finish_new_trucks(loads, w, slot);
+}
+
+std::vector<std::string> export_deliveries(World& w, std::uint32_t slot, std::int32_t column, std::int32_t row) {
+  NewLoads loads{&w, slot, {}};
+  std::vector<std::string> notes;
+  export_plan(loads, w.rng, column, row, notes);
+  finish_new_trucks(loads, w, slot);
+  return notes;
+}
+
+std::optional<TakenVehicle> export_take_vehicle(World& w, std::size_t slot, std::uint32_t from) {
+  if (slot >= w.gang_slots.size())
+    base::fatal(base::cat("export_take_vehicle: gang slot ", slot, " of ", w.gang_slots.size()));
+  std::optional<TakenVehicle> taken;
+  for (const DeliveryItem& item : world_items(w.gang_slots[slot])) {
+    if (item.from != from || item.vehicle == 0) continue;
+    if (!taken)
+      taken = TakenVehicle{object_of(item.vehicle), item.to};
+    else
+      pop_waypoint(w, object_of(item.vehicle));
+  }
+  return taken;
+}
+
+Unloaded export_unload_with(World& w, std::size_t slot, ObjId vehicle, const world::map::Map* base_map,
+                            const DriveData* drive_data, std::function<void(World&, ObjId)> on_release) {
+  SlotRun run(w, slot, "export_unload_with");
+  WorldVehicles vehicles(base_map, drive_data, std::move(on_release));
+  for (std::size_t i = 0; i < run.items.size(); ++i)
+    if (run.items[i].vehicle == vehicle + 1) run.step(i, vehicles);
+  Unloaded out;
+  const std::uint32_t id = vehicles.game_id(w, vehicle + 1);
+  for (const DeliveryItem& item : run.items) {
+    if (item.vehicle == 0 || vehicles.game_id(w, item.vehicle) != id) continue;
+    out.other_first = item.vehicle != vehicle + 1;
+    break;
+  }
+  if (vehicles.people_drive) vehicles.people_drive->finish(w);
+  out.released = vehicles.released;
+  out.notes = run.finish(vehicles);
+  return out;
+}
+
+Unloaded export_unload(World& w, std::size_t slot, ObjId vehicle, const world::map::Map* base_map,
+                       const DriveData* drive_data) {
+  return export_unload_with(w, slot, vehicle, base_map, drive_data, [](World&, ObjId) {});
 }
 
 }  // namespace sim::economy::goods_delivery

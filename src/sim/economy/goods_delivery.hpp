@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "formats/save/objects/vehicle.hpp"
+#include "sim/world/map.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
 struct GangSlot;
-namespace map {
-struct Map;
-}
 }  // namespace sim::world
+namespace sim::vehicles::vehicle {
+class SpriteFrames;
+}
 namespace sim::tick::run {
 struct TickState;
 }
@@ -109,11 +110,36 @@ TileGoods own_update_tile(const world::World& w, std::size_t block, std::size_t 
 // load is used up, false when the destination refuses it.
 bool goods_update_world(world::World& w, std::size_t slot, const DeliveryItem& item, std::vector<std::string>& notes);
 
+// What the people tick drives a delivery vehicle with.
+struct DriveData {
+  const vehicles::vehicle::SpriteFrames* frames = nullptr;
+};
+
+// The people tick's own map: a baseline and a driven copy, both the base map
+// with the world's pending tile marks; the driven copy's changes go back to
+// the world as pending tile marks.
+class PeopleDrive {
+ public:
+  bool built() const { return driven_.has_value(); }
+  // The driven copy, made from the base map on first use.
+  world::map::Map& build(const world::map::Map& base, const world::World& w);
+  const world::map::Map* driven() const { return driven_ ? &*driven_ : nullptr; }
+  // Appends a tile mark for every tile the driving changed; drops the copies.
+  void finish(world::World& w);
+
+ private:
+  std::optional<world::map::Map> driven_;
+  std::vector<world::map::Flags2c> baseline_;
+};
+
 // The deliveries' vehicles over the world, in the tick (a tick state) or
-// outside it (none: a release is recorded and handed to `on_release`).
+// from the people tick (no tick state: a vehicle is driven on the people
+// drive's copy, a release is recorded and handed to `on_release`).
 class WorldVehicles final : public DeliveryVehicles {
  public:
   explicit WorldVehicles(tick::run::TickState* tick) : tick_(tick) {}
+  // The people tick's setting; it drives only with both a map and driving data.
+  WorldVehicles(const world::map::Map* base, const DriveData* data, std::function<void(world::World&, ObjId)> release);
   std::optional<std::uint8_t> first_waypoint_kind(world::World& w, std::uint32_t vehicle) override;
   std::uint32_t drive(world::World& w, std::uint32_t vehicle) override;
   void arrived(world::World& w, std::uint32_t vehicle) override;
@@ -124,12 +150,17 @@ class WorldVehicles final : public DeliveryVehicles {
 
   std::vector<std::string> notes;
   std::vector<ObjId> released;
+  std::optional<PeopleDrive> people_drive;
   const world::map::Map* base_map = nullptr;
+  const DriveData* drive_data = nullptr;
   std::function<void(world::World&, ObjId)> on_release;
 
  private:
   tick::run::TickState* tick_ = nullptr;
 };
+
+// Removes the first waypoint of a truck or car, if it has one.
+void pop_waypoint(world::World& w, ObjId id);
 
 // Steps the deliveries of one gang slot; the notes it took a way out for.
 std::vector<std::string> tick_deliveries(world::World& world, tick::run::TickState& tick, std::size_t slot);
@@ -192,5 +223,38 @@ void export_good_on(NewLoads& loads, core::rng::GameRng& rng, std::int32_t colum
 void set_flag_54(world::World& w, ObjId id, std::uint8_t set, std::uint8_t clear);
 // Makes the trucks the planned deliveries asked for; their ids.
 std::vector<world::object::ObjId> finish_new_trucks(NewLoads& loads, world::World& world, std::uint32_t slot);
+
+// ---- exports ----
+
+// The export of every goods kind of an on-map tile, planned into the loads.
+void export_plan(NewLoads& loads, core::rng::GameRng& rng, std::int32_t column, std::int32_t row,
+                 std::vector<std::string>& notes);
+// One goods kind, planned and its trucks made.
+void export_good(world::World& w, std::uint32_t slot, std::int32_t column, std::int32_t row, std::uint8_t kind,
+                 std::vector<std::string>& notes);
+// Every goods kind of an on-map tile, planned and the trucks made; the notes.
+std::vector<std::string> export_deliveries(world::World& w, std::uint32_t slot, std::int32_t column, std::int32_t row);
+
+// The vehicle of the first load waiting at a packed position, and where it
+// goes; the later loads from there lose their first waypoint and drive on.
+struct TakenVehicle {
+  ObjId vehicle = 0;
+  std::uint32_t to = 0;
+  bool operator==(const TakenVehicle&) const = default;
+};
+std::optional<TakenVehicle> export_take_vehicle(world::World& w, std::size_t slot, std::uint32_t from);
+
+// What unloading a gangster's vehicle gave: the notes, the vehicles released,
+// and whether the first load of a vehicle with its game id is another's.
+struct Unloaded {
+  std::vector<std::string> notes;
+  std::vector<ObjId> released;
+  bool other_first = true;
+};
+// Steps the loads of one vehicle from the people tick.
+Unloaded export_unload_with(world::World& w, std::size_t slot, ObjId vehicle, const world::map::Map* base_map,
+                            const DriveData* drive_data, std::function<void(world::World&, ObjId)> on_release);
+Unloaded export_unload(world::World& w, std::size_t slot, ObjId vehicle, const world::map::Map* base_map,
+                       const DriveData* drive_data);
 
 }  // namespace sim::economy::goods_delivery

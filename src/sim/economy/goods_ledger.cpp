@@ -1,5 +1,6 @@
 #include "sim/economy/goods_ledger.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -186,6 +187,13 @@ std::int32_t k2_cf_crates(const World& w, std::size_t block, std::size_t tile) {
 bool of_type(const World& w, std::size_t block, std::size_t tile, std::uint8_t type) {
   const city::Kind2* k = illegal_of(tile_at(w, block, tile));
   return k && k->b_54 == type;
+}
+
+std::optional<Kind2Type> kind2_type(const World& w, std::size_t block, std::size_t tile) {
+  const city::Tile* t = tile_at(w, block, tile);
+  if (!t) return std::nullopt;
+  if (const city::Kind2* k = illegal_of(t)) return Kind2Type{true, k->b_54, t->body.index()};
+  return Kind2Type{false, 0, t->body.index()};
 }
 
 Place place_of(const World& w, const formats::save::refs::TilePos& p) {
@@ -1027,6 +1035,19 @@ LedgerRun recalc(World& w, std::size_t slot) {
   r.counterfeit_to_stores();
   dispatch(w, slot, r.run);
   return std::move(r.run);
+}
+
+LedgerRun ledger_step(World& w, std::size_t slot) {
+  if (slot >= w.gang_slots.size()) base::fatal(base::cat("goods ledger step of gang slot ", slot));
+  for (auto& c : w.gang_slots[slot].stats) c = 0;
+  return recalc(w, slot);
+}
+
+std::vector<LedgerRun> week_ledgers(World& w) {
+  std::vector<LedgerRun> runs;
+  const std::size_t n = std::min<std::size_t>(w.gang_slots.size(), 8);
+  for (std::size_t i = 0; i < n; ++i) runs.push_back(ledger_step(w, i));
+  return runs;
 }
 
 }  // namespace sim::economy::goods_ledger

@@ -84,6 +84,15 @@ std::int32_t k2_cf(const world::World& w, std::size_t block, std::size_t tile);
 std::int32_t k2_cf_crates(const world::World& w, std::size_t block, std::size_t tile);
 // Whether the tile is an illegal business of the type.
 bool of_type(const world::World& w, std::size_t block, std::size_t tile, std::uint8_t type);
+// An illegal tile's business type, or for any other tile the index of its
+// body variant; nothing when the block or tile does not exist.
+struct Kind2Type {
+  bool illegal = false;
+  std::uint8_t type = 0;  // the illegal business type (b_54)
+  std::size_t body = 0;   // the body variant of any other tile
+  bool operator==(const Kind2Type&) const = default;
+};
+std::optional<Kind2Type> kind2_type(const world::World& w, std::size_t block, std::size_t tile);
 
 // A (block, tile) pair; none where a stored position is no place.
 using Place = std::optional<std::pair<std::size_t, std::size_t>>;
@@ -105,6 +114,10 @@ struct LedgerRun {
 // The weekly recalculation of gang slot `slot`'s ledger (zeroed by the
 // caller): goods move for the coming week and the deliveries are dispatched.
 LedgerRun recalc(world::World& w, std::size_t slot);
+// Zeroes slot `slot`'s counter row, then recalculates its ledger.
+LedgerRun ledger_step(world::World& w, std::size_t slot);
+// ledger_step for the gang slots in order, at most eight.
+std::vector<LedgerRun> week_ledgers(world::World& w);
 // Where the vehicle stops near the target as the route search sees it; its
 // waypoints follow the search.
 std::optional<world::Pos> find_stop(world::World& w, const world::map::Map& week, world::object::ObjId id,

@@ -1,7 +1,8 @@
 #pragma once
 // Small rules of the goods and business economy: the security count of a
 // tile, the weekly costs of an illegal business, the business sheet's
-// order, the goods sale income, the carry-over and the distribution pass.
+// order, the goods sale income, the carry-over, the distribution pass and
+// the market value of an illegal business kind.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,5 +56,18 @@ struct PassEntry {
 std::vector<std::pair<std::size_t, std::int32_t>> run_pass(const PassRule& rule, std::span<const PassEntry> entries,
                                                            std::int32_t& amount, std::int32_t& spare,
                                                            std::vector<std::string>& notes);
+
+// What the market value of an illegal business kind is read from.
+struct MarketInputs {
+  std::uint16_t counter = 0;   // the kind's building counter: 64 for each business built
+  std::uint8_t multiplier = 0;  // the kind's market multiplier, a row of the table
+  std::int32_t count = 0;       // the economy's market count, the table's row length
+  std::span<const std::uint32_t> table;
+  std::uint32_t width = 0, height = 0;  // the city in blocks
+  bool scaled = false;                  // the large-city rule of the business table is on
+};
+// The table's entry for the kind's building count (at most the last of its
+// row); 0 without a count or past the table.
+std::uint32_t market_illegal(const MarketInputs& in);
 
 }  // namespace sim::economy::rules

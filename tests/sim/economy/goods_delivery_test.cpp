@@ -8,8 +8,11 @@
 #include "base/text.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/economy/goods_ledger.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/tick/run/tick_state.hpp"
+#include "sim/tick/run/vehicle_anims.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -438,6 +441,134 @@ TEST(WorldVehicles, OutsideTheTickRecordsReleasesAndNotes) {
   EXPECT_EQ(seen, (std::vector<ObjId>{2, 2}));
   EXPECT_EQ(fx.w.lists.rows[13], (std::vector<ObjId>{2}));
   EXPECT_TRUE(fx.w.rider_words.empty());
+}
+
+// ---- the people tick ----
+
+// What the recording driver saw.
+struct Driven {
+  const sim::world::map::Map* map = nullptr;
+  std::uint8_t speed = 0;
+  ObjId id = 0;
+  int calls = 0;
+};
+Driven driven;
+
+// Marks tile (4, 4) on the map it drives on and counts three notes.
+void recording_drive(World&, sim::vehicles::vehicle_run::DriveCtx& ctx, ObjId id) {
+  driven = Driven{ctx.map, ctx.speed, id, driven.calls + 1};
+  sim::vehicles::vehicle_route::write_flags2c(*ctx.map, 4, 4, 0, 0x20);
+  for (const char* n : {"b note", "a note", "b note"}) ctx.notes->hit(n);
+}
+
+struct PeopleFx : RunFx {
+  sim::world::map::Map base;
+  sim::tick::run::VehicleAnims frames;
+  gd::DriveData data{&frames};
+  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::drive_with)> swap{&sim::lifecycle::Calls::drive_with,
+                                                                             &recording_drive};
+  PeopleFx() {
+    w.objects.push(world_fx::obj(Class::Tram, 5));  // object 4
+    base = sim::world::map::Map::from_world(w);
+    w.vehicle_places = {{0, 0x40, 3, 3}};
+    w.speed = 0;
+    driven = {};
+  }
+};
+
+TEST(WorldVehicles, PeopleTickDrivesOnItsCopyAndHandsTheChangesBack) {
+  PeopleFx fx;
+  gd::WorldVehicles v(&fx.base, &fx.data, nullptr);
+  ASSERT_TRUE(v.people_drive);
+  v.drive(fx.w, 3);  // no drive kit lent
+  EXPECT_EQ(v.notes, (std::vector<std::string>{"delivery vehicle vt +0x38 from the people tick without the World's drive kit"}));
+  EXPECT_FALSE(v.people_drive->built());
+  EXPECT_EQ(driven.calls, 0);
+
+  v.notes.clear();
+  fx.w.drive_kit = sim::world::DriveKit{};
+  fx.w.dead.insert(3);
+  v.drive(fx.w, 4);  // dead: the copy is made, nothing driven
+  v.drive(fx.w, 5);  // a tram
+  fx.w.dead.erase(3);
+  v.drive(fx.w, 3);
+  ASSERT_TRUE(v.people_drive->built());
+  const sim::world::map::Map* copy = v.people_drive->driven();
+  EXPECT_EQ(driven.calls, 1);
+  EXPECT_EQ(driven.map, copy);
+  EXPECT_EQ(driven.speed, 1);  // speed 0 counts as 1
+  EXPECT_EQ(driven.id, 2u);
+  EXPECT_EQ(v.notes, (std::vector<std::string>{
+                         "delivery vehicle vt +0x38 from the people tick: not a truck / car (tram tick needs the TickState)",
+                         "a note", "b note", "b note"}));
+  EXPECT_TRUE(fx.w.drive_kit.has_value());
+  EXPECT_EQ(copy->tile(3, 3)->flags2c & 0x40, 0x40u);  // the pending mark is on the copy
+  EXPECT_EQ(fx.base.tile(4, 4)->flags2c & 0x20, 0u);
+
+  v.people_drive->finish(fx.w);
+  EXPECT_FALSE(v.people_drive->built());
+  EXPECT_EQ(fx.w.vehicle_places,
+            (std::vector<sim::world::TileMark>{{0, 0x40, 3, 3}, {0, 0x20, 4, 4}}));  // only the driven change
+}
+
+TEST(WorldVehicles, PeopleTickWithoutMapOrDataDoesNotDrive) {
+  PeopleFx fx;
+  fx.w.drive_kit = sim::world::DriveKit{};
+  const gd::DriveData no_frames{};
+  for (const auto& [map, data] : std::vector<std::pair<const sim::world::map::Map*, const gd::DriveData*>>{
+           {&fx.base, nullptr}, {nullptr, &fx.data}, {&fx.base, &no_frames}}) {
+    gd::WorldVehicles v(map, data, nullptr);
+    EXPECT_FALSE(v.people_drive);
+    v.drive(fx.w, 3);
+    EXPECT_EQ(v.notes, (std::vector<std::string>{"delivery vehicle vt +0x38 (drive tick; no TickState in the people tick)"}));
+  }
+  EXPECT_EQ(driven.calls, 0);
+}
+
+TEST(ExportVehicle, TakeTheFirstWaitingVehicleTheOthersDriveOn) {
+  RunFx fx;
+  fx.w.objects.push(world_fx::obj(Class::Truck, 5));  // object 4
+  for (ObjId id : {2u, 3u, 4u}) fx.at_stop(id, 1, 1);
+  fx.w.gang_slots[0].deliveries = {{gd::NO_TRUCK, {1, 1, 6, 7}, 0, 4},
+                                   {3, {2, 2, 6, 7}, 0, 4},
+                                   {2, {1, 1, 8, 8}, 0, 4},
+                                   {4, {1, 1, 6, 7}, 0, 4}};
+  const auto deliveries = fx.w.gang_slots[0].deliveries;
+  EXPECT_EQ(gd::export_take_vehicle(fx.w, 0, gd::pack(1, 1)), (gd::TakenVehicle{2, gd::pack(8, 8)}));
+  EXPECT_EQ(fx.w.obj(2).data.vehicle()->waypoints.size(), 1u);
+  EXPECT_EQ(fx.w.obj(3).data.vehicle()->waypoints.size(), 1u);
+  EXPECT_TRUE(fx.w.obj(4).data.vehicle()->waypoints.empty());
+  EXPECT_EQ(fx.w.gang_slots[0].deliveries, deliveries);
+  EXPECT_EQ(gd::export_take_vehicle(fx.w, 0, gd::pack(5, 5)), std::nullopt);
+}
+
+TEST(ExportVehicle, UnloadFromThePeopleTick) {
+  PeopleFx fx;
+  fx.at_stop(2, 6, 7);
+  fx.w.drive_kit = sim::world::DriveKit{};
+  // Truck 3 carries two loads to the store and one on its way; truck 2 one at its stop.
+  fx.w.gang_slots[0].deliveries = {{3, {1, 1, 6, 7}, 0, 4}, {2, {1, 1, 6, 7}, gd::EXPORT, 3}, {3, {1, 1, 6, 7}, 1, 2}};
+  fx.w.obj_mut(3).data.vehicle()->f_64[7] = 3;
+  std::vector<ObjId> seen;
+  const auto out =
+      gd::export_unload_with(fx.w, 0, 3, &fx.base, &fx.data, [&](World&, ObjId id) { seen.push_back(id); });
+  EXPECT_EQ(driven.calls, 2);  // truck 3 has no stop: both its loads drive
+  EXPECT_EQ(out.notes, (std::vector<std::string>{"a note", "b note", "b note", "a note", "b note", "b note"}));
+  EXPECT_TRUE(out.released.empty());
+  EXPECT_FALSE(out.other_first);
+  EXPECT_EQ(fx.w.vehicle_places, (std::vector<sim::world::TileMark>{{0, 0x40, 3, 3}, {0, 0x20, 4, 4}}));
+  EXPECT_EQ(fx.w.gang_slots[0].deliveries.size(), 3u);
+
+  // Truck 2 at its stop unloads into the store and is released.
+  const auto second = gd::export_unload_with(fx.w, 0, 2, &fx.base, &fx.data, [&](World&, ObjId id) { seen.push_back(id); });
+  EXPECT_TRUE(second.notes.empty());
+  EXPECT_EQ(second.released, (std::vector<ObjId>{2}));
+  EXPECT_EQ(seen, (std::vector<ObjId>{2}));
+  EXPECT_TRUE(second.other_first);  // truck 3 (game id 3) comes first; truck 2's id is 3 too
+  EXPECT_EQ(fx.w.gang_slots[0].stats[gl::EXPORTED], 300u);
+  EXPECT_EQ(fx.w.gang_slots[0].deliveries.size(), 2u);
+  EXPECT_EQ(fx.w.lists.rows[13], (std::vector<ObjId>{2}));
+  EXPECT_EQ(driven.calls, 2);
 }
 
 }  // namespace

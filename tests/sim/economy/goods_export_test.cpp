@@ -133,4 +133,32 @@ TEST(GoodsExport, Flag54KeepsTheKindBits) {
   EXPECT_EQ(fx.w.obj(id).data.get_if<rec::Car>()->base.b_0, 0x1E);
 }
 
+TEST(GoodsExport, WholeTilePlansEveryKindAndMakesTheTrucks) {
+  struct Case {
+    const char* name;
+    std::int32_t x, y;
+    bool one_kind;
+    std::size_t loads;
+  };
+  const std::vector<Case> cases = {
+      {"three kinds", 1, 7, false, 2}, {"kind 0 only", 1, 7, true, 2}, {"off the map", 10, 7, false, 0}};
+  for (const Case& c : cases) {
+    Fx fx;
+    const std::size_t objects = fx.w.objects.size();
+    std::vector<std::string> notes;
+    if (c.one_kind)
+      gd::export_good(fx.w, 0, c.x, c.y, 0, notes);
+    else
+      notes = gd::export_deliveries(fx.w, 0, c.x, c.y);
+    EXPECT_TRUE(notes.empty()) << c.name;
+    const auto& d = fx.w.gang_slots[0].deliveries;
+    ASSERT_EQ(d.size(), c.loads) << c.name;
+    EXPECT_EQ(fx.w.objects.size(), objects + c.loads) << c.name;
+    for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i].vehicle, objects + i) << c.name;
+    if (c.loads == 0) {
+      EXPECT_EQ(fx.w.rng.drawn, 0u) << c.name;
+    }
+  }
+}
+
 }  // namespace

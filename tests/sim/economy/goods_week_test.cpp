@@ -178,8 +178,9 @@ TEST(GoodsWeekStorage, WorkedExamples) {
     EXPECT_TRUE(gl::goods_week_storage(fx.w, 0).empty()) << c.name;
     for (std::size_t i = 0; i < c.speakeasy_after.size(); ++i)
       EXPECT_EQ(fx.k2(static_cast<std::uint32_t>(i)).w_62[3], c.speakeasy_after[i]) << c.name << " " << i;
-    if (c.store_cap != 0)
+    if (c.store_cap != 0) {
       EXPECT_EQ(fx.k6(10).w_64[0], (c.s17 == 10 ? 500 : 700) + c.store_after) << c.name;
+    }
     EXPECT_EQ(fx.slot(8), c.s8_after) << c.name;
     EXPECT_EQ(fx.slot(17), c.s17_after) << c.name;
   }
@@ -286,6 +287,35 @@ TEST(GoodsRecalc, EmptyListsLeaveTheLedgerAtZero) {
   EXPECT_TRUE(run.notes.empty());
   EXPECT_EQ(fx.w.rng.state, rng);
   EXPECT_TRUE(fx.w.vehicle_places.empty());
+}
+
+TEST(GoodsRecalc, LedgerStepZeroesTheRowFirstAndTheWeekRunsEverySlot) {
+  Fx fx;
+  fx.illegal(0, LIQUOR_SOURCE, 250);
+  fx.illegal(1, SPEAKEASY, 0);
+  Fx zeroed = fx;
+  fx.w.gang_slots[0].stats.assign(26, 7);
+  const gl::LedgerRun a = gl::ledger_step(fx.w, 0);
+  const gl::LedgerRun b = gl::recalc(zeroed.w, 0);
+  EXPECT_EQ(fx.w.gang_slots[0].stats, zeroed.w.gang_slots[0].stats);
+  EXPECT_EQ(a.added, b.added);
+  EXPECT_EQ(a.dispatched, b.dispatched);
+
+  Fx two;
+  two.w.gang_slots.resize(2);
+  two.w.gang_slots[1].stats.assign(26, 3);
+  EXPECT_EQ(gl::week_ledgers(two.w).size(), 2u);
+  EXPECT_EQ(two.w.gang_slots[1].stats, std::vector<std::uint32_t>(26, 0));
+}
+
+TEST(GoodsLedger, Kind2TypeNamesTheIllegalTypeOrTheBody) {
+  Fx fx;
+  fx.illegal(0, SPEAKEASY, 0);
+  fx.legal(1, 2, 0, 0);
+  EXPECT_EQ(gl::kind2_type(fx.w, 0, 0), (gl::Kind2Type{true, SPEAKEASY, fx.tile(0).body.index()}));
+  EXPECT_EQ(gl::kind2_type(fx.w, 0, 1), (gl::Kind2Type{false, 0, fx.tile(1).body.index()}));
+  EXPECT_EQ(gl::kind2_type(fx.w, 0, 25), std::nullopt);
+  EXPECT_EQ(gl::kind2_type(fx.w, 1, 0), std::nullopt);
 }
 
 TEST(GoodsRecalc, CounterfeitSourceIsItsOwnDestination) {

@@ -106,4 +106,33 @@ TEST(EconomyRules, RunPass) {
   }
 }
 
+TEST(EconomyRules, MarketValueOfAnIllegalKind) {
+  // Rows of three: 10 20 30 / 40 50 60, and a short third row.
+  const std::vector<std::uint32_t> table = {10, 20, 30, 40, 50, 60, 70};
+  struct Case {
+    const char* name;
+    std::uint16_t counter;
+    std::uint8_t multiplier;
+    std::int32_t count;
+    std::uint32_t width, height;
+    bool scaled;
+    std::uint32_t value;
+  };
+  const std::vector<Case> cases = {
+      {"no market count", 64, 0, 0, 40, 32, false, 0},
+      {"negative market count", 64, 0, -3, 40, 32, false, 0},
+      {"one business", 64, 0, 3, 40, 32, false, 20},
+      {"counter below a business", 63, 1, 3, 40, 32, false, 40},
+      {"more businesses than the row", 64 * 9, 1, 3, 40, 32, false, 60},
+      {"count of 1 reads the multiplier", 64 * 5, 2, 1, 40, 32, false, 30},
+      {"past the table", 64 * 2, 2, 3, 40, 32, false, 0},
+      {"large city scaled", 64 * 4, 1, 3, 80, 64, true, 50},  // area 5120: g / 4
+      {"large city unscaled", 64 * 4, 1, 3, 80, 64, false, 60},
+      {"wide but small area", 64 * 4, 1, 3, 41, 32, true, 60},  // area 1312
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(r::market_illegal({c.counter, c.multiplier, c.count, table, c.width, c.height, c.scaled}), c.value)
+        << c.name;
+}
+
 }  // namespace

@@ -27,7 +27,7 @@ vehicles::vehicle_run::DriveCtx drive_ctx(TickState& tick) {
   vehicles::vehicle_run::DriveCtx c;
   c.scripts = tick.scripts.get();
   c.tangents = tick.tangents;
-  c.tick = &tick;
+  c.map = &tick.map;
   c.notes = &tick.notes;
   c.leaves = &tick.leaves;
   c.frames = &tick.vehicle_anims;

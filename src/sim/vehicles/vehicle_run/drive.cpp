@@ -72,7 +72,7 @@ class Drive {
         ctx_(ctx),
         id_(id),
         v_(*data.vehicle()),
-        map_(ctx.tick->map),
+        map_(*ctx.map),
         notes_(*ctx.notes),
         jw_{w.game, w.game_links, w.objects},
         kind_(kind_record(w, data)),
@@ -602,7 +602,7 @@ void drive_with(world::World& world, DriveCtx& ctx, world::object::ObjId id) {
     base::fatal(base::cat("drive_with: object ", id, " outside the store of ", world.objects.size()));
   auto& obj = world.objects.at_mut(id);
   if (!road_class(obj.data.cls()) || !obj.data.entity() || !obj.data.vehicle()) return;
-  if (!ctx.tick || !ctx.notes || !ctx.frames) base::fatal("drive_with: a driving context without its tick state");
+  if (!ctx.map || !ctx.notes || !ctx.frames) base::fatal("drive_with: a driving context without its map, notes or frames");
   // The record leaves the world for the drive; a plain entity at its place
   // keeps its position visible.
   auto& spare = world.drive_spare;

@@ -13,6 +13,9 @@
 namespace sim::world {
 struct World;
 }
+namespace sim::world::map {
+struct Map;
+}
 namespace sim::tick::run {
 struct TickState;
 }
@@ -22,11 +25,12 @@ struct Stubs;
 
 namespace sim::vehicles::vehicle_run {
 
-// What one vehicle is driven with, built from the tick state for it.
+// What one vehicle is driven with: from the tick state for it, or from the
+// people pass over its own copy of the map.
 struct DriveCtx {
   const world::Maneuvers* scripts = nullptr;
   std::span<const std::int32_t> tangents;
-  tick::run::TickState* tick = nullptr;
+  world::map::Map* map = nullptr;  // the map the vehicle drives on
   people::Stubs* notes = nullptr;
   std::vector<world::PendingLeave>* leaves = nullptr;
   const vehicle::SpriteFrames* frames = nullptr;
