@@ -73,7 +73,7 @@ void learn_report_buildings(world::World& w, bool ge1) {
 }
 
 Newspaper news_build(world::World& w, const formats::names::Names* names, bool ge1) {
-  age_tips(inputs().tips_mut(w));
+  age_tips(w.tips);
   if (inputs().elections(w).state == 6) inputs().store_leader(w, inputs().leader_world(w));
   Newspaper paper = front(Ctx(w, names));
   headlines::apply_milestones(w, paper);

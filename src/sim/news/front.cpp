@@ -42,7 +42,7 @@ Linked arrest_link(const world::World& w, std::size_t index) {
   std::optional<std::uint32_t> word;
   if (c == 31 || (c >= 4 && c <= 9) || (c >= 10 && c <= 30)) word = o.data.game_id();
   if (word) {
-    const auto& tips = inputs().tips(w);
+    const auto& tips = w.tips;
     out.tip = std::any_of(tips.begin(), tips.end(), [&](const Tip& t) { return t.event == *word; });
   }
   return out;
@@ -168,7 +168,7 @@ Newspaper front(const Ctx& ctx) {
   for (const auto& e : w.game.report.entries)
     if (e.kind == 6) deaths.push_back(&e);
   headlines::election_news(ctx, paper);
-  const auto changes = inputs().gang_changes(w);
+  const auto& changes = w.gang_changes;
   for (const auto& c : changes)
     if (c.flag == 0) headlines::bankrupt(ctx, paper, c.a);
   for (const auto& c : changes)

@@ -1,6 +1,6 @@
 #pragma once
-// What the paper reads that the world does not hold yet: the week's tips,
-// gang changes, court cases, election race and gang history. Each entry
+// What the paper reads that the world does not hold yet: the court cases,
+// the election race and the gang history. Each entry
 // starts out as the function or field reader that will provide it, which
 // stops through base::not_built; tests replace entries with `InputSwap`.
 #include <cstdint>
@@ -13,25 +13,12 @@
 #include "sim/law/election_week.hpp"
 #include "sim/map/gang_bits/tiles.hpp"
 #include "sim/world/object.hpp"
-
-namespace sim::world {
-struct World;
-}
+#include "sim/world/world.hpp"
 
 namespace sim::news {
 
-// A tip to the police about a crime event (8 bytes saved: number, age, zeros).
-struct Tip {
-  std::uint32_t event = 0;
-  std::uint8_t age = 0;
-  bool operator==(const Tip&) const = default;
-};
-
-// Flag 0: gang `a` went bankrupt; otherwise `b` took over from `a`.
-struct GangChange {
-  std::uint8_t flag = 0;
-  std::uint32_t a = 0, b = 0;
-};
+using world::GangChange;
+using world::Tip;
 
 // The eight-week gang history: six words a gang slot a row.
 struct History {
@@ -46,9 +33,6 @@ struct Elections {
 };
 
 struct Inputs {
-  const std::vector<Tip>& (*tips)(const world::World&);
-  std::vector<Tip>& (*tips_mut)(world::World&);
-  std::vector<GangChange> (*gang_changes)(const world::World&);
   std::vector<law::court_week::CourtCase> (*cases_of)(const world::World&) = &law::court_week::cases_of;
   std::optional<world::object::ObjId> (*find_event)(const world::World&, bool, std::uint32_t) =
       &law::court_week::find_event;
@@ -56,7 +40,6 @@ struct Inputs {
   law::election_week::Leader (*leader_world)(const world::World&) = &law::election_week::leader_world;
   void (*store_leader)(world::World&, const law::election_week::Leader&);
   Elections (*elections)(const world::World&);
-  std::optional<world::object::ObjId> (*mayor)(const world::World&);
   History (*history)(const world::World&);
   void (*tile_mark)(world::World&, std::uint32_t, std::uint32_t, std::uint32_t) = &map::gang_bits::tile_mark;
 

@@ -66,6 +66,21 @@ struct GameLists {
   bool operator==(const GameLists&) const = default;
 };
 
+// A police tip about a crime event: its number and its age in weeks.
+struct Tip {
+  std::uint32_t event = 0;
+  std::uint8_t age = 0;
+  bool operator==(const Tip&) const = default;
+};
+
+// A change of gang leadership in the week: flag 0, gang `a` went bankrupt;
+// otherwise `b` took over from `a`.
+struct GangChange {
+  std::uint8_t flag = 0;
+  std::uint32_t a = 0, b = 0;
+  bool operator==(const GangChange&) const = default;
+};
+
 // A goods delivery under way: the delivering car or truck and the saved
 // delivery's values.
 struct Delivery {
@@ -140,6 +155,8 @@ struct World {
   message_log::MessageLogs logs;  // not saved: empty after a load
   // Per gang slot: takings of protection and extortion orders, of raids.
   std::array<std::array<std::int32_t, 2>, 8> gang_takings{};
+  std::vector<world::Tip> tips;                 // tipped crime events, aged weekly; not saved
+  std::vector<world::GangChange> gang_changes;  // this week's; not saved
   // The message filter of the player's gang: bits 1 to 6 of the word hide
   // filter indices 0 to 5, bits 0 to 3 of the byte indices 6 to 9.
   std::optional<std::uint32_t> msg_filter;

@@ -197,7 +197,7 @@ TEST(Politics, PollsResultsAndCalledVotes) {
   news::Newspaper called;
   news::headlines::election_called(news::Ctx(fx.w, nullptr), called);
   EXPECT_EQ(called.headline, "VOTE CALLED AFTER MAYOR'S DEATH!");
-  d.g.mayor = add_civilian(fx.w);
+  fx.w.lists.t20 = add_civilian(fx.w);
   news::Newspaper due;
   news::headlines::election_called(news::Ctx(fx.w, nullptr), due);
   EXPECT_EQ(due.headline, "TIME TO VOTE!");
@@ -217,12 +217,12 @@ TEST(Politics, BossRaceGroupedByKindMayorAndCrackdown) {
 
   p::Civilian m;
   m.base.base.hostility.v = {4, 4, 1, 0, 0, 0, 0, 0};
-  d.g.mayor = fx.w.add_object(Class::Civilian, ObjData(m));
+  fx.w.lists.t20 = fx.w.add_object(Class::Civilian, ObjData(m));
   news::Newspaper tie;
   news::headlines::mayor_slams(news::Ctx(fx.w, nullptr), tie);
   EXPECT_TRUE(tie.section(news::POLITICS).empty());
   EXPECT_EQ(tie.headline, "MAYOR ATTACKS GANGS");
-  fx.w.obj_mut(*d.g.mayor).data.actor()->hostility.v[1] = 5;
+  fx.w.obj_mut(*fx.w.lists.t20).data.actor()->hostility.v[1] = 5;
   news::Newspaper target;
   news::headlines::mayor_slams(news::Ctx(fx.w, nullptr), target);
   EXPECT_EQ(target.section(news::POLITICS), (std::vector<std::string>{"Mayor names 'First1 <Nick1> Last1' as the top target for action"}));
@@ -253,8 +253,8 @@ TEST(FrontPage, HeadlineRuleOrder) {
     Fx fx(2);
     Doubles d;
     Law law(fx.w);
-    if (c.up_to <= 0) d.g.changes.push_back({0, fx.gangs[1], 0});
-    if (c.up_to <= 1) d.g.changes.push_back({1, fx.gangs[0], fx.gangs[1]});
+    if (c.up_to <= 0) fx.w.gang_changes.push_back({0, fx.gangs[1], 0});
+    if (c.up_to <= 1) fx.w.gang_changes.push_back({1, fx.gangs[0], fx.gangs[1]});
     if (c.up_to <= 2) fx.report(6, notice(true, true, 2, 12, 2));
     if (c.up_to <= 3) {
       p::Hood hit;
@@ -278,7 +278,7 @@ TEST(FrontPage, HeadlineRuleOrder) {
     for (int k = 0; k < 8; ++k) fx.report(6, notice(false, false, 2, 12, 2), 500 + k);
     p::Civilian m;
     m.base.base.hostility.v = {1, 1, 0, 0, 0, 0, 0, 0};
-    d.g.mayor = fx.w.add_object(Class::Civilian, ObjData(m));
+    fx.w.lists.t20 = fx.w.add_object(Class::Civilian, ObjData(m));
     const auto paper = news::front(news::Ctx(fx.w, nullptr));
     EXPECT_EQ(paper.headline, c.headline) << c.up_to;
     if (c.up_to == 9) {
@@ -329,7 +329,7 @@ TEST(FrontPage, ArrestsWithTipsAppointmentsDonationsAndAppeals) {
   fx.report(9, rp::Value{91});
   fx.w.game_links.push({"report.kind9", {0, 0, 0}, sim::world::object::To{tipped}});
   fx.report(9, rp::Value{12345});  // nobody
-  d.g.tips = {{42, 3}};
+  fx.w.tips = {{42, 3}};
   fx.report(10, rp::Plain{});
   fx.report(10, rp::Plain{});
   fx.report(12, rp::ByteValue{1, 300});
@@ -372,7 +372,7 @@ TEST(NewsBuild, TipsAgeAndTheDrawIsTakenOnlyWhenUsed) {
     Doubles d;
     fx.w.week = c.week;
     fx.w.rng.state = 12345;
-    if (c.own_headline) d.g.changes.push_back({0, fx.gangs[0], 0});
+    if (c.own_headline) fx.w.gang_changes.push_back({0, fx.gangs[0], 0});
     const std::uint32_t peeked = ((12345u * 214013u + 2531011u) >> 16) & 0x7FFF;
     const auto paper = news::news_build(fx.w, nullptr, true);
     EXPECT_EQ(fx.w.rng.state, c.consumed ? 12345u * 214013u + 2531011u : 12345u) << c.week;
@@ -385,7 +385,7 @@ TEST(NewsBuild, TipsAgeAndTheDrawIsTakenOnlyWhenUsed) {
 TEST(NewsBuild, BuildWithChangesNothingAndRepeats) {
   Fx fx(1);
   Doubles d;
-  d.g.tips = {{1, 2}};
+  fx.w.tips = {{1, 2}};
   d.g.history_count = 1;
   d.history_word(0, 0, 0, 200000);
   fx.w.week = 4;
@@ -398,10 +398,10 @@ TEST(NewsBuild, BuildWithChangesNothingAndRepeats) {
   EXPECT_EQ(a.milestones[0], 0x10u);
   EXPECT_EQ(fx.w.obj(fx.gangs[0]).data.get<Class::Gang>()->f_4ec, 0u);
   EXPECT_EQ(fx.w.rng.state, 99u);
-  EXPECT_EQ(d.g.tips, (std::vector<news::Tip>{{1, 2}}));
+  EXPECT_EQ(fx.w.tips, (std::vector<news::Tip>{{1, 2}}));
   news::news_build(fx.w, nullptr, true);
   EXPECT_EQ(fx.w.obj(fx.gangs[0]).data.get<Class::Gang>()->f_4ec, 0x10u);
-  EXPECT_EQ(d.g.tips, (std::vector<news::Tip>{{1, 3}}));
+  EXPECT_EQ(fx.w.tips, (std::vector<news::Tip>{{1, 3}}));
 }
 
 TEST(NewsBuild, GangsLearnTheWeeksBuildingsOutsideCensoredBlocks) {

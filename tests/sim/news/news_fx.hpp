@@ -124,15 +124,12 @@ using sim::news::InputSwap;
 using sim::news::Inputs;
 
 struct Given {
-  std::vector<news::Tip> tips;
-  std::vector<news::GangChange> changes;
   std::vector<cw::CourtCase> cases;
   std::vector<std::pair<std::uint32_t, ObjId>> events;  // event number to object
   ew::Race race;
   ew::Leader leader;
   std::optional<ew::Leader> stored;
   news::Elections elections;
-  std::optional<ObjId> mayor;
   std::vector<std::uint8_t> history;
   std::uint32_t history_count = 0, history_total = 0;
 };
@@ -141,9 +138,6 @@ inline thread_local Given* given = nullptr;
 struct Doubles {
   Given g;
   Given* old;
-  InputSwap<const std::vector<news::Tip>& (*)(const World&)> tips{&Inputs::tips, [](const World&) -> const std::vector<news::Tip>& { return given->tips; }};
-  InputSwap<std::vector<news::Tip>& (*)(World&)> tips_mut{&Inputs::tips_mut, [](World&) -> std::vector<news::Tip>& { return given->tips; }};
-  InputSwap<std::vector<news::GangChange> (*)(const World&)> changes{&Inputs::gang_changes, [](const World&) { return given->changes; }};
   InputSwap<std::vector<cw::CourtCase> (*)(const World&)> cases{&Inputs::cases_of, [](const World&) { return given->cases; }};
   InputSwap<std::optional<ObjId> (*)(const World&, bool, std::uint32_t)> find{
       &Inputs::find_event, [](const World&, bool, std::uint32_t n) -> std::optional<ObjId> {
@@ -155,7 +149,6 @@ struct Doubles {
   InputSwap<ew::Leader (*)(const World&)> leader{&Inputs::leader_world, [](const World&) { return given->leader; }};
   InputSwap<void (*)(World&, const ew::Leader&)> store{&Inputs::store_leader, [](World&, const ew::Leader& l) { given->stored = l; }};
   InputSwap<news::Elections (*)(const World&)> elections{&Inputs::elections, [](const World&) { return given->elections; }};
-  InputSwap<std::optional<ObjId> (*)(const World&)> mayor{&Inputs::mayor, [](const World&) { return given->mayor; }};
   InputSwap<news::History (*)(const World&)> history{&Inputs::history, [](const World&) {
     return news::History{given->history, given->history_count, given->history_total};
   }};
