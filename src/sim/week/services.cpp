@@ -163,8 +163,10 @@ WeekServices WeekServices::standard() {
   s.new_recruit = [](World&, std::uint32_t) -> std::uint8_t {
     base::not_built("sim::gangs::gang_week_update::new_recruit");
   };
-  s.gang_size = [](World& w, std::uint32_t slot) { return people::hoods::gang_size(w, slot); };
-  s.gang_pay_wages = [](World&, ObjId) -> std::uint32_t { base::not_built("sim::people::hoods::gang_pay_wages"); };
+  s.gang_size = [](World& w, std::uint32_t slot) { return people::hoods::slot_size(w, slot); };
+  s.gang_pay_wages = [](World& w, ObjId gang) {
+    return static_cast<std::uint32_t>(people::hoods::gang_pay_wages(w, gang).hostility_rise);
+  };
   s.wage_hostility = [](World&, std::uint32_t, std::uint32_t) {
     base::not_built("sim::gangs::gang_week_update::wage_hostility");
   };
