@@ -7,6 +7,7 @@
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/gangs/member_links.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/news/build.hpp"
@@ -180,9 +181,7 @@ WeekServices WeekServices::standard() {
   s.race_load = [](World&) -> RaceCandidates { base::not_built("sim::law::election_week::load"); };
   s.race_store = [](World&, const RaceCandidates&) { base::not_built("sim::law::election_week::store"); };
   s.net_worth = &sim::week::net_worth;
-  s.gang_fix_member_links = [](World&, ObjId) {
-    base::not_built("sim::gangs::gang_member_links::gang_fix_member_links");
-  };
+  s.gang_fix_member_links = [](World& w, ObjId gang) { gangs::member_links::gang_fix_member_links(w, gang); };
 
   // The crime events' rules.
   s.crime_event_update = [](World&, const EventContext&, crime_events::CrimeEvent&, core::rng::GameRng&, bool,
