@@ -46,7 +46,8 @@ COMMANDS = {
 }
 
 TICKS = stops("sim::law::patrol::patrol_cars")
-ORGANISER = stops("sim::plan_overlay::territory_edges")
+# The organiser's first opening builds the newspaper.
+NEWSPAPER = stops("sim::world::World::tips")
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
@@ -54,9 +55,9 @@ for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-
     ROWS[(_city, "save-out")] = OK
     ROWS[(_city, "ticks-3000")] = TICKS
     ROWS[(_city, "ticks-24000")] = TICKS
-    ROWS[(_city, "play-weeks-1")] = ORGANISER
-    ROWS[(_city, "play-weeks-4")] = ORGANISER
-ROWS[("full-80x64", "play-weeks-52")] = ORGANISER
+    ROWS[(_city, "play-weeks-1")] = NEWSPAPER
+    ROWS[(_city, "play-weeks-4")] = NEWSPAPER
+ROWS[("full-80x64", "play-weeks-52")] = NEWSPAPER
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first

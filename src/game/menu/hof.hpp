@@ -93,7 +93,7 @@ std::optional<std::filesystem::path> recording();
 // replace an entry with CallSwap.
 struct Calls {
   std::int32_t (*score)(const sim::week::game_end::HofInputs&, bool g5) = &sim::week::game_end::hof_score_with;
-  std::int32_t (*gang_size)(const sim::world::World&, std::uint32_t slot) = &sim::people::hoods::gang_size;
+  std::int32_t (*gang_size)(const sim::world::World&, std::uint32_t slot) = &sim::people::hoods::slot_size;
   sim::economy::net_worth::NetWorthParts (*net_worth)(sim::world::World&, std::uint32_t slot) = &sim::week::net_worth;
   static Calls standard() { return {}; }
 };

@@ -7,6 +7,7 @@
 #include "game/menu/hof.hpp"
 #include "formats/utf8.hpp"
 #include "sim/core/draw_trace_window.hpp"
+#include "sim/gangs/plan_overlay.hpp"
 #include "sim/news/build.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/week/last_week_report.hpp"
@@ -89,7 +90,7 @@ std::uint32_t WeekTurns::week_steps(const sim::world::World& w) { return sim::we
 std::optional<std::size_t> WeekTurns::hof_week_end(sim::world::World& w, std::uint8_t ending) {
   return menu::hof::week_end(w, ending);
 }
-void WeekTurns::territory_edges(sim::world::World&) { base::not_built("sim::plan_overlay::territory_edges"); }
+void WeekTurns::territory_edges(sim::world::World& w) { sim::gangs::plan_overlay::territory_edges(w); }
 std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, bool ge1, bool keep_milestones) {
   std::vector<std::pair<sim::world::ObjId, std::uint32_t>> kept;
   if (keep_milestones)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -70,18 +71,47 @@ Groups<T> part(std::span<const T> elements, const T& pivot, Cmp& cmp, rng::GameR
 
 // The recursive step on a group of at least two elements: the drawn pivot
 // leaves the group, and goes to the front of the first group when that is
-// the smaller one, else to the front of the last group.
+// the smaller one, else to the front of the last group. Depth first (a
+// step's draw, its first group's steps, then its last group's) on a stack
+// of its own, so that long runs of ties need no call depth.
 template <class T, class Cmp>
 void sub(std::vector<T>& group, rng::GameRng& rng, Cmp& cmp) {
-  const std::size_t i = detail::pick(rng, group.size());
-  T pivot = std::move(group[i]);
-  group.erase(group.begin() + static_cast<std::ptrdiff_t>(i));
-  Groups<T> g = part<T>(std::span<const T>(group), pivot, cmp, rng);
-  auto& side = g.first.size() < g.last.size() ? g.first : g.last;
-  side.insert(side.begin(), std::move(pivot));
-  if (g.first.size() >= 2) sub(g.first, rng, cmp);
-  if (g.last.size() >= 2) sub(g.last, rng, cmp);
-  detail::join(group, g);
+  struct Step {
+    std::vector<T>* out;
+    Groups<T> g;
+    int stage = 0;
+  };
+  std::deque<Step> steps;  // references stay valid as steps are added
+  auto open = [&](std::vector<T>& from) {
+    const std::size_t i = detail::pick(rng, from.size());
+    T pivot = std::move(from[i]);
+    from.erase(from.begin() + static_cast<std::ptrdiff_t>(i));
+    Groups<T> g = part<T>(std::span<const T>(from), pivot, cmp, rng);
+    from.clear();
+    auto& side = g.first.size() < g.last.size() ? g.first : g.last;
+    side.insert(side.begin(), std::move(pivot));
+    steps.push_back(Step{&from, std::move(g), 0});
+  };
+  open(group);
+  while (!steps.empty()) {
+    Step& s = steps.back();
+    if (s.stage == 0) {
+      s.stage = 1;
+      if (s.g.first.size() >= 2) {
+        open(s.g.first);
+        continue;
+      }
+    }
+    if (s.stage == 1) {
+      s.stage = 2;
+      if (s.g.last.size() >= 2) {
+        open(s.g.last);
+        continue;
+      }
+    }
+    detail::join(*s.out, s.g);
+    steps.pop_back();
+  }
 }
 
 // The entry step: the drawn pivot stays in the list and meets itself.

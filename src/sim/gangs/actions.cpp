@@ -9,11 +9,14 @@
 #include "sim/combat/building_attack/release_home.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
 #include "sim/lifecycle/calls.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::gangs::actions {
 
 using world::object::ChildList;
+using world::object::Class;
 using world::object::ObjId;
 
 namespace {
@@ -25,9 +28,20 @@ ChildList* first_list(world::object::Object& o, std::string_view name) {
 
 }  // namespace
 
-void attach(world::World& w, ObjId member, ObjId owner, std::string_view list) {
+std::string_view name(ActionError e) { return e == ActionError::NotFound ? "NotFound" : "WrongClass"; }
+
+void detach(world::World& w, ObjId member) {
   if (auto old = w.obj(member).owner)
     if (auto* from = first_list(w.obj_mut(old->id), old->field)) std::erase(from->ids, member);
+  if (w.obj(member).owner) w.obj_mut(member).owner.reset();
+  for (std::uint8_t row : {5, 6, 4}) w.list_remove(row, member);
+  w.index.dirty = true;
+}
+
+std::uint32_t gang_index(const world::World& w, ObjId gang) { return map::tile_controller::gang_slot_index(w, gang); }
+
+void attach(world::World& w, ObjId member, ObjId owner, std::string_view list) {
+  detach(w, member);
   auto& holder = w.obj_mut(owner);
   auto* to = first_list(holder, list);
   if (!to) {
@@ -38,20 +52,93 @@ void attach(world::World& w, ObjId member, ObjId owner, std::string_view list) {
   w.obj_mut(member).owner = world::object::Owner{owner, list};
 }
 
+void unlist(world::World& w, ObjId gang, ObjId candidate) {
+  std::vector<ObjId> gangs;
+  if (fix_gw12())
+    for (const auto& slot : w.gang_slots) gangs.push_back(slot.gang);
+  else
+    gangs.push_back(gang);
+  for (ObjId g : gangs)
+    if (w.obj(g).child_list("any").size())
+      if (auto* any = first_list(w.obj_mut(g), "any")) std::erase(any->ids, candidate);
+  if (auto o = w.obj(candidate).owner; o && o->field == "any" && o->id != gang) w.obj_mut(candidate).owner.reset();
+}
+
+namespace {
+
+template <class Get>
+std::optional<ObjId> gang_up(ObjId id, Get get) {
+  // Owner chains end at an object without owner; the bound only guards
+  // against a damaged chain that loops.
+  for (std::size_t step = 0; step < 1u << 20; ++step) {
+    const auto& owner = get(id).owner;
+    if (!owner) return std::nullopt;
+    id = owner->id;
+    if (get(id).cls == Class::Gang) return id;
+  }
+  return std::nullopt;
+}
+
+bool holds(const world::World& w, ObjId owner, std::string_view list, ObjId id) {
+  auto l = w.obj(owner).child_list(list);
+  return std::find(l.begin(), l.end(), id) != l.end();
+}
+
+}  // namespace
+
+std::optional<ObjId> gang_of(const world::World& w, ObjId id) {
+  return gang_up(id, [&](ObjId i) -> const world::object::Object& { return w.obj(i); });
+}
+
+std::optional<ObjId> gang_of(std::span<const world::object::Object> objects, ObjId id) {
+  return gang_up(id, [&](ObjId i) -> const world::object::Object& { return objects[i]; });
+}
+
+bool is_lieutenant(const world::World& w, ObjId gang, ObjId person) {
+  return holds(w, gang, "t1f_a", person) || holds(w, gang, "t1f_b", person);
+}
+
+SquadPlace squad_of(const world::World& w, ObjId gang, ObjId person) {
+  if (holds(w, gang, "hoods_a", person) || holds(w, gang, "hoods_b", person)) return {SquadPlace::Kind::Pool, 0};
+  for (std::string_view lts : {"t1f_a", "t1f_b"})
+    for (ObjId lt : w.obj(gang).child_list(lts))
+      for (std::string_view team : {"hoods", "hoods_a", "hoods_b"})
+        if (holds(w, lt, team, person)) return {SquadPlace::Kind::Team, lt};
+  return {};
+}
+
+std::vector<world::object::Link> copied_links(const world::World& w, ObjId id,
+                                              std::initializer_list<std::string_view> names) {
+  std::vector<world::object::Link> out;
+  for (const auto& l : w.obj(id).links) {
+    const bool origin = l.at == std::array<std::uint32_t, 3>{0, 0, 0};
+    const bool named = l.field == "+0x48" || std::find(names.begin(), names.end(), l.field) != names.end();
+    if (l.field == "+0x2C" || (origin && named)) out.push_back(l);
+  }
+  return out;
+}
+
 void clear_links(std::vector<world::object::Link>& links, std::initializer_list<std::string_view> names) {
   std::erase_if(links, [&](const world::object::Link& l) {
     return std::find(names.begin(), names.end(), l.field) != names.end();
   });
 }
 
-void detach(world::World&, ObjId) { base::not_built("sim::gangs::actions::detach"); }
+void clear_links(world::World& w, ObjId id, std::initializer_list<std::string_view> names) {
+  clear_links(w.obj_mut(id).links, names);
+}
 
-std::uint32_t gang_index(const world::World&, ObjId) { base::not_built("sim::gangs::actions::gang_index"); }
+void copy_flags64(world::World& w, ObjId id) {
+  const auto c = static_cast<std::uint8_t>(w.obj(id).cls);
+  if (c < 11 || c > 30) return;
+  constexpr std::uint32_t KEPT = 1u | 0x7u << 13 | 1u << 16;
+  const std::uint32_t old = people::order_chain::flags64(w, id);
+  people::order_chain::set_flags64(w, id, (old & KEPT) | 6u << 2 | 1u << 19);
+}
 
 namespace {
 
 namespace rec = formats::save::objects::person;
-using world::object::Class;
 
 constexpr std::uint8_t RETIRED = 3;
 constexpr std::uint8_t GRAVEYARD_ROW = 11;

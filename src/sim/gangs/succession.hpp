@@ -1,5 +1,12 @@
 #pragma once
-// Succession of gang leaders.
+// Succession of gang leaders, and the random-pivot list sort it shares with
+// the other passes that order lists the played game's way.
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "sim/core/rand_sort.hpp"
 #include "sim/core/switch.hpp"
 
 namespace sim::gangs::succession {
@@ -12,5 +19,52 @@ inline bool fix_qz1() { return FIX_QZ1.on(); }
 inline core::Switch FIX_QZ9;
 inline void set_fix_qz9(bool on) { FIX_QZ9.set(on); }
 inline bool fix_qz9() { return FIX_QZ9.on(); }
+
+// Where an element goes against the pivot.
+enum class Rank : std::uint8_t { Before, With, After };
+
+template <class T>
+struct Parts {
+  std::vector<T> before, after, with;
+};
+
+namespace detail {
+// The core's form of a rank comparison cmp(x, p): called as (p, x),
+// positive for the first group.
+template <class Cmp>
+auto core_cmp(Cmp& cmp) {
+  return [&cmp](const auto& pivot, const auto& x) -> std::int32_t {
+    const Rank r = cmp(x, pivot);
+    return r == Rank::Before ? 1 : r == Rank::With ? 0 : -1;
+  };
+}
+}  // namespace detail
+
+// The three groups of the elements against the pivot, each in the reverse
+// of the order met. Draws nothing.
+template <class T, class Cmp>
+Parts<T> partition(std::span<const T> list, const T& pivot, Cmp&& cmp) {
+  auto c = detail::core_cmp(cmp);
+  core::rng::GameRng unused;
+  auto g = core::rand_sort::part<T>(list, pivot, c, unused);
+  return {std::move(g.first), std::move(g.last), std::move(g.middle)};
+}
+
+// The recursive step, for lists of two or more: the drawn pivot leaves the
+// list before the partition.
+template <class T, class Cmp>
+std::vector<T> sort_rec(std::vector<T> list, Cmp&& cmp, core::rng::GameRng& rng) {
+  auto c = detail::core_cmp(cmp);
+  if (list.size() >= 2) core::rand_sort::sub(list, rng, c);
+  return list;
+}
+
+// The sort: cmp(x, p) ranks element x against pivot p. One draw per step
+// of two or more elements, depth first; lists of 0 or 1 draw nothing.
+template <class T, class Cmp>
+std::vector<T> list_sort(std::vector<T> list, Cmp&& cmp, core::rng::GameRng& rng) {
+  core::rand_sort::sort(list, rng, detail::core_cmp(cmp));
+  return list;
+}
 
 }  // namespace sim::gangs::succession

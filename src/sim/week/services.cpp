@@ -7,6 +7,7 @@
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/gangs/member_links.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/news/build.hpp"
@@ -163,8 +164,10 @@ WeekServices WeekServices::standard() {
   s.new_recruit = [](World&, std::uint32_t) -> std::uint8_t {
     base::not_built("sim::gangs::gang_week_update::new_recruit");
   };
-  s.gang_size = [](World& w, std::uint32_t slot) { return people::hoods::gang_size(w, slot); };
-  s.gang_pay_wages = [](World&, ObjId) -> std::uint32_t { base::not_built("sim::people::hoods::gang_pay_wages"); };
+  s.gang_size = [](World& w, std::uint32_t slot) { return people::hoods::slot_size(w, slot); };
+  s.gang_pay_wages = [](World& w, ObjId gang) {
+    return static_cast<std::uint32_t>(people::hoods::gang_pay_wages(w, gang).hostility_rise);
+  };
   s.wage_hostility = [](World&, std::uint32_t, std::uint32_t) {
     base::not_built("sim::gangs::gang_week_update::wage_hostility");
   };
@@ -178,9 +181,7 @@ WeekServices WeekServices::standard() {
   s.race_load = [](World&) -> RaceCandidates { base::not_built("sim::law::election_week::load"); };
   s.race_store = [](World&, const RaceCandidates&) { base::not_built("sim::law::election_week::store"); };
   s.net_worth = &sim::week::net_worth;
-  s.gang_fix_member_links = [](World&, ObjId) {
-    base::not_built("sim::gangs::gang_member_links::gang_fix_member_links");
-  };
+  s.gang_fix_member_links = [](World& w, ObjId gang) { gangs::member_links::gang_fix_member_links(w, gang); };
 
   // The crime events' rules.
   s.crime_event_update = [](World&, const EventContext&, crime_events::CrimeEvent&, core::rng::GameRng&, bool,

@@ -176,7 +176,7 @@ struct WeekServices {
   // 1 when a new hood was made.
   std::uint8_t (*new_recruit)(World&, std::uint32_t slot);
   std::int32_t (*gang_size)(World&, std::uint32_t slot);
-  // Pays the wage bill; the unpaid level (0: all paid).
+  // Pays the wage bill; the hostility rise of the unpaid (0: all paid).
   std::uint32_t (*gang_pay_wages)(World&, ObjId gang);
   void (*wage_hostility)(World&, std::uint32_t slot, std::uint32_t unpaid);
   // The bribes' flag and amount.

@@ -100,6 +100,14 @@ struct GangSlot {
   bool operator==(const GangSlot&) const = default;
 };
 
+// The played game's pointer to the local player's record: sound while the
+// offset is 48; mode 1 with another offset displaces it.
+struct PlayerPointer {
+  std::uint8_t mode = 0;
+  std::uint8_t offset = 48;
+  bool operator==(const PlayerPointer&) const = default;
+};
+
 // Values of the object chunks that are not objects, kept for the save writer.
 struct ObjectChunkValues {
   std::vector<formats::save::objects::chunks::TextRecord> texts;  // chunk 15
@@ -186,6 +194,13 @@ struct World {
   // Per gang slot: non-zero when the computer plays the slot's gang.
   std::array<std::uint8_t, 8> computer_gangs{};
   std::uint8_t player_gang = 0;   // the player's gang slot
+  world::PlayerPointer player_pointer;
+  // Per gang slot: the territory edge byte of each city block, rewritten by
+  // the plan overlay's edges pass.
+  std::array<std::vector<std::uint8_t>, 8> territory_edges;
+  // The bases of the plan overlay's plot types, for building kinds 1, 2, 3,
+  // 6, 7, 8, 9 and 10.
+  std::array<std::int32_t, 8> plot_type_bases{};
   std::uint8_t level = 0;         // the game's level: 0 to 3 choose the new free hoods' rolls
   std::uint8_t record_shift = 0;  // an actor's sex byte is bits_24[shift + 10], its name group [shift + 11]
   std::uint8_t objective_kind = 0;  // 0 no short-game objective, 1 to 3 its goals

@@ -1,0 +1,433 @@
+#include "sim/gangs/plan_overlay.hpp"
+
+#include <algorithm>
+#include <variant>
+
+#include "formats/save/objects/gang.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/gangs/player_pointer.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::gangs::plan_overlay {
+
+namespace city = formats::save::city;
+namespace rec = formats::save::objects::person;
+using world::object::Class;
+using world::object::ObjId;
+
+namespace {
+
+constexpr std::uint32_t TILES = 25;
+constexpr std::uint8_t NOT_LISTED = 0xFF;
+
+bool roster_class(Class c) { return c >= Class::T1C && c <= Class::T1F; }
+
+const city::Tile* saved_tile(const world::World& w, std::uint32_t block, std::uint32_t tile) {
+  const auto* b = w.game.city.blocks.get(block);
+  return b && tile < TILES ? &b->tiles.v[tile] : nullptr;
+}
+
+// The gang record's slot; 15 for an object that is not a gang.
+std::uint8_t slot_of_gang(const world::World& w, ObjId id) {
+  const auto* g = w.obj(id).cls == Class::Gang ? w.obj(id).data.get<Class::Gang>() : nullptr;
+  return g ? g->gang_index : NO_GANG;
+}
+
+std::optional<ObjId> resolved(const world::object::Ref& r, const world::World& w) {
+  auto id = r.to();
+  if (id && *id >= w.objects.size()) return std::nullopt;
+  return id;
+}
+
+// The gang behind a roster person: itself for a gang, else his "+0x74".
+std::optional<ObjId> gang_behind(const world::World& w, ObjId o) {
+  if (w.obj(o).cls == Class::Gang) return o;
+  if (auto l = w.obj(o).link("+0x74"))
+    if (auto t = resolved(*l, w); t && w.obj(*t).cls == Class::Gang) return t;
+  return std::nullopt;
+}
+
+std::int32_t sub_value(const city::TileBody& body) {
+  if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.b_54;
+  if (const auto* k = std::get_if<city::body::Kind3>(&body)) return k->k3.b_44;
+  if (const auto* k = std::get_if<city::body::Kind7>(&body)) return static_cast<std::int32_t>(k->v_44.v[0]);
+  if (const auto* k = std::get_if<city::body::Kind8>(&body)) return k->b_44;
+  return 0;
+}
+
+std::int32_t type_base(const world::World& w, std::uint8_t kind) {
+  constexpr std::array<std::int8_t, 11> INDEX = {-1, 0, 1, 2, -1, -1, 3, 4, 5, 6, 7};
+  return kind < INDEX.size() && INDEX[kind] >= 0 ? w.plot_type_bases[static_cast<std::size_t>(INDEX[kind])] : 0;
+}
+
+// The tile of a kind 3 or 9 part that names its main tile in the block.
+std::optional<std::uint32_t> main_tile(const city::Tile& t) {
+  if ((t.kind != 3 && t.kind != 9) || t.a == -1) return std::nullopt;
+  if (t.a < 0 || t.b < 0 || t.a > 4 || t.b > 4) return std::nullopt;
+  return static_cast<std::uint32_t>(t.a + 5 * t.b);
+}
+
+std::pair<std::int32_t, std::int32_t> tile_pos(std::int32_t width, std::uint32_t block, std::uint32_t tile) {
+  const auto b = static_cast<std::int32_t>(block), t = static_cast<std::int32_t>(tile);
+  return {5 * (b % width) + t % 5, 5 * (b / width) + t / 5};
+}
+
+template <class Inside, class Mine>
+std::uint8_t edge_of(const Inside& inside, const Mine& mine) {
+  auto both = [&](std::int32_t dx, std::int32_t dy) { return inside(dx, dy) && mine(dx, dy); };
+  if (!both(0, 0)) return 0;
+  std::uint8_t e = 15;
+  if (both(-1, 0)) e &= static_cast<std::uint8_t>(~4u);
+  if (both(1, 0)) e &= static_cast<std::uint8_t>(~8u);
+  if (both(0, -1)) e &= static_cast<std::uint8_t>(~1u);
+  if (both(0, 1)) e &= static_cast<std::uint8_t>(~2u);
+  struct Corner {
+    std::uint8_t bit;
+    std::int32_t dx, dy;
+  };
+  for (const Corner c : {Corner{4, -1, -1}, Corner{5, -1, 1}, Corner{6, 1, -1}, Corner{7, 1, 1}})
+    if (both(0, c.dy) && both(c.dx, 0) && !inside(c.dx, c.dy) && !mine(c.dx, c.dy))
+      e |= static_cast<std::uint8_t>(1u << c.bit);
+  return e;
+}
+
+std::size_t gang_columns(const world::World& w) { return w.gang_bytes(); }
+
+struct Pass {
+  const world::World& w;
+  const world::map::Map& map;
+  const world::fast_hash::LinkMap& links;
+  std::vector<std::uint8_t> person_slot;  // per object: its slot, NOT_LISTED when left out
+  std::optional<ObjId> viewer;
+  std::uint32_t g = 0;  // the viewer's column for attitudes
+  std::uint32_t p = 0;  // the player's slot
+
+  const world::object::Ref* link(std::uint32_t block, std::uint32_t tile, bool owner) const {
+    auto it = links.find({block, static_cast<std::uint8_t>(tile)});
+    if (it == links.end()) return nullptr;
+    return owner ? &it->second.second : &it->second.first;
+  }
+  std::optional<ObjId> target(std::uint32_t block, std::uint32_t tile, bool owner) const {
+    const auto* r = link(block, tile, owner);
+    return r ? resolved(*r, w) : std::nullopt;
+  }
+
+  LotOverlay plot(std::uint32_t b, std::uint32_t m, const city::Tile& t) const {
+    LotOverlay lot;
+    const auto ctl = controller_tile(w, map, b, m);
+    const auto controller = target(ctl.block, ctl.tile, false);
+    std::uint32_t second = m;
+    if (t.kind == 3 || t.kind == 9)
+      if (t.a != -1) {
+        lot.part_of_other = true;
+        if (auto main = main_tile(t)) second = *main;
+      }
+    const auto owner = target(b, second, true);
+    const city::Tile& st = *saved_tile(w, b, second);
+    lot.kind = t.kind;
+    if (const auto* bld = economy::buildings::building_of(st.body)) {
+      lot.known_by = bld->bits_28 & 0x0F;
+      auto wide = w.wide_bits.tile_known_bits.find(b << 5 | second);
+      if (wide != w.wide_bits.tile_known_bits.end()) lot.known_by |= static_cast<std::uint8_t>(wide->second << 4);
+    }
+    lot.controller_gang = NO_GANG;
+    if (controller) {
+      lot.controlled = true;
+      if (const auto* a = w.obj(*controller).data.actor()) {
+        const std::int32_t d = a->hostility[g] - a->fear[g];
+        lot.attitude = static_cast<std::uint8_t>(128 + (d >> 1));
+      }
+      if (roster_class(w.obj(*controller).cls))
+        if (auto gang = gang_behind(w, *controller)) {
+          lot.controller_gang = slot_of_gang(w, *gang);
+          lot.viewer_controls = viewer && *gang == *viewer;
+        }
+    }
+    lot.owner_gang = NO_GANG;
+    if (owner) {
+      lot.viewer_owns = viewer && *owner == *viewer;
+      lot.owner_gang = slot_of_gang(w, *owner);
+    }
+    lot.viewer_holds = lot.viewer_controls || lot.viewer_owns;
+
+    const auto [mx, my] = tile_pos(w.city_width(), b, m);
+    const auto guard = lot.part_of_other ? tile_pos(w.city_width(), b, second) : guard_tile(map, mx, my);
+    std::uint32_t gb = b, gt = second;
+    if (w.on_map(guard.first, guard.second)) {
+      gb = static_cast<std::uint32_t>(w.city_width() * (guard.second / 5) + guard.first / 5);
+      gt = static_cast<std::uint32_t>(guard.first % 5 + 5 * (guard.second % 5));
+    }
+    std::uint8_t guarding = NO_GANG;
+    if (auto o = target(gb, gt, true); o && w.obj(*o).cls == Class::Gang) {
+      guarding = slot_of_gang(w, *o);
+    } else {
+      const auto c = controller_tile(w, map, gb, gt);
+      if (auto k = target(c.block, c.tile, false); k && roster_class(w.obj(*k).cls)) guarding = gang_bits(w, *k);
+    }
+    std::uint32_t guards = 0;
+    for (ObjId id : w.tile_people.at(static_cast<std::int16_t>(guard.first), static_cast<std::int16_t>(guard.second)))
+      if (id < person_slot.size() && person_slot[id] != NOT_LISTED && person_slot[id] == guarding) ++guards;
+    lot.guards = static_cast<std::uint8_t>(std::min<std::uint32_t>(guards, 15));
+
+    if (t.kind == 4 || t.kind == 5) {
+      lot.true_type = lot.shown_type = -1;
+    } else {
+      const bool with_sub = t.kind == 2 || t.kind == 3 || t.kind == 7 || t.kind == 8;
+      lot.true_type = type_base(w, t.kind) + (with_sub ? sub_value(st.body) : 0);
+      lot.shown_type = lot.true_type;
+      if (t.kind == 2 && !(p <= 3 && (lot.known_by >> p & 1))) lot.shown_type = type_base(w, 1);
+    }
+    return lot;
+  }
+
+  void averages(BlockOverlay& o) const {
+    std::uint32_t att_sum = 0, att_n = 0, guard_sum = 0, guard_n = 0;
+    for (const auto& l : o.lots) {
+      if (l.kind < 1 || l.kind > 10) continue;
+      const bool guarded = l.kind != 10 && !((l.kind == 3 || l.kind == 9) && l.part_of_other);
+      if (p <= 7 && l.kind <= 9 && !(l.kind == 3 && l.part_of_other) && l.controlled && (l.known_by >> p & 1)) {
+        att_sum += l.attitude;
+        ++att_n;
+      }
+      if (l.viewer_holds && guarded) {
+        guard_sum += l.guards;
+        ++guard_n;
+      }
+    }
+    o.attitude = att_n ? static_cast<std::uint8_t>((att_sum + att_n - 1) / att_n) : 0;
+    o.security = guard_n ? static_cast<std::uint8_t>((guard_sum + guard_n - 1) / guard_n) : 255;
+    o.known = any_known(o.lots, p);
+  }
+};
+
+}  // namespace
+
+BlockTile controller_tile(const world::World& w, const world::map::Map& map, std::uint32_t block, std::uint32_t tile) {
+  const std::int32_t width = w.city_width();
+  for (int step = 0; step < 8; ++step) {
+    const city::Tile* t = saved_tile(w, block, tile);
+    if (!t) break;
+    if (t->kind == 3 || t->kind == 9) {
+      if (auto main = main_tile(*t)) tile = *main;
+      break;
+    }
+    if (t->kind < 6 || t->kind > 8) break;
+    const std::int32_t ax = t->base.b_4, ay = t->base.b_5;
+    const auto n = map::path::tile_anchor(map, ax, ay);
+    if (width <= 0 || n == tile_pos(width, block, tile) || !w.on_map(n.first, n.second)) break;
+    const auto nb = static_cast<std::uint32_t>(width * (n.second / 5) + n.first / 5);
+    const auto nt = static_cast<std::uint32_t>(n.first % 5 + 5 * (n.second % 5));
+    if (!saved_tile(w, nb, nt)) break;
+    block = nb;
+    tile = nt;
+  }
+  return {block, tile};
+}
+
+std::pair<std::int32_t, std::int32_t> guard_tile(const world::map::Map& map, std::int32_t x, std::int32_t y) {
+  for (int step = 0; step < 8; ++step) {
+    const auto* t = map.tile(x, y);
+    if (!t || t->kind != 8) break;
+    std::pair<std::int32_t, std::int32_t> at{x, y};
+    if (auto r = map.own_xy.find(*map.index(x, y)); r != map.own_xy.end()) at = {r->second.first, r->second.second};
+    const auto n = map::path::tile_anchor(map, at.first, at.second);
+    if (n == at) break;
+    x = n.first;
+    y = n.second;
+  }
+  return {x, y};
+}
+
+std::uint8_t gang_bits(const world::World& w, ObjId id) {
+  const auto c = w.obj(id).cls;
+  if (c >= Class::T1A && c <= Class::T1F) {
+    const auto* h = w.obj(id).data.part<rec::HoodBase>();
+    return h ? static_cast<std::uint8_t>(h->flags & 31) : NO_GANG;
+  }
+  if (auto l = w.obj(id).link("+0x74"))
+    if (auto t = resolved(*l, w); t && w.obj(*t).cls == Class::Gang) return slot_of_gang(w, *t);
+  return NO_GANG;
+}
+
+std::vector<BlockOverlay> blocks(const world::World& w, std::uint32_t slot) {
+  const auto map = w.place_map_shared();
+  const auto links = w.tile_links.link_map();
+  Pass pass{w, *map, *links, std::vector<std::uint8_t>(w.objects.size(), NOT_LISTED), std::nullopt, 0, w.player_gang};
+  if (slot < w.gang_slots.size() && slot_of_gang(w, w.gang_slots[slot].gang) != NO_GANG) {
+    pass.viewer = w.gang_slots[slot].gang;
+    const std::uint32_t index = slot_of_gang(w, *pass.viewer);
+    // Four-gang worlds see through column 3 at most; wider ones use the slot.
+    pass.g = w.gang_slots.size() > 4 ? (index < gang_columns(w) ? index : 0) : std::min<std::uint32_t>(index, 3);
+  }
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    const auto c = w.obj(id).cls;
+    const bool officer = c >= Class::T11 && c <= Class::T14;
+    if ((!officer && !roster_class(c)) || w.is_dead(id)) continue;
+    const auto life = w.obj(id).data.life_state();
+    if (life && (*life == 2 || *life == 3)) continue;
+    pass.person_slot[id] = officer ? NO_GANG : gang_bits(w, id);
+  }
+
+  const std::size_t count = w.game.city.blocks.size();
+  std::vector<BlockOverlay> out(count);
+  for (std::uint32_t b = 0; b < count && w.city_width() > 0; ++b) {
+    auto& o = out[b];
+    if (b < w.block_heat.size()) {
+      o.heat = static_cast<std::uint16_t>(w.block_heat[b].count);
+      o.heat_level = w.block_heat[b].level;
+    }
+    for (std::uint32_t row = 1; row <= 3; ++row)
+      for (std::uint32_t col = 1; col <= 3; ++col) {
+        const std::uint32_t m = col + 5 * row;
+        const city::Tile& t = w.game.city.blocks[b].tiles.v[m];
+        if (t.kind >= 1 && t.kind <= 10) o.lots[3 * (row - 1) + (col - 1)] = pass.plot(b, m, t);
+      }
+    pass.averages(o);
+  }
+
+  const std::int32_t width = w.city_width(), height = w.city_height();
+  if (width <= 0 || height <= 0 || count < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return out;
+  std::vector<std::uint8_t> claimed(count);  // bit c: the player knows gang c claims the block
+  for (std::uint32_t b = 0; b < count; ++b)
+    for (std::uint32_t c = 0; c < 8; ++c)
+      if (claims(out[b].lots, pass.p, c)) claimed[b] |= static_cast<std::uint8_t>(1u << c);
+  const std::size_t columns = gang_columns(w);
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = 0; x < width; ++x) {
+      const auto b = static_cast<std::size_t>(y * width + x);
+      for (std::size_t c = 0; c < columns; ++c) {
+        auto at = [&](std::int32_t dx, std::int32_t dy) -> std::optional<std::size_t> {
+          const std::int32_t nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) return std::nullopt;
+          return static_cast<std::size_t>(ny * width + nx);
+        };
+        auto inside = [&](std::int32_t dx, std::int32_t dy) {
+          auto n = at(dx, dy);
+          return n && w.game.city.blocks[*n].v_6a[c] != 0;
+        };
+        auto mine = [&](std::int32_t dx, std::int32_t dy) {
+          auto n = at(dx, dy);
+          return n && (claimed[*n] >> c & 1);
+        };
+        out[b].edges[c] = edge_of(inside, mine);
+      }
+    }
+  return out;
+}
+
+std::uint8_t edge_byte(const NeighbourTest& inside, const NeighbourTest& mine) { return edge_of(inside, mine); }
+
+bool controlled_hit(const Plots& plots, std::uint32_t mode, std::int32_t type) {
+  return std::any_of(plots.begin(), plots.end(), [&](const LotOverlay& l) {
+    if (l.kind < 1 || l.kind > 10 || l.true_type == -1 || (type != -1 && type != l.true_type)) return false;
+    switch (mode) {
+      case 0: return l.viewer_controls || l.viewer_owns;
+      case 1: return l.viewer_controls;
+      case 2: return l.viewer_owns && !l.viewer_controls;
+      default: return false;
+    }
+  });
+}
+
+bool building_types_hit(const Plots& plots, std::int32_t type) {
+  return std::any_of(plots.begin(), plots.end(),
+                     [&](const LotOverlay& l) { return l.kind >= 1 && l.kind <= 10 && l.shown_type == type; });
+}
+
+bool any_known(const Plots& plots, std::uint32_t slot) {
+  if (slot > 7) return false;
+  return std::any_of(plots.begin(), plots.end(),
+                     [&](const LotOverlay& l) { return l.kind >= 1 && l.kind <= 10 && (l.known_by >> slot & 1); });
+}
+
+bool claims(const Plots& plots, std::uint32_t viewer, std::uint32_t slot) {
+  if (viewer > 7) return false;
+  return std::any_of(plots.begin(), plots.end(), [&](const LotOverlay& l) {
+    return l.kind != 0 && (l.controller_gang == slot || l.owner_gang == slot) && (l.known_by >> viewer & 1);
+  });
+}
+
+std::vector<bool> rival_claims(const world::World& w, std::span<const BlockOverlay> overlays, std::uint32_t player) {
+  std::vector<bool> out(overlays.size());
+  for (std::size_t b = 0; b < overlays.size() && b < w.game.city.blocks.size(); ++b)
+    for (std::uint32_t c = 0; c < 4; ++c)
+      if (c != player && w.game.city.blocks[b].v_6a[c] != 0 && claims(overlays[b].lots, player, c)) out[b] = true;
+  return out;
+}
+
+namespace {
+
+// The overlays of the player's slot (limited to the slots there are) and
+// the rival claims the player knows of.
+struct PlayerView {
+  std::vector<BlockOverlay> overlays;
+  std::vector<bool> rivals;
+};
+
+PlayerView player_view(const world::World& w) {
+  const std::uint32_t last = w.gang_slots.empty() ? 0 : static_cast<std::uint32_t>(w.gang_slots.size() - 1);
+  PlayerView v{blocks(w, std::min<std::uint32_t>(w.player_gang, last)), {}};
+  v.rivals = rival_claims(w, v.overlays, w.player_gang);
+  return v;
+}
+
+}  // namespace
+
+void territory_edges(world::World& w) {
+  const auto [overlays, rivals] = player_view(w);
+  const std::size_t count = w.game.city.blocks.size();
+  for (std::size_t c = 0; c < gang_columns(w) && c < w.territory_edges.size(); ++c) {
+    auto& list = w.territory_edges[c];
+    list.clear();
+    for (const auto& o : overlays) list.push_back(o.edges[c]);
+    list.resize(count, 0);
+  }
+  if (!player_pointer::local_gang(w) || w.player_gang >= w.gang_slots.size()) return;
+  const ObjId gang = w.gang_slots[w.player_gang].gang;
+  if (!w.obj(gang).data.get<Class::Gang>()) return;
+  auto& grid = w.obj_mut(gang).data.get<Class::Gang>()->grid_a;
+  auto& bytes = grid.data.make_mut();
+  std::fill(bytes.begin(), bytes.end(), 0);
+  const std::int32_t width = std::max(w.city_width(), 1);
+  for (std::size_t j = 0; j < rivals.size(); ++j) {
+    if (!rivals[j]) continue;
+    const auto x = static_cast<std::uint64_t>(static_cast<std::int64_t>(j) % width);
+    const auto y = static_cast<std::uint64_t>(static_cast<std::int64_t>(j) / width);
+    if (x >= grid.w || y >= grid.h) continue;
+    const std::uint64_t i = y * grid.w + x;
+    if (i / 8 < bytes.size()) bytes[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
+  }
+}
+
+StrayGrid qz9_stray_grid(const world::World& w) {
+  StrayGrid out;
+  const bool mark = player_pointer::displaced(w);
+  const auto* gang = w.player_gang < w.gang_slots.size()
+                         ? w.obj(w.gang_slots[w.player_gang].gang).data.get<Class::Gang>()
+                         : nullptr;
+  if (!mark || !gang) {
+    out.flag = 2;
+    return out;
+  }
+  const std::uint32_t n = w.player_pointer.offset;
+  out.origin = player_pointer::read_u32(*gang, 0, 1292 + n);
+  out.width = player_pointer::read_u32(*gang, 0, 1296 + n);
+  out.height = player_pointer::read_u32(*gang, 0, 1300 + n);
+  const auto pw = static_cast<std::int32_t>(out.width), ph = static_cast<std::int32_t>(out.height);
+  if (out.width * out.height > 7) {
+    out.flag = 1;
+    return out;
+  }
+  const auto rivals = player_view(w).rivals;
+  const std::int64_t width = std::max(w.city_width(), 1);
+  for (std::size_t j = 0; j < rivals.size(); ++j)
+    if (rivals[j] && static_cast<std::int64_t>(j) % width < pw && static_cast<std::int64_t>(j) / width < ph) {
+      out.flag = 1;
+      break;
+    }
+  return out;
+}
+
+}  // namespace sim::gangs::plan_overlay

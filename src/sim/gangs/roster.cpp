@@ -1,0 +1,368 @@
+#include "sim/gangs/roster.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "base/fatal.hpp"
+#include "formats/save/objects/gang.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/people/order_chain.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::gangs::roster {
+
+namespace rec = formats::save::objects::person;
+using world::object::Class;
+
+namespace {
+
+bool roster_person(const world::World& w, ObjId id) {
+  const auto c = w.obj(id).cls;
+  return c >= Class::T1A && c <= Class::T1F;
+}
+
+std::uint8_t clamp_byte(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+rec::Gang& gang_record(world::World& w, ObjId gang) {
+  auto* g = w.obj(gang).cls == Class::Gang ? w.obj_mut(gang).data.get<Class::Gang>() : nullptr;
+  if (!g) base::fatal("not a gang object");
+  return *g;
+}
+
+bool listed(const world::World& w, ObjId owner, std::string_view list, ObjId id) {
+  auto l = w.obj(owner).child_list(list);
+  return std::find(l.begin(), l.end(), id) != l.end();
+}
+
+std::vector<ObjId> copy_of(const world::World& w, ObjId owner, std::string_view list) {
+  auto l = w.obj(owner).child_list(list);
+  return {l.begin(), l.end()};
+}
+
+}  // namespace
+
+// ---- attitudes ----
+
+void refresh_attitudes(world::World& w, ObjId p) {
+  if (!roster_person(w, p) || !w.obj(p).data.actor()) return;
+  const auto c = w.obj(p).cls;
+  const auto& constants = w.tables.constants;
+  const std::int32_t base = c == Class::T1C ? 50 : c == Class::T1F ? 10 : c == Class::Hood ? constants[69] : constants[67];
+  const auto pos = w.obj(p).data.actor()->base.pos;
+  const std::size_t width = w.gang_bytes(), slots = w.gang_count();
+  std::array<std::int32_t, 8> term{};
+  for (std::size_t k = 0; k < width && k < 8; ++k) {
+    term[k] = 20;
+    if (pos.x < 0 || pos.y < 0 || k >= slots) continue;
+    const auto* g = w.obj(w.gang_slots[k].gang).data.get<Class::Gang>();
+    if (!g || w.obj(w.gang_slots[k].gang).cls != Class::Gang) base::fatal("not a gang object");
+    const std::uint32_t bx = static_cast<std::uint32_t>(pos.x) / 5, by = static_cast<std::uint32_t>(pos.y) / 5;
+    if (bx >= g->grid_b.w || by >= g->grid_b.h) continue;
+    const std::uint64_t bit = bx + std::uint64_t{by} * g->grid_b.w;
+    if (bit / 8 < g->grid_b.data.size() && (g->grid_b.data[bit / 8] >> (7 - bit % 8) & 1)) term[k] = 0;
+  }
+  auto* a = w.obj_mut(p).data.actor();
+  for (std::size_t k = 0; k < width && k < 8; ++k)
+    a->attitude[k] = static_cast<std::uint8_t>(a->hostility[k] + base + term[k] - a->fear[k]);
+}
+
+void change_fear(world::World& w, ObjId p, std::uint8_t slot, std::int32_t delta) {
+  if (!roster_person(w, p) || slot >= w.gang_bytes() || !w.obj(p).data.actor()) return;
+  auto& f = w.obj_mut(p).data.actor()->fear[slot];
+  f = clamp_byte(f + delta);
+}
+
+void change_hostility(world::World& w, ObjId p, std::uint8_t slot, std::int32_t delta) {
+  if (!roster_person(w, p) || slot >= w.gang_bytes() || !w.obj(p).data.actor()) return;
+  auto& h = w.obj_mut(p).data.actor()->hostility[slot];
+  h = clamp_byte(h + delta);
+}
+
+void change_loyalty(world::World& w, ObjId p, std::int32_t delta) {
+  if (!roster_person(w, p)) return;
+  if (auto* h = w.obj_mut(p).data.part<rec::HoodBase>()) h->loyalty = clamp_byte(h->loyalty + delta);
+}
+
+std::vector<ObjId> loyalty_members(const world::World& w, ObjId g) {
+  std::vector<ObjId> out;
+  auto add = [&](ObjId owner, std::string_view list) {
+    for (ObjId id : w.obj(owner).child_list(list)) out.push_back(id);
+  };
+  add(g, "t1a");
+  add(g, "t1b");
+  for (std::string_view lts : {"t1f_a", "t1f_b"})
+    for (ObjId lt : w.obj(g).child_list(lts)) {
+      out.push_back(lt);
+      add(lt, "hoods_a");
+      add(lt, "hoods_b");
+      for (ObjId c : w.obj(lt).child_list("type1c")) {
+        out.push_back(c);
+        add(c, "hoods");
+      }
+    }
+  add(g, "hoods_a");
+  add(g, "hoods_b");
+  add(g, "t1c");
+  return out;
+}
+
+void change_loyalty_all(world::World& w, ObjId g, std::int32_t delta) {
+  for (ObjId id : loyalty_members(w, g)) change_loyalty(w, id, delta);
+}
+
+void fear_team(world::World& w, ObjId lt, std::uint8_t slot) {
+  std::vector<ObjId> team{lt};
+  for (std::string_view list : {"hoods", "hoods_a", "hoods_b"})
+    for (ObjId id : w.obj(lt).child_list(list)) team.push_back(id);
+  for (ObjId c : copy_of(w, lt, "type1c")) {
+    for (ObjId id : w.obj(c).child_list("hoods")) team.push_back(id);
+    team.push_back(c);
+  }
+  if (slot >= w.gang_bytes()) return;
+  for (ObjId id : team) {
+    if (!roster_person(w, id) || !w.obj(id).data.actor()) continue;
+    auto& f = w.obj_mut(id).data.actor()->fear[slot];
+    f = f + 16 >= 240 ? 255 : static_cast<std::uint8_t>(f + 16);
+  }
+}
+
+// ---- pool moves and wages ----
+
+std::expected<void, ActionError> assign(world::World& w, ObjId g, ObjId h, ObjId lt) {
+  if (!actions::is_lieutenant(w, g, lt)) return std::unexpected(ActionError::NotFound);
+  const auto place = actions::squad_of(w, g, h);
+  if (place.kind == actions::SquadPlace::Kind::Nowhere) return std::unexpected(ActionError::NotFound);
+  for (std::string_view team : {"hoods", "hoods_a", "hoods_b"})
+    if (listed(w, lt, team, h)) return {};
+  actions::attach(w, h, lt, "hoods_a");
+  return {};
+}
+
+std::expected<void, ActionError> send_to_pool(world::World& w, ObjId g, ObjId h) {
+  if (actions::squad_of(w, g, h).kind != actions::SquadPlace::Kind::Team) return std::unexpected(ActionError::NotFound);
+  actions::attach(w, h, g, "hoods_a");
+  return {};
+}
+
+void hoods_114_to_pool(world::World& w, ObjId g, ObjId holder) {
+  for (ObjId id : copy_of(w, holder, "hoods")) {
+    actions::attach(w, id, g, "hoods_a");
+    actions::clear_links(w, id, {"+0xBC", "+0xC0"});
+  }
+}
+
+void gangster_hoods_to_pool(world::World& w, ObjId g, ObjId holder) {
+  hoods_114_to_pool(w, g, holder);
+  actions::clear_links(w, holder, {"+0x154"});
+}
+
+std::optional<people::hoods::WageInputs> wage_inputs(const world::World& w, ObjId p, std::uint32_t slot) {
+  const auto ab = people::hoods::abilities(w, p);
+  if (!ab) return std::nullopt;
+  people::hoods::WageInputs in{ab->abilities, ab->kind, 0, 0};
+  if (const auto* a = w.obj(p).data.actor(); a && slot < w.gang_bytes() && slot < 8) {
+    in.hostility = a->hostility[slot];
+    in.fear = a->fear[slot];
+  }
+  return in;
+}
+
+std::int16_t demand_formula(const people::hoods::WageInputs& in) {
+  return in.kind == people::hoods::GANG ? 0 : static_cast<std::int16_t>(people::hoods::wage_demand(in));
+}
+
+namespace {
+std::uint32_t own_slot(const world::World& w, ObjId p) {
+  const auto* h = w.obj(p).data.part<rec::HoodBase>();
+  return h ? h->flags & 31 : 15;
+}
+}  // namespace
+
+std::int16_t demand_now(const world::World& w, ObjId p) {
+  const auto in = wage_inputs(w, p, own_slot(w, p));
+  return in ? demand_formula(*in) : 0;
+}
+
+std::int16_t demand_kept(const world::World& w, ObjId p, std::uint8_t kind) {
+  auto in = wage_inputs(w, p, own_slot(w, p));
+  if (!in || kind == people::hoods::GANG) return 0;
+  in->kind = kind;
+  const std::int32_t d = people::hoods::wage_demand(*in);
+  const auto kept = static_cast<std::int16_t>(w.obj(p).data.part<rec::HoodBase>()->wage_demanded);
+  return kept + 20 < d ? static_cast<std::int16_t>(d) : kept;
+}
+
+bool set_wage(world::World& w, ObjId p, std::int16_t wage) {
+  if (!roster_person(w, p) || !w.obj(p).data.part<rec::HoodBase>()) return false;
+  w.obj_mut(p).data.part<rec::HoodBase>()->wage_paid = static_cast<std::uint16_t>(wage);
+  return true;
+}
+
+std::int16_t pay_step(std::int16_t v, std::int16_t n) {
+  std::int32_t out = v;
+  for (std::int32_t k = 0; k < n; ++k)
+    if (out < 999) ++out;
+  for (std::int32_t k = 0; k < -std::int32_t{n}; ++k)
+    if (out > 0) --out;
+  return static_cast<std::int16_t>(out);
+}
+
+void set_offer(world::World& w, ObjId g, std::uint32_t slot, std::uint8_t value) {
+  if (slot >= w.gang_bytes() || slot >= 8) return;
+  gang_record(w, g).diplomacy_offer[slot] = value;
+}
+
+bool set_evade_tax(world::World& w, ObjId p, bool on) {
+  if (w.obj(p).cls != Class::T1A || !w.obj(p).data.get<Class::T1A>()) return false;
+  w.obj_mut(p).data.get<Class::T1A>()->keeps_cut = on ? 1 : 0;
+  return true;
+}
+
+// ---- rank ----
+
+std::optional<ObjId> convert_to_hood(world::World& w, ObjId p) {
+  const auto c = w.obj(p).cls;
+  if (c != Class::T1F && c != Class::Hood && c != Class::T1C) return std::nullopt;
+  const auto* carried = w.obj(p).data.part<rec::Hood>();
+  if (!carried) return std::nullopt;
+  rec::Hood hood = *carried;
+  hood.base.base.base.base.base.kind = 29;
+  const auto* person = w.obj(p).data.part<rec::Person>();
+  const std::uint32_t routes = static_cast<std::uint16_t>(hood.base.routes.size()) + (person && person->route ? 1 : 0);
+  w.order_serial = static_cast<std::uint16_t>(w.order_serial + routes);
+  auto links = actions::copied_links(w, p, {"+0x74", "+0x78", "+0xBC", "+0xC0"});
+  actions::retire(w, p);
+  const ObjId id = w.add_object(Class::Hood, world::object::ObjData(std::move(hood)));
+  actions::copy_flags64(w, id);
+  auto& own = w.obj_mut(id).links;
+  own.insert(own.end(), links.begin(), links.end());
+  w.reindex();
+  refresh_attitudes(w, id);
+  return id;
+}
+
+void release_squad(world::World& w, ObjId g, ObjId lt) {
+  gang_record(w, g);
+  if (w.obj(lt).cls == Class::T1F)
+    if (auto* l = w.obj_mut(lt).data.get<Class::T1F>()) {
+      auto& gang = gang_record(w, g);
+      for (auto [stock, count] : {std::pair{&gang.stock_weapon10, &l->f_184}, {&gang.stock_weapon9, &l->f_188},
+                                  {&gang.stock_weapon2, &l->f_18c}, {&gang.stock_weapon1, &l->f_190},
+                                  {&gang.stock_weapon3, &l->f_194}, {&gang.stock_explosives, &l->f_198}}) {
+        *stock += *count;
+        *count = 0;
+      }
+    }
+  gangster_hoods_to_pool(w, g, lt);
+  for (auto [list, to] : {std::pair<std::string_view, std::string_view>{"hoods_a", "hoods_a"}, {"hoods_b", "hoods_b"}})
+    for (ObjId id : copy_of(w, lt, list)) {
+      actions::attach(w, id, g, to);
+      actions::clear_links(w, id, {"+0xBC", "+0xC0"});
+    }
+  for (ObjId c : copy_of(w, lt, "type1c")) {
+    gangster_hoods_to_pool(w, g, c);
+    if (auto h = convert_to_hood(w, c)) {
+      actions::attach(w, *h, g, "hoods_a");
+      actions::clear_links(w, *h, {"+0xBC", "+0xC0"});
+    }
+  }
+  for (ObjId v : copy_of(w, lt, "vehicles")) actions::attach(w, v, g, "vehicles");
+}
+
+std::optional<ObjId> new_lieutenant(world::World& w, ObjId p, bool copy) {
+  const auto c = w.obj(p).cls;
+  if (c != Class::T1F && c != Class::Hood && c != Class::T1C) return std::nullopt;
+  const auto* carried = w.obj(p).data.part<rec::Hood>();
+  if (!carried) return std::nullopt;
+  rec::Type1F lt;
+  lt.base.base = *carried;
+  auto& hood = lt.base.base;
+  hood.base.base.base.base.base.kind = 31;
+  if (copy) {
+    hood.skills.fill(0);
+    hood.f_c6 = 0;
+    hood.f_c8 = 0;
+    hood.weapon = 0;
+  }
+  const rec::Type1F* model = w.obj(p).cls == Class::T1F ? w.obj(p).data.get<Class::T1F>() : nullptr;
+  std::int32_t largest = 0;
+  bool any = false;
+  for (const auto& o : w.objects) {
+    const auto* other = o.cls == Class::T1F ? o.data.get<Class::T1F>() : nullptr;
+    if (!other) continue;
+    if (!model) model = other;
+    const auto v = static_cast<std::int32_t>(other->g_79be28);
+    largest = any ? std::max(largest, v) : v;
+    any = true;
+  }
+  if (model) {
+    lt.grid.w = model->grid.w;
+    lt.grid.h = model->grid.h;
+    lt.grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(model->grid.data.size(), 0));
+  }
+  lt.g_79be28 = static_cast<std::uint32_t>(any ? largest : 0);
+  auto links = copy ? actions::copied_links(w, p, {"+0x74", "+0x78"}) : actions::copied_links(w, p, {"+0x74", "+0x78", "+0xBC"});
+  actions::retire(w, p);
+  const ObjId id = w.add_object(Class::T1F, world::object::ObjData(std::move(lt)));
+  actions::copy_flags64(w, id);
+  auto& own = w.obj_mut(id).links;
+  own.insert(own.end(), links.begin(), links.end());
+  law::patrol::officer::set_link(w, id, "+0xC0", id);
+  w.reindex();
+  refresh_attitudes(w, id);
+  if (!copy)
+    if (auto name = team_name_from_assets(w, id)) w.obj_mut(id).data.get<Class::T1F>()->blob.v = std::move(*name);
+  return id;
+}
+
+std::optional<std::vector<std::uint8_t>> team_name(const world::World& w, ObjId p, const NameTables& names) {
+  const auto* a = w.obj(p).data.actor();
+  if (!a) return std::nullopt;
+  const std::size_t s = w.record_shift;
+  const auto& bytes = a->bits_24.v;
+  if (s + 11 >= bytes.size()) return std::nullopt;
+  const std::size_t table = bytes[s + 11] & 15;
+  if (table >= names.size()) return std::nullopt;
+  const auto& list = (bytes[s + 10] & 1) ? names[table].second : names[table].first;
+  if (a->face >= list.size()) return std::nullopt;
+  std::vector<std::uint8_t> out = list[a->face];
+  const std::string_view tail = !out.empty() && out.back() == 's' ? "' team" : "'s team";
+  out.insert(out.end(), tail.begin(), tail.end());
+  out.push_back(0);
+  return out;
+}
+
+std::optional<std::vector<std::uint8_t>> team_name_from_assets(const world::World& w, ObjId p) {
+  if (!w.assets) return std::nullopt;
+  return team_name(w, p, w.assets->first_names);
+}
+
+void set_team_name(world::World& w, ObjId lt, const NameTables& names) {
+  if (w.obj(lt).cls != Class::T1F || !w.obj(lt).data.get<Class::T1F>()) return;
+  if (auto name = team_name(w, lt, names)) w.obj_mut(lt).data.get<Class::T1F>()->blob.v = std::move(*name);
+}
+
+std::expected<ObjId, ActionError> promote(world::World& w, ObjId g, ObjId h) {
+  if (actions::squad_of(w, g, h).kind == actions::SquadPlace::Kind::Nowhere) return std::unexpected(ActionError::NotFound);
+  if (w.obj(h).cls != Class::Hood) return std::unexpected(ActionError::WrongClass);
+  const auto lt = new_lieutenant(w, h, false);
+  if (!lt) return std::unexpected(ActionError::WrongClass);
+  const std::int16_t d = demand_kept(w, *lt, people::hoods::LIEUTENANT);
+  auto& base = *w.obj_mut(*lt).data.part<rec::HoodBase>();
+  base.wage_paid = static_cast<std::uint16_t>(d);
+  base.wage_demanded = static_cast<std::uint16_t>(d);
+  actions::attach(w, *lt, g, "t1f_a");
+  return *lt;
+}
+
+std::expected<ObjId, ActionError> demote(world::World& w, ObjId g, ObjId lt) {
+  if (!actions::is_lieutenant(w, g, lt)) return std::unexpected(ActionError::NotFound);
+  release_squad(w, g, lt);
+  const auto h = convert_to_hood(w, lt);
+  if (!h) return std::unexpected(ActionError::WrongClass);
+  actions::clear_links(w, *h, {"+0xBC", "+0xC0"});
+  actions::attach(w, *h, g, "hoods_a");
+  return *h;
+}
+
+}  // namespace sim::gangs::roster
