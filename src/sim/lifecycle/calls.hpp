@@ -183,7 +183,8 @@ struct Calls {
   // sim::law::patrol::car_doors::pick_door (built; kept as the vehicle steps' seam)
   std::uint8_t (*pick_door)(world::World&, world::object::ObjId, const world::Pos&) = &law::patrol::car_doors::pick_door;
   // The police pass's steps of a boss and an officer.
-  // sim::law::patrol::squad::boss_step, sim::law::patrol::officer::engine
+  // sim::law::patrol::squad::boss_step (built; kept as the police pass's seam),
+  // sim::law::patrol::officer::engine
   void (*boss_step)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t&, std::uint32_t, bool&) =
       &law::patrol::squad::boss_step;
   void (*officer_engine)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t&, std::uint32_t) =
