@@ -45,8 +45,11 @@ COMMANDS = {
     "play-weeks-52": ["--play-weeks", "52", "--play-out", "OUT", "--png", "PNG"],
 }
 
-TICKS = stops("sim::law::patrol::patrol_cars")
+TICKS = stops("sim::combat::arrest_marker::street_no_order")
 ORGANISER = stops("sim::plan_overlay::territory_edges")
+# Runs that end "ok" but take longer than the test's time limit in the
+# sanitizer build: they run only when TOLVANE_E2E_LONG is set.
+LONG = "ok, long"
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
@@ -57,6 +60,12 @@ for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-
     ROWS[(_city, "play-weeks-1")] = ORGANISER
     ROWS[(_city, "play-weeks-4")] = ORGANISER
 ROWS[("full-80x64", "play-weeks-52")] = ORGANISER
+# Cities without gang squads tick through: the police pass no longer stops.
+ROWS[("bare-40x32", "ticks-3000")] = OK
+ROWS[("ai-on-40x32", "ticks-3000")] = OK
+ROWS[("bare-80x64", "ticks-3000")] = LONG
+for _city in ("bare-40x32", "bare-80x64", "ai-on-40x32"):
+    ROWS[(_city, "ticks-24000")] = LONG
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first
@@ -86,6 +95,11 @@ def main():
             if city not in cities:
                 continue
             name = "%s %s" % (city, command)
+            if expected == LONG:
+                if not os.environ.get("TOLVANE_E2E_LONG"):
+                    print("left out (long): " + name, flush=True)
+                    continue
+                expected = OK
             r, out, out_dir = run(city, command, "a")
             err = r.stderr.splitlines()
             if expected != OK and not (isinstance(expected, tuple) and expected[0] == OK):
