@@ -45,6 +45,31 @@ BlockHit single_tries(GameRng& rng, const BitGrid& grid, std::uint32_t done, std
   return {};
 }
 
+// Groups of four tries read from one state without stepping, a try looked
+// at only when `wanted` takes its column; the rest with real draws.
+template <class Column, class Wanted>
+BlockHit grouped_tries(GameRng& rng, std::uint32_t h, const BitGrid& grid, std::uint32_t count, Column&& column,
+                       Wanted&& wanted) {
+  const Rem15 rows = Rem15::make(h);
+  std::uint32_t done = 0;
+  for (; count - done >= 4; done += 4) {
+    const std::uint32_t s = rng.state;
+    for (std::uint32_t t = 0; t < 4; ++t) {
+      const std::uint32_t x = column(value_of(after(s, 2 * t + 1)));
+      if (!wanted(x)) continue;
+      const std::uint32_t y = rows.rem(value_of(after(s, 2 * t + 2)));
+      if (cell(grid, x, y)) {
+        rng.state = after(s, 2 * t + 2);
+        rng.drawn += 2 * t + 2;
+        return {true, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), done + t + 1};
+      }
+    }
+    rng.state = after(s, 8);
+    rng.drawn += 8;
+  }
+  return single_tries(rng, grid, done, count, column, rows);
+}
+
 // The point phase after a block was found on try n.
 std::optional<world::Pos> point_phase(const world::map::Map& map, GameRng& rng, std::int32_t bx, std::int32_t by,
                                       std::uint32_t n, std::uint32_t tries) {
@@ -116,48 +141,17 @@ bool cell(const BitGrid& grid, std::uint32_t x, std::uint32_t y) {
 }
 
 BlockHit block_tries(GameRng& rng, std::uint32_t w, std::uint32_t h, const BitGrid& grid, std::uint32_t count) {
-  const Rem15 cols = Rem15::make(w), rows = Rem15::make(h);
-  std::uint32_t done = 0;
-  for (; count - done >= 4; done += 4) {
-    const std::uint32_t s = rng.state;
-    for (std::uint32_t t = 0; t < 4; ++t) {
-      const std::uint32_t x = cols.rem(value_of(after(s, 2 * t + 1)));
-      const std::uint32_t y = rows.rem(value_of(after(s, 2 * t + 2)));
-      if (cell(grid, x, y)) {
-        rng.state = after(s, 2 * t + 2);
-        rng.drawn += 2 * t + 2;
-        return {true, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), done + t + 1};
-      }
-    }
-    rng.state = after(s, 8);
-    rng.drawn += 8;
-  }
-  return single_tries(rng, grid, done, count, [&](std::uint32_t v) { return cols.rem(v); }, rows);
+  const Rem15 cols = Rem15::make(w);
+  return grouped_tries(rng, h, grid, count, [&](std::uint32_t v) { return cols.rem(v); },
+                       [](std::uint32_t) { return true; });
 }
 
-BlockHit block_tries_cols(GameRng& rng, std::uint32_t w, std::uint32_t h, const BitGrid& grid, std::uint32_t count,
+BlockHit block_tries_cols(GameRng& rng, std::uint32_t, std::uint32_t h, const BitGrid& grid, std::uint32_t count,
                           const std::bitset<256>& colset, const std::vector<std::uint8_t>& mods) {
-  if (mods.size() != MOD_ENTRIES) base::fatal(base::cat("block_tries_cols: the modulo table holds ", mods.size(),
-                                                        " values, not 32768 values"));
-  (void)w;
-  const Rem15 rows = Rem15::make(h);
-  std::uint32_t done = 0;
-  for (; count - done >= 4; done += 4) {
-    const std::uint32_t s = rng.state;
-    for (std::uint32_t t = 0; t < 4; ++t) {
-      const std::uint32_t x = mods[value_of(after(s, 2 * t + 1))];
-      if (!colset.test(x)) continue;
-      const std::uint32_t y = rows.rem(value_of(after(s, 2 * t + 2)));
-      if (cell(grid, x, y)) {
-        rng.state = after(s, 2 * t + 2);
-        rng.drawn += 2 * t + 2;
-        return {true, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), done + t + 1};
-      }
-    }
-    rng.state = after(s, 8);
-    rng.drawn += 8;
-  }
-  return single_tries(rng, grid, done, count, [&](std::uint32_t v) { return std::uint32_t{mods[v]}; }, rows);
+  if (mods.size() != MOD_ENTRIES)
+    base::fatal(base::cat("block_tries_cols: the modulo table holds ", mods.size(), " values, not 32768 values"));
+  return grouped_tries(rng, h, grid, count, [&](std::uint32_t v) { return std::uint32_t{mods[v]}; },
+                       [&](std::uint32_t x) { return colset.test(x); });
 }
 
 std::optional<world::Pos> pick_point_plain(const world::map::Map& map, GameRng& rng, const BitGrid& grid,
