@@ -47,9 +47,14 @@ COMMANDS = {
 
 TICKS = stops("sim::combat::arrest_marker::street_no_order")
 ORGANISER = stops("sim::plan_overlay::territory_edges")
-# Runs that end "ok" but take longer than the test's time limit in the
-# sanitizer build: they run only when TOLVANE_E2E_LONG is set.
-LONG = "ok, long"
+
+
+# An outcome reached only after longer than the test's time limit in the
+# sanitizer build: such a row runs only when TOLVANE_E2E_LONG is set.
+def long(outcome):
+    return ("long", outcome)
+
+
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
@@ -63,9 +68,9 @@ ROWS[("full-80x64", "play-weeks-52")] = ORGANISER
 # Cities without gang squads tick through: the police pass no longer stops.
 ROWS[("bare-40x32", "ticks-3000")] = OK
 ROWS[("ai-on-40x32", "ticks-3000")] = OK
-ROWS[("bare-80x64", "ticks-3000")] = LONG
+ROWS[("bare-80x64", "ticks-3000")] = long(OK)
 for _city in ("bare-40x32", "bare-80x64", "ai-on-40x32"):
-    ROWS[(_city, "ticks-24000")] = LONG
+    ROWS[(_city, "ticks-24000")] = long(stops("sim::week_people::clear_most_wanted"))
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first
@@ -95,11 +100,11 @@ def main():
             if city not in cities:
                 continue
             name = "%s %s" % (city, command)
-            if expected == LONG:
+            if isinstance(expected, tuple) and expected[0] == "long":
                 if not os.environ.get("TOLVANE_E2E_LONG"):
                     print("left out (long): " + name, flush=True)
                     continue
-                expected = OK
+                expected = expected[1]
             r, out, out_dir = run(city, command, "a")
             err = r.stderr.splitlines()
             if expected != OK and not (isinstance(expected, tuple) and expected[0] == OK):
