@@ -6,6 +6,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/goal.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/pos.hpp"
 
 namespace sim::world {
 struct World;
@@ -20,6 +21,10 @@ void wait_for_squad(world::Person& boss, world::World& world, people::PeopleRun&
 void goto_step(world::Person& boss, world::World& world, people::PeopleRun& run);
 // Sets off for the order's target, on foot or by car.
 void go(world::Person& boss, world::World& world, people::PeopleRun& run);
+// Drives the boss's car to the target: sends it on when the squad rides,
+// else the squad boards.
+void drive(world::Person& boss, world::World& world, people::PeopleRun& run, world::object::ObjId car,
+           const world::Pos& target);
 void board_wait(world::Person& boss, world::World& world, people::PeopleRun& run, std::uint8_t door);
 void leave_car(world::Person& boss, world::World& world, people::PeopleRun& run, const world::goals::Goal& vehicle);
 
