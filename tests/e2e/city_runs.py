@@ -45,9 +45,16 @@ COMMANDS = {
     "play-weeks-52": ["--play-weeks", "52", "--play-out", "OUT", "--png", "PNG"],
 }
 
-TICKS = stops("sim::law::patrol::patrol_cars")
+TICKS = stops("sim::combat::arrest_marker::street_no_order")
 # The organiser's first opening builds the newspaper.
-NEWSPAPER = stops("sim::world::World::tips")
+NEWSPAPER = stops("sim::world::World::election_state")
+
+
+# An outcome reached only after longer than the test's time limit in the
+# sanitizer build: such a row runs only when TOLVANE_E2E_LONG is set.
+def long(outcome):
+    return ("long", outcome)
+
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
@@ -58,6 +65,12 @@ for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-
     ROWS[(_city, "play-weeks-1")] = NEWSPAPER
     ROWS[(_city, "play-weeks-4")] = NEWSPAPER
 ROWS[("full-80x64", "play-weeks-52")] = NEWSPAPER
+# Cities without gang squads tick through: the police pass no longer stops.
+ROWS[("bare-40x32", "ticks-3000")] = OK
+ROWS[("ai-on-40x32", "ticks-3000")] = OK
+ROWS[("bare-80x64", "ticks-3000")] = long(OK)
+for _city in ("bare-40x32", "bare-80x64", "ai-on-40x32"):
+    ROWS[(_city, "ticks-24000")] = long(stops("sim::week_people::clear_most_wanted"))
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first
@@ -87,6 +100,11 @@ def main():
             if city not in cities:
                 continue
             name = "%s %s" % (city, command)
+            if isinstance(expected, tuple) and expected[0] == "long":
+                if not os.environ.get("TOLVANE_E2E_LONG"):
+                    print("left out (long): " + name, flush=True)
+                    continue
+                expected = expected[1]
             r, out, out_dir = run(city, command, "a")
             err = r.stderr.splitlines()
             if expected != OK and not (isinstance(expected, tuple) and expected[0] == OK):

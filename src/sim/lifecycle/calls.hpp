@@ -27,7 +27,9 @@
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/city_gen/new_city/world_map.hpp"
 #include "sim/law/patrol/car_doors.hpp"
+#include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/car_pick_door.hpp"
+#include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/law/patrol/point.hpp"
 #include "sim/people/person/init.hpp"
@@ -181,11 +183,19 @@ struct Calls {
       &orders::gangster_orders::copy_order_to_squad;
   // sim::law::police_car::go_to_world
   void (*go_to_world)(world::World&, const world::map::Map&, world::object::ObjId, world::Pos&) = &law::police_car::go_to_world;
-  // sim::law::patrol::car_doors::door_pos, door_open
+  // sim::law::patrol::car_doors::door_pos, door_open (built; kept as the
+  // vehicle steps' seam)
   std::optional<world::Pos> (*door_pos)(const world::World&, world::object::ObjId, std::uint8_t) = &law::patrol::car_doors::door_pos;
   bool (*door_open)(const world::World&, world::object::ObjId, std::uint8_t) = &law::patrol::car_doors::door_open;
-  // sim::law::patrol::car_doors::pick_door
-  std::uint8_t (*pick_door)(const world::World&, world::object::ObjId, const world::Pos&) = &law::patrol::car_doors::pick_door;
+  // sim::law::patrol::car_doors::pick_door (built; kept as the vehicle steps' seam)
+  std::uint8_t (*pick_door)(world::World&, world::object::ObjId, const world::Pos&) = &law::patrol::car_doors::pick_door;
+  // The police pass's steps of a boss and an officer.
+  // sim::law::patrol::squad::boss_step (built; kept as the police pass's seam),
+  // sim::law::patrol::officer::engine
+  void (*boss_step)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t&, std::uint32_t, bool&) =
+      &law::patrol::squad::boss_step;
+  void (*officer_engine)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t&, std::uint32_t) =
+      &law::patrol::officer::engine;
   // The calls of the weekly vehicle pass.
   // sim::law::police_car::go_to_plan
   std::vector<world::TileMark> (*go_to_plan)(const world::map::Map&, core::rng::GameRng&, law::police_car::PlanRequest&) =

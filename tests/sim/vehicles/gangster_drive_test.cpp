@@ -60,7 +60,7 @@ std::optional<Pos> door_pos(const World&, ObjId, std::uint8_t) {
 // With a car: the pick hands out doors 1, 0, 1, ... as a two-door car's
 // next-door byte does, and door d stands at (3 + d, 3).
 std::uint8_t next_door = 1;
-std::uint8_t pick_door(const World&, ObjId car, const Pos& from) {
+std::uint8_t pick_door(World&, ObjId car, const Pos& from) {
   seen.push_back(base::cat("pick ", car, " ", from.x, ",", from.y));
   const std::uint8_t d = next_door;
   next_door ^= 1;

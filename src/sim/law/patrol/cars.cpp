@@ -1,9 +1,58 @@
 #include "sim/law/patrol/cars.hpp"
 
-#include "base/fatal.hpp"
+#include <array>
+#include <string_view>
+
+#include "sim/world/world.hpp"
 
 namespace sim::law::patrol {
 
-std::vector<world::object::ObjId> patrol_cars(world::World&) { base::not_built("sim::law::patrol::patrol_cars"); }
+namespace {
+
+using world::object::ObjId;
+
+constexpr std::array<std::string_view, 5> POLICE_SQUADS = {"type12.0", "type12.1", "type12.2", "type12.3",
+                                                           "type12.4"};
+
+void append(std::vector<ObjId>& out, std::span<const ObjId> ids) { out.insert(out.end(), ids.begin(), ids.end()); }
+
+// Calls `f` with each squad list of the police and then of the FBI, with
+// the owner first seen.
+template <class Owner, class Squads>
+void each_list(const world::World& w, Owner&& owner, Squads&& squads) {
+  if (w.lists.t21) {
+    owner(*w.lists.t21);
+    for (const auto name : POLICE_SQUADS) squads(w.obj(*w.lists.t21).child_list(name));
+  }
+  if (w.lists.t22) {
+    owner(*w.lists.t22);
+    squads(w.obj(*w.lists.t22).child_list("type14"));
+  }
+}
+
+}  // namespace
+
+std::vector<ObjId> patrol_cars(world::World& w) {
+  std::vector<ObjId> out;
+  each_list(
+      w, [&](ObjId owner) { append(out, w.obj(owner).child_list("vehicles")); },
+      [&](std::span<const ObjId> bosses) {
+        for (const ObjId b : bosses) append(out, w.obj(b).child_list("vehicle"));
+      });
+  return out;
+}
+
+std::vector<ObjId> patrol_tick(world::World& w) {
+  std::vector<ObjId> out;
+  each_list(
+      w, [](ObjId) {},
+      [&](std::span<const ObjId> bosses) {
+        for (const ObjId b : bosses) {
+          out.push_back(b);
+          append(out, w.obj(b).child_list("members"));
+        }
+      });
+  return out;
+}
 
 }  // namespace sim::law::patrol

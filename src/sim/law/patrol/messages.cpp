@@ -10,9 +10,6 @@ void officer_message(world::Person&, world::World&, people::PeopleRun&, world::o
   base::not_built("sim::law::patrol::officer::officer_message");
 }
 
-void replan_to_first_walk(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::law::patrol::officer::replan_to_first_walk");
-}
 
 }  // namespace sim::law::patrol::officer
 

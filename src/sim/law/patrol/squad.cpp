@@ -1,16 +1,141 @@
 #include "sim/law/patrol/squad.hpp"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/law/patrol/boss.hpp"
+#include "sim/law/patrol/officer/officer.hpp"
+#include "sim/people/services.hpp"
+#include "sim/tick/lod.hpp"
+#include "sim/world/probes.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
-#include "sim/people/people_run.hpp"
 
 namespace sim::law::patrol::squad {
 
-void police_fbi_tick_lod(world::World&, people::PeopleRun&, std::uint32_t, tick::lod::Lod*) {
-  base::not_built("sim::law::patrol::squad::police_fbi_tick_lod");
+namespace {
+
+using world::object::ObjId;
+
+constexpr std::uint8_t GRAVEYARD = 11;
+
+struct PassEntry {
+  std::string_view list;
+  ObjId owner;
+  std::uint32_t tag;
+};
+
+std::vector<PassEntry> pass_list(const world::World& w) {
+  static constexpr std::array<std::string_view, 5> NAMES = {"type12.0", "type12.1", "type12.2", "type12.3",
+                                                            "type12.4"};
+  std::vector<PassEntry> out;
+  if (w.lists.t21)
+    for (std::size_t k = 0; k < NAMES.size(); ++k) out.push_back({NAMES[k], *w.lists.t21, POLICE_TAGS[k]});
+  if (w.lists.t22) out.push_back({"type14", *w.lists.t22, FBI_TAG});
+  return out;
 }
 
-std::vector<world::object::ObjId> members(const world::World& w, world::object::ObjId leader) {
+// The list, none when the owner has no list of that name.
+std::optional<std::span<const ObjId>> find_list(const world::World& w, ObjId owner, std::string_view name) {
+  for (const auto& c : w.obj(owner).children)
+    if (c.field == name) return std::span<const ObjId>(c.ids);
+  return std::nullopt;
+}
+
+void check_id(const world::World& w, ObjId id) {
+  if (id >= w.objects.size())
+    base::fatal(base::cat("police pass: object ", id, " lies outside the object table of ", w.objects.size()));
+}
+
+void remove_member(world::World& w, ObjId boss, ObjId member) {
+  for (auto& c : w.obj_mut(boss).children)
+    if (c.field == "members") std::erase(c.ids, member);
+  w.list_add_unique(GRAVEYARD, member);
+}
+
+}  // namespace
+
+void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options, ObjId boss) {
+  if (w.is_dead(boss)) return;
+  auto p = w.person_pool.load(w, boss);
+  if (!p) return;
+  if (run.flags) p->flags64 |= run.flags->bits(boss);
+  bool squad_steps = true;
+  lifecycle::calls().boss_step(*p, w, run, scratch, options, squad_steps);
+  run.store(w, *p);
+  const bool steps = (p->flags64 & SQUAD_STEPS) != 0;
+  w.person_pool.put(std::move(*p));
+  if (steps && squad_steps) squad_tick(w, run, scratch, boss, options);
+}
+
+void police_fbi_tick_lod(world::World& w, people::PeopleRun& run, std::uint32_t options, tick::lod::Lod* lod) {
+  const auto entries = pass_list(w);
+  std::uint8_t scratch = 0;
+  for (const auto& e : entries) {
+    std::size_t i = 0;
+    for (;;) {
+      const auto list = find_list(w, e.owner, e.list);
+      if (!list || i >= list->size()) break;
+      const ObjId b = (*list)[i];
+      check_id(w, b);
+      std::optional<std::uint8_t> old_speed;
+      if (lod && lod->stride >= 2) {
+        const auto step = lod->police(w, b);
+        if (step.kind == tick::lod::Step::Skip) {
+          ++i;
+          continue;
+        }
+        if (step.kind == tick::lod::Step::Speed) {
+          old_speed = w.speed;
+          w.speed = step.speed;
+        }
+      }
+      world::probes::mark_obj(e.tag, w, b);
+      boss_tick(w, run, scratch, options, b);
+      if (old_speed) w.speed = *old_speed;
+      if (lod) lod->note_police(w, b);
+      const auto now = find_list(w, e.owner, e.list);
+      if (!now) break;
+      const auto it = std::find(now->begin(), now->end(), b);
+      if (it == now->end()) break;
+      i = static_cast<std::size_t>(it - now->begin()) + 1;
+    }
+  }
+}
+
+void police_fbi_tick(world::World& w, people::PeopleRun& run, std::uint32_t options) {
+  police_fbi_tick_lod(w, run, options, nullptr);
+}
+
+void squad_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, ObjId boss, std::uint32_t options) {
+  people::squad_cursor_take(boss);
+  std::vector<ObjId> m = members(w, boss);
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    const ObjId x = m[i];
+    check_id(w, x);
+    if (!w.is_dead(x) && world::is_person_class(w.obj(x).cls) && w.obj(x).data.life_state() == 2) {
+      remove_member(w, boss, x);
+      continue;
+    }
+    world::probes::trace_obj(w, x);
+    officer::tick(w, run, scratch, x, options);
+    world::probes::trace_obj(w, boss);
+    const auto cursor = people::squad_cursor_take(boss);
+    if (!cursor || (options & OPT_NO_CURSOR) != 0) continue;
+    if (!*cursor) return;
+    const auto now = members(w, boss);
+    const auto it = std::find(now.begin(), now.end(), **cursor);
+    if (it == now.end()) return;
+    m.assign(it + 1, now.end());
+    i = static_cast<std::size_t>(-1);
+  }
+}
+
+std::vector<ObjId> members(const world::World& w, ObjId leader) {
   const auto list = w.obj(leader).child_list("members");
   return {list.begin(), list.end()};
 }

@@ -102,6 +102,7 @@ struct Fx {
     auto car = obj(Class::Car, 50);
     car.data.vehicle()->base.pos = {3, 4, 40, 50};
     car.data.vehicle()->list_a = {0, 0};
+    car.data.vehicle()->list_b = {0, 0};
     auto leader = person(Class::Hood, 3, 5);
     leader.links.push_back({"+0x154", {0, 0, 0}, To{0}});
     leader.children.push_back({"hoods", {2, 3}});
@@ -129,7 +130,8 @@ struct Fx {
     run.store(w, p);
   }
   bool off_map(ObjId id) const { return w.tile_people.off_map.contains(id); }
-  const std::vector<std::uint8_t>& doors() const { return w.obj(0).data.vehicle()->list_a; }
+  // The doors' step bytes.
+  const std::vector<std::uint8_t>& doors() const { return w.obj(0).data.vehicle()->list_b; }
 };
 
 TEST(HoodVehicleTick, GetsInWhenTheDoorIsOpenAndOutAtTheDoor) {
@@ -304,7 +306,7 @@ TEST(GangsterVehicleTick, TheDriverWaitsForHisSquadThenDrives) {
   EXPECT_EQ(calls_seen, (std::vector<std::string>{"go_to 0 12,13"}));
 
   calls_seen.clear();
-  fx.w.obj_mut(0).data.vehicle()->list_a = {3, 3};
+  fx.w.obj_mut(0).data.vehicle()->list_b = {3, 3};
   hg::gangster_vehicle_tick(p, fx.w, fx.run);
   EXPECT_EQ(fx.doors(), (std::vector<std::uint8_t>{255, 255}));
   EXPECT_EQ(p.pos, (formats::save::objects::Pos{3, 4, 40, 50}));

@@ -13,6 +13,9 @@ struct PeopleRun;
 
 namespace sim::law::patrol::officer {
 
+// Starts the head goal of an officer with an order: a shooting goal first
+// takes the weapon byte of the officer's record as its look (0 for anybody
+// who is no officer).
 void start_goal(world::Person& person, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::law::patrol::officer

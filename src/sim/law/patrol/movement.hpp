@@ -1,0 +1,31 @@
+#pragma once
+// A squad on the move: waiting for its members, walking or driving to the
+// order's target, boarding and leaving the boss's car.
+#include <cstdint>
+
+#include "sim/people/people_run.hpp"
+#include "sim/world/goal.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/pos.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::law::patrol::squad {
+
+// Every member of the boss's squad stands ready for the next move.
+bool squad_ready(const world::World& world, world::object::ObjId boss);
+void wait_for_squad(world::Person& boss, world::World& world, people::PeopleRun& run);
+// Carries a go-to order on; a done order takes the next one.
+void goto_step(world::Person& boss, world::World& world, people::PeopleRun& run);
+// Sets off for the order's target, on foot or by car.
+void go(world::Person& boss, world::World& world, people::PeopleRun& run);
+// Drives the boss's car to the target: sends it on when the squad rides,
+// else the squad boards.
+void drive(world::Person& boss, world::World& world, people::PeopleRun& run, world::object::ObjId car,
+           const world::Pos& target);
+void board_wait(world::Person& boss, world::World& world, people::PeopleRun& run, std::uint8_t door);
+void leave_car(world::Person& boss, world::World& world, people::PeopleRun& run, const world::goals::Goal& vehicle);
+
+}  // namespace sim::law::patrol::squad

@@ -1,0 +1,43 @@
+#pragma once
+// A law officer in the street: policeman (record type 0x11), detective
+// (0x12), FBI agent (0x13) or FBI leader (0x14), stepped by its own engine.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "sim/people/people_run.hpp"
+#include "sim/world/goal.hpp"
+#include "sim/world/object.hpp"
+#include "sim/world/person.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::law::patrol::officer {
+
+// One tick of the officer: unless its slot is dead, loads it through the
+// World's person pool, runs the engine and stores it back.
+void tick(world::World& world, people::PeopleRun& run, std::uint8_t& scratch, world::object::ObjId officer,
+          std::uint32_t options);
+
+// Drops the head goal, plans the walk to the first walking goal again and
+// starts the next goal.
+void finish_goal(world::Person& person, world::World& world, people::PeopleRun& run);
+// Puts a watch goal of `ticks` ticks on the object at the head of the list.
+void push_watch(world::goals::GoalList& goals, std::uint8_t flag, std::uint16_t ticks, world::object::ObjId watched);
+
+// The officer's squad boss ("+0x88"): whether it names a live object, and
+// the id it names (0 when it names none).
+std::pair<bool, world::object::ObjId> boss(const world::World& world, world::object::ObjId officer);
+// The person's (hostility, fear) towards the gang slot; (0, 0) above slot 7
+// or for an object without an actor part.
+std::pair<std::uint8_t, std::uint8_t> attitude(const world::World& world, world::object::ObjId person,
+                                               std::uint8_t slot);
+// Writes the officer's gang-area bits: the low byte for policemen and
+// detectives, the low three bytes for FBI agents and leaders.
+void set_bits_90(world::World& world, world::object::ObjId officer, std::uint32_t bits);
+// Removes every seen-list link ("+0x2C").
+void week_clears_seen_links(std::vector<world::object::Link>& links);
+
+}  // namespace sim::law::patrol::officer

@@ -1,0 +1,176 @@
+#include "sim/law/patrol/orders.hpp"
+
+#include <algorithm>
+
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/officer/start_goal.hpp"
+#include "sim/law/patrol/squad.hpp"
+#include "sim/people/goal_pool.hpp"
+#include "sim/people/goal_rebase.hpp"
+#include "sim/people/services.hpp"
+#include "sim/world/goal_steps.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::law::patrol::officer {
+
+namespace {
+
+using world::object::Class;
+using world::object::Link;
+namespace rec = formats::save::objects::person;
+
+constexpr std::string_view ENTRY_TARGET = "routes_78.+0x1C", ENTRY_STEP = "routes_78.step",
+                           ORDER_TARGET = "route.+0x1C", ORDER_STEP = "route.step";
+
+bool entry_link(const Link& l) { return l.field == ENTRY_TARGET || l.field == ENTRY_STEP; }
+
+}  // namespace
+
+std::vector<rec::Route>* order_list(world::World& w, world::object::ObjId id) {
+  auto& d = w.obj_mut(id).data;
+  switch (w.obj(id).cls) {
+    case Class::T11: return d.get<Class::T11>() ? &d.get<Class::T11>()->routes : nullptr;
+    case Class::T12: return d.get<Class::T12>() ? &d.get<Class::T12>()->base.routes : nullptr;
+    case Class::T13: return d.get<Class::T13>() ? &d.get<Class::T13>()->routes : nullptr;
+    case Class::T14: return d.get<Class::T14>() ? &d.get<Class::T14>()->base.routes : nullptr;
+    default: return nullptr;
+  }
+}
+
+void queue_pop(world::Person& p, world::World& w) {
+  p.head.reset();
+  p.goals.clear();
+  auto& links = w.obj_mut(p.id).links;
+  std::erase_if(links, [](const Link& l) { return l.field == ORDER_STEP || l.field == ORDER_TARGET; });
+  auto* list = order_list(w, p.id);
+  if (!list || list->empty()) return;
+  rec::Route next = std::move(list->front());
+  list->erase(list->begin());
+  world::goals::GoalList goals;
+  for (const auto& s : next.steps) goals.push_back(world::goal_from_step(s));
+  auto& ls = w.obj_mut(p.id).links;
+  for (const auto& l : ls) {
+    if (l.field != ENTRY_STEP || l.at[0] != 0) continue;
+    const auto to = l.target.to();
+    if (to && l.at[1] < goals.size()) goals[l.at[1]].set_ref(*to + 1);
+  }
+  std::erase_if(ls, [](const Link& l) { return l.field == ENTRY_STEP && l.at[0] == 0; });
+  for (auto& l : ls)
+    if (l.field == ENTRY_TARGET && l.at[0] == 0) l.field = ORDER_TARGET;
+  for (auto& l : ls)
+    if (entry_link(l) && l.at[0] > 0) --l.at[0];
+  p.head = next.head;
+  p.goals = std::move(goals);
+}
+
+void queue_push_front(world::Person& p, world::World& w) {
+  if (!p.head) return;
+  rec::RouteHead order = *p.head;
+  p.head.reset();
+  people::goal_pool::free_list(p.id, p.goals);
+  p.goals.clear();
+  auto* list = order_list(w, p.id);
+  if (!list) return;
+  list->insert(list->begin(), rec::Route{order, {}});
+  auto& links = w.obj_mut(p.id).links;
+  for (auto& l : links) {
+    if (entry_link(l))
+      ++l.at[0];
+    else if (l.field == ORDER_TARGET)
+      l.field = ENTRY_TARGET;
+  }
+  std::erase_if(links, [](const Link& l) { return l.field == ORDER_STEP; });
+}
+
+rec::RouteHead blank_order(people::PeopleRun& run) {
+  const std::uint16_t n = *run.route_counter;
+  *run.route_counter = static_cast<std::uint16_t>(n + 1);
+  rec::RouteHead h = people::fresh_route_head(n);
+  h.f_08 = 0;
+  h.f_24 = 1;
+  return h;
+}
+
+}  // namespace sim::law::patrol::officer
+
+namespace sim::law::patrol::squad {
+
+namespace {
+
+using world::object::Class;
+using world::object::Link;
+
+constexpr std::uint8_t ESCORT = 32;
+
+bool long_entry_link(const Link& l) { return l.field.size() > 8 && l.field.starts_with("routes_78"); }
+
+// A marker's done byte. The markers keep none yet, so it reads 0 and no
+// boss's marker counts as done.
+std::uint8_t done_byte(const combat::arrest_marker::Marker&) { return 0; }
+
+}  // namespace
+
+void copy_order_to_squad(world::Person& boss, world::World& w, people::PeopleRun& run) {
+  if (!boss.head) return;
+  const auto order = *boss.head;
+  const auto target = officer::link_obj(w, boss.id, "route.+0x1C");
+  for (const auto id : members(w, boss.id)) {
+    auto m = run.load(w, id);
+    if (!m || m->bits_24b != 0) continue;
+    if (!m->head) m->head = officer::blank_order(run);
+    m->head = order;
+    people::goal_pool::free_list(id, m->goals);
+    people::goal_pool::alloc_list(id, boss.goals);
+    m->goals = boss.goals;
+    officer::set_link(w, id, "route.+0x1C", target);
+    if (run.tables.map)
+      people::goal_rebase::rebase(m->goals, world::Pos::from_saved(m->pos), *run.tables.map, w.rng, run.stubs);
+    officer::start_goal(*m, w, run);
+    run.store(w, *m);
+  }
+}
+
+void drop_escorts(world::Person& boss, world::World& w) {
+  const bool detective = w.obj(boss.id).cls == Class::T12;
+  if (boss.head && boss.head->f_10 == ESCORT) {
+    boss.head.reset();
+    boss.goals.clear();
+    auto& links = w.obj_mut(boss.id).links;
+    std::erase_if(links, [](const Link& l) { return l.field.starts_with("route."); });
+    if (detective) officer::set_link(w, boss.id, "+0xBC", std::nullopt);
+  }
+  auto* list = officer::order_list(w, boss.id);
+  if (!list) return;
+  std::vector<std::uint32_t> escorts;
+  for (std::size_t k = 0; k < list->size(); ++k)
+    if ((*list)[k].head.f_10 == ESCORT) escorts.push_back(static_cast<std::uint32_t>(k));
+  if (escorts.empty()) return;
+  for (auto k = escorts.rbegin(); k != escorts.rend(); ++k) list->erase(list->begin() + *k);
+  auto& links = w.obj_mut(boss.id).links;
+  std::erase_if(links, [&](const Link& l) {
+    return long_entry_link(l) && std::binary_search(escorts.begin(), escorts.end(), l.at[0]);
+  });
+  for (auto& l : links)
+    if (long_entry_link(l))
+      l.at[0] -= static_cast<std::uint32_t>(std::lower_bound(escorts.begin(), escorts.end(), l.at[0]) - escorts.begin());
+  if (detective) officer::set_link(w, boss.id, "+0xBC", std::nullopt);
+}
+
+void drop_done_marker(world::Person& boss, world::World& w, people::PeopleRun& run) {
+  if (!run.markers) return;
+  const auto it = run.markers->person_marker.find(boss.id);
+  if (it == run.markers->person_marker.end() || it->second >= run.markers->markers.size()) return;
+  if (done_byte(run.markers->markers[it->second]) != 1) return;
+  run.markers->slot_remove(w, it->second, boss.id);
+  run.markers->person_marker.erase(boss.id);
+  drop_escorts(boss, w);
+}
+
+void next_order(world::Person& boss, world::World& w, people::PeopleRun& run) {
+  officer::queue_pop(boss, w);
+  copy_order_to_squad(boss, w, run);
+  officer::start_goal(boss, w, run);
+}
+
+}  // namespace sim::law::patrol::squad

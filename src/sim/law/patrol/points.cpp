@@ -1,0 +1,261 @@
+#include "sim/law/patrol/points.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/world/map.hpp"
+
+namespace sim::law::patrol::point {
+
+namespace {
+
+using core::rng::GameRng;
+using core::rng::Rem15;
+using formats::save::objects::BitGrid;
+
+constexpr Jump compose(const Jump& first, const Jump& then) {
+  // then(first(s)) = then.a * (first.a * s + first.c) + then.c
+  return {then.a * first.a, then.a * first.c + then.c};
+}
+
+constexpr std::array<Jump, 9> STEPS = [] {
+  std::array<Jump, 9> s{};
+  for (std::size_t j = 1; j < s.size(); ++j) s[j] = compose(s[j - 1], Jump{core::rng::MUL, core::rng::ADD});
+  return s;
+}();
+
+constexpr std::uint32_t value_of(std::uint32_t state) { return (state >> 16) & 0x7FFF; }
+constexpr std::uint32_t after(std::uint32_t s, std::size_t j) { return STEPS[j].a * s + STEPS[j].c; }
+
+// The tries left after the groups of four, made with real draws; the column
+// through `column`.
+template <class Column>
+BlockHit single_tries(GameRng& rng, const BitGrid& grid, std::uint32_t done, std::uint32_t count, Column&& column,
+                      const Rem15& rows) {
+  for (; done < count; ++done) {
+    const std::uint32_t x = column(rng.next());
+    const std::uint32_t y = rows.rem(rng.next());
+    if (cell(grid, x, y)) return {true, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), done + 1};
+  }
+  return {};
+}
+
+// Groups of four tries read from one state without stepping, a try looked
+// at only when `wanted` takes its column; the rest with real draws.
+template <class Column, class Wanted>
+BlockHit grouped_tries(GameRng& rng, std::uint32_t h, const BitGrid& grid, std::uint32_t count, Column&& column,
+                       Wanted&& wanted) {
+  const Rem15 rows = Rem15::make(h);
+  std::uint32_t done = 0;
+  for (; count - done >= 4; done += 4) {
+    const std::uint32_t s = rng.state;
+    for (std::uint32_t t = 0; t < 4; ++t) {
+      const std::uint32_t x = column(value_of(after(s, 2 * t + 1)));
+      if (!wanted(x)) continue;
+      const std::uint32_t y = rows.rem(value_of(after(s, 2 * t + 2)));
+      if (cell(grid, x, y)) {
+        rng.state = after(s, 2 * t + 2);
+        rng.drawn += 2 * t + 2;
+        return {true, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), done + t + 1};
+      }
+    }
+    rng.state = after(s, 8);
+    rng.drawn += 8;
+  }
+  return single_tries(rng, grid, done, count, column, rows);
+}
+
+// The point phase after a block was found on try n.
+std::optional<world::Pos> point_phase(const world::map::Map& map, GameRng& rng, std::int32_t bx, std::int32_t by,
+                                      std::uint32_t n, std::uint32_t tries) {
+  do {
+    const std::int32_t tx = 5 * bx + static_cast<std::int32_t>(rng.next() % 5);
+    const std::int32_t ty = 5 * by + static_cast<std::int32_t>(rng.next() % 5);
+    if (map::path::on_network(map, tx, ty)) {
+      world::Pos p = world::Pos::centre(tx, ty);
+      map::path::pavement_sub(map, rng, p);
+      return p;
+    }
+    ++n;
+  } while (n < tries);
+  return std::nullopt;
+}
+
+bool fast_sizes(std::int32_t w, std::int32_t h) { return w >= 1 && w <= 32767 && h >= 1 && h <= 32767; }
+
+std::bitset<256> column_set(const BitGrid& grid, std::uint32_t map_w, std::uint32_t map_h) {
+  std::bitset<256> cols;
+  if (grid.w == 0) return cols;
+  const std::uint64_t limit = std::min<std::uint64_t>(std::uint64_t{grid.w} * std::min(grid.h, map_h),
+                                                      std::uint64_t{grid.data.size()} * 8);
+  const std::uint32_t width = std::min(grid.w, map_w);
+  for (std::uint64_t n = 0; n < limit; ++n)
+    if ((grid.data[static_cast<std::size_t>(n / 8)] >> (7 - n % 8)) & 1) {
+      const auto c = static_cast<std::uint32_t>(n % grid.w);
+      if (c < width) cols.set(c);
+    }
+  return cols;
+}
+
+std::string show(const BlockHit& b, std::uint32_t state) {
+  return base::cat(b.found ? "found" : "none", " (", b.x, ", ", b.y, ") count ", b.count, " state ", state);
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>& mod_table(std::uint32_t modulus) {
+  thread_local ModTable kept;
+  if (kept.modulus != modulus || kept.table.size() != MOD_ENTRIES) {
+    kept.table.resize(MOD_ENTRIES);
+    for (std::size_t i = 0; i < MOD_ENTRIES; ++i) kept.table[i] = static_cast<std::uint8_t>(i % modulus);
+    kept.modulus = modulus;
+  }
+  return kept.table;
+}
+
+Jump jump(std::uint64_t n) {
+  Jump result, power{core::rng::MUL, core::rng::ADD};
+  for (; n != 0; n >>= 1) {
+    if (n & 1) result = compose(result, power);
+    power = compose(power, power);
+  }
+  return result;
+}
+
+void advance(GameRng& rng, std::uint64_t n) {
+  const Jump j = jump(n);
+  rng.state = j.a * rng.state + j.c;
+  rng.drawn += n;
+}
+
+bool cell(const BitGrid& grid, std::uint32_t x, std::uint32_t y) {
+  if (x >= grid.w || y >= grid.h) return false;
+  const std::uint64_t n = x + std::uint64_t{grid.w} * y;
+  if (n / 8 >= grid.data.size()) return false;
+  return ((grid.data[static_cast<std::size_t>(n / 8)] >> (7 - n % 8)) & 1) != 0;
+}
+
+BlockHit block_tries(GameRng& rng, std::uint32_t w, std::uint32_t h, const BitGrid& grid, std::uint32_t count) {
+  const Rem15 cols = Rem15::make(w);
+  return grouped_tries(rng, h, grid, count, [&](std::uint32_t v) { return cols.rem(v); },
+                       [](std::uint32_t) { return true; });
+}
+
+BlockHit block_tries_cols(GameRng& rng, std::uint32_t, std::uint32_t h, const BitGrid& grid, std::uint32_t count,
+                          const std::bitset<256>& colset, const std::vector<std::uint8_t>& mods) {
+  if (mods.size() != MOD_ENTRIES)
+    base::fatal(base::cat("block_tries_cols: the modulo table holds ", mods.size(), " values, not 32768 values"));
+  return grouped_tries(rng, h, grid, count, [&](std::uint32_t v) { return std::uint32_t{mods[v]}; },
+                       [&](std::uint32_t x) { return colset.test(x); });
+}
+
+std::optional<world::Pos> pick_point_plain(const world::map::Map& map, GameRng& rng, const BitGrid& grid,
+                                           std::uint32_t tries) {
+  if (map.width <= 0 || map.height <= 0) return std::nullopt;
+  std::uint32_t n = 0;
+  do {
+    const std::int32_t x = static_cast<std::int32_t>(rng.next()) % map.width;
+    const std::int32_t y = static_cast<std::int32_t>(rng.next()) % map.height;
+    ++n;
+    if (cell(grid, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)))
+      return point_phase(map, rng, x, y, n, tries);
+  } while (n < tries);
+  return std::nullopt;
+}
+
+std::optional<world::Pos> pick_point(const world::map::Map& map, GameRng& rng, const BitGrid& grid,
+                                     std::uint32_t tries) {
+  if (map.width <= 0 || map.height <= 0) return std::nullopt;
+  // The draw trace names every draw, so a traced run takes the plain loop.
+  if (!fast_sizes(map.width, map.height) || core::rng::draw_trace_active())
+    return pick_point_plain(map, rng, grid, tries);
+  const auto w = static_cast<std::uint32_t>(map.width), h = static_cast<std::uint32_t>(map.height);
+  const std::uint32_t f = std::max<std::uint32_t>(tries, 1);
+  std::optional<std::pair<BlockHit, std::uint32_t>> reference;
+  if (PICK_VERIFY.on()) {
+    GameRng copy = rng;
+    const BlockHit b = block_tries(copy, w, h, grid, f);
+    reference.emplace(b, copy.state);
+  }
+  BlockHit hit = block_tries(rng, w, h, grid, std::min<std::uint32_t>(f, 16));
+  if (!hit.found && f > 16) {
+    if (w > 256) {
+      hit = block_tries(rng, w, h, grid, f - 16);
+    } else if (const auto cols = column_set(grid, w, h); cols.none()) {
+      advance(rng, 2 * std::uint64_t{f - 16});
+    } else {
+      hit = block_tries_cols(rng, w, h, grid, f - 16, cols, mod_table(w));
+    }
+    if (hit.found) hit.count += 16;
+  }
+  if (reference && (reference->first != hit || reference->second != rng.state))
+    base::fatal(base::cat("QZ_PICK_VERIFY: grid ", grid.w, "x", grid.h, ", map ", w, "x", h, ", max ", f, ": plain ",
+                          show(reference->first, reference->second), ", fast ", show(hit, rng.state)));
+  if (!hit.found) return std::nullopt;
+  return point_phase(map, rng, hit.x, hit.y, hit.count, tries);
+}
+
+std::optional<world::Pos> start_pos(const world::map::Map& map, GameRng& rng, const BitGrid& grid,
+                                    std::uint32_t tries) {
+  if (tries == 0 || grid.w == 0 || grid.h == 0) return std::nullopt;
+  for (std::uint32_t k = 0; k < tries; ++k) {
+    const std::uint32_t x = rng.next() % grid.w;
+    const std::uint32_t y = rng.next() % grid.h;
+    if (cell(grid, x, y)) {
+      const std::uint64_t more = std::uint64_t{tries} * 12;
+      const auto capped = static_cast<std::uint32_t>(std::min<std::uint64_t>(more, std::numeric_limits<std::uint32_t>::max()));
+      return near_business(map, rng, 5 * static_cast<std::int32_t>(x) + 2, 5 * static_cast<std::int32_t>(y) + 2,
+                           capped);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<world::Pos> near_business(const world::map::Map& map, GameRng& rng, std::int32_t cx, std::int32_t cy,
+                                        std::uint32_t tries) {
+  constexpr std::uint8_t LEGAL_BUSINESS = 3;
+  std::int32_t r = 1;
+  for (std::uint32_t k = 1; k <= tries; ++k) {
+    if (k >= 2 && (k - 2) % 12 == 0) ++r;
+    const auto offset = [&] {
+      const bool even = rng.next() % 2 == 0;
+      const auto v = static_cast<std::int32_t>(rng.next()) % r;
+      return even ? -v : v;
+    };
+    const std::int32_t dx = offset();
+    const std::int32_t dy = offset();
+    const auto tx = static_cast<std::int16_t>(cx + dx), ty = static_cast<std::int16_t>(cy + dy);
+    const world::map::Tile* t = map.tile(tx, ty);
+    if (!t) continue;
+    if (t->anchor && !(t->anchor->first == static_cast<std::uint16_t>(tx) &&
+                       t->anchor->second == static_cast<std::uint16_t>(ty))) {
+      t = map.tile(t->anchor->first, t->anchor->second);
+      if (!t) continue;
+    }
+    if (t->kind != LEGAL_BUSINESS) continue;
+    world::Pos door = world::Pos::centre(tx, ty);
+    if (map::path::street_door(map, rng, door)) return world::Pos::centre(tx, ty);
+  }
+  return std::nullopt;
+}
+
+bool drives(const world::map::Map& map, const world::Pos& from, const std::optional<world::Pos>& car,
+            const world::Pos& target) {
+  if (!car) return false;
+  constexpr std::int32_t FAR = 1800;
+  const auto far = [](const world::Pos& a, const world::Pos& b) {
+    return std::abs(a.fine_x() - b.fine_x()) > FAR || std::abs(a.fine_y() - b.fine_y()) > FAR;
+  };
+  const auto kind = map.kind_at(target.x, target.y);
+  const bool near_building = kind && *kind >= 1 && *kind <= 11 && !far(from, target);
+  if (!near_building && far(*car, target)) return true;
+  const std::int32_t a = map.side(from.x, from.y), b = map.side(target.x, target.y);
+  return a != b && a != 0 && b != 0;
+}
+
+}  // namespace sim::law::patrol::point

@@ -1,0 +1,84 @@
+#pragma once
+// Places on the street for patrols and new officers, and whether a walker
+// with a car takes it. `pick_point` is evaluated fast (groups of four tries
+// from one generator state, a column filter, a modulo table, a closed-form
+// skip) with the same result and generator state as its plain loop.
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "formats/save/objects/field_types.hpp"
+#include "sim/core/env_switch.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/world/pos.hpp"
+
+namespace sim::world::map {
+struct Map;
+}
+
+namespace sim::law::patrol::point {
+
+// Runs the plain block loop beside the fast one and stops on a difference.
+inline constinit core::EnvCell PICK_VERIFY{"QZ_PICK_VERIFY", core::EnvRule::ExactlyOne};
+
+// i mod `modulus` for every 15-bit draw value, kept per thread.
+struct ModTable {
+  std::uint32_t modulus = 0;
+  std::vector<std::uint8_t> table;
+};
+inline constexpr std::size_t MOD_ENTRIES = 32768;
+// The thread's table for the modulus (1 to 256), rebuilt only when the
+// modulus changes.
+const std::vector<std::uint8_t>& mod_table(std::uint32_t modulus);
+
+// The generator step taken n times: state -> a * state + c.
+struct Jump {
+  std::uint32_t a = 1;
+  std::uint32_t c = 0;
+  bool operator==(const Jump&) const = default;
+};
+Jump jump(std::uint64_t n);
+// Moves the generator on by n draws without making them.
+void advance(core::rng::GameRng& rng, std::uint64_t n);
+
+// Whether the area grid's cell (one bit per block, first bit the highest)
+// is set; cells outside the grid or its bytes are clear.
+bool cell(const formats::save::objects::BitGrid& grid, std::uint32_t x, std::uint32_t y);
+
+// The result of the block phase; `count` is the 1-based try that hit.
+struct BlockHit {
+  bool found = false;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint32_t count = 0;
+  bool operator==(const BlockHit&) const = default;
+};
+// `count` tries of two draws (column mod w, row mod h) until a set cell.
+BlockHit block_tries(core::rng::GameRng& rng, std::uint32_t w, std::uint32_t h,
+                     const formats::save::objects::BitGrid& grid, std::uint32_t count);
+// The same, looking at rows only for columns in `cols`, columns read from
+// the modulo table of w.
+BlockHit block_tries_cols(core::rng::GameRng& rng, std::uint32_t w, std::uint32_t h,
+                          const formats::save::objects::BitGrid& grid, std::uint32_t count,
+                          const std::bitset<256>& cols, const std::vector<std::uint8_t>& mods);
+
+// A random pavement place in a random set block of the grid, within
+// `tries` tries (at least one); none without one or on a map of no blocks.
+std::optional<world::Pos> pick_point(const world::map::Map& map, core::rng::GameRng& rng,
+                                     const formats::save::objects::BitGrid& grid, std::uint32_t tries);
+// The plain loop of the same.
+std::optional<world::Pos> pick_point_plain(const world::map::Map& map, core::rng::GameRng& rng,
+                                           const formats::save::objects::BitGrid& grid, std::uint32_t tries);
+// A legal business near a random set block of the grid.
+std::optional<world::Pos> start_pos(const world::map::Map& map, core::rng::GameRng& rng,
+                                    const formats::save::objects::BitGrid& grid, std::uint32_t tries);
+// A legal business tile with a walkers' door, searched at random around
+// the tile with a radius growing every twelve tries.
+std::optional<world::Pos> near_business(const world::map::Map& map, core::rng::GameRng& rng, std::int32_t cx,
+                                        std::int32_t cy, std::uint32_t tries);
+// Whether a walker with a car (none: no car) drives to the target.
+bool drives(const world::map::Map& map, const world::Pos& from, const std::optional<world::Pos>& car,
+            const world::Pos& target);
+
+}  // namespace sim::law::patrol::point

@@ -1,0 +1,246 @@
+#include "sim/law/patrol/boss.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "sim/law/patrol/officer/push_stop.hpp"
+#include "sim/law/patrol/orders.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
+
+namespace {
+
+using namespace sim::world::object;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
+using sim::people::PeopleRun;
+using sim::world::Person;
+using sim::world::Pos;
+using sim::world::World;
+namespace squad = sim::law::patrol::squad;
+namespace rec = formats::save::objects::person;
+using squad::BossStepSwap;
+using squad::BossSteps;
+using world_fx::link;
+using world_fx::obj;
+
+thread_local std::vector<std::string> calls;
+thread_local bool ready = true;
+
+void note_engine(Person& p, World&, PeopleRun&, std::uint8_t&, std::uint32_t) { calls.push_back(base::cat("engine ", p.id)); }
+bool ready_double(const World&, ObjId) { return ready; }
+void note_go(Person& p, World&, PeopleRun&) {
+  calls.push_back(base::cat("go ", p.head->pos_14.x, ",", p.head->pos_14.y));
+}
+void note_goto(Person& p, World&, PeopleRun&) { calls.push_back(base::cat("goto ", p.head->f_10)); }
+void note_wait(Person& p, World&, PeopleRun&) { calls.push_back(base::cat("wait ", p.id)); }
+
+// A detective (0) leading policemen 1 and 2, an FBI leader (3), the police
+// head (4, its station at (9, 9)) and a map of 4 x 4 blocks whose streets
+// are walkable everywhere.
+struct Fx {
+  World w;
+  sim::tick::run::TickState t;
+  PeopleRun run;
+  sim::world::map::Map map;
+  std::uint16_t counter = 100;
+  CallSwap<decltype(Calls::officer_engine)> e{&Calls::officer_engine, &note_engine};
+  BossStepSwap<decltype(BossSteps::squad_ready)> r{&BossSteps::squad_ready, &ready_double};
+  BossStepSwap<decltype(BossSteps::go)> g{&BossSteps::go, &note_go};
+  BossStepSwap<decltype(BossSteps::goto_step)> gt{&BossSteps::goto_step, &note_goto};
+  BossStepSwap<decltype(BossSteps::wait_for_squad)> ws{&BossSteps::wait_for_squad, &note_wait};
+
+  static std::vector<Object> objects() {
+    Object boss = world_fx::person(Class::T12, 3, 3);
+    boss.children.push_back({"members", {1, 2}});
+    Object police = obj(Class::T21);
+    police.data.get<Class::T21>()->pos = {9, 9, 48, 48};
+    return {boss, world_fx::person(Class::T11, 4, 3), world_fx::person(Class::T11, 5, 3),
+            world_fx::person(Class::T14, 6, 6), police};
+  }
+  Fx() : w(world_fx::world_of(objects())), t(sim::tick::run::TickState::make(w)) {
+    w.lists.t21 = 4;
+    run = sim::tick::run::people_run(t);
+    run.route_counter = &counter;
+    map.width = map.height = 4;
+    map.tiles.resize(400);
+    for (auto& tile : map.tiles) tile.flags28 = 1;
+    map.pavement = {1, 1, 1, 1};
+    run.tables.map = &map;
+    for (ObjId id : {0u, 1u, 2u, 3u}) {
+      auto p = *Person::load(w, id);
+      p.head.reset();
+      p.tick_counter = 1;
+      Person::store(p, w);
+    }
+    calls.clear();
+    ready = true;
+  }
+  Person boss(ObjId id, std::uint8_t kind, std::uint8_t phase = 0, bool done = false) {
+    auto p = *Person::load(w, id);
+    p.head = squad::RouteHead{};
+    p.head->f_10 = kind;
+    p.head->f_08 = 200;
+    p.head->pos_14 = {2, 2, 48, 48};
+    squad::set_phase(p, phase);
+    if (done) squad::set_done(p);
+    return p;
+  }
+  void step(Person& p) {
+    std::uint8_t scratch = 0;
+    bool go_on = true;
+    squad::boss_step(p, w, run, scratch, 0, go_on);
+  }
+};
+
+formats::save::objects::BitGrid grid(bool any) {
+  return {4, 4, formats::save::objects::GridBytes(std::vector<std::uint8_t>{static_cast<std::uint8_t>(any ? 0x80 : 0), 0})};
+}
+
+std::uint16_t stand_ticks(const Person& p) { return p.goals.empty() || p.goals.front().kind() != 1 ? 0xFFFF : p.goals.front().u16(8); }
+
+TEST(BossStep, TakesTheNextOrderWhenItHasNone) {
+  Fx f;
+  auto p = *Person::load(f.w, 0);
+  f.step(p);
+  EXPECT_FALSE(p.head);
+  EXPECT_TRUE(p.goals.empty());
+  sim::law::patrol::officer::order_list(f.w, 0)->push_back(rec::Route{f.boss(0, 35).head.value(), {}});
+  f.step(p);
+  ASSERT_TRUE(p.head);
+  EXPECT_EQ(p.head->f_10, 35);
+  EXPECT_TRUE(calls.empty());
+}
+
+TEST(BossStep, OrderKindsWithoutGoals) {
+  struct Case {
+    const char* name;
+    ObjId boss;
+    std::uint8_t kind, phase;
+    bool done, ready;
+    std::function<void(Fx&, Person&)> setup;
+    std::vector<std::string> calls;
+    std::uint64_t draws;
+    bool has_order, now_done;
+    std::uint8_t now_phase;
+    std::uint16_t stand;  // the head goal's stand time, 0xFFFF none
+  };
+  const auto none = [](Fx&, Person&) {};
+  const auto no_target = [](Fx&, Person& p) { p.head->pos_14 = {-1, -1, 48, 48}; };
+  const auto patrol_grid = [](bool any) { return [any](Fx&, Person& p) { p.head->grid_28 = grid(any); }; };
+  const auto at_station = [](Fx&, Person& p) { p.pos = {9, 9, 10, 10}; };
+  const auto subject = [](Fx& f, Person&) { f.w.obj_mut(0).links.push_back(link("+0xC0", To{2})); };
+  const Case cases[] = {
+      {"go without a target drops the order", 0, 0, 0, false, true, no_target, {}, 0, false, false, 0, 0xFFFF},
+      {"go with a target", 0, 0, 0, false, true, none, {"goto 0"}, 0, true, false, 0, 0xFFFF},
+      {"police patrol on an empty grid finishes", 0, 14, 0, false, true, patrol_grid(false), {}, 0, false, false, 0, 0xFFFF},
+      {"police patrol, squad not ready: a stand", 0, 14, 0, false, false, patrol_grid(true), {}, 1, true, false, 0, 0},
+      {"patrol on its way", 0, 14, 1, false, true, patrol_grid(true), {}, 0, true, false, 1, 0xFFFF},
+      {"FBI patrol waits for its squad", 3, 14, 0, false, false, patrol_grid(false), {"wait 3"}, 0, true, false, 0, 0xFFFF},
+      {"go and wait sets off", 0, 34, 0, false, true, none, {"go 2,2"}, 0, true, false, 1, 0xFFFF},
+      {"go and wait stands", 0, 34, 1, false, true, none, {}, 1, true, true, 1, 0},
+      {"investigation back at the station waits", 0, 33, 0, true, true, at_station, {}, 0, true, true, 0, 0},
+      {"investigation done elsewhere goes back", 0, 33, 0, true, true, none, {"go 9,9"}, 0, true, true, 0, 0xFFFF},
+      {"investigation without a subject ends", 0, 33, 0, false, true, none, {}, 0, true, true, 0, 0xFFFF},
+      {"investigation waits at the place", 0, 33, 1, false, true, subject, {}, 0, true, false, 2, 200},
+      {"investigation comes back", 0, 33, 2, false, true, subject, {"go 9,9"}, 0, true, true, 2, 0xFFFF},
+      {"guard at the spot stands", 0, 1, 0, true, true, [](Fx&, Person& p) { p.pos = {2, 2, 0, 0}; }, {}, 0, true, true, 0, 12000},
+      {"guard elsewhere goes again", 0, 1, 3, true, true, none, {}, 0, true, false, 0, 0xFFFF},
+      {"police hold", 0, 35, 0, false, true, none, {}, 0, true, false, 0, 0xFFFF},
+      {"FBI hold takes the next order", 3, 35, 0, false, true, none, {}, 0, false, false, 0, 0xFFFF},
+      {"unknown kind takes the next order", 0, 99, 0, false, true, none, {}, 0, false, false, 0, 0xFFFF},
+  };
+  for (const auto& c : cases) {
+    Fx f;
+    ready = c.ready;
+    auto p = f.boss(c.boss, c.kind, c.phase, c.done);
+    c.setup(f, p);
+    const auto drawn = f.w.rng.drawn;
+    f.step(p);
+    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(p.head.has_value(), c.has_order) << c.name;
+    EXPECT_EQ(squad::done(p), c.now_done) << c.name;
+    EXPECT_EQ(squad::phase(p), c.now_phase) << c.name;
+    if (c.stand == 0) {
+      EXPECT_NE(stand_ticks(p), 0xFFFF) << c.name;
+    } else {
+      EXPECT_EQ(stand_ticks(p), c.stand) << c.name;
+    }
+    if (c.draws) EXPECT_GE(f.w.rng.drawn - drawn, c.draws) << c.name;
+  }
+}
+
+TEST(BossStep, StandTimesOfThePatrolAndTheWait) {
+  for (std::uint32_t seed : {1u, 77u, 4000u}) {
+    Fx f;
+    f.w.rng.state = seed;
+    ready = false;
+    auto p = f.boss(0, 14);
+    p.head->grid_28 = grid(true);
+    f.step(p);
+    sim::core::rng::GameRng copy{seed};
+    EXPECT_EQ(p.goals.back().u16(8), 48 + (copy.next() & 63)) << seed;
+
+    Fx g;
+    g.w.rng.state = seed;
+    auto q = g.boss(0, 34, 1);
+    g.step(q);
+    sim::core::rng::GameRng again{seed};
+    EXPECT_EQ(q.goals.back().u16(8), 200 + again.next() % 100) << seed;
+  }
+}
+
+TEST(BossStep, NoPatrolPointIsCountedAndTriedAgain) {
+  Fx f;
+  auto p = f.boss(3, 14);
+  p.head->grid_28 = grid(false);
+  f.step(p);
+  f.step(p);
+  EXPECT_EQ(f.t.notes.count(squad::NOTE_FBI_NO_POINT), 2u);
+  EXPECT_EQ(squad::phase(p), 0);
+  EXPECT_TRUE(p.head);
+  EXPECT_TRUE(calls.empty());
+  // A point in the patrol's one block becomes the target of the walk.
+  auto q = f.boss(0, 14);
+  q.head->grid_28 = grid(true);
+  f.step(q);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].starts_with("go ")) << calls[0];
+  EXPECT_LT(q.head->pos_14.x, 5);
+  EXPECT_LT(q.head->pos_14.y, 5);
+}
+
+TEST(BossStep, HeadGoals) {
+  Fx f;
+  // Standing for the squad: members without orders do not hold it up.
+  auto p = f.boss(0, 16);
+  sim::law::patrol::officer::push_stop(p.goals, 1, 500);
+  f.step(p);
+  EXPECT_EQ(p.goals.front().u16(8), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"engine 0"}));
+  // A member with an order of its own holds it up.
+  auto m = *Person::load(f.w, 1);
+  m.head = squad::RouteHead{};
+  m.head->f_10 = 16;
+  Person::store(m, f.w);
+  p.goals.front().set_u16(8, 500);
+  f.step(p);
+  EXPECT_EQ(p.goals.front().u16(8), 500);
+  // A boss whose state byte is neither 0 nor 4 only runs the engine.
+  calls.clear();
+  auto q = f.boss(0, 99);
+  q.bits_24b = 1;
+  f.step(q);
+  EXPECT_EQ(calls, (std::vector<std::string>{"engine 0"}));
+  EXPECT_TRUE(q.head);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "sim/law/patrol/points.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "sim/world/map.hpp"
+
+namespace {
+
+namespace pt = sim::law::patrol::point;
+using formats::save::objects::BitGrid;
+using formats::save::objects::GridBytes;
+using sim::core::rng::GameRng;
+using sim::world::Pos;
+using sim::world::map::Map;
+
+// A map of w x h blocks; every third tile (by x + y) is a walkable street
+// whose pavement is only the quarter of small offsets.
+Map street_map(std::int32_t w, std::int32_t h) {
+  Map m;
+  m.width = w;
+  m.height = h;
+  m.tiles.resize(static_cast<std::size_t>(25 * w * h));
+  for (std::int32_t y = 0; y < 5 * h; ++y)
+    for (std::int32_t x = 0; x < 5 * w; ++x) {
+      auto& t = m.tiles[static_cast<std::size_t>(x + y * 5 * w)];
+      t.kind = (x + y) % 3 == 0 ? 0 : 5;
+      t.flags28 = (x + y) % 3 == 0 ? 1 : 0;
+    }
+  m.pavement = {1, 0, 0, 0};
+  return m;
+}
+
+BitGrid grid(std::uint32_t w, std::uint32_t h, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& set,
+             bool full = false) {
+  std::vector<std::uint8_t> bytes((w * h + 7) / 8, full ? 0xFF : 0);
+  for (auto [x, y] : set) {
+    const std::uint32_t n = x + w * y;
+    bytes[n / 8] |= static_cast<std::uint8_t>(0x80 >> (n % 8));
+  }
+  return BitGrid{w, h, GridBytes(std::move(bytes))};
+}
+
+TEST(PatrolPoints, JumpAheadEqualsSteppingTheGenerator) {
+  GameRng stepped{12345};
+  for (std::uint32_t n = 0; n <= 1000; ++n) {
+    GameRng jumped{12345};
+    pt::advance(jumped, n);
+    ASSERT_EQ(jumped.state, stepped.state) << n;
+    stepped.next();
+  }
+  EXPECT_EQ(pt::jump(0), (pt::Jump{1, 0}));
+  EXPECT_EQ(pt::jump(1), (pt::Jump{214013, 2531011}));
+}
+
+TEST(PatrolPoints, FastPickEqualsThePlainLoopOverRandomGrids) {
+  std::mt19937 gen(7);
+  for (const std::int32_t width : {1, 40, 257, 300}) {
+    const std::int32_t height = width > 100 ? 2 : 32;
+    const Map map = street_map(width, height);
+    const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
+    const std::uint32_t bx = gen() % w, by = gen() % h;
+    struct Grid {
+      const char* name;
+      BitGrid g;
+    };
+    const Grid grids[] = {
+        {"empty", grid(w, h, {})},
+        {"one block", grid(w, h, {{bx, by}})},
+        {"full", grid(w, h, {}, true)},
+        {"smaller than the map", grid(std::max(1u, w / 2), std::max(1u, h / 2), {{0, 0}})},
+        {"no bytes", BitGrid{w, h, GridBytes()}},
+    };
+    for (const auto& g : grids)
+      for (const std::uint32_t tries : {0u, 1u, 3u, 16u, 17u, 21u, 100u, 5000u, 100000u})
+        for (std::uint32_t seed = 0; seed < 6; ++seed) {
+          GameRng plain{seed * 2654435761u}, fast = plain;
+          const auto a = pt::pick_point_plain(map, plain, g.g, tries);
+          const auto b = pt::pick_point(map, fast, g.g, tries);
+          const std::string at = base::cat(g.name, " width ", width, " tries ", tries, " seed ", seed);
+          ASSERT_EQ(a, b) << at;
+          ASSERT_EQ(plain.state, fast.state) << at;
+          ASSERT_EQ(plain.drawn, fast.drawn) << at;
+        }
+  }
+}
+
+TEST(PatrolPoints, DrawsOfTheDefiningLoop) {
+  const Map map = street_map(4, 4);
+  struct Case {
+    const char* name;
+    BitGrid g;
+    std::uint32_t tries;
+    std::uint64_t draws;  // at least
+    bool found;
+  };
+  const Case cases[] = {
+      {"no eligible block: two draws a try", grid(4, 4, {}), 100000, 200000, false},
+      {"tries 0 makes one block try", grid(4, 4, {}), 0, 2, false},
+  };
+  for (const auto& c : cases) {
+    GameRng rng{99};
+    EXPECT_EQ(pt::pick_point(map, rng, c.g, c.tries).has_value(), c.found) << c.name;
+    EXPECT_EQ(rng.drawn, c.draws) << c.name;
+  }
+  // A full grid hits on the first try; tries 0 still gets one point try.
+  for (std::uint32_t seed = 0; seed < 40; ++seed) {
+    GameRng rng{seed};
+    const auto p = pt::pick_point(map, rng, grid(4, 4, {}, true), 0);
+    EXPECT_TRUE(rng.drawn == 4 || rng.drawn == 6) << seed;  // two block draws, two point draws, maybe pavement
+    EXPECT_EQ(p.has_value(), rng.drawn == 6 || (p && map.on_pavement(p->x, p->y, 48, 48))) << seed;
+  }
+  // A map of no blocks draws nothing.
+  GameRng rng{5};
+  EXPECT_EQ(pt::pick_point(Map{}, rng, grid(1, 1, {}, true), 100), std::nullopt);
+  EXPECT_EQ(pt::pick_point_plain(Map{}, rng, grid(1, 1, {}, true), 100), std::nullopt);
+  EXPECT_EQ(rng.drawn, 0u);
+}
+
+TEST(PatrolPoints, SelfCheckAgreesOnEveryPath) {
+  sim::core::EnvCell::Force on(pt::PICK_VERIFY, true);
+  for (const std::int32_t width : {40, 300}) {
+    const Map map = street_map(width, 2);
+    GameRng rng{3};
+    pt::pick_point(map, rng, grid(static_cast<std::uint32_t>(width), 2, {{1, 1}}), 100000);
+    pt::pick_point(map, rng, grid(static_cast<std::uint32_t>(width), 2, {}), 1000);
+  }
+}
+
+TEST(PatrolPoints, ModuloTableHoldsEveryRemainder) {
+  for (const std::uint32_t m : {1u, 7u, 40u, 256u}) {
+    const auto& t = pt::mod_table(m);
+    ASSERT_EQ(t.size(), pt::MOD_ENTRIES);
+    for (std::uint32_t v = 0; v < pt::MOD_ENTRIES; v += 97) ASSERT_EQ(t[v], v % m) << m << " " << v;
+  }
+}
+
+TEST(PatrolPoints, StartPosAndNearBusiness) {
+  Map map = street_map(4, 4);
+  // A legal business of two tiles at (7, 7) and its part (8, 7).
+  map.tiles[7 + 7 * 20].kind = 3;
+  map.tiles[8 + 7 * 20].kind = 12;
+  map.tiles[8 + 7 * 20].anchor = sim::world::map::TilePos{7, 7};
+  GameRng rng{1};
+  EXPECT_EQ(pt::start_pos(map, rng, grid(4, 4, {}, true), 0), std::nullopt);
+  EXPECT_EQ(pt::start_pos(map, rng, BitGrid{0, 4, GridBytes()}, 10), std::nullopt);
+  EXPECT_EQ(pt::near_business(map, rng, 7, 7, 0), std::nullopt);
+  EXPECT_EQ(rng.drawn, 0u);
+  // Radius 1 on the first try: the offsets are always 0, four draws.
+  pt::near_business(map, rng, 0, 0, 1);
+  EXPECT_EQ(rng.drawn, 4u);
+  // Thirteen tries, four draws each, reach radius 2 only: never further
+  // than one tile away.
+  GameRng thirteen{8};
+  pt::near_business(street_map(4, 4), thirteen, 7, 8, 13);
+  EXPECT_EQ(thirteen.drawn, 52u);
+  for (std::uint32_t seed = 0; seed < 50; ++seed) {
+    GameRng r{seed};
+    if (const auto p = pt::near_business(map, r, 7, 8, 13)) {
+      EXPECT_LE(std::abs(p->y - 8), 1) << seed;
+      EXPECT_EQ(*p, Pos::centre(p->x, 7)) << seed;
+    }
+  }
+}
+
+TEST(PatrolPoints, DrivesByDistanceAndTheRiver) {
+  Map map = street_map(4, 4);
+  map.bands = {{1u << 1, 0}, {1u << 1, 0}, {1u << 1, 0}, {1u << 1, 0}};  // a river along block row 1
+  map.tiles[2 + 2 * 20].kind = 5;
+  struct Case {
+    const char* name;
+    Pos from;
+    std::optional<Pos> car;
+    Pos target;
+    bool drives;
+  };
+  const Case cases[] = {
+      {"no car", Pos::centre(0, 0), std::nullopt, Pos::centre(19, 19), false},
+      {"car far from the target", Pos::centre(0, 0), Pos::centre(0, 1), Pos::centre(0, 3), false},
+      {"far target", Pos::centre(0, 2), Pos::centre(0, 2), Pos::centre(19, 4), true},
+      {"near a building across the river", Pos::centre(2, 9), Pos::centre(19, 19), Pos::centre(2, 2), true},
+      {"near a building on the river", Pos::centre(2, 6), Pos::centre(19, 19), Pos::centre(2, 2), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pt::drives(map, c.from, c.car, c.target), c.drives) << c.name;
+}
+
+}  // namespace
