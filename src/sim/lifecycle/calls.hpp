@@ -31,7 +31,7 @@
 #include "sim/law/patrol/car_pick_door.hpp"
 #include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/engine.hpp"
-#include "sim/law/patrol/point.hpp"
+#include "sim/law/patrol/points.hpp"
 #include "sim/people/person/init.hpp"
 #include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/law/police_car/go_to_world.hpp"

@@ -6,7 +6,7 @@
 #include "base/fatal.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/lifecycle/calls.hpp"
-#include "sim/law/patrol/officer/queue.hpp"
+#include "sim/law/patrol/messages.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/world/sound_burst.hpp"
 #include "sim/map/tile_virtuals.hpp"
