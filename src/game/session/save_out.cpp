@@ -18,6 +18,7 @@
 #include "game/session/session.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/week/hold_city.hpp"
 
 namespace game::session::save_out {
 
@@ -254,6 +255,9 @@ std::expected<std::vector<std::uint8_t>, std::string> file_container(session::Se
   auto& filter = fan.payloads[TAG_MESSAGE_LOG - TAG_DIFFICULTY];
   filter.reset();
   if (const auto r = sim::news::message_log::fan_records(s.world)) filter.emplace(r->begin() + 5, r->end());
+  auto& hold = fan.payloads[TAG_HOLD_CITY - TAG_DIFFICULTY];
+  hold.reset();
+  if (const auto r = sim::week::hold_city::fan_records(s.world)) hold.emplace(r->begin() + 5, r->end());
   auto bytes = formats::save::write::save_container(save, fan.bytes());
   if (!bytes) return std::unexpected("write: " + bytes.error().display());
   return std::move(*bytes);

@@ -13,6 +13,7 @@
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/after_load.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/week/hold_city.hpp"
 
 namespace game::session {
 
@@ -85,6 +86,9 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
                                         std::move(assets.assets));
   s.fan = save_out::PassThrough::read(ext);
   if (ext) sim::news::message_log::load_fan_records(s.world, *ext);
+  if (ext)
+    if (auto held = sim::week::hold_city::load_fan_records(s.world, *ext); !held)
+      return std::unexpected(shown + ": " + held.error());
 
   const std::string ext_name = path.extension().string();
   if (ext_name.size() > 1 && ext_name[1] == '0') {

@@ -32,3 +32,15 @@ inline std::int32_t to_i32(double v) {
 inline std::int32_t hypot_i32(double dx, double dy) { return to_i32(std::sqrt(dx * dx + dy * dy)); }
 
 }  // namespace sim::core::arith
+
+namespace sim::core::arith {
+
+// 32-bit sums and products that wrap as the processor's do.
+inline std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
+}  // namespace sim::core::arith

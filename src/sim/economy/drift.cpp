@@ -3,14 +3,39 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy {
 
-void weekly_drift_all(std::span<CapacityDrift>, const ClassList&, const ClassList&, core::rng::GameRng&) {
-  base::not_built("sim::economy::weekly_drift_all");
+void weekly_capacity_drift(CapacityDrift& r, core::rng::GameRng& rng) {
+  const std::int32_t sum = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(r.capacity_a) + static_cast<std::uint32_t>(r.capacity_b));
+  const std::int32_t step = ((sum >> 1) + 99) / 100;
+  const std::uint32_t d = rng.next();
+  r.step = static_cast<std::uint8_t>(d % 101 + static_cast<std::uint8_t>(r.trend) - 50);
+  const auto roll = static_cast<std::int8_t>(r.step);
+  if (roll < 0) {
+    r.capacity = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.capacity) + static_cast<std::uint32_t>(step));
+    r.trend = static_cast<std::int8_t>(r.trend - 1);
+  } else if (roll > 0) {
+    r.capacity = static_cast<std::int32_t>(static_cast<std::uint32_t>(r.capacity) - static_cast<std::uint32_t>(step));
+    r.trend = static_cast<std::int8_t>(r.trend + 1);
+  }
+}
+
+void weekly_drift_all(std::span<CapacityDrift> records, const ClassList& first, const ClassList& count,
+                      core::rng::GameRng& rng) {
+  for (std::size_t c : {0u, 1u, 3u, 7u}) {
+    for (std::int32_t i = 0; i < count[c]; ++i) {
+      const std::int64_t at = std::int64_t{first[c]} + i;
+      if (at < 0 || static_cast<std::uint64_t>(at) >= records.size())
+        base::fatal(base::cat("internal error: drift record ", at, " of ", records.size()));
+      weekly_capacity_drift(records[static_cast<std::size_t>(at)], rng);
+    }
+  }
 }
 
 }  // namespace sim::economy

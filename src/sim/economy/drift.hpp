@@ -23,6 +23,9 @@ struct CapacityDrift {
 // The record classes of the economy: first record and record count of each.
 using ClassList = std::array<std::int32_t, 8>;
 
+// Moves one record's capacity by its step, up or down by a roll against
+// its trend; one draw.
+void weekly_capacity_drift(CapacityDrift& record, core::rng::GameRng& rng);
 // Drifts the records of classes 0, 1, 3 and 7, one draw each.
 void weekly_drift_all(std::span<CapacityDrift> records, const ClassList& first, const ClassList& count,
                       core::rng::GameRng& rng);

@@ -8,4 +8,8 @@ NetWorthParts gang_net_worth(const world::World&, std::uint32_t, const world::fa
   base::not_built("sim::economy::net_worth::gang_net_worth");
 }
 
+std::int32_t gang_avg_9c(const world::World&, world::object::ObjId) {
+  base::not_built("sim::economy::net_worth::gang_avg_9c");
+}
+
 }  // namespace sim::economy::net_worth

@@ -30,4 +30,7 @@ struct NetWorthParts {
 // The gang's net worth over the world's tile-link map.
 NetWorthParts gang_net_worth(const world::World& world, std::uint32_t slot, const world::fast_hash::LinkMap& links);
 
+// The average of one per-member value over the gang's lieutenant lists.
+std::int32_t gang_avg_9c(const world::World& world, world::object::ObjId gang);
+
 }  // namespace sim::economy::net_worth

@@ -1,10 +1,15 @@
 #pragma once
-// The hall-of-fame table's insertion rule and the score a gang's figures
-// earn.
+// The end-of-game check of the weekly turn, the hall-of-fame table's
+// insertion rule and the score a gang's figures earn.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+namespace sim::world {
+struct World;
+}
 
 namespace sim::week::game_end {
 
@@ -62,5 +67,66 @@ struct HofInputs {
 // The hall-of-fame score, 0 to 100; `g5` corrects the money band's
 // threshold.
 std::int32_t hof_score_with(const HofInputs& in, bool g5);
+inline std::int32_t hof_score(const HofInputs& in) { return hof_score_with(in, false); }
+
+using Thresholds = std::array<std::int32_t, 20>;
+// The thresholds before the first one above the value (20 when none is).
+std::int32_t hof_step(const Thresholds& table, std::int32_t value);
+// The money thresholds; `g5` writes the sixteenth with its missing zero.
+Thresholds money_thresholds(bool g5);
+extern const Thresholds BLOCK_THRESHOLDS, SIZE_THRESHOLDS, INCOME_THRESHOLDS;
+
+// What the check reads of a gang.
+struct GangState {
+  std::array<bool, 8> stance_set{};  // a stance toward slot j
+  std::int32_t lawyer_weeks = 0;
+  std::int32_t cash = 0;
+  bool boss_state_set = false;
+  bool f_4cc = false;
+  bool out_of_game = false;
+};
+
+// The newest stored week's first three figures of a gang.
+struct HistoryRow {
+  std::int32_t net_worth = 0;
+  std::int32_t blocks = 0;
+  std::int32_t members = 0;
+};
+
+// net_worth below 20,000,000, else blocks x members x 20,000,000 wrapped.
+std::int32_t objective_score(const HistoryRow& r);
+
+struct EndInputs {
+  std::optional<std::uint32_t> player;
+  std::uint32_t me = 0;
+  std::vector<std::uint8_t> alive;
+  std::vector<GangState> gangs;
+  std::vector<HistoryRow> history;
+  std::uint8_t source = 2;  // 0: the player's figures below come from the player record
+  std::int32_t player_weeks = 0, player_cash = 0;
+  bool player_boss = false, player_f_4cc = false, player_out = false;
+  std::uint8_t objective = 0;
+  std::int32_t target_blocks = 0, target_net_worth = 0, objective_week = 0;
+  std::uint32_t week = 0;
+};
+
+struct EndResult {
+  std::uint32_t ended = 0;
+  std::int32_t bonus = 0;
+  std::uint8_t code = 0;
+  bool operator==(const EndResult&) const = default;
+};
+
+// Whether the player's game is over, and what to warn of; draws on `rand`
+// (the C run-time word) for codes 10 and 11 only. `g4` corrects the
+// four-gang table of rivals.
+EndResult check_game_end_with(const EndInputs& in, std::uint32_t& rand, bool g4);
+inline EndResult check_game_end(const EndInputs& in, std::uint32_t& rand) { return check_game_end_with(in, rand, false); }
+
+// The check's inputs gathered from the world for the player's slot.
+EndInputs end_inputs(const world::World& w, std::uint8_t player_slot);
+// The week end's check on the world's figures and its rand word, then Hold
+// the City when the check has nothing to say; the ending code.
+std::uint8_t game_end_week(world::World& w, std::uint8_t player_slot, bool g4);
 
 }  // namespace sim::week::game_end

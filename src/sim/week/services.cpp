@@ -16,8 +16,12 @@
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
+#include "sim/week/game_end.hpp"
 #include "sim/week/gang_week.hpp"
+#include "sim/week/most_wanted.hpp"
 #include "sim/week/objects_week.hpp"
+#include "sim/week/power.hpp"
+#include "sim/week/tallies.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
@@ -53,8 +57,8 @@ WeekServices WeekServices::standard() {
   s.tram_week = [](World& w) { (void)objects_week::tram_week(w); };
 
   // People's week.
-  s.clear_most_wanted = [](World&) { base::not_built("sim::week_people::clear_most_wanted"); };
-  s.most_wanted_week = [](World&) { base::not_built("sim::week_people::most_wanted_week"); };
+  s.clear_most_wanted = &most_wanted::clear_most_wanted;
+  s.most_wanted_week = [](World& w) { (void)most_wanted::most_wanted_week(w); };
   s.world_cleanup_week = [](World&) { base::not_built("sim::week_people::world_cleanup_week"); };
 
   // World model and economy.
@@ -121,18 +125,16 @@ WeekServices WeekServices::standard() {
   s.gang_week_update = [](World& w, std::uint32_t slot, Figures& f, bool g8, bool gw6) {
     return sim::week::gang_week_update(w, slot, f, g8, gw6, standard());
   };
-  s.fbi_suspicion_week = [](World&, std::uint32_t, ObjId) -> Outcome {
-    base::not_built("sim::week::fbi_suspicion_week");
-  };
+  s.fbi_suspicion_week = &sim::week::fbi_suspicion_week;
   s.business_tally = [](World&) -> Outcome { base::not_built("sim::week::business_tally"); };
   s.junctions_clear_week = [](World&) { base::not_built("sim::week::junctions_clear_week"); };
-  s.power_share = [](World&) -> Outcome { base::not_built("sim::week::power_share"); };
-  s.history_week = [](World&) -> Outcome { base::not_built("sim::week::history_week"); };
+  s.power_share = [](World& w) { return sim::week::power_share(w); };
+  s.history_week = [](World& w) { return sim::week::history_week(w); };
   s.population_week_with = [](World&, bool) -> std::optional<bool> {
     base::not_built("sim::population_week::population_week_with");
   };
   s.junction_week = [](World&, Figures&) { base::not_built("sim::week::junction_week"); };
-  s.game_end_week = [](World&, std::uint8_t, bool) -> std::uint8_t { base::not_built("sim::game_end::check_game_end_with"); };
+  s.game_end_week = &game_end::game_end_week;
 
   // The gang week's services.
   s.hostile_blocks = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::hostile_blocks"); };

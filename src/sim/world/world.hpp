@@ -213,6 +213,7 @@ struct World {
   std::uint32_t week_start = 0;  // the clock at the start of the week
   std::uint32_t week = 0;        // the week counter, 0 in the first week
   world::WeekState week_state;   // the weekly turn's own values (not saved)
+  world::HoldCity hold_city;     // saved in its extension record
   std::uint32_t railway_column = 0;  // block column; the width when the city has no railway
   std::uint32_t next_game_id = 0;    // game ids of the vehicles made at run time
   std::vector<world::SoundBurst> sound_bursts;

@@ -65,3 +65,54 @@ TEST(EconomyDrift, WeeklyStepRunsTheRuleOnTheClasses) {
 }
 
 }  // namespace
+
+namespace {
+
+using sim::economy::CapacityDrift;
+
+// A generator state whose next draw is `want` modulo 101.
+std::uint32_t state_for(std::uint32_t want) {
+  for (std::uint32_t s = 1;; ++s) {
+    sim::core::rng::GameRng r{s};
+    if (r.next() % 101 == want) return s;
+  }
+}
+
+TEST(EconomyDrift, CapacityStepAndRoll) {
+  struct Case {
+    CapacityDrift in;
+    std::uint32_t roll_draw;  // the draw modulo 101
+    CapacityDrift want;
+  };
+  const Case cases[] = {
+      {{500, 100, 100, 0, 7}, 50, {500, 100, 100, 0, 0}},                  // roll 0: only the roll is kept
+      {{500, 100, 100, 100, 0}, 100, {501, 100, 100, 99, 150}},            // 150 reads -106: up
+      {{500, 1, 1, 0, 0}, 60, {499, 1, 1, 1, 10}},                         // refs 2: step 1, down
+      {{500, 0, 0, 0, 0}, 60, {500, 0, 0, 1, 10}},                         // refs 0: step 0
+      {{500, -1, -2, 0, 0}, 10, {500, -1, -2, -1, 216}},                   // refs -3: (-2 + 99) / 100 = 0
+      {{500, 20'000, 30'000, -128, 0}, 60, {750, 20'000, 30'000, 127, 138}},  // the trend wraps as a byte
+  };
+  for (const Case& c : cases) {
+    CapacityDrift r = c.in;
+    sim::core::rng::GameRng rng{state_for(c.roll_draw)};
+    sim::economy::weekly_capacity_drift(r, rng);
+    EXPECT_EQ(r, c.want) << c.in.trend << " " << c.roll_draw;
+    EXPECT_EQ(rng.drawn, 1u);
+  }
+}
+
+TEST(EconomyDrift, ClassesZeroOneThreeSevenInOrder) {
+  std::vector<CapacityDrift> records(6, CapacityDrift{100, 1, 1, 0, 0});
+  sim::economy::ClassList first{}, count{};
+  first = {4, 0, 3, 1, 0, 0, 0, 2};
+  count = {1, 1, 2, 1, -1, 3, 0, 1};  // class 2 and 5 are not drifted, 4 and 6 have none
+  sim::core::rng::GameRng rng{99}, replay{99};
+  sim::economy::weekly_drift_all(records, first, count, rng);
+  EXPECT_EQ(rng.drawn, 4u);
+  std::vector<CapacityDrift> want(6, CapacityDrift{100, 1, 1, 0, 0});
+  for (std::size_t i : {4u, 0u, 1u, 2u}) sim::economy::weekly_capacity_drift(want[i], replay);
+  EXPECT_EQ(records, want);
+  EXPECT_EQ(records[3], (CapacityDrift{100, 1, 1, 0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "sim/week/tallies.hpp"
+
+#include <algorithm>
+
+#include "sim/core/arith.hpp"
+#include "sim/map/map_size.hpp"
+#include "sim/week/access.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::week {
+
+using world::object::Class;
+namespace rec = formats::save::objects::person;
+
+namespace {
+
+std::int32_t word(const std::uint8_t* p) {
+  return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                   std::uint32_t{p[3]} << 24);
+}
+void put(std::uint8_t* p, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+bool staff_class(Class c) {
+  return c >= Class::T1A && c <= Class::T1F;
+}
+
+// The crime table's evidence of an extortion, the suspicion it stands for.
+constexpr std::size_t EXTORT = 18;
+
+}  // namespace
+
+std::vector<city_week::TallyItem> tally_items(const world::World& w) {
+  namespace city = formats::save::city;
+  const auto& econ = w.game.economy;
+  const auto first = [&](std::size_t c) { return static_cast<std::int32_t>(econ.group_starts[c]); };
+  const auto legal = static_cast<std::int32_t>(econ.businesses.size());
+  const auto slot_of = [&](world::ObjId gang) -> std::optional<std::uint8_t> {
+    for (std::size_t s = 0; s < w.gang_slots.size() && s < 8; ++s)
+      if (w.gang_slots[s].gang == gang) return static_cast<std::uint8_t>(s);
+    return std::nullopt;
+  };
+  const auto links = w.tile_links.link_map();
+  std::vector<city_week::TallyItem> items;
+  const auto& blocks = w.game.city.blocks;
+  for (std::size_t j = 0; j < blocks.size(); ++j) {
+    const auto& tiles = blocks[j].tiles;
+    for (std::size_t t = 0; t < tiles.size() && t < city::TILES_PER_BLOCK; ++t) {
+      const city::Tile& tile = tiles[t];
+      const std::uint8_t k = tile.kind;
+      if (k < 1 || k > 9) continue;
+      if ((k == 3 || k == 9) && tile.a != -1) continue;
+      std::int32_t n = 0;
+      if (const auto* k3 = std::get_if<city::body::Kind3>(&tile.body)) n = k3->k3.b_44;
+      else if (const auto* k5 = std::get_if<city::body::Kind5>(&tile.body)) n = k5->k3.b_44;
+      else if (const auto* k2 = std::get_if<city::body::Kind2>(&tile.body)) n = k2->k2.b_54;
+      else if (const auto* k4 = std::get_if<city::body::Kind4>(&tile.body)) n = k4->k2.b_54;
+      else if (const auto* k7 = std::get_if<city::body::Kind7>(&tile.body)) n = static_cast<std::int32_t>(k7->v_44[0]);
+      else if (const auto* k8 = std::get_if<city::body::Kind8>(&tile.body)) n = k8->b_44;
+      city_week::TallyItem item;
+      switch (k) {
+        case 1: item.place = first(1); break;
+        case 3: case 5: item.place = n + first(0); break;
+        case 6: item.place = first(3); break;
+        case 7: item.place = n + first(5); break;
+        case 8: item.place = n + first(6); break;
+        case 9: item.place = first(7); break;
+        default: item.place = n + legal; break;  // 2 and 4: the illegal types
+      }
+      const auto it = links->find({static_cast<std::uint32_t>(j), static_cast<std::uint8_t>(t)});
+      if (it != links->end()) {
+        if (const auto owner = it->second.second.to()) item.first = slot_of(*owner);
+        if (const auto ctrl = it->second.first.to()) {
+          const auto& o = w.obj(*ctrl);
+          if (o.cls == Class::Gang) {
+            item.second = slot_of(*ctrl);
+          } else if (o.cls == Class::T1C) {
+            if (const auto l = o.link("+0x74"))
+              if (const auto g = l->to()) item.second = slot_of(*g);
+          }
+        }
+      }
+      items.push_back(item);
+    }
+  }
+  return items;
+}
+
+std::int32_t fbi_figure(const rec::Type22& f, std::uint32_t slot) { return word(&f.f_190.v[(slot % 8) * 4]); }
+
+FbiEntry fbi_entry(const rec::Type22& f, std::uint32_t slot) {
+  const std::uint8_t* p = &f.f_170.v[(slot % 8) * 8];
+  return {p[0], word(p + 4)};
+}
+
+Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::ObjId fbi) {
+  const auto& g = gang_data(w, slot);
+  if (g.base.base.base.base.bits_24b != 0) return {PhaseStatus::Skipped, {}};
+  const world::ObjId gang = w.gang_slots[slot].gang;
+
+  std::optional<std::int32_t> a;
+  if (const auto kids = w.obj(gang).child_list("t1a"); !kids.empty()) {
+    const auto& acc = w.obj(kids.front());
+    if (staff_class(acc.cls))
+      if (const auto* h = acc.data.part<rec::HoodBase>()) a = h->intelligence;
+  }
+  std::uint8_t k = w.level;
+  if (slot < w.difficulty_bytes.size() && w.difficulty_bytes[slot] < 4) k = w.difficulty_bytes[slot];
+
+  const bool has_fbi = fbi < w.objects.size() && w.obj(fbi).cls == Class::T22;
+  const auto set_figure = [&](std::int32_t v) {
+    if (has_fbi) put(&w.obj_mut(fbi).data.get<Class::T22>()->f_190.v[(slot % 8) * 4], v);
+  };
+  std::int32_t income = static_cast<std::int32_t>(g.illegal_income);
+  if (income < 0) {
+    set_figure(0);
+    return {};
+  }
+  const auto legal = static_cast<std::int32_t>(g.legal_income);
+  const std::int64_t W = w.city_width(), H = w.city_height();
+  if ((W >= 41 || H >= 33) && W * H >= 2560 && map::map_size::fan_rule_fbi_area())
+    income = core::arith::wrap_mul(income, 3) / 5;
+
+  std::int32_t d = 0;
+  if (w.computer_gangs[slot % 8] != 0) {
+    d = core::arith::wrap_mul(k == 2 ? 14 : 10, legal) / 10;
+  } else {
+    d = core::arith::wrap_mul(legal, k == 0 ? 16 : k == 2 ? 8 : 10) / 10;
+    if (a) a = static_cast<std::int32_t>(std::int64_t{*a} * 43692 / 65536);
+  }
+  const std::int32_t c = d > 100 ? d : 100;
+  const double base = a ? std::max(*a, 1) * 0.12 + 9.88 : 10.0;
+  const std::uint32_t q = static_cast<std::uint32_t>(income) / static_cast<std::uint32_t>(c);
+  const std::int32_t v = std::clamp(core::arith::to_i32((q - base) * 2), 0, 255);
+
+  auto& gm = gang_data_mut(w, slot);
+  const std::int32_t raised = static_cast<std::int16_t>(gm.base.suspicion) + v;
+  gm.base.suspicion = static_cast<std::uint16_t>(raised < 256 ? raised : 255);
+  const std::int32_t suspicion = static_cast<std::int16_t>(gm.base.suspicion);
+
+  const auto& crimes = w.tables.crime_types;
+  const std::int32_t evidence = EXTORT < crimes.size() ? crimes[EXTORT].suspicion : 0;
+  if (has_fbi) {
+    auto& f = *w.obj_mut(fbi).data.get<Class::T22>();
+    if (suspicion > 200 && fbi_entry(f, slot).value < evidence) {
+      std::uint8_t* p = &f.f_170.v[(slot % 8) * 8];
+      p[0] = EXTORT;
+      put(p + 4, evidence);
+    }
+    set_figure(v);
+  }
+  return {};
+}
+
+}  // namespace sim::week
