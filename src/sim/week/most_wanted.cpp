@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "sim/map/gang_bits/hoods.hpp"
+#include "sim/map/gang_bits/wide.hpp"
 #include "sim/week/weekly_report.hpp"
 #include "sim/world/world.hpp"
 

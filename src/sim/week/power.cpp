@@ -19,7 +19,7 @@ using world::object::Class;
 
 FigureCalls FigureCalls::standard() {
   FigureCalls c;
-  c.gang_size = &people::hoods::gang_size;
+  c.gang_size = &people::hoods::slot_size;
   c.net_worth = [](world::World& w, std::uint32_t slot) { return sim::week::net_worth(w, slot).total(); };
   c.avg_9c = &economy::net_worth::gang_avg_9c;
   return c;
