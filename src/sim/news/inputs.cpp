@@ -1,6 +1,7 @@
 #include "sim/news/inputs.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::news {
 
@@ -10,7 +11,10 @@ Inputs Inputs::standard() {
     base::not_built("sim::world::World::election_leader");
   };
   in.elections = [](const world::World&) -> Elections { base::not_built("sim::world::World::election_state"); };
-  in.history = [](const world::World&) -> History { base::not_built("sim::weekly_report::History"); };
+  in.history = [](const world::World& w) -> History {
+    const auto& r = w.game.report;
+    return History{r.gang_history, r.tail_a, r.tail_b};
+  };
   return in;
 }
 

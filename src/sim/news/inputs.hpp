@@ -1,6 +1,6 @@
 #pragma once
-// What the paper reads that the world does not hold yet: the court cases,
-// the election race and the gang history. Each entry
+// What the paper reads of other subsystems: the court cases, the election
+// race and the gang history (read from the world's stored block). Each entry
 // starts out as the function or field reader that will provide it, which
 // stops through base::not_built; tests replace entries with `InputSwap`.
 #include <cstdint>
