@@ -59,7 +59,6 @@ using sim::world::object::Class;
 using sim::world::object::ObjData;
 
 // What the paper reads beside the world, for the busy week.
-std::vector<sim::news::Tip> bench_tips;
 std::vector<sim::law::court_week::CourtCase> bench_cases;
 std::optional<sim::world::object::ObjId> bench_event;
 
@@ -101,12 +100,6 @@ void BM_NewsBuildBusyWeek(benchmark::State& state) {
     w.chunk_values.texts.push_back(r);
   }
   bench_cases.assign(100, {1, 3, 2, true});
-  InputSwap<const std::vector<Tip>& (*)(const sim::world::World&)> tips{
-      &Inputs::tips, [](const sim::world::World&) -> const std::vector<Tip>& { return bench_tips; }};
-  InputSwap<std::vector<Tip>& (*)(sim::world::World&)> tips_mut{
-      &Inputs::tips_mut, [](sim::world::World&) -> std::vector<Tip>& { return bench_tips; }};
-  InputSwap<std::vector<GangChange> (*)(const sim::world::World&)> changes{
-      &Inputs::gang_changes, [](const sim::world::World&) { return std::vector<GangChange>{}; }};
   InputSwap<std::vector<sim::law::court_week::CourtCase> (*)(const sim::world::World&)> cases{
       &Inputs::cases_of, [](const sim::world::World&) { return bench_cases; }};
   InputSwap<std::optional<sim::world::object::ObjId> (*)(const sim::world::World&, bool, std::uint32_t)> find{
@@ -115,8 +108,6 @@ void BM_NewsBuildBusyWeek(benchmark::State& state) {
       &Inputs::race, [](const sim::world::World&) { return sim::law::election_week::Race{}; }};
   InputSwap<Elections (*)(const sim::world::World&)> elections{
       &Inputs::elections, [](const sim::world::World&) { return Elections{}; }};
-  InputSwap<std::optional<sim::world::object::ObjId> (*)(const sim::world::World&)> mayor{
-      &Inputs::mayor, [](const sim::world::World&) -> std::optional<sim::world::object::ObjId> { return std::nullopt; }};
   InputSwap<History (*)(const sim::world::World&)> history{
       &Inputs::history, [](const sim::world::World&) { return History{}; }};
   for (auto _ : state) {
