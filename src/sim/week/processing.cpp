@@ -94,7 +94,6 @@ bool week_processing_step(Run& run, const WeekOptions& options, std::uint32_t st
       const std::size_t n = std::min<std::size_t>(w.gang_slots.size(), 8);
       for (std::uint32_t i = 0; i < n; ++i)
         run.step("week-processing step 8: GoodsLedger_reset + GoodsLedger_recalc_capacity", 0x41A1D0, i, [&] {
-          for (auto& c : w.gang_slots[i].stats) c = 0;
           if (auto note = services.goods_ledger_recalc(w, i)) return Outcome{Partial, std::move(*note)};
           return Outcome{};
         });

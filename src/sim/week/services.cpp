@@ -205,7 +205,7 @@ WeekServices WeekServices::standard() {
   };
   s.goods_week_storage = [](World& w, std::uint32_t slot) { (void)economy::goods_ledger::goods_week_storage(w, slot); };
   s.goods_ledger_recalc = [](World& w, std::uint32_t slot) -> std::optional<std::string> {
-    auto run = economy::goods_ledger::recalc(w, slot);
+    auto run = economy::goods_ledger::ledger_step(w, slot);
     if (run.notes.empty()) return std::nullopt;
     return std::move(run.notes.front());
   };

@@ -202,7 +202,8 @@ struct WeekServices {
   void (*free_vehicles_week)(World&);
   bool (*goods_update_world)(World&, std::uint32_t slot, std::uint32_t delivery);
   void (*goods_week_storage)(World&, std::uint32_t slot);
-  // The first of the recalculation's notes, if any.
+  // Zeroes the slot's counter row and recalculates its ledger; the first
+  // of the recalculation's notes, if any.
   std::optional<std::string> (*goods_ledger_recalc)(World&, std::uint32_t slot);
   void (*retire_vehicle)(World&, ObjId, bool);
 
