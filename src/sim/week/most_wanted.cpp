@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "sim/economy/buildings.hpp"
+#include "sim/lifecycle/remove_object.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/week/weekly_report.hpp"
+#include "sim/world/victims.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week::most_wanted {
@@ -16,6 +19,10 @@ namespace {
 
 constexpr std::string_view LINK = "g_1e4";
 constexpr std::uint8_t HOODS_ROW = 4;
+constexpr std::uint8_t PROJECTILES_ROW = 7, OBJECTS_ROW = 12;
+constexpr std::size_t AGE_ENTRY = 9;
+constexpr std::uint8_t DROPPED_KIND = 35, LAST_SHORT_LIVED_KIND = 14;
+constexpr std::uint16_t KEPT_WEEK_BITS = 0x1C0;
 
 bool gang_person(Class c) { return c >= Class::T1A && c <= Class::T1F; }
 
@@ -80,6 +87,105 @@ std::vector<ObjId> most_wanted_week(world::World& w) {
     if (wide) map::gang_bits::hood_know_all(w, id);
   }
   return chosen;
+}
+
+std::optional<std::uint8_t> age_bits(const world::World& w, ObjId id) {
+  const auto* a = w.obj(id).data.actor();
+  if (!a || a->bits_24.v.size() <= AGE_ENTRY) return std::nullopt;
+  return static_cast<std::uint8_t>(a->bits_24.v[AGE_ENTRY] & 3);
+}
+
+namespace {
+
+// The victim counts of the crime events, taken when first needed and again
+// after a removal that may have changed them.
+struct Victims {
+  std::optional<std::vector<std::uint32_t>> counts;
+  bool named(const world::World& w, ObjId id) {
+    if (!counts) counts = world::victim_counts_by_index(w);
+    return id < counts->size() && (*counts)[id] != 0;
+  }
+  void removed(const world::World& w, ObjId id, std::size_t dead_before) {
+    if (w.obj(id).cls == Class::CrimeEvent || w.dead.size() != dead_before + 1) counts.reset();
+  }
+};
+
+void remove_from_map(world::World& w, ObjId id, Victims& victims) {
+  const std::size_t before = w.dead.size();
+  w.unlink_from_map(id);
+  lifecycle::remove_object(w, id);
+  victims.removed(w, id, before);
+}
+
+void cut_building_bits(world::World& w, CleanupReport& r) {
+  auto& blocks = w.game.city.blocks;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    bool change = false;
+    for (const auto& t : blocks[b].tiles) {
+      const auto* building = economy::buildings::building_of(t.body);
+      if (!building || ((t.kind == 3 || t.kind == 9) && t.a != -1)) continue;
+      r.building_tiles += 1;
+      change = change || (building->bits_38_b & ~KEPT_WEEK_BITS) != 0;
+    }
+    if (!change) continue;
+    for (auto& t : blocks.get_mut(b)->tiles) {
+      auto* building = economy::buildings::building_of(t.body);
+      if (building && !((t.kind == 3 || t.kind == 9) && t.a != -1)) building->bits_38_b &= KEPT_WEEK_BITS;
+    }
+  }
+}
+
+}  // namespace
+
+CleanupReport world_cleanup_week(world::World& w) {
+  CleanupReport r;
+  w.game.chunk19.type07s.clear();
+  w.tile_people.puffs.clear();
+
+  for (ObjId id : std::exchange(w.lists.rows[PROJECTILES_ROW], {})) {
+    w.projectile_marks.erase(id);
+    lifecycle::remove_object(w, id);
+    r.projectiles += 1;
+  }
+
+  Victims victims;
+  const std::vector<ObjId> listed = w.lists.rows[OBJECTS_ROW];
+  for (ObjId id : listed) {
+    // Taken away with an object removed before it.
+    if (w.is_dead(id)) continue;
+    const auto& o = w.obj(id);
+    const auto* e = o.data.entity();
+    if (!e || e->kind <= LAST_SHORT_LIVED_KIND) {
+      remove_from_map(w, id, victims);
+      r.removed += 1;
+      continue;
+    }
+    if (e->kind == DROPPED_KIND && world::object::is_actor(o.cls) && o.data.life_state() == 0) {
+      auto& row = w.lists.rows[OBJECTS_ROW];
+      if (const auto at = std::ranges::find(row, id); at != row.end()) row.erase(at);
+      w.index.dirty = true;
+      r.dropped += 1;
+      continue;
+    }
+    const auto age = world::object::is_actor(o.cls) ? age_bits(w, id) : std::nullopt;
+    if (!age) {
+      r.skipped += 1;
+      continue;
+    }
+    if (victims.named(w, id)) continue;
+    if ((*age & 2) != 0) {
+      remove_from_map(w, id, victims);
+      r.removed += 1;
+      r.aged_removed += 1;
+    } else {
+      w.obj_mut(id).data.actor()->bits_24.v[AGE_ENTRY] = static_cast<std::uint8_t>(*age + 1);
+      r.aged += 1;
+    }
+  }
+
+  cut_building_bits(w, r);
+  if (r.aged != 0) w.reindex();
+  return r;
 }
 
 }  // namespace sim::week::most_wanted

@@ -59,7 +59,7 @@ WeekServices WeekServices::standard() {
   // People's week.
   s.clear_most_wanted = &most_wanted::clear_most_wanted;
   s.most_wanted_week = [](World& w) { (void)most_wanted::most_wanted_week(w); };
-  s.world_cleanup_week = [](World&) { base::not_built("sim::week_people::world_cleanup_week"); };
+  s.world_cleanup_week = [](World& w) { (void)most_wanted::world_cleanup_week(w); };
 
   // World model and economy.
   s.week_heat_map = [](World& w) { w.week_heat_map(); };

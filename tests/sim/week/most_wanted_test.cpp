@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/economy/buildings.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -70,6 +71,94 @@ TEST(MostWanted, FlaggedPeopleAreLeftOffAndClearEmpties) {
   mw::clear_most_wanted(w);
   EXPECT_EQ(mw::most_wanted(w), std::vector<ObjId>{});
   EXPECT_EQ(w.game_links.size(), 1u);
+}
+
+// The clean-up's objects list: 0 a projectile (row 7); 1 a junction (no
+// person, kind 0); 2 a living kind-35 civilian; 3 a plain actor record of
+// kind 20 without age; people of kind 20 aged 0 to 3 at 4 to 7, with high
+// bits in entry 9; 8 aged 3 but a crime event's victim; 9 the event.
+World cleanup_city() {
+  std::vector<sim::world::object::Object> objs;
+  objs.push_back(world_fx::obj(Class::T7219));
+  objs.push_back(world_fx::obj(Class::Junction));
+  objs.push_back(world_fx::obj(Class::Civilian, 902));
+  objs.back().data.entity()->kind = 35;
+  objs.push_back(world_fx::obj(Class::T07));
+  objs.back().data.entity()->kind = 20;
+  for (std::uint8_t age : {0, 1, 2, 3, 3}) {
+    objs.push_back(world_fx::person(Class::Civilian, static_cast<std::int16_t>(objs.size()), 1));
+    objs.back().data.entity()->kind = 20;
+    objs.back().data.actor()->bits_24.v[9] = static_cast<std::uint8_t>(0xF0 | age);
+  }
+  objs.push_back(world_fx::obj(Class::CrimeEvent, 77));
+  objs.back().links.push_back(world_fx::link("+0x44", sim::world::object::Ref(sim::world::object::To{8})));
+  World w = world_fx::world_of(std::move(objs));
+  w.lists.rows[7] = {0};
+  w.lists.rows[12] = {1, 2, 3, 4, 5, 6, 7, 8};
+  w.game.chunk19.type07s.resize(3);
+  w.tile_people.puffs = {1, 2, 3};
+  return w;
+}
+
+TEST(WorldCleanup, RemovesAgesAndDropsTheShortLived) {
+  World w = cleanup_city();
+  const auto r = mw::world_cleanup_week(w);
+  EXPECT_EQ(r, (mw::CleanupReport{.projectiles = 1, .removed = 3, .dropped = 1, .skipped = 1, .aged = 2,
+                                  .aged_removed = 2, .building_tiles = 0}));
+  EXPECT_TRUE(w.game.chunk19.type07s.empty());
+  EXPECT_TRUE(w.tile_people.puffs.empty());
+  EXPECT_TRUE(w.lists.rows[7].empty());
+  for (ObjId gone : {0u, 1u, 6u, 7u}) EXPECT_TRUE(w.is_dead(gone)) << gone;
+  // The dropped one stays, only off the list; the victim is left alone.
+  EXPECT_FALSE(w.is_dead(2));
+  EXPECT_EQ(w.lists.rows[12], (std::vector<ObjId>{3, 4, 5, 8}));
+  // Entry 9 becomes the next age, its high bits gone.
+  const std::pair<ObjId, std::uint8_t> ages[] = {{4, 1}, {5, 2}, {8, 0xF3}};
+  for (auto [id, want] : ages) EXPECT_EQ(w.obj(id).data.actor()->bits_24.v[9], want) << id;
+  EXPECT_EQ(mw::age_bits(w, 5), 2);
+  EXPECT_EQ(mw::age_bits(w, 3), std::nullopt);
+  // People were aged: the indexes are rebuilt.
+  EXPECT_FALSE(w.index.dirty);
+}
+
+TEST(WorldCleanup, WithoutAgingKeepsTheIndexesAsTheyAre) {
+  World w = cleanup_city();
+  w.lists.rows[12] = {2, 8};
+  const auto r = mw::world_cleanup_week(w);
+  EXPECT_EQ(r.dropped, 1u);
+  EXPECT_EQ(r.aged + r.aged_removed, 0u);
+  EXPECT_TRUE(w.index.dirty);
+}
+
+TEST(WorldCleanup, CutsTheWeeklyBitsOfBuildingTiles) {
+  namespace city = formats::save::city;
+  World w = world_fx::world_of({});
+  city::Block b;
+  const auto building = [](std::uint16_t bits) {
+    city::Building x;
+    x.bits_38_b = bits;
+    return x;
+  };
+  b.tiles[0].body = city::body::Kind1{building(0xFFFF)};
+  b.tiles[1].body = city::body::Kind3{building(0x0FF), {}};
+  b.tiles[2].kind = 3;  // a business tile of a lot: left as it is
+  b.tiles[2].a = 4;
+  b.tiles[2].body = city::body::Kind3{building(0x0FF), {}};
+  b.tiles[3].kind = 9;
+  b.tiles[3].a = -1;
+  b.tiles[3].body = city::body::Kind9{building(0x3C0), {}, 0};
+  b.tiles[4].body = city::body::Kind0{};
+  std::vector<city::Block> blocks{b};
+  w.game.city.blocks = city::Blocks(std::move(blocks));
+  w.game.city.width = w.game.city.height = 1;
+  EXPECT_EQ(mw::world_cleanup_week(w).building_tiles, 3u);
+  const auto bits = [&](std::size_t t) {
+    return sim::economy::buildings::building_of(w.game.city.blocks[0].tiles[t].body)->bits_38_b;
+  };
+  EXPECT_EQ(bits(0), 0x1C0);
+  EXPECT_EQ(bits(1), 0x0C0);
+  EXPECT_EQ(bits(2), 0x0FF);
+  EXPECT_EQ(bits(3), 0x1C0);
 }
 
 }  // namespace
