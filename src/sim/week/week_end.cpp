@@ -8,6 +8,7 @@
 #include "sim/core/draw_probe.hpp"
 #include "sim/economy/rules.hpp"
 #include "sim/week/access.hpp"
+#include "sim/week/population_week.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
@@ -255,13 +256,14 @@ Outcome civilians(WeekEnd& e, std::uint32_t) {
   const std::int32_t base = w.tables.constants[0];
   std::int64_t wanted = base;
   if (large_city(city_w(w), city_h(w))) wanted = saturate(std::int64_t{base} * (city_w(w) * city_h(w) / 1280));
-  wanted -= static_cast<std::int64_t>(w.lists.rows[CIVILIANS_ROW].size());
-  e.run.report().figures[figure::CIVILIANS_WANTED] = saturate(std::max<std::int64_t>(wanted, 0));
-  if (wanted <= 0) return done();
+  const std::int32_t missing =
+      population_week::civilians_to_create(wanted, static_cast<std::int64_t>(w.lists.rows[CIVILIANS_ROW].size()));
+  e.run.report().figures[figure::CIVILIANS_WANTED] = missing;
+  if (missing == 0) return done();
   if (!w.assets)
     return with_note(Partial,
                      "creating civilians needs the data-file tables (World::with_assets), not loaded (draws rand)");
-  e.run.report().figures[figure::CIVILIANS_CREATED] = e.services.create_civilians(w, saturate(wanted));
+  e.run.report().figures[figure::CIVILIANS_CREATED] = e.services.create_civilians(w, missing);
   return done();
 }
 Outcome informers(WeekEnd& e, std::uint32_t) {
@@ -574,20 +576,8 @@ std::int32_t goods_rate(std::int32_t v) { return economy::rules::sale_factor(v);
 std::int32_t goods_income(std::int32_t a, std::int32_t b, std::int32_t c) { return economy::rules::sale_income(a, b, c); }
 
 std::int32_t informers_due(std::size_t n, std::uint32_t week, std::int32_t& stock, std::int32_t& counter) {
-  if (n == 3) return 0;
-  const std::int32_t need = 3 - static_cast<std::int32_t>(std::min<std::size_t>(n, 1u << 30));
-  if (week == 0) return std::max(need, 0);
-  if (stock < need) {
-    stock = need;
-    counter = 0;
-    return 0;
-  }
-  counter += 1;
-  if (counter == 2 || counter == 4 || counter == 8) {
-    stock -= 1;
-    return 1;
-  }
-  return 0;
+  return population_week::type24_week(static_cast<std::int64_t>(std::min<std::size_t>(n, 1u << 30)), week != 0, stock,
+                                      counter);
 }
 
 void week_end(Run& run, const WeekOptions& options, const Ending& ending, const WeekServices& services) {

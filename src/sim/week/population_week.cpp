@@ -1,0 +1,106 @@
+#include "sim/week/population_week.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "sim/core/rng.hpp"
+
+namespace sim::week::population_week {
+
+namespace {
+
+// draw mod n as a signed remainder; 0 for n = 0.
+std::int64_t rem(std::uint32_t draw, std::int32_t n) { return n == 0 ? 0 : std::int64_t{draw} % n; }
+
+std::uint8_t byte_of(std::uint64_t word, std::uint32_t k) { return static_cast<std::uint8_t>(word >> (8 * k)); }
+std::uint8_t clamp_byte(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
+
+Attributes pack(const std::array<std::uint8_t, 4>& hostility, const std::array<std::uint8_t, 4>& fear) {
+  Attributes out = 0;
+  for (std::uint32_t k = 0; k < 4; ++k)
+    out |= Attributes{hostility[k]} << (8 * k) | Attributes{fear[k]} << (32 + 8 * k);
+  return out;
+}
+
+}  // namespace
+
+Attributes attribute_bases_with(core::rng::GameRng& rng, std::optional<Owner> owner, std::int32_t hb, std::int32_t hr,
+                                std::int32_t fb, std::int32_t fr, bool fix) {
+  if (owner) return Attributes{owner->hostility} | Attributes{fix ? owner->fear : owner->hostility} << 32;
+  std::array<std::uint8_t, 4> hostility{}, fear{};
+  for (std::uint32_t k = 0; k < 4; ++k) {
+    hostility[k] = static_cast<std::uint8_t>(hb + rem(rng.next(), hr));
+    fear[k] = static_cast<std::uint8_t>(fb + rem(rng.next(), fr));
+  }
+  return pack(hostility, fear);
+}
+
+Attributes attribute_bases(core::rng::GameRng& rng, std::optional<std::uint32_t> owner, std::int32_t hb,
+                           std::int32_t hr, std::int32_t fb, std::int32_t fr) {
+  std::optional<Owner> o;
+  if (owner) o = Owner{*owner, *owner};
+  return attribute_bases_with(rng, o, hb, hr, fb, fr, false);
+}
+
+Attributes roll_attributes(core::rng::GameRng& rng, Attributes bases) {
+  std::array<std::uint8_t, 4> hostility{}, fear{};
+  for (std::uint32_t k = 0; k < 4; ++k) {
+    const std::int64_t j = rng.next() % 16;
+    hostility[k] = static_cast<std::uint8_t>(byte_of(bases, k) + j - 8);
+    const std::int64_t j2 = rng.next() % 16;
+    fear[k] = clamp_byte(std::int64_t{byte_of(bases, 4 + k)} + j2 - 8);
+  }
+  return pack(hostility, fear);
+}
+
+JunctionPlace place_junction_in(std::uint32_t width, std::uint32_t height, core::rng::GameRng& rng) {
+  std::uint32_t d[8];
+  for (auto& v : d) v = rng.next();
+  const auto tiles = [](std::uint32_t blocks) {
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(std::uint64_t{blocks} * 5, std::numeric_limits<std::int32_t>::max()));
+  };
+  JunctionPlace p;
+  p.x = static_cast<std::uint16_t>(rem(d[0], tiles(width)));
+  p.y = static_cast<std::uint16_t>(rem(d[1], tiles(height)));
+  p.dx = (d[2] & 1) ? 1 : -1;
+  p.dy = (d[3] & 1) ? 1 : -1;
+  const auto a = [](std::uint32_t v) { return static_cast<std::uint8_t>(44 + v % 8); };
+  const auto b = [](std::uint32_t v) { return static_cast<std::uint8_t>(40 - v % 14); };
+  const auto c = [](std::uint32_t v) { return static_cast<std::uint8_t>(56 + v % 14); };
+  if (p.dx < 0 && p.dy < 0) {
+    p.first_x = a(d[4]), p.first_y = c(d[5]), p.second_x = c(d[6]), p.second_y = a(d[7]);
+  } else if (p.dx > 0 && p.dy < 0) {
+    p.first_x = a(d[4]), p.first_y = b(d[5]), p.second_x = b(d[6]), p.second_y = a(d[7]);
+  } else if (p.dx < 0) {
+    p.first_x = c(d[4]), p.first_y = a(d[5]), p.second_x = a(d[6]), p.second_y = b(d[7]);
+  } else {
+    p.first_x = b(d[4]), p.first_y = a(d[5]), p.second_x = a(d[6]), p.second_y = c(d[7]);
+  }
+  return p;
+}
+
+JunctionPlace place_junction(core::rng::GameRng& rng) { return place_junction_in(40, 32, rng); }
+
+std::int32_t type24_week(std::int64_t n, bool gradual, std::int32_t& pending, std::int32_t& step) {
+  if (n == 3) return 0;
+  const auto deficit = static_cast<std::int32_t>(3 - std::clamp<std::int64_t>(n, -(std::int64_t{1} << 30), std::int64_t{1} << 30));
+  if (!gradual) return std::max(deficit, 0);
+  if (pending < deficit) {
+    pending = deficit;
+    step = 0;
+    return 0;
+  }
+  step += 1;
+  if (step == 2 || step == 4 || step == 8) {
+    pending -= 1;
+    return 1;
+  }
+  return 0;
+}
+
+std::int32_t civilians_to_create(std::int64_t wanted, std::int64_t present) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted - present, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace sim::week::population_week
