@@ -126,8 +126,8 @@ WeekServices WeekServices::standard() {
     return sim::week::gang_week_update(w, slot, f, g8, gw6, standard());
   };
   s.fbi_suspicion_week = &sim::week::fbi_suspicion_week;
-  s.business_tally = [](World&) -> Outcome { base::not_built("sim::week::business_tally"); };
-  s.junctions_clear_week = [](World&) { base::not_built("sim::week::junctions_clear_week"); };
+  s.business_tally = &sim::week::business_tally;
+  s.junctions_clear_week = [](World& w) { (void)sim::week::junctions_clear_week(w); };
   s.power_share = [](World& w) { return sim::week::power_share(w); };
   s.history_week = [](World& w) { return sim::week::history_week(w); };
   s.population_week_with = [](World&, bool) -> std::optional<bool> {

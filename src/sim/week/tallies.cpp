@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "sim/core/arith.hpp"
 #include "sim/map/map_size.hpp"
+#include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
@@ -86,6 +89,64 @@ std::vector<city_week::TallyItem> tally_items(const world::World& w) {
     }
   }
   return items;
+}
+
+namespace {
+
+void put_counts(formats::save::objects::GangTable<16>& t, const city_week::Counts& c) {
+  for (std::size_t g = 0; g < c.size(); ++g) {
+    t[2 * g] = static_cast<std::uint8_t>(c[g]);
+    t[2 * g + 1] = static_cast<std::uint8_t>(c[g] >> 8);
+  }
+}
+
+void put_totals(formats::save::objects::GangTable<32>& t, const std::array<std::int32_t, 8>& totals) {
+  for (std::size_t g = 0; g < totals.size(); ++g) put(&t[4 * g], totals[g]);
+}
+
+}  // namespace
+
+Outcome business_tally(world::World& w) {
+  auto items = tally_items(w);
+  auto& econ = w.game.economy;
+  const std::size_t legal = econ.businesses.size();
+  const city_week::Tally t = city_week::tally(legal, w.gang_bytes(), std::move(items));
+  for (std::size_t i = 0; i < legal; ++i) {
+    put_counts(econ.businesses[i].gangs_31, t.second_rows[i]);
+    put_counts(econ.businesses[i].gangs_39, t.first_rows[i]);
+  }
+  for (std::size_t i = 0; i < econ.illegal.size() && i < city_week::EXTRA_PLACES; ++i) {
+    put_counts(econ.illegal[i].gangs_0f, t.second_rows[legal + i]);
+    put_counts(econ.illegal[i].gangs_17, t.first_rows[legal + i]);
+  }
+  put_totals(econ.gangs_44, t.second_totals);
+  put_totals(econ.gangs_54, t.first_totals);
+  return {};
+}
+
+std::uint32_t junctions_clear_week(world::World& w) {
+  std::uint32_t seen = 0;
+  const auto slots = static_cast<std::uint32_t>(w.game.city.slots.size());
+  for (std::uint32_t i = 0; i < slots; ++i) {
+    if (const auto j = vehicles::vehicle_slots_run::load_junction(w.game, w.game_links, w.objects, i)) {
+      seen += static_cast<std::uint32_t>(j->queue.size());
+      for (const world::ObjId id : j->queue) {
+        if (id >= w.objects.size()) base::fatal(base::cat("object ", id, " out of range (", w.objects.size(), ")"));
+        auto& o = w.obj_mut(id);
+        for (const std::string_view name : {"+0x134", "+0x138"}) {
+          const auto l = std::ranges::find_if(o.links, [&](const world::object::Link& k) {
+            return k.field == name && k.at == std::array<std::uint32_t, 3>{0, 0, 0};
+          });
+          if (l != o.links.end()) l->target = world::object::Ref(world::object::Null{});
+        }
+        if (o.cls == Class::Tram || o.cls == Class::Truck || o.cls == Class::Car)
+          if (auto* v = o.data.vehicle()) v->bits_140 = static_cast<std::uint8_t>(v->bits_140 & ~2u);
+      }
+    }
+    w.game_links.junction_set(0, i, std::nullopt);
+    w.game_links.junction_set(1, i, std::nullopt);
+  }
+  return seen;
 }
 
 std::int32_t fbi_figure(const rec::Type22& f, std::uint32_t slot) { return word(&f.f_190.v[(slot % 8) * 4]); }

@@ -20,6 +20,12 @@ namespace sim::week {
 // place in the business records (the legal ones, then the 15 illegal
 // types), the gang slot of its owner link and of its controller link.
 std::vector<city_week::TallyItem> tally_items(const world::World& w);
+// Writes into every business record the tiles each gang holds of it through
+// the controller links and through the owner links, and the gangs' totals.
+Outcome business_tally(world::World& w);
+// Empties every junction slot: the vehicles queued there lose their queue
+// links and their waiting bit; the number of them.
+std::uint32_t junctions_clear_week(world::World& w);
 
 // Raises the gang's suspicion by what its illegal income says of it and
 // records the week's rise with the FBI (when `fbi` is its record); Skipped

@@ -101,4 +101,92 @@ TEST(FbiSuspicion, LargeCityCountsThreeFifths) {
   }
 }
 
+// Gangs 0 and 1 in slots 0 and 1; squad 2 of gang 1 and squad 3 without its
+// gang link; two legal business records; one block.
+TEST(BusinessTally, CountsEachGangsTilesThroughBothLinks) {
+  namespace city = formats::save::city;
+  using sim::world::object::Ref;
+  using sim::world::object::To;
+  std::vector<sim::world::object::Object> objs{world_fx::obj(Class::Gang, 900), world_fx::obj(Class::Gang, 901),
+                                               world_fx::obj(Class::T1C, 902), world_fx::obj(Class::T1C, 903)};
+  objs[2].links.push_back(world_fx::link("+0x74", Ref(To{1})));
+  World w = world_fx::world_of(std::move(objs));
+  w.gang_slots.resize(2);
+  w.gang_slots[1].gang = 1;
+  w.game.economy.businesses.resize(2);
+  city::Block b;
+  const auto legal = [](std::uint8_t n, std::int32_t a) {
+    city::Tile t;
+    t.kind = 3;
+    t.a = a;
+    city::body::Kind3 body;
+    body.k3.b_44 = n;
+    t.body = body;
+    return t;
+  };
+  b.tiles[0] = legal(1, -1);
+  b.tiles[1] = legal(1, 4);  // part of a lot, not a business of its own
+  b.tiles[2].kind = 10;
+  b.tiles[3].kind = 2;
+  b.tiles[3].body = city::body::Kind2{{}, city::Kind2{.b_54 = 3}};
+  b.tiles[4] = legal(1, -1);
+  std::vector<city::Block> blocks{b};
+  w.game.city.blocks = city::Blocks(std::move(blocks));
+  w.game.city.width = w.game.city.height = 1;
+  w.tile_links = sim::world::TileLinks({{0, 0, Ref(To{0}), Ref(To{1})},
+                                        {0, 1, Ref(To{0}), Ref(To{0})},
+                                        {0, 2, Ref(To{0}), Ref(To{0})},
+                                        {0, 3, Ref(To{2}), Ref(To{2})},
+                                        {0, 4, Ref(To{3}), Ref(To{0})}});
+  EXPECT_EQ(sim::week::business_tally(w), sim::week::Outcome{});
+  const auto u16 = [](const auto& table, std::size_t slot) { return table[2 * slot] | table[2 * slot + 1] << 8; };
+  const auto i32 = [](const auto& table, std::size_t slot) {
+    return table[4 * slot] | table[4 * slot + 1] << 8 | table[4 * slot + 2] << 16 | table[4 * slot + 3] << 24;
+  };
+  const auto& econ = w.game.economy;
+  // Business 1: gang 0 controls tile 0; the owners are gang 1 (tile 0) and
+  // gang 0 (tile 4, whose squad names no gang).
+  EXPECT_EQ(u16(econ.businesses[1].gangs_31, 0), 1);
+  EXPECT_EQ(u16(econ.businesses[1].gangs_31, 1), 0);
+  EXPECT_EQ(u16(econ.businesses[1].gangs_39, 0), 1);
+  EXPECT_EQ(u16(econ.businesses[1].gangs_39, 1), 1);
+  EXPECT_EQ(econ.businesses[0].gangs_31, formats::save::objects::GangTable<16>{});
+  // Illegal type 3: controlled through squad 2 for gang 1; a squad owns for nobody.
+  EXPECT_EQ(u16(econ.illegal[3].gangs_0f, 1), 1);
+  EXPECT_EQ(econ.illegal[3].gangs_17, formats::save::objects::GangTable<16>{});
+  for (std::size_t slot : {0u, 1u}) {
+    EXPECT_EQ(i32(econ.gangs_44, slot), 1) << slot;
+    EXPECT_EQ(i32(econ.gangs_54, slot), 1) << slot;
+  }
+}
+
+// Junction 0 queues car 0 then truck 1; junction 1 queues nobody but its
+// second slot link still names object 2.
+TEST(JunctionsClear, EmptiesEverySlotAndFreesItsVehicles) {
+  using sim::world::object::Ref;
+  using sim::world::object::To;
+  std::vector<sim::world::object::Object> objs{world_fx::obj(Class::Car), world_fx::obj(Class::Truck),
+                                               world_fx::obj(Class::Civilian)};
+  objs[0].links = {world_fx::link("+0x134", Ref(To{1})), world_fx::link("+0x138", Ref(To{2}), {1, 0, 0})};
+  objs[1].links = {world_fx::link("+0x138", Ref(To{0}))};
+  for (int i : {0, 1}) objs[i].data.vehicle()->bits_140 = 0xFF;
+  World w = world_fx::world_of(std::move(objs));
+  w.game.city.slots.resize(3);
+  w.game.city.slots[0].emplace();
+  w.game.city.slots[1].emplace();
+  w.game_links = sim::world::GameLinks({world_fx::link("slots.+0x18", Ref(To{0}), {0, 0, 0}),
+                                        world_fx::link("slots.+0x1C", Ref(To{1}), {0, 0, 0}),
+                                        world_fx::link("slots.+0x1C", Ref(To{2}), {1, 0, 0}),
+                                        world_fx::link("g_1e4", Ref(To{2}))});
+  EXPECT_EQ(sim::week::junctions_clear_week(w), 2u);
+  for (std::uint32_t j : {0u, 1u})
+    for (std::uint8_t s : {0, 1}) EXPECT_EQ(w.game_links.junction_get(s, j), std::nullopt) << j << s;
+  EXPECT_EQ(w.game_links.size(), 4u);
+  EXPECT_TRUE(w.obj(0).link("+0x134")->is_null());
+  // Only the first link of a name at place (0, 0, 0) is cut.
+  EXPECT_EQ(w.obj(0).link("+0x138")->to(), 2u);
+  EXPECT_TRUE(w.obj(1).link("+0x138")->is_null());
+  for (int i : {0, 1}) EXPECT_EQ(w.obj(i).data.vehicle()->bits_140, 0xFD) << i;
+}
+
 }  // namespace
