@@ -16,6 +16,7 @@
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
+#include "sim/week/block_week.hpp"
 #include "sim/week/game_end.hpp"
 #include "sim/week/gang_week.hpp"
 #include "sim/week/most_wanted.hpp"
@@ -70,7 +71,10 @@ WeekServices WeekServices::standard() {
     const auto r = economy::tile_sale::property_flags_week(w);
     return static_cast<std::int32_t>(r.flagged - r.sold);
   };
-  s.block_week_one = [](World&, std::uint32_t, Figures&) { base::not_built("sim::week::block_week_one"); };
+  s.block_week_one = [](World& w, std::uint32_t block, Figures& f) {
+    LinkMapHandle links = w.tile_links.link_map();
+    (void)sim::week::block_week_one(w, block, links, f);
+  };
   s.building_remove_week_tiles = [](World&, bool) { base::not_built("sim::building_remove::week_tiles"); };
   s.create_civilians = [](World& w, std::int32_t n) {
     return static_cast<std::int32_t>(lifecycle::spawn::create_civilians(w, n).size());

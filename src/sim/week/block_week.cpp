@@ -1,0 +1,150 @@
+#include "sim/week/block_week.hpp"
+
+#include <vector>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/economy/block_lots.hpp"
+#include "sim/week/access.hpp"
+#include "sim/week/business_week.hpp"
+#include "sim/week/city_week.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::week {
+
+namespace city = formats::save::city;
+namespace gf = world::game_fields;
+
+namespace {
+
+constexpr std::size_t COUNTED_DOWN = 4, RECORD_CHOSEN = 5, BUILT_NOTHING = 6, NOT_BUILT = 7, DEBT_CLEARED = 8,
+                      RESCALED = 9;
+constexpr std::uint32_t POSITIONS = 25;
+// The economy's record classes of the legal businesses of kinds 3 and 9.
+constexpr std::size_t KIND3_CLASS = 0, KIND9_CLASS = 7;
+
+std::uint32_t tile_of(std::uint32_t p) { return p / 5 + 5 * (p % 5); }
+
+// Which tiles take part: lots but the centre one, illegal businesses and
+// legal businesses of their own; none beyond the block's tile count.
+std::array<bool, 25> taking_part(const city::Block& b) {
+  city_week::Cells cells{};
+  const std::uint8_t n = tile_count(b);
+  for (std::uint32_t t = 0; t < n; ++t) cells[t] = {b.tiles[t].a != -1, b.tiles[t].kind};
+  return city_week::open_tiles(cells, false);
+}
+
+std::uint32_t business_count(const city::Block& b) {
+  city_week::Cells cells{};
+  const std::uint8_t n = tile_count(b);
+  for (std::uint32_t t = 0; t < n; ++t) cells[t] = {b.tiles[t].a != -1, b.tiles[t].kind};
+  return city_week::count_buildings(cells);
+}
+
+std::vector<economy::lot_build::LotRecord> lot_records(const world::World& w) {
+  std::vector<economy::lot_build::LotRecord> out;
+  for (const auto& b : w.game.economy.businesses)
+    out.push_back({gf::business_income_base(b), gf::business_income_divisor(b), gf::business_size(b),
+                   gf::business_min_value(b), gf::business_max_value(b)});
+  return out;
+}
+
+// Tries to rebuild the free lot at (x, y); whether a record was chosen.
+bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uint32_t y, Figures& fig) {
+  const auto& b = w.game.city.blocks[block];
+  const auto tiles = economy::block_lots::lot_tiles(w, block);
+  const auto records = lot_records(w);
+  const auto record = economy::lot_build::choose_record(tiles, x, y, b.v_64, b.b_68,
+                                                        economy::block_lots::econ_groups(w), records, w.rng);
+  if (!record) return false;
+  fig[RECORD_CHOSEN] += 1;
+  (void)economy::block_lots::tile_clear_building(w, block, x, y);
+  const auto built = economy::block_lots::lot_build(w, block, x, y, *record);
+  if (!built) fig[NOT_BUILT] += 1;
+  else if (!*built) fig[BUILT_NOTHING] += 1;
+  return true;
+}
+
+}  // namespace
+
+std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle& links, Figures& fig) {
+  if (block >= w.game.city.blocks.size())
+    base::fatal(base::cat("block ", block, " out of range (", w.game.city.blocks.size(), ")"));
+  const std::uint8_t district = w.game.city.blocks[block].b_68;
+  auto part = taking_part(w.game.city.blocks[block]);
+
+  for (std::uint32_t p = 0; p < POSITIONS; ++p) {
+    const std::uint32_t t = tile_of(p);
+    if (!part[t] || w.game.city.blocks[block].tiles[t].kind != 1) continue;
+    const auto* lot = std::get_if<city::body::Kind1>(&w.game.city.blocks[block].tiles[t].body);
+    if (!lot || lot->building.b_34 == 0) continue;
+    std::get<city::body::Kind1>(w.game.city.blocks.get_mut(block)->tiles[t].body).building.b_34 -= 1;
+    fig[COUNTED_DOWN] += 1;
+  }
+
+  for (std::uint32_t p = 0; p < POSITIONS; ++p) {
+    const std::uint32_t x = p / 5, y = p % 5, t = tile_of(p);
+    if (!part[t]) continue;
+    world::object::Ref controller;
+    bool owner_linked = false;
+    if (const auto it = links->find({block, static_cast<std::uint8_t>(t)}); it != links->end()) {
+      controller = it->second.first;
+      owner_linked = it->second.second.to().has_value();
+    }
+    const CtrlInfo c = ctrl_info(w, controller);
+    const city::Tile& tile = w.game.city.blocks[block].tiles[t];
+    switch (tile.kind) {
+      case 1: {
+        const auto* lot = std::get_if<city::body::Kind1>(&tile.body);
+        if (!lot || lot->building.b_34 != 0 || c.present) break;
+        if (!rebuild_lot(w, block, x, y, fig)) break;
+        links = w.tile_links.link_map();
+        part = taking_part(w.game.city.blocks[block]);
+        break;
+      }
+      case 2: illegal_tile(w, fig, block, t, district, c, owner_linked); break;
+      case 3:
+      case 9: {
+        const std::uint8_t kind = tile.kind;
+        if (!legal_tile(w, fig, block, t, district, c, owner_linked)) break;
+        const city::Tile& now = w.game.city.blocks[block].tiles[t];
+        const city::Kind3* k3 = nullptr;
+        if (const auto* b3 = std::get_if<city::body::Kind3>(&now.body)) k3 = &b3->k3;
+        if (const auto* b9 = std::get_if<city::body::Kind9>(&now.body)) k3 = &b9->k3;
+        if (!k3) break;
+        const auto& e = w.game.economy;
+        const std::int64_t index = kind == 3 ? std::int64_t{k3->b_44} + gf::class_first(e, KIND3_CLASS)
+                                             : std::int64_t{gf::class_first(e, KIND9_CLASS)};
+        if (index < 0 || index >= static_cast<std::int64_t>(e.businesses.size())) break;
+        if (static_cast<std::int32_t>(k3->v_48) >= 0 ||
+            gf::business_income_divisor(e.businesses[static_cast<std::size_t>(index)]) == 0)
+          break;
+        (void)economy::block_lots::tile_clear_building(w, block, x, y);
+        links = w.tile_links.link_map();
+        fig[DEBT_CLEARED] += 1;
+        break;
+      }
+      default: break;
+    }
+  }
+
+  const auto& b = w.game.city.blocks[block];
+  const std::uint32_t count = business_count(b);
+  if (b.b_6e == 0 || b.b_6e == count) return static_cast<std::uint16_t>(count);
+  const auto scaled = static_cast<std::uint16_t>(std::uint32_t{b.b_68} * count / b.b_6e);
+  auto* m = w.game.city.blocks.get_mut(block);
+  m->b_68 = std::max(static_cast<std::uint8_t>(scaled), m->b_6f);
+  m->b_6e = static_cast<std::uint8_t>(count);
+  fig[RESCALED] += 1;
+  return scaled;
+}
+
+Figures block_week_single(world::World& w, std::uint32_t block) {
+  Figures fig{};
+  LinkMapHandle links = w.tile_links.link_map();
+  (void)block_week_one(w, block, links, fig);
+  return fig;
+}
+
+}  // namespace sim::week
