@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/core/arith.hpp"
+#include "sim/gangs/player_pointer.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/hold_city.hpp"
 #include "sim/week/power.hpp"
@@ -137,6 +138,23 @@ EndInputs end_inputs(const world::World& w, std::uint8_t player_slot) {
     in.history.push_back({r[0], r[1], r[2]});
   }
   in.source = 2;
+  if (w.player_pointer.mode == 1) {
+    // The player record as the pointer reads it: offsets from its base byte.
+    const auto& g = gang_data(w, player_slot);
+    const std::uint32_t b = w.player_pointer.offset;
+    const auto byte = [&](std::uint32_t at) { return gangs::player_pointer::read_byte(g, at).value_or(0); };
+    const auto word = [&](std::uint32_t at) {
+      std::uint32_t v = 0;
+      for (std::uint32_t k = 0; k < 4; ++k) v |= std::uint32_t{byte(at + k)} << (8 * k);
+      return static_cast<std::int32_t>(v);
+    };
+    in.player_boss = (byte(b - 9) & 0x38) != 0;
+    in.player_f_4cc = byte(b + 0x49C) != 0;
+    in.player_out = byte(b + 0x49D) != 0;
+    in.player_weeks = word(b + 0x4B8);
+    in.player_cash = word(b + 0x4E4);
+    in.source = 0;
+  }
   in.objective = std::min<std::uint8_t>(w.objective_kind, 4);
   // The objective's goals as the launch setup keeps them: blocks, net worth
   // and the week of the best standing.
@@ -148,8 +166,14 @@ EndInputs end_inputs(const world::World& w, std::uint8_t player_slot) {
 }
 
 std::uint8_t game_end_week(world::World& w, std::uint8_t player_slot, bool g4) {
-  const std::uint8_t code = check_game_end_with(end_inputs(w, player_slot), w.crt_word, g4).code;
-  if (code != 0) return code;
+  const EndResult r = check_game_end_with(end_inputs(w, player_slot), w.crt_word, g4);
+  if (r.ended != 0 && w.player_pointer.mode == 1) {
+    auto& g = gang_data_mut(w, player_slot);
+    const std::uint32_t at = w.player_pointer.offset + 0x4B4u;
+    for (std::uint32_t k = 0; k < 4; ++k)
+      gangs::player_pointer::write_byte(g, at + k, static_cast<std::uint8_t>(static_cast<std::uint32_t>(r.bonus) >> (8 * k)));
+  }
+  if (r.code != 0) return r.code;
   return hold_city::week_end(w, w.player_gang);
 }
 

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
 #include "support/python.hpp"
 
 namespace {
@@ -144,6 +146,38 @@ TEST(HallOfFame, TablesMatchTheirClosedForms) {
     ours << '\n';
   }
   EXPECT_EQ(ours.str(), out);
+}
+
+// Four gangs without stances (the game ends with code 2 and a bonus of 20),
+// read through the player pointer at its base byte.
+TEST(GameEnd, PlayerPointerReadsAndWritesTheRecord) {
+  using sim::world::object::Class;
+  const auto gangs = [] {
+    std::vector<sim::world::object::Object> objs;
+    for (std::uint32_t i = 0; i < 4; ++i) objs.push_back(world_fx::obj(Class::Gang, 900 + i));
+    sim::world::World w = world_fx::world_of(std::move(objs));
+    w.gang_slots.resize(4);
+    for (std::uint32_t i = 0; i < 4; ++i) w.gang_slots[i].gang = i;
+    return w;
+  };
+  for (std::uint8_t offset : {48, 52}) {
+    sim::world::World w = gangs();
+    w.player_pointer = {1, offset};
+    auto& g = *w.obj_mut(0).data.get<Class::Gang>();
+    g.cash = 777;
+    g.f_4ec = 5;
+    g.lawyer_weeks = 2;
+    const ge::EndInputs in = ge::end_inputs(w, 0);
+    EXPECT_EQ(in.source, 0) << int{offset};
+    // Sound, the pointer reads the gang's own figures; four bytes on, the
+    // weeks come from the next field and the cash from the allowance.
+    EXPECT_EQ(in.player_weeks, offset == 48 ? 2 : 5) << int{offset};
+    EXPECT_EQ(in.player_cash, offset == 48 ? 777 : 0) << int{offset};
+    EXPECT_EQ(ge::game_end_week(w, 0, false), 2) << int{offset};
+    // The bonus goes to a place that takes nothing, or onto the weeks.
+    EXPECT_EQ(w.obj(0).data.get<Class::Gang>()->lawyer_weeks, offset == 48 ? 2u : 20u) << int{offset};
+  }
+  EXPECT_EQ(ge::end_inputs(gangs(), 0).source, 2);
 }
 
 TEST(HallOfFame, Score) {
