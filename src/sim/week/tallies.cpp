@@ -110,6 +110,10 @@ Outcome business_tally(world::World& w) {
   auto items = tally_items(w);
   auto& econ = w.game.economy;
   const std::size_t legal = econ.businesses.size();
+  // An illegal building of type 15 (or beyond) holds no business to count.
+  std::erase_if(items, [&](const city_week::TallyItem& i) {
+    return i.place < 0 || static_cast<std::size_t>(i.place) >= legal + city_week::EXTRA_PLACES;
+  });
   const city_week::Tally t = city_week::tally(legal, w.gang_bytes(), std::move(items));
   for (std::size_t i = 0; i < legal; ++i) {
     put_counts(econ.businesses[i].gangs_31, t.second_rows[i]);

@@ -130,6 +130,8 @@ TEST(BusinessTally, CountsEachGangsTilesThroughBothLinks) {
   b.tiles[3].kind = 2;
   b.tiles[3].body = city::body::Kind2{{}, city::Kind2{.b_54 = 3}};
   b.tiles[4] = legal(1, -1);
+  b.tiles[5].kind = 2;  // an illegal building of no business: not counted
+  b.tiles[5].body = city::body::Kind2{{}, city::Kind2{.b_54 = 15}};
   std::vector<city::Block> blocks{b};
   w.game.city.blocks = city::Blocks(std::move(blocks));
   w.game.city.width = w.game.city.height = 1;
@@ -137,7 +139,8 @@ TEST(BusinessTally, CountsEachGangsTilesThroughBothLinks) {
                                         {0, 1, Ref(To{0}), Ref(To{0})},
                                         {0, 2, Ref(To{0}), Ref(To{0})},
                                         {0, 3, Ref(To{2}), Ref(To{2})},
-                                        {0, 4, Ref(To{3}), Ref(To{0})}});
+                                        {0, 4, Ref(To{3}), Ref(To{0})},
+                                        {0, 5, Ref(To{0}), Ref(To{0})}});
   EXPECT_EQ(sim::week::business_tally(w), sim::week::Outcome{});
   const auto u16 = [](const auto& table, std::size_t slot) { return table[2 * slot] | table[2 * slot + 1] << 8; };
   const auto i32 = [](const auto& table, std::size_t slot) {

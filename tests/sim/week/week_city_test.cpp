@@ -1,0 +1,112 @@
+// The week end's city passes on the full synthetic city, the other
+// services doubled: block, tally, suspicion, junction, clean-up, power,
+// history, most-wanted and game-end phases run for real.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/lifecycle/load.hpp"
+#include "sim/week/power.hpp"
+#include "sim/week/turn.hpp"
+#include "sim/week/week_services_fx.hpp"
+#include "sim/world/world.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+using namespace sim::week;
+using sim::world::World;
+
+World full_city() {
+  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
+  EXPECT_TRUE(save.has_value());
+  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  EXPECT_TRUE(w.has_value());
+  return std::move(*w);
+}
+
+// The figures of the subsystems not built yet: a net worth and a 9c
+// average of their own.
+FigureCalls figures() {
+  FigureCalls c = FigureCalls::standard();
+  c.net_worth = [](World&, std::uint32_t slot) { return static_cast<std::int32_t>(100'000 * (slot + 1)); };
+  c.avg_9c = [](const World&, sim::world::object::ObjId) { return 7; };
+  return c;
+}
+
+WeekServices city_passes() {
+  WeekServices s = week_services_fx::doubles();
+  const WeekServices real = WeekServices::standard();
+  s.clear_most_wanted = real.clear_most_wanted;
+  s.block_week_one = real.block_week_one;
+  s.fbi_suspicion_week = real.fbi_suspicion_week;
+  s.business_tally = real.business_tally;
+  s.junctions_clear_week = real.junctions_clear_week;
+  s.world_cleanup_week = real.world_cleanup_week;
+  s.most_wanted_week = real.most_wanted_week;
+  s.game_end_week = real.game_end_week;
+  s.power_share = [](World& w) { return power_share(w, figures()); };
+  s.history_week = [](World& w) { return history_week(w, figures()); };
+  return s;
+}
+
+WeekOptions quiet() {
+  WeekOptions o;
+  o.run_steps = false;
+  o.organiser_open = false;
+  return o;
+}
+
+const std::vector<std::string> REAL = {"Week_end: most-wanted +0x1E4 / +0x2EE4 cleared",
+                                       "Block_week (every block)",
+                                       "FbiSuspicion_week",
+                                       "Business_tally_week",
+                                       "Junction_clear_week (1353 slots)",
+                                       "World_cleanup_week",
+                                       "PowerShare_week",
+                                       "MostWanted_week",
+                                       "History_week",
+                                       "GameEnd_check"};
+
+TEST(WeekCity, CityPassesRunDoneAndDrawAlikeTwice) {
+  std::vector<std::int32_t> draws[2];
+  std::uint32_t states[2] = {};
+  for (int run = 0; run < 2; ++run) {
+    World w = full_city();
+    const WeekReport r = run_week(w, quiet(), city_passes());
+    for (const std::string& label : REAL) {
+      bool seen = false;
+      for (const auto& e : r.entries) {
+        if (e.label != label) continue;
+        seen = true;
+        // Without the data-file tables some lot builds are not carried out.
+        if (e.status == PhaseStatus::Partial && label == "Block_week (every block)") {
+          EXPECT_GT(r.figures[figure::LOT_BUILDS_NOT_DONE], 0);
+          continue;
+        }
+        EXPECT_EQ(e.status, PhaseStatus::Done) << label << ": " << e.note;
+      }
+      EXPECT_TRUE(seen) << label;
+    }
+    // The blocks' lot choices draw.
+    EXPECT_GT(r.figures[figure::BLOCK + 1], 0);
+    for (const auto& e : r.entries) draws[run].push_back(e.draws);
+    states[run] = w.rng.state;
+  }
+  EXPECT_EQ(draws[0], draws[1]);
+  EXPECT_EQ(states[0], states[1]);
+}
+
+TEST(WeekCity, NineWeeksKeepTheLastEightInTheHistory) {
+  World w = full_city();
+  const WeekServices s = city_passes();
+  for (int week = 0; week < 9; ++week) (void)run_week(w, quiet(), s);
+  EXPECT_EQ(w.game.report.tail_a, 8u);
+  // Slot 0's net worth stands in every week held.
+  const auto block = std::span<const std::uint8_t>(w.game.report.gang_history);
+  for (std::size_t k = 0; k < 8; ++k)
+    EXPECT_EQ(weekly_report::read_row(block, w.gang_bytes(), k, 0).net_worth, 100'000) << k;
+}
+
+}  // namespace
