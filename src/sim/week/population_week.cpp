@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "sim/core/rng.hpp"
+#include "sim/people/birds.hpp"
 
 namespace sim::week::population_week {
 
@@ -55,29 +56,20 @@ Attributes roll_attributes(core::rng::GameRng& rng, Attributes bases) {
 }
 
 JunctionPlace place_junction_in(std::uint32_t width, std::uint32_t height, core::rng::GameRng& rng) {
-  std::uint32_t d[8];
-  for (auto& v : d) v = rng.next();
-  const auto tiles = [](std::uint32_t blocks) {
-    return static_cast<std::int32_t>(std::min<std::uint64_t>(std::uint64_t{blocks} * 5, std::numeric_limits<std::int32_t>::max()));
-  };
-  JunctionPlace p;
-  p.x = static_cast<std::uint16_t>(rem(d[0], tiles(width)));
-  p.y = static_cast<std::uint16_t>(rem(d[1], tiles(height)));
-  p.dx = (d[2] & 1) ? 1 : -1;
-  p.dy = (d[3] & 1) ? 1 : -1;
-  const auto a = [](std::uint32_t v) { return static_cast<std::uint8_t>(44 + v % 8); };
-  const auto b = [](std::uint32_t v) { return static_cast<std::uint8_t>(40 - v % 14); };
-  const auto c = [](std::uint32_t v) { return static_cast<std::uint8_t>(56 + v % 14); };
-  if (p.dx < 0 && p.dy < 0) {
-    p.first_x = a(d[4]), p.first_y = c(d[5]), p.second_x = c(d[6]), p.second_y = a(d[7]);
-  } else if (p.dx > 0 && p.dy < 0) {
-    p.first_x = a(d[4]), p.first_y = b(d[5]), p.second_x = b(d[6]), p.second_y = a(d[7]);
-  } else if (p.dx < 0) {
-    p.first_x = c(d[4]), p.first_y = a(d[5]), p.second_x = a(d[6]), p.second_y = b(d[7]);
-  } else {
-    p.first_x = b(d[4]), p.first_y = a(d[5]), p.second_x = a(d[6]), p.second_y = c(d[7]);
-  }
-  return p;
+  // The flock's new start is the same placement.
+  people::birds::Flock f;
+  f.follower_1.emplace();
+  f.follower_2.emplace();
+  const auto blocks = [](std::uint32_t n) { return static_cast<std::int32_t>(std::min<std::uint32_t>(n, 1u << 24)); };
+  people::birds::respawn_in(blocks(width), blocks(height), f, rng);
+  return {f.dx,
+          f.dy,
+          static_cast<std::uint16_t>(f.leader.x),
+          static_cast<std::uint16_t>(f.leader.y),
+          f.follower_1->sx,
+          f.follower_1->sy,
+          f.follower_2->sx,
+          f.follower_2->sy};
 }
 
 JunctionPlace place_junction(core::rng::GameRng& rng) { return place_junction_in(40, 32, rng); }
