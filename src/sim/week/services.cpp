@@ -19,6 +19,7 @@
 #include "sim/week/block_week.hpp"
 #include "sim/week/game_end.hpp"
 #include "sim/week/gang_week.hpp"
+#include "sim/week/junction_week.hpp"
 #include "sim/week/most_wanted.hpp"
 #include "sim/week/objects_week.hpp"
 #include "sim/week/power.hpp"
@@ -137,7 +138,7 @@ WeekServices WeekServices::standard() {
   s.population_week_with = [](World&, bool) -> std::optional<bool> {
     base::not_built("sim::population_week::population_week_with");
   };
-  s.junction_week = [](World&, Figures&) { base::not_built("sim::week::junction_week"); };
+  s.junction_week = &sim::week::junction_week;
   s.game_end_week = &game_end::game_end_week;
 
   // The gang week's services.

@@ -1,5 +1,5 @@
 // The week end's city passes on the full synthetic city, the other
-// services doubled: block, tally, suspicion, junction, clean-up, power,
+// services doubled: block, tally, suspicion, junctions, clean-up, power,
 // history, most-wanted and game-end phases run for real.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,7 @@ WeekServices city_passes() {
   s.fbi_suspicion_week = real.fbi_suspicion_week;
   s.business_tally = real.business_tally;
   s.junctions_clear_week = real.junctions_clear_week;
+  s.junction_week = real.junction_week;
   s.world_cleanup_week = real.world_cleanup_week;
   s.most_wanted_week = real.most_wanted_week;
   s.game_end_week = real.game_end_week;
@@ -62,6 +63,7 @@ const std::vector<std::string> REAL = {"Week_end: most-wanted +0x1E4 / +0x2EE4 c
                                        "Block_week (every block)",
                                        "FbiSuspicion_week",
                                        "Business_tally_week",
+                                       "Junction_week (list +0xC4)",
                                        "Junction_clear_week (1353 slots)",
                                        "World_cleanup_week",
                                        "PowerShare_week",
@@ -89,8 +91,9 @@ TEST(WeekCity, CityPassesRunDoneAndDrawAlikeTwice) {
       }
       EXPECT_TRUE(seen) << label;
     }
-    // The blocks' lot choices draw.
+    // The blocks' lot choices draw; every junction is placed anew.
     EXPECT_GT(r.figures[figure::BLOCK + 1], 0);
+    EXPECT_EQ(r.figures[figure::JUNCTIONS_PLACED], static_cast<std::int32_t>(w.lists.rows[2].size()));
     for (const auto& e : r.entries) draws[run].push_back(e.draws);
     states[run] = w.rng.state;
   }
