@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "loaded_world.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/world/world.hpp"
 #include "synth/save.hpp"
@@ -14,19 +15,7 @@
 namespace {
 
 sim::world::World& big_world() {
-  static sim::world::World world = [] {
-    auto s = synth::make_save(synth::SaveSpec{8, 100, 100, true, 7});
-    if (!s) {
-      std::fprintf(stderr, "%s\n", s.error().display().c_str());
-      std::abort();
-    }
-    auto w = sim::lifecycle::from_save(std::move(*s), {});
-    if (!w) {
-      std::fprintf(stderr, "%s\n", w.error().display().c_str());
-      std::abort();
-    }
-    return std::move(*w);
-  }();
+  static sim::world::World world = bench::loaded_world(synth::make_save(synth::SaveSpec{8, 100, 100, true, 7}));
   return world;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/save/objects/person.hpp"
+#include "loaded_world.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/gangs/plan_overlay.hpp"
 #include "sim/gangs/succession.hpp"
@@ -36,20 +37,10 @@ void BM_ListSortEqual5000(benchmark::State& state) {
 BENCHMARK(BM_ListSortEqual5000)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 sim::world::World full_city() {
-  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
-  if (!save) {
-    std::fprintf(stderr, "%s\n", save.error().display().c_str());
-    std::abort();
-  }
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
-  if (!w) {
-    std::fprintf(stderr, "%s\n", w.error().display().c_str());
-    std::abort();
-  }
-  while (w->objects.size() < 5000)
-    w->add_object(sim::world::object::Class::Hood,
-                  sim::world::object::ObjData(formats::save::objects::person::Hood{}));
-  return std::move(*w);
+  auto w = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32}));
+  while (w.objects.size() < 5000)
+    w.add_object(sim::world::object::Class::Hood, sim::world::object::ObjData(formats::save::objects::person::Hood{}));
+  return w;
 }
 
 void BM_PlanOverlayFull40x32(benchmark::State& state) {

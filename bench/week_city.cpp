@@ -3,11 +3,7 @@
 // of the loaded city.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <utility>
-
-#include "sim/lifecycle/load.hpp"
+#include "loaded_world.hpp"
 #include "sim/week/block_week.hpp"
 #include "sim/week/tallies.hpp"
 #include "sim/world/world.hpp"
@@ -16,17 +12,7 @@
 namespace {
 
 sim::world::World full_city() {
-  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
-  if (!save) {
-    std::fprintf(stderr, "%s\n", save.error().display().c_str());
-    std::abort();
-  }
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
-  if (!w) {
-    std::fprintf(stderr, "%s\n", w.error().display().c_str());
-    std::abort();
-  }
-  return std::move(*w);
+  return bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32}));
 }
 
 void BM_BlockWeekAndTallyFull40x32(benchmark::State& state) {
