@@ -76,7 +76,8 @@ JunctionPlace place_junction(core::rng::GameRng& rng) { return place_junction_in
 
 std::int32_t type24_week(std::int64_t n, bool gradual, std::int32_t& pending, std::int32_t& step) {
   if (n == 3) return 0;
-  const auto deficit = static_cast<std::int32_t>(3 - std::clamp<std::int64_t>(n, -(std::int64_t{1} << 30), std::int64_t{1} << 30));
+  constexpr std::int64_t LIMIT = std::int64_t{1} << 30;
+  const auto deficit = static_cast<std::int32_t>(3 - std::clamp<std::int64_t>(n, -LIMIT, LIMIT));
   if (!gradual) return std::max(deficit, 0);
   if (pending < deficit) {
     pending = deficit;
@@ -92,7 +93,8 @@ std::int32_t type24_week(std::int64_t n, bool gradual, std::int32_t& pending, st
 }
 
 std::int32_t civilians_to_create(std::int64_t wanted, std::int64_t present) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted - present, 0, std::numeric_limits<std::int32_t>::max()));
+  constexpr std::int64_t MOST = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted - present, 0, MOST));
 }
 
 }  // namespace sim::week::population_week
