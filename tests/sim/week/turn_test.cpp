@@ -25,6 +25,7 @@ using namespace sim::week;
 using sim::world::World;
 using sim::world::object::Class;
 using week_services_fx::doubles;
+using week_services_fx::quiet;
 using week_services_fx::Recorder;
 using week_services_fx::Script;
 
@@ -41,13 +42,6 @@ World city(std::size_t slots, bool police = true, bool fbi = true) {
   if (fbi) w.lists.t22 = static_cast<sim::world::object::ObjId>(slots);
   w.rng.state = 12345;
   return w;
-}
-
-WeekOptions quiet() {
-  WeekOptions o;
-  o.run_steps = false;
-  o.organiser_open = false;
-  return o;
 }
 
 std::vector<std::string> labels(const WeekReport& r) {

@@ -17,6 +17,7 @@ namespace {
 
 using namespace sim::week;
 using sim::world::World;
+using week_services_fx::quiet;
 
 World full_city() {
   auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
@@ -50,13 +51,6 @@ WeekServices city_passes() {
   s.power_share = [](World& w) { return power_share(w, figures()); };
   s.history_week = [](World& w) { return history_week(w, figures()); };
   return s;
-}
-
-WeekOptions quiet() {
-  WeekOptions o;
-  o.run_steps = false;
-  o.organiser_open = false;
-  return o;
 }
 
 const std::vector<std::string> REAL = {"Week_end: most-wanted +0x1E4 / +0x2EE4 cleared",

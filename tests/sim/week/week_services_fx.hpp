@@ -99,6 +99,14 @@ inline sim::week::WeekServices doubles() {
   return s;
 }
 
+// A week end alone: no processing steps, the organiser not opened.
+inline sim::week::WeekOptions quiet() {
+  sim::week::WeekOptions o;
+  o.run_steps = false;
+  o.organiser_open = false;
+  return o;
+}
+
 // Records into `s` while alive.
 class Recorder {
  public:
