@@ -10,6 +10,7 @@
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/orders/order_steps4.hpp"
 #include "sim/plans/lt_squad.hpp"
 #include "sim/world/map.hpp"
 #include "sim/people/order_chain.hpp"
@@ -386,14 +387,20 @@ std::uint16_t low_byte_if_negative(std::int16_t v) {
 
 }  // namespace
 
+std::optional<std::uint8_t> street_kind_at(const world::World& w, std::int16_t x, std::int16_t y) {
+  const auto map = w.place_map_shared();
+  if (!map || x < 0 || y < 0 || x >= std::int64_t{map->width} * 5 || y >= std::int64_t{map->height} * 5)
+    return std::nullopt;
+  const auto* t = map->tile(x, y);
+  if (!t) return std::nullopt;
+  return t->kind != 0 ? BUILDING_STREET_KIND : t->street_kind;
+}
+
 void add_member(world::World& w, ObjId g, ObjId p) {
   const auto pos = gang_record(w, g).pos_2d0;
   const std::uint32_t s = actions::gang_index(w, g);
   if (!roster_person(w, p) || !w.obj(p).data.part<rec::HoodBase>()) base::fatal("hood class");
-  std::optional<std::uint8_t> street;
-  if (const auto map = w.place_map_shared();
-      map && pos.x >= 0 && pos.y >= 0 && pos.x < std::int64_t{map->width} * 5 && pos.y < std::int64_t{map->height} * 5)
-    if (const auto* t = map->tile(pos.x, pos.y)) street = t->kind != 0 ? BUILDING_STREET_KIND : t->street_kind;
+  const auto street = street_kind_at(w, pos.x, pos.y);
   w.unlink_from_map(p);
   map::gang_bits::hood_mark(w, p, s);
   if (w.obj(p).cls == Class::T1A)
@@ -491,7 +498,7 @@ std::uint32_t hire_all(world::World& w, ObjId g) {
 
 // ---- leaving ----
 
-Calls Calls::standard() { return Calls{&law::court_week::find_event}; }
+Calls Calls::standard() { return Calls{&law::court_week::find_event, &orders::order_steps4::add_found_report}; }
 
 Calls& detail::calls_slot() {
   thread_local Calls table = Calls::standard();

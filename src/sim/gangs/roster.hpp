@@ -87,6 +87,9 @@ std::expected<ObjId, ActionError> hire(world::World& world, ObjId gang, ObjId ca
 std::uint32_t hire_all(world::World& world, ObjId gang);
 // Makes the person a member of the gang: his slot, home, wage and weapon.
 void add_member(world::World& world, ObjId gang, ObjId person);
+// The street kind of a person standing on the tile at (x, y): 41 on a
+// building, the street's kind on a street; none off the city.
+std::optional<std::uint8_t> street_kind_at(const world::World& world, std::int16_t x, std::int16_t y);
 
 // ---- leaving ----
 // Finds the person wherever the gang keeps him and releases him.
@@ -99,9 +102,11 @@ void release_person(world::World& world, ObjId gang, ObjId person);
 // the people around him.
 bool kill(world::World& world, ObjId gang, ObjId person);
 
-// The calls of the roster into the court's code; tests swap entries.
+// The calls of the roster into the court's and the reports' code; tests
+// swap entries.
 struct Calls {
   std::optional<ObjId> (*find_event)(const world::World&, bool police, std::uint32_t event);
+  void (*add_found_report)(world::World&, ObjId person);
   static Calls standard();
 };
 
