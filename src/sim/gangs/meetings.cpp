@@ -86,11 +86,6 @@ Calls Calls::standard() {
   return Calls{&people::hood_goals::start_goal, &ai::gang_ai_handlers7::pos_random_near_world};
 }
 
-Calls& detail::calls_slot() {
-  thread_local Calls table = Calls::standard();
-  return table;
-}
-
 world::Pos place_of(const world::World& w, ObjId p) {
   const auto it = w.meeting_places.find(p);
   return it == w.meeting_places.end() ? world::Pos::none() : it->second;

@@ -500,11 +500,6 @@ std::uint32_t hire_all(world::World& w, ObjId g) {
 
 Calls Calls::standard() { return Calls{&law::court_week::find_event, &orders::order_steps4::add_found_report}; }
 
-Calls& detail::calls_slot() {
-  thread_local Calls table = Calls::standard();
-  return table;
-}
-
 namespace {
 
 constexpr std::uint32_t LOSS_COSTS_LOYALTY = 1u << 21;

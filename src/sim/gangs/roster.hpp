@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/entry_swap.hpp"
+#include "base/thread_table.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/object.hpp"
@@ -110,16 +110,9 @@ struct Calls {
   static Calls standard();
 };
 
-namespace detail {
-Calls& calls_slot();
-}
-
-inline const Calls& calls() { return detail::calls_slot(); }
+inline const Calls& calls() { return base::thread_table<Calls>(); }
 
 template <class F>
-class CallSwap : public base::EntrySwap<Calls, F> {
- public:
-  CallSwap(F Calls::*entry, F value) : base::EntrySwap<Calls, F>(detail::calls_slot(), entry, value) {}
-};
+using CallSwap = base::TableSwap<Calls, F>;
 
 }  // namespace sim::gangs::roster

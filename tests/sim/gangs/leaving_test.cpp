@@ -151,7 +151,7 @@ TEST(Release, HeldHoodInACourtStageEvent) {
   static ObjId event;
   seen = &asked;
   event = c.event;
-  roster::CallSwap swap(&roster::Calls::find_event, +[](const World&, bool police, std::uint32_t id) {
+  roster::CallSwap<decltype(roster::Calls::find_event)> swap(&roster::Calls::find_event, +[](const World&, bool police, std::uint32_t id) {
     seen->emplace_back(police, id);
     return id == 77 ? std::optional<ObjId>(event) : std::nullopt;
   });
