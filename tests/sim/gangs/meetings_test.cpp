@@ -124,9 +124,11 @@ TEST(Meetings, PlacementSpreadsEachUnitFromTheLieutenant) {
   m.w.meeting_places.clear();  // one place: LT, lt2 and lt3 in list order
   m.w.obj_mut(m.lt3).data.actor()->bits_24b = 3;
   m.doubles.answers = {WPos{30, 30, 48, 48}};  // off the 4 x 4 city: each spread draws 1000 times
+  const auto drawn = m.w.rng.drawn;
   const auto log = meetings::gang_ai_meetings(m.w, m.run, GANG, true);
   // LT and his squad, lt2, lt3: four spreads of 1000 draws, then the starts.
   ASSERT_EQ(m.doubles.searches.size(), 4000u);
+  EXPECT_EQ(m.w.rng.drawn - drawn, 4000u);  // the meetings draw nothing of their own
   EXPECT_EQ(m.doubles.searches[0].first, (WPos{1, 1, 0, 0}));
   EXPECT_EQ(m.doubles.searches[1000].first, (WPos{1, 1, 0, 0}));  // the squad starts from the lieutenant
   EXPECT_EQ(m.doubles.started.size(), 7u);
