@@ -5,7 +5,14 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
+#include "sim/law/court_week/cases.hpp"
+#include "sim/law/court_week/linked.hpp"
 #include "sim/law/patrol/officer/links.hpp"
+#include "sim/map/gang_bits/wide.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/orders/order_steps4.hpp"
+#include "sim/plans/lt_squad.hpp"
+#include "sim/world/map.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
 
@@ -363,6 +370,384 @@ std::expected<ObjId, ActionError> demote(world::World& w, ObjId g, ObjId lt) {
   actions::clear_links(w, *h, {"+0xBC", "+0xC0"});
   actions::attach(w, *h, g, "hoods_a");
   return *h;
+}
+
+// ---- hiring ----
+
+namespace {
+
+constexpr std::uint8_t BUILDING_STREET_KIND = 41;
+constexpr std::uint8_t OFF_MAP_STREET_KIND = 54;
+
+bool staff(Class c) { return c == Class::T1A || c == Class::T1B; }
+
+std::uint16_t low_byte_if_negative(std::int16_t v) {
+  return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> street_kind_at(const world::World& w, std::int16_t x, std::int16_t y) {
+  const auto map = w.place_map_shared();
+  if (!map || x < 0 || y < 0 || x >= std::int64_t{map->width} * 5 || y >= std::int64_t{map->height} * 5)
+    return std::nullopt;
+  const auto* t = map->tile(x, y);
+  if (!t) return std::nullopt;
+  return t->kind != 0 ? BUILDING_STREET_KIND : t->street_kind;
+}
+
+void add_member(world::World& w, ObjId g, ObjId p) {
+  const auto pos = gang_record(w, g).pos_2d0;
+  const std::uint32_t s = actions::gang_index(w, g);
+  if (!roster_person(w, p) || !w.obj(p).data.part<rec::HoodBase>()) base::fatal("hood class");
+  const auto street = street_kind_at(w, pos.x, pos.y);
+  w.unlink_from_map(p);
+  map::gang_bits::hood_mark(w, p, s);
+  if (w.obj(p).cls == Class::T1A)
+    if (auto* a = w.obj_mut(p).data.get<Class::T1A>()) {
+      a->tax_cut_history.fill(0);
+      a->tax_cut_index = 0;
+    }
+  auto& data = w.obj_mut(p).data;
+  auto& hood = *data.part<rec::HoodBase>();
+  hood.flags = (hood.flags & ~31u) | (s & 31);
+  if (s < 4) hood.flags |= 1u << (8 + s);
+  auto& actor = *data.actor();
+  if (actor.bits_24b != 3) {
+    hood.base.street_kind = street.value_or(OFF_MAP_STREET_KIND);
+    if (street) actor.base.pos = pos;
+  }
+  actor.f_3e = low_byte_if_negative(pos.x);
+  actor.f_3f = low_byte_if_negative(pos.y);
+  law::patrol::officer::set_link(w, p, "+0x74", g);
+  const auto in = wage_inputs(w, p, s);
+  const auto demand = static_cast<std::uint16_t>(in ? demand_formula(*in) : 0);
+  auto& paid = *w.obj_mut(p).data.part<rec::HoodBase>();
+  paid.wage_paid = demand;
+  paid.wage_demanded = demand;
+  paid.f_9d = 100;
+  w.place_on_map(p);
+  refresh_attitudes(w, p);
+  if (const auto c = w.obj(p).cls; c == Class::T1C || c == Class::Hood || c == Class::T1F)
+    if (auto* h = w.obj_mut(p).data.part<rec::Hood>()) {
+      auto& gang = gang_record(w, g);
+      switch (h->weapon) {
+        case 1: ++gang.stock_weapon1; break;
+        case 2: ++gang.stock_weapon2; break;
+        case 3: ++gang.stock_weapon3; break;
+        case 9: ++gang.stock_weapon9; break;
+        case 10: ++gang.stock_weapon10; break;
+        default: break;
+      }
+      h->weapon = 0;
+    }
+  if (auto* person = w.obj_mut(p).data.part<rec::Person>()) person->route.reset();
+}
+
+std::expected<ObjId, ActionError> hire(world::World& w, ObjId g, ObjId c, Hire k) {
+  if (!listed(w, g, "any", c)) return std::unexpected(ActionError::NotFound);
+  const auto cls = w.obj(c).cls;
+  if (staff(cls)) {
+    const std::string_view list = cls == Class::T1A ? "t1a" : "t1b";
+    actions::unlist(w, g, c);
+    actions::detach(w, c);
+    if (const auto held = w.obj(g).child_list(list); !held.empty()) sack(w, g, held.front());
+    add_member(w, g, c);
+    actions::attach(w, c, g, list);
+    return c;
+  }
+  const bool member = cls == Class::Hood || cls == Class::T1C;
+  if (k.kind == Hire::Kind::Lieutenant) {
+    if (!member && cls != Class::T1F) return std::unexpected(ActionError::WrongClass);
+    actions::unlist(w, g, c);
+    actions::detach(w, c);
+    const auto lt = new_lieutenant(w, c, cls != Class::Hood);
+    if (!lt) return std::unexpected(ActionError::WrongClass);
+    actions::attach(w, *lt, g, "t1f_a");
+    add_member(w, g, *lt);
+    return *lt;
+  }
+  if (!member) return std::unexpected(ActionError::WrongClass);
+  if (k.kind == Hire::Kind::Pool) {
+    actions::unlist(w, g, c);
+    actions::detach(w, c);
+    add_member(w, g, c);
+    actions::attach(w, c, g, "hoods_a");
+    return c;
+  }
+  if (!listed(w, g, "t1f_a", k.lieutenant) && !listed(w, g, "t1f_b", k.lieutenant))
+    return std::unexpected(ActionError::NotFound);
+  actions::unlist(w, g, c);
+  add_member(w, g, c);
+  actions::attach(w, c, k.lieutenant, "hoods_a");
+  return c;
+}
+
+std::uint32_t hire_all(world::World& w, ObjId g) {
+  std::vector<ObjId> offered;
+  for (ObjId id : w.obj(g).child_list("any"))
+    if (!staff(w.obj(id).cls)) offered.push_back(id);
+  std::uint32_t hired = 0;
+  for (ObjId id : offered)
+    if (hire(w, g, id, {})) {
+      actions::clear_links(w, id, {"+0xBC", "+0xC0"});
+      ++hired;
+    }
+  return hired;
+}
+
+// ---- leaving ----
+
+Calls Calls::standard() { return Calls{&law::court_week::find_event, &orders::order_steps4::add_found_report}; }
+
+namespace {
+
+constexpr std::uint32_t LOSS_COSTS_LOYALTY = 1u << 21;
+constexpr std::uint32_t HELD = 1u << 7;
+constexpr std::uint32_t FELLOW_OF_HELD = 1u << 6;
+constexpr std::uint8_t FREE_ROW = 5;
+constexpr std::uint8_t DEAD = 2;
+
+std::uint32_t flags_of(const world::World& w, ObjId p) {
+  const auto* h = w.obj(p).data.part<rec::HoodBase>();
+  return roster_person(w, p) && h ? h->flags : 0;
+}
+
+// A list of one owner that holds a member, and the member found there.
+struct Found {
+  ObjId member = 0, owner = 0;
+  std::string_view list;
+};
+
+// The member of a lieutenant's squad the test picks: his "hoods", "hoods_a",
+// the further lists, then each gangster and the gangster's "hoods".
+template <class Match>
+std::optional<Found> find_in_squad(const world::World& w, ObjId lt, std::initializer_list<std::string_view> lists,
+                                   Match&& match) {
+  for (std::string_view list : lists)
+    for (ObjId id : w.obj(lt).child_list(list))
+      if (match(id)) return Found{id, lt, list};
+  for (ObjId c : w.obj(lt).child_list("type1c")) {
+    if (match(c)) return Found{c, lt, "type1c"};
+    for (ObjId id : w.obj(c).child_list("hoods"))
+      if (match(id)) return Found{id, c, "hoods"};
+  }
+  return std::nullopt;
+}
+
+void set_life(world::World& w, ObjId p, std::uint8_t state) {
+  if (auto* a = w.obj_mut(p).data.actor()) a->bits_24b = state;
+}
+
+// Gives the gang the business tile a released gangster controlled from home.
+void hand_home_to_gang(world::World& w, ObjId g, ObjId p) {
+  const auto* rec = w.obj(p).data.get<Class::T1C>();
+  const auto* a = w.obj(p).data.actor();
+  if (!rec || !a || !(rec->b_0 & 1)) return;
+  const std::int64_t x = std::uint16_t{a->f_3e}, y = std::uint16_t{a->f_3f};
+  if (!w.on_map(x, y)) return;
+  const auto block = static_cast<std::uint32_t>((y / 5) * w.game.city.width + x / 5);
+  const auto tile = static_cast<std::uint32_t>((y % 5) * 5 + x % 5);
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b) return;
+  const std::uint8_t business = b->tiles[tile].base.b_7;
+  if (business < 1 || business > 10 || map::tile_controller::controller_of(w, block, tile) != p) return;
+  map::tile_controller::set_controller_on(w, nullptr, block, tile, true, g);
+}
+
+// Takes a released held person off the crime events he shares with others.
+void split_events(world::World& w, ObjId p) {
+  const auto id = w.obj(p).data.game_id();
+  const std::uint32_t r = flags_of(w, p) & 31;
+  bool done = false;
+  for (const auto holder : {w.lists.t21, w.lists.t22}) {
+    if (!holder) continue;
+    for (ObjId event : copy_of(w, *holder, "events")) {
+      if (w.obj(event).cls != Class::CrimeEvent || !w.obj(event).data.get<Class::CrimeEvent>()) continue;
+      const std::uint8_t stage = w.obj(event).data.get<Class::CrimeEvent>()->bits_14a & 31;
+      for (std::size_t i = 0;; ++i) {
+        auto perps = law::court_week::linked(w, event, "+0x10");
+        if (i >= perps.size()) break;
+        const ObjId l = perps[i];
+        if (done || w.obj(l).data.game_id() != id) {
+          if ((flags_of(w, l) & 31) == r && roster_person(w, l))
+            w.obj_mut(l).data.part<rec::HoodBase>()->flags |= FELLOW_OF_HELD;
+          continue;
+        }
+        perps.erase(std::find(perps.begin(), perps.end(), l));
+        actions::clear_links(w, event, {"+0x10"});
+        for (std::size_t j = 0; j < perps.size(); ++j)
+          w.obj_mut(event).links.push_back(
+              world::object::Link{"+0x10", {static_cast<std::uint32_t>(j), 0, 0}, world::object::To{perps[j]}});
+        if (stage >= 1 && stage <= 4) {
+          auto copy = *w.obj(event).data.get<Class::CrimeEvent>();
+          copy.bits_14a = 7;
+          copy.room = static_cast<std::uint8_t>(r);
+          ++w.crime_event_count;
+          std::vector<world::object::Link> carried;
+          for (const auto& link : w.obj(event).links)
+            if (link.field == "+0x44") carried.push_back(link);
+          carried.push_back(world::object::Link{"+0x10", {0, 0, 0}, world::object::To{p}});
+          const ObjId split = w.add_object(Class::CrimeEvent, world::object::ObjData(copy),
+                                           world::object::Owner{*holder, "events"});
+          w.obj_mut(split).links = std::move(carried);
+          formats::save::misc::Chunk16Entry entry;
+          entry.b_0 = 3;
+          entry.b_1 = 1;
+          entry.b_2 = copy.owner == 0 ? 1 : 0;
+          entry.b_3 = 2;
+          entry.v_5 = static_cast<std::int32_t>(copy.event_id);
+          w.game.chunk16.cases.push_back(entry);
+          done = true;
+        } else if (stage == 5) {
+          bool found = false;
+          for (auto& c : w.game.chunk16.cases) {
+            const auto e = calls().find_event(w, c.b_2 != 0, static_cast<std::uint32_t>(c.v_5));
+            found = e.has_value();
+            if (e != event) continue;
+            c.b_0 = 3;
+            c.b_1 = 1;
+            c.b_3 = 2;
+            w.obj_mut(event).data.get<Class::CrimeEvent>()->bits_14a = 7;
+            break;
+          }
+          done = found;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void release_person(world::World& w, ObjId g, ObjId p) {
+  gang_record(w, g);
+  const std::uint32_t s = actions::gang_index(w, g);
+  const bool is_staff = staff(w.obj(p).cls);
+  if (is_staff)
+    for (ObjId v : copy_of(w, p, "vehicle")) actions::attach(w, v, g, "vehicles");
+  if (roster_person(w, p) && s < w.gang_bytes())
+    if (auto* a = w.obj_mut(p).data.actor())
+      a->hostility[s] = a->hostility[s] >= 192 ? 255 : static_cast<std::uint8_t>(a->hostility[s] + 64);
+  if (!is_staff) {
+    if (auto* h = w.obj_mut(p).data.part<rec::HoodBase>()) h->flags = (h->flags & ~31u) | 15;
+    actions::clear_links(w, p, {"+0xBC", "+0xC0"});
+  }
+  const auto& links = w.obj(p).links;
+  const auto gang_link = std::find_if(links.begin(), links.end(), [](const world::object::Link& l) {
+    return l.field == "+0x74" && l.at == std::array<std::uint32_t, 3>{};
+  });
+  if (gang_link != links.end()) {
+    const auto former = gang_link->target;
+    actions::clear_links(w, p, {"+0x74", "+0x78"});
+    w.obj_mut(p).links.push_back(world::object::Link{"+0x78", {0, 0, 0}, former});
+  }
+  if (w.obj(p).data.life_state().value_or(0) != 0 && !is_staff) {
+    actions::retire(w, p);
+  } else {
+    actions::detach(w, p);
+    w.list_add_unique(FREE_ROW, p);
+    w.unlink_until_moved(p);
+  }
+  if (flags_of(w, p) & HELD) split_events(w, p);
+}
+
+void release(world::World& w, ObjId g, ObjId p) {
+  const auto cls = w.obj(p).cls;
+  if (cls != Class::T1F && cls != Class::T1C) return release_person(w, g, p);
+  if (cls == Class::T1F) {
+    release_squad(w, g, p);
+  } else {
+    hand_home_to_gang(w, g, p);
+    gangster_hoods_to_pool(w, g, p);
+  }
+  if (const auto h = convert_to_hood(w, p)) release_person(w, g, *h);
+}
+
+bool sack(world::World& w, ObjId g, ObjId p) {
+  if (flags_of(w, p) & LOSS_COSTS_LOYALTY) change_loyalty_all(w, g, -2);
+  for (std::string_view list : {"t1a", "t1b", "hoods_a", "hoods_b"})
+    if (listed(w, g, list, p)) {
+      release(w, g, p);
+      return true;
+    }
+  const auto id = w.obj(p).data.game_id();
+  for (std::string_view lts : {"t1f_a", "t1f_b"})
+    for (ObjId lt : copy_of(w, g, lts)) {
+      if (lt == p) {
+        release(w, g, p);
+        return true;
+      }
+      const auto found = find_in_squad(w, lt, {"hoods", "hoods_a", "hoods_b"},
+                                       [&](ObjId m) { return id && w.obj(m).data.game_id() == id; });
+      if (!found) continue;
+      plans::lt_squad::remove_from(w, found->member, {found->owner, found->list},
+                                   [&](world::World& v) { release(v, g, found->member); });
+      return true;
+    }
+  if (listed(w, g, "t1c", p)) {
+    release(w, g, p);
+    return true;
+  }
+  return false;
+}
+
+bool kill(world::World& w, ObjId g, ObjId p) {
+  gang_record(w, g);
+  const std::uint32_t s = actions::gang_index(w, g);
+  change_loyalty_all(w, g, -10);
+  const bool wide = s < w.gang_bytes();
+  const auto slot = static_cast<std::uint8_t>(wide ? s : 0);
+  auto raise = [&](ObjId id, bool fear) {
+    if (!wide) return;
+    if (fear)
+      change_fear(w, id, slot, 16);
+    else
+      change_hostility(w, id, slot, 16);
+  };
+  const auto first = [&](std::string_view list) -> std::optional<ObjId> {
+    const auto l = w.obj(g).child_list(list);
+    return l.empty() ? std::nullopt : std::optional<ObjId>(l.front());
+  };
+  const auto accountant = first("t1a"), lawyer = first("t1b");
+  if (p == accountant || p == lawyer) {
+    const auto other = p == accountant ? lawyer : accountant;
+    actions::retire(w, p);
+    set_life(w, p, DEAD);
+    if (other) raise(*other, true);
+    const auto cls = w.obj(p).cls;
+    for (ObjId id : std::vector<ObjId>(w.lists.rows[FREE_ROW]))
+      if (w.obj(id).cls == cls) raise(id, false);
+    return true;
+  }
+  if (listed(w, g, "hoods_a", p) || listed(w, g, "hoods_b", p)) {
+    actions::retire(w, p);
+    set_life(w, p, DEAD);
+    for (ObjId id : copy_of(w, g, "hoods_a")) raise(id, true);
+    return true;
+  }
+  for (std::string_view lts : {"t1f_a", "t1f_b"})
+    for (ObjId lt : copy_of(w, g, lts)) {
+      if (lt == p) {
+        if (wide) fear_team(w, lt, slot);
+        release_squad(w, g, lt);
+        actions::retire(w, lt);
+        set_life(w, lt, DEAD);
+        if (lts == "t1f_a")
+          for (ObjId id : copy_of(w, g, "t1f_a")) raise(id, true);
+        return true;
+      }
+      const auto found = find_in_squad(w, lt, {"hoods", "hoods_a"}, [&](ObjId m) { return m == p; });
+      if (!found) continue;
+      plans::lt_squad::remove_from(w, p, {found->owner, found->list}, [&](world::World& v) {
+        if (v.obj(p).cls == Class::T1C) hoods_114_to_pool(v, g, p);
+        actions::retire(v, p);
+      });
+      raise(lt, false);
+      if (wide) fear_team(w, lt, slot);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace sim::gangs::roster

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/thread_table.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/object.hpp"
@@ -70,5 +71,48 @@ std::optional<ObjId> convert_to_hood(world::World& world, ObjId person);
 // Breaks the lieutenant's squad up into the gang; the lieutenant stays.
 void release_squad(world::World& world, ObjId gang, ObjId lieutenant);
 std::expected<ObjId, ActionError> demote(world::World& world, ObjId gang, ObjId lieutenant);
+
+// ---- hiring ----
+// Where a hire goes: the gang's pool, a lieutenant's squad, or a new
+// lieutenant. Accountants and lawyers ignore it.
+struct Hire {
+  enum class Kind : std::uint8_t { Pool = 0, Team = 1, Lieutenant = 2 };
+  Kind kind = Kind::Pool;
+  ObjId lieutenant = 0;  // for Team
+};
+// Takes a candidate of the gang's "any" list; the hired person's id (the new
+// lieutenant's for a lieutenant hire).
+std::expected<ObjId, ActionError> hire(world::World& world, ObjId gang, ObjId candidate, Hire kind);
+// Hires every candidate but accountants and lawyers into the pool; the count.
+std::uint32_t hire_all(world::World& world, ObjId gang);
+// Makes the person a member of the gang: his slot, home, wage and weapon.
+void add_member(world::World& world, ObjId gang, ObjId person);
+// The street kind of a person standing on the tile at (x, y): 41 on a
+// building, the street's kind on a street; none off the city.
+std::optional<std::uint8_t> street_kind_at(const world::World& world, std::int16_t x, std::int16_t y);
+
+// ---- leaving ----
+// Finds the person wherever the gang keeps him and releases him.
+bool sack(world::World& world, ObjId gang, ObjId person);
+// Turns a member of any rank back into a free person.
+void release(world::World& world, ObjId gang, ObjId person);
+// The release of a person who is no longer a gangster or lieutenant.
+void release_person(world::World& world, ObjId gang, ObjId person);
+// Retires the person wherever the gang keeps him, frightening or angering
+// the people around him.
+bool kill(world::World& world, ObjId gang, ObjId person);
+
+// The calls of the roster into the court's and the reports' code; tests
+// swap entries.
+struct Calls {
+  std::optional<ObjId> (*find_event)(const world::World&, bool police, std::uint32_t event);
+  void (*add_found_report)(world::World&, ObjId person);
+  static Calls standard();
+};
+
+inline const Calls& calls() { return base::thread_table<Calls>(); }
+
+template <class F>
+using CallSwap = base::TableSwap<Calls, F>;
 
 }  // namespace sim::gangs::roster

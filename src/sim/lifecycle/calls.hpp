@@ -19,7 +19,6 @@
 #include "sim/law/court_week/case_verdict.hpp"
 #include "sim/economy/drift.hpp"
 #include "sim/map/gang_bits/tiles.hpp"
-#include "sim/gangs/takings.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/law/informer.hpp"
 #include "sim/news/message_log.hpp"
@@ -304,8 +303,6 @@ struct Calls {
                          std::vector<std::string>&) = &economy::goods_delivery::export_good_on;
   std::vector<world::object::ObjId> (*finish_new_trucks)(economy::goods_delivery::NewLoads&, world::World&, std::uint32_t) =
       &economy::goods_delivery::finish_new_trucks;
-  // sim::economy::takings::member_week (sim::gangs::takings)
-  void (*member_week)(world::World&, world::object::ObjId, gangs::takings::MemberWeekRecord&) = &gangs::takings::member_week;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

@@ -29,5 +29,7 @@ void set_up_step(world::Person& person, world::World& world, people::PeopleRun& 
 void recruit_step(world::Person& person, world::World& world, people::PeopleRun& run);
 void kidnap_step(world::Person& person, world::World& world, people::PeopleRun& run);
 void export_step(world::Person& person, world::World& world, people::PeopleRun& run);
+// Appends a person-found entry for the person to the local player's report.
+void add_found_report(world::World& world, world::object::ObjId person);
 
 }  // namespace sim::orders::order_steps4

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "sim/world/map.hpp"
-#include "sim/week/objects_week.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
-#include "sim/lifecycle/spawn.hpp"
 
 namespace sim::plans::lt_squad {
 
@@ -110,14 +106,11 @@ void put_back(world::World& w, ObjId person, const std::vector<Membership>& was,
 
 void entry_week(world::World& w, ObjId lieutenant, ObjId member, gangs::takings::MemberWeekRecord& record) {
   if (const auto gang = w.obj(member).link("+0x74"); gang && gang->to()) {
-    lifecycle::calls().member_week(w, member, record);
+    gangs::takings::member_week(w, member, record);
     return;
   }
   if (!w.assets) return;
-  if (const auto kit = sim::lifecycle::spawn::person_kit(w)) {
-    const auto map = w.place_map_shared();
-    week::objects_week::hood_week_no_gang(w, member, *map, kit->gang_grids);
-  }
+  gangs::takings::no_gang_week(w, member);
   if (!w.obj(member).owner) w.obj_mut(member).owner = world::object::Owner{lieutenant, SQUAD};
 }
 

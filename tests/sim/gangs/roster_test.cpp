@@ -172,7 +172,11 @@ TEST(Roster, PromotionReplacesTheHood) {
   w.obj_mut(POOL_A).links.push_back(Link{"+0x74", {0, 0, 0}, To{GANG}});
   w.obj_mut(POOL_A).links.push_back(Link{"+0xBC", {0, 0, 0}, To{GANGSTER}});
   const std::size_t before = w.objects.size();
+  const auto rng = w.rng.state;
+  const auto drawn = w.rng.drawn;
   const auto lt = roster::promote(w, GANG, POOL_A);
+  EXPECT_EQ(w.rng.state, rng);  // no draws
+  EXPECT_EQ(w.rng.drawn, drawn);
   ASSERT_TRUE(lt);
   EXPECT_EQ(*lt, static_cast<ObjId>(before));
   EXPECT_EQ(list(w, GANG, "t1f_a"), (std::vector<ObjId>{LT, *lt}));

@@ -144,28 +144,20 @@ TEST(LtSquad, KeptMembers) {
   EXPECT_FALSE(kept(fx.w.objects, fx.ids.lt_a, fx.h(2)));
 }
 
-thread_local std::vector<ObjId>* member_weeks = nullptr;
-void record_member_week(sim::world::World&, ObjId member, sim::gangs::takings::MemberWeekRecord&) {
-  member_weeks->push_back(member);
-}
-
 TEST(LtSquad, EntryWeekByTheGangLink) {
   Fx fx;
-  std::vector<ObjId> calls;
-  member_weeks = &calls;
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::member_week)> swap{&sim::lifecycle::Calls::member_week,
-                                                                       &record_member_week};
-  sim::gangs::takings::MemberWeekRecord record;
+  using Record = sim::gangs::takings::MemberWeekRecord;
+  Record record;
   fx.w.obj_mut(fx.h(0)).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{fx.ids.gang}});
+  fx.w.obj_mut(fx.h(0)).data.part<formats::save::objects::person::HoodBase>()->loyalty = 200;
   entry_week(fx.w, fx.ids.lt_a, fx.h(0), record);
-  EXPECT_EQ(calls, Ids{fx.h(0)});
+  EXPECT_EQ(record[Record::MEMBER_WEEKS], 1u);
   // A null gang link takes the no-gang path, which needs the game's assets.
   fx.w.obj_mut(fx.h(1)).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::Null{}});
   fx.w.obj_mut(fx.h(1)).owner.reset();
   entry_week(fx.w, fx.ids.lt_a, fx.h(1), record);
-  EXPECT_EQ(calls, Ids{fx.h(0)});
+  EXPECT_EQ(record[Record::MEMBER_WEEKS], 1u);
   EXPECT_FALSE(fx.w.obj(fx.h(1)).owner);
-  member_weeks = nullptr;
 }
 
 }  // namespace
