@@ -383,11 +383,6 @@ void tail(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
   if (p.head && !p.goals.empty() && p.goals.front() == copy) lifecycle::calls().hood_tail_tick(p, w, run);
 }
 
-bool road_vehicle(const world::World& w, ObjId v) {
-  const auto* e = w.obj(v).data.entity();
-  return e && (e->kind == 0x0C || e->kind == 0x0D);
-}
-
 void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options) {
   auto& g = p.goals.front();
   const std::uint32_t field = g.u32(8);
@@ -397,7 +392,7 @@ void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
   switch (g.u8(12)) {
     case 1:
       if (!there) return;
-      if (!road_vehicle(w, *v) || lifecycle::calls().door_open(w, *v, door)) {
+      if (lifecycle::calls().door_open(w, *v, door)) {
         g.set_u8(12, 2);
         w.unlink_from_map(p.id);
       } else {
@@ -418,7 +413,7 @@ void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
     }
     case 3: {
       if (!there || !w.obj(*v).data.entity()) return;
-      if (road_vehicle(w, *v) && !lifecycle::calls().door_open(w, *v, door)) return car_doors::request(w, *v, door);
+      if (!lifecycle::calls().door_open(w, *v, door)) return car_doors::request(w, *v, door);
       if (const auto at = lifecycle::calls().door_pos(w, *v, door); at && run.tables.map)
         people::civilian_set_pos(p, *run.tables.map, *at);
       w.place_on_map(p.id);
