@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "sim/law/patrol/officer/officer_fx.hpp"
+#include "sim/law/patrol/messages.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
 #include "sim/law/patrol/officer/shoot.hpp"
 
 namespace {
@@ -131,6 +133,39 @@ TEST(OfficerEngine, FirePhaseShootsWhenTheFrameWraps) {
     EXPECT_EQ(cop.goals.front().u8(12), tick == 3 ? 2 : 3) << tick;
   }
   EXPECT_EQ(calls, (std::vector<std::string>{"message 4 from"}));
+}
+
+// On the walk's target tick a gang person showing his colours is fired at;
+// a policeman reports one who does not to his boss, an FBI agent walks on.
+TEST(OfficerEngine, WalkingOfficerFiresOrReports) {
+  struct Case {
+    const char* name;
+    bool fbi;
+    std::uint32_t flags;
+    bool fires, reports;
+  };
+  const Case cases[] = {{"colours", false, 0x20, true, false},
+                        {"plain clothes", false, 0x40, false, true},
+                        {"FBI, colours", true, 0x20, true, false},
+                        {"FBI, plain clothes", true, 0x40, false, false}};
+  for (const auto& c : cases) {
+    Fx fx;
+    const ObjId id = c.fbi ? fx.officer(Class::T13, 0x13, 6, 5) : fx.cop1;
+    if (c.fbi) fx.w.obj_mut(id).links.push_back(world_fx::link("+0x88", world_fx::To{fx.detective}));
+    const ObjId hood = fx.hood(8, 5, 1, c.flags);
+    off::set_seen(fx.w, id, std::vector<ObjId>{hood});
+    auto cop = fx.person(id);
+    cop.head->f_10 = 14;
+    cop.goals.assign(1, Goal::make(gk::WALK));
+    cop.tick_counter = 0;
+    step(fx, cop);
+    ASSERT_FALSE(cop.goals.empty()) << c.name;
+    EXPECT_EQ(cop.goals.front().kind() == 3 && cop.goals.front().u32(8) == hood + 1, c.fires) << c.name;
+    if (c.fires) EXPECT_EQ(cop.head->f_10, 3) << c.name;
+    const auto m = off::pop_message(fx.w, fx.detective);
+    EXPECT_EQ(m.has_value(), c.reports) << c.name;
+    if (m) EXPECT_EQ(*m, (off::Message{id, 7})) << c.name;
+  }
 }
 
 }  // namespace
