@@ -251,7 +251,7 @@ void shoot(world::Person& p, world::World& w, people::PeopleRun& run, std::uint3
     if (t && retarget_phase(p, w, run)) return;
   } else if (p.tick_counter % 8 == 0) {
     if (!live(w, *t) || life_state(w, *t) != 0) {
-      const auto gid = *t < w.objects.size() ? w.obj(*t).game_id : std::nullopt;
+      const auto gid = *t < w.objects.size() ? w.obj(*t).data.game_id() : std::nullopt;
       const auto other = gid ? w.lookup_live(*gid) : std::nullopt;
       if (other && live(w, *other) && life_state(w, *other) == 0)
         t = other;

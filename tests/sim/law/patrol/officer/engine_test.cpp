@@ -135,6 +135,34 @@ TEST(OfficerEngine, FirePhaseShootsWhenTheFrameWraps) {
   EXPECT_EQ(calls, (std::vector<std::string>{"message 4 from"}));
 }
 
+// A target that died and was replaced by an object carrying its game id
+// stays the target; with no replacement the officer picks another.
+TEST(OfficerEngine, ShootingGoalFollowsTheTargetsGameId) {
+  for (const bool replaced : {true, false}) {
+    Fx fx;
+    const ObjId first = fx.hood(8, 5), other = fx.hood(7, 6);
+    fx.w.dead.insert(first);
+    ObjId twin = other;
+    if (replaced) {
+      twin = fx.hood(8, 6);
+      fx.w.obj_mut(twin).data.actor()->game_id = fx.w.obj(first).data.actor()->game_id;
+      fx.w.sync_game_id(twin);
+      fx.w.list_add_unique(0, twin);  // where the identifier search finds it
+    }
+    fx.w.reindex();
+    off::set_seen(fx.w, fx.cop1, std::vector<ObjId>{other});
+    auto cop = fx.person(fx.cop1);
+    Goal g = Goal::make(3);
+    g.set_u32(8, first + 1);
+    g.set_u8(12, 2);
+    cop.goals.assign(1, g);
+    cop.tick_counter = 7;  // the target check comes on tick byte 8
+    step(fx, cop);
+    ASSERT_FALSE(cop.goals.empty());
+    EXPECT_EQ(cop.goals.front().u32(8), twin + 1) << replaced;
+  }
+}
+
 // On the walk's target tick a gang person showing his colours is fired at;
 // a policeman reports one who does not to his boss, an FBI agent walks on.
 TEST(OfficerEngine, WalkingOfficerFiresOrReports) {
