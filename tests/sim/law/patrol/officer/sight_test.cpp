@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/law/patrol/officer/prune.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
+#include "sim/tick/run/tick_state.hpp"
 #include "sim/law/patrol/officer/officer_fx.hpp"
 
 namespace {
@@ -40,6 +42,17 @@ TEST(OfficerSight, PruneLooksAtTheMovedEntryNextTime) {
   off::prune_list(cop, fx.w, fx.run, list, true);
   EXPECT_EQ(list, (std::vector<ObjId>{c}));
   EXPECT_EQ(calls, (std::vector<std::string>{base::cat("unseen ", a, " 0")}));
+}
+
+// The save's prune keeps whom the officer still sees, over the tick's map.
+TEST(OfficerSight, SavePruneKeepsTheSeen) {
+  Fx fx;
+  const ObjId near = fx.hood(7, 5), far = fx.hood(18, 5);
+  auto tick = sim::tick::run::TickState::make(fx.w);
+  auto cop = fx.person(fx.cop1);
+  const std::vector<ObjId> list{far, near};
+  EXPECT_EQ(off::prune(fx.w, cop, list, tick), std::vector<ObjId>{near});
+  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("unseen ", far, " 0")}));
 }
 
 // A standing officer looks around in rings: the nearest first; policemen
