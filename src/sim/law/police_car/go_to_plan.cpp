@@ -1,5 +1,7 @@
 #include "sim/law/police_car/go_to_plan.hpp"
 
+#include "sim/law/police_car/go_to.hpp"
+#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/lanes.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
@@ -14,6 +16,7 @@ constexpr std::uint32_t MARK_BOTH = 1u << 2;     // look word: mark the stop wit
 constexpr std::uint32_t WAITS = 1u << 6;         // state word: a street the plan cannot start from
 constexpr std::uint8_t DRIVE = 0, STOP_GOAL = 2;
 constexpr std::uint8_t DOOR_STEP_MODE = 2;
+constexpr std::uint8_t ARRIVING = 4;  // the drive plan's state byte while it arrives
 
 bool special_street(std::uint8_t k) { return (k >= 4 && k <= 7) || (k >= 12 && k != 54); }
 
@@ -64,6 +67,17 @@ std::vector<world::TileMark> go_to_plan(const world::map::Map& map, core::rng::G
   }
   r.go_to = world::Pos::none();
   return marks;
+}
+
+std::vector<world::TileMark> go_to(const world::map::Map& map, core::rng::GameRng& rng, PlanRequest& r,
+                                   world::Pos& target) {
+  r.go_to = target;
+  if (r.has_plan && r.plan_kind == ARRIVING) {
+    if (!r.path.empty()) r.path.erase(r.path.begin());
+    target = r.dest;
+    return {};
+  }
+  return lifecycle::calls().go_to_plan(map, rng, r);
 }
 
 }  // namespace sim::law::police_car

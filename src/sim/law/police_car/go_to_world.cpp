@@ -1,7 +1,7 @@
 #include "sim/law/police_car/go_to_world.hpp"
 
 #include "sim/law/police_car/go_to_map.hpp"
-#include "sim/law/police_car/go_to_plan.hpp"
+#include "sim/law/police_car/go_to.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
@@ -18,7 +18,6 @@ using world::object::Class;
 
 constexpr std::size_t ROW = 11;
 constexpr std::uint8_t TRUCK_ROW = 3, TRAM_ROW = 4, LAST_CAR_MODEL = 6;
-constexpr std::uint8_t ARRIVING = 4;  // the drive plan's state byte while it arrives
 
 // The vehicle's direction count from its model row; none for anything but
 // a truck, a car of a known model or a tram.
@@ -62,18 +61,11 @@ void go_to_world(world::World& w, const world::map::Map& map, world::object::Obj
   r.plan_kind = v->drive_plan ? v->drive_plan->kind : 0;
   r.pos = world::Pos::from_saved(v->base.pos);
   r.dest = world::Pos::from_saved(v->pos);
-  r.go_to = destination;
   r.dir = v->f_48[2];
   r.dirs = *dirs;
   r.mode = v->f_48[7];
 
-  std::vector<world::TileMark> marks;
-  if (r.has_plan && r.plan_kind == ARRIVING) {
-    if (!r.path.empty()) r.path.erase(r.path.begin());
-    destination = r.dest;
-  } else {
-    marks = lifecycle::calls().go_to_plan(route, w.rng, r);
-  }
+  const auto marks = go_to(route, w.rng, r, destination);
   if (r.go_to == world::Pos::none())
     w.car_targets.erase(id);
   else
@@ -88,6 +80,11 @@ void go_to_world(world::World& w, const world::map::Map& map, world::object::Obj
   v->bits_158 = fb::narrow(r.b158_word, fb::B158);
   v->b_1 = fb::narrow(r.b1_word, fb::B1);
   w.vehicle_places.insert(w.vehicle_places.end(), marks.begin(), marks.end());
+}
+
+bool send_car(world::World& w, const world::map::Map& map, world::object::ObjId vehicle, world::Pos& destination) {
+  go_to_world(w, map, vehicle, destination);
+  return true;
 }
 
 }  // namespace sim::law::police_car
