@@ -1,3 +1,7 @@
+// The police and FBI pass with 40 squads of a detective and four
+// policemen (200 officers) on a 40 x 32-block city (goal under 12 us a tick
+// on average, a fifth of the street tick's budget), and on 80 x 64 with
+// the level of detail's stride 8.
 // Patrol points: the fast block loop against the plain one (100,000 tries
 // on an empty grid and on one eligible block, map widths 40 and 300; the
 // goal is the fast form at least ten times faster with equal results), and
@@ -8,7 +12,16 @@
 #include <vector>
 
 #include "sim/law/patrol/points.hpp"
+#include "sim/law/patrol/squad.hpp"
+#include "sim/law/patrol/boss.hpp"
+#include "sim/tick/lod.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/support/city_fx.hpp"
 
 namespace {
 
@@ -53,5 +66,62 @@ void BM_NearBusinessWithoutBusinesses(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(pt::near_business(map, rng, 100, 80, 1200000));
 }
 BENCHMARK(BM_NearBusinessWithoutBusinesses)->Unit(benchmark::kMillisecond);
+
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+
+// A person of the class standing at (x, y) on a hold order.
+ObjId officer(sim::world::World& w, Class c, std::uint8_t type, std::int16_t x, std::int16_t y, bool boss) {
+  auto o = world_fx::person(c, x, y);
+  o.data.entity()->kind = type;
+  const ObjId id = w.add_object(c, o.data);
+  w.tile_people.join(id, x, y);
+  auto p = *sim::world::Person::load(w, id);
+  p.head.emplace().f_10 = sim::law::patrol::squad::order::HOLD;
+  sim::world::goals::Goal stand = sim::world::goals::Goal::make(sim::world::goals::kind::STAND);
+  stand.set_u16(8, 60000);
+  p.goals.assign(1, stand);
+  if (boss) p.flags64 |= sim::law::patrol::squad::SQUAD_STEPS;
+  sim::world::Person::store(p, w);
+  return id;
+}
+
+// 40 squads spread over the city, each a detective and four policemen.
+sim::world::World squads_city(std::uint32_t width, std::uint32_t height) {
+  sim::world::World w = city_fx::city_of(width, height);
+  const ObjId police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+  w.lists.t21 = police;
+  std::vector<ObjId> bosses;
+  for (int s = 0; s < 40; ++s) {
+    const auto x = static_cast<std::int16_t>(5 + (s % 8) * static_cast<int>(width) * 5 / 8);
+    const auto y = static_cast<std::int16_t>(5 + (s / 8) * static_cast<int>(height) * 5 / 5);
+    const ObjId b = officer(w, Class::T12, 0x12, x, y, true);
+    std::vector<ObjId> members;
+    for (int m = 1; m <= 4; ++m)
+      members.push_back(officer(w, Class::T11, 0x11, static_cast<std::int16_t>(x + m), y, false));
+    w.obj_mut(b).children.push_back({"members", members});
+    for (const ObjId m : members) w.obj_mut(m).links.push_back(world_fx::link("+0x88", world_fx::To{b}));
+    bosses.push_back(b);
+  }
+  w.obj_mut(police).children.push_back({"type12.0", bosses});
+  return w;
+}
+
+void police_pass(benchmark::State& state, std::uint32_t width, std::uint32_t height) {
+  sim::world::World w = squads_city(width, height);
+  auto t = sim::tick::run::TickState::make(w);
+  t.lod = sim::tick::lod::Lod::for_city(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+  auto run = sim::tick::run::people_run(t);
+  for (auto _ : state) {
+    t.lod.begin(w);
+    sim::law::patrol::squad::police_fbi_tick_lod(w, run, 0, &t.lod);
+  }
+  state.SetLabel(t.lod.stride > 1 ? "stride 8" : "goal under 12 us a tick");
+}
+
+void BM_PolicePass40x32(benchmark::State& state) { police_pass(state, 40, 32); }
+BENCHMARK(BM_PolicePass40x32)->Unit(benchmark::kMicrosecond);
+void BM_PolicePass80x64(benchmark::State& state) { police_pass(state, 80, 64); }
+BENCHMARK(BM_PolicePass80x64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -78,6 +78,19 @@ TEST(Rem15, MatchesTheRemainderForEveryFifteenBitValue) {
   EXPECT_EQ(Rem15::make(2).multiplier, 1ull << 31);
 }
 
+// Every divisor against a sample of values: both ends, the values around
+// each multiple's edge and a stride through the range.
+TEST(Rem15, MatchesTheRemainderForEveryDivisor) {
+  for (std::uint32_t d = 1; d < 32768; ++d) {
+    const Rem15 r = Rem15::make(d);
+    for (std::uint32_t v : {0u, 1u, d - 1, d, d + 1, 2 * d - 1, 32767u - d, 32766u, 32767u}) {
+      if (v > 32767) continue;
+      ASSERT_EQ(r.rem(v), v % d) << "v " << v << " d " << d;
+    }
+    for (std::uint32_t v = d % 97; v < 32768; v += 1021) ASSERT_EQ(r.rem(v), v % d) << "v " << v << " d " << d;
+  }
+}
+
 TEST(Rem15DeathTest, DivisorOutOfRangeStops) {
   EXPECT_DEATH(Rem15::make(0), "assertion failed: \\(1\\.\\.32768\\)\\.contains\\(&d\\)");
   EXPECT_DEATH(Rem15::make(32768), "assertion failed");

@@ -1,5 +1,9 @@
 #include "sim/law/patrol/engine.hpp"
 
+#include "sim/combat/rules.hpp"
+#include "sim/people/goals/ctx.hpp"
+#include "sim/world/person.hpp"
+
 namespace sim::law::patrol::engine {
 
 namespace {
@@ -60,6 +64,90 @@ bool fire_frame(std::uint8_t weapon, std::uint8_t action, std::uint8_t frame) {
     case 10: return frame == 0 || frame == 3 || usual;
     default: return usual;
   }
+}
+
+namespace {
+
+void halve_facing(world::Person& p) {
+  p.f_0e = static_cast<std::uint8_t>((p.f_0e / 2) & 7);
+  p.f_10 = static_cast<std::uint8_t>(p.f_0e ^ 4);
+}
+
+}  // namespace
+
+void set_shoot_phase(world::Person& p, world::goals::Goal* g, std::uint8_t k, std::uint8_t record_weapon,
+                     people::goals::GoalCtx& ctx) {
+  if (g != nullptr) {
+    const std::uint8_t phase = g->u8(12);
+    p.f_0f = 0;
+    if ((k == 1 && record_weapon == p.f_58) || (phase == 1 && k == 2)) {
+      if (phase == 1) {
+        p.f_0e = static_cast<std::uint8_t>((p.f_0e * 2) & 14);
+        p.f_10 = static_cast<std::uint8_t>(p.f_0e ^ 8);
+      }
+      g->set_u8(12, 2);
+      p.f_11 = PHASE_ACTION[2];
+    } else if (phase == 2 && k == 5) {
+      halve_facing(p);
+      g->set_u8(12, 5);
+      p.f_11 = PHASE_ACTION[5];
+    } else {
+      if (phase == 3 && (k == 4 || k == 5)) halve_facing(p);
+      g->set_u8(12, k);
+      if (k == 4) {
+        g->set_u8(13, CLOSE_IN_TICKS);
+        p.f_11 = close_in_action(p.f_58);
+      } else if (k < PHASE_ACTION.size()) {
+        p.f_11 = PHASE_ACTION[k];
+      }
+    }
+    p.anim = static_cast<std::uint8_t>(ctx.anim_index(p.f_58, p.f_11));
+  }
+  const std::uint8_t dirs = ctx.dir_count(p.anim);
+  if (p.f_0e >= dirs || p.f_10 >= dirs) halve_facing(p);
+  if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e) || p.f_0f >= ctx.frame_count(p.anim, p.f_10)) p.f_0f = 0;
+}
+
+std::pair<std::uint8_t, std::uint8_t> fall_facing(std::uint8_t facing, std::uint8_t action) {
+  std::uint8_t f = 0;
+  if (action < 23)
+    f = static_cast<std::uint8_t>(facing | 1);
+  else
+    f = static_cast<std::uint8_t>((facing & 0xFE) | (action > 26 ? 1 : 0));
+  return {f, static_cast<std::uint8_t>((f & 7) ^ 4)};
+}
+
+bool can_shoot(std::span<const std::vector<std::int32_t>> range, std::uint8_t weapon, std::int32_t distance, bool armed) {
+  if (!armed) return false;
+  const auto row = combat::rules::shot_row(weapon);
+  if (!row || weapon == 6 || *row >= range.size()) return false;
+  const auto at = static_cast<std::size_t>((distance / 96) % 256);
+  return at < range[*row].size() && range[*row][at] > 0;
+}
+
+std::uint32_t schedule(bool fbi, std::uint8_t kind, std::uint8_t c, std::uint8_t speed) {
+  const std::uint8_t p = pace_period(speed);
+  std::uint32_t bits = 0;
+  switch (kind) {
+    case 1:
+    case 10:
+      if (c % 32 == 0) bits |= LOOK;
+      if (c % 16 == 8) bits |= MESSAGES;
+      break;
+    case 2:
+      if (c % 32 == 16) bits |= LOOK;
+      if (fbi ? c % 18 == 0 : c % 16 == 0) bits |= MESSAGES;
+      if (c % 64 == 0) bits |= TARGET;
+      if (c % p == 0) bits |= PACE;
+      break;
+    case 6:
+      if (c % 12 == 0) bits |= LOOK;
+      if (c % 16 == 8) bits |= MESSAGES;
+      if (c % p == 0) bits |= PACE;
+      break;
+    default: break;
+  }
+  return bits;
 }
 
 }  // namespace sim::law::patrol::engine

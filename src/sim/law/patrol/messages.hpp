@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "formats/save/objects/person.hpp"
 #include "sim/world/object.hpp"
 #include "sim/people/people_run.hpp"
 
@@ -61,5 +62,25 @@ void boss_message(world::Person& person, world::World& world, people::PeopleRun&
                   world::object::ObjId sender, std::uint8_t code, std::uint32_t settings);
 // The leader's car arrived.
 void car_arrived(world::Person& person, world::World& world, people::PeopleRun& run);
+
+inline constexpr const char* NOTE_CAR_KEPT = "Detective_take_order: car slot +0x40 (vehicle goal kept)";
+inline constexpr const char* NOTE_PRISONER_NO_ORDER =
+    "Detective_suspend_order: prisoner without an order +0x54 (the original crashes)";
+
+// A boss sitting in a car answers a message: 0 park the car, 1 the car
+// arrived, 2 nothing.
+std::uint8_t busy_answer(std::uint8_t kind, const formats::save::objects::person::RouteHead& order);
+// The boss chases the target with a new order.
+void chase(world::Person& boss, world::World& world, people::PeopleRun& run, world::object::ObjId target,
+           std::uint32_t settings);
+// The officer takes the order (a vehicle goal at the head stays), his
+// former order waiting at the front of his list; the squad copies it.
+void take_order(world::Person& officer, world::World& world, people::PeopleRun& run,
+                const formats::save::objects::person::RouteHead& order, std::optional<world::object::ObjId> target);
+// Prepares the current order for a later resumption and puts it back at
+// the front of the order list.
+void suspend_order(world::Person& officer, world::World& world, people::PeopleRun& run);
+// The prisoner of the officer stands where he is.
+void prisoner_stands(world::object::ObjId officer, world::World& world, people::PeopleRun& run);
 
 }  // namespace sim::law::patrol::messages

@@ -1,6 +1,15 @@
 #include "sim/law/patrol/movement.hpp"
 
-#include "base/fatal.hpp"
+#include <algorithm>
+#include <iterator>
+
+#include "sim/combat/arrest_marker/spot_reset.hpp"
+#include "sim/law/patrol/car_doors.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/map/spot.hpp"
+#include "sim/people/civilian.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/world/map.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
@@ -79,14 +88,185 @@ void go(world::Person& boss, world::World& w, people::PeopleRun& run) {
   officer::start_goal(boss, w, run);
 }
 
-void drive(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId, const world::Pos&) {
-  base::not_built("sim::law::patrol::squad::drive");
+namespace {
+
+constexpr std::uint8_t BOARDING = 1, RIDING = 2, LEAVING = 3;
+constexpr std::uint8_t HELD = 3;  // a state byte that keeps the person where he is
+constexpr world::Pos NONE{-1, -1, 48, 48};
+
+// The head goal, or the first goal of a tail head's list; none for an
+// empty queue or an empty tail.
+world::goals::Goal* head_of(world::Person& p) {
+  if (p.goals.empty()) return nullptr;
+  auto& l = world::goals::drive_list(p.goals);
+  return l.empty() ? nullptr : &l.front();
 }
-void board_wait(world::Person&, world::World&, people::PeopleRun&, std::uint8_t) {
-  base::not_built("sim::law::patrol::squad::board_wait");
+
+bool riding_or_leaving(world::Person& p) {
+  const auto* h = head_of(p);
+  return h && h->kind() == kind::CAR && h->u8(12) != BOARDING;
 }
-void leave_car(world::Person&, world::World&, people::PeopleRun&, const world::goals::Goal&) {
-  base::not_built("sim::law::patrol::squad::leave_car");
+
+std::optional<world::object::ObjId> first_car(const world::World& w, world::object::ObjId boss) {
+  const auto cars = w.obj(boss).child_list("vehicle");
+  if (cars.empty() || cars.front() >= w.objects.size()) return std::nullopt;
+  return cars.front();
+}
+
+// Plans the person's walk into the list (his queue or a tail goal's list).
+void plan_into(world::Person& p, world::World& w, people::PeopleRun& run, world::goals::GoalList& list,
+               const world::Pos& to) {
+  if (!run.tables.map) return;
+  if (&list == &p.goals) {
+    lifecycle::calls().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0);
+    return;
+  }
+  world::goals::GoalList top = std::move(p.goals);
+  p.goals = std::move(list);
+  lifecycle::calls().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0);
+  world::goals::GoalList sub = std::move(p.goals);
+  p.goals = std::move(top);
+  p.goals.front().sub = std::move(sub);
+}
+
+// Moves a person who is not held to the position, with its ground byte.
+void stand_at(world::Person& p, people::PeopleRun& run, const world::Pos& at) {
+  if (p.bits_24b == HELD || !run.tables.map) return;
+  people::civilian_set_pos(p, *run.tables.map, at);
+}
+
+}  // namespace
+
+void drive(world::Person& boss, world::World& w, people::PeopleRun& run, world::object::ObjId car,
+           const world::Pos& to) {
+  if (boss.head && riding_or_leaving(boss) && head_of(boss)->u8(12) != LEAVING) {
+    if (!run.tables.map) return;
+    world::Pos at = to;
+    lifecycle::calls().go_to_world(w, *run.tables.map, car, at);
+    return;
+  }
+  bool marked = false;
+  const world::Pos dest = boss.head ? target(boss) : NONE;
+  const world::Pos from = world::Pos::from_saved(boss.pos);
+  board(boss, w, run, car, dest, from, marked);
+  officer::start_goal(boss, w, run);
+  for (const auto id : members(w, boss.id)) {
+    auto m = run.load(w, id);
+    if (!m) continue;
+    if (!m->head) m->head = officer::blank_order(run);
+    board(*m, w, run, car, dest, from, marked);
+    officer::start_goal(*m, w, run);
+    run.store(w, *m);
+  }
+}
+
+void board(world::Person& p, world::World& w, people::PeopleRun& run, world::object::ObjId car,
+           const world::Pos& dest, const world::Pos& reference, bool& marked) {
+  const std::uint8_t door = lifecycle::calls().pick_door(w, car, reference);
+  world::goals::Goal g = world::goals::Goal::make(kind::CAR);
+  g.set_u32(8, car + 1);
+  g.set_pos(16, dest.to_saved());
+  g.set_u8(22, door);
+  const world::Pos at = lifecycle::calls().door_pos(w, car, door).value_or(world::Pos::from_saved(p.pos));
+  const bool tail = !p.goals.empty() && p.goals.front().kind() == kind::COMPOUND;
+  auto& list = tail ? p.goals.front().sub : p.goals;
+  list.clear();
+  list.push_front(std::move(g));
+  plan_into(p, w, run, list, at);
+  auto& now = tail ? p.goals.front().sub : p.goals;
+  if (marked) return;
+  const auto it = std::find_if(now.begin(), now.end(), [](const auto& x) { return x.kind() == kind::CAR; });
+  if (it == now.end() || it == now.begin()) return;
+  std::prev(it)->raw[4] |= 1;
+  marked = true;
+}
+
+void board_wait(world::Person& boss, world::World& w, people::PeopleRun& run, std::uint8_t door) {
+  const auto car = first_car(w, boss.id);
+  if (!car) return;
+  bool aboard = lifecycle::calls().door_open(w, *car, door);
+  car_doors::request(w, *car, door);
+  for (const auto id : members(w, boss.id))
+    if (auto m = run.load(w, id); m && !riding_or_leaving(*m)) aboard = false;
+  const auto prisoner = officer::link_obj(w, boss.id, boss.kind == 0x14 ? "+0xB8" : "+0xBC");
+  if (prisoner)
+    if (auto pr = run.load(w, *prisoner); pr && pr->head && !riding_or_leaving(*pr)) return;
+  if (!aboard) return;
+  car_doors::close_all(w, *car);
+  w.unlink_from_map(boss.id);
+  if (auto* h = head_of(boss)) h->set_u8(12, RIDING);
+  vehicles::car_riders::add_passenger(w, *car, boss.id);
+  go_to_goal(w, run, boss, *car, true);
+}
+
+void go_to_goal(world::World& w, people::PeopleRun& run, world::Person& p, world::object::ObjId car, bool in_tail) {
+  if (p.goals.empty() || !run.tables.map) return;
+  world::goals::Goal* g = &p.goals.front();
+  if (in_tail && g->kind() == kind::COMPOUND) {
+    if (g->sub.empty()) return;
+    g = &g->sub.front();
+  }
+  world::Pos at = world::Pos::from_saved(g->pos(16));
+  lifecycle::calls().go_to_world(w, *run.tables.map, car, at);
+  g->set_pos(16, at.to_saved());
+}
+
+void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, const world::goals::Goal& goal) {
+  const world::goals::Goal vehicle = goal;  // the head goal it may name goes below
+  const auto car = first_car(w, boss.id);
+  if (!car) return;
+  const std::uint8_t door = vehicle.u8(22);
+  bool out = lifecycle::calls().door_open(w, *car, door);
+  for (const auto id : members(w, boss.id))
+    if (auto m = run.load(w, id); m && head_of(*m) && head_of(*m)->kind() == kind::CAR) out = false;
+  if (!out) {
+    car_doors::request(w, *car, door);
+    return;
+  }
+  const auto at = lifecycle::calls().door_pos(w, *car, door);
+  if (!at) {
+    w.place_on_map(boss.id);
+  } else if (boss.kind == 0x14) {
+    stand_at(boss, run, *at);
+    w.place_on_map(boss.id);
+  } else {
+    const auto ms = members(w, boss.id);
+    std::optional<combat::arrest_marker::Spot> spot;
+    const std::int16_t x = at->x, y = at->y;
+    const auto* tile = run.tables.map ? run.tables.map->tile(x, y) : nullptr;
+    const bool building = tile && tile->kind >= 1 && tile->kind <= 11;
+    if (!building) {
+      spot.emplace();
+      const std::uint32_t r = w.rng.next();
+      combat::arrest_marker::spot_reset(*spot, *at, static_cast<std::uint8_t>(r & 3), w.rng);
+    }
+    const auto next = [&]() -> world::Pos {
+      if (!spot || !run.tables.map) return *at;
+      return map::spot::next_spot(*spot, *run.tables.map, w.rng);
+    };
+    stand_at(boss, run, next());
+    run.store(w, boss);
+    w.place_on_map(boss.id);
+    for (const auto id : ms) {
+      auto m = run.load(w, id);
+      if (!m) continue;
+      const world::Pos pos = next();
+      const bool moves = m->bits_24b != HELD;
+      stand_at(*m, run, pos);
+      run.store(w, *m);
+      if (moves) w.place_on_map(id);
+    }
+  }
+  vehicles::car_riders::remove_passenger(w, *car, boss.id);
+  if (!boss.goals.empty()) boss.goals.pop_front();
+  if (boss.head && (boss.goals.empty() || boss.goals.front().kind() != kind::COMPOUND) && run.tables.map) {
+    const std::uint16_t f = flags(*boss.head);
+    lifecycle::calls().plan_path(*run.tables.map, w.rng, boss, world::Pos::from_saved(boss.pos),
+                                 world::Pos::from_saved(vehicle.pos(16)), (f >> 7) & 1, (f >> 2) & 1);
+  }
+  car_doors::close_all(w, *car);
+  copy_order_to_squad(boss, w, run);
+  officer::start_goal(boss, w, run);
 }
 
 }  // namespace sim::law::patrol::squad

@@ -25,7 +25,18 @@ void go(world::Person& boss, world::World& world, people::PeopleRun& run);
 // else the squad boards.
 void drive(world::Person& boss, world::World& world, people::PeopleRun& run, world::object::ObjId car,
            const world::Pos& target);
+// Puts the person's walk to the car's door and its vehicle goal in front;
+// the first boarder whose walk is not empty marks the goal before his
+// vehicle goal (`marked`).
+void board(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId car,
+           const world::Pos& destination, const world::Pos& reference, bool& marked);
+// The boss waits at his door until the squad (and his prisoner) are in,
+// then rides off.
 void board_wait(world::Person& boss, world::World& world, people::PeopleRun& run, std::uint8_t door);
+// Sends the car to the destination of the person's vehicle goal (in a tail
+// goal's list with `in_tail`), which takes the adjusted destination.
+void go_to_goal(world::World& world, people::PeopleRun& run, world::Person& person, world::object::ObjId car,
+                bool in_tail);
 void leave_car(world::Person& boss, world::World& world, people::PeopleRun& run, const world::goals::Goal& vehicle);
 
 }  // namespace sim::law::patrol::squad

@@ -18,6 +18,10 @@ void leader_investigate_step(world::Person&, world::World&, people::PeopleRun&) 
   base::not_built("sim::law::patrol::arrest::leader_investigate_step");
 }
 
+bool arrest_impl(world::Person&, world::World&, people::PeopleRun&, std::uint8_t&, world::object::ObjId, bool, bool) {
+  base::not_built("sim::law::patrol::arrest::arrest_impl");
+}
+
 Investigate investigate_step(core::rng::GameRng& rng, std::uint32_t people) {
   const std::uint32_t r = rng.next() % 3;
   if (r == 1) return {Investigate::Event, 0};

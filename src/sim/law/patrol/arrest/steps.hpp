@@ -19,6 +19,11 @@ void gather_step(world::Person& boss, world::World& world, people::PeopleRun& ru
 void escort_step(world::Person& boss, world::World& world, people::PeopleRun& run);
 void leader_investigate_step(world::Person& boss, world::World& world, people::PeopleRun& run);
 
+// The officer begins the arrest of the target; `street_stop` for a stop in
+// the street, `fbi_stop` for an FBI leader's stop.
+bool arrest_impl(world::Person& officer, world::World& world, people::PeopleRun& run, std::uint8_t& scratch,
+                 world::object::ObjId target, bool street_stop, bool fbi_stop);
+
 // Where an investigating detective goes: to the event, to the i-th person
 // linked to it, or nowhere.
 struct Investigate {

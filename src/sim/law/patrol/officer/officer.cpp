@@ -31,7 +31,8 @@ const world::goals::Goal* first_walk(const world::goals::GoalList& goals) {
   return nullptr;
 }
 
-// The weapon byte of a law officer's record; 0 for anybody else.
+}  // namespace
+
 std::uint8_t record_weapon(const world::World& w, world::object::ObjId id) {
   const auto& d = w.obj(id).data;
   if (const auto* a = d.part<rec::Type11>()) return a->f_73;
@@ -39,7 +40,12 @@ std::uint8_t record_weapon(const world::World& w, world::object::ObjId id) {
   return 0;
 }
 
-}  // namespace
+std::uint8_t record_aim(const world::World& w, world::object::ObjId id) {
+  const auto& d = w.obj(id).data;
+  if (const auto* a = d.part<rec::Type11>()) return a->f_71;
+  if (const auto* b = d.part<rec::Type13>()) return b->f_71;
+  return 0;
+}
 
 void tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, world::object::ObjId id,
           std::uint32_t options) {

@@ -37,6 +37,11 @@ std::pair<std::uint8_t, std::uint8_t> attitude(const world::World& world, world:
 // Writes the officer's gang-area bits: the low byte for policemen and
 // detectives, the low three bytes for FBI agents and leaders.
 void set_bits_90(world::World& world, world::object::ObjId officer, std::uint32_t bits);
+// The weapon byte of a law officer's record; 0 for anybody else.
+std::uint8_t record_weapon(const world::World& world, world::object::ObjId id);
+// The second combat byte of a law officer's record (its aim); 0 for others.
+std::uint8_t record_aim(const world::World& world, world::object::ObjId id);
+
 // Removes every seen-list link ("+0x2C").
 void week_clears_seen_links(std::vector<world::object::Link>& links);
 

@@ -1,12 +1,16 @@
 #include "sim/law/patrol/officer/prune.hpp"
 
-#include "base/fatal.hpp"
+#include "sim/law/patrol/officer/sight.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
 
 namespace sim::law::patrol::officer {
 
-std::vector<world::object::ObjId> prune(world::World&, world::Person&, std::span<const world::object::ObjId>,
-                                        tick::run::TickState&) {
-  base::not_built("sim::law::patrol::officer::prune");
+std::vector<world::object::ObjId> prune(world::World& w, world::Person& p, std::span<const world::object::ObjId> seen,
+                                        tick::run::TickState& tick) {
+  std::vector<world::object::ObjId> list(seen.begin(), seen.end());
+  prune_list(p, w, tick::run::people_run(tick), list, false);
+  return list;
 }
 
 }  // namespace sim::law::patrol::officer

@@ -1,0 +1,124 @@
+// A squad's trip by car: boarding marks, riding off and leaving the car at
+// its door.
+#include "sim/law/patrol/movement.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/law/patrol/boss.hpp"
+#include "sim/law/patrol/officer/officer_fx.hpp"
+
+namespace {
+
+using namespace officer_fx;
+namespace squad = sim::law::patrol::squad;
+namespace gk = sim::world::goals::kind;
+using sim::world::Pos;
+using sim::world::goals::Goal;
+
+thread_local std::vector<std::string> plans;
+thread_local bool walks = true;  // the planned path puts in a walk
+
+bool plan_double(const sim::world::map::Map&, sim::core::rng::GameRng&, sim::world::Person& p, const Pos&,
+                 const Pos& to, std::uint8_t, std::uint8_t) {
+  plans.push_back(base::cat(p.id, " -> ", to.x, ",", to.y));
+  if (walks && (to.x != p.pos.x || to.y != p.pos.y)) p.goals.push_front(Goal::make(gk::WALK));
+  return true;
+}
+
+struct CarFx : Fx {
+  ObjId car = 0;
+  CallSwap<decltype(Calls::plan_path)> plan{&Calls::plan_path, &plan_double};
+  CallSwap<decltype(Calls::go_to_world)> drive{
+      &Calls::go_to_world, +[](World&, const sim::world::map::Map&, ObjId v, Pos& at) {
+        plans.push_back(base::cat("car ", v, " to ", at.x, ",", at.y));
+      }};
+  CarFx() {
+    world_fx::Object c = world_fx::obj(Class::Car);
+    auto* v = c.data.vehicle();
+    v->base.pos = {5, 5, 48, 48};
+    v->list_a = {255};
+    v->list_b = {0};
+    car = w.add_object(Class::Car, c.data);
+    plans.clear();
+    walks = true;
+  }
+  void give(ObjId id, std::vector<Goal> goals) {
+    auto p = person(id);
+    p.head = squad::RouteHead{};
+    p.goals.assign(goals.begin(), goals.end());
+    sim::world::Person::store(p, w);
+  }
+  Pos at(ObjId id) { return Pos::from_saved(w.obj(id).data.entity()->pos); }
+};
+
+Goal car_goal(std::uint8_t stage) {
+  Goal g = Goal::make(gk::CAR);
+  g.set_u8(12, stage);
+  g.set_pos(16, {12, 12, 48, 48});
+  return g;
+}
+
+// The boss already stands at the door (no walk), so the mark passes to the
+// first member with a walk; the second boarder's walk stays unmarked.
+TEST(CarTrip, BoardingMarksTheFirstWalkBeforeAVehicleGoal) {
+  CarFx fx;
+  fx.w.obj_mut(fx.detective).children.push_back({"vehicle", {fx.car}});
+  auto boss = fx.person(fx.detective);
+  boss.head = squad::RouteHead{};
+  squad::drive(boss, fx.w, fx.run, fx.car, Pos::at(12, 12, 48, 48));
+  ASSERT_EQ(boss.goals.size(), 1u);
+  EXPECT_EQ(boss.goals.front().kind(), gk::CAR);
+  EXPECT_EQ(boss.goals.front().u32(8), fx.car + 1);
+  const auto cop1 = fx.person(fx.cop1), cop2 = fx.person(fx.cop2);
+  ASSERT_EQ(cop1.goals.size(), 2u);
+  ASSERT_EQ(cop2.goals.size(), 2u);
+  EXPECT_EQ(cop1.goals.front().f_4() & 1, 1);
+  EXPECT_EQ(cop2.goals.front().f_4() & 1, 0);
+  EXPECT_EQ(cop2.goals.back().kind(), gk::CAR);
+}
+
+// A police squad leaving a car whose door lies on a building tile stands on
+// the door's place, drawing nothing; the boss walks on to the destination.
+TEST(CarTrip, PoliceLeaveOntoTheDoorOfABuildingTile) {
+  CarFx fx;
+  fx.w.obj_mut(fx.detective).children.push_back({"vehicle", {fx.car}});
+  fx.map.tiles[*fx.map.index(5, 5)].kind = 1;
+  fx.give(fx.cop1, {Goal::make(gk::STAND)});
+  fx.give(fx.cop2, {Goal::make(gk::STAND)});
+  auto boss = fx.person(fx.detective);
+  boss.head = squad::RouteHead{};
+  boss.goals.assign(1, car_goal(3));
+  walks = false;  // nothing to start after
+  const auto rng = fx.w.rng;
+  squad::leave_car(boss, fx.w, fx.run, boss.goals.front());
+  EXPECT_EQ(fx.w.rng, rng);
+  EXPECT_EQ(Pos::from_saved(boss.pos), Pos::at(5, 5, 48, 48));
+  EXPECT_EQ(fx.at(fx.cop1), Pos::at(5, 5, 48, 48));
+  EXPECT_EQ(fx.at(fx.cop2), Pos::at(5, 5, 48, 48));
+  EXPECT_EQ(plans, (std::vector<std::string>{base::cat(fx.detective, " -> 12,12")}));
+  EXPECT_EQ(fx.w.obj(fx.car).data.vehicle()->list_b, (std::vector<std::uint8_t>{255}));
+}
+
+// An FBI leader leaves alone: his agents stay where they stand; while a
+// member still sits in the car the door is asked open and nobody moves.
+TEST(CarTrip, FbiLeaderLeavesWithoutMovingHisAgents) {
+  CarFx fx;
+  const ObjId leader = fx.officer(Class::T14, 0x14, 3, 3), agent = fx.officer(Class::T13, 0x13, 8, 8);
+  fx.w.obj_mut(leader).children.push_back({"members", {agent}});
+  fx.w.obj_mut(leader).children.push_back({"vehicle", {fx.car}});
+  fx.give(agent, {car_goal(2)});
+  auto boss = fx.person(leader);
+  boss.head = squad::RouteHead{};
+  boss.goals.assign(1, car_goal(3));
+  squad::leave_car(boss, fx.w, fx.run, boss.goals.front());
+  EXPECT_EQ(Pos::from_saved(boss.pos), Pos::at(3, 3, 48, 48));
+  EXPECT_EQ(fx.w.obj(fx.car).data.vehicle()->list_b, (std::vector<std::uint8_t>{1}));
+
+  fx.give(agent, {Goal::make(gk::STAND)});
+  squad::leave_car(boss, fx.w, fx.run, boss.goals.front());
+  EXPECT_EQ(Pos::from_saved(boss.pos), Pos::at(5, 5, 48, 48));
+  EXPECT_EQ(fx.at(agent), Pos::at(8, 8, 48, 48));
+  EXPECT_TRUE(boss.goals.empty() || boss.goals.front().kind() != gk::CAR);
+}
+
+}  // namespace
