@@ -36,6 +36,7 @@
 #include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/law/police_car/go_to_world.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/plans/street_order.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/combat/damage_looks.hpp"
@@ -306,6 +307,18 @@ struct Calls {
       &economy::goods_delivery::finish_new_trucks;
   // sim::economy::takings::member_week (sim::gangs::takings)
   void (*member_week)(world::World&, world::object::ObjId, gangs::takings::MemberWeekRecord&) = &gangs::takings::member_week;
+
+  // sim::plans::street_order::drop_order, from_hood, hood_copy, hoods, regroup_lists, retire
+  void (*street_drop_order)(world::World&, world::object::ObjId) = &plans::street_order::drop_order;
+  std::optional<world::object::ObjId> (*street_from_hood)(world::World&, people::PeopleRun&, world::object::ObjId) =
+      &plans::street_order::from_hood;
+  std::optional<world::object::ObjId> (*street_hood_copy)(world::World&, people::PeopleRun&, world::object::ObjId) =
+      &plans::street_order::hood_copy;
+  std::vector<world::object::ObjId> (*street_hoods)(const world::World&, world::object::ObjId) =
+      &plans::street_order::hoods;
+  bool (*street_regroup_lists)(world::World&, people::PeopleRun&, world::object::ObjId) =
+      &plans::street_order::regroup_lists;
+  void (*street_retire)(world::World&, people::PeopleRun&, world::object::ObjId) = &plans::street_order::retire;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }
