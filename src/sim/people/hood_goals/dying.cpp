@@ -1,6 +1,19 @@
 #include "sim/people/hood_goals/dying.hpp"
 
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "sim/world/map.hpp"
+#include "sim/law/patrol/officer/start_goal.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -52,6 +65,113 @@ Heading fall_direction(core::rng::GameRng& rng, std::optional<Heading> known, bo
     default: break;
   }
   return h;
+}
+
+world::goals::Goal dying_goal(Heading h) {
+  auto g = world::goals::Goal::make(DYING);
+  g.set_u8(8, static_cast<std::uint8_t>(h.dx));
+  g.set_u8(9, static_cast<std::uint8_t>(h.dy));
+  g.set_u8(LYING, 0);
+  return g;
+}
+
+formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const world::goals::Pos& pos_14) {
+  formats::save::objects::person::RouteHead h;
+  h.f_04 = static_cast<std::int16_t>(n);
+  h.f_06 = static_cast<std::int16_t>(n);
+  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
+  h.pos_14 = pos_14;
+  h.pos_4a = {-1, -1, 48, 48};
+  h.f_24 = 1;
+  h.f_49 = 0xD0;
+  return h;
+}
+
+void start_dying_goal(world::Person& p, world::World& w, people::PeopleRun& run) {
+  const std::uint8_t k = p.kind;
+  if (k == 0x1C || k == 0x1D || k == 0x1F) return lifecycle::calls().hood_start_goal(p, w, run);
+  if (k >= 0x11 && k <= 0x14) return law::patrol::officer::start_goal(p, w, run);
+  auto ctx = run.ctx(w);
+  goals::start_goal(p, p.goals, p.head.has_value(), ctx);
+}
+
+void begin_dying(world::Person& p, world::World& w, people::PeopleRun& run) {
+  if (!p.head) p.head = dying_route(people::new_order(run), {-1, -1, 48, 48});
+  const std::uint32_t a = w.rng.next();
+  const std::uint8_t dir = static_cast<std::uint8_t>((p.f_0e + a % 3 + 7) % 8);
+  p.bits_24b = 1;
+  p.goals.push_front(dying_goal(FALL_HEADINGS[dir]));
+  start_dying_goal(p, w, run);
+}
+
+void person_die(world::Person& p, world::World& w, people::PeopleRun& run) {
+  namespace officer = law::patrol::officer;
+  if (officer::link_obj(w, p.id, "+0x68")) {
+    run.stubs->hit("Person_die: held object +0x68 released (slot +4)");
+    officer::set_link(w, p.id, "+0x68", std::nullopt);
+  }
+  if (run.markers)
+    if (const auto it = run.markers->person_marker.find(p.id); it != run.markers->person_marker.end()) {
+      const std::size_t index = it->second;
+      run.markers->person_marker.erase(it);
+      run.markers->slot_remove(w, index, p.id);
+      if (p.kind == 0x10) run.markers->markers[index].closed = true;
+    }
+  if (!p.head) p.head = dying_route(people::new_order(run), {0, 0, 48, 48});
+  std::optional<Heading> known;
+  if (!p.goals.empty()) {
+    const world::goals::Goal& head = p.goals.front();
+    if (head.kind() == world::goals::kind::WALK) {
+      known = Heading{head.i8(8), head.i8(9)};
+    } else if (head.kind() == world::goals::kind::FLEE) {
+      known = Heading{head.i8(0x0C), head.i8(0x0D)};
+    } else if (head.kind() == world::goals::kind::CAR) {
+      const std::uint32_t car = head.u32(8);
+      if (car != 0 && car - 1 < w.objects.size()) vehicles::car_riders::remove_passenger(w, car - 1, p.id);
+    }
+  }
+  bool edge_known = false;
+  std::uint8_t edge = 0;
+  if (run.tables.map)
+    if (const auto* t = run.tables.map->tile(p.pos.x, p.pos.y); t && t->kind == 0) {
+      edge_known = true;
+      edge = t->street_kind;
+    }
+  const Heading h = fall_direction(w.rng, known, edge_known, edge);
+  for (std::int32_t x = p.pos.x - 5; x <= p.pos.x + 5; ++x)
+    for (std::int32_t y = p.pos.y - 5; y <= p.pos.y + 5; ++y)
+      lifecycle::calls().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 21,
+                                         2, false);
+  p.bits_24b = 1;
+  p.goals.clear();
+  p.goals.push_back(dying_goal(h));
+  std::erase_if(w.obj_mut(p.id).links, [](const world::object::Link& l) { return l.field == "route.+0x1C"; });
+  start_dying_goal(p, w, run);
+}
+
+bool die_slide(world::Person& p, const people::PeopleRun& run, std::uint8_t speed) {
+  world::goals::Goal& g = p.goals.front();
+  p.f_0f = static_cast<std::uint8_t>(p.f_0f + speed);
+  std::int32_t step = 0;
+  if (run.tables.anims) {
+    const auto& a = run.tables.anims->anims;
+    if (p.anim < a.size() && p.f_0e < a[p.anim].size() && p.f_0f < a[p.anim][p.f_0e].size())
+      step = a[p.anim][p.f_0e][p.f_0f];
+  }
+  const std::int32_t move = step * speed;
+  p.pos = world::Pos::from_saved(p.pos).moved(move * g.i8(8), move * g.i8(9)).to_saved();
+  const std::uint8_t frames = run.tables.anims ? run.tables.anims->frames(p.anim, p.f_0e) : 1;
+  if (p.f_0f + 1 < frames) return false;
+  p.f_0f = static_cast<std::uint8_t>(frames - 1);
+  if (p.f_58 == 12 || g.u8(LYING) != 0) return true;
+  g.set_u8(LYING, 1);
+  if (p.f_11 < 23 || p.f_11 > 26) p.f_0e = static_cast<std::uint8_t>(p.f_0e | 1);
+  else p.f_0e = static_cast<std::uint8_t>(p.f_0e & ~1);
+  p.f_10 = static_cast<std::uint8_t>((p.f_0e % 8) ^ 4);
+  p.f_11 = 13;
+  p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.f_58, p.f_11));
+  p.f_0f = 0;
+  return false;
 }
 
 }  // namespace sim::people::hood_goals

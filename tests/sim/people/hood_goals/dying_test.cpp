@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../../orders/squad_fx.hpp"
 #include "base/text.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
+#include "sim/world/people_anims.hpp"
 
 namespace {
 
@@ -50,6 +53,85 @@ TEST(Dying, FallDirectionOverHeadingsAndEdges) {
     EXPECT_EQ(got, c.want) << at << " got " << int{got.dx} << "," << int{got.dy};
     EXPECT_EQ(rng.drawn, c.draws) << at;
   }
+}
+
+TEST(Dying, BeginDyingTurnsTheFacingIntoAFall) {
+  squad_fx::Fx fx;
+  auto p = fx.load(1);  // a hood
+  p.head.reset();
+  p.f_0e = 2;
+  fx.w.rng.state = 5;  // draw 54: no turn
+  const std::uint16_t serial = *fx.run.route_counter;
+  begin_dying(p, fx.w, fx.run);
+  EXPECT_EQ(fx.w.rng.drawn, 1u);
+  EXPECT_EQ(p.bits_24b, 1);
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(p.goals.front(), dying_goal({-1, 0}));
+  ASSERT_TRUE(p.head);
+  EXPECT_EQ(p.head->f_04, static_cast<std::int16_t>(serial));
+  EXPECT_EQ(p.head->pos_14, (sim::world::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(p.head->f_24, 1);
+  EXPECT_EQ(p.head->f_49, 0xD0);
+  EXPECT_EQ(*fx.run.route_counter, serial + 1);
+  EXPECT_EQ(squad_fx::seen, (std::vector<std::string>{"start 1"}));
+}
+
+TEST(Dying, SlideFallsThenLiesThenEnds) {
+  const auto anims = sim::world::PeopleAnims::fallback();  // 8 frames, steps of 2
+  sim::people::PeopleRun run;
+  run.tables.anims = &anims;
+  for (std::uint8_t action : {std::uint8_t{5}, std::uint8_t{24}}) {
+    sim::world::Person p;
+    p.pos = {3, 3, 90, 10};
+    p.f_0e = 2;
+    p.f_11 = action;
+    p.goals.push_back(dying_goal({1, -1}));
+    int calls = 0;
+    while (!die_slide(p, run, 1) && calls < 40) ++calls;
+    EXPECT_EQ(calls, 13) << int{action};  // 7 falling, 7 lying, the last ends
+    // 14 steps of 2 toward (+1, -1), carried into the tiles.
+    EXPECT_EQ(p.pos, (sim::world::goals::Pos{4, 2, 22, 78})) << int{action};
+    EXPECT_EQ(p.f_11, 13);
+    EXPECT_EQ(p.f_0e, action == 5 ? 3 : 2);
+    EXPECT_EQ(p.f_10, action == 5 ? 7 : 6);
+    EXPECT_EQ(p.f_0f, 7);
+    EXPECT_EQ(p.goals.front().u8(LYING), 1);
+  }
+}
+
+using sim::world::object::ObjId;
+
+TEST(Dying, AShotHoodFallsAlongHisWalk) {
+  squad_fx::Fx fx;
+  fx.t.markers.markers.resize(1);
+  fx.t.markers.markers[0].people = {2, 1, 3};
+  fx.t.markers.person_marker[1] = 0;
+  fx.w.obj_mut(1).links.push_back(world_fx::link("+0x68", squad_fx::To{4}));
+  fx.w.obj_mut(1).links.push_back(world_fx::link("route.+0x1C", squad_fx::To{4}));
+  auto p = fx.load(1);  // a hood at (1, 3)
+  auto walk = squad_fx::goal(sim::world::goals::kind::WALK);
+  walk.set_u8(8, 1);
+  walk.set_u8(9, 0);
+  p.goals = {walk, squad_fx::goal(sim::world::goals::kind::STAND)};
+  fx.w.rng.state = 6;  // the jitter draw turns by 0
+  person_die(p, fx.w, fx.run);
+  EXPECT_EQ(fx.w.rng.drawn, 1u);  // the known heading: no heading draws, no edge off the map
+  EXPECT_EQ(p.bits_24b, 1);
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(p.goals.front(), dying_goal({1, 0}));
+  EXPECT_EQ(fx.t.notes.counts["Person_die: held object +0x68 released (slot +4)"], 1u);
+  EXPECT_FALSE(fx.w.obj(1).link("+0x68"));
+  EXPECT_FALSE(fx.w.obj(1).link("route.+0x1C"));
+  EXPECT_FALSE(fx.t.markers.person_marker.contains(1));
+  EXPECT_EQ(fx.t.markers.markers[0].people, (std::vector<ObjId>{2, 3}));
+  EXPECT_FALSE(fx.t.markers.markers[0].closed);
+  // 121 alarms, column by column, then the start of the dying goal.
+  ASSERT_EQ(squad_fx::seen.size(), 122u);
+  EXPECT_EQ(squad_fx::seen[0], "alarm 1 -4,-2 21 2 false");
+  EXPECT_EQ(squad_fx::seen[1], "alarm 1 -4,-1 21 2 false");
+  EXPECT_EQ(squad_fx::seen[11], "alarm 1 -3,-2 21 2 false");
+  EXPECT_EQ(squad_fx::seen[120], "alarm 1 6,8 21 2 false");
+  EXPECT_EQ(squad_fx::seen[121], "start 1");
 }
 
 }  // namespace
