@@ -1,6 +1,11 @@
 #include "sim/people/hood_goals/dying.hpp"
 
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/combat/death_report.hpp"
+#include "sim/combat/lt_die.hpp"
+#include "sim/law/patrol/officer/seen.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/people/hood_goals/civilian_goals.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -172,6 +177,85 @@ bool die_slide(world::Person& p, const people::PeopleRun& run, std::uint8_t spee
   p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.f_58, p.f_11));
   p.f_0f = 0;
   return false;
+}
+
+namespace {
+
+std::uint8_t world_speed(const world::World& w) { return w.speed == 0 ? 1 : w.speed; }
+
+// The fall's common start: the countdowns run down, the tick counts, and
+// whether this is the special body set's first lying frame.
+bool fall_start(world::Person& p) {
+  for (auto& c : p.seen_by_gang) c = c > 0 ? static_cast<std::uint8_t>(c - 1) : 0;
+  p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
+  return !p.goals.empty() && p.goals.front().u8(LYING) == 0 && p.f_58 == 12;
+}
+
+// Takes every person off the dead man's gang's sightings and empties his list.
+void forget_seen(world::World& w, world::Person& p) {
+  const auto seen = law::patrol::officer::seen(w, p.id);
+  for (ObjId id : seen.list()) lifecycle::calls().unseen_by_gang(w, id, static_cast<std::uint8_t>(p.hood_flags & 0x1F));
+  law::patrol::officer::set_seen(w, p.id, {});
+}
+
+}  // namespace
+
+void hood_die_tick(world::Person& p, world::World& w, people::PeopleRun& run) {
+  const bool set12 = fall_start(p);
+  if (!die_slide(p, run, world_speed(w))) return;
+  const std::uint32_t gang = p.hood_flags;
+  const auto x = p.pos.x, y = p.pos.y;
+  const world::Pos at = world::Pos::from_saved(p.pos);
+  auto filed = [&] {
+    combat::death_report::report_dead(w, p.id, p.game_id, gang, static_cast<std::uint16_t>(x),
+                                      static_cast<std::uint16_t>(y));
+  };
+  if (set12) {
+    filed();
+    news::message_log::dead(w, p.id, gang, at);
+  } else {
+    news::message_log::dead(w, p.id, gang, at);
+    filed();
+    if (p.bits_24b != 4) {
+      run.store(w, p);
+      combat::death_report::report_kind6(w, p.id, 2);
+    }
+  }
+  forget_seen(w, p);
+  p.bits_24b = 2;
+  for (std::string_view field : {"+0x74", "+0xBC", "+0xC0"})
+    if (const auto owner = law::patrol::officer::link_obj(w, p.id, field))
+      for (auto& list : w.obj_mut(*owner).children) std::erase(list.ids, p.id);
+  for (std::string_view field : {"+0x74", "+0x78", "+0xBC", "+0xC0"}) law::patrol::officer::set_link(w, p.id, field, std::nullopt);
+  for (std::uint8_t row : {15, 4, 5, 6}) w.list_remove(row, p.id);
+  run.store(w, p);
+  w.lay_body(p.id, x, y);
+  w.list_add_unique(11, p.id);
+  p.goals.clear();
+  auto& o = w.obj_mut(p.id);
+  if (auto* hb = o.data.part<formats::save::objects::person::HoodBase>()) hb->routes.clear();
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with("routes"); });
+}
+
+void civilian_die_tick(world::Person& p, world::World& w, people::PeopleRun& run) {
+  const bool set12 = fall_start(p);
+  if (!die_slide(p, run, world_speed(w))) return;
+  if (p.kind >= 0x1A && p.kind <= 0x1F) combat::lt_die::civilian_die_hood(p, w, run);
+  if (!set12 && p.bits_24b != 4) {
+    run.store(w, p);
+    combat::death_report::report_kind6(w, p.id, 2);
+  }
+  law::patrol::officer::set_seen(w, p.id, {});
+  p.flags64 &= ~(0x20000u | 0x40000u);
+  p.bits_24b = 2;
+  run.store(w, p);
+  w.lay_body(p.id, p.pos.x, p.pos.y);
+  w.list_remove(5, p.id);
+  w.list_add_unique(11, p.id);
+  for (std::uint8_t row : {0, 9, 10, 1}) w.list_remove(row, p.id);
+  p.goals.clear();
+  law::patrol::officer::set_link(w, p.id, "+0x68", std::nullopt);
+  if (run.markers) run.markers->body(w, p.id, world::Pos::from_saved(p.pos));
 }
 
 }  // namespace sim::people::hood_goals

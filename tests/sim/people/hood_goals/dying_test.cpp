@@ -134,4 +134,32 @@ TEST(Dying, AShotHoodFallsAlongHisWalk) {
   EXPECT_EQ(squad_fx::seen[121], "start 1");
 }
 
+TEST(Dying, AFallenHoodIsReportedAndLaidDown) {
+  squad_fx::Fx fx;
+  fx.w.obj_mut(1).links.push_back(world_fx::link("+0xBC", squad_fx::To{squad_fx::LEADER}));
+  fx.w.obj_mut(1).links.push_back(world_fx::link("routes_88.+0x1C", squad_fx::To{4}));
+  fx.w.list_add_unique(5, 1);
+  auto p = fx.load(1);
+  p.hood_flags = (p.hood_flags & ~0x1Fu) | 1;
+  auto g = dying_goal({1, 0});
+  g.set_u8(LYING, 1);  // lying: this slide ends the fall
+  p.goals = {g};
+  p.f_0f = 7;  // the last frame of the fall
+  hood_die_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.bits_24b, 2);
+  EXPECT_TRUE(p.goals.empty());
+  const auto& entries = fx.w.game.report.entries;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].kind, 1u);
+  EXPECT_EQ(entries[1].kind, 6u);
+  EXPECT_EQ(entries[0].v_04, p.game_id);
+  const auto hoods = fx.w.obj(squad_fx::LEADER).child_list("hoods");
+  EXPECT_EQ(std::vector<ObjId>(hoods.begin(), hoods.end()), (std::vector<ObjId>{2, 3}));
+  EXPECT_FALSE(fx.w.obj(1).link("+0xBC"));
+  EXPECT_FALSE(fx.w.obj(1).link("routes_88.+0x1C"));
+  const auto& rows = fx.w.lists.rows;
+  EXPECT_EQ(std::count(rows[5].begin(), rows[5].end(), 1u), 0);
+  EXPECT_EQ(std::count(rows[11].begin(), rows[11].end(), 1u), 1);
+}
+
 }  // namespace
