@@ -37,6 +37,10 @@
 #include "sim/law/police_car/go_to_world.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/plans/street_order.hpp"
+#include "sim/combat/gangster_die.hpp"
+#include "sim/combat/lt_die.hpp"
+#include "sim/combat/officer_die/die.hpp"
+#include "sim/law/chief_die.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/combat/damage_looks.hpp"
@@ -319,6 +323,16 @@ struct Calls {
   bool (*street_regroup_lists)(world::World&, people::PeopleRun&, world::object::ObjId) =
       &plans::street_order::regroup_lists;
   void (*street_retire)(world::World&, people::PeopleRun&, world::object::ObjId) = &plans::street_order::retire;
+
+  // The deaths that `die` hands on: sim::combat::officer_die::die,
+  // sim::law::chief_die::police_chief_die, fbi_head_die, sim::combat::lt_die::staff_die,
+  // lt_die, sim::combat::gangster_die::gangster_die
+  void (*officer_die)(world::World&, people::PeopleRun&, world::object::ObjId) = &combat::officer_die::die;
+  void (*police_chief_die)(world::World&, world::object::ObjId) = &law::chief_die::police_chief_die;
+  void (*fbi_head_die)(world::World&, world::object::ObjId) = &law::chief_die::fbi_head_die;
+  void (*staff_die)(world::World&, people::PeopleRun&, world::object::ObjId) = &combat::lt_die::staff_die;
+  void (*lt_die)(world::Person&, world::World&, people::PeopleRun&) = &combat::lt_die::lt_die;
+  void (*gangster_die)(world::Person&, world::World&, people::PeopleRun&) = &combat::gangster_die::gangster_die;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

@@ -6,6 +6,7 @@
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/people/hood_goals/civilian_goals.hpp"
+#include "sim/people/messages/messages.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -256,6 +257,95 @@ void civilian_die_tick(world::Person& p, world::World& w, people::PeopleRun& run
   p.goals.clear();
   law::patrol::officer::set_link(w, p.id, "+0x68", std::nullopt);
   if (run.markers) run.markers->body(w, p.id, world::Pos::from_saved(p.pos));
+}
+
+namespace {
+
+// A weapon's place among the stock counters, if it has one.
+std::optional<std::size_t> stock_slot(std::uint8_t weapon) {
+  switch (weapon) {
+    case 10: return 0;
+    case 9: return 1;
+    case 2: return 2;
+    case 1: return 3;
+    case 3: return 4;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void hood_drop_weapon(world::World& w, ObjId h) {
+  namespace rec = formats::save::objects::person;
+  using world::object::Class;
+  auto* hood = w.obj_mut(h).data.part<rec::Hood>();
+  std::uint8_t weapon = hood ? hood->weapon : 0;
+  const auto slot = stock_slot(weapon);
+  const auto lt = law::patrol::officer::link_obj(w, h, "+0xC0");
+  const auto gang = law::patrol::officer::link_obj(w, h, "+0x74");
+  auto* l = lt && w.obj(*lt).cls == Class::T1F ? w.obj_mut(*lt).data.get<Class::T1F>() : nullptr;
+  auto* g = gang && w.obj(*gang).cls == Class::Gang ? w.obj_mut(*gang).data.get<Class::Gang>() : nullptr;
+  std::uint32_t* carried = nullptr;
+  if (l && slot) carried = std::array{&l->f_184, &l->f_188, &l->f_18c, &l->f_190, &l->f_194}[*slot];
+  if (carried && *carried > 0) {
+    --*carried;
+    weapon = 0;
+  } else if (g) {
+    if (slot) {
+      std::uint32_t* stock = std::array{&g->stock_weapon10, &g->stock_weapon9, &g->stock_weapon2, &g->stock_weapon1,
+                                        &g->stock_weapon3}[*slot];
+      if (*stock > 0) --*stock;
+    }
+    weapon = 0;
+  }
+  if (hood) w.obj_mut(h).data.part<rec::Hood>()->weapon = weapon;
+}
+
+void boss_die(world::World& w, ObjId b) {
+  const auto life = w.obj(b).data.life_state();
+  if (life && *life != 0 && *life != 4) return w.unlink_from_map(b);
+  const auto* hb = w.obj(b).data.part<formats::save::objects::person::HoodBase>();
+  const std::uint32_t gang = hb ? hb->flags : 15;
+  combat::death_report::report_dead_obj(w, b, gang);
+  if (life.value_or(0) != 4) combat::death_report::report_kind6(w, b, 2);
+  if (const auto at = news::message_log::pos_of(w, b)) news::message_log::dead(w, b, gang, *at);
+  if (auto* a = w.obj_mut(b).data.actor()) a->bits_24b = 2;
+  w.unlink_from_map(b);
+}
+
+void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
+  using world::object::Class;
+  const auto& calls = lifecycle::calls();
+  const auto& o = w.obj(id);
+  const auto* ent = o.data.entity();
+  const std::uint8_t kind = ent ? ent->kind : 0;
+  if (kind >= 0x11 && kind <= 0x14) return calls.officer_die(w, run, id);
+  if (o.cls == Class::T21) return calls.police_chief_die(w, id);
+  if (o.cls == Class::T22) return calls.fbi_head_die(w, id);
+  if (kind == 0x1A || kind == 0x1B) return calls.staff_die(w, run, id);
+  if (kind == 0x1E) return boss_die(w, id);
+  auto p = run.load(w, id);
+  if (!p || (p->bits_24b != 0 && p->bits_24b != 4)) return;
+  if (kind == 0x1C) {
+    calls.gangster_die(*p, w, run);
+    run.store(w, *p);
+    if (!run.load_into(w, id, *p)) return;
+  }
+  if (kind == 0x1F) return calls.lt_die(*p, w, run);
+  if (kind == 0x1D && std::find(w.late_ids.begin(), w.late_ids.end(), id) == w.late_ids.end()) w.late_ids.push_back(id);
+  if (kind == 0x1C || kind == 0x1D) {
+    w.lt_flag_from_hood(id);
+    hood_drop_weapon(w, id);
+    forget_seen(w, *p);
+    if (const auto leader = law::patrol::officer::link_obj(w, id, "+0xBC")) {
+      run.store(w, *p);
+      people::messages::send(w, run, *leader, id, 21);
+      if (!run.load_into(w, id, *p)) return;
+    }
+    law::patrol::officer::set_link(w, id, "+0xA4", std::nullopt);
+  }
+  person_die(*p, w, run);
+  run.store(w, *p);
 }
 
 }  // namespace sim::people::hood_goals

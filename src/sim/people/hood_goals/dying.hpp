@@ -6,6 +6,7 @@
 
 #include "formats/save/objects/person_route.hpp"
 #include "sim/world/goal.hpp"
+#include "sim/world/object.hpp"
 
 namespace sim::core::rng {
 struct GameRng;
@@ -55,6 +56,11 @@ void start_dying_goal(world::Person& person, world::World& world, people::People
 // Starts the fall of a killed person: his held object and marker let go,
 // the alarm raised on the 11 x 11 tiles around him, the dying goal started.
 void person_die(world::Person& person, world::World& world, people::PeopleRun& run);
+
+// A gang boss's death: reported and taken off the map.
+void boss_die(world::World& world, world::object::ObjId boss);
+// A dead gang person's weapon goes back to his lieutenant's or gang's stock.
+void hood_drop_weapon(world::World& world, world::object::ObjId hood);
 
 // One step of the fall at the speed; true when the body lies still.
 bool die_slide(world::Person& person, const people::PeopleRun& run, std::uint8_t speed);

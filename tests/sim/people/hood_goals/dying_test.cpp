@@ -162,4 +162,78 @@ TEST(Dying, AFallenHoodIsReportedAndLaidDown) {
   EXPECT_EQ(std::count(rows[11].begin(), rows[11].end(), 1u), 1);
 }
 
+TEST(Dying, DieHandsEachKindOn) {
+  using squad_fx::Calls;
+  using squad_fx::CallSwap;
+  using squad_fx::World;
+  using sim::world::object::Class;
+  CallSwap<decltype(Calls::officer_die)> a{&Calls::officer_die,
+                                           +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("officer ", id); }};
+  CallSwap<decltype(Calls::police_chief_die)> b{&Calls::police_chief_die,
+                                                +[](World&, ObjId id) { squad_fx::log("chief ", id); }};
+  CallSwap<decltype(Calls::fbi_head_die)> c{&Calls::fbi_head_die, +[](World&, ObjId id) { squad_fx::log("fbi ", id); }};
+  CallSwap<decltype(Calls::staff_die)> d{&Calls::staff_die,
+                                         +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("staff ", id); }};
+  CallSwap<decltype(Calls::lt_die)> e{&Calls::lt_die, +[](sim::world::Person& p, World&, sim::people::PeopleRun&) {
+                                        squad_fx::log("lt ", p.id);
+                                      }};
+  struct Case {
+    Class cls;
+    std::uint8_t kind;
+    std::uint8_t life;
+    std::string want;  // the first call made
+  };
+  const std::vector<Case> cases = {
+      {Class::T12, 0x12, 0, "officer 0"}, {Class::T21, 0x21, 0, "chief 0"}, {Class::T22, 0x22, 0, "fbi 0"},
+      {Class::T1A, 0x1A, 0, "staff 0"},   {Class::T1F, 0x1F, 0, "lt 0"},    {Class::T1F, 0x1F, 1, ""},
+  };
+  for (const auto& k : cases) {
+    squad_fx::seen.clear();
+    auto o = world_fx::obj(k.cls, 5);
+    o.data.entity()->kind = k.kind;
+    o.data.actor()->bits_24b = k.life;
+    auto w = world_fx::world_of({o});
+    auto t = sim::tick::run::TickState::make(w);
+    auto run = sim::tick::run::people_run(t);
+    die(w, run, 0);
+    EXPECT_EQ(squad_fx::seen, k.want.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.want})
+        << k.want;
+  }
+}
+
+TEST(Dying, DroppedWeaponsGoBackToTheStock) {
+  using sim::world::object::Class;
+  struct Case {
+    std::uint8_t weapon;
+    bool gang;
+    std::uint32_t lt_count, stock;
+    std::uint8_t want_weapon;
+    std::uint32_t want_lt, want_stock;
+  };
+  // weapon 9 is stock slot 1: the lieutenant's f_188, the gang's stock_weapon9
+  const std::vector<Case> cases = {
+      {11, true, 0, 0, 0, 0, 0},  // no slot: dropped all the same
+      {11, false, 0, 0, 11, 0, 0},  // no gang: kept
+      {9, true, 0, 3, 0, 0, 2},
+      {9, true, 0, 0, 0, 0, 0},
+      {9, true, 2, 3, 0, 1, 3},  // the lieutenant's first
+  };
+  for (const auto& c : cases) {
+    auto hood = world_fx::obj(Class::Hood, 1);
+    hood.data.part<formats::save::objects::person::Hood>()->weapon = c.weapon;
+    hood.links.push_back(world_fx::link("+0xC0", squad_fx::To{1}));
+    if (c.gang) hood.links.push_back(world_fx::link("+0x74", squad_fx::To{2}));
+    auto lt = world_fx::obj(Class::T1F, 2);
+    lt.data.get<Class::T1F>()->f_188 = c.lt_count;
+    auto gang = world_fx::obj(Class::Gang, 3);
+    gang.data.get<Class::Gang>()->stock_weapon9 = c.stock;
+    auto w = world_fx::world_of({hood, lt, gang});
+    hood_drop_weapon(w, 0);
+    const std::string at = base::cat("weapon ", int{c.weapon}, " gang ", c.gang, " lt ", c.lt_count);
+    EXPECT_EQ(w.obj(0).data.part<formats::save::objects::person::Hood>()->weapon, c.want_weapon) << at;
+    EXPECT_EQ(w.obj(1).data.get<Class::T1F>()->f_188, c.want_lt) << at;
+    EXPECT_EQ(w.obj(2).data.get<Class::Gang>()->stock_weapon9, c.want_stock) << at;
+  }
+}
+
 }  // namespace
