@@ -45,7 +45,6 @@ COMMANDS = {
     "play-weeks-52": ["--play-weeks", "52", "--play-out", "OUT", "--png", "PNG"],
 }
 
-TICKS = stops("sim::combat::arrest_marker::street_no_order")
 # The organiser's first opening builds the newspaper.
 NEWSPAPER = stops("sim::world::World::election_state")
 
@@ -56,12 +55,18 @@ def long(outcome):
     return ("long", outcome)
 
 
+# The street and full cities tick through their squads' markers (runs longer
+# than the test's time limit in the sanitizer build); 24000 ticks reach the
+# week end.
+TICKS = long(OK)
+TICKS_WEEK = long(stops("sim::week_people::clear_most_wanted"))
+
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
 for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32"):
     ROWS[(_city, "save-out")] = OK
     ROWS[(_city, "ticks-3000")] = TICKS
-    ROWS[(_city, "ticks-24000")] = TICKS
+    ROWS[(_city, "ticks-24000")] = TICKS_WEEK
     ROWS[(_city, "play-weeks-1")] = NEWSPAPER
     ROWS[(_city, "play-weeks-4")] = NEWSPAPER
 ROWS[("full-80x64", "play-weeks-52")] = NEWSPAPER
@@ -69,8 +74,6 @@ ROWS[("full-80x64", "play-weeks-52")] = NEWSPAPER
 ROWS[("bare-40x32", "ticks-3000")] = OK
 ROWS[("ai-on-40x32", "ticks-3000")] = OK
 ROWS[("bare-80x64", "ticks-3000")] = long(OK)
-for _city in ("bare-40x32", "bare-80x64", "ai-on-40x32"):
-    ROWS[(_city, "ticks-24000")] = long(stops("sim::week_people::clear_most_wanted"))
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,9 @@
 
 namespace sim::world {
 struct World;
+}
+namespace sim::world::map {
+struct Map;
 }
 namespace sim::world {
 struct Person;
@@ -33,8 +37,17 @@ namespace sim::combat::arrest_marker {
 
 using world::object::ObjId;
 
-// The owned squad record of a street-order squad marker.
+// The owned squad record of a street-order squad marker: the leader's
+// routes and route links kept while the squad is away.
 struct SquadParts {
+  std::vector<formats::save::objects::person::Route> routes_a;  // "routes_88"
+  std::vector<formats::save::objects::person::Route> routes_b;  // "routes_140"
+  std::vector<std::optional<ObjId>> links_a;  // "routes_88.+0x1C" by place
+  std::vector<std::optional<ObjId>> links_b;  // "routes_140.+0x1C" by place
+  std::optional<ObjId> leader;
+  std::optional<ObjId> link_154;
+  std::int32_t manpower_needed = 0;  // -1 with no routes
+
   bool operator==(const SquadParts&) const = default;
 };
 
@@ -51,8 +64,12 @@ struct Marker {
 
   // One step of a marker without squad parts.
   void tick(world::World& world, people::Stubs& notes, bool whole_squads);
-  // Adds an onlooker; `flag` is the markers' flag byte.
+  // Appends the person unless a member and, with the flag, his squad.
   void add_opt(world::World& world, ObjId person, std::uint8_t flag);
+  void add(world::World& world, ObjId person) { add_opt(world, person, 0); }
+  // Removes every occurrence of the person and, with the flag, of his squad.
+  void remove_opt(world::World& world, ObjId person, std::uint8_t flag);
+  void remove(world::World& world, ObjId person) { remove_opt(world, person, 0); }
 
   bool operator==(const Marker&) const = default;
 };
@@ -90,10 +107,30 @@ struct Markers {
 
   // One step of a street-order squad marker.
   void squad_tick(world::World& world, people::PeopleRun& run, std::size_t index);
+  // Adds a person: to a squad's marker, or with the whole-squads flag.
+  void slot_add(world::World& world, std::size_t index, ObjId person);
   // Takes a person out of a marker and the squad lists.
   void slot_remove(world::World& world, std::size_t index, ObjId person);
+  void squad_remove(world::World& world, std::size_t index, ObjId person);
+  void squad_remove_lists(world::World& world, std::size_t index, ObjId person);
   // Adds a person to a squad's marker.
   void squad_add(world::World& world, std::size_t index, ObjId person);
+
+  // A police arrest: the person's old marker is closed and a new one made
+  // on the street next to `at`. Its index.
+  std::size_t arrest(world::World& world, const world::map::Map& map, ObjId person, const world::Pos& at);
+  // A civilian's body: a new kind-3 marker ringed around `at`. Its index.
+  std::size_t body(world::World& world, ObjId person, const world::Pos& at);
+
+  // The planning set of (person, route serial).
+  bool is_planned(ObjId person, const formats::save::objects::person::RouteHead& head) const;
+  // False with no head or a new pair (then inserted); true when planned.
+  bool plan(ObjId person, const formats::save::objects::person::RouteHead* head);
+  void set_planned(ObjId person, const formats::save::objects::person::RouteHead& head, bool on);
+  void order_copied(ObjId person, std::int16_t old_serial, std::int16_t new_serial);
+  // A person remade into another object keeps his marker.
+  void retired_into(world::World& world, ObjId old_id, ObjId new_id);
+
   // After a step that can remake people: follows the remade people of the
   // snapshot.
   void week_after(world::World& world, const WeekMarks& before);
@@ -108,5 +145,31 @@ struct Markers {
 // this tick.
 void street_no_order(world::Person& person, world::World& world, people::PeopleRun& run);
 bool street_done_with_order(world::Person& person, world::World& world, people::PeopleRun& run);
+// State 1 of a leader's street order: the squad walks to its marker.
+void street_meeting(world::Person& leader, world::World& world, people::PeopleRun& run);
+
+// Gives a person's squad back to the lists of his lieutenant; the `slot_`
+// and `squad_` forms run it between a lieutenants' squad snapshot and
+// restore (the first only for a marker with a squad).
+void squad_return_lists(world::World& world, people::PeopleRun& run, std::size_t index, ObjId person);
+void slot_return(world::World& world, people::PeopleRun& run, std::size_t index, ObjId person);
+void squad_return(world::World& world, people::PeopleRun& run, std::size_t index, ObjId person);
+void set_leader(Markers& markers, std::size_t index, ObjId person);
+void out_of_people(Markers& markers, std::size_t index, const std::vector<ObjId>& list);
+void out_of_lt(world::World& world, ObjId person);
+
+// A leader's street-order state (bits 2 and 3 of his squad record's flag
+// byte); 0 for classes other than 22 and 25.
+std::uint8_t street_state(const world::World& world, ObjId person);
+void set_street_state(world::World& world, ObjId person, std::uint8_t state);
+
+// The squad a marker takes along with a person: a police or FBI leader's
+// "members", a squad gangster's or lieutenant's "hoods"; none for others.
+std::vector<ObjId> marker_squad_members(const world::World& world, ObjId person);
+// The targets of the object's link `field` at places from..to-1.
+std::vector<std::optional<ObjId>> get_targets(const world::object::Object& object, std::string_view field,
+                                              std::uint32_t from, std::uint32_t to);
+// The manpower of a gang slot; 0 beyond the world's slots.
+std::int32_t manpower(const world::World& world, std::size_t slot);
 
 }  // namespace sim::combat::arrest_marker

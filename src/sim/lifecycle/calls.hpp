@@ -35,6 +35,11 @@
 #include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/law/police_car/go_to_world.hpp"
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/plans/street_order.hpp"
+#include "sim/combat/gangster_die.hpp"
+#include "sim/combat/lt_die.hpp"
+#include "sim/combat/officer_die/die.hpp"
+#include "sim/law/chief_die.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/combat/damage_looks.hpp"
@@ -303,6 +308,28 @@ struct Calls {
                          std::vector<std::string>&) = &economy::goods_delivery::export_good_on;
   std::vector<world::object::ObjId> (*finish_new_trucks)(economy::goods_delivery::NewLoads&, world::World&, std::uint32_t) =
       &economy::goods_delivery::finish_new_trucks;
+
+  // sim::plans::street_order::drop_order, from_hood, hood_copy, hoods, regroup_lists, retire
+  void (*street_drop_order)(world::World&, world::object::ObjId) = &plans::street_order::drop_order;
+  std::optional<world::object::ObjId> (*street_from_hood)(world::World&, people::PeopleRun&, world::object::ObjId) =
+      &plans::street_order::from_hood;
+  std::optional<world::object::ObjId> (*street_hood_copy)(world::World&, people::PeopleRun&, world::object::ObjId) =
+      &plans::street_order::hood_copy;
+  std::vector<world::object::ObjId> (*street_hoods)(const world::World&, world::object::ObjId) =
+      &plans::street_order::hoods;
+  bool (*street_regroup_lists)(world::World&, people::PeopleRun&, world::object::ObjId) =
+      &plans::street_order::regroup_lists;
+  void (*street_retire)(world::World&, people::PeopleRun&, world::object::ObjId) = &plans::street_order::retire;
+
+  // The deaths that `die` hands on: sim::combat::officer_die::die,
+  // sim::law::chief_die::police_chief_die, fbi_head_die, sim::combat::lt_die::staff_die,
+  // lt_die, sim::combat::gangster_die::gangster_die
+  void (*officer_die)(world::World&, people::PeopleRun&, world::object::ObjId) = &combat::officer_die::die;
+  void (*police_chief_die)(world::World&, world::object::ObjId) = &law::chief_die::police_chief_die;
+  void (*fbi_head_die)(world::World&, world::object::ObjId) = &law::chief_die::fbi_head_die;
+  void (*staff_die)(world::World&, people::PeopleRun&, world::object::ObjId) = &combat::lt_die::staff_die;
+  void (*lt_die)(world::Person&, world::World&, people::PeopleRun&) = &combat::lt_die::lt_die;
+  void (*gangster_die)(world::Person&, world::World&, people::PeopleRun&) = &combat::gangster_die::gangster_die;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

@@ -5,9 +5,6 @@
 
 namespace sim::people::hood_goals {
 
-void civilian_die_tick(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::people::hood_goals::civilian_die_tick");
-}
 void fire_tick(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::people::hood_goals::fire_tick"); }
 
 }  // namespace sim::people::hood_goals

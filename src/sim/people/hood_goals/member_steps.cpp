@@ -5,20 +5,13 @@
 
 namespace sim::people::hood_goals {
 
-void begin_dying(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::people::hood_goals::begin_dying");
-}
 void shoot_tick(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::shoot_tick");
-}
-void hood_die_tick(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::people::hood_goals::hood_die_tick");
 }
 void hood_tail_tick(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::hood_tail_tick");
 }
 
-void die(world::World&, people::PeopleRun&, std::uint32_t) { base::not_built("sim::people::hood_goals::die"); }
 void set_on_fire(world::World&, people::PeopleRun&, std::uint32_t) {
   base::not_built("sim::people::hood_goals::set_on_fire");
 }

@@ -1,0 +1,239 @@
+#include "sim/people/hood_goals/dying.hpp"
+
+#include <gtest/gtest.h>
+
+#include "../../orders/squad_fx.hpp"
+#include "base/text.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
+#include "sim/world/people_anims.hpp"
+
+namespace {
+
+using namespace sim::people::hood_goals;
+
+TEST(Dying, DirectionsAndHeadingsAgree) {
+  for (std::uint8_t d = 0; d < 8; ++d) EXPECT_EQ(direction_of(FALL_HEADINGS[d]), d);
+  EXPECT_EQ(direction_of({0, 0}), 0);
+}
+
+// Expected values worked out from the fall tables by hand, draw by draw.
+TEST(Dying, FallDirectionOverHeadingsAndEdges) {
+  struct Case {
+    std::uint32_t seed;
+    std::optional<Heading> known;
+    bool edge_known;
+    std::uint8_t edge;
+    Heading want;
+    std::uint64_t draws;
+  };
+  const std::vector<Case> cases = {
+      {6, Heading{1, 0}, false, 0, Heading{1, 0}, 1},     // walking east: no turn
+      {0, Heading{1, 0}, false, 0, Heading{1, 1}, 1},     // turned to 6
+      {2, Heading{1, 0}, false, 0, Heading{1, -1}, 1},    // turned to 4
+      {3, std::nullopt, false, 0, Heading{0, 1}, 3},      // a drawn heading
+      {6, Heading{-1, 0}, true, 0, Heading{1, 0}, 2},     // edge 0, g 1: dx from the draw
+      {7, Heading{-1, 0}, true, 0, Heading{0, 0}, 2},
+      {6, Heading{1, 0}, true, 1, Heading{0, 0}, 2},      // edge 1, g 5
+      {6, Heading{0, -1}, true, 2, Heading{0, 1}, 2},     // edge 2, g 3
+      {6, Heading{0, 1}, true, 3, Heading{0, 0}, 2},      // edge 3, g 7
+      {6, Heading{-1, -1}, true, 4, Heading{-1, 0}, 2},   // edge 4, g 2, odd
+      {7, Heading{-1, -1}, true, 4, Heading{0, -1}, 2},   // even
+      {6, Heading{1, -1}, true, 5, Heading{1, 0}, 2},     // edge 5, g 4
+      {6, Heading{1, 1}, true, 6, Heading{1, 0}, 2},      // edge 6, g 6
+      {6, Heading{-1, 1}, true, 7, Heading{-1, 0}, 2},    // edge 7, g 0
+      {5, Heading{0, 1}, true, 4, Heading{1, 1}, 1},      // edge 4 away from g 2: no draw
+      {7, std::nullopt, true, 9, Heading{-1, 0}, 3},      // another kind: no draw
+  };
+  for (const auto& c : cases) {
+    sim::core::rng::GameRng rng;
+    rng.state = c.seed;
+    const Heading got = fall_direction(rng, c.known, c.edge_known, c.edge);
+    const std::string at = base::cat("seed ", c.seed, " edge ", int{c.edge});
+    EXPECT_EQ(got, c.want) << at << " got " << int{got.dx} << "," << int{got.dy};
+    EXPECT_EQ(rng.drawn, c.draws) << at;
+  }
+}
+
+TEST(Dying, BeginDyingTurnsTheFacingIntoAFall) {
+  squad_fx::Fx fx;
+  auto p = fx.load(1);  // a hood
+  p.head.reset();
+  p.f_0e = 2;
+  fx.w.rng.state = 5;  // draw 54: no turn
+  const std::uint16_t serial = *fx.run.route_counter;
+  begin_dying(p, fx.w, fx.run);
+  EXPECT_EQ(fx.w.rng.drawn, 1u);
+  EXPECT_EQ(p.bits_24b, 1);
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(p.goals.front(), dying_goal({-1, 0}));
+  ASSERT_TRUE(p.head);
+  EXPECT_EQ(p.head->f_04, static_cast<std::int16_t>(serial));
+  EXPECT_EQ(p.head->pos_14, (sim::world::goals::Pos{-1, -1, 48, 48}));
+  EXPECT_EQ(p.head->f_24, 1);
+  EXPECT_EQ(p.head->f_49, 0xD0);
+  EXPECT_EQ(*fx.run.route_counter, serial + 1);
+  EXPECT_EQ(squad_fx::seen, (std::vector<std::string>{"start 1"}));
+}
+
+TEST(Dying, SlideFallsThenLiesThenEnds) {
+  const auto anims = sim::world::PeopleAnims::fallback();  // 8 frames, steps of 2
+  sim::people::PeopleRun run;
+  run.tables.anims = &anims;
+  for (std::uint8_t action : {std::uint8_t{5}, std::uint8_t{24}}) {
+    sim::world::Person p;
+    p.pos = {3, 3, 90, 10};
+    p.f_0e = 2;
+    p.f_11 = action;
+    p.goals.push_back(dying_goal({1, -1}));
+    int calls = 0;
+    while (!die_slide(p, run, 1) && calls < 40) ++calls;
+    EXPECT_EQ(calls, 13) << int{action};  // 7 falling, 7 lying, the last ends
+    // 14 steps of 2 toward (+1, -1), carried into the tiles.
+    EXPECT_EQ(p.pos, (sim::world::goals::Pos{4, 2, 22, 78})) << int{action};
+    EXPECT_EQ(p.f_11, 13);
+    EXPECT_EQ(p.f_0e, action == 5 ? 3 : 2);
+    EXPECT_EQ(p.f_10, action == 5 ? 7 : 6);
+    EXPECT_EQ(p.f_0f, 7);
+    EXPECT_EQ(p.goals.front().u8(LYING), 1);
+  }
+}
+
+using sim::world::object::ObjId;
+
+TEST(Dying, AShotHoodFallsAlongHisWalk) {
+  squad_fx::Fx fx;
+  fx.t.markers.markers.resize(1);
+  fx.t.markers.markers[0].people = {2, 1, 3};
+  fx.t.markers.person_marker[1] = 0;
+  fx.w.obj_mut(1).links.push_back(world_fx::link("+0x68", squad_fx::To{4}));
+  fx.w.obj_mut(1).links.push_back(world_fx::link("route.+0x1C", squad_fx::To{4}));
+  auto p = fx.load(1);  // a hood at (1, 3)
+  auto walk = squad_fx::goal(sim::world::goals::kind::WALK);
+  walk.set_u8(8, 1);
+  walk.set_u8(9, 0);
+  p.goals = {walk, squad_fx::goal(sim::world::goals::kind::STAND)};
+  fx.w.rng.state = 6;  // the jitter draw turns by 0
+  person_die(p, fx.w, fx.run);
+  EXPECT_EQ(fx.w.rng.drawn, 1u);  // the known heading: no heading draws, no edge off the map
+  EXPECT_EQ(p.bits_24b, 1);
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(p.goals.front(), dying_goal({1, 0}));
+  EXPECT_EQ(fx.t.notes.counts["Person_die: held object +0x68 released (slot +4)"], 1u);
+  EXPECT_FALSE(fx.w.obj(1).link("+0x68"));
+  EXPECT_FALSE(fx.w.obj(1).link("route.+0x1C"));
+  EXPECT_FALSE(fx.t.markers.person_marker.contains(1));
+  EXPECT_EQ(fx.t.markers.markers[0].people, (std::vector<ObjId>{2, 3}));
+  EXPECT_FALSE(fx.t.markers.markers[0].closed);
+  // 121 alarms, column by column, then the start of the dying goal.
+  ASSERT_EQ(squad_fx::seen.size(), 122u);
+  EXPECT_EQ(squad_fx::seen[0], "alarm 1 -4,-2 21 2 false");
+  EXPECT_EQ(squad_fx::seen[1], "alarm 1 -4,-1 21 2 false");
+  EXPECT_EQ(squad_fx::seen[11], "alarm 1 -3,-2 21 2 false");
+  EXPECT_EQ(squad_fx::seen[120], "alarm 1 6,8 21 2 false");
+  EXPECT_EQ(squad_fx::seen[121], "start 1");
+}
+
+TEST(Dying, AFallenHoodIsReportedAndLaidDown) {
+  squad_fx::Fx fx;
+  fx.w.obj_mut(1).links.push_back(world_fx::link("+0xBC", squad_fx::To{squad_fx::LEADER}));
+  fx.w.obj_mut(1).links.push_back(world_fx::link("routes_88.+0x1C", squad_fx::To{4}));
+  fx.w.list_add_unique(5, 1);
+  auto p = fx.load(1);
+  p.hood_flags = (p.hood_flags & ~0x1Fu) | 1;
+  auto g = dying_goal({1, 0});
+  g.set_u8(LYING, 1);  // lying: this slide ends the fall
+  p.goals = {g};
+  p.f_0f = 7;  // the last frame of the fall
+  hood_die_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.bits_24b, 2);
+  EXPECT_TRUE(p.goals.empty());
+  const auto& entries = fx.w.game.report.entries;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].kind, 1u);
+  EXPECT_EQ(entries[1].kind, 6u);
+  EXPECT_EQ(entries[0].v_04, p.game_id);
+  const auto hoods = fx.w.obj(squad_fx::LEADER).child_list("hoods");
+  EXPECT_EQ(std::vector<ObjId>(hoods.begin(), hoods.end()), (std::vector<ObjId>{2, 3}));
+  EXPECT_FALSE(fx.w.obj(1).link("+0xBC"));
+  EXPECT_FALSE(fx.w.obj(1).link("routes_88.+0x1C"));
+  const auto& rows = fx.w.lists.rows;
+  EXPECT_EQ(std::count(rows[5].begin(), rows[5].end(), 1u), 0);
+  EXPECT_EQ(std::count(rows[11].begin(), rows[11].end(), 1u), 1);
+}
+
+TEST(Dying, DieHandsEachKindOn) {
+  using squad_fx::Calls;
+  using squad_fx::CallSwap;
+  using squad_fx::World;
+  using sim::world::object::Class;
+  CallSwap<decltype(Calls::officer_die)> a{&Calls::officer_die,
+                                           +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("officer ", id); }};
+  CallSwap<decltype(Calls::police_chief_die)> b{&Calls::police_chief_die,
+                                                +[](World&, ObjId id) { squad_fx::log("chief ", id); }};
+  CallSwap<decltype(Calls::fbi_head_die)> c{&Calls::fbi_head_die, +[](World&, ObjId id) { squad_fx::log("fbi ", id); }};
+  CallSwap<decltype(Calls::staff_die)> d{&Calls::staff_die,
+                                         +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("staff ", id); }};
+  CallSwap<decltype(Calls::lt_die)> e{&Calls::lt_die, +[](sim::world::Person& p, World&, sim::people::PeopleRun&) {
+                                        squad_fx::log("lt ", p.id);
+                                      }};
+  struct Case {
+    Class cls;
+    std::uint8_t kind;
+    std::uint8_t life;
+    std::string want;  // the first call made
+  };
+  const std::vector<Case> cases = {
+      {Class::T12, 0x12, 0, "officer 0"}, {Class::T21, 0x21, 0, "chief 0"}, {Class::T22, 0x22, 0, "fbi 0"},
+      {Class::T1A, 0x1A, 0, "staff 0"},   {Class::T1F, 0x1F, 0, "lt 0"},    {Class::T1F, 0x1F, 1, ""},
+  };
+  for (const auto& k : cases) {
+    squad_fx::seen.clear();
+    auto o = world_fx::obj(k.cls, 5);
+    o.data.entity()->kind = k.kind;
+    o.data.actor()->bits_24b = k.life;
+    auto w = world_fx::world_of({o});
+    auto t = sim::tick::run::TickState::make(w);
+    auto run = sim::tick::run::people_run(t);
+    die(w, run, 0);
+    EXPECT_EQ(squad_fx::seen, k.want.empty() ? std::vector<std::string>{} : std::vector<std::string>{k.want})
+        << k.want;
+  }
+}
+
+TEST(Dying, DroppedWeaponsGoBackToTheStock) {
+  using sim::world::object::Class;
+  struct Case {
+    std::uint8_t weapon;
+    bool gang;
+    std::uint32_t lt_count, stock;
+    std::uint8_t want_weapon;
+    std::uint32_t want_lt, want_stock;
+  };
+  // weapon 9 is stock slot 1: the lieutenant's f_188, the gang's stock_weapon9
+  const std::vector<Case> cases = {
+      {11, true, 0, 0, 0, 0, 0},  // no slot: dropped all the same
+      {11, false, 0, 0, 11, 0, 0},  // no gang: kept
+      {9, true, 0, 3, 0, 0, 2},
+      {9, true, 0, 0, 0, 0, 0},
+      {9, true, 2, 3, 0, 1, 3},  // the lieutenant's first
+  };
+  for (const auto& c : cases) {
+    auto hood = world_fx::obj(Class::Hood, 1);
+    hood.data.part<formats::save::objects::person::Hood>()->weapon = c.weapon;
+    hood.links.push_back(world_fx::link("+0xC0", squad_fx::To{1}));
+    if (c.gang) hood.links.push_back(world_fx::link("+0x74", squad_fx::To{2}));
+    auto lt = world_fx::obj(Class::T1F, 2);
+    lt.data.get<Class::T1F>()->f_188 = c.lt_count;
+    auto gang = world_fx::obj(Class::Gang, 3);
+    gang.data.get<Class::Gang>()->stock_weapon9 = c.stock;
+    auto w = world_fx::world_of({hood, lt, gang});
+    hood_drop_weapon(w, 0);
+    const std::string at = base::cat("weapon ", int{c.weapon}, " gang ", c.gang, " lt ", c.lt_count);
+    EXPECT_EQ(w.obj(0).data.part<formats::save::objects::person::Hood>()->weapon, c.want_weapon) << at;
+    EXPECT_EQ(w.obj(1).data.get<Class::T1F>()->f_188, c.want_lt) << at;
+    EXPECT_EQ(w.obj(2).data.get<Class::Gang>()->stock_weapon9, c.want_stock) << at;
+  }
+}
+
+}  // namespace
