@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "sim/combat/arrest_marker/spot_reset.hpp"
+#include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/spot.hpp"
@@ -238,7 +238,7 @@ void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, con
     if (!building) {
       spot.emplace();
       const std::uint32_t r = w.rng.next();
-      combat::arrest_marker::spot_reset(*spot, *at, static_cast<std::uint8_t>(r & 3), w.rng);
+      spot->reset(*at, static_cast<std::int32_t>(r & 3), w.rng);
     }
     const auto next = [&]() -> world::Pos {
       if (!spot || !run.tables.map) return *at;
