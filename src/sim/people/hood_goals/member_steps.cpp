@@ -8,9 +8,6 @@ namespace sim::people::hood_goals {
 void begin_dying(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::begin_dying");
 }
-void shoot_tick(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::people::hood_goals::shoot_tick");
-}
 void hood_die_tick(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::hood_die_tick");
 }
