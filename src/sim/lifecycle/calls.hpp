@@ -183,6 +183,9 @@ struct Calls {
   // sim::combat::building_attack::attacked_at
   void (*attacked_at)(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
                       std::uint32_t) = &combat::building_attack::attacked_at;
+  // sim::combat::building_attack::building_attacked
+  void (*building_attacked)(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
+                            std::uint32_t) = &combat::building_attack::building_attacked;
   // sim::people::plan_path
   bool (*plan_path)(const world::map::Map&, core::rng::GameRng&, world::Person&, const world::Pos&,
                     const world::Pos&, std::uint8_t, std::uint8_t) = &people::plan_path;

@@ -181,6 +181,27 @@ TEST(Shoot, MissesByWeaponAndRange) {
   }
 }
 
+TEST(Shoot, FiringRaisesTheWideAlarmEverySixteenTicks) {
+  // Radius 10 around the shooter: 441 tiles, kept as the played game does it.
+  Fx fx(0, 0);
+  Doubles d;
+  const ObjId target = fx.hood(1, 7, 5, 1);
+  auto p = fx.shooter(target, 1);
+  p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
+  std::vector<std::string> alarms;
+  for (int i = 0; i < 32; ++i) {
+    p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
+    p.goals.front().set_ref(target + 1);
+    p.f_0f = 1;  // not yet at the end of the cycle
+    calls_seen.clear();
+    hg::shoot_tick(p, fx.w, fx.run);
+    for (const auto& c : calls_seen)
+      if (c.starts_with("alarm")) alarms.push_back(base::cat(int(p.tick_counter), " ", c));
+  }
+  const std::string me = std::to_string(p.id);
+  EXPECT_EQ(alarms, (std::vector<std::string>{"16 alarm " + me + " 10 3 0", "32 alarm " + me + " 10 3 0"}));
+}
+
 TEST(Shoot, LostTargetAndWeaponPutAway) {
   Fx fx(1000, 0);
   Doubles d;
