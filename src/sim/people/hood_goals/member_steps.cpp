@@ -11,9 +11,6 @@ void begin_dying(world::Person&, world::World&, people::PeopleRun&) {
 void hood_die_tick(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::people::hood_goals::hood_die_tick");
 }
-void hood_tail_tick(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::people::hood_goals::hood_tail_tick");
-}
 
 void die(world::World&, people::PeopleRun&, std::uint32_t) { base::not_built("sim::people::hood_goals::die"); }
 void set_on_fire(world::World&, people::PeopleRun&, std::uint32_t) {
