@@ -41,6 +41,8 @@
 #include "sim/combat/officer_die/die.hpp"
 #include "sim/law/chief_die.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
+#include "sim/combat/crime_commit.hpp"
+#include "sim/orders/plan_finish.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/combat/damage_looks.hpp"
 #include "sim/orders/gangster_orders.hpp"
@@ -176,9 +178,18 @@ struct Calls {
   // sim::people::hood_goals::die, set_on_fire
   void (*die)(world::World&, people::PeopleRun&, std::uint32_t) = &people::hood_goals::die;
   void (*set_on_fire)(world::World&, people::PeopleRun&, std::uint32_t) = &people::hood_goals::set_on_fire;
+  // sim::combat::crime_commit::slot_144
+  std::optional<world::object::ObjId> (*crime_slot_144)(world::Person&, world::World&, people::PeopleRun&, bool,
+                                                        world::object::ObjId) = &combat::crime_commit::slot_144;
+  // sim::orders::plan_finish::attitude_hit
+  void (*attitude_hit)(world::World&, world::object::ObjId, std::uint8_t, std::int16_t) =
+      &orders::plan_finish::attitude_hit;
   // sim::combat::building_attack::attacked_at
   void (*attacked_at)(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
                       std::uint32_t) = &combat::building_attack::attacked_at;
+  // sim::combat::building_attack::building_attacked
+  void (*building_attacked)(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
+                            std::uint32_t) = &combat::building_attack::building_attacked;
   // sim::people::plan_path
   bool (*plan_path)(const world::map::Map&, core::rng::GameRng&, world::Person&, const world::Pos&,
                     const world::Pos&, std::uint8_t, std::uint8_t) = &people::plan_path;

@@ -27,7 +27,8 @@ std::optional<ObjId> own_link(const world::World& w, const At& at) {
   return l->f_2c.to();
 }
 
-// The building anchor of a kind-6, 7 or 8 tile position.
+}  // namespace
+
 std::pair<std::int32_t, std::int32_t> anchor(const world::World& w, const world::map::Map& m, std::int32_t x,
                                              std::int32_t y) {
   const auto at = saved_cell(w, x, y);
@@ -46,8 +47,6 @@ std::pair<std::int32_t, std::int32_t> anchor(const world::World& w, const world:
     default: return {x, y};
   }
 }
-
-}  // namespace
 
 std::optional<SavedCell> saved_cell(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "sim/world/object.hpp"
 
@@ -37,6 +38,11 @@ std::optional<std::uint8_t> kind_20_world(const world::World& world, const world
                                           std::int16_t y);
 // The same without a map at hand: answered from the saved tiles.
 std::optional<std::uint8_t> kind_20_world(const world::World& world, std::int16_t x, std::int16_t y);
+
+// The anchor tile of the building at (x, y): a part's linked anchor, the
+// anchor of kinds 6 and 7, a kind-8 group's door tile; else (x, y).
+std::pair<std::int32_t, std::int32_t> anchor(const world::World& world, const world::map::Map& map, std::int32_t x,
+                                             std::int32_t y);
 
 // The controller of the building at the tile, following at most `depth`
 // anchor steps.

@@ -13,4 +13,8 @@ void gangster_tail_tick_other(world::Person&, world::World&, people::PeopleRun&)
   base::not_built("sim::orders::tail::gangster_tail_tick_other");
 }
 
+std::optional<world::object::ObjId> refresh_target(const world::World&, world::object::ObjId) {
+  base::not_built("sim::orders::tail::refresh_target");
+}
+
 }  // namespace sim::orders::tail

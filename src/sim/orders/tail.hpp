@@ -1,5 +1,9 @@
 #pragma once
 // The tailing steps of a squad gangster.
+#include <optional>
+
+#include "sim/world/object.hpp"
+
 namespace sim::world {
 struct World;
 }
@@ -19,5 +23,7 @@ void step(world::Person& person, world::World& world, people::PeopleRun& run);
 void gangster_tail_tick(world::Person& person, world::World& world, people::PeopleRun& run);
 // The tail's messages turned the head goal into a flight.
 void gangster_tail_tick_other(world::Person& person, world::World& world, people::PeopleRun& run);
+// The live replacement of a tailed target that is gone, if any.
+std::optional<world::object::ObjId> refresh_target(const world::World& world, world::object::ObjId target);
 
 }  // namespace sim::orders::tail

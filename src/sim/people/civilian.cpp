@@ -56,12 +56,6 @@ std::uint8_t frames_of(const PeopleRun& run, const world::Person& p) {
 std::uint8_t dirs_of(const PeopleRun& run, const world::Person& p) {
   return run.tables.anims ? run.tables.anims->dirs(p.anim) : 8;
 }
-std::int8_t step_length(const PeopleRun& run, const world::Person& p) {
-  if (!run.tables.anims) return 0;
-  const auto& a = run.tables.anims->anims;
-  if (p.anim >= a.size() || p.f_0e >= a[p.anim].size() || p.f_0f >= a[p.anim][p.f_0e].size()) return 0;
-  return a[p.anim][p.f_0e][p.f_0f];
-}
 void set_anim(world::Person& p, const PeopleRun& run) {
   p.anim = static_cast<std::uint8_t>(anim_index(run.tables.anim_index, p.f_58, p.f_11 > 50 ? 0 : p.f_11));
 }
@@ -240,6 +234,13 @@ void state_machine(world::Person& p, world::World& w, PeopleRun& run) {
 }
 
 }  // namespace
+
+std::int8_t step_length(const PeopleRun& run, const world::Person& p) {
+  if (!run.tables.anims) return 0;
+  const auto& a = run.tables.anims->anims;
+  if (p.anim >= a.size() || p.f_0e >= a[p.anim].size() || p.f_0f >= a[p.anim][p.f_0e].size()) return 0;
+  return a[p.anim][p.f_0e][p.f_0f];
+}
 
 std::uint8_t street_kind_at(const world::map::Map& map, std::int32_t x, std::int32_t y) {
   const auto* t = map.tile(x, y);

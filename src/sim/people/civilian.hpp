@@ -63,6 +63,8 @@ std::optional<world::Pos> pick_destination(const world::map::Map& map, core::rng
 world::Pos random_street_pos(const world::map::Map& map, core::rng::GameRng& rng, Stubs* notes);
 // Moves the person and sets its street kind; nothing for a person held in place.
 void civilian_set_pos(world::Person& p, const world::map::Map& map, const world::Pos& pos);
+// The mark of the person's animation frame (0 past the table).
+std::int8_t step_length(const PeopleRun& run, const world::Person& p);
 // The street kind of a person standing at the tile.
 std::uint8_t street_kind_at(const world::map::Map& map, std::int32_t x, std::int32_t y);
 // Plans a street path and puts its runs in front of the goals as walks

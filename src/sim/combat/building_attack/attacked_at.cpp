@@ -1,11 +1,120 @@
 #include "sim/combat/building_attack/attacked_at.hpp"
 
+#include <algorithm>
+#include <numeric>
+#include <variant>
+
 #include "base/fatal.hpp"
+#include "sim/combat/building_attack/controller_slot.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/world/tile_class.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::combat::building_attack {
 
-void attacked_at(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool, std::uint32_t) {
-  base::not_built("sim::combat::building_attack::attacked_at");
+namespace {
+
+namespace city = formats::save::city;
+
+const city::Tile* tile_at(const world::World& w, std::uint32_t block, std::uint32_t tile) {
+  const auto* b = w.game.city.blocks.get(block);
+  return b && tile < b->tiles.size() ? &b->tiles[tile] : nullptr;
+}
+
+void note(people::PeopleRun& run, const char* text) {
+  if (run.stubs) run.stubs->hit(text);
+}
+
+// The block holding the tile's own map position; none off the block grid.
+std::optional<std::uint32_t> own_block(const world::World& w, const city::Tile& t) {
+  const std::int32_t x = static_cast<std::int16_t>(t.base.b_4.v), y = static_cast<std::int16_t>(t.base.b_5.v);
+  if (!w.on_map(x, y)) return std::nullopt;
+  const auto b = static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5);
+  if (!w.game.city.blocks.get(b)) return std::nullopt;
+  return b;
+}
+
+const std::uint8_t* group_of(const city::Tile& t) {
+  const auto* k8 = std::get_if<city::body::Kind8>(&t.body);
+  return k8 ? &k8->b_44 : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> block_slot_order(const world::World& w, std::uint32_t block) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b) return {};
+  std::vector<std::uint32_t> order(b->tiles.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [](std::uint32_t a, std::uint32_t c) {
+    return std::pair{a % 5, a / 5} < std::pair{c % 5, c / 5};
+  });
+  return order;
+}
+
+void attacked_at(world::World& w, people::PeopleRun& run, std::uint32_t block, std::uint32_t tile, std::uint8_t kind,
+                 bool has_attacker, std::uint32_t attacker) {
+  auto hit = [&](std::uint32_t b, std::uint32_t t) {
+    lifecycle::calls().building_attacked(w, run, b, t, kind, has_attacker, attacker);
+  };
+  for (int step = 0;; ++step) {
+    const auto* t = tile_at(w, block, tile);
+    if (!t) return;
+    const world::TileClass c = world::tile_class(w, block, tile);
+    switch (c.cls) {
+      case 0: hit(block, tile); return;
+      case 1: {
+        hit(block, tile);
+        if (c.kind != 3 && c.kind != 9) return;
+        const auto ob = own_block(w, *t);
+        if (!ob) return;
+        for (std::uint32_t k : block_slot_order(w, *ob)) {
+          const auto pc = world::tile_class(w, *ob, k);
+          if (pc.cls == 2 && pc.main_block == block && pc.main_tile == tile) hit(*ob, k);
+        }
+        return;
+      }
+      case 2:
+        // A saved city may hold part pointers that lead back to an earlier tile.
+        if (step == MAX_PART_STEPS) {
+          note(run, NOTE_LONG_CHAIN);
+          return;
+        }
+        block = c.main_block;
+        tile = c.main_tile;
+        continue;
+      case 3: {
+        hit(block, tile);
+        const auto ob = own_block(w, *t);
+        if (!ob) return;
+        const std::uint8_t* group = group_of(*t);
+        for (std::uint32_t k : block_slot_order(w, *ob)) {
+          if (*ob == block && k == tile) continue;
+          const auto* o = tile_at(w, *ob, k);
+          if (!o || o->kind != 8) continue;
+          const std::uint8_t* og = group_of(*o);
+          if (group ? og && *og == *group : !og) hit(*ob, k);
+        }
+        return;
+      }
+      default: note(run, NOTE_NO_BUILDING); return;
+    }
+  }
+}
+
+void attacked(world::World& w, people::PeopleRun& run, std::int16_t x, std::int16_t y, std::uint8_t kind,
+              bool has_attacker, std::uint32_t attacker) {
+  if (!w.on_map(x, y)) return;
+  const auto block = static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5);
+  const auto tile = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
+  if (!tile_at(w, block, tile)) return;
+  attacked_at(w, run, block, tile, kind, has_attacker, attacker);
+}
+
+void building_attacked(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
+                       std::uint32_t) {
+  base::not_built("sim::combat::building_attack::building_attacked");
 }
 
 }  // namespace sim::combat::building_attack

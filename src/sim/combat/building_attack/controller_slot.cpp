@@ -1,12 +1,35 @@
 #include "sim/combat/building_attack/controller_slot.hpp"
 
-#include "base/fatal.hpp"
+#include "sim/map/tile_virtuals.hpp"
+#include "sim/world/tile_class.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::combat::building_attack {
 
-std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const world::World&, const world::map::Map&, std::uint32_t,
-                                                             std::uint32_t) {
-  base::not_built("sim::combat::building_attack::controller_slot_tile");
+std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const world::World& w, const world::map::Map& map,
+                                                             std::uint32_t block, std::uint32_t tile) {
+  for (int step = 0; step < MAX_PART_STEPS; ++step) {
+    const auto* b = w.game.city.blocks.get(block);
+    if (!b || tile >= b->tiles.size()) break;
+    const auto& t = b->tiles[tile];
+    if (t.kind == 3 || t.kind == 9) {
+      const auto c = world::tile_class(w, block, tile);
+      if (c.cls != 2) break;
+      tile = c.main_tile;
+      continue;
+    }
+    if (t.kind < 6 || t.kind > 8) break;
+    const std::int32_t x = static_cast<std::int16_t>(t.base.b_4.v), y = static_cast<std::int16_t>(t.base.b_5.v);
+    const auto [ax, ay] = map::tile_virtuals::anchor(w, map, x, y);
+    if ((ax == x && ay == y) || !w.on_map(ax, ay)) break;
+    const auto nb = static_cast<std::uint32_t>(ay / 5 * w.city_width() + ax / 5);
+    const auto nt = static_cast<std::uint32_t>(ay % 5 * 5 + ax % 5);
+    const auto* n = w.game.city.blocks.get(nb);
+    if (!n || nt >= n->tiles.size()) break;
+    block = nb;
+    tile = nt;
+  }
+  return {block, tile};
 }
 
 }  // namespace sim::combat::building_attack

@@ -15,6 +15,9 @@ struct World;
 
 namespace sim::combat::building_attack {
 
+// The steps a walk from a building part toward its main tile may take.
+inline constexpr int MAX_PART_STEPS = 8;
+
 // (block, tile) of the tile holding the controller link of the building at
 // (block, tile): a part's virtual tile, the anchor of kinds 6 to 8, else
 // the tile itself.

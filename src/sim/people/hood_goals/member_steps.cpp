@@ -5,13 +5,6 @@
 
 namespace sim::people::hood_goals {
 
-void shoot_tick(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::people::hood_goals::shoot_tick");
-}
-void hood_tail_tick(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::people::hood_goals::hood_tail_tick");
-}
-
 void set_on_fire(world::World&, people::PeopleRun&, std::uint32_t) {
   base::not_built("sim::people::hood_goals::set_on_fire");
 }

@@ -53,6 +53,47 @@ std::optional<std::uint8_t> map_kind(const world::World& w, std::int32_t x, std:
   return b->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)].kind;
 }
 
+bool vehicle_kind(std::uint8_t k) { return k == 0x0C || k == 0x0D; }
+
+// The riders of a vehicle (its "+0x28" links) by place.
+std::vector<ObjId> riders(const world::World& w, ObjId vehicle) {
+  std::vector<std::pair<std::array<std::uint32_t, 3>, ObjId>> placed;
+  for (const auto& l : w.obj(vehicle).links)
+    if (l.field == "+0x28")
+      if (auto to = l.target.to()) placed.emplace_back(l.at, *to);
+  std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<ObjId> out;
+  for (const auto& [at, r] : placed) out.push_back(r);
+  return out;
+}
+
+void report(world::World& w, PeopleRun& run, ObjId searcher, ObjId seen) {
+  if (gang_of(w, searcher) != NO_GANG) lifecycle::calls().log_seen(w, searcher, gang_word(w, searcher), seen);
+  lifecycle::calls().report_spotted(w, run, searcher, seen, std::nullopt);
+}
+
+// Whether a search finds the wanted person c here; a gangster draws once.
+bool accepts(const world::Person& s, world::World& w, PeopleRun& run, ObjId c, bool in_vehicle) {
+  const auto* e = entity(w, c);
+  if (!e || !alive(w, c) || !line_clear(w, run, s.pos, e->pos)) return false;
+  const std::uint8_t g = gang_of(w, s.id);
+  const auto* civ = w.obj(c).data.civilian();
+  const bool seen_new = g > 7 || !civ || civ->seen_by_gang[g] == 0;
+  const std::uint8_t k = e->kind;
+  if (k > 0x1F) return true;
+  if (k == 0x1A || k == 0x1B || k == 0x1E) {
+    if (seen_new) report(w, run, s.id, c);
+    return true;
+  }
+  if (!gangster_kind(k)) return true;
+  const std::uint32_t r = w.rng.next();
+  const auto* sh = w.obj(s.id).data.part<rec::HoodBase>();
+  if (stealth(w, c) >= (sh ? sh->intelligence : 0u) + r % 63) return false;
+  if (!seen_new) return in_vehicle;
+  report(w, run, s.id, c);
+  return true;
+}
+
 bool listed(const Seen& list, ObjId id) {
   const auto l = list.list();
   return std::find(l.begin(), l.end(), id) != l.end();
@@ -158,13 +199,8 @@ void look_at_tile(const world::Person& looker, world::World& w, PeopleRun& run, 
     if (!e) continue;
     if (e->kind > 0x0F) {
       add_seen(looker, w, run, id, list);
-    } else if (e->kind == 0x0C || e->kind == 0x0D) {
-      std::vector<std::pair<std::array<std::uint32_t, 3>, ObjId>> riders;
-      for (const auto& l : w.obj(id).links)
-        if (l.field == "+0x28")
-          if (auto to = l.target.to()) riders.emplace_back(l.at, *to);
-      std::stable_sort(riders.begin(), riders.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (const auto& [at, r] : riders)
+    } else if (vehicle_kind(e->kind)) {
+      for (ObjId r : riders(w, id))
         if (const auto* re = entity(w, r); re && re->kind > 0x0F) add_seen(looker, w, run, r, list);
     }
   }
@@ -173,6 +209,29 @@ void look_at_tile(const world::Person& looker, world::World& w, PeopleRun& run, 
 void look_around(const world::Person& looker, world::World& w, PeopleRun& run, Seen& list) {
   static const auto ORDER = map::behaviour::look_around_order();
   for (auto [dx, dy] : ORDER) look_at_tile(looker, w, run, looker.pos.x + dx, looker.pos.y + dy, list);
+}
+
+bool search(const world::Person& s, world::World& w, PeopleRun& run, bool mode, ObjId wanted) {
+  if (!mode) return false;
+  if (listed(law::patrol::officer::seen(w, s.id), wanted)) return true;
+  static const auto ORDER = map::behaviour::look_around_order();
+  for (auto [dx, dy] : ORDER) {
+    const std::int32_t x = s.pos.x + dx, y = s.pos.y + dy;
+    if (map_kind(w, x, y) != std::uint8_t{0}) continue;
+    const auto here = w.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    const std::vector<ObjId> ids(here.begin(), here.end());
+    for (ObjId id : ids) {
+      if (id == wanted) {
+        if (accepts(s, w, run, id, false)) return true;
+        continue;
+      }
+      const auto* e = entity(w, id);
+      if (!e || !vehicle_kind(e->kind)) continue;
+      for (ObjId r : riders(w, id))
+        if (r == wanted && accepts(s, w, run, r, true)) return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::pair<std::int16_t, std::int16_t>> look_ahead_order(std::int8_t dx, std::int8_t dy) {

@@ -45,6 +45,11 @@ void look_ahead(const world::Person& looker, world::World& world, PeopleRun& run
                 Seen& list);
 // The looking step by the head goal's kind.
 void look_for_head(const world::Person& looker, world::World& world, PeopleRun& run, Seen& list);
+// Looks for one wanted person: true when he is in the searcher's seen list
+// or found on the tiles around (a rider of a vehicle too). A gangster found
+// draws once against his stealth; one the gang knows already is found only
+// in a vehicle. A sighting new to the gang is reported.
+bool search(const world::Person& searcher, world::World& world, PeopleRun& run, bool mode, ObjId wanted);
 // Drops the entries no longer seen, each taken off a gang's sightings.
 void prune(const world::Person& looker, world::World& world, PeopleRun& run, Seen& list);
 

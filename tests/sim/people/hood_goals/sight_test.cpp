@@ -237,3 +237,51 @@ TEST(Sight, SeenByGangHonoursTheSlotLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Sight, SearchFindsTheWantedPerson) {
+  struct Case {
+    const char* what;
+    std::uint8_t kind;
+    std::uint8_t stealth;
+    bool known, in_car, listed, mode;
+    bool found;
+    std::uint32_t draws;
+    bool reported;
+  };
+  // The searcher's intelligence is 40: a stealth of 103 beats every roll.
+  for (const auto& c : {Case{"no mode", 0x1D, 0, false, false, true, false, false, 0, false},
+                        Case{"in the seen list", 0x1D, 0, true, false, true, true, true, 0, false},
+                        Case{"new gangster", 0x1D, 0, false, false, false, true, true, 1, true},
+                        Case{"stealthy gangster", 0x1D, 103, false, false, false, true, false, 1, false},
+                        Case{"known gangster on foot", 0x1D, 0, true, false, false, true, false, 1, false},
+                        Case{"known gangster in a car", 0x1D, 0, true, true, false, true, true, 1, false},
+                        Case{"new gang civilian", 0x1A, 0, false, false, false, true, true, 0, true},
+                        Case{"known gang civilian", 0x1A, 0, true, false, false, true, true, 0, false}}) {
+    Fx fx;
+    Doubles d;
+    const ObjId looker = fx.hood(0x1D, 0, 5, 5);
+    const ObjId wanted = fx.hood(c.kind, 1, 8, 7, 0, c.stealth);
+    if (c.in_car) {
+      fx.w.tile_people.leave(wanted);
+      auto car = world_fx::person(Class::Hood, 8, 7);
+      car.data.entity()->kind = 0x0C;
+      const ObjId id = fx.w.add_object(Class::Hood, car.data);
+      fx.w.obj_mut(id).links.push_back(world_fx::link("+0x28", sim::world::object::To{wanted}));
+      fx.w.tile_people.join(id, 8, 7);
+    }
+    if (c.known) fx.w.obj_mut(wanted).data.civilian()->seen_by_gang[0] = hg::SEEN_MARK;
+    if (c.listed) sim::law::patrol::officer::set_seen(fx.w, looker, std::vector<ObjId>{wanted});
+    auto p = fx.person(looker);
+    auto before = fx.w.rng;
+    EXPECT_EQ(hg::search(p, fx.w, fx.run, c.mode, wanted), c.found) << c.what;
+    for (std::uint32_t i = 0; i < c.draws; ++i) before.next();
+    EXPECT_EQ(fx.w.rng, before) << c.what;
+    const std::vector<std::string> reports{base::cat("log_seen ", looker, " ", wanted),
+                                           base::cat("report_spotted ", looker, " ", wanted)};
+    EXPECT_EQ(seen_calls, c.reported ? reports : std::vector<std::string>{}) << c.what;
+  }
+}
+
+}  // namespace

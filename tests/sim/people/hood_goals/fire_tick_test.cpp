@@ -1,0 +1,99 @@
+// The burning goal: the burn time, read as a signed byte, runs to death by
+// the speed; the run keeps its heading and dies where it leaves the street.
+#include "sim/people/hood_goals/civilian_goals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/lifecycle/calls.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/people_anims.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
+
+namespace {
+
+namespace hg = sim::people::hood_goals;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+
+std::vector<std::uint32_t> died;
+
+struct Fx {
+  World w = city_fx::city_of(4, 4);
+  sim::world::map::Map map = sim::world::map::Map::from_world(w);
+  sim::world::PeopleAnims anims = sim::world::PeopleAnims::fallback();  // every step 2
+  sim::people::PeopleRun run;
+  CallSwap<decltype(Calls::die)> die{&Calls::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t who) {
+                                       died.push_back(who);
+                                       w.obj_mut(who).data.actor()->bits_24b = 2;
+                                     }};
+  Fx() {
+    run.tables.map = &map;
+    run.tables.anims = &anims;
+    died.clear();
+  }
+
+  sim::world::Person burner(std::uint8_t burn, std::int8_t dx, std::int8_t dy) {
+    auto o = world_fx::person(Class::Hood, 5, 5);
+    const ObjId id = w.add_object(Class::Hood, o.data);
+    w.tile_people.join(id, 5, 5);
+    auto p = *sim::world::Person::load(w, id);
+    p.pos.f_4 = p.pos.f_5 = 48;
+    auto g = sim::world::goals::Goal::make(9);
+    g.set_u8(0x0C, static_cast<std::uint8_t>(dx));
+    g.set_u8(0x0D, static_cast<std::uint8_t>(dy));
+    g.set_u8(0x0E, burn);
+    p.goals.push_front(g);
+    run.store(w, p);
+    return p;
+  }
+};
+
+TEST(FireTick, BurnTimeBySpeed) {
+  struct Case {
+    std::uint8_t burn, speed;
+    int dies_on;
+  };
+  // At speed 40: 97, -119, -79, -39, 1, 41, 81, 121: the eighth tick.
+  for (auto c : {Case{97, 4, 2}, Case{97, 40, 8}, Case{0, 0, 101}, Case{100, 1, 1}}) {
+    Fx fx;
+    fx.w.speed = c.speed;
+    auto p = fx.burner(c.burn, 0, 0);  // no heading: stays on his tile
+    int tick = 0;
+    while (died.empty() && tick < 200) {
+      ++tick;
+      hg::fire_tick(p, fx.w, fx.run);
+    }
+    EXPECT_EQ(tick, c.dies_on) << int(c.burn) << " at speed " << int(c.speed);
+    EXPECT_EQ(died, std::vector<std::uint32_t>{p.id});
+  }
+}
+
+TEST(FireTick, RunsAlongTheStreetAndDiesOffIt) {
+  Fx fx;
+  fx.w.speed = 4;
+  auto p = fx.burner(0, 1, 0);
+  // 4 * 2 fine units a tick east.
+  hg::fire_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.pos.x, 5);
+  EXPECT_EQ(p.pos.f_4, 56);
+  EXPECT_EQ(p.f_0f, 4);
+  for (int i = 0; i < 6; ++i) hg::fire_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.pos.x, 6);  // carried into the next street tile
+  EXPECT_TRUE(died.empty());
+  // The tile beyond is not a street the burner may enter.
+  fx.map.tile_mut(7, 5).tile->street_kind = 55;
+  for (int i = 0; i < 12 && died.empty(); ++i) hg::fire_tick(p, fx.w, fx.run);
+  EXPECT_EQ(died, std::vector<std::uint32_t>{p.id});
+  EXPECT_EQ(p.pos.x, 6);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The shooting goal: its phases to a kill, a miss, the keep-shooting test,
+// losing the target, and the movement step.
+#include "sim/people/hood_goals/shoot.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "sim/core/trig.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
+
+namespace {
+
+namespace hg = sim::people::hood_goals;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
+using sim::world::World;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+using Pos = sim::world::goals::Pos;
+
+std::vector<std::string> calls_seen;
+std::optional<ObjId> next_enemy;
+
+const sim::core::trig::Tables& trig() {
+  static const auto t = sim::core::trig::Tables::build();
+  return t;
+}
+
+struct Fx {
+  World w = city_fx::city_of(4, 4);  // 20 x 20 tiles
+  sim::world::map::Map map = sim::world::map::Map::from_world(w);
+  sim::people::PeopleRun run;
+
+  // Weapon 1 shoots from row 2: `chance` at every distance, and damage
+  // `kind` in every group.
+  Fx(std::int32_t chance, std::int32_t kind) {
+    run.tables.map = &map;
+    run.tables.sin = trig().sine_256();
+    w.tables.hit_table.rows.assign(7, std::vector<std::int32_t>(10, 0));
+    w.tables.damage_table.rows.assign(7, std::vector<std::int32_t>(80, 0));
+    w.tables.hit_table.rows[2].assign(10, chance);
+    w.tables.damage_table.rows[2].assign(80, kind);
+    for (std::size_t g = 0; g < 2; ++g) {
+      const ObjId id = w.add_object(Class::Gang, world_fx::blank(Class::Gang));
+      w.gang_slots.push_back({});
+      w.gang_slots.back().gang = id;
+    }
+  }
+
+  ObjId hood(std::uint8_t gang, std::int16_t x, std::int16_t y, std::uint8_t weapon) {
+    auto o = world_fx::person(Class::Hood, x, y);
+    o.data.entity()->kind = 0x1D;
+    auto* h = o.data.get<Class::Hood>();
+    h->base.flags = gang;
+    h->weapon = weapon;
+    h->skills[7] = 80;
+    const ObjId id = w.add_object(Class::Hood, o.data);
+    w.tile_people.join(id, x, y);
+    return id;
+  }
+
+  // A shooter of weapon `weapon` at (5, 5) aiming at `target`.
+  sim::world::Person shooter(ObjId target, std::uint8_t weapon) {
+    const ObjId id = hood(0, 5, 5, weapon);
+    auto p = *sim::world::Person::load(w, id);
+    auto g = sim::world::goals::Goal::make(hg::SHOOT_KIND);
+    g.set_ref(target + 1);
+    p.goals.push_front(g);
+    run.store(w, p);
+    return p;
+  }
+
+  std::uint8_t phase(const sim::world::Person& p) const {
+    return p.goals.empty() ? 0xFF : p.goals.front().u8(hg::SHOOT_PHASE);
+  }
+};
+
+// Records the calls out of the goal; `die` marks the person dead.
+struct Doubles {
+  using Die = decltype(Calls::die);
+  CallSwap<Die> die{&Calls::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t who) {
+                      calls_seen.push_back(base::cat("die ", who));
+                      w.obj_mut(who).data.actor()->bits_24b = 2;
+                    }};
+  CallSwap<decltype(Calls::find_enemy)> find{
+      &Calls::find_enemy, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::uint32_t extra) {
+        calls_seen.push_back(base::cat("find_enemy ", extra));
+        return next_enemy;
+      }};
+  CallSwap<decltype(Calls::crime_slot_144)> crime{
+      &Calls::crime_slot_144, +[](sim::world::Person& p, World&, sim::people::PeopleRun&, bool, ObjId victim) {
+        calls_seen.push_back(base::cat("crime ", victim, " order ", int(p.head ? p.head->f_10 : 0)));
+        return std::optional<ObjId>{};
+      }};
+  CallSwap<decltype(Calls::alarm_area)> alarm{
+      &Calls::alarm_area, +[](World&, sim::people::PeopleRun&, ObjId by, const sim::world::Pos&, std::int16_t r,
+                              std::uint8_t a, std::uint8_t b) {
+        calls_seen.push_back(base::cat("alarm ", by, " ", r, " ", int(a), " ", int(b)));
+      }};
+  CallSwap<decltype(Calls::on_message)> message{
+      &Calls::on_message, +[](sim::world::Person& p, World&, sim::people::PeopleRun&, std::optional<ObjId> from,
+                              std::uint8_t code) {
+        calls_seen.push_back(base::cat("message ", int(code), " to ", p.id, " from ", from ? int(*from) : -1));
+      }};
+  CallSwap<decltype(Calls::fire_frame)> fire{&Calls::fire_frame,
+                                             +[](std::uint8_t, std::uint8_t, std::uint8_t frame) { return frame == 0; }};
+  Doubles() {
+    calls_seen.clear();
+    next_enemy.reset();
+  }
+};
+
+std::uint32_t draws_between(sim::core::rng::GameRng from, const sim::core::rng::GameRng& to) {
+  for (std::uint32_t n = 0; n < 64; ++n, from.next())
+    if (from == to) return n;
+  return 99;
+}
+
+TEST(Shoot, PhasesToAKill) {
+  Fx fx(1000, 3);
+  Doubles d;
+  const ObjId target = fx.hood(1, 7, 5, 1);
+  auto p = fx.shooter(target, 1);
+  std::vector<int> phases;
+  auto before = fx.w.rng;
+  for (int i = 0; i < 12 && !p.goals.empty(); ++i) {
+    hg::shoot_tick(p, fx.w, fx.run);
+    phases.push_back(fx.phase(p));
+  }
+  // ready, draw, aim (four turning steps from north to east of sixteen
+  // facings), fire; the kill leaves phase 3 for a tick, then the weapon
+  // goes away and the goal ends.
+  EXPECT_EQ(phases, (std::vector<int>{1, 2, 2, 2, 2, 3, 3, 0xFF}));
+  EXPECT_EQ(p.f_0e, 2);  // back to eight facings
+  const std::string id = std::to_string(target), me = std::to_string(p.id);
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{"message 4 to " + id + " from " + me, "crime " + id + " order 26",
+                                                   "die " + id, "find_enemy " + std::to_string(target + 1),
+                                                   "find_enemy 0"}));
+  // The shot: two for the roll and one for the damage; no puff on a kill.
+  EXPECT_EQ(draws_between(before, fx.w.rng), 3u);
+  EXPECT_EQ(fx.w.shot_counts[p.id], 1u);
+  EXPECT_EQ(p.f_58, 0);  // the resting look
+  EXPECT_EQ(p.f_11, 2);
+}
+
+TEST(Shoot, MissesByWeaponAndRange) {
+  // weapon 1 stays within 5 tiles; weapon 9 (hit row 0) only within 2.
+  struct Case {
+    std::uint8_t weapon;
+    std::int16_t target_x;
+    int after_shot;
+  };
+  for (auto c : {Case{1, 7, hg::AIM}, Case{1, 10, hg::MOVE}, Case{9, 6, hg::AIM}, Case{9, 7, hg::MOVE}}) {
+    Fx fx(0, 0);
+    fx.w.tables.hit_table.rows[0].assign(10, 0);
+    fx.w.tables.hit_table.rows[0][0] = 1;  // weapon 9 reaches within the first tile only
+    fx.w.tables.hit_table.rows[2].assign(10, 1);
+    Doubles d;
+    const ObjId target = fx.hood(1, c.target_x, 5, 1);
+    auto p = fx.shooter(target, c.weapon);
+    p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
+    p.goals.front().set_u8(hg::SHOOT_STEPS, 0);
+    p.tick_counter = 1;
+    const auto before = fx.w.rng;
+    hg::shoot_tick(p, fx.w, fx.run);
+    EXPECT_EQ(fx.phase(p), c.after_shot) << int(c.weapon) << " at " << c.target_x;
+    // Defence, roll and the puff's frame and offsets.
+    EXPECT_EQ(draws_between(before, fx.w.rng), 5u);
+    EXPECT_EQ(fx.w.game.chunk19.type07s.size(), 1u);
+    EXPECT_EQ(p.throws, 0);  // restarted by the phase change
+  }
+}
+
+TEST(Shoot, FiringRaisesTheWideAlarmEverySixteenTicks) {
+  // Radius 10 around the shooter: 441 tiles, kept as the played game does it.
+  Fx fx(0, 0);
+  Doubles d;
+  const ObjId target = fx.hood(1, 7, 5, 1);
+  auto p = fx.shooter(target, 1);
+  p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
+  std::vector<std::string> alarms;
+  for (int i = 0; i < 32; ++i) {
+    p.goals.front().set_u8(hg::SHOOT_PHASE, hg::FIRE);
+    p.goals.front().set_ref(target + 1);
+    p.f_0f = 1;  // not yet at the end of the cycle
+    calls_seen.clear();
+    hg::shoot_tick(p, fx.w, fx.run);
+    for (const auto& c : calls_seen)
+      if (c.starts_with("alarm")) alarms.push_back(base::cat(int(p.tick_counter), " ", c));
+  }
+  const std::string me = std::to_string(p.id);
+  EXPECT_EQ(alarms, (std::vector<std::string>{"16 alarm " + me + " 10 3 0", "32 alarm " + me + " 10 3 0"}));
+}
+
+TEST(Shoot, LostTargetAndWeaponPutAway) {
+  Fx fx(1000, 0);
+  Doubles d;
+  const ObjId target = fx.hood(1, 7, 5, 1);
+  auto p = fx.shooter(target, 1);
+  p.goals.front().set_u8(hg::SHOOT_PHASE, hg::AIM);
+  // Target checks come every eighth tick: the dead target has no live
+  // successor, so the target is cleared.
+  fx.w.obj_mut(target).data.actor()->bits_24b = 2;
+  p.tick_counter = 6;
+  hg::shoot_tick(p, fx.w, fx.run);
+  EXPECT_EQ(p.goals.front().ref(), target + 1);
+  hg::shoot_tick(p, fx.w, fx.run);
+  // no target: aim becomes put away, which with one frame ends the goal.
+  EXPECT_TRUE(p.goals.empty());
+  EXPECT_TRUE(calls_seen.empty());
+}
+
+TEST(Shoot, MovedAndRunTo) {
+  const auto& sin = trig().sine_256();
+  const Pos a{5, 5, 48, 48};
+  struct Case {
+    Pos to;
+    std::int32_t dx, dy;
+  };
+  for (auto c : {Case{{8, 5, 48, 48}, 8, 0}, Case{{5, 2, 48, 48}, 0, -8}, Case{{2, 5, 48, 48}, -8, 0},
+                 Case{{5, 9, 48, 48}, 0, 8}, Case{{8, 8, 48, 48}, 5, 5}}) {
+    const Pos m = hg::moved(sin, a, a, c.to, 8);
+    EXPECT_EQ(m.x * 96 + m.f_4 - (5 * 96 + 48), c.dx) << c.to.x << "," << c.to.y;
+    EXPECT_EQ(m.y * 96 + m.f_5 - (5 * 96 + 48), c.dy) << c.to.x << "," << c.to.y;
+  }
+  // Carries into the next tile.
+  const Pos edge{5, 5, 94, 48};
+  const Pos m = hg::moved(sin, edge, edge, Pos{9, 5, 48, 48}, 4);
+  EXPECT_EQ(m.x, 6);
+  EXPECT_EQ(m.f_4, 2);
+}
+
+TEST(Shoot, CanShootByWeaponOrder) {
+  Fx fx(0, 0);
+  fx.w.tables.hit_table.rows[2] = {5, 5, 5, 0};
+  const ObjId target = fx.hood(1, 9, 5, 1);
+  struct Case {
+    std::uint8_t weapon, order;
+    std::int16_t x;
+    bool can;
+  };
+  for (auto c : {Case{1, 0, 7, true}, Case{1, 0, 8, false}, Case{4, 0, 6, false}, Case{1, 24, 5, true},
+                 Case{1, 24, 6, false}}) {
+    auto p = fx.shooter(target, c.weapon);
+    if (c.order) {
+      p.head.emplace();
+      p.head->f_10 = c.order;
+    }
+    const Pos at{c.x, 5, static_cast<std::uint8_t>(c.order ? 90 : 48), 48};
+    EXPECT_EQ(hg::can_shoot(p, fx.w, fx.run, at), c.can) << int(c.weapon) << " " << int(c.order) << " " << c.x;
+  }
+}
+
+}  // namespace
