@@ -38,6 +38,7 @@ def stops(name):
 # filled in per run.
 COMMANDS = {
     "save-out": ["--save-out", "OUT"],
+    "ticks-600": ["--ticks", "600", "--save-out", "OUT"],
     "ticks-3000": ["--ticks", "3000", "--save-out", "OUT"],
     "ticks-24000": ["--ticks", "24000", "--save-out", "OUT"],
     "play-weeks-1": ["--play-weeks", "1", "--play-out", "OUT", "--png", "PNG"],
@@ -74,6 +75,10 @@ ROWS[("full-80x64", "play-weeks-52")] = NEWSPAPER
 ROWS[("bare-40x32", "ticks-3000")] = OK
 ROWS[("ai-on-40x32", "ticks-3000")] = OK
 ROWS[("bare-80x64", "ticks-3000")] = long(OK)
+# A short run of the squads' cities keeps their markers, shots and deaths
+# within the time limit.
+ROWS[("street-40x32", "ticks-600")] = OK
+ROWS[("full-40x32", "ticks-600")] = OK
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first
