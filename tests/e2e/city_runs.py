@@ -58,9 +58,9 @@ def long(outcome):
 
 # The street and full cities tick through their squads' markers (runs longer
 # than the test's time limit in the sanitizer build); 24000 ticks reach the
-# week end.
+# week end, whose block week builds on its lots (seen on bare-40x32).
 TICKS = long(OK)
-TICKS_WEEK = long(stops("sim::week_people::clear_most_wanted"))
+TICKS_WEEK = long(stops("sim::economy::building_construct::lot_houses"))
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
