@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/fatal.hpp"
+#include "sim/combat/death_report.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/world/person.hpp"
@@ -27,10 +28,6 @@ report::Rec6 rec6(const formats::save::objects::Pos& p) {
 
 formats::save::names_used::PairBitmap bitmap(const formats::save::objects::BitGrid& g) {
   return {g.w, g.h, g.data.bytes()};
-}
-
-std::uint16_t low_byte_if_negative(std::int16_t v) {
-  return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
 }
 
 std::uint32_t item_id(const report::Item& item) {
@@ -175,8 +172,8 @@ void report_result_items(world::World& w, const RouteHead& head, std::uint32_t r
         w.game_links.push(world::object::Link{
             "report.object", {static_cast<std::uint32_t>(entries.size()), 0, 0}, world::object::To{*target}});
       const auto& at = actor ? actor->base.pos : p.pos;
-      r.pos_a = low_byte_if_negative(at.x);
-      r.pos_b = low_byte_if_negative(at.y);
+      r.pos_a = death_report::low_byte_if_negative(at.x);
+      r.pos_b = death_report::low_byte_if_negative(at.y);
       r.items = items;
       r.value = result;
       e.data = std::move(r);
