@@ -17,13 +17,13 @@ std::uint16_t kept(const world::World& w, std::uint16_t v) {
   return large ? v : static_cast<std::uint16_t>(v & 0xFF);
 }
 
-std::uint16_t low_byte_if_negative(std::int16_t v) {
-  return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
-}
-
 bool gang_kind(std::uint8_t k) { return k >= 0x1C && k <= 0x1F; }
 
 }  // namespace
+
+std::uint16_t low_byte_if_negative(std::int16_t v) {
+  return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
+}
 
 void report_dead(world::World& w, ObjId object, std::uint32_t key, std::uint32_t gang_word, std::uint16_t x,
                  std::uint16_t y) {

@@ -26,6 +26,8 @@ void report_dead_obj(world::World& world, ObjId object, std::uint32_t gang_word)
 void report_kind6(world::World& world, ObjId object, std::uint8_t cause);
 // The death notice of a person; none for anything else.
 std::optional<formats::save::report::EntryData> kind6(const world::World& world, ObjId object, std::uint8_t cause);
+// A coordinate as the list keeps a person's: a negative one by its low byte.
+std::uint16_t low_byte_if_negative(std::int16_t v);
 // A fixed name field up to its first zero byte.
 std::vector<std::uint8_t> c_string(std::span<const std::uint8_t> field);
 

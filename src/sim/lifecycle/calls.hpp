@@ -65,6 +65,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/orders/squad_enter.hpp"
 #include "sim/orders/tail.hpp"
+#include "sim/orders/order_report.hpp"
 #include "sim/vehicles/vehicle_leave/leave_on_map.hpp"
 #include "sim/vehicles/vehicle_run/drive.hpp"
 #include "sim/week/access.hpp"
@@ -341,6 +342,11 @@ struct Calls {
   void (*staff_die)(world::World&, people::PeopleRun&, world::object::ObjId) = &combat::lt_die::staff_die;
   void (*lt_die)(world::Person&, world::World&, people::PeopleRun&) = &combat::lt_die::lt_die;
   void (*gangster_die)(world::Person&, world::World&, people::PeopleRun&) = &combat::gangster_die::gangster_die;
+
+  // sim::orders::order_report::gang_part_tile_target
+  void (*gang_part_tile_target)(world::World&, const formats::save::objects::person::RouteHead&, std::uint32_t,
+                                const world::Person&, std::optional<world::object::ObjId>) =
+      &orders::order_report::gang_part_tile_target;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

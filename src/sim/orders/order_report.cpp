@@ -1,0 +1,12 @@
+#include "sim/orders/order_report.hpp"
+
+#include "base/fatal.hpp"
+
+namespace sim::orders::order_report {
+
+void gang_part_tile_target(world::World&, const formats::save::objects::person::RouteHead&, std::uint32_t,
+                           const world::Person&, std::optional<world::object::ObjId>) {
+  base::not_built("sim::orders::order_report::gang_part_tile_target");
+}
+
+}  // namespace sim::orders::order_report

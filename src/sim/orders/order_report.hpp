@@ -1,0 +1,21 @@
+#pragma once
+// What a gang's attack orders leave on the gang or tile they hit.
+#include <cstdint>
+#include <optional>
+
+#include "formats/save/objects/person_route.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+struct Person;
+}  // namespace sim::world
+
+namespace sim::orders::order_report {
+
+// Records on the target gang or tile that the person's gang attacked it.
+void gang_part_tile_target(world::World& world, const formats::save::objects::person::RouteHead& head,
+                           std::uint32_t result, const world::Person& person,
+                           std::optional<world::object::ObjId> target);
+
+}  // namespace sim::orders::order_report
