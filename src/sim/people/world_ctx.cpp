@@ -171,7 +171,7 @@ void WorldCtx::melee_attack() {
 
 void WorldCtx::melee_attack_list(world::goals::GoalList& goals, world::Person& person) { combat::melee::attack(*this, goals, person); }
 
-void WorldCtx::melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const world::goals::Goal& extra) {
+void WorldCtx::melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, world::goals::Goal& extra) {
   messages::ctx_message_with(*this, receiver, sender, code, &extra);
 }
 

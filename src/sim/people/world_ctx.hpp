@@ -48,7 +48,7 @@ class WorldCtx final : public goals::GoalCtx {
                  std::uint8_t b) override;
   void melee_attack() override;
   void melee_attack_list(world::goals::GoalList& goals, world::Person& person) override;
-  void melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const world::goals::Goal& extra) override;
+  void melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, world::goals::Goal& extra) override;
   void release_held(std::uint32_t ref) override;
   void step_back(world::goals::GoalList& goals, world::Person& person) override;
   std::uint8_t own_order() const override { return own_order_; }

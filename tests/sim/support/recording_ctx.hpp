@@ -109,7 +109,7 @@ class RecordingCtx : public sim::people::goals::GoalCtx {
   }
   void melee_attack() override { log.push_back("melee_attack"); }
   void melee_attack_list(GoalList&, sim::world::Person&) override { log.push_back("melee_attack_list"); }
-  void melee_message(std::uint32_t r, std::uint32_t s, std::uint32_t code, const Goal&) override {
+  void melee_message(std::uint32_t r, std::uint32_t s, std::uint32_t code, Goal&) override {
     log.push_back(base::cat("melee_message ", r, " ", s, " ", code));
   }
   void release_held(std::uint32_t ref) override { log.push_back(base::cat("release_held ", ref)); }

@@ -88,7 +88,7 @@ class GoalCtx {
   virtual bool plan_path(world::goals::GoalList& goals, const world::goals::Pos& from, const world::goals::Pos& to, std::uint8_t a, std::uint8_t b) = 0;
   virtual void melee_attack() = 0;
   virtual void melee_attack_list(world::goals::GoalList& goals, world::Person& person) = 0;
-  virtual void melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, const world::goals::Goal& extra) = 0;
+  virtual void melee_message(std::uint32_t receiver, std::uint32_t sender, std::uint32_t code, world::goals::Goal& extra) = 0;
   virtual void release_held(std::uint32_t ref) = 0;
   virtual void step_back(world::goals::GoalList& goals, world::Person& person) = 0;
   virtual std::uint8_t own_order() const = 0;

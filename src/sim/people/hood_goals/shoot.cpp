@@ -83,20 +83,6 @@ bool advance(world::Person& p, GoalCtx& ctx, std::uint8_t speed) {
   return p.f_0f >= ctx.frame_count(p.anim, p.f_0e);
 }
 
-rules::DefenceWord defence_of(const world::World& w, ObjId id, std::uint8_t kind) {
-  if (kind > 0x1F) return rules::defence_word(2);
-  if (kind == 0x1C || kind == 0x1D || kind == 0x1F) {
-    const auto* h = w.obj(id).data.part<rec::Hood>();
-    return rules::defence_word(1, h ? h->skills[4] : 0);
-  }
-  if (kind == 0x11 || kind == 0x13) {
-    const auto& d = w.obj(id).data;
-    if (const auto* a = d.part<rec::Type11>()) return rules::defence_word(0, a->f_70, a->f_72);
-    if (const auto* b = d.part<rec::Type13>()) return rules::defence_word(0, b->f_70, b->f_72);
-    return rules::defence_word(0);
-  }
-  return rules::defence_word(2);
-}
 
 // After a kill or a lost target: the nearest enemy, looking at `near`'s group.
 std::optional<ObjId> next_enemy(world::Person& p, world::World& w, PeopleRun& run, std::uint32_t extra) {
@@ -248,6 +234,21 @@ void get_ready(world::Person& p, world::World& w, PeopleRun& run, const Pos& at,
 }
 
 }  // namespace
+
+combat::rules::DefenceWord defence_of(const world::World& w, ObjId id, std::uint8_t kind) {
+  if (kind > 0x1F) return rules::defence_word(2);
+  if (kind == 0x1C || kind == 0x1D || kind == 0x1F) {
+    const auto* h = w.obj(id).data.part<rec::Hood>();
+    return rules::defence_word(1, h ? h->skills[4] : 0);
+  }
+  if (kind == 0x11 || kind == 0x13) {
+    const auto& d = w.obj(id).data;
+    if (const auto* a = d.part<rec::Type11>()) return rules::defence_word(0, a->f_70, a->f_72);
+    if (const auto* b = d.part<rec::Type13>()) return rules::defence_word(0, b->f_70, b->f_72);
+    return rules::defence_word(0);
+  }
+  return rules::defence_word(2);
+}
 
 bool can_shoot(const world::Person& s, world::World& w, const PeopleRun& run, const Pos& at) {
   auto ctx = run.ctx(w);

@@ -17,6 +17,9 @@ struct PeopleRun;
 
 namespace sim::people::hood_goals {
 
+// The defence word of the one shot at or struck, by its person kind.
+std::uint32_t defence_of(const world::World& w, world::object::ObjId id, std::uint8_t kind);
+
 // The shooting goal's record: the target (person + 1) is its reference at 8.
 inline constexpr std::uint8_t SHOOT_KIND = 3;
 inline constexpr std::size_t SHOOT_PHASE = 0x0C, SHOOT_STEPS = 0x0D;

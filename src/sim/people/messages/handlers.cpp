@@ -117,7 +117,10 @@ void person_on_message(world::Person& p, world::World& w, people::PeopleRun& run
                                                                        : (other ? &*other : nullptr);
     world::goals::Goal* opponent_goal = opponent && opponent->head && !opponent->goals.empty() ? &opponent->goals.front()
                                                                                           : nullptr;
-    if (!p.goals.empty()) combat::melee::receive(w, w.rng, p, p.goals.front(), opponent_goal);
+    if (!p.goals.empty()) {
+      people::WorldCtx ctx = run.ctx(w);
+      combat::melee::receive(w.tables.cart, ctx, p, p.goals.front(), opponent_goal);
+    }
     if (other) run.store(w, *other);
     if (from) {
       if (!from->goals.empty()) from->goals.front().set_u8(0x0E, p.goals.empty() ? 0 : p.goals.front().u8(0x0E));

@@ -138,7 +138,7 @@ void ctx_message(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t se
 }
 
 void ctx_message_with(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t sender, std::uint32_t code,
-                      const world::goals::Goal* sender_head) {
+                      world::goals::Goal* sender_head) {
   auto& w = ctx.world();
   const auto& run = ctx.run();
   if (receiver == 0 || !live(w, receiver - 1)) return;

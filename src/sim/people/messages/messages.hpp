@@ -68,7 +68,7 @@ void send_holding(world::Person& holder, world::World& world, people::PeopleRun&
 // The goal engine's message to another person; ids are given plus one.
 void ctx_message(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t sender, std::uint32_t code);
 void ctx_message_with(people::WorldCtx& ctx, std::uint32_t receiver, std::uint32_t sender, std::uint32_t code,
-                      const world::goals::Goal* sender_head);
+                      world::goals::Goal* sender_head);
 
 // ---- handlers by kind ----
 

@@ -323,7 +323,7 @@ TEST(Messages, GoalEngineMessages) {
   msg::ctx_message(ctx, 99, 2, 18);
   // Engaging through the engine: the head goal takes the sender.
   fx.give(0, {goal(gk::MELEE)});
-  const Goal head = goal(gk::MELEE);
+  Goal head = goal(gk::MELEE);
   ctx.melee_message(1, 2, 13, head);
   EXPECT_EQ(fx.goals(0).front().u32(8), 2u);
   EXPECT_EQ(fx.goals(0).front().u8(0x0C), 3);
