@@ -5,9 +5,12 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::week {
+
+namespace gf = world::game_fields;
 
 namespace {
 
@@ -118,6 +121,14 @@ std::vector<formats::save::objects::GangBytes> stance_rows(const world::World& w
   std::vector<formats::save::objects::GangBytes> rows;
   for (std::uint32_t s = 0; s < w.gang_bytes(); ++s) rows.push_back(gang_data(w, s).stance);
   return rows;
+}
+
+std::vector<economy::lot_build::LotRecord> plot_records(const world::World& w) {
+  std::vector<economy::lot_build::LotRecord> out;
+  for (const auto& b : w.game.economy.businesses)
+    out.push_back({gf::business_income_base(b), gf::business_income_divisor(b), gf::business_size(b),
+                   gf::business_min_value(b), gf::business_max_value(b)});
+  return out;
 }
 
 std::array<std::uint32_t, 3> three_picks(std::span<const std::uint32_t> values, std::array<std::size_t, 3> at) {

@@ -10,6 +10,7 @@
 
 #include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
+#include "sim/economy/lot_build.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/world/object.hpp"
 
@@ -73,6 +74,8 @@ TilePositions tile_positions(const world::World& world);
 // The `stance` row of each gang slot 0 to G - 1 (a world of fewer slots
 // than G stops: every slot must hold a gang).
 std::vector<formats::save::objects::GangBytes> stance_rows(const world::World& world);
+// One lot-choice record per business record of the economy, in order.
+std::vector<economy::lot_build::LotRecord> plot_records(const world::World& world);
 // The three values at the three indices (an index out of range stops).
 std::array<std::uint32_t, 3> three_picks(std::span<const std::uint32_t> values, std::array<std::size_t, 3> at);
 

@@ -42,19 +42,11 @@ std::uint32_t business_count(const city::Block& b) {
   return city_week::count_buildings(cells);
 }
 
-std::vector<economy::lot_build::LotRecord> lot_records(const world::World& w) {
-  std::vector<economy::lot_build::LotRecord> out;
-  for (const auto& b : w.game.economy.businesses)
-    out.push_back({gf::business_income_base(b), gf::business_income_divisor(b), gf::business_size(b),
-                   gf::business_min_value(b), gf::business_max_value(b)});
-  return out;
-}
-
 // Tries to rebuild the free lot at (x, y); whether a record was chosen.
 bool rebuild_lot(world::World& w, std::uint32_t block, std::uint32_t x, std::uint32_t y, Figures& fig) {
   const auto& b = w.game.city.blocks[block];
   const auto tiles = economy::block_lots::lot_tiles(w, block);
-  const auto records = lot_records(w);
+  const auto records = plot_records(w);
   const auto record = economy::lot_build::choose_record(tiles, x, y, b.v_64, b.b_68,
                                                         economy::block_lots::econ_groups(w), records, w.rng);
   if (!record) return false;

@@ -87,4 +87,23 @@ TEST(WeekAccess, SmallLists) {
   EXPECT_EQ(sim::week::three_picks(values, {2, 0, 2}), (std::array<std::uint32_t, 3>{30, 10, 30}));
 }
 
+// One record per business record, in order, from the record's own bytes.
+TEST(WeekAccess, PlotRecords) {
+  World w = world();
+  EXPECT_TRUE(sim::week::plot_records(w).empty());
+  formats::save::economy::Business a, b;
+  a.v_19 = 0x80000001u;  // a negative demand keeps its sign
+  a.v_25 = 128;
+  a.raw_07[4] = 3;
+  a.b_02 = 2;
+  a.b_03 = 9;
+  b.raw_07[4] = 9;
+  b.b_02 = 7;
+  b.b_03 = 7;
+  w.game.economy.businesses = {a, b};
+  using R = sim::economy::lot_build::LotRecord;
+  EXPECT_EQ(sim::week::plot_records(w), (std::vector<R>{{static_cast<std::int32_t>(0x80000001u), 128, 3, 2, 9},
+                                                         {0, 0, 9, 7, 7}}));
+}
+
 }  // namespace
