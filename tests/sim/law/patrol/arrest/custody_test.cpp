@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "../officer/officer_fx.hpp"
+#include "sim/law/patrol/officer/officer_fx.hpp"
 
 namespace {
 
