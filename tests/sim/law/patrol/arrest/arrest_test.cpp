@@ -6,6 +6,7 @@
 
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/boss.hpp"
+#include "sim/law/patrol/movement.hpp"
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/patrol/arrest/arrest_fx.hpp"
 
@@ -123,6 +124,89 @@ TEST(Arrest, GangBossOffTheStreetGoesIntoCustody) {
   EXPECT_FALSE(ar::arrest_impl(o, fx.w, fx.run, fx.scratch, boss, false, false));
   EXPECT_TRUE(fx.arrested(boss));
   EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("custody ", fx.police, " 0 ", boss)), calls.end());
+}
+
+}  // namespace
+
+namespace {
+
+using EventsAt = std::vector<std::string>;
+
+// An arrest through the escort into custody: phase 0 calls the car and
+// gathers the squad at the marker, phase 1 watches the prisoner until the
+// car arrives, phase 2 sets off for the station with the prisoner copying
+// the order, phase 3 hands the leader and his hood over with a custody
+// report once everybody stands on the station; the detective then takes up
+// his patrol again.
+TEST(Arrest, EscortHandsTheSquadOverAtTheStation) {
+  Street fx;
+  fx.w.obj_mut(fx.police).data.get<Class::T21>()->pos = {5, 5, 48, 48};
+  const ObjId l = fx.leader(7, 7, 0, 1);
+  const ObjId h = fx.w.obj(l).child_list("hoods").front();
+  auto ev = world_fx::blank(Class::CrimeEvent);
+  const ObjId event = fx.w.add_object(Class::CrimeEvent, ev);
+  fx.w.obj_mut(event).links.push_back(world_fx::link("+0x10", world_fx::To{l}));
+  fx.w.obj_mut(fx.police).children.push_back({"events", {event}});
+  squad::BossStepSwap<decltype(squad::BossSteps::go)> go{
+      &squad::BossSteps::go, +[](sim::world::Person& p, World&, PeopleRun&) { calls.push_back(base::cat("go ", p.id)); }};
+  squad::BossStepSwap<decltype(squad::BossSteps::squad_ready)> ready{&squad::BossSteps::squad_ready,
+                                                                     +[](const World&, ObjId) { return true; }};
+  CallSwap<decltype(Calls::squad_ready)> gang_ready{&Calls::squad_ready, +[](const World&, ObjId) { return true; }};
+  auto o = fx.person(fx.detective);
+  o.head->f_10 = squad::order::PATROL;
+  ASSERT_TRUE(ar::arrest_impl(o, fx.w, fx.run, fx.scratch, l, true, false));
+  calls.clear();
+  ar::escort_step(o, fx.w, fx.run);  // phase 0
+  EXPECT_EQ(squad::phase(o), 1);
+  EXPECT_EQ(fx.notes.count(squad::NOTE_ESCORT_NO_MARKER), 0u);  // the arrest made the marker
+  const auto cars = fx.w.obj(fx.detective).child_list("vehicle");
+  ASSERT_EQ(cars.size(), 1u);
+  const ObjId car = cars.front();
+  ar::escort_step(o, fx.w, fx.run);  // phase 1: the car is on its way
+  EXPECT_EQ(squad::phase(o), 1);
+  EXPECT_EQ(o.goals.front().kind(), sim::world::goals::kind::WATCH);
+  squad::set_phase(o, 2);  // as the car's arrival does
+  ar::escort_step(o, fx.w, fx.run);
+  EXPECT_EQ(squad::phase(o), 3);
+  EXPECT_EQ(squad::target(o), sim::world::Pos::at(5, 5, 48, 48));
+  EXPECT_EQ(fx.person(l).head->f_10, o.head->f_10);  // the prisoner copies the order
+  EXPECT_EQ(fx.link(l, "+0x154"), car);
+  o.pos = {5, 5, 48, 48};
+  fx.run.store(fx.w, o);
+  auto moved = fx.person(l);
+  moved.pos = {5, 6, 48, 48};
+  fx.run.store(fx.w, moved);
+  ar::escort_step(o, fx.w, fx.run);  // not yet there: a stand for the squad
+  EXPECT_EQ(o.goals.front().kind(), sim::world::goals::kind::STAND);
+  EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const auto& s) { return s.starts_with("custody"); }));
+  moved = fx.person(l);
+  moved.pos = {5, 5, 48, 48};
+  fx.run.store(fx.w, moved);
+  calls.clear();
+  ar::escort_step(o, fx.w, fx.run);
+  std::erase_if(calls, [](const std::string& s) { return !s.starts_with("custody"); });
+  EXPECT_EQ(calls, EventsAt({base::cat("custody ", fx.police, " 0 ", h), base::cat("custody ", fx.police, " 0 ", l)}));
+  EXPECT_EQ(fx.link(fx.detective, "+0xBC"), std::nullopt);
+  EXPECT_EQ(fx.link(l, "+0xA4"), std::nullopt);
+  ASSERT_EQ(fx.w.game.report.entries.size(), 1u);
+  EXPECT_EQ(fx.w.game.report.entries[0].kind, 9u);
+  EXPECT_TRUE(squad::done(o));
+  ar::escort_step(o, fx.w, fx.run);
+  ASSERT_TRUE(o.head);
+  EXPECT_EQ(o.head->f_10, squad::order::PATROL);
+}
+
+// The escort ends when the prisoner is gone, and without a police object
+// nobody enters custody.
+TEST(Arrest, EscortWithoutPrisonerOrKeeper) {
+  Street fx;
+  const ObjId l = fx.leader(5, 5, 0, 0);
+  auto o = fx.person(fx.detective);
+  ASSERT_TRUE(ar::arrest_impl(o, fx.w, fx.run, fx.scratch, l, true, false));
+  fx.w.dead.insert(l);
+  ar::escort_step(o, fx.w, fx.run);
+  EXPECT_EQ(fx.link(fx.detective, "+0xBC"), std::nullopt);
+  EXPECT_NE(o.head ? o.head->f_10 : 0, squad::order::ESCORT);
 }
 
 }  // namespace
