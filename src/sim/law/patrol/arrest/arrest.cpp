@@ -64,7 +64,10 @@ void remove_step_links(World& w, ObjId id) {
   std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == "route.step"; });
 }
 
-// The prisoner stands where he is: no order kind, no goals but a long stand.
+}  // namespace
+
+std::string_view escort_link(std::uint8_t officer_type) { return officer_type == FBI_LEADER ? "+0xB8" : "+0xBC"; }
+
 void stand_still(World& w, PeopleRun& run, ObjId id) {
   lifecycle::calls().clear_queue_88(w, id);
   auto t = run.load(w, id);
@@ -75,9 +78,16 @@ void stand_still(World& w, PeopleRun& run, ObjId id) {
   run.store(w, *t);
 }
 
-}  // namespace
-
-std::string_view escort_link(std::uint8_t officer_type) { return officer_type == FBI_LEADER ? "+0xB8" : "+0xBC"; }
+void take_escort(Person& o, World& w, PeopleRun& run, std::optional<ObjId> prisoner) {
+  officer::queue_push_front(o, w);
+  o.head = officer::blank_order(run);
+  o.head->f_10 = squad::order::ESCORT;
+  squad::store_flags(*o.head, 0);
+  o.goals.clear();
+  squad::copy_order_to_squad(o, w, run);
+  officer::start_goal(o, w, run);
+  officer::set_link(w, o.id, escort_link(o.kind), prisoner);
+}
 
 bool arrest_impl(Person& o, World& w, PeopleRun& run, std::uint8_t&, ObjId t, bool street, bool fbi_stop) {
   const bool was_live = officer::live(w, t);
@@ -99,14 +109,7 @@ bool arrest_impl(Person& o, World& w, PeopleRun& run, std::uint8_t&, ObjId t, bo
   if (gave_up) {
     const auto prisoner = type == HOOD ? officer::link_obj(w, t, "+0xBC") : std::optional<ObjId>{t};
     if (street) squad::set_phase(o, 0);
-    officer::queue_push_front(o, w);
-    o.head = officer::blank_order(run);
-    o.head->f_10 = squad::order::ESCORT;
-    squad::store_flags(*o.head, 0);
-    o.goals.clear();
-    squad::copy_order_to_squad(o, w, run);
-    officer::start_goal(o, w, run);
-    officer::set_link(w, o.id, escort_link(o.kind), prisoner);
+    take_escort(o, w, run, prisoner);
     if (type == 0x1A || type == 0x1B || (type == GANG_BOSS && street)) stand_still(w, run, t);
   } else {
     messages::chase(o, w, run, t, 0);

@@ -2,6 +2,7 @@
 // The long orders of a squad boss: raid, chase, gather, escort and the FBI
 // leader's investigation, and the detective's choice of where to look.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "sim/core/rng.hpp"
@@ -26,6 +27,12 @@ bool arrest_impl(world::Person& officer, world::World& world, people::PeopleRun&
                  world::object::ObjId target, bool street_stop, bool fbi_stop);
 // The officer's link to his prisoner: "+0xB8" for an FBI leader, else "+0xBC".
 std::string_view escort_link(std::uint8_t officer_type);
+// The officer puts his order back in his queue and escorts the prisoner.
+void take_escort(world::Person& officer, world::World& world, people::PeopleRun& run,
+                 std::optional<world::object::ObjId> prisoner);
+// The arrested person stands where he is: no queued orders, order kind 0
+// and a long stand.
+void stand_still(world::World& world, people::PeopleRun& run, world::object::ObjId person);
 // Arrests the first gang person of the tile who can be arrested.
 void arrest_at_tile(world::Person& officer, world::World& world, people::PeopleRun& run, std::uint8_t& scratch,
                     std::int32_t x, std::int32_t y);

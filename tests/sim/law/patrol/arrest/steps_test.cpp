@@ -156,3 +156,67 @@ TEST(FbiTeams, DrawsAndPicks) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace city = formats::save::city;
+
+struct Raid : Steps {
+  ObjId fbi = 0, leader_id = 0;
+  Raid() {
+    fbi = w.add_object(Class::T22, world_fx::blank(Class::T22));
+    w.lists.t22 = fbi;
+    leader_id = officer(Class::T14, 0x14, 3, 3);
+  }
+  // Tile (x, y) of block 0 becomes a business of kind 2.
+  void business(std::int16_t x, std::int16_t y, std::uint32_t value, std::uint8_t variant) {
+    auto& t = w.game.city.blocks.get_mut(0)->tiles[static_cast<std::size_t>(y * 5 + x)];
+    t.kind = 2;
+    city::body::Kind2 b;
+    b.k2.v_4c = value;
+    b.k2.b_60 = variant;
+    b.k2.w_62[4] = 0xF801;
+    t.body = b;
+  }
+  std::uint16_t flags(std::int16_t x, std::int16_t y) {
+    return std::get<city::body::Kind2>(w.game.city.blocks[0].tiles[static_cast<std::size_t>(y * 5 + x)].body).k2.w_62[4];
+  }
+};
+
+// A raid of a street tile changes nothing; a business is marked and
+// reported, whether the leader holds a prisoner or not.
+TEST(FbiRaid, MarksTheBusinessAndReports) {
+  Raid fx;
+  auto o = fx.person(fx.leader_id);
+  ar::fbi_raid_tile(o, fx.w, 1, 1);
+  ar::fbi_raid_tile(o, fx.w, -1, 1);
+  EXPECT_TRUE(fx.w.game.report.entries.empty());
+  fx.business(2, 2, 777, 2);
+  ar::fbi_raid_tile(o, fx.w, 2, 2);
+  EXPECT_EQ(fx.flags(2, 2), 0x0081);
+  ASSERT_EQ(fx.w.game.report.entries.size(), 1u);
+  const auto& e = fx.w.game.report.entries[0];
+  EXPECT_EQ(e.kind, 8u);
+  EXPECT_EQ(e.v_04, 777u);
+  EXPECT_EQ(std::get<formats::save::report::BytePlace>(e.data).byte, 0);
+}
+
+// On a tile with two squad leaders who give up and a gang boss, the FBI
+// leader escorts the first leader he meets only; the boss goes into FBI custody
+// without a report when no event names him.
+TEST(FbiRaid, EscortsOneAndTakesTheBoss) {
+  Raid fx;
+  const ObjId a = fx.leader(8, 8, 0, 0), b = fx.leader(8, 8, 0, 0);
+  const ObjId boss = fx.hood(8, 8, 1, 0x20, 0x1E);
+  auto o = fx.person(fx.leader_id);
+  ar::fbi_arrest_at_tile(o, fx.w, fx.run, fx.scratch, 8, 8);
+  // The tile lists its newest person first: b is met before a.
+  EXPECT_EQ(fx.link(fx.leader_id, "+0xB8"), b);
+  EXPECT_TRUE(fx.arrested(b));
+  EXPECT_FALSE(fx.arrested(a));
+  EXPECT_TRUE(fx.arrested(boss));
+  EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("custody ", fx.fbi, " 1 ", boss)), calls.end());
+  EXPECT_TRUE(fx.w.game.report.entries.empty());
+}
+
+}  // namespace
