@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "sim/people/hood_goals/dying.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::arrest::raw {
@@ -12,17 +13,6 @@ namespace rec = formats::save::objects::person;
 
 bool hood_class(Class c) { return c == Class::Hood || c == Class::T1C || c == Class::T1F; }
 
-// The stock slot of a weapon byte (weapons 10, 9, 2, 1, 3).
-std::optional<std::size_t> slot_of(std::uint8_t weapon) {
-  switch (weapon) {
-    case 10: return 0;
-    case 9: return 1;
-    case 2: return 2;
-    case 1: return 3;
-    case 3: return 4;
-    default: return std::nullopt;
-  }
-}
 }  // namespace
 
 bool has_flag(const world::World& w, ObjId id, std::uint32_t bit) {
@@ -58,7 +48,7 @@ std::optional<world::Pos> lie_low_pos(const world::World& w, ObjId gang) {
 }
 
 std::uint32_t* stock(world::World& w, ObjId holder, std::uint8_t weapon) {
-  const auto slot = slot_of(weapon);
+  const auto slot = people::hood_goals::stock_slot(weapon);
   if (!slot || holder >= w.objects.size() || w.is_dead(holder)) return nullptr;
   auto& o = w.obj_mut(holder);
   if (o.cls == Class::T1F)
