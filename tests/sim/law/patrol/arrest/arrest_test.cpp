@@ -210,3 +210,55 @@ TEST(Arrest, EscortWithoutPrisonerOrKeeper) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lone hood under a lieutenant is made a squad leader of his and answers
+// as one; the hood's object is retired.
+TEST(ArrestAnswer, LoneHoodIsPromotedThenAnswers) {
+  Street fx;
+  auto lt_obj = world_fx::person(Class::T1F, 12, 12);
+  lt_obj.data.entity()->kind = 0x1F;
+  const ObjId lt = fx.w.add_object(Class::T1F, lt_obj.data);
+  const ObjId h = fx.hood(9, 9);
+  fx.w.obj_mut(h).data.part<rec::Hood>()->weapon = 0;
+  fx.w.obj_mut(h).links.push_back(world_fx::link("+0xC0", world_fx::To{lt}));
+  const auto objects = fx.w.objects.size();
+  EXPECT_TRUE(answer::answer(fx.detective, fx.w, fx.run, h));
+  ASSERT_EQ(fx.w.objects.size(), objects + 1);
+  const ObjId made = static_cast<ObjId>(objects);
+  EXPECT_EQ(fx.w.obj(made).cls, Class::T1C);
+  EXPECT_EQ(fx.w.obj(made).data.entity()->kind, 0x1C);
+  const auto list = fx.w.obj(lt).child_list("type1c");
+  EXPECT_NE(std::find(list.begin(), list.end(), made), list.end());
+  EXPECT_EQ(fx.link(made, "+0xC0"), lt);
+  EXPECT_TRUE(fx.arrested(made));
+  EXPECT_EQ(fx.w.obj(h).data.life_low_bits(), 3);
+  EXPECT_EQ(fx.notes.count(answer::NOTE_PROMOTION), 1u);
+}
+
+// An escort boss without an arrest marker counts the note and nobody gets
+// a new walk; with one, the members lose their order kind and the boss
+// keeps his.
+TEST(Arrest, EscortGathersAtTheMarker) {
+  for (const bool marker : {false, true}) {
+    Street fx;
+    auto o = fx.person(fx.detective);
+    o.head->f_10 = squad::order::ESCORT;
+    if (marker) fx.markers.arrest(fx.w, fx.map, fx.detective, sim::world::Pos::centre(9, 9));
+    const auto before = fx.person(fx.cop1);
+    squad::board_and_wait(o, fx.w, fx.run, std::nullopt);
+    EXPECT_EQ(fx.notes.count(squad::NOTE_ESCORT_NO_MARKER), marker ? 0u : 1u);
+    const auto cop = fx.person(fx.cop1);
+    if (!marker) {
+      EXPECT_EQ(cop, before);
+      continue;
+    }
+    EXPECT_EQ(o.head->f_10, squad::order::ESCORT);
+    ASSERT_TRUE(cop.head);
+    EXPECT_EQ(cop.head->f_10, 0);
+    EXPECT_NE(squad::target(cop), squad::target(o));  // each takes his own spot
+  }
+}
+
+}  // namespace
