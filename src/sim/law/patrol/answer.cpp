@@ -41,6 +41,7 @@ constexpr std::uint8_t NO_GANG = 15, SHOOT = 3, LIE_LOW = 13;
 constexpr std::uint8_t MSG_ARRESTED = 6, MSG_GANG_ARREST = 3, ALARM_LAW = 24, ALARM_GANG = 25;
 constexpr std::uint64_t PHRASE_FIGHT = 0x4000, PHRASE_BREAK_OFF = 0x3000;
 constexpr std::uint16_t WATCH_TICKS = 12000;
+constexpr std::uint32_t MAX_HOPS = 8;
 
 void remove_step_links(World& w, ObjId id) {
   std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == "route.step"; });
@@ -160,7 +161,7 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
   for (const auto& l : w.obj(hood).links)
     if (l.field != "+0xBC") kept.push_back(l);
   std::optional<ObjId> made;
-  if (mode == 1 && w.obj(hood).cls == Class::Hood && lt) {
+  if (mode == 1 && w.obj(hood).cls == Class::Hood && w.obj(hood).data.get<Class::Hood>() && lt) {
     rec::Type1C leader;
     leader.base = *w.obj(hood).data.get<Class::Hood>();
     auto& route = leader.base.base.base.base.route;
@@ -202,7 +203,13 @@ std::optional<ObjId> promote(World& w, PeopleRun& run, ObjId hood, std::uint8_t 
 }
 
 bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
-  for (;;) {
+  // A hood passes the answer up at most to his squad leader, and a promoted
+  // hood answers as the leader he became; a longer chain is a damaged save.
+  for (std::uint32_t hops = 0;; ++hops) {
+    if (hops > MAX_HOPS) {
+      if (run.stubs) run.stubs->hit(NOTE_HOOD_CHAIN);
+      return false;
+    }
     const std::uint8_t type = officer::record_type(w, v);
     switch (type) {
       case ACCOUNTANT:

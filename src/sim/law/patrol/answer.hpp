@@ -48,6 +48,7 @@ inline constexpr const char* NOTE_NO_MARKER =
     "arrest follow: the arrester has no marker +0x68 (the original calls slot +8 of a null marker)";
 inline constexpr const char* NOTE_MEMBER_NO_ORDER =
     "arrest follow: a squad member without an order (the original writes type 0 to a null order)";
+inline constexpr const char* NOTE_HOOD_CHAIN = "arrest answer: hoods' squad leader links form a chain";
 inline constexpr const char* NOTE_PROMOTION =
     "promotion on arrest: the hood's game-list places (0x4F3B70 List_remove) taken by object removal";
 

@@ -149,7 +149,7 @@ void prisoner_follows(Person& o, World& w, PeopleRun& run) {
 void escort_step(Person& o, World& w, PeopleRun& run) {
   const std::string_view link = escort_link(o.kind);
   const auto held = officer::link_obj(w, o.id, link);
-  if (!held || officer::life_state(w, *held) != 0) {
+  if (!held || !officer::live(w, *held) || officer::life_state(w, *held) != 0) {
     squad::set_done(o);
     officer::set_link(w, o.id, link, std::nullopt);
   }
@@ -158,6 +158,7 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
     squad::copy_order_to_squad(o, w, run);
     return officer::start_goal(o, w, run);
   }
+  if (!held || !officer::live(w, *held)) return;
   const bool fbi = o.kind == FBI_LEADER;
   const world::Pos station = keeper_station(w, fbi);
   const ObjId p = *held;

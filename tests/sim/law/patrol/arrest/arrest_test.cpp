@@ -262,3 +262,19 @@ TEST(Arrest, EscortGathersAtTheMarker) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hoods whose squad-leader links name each other (a damaged save) answer
+// nothing instead of passing the answer round for ever.
+TEST(ArrestAnswer, HoodsNamingEachOtherAnswerNothing) {
+  Street fx;
+  const ObjId a = fx.hood(9, 9), b = fx.hood(9, 10);
+  fx.w.obj_mut(a).links.push_back(world_fx::link("+0xBC", world_fx::To{b}));
+  fx.w.obj_mut(b).links.push_back(world_fx::link("+0xBC", world_fx::To{a}));
+  EXPECT_FALSE(answer::answer(fx.detective, fx.w, fx.run, a));
+  EXPECT_EQ(fx.notes.count(answer::NOTE_HOOD_CHAIN), 1u);
+  EXPECT_FALSE(fx.arrested(a) || fx.arrested(b));
+}
+
+}  // namespace
