@@ -15,9 +15,11 @@
 #include "sim/law/patrol/squad.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/map/spot.hpp"
+#include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/messages/messages.hpp"
+#include "sim/people/services.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/plans/lt_squad.hpp"
@@ -74,9 +76,12 @@ void to_marker(Person& p, World& w, PeopleRun& run, std::size_t index, ObjId arr
     lifecycle::calls().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), at, 0, 0);
 }
 
+// A gang person's fresh order, numbered from the run's counter.
+rec::RouteHead fresh_order(PeopleRun& run) { return people::fresh_route_head(people::new_order(run)); }
+
 // A fresh order of kind 0 in place of the current one's kind, goals and steps.
 void stop_order(Person& p, World& w, PeopleRun& run) {
-  if (!p.head) p.head = officer::blank_order(run);
+  if (!p.head) p.head = fresh_order(run);
   p.head->f_10 = 0;
   p.goals.clear();
   remove_step_links(w, p.id);
@@ -264,7 +269,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       clear_queue_140(w, v);
       p = run.load(w, v);
       if (!p) return false;
-      auto order = officer::blank_order(run);
+      auto order = fresh_order(run);
       order.f_10 = LIE_LOW;
       squad::store_flags(order, 0x80);
       if (const auto gang = officer::link_obj(w, v, "+0x74"))
