@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/fatal.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -12,6 +13,14 @@ std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::
   for (const auto& [pos, id] : w.police_pool)
     pool.insert(pool.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(pos, pool.size())), id);
   return pool;
+}
+
+}  // namespace sim::law::police_week
+
+namespace sim::law::police_week {
+
+void custody_add(world::World&, world::object::ObjId, bool, world::object::ObjId) {
+  base::not_built("sim::law::police_week::custody_add");
 }
 
 }  // namespace sim::law::police_week

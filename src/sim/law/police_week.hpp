@@ -21,3 +21,11 @@ inline bool fix_qz10() { return FIX_QZ10.on(); }
 std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::object::ObjId police);
 
 }  // namespace sim::law::police_week
+
+namespace sim::law::police_week {
+
+// Adds the person to the police's custody list (the FBI's with `fbi`)
+// unless he is in it already.
+void custody_add(world::World& world, world::object::ObjId keeper, bool fbi, world::object::ObjId person);
+
+}  // namespace sim::law::police_week

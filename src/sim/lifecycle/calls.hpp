@@ -23,6 +23,7 @@
 #include "sim/law/informer.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/law/judge.hpp"
+#include "sim/law/police_week.hpp"
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/city_gen/new_city/world_map.hpp"
 #include "sim/law/patrol/car_doors.hpp"
@@ -41,6 +42,7 @@
 #include "sim/combat/officer_die/die.hpp"
 #include "sim/law/chief_die.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
+#include "sim/combat/attack/turf.hpp"
 #include "sim/combat/crime_commit.hpp"
 #include "sim/orders/plan_finish.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
@@ -347,6 +349,17 @@ struct Calls {
   void (*gang_part_tile_target)(world::World&, const formats::save::objects::person::RouteHead&, std::uint32_t,
                                 const world::Person&, std::optional<world::object::ObjId>) =
       &orders::order_report::gang_part_tile_target;
+
+  // sim::law::police_week::custody_add
+  void (*custody_add)(world::World&, world::object::ObjId, bool, world::object::ObjId) = &law::police_week::custody_add;
+  // sim::orders::order_steps4::car_to_game_list
+  void (*car_to_game_list)(world::World&, world::object::ObjId, std::string_view) = &orders::order_steps4::car_to_game_list;
+
+  // sim::combat::attack::gangster_attack
+  void (*gangster_attack)(world::Person&, world::World&, people::PeopleRun&, bool, world::object::ObjId) =
+      &combat::attack::gangster_attack;
+  // sim::orders::order_report::gangster_report_orders
+  void (*gangster_report_orders)(world::World&, const world::Person&) = &orders::order_report::gangster_report_orders;
 
   // The table every thread starts with.
   static Calls standard() { return Calls{}; }

@@ -9,4 +9,8 @@ void gang_part_tile_target(world::World&, const formats::save::objects::person::
   base::not_built("sim::orders::order_report::gang_part_tile_target");
 }
 
+void gangster_report_orders(world::World&, const world::Person&) {
+  base::not_built("sim::orders::order_report::gangster_report_orders");
+}
+
 }  // namespace sim::orders::order_report

@@ -18,4 +18,8 @@ void gang_part_tile_target(world::World& world, const formats::save::objects::pe
                            std::uint32_t result, const world::Person& person,
                            std::optional<world::object::ObjId> target);
 
+// Reports the person's current order and his queued orders; the person is
+// not stored.
+void gangster_report_orders(world::World& world, const world::Person& person);
+
 }  // namespace sim::orders::order_report

@@ -26,6 +26,10 @@ namespace os = order_state;
 namespace person_rec = formats::save::objects::person;
 using world::object::Class;
 
+void car_to_game_list(world::World&, world::object::ObjId, std::string_view) {
+  base::not_built("sim::orders::order_steps4::car_to_game_list");
+}
+
 void clear_queue_88(world::World& w, world::object::ObjId id) {
   auto& o = w.obj_mut(id);
   if (auto* hb = o.data.part<formats::save::objects::person::HoodBase>()) hb->routes.clear();

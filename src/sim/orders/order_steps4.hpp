@@ -1,6 +1,8 @@
 #pragma once
 // Waiting, cancelling and the order queues of the gang people, and the
 // steps of the business, recruit, kidnap and export orders.
+#include <string_view>
+
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -13,6 +15,9 @@ struct PeopleRun;
 
 namespace sim::orders::order_steps4 {
 
+// Returns the first car of the owner's list to the game: it leaves the
+// list and its owner and joins the world's list row 11.
+void car_to_game_list(world::World& world, world::object::ObjId owner, std::string_view list);
 // Clears the person's queued orders.
 void clear_queue_88(world::World& world, world::object::ObjId id);
 

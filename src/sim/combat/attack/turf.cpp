@@ -5,6 +5,10 @@
 
 namespace sim::combat::attack {
 
+void gangster_attack(world::Person&, world::World&, people::PeopleRun&, bool, world::object::ObjId) {
+  base::not_built("sim::combat::attack::gangster_attack");
+}
+
 void turf_answer(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
   base::not_built("sim::combat::attack::turf_answer");
 }

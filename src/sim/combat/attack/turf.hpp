@@ -16,6 +16,9 @@ struct PeopleRun;
 
 namespace sim::combat::attack {
 
+// Chooses and starts the attacks of a gangster and his squad on the target.
+void gangster_attack(world::Person& person, world::World& world, people::PeopleRun& run, bool found,
+                     world::object::ObjId target);
 void turf_answer(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId sender);
 
 }  // namespace sim::combat::attack

@@ -4,15 +4,53 @@
 // gang leader's queued routes.
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "sim/core/rng.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/world/object.hpp"
+#include "sim/world/person.hpp"
 
 namespace sim::world {
 struct World;
 }
 
 namespace sim::law::patrol::answer {
+
+// The target's answer to an arrest by the arrester: true when he (or his
+// squad) is arrested; false when he fights, breaks off or nothing happens.
+// A promoted hood is another object afterwards.
+bool answer(world::object::ObjId arrester, world::World& world, people::PeopleRun& run, world::object::ObjId target);
+
+// Starts the person's head goal by his record type: gang leaders and hoods,
+// law officers and everybody else through their own engines.
+void start_head_goal(world::Person& person, world::World& world, people::PeopleRun& run);
+
+// An accountant, lawyer or gang boss is arrested at once: false when he
+// is not a person or is arrested already.
+bool hoodbase_arrest(world::object::ObjId arrester, world::World& world, people::PeopleRun& run,
+                     world::object::ObjId target);
+// The arrested leader and his hoods walk to the arrester's marker and
+// watch him.
+void follow_arrester(world::Person& person, world::object::ObjId arrester, world::World& world,
+                     people::PeopleRun& run, std::span<const world::object::ObjId> hoods);
+// A lone hood becomes a squad leader under the lieutenant (mode 1) or a
+// lieutenant of his gang (mode 0); the new object, or none.
+std::optional<world::object::ObjId> promote(world::World& world, people::PeopleRun& run, world::object::ObjId hood,
+                                            std::uint8_t mode, std::optional<world::object::ObjId> lieutenant);
+// The person's weapon goes back out of his lieutenant's (else his gang's)
+// stock and he is unarmed.
+void drop_weapon_stock(world::World& world, world::object::ObjId person);
+
+inline constexpr const char* NOTE_CAR_NO_LT =
+    "Gangster_answer_arrest: car +0x154 without a lieutenant +0xC0 (the original crashes)";
+inline constexpr const char* NOTE_NO_MARKER =
+    "arrest follow: the arrester has no marker +0x68 (the original calls slot +8 of a null marker)";
+inline constexpr const char* NOTE_MEMBER_NO_ORDER =
+    "arrest follow: a squad member without an order (the original writes type 0 to a null order)";
+inline constexpr const char* NOTE_HOOD_CHAIN = "arrest answer: hoods' squad leader links form a chain";
+inline constexpr const char* NOTE_PROMOTION =
+    "promotion on arrest: the hood's game-list places (0x4F3B70 List_remove) taken by object removal";
 
 // Clears a squad leader's or lieutenant's queued routes ("routes_140") and,
 // for every kind, the links of those routes.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -266,6 +267,61 @@ void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, con
   }
   car_doors::close_all(w, *car);
   copy_order_to_squad(boss, w, run);
+  officer::start_goal(boss, w, run);
+}
+
+}  // namespace sim::law::patrol::squad
+
+namespace sim::law::patrol::squad {
+
+namespace {
+
+// Walks the person to the spot with its order's kind read as 0; the kind
+// comes back after the walk is planned unless `keep_zero`.
+void walk_to_spot(world::Person& p, world::World& w, people::PeopleRun& run, const world::Pos& spot, bool fbi,
+                  bool keep_zero) {
+  auto& h = *p.head;
+  h.pos_14 = spot.to_saved();
+  const std::uint16_t f = static_cast<std::uint16_t>(fbi ? flags(h) | 0x80 : flags(h) & ~0x80);
+  store_flags(h, f);
+  const std::uint8_t kind_was = h.f_10;
+  h.f_10 = 0;
+  if (run.tables.map)
+    lifecycle::calls().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), spot, (f >> 7) & 1,
+                                 (f >> 2) & 1);
+  if (!keep_zero) h.f_10 = kind_was;
+}
+
+}  // namespace
+
+void board_and_wait(world::Person& boss, world::World& w, people::PeopleRun& run, std::optional<world::object::ObjId> car) {
+  if (car) vehicles::car_riders::add_passenger(w, *car, boss.id);
+  std::optional<std::size_t> index;
+  if (run.markers)
+    if (const auto it = run.markers->person_marker.find(boss.id);
+        it != run.markers->person_marker.end() && it->second < run.markers->markers.size())
+      index = it->second;
+  if (!index) {
+    if (run.stubs) run.stubs->hit(NOTE_ESCORT_NO_MARKER);
+    return;
+  }
+  combat::arrest_marker::Spot spot = run.markers->markers[*index].spot;
+  const bool fbi = boss.kind == 0x14;
+  const auto next = [&] {
+    return run.tables.map ? map::spot::next_spot(spot, *run.tables.map, w.rng) : spot.pos;
+  };
+  const world::Pos own = next();
+  if (boss.head) walk_to_spot(boss, w, run, own, fbi, false);
+  for (const auto id : members(w, boss.id)) {
+    auto m = run.load(w, id);
+    if (!m) continue;
+    const world::Pos at = next();
+    if (!m->head) continue;
+    walk_to_spot(*m, w, run, at, fbi, true);
+    officer::start_goal(*m, w, run);
+    run.store(w, *m);
+  }
+  run.markers->markers[*index].spot = spot;
   officer::start_goal(boss, w, run);
 }
 

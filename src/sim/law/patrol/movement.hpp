@@ -2,6 +2,7 @@
 // A squad on the move: waiting for its members, walking or driving to the
 // order's target, boarding and leaving the boss's car.
 #include <cstdint>
+#include <optional>
 
 #include "sim/people/people_run.hpp"
 #include "sim/world/goal.hpp"
@@ -37,6 +38,12 @@ void board_wait(world::Person& boss, world::World& world, people::PeopleRun& run
 // goal's list with `in_tail`), which takes the adjusted destination.
 void go_to_goal(world::World& world, people::PeopleRun& run, world::Person& person, world::object::ObjId car,
                 bool in_tail);
+inline constexpr const char* NOTE_ESCORT_NO_MARKER =
+    "escort wait spot: no arrest marker at +0x68 (the original reads a null marker)";
+// An escort squad gathers at the boss's arrest marker: each takes the next
+// spot of its search, the boss first; a car that came takes the boss on.
+void board_and_wait(world::Person& boss, world::World& world, people::PeopleRun& run,
+                    std::optional<world::object::ObjId> car);
 void leave_car(world::Person& boss, world::World& world, people::PeopleRun& run, const world::goals::Goal& vehicle);
 
 }  // namespace sim::law::patrol::squad

@@ -259,9 +259,6 @@ void civilian_die_tick(world::Person& p, world::World& w, people::PeopleRun& run
   if (run.markers) run.markers->body(w, p.id, world::Pos::from_saved(p.pos));
 }
 
-namespace {
-
-// A weapon's place among the stock counters, if it has one.
 std::optional<std::size_t> stock_slot(std::uint8_t weapon) {
   switch (weapon) {
     case 10: return 0;
@@ -272,8 +269,6 @@ std::optional<std::size_t> stock_slot(std::uint8_t weapon) {
     default: return std::nullopt;
   }
 }
-
-}  // namespace
 
 void hood_drop_weapon(world::World& w, ObjId h) {
   namespace rec = formats::save::objects::person;

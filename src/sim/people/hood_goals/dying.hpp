@@ -1,6 +1,7 @@
 #pragma once
 // Dying in the street: the fall of a killed person.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -61,6 +62,9 @@ void person_die(world::Person& person, world::World& world, people::PeopleRun& r
 void boss_die(world::World& world, world::object::ObjId boss);
 // A dead gang person's weapon goes back to his lieutenant's or gang's stock.
 void hood_drop_weapon(world::World& world, world::object::ObjId hood);
+// A weapon's place among the stock counters (weapons 10, 9, 2, 1, 3), if
+// it has one.
+std::optional<std::size_t> stock_slot(std::uint8_t weapon);
 
 // One step of the fall at the speed; true when the body lies still.
 bool die_slide(world::Person& person, const people::PeopleRun& run, std::uint8_t speed);

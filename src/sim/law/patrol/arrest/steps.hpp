@@ -2,6 +2,8 @@
 // The long orders of a squad boss: raid, chase, gather, escort and the FBI
 // leader's investigation, and the detective's choice of where to look.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "sim/core/rng.hpp"
 #include "sim/people/people_run.hpp"
@@ -23,6 +25,27 @@ void leader_investigate_step(world::Person& boss, world::World& world, people::P
 // the street, `fbi_stop` for an FBI leader's stop.
 bool arrest_impl(world::Person& officer, world::World& world, people::PeopleRun& run, std::uint8_t& scratch,
                  world::object::ObjId target, bool street_stop, bool fbi_stop);
+// The officer's link to his prisoner: "+0xB8" for an FBI leader, else "+0xBC".
+std::string_view escort_link(std::uint8_t officer_type);
+// The officer puts his order back in his queue and escorts the prisoner.
+void take_escort(world::Person& officer, world::World& world, people::PeopleRun& run,
+                 std::optional<world::object::ObjId> prisoner);
+// The arrested person stands where he is: no queued orders, order kind 0
+// and a long stand.
+void stand_still(world::World& world, people::PeopleRun& run, world::object::ObjId person);
+// Arrests the first gang person of the tile who can be arrested.
+void arrest_at_tile(world::Person& officer, world::World& world, people::PeopleRun& run, std::uint8_t& scratch,
+                    std::int32_t x, std::int32_t y);
+// The prisoner copies the officer's order and goals.
+void prisoner_follows(world::Person& officer, world::World& world, people::PeopleRun& run);
+
+inline constexpr const char* NOTE_NO_ESCORT_CAR = "escort phase 0: police car 0x5737D0 / 0x617010 (branches not ported)";
+inline constexpr const char* NOTE_STAFF_CAR =
+    "escort phase 2: the accountant's / lawyer's car +0xAC / +0xEC = the escorter's (not kept)";
+
+// The FBI leader's wait at an investigated scene: the first number of
+// crime row 33, 0 without one.
+std::uint16_t fbi_wait(const world::World& world);
 
 // Where an investigating detective goes: to the event, to the i-th person
 // linked to it, or nowhere.
