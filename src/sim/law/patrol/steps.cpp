@@ -8,4 +8,8 @@ bool find_near(world::Person&, world::World&, people::PeopleRun&, world::object:
   base::not_built("sim::law::patrol::steps::find_near");
 }
 
+std::optional<world::object::ObjId> event_of_person(const world::World&, world::object::ObjId, std::uint32_t) {
+  base::not_built("sim::law::patrol::steps::event_of_person");
+}
+
 }  // namespace sim::law::patrol::steps
