@@ -8,6 +8,9 @@
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/member_links.hpp"
+#include "sim/law/court_week/week.hpp"
+#include "sim/law/police_week/cleanup.hpp"
+#include "sim/law/police_week/custody.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/news/build.hpp"
@@ -107,11 +110,11 @@ WeekServices WeekServices::standard() {
   s.detectives_week_with = [](World&, bool, bool, bool) -> std::optional<std::array<std::int32_t, 2>> {
     base::not_built("sim::law::police_week::detectives_week_with");
   };
-  s.custody_week = [](World&, bool) -> bool { base::not_built("sim::law::police_week::custody_week"); };
+  s.custody_week = [](World& w, bool fbi) { return law::police_week::custody_week(w, fbi).has_value(); };
   s.force_size = [](World&) -> std::int32_t { base::not_built("sim::law::police_week::force_size"); };
   s.new_policemen = [](World&) -> bool { base::not_built("sim::law::police_week::new_policemen"); };
   s.drop_dead_tile_entries = [](World&) -> bool { base::not_built("sim::law::police_week::drop_dead_tile_entries"); };
-  s.clear_detective_orders = [](World&) -> bool { base::not_built("sim::law::police_week::clear_detective_orders"); };
+  s.clear_detective_orders = &law::police_week::clear_detective_orders;
   s.patrols_week_hooks = [](World&, bool, const ProbeHook&) -> std::optional<std::int32_t> {
     base::not_built("sim::law::police_week::patrols_week_hooks");
   };
@@ -119,8 +122,9 @@ WeekServices WeekServices::standard() {
   s.fbi_leaders_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_leaders_week"); };
   s.clear_leader_orders = [](World&) -> bool { base::not_built("sim::law::police_week::clear_leader_orders"); };
   s.fbi_investigations = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_investigations"); };
-  s.court_cases_week_opts = [](World&, bool, bool, bool) -> std::int32_t {
-    base::not_built("sim::law::court_week::court_cases_week_opts");
+  s.court_cases_week_opts = [](World& w, bool gl1, bool gl2, bool gl3) -> std::int32_t {
+    const auto n = law::court_week::court_cases_week_opts(w, gl1, gl2, gl3);
+    return static_cast<std::int32_t>(n.at_start + n.opened);
   };
 
   // Weekly turn, the other share.
@@ -193,11 +197,20 @@ WeekServices WeekServices::standard() {
   // The crime events' rules.
   s.crime_event_update = [](World&, const EventContext&, crime_events::CrimeEvent&, core::rng::GameRng&, bool,
                             bool) { base::not_built("sim::law::crime_events::update"); };
-  s.release_model = [](World&, const crime_events::CrimeEvent&, std::vector<crime_events::Person>&,
-                       std::vector<OfficerEntry>&, std::vector<OfficerEntry>&) -> std::vector<std::uint32_t> {
-    base::not_built("sim::law::police_week::release_model");
+  s.release_model = [](World&, const crime_events::CrimeEvent& e, std::vector<crime_events::Person>& people,
+                       std::vector<OfficerEntry>& judges, std::vector<OfficerEntry>& attorneys) {
+    auto officers = [](const std::vector<OfficerEntry>& l) {
+      std::vector<crime_events::Officer> out;
+      for (const auto& o : l) out.push_back(o.officer);
+      return out;
+    };
+    auto j = officers(judges), a = officers(attorneys);
+    auto out = law::police_week::release_model(e, people, j, a);
+    for (std::size_t i = 0; i < j.size(); ++i) judges[i].officer = j[i];
+    for (std::size_t i = 0; i < a.size(); ++i) attorneys[i].officer = a[i];
+    return out;
   };
-  s.release_witness = [](World&, ObjId) { base::not_built("sim::law::police_week::release_witness"); };
+  s.release_witness = &law::police_week::release_witness;
 
   // Vehicles and goods.
   s.free_vehicles_week = [](World& w) { (void)vehicles::vehicle_week::free_vehicles_week(w); };
@@ -224,7 +237,7 @@ WeekServices WeekServices::standard() {
   s.map_markers_week_clear = [](World& w) { (void)map::map_markers::week_clear(w); };
 
   // Processing: police and FBI, human and computer turns.
-  s.prune_event_texts = [](World&) { base::not_built("sim::law::police_week::prune_event_texts"); };
+  s.prune_event_texts = [](World& w) { law::police_week::prune_event_texts(w); };
   s.fbi_week_processing = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_week_processing"); };
   s.police_week_processing = [](World&) -> bool {
     base::not_built("sim::law::police_week::police_week_processing");
