@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/bytes.hpp"
 #include "base/fatal.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/world/world.hpp"
@@ -18,14 +19,11 @@ constexpr std::uint32_t CHARGED = 0x40;
 constexpr std::uint8_t GONE = 2;
 
 std::int32_t counter_of(const formats::save::objects::GangTable<32>& t, std::size_t slot) {
-  const auto* p = &t.v[slot * 4];
-  return static_cast<std::int32_t>(std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-                                   std::uint32_t{p[3]} << 24);
+  return static_cast<std::int32_t>(base::le32(t.v, slot * 4));
 }
 
 void set_counter(formats::save::objects::GangTable<32>& t, std::size_t slot, std::int32_t v) {
-  auto* p = &t.v[slot * 4];
-  for (std::size_t i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+  base::store_u32(t.v, slot * 4, static_cast<std::uint32_t>(v));
 }
 
 }  // namespace
@@ -88,6 +86,11 @@ std::optional<ObjId> one(const world::World& w, ObjId id, std::string_view field
 bool gang_person(Class c) {
   return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
          c == Class::T1F;
+}
+
+formats::save::objects::person::HoodBase* gang_part(world::World& w, ObjId id) {
+  if (!gang_person(w.obj(id).cls)) return nullptr;
+  return w.obj_mut(id).data.part<formats::save::objects::person::HoodBase>();
 }
 
 std::optional<std::uint32_t> status_word(const world::World& w, ObjId id) {

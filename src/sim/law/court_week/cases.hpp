@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/save/objects/person.hpp"
 #include "sim/law/trial.hpp"
 #include "sim/world/object.hpp"
 
@@ -44,6 +45,8 @@ std::optional<world::object::ObjId> one(const world::World& w, world::object::Ob
 // Gang people: accountants, lawyers, squad gangsters, hoods, bosses and
 // lieutenants.
 bool gang_person(world::object::Class c);
+// The gang person's HoodBase part; null for other kinds.
+formats::save::objects::person::HoodBase* gang_part(world::World& w, world::object::ObjId id);
 // The person's status word (its low five bits the gang slot); none for other
 // kinds.
 std::optional<std::uint32_t> status_word(const world::World& w, world::object::ObjId id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/bytes.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/gangs/actions.hpp"
@@ -36,11 +37,6 @@ rec::CrimeEvent& event_record(world::World& w, ObjId event) {
   return *e;
 }
 
-formats::save::objects::person::HoodBase* hood_base(world::World& w, ObjId id) {
-  if (!gang_person(w.obj(id).cls)) return nullptr;
-  return w.obj_mut(id).data.part<formats::save::objects::person::HoodBase>();
-}
-
 std::uint8_t officer_skill(const world::World& w, ObjId id) {
   const auto& d = w.obj(id).data;
   if (const auto* t = d.get<Class::T12>()) return t->base.f_70;
@@ -70,7 +66,7 @@ trial::TrialCase trial_facts(const world::World& w, ObjId event) {
 void write_marks(world::World& w, ObjId event, const std::vector<trial::Accused>& accused) {
   const auto ids = linked(w, event, "+0x10");
   for (std::size_t j = 0; j < std::min(ids.size(), accused.size()); ++j)
-    if (auto* h = hood_base(w, ids[j])) {
+    if (auto* h = gang_part(w, ids[j])) {
       h->flags = (h->flags & ~(IN_CUSTODY | CHARGED)) | (accused[j].held ? IN_CUSTODY : 0) |
                  (accused[j].named ? CHARGED : 0);
     }
@@ -89,12 +85,10 @@ void raise_raid_record(world::World& w, std::uint64_t sentence) {
   if (!fbi) return;
   const auto crime = static_cast<std::uint8_t>(sentence >> 8 & 0xFF);
   const auto evidence = static_cast<std::int32_t>(static_cast<std::uint32_t>(sentence >> 32));
-  std::uint8_t* p = &fbi->f_170.v[slot * 8];
-  const auto stored = static_cast<std::int32_t>(std::uint32_t{p[4]} | std::uint32_t{p[5]} << 8 |
-                                                std::uint32_t{p[6]} << 16 | std::uint32_t{p[7]} << 24);
-  if (stored >= evidence) return;
-  p[0] = crime;
-  for (std::size_t i = 0; i < 4; ++i) p[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(evidence) >> (8 * i));
+  auto& raids = fbi->f_170.v;
+  if (static_cast<std::int32_t>(base::le32(raids, slot * 8 + 4)) >= evidence) return;
+  raids[slot * 8] = crime;
+  base::store_u32(raids, slot * 8 + 4, static_cast<std::uint32_t>(evidence));
 }
 
 void carry_out(world::World& w, ObjId event, const trial::Convictions& c, bool gl3, CourtWeekCounts& n) {
@@ -125,7 +119,7 @@ void carry_out(world::World& w, ObjId event, const trial::Convictions& c, bool g
           convicted = *replacement;
         }
       }
-      if (auto* h = hood_base(w, convicted)) h->flags = (h->flags & ~31u) | slot;
+      if (auto* h = gang_part(w, convicted)) h->flags = (h->flags & ~31u) | slot;
     }
     erase_all(w.lists.rows[POOL], convicted);
     add_unique(w.lists.rows[CONVICTED], convicted);

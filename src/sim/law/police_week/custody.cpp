@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/bytes.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/law/court_week/cases.hpp"
 #include "sim/law/patrol/steps.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/plans/lt_week_start.hpp"
@@ -30,15 +32,6 @@ constexpr std::uint8_t FINISHED = 6;
 constexpr std::uint8_t NO_ROOM = 15;
 
 std::string_view key(bool fbi) { return fbi ? "+0xB0" : "+0x70"; }
-
-bool gang_person(Class c) {
-  const auto n = static_cast<std::uint8_t>(c);
-  return n >= static_cast<std::uint8_t>(Class::T1A) && n <= static_cast<std::uint8_t>(Class::T1F);
-}
-
-p::HoodBase* hood_base(world::World& w, ObjId id) {
-  return gang_person(w.obj(id).cls) ? w.obj_mut(id).data.part<p::HoodBase>() : nullptr;
-}
 
 std::uint64_t packed(const Pos& at) {
   return std::uint64_t{static_cast<std::uint16_t>(at.x)} | std::uint64_t{static_cast<std::uint16_t>(at.y)} << 16 |
@@ -104,10 +97,7 @@ ObjId new_event(world::World& w, ObjId owner, const Pos& at, std::uint8_t crime,
 std::uint32_t positive_tax_cuts(const p::Type1A& a) {
   std::uint32_t n = 0;
   for (std::size_t i = 0; i < 16; ++i) {
-    const auto* b = &a.tax_cut_history[i * 4];
-    const auto v = static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                                             std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
-    if (v > 0) ++n;
+    if (static_cast<std::int32_t>(base::le32(a.tax_cut_history, i * 4)) > 0) ++n;
   }
   return n;
 }
@@ -133,7 +123,7 @@ void accounting_case(world::World& w, ObjId owner, bool fbi, ObjId accountant, s
 }
 
 void release(world::World& w, ObjId person, bool clear_charge) {
-  if (auto* h = hood_base(w, person)) h->flags &= ~(IN_CUSTODY | (clear_charge ? CHARGED : 0));
+  if (auto* h = court_week::gang_part(w, person)) h->flags &= ~(IN_CUSTODY | (clear_charge ? CHARGED : 0));
   if (const auto link = w.obj(person).link("+0x74"); link && link->to() && *link->to() < w.objects.size()) {
     const ObjId g = *link->to();
     if (w.obj(g).cls == Class::Gang)
@@ -181,7 +171,7 @@ std::optional<CustodyCounts> custody_week_with(world::World& w, bool fbi, const 
     ++n.processed;
     drop_current_route(w, person);
     clear_job_link(w, person);
-    const auto* h = hood_base(w, person);
+    const auto* h = court_week::gang_part(w, person);
     bool keep = false;
     bool clear_charge = false;
     if (h && (h->flags & CHARGED) != 0) {
@@ -219,7 +209,7 @@ void event_add_perp(world::World& w, ObjId event, ObjId person) {
   const auto count = static_cast<std::uint32_t>(
       std::count_if(links.begin(), links.end(), [](const auto& l) { return l.field == "+0x10"; }));
   if (count > MAX_PERPETRATORS) return;
-  const auto* h = hood_base(w, person);
+  const auto* h = court_week::gang_part(w, person);
   const auto slot = static_cast<std::uint8_t>(h ? h->flags & 31 : 15);
   w.obj_mut(event).links.push_back(world::object::Link{"+0x10", {count, 0, 0}, world::object::To{person}});
   if (auto* e = w.obj_mut(event).data.get<Class::CrimeEvent>()) e->room = slot;
@@ -271,15 +261,11 @@ ReleaseCounts release_event(world::World& w, ObjId event) {
         auto* table = cls == Class::T16 ? (d.get<Class::T16>() ? &d.get<Class::T16>()->f_74 : nullptr)
                                         : (d.get<Class::T15>() ? &d.get<Class::T15>()->f_70 : nullptr);
         if (!table) continue;
-        auto* b = &table->v[room * 4];
-        std::uint32_t v = std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-                          std::uint32_t{b[3]} << 24;
-        --v;
-        for (std::size_t i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        base::store_u32(table->v, room * 4, base::le32(table->v, room * 4) - 1);
       }
   }
   for (const ObjId perp : targets("+0x10")) {
-    auto* h = hood_base(w, perp);
+    auto* h = court_week::gang_part(w, perp);
     if (!h) continue;
     if (finished) {
       if ((h->flags & (CHARGED | IN_CUSTODY)) == (CHARGED | IN_CUSTODY) && release_delete(w, perp)) ++n.retired;

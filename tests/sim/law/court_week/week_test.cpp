@@ -211,6 +211,43 @@ TEST(CourtWeek, AJudgePickedFromTheListCountsOnlyRoomsZeroToThree) {
   }
 }
 
+TEST(CourtWeek, AGuiltyVerdictRaisesTheFbiRecordsAndPutsABossOut) {
+  Court c;
+  const ObjId e = c.event(80, 5);
+  auto* r = c.b[e].data.get<Class::CrimeEvent>();
+  r->crime_type = 37;
+  r->evidence = 40;
+  const ObjId other_gang = c.b.add(Class::Gang, 81);
+  const ObjId in_slot = c.accused(e, HELD | 2, 0);
+  const ObjId past_slots = c.accused(e, HELD | 9, 1);
+  for (const ObjId p : {in_slot, past_slots}) {
+    c.b[p].data.part<formats::save::objects::person::HoodBase>()->loyalty = 10;
+    c.b.link(p, "+0x74", To{other_gang});
+  }
+  const ObjId boss = c.b.add(Class::Gang, 82);
+  c.b[boss].data.part<formats::save::objects::person::HoodBase>()->flags = HELD | 3;
+  c.b.link(e, "+0x10", To{boss}, {2, 0, 0});
+  const ObjId j = c.juror(e, 0);
+  c.b[j].data.actor()->hostility[2] = 255;
+  c.b[c.idle].data.get<Class::T16>()->f_70 = 255;
+  c.b.link(e, "+0x34", To{c.idle});
+  c.add_case(80, 1, 1);
+  World w = c.world();
+  auto& raids = w.obj_mut(c.fbi).data.get<Class::T22>()->f_170.v;
+  raids[2 * 8 + 4] = 39;  // below 40: raised
+  const auto n = cw::court_cases_week_opts(w, false, false, false);
+  EXPECT_EQ(n.verdicts, 1u);
+  EXPECT_EQ(n.convicted, 2u);
+  EXPECT_EQ(cases(w)[0].verdict, 2);
+  EXPECT_EQ(w.lists.rows[6], (std::vector<ObjId>{in_slot, past_slots}));
+  const auto& now = w.obj(c.fbi).data.get<Class::T22>()->f_170.v;
+  EXPECT_EQ(now[2 * 8], 37);
+  EXPECT_EQ(now[2 * 8 + 4], 40);
+  EXPECT_EQ(std::count(now.begin(), now.end(), 0), static_cast<std::ptrdiff_t>(now.size() - 2));  // slot 9 ignored
+  EXPECT_EQ(w.obj(boss).data.get<Class::Gang>()->out_of_game, 1);
+  EXPECT_EQ(w.obj(in_slot).data.part<formats::save::objects::person::HoodBase>()->flags & (HELD | 31), 2u);
+}
+
 TEST(CaseVerdict, PastTheEndDroppedCaseAndLawyer) {
   Court c;
   const ObjId dropped = c.event(70, 3);
