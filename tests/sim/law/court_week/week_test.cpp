@@ -248,6 +248,43 @@ TEST(CourtWeek, AGuiltyVerdictRaisesTheFbiRecordsAndPutsABossOut) {
   EXPECT_EQ(w.obj(in_slot).data.part<formats::save::objects::person::HoodBase>()->flags & (HELD | 31), 2u);
 }
 
+TEST(CourtWeek, AConvictedLieutenantsReplacementByGL3) {
+  for (const bool gl3 : {false, true}) {
+    Court c;
+    const ObjId e = c.event(90, 5);
+    c.b[e].data.get<Class::CrimeEvent>()->room = 0;
+    const ObjId lt = c.b.add(Class::T1F, 91);
+    c.b[lt].data.part<formats::save::objects::person::HoodBase>()->flags = HELD | 0;
+    c.b.link(e, "+0x10", To{lt});
+    c.b.own(c.gang, "t1f_a", lt);
+    c.b.link(lt, "+0x74", To{c.gang});
+    c.juror(e, 255);
+    c.add_case(90, 1, 1);
+    std::vector<ObjId> gangs;
+    for (std::uint32_t i = 1; i < 4; ++i) {
+      gangs.push_back(c.b.add(Class::Gang, 95 + i));
+      c.b[gangs.back()].data.get<Class::Gang>()->gang_index = i;
+    }
+    World w = c.world();
+    for (std::size_t i = 1; i < 4; ++i) w.gang_slots[i].gang = gangs[i - 1];
+    const auto n = cw::court_cases_week_opts(w, false, false, gl3);
+    EXPECT_EQ(n.sacked, 1u);
+    ASSERT_EQ(n.replaced, 1u);
+    const auto linked = targets(w, e, "+0x10");
+    ASSERT_EQ(linked.size(), 1u);
+    const auto& pool = w.lists.rows[5];
+    if (gl3) {
+      EXPECT_NE(linked[0], lt);
+      EXPECT_EQ(w.lists.rows[6], (std::vector<ObjId>{linked[0]}));
+      EXPECT_EQ(std::count(pool.begin(), pool.end(), linked[0]), 0);
+    } else {
+      EXPECT_EQ(linked[0], lt);
+      EXPECT_EQ(w.lists.rows[6], (std::vector<ObjId>{lt}));
+      EXPECT_EQ(pool.size(), 1u);  // the new free person stays in the pool
+    }
+  }
+}
+
 TEST(CaseVerdict, PastTheEndDroppedCaseAndLawyer) {
   Court c;
   const ObjId dropped = c.event(70, 3);
