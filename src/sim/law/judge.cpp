@@ -25,7 +25,7 @@ void low_four(formats::save::objects::GangBytes& row, const std::array<std::uint
 }  // namespace
 
 CourtStart court_person_init(world::assets::KitWorld&, std::uint8_t, const CourtParams&, core::rng::GameRng&) {
-  base::not_built("sim::law::judge::court_person_init (the person world over the kit)");
+  base::not_built("sim::law::judge::court_person_init");
 }
 
 CourtStart court_person_start(const people::person::PersonWorld& pw, std::uint8_t kind, const CourtParams& params,
