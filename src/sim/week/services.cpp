@@ -40,6 +40,18 @@ std::optional<bool> some_missing(const std::optional<objects_week::UpkeepSummary
   return !s->not_implemented.empty();
 }
 
+// The court officers' values of the week's lists, and back.
+std::vector<crime_events::Officer> officers_of_entries(const std::vector<OfficerEntry>& list) {
+  std::vector<crime_events::Officer> out;
+  out.reserve(list.size());
+  for (const auto& o : list) out.push_back(o.officer);
+  return out;
+}
+
+void store_officers(std::vector<OfficerEntry>& list, const std::vector<crime_events::Officer>& values) {
+  for (std::size_t i = 0; i < list.size() && i < values.size(); ++i) list[i].officer = values[i];
+}
+
 }  // namespace
 
 
@@ -195,19 +207,21 @@ WeekServices WeekServices::standard() {
   s.gang_fix_member_links = [](World& w, ObjId gang) { gangs::member_links::gang_fix_member_links(w, gang); };
 
   // The crime events' rules.
-  s.crime_event_update = [](World&, const EventContext&, crime_events::CrimeEvent&, core::rng::GameRng&, bool,
-                            bool) { base::not_built("sim::law::crime_events::update"); };
+  s.crime_event_update = [](World&, const EventContext& ctx, crime_events::CrimeEvent& e, core::rng::GameRng& rng,
+                            bool in_court, bool lead_alive) {
+    auto j = officers_of_entries(ctx.judges), a = officers_of_entries(ctx.attorneys);
+    crime_events::UpdateContext u{ctx.people.views, ctx.list8, j, a, ctx.gangs,
+                                  [&ctx](std::uint8_t type) { return ctx.crime_value(type); }};
+    crime_events::update(e, u, rng, in_court, lead_alive);
+    store_officers(ctx.judges, j);
+    store_officers(ctx.attorneys, a);
+  };
   s.release_model = [](World&, const crime_events::CrimeEvent& e, std::vector<crime_events::Person>& people,
                        std::vector<OfficerEntry>& judges, std::vector<OfficerEntry>& attorneys) {
-    auto officers = [](const std::vector<OfficerEntry>& l) {
-      std::vector<crime_events::Officer> out;
-      for (const auto& o : l) out.push_back(o.officer);
-      return out;
-    };
-    auto j = officers(judges), a = officers(attorneys);
+    auto j = officers_of_entries(judges), a = officers_of_entries(attorneys);
     auto out = law::police_week::release_model(e, people, j, a);
-    for (std::size_t i = 0; i < j.size(); ++i) judges[i].officer = j[i];
-    for (std::size_t i = 0; i < a.size(); ++i) attorneys[i].officer = a[i];
+    store_officers(judges, j);
+    store_officers(attorneys, a);
     return out;
   };
   s.release_witness = &law::police_week::release_witness;
