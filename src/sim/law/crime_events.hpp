@@ -3,12 +3,18 @@
 // officers its rules read.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "formats/save/objects/field_types.hpp"
 #include "sim/core/switch.hpp"
+
+namespace sim::core::rng {
+struct GameRng;
+}
 
 namespace sim::law::crime_events {
 
@@ -58,5 +64,45 @@ struct CrimeEvent {
   std::vector<std::uint32_t> jurors;        // "+0x3C"
   bool operator==(const CrimeEvent&) const = default;
 };
+
+// The outcome codes of `update` and `staff`.
+enum class Log : std::uint8_t {
+  NoPerpetrator = 0,
+  TrialStarted = 1,
+  NoJudge = 2,     // no T15 officer
+  NoAttorney = 3,  // no T16 officer
+  Dropped = 4,
+  NoCourtCase = 5,
+};
+
+// What the weekly update reads besides the event: the people, the juror
+// pool (people indices), the judges (T15) and attorneys (T16), the gang
+// count G and the trial weeks of a crime type.
+struct UpdateContext {
+  std::vector<Person>& people;
+  std::span<const std::uint32_t> pool;
+  std::vector<Officer>& judges;
+  std::vector<Officer>& attorneys;
+  std::size_t gangs = 4;
+  std::function<std::uint8_t(std::uint8_t)> trial_weeks;
+};
+
+// The list operations; each keeps its limit silently (6 witnesses, 10
+// perpetrators, 12 jurors).
+void add_witness(CrimeEvent& e, std::uint32_t person, std::vector<Person>& people);
+void remove_witness(CrimeEvent& e, std::uint32_t person, std::vector<Person>& people);
+void add_perp(CrimeEvent& e, std::uint32_t person, const std::vector<Person>& people);
+void add_juror(CrimeEvent& e, std::uint32_t person, std::vector<Person>& people);
+
+// The officer with the smallest load below 9999 (the first of equals); a
+// load of 0 ends the search.
+std::optional<std::uint32_t> pick_officer(std::span<const Officer> officers);
+// Fills a missing judge, then a missing attorney; no officer closes the event.
+void staff(CrimeEvent& e, UpdateContext& ctx, std::vector<Log>& log);
+// Removes witnesses at random by the perpetrator's skill, then down to four.
+std::uint32_t thin_witnesses(CrimeEvent& e, std::vector<Person>& people, std::uint8_t skill, core::rng::GameRng& rng);
+// The weekly step of one event.
+std::vector<Log> update(CrimeEvent& e, UpdateContext& ctx, core::rng::GameRng& rng, bool has_court_case,
+                        bool detective_present);
 
 }  // namespace sim::law::crime_events

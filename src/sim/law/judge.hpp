@@ -22,7 +22,7 @@ struct CourtStart {
   people::person::CivilianInit civilian;
   std::uint8_t face = 0;
   std::uint8_t face_part = 0;
-  std::uint8_t body_second = 0;
+  std::uint16_t body_second = 0;  // the body's animation value
   std::uint8_t look = 0;
   bool operator==(const CourtStart&) const = default;
 };
@@ -30,6 +30,23 @@ struct CourtStart {
 // Kind 21 a judge, 22 an attorney.
 CourtStart court_person_init(world::assets::KitWorld& pw, std::uint8_t kind, const CourtParams& params,
                              core::rng::GameRng& rng);
+// The same draws over a person world: the civilian start, the face of its
+// look group, a new body, then the eight gang rolls.
+CourtStart court_person_start(const people::person::PersonWorld& pw, std::uint8_t kind, const CourtParams& params,
+                              core::rng::GameRng& rng);
+
+struct GangRolls {
+  std::array<std::uint8_t, 4> hostility{};
+  std::array<std::uint8_t, 4> fear{};
+  std::array<std::uint8_t, 4> balance{};
+  bool operator==(const GangRolls&) const = default;
+};
+// Eight draws, hostility and fear alternating, gang 0 first; hostility wraps,
+// fear is clamped to 0..255. A zero range is fatal.
+GangRolls judge_gang_rolls(const CourtParams& params, core::rng::GameRng& rng);
+
+// An attorney's rank byte: one draw, bit 7 set.
+std::uint8_t attorney_f70(core::rng::GameRng& rng);
 
 // The court person's record from the template; takes the serial counter's
 // value and raises it.

@@ -248,7 +248,7 @@ std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(Worl
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   const law::judge::CourtStart start = lifecycle::calls().court_person_init(pw, kind, court_template, w.rng);
-  const std::uint32_t extra = kind == 22 ? (w.rng.next() | 128u) : 0u;
+  const std::uint32_t extra = kind == 22 ? law::judge::attorney_f70(w.rng) : 0u;
   sim::lifecycle::spawn::store_person_kit(w, *kit);
   o::Pos at{0, 0, 0, 0};
   const auto& locations = w.game.city.rec6s.v;

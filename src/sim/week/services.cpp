@@ -8,6 +8,9 @@
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/member_links.hpp"
+#include "sim/law/court_week/week.hpp"
+#include "sim/law/police_week/cleanup.hpp"
+#include "sim/law/police_week/custody.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/news/build.hpp"
@@ -35,6 +38,18 @@ namespace {
 std::optional<bool> some_missing(const std::optional<objects_week::UpkeepSummary>& s) {
   if (!s) return std::nullopt;
   return !s->not_implemented.empty();
+}
+
+// The court officers' values of the week's lists, and back.
+std::vector<crime_events::Officer> officers_of_entries(const std::vector<OfficerEntry>& list) {
+  std::vector<crime_events::Officer> out;
+  out.reserve(list.size());
+  for (const auto& o : list) out.push_back(o.officer);
+  return out;
+}
+
+void store_officers(std::vector<OfficerEntry>& list, const std::vector<crime_events::Officer>& values) {
+  for (std::size_t i = 0; i < list.size() && i < values.size(); ++i) list[i].officer = values[i];
 }
 
 }  // namespace
@@ -107,11 +122,11 @@ WeekServices WeekServices::standard() {
   s.detectives_week_with = [](World&, bool, bool, bool) -> std::optional<std::array<std::int32_t, 2>> {
     base::not_built("sim::law::police_week::detectives_week_with");
   };
-  s.custody_week = [](World&, bool) -> bool { base::not_built("sim::law::police_week::custody_week"); };
+  s.custody_week = [](World& w, bool fbi) { return law::police_week::custody_week(w, fbi).has_value(); };
   s.force_size = [](World&) -> std::int32_t { base::not_built("sim::law::police_week::force_size"); };
   s.new_policemen = [](World&) -> bool { base::not_built("sim::law::police_week::new_policemen"); };
   s.drop_dead_tile_entries = [](World&) -> bool { base::not_built("sim::law::police_week::drop_dead_tile_entries"); };
-  s.clear_detective_orders = [](World&) -> bool { base::not_built("sim::law::police_week::clear_detective_orders"); };
+  s.clear_detective_orders = &law::police_week::clear_detective_orders;
   s.patrols_week_hooks = [](World&, bool, const ProbeHook&) -> std::optional<std::int32_t> {
     base::not_built("sim::law::police_week::patrols_week_hooks");
   };
@@ -119,8 +134,9 @@ WeekServices WeekServices::standard() {
   s.fbi_leaders_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_leaders_week"); };
   s.clear_leader_orders = [](World&) -> bool { base::not_built("sim::law::police_week::clear_leader_orders"); };
   s.fbi_investigations = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_investigations"); };
-  s.court_cases_week_opts = [](World&, bool, bool, bool) -> std::int32_t {
-    base::not_built("sim::law::court_week::court_cases_week_opts");
+  s.court_cases_week_opts = [](World& w, bool gl1, bool gl2, bool gl3) -> std::int32_t {
+    const auto n = law::court_week::court_cases_week_opts(w, gl1, gl2, gl3);
+    return static_cast<std::int32_t>(n.at_start + n.opened);
   };
 
   // Weekly turn, the other share.
@@ -191,13 +207,24 @@ WeekServices WeekServices::standard() {
   s.gang_fix_member_links = [](World& w, ObjId gang) { gangs::member_links::gang_fix_member_links(w, gang); };
 
   // The crime events' rules.
-  s.crime_event_update = [](World&, const EventContext&, crime_events::CrimeEvent&, core::rng::GameRng&, bool,
-                            bool) { base::not_built("sim::law::crime_events::update"); };
-  s.release_model = [](World&, const crime_events::CrimeEvent&, std::vector<crime_events::Person>&,
-                       std::vector<OfficerEntry>&, std::vector<OfficerEntry>&) -> std::vector<std::uint32_t> {
-    base::not_built("sim::law::police_week::release_model");
+  s.crime_event_update = [](World&, const EventContext& ctx, crime_events::CrimeEvent& e, core::rng::GameRng& rng,
+                            bool in_court, bool lead_alive) {
+    auto j = officers_of_entries(ctx.judges), a = officers_of_entries(ctx.attorneys);
+    crime_events::UpdateContext u{ctx.people.views, ctx.list8, j, a, ctx.gangs,
+                                  [&ctx](std::uint8_t type) { return ctx.crime_value(type); }};
+    crime_events::update(e, u, rng, in_court, lead_alive);
+    store_officers(ctx.judges, j);
+    store_officers(ctx.attorneys, a);
   };
-  s.release_witness = [](World&, ObjId) { base::not_built("sim::law::police_week::release_witness"); };
+  s.release_model = [](World&, const crime_events::CrimeEvent& e, std::vector<crime_events::Person>& people,
+                       std::vector<OfficerEntry>& judges, std::vector<OfficerEntry>& attorneys) {
+    auto j = officers_of_entries(judges), a = officers_of_entries(attorneys);
+    auto out = law::police_week::release_model(e, people, j, a);
+    store_officers(judges, j);
+    store_officers(attorneys, a);
+    return out;
+  };
+  s.release_witness = &law::police_week::release_witness;
 
   // Vehicles and goods.
   s.free_vehicles_week = [](World& w) { (void)vehicles::vehicle_week::free_vehicles_week(w); };
@@ -224,7 +251,7 @@ WeekServices WeekServices::standard() {
   s.map_markers_week_clear = [](World& w) { (void)map::map_markers::week_clear(w); };
 
   // Processing: police and FBI, human and computer turns.
-  s.prune_event_texts = [](World&) { base::not_built("sim::law::police_week::prune_event_texts"); };
+  s.prune_event_texts = [](World& w) { law::police_week::prune_event_texts(w); };
   s.fbi_week_processing = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_week_processing"); };
   s.police_week_processing = [](World&) -> bool {
     base::not_built("sim::law::police_week::police_week_processing");

@@ -43,6 +43,15 @@ TEST(ConstantsTable, Layouts) {
   EXPECT_EQ(constants::Constants::parse(b(word)).error().display(), number_error(10));
 }
 
+TEST(ConstantsTable, CourtPersonRangeOfZeroIsRefused) {
+  for (const int row : {26, 28, 52, 54}) {
+    std::string lines;
+    for (int i = 0; i < 138; ++i) lines += cat(i == row ? 0 : i + 1, "\n");
+    EXPECT_EQ(constants::Constants::parse(b(lines)).error().display(),
+              cat("invalid data: constants: court-person range, constant ", row, ", is 0"));
+  }
+}
+
 std::string crime_row(const std::string& nums) { return nums + "\nName with  spaces\nSecond text\n"; }
 
 TEST(CrimeTables, RowsAndNarrowing) {

@@ -1,5 +1,8 @@
 #pragma once
 // The steps of tailing officers.
+#include <cstdint>
+#include <optional>
+
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -14,5 +17,10 @@ namespace sim::law::patrol::steps {
 
 // Whether the target is visible near a tailing officer.
 bool find_near(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId target);
+
+// The first crime event of the police or FBI object's "events" whose
+// perpetrators name the object of that game id.
+std::optional<world::object::ObjId> event_of_person(const world::World& world, world::object::ObjId owner,
+                                                    std::uint32_t game_id);
 
 }  // namespace sim::law::patrol::steps

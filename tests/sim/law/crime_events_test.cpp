@@ -1,0 +1,194 @@
+#include "sim/law/crime_events.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/core/rng.hpp"
+
+namespace {
+
+using namespace sim::law::crime_events;
+using sim::core::rng::GameRng;
+
+constexpr std::uint32_t HELD = 0x80, CHARGED = 0x40;
+
+struct Fx {
+  std::vector<Person> people = std::vector<Person>(40);
+  std::vector<std::uint32_t> pool;
+  std::vector<Officer> judges = std::vector<Officer>(2), attorneys = std::vector<Officer>(1);
+  UpdateContext ctx{people, {}, judges, attorneys, 4, [](std::uint8_t t) { return static_cast<std::uint8_t>(t + 1); }};
+  Fx() {
+    for (std::uint32_t i = 20; i < 40; ++i) pool.push_back(i);
+    ctx.pool = pool;
+    judges[0].v[0] = 3;
+    judges[1].v[1] = 1;
+    attorneys[0].v[2] = 2;
+  }
+};
+
+CrimeEvent event(std::uint8_t state, std::vector<std::uint32_t> perps = {0}) {
+  CrimeEvent e;
+  e.state = state;
+  e.weeks_left = 3;
+  e.perpetrators = std::move(perps);
+  e.evidence = 100;
+  e.crime_type = 7;
+  return e;
+}
+
+TEST(CrimeEventLists, LimitsAndEvidence) {
+  Fx fx;
+  CrimeEvent e;
+  e.evidence = 100;
+  for (std::uint32_t i = 0; i < 7; ++i) add_witness(e, i, fx.people);
+  EXPECT_EQ(e.witnesses.size(), 6u);  // the 7th is not added
+  EXPECT_FALSE(fx.people[6].witness);
+  EXPECT_EQ(e.evidence, 378u);  // 100 raised by a quarter of itself six times
+  remove_witness(e, 3, fx.people);
+  EXPECT_EQ(e.evidence, 378u - 75);
+  EXPECT_FALSE(fx.people[3].witness);
+  remove_witness(e, 3, fx.people);  // no longer a witness
+  EXPECT_EQ(e.evidence, 303u);
+  for (std::uint32_t i = 0; i < 12; ++i) {
+    fx.people[i].flags = i;
+    add_perp(e, i, fx.people);
+  }
+  EXPECT_EQ(e.perpetrators.size(), 10u);  // the 11th is not added
+  EXPECT_EQ(e.room, 9);
+  for (std::uint32_t i = 0; i < 13; ++i) add_juror(e, 20 + i, fx.people);
+  EXPECT_EQ(e.jurors.size(), 12u);  // the 13th is not added
+  EXPECT_FALSE(fx.people[32].juror);
+}
+
+TEST(PickOfficer, SmallestLoadBelowNineThousandNineHundredNinetyNine) {
+  auto o = [](std::uint32_t load) {
+    Officer x;
+    x.v[3] = load;
+    return x;
+  };
+  EXPECT_EQ(pick_officer(std::vector<Officer>{o(9999), o(10000)}), std::nullopt);
+  EXPECT_EQ(pick_officer(std::vector<Officer>{o(4), o(2), o(2)}), 1u);
+  EXPECT_EQ(pick_officer(std::vector<Officer>{o(4), o(0), o(0)}), 1u);
+  EXPECT_EQ(pick_officer(std::vector<Officer>{}), std::nullopt);
+}
+
+TEST(Staff, PicksAndCountsOrClosesWithBothOutcomes) {
+  Fx fx;
+  CrimeEvent e = event(5);
+  e.room = 1;
+  std::vector<Log> log;
+  staff(e, fx.ctx, log);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(e.judge, 1u);
+  EXPECT_EQ(e.attorney, 0u);
+  EXPECT_EQ(fx.judges[1].v[1], 2u);
+  EXPECT_EQ(fx.attorneys[0].v[1], 1u);
+
+  fx.judges.clear();
+  fx.attorneys.clear();
+  CrimeEvent none = event(5, {0, 1});
+  fx.people[0].has_gang_link = true;
+  fx.people[1].suspicion = 10;
+  staff(none, fx.ctx, log);
+  EXPECT_EQ(log, (std::vector<Log>{Log::NoJudge, Log::NoAttorney}));
+  EXPECT_EQ(none.state, 3);
+  EXPECT_EQ(none.weeks_left, 1);
+  EXPECT_EQ(fx.people[1].suspicion, 110);  // half the evidence, twice
+}
+
+TEST(CrimeEventUpdate, ClosingCases) {
+  struct Case {
+    const char* name;
+    std::uint8_t state;
+    std::vector<std::uint32_t> perps;
+    std::optional<std::uint32_t> victim;
+    std::uint8_t state_after, weeks_after;
+    std::vector<Log> log;
+  };
+  const Case cases[] = {
+      {"victim is a perpetrator", 2, {0, 1}, 1, 3, 0, {}},
+      {"victim, closed", 3, {0}, 5, 3, 0, {}},
+      {"no perpetrators, state 2", 2, {}, std::nullopt, 3, 0, {Log::NoPerpetrator}},
+      {"no perpetrators, state 4", 4, {}, std::nullopt, 3, 0, {Log::NoPerpetrator}},
+      {"no perpetrators, state 5", 5, {}, std::nullopt, 3, 0, {Log::NoPerpetrator}},
+      {"no perpetrators, closed", 3, {}, std::nullopt, 3, 0, {}},
+      {"closing is left", 7, {}, std::nullopt, 7, 2, {}},
+      {"trial without a court case", 5, {0}, std::nullopt, 3, 0, {Log::NoCourtCase}},
+      {"investigation, detective gone", 2, {0}, std::nullopt, 1, 2, {}},
+  };
+  for (const auto& k : cases) {
+    Fx fx;
+    CrimeEvent e = event(k.state, k.perps);
+    e.second = k.victim;
+    GameRng rng{5};
+    EXPECT_EQ(update(e, fx.ctx, rng, false, false), k.log) << k.name;
+    EXPECT_EQ(e.state, k.state_after) << k.name;
+    EXPECT_EQ(e.weeks_left, k.weeks_after) << k.name;
+    EXPECT_EQ(rng.state, 5u) << k.name;
+  }
+}
+
+TEST(CrimeEventUpdate, JuryDrawsAndTrialStart) {
+  Fx fx;
+  for (std::uint32_t i = 20; i < 30; ++i) fx.people[i].juror = true;  // half the pool taken
+  fx.people[0].flags = HELD;
+  fx.people[1].flags = 0;
+  CrimeEvent e = event(4, {0, 1});
+  GameRng rng{77}, replay{77};
+  const auto log = update(e, fx.ctx, rng, false, true);
+  for (int k = 0; k < 11; ++k) replay.next();  // one per juror, one for the failed search
+  EXPECT_EQ(rng.state, replay.state);
+  EXPECT_EQ(e.jurors.size(), 10u);  // the pool ran out: dropped
+  EXPECT_EQ(log, (std::vector<Log>{Log::Dropped}));
+
+  Fx full;
+  full.people[0].flags = HELD;
+  full.people[1].flags = 0;
+  CrimeEvent t = event(4, {0, 1});
+  GameRng r2{77};
+  EXPECT_EQ(update(t, full.ctx, r2, false, true), (std::vector<Log>{Log::TrialStarted}));
+  EXPECT_EQ(t.state, 5);
+  EXPECT_EQ(t.weeks_left, 7);  // trial weeks 8, then the week's decrease
+  EXPECT_EQ(full.people[1].flags, CHARGED);
+  EXPECT_TRUE(t.judge && t.attorney);
+
+  // A full jury whose perpetrators are free: stays, and draws nothing next week.
+  Fx free_fx;
+  CrimeEvent f = event(4, {0});
+  GameRng r3{1};
+  EXPECT_TRUE(update(f, free_fx.ctx, r3, false, true).empty());
+  EXPECT_EQ(f.state, 4);
+  const auto after = r3.state;
+  update(f, free_fx.ctx, r3, false, true);
+  EXPECT_EQ(r3.state, after);
+}
+
+TEST(CrimeEventUpdate, EmptyJurorPoolTakesOneDrawAndDrops) {
+  Fx fx;
+  fx.ctx.pool = {};
+  CrimeEvent e = event(4);
+  GameRng rng{3}, replay{3};
+  EXPECT_EQ(update(e, fx.ctx, rng, false, true), (std::vector<Log>{Log::Dropped}));
+  replay.next();
+  EXPECT_EQ(rng.state, replay.state);
+  EXPECT_EQ(e.state, 3);
+}
+
+TEST(ThinWitnesses, BySkillThenDownToFour) {
+  struct Case {
+    std::size_t witnesses;
+    std::uint8_t skill;
+    std::uint32_t removed;
+  };
+  for (const auto& k : {Case{6, 0, 2}, Case{6, 64, 6}, Case{4, 32, 2}, Case{3, 0, 0}}) {
+    Fx fx;
+    CrimeEvent e;
+    for (std::uint32_t i = 0; i < k.witnesses; ++i) e.witnesses.push_back(i);
+    GameRng rng{11}, replay{11};
+    EXPECT_EQ(thin_witnesses(e, fx.people, k.skill, rng), k.removed) << k.witnesses << " " << int{k.skill};
+    for (std::uint32_t i = 0; i < k.removed; ++i) replay.next();
+    EXPECT_EQ(rng.state, replay.state);
+    EXPECT_LE(e.witnesses.size(), 4u);
+  }
+}
+
+}  // namespace
