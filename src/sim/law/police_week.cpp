@@ -17,10 +17,3 @@ std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::
 
 }  // namespace sim::law::police_week
 
-namespace sim::law::police_week {
-
-void custody_add(world::World&, world::object::ObjId, bool, world::object::ObjId) {
-  base::not_built("sim::law::police_week::custody_add");
-}
-
-}  // namespace sim::law::police_week

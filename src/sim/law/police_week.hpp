@@ -22,10 +22,3 @@ std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::
 
 }  // namespace sim::law::police_week
 
-namespace sim::law::police_week {
-
-// Adds the person to the police's custody list (the FBI's with `fbi`)
-// unless he is in it already.
-void custody_add(world::World& world, world::object::ObjId keeper, bool fbi, world::object::ObjId person);
-
-}  // namespace sim::law::police_week

@@ -24,6 +24,7 @@
 #include "sim/news/message_log.hpp"
 #include "sim/law/judge.hpp"
 #include "sim/law/police_week.hpp"
+#include "sim/law/police_week/custody.hpp"
 #include "sim/economy/new_business/looks.hpp"
 #include "sim/city_gen/new_city/world_map.hpp"
 #include "sim/law/patrol/car_doors.hpp"

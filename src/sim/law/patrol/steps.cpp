@@ -24,8 +24,4 @@ bool find_near(world::Person& o, world::World& w, people::PeopleRun& run, world:
   return people::goals::line_of_sight(ctx, o.pos, at, false);
 }
 
-std::optional<world::object::ObjId> event_of_person(const world::World&, world::object::ObjId, std::uint32_t) {
-  base::not_built("sim::law::patrol::steps::event_of_person");
-}
-
 }  // namespace sim::law::patrol::steps

@@ -8,7 +8,7 @@
 #include "base/text.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/court_week/cases.hpp"
-#include "sim/law/patrol/steps.hpp"
+#include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/world/world.hpp"
@@ -155,7 +155,7 @@ void custody_add(world::World& w, ObjId owner, bool fbi, ObjId person) {
   write_list(w, owner, fbi, list);
 }
 
-CustodyCalls CustodyCalls::standard() { return {&patrol::steps::event_of_person}; }
+CustodyCalls CustodyCalls::standard() { return {&patrol::arrest::event_of_person}; }
 
 std::optional<CustodyCounts> custody_week(world::World& w, bool fbi) {
   return custody_week_with(w, fbi, CustodyCalls::standard());
