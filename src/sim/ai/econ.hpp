@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace sim::world {
+struct World;
+}
+
 namespace sim::ai::econ {
 
 // One legal business type.
@@ -49,5 +53,10 @@ struct Econ {
 // x > 0); then types that host some illegal business; then the higher
 // adjusted rank, ties going before the pivot.
 std::int32_t legal_type_cmp(const Econ& econ, std::uint32_t pivot, std::uint32_t type);
+
+// Byte 8 of illegal business record e; past the records, the byte that the
+// played game reads there from the data behind them (0 where that data is
+// missing).
+std::uint8_t illegal_b49(const world::World& world, std::uint32_t e);
 
 }  // namespace sim::ai::econ

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "sim/world/world.hpp"
+
 namespace {
 
 namespace e = sim::ai::econ;
@@ -64,6 +66,41 @@ TEST(AiEcon, Type139FirstAndMissingTypes) {
   econ.suit_rows[0][14] = 3;
   EXPECT_EQ(econ.suit(0, 29), 3);
   EXPECT_EQ(econ.suit(150, 0), 0);
+}
+
+TEST(AiEcon, IllegalB49ReadsTheRecordThenTheDataBehindIt) {
+  sim::world::World w;
+  w.game.economy.illegal[3].raw_00[8] = 77;
+  for (std::size_t i = 0; i < w.game.chunk11.raw.size(); ++i) w.game.chunk11.raw[i] = static_cast<std::uint8_t>(i);
+  w.game.chunk0.entries.resize(40);
+  w.game.chunk0.entries[4].v_4 = 0xAB12;
+  w.game.chunk0.entries[21].v_0 = -0x1234;  // bits 8 to 15 of 0xFFFFEDCC: 0xED
+  w.game.chunk0.entries[37].v_4 = 0xCD00;
+  w.tables.crime_types.resize(61);
+  w.tables.crime_types[3].value1 = 0x0501;
+  w.tables.crime_types[7].manpower = 0x0602;
+  w.tables.crime_types[11].manpower_max = 0x0703;
+  w.tables.crime_types[15].bribe_factor = 8;
+  w.tables.crime_types[19].byte8 = 9;
+  w.tables.crime_types[52].byte8 = 19;
+  w.tables.actions.rows.resize(13);
+  w.tables.actions.rows[1][9] = -2;  // 0xFFFE
+  w.tables.actions.rows[12][42] = 0x3344;
+  w.tables.business_suspicion.rows.resize(150);
+  w.tables.business_suspicion.rows[5][10] = 55;  // byte 85
+  w.tables.business_suspicion.rows[146][7] = 66;  // byte 85 + 132 * 16
+  const std::vector<std::pair<std::uint32_t, std::uint8_t>> cases = {
+      {3, 77},   {15, 17},  {16, 149}, {17, 25},  // 281 as a byte
+      {18, 0xAB}, {19, 0xED}, {20, 0xCD}, {21, 0},  {23, 0},  {24, 255}, {25, 5},  {26, 6},  {27, 7},
+      {28, 8},   {29, 9},   {30, 11},  {31, 13}, {32, 0},  {37, 19},  {38, 20}, {39, 22}, {40, 0xFF},
+      {49, 0x33}, {50, 48}, {51, 48},  {52, 7},  {53, 0},  {54, 55},  {70, 66}, {71, 0},  {1000, 0},
+  };
+  for (const auto& [e, v] : cases) EXPECT_EQ(sim::ai::econ::illegal_b49(w, e), v) << e;
+
+  // Without the crime and actions tables the reads behind them give 0.
+  sim::world::World bare;
+  for (std::uint32_t e : {25u, 30u, 31u, 38u, 39u, 40u, 54u}) EXPECT_EQ(sim::ai::econ::illegal_b49(bare, e), 0) << e;
+  EXPECT_EQ(sim::ai::econ::illegal_b49(bare, 24), 255);
 }
 
 }  // namespace
