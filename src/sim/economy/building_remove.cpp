@@ -266,19 +266,14 @@ void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, con
   const auto* b = w.game.city.blocks.get(k);
   if (!b) return;
   auto map = w.place_map_shared();
-  const std::uint32_t width = std::max<std::uint32_t>(w.game.city.width, 1);
   for (std::uint32_t col = 0; col < 5; ++col)
     for (std::uint32_t row = 0; row < 5; ++row) {
       const std::uint32_t cell = col + 5 * row;
       const auto* blk = w.game.city.blocks.get(k);
       if (cell >= blk->tiles.size() || !is_anchor(w, *map, k, cell)) continue;
-      const auto& t = blk->tiles[cell];
-      const std::uint8_t kind = t.kind;
+      const std::uint8_t kind = blk->tiles[cell].kind;
       if (kind == 0 || kind == 12 || kind == 13) {
-        const auto x = static_cast<std::int16_t>(5 * (k % width) + col);
-        const auto y = static_cast<std::int16_t>(5 * (k / width) + row);
-        const auto c = tile_sale::people_cleanup_at(w, x, y, static_cast<std::int16_t>(t.base.b_4.v),
-                                                    static_cast<std::int16_t>(t.base.b_5.v));
+        const auto c = tile_sale::people_cleanup_tile(w, k, cell);
         out.people_cleared += std::int64_t{c.bodies} + c.sent_off;
       } else if (kind == 2 || kind == 4) {
         out.kind2_grown += steps.kind2(w, k, cell, out.tally);
