@@ -9,21 +9,14 @@ namespace {
 
 using namespace rules_fx;
 
-w::object::ObjData person_at(std::uint8_t kind, std::int16_t x, std::int16_t y) {
-  p::Civilian c;
-  c.base.base.base.kind = kind;
-  c.base.base.base.pos = o::Pos{x, y, 48, 48};
-  return w::object::ObjData(c);
-}
-
 // Block 3 of a 2 x 2 city holds map tile (7, 8) at cell 2 + 5 * 3.
 TEST(LegalWeek, CleanupCountsBothAndAnswersTheBodies) {
   World wd = city_fx::city_of(2, 2);
   wd.tile_people = sim::world::tile_people::TilePeople::fresh(2, 2);
   wd.tile_people.sync.all_dirty = false;
-  const ObjId body = wd.add_object(Class::Civilian, person_at(16, 7, 8));
-  const ObjId away = wd.add_object(Class::Civilian, person_at(20, 7, 8));
-  const ObjId stays = wd.add_object(Class::Civilian, person_at(5, 7, 8));
+  const ObjId body = wd.add_object(Class::Civilian, person_of_kind(16, 7, 8));
+  const ObjId away = wd.add_object(Class::Civilian, person_of_kind(20, 7, 8));
+  const ObjId stays = wd.add_object(Class::Civilian, person_of_kind(5, 7, 8));
   wd.tile_people.add_body(body, 7, 8);
   wd.tile_people.join(away, 7, 8);
   wd.tile_people.join(stays, 7, 8);
