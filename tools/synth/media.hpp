@@ -10,7 +10,7 @@ namespace synth::media {
 inline constexpr std::size_t NAME_GROUPS = 16;  // a person's record picks one by 4 bits
 inline constexpr std::size_t NICKNAMES = 40;
 inline constexpr std::size_t PEOPLE_LOOKS = 300;
-inline constexpr std::size_t LOOK_GROUPS = 12;
+inline constexpr std::size_t LOOK_GROUPS = 64;  // one per body kind
 inline constexpr std::size_t PEOPLE_ANIMS = 20;
 inline constexpr std::size_t VEHICLE_TYPES = 16;  // 6 and 15 are the train's; the last one has 255 parts
 inline constexpr std::size_t VEHICLE_SCRIPTS = 12;

@@ -36,6 +36,9 @@ struct LegalWeekTally {
              kind8_rerolls, spare)
 };
 
+// The weekly step of one tile with a building record.
+void week_tile(world::World& w, std::size_t block, std::size_t tile, std::uint8_t option, LegalWeekTally& tally);
+
 // The common weekly part of a business tile. Draws from the world's
 // generator.
 void generic(world::World& w, std::size_t block, std::size_t tile, std::uint8_t kind, bool has_controller,

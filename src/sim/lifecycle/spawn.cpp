@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
 
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/lifecycle/calls.hpp"
+#include "sim/people/person/kit_world.hpp"
 #include "sim/world/world.hpp"
 #include "sim/map/map_size.hpp"
 
@@ -100,8 +102,11 @@ p::Route fresh_route(std::uint16_t& serial) {
   return r;
 }
 
-people::person::CivilianInit civilian_init_from_kit(world::assets::KitWorld&, std::uint8_t, core::rng::GameRng&) {
-  base::not_built("sim::lifecycle::spawn::civilian_init_from_kit");
+people::person::CivilianInit civilian_init_from_kit(world::assets::KitWorld& kit, std::uint8_t record_type,
+                                                    core::rng::GameRng& rng) {
+  auto persons = people::person::KitPersons::make(kit, record_type == 0x11 || record_type == 0x12);
+  if (!persons) base::fatal(base::cat("new person: ", persons.error()));
+  return people::person::civilian_init((*persons)->world(), record_type, rng);
 }
 
 }  // namespace sim::lifecycle::spawn

@@ -4,12 +4,14 @@
 #include <tuple>
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/world/map.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/week/objects_week.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/lifecycle/spawn.hpp"
+#include "sim/people/person/kit_world.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::people::regroup {
@@ -113,9 +115,11 @@ Person19Init person19_init(const person::PersonWorld& pw, const std::array<bool,
 
 Services Services::standard() { return {&person19_init_from_kit}; }
 
-Person19Init person19_init_from_kit(world::assets::KitWorld&, const std::array<bool, 4>&, std::uint8_t,
-                                    std::int32_t, core::rng::GameRng&) {
-  base::not_built("sim::people::regroup::person19_init_from_kit");
+Person19Init person19_init_from_kit(world::assets::KitWorld& kit, const std::array<bool, 4>& computer,
+                                    std::uint8_t level, std::int32_t attitude_base, core::rng::GameRng& rng) {
+  auto persons = person::KitPersons::make(kit);
+  if (!persons) base::fatal(base::cat("new hood: ", persons.error()));
+  return person19_init((*persons)->world(), computer, level, attitude_base, rng);
 }
 
 rec::Type19 member_record(const Person19Init& p, std::uint8_t layout, std::int16_t x, std::int16_t y,

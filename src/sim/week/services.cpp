@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/city_gen/gangs.hpp"
+#include "sim/economy/building_remove.hpp"
 #include "sim/economy/drift.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/economy/goods_ledger.hpp"
@@ -23,6 +24,7 @@
 #include "sim/week/game_end.hpp"
 #include "sim/week/gang_week.hpp"
 #include "sim/week/junction_week.hpp"
+#include "sim/week/kind2_week.hpp"
 #include "sim/week/most_wanted.hpp"
 #include "sim/week/objects_week.hpp"
 #include "sim/week/power.hpp"
@@ -91,7 +93,16 @@ WeekServices WeekServices::standard() {
     LinkMapHandle links = w.tile_links.link_map();
     (void)sim::week::block_week_one(w, block, links, f);
   };
-  s.building_remove_week_tiles = [](World&, bool) { base::not_built("sim::building_remove::week_tiles"); };
+  s.building_remove_week_tiles = [](World& w, bool k7) {
+    static constexpr economy::building_remove::TileSteps steps{
+        [](World& w, std::size_t b, std::size_t t, economy::legal_week::LegalWeekTally& tally) {
+          kind2_week::Kind2WeekCounts counts;
+          kind2_week::week_tile(w, b, t, tally, counts);
+          return counts.gang_tiles;
+        },
+        &economy::legal_week::week_tile};
+    (void)economy::building_remove::week_tiles(w, k7 ? 1 : 0, steps);
+  };
   s.create_civilians = [](World& w, std::int32_t n) {
     return static_cast<std::int32_t>(lifecycle::spawn::create_civilians(w, n).size());
   };

@@ -337,13 +337,6 @@ TEST(TileCleanup, Rule) {
   }
 }
 
-w::object::ObjData person_of_kind(std::uint8_t kind, std::int16_t x, std::int16_t y) {
-  p::Civilian c;
-  c.base.base.base.kind = kind;
-  c.base.base.base.pos = o::Pos{x, y, 48, 48};
-  return w::object::ObjData(c);
-}
-
 TEST(TileCleanup, BodiesPeopleAndBirds) {
   World wd = city_fx::city_of(2, 2);
   wd.tile_people = sim::world::tile_people::TilePeople::fresh(2, 2);

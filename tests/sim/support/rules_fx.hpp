@@ -328,6 +328,13 @@ inline bool area(const World& wd, ObjId gang, std::uint32_t bx, std::uint32_t by
 }
 
 inline const p::Actor& actor(const World& wd, ObjId id) { return *wd.obj(id).data.actor(); }
+// A civilian of the entity kind standing at (x, y).
+inline w::object::ObjData person_of_kind(std::uint8_t kind, std::int16_t x, std::int16_t y) {
+  p::Civilian c;
+  c.base.base.base.kind = kind;
+  c.base.base.base.pos = o::Pos{x, y, 48, 48};
+  return w::object::ObjData(c);
+}
 
 // A default record of the class.
 inline w::object::ObjData world_data(Class c) {

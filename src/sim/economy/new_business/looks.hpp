@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "sim/economy/new_business/actor_init.hpp"
@@ -45,6 +46,17 @@ bool look_generate(const world::assets::AssetViews& views, Look& out, std::uint3
 void actor_init(ActorInit& out, const OwnerSettings& settings, std::span<world::FaceSlot> faces,
                 const world::assets::AssetViews& body_tables, std::uint32_t head_flags, std::uint32_t& counter,
                 core::rng::GameRng& rng);
+
+// A free face of the group for the sex, marked taken: (column, row).
+std::pair<std::uint8_t, std::uint8_t> face_pick(world::FaceSlot& group, std::uint8_t sex, core::rng::GameRng& rng);
+
+// A body code for the face group and sex.
+std::uint32_t body_draw(const world::assets::AssetViews& body_tables, std::uint8_t group, std::uint8_t sex,
+                        core::rng::GameRng& rng);
+
+// The face group of a draw.
+inline constexpr std::array<std::uint8_t, 29> FACE_GROUPS = {0, 0, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 2,
+                                                             2, 2, 7, 7, 6, 6, 5, 5, 4, 4, 4, 3, 3, 1};
 
 // The look of class 3 and, unless `without_owner`, an owner for a business
 // of `price_base`; the kit's faces and counter are used.

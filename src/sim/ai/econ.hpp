@@ -1,0 +1,62 @@
+#pragma once
+// The computer gangs' view of the city's economy for one gang: the legal
+// and illegal business types as their property goals rank them.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::ai::econ {
+
+// One legal business type.
+struct LegalRecord {
+  std::int32_t price = 0;
+  std::int32_t num = 0;
+  std::int32_t den = 0;
+  std::uint8_t front = 0;  // 1: the type can take a set-up
+  std::uint8_t rank = 0;
+  bool marked = false;     // the gang's pair of its per-gang table is set
+  bool operator==(const LegalRecord&) const = default;
+};
+
+// One illegal business type.
+struct IllegalEntry {
+  std::uint32_t value = 0;
+  std::uint8_t rank = 0;
+  bool marked = false;
+  bool operator==(const IllegalEntry&) const = default;
+};
+
+using SuitRow = std::array<std::uint8_t, 15>;
+
+struct Econ {
+  std::vector<LegalRecord> legal;
+  std::vector<SuitRow> suit_rows;  // per legal type: which illegal types it can host
+  std::array<IllegalEntry, 10> illegal{};
+  std::int32_t base = 0;
+  std::uint8_t adjust = 0;
+
+  // Whether legal type r can host illegal type t (column t mod 15); 0 when
+  // r has no row.
+  std::uint8_t suit(std::uint32_t r, std::uint32_t t) const;
+  // The rank less the adjustment of a marked type; 0 for a type without a
+  // record.
+  std::int32_t adjusted_rank(std::uint32_t type) const;
+};
+
+// The order of legal types for the set-up sort: 1 puts `type` before the
+// pivot, -1 after it. Type 139 first; then a num / den ratio of at least 1
+// (compared exactly: 0 / 0 counts as at least 1, x / 0 as above 1 for
+// x > 0); then types that host some illegal business; then the higher
+// adjusted rank, ties going before the pivot.
+std::int32_t legal_type_cmp(const Econ& econ, std::uint32_t pivot, std::uint32_t type);
+
+// Byte 8 of illegal business record e; past the records, the byte that the
+// played game reads there from the data behind them (0 where that data is
+// missing).
+std::uint8_t illegal_b49(const world::World& world, std::uint32_t e);
+
+}  // namespace sim::ai::econ

@@ -1,0 +1,19 @@
+#pragma once
+// The earnings of a kind-7 business.
+#include <cstdint>
+#include <span>
+
+#include "formats/save/economy.hpp"
+
+namespace sim::economy::legal_business {
+
+// The week's earnings (never above 0) of a kind-7 business on land of the
+// class: its base value from the value rows (with the extra when no works
+// run), at the percentage of the controller's per-gang value J. 0 without
+// controller and owner. J is taken within 1 to the table's length; an empty
+// percent table counts as 100 %.
+std::int32_t profit_kind7(std::uint8_t controller_kind, bool has_owner, const formats::save::economy::Table16& values,
+                          std::uint32_t land_class, std::uint8_t column, std::uint8_t extra, std::uint8_t state,
+                          std::int16_t per_gang, std::span<const std::uint8_t> percent);
+
+}  // namespace sim::economy::legal_business

@@ -1,0 +1,106 @@
+#include "sim/ai/econ.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "sim/world/world.hpp"
+
+namespace {
+
+namespace e = sim::ai::econ;
+
+// Types 0 and 1 are compared; type 139 and others are set up per case.
+e::Econ two(e::LegalRecord a, e::LegalRecord b, bool a_hosts = false, bool b_hosts = false) {
+  e::Econ econ;
+  econ.legal.resize(150);
+  econ.suit_rows.resize(150);
+  econ.legal[0] = a;
+  econ.legal[1] = b;
+  if (a_hosts) econ.suit_rows[0][14] = 1;
+  if (b_hosts) econ.suit_rows[1][3] = 1;
+  econ.adjust = 5;
+  return econ;
+}
+
+TEST(AiEcon, LegalTypeOrder) {
+  constexpr std::int32_t MAX = std::numeric_limits<std::int32_t>::max();
+  struct Case {
+    const char* name;
+    e::LegalRecord x, p;
+    bool x_hosts, p_hosts;
+    std::int32_t result;  // of x against the pivot p
+  };
+  const std::vector<Case> cases = {
+      {"ratio 1 before 1/2", {.num = 3, .den = 3}, {.num = 1, .den = 2}, false, true, 1},
+      {"ratio below 1 after", {.num = 1, .den = 2}, {.num = 2, .den = 1}, true, false, -1},
+      {"0/0 counts as at least 1", {.num = 0, .den = 0}, {.num = 1, .den = 2}, false, false, 1},
+      {"x/0 is above 1", {.num = 7, .den = 0}, {.num = 0, .den = 5}, false, false, 1},
+      {"-x/0 is below 1", {.num = -7, .den = 0}, {.num = 5, .den = 5}, false, false, -1},
+      {"negative over negative", {.num = -6, .den = -3}, {.num = 1, .den = 2}, false, false, 1},
+      {"no overflow in the products", {.num = MAX, .den = MAX - 1}, {.num = MAX - 1, .den = MAX}, false, false, 1},
+      {"hosting first", {.num = 1, .den = 1}, {.num = 1, .den = 1}, true, false, 1},
+      {"hosting: not hosting after", {.num = 1, .den = 1}, {.num = 1, .den = 1}, false, true, -1},
+      {"higher rank first", {.rank = 9}, {.rank = 8}, false, false, 1},
+      {"equal ranks go before", {.rank = 8}, {.rank = 8}, false, false, 1},
+      {"a marked type's rank is adjusted", {.rank = 9, .marked = true}, {.rank = 8}, false, false, -1},
+  };
+  for (const Case& c : cases) {
+    const auto econ = two(c.x, c.p, c.x_hosts, c.p_hosts);
+    EXPECT_EQ(e::legal_type_cmp(econ, 1, 0), c.result) << c.name;
+  }
+}
+
+TEST(AiEcon, Type139FirstAndMissingTypes) {
+  e::Econ econ = two({.num = 1, .den = 2}, {.num = 5, .den = 1}, false, true);
+  EXPECT_EQ(e::legal_type_cmp(econ, 1, 139), 1);
+  EXPECT_EQ(e::legal_type_cmp(econ, 139, 1), -1);
+  EXPECT_EQ(e::legal_type_cmp(econ, 139, 139), 1);  // by rank, equal
+  // A type without a record is 0 / 1, hosts nothing and has rank 0.
+  econ.legal[1] = {.num = 0, .den = 1, .rank = 0};
+  econ.suit_rows[1] = {};
+  EXPECT_EQ(e::legal_type_cmp(econ, 1, 400), 1);
+  econ.legal[1] = {.num = 0, .den = 1, .rank = 1};
+  EXPECT_EQ(e::legal_type_cmp(econ, 1, 400), -1);
+  EXPECT_EQ(econ.suit(0, 29), 0);
+  econ.suit_rows[0][14] = 3;
+  EXPECT_EQ(econ.suit(0, 29), 3);
+  EXPECT_EQ(econ.suit(150, 0), 0);
+}
+
+TEST(AiEcon, IllegalB49ReadsTheRecordThenTheDataBehindIt) {
+  sim::world::World w;
+  w.game.economy.illegal[3].raw_00[8] = 77;
+  for (std::size_t i = 0; i < w.game.chunk11.raw.size(); ++i) w.game.chunk11.raw[i] = static_cast<std::uint8_t>(i);
+  w.game.chunk0.entries.resize(40);
+  w.game.chunk0.entries[4].v_4 = 0xAB12;
+  w.game.chunk0.entries[21].v_0 = -0x1234;  // bits 8 to 15 of 0xFFFFEDCC: 0xED
+  w.game.chunk0.entries[37].v_4 = 0xCD00;
+  w.tables.crime_types.resize(61);
+  w.tables.crime_types[3].value1 = 0x0501;
+  w.tables.crime_types[7].manpower = 0x0602;
+  w.tables.crime_types[11].manpower_max = 0x0703;
+  w.tables.crime_types[15].bribe_factor = 8;
+  w.tables.crime_types[19].byte8 = 9;
+  w.tables.crime_types[52].byte8 = 19;
+  w.tables.actions.rows.resize(13);
+  w.tables.actions.rows[1][9] = -2;  // 0xFFFE
+  w.tables.actions.rows[12][42] = 0x3344;
+  w.tables.business_suspicion.rows.resize(150);
+  w.tables.business_suspicion.rows[5][10] = 55;  // byte 85
+  w.tables.business_suspicion.rows[146][7] = 66;  // byte 85 + 132 * 16
+  const std::vector<std::pair<std::uint32_t, std::uint8_t>> cases = {
+      {3, 77},   {15, 17},  {16, 149}, {17, 25},  // 281 as a byte
+      {18, 0xAB}, {19, 0xED}, {20, 0xCD}, {21, 0},  {23, 0},  {24, 255}, {25, 5},  {26, 6},  {27, 7},
+      {28, 8},   {29, 9},   {30, 11},  {31, 13}, {32, 0},  {37, 19},  {38, 20}, {39, 22}, {40, 0xFF},
+      {49, 0x33}, {50, 48}, {51, 48},  {52, 7},  {53, 0},  {54, 55},  {70, 66}, {71, 0},  {1000, 0},
+  };
+  for (const auto& [e, v] : cases) EXPECT_EQ(sim::ai::econ::illegal_b49(w, e), v) << e;
+
+  // Without the crime and actions tables the reads behind them give 0.
+  sim::world::World bare;
+  for (std::uint32_t e : {25u, 30u, 31u, 38u, 39u, 40u, 54u}) EXPECT_EQ(sim::ai::econ::illegal_b49(bare, e), 0) << e;
+  EXPECT_EQ(sim::ai::econ::illegal_b49(bare, 24), 255);
+}
+
+}  // namespace
