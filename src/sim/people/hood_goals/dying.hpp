@@ -61,6 +61,8 @@ void person_die(world::Person& person, world::World& world, people::PeopleRun& r
 void boss_die(world::World& world, world::object::ObjId boss);
 // A dead gang person's weapon goes back to his lieutenant's or gang's stock.
 void hood_drop_weapon(world::World& world, world::object::ObjId hood);
+// The same with the lieutenant whose stocks are used first.
+void drop_weapon(world::World& world, world::object::ObjId person, std::optional<world::object::ObjId> lieutenant);
 
 // One step of the fall at the speed; true when the body lies still.
 bool die_slide(world::Person& person, const people::PeopleRun& run, std::uint8_t speed);
