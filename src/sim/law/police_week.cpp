@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/fatal.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -12,6 +13,14 @@ std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::
   for (const auto& [pos, id] : w.police_pool)
     pool.insert(pool.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(pos, pool.size())), id);
   return pool;
+}
+
+void detective_copy(formats::save::objects::person::Type12&) { base::not_built("sim::law::police_week::detective_copy"); }
+
+void retire_policeman(world::World&, world::object::ObjId) { base::not_built("sim::law::police_week::retire_policeman"); }
+
+std::optional<world::Pos> copy_draws(const world::map::Map&, core::rng::GameRng&, const world::Pos&) {
+  base::not_built("sim::law::police_week::copy_draws");
 }
 
 }  // namespace sim::law::police_week
