@@ -1,12 +1,21 @@
 #include "sim/combat/gangster_die.hpp"
+#include "sim/combat/gangster_die/heir.hpp"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/fatal.hpp"
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/death_report.hpp"
+#include "sim/combat/officer_die/park_car.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/gangs/roster.hpp"
+#include "sim/law/patrol/officer/links.hpp"
 #include "sim/lifecycle/calls.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/plans/flags.hpp"
+#include "sim/vehicles/car_riders.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
@@ -15,10 +24,6 @@ namespace sim::combat::gangster_die {
 namespace report = formats::save::report;
 namespace person = formats::save::objects::person;
 using world::object::Class;
-
-void gangster_die(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::combat::gangster_die::gangster_die");
-}
 
 namespace {
 
@@ -208,6 +213,281 @@ void report_orders(world::World& w, std::uint16_t& counter, const world::Person&
     for (const auto& r : hb->routes) heads.push_back(r.head);
   for (const auto& h : heads)
     if (h.f_10 != 16) report_result(w, counter, h, result, p);
+}
+
+// ---- deaths and successions ----------------------------------------------------
+
+namespace {
+
+namespace officer = law::patrol::officer;
+
+constexpr std::string_view UNEXPECTED_HEIR = "Gangster_die: successor of an unexpected class";
+constexpr std::string_view GOALS_KEPT = "Gangster_die: Order_copy keeps the successor's goals";
+constexpr std::uint8_t NO_GANG = 15;
+constexpr std::uint8_t VEHICLE_GOAL = 10;
+constexpr std::uint8_t LEAVING_CAR = 3;
+
+bool leader_class(Class c) { return c == Class::T1C || c == Class::T1F; }
+
+std::uint16_t& counter_of(people::PeopleRun& run, std::uint16_t& spare) {
+  return run.route_counter ? *run.route_counter : spare;
+}
+
+void bump(people::PeopleRun& run, std::size_t n = 1) {
+  if (run.route_counter) *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + n);
+}
+
+void note(people::PeopleRun& run, std::string_view text) {
+  if (run.stubs) run.stubs->hit(text);
+}
+
+void set_life(world::World& w, ObjId id, std::uint8_t state) {
+  if (auto* a = w.obj_mut(id).data.actor()) a->bits_24b = state;
+}
+
+// Replaces the heir's links of the prefix by copies of the dead man's.
+void copy_links_with(world::World& w, ObjId from, ObjId to, std::string_view prefix) {
+  std::vector<world::object::Link> copies;
+  for (const auto& l : w.obj(from).links)
+    if (l.field.starts_with(prefix)) copies.push_back(l);
+  auto& links = w.obj_mut(to).links;
+  std::erase_if(links, [&](const world::object::Link& l) { return l.field.starts_with(prefix); });
+  links.insert(links.end(), copies.begin(), copies.end());
+}
+
+std::optional<std::size_t> marker_of(const people::PeopleRun& run, ObjId id) {
+  if (!run.markers) return std::nullopt;
+  const auto it = run.markers->person_marker.find(id);
+  if (it == run.markers->person_marker.end()) return std::nullopt;
+  return it->second;
+}
+
+// A tile the dead gangster held goes back to his gang.
+void hand_tile_back(world::World& w, ObjId id) {
+  const auto& o = w.obj(id);
+  const auto* r = leader_class(o.cls) ? o.data.part<person::Type1C>() : nullptr;
+  if (!r || !(r->b_0 & 1)) return;
+  const auto* a = o.data.actor();
+  const std::int16_t x = static_cast<std::int16_t>(std::uint16_t{a->f_3e});
+  const std::int16_t y = static_cast<std::int16_t>(std::uint16_t{a->f_3f});
+  if (w.on_map(x, y)) {
+    const auto block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
+    const auto tile = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+    const auto* b = w.game.city.blocks.get(block);
+    const std::size_t tag = b && tile < b->tiles.size() ? b->tiles[tile].body.index() : 0;
+    if (tag >= 1 && tag <= 11 && map::tile_controller::controller_of(w, block, tile) == id) {
+      const auto gang = officer::link_obj(w, id, "+0x74");
+      map::tile_controller::set_controller_on(w, w.place_map_shared(), block, tile, gang.has_value(), gang.value_or(0));
+    }
+  }
+  w.obj_mut(id).data.part<person::Type1C>()->b_0 &= static_cast<std::uint8_t>(~1u);
+}
+
+}  // namespace
+
+bool driving(const world::Person& p) {
+  if (!p.head || p.goals.empty()) return false;
+  const auto& l = world::goals::drive_list(p.goals);
+  return !l.empty() && l.front().kind() == VEHICLE_GOAL && l.front().u8(12) != LEAVING_CAR;
+}
+
+std::optional<std::uint8_t> life(const world::World& w, ObjId id) {
+  if (id >= w.objects.size() || !world::is_person_class(w.obj(id).cls)) return std::nullopt;
+  return w.obj(id).data.life_state();
+}
+
+std::optional<std::size_t> successor(std::span<const std::uint8_t> states) {
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (states[i] == 0) return i;
+  return std::nullopt;
+}
+
+void leave_owner(world::World& w, ObjId child) {
+  if (const auto old = w.obj(child).owner)
+    for (auto& list : w.obj_mut(old->id).children)
+      if (list.field == old->field) {
+        std::erase(list.ids, child);
+        break;
+      }
+  if (w.obj(child).owner) w.obj_mut(child).owner.reset();
+  w.index.dirty = true;
+}
+
+void move_child(world::World& w, ObjId child, ObjId parent, std::string_view field) {
+  leave_owner(w, child);
+  auto& holder = w.obj_mut(parent);
+  auto list = std::find_if(holder.children.begin(), holder.children.end(),
+                           [&](const world::object::ChildList& c) { return c.field == field; });
+  if (list == holder.children.end()) {
+    holder.children.push_back({field, {child}});
+  } else if (std::find(list->ids.begin(), list->ids.end(), child) == list->ids.end()) {
+    list->ids.push_back(child);
+  }
+  w.obj_mut(child).owner = world::object::Owner{parent, field};
+}
+
+std::optional<ObjId> promote(world::World& w, people::PeopleRun& run, ObjId hood) {
+  const auto* carried = w.obj(hood).cls == Class::Hood ? w.obj(hood).data.get<Class::Hood>() : nullptr;
+  if (!carried) {
+    note(run, UNEXPECTED_HEIR);
+    return std::nullopt;
+  }
+  person::Type1C gangster;
+  gangster.base = *carried;
+  auto& body = gangster.base.base.base.base;
+  body.base.base.kind = 0x1C;
+  if (body.route) bump(run);
+  body.route.reset();
+  auto links = gangs::actions::copied_links(w, hood, {"+0x74", "+0x78", "+0xC0"});
+  gangs::actions::detach(w, hood);
+  lifecycle::calls().street_retire(w, run, hood);
+  const ObjId id = w.add_object(Class::T1C, world::object::ObjData(std::move(gangster)));
+  gangs::actions::copy_flags64(w, id);
+  auto& o = w.obj_mut(id);
+  o.links.insert(o.links.end(), links.begin(), links.end());
+  for (std::string_view list : {"hoods", "cars", "trucks"}) o.children.push_back({list, {}});
+  w.reindex();
+  gangs::roster::refresh_attitudes(w, id);
+  w.sync_tile(id);
+  return id;
+}
+
+void take_over(world::World& w, people::PeopleRun& run, world::Person& dead, ObjId heir, const Inheritance& what) {
+  if (what.car) {
+    officer::set_link(w, heir, "+0x154", *what.car);
+    vehicles::car_riders::add_passenger(w, *what.car, heir);
+  }
+  if (auto h = run.load(w, heir)) {
+    if (dead.head) {
+      const std::int16_t serial = dead.head->f_04;
+      if (!h->head) {
+        bump(run);
+        if (run.markers) run.markers->planned.erase({heir, serial});
+        h->goals = dead.goals;
+      } else if (run.markers) {
+        if (run.markers->planned.contains({dead.id, serial}))
+          run.markers->planned.insert({heir, serial});
+        else
+          run.markers->planned.erase({heir, serial});
+      }
+      if (h->head) note(run, GOALS_KEPT);
+      h->head = *dead.head;
+      w.obj_mut(dead.id);
+      copy_links_with(w, dead.id, heir, "route.");
+    }
+    run.store(w, *h);
+  }
+  auto hood_part = [&](ObjId id) -> person::HoodBase* {
+    const auto n = static_cast<std::uint8_t>(w.obj(id).cls);
+    return n >= 20 && n <= 25 ? w.obj_mut(id).data.part<person::HoodBase>() : nullptr;
+  };
+  if (const auto* from = hood_part(dead.id)) {
+    auto copies = from->routes;
+    bump(run, copies.size());
+    if (auto* to = hood_part(heir)) to->routes = std::move(copies);
+  }
+  copy_links_with(w, dead.id, heir, "routes_88.");
+  if (auto* ms = run.markers)
+    if (auto it = ms->gangster_msgs.find(dead.id); it != ms->gangster_msgs.end()) {
+      auto list = std::move(it->second);
+      ms->gangster_msgs.erase(it);
+      ms->gangster_msgs[heir] = std::move(list);
+    }
+  const auto members = w.obj(dead.id).child_list("hoods");
+  for (ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
+    officer::set_link(w, m, "+0xBC", heir);
+    move_child(w, m, heir, "hoods");
+  }
+  if (const auto k = marker_of(run, dead.id)) {
+    auto& ms = *run.markers;
+    ms.person_marker.erase(dead.id);
+    ms.person_marker[heir] = *k;
+    const std::uint8_t state = arrest_marker::street_state(w, dead.id);
+    arrest_marker::set_street_state(w, heir, state);
+    if (what.mark) set_life(w, dead.id, 2);
+    if (*k < ms.markers.size() && !ms.markers[*k].squad)
+      ms.markers[*k].add(w, heir);
+    else
+      ms.squad_add(w, *k, heir);
+    if (state == 3) arrest_marker::slot_return(w, run, *k, heir);
+    arrest_marker::set_street_state(w, dead.id, 0);
+    if (what.mark) set_life(w, dead.id, 0);
+  }
+  if (what.lieutenant)
+    move_child(w, heir, *what.lieutenant, "type1c");
+  else
+    leave_owner(w, heir);
+}
+
+SquadSnapshot squad_snapshot(const world::World& w, ObjId leader) {
+  SquadSnapshot s;
+  const auto hoods = w.obj(leader).child_list("hoods");
+  s.members.assign(hoods.begin(), hoods.end());
+  for (ObjId m : s.members) s.states.push_back(life(w, m).value_or(255));
+  return s;
+}
+
+std::optional<ObjId> heir_of(world::World& w, people::PeopleRun& run, ObjId leader, ObjId member, bool was_driving) {
+  for (auto& list : w.obj_mut(leader).children)
+    if (list.field == "hoods") std::erase(list.ids, member);
+  if (w.obj(member).data.entity() == nullptr || w.obj(member).data.entity()->kind != 0x1D) return member;
+  const auto made = promote(w, run, member);
+  if (made && was_driving) {
+    w.unlink_from_map(*made);
+    w.unlink_from_map(member);
+  }
+  return made;
+}
+
+std::optional<ObjId> leave_car(world::World& w, ObjId person) {
+  const auto car = officer::link_obj(w, person, "+0x154");
+  if (!car) return std::nullopt;
+  vehicles::car_riders::remove_passenger(w, *car, person);
+  return car;
+}
+
+void finish_marker(world::World& w, people::PeopleRun& run, ObjId person) {
+  const auto k = marker_of(run, person);
+  if (!k || arrest_marker::street_state(w, person) != 0 || *k >= run.markers->markers.size()) return;
+  run.markers->markers[*k].closed = true;
+}
+
+void leave_marker(world::World& w, people::PeopleRun& run, ObjId person) {
+  if (const auto k = marker_of(run, person)) run.markers->slot_remove(w, *k, person);
+}
+
+void gangster_die(world::Person& p, world::World& w, people::PeopleRun& run) {
+  bool at_wheel = driving(p);
+  leave_marker(w, run, p.id);
+  hand_tile_back(w, p.id);
+  const auto car = leave_car(w, p.id);
+  if (!car) at_wheel = false;
+  const auto squad = squad_snapshot(w, p.id);
+  if (const auto k = successor(squad.states)) {
+    const auto heir = heir_of(w, run, p.id, squad.members[*k], at_wheel);
+    if (!heir) return;
+    take_over(w, run, p, *heir, {car, officer::link_obj(w, p.id, "+0xC0"), true});
+  } else {
+    if (at_wheel) officer_die::park_car(w, run, *car);
+    if (const auto lt = officer::link_obj(w, p.id, "+0xC0")) {
+      for (ObjId m : squad.members) {
+        const auto member = run.load(w, m);
+        if (!member || (member->hood_flags & 0x1F) != NO_GANG) {
+          move_child(w, m, *lt, "hoods_a");
+          continue;
+        }
+        for (auto& list : w.obj_mut(p.id).children)
+          if (list.field == "hoods") std::erase(list.ids, m);
+        if (w.obj(m).owner) w.obj_mut(m).owner.reset();
+        w.list_add_unique(15, m);
+      }
+      w.index.dirty = true;
+    }
+    std::uint16_t spare = 0;
+    report_orders(w, counter_of(run, spare), p, 4);
+    finish_marker(w, run, p.id);
+  }
+  officer::set_link(w, p.id, "+0x154", std::nullopt);
 }
 
 }  // namespace sim::combat::gangster_die

@@ -15,5 +15,7 @@ std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::
   return pool;
 }
 
+void retire_policeman(world::World&, world::object::ObjId) { base::not_built("sim::law::police_week::retire_policeman"); }
+
 }  // namespace sim::law::police_week
 

@@ -1,12 +1,22 @@
 #pragma once
 // The police week.
+#include <optional>
 #include <vector>
+
+#include "formats/save/objects/police.hpp"
+#include "sim/world/pos.hpp"
 
 #include "sim/core/switch.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
+}
+namespace sim::world::map {
+struct Map;
+}
+namespace sim::core::rng {
+struct GameRng;
 }
 
 namespace sim::law::police_week {
@@ -19,6 +29,9 @@ inline bool fix_qz10() { return FIX_QZ10.on(); }
 // "type11" list with each stale entry of the world put back at its place
 // (at the end when the place lies past it), in stale-list order.
 std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::object::ObjId police);
+
+// Drops a policeman from the police lists and retires his object.
+void retire_policeman(world::World& world, world::object::ObjId policeman);
 
 }  // namespace sim::law::police_week
 

@@ -270,13 +270,14 @@ std::optional<std::size_t> stock_slot(std::uint8_t weapon) {
   }
 }
 
-void hood_drop_weapon(world::World& w, ObjId h) {
+void hood_drop_weapon(world::World& w, ObjId h) { drop_weapon(w, h, law::patrol::officer::link_obj(w, h, "+0xC0")); }
+
+void drop_weapon(world::World& w, ObjId h, std::optional<ObjId> lt) {
   namespace rec = formats::save::objects::person;
   using world::object::Class;
   auto* hood = w.obj_mut(h).data.part<rec::Hood>();
   std::uint8_t weapon = hood ? hood->weapon : 0;
   const auto slot = stock_slot(weapon);
-  const auto lt = law::patrol::officer::link_obj(w, h, "+0xC0");
   const auto gang = law::patrol::officer::link_obj(w, h, "+0x74");
   auto* l = lt && w.obj(*lt).cls == Class::T1F ? w.obj_mut(*lt).data.get<Class::T1F>() : nullptr;
   auto* g = gang && w.obj(*gang).cls == Class::Gang ? w.obj_mut(*gang).data.get<Class::Gang>() : nullptr;

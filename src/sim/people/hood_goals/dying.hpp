@@ -62,6 +62,8 @@ void person_die(world::Person& person, world::World& world, people::PeopleRun& r
 void boss_die(world::World& world, world::object::ObjId boss);
 // A dead gang person's weapon goes back to his lieutenant's or gang's stock.
 void hood_drop_weapon(world::World& world, world::object::ObjId hood);
+// The same with the lieutenant whose stocks are used first.
+void drop_weapon(world::World& world, world::object::ObjId person, std::optional<world::object::ObjId> lieutenant);
 // A weapon's place among the stock counters (weapons 10, 9, 2, 1, 3), if
 // it has one.
 std::optional<std::size_t> stock_slot(std::uint8_t weapon);
