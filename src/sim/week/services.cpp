@@ -7,7 +7,9 @@
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/gangs/books.hpp"
 #include "sim/gangs/member_links.hpp"
+#include "sim/gangs/property_lists.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/news/build.hpp"
@@ -35,6 +37,35 @@ namespace {
 std::optional<bool> some_missing(const std::optional<objects_week::UpkeepSummary>& s) {
   if (!s) return std::nullopt;
   return !s->not_implemented.empty();
+}
+
+// The books in the record's unsigned words, settled by the gang's rule.
+ClosedBooks settle(const Books& b, const BookFigures& f) {
+  const auto i = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+  const auto u = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
+  gangs::books::WeekFacts facts;
+  facts.running = f.running ? 1 : 0;
+  facts.land_value = f.campaign_sum;
+  facts.bribes_ran = f.bribes ? 1 : 0;
+  facts.bribes_paid = i(f.bribe_amount);
+  facts.divisor = i(f.campaign_divisor);
+  facts.computer_gang = f.human ? 0 : 1;
+  facts.level = f.difficulty_class;
+  facts.accountant_state = f.accountant_flag;
+  facts.keeps_cut = static_cast<std::uint8_t>(f.accountant_word & 0xFF);
+  facts.intelligence = static_cast<std::uint8_t>(f.accountant_word >> 8);
+  const auto s = gangs::books::close_books(
+      {i(b.legal_income), i(b.illegal_income), i(b.other_income), i(b.wages), i(b.f_500), i(b.f_504), i(b.f_508),
+       i(b.cash)},
+      facts);
+  const auto& o = s.books;
+  return {{u(o.legal_income), u(o.illegal_income), u(o.other_income), u(o.wages), u(o.f_500), u(o.f_504),
+           u(o.f_508), u(o.cash)},
+          u(s.tax),
+          u(s.hidden),
+          u(s.tax_paid),
+          u(s.allowance),
+          s.left_race != 0};
 }
 
 }  // namespace
@@ -90,8 +121,8 @@ WeekServices WeekServices::standard() {
   s.world_succession_with_clock = [](World&, std::uint32_t, std::uint64_t) -> std::uint8_t {
     base::not_built("sim::gangs::succession::world_succession_with_clock");
   };
-  s.rebuild_property_lists = [](World&, std::uint32_t) {
-    base::not_built("sim::gangs::gang_property_lists::rebuild_property_lists");
+  s.rebuild_property_lists = [](World& w, std::uint32_t slot) {
+    (void)gangs::property_lists::rebuild_property_lists(w, slot);
   };
 
   // Elections, police, FBI and courts.
@@ -181,9 +212,7 @@ WeekServices WeekServices::standard() {
   s.lawyer_bribes_week = [](World&, std::uint32_t, std::uint32_t) -> std::pair<bool, std::uint32_t> {
     base::not_built("sim::gangs::gang_week_update::lawyer_bribes_week");
   };
-  s.close_books = [](World&, const Books&, const BookFigures&) -> ClosedBooks {
-    base::not_built("sim::gangs::gang_week::close_books");
-  };
+  s.close_books = [](World&, const Books& b, const BookFigures& f) { return settle(b, f); };
   s.campaign_divisor = [](World&) -> std::uint32_t { base::not_built("sim::law::election_week::campaign_divisor"); };
   s.race_load = [](World&) -> RaceCandidates { base::not_built("sim::law::election_week::load"); };
   s.race_store = [](World&, const RaceCandidates&) { base::not_built("sim::law::election_week::store"); };
