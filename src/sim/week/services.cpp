@@ -8,6 +8,7 @@
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/books.hpp"
+#include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/member_links.hpp"
 #include "sim/gangs/property_lists.hpp"
 #include "sim/lifecycle/spawn.hpp"
@@ -173,17 +174,17 @@ WeekServices WeekServices::standard() {
   s.game_end_week = &game_end::game_end_week;
 
   // The gang week's services.
-  s.hostile_blocks = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::hostile_blocks"); };
-  s.intel_week = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::intel_week"); };
+  s.hostile_blocks = [](World& w, std::uint32_t slot) { (void)gangs::gang_week_update::hostile_blocks(w, slot); };
+  s.intel_week = &gangs::gang_week_update::intel_week;
   s.captives_walk = [](World&, std::uint32_t, bool) -> CaptivesWalk {
     base::not_built("sim::law::captive_week::captives_walk");
   };
-  s.hq_check = [](World&, std::uint32_t) -> std::uint8_t { base::not_built("sim::gangs::gang_week_update::hq_check"); };
-  s.gang_die = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::gang_die"); };
+  s.hq_check = &gangs::gang_week_update::hq_check;
+  s.gang_die = &gangs::gang_week_update::gang_die;
   s.vehicles_week = [](World&, std::uint32_t, const CaptivesWalk&) {
     base::not_built("sim::gangs::gang_week_update::vehicles_week");
   };
-  s.lawyer_weeks = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::lawyer_weeks"); };
+  s.lawyer_weeks = [](World& w, std::uint32_t slot) { (void)gangs::gang_week_update::lawyer_weeks(w, slot); };
   s.set_gang_pos = [](World& w, ObjId gang, formats::save::objects::Pos p) {
     const auto packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
                         std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 | std::uint64_t{p.f_4} << 32 |
@@ -196,21 +197,22 @@ WeekServices WeekServices::standard() {
   s.staff_week = [](World&, std::uint32_t, const MemberLists&) {
     base::not_built("sim::gangs::gang_week_update::staff_week");
   };
-  s.new_recruit_needed = [](World&, std::uint32_t) -> bool {
-    base::not_built("sim::gangs::gang_week_update::new_recruit_needed");
-  };
-  s.new_recruit = [](World&, std::uint32_t) -> std::uint8_t {
-    base::not_built("sim::gangs::gang_week_update::new_recruit");
+  s.new_recruit_needed = [](World& w, std::uint32_t slot) { return gangs::gang_week_update::new_recruit_needed(w, slot); };
+  s.new_recruit = [](World& w, std::uint32_t slot) {
+    return static_cast<std::uint8_t>(gangs::gang_week_update::new_recruit(w, slot, [](World&) -> std::optional<ObjId> {
+      base::not_built("sim::week::population_week::new_hood");
+    }));
   };
   s.gang_size = [](World& w, std::uint32_t slot) { return people::hoods::slot_size(w, slot); };
   s.gang_pay_wages = [](World& w, ObjId gang) {
     return static_cast<std::uint32_t>(people::hoods::gang_pay_wages(w, gang).hostility_rise);
   };
-  s.wage_hostility = [](World&, std::uint32_t, std::uint32_t) {
-    base::not_built("sim::gangs::gang_week_update::wage_hostility");
+  s.wage_hostility = [](World& w, std::uint32_t slot, std::uint32_t unpaid) {
+    (void)gangs::gang_week_update::wage_hostility(w, slot, static_cast<std::int32_t>(unpaid));
   };
-  s.lawyer_bribes_week = [](World&, std::uint32_t, std::uint32_t) -> std::pair<bool, std::uint32_t> {
-    base::not_built("sim::gangs::gang_week_update::lawyer_bribes_week");
+  s.lawyer_bribes_week = [](World& w, std::uint32_t slot, std::uint32_t cash) {
+    const auto [ran, paid] = gangs::gang_week_update::lawyer_bribes_week(w, slot, static_cast<std::int32_t>(cash));
+    return std::pair<bool, std::uint32_t>{ran, static_cast<std::uint32_t>(paid)};
   };
   s.close_books = [](World&, const Books& b, const BookFigures& f) { return settle(b, f); };
   s.campaign_divisor = [](World&) -> std::uint32_t { base::not_built("sim::law::election_week::campaign_divisor"); };

@@ -1,0 +1,470 @@
+#include "sim/gangs/gang_week_update.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+#include "base/fatal.hpp"
+#include "sim/ai/event_has_gang.hpp"
+#include "sim/ai/move_hq.hpp"
+#include "sim/combat/death_report.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/economy/net_worth.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/gangs/succession.hpp"
+#include "sim/map/gang_bits/wide.hpp"
+#include "sim/map/tile_virtuals.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::gangs::gang_week_update {
+
+namespace {
+
+namespace rec = formats::save::objects::person;
+namespace city = formats::save::city;
+using world::object::Class;
+using world::object::To;
+
+rec::Gang& gang_rec(world::World& w, std::uint32_t slot) {
+  auto* g = w.obj_mut(w.gang_slots.at(slot).gang).data.get<Class::Gang>();
+  if (!g) base::fatal("gang slot holds a gang");
+  return *g;
+}
+const rec::Gang& gang_rec(const world::World& w, std::uint32_t slot) {
+  const auto* g = w.obj(w.gang_slots.at(slot).gang).data.get<Class::Gang>();
+  if (!g) base::fatal("gang slot holds a gang");
+  return *g;
+}
+
+bool live(const world::World& w, ObjId id) { return !w.is_dead(id); }
+
+bool any_live(const world::World& w, ObjId holder, const char* list) {
+  return std::ranges::any_of(w.obj(holder).child_list(list), [&](ObjId id) { return live(w, id); });
+}
+std::size_t live_count(const world::World& w, ObjId holder, const char* list) {
+  return static_cast<std::size_t>(
+      std::ranges::count_if(w.obj(holder).child_list(list), [&](ObjId id) { return live(w, id); }));
+}
+
+bool member(const world::World& w, ObjId id) {
+  const auto c = static_cast<std::uint8_t>(w.obj(id).cls);
+  return c >= 20 && c <= 25;
+}
+std::uint32_t member_flags(const world::World& w, ObjId id) {
+  const auto* h = w.obj(id).data.part<rec::HoodBase>();
+  return member(w, id) && h ? h->flags : 0;
+}
+
+std::uint8_t clamp_byte(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+// A signed 16-bit field of a record.
+std::int32_t s16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
+
+// The tile at (x, y) when it lies on the map and in the stored blocks.
+const city::Tile* tile_at(const world::World& w, std::int32_t x, std::int32_t y) {
+  const auto c = map::tile_virtuals::saved_cell(w, x, y);
+  return c ? c->tile : nullptr;
+}
+
+// Tile index of the tile's anchor within its block of n tiles.
+std::size_t anchor_index(const city::Tile& t, std::size_t i, std::size_t n) {
+  if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.b >= 0 && t.a <= 4 && t.b <= 4 &&
+      static_cast<std::size_t>(t.a + 5 * t.b) < n)
+    return static_cast<std::size_t>(t.a + 5 * t.b);
+  return i;
+}
+
+std::int32_t intel_code(const world::World& w, std::uint32_t t) {
+  if (t >= w.gang_slots.size()) return 56;
+  const std::int32_t m0 = w.gang_takings[t][0], m1 = w.gang_takings[t][1];
+  const std::int32_t v = intel_business_sum(w, t);
+  if (m1 > 0 && m1 > m0) return v < m1 ? 54 : 55;
+  if (m1 <= 0 && m0 < 0) return v < 0 ? 57 : 55;
+  return v < m0 ? 56 : 55;
+}
+
+// The gang's first live lawyer, if any.
+std::optional<ObjId> live_lawyer(const world::World& w, std::uint32_t slot) {
+  const auto t1b = w.obj(w.gang_slots.at(slot).gang).child_list("t1b");
+  if (t1b.empty() || !live(w, t1b.front())) return std::nullopt;
+  return t1b.front();
+}
+
+void raise(std::uint8_t& b, std::int32_t by) { b = clamp_byte(b + by); }
+
+}  // namespace
+
+Calls Calls::standard() {
+  return Calls{[](const world::World& w, std::uint32_t slot) {
+    return economy::net_worth::gang_net_worth(w, slot, *w.tile_links.link_map());
+  }};
+}
+
+// ---- headquarters, death, intel ----
+
+std::uint32_t kind_state(const world::World& w, std::int32_t x, std::int32_t y) {
+  const auto* t = tile_at(w, x, y);
+  if (!t) return 0;
+  const auto* b = economy::buildings::building_of(t->body);
+  const std::uint32_t bits = b ? (b->bits_38_a & 7u) : 0u;
+  return 1u | std::uint32_t{t->base.b_7} << 8 | bits << 16;
+}
+
+std::uint8_t hq_check(world::World& w, std::uint32_t slot) {
+  const auto hq = gang_rec(w, slot).pos_2d0;
+  const std::uint32_t s = kind_state(w, hq.x, hq.y);
+  if ((s & 1) != 0 && ((s >> 8) & 0xFF) == 2 && (s >> 16) == 0) return 0;
+  const auto list = w.gang_slots[slot].tiles.tiles_1fc;
+  for (const auto& t : list) {
+    const std::uint32_t k = kind_state(w, t.x, t.y);
+    if ((k & 1) != 0 && (k >> 16) == 0) {
+      ai::move_hq(w, slot, static_cast<std::int16_t>(t.x), static_cast<std::int16_t>(t.y));
+      return 1;
+    }
+  }
+  return 2;
+}
+
+void gang_die(world::World& w, std::uint32_t slot) {
+  (void)gang_rec(w, slot);
+  const ObjId g = w.gang_slots[slot].gang;
+  const std::uint8_t e = w.obj(g).data.actor()->bits_24b;
+  const std::uint32_t f = w.obj(g).data.part<rec::HoodBase>()->flags;
+  if (e != 0 && e != 4) {
+    w.unlink_from_map(g);
+    return;
+  }
+  combat::death_report::report_dead_obj(w, g, f);
+  if (e == 0) combat::death_report::report_kind6(w, g, 2);
+  if (w.obj(g).data.entity())
+    if (const auto pos = news::message_log::pos_of(w, g)) news::message_log::dead(w, g, f, *pos);
+  w.obj_mut(g).data.actor()->bits_24b = 2;
+  w.unlink_from_map(g);
+}
+
+void intel_week(world::World& w, std::uint32_t slot) {
+  const std::uint32_t b = gang_rec(w, slot).gang_index;
+  if (slot >= 8) return;
+  for (std::uint32_t t = 0; t < w.gang_bytes(); ++t)
+    if (t != b) w.gang_pair_values[slot * 8 + t] = static_cast<std::uint32_t>(intel_code(w, t));
+}
+
+std::pair<bool, std::int32_t> intel_income_type(const world::World& w, std::uint32_t t) {
+  return {t < w.gang_slots.size() && t < w.gang_bytes(), intel_code(w, t)};
+}
+
+std::int32_t intel_business_sum(const world::World& w, std::uint32_t slot) {
+  if (slot >= w.gang_slots.size()) return 0;
+  const auto& tiles = w.gang_slots[slot].tiles;
+  std::uint32_t sum = 0;
+  for (const auto& p : tiles.tiles_1fc)
+    if (const auto* t = tile_at(w, p.x, p.y)) {
+      if (const auto* k = std::get_if<city::body::Kind2>(&t->body)) sum += static_cast<std::uint32_t>(s16(k->k2.w_46));
+      if (const auto* k = std::get_if<city::body::Kind4>(&t->body)) sum += static_cast<std::uint32_t>(s16(k->k2.w_46));
+    }
+  for (const auto& p : tiles.tiles_1dc)
+    if (const auto* t = tile_at(w, p.x, p.y))
+      if (const auto* k = economy::buildings::business_of(t->body)) sum += static_cast<std::uint32_t>(s16(k->w_56));
+  return static_cast<std::int32_t>(sum);
+}
+
+// ---- wages and attitudes ----
+
+std::vector<ObjId> wage_walk(const world::World& w, ObjId gang) {
+  std::vector<ObjId> out;
+  const auto add = [&](ObjId holder, const char* list) {
+    for (ObjId id : w.obj(holder).child_list(list)) out.push_back(id);
+  };
+  add(gang, "t1a");
+  add(gang, "t1b");
+  for (const char* lts : {"t1f_a", "t1f_b"})
+    for (ObjId lt : w.obj(gang).child_list(lts)) {
+      out.push_back(lt);
+      add(lt, "hoods_a");
+      add(lt, "hoods_b");
+      for (ObjId squad : w.obj(lt).child_list("type1c")) {
+        out.push_back(squad);
+        add(squad, "hoods");
+      }
+    }
+  for (const char* l : {"hoods_a", "hoods_b", "t1c"}) add(gang, l);
+  return out;
+}
+
+std::uint32_t wage_hostility(world::World& w, std::uint32_t slot, std::int32_t delta) {
+  if (delta == 0) return 0;
+  const std::uint8_t b = gang_rec(w, slot).gang_index;
+  return static_cast<std::uint32_t>(hostility_all(w, w.gang_slots[slot].gang, b, delta));
+}
+
+std::int32_t hostility_all(world::World& w, ObjId gang, std::uint8_t b, std::int32_t delta) {
+  std::int32_t n = 0;
+  for (ObjId id : wage_walk(w, gang)) {
+    if (!live(w, id)) continue;
+    ++n;
+    if (b < w.gang_bytes() && w.obj(id).data.actor()) raise(w.obj_mut(id).data.actor()->hostility[b], delta);
+  }
+  return n;
+}
+
+std::pair<std::uint8_t, std::uint8_t> bytes_of(const world::World& w, ObjId id, std::uint32_t slot) {
+  const auto* a = w.obj(id).data.actor();
+  if (!a) return {0, 0};
+  const std::uint32_t i = w.gang_slot_index(slot);
+  return {a->hostility[i], a->fear[i]};
+}
+
+// ---- the free recruit ----
+
+bool new_recruit_needed(const world::World& w, std::uint32_t slot) {
+  (void)gang_rec(w, slot);
+  const ObjId g = w.gang_slots[slot].gang;
+  for (const char* l : {"t1f_a", "hoods_a", "t1f_b"})
+    if (any_live(w, g, l)) return false;
+  if (slot < w.computer_gangs.size() && w.computer_gangs[slot] != 0 && live_count(w, g, "t1c") >= 2) return false;
+  return !any_live(w, g, "any");
+}
+
+std::int32_t new_recruit(world::World& w, std::uint32_t slot, const NewHood& new_hood) {
+  if (!new_recruit_needed(w, slot)) return 0;
+  const auto hood = new_hood(w);
+  if (!hood) return 0;
+  const ObjId g = w.gang_slots[slot].gang;
+  const std::uint8_t index = gang_rec(w, slot).gang_index;
+  if (auto* h = w.obj_mut(*hood).data.part<rec::HoodBase>()) h->flags = (h->flags & ~31u) | (index & 31u);
+  actions::attach(w, *hood, g, "any");
+  return 1;
+}
+
+// ---- the lawyer ----
+
+std::vector<Bribe> bribes(const world::World& w, ObjId lawyer) {
+  std::vector<Bribe> out;
+  const auto* l = w.obj(lawyer).data.get<Class::T1B>();
+  if (!l || w.obj(lawyer).cls != Class::T1B) return out;
+  const auto& links = w.obj(lawyer).links;
+  for (std::size_t k = 0; k < l->pairs.size(); ++k) {
+    Bribe b;
+    b.index = k;
+    b.amount = static_cast<std::int32_t>(l->pairs[k].f_0);
+    b.flag = l->pairs[k].f_8 != 0 ? 1 : 0;
+    const auto it = std::ranges::find_if(links, [&](const world::object::Link& x) {
+      return x.field == "pairs.+4" && x.at[0] == k;
+    });
+    if (it != links.end())
+      if (const auto o = it->target.to()) {
+        b.kind = 1;
+        b.official = *o;
+      }
+    out.push_back(b);
+  }
+  return out;
+}
+
+void set_bribes(world::World& w, ObjId lawyer, const std::vector<Bribe>& kept) {
+  auto& o = w.obj_mut(lawyer);
+  if (auto* l = o.data.get<Class::T1B>(); l && o.cls == Class::T1B) {
+    l->pairs.clear();
+    for (const Bribe& b : kept) l->pairs.push_back({static_cast<std::uint32_t>(b.amount), b.flag});
+  }
+  std::erase_if(o.links, [](const world::object::Link& x) { return x.field == "pairs.+4"; });
+  for (std::size_t j = 0; j < kept.size(); ++j)
+    if (kept[j].kind == 1)
+      o.links.push_back({"pairs.+4", {static_cast<std::uint32_t>(j), 0, 0}, To{kept[j].official}});
+}
+
+std::int32_t lawyer_weeks(world::World& w, std::uint32_t slot) {
+  std::int32_t weeks = static_cast<std::int32_t>(gang_rec(w, slot).lawyer_weeks);
+  if (weeks <= 0) return weeks;
+  if (const auto l = live_lawyer(w, slot); l && lawyer_can_go_straight(w, slot, *l) < 0) weeks = 0;
+  gang_rec(w, slot).lawyer_weeks = static_cast<std::uint32_t>(weeks + 1);
+  return weeks + 1;
+}
+
+std::int32_t lawyer_can_go_straight(const world::World& w, std::uint32_t slot, ObjId lawyer) {
+  const std::uint32_t flags = member_flags(w, lawyer);
+  if ((flags & 0x80) != 0) return -7;
+  const std::uint32_t m = flags & 31;
+  const std::int32_t worth = calls().net_worth(w, slot).total();
+  if (worth < 250000 && gang_rec(w, slot).lawyer_weeks == 0) return -7;
+  if (const auto holder = w.lists.t21)
+    for (ObjId e : w.obj(*holder).child_list("events")) {
+      if (!live(w, e) || w.obj(e).cls != Class::CrimeEvent) continue;
+      const auto* ev = w.obj(e).data.get<Class::CrimeEvent>();
+      if (ev && ai::event_has_gang(w, e, m) && (ev->bits_14a & 0x1C) == 4) return -11;
+    }
+  const std::uint32_t width = std::max<std::uint32_t>(w.game.city.width, 1);
+  for (const auto& p : w.gang_slots[slot].tiles.tiles_1fc) {
+    if (p.x / 5u >= width) continue;
+    const auto* block = w.game.city.blocks.get(std::size_t{width} * (p.y / 5u) + p.x / 5u);
+    const std::size_t cell = p.x % 5u + 5u * (p.y % 5u);
+    if (!block || cell >= std::min<std::size_t>(25, block->tiles.size())) continue;
+    if (const auto* k = std::get_if<city::body::Kind2>(&block->tiles[cell].body); k && k->k2.b_54 != 10) return -11;
+  }
+  return 1;
+}
+
+void clear_payroll(world::World& w, ObjId o, std::uint32_t s) {
+  const Class c = w.obj(o).cls;
+  if (s >= 4 && s < w.gang_bytes()) {
+    if (c == Class::T11 || c == Class::T12) map::gang_bits::set_officer_bit(w, o, s, false);
+    return;
+  }
+  const auto bit = static_cast<std::uint8_t>(1u << (s % 8));
+  if (c == Class::T11) {
+    if (auto* p = w.obj_mut(o).data.get<Class::T11>()) p->bits_90 = static_cast<std::uint8_t>(p->bits_90 & ~bit);
+  } else if (c == Class::T12) {
+    if (auto* p = w.obj_mut(o).data.get<Class::T12>())
+      p->base.bits_90 = static_cast<std::uint8_t>(p->base.bits_90 & ~bit);
+  }
+}
+
+std::pair<bool, std::int32_t> lawyer_bribes_week(world::World& w, std::uint32_t slot, std::int32_t money) {
+  const auto lawyer = live_lawyer(w, slot);
+  if (!lawyer) return {false, 0};
+  const std::uint32_t g = member_flags(w, *lawyer) & 31;
+  const std::uint32_t i = w.gang_slot_index(g);
+  const bool bytes = g < w.gang_bytes();
+  const std::vector<Bribe> list = bribes(w, *lawyer);
+
+  std::vector<std::int32_t> weight(list.size(), 0);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    if (list[k].kind != 1) continue;
+    const auto* a = w.obj(list[k].official).data.actor();
+    weight[k] = a ? (256 + a->hostility[i] - a->fear[i]) / 2 : 128;
+  }
+  std::vector<std::size_t> order(list.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  order = succession::list_sort(
+      std::move(order),
+      [&](std::size_t x, std::size_t p) {
+        return weight[x] > weight[p]   ? succession::Rank::Before
+               : weight[x] == weight[p] ? succession::Rank::With
+                                        : succession::Rank::After;
+      },
+      w.rng);
+
+  const auto wrap_sub = [](std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+  };
+  std::int32_t d = 0, paid = 0;
+  int t = 0;
+  std::vector<Bribe> kept;
+  for (std::size_t k : order) {
+    Bribe b = list[k];
+    if (b.kind != 1) {
+      kept.push_back(b);
+      continue;
+    }
+    const ObjId o = b.official;
+    rec::Actor* a = w.obj(o).data.actor() ? w.obj_mut(o).data.actor() : nullptr;
+    if (a && bytes) a->fear[i] = clamp_byte(a->fear[i] - d);
+    const std::int32_t q = a ? (((256 + a->hostility[i] - a->fear[i]) / 4) + 50) / 5 : 22;
+    // Changes of the hostility toward the gang (i is g whenever g < G).
+    const auto hostile = [&](std::int32_t by) {
+      if (a && bytes) raise(a->hostility[g], by);
+    };
+    if (b.amount < q) hostile(static_cast<std::int16_t>(q - b.amount));
+    if (a && a->hostility[i] - a->fear[i] > 128) {
+      hostile(32);
+      d += 32;
+      if (fix_gl6()) clear_payroll(w, o, g);
+      continue;
+    }
+    const std::int32_t half = b.amount / 2;
+    const std::int32_t h_half = a ? a->hostility[i] / 2 : 0;
+    if (t == 0) {
+      paid += b.amount;
+      if (wrap_sub(money, paid) < 0) {
+        paid -= half;
+        hostile(h_half);
+        b.flag = 1;
+        t = 1;
+      } else {
+        if (b.flag != 0) hostile(-h_half);
+        b.flag = 0;
+      }
+      kept.push_back(b);
+    } else if (t == 1) {
+      hostile(h_half);
+      paid += half;
+      if (wrap_sub(money, paid) >= 0) {
+        b.flag = 1;
+        kept.push_back(b);
+      } else {
+        hostile(a ? a->hostility[i] : 0);
+        clear_payroll(w, o, g);
+        paid -= half;
+        t = 2;
+      }
+    } else {
+      hostile(a ? a->hostility[i] : 0);
+      clear_payroll(w, o, g);
+    }
+  }
+  if (std::getenv("WF_TRACE_PAIRS") != nullptr) {
+    const auto gid = w.obj(*lawyer).data.game_id();
+    std::cerr << "SET_BRIBES id=" << (gid ? *gid : *lawyer) << " n=" << kept.size() << "\n";
+  }
+  set_bribes(w, *lawyer, kept);
+  return {true, paid};
+}
+
+// ---- the map ----
+
+std::uint32_t hostile_blocks(world::World& w, std::uint32_t slot) {
+  (void)gang_rec(w, slot);
+  const ObjId g = w.gang_slots[slot].gang;
+  const auto links = w.tile_links.link_map();
+  const std::uint32_t W = w.game.city.width, H = w.game.city.height;
+  const bool small = W <= 40 && H <= 32;
+  const std::uint32_t gw = small ? 40 : W, gh = small ? 32 : H;
+  std::vector<bool> grid(std::size_t{gw} * gh, false);
+  const std::uint32_t wp = W == 0 ? 1 : W;
+  const auto& blocks = w.game.city.blocks;
+  const auto controller = [&](std::size_t block, std::size_t tile) -> std::optional<ObjId> {
+    const auto it = links->find({static_cast<std::uint32_t>(block), static_cast<std::uint8_t>(tile)});
+    if (it == links->end()) return std::nullopt;
+    return it->second.first.to();
+  };
+  for (std::size_t h = 0; h < blocks.size(); ++h) {
+    const std::uint32_t col = static_cast<std::uint32_t>(h % wp), row = static_cast<std::uint32_t>(h / wp);
+    const auto& tiles = blocks[h].tiles;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+      if (!w.on_map(std::int64_t{col} * 5 + i % 5, std::int64_t{row} * 5 + i / 5)) continue;
+      if (tiles[i].base.b_7 < 1 || tiles[i].base.b_7 > 10) continue;
+      const std::size_t u = anchor_index(tiles[i], i, tiles.size());
+      const auto* b = economy::buildings::building_of(tiles[u].body);
+      if (!b || controller(h, u) != g || (b->bits_38_b & 8) == 0) continue;
+      if (row < gh && col < gw) grid[std::size_t{row} * gw + col] = true;
+    }
+  }
+  std::uint32_t count = 0;
+  const std::size_t gangs = w.gang_bytes();
+  for (std::uint32_t r = 0; r < H && r < gh; ++r)
+    for (std::uint32_t c = 0; c < W && c < gw; ++c) {
+      if (!grid[std::size_t{r} * gw + c]) continue;
+      const std::size_t block = std::size_t{r} * W + c;
+      if (block >= blocks.size()) continue;
+      const auto& tiles = blocks[block].tiles;
+      for (std::size_t m = 1; m <= 3; ++m)
+        for (std::size_t k = 1; k <= 3; ++k) {
+          const std::size_t at = m + 5 * k;
+          if (at >= tiles.size()) continue;
+          const std::size_t u = anchor_index(tiles[at], at, tiles.size());
+          if (tiles[u].base.b_7 < 1 || tiles[u].base.b_7 > 10) continue;
+          const auto o = controller(block, u);
+          if (!o || *o >= w.objects.size() || !live(w, *o)) continue;
+          const auto* e = w.obj(*o).data.entity();
+          if (!e || e->kind != 15) continue;
+          ++count;
+          if (!w.obj(*o).data.actor()) continue;
+          auto& hostility = w.obj_mut(*o).data.actor()->hostility;
+          for (std::size_t s = 0; s < 4 && s < std::max<std::size_t>(gangs, 2); ++s) raise(hostility[s], 8);
+        }
+    }
+  return count;
+}
+
+}  // namespace sim::gangs::gang_week_update
