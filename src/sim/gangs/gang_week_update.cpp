@@ -5,9 +5,13 @@
 #include <iostream>
 
 #include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/core/arith.hpp"
+#include "sim/core/draw_probe.hpp"
 #include "sim/ai/event_has_gang.hpp"
 #include "sim/ai/move_hq.hpp"
 #include "sim/combat/death_report.hpp"
+#include "sim/combat/gangster_die.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/gangs/actions.hpp"
@@ -15,6 +19,10 @@
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/vehicles/vehicle_leave/week_map.hpp"
+#include "sim/vehicles/vehicle_route/dest.hpp"
+#include "sim/vehicles/vehicle_week.hpp"
+#include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::gangs::gang_week_update {
@@ -93,12 +101,217 @@ std::optional<ObjId> live_lawyer(const world::World& w, std::uint32_t slot) {
 
 void raise(std::uint8_t& b, std::int32_t by) { b = clamp_byte(b + by); }
 
+bool starts_with_any(std::string_view s, std::initializer_list<std::string_view> prefixes) {
+  return std::ranges::any_of(prefixes, [&](std::string_view p) { return s.starts_with(p); });
+}
+
+// Removes every "+0x28" link of the vehicle; how many went.
+std::int32_t drop_arrival_links(world::World& w, ObjId v) {
+  if (std::ranges::none_of(w.obj(v).links, [](const auto& l) { return l.field == "+0x28"; })) return 0;
+  return static_cast<std::int32_t>(
+      std::erase_if(w.obj_mut(v).links, [](const world::object::Link& l) { return l.field == "+0x28"; }));
+}
+
+bool stored(const world::World& w, ObjId id) { return id < w.objects.size() && live(w, id); }
+
+// Reports the staff member's routes of the kinds `kinds` (flag set), and of
+// kind `special` when bits 10 to 14 of its head's `bits_0c` equal `bits`.
+void report_routes(world::World& w, ObjId member, const std::vector<rec::Route>& routes,
+                   std::initializer_list<std::uint8_t> kinds, std::uint8_t special, std::uint32_t bits,
+                   StaffSummary& summary) {
+  for (const auto& r : routes) {
+    const std::uint32_t word = r.head.bits_0c[0] | std::uint32_t{r.head.bits_0c[1]} << 8;
+    const bool report = std::ranges::find(kinds, r.head.f_10) != kinds.end() ||
+                        (r.head.f_10 == special && ((word >> 10) & 31) == bits);
+    if (!report) continue;
+    const auto person = world::Person::load(w, member);
+    if (!person) return;
+    std::vector<formats::save::report::Item> items;
+    combat::gangster_die::report_result_items(w, r.head, 1, *person, items);
+    ++summary.reports;
+  }
+}
+
+// Empties the member's routes, his record's own, and drops his route links.
+template <class Rec>
+void clear_staff_routes(world::World& w, ObjId member, std::initializer_list<std::string_view> prefixes) {
+  auto& o = w.obj_mut(member);
+  if (auto* h = o.data.part<rec::HoodBase>()) h->routes.clear();
+  if (auto* r = o.data.get_if<Rec>()) r->routes.clear();
+  std::erase_if(o.links, [&](const world::object::Link& l) { return starts_with_any(l.field, prefixes); });
+}
+
+// The staff's records' own routes (a copy: reporting changes the world).
+template <class Rec>
+std::vector<rec::Route> own_routes(const world::World& w, ObjId member) {
+  const auto* r = w.obj(member).data.get_if<Rec>();
+  return r ? r->routes : std::vector<rec::Route>{};
+}
+
+// A snapshot of the working map's flag words, the map's changes recorded
+// into the world's tile marks after `step`.
+template <class Step>
+void on_working_map(world::World& w, world::map::Map map, Step&& step) {
+  const auto before = vehicles::vehicle_week::snapshot(map);
+  step(map);
+  (void)vehicles::vehicle_week::record_marks(w, map, before);
+}
+
 }  // namespace
 
 Calls Calls::standard() {
   return Calls{[](const world::World& w, std::uint32_t slot) {
     return economy::net_worth::gang_net_worth(w, slot, *w.tile_links.link_map());
   }};
+}
+
+// ---- the staff ----
+
+StaffSummary staff_week(world::World& w, std::uint32_t slot) {
+  (void)gang_rec(w, slot);
+  StaffSummary summary;
+  const ObjId g = w.gang_slots[slot].gang;
+  if (const auto t1a = w.obj(g).child_list("t1a"); !t1a.empty()) accountant_week(w, slot, t1a.front(), summary);
+  if (const auto l = live_lawyer(w, slot)) lawyer_week(w, slot, *l, summary);
+  return summary;
+}
+
+void accountant_week(world::World& w, std::uint32_t slot, ObjId a, StaffSummary& summary) {
+  summary.has_accountant = 1;
+  hoodbase_week(w, a, summary.member);
+  const auto gang = w.obj(a).link("+0x74");
+  if (gang && gang->to()) {
+    if (auto* acc = w.obj_mut(a).data.get<Class::T1A>(); acc && w.obj(a).cls == Class::T1A) {
+      acc->tax_cut_index = static_cast<std::uint8_t>((acc->tax_cut_index + 1) % 16);
+      acc->f_10c = 0;
+      std::fill_n(acc->tax_cut_history.begin() + 4 * acc->tax_cut_index, 4, std::uint8_t{0});
+    }
+    staff_car_week(w, slot, a, summary);
+    const auto* h = w.obj(a).data.part<rec::HoodBase>();
+    auto& g = gang_rec(w, slot);
+    if (h && (h->flags & 0x80) == 0 && g.hidden_tax.has_value()) {
+      const auto before = static_cast<std::int32_t>(*g.hidden_tax);
+      const std::int32_t q = core::arith::wrap_mul(h->intelligence, static_cast<std::int32_t>(g.legal_income)) / -31;
+      const std::int32_t after = std::max(0, core::arith::wrap_add(before, q));
+      *g.hidden_tax = static_cast<std::uint32_t>(after);
+      summary.hidden_tax_change = after - before;
+    }
+    const auto f4 = w.obj(a).link("+0xF4");
+    const auto t = f4 ? f4->to() : std::nullopt;
+    const bool keep = t && *t < w.objects.size() &&
+                      (w.obj(*t).cls == Class::T1C || w.obj(*t).cls == Class::T1F) &&
+                      w.obj(*t).data.life_state().value_or(1) == 0;
+    if (!keep) std::erase_if(w.obj_mut(a).links, [](const world::object::Link& l) { return l.field == "+0xF4"; });
+    report_routes(w, a, own_routes<rec::Type1A>(w, a), {0, 13}, 36, 3, summary);
+  }
+  clear_staff_routes<rec::Type1A>(w, a, {"routes_88.", "routes_fc."});
+  if (auto* acc = w.obj_mut(a).data.get<Class::T1A>()) acc->f_10c = 0;
+}
+
+void lawyer_week(world::World& w, std::uint32_t slot, ObjId l, StaffSummary& summary) {
+  summary.has_lawyer = 1;
+  hoodbase_week(w, l, summary.member);
+  if (auto* rec = w.obj_mut(l).data.get<Class::T1B>(); rec && w.obj(l).cls == Class::T1B) {
+    rec->items.clear();
+    rec->f_120 = 0;
+    std::erase_if(w.obj_mut(l).links, [](const world::object::Link& x) { return x.field == "items"; });
+  }
+  staff_car_week(w, slot, l, summary);
+  report_routes(w, l, own_routes<rec::Type1B>(w, l), {0, 13, 38}, 41, 2, summary);
+  clear_staff_routes<rec::Type1B>(w, l, {"routes_88.", "routes_110."});
+}
+
+std::pair<std::uint32_t, std::uint64_t> candidates_week(world::World& w, std::uint32_t slot,
+                                                        takings::MemberWeekRecord& record) {
+  (void)gang_rec(w, slot);
+  const ObjId g = w.gang_slots[slot].gang;
+  const auto any = w.obj(g).child_list("any");
+  const std::vector<ObjId> copy(any.begin(), any.end());
+  const bool has_list = std::ranges::any_of(w.obj(g).children, [](const auto& l) { return l.field == "any"; });
+  if (has_list)
+    for (auto& l : w.obj_mut(g).children)
+      if (l.field == "any") {
+        l.ids.clear();
+        break;
+      }
+  const std::vector<ObjId> order = w.id_search_order();
+  std::vector<ObjId> fresh;
+  std::uint32_t dropped = 0;
+  std::uint64_t handled = 0;
+  const auto gone = [&](ObjId id) { return w.obj(id).data.life_state().value_or(0) != 0; };
+  for (ObjId r : copy) {
+    if (!live(w, r)) continue;
+    if (gone(r)) {
+      ++dropped;
+      continue;
+    }
+    takings::member_week(w, r, record);
+    ObjId c = r;
+    const auto gid = w.obj(r).data.game_id();
+    if (!order.empty() && gid) {
+      const auto t = std::ranges::find_if(order, [&](ObjId o) { return live(w, o) && w.obj(o).data.game_id() == gid; });
+      if (t != order.end()) {
+        (void)w.list_remove(5, *t);
+        const auto* a = w.obj(*t).data.actor();
+        if (a && a->base.kind == 29) (void)w.list_remove(4, *t);
+        w.index.dirty = true;
+        c = *t;
+      }
+    }
+    if (gone(c)) {
+      core::draw_probe::note([&] { return base::cat("path candidate dropped g", slot, " ", base::hex(gid.value_or(0))); });
+      if (const auto& o = w.obj(r).owner; o && o->id == g && o->field == "any") w.obj_mut(r).owner.reset();
+      ++dropped;
+    } else if (std::ranges::find(fresh, c) == fresh.end()) {
+      fresh.push_back(c);
+    }
+    ++handled;
+  }
+  if (has_list)
+    for (auto& l : w.obj_mut(g).children)
+      if (l.field == "any") {
+        l.ids = std::move(fresh);
+        break;
+      }
+  return {dropped, handled};
+}
+
+// ---- the vehicles ----
+
+VehicleCounts vehicles_week(world::World& w, std::uint32_t slot) {
+  (void)gang_rec(w, slot);
+  const auto list = w.obj(w.gang_slots[slot].gang).child_list("vehicles");
+  const std::vector<ObjId> cars(list.begin(), list.end());
+  VehicleCounts counts;
+  if (cars.empty()) return counts;
+  world::map::Map map = world::map::Map::from_world(w);
+  for (const auto& mark : w.vehicle_places) vehicles::vehicle_route::write_flags2c(map, mark.x, mark.y, mark.clear, mark.set);
+  on_working_map(w, std::move(map), [&](world::map::Map& m) {
+    for (ObjId v : cars) {
+      if (!stored(w, v)) continue;
+      ++counts.seen;
+      vehicles::vehicle_week::vehicle_week(w, m, v);
+      counts.links_removed += drop_arrival_links(w, v);
+    }
+  });
+  return counts;
+}
+
+void staff_car_week(world::World& w, std::uint32_t slot, ObjId member, StaffSummary& summary) {
+  const auto list = w.obj(member).child_list("vehicle");
+  const std::vector<ObjId> cars(list.begin(), list.end());
+  if (cars.empty()) return;
+  const auto hq = gang_rec(w, slot).pos_2d0;
+  const world::Pos place = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
+  on_working_map(w, vehicles::vehicle_leave::week_map(w), [&](world::map::Map& m) {
+    for (ObjId v : cars) {
+      if (!stored(w, v)) continue;
+      ++summary.vehicles_seen;
+      vehicles::vehicle_week::place_pool_car(w, m, v, place);
+      vehicles::vehicle_week::vehicle_week(w, m, v);
+      (void)drop_arrival_links(w, v);
+    }
+  });
 }
 
 // ---- headquarters, death, intel ----

@@ -26,6 +26,42 @@ inline void hoodbase_week(world::World& w, world::object::ObjId member, takings:
   takings::member_week(w, member, record);
 }
 
+// ---- the staff ----
+
+// What a gang's staff week did; built all zero on every call.
+struct StaffSummary {
+  std::int32_t vehicles_seen = 0;
+  std::int32_t vehicles_failed = 0;
+  std::int32_t reports = 0;  // order reports made from the staff's routes
+  std::int32_t hidden_tax_change = 0;
+  takings::MemberWeekRecord member;
+  std::uint8_t has_accountant = 0;
+  std::uint8_t has_lawyer = 0;
+  bool operator==(const StaffSummary&) const = default;
+};
+
+// The accountant's week on the first "t1a" entry (removed or not, as the
+// store keeps its record until the week is over), the lawyer's on a live
+// first "t1b" entry.
+StaffSummary staff_week(world::World& world, std::uint32_t slot);
+void accountant_week(world::World& world, std::uint32_t slot, ObjId accountant, StaffSummary& summary);
+void lawyer_week(world::World& world, std::uint32_t slot, ObjId lawyer, StaffSummary& summary);
+// Rebuilds the gang's "any" list of offered recruits; (dropped, handled).
+std::pair<std::uint32_t, std::uint64_t> candidates_week(world::World& world, std::uint32_t slot,
+                                                        takings::MemberWeekRecord& record);
+
+// ---- the vehicles ----
+
+struct VehicleCounts {
+  std::int32_t seen = 0, failed = 0, links_removed = 0;
+  bool operator==(const VehicleCounts&) const = default;
+};
+// The weekly step of every car of the gang on one working map; what the
+// steps changed on the map joins the world's tile marks.
+VehicleCounts vehicles_week(world::World& world, std::uint32_t slot);
+// A staff member's car placed near the headquarters and stepped.
+void staff_car_week(world::World& world, std::uint32_t slot, ObjId member, StaffSummary& summary);
+
 // ---- headquarters, death, intel ----
 
 // Bit 0 found; bits 8 to 15 the tile's `b_7`; bits 16 to 23 the low three

@@ -181,8 +181,8 @@ WeekServices WeekServices::standard() {
   };
   s.hq_check = &gangs::gang_week_update::hq_check;
   s.gang_die = &gangs::gang_week_update::gang_die;
-  s.vehicles_week = [](World&, std::uint32_t, const CaptivesWalk&) {
-    base::not_built("sim::gangs::gang_week_update::vehicles_week");
+  s.vehicles_week = [](World& w, std::uint32_t slot, const CaptivesWalk&) {
+    (void)gangs::gang_week_update::vehicles_week(w, slot);
   };
   s.lawyer_weeks = [](World& w, std::uint32_t slot) { (void)gangs::gang_week_update::lawyer_weeks(w, slot); };
   s.set_gang_pos = [](World& w, ObjId gang, formats::save::objects::Pos p) {
@@ -194,8 +194,8 @@ WeekServices WeekServices::standard() {
   s.gang_lists_week = [](World&, std::uint32_t, bool, bool, MemberLists&) {
     base::not_built("sim::economy::takings::lt_week::gang_lists_week");
   };
-  s.staff_week = [](World&, std::uint32_t, const MemberLists&) {
-    base::not_built("sim::gangs::gang_week_update::staff_week");
+  s.staff_week = [](World& w, std::uint32_t slot, const MemberLists&) {
+    (void)gangs::gang_week_update::staff_week(w, slot);
   };
   s.new_recruit_needed = [](World& w, std::uint32_t slot) { return gangs::gang_week_update::new_recruit_needed(w, slot); };
   s.new_recruit = [](World& w, std::uint32_t slot) {

@@ -25,6 +25,7 @@ World week_world() {
   b.own(GANG, "t1b", LAWYER);
   for (std::uint32_t gid = 1011; gid <= 1013; ++gid) b.add(Class::T11, gid);
   b.add(Class::Civilian, 1014);
+  for (ObjId id = GANG; id <= LAWYER; ++id) hood_part(b[id]).loyalty = 200;  // nobody leaves in his week
   World w = city_fx::city_of(4, 4);
   World g = b.world();
   w.objects = std::move(g.objects);
@@ -412,6 +413,136 @@ TEST(GangWeekUpdate, HostileBlocks) {
     EXPECT_EQ(gw::hostile_blocks(w, 0), 2u) << c.slots;
     for (std::size_t s = 0; s < 4; ++s) EXPECT_EQ(actor(w, SHOPKEEPER).hostility[s], c.want[s]) << c.slots << " " << s;
   }
+}
+
+}  // namespace
+
+namespace {
+
+roster_fx::rec::Type1A& acc(World& w) { return *w.obj_mut(ACCOUNTANT).data.get<Class::T1A>(); }
+
+TEST(GangWeekUpdate, AccountantsWeek) {
+  struct Case {
+    const char* name;
+    bool in_gang, held;
+    std::optional<std::uint32_t> hidden;
+    std::int32_t legal;
+    std::optional<std::uint32_t> want_hidden;
+    std::int32_t want_change;
+  };
+  const Case cases[] = {
+      {"hides less", true, false, 50, 100, 18, -32},
+      {"not below 0", true, false, 20, 100, 0, -20},
+      {"a loss raises it", true, false, 50, -100, 82, 32},
+      {"held: unchanged", true, true, 50, 100, 50, 0},
+      {"no hidden tax", true, false, std::nullopt, 100, std::nullopt, 0},
+      {"no gang link: unchanged", false, false, 50, 100, 50, 0},
+  };
+  for (const Case& c : cases) {
+    World w = week_world();
+    if (c.in_gang) w.obj_mut(ACCOUNTANT).links.push_back(Link{"+0x74", {0, 0, 0}, To{GANG}});
+    hood_part(w.obj_mut(ACCOUNTANT)).intelligence = 10;
+    if (c.held) hood_part(w.obj_mut(ACCOUNTANT)).flags |= 0x80;
+    auto& g = gang(w);
+    g.legal_income = static_cast<std::uint32_t>(c.legal);
+    if (c.hidden) g.hidden_tax = *c.hidden;
+    acc(w).tax_cut_index = 15;
+    acc(w).tax_cut_history[0] = 9;
+    acc(w).f_10c = 4;
+    acc(w).routes.resize(1);
+    hood_part(w.obj_mut(ACCOUNTANT)).routes.resize(1);
+    auto& links = w.obj_mut(ACCOUNTANT).links;
+    links.push_back(Link{"routes_88.0", {0, 0, 0}, To{FREE}});
+    links.push_back(Link{"routes_fc.1", {0, 0, 0}, To{FREE}});
+    links.push_back(Link{"+0xF4", {0, 0, 0}, To{POOL_A}});  // a hood: not kept
+    const auto s = gw::staff_week(w, 0);
+    EXPECT_EQ(s.has_accountant, 1) << c.name;
+    EXPECT_EQ(s.has_lawyer, 1) << c.name;
+    EXPECT_EQ(s.hidden_tax_change, c.want_change) << c.name;
+    EXPECT_EQ(gang(w).hidden_tax.has_value(), c.want_hidden.has_value()) << c.name;
+    if (c.want_hidden) EXPECT_EQ(*gang(w).hidden_tax, *c.want_hidden) << c.name;
+    // The tax-cut ring moves on only for an accountant of a gang.
+    EXPECT_EQ(acc(w).tax_cut_index, c.in_gang ? 0 : 15) << c.name;
+    EXPECT_EQ(acc(w).tax_cut_history[0], c.in_gang ? 0 : 9) << c.name;
+    EXPECT_EQ(acc(w).f_10c, 0u) << c.name;
+    // Routes and route links go in every case; "+0xF4" only in a gang.
+    EXPECT_TRUE(acc(w).routes.empty()) << c.name;
+    EXPECT_TRUE(hood_part(w, ACCOUNTANT).routes.empty()) << c.name;
+    std::vector<std::string_view> left;
+    for (const auto& l : w.obj(ACCOUNTANT).links) left.push_back(l.field);
+    if (c.in_gang)
+      EXPECT_EQ(left, std::vector<std::string_view>{"+0x74"}) << c.name;
+    else
+      EXPECT_EQ(left, std::vector<std::string_view>{"+0xF4"}) << c.name;
+  }
+}
+
+TEST(GangWeekUpdate, StaffWeekRunsOnARemovedAccountantButNotOnARemovedLawyer) {
+  World w = week_world();
+  w.dead.insert(ACCOUNTANT);
+  w.dead.insert(LAWYER);
+  acc(w).f_10c = 4;
+  auto& l = *w.obj_mut(LAWYER).data.get<Class::T1B>();
+  l.f_120 = 3;
+  const auto s = gw::staff_week(w, 0);
+  EXPECT_EQ(s.has_accountant, 1);
+  EXPECT_EQ(acc(w).f_10c, 0u);  // the store keeps the removed record readable
+  EXPECT_EQ(s.has_lawyer, 0);
+  EXPECT_EQ(w.obj(LAWYER).data.get<Class::T1B>()->f_120, 3u);
+  // A live lawyer's jobs are cleared.
+  World v = week_world();
+  auto& lv = *v.obj_mut(LAWYER).data.get<Class::T1B>();
+  lv.f_120 = 3;
+  lv.items.resize(2);
+  lv.routes.resize(1);
+  v.obj_mut(LAWYER).links.push_back(Link{"items", {0, 0, 0}, To{FREE}});
+  v.obj_mut(LAWYER).links.push_back(Link{"routes_110.0", {0, 0, 0}, To{FREE}});
+  v.obj_mut(LAWYER).links.push_back(Link{"routes_fc.0", {0, 0, 0}, To{FREE}});  // an accountant's name: kept
+  EXPECT_EQ(gw::staff_week(v, 0).has_lawyer, 1);
+  const auto& after = *v.obj(LAWYER).data.get<Class::T1B>();
+  EXPECT_EQ(after.f_120, 0u);
+  EXPECT_TRUE(after.items.empty());
+  EXPECT_TRUE(after.routes.empty());
+  ASSERT_EQ(v.obj(LAWYER).links.size(), 1u);
+  EXPECT_EQ(v.obj(LAWYER).links[0].field, "routes_fc.0");
+}
+
+TEST(GangWeekUpdate, OfferedRecruits) {
+  World w = week_world();
+  // FREE is fine; POOL_A is in state 1; POOL_B's twin SQUAD_B (same game
+  // id, searched first) is in state 1.
+  auto& kids = w.obj_mut(GANG).children;
+  std::erase_if(kids, [](const ChildList& l) { return l.field == "any" || l.field == "hoods_a"; });
+  kids.push_back(ChildList{"any", {FREE, POOL_A, POOL_B, FREE}});
+  w.obj_mut(POOL_B).owner = sim::world::object::Owner{GANG, "any"};
+  actor(w, POOL_A).bits_24b = 1;
+  actor(w, SQUAD_B).bits_24b = 1;
+  actor(w, SQUAD_B).game_id = actor(w, POOL_B).game_id;
+  w.lists.rows[15] = {SQUAD_B, POOL_B, FREE};
+  w.lists.rows[5] = {SQUAD_B, FREE};
+  sim::gangs::takings::MemberWeekRecord record;
+  const auto [dropped, handled] = gw::candidates_week(w, 0, record);
+  EXPECT_EQ(dropped, 2u);
+  EXPECT_EQ(handled, 3u);
+  const auto any = w.obj(GANG).child_list("any");
+  EXPECT_EQ(std::vector<ObjId>(any.begin(), any.end()), std::vector<ObjId>{FREE});
+  EXPECT_FALSE(w.obj(POOL_B).owner.has_value());  // his twin was gone: his owner is cleared
+  EXPECT_EQ(w.lists.rows[5], std::vector<ObjId>{});  // the twin and FREE leave the free list
+}
+
+TEST(GangWeekUpdate, VehiclesWeekWalksTheLiveCarsAndDropsArrivalLinks) {
+  World w = week_world();
+  EXPECT_EQ(gw::vehicles_week(w, 0), (gw::VehicleCounts{}));
+  EXPECT_TRUE(w.vehicle_places.empty());
+  const ObjId a = w.add_object(Class::Plain, ObjData{}, sim::world::object::Owner{GANG, "vehicles"});
+  const ObjId b = w.add_object(Class::Plain, ObjData{}, sim::world::object::Owner{GANG, "vehicles"});
+  w.obj_mut(a).links = {Link{"+0x28", {0, 0, 0}, To{FREE}}, Link{"+0x28", {1, 0, 0}, To{LED}}, Link{"x", {}, To{LED}}};
+  w.obj_mut(b).links = {Link{"+0x28", {0, 0, 0}, To{FREE}}};
+  w.dead.insert(b);
+  EXPECT_EQ(gw::vehicles_week(w, 0), (gw::VehicleCounts{1, 0, 2}));
+  EXPECT_EQ(w.obj(a).links.size(), 1u);
+  EXPECT_EQ(w.obj(b).links.size(), 1u);
+  EXPECT_TRUE(w.vehicle_places.empty());
 }
 
 }  // namespace
