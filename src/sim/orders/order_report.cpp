@@ -10,3 +10,11 @@ void gang_part_tile_target(world::World&, const formats::save::objects::person::
 }
 
 }  // namespace sim::orders::order_report
+
+namespace sim::orders::order_report {
+
+void lieutenant_report_orders(world::World&, people::Stubs&, world::object::ObjId) {
+  base::not_built("sim::orders::order_report::lieutenant_report_orders");
+}
+
+}  // namespace sim::orders::order_report

@@ -5,6 +5,7 @@
 #include "sim/economy/drift.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/economy/goods_ledger.hpp"
+#include "sim/economy/takings/lt_week.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/books.hpp"
@@ -191,8 +192,9 @@ WeekServices WeekServices::standard() {
                         std::uint64_t{p.f_5} << 40;
     plans::lt_week_start::person_set_pos(w, *w.place_map_shared(), gang, packed);
   };
-  s.gang_lists_week = [](World&, std::uint32_t, bool, bool, MemberLists&) {
-    base::not_built("sim::economy::takings::lt_week::gang_lists_week");
+  s.gang_lists_week = [](World& w, std::uint32_t slot, bool g8, bool gw6, MemberLists&) {
+    gangs::takings::MemberWeekRecord record;
+    economy::takings::lt_week::gang_lists_week(w, slot, g8, gw6, record);
   };
   s.staff_week = [](World& w, std::uint32_t slot, const MemberLists&) {
     (void)gangs::gang_week_update::staff_week(w, slot);
