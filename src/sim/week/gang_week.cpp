@@ -6,6 +6,7 @@
 
 #include "sim/city_gen/gangs.hpp"
 #include "sim/gangs/books.hpp"
+#include "sim/gangs/gang_difficulty.hpp"
 #include "sim/lifecycle/fix_refs_people.hpp"
 #include "sim/week/services.hpp"
 #include "sim/week/access.hpp"
@@ -68,8 +69,7 @@ const rec::Type1A* accountant(const World& w, ObjId gang) {
 }
 
 std::uint8_t difficulty_class(const World& w, std::uint32_t slot) {
-  std::uint8_t level = w.level;
-  if (slot < w.difficulty_bytes.size() && w.difficulty_bytes[slot] < 4) level = w.difficulty_bytes[slot];
+  const std::uint8_t level = gangs::gang_difficulty::effective(w, slot);
   return level == 0 ? 0 : level == 2 ? 2 : 1;
 }
 
