@@ -15,6 +15,7 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/gangs/resources.hpp"
 #include "sim/gangs/succession.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_virtuals.hpp"
@@ -454,24 +455,10 @@ std::int32_t new_recruit(world::World& w, std::uint32_t slot, const NewHood& new
 
 std::vector<Bribe> bribes(const world::World& w, ObjId lawyer) {
   std::vector<Bribe> out;
-  const auto* l = w.obj(lawyer).data.get<Class::T1B>();
-  if (!l || w.obj(lawyer).cls != Class::T1B) return out;
-  const auto& links = w.obj(lawyer).links;
-  for (std::size_t k = 0; k < l->pairs.size(); ++k) {
-    Bribe b;
-    b.index = k;
-    b.amount = static_cast<std::int32_t>(l->pairs[k].f_0);
-    b.flag = l->pairs[k].f_8 != 0 ? 1 : 0;
-    const auto it = std::ranges::find_if(links, [&](const world::object::Link& x) {
-      return x.field == "pairs.+4" && x.at[0] == k;
-    });
-    if (it != links.end())
-      if (const auto o = it->target.to()) {
-        b.kind = 1;
-        b.official = *o;
-      }
-    out.push_back(b);
-  }
+  if (w.obj(lawyer).cls != Class::T1B) return out;
+  for (const auto& r : resources::bribes(w, lawyer))
+    out.push_back({r.official ? 1 : 0, r.official.value_or(0), r.index, static_cast<std::int32_t>(r.pair.f_0),
+                   static_cast<std::uint8_t>(r.pair.f_8 != 0 ? 1 : 0)});
   return out;
 }
 
