@@ -1,6 +1,7 @@
 #include "sim/ai/move_hq.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/gangs/roster.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/world/world.hpp"
 
@@ -11,20 +12,9 @@ using world::object::ObjId;
 
 std::vector<ObjId> hq_move_people(const world::World& w, ObjId gang) {
   std::vector<ObjId> out;
-  const auto add = [&](ObjId holder, const char* list) {
-    for (ObjId id : w.obj(holder).child_list(list)) out.push_back(id);
-  };
-  for (const char* l : {"t1a", "t1b", "hoods_a", "hoods_b"}) add(gang, l);
-  for (const char* lts : {"t1f_a", "t1f_b"})
-    for (ObjId lt : w.obj(gang).child_list(lts)) {
-      out.push_back(lt);
-      add(lt, "hoods_a");
-      add(lt, "hoods_b");
-      for (ObjId squad : w.obj(lt).child_list("type1c")) {
-        out.push_back(squad);
-        add(squad, "hoods");
-      }
-    }
+  for (const char* l : {"t1a", "t1b", "hoods_a", "hoods_b"})
+    for (ObjId id : w.obj(gang).child_list(l)) out.push_back(id);
+  gangs::roster::append_teams(w, gang, out);
   return out;
 }
 

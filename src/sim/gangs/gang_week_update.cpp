@@ -16,6 +16,7 @@
 #include "sim/economy/net_worth.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/resources.hpp"
+#include "sim/gangs/roster.hpp"
 #include "sim/gangs/succession.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_virtuals.hpp"
@@ -385,26 +386,7 @@ std::int32_t intel_business_sum(const world::World& w, std::uint32_t slot) {
 
 // ---- wages and attitudes ----
 
-std::vector<ObjId> wage_walk(const world::World& w, ObjId gang) {
-  std::vector<ObjId> out;
-  const auto add = [&](ObjId holder, const char* list) {
-    for (ObjId id : w.obj(holder).child_list(list)) out.push_back(id);
-  };
-  add(gang, "t1a");
-  add(gang, "t1b");
-  for (const char* lts : {"t1f_a", "t1f_b"})
-    for (ObjId lt : w.obj(gang).child_list(lts)) {
-      out.push_back(lt);
-      add(lt, "hoods_a");
-      add(lt, "hoods_b");
-      for (ObjId squad : w.obj(lt).child_list("type1c")) {
-        out.push_back(squad);
-        add(squad, "hoods");
-      }
-    }
-  for (const char* l : {"hoods_a", "hoods_b", "t1c"}) add(gang, l);
-  return out;
-}
+std::vector<ObjId> wage_walk(const world::World& w, ObjId gang) { return roster::loyalty_members(w, gang); }
 
 std::uint32_t wage_hostility(world::World& w, std::uint32_t slot, std::int32_t delta) {
   if (delta == 0) return 0;
