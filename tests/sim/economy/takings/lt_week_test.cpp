@@ -121,3 +121,29 @@ TEST_F(LtWeek, MarksOnlyWhileTraced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LtWeek, AGangGangsterNotPostedBecomesAHood) {
+  for (const bool gw10 : {false, true}) {
+    World fresh = city_gang();
+    std::swap(w, fresh);
+    for (ObjId id = GANG; id <= ACCOUNTANT; ++id) hood_part(w.obj_mut(id)).loyalty = 200;
+    // The gangster and his hood LED move from the lieutenant to the gang's "t1c".
+    auto& kids = w.obj_mut(GANG).children;
+    std::erase_if(kids, [](const ChildList& l) { return l.field == "t1f_a" || l.field == "hoods_a"; });
+    kids.push_back(ChildList{"t1c", {GANGSTER}});
+    w.obj_mut(GANGSTER).owner = sim::world::object::Owner{GANG, "t1c"};
+    w.obj_mut(GANGSTER).links.push_back(Link{"+0x154", {0, 0, 0}, To{FREE}});
+    actor(GANGSTER).bits_24b = 3;
+    w.obj_mut(GANGSTER).data.get<Class::T1C>()->b_0 = 1;  // posted, but replaced
+    SwitchSet fix(lw::FIX_GW10, gw10);
+    sim::gangs::takings::MemberWeekRecord r;
+    lw::gang_lists_week(w, 0, false, false, r);
+    EXPECT_EQ(r[F::GANGSTERS_TO_HOODS], 1u) << gw10;
+    // With GW10 the gangster's hood goes to the pool first.
+    EXPECT_EQ(w.obj(LED).owner->id == GANG, gw10) << gw10;
+  }
+}
+
+}  // namespace
