@@ -16,6 +16,8 @@
 #include "formats/save/write.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
+#include "sim/gangs/gang_difficulty.hpp"
+#include "sim/map/gang_bits/records.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/week/hold_city.hpp"
@@ -258,6 +260,15 @@ std::expected<std::vector<std::uint8_t>, std::string> file_container(session::Se
   auto& hold = fan.payloads[TAG_HOLD_CITY - TAG_DIFFICULTY];
   hold.reset();
   if (const auto r = sim::week::hold_city::fan_records(s.world)) hold.emplace(r->begin() + 5, r->end());
+  auto& wide = fan.payloads[TAG_GANG_BITS - TAG_DIFFICULTY];
+  wide.reset();
+  if (const auto r = sim::map::gang_bits::fan_records(s.world)) wide.emplace(r->begin() + 5, r->end());
+  // Without the rule the loaded record passes through unread.
+  if (sim::gangs::gang_difficulty::enabled()) {
+    auto& levels = fan.payloads[TAG_DIFFICULTY - TAG_DIFFICULTY];
+    levels.reset();
+    if (const auto r = sim::gangs::gang_difficulty::fan_records(s.world)) levels.emplace(r->begin() + 5, r->end());
+  }
   auto bytes = formats::save::write::save_container(save, fan.bytes());
   if (!bytes) return std::unexpected("write: " + bytes.error().display());
   return std::move(*bytes);

@@ -8,6 +8,8 @@
 #include "formats/vehscript.hpp"
 #include "game/session/session.hpp"
 #include "game/session/session_assets.hpp"
+#include "sim/gangs/gang_difficulty.hpp"
+#include "sim/map/gang_bits/records.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/vehicles/vehicle_leave/trims.hpp"
 #include "sim/lifecycle/load.hpp"
@@ -89,6 +91,12 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   if (ext)
     if (auto held = sim::week::hold_city::load_fan_records(s.world, *ext); !held)
       return std::unexpected(shown + ": " + held.error());
+  if (ext)
+    if (auto levels = sim::gangs::gang_difficulty::load_fan_records(s.world, *ext); !levels)
+      return std::unexpected(shown + ": " + levels.error());
+  if (ext)
+    if (auto wide = sim::map::gang_bits::load_fan_records(s.world, *ext); !wide)
+      return std::unexpected(shown + ": " + wide.error());
 
   const std::string ext_name = path.extension().string();
   if (ext_name.size() > 1 && ext_name[1] == '0') {

@@ -90,13 +90,10 @@ void change_loyalty(world::World& w, ObjId p, std::int32_t delta) {
   if (auto* h = w.obj_mut(p).data.part<rec::HoodBase>()) h->loyalty = clamp_byte(h->loyalty + delta);
 }
 
-std::vector<ObjId> loyalty_members(const world::World& w, ObjId g) {
-  std::vector<ObjId> out;
+void append_teams(const world::World& w, ObjId g, std::vector<ObjId>& out) {
   auto add = [&](ObjId owner, std::string_view list) {
     for (ObjId id : w.obj(owner).child_list(list)) out.push_back(id);
   };
-  add(g, "t1a");
-  add(g, "t1b");
   for (std::string_view lts : {"t1f_a", "t1f_b"})
     for (ObjId lt : w.obj(g).child_list(lts)) {
       out.push_back(lt);
@@ -107,9 +104,19 @@ std::vector<ObjId> loyalty_members(const world::World& w, ObjId g) {
         add(c, "hoods");
       }
     }
-  add(g, "hoods_a");
-  add(g, "hoods_b");
-  add(g, "t1c");
+}
+
+std::vector<ObjId> loyalty_members(const world::World& w, ObjId g) {
+  std::vector<ObjId> out;
+  auto add = [&](std::string_view list) {
+    for (ObjId id : w.obj(g).child_list(list)) out.push_back(id);
+  };
+  add("t1a");
+  add("t1b");
+  append_teams(w, g, out);
+  add("hoods_a");
+  add("hoods_b");
+  add("t1c");
   return out;
 }
 

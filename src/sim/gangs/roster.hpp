@@ -32,6 +32,9 @@ void change_loyalty_all(world::World& world, ObjId gang, std::int32_t delta);
 // The staff, each lieutenant with his squad and gangsters, then the pool
 // and the gang's own gangsters; duplicates kept.
 std::vector<ObjId> loyalty_members(const world::World& world, ObjId gang);
+// Appends each lieutenant of "t1f_a" and then "t1f_b" with his hoods, and
+// each of his squads with its hoods.
+void append_teams(const world::World& world, ObjId gang, std::vector<ObjId>& out);
 // Raises the fear of the lieutenant's whole team of the slot by 16.
 void fear_team(world::World& world, ObjId lieutenant, std::uint8_t slot);
 

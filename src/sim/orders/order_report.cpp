@@ -14,3 +14,11 @@ void gangster_report_orders(world::World&, const world::Person&) {
 }
 
 }  // namespace sim::orders::order_report
+
+namespace sim::orders::order_report {
+
+void lieutenant_report_orders(world::World&, people::Stubs&, world::object::ObjId) {
+  base::not_built("sim::orders::order_report::lieutenant_report_orders");
+}
+
+}  // namespace sim::orders::order_report

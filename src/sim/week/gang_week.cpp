@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "sim/city_gen/gangs.hpp"
-#include "sim/core/arith.hpp"
+#include "sim/gangs/books.hpp"
+#include "sim/gangs/gang_difficulty.hpp"
 #include "sim/lifecycle/fix_refs_people.hpp"
 #include "sim/week/services.hpp"
 #include "sim/week/access.hpp"
@@ -68,15 +69,11 @@ const rec::Type1A* accountant(const World& w, ObjId gang) {
 }
 
 std::uint8_t difficulty_class(const World& w, std::uint32_t slot) {
-  std::uint8_t level = w.level;
-  if (slot < w.difficulty_bytes.size() && w.difficulty_bytes[slot] < 4) level = w.difficulty_bytes[slot];
+  const std::uint8_t level = gangs::gang_difficulty::effective(w, slot);
   return level == 0 ? 0 : level == 2 ? 2 : 1;
 }
 
 std::int32_t as_signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
-void raise_to(std::uint32_t& field, std::int32_t v) {
-  if (v > as_signed(field)) field = static_cast<std::uint32_t>(v);
-}
 
 // Takes the slot out of the mayor race's standing gangs.
 void leave_race(World& w, std::uint32_t slot, const WeekServices& s) {
@@ -182,7 +179,7 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
   const std::uint32_t cash = gang_data(w, slot).cash;
   std::uint32_t cash_free = cash;
   if (running) {
-    const std::int32_t cost = core::arith::div_or_zero(sum, as_signed(divisor), NOTE_CAMPAIGN_DIVISOR);
+    const std::int32_t cost = gangs::books::campaign_cost(sum, as_signed(divisor)).quotient;
     const auto left = static_cast<std::int32_t>(cash - static_cast<std::uint32_t>(cost));
     if (left >= 0) cash_free = static_cast<std::uint32_t>(left);
   }
@@ -218,10 +215,13 @@ Outcome gang_week_update(World& w, std::uint32_t slot, Figures& figures, bool g8
   std::uint8_t d = 255;
   {
     auto& g = gang_data_mut(w, slot);
-    raise_to(g.record_blocks, as_signed(present));
-    raise_to(g.record_size, size);
-    raise_to(g.record_net_worth, worth);
-    raise_to(g.record_income, as_signed(g.legal_income + g.illegal_income));
+    gangs::books::Records r{as_signed(g.record_blocks), as_signed(g.record_size), as_signed(g.record_net_worth),
+                            as_signed(g.record_income)};
+    (void)r.update(as_signed(present), size, worth, as_signed(g.legal_income), as_signed(g.illegal_income));
+    g.record_blocks = static_cast<std::uint32_t>(r.blocks);
+    g.record_size = static_cast<std::uint32_t>(r.size);
+    g.record_net_worth = static_cast<std::uint32_t>(r.net_worth);
+    g.record_income = static_cast<std::uint32_t>(r.income);
     if (g.hidden_tax.has_value()) d = static_cast<std::uint8_t>((as_signed(*g.hidden_tax) - 1000) / 1000);
   }
   if (closed.cut != 0) {

@@ -3,6 +3,7 @@
 // bookkeeping between them.
 #include <cstdint>
 
+#include "sim/gangs/books.hpp"
 #include "sim/week/report.hpp"
 
 namespace sim::world {
@@ -16,8 +17,8 @@ struct WeekServices;
 // The note of a gang with nobody left for whom no new hood could be made.
 inline constexpr char NOTE_NO_RECRUIT[] =
     "sim::gang_week_update; the new Hood of a gang with nobody left (0x6F1AC0 into +0x27C): no assets";
-// Counted when the mayor campaign's cost cannot be divided out.
-inline constexpr char NOTE_CAMPAIGN_DIVISOR[] = "gang week: campaign cost with divisor 0 or overflow taken as 0";
+// Counted when the mayor campaign's cost is divided by 0.
+inline constexpr const char* NOTE_CAMPAIGN_DIVISOR = gangs::books::NOTE_DIVISOR;
 
 // The gang's week: Done, Partial with the note above, or Skipped for a gang
 // whose life state is set.

@@ -6,9 +6,13 @@
 #include "sim/economy/drift.hpp"
 #include "sim/economy/goods_delivery.hpp"
 #include "sim/economy/goods_ledger.hpp"
+#include "sim/economy/takings/lt_week.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/gangs/books.hpp"
+#include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/member_links.hpp"
+#include "sim/gangs/property_lists.hpp"
 #include "sim/law/court_week/week.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/custody.hpp"
@@ -52,6 +56,35 @@ std::vector<crime_events::Officer> officers_of_entries(const std::vector<Officer
 
 void store_officers(std::vector<OfficerEntry>& list, const std::vector<crime_events::Officer>& values) {
   for (std::size_t i = 0; i < list.size() && i < values.size(); ++i) list[i].officer = values[i];
+}
+
+// The books in the record's unsigned words, settled by the gang's rule.
+ClosedBooks settle(const Books& b, const BookFigures& f) {
+  const auto i = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+  const auto u = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
+  gangs::books::WeekFacts facts;
+  facts.running = f.running ? 1 : 0;
+  facts.land_value = f.campaign_sum;
+  facts.bribes_ran = f.bribes ? 1 : 0;
+  facts.bribes_paid = i(f.bribe_amount);
+  facts.divisor = i(f.campaign_divisor);
+  facts.computer_gang = f.human ? 0 : 1;
+  facts.level = f.difficulty_class;
+  facts.accountant_state = f.accountant_flag;
+  facts.keeps_cut = static_cast<std::uint8_t>(f.accountant_word & 0xFF);
+  facts.intelligence = static_cast<std::uint8_t>(f.accountant_word >> 8);
+  const auto s = gangs::books::close_books(
+      {i(b.legal_income), i(b.illegal_income), i(b.other_income), i(b.wages), i(b.f_500), i(b.f_504), i(b.f_508),
+       i(b.cash)},
+      facts);
+  const auto& o = s.books;
+  return {{u(o.legal_income), u(o.illegal_income), u(o.other_income), u(o.wages), u(o.f_500), u(o.f_504),
+           u(o.f_508), u(o.cash)},
+          u(s.tax),
+          u(s.hidden),
+          u(s.tax_paid),
+          u(s.allowance),
+          s.left_race != 0};
 }
 
 }  // namespace
@@ -116,8 +149,8 @@ WeekServices WeekServices::standard() {
   s.world_succession_with_clock = [](World&, std::uint32_t, std::uint64_t) -> std::uint8_t {
     base::not_built("sim::gangs::succession::world_succession_with_clock");
   };
-  s.rebuild_property_lists = [](World&, std::uint32_t) {
-    base::not_built("sim::gangs::gang_property_lists::rebuild_property_lists");
+  s.rebuild_property_lists = [](World& w, std::uint32_t slot) {
+    (void)gangs::property_lists::rebuild_property_lists(w, slot);
   };
 
   // Elections, police, FBI and courts.
@@ -169,48 +202,48 @@ WeekServices WeekServices::standard() {
   s.game_end_week = &game_end::game_end_week;
 
   // The gang week's services.
-  s.hostile_blocks = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::hostile_blocks"); };
-  s.intel_week = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::intel_week"); };
+  s.hostile_blocks = [](World& w, std::uint32_t slot) { (void)gangs::gang_week_update::hostile_blocks(w, slot); };
+  s.intel_week = &gangs::gang_week_update::intel_week;
   s.captives_walk = [](World&, std::uint32_t, bool) -> CaptivesWalk {
     base::not_built("sim::law::captive_week::captives_walk");
   };
-  s.hq_check = [](World&, std::uint32_t) -> std::uint8_t { base::not_built("sim::gangs::gang_week_update::hq_check"); };
-  s.gang_die = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::gang_die"); };
-  s.vehicles_week = [](World&, std::uint32_t, const CaptivesWalk&) {
-    base::not_built("sim::gangs::gang_week_update::vehicles_week");
+  s.hq_check = &gangs::gang_week_update::hq_check;
+  s.gang_die = &gangs::gang_week_update::gang_die;
+  s.vehicles_week = [](World& w, std::uint32_t slot, const CaptivesWalk&) {
+    (void)gangs::gang_week_update::vehicles_week(w, slot);
   };
-  s.lawyer_weeks = [](World&, std::uint32_t) { base::not_built("sim::gangs::gang_week_update::lawyer_weeks"); };
+  s.lawyer_weeks = [](World& w, std::uint32_t slot) { (void)gangs::gang_week_update::lawyer_weeks(w, slot); };
   s.set_gang_pos = [](World& w, ObjId gang, formats::save::objects::Pos p) {
     const auto packed = std::uint64_t{static_cast<std::uint16_t>(p.x)} |
                         std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 | std::uint64_t{p.f_4} << 32 |
                         std::uint64_t{p.f_5} << 40;
     plans::lt_week_start::person_set_pos(w, *w.place_map_shared(), gang, packed);
   };
-  s.gang_lists_week = [](World&, std::uint32_t, bool, bool, MemberLists&) {
-    base::not_built("sim::economy::takings::lt_week::gang_lists_week");
+  s.gang_lists_week = [](World& w, std::uint32_t slot, bool g8, bool gw6, MemberLists&) {
+    gangs::takings::MemberWeekRecord record;
+    economy::takings::lt_week::gang_lists_week(w, slot, g8, gw6, record);
   };
-  s.staff_week = [](World&, std::uint32_t, const MemberLists&) {
-    base::not_built("sim::gangs::gang_week_update::staff_week");
+  s.staff_week = [](World& w, std::uint32_t slot, const MemberLists&) {
+    (void)gangs::gang_week_update::staff_week(w, slot);
   };
-  s.new_recruit_needed = [](World&, std::uint32_t) -> bool {
-    base::not_built("sim::gangs::gang_week_update::new_recruit_needed");
-  };
-  s.new_recruit = [](World&, std::uint32_t) -> std::uint8_t {
-    base::not_built("sim::gangs::gang_week_update::new_recruit");
+  s.new_recruit_needed = [](World& w, std::uint32_t slot) { return gangs::gang_week_update::new_recruit_needed(w, slot); };
+  s.new_recruit = [](World& w, std::uint32_t slot) {
+    return static_cast<std::uint8_t>(gangs::gang_week_update::new_recruit(w, slot, [](World&) -> std::optional<ObjId> {
+      base::not_built("sim::week::population_week::new_hood");
+    }));
   };
   s.gang_size = [](World& w, std::uint32_t slot) { return people::hoods::slot_size(w, slot); };
   s.gang_pay_wages = [](World& w, ObjId gang) {
     return static_cast<std::uint32_t>(people::hoods::gang_pay_wages(w, gang).hostility_rise);
   };
-  s.wage_hostility = [](World&, std::uint32_t, std::uint32_t) {
-    base::not_built("sim::gangs::gang_week_update::wage_hostility");
+  s.wage_hostility = [](World& w, std::uint32_t slot, std::uint32_t unpaid) {
+    (void)gangs::gang_week_update::wage_hostility(w, slot, static_cast<std::int32_t>(unpaid));
   };
-  s.lawyer_bribes_week = [](World&, std::uint32_t, std::uint32_t) -> std::pair<bool, std::uint32_t> {
-    base::not_built("sim::gangs::gang_week_update::lawyer_bribes_week");
+  s.lawyer_bribes_week = [](World& w, std::uint32_t slot, std::uint32_t cash) {
+    const auto [ran, paid] = gangs::gang_week_update::lawyer_bribes_week(w, slot, static_cast<std::int32_t>(cash));
+    return std::pair<bool, std::uint32_t>{ran, static_cast<std::uint32_t>(paid)};
   };
-  s.close_books = [](World&, const Books&, const BookFigures&) -> ClosedBooks {
-    base::not_built("sim::gangs::gang_week::close_books");
-  };
+  s.close_books = [](World&, const Books& b, const BookFigures& f) { return settle(b, f); };
   s.campaign_divisor = [](World&) -> std::uint32_t { base::not_built("sim::law::election_week::campaign_divisor"); };
   s.race_load = [](World&) -> RaceCandidates { base::not_built("sim::law::election_week::load"); };
   s.race_store = [](World&, const RaceCandidates&) { base::not_built("sim::law::election_week::store"); };

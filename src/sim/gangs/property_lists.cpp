@@ -1,0 +1,81 @@
+#include "sim/gangs/property_lists.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "sim/economy/buildings.hpp"
+#include "sim/map/tile_virtuals.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::gangs::property_lists {
+
+namespace {
+
+using world::object::Class;
+using world::object::ObjId;
+using Tile = world::GangTiles::Tile;
+
+// Whether a gangster belongs to the gang through "+0x74" at place (0, 0, 0).
+bool gangster_of(const world::World& w, ObjId gangster, ObjId gang) {
+  return std::ranges::any_of(w.obj(gangster).links, [&](const world::object::Link& l) {
+    return l.field == "+0x74" && l.at == std::array<std::uint32_t, 3>{0, 0, 0} && l.target.to() == gang;
+  });
+}
+
+void add_once(std::vector<Tile>& list, Tile t) {
+  if (std::ranges::find(list, t) == list.end()) list.push_back(t);
+}
+
+}  // namespace
+
+RebuildCounts rebuild_property_lists(world::World& w, std::uint32_t slot) {
+  if (slot >= w.gang_slots.size()) return {};
+  const ObjId g = w.gang_slots[slot].gang;
+  const auto links = w.tile_links.link_map();
+  world::GangTiles lists;
+  lists.tiles_21c = w.gang_slots[slot].tiles.tiles_21c;
+  std::uint32_t added = 0;
+
+  const std::uint32_t bw = w.game.city.width, bh = w.game.city.height;
+  const std::uint32_t cols = bw <= 40 && bh <= 32 ? 200 : 5 * bw, rows = bw <= 40 && bh <= 32 ? 160 : 5 * bh;
+  for (std::uint32_t x = 0; x < cols; ++x)
+    for (std::uint32_t y = 0; y < rows; ++y) {
+      const auto cell = map::tile_virtuals::saved_cell(w, static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+      if (!cell) continue;
+      const auto& tile = *cell->tile;
+      const bool multi = tile.kind == 3 || tile.kind == 9;
+      if (!(tile.kind == 2 || tile.kind == 6 || tile.kind == 7 || (multi && tile.a == -1))) continue;
+      if (links->empty()) continue;
+      const auto it = links->find({static_cast<std::uint32_t>(cell->block), static_cast<std::uint8_t>(cell->cell)});
+      if (it == links->end()) continue;
+      const auto c = it->second.first.to();
+      const auto* b = economy::buildings::building_of(tile.body);
+      if (!c || !b) continue;
+      const bool free = (b->bits_38_b & 0x80) == 0 && b->b_34 == 0;
+      const std::uint8_t state = b->bits_38_a & 7;
+      const Tile pos{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
+      const Class cls = w.obj(*c).cls;
+      if (cls == Class::Gang || cls == Class::T1C) {
+        const bool ours = cls == Class::Gang ? *c == g : gangster_of(w, *c, g);
+        if (!ours || !free || state == 3) continue;
+        switch (tile.kind) {
+          case 2: add_once(lists.tiles_1fc, pos); break;
+          case 6: add_once(lists.tiles_23c, pos); break;
+          case 7: add_once(lists.tiles_25c, pos); break;
+          default: add_once(lists.tiles_1dc, pos); break;
+        }
+      } else if (multi && it->second.second.to() == g && free && state == 0 &&
+                 std::ranges::find(lists.tiles_21c, pos) == lists.tiles_21c.end()) {
+        lists.tiles_21c.push_back(pos);
+        ++added;
+      }
+    }
+  const RebuildCounts counts{static_cast<std::uint32_t>(lists.tiles_1dc.size()),
+                             static_cast<std::uint32_t>(lists.tiles_1fc.size()), added,
+                             static_cast<std::uint32_t>(lists.tiles_23c.size()),
+                             static_cast<std::uint32_t>(lists.tiles_25c.size())};
+  w.gang_slots[slot].tiles = std::move(lists);
+  return counts;
+}
+
+}  // namespace sim::gangs::property_lists

@@ -1,0 +1,73 @@
+// The gang week on the full synthetic city with the gang roster's services
+// built and the others doubled: every gang's week is Done, and two runs
+// end alike.
+#include <gtest/gtest.h>
+
+#include "formats/save/objects/gang.hpp"
+#include "sim/economy/takings/lt_week.hpp"
+#include "sim/gangs/gang_week_update.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/people/stubs.hpp"
+#include "sim/week/gang_week.hpp"
+#include "sim/week/services.hpp"
+#include "sim/world/world.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+using namespace sim::week;
+using sim::world::World;
+
+World full_city() {
+  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
+  EXPECT_TRUE(save.has_value());
+  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  EXPECT_TRUE(w.has_value());
+  return std::move(*w);
+}
+
+sim::economy::net_worth::NetWorthParts worth(const World&, std::uint32_t slot) {
+  sim::economy::net_worth::NetWorthParts p;
+  p.parts[0] = static_cast<std::int32_t>(100'000 * (slot + 1));
+  return p;
+}
+void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
+
+WeekServices gang_services() {
+  WeekServices s = WeekServices::standard();
+  s.captives_walk = [](World&, std::uint32_t, bool) { return CaptivesWalk{}; };
+  s.campaign_divisor = [](World&) { return std::uint32_t{10}; };
+  s.race_load = [](World&) { return RaceCandidates{}; };
+  s.race_store = [](World&, const RaceCandidates&) {};
+  s.net_worth = [](World& w, std::uint32_t slot) { return worth(w, slot); };
+  s.new_recruit = [](World&, std::uint32_t) { return std::uint8_t{1}; };
+  return s;
+}
+
+TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
+  sim::gangs::gang_week_update::CallSwap<decltype(sim::gangs::gang_week_update::Calls::net_worth)> nw(
+      &sim::gangs::gang_week_update::Calls::net_worth, &worth);
+  sim::economy::takings::lt_week::CallSwap<decltype(sim::economy::takings::lt_week::Calls::lieutenant_report_orders)>
+      reports(&sim::economy::takings::lt_week::Calls::lieutenant_report_orders, &no_reports);
+  std::uint32_t states[2] = {};
+  std::vector<std::uint32_t> cash[2];
+  for (int run = 0; run < 2; ++run) {
+    World w = full_city();
+    ASSERT_FALSE(w.gang_slots.empty());
+    const WeekServices s = gang_services();
+    for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) s.rebuild_property_lists(w, slot);
+    for (std::uint32_t slot = 0; slot < w.gang_slots.size(); ++slot) {
+      Figures f{};
+      const Outcome out = gang_week_update(w, slot, f, false, false, s);
+      EXPECT_EQ(out.status, PhaseStatus::Done) << "slot " << slot << ": " << out.note;
+      // The human gangs' headquarters stand on their kind-2 tiles.
+      if (slot < 2) EXPECT_EQ(w.obj(w.gang_slots[slot].gang).data.actor()->bits_24b, 0) << slot;
+      cash[run].push_back(w.obj(w.gang_slots[slot].gang).data.get<sim::world::object::Class::Gang>()->cash);
+    }
+    states[run] = w.rng.state;
+  }
+  EXPECT_EQ(states[0], states[1]);
+  EXPECT_EQ(cash[0], cash[1]);
+}
+
+}  // namespace
