@@ -25,11 +25,11 @@ bool grid_bit(const formats::save::objects::BitGrid& g, std::uint64_t i) {
 }  // namespace
 
 CampaignCost campaign_cost(std::int32_t value, std::int32_t divisor) {
-  if (divisor == 0) {
+  // A zero divisor, or the one quotient that does not fit, costs nothing.
+  if (divisor == 0 || (value == std::numeric_limits<std::int32_t>::min() && divisor == -1)) {
     core::divergence::hit(NOTE_DIVISOR);
     return {};
   }
-  if (value == std::numeric_limits<std::int32_t>::min() && divisor == -1) return {value, 0};
   return {value / divisor, value % divisor};
 }
 

@@ -12,7 +12,7 @@
 namespace sim::gangs::books {
 
 // Counted when a campaign cost is divided by 0 (taken as 0).
-inline constexpr char NOTE_DIVISOR[] = "gang week: campaign cost with divisor 0 taken as 0";
+inline constexpr char NOTE_DIVISOR[] = "gang week: campaign cost with divisor 0 or overflow taken as 0";
 
 // The gang record's week values, in record order.
 struct GangBooks {
@@ -47,8 +47,8 @@ struct CampaignCost {
   bool operator==(const CampaignCost&) const = default;
 };
 
-// Truncating division; the smallest value by -1 gives the smallest value. A
-// divisor of 0 gives 0 and counts NOTE_DIVISOR.
+// Truncating division; a divisor of 0, or the smallest value by -1, gives 0
+// and counts NOTE_DIVISOR.
 CampaignCost campaign_cost(std::int32_t value, std::int32_t divisor);
 
 // The campaign, the bribes, the tax less what the accountant hides, and the

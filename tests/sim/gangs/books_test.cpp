@@ -109,7 +109,7 @@ TEST(Books, CampaignCost) {
     bool noted;
   };
   const Case cases[] = {
-      {90, 10, {9, 0}, false}, {-7, 2, {-3, -1}, false}, {MIN, -1, {MIN, 0}, false}, {90, 0, {0, 0}, true}};
+      {90, 10, {9, 0}, false}, {-7, 2, {-3, -1}, false}, {MIN, -1, {0, 0}, true}, {90, 0, {0, 0}, true}};
   for (const Case& c : cases) {
     const auto before = sim::core::divergence::count(bk::NOTE_DIVISOR);
     EXPECT_EQ(bk::campaign_cost(c.value, c.divisor), c.want) << c.value << "/" << c.divisor;
