@@ -93,6 +93,18 @@ Unlinked unlink_member_with(world::World& w, ObjId q, ObjId person, bool gz1) {
   return out;
 }
 
+std::pair<std::uint8_t, std::uint8_t> assault_values(const world::World& w, std::span<const ObjId> people) {
+  std::uint8_t strength = 0, second = 0;
+  for (const ObjId id : people) {
+    const auto& o = w.obj(id);
+    if (!gang_people(o.cls)) continue;
+    if (o.cls == Class::Hood || o.cls == Class::T1C || o.cls == Class::T1F)
+      if (const auto* h = o.data.part<p::Hood>()) strength = std::max(strength, h->skills[1]);
+    if (const auto* h = o.data.part<p::HoodBase>()) second = std::max(second, h->intelligence);
+  }
+  return {strength, second};
+}
+
 Unlinked unlink_member(world::World& w, ObjId q, ObjId person) { return unlink_member_with(w, q, person, fix_gz1()); }
 
 }  // namespace sim::law::captive_week

@@ -1,5 +1,7 @@
 #pragma once
 // The captives' week.
+#include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -27,5 +29,10 @@ using Unlinked = std::vector<std::pair<world::object::ObjId, std::string_view>>;
 // whose "hoods_b" does not.
 Unlinked unlink_member_with(world::World& w, world::object::ObjId gang, world::object::ObjId person, bool gz1);
 Unlinked unlink_member(world::World& w, world::object::ObjId gang, world::object::ObjId person);
+
+// An assault's strength and second value over the assailants: the largest
+// second skill byte (hoods, squads and lieutenants) and the largest
+// intelligence of the gang people among them.
+std::pair<std::uint8_t, std::uint8_t> assault_values(const world::World& w, std::span<const world::object::ObjId> people);
 
 }  // namespace sim::law::captive_week

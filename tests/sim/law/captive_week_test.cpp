@@ -90,4 +90,25 @@ TEST(CaptiveWeek, DeadSquadIsDissolved) {
   EXPECT_EQ(w.obj(g.n).owner, std::nullopt);
 }
 
+TEST(CaptiveWeek, AssaultValuesTakeTheLargestFistsAndIntelligence) {
+  namespace rec = formats::save::objects::person;
+  Builder b;
+  const auto with = [&](Class c, std::uint8_t fists, std::uint8_t intelligence) {
+    const ObjId id = b.add(c, static_cast<std::uint32_t>(b.objects.size()));
+    if (auto* h = b[id].data.part<rec::Hood>()) h->skills[1] = fists;
+    if (auto* h = b[id].data.part<rec::HoodBase>()) h->intelligence = intelligence;
+    return id;
+  };
+  const ObjId hood = with(Class::Hood, 40, 10), squad = with(Class::T1C, 90, 20), lt = with(Class::T1F, 60, 5);
+  const ObjId acc = with(Class::T1A, 0, 200), civ = with(Class::Civilian, 0, 0);
+  const World w = b.world();
+  struct Case {
+    std::vector<ObjId> people;
+    std::pair<std::uint8_t, std::uint8_t> want;
+  };
+  for (const Case& c : {Case{{hood, squad, lt}, {90, 20}}, Case{{hood, acc}, {40, 200}}, Case{{lt}, {60, 5}},
+                        Case{{civ}, {0, 0}}, Case{{}, {0, 0}}})
+    EXPECT_EQ(cw::assault_values(w, c.people), c.want) << c.people.size();
+}
+
 }  // namespace
