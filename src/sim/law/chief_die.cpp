@@ -70,6 +70,18 @@ void relink(world::World& w, std::span<const ObjId> moved, ObjId chief, bool mem
   }
 }
 
+// The new chief as the world's police or FBI object, the controller of the
+// headquarters, with the old one's links of that name and its events.
+ObjId take_over(world::World& w, ObjId old, Class cls, world::object::ObjData record, const o::Pos& at,
+                std::string_view links) {
+  const ObjId e = add_chief(w, old, cls, std::move(record));
+  (cls == Class::T21 ? w.lists.t21 : w.lists.t22) = e;
+  set_hq_controller(w, at.x, at.y, e);
+  move_links(w, old, e, links, false);
+  move_kids(w, old, e, "events");
+  return e;
+}
+
 std::optional<ObjId> replace(world::World& w, ObjId old, Class cls, const ChiefCalls& calls) {
   const auto& o = w.obj(old);
   const auto* a = o.data.actor();
@@ -96,11 +108,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls, const ChiefC
     r.pos = was.pos;
     r.f_ed8 = was.f_ed8;
     r.garage.f_4 = start.last;
-    e = add_chief(w, old, Class::T21, world::object::ObjData(std::move(r)));
-    w.lists.t21 = e;
-    set_hq_controller(w, at.x, at.y, e);
-    move_links(w, old, e, "+0x70", false);
-    move_kids(w, old, e, "events");
+    e = take_over(w, old, Class::T21, world::object::ObjData(std::move(r)), at, "+0x70");
     for (const std::string_view name : SQUAD_LISTS) relink(w, move_kids(w, old, e, name), e, true);
     relink(w, move_kids(w, old, e, "type11"), e, false);
     move_links(w, old, e, "grid", true);
@@ -113,11 +121,7 @@ std::optional<ObjId> replace(world::World& w, ObjId old, Class cls, const ChiefC
     r.f_162 = was.f_162;
     r.f_166 = was.f_166;
     r.garage.f_4 = start.last;
-    e = add_chief(w, old, Class::T22, world::object::ObjData(std::move(r)));
-    w.lists.t22 = e;
-    set_hq_controller(w, at.x, at.y, e);
-    move_links(w, old, e, "+0xB0", false);
-    move_kids(w, old, e, "events");
+    e = take_over(w, old, Class::T22, world::object::ObjData(std::move(r)), at, "+0xB0");
     relink(w, move_kids(w, old, e, "type14"), e, true);
     relink(w, move_kids(w, old, e, "type13"), e, false);
     for (std::size_t s = 0; s < w.gang_count(); ++s) {
