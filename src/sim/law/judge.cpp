@@ -5,6 +5,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/lifecycle/spawn.hpp"
+#include "sim/people/person/kit_world.hpp"
 
 namespace sim::law::judge {
 
@@ -24,8 +25,15 @@ void low_four(formats::save::objects::GangBytes& row, const std::array<std::uint
 
 }  // namespace
 
-CourtStart court_person_init(world::assets::KitWorld&, std::uint8_t, const CourtParams&, core::rng::GameRng&) {
-  base::not_built("sim::law::judge::court_person_init");
+CourtStart court_person_init(world::assets::KitWorld& kit, std::uint8_t kind, const CourtParams& params,
+                             core::rng::GameRng& rng) {
+  auto persons = people::person::KitPersons::make(kit);
+  if (!persons) base::fatal(base::cat("court person: ", persons.error()));
+  const CourtStart s = court_person_start((*persons)->world(), kind, params, rng);
+  const std::size_t group = s.look >> 1 & 15;
+  if (group >= kit.kit.face_slots.size())
+    base::fatal(base::cat("court person: face group ", group, " past the kit's ", kit.kit.face_slots.size()));
+  return s;
 }
 
 CourtStart court_person_start(const people::person::PersonWorld& pw, std::uint8_t kind, const CourtParams& params,

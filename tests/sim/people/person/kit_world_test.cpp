@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "sim/core/rng.hpp"
+#include "sim/law/judge.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/people/regroup.hpp"
+#include "sim/support/kit_fx.hpp"
 #include "sim/world/map.hpp"
 
 namespace {
@@ -13,29 +15,8 @@ namespace w = sim::world;
 namespace pp = sim::people::person;
 using sim::core::rng::GameRng;
 
-// Assets with `groups` look groups (group g's list A holds 2 g and 2 g + 1)
-// and face lists for all face groups, every body of type 1.
-w::assets::GameAssets kit_assets(std::size_t groups) {
-  w::assets::GameAssets a;
-  for (std::uint16_t g = 0; g < groups; ++g)
-    a.people_looks.push_back({{static_cast<std::uint16_t>(2 * g), static_cast<std::uint16_t>(2 * g + 1)}, {}});
-  for (int g = 0; g < 14; ++g) a.face_lists.push_back({{1}, {1}});
-  a.face_variants = std::vector<std::array<std::int32_t, 4>>(64, {1, 1, 1, 1});
-  return a;
-}
-
-w::assets::PersonKit kit() {
-  w::assets::PersonKit k;
-  w::FaceSlot slot;
-  slot.used = {formats::save::names_used::PairBitmap{4, 2, {0}}, formats::save::names_used::PairBitmap{4, 2, {0}}};
-  k.face_slots.assign(15, slot);
-  k.map = std::make_shared<const w::map::Map>();  // no blocks: no places, no draws
-  k.consts_a = {10, 20, 5, 30};
-  k.consts_d = {10, 20, 5, 30};
-  k.const_e = 100;
-  k.next_id = 7;
-  return k;
-}
+using kit_fx::kit;
+const auto kit_assets = kit_fx::assets;
 
 TEST(KitPersons, RefusesMissingListsAndMap) {
   struct Case {
@@ -79,6 +60,30 @@ TEST(KitPersons, NewCivilianAndHoodDrawFromTheKit) {
   const auto p = sim::people::regroup::person19_init_from_kit(kw, {false, false, false, false}, 0, 50, rng);
   EXPECT_EQ(p.civilian.actor.game_id, 8u);
   EXPECT_EQ(rng.drawn - drawn, 33u + 2u + 6u + 8u);
+}
+
+TEST(KitPersons, CourtPersonDrawsFromTheKit) {
+  namespace j = sim::law::judge;
+  const auto assets = kit_assets(64);
+  const auto views = assets.views();
+  const j::CourtParams params{100, 56, 20, 30, 5};
+  for (const std::uint8_t kind : {21, 22}) {
+    auto k = kit(), twin = kit();
+    w::assets::KitWorld kw{k, views}, tw{twin, views};
+    GameRng g{77}, r{77};
+    const j::CourtStart s = j::court_person_init(kw, kind, params, g);
+    auto persons = pp::KitPersons::make(tw);
+    ASSERT_TRUE(persons);
+    EXPECT_EQ(s, j::court_person_start((*persons)->world(), kind, params, r)) << int{kind};
+    EXPECT_EQ(g, r);
+    EXPECT_EQ(k.next_id, 8u);
+    EXPECT_EQ(k.face_slots, twin.face_slots);  // the face is marked in the kit itself
+  }
+  auto k = kit();
+  k.face_slots.clear();
+  w::assets::KitWorld kw{k, views};
+  GameRng g{77};
+  EXPECT_DEATH(j::court_person_init(kw, 21, params, g), "face group [0-9]+ past the kit's 0");
 }
 
 }  // namespace
