@@ -36,8 +36,28 @@ struct LegalWeekTally {
              kind8_rerolls, spare)
 };
 
-// The weekly step of one tile with a building record.
+// The weekly step of one tile with a building record; a non-zero option
+// takes the kind-7 percentages from the business's own record.
 void week_tile(world::World& w, std::size_t block, std::size_t tile, std::uint8_t option, LegalWeekTally& tally);
+// The step of an anchor tile of kind `kind`: earnings, charges, works and
+// their instalments, the closed flag, the sale and the attitudes.
+void tile(world::World& w, std::size_t block, std::size_t tile, std::uint8_t kind, bool record_switch,
+          bool generic_without_controller, LegalWeekTally& tally);
+// `tile` over the whole city, x the outer loop within each block.
+LegalWeekTally week(world::World& w, bool record_switch);
+// The controller's hostility towards the tile's owner gang drifts with the
+// block's level of that gang.
+void attitude(world::World& w, std::size_t block, std::size_t tile, LegalWeekTally& tally);
+// Moves hostility (row 0) or fear (row 1) of an actor towards gang index
+// `gi` by `delta`, kept within 0..255; nothing for a gang not considered.
+void bump(world::World& w, world::object::ObjId object, std::uint8_t gi, std::int32_t delta, std::uint8_t row);
+// Shows the layers of the building's tiles: all look layers in state 3,
+// else the first.
+void redraw_on(world::World& w, std::size_t block, std::size_t tile);
+// The land byte of the tile's land block.
+std::uint8_t bytes_land(const world::World& w, std::size_t block, std::size_t tile);
+// An actor whose life state is 2 or 3.
+bool dead(const world::World& w, world::object::ObjId object);
 
 // The common weekly part of a business tile. Draws from the world's
 // generator.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/support/rules_fx.hpp"
 
@@ -70,6 +71,174 @@ TEST(LegalWeek, RedrawHidesTheLayersOfEveryTileOfTheBuilding) {
     }
     EXPECT_EQ(wd.game.city.blocks[0].tiles[8].base.path_12, 0xFF);
     EXPECT_EQ(wd.rng.drawn, 3 * c.draws) << +c.state;
+  }
+}
+
+namespace lw = sim::economy::legal_week;
+using sim::map::tile_controller::link_of;
+
+o::person::Gang& gang(World& wd, ObjId id) { return *wd.obj_mut(id).data.get<Class::Gang>(); }
+
+// Cell 0 of block 0 of the controller world: a kind-3 anchor of gang 1 under
+// paid works of three weeks costing 1000.
+World works_world(bool paid, std::uint8_t state) {
+  World wd = controller_world();
+  link_of(wd, 0, 0).f_2c = w::object::To{GANG1};
+  auto& b = *sim::economy::buildings::building_of(sim::map::tile_controller::tile_mut(wd, 0, 0).body);
+  b.b_35 = 3;
+  b.bits_38_a = state;
+  b.bits_40_lo = paid ? 0x40 : 0;
+  std::get<city::body::Kind3>(sim::map::tile_controller::tile_mut(wd, 0, 0).body).k3.v_60 = 1000;
+  gang(wd, GANG1).cash = 5000;
+  return wd;
+}
+
+TEST(LegalWeek, WorksPayTheirCostInInstalmentsAndOpenTheBusiness) {
+  struct Case {
+    std::uint8_t state;
+    std::uint32_t construction, setting_up;
+  };
+  for (const Case& c : {Case{2, 1000, 0}, Case{4, 0, 1000}}) {
+    World wd = works_world(true, c.state);
+    lw::LegalWeekTally tally;
+    std::vector<std::uint32_t> paid;
+    for (int week = 0; week < 3; ++week) {
+      lw::week_tile(wd, 0, 0, 0, tally);
+      paid.push_back(5000 - gang(wd, GANG1).cash);
+      if (week == 0) EXPECT_EQ(wd.game.city.blocks[0].tiles[0].base.path_12, 1);  // layers shown
+    }
+    EXPECT_EQ(paid, (std::vector<std::uint32_t>{333, 666, 1000})) << +c.state;
+    const auto& b = building(wd, 0, 0);
+    EXPECT_EQ(std::get<city::body::Kind3>(wd.game.city.blocks[0].tiles[0].body).k3.v_60, 0u);
+    EXPECT_EQ(b.b_35, 0);
+    EXPECT_EQ(b.bits_38_a, 0);
+    EXPECT_EQ(b.bits_40_lo & 0x80, 0);
+    EXPECT_EQ(b.bits_38_b & 0x140, 0x100);  // open, so not closed
+    EXPECT_EQ(gang(wd, GANG1).f_504, c.construction);
+    EXPECT_EQ(gang(wd, GANG1).f_508, c.setting_up);
+    EXPECT_EQ(tally.works_weeks, 3);
+    EXPECT_EQ(wd.game.city.blocks[0].tiles[0].base.path_12, 0);  // redrawn
+  }
+}
+
+TEST(LegalWeek, UnpaidWorksStandStillButCountTheWeek) {
+  World wd = works_world(false, 2);
+  lw::LegalWeekTally tally;
+  lw::week_tile(wd, 0, 0, 0, tally);
+  lw::week_tile(wd, 0, 0, 0, tally);
+  EXPECT_EQ(building(wd, 0, 0).b_35, 3);
+  EXPECT_EQ(gang(wd, GANG1).cash, 5000u);
+  EXPECT_EQ(tally.works_weeks, 2);
+  EXPECT_EQ(building(wd, 0, 0).bits_38_b & 0x40, 0x40);  // not open: closed
+}
+
+// An actor holds the anchor for gang 1's business; the block's level of gang
+// 1 moves his hostility, his fear falls by 5.
+TEST(LegalWeek, ControllerAttitudesDriftWithTheBlockLevel) {
+  struct Case {
+    std::uint8_t level;
+    std::uint8_t hostility;
+    std::int32_t drifts;
+  };
+  for (const Case& c : {Case{0, 0, 1}, Case{1, 2, 1}, Case{2, 10, 0}, Case{3, 12, 1}, Case{4, 20, 1},
+                        Case{5, 10, 0}}) {
+    World wd = controller_world();
+    link_of(wd, 0, 0).f_2c = w::object::To{ACTOR};
+    link_of(wd, 0, 0).f_30 = w::object::To{GANG1};
+    wd.game.city.blocks.get_mut(0)->v_79[1] = c.level;
+    auto& a = *wd.obj_mut(ACTOR).data.actor();
+    a.hostility[1] = 10;
+    a.fear[1] = 3;
+    lw::LegalWeekTally tally;
+    lw::week_tile(wd, 0, 0, 0, tally);
+    EXPECT_EQ(actor(wd, ACTOR).hostility[1], c.hostility) << +c.level;
+    EXPECT_EQ(actor(wd, ACTOR).fear[1], 0) << +c.level;
+    EXPECT_EQ(tally.attitude_drifts, c.drifts) << +c.level;
+    EXPECT_EQ(tally.fear_drifts, 1) << +c.level;
+    EXPECT_EQ(tally.generic_runs, 1) << +c.level;
+  }
+}
+
+TEST(LegalWeek, BumpKeepsTheByteAndSkipsGangsNotConsidered) {
+  World wd = controller_world(4);
+  auto& a = *wd.obj_mut(ACTOR).data.actor();
+  a.hostility[3] = 250;
+  a.fear[4] = 9;
+  lw::bump(wd, ACTOR, 3, 10, 0);
+  lw::bump(wd, ACTOR, 4, -5, 1);  // four slots: gang index 4 is not considered
+  EXPECT_EQ(actor(wd, ACTOR).hostility[3], 255);
+  EXPECT_EQ(actor(wd, ACTOR).fear[4], 9);
+}
+
+// The charge of a kind-6 store and the upkeep of a kind-1 building come
+// from the land class's value row; a kind-8 building under works is only
+// re-rolled.
+TEST(LegalWeek, ChargesUpkeepAndKindEightReroll) {
+  World wd = controller_world();
+  wd.game.economy.table_a.rows.assign(16, std::vector<std::int16_t>(8, 0));
+  wd.game.economy.table_a.rows[2][6] = 40;
+  wd.game.economy.table_a.rows[2][7] = 25;
+  wd.game.city.blocks.get_mut(0)->b_68 = 0x20;
+  auto& store = sim::map::tile_controller::tile_mut(wd, 0, 1);
+  store.kind = 6;
+  store.body = city::body::Kind6{};
+  auto& house = sim::map::tile_controller::tile_mut(wd, 0, 2);
+  house.kind = 1;
+  house.body = city::body::Kind1{};
+  auto& works = sim::map::tile_controller::tile_mut(wd, 0, 3);
+  works.kind = 8;
+  city::body::Kind8 k8;
+  k8.b_44 = 4;
+  k8.building.b_35 = 2;
+  works.body = k8;
+  works.base.path_12 = 7;
+  // A kind-7 business of record 0: base value 30 in column 1, extra 5.
+  wd.game.economy.table_a.rows[2][1] = 30;
+  wd.game.economy.businesses.resize(1);
+  wd.game.economy.businesses[0].raw_07[9] = 1;
+  wd.game.economy.businesses[0].raw_07[6] = 5;
+  auto& shop = sim::map::tile_controller::tile_mut(wd, 0, 4);
+  shop.kind = 7;
+  shop.body = city::body::Kind7{};
+  for (std::uint32_t c : {1u, 2u, 3u, 4u}) link_of(wd, 0, c).f_2c = w::object::To{GANG1};
+  lw::LegalWeekTally tally;
+  for (std::uint32_t c : {1u, 2u, 3u, 4u}) lw::week_tile(wd, 0, c, 0, tally);
+  EXPECT_EQ(static_cast<std::int32_t>(gang(wd, GANG1).cash), -100);
+  EXPECT_EQ(tally.kind7_earnings, 1);
+  EXPECT_EQ(static_cast<std::int32_t>(gang(wd, GANG1).legal_income), -65);
+  EXPECT_EQ(tally.kind6_charges, 1);
+  EXPECT_EQ(tally.upkeep_charges, 1);
+  EXPECT_EQ(tally.kind8_rerolls, 1);
+  EXPECT_EQ(tally.generic_runs, 1);  // the kind-1 building only
+  EXPECT_EQ(building(wd, 0, 3).b_35, 0);
+  EXPECT_EQ(wd.game.city.blocks[0].tiles[3].base.path_12, 0);
+  EXPECT_EQ(building(wd, 0, 1).bits_40_lo & 0x3C, 2 << 2);  // the land class
+  EXPECT_EQ(wd.rng.drawn, 0u);
+}
+
+// Part tiles of a shop row whose anchor (cell 5) is held by an actor: a
+// shut-down state drops him; a part pointing past its block is skipped.
+TEST(LegalWeek, PartTilesFollowTheirAnchor) {
+  struct Case {
+    std::int32_t a, b;
+    std::uint8_t state;
+    bool dropped;
+    std::int32_t runs;
+  };
+  for (const Case& c : {Case{0, 1, 3, true, 1}, Case{0, 1, 2, false, 1}, Case{0, 5, 3, false, 0},
+                        Case{1, 1, 3, false, 0}}) {
+    World wd = row_world(c.state);
+    auto& part = sim::map::tile_controller::tile_mut(wd, 0, 6);
+    part.a = c.a;
+    part.b = c.b;
+    const ObjId holder = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
+    link_of(wd, 0, 5).f_2c = w::object::To{holder};
+    lw::LegalWeekTally tally;
+    lw::week_tile(wd, 0, 6, 0, tally);
+    EXPECT_EQ(!link_of(wd, 0, 5).f_2c.to().has_value(), c.dropped) << c.b;
+    EXPECT_EQ(tally.shut_downs, c.dropped ? 1 : 0) << c.b;
+    EXPECT_EQ(tally.generic_runs, c.runs) << c.b;
+    EXPECT_EQ((building(wd, 0, 5).bits_38_b & 0x80) != 0, c.dropped) << c.b;
   }
 }
 
