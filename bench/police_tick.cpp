@@ -79,7 +79,7 @@ ObjId officer(sim::world::World& w, Class c, std::uint8_t type, std::int16_t x, 
   auto p = *sim::world::Person::load(w, id);
   p.head.emplace().f_10 = sim::law::patrol::squad::order::HOLD;
   sim::world::goals::Goal stand = sim::world::goals::Goal::make(sim::world::goals::kind::STAND);
-  stand.set_u16(8, 60000);
+  stand.set_u16(8, 30000);  // a signed timer: a long stand
   p.goals.assign(1, stand);
   if (boss) p.flags64 |= sim::law::patrol::squad::SQUAD_STEPS;
   sim::world::Person::store(p, w);

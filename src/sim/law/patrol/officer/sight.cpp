@@ -266,7 +266,7 @@ bool report(world::Person& o, world::World& w, people::PeopleRun& run, std::uint
   if (o.kind == 0x12) return detective_stop(o, w, run, scratch, x);
   if (o.kind == 0x11) {
     const auto [live_boss, b] = boss(w, o.id);
-    if (live_boss && (!o.head || o.head->f_10 == 14)) queue_message(w, b, o.id, 7, run.stubs);
+    if (live_boss && (!o.head || o.head->f_10 == 14)) queue_message(w, b, x, 7, run.stubs);  // names the suspect
   }
   return false;
 }

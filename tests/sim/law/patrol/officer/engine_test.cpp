@@ -192,7 +192,7 @@ TEST(OfficerEngine, WalkingOfficerFiresOrReports) {
     if (c.fires) EXPECT_EQ(cop.head->f_10, 3) << c.name;
     const auto m = off::pop_message(fx.w, fx.detective);
     EXPECT_EQ(m.has_value(), c.reports) << c.name;
-    if (m) EXPECT_EQ(*m, (off::Message{id, 7})) << c.name;
+    if (m) EXPECT_EQ(*m, (off::Message{hood, 7})) << c.name;  // the message names the suspect
   }
 }
 
