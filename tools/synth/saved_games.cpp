@@ -23,7 +23,11 @@ void put_record(std::vector<std::uint8_t>& out, std::uint8_t tag, std::vector<st
 std::vector<std::uint8_t> addition_records() {
   std::vector<std::uint8_t> out;
   put_record(out, 0x20, {0xFF, 0xFF, 0x02, 0xFF});
-  put_record(out, 0x21, std::vector<std::uint8_t>(36, 0));
+  // The wide-gang tables: one known tile (key 7, flags 3), the other eight
+  // sections empty.
+  std::vector<std::uint8_t> wide = {1, 0, 0, 0, 7, 0, 0, 0, 3};
+  wide.resize(wide.size() + 8 * 4, 0);
+  put_record(out, 0x21, wide);
   put_record(out, 0x22, {0x03, 0x08, 1, 2, 3, 4, 5, 6, 7, 8});
   put_record(out, 0x7A, {0x01});  // a tag no one reads
   put_record(out, 0x23, {0x05});
