@@ -6,25 +6,18 @@
 #include "formats/save/objects/gang.hpp"
 #include "sim/economy/takings/lt_week.hpp"
 #include "sim/gangs/gang_week_update.hpp"
-#include "sim/lifecycle/load.hpp"
 #include "sim/people/stubs.hpp"
+#include "sim/week/full_city_fx.hpp"
 #include "sim/week/gang_week.hpp"
 #include "sim/week/services.hpp"
 #include "sim/world/world.hpp"
-#include "synth/cities.hpp"
 
 namespace {
 
 using namespace sim::week;
 using sim::world::World;
 
-World full_city() {
-  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
-  EXPECT_TRUE(save.has_value());
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
-  EXPECT_TRUE(w.has_value());
-  return std::move(*w);
-}
+using full_city_fx::full_city;
 
 sim::economy::net_worth::NetWorthParts worth(const World&, std::uint32_t slot) {
   sim::economy::net_worth::NetWorthParts p;

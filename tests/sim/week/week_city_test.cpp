@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "sim/lifecycle/load.hpp"
+#include "sim/week/full_city_fx.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/turn.hpp"
 #include "sim/week/week_services_fx.hpp"
 #include "sim/world/world.hpp"
-#include "synth/cities.hpp"
 
 namespace {
 
@@ -19,13 +18,7 @@ using namespace sim::week;
 using sim::world::World;
 using week_services_fx::quiet;
 
-World full_city() {
-  auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
-  EXPECT_TRUE(save.has_value());
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
-  EXPECT_TRUE(w.has_value());
-  return std::move(*w);
-}
+using full_city_fx::full_city;
 
 // The figures of the subsystems not built yet: a net worth and a 9c
 // average of their own.
