@@ -4,6 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/city_gen/new_city/populate.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
 
@@ -84,19 +85,10 @@ formats::save::objects::person::Civilian court_civilian(const formats::save::obj
   a.tick_counter = start.civilian.actor.tick_counter;
   c.f_60 = start.civilian.variant;
   c.base.route = lifecycle::spawn::fresh_route(serial);
-  auto& looks = a.bits_24.v;
-  std::fill(looks.begin(), looks.end(), std::uint8_t{0});
-  const std::size_t flag = look_flag & 1;
-  if (looks.size() > 11 + flag) {
-    const std::uint32_t body = start.body;
-    looks[0] = static_cast<std::uint8_t>(body & 63);
-    looks[1] = static_cast<std::uint8_t>(body >> 6 & 3);
-    looks[2] = static_cast<std::uint8_t>(body >> 8 & 7);
-    looks[3] = static_cast<std::uint8_t>(body >> 11 & 1);
-    looks[4] = static_cast<std::uint8_t>(body >> 12 & 7);
-    looks[10 | flag] = static_cast<std::uint8_t>(start.look & 1);
-    looks[11 + flag] = static_cast<std::uint8_t>(start.look >> 1 & 15);
-  }
+  std::fill(a.bits_24.v.begin(), a.bits_24.v.end(), std::uint8_t{0});
+  const auto flag = static_cast<std::uint8_t>(look_flag & 1);
+  city_gen::new_city::populate::set_body_flags(a, static_cast<std::uint8_t>(10 | flag),
+                                               static_cast<std::uint8_t>(11 + flag), start.body, start.look);
   a.base.kind = kind;
   a.base.pos = home;
   c.street_kind = on_map ? ON_MAP_STREET_KIND : OFF_MAP_STREET_KIND;
