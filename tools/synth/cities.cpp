@@ -48,6 +48,9 @@ constexpr std::uint32_t JUDGES = 3, ATTORNEYS = 2;  // the court constants 1 and
 constexpr std::uint32_t INFORMERS = 2;              // one short of the informers' target of 3
 constexpr std::uint32_t POLICE_SQUADS = 2, SQUAD_OFFICERS = 2, FREE_POLICEMEN = 4;
 constexpr std::uint32_t LEGAL = 10, ILLEGAL = 3;
+// Free people: an accountant, a lawyer and a hood living in the city
+// ("mixed_a"), and the pool of hoods for hire ("hoods").
+constexpr std::uint32_t FREE_RESIDENT_HOODS = 1, POOL_HOODS = 2;
 constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
 
 constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai) {
@@ -78,8 +81,10 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   put("T12", full ? POLICE_SQUADS + 1 : 0);  // the squads and the detective
   put("T15", full ? JUDGES : 0);
   put("T16", full ? ATTORNEYS : 0);
+  put("T1A", full ? 1 : 0);
+  put("T1B", full ? 1 : 0);
   put("T1C", lts);
-  put("Hood", g * HOODS_PER_GANG + lts * SQUAD_MEMBERS);
+  put("Hood", g * HOODS_PER_GANG + lts * SQUAD_MEMBERS + (full ? FREE_RESIDENT_HOODS + POOL_HOODS : 0));
   put("Gang", g);
   put("T1F", lts);
   put("T20", full ? 1 : 0);
@@ -183,6 +188,7 @@ std::string manifest_text() {
 
 namespace {
 
+constexpr std::uint8_t KIND_T1A = 0x1A, KIND_T1B = 0x1B, FREE_SLOT = 15;
 constexpr std::uint8_t KIND_HOOD = 0x1D, KIND_GANG = 0x1E, KIND_T1C = 0x1C, KIND_T1F = 0x1F, KIND_T11 = 0x11,
                        KIND_T12 = 0x12, KIND_T15 = 0x15, KIND_T16 = 0x16, KIND_T20 = 0x20, KIND_T21 = 0x21,
                        KIND_T22 = 0x22, KIND_T24 = 0x24, KIND_CAR = 13;
@@ -533,6 +539,20 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     informer.f_9a = std::uint8_t{0};
     o.chunk5.t24.push_back(std::move(informer));
   }
+
+  // Free people, gang slot 15.
+  const Block homes = plot.take(w / 2 + 4, h / 2 + 3, false);
+  std::uint32_t n = 0;
+  auto spot = [&] { return plot.pavement(homes, n++, 0); };
+  p::Type1A accountant;
+  gang_person(accountant.base, KIND_T1A, FREE_SLOT, spot(), ids.take(), 20);
+  p::Type1B lawyer;
+  gang_person(lawyer.base, KIND_T1B, FREE_SLOT, spot(), ids.take(), 21);
+  o.chunk5.mixed_a.push_back(ch::MixedHood{p::AnyHood(std::move(accountant))});
+  o.chunk5.mixed_a.push_back(ch::MixedHood{p::AnyHood(std::move(lawyer))});
+  for (std::uint32_t i = 0; i < FREE_RESIDENT_HOODS; ++i)
+    o.chunk5.mixed_a.push_back(ch::MixedHood{p::AnyHood(hood(FREE_SLOT, spot(), ids.take(), 22 + i))});
+  for (std::uint32_t i = 0; i < POOL_HOODS; ++i) o.chunk5.hoods.push_back(hood(FREE_SLOT, spot(), ids.take(), 30 + i));
 
   // Ten legal businesses on house blocks, three illegal ones behind shops.
   for (std::uint32_t i = 0; i < LEGAL; ++i) {

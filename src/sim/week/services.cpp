@@ -31,6 +31,7 @@
 #include "sim/week/kind2_week.hpp"
 #include "sim/week/most_wanted.hpp"
 #include "sim/week/objects_week.hpp"
+#include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/tallies.hpp"
 #include "sim/week/access.hpp"
@@ -195,8 +196,10 @@ WeekServices WeekServices::standard() {
   s.junctions_clear_week = [](World& w) { (void)sim::week::junctions_clear_week(w); };
   s.power_share = [](World& w) { return sim::week::power_share(w); };
   s.history_week = [](World& w) { return sim::week::history_week(w); };
-  s.population_week_with = [](World&, bool) -> std::optional<bool> {
-    base::not_built("sim::population_week::population_week_with");
+  s.population_week_with = [](World& w, bool g7) -> std::optional<bool> {
+    const auto r = population_week::population_week_with(w, g7);
+    if (r) return std::nullopt;
+    return r.error().kind == population_week::PopulationError::NoTemplate;
   };
   s.junction_week = &sim::week::junction_week;
   s.game_end_week = &game_end::game_end_week;
@@ -228,8 +231,9 @@ WeekServices WeekServices::standard() {
   };
   s.new_recruit_needed = [](World& w, std::uint32_t slot) { return gangs::gang_week_update::new_recruit_needed(w, slot); };
   s.new_recruit = [](World& w, std::uint32_t slot) {
-    return static_cast<std::uint8_t>(gangs::gang_week_update::new_recruit(w, slot, [](World&) -> std::optional<ObjId> {
-      base::not_built("sim::week::population_week::new_hood");
+    return static_cast<std::uint8_t>(gangs::gang_week_update::new_recruit(w, slot, [](World& w) -> std::optional<ObjId> {
+      const auto id = population_week::new_hood(w);
+      return id ? std::optional<ObjId>(*id) : std::nullopt;
     }));
   };
   s.gang_size = [](World& w, std::uint32_t slot) { return people::hoods::slot_size(w, slot); };

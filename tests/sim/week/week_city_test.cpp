@@ -3,10 +3,12 @@
 // history, most-wanted and game-end phases run for real.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/week/full_city_fx.hpp"
+#include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
 #include "sim/week/turn.hpp"
 #include "sim/week/week_services_fx.hpp"
@@ -19,6 +21,7 @@ using sim::world::World;
 using week_services_fx::quiet;
 
 using full_city_fx::full_city;
+using full_city_fx::full_city_installed;
 
 // The figures of the subsystems not built yet: a net worth and a 9c
 // average of their own.
@@ -97,6 +100,57 @@ TEST(WeekCity, NineWeeksKeepTheLastEightInTheHistory) {
   const auto block = std::span<const std::uint8_t>(w.game.report.gang_history);
   for (std::size_t k = 0; k < 8; ++k)
     EXPECT_EQ(weekly_report::read_row(block, w.gang_bytes(), k, 0).net_worth, 100'000) << k;
+}
+
+// With the installation's tables and assets the population top-up runs for
+// real inside the week end, alike in two runs.
+TEST(WeekCity, PopulationRunsInTheWeekEndOfTheInstalledCity) {
+  std::vector<std::int32_t> draws[2];
+  std::uint32_t states[2] = {};
+  std::size_t mixed[2] = {};
+  for (int run = 0; run < 2; ++run) {
+    World w = full_city_installed();
+    WeekServices s = city_passes();
+    // With the tables the lot builds reach the building code, not built yet.
+    s.block_week_one = week_services_fx::doubles().block_week_one;
+    s.population_week_with = WeekServices::standard().population_week_with;
+    const WeekReport r = run_week(w, quiet(), s);
+    bool seen = false;
+    for (const auto& e : r.entries) {
+      if (e.label != "Population_week") continue;
+      seen = true;
+      EXPECT_EQ(e.status, PhaseStatus::Done) << e.note;
+      EXPECT_GT(e.draws, 0);
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_GE(w.lists.rows[4].size(), 1u);
+    for (const auto& e : r.entries) draws[run].push_back(e.draws);
+    states[run] = w.rng.state;
+    mixed[run] = w.lists.rows[5].size();
+  }
+  EXPECT_EQ(draws[0], draws[1]);
+  EXPECT_EQ(states[0], states[1]);
+  EXPECT_EQ(mixed[0], mixed[1]);
+}
+
+TEST(WeekCity, PopulationTopUpOfTheInstalledCityIsRepeatable) {
+  namespace pw = sim::week::population_week;
+  std::optional<pw::PopulationReport> first;
+  for (int run = 0; run < 2; ++run) {
+    World w = full_city_installed();
+    const auto r = pw::population_week_with(w, false);
+    ASSERT_TRUE(r) << r.error().debug();
+    // The installation's three predefined hoods join the pool of two.
+    EXPECT_EQ(r->pool_hoods, 3u);
+    EXPECT_EQ(w.lists.rows[4].size(), 5u);
+    EXPECT_GT(r->sites_visited, 0u);
+    EXPECT_GT(r->created[0] + r->created[1] + r->created[2] + r->reused, 0u);
+    // Every site entry follows the scan order: x outer, y inner.
+    for (std::size_t i = 1; i < r->sites.size(); ++i)
+      EXPECT_LT(std::pair(r->sites[i - 1].x, r->sites[i - 1].y), std::pair(r->sites[i].x, r->sites[i].y));
+    if (first) EXPECT_EQ(*r, *first);
+    first = *r;
+  }
 }
 
 }  // namespace
