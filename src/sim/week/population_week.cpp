@@ -8,6 +8,7 @@
 #include "formats/tables/constants.hpp"
 #include "formats/tables/hoods.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
+#include "sim/combat/death_report.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/lifecycle/spawn.hpp"
@@ -262,11 +263,8 @@ std::optional<Template> fitting_template(const World& w, std::uint8_t kind) {
 }
 
 void set_home(rec::Actor& a, std::int16_t x, std::int16_t y) {
-  const auto place = [](std::int16_t v) {
-    return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
-  };
-  a.f_3e = place(x);
-  a.f_3f = place(y);
+  a.f_3e = combat::death_report::low_byte_if_negative(x);
+  a.f_3f = combat::death_report::low_byte_if_negative(y);
 }
 
 // Gang slot 15, street kind 41, at the centre of (x, y) with its home there.

@@ -14,8 +14,9 @@
 namespace full_city_fx {
 
 inline sim::world::World full_city(synth::CitySize size = synth::CitySize::S40x32,
-                                   formats::tables::Tables tables = {}) {
-  auto save = synth::make_city({synth::CityLevel::Full, size});
+                                   formats::tables::Tables tables = {},
+                                   synth::CityLevel level = synth::CityLevel::Full) {
+  auto save = synth::make_city({level, size});
   EXPECT_TRUE(save.has_value());
   auto w = sim::lifecycle::from_save(std::move(*save), std::move(tables));
   EXPECT_TRUE(w.has_value());
@@ -24,13 +25,14 @@ inline sim::world::World full_city(synth::CitySize size = synth::CitySize::S40x3
 
 // The full city with the tables and assets of one installation shared by
 // the process's tests.
-inline sim::world::World full_city_installed(synth::CitySize size = synth::CitySize::S40x32) {
+inline sim::world::World full_city_installed(synth::CitySize size = synth::CitySize::S40x32,
+                                             synth::CityLevel level = synth::CityLevel::Full) {
   static const test_support::SuiteInstall* install = new test_support::SuiteInstall;
   test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
   test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
   const auto game = formats::GameDir::from_root(install->path());
   auto tables = test_support::ok_or_fail(formats::tables::Tables::load(game), "tables");
-  return sim::lifecycle::with_assets(full_city(size, std::move(tables)), test_support::game_assets(game));
+  return sim::lifecycle::with_assets(full_city(size, std::move(tables), level), test_support::game_assets(game));
 }
 
 }  // namespace full_city_fx

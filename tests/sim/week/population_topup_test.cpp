@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "sim/core/rng.hpp"
+#include "sim/people/person/kit_world.hpp"
 #include "sim/map/path/street_fx.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/support/kit_fx.hpp"
@@ -490,6 +491,40 @@ TEST(PopulationTopUp, NewHoodIsFreeAndInNoList) {
   for (const auto& row : w.lists.rows) EXPECT_EQ(std::count(row.begin(), row.end(), *id), 0);
   EXPECT_EQ(w.person_counter, 901u);
   EXPECT_EQ(w.order_serial, 301);
+}
+
+}  // namespace
+
+namespace {
+
+// A hood's eight attribute draws are made with a range of 0, which gives
+// the bases.
+TEST(PopulationTopUp, HoodInitWithARangeOfZeroKeepsItsDraws) {
+  const auto assets = kit_fx::assets(64);
+  const auto views = assets.views();
+  formats::tables::hoods::HoodType ht;
+  ht.weight = 1;
+  ht.extra_spread = 1;
+  ht.spread.fill(1);
+  const formats::tables::hoods::CharacterGeneration types{{ht}, 1};
+  const pw::KitValues values{{10, 20, 5, 30, 50, 10}, 5};
+  std::uint64_t drawn[2] = {};
+  for (int zero = 0; zero < 2; ++zero) {
+    auto k = kit_fx::kit();
+    sim::world::assets::KitWorld kw{k, views};
+    auto persons = sim::people::person::KitPersons::make(kw);
+    ASSERT_TRUE(persons);
+    const pw::HoodConstants c{64, zero ? 0 : 96, 24, zero ? 0 : 48, 40, 30};
+    GameRng g{5};
+    pw::NewHood h;
+    pw::hood_init(h, (*persons)->world(), types, c, values, pw::HOOD, g);
+    drawn[zero] = g.drawn;
+    if (zero) {
+      EXPECT_EQ(h.hostility, (std::array<std::uint8_t, 4>{64, 64, 64, 64}));
+      EXPECT_EQ(h.fear, (std::array<std::uint8_t, 4>{24, 24, 24, 24}));
+    }
+  }
+  EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 }  // namespace

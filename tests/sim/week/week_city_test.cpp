@@ -151,6 +151,15 @@ TEST(WeekCity, PopulationTopUpOfTheInstalledCityIsRepeatable) {
     if (first) EXPECT_EQ(*r, *first);
     first = *r;
   }
+  // The bare city has no sites; its pool takes the predefined hoods, a
+  // gang hood serving as the template.
+  World w = full_city_installed(synth::CitySize::S40x32, synth::CityLevel::Bare);
+  const auto r = pw::population_week_with(w, false);
+  ASSERT_TRUE(r) << r.error().debug();
+  EXPECT_TRUE(r->sites.empty());
+  EXPECT_EQ(r->pool_hoods, 3u);
+  EXPECT_EQ(w.lists.rows[4].size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(w.names_used.tail[i], 1) << i;
 }
 
 }  // namespace
