@@ -528,3 +528,35 @@ TEST(PopulationTopUp, HoodInitWithARangeOfZeroKeepsItsDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kind-8 hood site is its building's anchor tile: the other tile of the
+// building gets no entry; the plain search reuses a listed gang hood.
+TEST(PopulationTopUp, AKind8SiteIsItsAnchorTile) {
+  World w = site_city(57);
+  auto m = street_fx::draw({"SSSSSSSSSS", "SB.......", "S........", "S........", "S........"});
+  for (std::int32_t x : {1, 3}) {
+    auto& t = city_fx::tile(w, static_cast<std::uint32_t>(x), 1);
+    t.kind = 8;
+    t.body = city::body::Kind8{{}, 2};
+    m.tile_mut(x, 1).tile->kind = 8;
+    m.tile_mut(x, 1).tile->sub44 = 2;
+  }
+  m.index_kinds();
+  const ObjId hood = add_resident(w, {3, 0, true}, 4, 0);
+  w.rng.state = 11;
+  pw::trace_start();
+  const auto r = pw::population_week_on(w, std::make_shared<const sim::world::map::Map>(std::move(m)), false);
+  const auto trace = pw::trace_take();
+  ASSERT_TRUE(r) << r.error().debug();
+  ASSERT_EQ(r->sites.size(), 1u);
+  EXPECT_EQ(std::tie(r->sites[0].x, r->sites[0].y, r->sites[0].site_kind),
+            std::make_tuple(std::int16_t{1}, std::int16_t{1}, std::uint8_t{8}));
+  EXPECT_EQ(r->reused, 1u);
+  EXPECT_EQ(r->created[2], 4u);
+  EXPECT_EQ(labels(trace), repeat({{"residents", "reuse"}, CREATE, CREATE, CREATE, CREATE}));
+  EXPECT_EQ(w.obj(hood).data.actor()->base.pos, (o::Pos{1, 1, 48, 48}));
+}
+
+}  // namespace
