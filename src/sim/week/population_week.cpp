@@ -517,7 +517,8 @@ void hood_init(NewHood& out, const people::person::PersonWorld& pw,
 
 ObjId store(World& w, Class cls, ObjData record, const NewHood& p) {
   if (PEOPLE) PEOPLE->push_back(p);
-  if (!staff_or_hood(cls)) base::fatal(base::cat("population store: hood class ", static_cast<int>(cls)));
+  if (!staff_or_hood(cls) || cls != class_of_kind(p.kind) || record.cls() != cls)
+    base::fatal(base::cat("population store: hood class ", static_cast<int>(cls), " for kind ", int{p.kind}));
   if (auto* a = record.get<Class::T1A>()) {
     a->tax_cut_history.fill(0);
     a->f_10c = 0;

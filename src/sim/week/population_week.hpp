@@ -169,7 +169,8 @@ void hood_init(NewHood& out, const people::person::PersonWorld& pw,
                const KitValues& kit, std::uint8_t kind, core::rng::GameRng& rng);
 
 // The template record reset and filled from the new person, added to the
-// world; a template of a class other than 20, 21 or 23 stops the program.
+// world; a template of a class other than 20, 21 or 23, or not the class of
+// the person's kind, stops the program.
 world::object::ObjId store(world::World& w, world::object::Class cls, world::object::ObjData record,
                            const NewHood& p);
 

@@ -491,6 +491,10 @@ TEST(PopulationTopUp, NewHoodIsFreeAndInNoList) {
   for (const auto& row : w.lists.rows) EXPECT_EQ(std::count(row.begin(), row.end(), *id), 0);
   EXPECT_EQ(w.person_counter, 901u);
   EXPECT_EQ(w.order_serial, 301);
+  // A record that is not of the kind's class is a caller's error.
+  pw::NewHood accountant;
+  accountant.kind = pw::ACCOUNTANT;
+  EXPECT_DEATH(pw::store(w, Class::Hood, hood_record(15), accountant), "hood class 23 for kind 26");
 }
 
 }  // namespace
