@@ -497,9 +497,6 @@ TEST(PopulationTopUp, NewHoodIsFreeAndInNoList) {
   EXPECT_DEATH(pw::store(w, Class::Hood, hood_record(15), accountant), "hood class 23 for kind 26");
 }
 
-}  // namespace
-
-namespace {
 
 // A hood's eight attribute draws are made with a range of 0, which gives
 // the bases.
@@ -531,9 +528,6 @@ TEST(PopulationTopUp, HoodInitWithARangeOfZeroKeepsItsDraws) {
   EXPECT_EQ(drawn[0], drawn[1]);
 }
 
-}  // namespace
-
-namespace {
 
 // A kind-8 hood site is its building's anchor tile: the other tile of the
 // building gets no entry; the plain search reuses a listed gang hood.
@@ -561,6 +555,30 @@ TEST(PopulationTopUp, AKind8SiteIsItsAnchorTile) {
   EXPECT_EQ(r->created[2], 4u);
   EXPECT_EQ(labels(trace), repeat({{"residents", "reuse"}, CREATE, CREATE, CREATE, CREATE}));
   EXPECT_EQ(w.obj(hood).data.actor()->base.pos, (o::Pos{1, 1, 48, 48}));
+}
+
+
+// The scan runs x outer, y inner over the whole map; each tile of an
+// unknown type makes its eight base draws after its entry.
+TEST(PopulationTopUp, TheScanVisitsColumnsThenRows) {
+  World w = site_city(5);
+  for (auto [x, y] : {std::pair{6u, 1u}, std::pair{1u, 6u}}) {
+    auto& t = city_fx::tile(w, x, y);
+    t.kind = 3;
+    t.a = -1;
+    t.body = city_fx::tile(w, 1, 1).body;
+  }
+  w.rng.state = 8;
+  const auto r = pw::population_week_on(w, site_map(), false);
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->sites.size(), 3u);
+  const std::pair<std::int16_t, std::int16_t> order[] = {{1, 1}, {1, 6}, {6, 1}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(std::pair(r->sites[i].x, r->sites[i].y), order[i]) << i;
+    const std::uint32_t after = i + 1 < 3 ? r->sites[i + 1].state : w.rng.state;
+    EXPECT_EQ(after, advanced(r->sites[i].state, 8)) << i;
+  }
+  EXPECT_EQ(r->sites[0].state, advanced(8, 10));  // after the pool's ten draws
 }
 
 }  // namespace
