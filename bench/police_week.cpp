@@ -6,8 +6,7 @@
 
 #include "sim/law/police_week/force.hpp"
 #include "sim/lifecycle/load.hpp"
-#include "sim/support/kit_fx.hpp"
-#include "sim/support/rules_fx.hpp"
+#include "sim/support/police_fx.hpp"
 #include "sim/world/world.hpp"
 #include "synth/cities.hpp"
 
@@ -16,14 +15,7 @@ namespace {
 sim::world::World city() {
   auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
   auto w = std::move(*sim::lifecycle::from_save(std::move(*save), {}));
-  auto a = kit_fx::assets(64);
-  for (auto& [first, second] : a.people_looks) second = first;
-  w.assets = a;
-  rules_fx::number_constants(w);
-  for (auto& pair : w.names_used.slots.v) {
-    pair[0] = kit_fx::face_slot().used[0];
-    pair[1] = kit_fx::face_slot().used[1];
-  }
+  police_fx::equip(w);
   w.tables.constants.items[8] = sim::law::police_week::force_size(w) + 100;
   return w;
 }

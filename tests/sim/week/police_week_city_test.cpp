@@ -10,8 +10,7 @@
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/turn.hpp"
 #include "sim/week/week_services_fx.hpp"
-#include "sim/support/kit_fx.hpp"
-#include "sim/support/rules_fx.hpp"
+#include "sim/support/police_fx.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -36,14 +35,7 @@ WeekServices police_phases() {
 // The full city with data-file assets and constants; its force lacks two.
 World city() {
   World w = full_city_fx::full_city();
-  auto a = kit_fx::assets(64);
-  for (auto& [first, second] : a.people_looks) second = first;
-  w.assets = a;
-  rules_fx::number_constants(w);
-  for (auto& pair : w.names_used.slots.v) {
-    pair[0] = kit_fx::face_slot().used[0];
-    pair[1] = kit_fx::face_slot().used[1];
-  }
+  police_fx::equip(w);
   w.tables.constants.items[8] = sim::law::police_week::force_size(w) + 2;
   return w;
 }

@@ -255,10 +255,12 @@ void Week::run() {
   for (const ObjId id : std::vector<ObjId>(pool.begin(), pool.end())) {
     world::probes::trace_obj(w, id);
     world::probes::mark_obj(POOL_TAG, w, id);
+    // The civilian week sets the life state to 0: it is read before.
+    const auto* a = w.obj(id).data.actor();
+    const bool out = a && a->bits_24b != 0;
     weekly(id);
     drop_named(w, id, "+0x88");
-    const auto* a = w.obj(id).data.actor();
-    if (a && a->bits_24b != 0) {
+    if (out) {
       std::erase(child_list_mut(w, police, "type11").ids, id);
       ++n.pool_removed;
     }
@@ -338,9 +340,10 @@ void dissolve(world::World& w, ObjId police, ObjId squad) {
 }
 
 std::optional<DetectivesWeekCounts> detectives_week_with(world::World& w, bool gp1, bool gp2, bool gp7) {
-  if (!w.assets || !w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
+  const auto police = police_object(w);
+  if (!w.assets || !police) return std::nullopt;
   const auto map = w.place_map_shared();
-  Week week{w, *w.lists.t21, *map, gp1, gp2, gp7, {}};
+  Week week{w, *police, *map, gp1, gp2, gp7, {}};
   week.run();
   return week.n;
 }

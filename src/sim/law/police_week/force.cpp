@@ -69,8 +69,9 @@ std::int32_t force_target(std::uint32_t width, std::uint32_t height, std::int32_
 }
 
 std::int32_t force_size(const world::World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return 0;
-  const auto& police = w.obj(*w.lists.t21);
+  const auto id = police_object(w);
+  if (!id) return 0;
+  const auto& police = w.obj(*id);
   std::int64_t n = 1 + static_cast<std::int64_t>(police.child_list("type11").size());
   for (const std::string_view list : SQUAD_LISTS)
     for (const ObjId squad : police.child_list(list))
@@ -134,8 +135,9 @@ p::Type11 build_policeman(const p::Type11& templ, const city_gen::new_city::step
 }
 
 bool new_policemen(world::World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return false;
-  const ObjId police = *w.lists.t21;
+  const auto found = police_object(w);
+  if (!found) return false;
+  const ObjId police = *found;
   const std::int32_t target = force_target(w.game.city.width, w.game.city.height, w.tables.constants[TARGET]);
   const std::int64_t wanted = std::int64_t{target} - force_size(w);
   if (wanted < 1) return true;

@@ -21,11 +21,6 @@ constexpr std::int32_t SQUAD_ATTITUDE_BASE = -6;
 constexpr std::uint8_t RETIRED = 3;
 constexpr std::uint8_t DETECTIVE_BITS = 0xF0;
 
-std::optional<ObjId> police_of(const world::World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
-  return *w.lists.t21;
-}
-
 bool actor_class(Class c) { return c >= Class::Actor && c <= Class::T24; }
 
 bool retired(const world::World& w, ObjId id) {
@@ -69,6 +64,11 @@ std::uint64_t packed_pos(const formats::save::objects::Pos& p) {
          std::uint64_t{p.f_4} << 32 | std::uint64_t{p.f_5} << 40;
 }
 
+std::optional<ObjId> police_object(const world::World& w) {
+  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
+  return *w.lists.t21;
+}
+
 bool policeman_link_kept(const world::object::Link& l) { return l.field != "+0xBC" && l.field != "+0xC0"; }
 
 bool route_link_dropped(const world::object::Link& l) {
@@ -78,7 +78,7 @@ bool route_link_dropped(const world::object::Link& l) {
 bool retire_link_dropped(const world::object::Link& l) { return l.field == "+0x88" || route_link_dropped(l); }
 
 std::vector<ObjId> force_people(const world::World& w) {
-  const auto police = police_of(w);
+  const auto police = police_object(w);
   if (!police) return {};
   std::vector<ObjId> out;
   for (const std::string_view list : SQUAD_LISTS)
@@ -120,7 +120,7 @@ void policeman_weekly(world::World& w, ObjId id, const world::map::Map& map, std
 }
 
 bool police_force_remove(world::World& w, ObjId person) {
-  const auto police = police_of(w);
+  const auto police = police_object(w);
   if (!police) return false;
   for (const std::string_view list : SQUAD_LISTS) {
     const auto span = w.obj(*police).child_list(list);

@@ -4,6 +4,7 @@
 // lists and putting a new object on the tile lists.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,9 @@ namespace sim::law::police_week {
 // The squad lists in the order the police walk them.
 inline constexpr std::array<std::string_view, 5> SQUAD_LISTS = {"type12.0", "type12.1", "type12.2", "type12.3",
                                                                  "type12.4"};
+
+// The world's police object, when it names one in the store.
+std::optional<world::object::ObjId> police_object(const world::World& w);
 
 // Each squad of the five squad lists followed by its members, then the free
 // policemen with their stale entries; empty without a police object.

@@ -19,11 +19,6 @@ namespace o = formats::save::objects;
 
 constexpr std::string_view GUARD_LINK = "items.+8";
 
-std::optional<ObjId> police_of(const world::World& w) {
-  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
-  return *w.lists.t21;
-}
-
 bool dead_guard(const world::World& w, const world::object::Link& l, const std::vector<std::size_t>& lists) {
   if (l.field != GUARD_LINK || !std::binary_search(lists.begin(), lists.end(), std::size_t{l.at[0]})) return false;
   const auto to = l.target.to();
@@ -35,7 +30,7 @@ bool dead_guard(const world::World& w, const world::object::Link& l, const std::
 }  // namespace
 
 bool police_hostility_drift(world::World& w) {
-  const auto police = police_of(w);
+  const auto police = police_object(w);
   if (!police) return false;
   const auto* chief = w.obj(*police).data.get<Class::T21>();
   const o::Pos station = chief ? chief->pos : o::Pos{-1, -1, 48, 48};
@@ -56,7 +51,7 @@ bool police_hostility_drift(world::World& w) {
 }
 
 bool drop_dead_tile_entries(world::World& w) {
-  const auto police = police_of(w);
+  const auto police = police_object(w);
   if (!police) return false;
   const auto lists = dead_drop_lists();
   const auto& links = w.obj(*police).links;
@@ -72,7 +67,7 @@ bool drop_dead_tile_entries(world::World& w) {
 }
 
 bool police_week_processing(world::World& w) {
-  const auto police = police_of(w);
+  const auto police = police_object(w);
   if (!police) return false;
   std::vector<ObjId> people;
   for (const std::string_view list : SQUAD_LISTS) {

@@ -159,7 +159,7 @@ TEST(PolicemanWeekly, PolicemenStepRetiredOnesStayOffTheTiles) {
     EXPECT_EQ(w.rng, twin.rng) << int(c.cls);
     EXPECT_EQ(named(w, id, "route.step").size(), 0u);
     EXPECT_EQ(named(w, id, "route.+0x1C").size(), 1u);
-    const bool listed = !w.tile_people.at(6, 7).empty();
+    const bool listed = w.tile_people.listed_at.has(id);
     EXPECT_EQ(listed, c.placed) << int(c.cls) << " life " << int{c.life};
   }
 }

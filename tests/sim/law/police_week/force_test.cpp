@@ -9,8 +9,7 @@
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/support/city_fx.hpp"
-#include "sim/support/kit_fx.hpp"
-#include "sim/support/rules_fx.hpp"
+#include "sim/support/police_fx.hpp"
 #include "sim/week/objects_week.hpp"
 
 namespace {
@@ -21,13 +20,6 @@ namespace steps = sim::city_gen::new_city::steps;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 using sim::core::rng::GameRng;
-
-// Assets whose look groups have both animation lists, as policemen need.
-sim::world::assets::GameAssets police_assets() {
-  auto a = kit_fx::assets(64);
-  for (auto& [first, second] : a.people_looks) second = first;
-  return a;
-}
 
 // A chief at the station, a free policeman (the template), a guard squad of
 // two and a detective: a force of 6.
@@ -51,17 +43,12 @@ struct Force {
     b[cop].data.get<Class::T11>()->routes.resize(2);
   }
   World world(std::int32_t target) {
-    b[police].data.get<Class::T21>()->pos = station;
+    if (auto* chief = b[police].data.get<Class::T21>()) chief->pos = station;
     World w = b.world();
     const World city = city_fx::city_of(4, 3);
     w.game.city = city.game.city;
-    w.assets = police_assets();
-    rules_fx::number_constants(w);
+    police_fx::equip(w);
     w.tables.constants.items[8] = target;
-    for (auto& pair : w.names_used.slots.v) {
-      pair[0] = kit_fx::face_slot().used[0];
-      pair[1] = kit_fx::face_slot().used[1];
-    }
     w.lists.t21 = police;
     w.order_serial = 40;
     w.rng.state = 777;
