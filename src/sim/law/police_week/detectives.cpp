@@ -34,8 +34,6 @@ using world::object::ObjId;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 
-constexpr std::size_t ATTITUDE_BASE = 71;
-constexpr std::uint8_t POLICEMAN_KIND = 17;
 constexpr std::uint8_t GUARD = 1, AREA_PATROL = 14, INVESTIGATE = 33;
 constexpr std::uint16_t PHASE_CLEARED = 0x83FF, GUARD_CLEARED = 0x83BF;
 constexpr std::uint8_t KILLING = 26;
@@ -329,7 +327,7 @@ void dissolve(world::World& w, ObjId police, ObjId squad) {
   p::Type11 base = s->base;
   base.base.base.route.reset();
   base.routes.clear();
-  p::Type11 record = policeman_record(std::move(base), w.tables.constants[ATTITUDE_BASE]);
+  p::Type11 record = policeman_record(std::move(base), w.tables.constants[ATTITUDE_CONSTANT]);
   std::vector<Link> links;
   for (const auto& l : w.obj(squad).links)
     if (!route_link_dropped(l)) links.push_back(l);

@@ -23,9 +23,7 @@ namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
 
 constexpr std::size_t TARGET = 8;
-constexpr std::size_t ATTITUDE_BASE = 71;
 constexpr std::uint8_t NEW_PERSON_KIND = 0x10;
-constexpr std::uint8_t POLICEMAN_KIND = 17;
 constexpr std::string_view CHIEF_LINK = "+0x8C";
 
 // The records of the last run that made any.
@@ -169,7 +167,7 @@ bool new_policemen(world::World& w) {
   for (std::int64_t k = 0; k < count; ++k) {
     const auto person = city_gen::new_city::steps::policeman_init_full((*persons)->world(), c, NEW_PERSON_KIND,
                                                                        w.level, w.rng);
-    p::Type11 r = build_policeman(model, person, station, street, c[ATTITUDE_BASE], serial, w.record_shift);
+    p::Type11 r = build_policeman(model, person, station, street, c[ATTITUDE_CONSTANT], serial, w.record_shift);
     made.push_back(r);
     const ObjId id =
         w.add_object(Class::T11, world::object::ObjData(std::move(r)), world::object::Owner{police, "type11"});
@@ -185,7 +183,7 @@ bool new_policemen(world::World& w) {
 
 ObjId policeman_from(world::World& w, ObjId police, ObjId old, p::Type11 record, const world::map::Map* map,
                      const o::Pos& at) {
-  record = policeman_record(std::move(record), w.tables.constants[ATTITUDE_BASE]);
+  record = policeman_record(std::move(record), w.tables.constants[ATTITUDE_CONSTANT]);
   std::vector<world::object::Link> links;
   for (const auto& l : w.obj(old).links)
     if (policeman_link_kept(l)) links.push_back(l);

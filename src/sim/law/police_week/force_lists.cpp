@@ -16,7 +16,6 @@ using world::object::Class;
 using world::object::ObjId;
 namespace p = formats::save::objects::person;
 
-constexpr std::size_t ATTITUDE_BASE = 71;
 constexpr std::int32_t SQUAD_ATTITUDE_BASE = -6;
 constexpr std::uint8_t RETIRED = 3;
 constexpr std::uint8_t DETECTIVE_BITS = 0xF0;
@@ -105,7 +104,7 @@ void retire_policeman(world::World& w, ObjId policeman) {
 void policeman_weekly(world::World& w, ObjId id, const world::map::Map& map, std::int32_t& stepped) {
   core::rng::GameRng rng = w.rng;
   const Class cls = w.obj(id).cls;
-  const std::int32_t base = cls == Class::T11 ? w.tables.constants[ATTITUDE_BASE] : SQUAD_ATTITUDE_BASE;
+  const std::int32_t base = cls == Class::T11 ? w.tables.constants[ATTITUDE_CONSTANT] : SQUAD_ATTITUDE_BASE;
   const bool was_retired = retired(w, id);
   if (auto* c = police_civilian(w.obj_mut(id).data)) {
     (void)week::objects_week::civilian_week_with(*c, map, rng, week::objects_week::police_target(base));

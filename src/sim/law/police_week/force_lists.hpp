@@ -24,6 +24,10 @@ namespace sim::law::police_week {
 inline constexpr std::array<std::string_view, 5> SQUAD_LISTS = {"type12.0", "type12.1", "type12.2", "type12.3",
                                                                  "type12.4"};
 
+// Constants 71: the policemen's attitude base; 17: a policeman's entity kind.
+inline constexpr std::size_t ATTITUDE_CONSTANT = 71;
+inline constexpr std::uint8_t POLICEMAN_KIND = 17;
+
 // The world's police object, when it names one in the store.
 std::optional<world::object::ObjId> police_object(const world::World& w);
 
