@@ -207,4 +207,54 @@ std::vector<Log> update(CrimeEvent& e, UpdateContext& ctx, core::rng::GameRng& r
   return finish();
 }
 
+Detective detective_week(CrimeEvent& e, std::vector<Person>& people, std::uint32_t d, std::uint8_t skill,
+                         std::uint32_t pay, std::uint8_t pay_wide, std::uint8_t weeks, core::rng::GameRng& rng,
+                         std::uint32_t options) {
+  constexpr std::uint8_t CLOSED = 3, SOLVED = 4;
+  const auto close = [&] {
+    e.weeks_left = 1;
+    e.state = CLOSED;
+  };
+  if (e.lead != d) {
+    close();
+    return Detective::NotHis;
+  }
+  if (e.state == CLOSED) return Detective::Closed;
+  const std::uint32_t g = e.perpetrators.empty() ? 15 : at(people, e.perpetrators.front()).flags & 31;
+  if ((g < 4 && (pay >> g & 1)) || (g >= 4 && g < 8 && (pay_wide >> (g - 4) & 1))) {
+    close();
+    return Detective::Bribed;
+  }
+  const bool gp1 = options & 1, gp2 = options >> 8 & 1;
+  const auto drop = [&](std::size_t i) {
+    remove_witness(e, e.witnesses[i], people);
+    e.evidence = static_cast<std::uint32_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(e.evidence)) * 20 / 100);
+  };
+  if (g < 8) {
+    const std::int32_t t = -(skill / 4);
+    for (std::size_t i = 0; i < e.witnesses.size();) {
+      const auto& p = at(people, e.witnesses[i]);
+      const bool gone = (std::int32_t{p.hostility[g]} - std::int32_t{p.fear[g]} > t) != gp1;
+      if (gone) drop(i);
+      if (!gone || !gp2) ++i;
+    }
+  } else if ((skill >= 4) != gp1) {
+    for (std::size_t i = 0; i < e.witnesses.size();) {
+      drop(i);
+      if (!gp2) ++i;
+    }
+  }
+  if (!e.witnesses.empty()) {
+    const std::uint32_t r = rng.next();
+    if (static_cast<std::int64_t>(static_cast<std::int32_t>(e.evidence)) + skill + r % 50 >= 301) {
+      e.state = SOLVED;
+      e.weeks_left = weeks;
+      return Detective::Solved;
+    }
+  }
+  if (e.weeks_left != 0) return Detective::GoesOn;
+  close();
+  return Detective::Ended;
+}
+
 }  // namespace sim::law::crime_events

@@ -105,4 +105,23 @@ std::uint32_t thin_witnesses(CrimeEvent& e, std::vector<Person>& people, std::ui
 std::vector<Log> update(CrimeEvent& e, UpdateContext& ctx, core::rng::GameRng& rng, bool has_court_case,
                         bool detective_present);
 
+// What one week of a detective's investigation gave.
+enum class Detective : std::uint8_t {
+  NotHis = 0,    // the event's detective is another
+  Bribed = 1,    // the perpetrators' gang has him on its payroll
+  Solved = 2,
+  Ended = 3,     // not solved, no weeks left
+  GoesOn = 4,   // not solved, weeks left
+  Closed = 5,    // closed already
+};
+
+// One week of investigation by the detective `d` (people indices): the
+// witnesses his skill loses are dropped, then, with witnesses left, one
+// draw tries to solve the case. `pay` holds his payroll bits of gang slots
+// 0 to 3, `pay_wide` of 4 to 7; `weeks` is the countdown of a solved case.
+// Options: bit 0 GP1, bit 8 GP2 corrected.
+Detective detective_week(CrimeEvent& e, std::vector<Person>& people, std::uint32_t d, std::uint8_t skill,
+                         std::uint32_t pay, std::uint8_t pay_wide, std::uint8_t weeks, core::rng::GameRng& rng,
+                         std::uint32_t options);
+
 }  // namespace sim::law::crime_events

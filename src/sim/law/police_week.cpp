@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/fatal.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -14,8 +13,6 @@ std::vector<world::object::ObjId> pool_with_stale(const world::World& w, world::
     pool.insert(pool.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(pos, pool.size())), id);
   return pool;
 }
-
-void retire_policeman(world::World&, world::object::ObjId) { base::not_built("sim::law::police_week::retire_policeman"); }
 
 }  // namespace sim::law::police_week
 

@@ -16,6 +16,9 @@
 #include "sim/law/court_week/week.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/custody.hpp"
+#include "sim/law/police_week/detectives.hpp"
+#include "sim/law/police_week/force.hpp"
+#include "sim/law/police_week/upkeep.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
 #include "sim/news/build.hpp"
@@ -162,15 +165,17 @@ WeekServices WeekServices::standard() {
   s.mayor_week_with = [](World&, const ElectionHook&) -> std::uint8_t {
     base::not_built("sim::law::police_week::mayor_week_with");
   };
-  s.police_hostility_drift = [](World&) -> bool { base::not_built("sim::law::police_week::police_hostility_drift"); };
+  s.police_hostility_drift = &law::police_week::police_hostility_drift;
   s.delete_police_cars = [](World&) -> bool { base::not_built("sim::law::police_week::delete_police_cars"); };
-  s.detectives_week_with = [](World&, bool, bool, bool) -> std::optional<std::array<std::int32_t, 2>> {
-    base::not_built("sim::law::police_week::detectives_week_with");
+  s.detectives_week_with = [](World& w, bool gp1, bool gp2, bool gp7) -> std::optional<std::array<std::int32_t, 2>> {
+    const auto n = law::police_week::detectives_week_with(w, gp1, gp2, gp7);
+    if (!n) return std::nullopt;
+    return std::array<std::int32_t, 2>{static_cast<std::int32_t>(n->dissolved), static_cast<std::int32_t>(n->solved)};
   };
   s.custody_week = [](World& w, bool fbi) { return law::police_week::custody_week(w, fbi).has_value(); };
-  s.force_size = [](World&) -> std::int32_t { base::not_built("sim::law::police_week::force_size"); };
-  s.new_policemen = [](World&) -> bool { base::not_built("sim::law::police_week::new_policemen"); };
-  s.drop_dead_tile_entries = [](World&) -> bool { base::not_built("sim::law::police_week::drop_dead_tile_entries"); };
+  s.force_size = [](World& w) { return law::police_week::force_size(w); };
+  s.new_policemen = &law::police_week::new_policemen;
+  s.drop_dead_tile_entries = &law::police_week::drop_dead_tile_entries;
   s.clear_detective_orders = &law::police_week::clear_detective_orders;
   s.patrols_week_hooks = [](World&, bool, const ProbeHook&) -> std::optional<std::int32_t> {
     base::not_built("sim::law::police_week::patrols_week_hooks");
@@ -301,9 +306,7 @@ WeekServices WeekServices::standard() {
   // Processing: police and FBI, human and computer turns.
   s.prune_event_texts = [](World& w) { law::police_week::prune_event_texts(w); };
   s.fbi_week_processing = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_week_processing"); };
-  s.police_week_processing = [](World&) -> bool {
-    base::not_built("sim::law::police_week::police_week_processing");
-  };
+  s.police_week_processing = &law::police_week::police_week_processing;
   s.human_turn = [](World&, std::uint32_t) { base::not_built("sim::plans::human_turn::human_turn"); };
   s.ai_turn_phase = [](World&, std::uint32_t, std::uint32_t, const WeekOptions&) -> Outcome {
     base::not_built("sim::ai::gang_ai_turn::ai_turn_phase");

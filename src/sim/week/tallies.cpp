@@ -5,6 +5,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/arith.hpp"
+#include "sim/law/police_week/rules.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/week/access.hpp"
@@ -188,17 +189,8 @@ Outcome fbi_suspicion_week(world::World& w, std::uint32_t slot, world::object::O
   if ((W >= 41 || H >= 33) && W * H >= 2560 && map::map_size::fan_rule_fbi_area())
     income = core::arith::wrap_mul(income, 3) / 5;
 
-  std::int32_t d = 0;
-  if (w.computer_gangs[slot % 8] != 0) {
-    d = core::arith::wrap_mul(k == 2 ? 14 : 10, legal) / 10;
-  } else {
-    d = core::arith::wrap_mul(legal, k == 0 ? 16 : k == 2 ? 8 : 10) / 10;
-    if (a) a = static_cast<std::int32_t>(std::int64_t{*a} * 43692 / 65536);
-  }
-  const std::int32_t c = d > 100 ? d : 100;
-  const double base = a ? std::max(*a, 1) * 0.12 + 9.88 : 10.0;
-  const std::uint32_t q = static_cast<std::uint32_t>(income) / static_cast<std::uint32_t>(c);
-  const std::int32_t v = std::clamp(core::arith::to_i32((q - base) * 2), 0, 255);
+  const std::int32_t v = law::police_week::fbi_suspicion_increase(
+      legal, income, k, a.has_value(), static_cast<std::uint8_t>(a.value_or(0)), w.computer_gangs[slot % 8] != 0);
 
   auto& gm = gang_data_mut(w, slot);
   const std::int32_t raised = static_cast<std::int16_t>(gm.base.suspicion) + v;

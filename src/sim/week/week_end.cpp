@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/economy/rules.hpp"
+#include "sim/law/police_week/force.hpp"
 #include "sim/week/access.hpp"
 #include "sim/week/population_week.hpp"
 #include "sim/world/world.hpp"
@@ -567,8 +568,7 @@ std::uint8_t end_player_slot(const world::World& w) {
 }
 
 std::int32_t police_target(std::uint32_t width, std::uint32_t height, std::int32_t base) {
-  if (!large_city(width, height)) return base;
-  return saturate(std::int64_t{width} * height / 1280 * base);
+  return law::police_week::force_target(width, height, base);
 }
 
 std::int32_t goods_rate(std::int32_t v) { return economy::rules::sale_factor(v); }

@@ -10,6 +10,7 @@
 #include "sim/law/court_week/cases.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/police_week/cleanup.hpp"
+#include "sim/law/police_week/force_lists.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/world/world.hpp"
 
@@ -33,13 +34,8 @@ constexpr std::uint8_t NO_ROOM = 15;
 
 std::string_view key(bool fbi) { return fbi ? "+0xB0" : "+0x70"; }
 
-std::uint64_t packed(const Pos& at) {
-  return std::uint64_t{static_cast<std::uint16_t>(at.x)} | std::uint64_t{static_cast<std::uint16_t>(at.y)} << 16 |
-         std::uint64_t{at.f_4} << 32 | std::uint64_t{at.f_5} << 40;
-}
-
 void set_pos(world::World& w, ObjId person, const Pos& at) {
-  plans::lt_week_start::person_set_pos(w, *w.place_map_shared(), person, packed(at));
+  plans::lt_week_start::person_set_pos(w, *w.place_map_shared(), person, packed_pos(at));
 }
 
 std::optional<Pos> entity_pos(const world::World& w, ObjId id) {

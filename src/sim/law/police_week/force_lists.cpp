@@ -1,0 +1,164 @@
+#include "sim/law/police_week/force_lists.hpp"
+
+#include <algorithm>
+
+#include "sim/combat/gangster_die/heir.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/law/police_week.hpp"
+#include "sim/week/objects_week.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::law::police_week {
+
+namespace {
+
+using world::object::Class;
+using world::object::ObjId;
+namespace p = formats::save::objects::person;
+
+constexpr std::int32_t SQUAD_ATTITUDE_BASE = -6;
+constexpr std::uint8_t RETIRED = 3;
+constexpr std::uint8_t DETECTIVE_BITS = 0xF0;
+
+bool actor_class(Class c) { return c >= Class::Actor && c <= Class::T24; }
+
+bool retired(const world::World& w, ObjId id) {
+  const auto& o = w.obj(id);
+  if (!actor_class(o.cls)) return false;
+  const auto* a = o.data.actor();
+  return a && a->bits_24b == RETIRED;
+}
+
+// The civilian layer of a policeman record (classes 11 to 14).
+p::Civilian* police_civilian(world::object::ObjData& d) {
+  if (auto* t = d.get<Class::T11>()) return &t->base;
+  if (auto* t = d.get<Class::T12>()) return &t->base.base;
+  if (auto* t = d.get<Class::T13>()) return &t->base;
+  if (auto* t = d.get<Class::T14>()) return &t->base.base;
+  return nullptr;
+}
+
+void drop_named(world::World& w, ObjId id, std::string_view name) {
+  std::erase_if(w.obj_mut(id).links, [&](const world::object::Link& l) { return l.field == name; });
+}
+
+void erase_child(world::World& w, ObjId owner, std::string_view list, ObjId id) {
+  for (auto& c : w.obj_mut(owner).children)
+    if (c.field == list) std::erase(c.ids, id);
+}
+
+void clear_detective_bits(world::object::ObjData& d) {
+  if (auto* t = d.get<Class::T11>()) t->bits_90 = static_cast<std::uint8_t>(t->bits_90 & ~DETECTIVE_BITS);
+  if (auto* t = d.get<Class::T12>()) t->base.bits_90 = static_cast<std::uint8_t>(t->base.bits_90 & ~DETECTIVE_BITS);
+  if (auto* t = d.get<Class::T13>()) t->bits_90[0] = static_cast<std::uint8_t>(t->bits_90[0] & ~DETECTIVE_BITS);
+  if (auto* t = d.get<Class::T14>()) t->base.bits_90[0] = static_cast<std::uint8_t>(t->base.bits_90[0] & ~DETECTIVE_BITS);
+}
+
+bool contains(std::span<const ObjId> ids, ObjId id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+}  // namespace
+
+std::uint64_t packed_pos(const formats::save::objects::Pos& p) {
+  return std::uint64_t{static_cast<std::uint16_t>(p.x)} | std::uint64_t{static_cast<std::uint16_t>(p.y)} << 16 |
+         std::uint64_t{p.f_4} << 32 | std::uint64_t{p.f_5} << 40;
+}
+
+std::optional<ObjId> police_object(const world::World& w) {
+  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
+  return *w.lists.t21;
+}
+
+bool policeman_link_kept(const world::object::Link& l) { return l.field != "+0xBC" && l.field != "+0xC0"; }
+
+bool route_link_dropped(const world::object::Link& l) {
+  return l.field.starts_with("route.") || (l.field.size() >= 10 && l.field.starts_with("routes_78."));
+}
+
+bool retire_link_dropped(const world::object::Link& l) { return l.field == "+0x88" || route_link_dropped(l); }
+
+std::vector<ObjId> force_people(const world::World& w) {
+  const auto police = police_object(w);
+  if (!police) return {};
+  std::vector<ObjId> out;
+  for (const std::string_view list : SQUAD_LISTS)
+    for (const ObjId squad : w.obj(*police).child_list(list)) {
+      out.push_back(squad);
+      const auto members = w.obj(squad).child_list("members");
+      out.insert(out.end(), members.begin(), members.end());
+    }
+  const auto pool = pool_with_stale(w, *police);
+  out.insert(out.end(), pool.begin(), pool.end());
+  return out;
+}
+
+void retire_policeman(world::World& w, ObjId policeman) {
+  auto& o = w.obj_mut(policeman);
+  if (auto* t = o.data.get<Class::T11>()) {
+    t->routes.clear();
+    t->base.base.route.reset();
+  }
+  std::erase_if(o.links, retire_link_dropped);
+  gangs::actions::retire(w, policeman);
+}
+
+void policeman_weekly(world::World& w, ObjId id, const world::map::Map& map, std::int32_t& stepped) {
+  core::rng::GameRng rng = w.rng;
+  const Class cls = w.obj(id).cls;
+  const std::int32_t base = cls == Class::T11 ? w.tables.constants[ATTITUDE_CONSTANT] : SQUAD_ATTITUDE_BASE;
+  const bool was_retired = retired(w, id);
+  if (auto* c = police_civilian(w.obj_mut(id).data)) {
+    (void)week::objects_week::civilian_week_with(*c, map, rng, week::objects_week::police_target(base));
+    week::objects_week::week_anim(*c, w.tables.actions);
+    ++stepped;
+  }
+  drop_named(w, id, "route.step");
+  week::objects_week::actor_week_links(w, id);
+  w.rng = rng;
+  const auto* e = w.obj(id).data.entity();
+  if (e && !was_retired && w.on_map(e->pos.x, e->pos.y)) w.place_on_map(id);
+}
+
+bool police_force_remove(world::World& w, ObjId person) {
+  const auto police = police_object(w);
+  if (!police) return false;
+  for (const std::string_view list : SQUAD_LISTS) {
+    const auto span = w.obj(*police).child_list(list);
+    for (const ObjId squad : std::vector<ObjId>(span.begin(), span.end())) {
+      if (squad == person) {
+        if (list == "type12.2") clear_detective_bits(w.obj_mut(person).data);
+        const auto members = w.obj(person).child_list("members");
+        for (const ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
+          drop_named(w, m, "+0x88");
+          move_child(w, m, *police, "type11");
+        }
+        erase_child(w, *police, list, person);
+        return true;
+      }
+      if (contains(w.obj(squad).child_list("members"), person)) {
+        erase_child(w, squad, "members", person);
+        drop_named(w, person, "+0x88");
+        return true;
+      }
+    }
+  }
+  if (contains(w.obj(*police).child_list("type11"), person)) {
+    erase_child(w, *police, "type11", person);
+    return true;
+  }
+  return false;
+}
+
+ObjId move_child(world::World& w, ObjId id, ObjId owner, std::string_view field) {
+  combat::gangster_die::move_child(w, id, owner, field);
+  return id;
+}
+
+void list_copy_at_pos(world::World& w, ObjId id) {
+  const auto* e = w.obj(id).data.entity();
+  if (!e || retired(w, id) || !w.on_map(e->pos.x, e->pos.y)) return;
+  const auto block = static_cast<std::size_t>(e->pos.y / 5) * w.game.city.width + static_cast<std::size_t>(e->pos.x / 5);
+  if (!w.game.city.blocks.get(block)) return;
+  w.tile_people.join_off_pos(id, {e->pos.x, e->pos.y}, {e->pos.x, e->pos.y});
+}
+
+}  // namespace sim::law::police_week

@@ -1,0 +1,93 @@
+#include "sim/law/police_week/guards.hpp"
+
+#include <algorithm>
+
+#include "sim/law/police_week/attitudes.hpp"
+#include "sim/law/police_week/force.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::law::police_week {
+
+namespace {
+
+using world::object::Class;
+using world::object::ObjId;
+namespace o = formats::save::objects;
+namespace p = formats::save::objects::person;
+
+constexpr std::string_view GUARD_LINK = "items.+8";
+constexpr std::uint8_t EMPTY_LIST_ORDER = 7;
+
+std::size_t route_count(const p::Type11& r) { return r.routes.size() + (r.base.base.route ? 1 : 0); }
+
+}  // namespace
+
+void store_business_records(world::World& w, ObjId police, const std::vector<Records>& groups) {
+  if (auto* chief = w.obj(police).cls == Class::T21 ? w.obj_mut(police).data.get<Class::T21>() : nullptr) {
+    auto& lists = chief->items.v;
+    for (std::size_t g = 0; g < groups.size() && g < lists.size(); ++g) {
+      auto& items = lists[g];
+      for (std::size_t k = 0; k < groups[g].size(); ++k) {
+        if (items.size() < k + 1) {
+          p::Type21Item add;
+          add.f_00 = EMPTY_LIST_ORDER;
+          add.pos = {0, 0, 48, 48};
+          if (!items.empty()) {
+            add.f_00 = items.front().f_00;
+            add.f_04 = items.front().f_04;
+            add.pos.f_4 = items.front().pos.f_4;
+            add.pos.f_5 = items.front().pos.f_5;
+          }
+          items.push_back(add);
+        }
+        const auto& r = groups[g][k];
+        auto& item = items[k];
+        item.f_28 = static_cast<std::uint32_t>(r.weeks);
+        item.f_04 = static_cast<std::uint32_t>(r.wanted);
+        item.f_00 = r.order;
+        item.pos.x = r.x;
+        item.pos.y = r.y;
+      }
+    }
+  }
+  auto& links = w.obj_mut(police).links;
+  std::erase_if(links, [](const world::object::Link& l) { return l.field == GUARD_LINK; });
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    for (std::size_t k = 0; k < groups[g].size(); ++k)
+      for (std::size_t j = 0; j < groups[g][k].assigned.size(); ++j)
+        links.push_back({GUARD_LINK,
+                         {static_cast<std::uint32_t>(g), static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(j)},
+                         world::object::To{groups[g][k].assigned[j]}});
+}
+
+std::vector<ObjId> retaken(const std::vector<Change>& changes) {
+  std::vector<ObjId> out;
+  for (std::size_t j = 0; j < changes.size(); ++j) {
+    if (!changes[j].released) continue;
+    const ObjId id = changes[j].id;
+    const bool again = std::any_of(changes.begin() + static_cast<std::ptrdiff_t>(j) + 1, changes.end(),
+                                   [&](const Change& c) { return !c.released && c.id == id; });
+    if (again && std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+  }
+  return out;
+}
+
+std::array<std::uint8_t, 8> attitude(const world::World& w, ObjId id) {
+  std::array<std::uint8_t, 8> out{};
+  if (const auto* a = w.obj(id).data.actor())
+    for (std::uint8_t k = 0; k < 8; ++k) out[k] = actor_attitude(a->hostility, a->fear, k);
+  return out;
+}
+
+ObjId policeman_from_detective(world::World& w, ObjId police, ObjId person) {
+  const auto& d = w.obj(person).data;
+  const p::Type11* base = nullptr;
+  if (const auto* s = d.get<Class::T12>()) base = &s->base;
+  else if (const auto* t = d.get<Class::T11>()) base = t;
+  if (!base) return person;
+  p::Type11 record = *base;
+  w.order_serial = static_cast<std::uint16_t>(w.order_serial + route_count(record));
+  return policeman_from(w, police, person, std::move(record), nullptr, {});
+}
+
+}  // namespace sim::law::police_week

@@ -1,0 +1,39 @@
+#pragma once
+// The police's guard records and the force changes of the patrol planner:
+// the records written back with their guard links, the officers a pass
+// took back, an officer's attitude bytes and a squad made a policeman.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "sim/law/patrol/business/record.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::law::police_week {
+
+using Records = std::vector<patrol::business::Record<world::object::ObjId>>;
+using Change = patrol::business::Change<world::object::ObjId>;
+
+// The groups' records into the police record's item lists (a group past
+// its lists is not written), then one "items.+8" guard link (group, record,
+// place) per posted officer.
+void store_business_records(world::World& w, world::object::ObjId police, const std::vector<Records>& groups);
+
+// The ids given back that a later change takes again, each once, in the
+// order they were given back.
+std::vector<world::object::ObjId> retaken(const std::vector<Change>& changes);
+
+// (hostility + 256 - fear) / 2 for each gang column; zeros without an
+// actor part.
+std::array<std::uint8_t, 8> attitude(const world::World& w, world::object::ObjId id);
+
+// A squad or policeman made a new free policeman with his orders, the order
+// serial raised by their number; anyone else is answered unchanged.
+world::object::ObjId policeman_from_detective(world::World& w, world::object::ObjId police,
+                                              world::object::ObjId person);
+
+}  // namespace sim::law::police_week

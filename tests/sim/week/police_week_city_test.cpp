@@ -1,0 +1,97 @@
+// The police phases of the week end on the full synthetic city: the drift,
+// the force and its new policemen, the guard posts, the detectives' orders
+// and the police processing step run for real, the rest doubled.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/law/police_week/force.hpp"
+#include "sim/week/full_city_fx.hpp"
+#include "sim/week/turn.hpp"
+#include "sim/week/week_services_fx.hpp"
+#include "sim/support/police_fx.hpp"
+#include "sim/world/world.hpp"
+
+namespace {
+
+using namespace sim::week;
+using sim::world::World;
+using sim::world::object::Class;
+using week_services_fx::quiet;
+
+WeekServices police_phases() {
+  WeekServices s = week_services_fx::doubles();
+  const WeekServices real = WeekServices::standard();
+  s.police_hostility_drift = real.police_hostility_drift;
+  s.force_size = real.force_size;
+  s.new_policemen = real.new_policemen;
+  s.drop_dead_tile_entries = real.drop_dead_tile_entries;
+  s.clear_detective_orders = real.clear_detective_orders;
+  s.police_week_processing = real.police_week_processing;
+  return s;
+}
+
+// The full city with data-file assets and constants; its force lacks two.
+World city() {
+  World w = full_city_fx::full_city();
+  police_fx::equip(w);
+  w.tables.constants.items[8] = sim::law::police_week::force_size(w) + 2;
+  return w;
+}
+
+const std::vector<std::string> POLICE = {
+    "police weekly: hostility drift (0x573BA0 people)",
+    "police weekly: police cars +0xD8 deleted",
+    "police weekly: detectives' weekly (Detective_week 0x7425E0) and the pool's (0x516230)",
+    "police weekly: custody list +0xB8",
+    "police weekly: new policemen up to g_const_police",
+    "police weekly: dead entries of the tile lists of kinds 3 / 8",
+    "police +0x29C weekly (vtable +0x50): crime events",
+    "police weekly: 0x74AF90 per detective (last queued order current, goals cleared)",
+    "police weekly: guards 0x575330, Police_allocate_stations 0x574DF0, patrols 0x575F40, Police_assign_detectives "
+    "0x576B30, area patrols 0x577450"};
+const std::string PROCESSING = "week-processing: 0x57A260(police): queued routes' goal lists cleared";
+
+std::vector<std::string> police_entries(const WeekReport& r, bool done_only) {
+  std::vector<std::string> out;
+  for (const auto& e : r.entries)
+    if (e.label.starts_with("police") && (!done_only || e.status == PhaseStatus::Done)) out.push_back(e.label);
+  return out;
+}
+
+TEST(PoliceWeekCity, PolicePhasesRunInOrderAndDrawAlikeTwice) {
+  std::uint32_t states[2] = {};
+  for (int run = 0; run < 2; ++run) {
+    World w = city();
+    const auto police = *w.lists.t21;
+    const std::size_t free = w.obj(police).child_list("type11").size();
+    WeekOptions o = quiet();
+    o.run_steps = true;
+    const WeekReport r = run_week(w, o, police_phases());
+    EXPECT_EQ(police_entries(r, true), POLICE);
+    bool processed = false;
+    for (const auto& e : r.entries)
+      if (e.label == PROCESSING) processed = e.status == PhaseStatus::Done;
+    EXPECT_TRUE(processed);
+    EXPECT_EQ(r.police_shortfall, 2);
+    // Two new policemen at the station; the force is at its target.
+    const auto pool = w.obj(police).child_list("type11");
+    ASSERT_EQ(pool.size(), free + 2);
+    for (std::size_t k = free; k < pool.size(); ++k)
+      EXPECT_EQ(w.obj(pool[k]).data.get<Class::T11>()->base.base.base.base.pos,
+                w.obj(police).data.get<Class::T21>()->pos);
+    EXPECT_EQ(sim::law::police_week::force_size(w), w.tables.constants[8]);
+    states[run] = w.rng.state;
+  }
+  EXPECT_EQ(states[0], states[1]);
+}
+
+TEST(PoliceWeekCity, TheBareCityHasNoPolicePhases) {
+  World w = city();
+  w.lists.t21.reset();
+  const WeekReport r = run_week(w, quiet(), police_phases());
+  EXPECT_TRUE(police_entries(r, false).empty());
+}
+
+}  // namespace
