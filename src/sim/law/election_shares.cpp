@@ -8,6 +8,7 @@
 #include "sim/core/arith.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/doors.hpp"
+#include "sim/map/saved_tile.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/law/vote_filter.hpp"
 #include "sim/lifecycle/spawn.hpp"
@@ -300,23 +301,18 @@ std::int32_t campaign_weight(std::span<const CampaignEntry> entries) {
 
 std::int32_t campaign_weight_world(const world::World& w, std::uint32_t slot) {
   namespace body = formats::save::city::body;
-  const auto tile_at = [&](std::int32_t x, std::int32_t y) -> const formats::save::city::Tile* {
-    if (!w.on_map(x, y)) return nullptr;
-    const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5));
-    const auto cell = static_cast<std::size_t>(y % 5 * 5 + x % 5);
-    return b && cell < b->tiles.size() ? &b->tiles[cell] : nullptr;
-  };
+  using map::saved_tile::at;
   std::vector<CampaignEntry> entries;
   for (const auto& p : w.gang_slots[slot].tiles.tiles_1fc) {
-    const auto* t = tile_at(p.x, p.y);
+    const auto* t = at(w, p.x, p.y);
     const auto* k2 = t ? std::get_if<body::Kind2>(&t->body) : nullptr;
     if (!k2) continue;
     CampaignEntry e{k2->k2.b_54, std::nullopt};
     const std::int32_t rx = k2->k2.rec_56.a, ry = k2->k2.rec_56.b;
     if (w.on_map(rx, ry)) {
       const auto [ax, ay] = ai::gang_intel::slot_anchor(w, rx, ry);
-      if (const auto* at = tile_at(ax, ay))
-        if (const auto* k3 = std::get_if<body::Kind3>(&at->body)) e.extra = k3->k3.b_44;
+      if (const auto* anchor = at(w, ax, ay))
+        if (const auto* k3 = std::get_if<body::Kind3>(&anchor->body)) e.extra = k3->k3.b_44;
     }
     entries.push_back(e);
   }

@@ -8,6 +8,7 @@
 #include "sim/law/election/election.hpp"
 #include "sim/law/election_shares.hpp"
 #include "sim/law/vote_filter.hpp"
+#include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/world.hpp"
 
@@ -58,16 +59,6 @@ std::optional<std::uint8_t> slot_of_gang(const world::World& w, ObjId id) {
   return std::nullopt;
 }
 
-// The place on the map and its cell's tile, if it has one.
-const formats::save::city::Tile* place_tile(const world::World& w, std::int32_t x, std::int32_t y,
-                                            std::uint32_t& block, std::uint32_t& cell) {
-  if (!w.on_map(x, y)) return nullptr;
-  block = static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5);
-  cell = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
-  const auto* b = w.game.city.blocks.get(block);
-  if (!b || cell >= b->tiles.size()) return nullptr;
-  return &b->tiles[cell];
-}
 
 // The judge w becomes the world's new mayor m.
 ObjId make_mayor(world::World& w, ObjId judge) {
@@ -98,8 +89,9 @@ ObjId make_mayor(world::World& w, ObjId judge) {
     const auto& l = places[MAYOR_PLACE];
     at = {static_cast<std::int16_t>(l.a), static_cast<std::int16_t>(l.b), l.c, l.d};
   }
-  std::uint32_t block = 0, cell = 0;
-  if (const auto* t = place_tile(w, at.x, at.y, block, cell); t && t->kind >= 1 && t->kind <= 9) {
+  if (const auto* t = map::saved_tile::at(w, at.x, at.y); t && t->kind >= 1 && t->kind <= 9) {
+    const auto block = static_cast<std::uint32_t>(at.y / 5 * w.city_width() + at.x / 5);
+    const auto cell = static_cast<std::uint32_t>(at.y % 5 * 5 + at.x % 5);
     // The mayor is no gang object: the controller link is written as such.
     map::tile_controller::tile_mut(w, block, cell);
     map::tile_controller::link_of(w, block, cell).f_2c = world::object::To{m};

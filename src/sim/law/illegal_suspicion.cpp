@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/world.hpp"
 
@@ -22,12 +23,7 @@ city::Kind2* business_of(city::Tile& t) {
   return nullptr;
 }
 
-const city::Tile* tile_at(const world::World& w, std::int32_t x, std::int32_t y) {
-  if (!w.on_map(x, y)) return nullptr;
-  const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5));
-  const auto cell = static_cast<std::size_t>(y % 5 * 5 + x % 5);
-  return b && cell < b->tiles.size() ? &b->tiles[cell] : nullptr;
-}
+using map::saved_tile::at;
 
 }  // namespace
 
@@ -36,11 +32,11 @@ std::uint8_t crime_of(std::uint8_t illegal_type) {
 }
 
 std::pair<std::int32_t, std::int32_t> front_anchor_xy(const world::World& w, std::int32_t x, std::int32_t y) {
-  const auto* t = tile_at(w, x, y);
+  const auto* t = at(w, x, y);
   if (!t) return {x, y};
   if (t->kind == 3 || t->kind == 9) {
     if (t->a < 0 || t->a > 4 || t->b < 0 || t->b > 4) return {x, y};
-    const auto* anchor = tile_at(w, x / 5 * 5 + t->a, y / 5 * 5 + t->b);
+    const auto* anchor = at(w, x / 5 * 5 + t->a, y / 5 * 5 + t->b);
     if (!anchor) return {x, y};
     return {anchor->base.b_4, anchor->base.b_5};
   }
@@ -49,7 +45,7 @@ std::pair<std::int32_t, std::int32_t> front_anchor_xy(const world::World& w, std
 }
 
 Front front_of(const world::World& w, std::int32_t x, std::int32_t y) {
-  const auto* t = tile_at(w, x, y);
+  const auto* t = at(w, x, y);
   if (!t) return {};
   if (t->kind == 3)
     if (const auto* k = std::get_if<body::Kind3>(&t->body)) return {2, k->building.b_34, k->k3.b_44};

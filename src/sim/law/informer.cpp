@@ -8,6 +8,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/law/informer_visits.hpp"
 #include "sim/lifecycle/spawn.hpp"
+#include "sim/map/saved_tile.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::informer {
@@ -24,12 +25,9 @@ std::array<std::optional<Pos>, 4> hq_doors(const world::World& w) {
     if (o.cls != Class::Gang || !gang) base::fatal("internal error: entered unreachable code: gang slot holds a gang");
     if (o.data.life_state() == 2) continue;
     const auto at = gang->pos_2d0;
-    if (!w.on_map(at.x, at.y)) continue;
-    const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(at.y / 5) * w.game.city.width +
-                                           static_cast<std::size_t>(at.x / 5));
-    const auto cell = static_cast<std::size_t>(at.y % 5 * 5 + at.x % 5);
-    if (!b || cell >= b->tiles.size()) continue;
-    const auto& tb = b->tiles[cell].body;
+    const auto* tile = map::saved_tile::at(w, at.x, at.y);
+    if (!tile) continue;
+    const auto& tb = tile->body;
     const auto* k2 = std::holds_alternative<body::Kind2>(tb)   ? &std::get<body::Kind2>(tb).k2
                      : std::holds_alternative<body::Kind4>(tb) ? &std::get<body::Kind4>(tb).k2
                                                                : nullptr;
