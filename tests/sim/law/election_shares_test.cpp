@@ -4,9 +4,13 @@
 
 #include <map>
 
+#include "sim/lifecycle/fix_refs_fx.hpp"
+#include "sim/support/city_fx.hpp"
+
 namespace {
 
 namespace es = sim::law::election_shares;
+namespace city = formats::save::city;
 using es::BlockGrid;
 using es::ElectionTile;
 
@@ -134,6 +138,95 @@ TEST(RecordType, ByClass) {
     EXPECT_EQ(es::record_type(c.c), c.t) << int(c.c);
   EXPECT_TRUE(es::is_hood_class(0x1A));
   EXPECT_FALSE(es::is_hood_class(0x20));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace fix_fx;
+
+// A 2 x 2 city of kind-2 tiles; a gang in slot 0, a squad of it, a
+// lieutenant with a truck, a mayor and a judge.
+struct Town {
+  static constexpr ObjId GANG = 1, SQUAD = 2, LT = 3, MAYOR = 4, JUDGE = 5;
+  World w;
+  Town() {
+    Builder b;
+    b.add(Class::Gang);
+    b.add(Class::T1C);
+    b.add(Class::T1F);
+    b.add(Class::T20);
+    b.add(Class::T15);
+    b.link(SQUAD, "+0x74", To{GANG});
+    w = b.world();
+    w.game.city = city_fx::city_of(2, 2, 2, city::body::Kind2{}).game.city;
+    w.gang_slots.resize(1);
+    w.gang_slots[0].gang = GANG;
+    w.obj_mut(GANG).data.get<Class::Gang>()->gang_index = 6;
+    w.obj_mut(LT).data.get<Class::T1F>()->base.garage.trucks.resize(1);
+    w.obj_mut(GANG).data.actor()->hostility[0] = 9;
+    control(0, 0, GANG);
+    control(6, 1, SQUAD);
+    control(1, 6, LT);
+    control(6, 6, MAYOR);
+  }
+  void control(std::int32_t x, std::int32_t y, ObjId who) {
+    w.tile_links.push_link({static_cast<std::uint32_t>(y / 5 * 2 + x / 5), static_cast<std::uint8_t>(y % 5 * 5 + x % 5),
+                            To{who}, Ref{}});
+  }
+};
+
+TEST(WorldElection, TilesAsTheCountSeesThem) {
+  Town t;
+  // A part of a building at (2, 2) whose anchor is cell (0, 0).
+  auto& part = city_fx::tile(t.w, 2, 2);
+  part.kind = 3;
+  part.a = 0;
+  part.b = 0;
+  const es::WorldElection m(t.w);
+  EXPECT_EQ(m.size(), std::make_pair(2, 2));
+  struct Case {
+    const char* what;
+    std::int32_t x, y;
+    std::uint8_t link, slot, type, number, kind, anchored;
+  };
+  for (const Case& c : {
+           Case{"off the map", -1, 0, 2, 0, 0, 0, 0, 0},
+           Case{"no controller", 1, 1, 2, 0, 0, 0, 2, 0},
+           Case{"a gang", 0, 0, 0, 0, 0x1E, 6, 2, 0},
+           Case{"the anchor's controller", 2, 2, 0, 0, 0x1E, 6, 3, 1},
+           Case{"a squad of slot 0", 6, 1, 1, 0, 0x1C, 255, 2, 0},
+           Case{"a lieutenant with a truck", 1, 6, 0, 0, 0x1F, 255, 2, 0},
+           Case{"the mayor", 6, 6, 0, 0, 0x20, 255, 2, 0},
+       }) {
+    const auto tile = m.tile(c.x, c.y);
+    EXPECT_EQ(tile.gang_link, c.link) << c.what;
+    EXPECT_EQ(tile.ctrl_slot, c.slot) << c.what;
+    EXPECT_EQ(tile.ctrl_type, c.type) << c.what;
+    EXPECT_EQ(tile.ctrl_number, c.number) << c.what;
+    EXPECT_EQ(tile.kind, c.kind) << c.what;
+    EXPECT_EQ(tile.anchored, c.anchored) << c.what;
+  }
+  EXPECT_EQ(m.tile(0, 0).hostility[0], 9);
+  EXPECT_EQ(m.block_type(1, 5), 0u);
+}
+
+TEST(SharesWorld, NeedsTwoOfficialPersons) {
+  Town t;
+  EXPECT_FALSE(es::shares_world(t.w, {}));
+  t.w.game_links.push({"g_2554", {0, 0, 0}, To{Town::MAYOR}});
+  t.w.game_links.push({"g_2554", {1, 0, 0}, To{Town::JUDGE}});
+  sim::law::election::Election e;
+  e.count = 3;
+  e.entries[0] = {1, 0};
+  const auto s = es::shares_world(t.w, e);
+  ASSERT_TRUE(s);
+  // Four blocks, no open ones: 500 civilian votes in halves and the gang's.
+  EXPECT_EQ((*s)[0] + (*s)[1] + (*s)[2], 100);
+  EXPECT_EQ((*s)[3], 0);
+  t.w.game_links.push({"g_2554", {1, 0, 0}, Ref{}});  // the later link wins: no candidate B
+  EXPECT_FALSE(es::shares_world(t.w, e));
 }
 
 }  // namespace
