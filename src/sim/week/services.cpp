@@ -21,6 +21,7 @@
 #include "sim/law/election_week.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/custody.hpp"
+#include "sim/law/police_week/fbi_leaders.hpp"
 #include "sim/law/police_week/mayor.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
@@ -184,7 +185,7 @@ WeekServices WeekServices::standard() {
   };
   s.fbi_cars_week = [](World& w) { return law::police_week::fbi_cars_week(w).has_value(); };
   s.fbi_leaders_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_leaders_week"); };
-  s.clear_leader_orders = [](World&) -> bool { base::not_built("sim::law::police_week::clear_leader_orders"); };
+  s.clear_leader_orders = &law::police_week::clear_leader_orders;
   s.fbi_investigations = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_investigations"); };
   s.court_cases_week_opts = [](World& w, bool gl1, bool gl2, bool gl3) -> std::int32_t {
     const auto n = law::court_week::court_cases_week_opts(w, gl1, gl2, gl3);
@@ -315,7 +316,7 @@ WeekServices WeekServices::standard() {
 
   // Processing: police and FBI, human and computer turns.
   s.prune_event_texts = [](World& w) { law::police_week::prune_event_texts(w); };
-  s.fbi_week_processing = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_week_processing"); };
+  s.fbi_week_processing = &law::police_week::fbi_week_processing;
   s.police_week_processing = [](World&) -> bool {
     base::not_built("sim::law::police_week::police_week_processing");
   };
