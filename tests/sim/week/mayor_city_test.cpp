@@ -27,6 +27,8 @@ WeekServices mayor_passes() {
   s.fbi_cars_week = real.fbi_cars_week;
   s.race_load = real.race_load;
   s.race_store = real.race_store;
+  s.clear_leader_orders = real.clear_leader_orders;
+  s.fbi_week_processing = real.fbi_week_processing;
   return s;
 }
 
@@ -49,7 +51,8 @@ TEST(MayorCity, TheCountPastTwentyOneStartsARaceThatRunsSixWeeks) {
     const auto* mayor = entry(r, "mayor +0x2A4 weekly");
     ASSERT_TRUE(mayor);
     EXPECT_EQ(mayor->status, turn == 0 ? PhaseStatus::Partial : PhaseStatus::Done) << turn << ": " << mayor->note;
-    for (const std::string_view label : {"Election_week", "police weekly: police cars"}) {
+    for (const std::string_view label :
+         {"Election_week", "police weekly: police cars", "FBI weekly: car list", "FBI weekly: 0x587930 per leader"}) {
       const auto* e = entry(r, label);
       ASSERT_TRUE(e) << label;
       EXPECT_EQ(e->status, PhaseStatus::Done) << label << ": " << e->note;
@@ -58,6 +61,15 @@ TEST(MayorCity, TheCountPastTwentyOneStartsARaceThatRunsSixWeeks) {
   }
   EXPECT_EQ(weeks, (std::vector<std::uint8_t>{1, 1, 2, 3, 4, 5, 6, 0}));
   EXPECT_FALSE(w.week_state.election_running);
+}
+
+TEST(MayorCity, WithoutAnFbiObjectItsStepsAreSkipped) {
+  World w = full_city_fx::full_city();
+  w.lists.t22.reset();
+  const WeekReport r = run_week(w, quiet(), mayor_passes());
+  EXPECT_TRUE(entry(r, "FbiSuspicion_week (no FBI object)"));
+  EXPECT_FALSE(entry(r, "FBI weekly: car list"));
+  EXPECT_FALSE(entry(r, "FBI weekly: 0x587930 per leader"));
 }
 
 }  // namespace
