@@ -104,8 +104,8 @@ void BM_NewsBuildBusyWeek(benchmark::State& state) {
       &Inputs::cases_of, [](const sim::world::World&) { return bench_cases; }};
   InputSwap<std::optional<sim::world::object::ObjId> (*)(const sim::world::World&, bool, std::uint32_t)> find{
       &Inputs::find_event, [](const sim::world::World&, bool, std::uint32_t) { return bench_event; }};
-  InputSwap<sim::law::election_week::Race (*)(const sim::world::World&)> race{
-      &Inputs::race, [](const sim::world::World&) { return sim::law::election_week::Race{}; }};
+  InputSwap<sim::law::election_week::RaceState (*)(const sim::world::World&)> race{
+      &Inputs::race, [](const sim::world::World&) { return sim::law::election_week::RaceState{}; }};
   InputSwap<Elections (*)(const sim::world::World&)> elections{
       &Inputs::elections, [](const sim::world::World&) { return Elections{}; }};
   InputSwap<History (*)(const sim::world::World&)> history{

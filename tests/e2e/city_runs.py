@@ -46,8 +46,8 @@ COMMANDS = {
     "play-weeks-52": ["--play-weeks", "52", "--play-out", "OUT", "--png", "PNG"],
 }
 
-# The organiser's first opening builds the newspaper.
-NEWSPAPER = stops("sim::world::World::election_state")
+# After the organiser's first opening (the newspaper), the street view.
+STREET_VIEW = stops("game::street_ui::Street::new")
 
 
 # An outcome reached only after longer than the test's time limit in the
@@ -68,9 +68,9 @@ for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-
     ROWS[(_city, "save-out")] = OK
     ROWS[(_city, "ticks-3000")] = TICKS
     ROWS[(_city, "ticks-24000")] = TICKS_WEEK
-    ROWS[(_city, "play-weeks-1")] = NEWSPAPER
-    ROWS[(_city, "play-weeks-4")] = NEWSPAPER
-ROWS[("full-80x64", "play-weeks-52")] = NEWSPAPER
+    ROWS[(_city, "play-weeks-1")] = STREET_VIEW
+    ROWS[(_city, "play-weeks-4")] = STREET_VIEW
+ROWS[("full-80x64", "play-weeks-52")] = STREET_VIEW
 # Cities without gang squads tick through: the police pass no longer stops.
 ROWS[("bare-40x32", "ticks-3000")] = OK
 ROWS[("ai-on-40x32", "ticks-3000")] = OK

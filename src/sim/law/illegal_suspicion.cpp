@@ -1,11 +1,92 @@
 #include "sim/law/illegal_suspicion.hpp"
 
-#include "base/fatal.hpp"
+#include <variant>
+
+#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/map/saved_tile.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::law::illegal_suspicion {
 
-bool reset_tile_now(world::World&, std::size_t, std::size_t) {
-  base::not_built("sim::law::illegal_suspicion::reset_tile_now");
+namespace city = formats::save::city;
+namespace body = city::body;
+
+namespace {
+
+// Our reading: the illegal business body keeps its type in b_54, its
+// suspicion in b_44 and its anchor in the first two words of rec_56; a
+// front's tested byte is its building's pause counter b_34.
+city::Kind2* business_of(city::Tile& t) {
+  if (auto* k = std::get_if<body::Kind2>(&t.body)) return &k->k2;
+  if (auto* k = std::get_if<body::Kind4>(&t.body)) return &k->k2;
+  return nullptr;
+}
+
+using map::saved_tile::at;
+
+}  // namespace
+
+std::uint8_t crime_of(std::uint8_t illegal_type) {
+  return illegal_type < CRIME_OF_TYPE.size() ? static_cast<std::uint8_t>(CRIME_OF_TYPE[illegal_type]) : 44;
+}
+
+std::pair<std::int32_t, std::int32_t> front_anchor_xy(const world::World& w, std::int32_t x, std::int32_t y) {
+  const auto* t = at(w, x, y);
+  if (!t) return {x, y};
+  if (t->kind == 3 || t->kind == 9) {
+    if (t->a < 0 || t->a > 4 || t->b < 0 || t->b > 4) return {x, y};
+    const auto* anchor = at(w, x / 5 * 5 + t->a, y / 5 * 5 + t->b);
+    if (!anchor) return {x, y};
+    return {anchor->base.b_4, anchor->base.b_5};
+  }
+  if (t->kind >= 6 && t->kind <= 8) return ai::gang_ai_handlers7::world_anchor(w, *w.place_map_shared(), x, y);
+  return {x, y};
+}
+
+Front front_of(const world::World& w, std::int32_t x, std::int32_t y) {
+  const auto* t = at(w, x, y);
+  if (!t) return {};
+  if (t->kind == 3)
+    if (const auto* k = std::get_if<body::Kind3>(&t->body)) return {2, k->building.b_34, k->k3.b_44};
+  if (t->kind != 9) return {1, t->kind, 0};
+  if (const auto* k = std::get_if<body::Kind9>(&t->body)) return {3, k->building.b_34, k->k3.b_44};
+  if (const auto* k = std::get_if<body::Kind3>(&t->body)) return {3, k->building.b_34, k->k3.b_44};
+  return {1, 9, 0};
+}
+
+std::optional<std::uint8_t> reset_value(const formats::tables::Tables& t, std::uint8_t c, const Front& f) {
+  const std::uint8_t crime = crime_of(c);
+  const std::uint32_t e = crime < t.crime_types.size() ? t.crime_types[crime].suspicion : 0;
+  const auto times = [&](std::uint32_t k) { return static_cast<std::uint8_t>(k * e); };
+  if (f.m <= 1 || f.h != 0) return times(4);
+  if (f.m == 2) {
+    if (c > 14 || f.l >= t.business_suspicion.rows.size()) return std::nullopt;
+    switch (t.business_suspicion.rows[f.l][c]) {
+      case 0: return times(4);
+      case 1: return times(2);
+      case 2: return times(1);
+      default: return std::nullopt;
+    }
+  }
+  const bool covered = c == 0 || c == 3 || c == 4 || c == 5 || c == 7 || c == 9;
+  return times(covered ? 2 : 4);
+}
+
+bool reset_tile_now(world::World& w, std::size_t block, std::size_t tile) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b || tile >= b->tiles.size()) return false;
+  const auto& body = b->tiles[tile].body;
+  if (!std::holds_alternative<body::Kind2>(body) && !std::holds_alternative<body::Kind4>(body)) return false;
+  const auto& was = std::holds_alternative<body::Kind2>(body) ? std::get<body::Kind2>(body).k2 : std::get<body::Kind4>(body).k2;
+  const auto [x, y] = front_anchor_xy(w, was.rec_56.a, was.rec_56.b);
+  auto* k2 = business_of(map::tile_controller::tile_mut(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(tile)));
+  k2->rec_56.a = static_cast<std::uint16_t>(x);
+  k2->rec_56.b = static_cast<std::uint16_t>(y);
+  const auto value = reset_value(w.tables, k2->b_54, front_of(w, x, y));
+  if (!value) return false;
+  k2->b_44 = *value;
+  return true;
 }
 
 }  // namespace sim::law::illegal_suspicion

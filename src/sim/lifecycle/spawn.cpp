@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 
 #include "sim/city_gen/new_city/populate.hpp"
+#include "sim/law/informer_visits.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/world.hpp"
@@ -197,27 +198,17 @@ std::vector<ObjId> create_civilians(World& w, std::int32_t count) {
 std::optional<ObjId> spawn_informer(World& w) {
   auto kit = sim::lifecycle::spawn::person_kit(w);
   if (!kit) return std::nullopt;
-  std::array<bool, 3> taken{};
+  std::vector<std::uint32_t> looks;
   for (ObjId id : w.lists.rows[1])
-    if (const auto* t = w.obj(id).data.get<Class::T24>(); t && t->f_94 < 3) taken[t->f_94] = true;
-  std::uint32_t kind = 3;
-  for (std::uint32_t k = 0; k < 3; ++k)
-    if (!taken[k]) {
-      kind = k;
-      break;
-    }
+    if (const auto* t = w.obj(id).data.get<Class::T24>()) looks.push_back(t->f_94);
+  const std::uint32_t kind = law::informer::spawn_mode(looks);
   const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   const people::person::CivilianInit init = lifecycle::calls().civilian_init(pw, 36, w.rng);
   sim::lifecycle::spawn::store_person_kit(w, *kit);
 
-  std::uint32_t k = w.rng.next() & 31;
-  if (k >= 24) k -= 24;
-  const auto& perm = lifecycle::spawn::PERMUTATIONS[k];
-  const auto doors = lifecycle::calls().hq_doors(w);
-  std::array<o::Pos, 4> slots{};
-  for (std::size_t i = 0; i < 4; ++i) slots[perm[i]] = doors[i].value_or(lifecycle::spawn::empty_pos());
+  const auto slots = law::informer::pick_waypoints(lifecycle::calls().hq_doors(w), w.rng);
   const std::uint32_t n = w.rng.next();
 
   p::Type24 rec;

@@ -1,16 +1,21 @@
 #include "sim/news/inputs.hpp"
 
-#include "base/fatal.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::news {
 
+Elections elections_of(const world::World& w) {
+  const auto b = law::election_week::bytes(w);
+  return {b.week, b.count_byte};
+}
+
+// The leader's shares go over the race's stored shares.
+void store_leader_of(world::World& w, const law::election_week::Leader& l) {
+  law::election_week::store_leader_shares(w, l.shares);
+}
+
 Inputs Inputs::standard() {
   Inputs in;
-  in.store_leader = [](world::World&, const law::election_week::Leader&) {
-    base::not_built("sim::world::World::election_leader");
-  };
-  in.elections = [](const world::World&) -> Elections { base::not_built("sim::world::World::election_state"); };
   in.history = [](const world::World& w) -> History {
     const auto& r = w.game.report;
     return History{r.gang_history, r.tail_a, r.tail_b};

@@ -31,15 +31,17 @@ struct Elections {
   std::uint8_t state = 0;  // 6: the result week
   std::uint8_t flags = 0;  // bit 7: a vote has been called
 };
+Elections elections_of(const world::World& w);
+void store_leader_of(world::World& w, const law::election_week::Leader& l);
 
 struct Inputs {
   std::vector<law::court_week::CourtCase> (*cases_of)(const world::World&) = &law::court_week::cases_of;
   std::optional<world::object::ObjId> (*find_event)(const world::World&, bool, std::uint32_t) =
       &law::court_week::find_event;
-  law::election_week::Race (*race)(const world::World&) = &law::election_week::load;
+  law::election_week::RaceState (*race)(const world::World&) = &law::election_week::load;
   law::election_week::Leader (*leader_world)(const world::World&) = &law::election_week::leader_world;
-  void (*store_leader)(world::World&, const law::election_week::Leader&);
-  Elections (*elections)(const world::World&);
+  void (*store_leader)(world::World&, const law::election_week::Leader&) = &store_leader_of;
+  Elections (*elections)(const world::World&) = &elections_of;
   History (*history)(const world::World&);
   void (*tile_mark)(world::World&, std::uint32_t, std::uint32_t, std::uint32_t) = &map::gang_bits::tile_mark;
 

@@ -28,11 +28,11 @@ bool gone(const world::World& w, ObjId id) { return w.obj(id).data.life_state() 
 
 void election_news(const Ctx& ctx, Newspaper& paper) {
   const auto race = inputs().race(ctx.world);
-  if (race.phase >= 1 && race.phase <= 5) {
+  if (race.week >= 1 && race.week <= 5) {
     const std::size_t n = race.count;
     if (n < 2) return;
     std::vector<std::pair<std::optional<ObjId>, std::int32_t>> e(n);
-    for (std::size_t k = 0; k < n && k < 6; ++k) e[k] = {race.candidates[k], race.scores[k]};
+    for (std::size_t k = 0; k < n && k < 6; ++k) e[k] = {race.slots[k], race.shares[k]};
     for (std::size_t i = 0; i < n; ++i)
       for (std::size_t j = i + 1; j < n; ++j)
         if (e[i].second < e[j].second) std::swap(e[i], e[j]);
@@ -43,12 +43,12 @@ void election_news(const Ctx& ctx, Newspaper& paper) {
       const auto diff = static_cast<std::int32_t>(static_cast<std::uint32_t>(e[0].second) - static_cast<std::uint32_t>(e[1].second));
       paper.add(POLITICS, fmt(58, {name(0), base::cat(diff), name(1)}));
     }
-  } else if (race.phase == 6) {
+  } else if (race.week == 6) {
     const auto leader = inputs().leader_world(ctx.world);
     const auto mayor = ctx.world.lists.t20;
     const std::string name = mayor ? ctx.person_name(*mayor) : std::string(NO_NAME);
     const std::string caps = mayor ? upper_name(ctx, *mayor) : std::string(NO_NAME);
-    const std::uint8_t t = leader.keeps_office ? 59 : 62;
+    const std::uint8_t t = leader.keeps_office() ? 59 : 62;
     paper.add(POLITICS, fmt(t, {name}));
     set_once(paper, static_cast<std::uint8_t>(t + 1), fmt(static_cast<std::uint8_t>(t + 2), {caps}), mayor);
   }

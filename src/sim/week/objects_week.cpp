@@ -8,6 +8,7 @@
 #include "sim/law/court_week/linked.hpp"
 #include "sim/people/regroup.hpp"
 #include "sim/law/informer.hpp"
+#include "sim/law/informer_visits.hpp"
 #include "sim/map/gang_bits/seen_tags.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
@@ -180,10 +181,7 @@ void informer_week(world::World& w, world::object::ObjId id, const world::map::M
                    UpkeepSummary& summary, const Services& s) {
   const std::uint8_t life = w.obj(id).data.actor()->bits_24b;
   auto doors = s.hq_doors(w);
-  std::uint32_t r = w.rng.next() & 31;
-  const auto& perm = permutations()[r < 24 ? r : r - 24];
-  std::array<formats::save::objects::Pos, 4> slots{};
-  for (std::size_t k = 0; k < 4; ++k) slots[perm[k]] = doors[k].value_or(formats::save::objects::Pos{-1, -1, 48, 48});
+  const auto slots = law::informer::pick_waypoints(doors, w.rng);
   if (auto* t = w.obj_mut(id).data.get<Class::T24>()) {
     t->f_98 = 0;
     if (t->f_9a.has_value()) *t->f_9a = 0;
@@ -324,18 +322,7 @@ UpkeepSummary objects_week_with(world::World& w, const world::map::Map& map, con
   return summary;
 }
 
-const std::array<std::array<std::uint8_t, 4>, 24>& permutations() {
-  static const auto table = [] {
-    std::array<std::array<std::uint8_t, 4>, 24> t{};
-    std::array<std::uint8_t, 4> p = {0, 1, 2, 3};
-    for (auto& row : t) {
-      row = p;
-      std::next_permutation(p.begin(), p.end());
-    }
-    return t;
-  }();
-  return table;
-}
+const std::array<std::array<std::uint8_t, 4>, 24>& permutations() { return lifecycle::spawn::PERMUTATIONS; }
 
 bool weekly_virtual(world::World& w, world::object::ObjId id, const world::map::Map& map, const world::Territory& grids,
                     UpkeepSummary& summary) {

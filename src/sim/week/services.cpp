@@ -1,5 +1,8 @@
 #include "sim/week/services.hpp"
 
+#include <algorithm>
+#include <variant>
+
 #include "base/fatal.hpp"
 #include "sim/city_gen/gangs.hpp"
 #include "sim/economy/building_remove.hpp"
@@ -14,10 +17,14 @@
 #include "sim/gangs/member_links.hpp"
 #include "sim/gangs/property_lists.hpp"
 #include "sim/law/court_week/week.hpp"
+#include "sim/law/election_shares.hpp"
+#include "sim/law/election_week.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/custody.hpp"
 #include "sim/law/police_week/detectives.hpp"
+#include "sim/law/police_week/fbi_leaders.hpp"
 #include "sim/law/police_week/force.hpp"
+#include "sim/law/police_week/mayor.hpp"
 #include "sim/law/police_week/upkeep.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
@@ -158,15 +165,17 @@ WeekServices WeekServices::standard() {
   };
 
   // Elections, police, FBI and courts.
-  s.election_week = [](World&) { base::not_built("sim::law::election_week::week_world"); };
-  s.election_start_world = [](World&) -> std::optional<std::string> {
-    base::not_built("sim::law::election_shares::start_world");
+  s.election_week = [](World& w) {
+    if (law::election_week::week_world(w).phase == 3) w.week_state.election_running = false;
   };
-  s.mayor_week_with = [](World&, const ElectionHook&) -> std::uint8_t {
-    base::not_built("sim::law::police_week::mayor_week_with");
+  s.election_start_world = [](World& w) -> std::optional<std::string> {
+    auto r = law::election_shares::start_world(w);
+    if (auto* note = std::get_if<std::string>(&r)) return std::move(*note);
+    return std::nullopt;
   };
+  s.mayor_week_with = &law::police_week::mayor_week_with;
   s.police_hostility_drift = &law::police_week::police_hostility_drift;
-  s.delete_police_cars = [](World&) -> bool { base::not_built("sim::law::police_week::delete_police_cars"); };
+  s.delete_police_cars = [](World& w) { return law::police_week::delete_police_cars(w) != 0; };
   s.detectives_week_with = [](World& w, bool gp1, bool gp2, bool gp7) -> std::optional<std::array<std::int32_t, 2>> {
     const auto n = law::police_week::detectives_week_with(w, gp1, gp2, gp7);
     if (!n) return std::nullopt;
@@ -180,9 +189,9 @@ WeekServices WeekServices::standard() {
   s.patrols_week_hooks = [](World&, bool, const ProbeHook&) -> std::optional<std::int32_t> {
     base::not_built("sim::law::police_week::patrols_week_hooks");
   };
-  s.fbi_cars_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_cars_week"); };
+  s.fbi_cars_week = [](World& w) { return law::police_week::fbi_cars_week(w).has_value(); };
   s.fbi_leaders_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_leaders_week"); };
-  s.clear_leader_orders = [](World&) -> bool { base::not_built("sim::law::police_week::clear_leader_orders"); };
+  s.clear_leader_orders = &law::police_week::clear_leader_orders;
   s.fbi_investigations = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_investigations"); };
   s.court_cases_week_opts = [](World& w, bool gl1, bool gl2, bool gl3) -> std::int32_t {
     const auto n = law::court_week::court_cases_week_opts(w, gl1, gl2, gl3);
@@ -254,8 +263,19 @@ WeekServices WeekServices::standard() {
   };
   s.close_books = [](World&, const Books& b, const BookFigures& f) { return settle(b, f); };
   s.campaign_divisor = [](World&) -> std::uint32_t { base::not_built("sim::law::election_week::campaign_divisor"); };
-  s.race_load = [](World&) -> RaceCandidates { base::not_built("sim::law::election_week::load"); };
-  s.race_store = [](World&, const RaceCandidates&) { base::not_built("sim::law::election_week::store"); };
+  s.race_load = [](World& w) {
+    const auto race = law::election_week::load(w);
+    RaceCandidates c;
+    std::copy(race.slots.begin() + 2, race.slots.end(), c.gangs.begin());
+    c.count = race.count;
+    return c;
+  };
+  s.race_store = [](World& w, const RaceCandidates& c) {
+    auto race = law::election_week::load(w);
+    std::copy(c.gangs.begin(), c.gangs.end(), race.slots.begin() + 2);
+    race.count = static_cast<std::uint8_t>(c.count);
+    law::election_week::store(w, race);
+  };
   s.net_worth = &sim::week::net_worth;
   s.gang_fix_member_links = [](World& w, ObjId gang) { gangs::member_links::gang_fix_member_links(w, gang); };
 
@@ -305,7 +325,7 @@ WeekServices WeekServices::standard() {
 
   // Processing: police and FBI, human and computer turns.
   s.prune_event_texts = [](World& w) { law::police_week::prune_event_texts(w); };
-  s.fbi_week_processing = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_week_processing"); };
+  s.fbi_week_processing = &law::police_week::fbi_week_processing;
   s.police_week_processing = &law::police_week::police_week_processing;
   s.human_turn = [](World&, std::uint32_t) { base::not_built("sim::plans::human_turn::human_turn"); };
   s.ai_turn_phase = [](World&, std::uint32_t, std::uint32_t, const WeekOptions&) -> Outcome {

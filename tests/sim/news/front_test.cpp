@@ -170,14 +170,14 @@ TEST(Milestones, HistoryCountOutOfRangeAndShareOfZeroTotal) {
 TEST(Politics, PollsResultsAndCalledVotes) {
   Fx fx(2);
   Doubles d;
-  d.g.race.phase = 3;
+  d.g.race.week = 3;
   d.g.race.count = 2;
-  d.g.race.candidates = {fx.gangs[0], fx.gangs[1]};
-  d.g.race.scores = {5, 5};
+  d.g.race.slots = {fx.gangs[0], fx.gangs[1]};
+  d.g.race.shares = {5, 5};
   news::Newspaper level;
   news::headlines::election_news(news::Ctx(fx.w, nullptr), level);
   EXPECT_EQ(level.section(news::POLITICS), (std::vector<std::string>{"First0 <Nick0> Last0 and First1 <Nick1> Last1 are level"}));
-  d.g.race.scores = {2, 9};
+  d.g.race.shares = {2, 9};
   news::Newspaper ahead;
   news::headlines::election_news(news::Ctx(fx.w, nullptr), ahead);
   EXPECT_EQ(ahead.section(news::POLITICS)[0], "First1 <Nick1> Last1 is 7 points up on First0 <Nick0> Last0 in a poll");
@@ -185,7 +185,7 @@ TEST(Politics, PollsResultsAndCalledVotes) {
   news::Newspaper one;
   news::headlines::election_news(news::Ctx(fx.w, nullptr), one);
   EXPECT_TRUE(one.section(news::POLITICS).empty());
-  d.g.race.phase = 6;
+  d.g.race.week = 6;
   news::Newspaper result;
   news::headlines::election_news(news::Ctx(fx.w, nullptr), result);
   EXPECT_EQ(result.section(news::POLITICS)[0], "? took office as the new mayor this week");

@@ -126,7 +126,7 @@ using sim::news::Inputs;
 struct Given {
   std::vector<cw::CourtCase> cases;
   std::vector<std::pair<std::uint32_t, ObjId>> events;  // event number to object
-  ew::Race race;
+  ew::RaceState race;
   ew::Leader leader;
   std::optional<ew::Leader> stored;
   news::Elections elections;
@@ -145,7 +145,7 @@ struct Doubles {
           if (k == n) return id;
         return std::nullopt;
       }};
-  InputSwap<ew::Race (*)(const World&)> race{&Inputs::race, [](const World&) { return given->race; }};
+  InputSwap<ew::RaceState (*)(const World&)> race{&Inputs::race, [](const World&) { return given->race; }};
   InputSwap<ew::Leader (*)(const World&)> leader{&Inputs::leader_world, [](const World&) { return given->leader; }};
   InputSwap<void (*)(World&, const ew::Leader&)> store{&Inputs::store_leader, [](World&, const ew::Leader& l) { given->stored = l; }};
   InputSwap<news::Elections (*)(const World&)> elections{&Inputs::elections, [](const World&) { return given->elections; }};

@@ -1,0 +1,37 @@
+// The city's vote count of a race of the mayor, a judge and two gangs on the
+// full synthetic cities (goals: under 1 ms at 40 x 32, under 4 ms at 80 x 64).
+#include <benchmark/benchmark.h>
+
+#include "sim/law/election/election.hpp"
+#include "sim/law/election_shares.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/world/world.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+sim::world::World city(synth::CitySize size) {
+  auto save = synth::make_city({synth::CityLevel::Full, size});
+  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  return std::move(*w);
+}
+
+void count(benchmark::State& state, synth::CitySize size) {
+  sim::world::World w = city(size);
+  const auto mayor = w.lists.t20.value_or(0);
+  const auto judge = w.lists.rows[9].empty() ? mayor : w.lists.rows[9].front();
+  w.game_links.push({"g_2554", {0, 0, 0}, sim::world::object::To{mayor}});
+  w.game_links.push({"g_2554", {1, 0, 0}, sim::world::object::To{judge}});
+  sim::law::election::Election e;
+  e.entries[0] = {1, 0};
+  e.entries[1] = {1, 1};
+  e.count = 4;
+  for (auto _ : state) benchmark::DoNotOptimize(sim::law::election_shares::shares_world(w, e));
+}
+
+void BM_SharesWorld40x32(benchmark::State& state) { count(state, synth::CitySize::S40x32); }
+void BM_SharesWorld80x64(benchmark::State& state) { count(state, synth::CitySize::S80x64); }
+BENCHMARK(BM_SharesWorld40x32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SharesWorld80x64)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "sim/city_gen/week_tail.hpp"
+
+#include "sim/core/rng.hpp"
+
+namespace sim::city_gen::week_tail {
+
+InvestigationTally fbi_investigations_rest(core::rng::GameRng& rng, std::uint8_t threshold,
+                                           std::array<std::vector<SweepPerson>, 4>& lists,
+                                           const std::array<std::vector<Runner>, 4>& runners,
+                                           const std::array<bool, 4>& switches) {
+  InvestigationTally t;
+  t.first_list = static_cast<std::uint8_t>(rng.next() & 3);
+  for (std::size_t k = 0; k < 4; ++k)
+    for (auto& p : lists[(t.first_list + k) % 4]) {
+      ++t.people;
+      if ((p.rank & 31) >= 11) {
+        p.flags[0] |= 0x20;
+        continue;
+      }
+      if (static_cast<std::int32_t>(rng.next() % 64) + 200 < p.score) {
+        p.flags[0] |= 0x40;
+        ++t.marked;
+      }
+    }
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (!switches[k]) continue;
+    for (const auto& r : runners[k]) {
+      const std::uint32_t levels = std::uint32_t{r.levels[0]} + r.levels[1] + r.levels[2] + 63;
+      if (r.kind != 28 || levels >= threshold) continue;
+      ++t.runners_tried;
+      const std::uint32_t d = rng.next();
+      const std::int64_t sum = std::int64_t{r.successes} + r.failures;
+      const std::int64_t share = std::int64_t{r.successes} * 10 / (sum == 0 ? 1 : sum);
+      if (share + d % 10 >= 11) ++t.runners_passed;
+    }
+  }
+  return t;
+}
+
+}  // namespace sim::city_gen::week_tail

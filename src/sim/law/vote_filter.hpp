@@ -1,0 +1,47 @@
+#pragma once
+// Which city blocks count for the mayoral vote, the blocks no gang holds,
+// and the shares of a race of two candidates.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+}
+
+namespace sim::law::vote_filter {
+
+struct FilterMap {
+  std::vector<std::uint32_t> block_types;  // each block's v_64
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;  // (column, row): avenues
+  std::vector<std::pair<std::uint32_t, std::int8_t>> bands;    // per block column
+  std::uint32_t width = 0, height = 0;
+
+  static FilterMap from_world(const world::World& w);
+};
+
+// One bit a block, row by row, the most significant bit of a byte first.
+struct BlockGrid {
+  std::uint32_t w = 0, h = 0;
+  std::vector<std::uint8_t> bytes;
+
+  bool get(std::int64_t col, std::int64_t row) const;
+  void set(std::int64_t col, std::int64_t row, bool on);
+  // Set bits that stand for blocks.
+  std::uint32_t count() const;
+};
+
+// Clears every block that does not count for the vote.
+void election_block_filter(BlockGrid& grid, const FilterMap& f);
+// The counting blocks no gang holds; each gang slot's held blocks.
+std::pair<std::int32_t, std::array<std::int32_t, 8>> neutral_blocks(const world::World& w);
+// The shares (p, 100 - p) of a race of `first` against one other
+// candidate; none when `first` is no actor.
+std::optional<std::pair<std::int32_t, std::int32_t>> two_candidate_shares_world(const world::World& w,
+                                                                                world::object::ObjId first);
+
+}  // namespace sim::law::vote_filter

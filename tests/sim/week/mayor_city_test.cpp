@@ -1,0 +1,75 @@
+// The mayor's phase, the race it starts and the pool cars on the full
+// synthetic city; the other services doubled.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim/law/election_week.hpp"
+#include "sim/week/full_city_fx.hpp"
+#include "sim/week/turn.hpp"
+#include "sim/week/week_services_fx.hpp"
+#include "sim/world/world.hpp"
+
+namespace {
+
+using namespace sim::week;
+using sim::world::World;
+using week_services_fx::quiet;
+namespace ew = sim::law::election_week;
+
+WeekServices mayor_passes() {
+  WeekServices s = week_services_fx::doubles();
+  const WeekServices real = WeekServices::standard();
+  s.election_week = real.election_week;
+  s.election_start_world = real.election_start_world;
+  s.mayor_week_with = real.mayor_week_with;
+  s.delete_police_cars = real.delete_police_cars;
+  s.fbi_cars_week = real.fbi_cars_week;
+  s.race_load = real.race_load;
+  s.race_store = real.race_store;
+  s.clear_leader_orders = real.clear_leader_orders;
+  s.fbi_week_processing = real.fbi_week_processing;
+  return s;
+}
+
+const PhaseEntry* entry(const WeekReport& r, std::string_view label) {
+  for (const auto& e : r.entries)
+    if (e.label.starts_with(label)) return &e;
+  return nullptr;
+}
+
+TEST(MayorCity, TheCountPastTwentyOneStartsARaceThatRunsSixWeeks) {
+  World w = full_city_fx::full_city();
+  ASSERT_TRUE(w.lists.t20);
+  // Judges that have never stood: the last one runs against the mayor.
+  for (const auto j : w.lists.rows[ew::JUDGES_ROW]) w.obj_mut(j).data.get<sim::world::object::Class::T15>()->f_80 = 0;
+  w.obj_mut(*w.lists.t20).data.get<sim::world::object::Class::T20>()->f_b8 = 21;
+  const WeekServices s = mayor_passes();
+  std::vector<std::uint8_t> weeks;
+  for (int turn = 0; turn < 8; ++turn) {
+    const WeekReport r = run_week(w, quiet(), s);
+    const auto* mayor = entry(r, "mayor +0x2A4 weekly");
+    ASSERT_TRUE(mayor);
+    EXPECT_EQ(mayor->status, turn == 0 ? PhaseStatus::Partial : PhaseStatus::Done) << turn << ": " << mayor->note;
+    for (const std::string_view label :
+         {"Election_week", "police weekly: police cars", "FBI weekly: car list", "FBI weekly: 0x587930 per leader"}) {
+      const auto* e = entry(r, label);
+      ASSERT_TRUE(e) << label;
+      EXPECT_EQ(e->status, PhaseStatus::Done) << label << ": " << e->note;
+    }
+    weeks.push_back(ew::load(w).week);
+  }
+  EXPECT_EQ(weeks, (std::vector<std::uint8_t>{1, 1, 2, 3, 4, 5, 6, 0}));
+  EXPECT_FALSE(w.week_state.election_running);
+}
+
+TEST(MayorCity, WithoutAnFbiObjectItsStepsAreSkipped) {
+  World w = full_city_fx::full_city();
+  w.lists.t22.reset();
+  const WeekReport r = run_week(w, quiet(), mayor_passes());
+  EXPECT_TRUE(entry(r, "FbiSuspicion_week (no FBI object)"));
+  EXPECT_FALSE(entry(r, "FBI weekly: car list"));
+  EXPECT_FALSE(entry(r, "FBI weekly: 0x587930 per leader"));
+}
+
+}  // namespace
