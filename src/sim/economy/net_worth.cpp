@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/legal_business.hpp"
+#include "sim/economy/property_value.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/game_fields.hpp"
@@ -232,14 +233,8 @@ std::int32_t other_value(const World& w, std::uint32_t block, std::uint32_t cell
     case 2:
     case 8:
     case 10: return land_value(w, static_cast<std::uint32_t>(lc));
-    case 6: {
-      const std::int32_t m = 400 * (lc + 15) / 3;
-      return empty ? 3 * m / 4 + 1500 : m + 2000;
-    }
-    case 7: {
-      const std::int32_t n = 100 * (lc + 15) / 3;
-      return empty ? (3 * n + 1500) / 4 : n + 500;
-    }
+    case 6:
+    case 7: return kind67_value(t.kind, lc, empty);
     default: ++parts.counters[SKIPPED]; return 0;
   }
 }
