@@ -141,4 +141,50 @@ TEST(BusinessSheet, SortKeepsPositionOrderOnTies) {
   }
 }
 
+// The table and orders of business_sheet_reference.py (Python's stable
+// sorted).
+TEST(BusinessSheet, SortAgreesWithAStableSort) {
+  static constexpr std::uint8_t TAGS[] = {0, 1, 2, 3, 4, 5, 6, 8, 9};
+  sim::core::rng::GameRng rng{59};
+  std::vector<bs::Row> rows(24);
+  for (std::size_t x = 0; x < rows.size(); ++x) {
+    auto& r = rows[x];
+    r.x = static_cast<std::int16_t>(x);
+    r.y = static_cast<std::int16_t>(x % 3);
+    for (std::int32_t* f : {&r.income, &r.illegal, &r.protection, &r.wages, &r.costs})
+      *f = static_cast<std::int32_t>(rng.next() % 5 * 10);
+    r.status.tag = TAGS[rng.next() % 9];
+  }
+  struct Case {
+    std::uint8_t column;
+    bool reversed;
+    std::vector<std::int16_t> want;
+  };
+  const std::vector<Case> cases = {
+      {0, false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}},
+      {0, true, {23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+      {1, false, {2, 6, 7, 9, 10, 11, 17, 19, 22, 13, 16, 5, 20, 23, 0, 8, 12, 18, 21, 1, 3, 4, 14, 15}},
+      {1, true, {1, 3, 4, 14, 15, 0, 8, 12, 18, 21, 5, 20, 23, 13, 16, 2, 6, 7, 9, 10, 11, 17, 19, 22}},
+      {2, false, {3, 4, 5, 6, 11, 12, 15, 17, 21, 0, 23, 2, 7, 13, 18, 19, 22, 1, 8, 10, 14, 9, 16, 20}},
+      {2, true, {9, 16, 20, 1, 8, 10, 14, 2, 7, 13, 18, 19, 22, 0, 23, 3, 4, 5, 6, 11, 12, 15, 17, 21}},
+      {3, false, {1, 6, 13, 22, 0, 3, 4, 12, 7, 10, 16, 19, 23, 5, 9, 17, 18, 2, 8, 11, 14, 15, 20, 21}},
+      {3, true, {2, 8, 11, 14, 15, 20, 21, 5, 9, 17, 18, 7, 10, 16, 19, 23, 0, 3, 4, 12, 1, 6, 13, 22}},
+      {4, false, {1, 4, 6, 10, 11, 14, 0, 7, 9, 23, 3, 8, 13, 15, 16, 18, 19, 20, 5, 17, 22, 2, 12, 21}},
+      {4, true, {2, 12, 21, 5, 17, 22, 3, 8, 13, 15, 16, 18, 19, 20, 0, 7, 9, 23, 1, 4, 6, 10, 11, 14}},
+      {5, false, {3, 10, 12, 17, 21, 23, 2, 8, 9, 16, 22, 0, 4, 11, 13, 14, 15, 20, 1, 5, 6, 7, 18, 19}},
+      {5, true, {1, 5, 6, 7, 18, 19, 0, 4, 11, 13, 14, 15, 20, 2, 8, 9, 16, 22, 10, 12, 17, 21, 23, 3}},
+      {6, false, {6, 22, 5, 13, 19, 7, 12, 17, 2, 0, 11, 4, 18, 21, 1, 3, 15, 16, 23, 9, 10, 20, 8, 14}},
+      {6, true, {14, 8, 20, 9, 10, 1, 3, 15, 16, 23, 4, 18, 21, 0, 11, 2, 7, 12, 17, 5, 13, 19, 22, 6}},
+      {7, false, {12, 18, 19, 1, 4, 5, 8, 10, 11, 14, 15, 16, 22, 0, 3, 9, 17, 20, 23, 2, 6, 21, 7, 13}},
+      {7, true, {7, 13, 2, 6, 21, 17, 20, 23, 0, 3, 9, 1, 4, 5, 8, 10, 11, 14, 15, 16, 22, 18, 19, 12}},
+  };
+  for (const auto& c : cases) {
+    auto r = rows;
+    bs::sort(r, c.column, c.reversed);
+    std::vector<std::int16_t> xs;
+    for (const auto& row : r) xs.push_back(row.x);
+    EXPECT_EQ(xs, c.want) << int(c.column) << c.reversed;
+  }
+}
+
 }  // namespace
