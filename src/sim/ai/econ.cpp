@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sim/core/rand_sort.hpp"
 #include "sim/economy/building_window/value.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/net_worth.hpp"
@@ -146,6 +147,18 @@ std::int32_t at_least(std::int64_t price, std::int32_t floor) {
 }
 
 }  // namespace
+
+std::uint8_t set_up_type(const Econ& e, std::uint32_t t, std::int32_t land, std::int32_t budget,
+                         core::rng::GameRng& rng) {
+  std::vector<std::uint32_t> types;
+  for (std::uint32_t r = 0; r < 150 && r < e.legal.size(); ++r)
+    if (e.legal[r].front == 1 && e.suit(r, t) != 0) types.push_back(r);
+  if (types.empty()) return 150;
+  core::rand_sort::sort(types, rng, [&e](std::uint32_t pivot, std::uint32_t x) { return legal_type_cmp(e, pivot, x); });
+  for (std::uint32_t r : types)
+    if ((std::int64_t{land} + 15) * e.legal[r].price / 15 <= budget) return static_cast<std::uint8_t>(r);
+  return static_cast<std::uint8_t>(types.back());
+}
 
 std::int32_t tile_value(world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return 0;

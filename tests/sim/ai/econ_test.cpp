@@ -168,4 +168,28 @@ TEST(AiEcon, SetupPrices) {
   }
 }
 
+TEST(AiEcon, SetUpTypeTakesTheFirstAffordable) {
+  e::Econ econ;
+  econ.legal.resize(151);
+  econ.suit_rows.resize(151);
+  const std::int32_t prices[] = {100, 3000, 1500};
+  const std::uint8_t ranks[] = {5, 9, 7};
+  for (std::size_t r = 0; r < 3; ++r) {
+    econ.legal[r] = {.price = prices[r], .den = 1, .front = 1, .rank = ranks[r]};
+    econ.suit_rows[r][4] = 1;
+  }
+  econ.legal[3] = {.price = 1, .den = 1, .front = 0, .rank = 99};  // takes no set-up
+  econ.suit_rows[3][4] = 1;
+  struct Case {
+    std::uint32_t t;
+    std::int32_t budget;
+    std::uint8_t want;
+  };
+  const std::vector<Case> cases = {{4, 2000, 2}, {4, 5000, 1}, {4, 50, 0}, {5, 5000, 150}};
+  for (const auto& c : cases) {
+    sim::core::rng::GameRng rng{7};
+    EXPECT_EQ(e::set_up_type(econ, c.t, 0, c.budget, rng), c.want) << c.budget;
+  }
+}
+
 }  // namespace

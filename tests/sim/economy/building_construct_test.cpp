@@ -383,16 +383,16 @@ TEST(LookFrom, DrawsAgainstTheAnchorsWords) {
 
 TEST(ControllerMove, ByClass) {
   World wd = lots();
-  const ObjId actor = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
+  const ObjId standing = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
   const ObjId walker = wd.add_object(Class::Civilian, person_of_kind(2, 1, 1));
   p::Civilian gone;
   gone.base.base.bits_24b = 3;
   const ObjId replaced = wd.add_object(Class::Civilian, w::object::ObjData(gone));
   const World before = wd;
 
-  bc::controller_move(wd, actor, 7, 6);
-  EXPECT_EQ(actor(wd, actor).base.pos.x, 7);
-  EXPECT_EQ(actor(wd, actor).f_3f.v, 6);
+  bc::controller_move(wd, standing, 7, 6);
+  EXPECT_EQ(actor(wd, standing).base.pos.x, 7);
+  EXPECT_EQ(actor(wd, standing).f_3f.v, 6);
 
   bc::controller_move(wd, walker, 7, 6);  // a lot: street kind 41
   EXPECT_EQ(wd.obj(walker).data.civilian()->street_kind, 41);

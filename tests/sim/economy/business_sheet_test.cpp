@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/map/tile_controller.hpp"
 #include "sim/support/rules_fx.hpp"
 
 namespace {
@@ -66,7 +67,8 @@ TEST(BusinessSheet, RowsOfTheGangItsManagerAndItsProtection) {
 
   const auto rows = bs::rows(wd, 0);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(std::pair(rows[0].x, rows[0].y), std::pair<std::int16_t, std::int16_t>(0, 0));
+  EXPECT_EQ(rows[0].x, 0);
+  EXPECT_EQ(rows[0].y, 0);
   EXPECT_EQ(rows[0].owner_kind, 0);
   EXPECT_EQ(rows[0].costs, 22);
   EXPECT_EQ(rows[1].owner_kind, 1);
@@ -77,7 +79,8 @@ TEST(BusinessSheet, RowsOfTheGangItsManagerAndItsProtection) {
   EXPECT_EQ(rows[1].manager_cost, 7);
   EXPECT_EQ(rows[1].profit(), 900 - 300 - 50 - 7);
   EXPECT_EQ(rows[1].business, 4);
-  EXPECT_EQ(std::pair(rows[2].x, rows[2].y), std::pair<std::int16_t, std::int16_t>(5, 0));
+  EXPECT_EQ(rows[2].x, 5);
+  EXPECT_EQ(rows[2].y, 0);
   EXPECT_EQ(rows[2].owner_kind, 2);
   EXPECT_EQ(rows[2].protection, 70);
   EXPECT_EQ(rows[2].protection_b, 5);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/map/tile_controller.hpp"
 #include "sim/support/rules_fx.hpp"
 
 namespace {
