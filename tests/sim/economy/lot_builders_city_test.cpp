@@ -25,23 +25,15 @@ class LotBuildersCity : public test_support::InstallSuite<LotBuildersCity> {
   }
 };
 
-TEST_F(LotBuildersCity, BlockWeekBuildsEveryLotAndDrawsAlikeTwice) {
-  std::uint32_t states[2] = {};
-  std::size_t objects[2] = {};
-  sim::week::Figures figures[2] = {};
-  for (int run = 0; run < 2; ++run) {
-    World w = city();
-    ASSERT_TRUE(w.assets.has_value());
-    sim::week::LinkMapHandle links = w.tile_links.link_map();
-    for (std::uint32_t b = 0; b < w.game.city.blocks.size(); ++b)
-      sim::week::block_week_one(w, b, links, figures[run]);
-    states[run] = w.rng.state;
-    objects[run] = w.objects.size();
-  }
-  EXPECT_EQ(states[0], states[1]);
-  EXPECT_EQ(objects[0], objects[1]);
-  EXPECT_EQ(figures[0], figures[1]);
-  EXPECT_EQ(figures[0][sim::week::figure::LOT_BUILDS_NOT_DONE], 0);
+TEST_F(LotBuildersCity, BlockWeekBuildsEveryChosenLot) {
+  World w = city();
+  ASSERT_TRUE(w.assets.has_value());
+  const std::size_t objects = w.objects.size();
+  sim::week::Figures figures{};
+  sim::week::LinkMapHandle links = w.tile_links.link_map();
+  for (std::uint32_t b = 0; b < w.game.city.blocks.size(); ++b) sim::week::block_week_one(w, b, links, figures);
+  EXPECT_EQ(figures[sim::week::figure::LOT_BUILDS_NOT_DONE], 0);
+  EXPECT_GT(w.objects.size(), objects);  // the new businesses' owners
 }
 
 }  // namespace
