@@ -4,6 +4,7 @@
 
 #include "sim/economy/building_construct/parts.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/support/lot_fx.hpp"
 #include "sim/support/rules_fx.hpp"
 #include "sim/world/game_fields.hpp"
 
@@ -22,14 +23,7 @@ constexpr std::uint32_t BLOCK = 4;  // column 1, row 1 of a 3 x 2 city
 // Lots of kind 1 with an actor to copy owners from; records 0 to 150, the
 // houses' record 150.
 World lots() {
-  city::body::Kind1 lot;
-  lot.building.bits_38_b = 256;
-  World wd = city_fx::city_of(3, 2, 1, lot);
-  for (auto& b : wd.game.city.blocks.iter_mut())
-    for (auto& t : b.tiles.v) {
-      t.base.b_7 = 1;
-      t.a = t.b = -1;
-    }
+  World wd = lot_fx::lot_city(3, 2);
   auto& e = wd.game.economy;
   e.businesses.resize(151);
   for (auto& b : e.businesses) {

@@ -28,12 +28,13 @@ class LotBuildersCity : public test_support::InstallSuite<LotBuildersCity> {
 TEST_F(LotBuildersCity, BlockWeekBuildsEveryChosenLot) {
   World w = city();
   ASSERT_TRUE(w.assets.has_value());
-  const std::size_t objects = w.objects.size();
   sim::week::Figures figures{};
   sim::week::LinkMapHandle links = w.tile_links.link_map();
   for (std::uint32_t b = 0; b < w.game.city.blocks.size(); ++b) sim::week::block_week_one(w, b, links, figures);
   EXPECT_EQ(figures[sim::week::figure::LOT_BUILDS_NOT_DONE], 0);
-  EXPECT_GT(w.objects.size(), objects);  // the new businesses' owners
+  // Lots were chosen (block figure 1) and not all of them came to nothing
+  // (figure 2).
+  EXPECT_GT(figures[sim::week::figure::BLOCK + 1], figures[sim::week::figure::BLOCK + 2]);
 }
 
 }  // namespace
