@@ -439,4 +439,49 @@ TEST(DockGroup, RefusalsChangeNothing) {
   }
 }
 
+TEST(Finish, AnchorAndItsOwnParts) {
+  for (bool set_up : {false, true}) {
+    World wd = lots();
+    const std::uint8_t lo = set_up ? 0x80 : 0x00;
+    for (std::uint32_t c : {6u, 7u, 8u}) {
+      auto& t = sim::map::tile_controller::tile_mut(wd, BLOCK, c);
+      city::body::Kind3 body;
+      body.k3.v_60 = 500;
+      body.building.bits_40_lo = lo;
+      body.building.bits_38_a = 2;
+      t.body = body;
+      t.kind = 3;
+      t.a = c == 6 ? -1 : c == 7 ? 1 : 3;  // cell 8 belongs to another anchor
+      t.b = c == 6 ? -1 : 1;
+      t.base.path_12 = 9;
+    }
+    bc::finish(wd, BLOCK, Cell{1, 1}, 44);
+    const auto body = [&](std::uint32_t x) { return std::get<city::body::Kind3>(at(wd, x, 1).body); };
+    EXPECT_EQ(body(1).building.b_35, 44);
+    EXPECT_EQ(body(1).k3.v_60, 0u);
+    EXPECT_EQ(body(2).k3.v_60, 0u);
+    EXPECT_EQ(body(3).k3.v_60, 500u);
+    EXPECT_EQ(body(1).building.bits_38_a, set_up ? 2 : 4);
+    EXPECT_EQ(body(2).building.bits_40_lo, set_up ? 0x80 : 0xC0);
+    EXPECT_EQ(at(wd, 2, 1).base.path_12, set_up ? 9 : 1);
+    EXPECT_EQ(at(wd, 3, 1).base.path_12, 9);
+  }
+}
+
+TEST(ClearCells, ControllersAndEveryListedPosition) {
+  World wd = lots();
+  wd.gang_slots.resize(2);
+  const auto key = sim::map::tile_controller::list_pos(wd, BLOCK, 7);
+  const auto other = sim::map::tile_controller::list_pos(wd, BLOCK, 8);
+  wd.gang_slots[0].tiles.tiles_1dc = {key, other, key};
+  wd.gang_slots[1].tiles.tiles_1dc = {key};
+  wd.gang_slots[1].tiles.tiles_1fc = {key};
+  const std::array<Cell, 1> cells = {Cell{2, 1}};
+  bc::clear_cells(wd, BLOCK, cells);
+  EXPECT_EQ(wd.gang_slots[0].tiles.tiles_1dc, (std::vector<sim::world::GangTiles::Tile>{other}));
+  EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_1dc.empty());
+  EXPECT_EQ(wd.gang_slots[1].tiles.tiles_1fc.size(), 1u);
+  EXPECT_FALSE(controller_of(wd, BLOCK, 7).has_value());
+}
+
 }  // namespace

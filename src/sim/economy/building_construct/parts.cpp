@@ -166,6 +166,43 @@ void put_part(World& w, const world::assets::AssetViews& views, std::uint32_t bl
   put_tile(w, block, at.first + 5u * at.second, look, anchor, part_record());
 }
 
+void finish(World& w, std::uint32_t block, Cell anchor, std::uint8_t kind_byte) {
+  const std::uint32_t anchor_cell = anchor.first + 5u * anchor.second;
+  std::vector<std::uint32_t> cells = {anchor_cell};
+  for (std::uint32_t row = 1; row <= 3; ++row)
+    for (std::uint32_t col = 1; col <= 3; ++col)
+      if (col + 5 * row != anchor_cell) cells.push_back(col + 5 * row);
+  bool changed = false;
+  for (std::uint32_t c : cells) {
+    auto& t = map::tile_controller::tile_mut(w, block, c);
+    auto* body = std::get_if<city::body::Kind3>(&t.body);
+    if (!body) continue;
+    if (c == anchor_cell) body->building.b_35 = kind_byte;
+    else if (t.kind != 3 || t.a != anchor.first || t.b != anchor.second) continue;
+    body->k3.v_60 = 0;
+    if (!(body->building.bits_40_lo & 0x80)) {
+      t.base.path_12 = 1;
+      body->building.bits_40_lo |= 0xC0;
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  auto& t = map::tile_controller::tile_mut(w, block, anchor_cell);
+  if (auto* body = std::get_if<city::body::Kind3>(&t.body)) body->building.bits_38_a = 4;
+}
+
+void delete_old(World& w, map::tile_controller::ListPos key) {
+  for (auto& slot : w.gang_slots) std::erase(slot.tiles.tiles_1dc, key);
+}
+
+void clear_cells(World& w, std::uint32_t block, std::span<const Cell> cells) {
+  for (const Cell& c : cells) {
+    const std::uint32_t cell = c.first + 5u * c.second;
+    map::tile_controller::set_controller_on(w, nullptr, block, cell, false, 0);
+    delete_old(w, map::tile_controller::list_pos(w, block, cell));
+  }
+}
+
 std::optional<PartLook> big_part_look(std::uint8_t k, std::uint8_t shape, std::uint32_t step, std::uint8_t z,
                                       std::uint8_t m) {
   const PartLook D{};

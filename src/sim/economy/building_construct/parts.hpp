@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "formats/save/city.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/economy/new_business/looks.hpp"
+#include "sim/map/tile_controller.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/object.hpp"
 
@@ -73,6 +75,16 @@ std::optional<PartLook> big_part_look(std::uint8_t kind, std::uint8_t shape, std
 
 // The two look offsets of a shop row's parts.
 std::optional<std::pair<std::uint8_t, std::uint8_t>> shop3_parts(std::uint8_t kind);
+
+// Completes the anchor at (column, row) and its part tiles in the inner
+// square: the kind byte, the works cost cleared, set-up bits.
+void finish(world::World& world, std::uint32_t block, Cell anchor, std::uint8_t kind_byte);
+// Removes every occurrence of the position from the first tile list of
+// every gang slot.
+void delete_old(world::World& world, map::tile_controller::ListPos key);
+// Clears the controllers of the cells, in order, and takes their positions
+// out of the gang slots' first tile lists.
+void clear_cells(world::World& world, std::uint32_t block, std::span<const Cell> cells);
 
 // The anchors the lot builders answer.
 std::optional<Cell> group1(world::World& world, std::uint32_t block, std::uint8_t kind);
