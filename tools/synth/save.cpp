@@ -52,7 +52,8 @@ void economy(fs::economy::Economy& e, bool save_layout) {
     b.b_00 = static_cast<std::uint8_t>(i % 3);
     b.b_02 = static_cast<std::uint8_t>(16 * (i % 8));
     b.b_03 = static_cast<std::uint8_t>(b.b_02 + 127);
-    std::uint8_t size = i % 10 == 5 && i < 70 ? 3 : 1;
+    // The three-tile shops are kinds with shop parts.
+    std::uint8_t size = i == 4 || i == 5 || i == 15 || i == 19 || i == 26 || i == 48 ? 3 : 1;
     if (i == 31 || i == 67 || i == 68 || i == 124 || i == 139 || i == 142) size = 8;
     if (i >= 145 && i <= 150) size = (i == 148) ? 1 : 9;
     b.raw_07[4] = size;

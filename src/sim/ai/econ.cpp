@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "sim/core/rand_sort.hpp"
+#include "sim/economy/building_window/value.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/economy/net_worth.hpp"
+#include "sim/economy/property_value.hpp"
+#include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::ai::econ {
@@ -104,6 +110,116 @@ std::int32_t legal_type_cmp(const Econ& e, std::uint32_t p, std::uint32_t x) {
   if (const bool rx = ratio_at_least_one(e, x); rx != ratio_at_least_one(e, p)) return rx ? 1 : -1;
   if (const bool hx = hosts(e, x); hx != hosts(e, p)) return hx ? 1 : -1;
   return e.adjusted_rank(x) >= e.adjusted_rank(p) ? 1 : -1;
+}
+
+namespace {
+
+namespace gf = world::game_fields;
+namespace city = formats::save::city;
+
+std::int64_t entry(const formats::save::economy::Table16& t, std::size_t row, std::size_t col) {
+  return row < t.rows.size() && col < t.rows[row].size() ? t.rows[row][col] : 0;
+}
+
+// The land of the block of (x, y); 0 off the block list.
+std::int32_t land_at(const world::World& w, std::int32_t x, std::int32_t y) {
+  if (x < 0 || y < 0) return 0;
+  const std::size_t block = std::size_t{w.game.city.width} * static_cast<std::size_t>(y / 5) + static_cast<std::size_t>(x / 5);
+  const auto* b = w.game.city.blocks.get(block);
+  return b ? b->b_68 >> 4 : 0;
+}
+
+// The legal set-up's sum S of a record and its stray byte h.
+std::int64_t legal_sum(const world::World& w, std::uint32_t s, std::int32_t L) {
+  const auto& e = w.game.economy;
+  formats::save::economy::Business none;
+  const auto& r = s < e.businesses.size() ? e.businesses[s] : none;
+  const std::size_t K = r.b_00, R = (std::size_t{r.b_02} + r.b_03) >> 5;
+  const std::int64_t G = r.raw_07[8], Cc = r.raw_07[9], h = illegal_b49(w, s);
+  const auto L_ = static_cast<std::size_t>(L);
+  const std::int64_t vR = entry(e.table_b, R, K), vL = entry(e.table_b, L_, K);
+  const std::int64_t uR = entry(e.table_a, R, Cc), uL = entry(e.table_a, L_, Cc);
+  return G + 2 * (vR + G - uR - h) + vL - h - uL;
+}
+
+std::int32_t at_least(std::int64_t price, std::int32_t floor) {
+  return std::max(static_cast<std::int32_t>(price), floor);
+}
+
+}  // namespace
+
+std::uint8_t set_up_type(const Econ& e, std::uint32_t t, std::int32_t land, std::int32_t budget,
+                         core::rng::GameRng& rng) {
+  std::vector<std::uint32_t> types;
+  for (std::uint32_t r = 0; r < 150 && r < e.legal.size(); ++r)
+    if (e.legal[r].front == 1 && e.suit(r, t) != 0) types.push_back(r);
+  if (types.empty()) return 150;
+  core::rand_sort::sort(types, rng, [&e](std::uint32_t pivot, std::uint32_t x) { return legal_type_cmp(e, pivot, x); });
+  for (std::uint32_t r : types)
+    if ((std::int64_t{land} + 15) * e.legal[r].price / 15 <= budget) return static_cast<std::uint8_t>(r);
+  return static_cast<std::uint8_t>(types.back());
+}
+
+std::int32_t tile_value(world::World& w, std::int32_t x, std::int32_t y) {
+  if (!w.on_map(x, y)) return 0;
+  const auto at = economy::building_window::tile_index(w, x, y);
+  if (!at) return 0;
+  auto [block, cell] = *at;
+  const auto& blk = w.game.city.blocks[block];
+  const city::Tile& t = blk.tiles[cell];
+  const std::int32_t L = blk.b_68 >> 4;
+  const auto* b = economy::buildings::building_of(t.body);
+  const bool closed = b && (b->bits_28 & 0x10);
+  switch (t.kind) {
+    case 3:
+    case 5:
+    case 9: {
+      if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4 &&
+          static_cast<std::size_t>(t.a + 5 * t.b) < blk.tiles.size())
+        cell = static_cast<std::uint32_t>(t.a + 5 * t.b);
+      const auto c = economy::net_worth::controller_of(w, *w.tile_links.link_map(), block, cell);
+      economy::net_worth::NetWorthParts scratch;
+      return economy::net_worth::legal_tile_value_with(w, block, cell, c, scratch, true);
+    }
+    case 6:
+    case 7: return economy::kind67_value(t.kind, L, closed);
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 10: return economy::net_worth::land_value(w, static_cast<std::uint32_t>(L));
+    default: return 0;
+  }
+}
+
+std::optional<std::int32_t> setup_price(world::World& w, std::int32_t x, std::int32_t y, std::uint8_t kind,
+                                        std::uint8_t s) {
+  const std::int32_t L = land_at(w, x, y);
+  const auto& e = w.game.economy;
+  const std::int64_t L15 = L + 15;
+  switch (kind) {
+    case 2: {
+      if (s == 2 || s == 8) return static_cast<std::int32_t>(L15 * 1000 / 15 + 2000);
+      formats::save::economy::IllegalBusiness none;
+      const auto& r = s < e.illegal.size() ? e.illegal[s] : none;
+      const std::size_t K = r.raw_00[0], R = (std::size_t{r.raw_00[3]} + r.raw_00[4]) >> 5;
+      const std::int64_t A = r.raw_00[8], B = r.raw_00[11], Cc = r.raw_00[12], p = gf::multiplier(e);
+      const auto L_ = static_cast<std::size_t>(L);
+      const std::int64_t tR = entry(e.table_b, R, K) * p / 100, tL = entry(e.table_b, L_, K) * p / 100;
+      const std::int64_t uR = entry(e.table_a, R, Cc), uL = entry(e.table_a, L_, Cc);
+      const std::int64_t S = B + 4 * (tR + B - uR - A) + tL - A - uL;
+      return at_least((3 * S) >> 2, tile_value(w, x, y));
+    }
+    case 3: return at_least((9 * legal_sum(w, s, L)) >> 2, tile_value(w, x, y));
+    case 9: return at_least((12 * legal_sum(w, gf::house_business(e), L)) >> 2, tile_value(w, x, y));
+    case 6: return static_cast<std::int32_t>(L15 * 2000 / 15 * 3 / 4 + 1500);
+    case 7: {
+      const std::uint32_t r = (std::uint32_t{s} + gf::record_class_first(e, 5)) & 0xFF;
+      const std::int64_t price = r < e.businesses.size() ? static_cast<std::int32_t>(e.businesses[r].v_2d) : 0;
+      return static_cast<std::int32_t>(L15 * price / 15);
+    }
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace sim::ai::econ

@@ -3,7 +3,10 @@
 // and illegal business types as their property goals rank them.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "sim/core/rng.hpp"
 
 namespace sim::world {
 struct World;
@@ -58,5 +61,20 @@ std::int32_t legal_type_cmp(const Econ& econ, std::uint32_t pivot, std::uint32_t
 // played game reads there from the data behind them (0 where that data is
 // missing).
 std::uint8_t illegal_b49(const world::World& world, std::uint32_t e);
+
+// The legal type to set up for illegal type t on land L within the budget:
+// the hosting types sorted by legal_type_cmp, the first affordable one,
+// else the last; 150 when no type hosts t.
+std::uint8_t set_up_type(const Econ& econ, std::uint32_t t, std::int32_t land, std::int32_t budget,
+                         core::rng::GameRng& rng);
+
+// The price of the building on tile (x, y); valuing a legal business
+// rewrites its trend word, as the net worth does.
+std::int32_t tile_value(world::World& world, std::int32_t x, std::int32_t y);
+
+// The price of setting up a business of the kind (2 illegal, 3 legal, 6, 7,
+// 9) and subtype on tile (x, y); none for another kind.
+std::optional<std::int32_t> setup_price(world::World& world, std::int32_t x, std::int32_t y, std::uint8_t kind,
+                                        std::uint8_t subtype);
 
 }  // namespace sim::ai::econ

@@ -2,7 +2,29 @@
 
 #include <algorithm>
 
+#include "sim/world/game_fields.hpp"
+
 namespace sim::economy::legal_business {
+
+std::uint32_t considered(std::size_t slots) {
+  const std::size_t m = std::min<std::size_t>(slots, 8);
+  return (m >= 5 || m == 2 || m == 3) ? static_cast<std::uint32_t>(m) : 4;
+}
+
+std::int16_t per_gang(const formats::save::economy::Business& r, std::optional<std::uint32_t> column, std::uint32_t G) {
+  if (!column) return 0;
+  const std::uint32_t col = *column;
+  std::uint32_t at = 0;
+  if (G >= 5 && col < G)
+    at = col;
+  else if (col <= 3)
+    at = col;
+  else if (col <= 7)
+    at = col + 4;
+  else
+    return 0;
+  return static_cast<std::int16_t>(world::game_fields::business_protection(r, at));
+}
 
 std::int32_t profit_kind7(std::uint8_t ck, bool has_owner, const formats::save::economy::Table16& values,
                           std::uint32_t land_class, std::uint8_t column, std::uint8_t extra, std::uint8_t state,

@@ -1,11 +1,19 @@
 #pragma once
-// The earnings of a kind-7 business.
+// The earnings of a kind-7 business and the per-gang values.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "formats/save/economy.hpp"
 
 namespace sim::economy::legal_business {
+
+// The gang slots the per-gang tables consider, of the world's slot count.
+std::uint32_t considered(std::size_t slots);
+
+// A business's per-gang value for a controller of the gang column `col`
+// (none: 0) among G considered slots.
+std::int16_t per_gang(const formats::save::economy::Business& record, std::optional<std::uint32_t> col, std::uint32_t G);
 
 // The week's earnings (never above 0) of a kind-7 business on land of the
 // class: its base value from the value rows (with the extra when no works

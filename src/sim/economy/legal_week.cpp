@@ -109,11 +109,12 @@ void drop_controller(world::World& w, std::size_t block, std::size_t cell) {
   map::tile_controller::set_controller_on(w, nullptr, block, cell, false, 0);
 }
 
-// The considered gang slots.
-std::uint32_t considered(const world::World& w) {
-  const std::size_t m = std::min<std::size_t>(w.gang_slots.size(), 8);
-  return (m >= 5 || m == 2 || m == 3) ? static_cast<std::uint32_t>(m) : 4;
+std::optional<std::uint32_t> column_of(const week::CtrlInfo& ci) {
+  return ci.gang_held ? std::optional<std::uint32_t>(ci.gang) : std::nullopt;
 }
+
+// The considered gang slots.
+std::uint32_t considered(const world::World& w) { return legal_business::considered(w.gang_slots.size()); }
 
 // The gang people and gangs, whose fear does not drift.
 bool gang_side(Class c) {
@@ -195,22 +196,6 @@ void fear_drift(world::World& w, ObjId controller, const Ref& f_30, const city::
   if (!gi) return;
   bump(w, controller, *gi, -5, 1);
   ++tally.fear_drifts;
-}
-
-// A business's per-gang value for the controller's column.
-std::int16_t per_gang(const formats::save::economy::Business& r, const week::CtrlInfo& ci, std::uint32_t G) {
-  if (!ci.gang_held) return 0;
-  const std::uint32_t col = ci.gang;
-  std::uint32_t at = 0;
-  if (G >= 5 && col < G)
-    at = col;
-  else if (col <= 3)
-    at = col;
-  else if (col <= 7)
-    at = col + 4;
-  else
-    return 0;
-  return static_cast<std::int16_t>(gf::business_protection(r, at));
 }
 
 // The works week of the earnings path: goods stock to the ledger, one
@@ -421,7 +406,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
       const auto& S = record_switch ? L : eco.businesses[r];
       amount = static_cast<std::int16_t>(legal_business::profit_kind7(
           ci.kind, f_30.to().has_value(), gf::cost_table(eco), land >> 4, gf::business_cost_column(L),
-          gf::business_extra_cost(S), k7->building.bits_38_a, per_gang(S, ci, G), gf::percent_table(eco)));
+          gf::business_extra_cost(S), k7->building.bits_38_a, legal_business::per_gang(S, column_of(ci), G), gf::percent_table(eco)));
     }
     if (!works) {
       book(w, slot, amount, false);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "sim/world/world.hpp"
 
@@ -101,6 +103,93 @@ TEST(AiEcon, IllegalB49ReadsTheRecordThenTheDataBehindIt) {
   sim::world::World bare;
   for (std::uint32_t e : {25u, 30u, 31u, 38u, 39u, 40u, 54u}) EXPECT_EQ(sim::ai::econ::illegal_b49(bare, e), 0) << e;
   EXPECT_EQ(sim::ai::econ::illegal_b49(bare, 24), 255);
+}
+
+// A 2 x 1 city: block 0 on land 0, block 1 on land 15.
+sim::world::World price_world() {
+  namespace city = formats::save::city;
+  sim::world::World w;
+  w.game.city.width = 2;
+  w.game.city.height = 1;
+  std::vector<city::Block> blocks(2);
+  blocks[1].b_68 = 0xF0;
+  for (auto& b : blocks)
+    for (auto& t : b.tiles.v) {
+      t.kind = 1;
+      t.body = city::body::Kind1{};
+    }
+  w.game.city.blocks = city::Blocks(std::move(blocks));
+  w.game.economy.table_c.rows = {{1000}};
+  w.game.economy.businesses.resize(8);
+  return w;
+}
+
+TEST(AiEcon, TileValues) {
+  namespace city = formats::save::city;
+  struct Case {
+    std::uint8_t kind;
+    bool closed;
+    std::int32_t want;
+  };
+  const std::vector<Case> cases = {{6, true, 3000}, {6, false, 4000}, {7, true, 750}, {7, false, 1000},
+                                   {1, false, 1200}, {0, false, 0}};
+  for (const auto& c : cases) {
+    auto w = price_world();
+    auto& t = w.game.city.blocks.get_mut(0)->tiles[7];
+    t.kind = c.kind;
+    city::body::Kind6 body;
+    body.building.bits_28 = c.closed ? 0x10 : 0;
+    t.body = body;
+    EXPECT_EQ(e::tile_value(w, 2, 1), c.want) << int(c.kind) << c.closed;
+  }
+  auto w = price_world();
+  EXPECT_EQ(e::tile_value(w, 10, 0), 0);
+}
+
+TEST(AiEcon, SetupPrices) {
+  struct Case {
+    const char* name;
+    std::int32_t x;
+    std::uint8_t kind, sub;
+    std::optional<std::int32_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"illegal 2, land 0", 0, 2, 2, 3000},  {"illegal 8, land 15", 5, 2, 8, 4000},
+      {"kind 6, land 0", 0, 6, 0, 3000},     {"kind 6, land 15", 5, 6, 0, 4500},
+      {"kind 7 without record", 0, 7, 10, 0}, {"kind 7, base 250 + 10 wraps to 4", 5, 7, 10, 30 * 700 / 15},
+      {"legal, raised to the tile value", 0, 3, 1, 1200}, {"another kind", 0, 4, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto w = price_world();
+    w.game.economy.group_starts[5] = 250;
+    w.game.economy.businesses[4].v_2d = 700;
+    if (std::string_view(c.name) == "kind 7 without record") w.game.economy.group_starts[5] = 100;
+    EXPECT_EQ(e::setup_price(w, c.x, 0, c.kind, c.sub), c.want) << c.name;
+  }
+}
+
+TEST(AiEcon, SetUpTypeTakesTheFirstAffordable) {
+  e::Econ econ;
+  econ.legal.resize(151);
+  econ.suit_rows.resize(151);
+  const std::int32_t prices[] = {100, 3000, 1500};
+  const std::uint8_t ranks[] = {5, 9, 7};
+  for (std::size_t r = 0; r < 3; ++r) {
+    econ.legal[r] = {.price = prices[r], .den = 1, .front = 1, .rank = ranks[r]};
+    econ.suit_rows[r][4] = 1;
+  }
+  econ.legal[3] = {.price = 1, .den = 1, .front = 0, .rank = 99};  // takes no set-up
+  econ.suit_rows[3][4] = 1;
+  struct Case {
+    std::uint32_t t;
+    std::int32_t budget;
+    std::uint8_t want;
+  };
+  const std::vector<Case> cases = {{4, 2000, 2}, {4, 5000, 1}, {4, 50, 0}, {5, 5000, 150}};
+  for (const auto& c : cases) {
+    sim::core::rng::GameRng rng{7};
+    EXPECT_EQ(e::set_up_type(econ, c.t, 0, c.budget, rng), c.want) << c.budget;
+  }
 }
 
 }  // namespace

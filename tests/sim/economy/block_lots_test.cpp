@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/support/lot_fx.hpp"
 #include "sim/support/rules_fx.hpp"
 #include "sim/map/tile_controller.hpp"
 
@@ -17,15 +18,7 @@ constexpr std::uint32_t BLOCK = 4;  // column 1, row 1 of a 3 x 2 city
 // from 145 (146 the type-6 building, 148 the charity, 150 the houses).
 // Sizes: 1, but 5 (3), 9 (8), 31 (8), 100 (9), 146 (9), 147 (9), 150 (9).
 World lot_world() {
-  city::body::Kind1 lot;
-  lot.building.bits_38_b = 256;
-  lot.building.b_34 = 1;
-  World wd = city_fx::city_of(3, 2, 1, lot);
-  for (auto& b : wd.game.city.blocks.iter_mut())
-    for (auto& t : b.tiles.v) {
-      t.base.b_7 = 1;
-      t.a = t.b = -1;
-    }
+  World wd = lot_fx::lot_city(3, 2, 1);
   auto& e = wd.game.economy;
   e.businesses.resize(151);
   for (auto& b : e.businesses) {

@@ -249,4 +249,45 @@ TEST(NewBusinessLooks, BusinessSetupLookOwnerAndValues) {
   }
 }
 
+// The values of looks_reference.py, a step-by-step model of the rules: a
+// look (class 3, offset 0, two middle words, mode drawn) then an owner on
+// one generator per seed.
+TEST(NewBusinessLooks, LooksAgreeWithAModel) {
+  struct Case {
+    std::uint32_t seed;
+    std::vector<std::uint16_t> words;
+    std::vector<std::uint8_t> steps;
+    std::uint16_t number, colour_1, colour_2;
+    std::array<std::uint8_t, 4> hostility, fear, attitude;
+    std::uint32_t game_id, body;
+    std::uint8_t face, face_part, tick, flags;
+    std::uint64_t drawn;
+    std::uint32_t state;
+  };
+  const std::vector<Case> cases = {
+      {1, {600, 13, 12, 21, 33}, {0, 2, 4, 6, 7}, 1, 9, 3, {15, 41, 21, 55}, {10, 38, 2, 47}, {245, 7, 3, 12}, 700, 21581, 3, 0, 144, 26, 27, 3289249106u},
+      {2, {600, 41, 41, 51}, {0, 2, 4, 6}, 1, 9, 3, {15, 17, 12, 13}, {21, 16, 0, 12}, {234, 5, 252, 5}, 700, 32065, 2, 1, 63, 18, 25, 976220021u},
+      {3, {600, 41, 41, 51}, {0, 2, 4, 6}, 1, 9, 3, {27, 19, 33, 38}, {5, 22, 35, 47}, {6, 1, 238, 251}, 700, 9351, 1, 0, 207, 14, 25, 4080724178u},
+      {12345, {600, 41, 41, 52}, {0, 2, 4, 6}, 1, 7, 3, {32, 19, 53, 44}, {6, 0, 35, 50}, {10, 23, 2, 254}, 700, 17986, 3, 1, 37, 23, 25, 172814960u},
+      {31337, {600, 41, 41, 51}, {0, 2, 4, 6}, 1, 9, 3, {45, 33, 54, 27}, {20, 17, 61, 22}, {9, 20, 233, 9}, 700, 65, 0, 1, 240, 22, 25, 3899692512u},
+  };
+  const auto assets = look_assets();
+  const auto views = assets.views();
+  const nb::OwnerSettings s = {10, 50, -30, 40, 0x1F0};
+  for (const auto& c : cases) {
+    GameRng rng{c.seed};
+    nb::Look look;
+    ASSERT_TRUE(nb::look_generate(views, look, 3, 0, 2, 2, rng));
+    EXPECT_EQ(look, (nb::Look{c.words, c.steps, c.number, c.colour_1, c.colour_2})) << c.seed;
+    std::vector<w::FaceSlot> faces(14, face_slot(4, 2, {0x00}));
+    std::uint32_t counter = 700;
+    nb::ActorInit a;
+    nb::actor_init(a, s, faces, views, 0x00010001, counter, rng);
+    const nb::ActorInit want{c.hostility, c.fear, c.attitude, c.game_id, c.body, c.face, c.face_part, c.tick, c.flags};
+    EXPECT_EQ(a, want) << c.seed;
+    EXPECT_EQ(rng.drawn, c.drawn) << c.seed;
+    EXPECT_EQ(rng.state, c.state) << c.seed;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,487 @@
+#include "sim/economy/building_construct.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/economy/building_construct/parts.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/support/lot_fx.hpp"
+#include "sim/support/rules_fx.hpp"
+#include "sim/world/game_fields.hpp"
+
+namespace {
+
+using namespace rules_fx;
+namespace bc = sim::economy::building_construct;
+namespace nb = sim::economy::new_business;
+namespace gf = sim::world::game_fields;
+using bc::Cell;
+using sim::core::rng::GameRng;
+using sim::map::tile_controller::controller_of;
+
+constexpr std::uint32_t BLOCK = 4;  // column 1, row 1 of a 3 x 2 city
+
+// Lots of kind 1 with an actor to copy owners from; records 0 to 150, the
+// houses' record 150.
+World lots() {
+  World wd = lot_fx::lot_city(3, 2);
+  auto& e = wd.game.economy;
+  e.businesses.resize(151);
+  for (auto& b : e.businesses) {
+    b.v_29 = 1000;
+    b.w_46 = 77;
+    b.v_25 = 128;
+  }
+  e.word_a = 150;
+  wd.assets.emplace();
+  number_constants(wd);
+  wd.saved_layout = true;
+  p::Actor proto;
+  proto.bits_24.v.assign(13, 9);
+  proto.bits_24b = 3;
+  wd.lists.rows[8] = {wd.add_object(Class::Actor, w::object::ObjData(proto))};
+  wd.person_counter = 60;
+  return wd;
+}
+
+const city::Tile& at(const World& wd, std::uint32_t x, std::uint32_t y) {
+  return wd.game.city.blocks[BLOCK].tiles[x + 5 * y];
+}
+
+// Cells (5 x row + column) of kind-3 or kind-9 tiles pointing at the anchor.
+std::vector<std::uint32_t> parts_of(const World& wd, Cell anchor) {
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t c = 0; c < 25; ++c) {
+    const auto& t = wd.game.city.blocks[BLOCK].tiles[c];
+    if ((t.kind == 3 || t.kind == 9) && t.a == anchor.first && t.b == anchor.second) out.push_back(c);
+  }
+  return out;
+}
+
+std::uint32_t draws_between(std::uint32_t from, std::uint32_t to) {
+  GameRng r{from};
+  for (std::uint32_t n = 0; n < 100000; ++n, r.next())
+    if (r.state == to) return n;
+  return 100000;
+}
+
+TEST(LotHouses, CentreMarkOrNoKitBuildsNothing) {
+  for (bool assets : {true, false}) {
+    Doubles d;
+    World wd = lots();
+    if (!assets) wd.assets.reset();
+    bc::FreedTiles marks{};
+    marks.fill(assets ? 1 : 0);
+    const World before = wd;
+    EXPECT_EQ(bc::lot_houses(wd, BLOCK, marks), std::nullopt);
+    EXPECT_TRUE(wd.game.city.blocks == before.game.city.blocks);
+    EXPECT_EQ(wd.rng.state, before.rng.state);
+    EXPECT_TRUE(log().empty());
+  }
+}
+
+TEST(LotHouses, HousesFollowTheMarks) {
+  // Marks by lot index (5 x column + row).
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> marks;  // lot, mark
+  };
+  const std::vector<Case> cases = {
+      {"none", {}},
+      {"rows 1 and 3 marked 1", {{6, 1}, {8, 1}, {11, 1}, {13, 1}, {16, 1}, {18, 1}}},
+      {"row 3 marked 2", {{8, 2}, {13, 2}, {18, 2}}},
+      {"row 2 everywhere but the centre", {{7, 1}, {17, 1}}},
+  };
+  for (std::uint32_t seed : {1u, 2u, 7u}) {
+    for (const auto& c : cases) {
+      Doubles d;
+      World wd = lots();
+      wd.rng.state = seed;
+      bc::FreedTiles marks{};
+      for (auto [lot, m] : c.marks) marks[lot] = m;
+      GameRng r{seed};
+      const std::uint32_t number = std::array<std::uint32_t, 3>{2, 1, 3}[r.next() % 3];
+      const std::uint8_t column = r.next() & 1 ? 3 : 1;
+      const std::uint32_t start = wd.rng.state;
+      ASSERT_EQ(bc::lot_houses(wd, BLOCK, marks), number) << c.name;
+
+      std::vector<std::uint32_t> expected;
+      for (std::uint32_t y = 1; y <= 3; ++y)
+        for (std::uint32_t x = 1; x <= 3; ++x) {
+          const std::uint8_t m = marks[5 * x + y];
+          if ((y == 1 && m) || (y == 2 && m && x != column) || (y == 3 && m == 1)) expected.push_back(x + 5 * y);
+        }
+      EXPECT_EQ(parts_of(wd, Cell{column, 2}), expected) << c.name;
+      const auto& anchor = at(wd, column, 2);
+      EXPECT_EQ(anchor.kind, 9);
+      EXPECT_EQ(anchor.base.b_7, 9);
+      ASSERT_TRUE(std::holds_alternative<city::body::Kind9>(anchor.body));
+      const auto& k3 = std::get<city::body::Kind9>(anchor.body).k3;
+      EXPECT_EQ(k3.b_44, 150);
+      EXPECT_EQ(k3.w_4e, 77);
+      EXPECT_GE(k3.b_52, 10);
+      EXPECT_LE(k3.b_4c, 120);
+      EXPECT_EQ(k3.v_48 % 10, 0u);  // 1000 x (e2 mod 51) / 100
+      EXPECT_TRUE(controller_of(wd, BLOCK, column + 10).has_value());
+      EXPECT_EQ(gf::business_held(wd.game.economy.businesses[150]), 192u);
+      // h, c; the anchor's u, look and owner; e1 to e3; u and look per part.
+      EXPECT_EQ(draws_between(start, wd.rng.state), 2 + 1 + 1 + 2 + 3 + 2 * expected.size()) << c.name;
+      EXPECT_EQ(logged("look 9 ").size(), expected.size() + 1);
+    }
+  }
+}
+
+TEST(LotGroup1, Kind142PlacesEightPartsAndTheCentre) {
+  Doubles d;
+  World wd = lots();
+  const std::uint32_t start = wd.rng.state;
+  GameRng r{start};
+  const std::int32_t a = static_cast<std::int32_t>(r.next() & 6);
+  const std::int32_t s = r.next() & 1 ? 1 : -1;
+  const std::uint32_t m = r.next() & 1;
+  const auto anchor = bc::group1(wd, BLOCK, 142);
+  ASSERT_EQ(anchor, bc::ring_at(a));
+  std::vector<std::uint32_t> want = {6, 7, 8, 11, 12, 13, 16, 17, 18};
+  want.erase(std::find(want.begin(), want.end(), anchor->first + 5u * anchor->second));
+  EXPECT_EQ(parts_of(wd, *anchor), want);
+  // The parts fall back to fresh looks: the anchor's looks have 2 words.
+  EXPECT_EQ(log()[0], cat("look 3 142 2 ", m));
+  EXPECT_EQ(logged("look 11 25 2 ").size(), 5u);
+  EXPECT_EQ(logged("look 11 22 3 ").size(), 1u);
+  EXPECT_EQ(logged("look 11 24 2 2").size(), 1u);
+  EXPECT_EQ(logged("look 13 0 2 2").size(), 1u);
+  // g, h, x; the anchor's look, owner, e1, e2; one per part look.
+  EXPECT_EQ(draws_between(start, wd.rng.state), 3u + 1 + 2 + 2 + 8);
+  (void)s;
+}
+
+TEST(LotGroup1, ShapeDrawRepeatsOnOne) {
+  // A seed whose first shape draw is 1 mod 6 and whose second is not.
+  std::uint32_t seed = 1;
+  for (;; ++seed) {
+    GameRng r{seed};
+    for (int i = 0; i < 4; ++i) r.next();
+    if (r.next() % 6 == 1 && r.next() % 6 != 1) break;
+  }
+  Doubles d;
+  World wd = lots();
+  wd.rng.state = seed;
+  GameRng r{seed};
+  r.next();
+  r.next();
+  const std::uint32_t g = r.next();
+  r.next();
+  r.next();
+  const std::uint32_t shape = r.next() % 6;
+  const std::int32_t a = static_cast<std::int32_t>(g & 4) + (shape == 2 || shape == 3 ? 2 : 0);
+  EXPECT_EQ(bc::group1(wd, BLOCK, 120), bc::ring_at(a));
+  const std::uint8_t size = shape == 2 || shape == 4 || shape == 5 ? 3 : 2;
+  EXPECT_EQ(log()[0].substr(0, cat("look 3 120 ", size).size()), cat("look 3 120 ", size));
+  EXPECT_EQ(parts_of(wd, bc::ring_at(a)).size(), 8u);
+}
+
+TEST(LotGroup1, RingPartDescriptors) {
+  using bc::LookHow;
+  struct Case {
+    std::uint8_t kind, shape;
+    std::uint32_t step;
+    std::optional<bc::PartLook> want;
+  };
+  const bc::PartLook D{};
+  const std::vector<Case> cases = {
+      {139, 0, 1, bc::PartLook{11, 25, 3, 1, LookHow::FromAnchor}},
+      {139, 0, 4, D},
+      {120, 0, 2, bc::PartLook{3, 120, 2, 1, LookHow::FromAnchor}},
+      {120, 3, 1, bc::PartLook{11, 25, 2, 1, LookHow::FromAnchor}},
+      {141, 2, 6, D},
+      {143, 4, 7, bc::PartLook{11, 24, 2, 2, LookHow::Fresh}},
+      {149, 5, 6, bc::PartLook{3, 149, 3, 1, LookHow::FromAnchor}},
+      {130, 2, 2, bc::PartLook{11, 23, 3, 1, LookHow::Fresh}},
+      {116, 0, 1, std::nullopt},
+      {142, 0, 1, std::nullopt},
+      {120, 1, 1, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(bc::big_part_look(c.kind, c.shape, c.step, 3, 1), c.want) << int(c.kind) << " " << int(c.shape);
+}
+
+TEST(LotBig8, Kind68UsesOffsetFiveOnTheCorners) {
+  Doubles d;
+  World wd = lots();
+  bc::FreedTiles marks{};
+  marks.fill(1);
+  marks[5 * 1 + 1] = 2;  // (1, 1) is not a part
+  GameRng r{wd.rng.state};
+  const std::array<Cell, 4> anchors = {Cell{2, 1}, Cell{1, 2}, Cell{2, 3}, Cell{3, 2}};
+  const Cell anchor = anchors[r.next() & 3];
+  const std::uint32_t m = r.next() & 1;
+  EXPECT_EQ(bc::big8(wd, BLOCK, 68, marks), anchor);
+  EXPECT_EQ(parts_of(wd, anchor).size(), 7u);
+  EXPECT_EQ(logged("look 11 5 2 ").size(), 3u);  // corners (3, 1), (1, 3), (3, 3)
+  EXPECT_EQ(logged(cat("look 3 68 2 ", m)).size(), 5u);  // the anchor and four middle cells
+
+  Doubles d2;
+  World other = lots();
+  const World before = other;
+  EXPECT_EQ(bc::big8(other, BLOCK, 69, marks), std::nullopt);
+  EXPECT_EQ(other.rng.state, before.rng.state);
+}
+
+TEST(LotShop3, PartsAndAnchors) {
+  struct Case {
+    std::uint8_t kind;
+    std::int32_t first, step;
+    std::optional<Cell> anchor;
+    std::vector<std::string> looks;  // after the anchor's
+  };
+  const std::vector<Case> cases = {
+      {15, 0, 1, Cell{1, 1}, {"look 11 27 2 ", "look 11 26 2 "}},
+      {95, 6, -1, Cell{1, 3}, {"look 11 29 2 ", "look 11 28 2 "}},
+      {4, 2, 1, Cell{3, 2}, {"look 11 17 2 ", "look 11 17 2 "}},
+      {3, 0, 1, std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = lots();
+    const std::uint32_t start = wd.rng.state;
+    EXPECT_EQ(bc::shop_row(wd, BLOCK, c.first, c.step, c.kind), c.anchor) << int(c.kind);
+    if (!c.anchor) {
+      EXPECT_EQ(wd.rng.state, start);
+      continue;
+    }
+    const auto looks = logged("look 11 ");
+    ASSERT_EQ(looks.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(looks[i].substr(0, c.looks[i].size()), c.looks[i]);
+    EXPECT_EQ(parts_of(wd, *c.anchor).size(), 2u);
+  }
+}
+
+TEST(SetupAnchor, KindBeyondTheRecordsCostsNothing) {
+  Doubles d;
+  World wd = lots();
+  wd.game.economy.businesses.resize(100);
+  auto kit = sim::lifecycle::spawn::person_kit(wd);
+  ASSERT_TRUE(kit);
+  const auto views = wd.assets->views();
+  const std::uint32_t start = wd.rng.state;
+  bc::setup_anchor(wd, *kit, views, BLOCK, Cell{2, 1}, 120, 2, 0);
+  EXPECT_EQ(draws_between(start, wd.rng.state), 1u + 2 + 2);
+  const auto& t = at(wd, 2, 1);
+  const auto& k3 = std::get<city::body::Kind3>(t.body).k3;
+  EXPECT_EQ(k3.v_48, 0u);
+  EXPECT_EQ(k3.w_4e, 0);
+  EXPECT_EQ(k3.b_44, 120);
+  EXPECT_EQ(t.a, -1);
+  EXPECT_EQ(t.kind, 3);
+  EXPECT_EQ(logged("actor_init ").size(), 1u);
+  EXPECT_TRUE(controller_of(wd, BLOCK, 7).has_value());
+}
+
+TEST(AddOwner, NeedsAnActorToCopy) {
+  World wd = lots();
+  wd.lists.rows[8].clear();
+  const auto objects = wd.objects.size();
+  EXPECT_EQ(bc::add_owner(wd, BLOCK, 7, nb::ActorInit{}), std::nullopt);
+  EXPECT_EQ(wd.objects.size(), objects);
+}
+
+TEST(Charity, OneTileBusinessWithItsOwner) {
+  Doubles d;
+  World wd = lots();
+  wd.game.city.blocks.get_mut(BLOCK)->b_68 = 0xF0;
+  EXPECT_EQ(bc::charity(wd, BLOCK, 7), 1);
+  const auto& t = at(wd, 2, 1);
+  EXPECT_EQ(t.kind, 7);
+  EXPECT_EQ(t.base.b_6, 255);
+  const auto& k7 = std::get<city::body::Kind7>(t.body);
+  EXPECT_EQ(k7.building.bits_40_lo, 0x3C);
+  EXPECT_EQ(k7.v_44[1], 999u);
+  EXPECT_EQ(logged("look 7 0 2 2").size(), 1u);
+  wd.assets.reset();
+  EXPECT_EQ(bc::charity(wd, BLOCK, 8), 2);
+}
+
+TEST(BlockTypeTail, Codes) {
+  struct Case {
+    std::uint32_t code, type;
+    bool draws;
+    std::optional<std::uint32_t> want;
+  };
+  const std::vector<Case> cases = {
+      {31, 3, false, 49}, {67, 3, false, 50}, {68, 16, false, 55}, {20, 16, false, 16}, {20, 3, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    World wd = lots();
+    wd.game.city.blocks.get_mut(BLOCK)->v_64 = c.type;
+    GameRng r{wd.rng.state};
+    const std::uint32_t drawn = 15 + (r.next() & 3);
+    const std::uint32_t start = wd.rng.state;
+    bc::block_type_tail(wd, BLOCK, c.code);
+    EXPECT_EQ(wd.rng.state != start, c.draws) << c.code;
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, c.want.value_or(drawn)) << c.code;
+  }
+}
+
+TEST(LookFrom, DrawsAgainstTheAnchorsWords) {
+  World wd = lots();
+  auto& a = *wd.assets;
+  a.look_starts = {0, 0, 0, 1};
+  a.look_records.resize(3);
+  a.look_records[1].first = 500;
+  a.look_records[2].first = 600;
+  a.look_records[2].choices = {0};
+  a.look_sequences.resize(1);
+  a.look_sequences[0].lists[1] = {71, 72, 73};
+  a.values_a = {0, 11, 12};
+  a.values_b = {0, 21, 22};
+  const auto views = a.views();
+  nb::Look anchor;
+  anchor.words = {1, 2, 3, 4};  // n + 2 for n = 2
+  struct Case {
+    const char* name;
+    std::int32_t offset;
+    std::uint8_t mode;
+    std::vector<std::uint16_t> words;
+    bool made;
+    std::uint32_t draws;
+    std::vector<std::uint16_t> want;
+  };
+  const std::vector<Case> cases = {
+      {"no variants", 0, 0, {1, 2, 3, 4}, true, 2, {500}},
+      {"mode 2 draws first", 0, 2, {1, 2, 3, 4}, true, 3, {500}},
+      {"variants, mode 0", 1, 0, {1, 2, 3, 4}, true, 3, {600, 2, 3, 4}},
+      {"extra word copied", 1, 1, {1, 2, 3, 9, 4}, true, 3, {600, 2, 3, 9, 4}},
+      {"number past the looks", 5, 2, {1, 2, 3, 4}, false, 1, {}},
+  };
+  for (const auto& c : cases) {
+    nb::Look out, anchor_look;
+    anchor_look.words = c.words;
+    GameRng rng{9};
+    EXPECT_EQ(bc::look_from(views, out, 3, c.offset, 2, c.mode, anchor_look, rng), c.made) << c.name;
+    EXPECT_EQ(draws_between(9, rng.state), c.draws) << c.name;
+    EXPECT_EQ(out.words, c.want) << c.name;
+  }
+  // A drawn extra word: one draw more.
+  nb::Look out;
+  GameRng rng{9};
+  ASSERT_TRUE(bc::look_from(views, out, 3, 1, 2, 1, anchor, rng));
+  EXPECT_EQ(draws_between(9, rng.state), 4u);
+  EXPECT_EQ(out.steps, (std::vector<std::uint8_t>{0, 2, 4, 6, 7}));
+  // Too short an anchor: the fresh look's draws only.
+  Doubles d;
+  nb::Look fresh, short_anchor;
+  short_anchor.words = {1, 2, 3};
+  GameRng rng2{9};
+  bc::look_from(views, fresh, 3, 1, 2, 1, short_anchor, rng2);
+  EXPECT_EQ(log(), (std::vector<std::string>{"look 3 1 2 1"}));
+}
+
+TEST(ControllerMove, ByClass) {
+  World wd = lots();
+  const ObjId standing = wd.add_object(Class::Actor, w::object::ObjData(p::Actor{}));
+  const ObjId walker = wd.add_object(Class::Civilian, person_of_kind(2, 1, 1));
+  p::Civilian gone;
+  gone.base.base.bits_24b = 3;
+  const ObjId replaced = wd.add_object(Class::Civilian, w::object::ObjData(gone));
+  const World before = wd;
+
+  bc::controller_move(wd, standing, 7, 6);
+  EXPECT_EQ(actor(wd, standing).base.pos.x, 7);
+  EXPECT_EQ(actor(wd, standing).f_3f.v, 6);
+
+  bc::controller_move(wd, walker, 7, 6);  // a lot: street kind 41
+  EXPECT_EQ(wd.obj(walker).data.civilian()->street_kind, 41);
+  EXPECT_EQ(actor(wd, walker).base.pos.y, 6);
+  bc::controller_move(wd, walker, -2, 3);  // off the map
+  EXPECT_EQ(wd.obj(walker).data.civilian()->street_kind, 54);
+  EXPECT_EQ(actor(wd, walker).base.pos.x, 7);
+  EXPECT_EQ(actor(wd, walker).f_3e.v, 254);
+
+  bc::controller_move(wd, replaced, 7, 6);
+  EXPECT_EQ(actor(wd, replaced).base.pos, before.obj(replaced).data.actor()->base.pos);
+  EXPECT_EQ(actor(wd, replaced).f_3e.v, 7);
+}
+
+TEST(DockQuadrant, Choices) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::int32_t, std::int32_t>> covered;
+    std::int32_t bx, by;
+    bool fixed;
+    std::uint8_t want;
+  };
+  const std::vector<Case> cases = {
+      {"free own quadrant", {}, 5, 30, true, 3},
+      {"switch off looks at (5, 5)", {{5, 5}}, 5, 30, false, 0},
+      {"switch on looks at (5, 30)", {{5, 5}}, 5, 30, true, 3},
+      {"covered, vertical free", {{5, 3}}, 5, 3, true, 3},
+      {"vertical covered, horizontal free", {{5, 0}, {0, 16}}, 5, 0, true, 1},
+      {"vertical covered, diagonal nearer", {{5, 3}, {0, 16}}, 5, 3, true, 2},
+      {"all neighbours covered", {{25, 20}, {0, 16}, {20, 0}, {0, 0}}, 25, 20, true, 2},
+      {"only the diagonal free", {{25, 17}, {0, 16}, {20, 0}}, 25, 17, true, 0},
+  };
+  for (const auto& c : cases) {
+    const bc::CoverTest test = [&](std::int32_t x, std::int32_t y) {
+      return std::find(c.covered.begin(), c.covered.end(), std::pair{x, y}) != c.covered.end();
+    };
+    EXPECT_EQ(bc::dock_quadrant_opt(test, c.bx, c.by, c.fixed), c.want) << c.name;
+  }
+}
+
+TEST(DockGroup, RefusalsChangeNothing) {
+  for (int groups : {0, 4}) {
+    World wd = lots();
+    wd.game.city.blocks.get_mut(BLOCK)->v_64 = groups ? 7 : 6;
+    for (int i = 0; i < groups; ++i)
+      wd.lists.rows[3].push_back(wd.add_object(Class::T23, w::object::ObjData(p::Type23{})));
+    const auto objects = wd.objects.size();
+    EXPECT_FALSE(bc::dock_group_opt(wd, BLOCK, 7, 7, true)) << groups;
+    EXPECT_EQ(wd.objects.size(), objects);
+  }
+}
+
+TEST(Finish, AnchorAndItsOwnParts) {
+  for (bool set_up : {false, true}) {
+    World wd = lots();
+    const std::uint8_t lo = set_up ? 0x80 : 0x00;
+    for (std::uint32_t c : {6u, 7u, 8u}) {
+      auto& t = sim::map::tile_controller::tile_mut(wd, BLOCK, c);
+      city::body::Kind3 body;
+      body.k3.v_60 = 500;
+      body.building.bits_40_lo = lo;
+      body.building.bits_38_a = 2;
+      t.body = body;
+      t.kind = 3;
+      t.a = c == 6 ? -1 : c == 7 ? 1 : 3;  // cell 8 belongs to another anchor
+      t.b = c == 6 ? -1 : 1;
+      t.base.path_12 = 9;
+    }
+    bc::finish(wd, BLOCK, Cell{1, 1}, 44);
+    const auto body = [&](std::uint32_t x) { return std::get<city::body::Kind3>(at(wd, x, 1).body); };
+    EXPECT_EQ(body(1).building.b_35, 44);
+    EXPECT_EQ(body(1).k3.v_60, 0u);
+    EXPECT_EQ(body(2).k3.v_60, 0u);
+    EXPECT_EQ(body(3).k3.v_60, 500u);
+    EXPECT_EQ(body(1).building.bits_38_a, set_up ? 2 : 4);
+    EXPECT_EQ(body(2).building.bits_40_lo, set_up ? 0x80 : 0xC0);
+    EXPECT_EQ(at(wd, 2, 1).base.path_12, set_up ? 9 : 1);
+    EXPECT_EQ(at(wd, 3, 1).base.path_12, 9);
+  }
+}
+
+TEST(ClearCells, ControllersAndEveryListedPosition) {
+  World wd = lots();
+  wd.gang_slots.resize(2);
+  const auto key = sim::map::tile_controller::list_pos(wd, BLOCK, 7);
+  const auto other = sim::map::tile_controller::list_pos(wd, BLOCK, 8);
+  wd.gang_slots[0].tiles.tiles_1dc = {key, other, key};
+  wd.gang_slots[1].tiles.tiles_1dc = {key};
+  wd.gang_slots[1].tiles.tiles_1fc = {key};
+  const std::array<Cell, 1> cells = {Cell{2, 1}};
+  bc::clear_cells(wd, BLOCK, cells);
+  EXPECT_EQ(wd.gang_slots[0].tiles.tiles_1dc, (std::vector<sim::world::GangTiles::Tile>{other}));
+  EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_1dc.empty());
+  EXPECT_EQ(wd.gang_slots[1].tiles.tiles_1fc.size(), 1u);
+  EXPECT_FALSE(controller_of(wd, BLOCK, 7).has_value());
+}
+
+}  // namespace
