@@ -13,6 +13,7 @@
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/member_links.hpp"
 #include "sim/gangs/property_lists.hpp"
+#include "sim/gangs/succession.hpp"
 #include "sim/law/court_week/week.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/custody.hpp"
@@ -146,8 +147,9 @@ WeekServices WeekServices::standard() {
   s.gang_merger_week_end = [](World&, std::uint32_t) -> std::uint8_t {
     base::not_built("sim::gangs::gang_merger::week_end");
   };
-  s.world_succession_with_clock = [](World&, std::uint32_t, std::uint64_t) -> std::uint8_t {
-    base::not_built("sim::gangs::succession::world_succession_with_clock");
+  s.world_succession_with_clock = [](World& w, std::uint32_t slot, std::uint64_t clock) -> std::uint8_t {
+    const auto stamp = [clock] { return static_cast<std::uint32_t>(clock); };
+    return gangs::succession::result_code(gangs::succession::world_succession_with_clock(w, slot, stamp));
   };
   s.rebuild_property_lists = [](World& w, std::uint32_t slot) {
     (void)gangs::property_lists::rebuild_property_lists(w, slot);
