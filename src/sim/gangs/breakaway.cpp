@@ -50,6 +50,6 @@ Created new_gang(world::World&, ObjId, std::uint8_t, std::uint32_t, std::vector<
   base::not_built("sim::gangs::breakaway::new_gang");
 }
 
-Calls Calls::standard() { return Calls{&new_gang}; }
+Calls Calls::standard() { return Calls{&breakaway::new_gang}; }
 
 }  // namespace sim::gangs::breakaway

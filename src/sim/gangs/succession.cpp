@@ -78,7 +78,7 @@ books::Standing standing(const world::World& w, ObjId g) {
 std::int32_t distance(Tile t, const formats::save::objects::Pos& ref) {
   const double dx = (std::int32_t{t.x} - ref.x) * 96 + 48 - ref.f_4;
   const double dy = (std::int32_t{t.y} - ref.y) * 96 + 48 - ref.f_5;
-  return core::hypot_i32(dx, dy);
+  return core::arith::hypot_i32(dx, dy);
 }
 
 std::uint32_t draws_since(std::uint32_t entry, std::uint32_t now) {

@@ -10,6 +10,7 @@
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/books.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/member_links.hpp"
 #include "sim/gangs/property_lists.hpp"
@@ -144,8 +145,8 @@ WeekServices WeekServices::standard() {
 
   // Gang roster and gang state.
   s.retire = &gangs::actions::retire;
-  s.gang_merger_week_end = [](World&, std::uint32_t) -> std::uint8_t {
-    base::not_built("sim::gangs::gang_merger::week_end");
+  s.gang_merger_week_end = [](World& w, std::uint32_t slot) -> std::uint8_t {
+    return static_cast<std::uint8_t>(gangs::gang_merger::week_end(w, slot).kind);
   };
   s.world_succession_with_clock = [](World& w, std::uint32_t slot, std::uint64_t clock) -> std::uint8_t {
     const auto stamp = [clock] { return static_cast<std::uint32_t>(clock); };
