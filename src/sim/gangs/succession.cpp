@@ -81,15 +81,6 @@ std::int32_t distance(Tile t, const formats::save::objects::Pos& ref) {
   return core::arith::hypot_i32(dx, dy);
 }
 
-std::uint32_t draws_since(std::uint32_t entry, std::uint32_t now) {
-  std::uint32_t s = entry;
-  for (std::uint32_t n = 0; n < MAX_DRAW_STEPS; ++n) {
-    if (s == now) return n;
-    s = s * core::rng::MUL + core::rng::ADD;
-  }
-  return MAX_DRAW_STEPS;
-}
-
 void release_all(world::World& w, ObjId g, const std::vector<ObjId>& ids) {
   for (const ObjId h : ids) gang_end::release_member(w, g, h);
 }
@@ -110,6 +101,15 @@ void end_without(world::World& w, ObjId g, std::uint32_t s, Ended& out) {
 }
 
 }  // namespace
+
+std::uint32_t draw_count(std::uint32_t entry, std::uint32_t now) {
+  std::uint32_t s = entry;
+  for (std::uint32_t n = 0; n < MAX_DRAW_STEPS; ++n) {
+    if (s == now) return n;
+    s = s * core::rng::MUL + core::rng::ADD;
+  }
+  return MAX_DRAW_STEPS;
+}
 
 Money money_of(const world::World& w, ObjId g) {
   Money m;
@@ -217,7 +217,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
     end_without(w, g, s, out);
     out.hoods = h0;
     out.ended_for_want = true;
-    out.draws = draws_since(entry, w.rng.state);
+    out.draws = draw_count(entry, w.rng.state);
     return out;
   }
 
@@ -373,7 +373,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
     gang_end::retire_gang(w, g);
   }
   w.reindex();
-  out.draws = draws_since(entry, w.rng.state);
+  out.draws = draw_count(entry, w.rng.state);
   out.first_created = first.created;
   out.second_created = second.created;
   return out;

@@ -107,6 +107,10 @@ std::uint32_t free_blocks(const formats::save::city::Blocks& blocks);
 // positions off the city are skipped.
 void share_tiles(world::World& world, std::span<const std::pair<world::GangTiles::Tile, bool>> tiles, ObjId gang);
 
+// Draws from state `entry` to state `now`: at most 10,000,000 steps of a
+// copy of the generator (the bound when `now` is not reached).
+std::uint32_t draw_count(std::uint32_t entry, std::uint32_t now);
+
 Outcome world_succession_with_clock(world::World& world, std::uint32_t slot, const Clock& clock);
 inline Outcome world_succession(world::World& w, std::uint32_t slot) { return world_succession_with_clock(w, slot, {}); }
 

@@ -7,6 +7,8 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "synth/cities.hpp"
 #include "sim/gangs/gang_end.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/support/city_fx.hpp"
@@ -210,6 +212,16 @@ TEST(Succession, TheSameInTwoRuns) {
   EXPECT_EQ(state[0], state[1]);
 }
 
+TEST(Succession, DrawCountIsBounded) {
+  sim::core::rng::GameRng r{77};
+  EXPECT_EQ(su::draw_count(77, 77), 0u);
+  for (int i = 0; i < 3; ++i) r.next();
+  EXPECT_EQ(su::draw_count(77, r.state), 3u);
+  // The state one step before 77 comes last of the full period: the bound.
+  const std::uint32_t back = (77u - sim::core::rng::ADD) * 0xB9B33155u;
+  EXPECT_EQ(su::draw_count(77, back), 10'000'000u);
+}
+
 TEST(Succession, SharesOfTilesAndFreeBlocks) {
   World w = city_fx::city_of(4, 1);
   const std::uint32_t kinds[] = {6, 9, 55, 56};
@@ -226,6 +238,44 @@ TEST(Succession, SharesOfTilesAndFreeBlocks) {
   m.v = {1, 2, 3, 4, 5, 6, -7};
   su::set_money(w, 0, m);
   EXPECT_EQ(su::money_of(w, 0), m);
+}
+
+// A dead boss on the street city: a breakaway gang takes slot 0 with its
+// share, the old gang keeps the rest until it is retired, and two runs
+// draw alike.
+TEST(Succession, DeadBossOnTheStreetCity) {
+  std::uint32_t state[2] = {};
+  su::Ended ended[2];
+  for (int run = 0; run < 2; ++run) {
+    auto save = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32});
+    ASSERT_TRUE(save);
+    auto built = sim::lifecycle::from_save(std::move(*save), {});
+    ASSERT_TRUE(built);
+    World w = std::move(*built);
+    const ObjId old = w.gang_slots[0].gang;
+    w.obj_mut(old).data.actor()->bits_24b = 1;
+    const auto cash = static_cast<std::int32_t>(w.obj(old).data.get<Class::Gang>()->cash);
+    Doubles d;
+    const std::uint64_t before = w.rng.drawn;
+    const auto o = su::world_succession(w, 0);
+    ASSERT_TRUE(o);
+    ASSERT_TRUE(o->viable);
+    ASSERT_TRUE(o->first_created);
+    const ObjId heir = w.gang_slots[0].gang;
+    EXPECT_NE(heir, old);
+    // No second gang (no slot is out); the heir's share and what the old
+    // gang kept make up the cash.
+    EXPECT_FALSE(o->second_created);
+    const auto heir_cash = static_cast<std::int32_t>(w.obj(heir).data.get<Class::Gang>()->cash);
+    EXPECT_GT(heir_cash, 0);
+    EXPECT_EQ(heir_cash + static_cast<std::int32_t>(w.obj(old).data.get<Class::Gang>()->cash), cash);
+    EXPECT_EQ(w.obj(old).data.actor()->bits_24b, 3);
+    EXPECT_EQ(o->draws, w.rng.drawn - before);
+    state[run] = w.rng.state;
+    ended[run] = *o;
+  }
+  EXPECT_EQ(state[0], state[1]);
+  EXPECT_EQ(ended[0], ended[1]);
 }
 
 }  // namespace
