@@ -49,16 +49,6 @@ std::size_t len(const world::World& w, ObjId holder, std::string_view list) {
 std::uint32_t slot_limit(const world::World& w) { return static_cast<std::uint32_t>(w.gang_count()); }
 bool alive(const world::World& w, std::uint32_t s) { return s < 8 && w.week_state.alive[s] != 0; }
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> place(const world::World& w, Tile t) {
-  const auto x = static_cast<std::int16_t>(t.x), y = static_cast<std::int16_t>(t.y);
-  if (x < 0 || y < 0 || !w.on_map(x, y)) return std::nullopt;
-  const auto block = static_cast<std::uint32_t>((y / 5) * w.city_width() + x / 5);
-  const auto tile = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
-  const auto* b = w.game.city.blocks.get(block);
-  if (!b || tile >= b->tiles.size()) return std::nullopt;
-  return std::pair{block, tile};
-}
-
 std::array<const std::vector<Tile>*, 5> lists(const world::GangTiles& t) {
   return {&t.tiles_1dc, &t.tiles_1fc, &t.tiles_21c, &t.tiles_23c, &t.tiles_25c};
 }
@@ -91,12 +81,7 @@ std::vector<Candidate> candidates(const world::World& w, std::uint32_t v) {
   std::vector<Candidate> out;
   for (std::uint32_t s = 0; s < std::min<std::uint32_t>(slot_limit(w), 8); ++s) {
     if (s == v || !alive(w, s) || !gang_at(w, s) || must_go(w, s)) continue;
-    const ObjId g = w.gang_slots[s].gang;
-    const auto* r = gang_at(w, s);
-    std::int32_t bits = 0;
-    for (const std::uint8_t b : r->grid_b.data.bytes()) bits += std::popcount(b);
-    out.emplace_back(s, books::Standing{static_cast<std::int32_t>(people::hoods::gang_size(w, g)), bits,
-                                        static_cast<std::int32_t>(r->cash)});
+    out.emplace_back(s, succession::gang_standing(w, w.gang_slots[s].gang));
   }
   return out;
 }
@@ -169,7 +154,7 @@ void absorb(world::World& w, std::uint32_t v, std::uint32_t o, std::int32_t pric
   const world::GangTiles props = w.gang_slots[v].tiles;
   for (const auto* list : {&props.tiles_1dc, &props.tiles_1fc, &props.tiles_23c, &props.tiles_25c})
     for (const Tile& t : *list) {
-      const auto at = place(w, t);
+      const auto at = succession::tile_place(w, t);
       if (!at) continue;
       const auto c = map::tile_controller::controller_of(w, at->first, at->second);
       if (!c) continue;
@@ -177,7 +162,7 @@ void absorb(world::World& w, std::uint32_t v, std::uint32_t o, std::int32_t pric
       map::tile_controller::set_controller_on(w, map, at->first, at->second, true, B);
     }
   for (const Tile& t : props.tiles_21c) {
-    const auto at = place(w, t);
+    const auto at = succession::tile_place(w, t);
     if (at && map::tile_controller::owner_of(w, at->first, at->second) == V)
       map::tile_controller::set_owner(w, at->first, at->second, true, B);
   }

@@ -64,16 +64,6 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> place(const world::World&
   if (!b || tile >= b->tiles.size()) return std::nullopt;
   return std::pair{block, tile};
 }
-std::optional<std::pair<std::uint32_t, std::uint32_t>> place(const world::World& w, Tile t) {
-  return place(w, static_cast<std::int16_t>(t.x), static_cast<std::int16_t>(t.y));
-}
-
-books::Standing standing(const world::World& w, ObjId g) {
-  const auto& r = *gang_rec(w, g);
-  std::int32_t bits = 0;
-  for (const std::uint8_t b : r.grid_b.data.bytes()) bits += std::popcount(b);
-  return {static_cast<std::int32_t>(people::hoods::gang_size(w, g)), bits, static_cast<std::int32_t>(r.cash)};
-}
 
 std::int32_t distance(Tile t, const formats::save::objects::Pos& ref) {
   const double dx = (std::int32_t{t.x} - ref.x) * 96 + 48 - ref.f_4;
@@ -111,6 +101,17 @@ std::uint32_t draw_count(std::uint32_t entry, std::uint32_t now) {
   return MAX_DRAW_STEPS;
 }
 
+std::optional<std::pair<std::uint32_t, std::uint32_t>> tile_place(const world::World& w, Tile t) {
+  return place(w, static_cast<std::int16_t>(t.x), static_cast<std::int16_t>(t.y));
+}
+
+books::Standing gang_standing(const world::World& w, ObjId g) {
+  const auto& r = *gang_rec(w, g);
+  std::int32_t bits = 0;
+  for (const std::uint8_t b : r.grid_b.data.bytes()) bits += std::popcount(b);
+  return {static_cast<std::int32_t>(people::hoods::gang_size(w, g)), bits, static_cast<std::int32_t>(r.cash)};
+}
+
 Money money_of(const world::World& w, ObjId g) {
   Money m;
   if (const auto* r = gang_rec(w, g)) {
@@ -144,7 +145,7 @@ std::uint32_t free_blocks(const formats::save::city::Blocks& blocks) {
 void share_tiles(world::World& w, std::span<const std::pair<Tile, bool>> tiles, ObjId g) {
   const auto map = w.place_map_shared();
   for (const auto& [t, owned] : tiles) {
-    const auto at = place(w, t);
+    const auto at = tile_place(w, t);
     if (!at) continue;
     if (owned)
       map::tile_controller::set_owner(w, at->first, at->second, true, g);
@@ -167,9 +168,9 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
   for (std::uint32_t t = 0; t < G && t < 8; ++t) {
     if (w.week_state.alive[t] == 0) dead[t] = true;
     if (t == s || t >= n) continue;
-    if (gang_rec(w, w.gang_slots[t].gang)) others.push_back(standing(w, w.gang_slots[t].gang));
+    if (gang_rec(w, w.gang_slots[t].gang)) others.push_back(gang_standing(w, w.gang_slots[t].gang));
   }
-  const bool viable = books::qualifies(standing(w, g), others).first;
+  const bool viable = books::qualifies(gang_standing(w, g), others).first;
 
   {
     auto& r = *gang_rec(w, g);

@@ -10,6 +10,7 @@
 
 #include "sim/core/rand_sort.hpp"
 #include "sim/core/switch.hpp"
+#include "sim/gangs/books.hpp"
 #include "sim/gangs/breakaway.hpp"
 
 namespace formats::save::city {
@@ -100,6 +101,13 @@ struct Money {
 Money money_of(const world::World& world, ObjId gang);
 // Writes all seven; nothing for an object that is not a gang.
 void set_money(world::World& world, ObjId gang, const Money& money);
+
+// The block and tile of a listed position: both coordinates non-negative
+// as signed 16-bit values, on the city, of an existing block and tile.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> tile_place(const world::World& world,
+                                                                  world::GangTiles::Tile t);
+// The gang's size, holdings (set bits of `grid_b`) and cash.
+books::Standing gang_standing(const world::World& world, ObjId gang);
 
 // Blocks of the free kinds with no gang present.
 std::uint32_t free_blocks(const formats::save::city::Blocks& blocks);

@@ -20,7 +20,7 @@ TEST(GangAiTurn, DissolveLieutenantsIntoThePool) {
   World w = b.world();
   w.gang_slots.resize(1);
   w.gang_slots[0].gang = GANG;
-  w.obj_mut(POOL_A).data.part<rec::Person>()->route.emplace();
+  w.obj_mut(POOL_A).data.part<roster_fx::rec::Person>()->route.emplace();
   const std::size_t before = w.objects.size();
   EXPECT_EQ(sim::ai::gang_ai_turn::dissolve_lieutenants(w, GANG), 2u);
   // The squad's gangster becomes a hood first, then each lieutenant.
@@ -36,7 +36,7 @@ TEST(GangAiTurn, DissolveLieutenantsIntoThePool) {
   }
   EXPECT_TRUE(named(w, POOL_A, "route.+0x10").empty());
   EXPECT_EQ(named(w, POOL_A, "routes_88.+0x4").size(), 1u);
-  EXPECT_FALSE(w.obj(POOL_A).data.part<rec::Person>()->route);
+  EXPECT_FALSE(w.obj(POOL_A).data.part<roster_fx::rec::Person>()->route);
   // Nothing left to dissolve.
   EXPECT_EQ(sim::ai::gang_ai_turn::dissolve_lieutenants(w, GANG), 0u);
 }

@@ -9,35 +9,33 @@
 namespace {
 
 using namespace roster_fx;
-namespace end = sim::gangs::gang_end;
+namespace ge = sim::gangs::gang_end;
 
-rec::Gang& gang(World& w) { return *w.obj_mut(GANG).data.get<Class::Gang>(); }
+roster_fx::rec::Gang& gang(World& w) { return *w.obj_mut(GANG).data.get<Class::Gang>(); }
 
-std::int32_t count(const rec::Gang& g, std::size_t k) {
+std::int32_t count(const roster_fx::rec::Gang& g, std::size_t k) {
   return static_cast<std::int32_t>(g.f_394[4 * k] | g.f_394[4 * k + 1] << 8 | g.f_394[4 * k + 2] << 16 |
                                    static_cast<std::uint32_t>(g.f_394[4 * k + 3]) << 24);
 }
 
-// The roster's small gang with a car, two offered people, the free hood
-// held captive through path 1 and a slot with tile lists.
+// The roster's small gang with a car, two offered people (the free hood,
+// held captive through path 1, and another) and a slot with tile lists.
+constexpr ObjId OTHER = FREE + 2;
+
 World ended_gang() {
   Builder b = gang_builder();
   const ObjId car = b.add(world_fx::obj(Class::Car, 1011));
   b.own(GANG, "vehicles", car);
+  const ObjId other = b.add(Class::Hood, 1012);
+  hood_part(b[other]).flags = 15 | 1u << 7;
   b.own(GANG, "any", FREE);
-  b.own(GANG, "any", POOL_B);
+  b.own(GANG, "any", other);
   hood_part(b[FREE]).flags = 15 | 1u << 7 | 1u << 19 | 1u << 8;
   b.link(GANG, "paths.+0x4", To{FREE}, {1, 0, 0});
-  b.link(GANG, "paths.+0x4", To{POOL_A}, {1, 0, 0});  // not the first: left alone
+  b.link(GANG, "paths.+0x4", To{other}, {1, 0, 0});  // not the first: left alone
   b.link(GANG, "paths.+0x8", To{GANG});
   b[GANG].data.get<Class::Gang>()->paths.resize(2);
-  hood_part(b[POOL_A]).flags = 1u << 7;
-  World w = city_fx::city_of(4, 4);
-  World g = b.world();
-  w.objects = std::move(g.objects);
-  w.lists = g.lists;
-  w.gang_slots.resize(1);
-  w.gang_slots[0].gang = GANG;
+  World w = in_city(b);
   w.gang_slots[0].tiles.tiles_21c = {{3, 4}};
   w.reindex();
   return w;
@@ -46,17 +44,17 @@ World ended_gang() {
 TEST(GangEnd, MembersVehiclesCaptivesAndSlot) {
   for (const bool clear : {false, true}) {
     World w = ended_gang();
-    const auto n = end::gang_end(w, GANG, clear, 0);
+    const auto n = ge::gang_end(w, GANG, clear, 0);
     // The accountant, the lieutenant, then the pool with the lieutenant's
     // squad and his gangster turned hood.
-    EXPECT_EQ(n, (end::Counters{8, 1, 2}));
+    EXPECT_EQ(n, (ge::Counters{8, 1, 2}));
     for (const char* l : {"t1a", "t1f_a", "hoods_a", "hoods_b", "vehicles"}) EXPECT_TRUE(list(w, GANG, l).empty()) << l;
     EXPECT_EQ(targets(w, SQUAD_A, "+0x78"), std::vector<ObjId>{GANG});
     EXPECT_TRUE(named(w, SQUAD_A, "+0x74").empty());
     EXPECT_TRUE(named(w, LT, "+0x78").empty());
     EXPECT_TRUE(w.obj(GANG).child_list("any").empty());
     EXPECT_EQ(hood_part(w, FREE).flags, 15u | 1u << 8);
-    EXPECT_EQ(hood_part(w, POOL_A).flags & 1u << 7, 1u << 7);
+    EXPECT_EQ(hood_part(w, OTHER).flags, 15u | 1u << 7);
     EXPECT_TRUE(gang(w).paths.empty());
     EXPECT_TRUE(named(w, GANG, "paths.+0x8").empty());
     EXPECT_EQ(w.gang_slots[0].tiles.tiles_21c.empty(), clear);
@@ -70,13 +68,13 @@ TEST(GangEnd, MembersVehiclesCaptivesAndSlot) {
   w.gang_slots.resize(1);
   w.gang_slots[0].gang = 1;
   w.reindex();
-  EXPECT_EQ(end::gang_end(w, 1, true, 0), (end::Counters{0, 0, 0}));
+  EXPECT_EQ(ge::gang_end(w, 1, true, 0), (ge::Counters{0, 0, 0}));
 }
 
 TEST(GangEnd, TreeRetirementAndReports) {
   World w = ended_gang();
   auto& g = gang(w);
-  rec::TreeNode root;
+  roster_fx::rec::TreeNode root;
   root.head.f_04 = 49;
   root.children.resize(2);
   root.children[0].head.f_04 = 1;
@@ -88,10 +86,10 @@ TEST(GangEnd, TreeRetirementAndReports) {
   g.tree.f_350.fill(1);
   g.f_394[4 * 49] = 1;
   g.f_394[4 * 1] = 5;
-  EXPECT_EQ(end::node_kinds(root), (std::vector<std::uint32_t>{49, 1, 1, 70}));
+  EXPECT_EQ(ge::node_kinds(root), (std::vector<std::uint32_t>{49, 1, 1, 70}));
   w.lists.rows[8] = {2, GANG, GANG};
   w.obj_mut(GANG).links.push_back({"tree.+0x4", {0, 0, 0}, To{GANG}});
-  end::retire_gang(w, GANG);
+  ge::retire_gang(w, GANG);
   EXPECT_FALSE(gang(w).tree.root);
   EXPECT_EQ(gang(w).tree.f_34c, 0u);
   EXPECT_EQ(gang(w).tree.f_350[3], 0);
@@ -102,8 +100,8 @@ TEST(GangEnd, TreeRetirementAndReports) {
   EXPECT_TRUE(named(w, GANG, "tree.+0x4").empty());
   EXPECT_EQ(gang(w).base.base.base.base.bits_24b, 3);
 
-  end::news_entry(w, end::REPORT_BROKE, {false, GANG, 0});
-  end::news_entry(w, end::REPORT_SUCCEEDED, {true, GANG, LT});
+  ge::news_entry(w, ge::REPORT_BROKE, {false, GANG, 0});
+  ge::news_entry(w, ge::REPORT_SUCCEEDED, {true, GANG, LT});
   const auto& e = w.game.report.entries;
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[0].kind, 20u);
