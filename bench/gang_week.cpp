@@ -1,13 +1,24 @@
 // The gang week's hot paths: the weekly rebuild of the property lists of
-// all eight gang slots on full-80x64 (goal under 5 ms).
+// all eight gang slots on full-80x64 (goal under 5 ms), the gang phase of
+// four gangs on full-40x32 with the services of other subsystems doubled
+// (goal under 8 ms), and the succession's draw count at its bound
+// (reported).
 #include <benchmark/benchmark.h>
 
 #include "loaded_world.hpp"
+#include "sim/economy/takings/lt_week.hpp"
+#include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/property_lists.hpp"
+#include "sim/gangs/succession.hpp"
+#include "sim/people/stubs.hpp"
+#include "sim/week/gang_week.hpp"
+#include "sim/week/services.hpp"
 #include "sim/world/world.hpp"
 #include "synth/cities.hpp"
 
 namespace {
+
+using sim::world::World;
 
 void BM_RebuildPropertyListsFull80x64(benchmark::State& state) {
   auto w = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S80x64}));
@@ -16,5 +27,45 @@ void BM_RebuildPropertyListsFull80x64(benchmark::State& state) {
       benchmark::DoNotOptimize(sim::gangs::property_lists::rebuild_property_lists(w, slot));
 }
 BENCHMARK(BM_RebuildPropertyListsFull80x64)->Unit(benchmark::kMillisecond);
+
+sim::economy::net_worth::NetWorthParts worth(const World&, std::uint32_t slot) {
+  sim::economy::net_worth::NetWorthParts p;
+  p.parts[0] = static_cast<std::int32_t>(100'000 * (slot + 1));
+  return p;
+}
+void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
+
+void BM_GangPhaseFull40x32(benchmark::State& state) {
+  namespace gw = sim::gangs::gang_week_update;
+  namespace lt = sim::economy::takings::lt_week;
+  gw::CallSwap<decltype(gw::Calls::net_worth)> nw(&gw::Calls::net_worth, &worth);
+  lt::CallSwap<decltype(lt::Calls::lieutenant_report_orders)> reports(&lt::Calls::lieutenant_report_orders,
+                                                                      &no_reports);
+  sim::week::WeekServices s = sim::week::WeekServices::standard();
+  s.captives_walk = [](World&, std::uint32_t, bool) { return sim::week::CaptivesWalk{}; };
+  s.campaign_divisor = [](World&) { return std::uint32_t{10}; };
+  s.race_load = [](World&) { return sim::week::RaceCandidates{}; };
+  s.race_store = [](World&, const sim::week::RaceCandidates&) {};
+  s.net_worth = [](World& w, std::uint32_t slot) { return worth(w, slot); };
+  s.new_recruit = [](World&, std::uint32_t) { return std::uint8_t{1}; };
+  const World start = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32}));
+  for (auto _ : state) {
+    state.PauseTiming();
+    World w = start;
+    state.ResumeTiming();
+    for (std::uint32_t slot = 0; slot < 4 && slot < w.gang_slots.size(); ++slot) {
+      sim::week::Figures f{};
+      benchmark::DoNotOptimize(sim::week::gang_week_update(w, slot, f, false, false, s));
+    }
+  }
+}
+BENCHMARK(BM_GangPhaseFull40x32)->Unit(benchmark::kMillisecond);
+
+void BM_SuccessionDrawCountBound(benchmark::State& state) {
+  // The state one step before the entry comes last of the full period.
+  const std::uint32_t back = (77u - sim::core::rng::ADD) * 0xB9B33155u;
+  for (auto _ : state) benchmark::DoNotOptimize(sim::gangs::succession::draw_count(77, back));
+}
+BENCHMARK(BM_SuccessionDrawCountBound)->Unit(benchmark::kMillisecond);
 
 }  // namespace

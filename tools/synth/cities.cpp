@@ -41,6 +41,8 @@ constexpr std::uint32_t JUNCTIONS_40 = 149, JUNCTIONS_80 = 576;
 
 constexpr std::uint32_t HOODS_PER_GANG = 3;
 constexpr std::uint32_t HUMAN_GANGS = 2;
+// A gang's headquarters: the main (door) tile of a shop block.
+constexpr std::uint32_t HQ_TILE = 11;
 constexpr std::uint32_t LIEUTENANTS_PER_GANG = 2;
 constexpr std::uint32_t SQUAD_MEMBERS = 3;
 constexpr std::uint32_t PLANS_PER_LIEUTENANT = 2;
@@ -370,7 +372,7 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
   const std::uint32_t cols = all.size() > 4 ? 4 : 2;
   for (std::uint32_t slot = 0; slot < all.size(); ++slot) {
     const std::uint32_t c = slot % cols, r = slot / cols;
-    const Block b = plot.take((2 * c + 1) * w / (2 * cols), (2 * r + 1) * h / 4, false);
+    const Block b = plot.take((2 * c + 1) * w / (2 * cols), (2 * r + 1) * h / 4, true);
     lay.hq.push_back(b);
     auto& cg = *all[slot];
     auto& g = cg.gang;
@@ -380,7 +382,8 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     g.first_name = name_bytes("Boss" + n);
     g.second_name = name_bytes("Family" + n);
     g.nick_name = name_bytes("Big" + n);
-    g.pos_2d0 = at(static_cast<std::int32_t>(5 * b.x + 2), static_cast<std::int32_t>(5 * b.y + 2), 48, 48);
+    g.pos_2d0 = at(static_cast<std::int32_t>(5 * b.x + HQ_TILE % 5), static_cast<std::int32_t>(5 * b.y + HQ_TILE / 5),
+                   48, 48);
     g.cash = 50000;
     g.stock_weapon1 = 4;
     g.grid_a = grid(w, h);
@@ -685,7 +688,7 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
 // rest free; one illegal business held by each human gang, one free.
 void hand_out_tiles(fs::Save& s, const Layout& lay) {
   for (std::size_t slot = 0; slot < lay.hq.size(); ++slot)
-    hold(s, lay, lay.hq[slot], 12, Holder{lay.gang_ids[slot], slot, std::nullopt});
+    hold(s, lay, lay.hq[slot], HQ_TILE, Holder{lay.gang_ids[slot], slot, std::nullopt});
   if (lay.station) hold(s, lay, *lay.station, 12, Holder{lay.police_id, std::nullopt, std::nullopt});
   for (std::size_t i = 0; i < lay.legal.size(); ++i) {
     Holder h;

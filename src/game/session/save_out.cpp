@@ -16,6 +16,7 @@
 #include "formats/save/write.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
 #include "sim/map/gang_bits/records.hpp"
 #include "sim/lifecycle/save_out.hpp"
@@ -263,6 +264,9 @@ std::expected<std::vector<std::uint8_t>, std::string> file_container(session::Se
   auto& wide = fan.payloads[TAG_GANG_BITS - TAG_DIFFICULTY];
   wide.reset();
   if (const auto r = sim::map::gang_bits::fan_records(s.world)) wide.emplace(r->begin() + 5, r->end());
+  auto& merger = fan.payloads[TAG_MERGER - TAG_DIFFICULTY];
+  merger.reset();
+  if (const auto r = sim::gangs::gang_merger::fan_records(s.world)) merger.emplace(r->begin() + 5, r->end());
   // Without the rule the loaded record passes through unread.
   if (sim::gangs::gang_difficulty::enabled()) {
     auto& levels = fan.payloads[TAG_DIFFICULTY - TAG_DIFFICULTY];

@@ -6,6 +6,7 @@
 #include "game/shell/crt.hpp"
 #include "game/menu/hof.hpp"
 #include "formats/utf8.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "sim/core/draw_trace_window.hpp"
 #include "sim/gangs/plan_overlay.hpp"
 #include "sim/news/build.hpp"
@@ -76,8 +77,8 @@ WeekSummary WeekTurns::end_week(sim::world::World& w, sim::tick::run::TickState&
   return summary_of(week, report);
 }
 
-void WeekTurns::auto_answer(sim::world::World&) { base::not_built("sim::gangs::gang_merger::auto_answer"); }
-void WeekTurns::decline_merger(sim::world::World&) { base::not_built("sim::gangs::gang_merger::resolve"); }
+void WeekTurns::auto_answer(sim::world::World& w) { sim::gangs::gang_merger::auto_answer(w); }
+void WeekTurns::decline_merger(sim::world::World& w) { sim::gangs::gang_merger::resolve(w, false); }
 void WeekTurns::clear_report_entries(sim::world::World& w) { sim::week::last_week_report::clear_entries(w); }
 
 bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, const shell::fixes::WeekOptions& o,

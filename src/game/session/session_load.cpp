@@ -8,6 +8,7 @@
 #include "formats/vehscript.hpp"
 #include "game/session/session.hpp"
 #include "game/session/session_assets.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
 #include "sim/map/gang_bits/records.hpp"
 #include "sim/combat/arrest_marker.hpp"
@@ -97,6 +98,9 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   if (ext)
     if (auto wide = sim::map::gang_bits::load_fan_records(s.world, *ext); !wide)
       return std::unexpected(shown + ": " + wide.error());
+  if (ext)
+    if (auto merger = sim::gangs::gang_merger::load_fan_records(s.world, *ext); !merger)
+      return std::unexpected(shown + ": " + merger.error());
 
   const std::string ext_name = path.extension().string();
   if (ext_name.size() > 1 && ext_name[1] == '0') {

@@ -13,9 +13,11 @@
 #include "sim/economy/tile_sale.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/books.hpp"
+#include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/member_links.hpp"
 #include "sim/gangs/property_lists.hpp"
+#include "sim/gangs/succession.hpp"
 #include "sim/law/court_week/week.hpp"
 #include "sim/law/election_shares.hpp"
 #include "sim/law/election_week.hpp"
@@ -154,11 +156,12 @@ WeekServices WeekServices::standard() {
 
   // Gang roster and gang state.
   s.retire = &gangs::actions::retire;
-  s.gang_merger_week_end = [](World&, std::uint32_t) -> std::uint8_t {
-    base::not_built("sim::gangs::gang_merger::week_end");
+  s.gang_merger_week_end = [](World& w, std::uint32_t slot) -> std::uint8_t {
+    return static_cast<std::uint8_t>(gangs::gang_merger::week_end(w, slot).kind);
   };
-  s.world_succession_with_clock = [](World&, std::uint32_t, std::uint64_t) -> std::uint8_t {
-    base::not_built("sim::gangs::succession::world_succession_with_clock");
+  s.world_succession_with_clock = [](World& w, std::uint32_t slot, std::uint64_t clock) -> std::uint8_t {
+    const auto stamp = [clock] { return static_cast<std::uint32_t>(clock); };
+    return gangs::succession::result_code(gangs::succession::world_succession_with_clock(w, slot, stamp));
   };
   s.rebuild_property_lists = [](World& w, std::uint32_t slot) {
     (void)gangs::property_lists::rebuild_property_lists(w, slot);

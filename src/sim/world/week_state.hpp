@@ -3,11 +3,20 @@
 // city that the saved chunks hold no known place for.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "sim/world/object.hpp"
 
 namespace sim::world {
+
+// A merger offer waiting for a human buyer's answer.
+struct MergerOffer {
+  std::uint8_t victim = 0;
+  std::uint8_t buyer = 0;
+  std::int32_t price = 0;
+  bool operator==(const MergerOffer&) const = default;
+};
 
 struct WeekState {
   std::array<std::uint8_t, 8> alive = {1, 1, 1, 1, 1, 1, 1, 1};  // 0 once the slot's gang is out
@@ -23,6 +32,17 @@ struct WeekState {
   std::int32_t informer_stock = 0;
   std::int32_t informer_counter = 0;
   std::vector<object::ObjId> free_list;
+  std::int32_t merger_count = 0;  // mergers carried out in this game
+  std::optional<MergerOffer> pending_offer;
+  // What a breakaway gang starts with: the look kind (0 to 2 one band of
+  // personalities, else any), the per-slot look bytes that replace it when
+  // below 4, the cash and the explosives.
+  std::uint8_t default_look = 3;
+  std::array<std::uint8_t, 8> slot_looks = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  std::int32_t new_gang_cash = 0;
+  std::uint32_t new_gang_explosives = 0;
+  // The first byte of each slot's turn record (set by the computer turn).
+  std::array<std::uint8_t, 8> turn_bytes{};
   bool operator==(const WeekState&) const = default;
 };
 

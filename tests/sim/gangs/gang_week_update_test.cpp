@@ -26,12 +26,7 @@ World week_world() {
   for (std::uint32_t gid = 1011; gid <= 1013; ++gid) b.add(Class::T11, gid);
   b.add(Class::Civilian, 1014);
   for (ObjId id = GANG; id <= LAWYER; ++id) hood_part(b[id]).loyalty = 200;  // nobody leaves in his week
-  World w = city_fx::city_of(4, 4);
-  World g = b.world();
-  w.objects = std::move(g.objects);
-  w.lists = g.lists;
-  w.gang_slots.resize(1);
-  w.gang_slots[0].gang = GANG;
+  World w = in_city(b);
   w.obj_mut(SHOPKEEPER).data.entity()->kind = 15;
   w.reindex();
   return w;

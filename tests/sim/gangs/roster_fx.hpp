@@ -60,6 +60,18 @@ inline World gang_world() {
   return w;
 }
 
+// The builder's objects in a city of 4 x 4 blocks, the gang in slot 0,
+// not yet indexed.
+inline World in_city(const Builder& b) {
+  World w = city_fx::city_of(4, 4);
+  World g = b.world();
+  w.objects = std::move(g.objects);
+  w.lists = g.lists;
+  w.gang_slots.resize(1);
+  w.gang_slots[0].gang = GANG;
+  return w;
+}
+
 // The small gang in a city of 4 x 4 blocks, its headquarters on (3, 4);
 // the tile (7, 2) holds a building. FREE and a second free hood are offered.
 inline constexpr ObjId OFFERED = FREE + 1;
@@ -68,13 +80,8 @@ inline World city_gang() {
   Builder b = gang_builder();
   b.add(Class::Hood, 1010);
   hood_part(b[OFFERED]).flags = 15;
-  World w = city_fx::city_of(4, 4);
+  World w = in_city(b);
   city_fx::tile(w, 7, 2).kind = 3;
-  World g = b.world();
-  w.objects = std::move(g.objects);
-  w.lists = g.lists;
-  w.gang_slots.resize(1);
-  w.gang_slots[0].gang = GANG;
   w.lists.rows[5] = {FREE, OFFERED};
   w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d0 = {3, 4, 10, 20};
   w.obj_mut(GANG).children.push_back(ChildList{"any", {FREE, OFFERED}});

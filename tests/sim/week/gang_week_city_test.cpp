@@ -53,8 +53,9 @@ TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
       Figures f{};
       const Outcome out = gang_week_update(w, slot, f, false, false, s);
       EXPECT_EQ(out.status, PhaseStatus::Done) << "slot " << slot << ": " << out.note;
-      // The human gangs' headquarters stand on their kind-2 tiles.
-      if (slot < 2) EXPECT_EQ(w.obj(w.gang_slots[slot].gang).data.actor()->bits_24b, 0) << slot;
+      // Every gang's headquarters stands on its shop's main tile: none dies.
+      EXPECT_EQ(w.obj(w.gang_slots[slot].gang).data.actor()->bits_24b, 0) << slot;
+      EXPECT_EQ(sim::gangs::gang_week_update::hq_check(w, slot), 0) << slot;
       cash[run].push_back(w.obj(w.gang_slots[slot].gang).data.get<sim::world::object::Class::Gang>()->cash);
     }
     states[run] = w.rng.state;

@@ -1,0 +1,100 @@
+#pragma once
+// A computer gang's tree of goals in memory: nodes by value, per-kind
+// counts and marks, expansion through the handlers.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "formats/save/objects/person_tree.hpp"
+
+namespace sim::ai::gang_ai_handlers4 {
+struct BizOrder;
+}
+
+namespace sim::ai::goal_tree {
+
+inline constexpr std::size_t KINDS = 61;
+inline constexpr std::size_t MAX_CHILDREN = 20;
+
+// Expansion results.
+inline constexpr std::int32_t FAILED = 0;
+inline constexpr std::int32_t RUNNING = 1;
+inline constexpr std::int32_t DONE = 2;
+
+// Kinds whose new nodes take a fresh serial.
+bool serial_numbered(std::uint8_t kind);
+
+struct GoalNode {
+  std::vector<GoalNode> children;
+  std::vector<std::uint16_t> order_serials;
+  std::array<std::uint8_t, 8> data{};
+  std::int32_t serial = 0;
+  std::int32_t key = 0;
+  bool waiting = false;
+  bool always_run = false;
+  std::uint8_t kind = 0;
+  std::uint8_t job_tag = 0;
+
+  // The two data words.
+  std::int32_t word(std::size_t i) const;
+  void set_word(std::size_t i, std::int32_t v);
+};
+
+struct GoalTree {
+  std::optional<GoalNode> root;
+  std::int32_t serial = 0;
+  std::array<std::int32_t, KINDS> counts{};
+  std::array<std::uint8_t, KINDS> present{};
+
+  // A new unattached node of the kind, counted and marked.
+  GoalNode new_node(std::uint8_t kind);
+  // Deletes the node and its subtree; `fix` is the deletion rule's switch.
+  void delete_opt(GoalNode&& node, bool fix);
+  void delete_node(GoalNode&& node);
+  // Replaces the root with a new node of the kind (at most 60).
+  void set_root(std::uint8_t kind);
+};
+
+class Handlers {
+ public:
+  virtual ~Handlers() = default;
+  virtual std::int32_t run(GoalTree& tree, GoalNode& node) = 0;
+  virtual std::int32_t biz_orders(GoalNode& node, std::vector<gang_ai_handlers4::BizOrder>& orders) = 0;
+  virtual void swap_rng(std::uint32_t& state) = 0;
+  virtual void on_expand(const GoalNode& node) = 0;
+  virtual bool fix_ga13() = 0;
+};
+
+// The deletion rule: off, deleting a node clears its kind's mark at once.
+void set_fix_ga14(bool on);
+bool fix_ga14();
+
+using Init = std::function<void(GoalNode&)>;
+
+std::int32_t expand(GoalTree& tree, GoalNode& node, Handlers& h);
+// Makes, initialises and expands a child; keeps it only while running.
+std::int32_t make_child(GoalTree& tree, GoalNode& parent, std::uint8_t kind, const Init& init, Handlers& h);
+// The same, keeping a child that is done as well.
+std::int32_t make_child_keep(GoalTree& tree, GoalNode& parent, std::uint8_t kind, const Init& init, Handlers& h);
+// Whether any descendant (not the node itself) has the kind.
+bool subtree_has(const GoalNode& node, std::uint8_t kind);
+// The game-winning goal's handler.
+bool win_game(GoalTree& tree, GoalNode& node, Handlers& h);
+
+// The expansion note of the draw probe for a node.
+std::string expand_note(const GoalNode& node, std::uint32_t seed);
+
+// The 61 kind names.
+std::span<const std::string> goal_names();
+
+// The saved form: the tree's head fields and the node counts as the gang
+// record's 61 words.
+formats::save::objects::person::GangTree saved(const GoalTree& tree);
+std::array<std::uint8_t, KINDS * 4> saved_counts(const GoalTree& tree);
+
+}  // namespace sim::ai::goal_tree
