@@ -138,6 +138,22 @@ void set_gang_bit(world::World& w, std::uint32_t block, std::uint32_t tile, std:
   if (building_of(*b, a)) lifecycle::calls().tile_mark(w, block, a, g);
 }
 
+void set_known(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g, std::uint8_t value) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b) return;
+  const std::uint32_t a = fwd(*b, tile);
+  if (g <= 3) {
+    auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block
+    if (a >= mb->tiles.size()) return;
+    if (auto* bld = economy::buildings::building_of(mb->tiles[a].body)) {
+      const auto note = static_cast<std::uint16_t>(std::min<std::uint8_t>(value, 4)) << (4 * g);
+      bld->bits_40_hi = static_cast<std::uint16_t>((bld->bits_40_hi & ~(0xFu << (4 * g))) | note);
+    }
+    return;
+  }
+  if (g <= 7 && building_of(*b, a)) lifecycle::calls().set_tile_nibble(w, block, a, g, value);
+}
+
 bool rivals_ok(world::World& w, const world::map::Map& map, world::Person& p, std::int32_t x, std::int32_t y) {
   const std::uint8_t g = os::gang_slot(p);
   // The squad's seen tags: the gangs that know the leader or a member.
