@@ -298,8 +298,15 @@ formats::save::objects::Pos pick_tile(world::World& w, const world::map::Map& ma
     const auto put = [&](std::int32_t u, std::int32_t v) {
       ring.emplace_back(static_cast<std::int16_t>(u), static_cast<std::int16_t>(v));
     };
+    // Only the j whose positions can lie in the box: the others are passed
+    // over at the first test, so leaving them out keeps the order and the draws.
+    std::int32_t jl = k2, jh = 0;
+    const auto span = [&](std::int32_t lo, std::int32_t hi) { jl = std::min(jl, lo), jh = std::max(jh, hi); };
+    const auto in = [](std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; };
+    if (in(y + k2, top, bottom) || in(y - k2, top, bottom)) span(left - x, right - x), span(x - right, x - left);
+    if (in(x + k2, left, right) || in(x - k2, left, right)) span(top - y, bottom - y), span(y - bottom, y - top);
     put(x, y + k2), put(x, y - k2), put(x + k2, y), put(x - k2, y);
-    for (std::int32_t j = 1; j < k2; ++j) {
+    for (std::int32_t j = std::max(jl, 1); j <= std::min(jh, k2 - 1); ++j) {
       put(x + j, y + k2), put(x + j, y - k2), put(x - j, y + k2), put(x - j, y - k2);
       put(x + k2, y + j), put(x + k2, y - j), put(x - k2, y + j), put(x - k2, y - j);
     }

@@ -219,6 +219,23 @@ TEST(PickTile, RingOrderDecidesBetweenEqualDistances) {
   }
 }
 
+TEST(PickTile, RingTwoTakesTheSidesBeforeTheCorners) {
+  // From the street tile (9, 7) between blocks (1, 1) and (2, 1), ring 1
+  // holds streets only; ring 2 reaches (11, 7), (7, 7) (a block centre,
+  // not enterable), then (11, 8), (11, 6), (7, 8), (7, 6).
+  struct Case {
+    std::vector<std::pair<std::int16_t, std::int16_t>> held;
+    std::pair<std::int16_t, std::int16_t> want;
+  };
+  for (const auto& c : {Case{{{7, 6}, {11, 8}}, {11, 8}}, Case{{{7, 6}, {11, 7}}, {11, 7}}, Case{{{7, 8}, {7, 6}}, {7, 8}}}) {
+    Pick f;
+    for (auto [x, y] : c.held) f.hold(x, y, GANG);
+    Person p = f.at(9, 7, blocks_grid({{1, 1}, {2, 1}}));
+    const auto got = order_business::pick_tile(f.w, f.map, p, 7);
+    EXPECT_EQ(std::pair(got.x, got.y), c.want) << c.want.first << "," << c.want.second;
+  }
+}
+
 TEST(PickTile, CandidateTestsByKind) {
   struct Case {
     std::uint8_t kind;
