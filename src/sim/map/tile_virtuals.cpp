@@ -130,4 +130,20 @@ std::optional<ObjId> controller_depth(const world::World& w, const world::map::M
   return std::nullopt;
 }
 
+std::optional<ObjId> LazyAnchors::controller(const world::World& w, std::int16_t x, std::int16_t y) {
+  if (given_) return controller_depth(w, *given_, x, y, 8);
+  const auto at = saved_cell(w, x, y);
+  if (!at) return std::nullopt;
+  const city::Tile& t = *at->tile;
+  if (t.kind == 6 || t.kind == 7 || t.kind == 8) {
+    if (!shared_) shared_ = w.place_map_shared();
+    return controller_depth(w, *shared_, x, y, 8);
+  }
+  if (in_block_anchor(t)) {
+    const auto a = saved_cell(w, x / 5 * 5 + t.a, y / 5 * 5 + t.b);
+    if (a) return own_link(w, *a);
+  }
+  return own_link(w, *at);
+}
+
 }  // namespace sim::map::tile_virtuals

@@ -3,6 +3,7 @@
 // byte and its controller.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -52,5 +53,19 @@ inline std::optional<world::object::ObjId> controller_xy(const world::World& wor
                                                          std::int16_t x, std::int16_t y) {
   return controller_depth(world, map, x, y, 8);
 }
+
+// The controller question for callers without a map at hand: the map a
+// creator hands in, else one loaded on the first tile that needs it and
+// kept for the object's lifetime.
+class LazyAnchors {
+ public:
+  explicit LazyAnchors(const world::map::Map* map = nullptr) : given_(map) {}
+  std::optional<world::object::ObjId> controller(const world::World& world, std::int16_t x, std::int16_t y);
+  bool loaded() const { return shared_ != nullptr; }
+
+ private:
+  const world::map::Map* given_;
+  std::shared_ptr<const world::map::Map> shared_;
+};
 
 }  // namespace sim::map::tile_virtuals

@@ -10,6 +10,20 @@
 #include "sim/orders/order_state.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/map.hpp"
+#include "sim/combat/gang_fight.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/map/gang_bits/tile_facts.hpp"
+#include "sim/map/gang_bits/wide.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/order_chain.hpp"
+#include "sim/law/police_week/force_lists.hpp"
+#include "sim/orders/plan_finish.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace sim::orders::order_business {
 
@@ -65,6 +79,480 @@ void report_failed(world::World& w, const world::Person& p, std::uint8_t g) {
   if (g == os::NO_GANG || !p.head) return;
   if (!os::has(*p.head, plans::flags::PLANNED | plans::flags::SILENT)) return;
   news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
+}
+
+}  // namespace sim::orders::order_business
+
+namespace sim::orders::order_business {
+
+namespace {
+
+namespace city = formats::save::city;
+using world::object::Class;
+using world::object::ObjId;
+
+bool gang_person(const world::World& w, ObjId id) {
+  const Class c = w.obj(id).cls;
+  return c >= Class::T1A && c <= Class::T1F;
+}
+
+// The block and cell of a tile position; none off the map.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> idx(const world::World& w, std::int32_t x, std::int32_t y) {
+  if (!w.on_map(x, y)) return std::nullopt;
+  return std::pair{static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5), static_cast<std::uint32_t>(x % 5 + 5 * (y % 5))};
+}
+
+// The anchor cell of a cell: a part tile's in-block anchor, else the cell.
+std::uint32_t fwd(const city::Block& b, std::uint32_t cell) {
+  if (cell >= b.tiles.size()) return cell;
+  const auto& t = b.tiles[cell];
+  if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) {
+    const auto a = static_cast<std::uint32_t>(t.a + 5 * t.b);
+    if (a < b.tiles.size()) return a;
+  }
+  return cell;
+}
+
+const city::Building* building_of(const city::Block& b, std::uint32_t cell) {
+  return cell < b.tiles.size() ? economy::buildings::building_of(b.tiles[cell].body) : nullptr;
+}
+
+}  // namespace
+
+std::uint8_t kind(const world::World& w, std::int32_t x, std::int32_t y) {
+  const auto at = map::tile_virtuals::saved_cell(w, x, y);
+  return at ? at->tile->base.b_7 : 0;
+}
+
+void set_gang_bit(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b) return;
+  const std::uint32_t a = fwd(*b, tile);
+  if (g <= 3) {
+    auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block
+    if (a < mb->tiles.size())
+      if (auto* bld = economy::buildings::building_of(mb->tiles[a].body))
+        bld->bits_28 = static_cast<std::uint8_t>(bld->bits_28 | (1u << g));
+    return;
+  }
+  if (building_of(*b, a)) lifecycle::calls().tile_mark(w, block, a, g);
+}
+
+void set_known(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g, std::uint8_t value) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b) return;
+  const std::uint32_t a = fwd(*b, tile);
+  if (g <= 3) {
+    auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block
+    if (a >= mb->tiles.size()) return;
+    if (auto* bld = economy::buildings::building_of(mb->tiles[a].body)) {
+      const auto note = static_cast<std::uint16_t>(std::min<std::uint8_t>(value, 4)) << (4 * g);
+      bld->bits_40_hi = static_cast<std::uint16_t>((bld->bits_40_hi & ~(0xFu << (4 * g))) | note);
+    }
+    return;
+  }
+  if (g <= 7 && building_of(*b, a)) lifecycle::calls().set_tile_nibble(w, block, a, g, value);
+}
+
+bool rivals_ok(world::World& w, const world::map::Map& map, world::Person& p, std::int32_t x, std::int32_t y) {
+  const std::uint8_t g = os::gang_slot(p);
+  // The squad's seen tags: the gangs that know the leader or a member.
+  std::uint8_t seen = static_cast<std::uint8_t>(((p.hood_flags >> 8) & 15) |
+                                                (map::gang_bits::hood_known_mask(w, p.id) & 0xF0));
+  for (ObjId id : os::squad(w, p.id))
+    if (id < w.objects.size() && gang_person(w, id)) seen |= map::gang_bits::hood_known_mask(w, id);
+  const formats::save::objects::person::Gang* gang = nullptr;
+  if (const auto gid = os::linked(w, p.id, "+0x74"); gid && w.obj(*gid).cls == Class::Gang)
+    gang = w.obj(*gid).data.get<Class::Gang>();
+  const std::size_t limit = people::gang_slot_width(w);
+  bool hostile = false;
+  if (w.on_map(x, y)) {
+    const auto here = w.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
+    for (ObjId id : here) {
+      if (id >= w.objects.size() || !gang_person(w, id)) continue;
+      const auto* e = w.obj(id).data.entity();
+      if (!e || (e->kind != 28 && e->kind != 29 && e->kind != 31)) continue;
+      const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
+      if (!hb) continue;
+      const std::uint32_t h = hb->flags & 0x1F;
+      if (h == os::NO_GANG || h == g || h >= limit || ((seen >> (h % 8)) & 1) == 0) continue;
+      const bool knows_us = g <= 7 && ((map::gang_bits::hood_known_mask(w, id) >> g) & 1) != 0;
+      if (knows_us && gang && gang->stance[h] >= 2) hostile = true;
+    }
+  }
+  if (const auto at = idx(w, x, y)) set_gang_bit(w, at->first, at->second, g);
+  if (const auto c = map::tile_virtuals::controller_depth(w, map, x, y, 8); c && *c < w.objects.size()) {
+    const auto* e = w.obj(*c).data.entity();
+    if (e && (e->kind == 28 || e->kind == 30)) {
+      if (g > 3) {
+        map::gang_bits::hood_mark(w, *c, g);
+      } else if (gang_person(w, *c)) {
+        if (auto* hb = w.obj_mut(*c).data.part<formats::save::objects::person::HoodBase>()) hb->flags |= 1u << (8 + g);
+        if (*c == p.id) p.hood_flags |= 1u << (8 + g);
+      }
+    }
+  }
+  if (p.head && (combat::gang_fight::order_fight(w.tables.exe_texts, p.head->f_10) == 2 ||
+                 os::has(*p.head, plans::flags::PRIORITY)))
+    return true;
+  return !hostile;
+}
+
+namespace {
+
+// The area grid's bounding box of set cells.
+struct Box {
+  std::int32_t c0, c1, r0, r1;
+};
+
+bool grid_cell(const formats::save::objects::BitGrid& g, std::int32_t c, std::int32_t r) {
+  if (c < 0 || r < 0 || static_cast<std::uint32_t>(c) >= g.w || static_cast<std::uint32_t>(r) >= g.h) return false;
+  const std::uint64_t i = std::uint64_t(static_cast<std::uint32_t>(r)) * g.w + static_cast<std::uint32_t>(c);
+  return i / 8 < g.data.size() && ((g.data[i / 8] >> (7 - i % 8)) & 1) != 0;
+}
+
+std::optional<Box> set_box(const formats::save::objects::BitGrid& g) {
+  if (g.data.empty() || g.w == 0) return std::nullopt;
+  const std::uint64_t n = std::min<std::uint64_t>(8 * std::uint64_t{g.data.size()}, std::uint64_t{g.w} * g.h);
+  std::optional<Box> box;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    if (((g.data[i / 8] >> (7 - i % 8)) & 1) == 0) continue;
+    const auto c = static_cast<std::int32_t>(i % g.w), r = static_cast<std::int32_t>(i / g.w);
+    if (!box) box = Box{c, c, r, r};
+    box->c0 = std::min(box->c0, c);
+    box->c1 = std::max(box->c1, c);
+    box->r0 = std::min(box->r0, r);
+    box->r1 = std::max(box->r1, r);
+  }
+  return box;
+}
+
+// The candidate test of (u, v) for the kind, at the building's anchor.
+bool passes(world::World& w, map::behaviour::MapStreets& streets, const world::Person& p, std::uint8_t k,
+            const formats::save::objects::BitGrid& grid, const Box& cells, std::int32_t u, std::int32_t v) {
+  const bool blocks = k == 7 || k == 12;
+  const std::int32_t c = blocks ? u / 5 : u, r = blocks ? v / 5 : v;
+  if (c < cells.c0 || c > cells.c1 || r < cells.r0 || r > cells.r1 || !grid_cell(grid, c, r)) return false;
+  const auto at = idx(w, u, v);
+  if (!at) return false;
+  const auto* b = w.game.city.blocks.get(at->first);
+  if (!b || at->second >= b->tiles.size()) return false;
+  const std::uint8_t b7 = b->tiles[at->second].base.b_7;
+  if (k == 12 ? (b7 < 1 || b7 > 11) : (b7 != 3 && b7 != 9)) return false;
+  if (!map::behaviour::building_enterable(w.rng, streets, u, v)) return false;
+  const std::uint32_t a = fwd(*b, at->second);
+  const auto* bld = building_of(*b, a);
+  const std::uint16_t f = bld ? bld->bits_38_b : 0;
+  const auto* link = w.tile_links.find(at->first, a);
+  const auto gang = os::linked(w, p.id, "+0x74");
+  switch (k) {
+    case 7: {
+      if (!link || !gang) return false;
+      const auto owner = link->f_2c.to(), holder = link->f_30.to();
+      if (!owner || !holder || *owner >= w.objects.size() || *holder >= w.objects.size() || *holder != *gang) return false;
+      const auto* e = w.obj(*owner).data.entity();
+      if (!e || e->kind != 15) return false;
+      return (f & 0x00B) == 0;
+    }
+    case 12:
+      if (bld && map::gang_bits::knows(w, at->first, a, bld->bits_28, os::gang_slot(p))) return false;
+      return (f & 0x002) == 0;
+    case 18: {
+      const auto holder = link ? link->f_30.to() : std::nullopt;
+      if (holder && *holder < w.objects.size() && gang && *holder == *gang) {
+        auto* mb = w.game.city.blocks.get_mut(at->first);  // stamps the block
+        if (auto* mbld = economy::buildings::building_of(mb->tiles[a].body))
+          mbld->bits_38_b = static_cast<std::uint16_t>((f | 0x004) & 0x7FF);
+        return false;
+      }
+      return (f & 0x006) == 0;
+    }
+    default: return (f & 0x016) == 0;
+  }
+}
+
+}  // namespace
+
+formats::save::objects::Pos pick_tile(world::World& w, const world::map::Map& map, const world::Person& p,
+                                      std::uint8_t k) {
+  const formats::save::objects::Pos own = p.pos;
+  if ((k != 7 && k != 12 && k != 18 && k != 19) || !p.head) return own;
+  const auto& grid = p.head->grid_28;
+  const auto cells = set_box(grid);
+  if (!cells) return own;
+  const bool blocks = k == 7 || k == 12;
+  const std::int32_t left = blocks ? 5 * cells->c0 : cells->c0, right = blocks ? 5 * cells->c1 + 4 : cells->c1;
+  const std::int32_t top = blocks ? 5 * cells->r0 : cells->r0, bottom = blocks ? 5 * cells->r1 + 4 : cells->r1;
+  const std::int32_t x = own.x, y = own.y;
+  const std::int32_t d = std::max({std::abs(x - left), std::abs(x - right), std::abs(y - top), std::abs(y - bottom)});
+  const std::int64_t mw = std::int64_t{w.city_width()} * 5, mh = std::int64_t{w.city_height()} * 5;
+  map::behaviour::MapStreets streets(map);
+  std::vector<std::pair<std::int16_t, std::int16_t>> ring;
+  for (std::int32_t k2 = 1; k2 <= d; ++k2) {
+    if (x - k2 < 0 && x + k2 >= mw && y - k2 < 0 && y + k2 >= mh) break;
+    // A ring that misses the box holds no candidate.
+    if (x + k2 < left || x - k2 > right || y + k2 < top || y - k2 > bottom ||
+        (left > x - k2 && right < x + k2 && top > y - k2 && bottom < y + k2))
+      continue;
+    ring.clear();
+    const auto put = [&](std::int32_t u, std::int32_t v) {
+      ring.emplace_back(static_cast<std::int16_t>(u), static_cast<std::int16_t>(v));
+    };
+    // Only the j whose positions can lie in the box: the others are passed
+    // over at the first test, so leaving them out keeps the order and the draws.
+    std::int32_t jl = k2, jh = 0;
+    const auto span = [&](std::int32_t lo, std::int32_t hi) { jl = std::min(jl, lo), jh = std::max(jh, hi); };
+    const auto in = [](std::int32_t v, std::int32_t lo, std::int32_t hi) { return v >= lo && v <= hi; };
+    if (in(y + k2, top, bottom) || in(y - k2, top, bottom)) span(left - x, right - x), span(x - right, x - left);
+    if (in(x + k2, left, right) || in(x - k2, left, right)) span(top - y, bottom - y), span(y - bottom, y - top);
+    put(x, y + k2), put(x, y - k2), put(x + k2, y), put(x - k2, y);
+    for (std::int32_t j = std::max(jl, 1); j <= std::min(jh, k2 - 1); ++j) {
+      put(x + j, y + k2), put(x + j, y - k2), put(x - j, y + k2), put(x - j, y - k2);
+      put(x + k2, y + j), put(x + k2, y - j), put(x - k2, y + j), put(x - k2, y - j);
+    }
+    put(x + k2, y + k2), put(x + k2, y - k2), put(x - k2, y + k2), put(x - k2, y - k2);
+    for (const auto& [u, v] : ring)
+      if (passes(w, streets, p, k, grid, *cells, u, v)) return {u, v, 48, 48};
+  }
+  return own;
+}
+
+}  // namespace sim::orders::order_business
+
+namespace sim::orders::order_business {
+
+namespace {
+
+using world::object::Class;
+using world::object::ObjId;
+namespace pf = plan_finish;
+
+formats::save::objects::person::Actor* actor_mut(world::World& w, ObjId id) {
+  if (id >= w.objects.size()) return nullptr;
+  auto& o = w.obj_mut(id);
+  return o.cls >= Class::Actor && o.cls <= Class::T24 ? o.data.actor() : nullptr;
+}
+
+std::uint8_t clamp_byte(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
+
+void add_fear(world::World& w, ObjId id, std::uint8_t g, std::size_t limit, std::int32_t d) {
+  if (g >= limit) return;
+  if (auto* a = actor_mut(w, id)) a->fear[g] = clamp_byte(std::int64_t{a->fear[g]} + d);
+}
+
+// hostility[g] scaled by p per cent, in its low eight bits.
+std::uint8_t scaled_hostility(const world::World& w, ObjId id, std::uint8_t g, std::int32_t p) {
+  if (g > 7 || id >= w.objects.size()) return 0;
+  return static_cast<std::uint8_t>(std::int64_t{p} * pf::hostility(w.obj(id), g) / 100);
+}
+
+// Adds the amount to each listed object's hostility toward g.
+struct Adder {
+  world::World& w;
+  std::uint8_t g;
+  void operator()(std::optional<ObjId> id, std::int32_t a) const {
+    if (id && *id < w.objects.size()) pf::hostility_add(w.obj_mut(*id), g, a);
+  }
+  void each(const std::vector<ObjId>& ids, std::int32_t a, std::optional<ObjId> except = std::nullopt) const {
+    for (ObjId id : ids)
+      if (id != except) (*this)(id, a);
+  }
+};
+
+std::vector<ObjId> child_ids(const world::World& w, ObjId id, std::string_view list) {
+  const auto ids = w.obj(id).child_list(list);
+  return {ids.begin(), ids.end()};
+}
+
+void neighbourhood(const world::Person& attacker, world::World& w, map::tile_virtuals::LazyAnchors& anchors,
+                   std::int32_t u, ObjId victim, std::size_t limit) {
+  const std::uint8_t g = os::gang_slot(attacker);
+  const auto& pos = w.obj(victim).data.entity()->pos;
+  const std::int32_t bx = pos.x / 5, by = pos.y / 5, cols = w.city_width(), rows = w.city_height();
+  if (pos.x < 0 || pos.y < 0 || bx >= cols || by >= rows) return;
+  const auto* vb = w.game.city.blocks.get(static_cast<std::size_t>(bx + by * cols));
+  if (!vb) return;
+  const std::int32_t a4 = 4 * u / 100, a8 = 8 * u / 100;
+  for (std::size_t s = 0; s < limit && s < 8; ++s)
+    if (vb->v_6a[s] != 0)
+      for (const auto& official : {w.lists.t20, w.lists.t21})
+        if (official && *official < w.objects.size())
+          pf::hostility_add(w.obj_mut(*official), static_cast<std::uint8_t>(s), a4);
+  const bool repeat_free = attacker.head && !os::has(*attacker.head, plans::flags::REPEAT);
+  const std::int32_t r = repeat_free ? 5 : 2;
+  const auto gang = os::linked(w, attacker.id, "+0x74");
+  for (const auto& [X, Y] : hit_blocks(bx, by, r, cols, rows)) {
+    const auto index = static_cast<std::size_t>(X + Y * cols);
+    for (std::int32_t row = 1; row <= 3; ++row)
+      for (std::int32_t col = 1; col <= 3; ++col) {
+        const auto* b = w.game.city.blocks.get(index);
+        const auto cell = static_cast<std::uint32_t>(row * 5 + col);
+        if (!b || cell >= b->tiles.size() || b->tiles[cell].base.b_7 < 1 || b->tiles[cell].base.b_7 > 10) continue;
+        const auto c = anchors.controller(w, static_cast<std::int16_t>(5 * X + col), static_cast<std::int16_t>(5 * Y + row));
+        if (!c || *c >= w.objects.size()) continue;
+        const auto* link = w.tile_links.find(index, fwd(*b, cell));
+        const auto holder = link ? link->f_30.to() : std::nullopt;
+        const bool ours = gang && holder && *holder == *gang;
+        const auto* e = w.obj(*c).data.entity();
+        if (!e || e->kind != 15) continue;
+        add_fear(w, *c, g, limit, ours ? 48 * u / 100 : a8);
+        auto* a = actor_mut(w, *c);
+        if (!a) continue;
+        const std::size_t used = formats::save::objects::GangBytes::used({a->hostility, a->fear, a->attitude});
+        for (std::size_t s = 0; s < 4; ++s)
+          if (b->v_6a[s] != 0 && s < used) a->hostility[s] = clamp_byte(std::int64_t{a->hostility[s]} + a8);
+      }
+  }
+}
+
+}  // namespace
+
+void scale_fear(world::World& w, ObjId id, std::uint8_t g, std::int32_t p) {
+  if (g >= people::gang_slot_width(w)) return;
+  if (auto* a = actor_mut(w, id)) a->fear[g] = clamp_byte(std::int64_t{p} * a->fear[g] / 100);
+}
+
+void scale_hostility(world::World& w, ObjId id, std::uint8_t g, std::int32_t p) {
+  if (id >= w.objects.size()) return;
+  pf::set_hostility(w.obj_mut(id), g, scaled_hostility(w, id, g, p));
+}
+
+std::vector<ObjId> fbi_people(const world::World& w) {
+  std::vector<ObjId> out;
+  const auto head = w.lists.t22;
+  if (!head || *head >= w.objects.size()) return out;
+  for (ObjId id : child_ids(w, *head, "type14")) {
+    out.push_back(id);
+    if (id < w.objects.size())
+      for (ObjId m : child_ids(w, id, "members")) out.push_back(m);
+  }
+  for (ObjId id : child_ids(w, *head, "type13")) out.push_back(id);
+  return out;
+}
+
+std::vector<std::pair<std::int32_t, std::int32_t>> hit_blocks(std::int32_t cx, std::int32_t cy, std::int32_t r,
+                                                              std::int32_t columns, std::int32_t rows) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> out;
+  for (std::int32_t y = cy - r; y <= cy + r; ++y)
+    for (std::int32_t x = cx - r; x <= cx + r; ++x)
+      if (x >= 0 && x < columns && y >= 0 && y < rows) out.emplace_back(x, y);
+  return out;
+}
+
+void hit_effects(const world::Person& attacker, world::World& w, const people::PeopleRun& run, std::int32_t u,
+                 bool has_victim, ObjId victim) {
+  hit_effects_map(attacker, w, run.tables.map, u, has_victim, victim);
+}
+
+void hit_effects_map(const world::Person& attacker, world::World& w, const world::map::Map* map, std::int32_t u,
+                     bool has_victim, ObjId v) {
+  if (!has_victim || v >= w.objects.size()) return;
+  const auto* e = w.obj(v).data.entity();
+  if (!e) return;
+  const std::uint8_t t = e->kind;
+  if (t < 15 || t > 35 || t == 23) return;
+  const std::uint8_t g = os::gang_slot(attacker);
+  const std::size_t limit = people::gang_slot_width(w);
+  const std::int32_t a8 = 8 * u / 100, a16 = 16 * u / 100, a32 = 32 * u / 100, a64 = 64 * u / 100;
+  const std::int32_t p = 100 + 10 * u / 100;
+  switch (t) {
+    case 15: add_fear(w, v, g, limit, 48 * u / 100); break;
+    case 16:
+      if ((people::order_chain::flags64(w, v) & people::order_chain::WITNESS_BIT) != 0) {
+        if (const auto ev = people::order_chain::witness_event(w, v)) people::order_chain::remove_witness(w, *ev, v);
+        add_fear(w, v, g, limit, a32);
+      } else {
+        scale_fear(w, v, g, p);
+      }
+      break;
+    case 19: case 20: case 34:
+      pf::set_hostility(w.obj_mut(v), g, scaled_hostility(w, v, g, 100 + 20 * u / 100));
+      break;
+    case 26: case 27: {
+      const auto c = w.obj(v).cls;
+      const auto* hb = w.obj(v).data.part<formats::save::objects::person::HoodBase>();
+      if (c >= Class::T1A && c <= Class::T1F && hb && (hb->flags & 0x1F) == os::NO_GANG) scale_fear(w, v, g, p);
+      else scale_hostility(w, v, g, p);
+      break;
+    }
+    case 28: case 29: case 30: case 31: scale_hostility(w, v, g, p); break;
+    default: scale_fear(w, v, g, p); break;
+  }
+  const Adder add{w, g};
+  const auto mayor = w.lists.t20, chief = w.lists.t21, fbi = w.lists.t22;
+  const auto& judges = w.lists.rows[9];
+  const auto& attorneys = w.lists.rows[10];
+  const std::vector<ObjId> groups = w.lists.rows[3];
+  switch (t) {
+    case 15: case 16: case 26: case 27: case 28: case 29: case 30: case 31: {
+      map::tile_virtuals::LazyAnchors anchors(map);
+      neighbourhood(attacker, w, anchors, u, v, limit);
+      break;
+    }
+    case 17: case 18:
+      add(mayor, a8);
+      if (chief) {
+        add(chief, a16);
+        add.each(law::police_week::force_people(w), a8);
+      }
+      break;
+    case 19: case 20:
+      add(mayor, a8);
+      if (fbi) {
+        add(fbi, a16);
+        add.each(fbi_people(w), a8);
+      }
+      break;
+    case 21: case 22: {
+      add(mayor, a16), add(chief, a16), add(fbi, a16);
+      const std::vector<ObjId> js = judges, as = attorneys;
+      if (t == 21) add.each(js, a32, v); else add.each(js, a16);
+      if (t == 22) add.each(as, a32, v); else add.each(as, a16);
+      break;
+    }
+    case 24: {
+      add(mayor, a64), add(chief, a64), add(fbi, a32);
+      add.each(std::vector<ObjId>(judges), a32);
+      add.each(std::vector<ObjId>(attorneys), a32);
+      for (ObjId id : std::vector<ObjId>(w.lists.rows[0])) {
+        if (id == v || id >= w.objects.size()) continue;
+        const auto* pe = w.obj(id).data.entity();
+        if (pe && pe->kind == 24) add(id, a64);
+      }
+      for (ObjId grp : groups) {
+        if (grp >= w.objects.size()) continue;
+        add(grp, a16);
+        add.each(child_ids(w, grp, "members"), a16);
+      }
+      break;
+    }
+    case 25: case 35:
+      for (ObjId grp : groups) {
+        if (grp >= w.objects.size()) continue;
+        if (grp != v) add(grp, a64);
+        add.each(child_ids(w, grp, "members"), a64, v);
+      }
+      break;
+    case 32:
+      if (chief) {
+        add(chief, a64);
+        add.each(law::police_week::force_people(w), a8);
+      }
+      if (fbi) {
+        add(fbi, a64);
+        add.each(fbi_people(w), a8);
+      }
+      add.each(std::vector<ObjId>(judges), a32);
+      add.each(std::vector<ObjId>(attorneys), a32);
+      break;
+    case 33: case 34:
+      add(mayor, a64), add(fbi, a64);
+      add.each(t == 33 ? law::police_week::force_people(w) : fbi_people(w), a8);
+      add.each(std::vector<ObjId>(judges), a16);
+      add.each(std::vector<ObjId>(attorneys), a16);
+      break;
+    default: break;
+  }
 }
 
 }  // namespace sim::orders::order_business

@@ -1,6 +1,11 @@
 #pragma once
 // The business order step and the bribe and intimidate steps.
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "formats/save/objects/field_types.hpp"
+#include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
@@ -28,5 +33,40 @@ bool street_tile_near(world::World& world, const people::PeopleRun& run, std::ui
 bool controlled_by(const world::World& world, const world::map::Map& map, std::int32_t x, std::int32_t y, std::uint8_t g);
 // Reports the failure of a planned or silent order to the gang's message log.
 void report_failed(world::World& world, const world::Person& person, std::uint8_t g);
+
+// The building kind byte of the tile itself (not of its anchor); 0 off the map.
+std::uint8_t kind(const world::World& world, std::int32_t x, std::int32_t y);
+// Stores gang slot g's business note (at most 4) of the building of
+// (block, tile), at its anchor.
+void set_known(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t g, std::uint8_t value);
+// Gang slot g knows the building of (block, tile), read at its anchor.
+void set_gang_bit(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t g);
+// No hostile rival gangster stands at (x, y), or rivals do not matter for
+// the order. Marks the tile and its controller as known to the person's
+// gang (the person's working copy too when he is the controller).
+bool rivals_ok(world::World& world, const world::map::Map& map, world::Person& person, std::int32_t x, std::int32_t y);
+
+// The hit of a squad on the victim felt around: the victim's fear or
+// hostility, the officials', the people of his kind and, for a business
+// owner or a gangster, the owners of the neighbourhood. `map` may be none.
+void hit_effects_map(const world::Person& attacker, world::World& world, const world::map::Map* map, std::int32_t u,
+                     bool has_victim, world::object::ObjId victim);
+void hit_effects(const world::Person& attacker, world::World& world, const people::PeopleRun& run, std::int32_t u,
+                 bool has_victim, world::object::ObjId victim);
+// fear[g] scaled to p per cent, clamped.
+void scale_fear(world::World& world, world::object::ObjId id, std::uint8_t g, std::int32_t p);
+// hostility[g] scaled to p per cent, kept in its low eight bits.
+void scale_hostility(world::World& world, world::object::ObjId id, std::uint8_t g, std::int32_t p);
+// The FBI head's squads with their members, then his agents.
+std::vector<world::object::ObjId> fbi_people(const world::World& world);
+// The blocks of the square cx +- r, cy +- r on the map, y outermost.
+std::vector<std::pair<std::int32_t, std::int32_t>> hit_blocks(std::int32_t cx, std::int32_t cy, std::int32_t r,
+                                                              std::int32_t columns, std::int32_t rows);
+
+// The nearest tile of the order's area that still needs the job of the
+// kind (7, 12, 18, 19), in rings around the person; his own position when
+// none. May draw from the world's generator.
+formats::save::objects::Pos pick_tile(world::World& world, const world::map::Map& map, const world::Person& person,
+                                      std::uint8_t kind);
 
 }  // namespace sim::orders::order_business

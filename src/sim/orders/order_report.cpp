@@ -1,24 +1,370 @@
 #include "sim/orders/order_report.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/fatal.hpp"
+#include "sim/combat/gangster_die.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/map/gang_bits/tile_facts.hpp"
+#include "sim/map/gang_bits/wide.hpp"
+#include "sim/orders/order_business.hpp"
+#include "sim/orders/order_state.hpp"
+#include "sim/orders/plan_finish.hpp"
+#include "sim/people/stubs.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::orders::order_report {
 
-void gang_part_tile_target(world::World&, const formats::save::objects::person::RouteHead&, std::uint32_t,
-                           const world::Person&, std::optional<world::object::ObjId>) {
-  base::not_built("sim::orders::order_report::gang_part_tile_target");
+namespace fl = plans::flags;
+namespace os = order_state;
+namespace rec = formats::save::objects::person;
+using world::Person;
+using world::World;
+using world::object::Class;
+using world::object::ObjId;
+
+namespace {
+
+bool hood_class(Class c) {
+  return c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
+         c == Class::T1F;
 }
 
-void gangster_report_orders(world::World&, const world::Person&) {
-  base::not_built("sim::orders::order_report::gangster_report_orders");
+std::optional<ObjId> live(const World& w, ObjId id, std::string_view field) {
+  const auto to = os::linked(w, id, field);
+  return to && !w.is_dead(*to) ? to : std::nullopt;
 }
 
-}  // namespace sim::orders::order_report
+std::optional<std::size_t> slot_of_gang(const World& w, ObjId gang) {
+  for (std::size_t s = 0; s < w.gang_slots.size(); ++s)
+    if (w.gang_slots[s].gang == gang) return s;
+  return std::nullopt;
+}
 
-namespace sim::orders::order_report {
+std::uint8_t life(const World& w, ObjId id) {
+  const auto* a = id < w.objects.size() ? w.obj(id).data.actor() : nullptr;
+  return a ? a->bits_24b : 0;
+}
 
-void lieutenant_report_orders(world::World&, people::Stubs&, world::object::ObjId) {
-  base::not_built("sim::orders::order_report::lieutenant_report_orders");
+std::uint32_t fallback(const Person& p) { return p.bits_24b != 0 ? 4 : os::no_return(p) ? 7 : 2; }
+
+// The gang's cash covers the order's money.
+bool cash_ok(const World& w, const Person& p, const RouteHead& head) {
+  const auto gang = live(w, p.id, "+0x74");
+  if (!gang || !slot_of_gang(w, *gang)) return false;
+  const auto* g = w.obj(*gang).data.get<Class::Gang>();
+  return g && static_cast<std::int32_t>(g->cash) >= static_cast<std::int32_t>(head.f_20.v);
+}
+
+void file(World& w, const RouteHead& head, std::uint32_t code, const Person& p) {
+  std::vector<formats::save::report::Item> items;
+  combat::gangster_die::report_result_items(w, head, code, p, items);
+}
+
+// The attack test of bomb, smash up and torch orders; `otherwise` is the
+// code of an unfinished order.
+std::uint32_t attack_code(const World& w, const RouteHead& head, std::uint32_t otherwise) {
+  const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
+  if (!w.on_map(x, y)) return 0;
+  const auto info = tile_info(w, static_cast<std::size_t>(w.city_width() * (y / 5) + x / 5),
+                              static_cast<std::size_t>(x % 5 + 5 * (y % 5)));
+  if (!info || info->kind < 1 || info->kind > 10) return 0;
+  const bool hit = head.f_10 == 25 ? info->damage == 3 : head.f_10 == 27 ? info->damage != 0 : info->damage == 2;
+  if (hit) return 1;
+  const std::uint16_t done_phase = os::has(head, fl::REPEAT) ? 4 : 3;
+  return os::phase(head) == done_phase ? 1 : otherwise;
+}
+
+std::uint32_t recruit_code(World& w, const Person& p, const RouteHead& head, std::uint32_t f) {
+  const auto l = w.obj(p.id).link("route.+0x1C");
+  if (!l) return candidate_found(w, p, head.f_24, false, 0) ? 1 : f;
+  const auto to = l->to();
+  const bool has = to && *to < w.objects.size();
+  const ObjId target = has ? *to : 0;
+  if (!candidate_found(w, p, head.f_24, has, target)) return f;
+  if (!has || life(w, target) != 0) return 1;
+  const auto* e = w.obj(target).data.entity();
+  if (e && e->kind >= 26 && e->kind <= 31 && os::phase(head) == 2 && os::has(head, fl::DONE) &&
+      live(w, target, "+0x74") && hood_class(w.obj(target).cls))
+    if (auto* hb = w.obj_mut(target).data.part<rec::HoodBase>())
+      hb->wage_demanded = static_cast<std::uint16_t>(hb->wage_demanded + 50);
+  return 1;
+}
+
+}  // namespace
+
+std::optional<TileInfo> tile_info(const World& w, std::size_t block, std::size_t tile) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b || tile >= b->tiles.size()) return std::nullopt;
+  const auto& t = b->tiles[tile];
+  const auto* bld = economy::buildings::building_of(t.body);
+  std::size_t link_at = tile;
+  if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4) {
+    link_at = static_cast<std::size_t>(t.a + 5 * t.b);
+    if (link_at != tile && link_at < b->tiles.size())
+      if (const auto* ab = economy::buildings::building_of(b->tiles[link_at].body)) bld = ab;
+  }
+  TileInfo info;
+  if (const auto* l = w.tile_links.find(block, link_at)) {
+    info.owner = l->f_2c.to();
+    info.controller = l->f_30.to();
+  }
+  info.flags = bld ? static_cast<std::uint16_t>(bld->bits_38_b & 0x7FF) : 0;
+  info.damage = bld ? static_cast<std::uint8_t>(bld->bits_38_a & 7) : 0;
+  info.kind = t.kind;
+  return info;
+}
+
+std::uint8_t entity_class(const World& w, ObjId id) {
+  const auto* e = w.obj(id).data.entity();
+  return e ? e->kind : 0;
+}
+
+bool candidate_found(const World& w, const Person& p, std::uint8_t wanted, bool has_target, ObjId target) {
+  const auto gang = live(w, p.id, "+0x74");
+  if (!gang) return false;
+  const auto any = w.obj(*gang).child_list("any");
+  if (any.empty()) return false;
+  if (has_target) return std::find(any.begin(), any.end(), target) != any.end();
+  return std::any_of(any.begin(), any.end(),
+                     [&](ObjId id) { return id < w.objects.size() && entity_class(w, id) == wanted; });
+}
+
+void move_money(World& w, const Person& p, std::uint8_t column) {
+  const Class c = w.obj(p.id).cls;
+  if (c != Class::T1C && c != Class::T1F) return;
+  auto* own = w.obj_mut(p.id).data.part<rec::Type1C>();
+  const std::uint32_t amount = own ? std::exchange(own->f_134, 0) : 0;
+  const auto lt = c == Class::T1F ? std::optional<ObjId>(p.id) : live(w, p.id, "+0xC0");
+  if (lt)
+    if (auto* r = w.obj_mut(*lt).data.get<Class::T1F>()) r->f_180 += amount;
+  if (const auto gang = live(w, p.id, "+0x74"))
+    if (const auto s = slot_of_gang(w, *gang); s && *s < w.gang_takings.size()) {
+      auto& counter = w.gang_takings[*s][column];
+      counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + amount);
+    }
+}
+
+void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, const Person& p,
+                           std::optional<ObjId> target) {
+  const auto gang = live(w, p.id, "+0x74");
+  if (!gang) return;
+  const auto* gr = w.obj(*gang).data.get<Class::Gang>();
+  if (!gr) return;
+  const std::uint32_t g = gr->gang_index;
+  const bool failed = code == 0 || code == 3 || code == 4;
+  const auto mark = [&](std::uint8_t& byte) {
+    if (g > 3) return;
+    const std::uint32_t field = (byte >> (2 * g)) & 3;
+    byte = static_cast<std::uint8_t>(byte | ((field != 0 ? 3u : 1u) << (2 * g)));
+  };
+  const std::uint8_t t = head.f_10;
+  if (t == 21 || t == 25 || t == 27 || t == 28) {
+    const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
+    if (!w.on_map(x, y)) return;
+    const auto block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
+    const auto cell = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+    const auto* b = w.game.city.blocks.get(block);
+    if (!b || cell >= b->tiles.size() || b->tiles[cell].kind < 1 || b->tiles[cell].kind > 10) return;
+    if (failed) {
+      auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block
+      auto* bld = economy::buildings::building_of(mb->tiles[cell].body);
+      if (!bld) return;
+      mark(bld->b_3c);
+      map::gang_bits::tile_attack_bump(w, block, cell, g);
+    } else if (code == 1) {
+      const auto& tl = b->tiles[cell];
+      const bool part = (tl.kind == 3 || tl.kind == 9) && tl.a >= 0 && tl.a <= 4 && tl.b >= 0 && tl.b <= 4;
+      const auto anchor = part ? static_cast<std::uint32_t>(tl.a + 5 * tl.b) : cell;
+      order_business::set_known(w, block, anchor, static_cast<std::uint8_t>(g), 0);
+    }
+    return;
+  }
+  if ((t != 24 && t != 26) || !failed || !target || *target >= w.objects.size()) return;
+  const auto* a = w.obj(*target).data.actor();
+  const std::uint8_t k = entity_class(w, *target);
+  if (!a || a->bits_24b != 0 || k < 26 || k > 31 || k == 30 || !hood_class(w.obj(*target).cls)) return;
+  if (auto* hb = w.obj_mut(*target).data.part<rec::HoodBase>()) mark(hb->f_a8);
+  map::gang_bits::hood_attack_bump(w, *target, g);
+}
+
+void gangster_report_orders(World& w, people::Stubs& stubs, const Person& p) {
+  const std::uint32_t f = fallback(p);
+  if (p.head) {
+    RouteHead head = *p.head;
+    std::optional<std::uint32_t> code;
+    if (p.bits_24b != 0) {
+      code = 4;
+    } else {
+      const bool has_target = os::linked(w, p.id, "route.+0x1C").has_value();
+      const std::uint16_t ph = os::phase(head);
+      switch (head.f_10) {
+        case 0: case 30:
+          if (!os::has(head, fl::PLAN_END)) code = 1;
+          break;
+        case 1: code = os::has(head, fl::DONE) ? 1 : f; break;
+        case 2:
+          if (ph == 2) {
+            take_over(w, p, head.pos_14.x, head.pos_14.y);
+            code = 1;
+          } else {
+            code = f;
+          }
+          break;
+        case 6: code = ph == 4 && cash_ok(w, p, head) ? buy_result(w, p, head) : f; break;
+        case 7: report_collect(w, stubs, head, p); break;
+        case 9: code = ph == 2 && cash_ok(w, p, head) && build_result(w, stubs, p.id, false, head) != 0 ? 1 : f; break;
+        case 14: case 23: code = 1; break;
+        case 15: code = recruit_code(w, p, head, f); break;
+        case 16: break;
+        case 18: report_extort(w, stubs, head, p); break;
+        case 19:
+          if (has_target) {
+            code = ph == 4 ? 1 : f;
+          } else {
+            Scan scan = scan_0x13(w, head, stubs);
+            report(w, stubs, head, scan.targets.empty() ? 1 : scan.code, p, scan);
+          }
+          break;
+        case 25: case 27: case 28: code = attack_code(w, head, f); break;
+        default: code = f; break;
+      }
+    }
+    if (code) file(w, head, *code, p);
+  }
+  if (!hood_class(w.obj(p.id).cls)) return;
+  const auto* hb = w.obj(p.id).data.part<rec::HoodBase>();
+  if (!hb) return;
+  std::vector<RouteHead> queued;
+  for (const auto& r : hb->routes) queued.push_back(r.head);
+  for (const auto& h : queued)
+    if (h.f_10 != os::type::RETURN) file(w, h, f, p);
+}
+
+void gangster_report_orders(World& w, const Person& p) {
+  people::Stubs stubs;
+  gangster_report_orders(w, stubs, p);
+}
+
+namespace {
+
+// The report code of plan j of the lieutenant; none for no report.
+std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Person& lt, rec::Plan& plan,
+                                        std::optional<ObjId> target) {
+  RouteHead& head = plan.head;
+  const std::uint16_t flags = os::flags(head);
+  const std::uint16_t ph = os::phase(head);
+  const bool dead = lt.bits_24b != 0, has = target.has_value();
+  const ObjId t = target.value_or(0);
+  if ((flags & fl::BIT_40) != 0) return 8;
+  if (plan.f_54 == 0) {
+    if (head.f_10 == 0) return std::nullopt;
+    return w.lt_flag(lt.id, 1) ? 4 : w.lt_flag(lt.id, 2) ? 7 : 2;
+  }
+  if (plan.f_50 == 0 || head.f_10 > 31) return std::nullopt;
+  switch (head.f_10) {
+    case 0:
+      if (os::has(head, fl::DONE) && !os::has(head, fl::PLAN_END)) return 1;
+      return std::nullopt;
+    case 1: case 13: case 14: return 1;
+    case 2:
+      if (ph != 2) return 0;
+      take_over(w, lt, head.pos_14.x, head.pos_14.y);
+      return 1;
+    case 3: case 4: case 5: case 10: case 11: case 16: case 22: case 29: case 30: return std::nullopt;
+    case 6: return ph == 4 && cash_ok(w, lt, head) ? buy_result(w, lt, head) : 0;
+    case 7:
+      if (dead) return 0;
+      report_collect(w, stubs, head, lt);
+      return std::nullopt;
+    case 8: {
+      if (ph != 3) return 0;
+      if (const auto gang = os::linked(w, lt.id, "+0x74"))
+        if (const auto s = slot_of_gang(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.f_20.v));
+      plan_finish::bribe_attitudes(w, os::gang_slot(lt), head.pos_14.x, head.pos_14.y);
+      return 1;
+    }
+    case 9: return ph == 2 && cash_ok(w, lt, head) ? build_result(w, stubs, lt.id, dead, head) : 0;
+    case 12: case 17: case 23: return ph == 4 ? 1 : 0;
+    case 15:
+      if (!candidate_found(w, lt, head.f_24, has, t)) return 0;
+      plan_finish::raise_wage_demand(w, flags, has, t);
+      return 1;
+    case 18: report_extort(w, stubs, head, lt); return std::nullopt;
+    case 19:
+      if (has) return ph == 4 ? 1 : 0;
+      {
+        Scan scan = scan_0x13(w, head, stubs);
+        report(w, stubs, head, scan.targets.empty() ? 1 : scan.code, lt, scan);
+      }
+      return std::nullopt;
+    case 20:
+      plan_finish::order14_finish(w, lt, flags, has, t);
+      return ph == 7 ? 1 : 0;
+    case 21:
+      if (dead || ph != 4) return 0;
+      move_money(w, lt, 1);
+      return 1;
+    case 24:
+      plan_finish::hit_finish(w, lt, head, has, t);
+      return ph == 5 ? 1 : 0;
+    case 26:
+      plan_finish::hit_finish(w, lt, head, has, t);
+      if (!has || w.is_dead(t)) return 1;
+      return life(w, t) != 0 ? 1 : 0;
+    case 25: case 27: case 28: return attack_code(w, head, 0);
+    case 31: return ph == 3 ? 1 : 0;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+void lieutenant_report_orders(World& w, people::Stubs& stubs, ObjId lt) {
+  const auto ids = w.obj(lt).child_list("type1c");
+  const std::vector<ObjId> gangsters(ids.begin(), ids.end());
+  for (ObjId id : gangsters) {
+    if (id >= w.objects.size() || w.is_dead(id)) continue;
+    if (const auto p = Person::load(w, id)) gangster_report_orders(w, stubs, *p);
+  }
+  if (const auto p = Person::load(w, lt)) gangster_report_orders(w, stubs, *p);
+  if (w.obj(lt).cls != Class::T1F) return;
+  const std::size_t n = w.obj(lt).data.get<Class::T1F>()->plans_b.size();
+  for (std::size_t j = 0; j < n; ++j) {
+    const auto p = Person::load(w, lt);
+    if (!p || w.obj(lt).cls != Class::T1F) return;
+    const auto& plans = w.obj(lt).data.get<Class::T1F>()->plans_b;
+    if (j >= plans.size()) return;
+    rec::Plan plan = plans[j];
+    std::optional<ObjId> target;
+    for (const auto& l : w.obj(lt).links)
+      if (l.field == "plans_b.head" && l.at[0] == j) {
+        if (const auto to = l.target.to(); to && *to < w.objects.size()) target = to;
+        break;
+      }
+    if (const auto code = judge_plan(w, stubs, *p, plan, target)) file(w, plan.head, *code, *p);
+  }
+}
+
+void report_extort(World&, people::Stubs&, const RouteHead&, const Person&) {
+  base::not_built("sim::orders::order_report::report_extort");
+}
+void report_collect(World&, people::Stubs&, const RouteHead&, const Person&) {
+  base::not_built("sim::orders::order_report::report_collect");
+}
+Scan scan_0x13(World&, const RouteHead&, people::Stubs&) { base::not_built("sim::orders::order_report::scan_0x13"); }
+void report(World&, people::Stubs&, const RouteHead&, std::uint32_t, const Person&, Scan&) {
+  base::not_built("sim::orders::order_report::report");
+}
+std::uint32_t buy_result(World&, const Person&, RouteHead&) { base::not_built("sim::orders::order_report::buy_result"); }
+std::uint32_t build_result(World&, people::Stubs&, ObjId, bool, RouteHead&) {
+  base::not_built("sim::orders::order_report::build_result");
+}
+void take_over(World&, const Person&, std::int16_t, std::int16_t) {
+  base::not_built("sim::orders::order_report::take_over");
 }
 
 }  // namespace sim::orders::order_report

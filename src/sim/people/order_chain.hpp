@@ -2,6 +2,7 @@
 // The packed status flags of a person: the twelve bytes `bits_64` of its
 // civilian part as one 32-bit word.
 #include <cstdint>
+#include <optional>
 
 #include "sim/world/world.hpp"
 
@@ -14,5 +15,10 @@ inline constexpr std::uint32_t WITNESS_BIT = 1u << 16;
 std::uint32_t flags64(const world::World& w, world::ObjId id);
 // Writes them back, each byte masked to its field; nothing outside those classes.
 void set_flags64(world::World& w, world::ObjId id, std::uint32_t value);
+
+// The crime event of the event holders that lists the person as a witness.
+std::optional<world::ObjId> witness_event(const world::World& w, world::ObjId person);
+// Takes the person off the event's witnesses.
+void remove_witness(world::World& w, world::ObjId event, world::ObjId person);
 
 }  // namespace sim::people::order_chain

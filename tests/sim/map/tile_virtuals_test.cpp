@@ -60,6 +60,31 @@ TEST(TileVirtuals, ControllerFollowsAnchorsWithinTheDepth) {
   EXPECT_EQ(controller_depth(w, m, 0, 2, 8), std::nullopt);
 }
 
+TEST(TileVirtuals, LazyAnchorsWithoutAMapResolveOneStep) {
+  World w = small_city();
+  set(w, 4, 0, 0, 0, 0);  // a street: its own first link, where the full search gives none
+  set(w, 1, 1, 3, 2, 1);  // two steps: (2, 1) then its anchor (4, 4)
+  set(w, 2, 1, 3, 4, 4);
+  set(w, 0, 1, 6, 0, 0);  // kind 6 whose anchor is its own position
+  city_fx::tile(w, 0, 1).base.b_4 = 0;
+  city_fx::tile(w, 0, 1).base.b_5 = 1;
+  const auto m = sim::world::map::Map::from_game(w.game);
+  struct Case {
+    std::int16_t x, y;
+    std::optional<ObjId> lazy, given;
+    bool loads;
+  };
+  for (const auto& c : {Case{4, 0, 104, std::nullopt, false}, Case{1, 1, 107, 124, false}, Case{0, 1, 105, 105, true},
+                        Case{7, 0, std::nullopt, std::nullopt, false}, Case{-1, 0, std::nullopt, std::nullopt, false}}) {
+    LazyAnchors lazy;
+    EXPECT_EQ(lazy.controller(w, c.x, c.y), c.lazy) << c.x << "," << c.y;
+    EXPECT_EQ(lazy.loaded(), c.loads) << c.x << "," << c.y;
+    LazyAnchors given(&m);
+    EXPECT_EQ(given.controller(w, c.x, c.y), c.given) << c.x << "," << c.y;
+    EXPECT_FALSE(given.loaded());
+  }
+}
+
 TEST(TileVirtuals, KindByteFromTheAnchorAndFromACurrentCopy) {
   World w = small_city();
   set(w, 1, 0, 3, 3, 2);

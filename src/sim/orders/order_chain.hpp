@@ -1,0 +1,48 @@
+#pragma once
+// Re-packing a lieutenant's schedule grid after plans ended, failed or
+// lost men.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "sim/core/rng.hpp"
+
+namespace sim::orders::order_chain {
+
+// One cell of a row: present 1 when it holds the plan.
+struct Cell {
+  std::uint32_t present = 0;
+  std::uint32_t plan = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// One row of the grid (a slot of the squad).
+struct CSlot {
+  std::vector<Cell> cells;
+  std::uint8_t running = 0;        // the row carries a plan being carried out
+  std::uint32_t running_plan = 0;  // that plan's id
+  std::uint8_t active = 0;         // 0: the row is to be removed
+  bool operator==(const CSlot&) const = default;
+};
+
+// One plan of the lieutenant.
+struct PlanEntry {
+  std::uint32_t id = 0;
+  std::int32_t duration = 0;  // columns
+  std::int32_t key = 0;       // tie-break of the packing order
+  std::uint8_t crime_type = 0;
+  std::uint8_t count = 0;     // rows (men)
+  std::uint8_t settled = 0;
+  std::uint8_t fixed = 0;
+  bool operator==(const PlanEntry&) const = default;
+};
+
+// The least number of rows a plan of the crime type can run with.
+using Minimum = std::function<std::uint32_t(std::uint8_t crime_type)>;
+
+// Frees the plans that lost their place, drops the inactive rows, shrinks
+// or drops plans for the men left and packs the rest back into free cells.
+void cleanup_rest(std::vector<CSlot>& rows, std::vector<PlanEntry>& plans, const Minimum& minimum,
+                  core::rng::GameRng& rng);
+
+}  // namespace sim::orders::order_chain
