@@ -50,8 +50,7 @@ struct City {
     }
     w.gang_slots.resize(slots);
     w.gang_slots[0].gang = 0;
-    w.gang_slots[1].gang = 1;
-    for (std::size_t s = 2; s < slots; ++s) w.gang_slots[s].gang = 1;
+    for (std::size_t s = 1; s < slots; ++s) w.gang_slots[s].gang = 1;
     w.week_state.alive = {1, 1, 0, 0, 1, 1, 1, 1};
     auto& t = w.gang_slots[0].tiles;
     t.tiles_1dc = {{20, 20}, {5, 5}, {10, 10}, {0, 1}};
