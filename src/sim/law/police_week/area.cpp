@@ -24,13 +24,6 @@ namespace p = formats::save::objects::person;
 constexpr std::string_view AREA_LIST = "type12.1";
 constexpr std::uint8_t RETIRED_STATE = 3;
 
-std::size_t route_count(const world::object::ObjData& d) {
-  const p::Type11* r = nullptr;
-  if (const auto* s = d.get<Class::T12>()) r = &s->base;
-  else if (const auto* t = d.get<Class::T11>()) r = t;
-  return r ? r->routes.size() + (r->base.base.route ? 1 : 0) : 0;
-}
-
 }  // namespace
 
 p::RouteHead area_route_head(const o::BitGrid& grid, std::uint16_t serial) {
@@ -49,11 +42,8 @@ p::RouteHead area_route_head(const o::BitGrid& grid, std::uint16_t serial) {
 
 ObjId area_patrol_set_up(world::World& w, ObjId police, ObjId id, const o::BitGrid& grid,
                          const std::optional<world::Pos>& start, const world::map::Map& map) {
-  w.order_serial = static_cast<std::uint16_t>(w.order_serial + route_count(w.obj(id).data));
-  const auto& d = w.obj(id).data;
-  const p::Type11* policeman = nullptr;
-  if (const auto* s = d.get<Class::T12>()) policeman = &s->base;
-  else if (const auto* t = d.get<Class::T11>()) policeman = t;
+  const p::Type11* policeman = policeman_part(w.obj(id).data);
+  if (policeman) w.order_serial = static_cast<std::uint16_t>(w.order_serial + route_count(*policeman));
   ObjId squad = id;
   if (policeman) {
     p::Type12 record = squad_from_policeman(*policeman);
