@@ -4,14 +4,20 @@
 // random-pivot sort of officers by their attitude to one gang.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "sim/core/rand_sort.hpp"
+#include "sim/world/object.hpp"
+#include "sim/world/pos.hpp"
 
 namespace sim::core::rng {
 struct GameRng;
+}
+namespace sim::world::map {
+struct Map;
 }
 
 namespace sim::law::patrol::alloc {
@@ -83,5 +89,72 @@ std::vector<Officer<T>> sort_rec(core::rng::GameRng& rng, std::vector<Officer<T>
   if (list.size() >= 2) core::rand_sort::sub(list, rng, cmp);
   return list;
 }
+
+// The free officers and, per cell column and row, the officers posted there.
+template <class T>
+struct Patrols {
+  std::vector<Officer<T>> free;
+  std::vector<std::vector<std::vector<Officer<T>>>> cells;
+};
+
+template <class T>
+struct AllocEvent {
+  bool release = false;  // a release names the officer's new index only
+  T officer{};
+  std::int32_t column = 0, row = 0;
+  bool operator==(const AllocEvent&) const = default;
+};
+
+struct Assignment {
+  std::uint32_t officer = 0;
+  std::int32_t column = 0, row = 0;
+  bool operator==(const Assignment&) const = default;
+};
+
+// One sort of the free list: the gang column, the generator state before it
+// and the draws it took.
+struct FreeSort {
+  std::uint32_t kind = 0;
+  std::uint32_t state = 0;
+  std::uint64_t draws = 0;
+  bool operator==(const FreeSort&) const = default;
+};
+
+template <class T>
+struct AllocResult {
+  Grid grid;
+  std::vector<T> released;
+  std::vector<Assignment> assigned;
+  std::vector<FreeSort> sorts;
+  std::vector<AllocEvent<T>> events;
+  std::array<std::int32_t, 8> wanted_sums{};
+};
+
+struct OfficerPos {
+  world::Pos pos;
+  bool fixed = false;  // a start found keeps the position as it is
+  bool operator==(const OfficerPos&) const = default;
+};
+
+// What the planner lends the allocation: positions per officer index, the
+// map and its size in blocks, and what the start searches gave.
+struct Context {
+  std::vector<OfficerPos>& positions;
+  const world::map::Map& map;
+  std::int32_t area_w = 0, area_h = 0;
+  std::uint32_t no_start = 0;
+  std::vector<std::optional<world::Pos>> starts;
+};
+
+inline constexpr std::uint32_t START_TRIES = 100000;
+inline constexpr std::uint32_t PROBE_START = 0x74A770;
+
+// Spreads the officers: cells first, then a pass per gang column in use and
+// a last pass over cells of no flag, releasing officers a cell has too many
+// of and posting free ones where it lacks them. A released officer comes
+// back free under a new index whose table entry is the old one's ObjId.
+// With `revisit_guard` a cell is handled in its first pass only.
+AllocResult<std::uint32_t> allocate_with(const Input& in, Patrols<std::uint32_t>& patrols, core::rng::GameRng& rng,
+                                         bool revisit_guard, Context& ctx, std::vector<world::object::ObjId>& table);
 
 }  // namespace sim::law::patrol::alloc

@@ -18,9 +18,14 @@ namespace p = formats::save::objects::person;
 constexpr std::string_view GUARD_LINK = "items.+8";
 constexpr std::uint8_t EMPTY_LIST_ORDER = 7;
 
-std::size_t route_count(const p::Type11& r) { return r.routes.size() + (r.base.base.route ? 1 : 0); }
-
 }  // namespace
+
+const p::Type11* policeman_part(const world::object::ObjData& d) {
+  if (const auto* s = d.get<Class::T12>()) return &s->base;
+  return d.get<Class::T11>();
+}
+
+std::size_t route_count(const p::Type11& r) { return r.routes.size() + (r.base.base.route ? 1 : 0); }
 
 void store_business_records(world::World& w, ObjId police, const std::vector<Records>& groups) {
   if (auto* chief = w.obj(police).cls == Class::T21 ? w.obj_mut(police).data.get<Class::T21>() : nullptr) {
@@ -80,10 +85,7 @@ std::array<std::uint8_t, 8> attitude(const world::World& w, ObjId id) {
 }
 
 ObjId policeman_from_detective(world::World& w, ObjId police, ObjId person) {
-  const auto& d = w.obj(person).data;
-  const p::Type11* base = nullptr;
-  if (const auto* s = d.get<Class::T12>()) base = &s->base;
-  else if (const auto* t = d.get<Class::T11>()) base = t;
+  const p::Type11* base = policeman_part(w.obj(person).data);
   if (!base) return person;
   p::Type11 record = *base;
   w.order_serial = static_cast<std::uint16_t>(w.order_serial + route_count(record));

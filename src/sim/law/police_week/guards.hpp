@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/save/objects/police.hpp"
 #include "sim/law/patrol/business/record.hpp"
 #include "sim/world/object.hpp"
 
@@ -30,6 +31,12 @@ std::vector<world::object::ObjId> retaken(const std::vector<Change>& changes);
 // (hostility + 256 - fear) / 2 for each gang column; zeros without an
 // actor part.
 std::array<std::uint8_t, 8> attitude(const world::World& w, world::object::ObjId id);
+
+// The policeman's record of a free policeman or of a squad's boss; none for
+// anyone else.
+const formats::save::objects::person::Type11* policeman_part(const world::object::ObjData& d);
+// His queued routes and his current one.
+std::size_t route_count(const formats::save::objects::person::Type11& r);
 
 // A squad or policeman made a new free policeman with his orders, the order
 // serial raised by their number; anyone else is answered unchanged.

@@ -9,6 +9,9 @@
 
 #include "sim/core/divergence.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/patrol/points.hpp"
+#include "sim/law/police_week/squad_record.hpp"
+#include "sim/world/map.hpp"
 
 namespace {
 
@@ -216,6 +219,162 @@ TEST(PatrolAlloc, AgainstAnIndependentTranscription) {
       }
       std::fclose(f);
     }
+  }
+}
+
+// 4 x 4 blocks of 5 x 5 tiles: streets where x + y is a multiple of 3,
+// buildings (kind 5) elsewhere, and a legal business at (7, 7).
+sim::world::map::Map patrol_map() {
+  sim::world::map::Map m;
+  m.width = m.height = 4;
+  m.tiles.resize(400);
+  for (std::int32_t y = 0; y < 20; ++y)
+    for (std::int32_t x = 0; x < 20; ++x) {
+      auto& t = m.tiles[static_cast<std::size_t>(x + y * 20)];
+      t.kind = (x + y) % 3 == 0 ? 0 : 5;
+      t.flags28 = (x + y) % 3 == 0 ? 1 : 0;
+    }
+  m.pavement = {1, 0, 0, 0};
+  m.tiles[7 + 7 * 20].kind = 3;
+  m.tiles[8 + 7 * 20].kind = 12;
+  m.tiles[8 + 7 * 20].anchor = sim::world::map::TilePos{7, 7};
+  return m;
+}
+
+// One cell of flag-0 blocks; weight 0 gives a zero score, so the whole
+// total is remainder.
+a::Input one_cell(std::uint32_t kinds, std::uint8_t weight, std::int32_t total) {
+  a::Input in;
+  in.width = in.height = 4;
+  in.kinds = kinds;
+  in.base = total;
+  in.weights = {weight, weight};
+  in.blocks.assign(16, a::BlockInfo{{1, kinds > 1 ? std::uint8_t{1} : std::uint8_t{0}}, 0, 0});
+  return in;
+}
+
+formats::save::objects::BitGrid whole_map() {
+  return {4, 4, formats::save::objects::GridBytes(std::vector<std::uint8_t>{0xFF, 0xFF})};
+}
+
+using Idx = a::Officer<std::uint32_t>;
+using sim::world::Pos;
+
+TEST(AllocateWith, RemainderSortThenPostsInFreeOrder) {
+  // Officer 0's place: a building costs no spot draw, a street or a place
+  // off the map a direction draw and a spot walk.
+  struct Case {
+    const char* name;
+    Pos at;
+    bool spot_draws;
+  };
+  const auto map = patrol_map();
+  for (const Case c : {Case{"building", Pos::centre(1, 0), false}, Case{"street", Pos::centre(0, 0), true},
+                       Case{"off the map", Pos::none(), true}}) {
+    for (const std::uint32_t seed : {3u, 77u}) {
+      const a::Input in = one_cell(1, 0, 2);
+      a::Patrols<std::uint32_t> patrols;
+      patrols.free = {Idx{0, {9}}, Idx{1, {4}}};
+      std::vector<a::OfficerPos> positions = {{c.at, false}, {Pos::centre(1, 0), true}};
+      std::vector<sim::world::object::ObjId> table = {500, 501};
+      a::Context ctx{positions, map, 4, 4, 0, {}};
+      GameRng rng{seed};
+      const auto out = a::allocate_with(in, patrols, rng, true, ctx, table);
+
+      // Replayed: the remainder's two units, the free list's sort, then
+      // officer 1 (key 4) and officer 0, each with its start search.
+      GameRng want{seed};
+      const a::Grid g = a::cells(in, 2, want);
+      EXPECT_EQ(want.drawn, 4u);
+      const std::uint32_t before_sort = want.state;
+      const std::uint64_t drawn_before = want.drawn;
+      const auto sorted = a::sort_top(want, std::vector<Idx>{Idx{0, {9}}, Idx{1, {4}}}, 0);
+      ASSERT_EQ(sorted.size(), 2u);
+      const std::uint64_t sort_draws = want.drawn - drawn_before;
+      std::vector<std::optional<Pos>> starts;
+      for (const Idx& o : sorted) {
+        if (o.id == 0 && c.spot_draws) (void)sim::law::police_week::copy_draws(map, want, c.at);
+        starts.push_back(sim::law::patrol::point::start_pos(map, want, whole_map(), a::START_TRIES));
+      }
+      EXPECT_EQ(rng.state, want.state) << c.name << " " << seed;
+      EXPECT_EQ(rng.drawn, want.drawn) << c.name << " " << seed;
+      EXPECT_EQ(out.sorts, (std::vector<a::FreeSort>{{0, before_sort, sort_draws}})) << c.name;
+      EXPECT_EQ(out.assigned, (std::vector<a::Assignment>{{1, 0, 0}, {0, 0, 0}})) << c.name;
+      EXPECT_EQ(out.events, (std::vector<a::AllocEvent<std::uint32_t>>{{false, 1, 0, 0}, {false, 0, 0, 0}}));
+      EXPECT_EQ(ctx.starts, starts) << c.name;
+      EXPECT_EQ(ctx.no_start, static_cast<std::uint32_t>(std::count(starts.begin(), starts.end(), std::nullopt)));
+      // The fixed officer keeps his place; the other takes his start.
+      EXPECT_EQ(positions[1].pos, Pos::centre(1, 0));
+      EXPECT_EQ(positions[0].pos, starts[1].value_or(c.at)) << c.name;
+      EXPECT_EQ(out.wanted_sums[0], 2);
+      EXPECT_EQ(g[0][0].wanted, 2);
+      EXPECT_EQ(out.grid[0][0].wanted, 0);
+      EXPECT_TRUE(patrols.free.empty());
+      ASSERT_EQ(patrols.cells.size(), 1u);
+      EXPECT_EQ(patrols.cells[0][0], (std::vector<Idx>{Idx{1, {4}}, Idx{0, {9}}}));
+      EXPECT_EQ(table.size(), 2u);
+    }
+  }
+}
+
+TEST(AllocateWith, RevisitGuardAndReleases) {
+  // Two flags on every block: posted in pass 0; without the guard pass 1
+  // finds the cell again with nothing wanted and releases both, last first.
+  const auto map = patrol_map();
+  for (const bool guard : {true, false}) {
+    const a::Input in = one_cell(2, 0, 2);
+    a::Patrols<std::uint32_t> patrols;
+    patrols.free = {Idx{0, {1, 5}}, Idx{1, {2, 3}}};
+    std::vector<a::OfficerPos> positions = {{Pos::centre(1, 0), true}, {Pos::centre(2, 0), true}};
+    std::vector<sim::world::object::ObjId> table = {500, 501};
+    a::Context ctx{positions, map, 4, 4, 0, {}};
+    GameRng rng{11};
+    const auto out = a::allocate_with(in, patrols, rng, guard, ctx, table);
+    EXPECT_EQ(out.sorts.size(), 1u) << guard;
+    EXPECT_EQ(out.wanted_sums[0], 2);
+    EXPECT_EQ(out.wanted_sums[1], 0);
+    if (guard) {
+      EXPECT_EQ(patrols.cells[0][0], (std::vector<Idx>{Idx{0, {1, 5}}, Idx{1, {2, 3}}}));
+      EXPECT_TRUE(out.released.empty());
+      continue;
+    }
+    // Pass 1 sorts the cell by key 1 (officer 1 first), then takes from the back.
+    EXPECT_TRUE(patrols.cells[0][0].empty());
+    EXPECT_EQ(out.released, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(patrols.free, (std::vector<Idx>{Idx{2, {1, 5}}, Idx{3, {2, 3}}}));
+    EXPECT_EQ(table, (std::vector<sim::world::object::ObjId>{500, 501, 500, 501}));
+    ASSERT_EQ(positions.size(), 4u);
+    EXPECT_EQ(positions[2], positions[0]);
+    EXPECT_EQ(positions[3], positions[1]);
+    ASSERT_EQ(out.events.size(), 4u);
+    EXPECT_EQ(out.events[2], (a::AllocEvent<std::uint32_t>{true, 2, 0, 0}));
+    EXPECT_EQ(out.events[3], (a::AllocEvent<std::uint32_t>{true, 3, 0, 0}));
+  }
+}
+
+TEST(AllocateWith, NoDrawWithoutCellsOrWithListsOfOne) {
+  const auto map = patrol_map();
+  struct Case {
+    const char* name;
+    std::int32_t width;
+    std::size_t in_cell;  // officers already in the cell (of one wanted)
+  };
+  for (const Case c : {Case{"city of 3 blocks", 3, 0}, Case{"cell already full", 4, 1}}) {
+    a::Input in = one_cell(1, 128, 1);  // score 128: one wanted, no remainder
+    in.width = c.width;
+    in.blocks.resize(static_cast<std::size_t>(4 * c.width));
+    a::Patrols<std::uint32_t> patrols;
+    patrols.free = {Idx{0, {}}};
+    if (c.in_cell) patrols.cells = {{{Idx{1, {}}}}};
+    std::vector<a::OfficerPos> positions = {{Pos::centre(1, 0), false}, {Pos::centre(1, 0), false}};
+    std::vector<sim::world::object::ObjId> table = {500, 501};
+    a::Context ctx{positions, map, 4, 4, 0, {}};
+    GameRng rng{5};
+    const auto out = a::allocate_with(in, patrols, rng, true, ctx, table);
+    EXPECT_EQ(rng.drawn, 0u) << c.name;
+    EXPECT_TRUE(out.sorts.empty()) << c.name;
+    EXPECT_TRUE(out.events.empty()) << c.name;
+    EXPECT_EQ(patrols.free.size(), 1u) << c.name;
   }
 }
 
