@@ -14,6 +14,10 @@ std::string appears(const ExeTexts& t, std::int64_t looks) {
   return t.fmt(n, {});
 }
 
+std::string confirm_sell(const ExeTexts& t, std::int32_t amount) { return t.fmt(202, {}) + text::money(amount); }
+
+std::string confirm_shut_down(const ExeTexts& t) { return t.shut_down_question; }
+
 }  // namespace sim::economy::building_window
 
 namespace sim::economy::building_window::text {

@@ -13,6 +13,10 @@ namespace sim::economy::building_window {
 // "weak." to "superb." by the looks value.
 std::string appears(const formats::tables::exe::ExeTexts& texts, std::int64_t looks);
 
+// The sale question followed by the amount as money.
+std::string confirm_sell(const formats::tables::exe::ExeTexts& texts, std::int32_t amount);
+std::string confirm_shut_down(const formats::tables::exe::ExeTexts& texts);
+
 }  // namespace sim::economy::building_window
 
 namespace sim::economy::building_window::text {

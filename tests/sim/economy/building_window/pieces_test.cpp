@@ -134,3 +134,13 @@ TEST(BuildingWindowTexts, AppearsAndSack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BuildingWindowTexts, SellAndShutDownQuestions) {
+  EXPECT_EQ(bw::confirm_sell(texts(), 12500), texts().fmt(202, {}) + "$12,500");
+  EXPECT_EQ(bw::confirm_sell(texts(), -40), texts().fmt(202, {}) + "-$40");
+  EXPECT_EQ(bw::confirm_shut_down(texts()), texts().shut_down_question);
+}
+
+}  // namespace
