@@ -1,7 +1,9 @@
 #include "sim/law/police_week/fbi_leaders.hpp"
 
+#include <algorithm>
 #include <vector>
 
+#include "sim/law/police_week.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/world/world.hpp"
@@ -44,6 +46,27 @@ std::uint32_t cool_down(std::uint32_t bits) {
     out |= c << (8 + 4 * i);
   }
   return out;
+}
+
+void walk_leaders(world::World& w, ObjId fbi, const std::function<void(ObjId)>& week) {
+  for (std::size_t i = 0;;) {
+    const auto before = w.obj(fbi).child_list("type14");
+    if (i >= before.size()) return;
+    const ObjId l = before[i];
+    week(l);
+    const auto after = w.obj(fbi).child_list("type14");
+    if (std::find(after.begin(), after.end(), l) != after.end()) {
+      ++i;
+    } else if (!fix_qz10() && i != 0) {
+      return;
+    }
+  }
+}
+
+void leader_give_order(world::World& w, ObjId leader, const formats::save::objects::person::RouteHead& head) {
+  if (w.obj(leader).cls != Class::T14) return;
+  if (auto* a = w.obj_mut(leader).data.part<formats::save::objects::person::Type13>())
+    a->routes.push_back({head, {}});
 }
 
 bool clear_leader_orders(world::World& w) {

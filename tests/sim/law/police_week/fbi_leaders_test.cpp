@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "sim/combat/gangster_die/heir.hpp"
+#include "sim/law/police_week.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
 
 namespace {
@@ -52,5 +57,63 @@ TEST(FbiProcessing, LeadersMembersAgentsAndTheGangCounts) {
   EXPECT_EQ(after.f_162[0], 0);
   EXPECT_TRUE(pw::clear_leader_orders(w));
 }
+
+namespace walk {
+
+struct Qz10 {
+  bool was;
+  explicit Qz10(bool on) : was(pw::fix_qz10()) { pw::set_fix_qz10(on); }
+  ~Qz10() { pw::set_fix_qz10(was); }
+};
+
+// Three leaders; the one at `leaves` (if any) moves to the pool during his week.
+std::vector<int> weeks(bool qz10, int leaves) {
+  const Qz10 g(qz10);
+  Builder b;
+  const ObjId fbi = b.add(Class::T22);
+  std::vector<ObjId> ls;
+  for (int i = 0; i < 3; ++i) {
+    ls.push_back(b.add(Class::T14));
+    b.own(fbi, "type14", ls.back());
+  }
+  World w = b.world();
+  std::vector<int> seen;
+  pw::walk_leaders(w, fbi, [&](ObjId l) {
+    const int i = static_cast<int>(std::find(ls.begin(), ls.end(), l) - ls.begin());
+    seen.push_back(i);
+    if (i == leaves) sim::combat::gangster_die::move_child(w, l, fbi, "type13");
+  });
+  return seen;
+}
+
+TEST(FbiLeaders, WalkWhenALeaderLeaves) {
+  struct Case {
+    bool qz10;
+    int leaves;
+    std::vector<int> seen;
+  };
+  for (const Case& c : {Case{false, -1, {0, 1, 2}}, Case{true, -1, {0, 1, 2}}, Case{false, 1, {0, 1}},
+                        Case{true, 1, {0, 1, 2}}, Case{false, 0, {0, 1, 2}}, Case{true, 0, {0, 1, 2}},
+                        Case{false, 2, {0, 1, 2}}})
+    EXPECT_EQ(weeks(c.qz10, c.leaves), c.seen) << c.qz10 << " " << c.leaves;
+}
+
+TEST(FbiLeaders, OrdersQueueOnlyForLeaders) {
+  Builder b;
+  const ObjId leader = b.add(Class::T14), agent = b.add(Class::T13);
+  World w = b.world();
+  formats::save::objects::person::RouteHead h;
+  h.f_10 = 33;
+  for (const ObjId id : {leader, agent}) pw::leader_give_order(w, id, h);
+  pw::leader_give_order(w, leader, {});
+  const auto& lr = w.obj(leader).data.part<formats::save::objects::person::Type13>()->routes;
+  ASSERT_EQ(lr.size(), 2u);
+  EXPECT_EQ(lr[0].head.f_10, 33);
+  EXPECT_TRUE(lr[0].steps.empty());
+  EXPECT_EQ(lr[1].head.f_10, 0);
+  EXPECT_TRUE(w.obj(agent).data.part<formats::save::objects::person::Type13>()->routes.empty());
+}
+
+}  // namespace walk
 
 }  // namespace
