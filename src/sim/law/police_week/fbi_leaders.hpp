@@ -3,6 +3,7 @@
 // weekly processing step.
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "formats/save/objects/person_route.hpp"
 #include "sim/world/object.hpp"
@@ -27,6 +28,14 @@ std::uint32_t cool_down(std::uint32_t bits);
 // leader leaves the list during his week the walk goes on at his place with
 // FIX_QZ10 on; with it off only when he was first, else it stops.
 void walk_leaders(world::World& w, world::object::ObjId fbi, const std::function<void(world::object::ObjId)>& week);
+// Ends a leader's service: his case and catch links go, his cars are kept
+// (unowned) or retired, an FBI leader is rebuilt as an agent, and the agent
+// joins the FBI's "type13".
+void leader_to_pool(world::World& w, world::object::ObjId fbi, world::object::ObjId leader, bool keep_cars);
+// Makes a leader of a random agent of the FBI's "type13": none without a
+// draw on an empty pool, none after the draw when the one drawn is no agent.
+// The new leader is in no list yet.
+std::optional<world::object::ObjId> fbi_new_leader(world::World& w, world::object::ObjId fbi);
 // Queues a route with the given head and no steps for an FBI leader; for
 // anyone else the head is dropped.
 void leader_give_order(world::World& w, world::object::ObjId leader, const formats::save::objects::person::RouteHead& head);
