@@ -2,6 +2,11 @@
 // The FBI's leaders: their queued orders and the FBI's part of the first
 // weekly processing step.
 #include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "formats/save/objects/person_route.hpp"
+#include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
@@ -18,5 +23,21 @@ bool fbi_week_processing(world::World& w);
 // One officer's flag byte and counters: bits 0 to 3 this week's flags, 4 to
 // 7 last week's, then a 4-bit counter a gang slot 0 to 3.
 std::uint32_t cool_down(std::uint32_t bits);
+
+// Gives each leader of the FBI's "type14" his week, in list order. When a
+// leader leaves the list during his week the walk goes on at his place with
+// FIX_QZ10 on; with it off only when he was first, else it stops.
+void walk_leaders(world::World& w, world::object::ObjId fbi, const std::function<void(world::object::ObjId)>& week);
+// Ends a leader's service: his case and catch links go, his cars are kept
+// (unowned) or retired, an FBI leader is rebuilt as an agent, and the agent
+// joins the FBI's "type13".
+void leader_to_pool(world::World& w, world::object::ObjId fbi, world::object::ObjId leader, bool keep_cars);
+// Makes a leader of a random agent of the FBI's "type13": none without a
+// draw on an empty pool, none after the draw when the one drawn is no agent.
+// The new leader is in no list yet.
+std::optional<world::object::ObjId> fbi_new_leader(world::World& w, world::object::ObjId fbi);
+// Queues a route with the given head and no steps for an FBI leader; for
+// anyone else the head is dropped.
+void leader_give_order(world::World& w, world::object::ObjId leader, const formats::save::objects::person::RouteHead& head);
 
 }  // namespace sim::law::police_week
