@@ -1,5 +1,8 @@
 #include "sim/people/order_chain.hpp"
 
+#include <algorithm>
+
+#include "sim/law/court_week/linked.hpp"
 #include "sim/world/person.hpp"
 
 namespace sim::people::order_chain {
@@ -12,6 +15,24 @@ std::uint32_t flags64(const world::World& w, world::ObjId id) {
 void set_flags64(world::World& w, world::ObjId id, std::uint32_t value) {
   if (!world::person_part(w.obj(id).data)) return;
   world::person_part(w.obj_mut(id).data)->bits_64 = world::flags64_to_saved(value);
+}
+
+void remove_witness(world::World& w, world::ObjId event, world::ObjId person) {
+  constexpr std::string_view WITNESSES = "+0x1C";
+  constexpr std::uint32_t WITNESS_FIELDS = 0xFu << 13;
+  if (event >= w.objects.size() || !w.obj(event).data.get<world::object::Class::CrimeEvent>()) return;
+  auto rest = law::court_week::linked(w, event, WITNESSES);
+  const auto it = std::find(rest.begin(), rest.end(), person);
+  if (it == rest.end()) return;
+  rest.erase(it);
+  auto& o = w.obj_mut(event);
+  auto& e = *o.data.get<world::object::Class::CrimeEvent>();
+  const auto ev = static_cast<std::int32_t>(e.evidence);
+  e.evidence = static_cast<std::uint32_t>(ev - ev / 5);
+  std::erase_if(o.links, [&](const auto& l) { return l.field == WITNESSES; });
+  for (std::uint32_t k = 0; k < rest.size(); ++k)
+    o.links.push_back(world::object::Link{WITNESSES, {k, 0, 0}, world::object::To{rest[k]}});
+  set_flags64(w, person, flags64(w, person) & ~WITNESS_FIELDS);
 }
 
 }  // namespace sim::people::order_chain
