@@ -9,6 +9,9 @@
 namespace sim::world {
 struct World;
 }
+namespace sim::people {
+struct PeopleRun;
+}
 
 namespace sim::combat::crime_commit {
 
@@ -22,6 +25,13 @@ std::optional<world::object::ObjId> new_police_event(world::World& world, std::u
 // Links the perpetrator unless the event has ten; the event's room becomes
 // his gang number.
 void add_perp(world::World& world, world::object::ObjId event, world::object::ObjId perp, std::uint8_t gang);
+// A civilian who saw the crime: a witness link unless the event has six,
+// a quarter more evidence and his witness bit.
+void add_witness(world::World& world, world::object::ObjId event, world::object::ObjId civilian);
+// Links the civilians around the centre who saw the crime and hold the gang
+// in more hostility than fear; false when the centre is off the map.
+bool find_witnesses(world::World& world, people::PeopleRun& run, world::object::ObjId event, std::uint8_t gang,
+                    std::int16_t x, std::int16_t y, std::int32_t radius);
 // Removes n witnesses at random, then more until fewer than five are left.
 void thin(world::World& world, world::object::ObjId event, std::int32_t n);
 // The tipper told the police of the event: evidence, the tipped list and
