@@ -85,4 +85,30 @@ TEST(Witnesses, CentreOffTheMapOrOnAnUnsearchedKind) {
   EXPECT_TRUE(closed.witnesses().empty());
 }
 
+TEST(Witnesses, SimpleCrimeOfOneActor) {
+  Fx fx;
+  const ObjId victim = fx.civilian(12, 10, 0, 0);
+  const ObjId seen_by = fx.civilian(10, 13);
+  auto hood = world_fx::person(Class::Hood, 10, 10);
+  hood.data.get<Class::Hood>()->base.flags = 1;
+  hood.data.get<Class::Hood>()->base.suspicion = 5;
+  hood.data.get<Class::Hood>()->base.intelligence = 200;
+  const ObjId actor = fx.w.add_object(Class::Hood, hood.data);
+  fx.w.tables.crime_types.resize(18);
+  fx.w.tables.crime_types[17].suspicion = 80;
+  EXPECT_EQ(commit_simple(fx.w, fx.run, nullptr, actor, 17, true, victim), std::nullopt);  // no police
+  fx.w.lists.t21 = fx.w.add_object(Class::T21, world_fx::blank(Class::T21));
+  const auto before = fx.w.rng;
+  const auto e = commit_simple(fx.w, fx.run, nullptr, actor, 17, true, victim);
+  ASSERT_TRUE(e);
+  const auto& rec = *fx.w.obj(*e).data.get<Class::CrimeEvent>();
+  EXPECT_EQ(rec.pos, (formats::save::objects::Pos{12, 10, 48, 48}));  // the victim's tile
+  EXPECT_EQ(rec.room, 1);
+  EXPECT_EQ(rec.evidence, 100u);  // 80, a quarter more for the witness
+  EXPECT_EQ(fx.w.obj(actor).data.get<Class::Hood>()->base.suspicion, 85);
+  EXPECT_EQ(fx.w.obj(*e).links, (std::vector<Link>{link("+0x10", To{actor}), link("+0x44", To{victim}),
+                                                  link("+0x1C", To{seen_by})}));
+  EXPECT_EQ(fx.w.rng, before);  // 50 * 1 >> 6 is 0: nothing to draw
+}
+
 }  // namespace

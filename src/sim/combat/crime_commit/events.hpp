@@ -8,7 +8,8 @@
 
 namespace sim::world {
 struct World;
-}
+struct Person;
+}  // namespace sim::world
 namespace sim::people {
 struct PeopleRun;
 }
@@ -37,5 +38,13 @@ void thin(world::World& world, world::object::ObjId event, std::int32_t n);
 // The tipper told the police of the event: evidence, the tipped list and
 // the tipper's mark for the gang.
 void tip_event(world::World& world, world::object::ObjId event, world::object::ObjId tipper, std::uint8_t gang);
+
+// A crime of the actor alone (a lawyer's approach): the event with him as
+// its one perpetrator, its witnesses thinned by his intelligence and the
+// groups told. `person` is the working copy, used when it is the actor.
+std::optional<world::object::ObjId> commit_simple(world::World& world, people::PeopleRun& run,
+                                                  const world::Person* person, world::object::ObjId actor,
+                                                  std::uint8_t crime_type, bool with_victim,
+                                                  world::object::ObjId victim);
 
 }  // namespace sim::combat::crime_commit
