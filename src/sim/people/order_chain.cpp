@@ -1,6 +1,9 @@
 #include "sim/people/order_chain.hpp"
 
+#include <algorithm>
+
 #include "base/fatal.hpp"
+#include "sim/law/court_week/linked.hpp"
 #include "sim/world/person.hpp"
 
 namespace sim::people::order_chain {
@@ -19,8 +22,22 @@ std::optional<world::ObjId> witness_event(const world::World&, world::ObjId) {
   base::not_built("sim::people::order_chain::witness_event");
 }
 
-void remove_witness(world::World&, world::ObjId, world::ObjId) {
-  base::not_built("sim::people::order_chain::remove_witness");
+void remove_witness(world::World& w, world::ObjId event, world::ObjId person) {
+  constexpr std::string_view WITNESSES = "+0x1C";
+  constexpr std::uint32_t WITNESS_FIELDS = 0xFu << 13;
+  if (event >= w.objects.size() || !w.obj(event).data.get<world::object::Class::CrimeEvent>()) return;
+  auto rest = law::court_week::linked(w, event, WITNESSES);
+  const auto it = std::find(rest.begin(), rest.end(), person);
+  if (it == rest.end()) return;
+  rest.erase(it);
+  auto& o = w.obj_mut(event);
+  auto& e = *o.data.get<world::object::Class::CrimeEvent>();
+  const auto ev = static_cast<std::int32_t>(e.evidence);
+  e.evidence = static_cast<std::uint32_t>(ev - ev / 5);
+  std::erase_if(o.links, [&](const auto& l) { return l.field == WITNESSES; });
+  for (std::uint32_t k = 0; k < rest.size(); ++k)
+    o.links.push_back(world::object::Link{WITNESSES, {k, 0, 0}, world::object::To{rest[k]}});
+  set_flags64(w, person, flags64(w, person) & ~WITNESS_FIELDS);
 }
 
 }  // namespace sim::people::order_chain

@@ -1,0 +1,50 @@
+#pragma once
+// The police's crime events as street crimes make them: a new event, its
+// perpetrators, the thinning of its witnesses and tips.
+#include <cstdint>
+#include <optional>
+
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+struct Person;
+}  // namespace sim::world
+namespace sim::people {
+struct PeopleRun;
+}
+
+namespace sim::combat::crime_commit {
+
+// A perpetrator link has room for this many.
+inline constexpr std::uint32_t MAX_PERPS = 10;
+
+// The evidence of a crime type (the 4th number of its row; 0 past the table).
+std::uint8_t crime_evidence(const world::World& world, std::uint8_t crime_type);
+// A new event of the police, under its "events"; none without the police.
+std::optional<world::object::ObjId> new_police_event(world::World& world, std::uint8_t crime_type);
+// Links the perpetrator unless the event has ten; the event's room becomes
+// his gang number.
+void add_perp(world::World& world, world::object::ObjId event, world::object::ObjId perp, std::uint8_t gang);
+// A civilian who saw the crime: a witness link unless the event has six,
+// a quarter more evidence and his witness bit.
+void add_witness(world::World& world, world::object::ObjId event, world::object::ObjId civilian);
+// Links the civilians around the centre who saw the crime and hold the gang
+// in more hostility than fear; false when the centre is off the map.
+bool find_witnesses(world::World& world, people::PeopleRun& run, world::object::ObjId event, std::uint8_t gang,
+                    std::int16_t x, std::int16_t y, std::int32_t radius);
+// Removes n witnesses at random, then more until fewer than five are left.
+void thin(world::World& world, world::object::ObjId event, std::int32_t n);
+// The tipper told the police of the event: evidence, the tipped list and
+// the tipper's mark for the gang.
+void tip_event(world::World& world, world::object::ObjId event, world::object::ObjId tipper, std::uint8_t gang);
+
+// A crime of the actor alone (a lawyer's approach): the event with him as
+// its one perpetrator, its witnesses thinned by his intelligence and the
+// groups told. `person` is the working copy, used when it is the actor.
+std::optional<world::object::ObjId> commit_simple(world::World& world, people::PeopleRun& run,
+                                                  const world::Person* person, world::object::ObjId actor,
+                                                  std::uint8_t crime_type, bool with_victim,
+                                                  world::object::ObjId victim);
+
+}  // namespace sim::combat::crime_commit
