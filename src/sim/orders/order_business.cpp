@@ -138,6 +138,16 @@ void set_gang_bit(world::World& w, std::uint32_t block, std::uint32_t tile, std:
   if (building_of(*b, a)) lifecycle::calls().tile_mark(w, block, a, g);
 }
 
+std::uint8_t known(const world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b) return 0;
+  const std::uint32_t a = fwd(*b, tile);
+  const auto* bld = building_of(*b, a);
+  if (!bld || g > 7) return 0;
+  if (g <= 3) return static_cast<std::uint8_t>((bld->bits_40_hi >> (4 * g)) & 0xF);
+  return map::gang_bits::tile_nibble(w, block, a, g);
+}
+
 void set_known(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g, std::uint8_t value) {
   const auto* b = w.game.city.blocks.get(block);
   if (!b) return;

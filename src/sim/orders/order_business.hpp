@@ -39,6 +39,8 @@ std::uint8_t kind(const world::World& world, std::int32_t x, std::int32_t y);
 // Stores gang slot g's business note (at most 4) of the building of
 // (block, tile), at its anchor.
 void set_known(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t g, std::uint8_t value);
+// Gang slot g's business note of that building; 0 for slots above 7.
+std::uint8_t known(const world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t g);
 // Gang slot g knows the building of (block, tile), read at its anchor.
 void set_gang_bit(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t g);
 // No hostile rival gangster stands at (x, y), or rivals do not matter for

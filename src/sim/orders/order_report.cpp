@@ -6,13 +6,16 @@
 #include "base/fatal.hpp"
 #include "sim/combat/gangster_die.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/economy/tile_sale.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/gang_bits/wide.hpp"
+#include "sim/map/tile_controller.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/plan_finish.hpp"
 #include "sim/people/stubs.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 
@@ -349,22 +352,200 @@ void lieutenant_report_orders(World& w, people::Stubs& stubs, ObjId lt) {
   }
 }
 
-void report_extort(World&, people::Stubs&, const RouteHead&, const Person&) {
-  base::not_built("sim::orders::order_report::report_extort");
+namespace {
+
+constexpr std::string_view NO_SAVED_BYTE = "order report: +0x28 bit 0x80 of a person without the saved bit byte";
+
+std::uint8_t hood_slot(const World& w, ObjId id) {
+  if (!hood_class(w.obj(id).cls)) return 0;
+  const auto* hb = w.obj(id).data.part<rec::HoodBase>();
+  return hb ? static_cast<std::uint8_t>(hb->flags & 0x1F) : 0;
 }
-void report_collect(World&, people::Stubs&, const RouteHead&, const Person&) {
-  base::not_built("sim::orders::order_report::report_collect");
+
+void set_saved(World& w, people::Stubs& stubs, ObjId id, std::uint8_t value) {
+  auto* a = w.obj_mut(id).data.actor();
+  if (!a || a->bits_24.v.size() != rec::ActorBits::SAVE_LEN) {
+    stubs.hit(NO_SAVED_BYTE);
+    return;
+  }
+  a->bits_24.v[10] = value;
 }
-Scan scan_0x13(World&, const RouteHead&, people::Stubs&) { base::not_built("sim::orders::order_report::scan_0x13"); }
-void report(World&, people::Stubs&, const RouteHead&, std::uint32_t, const Person&, Scan&) {
-  base::not_built("sim::orders::order_report::report");
+
+void add(Scan& scan, ObjId id) {
+  if (std::find(scan.targets.begin(), scan.targets.end(), id) == scan.targets.end()) scan.targets.push_back(id);
 }
+
+// Adds the owner with the given code and saved byte 0 (`refused`), or with
+// saved byte 1.
+void list(World& w, people::Stubs& stubs, Scan& scan, ObjId owner, std::optional<std::uint32_t> refused) {
+  add(scan, owner);
+  if (refused) scan.code = *refused;
+  set_saved(w, stubs, owner, refused ? 0 : 1);
+}
+
+bool owner_of_business(const World& w, ObjId id) { return w.obj(id).data.entity() && entity_class(w, id) == 15; }
+
+std::optional<TileInfo> info_at(const World& w, std::int64_t x, std::int64_t y) {
+  return tile_info(w, static_cast<std::size_t>(w.city_width() * (y / 5) + x / 5),
+                   static_cast<std::size_t>(x % 5 + 5 * (y % 5)));
+}
+
+// Calls `visit` for every set cell of the tile-grained area, x outer.
+template <class Visit>
+void each_tile(const World& w, const RouteHead& head, Visit visit) {
+  const auto& g = head.grid_28;
+  const std::int64_t xs = std::min<std::int64_t>(5 * w.city_width(), g.w);
+  const std::int64_t ys = std::min<std::int64_t>(5 * w.city_height(), g.h);
+  for (std::int64_t x = 0; x < xs; ++x)
+    for (std::int64_t y = 0; y < ys; ++y)
+      if (world::gbit(g, x, y)) visit(x, y);
+}
+
+std::uint32_t item_game_id(const World& w, ObjId id) {
+  const auto* a = w.obj(id).data.actor();
+  return a ? a->game_id : 0;
+}
+
+formats::save::report::Item item_of(const World& w, ObjId id) {
+  formats::save::report::Item item{};
+  const auto* a = w.obj(id).data.actor();
+  if (!a) return item;
+  const std::uint32_t gid = a->game_id;
+  const std::uint16_t x = a->f_3e, y = a->f_3f;
+  for (std::size_t k = 0; k < 4; ++k) item[k] = static_cast<std::uint8_t>(gid >> (8 * k));
+  item[4] = static_cast<std::uint8_t>(x);
+  item[5] = static_cast<std::uint8_t>(y);
+  item[6] = static_cast<std::uint8_t>(x >> 8);
+  item[7] = static_cast<std::uint8_t>(y >> 8);
+  return item;
+}
+
+}  // namespace
+
+std::vector<formats::save::report::Item> Scan::items(const World& w) const {
+  std::vector<formats::save::report::Item> out;
+  for (ObjId id : targets) out.push_back(item_of(w, id));
+  return out;
+}
+
+void judge_other(World& w, people::Stubs& stubs, ObjId person, ObjId other, Scan& scan) {
+  const std::uint8_t k = entity_class(w, other);
+  if (k >= 26 && k <= 31 && hood_slot(w, person) == hood_slot(w, other)) return;
+  list(w, stubs, scan, other, 5);
+}
+
+void report(World& w, people::Stubs&, const RouteHead& head, std::uint32_t code, const Person& p, Scan& scan) {
+  auto items = scan.items(w);
+  combat::gangster_die::report_result_items(w, head, code, p, items);
+  std::erase_if(scan.targets, [&](ObjId id) {
+    const std::uint32_t gid = item_game_id(w, id);
+    return std::none_of(items.begin(), items.end(), [&](const auto& i) {
+      std::uint32_t v = 0;
+      for (std::size_t k = 0; k < 4; ++k) v |= static_cast<std::uint32_t>(i[k]) << (8 * k);
+      return v == gid;
+    });
+  });
+}
+
+void report_extort(World& w, people::Stubs& stubs, const RouteHead& head, const Person& p) {
+  move_money(w, p, 0);
+  const auto gang = live(w, p.id, "+0x74");
+  Scan scan;
+  each_tile(w, head, [&](std::int64_t x, std::int64_t y) {
+    const auto info = info_at(w, x, y);
+    if (!info || !info->owner || *info->owner >= w.objects.size() || (info->kind != 3 && info->kind != 9)) return;
+    const ObjId owner = *info->owner;
+    if (!owner_of_business(w, owner)) return judge_other(w, stubs, p.id, owner, scan);
+    if (info->controller && gang && *info->controller == *gang) return;
+    list(w, stubs, scan, owner, (info->flags & 0x006) != 0 ? std::optional<std::uint32_t>(5) : std::nullopt);
+  });
+  report(w, stubs, head, scan.targets.empty() ? 1 : scan.code, p, scan);
+  if (!os::has(head, fl::PLANNED) || !gang) return;
+  const auto* gr = w.obj(*gang).data.get<Class::Gang>();
+  if (!gr) return;
+  const auto g = static_cast<std::uint8_t>(gr->gang_index);
+  for (ObjId t : scan.targets) {
+    if (entity_class(w, t) == 28 && hood_slot(w, t) != g) continue;
+    const auto* a = w.obj(t).data.actor();
+    if (!a) continue;
+    const std::int64_t x = static_cast<std::uint16_t>(a->f_3e), y = static_cast<std::uint16_t>(a->f_3f);
+    if (x >= 5 * w.city_width() || y >= 5 * w.city_height()) continue;
+    const auto block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
+    const auto cell = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+    const std::uint8_t k = order_business::known(w, block, cell, g);
+    if (k < 4) order_business::set_known(w, block, cell, g, static_cast<std::uint8_t>(k + 1));
+  }
+}
+
+void report_collect(World& w, people::Stubs& stubs, const RouteHead& head, const Person& p) {
+  static constexpr std::uint32_t INNER[9] = {6, 11, 16, 7, 12, 17, 8, 13, 18};
+  move_money(w, p, 0);
+  Scan scan;
+  const auto& g = head.grid_28;
+  const std::int64_t bw = w.city_width();
+  for (std::int64_t bx = 0; bx < std::min<std::int64_t>(bw, g.w); ++bx)
+    for (std::int64_t by = 0; by < std::min<std::int64_t>(w.city_height(), g.h); ++by) {
+      if (!world::gbit(g, bx, by)) continue;
+      for (std::uint32_t tile : INNER) {
+        const auto info = tile_info(w, static_cast<std::size_t>(bx + bw * by), tile);
+        if (!info || !info->owner || *info->owner >= w.objects.size() || (info->kind != 3 && info->kind != 9))
+          continue;
+        const ObjId owner = *info->owner;
+        if (w.obj(owner).cls == Class::CrimeEvent || !owner_of_business(w, owner)) {
+          judge_other(w, stubs, p.id, owner, scan);
+          continue;
+        }
+        if ((info->flags & 0x00A) != 0) list(w, stubs, scan, owner, 5);
+        else if ((info->flags & 0x001) == 0) list(w, stubs, scan, owner, std::nullopt);
+      }
+    }
+  report(w, stubs, head, scan.targets.empty() ? 1 : scan.code, p, scan);
+}
+
+Scan scan_0x13(World& w, const RouteHead& head, people::Stubs& stubs) {
+  Scan scan;
+  each_tile(w, head, [&](std::int64_t x, std::int64_t y) {
+    const auto info = info_at(w, x, y);
+    if (!info || !info->owner || *info->owner >= w.objects.size() || info->kind < 1 || info->kind > 10) return;
+    const ObjId owner = *info->owner;
+    if (!owner_of_business(w, owner)) return;
+    if ((info->flags & 0x006) != 0) list(w, stubs, scan, owner, 11);
+    else if ((info->flags & 0x010) == 0) list(w, stubs, scan, owner, std::nullopt);
+  });
+  return scan;
+}
+
 std::uint32_t buy_result(World&, const Person&, RouteHead&) { base::not_built("sim::orders::order_report::buy_result"); }
 std::uint32_t build_result(World&, people::Stubs&, ObjId, bool, RouteHead&) {
   base::not_built("sim::orders::order_report::build_result");
 }
-void take_over(World&, const Person&, std::int16_t, std::int16_t) {
-  base::not_built("sim::orders::order_report::take_over");
+void set_runs(World& w, ObjId id, std::uint8_t value) {
+  const Class c = w.obj(id).cls;
+  if (c != Class::T1C && c != Class::T1F) return;
+  if (auto* r = w.obj_mut(id).data.part<rec::Type1C>()) r->b_0 = static_cast<std::uint8_t>((r->b_0 & ~1u) | (value & 1));
+}
+
+void take_over(World& w, const Person& p, std::int16_t x, std::int16_t y) {
+  if (p.bits_24b != 0 || !w.on_map(x, y)) return;
+  const auto block = static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
+  const auto cell = static_cast<std::uint32_t>(x % 5 + 5 * (y % 5));
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b || cell >= b->tiles.size() || b->tiles[cell].kind < 1 || b->tiles[cell].kind > 11) return;
+  const auto info = tile_info(w, block, cell);
+  const std::uint8_t k = info && info->owner && *info->owner < w.objects.size() ? entity_class(w, *info->owner) : 0;
+  if (economy::tile_sale::controlled_by_gang(w, block, cell, static_cast<std::int8_t>(os::gang_slot(p))) &&
+      (k == 28 || k == 30)) {
+    if (k == 28) set_runs(w, *info->owner, 0);
+    set_runs(w, p.id, 1);
+    map::tile_controller::set_controller_on(w, nullptr, block, cell, true, p.id);
+    const auto& t = w.game.city.blocks.get(block)->tiles[cell];
+    if (auto* a = w.obj_mut(p.id).data.actor()) {
+      a->f_3e = t.base.b_4;
+      a->f_3f = t.base.b_5;
+    }
+    return;
+  }
+  set_runs(w, p.id, 0);
 }
 
 }  // namespace sim::orders::order_report

@@ -58,11 +58,16 @@ void lieutenant_report_orders(world::World& world, people::Stubs& stubs, world::
 
 // ---- area and premises results --------------------------------------------
 
-// The area scan of an intimidate order.
+// The persons an area job concerned, each once in scan order, and the
+// report code when there are any.
 struct Scan {
   std::vector<world::object::ObjId> targets;
-  std::uint32_t code = 1;
+  std::uint32_t code = 2;
+  std::vector<formats::save::report::Item> items(const world::World& world) const;
 };
+// A scanned tile whose owner is not a business owner.
+void judge_other(world::World& world, people::Stubs& stubs, world::object::ObjId person, world::object::ObjId other,
+                 Scan& scan);
 void report_extort(world::World& world, people::Stubs& stubs, const RouteHead& head, const world::Person& person);
 void report_collect(world::World& world, people::Stubs& stubs, const RouteHead& head, const world::Person& person);
 Scan scan_0x13(world::World& world, const RouteHead& head, people::Stubs& stubs);
@@ -71,6 +76,9 @@ void report(world::World& world, people::Stubs& stubs, const RouteHead& head, st
 std::uint32_t buy_result(world::World& world, const world::Person& person, RouteHead& head);
 std::uint32_t build_result(world::World& world, people::Stubs& stubs, world::object::ObjId person, bool dead,
                            RouteHead& head);
+// A gangster or lieutenant takes charge of his gang's business at (x, y).
 void take_over(world::World& world, const world::Person& person, std::int16_t x, std::int16_t y);
+// The stay mark of a gangster or lieutenant.
+void set_runs(world::World& world, world::object::ObjId id, std::uint8_t value);
 
 }  // namespace sim::orders::order_report

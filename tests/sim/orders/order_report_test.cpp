@@ -140,4 +140,83 @@ TEST(OrderReports, AttackMarksOnBuildingsAndPeople) {
   }
 }
 
+using formats::save::objects::BitGrid;
+using formats::save::objects::GridBytes;
+
+// A grid of w by h cells with the one cell (x, y) set.
+BitGrid one_cell(std::uint32_t w, std::uint32_t h, std::uint32_t x, std::uint32_t y) {
+  std::vector<std::uint8_t> bytes((w * h + 7) / 8, 0);
+  bytes[(y * w + x) / 8] = static_cast<std::uint8_t>(0x80 >> ((y * w + x) % 8));
+  return {w, h, GridBytes(bytes)};
+}
+
+// The business at (6, 6) of kind byte 3, owned by object OWN.
+struct Area : Reports {
+  ObjId own = 0;
+  Area() {
+    auto& t = city_fx::tile(w, 6, 6);
+    t.kind = 3, t.a = 1, t.b = 1;
+    Object o = world_fx::person(Class::T1C, 0, 0);
+    own = w.add_object(Class::T1C, o.data);
+    w.tile_links = {};
+    auto& lead = w.obj_mut(LEADER).data.part<person::HoodBase>()->flags;
+    lead = (lead & ~0x1Fu) | 1;
+  }
+  std::uint32_t bw() const { return static_cast<std::uint32_t>(w.city_width()); }
+  std::uint32_t bh() const { return static_cast<std::uint32_t>(w.city_height()); }
+  void owner(std::uint8_t entity, std::uint8_t slot, bool held) {
+    w.obj_mut(own).data.entity()->kind = entity;
+    w.obj_mut(own).data.part<person::HoodBase>()->flags = slot;
+    w.tile_links.push_link({bw() + 1, 6, To{own}, held ? Ref{To{GANG}} : Ref{}});
+  }
+  std::uint8_t saved() const { return w.obj(own).data.actor()->bits_24.v[10]; }
+};
+
+TEST(AreaReports, ExtortCollectAndIntimidateCodes) {
+  struct Case {
+    std::uint8_t type;
+    std::uint8_t entity, slot;
+    bool held;
+    std::uint16_t flags;
+    std::uint32_t code;
+    int saved;  // -1: not listed
+  };
+  for (const auto& c : {Case{18, 15, 0, false, 0, 2, 1}, Case{18, 15, 0, false, 0x004, 5, 0},
+                        Case{18, 15, 0, true, 0x004, 1, -1}, Case{18, 28, 3, false, 0, 5, 0},
+                        Case{18, 28, 1, false, 0, 1, -1}, Case{7, 15, 0, false, 0x001, 1, -1},
+                        Case{7, 15, 0, false, 0x009, 5, 0}, Case{7, 15, 0, false, 0, 2, 1},
+                        Case{19, 15, 0, false, 0x010, 1, -1}, Case{19, 15, 0, false, 0x012, 11, 0},
+                        Case{19, 28, 3, false, 0, 1, -1}}) {
+    Area f;
+    f.owner(c.entity, c.slot, c.held);
+    f.house(6, 6).bits_38_b = c.flags;
+    f.w.obj_mut(f.own).data.actor()->bits_24.v[10] = 7;
+    Person p = f.order(c.type, 0, Pos::at(6, 6, 48, 48));
+    p.head->grid_28 = c.type == 7 ? one_cell(f.bw(), f.bh(), 1, 1) : one_cell(5 * f.bw(), 5 * f.bh(), 6, 6);
+    gangster_report_orders(f.w, f.stubs, p);
+    EXPECT_EQ(codes(f.w), std::vector<std::uint32_t>{c.code}) << int(c.type) << " " << std::hex << c.flags;
+    EXPECT_EQ(f.saved(), c.saved < 0 ? 7 : c.saved) << int(c.type) << " " << std::hex << c.flags;
+  }
+}
+
+TEST(AreaReports, PlannedExtortRaisesBusinessNoteOncePerTarget) {
+  Area f;
+  f.owner(15, 0, false);
+  auto* a = f.w.obj_mut(f.own).data.actor();
+  a->f_3e = 6, a->f_3f = 6;
+  f.house(6, 6).bits_40_hi = 0x0030;  // slot 1's note is 3
+  Person p = f.order(18, 0, Pos::at(6, 6, 48, 48));
+  p.head->grid_28 = one_cell(5 * f.bw(), 5 * f.bh(), 6, 6);
+  for (std::uint16_t want : {0x0040, 0x0040}) {
+    report_extort(f.w, f.stubs, *p.head, p);
+    EXPECT_EQ(f.house(6, 6).bits_40_hi, want);
+  }
+  // Without the saved bit byte the scan counts the note instead.
+  a = f.w.obj_mut(f.own).data.actor();
+  a->bits_24.v.resize(12);
+  Scan scan = scan_0x13(f.w, *p.head, f.stubs);
+  EXPECT_EQ(scan.targets, std::vector<ObjId>{f.own});
+  EXPECT_EQ(f.stubs.count("order report: +0x28 bit 0x80 of a person without the saved bit byte"), 1u);
+}
+
 }  // namespace
