@@ -6,9 +6,10 @@ go-to flight's distance against math.isqrt.
 
 usage: order_checks.py ORDER_CHECK
 """
-import math
 import subprocess
 import sys
+
+import isqrt_distances
 
 MUL, ADD, MASK = 214013, 2531011, 0xFFFFFFFF
 
@@ -55,22 +56,9 @@ def main():
     if lines and int(lines[0].split()[0]) != seed:
         failures.append("fight: the trace does not start at the seed")
 
-    pairs = []
-    for k in list(range(0, 120)) + [1439, 1440, 4096, 46340]:
-        for sq in (k * k - 1, k * k, k * k + 1):
-            if sq < 0:
-                continue
-            dx = math.isqrt(sq)
-            dy = math.isqrt(sq - dx * dx)
-            pairs.append((dx, dy))
-            pairs.append((-dy, -dx))
+    pairs = isqrt_distances.square_pairs(list(range(0, 120)) + [1439, 1440, 4096, 46340])
     pairs += [(1439, 1), (1018, 1018), (1017, 1018), (-864, 1152), (96 * 15, 0)]
-    got = run(tool, ["distance"], "".join(f"{dx} {dy}\n" for dx, dy in pairs)).split()
-    if len(got) != len(pairs):
-        failures.append(f"{len(got)} distances for {len(pairs)} pairs")
-    for (dx, dy), g in zip(pairs, got):
-        if int(g) != math.isqrt(dx * dx + dy * dy):
-            failures.append(f"distance {dx},{dy}: {g} where isqrt gives {math.isqrt(dx * dx + dy * dy)}")
+    failures += isqrt_distances.failures(tool, pairs)
 
     for f in failures:
         print(f)

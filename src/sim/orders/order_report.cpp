@@ -666,22 +666,21 @@ std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
     return 1;
   }
   const auto at = map::tile_controller::list_pos(w, block, cell);
+  // Paid, the price shown in the report, listed and handed over.
+  const auto shown_purchase = [&](std::uint8_t list_kind) {
+    pay(w, gang.has_value(), gid, price);
+    head.pos_4a.x = static_cast<std::int16_t>(price & 0xFFFF);
+    list_add(w.gang_slots, gang.has_value(), gid, list_kind, at);
+    hand_over(w, p.id, block, cell, bx, by);
+  };
   switch (info->kind) {
     case 3: case 9:
       report_business(w, static_cast<std::uint16_t>(head.pos_14.x), static_cast<std::uint16_t>(head.pos_14.y), slot,
                       true);
       if (church) church_priest(w, bx, by, slot);
-      pay(w, gang.has_value(), gid, price);
-      head.pos_4a.x = static_cast<std::int16_t>(price & 0xFFFF);
-      list_add(w.gang_slots, gang.has_value(), gid, 3, at);
-      hand_over(w, p.id, block, cell, bx, by);
+      shown_purchase(3);
       break;
-    case 6:
-      pay(w, gang.has_value(), gid, price);
-      head.pos_4a.x = static_cast<std::int16_t>(price & 0xFFFF);
-      list_add(w.gang_slots, gang.has_value(), gid, 6, at);
-      hand_over(w, p.id, block, cell, bx, by);
-      break;
+    case 6: shown_purchase(6); break;
     case 7:
       if (unsold) break;
       pay(w, gang.has_value(), gid, price);
