@@ -66,7 +66,8 @@ ACCOUNTANT = stops("sim::orders::accountant_orders::tick")
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
-for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32"):
+for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32",
+              "buy-40x32"):
     ROWS[(_city, "save-out")] = OK
     ROWS[(_city, "ticks-3000")] = TICKS
     ROWS[(_city, "ticks-24000")] = TICKS_WEEK
@@ -80,6 +81,9 @@ ROWS[("bare-80x64", "ticks-3000")] = long(OK)
 # A short run of the squads' cities keeps their markers, shots and deaths
 # within the time limit.
 ROWS[("street-40x32", "ticks-600")] = OK
+# The street city whose second lieutenants buy a shop instead of collecting
+# protection there.
+ROWS[("buy-40x32", "ticks-600")] = OK
 ROWS[("full-40x32", "ticks-600")] = ACCOUNTANT
 for _city in ("full-40x32", "full-80x64"):
     ROWS[(_city, "ticks-3000")] = long(ACCOUNTANT)

@@ -55,10 +55,10 @@ constexpr std::uint32_t LEGAL = 10, ILLEGAL = 3;
 constexpr std::uint32_t FREE_RESIDENT_HOODS = 1, POOL_HOODS = 2;
 constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
 
-constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai) {
+constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai, bool buy = false) {
   CityManifest m;
   m.file = file;
-  m.spec = CitySpec{level, size, ai, 1};
+  m.spec = CitySpec{level, size, ai, 1, buy};
   const bool big = size == CitySize::S80x64;
   m.width = big ? 80 : 40;
   m.height = big ? 64 : 32;
@@ -103,7 +103,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   return m;
 }
 
-constexpr std::array<CityManifest, 7> MANIFEST = {
+constexpr std::array<CityManifest, 8> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
     row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
@@ -111,6 +111,7 @@ constexpr std::array<CityManifest, 7> MANIFEST = {
     row("street-80x64.sav", CityLevel::Street, CitySize::S80x64, false),
     row("full-80x64.sav", CityLevel::Full, CitySize::S80x64, false),
     row("ai-on-40x32.sav", CityLevel::Bare, CitySize::S40x32, true),
+    row("buy-40x32.sav", CityLevel::Street, CitySize::S40x32, false, true),
 };
 
 }  // namespace
@@ -166,6 +167,7 @@ std::string manifest_text() {
     out += base::cat(m.file, " level ", level_name(m.spec.level), "\n");
     out += base::cat(m.file, " size ", size_name(m.spec.size), "\n");
     line("ai_switch", m.spec.ai_switch ? 1 : 0);
+    line("buy_orders", m.spec.buy_orders ? 1 : 0);
     line("width", m.width);
     line("height", m.height);
     line("gang_slots", m.gang_slots);
@@ -195,7 +197,8 @@ constexpr std::uint8_t KIND_HOOD = 0x1D, KIND_GANG = 0x1E, KIND_T1C = 0x1C, KIND
                        KIND_T12 = 0x12, KIND_T15 = 0x15, KIND_T16 = 0x16, KIND_T20 = 0x20, KIND_T21 = 0x21,
                        KIND_T22 = 0x22, KIND_T24 = 0x24, KIND_CAR = 13;
 // Order types of the standing plans.
-constexpr std::uint8_t ORDER_GO_TO = 0, ORDER_PROTECTION = 7, ORDER_PATROL = 14, ORDER_WAIT = 30;
+constexpr std::uint8_t ORDER_GO_TO = 0, ORDER_BUY = 6, ORDER_PROTECTION = 7, ORDER_PATROL = 14, ORDER_WAIT = 30;
+constexpr std::uint32_t BUY_PRICE = 5000;
 constexpr std::uint8_t NO_ILLEGAL_BUSINESS = 15;
 
 struct Block {
@@ -403,7 +406,7 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
 
 // Two lieutenants per human gang, each with a squad leader and his three
 // men, the first with a car, and two standing plans each.
-void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay) {
+void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy) {
   auto all = gangs_of(s.objects);
   std::int16_t serial = 2000;  // above the street population's route serials
   std::uint32_t plan_id = 0;
@@ -437,9 +440,14 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay) {
       } else {
         lt.plans_a.push_back(plan(ORDER_WAIT, 1, target, serial, plan_id++, std::nullopt));
         const Block shop = plot.plan().shops(b.x + 1, b.y) ? Block{b.x + 1, b.y} : Block{b.x, b.y + 1};
-        lt.plans_a.push_back(plan(ORDER_PROTECTION, 4, at(static_cast<std::int32_t>(5 * shop.x + 1),
-                                                          static_cast<std::int32_t>(5 * shop.y + 2), 48, 48),
-                                  static_cast<std::int16_t>(serial + 2), plan_id++, block_area(s.game, shop)));
+        const ob::Pos door = at(static_cast<std::int32_t>(5 * shop.x + 1), static_cast<std::int32_t>(5 * shop.y + 2), 48, 48);
+        if (buy) {
+          lt.plans_a.push_back(plan(ORDER_BUY, 4, door, static_cast<std::int16_t>(serial + 2), plan_id++, std::nullopt));
+          lt.plans_a.back().head.f_20.v = BUY_PRICE;
+        } else {
+          lt.plans_a.push_back(plan(ORDER_PROTECTION, 4, door, static_cast<std::int16_t>(serial + 2), plan_id++,
+                                    block_area(s.game, shop)));
+        }
       }
       serial = static_cast<std::int16_t>(serial + 4);
       lt.g_79be28 = total;  // the plan-id counter: every lieutenant holds it
@@ -748,7 +756,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         for (auto& block : s.game.city.blocks.iter_mut()) sim::lifecycle::save_out::write_tile_headers(block);
         Plot plot(s.game);
         gangs(s, plot, ids, lay);
-        if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay);
+        if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders);
         if (spec.level == CityLevel::Full) law(s, plot, ids, lay);
       }));
   link_people(save.refs, lay);

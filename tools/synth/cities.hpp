@@ -31,6 +31,9 @@ struct CitySpec {
   // Whether the computer gangs play (the game's computer-gang switch).
   bool ai_switch = false;
   std::uint32_t seed = 1;
+  // The second lieutenant's area plan is a purchase of the shop next to
+  // his headquarters instead of the protection collection there.
+  bool buy_orders = false;
   bool operator==(const CitySpec&) const = default;
 };
 
@@ -67,7 +70,7 @@ struct CityManifest {
   std::uint32_t count(std::string_view cls) const;
 };
 
-// The six cities and the variant, in the order synth_city writes them.
+// The six cities and the two variants, in the order synth_city writes them.
 std::span<const CityManifest> city_manifest();
 // The manifest's row of a file name, if any.
 const CityManifest* manifest_of(std::string_view file);
