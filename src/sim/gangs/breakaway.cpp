@@ -381,6 +381,4 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
   return {true, id};
 }
 
-Calls Calls::standard() { return Calls{&breakaway::new_gang}; }
-
 }  // namespace sim::gangs::breakaway
