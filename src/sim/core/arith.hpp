@@ -43,4 +43,15 @@ inline std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
 }
 
+// v × num / 2^19 rounded down, the fixed-point factors of the attitude
+// changes (498085 is about 0.95, 419440 about 0.8, 576730 about 1.1).
+inline std::uint32_t scale_q19(std::uint32_t v, std::uint32_t num) {
+  return static_cast<std::uint32_t>(std::uint64_t{v} * num >> 19);
+}
+// The same for a byte, saturating at 255.
+inline std::uint8_t scale_q19_sat(std::uint8_t v, std::uint32_t num) {
+  const std::uint32_t r = scale_q19(v, num);
+  return static_cast<std::uint8_t>(r > 255 ? 255 : r);
+}
+
 }  // namespace sim::core::arith

@@ -1,6 +1,8 @@
 #include "sim/economy/building_construct.hpp"
 
+#include "base/fatal.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/economy/building_construct/construct.hpp"
 #include "sim/economy/building_construct/parts.hpp"
 #include "sim/economy/legal_week.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -385,6 +387,10 @@ bool dock_group_opt(World& w, std::uint32_t block, std::int32_t x, std::int32_t 
   w.list_add_unique(3, id);
   w.reindex();
   return true;
+}
+
+ConstructResult construct(World&, std::int32_t, std::int32_t, std::uint8_t, std::uint8_t) {
+  base::not_built("sim::economy::building_construct::construct");
 }
 
 }  // namespace sim::economy::building_construct

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "base/fatal.hpp"
+#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/gang_intel.hpp"
 #include "sim/combat/gangster_die.hpp"
+#include "sim/core/arith.hpp"
+#include "sim/economy/building_remove.hpp"
+#include "sim/economy/legal_week.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/lifecycle/calls.hpp"
@@ -12,9 +16,13 @@
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/orders/order_business.hpp"
+#include "sim/orders/order_report/premises.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/plan_finish.hpp"
+#include "sim/people/gang_ticks.hpp"
 #include "sim/people/stubs.hpp"
+#include "sim/week/business_week.hpp"
+#include "sim/week/kind2_week.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -22,6 +30,7 @@
 namespace sim::orders::order_report {
 
 namespace fl = plans::flags;
+namespace legal_week = economy::legal_week;
 namespace os = order_state;
 namespace rec = formats::save::objects::person;
 using world::Person;
@@ -515,10 +524,254 @@ Scan scan_0x13(World& w, const RouteHead& head, people::Stubs& stubs) {
   return scan;
 }
 
-std::uint32_t buy_result(World&, const Person&, RouteHead&) { base::not_built("sim::orders::order_report::buy_result"); }
-std::uint32_t build_result(World&, people::Stubs&, ObjId, bool, RouteHead&) {
-  base::not_built("sim::orders::order_report::build_result");
+namespace {
+
+namespace body = formats::save::city::body;
+
+bool small_map(const World& w) {
+  return w.game.city.width <= formats::save::city::STANDARD_WIDTH &&
+         w.game.city.height <= formats::save::city::STANDARD_HEIGHT;
 }
+
+std::uint32_t block_of(const World& w, std::int64_t x, std::int64_t y) {
+  return static_cast<std::uint32_t>(w.city_width() * (y / 5) + x / 5);
+}
+std::uint32_t cell_of(std::int64_t x, std::int64_t y) { return static_cast<std::uint32_t>(x % 5 + 5 * (y % 5)); }
+
+formats::save::city::Tile* tile_mut(World& w, std::uint32_t block, std::uint32_t cell) {
+  auto* b = w.game.city.blocks.get_mut(block);  // stamps the block
+  return b && cell < b->tiles.size() ? &b->tiles[cell] : nullptr;
+}
+
+std::uint32_t kind7_word(const formats::save::city::TileBody& b) {
+  const auto* k7 = std::get_if<body::Kind7>(&b);
+  return k7 ? k7->v_44[0] : 0;
+}
+
+// The buyer takes charge of the bought business.
+void hand_over(World& w, ObjId buyer, std::uint32_t block, std::uint32_t cell, std::uint16_t bx, std::uint16_t by) {
+  map::tile_controller::set_controller_on(w, nullptr, block, cell, true, buyer);
+  set_runs(w, buyer, 1);
+  if (auto* a = w.obj_mut(buyer).data.actor()) {
+    a->f_3e = bx;
+    a->f_3f = by;
+  }
+}
+
+constexpr std::uint8_t REPORTED_TYPES[] = {31, 67, 68, 79, 102, 103, 110, 139, 142};
+
+}  // namespace
+
+Premises Premises::standard() { return Premises{&economy::building_construct::construct}; }
+
+Premises& premises() {
+  thread_local Premises table = Premises::standard();
+  return table;
+}
+
+void pay(World& w, bool has_gang, ObjId gang, std::int32_t amount) {
+  if (!has_gang || !slot_of_gang(w, gang)) return;
+  auto* g = w.obj_mut(gang).data.get<Class::Gang>();
+  if (!g) return;
+  g->cash = static_cast<std::uint32_t>(core::arith::wrap_add(static_cast<std::int32_t>(g->cash), -amount));
+  g->f_508 = static_cast<std::uint32_t>(core::arith::wrap_add(static_cast<std::int32_t>(g->f_508), amount));
+}
+
+void list_add(std::vector<world::GangSlot>& slots, bool has_gang, ObjId gang, std::uint8_t kind, ListPos pos) {
+  if (!has_gang || (kind != 2 && kind != 3 && kind != 6 && kind != 7)) return;
+  for (auto& s : slots)
+    if (s.gang == gang) {
+      auto* list = map::tile_controller::controlled_list(s.tiles, kind);
+      if (list && std::find(list->begin(), list->end(), pos) == list->end()) list->push_back(pos);
+      return;
+    }
+}
+
+ListPos packed(const World& w, std::int32_t x, std::int32_t y) {
+  const auto cut = [&](std::int32_t v) {
+    return static_cast<std::uint16_t>(small_map(w) ? v & 0xFF : v & 0xFFFF);
+  };
+  return ListPos{cut(x), cut(y)};
+}
+
+void church_priest(World& w, std::uint16_t x, std::uint16_t y, std::uint8_t g) {
+  for (ObjId id : w.lists.rows[3]) {
+    if (id >= w.objects.size() || w.is_dead(id)) continue;
+    const auto* t = w.obj(id).data.get<Class::T23>();
+    if (!t || static_cast<std::uint16_t>(t->pos.x) != x || static_cast<std::uint16_t>(t->pos.y) != y) continue;
+    if (g >= std::min<std::size_t>(people::gang_slot_width(w), 8)) return;
+    if (auto* a = w.obj_mut(id).data.actor()) {
+      a->hostility[g] = static_cast<std::uint8_t>(a->hostility[g] / 2);
+      a->fear[g] = a->fear[g] < 64 ? 0 : static_cast<std::uint8_t>(a->fear[g] - 64);
+    }
+    return;
+  }
+}
+
+void report_business(World& w, std::uint16_t x, std::uint16_t y, std::uint8_t g, bool bought) {
+  if (x >= 5 * w.city_width() || y >= 5 * w.city_height()) return;
+  const auto* b = w.game.city.blocks.get(block_of(w, x, y));
+  std::uint32_t cell = cell_of(x, y);
+  if (!b || cell >= b->tiles.size()) return;
+  const auto& t = b->tiles[cell];
+  if ((t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4)
+    cell = static_cast<std::uint32_t>(t.a + 5 * t.b);
+  if (cell >= b->tiles.size()) return;
+  const auto& body = b->tiles[cell].body;
+  const auto* k3 = std::get_if<body::Kind3>(&body);
+  const bool listed = (std::holds_alternative<body::Kind7>(body) && kind7_word(body) == 0) ||
+                      (k3 && std::find(std::begin(REPORTED_TYPES), std::end(REPORTED_TYPES), k3->k3.b_44) !=
+                                 std::end(REPORTED_TYPES));
+  if (!listed) return;
+  formats::save::report::Entry e;
+  if (bought) {
+    e.kind = 13;
+    e.data = formats::save::report::PlaceByte{x, y, g};
+  } else {
+    e.kind = 14;
+    e.data = formats::save::report::Place{x, y};
+  }
+  w.game.report.entries.push_back(std::move(e));
+}
+
+std::uint32_t buy_result(World& w, const Person& p, RouteHead& head) {
+  if (p.bits_24b != 0) return 1;
+  const auto [x, y] = ai::gang_intel::tile_anchor_world(w, head.pos_14.x, head.pos_14.y);
+  if (!w.on_map(x, y)) return 1;
+  const std::uint32_t block = block_of(w, x, y), cell = cell_of(x, y);
+  const auto info = tile_info(w, block, cell);
+  if (!info || info->kind < 1 || info->kind > 11) return 1;
+  const world::object::Ref owner = info->owner ? world::object::Ref(world::object::To{*info->owner}) : world::object::Ref();
+  if (ai::gang_ai_handlers7::controller_gang(w, owner) != 15) return 0;
+
+  const auto& t = w.game.city.blocks.get(block)->tiles[cell];
+  const std::uint16_t bx = t.base.b_4, by = t.base.b_5;
+  const auto* bld = economy::buildings::building_of(t.body);
+  const bool pending = bld && (bld->bits_28 & 0x10) != 0;
+  const bool unsold = kind7_word(t.body) != 0;
+  const auto* k3 = std::get_if<body::Kind3>(&t.body);
+  const auto* k9 = std::get_if<body::Kind9>(&t.body);
+  const bool church = (k3 && k3->k3.b_44 == 139) || (k9 && k9->k3.b_44 == 139);
+  const auto gang = live(w, p.id, "+0x74");
+  const ObjId gid = gang.value_or(0);
+  const std::uint8_t slot = os::gang_slot(p);
+  const auto price = static_cast<std::int32_t>(head.f_20.v);
+
+  if (pending) {
+    economy::building_remove::remove_destroyed(w, block, cell);
+    if (auto* now = tile_mut(w, block, cell); now && std::holds_alternative<body::Kind1>(now->body))
+      std::get<body::Kind1>(now->body).building.bits_28 |= 0x10;
+    pay(w, gang.has_value(), gid, price);
+    if (gang) map::tile_controller::set_controller_on(w, nullptr, block, cell, true, *gang);
+    return 1;
+  }
+  const auto at = map::tile_controller::list_pos(w, block, cell);
+  // Paid, the price shown in the report, listed and handed over.
+  const auto shown_purchase = [&](std::uint8_t list_kind) {
+    pay(w, gang.has_value(), gid, price);
+    head.pos_4a.x = static_cast<std::int16_t>(price & 0xFFFF);
+    list_add(w.gang_slots, gang.has_value(), gid, list_kind, at);
+    hand_over(w, p.id, block, cell, bx, by);
+  };
+  switch (info->kind) {
+    case 3: case 9:
+      report_business(w, static_cast<std::uint16_t>(head.pos_14.x), static_cast<std::uint16_t>(head.pos_14.y), slot,
+                      true);
+      if (church) church_priest(w, bx, by, slot);
+      shown_purchase(3);
+      break;
+    case 6: shown_purchase(6); break;
+    case 7:
+      if (unsold) break;
+      pay(w, gang.has_value(), gid, price);
+      hand_over(w, p.id, block, cell, bx, by);
+      list_add(w.gang_slots, gang.has_value(), gid, 7, at);
+      break;
+    default: break;
+  }
+  return 1;
+}
+
+std::uint32_t build_result(World& w, people::Stubs& stubs, ObjId person, bool dead, RouteHead& head) {
+  if (dead) return 1;
+  const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
+  const auto r = premises().construct(w, x, y, head.f_48, head.f_49);
+  const ListPos order_at = packed(w, x, y);
+  report_business(w, order_at.x, order_at.y, 0, false);
+  using economy::building_construct::Answer;
+  if (r.answer == Answer::Refused) return 0;
+  if (r.answer == Answer::Diverged) {
+    stubs.hit(NOTE_BUILD_DIVERGED);
+    return 0;
+  }
+  const auto* b = w.game.city.blocks.get(r.block);
+  if (!b || r.cell >= b->tiles.size()) return 1;
+  const auto& built = b->tiles[r.cell];
+  const std::uint8_t kind = built.kind;
+  const std::int32_t a = built.a, bb = built.b;
+  const auto gang = live(w, person, "+0x74");
+  const bool has = gang.has_value();
+  const ObjId gid = gang.value_or(0);
+  const auto price = head.f_20.v;
+  const auto give = [&](std::uint32_t cell) {
+    map::tile_controller::set_controller_on(w, nullptr, r.block, cell, true, person);
+  };
+  legal_week::LegalWeekTally tally;
+  switch (kind) {
+    case 1: return 1;
+    case 3:
+      if (a == -1) {
+        list_add(w.gang_slots, has, gid, 3, order_at);
+        give(r.cell);
+        set_runs(w, person, 1);
+        if (auto* t = tile_mut(w, r.block, r.cell))
+          if (auto* k3 = std::get_if<body::Kind3>(&t->body)) k3->k3.v_60 = price;
+        legal_week::week_tile(w, r.block, r.cell, 0, tally);
+        week::business_week_tile(w, r.block, r.cell);
+      } else {
+        const bool inside = a >= 0 && a <= 4 && bb >= 0 && bb <= 4;
+        const auto anchor = inside ? static_cast<std::uint32_t>(a + 5 * bb) : r.cell;
+        list_add(w.gang_slots, has, gid, 3, order_at);
+        give(anchor);
+        set_runs(w, person, 1);
+        if (auto* t = tile_mut(w, r.block, r.cell))
+          if (auto* k3 = std::get_if<body::Kind3>(&t->body)) k3->k3.v_60 = price;
+        week::business_week_tile(w, r.block, anchor);
+      }
+      return 1;
+    case 6:
+      give(r.cell);
+      if (has) list_add(w.gang_slots, has, gid, 6, map::tile_controller::list_pos(w, r.block, r.cell));
+      set_runs(w, person, 1);
+      if (auto* t = tile_mut(w, r.block, r.cell))
+        if (auto* k6 = std::get_if<body::Kind6>(&t->body)) k6->v_6c = price;
+      legal_week::week_tile(w, r.block, r.cell, 0, tally);
+      return 1;
+    case 7:
+      give(r.cell);
+      set_runs(w, person, 1);
+      list_add(w.gang_slots, has, gid, 7, order_at);
+      tile_mut(w, r.block, r.cell);
+      legal_week::week_tile(w, r.block, r.cell, 0, tally);
+      return 1;
+    default: {
+      list_add(w.gang_slots, has, gid, 2, order_at);
+      give(r.cell);
+      set_runs(w, person, 1);
+      if (auto* t = tile_mut(w, r.block, r.cell))
+        if (auto* k2 = std::get_if<body::Kind2>(&t->body)) {
+          const auto& q = head.pos_4a;
+          k2->k2.rec_56 = {static_cast<std::uint16_t>(q.x), static_cast<std::uint16_t>(q.y), q.f_4, q.f_5};
+          k2->k2.v_70 = price;
+        }
+      week::kind2_week::Kind2WeekCounts counts;
+      week::kind2_week::week_tile(w, r.block, r.cell, tally, counts);
+      week::business_week_tile(w, r.block, r.cell);
+      return 1;
+    }
+  }
+}
+
 void set_runs(World& w, ObjId id, std::uint8_t value) {
   const Class c = w.obj(id).cls;
   if (c != Class::T1C && c != Class::T1F) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "sim/core/arith.hpp"
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/order_state.hpp"
@@ -30,9 +31,9 @@ bool column(const rec::Actor& a, std::uint32_t slot) { return slot < GangBytes::
 std::uint8_t clamp_byte(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
 
 // hostility[slot] scaled by num / 2^19, by the rule of set_hostility.
-void scale_rows(Object& o, std::uint8_t slot, std::int64_t num) {
+void scale_rows(Object& o, std::uint8_t slot, std::uint32_t num) {
   if (slot > 7) return;
-  set_hostility(o, slot, static_cast<std::uint8_t>(std::int64_t{hostility(o, slot)} * num / 524288));
+  set_hostility(o, slot, static_cast<std::uint8_t>(core::arith::scale_q19(hostility(o, slot), num)));
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ void bribe_attitudes(world::World& w, std::uint8_t g, std::int16_t x, std::int16
     if (auto* t = o.data.get<Class::T23>())
       for (auto& m : t->members) {
         auto& a = m.base.base.base;
-        if (column(a, g)) a.hostility[g] = static_cast<std::uint8_t>(std::int64_t{a.hostility[g]} * 471870 / 524288);
+        if (column(a, g)) a.hostility[g] = static_cast<std::uint8_t>(core::arith::scale_q19(a.hostility[g], 471870));
       }
   }
   map::tile_virtuals::LazyAnchors anchors;

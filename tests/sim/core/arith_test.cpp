@@ -30,4 +30,15 @@ TEST(Arith, DivisionTruncatesTowardZeroAndNotesTheFaultingCases) {
   }
 }
 
+TEST(Arith, FixedPointFactorsRoundDownAndSaturate) {
+  using sim::core::arith::scale_q19;
+  using sim::core::arith::scale_q19_sat;
+  EXPECT_EQ(scale_q19_sat(231, 576730), 254);
+  EXPECT_EQ(scale_q19_sat(232, 576730), 255);
+  EXPECT_EQ(scale_q19_sat(255, 576730), 255);
+  EXPECT_EQ(scale_q19(255, 419440), 204u);
+  EXPECT_EQ(scale_q19(200, 498085), 190u);
+  EXPECT_EQ(scale_q19(0xFFFFFFFFu, 524288), 0xFFFFFFFFu);  // no 32-bit overflow inside
+}
+
 }  // namespace

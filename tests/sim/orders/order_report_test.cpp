@@ -5,7 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/entry_swap.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/orders/order_report/premises.hpp"
 #include "sim/people/stubs.hpp"
 #include "walk_fx.hpp"
 
@@ -217,6 +219,280 @@ TEST(AreaReports, PlannedExtortRaisesBusinessNoteOncePerTarget) {
   Scan scan = scan_0x13(f.w, *p.head, f.stubs);
   EXPECT_EQ(scan.targets, std::vector<ObjId>{f.own});
   EXPECT_EQ(f.stubs.count("order report: +0x28 bit 0x80 of a person without the saved bit byte"), 1u);
+}
+
+namespace body = formats::save::city::body;
+using sim::economy::building_construct::Answer;
+using sim::economy::building_construct::ConstructResult;
+
+// The premises at (6, 6) (block 9, cell 6), its own anchor with b_4, b_5 =
+// (6, 6); the gang has cash 100000 and the leader is of gang slot 1.
+struct Premises : Area {
+  Premises() {
+    city_fx::tile(w, 6, 6).base.b_7 = 3;
+    w.obj_mut(GANG).data.get<Class::Gang>()->cash = 100000;
+  }
+  void body_of(std::uint8_t kind, formats::save::city::TileBody b) {
+    auto& t = city_fx::tile(w, 6, 6);
+    t.kind = kind;
+    t.base.b_7 = kind;
+    t.body = std::move(b);
+  }
+  static body::Kind3 shop(std::uint8_t type) {
+    body::Kind3 k;
+    k.k3.b_44 = type;
+    return k;
+  }
+  Person buyer(std::int32_t price) {
+    Person p = order(6, 4 << 10, Pos::at(6, 6, 48, 48));
+    p.head->f_20.v = static_cast<std::uint32_t>(price);
+    return p;
+  }
+  std::optional<ObjId> controller() const {
+    const auto* l = w.tile_links.find(9, 6);
+    return l ? l->f_2c.to() : std::nullopt;
+  }
+  std::uint8_t stay(ObjId id) const { return w.obj(id).data.part<person::Type1C>()->b_0; }
+  const sim::world::GangTiles& lists() const { return w.gang_slots[1].tiles; }
+  std::vector<std::uint32_t> entry_kinds() const {
+    std::vector<std::uint32_t> out;
+    for (const auto& e : w.game.report.entries)
+      if (e.kind == 13 || e.kind == 14) out.push_back(e.kind);
+    return out;
+  }
+  std::uint32_t cash() const { return w.obj(GANG).data.get<Class::Gang>()->cash; }
+};
+
+using ListPos = sim::orders::order_report::ListPos;
+using Lists = std::vector<ListPos>;
+
+TEST(PremisesResults, BoughtChurchIsChargedReportedHandedOverAndCalmsItsGroup) {
+  Premises f;
+  f.body_of(3, Premises::shop(139));
+  Object g = world_fx::obj(Class::T23);
+  g.data.get<Class::T23>()->pos = {6, 6, 48, 48};
+  g.data.actor()->hostility[1] = 101;
+  g.data.actor()->fear[1] = 50;
+  const ObjId group = f.w.add_object(Class::T23, g.data);
+  f.w.lists.rows[3].push_back(group);
+  Person p = f.buyer(70000);
+  EXPECT_EQ(buy_result(f.w, p, *p.head), 1u);
+  EXPECT_EQ(p.head->pos_4a.x, 4464);  // the price's low 16 bits
+  EXPECT_EQ(f.cash(), 30000u);
+  EXPECT_EQ(f.w.obj(GANG).data.get<Class::Gang>()->f_508, 70000u);
+  EXPECT_EQ(f.controller(), std::optional<ObjId>(LEADER));
+  EXPECT_EQ(f.stay(LEADER) & 1, 1);
+  EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3e, 6);
+  EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3f, 6);
+  EXPECT_EQ(f.lists().tiles_1dc, (Lists{{6, 6}}));
+  ASSERT_EQ(f.entry_kinds(), std::vector<std::uint32_t>{13});
+  const auto& e = std::get<report::PlaceByte>(f.w.game.report.entries.back().data);
+  EXPECT_EQ(std::tuple(e.pos_a.v, e.pos_b.v, e.byte), std::tuple(6, 6, 1));
+  EXPECT_EQ(f.w.obj(group).data.actor()->hostility[1], 50);
+  EXPECT_EQ(f.w.obj(group).data.actor()->fear[1], 0);
+}
+
+TEST(PremisesResults, BuyByBuildingKindOwnerAndLife) {
+  struct Case {
+    const char* name;
+    std::uint8_t kind;
+    formats::save::city::TileBody body;
+    std::uint8_t owner_entity;  // 0: no owner
+    std::uint8_t life;
+    std::uint32_t code, paid;
+    std::int16_t shown;  // pos_4a x after
+    Lists list_3, list_6, list_7;
+    std::vector<std::uint32_t> entries;
+    bool handed;
+  };
+  body::Kind7 sold, unsold;
+  unsold.v_44[0] = 1;
+  const Case cases[] = {
+      {"held by a gang person", 3, Premises::shop(31), 28, 0, 0, 0, 0, {}, {}, {}, {}, false},
+      {"dead buyer", 3, Premises::shop(31), 0, 2, 1, 0, 0, {}, {}, {}, {}, false},
+      {"shop", 3, Premises::shop(31), 15, 0, 1, 900, 900, {{6, 6}}, {}, {}, {13}, true},
+      {"unlisted shop", 3, Premises::shop(30), 0, 0, 1, 900, 900, {{6, 6}}, {}, {}, {}, true},
+      {"block building", 6, body::Kind6{}, 0, 0, 1, 900, 900, {}, {{6, 6}}, {}, {}, true},
+      {"kind-7 business", 7, sold, 0, 0, 1, 900, 0, {}, {}, {{6, 6}}, {}, true},
+      {"kind-7 business not for sale", 7, unsold, 0, 0, 1, 0, 0, {}, {}, {}, {}, false},
+      {"vacant building", 1, body::Kind1{}, 0, 0, 1, 0, 0, {}, {}, {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    Premises f;
+    f.body_of(c.kind, c.body);
+    if (c.owner_entity) {
+      f.owner(c.owner_entity, 3, false);
+      f.w.obj_mut(f.own).data.actor()->bits_24b = 0;
+    }
+    Person p = f.buyer(900);
+    p.bits_24b = c.life;
+    EXPECT_EQ(buy_result(f.w, p, *p.head), c.code) << c.name;
+    EXPECT_EQ(100000 - f.cash(), c.paid) << c.name;
+    EXPECT_EQ(p.head->pos_4a.x, c.shown) << c.name;
+    EXPECT_EQ(f.lists().tiles_1dc, c.list_3) << c.name;
+    EXPECT_EQ(f.lists().tiles_23c, c.list_6) << c.name;
+    EXPECT_EQ(f.lists().tiles_25c, c.list_7) << c.name;
+    EXPECT_EQ(f.entry_kinds(), c.entries) << c.name;
+    EXPECT_EQ(f.controller() == std::optional<ObjId>(LEADER), c.handed) << c.name;
+    EXPECT_EQ(f.stay(LEADER) & 1, c.handed ? 1 : 0) << c.name;
+  }
+  // A building waiting for removal is removed, paid for and goes to the
+  // gang itself: no report entry, no property list.
+  Premises f;
+  f.body_of(1, body::Kind1{});
+  std::get<body::Kind1>(city_fx::tile(f.w, 6, 6).body).building.bits_28 = 0x10;
+  Person p = f.buyer(900);
+  EXPECT_EQ(buy_result(f.w, p, *p.head), 1u);
+  EXPECT_EQ(f.cash(), 99100u);
+  EXPECT_EQ(f.controller(), std::optional<ObjId>(GANG));
+  EXPECT_EQ(f.stay(LEADER) & 1, 0);
+  EXPECT_EQ(f.lists(), sim::world::GangTiles{});
+  EXPECT_TRUE(f.entry_kinds().empty());
+  EXPECT_EQ(std::get<body::Kind1>(city_fx::tile(f.w, 6, 6).body).building.bits_28 & 0x10, 0x10);
+}
+
+TEST(PremisesResults, ChurchGroupServedBelowTheGangCountLimit) {
+  struct Case {
+    std::size_t slots;
+    std::uint8_t g;
+    std::int16_t group_x;
+    bool served;
+  };
+  for (const auto& c : {Case{5, 4, 6, true}, Case{1, 4, 6, false}, Case{1, 3, 6, true}, Case{8, 7, 6, true},
+                        Case{8, 7, 7, false}}) {
+    Premises f;
+    f.w.gang_slots.resize(c.slots);
+    Object g = world_fx::obj(Class::T23);
+    g.data.get<Class::T23>()->pos = {c.group_x, 6, 48, 48};
+    g.data.actor()->hostility[c.g] = 9;
+    g.data.actor()->fear[c.g] = 70;
+    const ObjId group = f.w.add_object(Class::T23, g.data);
+    f.w.lists.rows[3].push_back(group);
+    church_priest(f.w, 6, 6, c.g);
+    EXPECT_EQ(f.w.obj(group).data.actor()->hostility[c.g], c.served ? 4 : 9) << c.slots << " " << int(c.g);
+    EXPECT_EQ(f.w.obj(group).data.actor()->fear[c.g], c.served ? 6 : 70) << c.slots << " " << int(c.g);
+  }
+}
+
+TEST(PremisesResults, PropertyListPositionsByMapSize) {
+  struct Case {
+    std::uint32_t w, h;
+    std::int32_t x, y;
+    ListPos want;
+  };
+  for (const auto& c : {Case{40, 32, 300, 2, {44, 2}}, Case{41, 32, 300, 2, {300, 2}}, Case{40, 33, 300, 258, {300, 258}}}) {
+    World w = city_fx::city_of(c.w, c.h);
+    EXPECT_EQ(packed(w, c.x, c.y), c.want) << c.w << "x" << c.h;
+  }
+  // Each position once; kinds without a list add nothing.
+  Premises f;
+  for (std::uint8_t kind : {2, 2, 9, 4})
+    list_add(f.w.gang_slots, true, GANG, kind, ListPos{1, 2});
+  list_add(f.w.gang_slots, false, GANG, 7, ListPos{1, 2});
+  EXPECT_EQ(f.lists().tiles_1fc, (Lists{{1, 2}}));
+  EXPECT_TRUE(f.lists().tiles_1dc.empty() && f.lists().tiles_25c.empty());
+}
+
+thread_local ConstructResult answer;
+thread_local std::uint8_t built_kind = 0;
+
+// The construction double: it leaves the built tile at (6, 6) as the
+// answer says.
+ConstructResult construct_double(World& w, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t sub) {
+  log("construct ", x, ",", y, " ", kind, " ", sub);
+  if (answer.answer != Answer::Built) return answer;
+  auto& t = city_fx::tile(w, 6, 6);
+  t.kind = t.base.b_7 = built_kind;
+  t.a = t.b = -1;
+  switch (built_kind) {
+    case 1: t.body = body::Kind1{}; break;
+    case 2: t.body = body::Kind2{}; break;
+    case 3: t.body = Premises::shop(31); break;
+    case 6: t.body = body::Kind6{}; break;
+    default: break;
+  }
+  return answer;
+}
+
+TEST(PremisesResults, SetUpByConstructionAnswer) {
+  struct Case {
+    const char* name;
+    ConstructResult answer;
+    std::uint8_t built_kind;
+    std::uint32_t code;
+    bool handed;
+    Lists list_2, list_3, list_6;
+    std::size_t notes;
+    std::vector<std::uint32_t> entries;
+  };
+  const ConstructResult at{Answer::Built, 9, 6};
+  const Case cases[] = {
+      {"refused", {Answer::Refused}, 0, 0, false, {}, {}, {}, 0, {14}},
+      {"diverged", {Answer::Diverged}, 0, 0, false, {}, {}, {}, 1, {14}},
+      {"vacant", at, 1, 1, false, {}, {}, {}, 0, {}},
+      {"illegal business", at, 2, 1, true, {{6, 6}}, {}, {}, 0, {}},
+      {"legal business", at, 3, 1, true, {}, {{6, 6}}, {}, 0, {14}},
+      {"block building", at, 6, 1, true, {}, {}, {{6, 6}}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    Premises f;
+    f.body_of(3, Premises::shop(31));  // a listed plot: reported when nothing was built
+    answer = c.answer;
+    built_kind = c.built_kind;
+    namespace orep = sim::orders::order_report;
+    base::EntrySwap<orep::Premises, decltype(orep::Premises::construct)> swap(
+        orep::premises(), &orep::Premises::construct, &construct_double);
+    Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
+    p.head->f_48 = 2, p.head->f_49 = 5;
+    p.head->f_20.v = 1234;
+    p.head->pos_4a = {7, 8, 9, 10};
+    seen.clear();
+    EXPECT_EQ(build_result(f.w, f.stubs, LEADER, false, *p.head), c.code) << c.name;
+    EXPECT_EQ(seen, std::vector<std::string>{"construct 6,6 2 5"}) << c.name;
+    EXPECT_EQ(f.controller() == std::optional<ObjId>(LEADER), c.handed) << c.name;
+    EXPECT_EQ(f.stay(LEADER) & 1, c.handed ? 1 : 0) << c.name;
+    EXPECT_EQ(f.lists().tiles_1fc, c.list_2) << c.name;
+    EXPECT_EQ(f.lists().tiles_1dc, c.list_3) << c.name;
+    EXPECT_EQ(f.lists().tiles_23c, c.list_6) << c.name;
+    EXPECT_EQ(f.stubs.count(orep::NOTE_BUILD_DIVERGED), c.notes) << c.name;
+    EXPECT_EQ(f.entry_kinds(), c.entries) << c.name;
+    const auto& t = city_fx::tile(f.w, 6, 6);
+    if (const auto* k2 = std::get_if<body::Kind2>(&t.body)) {
+      EXPECT_EQ(std::tuple(k2->k2.rec_56.a, k2->k2.rec_56.b, k2->k2.rec_56.c, k2->k2.rec_56.d), std::tuple(7, 8, 9, 10));
+      EXPECT_EQ(k2->k2.v_70, 1234u);
+    }
+    if (const auto* k3 = std::get_if<body::Kind3>(&t.body); k3 && c.handed) EXPECT_EQ(k3->k3.v_60, 1234u);
+    if (const auto* k6 = std::get_if<body::Kind6>(&t.body)) EXPECT_EQ(k6->v_6c, 1234u);
+  }
+  // A dead builder's order reports done without building.
+  Premises f;
+  seen.clear();
+  namespace orep = sim::orders::order_report;
+  base::EntrySwap<orep::Premises, decltype(orep::Premises::construct)> swap(
+      orep::premises(), &orep::Premises::construct, &construct_double);
+  Person p = f.order(9, 2 << 10, Pos::at(6, 6, 48, 48));
+  EXPECT_EQ(build_result(f.w, f.stubs, LEADER, true, *p.head), 1u);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST(PremisesResults, TakeOverFromTheGangsGangsterOnly) {
+  struct Case {
+    const char* name;
+    std::uint8_t entity, slot;
+    bool taken;
+  };
+  for (const auto& c : {Case{"the gang's gangster", 28, 1, true}, Case{"another gang's", 28, 3, false},
+                        Case{"not a gangster", 29, 1, false}}) {
+    Premises f;
+    f.owner(c.entity, c.slot, false);
+    f.w.obj_mut(f.own).data.part<person::Type1C>()->b_0 = 1;
+    f.w.obj_mut(LEADER).data.part<person::Type1C>()->b_0 = 1;
+    take_over(f.w, f.load(LEADER), 6, 6);
+    EXPECT_EQ(f.stay(f.own), c.taken ? 0 : 1) << c.name;
+    EXPECT_EQ(f.stay(LEADER), c.taken ? 1 : 0) << c.name;
+    EXPECT_EQ(f.controller(), std::optional<ObjId>(c.taken ? LEADER : f.own)) << c.name;
+    if (c.taken) EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3e, 6) << c.name;
+  }
 }
 
 }  // namespace
