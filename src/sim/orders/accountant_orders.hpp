@@ -2,24 +2,56 @@
 // The accountants' order loop, and the test shared by the order loops of
 // whether an ending order got far enough to be reported as carried out.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 
+#include "formats/save/objects/person_route.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
 struct World;
-}
-namespace sim::world {
 struct Person;
-}
-
+}  // namespace sim::world
+namespace sim::world::map {
+struct Map;
+struct Tile;
+}  // namespace sim::world::map
 namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
 
 namespace sim::orders::accountant_orders {
 
+inline constexpr std::string_view NOTE_GO_WITH_CAR = "Accountant_go 0x4BFE00 with a car (drive 0x4BFEE0)";
+inline constexpr std::uint8_t AUDIT = 36;
+
+// One tick of an accountant.
 void tick(world::Person& p, world::World& w, people::PeopleRun& run);
+// Ends the current order (report, filing) and makes the next queued one current.
+void next_order(world::Person& p, world::World& w, people::PeopleRun& run);
+// The step of go to and lie low (false) and return to base (true).
+void go_step(world::Person& p, world::World& w, people::PeopleRun& run, bool returning);
+// Sends him to the order's target on foot; nothing at all when he has a car.
+void go(world::Person& p, world::World& w, people::PeopleRun& run);
+// The step of the audit order.
+void audit_step(world::Person& p, world::World& w, people::PeopleRun& run);
+
+struct Given {
+  bool queued = false;
+  bool duplicate = false;
+  bool operator==(const Given&) const = default;
+};
+// Completes the order in place and queues a copy for the accountant.
+Given give_order(world::World& w, world::object::ObjId accountant, formats::save::objects::person::RouteHead& order,
+                 bool has_target, world::object::ObjId target);
+// Drops his order, queue and finished list with their links.
+void clear_orders(world::World& w, world::object::ObjId accountant);
+
+// The tile the accountant's map tests look at: the map tile, or the anchor
+// tile of a building part whose anchor lies elsewhere; none off the map or
+// for an anchor off the map.
+const world::map::Tile* examined_tile(const world::map::Map& map, std::int32_t x, std::int32_t y);
 
 // Whether an order of the type with these flags (program order) got far
 // enough; `has_target` and `target_type` describe its target.
