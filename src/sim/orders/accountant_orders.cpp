@@ -44,10 +44,7 @@ namespace {
 constexpr std::size_t STAGE = 12, DEST = 16, DOOR = 22;
 constexpr std::uint8_t BOARDING = 1, RIDING = 2, LEAVING = 3;
 
-void start(Person& p, World& w, people::PeopleRun& run, bool has_order) {
-  auto ctx = run.ctx(w);
-  people::goals::start_goal(p, p.goals, has_order, ctx);
-}
+void start(Person& p, World& w, people::PeopleRun& run, bool has_order) { start_head(p, w, run, has_order); }
 
 const world::map::Map& map_of(const people::PeopleRun& run) { return *run.tables.map; }
 
@@ -69,6 +66,21 @@ void drop_links(World& w, ObjId id, std::initializer_list<std::string_view> fiel
   std::erase_if(w.obj_mut(id).links, [&](const Link& l) {
     return std::find(fields.begin(), fields.end(), l.field) != fields.end();
   });
+}
+
+std::vector<rec::Route>* finished_list(world::object::ObjData& d, Class c) {
+  if (c == Class::T1A)
+    if (auto* r = d.get<Class::T1A>()) return &r->routes;
+  if (c == Class::T1B)
+    if (auto* r = d.get<Class::T1B>()) return &r->routes;
+  return nullptr;
+}
+
+}  // namespace
+
+void start_head(Person& p, World& w, people::PeopleRun& run, bool has_order) {
+  auto ctx = run.ctx(w);
+  people::goals::start_goal(p, p.goals, has_order, ctx);
 }
 
 void ride(Person& p, World& w, people::PeopleRun& run) {
@@ -117,34 +129,37 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
   }
 }
 
-}  // namespace
+void idle(Person& p, World& w, people::PeopleRun& run, const Staff& staff) {
+  next_order_of(p, w, run, staff);
+  if (p.head || os::no_return(p)) return;
+  if (!os::linked(w, p.id, "+0x74")) return;
+  const auto* a = w.obj(p.id).data.actor();
+  if (!a) return;
+  const auto home = home_of(*a);
+  if (os::same_tile(home, p.pos)) return;
+  p.head = people::fresh_route_head(people::new_order(run));
+  p.head->f_10 = os::type::RETURN;
+  p.head->pos_14 = home;
+  start(p, w, run, true);
+}
+
+bool drop_without_target(Person& p, World& w) {
+  if (!p.head || p.head->f_10 != os::type::GOTO || p.head->pos_14.x != -1) return false;
+  p.head.reset();
+  drop_links(w, p.id, {"route.+0x1C"});
+  return true;
+}
 
 void tick(Person& p, World& w, people::PeopleRun& run) {
   if ((p.bits_24b & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
-  if (!p.head) {
-    next_order(p, w, run);
-    if (p.head || os::no_return(p)) return;
-    if (!os::linked(w, p.id, "+0x74")) return;
-    const auto* a = w.obj(p.id).data.actor();
-    if (!a) return;
-    const auto home = home_of(*a);
-    if (os::same_tile(home, p.pos)) return;
-    p.head = people::fresh_route_head(people::new_order(run));
-    p.head->f_10 = os::type::RETURN;
-    p.head->pos_14 = home;
-    return start(p, w, run, true);
-  }
+  if (!p.head) return idle(p, w, run, ACCOUNTANT);
   if (!p.goals.empty()) {
     if (p.goals.front().kind() == world::goals::kind::CAR) return ride(p, w, run);
     return people::hoodbase_tick(p, w, run);
   }
   switch (p.head->f_10) {
     case os::type::GOTO:
-      if (p.head->pos_14.x == -1) {
-        p.head.reset();
-        drop_links(w, p.id, {"route.+0x1C"});
-        return;
-      }
+      if (drop_without_target(p, w)) return;
       return go_step(p, w, run, false);
     case os::type::LIE_LOW: return go_step(p, w, run, false);
     case os::type::RETURN: return go_step(p, w, run, true);
@@ -154,13 +169,17 @@ void tick(Person& p, World& w, people::PeopleRun& run) {
 }
 
 void go_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
+  go_step_of(p, w, run, returning, ACCOUNTANT, &go);
+}
+
+void go_step_of(Person& p, World& w, people::PeopleRun& run, bool returning, const Staff& staff, Go go_to) {
   if (!p.head) return;
-  if (os::has(*p.head, fl::DONE)) return next_order(p, w, run);
+  if (os::has(*p.head, fl::DONE)) return next_order_of(p, w, run, staff);
   switch (os::phase(*p.head)) {
     case 0:
       os::set_phase(*p.head, 1);
       if (returning && (os::status(p) & 0x80) != 0) order_steps::target_spread(p, w, map_of(run));
-      return go(p, w, run);
+      return go_to(p, w, run);
     case 1: return os::set_done(*p.head);
     default: return;
   }
@@ -249,7 +268,9 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
   }
 }
 
-void next_order(Person& p, World& w, people::PeopleRun& run) {
+void next_order(Person& p, World& w, people::PeopleRun& run) { next_order_of(p, w, run, ACCOUNTANT); }
+
+void next_order_of(Person& p, World& w, people::PeopleRun& run, const Staff& staff) {
   std::optional<rec::RouteHead> done = std::move(p.head);
   p.head.reset();
   if (done) {
@@ -261,18 +282,19 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
           has_target = true;
           target_type = tp->kind;
         }
-      if (far_enough(done->f_10, fl::get(*done), has_target, target_type) && !has_live_car(w, p.id))
+      if (far_enough(done->f_10, fl::get(*done), has_target, target_type) &&
+          !(staff.car_fails && has_live_car(w, p.id)))
         report(w, 11, p, done->f_10);
     }
     auto& o = w.obj_mut(p.id);
-    if (auto* acc = o.data.get<Class::T1A>()) {
-      const auto at = static_cast<std::uint32_t>(acc->routes.size());
+    if (auto* list = o.cls == staff.files ? finished_list(o.data, o.cls) : nullptr) {
+      const auto at = static_cast<std::uint32_t>(list->size());
       rec::Route filed;
       filed.head = *done;
-      acc->routes.push_back(std::move(filed));
+      list->push_back(std::move(filed));
       for (auto& l : o.links)
         if (l.field == "route.+0x1C") {
-          l.field = "routes_fc.+0x1C";
+          l.field = staff.filed;
           l.at = {at, 0, 0};
         }
     }

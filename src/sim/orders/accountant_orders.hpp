@@ -48,6 +48,31 @@ Given give_order(world::World& w, world::object::ObjId accountant, formats::save
 // Drops his order, queue and finished list with their links.
 void clear_orders(world::World& w, world::object::ObjId accountant);
 
+// ---- the parts shared with the lawyers' loop ----
+
+// What tells the two loops apart: the class that files its finished
+// orders, the link name of a filed target, whether a live car fails the
+// order.
+struct Staff {
+  world::object::Class files = world::object::Class::T1A;
+  std::string_view filed = "routes_fc.+0x1C";
+  bool car_fails = true;
+};
+inline constexpr Staff ACCOUNTANT{};
+
+// Starts his head goal.
+void start_head(world::Person& p, world::World& w, people::PeopleRun& run, bool has_order);
+// The ride goal at the head of his goals: boarding, riding, leaving.
+void ride(world::Person& p, world::World& w, people::PeopleRun& run);
+// A staff member without an order: the next order, else home when he is
+// away from it.
+void idle(world::Person& p, world::World& w, people::PeopleRun& run, const Staff& staff);
+void next_order_of(world::Person& p, world::World& w, people::PeopleRun& run, const Staff& staff);
+using Go = void (*)(world::Person&, world::World&, people::PeopleRun&);
+void go_step_of(world::Person& p, world::World& w, people::PeopleRun& run, bool returning, const Staff& staff, Go go);
+// An order of type 0 without a target position: dropped with its target links.
+bool drop_without_target(world::Person& p, world::World& w);
+
 // The tile the accountant's map tests look at: the map tile, or the anchor
 // tile of a building part whose anchor lies elsewhere; none off the map or
 // for an anchor off the map.
