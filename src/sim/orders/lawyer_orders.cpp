@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
+#include "sim/ai/event_has_gang.hpp"
+#include "sim/ai/event_of_detective.hpp"
+#include "sim/law/court_week/linked.hpp"
+#include "sim/people/order_chain.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/orders/accountant_orders.hpp"
@@ -126,7 +130,97 @@ void look_for_police(Person&, World&, people::PeopleRun&) {
 void bribe_officials(Person&, World&, people::PeopleRun&) {
   base::not_built("sim::orders::lawyer_orders::bribe_officials");
 }
-std::int32_t bribe_price(const World&, ObjId, std::uint8_t) { base::not_built("sim::orders::lawyer_orders::bribe_price"); }
+namespace {
+
+using Event = std::optional<ObjId>;
+
+// The first live event of the holder whose first id under the key is o
+// (any of them with `any`).
+Event event_search(const World& w, std::optional<ObjId> holder, std::string_view key, ObjId o, bool any) {
+  if (!holder || *holder >= w.objects.size()) return std::nullopt;
+  for (const ObjId e : w.obj(*holder).child_list("events")) {
+    if (e >= w.objects.size() || w.is_dead(e)) continue;
+    const auto ids = law::court_week::linked(w, e, key);
+    if (ids.empty()) continue;
+    if (any ? std::find(ids.begin(), ids.end(), o) != ids.end() : ids.front() == o) return e;
+  }
+  return std::nullopt;
+}
+
+Event police_then_fbi(const World& w, std::string_view key, ObjId o, bool any) {
+  if (const auto e = event_search(w, w.lists.t21, key, o, any)) return e;
+  return event_search(w, w.lists.t22, key, o, any);
+}
+
+const formats::save::objects::person::CrimeEvent* crime_event(const World& w, ObjId e) {
+  return w.obj(e).data.get<Class::CrimeEvent>();
+}
+
+std::int32_t k(const World& w, std::size_t n) { return w.tables.constants[n]; }
+
+std::int32_t plain(const World& w, std::int32_t a, std::size_t b, std::size_t f) { return k(w, b) + a * k(w, f) / 255; }
+
+std::int32_t evidence(const World& w, ObjId e) {
+  const auto* c = crime_event(w, e);
+  return c ? static_cast<std::int32_t>(c->evidence) : 0;
+}
+
+std::int32_t with_case(const World& w, std::int32_t a, ObjId e, std::size_t b, std::size_t f) {
+  return k(w, b) + (evidence(w, e) + a) * k(w, f) / 510;
+}
+
+std::int32_t court(const World& w, std::int32_t a, ObjId e, std::size_t b, std::size_t f) {
+  const auto* c = crime_event(w, e);
+  const std::size_t type = c ? c->crime_type : 0;
+  const auto& rows = w.tables.crime_types;
+  const std::int32_t fifth = type < rows.size() ? rows[type].bribe_factor : 0;
+  return k(w, b) + (17 * fifth + a + evidence(w, e)) * k(w, f) / 765;
+}
+
+bool case_for(const World& w, Event e, std::uint8_t g) { return e && ai::event_has_gang(w, *e, g); }
+
+bool juror_bit(const World& w, ObjId o) {
+  const auto* a = w.obj(o).data.actor();
+  return a && a->bits_24.v.size() > 5 && (a->bits_24.v[5] & 1) != 0;
+}
+
+}  // namespace
+
+std::optional<ObjId> juror_event(const World& w, ObjId o, std::optional<ObjId> holder) {
+  return event_search(w, holder, "+0x3C", o, true);
+}
+
+std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
+  const std::int32_t a = attitude(w, o, g);
+  Event e;
+  switch (w.obj(o).cls) {
+    case Class::Actor:
+      if (juror_bit(w, o)) {
+        e = juror_event(w, o, w.lists.t21);
+        if (!e) e = juror_event(w, o, w.lists.t22);
+      }
+      return case_for(w, e, g) ? with_case(w, a, *e, 90, 91) : plain(w, a, 92, 93);
+    case Class::T11: return plain(w, a, 112, 113);
+    case Class::T12:
+      e = ai::event_of_detective(w, o);
+      return case_for(w, e, g) ? with_case(w, a, *e, 110, 111) : plain(w, a, 112, 113);
+    case Class::T15:
+      e = police_then_fbi(w, "+0x30", o, false);
+      return case_for(w, e, g) ? court(w, a, *e, 100, 101) : plain(w, a, 102, 103);
+    case Class::T16:
+      e = police_then_fbi(w, "+0x34", o, false);
+      return case_for(w, e, g) ? court(w, a, *e, 96, 97) : plain(w, a, 98, 99);
+    case Class::T18: return plain(w, a, 114, 115);
+    case Class::T19:
+    case Class::T23: return plain(w, a, 116, 117);
+    case Class::T20: return plain(w, a, 104, 105);
+    case Class::T21: return plain(w, a, 118, 119);
+    default:
+      if ((people::order_chain::flags64(w, o) & people::order_chain::WITNESS_BIT) != 0)
+        e = people::order_chain::witness_event(w, o);
+      return case_for(w, e, g) ? with_case(w, a, *e, 106, 107) : plain(w, a, 108, 109);
+  }
+}
 
 std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) {
   if (g >= 8) return 128;

@@ -62,6 +62,9 @@ Election election_of(const world::World& w);
 
 // The official's attitude toward gang slot g: 128 + floor((h - f) / 2); 128 for g of 8 and above.
 std::uint8_t attitude(const world::World& w, world::object::ObjId id, std::uint8_t g);
+// The first live event of the holder whose jurors ("+0x3C") include the object.
+std::optional<world::object::ObjId> juror_event(const world::World& w, world::object::ObjId id,
+                                               std::optional<world::object::ObjId> holder);
 // The price of bribing the object for gang slot g.
 std::int32_t bribe_price(const world::World& w, world::object::ObjId id, std::uint8_t g);
 

@@ -271,3 +271,62 @@ TEST(LawyerJobs, AttitudeRoundsTowardMinusInfinity) {
 }
 
 }  // namespace
+
+namespace {
+
+// A judge (T15), a policeman (T11), the mayor (T20) and a civilian, with the
+// police's case 0 against the gangster 0 of gang slot 1, judged by the judge.
+struct Prices : Lawyer {
+  ObjId judge = 0, cop = 0, mayor = 0, civ = 0, police = 0, event = 0;
+  Prices() {
+    for (std::size_t n = 90; n < 120; ++n) f_k(n, n % 2 == 0 ? static_cast<std::int32_t>(1000 * n) : 510);
+    judge = w.add_object(Class::T15, world_fx::person(Class::T15, 3, 3).data);
+    cop = w.add_object(Class::T11, world_fx::person(Class::T11, 3, 3).data);
+    mayor = w.add_object(Class::T20, world_fx::person(Class::T20, 3, 3).data);
+    civ = w.add_object(Class::Civilian, world_fx::person(Class::Civilian, 3, 3).data);
+    event = w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
+    police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    w.lists.t21 = police;
+    w.obj_mut(police).children.push_back({"events", {event}});
+    w.obj_mut(event).links.push_back(world_fx::link("+0x30", To{judge}));
+    w.obj_mut(event).links.push_back(world_fx::link("+0x10", To{LEADER}));
+    w.obj_mut(LEADER).data.part<person::HoodBase>()->flags = 1;
+    auto* e = w.obj_mut(event).data.get<Class::CrimeEvent>();
+    e->crime_type = 5;
+    e->evidence = 30;
+    w.tables.crime_types.resize(6);
+    w.tables.crime_types[5].bribe_factor = 3;
+    for (ObjId id : {judge, cop, mayor, civ}) {  // attitude 128 + (40 - 10) / 2 = 143 toward slot 1
+      w.obj_mut(id).data.actor()->hostility[1] = 40;
+      w.obj_mut(id).data.actor()->fear[1] = 10;
+    }
+  }
+  void f_k(std::size_t n, std::int32_t v) { w.tables.constants.items[n] = v; }
+};
+
+TEST(LawyerJobs, BribePriceByKindCaseAndGang) {
+  struct Case {
+    const char* what;
+    ObjId Prices::*who;
+    std::uint8_t slot;
+    std::uint8_t crime_type;
+    std::int32_t price;
+  };
+  // plain: K[b] + 2A; court: K[b] + (17c + A + X) * 2 / 3.
+  const std::vector<Case> cases = {
+      {"judge with a case", &Prices::judge, 1, 5, 100000 + (51 + 143 + 30) * 2 / 3},
+      {"judge, missing crime row", &Prices::judge, 1, 9, 100000 + (143 + 30) * 2 / 3},
+      {"judge, case of another gang", &Prices::judge, 2, 5, 102000 + 2 * 128},
+      {"judge for slot 9", &Prices::judge, 9, 5, 102000 + 2 * 128},
+      {"policeman", &Prices::cop, 1, 5, 112000 + 2 * 143},
+      {"mayor", &Prices::mayor, 1, 5, 104000 + 2 * 143},
+      {"civilian, no witness", &Prices::civ, 1, 5, 108000 + 2 * 143},
+  };
+  for (const auto& c : cases) {
+    Prices f;
+    f.w.obj_mut(f.event).data.get<Class::CrimeEvent>()->crime_type = c.crime_type;
+    EXPECT_EQ(law::bribe_price(f.w, f.*c.who, c.slot), c.price) << c.what;
+  }
+}
+
+}  // namespace
