@@ -8,6 +8,7 @@
 #include "sim/law/court_week/linked.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/law/patrol/car_doors.hpp"
+#include "sim/map/path/network.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/orders/accountant_orders.hpp"
 #include "sim/orders/order_business.hpp"
@@ -122,6 +123,31 @@ void go(Person& p, World& w, people::PeopleRun& run) {
 }
 
 // ---- the police and the officials ----
+
+std::optional<world::Pos> pick_place(const world::map::Map& map, core::rng::GameRng& rng,
+                                     const formats::save::objects::BitGrid& grid, std::int32_t tries) {
+  const auto cols = static_cast<std::uint32_t>(map.width), rows = static_cast<std::uint32_t>(map.height);
+  if (cols == 0 || rows == 0) return std::nullopt;  // no block to draw from
+  const std::int64_t n = std::max(tries, 1);
+  std::int64_t used = 0;
+  while (used < n) {
+    ++used;
+    const std::uint32_t bx = rng.next() % cols, by = rng.next() % rows;
+    if (!people::in_territory(grid, static_cast<std::int32_t>(bx), static_cast<std::int32_t>(by)))
+      continue;
+    while (used < n) {
+      ++used;
+      const auto tx = static_cast<std::int32_t>(5 * bx + rng.next() % 5);
+      const auto ty = static_cast<std::int32_t>(5 * by + rng.next() % 5);
+      const auto* t = map.tile(tx, ty);
+      if (!t || t->kind != 0 || t->street_kind > 54 || (t->flags28 & 1) == 0) continue;
+      auto at = world::Pos::centre(tx, ty);
+      map::path::pavement_sub(map, rng, at);
+      return at;
+    }
+  }
+  return std::nullopt;
+}
 
 void employ_police(Person&, World&, people::PeopleRun&) { base::not_built("sim::orders::lawyer_orders::employ_police"); }
 void look_for_police(Person&, World&, people::PeopleRun&) {

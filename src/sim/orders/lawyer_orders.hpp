@@ -6,14 +6,22 @@
 #include <optional>
 #include <string_view>
 
+#include "formats/save/objects/field_types.hpp"
 #include "sim/core/switch.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/world/object.hpp"
+#include "sim/world/pos.hpp"
 
 namespace sim::world {
 struct World;
 struct Person;
 }  // namespace sim::world
+namespace sim::world::map {
+struct Map;
+}
+namespace sim::core::rng {
+struct GameRng;
+}
 namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
@@ -43,6 +51,11 @@ void next_order(world::Person& p, world::World& w, people::PeopleRun& run);
 void go(world::Person& p, world::World& w, people::PeopleRun& run);
 // The step of go to and lie low (false) and return to base (true).
 void go_step(world::Person& p, world::World& w, people::PeopleRun& run, bool near);
+
+// A random street position in a block marked in the area grid, within
+// `tries` draws of blocks and tiles; none on a map without blocks.
+std::optional<world::Pos> pick_place(const world::map::Map& map, core::rng::GameRng& rng,
+                                     const formats::save::objects::BitGrid& grid, std::int32_t tries);
 
 // The jobs.
 void employ_police(world::Person& p, world::World& w, people::PeopleRun& run);

@@ -330,3 +330,48 @@ TEST(LawyerJobs, BribePriceByKindCaseAndGang) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LawyerJobs, PickPlaceReplaysItsDraws) {
+  auto map = street_fx::street_city({4, 3, -1, {}});
+  formats::save::objects::BitGrid grid;
+  grid.w = 4;
+  grid.h = 3;
+  grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x80 >> 6, 0});  // block (2, 1): bit 6
+  for (std::uint32_t seed : {1u, 77u, 123456u}) {
+    std::uint32_t s = seed;
+    const auto draw = [&] {
+      s = s * 214013 + 2531011;
+      return (s >> 16) & 0x7FFF;
+    };
+    std::int32_t bx = -1, by = -1, tx = 0, ty = 0;
+    while (!(bx == 2 && by == 1)) {
+      bx = static_cast<std::int32_t>(draw() % 4);
+      by = static_cast<std::int32_t>(draw() % 3);
+    }
+    for (;;) {
+      tx = 10 + static_cast<std::int32_t>(draw() % 5);
+      ty = 5 + static_cast<std::int32_t>(draw() % 5);
+      const auto* t = map.tile(tx, ty);
+      if (t->kind == 0 && t->street_kind <= 54 && (t->flags28 & 1) != 0) break;
+    }
+    sim::core::rng::GameRng rng{seed};
+    const auto at = law::pick_place(map, rng, grid, 100000);
+    ASSERT_TRUE(at) << seed;
+    EXPECT_EQ(at->x, tx) << seed;
+    EXPECT_EQ(at->y, ty) << seed;
+  }
+  // Nothing marked: every try spent, two draws each; a map without blocks draws nothing.
+  grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0, 0});
+  sim::core::rng::GameRng rng{5};
+  EXPECT_FALSE(law::pick_place(map, rng, grid, 1000));
+  EXPECT_EQ(rng.drawn, 2000u);
+  EXPECT_FALSE(law::pick_place(map, rng, grid, 0));
+  EXPECT_EQ(rng.drawn, 2002u);
+  sim::world::map::Map empty;
+  EXPECT_FALSE(law::pick_place(empty, rng, grid, 1000));
+  EXPECT_EQ(rng.drawn, 2002u);
+}
+
+}  // namespace
