@@ -79,6 +79,9 @@ ROWS[("bare-80x64", "ticks-3000")] = long(OK)
 # within the time limit.
 ROWS[("street-40x32", "ticks-600")] = OK
 ROWS[("full-40x32", "ticks-600")] = OK
+# The full cities' week end stops at the police's patrol planning.
+for _city in ("full-40x32", "full-80x64"):
+    ROWS[(_city, "ticks-24000")] = long(stops("sim::law::police_week::patrols_week_hooks"))
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first
