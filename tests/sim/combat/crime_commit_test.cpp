@@ -4,6 +4,7 @@
 
 #include "sim/combat/crime_commit.hpp"
 #include "sim/combat/crime_commit/events.hpp"
+#include "sim/combat/support/street_run.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/map/path/street_fx.hpp"
 #include "sim/people/people_run.hpp"
@@ -25,18 +26,10 @@ constexpr std::uint8_t EXTORT = 18, INTIMIDATE = 19, ASSAULT = 24, BOMB = 25, KI
 
 // A 20 x 20 street city with the police, gang object `gang` in slot 1, and a
 // squad of gang 1 at (10, 10) whose two hoods stand beside him.
-struct Fx {
-  sim::world::World w;
-  sim::world::map::Map map;
-  std::uint16_t orders = 100;
-  sim::people::Stubs notes;
-  sim::people::PeopleRun run;
+struct Fx : street_run::StreetRun {
   ObjId gang = 0, squad = 0, hood_a = 0, hood_b = 0;
 
-  Fx() : w(city_fx::city_of(4, 4)), map(sim::world::map::Map::from_world(w)) {
-    run.tables.map = &map;
-    run.route_counter = &orders;
-    run.stubs = &notes;
+  Fx() : StreetRun(4, 4) {
     w.rng.state = 12345;
     w.lists.t21 = w.add_object(Class::T21, blank(Class::T21));
     gang = w.add_object(Class::Gang, blank(Class::Gang));
