@@ -132,6 +132,21 @@ TEST(CrimeCommit, RefusalsMakeNoEvent) {
   EXPECT_TRUE(commit(fx.w, fx.run, nullptr, fx.squad, {0, 0, KILL}, true, rival));
 }
 
+TEST(CrimeCommit, TenPerpetratorsAtMost) {
+  Fx fx;
+  std::vector<ObjId> all{fx.squad, fx.hood_a, fx.hood_b};
+  auto& hoods = fx.w.obj_mut(fx.squad).children.front().ids;
+  for (std::uint8_t k = 0; k < 9; ++k) {
+    hoods.push_back(fx.gangster(Class::Hood, 10, 12, static_cast<std::uint8_t>(3 + k % 4)));
+    all.push_back(hoods.back());
+  }
+  const auto e = commit(fx.w, fx.run, nullptr, fx.squad, {0, 0, KILL}, false, 0);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(fx.perps(*e), std::vector<ObjId>(all.begin(), all.begin() + 10));
+  EXPECT_EQ(fx.w.obj(*e).data.get<Class::CrimeEvent>()->room, 3 + 6 % 4);  // the tenth's gang
+  EXPECT_EQ(fx.hb(all.back()).suspicion, 80);  // an eleventh accomplice is still suspected
+}
+
 TEST(CrimeCommit, PlaceWithoutVictim) {
   struct Case {
     std::uint8_t type;
