@@ -52,6 +52,12 @@ def main():
         subprocess.run([save_chunks, city, "20", "--put", bytes_in, marked], check=True)
         got = subprocess.run([save_chunks, marked, "20"], capture_output=True, check=True).stdout
         check(got == read(bytes_in), "save_chunks --put: chunk 20 is %r" % got[:80])
+        # A chunk the save lacks, or bytes that cannot be read: status 1, nothing written.
+        for cid, source in (("99", bytes_in), ("20", os.path.join(tmp, "missing.bin"))):
+            nowhere = os.path.join(tmp, "nowhere.sav")
+            r = subprocess.run([save_chunks, city, cid, "--put", source, nowhere], capture_output=True, text=True)
+            check(r.returncode == 1 and r.stderr.startswith("save_chunks: ") and not os.path.exists(nowhere),
+                  "save_chunks --put %s %s: status %d, %r" % (cid, source, r.returncode, r.stderr))
 
         for ticks in ("0", "300"):
             ticked = [tuple(e[:9]) + (1 if ticks != "0" else e[9],) + tuple(e[10:])
