@@ -61,8 +61,6 @@ def long(outcome):
 # which stops at the captives' weekly walk (seen with --weeks 1).
 TICKS = long(OK)
 TICKS_WEEK = long(stops("sim::law::captive_week::captives_walk"))
-# The full cities' free accountant steps his own loop on his first tick.
-ACCOUNTANT = stops("sim::orders::accountant_orders::tick")
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
@@ -84,10 +82,10 @@ ROWS[("street-40x32", "ticks-600")] = OK
 # The street city whose second lieutenants buy a shop instead of collecting
 # protection there.
 ROWS[("buy-40x32", "ticks-600")] = OK
-ROWS[("full-40x32", "ticks-600")] = ACCOUNTANT
+ROWS[("full-40x32", "ticks-600")] = OK
+# The full cities' week end stops at the police's patrol planning.
 for _city in ("full-40x32", "full-80x64"):
-    ROWS[(_city, "ticks-3000")] = long(ACCOUNTANT)
-    ROWS[(_city, "ticks-24000")] = long(ACCOUNTANT)
+    ROWS[(_city, "ticks-24000")] = long(stops("sim::law::police_week::patrols_week_hooks"))
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "base/fatal.hpp"
 #include "sim/core/rand_sort.hpp"
 #include "sim/economy/building_window/value.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/economy/legal_business.hpp"
 #include "sim/economy/net_worth.hpp"
 #include "sim/economy/property_value.hpp"
 #include "sim/world/game_fields.hpp"
@@ -92,6 +94,28 @@ std::uint8_t illegal_b49(const world::World& w, std::uint32_t e) {
   const std::size_t at = 85 + 132 * std::size_t{e - 54};
   const auto& suit = w.tables.business_suspicion.rows;
   return at / 15 < suit.size() ? suit[at / 15][at % 15] : 0;
+}
+
+Econ econ_of(const world::World& w, std::uint32_t slot) {
+  using world::object::Class;
+  const world::object::ObjId id = slot < w.gang_slots.size() ? w.gang_slots[slot].gang : w.objects.size();
+  const auto* gang = id < w.objects.size() ? w.obj(id).data.get<Class::Gang>() : nullptr;
+  if (!gang || w.obj(id).cls != Class::Gang)
+    base::fatal("internal error: entered unreachable code: gang slot holds a gang");
+  const std::size_t c = 2 * std::size_t{std::min<std::uint32_t>(slot, 3)};
+  const auto pair_set = [c](const auto& table) { return table[c] != 0 || table[c + 1] != 0; };
+  const auto& eco = w.game.economy;
+  Econ e;
+  for (const auto& r : eco.businesses)
+    e.legal.push_back({static_cast<std::int32_t>(r.v_2d), static_cast<std::int32_t>(r.v_19),
+                       static_cast<std::int32_t>(r.v_25), r.raw_07[4], r.b_00, pair_set(r.gangs_31)});
+  e.suit_rows = w.tables.business_suspicion.rows;
+  for (std::uint32_t t = 0; t < e.illegal.size() && t < eco.illegal.size(); ++t)
+    e.illegal[t] = {economy::legal_business::market_illegal(w, t), eco.illegal[t].raw_00[0],
+                    pair_set(eco.illegal[t].gangs_0f)};
+  e.base = e.legal.size() >= 151 ? e.legal[150].price : 0;
+  e.adjust = gang->personality[1];
+  return e;
 }
 
 std::uint8_t Econ::suit(std::uint32_t r, std::uint32_t t) const {
@@ -220,6 +244,52 @@ std::optional<std::int32_t> setup_price(world::World& w, std::int32_t x, std::in
     }
     default: return std::nullopt;
   }
+}
+
+PlacePrice price_place(world::World& w, const Econ& e, const GradedPlace& p, std::uint32_t pass, std::uint8_t t,
+                       std::int32_t budget) {
+  PlacePrice out;
+  const std::int64_t L15 = std::int64_t{land_at(w, p.x, p.y)} + 15;
+  const auto by_land = [&](std::int64_t price) { return static_cast<std::int32_t>(L15 * price / 15); };
+  const auto buy = [&](std::int32_t price, std::int16_t x, std::int16_t y) {
+    out.price = price;
+    out.x = x;
+    out.y = y;
+    out.order_type = 6;
+  };
+  switch (p.grade) {
+    case 1: buy(tile_value(w, p.x, p.y), p.x, p.y); break;
+    case 2: buy(by_land(e.base), p.x, p.y); break;
+    case 3: {
+      const std::uint8_t type = set_up_type(e, t, static_cast<std::int32_t>(L15 - 15), budget, w.rng);
+      out.business = type;
+      out.extra = type < e.legal.size() ? by_land(e.legal[type].price) : 0;
+      out.price = setup_price(w, p.x, p.y, 3, type).value_or(-1);
+      out.x = p.x;
+      out.y = p.y;
+      out.order_type = 9;
+      out.setup_kind = 3;
+      break;
+    }
+    case 4:
+      if (pass == 1) {
+        out.price = setup_price(w, p.centre_x, p.centre_y, 2, t).value_or(-1);
+        out.x = p.centre_x;
+        out.y = p.centre_y;
+        out.extra = static_cast<std::int32_t>(std::uint32_t{static_cast<std::uint16_t>(p.x)} |
+                                              std::uint32_t{static_cast<std::uint16_t>(p.y)} << 16);
+        out.order_type = 9;
+        out.setup_kind = 2;
+        out.business = t;
+        out.status = 1;
+        out.convert = true;
+      } else {
+        buy(by_land(e.base), p.centre_x, p.centre_y);
+      }
+      break;
+    default: out.status = 2;
+  }
+  return out;
 }
 
 }  // namespace sim::ai::econ

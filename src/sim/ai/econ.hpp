@@ -50,6 +50,10 @@ struct Econ {
   std::int32_t adjusted_rank(std::uint32_t type) const;
 };
 
+// The economy as the gang in the slot sees it (its per-gang flags those of
+// slot 3 at most); stops for a slot without a gang.
+Econ econ_of(const world::World& world, std::uint32_t slot);
+
 // The order of legal types for the set-up sort: 1 puts `type` before the
 // pivot, -1 after it. Type 139 first; then a num / den ratio of at least 1
 // (compared exactly: 0 / 0 counts as at least 1, x / 0 as above 1 for
@@ -76,5 +80,31 @@ std::int32_t tile_value(world::World& world, std::int32_t x, std::int32_t y);
 // 9) and subtype on tile (x, y); none for another kind.
 std::optional<std::int32_t> setup_price(world::World& world, std::int32_t x, std::int32_t y, std::uint8_t kind,
                                         std::uint8_t subtype);
+
+// A graded place of the property goals: grade 0 (unusable) to 4, its spot
+// and the centre of its block.
+struct GradedPlace {
+  std::uint8_t grade = 0;
+  std::int16_t x = 0, y = 0;
+  std::int16_t centre_x = 0, centre_y = 0;
+};
+
+struct PlacePrice {
+  std::int32_t price = -1;  // -1: no price
+  std::uint8_t status = 0;  // 0 priced, 1 the conversion of the gang's own business, 2 not priced
+  std::int32_t extra = 0;
+  std::int16_t x = 0, y = 0;     // the order's target
+  std::uint8_t order_type = 0;   // 6 buy premises, 9 set up a business
+  std::uint8_t setup_kind = 0;   // 0, 2 or 3
+  std::uint8_t business = 0;
+  bool convert = false;
+  bool operator==(const PlacePrice&) const = default;
+};
+
+// What the goal pays for the place in the pass for illegal type t within
+// the budget; a set-up (grade 3) draws its legal type from the world's
+// generator. With no hosting legal type the extra is 0.
+PlacePrice price_place(world::World& world, const Econ& econ, const GradedPlace& place, std::uint32_t pass,
+                       std::uint8_t t, std::int32_t budget);
 
 }  // namespace sim::ai::econ

@@ -2,9 +2,27 @@
 
 #include <algorithm>
 
+#include "sim/economy/rules.hpp"
+#include "sim/map/map_size.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::economy::legal_business {
+
+std::uint32_t market_illegal(const world::World& w, std::uint32_t type) {
+  const auto& e = w.game.economy;
+  if (type >= e.illegal.size()) return 0;
+  const auto& r = e.illegal[type];
+  rules::MarketInputs in;
+  in.counter = r.w_21;
+  in.multiplier = r.raw_00[1];
+  in.count = static_cast<std::int32_t>(e.profit_a);
+  in.table = e.profit;
+  in.width = static_cast<std::uint32_t>(w.city_width());
+  in.height = static_cast<std::uint32_t>(w.city_height());
+  in.scaled = map::map_size::fan_fix_fl2();
+  return rules::market_illegal(in);
+}
 
 std::uint32_t considered(std::size_t slots) {
   const std::size_t m = std::min<std::size_t>(slots, 8);

@@ -6,7 +6,16 @@
 
 #include "formats/save/economy.hpp"
 
+namespace sim::world {
+struct World;
+}
+
 namespace sim::economy::legal_business {
+
+// The market value of an illegal business type: the market table's entry
+// for its building counter and market multiplier; 0 past the illegal
+// records or without a market count.
+std::uint32_t market_illegal(const world::World& world, std::uint32_t type);
 
 // The gang slots the per-gang tables consider, of the world's slot count.
 std::uint32_t considered(std::size_t slots);

@@ -8,7 +8,6 @@
 #include <span>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/gang_tiles.hpp"
 #include "sim/world/object.hpp"
@@ -54,21 +53,12 @@ std::uint8_t gang_profile(std::uint8_t look, core::rng::GameRng& rng);
 // Takes the vehicles out of the list: all, or the first one.
 std::vector<ObjId> breakaway_vehicles(std::vector<ObjId>& vehicles, bool all);
 
+// Founds the group's gang in `slot`: a headquarters from the old list 2, a
+// look and a boss drawn, the record made from the old gang's, the slot
+// taken and the hoods attached. Nothing is made without a headquarters, a
+// group or an old gang.
 Created new_gang(world::World& world, ObjId old_gang, std::uint8_t look, std::uint32_t explosives,
                  std::vector<ObjId>& ids, std::span<const SplitHood> group, world::GangTiles& old_tiles,
                  std::uint32_t slot, std::uint8_t mode, ObjId first, const Clock& clock);
-
-// The pass's call of the creation; tests swap it.
-struct Calls {
-  Created (*new_gang)(world::World&, ObjId, std::uint8_t, std::uint32_t, std::vector<ObjId>&,
-                      std::span<const SplitHood>, world::GangTiles&, std::uint32_t, std::uint8_t, ObjId,
-                      const Clock&);
-  static Calls standard();
-};
-
-inline const Calls& calls() { return base::thread_table<Calls>(); }
-
-template <class F>
-using CallSwap = base::TableSwap<Calls, F>;
 
 }  // namespace sim::gangs::breakaway

@@ -277,7 +277,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
 
   world::GangTiles old = std::exchange(w.gang_slots[s].tiles, {});
   const auto& ws = w.week_state;
-  const auto first = breakaway::calls().new_gang(w, g, ws.default_look, ws.new_gang_explosives, ids[0], groups[0], old,
+  const auto first = breakaway::new_gang(w, g, ws.default_look, ws.new_gang_explosives, ids[0], groups[0], old,
                                                  s, breakaway::MODE_FIRST, 0, clock);
   if (!first.created) release_all(w, g, ids[0]);
 
@@ -289,7 +289,7 @@ Outcome world_succession_with_clock(world::World& w, std::uint32_t s, const Cloc
     }
   breakaway::Created second;
   if (second_slot)
-    second = breakaway::calls().new_gang(w, g, w.week_state.default_look, w.week_state.new_gang_explosives, ids[1],
+    second = breakaway::new_gang(w, g, w.week_state.default_look, w.week_state.new_gang_explosives, ids[1],
                                          groups[1], old, *second_slot, first.created ? 1 : 0, first.id, clock);
   if (!second.created) release_all(w, g, ids[1]);
 

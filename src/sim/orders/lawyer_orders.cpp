@@ -1,10 +1,384 @@
 #include "sim/orders/lawyer_orders.hpp"
 
+#include <algorithm>
+
 #include "base/fatal.hpp"
+#include "sim/ai/event_has_gang.hpp"
+#include "sim/ai/event_of_detective.hpp"
+#include "sim/law/court_week/linked.hpp"
+#include "sim/people/order_chain.hpp"
+#include "sim/law/patrol/car_doors.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/accountant_orders.hpp"
+#include "sim/orders/order_business.hpp"
+#include "sim/orders/order_state.hpp"
+#include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/plans/flags.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::orders::lawyer_orders {
 
-void tick(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::orders::lawyer_orders::tick"); }
+namespace acc = accountant_orders;
+namespace fl = plans::flags;
+namespace os = order_state;
+using world::Person;
+using world::World;
+using world::object::Class;
+using world::object::ObjId;
+
+namespace {
+
+constexpr acc::Staff LAWYER{Class::T1B, "routes_110.+0x1C", false};
+
+void start(Person& p, World& w, people::PeopleRun& run) { acc::start_head(p, w, run, p.head.has_value()); }
+
+// The police job's time limit: the first number of row 38 of the order type table.
+std::int32_t police_limit(const World& w) {
+  const auto& rows = w.tables.crime_types;
+  return rows.size() > job::EMPLOY_POLICE ? rows[job::EMPLOY_POLICE].value1 : 0;
+}
+
+void police_time(Person& p, World& w) {
+  auto& h = *p.head;
+  if (h.f_10 != job::EMPLOY_POLICE || os::has(h, fl::DONE) || h.f_08 <= 0 || h.f_08 >= police_limit(w)) return;
+  h.f_08 = static_cast<std::int16_t>(std::max(0, h.f_08 - w.speed));
+  if (h.f_08 != 0) return;
+  h.f_08 = 1;
+  if (os::phase(h) != 0) return;
+  if (!p.goals.empty() && p.goals.front().kind() == world::goals::kind::CAR) return;
+  p.goals.clear();
+  os::set_done(h);
+}
+
+}  // namespace
+
+void tick(Person& p, World& w, people::PeopleRun& run) {
+  if ((p.bits_24b & ~0x04) != 0) return people::hoodbase_tick(p, w, run);
+  if (!p.head) return acc::idle(p, w, run, LAWYER);
+  police_time(p, w);
+  if (!p.goals.empty()) {
+    const std::uint8_t k = p.goals.front().kind();
+    if (k == world::goals::kind::CAR) return acc::ride(p, w, run);
+    if (k == world::goals::kind::WALK && (p.tick_counter & 15) != 0 && p.head->f_10 == job::EMPLOY_POLICE &&
+        os::phase(*p.head) == 0)
+      look_for_police(p, w, run);
+    return people::hoodbase_tick(p, w, run);
+  }
+  switch (p.head->f_10) {
+    case os::type::GOTO:
+      if (acc::drop_without_target(p, w)) return;
+      return go_step(p, w, run, false);
+    case os::type::LIE_LOW: return go_step(p, w, run, false);
+    case os::type::RETURN: return go_step(p, w, run, true);
+    case job::EMPLOY_POLICE:
+      if (os::has(*p.head, fl::DONE)) return next_order(p, w, run);
+      return employ_police(p, w, run);
+    case job::GO_STRAIGHT: return go_straight(p, w, run);
+    case job::RUN_FOR_OFFICE: return run_for_office(p, w, run);
+    case job::BRIBE: return bribe_officials(p, w, run);
+    case job::BACK_TO_CRIME: return back_to_crime(p, w, run);
+    case job::DROP_OUT: return drop_out(p, w, run);
+    default: return next_order(p, w, run);
+  }
+}
+
+void next_order(Person& p, World& w, people::PeopleRun& run) { acc::next_order_of(p, w, run, LAWYER); }
+
+void go_step(Person& p, World& w, people::PeopleRun& run, bool near) {
+  acc::go_step_of(p, w, run, near, LAWYER, &go);
+}
+
+void go(Person& p, World& w, people::PeopleRun& run) {
+  if (!p.head) return;
+  const auto target = world::Pos::from_saved(p.head->pos_14);
+  const world::map::Map& map = *run.tables.map;
+  const auto [has_car, car] = acc::car_of(w, p.id);
+  std::optional<world::Pos> car_at;
+  if (has_car)
+    if (const auto* e = w.obj(car).data.entity()) car_at = world::Pos::from_saved(e->pos);
+  if (has_car && lifecycle::calls().drives(map, os::pos_of(p), car_at, target)) {
+    const std::uint8_t door = lifecycle::calls().pick_door(w, car, os::pos_of(p));
+    auto g = world::goals::Goal::make(world::goals::kind::CAR);
+    g.set_u32(8, car + 1);
+    g.set_pos(16, p.head->pos_14);
+    g.set_u8(22, door);
+    p.goals.push_front(std::move(g));
+    const auto at = lifecycle::calls().door_pos(w, car, door).value_or(os::pos_of(p));
+    lifecycle::calls().plan_path(map, w.rng, p, os::pos_of(p), at, 0, 0);
+    for (auto& goal : p.goals)
+      if (goal.kind() == world::goals::kind::CAR) {
+        goal.raw[4] |= 1;
+        break;
+      }
+    return start(p, w, run);
+  }
+  if (run.markers) run.markers->planned.insert({p.id, p.head->f_04});
+  const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
+  lifecycle::calls().plan_path(map, w.rng, p, os::pos_of(p), target, mode, legs);
+  start(p, w, run);
+}
+
+// ---- the police and the officials ----
+
+std::optional<world::Pos> pick_place(const world::map::Map& map, core::rng::GameRng& rng,
+                                     const formats::save::objects::BitGrid& grid, std::int32_t tries) {
+  const auto cols = static_cast<std::uint32_t>(map.width), rows = static_cast<std::uint32_t>(map.height);
+  if (cols == 0 || rows == 0) return std::nullopt;  // no block to draw from
+  const std::int64_t n = std::max(tries, 1);
+  std::int64_t used = 0;
+  while (used < n) {
+    ++used;
+    const std::uint32_t bx = rng.next() % cols, by = rng.next() % rows;
+    if (!people::in_territory(grid, static_cast<std::int32_t>(bx), static_cast<std::int32_t>(by)))
+      continue;
+    while (used < n) {
+      ++used;
+      const auto tx = static_cast<std::int32_t>(5 * bx + rng.next() % 5);
+      const auto ty = static_cast<std::int32_t>(5 * by + rng.next() % 5);
+      const auto* t = map.tile(tx, ty);
+      if (!t || t->kind != 0 || t->street_kind > 54 || (t->flags28 & 1) == 0) continue;
+      auto at = world::Pos::centre(tx, ty);
+      map::path::pavement_sub(map, rng, at);
+      return at;
+    }
+  }
+  return std::nullopt;
+}
+
+void employ_police(Person&, World&, people::PeopleRun&) { base::not_built("sim::orders::lawyer_orders::employ_police"); }
+void look_for_police(Person&, World&, people::PeopleRun&) {
+  base::not_built("sim::orders::lawyer_orders::look_for_police");
+}
+void bribe_officials(Person&, World&, people::PeopleRun&) {
+  base::not_built("sim::orders::lawyer_orders::bribe_officials");
+}
+namespace {
+
+using Event = std::optional<ObjId>;
+
+// The first live event of the holder whose first id under the key is o
+// (any of them with `any`).
+Event event_search(const World& w, std::optional<ObjId> holder, std::string_view key, ObjId o, bool any) {
+  if (!holder || *holder >= w.objects.size()) return std::nullopt;
+  for (const ObjId e : w.obj(*holder).child_list("events")) {
+    if (e >= w.objects.size() || w.is_dead(e)) continue;
+    const auto ids = law::court_week::linked(w, e, key);
+    if (ids.empty()) continue;
+    if (any ? std::find(ids.begin(), ids.end(), o) != ids.end() : ids.front() == o) return e;
+  }
+  return std::nullopt;
+}
+
+Event police_then_fbi(const World& w, std::string_view key, ObjId o, bool any) {
+  if (const auto e = event_search(w, w.lists.t21, key, o, any)) return e;
+  return event_search(w, w.lists.t22, key, o, any);
+}
+
+const formats::save::objects::person::CrimeEvent* crime_event(const World& w, ObjId e) {
+  return w.obj(e).data.get<Class::CrimeEvent>();
+}
+
+std::int32_t k(const World& w, std::size_t n) { return w.tables.constants[n]; }
+
+std::int32_t plain(const World& w, std::int32_t a, std::size_t b, std::size_t f) { return k(w, b) + a * k(w, f) / 255; }
+
+std::int32_t evidence(const World& w, ObjId e) {
+  const auto* c = crime_event(w, e);
+  return c ? static_cast<std::int32_t>(c->evidence) : 0;
+}
+
+std::int32_t with_case(const World& w, std::int32_t a, ObjId e, std::size_t b, std::size_t f) {
+  return k(w, b) + (evidence(w, e) + a) * k(w, f) / 510;
+}
+
+std::int32_t court(const World& w, std::int32_t a, ObjId e, std::size_t b, std::size_t f) {
+  const auto* c = crime_event(w, e);
+  const std::size_t type = c ? c->crime_type : 0;
+  const auto& rows = w.tables.crime_types;
+  const std::int32_t fifth = type < rows.size() ? rows[type].bribe_factor : 0;
+  return k(w, b) + (17 * fifth + a + evidence(w, e)) * k(w, f) / 765;
+}
+
+bool case_for(const World& w, Event e, std::uint8_t g) { return e && ai::event_has_gang(w, *e, g); }
+
+bool juror_bit(const World& w, ObjId o) {
+  const auto* a = w.obj(o).data.actor();
+  return a && a->bits_24.v.size() > 5 && (a->bits_24.v[5] & 1) != 0;
+}
+
+}  // namespace
+
+std::optional<ObjId> juror_event(const World& w, ObjId o, std::optional<ObjId> holder) {
+  return event_search(w, holder, "+0x3C", o, true);
+}
+
+std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
+  const std::int32_t a = attitude(w, o, g);
+  Event e;
+  switch (w.obj(o).cls) {
+    case Class::Actor:
+      if (juror_bit(w, o)) {
+        e = juror_event(w, o, w.lists.t21);
+        if (!e) e = juror_event(w, o, w.lists.t22);
+      }
+      return case_for(w, e, g) ? with_case(w, a, *e, 90, 91) : plain(w, a, 92, 93);
+    case Class::T11: return plain(w, a, 112, 113);
+    case Class::T12:
+      e = ai::event_of_detective(w, o);
+      return case_for(w, e, g) ? with_case(w, a, *e, 110, 111) : plain(w, a, 112, 113);
+    case Class::T15:
+      e = police_then_fbi(w, "+0x30", o, false);
+      return case_for(w, e, g) ? court(w, a, *e, 100, 101) : plain(w, a, 102, 103);
+    case Class::T16:
+      e = police_then_fbi(w, "+0x34", o, false);
+      return case_for(w, e, g) ? court(w, a, *e, 96, 97) : plain(w, a, 98, 99);
+    case Class::T18: return plain(w, a, 114, 115);
+    case Class::T19:
+    case Class::T23: return plain(w, a, 116, 117);
+    case Class::T20: return plain(w, a, 104, 105);
+    case Class::T21: return plain(w, a, 118, 119);
+    default:
+      if ((people::order_chain::flags64(w, o) & people::order_chain::WITNESS_BIT) != 0)
+        e = people::order_chain::witness_event(w, o);
+      return case_for(w, e, g) ? with_case(w, a, *e, 106, 107) : plain(w, a, 108, 109);
+  }
+}
+
+std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) {
+  if (g >= 8) return 128;
+  std::int32_t h = 0, f = 0;
+  if (const auto* a = w.obj(id).data.actor()) {
+    h = a->hostility[g];
+    f = a->fear[g];
+  }
+  const std::int32_t d = h - f;
+  return static_cast<std::uint8_t>(128 + (d >= 0 ? d / 2 : -((-d + 1) / 2)));
+}
+
+// ---- going straight and the race ----
+
+namespace {
+
+// The gang the "+0x74" link names, and its record when it is a gang.
+std::optional<ObjId> gang_id(const World& w, ObjId lawyer) { return os::linked(w, lawyer, "+0x74"); }
+auto* gang_rec(World& w, std::optional<ObjId> id) {
+  return id ? w.obj_mut(*id).data.get<Class::Gang>() : decltype(w.obj_mut(0).data.get<Class::Gang>()){};
+}
+
+std::optional<std::uint8_t> slot_of(const World& w, ObjId gang) {
+  for (std::size_t i = 0; i < w.gang_slots.size(); ++i)
+    if (w.gang_slots[i].gang == gang) return static_cast<std::uint8_t>(i);
+  return std::nullopt;
+}
+
+// The common end of the gang-wide jobs: `done`, the job's change, the
+// report entry, the next order.
+template <class Change>
+void gang_job(Person& p, World& w, people::PeopleRun& run, std::uint32_t entry, Change change) {
+  if (p.head) os::set_done(*p.head);
+  change();
+  formats::save::report::Entry e;
+  e.kind = entry;
+  e.data = formats::save::report::Byte{os::gang_slot(p)};
+  w.game.report.entries.push_back(std::move(e));
+  next_order(p, w, run);
+}
+
+bool candidate(const Election& e, ObjId gang) {
+  for (std::size_t i = 2; i < 6; ++i)
+    if (e.race.slots[i] == gang) return true;
+  return false;
+}
+
+// The race's count, with more than four candidates read as four.
+std::uint8_t race_count(const Election& e, const people::PeopleRun& run) {
+  if (e.race.count <= 6) return e.race.count;
+  if (run.stubs) run.stubs->hit(NOTE_RACE_COUNT);
+  return 6;
+}
+
+// The candidate places in use at count n.
+std::size_t in_use(std::uint8_t n) { return n < 3 ? 0 : n - 2u; }
+
+void store_race(World& w, Election e, std::uint8_t n) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto s = e.places[i];
+    e.race.slots[i + 2] = s && *s < w.gang_slots.size() ? std::optional<ObjId>{w.gang_slots[*s].gang} : std::nullopt;
+  }
+  e.race.count = n;
+  law::election_week::store(w, e.race);
+}
+
+}  // namespace
+
+Election election_of(const World& w) {
+  Election e{law::election_week::load(w), {}};
+  for (std::size_t i = 0; i < 4; ++i)
+    if (const auto id = e.race.slots[i + 2]) e.places[i] = slot_of(w, *id);
+  return e;
+}
+
+void go_straight(Person& p, World& w, people::PeopleRun& run) {
+  gang_job(p, w, run, ENTRY_STRAIGHT, [&] {
+    auto* gang = gang_rec(w, gang_id(w, p.id));
+    if (!gang || gang->lawyer_weeks != 0) return;
+    gang->lawyer_weeks = 1;
+    const std::uint8_t s = os::gang_slot(p);
+    if (w.gang_slots.empty() || s >= w.gang_bytes()) return;
+    for (std::size_t k = 0; k < w.gang_count(); ++k) {
+      if (w.computer_gangs[k] == 0) continue;
+      if (auto* other = w.obj_mut(w.gang_slots[k].gang).data.get<Class::Gang>()) other->stance[s] = 3;
+    }
+  });
+}
+
+void back_to_crime(Person& p, World& w, people::PeopleRun& run) {
+  gang_job(p, w, run, ENTRY_BACK, [&] {
+    if (auto* gang = gang_rec(w, gang_id(w, p.id))) gang->lawyer_weeks = 0;
+  });
+}
+
+void run_for_office(Person& p, World& w, people::PeopleRun& run) {
+  gang_job(p, w, run, ENTRY_RUN, [&] {
+    const auto id = gang_id(w, p.id);
+    if (!id) return;
+    Election e = election_of(w);
+    if (candidate(e, *id)) return;
+    if (auto* gang = gang_rec(w, id)) gang->running_for_mayor = 1;
+    const auto s = slot_of(w, *id);
+    if (!s) return;
+    std::uint8_t n = race_count(e, run);
+    const auto used = e.places.begin() + static_cast<std::ptrdiff_t>(in_use(n));
+    if (n < 6 && std::find(e.places.begin(), used, s) == used) {
+      *used = s;
+      ++n;
+    }
+    store_race(w, e, n);
+  });
+}
+
+void drop_out(Person& p, World& w, people::PeopleRun& run) {
+  gang_job(p, w, run, ENTRY_DROP_OUT, [&] {
+    const auto id = gang_id(w, p.id);
+    if (!id) return;
+    Election e = election_of(w);
+    if (!candidate(e, *id)) return;
+    if (auto* gang = gang_rec(w, id)) gang->running_for_mayor = 0;
+    const auto s = slot_of(w, *id);
+    if (!s) return;
+    std::uint8_t n = race_count(e, run);
+    const auto used = e.places.begin() + static_cast<std::ptrdiff_t>(in_use(n));
+    if (const auto at = std::find(e.places.begin(), used, s); at != used) {
+      std::copy(at + 1, used, at);
+      (used - 1)->reset();
+      --n;
+    }
+    store_race(w, e, n);
+  });
+}
 
 }  // namespace sim::orders::lawyer_orders

@@ -37,6 +37,11 @@ namespace sim::orders::order_business {
 
 namespace os = order_state;
 
+std::uint16_t act_duration(const world::World& w, std::uint8_t type) {
+  const auto& rows = w.tables.crime_types;
+  return type < rows.size() ? static_cast<std::uint16_t>(rows[type].value1) : 0;
+}
+
 bool street_tile_near(world::World& w, const people::PeopleRun& run, std::uint8_t g, std::int32_t x, std::int32_t y) {
   const world::map::Map& map = *run.tables.map;
   map::behaviour::MapStreets s(map);

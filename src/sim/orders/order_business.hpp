@@ -34,6 +34,10 @@ bool controlled_by(const world::World& world, const world::map::Map& map, std::i
 // Reports the failure of a planned or silent order to the gang's message log.
 void report_failed(world::World& world, const world::Person& person, std::uint8_t g);
 
+// The act duration of the order type: the first number of its row of the
+// order type table as an unsigned 16-bit value; 0 without the row.
+std::uint16_t act_duration(const world::World& world, std::uint8_t type);
+
 // The building kind byte of the tile itself (not of its anchor); 0 off the map.
 std::uint8_t kind(const world::World& world, std::int32_t x, std::int32_t y);
 // Stores gang slot g's business note (at most 4) of the building of

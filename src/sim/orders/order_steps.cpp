@@ -23,6 +23,7 @@
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/order_explore.hpp"
 #include "sim/orders/order_fight.hpp"
+#include "sim/orders/order_queue.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps2.hpp"
 #include "sim/orders/order_steps3.hpp"
@@ -318,30 +319,8 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
 void drop_order_pop_queue(Person& p, World& w) {
   p.head.reset();
   p.goals.clear();
-  auto& o = w.obj_mut(p.id);
-  std::erase_if(o.links, [](const world::object::Link& l) { return l.field == "route.+0x1C"; });
-  if (!is_class(w, p.id, {Class::T1A, Class::T1B, Class::T1C, Class::Hood, Class::Gang, Class::T1F})) return;
-  auto* hb = o.data.part<formats::save::objects::person::HoodBase>();
-  if (!hb || hb->routes.empty()) return;
-  formats::save::objects::person::Route next = std::move(hb->routes.front());
-  hb->routes.erase(hb->routes.begin());
-  world::goals::GoalList goals;
-  for (const auto& s : next.steps) goals.push_back(world::goal_from_step(s));
-  auto& links = o.links;
-  for (const auto& l : links) {
-    if (l.field != "routes_88.step" || l.at[0] != 0) continue;
-    const auto to = l.target.to();
-    if (!to || l.at[1] >= goals.size()) continue;
-    auto& g = goals[l.at[1]];
-    if (world::goals::ref_offset(g.kind())) g.set_ref(*to + 1);
-  }
-  std::erase_if(links, [](const world::object::Link& l) { return l.field == "routes_88.step" && l.at[0] == 0; });
-  for (auto& l : links)
-    if (l.field == "routes_88.+0x1C" && l.at[0] == 0) l.field = "route.+0x1C";
-  for (auto& l : links)
-    if ((l.field == "routes_88.+0x1C" || l.field == "routes_88.step") && l.at[0] > 0) --l.at[0];
-  p.head = next.head;
-  p.goals = std::move(goals);
+  std::erase_if(w.obj_mut(p.id).links, [](const world::object::Link& l) { return l.field == "route.+0x1C"; });
+  if (!order_queue::take_queued(p, w)) return;
   const std::uint16_t f = os::flags(*p.head);
   if ((f & fl::PLANNED) != 0 && (f & fl::PRIORITY) != 0 && (f & fl::SILENT) == 0 && os::gang_slot(p) != os::NO_GANG)
     report(w, 10, p, p.head->f_10);

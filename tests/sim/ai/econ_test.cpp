@@ -193,3 +193,101 @@ TEST(AiEcon, SetUpTypeTakesTheFirstAffordable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Gangs in slots 0 to 6 and 151 legal records; record
+// bytes by their place in the saved record; the market table has 4 rows of 3.
+TEST(AiEcon, EconOfAGang) {
+  using sim::world::object::Class;
+  using sim::world::object::ObjData;
+  sim::world::World w;
+  w.game.city.width = 2;
+  w.game.city.height = 1;
+  for (std::uint8_t s = 0; s < 7; ++s) {
+    formats::save::objects::person::Gang g;
+    g.personality[1] = static_cast<std::uint8_t>(10 + s);
+    w.add_object(Class::Gang, ObjData(g));
+  }
+  w.gang_slots.resize(8);
+  for (std::uint32_t s = 0; s < 7; ++s) w.gang_slots[s].gang = s;
+  w.gang_slots[7].gang = 99;
+  auto& eco = w.game.economy;
+  eco.businesses.resize(151);
+  auto& b = eco.businesses[5];
+  b.v_2d = 4500;  // byte 45
+  b.v_19 = 7;     // byte 25
+  b.v_25 = 9;     // byte 37
+  b.raw_07[4] = 1;  // byte 11
+  b.b_00 = 33;
+  b.gangs_31[7] = 1;  // slot 3's second byte
+  eco.businesses[150].v_2d = 1234;
+  auto& r = eco.illegal[2];
+  r.raw_00[0] = 8;
+  r.raw_00[1] = 2;  // market row
+  r.w_21 = 64;      // one built: column 1
+  r.gangs_0f[6] = 5;
+  eco.profit_a = 3;
+  eco.profit = {1, 2, 3, 4, 5, 6, 70, 80, 90, 100, 110, 120};
+  w.tables.business_suspicion.rows.assign(3, {});
+  w.tables.business_suspicion.rows[2][4] = 1;
+
+  const auto six = e::econ_of(w, 6);
+  ASSERT_EQ(six.legal.size(), 151u);
+  EXPECT_EQ(six.legal[5], (e::LegalRecord{4500, 7, 9, 1, 33, true}));
+  EXPECT_EQ(six.base, 1234);
+  EXPECT_EQ(six.adjust, 16);
+  EXPECT_EQ(six.suit(2, 19), 1);
+  EXPECT_EQ(six.illegal[2], (e::IllegalEntry{80, 8, true}));
+  EXPECT_EQ(six.illegal[9].rank, 0);
+  // Slot 1 reads its own pair: nothing marked.
+  const auto one = e::econ_of(w, 1);
+  EXPECT_FALSE(one.legal[5].marked);
+  EXPECT_FALSE(one.illegal[2].marked);
+  // Fewer than 151 legal records: no base.
+  eco.businesses.resize(150);
+  EXPECT_EQ(e::econ_of(w, 0).base, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each grade on the price city (land 0 at the spot, land 15 in block 1),
+// with a base price of 300 and no legal type that hosts an illegal one.
+TEST(AiEcon, PricesOfGradedPlaces) {
+  e::Econ econ;
+  econ.base = 300;
+  econ.legal.resize(3);
+  struct Case {
+    std::uint8_t grade;
+    std::uint32_t pass;
+    std::int16_t x;  // the spot; the centre is (x + 2, 2)
+    e::PlacePrice want;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, 1, {1200, 0, 0, 1, 1, 6, 0, 0, false}},
+      {2, 1, 1, {300, 0, 0, 1, 1, 6, 0, 0, false}},
+      {2, 1, 6, {600, 0, 0, 6, 1, 6, 0, 0, false}},
+      {4, 1, 1, {3000, 1, 1 | 1 << 16, 3, 2, 9, 2, 2, true}},
+      {4, 2, 6, {600, 0, 0, 8, 2, 6, 0, 0, false}},
+      {0, 1, 1, {-1, 2, 0, 0, 0, 0, 0, 0, false}},
+  };
+  for (const auto& c : cases) {
+    auto w = price_world();
+    const e::GradedPlace place{c.grade, c.x, 1, static_cast<std::int16_t>(c.x + 2), 2};
+    EXPECT_EQ(e::price_place(w, econ, place, c.pass, 2, 1000), c.want) << int(c.grade) << " " << c.pass << " " << c.x;
+  }
+  // A set-up with no hosting type: type 150, no extra, no draw.
+  auto w = price_world();
+  const auto state = w.rng.state;
+  const auto p = e::price_place(w, econ, {3, 1, 1, 3, 2}, 1, 2, 1000);
+  EXPECT_EQ(p.business, 150);
+  EXPECT_EQ(p.extra, 0);
+  EXPECT_EQ(p.order_type, 9);
+  EXPECT_EQ(p.setup_kind, 3);
+  EXPECT_EQ(p.price, e::setup_price(w, 1, 1, 3, 150).value_or(-1));
+  EXPECT_EQ(w.rng.state, state);
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ namespace {
 namespace su = sim::gangs::succession;
 namespace ba = sim::gangs::breakaway;
 namespace rec = formats::save::objects::person;
+namespace city = formats::save::city;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjData;
@@ -29,8 +30,8 @@ using Tile = sim::world::GangTiles::Tile;
 using Car = formats::save::objects::vehicle::Car;
 
 // A 10 x 10 city of free blocks; the old gang in slot 0 (object 0) with
-// cash 10000 and four hoods, a weak rival in slot 1; slots 2 and 3 are
-// empty and out.
+// cash 10000, four hoods and two free shops in its list 2, a weak rival in
+// slot 1; slots 2 and 3 are empty and out.
 struct City {
   World w = city_fx::city_of(10, 10);
   ObjId hoods[4] = {};
@@ -54,7 +55,9 @@ struct City {
     w.week_state.alive = {1, 1, 0, 0, 1, 1, 1, 1};
     auto& t = w.gang_slots[0].tiles;
     t.tiles_1dc = {{20, 20}, {5, 5}, {10, 10}, {0, 1}};
-    t.tiles_1fc = {{2, 2}};
+    t.tiles_1fc = {{2, 2}, {3, 3}};
+    // Two free shops for the breakaway gangs' headquarters.
+    for (const auto& [x, y] : {std::pair{2u, 2u}, std::pair{3u, 3u}}) city_fx::tile(w, x, y).body = city::body::Kind2{};
     t.tiles_21c = {{5, 5}, {30, 30}};
     w.rng.state = 12345;
     w.reindex();
@@ -66,32 +69,6 @@ struct City {
     d.actor()->hostility[0] = hostility;
     d.actor()->fear[0] = fear;
   }
-};
-
-// Records each creation and makes a gang of the group's hoods but its leader.
-struct Made {
-  std::uint32_t slot;
-  std::uint8_t mode;
-  ObjId first;
-  std::size_t group;
-};
-thread_local std::vector<Made> MADE;
-
-ba::Created make_gang(World& w, ObjId, std::uint8_t, std::uint32_t, std::vector<ObjId>& ids,
-                      std::span<const ba::SplitHood> group, sim::world::GangTiles&, std::uint32_t slot,
-                      std::uint8_t mode, ObjId first, const ba::Clock&) {
-  MADE.push_back({slot, mode, first, group.size()});
-  if (group.empty()) return {};
-  ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(*ba::pick_leader(group)));
-  const ObjId g = w.add_object(Class::Gang, ObjData(rules_fx::gang_record(static_cast<std::uint8_t>(slot), 10, 10)));
-  if (slot < w.gang_slots.size()) w.gang_slots[slot].gang = g;
-  for (const ObjId h : ids) sim::gangs::actions::attach(w, h, g, "hoods_a");
-  return {true, g};
-}
-
-struct Doubles {
-  ba::CallSwap<decltype(ba::Calls::new_gang)> swap{&ba::Calls::new_gang, &make_gang};
-  Doubles() { MADE.clear(); }
 };
 
 struct Qz {
@@ -144,7 +121,6 @@ TEST(Succession, ViabilityAgainstTheRivals) {
     City c;
     c.gang().cash = k.cash;
     c.gang(1).cash = k.rival_cash;
-    Doubles d;
     const auto o = su::world_succession(c.w, 0);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->viable, k.viable) << k.cash << " " << k.rival_cash;
@@ -161,7 +137,6 @@ TEST(Succession, BreakawayGangsShareTheGang) {
     c.hood(2, 100, 100, 36);
     c.hood(3, 100, 0, 0);
     for (int i = 0; i < 3; ++i) c.w.add_object(Class::Car, ObjData(Car{}), Owner{0, "vehicles"});
-    Doubles d;
     const auto o = su::world_succession(c.w, 0);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->first_created);
@@ -169,21 +144,24 @@ TEST(Succession, BreakawayGangsShareTheGang) {
     EXPECT_EQ(o->loyal_released, 1u);
     EXPECT_EQ(o->first_size, 2u);
     EXPECT_EQ(o->second_size, 1u);
-    ASSERT_EQ(MADE.size(), 2u);
-    EXPECT_EQ(MADE[0].slot, 0u);
-    EXPECT_EQ(MADE[0].mode, ba::MODE_FIRST);
     // Slot 2 is the first free one; without the fix it is shifted to 3.
-    EXPECT_EQ(MADE[1].slot, qz9 ? 2u : 3u);
-    EXPECT_EQ(MADE[1].mode, 1);
-    const ObjId first = c.w.gang_slots[0].gang, second = c.w.gang_slots[MADE[1].slot].gang;
-    EXPECT_EQ(MADE[1].first, first);
+    const std::uint32_t slot2 = qz9 ? 2u : 3u;
+    const ObjId first = c.w.gang_slots[0].gang, second = c.w.gang_slots[slot2].gang;
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(c.gang(first).gang_index, 0);
+    EXPECT_EQ(c.gang(second).gang_index, slot2);
+    EXPECT_NE(c.w.gang_slots[qz9 ? 3 : 2].gang, second);
+    // The second gang's headquarters is held for the first gang (mode 1).
+    const auto hq = c.w.gang_slots[slot2].tiles.tiles_1fc;
+    ASSERT_EQ(hq.size(), 1u);
+    EXPECT_EQ(sim::map::tile_controller::controller_of(c.w, 0, hq[0].x % 5u + 5u * (hq[0].y % 5u)), first);
     // The first gang keeps one hood of four (its leader left): 25 %.
     EXPECT_EQ(c.gang(first).cash, 2500u);
     EXPECT_EQ(c.gang(first).stock_weapon9, 1u);
     // The second, with no hood left, takes nothing.
     EXPECT_EQ(c.gang(second).cash, 0u);
     EXPECT_EQ(c.w.gang_slots[0].tiles.tiles_1dc, (std::vector<Tile>{{0, 1}}));
-    EXPECT_TRUE(c.w.gang_slots[0].tiles.tiles_1fc.empty());
+    EXPECT_EQ(c.w.gang_slots[0].tiles.tiles_1fc.size(), 1u);  // its headquarters
     EXPECT_EQ(c.w.obj(first).child_list("vehicles").size(), 0u);  // 25 % of 3 cars is none
     EXPECT_EQ(c.gang(0).base.base.base.base.bits_24b, 3);
     ASSERT_FALSE(c.w.game.report.entries.empty());
@@ -199,7 +177,6 @@ TEST(Succession, TheSameInTwoRuns) {
     City c(4, 4);
     for (std::size_t i = 0; i < 4; ++i) c.hood(i, 100, 0, 0);
     for (int i = 0; i < 8; ++i) c.w.add_object(Class::Car, ObjData(Car{}), Owner{0, "vehicles"});
-    Doubles d;
     const auto o = su::world_succession(c.w, 0);
     ASSERT_TRUE(o);
     // Three of the four hoods stay with the new gang: 75 %, 6 of 8 cars.
@@ -254,7 +231,6 @@ TEST(Succession, DeadBossOnTheStreetCity) {
     const ObjId old = w.gang_slots[0].gang;
     w.obj_mut(old).data.actor()->bits_24b = 1;
     const auto cash = static_cast<std::int32_t>(w.obj(old).data.get<Class::Gang>()->cash);
-    Doubles d;
     const std::uint64_t before = w.rng.drawn;
     const auto o = su::world_succession(w, 0);
     ASSERT_TRUE(o);

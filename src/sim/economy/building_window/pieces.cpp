@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "sim/core/divergence.hpp"
 #include "sim/economy/building_window/text.hpp"
 
 namespace sim::economy::building_window {
@@ -17,6 +18,16 @@ std::string appears(const ExeTexts& t, std::int64_t looks) {
 std::string confirm_sell(const ExeTexts& t, std::int32_t amount) { return t.fmt(202, {}) + text::money(amount); }
 
 std::string confirm_shut_down(const ExeTexts& t) { return t.shut_down_question; }
+
+std::string Special::text(const ExeTexts& t, std::uint8_t special) {
+  constexpr std::size_t FIRST = 6;  // "outside the city"
+  const std::size_t i = FIRST + special;
+  if (i >= formats::tables::exe::NAMED_COUNT) {
+    core::divergence::hit("building window: special text past the named texts");
+    return {};
+  }
+  return t.named(i);
+}
 
 }  // namespace sim::economy::building_window
 

@@ -17,6 +17,14 @@ std::string appears(const formats::tables::exe::ExeTexts& texts, std::int64_t lo
 std::string confirm_sell(const formats::tables::exe::ExeTexts& texts, std::int32_t amount);
 std::string confirm_shut_down(const formats::tables::exe::ExeTexts& texts);
 
+// The name of a building the window has no figures for: the named texts
+// from "outside the city" on, by the window mode (0 outside the city, 1
+// municipal, 2 alley).
+struct Special {
+  // Empty, with a note, past the named texts.
+  static std::string text(const formats::tables::exe::ExeTexts& texts, std::uint8_t special);
+};
+
 }  // namespace sim::economy::building_window
 
 namespace sim::economy::building_window::text {

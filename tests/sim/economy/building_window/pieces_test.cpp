@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "sim/core/divergence.hpp"
+
 namespace {
 
 namespace bw = sim::economy::building_window;
@@ -141,6 +143,23 @@ TEST(BuildingWindowTexts, SellAndShutDownQuestions) {
   EXPECT_EQ(bw::confirm_sell(texts(), 12500), texts().fmt(202, {}) + "$12,500");
   EXPECT_EQ(bw::confirm_sell(texts(), -40), texts().fmt(202, {}) + "-$40");
   EXPECT_EQ(bw::confirm_shut_down(texts()), texts().shut_down_question);
+}
+
+}  // namespace
+
+namespace {
+
+// The window modes name the building; past the named texts nothing, noted.
+TEST(BuildingWindowTexts, SpecialBuildings) {
+  const auto t = formats::tables::exe::ExeTexts::defaults();
+  EXPECT_EQ(bw::Special::text(t, 0), "This place is outside the city.");
+  EXPECT_EQ(bw::Special::text(t, 1), "This is a municipal building.");
+  EXPECT_EQ(bw::Special::text(t, 2), "This is an alley.");
+  EXPECT_EQ(bw::Special::text(t, 13), t.leader_nickname);
+  const auto before = sim::core::divergence::count("building window: special text past the named texts");
+  EXPECT_EQ(bw::Special::text(t, 14), "");
+  EXPECT_EQ(bw::Special::text(t, 255), "");
+  EXPECT_EQ(sim::core::divergence::count("building window: special text past the named texts"), before + 2);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "sim/ai/event_of_detective.hpp"
+
+#include "sim/world/world.hpp"
+
+namespace sim::ai {
+
+std::optional<world::object::ObjId> event_of_detective(const world::World& w, world::object::ObjId person) {
+  if (!w.lists.t21 || *w.lists.t21 >= w.objects.size()) return std::nullopt;
+  for (const auto e : w.obj(*w.lists.t21).child_list("events")) {
+    if (e >= w.objects.size()) continue;
+    const auto l = w.obj(e).link("+0x2C");
+    if (l && l->to() == person) return e;
+  }
+  return std::nullopt;
+}
+
+}  // namespace sim::ai

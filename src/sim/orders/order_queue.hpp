@@ -1,0 +1,21 @@
+#pragma once
+// The order queue of a gang person: making the first queued order current.
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+struct Person;
+}  // namespace sim::world
+
+namespace sim::orders::order_queue {
+
+// Whether the class keeps a queue of orders.
+bool has_queue(const world::World& world, world::object::ObjId id);
+
+// Takes the first queued route of a person with a queue: its steps become
+// his goals (the queued step links fill the goals' targets), its head his
+// order, and the queue's links move up one place. False, with the person
+// unchanged, when there is none.
+bool take_queued(world::Person& person, world::World& world);
+
+}  // namespace sim::orders::order_queue

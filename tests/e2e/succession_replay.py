@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""A dead boss's succession on the street city against a model of the
+generator: the reported draw count is the number of generator steps from
+the entry state to the final one (stepped here, first hit), the two runs
+agree line for line, the heir is a new gang and the cash is split between
+it and the old gang.
+
+usage: succession_replay.py SUCCESSION_DRAWS
+"""
+import subprocess
+import sys
+
+MUL, ADD, MASK = 214013, 2531011, 0xFFFFFFFF
+BOUND = 10_000_000
+
+
+def steps(entry, final):
+    s = entry
+    for n in range(BOUND):
+        if s == final:
+            return n
+        s = (s * MUL + ADD) & MASK
+    return BOUND
+
+
+def main():
+    out = subprocess.run([sys.argv[1]], check=True, capture_output=True, text=True).stdout.split("\n")
+    lines = [l for l in out if l]
+    failures = []
+    if len(lines) != 2:
+        print(f"expected two runs, got {lines}")
+        return 1
+    if lines[0] != lines[1]:
+        failures.append(f"the runs differ: {lines[0]!r} / {lines[1]!r}")
+    f = lines[0].split()
+    v = dict(zip(f[0:12:2], (int(x) for x in f[1:12:2])))
+    total, heir_cash, kept = (int(x) for x in f[13:16])
+    n = steps(v["entry"], v["state"])
+    if n != v["draws"]:
+        failures.append(f"draw count {v['draws']}, stepping the generator gives {n}")
+    if v["drawn"] != v["draws"]:
+        failures.append(f"generator drew {v['drawn']}, reported {v['draws']}")
+    if v["draws"] == 0:
+        failures.append("no draws")
+    if v["heir"] == v["old"]:
+        failures.append("the heir is the old gang")
+    if (heir_cash + kept) & MASK != total or heir_cash == 0:
+        failures.append(f"cash {total} split as {heir_cash} + {kept}")
+    for m in failures:
+        print(m)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

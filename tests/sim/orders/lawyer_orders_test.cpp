@@ -1,0 +1,377 @@
+#include "sim/orders/lawyer_orders.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/law/election_week.hpp"
+#include "sim/vehicles/car_riders.hpp"
+#include "staff_fx.hpp"
+
+namespace {
+
+using namespace staff_fx;
+namespace law = sim::orders::lawyer_orders;
+
+struct Lawyer : Acc {
+  Lawyer() : Acc(Class::T1B) {}
+};
+
+TEST(LawyerLoop, GoesHomeAndFilesFinishedOrdersInHisOwnList) {
+  Lawyer f;
+  Person p = f.load(f.a);
+  p.head.reset();
+  law::tick(p, f.w, f.run);
+  ASSERT_TRUE(p.head);
+  EXPECT_EQ(p.head->f_10, 16);
+  EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{7, 7, 48, 48}));
+  // A finished bribe job (phase 2) with its target: reported as far enough and filed.
+  for (int n = 0; n < 2; ++n) {
+    f.w.obj_mut(f.a).links.push_back(world_fx::link("route.+0x1C", To{LEADER}));
+    Person q = f.order(41, fl::PLANNED | fl::PRIORITY | (2 << 10));
+    law::next_order(q, f.w, f.run);
+  }
+  EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1B>()->routes.size(), 2u);
+  const std::vector<Link> want = {world_fx::link("routes_110.+0x1C", To{LEADER}, {0, 0, 0}),
+                                  world_fx::link("routes_110.+0x1C", To{LEADER}, {1, 0, 0})};
+  EXPECT_EQ(links_of(f.w, f.a), want);
+  EXPECT_EQ(log_of(f.w, 1).size(), 2u);
+  // A finished return order is never far enough.
+  Person r = f.order(16, fl::PLANNED | fl::PRIORITY | (5 << 10));
+  law::next_order(r, f.w, f.run);
+  EXPECT_EQ(log_of(f.w, 1).size(), 2u);
+}
+
+TEST(LawyerLoop, PoliceJobRunsOutInPhaseZeroOnly) {
+  struct Case {
+    const char* what;
+    std::size_t rows;
+    std::int16_t f_08;
+    std::uint8_t speed;
+    std::uint16_t phase;
+    bool riding;
+    std::int16_t left;
+    bool done;
+  };
+  const std::vector<Case> cases = {
+      {"counts down", 39, 5, 2, 0, false, 3, false},
+      {"speed 0 stands still", 39, 5, 0, 0, false, 5, false},
+      {"runs out", 39, 2, 3, 0, false, 1, true},
+      {"at the limit it never starts", 39, 10, 1, 0, false, 10, false},
+      {"no row 38", 38, 5, 1, 0, false, 5, false},
+      {"a ride at the head keeps it on", 39, 1, 1, 0, true, 1, false},
+      {"phase 1 keeps it on", 39, 1, 1, 1, false, 1, false},
+  };
+  for (const auto& c : cases) {
+    Lawyer f;
+    f.w.tables.crime_types.resize(c.rows);
+    if (c.rows > 38) f.w.tables.crime_types[38].value1 = 10;
+    f.w.speed = c.speed;
+    Person p = f.order(38, static_cast<std::uint16_t>(c.phase << 10));
+    p.head->f_08 = c.f_08;
+    auto g = goal(c.riding ? goals::kind::CAR : goals::kind::STAND);
+    g.set_u8(12, 9);  // a ride stage that only ends the ride
+    p.goals.push_back(g);
+    law::tick(p, f.w, f.run);
+    if (c.done) {  // the goals are gone, so the same tick ends the job
+      EXPECT_FALSE(p.head) << c.what;
+      ASSERT_EQ(f.w.obj(f.a).data.get<Class::T1B>()->routes.size(), 1u) << c.what;
+      const auto& h = f.w.obj(f.a).data.get<Class::T1B>()->routes[0].head;
+      EXPECT_EQ(h.f_08, c.left) << c.what;
+      EXPECT_EQ(fl::get(h) & fl::DONE, fl::DONE) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(p.head) << c.what;
+    EXPECT_EQ(p.head->f_08, c.left) << c.what;
+    EXPECT_EQ(flags_of(p) & fl::DONE, 0) << c.what;
+  }
+}
+
+TEST(LawyerLoop, GoDrivesWhenTheCarIsBetterElseWalks) {
+  for (bool drives : {true, false}) {
+    Lawyer f;
+    const ObjId car = f.give_car();
+    thread_local bool drive_now;
+    drive_now = drives;
+    CallSwap<decltype(Calls::drives)> d{&Calls::drives, +[](const sim::world::map::Map&, const Pos&,
+                                                           const std::optional<Pos>&, const Pos&) { return drive_now; }};
+    CallSwap<decltype(Calls::pick_door)> door{&Calls::pick_door,
+                                             +[](World&, ObjId, const Pos&) { return std::uint8_t{2}; }};
+    CallSwap<decltype(Calls::door_pos)> at{&Calls::door_pos,
+                                          +[](const World&, ObjId, std::uint8_t) { return std::optional{Pos::at(8, 5, 10, 20)}; }};
+    Person p = f.order(0);
+    seen.clear();
+    law::tick(p, f.w, f.run);
+    EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
+    if (!drives) {
+      EXPECT_EQ(seen, std::vector<std::string>{base::cat("path ", f.a, " 9,9 0 0")});
+      EXPECT_TRUE(f.run.markers->planned.contains({f.a, 40}));
+      continue;
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{base::cat("path ", f.a, " 8,5 0 0")});
+    EXPECT_FALSE(f.run.markers->planned.contains({f.a, 40}));
+    ASSERT_EQ(p.goals.size(), 2u);
+    const auto& ride = p.goals[1];
+    EXPECT_EQ(ride.kind(), goals::kind::CAR);
+    EXPECT_EQ(ride.u32(8), car + 1);
+    EXPECT_EQ(ride.u8(12), 1);
+    EXPECT_EQ(ride.pos(16), (formats::save::objects::Pos{9, 9, 48, 48}));
+    EXPECT_EQ(ride.u8(22), 2);
+    EXPECT_EQ(ride.f_4() & 1, 1);
+  }
+}
+
+TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
+  Lawyer f;
+  const ObjId car = f.give_car();
+  f.w.obj_mut(car).data.entity()->pos = {12, 3, 20, 30};
+  thread_local bool open;
+  open = false;
+  CallSwap<decltype(Calls::door_open)> o{&Calls::door_open,
+                                        +[](const World&, ObjId, std::uint8_t) { return open; }};
+  CallSwap<decltype(Calls::door_pos)> at{&Calls::door_pos,
+                                        +[](const World&, ObjId, std::uint8_t) { return std::optional{Pos::at(13, 3, 48, 48)}; }};
+  CallSwap<decltype(Calls::go_to_world)> go{&Calls::go_to_world, +[](World&, const sim::world::map::Map&, ObjId c,
+                                                                    Pos& to) { log("drive ", c, " ", to.x, ",", to.y); }};
+  CallSwap<decltype(Calls::deliver_pending)> msg{&Calls::deliver_pending,
+                                                +[](Person& p, World&, PeopleRun&) { log("deliver ", p.tick_counter); }};
+  Person p = f.order(0, 1 << 10);
+  auto ride = goal(goals::kind::CAR);
+  ride.set_u8(12, 1);
+  ride.set_pos(16, {20, 20, 48, 48});
+  p.goals.push_back(ride);
+  p.pos = {8, 6, 48, 48};  // moved since the last store
+  seen.clear();
+  law::tick(p, f.w, f.run);  // the door is still shut
+  EXPECT_EQ(p.goals.front().u8(12), 1);
+  open = true;
+  law::tick(p, f.w, f.run);
+  EXPECT_EQ(p.goals.front().u8(12), 2);
+  EXPECT_EQ(f.w.obj(f.a).data.entity()->pos, (formats::save::objects::Pos{8, 6, 48, 48}));
+  EXPECT_EQ(sim::vehicles::car_riders::passengers(f.w, car), std::vector<ObjId>{f.a});
+  EXPECT_EQ(seen, std::vector<std::string>{base::cat("drive ", car, " 20,20")});
+  p.tick_counter = 7;
+  law::tick(p, f.w, f.run);
+  EXPECT_EQ(p.tick_counter, 8);
+  EXPECT_EQ(p.pos, (formats::save::objects::Pos{12, 3, 20, 30}));
+  EXPECT_EQ(seen.back(), "deliver 8");
+  p.goals.front().set_u8(12, 3);
+  seen.clear();
+  law::tick(p, f.w, f.run);
+  EXPECT_EQ(f.w.obj(f.a).data.entity()->pos, (formats::save::objects::Pos{13, 3, 48, 48}));
+  EXPECT_TRUE(sim::vehicles::car_riders::passengers(f.w, car).empty());
+  EXPECT_EQ(seen, std::vector<std::string>{base::cat("path ", f.a, " 20,20 0 0")});
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(p.goals.front().kind(), goals::kind::WALK);
+}
+
+// Gangs at slots 0 to 3: GANG at 1 and three more.
+struct Race : Lawyer {
+  std::array<ObjId, 4> gangs{};
+  Race() {
+    for (std::size_t i = 0; i < 4; ++i) {
+      gangs[i] = i == 1 ? GANG : w.add_object(Class::Gang, world_fx::blank(Class::Gang));
+      w.gang_slots[i].gang = gangs[i];
+    }
+  }
+  void race(std::vector<std::size_t> slots) {
+    auto r = sim::law::election_week::load(w);
+    for (std::size_t i = 0; i < 4; ++i)
+      r.slots[i + 2] = i < slots.size() ? std::optional<ObjId>{gangs[slots[i]]} : std::nullopt;
+    r.count = static_cast<std::uint8_t>(slots.size() + 2);
+    sim::law::election_week::store(w, r);
+  }
+  std::vector<std::size_t> candidates() {
+    const auto r = sim::law::election_week::load(w);
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i + 2 < r.count && i < 4; ++i)
+      for (std::size_t s = 0; s < 4; ++s)
+        if (r.slots[i + 2] == gangs[s]) out.push_back(s);
+    return out;
+  }
+  void job(std::uint8_t type) {
+    Person p = order(type);
+    law::tick(p, w, run);
+    EXPECT_FALSE(p.head);
+  }
+  auto& gang() { return *w.obj_mut(GANG).data.get<Class::Gang>(); }
+};
+
+TEST(LawyerJobs, RunningForOfficeAndDroppingOut) {
+  struct Case {
+    const char* what;
+    std::uint8_t job;
+    std::vector<std::size_t> before, after;
+    std::uint8_t running;
+  };
+  const std::vector<Case> cases = {
+      {"first candidate", 40, {}, {1}, 1},
+      {"third candidate", 40, {0, 2}, {0, 2, 1}, 1},
+      {"already a candidate: nothing", 40, {1}, {1}, 7},
+      {"the race is full", 40, {0, 2, 3, 0}, {0, 2, 3, 0}, 1},
+      {"the only candidate drops out", 43, {1}, {}, 0},
+      {"the middle one drops out", 43, {0, 1, 2}, {0, 2}, 0},
+      {"not a candidate: nothing", 43, {0, 2}, {0, 2}, 7},
+  };
+  for (const auto& c : cases) {
+    Race f;
+    f.race(c.before);
+    f.gang().running_for_mayor = 7;
+    f.job(c.job);
+    EXPECT_EQ(f.candidates(), c.after) << c.what;
+    EXPECT_EQ(f.gang().running_for_mayor, c.running) << c.what;
+    ASSERT_EQ(f.w.game.report.entries.size(), 1u) << c.what;
+    EXPECT_EQ(f.w.game.report.entries[0].kind, c.job == 40 ? 15u : 17u) << c.what;
+    EXPECT_EQ(f.w.game.report.entries[0].data, (formats::save::report::EntryData{formats::save::report::Byte{1}}))
+        << c.what;
+  }
+}
+
+TEST(LawyerJobs, GoingStraightAndBackToCrime) {
+  Race f;
+  f.w.computer_gangs = {0, 1, 0, 1, 0, 0, 0, 0};
+  f.job(39);
+  EXPECT_EQ(f.gang().lawyer_weeks, 1u);
+  for (std::size_t s : {0u, 2u}) EXPECT_EQ(f.w.obj(f.gangs[s]).data.get<Class::Gang>()->stance[1], 0) << s;
+  EXPECT_EQ(f.w.obj(f.gangs[3]).data.get<Class::Gang>()->stance[1], 3);
+  EXPECT_EQ(f.gang().stance[1], 3);  // his own slot is run by the computer
+  // A second time leaves count and stances alone.
+  f.gang().lawyer_weeks = 5;
+  f.w.obj_mut(f.gangs[3]).data.get<Class::Gang>()->stance[1] = 4;
+  f.job(39);
+  EXPECT_EQ(f.gang().lawyer_weeks, 5u);
+  EXPECT_EQ(f.w.obj(f.gangs[3]).data.get<Class::Gang>()->stance[1], 4);
+  f.job(42);
+  EXPECT_EQ(f.gang().lawyer_weeks, 0u);
+  EXPECT_EQ(f.w.obj(f.gangs[3]).data.get<Class::Gang>()->stance[1], 4);
+  std::vector<std::uint32_t> kinds;
+  for (const auto& e : f.w.game.report.entries) kinds.push_back(e.kind);
+  EXPECT_EQ(kinds, (std::vector<std::uint32_t>{16, 16, 18}));
+  // Without a gang slot: the entry carries 15, no stance moves, the weeks start.
+  Race g;
+  g.w.computer_gangs = {1, 1, 1, 1, 0, 0, 0, 0};
+  Person p = g.order(39);
+  p.hood_flags = (p.hood_flags & ~0x1Fu) | 15;
+  law::tick(p, g.w, g.run);
+  EXPECT_EQ(g.gang().lawyer_weeks, 1u);
+  for (std::size_t s = 0; s < 4; ++s)
+    for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(g.w.obj(g.gangs[s]).data.get<Class::Gang>()->stance[k], 0);
+  EXPECT_EQ(g.w.game.report.entries[0].data, (formats::save::report::EntryData{formats::save::report::Byte{15}}));
+}
+
+TEST(LawyerJobs, AttitudeRoundsTowardMinusInfinity) {
+  Lawyer f;
+  auto* a = f.w.obj_mut(LEADER).data.actor();
+  const std::vector<std::tuple<std::uint8_t, std::uint8_t, std::uint8_t>> cases = {
+      {100, 20, 168}, {0, 255, 0}, {0, 3, 126}, {255, 0, 255}};
+  for (auto [h, fe, want] : cases) {
+    a->hostility[1] = h;
+    a->fear[1] = fe;
+    EXPECT_EQ(law::attitude(f.w, LEADER, 1), want);
+  }
+  EXPECT_EQ(law::attitude(f.w, LEADER, 9), 128);
+}
+
+}  // namespace
+
+namespace {
+
+// A judge (T15), a policeman (T11), the mayor (T20) and a civilian, with the
+// police's case 0 against the gangster 0 of gang slot 1, judged by the judge.
+struct Prices : Lawyer {
+  ObjId judge = 0, cop = 0, mayor = 0, civ = 0, police = 0, event = 0;
+  Prices() {
+    for (std::size_t n = 90; n < 120; ++n) f_k(n, n % 2 == 0 ? static_cast<std::int32_t>(1000 * n) : 510);
+    judge = w.add_object(Class::T15, world_fx::person(Class::T15, 3, 3).data);
+    cop = w.add_object(Class::T11, world_fx::person(Class::T11, 3, 3).data);
+    mayor = w.add_object(Class::T20, world_fx::person(Class::T20, 3, 3).data);
+    civ = w.add_object(Class::Civilian, world_fx::person(Class::Civilian, 3, 3).data);
+    event = w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
+    police = w.add_object(Class::T21, world_fx::blank(Class::T21));
+    w.lists.t21 = police;
+    w.obj_mut(police).children.push_back({"events", {event}});
+    w.obj_mut(event).links.push_back(world_fx::link("+0x30", To{judge}));
+    w.obj_mut(event).links.push_back(world_fx::link("+0x10", To{LEADER}));
+    w.obj_mut(LEADER).data.part<person::HoodBase>()->flags = 1;
+    auto* e = w.obj_mut(event).data.get<Class::CrimeEvent>();
+    e->crime_type = 5;
+    e->evidence = 30;
+    w.tables.crime_types.resize(6);
+    w.tables.crime_types[5].bribe_factor = 3;
+    for (ObjId id : {judge, cop, mayor, civ}) {  // attitude 128 + (40 - 10) / 2 = 143 toward slot 1
+      w.obj_mut(id).data.actor()->hostility[1] = 40;
+      w.obj_mut(id).data.actor()->fear[1] = 10;
+    }
+  }
+  void f_k(std::size_t n, std::int32_t v) { w.tables.constants.items[n] = v; }
+};
+
+TEST(LawyerJobs, BribePriceByKindCaseAndGang) {
+  struct Case {
+    const char* what;
+    ObjId Prices::*who;
+    std::uint8_t slot;
+    std::uint8_t crime_type;
+    std::int32_t price;
+  };
+  // plain: K[b] + 2A; court: K[b] + (17c + A + X) * 2 / 3.
+  const std::vector<Case> cases = {
+      {"judge with a case", &Prices::judge, 1, 5, 100000 + (51 + 143 + 30) * 2 / 3},
+      {"judge, missing crime row", &Prices::judge, 1, 9, 100000 + (143 + 30) * 2 / 3},
+      {"judge, case of another gang", &Prices::judge, 2, 5, 102000 + 2 * 128},
+      {"judge for slot 9", &Prices::judge, 9, 5, 102000 + 2 * 128},
+      {"policeman", &Prices::cop, 1, 5, 112000 + 2 * 143},
+      {"mayor", &Prices::mayor, 1, 5, 104000 + 2 * 143},
+      {"civilian, no witness", &Prices::civ, 1, 5, 108000 + 2 * 143},
+  };
+  for (const auto& c : cases) {
+    Prices f;
+    f.w.obj_mut(f.event).data.get<Class::CrimeEvent>()->crime_type = c.crime_type;
+    EXPECT_EQ(law::bribe_price(f.w, f.*c.who, c.slot), c.price) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LawyerJobs, PickPlaceReplaysItsDraws) {
+  auto map = street_fx::street_city({4, 3, -1, {}});
+  formats::save::objects::BitGrid grid;
+  grid.w = 4;
+  grid.h = 3;
+  grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x80 >> 6, 0});  // block (2, 1): bit 6
+  for (std::uint32_t seed : {1u, 77u, 123456u}) {
+    std::uint32_t s = seed;
+    const auto draw = [&] {
+      s = s * 214013 + 2531011;
+      return (s >> 16) & 0x7FFF;
+    };
+    std::int32_t bx = -1, by = -1, tx = 0, ty = 0;
+    while (!(bx == 2 && by == 1)) {
+      bx = static_cast<std::int32_t>(draw() % 4);
+      by = static_cast<std::int32_t>(draw() % 3);
+    }
+    for (;;) {
+      tx = 10 + static_cast<std::int32_t>(draw() % 5);
+      ty = 5 + static_cast<std::int32_t>(draw() % 5);
+      const auto* t = map.tile(tx, ty);
+      if (t->kind == 0 && t->street_kind <= 54 && (t->flags28 & 1) != 0) break;
+    }
+    sim::core::rng::GameRng rng{seed};
+    const auto at = law::pick_place(map, rng, grid, 100000);
+    ASSERT_TRUE(at) << seed;
+    EXPECT_EQ(at->x, tx) << seed;
+    EXPECT_EQ(at->y, ty) << seed;
+  }
+  // Nothing marked: every try spent, two draws each; a map without blocks draws nothing.
+  grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0, 0});
+  sim::core::rng::GameRng rng{5};
+  EXPECT_FALSE(law::pick_place(map, rng, grid, 1000));
+  EXPECT_EQ(rng.drawn, 2000u);
+  EXPECT_FALSE(law::pick_place(map, rng, grid, 0));
+  EXPECT_EQ(rng.drawn, 2002u);
+  sim::world::map::Map empty;
+  EXPECT_FALSE(law::pick_place(empty, rng, grid, 1000));
+  EXPECT_EQ(rng.drawn, 2002u);
+}
+
+}  // namespace

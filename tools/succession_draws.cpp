@@ -1,0 +1,44 @@
+// Prints a dead boss's succession on the street city for the independent
+// check of tests/e2e/succession_replay.py: per run one line "entry STATE
+// draws N state STATE drawn N heir ID old ID cash C KEPT", twice.
+#include <cstdint>
+#include <iostream>
+
+#include "formats/save/objects/gang.hpp"
+#include "sim/gangs/succession.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/world/world.hpp"
+#include "synth/cities.hpp"
+
+int main() {
+  using sim::world::object::Class;
+  for (int run = 0; run < 2; ++run) {
+    auto save = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32});
+    if (!save) {
+      std::cerr << "succession_draws: no street city\n";
+      return 1;
+    }
+    auto built = sim::lifecycle::from_save(std::move(*save), {});
+    if (!built) {
+      std::cerr << "succession_draws: the street city does not load\n";
+      return 1;
+    }
+    auto& w = *built;
+    const auto old = w.gang_slots.at(0).gang;
+    w.obj_mut(old).data.actor()->bits_24b = 1;
+    const std::uint32_t cash = w.obj(old).data.get<Class::Gang>()->cash;
+    const std::uint32_t entry = w.rng.state;
+    const std::uint64_t before = w.rng.drawn;
+    const auto o = sim::gangs::succession::world_succession(w, 0);
+    if (!o || !o->first_created) {
+      std::cerr << "succession_draws: no heir\n";
+      return 1;
+    }
+    const auto heir = w.gang_slots[0].gang;
+    std::cout << "entry " << entry << " draws " << o->draws << " state " << w.rng.state << " drawn "
+              << (w.rng.drawn - before) << " heir " << heir << " old " << old << " cash " << cash << ' '
+              << w.obj(heir).data.get<Class::Gang>()->cash << ' ' << w.obj(old).data.get<Class::Gang>()->cash
+              << '\n';
+  }
+  return 0;
+}
