@@ -6,6 +6,7 @@
 #include "sim/law/patrol/business/trouble_near.hpp"
 #include "sim/law/police_week/attitudes.hpp"
 #include "sim/law/police_week/cleanup.hpp"
+#include "sim/law/police_week/stations.hpp"
 #include "sim/law/police_week/force.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/world/game_fields.hpp"
@@ -129,40 +130,34 @@ std::vector<patrol::business::Entry> buildings(const world::World& w, std::uint8
   std::vector<patrol::business::Entry> out;
   const auto map = w.place_map_shared();
   const auto& e = w.game.economy;
-  const std::int32_t width = w.city_width() * 5, height = w.city_height() * 5;
   const bool standard = w.city_width() <= 40 && w.city_height() <= 32;
   const std::int32_t gw = standard ? 40 : w.city_width(), gh = standard ? 32 : w.city_height();
-  for (std::int32_t x = 0; x < width; ++x)
-    for (std::int32_t y = 0; y < height; ++y) {
-      const auto* block = w.game.city.blocks.get(static_cast<std::size_t>(x / 5 + w.city_width() * (y / 5)));
-      const auto cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
-      if (!block || cell >= block->tiles.size()) continue;
-      const city::Tile& plot = block->tiles[cell];
-      std::optional<std::size_t> list;
-      std::int64_t record = 0;
-      if (const auto* k8 = std::get_if<city::body::Kind8>(&plot.body)) {
-        if (map::path::kind8_anchor(*map, x, y, k8->b_44) != map::path::Xy{x, y}) continue;
-        list = plot_guard_list(k8->b_44);
-        record = std::int64_t{gf::class_first(e, SPECIAL_CLASS)} + k8->b_44;
-      } else if (const auto* k3 = std::get_if<city::body::Kind3>(&plot.body)) {
-        if (raw_read(plot, PLOT_ANCHOR) != -1) continue;
-        list = building_guard_list(k3->k3.b_44);
-        record = std::int64_t{gf::class_first(e, PLOT_CLASS)} + k3->k3.b_44;
-      }
-      if (!list) continue;
-      patrol::business::Entry entry;
-      entry.row = *list;
-      entry.x = static_cast<std::int16_t>(x);
-      entry.y = static_cast<std::int16_t>(y);
-      if (record >= 0 && static_cast<std::uint64_t>(record) < e.businesses.size()) {
-        const auto& r = e.businesses[static_cast<std::size_t>(record)];
-        entry.base = static_cast<std::uint8_t>(raw_read(r, BUSINESS_BYTES + 2u * a));
-        entry.cap = static_cast<std::uint8_t>(raw_read(r, BUSINESS_BYTES + 1u + 2u * a));
-      }
-      entry.trouble = patrol::business::trouble_near_in(gw, gh, w, entry.x, entry.y);
-      entry.all_records = (raw_read(plot, PLOT_FLAGS) >> 5 & 1) != 0;
-      out.push_back(entry);
+  city_tiles(w, [&](std::int32_t x, std::int32_t y, const city::Tile& plot) {
+    std::optional<std::size_t> list;
+    std::int64_t record = 0;
+    if (const auto* k8 = std::get_if<city::body::Kind8>(&plot.body)) {
+      if (map::path::kind8_anchor(*map, x, y, k8->b_44) != map::path::Xy{x, y}) return;
+      list = plot_guard_list(k8->b_44);
+      record = std::int64_t{gf::class_first(e, SPECIAL_CLASS)} + k8->b_44;
+    } else if (const auto* k3 = std::get_if<city::body::Kind3>(&plot.body)) {
+      if (raw_read(plot, PLOT_ANCHOR) != -1) return;
+      list = building_guard_list(k3->k3.b_44);
+      record = std::int64_t{gf::class_first(e, PLOT_CLASS)} + k3->k3.b_44;
     }
+    if (!list) return;
+    patrol::business::Entry entry;
+    entry.row = *list;
+    entry.x = static_cast<std::int16_t>(x);
+    entry.y = static_cast<std::int16_t>(y);
+    if (record >= 0 && static_cast<std::uint64_t>(record) < e.businesses.size()) {
+      const auto& r = e.businesses[static_cast<std::size_t>(record)];
+      entry.base = static_cast<std::uint8_t>(raw_read(r, BUSINESS_BYTES + 2u * a));
+      entry.cap = static_cast<std::uint8_t>(raw_read(r, BUSINESS_BYTES + 1u + 2u * a));
+    }
+    entry.trouble = patrol::business::trouble_near_in(gw, gh, w, entry.x, entry.y);
+    entry.all_records = (raw_read(plot, PLOT_FLAGS) >> 5 & 1) != 0;
+    out.push_back(entry);
+  });
   return out;
 }
 

@@ -66,29 +66,34 @@ void face(world::World& w, ObjId id, const StationEntry& at) {
 
 }  // namespace
 
-std::vector<StationEntry> station_tiles(const world::World& w) {
-  std::vector<StationEntry> out;
-  const auto map = w.place_map_shared();
+void city_tiles(const world::World& w,
+                const std::function<void(std::int32_t, std::int32_t, const formats::save::city::Tile&)>& visit) {
   const std::int32_t width = w.city_width() * 5, height = w.city_height() * 5;
-  const auto& e = w.game.economy;
   for (std::int32_t x = 0; x < width; ++x)
     for (std::int32_t y = 0; y < height; ++y) {
       const auto* block = w.game.city.blocks.get(static_cast<std::size_t>(x / 5 + w.city_width() * (y / 5)));
       const auto cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
-      if (!block || cell >= block->tiles.size()) continue;
-      const city::Tile& t = block->tiles[cell];
-      std::int64_t type = -1;
-      if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) {
-        if (map::path::kind8_anchor(*map, x, y, k8->b_44) != map::path::Xy{x, y}) continue;
-        type = std::int64_t{k8->b_44} + gf::class_first(e, KIND8_CLASS);
-      } else if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body)) {
-        if (t.a != -1) continue;
-        type = std::int64_t{k3->k3.b_44} + gf::class_first(e, KIND3_CLASS);
-      } else {
-        continue;
-      }
-      out.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), quota_of(w, type)});
+      if (block && cell < block->tiles.size()) visit(x, y, block->tiles[cell]);
     }
+}
+
+std::vector<StationEntry> station_tiles(const world::World& w) {
+  std::vector<StationEntry> out;
+  const auto map = w.place_map_shared();
+  const auto& e = w.game.economy;
+  city_tiles(w, [&](std::int32_t x, std::int32_t y, const city::Tile& t) {
+    std::int64_t type = -1;
+    if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) {
+      if (map::path::kind8_anchor(*map, x, y, k8->b_44) != map::path::Xy{x, y}) return;
+      type = std::int64_t{k8->b_44} + gf::class_first(e, KIND8_CLASS);
+    } else if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body)) {
+      if (t.a != -1) return;
+      type = std::int64_t{k3->k3.b_44} + gf::class_first(e, KIND3_CLASS);
+    } else {
+      return;
+    }
+    out.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), quota_of(w, type)});
+  });
   return out;
 }
 

@@ -3,8 +3,11 @@
 // a station becomes a squad of "type12.4" waiting at the door, the others
 // its members, all spread in front of the door and facing the station.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include "formats/save/city.hpp"
 
 namespace sim::world {
 struct World;
@@ -25,6 +28,10 @@ struct StationCounts {
   std::uint32_t squads_too = 0;  // raised with `squads`
   bool operator==(const StationCounts&) const = default;
 };
+
+// Each tile of the city that its block holds, x outer and y inner.
+void city_tiles(const world::World& w,
+                const std::function<void(std::int32_t x, std::int32_t y, const formats::save::city::Tile&)>& visit);
 
 // Every station tile, x outer and y inner, with the quota of its business
 // type (0 past the business table).

@@ -6,6 +6,7 @@
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/police_car/new_car.hpp"
 #include "sim/law/police_week.hpp"
+#include "sim/law/police_week/area.hpp"
 #include "sim/law/police_week/force.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/guards.hpp"
@@ -212,16 +213,8 @@ std::optional<SweepCounts> sweep_squads_with(world::World& w, const SquadCalls& 
     }
     w.order_serial = static_cast<std::uint16_t>(w.order_serial + 1);
     if (auto* s = w.obj_mut(squad).data.get<Class::T12>()) {
-      p::RouteHead h;
-      h.grid_28 = city;
-      h.f_04 = static_cast<std::int16_t>(first);
-      h.f_06 = static_cast<std::int16_t>(first);
+      p::RouteHead h = area_route_head(city, first);
       h.g_79d59c = static_cast<std::int16_t>(w.order_serial);
-      h.pos_14 = {-1, -1, 48, 48};
-      h.pos_4a = {-1, -1, 48, 48};
-      h.f_10 = PATROL_KIND;
-      h.f_49 = 1;
-      h.f_48 = 13;
       s->base.routes.push_back(p::Route{h, {}});
     }
     ++n.formed;
