@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "sim/core/divergence.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/police_week/area.hpp"
 #include "sim/law/police_week/detectives.hpp"
@@ -220,6 +221,29 @@ TEST(GridLinks, RoundTripForEightAndTwelveRows) {
         if (rows == 8) EXPECT_EQ(at, (std::array<std::uint32_t, 3>{c * 8 + r, 3, 0}));
         EXPECT_EQ(pw::grid_link_cell(at), std::make_pair(c, r)) << rows;
       }
+}
+
+// A city three blocks high has no cells: no draw, every officer stays
+// free, last week's cells are written back, and the note is counted.
+TEST(AreaPatrolsPhase, CityUnderFourBlocksKeepsEveryoneFree) {
+  Police f;
+  const ObjId a = f.cop(10), b = f.cop(11);
+  const ObjId held = f.cop(12, "type12.1", Class::T12);
+  f.b.link(f.police, "grid", To{held}, {2 * 8 + 1, 0, 0});
+  World w = f.world();
+  const auto notes = sim::core::divergence::count(pw::NOTE_NO_CELLS);
+  const auto before = w.rng.state;
+  const auto n = pw::area_patrols_phase(w, f.police, {a, b}, {}, false);
+  EXPECT_EQ(n, (pw::AreaCounts{}));
+  EXPECT_EQ(w.rng.state, before);
+  EXPECT_EQ(sim::core::divergence::count(pw::NOTE_NO_CELLS), notes + 1);
+  EXPECT_EQ(list(w, f.police, "type11"), (std::vector<ObjId>{a, b}));
+  std::vector<sim::world::object::Link> grid;
+  for (const auto& l : w.obj(f.police).links)
+    if (l.field == "grid") grid.push_back(l);
+  ASSERT_EQ(grid.size(), 1u);
+  EXPECT_EQ(grid[0].at, (std::array<std::uint32_t, 3>{2 * 8 + 1, 0, 0}));
+  EXPECT_EQ(grid[0].target.to(), held);
 }
 
 TEST(StationFacing, EightAndSixteenDirections) {
