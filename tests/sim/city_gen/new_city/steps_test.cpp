@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "base/text.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/support/police_fx.hpp"
@@ -220,6 +224,70 @@ TEST(AdminInit, Nc2ChangesOnlyTheHeadsFearAndAttitude) {
   GameRng p{4}, q{4};
   EXPECT_EQ(steps::person18_init(d.pw(), 0x18, p), steps::person18_init_with(e.pw(), 0x18, 0, 0, q));
   EXPECT_EQ(p, q);
+}
+
+
+std::vector<long long> reference(const std::string& args) {
+  const std::string cmd = std::string("python3 ") + TOLVANE_SOURCE_DIR +
+                          "/tests/sim/city_gen/new_city/admin_reference.py " + args;
+  std::FILE* p = ::popen(cmd.c_str(), "r");
+  std::vector<long long> out;
+  if (p == nullptr) return out;
+  long long v = 0;
+  while (std::fscanf(p, "%lld", &v) == 1) out.push_back(v);
+  ::pclose(p);
+  return out;
+}
+
+TEST(AdminInit, OwnDrawsAgainstAnIndependentTranscription) {
+  if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
+  const auto assets = police_fx::assets();
+  const auto c = admin_constants();
+  for (const std::uint32_t seed : {1u, 4242u, 3000000000u}) {
+    for (const std::uint8_t opponents : {0, 1, 2}) {
+      for (const std::uint32_t flags : {0u, 0x00010100u}) {
+        Persons a{assets.views()}, b{assets.views()};
+        GameRng rng{seed}, r{seed};
+        // Policeman, mayor, kind 0x18, one after the other on one generator.
+        const auto cop = steps::policeman_init_full(a.pw(), c, 0x10, opponents, rng);
+        preamble(b.pw(), 0x10, 0x11, r);
+        auto want = reference(base::cat("policeman ", r.state, " 30 200 7 250"));
+        ASSERT_EQ(want.size(), 10u);
+        for (std::size_t i = 0; i < 4; ++i) {
+          EXPECT_EQ(cop.civilian.hostility4[i], want[i]);
+          EXPECT_EQ(cop.civilian.fear4[i], want[4 + i]);
+        }
+        EXPECT_EQ(rng.state, want[8]);
+        EXPECT_EQ(rng.drawn - r.drawn, static_cast<std::uint64_t>(want[9]));
+        r = rng;
+
+        const auto m = steps::mayor_init(a.pw(), c, flags, opponents, rng);
+        preamble(b.pw(), 0x20, 0x20, r);
+        want = reference(base::cat("mayor ", r.state, " 40 60 20 90 7 ", flags, " ", int{opponents}));
+        ASSERT_EQ(want.size(), 14u);
+        for (std::size_t i = 0; i < 4; ++i) {
+          EXPECT_EQ(m.hostility[i], want[i]);
+          EXPECT_EQ(m.fear[i], want[4 + i]);
+          EXPECT_EQ(m.balance[i], want[8 + i]);
+        }
+        EXPECT_EQ(rng.state, want[12]);
+        EXPECT_EQ(rng.drawn - r.drawn, static_cast<std::uint64_t>(want[13]));
+        r = rng;
+
+        const auto p18 = steps::person18_init_with(a.pw(), 0x18, flags, opponents, rng);
+        preamble(b.pw(), 0x18, 0x18, r);
+        want = reference(base::cat("person18 ", r.state, " ", flags, " ", int{opponents}));
+        ASSERT_EQ(want.size(), 14u);
+        for (std::size_t i = 0; i < 4; ++i) {
+          EXPECT_EQ(p18.hostility[i], want[i]);
+          EXPECT_EQ(p18.fear[i], want[4 + i]);
+          EXPECT_EQ(p18.balance[i], want[8 + i]);
+        }
+        EXPECT_EQ(rng.state, want[12]);
+        EXPECT_EQ(rng.drawn - r.drawn, static_cast<std::uint64_t>(want[13]));
+      }
+    }
+  }
 }
 
 }  // namespace
