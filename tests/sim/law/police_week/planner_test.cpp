@@ -8,6 +8,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/law/police_week/area.hpp"
 #include "sim/law/police_week/detectives.hpp"
+#include "sim/law/police_week/guards.hpp"
 #include "sim/law/police_week/stations.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
@@ -268,6 +269,66 @@ TEST(AllocateStations, NoStationTilesNoDrawSerialKept) {
   EXPECT_EQ(*pw::allocate_stations(w), (pw::StationCounts{}));
   EXPECT_EQ(w.rng.state, before);
   EXPECT_EQ(w.order_serial, 31);
+}
+
+// A business tile of type `b44`; the anchor of its building when `a` is -1.
+void business_tile(World& w, std::uint32_t x, std::uint32_t y, std::uint8_t b44, std::int32_t a) {
+  auto& t = city_fx::tile(w, x, y);
+  formats::save::city::body::Kind3 k3;
+  k3.k3.b_44 = b44;
+  t.kind = 3;
+  t.a = a;
+  t.body = k3;
+}
+
+TEST(AllocateStations, StaffedStationTakesItsQuotaAsOneSquad) {
+  Police f;
+  const ObjId c1 = f.cop(10), c2 = f.cop(11), c3 = f.cop(12);
+  World w = f.world();
+  w.game.economy.businesses.resize(3);
+  w.game.economy.businesses[1].w_46 = 0x0102;  // the low byte is the quota
+  business_tile(w, 7, 8, 1, -1);
+  business_tile(w, 8, 8, 1, 0);   // not its anchor
+  business_tile(w, 12, 3, 0, -1);  // quota 0
+  w.order_serial = 40;
+  const auto routes = pw::route_count(*pw::policeman_part(w.obj(c1).data));
+  const auto n = *pw::allocate_stations(w);
+  EXPECT_EQ(n, (pw::StationCounts{2, 1, 1, 1}));
+  EXPECT_EQ(list(w, f.police, "type11"), (std::vector<ObjId>{c3}));
+  const auto station = list(w, f.police, "type12.4");
+  ASSERT_EQ(station.size(), 1u);
+  EXPECT_EQ(list(w, station[0], "members"), (std::vector<ObjId>{c2}));
+  EXPECT_EQ(w.order_serial, 40 + routes + 2);
+  const auto* squad = w.obj(station[0]).data.get<Class::T12>();
+  ASSERT_NE(squad, nullptr);
+  ASSERT_FALSE(squad->base.routes.empty());
+  const auto& head = squad->base.routes.back().head;
+  EXPECT_EQ(head.f_10, 30);
+  EXPECT_EQ(head.f_04, static_cast<std::int16_t>(40 + routes));
+  EXPECT_EQ(head.g_79d59c, static_cast<std::int16_t>(40 + routes + 2));
+}
+
+TEST(PoliceBuildings, AnchorsOfGuardedTypesOnly) {
+  Police f;
+  World w = f.world();
+  w.game.economy.businesses.resize(40);
+  business_tile(w, 2, 1, 31, -1);   // guard list 1
+  business_tile(w, 3, 1, 31, 0);    // the same building, not its anchor
+  business_tile(w, 9, 4, 30, -1);   // no guard list
+  business_tile(w, 14, 6, 3, -1);   // guard list 0, record past the table
+  const auto before = sim::core::divergence::count(pw::NOTE_RAW_READ);
+  const auto got = pw::buildings(w, 1);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].row, 1u);
+  EXPECT_EQ((std::pair{got[0].x, got[0].y}), (std::pair<std::int16_t, std::int16_t>{2, 1}));
+  EXPECT_EQ(got[1].row, 0u);
+  EXPECT_EQ((std::pair{got[1].x, got[1].y}), (std::pair<std::int16_t, std::int16_t>{14, 6}));
+  for (const auto& e : got) {
+    EXPECT_EQ(e.base, 0);
+    EXPECT_EQ(e.cap, 0);
+    EXPECT_FALSE(e.all_records);
+  }
+  EXPECT_GT(sim::core::divergence::count(pw::NOTE_RAW_READ), before);
 }
 
 TEST(PatrolsWeek, NothingWithoutAssetsOrPoliceAndHooksInOrder) {
