@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "formats/save/save.hpp"
+#include "formats/tables/constants_check.hpp"
 #include "formats/tables/tables.hpp"
 #include "formats/vehicles.hpp"
 #include "formats/vehscript.hpp"
@@ -13,6 +14,7 @@
 #include "sim/map/gang_bits/records.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/vehicles/vehicle_leave/trims.hpp"
+#include "sim/core/divergence.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/after_load.hpp"
 #include "sim/news/message_log.hpp"
@@ -68,6 +70,8 @@ std::expected<Session, std::string> Session::load_file(const formats::GameDir& d
   if (!parsed) return std::unexpected(shown + ": " + parsed.error().display());
   auto tables = formats::tables::Tables::load(dir);
   if (!tables) return std::unexpected("tables: " + tables.error().display());
+  for (const auto& note : formats::tables::constants::zero_divisors(tables->constants))
+    sim::core::divergence::hit(note);
   auto assets = load_assets(dir);
   if (!assets) return std::unexpected(assets.error());
   return from_save(dir, std::move(parsed->first), parsed->second, path, std::move(*tables), std::move(*assets));

@@ -27,6 +27,7 @@
 #include "sim/law/police_week/fbi_leaders.hpp"
 #include "sim/law/police_week/force.hpp"
 #include "sim/law/police_week/mayor.hpp"
+#include "sim/law/police_week/planner.hpp"
 #include "sim/law/police_week/upkeep.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_markers/tick.hpp"
@@ -189,8 +190,8 @@ WeekServices WeekServices::standard() {
   s.new_policemen = &law::police_week::new_policemen;
   s.drop_dead_tile_entries = &law::police_week::drop_dead_tile_entries;
   s.clear_detective_orders = &law::police_week::clear_detective_orders;
-  s.patrols_week_hooks = [](World&, bool, const ProbeHook&) -> std::optional<std::int32_t> {
-    base::not_built("sim::law::police_week::patrols_week_hooks");
+  s.patrols_week_hooks = [](World& w, bool gp5, const ProbeHook& probe) -> std::optional<std::int32_t> {
+    return law::police_week::patrols_week_turn(w, gp5, probe);
   };
   s.fbi_cars_week = [](World& w) { return law::police_week::fbi_cars_week(w).has_value(); };
   s.fbi_leaders_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_leaders_week"); };

@@ -5,6 +5,7 @@
 #include "formats/tables/cart.hpp"
 #include "formats/tables/combat.hpp"
 #include "formats/tables/constants.hpp"
+#include "formats/tables/constants_check.hpp"
 #include "formats/tables/crime.hpp"
 #include "formats/tables/economics.hpp"
 #include "formats/tables/hoods.hpp"
@@ -49,6 +50,18 @@ TEST(ConstantsTable, CourtPersonRangeOfZeroIsRefused) {
     for (int i = 0; i < 138; ++i) lines += cat(i == row ? 0 : i + 1, "\n");
     EXPECT_EQ(constants::Constants::parse(b(lines)).error().display(),
               cat("invalid data: constants: court-person range, constant ", row, ", is 0"));
+  }
+}
+
+TEST(ConstantsTable, PatrolDivisorOfZeroIsNamedAndKept) {
+  for (const int v : {0, 1, 355}) {
+    std::string lines;
+    for (int i = 0; i < 138; ++i) lines += cat(i == 134 ? v : i + 1, "\n");
+    const auto c = constants::Constants::parse(b(lines));
+    ASSERT_TRUE(c) << c.error().display();
+    EXPECT_EQ((*c)[134], v);
+    EXPECT_EQ(constants::zero_divisors(*c),
+              v == 0 ? std::vector<std::string>{constants::NOTE_PATROL_DIVISOR} : std::vector<std::string>{});
   }
 }
 

@@ -3,6 +3,7 @@
 // and the police processing step run for real, the rest doubled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,45 @@ TEST(PoliceWeekCity, PolicePhasesRunInOrderAndDrawAlikeTwice) {
       EXPECT_EQ(w.obj(pool[k]).data.get<Class::T11>()->base.base.base.base.pos,
                 w.obj(police).data.get<Class::T21>()->pos);
     EXPECT_EQ(sim::law::police_week::force_size(w), w.tables.constants[8]);
+    states[run] = w.rng.state;
+  }
+  EXPECT_EQ(states[0], states[1]);
+}
+
+// The patrol planner for real too, two weeks running on a force large
+// enough to leave free officers after the car squads: the force keeps its
+// size, every "grid" link names an area-patrol squad of "type12.1", and
+// the second week starts from the first week's cells.
+TEST(PoliceWeekCity, PatrolPlannerRunsTwoWeeksAlike) {
+  std::uint32_t states[2] = {};
+  for (int run = 0; run < 2; ++run) {
+    World w = city();
+    const auto police = *w.lists.t21;
+    w.tables.constants.items[8] = sim::law::police_week::force_size(w) + 120;
+    // One policeman a station, so that free ones are left for the car
+    // squads and the area patrols.
+    for (auto& b : w.game.economy.businesses) b.w_46 = 1;
+    WeekServices s = police_phases();
+    s.patrols_week_hooks = WeekServices::standard().patrols_week_hooks;
+    WeekOptions o = quiet();
+    o.run_steps = true;
+    for (int week = 0; week < 2; ++week) {
+      const WeekReport r = run_week(w, o, s);
+      EXPECT_EQ(police_entries(r, true), POLICE) << week;
+      EXPECT_EQ(sim::law::police_week::force_size(w), w.tables.constants[8]) << week;
+      std::size_t grid = 0;
+      const auto area = w.obj(police).child_list("type12.1");
+      for (const auto& l : w.obj(police).links) {
+        if (l.field != "grid") continue;
+        ++grid;
+        ASSERT_TRUE(l.target.to());
+        EXPECT_EQ(w.obj(*l.target.to()).cls, Class::T12);
+        EXPECT_NE(std::find(area.begin(), area.end(), *l.target.to()), area.end());
+      }
+      EXPECT_GT(grid, 0u) << week;
+      EXPECT_GE(w.obj(police).child_list("type12.3").size(), 16u) << week;
+      EXPECT_FALSE(w.obj(police).child_list("type12.4").empty()) << week;
+    }
     states[run] = w.rng.state;
   }
   EXPECT_EQ(states[0], states[1]);

@@ -1,5 +1,6 @@
 #include "sim/city_gen/new_city/steps.hpp"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -36,7 +37,168 @@ std::uint8_t roll(std::int32_t base, std::int32_t range, std::uint32_t draw) {
   return static_cast<std::uint8_t>(base + static_cast<std::int32_t>(std::int64_t{draw} % range));
 }
 
+std::uint8_t clamp8(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+
+std::int32_t mod_at_least_1(std::uint32_t draw, std::int32_t range) {
+  return static_cast<std::int32_t>(std::int64_t{draw} % std::max(range, 1));
+}
+
+std::int32_t checked_mod(std::uint32_t draw, std::int32_t range, const char* who, std::size_t n) {
+  if (range == 0) base::fatal(base::cat(who, ": constants ", n, " is 0"));
+  return static_cast<std::int32_t>(std::int64_t{draw} % range);
+}
+
+Person15Init record_of(Preamble&& p, const Column& hostility, const Column& fear, const Column& attitude) {
+  Person15Init r;
+  r.body = p.body;
+  r.hostility = hostility;
+  r.fear = fear;
+  r.balance = attitude;
+  r.look = static_cast<std::uint8_t>(p.civilian.actor.flags & 0xFE);
+  r.civilian = std::move(p.civilian);
+  r.face = p.face[0];
+  r.face_part = p.face[1];
+  r.body_second = p.body2;
+  return r;
+}
+
 }  // namespace
+
+bool computer_slot(std::uint32_t flags, std::size_t slot) { return (flags >> (8 * slot) & 1) != 0; }
+
+Person15Init mayor_init(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+                        std::uint32_t flags, std::uint8_t opponents, core::rng::GameRng& rng) {
+  if (c[56] == 0 || c[30] == 0) base::fatal(base::cat("mayor init: constants ", c[56] == 0 ? 56 : 30, " is 0"));
+  Preamble p = preamble(pw, 0x20, 0x20, rng);
+  const std::int32_t hostility_base = c[57] + checked_mod(rng.next(), c[56], "mayor init", 56);
+  const std::int32_t fear_base = c[31] + checked_mod(rng.next(), c[30], "mayor init", 30);
+  Column h{}, f{}, a{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::uint32_t dh = rng.next();
+    const std::uint32_t df = rng.next();
+    const std::int32_t raw = clamp8(hostility_base + static_cast<std::int32_t>(dh & 63) - 32);
+    f[i] = clamp8(fear_base + static_cast<std::int32_t>(df & 63) - 32);
+    h[i] = static_cast<std::uint8_t>(raw);
+    if (!computer_slot(flags, i)) {
+      if (opponents == 0) h[i] = clamp8(raw - 64);
+      else if (opponents == 2) h[i] = clamp8(raw + 64);
+    }
+    a[i] = static_cast<std::uint8_t>(raw + c[83] - f[i]);
+  }
+  return record_of(std::move(p), h, f, a);
+}
+
+Person15Init person18_init_with(const people::person::PersonWorld& pw, std::uint8_t kind, std::uint32_t flags,
+                                std::uint8_t opponents, core::rng::GameRng& rng) {
+  Preamble p = preamble(pw, kind, 0x18, rng);
+  Column h{}, f{}, a{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::int32_t hb = 118, fb = 86;
+    if (!computer_slot(flags, i)) {
+      if (opponents == 0) hb = 70, fb = 100;
+      else if (opponents == 2) hb = 180, fb = 40;
+      else hb = 120, fb = 86;
+    }
+    const std::uint32_t dh = rng.next();
+    const std::uint32_t df = rng.next();
+    h[i] = static_cast<std::uint8_t>(hb + static_cast<std::int32_t>(dh & 31));
+    f[i] = static_cast<std::uint8_t>(fb + static_cast<std::int32_t>(df & 63));
+    a[i] = static_cast<std::uint8_t>(h[i] - f[i] + 220);
+  }
+  return record_of(std::move(p), h, f, a);
+}
+
+Person15Init person18_init(const people::person::PersonWorld& pw, std::uint8_t kind, core::rng::GameRng& rng) {
+  return person18_init_with(pw, kind, 0, 0, rng);
+}
+
+ChiefColumns police_chief_attitudes(core::rng::GameRng& rng, std::uint32_t flags, std::uint8_t opponents) {
+  ChiefColumns r;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::uint32_t x = rng.next();
+    const std::uint32_t y = rng.next();
+    std::uint32_t h = (x & 127) + 128, f = y & 127;
+    if (!computer_slot(flags, i)) {
+      if (opponents == 0) h = x & 127, f = (y & 127) + 64;
+      else if (opponents == 1) h = (x & 63) + 128, f = (y & 63) + 64;
+      else if (opponents == 2) h = (x & 63) + 196, f = y & 63;
+    }
+    r.hostility[i] = static_cast<std::uint8_t>(h);
+    r.fear[i] = static_cast<std::uint8_t>(f);
+  }
+  return r;
+}
+
+Column police_chief_attitude(const Column& h, const Column& f, std::int32_t k) {
+  Column a{};
+  for (std::size_t i = 0; i < 4; ++i) a[i] = static_cast<std::uint8_t>(h[i] + k - f[i]);
+  return a;
+}
+
+PoliceChiefInit police_chief_init_complete(const people::person::PersonWorld& pw,
+                                           const formats::tables::constants::Constants& c, std::uint8_t chief_kind,
+                                           std::uint8_t police_kind, std::uint32_t flags, std::uint8_t opponents,
+                                           core::rng::GameRng& rng) {
+  Preamble p = preamble(pw, chief_kind, 0x21, rng);
+  PoliceChiefInit r;
+  r.civilian = std::move(p.civilian);
+  r.civilian.body = p.body;
+  r.civilian.anim = p.body2;
+  r.face = p.face;
+  r.civilian.actor.flags = static_cast<decltype(r.civilian.actor.flags)>(r.civilian.actor.flags & ~1u);
+  const std::uint32_t d0 = rng.next();
+  for (std::int32_t k = 0; k < c[8]; ++k)
+    r.policemen.push_back(policeman_init_full(pw, c, police_kind, opponents, rng));
+  const ChiefColumns cols = police_chief_attitudes(rng, flags, opponents);
+  r.hostility = cols.hostility;
+  r.fear = cols.fear;
+  r.mark = static_cast<std::uint8_t>((d0 & 127) + 128);
+  return r;
+}
+
+AgentInit fbi_agent_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+                              std::uint8_t kind, std::uint8_t opponents, core::rng::GameRng& rng) {
+  Preamble p = preamble(pw, kind, 0x13, rng);
+  const std::uint32_t base = opponents == 0 ? 80 : opponents == 2 ? 128 : 100;
+  const std::uint32_t skill = (rng.next() & 127) + base;
+  const std::uint32_t s2 = rng.next();
+  const std::uint32_t s3 = rng.next();
+  combat::rules::LawStats stats;
+  stats.grade = static_cast<std::uint8_t>(skill);
+  stats.aim = static_cast<std::uint8_t>(20 + s2 % 36);
+  stats.dodge = static_cast<std::uint8_t>(20 + s3 % 36);
+  stats.weapon = skill < 170 ? 9 : skill < 210 ? 2 : 3;
+  Column h{}, f{}, a{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::uint32_t da = rng.next();
+    const std::uint32_t db = rng.next();
+    h[i] = static_cast<std::uint8_t>(c[49] + mod_at_least_1(da, c[48]));
+    f[i] = clamp8(c[23] + mod_at_least_1(db, c[22]));
+    a[i] = static_cast<std::uint8_t>(h[i] + c[75] - f[i]);
+  }
+  return {record_of(std::move(p), h, f, a), stats};
+}
+
+FbiHeadInit fbi_head_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+                               std::uint8_t head_kind, std::uint8_t agent_kind, std::uint8_t opponents,
+                               core::rng::GameRng& rng) {
+  Preamble p = preamble(pw, head_kind, 0x22, rng);
+  FbiHeadInit r;
+  const std::uint32_t d0 = rng.next();
+  for (std::int32_t k = 0; k < c[9]; ++k) r.agents.push_back(fbi_agent_init_full(pw, c, agent_kind, opponents, rng));
+  Column h{}, f{}, a{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::uint32_t da = rng.next();
+    const std::uint32_t db = rng.next();
+    h[i] = static_cast<std::uint8_t>(c[51] + mod_at_least_1(da, c[50]));
+    const std::int32_t fear_base = fix_nc2() ? c[25] : c[24];
+    f[i] = clamp8(fear_base + mod_at_least_1(db, c[24]));
+    a[i] = static_cast<std::uint8_t>(h[i] + c[77] - f[i]);
+  }
+  r.head = record_of(std::move(p), h, f, a);
+  r.mark = static_cast<std::uint8_t>(128 + d0 % 80);
+  return r;
+}
 
 PolicemanInit policeman_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                                   std::uint8_t kind, std::uint8_t opponents, core::rng::GameRng& rng) {

@@ -2,10 +2,13 @@
 // Steps of a new city: the set-up draws of the city's law officers.
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "formats/tables/constants.hpp"
 #include "sim/combat/rules.hpp"
 #include "sim/core/switch.hpp"
+#include "sim/law/judge.hpp"
 #include "sim/people/person/init.hpp"
 
 namespace sim::core::rng {
@@ -39,5 +42,62 @@ PolicemanInit policeman_init_full(const people::person::PersonWorld& pw, const f
 people::person::CivilianInit policeman_init(const people::person::PersonWorld& pw,
                                             const formats::tables::constants::Constants& c, std::uint8_t kind,
                                             std::uint8_t opponents, core::rng::GameRng& rng);
+
+
+// A court, city or FBI person's drawn values.
+using Person15Init = law::judge::CourtStart;
+using Column = std::array<std::uint8_t, 4>;
+
+// Computer flags: byte i bit 0 set when the computer plays gang slot i.
+bool computer_slot(std::uint32_t flags, std::size_t slot);
+
+// Kind 0x20 always; ten draws after the preamble. Constants 56 and 30 must
+// not be 0.
+Person15Init mayor_init(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+                        std::uint32_t flags, std::uint8_t opponents, core::rng::GameRng& rng);
+Person15Init person18_init_with(const people::person::PersonWorld& pw, std::uint8_t kind, std::uint32_t flags,
+                                std::uint8_t opponents, core::rng::GameRng& rng);
+Person15Init person18_init(const people::person::PersonWorld& pw, std::uint8_t kind, core::rng::GameRng& rng);
+
+struct ChiefColumns {
+  Column hostility{};
+  Column fear{};
+  bool operator==(const ChiefColumns&) const = default;
+};
+// Eight draws.
+ChiefColumns police_chief_attitudes(core::rng::GameRng& rng, std::uint32_t flags, std::uint8_t opponents);
+// Byte i = 8 bits of h[i] + k - f[i].
+Column police_chief_attitude(const Column& h, const Column& f, std::int32_t k);
+
+struct PoliceChiefInit {
+  std::vector<PolicemanInit> policemen;
+  Column hostility{};
+  Column fear{};
+  people::person::CivilianInit civilian;  // with the chief's body words and look
+  std::array<std::uint8_t, 2> face{};     // the civilian part has no face field
+  std::uint8_t mark = 0;
+  bool operator==(const PoliceChiefInit&) const = default;
+};
+// The chief, then constants 8 policemen of `police_kind`, then his columns.
+PoliceChiefInit police_chief_init_complete(const people::person::PersonWorld& pw,
+                                           const formats::tables::constants::Constants& c, std::uint8_t chief_kind,
+                                           std::uint8_t police_kind, std::uint32_t flags, std::uint8_t opponents,
+                                           core::rng::GameRng& rng);
+
+using AgentInit = std::pair<Person15Init, combat::rules::LawStats>;
+// Eleven draws after the preamble; ranges below 1 act as 1.
+AgentInit fbi_agent_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+                              std::uint8_t kind, std::uint8_t opponents, core::rng::GameRng& rng);
+
+struct FbiHeadInit {
+  std::vector<AgentInit> agents;
+  Person15Init head;
+  std::uint8_t mark = 0;
+  bool operator==(const FbiHeadInit&) const = default;
+};
+// The head, then constants 9 agents of `agent_kind`, then his columns.
+FbiHeadInit fbi_head_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+                               std::uint8_t head_kind, std::uint8_t agent_kind, std::uint8_t opponents,
+                               core::rng::GameRng& rng);
 
 }  // namespace sim::city_gen::new_city::steps

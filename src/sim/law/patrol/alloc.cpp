@@ -9,6 +9,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/law/patrol/points.hpp"
 #include "sim/law/police_week/squad_record.hpp"
+#include "sim/law/police_week/sweep.hpp"
 
 namespace sim::law::patrol::alloc {
 
@@ -79,14 +80,7 @@ namespace {
 
 // The area grid of the map's size with the cell's blocks set.
 formats::save::objects::BitGrid cell_area(const Context& ctx, std::int32_t j, std::int32_t k) {
-  const auto w = static_cast<std::uint32_t>(std::max(ctx.area_w, 0)), h = static_cast<std::uint32_t>(std::max(ctx.area_h, 0));
-  std::vector<std::uint8_t> bytes((std::uint64_t{w} * h + 7) / 8, 0);
-  for (std::int32_t y = CELL * k; y < std::min<std::int32_t>(static_cast<std::int32_t>(h), CELL * k + CELL); ++y)
-    for (std::int32_t x = CELL * j; x < std::min<std::int32_t>(static_cast<std::int32_t>(w), CELL * j + CELL); ++x) {
-      const std::uint64_t n = static_cast<std::uint64_t>(x) + std::uint64_t{w} * static_cast<std::uint64_t>(y);
-      bytes[static_cast<std::size_t>(n / 8)] |= static_cast<std::uint8_t>(0x80u >> (n % 8));
-    }
-  return {w, h, formats::save::objects::GridBytes(std::move(bytes))};
+  return police_week::block_area(ctx.area_w, ctx.area_h, CELL * j, CELL * k, CELL * j + CELL, CELL * k + CELL);
 }
 
 using Index = std::uint32_t;

@@ -1,12 +1,17 @@
 #pragma once
 // Area patrols: an officer sent to a cell of blocks becomes a squad of the
 // police's "type12.1" list with one patrol route over the cell.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "formats/save/objects/field_types.hpp"
 #include "formats/save/objects/person_route.hpp"
+#include "sim/law/patrol/alloc.hpp"
+#include "sim/law/police_week/guards.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
 
@@ -43,5 +48,35 @@ world::object::ObjId area_patrol_dismiss(world::World& w, world::object::ObjId p
 // min(count, 8, counters).
 void write_area_counters(formats::save::objects::person::Type21& police, std::span<const std::uint32_t> counters,
                          std::size_t count);
+
+inline constexpr std::string_view NOTE_NO_CELLS = "area patrols: city under 4 blocks, no cells";
+inline constexpr std::uint32_t PROBE_AREA = 0x577450;
+
+// The place of a "grid" link to the k-th officer of cell (column, row) of a
+// grid of `rows` rows: (column * 8 + row, k, 0) up to 8 rows, else
+// (column, k, row + 1).
+std::array<std::uint32_t, 3> grid_link_at(std::uint32_t column, std::uint32_t row, std::uint32_t k, std::size_t rows);
+// The cell a link's place names: index 2 of 0 is the first form.
+std::pair<std::uint32_t, std::uint32_t> grid_link_cell(const std::array<std::uint32_t, 3>& at);
+
+struct AreaCounts {
+  std::uint32_t placed = 0;
+  std::uint32_t dismissed = 0;
+  std::uint32_t no_start = 0;
+  bool operator==(const AreaCounts&) const = default;
+};
+
+// The allocation's input from the world: the blocks, the police's attitude
+// bytes, the gang columns, the force's counts, the divisor (constants 134)
+// and the mayor's rows.
+patrol::alloc::Input area_input(const world::World& w, world::object::ObjId police);
+
+// The week's area patrols: last week's cells read back from the "grid"
+// links, the free officers spread over the cells, the posted ones made
+// area-patrol squads, released ones policemen again, the cells written back
+// as "grid" links and the per-gang counters into `f_ed8`. `gp5` handles a
+// cell once however many gangs mark it.
+AreaCounts area_patrols_phase(world::World& w, world::object::ObjId police, std::vector<world::object::ObjId> free,
+                              const std::vector<Records>& rows, bool gp5);
 
 }  // namespace sim::law::police_week

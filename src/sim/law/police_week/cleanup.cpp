@@ -100,15 +100,31 @@ bool clear_detective_orders(world::World& w) {
   return true;
 }
 
+namespace {
+
+constexpr std::array<std::pair<std::uint32_t, std::size_t>, 13> BUILDING_LISTS = {
+    {{3, 0}, {31, 1}, {33, 2}, {47, 3}, {52, 4}, {65, 5}, {115, 6}, {67, 7}, {68, 8}, {102, 9}, {131, 10}, {139, 10},
+     {142, 12}}};
+constexpr std::array<std::pair<std::uint32_t, std::size_t>, 11> PLOT_LISTS = {
+    {{0, 13}, {1, 14}, {2, 15}, {3, 16}, {5, 18}, {6, 19}, {7, 17}, {8, 20}, {10, 21}, {12, 22}, {13, 23}}};
+
+template <std::size_t N>
+std::optional<std::size_t> list_of(const std::array<std::pair<std::uint32_t, std::size_t>, N>& table,
+                                   std::uint32_t type) {
+  for (const auto& [code, row] : table)
+    if (code == type) return row;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> building_guard_list(std::uint32_t type) { return list_of(BUILDING_LISTS, type); }
+std::optional<std::size_t> plot_guard_list(std::uint32_t type) { return list_of(PLOT_LISTS, type); }
+
 std::vector<std::size_t> dead_drop_lists() {
-  constexpr std::array<std::pair<int, std::size_t>, 13> WIDE = {
-      {{3, 0}, {31, 1}, {33, 2}, {47, 3}, {52, 4}, {65, 5}, {115, 6}, {67, 7}, {68, 8}, {102, 9}, {131, 10},
-       {139, 10}, {142, 12}}};
-  constexpr std::array<std::pair<int, std::size_t>, 11> NARROW = {
-      {{0, 13}, {1, 14}, {2, 15}, {3, 16}, {5, 18}, {6, 19}, {7, 17}, {8, 20}, {10, 21}, {12, 22}, {13, 23}}};
   std::vector<std::size_t> rows;
-  for (const auto& [code, row] : WIDE) rows.push_back(row);
-  for (const auto& [code, row] : NARROW) rows.push_back(row);
+  for (const auto& [code, row] : BUILDING_LISTS) rows.push_back(row);
+  for (const auto& [code, row] : PLOT_LISTS) rows.push_back(row);
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;

@@ -2,6 +2,8 @@
 // Taking people off their work before they are moved, released or given new
 // orders, and two list clean-ups of the weekly turn.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +27,10 @@ bool clear_orders(world::World& w, world::object::ObjId person);
 // `clear_orders` for each detective of the police's "type12.2"; false
 // without a police object.
 bool clear_detective_orders(world::World& w);
+// The guard list of a building type and of a special building's plot type;
+// none for types that have none.
+std::optional<std::size_t> building_guard_list(std::uint32_t type);
+std::optional<std::size_t> plot_guard_list(std::uint32_t type);
 // The world list rows from which dead objects are dropped.
 std::vector<std::size_t> dead_drop_lists();
 // Keeps the text records of the police's and the FBI's crime events on the

@@ -1,21 +1,28 @@
 #include "sim/law/police_week/detectives.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <unordered_map>
 #include <array>
 #include <string_view>
 #include <vector>
 
+#include "base/fatal.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
+#include "sim/core/rand_sort.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/law/crime_events.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
+#include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/points.hpp"
 #include "sim/law/police_week/attitudes.hpp"
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/custody.hpp"
 #include "sim/law/police_week/force_lists.hpp"
+#include "sim/law/police_week/guards.hpp"
 #include "sim/law/police_week/squad_record.hpp"
+#include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
@@ -347,5 +354,134 @@ std::optional<DetectivesWeekCounts> detectives_week_with(world::World& w, bool g
 }
 
 std::optional<DetectivesWeekCounts> detectives_week(world::World& w) { return detectives_week_with(w, false, false, false); }
+
+namespace {
+
+constexpr std::array<std::uint8_t, 32> EVENT_KEYS = {30, 10, 30, 0,  30, 7, 30, 8, 30, 30, 30, 30, 12, 30, 11, 30,
+                                                     30, 10, 9,  11, 6,  5, 30, 1, 7,  3,  2,  8,  4,  30, 30, 12};
+constexpr std::string_view EVENT_LINK = "+0x2C";
+constexpr std::string_view CASE_LINK = "+0xC0";
+constexpr std::uint8_t EVENT_NEW = 1, EVENT_OPEN = 2;
+constexpr std::uint8_t INVESTIGATION_ORDER = 33;
+
+bool has_detective(const world::World& w, ObjId event) {
+  const auto l = w.obj(event).link(EVENT_LINK);
+  return l && l->to().has_value();
+}
+
+void set_link(world::World& w, ObjId from, std::string_view field, ObjId to) {
+  auto& links = w.obj_mut(from).links;
+  std::erase_if(links, [&](const world::object::Link& l) { return l.field == field; });
+  links.push_back({field, {0, 0, 0}, world::object::To{to}});
+}
+
+// (attitude, f_70) of a candidate towards gang slot s.
+std::pair<std::int32_t, std::int32_t> candidate(const world::World& w, ObjId id, std::uint8_t s) {
+  const auto* r = w.obj(id).data.get<Class::T11>();
+  if (!r) return {128, 0};
+  const auto& a = r->base.base.base;
+  return {actor_attitude(a.hostility, a.fear, s), r->f_70};
+}
+
+}  // namespace
+
+std::uint8_t event_priority(std::uint32_t crime_type) { return crime_type < EVENT_KEYS.size() ? EVENT_KEYS[crime_type] : 0; }
+
+p::RouteHead template_order(std::uint16_t& serial) {
+  p::RouteHead h;
+  h.f_04 = static_cast<std::int16_t>(serial);
+  h.f_06 = static_cast<std::int16_t>(serial);
+  h.pos_14 = {-1, -1, 48, 48};
+  h.pos_4a = {-1, -1, 48, 48};
+  h.f_24 = 16;
+  h.f_48 = 13;
+  serial = static_cast<std::uint16_t>(serial + 2);
+  h.g_79d59c = static_cast<std::int16_t>(serial);
+  return h;
+}
+
+std::optional<AssignCounts> assign_detectives(world::World& w) { return assign_detectives_with(w, SquadCalls::standard()); }
+
+std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadCalls& calls) {
+  const auto police = police_object(w);
+  if (!police) return std::nullopt;
+  AssignCounts n;
+  const auto events_span = w.obj(*police).child_list("events");
+  std::vector<ObjId> events(events_span.begin(), events_span.end());
+  n.events = static_cast<std::uint32_t>(events.size());
+  std::unordered_map<ObjId, std::uint8_t> keys;
+  for (const ObjId id : events) {
+    const auto* e = w.obj(id).data.get<Class::CrimeEvent>();
+    keys[id] = event_priority(e ? e->crime_type : 0);
+  }
+  const auto key = [&](ObjId id) -> std::int32_t {
+    const auto it = keys.find(id);
+    if (it == keys.end()) base::fatal("crime event without a priority key");
+    return it->second;
+  };
+  core::rand_sort::sort(events, w.rng, [&](ObjId pivot, ObjId x) { return key(pivot) - key(x); });
+  child_list_mut(w, *police, "events").ids = events;
+
+  const auto* chief = w.obj(*police).data.actor();
+  const auto hostility = chief ? chief->hostility : o::GangBytes{};
+  const auto fear = chief ? chief->fear : o::GangBytes{};
+  std::int32_t capacity = DETECTIVE_CAP - static_cast<std::int32_t>(w.obj(*police).child_list("type12.2").size());
+  std::uint16_t serial = w.order_serial;
+  vehicles::vehicle_leave::WeekMapCache cache;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (i > 0 && capacity <= 0) break;
+    const ObjId event = events[i];
+    const auto* e = w.obj(event).data.get<Class::CrimeEvent>();
+    if (!e || e->bits_14a != EVENT_NEW || has_detective(w, event) || court_week::linked(w, event, "+0x10").empty())
+      continue;
+    const auto pool = w.obj(*police).child_list("type11");
+    if (pool.empty()) continue;
+    const std::uint8_t s = e->room;
+    const std::int32_t level = actor_attitude(hostility, fear, s);
+    const auto distance = [&](ObjId id) {
+      const auto [att, f70] = candidate(w, id, s);
+      return std::abs(att - level) + std::abs(f70 - level);
+    };
+    ObjId best = pool.front();
+    std::int32_t best_d = distance(best);
+    for (std::size_t k = 1; k < pool.size(); ++k)
+      if (const std::int32_t d = distance(pool[k]); d < best_d) {
+        best = pool[k];
+        best_d = d;
+      }
+    std::uint16_t a = static_cast<std::uint16_t>(serial + routes_of(w, best));
+    ObjId detective = best;
+    if (policeman_part(w.obj(best).data)) {
+      detective = listed_squad_from(w, *police, best, "type12.2").squad;
+      if (s <= 3)
+        if (auto* d = w.obj_mut(detective).data.get<Class::T12>()) d->base.bits_90 |= static_cast<std::uint8_t>(1u << (4 + s));
+    } else {
+      std::erase_if(w.obj_mut(best).links, [](const world::object::Link& l) { return l.field == "+0x88"; });
+      move_child(w, best, *police, "type12.2");
+    }
+    set_link(w, event, EVENT_LINK, detective);
+    set_link(w, detective, CASE_LINK, event);
+    if (auto* ev = w.obj_mut(event).data.get<Class::CrimeEvent>()) ev->bits_14a = EVENT_OPEN;
+    p::RouteHead head = template_order(a);
+    head.f_10 = INVESTIGATION_ORDER;
+    serial = a;
+    if (auto* d = w.obj_mut(detective).data.get<Class::T12>()) d->base.routes.push_back(p::Route{head, {}});
+    car_or_filler(w, cache.get(w), calls, detective, patrol::squad::station(w));
+    ++n.assigned;
+    --capacity;
+  }
+  for (const ObjId event : events) {
+    const auto* e = w.obj(event).data.get<Class::CrimeEvent>();
+    if (!e || e->bits_14a < 4 || e->bits_14a > 7 || has_detective(w, event)) continue;
+    const auto detectives = w.obj(*police).child_list("type12.2");
+    if (detectives.empty()) continue;
+    const ObjId d = detectives[w.rng.next() % static_cast<std::uint32_t>(detectives.size())];
+    set_link(w, event, EVENT_LINK, d);
+    ++n.relinked;
+    ++n.again;
+  }
+  w.order_serial = serial;
+  return n;
+}
 
 }  // namespace sim::law::police_week

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "formats/save/objects/police.hpp"
+#include "formats/save/objects/person_route.hpp"
+#include "sim/law/police_week/sweep.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -47,6 +49,31 @@ std::uint32_t detective_hand_over(world::World& w, world::object::ObjId police, 
 // its boss joins the pool as a new policeman, anything else joins the pool
 // itself.
 void dissolve(world::World& w, world::object::ObjId police, world::object::ObjId squad);
+
+struct AssignCounts {
+  std::uint32_t events = 0;
+  std::uint32_t assigned = 0;
+  std::uint32_t relinked = 0;
+  std::uint32_t again = 0;
+  bool operator==(const AssignCounts&) const = default;
+};
+
+// At most 40 detectives.
+inline constexpr std::int32_t DETECTIVE_CAP = 40;
+
+// The police's events in priority order, then a detective for each new
+// event with a perpetrator (the free policeman whose attitudes best match
+// the police's towards the perpetrators' gang) with an order and a car, and
+// a random detective for each solved or tried event that lost its own.
+// None without a police object.
+std::optional<AssignCounts> assign_detectives(world::World& w);
+std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadCalls& calls);
+
+// The priority key of a crime type (30 for most; 0 past 31).
+std::uint8_t event_priority(std::uint32_t crime_type);
+
+// A fresh order head numbered `serial`, which goes up by 2.
+formats::save::objects::person::RouteHead template_order(std::uint16_t& serial);
 
 // A squad's boss or a policeman as a free policeman: the squad reset,
 // kind 17, attitudes from constants 71.

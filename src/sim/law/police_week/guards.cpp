@@ -2,8 +2,15 @@
 
 #include <algorithm>
 
+#include "sim/core/divergence.hpp"
+#include "sim/law/patrol/business/trouble_near.hpp"
 #include "sim/law/police_week/attitudes.hpp"
+#include "sim/law/police_week/cleanup.hpp"
+#include "sim/law/police_week/stations.hpp"
 #include "sim/law/police_week/force.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::police_week {
@@ -90,6 +97,68 @@ ObjId policeman_from_detective(world::World& w, ObjId police, ObjId person) {
   p::Type11 record = *base;
   w.order_serial = static_cast<std::uint16_t>(w.order_serial + route_count(record));
   return policeman_from(w, police, person, std::move(record), nullptr, {});
+}
+
+namespace {
+
+constexpr std::array<RawField, 1> RAW_FIELDS = {{{RawRecord::Plot, 168, "Tile::a"}}};
+constexpr std::uint32_t PLOT_ANCHOR = 168, PLOT_FLAGS = 106, BUSINESS_BYTES = 213;
+constexpr std::size_t PLOT_CLASS = 0, SPECIAL_CLASS = 6;
+
+std::int64_t unmodelled() {
+  core::divergence::hit(NOTE_RAW_READ);
+  return 0;
+}
+
+}  // namespace
+
+std::span<const RawField> raw_fields() { return RAW_FIELDS; }
+
+std::int64_t raw_read(const formats::save::city::Tile& plot, std::uint32_t offset) {
+  if (offset == PLOT_ANCHOR) return plot.a;
+  return unmodelled();
+}
+
+std::int64_t raw_read(const formats::save::economy::Business&, std::uint32_t offset) {
+  (void)offset;
+  return unmodelled();
+}
+
+std::vector<patrol::business::Entry> buildings(const world::World& w, std::uint8_t a) {
+  namespace city = formats::save::city;
+  namespace gf = world::game_fields;
+  std::vector<patrol::business::Entry> out;
+  const auto map = w.place_map_shared();
+  const auto& e = w.game.economy;
+  const bool standard = w.city_width() <= 40 && w.city_height() <= 32;
+  const std::int32_t gw = standard ? 40 : w.city_width(), gh = standard ? 32 : w.city_height();
+  city_tiles(w, [&](std::int32_t x, std::int32_t y, const city::Tile& plot) {
+    std::optional<std::size_t> list;
+    std::int64_t record = 0;
+    if (const auto* k8 = std::get_if<city::body::Kind8>(&plot.body)) {
+      if (map::path::kind8_anchor(*map, x, y, k8->b_44) != map::path::Xy{x, y}) return;
+      list = plot_guard_list(k8->b_44);
+      record = std::int64_t{gf::class_first(e, SPECIAL_CLASS)} + k8->b_44;
+    } else if (const auto* k3 = std::get_if<city::body::Kind3>(&plot.body)) {
+      if (raw_read(plot, PLOT_ANCHOR) != -1) return;
+      list = building_guard_list(k3->k3.b_44);
+      record = std::int64_t{gf::class_first(e, PLOT_CLASS)} + k3->k3.b_44;
+    }
+    if (!list) return;
+    patrol::business::Entry entry;
+    entry.row = *list;
+    entry.x = static_cast<std::int16_t>(x);
+    entry.y = static_cast<std::int16_t>(y);
+    if (record >= 0 && static_cast<std::uint64_t>(record) < e.businesses.size()) {
+      const auto& r = e.businesses[static_cast<std::size_t>(record)];
+      entry.base = static_cast<std::uint8_t>(raw_read(r, BUSINESS_BYTES + 2u * a));
+      entry.cap = static_cast<std::uint8_t>(raw_read(r, BUSINESS_BYTES + 1u + 2u * a));
+    }
+    entry.trouble = patrol::business::trouble_near_in(gw, gh, w, entry.x, entry.y);
+    entry.all_records = (raw_read(plot, PLOT_FLAGS) >> 5 & 1) != 0;
+    out.push_back(entry);
+  });
+  return out;
 }
 
 }  // namespace sim::law::police_week

@@ -1,0 +1,92 @@
+#pragma once
+// Policemen made squads and back: the renewal that ends each pass of the
+// patrol planner, the car squads' sweep, and the conversions and member
+// moves the police phases share.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/save/objects/field_types.hpp"
+#include "sim/world/object.hpp"
+#include "sim/world/pos.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace sim::world::map {
+struct Map;
+}
+
+namespace sim::law::police_week {
+
+// The police record's position; (-1, -1, 48, 48) without a police object.
+formats::save::objects::Pos police_pos(const world::World& w);
+
+// A policeman (or a squad's boss) made a new `T12` in the police's list
+// `list`, with an empty "members" list and his links but "+0x88" (and, with
+// `detective_links`, but the route links). The old object is retired.
+// `at` is the answer of the position copy draws taken before.
+struct MadeSquad {
+  world::object::ObjId squad = 0;
+  std::optional<world::Pos> at;
+};
+MadeSquad squad_from(world::World& w, world::object::ObjId police, world::object::ObjId id, std::string_view list,
+                     bool detective_links);
+// The same, then on the tile lists: at the drawn position, else on his old
+// building tile unless the squad is retired, else on none.
+MadeSquad listed_squad_from(world::World& w, world::object::ObjId police, world::object::ObjId id,
+                            std::string_view list);
+
+// Takes the person off his owner's list and makes him a member of the squad
+// with one "+0x88" link to it.
+void attach_member(world::World& w, world::object::ObjId squad, world::object::ObjId member);
+
+// His queued routes and current one, of a policeman or a squad's boss; 0
+// for anyone else.
+std::size_t routes_of(const world::World& w, world::object::ObjId id);
+
+// The grid of `width` by `height` blocks with the blocks of [x0, x1) by
+// [y0, y1) that lie inside set, the highest bit of each byte first.
+formats::save::objects::BitGrid block_area(std::int32_t width, std::int32_t height, std::int32_t x0, std::int32_t y0,
+                                           std::int32_t x1, std::int32_t y1);
+
+// An id slot of a business record with its post, when it has one.
+struct Posting {
+  world::object::ObjId* slot = nullptr;
+  std::optional<formats::save::objects::Pos> at;
+};
+
+// The end of a planner pass: the pool's squads back as policemen (dismissed
+// members only move to the station), then each newly posted policeman a
+// squad of `list` with one route of kind `kind` to his post.
+void renew(world::World& w, world::object::ObjId police, std::vector<world::object::ObjId>& pool,
+           const std::vector<Posting>& postings, std::string_view list, const world::map::Map& map,
+           std::uint8_t kind, const std::unordered_map<world::object::ObjId, std::uint16_t>& serials,
+           const std::vector<world::object::ObjId>& dismissed, const std::vector<world::object::ObjId>& retaken);
+
+// The car maker the squad steps call; tests put a double in.
+struct SquadCalls {
+  std::optional<world::object::ObjId> (*new_car)(world::World&, const world::map::Map&, world::object::ObjId owner,
+                                                 const world::Pos& at);
+  static SquadCalls standard();
+};
+// A car for the squad at `at`; when none is made, two draws are dropped.
+void car_or_filler(world::World& w, const world::map::Map& map, const SquadCalls& calls, world::object::ObjId squad,
+                   const world::Pos& at);
+
+struct SweepCounts {
+  std::uint32_t carless = 0;
+  std::uint32_t formed = 0;
+  std::uint32_t members = 0;
+  bool operator==(const SweepCounts&) const = default;
+};
+
+// Cars for the car squads that lack one, then up to 16 new car squads of up
+// to four free policemen, each on patrol over the whole city. None without
+// a police object.
+std::optional<SweepCounts> sweep_squads(world::World& w);
+std::optional<SweepCounts> sweep_squads_with(world::World& w, const SquadCalls& calls);
+
+}  // namespace sim::law::police_week
