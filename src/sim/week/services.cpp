@@ -267,7 +267,7 @@ WeekServices WeekServices::standard() {
     return std::pair<bool, std::uint32_t>{ran, static_cast<std::uint32_t>(paid)};
   };
   s.close_books = [](World&, const Books& b, const BookFigures& f) { return settle(b, f); };
-  s.campaign_divisor = [](World&) -> std::uint32_t { base::not_built("sim::law::election_week::campaign_divisor"); };
+  s.campaign_divisor = [](World& w) { return law::election_week::campaign_divisor(w); };
   s.race_load = [](World& w) {
     const auto race = law::election_week::load(w);
     RaceCandidates c;
