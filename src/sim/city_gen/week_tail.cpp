@@ -1,6 +1,7 @@
 #include "sim/city_gen/week_tail.hpp"
 
 #include "sim/core/rng.hpp"
+#include "sim/law/crime_events.hpp"
 
 namespace sim::city_gen::week_tail {
 
@@ -13,14 +14,9 @@ InvestigationTally fbi_investigations_rest(core::rng::GameRng& rng, std::uint8_t
   for (std::size_t k = 0; k < 4; ++k)
     for (auto& p : lists[(t.first_list + k) % 4]) {
       ++t.people;
-      if ((p.rank & 31) >= 11) {
-        p.flags[0] |= 0x20;
-        continue;
-      }
-      if (static_cast<std::int32_t>(rng.next() % 64) + 200 < p.score) {
-        p.flags[0] |= 0x40;
-        ++t.marked;
-      }
+      law::crime_events::SweepEntry e{p.flags[0], p.score};
+      if (law::crime_events::fbi_sweep(e, static_cast<std::uint8_t>(p.rank), rng)) ++t.marked;
+      p.flags[0] = static_cast<std::uint8_t>(e.status);
     }
   for (std::size_t k = 0; k < 4; ++k) {
     if (!switches[k]) continue;

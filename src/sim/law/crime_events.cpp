@@ -257,4 +257,77 @@ Detective detective_week(CrimeEvent& e, std::vector<Person>& people, std::uint32
   return Detective::Ended;
 }
 
+std::optional<std::uint8_t> racket_business(std::uint8_t t, bool gp8) {
+  constexpr int NONE = -1;
+  constexpr int plain[14] = {NONE, NONE, 1, 2, NONE, 8, 4, NONE, 6, 7, 9, 14, 11, 12};
+  constexpr int fixed[14] = {NONE, 0, 1, 2, 3, 8, 4, 5, 6, 7, 9, 14, 11, 12};
+  if (t < 44 || t > 57) return std::nullopt;
+  const int v = (gp8 ? fixed : plain)[t - 44];
+  return v == NONE ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(v));
+}
+
+bool racket_week_with(CrimeEvent& e, bool found, std::uint8_t type, bool detective_present, bool gp8) {
+  const auto wanted = racket_business(e.crime_type, gp8);
+  if (!wanted || !found || type != *wanted) {
+    e.state = 3;
+    e.weeks_left = 0;
+    return false;
+  }
+  if (e.state == 2) {
+    if (!detective_present) e.state = 1;
+    return false;
+  }
+  if (e.weeks_left == 0) {
+    e.weeks_left = 1;
+    e.state = 3;
+    return true;
+  }
+  e.weeks_left -= 1;
+  return false;
+}
+
+bool racket_week(CrimeEvent& e, bool found, std::uint8_t type, bool detective_present) {
+  return racket_week_with(e, found, type, detective_present, fix_gp8());
+}
+
+namespace {
+
+// Sums in the played game's 32-bit signed arithmetic.
+std::int32_t add32(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+bool fbi_solve(std::uint8_t t, std::uint8_t skill, std::int32_t evidence, const std::optional<RacketFigures>& racket,
+               core::rng::GameRng& rng) {
+  if (t < 44) {
+    const auto r = static_cast<std::int32_t>(rng.next() & 31);
+    return add32(add32(evidence, skill), r) >= 256;
+  }
+  if (!racket) return false;
+  return add32(add32(evidence, skill), racket->suspicion) > std::int32_t{racket->first} + racket->second + 180;
+}
+
+}  // namespace
+
+bool fbi_leader_solves(std::uint8_t t, std::uint8_t skill, std::int32_t evidence,
+                       const std::optional<RacketFigures>& racket, core::rng::GameRng& rng) {
+  return fbi_solve(t, skill, evidence, racket, rng);
+}
+
+bool fbi_starts_investigation(std::uint8_t t, std::uint8_t skill, std::int32_t evidence,
+                              const std::optional<RacketFigures>& racket, core::rng::GameRng& rng) {
+  return fbi_solve(t, skill, evidence, racket, rng);
+}
+
+bool fbi_sweep(SweepEntry& entry, std::uint8_t sweep, core::rng::GameRng& rng) {
+  if ((sweep & 31) > 10) {
+    entry.status |= 0x20;
+    return false;
+  }
+  const auto r = static_cast<std::int32_t>(rng.next() & 63);
+  if (entry.notoriety <= r + 200) return false;
+  entry.status |= 0x40;
+  return true;
+}
+
 }  // namespace sim::law::crime_events

@@ -124,4 +124,40 @@ Detective detective_week(CrimeEvent& e, std::vector<Person>& people, std::uint32
                          std::uint32_t pay, std::uint8_t pay_wide, std::uint8_t weeks, core::rng::GameRng& rng,
                          std::uint32_t options);
 
+// The illegal business type a racket crime type (44 to 57) stands for;
+// none for the others and, with GP8 off, for 44, 45, 48 and 51.
+std::optional<std::uint8_t> racket_business(std::uint8_t crime_type, bool gp8);
+// The week's racket check of an event of crime type 44 to 57 against the
+// illegal business on its tile (`business_found`, its type); true when the
+// event has just closed because its countdown ran out.
+bool racket_week_with(CrimeEvent& e, bool business_found, std::uint8_t business_type, bool detective_present,
+                      bool gp8);
+bool racket_week(CrimeEvent& e, bool business_found, std::uint8_t business_type, bool detective_present);
+
+// What the FBI knows of the gangster behind a racket: its suspicion of his
+// gang and two of his skill bytes.
+struct RacketFigures {
+  std::int32_t suspicion = 0;
+  std::uint8_t first = 0, second = 0;
+  bool operator==(const RacketFigures&) const = default;
+};
+// Whether the FBI solves (or opens) a case: below crime type 44 one draw,
+// evidence + skill + (r & 31) >= 256; from 44 on no draw, evidence + skill +
+// suspicion above the two skill bytes + 180, never without figures.
+bool fbi_leader_solves(std::uint8_t crime_type, std::uint8_t skill, std::int32_t evidence,
+                       const std::optional<RacketFigures>& racket, core::rng::GameRng& rng);
+bool fbi_starts_investigation(std::uint8_t crime_type, std::uint8_t skill, std::int32_t evidence,
+                              const std::optional<RacketFigures>& racket, core::rng::GameRng& rng);
+
+// One person of the FBI's wanted sweep: his status word and notoriety.
+struct SweepEntry {
+  std::uint32_t status = 0;
+  std::int16_t notoriety = 0;
+  bool operator==(const SweepEntry&) const = default;
+};
+// A sweep byte whose low five bits are 10 or less takes one draw and
+// charges (0x40) a person whose notoriety is above (r & 63) + 200; a higher
+// one marks 0x20 without a draw. True when the person was charged.
+bool fbi_sweep(SweepEntry& entry, std::uint8_t sweep, core::rng::GameRng& rng);
+
 }  // namespace sim::law::crime_events

@@ -8,6 +8,7 @@
 #include "sim/law/election/election.hpp"
 #include "sim/law/election_shares.hpp"
 #include "sim/law/vote_filter.hpp"
+#include "sim/map/map_size.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/world.hpp"
@@ -302,6 +303,11 @@ WeekResult week_with(RaceWorld& rw) {
 WeekResult week_world(world::World& w) {
   RaceWorld rw(w);
   return week_with(rw);
+}
+
+std::uint32_t campaign_divisor(const world::World& w) {
+  constexpr std::size_t DIVISOR = 121;
+  return static_cast<std::uint32_t>(map::map_size::constants_of_size(w)->items[DIVISOR]);
 }
 
 }  // namespace sim::law::election_week

@@ -93,4 +93,8 @@ void store_leader_shares(world::World& w, const std::array<std::int32_t, 6>& sha
 WeekResult week_with(RaceWorld& rw);
 WeekResult week_world(world::World& w);
 
+// The divisor of a running gang's campaign cost: the 122nd game constant,
+// which the city's size leaves as it is.
+std::uint32_t campaign_divisor(const world::World& w);
+
 }  // namespace sim::law::election_week

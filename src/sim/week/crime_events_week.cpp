@@ -89,24 +89,6 @@ std::uint32_t person_at(const EventPeople& t, std::uint32_t i) {
   return i;
 }
 
-// Leaves the rules' state of an event of crime type 44 to 57 by its business.
-void business_rule(crime_events::CrimeEvent& m, const Kept& k, bool fix_gp8) {
-  const auto wanted = required_business(m.crime_type, fix_gp8);
-  if (wanted && k.business == wanted) {
-    if (m.state == 2) {
-      if (!k.lead_alive) m.state = 1;
-    } else if (m.weeks_left > 0) {
-      m.weeks_left -= 1;
-    } else {
-      m.weeks_left = 1;
-      m.state = 3;
-    }
-  } else {
-    m.weeks_left = 0;
-    m.state = 3;
-  }
-}
-
 }  // namespace
 
 crime_events::Person ce_person(const World& w, ObjId id) {
@@ -224,15 +206,6 @@ bool is_duplicate(std::span<const crime_events::CrimeEvent> models, std::span<co
   return false;
 }
 
-std::optional<std::uint8_t> required_business(std::uint8_t t, bool fix_gp8) {
-  constexpr int NONE = -1;
-  constexpr int plain[14] = {NONE, NONE, 1, 2, NONE, 8, 4, NONE, 6, 7, 9, 14, 11, 12};
-  constexpr int fixed[14] = {NONE, 0, 1, 2, 3, 8, 4, 5, 6, 7, 9, 14, 11, 12};
-  if (t < 44 || t > 57) return std::nullopt;
-  const int v = (fix_gp8 ? fixed : plain)[t - 44];
-  return v == NONE ? std::nullopt : std::optional<std::uint8_t>(static_cast<std::uint8_t>(v));
-}
-
 bool rules_run(std::uint8_t t) {
   return t == 0 || (t >= 3 && t <= 37) || t == 41 || (t >= 58 && t <= 60);
 }
@@ -333,7 +306,7 @@ Outcome crime_events_week(World& w, ObjId owner, Figures& figures, bool gw5, con
         people.views[person_at(people, p)].juror = juror_flag(w, people.ids[p]);
     bool run = true;
     if (m.crime_type >= 44 && m.crime_type <= 57) {
-      business_rule(m, k, fix_gp8);
+      (void)crime_events::racket_week_with(m, k.business.has_value(), k.business.value_or(0), k.lead_alive, fix_gp8);
     } else {
       run = rules_run(m.crime_type);
     }

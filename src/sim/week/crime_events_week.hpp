@@ -86,8 +86,6 @@ using PosKey = std::array<std::uint16_t, 3>;
 bool is_duplicate(std::span<const crime_events::CrimeEvent> models, std::span<const PosKey> keys,
                   std::span<const std::uint8_t> ended, std::size_t i, bool fbi);
 
-// The business type an event of crime type t needs; nothing for none.
-std::optional<std::uint8_t> required_business(std::uint8_t t, bool fix_gp8);
 // Whether an event of crime type t outside 44 to 57 runs its rules.
 bool rules_run(std::uint8_t t);
 

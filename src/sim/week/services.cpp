@@ -18,6 +18,7 @@
 #include "sim/gangs/member_links.hpp"
 #include "sim/gangs/property_lists.hpp"
 #include "sim/gangs/succession.hpp"
+#include "sim/law/captive_week.hpp"
 #include "sim/law/court_week/week.hpp"
 #include "sim/law/election_shares.hpp"
 #include "sim/law/election_week.hpp"
@@ -225,8 +226,9 @@ WeekServices WeekServices::standard() {
   // The gang week's services.
   s.hostile_blocks = [](World& w, std::uint32_t slot) { (void)gangs::gang_week_update::hostile_blocks(w, slot); };
   s.intel_week = &gangs::gang_week_update::intel_week;
-  s.captives_walk = [](World&, std::uint32_t, bool) -> CaptivesWalk {
-    base::not_built("sim::law::captive_week::captives_walk");
+  s.captives_walk = [](World& w, std::uint32_t slot, bool in_game) {
+    (void)law::captive_week::captives_walk(w, slot, in_game);
+    return CaptivesWalk{};
   };
   s.hq_check = &gangs::gang_week_update::hq_check;
   s.gang_die = &gangs::gang_week_update::gang_die;
@@ -266,7 +268,7 @@ WeekServices WeekServices::standard() {
     return std::pair<bool, std::uint32_t>{ran, static_cast<std::uint32_t>(paid)};
   };
   s.close_books = [](World&, const Books& b, const BookFigures& f) { return settle(b, f); };
-  s.campaign_divisor = [](World&) -> std::uint32_t { base::not_built("sim::law::election_week::campaign_divisor"); };
+  s.campaign_divisor = [](World& w) { return law::election_week::campaign_divisor(w); };
   s.race_load = [](World& w) {
     const auto race = law::election_week::load(w);
     RaceCandidates c;

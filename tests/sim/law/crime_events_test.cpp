@@ -191,4 +191,93 @@ TEST(ThinWitnesses, BySkillThenDownToFour) {
   }
 }
 
+TEST(RacketWeek, CrimeTypeToBusinessWithAndWithoutGp8) {
+  // Crime types 44 to 57; -1 for none.
+  constexpr int plain[14] = {-1, -1, 1, 2, -1, 8, 4, -1, 6, 7, 9, 14, 11, 12};
+  constexpr int fixed[14] = {-1, 0, 1, 2, 3, 8, 4, 5, 6, 7, 9, 14, 11, 12};
+  for (int t = 40; t < 60; ++t)
+    for (const bool gp8 : {false, true}) {
+      const int want = t < 44 || t > 57 ? -1 : (gp8 ? fixed : plain)[t - 44];
+      const auto got = racket_business(static_cast<std::uint8_t>(t), gp8);
+      EXPECT_EQ(got ? int{*got} : -1, want) << t << " " << gp8;
+    }
+}
+
+TEST(RacketWeek, MatchKeepsTheCaseAndItsCountdownRunsOut) {
+  struct Case {
+    const char* what;
+    std::uint8_t type, state, weeks;
+    bool found;
+    std::uint8_t business;
+    bool detective;
+    std::uint8_t want_state, want_weeks;
+    bool closed;
+  };
+  for (const Case& c : {Case{"no business", 46, 4, 2, false, 1, true, 3, 0, false},
+                        Case{"another business", 46, 4, 2, true, 2, true, 3, 0, false},
+                        Case{"no business type for 44", 44, 4, 2, true, 0, true, 3, 0, false},
+                        Case{"countdown", 46, 4, 2, true, 1, true, 4, 1, false},
+                        Case{"countdown out", 46, 4, 0, true, 1, true, 3, 1, true},
+                        Case{"investigated, detective there", 57, 2, 0, true, 12, true, 2, 0, false},
+                        Case{"investigated, detective gone", 57, 2, 0, true, 12, false, 1, 0, false}}) {
+    CrimeEvent e = event(c.state);
+    e.crime_type = c.type;
+    e.weeks_left = c.weeks;
+    EXPECT_EQ(racket_week_with(e, c.found, c.business, c.detective, false), c.closed) << c.what;
+    EXPECT_EQ(e.state, c.want_state) << c.what;
+    EXPECT_EQ(e.weeks_left, c.want_weeks) << c.what;
+  }
+  CrimeEvent e = event(4);
+  e.crime_type = 45;
+  FIX_GP8.set(true);
+  EXPECT_FALSE(racket_week(e, true, 0, true));
+  EXPECT_EQ(e.state, 4) << "45 needs business 0 with GP8";
+  FIX_GP8.set(false);
+  EXPECT_FALSE(racket_week(e, true, 0, true));
+  EXPECT_EQ(e.state, 3);
+}
+
+TEST(FbiSolve, OneDrawBelowCrimeType44AndRacketFiguresAbove) {
+  // The first draw from state 0 is 38: r & 31 = 6.
+  struct Case {
+    const char* what;
+    std::uint8_t type, skill;
+    std::int32_t evidence;
+    std::optional<RacketFigures> racket;
+    bool solves;
+    std::uint64_t draws;
+  };
+  for (const Case& c : {Case{"256 reached", 7, 50, 200, std::nullopt, true, 1},
+                        Case{"255", 7, 49, 200, std::nullopt, false, 1},
+                        Case{"racket without figures", 44, 255, 1000, std::nullopt, false, 0},
+                        Case{"racket over", 50, 10, 100, RacketFigures{91, 10, 10}, true, 0},
+                        Case{"racket equal", 50, 10, 100, RacketFigures{90, 10, 10}, false, 0},
+                        Case{"negative suspicion", 50, 255, 100, RacketFigures{-200, 0, 0}, false, 0}}) {
+    for (const auto solve : {&fbi_leader_solves, &fbi_starts_investigation}) {
+      GameRng rng;
+      EXPECT_EQ(solve(c.type, c.skill, c.evidence, c.racket, rng), c.solves) << c.what;
+      EXPECT_EQ(rng.drawn, c.draws) << c.what;
+    }
+  }
+}
+
+TEST(FbiSweep, LowSweepByteDrawsHighOneMarks) {
+  // The first draw from state 0 is 38: charged above 238.
+  struct Case {
+    std::uint8_t sweep;
+    std::int16_t notoriety;
+    std::uint32_t status;
+    bool charged;
+    std::uint64_t draws;
+  };
+  for (const Case& c : {Case{10, 239, 0x41, true, 1}, Case{10, 238, 0x01, false, 1}, Case{0xEA, 239, 0x41, true, 1},
+                        Case{11, 1000, 0x21, false, 0}, Case{10, -1, 0x01, false, 1}}) {
+    GameRng rng;
+    SweepEntry e{0x01, c.notoriety};
+    EXPECT_EQ(fbi_sweep(e, c.sweep, rng), c.charged) << int(c.sweep) << " " << c.notoriety;
+    EXPECT_EQ(e.status, c.status) << int(c.sweep) << " " << c.notoriety;
+    EXPECT_EQ(rng.drawn, c.draws);
+  }
+}
+
 }  // namespace

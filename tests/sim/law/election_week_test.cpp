@@ -274,4 +274,21 @@ TEST(RaceLeader, FewerThanTwoCandidatesLeadNobody) {
   EXPECT_EQ(ew::leader_world(fx.w), ew::Leader{});
 }
 
+// The 122nd constant, unscaled on every city size and read as unsigned.
+TEST(CampaignDivisor, TheConstantWhateverTheCitySize) {
+  struct Case {
+    std::uint32_t width, height;
+    std::int32_t value;
+    std::uint32_t want;
+  };
+  for (const auto& c : {Case{40, 32, 7, 7}, Case{80, 64, 7, 7}, Case{80, 64, 0, 0}, Case{120, 96, -1, 0xFFFFFFFFu}}) {
+    Fx fx;
+    fx.w.tables.constants.items[121] = c.value;
+    fx.w.tables.constants.items[120] = 5;
+    fx.w.game.city.width = c.width;
+    fx.w.game.city.height = c.height;
+    EXPECT_EQ(ew::campaign_divisor(fx.w), c.want) << c.width << "x" << c.height;
+  }
+}
+
 }  // namespace
