@@ -1,6 +1,7 @@
 #include "sim/law/illegal_suspicion.hpp"
 
 #include <variant>
+#include <vector>
 
 #include "sim/ai/gang_ai_handlers7.hpp"
 #include "sim/map/saved_tile.hpp"
@@ -24,6 +25,25 @@ city::Kind2* business_of(city::Tile& t) {
 }
 
 using map::saved_tile::at;
+
+constexpr std::uint16_t KEEPS_SUSPICION = 2;
+
+const city::Kind2* business_of(const city::Tile& t) {
+  if (const auto* k = std::get_if<body::Kind2>(&t.body)) return &k->k2;
+  if (const auto* k = std::get_if<body::Kind4>(&t.body)) return &k->k2;
+  return nullptr;
+}
+
+// The business's flags byte is the low byte of its flag word w_62[4].
+bool gated_in(const city::Tile& t, bool linked) {
+  const auto* k = business_of(t);
+  return k && !(linked && (k->w_62[4] & KEEPS_SUSPICION));
+}
+
+bool linked(const world::World& w, std::size_t block, std::size_t tile) {
+  const auto* l = w.tile_links.find(block, tile);
+  return l && l->f_2c.to().has_value();
+}
 
 }  // namespace
 
@@ -76,10 +96,9 @@ std::optional<std::uint8_t> reset_value(const formats::tables::Tables& t, std::u
 bool reset_tile_now(world::World& w, std::size_t block, std::size_t tile) {
   const auto* b = w.game.city.blocks.get(block);
   if (!b || tile >= b->tiles.size()) return false;
-  const auto& body = b->tiles[tile].body;
-  if (!std::holds_alternative<body::Kind2>(body) && !std::holds_alternative<body::Kind4>(body)) return false;
-  const auto& was = std::holds_alternative<body::Kind2>(body) ? std::get<body::Kind2>(body).k2 : std::get<body::Kind4>(body).k2;
-  const auto [x, y] = front_anchor_xy(w, was.rec_56.a, was.rec_56.b);
+  const auto* was = business_of(b->tiles[tile]);
+  if (!was) return false;
+  const auto [x, y] = front_anchor_xy(w, was->rec_56.a, was->rec_56.b);
   auto* k2 = business_of(map::tile_controller::tile_mut(w, static_cast<std::uint32_t>(block), static_cast<std::uint32_t>(tile)));
   k2->rec_56.a = static_cast<std::uint16_t>(x);
   k2->rec_56.b = static_cast<std::uint16_t>(y);
@@ -87,6 +106,26 @@ bool reset_tile_now(world::World& w, std::size_t block, std::size_t tile) {
   if (!value) return false;
   k2->b_44 = *value;
   return true;
+}
+
+bool reset_tile(world::World& w, std::size_t block, std::size_t tile) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b || tile >= b->tiles.size() || !gated_in(b->tiles[tile], linked(w, block, tile))) return false;
+  return reset_tile_now(w, block, tile);
+}
+
+std::size_t reset_all(world::World& w) {
+  std::vector<std::pair<std::size_t, std::size_t>> todo;
+  const auto& blocks = w.game.city.blocks;
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    const auto* b = blocks.get(i);
+    if (!b) continue;
+    for (std::size_t t = 0; t < b->tiles.size(); ++t)
+      if (gated_in(b->tiles[t], linked(w, i, t))) todo.emplace_back(i, t);
+  }
+  std::size_t written = 0;
+  for (const auto& [i, t] : todo) written += reset_tile_now(w, i, t) ? 1 : 0;
+  return written;
 }
 
 }  // namespace sim::law::illegal_suspicion

@@ -35,5 +35,11 @@ std::optional<std::uint8_t> reset_value(const formats::tables::Tables& t, std::u
 // Moves the business's anchor to its front's and writes its suspicion;
 // true when written.
 bool reset_tile_now(world::World& w, std::size_t block, std::size_t tile);
+// As reset_tile_now, but a business that keeps its suspicion (flag bit
+// value 2) on a tile whose controller is an object is left alone.
+bool reset_tile(world::World& w, std::size_t block, std::size_t tile);
+// Every business of the city that reset_tile handles, blocks and tiles in
+// order; how many were written.
+std::size_t reset_all(world::World& w);
 
 }  // namespace sim::law::illegal_suspicion

@@ -89,4 +89,70 @@ TEST(IllegalSuspicion, TheTileMovesToItsFrontsAnchorAndTakesItsValue) {
   EXPECT_EQ(std::get<city::body::Kind2>(city_fx::tile(w, 0, 0).body).k2.b_44, 99);
 }
 
+// Flag bit value 2 keeps the suspicion only on a tile controlled by an
+// object; reset_tile_now ignores the gate.
+TEST(IllegalSuspicion, TheGateOfKeptSuspicion) {
+  using sim::world::TileLink;
+  using sim::world::object::Null;
+  using sim::world::object::To;
+  using sim::world::object::Unresolved;
+  struct Case {
+    const char* what;
+    std::uint16_t flags;
+    std::optional<sim::world::object::Ref> controller;
+    bool kind4, handled;
+  };
+  const std::vector<Case> cases{
+      {"linked, no flag", 0, To{1}, false, true},
+      {"linked and kept", 2, To{1}, false, false},
+      {"kept, other bits too", 0x83, To{1}, true, false},
+      {"kept, controller none", 2, Null{}, false, true},
+      {"kept, controller unresolved", 2, Unresolved{}, true, true},
+      {"kept, no link", 2, std::nullopt, false, true},
+      {"other bits, linked", 0xFD, To{1}, true, true},
+  };
+  auto w = city_fx::city_of(1, 1, 1, city::body::Kind1{});
+  w.tables = tables();
+  const auto business = [](const Case& k) -> city::TileBody {
+    city::Kind2 k2;
+    k2.b_54 = 0;  // crime type 45: evidence 5; a plain house: 4E
+    k2.b_44 = 99;
+    k2.rec_56 = {4, 4, 0, 0};
+    k2.w_62[4] = k.flags;
+    if (k.kind4) {
+      city::body::Kind4 b;
+      b.k2 = k2;
+      return b;
+    }
+    city::body::Kind2 b;
+    b.k2 = k2;
+    return b;
+  };
+  const auto suspicion = [&](std::size_t t) {
+    const auto& body = w.game.city.blocks.get(0)->tiles[t].body;
+    if (const auto* k = std::get_if<city::body::Kind2>(&body)) return k->k2.b_44;
+    return std::get<city::body::Kind4>(body).k2.b_44;
+  };
+  const auto at = [&](std::size_t t) -> city::Tile& {
+    return city_fx::tile(w, static_cast<std::uint32_t>(t % 5), static_cast<std::uint32_t>(t / 5));
+  };
+  for (std::size_t t = 0; t < cases.size(); ++t) {
+    at(t).body = business(cases[t]);
+    if (cases[t].controller) w.tile_links.push_link(TileLink{0, static_cast<std::uint8_t>(t), *cases[t].controller, {}});
+  }
+  std::size_t want = 0;
+  for (std::size_t t = 0; t < cases.size(); ++t) {
+    want += cases[t].handled ? 1 : 0;
+    EXPECT_EQ(is::reset_tile(w, 0, t), cases[t].handled) << cases[t].what;
+    EXPECT_EQ(suspicion(t), cases[t].handled ? 20 : 99) << cases[t].what;
+  }
+  EXPECT_FALSE(is::reset_tile(w, 0, 24));  // no business
+  EXPECT_FALSE(is::reset_tile(w, 3, 0));   // no such block
+  for (std::size_t t = 0; t < cases.size(); ++t) at(t).body = business(cases[t]);
+  EXPECT_EQ(is::reset_all(w), want);
+  for (std::size_t t = 0; t < cases.size(); ++t) EXPECT_EQ(suspicion(t), cases[t].handled ? 20 : 99) << cases[t].what;
+  for (std::size_t t = 0; t < cases.size(); ++t) EXPECT_TRUE(is::reset_tile_now(w, 0, t)) << cases[t].what;
+  EXPECT_EQ(suspicion(1), 20);
+}
+
 }  // namespace
