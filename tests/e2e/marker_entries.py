@@ -39,8 +39,7 @@ def main():
     tolvane, synth_city, save_chunks, install = (os.path.abspath(a) for a in sys.argv[1:5])
     with tempfile.TemporaryDirectory(prefix="tolvane-markers-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
-        listed = subprocess.run([synth_city, os.path.join(tmp, "cities")], capture_output=True, text=True, check=True)
-        cities = {os.path.basename(p)[:-4]: p for p in listed.stdout.split()}
+        cities = run_env.cities(synth_city, tmp)
         city = cities["street-40x32"]
         empty = subprocess.run([save_chunks, city, "20"], capture_output=True, check=True).stdout
         check(empty == struct.pack("<I", 0), "the street city's chunk 20: %r" % empty)
