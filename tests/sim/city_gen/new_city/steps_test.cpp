@@ -239,6 +239,18 @@ std::vector<long long> reference(const std::string& args) {
   return out;
 }
 
+// The three columns, the state and the draws after the common start `r`.
+void same(const steps::Person15Init& got, const std::vector<long long>& want, const GameRng& rng, const GameRng& r) {
+  ASSERT_EQ(want.size(), 14u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(got.hostility[i], want[i]);
+    EXPECT_EQ(got.fear[i], want[4 + i]);
+    EXPECT_EQ(got.balance[i], want[8 + i]);
+  }
+  EXPECT_EQ(rng.state, want[12]);
+  EXPECT_EQ(rng.drawn - r.drawn, static_cast<std::uint64_t>(want[13]));
+}
+
 TEST(AdminInit, OwnDrawsAgainstAnIndependentTranscription) {
   if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3 not found";
   const auto assets = police_fx::assets();
@@ -263,28 +275,12 @@ TEST(AdminInit, OwnDrawsAgainstAnIndependentTranscription) {
 
         const auto m = steps::mayor_init(a.pw(), c, flags, opponents, rng);
         preamble(b.pw(), 0x20, 0x20, r);
-        want = reference(base::cat("mayor ", r.state, " 40 60 20 90 7 ", flags, " ", int{opponents}));
-        ASSERT_EQ(want.size(), 14u);
-        for (std::size_t i = 0; i < 4; ++i) {
-          EXPECT_EQ(m.hostility[i], want[i]);
-          EXPECT_EQ(m.fear[i], want[4 + i]);
-          EXPECT_EQ(m.balance[i], want[8 + i]);
-        }
-        EXPECT_EQ(rng.state, want[12]);
-        EXPECT_EQ(rng.drawn - r.drawn, static_cast<std::uint64_t>(want[13]));
+        same(m, reference(base::cat("mayor ", r.state, " 40 60 20 90 7 ", flags, " ", int{opponents})), rng, r);
         r = rng;
 
         const auto p18 = steps::person18_init_with(a.pw(), 0x18, flags, opponents, rng);
         preamble(b.pw(), 0x18, 0x18, r);
-        want = reference(base::cat("person18 ", r.state, " ", flags, " ", int{opponents}));
-        ASSERT_EQ(want.size(), 14u);
-        for (std::size_t i = 0; i < 4; ++i) {
-          EXPECT_EQ(p18.hostility[i], want[i]);
-          EXPECT_EQ(p18.fear[i], want[4 + i]);
-          EXPECT_EQ(p18.balance[i], want[8 + i]);
-        }
-        EXPECT_EQ(rng.state, want[12]);
-        EXPECT_EQ(rng.drawn - r.drawn, static_cast<std::uint64_t>(want[13]));
+        same(p18, reference(base::cat("person18 ", r.state, " ", flags, " ", int{opponents})), rng, r);
       }
     }
   }
