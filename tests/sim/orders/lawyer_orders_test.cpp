@@ -375,3 +375,53 @@ TEST(LawyerJobs, PickPlaceReplaysItsDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LawyerJobs, PayrollPairsHalveHostilityAndMarkTheOfficer) {
+  struct Case {
+    std::uint8_t h, f;
+    std::uint32_t price;
+    std::uint8_t after;
+  };
+  // attitude 255 -> 177, attitude 0 -> 50; hostility 255 loses 127, 1 stays 1.
+  for (const auto& c : std::vector<Case>{{255, 0, 177, 128}, {0, 255, 50, 0}, {1, 0, 114, 1}}) {
+    Lawyer f;
+    const ObjId cop = f.w.add_object(Class::T11, world_fx::person(Class::T11, 3, 3).data);
+    f.w.obj_mut(cop).data.actor()->hostility[1] = c.h;
+    f.w.obj_mut(cop).data.actor()->fear[1] = c.f;
+    law::add_bribe(f.w, f.a, 1, cop);
+    const auto& pairs = f.w.obj(f.a).data.get<Class::T1B>()->pairs;
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].f_0, c.price);
+    EXPECT_EQ(f.w.obj(cop).data.actor()->hostility[1], c.after);
+    const auto* pair = &f.w.obj(f.a).links.back();
+    EXPECT_EQ(*pair, world_fx::link("pairs.+4", To{cop}));
+    EXPECT_TRUE(law::bought(f.w, cop, 1));
+    EXPECT_FALSE(law::bought(f.w, cop, 0));
+    law::add_bribe(f.w, f.a, 1, cop);  // bought already: nothing
+    EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1B>()->pairs.size(), 1u);
+  }
+}
+
+TEST(LawyerJobs, PoliceJobRoamsThePlacesOfItsArea) {
+  Lawyer f;
+  Person p = f.order(38);
+  p.head->grid_28.w = 8;
+  p.head->grid_28.h = 6;
+  p.head->grid_28.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(6, 0));
+  seen.clear();
+  law::employ_police(p, f.w, f.run);  // no marked block
+  EXPECT_EQ(f.note(law::NOTE_NO_PLACE), 1u);
+  EXPECT_TRUE(seen.empty());
+  p.head->grid_28.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x80, 0, 0, 0, 0, 0});
+  seen.clear();
+  law::employ_police(p, f.w, f.run);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].rfind(base::cat("path ", f.a, " "), 0), 0u);
+  EXPECT_LT(p.head->pos_14.x, 5);
+  EXPECT_LT(p.head->pos_14.y, 5);
+  EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
+}
+
+}  // namespace
