@@ -1,6 +1,8 @@
 // Lists the chunks of a saved game: one line per chunk with its number, its
 // stored word, its length and a hash of its bytes, then the additions'
 // records. Two saves are compared chunk by chunk by comparing their lists.
+// It can also write one chunk's bytes, or a copy of the save with one chunk's
+// bytes replaced.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -10,20 +12,52 @@
 #include "base/text.hpp"
 #include "formats/chunks.hpp"
 #include "formats/game_dir.hpp"
+#include "formats/save/write.hpp"
 #include "game/loop/headless.hpp"
+#include "game/session/save_out.hpp"
 #include "game/shell/options.hpp"
 
 namespace {
 constexpr std::string_view USAGE =
-    "usage: save_chunks FILE [ID]\n"
+    "usage: save_chunks FILE [ID [--put BYTES OUT]]\n"
     "Prints \"chunk ID WORD LENGTH HASH\" for every chunk of the saved game FILE and\n"
     "\"additions LENGTH HASH\" for its extension records (hashes: 64-bit FNV-1a, hexadecimal).\n"
-    "With ID, writes the unpacked bytes of chunk ID (decimal) instead.";
+    "With ID, writes the unpacked bytes of chunk ID (decimal) instead.\n"
+    "With --put, writes to OUT the saved game FILE with the bytes of chunk ID\n"
+    "replaced by the contents of the file BYTES.";
+
+int fail(const char* file, const std::string& what) {
+  std::fprintf(stderr, "save_chunks: %s: %s\n", file, what.c_str());
+  return 1;
 }
+
+// FILE with chunk `id` holding the bytes of `from`, written to `out`.
+int put(const char* file, std::uint8_t id, const char* from, const char* out) {
+  auto bytes = formats::read_file(file);
+  if (!bytes) return fail(file, bytes.error().display());
+  auto loaded = formats::chunks::load_packed_fan(*bytes);
+  if (!loaded) return fail(file, loaded.error().display());
+  auto with = formats::read_file(from);
+  if (!with) return fail(from, with.error().display());
+  bool found = false;
+  for (formats::chunks::Chunk& c : loaded->chunks)
+    if (c.id == id && !found) {
+      c.bytes = std::move(*with);
+      found = true;
+    }
+  if (!found) return fail(file, base::cat("no chunk ", int(id)));
+  auto packed = formats::save::write::write_packed_fan(loaded->chunks, loaded->fan);
+  if (!packed) return fail(out, packed.error().display());
+  auto written = game::session::save_out::write_atomic(out, *packed);
+  if (!written) return fail(out, written.error());
+  return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::optional<std::uint8_t> only;
-  if (argc == 3) only = game::shell::number<std::uint8_t>(argv[2]);
+  if (argc == 3 || argc == 6) only = game::shell::number<std::uint8_t>(argv[2]);
+  if (argc == 6 && only && std::string_view(argv[3]) == "--put") return put(argv[1], *only, argv[4], argv[5]);
   if ((argc != 2 && !only) || std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h") {
     const bool help = argc == 2;
     std::fprintf(help ? stdout : stderr, "%s\n", USAGE.data());

@@ -94,8 +94,7 @@ def main():
     tolvane, synth_city, save_chunks, install = (os.path.abspath(a) for a in sys.argv[1:5])
     with tempfile.TemporaryDirectory(prefix="tolvane-city-runs-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
-        listed = subprocess.run([synth_city, os.path.join(tmp, "cities")], capture_output=True, text=True, check=True)
-        cities = {os.path.basename(p)[:-4]: p for p in listed.stdout.split()}
+        cities = run_env.cities(synth_city, tmp)
         check(sorted(cities) == sorted({c for c, _ in ROWS}), "cities written: %s" % sorted(cities))
 
         def run(city, command, tag):

@@ -46,3 +46,9 @@ def listing(save_chunks, path):
     chunks = [tuple(int(f, 16) if i == 4 else int(f) for i, f in enumerate(l.split()) if i > 0)
               for l in out if l.startswith("chunk ")]
     return chunks, [l for l in out if l.startswith("additions ")]
+
+
+def cities(synth_city, tmp):
+    """The synthetic cities, written into `tmp`/cities: file by city name."""
+    listed = subprocess.run([synth_city, os.path.join(tmp, "cities")], capture_output=True, text=True, check=True)
+    return {os.path.basename(p)[:-4]: p for p in listed.stdout.split()}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/combat/crime_commit/events.hpp"
+#include "sim/combat/support/street_run.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/people/people_run.hpp"
@@ -16,16 +17,8 @@ using sim::people::order_chain::flags64;
 using sim::people::order_chain::WITNESS_BIT;
 
 // A 20 x 20 tile city of one tile kind with crime event 0 of evidence 100.
-struct Fx {
-  sim::world::World w;
-  sim::world::map::Map map;
-  std::uint16_t orders = 100;
-  sim::people::Stubs notes;
-  sim::people::PeopleRun run;
-  explicit Fx(std::uint8_t kind = 0) : w(city_fx::city_of(4, 4, kind)), map(sim::world::map::Map::from_world(w)) {
-    run.tables.map = &map;
-    run.route_counter = &orders;
-    run.stubs = &notes;
+struct Fx : street_run::StreetRun {
+  explicit Fx(std::uint8_t kind = 0) : StreetRun(4, 4, kind) {
     auto e = world_fx::blank(Class::CrimeEvent);
     e.get<Class::CrimeEvent>()->evidence = 100;
     w.add_object(Class::CrimeEvent, e);

@@ -1,6 +1,7 @@
 #pragma once
 // The police's crime events as street crimes make them: a new event, its
-// perpetrators, the thinning of its witnesses and tips.
+// perpetrators, the thinning of its witnesses, the crimes of squads and
+// lone actors, and tips.
 #include <cstdint>
 #include <optional>
 
@@ -46,5 +47,28 @@ std::optional<world::object::ObjId> commit_simple(world::World& world, people::P
                                                   const world::Person* person, world::object::ObjId actor,
                                                   std::uint8_t crime_type, bool with_victim,
                                                   world::object::ObjId victim);
+
+// Where a squad's crime happened and its type (the order type; 0 for none).
+struct CrimePlace {
+  std::int16_t x = -1;
+  std::int16_t y = -1;
+  std::uint8_t crime_type = 0;
+};
+
+// A crime of the actor (a squad or lieutenant) and his "hoods": the victim
+// checks, the event with every perpetrator, suspicion, the gang's crime
+// count, witnesses thinned by the actor's stealth and the groups told.
+std::optional<world::object::ObjId> commit(world::World& world, people::PeopleRun& run, const world::Person* person,
+                                           world::object::ObjId actor, CrimePlace place, bool with_victim,
+                                           world::object::ObjId victim);
+
+// The tipper, a person who likes the gangster's gang above 200, tells the
+// police of his deed against him; true when an event was tipped.
+bool tip(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId tipper);
+// As `tip`, the tipper being the controller of the building at (x, y).
+bool tip_on_tile(world::Person& person, world::World& world, people::PeopleRun& run, std::int16_t x, std::int16_t y);
+// The person's own deed against the tipper, committed alone and tipped.
+std::optional<world::object::ObjId> tip_simple(world::Person& person, world::World& world, people::PeopleRun& run,
+                                               world::object::ObjId tipper);
 
 }  // namespace sim::combat::crime_commit
