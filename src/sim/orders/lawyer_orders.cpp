@@ -337,6 +337,52 @@ std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
   }
 }
 
+void drop_event(World& w, ObjId e) {
+  auto* c = w.obj_mut(e).data.get<Class::CrimeEvent>();
+  if (!c) return;
+  c->bits_14a = static_cast<std::uint8_t>((c->bits_14a & 0xE0) | 3);
+  c->weeks_left = 1;
+}
+
+namespace {
+
+// Byte 6 of the person part's bits, or of an actor's bits_24 for kind 10.
+std::uint8_t case_mark(const World& w, ObjId o) {
+  const auto& d = w.obj(o).data;
+  if (const auto* c = world::person_part(d)) return c->bits_64[6];
+  if (w.obj(o).cls == Class::Actor)
+    if (const auto* a = d.actor(); a && a->bits_24.v.size() > 6) return a->bits_24.v[6];
+  return 0;
+}
+
+bool marked_for(const World& w, ObjId o, std::uint8_t g) { return g <= 3 && case_mark(w, o) == g + 1; }
+
+std::uint8_t kind_of(const World& w, ObjId o) { return static_cast<std::uint8_t>(w.obj(o).cls); }
+
+}  // namespace
+
+void reveal_case_people(World& w, ObjId e, std::uint8_t g) {
+  std::optional<std::uint8_t> k;
+  for (const ObjId p : law::court_week::linked(w, e, "+0x10")) {
+    std::uint8_t s = 15;
+    if (const std::uint8_t c = kind_of(w, p); c >= 20 && c <= 25)
+      if (const auto* h = w.obj(p).data.part<formats::save::objects::person::HoodBase>()) s = h->flags & 31;
+    if (s <= 3 && (!k || s < *k)) k = s;
+  }
+  if (!k) return;
+  const auto mark = static_cast<std::uint8_t>(*k + 1);
+  for (const ObjId p : law::court_week::linked(w, e, "+0x1C")) {
+    if (marked_for(w, p, g)) continue;
+    if (auto* c = world::person_part(w.obj_mut(p).data)) c->bits_64[6] = mark;
+  }
+  for (const ObjId p : law::court_week::linked(w, e, "+0x3C")) {
+    if (marked_for(w, p, g)) continue;
+    const std::uint8_t c = kind_of(w, p);
+    if (c < 10 || c > 30) continue;
+    if (auto* a = w.obj_mut(p).data.actor(); a && a->bits_24.v.size() > 6) a->bits_24.v[6] = mark;
+  }
+}
+
 std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) {
   if (g >= 8) return 128;
   std::int32_t h = 0, f = 0;

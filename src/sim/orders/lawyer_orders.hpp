@@ -90,5 +90,10 @@ std::optional<world::object::ObjId> juror_event(const world::World& w, world::ob
                                                std::optional<world::object::ObjId> holder);
 // The price of bribing the object for gang slot g.
 std::int32_t bribe_price(const world::World& w, world::object::ObjId id, std::uint8_t g);
+// A crime event's case is dropped: status 3, one week left.
+void drop_event(world::World& w, world::object::ObjId event);
+// Marks the case's people and jurors with the accused's first gang slot
+// 0 to 3 (plus one), skipping those already marked for gang slot g.
+void reveal_case_people(world::World& w, world::object::ObjId event, std::uint8_t g);
 
 }  // namespace sim::orders::lawyer_orders

@@ -329,6 +329,49 @@ TEST(LawyerJobs, BribePriceByKindCaseAndGang) {
   }
 }
 
+TEST(LawyerJobs, DropEventKeepsTheTopStatusBits) {
+  Prices f;
+  auto* e = f.w.obj_mut(f.event).data.get<Class::CrimeEvent>();
+  e->bits_14a = 0xA5;
+  e->weeks_left = 9;
+  law::drop_event(f.w, f.event);
+  EXPECT_EQ(e->bits_14a, 0xA3);
+  EXPECT_EQ(e->weeks_left, 1);
+  law::drop_event(f.w, f.cop);  // not an event: nothing
+}
+
+TEST(LawyerJobs, RevealCasePeopleMarksWithTheAccusedsSlot) {
+  // The accused is of gang slot 1; the mark is 2 unless the person
+  // already holds the mark of the bribing gang.
+  struct Case {
+    const char* what;
+    std::uint8_t g, before, after;
+  };
+  const std::vector<Case> cases = {
+      {"unmarked", 0, 0, 2},
+      {"marked for the bribing gang", 0, 1, 1},
+      {"marked for another gang", 0, 4, 2},
+      {"slot above 3 never skips", 5, 6, 2},
+  };
+  for (const auto& c : cases) {
+    Prices f;
+    f.w.obj_mut(f.event).links.push_back(world_fx::link("+0x1C", To{f.civ}));
+    f.w.obj_mut(f.event).links.push_back(world_fx::link("+0x3C", To{f.mayor}));
+    sim::world::person_part(f.w.obj_mut(f.civ).data)->bits_64[6] = c.before;
+    // A juror's skip test reads his person part; the mark goes to bits_24.
+    sim::world::person_part(f.w.obj_mut(f.mayor).data)->bits_64[6] = c.before;
+    f.w.obj_mut(f.mayor).data.actor()->bits_24.v.assign(8, 0);
+    law::reveal_case_people(f.w, f.event, c.g);
+    EXPECT_EQ(sim::world::person_part(f.w.obj(f.civ).data)->bits_64[6], c.after) << c.what;
+    EXPECT_EQ(f.w.obj(f.mayor).data.actor()->bits_24.v[6], c.after == c.before ? 0 : c.after) << c.what;
+  }
+  Prices f;  // an accused of no gang slot 0 to 3: nothing
+  f.w.obj_mut(f.event).links.push_back(world_fx::link("+0x1C", To{f.civ}));
+  f.w.obj_mut(LEADER).data.part<person::HoodBase>()->flags = 7;
+  law::reveal_case_people(f.w, f.event, 0);
+  EXPECT_EQ(sim::world::person_part(f.w.obj(f.civ).data)->bits_64[6], 0);
+}
+
 }  // namespace
 
 namespace {
