@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
+#include <cstdlib>
+#include <iostream>
+#include "sim/gangs/player_pointer.hpp"
+#include "sim/map/gang_bits/wide.hpp"
+#include "sim/people/messages/messages.hpp"
+#include "sim/people/sounds.hpp"
 #include "sim/ai/event_has_gang.hpp"
 #include "sim/ai/event_of_detective.hpp"
 #include "sim/law/court_week/linked.hpp"
@@ -31,6 +37,12 @@ using world::object::Class;
 using world::object::ObjId;
 
 namespace {
+
+// Whether the person's gang is the local player's.
+bool local(const World& w, ObjId id) {
+  const auto gang = os::linked(w, id, "+0x74");
+  return gang && gang == gangs::player_pointer::local_gang(w);
+}
 
 constexpr acc::Staff LAWYER{Class::T1B, "routes_110.+0x1C", false};
 
@@ -149,7 +161,84 @@ std::optional<world::Pos> pick_place(const world::map::Map& map, core::rng::Game
   return std::nullopt;
 }
 
-void employ_police(Person&, World&, people::PeopleRun&) { base::not_built("sim::orders::lawyer_orders::employ_police"); }
+void hostility_add(World& w, ObjId o, std::uint8_t g, std::int32_t amount) {
+  if (g >= w.gang_bytes()) return;
+  auto* a = w.obj_mut(o).data.actor();
+  if (!a) return;
+  a->hostility[g] = static_cast<std::uint8_t>(std::clamp<std::int32_t>(a->hostility[g] + amount, 0, 255));
+}
+
+namespace {
+
+std::uint8_t* bought_bits(World& w, ObjId o) {
+  auto& d = w.obj_mut(o).data;
+  if (auto* c = d.get<Class::T11>()) return &c->bits_90;
+  if (auto* c = d.get<Class::T12>()) return &c->base.bits_90;
+  return nullptr;
+}
+
+}  // namespace
+
+bool bought(const World& w, ObjId o, std::uint8_t g) {
+  const Class c = w.obj(o).cls;
+  if (c != Class::T11 && c != Class::T12) return false;
+  if (g >= 4) return g < 8 && map::gang_bits::officer_bit(w, o, g);
+  const auto& d = w.obj(o).data;
+  const std::uint8_t bits = c == Class::T11 ? d.get<Class::T11>()->bits_90 : d.get<Class::T12>()->base.bits_90;
+  return (bits >> g & 1) != 0;
+}
+
+void add_bribe(World& w, ObjId lawyer, std::uint8_t g, ObjId o) {
+  if (std::getenv("WF_TRACE_PAIRS") != nullptr) {
+    const auto id_of = [&](ObjId id) { return w.obj(id).game_id.value_or(id); };
+    std::cerr << "ADD_BRIBE lawyer=" << id_of(lawyer) << " target=" << id_of(o) << "\n";
+  }
+  if (g >= w.gang_bytes() || bought(w, o, g)) return;
+  const std::int32_t a = attitude(w, o, g);
+  auto& l = w.obj_mut(lawyer);
+  if (auto* rec = l.data.get<Class::T1B>()) {
+    const auto at = static_cast<std::uint32_t>(rec->pairs.size());
+    rec->pairs.push_back({static_cast<std::uint32_t>(a / 2 + 50), 0});
+    l.links.push_back(world::object::Link{"pairs.+4", {at, 0, 0}, world::object::To{o}});
+  }
+  const auto* actor = w.obj(o).data.actor();
+  const std::int32_t h = actor && g <= 7 ? actor->hostility[g] : 0;
+  hostility_add(w, o, g, -(h / 2));
+  if (g >= 4) {
+    map::gang_bits::set_officer_bit(w, o, g, true);
+  } else if (auto* bits = bought_bits(w, o)) {
+    *bits = static_cast<std::uint8_t>(*bits | 1u << g);
+  }
+}
+
+void employ_police(Person& p, World& w, people::PeopleRun& run) {
+  if (!p.head) return;
+  switch (os::phase(*p.head)) {
+    case 0: {
+      const auto place = pick_place(*run.tables.map, w.rng, p.head->grid_28, 100000);
+      if (!place) {
+        if (run.stubs) run.stubs->hit(NOTE_NO_PLACE);
+        return;
+      }
+      p.head->pos_14 = place->to_saved();
+      return go(p, w, run);
+    }
+    case 1: {
+      const auto officer = os::linked(w, p.id, "route.+0x1C");
+      if (!officer || w.is_dead(*officer)) return;
+      const std::uint8_t g = os::gang_slot(p);
+      add_bribe(w, p.id, g, *officer);
+      const auto members = w.obj(*officer).child_list("members");
+      for (const ObjId m : std::vector<ObjId>(members.begin(), members.end()))
+        if (m < w.objects.size() && !w.is_dead(m)) add_bribe(w, p.id, g, m);
+      people::messages::send(w, run, *officer, p.id, 1);
+      if (p.head) os::set_phase(*p.head, 0);
+      people::sounds::human_say1(w, local(w, p.id), p.id, p.pos, people::sounds::phrase_code(49, 3));
+      return;
+    }
+    default: return;
+  }
+}
 void look_for_police(Person&, World&, people::PeopleRun&) {
   base::not_built("sim::orders::lawyer_orders::look_for_police");
 }
@@ -245,6 +334,52 @@ std::int32_t bribe_price(const World& w, ObjId o, std::uint8_t g) {
       if ((people::order_chain::flags64(w, o) & people::order_chain::WITNESS_BIT) != 0)
         e = people::order_chain::witness_event(w, o);
       return case_for(w, e, g) ? with_case(w, a, *e, 106, 107) : plain(w, a, 108, 109);
+  }
+}
+
+void drop_event(World& w, ObjId e) {
+  auto* c = w.obj_mut(e).data.get<Class::CrimeEvent>();
+  if (!c) return;
+  c->bits_14a = static_cast<std::uint8_t>((c->bits_14a & 0xE0) | 3);
+  c->weeks_left = 1;
+}
+
+namespace {
+
+// Byte 6 of the person part's bits, or of an actor's bits_24 for kind 10.
+std::uint8_t case_mark(const World& w, ObjId o) {
+  const auto& d = w.obj(o).data;
+  if (const auto* c = world::person_part(d)) return c->bits_64[6];
+  if (w.obj(o).cls == Class::Actor)
+    if (const auto* a = d.actor(); a && a->bits_24.v.size() > 6) return a->bits_24.v[6];
+  return 0;
+}
+
+bool marked_for(const World& w, ObjId o, std::uint8_t g) { return g <= 3 && case_mark(w, o) == g + 1; }
+
+std::uint8_t kind_of(const World& w, ObjId o) { return static_cast<std::uint8_t>(w.obj(o).cls); }
+
+}  // namespace
+
+void reveal_case_people(World& w, ObjId e, std::uint8_t g) {
+  std::optional<std::uint8_t> k;
+  for (const ObjId p : law::court_week::linked(w, e, "+0x10")) {
+    std::uint8_t s = 15;
+    if (const std::uint8_t c = kind_of(w, p); c >= 20 && c <= 25)
+      if (const auto* h = w.obj(p).data.part<formats::save::objects::person::HoodBase>()) s = h->flags & 31;
+    if (s <= 3 && (!k || s < *k)) k = s;
+  }
+  if (!k) return;
+  const auto mark = static_cast<std::uint8_t>(*k + 1);
+  for (const ObjId p : law::court_week::linked(w, e, "+0x1C")) {
+    if (marked_for(w, p, g)) continue;
+    if (auto* c = world::person_part(w.obj_mut(p).data)) c->bits_64[6] = mark;
+  }
+  for (const ObjId p : law::court_week::linked(w, e, "+0x3C")) {
+    if (marked_for(w, p, g)) continue;
+    const std::uint8_t c = kind_of(w, p);
+    if (c < 10 || c > 30) continue;
+    if (auto* a = w.obj_mut(p).data.actor(); a && a->bits_24.v.size() > 6) a->bits_24.v[6] = mark;
   }
 }
 

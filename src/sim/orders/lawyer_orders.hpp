@@ -41,6 +41,8 @@ inline constexpr std::uint8_t EMPLOY_POLICE = 38, GO_STRAIGHT = 39, RUN_FOR_OFFI
 // Report entry kinds of the gang-wide jobs.
 inline constexpr std::uint32_t ENTRY_RUN = 15, ENTRY_STRAIGHT = 16, ENTRY_DROP_OUT = 17, ENTRY_BACK = 18;
 
+inline constexpr std::string_view NOTE_NO_PLACE =
+    "lawyer employ police: no place in the order's area (the original loops for ever)";
 inline constexpr std::string_view NOTE_RACE_COUNT = "election race: count above 4 clamped";
 
 // One tick of a lawyer.
@@ -56,6 +58,14 @@ void go_step(world::Person& p, world::World& w, people::PeopleRun& run, bool nea
 // `tries` draws of blocks and tiles; none on a map without blocks.
 std::optional<world::Pos> pick_place(const world::map::Map& map, core::rng::GameRng& rng,
                                      const formats::save::objects::BitGrid& grid, std::int32_t tries);
+
+// hostility[g] + amount, clamped, below the per-gang table width.
+void hostility_add(world::World& w, world::object::ObjId id, std::uint8_t g, std::int32_t amount);
+// The officer (T11, T12) is on gang slot g's payroll.
+bool bought(const world::World& w, world::object::ObjId id, std::uint8_t g);
+// Takes the officer on the lawyer's payroll for gang slot g; with
+// WF_TRACE_PAIRS set, prints one line to standard error first.
+void add_bribe(world::World& w, world::object::ObjId lawyer, std::uint8_t g, world::object::ObjId officer);
 
 // The jobs.
 void employ_police(world::Person& p, world::World& w, people::PeopleRun& run);
@@ -80,5 +90,10 @@ std::optional<world::object::ObjId> juror_event(const world::World& w, world::ob
                                                std::optional<world::object::ObjId> holder);
 // The price of bribing the object for gang slot g.
 std::int32_t bribe_price(const world::World& w, world::object::ObjId id, std::uint8_t g);
+// A crime event's case is dropped: status 3, one week left.
+void drop_event(world::World& w, world::object::ObjId event);
+// Marks the case's people and jurors with the accused's first gang slot
+// 0 to 3 (plus one), skipping those already marked for gang slot g.
+void reveal_case_people(world::World& w, world::object::ObjId event, std::uint8_t g);
 
 }  // namespace sim::orders::lawyer_orders

@@ -329,6 +329,49 @@ TEST(LawyerJobs, BribePriceByKindCaseAndGang) {
   }
 }
 
+TEST(LawyerJobs, DropEventKeepsTheTopStatusBits) {
+  Prices f;
+  auto* e = f.w.obj_mut(f.event).data.get<Class::CrimeEvent>();
+  e->bits_14a = 0xA5;
+  e->weeks_left = 9;
+  law::drop_event(f.w, f.event);
+  EXPECT_EQ(e->bits_14a, 0xA3);
+  EXPECT_EQ(e->weeks_left, 1);
+  law::drop_event(f.w, f.cop);  // not an event: nothing
+}
+
+TEST(LawyerJobs, RevealCasePeopleMarksWithTheAccusedsSlot) {
+  // The accused is of gang slot 1; the mark is 2 unless the person
+  // already holds the mark of the bribing gang.
+  struct Case {
+    const char* what;
+    std::uint8_t g, before, after;
+  };
+  const std::vector<Case> cases = {
+      {"unmarked", 0, 0, 2},
+      {"marked for the bribing gang", 0, 1, 1},
+      {"marked for another gang", 0, 4, 2},
+      {"slot above 3 never skips", 5, 6, 2},
+  };
+  for (const auto& c : cases) {
+    Prices f;
+    f.w.obj_mut(f.event).links.push_back(world_fx::link("+0x1C", To{f.civ}));
+    f.w.obj_mut(f.event).links.push_back(world_fx::link("+0x3C", To{f.mayor}));
+    sim::world::person_part(f.w.obj_mut(f.civ).data)->bits_64[6] = c.before;
+    // A juror's skip test reads his person part; the mark goes to bits_24.
+    sim::world::person_part(f.w.obj_mut(f.mayor).data)->bits_64[6] = c.before;
+    f.w.obj_mut(f.mayor).data.actor()->bits_24.v.assign(8, 0);
+    law::reveal_case_people(f.w, f.event, c.g);
+    EXPECT_EQ(sim::world::person_part(f.w.obj(f.civ).data)->bits_64[6], c.after) << c.what;
+    EXPECT_EQ(f.w.obj(f.mayor).data.actor()->bits_24.v[6], c.after == c.before ? 0 : c.after) << c.what;
+  }
+  Prices f;  // an accused of no gang slot 0 to 3: nothing
+  f.w.obj_mut(f.event).links.push_back(world_fx::link("+0x1C", To{f.civ}));
+  f.w.obj_mut(LEADER).data.part<person::HoodBase>()->flags = 7;
+  law::reveal_case_people(f.w, f.event, 0);
+  EXPECT_EQ(sim::world::person_part(f.w.obj(f.civ).data)->bits_64[6], 0);
+}
+
 }  // namespace
 
 namespace {
@@ -372,6 +415,56 @@ TEST(LawyerJobs, PickPlaceReplaysItsDraws) {
   sim::world::map::Map empty;
   EXPECT_FALSE(law::pick_place(empty, rng, grid, 1000));
   EXPECT_EQ(rng.drawn, 2002u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LawyerJobs, PayrollPairsHalveHostilityAndMarkTheOfficer) {
+  struct Case {
+    std::uint8_t h, f;
+    std::uint32_t price;
+    std::uint8_t after;
+  };
+  // attitude 255 -> 177, attitude 0 -> 50; hostility 255 loses 127, 1 stays 1.
+  for (const auto& c : std::vector<Case>{{255, 0, 177, 128}, {0, 255, 50, 0}, {1, 0, 114, 1}}) {
+    Lawyer f;
+    const ObjId cop = f.w.add_object(Class::T11, world_fx::person(Class::T11, 3, 3).data);
+    f.w.obj_mut(cop).data.actor()->hostility[1] = c.h;
+    f.w.obj_mut(cop).data.actor()->fear[1] = c.f;
+    law::add_bribe(f.w, f.a, 1, cop);
+    const auto& pairs = f.w.obj(f.a).data.get<Class::T1B>()->pairs;
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].f_0, c.price);
+    EXPECT_EQ(f.w.obj(cop).data.actor()->hostility[1], c.after);
+    const auto* pair = &f.w.obj(f.a).links.back();
+    EXPECT_EQ(*pair, world_fx::link("pairs.+4", To{cop}));
+    EXPECT_TRUE(law::bought(f.w, cop, 1));
+    EXPECT_FALSE(law::bought(f.w, cop, 0));
+    law::add_bribe(f.w, f.a, 1, cop);  // bought already: nothing
+    EXPECT_EQ(f.w.obj(f.a).data.get<Class::T1B>()->pairs.size(), 1u);
+  }
+}
+
+TEST(LawyerJobs, PoliceJobRoamsThePlacesOfItsArea) {
+  Lawyer f;
+  Person p = f.order(38);
+  p.head->grid_28.w = 8;
+  p.head->grid_28.h = 6;
+  p.head->grid_28.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(6, 0));
+  seen.clear();
+  law::employ_police(p, f.w, f.run);  // no marked block
+  EXPECT_EQ(f.note(law::NOTE_NO_PLACE), 1u);
+  EXPECT_TRUE(seen.empty());
+  p.head->grid_28.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x80, 0, 0, 0, 0, 0});
+  seen.clear();
+  law::employ_police(p, f.w, f.run);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].rfind(base::cat("path ", f.a, " "), 0), 0u);
+  EXPECT_LT(p.head->pos_14.x, 5);
+  EXPECT_LT(p.head->pos_14.y, 5);
+  EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
 }
 
 }  // namespace
