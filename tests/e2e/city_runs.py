@@ -58,9 +58,9 @@ def long(outcome):
 
 # The street cities tick through their squads' markers (runs longer than the
 # test's time limit in the sanitizer build); 24000 ticks reach the week end,
-# which stops at the gang week's campaign cost (seen with --weeks 1).
+# which runs through where no police plan patrols (seen with --weeks 1).
 TICKS = long(OK)
-TICKS_WEEK = long(stops("sim::law::election_week::campaign_divisor"))
+TICKS_WEEK = long(OK)
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
