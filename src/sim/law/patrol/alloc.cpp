@@ -118,6 +118,7 @@ struct Run {
     OfficerPos& at = pos(o.id);
     (void)police_week::copy_draws(ctx.map, rng, at.pos);
     core::draw_probe::mark(PROBE_START, table[o.id], rng.state);
+    ctx.states.push_back(rng.state);
     const auto start = point::start_pos(ctx.map, rng, cell_area(ctx, j, k), START_TRIES);
     OfficerPos& now = pos(o.id);
     if (!start) ++ctx.no_start;
@@ -134,8 +135,8 @@ struct Run {
 AllocResult<std::uint32_t> allocate_with(const Input& in, Patrols<std::uint32_t>& patrols, core::rng::GameRng& rng,
                                          bool revisit_guard, Context& ctx, std::vector<world::object::ObjId>& table) {
   AllocResult<Index> out;
-  const std::int32_t total = patrol_total(in);
-  out.grid = cells(in, total, rng);
+  out.total = patrol_total(in);
+  out.grid = cells(in, out.total, rng);
   const std::size_t columns = out.grid.size(), rows = columns ? out.grid[0].size() : 0;
   if (patrols.cells.size() < columns) patrols.cells.resize(columns);
   for (auto& column : patrols.cells)

@@ -122,6 +122,7 @@ struct FreeSort {
 
 template <class T>
 struct AllocResult {
+  std::int32_t total = 0;  // what the cells share
   Grid grid;
   std::vector<T> released;
   std::vector<Assignment> assigned;
@@ -137,13 +138,15 @@ struct OfficerPos {
 };
 
 // What the planner lends the allocation: positions per officer index, the
-// map and its size in blocks, and what the start searches gave.
+// map and its size in blocks, and what the start searches gave with the
+// generator state before each.
 struct Context {
   std::vector<OfficerPos>& positions;
   const world::map::Map& map;
   std::int32_t area_w = 0, area_h = 0;
   std::uint32_t no_start = 0;
   std::vector<std::optional<world::Pos>> starts;
+  std::vector<std::uint32_t> states;
 };
 
 inline constexpr std::uint32_t START_TRIES = 100000;

@@ -133,6 +133,56 @@ patrol::alloc::Input area_input(const world::World& w, ObjId police) {
   return in;
 }
 
+patrol::alloc::OfficerPos officer_pos(const world::World& w, ObjId id, std::uint8_t first_class) {
+  const auto& o = w.obj(id);
+  patrol::alloc::OfficerPos at{world::Pos::none(), false};
+  if (const auto* a = o.data.actor(); a && world::object::is_actor(o.cls)) {
+    if (static_cast<std::uint8_t>(o.cls) >= first_class) at.pos = world::Pos::from_saved(a->base.pos);
+    at.fixed = a->bits_24b == RETIRED_STATE;
+  }
+  return at;
+}
+
+void apply_area_events(world::World& w, ObjId police, const patrol::alloc::AllocResult<std::uint32_t>& out,
+                       const patrol::alloc::Context& ctx, std::vector<ObjId>& table, const world::map::Map& map) {
+  std::size_t start = 0, release = 0;
+  for (const auto& e : out.events) {
+    if (e.officer >= table.size()) base::fatal("a dismissal's copy");
+    if (!e.release) {
+      const std::optional<world::Pos> at = start < ctx.starts.size() ? ctx.starts[start] : std::nullopt;
+      ++start;
+      const auto grid = block_area(ctx.area_w, ctx.area_h, CELL * e.column, CELL * e.row, CELL * e.column + CELL,
+                                   CELL * e.row + CELL);
+      table[e.officer] = area_patrol_set_up(w, police, table[e.officer], grid, at, map);
+    } else {
+      if (release >= out.released.size() || out.released[release] >= table.size()) base::fatal("a dismissal's copy");
+      table[e.officer] = policeman_from_detective(w, police, table[out.released[release++]]);
+    }
+  }
+}
+
+void write_grid_links(world::World& w, ObjId police, const std::vector<std::vector<std::vector<ObjId>>>& cells) {
+  auto& links = w.obj_mut(police).links;
+  std::erase_if(links, [](const world::object::Link& l) { return l.field == GRID_LINK; });
+  std::size_t grid_rows = 0;
+  for (const auto& c : cells) grid_rows = std::max(grid_rows, c.size());
+  for (std::size_t c = 0; c < cells.size(); ++c)
+    for (std::size_t r = 0; r < cells[c].size(); ++r)
+      for (std::size_t k = 0; k < cells[c][r].size(); ++k)
+        links.push_back({GRID_LINK,
+                         grid_link_at(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r),
+                                      static_cast<std::uint32_t>(k), grid_rows),
+                         world::object::To{cells[c][r][k]}});
+}
+
+void set_type11(world::World& w, ObjId police, std::vector<ObjId> ids) {
+  for (auto& child : w.obj_mut(police).children)
+    if (child.field == "type11") {
+      child.ids = std::move(ids);
+      break;
+    }
+}
+
 AreaCounts area_patrols_phase(world::World& w, ObjId police, std::vector<ObjId> free, const std::vector<Records>& rows,
                               bool gp5) {
   const patrol::alloc::Input in = area_input(w, police);
@@ -158,17 +208,9 @@ AreaCounts area_patrols_phase(world::World& w, ObjId police, std::vector<ObjId> 
   for (const ObjId id : free) patrols.free.push_back(officer(id));
   std::vector<patrol::alloc::OfficerPos> positions;
   positions.reserve(table.size());
-  for (const ObjId id : table) {
-    const auto& o = w.obj(id);
-    patrol::alloc::OfficerPos at{world::Pos::none(), false};
-    if (const auto* a = o.data.actor(); a && world::object::is_actor(o.cls)) {
-      if (static_cast<std::uint8_t>(o.cls) >= 11) at.pos = world::Pos::from_saved(a->base.pos);
-      at.fixed = a->bits_24b == RETIRED_STATE;
-    }
-    positions.push_back(at);
-  }
+  for (const ObjId id : table) positions.push_back(officer_pos(w, id, 11));
   const auto map = w.place_map_shared();
-  patrol::alloc::Context ctx{positions, *map, std::max(in.width, 0), std::max(in.height, 0), 0, {}};
+  patrol::alloc::Context ctx{positions, *map, std::max(in.width, 0), std::max(in.height, 0), 0, {}, {}};
   if (in.width < CELL || in.height < CELL) core::divergence::hit(NOTE_NO_CELLS);
   core::rng::GameRng rng = w.rng;
   core::rng::draw_trace_set_object(0);
@@ -176,20 +218,7 @@ AreaCounts area_patrols_phase(world::World& w, ObjId police, std::vector<ObjId> 
   const auto out = patrol::alloc::allocate_with(in, patrols, rng, gp5, ctx, table);
   w.rng = rng;
 
-  std::size_t start = 0, release = 0;
-  for (const auto& e : out.events) {
-    if (e.officer >= table.size()) base::fatal("a dismissal's copy");
-    if (!e.release) {
-      const std::optional<world::Pos> at = start < ctx.starts.size() ? ctx.starts[start] : std::nullopt;
-      ++start;
-      const auto grid = block_area(ctx.area_w, ctx.area_h, CELL * e.column, CELL * e.row, CELL * e.column + CELL,
-                                   CELL * e.row + CELL);
-      table[e.officer] = area_patrol_set_up(w, police, table[e.officer], grid, at, *map);
-    } else {
-      if (release >= out.released.size() || out.released[release] >= table.size()) base::fatal("a dismissal's copy");
-      table[e.officer] = policeman_from_detective(w, police, table[out.released[release++]]);
-    }
-  }
+  apply_area_events(w, police, out, ctx, table, *map);
   std::vector<ObjId> left;
   for (const auto& f : patrols.free) left.push_back(table.at(f.id));
   std::vector<std::vector<std::vector<ObjId>>> cells(columns);
@@ -219,22 +248,8 @@ AreaCounts area_patrols_phase(world::World& w, ObjId police, std::vector<ObjId> 
     for (std::size_t k = 0; k < 8; ++k) counters[k] = static_cast<std::uint32_t>(out.wanted_sums[k]);
     write_area_counters(*chief, counters, counters.size());
   }
-  auto& links = w.obj_mut(police).links;
-  std::erase_if(links, [](const world::object::Link& l) { return l.field == GRID_LINK; });
-  std::size_t grid_rows = 0;
-  for (const auto& c : cells) grid_rows = std::max(grid_rows, c.size());
-  for (std::size_t c = 0; c < cells.size(); ++c)
-    for (std::size_t r = 0; r < cells[c].size(); ++r)
-      for (std::size_t k = 0; k < cells[c][r].size(); ++k)
-        links.push_back({GRID_LINK,
-                         grid_link_at(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r),
-                                      static_cast<std::uint32_t>(k), grid_rows),
-                         world::object::To{cells[c][r][k]}});
-  for (auto& child : w.obj_mut(police).children)
-    if (child.field == "type11") {
-      child.ids = kept;
-      break;
-    }
+  write_grid_links(w, police, cells);
+  set_type11(w, police, std::move(kept));
   return {static_cast<std::uint32_t>(out.assigned.size()), static_cast<std::uint32_t>(out.released.size()),
           ctx.no_start};
 }

@@ -71,6 +71,25 @@ struct AreaCounts {
 // and the mayor's rows.
 patrol::alloc::Input area_input(const world::World& w, world::object::ObjId police);
 
+// An officer's position (actors of class `first_class` and above; none
+// otherwise) and whether he is retired.
+patrol::alloc::OfficerPos officer_pos(const world::World& w, world::object::ObjId id, std::uint8_t first_class);
+
+// Applies the allocation's events in order: a posted officer becomes an area
+// patrol at his start, a released one's copy a policeman again. `table` maps
+// officer indexes to persons and takes the new ones.
+void apply_area_events(world::World& w, world::object::ObjId police,
+                       const patrol::alloc::AllocResult<std::uint32_t>& out, const patrol::alloc::Context& ctx,
+                       std::vector<world::object::ObjId>& table, const world::map::Map& map);
+
+// Replaces the police's "grid" links by one per officer of each cell
+// (columns of rows), in that order.
+void write_grid_links(world::World& w, world::object::ObjId police,
+                      const std::vector<std::vector<std::vector<world::object::ObjId>>>& cells);
+
+// The police's "type11" list becomes `ids` (nothing without the list).
+void set_type11(world::World& w, world::object::ObjId police, std::vector<world::object::ObjId> ids);
+
 // The week's area patrols: last week's cells read back from the "grid"
 // links, the free officers spread over the cells, the posted ones made
 // area-patrol squads, released ones policemen again, the cells written back
