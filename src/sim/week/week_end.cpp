@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/economy/rules.hpp"
 #include "sim/law/police_week/force.hpp"
 #include "sim/week/access.hpp"
@@ -177,7 +178,10 @@ Outcome police_events(WeekEnd& e, std::uint32_t) {
 }
 Outcome detective_orders(WeekEnd& e, std::uint32_t) { return done_if(e.services.clear_detective_orders(e.world())); }
 Outcome patrols(WeekEnd& e, std::uint32_t) {
-  const auto probe = [&](std::uint32_t tag) { core::draw_probe::mark(tag, 0, e.world().rng.state); };
+  const auto probe = [&](std::uint32_t tag) {
+    core::draw_probe::mark(tag, 0, e.world().rng.state);
+    core::rng::draw_trace_set_object(0);
+  };
   probe(0x56E725);
   const auto placed = e.services.patrols_week_hooks(e.world(), e.options.gp5, probe);
   if (!placed) return with_note(Missing, "needs the police object and the data-file tables (World::with_assets)");

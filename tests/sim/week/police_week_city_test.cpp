@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/core/draw_probe.hpp"
+#include "sim/core/rng.hpp"
 #include "sim/law/police_week/force.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/turn.hpp"
@@ -135,3 +137,27 @@ TEST(PoliceWeekCity, TheBareCityHasNoPolicePhases) {
 }
 
 }  // namespace
+
+// The planner phase's probes: the wrapper's 0x575330 for object 255, then
+// the phase's 0x56E725 for object 0, then the planner's own.
+TEST(PoliceWeekCity, PlannerPhaseProbesInOrder) {
+  World w = city();
+  WeekServices s = police_phases();
+  s.patrols_week_hooks = [](World& world, bool, const ProbeHook& probe) -> std::optional<std::int32_t> {
+    (void)world.rng.next();
+    probe(0x56E72D);
+    return 0;
+  };
+  sim::core::draw_probe::start();
+  (void)run_week(w, quiet(), s);
+  const auto probes = sim::core::draw_probe::take().value_or(std::vector<sim::core::draw_probe::Probe>{});
+  const auto at = std::find_if(probes.begin(), probes.end(), [](const auto& p) { return p.tag == 0x575330; });
+  ASSERT_NE(at, probes.end());
+  ASSERT_GE(probes.end() - at, 3);
+  EXPECT_EQ(at->id, 255u);
+  EXPECT_EQ(at[1].tag, 0x56E725u);
+  EXPECT_EQ(at[1].id, 0u);
+  EXPECT_EQ(at[1].rng, at->rng);
+  EXPECT_EQ(at[2].tag, 0x56E72Du);
+  EXPECT_NE(at[2].rng, at->rng);
+}
