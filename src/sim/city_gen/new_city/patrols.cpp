@@ -4,6 +4,7 @@
 
 #include "sim/core/rng.hpp"
 #include "sim/law/police_week/area.hpp"
+#include "sim/law/police_week/attitudes.hpp"
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -18,8 +19,6 @@ namespace pw = law::police_week;
 
 constexpr std::int32_t CELL = 4, MIN_COLUMNS = 10, MIN_ROWS = 8;
 
-std::uint8_t half(std::uint8_t h, std::uint8_t f) { return static_cast<std::uint8_t>((256 + h - f) / 2); }
-
 }  // namespace
 
 std::array<std::uint8_t, 8> key(const world::World& w, ObjId id) {
@@ -27,7 +26,7 @@ std::array<std::uint8_t, 8> key(const world::World& w, ObjId id) {
   const auto& o = w.obj(id);
   if (!world::object::is_actor(o.cls)) return out;
   if (const auto* a = o.data.actor())
-    for (std::size_t k = 0; k < 8; ++k) out[k] = half(a->hostility[k], a->fear[k]);
+    for (std::uint8_t k = 0; k < 8; ++k) out[k] = pw::actor_attitude(a->hostility, a->fear, k);
   return out;
 }
 
