@@ -129,3 +129,36 @@ TEST(NewCityPatrols, TwoGangCellDrawsAndDismissals) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nobody free: the cell wanting two keeps its one officer, with no start
+// search and no draw; its link is written back.
+TEST(NewCityPatrols, NoFreeOfficerLeavesTheCellShort) {
+  Builder b;
+  const ObjId police = b.add(Class::T21, 1);
+  const ObjId held = b.add(Class::T12, 20), other = b.add(Class::T12, 21);
+  b.own(police, "type12.1", held);
+  b.own(police, "type12.1", other);
+  b.link(police, "grid", To{held}, {0, 0, 0});
+  World w = b.world();
+  w.game.city = city_fx::city_of(4, 4, 5).game.city;
+  w.lists.t21 = police;
+  w.rng.state = 99;
+  const auto r = np::area_patrols(w, false);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(w.rng.state, 99u);
+  EXPECT_EQ(r->total, 2u);
+  EXPECT_TRUE(r->assignments.empty());
+  EXPECT_TRUE(r->states.empty());
+  EXPECT_TRUE(r->sorts.empty());
+  EXPECT_EQ(r->dismissals, 0u);
+  std::vector<sim::world::object::Link> grid;
+  for (const auto& l : w.obj(police).links)
+    if (l.field == "grid") grid.push_back(l);
+  ASSERT_EQ(grid.size(), 1u);
+  EXPECT_EQ(grid[0].target.to(), held);
+  EXPECT_EQ(grid[0].at, (std::array<std::uint32_t, 3>{0, 0, 0}));
+}
+
+}  // namespace
