@@ -1,15 +1,19 @@
 // Runs the courts' week once on a saved case list, for the independent
 // checks of tests/e2e/court_cases.py. The case list (a save's chunk 16)
 // comes on standard input; the arguments are the generator's state, the one
-// attorney's rank and hostility toward gang slot 0, then one crime event per
+// attorney's rank and hostility toward gang slot 0 (HOSTILITY:LAWYER also
+// gives gang slot 0 a lawyer of that intelligence), then one crime event per
 // argument: ID,LIST,STATE,EVIDENCE,ACCUSED,JURORS with LIST p (police) or f
 // (FBI), ACCUSED "-" (nobody), "held" or "free", and JURORS the jurors'
 // hostility toward slot 0 joined by '/' ("-" for none).
-// Prints "ok HEX" (the list written back), "rng STATE DRAWN", "judge
-// COUNTER" and one "event ID STATE" per event; or "error MESSAGE".
+// RNG:gl1 runs the week with GL1 on. Prints "ok HEX" (the list written
+// back), "rng STATE DRAWN", "judge COUNTER" and one "event ID STATE FLAGS"
+// per event (FLAGS the accused's status word, "-" for nobody); or "error
+// MESSAGE".
 #include <cstdint>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -98,8 +102,18 @@ int main(int argc, char** argv) {
   objs[police].children.push_back(ChildList{"events", {}});
   objs.at(fbi).children.push_back(ChildList{"events", {}});
   objs.at(judge).data.get<Class::T16>()->f_70 = static_cast<std::uint8_t>(std::stoul(argv[2]));
-  objs.at(judge).data.actor()->hostility[0] = static_cast<std::uint8_t>(std::stoul(argv[3]));
+  const auto judge_arg = split(argv[3], ':');
+  objs.at(judge).data.actor()->hostility[0] = static_cast<std::uint8_t>(std::stoul(judge_arg.at(0)));
+  std::optional<ObjId> gang;
+  if (judge_arg.size() > 1) {
+    gang = add(objs, fresh<Class::Gang>());
+    const ObjId lawyer = add(objs, fresh<Class::T1B>());
+    objs.at(lawyer).data.part<formats::save::objects::person::HoodBase>()->intelligence =
+        static_cast<std::uint8_t>(std::stoul(judge_arg[1]));
+    objs.at(*gang).children.push_back(ChildList{"t1b", {lawyer}});
+  }
   std::vector<ObjId> events;
+  std::vector<std::optional<ObjId>> people;
   for (const auto& a : args) {
     Object o = fresh<Class::CrimeEvent>();
     auto* r = o.data.get<Class::CrimeEvent>();
@@ -110,8 +124,10 @@ int main(int argc, char** argv) {
     const ObjId e = add(objs, std::move(o));
     events.push_back(e);
     objs.at(a.police ? police : fbi).children[0].ids.push_back(e);
+    people.emplace_back();
     if (a.accused != "-") {
       const ObjId p = add(objs, fresh<Class::Hood>());
+      people.back() = p;
       auto* h = objs.at(p).data.part<formats::save::objects::person::HoodBase>();
       h->flags = a.accused == "held" ? 0x80 : 0;
       h->loyalty = 255;
@@ -128,11 +144,17 @@ int main(int argc, char** argv) {
   w.lists.t21 = police;
   w.lists.t22 = fbi;
   w.lists.rows[10] = {judge};
+  if (gang) {
+    w.gang_slots.resize(4);
+    w.gang_slots[0].gang = *gang;
+  }
   w.game.chunk16 = *parsed;
-  w.rng.state = static_cast<std::uint32_t>(std::stoul(argv[1]));
+  const auto seed_arg = split(argv[1], ':');
+  w.rng.state = static_cast<std::uint32_t>(std::stoul(seed_arg.at(0)));
+  const bool gl1 = seed_arg.size() > 1 && seed_arg[1] == "gl1";
   w.reindex();
 
-  sim::law::court_week::court_cases_week_opts(w, false, false, false);
+  sim::law::court_week::court_cases_week_opts(w, gl1, false, false);
 
   static const char* HEX = "0123456789abcdef";
   std::cout << "ok ";
@@ -140,8 +162,13 @@ int main(int argc, char** argv) {
     std::cout << HEX[b >> 4] << HEX[b & 15];
   std::cout << "\nrng " << w.rng.state << ' ' << w.rng.drawn << '\n';
   std::cout << "judge " << static_cast<unsigned>(w.obj(judge).data.get<Class::T16>()->f_74.v[0]) << '\n';
-  for (std::size_t i = 0; i < args.size(); ++i)
+  for (std::size_t i = 0; i < args.size(); ++i) {
     std::cout << "event " << args[i].id << ' '
-              << static_cast<unsigned>(w.obj(events[i]).data.get<Class::CrimeEvent>()->bits_14a) << '\n';
+              << static_cast<unsigned>(w.obj(events[i]).data.get<Class::CrimeEvent>()->bits_14a) << ' ';
+    if (people[i])
+      std::cout << w.obj(*people[i]).data.part<formats::save::objects::person::HoodBase>()->flags << '\n';
+    else
+      std::cout << "-\n";
+  }
   return 0;
 }

@@ -34,10 +34,13 @@ class Rng:
         return (self.state >> 16) & 0x7FFF
 
 
-def replay(entries, events, seed, rank, hostility):
-    """events: dicts id, police, state, evidence, accused, jurors (in order)."""
+def replay(entries, events, seed, rank, hostility, lawyer=None, gl1=False):
+    """events: dicts id, police, state, evidence, accused, jurors (in order);
+    lawyer: the intelligence of gang slot 0's lawyer, if it has one."""
     cases = [list(e) for e in entries]
     ev = [dict(e) for e in events]
+    for e in ev:
+        e["flags"] = {"held": 0x80, "free": 0}.get(e["accused"])
     rng = Rng(seed)
     counter = 0  # the attorney's cases against slot 0
 
@@ -88,10 +91,12 @@ def replay(entries, events, seed, rank, hostility):
                     avg = (sum(e["jurors"]) + n - 1) // n
                     if counter < 9999:
                         score = hostility + rank + 2 * (avg + e["evidence"])
-                        d = rng.next() % 40 + 80
+                        d = lawyer if lawyer is not None else rng.next() % 40 + 80
                         k = rng.next() % 66
                         c[3] = 2 if d // 2 + k + 255 < score else 1
                         counter += 1
+                if c[3] == 1 or (c[3] == 3 and gl1):
+                    e["flags"] = 0
         elif stage == 3:
             if c[1] != 0:
                 c[1] -= 1
@@ -124,7 +129,7 @@ def arg(e):
     return f'{e["id"]},{"p" if e["police"] else "f"},{e["state"]},{e["evidence"]},{e["accused"]},{jurors}'
 
 
-# (name, entries, events, seed, rank, hostility)
+# (name, entries, events, seed, rank, hostility[, lawyer])
 WEEKS = [
     ("empty list", [], [], 1, 0, 0),
     ("layout kept: stages past 3 wait, spare byte and verdict carried",
@@ -149,6 +154,12 @@ WEEKS = [
      [event(61, "p", 0, 40, jurors=(10, 21, 30)), event(62, "f", 0, 0, jurors=(0,)),
       event(63, "p", 0, 5, jurors=(1,))], 1234, 90, 60),
     ("trials: a guilty score", [(1, 1, 1, 0, 0, 64)], [event(64, "p", 0, 200, jurors=(255, 255))], 99, 255, 255),
+    ("trials with a lawyer: one draw each",
+     [(1, 1, 1, 0, 0, 65), (1, 1, 1, 0, 0, 66), (1, 1, 0, 0, 0, 67)],
+     [event(65, "p", 0, 10, jurors=(30, 31)), event(66, "p", 0, 60, jurors=(200,)), event(67, "f", 0, 0, jurors=(7,))],
+     4321, 40, 20, 200),
+    ("no case frees the accused only with GL1", [(1, 1, 1, 0, 0, 69)], [event(69, "p", 0)], "3:gl1", 0, 0),
+    ("a lawyer of 0", [(1, 1, 1, 0, 0, 68)], [event(68, "p", 0, 20, jurors=(90,))], 8, 30, 30, 0),
 ]
 
 BAD = [
@@ -167,11 +178,14 @@ def run(tool, data, args):
 def main():
     tool = sys.argv[1]
     failures = []
-    for name, entries, events, seed, rank, hostility in WEEKS:
-        lines = run(tool, pack(entries), [seed, rank, hostility] + [arg(e) for e in events])
-        cases, ev, rng, counter = replay(entries, events, seed, rank, hostility)
+    for name, entries, events, seed, rank, hostility, *lawyer in WEEKS:
+        lawyer = lawyer[0] if lawyer else None
+        judge = hostility if lawyer is None else f"{hostility}:{lawyer}"
+        gl1 = isinstance(seed, str)
+        lines = run(tool, pack(entries), [seed, rank, judge] + [arg(e) for e in events])
+        cases, ev, rng, counter = replay(entries, events, int(str(seed).split(":")[0]), rank, hostility, lawyer, gl1)
         want = ["ok " + pack(cases).hex(), f"rng {rng.state} {rng.drawn}", f"judge {counter}"]
-        want += [f'event {e["id"]} {e["state"]}' for e in ev]
+        want += [f'event {e["id"]} {e["state"]} {"-" if e["flags"] is None else e["flags"]}' for e in ev]
         if lines != want:
             failures.append(f"{name}:\n  got  {lines}\n  want {want}")
             continue
