@@ -14,6 +14,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -70,9 +71,7 @@ bool parse_event(const std::string& arg, EventArg& e) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc < 4) {
     std::cerr << "usage: court_check RNG RANK HOSTILITY [ID,LIST,STATE,EVIDENCE,ACCUSED,JURORS ...] < CHUNK16\n";
     return 2;
@@ -171,4 +170,15 @@ int main(int argc, char** argv) {
       std::cout << "-\n";
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& e) {  // a number argument that does not read
+    std::cerr << "court_check: bad argument: " << e.what() << '\n';
+    return 2;
+  }
 }
