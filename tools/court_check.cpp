@@ -3,8 +3,8 @@
 // comes on standard input; the arguments are the generator's state, the one
 // attorney's rank and hostility toward gang slot 0 (HOSTILITY:LAWYER also
 // gives gang slot 0 a lawyer of that intelligence), then one crime event per
-// argument: ID,LIST,STATE,EVIDENCE,ACCUSED,JURORS with LIST p (police) or f
-// (FBI), ACCUSED "-" (nobody), "held" or "free", and JURORS the jurors'
+// argument: ID,LIST,STATE,EVIDENCE,ACCUSED,JURORS with LIST p (police), f
+// (FBI) or pf (both), ACCUSED "-" (nobody), "held" or "free", and JURORS the jurors'
 // hostility toward slot 0 joined by '/' ("-" for none).
 // RNG:gl1 runs the week with GL1 on. Prints "ok HEX" (the list written
 // back), "rng STATE DRAWN", "judge COUNTER" and one "event ID STATE FLAGS"
@@ -50,7 +50,7 @@ std::vector<std::string> split(const std::string& s, char sep) {
 
 struct EventArg {
   std::uint32_t id = 0;
-  bool police = true;
+  std::string lists;  // "p", "f" or both
   std::uint8_t state = 0;
   std::uint32_t evidence = 0;
   std::string accused;
@@ -59,9 +59,9 @@ struct EventArg {
 
 bool parse_event(const std::string& arg, EventArg& e) {
   const auto f = split(arg, ',');
-  if (f.size() != 6 || (f[1] != "p" && f[1] != "f")) return false;
+  if (f.size() != 6 || (f[1] != "p" && f[1] != "f" && f[1] != "pf")) return false;
   e.id = static_cast<std::uint32_t>(std::stoul(f[0]));
-  e.police = f[1] == "p";
+  e.lists = f[1];
   e.state = static_cast<std::uint8_t>(std::stoul(f[2]));
   e.evidence = static_cast<std::uint32_t>(std::stoul(f[3]));
   e.accused = f[4];
@@ -119,10 +119,11 @@ int run(int argc, char** argv) {
     r->event_id = a.id;
     r->bits_14a = a.state;
     r->evidence = a.evidence;
-    r->owner = a.police ? 0 : 1;
+    r->owner = a.lists == "f" ? 1 : 0;
     const ObjId e = add(objs, std::move(o));
     events.push_back(e);
-    objs.at(a.police ? police : fbi).children[0].ids.push_back(e);
+    if (a.lists.find('p') != std::string::npos) objs[police].children[0].ids.push_back(e);
+    if (a.lists.find('f') != std::string::npos) objs.at(fbi).children[0].ids.push_back(e);
     people.emplace_back();
     if (a.accused != "-") {
       const ObjId p = add(objs, fresh<Class::Hood>());

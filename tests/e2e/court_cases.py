@@ -47,7 +47,7 @@ def replay(entries, events, seed, rank, hostility, lawyer=None, gl1=False):
     def find(police, ident):
         ident &= 0xFFFFFFFF
         for e in ev:
-            if e["police"] == police and e["id"] == ident:
+            if ("p" if police else "f") in e["lists"] and e["id"] == ident:
                 return e
         return None
 
@@ -107,12 +107,12 @@ def replay(entries, events, seed, rank, hostility, lawyer=None, gl1=False):
         p += 1
     for police in (True, False):
         for e in ev:
-            if e["police"] != police:
+            if ("p" if police else "f") not in e["lists"]:
                 continue
             court = e["state"] & 31
             have = [c for c in cases if c[5] & 0xFFFFFFFF == e["id"]]
             if court == 5 and not have:
-                cases.append([0, 4, 1 if police else 0, 0, 0, e["id"]])
+                cases.append([0, 4, 0 if e["lists"] == "f" else 1, 0, 0, e["id"]])
             elif court == 3 and have:
                 e["state"] = 7
                 have[0][0], have[0][1], have[0][3] = 3, 1, 3
@@ -120,13 +120,13 @@ def replay(entries, events, seed, rank, hostility, lawyer=None, gl1=False):
 
 
 def event(ident, list_, state, evidence=0, accused="held", jurors=()):
-    return {"id": ident, "police": list_ == "p", "state": state, "evidence": evidence, "accused": accused,
+    return {"id": ident, "lists": list_, "state": state, "evidence": evidence, "accused": accused,
             "jurors": list(jurors)}
 
 
 def arg(e):
     jurors = "/".join(str(j) for j in e["jurors"]) or "-"
-    return f'{e["id"]},{"p" if e["police"] else "f"},{e["state"]},{e["evidence"]},{e["accused"]},{jurors}'
+    return f'{e["id"]},{e["lists"]},{e["state"]},{e["evidence"]},{e["accused"]},{jurors}'
 
 
 # (name, entries, events, seed, rank, hostility[, lawyer])
@@ -147,7 +147,9 @@ WEEKS = [
     ("intake: court state 5 opens, 3 closes, one case per event",
      [(1, 3, 1, 0, 0, 51), (1, 3, 1, 0, 0, 54)],
      [event(50, "p", 0x25), event(51, "p", 3), event(52, "f", 5), event(53, "p", 3, accused="-"),
-      event(54, "p", 0x23)], 5, 0, 0),
+      event(54, "p", 0x23), event(55, "pf", 5), event(56, "pf", 3)], 5, 0, 0),
+    ("an event in both lists: its case found in either", [(1, 2, 1, 0, 0, 57), (1, 2, 0, 0, 0, 57)],
+     [event(57, "pf", 0)], 5, 0, 0),
     ("trial without jurors: no case, no draw", [(1, 1, 1, 0, 0, 60)], [event(60, "p", 0, 9)], 77, 50, 10),
     ("trials with jurors: two draws each, the judge takes the cases",
      [(1, 1, 1, 0, 0, 61), (1, 1, 0, 0, 0, 62), (1, 2, 1, 0, 0, 63)],
