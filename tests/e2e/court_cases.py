@@ -144,6 +144,8 @@ WEEKS = [
     ("closed cases count down, then go; the next one waits",
      [(3, 1, 1, 3, 0, 40), (3, 0, 1, 3, 0, 41), (0, 4, 1, 0, 0, 42), (3, 0, 0, 2, 0, 43), (0, 4, 0, 0, 0, 44)],
      [event(40, "p", 7), event(41, "p", 7), event(42, "p", 0), event(43, "f", 7), event(44, "f", 0)], 5, 0, 0),
+    ("a closed case whose accused went free goes too", [(3, 1, 1, 3, 0, 45), (3, 0, 1, 3, 0, 45), (0, 4, 1, 0, 0, 46)],
+     [event(45, "p", 7, accused="free"), event(46, "p", 0)], 5, 0, 0),
     ("intake: court state 5 opens, 3 closes, one case per event",
      [(1, 3, 1, 0, 0, 51), (1, 3, 1, 0, 0, 54)],
      [event(50, "p", 0x25), event(51, "p", 3), event(52, "f", 5), event(53, "p", 3, accused="-"),
