@@ -1,3 +1,4 @@
+#include "sim/map/path/grid.hpp"
 #include "sim/orders/accountant_orders.hpp"
 
 #include <algorithm>
@@ -225,7 +226,7 @@ void audit_step(Person& p, World& w, people::PeopleRun& run) {
       const auto home = home_of(*a);
       h.pos_14 = home;
       os::set_phase(h, 1);
-      if (const auto* t = examined_tile(map, home.x, home.y); t && t->kind >= 1 && t->kind <= 11) {
+      if (sim::map::path::is_building(examined_tile(map, home.x, home.y))) {
         auto spot = world::Pos::from_saved(home);
         if (ai::gang_ai_recruit::street_spot_w(w, map, spot, os::gang_slot(p))) h.pos_14 = spot.to_saved();
       }

@@ -14,6 +14,7 @@
 #include "sim/law/police_week/guards.hpp"
 #include "sim/law/police_week/squad_record.hpp"
 #include "sim/law/police_week/sweep.hpp"
+#include "sim/map/path/grid.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -67,7 +68,7 @@ ObjId area_patrol_set_up(world::World& w, ObjId police, ObjId id, const o::BitGr
     made.children.push_back(world::object::ChildList{"members", {}});
     made.links = std::move(links);
     if (listed && w.on_map(old.x, old.y))
-      if (const auto* tile = map.tile(old.x, old.y); tile && tile->kind >= 1 && tile->kind <= 11)
+      if (sim::map::path::is_building(map.tile(old.x, old.y)))
         w.tile_people.join_off_pos(squad, {old.x, old.y}, {old.x, old.y});
   } else {
     std::erase_if(w.obj_mut(id).links, [](const world::object::Link& l) { return l.field == "+0x88"; });

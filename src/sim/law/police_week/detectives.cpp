@@ -22,6 +22,7 @@
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/guards.hpp"
 #include "sim/law/police_week/squad_record.hpp"
+#include "sim/map/path/grid.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/plans/lt_week_start.hpp"
@@ -125,7 +126,7 @@ struct Week {
     const auto* tile = w.on_map(target.x, target.y) ? map.tile(target.x, target.y) : nullptr;
     std::vector<ObjId> all = {s};
     all.insert(all.end(), members.begin(), members.end());
-    if (tile && tile->kind >= 1 && tile->kind <= 11) {
+    if (sim::map::path::is_building(tile)) {
       for (const ObjId id : all) set_pos(w, map, id, target);
     } else {
       const auto direction = static_cast<std::int32_t>(w.rng.next() & 3);

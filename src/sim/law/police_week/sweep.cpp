@@ -11,6 +11,7 @@
 #include "sim/law/police_week/force_lists.hpp"
 #include "sim/law/police_week/guards.hpp"
 #include "sim/law/police_week/squad_record.hpp"
+#include "sim/map/path/grid.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
 #include "sim/world/map.hpp"
@@ -34,8 +35,7 @@ constexpr std::uint8_t PATROL_KIND = 14;
 
 bool building_tile(const world::World& w, const world::map::Map& map, const o::Pos& at) {
   if (!w.on_map(at.x, at.y)) return false;
-  const auto* tile = map.tile(at.x, at.y);
-  return tile && tile->kind >= 1 && tile->kind <= 11;
+  return sim::map::path::is_building(map.tile(at.x, at.y));
 }
 
 void drop_member_links(world::World& w, ObjId id) {
