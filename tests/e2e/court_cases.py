@@ -9,6 +9,9 @@ import struct
 import subprocess
 import sys
 
+from lcg import Rng
+
+
 ENTRY = "<BBBBBi"  # stage, countdown, police, verdict, spare, event
 
 
@@ -21,17 +24,6 @@ def unpack(data):
     if len(data) != 4 + 9 * n:
         raise ValueError(f"list of {n} entries in {len(data)} bytes")
     return [list(struct.unpack_from(ENTRY, data, 4 + 9 * i)) for i in range(n)]
-
-
-class Rng:
-    def __init__(self, state):
-        self.state = state
-        self.drawn = 0
-
-    def next(self):
-        self.state = (self.state * 214013 + 2531011) & 0xFFFFFFFF
-        self.drawn += 1
-        return (self.state >> 16) & 0x7FFF
 
 
 def replay(entries, events, seed, rank, hostility, lawyer=None, gl1=False):

@@ -10,8 +10,7 @@ import subprocess
 import sys
 
 import isqrt_distances
-
-MUL, ADD, MASK = 214013, 2531011, 0xFFFFFFFF
+from lcg import draw, step
 
 
 def run(tool, args, text=""):
@@ -45,8 +44,8 @@ def main():
     state, atk, dfn, want = seed, list(attack), list(defence), []
     while atk and dfn:
         before = state
-        state = (state * MUL + ADD) & MASK
-        r = (state >> 16) & 0x7FFF
+        state = step(state)
+        r = draw(state)
         total = max(1, atk[0] + trunc_div(dfn[0] * odds, 100))
         won = r % total < atk[0]
         want.append(f"{before} {r} {'A' if won else 'D'}")

@@ -11,7 +11,7 @@ import sys
 
 import isqrt_distances
 
-MUL, ADD, MASK = 214013, 2531011, 0xFFFFFFFF
+from lcg import ADD, MASK, MUL
 LAST = 1 << 16
 
 

@@ -10,7 +10,7 @@ usage: succession_replay.py SUCCESSION_DRAWS
 import subprocess
 import sys
 
-MUL, ADD, MASK = 214013, 2531011, 0xFFFFFFFF
+from lcg import MASK, step
 BOUND = 10_000_000
 
 
@@ -19,7 +19,7 @@ def steps(entry, final):
     for n in range(BOUND):
         if s == final:
             return n
-        s = (s * MUL + ADD) & MASK
+        s = step(s)
     return BOUND
 
 

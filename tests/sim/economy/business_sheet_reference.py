@@ -4,18 +4,15 @@ the game's generator from seed 59: 24 rows in (x, y) order, each with income,
 illegal income, protection, wages, costs and a status tag drawn small so
 that keys tie. Prints, per column and direction, the x values in sorted
 order; business_sheet_test.cpp holds the output."""
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(next(p for p in Path(__file__).resolve().parents if p.name == "tests") / "e2e"))
+from lcg import Rng  # noqa: E402
+
 
 TAGS = [0, 1, 2, 3, 4, 5, 6, 8, 9]
 RANK = {2: 0, 6: 1, 0: 2, 1: 2, 3: 3, 4: 4, 5: 5, 8: 6, 9: 7}
-
-
-class Rng:
-    def __init__(self, state):
-        self.state = state
-
-    def next(self):
-        self.state = (self.state * 214013 + 2531011) & 0xFFFFFFFF
-        return (self.state >> 16) & 0x7FFF
 
 
 def table():

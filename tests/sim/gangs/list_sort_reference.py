@@ -3,17 +3,11 @@
 used to write the expected draw counts, final states and orders of
 list_sort_test.cpp. Elements are (key, id); the three-way comparison puts
 smaller keys before the pivot, the two-way one puts ties before it too."""
+import sys
+from pathlib import Path
 
-
-class Rng:
-    def __init__(self, state):
-        self.state = state
-        self.drawn = 0
-
-    def next(self):
-        self.state = (self.state * 214013 + 2531011) & 0xFFFFFFFF
-        self.drawn += 1
-        return (self.state >> 16) & 0x7FFF
+sys.path.insert(0, str(next(p for p in Path(__file__).resolve().parents if p.name == "tests") / "e2e"))
+from lcg import Rng  # noqa: E402
 
 
 def three_way(x, p):

@@ -9,17 +9,10 @@ usage: admin_reference.py policeman STATE C44 C45 C18 C19
        admin_reference.py person18 STATE FLAGS OPPONENTS
 """
 import sys
+from pathlib import Path
 
-
-class Rng:
-    def __init__(self, state):
-        self.state = state
-        self.drawn = 0
-
-    def next(self):
-        self.state = (self.state * 214013 + 2531011) & 0xFFFFFFFF
-        self.drawn += 1
-        return (self.state >> 16) & 0x7FFF
+sys.path.insert(0, str(next(p for p in Path(__file__).resolve().parents if p.name == "tests") / "e2e"))
+from lcg import Rng  # noqa: E402
 
 
 def clamp(v):

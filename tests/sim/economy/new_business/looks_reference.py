@@ -5,6 +5,12 @@ looks_test.cpp, one look (class 3, offset 0, two middle words, mode drawn)
 then one owner (head flags 0x00010001) on one generator per seed. Prints one
 line per seed for LooksAgreeWithAModel in looks_test.cpp: the look's words,
 steps and colours, the owner's values, the draws made and the state left."""
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(next(p for p in Path(__file__).resolve().parents if p.name == "tests") / "e2e"))
+from lcg import Rng  # noqa: E402
+
 
 LOOK_STARTS = [0, 0, 0, 1]
 LOOKS = [([], 500), ([0, 1], 600)]  # (variant items, base word)
@@ -17,17 +23,6 @@ RANGES = [4, 8, 2, 8]
 SETTINGS = [10, 50, -30, 40, 0x1F0]
 HEAD_FLAGS = 0x00010001
 FACE_W, FACE_H = 4, 2
-
-
-class Rng:
-    def __init__(self, state):
-        self.state = state
-        self.drawn = 0
-
-    def next(self):
-        self.state = (self.state * 214013 + 2531011) & 0xFFFFFFFF
-        self.drawn += 1
-        return (self.state >> 16) & 0x7FFF
 
 
 def look(rng, cls, offset, n, mode):

@@ -6,17 +6,10 @@ cell's score and wanted count (columns outer), the generator state and the
 draws after the cells, then the sorted officer ids and the state and draws
 after the sort."""
 import sys
+from pathlib import Path
 
-
-class Rng:
-    def __init__(self, state):
-        self.state = state
-        self.drawn = 0
-
-    def next(self):
-        self.state = (self.state * 214013 + 2531011) & 0xFFFFFFFF
-        self.drawn += 1
-        return (self.state >> 16) & 0x7FFF
+sys.path.insert(0, str(next(p for p in Path(__file__).resolve().parents if p.name == "tests") / "e2e"))
+from lcg import Rng  # noqa: E402
 
 
 W = H = 8
