@@ -3,18 +3,24 @@
 #include <string_view>
 
 #include "base/fatal.hpp"
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
+#include "sim/combat/death_report.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/officer/officer.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/services.hpp"
+#include "sim/people/sounds.hpp"
 #include "sim/vehicles/leave_car.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -26,8 +32,17 @@ namespace os = order_state;
 namespace person_rec = formats::save::objects::person;
 using world::object::Class;
 
-void car_to_game_list(world::World&, world::object::ObjId, std::string_view) {
-  base::not_built("sim::orders::order_steps4::car_to_game_list");
+void car_to_game_list(world::World& w, world::object::ObjId owner, std::string_view list, world::object::ObjId car) {
+  auto& o = w.obj_mut(owner);
+  for (auto& c : o.children)
+    if (c.field == list) {
+      std::erase(c.ids, car);
+      break;
+    }
+  auto& moved = w.obj_mut(car);
+  if (moved.owner && moved.owner->id == owner && moved.owner->field == list) moved.owner.reset();
+  w.index.dirty = true;
+  w.list_add_unique(11, car);
 }
 
 void clear_queue_88(world::World& w, world::object::ObjId id) {
@@ -36,6 +51,110 @@ void clear_queue_88(world::World& w, world::object::ObjId id) {
   std::erase_if(o.links, [](const world::object::Link& l) {
     return l.field.size() >= 10 && l.field.starts_with("routes_88.");
   });
+}
+
+namespace {
+
+bool local_gang(const world::World& w, world::object::ObjId id) {
+  const auto gang = os::linked(w, id, "+0x74");
+  return gang && w.player_gang < w.gang_slots.size() && w.gang_slots[w.player_gang].gang == *gang;
+}
+
+}  // namespace
+
+void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victim, world::object::ObjId kidnapper) {
+  law::patrol::officer::set_link(w, victim, "+0xA4", kidnapper);
+  if (auto* hb = w.obj_mut(victim).data.part<person_rec::HoodBase>()) hb->flags |= CAPTIVE_MARKS;
+  clear_queue_88(w, victim);
+  auto v = run.load(w, victim);
+  if (!v) return;
+  if (!v->head) v->head = people::fresh_route_head(people::new_order(run));
+  v->head->f_10 = 0;
+  v->goals.clear();
+  if (auto* ms = run.markers) {
+    if (const auto at = ms->person_marker.find(victim); at != ms->person_marker.end() && at->second < ms->markers.size()) {
+      auto& members = ms->markers[at->second].people;
+      for (world::object::ObjId m : combat::arrest_marker::marker_squad_members(w, victim)) std::erase(members, m);
+    }
+    if (const auto k = ms->person_marker.find(kidnapper); k != ms->person_marker.end() && k->second < ms->markers.size()) {
+      const std::size_t m = k->second;
+      ms->person_marker[victim] = m;
+      ms->markers[m].add_opt(w, victim, 0);
+      const world::Pos spot = marker_spot(w, *run.tables.map, *ms, m);
+      law::patrol::officer::push_watch(v->goals, 0, 12000, kidnapper);
+      lifecycle::calls().plan_path(*run.tables.map, w.rng, *v, os::pos_of(*v), spot, 0, 0);
+    }
+  }
+  lifecycle::calls().hood_start_goal(*v, w, run);
+  run.store(w, *v);
+}
+
+void drop_marker(world::object::ObjId person, world::World& w, combat::arrest_marker::Markers& ms) {
+  const auto at = ms.person_marker.find(person);
+  if (at == ms.person_marker.end()) return;
+  const std::size_t e = at->second;
+  ms.person_marker.erase(at);
+  if (e < ms.markers.size()) {
+    auto& members = ms.markers[e].people;
+    for (world::object::ObjId m : combat::arrest_marker::marker_squad_members(w, person)) std::erase(members, m);
+  }
+  const Class c = w.obj(person).cls;
+  if (c == Class::T1C || c == Class::T1F) combat::arrest_marker::set_street_state(w, person, 0);
+}
+
+world::Pos marker_spot(world::World& w, const world::map::Map& map, combat::arrest_marker::Markers& ms,
+                       std::size_t place) {
+  return map::spot::next_spot(ms.markers.at(place).spot, map, w.rng);
+}
+
+void push_watch(world::Person& p, world::object::ObjId target) { law::patrol::officer::push_watch(p.goals, 0, 80, target); }
+
+void kidnap_fail(world::Person& k, world::World& w, people::PeopleRun& run, std::uint64_t phrase) {
+  people::sounds::human_say1(w, local_gang(w, k.id), k.id, k.pos, phrase);
+  order_business::report_failed(w, k, os::gang_slot(k));
+  if (k.head) os::set_done(*k.head);
+  (void)run;
+}
+
+void add_kidnap_report(world::World& w, world::object::ObjId kidnapper, world::object::ObjId victim) {
+  if (!os::linked(w, kidnapper, "+0x74")) return;
+  if ((hood_flags(w, kidnapper) & 0x1F) != w.player_gang) return;
+  const auto* k = w.obj(kidnapper).data.actor();
+  const auto* v = w.obj(victim).data.actor();
+  if (!k) return;
+  formats::save::report::Entry e;
+  e.kind = 3;
+  e.v_04 = k->game_id;
+  e.data = formats::save::report::ValuePlace{v ? v->game_id : 0,
+                                             combat::death_report::low_byte_if_negative(k->base.pos.x),
+                                             combat::death_report::low_byte_if_negative(k->base.pos.y)};
+  w.game.report.entries.push_back(std::move(e));
+}
+
+bool gone(const world::World& w, world::object::ObjId id) {
+  if (w.is_dead(id)) return true;
+  const auto& o = w.obj(id);
+  const auto c = static_cast<int>(o.cls);
+  if (c < 10 || c > 30) return true;
+  const auto life = o.data.life_state();
+  return !life || o.data.actor() == nullptr || *life != 0;
+}
+
+std::uint32_t hood_flags(const world::World& w, world::object::ObjId id) {
+  const auto* hb = w.obj(id).data.part<person_rec::HoodBase>();
+  return hb ? hb->flags : 0;
+}
+
+void mask(world::Person& p, std::uint16_t and_mask, std::uint16_t or_mask) {
+  const auto f = static_cast<std::uint16_t>(((os::flags(*p.head) & and_mask) | or_mask) & ~0x6000u);
+  os::set_flags(*p.head, f);
+}
+
+std::uint16_t flags_of(const formats::save::objects::person::RouteHead& order) { return os::flags(order); }
+
+void squad_wait_order(world::Person& p, world::World& w, people::PeopleRun& run, std::uint16_t flags) {
+  os::set_flags(*p.head, static_cast<std::uint16_t>(flags & ~fl::WAIT));
+  wait_order(p, w, run);
 }
 
 namespace {
