@@ -36,6 +36,10 @@ std::int32_t list_len(const world::World& w, ObjId id, std::string_view list) {
 
 void step(world::Person&, world::World&, people::PeopleRun&, bool) { base::not_built("sim::orders::order_fight::step"); }
 
+void unarmed_switch(world::Person&, world::World&, people::PeopleRun&) {
+  base::not_built("sim::orders::order_fight::unarmed_switch");
+}
+
 bool outnumber_calc(std::uint32_t hoods, bool found, std::int32_t count, bool priority, bool armed) {
   const std::int64_t a = std::int64_t{hoods} + 1, b = found ? std::int64_t{count} + 1 : 1;
   if (!priority) return b <= a;

@@ -25,6 +25,8 @@ bool outnumber_ok(const world::World& world, const world::Person& leader, world:
 bool outnumber_calc(std::uint32_t hoods, bool found, std::int32_t count, bool priority, bool armed);
 // The squad leader of a gangster target: (found, leader).
 std::pair<bool, world::object::ObjId> leader(const world::World& world, world::object::ObjId target);
+// Ends the squad's order and sends it home unarmed.
+void unarmed_switch(world::Person& leader, world::World& world, people::PeopleRun& run);
 // Ends the order as failed: the phrase and, unless the target checked is
 // dying or dead, the failure report of a planned or silent order.
 void fail(world::Person& leader, world::World& world, bool check_target, std::uint64_t phrase);
