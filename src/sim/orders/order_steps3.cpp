@@ -1,6 +1,8 @@
 #include "sim/orders/order_steps3.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 #include "base/fatal.hpp"
 #include "formats/save/city.hpp"
@@ -20,8 +22,12 @@
 #include "sim/orders/order_steps4.hpp"
 #include "sim/orders/plan_finish.hpp"
 #include "sim/orders/squad_enter.hpp"
+#include "sim/combat/projectile.hpp"
+#include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
+#include "sim/people/world_ctx.hpp"
+#include "sim/tick/run/vehicle_anims.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/vehicle_load.hpp"
 #include "sim/world/world.hpp"
@@ -311,8 +317,237 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
 
 // ---- attacks ----
 
-void attack_step(world::Person&, world::World&, people::PeopleRun&, std::uint8_t) {
-  base::not_built("sim::orders::order_steps3::attack_step");
+bool officers_near(world::Person&, world::World&, people::PeopleRun&, const SavedPos&) {
+  base::not_built("sim::orders::order_steps3::officers_near");
+}
+
+void push_stop(world::Person& p, std::uint16_t duration) {
+  auto g = world::goals::Goal::make(world::goals::kind::STAND);
+  g.set_u16(8, duration);
+  p.goals.push_front(std::move(g));
+}
+
+void push_throw(world::Person& p, const SavedPos& target, std::uint8_t kind, std::uint8_t hit) {
+  auto g = world::goals::Goal::make(world::goals::kind::THROW);
+  g.set_pos(8, target);
+  g.set_u8(14, 0);
+  g.set_u8(15, kind);
+  g.set_u8(16, hit);
+  p.goals.push_front(std::move(g));
+}
+
+namespace {
+
+void face(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& target) {
+  std::uint8_t n = run.ctx(w).dir_count(p.anim);
+  if (n == 0) n = 8;
+  std::tie(p.f_0e, p.f_10) = people::goals::face_dirs(n, p.pos, target);
+}
+
+std::optional<ObjId> tile_controller_at(const world::World& w, const SavedPos& t) {
+  const auto at = cell_of(w, t.x, t.y);
+  if (!at) return std::nullopt;
+  return map::tile_controller::controller_of(w, at->first, at->second);
+}
+
+std::uint8_t voice_of(const world::World& w, std::optional<ObjId> c) {
+  return c && *c < w.objects.size() ? people::sounds::gender(w, *c) : 0;
+}
+
+// The player's smash: his phrase and the controller's answer, two draws
+// (the first picks the answer).
+void smash_exchange(world::World& w, const world::Person& p, std::optional<ObjId> c) {
+  people::sounds::human_say(
+      w, human(w, p.id), p.id, p.pos,
+      [](const std::function<std::uint32_t()>& draw) {
+        const std::uint32_t r1 = draw(), r2 = draw();
+        return std::pair{static_cast<std::uint8_t>(29 + r2 % 3), static_cast<std::uint8_t>(45 + r1 % 3)};
+      },
+      voice_of(w, c));
+}
+
+void lower_land_value(world::World& w, const SavedPos& t, std::int32_t by) {
+  const auto at = cell_of(w, t.x, t.y);
+  if (!at || !w.game.city.blocks.get(at->first)) return;
+  auto* b = w.game.city.blocks.get_mut(at->first);
+  b->b_68 = static_cast<std::uint8_t>(std::max(0, b->b_68 - by));
+}
+
+void projectile(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t kind, const SavedPos& to) {
+  const vehicles::vehicle::SpriteFrames& frames =
+      run.tables.vehicle_anims ? static_cast<const vehicles::vehicle::SpriteFrames&>(*run.tables.vehicle_anims)
+                               : combat::projectile::no_frames();
+  lifecycle::calls().projectile_spawn(
+      w, lifecycle::calls().projectile_setup(kind, p.pos, to, true, p.id, 1, run.tables.sin, frames, w.rng));
+}
+
+void alarm_square(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t r) {
+  const SavedPos at = p.pos;
+  for (std::int32_t x = at.x - r; x <= at.x + r; ++x)
+    for (std::int32_t y = at.y - r; y <= at.y + r; ++y)
+      lifecycle::calls().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 10,
+                                         2, true);
+}
+
+void effects(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t u, std::optional<ObjId> c) {
+  order_business::hit_effects_map(p, w, run.tables.map, u, c.has_value(), c.value_or(0));
+}
+
+}  // namespace
+
+void inside_act(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t type, const SavedPos& t) {
+  const std::uint8_t g = os::gang_slot(p);
+  if (type == 27) {
+    const auto c = tile_controller_at(w, t);
+    smash_exchange(w, p, c);
+    if (const auto at = cell_of(w, t.x, t.y)) lifecycle::calls().attacked_at(w, run, at->first, at->second, 3, true, p.id);
+    tip(p, w, run, t, c);
+    os::set_phase(*p.head, 4);
+    projectile(p, w, run, 1, t);
+    owner_hit(w, run.stubs, g, c, 33);
+    lower_land_value(w, t, 8);
+    effects(p, w, run, 100, c);
+    combat::crime_commit::tip_on_tile(p, w, run, t.x, t.y);
+    return;
+  }
+  const bool bomb = type == 25;
+  const auto c = shop_controller(w, t.x, t.y);
+  if (!attack_ok(p, w, run, bomb, t)) {
+    if (bomb) {
+      say(w, p, people::sounds::phrase_code(40));
+    } else {
+      const bool person = c && *c < w.objects.size() && world::is_person_class(w.obj(*c).cls);
+      people::sounds::human_say(
+          w, human(w, p.id), p.id, p.pos,
+          [](const std::function<std::uint32_t()>& draw) {
+            return std::pair{static_cast<std::uint8_t>(36 + draw() % 3), std::uint8_t{40}};
+          },
+          person ? voice_of(w, c) : 0);
+    }
+    report_kind8(p, w);
+    os::set_done(*p.head);
+    effects(p, w, run, 50, c);
+    return;
+  }
+  if (!bomb) say(w, p, people::sounds::phrase_code(36, 3));
+  os::set_phase(*p.head, 4);
+  if (bomb) {
+    projectile(p, w, run, 3, t);
+    owner_hit(w, run.stubs, g, c, 100);
+    tip(p, w, run, t, c);
+    alarm_square(p, w, run, 15);
+    use_bomb(p.id, w);
+    effects(p, w, run, 400, c);
+    say(w, p, people::sounds::phrase_code(36, 3));
+    return;
+  }
+  projectile(p, w, run, 0, t);
+  attitude_hit(g, w, run.stubs, c, 28);
+  tip(p, w, run, t, c);
+  lower_land_value(w, t, 16);
+  alarm_square(p, w, run, 10);
+  effects(p, w, run, 200, c);
+}
+
+void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t type) {
+  const bool bomb = type == 25, smash = type == 27;
+  if (os::has(*p.head, fl::DONE)) {
+    if (bomb && !order_steps::squad_ready(w, p.id)) return start(p, w, run);
+    return order_steps::next_order(p, w, run);
+  }
+  const SavedPos t = p.head->pos_14;
+  const std::uint8_t g = os::gang_slot(p);
+  const std::uint16_t ph = os::phase(*p.head);
+  if (os::has(*p.head, fl::REPEAT)) {
+    switch (ph) {
+      case 0: return walk_phase(p, w, run, false);
+      case 1:
+        if (!ready_or_wait(p, w, run)) return;
+        if (order_business::street_tile_near(w, run, g, t.x, t.y) &&
+            order_business::rivals_ok(w, *run.tables.map, p, t.x, t.y) && !officers_near(p, w, run, t))
+          return line_up(p, w, run, false, 0, 1);
+        return arrival_failed(p, w);
+      case 2:
+        os::set_phase(*p.head, 3);
+        squad_enter::enter(p, w, run);
+        return;
+      case 3:
+        if (p.head->f_08 < 1) return inside_act(p, w, run, type, t);
+        p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
+        return;
+      default: return os::set_done(*p.head);
+    }
+  }
+  const SavedPos at = p.pos;
+  switch (ph) {
+    case 0: return walk_phase(p, w, run, true);
+    case 1: {
+      if (!ready_or_wait(p, w, run)) return;
+      if (os::has(*p.head, fl::WAIT)) {
+        os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & 0xFEFA));
+        return order_steps4::wait_order(p, w, run);
+      }
+      if (officers_near(p, w, run, at)) {
+        say(w, p, people::sounds::phrase_code(2, 2));
+        push_stop(p, 166);
+        return start(p, w, run);
+      }
+      if (smash) {
+        push_throw(p, t, 1, 1);
+        push_stop(p, 32);
+        lifecycle::calls().copy_order_to_squad(p, w, run);
+        start(p, w, run);
+        face(p, w, run, t);
+        squad_enter::alarm_area_mode(w, run, p.id, world::Pos::from_saved(at), 3, 2, 10, true);
+      } else {
+        push_stop(p, 32);
+        face(p, w, run, t);
+        squad_enter::alarm_area_mode(w, run, p.id, world::Pos::from_saved(at), bomb ? 15 : 10, 2, 10, true);
+        start(p, w, run);
+      }
+      return os::set_phase(*p.head, 2);
+    }
+    case 2: {
+      if (smash) {
+        const auto c = tile_controller_at(w, t);
+        smash_exchange(w, p, c);
+        tip(p, w, run, t, c);
+        owner_hit(w, run.stubs, g, c, 33);
+        effects(p, w, run, 100, c);
+        lower_land_value(w, t, 8);
+        os::set_phase(*p.head, 3);
+        return os::set_done(*p.head);
+      }
+      const auto c = shop_controller(w, t.x, t.y);
+      if (attack_ok(p, w, run, bomb, t)) {
+        os::set_phase(*p.head, 3);
+        push_throw(p, t, bomb ? 3 : 0, 1);
+        start(p, w, run);
+        if (bomb) {
+          say(w, p, people::sounds::phrase_code(32, 4));
+          owner_hit(w, run.stubs, g, c, 100);
+          tip(p, w, run, t, c);
+          effects(p, w, run, 400, c);
+          use_bomb(p.id, w);
+        } else {
+          attitude_hit(g, w, run.stubs, c, type);
+          tip(p, w, run, t, c);
+          lower_land_value(w, t, 16);
+          effects(p, w, run, 200, c);
+          say(w, p, people::sounds::phrase_code(32, 4));
+        }
+      } else {
+        push_throw(p, t, bomb ? 3 : 0, 0);
+        start(p, w, run);
+        say(w, p, people::sounds::phrase_code(39));
+        report_kind8(p, w);
+        effects(p, w, run, 50, c);
+        if (bomb) use_bomb(p.id, w);
+      }
+      return os::set_done(*p.head);
+    }
+    default: return os::set_done(*p.head);
+  }
 }
 
 Occupant Occupant::of(const world::World& w, ObjId id) {

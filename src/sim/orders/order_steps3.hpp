@@ -36,6 +36,15 @@ void line_up(world::Person& person, world::World& world, people::PeopleRun& run,
              std::int32_t n);
 // Ends the order as failed on arrival.
 void arrival_failed(world::Person& person, world::World& world);
+// The act of an attack inside the building at `target`.
+void inside_act(world::Person& person, world::World& world, people::PeopleRun& run, std::uint8_t type,
+                const formats::save::objects::Pos& target);
+// Whether officers other than the order's own target are near the place.
+bool officers_near(world::Person& person, world::World& world, people::PeopleRun& run,
+                   const formats::save::objects::Pos& at);
+// A stand goal and a throw goal (projectile kind, hit flag) at the head.
+void push_stop(world::Person& person, std::uint16_t duration);
+void push_throw(world::Person& person, const formats::save::objects::Pos& target, std::uint8_t kind, std::uint8_t hit);
 // The raid's act inside the building at `target`.
 void raid_act(world::Person& person, world::World& world, people::PeopleRun& run, const formats::save::objects::Pos& target);
 
