@@ -224,4 +224,92 @@ TEST(OwnerHit, AControllerWithoutItsGangIsNoted) {
   EXPECT_EQ(notes.count(NOTE_NULL_GANG), 1u);
 }
 
+// The acts inside a building at (9, 9), recorded: projectiles, building
+// attacks, crimes and the alarms (by count).
+struct ActFx : GuardFx {
+  CallSwap<decltype(Calls::projectile_setup)> setup{
+      &Calls::projectile_setup,
+      +[](std::uint8_t kind, const goals::Pos& from, const std::optional<goals::Pos>& to, bool, std::uint32_t thrower,
+          std::uint8_t hits, std::span<const std::int32_t>, const sim::vehicles::vehicle::SpriteFrames&,
+          sim::core::rng::GameRng&) {
+        log("projectile ", kind, " from ", from.x, ",", from.y, " to ", to ? to->x : -1, ",", to ? to->y : -1, " by ",
+            thrower, " hits ", hits);
+        return sim::combat::projectile::State{};
+      }};
+  CallSwap<decltype(Calls::projectile_spawn)> spawn{
+      &Calls::projectile_spawn, +[](World&, const sim::combat::projectile::State&) { return ObjId{0}; }};
+  CallSwap<decltype(Calls::attacked_at)> attacks{
+      &Calls::attacked_at, +[](World&, PeopleRun&, std::uint32_t b, std::uint32_t c, std::uint8_t mode, bool,
+                               std::uint32_t by) { log("attacked ", b, " ", c, " mode ", mode, " by ", by); }};
+  CallSwap<decltype(Calls::crime_slot_144)> crimes{
+      &Calls::crime_slot_144, +[](Person& p, World&, PeopleRun&, bool has, ObjId id) -> std::optional<ObjId> {
+        log("crime ", p.id, " ", has, " ", id);
+        return std::nullopt;
+      }};
+  std::vector<std::string> calls_but_alarms() const {
+    std::vector<std::string> out;
+    for (const auto& s : seen)
+      if (!s.starts_with("alarm")) out.push_back(s);
+    return out;
+  }
+  std::size_t alarms() const {
+    return static_cast<std::size_t>(std::count_if(seen.begin(), seen.end(), [](const auto& s) { return s.starts_with("alarm"); }));
+  }
+};
+
+TEST(InsideAct, BombSmashAndTorch) {
+  struct Case {
+    std::uint8_t type;
+    std::vector<std::string> calls;
+    std::size_t alarms;
+    std::uint8_t land;
+    std::int32_t bombs;
+  };
+  const std::vector<Case> cases = {
+      {27, {"attacked 3 24 mode 3 by 0", "crime 0 0 0", "projectile 1 from 2,2 to 9,9 by 0 hits 1"}, 0, 92, 1},
+      {25, {"projectile 3 from 2,2 to 9,9 by 0 hits 1", "crime 0 0 0"}, 31 * 31, 100, 0},
+      {28, {"projectile 0 from 2,2 to 9,9 by 0 hits 1", "crime 0 0 0"}, 21 * 21, 84, 1},
+  };
+  for (const auto& c : cases) {
+    ActFx fx;
+    fx.w.game.city.blocks.get_mut(3)->b_68 = 100;
+    fx.w.obj_mut(LT).data.get<Class::T1F>()->f_198 = 1;
+    Person p = fx.with_order(LEADER, c.type, fl::REPEAT | 3 << 10);
+    inside_act(p, fx.w, fx.run, c.type, p.head->pos_14);
+    EXPECT_EQ(fx.calls_but_alarms(), c.calls) << int{c.type};
+    EXPECT_EQ(fx.alarms(), c.alarms) << int{c.type};
+    EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << int{c.type};
+    EXPECT_EQ(fx.w.game.city.blocks[3].b_68, c.land) << int{c.type};
+    EXPECT_EQ(static_cast<std::int32_t>(fx.w.obj(LT).data.get<Class::T1F>()->f_198), c.bombs) << int{c.type};
+  }
+}
+
+TEST(InsideAct, AWithstoodTorchEndsTheOrderWithAReport) {
+  ActFx fx;
+  auto cop = world_fx::person(Class::T11, 9, 9);
+  cop.data.entity()->kind = 0x11;
+  cop.data.part<person::Type11>()->f_70 = 40;
+  const ObjId id = fx.w.add_object(Class::T11, cop.data);
+  fx.w.tile_people.join(id, 9, 9);
+  Person p = fx.with_order(LEADER, 28, fl::REPEAT | fl::PLANNED | 3 << 10);
+  inside_act(p, fx.w, fx.run, 28, p.head->pos_14);
+  EXPECT_TRUE(fl::get(*p.head) & fl::DONE);
+  EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 3);
+  EXPECT_EQ(fx.alarms(), 0u);
+  std::size_t reports = 0;
+  for (const auto& l : fx.w.logs.logs[1].lists) reports += l.size();
+  EXPECT_EQ(reports, 1u);
+}
+
+TEST(AttackStep, ADoneBombWaitsForItsSquadTheOthersMoveOn) {
+  for (std::uint8_t type : {25, 27}) {
+    ActFx fx;
+    fx.w.obj_mut(1).data.entity()->pos = {40, 40, 48, 48};  // a member far away
+    Person p = fx.with_order(LEADER, type, fl::DONE);
+    attack_step(p, fx.w, fx.run, type);
+    EXPECT_EQ(p.head.has_value(), type == 25) << int{type};
+    if (type == 25) EXPECT_EQ(seen, std::vector<std::string>{"start 0"});
+  }
+}
+
 }  // namespace
