@@ -649,6 +649,10 @@ std::uint8_t assault_strength(std::uint8_t a, const std::vector<std::uint8_t>& v
   return static_cast<std::uint8_t>(sum / 8);
 }
 
+bool officers_at_order(world::Person&, people::PeopleRun&, bool, ObjId) {
+  base::not_built("sim::orders::order_business::officers_at_order");
+}
+
 std::uint8_t officer_fight_value(const world::World&, ObjId) {
   base::not_built("sim::orders::order_business::officer_fight_value");
 }

@@ -88,6 +88,8 @@ bool kill_act(world::Person& person, world::World& world, people::PeopleRun& run
 void assault_sort(std::vector<std::uint8_t>& values, core::rng::GameRng& rng);
 // The leader's value with his three best members': (8a + 4v0 + 2v1 + v2) / 8.
 std::uint8_t assault_strength(std::uint8_t a, const std::vector<std::uint8_t>& sorted, std::size_t n);
+// Police officers other than the given one stand near the order's place.
+bool officers_at_order(world::Person& person, people::PeopleRun& run, bool flag, world::object::ObjId police);
 // An officer's defence against an assault.
 std::uint8_t officer_fight_value(const world::World& world, world::object::ObjId officer);
 

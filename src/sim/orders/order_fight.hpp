@@ -25,6 +25,11 @@ bool outnumber_ok(const world::World& world, const world::Person& leader, world:
 bool outnumber_calc(std::uint32_t hoods, bool found, std::int32_t count, bool priority, bool armed);
 // The squad leader of a gangster target: (found, leader).
 std::pair<bool, world::object::ObjId> leader(const world::World& world, world::object::ObjId target);
+// Writes the phase, keeping the flag bits 0 to 9 and 15.
+void set_phase(world::Person& leader, std::uint8_t phase);
+// The decision in the street once the squad has closed in: the shot of a
+// kill, the target's reaction to an assault.
+void strike(world::Person& leader, world::World& world, people::PeopleRun& run, bool kill, world::object::ObjId target);
 // Ends the squad's order and sends it home unarmed.
 void unarmed_switch(world::Person& leader, world::World& world, people::PeopleRun& run);
 // Ends the order as failed: the phrase and, unless the target checked is
