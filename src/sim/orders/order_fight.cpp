@@ -14,7 +14,17 @@
 #include "sim/orders/order_steps4.hpp"
 #include "sim/orders/plan_finish.hpp"
 #include "sim/orders/squad_enter.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/law/patrol/messages.hpp"
+#include "sim/law/patrol/officer/shoot.hpp"
+#include "sim/law/patrol/officer/view.hpp"
+#include "sim/law/police_week/attitudes.hpp"
+#include "sim/orders/order_steps4_melee.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/sight.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/world_ctx.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/map.hpp"
 #include "sim/orders/order_state.hpp"
@@ -51,6 +61,8 @@ std::int32_t list_len(const world::World& w, ObjId id, std::string_view list) {
 
 namespace {
 
+constexpr std::uint8_t SHOOT_GOAL = 3;
+constexpr std::string_view NOTE_REACTION = "target slot +0xA8 of a class other than civilians, officers and gangsters";
 constexpr std::uint64_t PHRASE_OUTNUMBERED = 0x200000201, PHRASE_GONE = 0x200004A01, PHRASE_NO_WAY_IN = 0x200000401,
                         PHRASE_STRIKE = 0x300001D01, PHRASE_KILL_SITE = 0x400002901;
 
@@ -266,9 +278,166 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
 
 void set_phase(world::Person& p, std::uint8_t phase) { os::keep_with_phase(*p.head, 0x83FF, phase); }
 
+void hold_ground(world::Person& p, people::PeopleRun& run) {
+  if (!p.head) return;
+  os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) | fl::PATH_MODE));
+  std::erase_if(p.goals, [](const world::goals::Goal& g) { return g.kind() == world::goals::kind::STAND; });
+  for (auto& g : p.goals)
+    if (g.kind() == world::goals::kind::WALK) g.set_u8(16, 1);
+  if (p.f_11 == 0) {
+    p.f_11 = 1;
+    p.anim = static_cast<std::uint8_t>(people::anim_index(run.tables.anim_index, p.f_58, 1));
+  }
+}
+
+void slot_ac(world::Person& p, world::World& w, people::PeopleRun& run) {
+  hold_ground(p, run);
+  const std::uint8_t type = w.obj(p.id).data.entity() ? w.obj(p.id).data.entity()->kind : 0;
+  if (type != 0x1C && type != 0x1F) return;
+  run.store(w, p);
+  for (ObjId m : os::squad(w, p.id)) {
+    if (m >= w.objects.size() || w.is_dead(m)) continue;
+    auto q = run.load(w, m);
+    if (!q) continue;
+    slot_ac(*q, w, run);
+    run.store(w, *q);
+  }
+  run.load_into(w, p.id, p);
+}
+
+std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a, ObjId target) {
+  namespace C = world::object;
+  ObjId t = target;
+  std::uint8_t type = w.obj(t).data.entity() ? w.obj(t).data.entity()->kind : 0;
+  if (type == 0x11 || type == 0x13) {
+    const auto boss = present(w, t, "+0x88");
+    if (!boss) return 0;
+    t = *boss;
+    type = w.obj(t).data.entity() ? w.obj(t).data.entity()->kind : 0;
+  }
+  switch (type) {
+    case 0x10: case 0x15: case 0x16: case 0x18: case 0x19: case 0x1A: case 0x1B: case 0x23: case 0x24: {
+      auto q = run.load(w, t);
+      if (!q) return 0;
+      if (!q->head) q->head = people::fresh_route_head(people::new_order(run));
+      auto g = world::goals::Goal::make(world::goals::kind::MELEE);
+      g.set_u32(8, a.id + 1);
+      g.set_u8(12, 7);
+      g.set_u32(16, (g.u32(16) & ~0xF8u) | std::uint32_t{q->f_0e & 0x1Fu} << 3 | 0xFu << 10);
+      q->goals.push_front(std::move(g));
+      auto ctx = run.ctx(w);
+      people::goals::start_goal(*q, q->goals, q->head.has_value(), ctx);
+      run.store(w, *q);
+      return 1;
+    }
+    case 0x1C: case 0x1D: case 0x1F: {
+      auto q = run.load(w, t);
+      if (!q) return 0;
+      if (law::patrol::officer::shooting_at(w, t)) {
+        lifecycle::calls().gangster_attack(*q, w, run, true, a.id);
+        run.store(w, *q);
+        return 2;
+      }
+      if (people::messages::in_melee(*q, w)) return 1;
+      std::uint8_t s = 0;
+      if (q->head) {
+        s = static_cast<std::uint8_t>(1 + ((q->head->f_10 == 0 || q->head->f_10 == 14) ? 1 : 0) -
+                                      (os::has(*q->head, fl::PRIORITY) ? 1 : 0));
+      }
+      const std::uint8_t g = os::gang_slot(a);
+      if (law::police_week::actor_attitude_in(w, t, g) < 129) --s;
+      const auto* hb = w.obj(t).data.part<formats::save::objects::person::HoodBase>();
+      const bool hood = w.obj(t).cls >= C::Class::T1A && w.obj(t).cls <= C::Class::T1F;
+      const std::uint8_t intel = hood && hb ? hb->intelligence : 0;
+      if (intel < 33) ++s;
+      s = std::min<std::uint8_t>(s, 3);
+      s = static_cast<std::uint8_t>(s + list_len(w, t, "hoods") - list_len(w, a.id, "hoods"));
+      const std::int64_t dx = people::goals::fine_x(q->pos) - people::goals::fine_x(a.pos);
+      const std::int64_t dy = people::goals::fine_y(q->pos) - people::goals::fine_y(a.pos);
+      if (s < 3 && !(std::llabs(dx) <= 47 && std::llabs(dy) <= 47)) {
+        slot_ac(*q, w, run);
+        run.store(w, *q);
+        return 0;
+      }
+      bool hostile = false;
+      if (const auto gang = gangs::actions::gang_of(w, t); gang && w.obj(*gang).cls == C::Class::Gang && g <= 3)
+        if (const auto* r = w.obj(*gang).data.get<C::Class::Gang>()) hostile = r->stance[g] >= 3;
+      if (people::messages::armed(w, t) && (intel < 16 || hostile)) {
+        lifecycle::calls().gangster_attack(*q, w, run, true, a.id);
+        run.store(w, *q);
+        return 2;
+      }
+      order_steps4::melee_goals_p(*q, w, run, a.id);
+      run.store(w, *q);
+      return 1;
+    }
+    case 0x12: case 0x14: {
+      auto q = run.load(w, t);
+      if (!q) return 0;
+      if (!law::patrol::officer::shooting_at(w, t)) {
+        auto order = people::fresh_route_head(people::new_order(run));
+        order.f_10 = 26;
+        order.pos_14 = a.pos;
+        law::patrol::messages::take_order(*q, w, run, order, a.id);
+      } else {
+        law::patrol::officer::squad_open_fire(*q, w, run, 1, a.id);
+      }
+      run.store(w, *q);
+      return 2;
+    }
+    default:
+      if (run.stubs) run.stubs->hit(NOTE_REACTION);
+      return 0;
+  }
+}
+
 void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill, ObjId target) {
-  (void)p, (void)w, (void)run, (void)kill, (void)target;
-  base::not_built("sim::orders::order_fight::strike");
+  const auto* e = w.obj(target).data.entity();
+  if (!e || e->kind < 0x10) return;
+  if (kill) {
+    if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->f_04)});
+    p.goals.clear();
+    auto g = world::goals::Goal::make(SHOOT_GOAL);
+    g.set_u32(8, target + 1);
+    p.goals.push_front(std::move(g));
+    p.head->f_20 = 0;
+    lifecycle::calls().copy_order_to_squad(p, w, run);
+    lifecycle::calls().hood_start_goal(p, w, run);
+    return;
+  }
+  switch (reaction(w, run, p, target)) {
+    case 0: return set_phase(p, 0);
+    case 2:
+      if (!people::messages::armed(w, p.id)) return unarmed_switch(p, w, run);
+      if (!law::patrol::officer::shooting_at(w, p.id)) lifecycle::calls().gangster_attack(p, w, run, true, target);
+      if (p.head) set_phase(p, 0);
+      return;
+    default: {
+      say(w, p, PHRASE_STRIKE);
+      if (const auto [found, boss] = leader(w, target); found) {
+        order_steps4::melee_goals_p(p, w, run, boss);
+      } else {
+        auto g = world::goals::Goal::make(world::goals::kind::MELEE);
+        g.set_u32(8, target + 1);
+        g.set_u8(12, 7);
+        g.set_u32(16, (g.u32(16) & ~0xF8u) | std::uint32_t{p.f_0e & 0x1Fu} << 3);
+        p.goals.push_front(std::move(g));
+        lifecycle::calls().hood_start_goal(p, w, run);
+        for (ObjId m : os::squad(w, p.id)) {
+          auto q = run.load(w, m);
+          if (!q) continue;
+          q->goals.clear();
+          auto stand = world::goals::Goal::make(world::goals::kind::STAND);
+          stand.set_u8(10, 1);
+          q->goals.push_front(std::move(stand));
+          lifecycle::calls().hood_start_goal(*q, w, run);
+          run.store(w, *q);
+        }
+      }
+      if (p.head) set_phase(p, 2);
+      return;
+    }
+  }
 }
 
 void step(world::Person& p, world::World& w, people::PeopleRun& run, bool kill) {

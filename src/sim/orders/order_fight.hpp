@@ -30,6 +30,12 @@ void set_phase(world::Person& leader, std::uint8_t phase);
 // The decision in the street once the squad has closed in: the shot of a
 // kill, the target's reaction to an assault.
 void strike(world::Person& leader, world::World& world, people::PeopleRun& run, bool kill, world::object::ObjId target);
+// The target's answer to an assault: 0 it holds its ground or does not
+// react, 1 it closes in, 2 it shoots or its police squad answers.
+std::uint8_t reaction(world::World& world, people::PeopleRun& run, world::Person& attacker, world::object::ObjId target);
+// Stops the person where he stands, and a squad leader's whole squad.
+void hold_ground(world::Person& person, people::PeopleRun& run);
+void slot_ac(world::Person& person, world::World& world, people::PeopleRun& run);
 // Ends the squad's order and sends it home unarmed.
 void unarmed_switch(world::Person& leader, world::World& world, people::PeopleRun& run);
 // Ends the order as failed: the phrase and, unless the target checked is
