@@ -87,4 +87,74 @@ TEST(Fail, ADyingTargetIsNotReported) {
   }
 }
 
+// A street target: a civilian at (6, 6) linked as the leader's target.
+struct StreetFx : Fx {
+  ObjId target = 0;
+  StreetFx() {
+    t.map.width = 2;
+    t.map.height = 2;
+    t.map.tiles.resize(100);
+    auto o = world_fx::person(Class::Civilian, 6, 6);
+    o.data.entity()->kind = 0x10;
+    target = w.add_object(Class::Civilian, o.data);
+    w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{target}));
+  }
+  // The failure reports (kind 8) of gang slot 1.
+  std::size_t reports() {
+    std::size_t n = 0;
+    for (const auto& l : w.logs.logs[1].lists)
+      for (const auto& m : l) n += m.kind == 8;
+    return n;
+  }
+};
+
+TEST(FightStep, AKillWithoutAFirearmBecomesAnAssault) {
+  StreetFx fx;
+  Person p = fx.with_order(LEADER, 26);
+  step(p, fx.w, fx.run, true);
+  EXPECT_EQ(p.head->f_10, 24);
+  EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 0);
+  EXPECT_TRUE(p.goals.empty());
+}
+
+TEST(FightStep, AGoneTargetEndsTheOrderWithoutAReport) {
+  StreetFx fx;
+  fx.w.dead.insert(fx.target);
+  Person p = fx.with_order(LEADER, 24, fl::PLANNED | 1 << 10);
+  step(p, fx.w, fx.run, false);
+  EXPECT_FALSE(p.head);
+  EXPECT_EQ(fx.reports(), 0u);
+}
+
+TEST(FightStep, AKillAfterTheShotSucceedsOnADeadTargetAndFailsOnALivingOne) {
+  for (bool dead : {false, true}) {
+    StreetFx fx;
+    if (dead) fx.w.obj_mut(fx.target).data.actor()->bits_24b = 2;
+    Person p = fx.with_order(LEADER, 26, fl::PLANNED | 2 << 10);
+    step(p, fx.w, fx.run, true);
+    EXPECT_TRUE(fl::get(*p.head) & fl::DONE) << dead;
+    EXPECT_EQ(fl::phase_of(fl::get(*p.head)), dead ? 3 : 2) << dead;
+    EXPECT_EQ(fx.reports(), dead ? 0u : 1u) << dead;
+  }
+}
+
+TEST(FightStep, AnAssaultOfADeadTargetInTheStreetFails) {
+  StreetFx fx;
+  fx.w.obj_mut(fx.target).data.actor()->bits_24b = 1;
+  Person p = fx.with_order(LEADER, 24, fl::PLANNED | 1 << 10);
+  step(p, fx.w, fx.run, false);
+  EXPECT_TRUE(fl::get(*p.head) & fl::DONE);
+  EXPECT_EQ(fx.reports(), 1u);
+}
+
+TEST(HoldGround, StandsDropAndWalksAreMarked) {
+  Fx fx;
+  Person p = fx.with_order(LEADER, 24);
+  p.goals = {goal(goals::kind::STAND), goal(goals::kind::WALK), goal(goals::kind::STAND)};
+  hold_ground(p, fx.run);
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(p.goals[0].u8(16), 1);
+  EXPECT_TRUE(fl::get(*p.head) & fl::PATH_MODE);
+}
+
 }  // namespace
