@@ -94,7 +94,7 @@ TEST(KillAct, TheVictimDiesAndTheCrimeIsCommitted) {
   Person p = fx.with_order(LEADER, 26);
   const auto rng = fx.w.rng;
   EXPECT_TRUE(kill_act(p, fx.w, fx.run, fx.victim));
-  EXPECT_EQ(seen, (std::vector<std::string>{base::cat("die ", fx.victim), base::cat("crime 0 1 ", fx.victim)}));
+  EXPECT_EQ(seen, (std::vector<std::string>{base::cat("die ", fx.victim), base::cat("crime 0 true ", fx.victim)}));
   EXPECT_EQ(fx.w.rng, rng);
 }
 

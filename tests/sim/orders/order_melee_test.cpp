@@ -84,7 +84,7 @@ TEST(SquadFists, TheLeaderAndHisHoods) {
   MeleeFx fx;
   const std::uint8_t f[] = {10, 20, 30, 40};
   for (ObjId id = 0; id < 4; ++id) fx.w.obj_mut(id).data.part<person::Hood>()->skills[1] = f[id];
-  EXPECT_EQ(squad_fists(fx.w, LEADER), 30u + 10u);
+  EXPECT_EQ(squad_fists(fx.w, LEADER), 10u + 20u + 30u);
   // A squad leader of a class without skills counts only his members.
   auto lawyer = world_fx::person(Class::T1A, 7, 7);
   const ObjId l = fx.w.add_object(Class::T1A, lawyer.data);

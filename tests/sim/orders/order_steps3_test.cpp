@@ -48,6 +48,7 @@ TEST(GuardStep, PhasesEndInDoneOnTheTarget) {
   for (const auto& c : std::vector<Case>{{"phase 0 on target", 0, true}, {"phase 2", 2, false}, {"phase 3", 3, false},
                                          {"phase 9", 9, false}}) {
     GuardFx fx;
+    fx.w.obj_mut(LEADER).children.front().ids.clear();  // a squad of one is always together
     Person p = fx.with_order(LEADER, 1, static_cast<std::uint16_t>(c.phase << 10 | fl::PLANNED));
     if (c.on_target) p.head->pos_14 = p.pos;
     guard_step(p, fx.w, fx.run);
@@ -71,7 +72,7 @@ TEST(RaidTake, BusinessSkillAndMoney) {
     std::uint32_t take;
   };
   for (const auto& c : std::vector<Case>{{60, 200, 195}, {60, 1, 0}, {60, 0, 0}, {60, -5, 0}, {0, 3, 1},
-                                         {255, 32767, 82694}})
+                                         {255, 32767, 82697}})
     EXPECT_EQ(raid_take(c.skill, c.money), c.take) << int{c.skill} << " " << c.money;
 }
 
@@ -266,9 +267,9 @@ TEST(InsideAct, BombSmashAndTorch) {
     std::int32_t bombs;
   };
   const std::vector<Case> cases = {
-      {27, {"attacked 3 24 mode 3 by 0", "crime 0 0 0", "projectile 1 from 2,2 to 9,9 by 0 hits 1"}, 0, 92, 1},
-      {25, {"projectile 3 from 2,2 to 9,9 by 0 hits 1", "crime 0 0 0"}, 31 * 31, 100, 0},
-      {28, {"projectile 0 from 2,2 to 9,9 by 0 hits 1", "crime 0 0 0"}, 21 * 21, 84, 1},
+      {27, {"attacked 3 24 mode 3 by 0", "crime 0 false 0", "projectile 1 from 2,2 to 9,9 by 0 hits 1"}, 0, 92, 1},
+      {25, {"projectile 3 from 2,2 to 9,9 by 0 hits 1", "crime 0 false 0"}, 31 * 31, 100, 0},
+      {28, {"projectile 0 from 2,2 to 9,9 by 0 hits 1", "crime 0 false 0"}, 21 * 21, 84, 1},
   };
   for (const auto& c : cases) {
     ActFx fx;
