@@ -161,6 +161,27 @@ void arrival_failed(world::Person& p, world::World& w) {
   os::set_done(*p.head);
 }
 
+namespace {
+
+// Phase 1 of the steps that go inside: the way in from a street, past no
+// rivals and, with `police`, no officers; then the line-up.
+void arrive_inside(world::Person& p, world::World& w, people::PeopleRun& run, bool police, bool speak,
+                   std::uint8_t phrase) {
+  if (!ready_or_wait(p, w, run)) return;
+  const SavedPos t = p.head->pos_14;
+  if (order_business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) &&
+      order_business::rivals_ok(w, *run.tables.map, p, t.x, t.y) && !(police && officers_near(p, w, run, t)))
+    return line_up(p, w, run, speak, phrase, 1);
+  arrival_failed(p, w);
+}
+
+void go_in(world::Person& p, world::World& w, people::PeopleRun& run) {
+  os::set_phase(*p.head, 3);
+  squad_enter::enter(p, w, run);
+}
+
+}  // namespace
+
 // ---- guard ----
 
 void guard_step(world::Person& p, world::World& w, people::PeopleRun& run) {
@@ -206,16 +227,8 @@ void raid_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   const SavedPos t = p.head->pos_14;
   switch (os::phase(*p.head)) {
     case 0: return walk_phase(p, w, run, false);
-    case 1:
-      if (!ready_or_wait(p, w, run)) return;
-      if (order_business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) &&
-          order_business::rivals_ok(w, *run.tables.map, p, t.x, t.y))
-        return line_up(p, w, run, true, 11, 1);
-      return arrival_failed(p, w);
-    case 2:
-      os::set_phase(*p.head, 3);
-      squad_enter::enter(p, w, run);
-      return;
+    case 1: return arrive_inside(p, w, run, false, true, 11);
+    case 2: return go_in(p, w, run);
     case 3:
       if (p.head->f_08 >= 1) p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
       if (p.head->f_08 >= 1) return;
@@ -461,16 +474,8 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
   if (os::has(*p.head, fl::REPEAT)) {
     switch (ph) {
       case 0: return walk_phase(p, w, run, false);
-      case 1:
-        if (!ready_or_wait(p, w, run)) return;
-        if (order_business::street_tile_near(w, run, g, t.x, t.y) &&
-            order_business::rivals_ok(w, *run.tables.map, p, t.x, t.y) && !officers_near(p, w, run, t))
-          return line_up(p, w, run, false, 0, 1);
-        return arrival_failed(p, w);
-      case 2:
-        os::set_phase(*p.head, 3);
-        squad_enter::enter(p, w, run);
-        return;
+      case 1: return arrive_inside(p, w, run, true, false, 0);
+      case 2: return go_in(p, w, run);
       case 3:
         if (p.head->f_08 < 1) return inside_act(p, w, run, type, t);
         p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
