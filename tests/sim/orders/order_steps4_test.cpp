@@ -134,6 +134,9 @@ struct KidnapFx : MapFx {
     auto o = world_fx::person(Class::T1B, 6, 6);
     o.data.entity()->kind = 0x1A;
     victim = w.add_object(Class::T1B, o.data);
+    w.sync_game_id(victim);
+    w.list_add_unique(0, victim);  // where the id search finds him
+    w.reindex();
     w.obj_mut(victim).data.part<person::HoodBase>()->routes = {queued(6, 3, {})};
     w.obj_mut(victim).links.push_back(world_fx::link("routes_88.+0x1C", To{1}));
     w.obj_mut(LEADER).data.part<person::HoodBase>()->flags = 1;
@@ -298,6 +301,63 @@ TEST(SquadWaitOrder, DropsTheWaitFlagAndWaits) {
   squad_wait_order(p, fx.w, fx.run, fl::WAIT | fl::PLANNED);
   ASSERT_TRUE(p.head);
   EXPECT_EQ(p.head->f_10, 30);
+}
+
+// The kidnap step against the lawyer: the victim linked as the target, the
+// gang's home at (7, 7).
+struct KidnapStepFx : KidnapFx {
+  KidnapStepFx() {
+    w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{victim}));
+    w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d0 = {7, 7, 48, 48};
+    w.obj_mut(LEADER).children.front().ids.clear();  // a squad of one is always together
+  }
+};
+
+TEST(KidnapStep, AMissingOrRemovedVictimEndsTheOrder) {
+  for (bool removed : {false, true}) {
+    KidnapStepFx fx;
+    if (removed) fx.w.dead.insert(fx.victim);
+    else std::erase_if(fx.w.obj_mut(LEADER).links, [](const Link& l) { return l.field == "route.+0x1C"; });
+    Person p = fx.with_order(LEADER, 20, 1 << 10);
+    kidnap_step(p, fx.w, fx.run);
+    EXPECT_FALSE(p.head) << removed;
+  }
+}
+
+TEST(KidnapStep, ALawyerIsSeizedWithoutAFightAndFollowsHome) {
+  KidnapStepFx fx;
+  Person p = fx.with_order(LEADER, 20, 2 << 10);
+  kidnap_step(p, fx.w, fx.run);  // phase 2: seized, unarmed kidnapper
+  EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 5);
+  EXPECT_EQ(fx.w.obj(fx.victim).data.part<person::HoodBase>()->flags & CAPTIVE_MARKS, CAPTIVE_MARKS);
+  EXPECT_EQ(fx.w.obj(LEADER).link("route.+0x1C")->to(), fx.victim);
+  kidnap_step(p, fx.w, fx.run);  // phase 5: home
+  EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 6);
+  EXPECT_EQ(p.head->pos_14.x, 7);
+  EXPECT_EQ(p.head->pos_14.y, 7);
+  const Person v = fx.load(fx.victim);
+  ASSERT_TRUE(v.head);
+  EXPECT_EQ(v.head->f_10, 32);
+  EXPECT_EQ(fx.w.obj(fx.victim).link("route.+0x1C")->to(), fx.victim);
+}
+
+TEST(KidnapStep, TheHandOverAtHomeFilesTheReport) {
+  for (bool at_home : {false, true}) {
+    KidnapStepFx fx;
+    fx.w.player_gang = 1;
+    auto& v = fx.w.obj_mut(fx.victim);
+    v.data.part<person::HoodBase>()->flags |= CAPTIVE_MARKS;
+    v.links.push_back(world_fx::link("+0xA4", To{LEADER}));
+    v.data.entity()->pos = {7, 7, 48, 48};
+    Person p = fx.with_order(LEADER, 20, 6 << 10);
+    if (at_home) p.pos = {7, 7, 48, 48};
+    fx.store(p);
+    kidnap_step(p, fx.w, fx.run);
+    EXPECT_TRUE(fl::get(*p.head) & fl::DONE) << at_home;
+    EXPECT_EQ(fl::phase_of(fl::get(*p.head)), at_home ? 7 : 6) << at_home;
+    ASSERT_EQ(fx.w.game.report.entries.size(), at_home ? 1u : 0u) << at_home;
+    if (at_home) EXPECT_EQ(fx.w.game.report.entries[0].kind, 3u);
+  }
 }
 
 }  // namespace
