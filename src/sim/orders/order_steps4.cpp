@@ -66,6 +66,19 @@ void clear_queue_88(world::World& w, world::object::ObjId id) {
 
 namespace {
 
+// Takes the person out of the markers' index and his squad out of his
+// marker; with `street`, a gangster's street marker state goes back to 0.
+void leave_marker(world::object::ObjId id, world::World& w, combat::arrest_marker::Markers& ms, bool street) {
+  const auto at = ms.person_marker.find(id);
+  if (at == ms.person_marker.end()) return;
+  const std::size_t e = at->second;
+  ms.person_marker.erase(at);
+  if (e < ms.markers.size())
+    for (world::object::ObjId m : combat::arrest_marker::marker_squad_members(w, id)) std::erase(ms.markers[e].people, m);
+  const Class c = w.obj(id).cls;
+  if (street && (c == Class::T1C || c == Class::T1F)) combat::arrest_marker::set_street_state(w, id, 0);
+}
+
 bool local_gang(const world::World& w, world::object::ObjId id) {
   const auto gang = os::linked(w, id, "+0x74");
   return gang && w.player_gang < w.gang_slots.size() && w.gang_slots[w.player_gang].gang == *gang;
@@ -101,16 +114,7 @@ void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victi
 }
 
 void drop_marker(world::object::ObjId person, world::World& w, combat::arrest_marker::Markers& ms) {
-  const auto at = ms.person_marker.find(person);
-  if (at == ms.person_marker.end()) return;
-  const std::size_t e = at->second;
-  ms.person_marker.erase(at);
-  if (e < ms.markers.size()) {
-    auto& members = ms.markers[e].people;
-    for (world::object::ObjId m : combat::arrest_marker::marker_squad_members(w, person)) std::erase(members, m);
-  }
-  const Class c = w.obj(person).cls;
-  if (c == Class::T1C || c == Class::T1F) combat::arrest_marker::set_street_state(w, person, 0);
+  leave_marker(person, w, ms, true);
 }
 
 world::Pos marker_spot(world::World& w, const world::map::Map& map, combat::arrest_marker::Markers& ms,
@@ -559,21 +563,10 @@ Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run
   return Outcome::Seized;
 }
 
-void take_out(world::object::ObjId id, world::World& w, ma::Markers& ms, bool street_state) {
-  const auto at = ms.person_marker.find(id);
-  if (at == ms.person_marker.end()) return;
-  const std::size_t e = at->second;
-  ms.person_marker.erase(at);
-  if (e < ms.markers.size())
-    for (world::object::ObjId m : ma::marker_squad_members(w, id)) std::erase(ms.markers[e].people, m);
-  const Class c = w.obj(id).cls;
-  if (street_state && (c == Class::T1C || c == Class::T1F)) ma::set_street_state(w, id, 0);
-}
-
 void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::object::ObjId victim) {
   if (run.markers) {
-    take_out(k.id, w, *run.markers, true);
-    take_out(victim, w, *run.markers, false);
+    leave_marker(k.id, w, *run.markers, true);
+    leave_marker(victim, w, *run.markers, false);
   }
   world::object::ObjId s = victim;
   for (std::size_t hops = 0; hops <= w.objects.size() && type_of(w, s) == 0x1D; ++hops) {
