@@ -353,8 +353,6 @@ struct Calls {
 
   // sim::law::police_week::custody_add
   void (*custody_add)(world::World&, world::object::ObjId, bool, world::object::ObjId) = &law::police_week::custody_add;
-  // sim::orders::order_steps4::car_to_game_list
-  void (*car_to_game_list)(world::World&, world::object::ObjId, std::string_view) = &orders::order_steps4::car_to_game_list;
 
   // sim::combat::attack::gangster_attack
   void (*gangster_attack)(world::Person&, world::World&, people::PeopleRun&, bool, world::object::ObjId) =

@@ -21,6 +21,13 @@
 #include "sim/orders/plan_finish.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/combat/crime_commit/events.hpp"
+#include "sim/gangs/player_pointer.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/orders/order_steps3.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/sounds.hpp"
+#include "sim/plans/sorts.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -568,6 +575,119 @@ void hit_effects_map(const world::Person& attacker, world::World& w, const world
       break;
     default: break;
   }
+}
+
+}  // namespace sim::orders::order_business
+
+// ---- assault and kill ----
+
+namespace sim::orders::order_business {
+
+namespace {
+
+constexpr std::uint64_t PHRASE_NO_PLEASE = 0x300002D01, PHRASE_NO_WAY = 0x400004601;
+
+std::uint8_t fists(const world::World& w, ObjId id) { return order_steps3::skill(w, id, 1); }
+
+bool local_squad(const world::World& w, ObjId id) {
+  const auto gang = os::linked(w, id, "+0x74");
+  return gang && gang == gangs::player_pointer::local_gang(w);
+}
+
+void sound(world::World& w, const world::Person& p, std::uint8_t kind) {
+  people::sounds::play_kind(w, people::goals::fine_x(p.pos), people::goals::fine_y(p.pos), kind);
+}
+
+// A business owner beaten up at his business: it changes hands as after an
+// intimidation, unless another gang holds the building.
+void owner_beaten(world::World& w, const world::Person& p, ObjId victim, std::optional<ObjId> gang) {
+  const auto& v = w.obj(victim);
+  const auto* a = v.data.actor();
+  const auto* e = v.data.entity();
+  if (!a || !e || e->kind != 15) return;
+  const std::int32_t x = static_cast<std::int16_t>(a->f_3e.v), y = static_cast<std::int16_t>(a->f_3f.v);
+  const auto at = idx(w, x, y);
+  if (!at) return;
+  const auto* b = w.game.city.blocks.get(at->first);
+  if (!b || at->second >= b->tiles.size()) return;
+  const std::uint8_t k = b->tiles[at->second].base.b_7;
+  if (k < 1 || k > 10) return;
+  const std::uint32_t anchor = fwd(*b, at->second);
+  const std::uint8_t g = os::gang_slot(p);
+  const auto owner = map::tile_controller::owner_of(w, at->first, anchor);
+  auto flags = [&](std::uint16_t keep, std::uint16_t set) {
+    auto& t = w.game.city.blocks.get_mut(at->first)->tiles[anchor];
+    if (auto* bld = economy::buildings::building_of(t.body))
+      bld->bits_38_b = static_cast<std::uint16_t>((bld->bits_38_b & keep) | set);
+  };
+  if (!owner || (gang && owner == gang)) {
+    if (g < people::gang_slot_width(w)) {
+      auto* va = w.obj_mut(victim).data.actor();
+      va->hostility[g] = static_cast<std::uint8_t>(std::max(0, va->hostility[g] - 32));
+      va->fear[g] = static_cast<std::uint8_t>(std::min(255, va->fear[g] + 32));
+    }
+    flags(0x7EF, 0x010);
+    map::tile_controller::set_owner(w, at->first, anchor, gang.has_value(), gang.value_or(0));
+    set_known(w, at->first, anchor, g, 0);
+  } else {
+    flags(0x7FB, 0x004);
+    if (local_squad(w, p.id)) set_known(w, at->first, anchor, g, 2);
+  }
+}
+
+}  // namespace
+
+void assault_sort(std::vector<std::uint8_t>& values, core::rng::GameRng& rng) {
+  plans::arm_sort(values, rng, 0, [](int, std::uint8_t pivot, std::uint8_t e) { return e > pivot ? 1 : e < pivot ? -1 : 0; });
+}
+
+std::uint8_t assault_strength(std::uint8_t a, const std::vector<std::uint8_t>& v, std::size_t n) {
+  if (n == 0) return a;
+  std::uint32_t sum = 8u * a;
+  const std::uint32_t weights[] = {4, 2, 1};
+  for (std::size_t i = 0; i < 3 && i < n && i < v.size(); ++i) sum += weights[i] * v[i];
+  return static_cast<std::uint8_t>(sum / 8);
+}
+
+bool officers_at_order(world::Person&, people::PeopleRun&, bool, ObjId) {
+  base::not_built("sim::orders::order_business::officers_at_order");
+}
+
+std::uint8_t officer_fight_value(const world::World&, ObjId) {
+  base::not_built("sim::orders::order_business::officer_fight_value");
+}
+
+bool assault_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId victim) {
+  std::optional<ObjId> gang;
+  if (const auto g = os::linked(w, p.id, "+0x74"); g && !w.is_dead(*g)) gang = g;
+  const auto members = os::squad(w, p.id);
+  std::vector<std::uint8_t> v;
+  for (ObjId m : members) v.push_back(m < w.objects.size() ? fists(w, m) : 0);
+  assault_sort(v, w.rng);
+  const std::uint8_t strength = assault_strength(fists(w, p.id), v, members.size());
+  const auto* e = w.obj(victim).data.entity();
+  const std::uint8_t type = e ? e->kind : 0;
+  std::uint8_t defence = 16;
+  if (type >= 17 && type <= 20) defence = officer_fight_value(w, victim);
+  else if (type == 28 || type == 29 || type == 31) defence = fists(w, victim);
+  const bool local = local_squad(w, p.id);
+  if (strength > defence) {
+    owner_beaten(w, p, victim, gang);
+    sound(w, p, 3);
+    people::sounds::human_say1(w, local, p.id, p.pos, PHRASE_NO_PLEASE);
+    return true;
+  }
+  combat::crime_commit::tip(p, w, run, victim);
+  people::sounds::human_say1(w, local, p.id, p.pos, PHRASE_NO_WAY);
+  return false;
+}
+
+bool kill_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId victim) {
+  people::sounds::human_say1(w, local_squad(w, p.id), p.id, p.pos, PHRASE_NO_PLEASE);
+  lifecycle::calls().die(w, run, victim);
+  lifecycle::calls().crime_slot_144(p, w, run, true, victim);
+  sound(w, p, 6);
+  return true;
 }
 
 }  // namespace sim::orders::order_business

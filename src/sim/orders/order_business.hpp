@@ -17,6 +17,9 @@ struct Map;
 namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
+namespace sim::core::rng {
+struct GameRng;
+}
 
 namespace sim::orders::order_business {
 
@@ -74,5 +77,20 @@ std::vector<std::pair<std::int32_t, std::int32_t>> hit_blocks(std::int32_t cx, s
 // none. May draw from the world's generator.
 formats::save::objects::Pos pick_tile(world::World& world, const world::map::Map& map, const world::Person& person,
                                       std::uint8_t kind);
+
+// ---- assault and kill ----
+
+// Beats the victim up; false when the victim is the stronger.
+bool assault_act(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId victim);
+// Kills the victim; always true.
+bool kill_act(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId victim);
+// The values from the largest down, with the random-pivot sort.
+void assault_sort(std::vector<std::uint8_t>& values, core::rng::GameRng& rng);
+// The leader's value with his three best members': (8a + 4v0 + 2v1 + v2) / 8.
+std::uint8_t assault_strength(std::uint8_t a, const std::vector<std::uint8_t>& sorted, std::size_t n);
+// Police officers other than the given one stand near the order's place.
+bool officers_at_order(world::Person& person, people::PeopleRun& run, bool flag, world::object::ObjId police);
+// An officer's defence against an assault.
+std::uint8_t officer_fight_value(const world::World& world, world::object::ObjId officer);
 
 }  // namespace sim::orders::order_business

@@ -15,6 +15,7 @@
 #include "sim/law/patrol/squad.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/map/spot.hpp"
+#include "sim/orders/order_steps4.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
@@ -220,7 +221,8 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       case ACCOUNTANT:
       case LAWYER: {
         if (!hoodbase_arrest(arrester, w, run, v)) return false;
-        if (!w.obj(v).child_list("vehicle").empty()) lifecycle::calls().car_to_game_list(w, v, "vehicle");
+        if (const auto cars = w.obj(v).child_list("vehicle"); !cars.empty())
+          orders::order_steps4::car_to_game_list(w, v, "vehicle", cars.front());
         return true;
       }
       case GANG_BOSS: return hoodbase_arrest(arrester, w, run, v);
@@ -301,14 +303,14 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       lifecycle::calls().alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2, law ? ALARM_LAW : ALARM_GANG);
     }
     officer::set_link(w, v, "+0xA4", arrester);
-    if (officer::link_obj(w, v, "+0x154")) {
+    if (const auto car = officer::link_obj(w, v, "+0x154")) {
       if (type == LIEUTENANT) {
-        lifecycle::calls().car_to_game_list(w, v, "vehicles");
+        orders::order_steps4::car_to_game_list(w, v, "vehicles", *car);
       } else if (const auto lt = officer::link_obj(w, v, "+0xC0")) {
-        lifecycle::calls().car_to_game_list(w, *lt, "vehicles");
+        orders::order_steps4::car_to_game_list(w, *lt, "vehicles", *car);
       } else {
         if (run.stubs) run.stubs->hit(NOTE_CAR_NO_LT);
-        w.list_add_unique(11, *officer::link_obj(w, v, "+0x154"));
+        w.list_add_unique(11, *car);
       }
       officer::set_link(w, v, "+0x154", std::nullopt);
     }

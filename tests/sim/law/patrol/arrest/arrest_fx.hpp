@@ -22,9 +22,6 @@ struct Street : officer_fx::Fx {
       }};
   CallSwap<decltype(Calls::gangster_report_orders)> reports{
       &Calls::gangster_report_orders, +[](World&, const Person& p) { calls.push_back(base::cat("report ", p.id)); }};
-  CallSwap<decltype(Calls::car_to_game_list)> cars{
-      &Calls::car_to_game_list,
-      +[](World&, ObjId owner, std::string_view list) { calls.push_back(base::cat("car ", owner, " ", list)); }};
   CallSwap<decltype(Calls::custody_add)> custody{
       &Calls::custody_add, +[](World&, ObjId keeper, bool fbi, ObjId p) {
         calls.push_back(base::cat("custody ", keeper, " ", fbi ? 1 : 0, " ", p));

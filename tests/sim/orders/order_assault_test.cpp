@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "sim/orders/order_business.hpp"
+#include "sim/support/city_fx.hpp"
+#include "squad_fx.hpp"
+
+namespace {
+
+using namespace sim::orders::order_business;
+using namespace squad_fx;
+namespace city = formats::save::city;
+
+TEST(AssaultStrength, TheLeaderCountsDoubleTheBestMember) {
+  struct Case {
+    std::uint8_t a;
+    std::vector<std::uint8_t> v;
+    std::size_t n;
+    std::uint8_t s;
+  };
+  for (const auto& c : std::vector<Case>{{10, {}, 0, 10},
+                                         {10, {30, 20, 10}, 3, 31},
+                                         {10, {30}, 1, 25},
+                                         {10, {30, 20}, 2, 30},
+                                         {10, {30, 20, 10, 90}, 4, 31},
+                                         {7, {0, 0, 0}, 3, 7}})
+    EXPECT_EQ(assault_strength(c.a, c.v, c.n), c.s) << c.v.size();
+}
+
+TEST(AssaultSort, LargestFirstWithOnePivotDrawPerStep) {
+  struct Case {
+    std::uint32_t state;
+    std::vector<std::uint8_t> in, out;
+    std::uint64_t draws;
+  };
+  // State 0 draws 38 (pivot 30, then the pair), state 2 draws 45 (pivot
+  // 20, no more), state 6 draws 58 (pivot 10, then the pair).
+  for (const auto& c : std::vector<Case>{{0, {20, 10, 30}, {30, 20, 10}, 2},
+                                         {2, {20, 10, 30}, {30, 20, 10}, 1},
+                                         {6, {20, 10, 30}, {30, 20, 10}, 2},
+                                         {0, {5, 5}, {5, 5}, 1},
+                                         {0, {7}, {7}, 0},
+                                         {0, {}, {}, 0}}) {
+    sim::core::rng::GameRng rng{c.state};
+    auto v = c.in;
+    assault_sort(v, rng);
+    EXPECT_EQ(v, c.out) << c.state;
+    EXPECT_EQ(rng.drawn, c.draws) << c.state;
+  }
+}
+
+// The squad of four (fists 10 for the leader, 20, 10, 30) against a victim
+// at object 6; the kills and crimes recorded.
+struct AssaultFx : Fx {
+  ObjId victim = 0;
+  CallSwap<decltype(Calls::die)> dies{&Calls::die, +[](World&, PeopleRun&, std::uint32_t id) { log("die ", id); }};
+  CallSwap<decltype(Calls::crime_slot_144)> crimes{
+      &Calls::crime_slot_144, +[](Person& p, World&, PeopleRun&, bool has, ObjId id) -> std::optional<ObjId> {
+        log("crime ", p.id, " ", has, " ", id);
+        return std::nullopt;
+      }};
+  AssaultFx(Class cls, std::uint8_t kind) {
+    const std::uint8_t f[] = {10, 20, 10, 30};
+    for (ObjId id = 0; id < 4; ++id) w.obj_mut(id).data.part<person::Hood>()->skills[1] = f[id];
+    auto o = cls == Class::Actor ? world_fx::obj(cls) : world_fx::person(cls, 6, 6);
+    o.data.entity()->kind = kind;
+    victim = w.add_object(cls, o.data);
+    w.game.city = city_fx::city_of(2, 2).game.city;
+  }
+};
+
+TEST(AssaultAct, StrengthAgainstTheVictimsDefence) {
+  struct Case {
+    const char* what;
+    Class cls;
+    std::uint8_t kind;
+    std::uint8_t fists;
+    bool beaten;
+  };
+  // The squad's strength is 31 (three pivot draws at most).
+  for (const auto& c : std::vector<Case>{{"civilian", Class::Civilian, 0x10, 0, true},
+                                         {"weaker gangster", Class::T1C, 0x1C, 30, true},
+                                         {"equal gangster", Class::T1C, 0x1C, 31, false},
+                                         {"hood", Class::Hood, 0x1D, 40, false}}) {
+    AssaultFx fx(c.cls, c.kind);
+    if (auto* h = fx.w.obj_mut(fx.victim).data.part<person::Hood>()) h->skills[1] = c.fists;
+    Person p = fx.with_order(LEADER, 24);
+    EXPECT_EQ(assault_act(p, fx.w, fx.run, fx.victim), c.beaten) << c.what;
+    EXPECT_GE(fx.w.rng.drawn, 1u) << c.what;
+  }
+}
+
+TEST(KillAct, TheVictimDiesAndTheCrimeIsCommitted) {
+  AssaultFx fx(Class::Civilian, 0x10);
+  Person p = fx.with_order(LEADER, 26);
+  const auto rng = fx.w.rng;
+  EXPECT_TRUE(kill_act(p, fx.w, fx.run, fx.victim));
+  EXPECT_EQ(seen, (std::vector<std::string>{base::cat("die ", fx.victim), base::cat("crime 0 true ", fx.victim)}));
+  EXPECT_EQ(fx.w.rng, rng);
+}
+
+// A business owner (kind 15) of the building at (7, 7), beaten up.
+TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
+  for (bool other : {false, true}) {
+    AssaultFx fx(Class::Actor, 15);
+    auto* a = fx.w.obj_mut(fx.victim).data.actor();
+    a->f_3e = 7;
+    a->f_3f = 7;
+    a->hostility[1] = 20;
+    a->fear[1] = 240;
+    auto& t = city_fx::tile(fx.w, 7, 7);
+    t.base.b_7 = 3;
+    t.body = city::body::Kind3{};
+    if (other) {
+      sim::world::TileLink l;
+      l.block = 3;
+      l.tile = 12;
+      l.f_30 = To{LT};
+      fx.w.tile_links.push_link(l);
+    }
+    Person p = fx.with_order(LEADER, 24);
+    ASSERT_TRUE(assault_act(p, fx.w, fx.run, fx.victim));
+    a = fx.w.obj_mut(fx.victim).data.actor();
+    const auto& b = std::get<city::body::Kind3>(city_fx::tile(fx.w, 7, 7).body).building;
+    EXPECT_EQ(b.bits_38_b, other ? 0x004 : 0x010) << other;
+    EXPECT_EQ(a->hostility[1], other ? 20 : 0) << other;
+    EXPECT_EQ(a->fear[1], other ? 240 : 255) << other;
+    const auto* link = fx.w.tile_links.find(3, 12);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->f_30.to(), other ? std::optional<ObjId>{LT} : std::optional<ObjId>{GANG}) << other;
+  }
+}
+
+}  // namespace
