@@ -383,16 +383,7 @@ void reveal_case_people(World& w, ObjId e, std::uint8_t g) {
   }
 }
 
-std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) {
-  if (g >= 8) return 128;
-  std::int32_t h = 0, f = 0;
-  if (const auto* a = w.obj(id).data.actor()) {
-    h = a->hostility[g];
-    f = a->fear[g];
-  }
-  const std::int32_t d = h - f;
-  return static_cast<std::uint8_t>(128 + (d >= 0 ? d / 2 : -((-d + 1) / 2)));
-}
+std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) { return order_business::attitude(w, id, g); }
 
 // ---- going straight and the race ----
 

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "base/fatal.hpp"
+#include "sim/ai/event_has_gang.hpp"
 #include "sim/core/rand_sort.hpp"
+#include "sim/people/order_chain.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::orders::order_chain {
 
@@ -94,6 +98,28 @@ void cleanup_rest(std::vector<CSlot>& rows, std::vector<PlanEntry>& plans, const
         ++i;
       }
     }
+}
+
+}  // namespace sim::orders::order_chain
+
+namespace sim::orders::order_chain {
+
+void meet_start(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
+  base::not_built("sim::orders::order_chain::meet_start");
+}
+
+void meet_step(world::Person&, world::World&, people::PeopleRun&, std::optional<world::object::ObjId>, bool) {
+  base::not_built("sim::orders::order_chain::meet_step");
+}
+
+void bribe_witness(world::World& w, world::object::ObjId person, std::uint8_t gang) {
+  const auto e = people::order_chain::witness_event(w, person);
+  if (e && ai::event_has_gang(w, *e, gang)) people::order_chain::remove_witness(w, *e, person);
+}
+
+void intimidate_witness(world::World& w, world::object::ObjId other, world::object::ObjId witness, bool through) {
+  if (const auto e = people::order_chain::witness_event(w, through ? witness : other))
+    people::order_chain::remove_witness(w, *e, witness);
 }
 
 }  // namespace sim::orders::order_chain

@@ -3,9 +3,19 @@
 // lost men.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "sim/core/rng.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+struct Person;
+}  // namespace sim::world
+namespace sim::people {
+struct PeopleRun;
+}
 
 namespace sim::orders::order_chain {
 
@@ -44,5 +54,17 @@ using Minimum = std::function<std::uint32_t(std::uint8_t crime_type)>;
 // or drops plans for the men left and packs the rest back into free cells.
 void cleanup_rest(std::vector<CSlot>& rows, std::vector<PlanEntry>& plans, const Minimum& minimum,
                   core::rng::GameRng& rng);
+
+// Sets up a meeting of the leader's squad with the other person.
+void meet_start(world::Person& leader, world::World& world, people::PeopleRun& run, world::object::ObjId other);
+// A meeting's step: the act once the other person waits there.
+void meet_step(world::Person& leader, world::World& world, people::PeopleRun& run,
+               std::optional<world::object::ObjId> other, bool intimidate);
+
+// A bribed witness leaves his event when it concerns the gang slot.
+void bribe_witness(world::World& world, world::object::ObjId person, std::uint8_t gang);
+// An intimidated witness leaves the event found through him (`through`)
+// or through `other`.
+void intimidate_witness(world::World& world, world::object::ObjId other, world::object::ObjId witness, bool through);
 
 }  // namespace sim::orders::order_chain
