@@ -604,6 +604,15 @@ const city::Tile* tile_at(const world::World& w, std::uint32_t block, std::uint3
 }
 
 bool business_kind(std::uint8_t b7) { return b7 >= 1 && b7 <= 10; }
+
+// The business data of a body of the kinds that pay protection (3 and 9).
+template <class Body>
+auto* paying(Body& body) {
+  using K = std::conditional_t<std::is_const_v<Body>, const city::Kind3, city::Kind3>;
+  if (auto* k = std::get_if<city::body::Kind3>(&body)) return static_cast<K*>(&k->k3);
+  if (auto* k = std::get_if<city::body::Kind9>(&body)) return static_cast<K*>(&k->k3);
+  return static_cast<K*>(nullptr);
+}
 bool pays_protection(std::uint8_t b7) { return b7 == 3 || b7 == 9; }
 
 bool is_local(const world::World& w, std::optional<ObjId> gang) {
@@ -713,7 +722,7 @@ std::int32_t take_fee(world::World& w, std::uint32_t block, std::uint32_t tile, 
   const auto* link = w.tile_links.find(block, *a);
   if (!link || link->f_30.to() != gang) return -1;
   auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block, paid or not
-  auto* k3 = economy::buildings::business_of(mb->tiles[*a].body);
+  auto* k3 = paying(mb->tiles[*a].body);
   if (!k3) return -1;
   const auto cash = static_cast<std::int32_t>(k3->v_48);
   const auto fee = static_cast<std::int16_t>(k3->w_4e), arrears = static_cast<std::int16_t>(k3->w_54);
@@ -742,9 +751,9 @@ void take_over(world::World& w, ObjId squad, ObjId owner, std::uint32_t block, s
       act->fear[g] = byte_of(std::int32_t{act->fear[g]} + 16);
     }
   map::tile_controller::set_owner(w, block, *a, gang.has_value(), gang.value_or(0));
-  if (economy::buildings::business_of(tile_at(w, block, *a)->body)) {
+  if (paying(tile_at(w, block, *a)->body)) {
     const std::int32_t level = g <= 7 ? w.game.city.blocks.get(block)->v_79[g] : 0;
-    auto* k3 = economy::buildings::business_of(w.game.city.blocks.get_mut(block)->tiles[*a].body);
+    auto* k3 = paying(w.game.city.blocks.get_mut(block)->tiles[*a].body);
     const auto& types = w.tables.economics.businesses;
     const std::int32_t rate = k3->b_44 < types.size() ? world::game_fields::base_protection(types[k3->b_44]) : 0;
     k3->w_4e = static_cast<std::uint16_t>(level * rate / 2);
