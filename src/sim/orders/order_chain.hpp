@@ -2,6 +2,7 @@
 // Re-packing a lieutenant's schedule grid after plans ended, failed or
 // lost men.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -57,11 +58,21 @@ void cleanup_rest(std::vector<CSlot>& rows, std::vector<PlanEntry>& plans, const
 
 // Sets up a meeting of the leader's squad with the other person.
 void meet_start(world::Person& leader, world::World& world, people::PeopleRun& run, world::object::ObjId other);
+// Calls the other person to the marker's next spot, where he waits for the leader.
+void summon(world::World& world, people::PeopleRun& run, world::object::ObjId other, std::size_t marker,
+            world::object::ObjId leader);
+// Sends the walker to a spot of the marker and back.
+void go_and_back(world::Person& walker, world::World& world, people::PeopleRun& run, std::size_t marker);
 // A meeting's step: the act once the other person waits there.
 void meet_step(world::Person& leader, world::World& world, people::PeopleRun& run,
                std::optional<world::object::ObjId> other, bool intimidate);
 
 // A bribed witness leaves his event when it concerns the gang slot.
+inline constexpr const char* NOTE_SUMMON_NO_ORDER =
+    "summoned resident without an order object (0x5DD870 writes through a null order)";
+inline constexpr const char* NOTE_MEET_NO_MARKER =
+    "meet_step: no marker +0x68 (the original reads its done flag through NULL)";
+
 void bribe_witness(world::World& world, world::object::ObjId person, std::uint8_t gang);
 // An intimidated witness leaves the event found through him (`through`)
 // or through `other`.

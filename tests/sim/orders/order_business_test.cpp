@@ -6,6 +6,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/orders/order_business.hpp"
+#include "sim/orders/order_chain.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/order_chain.hpp"
 #include "walk_fx.hpp"
@@ -566,6 +567,70 @@ TEST(IntimidateStep, BlockedApproachWithoutTargetMarksTheTileAndPicksAgain) {
   ob::intimidate_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), fl::WAIT);
   EXPECT_EQ(f.bflags(), 0x002);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sim::orders;
+using namespace walk_fx;
+namespace ob = order_business;
+
+TEST(Meeting, FromTheSummonsToTheBribeAtTheSpot) {
+  Witness f(1);
+  f.skill(LEADER, 200);
+  f.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{f.owner}));
+  Person p = f.leader(17, 0, Pos::at(0, 0, 48, 48));
+  seen.clear();
+  ob::bribe_step(p, f.w, f.run);  // phase 0 with a resident: the meeting is set up
+  EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
+  ASSERT_EQ(f.run.markers->markers.size(), 1u);
+  const auto& mk = f.run.markers->markers[0];
+  EXPECT_EQ(mk.people, std::vector<ObjId>{f.owner});
+  EXPECT_EQ(f.run.markers->person_marker.at(LEADER), 0u);
+  // The resident walks to a spot and waits 12000 for the leader; the leader
+  // and each member walk to a spot and back.
+  Person o = f.load(f.owner);
+  ASSERT_EQ(o.goals.size(), 2u);
+  EXPECT_EQ(o.goals[1].kind(), goals::kind::WATCH);
+  EXPECT_EQ(o.goals[1].u16(8), 12000);
+  EXPECT_EQ(o.goals[1].u32(12), LEADER + 1);
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const std::string& s) { return s.starts_with("path "); }),
+            1 + 2 * 4);
+  // He has not arrived: nothing but another wait of 166.
+  p.goals.clear();
+  order_chain::meet_step(p, f.w, f.run, f.owner, false);
+  EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
+  ASSERT_EQ(p.goals.size(), 1u);
+  EXPECT_EQ(p.goals.front().u16(8), 166);
+  EXPECT_TRUE(f.witness());
+  // He waits at the spot: the bribe, and the witness leaves his event.
+  o.goals.pop_front();
+  f.store(o);
+  order_chain::meet_step(p, f.w, f.run, f.owner, false);
+  EXPECT_EQ(flags_of(p), PH4 | fl::DONE);
+  EXPECT_FALSE(f.witness());
+}
+
+TEST(Meeting, ASecondSummonsEndsTheFirstAndAMissingMarkerIsCounted) {
+  Witness f(1);
+  Person p = f.leader(19, 0, Pos::at(0, 0, 48, 48));
+  order_chain::meet_start(p, f.w, f.run, f.owner);
+  Person q = f.load(1);
+  q.head.emplace();
+  order_chain::meet_start(q, f.w, f.run, f.owner);
+  EXPECT_TRUE(f.run.markers->markers[0].closed);
+  EXPECT_EQ(f.run.markers->person_marker.at(f.owner), 1u);
+  f.w.sound_queues.speech.clear();
+  order_chain::meet_step(p, f.w, f.run, f.owner, true);  // fails: the order ends
+  EXPECT_FALSE(p.head && p.head->f_10 == 19);
+  EXPECT_EQ(f.w.sound_queues.speech.size(), 1u);
+  Person r = f.load(2);
+  r.head.emplace();
+  const auto before = f.run.stubs->count(order_chain::NOTE_MEET_NO_MARKER);
+  order_chain::meet_step(r, f.w, f.run, f.owner, true);
+  EXPECT_EQ(f.run.stubs->count(order_chain::NOTE_MEET_NO_MARKER), before + 1);
 }
 
 }  // namespace
