@@ -7,6 +7,8 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/order_chain.hpp"
+#include "sim/orders/order_explore.hpp"
+#include "sim/map/gang_bits/wide.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/people/order_chain.hpp"
 #include "walk_fx.hpp"
@@ -631,6 +633,100 @@ TEST(Meeting, ASecondSummonsEndsTheFirstAndAMissingMarkerIsCounted) {
   const auto before = f.run.stubs->count(order_chain::NOTE_MEET_NO_MARKER);
   order_chain::meet_step(r, f.w, f.run, f.owner, true);
   EXPECT_EQ(f.run.stubs->count(order_chain::NOTE_MEET_NO_MARKER), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sim::orders;
+using namespace walk_fx;
+namespace ob = order_business;
+namespace city = formats::save::city;
+
+TEST(MarkController, ByRecordTypeAndSlot) {
+  struct Case {
+    std::uint8_t type, g;
+    bool flag_bit, wide;
+  };
+  for (const auto& c : {Case{0x1C, 1, true, false}, Case{0x1E, 2, true, false}, Case{0x1D, 1, false, false},
+                        Case{0x1C, 5, false, true}}) {
+    Biz f;
+    f.w.gang_slots.resize(8);  // slots 4 to 7 in the wide table
+    f.w.obj_mut(3).data.entity()->kind = c.type;
+    Person p = f.leader(12, 0, Pos::at(6, 6, 48, 48));
+    order_explore::mark_controller(p, f.w, true, 3, c.g);
+    const auto flags = f.w.obj(3).data.part<person::HoodBase>()->flags;
+    EXPECT_EQ((flags >> (8 + c.g % 8)) & 1, c.flag_bit ? 1u : 0u) << int(c.type) << " " << int(c.g);
+    EXPECT_EQ(((sim::map::gang_bits::hood_known_mask(f.w, 3) >> c.g) & 1) != 0, c.wide || c.flag_bit)
+        << int(c.type) << " " << int(c.g);
+  }
+  // The leader himself: his working copy learns it too.
+  Biz f;
+  Person p = f.leader(12, 0, Pos::at(6, 6, 48, 48));
+  f.w.obj_mut(LEADER).data.entity()->kind = 0x1C;
+  order_explore::mark_controller(p, f.w, true, LEADER, 2);
+  EXPECT_NE(p.hood_flags & (1u << 10), 0u);
+}
+
+TEST(BigBuilding, StealthAndTheCentreBuilding) {
+  for (std::uint8_t b44 : {std::uint8_t{21}, std::uint8_t{20}}) {
+    Biz f;
+    auto& centre = city_fx::tile(f.w, 7, 7);
+    centre.base.b_7 = 2;
+    city::body::Kind2 body;
+    body.k2.b_44 = b44;
+    body.k2.rec_56.a = 6;
+    body.k2.rec_56.b = 6;
+    centre.body = body;
+    f.w.obj_mut(LEADER).data.part<person::Hood>()->skills[4] = 40;
+    Person p = f.leader(12, 0, Pos::at(6, 6, 48, 48));
+    p.pos = {6, 6, 48, 48};
+    order_explore::big_building(p, f.w, 1);
+    const auto* bld = sim::economy::buildings::building_of(city_fx::tile(f.w, 7, 7).body);
+    EXPECT_EQ(bld->bits_28 & 0x02, b44 == 21 ? 0x02 : 0) << int(b44);
+  }
+}
+
+TEST(ExploreStep, InsideCountsDownThenMarksAndMovesOn) {
+  for (std::int32_t dwell : {5, -1}) {
+    Biz f;
+    if (dwell >= 0) f.act_time(12, dwell);
+    f.w.obj_mut(f.owner).data.entity()->kind = 0x1C;
+    f.w.obj_mut(f.owner).cls = Class::T1C;
+    Person p = f.leader(12, PH3, Pos::at(6, 6, 48, 48));
+    p.pos = {6, 6, 48, 48};
+    p.head->f_08 = 1;
+    p.head->grid_38 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0))};
+    order_explore::explore_step(p, f.w, f.run);
+    EXPECT_EQ(p.head->f_08, 0);
+    EXPECT_EQ(fl::phase_of(flags_of(p)), 3);
+    order_explore::explore_step(p, f.w, f.run);
+    EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
+    EXPECT_EQ(p.head->f_08, dwell >= 0 ? dwell : 0);
+    EXPECT_NE(sim::economy::buildings::building_of(city_fx::tile(f.w, 6, 6).body)->bits_28 & 0x02, 0);
+    EXPECT_NE(f.w.obj(f.owner).data.part<person::HoodBase>()->flags & (1u << 9), 0u);  // the controller
+    const std::size_t bit = 6 + 6 * 40;
+    EXPECT_NE(p.head->grid_38.data.bytes()[bit / 8] & (0x80 >> (bit % 8)), 0);
+  }
+}
+
+TEST(ExploreStep, BlockedArrivalMarksHisTileAndChoosesAgain) {
+  Biz f;
+  Biz::police = true;  // not asked: only access and rivals count
+  Person p = f.leader(12, PH1, Pos::at(5, 5, 48, 48));
+  p.pos = {6, 6, 48, 48};
+  ob::set_flags(f.w, 9, 6, 0);
+  order_explore::explore_step(p, f.w, f.run);
+  EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
+  EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{5, 5, 48, 48}));
+  EXPECT_EQ(f.bflags(), 0x002);
+  // Nothing left: phase 4, then done.
+  Person q = f.leader(12, 0, Pos::at(6, 6, 48, 48));
+  order_explore::explore_step(q, f.w, f.run);
+  EXPECT_EQ(flags_of(q), PH4);
+  order_explore::explore_step(q, f.w, f.run);
+  EXPECT_EQ(flags_of(q), PH4 | fl::DONE);
 }
 
 }  // namespace
