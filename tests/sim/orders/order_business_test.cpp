@@ -692,8 +692,9 @@ TEST(ExploreStep, InsideCountsDownThenMarksAndMovesOn) {
   for (std::int32_t dwell : {5, -1}) {
     Biz f;
     if (dwell >= 0) f.act_time(12, dwell);
-    f.w.obj_mut(f.owner).data.entity()->kind = 0x1C;
-    f.w.obj_mut(f.owner).cls = Class::T1C;
+    f.w.obj_mut(3).data.entity()->kind = 0x1C;  // member 3 controls the house
+    f.w.tile_links = {};
+    f.w.tile_links.push_link({9, 6, To{3}, {}});
     Person p = f.leader(12, PH3, Pos::at(6, 6, 48, 48));
     p.pos = {6, 6, 48, 48};
     p.head->f_08 = 1;
@@ -705,7 +706,7 @@ TEST(ExploreStep, InsideCountsDownThenMarksAndMovesOn) {
     EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
     EXPECT_EQ(p.head->f_08, dwell >= 0 ? dwell : 0);
     EXPECT_NE(sim::economy::buildings::building_of(city_fx::tile(f.w, 6, 6).body)->bits_28 & 0x02, 0);
-    EXPECT_NE(f.w.obj(f.owner).data.part<person::HoodBase>()->flags & (1u << 9), 0u);  // the controller
+    EXPECT_NE(f.w.obj(3).data.part<person::HoodBase>()->flags & (1u << 9), 0u);  // the controller
     const std::size_t bit = 6 + 6 * 40;
     EXPECT_NE(p.head->grid_38.data.bytes()[bit / 8] & (0x80 >> (bit % 8)), 0);
   }
