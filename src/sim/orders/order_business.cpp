@@ -1069,19 +1069,6 @@ bool same_place(const formats::save::objects::Pos& a, const formats::save::objec
 
 bool face_to_face(std::uint8_t t) { return t == 15 || t == 24 || t == 25 || t == 35; }
 
-// Walks the squad to the street spot of a building at the position, the
-// order keeping the position.
-void walk_to(world::Person& p, world::World& w, people::PeopleRun& run, const formats::save::objects::Pos& to) {
-  p.head->pos_14 = to;
-  const std::uint8_t k = kind(w, to.x, to.y);
-  if (w.on_map(to.x, to.y) && business_kind(k)) {
-    auto spot = world::Pos::from_saved(to);
-    if (ai::gang_ai_recruit::street_spot_w(w, *run.tables.map, spot, os::gang_slot(p))) p.head->pos_14 = spot.to_saved();
-  }
-  order_steps::walk_to_target(p, w, run);
-  if (p.head) p.head->pos_14 = to;
-}
-
 // The target of the order's "route.+0x1C" link, and whether it lives.
 struct Target {
   std::optional<ObjId> id;
@@ -1134,6 +1121,23 @@ void count_down(world::World& w, world::Person& p) {
   p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
 }
 
+}  // namespace
+
+void walk_to_business(world::Person& p, world::World& w, people::PeopleRun& run, formats::save::objects::Pos to) {
+  p.head->pos_14 = to;
+  const std::uint8_t k = kind(w, to.x, to.y);
+  if (w.on_map(to.x, to.y) && business_kind(k)) {
+    auto spot = world::Pos::from_saved(to);
+    if (ai::gang_ai_recruit::street_spot_w(w, *run.tables.map, spot, os::gang_slot(p))) p.head->pos_14 = spot.to_saved();
+  }
+  order_steps::walk_to_target(p, w, run);
+  if (p.head) p.head->pos_14 = to;
+}
+
+namespace {
+void walk_to(world::Person& p, world::World& w, people::PeopleRun& run, const formats::save::objects::Pos& to) {
+  walk_to_business(p, w, run, to);
+}
 }  // namespace
 
 void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t kind7_18) {

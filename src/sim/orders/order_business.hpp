@@ -111,6 +111,12 @@ void refused(world::World& world, people::PeopleRun& run, world::Person& person,
 
 // Bribes and intimidation.
 
+// Walks the squad to the street spot of a building at the position (the
+// position itself when none), the order keeping the position (taken by
+// value: it may be the order's own).
+void walk_to_business(world::Person& person, world::World& world, people::PeopleRun& run,
+                      formats::save::objects::Pos to);
+
 // Police officers other than the target are near the order's target tile
 // in sight; `with_target` passes the target's entry.
 bool officers_at_order(world::World& world, const world::Person& person, people::PeopleRun& run, bool with_target,

@@ -1,6 +1,5 @@
 #include "sim/orders/order_explore.hpp"
 
-#include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/territory.hpp"
 #include "sim/map/tile_virtuals.hpp"
@@ -88,14 +87,9 @@ void explore_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       const auto t = ob::pick_tile(w, map, p, EXPLORE);
       p.head->pos_14 = t;
       if (t.x == p.pos.x && t.y == p.pos.y && t.f_4 == p.pos.f_4 && t.f_5 == p.pos.f_5) return os::set_phase(*p.head, 4);
-      if (tile_in(w, t.x, t.y, 1, 10)) {
-        auto spot = world::Pos::from_saved(t);
-        if (ai::gang_ai_recruit::street_spot_w(w, map, spot, g)) p.head->pos_14 = spot.to_saved();
-      }
-      order_steps::walk_to_target(p, w, run);
-      if (!p.head) return;
-      p.head->pos_14 = t;
-      return os::set_phase(*p.head, 1);
+      ob::walk_to_business(p, w, run, t);
+      if (p.head) os::set_phase(*p.head, 1);
+      return;
     }
     case 1: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);

@@ -269,7 +269,9 @@ TEST(BusinessStep, ActsOnlyWhenTheCountdownEqualsTheActTime) {
     EXPECT_EQ(f.w.sound_queues.speech.size(), c.acts ? 1u : 0u) << int(c.kind) << " " << c.f_08;
     EXPECT_EQ(p.head->f_08, c.f_08_after) << int(c.kind) << " " << c.f_08;
     EXPECT_EQ(fl::phase_of(flags_of(p)), c.phase_after) << int(c.kind) << " " << c.f_08;
-    if (c.acts && c.kind == 7) EXPECT_EQ(f.bflags(), 0x001);
+    if (c.acts && c.kind == 7) {
+      EXPECT_EQ(f.bflags(), 0x001);
+    }
   }
 }
 
