@@ -2,9 +2,21 @@
 
 #include <algorithm>
 
-#include "base/fatal.hpp"
 #include <cstdlib>
+#include <functional>
 #include <iostream>
+
+#include "sim/combat/arrest_marker/spot.hpp"
+#include "sim/combat/crime_commit/events.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/officer/officer.hpp"
+#include "sim/law/patrol/officer/start_goal.hpp"
+#include "sim/map/spot.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/orders/order_steps.hpp"
+#include "sim/people/goals/engine.hpp"
+#include "sim/people/services.hpp"
+#include "sim/people/world_ctx.hpp"
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/people/messages/messages.hpp"
@@ -239,11 +251,146 @@ void employ_police(Person& p, World& w, people::PeopleRun& run) {
     default: return;
   }
 }
-void look_for_police(Person&, World&, people::PeopleRun&) {
-  base::not_built("sim::orders::lawyer_orders::look_for_police");
+
+namespace {
+
+std::uint8_t intelligence(const World& w, ObjId id) {
+  const Class c = w.obj(id).cls;
+  if (c < Class::T1A || c > Class::T1F) return 0;
+  const auto* h = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
+  return h ? h->intelligence : 0;
 }
-void bribe_officials(Person&, World&, people::PeopleRun&) {
-  base::not_built("sim::orders::lawyer_orders::bribe_officials");
+
+// The person's (hostility, fear) toward g; 0 above slot 7 or without an actor part.
+std::pair<std::int32_t, std::int32_t> bytes_toward(const World& w, ObjId id, std::uint8_t g) {
+  const auto* a = w.obj(id).data.actor();
+  if (!a || g > 7) return {0, 0};
+  return {a->hostility[g], a->fear[g]};
+}
+
+bool line_clear(World& w, const people::PeopleRun& run, const formats::save::objects::Pos& from,
+                const formats::save::objects::Pos& to) {
+  auto ctx = run.ctx(w);
+  ctx.set_speed(w.speed);
+  return people::goals::line_of_sight(ctx, from, to, false);
+}
+
+world::goals::Goal talk_goal(std::uint16_t time, ObjId partner) {
+  auto g = world::goals::Goal::make(world::goals::kind::WATCH);
+  g.set_u16(8, time);
+  g.set_u8(10, 0);
+  g.set_u32(12, partner + 1);
+  return g;
+}
+
+}  // namespace
+
+std::optional<ObjId> police_on_tile(Person& p, World& w, people::PeopleRun& run, std::int16_t x, std::int16_t y) {
+  const auto* t = run.tables.map->tile(x, y);
+  if (x < 0 || y < 0 || !t || t->kind != 0) return std::nullopt;
+  const std::uint8_t g = os::gang_slot(p);
+  const auto here = w.tile_people.at(x, y);
+  for (const ObjId id : std::vector<ObjId>(here.begin(), here.end())) {
+    if (id >= w.objects.size() || w.is_dead(id) || id == p.id) continue;
+    const Class c = w.obj(id).cls;
+    if ((c != Class::T11 && c != Class::T12) || bought(w, id, g)) continue;
+    if (w.obj(id).data.life_state() != std::optional<std::uint8_t>{0}) continue;
+    const auto* e = w.obj(id).data.entity();
+    if (!e || !line_clear(w, run, p.pos, e->pos)) continue;
+    if (c == Class::T12) return id;
+    const auto [live, boss] = law::patrol::officer::boss(w, id);
+    return live ? std::optional<ObjId>{boss} : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<ObjId> find_police(Person& p, World& w, people::PeopleRun& run) {
+  const std::int32_t x = p.pos.x, y = p.pos.y;
+  const auto at = [&](std::int32_t u, std::int32_t v) {
+    return police_on_tile(p, w, run, static_cast<std::int16_t>(u), static_cast<std::int16_t>(v));
+  };
+  if (const auto o = at(x, y)) return o;
+  for (std::int32_t r = 1; r <= 9; ++r) {
+    for (std::int32_t j = y - r; j <= y + r; ++j) {
+      if (const auto o = at(x - r, j)) return o;
+      if (const auto o = at(x + r, j)) return o;
+    }
+    for (std::int32_t i = x - r + 1; i <= x + r - 1; ++i) {
+      if (const auto o = at(i, y - r)) return o;
+      if (const auto o = at(i, y + r)) return o;
+    }
+  }
+  return std::nullopt;
+}
+
+void meet_plan(Person& p, World& w, const world::map::Map& map, combat::arrest_marker::Spot& cursor, ObjId partner) {
+  const world::Pos spot = map::spot::next_spot(cursor, map, w.rng);
+  const world::Pos here = os::pos_of(p);
+  lifecycle::calls().plan_path(map, w.rng, p, spot, here, 0, 0);
+  p.goals.push_front(talk_goal(12000, partner));
+  lifecycle::calls().plan_path(map, w.rng, p, here, spot, 0, 0);
+}
+
+bool detective_bribe(ObjId o, Person& p, World& w, people::PeopleRun& run, combat::arrest_marker::Spot& cursor) {
+  const std::uint8_t g = os::gang_slot(p);
+  const auto [h, f] = bytes_toward(w, o, g);
+  if (h - f > intelligence(w, p.id)) {
+    hostility_add(w, o, g, 16);
+    return false;
+  }
+  if (const auto e = os::linked(w, o, "+0xC0");
+      e && !w.is_dead(*e) && w.obj(*e).data.get<Class::CrimeEvent>() && ai::event_has_gang(w, *e, g))
+    drop_event(w, *e);
+  const world::map::Map& map = *run.tables.map;
+  if (auto officer = run.load(w, o)) {
+    if (!officer->head) officer->head = people::fresh_route_head(people::new_order(run));
+    meet_plan(*officer, w, map, cursor, p.id);
+    run.store(w, *officer);
+  }
+  const auto members = w.obj(o).child_list("members");
+  for (const ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
+    if (m >= w.objects.size() || w.is_dead(m)) continue;
+    auto member = run.load(w, m);
+    if (!member || !member->head) continue;
+    meet_plan(*member, w, map, cursor, p.id);
+    law::patrol::officer::start_goal(*member, w, run);
+    run.store(w, *member);
+  }
+  if (auto officer = run.load(w, o)) {
+    law::patrol::officer::start_goal(*officer, w, run);
+    run.store(w, *officer);
+  }
+  return true;
+}
+
+void look_for_police(Person& p, World& w, people::PeopleRun& run) {
+  const auto o = find_police(p, w, run);
+  if (!o) return;
+  const auto* e = w.obj(*o).data.entity();
+  if (!e) return;
+  const world::map::Map& map = *run.tables.map;
+  const std::int32_t side = (w.rng.next() & 1) != 0 ? -1 : 1;
+  auto centre = world::Pos::from_saved(e->pos);
+  map::path::spiral_to_street(map, w.rng, centre);
+  combat::arrest_marker::Spot cursor;
+  cursor.sign = side;
+  cursor.pos = centre;
+  const world::Pos spot = map::spot::next_spot(cursor, map, w.rng);
+  const bool speak = local(w, p.id);
+  if (!detective_bribe(*o, p, w, run, cursor)) {
+    people::sounds::human_say(
+        w, speak, p.id, p.pos, [](const auto&) { return std::pair<std::uint8_t, std::uint8_t>{13, 66}; }, 0);
+    combat::crime_commit::tip_simple(p, w, run, *o);
+    return;
+  }
+  law::patrol::officer::set_link(w, p.id, "route.+0x1C", *o);
+  os::set_phase(*p.head, 1);
+  p.goals.clear();
+  const auto time = static_cast<std::uint16_t>(160 + w.rng.next() % 160);
+  p.goals.push_front(talk_goal(time, *o));
+  lifecycle::calls().plan_path(map, w.rng, p, os::pos_of(p), spot, 1, 0);
+  start(p, w, run);
+  people::sounds::human_say1(w, speak, p.id, p.pos, people::sounds::phrase_code(13));
 }
 namespace {
 
@@ -383,16 +530,7 @@ void reveal_case_people(World& w, ObjId e, std::uint8_t g) {
   }
 }
 
-std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) {
-  if (g >= 8) return 128;
-  std::int32_t h = 0, f = 0;
-  if (const auto* a = w.obj(id).data.actor()) {
-    h = a->hostility[g];
-    f = a->fear[g];
-  }
-  const std::int32_t d = h - f;
-  return static_cast<std::uint8_t>(128 + (d >= 0 ? d / 2 : -((-d + 1) / 2)));
-}
+std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) { return order_business::attitude(w, id, g); }
 
 // ---- going straight and the race ----
 
@@ -514,6 +652,107 @@ void drop_out(Person& p, World& w, people::PeopleRun& run) {
     }
     store_race(w, e, n);
   });
+}
+
+}  // namespace sim::orders::lawyer_orders
+
+namespace sim::orders::lawyer_orders {
+
+namespace {
+
+bool official(Class c) {
+  return c == Class::T11 || c == Class::T12 || c == Class::T15 || c == Class::T16 || c == Class::T20 ||
+         c == Class::T21;
+}
+
+// The official's answer: one draw; with FIX_GL5 off the answers are swapped.
+void offer_speech(World& w, const Person& p, ObjId official, bool accepted) {
+  const bool accepting = fix_gl5() ? accepted : !accepted;
+  people::sounds::human_say(
+      w, local(w, p.id), p.id, p.pos,
+      [accepting](const std::function<std::uint32_t()>& draw) {
+        const std::uint32_t v = draw();
+        const std::uint8_t answer = accepting ? static_cast<std::uint8_t>(49 + v % 3) : (v & 2) != 0 ? 70 : 65;
+        return std::pair<std::uint8_t, std::uint8_t>{13, answer};
+      },
+      people::sounds::gender(w, official));
+}
+
+void soften(World& w, ObjId o, std::uint8_t g) {
+  if (g >= w.gang_bytes()) return;
+  auto* a = w.obj_mut(o).data.actor();
+  if (!a) return;
+  a->hostility[g] = static_cast<std::uint8_t>(a->hostility[g] * 80 / 100);
+  a->fear[g] = static_cast<std::uint8_t>(std::min<std::uint32_t>(std::uint32_t{a->fear[g]} * 576730u / 524288u, 255));
+}
+
+void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
+  std::optional<ObjId> e;
+  switch (w.obj(o).cls) {
+    case Class::T16:
+      if ((e = police_then_fbi(w, "+0x34", o, false))) reveal_case_people(w, *e, g);
+      break;
+    case Class::T15:
+      if ((e = police_then_fbi(w, "+0x30", o, false))) drop_event(w, *e);
+      break;
+    case Class::T12:
+      if ((e = ai::event_of_detective(w, o))) drop_event(w, *e);
+      break;
+    default: break;
+  }
+  if (!e) soften(w, o, g);
+  const std::int32_t price = bribe_price(w, o, g);
+  if (const auto gang = gang_id(w, p.id))
+    if (auto* rec = w.obj_mut(*gang).data.get<Class::Gang>()) {
+      rec->cash = static_cast<std::uint32_t>(rec->cash - static_cast<std::uint32_t>(price));
+      rec->f_500 = static_cast<std::uint32_t>(rec->f_500 + static_cast<std::uint32_t>(price));
+    }
+  if (auto* a = w.obj_mut(o).data.actor(); a && g <= 3 && a->bits_24.v.size() >= 8)
+    a->bits_24.v[7] = static_cast<std::uint8_t>(a->bits_24.v[7] | 1u << g);
+}
+
+}  // namespace
+
+void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
+  if (!p.head) return;
+  if (os::has(*p.head, fl::DONE)) return order_steps::push_stop_wait(p, w, run);
+  auto target = os::linked(w, p.id, "route.+0x1C");
+  if (target && w.is_dead(*target)) target.reset();
+  auto& h = *p.head;
+  switch (os::phase(h)) {
+    case 0: {
+      if (!target || !official(w.obj(*target).cls)) return os::set_done(h);
+      const auto* a = w.obj(*target).data.actor();
+      h.pos_14 = a ? formats::save::objects::Pos{static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f), 48, 48}
+                   : formats::save::objects::Pos{0, 0, 48, 48};
+      os::set_phase(h, 1);
+      return go(p, w, run);
+    }
+    case 1: {
+      const auto* a = target ? w.obj(*target).data.actor() : nullptr;
+      if (!target || (a && a->bits_24b != 0)) return os::set_done(h);
+      const auto* t = run.tables.map->tile(h.pos_14.x, h.pos_14.y);
+      if (h.pos_14.x < 0 || h.pos_14.y < 0 || !t || t->kind < 1 || t->kind > 10) return os::set_done(h);
+      const std::uint8_t g = os::gang_slot(p);
+      const ObjId o = *target;
+      if (attitude(w, o, g) > intelligence(w, p.id) + 48) {
+        offer_speech(w, p, o, false);
+        os::set_done(h);
+        hostility_add(w, o, g, 16);
+        combat::crime_commit::tip_simple(p, w, run, o);
+        if (g != os::NO_GANG && p.head) news::message_log::order_report(w, 8, p.id, g, os::pos_of(p), p.head->f_10);
+        return;
+      }
+      os::set_phase(h, 2);
+      offer_speech(w, p, o, true);
+      return accepted(p, w, o, g);
+    }
+    case 2:
+      if (h.f_08 > 0) h.f_08 = static_cast<std::int16_t>(h.f_08 - w.speed);
+      else os::set_done(h);
+      return;
+    default: return;
+  }
 }
 
 }  // namespace sim::orders::lawyer_orders

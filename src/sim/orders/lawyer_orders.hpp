@@ -25,6 +25,9 @@ struct GameRng;
 namespace sim::people {
 struct PeopleRun;
 }  // namespace sim::people
+namespace sim::combat::arrest_marker {
+struct Spot;
+}
 
 namespace sim::orders::lawyer_orders {
 
@@ -70,6 +73,20 @@ void add_bribe(world::World& w, world::object::ObjId lawyer, std::uint8_t g, wor
 // The jobs.
 void employ_police(world::Person& p, world::World& w, people::PeopleRun& run);
 void look_for_police(world::Person& p, world::World& w, people::PeopleRun& run);
+// The first officer not on the gang's payroll in sight on the lawyer's tile,
+// then on the square rings of radius 1 to 9 around it.
+std::optional<world::object::ObjId> find_police(world::Person& p, world::World& w, people::PeopleRun& run);
+// The officer of a street tile the lawyer sees (a policeman gives his boss).
+std::optional<world::object::ObjId> police_on_tile(world::Person& p, world::World& w, people::PeopleRun& run,
+                                                   std::int16_t x, std::int16_t y);
+// The officer is won over (his case dropped, his squad sent to meet the
+// lawyer) unless his hostility less fear toward the gang is above the
+// lawyer's intelligence.
+bool detective_bribe(world::object::ObjId officer, world::Person& p, world::World& w, people::PeopleRun& run,
+                     combat::arrest_marker::Spot& cursor);
+// Sends the person to the cursor's next spot to talk with the partner, and back.
+void meet_plan(world::Person& person, world::World& w, const world::map::Map& map, combat::arrest_marker::Spot& cursor,
+               world::object::ObjId partner);
 void bribe_officials(world::Person& p, world::World& w, people::PeopleRun& run);
 void go_straight(world::Person& p, world::World& w, people::PeopleRun& run);
 void back_to_crime(world::Person& p, world::World& w, people::PeopleRun& run);

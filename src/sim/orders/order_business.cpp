@@ -1,44 +1,47 @@
 #include "sim/orders/order_business.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/ai/event_has_gang.hpp"
 #include "sim/ai/gang_ai_handlers7.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
-#include "sim/map/tile_virtuals.hpp"
-#include "sim/map/behaviour/street_map.hpp"
-#include "sim/map/path/doors.hpp"
-#include "sim/news/message_log.hpp"
-#include "sim/orders/order_state.hpp"
-#include "sim/people/people_run.hpp"
-#include "sim/world/map.hpp"
+#include "sim/combat/crime_commit/events.hpp"
 #include "sim/combat/gang_fight.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/gangs/player_pointer.hpp"
+#include "sim/law/police_week/force_lists.hpp"
 #include "sim/lifecycle/calls.hpp"
+#include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/gang_bits/wide.hpp"
-#include "sim/people/gang_ticks.hpp"
-#include "sim/people/order_chain.hpp"
-#include "sim/law/police_week/force_lists.hpp"
-#include "sim/orders/plan_finish.hpp"
-#include "sim/world/person.hpp"
-#include "sim/world/world.hpp"
-#include "sim/combat/crime_commit/events.hpp"
-#include "sim/gangs/player_pointer.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/territory.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/map/tile_virtuals.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/order_chain.hpp"
+#include "sim/orders/order_state.hpp"
+#include "sim/orders/order_steps.hpp"
 #include "sim/orders/order_steps3.hpp"
+#include "sim/orders/order_steps4.hpp"
+#include "sim/orders/plan_finish.hpp"
+#include "sim/orders/squad_enter.hpp"
+#include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
+#include "sim/people/order_chain.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/plans/sorts.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
-
-namespace sim::orders::order_business {
-
-void step(world::Person&, world::World&, people::PeopleRun&, std::uint8_t) { base::not_built("sim::orders::order_business::step"); }
-void bribe_step(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::orders::order_business::bribe_step"); }
-void intimidate_step(world::Person&, world::World&, people::PeopleRun&) { base::not_built("sim::orders::order_business::intimidate_step"); }
-
-}  // namespace sim::orders::order_business
+#include <functional>
 
 namespace sim::orders::order_business {
 
@@ -574,6 +577,784 @@ void hit_effects_map(const world::Person& attacker, world::World& w, const world
       add.each(std::vector<ObjId>(attorneys), a16);
       break;
     default: break;
+  }
+}
+
+}  // namespace sim::orders::order_business
+
+// Extortion, protection collection and the block accessors they share.
+namespace sim::orders::order_business {
+
+namespace {
+
+namespace city = formats::save::city;
+namespace person_rec = formats::save::objects::person;
+using world::object::Class;
+using world::object::ObjId;
+
+std::uint8_t byte_of(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
+
+// The anchor cell of (block, tile); none without the block.
+std::optional<std::uint32_t> anchor_of(const world::World& w, std::uint32_t block, std::uint32_t tile) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b || tile >= b->tiles.size()) return std::nullopt;
+  return fwd(*b, tile);
+}
+
+const city::Tile* tile_at(const world::World& w, std::uint32_t block, std::uint32_t cell) {
+  const auto* b = w.game.city.blocks.get(block);
+  return b && cell < b->tiles.size() ? &b->tiles[cell] : nullptr;
+}
+
+bool business_kind(std::uint8_t b7) { return b7 >= 1 && b7 <= 10; }
+
+// The business data of a body of the kinds that pay protection (3 and 9).
+template <class Body>
+auto* paying(Body& body) {
+  using K = std::conditional_t<std::is_const_v<Body>, const city::Kind3, city::Kind3>;
+  if (auto* k = std::get_if<city::body::Kind3>(&body)) return static_cast<K*>(&k->k3);
+  if (auto* k = std::get_if<city::body::Kind9>(&body)) return static_cast<K*>(&k->k3);
+  return static_cast<K*>(nullptr);
+}
+bool pays_protection(std::uint8_t b7) { return b7 == 3 || b7 == 9; }
+
+bool is_local(const world::World& w, std::optional<ObjId> gang) {
+  return gang && gang == gangs::player_pointer::local_gang(w);
+}
+
+// The block and cell of (x, y) as the city's tile position of (block, cell).
+std::pair<std::int32_t, std::int32_t> xy_of(const world::World& w, std::uint32_t block, std::uint32_t cell) {
+  const auto cols = static_cast<std::uint32_t>(w.city_width());
+  return {static_cast<std::int32_t>(cell % 5 + block % cols * 5), static_cast<std::int32_t>(cell / 5 + block / cols * 5)};
+}
+
+bool controlled(const world::World& w, const world::map::Map& map, std::uint32_t block, std::uint32_t cell,
+                std::uint8_t g) {
+  const auto [x, y] = xy_of(w, block, cell);
+  return controlled_by(w, map, x, y, g);
+}
+
+person_rec::Actor* actor_of(world::World& w, ObjId id) {
+  return id < w.objects.size() ? w.obj_mut(id).data.actor() : nullptr;
+}
+
+// Adds money to the squad takings of a squad leader or lieutenant.
+void add_takings(world::World& w, ObjId id, std::int32_t amount) {
+  if (id >= w.objects.size()) return;
+  const Class c = w.obj(id).cls;
+  if (c != Class::T1C && c != Class::T1F) return;
+  if (auto* r = w.obj_mut(id).data.part<person_rec::Type1C>())
+    r->f_134 = static_cast<std::uint32_t>(r->f_134 + static_cast<std::uint32_t>(amount));
+}
+
+// The note of g goes from 0 to 1.
+void note_refusal(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
+  if (known(w, block, tile, g) == 0) set_known(w, block, tile, g, 1);
+}
+
+void mark_flags(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint16_t keep, std::uint16_t set) {
+  set_flags(w, block, tile, static_cast<std::uint16_t>((flags(w, block, tile) & keep) | set));
+}
+
+// Speech pairs drawn d1 then d2: the squad's line by d2, the answer by d1.
+people::sounds::Chooser pair_of(std::uint8_t line, std::uint32_t line_n, std::uint8_t answer, std::uint32_t answer_n) {
+  return [=](const std::function<std::uint32_t()>& draw) {
+    const std::uint32_t d1 = draw(), d2 = draw();
+    return std::pair{static_cast<std::uint8_t>(line + d2 % line_n), static_cast<std::uint8_t>(answer + d1 % answer_n)};
+  };
+}
+
+}  // namespace
+
+std::uint16_t flags(const world::World& w, std::uint32_t block, std::uint32_t tile) {
+  const auto a = anchor_of(w, block, tile);
+  if (!a) return 0;
+  const auto* bld = building_of(*w.game.city.blocks.get(block), *a);
+  return bld ? bld->bits_38_b : 0;
+}
+
+void set_flags(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint16_t value) {
+  const auto a = anchor_of(w, block, tile);
+  if (!a) return;
+  auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block
+  if (auto* bld = economy::buildings::building_of(mb->tiles[*a].body))
+    bld->bits_38_b = static_cast<std::uint16_t>(value & 0x7FF);
+}
+
+bool owned_by(const world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
+  const auto a = anchor_of(w, block, tile);
+  if (!a || !business_kind(tile_at(w, block, *a)->base.b_7)) return false;
+  const auto* link = w.tile_links.find(block, *a);
+  const auto holder = link ? link->f_30.to() : std::nullopt;
+  if (!holder || *holder >= w.objects.size()) return false;
+  const auto* gang = w.obj(*holder).data.get<Class::Gang>();
+  return gang && gang->gang_index == g;
+}
+
+std::optional<ObjId> my_gang(const world::World& w, ObjId person) { return os::linked(w, person, "+0x74"); }
+
+std::uint8_t attitude(const world::World& w, ObjId id, std::uint8_t g) {
+  if (g >= 8 || id >= w.objects.size()) return 128;
+  const auto* a = w.obj(id).data.actor();
+  if (!a) return 128;
+  const std::int32_t d = std::int32_t{a->hostility[g]} - std::int32_t{a->fear[g]};
+  return static_cast<std::uint8_t>(128 + (d >= 0 ? d / 2 : -((-d + 1) / 2)));
+}
+
+std::uint8_t intimidation(const world::World& w, ObjId id) {
+  if (id >= w.objects.size()) return 0;
+  const Class c = w.obj(id).cls;
+  if (c != Class::T1C && c != Class::T1F && c != Class::Hood) return 0;
+  const auto* h = w.obj(id).data.part<person_rec::Hood>();
+  return h ? h->skills[6] : 0;
+}
+
+std::int32_t strength(const world::World& w, std::optional<ObjId> gang) {
+  if (!gang || *gang >= w.objects.size()) return 0;
+  const auto* g = w.obj(*gang).data.get<Class::Gang>();
+  if (!g) return 0;
+  std::int32_t n = 0;
+  for (std::uint8_t b : g->grid_b.data.bytes()) n += std::popcount(b);
+  return n;
+}
+
+std::int32_t take_fee(world::World& w, std::uint32_t block, std::uint32_t tile, std::optional<ObjId> gang,
+                      std::int32_t part) {
+  const auto a = anchor_of(w, block, tile);
+  if (!a || !gang) return -1;
+  const auto* link = w.tile_links.find(block, *a);
+  if (!link || link->f_30.to() != gang) return -1;
+  auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block, paid or not
+  auto* k3 = paying(mb->tiles[*a].body);
+  if (!k3) return -1;
+  const auto cash = static_cast<std::int32_t>(k3->v_48);
+  const auto fee = static_cast<std::int16_t>(k3->w_4e), arrears = static_cast<std::int16_t>(k3->w_54);
+  if (part == 1) {
+    if (cash < fee) {
+      k3->w_54 = static_cast<std::uint16_t>(k3->w_54 + k3->w_4e);
+      return -1;
+    }
+    k3->v_48 = static_cast<std::uint32_t>(cash - fee);
+    return fee;
+  }
+  if (cash < arrears) return -1;
+  k3->v_48 = static_cast<std::uint32_t>(cash - arrears);
+  k3->w_54 = 0;
+  return arrears;
+}
+
+void take_over(world::World& w, ObjId squad, ObjId owner, std::uint32_t block, std::uint32_t tile,
+               std::optional<ObjId> gang, std::uint8_t g) {
+  const auto a = anchor_of(w, block, tile);
+  if (!a) return;
+  if (is_local(w, gang)) set_known(w, block, *a, g, 0);
+  if (g < people::gang_slot_width(w))
+    if (auto* act = actor_of(w, owner)) {
+      act->hostility[g] = byte_of(std::int32_t{act->hostility[g]} - 16);
+      act->fear[g] = byte_of(std::int32_t{act->fear[g]} + 16);
+    }
+  map::tile_controller::set_owner(w, block, *a, gang.has_value(), gang.value_or(0));
+  if (paying(tile_at(w, block, *a)->body)) {
+    const std::int32_t level = g <= 7 ? w.game.city.blocks.get(block)->v_79[g] : 0;
+    auto* k3 = paying(w.game.city.blocks.get_mut(block)->tiles[*a].body);
+    const auto& types = w.tables.economics.businesses;
+    const std::int32_t rate = k3->b_44 < types.size() ? world::game_fields::base_protection(types[k3->b_44]) : 0;
+    k3->w_4e = static_cast<std::uint16_t>(level * rate / 2);
+  }
+  const std::int32_t f1 = take_fee(w, block, *a, gang, 1), f2 = take_fee(w, block, *a, gang, 2);
+  if (f1 + f2 > 0) add_takings(w, squad, f1 + f2);
+}
+
+void refused(world::World& w, people::PeopleRun& run, world::Person& p, std::uint32_t block, std::uint32_t tile,
+             ObjId owner, std::optional<ObjId> gang, std::uint8_t g) {
+  if (is_local(w, gang)) note_refusal(w, block, tile, g);
+  mark_flags(w, block, tile, 0x7FB, 0x004);
+  report_failed(w, p, g);
+  combat::crime_commit::tip(p, w, run, owner);
+}
+
+std::uint8_t extort_act(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t x, std::int32_t y) {
+  const auto at = idx(w, x, y);
+  if (!at) return 0;
+  const auto [block, cell] = *at;
+  const auto* t = tile_at(w, block, cell);
+  if (!t || !pays_protection(t->base.b_7)) return 0;
+  const std::uint32_t a = fwd(*w.game.city.blocks.get(block), cell);
+  const auto* link = w.tile_links.find(block, a);
+  const auto owner = link ? link->f_2c.to() : std::nullopt;
+  if (!owner || *owner >= w.objects.size()) return 0;
+  const ObjId o = *owner;
+  if (const auto* act = w.obj(o).data.actor(); act && act->bits_24b != 0) return 0;
+  const std::uint8_t g = os::gang_slot(p);
+  const auto gang = my_gang(w, p.id);
+  const world::map::Map& map = *run.tables.map;
+  for (std::uint8_t s = 0; s < 4; ++s) {
+    if (!controlled(w, map, block, cell, s)) continue;
+    if (s == g) return 0;
+    mark_flags(w, block, cell, 0x7FB, 0x004);
+    report_failed(w, p, g);
+    return 0;
+  }
+  const std::int32_t power = 108 + intimidation(w, p.id);
+  for (std::uint8_t s = 0; s < 4; ++s) {
+    if (!owned_by(w, block, cell, s)) continue;
+    if (s == g) return 0;
+    const auto holder = w.tile_links.find(block, a)->f_30.to();
+    const auto hs = static_cast<std::uint8_t>(gangs::actions::gang_index(w, *holder));
+    const std::int32_t us = strength(w, gang) + attitude(w, o, hs);
+    const std::int32_t them = strength(w, holder) + attitude(w, o, g) + 20;
+    if (them >= us) {
+      if (is_local(w, gang) && known(w, block, cell, g) == 0) set_known(w, block, cell, g, 1);
+      set_flags(w, block, cell, static_cast<std::uint16_t>(flags(w, block, cell) | 0x004));
+      report_failed(w, p, g);
+      return 0;
+    }
+    break;
+  }
+  if (power > attitude(w, o, g)) {
+    take_over(w, p.id, o, block, cell, gang, g);
+    return 1;
+  }
+  refused(w, run, p, block, cell, o, gang, g);
+  return 0;
+}
+
+void collect_act(world::Person& p, world::World& w, people::PeopleRun& run, const formats::save::objects::Pos& at) {
+  const auto gang = my_gang(w, p.id);
+  const bool local = is_local(w, gang);
+  if (at.x < 0 || at.y < 0) return;
+  const std::int64_t bx = at.x / 5, by = at.y / 5;
+  if (bx >= w.city_width() || by >= w.city_height()) return;
+  const auto block = static_cast<std::uint32_t>(w.city_width() * by + bx);
+  if (!w.game.city.blocks.get(block)) return;
+  const std::uint8_t g = os::gang_slot(p);
+  const std::size_t limit = people::gang_slot_width(w);
+  const world::map::Map& map = *run.tables.map;
+  bool paid_all = true;
+  for (std::uint32_t c = 1; c <= 3; ++c)
+    for (std::uint32_t r = 1; r <= 3; ++r) {
+      const std::uint32_t cell = c + 5 * r;
+      const auto* t = tile_at(w, block, cell);
+      if (!t || !pays_protection(t->base.b_7)) continue;
+      if (fwd(*w.game.city.blocks.get(block), cell) != cell || !business_kind(t->base.b_7)) continue;
+      const auto* link = w.tile_links.find(block, cell);
+      const auto holder = link ? link->f_30.to() : std::nullopt;
+      if (!holder || *holder >= w.objects.size()) continue;
+      const auto* hg = w.obj(*holder).data.get<Class::Gang>();
+      if (!hg) {
+        if (run.stubs) run.stubs->hit(NOTE_NOT_A_GANG);
+        continue;
+      }
+      if (hg->gang_index != g || controlled(w, map, block, cell, g)) continue;
+      if ((flags(w, block, cell) & 0x001) != 0) continue;
+      const auto owner = link->f_2c.to();
+      if (!owner || *owner >= w.objects.size()) continue;
+      const ObjId o = *owner;
+      const auto* e = w.obj(o).data.entity();
+      const auto* act = w.obj(o).data.actor();
+      const bool hostile = g <= 7 && act && attitude(w, o, g) >= 180;
+      if (!e || e->kind != 15 || hostile || !rivals_ok(w, map, p, static_cast<std::int16_t>(t->base.b_4.v), static_cast<std::int16_t>(t->base.b_5.v))) {
+        if (g < limit)
+          if (auto* ma = actor_of(w, o)) ma->hostility[g] = byte_of(std::int32_t{ma->hostility[g]} + 16);
+        if (local) note_refusal(w, block, cell, g);
+        mark_flags(w, block, cell, 0x7F7, 0x008);
+        continue;
+      }
+      const std::int32_t s = take_fee(w, block, cell, gang, 1) + take_fee(w, block, cell, gang, 2);
+      if (s >= 0) {
+        if (local) set_known(w, block, cell, g, 0);
+        mark_flags(w, block, cell, 0x7FE, 0x001);
+        add_takings(w, p.id, s);
+      } else {
+        mark_flags(w, block, cell, 0x7F7, 0x008);
+        if (local) note_refusal(w, block, cell, g);
+        combat::crime_commit::tip(p, w, run, o);
+        paid_all = false;
+      }
+    }
+  people::sounds::human_say(w, local, p.id, p.pos, pair_of(16, 3, paid_all ? 52 : 56, paid_all ? 4 : 3), 0);
+}
+
+}  // namespace sim::orders::order_business
+
+// Bribes and intimidation.
+namespace sim::orders::order_business {
+
+namespace {
+
+namespace person_rec = formats::save::objects::person;
+using world::object::Class;
+using world::object::ObjId;
+
+thread_local const Seams* current_seams = nullptr;
+
+bool officers_not_built(world::World&, people::PeopleRun&, std::int32_t, std::int32_t, bool, std::uint8_t, std::uint16_t,
+                        std::optional<ObjId>) {
+  base::not_built("sim::combat::fight_counts::WorldCounts");
+}
+
+std::uint8_t entity_kind(const world::World& w, ObjId id) {
+  const auto* e = id < w.objects.size() ? w.obj(id).data.entity() : nullptr;
+  return e ? e->kind : 0;
+}
+
+std::uint8_t voice_of(const world::World& w, bool known_target, ObjId target) {
+  return known_target && target < w.objects.size() && w.obj(target).data.actor() ? people::sounds::gender(w, target) : 0;
+}
+
+std::uint8_t intelligence(const world::World& w, ObjId id) {
+  const Class c = w.obj(id).cls;
+  if (c < Class::T1A || c > Class::T1F) return 0;
+  const auto* h = w.obj(id).data.part<person_rec::HoodBase>();
+  return h ? h->intelligence : 0;
+}
+
+// (block, cell) of the tile the person stands on.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> standing(const world::World& w, ObjId id) {
+  const auto* a = w.obj(id).data.actor();
+  if (!a) return std::nullopt;
+  return idx(w, static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f));
+}
+
+}  // namespace
+
+const Seams& Seams::standard() {
+  static const Seams s = [] {
+    Seams t;
+    t.officers_near = &officers_not_built;
+    return t;
+  }();
+  return s;
+}
+
+const Seams& seams() { return current_seams ? *current_seams : Seams::standard(); }
+
+SeamGuard::SeamGuard(const Seams& s) : old_(current_seams) { current_seams = &s; }
+SeamGuard::~SeamGuard() { current_seams = old_; }
+
+bool officers_at_order(world::World& w, const world::Person& p, people::PeopleRun& run, bool with_target, ObjId target) {
+  const auto lawyer = gangster_orders::lawyer_gang(w, p.id);
+  const auto at = p.head->pos_14;
+  return seams().officers_near(w, run, at.x, at.y, lawyer.has_value(), lawyer.value_or(0), os::flags(*p.head),
+                               with_target ? std::optional<ObjId>{target} : std::nullopt);
+}
+
+void change_attitude(world::World& w, ObjId id, std::uint8_t g, std::int32_t dh, std::int32_t df) {
+  if (g >= people::gang_slot_width(w) || id >= w.objects.size()) return;
+  auto* a = w.obj_mut(id).data.actor();
+  if (!a) return;
+  a->hostility[g] = static_cast<std::uint8_t>(std::clamp<std::int32_t>(a->hostility[g] + dh, 0, 255));
+  a->fear[g] = static_cast<std::uint8_t>(std::clamp<std::int32_t>(a->fear[g] + df, 0, 255));
+}
+
+bool bribe_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId target) {
+  const std::uint8_t g = os::gang_slot(p);
+  const std::int32_t b = intimidation(w, p.id), c = intelligence(w, p.id);
+  if (attitude(w, target, g) >= b + c) {
+    combat::crime_commit::tip(p, w, run, target);
+    return false;
+  }
+  const std::uint32_t amount = p.head ? static_cast<std::uint32_t>(p.head->f_20) : 0;
+  if (const auto gang = my_gang(w, p.id))
+    if (auto* rec = w.obj_mut(*gang).data.get<Class::Gang>()) {
+      rec->cash -= amount;
+      rec->f_500 += amount;
+    }
+  if (auto* a = w.obj_mut(target).data.actor(); a && g <= 3 && a->bits_24.v.size() > 7)
+    a->bits_24.v[7] = static_cast<std::uint8_t>(a->bits_24.v[7] | (1u << g));
+  const std::uint8_t t = entity_kind(w, target);
+  if (t != 15 && t != 16 && t != 24 && t != 25 && t != 35) return true;
+  if (t == 16 && (people::order_chain::flags64(w, target) & people::order_chain::WITNESS_BIT) != 0) {
+    auto e = people::order_chain::event_with_witness(w, 1, target);
+    if (!e) e = people::order_chain::event_with_witness(w, 0, target);
+    if (e && ai::event_has_gang(w, *e, g)) people::order_chain::remove_witness(w, *e, target);
+    return true;
+  }
+  if (g < people::gang_slot_width(w))
+    if (auto* a = w.obj_mut(target).data.actor()) {
+      a->hostility[g] = static_cast<std::uint8_t>(std::uint32_t{a->hostility[g]} * 419440u >> 19);
+      a->fear[g] = a->fear[g] >= 232 ? 255 : static_cast<std::uint8_t>(std::uint32_t{a->fear[g]} * 576730u >> 19);
+    }
+  return true;
+}
+
+void bribe_speech(world::World& w, const world::Person& p, bool speak, bool known_target, ObjId target, bool accepted) {
+  const std::uint8_t voice = voice_of(w, known_target, target);
+  people::sounds::human_say(
+      w, speak, p.id, p.pos,
+      [accepted](const std::function<std::uint32_t()>& draw) {
+        if (!accepted) return std::pair<std::uint8_t, std::uint8_t>{13, 65};
+        return std::pair<std::uint8_t, std::uint8_t>{13, static_cast<std::uint8_t>(49 + draw() % 3)};
+      },
+      voice);
+}
+
+bool intimidate_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId target) {
+  if (target >= w.objects.size() || w.is_dead(target)) return false;
+  const auto* ta = w.obj(target).data.actor();
+  if (!ta || ta->bits_24b != 0) return false;
+  const auto gang = my_gang(w, p.id);
+  const bool local = is_local(w, gang);
+  const std::uint8_t g = os::gang_slot(p);
+  std::int32_t d = intimidation(w, p.id);
+  for (ObjId id : os::squad(w, p.id)) d += intimidation(w, id);
+  const std::uint8_t t = entity_kind(w, target);
+  const auto at = standing(w, target);
+  const std::uint8_t b7 = at ? tile_at(w, at->first, at->second)->base.b_7 : 0;
+  const bool busy = at && t == 15 && business_kind(b7);
+  if (attitude(w, target, g) < d + 120) {
+    switch (t) {
+      case 15:
+        if (busy) {
+          const auto [block, cell] = *at;
+          const auto a = fwd(*w.game.city.blocks.get(block), cell);
+          const auto* link = w.tile_links.find(block, a);
+          const auto holder = link ? link->f_30.to() : std::nullopt;
+          if (!holder || (gang && holder == gang)) {
+            change_attitude(w, target, g, -32, 32);
+            set_flags(w, block, cell, static_cast<std::uint16_t>(flags(w, block, cell) | 0x010));
+            map::tile_controller::set_owner(w, block, a, gang.has_value(), gang.value_or(0));
+            set_known(w, block, cell, g, 0);
+          } else {
+            set_flags(w, block, cell, static_cast<std::uint16_t>(flags(w, block, cell) | 0x004));
+            if (local) set_known(w, block, cell, g, 2);
+          }
+        }
+        return true;
+      case 16:
+        if ((people::order_chain::flags64(w, target) & people::order_chain::WITNESS_BIT) != 0)
+          order_chain::intimidate_witness(w, p.id, target, true);
+        else
+          change_attitude(w, target, g, 0, 10);
+        return true;
+      case 24: case 25: case 35:
+        if (g < people::gang_slot_width(w)) {
+          auto* a = w.obj_mut(target).data.actor();
+          a->fear[g] = static_cast<std::uint8_t>(std::min<std::int32_t>(a->fear[g] + 10, 255));
+        }
+        return true;
+      default:
+        if (at && business_kind(b7))
+          set_flags(w, at->first, at->second, static_cast<std::uint16_t>(flags(w, at->first, at->second) | 0x004));
+        return false;
+    }
+  }
+  combat::crime_commit::tip(p, w, run, target);
+  report_failed(w, p, g);
+  if (busy) {
+    mark_flags(w, at->first, at->second, 0x7FB, 0x004);
+    if (local) set_known(w, at->first, at->second, g, 2);
+  }
+  return false;
+}
+
+void intimidate_speech(world::World& w, const world::Person& p, bool speak, bool known_target, ObjId target,
+                       bool worked) {
+  people::sounds::human_say(w, speak, p.id, p.pos, pair_of(29, 3, worked ? 52 : 70, 4),
+                            voice_of(w, known_target, target));
+}
+
+}  // namespace sim::orders::order_business
+
+// The step machines of the business, bribe and intimidate orders.
+namespace sim::orders::order_business {
+
+namespace {
+
+namespace fl = plans::flags;
+using world::object::ObjId;
+
+constexpr std::uint64_t PHRASE_NO = people::sounds::phrase_code(4, 2);
+
+bool same_place(const formats::save::objects::Pos& a, const formats::save::objects::Pos& b) {
+  return a.x == b.x && a.y == b.y && a.f_4 == b.f_4 && a.f_5 == b.f_5;
+}
+
+bool face_to_face(std::uint8_t t) { return t == 15 || t == 24 || t == 25 || t == 35; }
+
+// The target of the order's "route.+0x1C" link, and whether it lives.
+struct Target {
+  std::optional<ObjId> id;
+  bool present = false;
+  std::uint8_t kind = 0;
+};
+
+Target target_of(const world::World& w, ObjId person) {
+  Target t;
+  t.id = os::linked(w, person, "route.+0x1C");
+  if (t.id) {
+    t.present = !w.is_dead(*t.id);
+    t.kind = entity_kind(w, *t.id);
+  }
+  return t;
+}
+
+formats::save::objects::Pos actor_place(const world::World& w, ObjId id) {
+  const auto* a = w.obj(id).data.actor();
+  if (!a) return {0, 0, 48, 48};
+  return {static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f), 48, 48};
+}
+
+void clear_bits(world::Person& p, std::uint16_t bits) {
+  os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~bits));
+}
+
+// The way in is clear: walk the members in and raise the alarm, or wait at
+// the door with `Wait`.
+void go_in(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t members) {
+  if (os::has(*p.head, fl::WAIT)) {
+    clear_bits(p, fl::WAIT | fl::DONE);
+    return order_steps4::wait_order(p, w, run);
+  }
+  order_steps::walk_squad_n(p, w, run, members);
+  if (!p.head) return;
+  clear_bits(p, fl::WAIT | fl::DONE);
+  os::set_phase(*p.head, 2);
+  squad_enter::arrival_alarm(p, w, run);
+}
+
+// Street access, rivals and police at the order's target, asked in that order.
+bool way_clear(world::Person& p, world::World& w, people::PeopleRun& run, bool with_target, ObjId target) {
+  const auto at = p.head->pos_14;
+  return street_tile_near(w, run, os::gang_slot(p), at.x, at.y) && rivals_ok(w, *run.tables.map, p, at.x, at.y) &&
+         !officers_at_order(w, p, run, with_target, target);
+}
+
+void count_down(world::World& w, world::Person& p) {
+  p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
+}
+
+}  // namespace
+
+void walk_to_business(world::Person& p, world::World& w, people::PeopleRun& run, formats::save::objects::Pos to) {
+  p.head->pos_14 = to;
+  const std::uint8_t k = kind(w, to.x, to.y);
+  if (w.on_map(to.x, to.y) && business_kind(k)) {
+    auto spot = world::Pos::from_saved(to);
+    if (ai::gang_ai_recruit::street_spot_w(w, *run.tables.map, spot, os::gang_slot(p))) p.head->pos_14 = spot.to_saved();
+  }
+  order_steps::walk_to_target(p, w, run);
+  if (p.head) p.head->pos_14 = to;
+}
+
+namespace {
+void walk_to(world::Person& p, world::World& w, people::PeopleRun& run, const formats::save::objects::Pos& to) {
+  walk_to_business(p, w, run, to);
+}
+}  // namespace
+
+void step(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t kind7_18) {
+  if (!p.head) return;
+  if (os::has(*p.head, fl::DONE)) return order_steps::next_order(p, w, run);
+  const std::uint16_t d = act_duration(w, kind7_18);
+  const bool extort = kind7_18 == os::type::EXTORT;
+  std::uint16_t ph = os::phase(*p.head);
+  switch (ph) {
+    case 0: {
+      if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+      const auto t = pick_tile(w, *run.tables.map, p, kind7_18);
+      p.head->pos_14 = t;
+      if (same_place(t, p.pos)) return os::set_phase(*p.head, 4);
+      walk_to(p, w, run, t);
+      if (p.head) os::set_phase(*p.head, 1);
+      return;
+    }
+    case 1: {
+      if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+      const auto at = p.head->pos_14;
+      map::behaviour::MapStreets streets(*run.tables.map);
+      const bool open = map::behaviour::building_enterable(w.rng, streets, at.x, at.y);
+      if (open && (!extort || rivals_ok(w, *run.tables.map, p, at.x, at.y))) {
+        if (os::has(*p.head, fl::WAIT)) {
+          clear_bits(p, fl::WAIT);
+          return order_steps4::wait_order(p, w, run);
+        }
+        order_steps::walk_squad_n(p, w, run, -1);
+        if (!p.head) return;
+        clear_bits(p, fl::WAIT);
+        os::set_phase(*p.head, 2);
+        return squad_enter::arrival_alarm(p, w, run);
+      }
+      if (!open && !extort) {
+        os::set_phase(*p.head, 0);
+        map::territory::set_cell(p.head->grid_28, at.x / 5, at.y / 5);
+        return;
+      }
+      people::sounds::human_say1(w, people::sounds::is_local(w, p.id), p.id, p.pos, PHRASE_NO);
+      if (const auto cell = idx(w, at.x, at.y); cell && business_kind(kind(w, at.x, at.y)))
+        set_flags(w, cell->first, cell->second, static_cast<std::uint16_t>(flags(w, cell->first, cell->second) | 0x004));
+      return os::set_phase(*p.head, 0);
+    }
+    case 2:
+      os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~(fl::PHASE | fl::DONE)) | (3u << 10)));
+      squad_enter::enter(p, w, run);
+      if (!extort || !p.head) return;
+      ph = 3;
+      [[fallthrough]];
+    case 3:
+      if (p.head->f_08 == static_cast<std::int16_t>(d)) {
+        if (extort) {
+          if (p.head->grid_38.w != 0) map::territory::set_cell(p.head->grid_38, p.pos.x, p.pos.y);
+          const auto at = p.head->pos_14;
+          const auto c = map::tile_virtuals::controller_depth(w, *run.tables.map, at.x, at.y, 8);
+          const std::uint8_t r = extort_act(p, w, run, at.x, at.y);
+          const std::uint8_t voice = c && *c < w.objects.size() ? people::sounds::gender(w, *c) : 0;
+          people::sounds::human_say(w, is_local(w, my_gang(w, p.id)), p.id, p.pos,
+                                    pair_of(25, 4, r != 0 ? 52 : 56, r != 0 ? 4 : 3), voice);
+        } else {
+          collect_act(p, w, run, p.head->pos_14);
+        }
+      }
+      if (p.head->f_08 > 0) return count_down(w, p);
+      p.head->f_08 = static_cast<std::int16_t>(d);
+      return os::set_phase(*p.head, 0);
+    case 4: return os::set_done(*p.head);
+    default:
+      if (!extort) os::set_done(*p.head);
+      return;
+  }
+}
+
+void bribe_step(world::Person& p, world::World& w, people::PeopleRun& run) {
+  if (!p.head) return;
+  if (os::has(*p.head, fl::DONE)) {
+    if (order_steps::squad_ready(w, p.id)) order_steps::next_order(p, w, run);
+    return;
+  }
+  const Target t = target_of(w, p.id);
+  const std::uint16_t d = act_duration(w, 17);
+  const bool speak = is_local(w, my_gang(w, p.id));
+  switch (os::phase(*p.head)) {
+    case 0:
+      if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+      if (t.present && face_to_face(t.kind)) {
+        walk_to(p, w, run, actor_place(w, *t.id));
+        if (p.head) os::set_phase(*p.head, 1);
+        return;
+      }
+      if (t.present && t.kind == 16) return order_chain::meet_start(p, w, run, *t.id);
+      return order_steps::next_order(p, w, run);
+    case 1:
+      if (t.id && t.kind == 16) {
+        if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+        return order_chain::meet_step(p, w, run, t.present ? t.id : std::nullopt, false);
+      }
+      if (!t.id || !face_to_face(t.kind)) return order_steps::next_order(p, w, run);
+      if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+      if (way_clear(p, w, run, t.present, *t.id)) return go_in(p, w, run, 10);
+      people::sounds::human_say1(w, speak, p.id, p.pos, PHRASE_NO);
+      report_failed(w, p, os::gang_slot(p));
+      return os::set_done(*p.head);
+    case 2:
+      os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~(fl::PHASE | fl::DONE)) | (3u << 10)));
+      squad_enter::enter(p, w, run);
+      return;
+    case 3: {
+      if (p.head->f_08 == static_cast<std::int16_t>(d)) {
+        bool a = false;
+        if (t.present) {
+          a = bribe_act(p, w, run, *t.id);
+          bribe_speech(w, p, speak, true, *t.id, a);
+        } else {
+          bribe_speech(w, p, speak, false, 0, false);
+        }
+        if (!a) {
+          report_failed(w, p, os::gang_slot(p));
+          os::set_done(*p.head);
+        }
+      }
+      if (p.head->f_08 > 0) return count_down(w, p);
+      return os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~fl::PHASE) | (4u << 10) | fl::DONE));
+    }
+    default: return os::set_done(*p.head);
+  }
+}
+
+void intimidate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
+  if (!p.head) return;
+  std::optional<ObjId> target = os::linked(w, p.id, "route.+0x1C");
+  if (target && w.is_dead(*target)) target.reset();
+  if (os::has(*p.head, fl::DONE)) {
+    if (order_steps::squad_ready(w, p.id)) order_steps::next_order(p, w, run);
+    return;
+  }
+  const std::uint16_t time = act_duration(w, 19);
+  const bool speak = is_local(w, my_gang(w, p.id));
+  const std::uint8_t tk = target ? entity_kind(w, *target) : 0;
+  const std::uint16_t ph = os::phase(*p.head);
+  const auto done_in_phase = [&](std::uint16_t phase) {
+    os::set_flags(*p.head, static_cast<std::uint16_t>((os::flags(*p.head) & ~fl::PHASE) | (phase << 10) | fl::DONE));
+  };
+  if (ph == 2) {
+    os::keep_with_phase(*p.head, 0x003F | fl::SILENT | fl::WAIT | fl::PUBLIC | fl::PLAN_END, 3);
+    squad_enter::enter(p, w, run);
+    return;
+  }
+  if (ph > 3) return os::set_done(*p.head);
+  if (target) {
+    switch (ph) {
+      case 0:
+        if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+        if (face_to_face(tk)) {
+          walk_to(p, w, run, actor_place(w, *target));
+          if (p.head) os::set_phase(*p.head, 1);
+          return;
+        }
+        if (tk == 16) return order_chain::meet_start(p, w, run, *target);
+        return order_steps::next_order(p, w, run);
+      case 1:
+        if (tk == 16) {
+          if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+          return order_chain::meet_step(p, w, run, target, true);
+        }
+        if (!face_to_face(tk)) return order_steps::next_order(p, w, run);
+        if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+        if (way_clear(p, w, run, true, *target)) return go_in(p, w, run, 10);
+        people::sounds::human_say1(w, speak, p.id, p.pos, PHRASE_NO);
+        report_failed(w, p, os::gang_slot(p));
+        return os::set_done(*p.head);
+      default:
+        if (p.head->f_08 == static_cast<std::int16_t>(time)) {
+          const bool a = intimidate_act(p, w, run, *target);
+          intimidate_speech(w, p, speak, true, *target, a);
+          if (!a) os::set_done(*p.head);
+        }
+        if (p.head->f_08 <= 0) return done_in_phase(4);
+        return count_down(w, p);
+    }
+  }
+  switch (ph) {
+    case 0: {
+      if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+      const auto t = pick_tile(w, *run.tables.map, p, 19);
+      p.head->pos_14 = t;
+      if (same_place(t, p.pos)) return done_in_phase(3);
+      walk_to(p, w, run, t);
+      if (p.head) os::set_phase(*p.head, 1);
+      return;
+    }
+    case 1: {
+      if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
+      if (way_clear(p, w, run, false, 0)) return go_in(p, w, run, 10);
+      people::sounds::human_say1(w, speak, p.id, p.pos, PHRASE_NO);
+      const std::uint8_t k = kind(w, p.pos.x, p.pos.y);
+      if (const auto cell = idx(w, p.pos.x, p.pos.y); cell && k >= 1 && k <= 11)
+        set_flags(w, cell->first, cell->second, static_cast<std::uint16_t>(flags(w, cell->first, cell->second) | 0x002));
+      os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~(fl::PHASE | fl::DONE)));
+      return;
+    }
+    default: {
+      if (p.head->f_08 > 0) return count_down(w, p);
+      const auto at = p.head->pos_14;
+      if (w.on_map(at.x, at.y) && business_kind(kind(w, at.x, at.y)))
+        if (const auto c = map::tile_virtuals::controller_depth(w, *run.tables.map, at.x, at.y, 8); c && *c < w.objects.size()) {
+          const bool a = intimidate_act(p, w, run, *c);
+          intimidate_speech(w, p, speak, true, *c, a);
+        }
+      os::set_phase(*p.head, 0);
+      p.head->f_08 = static_cast<std::int16_t>(time);
+      return;
+    }
   }
 }
 

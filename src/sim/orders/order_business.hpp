@@ -1,6 +1,7 @@
 #pragma once
 // The business order step and the bribe and intimidate steps.
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,87 @@ std::vector<std::pair<std::int32_t, std::int32_t>> hit_blocks(std::int32_t cx, s
 // none. May draw from the world's generator.
 formats::save::objects::Pos pick_tile(world::World& world, const world::map::Map& map, const world::Person& person,
                                       std::uint8_t kind);
+
+// Extortion, protection collection and the block accessors they share.
+
+// The anchor's building flags (11 bits); 0 without a building.
+std::uint16_t flags(const world::World& world, std::uint32_t block, std::uint32_t tile);
+// Stamps the block, then stores value AND 0x7FF at the anchor's building.
+void set_flags(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint16_t value);
+// The anchor's building is held (its tile link's `f_30`) by the gang of slot g.
+bool owned_by(const world::World& world, std::uint32_t block, std::uint32_t tile, std::uint8_t g);
+// The person's gang link ("+0x74") when it names an object.
+std::optional<world::object::ObjId> my_gang(const world::World& world, world::object::ObjId person);
+// 128 + floor((hostility[g] - fear[g]) / 2); 128 above slot 7 or without an actor part.
+std::uint8_t attitude(const world::World& world, world::object::ObjId id, std::uint8_t g);
+// The seventh skill byte of a squad leader, lieutenant or hood; 0 for others.
+std::uint8_t intimidation(const world::World& world, world::object::ObjId id);
+// The set bits of the gang's `grid_b`; 0 without a gang object.
+std::int32_t strength(const world::World& world, std::optional<world::object::ObjId> gang);
+
+// Extorts the business at tile (x, y): 1 when it went over to the squad's gang.
+std::uint8_t extort_act(world::Person& person, world::World& world, people::PeopleRun& run, std::int32_t x,
+                        std::int32_t y);
+// Collects protection in the block of the position, then speaks.
+void collect_act(world::Person& person, world::World& world, people::PeopleRun& run,
+                 const formats::save::objects::Pos& at);
+// The weekly fee (part 1) or the arrears (part 2) the gang takes; -1 when none.
+std::int32_t take_fee(world::World& world, std::uint32_t block, std::uint32_t tile,
+                      std::optional<world::object::ObjId> gang, std::int32_t part);
+// The squad's gang takes the business over and its first fees.
+void take_over(world::World& world, world::object::ObjId squad, world::object::ObjId owner, std::uint32_t block,
+               std::uint32_t tile, std::optional<world::object::ObjId> gang, std::uint8_t g);
+// The owner refuses: the building is marked, the failure reported and the police tipped.
+void refused(world::World& world, people::PeopleRun& run, world::Person& person, std::uint32_t block,
+             std::uint32_t tile, world::object::ObjId owner, std::optional<world::object::ObjId> gang, std::uint8_t g);
+
+// Bribes and intimidation.
+
+// Walks the squad to the street spot of a building at the position (the
+// position itself when none), the order keeping the position (taken by
+// value: it may be the order's own).
+void walk_to_business(world::Person& person, world::World& world, people::PeopleRun& run,
+                      formats::save::objects::Pos to);
+
+// Police officers other than the target are near the order's target tile
+// in sight; `with_target` passes the target's entry.
+bool officers_at_order(world::World& world, const world::Person& person, people::PeopleRun& run, bool with_target,
+                       world::object::ObjId target);
+// The squad buys the target: true when he accepts.
+bool bribe_act(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId target);
+void bribe_speech(world::World& world, const world::Person& person, bool speak, bool known_target,
+                  world::object::ObjId target, bool accepted);
+// The squad frightens the target: true when it worked on a person it can act on.
+bool intimidate_act(world::Person& person, world::World& world, people::PeopleRun& run, world::object::ObjId target);
+void intimidate_speech(world::World& world, const world::Person& person, bool speak, bool known_target,
+                       world::object::ObjId target, bool worked);
+// hostility[g] += dh (at least 0), fear[g] += df (at most 255), below the gang count limit.
+void change_attitude(world::World& world, world::object::ObjId id, std::uint8_t g, std::int32_t dh, std::int32_t df);
+
+// What the steps ask of the world's fight counts, which tests replace.
+struct Seams {
+  // Police near (x, y) for the squad: the lawyer pair, the order's flags
+  // and the target whose entry is passed (none: the entry of kind 2).
+  bool (*officers_near)(world::World& world, people::PeopleRun& run, std::int32_t x, std::int32_t y, bool bribe_test,
+                        std::uint8_t gang, std::uint16_t order_flags, std::optional<world::object::ObjId> target) =
+      nullptr;
+  static const Seams& standard();
+};
+const Seams& seams();
+// Swaps the seams in for its lifetime.
+class SeamGuard {
+ public:
+  explicit SeamGuard(const Seams& s);
+  ~SeamGuard();
+  SeamGuard(const SeamGuard&) = delete;
+  SeamGuard& operator=(const SeamGuard&) = delete;
+
+ private:
+  const Seams* old_;
+};
+
+// The note counted for a tile link whose holder is not a gang.
+inline constexpr const char* NOTE_NOT_A_GANG = "collect: tile controller is not a gang";
 
 // ---- assault and kill ----
 

@@ -3,7 +3,25 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "sim/ai/event_has_gang.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/gangs/player_pointer.hpp"
+#include "sim/law/patrol/answer.hpp"
+#include "sim/law/patrol/officer/view.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/map/path/network.hpp"
+#include "sim/map/spot.hpp"
+#include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/order_business.hpp"
+#include "sim/orders/order_state.hpp"
+#include "sim/orders/order_steps.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/people/sounds.hpp"
+#include "sim/world/goal.hpp"
+#include "sim/world/person.hpp"
 #include "sim/core/rand_sort.hpp"
+#include "sim/people/order_chain.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::orders::order_chain {
 
@@ -94,6 +112,143 @@ void cleanup_rest(std::vector<CSlot>& rows, std::vector<PlanEntry>& plans, const
         ++i;
       }
     }
+}
+
+}  // namespace sim::orders::order_chain
+
+namespace sim::orders::order_chain {
+
+namespace {
+
+namespace os = order_state;
+using world::object::ObjId;
+
+constexpr std::uint16_t SUMMONED_WAIT = 12000, SQUAD_WAIT = 166;
+
+world::goals::Goal meeting_wait(std::uint16_t time, ObjId partner) {
+  auto g = world::goals::Goal::make(world::goals::kind::WATCH);
+  g.set_u16(8, time);
+  g.set_u32(12, partner + 1);
+  return g;
+}
+
+world::Pos marker_spot(world::World& w, people::PeopleRun& run, std::size_t marker) {
+  return map::spot::next_spot(run.markers->markers[marker].spot, *run.tables.map, w.rng);
+}
+
+// Leaves the marker he belongs to, if any; gives its index.
+std::optional<std::size_t> leave_marker(world::World& w, combat::arrest_marker::Markers& m, ObjId id) {
+  const auto it = m.person_marker.find(id);
+  if (it == m.person_marker.end() || it->second >= m.markers.size()) return std::nullopt;
+  m.markers[it->second].remove(w, id);
+  return it->second;
+}
+
+}  // namespace
+
+void meet_start(world::Person& leader, world::World& w, people::PeopleRun& run, ObjId other) {
+  auto& m = *run.markers;
+  leave_marker(w, m, leader.id);
+  combat::arrest_marker::Marker mk;
+  mk.spot.sign = 0;
+  mk.spot.pos = world::Pos::from_saved({-1, -1, 48, 48});
+  if (const auto v = law::patrol::officer::view(w, other)) mk.spot.pos = world::Pos::from_saved(v->pos);
+  map::path::spiral_to_street(*run.tables.map, w.rng, mk.spot.pos);
+  mk.phase = m.next_phase++;
+  m.markers.push_back(std::move(mk));
+  const std::size_t at = m.markers.size() - 1;
+  m.person_marker[leader.id] = at;
+  summon(w, run, other, at, leader.id);
+  go_and_back(leader, w, run, at);
+  for (ObjId id : os::squad(w, leader.id)) {
+    if (id >= w.objects.size() || w.is_dead(id)) continue;
+    auto member = run.load(w, id);
+    if (!member) continue;
+    go_and_back(*member, w, run, at);
+    run.store(w, *member);
+  }
+  if (leader.head) os::set_phase(*leader.head, 1);
+}
+
+void summon(world::World& w, people::PeopleRun& run, ObjId other, std::size_t marker, ObjId leader) {
+  auto& m = *run.markers;
+  if (const auto old = leave_marker(w, m, other)) m.markers[*old].closed = true;
+  m.person_marker[other] = marker;
+  m.markers[marker].add(w, other);
+  const world::Pos spot = marker_spot(w, run, marker);
+  auto o = run.load(w, other);
+  if (!o) return;
+  if (!o->head) {
+    if (run.stubs) run.stubs->hit(NOTE_SUMMON_NO_ORDER);
+    return;
+  }
+  os::set_phase(*o->head, 0);
+  o->goals.clear();
+  o->goals.push_front(meeting_wait(SUMMONED_WAIT, leader));
+  lifecycle::calls().plan_path(*run.tables.map, w.rng, *o, os::pos_of(*o), spot, 1, 0);
+  law::patrol::answer::start_head_goal(*o, w, run);
+  run.store(w, *o);
+}
+
+void go_and_back(world::Person& walker, world::World& w, people::PeopleRun& run, std::size_t marker) {
+  if (!walker.head) walker.head = gangster_orders::fight_order(run, 0, std::nullopt);
+  const world::Pos spot = marker_spot(w, run, marker);
+  const world::Pos here = os::pos_of(walker);
+  lifecycle::calls().plan_path(*run.tables.map, w.rng, walker, spot, here, 0, 0);
+  lifecycle::calls().plan_path(*run.tables.map, w.rng, walker, here, spot, 0, 0);
+  law::patrol::answer::start_head_goal(walker, w, run);
+}
+
+void meet_step(world::Person& leader, world::World& w, people::PeopleRun& run, std::optional<ObjId> other,
+               bool intimidate) {
+  const auto gang = os::linked(w, leader.id, "+0x74");
+  const bool speak = gang && gang == gangs::player_pointer::local_gang(w);
+  auto& m = *run.markers;
+  const auto it = m.person_marker.find(leader.id);
+  bool ok = it != m.person_marker.end() && it->second < m.markers.size();
+  if (!ok && run.stubs) run.stubs->hit(NOTE_MEET_NO_MARKER);
+  ok = ok && other && *other < w.objects.size() && !w.is_dead(*other) && w.obj(*other).data.actor() &&
+       !m.markers[it->second].closed && w.obj(*other).data.actor()->bits_24b == 0;
+  std::optional<world::Person> o;
+  if (ok) o = run.load(w, *other);
+  if (!o) {
+    people::sounds::human_say1(w, speak, leader.id, leader.pos, people::sounds::phrase_code(74, 2));
+    if (!intimidate) order_business::report_failed(w, leader, os::gang_slot(leader));
+    return order_steps::next_order(leader, w, run);
+  }
+  if (o->head && !o->goals.empty() && o->goals.front().kind() == world::goals::kind::WATCH) {
+    bool a = false;
+    if (intimidate) {
+      a = order_business::intimidate_act(leader, w, run, *other);
+      order_business::intimidate_speech(w, leader, speak, true, *other, a);
+    } else {
+      a = order_business::bribe_act(leader, w, run, *other);
+      order_business::bribe_speech(w, leader, speak, true, *other, a);
+      if (!a) order_business::report_failed(w, leader, os::gang_slot(leader));
+    }
+    if (leader.head) {
+      os::set_done(*leader.head);
+      if (a) os::set_phase(*leader.head, 4);
+    }
+  }
+  leader.goals.push_front(meeting_wait(SQUAD_WAIT, *other));
+  for (ObjId id : os::squad(w, leader.id)) {
+    if (id >= w.objects.size() || w.is_dead(id)) continue;
+    auto member = run.load(w, id);
+    if (!member) continue;
+    member->goals.push_front(meeting_wait(SQUAD_WAIT, *other));
+    run.store(w, *member);
+  }
+}
+
+void bribe_witness(world::World& w, world::object::ObjId person, std::uint8_t gang) {
+  const auto e = people::order_chain::witness_event(w, person);
+  if (e && ai::event_has_gang(w, *e, gang)) people::order_chain::remove_witness(w, *e, person);
+}
+
+void intimidate_witness(world::World& w, world::object::ObjId other, world::object::ObjId witness, bool through) {
+  if (const auto e = people::order_chain::witness_event(w, through ? witness : other))
+    people::order_chain::remove_witness(w, *e, witness);
 }
 
 }  // namespace sim::orders::order_chain

@@ -2,10 +2,21 @@
 // Re-packing a lieutenant's schedule grid after plans ended, failed or
 // lost men.
 #include <cstdint>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "sim/core/rng.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+struct Person;
+}  // namespace sim::world
+namespace sim::people {
+struct PeopleRun;
+}
 
 namespace sim::orders::order_chain {
 
@@ -44,5 +55,27 @@ using Minimum = std::function<std::uint32_t(std::uint8_t crime_type)>;
 // or drops plans for the men left and packs the rest back into free cells.
 void cleanup_rest(std::vector<CSlot>& rows, std::vector<PlanEntry>& plans, const Minimum& minimum,
                   core::rng::GameRng& rng);
+
+// Sets up a meeting of the leader's squad with the other person.
+void meet_start(world::Person& leader, world::World& world, people::PeopleRun& run, world::object::ObjId other);
+// Calls the other person to the marker's next spot, where he waits for the leader.
+void summon(world::World& world, people::PeopleRun& run, world::object::ObjId other, std::size_t marker,
+            world::object::ObjId leader);
+// Sends the walker to a spot of the marker and back.
+void go_and_back(world::Person& walker, world::World& world, people::PeopleRun& run, std::size_t marker);
+// A meeting's step: the act once the other person waits there.
+void meet_step(world::Person& leader, world::World& world, people::PeopleRun& run,
+               std::optional<world::object::ObjId> other, bool intimidate);
+
+// A bribed witness leaves his event when it concerns the gang slot.
+inline constexpr const char* NOTE_SUMMON_NO_ORDER =
+    "summoned resident without an order object (0x5DD870 writes through a null order)";
+inline constexpr const char* NOTE_MEET_NO_MARKER =
+    "meet_step: no marker +0x68 (the original reads its done flag through NULL)";
+
+void bribe_witness(world::World& world, world::object::ObjId person, std::uint8_t gang);
+// An intimidated witness leaves the event found through him (`through`)
+// or through `other`.
+void intimidate_witness(world::World& world, world::object::ObjId other, world::object::ObjId witness, bool through);
 
 }  // namespace sim::orders::order_chain

@@ -164,16 +164,9 @@ void buy_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   switch (ph) {
     case 0: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
-      const auto saved = p.head->pos_14;
-      const std::uint8_t k = order_business::kind(w, saved.x, saved.y);
-      if (w.on_map(saved.x, saved.y) && k >= 1 && k <= 10) {
-        auto spot = world::Pos::from_saved(saved);
-        if (ai::gang_ai_recruit::street_spot_w(w, map, spot, os::gang_slot(p))) p.head->pos_14 = spot.to_saved();
-      }
-      order_steps::walk_to_target(p, w, run);
-      if (!p.head) return;
-      p.head->pos_14 = saved;
-      return os::set_phase(*p.head, 1);
+      order_business::walk_to_business(p, w, run, p.head->pos_14);
+      if (p.head) os::set_phase(*p.head, 1);
+      return;
     }
     case 1: {
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);

@@ -768,8 +768,5 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
 void export_step(world::Person&, world::World&, people::PeopleRun&) {
   base::not_built("sim::orders::order_steps4::export_step");
 }
-void add_found_report(world::World&, world::object::ObjId) {
-  base::not_built("sim::orders::order_steps4::add_found_report");
-}
 
 }  // namespace sim::orders::order_steps4

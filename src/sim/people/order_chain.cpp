@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/fatal.hpp"
 #include "sim/law/court_week/linked.hpp"
 #include "sim/world/person.hpp"
 
@@ -18,8 +17,20 @@ void set_flags64(world::World& w, world::ObjId id, std::uint32_t value) {
   world::person_part(w.obj_mut(id).data)->bits_64 = world::flags64_to_saved(value);
 }
 
-std::optional<world::ObjId> witness_event(const world::World&, world::ObjId) {
-  base::not_built("sim::people::order_chain::witness_event");
+std::optional<world::ObjId> event_with_witness(const world::World& w, std::uint8_t selector, world::ObjId person) {
+  const auto holder = selector == 1 ? w.lists.t21 : w.lists.t22;
+  if (!holder || *holder >= w.objects.size()) return std::nullopt;
+  for (const world::ObjId e : w.obj(*holder).child_list("events")) {
+    if (e >= w.objects.size() || w.is_dead(e)) continue;
+    const auto ids = law::court_week::linked(w, e, "+0x1C");
+    if (std::find(ids.begin(), ids.end(), person) != ids.end()) return e;
+  }
+  return std::nullopt;
+}
+
+std::optional<world::ObjId> witness_event(const world::World& w, world::ObjId person) {
+  if (const auto e = event_with_witness(w, 1, person)) return e;
+  return event_with_witness(w, 0, person);
 }
 
 void remove_witness(world::World& w, world::ObjId event, world::ObjId person) {

@@ -20,7 +20,10 @@ void set_flags64(world::World& w, world::ObjId id, std::uint32_t value);
 // fields (bits 13 to 16) are cleared. Nothing when he is not one.
 void remove_witness(world::World& w, world::ObjId event, world::ObjId person);
 
-// The crime event of the event holders that lists the person as a witness.
+// The first live event of a holder's "events" (selector 1 the police's,
+// 0 the FBI's) whose witnesses hold the person; none without the holder.
+std::optional<world::ObjId> event_with_witness(const world::World& w, std::uint8_t selector, world::ObjId person);
+// The police's event of the witness, else the FBI's.
 std::optional<world::ObjId> witness_event(const world::World& w, world::ObjId person);
 
 }  // namespace sim::people::order_chain

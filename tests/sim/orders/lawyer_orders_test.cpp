@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "sim/law/election_week.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/orders/order_state.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "staff_fx.hpp"
 
@@ -465,6 +467,195 @@ TEST(LawyerJobs, PoliceJobRoamsThePlacesOfItsArea) {
   EXPECT_LT(p.head->pos_14.x, 5);
   EXPECT_LT(p.head->pos_14.y, 5);
   EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The lawyer (intelligence set per case, the local player's) offers a bribe
+// to an official at a building tile.
+struct Offer : Prices {
+  Offer() {
+    w.player_gang = 1;
+    w.sound_switch = 1;
+    tile(6, 6).kind = 3;
+    w.obj_mut(GANG).data.get<Class::Gang>()->cash = 1000;
+  }
+  Person at(ObjId official, std::uint8_t intelligence, std::uint16_t phase) {
+    w.obj_mut(a).links.push_back(world_fx::link("route.+0x1C", To{official}));
+    w.obj_mut(a).data.part<person::HoodBase>()->intelligence = intelligence;
+    return order(41, fl::PLANNED | (phase << 10), Pos::at(6, 6, 48, 48));
+  }
+};
+
+// Sets FIX_GL5 and restores it.
+struct Gl5 {
+  bool old = law::fix_gl5();
+  explicit Gl5(bool on) { law::set_fix_gl5(on); }
+  ~Gl5() { law::set_fix_gl5(old); }
+};
+
+TEST(BribeOfficials, AttitudeAgainstIntelligenceAndTheSwappedAnswers) {
+  // Hostility 100, fear 20: attitude 168; accepted up to 168 = 120 + 48.
+  for (bool fix : {false, true})
+    for (std::uint8_t intelligence : {std::uint8_t{119}, std::uint8_t{120}}) {
+      Offer f;
+      const Gl5 guard(fix);
+      auto* act = f.w.obj_mut(f.mayor).data.actor();
+      act->hostility[1] = 100, act->fear[1] = 20;
+      act->bits_24.v.assign(8, 0);
+      const bool accepts = intelligence == 120;
+      // The price is taken after the softening: attitude 128 + (80 - 22) / 2.
+      const std::int32_t price = 104000 + 157 * 510 / 255;
+      Person p = f.at(f.mayor, intelligence, 1);
+      const auto word = f.w.crt_word;
+      const auto logs = f.w.logs;
+      law::tick(p, f.w, f.run);
+      sim::core::rng::CrtRng r{word};
+      const std::uint32_t v = r.next();
+      const bool accepting_answer = fix ? accepts : !accepts;
+      EXPECT_EQ((f.w.sound_queues.speech.back().phrases >> 16) & 0xFF,
+                accepting_answer ? 49 + v % 3 : (v & 2) != 0 ? 70u : 65u)
+          << fix << " " << int(intelligence);
+      EXPECT_EQ(f.w.sound_queues.speech.back().phrases & 0xFF, 13u);
+      EXPECT_EQ(flags_of(p), fl::PLANNED | (accepts ? 2 << 10 : fl::DONE | 1 << 10));
+      const auto* after = f.w.obj(f.mayor).data.actor();
+      EXPECT_EQ(after->hostility[1], accepts ? 80 : 116);
+      EXPECT_EQ(after->fear[1], accepts ? 22 : 20);
+      EXPECT_EQ(after->bits_24.v[7], accepts ? 0x02 : 0);
+      const auto& gang = *f.w.obj(GANG).data.get<Class::Gang>();
+      EXPECT_EQ(gang.cash, accepts ? static_cast<std::uint32_t>(1000 - price) : 1000u);
+      EXPECT_EQ(gang.f_500, accepts ? static_cast<std::uint32_t>(price) : 0u);
+      EXPECT_EQ(f.w.logs != logs, !accepts);  // the refusal's kind-8 report, planned or not
+    }
+}
+
+TEST(BribeOfficials, AJudgeWithACaseDropsItAndKeepsHisBytes) {
+  Offer f;
+  auto* act = f.w.obj_mut(f.judge).data.actor();
+  const std::int32_t price = law::bribe_price(f.w, f.judge, 1);
+  Person p = f.at(f.judge, 200, 1);
+  law::tick(p, f.w, f.run);
+  const auto* e = f.w.obj(f.event).data.get<Class::CrimeEvent>();
+  EXPECT_EQ(e->bits_14a & 0x1F, 3);
+  EXPECT_EQ(e->weeks_left, 1);
+  EXPECT_EQ(act->hostility[1], 40);
+  EXPECT_EQ(f.w.obj(GANG).data.get<Class::Gang>()->cash, static_cast<std::uint32_t>(1000 - price));
+}
+
+TEST(BribeOfficials, PhasesAndWaysOut) {
+  {  // Not an official: done at once.
+    Offer f;
+    Person p = f.at(f.civ, 200, 0);
+    law::tick(p, f.w, f.run);
+    EXPECT_EQ(flags_of(p), fl::PLANNED | fl::DONE);
+  }
+  {  // An official: to his tile.
+    Offer f;
+    f.home(f.mayor, 6, 6);
+    Person p = f.at(f.mayor, 200, 0);
+    seen.clear();
+    law::tick(p, f.w, f.run);
+    EXPECT_EQ(p.head->pos_14, (formats::save::objects::Pos{6, 6, 48, 48}));
+    EXPECT_EQ(flags_of(p), fl::PLANNED | 1 << 10);
+    EXPECT_FALSE(seen.empty());
+  }
+  {  // The meeting place is no building tile, or he is busy: done without cost.
+    for (bool busy : {false, true}) {
+      Offer f;
+      Person p = f.at(f.mayor, 200, 1);
+      if (busy) f.w.obj_mut(f.mayor).data.actor()->bits_24b = 1;
+      else p.head->pos_14 = {5, 5, 48, 48};
+      law::tick(p, f.w, f.run);
+      EXPECT_EQ(flags_of(p), fl::PLANNED | fl::DONE | 1 << 10);
+      EXPECT_EQ(f.w.obj(GANG).data.get<Class::Gang>()->cash, 1000u);
+    }
+  }
+  {  // The accepted bribe takes its time, then the job waits on.
+    Offer f;
+    Person p = f.at(f.mayor, 200, 2);
+    p.head->f_08 = 1;
+    law::tick(p, f.w, f.run);
+    EXPECT_EQ(p.head->f_08, 0);
+    law::tick(p, f.w, f.run);
+    EXPECT_EQ(flags_of(p), fl::PLANNED | fl::DONE | 2 << 10);
+    law::tick(p, f.w, f.run);
+    ASSERT_EQ(p.goals.size(), 1u);
+    EXPECT_EQ(p.goals.front().kind(), goals::kind::STAND);
+    EXPECT_TRUE(p.head);
+  }
+}
+
+// A police squad leader on the street next to the lawyer, who stands on
+// the street at (10, 7).
+struct Beat : Lawyer {
+  ObjId squad = 0;
+  Beat() {
+    Object o = world_fx::person(Class::T12, 9, 7);
+    squad = w.add_object(Class::T12, o.data);
+    w.tile_people.join(squad, 9, 7);
+    Person p = load(a);
+    p.pos = {10, 7, 48, 48};
+    store(p);
+    w.tile_people.join(a, 10, 7);
+    w.obj_mut(a).data.part<person::HoodBase>()->intelligence = 50;
+  }
+  void bytes(std::uint8_t h, std::uint8_t f) {
+    w.obj_mut(squad).data.actor()->hostility[1] = h;
+    w.obj_mut(squad).data.actor()->fear[1] = f;
+  }
+};
+
+TEST(LookForPolice, FindsTheNearestUnboughtOfficerInSight) {
+  Beat f;
+  Person p = f.order(38, 0);
+  p.pos = {10, 7, 48, 48};
+  EXPECT_EQ(law::find_police(p, f.w, f.run), std::optional<ObjId>{f.squad});
+  f.w.obj_mut(f.squad).data.get<Class::T12>()->base.bits_90 = 0x02;  // on slot 1's payroll
+  EXPECT_EQ(law::find_police(p, f.w, f.run), std::nullopt);
+  // A policeman gives his boss, and without one the search ends there.
+  f.w.obj_mut(f.squad).data.get<Class::T12>()->base.bits_90 = 0;
+  const ObjId cop = f.w.add_object(Class::T11, world_fx::person(Class::T11, 10, 7).data);
+  f.w.tile_people.join(cop, 10, 7);
+  EXPECT_EQ(law::police_on_tile(p, f.w, f.run, 10, 7), std::nullopt);
+  f.w.obj_mut(cop).links.push_back(world_fx::link("+0x88", To{f.squad}));
+  EXPECT_EQ(law::police_on_tile(p, f.w, f.run, 10, 7), std::optional<ObjId>{f.squad});
+}
+
+TEST(LookForPolice, WonOrRefusedByHostilityLessFear) {
+  // Hostility 60, fear 10: won by intelligence 50, refused by 49.
+  for (std::uint8_t intelligence : {std::uint8_t{50}, std::uint8_t{49}}) {
+    Beat f;
+    f.bytes(60, 10);
+    f.w.obj_mut(f.a).data.part<person::HoodBase>()->intelligence = intelligence;
+    Person p = f.order(38, 0);
+    p.pos = {10, 7, 48, 48};
+    seen.clear();
+    law::look_for_police(p, f.w, f.run);
+    const bool won = intelligence == 50;
+    EXPECT_EQ(fl::phase_of(flags_of(p)), won ? 1 : 0) << int(intelligence);
+    EXPECT_EQ(f.w.obj(f.squad).data.actor()->hostility[1], won ? 60 : 76) << int(intelligence);
+    if (!won) {
+      EXPECT_TRUE(seen.empty());
+      continue;
+    }
+    EXPECT_EQ(sim::orders::order_state::linked(f.w, f.a, "route.+0x1C"), std::optional<ObjId>{f.squad});
+    // The officer walks to his spot, talks 12000 and walks back; the lawyer
+    // walks to his own spot (path mode 1) and talks.
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].starts_with(base::cat("path ", f.squad, " 9,7 0 0")));
+    EXPECT_TRUE(seen[1].starts_with(base::cat("path ", f.squad, " ")));
+    EXPECT_TRUE(seen[2].starts_with(base::cat("path ", f.a, " ")) && seen[2].ends_with(" 1 0"));
+    const Person o = f.load(f.squad);
+    ASSERT_GE(o.goals.size(), 3u);
+    EXPECT_EQ(o.goals[1].kind(), goals::kind::WATCH);
+    EXPECT_EQ(o.goals[1].u16(8), 12000);
+    ASSERT_GE(p.goals.size(), 2u);
+    EXPECT_EQ(p.goals[1].kind(), goals::kind::WATCH);
+    EXPECT_GE(p.goals[1].u16(8), 160);
+    EXPECT_LT(p.goals[1].u16(8), 320);
+  }
 }
 
 }  // namespace
