@@ -43,7 +43,6 @@
 #include "sim/combat/officer_die/die.hpp"
 #include "sim/law/chief_die.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
-#include "sim/combat/attack/turf.hpp"
 #include "sim/combat/crime_commit.hpp"
 #include "sim/orders/plan_finish.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
@@ -356,9 +355,6 @@ struct Calls {
   // sim::orders::order_steps4::car_to_game_list
   void (*car_to_game_list)(world::World&, world::object::ObjId, std::string_view) = &orders::order_steps4::car_to_game_list;
 
-  // sim::combat::attack::gangster_attack
-  void (*gangster_attack)(world::Person&, world::World&, people::PeopleRun&, bool, world::object::ObjId) =
-      &combat::attack::gangster_attack;
   // sim::orders::order_report::gangster_report_orders
   void (*gangster_report_orders)(world::World&, const world::Person&) = &orders::order_report::gangster_report_orders;
 
