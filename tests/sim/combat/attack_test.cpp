@@ -7,13 +7,11 @@
 
 #include "sim/combat/attack/targets.hpp"
 #include "sim/combat/fight_counts/world_counts.hpp"
-#include "sim/combat/support/street_run.hpp"
+#include "sim/combat/support/gang_street.hpp"
 #include "sim/people/services.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/support/city_fx.hpp"
-#include "sim/support/recording_ctx.hpp"
 #include "sim/world/person.hpp"
-#include "sim/world/world_fx.hpp"
 
 namespace {
 
@@ -27,44 +25,12 @@ using sim::world::goals::Goal;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 
-constexpr std::uint8_t SQUAD = 0x1C, HOOD = 0x1D;
+using gang_street::HOOD;
+using gang_street::SQUAD;
 
-struct Fx : street_run::StreetRun {
-  Fx() : StreetRun(4, 4) {
-    run.tables.sin = tick_fx::trig().sine_256();
-    sim::people::SQUAD_CURSOR().clear();
-  }
+struct Fx : gang_street::GangStreet {
+  Fx() { sim::people::SQUAD_CURSOR().clear(); }
   ~Fx() { sim::people::SQUAD_CURSOR().clear(); }
-
-  ObjId person(Class c, std::uint8_t kind, std::int16_t x, std::int16_t y, std::uint32_t gang,
-               std::uint8_t weapon = 1) {
-    auto o = world_fx::person(c, x, y);
-    o.data.entity()->kind = kind;
-    if (auto* b = o.data.part<rec::HoodBase>()) b->flags = gang;
-    if (auto* h = o.data.part<rec::Hood>()) h->weapon = weapon;
-    const ObjId id = w.add_object(c, o.data);
-    w.tile_people.join(id, x, y);
-    return id;
-  }
-  // A squad leader at (x, y) with n hoods beside him.
-  std::vector<ObjId> squad(std::int16_t x, std::int16_t y, std::uint32_t gang, std::size_t n) {
-    const ObjId lead = person(Class::T1C, SQUAD, x, y, gang);
-    std::vector<ObjId> hoods;
-    for (std::size_t i = 0; i < n; ++i) {
-      const ObjId h = person(Class::Hood, HOOD, x, y, gang);
-      w.obj_mut(h).links.push_back(world_fx::link("+0xBC", world_fx::To{lead}));
-      hoods.push_back(h);
-    }
-    w.obj_mut(lead).children.push_back({"hoods", hoods});
-    hoods.insert(hoods.begin(), lead);
-    return hoods;
-  }
-  void move(ObjId id, std::int16_t x, std::int16_t y) {
-    w.obj_mut(id).data.entity()->pos = {x, y, 48, 48};
-    w.tile_people.leave(id);
-    w.tile_people.join(id, x, y);
-  }
-  Person load(ObjId id) { return *run.load(w, id); }
 };
 
 // Whom a shooter at (5, 8) takes aim at: the visible people of the target's

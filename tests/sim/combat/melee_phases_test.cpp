@@ -6,26 +6,20 @@
 #include <gtest/gtest.h>
 
 #include "sim/combat/melee.hpp"
-#include "sim/combat/support/street_run.hpp"
+#include "sim/combat/support/gang_street.hpp"
 #include "sim/lifecycle/calls.hpp"
-#include "sim/support/recording_ctx.hpp"
 #include "sim/world/person.hpp"
-#include "sim/world/world_fx.hpp"
 
 namespace {
 
 namespace mp = sim::combat::melee_phases;
 namespace word = sim::combat::melee::word;
 namespace gk = sim::world::goals::kind;
-namespace rec = formats::save::objects::person;
 using sim::lifecycle::CallSwap;
 using sim::lifecycle::Calls;
 using sim::world::Person;
 using sim::world::goals::Goal;
-using sim::world::object::Class;
 using sim::world::object::ObjId;
-
-constexpr std::uint8_t SQUAD = 0x1C, HOOD = 0x1D;
 
 Goal fight(std::uint32_t opponent, std::uint8_t phase = 1, std::uint8_t strength = 15) {
   Goal g = Goal::make(gk::MELEE);
@@ -35,31 +29,7 @@ Goal fight(std::uint32_t opponent, std::uint8_t phase = 1, std::uint8_t strength
   return g;
 }
 
-struct Fx : street_run::StreetRun {
-  Fx() : StreetRun(4, 4) { run.tables.sin = tick_fx::trig().sine_256(); }
-
-  ObjId person(Class c, std::uint8_t kind, std::int16_t x, std::int16_t y, std::uint32_t gang) {
-    auto o = world_fx::person(c, x, y);
-    o.data.entity()->kind = kind;
-    o.data.part<rec::HoodBase>()->flags = gang;
-    const ObjId id = w.add_object(c, o.data);
-    w.tile_people.join(id, x, y);
-    return id;
-  }
-  // A squad leader and n hoods at (x, y): the leader first.
-  std::vector<ObjId> squad(std::int16_t x, std::int16_t y, std::uint32_t gang, std::size_t n) {
-    const ObjId lead = person(Class::T1C, SQUAD, x, y, gang);
-    std::vector<ObjId> ids{lead}, hoods;
-    for (std::size_t i = 0; i < n; ++i) {
-      const ObjId h = person(Class::Hood, HOOD, x, y, gang);
-      w.obj_mut(h).links.push_back(world_fx::link("+0xBC", world_fx::To{lead}));
-      hoods.push_back(h);
-    }
-    w.obj_mut(lead).children.push_back({"hoods", hoods});
-    ids.insert(ids.end(), hoods.begin(), hoods.end());
-    return ids;
-  }
-  Person load(ObjId id) { return *run.load(w, id); }
+struct Fx : gang_street::GangStreet {
   void goals(ObjId id, std::vector<Goal> gs, std::uint8_t action = 0) {
     Person p = load(id);
     p.goals.assign(gs.begin(), gs.end());
