@@ -1,9 +1,75 @@
 #include "sim/combat/attack/targets.hpp"
 
+#include <string_view>
+
+#include "sim/people/hood_goals/sight.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
+
 namespace sim::combat::attack {
 
 namespace {
+
 constexpr std::uint8_t WEAPON_GOAL = 3;
+
+std::optional<ObjId> live_link(const world::World& w, ObjId id, std::string_view field) {
+  const auto l = w.obj(id).link(field);
+  const auto to = l ? l->to() : std::nullopt;
+  if (!to || *to >= w.objects.size() || w.is_dead(*to)) return std::nullopt;
+  return to;
+}
+
+Group led_by(const world::World& w, ObjId lead, std::string_view list) {
+  Group g{lead, {lead}};
+  for (ObjId m : w.obj(lead).child_list(list)) g.people.push_back(m);
+  return g;
+}
+
+}  // namespace
+
+Group group(const world::World& w, ObjId n) {
+  const auto* e = w.obj(n).data.entity();
+  const std::uint8_t k = e ? e->kind : 0;
+  const Group alone{std::nullopt, {n}};
+  auto via = [&](std::string_view link, std::string_view list) {
+    const auto l = live_link(w, n, link);
+    return l ? led_by(w, *l, list) : alone;
+  };
+  switch (k) {
+    case 0x11:
+    case 0x13: return via("+0x88", "members");
+    case 0x12:
+    case 0x14: return led_by(w, n, "members");
+    case 0x1C: return led_by(w, n, "hoods");
+    case 0x1D: return via("+0xBC", "hoods");
+    case 0x1F:
+      if (live_link(w, n, "+0xC0") == n) return led_by(w, n, "hoods");
+      return via("+0xBC", "hoods");
+    default: return alone;
+  }
+}
+
+Targets targets_and_cursor(const world::Person& attacker, world::World& w, const people::PeopleRun& run, ObjId slot) {
+  Group g = group(w, slot);
+  Targets out;
+  if (!g.leader) {
+    out.targets = {slot};
+    return out;
+  }
+  out.leader = g.leader;
+  for (std::size_t i = 0; i < g.people.size(); ++i) {
+    if (!people::hood_goals::can_see(attacker, w, run, g.people[i])) continue;
+    out.targets.push_back(g.people[i]);
+    if (out.targets.size() == MAX_TARGETS) {
+      if (i + 1 < g.people.size()) out.cursor = g.people[i + 1];
+      break;
+    }
+  }
+  return out;
+}
+
+std::vector<ObjId> targets(const world::Person& attacker, world::World& w, const people::PeopleRun& run, ObjId slot) {
+  return targets_and_cursor(attacker, w, run, slot).targets;
 }
 
 std::vector<std::size_t> distribute(std::size_t t, std::size_t n) {

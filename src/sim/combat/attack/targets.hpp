@@ -1,15 +1,48 @@
 #pragma once
-// How an attacking squad shares out its targets.
+// How an attacking squad finds and shares out its targets.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "sim/world/goal.hpp"
+#include "sim/world/object.hpp"
+
+namespace sim::world {
+struct World;
+struct Person;
+}  // namespace sim::world
+namespace sim::people {
+struct PeopleRun;
+}
 
 namespace sim::combat::attack {
 
+using world::object::ObjId;
+
 inline constexpr std::size_t MAX_TARGETS = 10;
+
+// The group a person belongs to: its leader (none for a person on his
+// own) and the people of the group in order, the leader first.
+struct Group {
+  std::optional<ObjId> leader;
+  std::vector<ObjId> people;
+};
+Group group(const world::World& world, ObjId slot);
+
+// The visible people of the target's group, at most ten, with the group's
+// leader and the member after the tenth; a lone target is itself, with
+// neither.
+struct Targets {
+  std::vector<ObjId> targets;
+  std::optional<ObjId> leader;
+  std::optional<ObjId> cursor;
+  bool operator==(const Targets&) const = default;
+};
+Targets targets_and_cursor(const world::Person& attacker, world::World& world, const people::PeopleRun& run,
+                           ObjId slot);
+std::vector<ObjId> targets(const world::Person& attacker, world::World& world, const people::PeopleRun& run,
+                           ObjId slot);
 
 // The target index of each of n members over t targets: the first takes 1
 // when there are several, each next one the next, wrapping to 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/combat/arrest_marker.hpp"
+#include "sim/combat/attack/turf.hpp"
 #include "sim/combat/gangster_die.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
@@ -259,7 +260,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     const std::int32_t value = arrest::answer_value(w.rng, in);
     const formats::save::objects::Pos at = p->pos;
     if (value < arrest::FIGHTS_BELOW) {
-      lifecycle::calls().gangster_attack(*p, w, run, true, arrester);
+      combat::attack::gangster_attack(*p, w, run, true, arrester);
       run.store(w, *p);
       people::sounds::human_say1(w, people::sounds::is_local(w, v), v, at, PHRASE_FIGHT);
       return false;

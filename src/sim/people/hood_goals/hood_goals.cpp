@@ -1,10 +1,13 @@
 #include "sim/people/hood_goals/hood_goals.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
-#include "base/fatal.hpp"
+#include "sim/combat/attack/targets.hpp"
+#include "sim/combat/death_report.hpp"
+#include "sim/combat/gangster_die.hpp"
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/world/grid.hpp"
@@ -33,42 +36,14 @@ namespace {
 using world::object::ObjId;
 namespace rec = formats::save::objects::person;
 
-constexpr std::size_t GROUP_MAX = 10;
+constexpr std::uint32_t SPOTTED = 2, SPOTTED_ELSEWHERE = 21;
+constexpr std::size_t GROUP_MAX = combat::attack::MAX_TARGETS;
 
 std::optional<ObjId> linked(const world::World& w, ObjId id, std::string_view field) {
   auto r = w.obj(id).link(field);
   auto t = r ? r->to() : std::nullopt;
   if (!t || *t >= w.objects.size() || w.is_dead(*t)) return std::nullopt;
   return t;
-}
-
-// The person and his list, in order; the person alone without one.
-std::vector<ObjId> with_list(const world::World& w, ObjId lead, std::string_view list) {
-  std::vector<ObjId> out{lead};
-  for (ObjId m : w.obj(lead).child_list(list)) out.push_back(m);
-  return out;
-}
-
-// The group of n that a set-mode search looks at first.
-std::vector<ObjId> group_of(const world::World& w, ObjId n) {
-  const auto* e = w.obj(n).data.entity();
-  const std::uint8_t k = e ? e->kind : 0;
-  auto via = [&](std::string_view link, std::string_view list) {
-    auto l = linked(w, n, link);
-    return l ? with_list(w, *l, list) : std::vector<ObjId>{n};
-  };
-  switch (k) {
-    case 0x11:
-    case 0x13: return via("+0x88", "members");
-    case 0x12:
-    case 0x14: return with_list(w, n, "members");
-    case 0x1C: return with_list(w, n, "hoods");
-    case 0x1D: return via("+0xBC", "hoods");
-    case 0x1F:
-      if (linked(w, n, "+0xC0") == n) return with_list(w, n, "hoods");
-      return via("+0xBC", "hoods");
-    default: return {n};
-  }
 }
 
 bool hostile(const world::Person& looker, const world::World& w, ObjId id, std::uint8_t gang) {
@@ -100,7 +75,7 @@ std::optional<world::object::ObjId> find_enemy(world::Person& person, world::Wor
     for (ObjId id : list.list()) lifecycle::calls().unseen_by_gang(world, id, gang);
     list = Seen{};
     std::vector<ObjId> visible;
-    for (ObjId id : group_of(world, extra - 1)) {
+    for (ObjId id : combat::attack::group(world, extra - 1).people) {
       if (visible.size() >= GROUP_MAX) break;
       if (can_see(person, world, run, id)) visible.push_back(id);
     }
@@ -127,9 +102,34 @@ std::optional<world::object::ObjId> find_enemy(world::Person& person, world::Wor
   return best;
 }
 
-void report_spotted(world::World&, people::PeopleRun&, world::object::ObjId, world::object::ObjId,
-                    const std::optional<formats::save::objects::person::RouteHead>&) {
-  base::not_built("sim::people::hood_goals::report_spotted");
+void report_spotted(world::World& w, people::PeopleRun& run, ObjId spotter, ObjId spotted,
+                    const std::optional<rec::RouteHead>& head) {
+  namespace report = formats::save::report;
+  if (!linked(w, spotter, "+0x74")) return;
+  if (run.route_counter) *run.route_counter = static_cast<std::uint16_t>(*run.route_counter + 1);
+  auto& entries = w.game.report.entries;
+  if (gang_of(w, spotter) != w.player_gang) {
+    if (head) entries.push_back(report::Entry{SPOTTED_ELSEWHERE, 0, report::Plain{}});
+    return;
+  }
+  if (head && std::any_of(entries.begin(), entries.end(), [&](const report::Entry& e) {
+        const auto* m = std::get_if<report::MaybeObject>(&e.data);
+        return e.kind == SPOTTED && m && m->object && m->object->w_02 == static_cast<std::uint16_t>(head->f_04);
+      }))
+    return;
+  const auto* spotter_actor = w.obj(spotter).data.actor();
+  const auto* seen_actor = w.obj(spotted).data.actor();
+  report::MaybeObject r;
+  if (head) r.object = combat::gangster_die::report_object(*head);
+  r.value = seen_actor ? seen_actor->game_id : 0;
+  if (const auto* e = w.obj(spotted).data.entity()) {
+    r.pos_a = combat::death_report::low_byte_if_negative(e->pos.x);
+    r.pos_b = combat::death_report::low_byte_if_negative(e->pos.y);
+  }
+  if (const auto target = linked(w, spotted, "route.+0x1C"))
+    w.game_links.push(world::object::Link{
+        "report.object", {static_cast<std::uint32_t>(entries.size()), 0, 0}, world::object::To{*target}});
+  entries.push_back(report::Entry{SPOTTED, spotter_actor ? spotter_actor->game_id : 0, std::move(r)});
 }
 
 }  // namespace sim::people::hood_goals

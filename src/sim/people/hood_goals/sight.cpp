@@ -44,15 +44,6 @@ bool line_clear(world::World& w, const PeopleRun& run, const Pos& from, const Po
   return goals::line_of_sight(ctx, from, to, false);
 }
 
-std::optional<std::uint8_t> map_kind(const world::World& w, std::int32_t x, std::int32_t y) {
-  const auto& c = w.game.city;
-  if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= c.width * 5 || static_cast<std::uint32_t>(y) >= c.height * 5)
-    return std::nullopt;
-  const auto* b = c.blocks.get(static_cast<std::uint32_t>(y / 5) * c.width + static_cast<std::uint32_t>(x / 5));
-  if (!b) return std::nullopt;
-  return b->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)].kind;
-}
-
 bool vehicle_kind(std::uint8_t k) { return k == 0x0C || k == 0x0D; }
 
 // The riders of a vehicle (its "+0x28" links) by place.
@@ -100,6 +91,15 @@ bool listed(const Seen& list, ObjId id) {
 }
 
 }  // namespace
+
+std::optional<std::uint8_t> map_kind(const world::World& w, std::int32_t x, std::int32_t y) {
+  const auto& c = w.game.city;
+  if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= c.width * 5 || static_cast<std::uint32_t>(y) >= c.height * 5)
+    return std::nullopt;
+  const auto* b = c.blocks.get(static_cast<std::uint32_t>(y / 5) * c.width + static_cast<std::uint32_t>(x / 5));
+  if (!b) return std::nullopt;
+  return b->tiles[static_cast<std::size_t>(y % 5 * 5 + x % 5)].kind;
+}
 
 bool alive(const world::World& w, ObjId id) {
   if (w.is_dead(id)) return false;

@@ -2,6 +2,7 @@
 // Sight of gang people: whom a looker can see, the seen list he fills by
 // looking at the tiles around or ahead of him, and its pruning.
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,8 @@ inline constexpr std::uint8_t SEEN_MARK = 166;
 std::size_t sighting_slots(const world::World& world);
 // A live person: a person record in life state 0, not removed.
 bool alive(const world::World& world, ObjId id);
+// The kind byte of the city's map tile; none off the map.
+std::optional<std::uint8_t> map_kind(const world::World& world, std::int32_t x, std::int32_t y);
 // The looker's gang slot (bits 0-4 of his gang word); 15 for none.
 std::uint8_t gang_of(const world::World& world, ObjId id);
 

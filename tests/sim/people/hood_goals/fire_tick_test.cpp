@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "sim/core/rng.hpp"
 #include "sim/lifecycle/calls.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
@@ -94,6 +96,46 @@ TEST(FireTick, RunsAlongTheStreetAndDiesOffIt) {
   for (int i = 0; i < 12 && died.empty(); ++i) hg::fire_tick(p, fx.w, fx.run);
   EXPECT_EQ(died, std::vector<std::uint32_t>{p.id});
   EXPECT_EQ(p.pos.x, 6);
+}
+
+// Set on fire in the open: life state 4, a route of his own tile when he
+// had none, and a burning goal from three draws; one already burning or
+// not alive draws nothing; a gang boss dies at once.
+TEST(FireTick, SetOnFire) {
+  Fx fx;
+  std::uint16_t serial = 30;
+  fx.run.route_counter = &serial;
+  auto o = world_fx::person(Class::Hood, 6, 7);
+  o.data.entity()->kind = 0x1D;
+  o.data.civilian()->base.route.reset();
+  const ObjId id = fx.w.add_object(Class::Hood, o.data);
+  fx.w.tile_people.join(id, 6, 7);
+  fx.w.rng = sim::core::rng::GameRng{1};
+  auto want = sim::core::rng::GameRng{1};
+  const std::uint32_t a = want.next(), b = want.next(), t = want.next();
+  want.next();  // the goal start's own draw
+  hg::set_on_fire(fx.w, fx.run, id);
+  const auto p = *sim::world::Person::load(fx.w, id);
+  EXPECT_EQ(p.bits_24b, 4);
+  ASSERT_TRUE(p.head);
+  EXPECT_EQ(p.head->f_04, 30);
+  EXPECT_EQ(p.head->pos_14.x, 6);
+  EXPECT_EQ(p.head->pos_14.y, 7);
+  EXPECT_EQ(serial, 31);
+  ASSERT_FALSE(p.goals.empty());
+  const auto& g = p.goals.front();
+  EXPECT_EQ(g.kind(), 9);
+  std::int8_t dx = static_cast<std::int8_t>(a % 3 - 1), dy = static_cast<std::int8_t>(b % 3 - 1);
+  if (dx == 0 && dy == 0) dx = 1;
+  EXPECT_EQ(g.i8(0x0C), dx);
+  EXPECT_EQ(g.i8(0x0D), dy);
+  EXPECT_EQ(g.u8(0x0E), t % 100);
+  EXPECT_EQ(fx.w.rng.drawn, want.drawn);
+
+  const auto drawn = fx.w.rng.drawn;
+  hg::set_on_fire(fx.w, fx.run, id);  // not alive any more
+  EXPECT_EQ(fx.w.rng.drawn, drawn);
+  EXPECT_TRUE(died.empty());
 }
 
 }  // namespace

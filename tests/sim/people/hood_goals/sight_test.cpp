@@ -284,4 +284,55 @@ TEST(Sight, SearchFindsTheWantedPerson) {
   }
 }
 
+// A sighting reported by the player's gang files a kind-2 report (once per
+// order), another gang's only a kind-21 one with an order; a spotter who
+// belongs to no gang object files nothing. Each report moves the serial on.
+TEST(Sight, ReportSpotted) {
+  Fx fx;
+  fx.w.player_gang = 1;
+  std::uint16_t serial = 10;
+  fx.run.route_counter = &serial;
+  const ObjId ours = fx.hood(0x1D, 1, 3, 3), theirs = fx.hood(0x1D, 2, 4, 3), loner = fx.hood(0x1D, 1, 5, 3);
+  for (ObjId id : {ours, theirs})
+    fx.w.obj_mut(id).links.push_back(world_fx::link("+0x74", world_fx::To{fx.w.gang_slots[1].gang}));
+  const ObjId seen = fx.hood(0x1C, 3, 2, -3);
+  const ObjId target = fx.hood(0x1D, 3, 9, 9);
+  fx.w.obj_mut(seen).links.push_back(world_fx::link("route.+0x1C", world_fx::To{target}));
+  rec::RouteHead head;
+  head.f_04 = 77;
+  auto& entries = fx.w.game.report.entries;
+
+  hg::report_spotted(fx.w, fx.run, ours, seen, head);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].kind, 2u);
+  EXPECT_EQ(entries[0].v_04, fx.w.obj(ours).data.actor()->game_id);
+  const auto& r = std::get<formats::save::report::MaybeObject>(entries[0].data);
+  ASSERT_TRUE(r.object);
+  EXPECT_EQ(r.object->w_02, 77);
+  EXPECT_EQ(r.value, fx.w.obj(seen).data.actor()->game_id);
+  EXPECT_EQ(r.pos_a, 2);
+  EXPECT_EQ(r.pos_b, 0xFD);  // a negative coordinate keeps its low byte
+  EXPECT_EQ(serial, 11);
+  ASSERT_EQ(fx.w.game_links.size(), 1u);
+  const auto& link = fx.w.game_links.links().front();
+  EXPECT_EQ(link.field, "report.object");
+  EXPECT_EQ(link.at, (std::array<std::uint32_t, 3>{0, 0, 0}));
+  EXPECT_EQ(link.target.to(), target);
+
+  hg::report_spotted(fx.w, fx.run, ours, seen, head);  // the same order: nothing more
+  EXPECT_EQ(entries.size(), 1u);
+  hg::report_spotted(fx.w, fx.run, ours, seen, std::nullopt);
+  EXPECT_EQ(entries.size(), 2u);
+  EXPECT_FALSE(std::get<formats::save::report::MaybeObject>(entries[1].data).object);
+  hg::report_spotted(fx.w, fx.run, theirs, seen, std::nullopt);
+  EXPECT_EQ(entries.size(), 2u);
+  hg::report_spotted(fx.w, fx.run, theirs, seen, head);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[2].kind, 21u);
+  EXPECT_EQ(serial, 15);
+  hg::report_spotted(fx.w, fx.run, loner, seen, head);
+  EXPECT_EQ(entries.size(), 3u);
+  EXPECT_EQ(serial, 15);
+}
+
 }  // namespace

@@ -16,10 +16,6 @@ using sim::people::PeopleRun;
 struct Street : officer_fx::Fx {
   sim::combat::arrest_marker::Markers markers;
   std::uint8_t scratch = 0;
-  CallSwap<decltype(Calls::gangster_attack)> attack{
-      &Calls::gangster_attack, +[](Person& p, World&, PeopleRun&, bool, ObjId t) {
-        calls.push_back(base::cat("attack ", p.id, " ", t));
-      }};
   CallSwap<decltype(Calls::gangster_report_orders)> reports{
       &Calls::gangster_report_orders, +[](World&, const Person& p) { calls.push_back(base::cat("report ", p.id)); }};
   CallSwap<decltype(Calls::custody_add)> custody{

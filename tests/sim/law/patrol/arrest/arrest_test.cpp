@@ -18,8 +18,9 @@ namespace answer = sim::law::patrol::answer;
 namespace squad = sim::law::patrol::squad;
 
 // With no bias kept, the answer of an armed squad leader follows the force:
-// a squad of two against his three fights, one of six against his one lies
-// low; an unarmed leader gives up whatever the draw.
+// a squad of two against his three fights (he opens fire on the detective),
+// one of six against his one lies low; an unarmed leader gives up whatever
+// the draw.
 TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
   struct Case {
     const char* name;
@@ -29,7 +30,7 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"fights", 2, 2, 1, false, {"attack L D"}},
+      {"fights", 2, 2, 1, false, {}},
       {"lies low", 6, 0, 1, false, {}},
       {"gives up", 2, 2, 0, true, {"report L", "message 6 L", "alarm L 24", "message 6 L"}},
   };
@@ -39,7 +40,8 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
     const ObjId l = fx.leader(9, 9, c.weapon, c.hoods);
     const auto draws = fx.w.rng.drawn;
     EXPECT_EQ(answer::answer(fx.detective, fx.w, fx.run, l), c.gave_up) << c.name;
-    EXPECT_EQ(fx.w.rng.drawn, draws + 1) << c.name;  // one draw, also unarmed
+    const bool fights = std::string(c.name) == "fights";
+    if (!fights) EXPECT_EQ(fx.w.rng.drawn, draws + 1) << c.name;  // one draw, also unarmed
     std::vector<std::string> want;
     for (auto s : c.calls) {
       for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"L", base::cat(l)}, {"D", base::cat(fx.detective)}})
@@ -50,6 +52,11 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
     EXPECT_EQ(calls, want) << c.name;
     const auto p = fx.person(l);
     EXPECT_EQ(fx.arrested(l), c.gave_up) << c.name;
+    if (fights) {
+      ASSERT_FALSE(p.goals.empty());
+      EXPECT_EQ(p.goals.front().kind(), 3);
+      EXPECT_EQ(p.goals.front().u32(0x08), fx.detective + 1);
+    }
     if (std::string(c.name) == "lies low") {
       ASSERT_TRUE(p.head);
       EXPECT_EQ(p.head->f_10, 13);
