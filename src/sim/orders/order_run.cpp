@@ -11,6 +11,7 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/orders/order_chain.hpp"
 #include "sim/orders/week_start_calls.hpp"
+#include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/plans/store.hpp"
@@ -88,15 +89,6 @@ std::pair<std::int32_t, std::int32_t> blocks(const world::World& w) {
   const std::int32_t bw = w.city_width(), bh = w.city_height();
   if (bw <= 40 && bh <= 32) return {40, 32};
   return {bw, bh};
-}
-
-formats::save::objects::BitGrid clear_grid(std::int32_t bw, std::int32_t bh) {
-  const auto cw = static_cast<std::uint32_t>(bw * 5), ch = static_cast<std::uint32_t>(bh * 5);
-  formats::save::objects::BitGrid g;
-  g.w = cw;
-  g.h = ch;
-  g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(cw * ch / 8, 0));
-  return g;
 }
 
 std::uint8_t rank(const world::World& w, ObjId id) {
@@ -220,7 +212,7 @@ bool take_plan_order_in(std::int32_t bw, std::int32_t bh, RouteHead& head, std::
       return true;
     case 18:
       head.f_08 = c;
-      head.grid_28 = clear_grid(bw, bh);
+      head.grid_28 = plans::grid(static_cast<std::uint32_t>(bw * 5), static_cast<std::uint32_t>(bh * 5));
       return true;
     case 25: case 27: case 28:
       head.f_08 = c;
@@ -271,7 +263,7 @@ void start_plan(world::World& w, ObjId gang, ObjId lt, ObjId squad, std::size_t 
     if (!take_plan_order_in(bw, bh, taken, crime_value(w, taken.f_10), first, second)) return;
     auto& stored = plans::store::t1f_mut(w, lt).plans_b[plan].head;
     stored = taken;
-    if (taken.f_10 == 12) stored.grid_28 = clear_grid(bw, bh);
+    if (taken.f_10 == 12) stored.grid_28 = plans::grid(static_cast<std::uint32_t>(bw * 5), static_cast<std::uint32_t>(bh * 5));
     head = std::move(taken);
   }
   if (!queue_order(w, gang, squad, std::move(head), target.has_value(), target, serial)) return;

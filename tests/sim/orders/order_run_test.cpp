@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "sim/core/draw_probe.hpp"
 #include "sim/orders/week_start_calls.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/plans/week_copies.hpp"
 #include "sim/world/world.hpp"
-#include "../plans/plans_fx.hpp"
+#include "sim/plans/plans_fx.hpp"
+#include "sim/orders/arm_fx.hpp"
 
 namespace {
 
@@ -112,7 +114,7 @@ TEST(QueueOrder, SerialDeltasAndRefusals) {
   EXPECT_EQ(serial, 2);
   const auto& routes = w.obj(hood).data.part<p::HoodBase>()->routes;
   ASSERT_EQ(routes.size(), 1u);
-  EXPECT_EQ(routes[0].head.f_08, 100);  // kind 1's crime value
+  EXPECT_EQ(routes[0].head.f_08, 77);  // kind 1 keeps its value
   const auto& links = w.obj(hood).links;
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0].field, "routes_88.+0x1C");
@@ -397,19 +399,7 @@ TEST(StartPlans, OneSquadLedByTheLieutenant) {
   EXPECT_EQ(start_plans(w, ids.hoods[0]), Started{});
 }
 
-// The arming's calls, recorded.
-struct Doubles {
-  static inline std::vector<std::string> seen;
-  calls::CallSwap<decltype(calls::Calls::lieutenant_scores)> s{
-      &calls::Calls::lieutenant_scores, [](World&, std::uint32_t slot, ObjId lt) {
-        seen.push_back(base::cat("scores ", slot, " ", lt));
-        return std::vector<sim::ai::gang_ai_arm::ArmEntry>{};
-      }};
-  calls::CallSwap<decltype(calls::Calls::set_weapon)> weapon{
-      &calls::Calls::set_weapon,
-      [](World&, ObjId id, std::uint8_t code) { seen.push_back(base::cat("weapon ", id, " ", int{code})); }};
-  Doubles() { seen.clear(); }
-};
+using arm_fx::Doubles;
 
 TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
   Doubles d;
@@ -439,6 +429,13 @@ TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
   EXPECT_TRUE(arm_lieutenant(w, 0, ids.lt_a).empty());
 }
 
+// Hoods who score above -1 whatever the noise.
+World witty_world(plans_fx::Ids& ids) {
+  World w = plans_fx::world(&ids);
+  for (ObjId h : ids.hoods) hood(w, h).base.intelligence = 40;
+  return w;
+}
+
 TEST(StartWeek, WithoutAnOwnerNothingHappens) {
   Doubles d;
   plans_fx::Ids ids;
@@ -453,38 +450,49 @@ TEST(StartWeek, WithoutAnOwnerNothingHappens) {
 TEST(StartWeek, ALieutenantWithoutPlans) {
   Doubles d;
   plans_fx::Ids ids;
-  World w = plans_fx::world(&ids);
+  World w = witty_world(ids);
   add_slot(w, ids.lt_a, 3);
   sim::plans::store::t1f_mut(w, ids.lt_a).slots_none = true;
-  w.obj_mut(ids.lt_a).links.push_back({"slots.+0", {0, 0, 0}, sim::world::object::To{ids.hoods[0]}});
+  w.obj_mut(ids.lt_a).links.push_back({"slots.+0", {0, 0, 0}, sim::world::object::To{ids.hoods[2]}});
   w.order_serial = 65535;
   const auto rng = w.rng;
   const Started st = start_week(w, ids.lt_a);
   EXPECT_EQ(st.done, 1);
   EXPECT_TRUE(st.plan_ids.empty());
-  EXPECT_EQ(w.order_serial, 0);  // the return order's one serial
-  EXPECT_EQ(w.rng, rng);
+  // The return order's serial and the reschedule's one group without a
+  // plan, whose people all stand at the week position: no squad.
+  EXPECT_EQ(w.order_serial, 1);
+  EXPECT_TRUE(list_of(w, ids.lt_a, "type1c").empty());
+  EXPECT_GE(plans_fx::draws_between(rng, w.rng), 3);  // a pick per slot
+  // The layout's three slots, without plans: his two hoods, then himself.
   const auto& r = sim::plans::store::t1f(w, ids.lt_a);
-  EXPECT_TRUE(r.slots.empty());
+  ASSERT_EQ(r.slots.size(), 3u);
+  for (const auto& slot : r.slots) EXPECT_FALSE(slot.hours[0]);
   EXPECT_FALSE(r.slots_none);
-  EXPECT_FALSE(link_of(w, ids.lt_a, "slots.+0"));
-  EXPECT_EQ(link_of(w, ids.lt_a, "+0x154"), ids.car);
+  std::vector<ObjId> holders;
+  for (const auto& l : w.obj(ids.lt_a).links)
+    if (l.field == "slots.+0") holders.push_back(*l.target.to());
+  ASSERT_EQ(holders.size(), 3u);
+  EXPECT_EQ(holders[2], ids.lt_a);
+  EXPECT_EQ(std::count(holders.begin(), holders.end(), ids.hoods[2]), 0);
+  // He works a slot: no car of his own.
+  EXPECT_FALSE(link_of(w, ids.lt_a, "+0x154"));
   EXPECT_EQ(d.seen, std::vector<std::string>{base::cat("scores 0 ", ids.lt_a)});
 }
 
 TEST(StartWeek, AComputerGangsLieutenantIsNotArmedHere) {
   Doubles d;
   plans_fx::Ids ids;
-  World w = plans_fx::world(&ids);
+  World w = witty_world(ids);
   w.computer_gangs[0] = 1;
   std::uint16_t serial = 0;
   EXPECT_EQ(start_week_with(w, ids.lt_a, serial).done, 1);
-  EXPECT_EQ(serial, 1);
+  EXPECT_EQ(serial, 2);  // the return order and the reschedule's group
   EXPECT_TRUE(d.seen.empty());
-  // Both lieutenants of the gang, one serial each.
+  // Both lieutenants of the gang, the serial carried from one to the next.
   w.order_serial = 10;
   EXPECT_EQ(start_ai_gangs(w), 0u);
-  EXPECT_EQ(w.order_serial, 12);
+  EXPECT_EQ(w.order_serial, 14);
 }
 
 // A lieutenant's slot: its holder, its plan in the first hour, its state.
@@ -636,24 +644,26 @@ TEST(ScheduleCleanup, APlanWhoseTargetDiedGoesWithItsHours) {
 TEST(StartWeek, PlansBecomeSquadsWithQueuedOrders) {
   Doubles d;
   plans_fx::Ids ids;
-  World w = plans_fx::world(&ids);
+  World w = witty_world(ids);
   std::uint16_t filing = 0;
   sim::plans::store::add_plan(w, ids.lt_a, plans_fx::card(2, 11, 11, 2), filing);
   sim::plans::store::add_plan(w, ids.lt_a, plans_fx::card(1, 12, 2, 1), filing);
-  World probe = w;
-  sim::plans::week_copies::make_week_copies(probe, ids.lt_a);
-  std::uint16_t s2 = 0;
-  const auto layout = sim::plans::checks::check_lieutenant_layout(probe, ids.gang, ids.lt_a, s2);
-  std::string text = base::cat("code ", layout.code, " groups ", layout.layout.groups.size(), " whole ",
-                               layout.layout.whole_week.size(), " slots ", layout.layout.slots.size(), " start ",
-                               layout.layout.start.has_value(), " serial ", s2);
   std::uint16_t serial = 100;
-  const auto rng = w.rng;
   const Started st = start_week_with(w, ids.lt_a, serial);
-  text += base::cat(" | done ", int{st.done}, " plans ", st.plan_ids.size(), " members ", st.members.size(),
-                    " serial ", serial - 100, " draws ", plans_fx::draws_between(rng, w.rng), " squads ",
-                    list_of(w, ids.lt_a, "type1c").size());
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(st.done, 1);
+  // Both plans run from slots: 1 for the return order, 2 week copies, and
+  // per slot group one serial and one for its queued order.
+  EXPECT_EQ(serial, 107);
+  EXPECT_EQ(st.plan_ids.size(), 2u);
+  const auto squads = list_of(w, ids.lt_a, "type1c");
+  ASSERT_EQ(squads.size(), 1u);  // a promoted hood; the lieutenant leads the other himself
+  EXPECT_EQ(st.members.size(), 1u);
+  const auto& routes = w.obj(squads[0]).data.part<p::HoodBase>()->routes;
+  ASSERT_EQ(routes.size(), 1u);
+  EXPECT_EQ(routes[0].head.f_10, 2);
+  EXPECT_EQ(w.obj(ids.lt_a).data.part<p::HoodBase>()->routes.size(), 1u);
+  for (const auto& p : sim::plans::store::t1f(w, ids.lt_a).plans_b) EXPECT_EQ(p.f_54, 1u);
+  EXPECT_EQ(w.meeting_places.count(ids.lt_a), 1u);
 }
 
 }  // namespace

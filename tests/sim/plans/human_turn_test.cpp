@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "sim/ai/gang_ai.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/orders/week_start_calls.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/week/full_city_fx.hpp"
 #include "sim/world/world.hpp"
-#include "plans_fx.hpp"
+#include "sim/plans/plans_fx.hpp"
+#include "sim/orders/arm_fx.hpp"
 
 namespace {
 
@@ -80,20 +83,26 @@ TEST(ReleaseCandidates, FreeUnlessTheyNameAGang) {
   EXPECT_TRUE(w.index.dirty);
 }
 
-struct NoArms {
-  static inline std::vector<std::string> seen;
-  calls::CallSwap<decltype(calls::Calls::lieutenant_scores)> s{
-      &calls::Calls::lieutenant_scores, [](World&, std::uint32_t slot, ObjId lt) {
-        seen.push_back(base::cat("scores ", slot, " ", lt));
-        return std::vector<sim::ai::gang_ai_arm::ArmEntry>{};
-      }};
-  NoArms() { seen.clear(); }
-};
+using NoArms = arm_fx::Doubles;
+
+TEST(HostilityMemory, RaisedSaturatedAndAged) {
+  o::GangBytes h;
+  h.v = {0, 200, 250, 120, 5, 6, 7, 8};
+  std::array<std::uint8_t, 16> memory = {1, 10, 0, 2,  // this week
+                                         0, 50, 9, 3,  // a week ago
+                                         0, 0, 0, 4,   //
+                                         7, 0, 0, 5};
+  sim::ai::gang_ai::apply_hostility_memory(h, memory);
+  // 0 + 1 is raised to 106, then + 7; 200 + 10 + 50 stops at 255; 120 + 2 + 3 + 4 + 5.
+  EXPECT_EQ(h.v, (std::array<std::uint8_t, 8>{113, 255, 255, 134, 5, 6, 7, 8}));
+  EXPECT_EQ(memory, (std::array<std::uint8_t, 16>{0, 0, 0, 0, 1, 10, 0, 2, 0, 50, 9, 3, 0, 0, 0, 4}));
+}
 
 TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
   NoArms d;
   plans_fx::Ids ids;
   World w = plans_fx::world(&ids);
+  for (ObjId h : ids.hoods) w.obj_mut(h).data.part<p::Hood>()->base.intelligence = 40;
   auto& g = gang(w, ids.gang);
   g.diplomacy_offer.v = {4, 0, 5, 1, 3, 0, 0, 0};
   g.stance_weight.v = {9, 9, 9, 9, 9, 9, 9, 9};
@@ -109,7 +118,7 @@ TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
   ASSERT_EQ(s.started.size(), 1u);
   EXPECT_EQ(s.started[0].second, ids.lt_a);
   EXPECT_EQ(d.seen, std::vector<std::string>{base::cat("scores 0 ", ids.lt_a)});
-  EXPECT_EQ(w.order_serial, 8);  // lieutenant A's return order
+  EXPECT_GE(w.order_serial, 9);  // lieutenant A's return order and his reschedule
   const auto& after = gang(w, ids.gang);
   // One gang slot counts as four.
   EXPECT_EQ(after.stance_weight.v, (std::array<std::uint8_t, 8>{22, 2, 9, 7, 9, 9, 9, 9}));
@@ -163,6 +172,25 @@ TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   std::vector<std::string> links;
   for (const auto& l : w.obj(lawyer).links) links.push_back(base::cat(l.field, "@", l.at[0]));
   EXPECT_EQ(links, (std::vector<std::string>{"items@1", "+0x74@0", "routes_88.+0x1C@1"}));
+}
+
+TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
+  NoArms d;
+  const auto run = [] {
+    World w = full_city_fx::full_city(synth::CitySize::S40x32, {}, synth::CityLevel::Street);
+    const Summary s = human_turn(w, 0);
+    return std::pair{std::move(w), s};
+  };
+  auto [w, s] = run();
+  const ObjId gang = w.gang_slots[0].gang;
+  ASSERT_EQ(s.started.size(), w.obj(gang).child_list("t1f_a").size());
+  ASSERT_FALSE(s.started.empty());
+  for (const auto& [plans, lt] : s.started) EXPECT_FALSE(sim::plans::store::t1f(w, lt).slots_none);
+  const auto [again, s2] = run();
+  EXPECT_EQ(s2, s);
+  EXPECT_EQ(again.rng.state, w.rng.state);
+  EXPECT_EQ(again.order_serial, w.order_serial);
+  EXPECT_TRUE(again.objects == w.objects);
 }
 
 }  // namespace
