@@ -42,4 +42,20 @@ std::uint32_t dissolve_lieutenants(world::World& w, ObjId g) {
   return n;
 }
 
+void drop_candidate(world::World& w, world::object::ObjId p) {
+  gangs::actions::detach(w, p);
+  if (const auto link = w.obj(p).link("+0x74"); link && link->to()) return;
+  if (auto* hb = w.obj_mut(p).data.part<formats::save::objects::person::HoodBase>())
+    hb->flags = (hb->flags & ~31u) | 15u;
+  w.index.dirty = true;
+  w.list_add_unique(5, p);
+}
+
+std::uint32_t release_candidates(world::World& w, world::object::ObjId gang) {
+  const auto list = w.obj(gang).child_list("any");
+  const std::vector<world::object::ObjId> any(list.begin(), list.end());
+  for (world::object::ObjId p : any) drop_candidate(w, p);
+  return static_cast<std::uint32_t>(any.size());
+}
+
 }  // namespace sim::ai::gang_ai_turn

@@ -19,4 +19,9 @@ inline bool fix_ga26() { return FIX_GA26.on(); }
 // the pool and clears the pool's routes; the number turned.
 std::uint32_t dissolve_lieutenants(world::World& world, world::object::ObjId gang);
 
+// Takes a recruit candidate off his list; one who names no gang becomes free.
+void drop_candidate(world::World& world, world::object::ObjId person);
+// Drops every candidate of the gang's "any" list; their number.
+std::uint32_t release_candidates(world::World& world, world::object::ObjId gang);
+
 }  // namespace sim::ai::gang_ai_turn

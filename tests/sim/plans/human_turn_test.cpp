@@ -1,0 +1,196 @@
+#include "sim/plans/human_turn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "sim/ai/gang_ai.hpp"
+#include "sim/ai/gang_ai_turn.hpp"
+#include "sim/orders/week_start_calls.hpp"
+#include "sim/plans/store.hpp"
+#include "sim/week/full_city_fx.hpp"
+#include "sim/world/world.hpp"
+#include "sim/plans/plans_fx.hpp"
+#include "sim/orders/arm_fx.hpp"
+
+namespace {
+
+using namespace sim::plans::human_turn;
+using plans_fx::Class;
+using plans_fx::ObjData;
+using plans_fx::Owner;
+using plans_fx::World;
+namespace o = formats::save::objects;
+namespace p = formats::save::objects::person;
+namespace calls = sim::orders::week_start_calls;
+
+p::Gang& gang(World& w, ObjId g) { return *w.obj_mut(g).data.get<Class::Gang>(); }
+
+TEST(DropReleasedCaptives, ReleasedPathsGoAndTheRestMoveUp) {
+  plans_fx::Ids ids;
+  World w = plans_fx::world(&ids);
+  auto& g = gang(w, ids.gang);
+  for (std::uint8_t i = 0; i < 5; ++i) {
+    p::GangPath path;
+    path.f_4c = i;
+    path.f_55 = i == 1 || i == 3 ? 1 : 0;
+    g.paths.push_back(path);
+  }
+  auto& links = w.obj_mut(ids.gang).links;
+  for (std::uint32_t at : {1u, 3u, 4u}) links.push_back({"paths.+0x10", {at, 0, 0}, sim::world::object::To{ids.rival}});
+  links.push_back({"paths", {3, 0, 0}, sim::world::object::To{ids.rival}});  // five characters: kept as it is
+  EXPECT_EQ(drop_released_captives(w, ids.gang), 2u);
+  std::vector<std::uint32_t> kept;
+  for (const auto& path : gang(w, ids.gang).paths) kept.push_back(path.f_4c);
+  EXPECT_EQ(kept, (std::vector<std::uint32_t>{0, 2, 4}));
+  const auto& after = w.obj(ids.gang).links;
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].field, "paths.+0x10");
+  EXPECT_EQ(after[0].at[0], 2u);
+  EXPECT_EQ(after[1].at[0], 3u);
+  EXPECT_EQ(drop_released_captives(w, ids.gang), 0u);
+  EXPECT_EQ(drop_released_captives(w, ids.hoods[0]), 0u);
+}
+
+TEST(SeenIds, OnlyTheGangsOwnUnmarkedPeople) {
+  plans_fx::Ids ids;
+  World w = plans_fx::world(&ids);
+  w.reindex();
+  auto hood = [&](ObjId id) -> p::Hood& { return *w.obj_mut(id).data.part<p::Hood>(); };
+  hood(ids.hoods[1]).base.flags = 0x40;  // marked
+  hood(ids.hoods[2]).base.flags = 3;     // another slot
+  gang(w, ids.gang).ids = {601, 602, 603, 999, 701};
+  EXPECT_EQ(seen_ids(w, ids.gang), 1u);
+  EXPECT_EQ(w.obj(ids.hoods[0]).data.actor()->hostility.v[0], 32);
+  EXPECT_EQ(w.obj(ids.hoods[1]).data.actor()->hostility.v[0], 0);
+  EXPECT_EQ(w.obj(ids.hoods[2]).data.actor()->hostility.v[0], 0);
+  EXPECT_TRUE(gang(w, ids.gang).ids.empty());
+}
+
+TEST(ReleaseCandidates, FreeUnlessTheyNameAGang) {
+  plans_fx::Ids ids;
+  World w = plans_fx::world(&ids);
+  const ObjId a = w.add_object(Class::Hood, ObjData(plans_fx::hood_at(901, 1, 1)), Owner{ids.gang, "any"});
+  const ObjId b = w.add_object(Class::Hood, ObjData(plans_fx::hood_at(902, 1, 1)), Owner{ids.gang, "any"});
+  w.obj_mut(b).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{ids.gang}});
+  w.obj_mut(a).data.part<p::HoodBase>()->flags = 0x42;
+  EXPECT_EQ(sim::ai::gang_ai_turn::release_candidates(w, ids.gang), 2u);
+  EXPECT_TRUE(w.obj(ids.gang).child_list("any").empty());
+  EXPECT_EQ(w.obj(a).data.part<p::HoodBase>()->flags, 0x4Fu);
+  EXPECT_EQ(w.obj(b).data.part<p::HoodBase>()->flags, 0u);
+  EXPECT_TRUE(w.index.dirty);
+}
+
+using NoArms = arm_fx::Doubles;
+
+TEST(HostilityMemory, RaisedSaturatedAndAged) {
+  o::GangBytes h;
+  h.v = {0, 200, 250, 120, 5, 6, 7, 8};
+  std::array<std::uint8_t, 16> memory = {1, 10, 0, 2,  // this week
+                                         0, 50, 9, 3,  // a week ago
+                                         0, 0, 0, 4,   //
+                                         7, 0, 0, 5};
+  sim::ai::gang_ai::apply_hostility_memory(h, memory);
+  // 0 + 1 is raised to 106, then + 7; 200 + 10 + 50 stops at 255; 120 + 2 + 3 + 4 + 5.
+  EXPECT_EQ(h.v, (std::array<std::uint8_t, 8>{113, 255, 255, 134, 5, 6, 7, 8}));
+  EXPECT_EQ(memory, (std::array<std::uint8_t, 16>{0, 0, 0, 0, 1, 10, 0, 2, 0, 50, 9, 3, 0, 0, 0, 4}));
+}
+
+TEST(HumanTurn, StartsEveryLiveLieutenantAndSetsTheStances) {
+  NoArms d;
+  plans_fx::Ids ids;
+  World w = plans_fx::world(&ids);
+  for (ObjId h : ids.hoods) w.obj_mut(h).data.part<p::Hood>()->base.intelligence = 40;
+  auto& g = gang(w, ids.gang);
+  g.diplomacy_offer.v = {4, 0, 5, 1, 3, 0, 0, 0};
+  g.stance_weight.v = {9, 9, 9, 9, 9, 9, 9, 9};
+  g.stance.v[0] = 7;
+  g.legal_income = 50;
+  g.hostility_memory[0] = 3;
+  w.gang_takings[0] = {10, 20};
+  const ObjId acc = w.add_object(Class::T1A, ObjData(p::Type1A{}), Owner{ids.gang, "t1a"});
+  w.obj_mut(acc).links.push_back({"+0xF4", {0, 0, 0}, sim::world::object::To{ids.rival}});
+  w.dead.insert(ids.lt_b);
+  w.order_serial = 7;
+  const Summary s = human_turn(w, 0);
+  ASSERT_EQ(s.started.size(), 1u);
+  EXPECT_EQ(s.started[0].second, ids.lt_a);
+  EXPECT_EQ(d.seen, std::vector<std::string>{base::cat("scores 0 ", ids.lt_a)});
+  EXPECT_GE(w.order_serial, 9);  // lieutenant A's return order and his reschedule
+  const auto& after = gang(w, ids.gang);
+  // One gang slot counts as four.
+  EXPECT_EQ(after.stance_weight.v, (std::array<std::uint8_t, 8>{22, 2, 9, 7, 9, 9, 9, 9}));
+  EXPECT_EQ(after.last_stance.v[0], 7);
+  EXPECT_EQ(after.stance.v, g.diplomacy_offer.v);
+  EXPECT_EQ(after.legal_income, 0u);
+  EXPECT_EQ(w.gang_takings[0], (std::array<std::int32_t, 2>{0, 0}));
+  EXPECT_TRUE(w.obj(acc).links.empty());
+  EXPECT_EQ(sim::plans::store::t1f(w, ids.lt_a).slots_none, false);
+}
+
+p::Type1BItem job(std::uint8_t type, std::uint32_t number, bool every_week = false) {
+  p::Type1BItem item;
+  item.head.f_10 = type;
+  item.head.f_04 = static_cast<std::int16_t>(number);
+  item.head.bits_0c[1] = every_week ? 0x02 : 0;
+  item.f_50 = number;
+  return item;
+}
+
+TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
+  plans_fx::Ids ids;
+  World w = plans_fx::world(&ids);
+  const ObjId lawyer = w.add_object(Class::T1B, ObjData(p::Type1B{}), Owner{ids.gang, "t1b"});
+  EXPECT_EQ(lawyer_week(w, lawyer), 0u);
+  auto& items = w.obj_mut(lawyer).data.get<Class::T1B>()->items;
+  items = {job(39, 1, true), job(38, 2, true), job(39, 3), job(41, 4), job(50, 5, true)};
+  w.tables.crime_types.resize(45);
+  w.tables.crime_types[38].value1 = 900;
+  w.tables.crime_types[41].value1 = 301;
+  for (std::uint32_t k : {0u, 2u, 4u})
+    w.obj_mut(lawyer).links.push_back({"items", {k, 0, 0}, sim::world::object::To{ids.rival}});
+  w.obj_mut(lawyer).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{ids.gang}});
+  w.order_serial = 65535;
+  // Dropped: the first 39 (a later one runs) and the two once-only jobs.
+  EXPECT_EQ(lawyer_week(w, lawyer), 3u);
+  const auto& routes = w.obj(lawyer).data.part<p::HoodBase>()->routes;
+  std::vector<int> queued, shares;
+  for (const auto& r : routes) {
+    queued.push_back(r.head.f_10);
+    shares.push_back(r.head.f_08);
+  }
+  EXPECT_EQ(queued, (std::vector<int>{38, 39, 41}));
+  EXPECT_EQ(shares, (std::vector<int>{450, 0, 150}));
+  EXPECT_EQ(w.order_serial, 2);
+  const auto& left = w.obj(lawyer).data.get<Class::T1B>()->items;
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].f_50, 2u);
+  EXPECT_EQ(left[0].head.f_08, 450);
+  EXPECT_EQ(left[1].f_50, 5u);
+  std::vector<std::string> links;
+  for (const auto& l : w.obj(lawyer).links) links.push_back(base::cat(l.field, "@", l.at[0]));
+  EXPECT_EQ(links, (std::vector<std::string>{"items@1", "+0x74@0", "routes_88.+0x1C@1"}));
+}
+
+TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
+  NoArms d;
+  const auto run = [] {
+    World w = full_city_fx::full_city(synth::CitySize::S40x32, {}, synth::CityLevel::Street);
+    const Summary s = human_turn(w, 0);
+    return std::pair{std::move(w), s};
+  };
+  auto [w, s] = run();
+  const ObjId gang = w.gang_slots[0].gang;
+  ASSERT_EQ(s.started.size(), w.obj(gang).child_list("t1f_a").size());
+  ASSERT_FALSE(s.started.empty());
+  for (const auto& [plans, lt] : s.started) EXPECT_FALSE(sim::plans::store::t1f(w, lt).slots_none);
+  const auto [again, s2] = run();
+  EXPECT_EQ(s2, s);
+  EXPECT_EQ(again.rng.state, w.rng.state);
+  EXPECT_EQ(again.order_serial, w.order_serial);
+  EXPECT_TRUE(again.objects == w.objects);
+}
+
+}  // namespace
