@@ -195,7 +195,7 @@ WeekServices WeekServices::standard() {
     return law::police_week::patrols_week_turn(w, gp5, probe);
   };
   s.fbi_cars_week = [](World& w) { return law::police_week::fbi_cars_week(w).has_value(); };
-  s.fbi_leaders_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_leaders_week"); };
+  s.fbi_leaders_week = [](World& w) { return law::police_week::fbi_leaders_week(w).has_value(); };
   s.clear_leader_orders = &law::police_week::clear_leader_orders;
   s.fbi_investigations = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_investigations"); };
   s.court_cases_week_opts = [](World& w, bool gl1, bool gl2, bool gl3) -> std::int32_t {
