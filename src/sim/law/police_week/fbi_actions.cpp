@@ -149,7 +149,8 @@ PurgeResult fbi_purge(world::World& w, ObjId fbi, std::uint8_t rate) {
       const auto official = list[d % list.size()].official;
       if (!official || *official >= w.objects.size()) break;
       const ObjId who = *official;
-      gangs::resources::cancel_bribe_of(w, k, who);
+      for (std::size_t left = list.size(); left > 0 && gangs::resources::cancel_bribe_of(w, k, who); --left) {
+      }
       const Class c = w.obj(who).cls;
       if (gang_person(c)) {
         if (auto* a = w.obj_mut(who).data.actor())
