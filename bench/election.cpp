@@ -1,11 +1,15 @@
 // The city's vote count of a race of the mayor, a judge and two gangs on the
-// full synthetic cities (goals: under 1 ms at 40 x 32, under 4 ms at 80 x 64).
+// full synthetic cities (goals: under 1 ms at 40 x 32, under 4 ms at 80 x 64),
+// and the FBI's investigations phase on the full 40 x 32 city (goal: under
+// 2 ms).
 #include <benchmark/benchmark.h>
 
 #include "sim/law/election/election.hpp"
 #include "sim/law/election_shares.hpp"
+#include "sim/law/police_week/fbi_investigations.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/world/world.hpp"
+#include "sim/support/police_fx.hpp"
 #include "synth/cities.hpp"
 
 namespace {
@@ -33,5 +37,17 @@ void BM_SharesWorld40x32(benchmark::State& state) { count(state, synth::CitySize
 void BM_SharesWorld80x64(benchmark::State& state) { count(state, synth::CitySize::S80x64); }
 BENCHMARK(BM_SharesWorld40x32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SharesWorld80x64)->Unit(benchmark::kMicrosecond);
+
+void BM_FbiInvestigations40x32(benchmark::State& state) {
+  sim::world::World base = city(synth::CitySize::S40x32);
+  police_fx::equip(base);
+  for (auto _ : state) {
+    state.PauseTiming();
+    sim::world::World w = base;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(sim::law::police_week::fbi_investigations(w));
+  }
+}
+BENCHMARK(BM_FbiInvestigations40x32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -83,9 +83,6 @@ ROWS[("street-40x32", "ticks-600")] = OK
 # protection there.
 ROWS[("buy-40x32", "ticks-600")] = OK
 ROWS[("full-40x32", "ticks-600")] = OK
-# The full cities' week end stops at the FBI leaders' week (seen with --weeks 1).
-for _city in ("full-40x32", "full-80x64"):
-    ROWS[(_city, "ticks-24000")] = long(stops("sim::law::police_week::fbi_leaders_week"))
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first

@@ -25,6 +25,7 @@
 #include "sim/law/police_week/cleanup.hpp"
 #include "sim/law/police_week/custody.hpp"
 #include "sim/law/police_week/detectives.hpp"
+#include "sim/law/police_week/fbi_investigations.hpp"
 #include "sim/law/police_week/fbi_leaders.hpp"
 #include "sim/law/police_week/force.hpp"
 #include "sim/law/police_week/mayor.hpp"
@@ -196,9 +197,9 @@ WeekServices WeekServices::standard() {
     return law::police_week::patrols_week_turn(w, gp5, probe);
   };
   s.fbi_cars_week = [](World& w) { return law::police_week::fbi_cars_week(w).has_value(); };
-  s.fbi_leaders_week = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_leaders_week"); };
+  s.fbi_leaders_week = [](World& w) { return law::police_week::fbi_leaders_week(w).has_value(); };
   s.clear_leader_orders = &law::police_week::clear_leader_orders;
-  s.fbi_investigations = [](World&) -> bool { base::not_built("sim::law::police_week::fbi_investigations"); };
+  s.fbi_investigations = [](World& w) { return law::police_week::fbi_investigations(w).has_value(); };
   s.court_cases_week_opts = [](World& w, bool gl1, bool gl2, bool gl3) -> std::int32_t {
     const auto n = law::court_week::court_cases_week_opts(w, gl1, gl2, gl3);
     return static_cast<std::int32_t>(n.at_start + n.opened);

@@ -1,10 +1,11 @@
-// The mayor's phase, the race it starts and the pool cars on the full
-// synthetic city; the other services doubled.
+// The mayor's phase, the race it starts, the pool cars and the FBI's leaders
+// and investigations on the full synthetic city; the other services doubled.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "sim/law/election_week.hpp"
+#include "sim/support/police_fx.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/turn.hpp"
 #include "sim/week/week_services_fx.hpp"
@@ -29,6 +30,8 @@ WeekServices mayor_passes() {
   s.race_store = real.race_store;
   s.clear_leader_orders = real.clear_leader_orders;
   s.fbi_week_processing = real.fbi_week_processing;
+  s.fbi_leaders_week = real.fbi_leaders_week;
+  s.fbi_investigations = real.fbi_investigations;
   return s;
 }
 
@@ -63,6 +66,17 @@ TEST(MayorCity, TheCountPastTwentyOneStartsARaceThatRunsSixWeeks) {
   EXPECT_FALSE(w.week_state.election_running);
 }
 
+TEST(MayorCity, TheFbiLeadersAndInvestigationsRunWithTheDataFiles) {
+  World w = full_city_fx::full_city();
+  police_fx::equip(w);
+  const WeekReport r = run_week(w, quiet(), mayor_passes());
+  for (const std::string_view label : {"FBI weekly: leaders' weekly", "Fbi_investigations"}) {
+    const auto* e = entry(r, label);
+    ASSERT_TRUE(e) << label;
+    EXPECT_EQ(e->status, PhaseStatus::Done) << label << ": " << e->note;
+  }
+}
+
 TEST(MayorCity, WithoutAnFbiObjectItsStepsAreSkipped) {
   World w = full_city_fx::full_city();
   w.lists.t22.reset();
@@ -70,6 +84,8 @@ TEST(MayorCity, WithoutAnFbiObjectItsStepsAreSkipped) {
   EXPECT_TRUE(entry(r, "FbiSuspicion_week (no FBI object)"));
   EXPECT_FALSE(entry(r, "FBI weekly: car list"));
   EXPECT_FALSE(entry(r, "FBI weekly: 0x587930 per leader"));
+  EXPECT_FALSE(entry(r, "FBI weekly: leaders' weekly"));
+  EXPECT_FALSE(entry(r, "Fbi_investigations"));
 }
 
 }  // namespace

@@ -70,33 +70,6 @@ void add_event_child(world::World& w, ObjId owner, ObjId event) {
   w.obj_mut(event).owner = world::object::Owner{owner, "events"};
 }
 
-ObjId new_event(world::World& w, ObjId owner, const Pos& at, std::uint8_t crime, std::uint32_t evidence,
-                std::uint32_t owner_word) {
-  p::CrimeEvent e;
-  e.pos = at;
-  e.crime_type = crime;
-  e.event_id = w.crime_event_count++;
-  e.bits_14a = SOLVED;
-  e.bits_14b = 2;
-  e.bits_14c = 0;
-  e.evidence = evidence;
-  const auto& crimes = w.tables.crime_types;
-  e.weeks_left = crime < crimes.size() ? crimes[crime].byte6 : 0;
-  e.owner = owner_word;
-  e.f_07 = 0;
-  e.room = NO_ROOM;
-  const ObjId id = w.add_object(Class::CrimeEvent, world::object::ObjData(std::move(e)));
-  add_event_child(w, owner, id);
-  return id;
-}
-
-std::uint32_t positive_tax_cuts(const p::Type1A& a) {
-  std::uint32_t n = 0;
-  for (std::size_t i = 0; i < 16; ++i) {
-    if (static_cast<std::int32_t>(base::le32(a.tax_cut_history, i * 4)) > 0) ++n;
-  }
-  return n;
-}
 
 std::optional<ObjId> gang_of(const world::World& w, ObjId person) {
   const auto link = w.obj(person).link("+0x74");
@@ -131,6 +104,34 @@ void release(world::World& w, ObjId person, bool clear_charge) {
 }
 
 }  // namespace
+
+ObjId new_event(world::World& w, ObjId owner, const Pos& at, std::uint8_t crime, std::uint32_t evidence,
+                std::uint32_t owner_word) {
+  p::CrimeEvent e;
+  e.pos = at;
+  e.crime_type = crime;
+  e.event_id = w.crime_event_count++;
+  e.bits_14a = SOLVED;
+  e.bits_14b = 2;
+  e.bits_14c = 0;
+  e.evidence = evidence;
+  const auto& crimes = w.tables.crime_types;
+  e.weeks_left = crime < crimes.size() ? crimes[crime].byte6 : 0;
+  e.owner = owner_word;
+  e.f_07 = 0;
+  e.room = NO_ROOM;
+  const ObjId id = w.add_object(Class::CrimeEvent, world::object::ObjData(std::move(e)));
+  add_event_child(w, owner, id);
+  return id;
+}
+
+std::uint32_t positive_tax_cuts(const formats::save::objects::person::Type1A& a) {
+  std::uint32_t n = 0;
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (static_cast<std::int32_t>(base::le32(a.tax_cut_history, i * 4)) > 0) ++n;
+  }
+  return n;
+}
 
 std::vector<ObjId> custody_list(const world::World& w, ObjId owner, bool fbi) {
   std::vector<std::pair<std::array<std::uint32_t, 3>, ObjId>> found;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "formats/save/objects/field_types.hpp"
+#include "formats/save/objects/person_staff.hpp"
 #include "sim/law/crime_events.hpp"
 #include "sim/world/object.hpp"
 
@@ -40,6 +42,12 @@ std::optional<CustodyCounts> custody_week_with(world::World& w, bool fbi, const 
 // A perpetrator link "+0x10" unless the event has ten; the event's room
 // becomes his gang slot.
 void event_add_perp(world::World& w, world::object::ObjId event, world::object::ObjId person);
+// A new crime event of the owner ("events"): the next event id, state 4,
+// the crime type's weeks, no room.
+world::object::ObjId new_event(world::World& w, world::object::ObjId owner, const formats::save::objects::Pos& at,
+                               std::uint8_t crime, std::uint32_t evidence, std::uint32_t owner_word);
+// How many of the accountant's sixteen tax-cut figures are above 0.
+std::uint32_t positive_tax_cuts(const formats::save::objects::person::Type1A& a);
 // A solved case against a gang: a new crime event of the owner with the
 // target as its perpetrator.
 world::object::ObjId raid_event(world::World& w, world::object::ObjId owner, world::object::ObjId target,

@@ -198,14 +198,7 @@ void Week::investigate(ObjId s, const std::vector<ObjId>& members) {
     w.obj_mut(e).links.push_back({"+0x1C", {k, 0, 0}, world::object::To{people.ids[model.witnesses[k]]}});
   if (outcome == crime_events::Detective::Solved) {
     ++n.solved;
-    const auto victim = first_target(w, e, "+0x44");
-    const Class vc = victim && *victim < w.objects.size() ? w.obj(*victim).cls : Class::Plain;
-    if (w.obj(e).data.get<Class::CrimeEvent>()->crime_type == KILLING && vc >= Class::T11 && vc <= Class::T14)
-      for (const ObjId id : perps) {
-        if (!gang_person(w.obj(id).cls)) continue;
-        if (auto* h = w.obj_mut(id).data.part<p::HoodBase>())
-          h->bits_a0 = static_cast<std::uint8_t>((h->bits_a0 & 0xE0) | ((h->bits_a0 + 4) & 31));
-      }
+    mark_officer_killers(w, e, perps);
   } else if (outcome != crime_events::Detective::GoesOn) {
     ++n.ended;
   }
@@ -275,6 +268,18 @@ void Week::run() {
 
 }  // namespace
 
+void mark_officer_killers(world::World& w, ObjId e, std::span<const ObjId> perps) {
+  const auto victim = first_target(w, e, "+0x44");
+  const Class vc = victim && *victim < w.objects.size() ? w.obj(*victim).cls : Class::Plain;
+  const auto* rec = w.obj(e).data.get<Class::CrimeEvent>();
+  if (!rec || rec->crime_type != KILLING || vc < Class::T11 || vc > Class::T14) return;
+  for (const ObjId id : perps) {
+    if (!gang_person(w.obj(id).cls)) continue;
+    if (auto* h = w.obj_mut(id).data.part<p::HoodBase>())
+      h->bits_a0 = static_cast<std::uint8_t>((h->bits_a0 & 0xE0) | ((h->bits_a0 + 4) & 31));
+  }
+}
+
 p::Type11 policeman_record(p::Type11 r, std::int32_t attitude_base) {
   (void)detective_copy(r);
   r.base.base.base.base.kind = POLICEMAN_KIND;
@@ -282,10 +287,7 @@ p::Type11 policeman_record(p::Type11 r, std::int32_t attitude_base) {
   return r;
 }
 
-std::uint32_t detective_hand_over(world::World& w, ObjId police, ObjId squad) {
-  const auto target = first_target(w, squad, "+0xBC");
-  if (!target || *target >= w.objects.size()) return 0;
-  const ObjId t = *target;
+std::vector<ObjId> caught_people(world::World& w, ObjId t) {
   drop_current_route(w, t);
   std::vector<ObjId> people;
   const Class tc = w.obj(t).cls;
@@ -296,6 +298,13 @@ std::uint32_t detective_hand_over(world::World& w, ObjId police, ObjId squad) {
     clear_job_link(w, t);
   }
   people.push_back(t);
+  return people;
+}
+
+std::uint32_t detective_hand_over(world::World& w, ObjId police, ObjId squad) {
+  const auto target = first_target(w, squad, "+0xBC");
+  if (!target || *target >= w.objects.size()) return 0;
+  const std::vector<ObjId> people = caught_people(w, *target);
   const auto* chief = w.obj(police).data.get<Class::T21>();
   const o::Pos station = chief ? chief->pos : o::Pos{-1, -1, 48, 48};
   const auto map = w.place_map_shared();

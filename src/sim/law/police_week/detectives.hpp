@@ -4,6 +4,8 @@
 // detectives investigate, and the pool gets its weekly step.
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "formats/save/objects/police.hpp"
 #include "formats/save/objects/person_route.hpp"
@@ -68,6 +70,15 @@ inline constexpr std::int32_t DETECTIVE_CAP = 40;
 // None without a police object.
 std::optional<AssignCounts> assign_detectives(world::World& w);
 std::optional<AssignCounts> assign_detectives_with(world::World& w, const SquadCalls& calls);
+
+// The people an officer hands over for the caught one: his current route
+// dropped, a gangster's or lieutenant's "hoods" and then himself; anyone
+// else alone, after letting go of his cars.
+std::vector<world::object::ObjId> caught_people(world::World& w, world::object::ObjId caught);
+// A solved killing of an officer (classes 11 to 14): each gang person among
+// the event's perpetrators gets 4 more on the low five bits of his sweep
+// byte, modulo 32.
+void mark_officer_killers(world::World& w, world::object::ObjId event, std::span<const world::object::ObjId> perps);
 
 // The priority key of a crime type (30 for most; 0 past 31).
 std::uint8_t event_priority(std::uint32_t crime_type);

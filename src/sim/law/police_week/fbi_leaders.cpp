@@ -6,7 +6,17 @@
 #include "sim/combat/gangster_die/heir.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/police_week.hpp"
+#include "sim/law/court_week/linked.hpp"
+#include "sim/law/crime_events.hpp"
+#include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/police_week/cleanup.hpp"
+#include "sim/law/police_week/custody.hpp"
+#include "sim/law/police_week/detectives.hpp"
+#include "sim/law/police_week/fbi_investigations.hpp"
+#include "sim/law/police_week/force_lists.hpp"
+#include "sim/law/police_week/mayor.hpp"
+#include "sim/plans/lt_week_start.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/world/world.hpp"
@@ -178,6 +188,177 @@ bool fbi_week_processing(world::World& w) {
       r->f_162[g] = 0;
     }
   return true;
+}
+
+namespace {
+
+namespace p = formats::save::objects::person;
+
+constexpr std::uint8_t CASE_ORDER = 33, CLOSED = 3, SOLVED = 4;
+constexpr std::uint16_t ORDER_BITS = 0x7C00;
+
+std::optional<ObjId> first_target(const world::World& w, ObjId id, std::string_view name) {
+  const auto l = w.obj(id).link(name);
+  if (!l) return std::nullopt;
+  const auto to = l->to();
+  return to && *to < w.objects.size() ? to : std::nullopt;
+}
+
+void clear_order_bits(p::Route& r) {
+  const auto v = static_cast<std::uint16_t>((r.head.bits_0c[0] | r.head.bits_0c[1] << 8) & ~ORDER_BITS);
+  r.head.bits_0c = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+}
+
+formats::save::objects::Pos fbi_pos(const world::World& w, ObjId fbi) {
+  const auto* r = fbi < w.objects.size() ? w.obj(fbi).data.get<Class::T22>() : nullptr;
+  return r ? r->pos : formats::save::objects::Pos{-1, -1, 48, 48};
+}
+
+struct LeaderWeek {
+  world::World& w;
+  const world::map::Map& map;
+  ObjId fbi;
+  LeadersWeekCounts& n;
+
+  void weekly(ObjId id) { agent_weekly(w, id, map, n.stepped); }
+  void pool(ObjId leader, bool keep_cars) {
+    leader_to_pool(w, fbi, leader, keep_cars);
+    ++n.pooled;
+  }
+  void release(const std::vector<ObjId>& members) {
+    for (const ObjId m : members) {
+      weekly(m);
+      move_child(w, m, fbi, "type13");
+      clear_link(w, m, "+0x88");
+    }
+  }
+  void close(p::CrimeEvent& e) {
+    e.weeks_left = 1;
+    e.bits_14a = CLOSED;
+  }
+  void run(ObjId leader);
+  void case_week(ObjId leader);
+};
+
+void LeaderWeek::run(ObjId leader) {
+  ++n.leaders;
+  weekly(leader);
+  const std::vector<ObjId> members = ids(w.obj(leader).child_list("members"));
+  for (const ObjId m : members) weekly(m);
+  n.handed_over += leader_hand_over(w, map, fbi, leader);
+  if (w.obj(leader).cls == Class::T14)
+    if (auto* a = w.obj_mut(leader).data.part<Type13>(); a && !a->routes.empty()) {
+      p::Route taken = std::move(a->routes.back());
+      a->routes.clear();
+      clear_order_bits(taken);
+      a->base.base.route = std::move(taken);
+    }
+  // Read after the weekly step, which puts the person back in action.
+  const auto* actor = w.obj(leader).data.actor();
+  const bool away = actor && actor->bits_24b != 0;
+  auto* person = w.obj_mut(leader).data.part<p::Person>();
+  if (!person || !person->route || away) {
+    weekly(leader);
+    pool(leader, true);
+    release(members);
+    return;
+  }
+  clear_order_bits(*person->route);
+  const std::uint8_t kind = person->route->head.f_10;
+  weekly(leader);
+  if (kind != CASE_ORDER) {
+    pool(leader, false);
+    release(members);
+    return;
+  }
+  release(members);
+  case_week(leader);
+}
+
+void LeaderWeek::case_week(ObjId leader) {
+  const auto e = first_target(w, leader, "+0xBC");
+  if (!e || w.obj(*e).cls != Class::CrimeEvent || !w.obj(*e).data.get<Class::CrimeEvent>()) {
+    pool(leader, false);
+    return;
+  }
+  auto* rec = w.obj_mut(*e).data.get<Class::CrimeEvent>();
+  const auto lead = w.obj(*e).link("+0x2C");
+  if (!lead || lead->to() != leader) close(*rec);
+  if (rec->bits_14a == CLOSED) {
+    ++n.closed;
+    pool(leader, false);
+    return;
+  }
+  const auto racket = fbi_racket(w, fbi, map, rec->crime_type, rec->pos.x, rec->pos.y);
+  const auto* a = w.obj(leader).data.part<Type13>();
+  const bool solved = crime_events::fbi_leader_solves(rec->crime_type, a ? a->f_70 : 0,
+                                                      static_cast<std::int32_t>(rec->evidence), racket, w.rng);
+  rec = w.obj_mut(*e).data.get<Class::CrimeEvent>();
+  if (!solved) {
+    if (rec->weeks_left != 0) {
+      ++n.unsolved;
+      return;
+    }
+    ++n.closed;
+    close(*rec);
+    pool(leader, false);
+    return;
+  }
+  ++n.solved;
+  rec->bits_14a = SOLVED;
+  const auto& types = w.tables.crime_types;
+  const std::uint8_t weeks = rec->crime_type < types.size() ? types[rec->crime_type].byte6 : 0;
+  mark_officer_killers(w, *e, court_week::linked(w, *e, "+0x10"));
+  w.obj_mut(*e).data.get<Class::CrimeEvent>()->weeks_left = weeks;
+  clear_link(w, leader, "+0xBC");
+  pool(leader, false);
+}
+
+}  // namespace
+
+std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, ObjId fbi, ObjId leader) {
+  const auto caught = first_target(w, leader, "+0xB8");
+  if (!caught) return 0;
+  const std::vector<ObjId> people = caught_people(w, *caught);
+  const auto case_event = first_target(w, leader, "+0xBC");
+  const auto police = w.lists.t21 && *w.lists.t21 < w.objects.size() ? w.lists.t21 : std::nullopt;
+  if (!case_event && !police) return 0;
+  const std::uint64_t at = packed_pos(fbi_pos(w, fbi));
+  std::uint32_t count = 0;
+  for (const ObjId id : people) {
+    if (id >= w.objects.size()) continue;
+    const std::uint32_t gid = w.obj(id).data.game_id().value_or(0);
+    std::optional<ObjId> event = case_event;
+    if (event) {
+      custody_add(w, fbi, true, id);
+      event_add_perp(w, *event, id);
+    } else {
+      event = patrol::arrest::event_of_person(w, *police, gid);
+      if (!event) continue;
+      custody_add(w, fbi, true, id);
+    }
+    patrol::arrest::add_custody_report(w, gid, true, *event);
+    plans::lt_week_start::person_set_pos(w, map, id, at);
+    ++count;
+  }
+  clear_link(w, leader, "+0xB8");
+  return count;
+}
+
+void leader_week(world::World& w, const world::map::Map& map, ObjId fbi, ObjId leader, LeadersWeekCounts& n) {
+  LeaderWeek{w, map, fbi, n}.run(leader);
+}
+
+std::optional<LeadersWeekCounts> fbi_leaders_week(world::World& w) {
+  if (!w.assets || !w.lists.t22 || *w.lists.t22 >= w.objects.size()) return std::nullopt;
+  const ObjId fbi = *w.lists.t22;
+  const auto map = w.place_map_shared();
+  plans::lt_week_start::person_set_pos(w, *map, fbi, packed_pos(fbi_pos(w, fbi)));
+  LeadersWeekCounts n;
+  LeaderWeek week{w, *map, fbi, n};
+  walk_leaders(w, fbi, [&](ObjId l) { week.run(l); });
+  for (const ObjId a : ids(w.obj(fbi).child_list("type13"))) week.weekly(a);
+  return n;
 }
 
 }  // namespace sim::law::police_week

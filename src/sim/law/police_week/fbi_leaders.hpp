@@ -11,8 +11,28 @@
 namespace sim::world {
 struct World;
 }
+namespace sim::world::map {
+struct Map;
+}
 
 namespace sim::law::police_week {
+
+struct LeadersWeekCounts {
+  std::uint32_t leaders = 0, unsolved = 0, pooled = 0, solved = 0, closed = 0, handed_over = 0;
+  std::int32_t stepped = 0;  // agents and leaders given their weekly step
+  bool operator==(const LeadersWeekCounts&) const = default;
+};
+
+// The FBI's leaders each take their week (cases kept, solved or closed),
+// then every agent of the pool his weekly step. None without the street
+// data or an FBI object.
+std::optional<LeadersWeekCounts> fbi_leaders_week(world::World& w);
+void leader_week(world::World& w, const world::map::Map& map, world::object::ObjId fbi, world::object::ObjId leader,
+                 LeadersWeekCounts& n);
+// The people the leader caught ("+0xB8") go into the FBI's custody: as
+// perpetrators of his case, or without one only those a police event names.
+std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, world::object::ObjId fbi,
+                               world::object::ObjId leader);
 
 // Each leader of the FBI's "type14" takes his last queued order as his
 // current one; false without an FBI object.

@@ -102,9 +102,12 @@ void retire_policeman(world::World& w, ObjId policeman) {
 }
 
 void policeman_weekly(world::World& w, ObjId id, const world::map::Map& map, std::int32_t& stepped) {
+  const bool policeman = w.obj(id).cls == Class::T11;
+  officer_weekly(w, id, map, policeman ? w.tables.constants[ATTITUDE_CONSTANT] : SQUAD_ATTITUDE_BASE, stepped);
+}
+
+void officer_weekly(world::World& w, ObjId id, const world::map::Map& map, std::int32_t base, std::int32_t& stepped) {
   core::rng::GameRng rng = w.rng;
-  const Class cls = w.obj(id).cls;
-  const std::int32_t base = cls == Class::T11 ? w.tables.constants[ATTITUDE_CONSTANT] : SQUAD_ATTITUDE_BASE;
   const bool was_retired = retired(w, id);
   if (auto* c = police_civilian(w.obj_mut(id).data)) {
     (void)week::objects_week::civilian_week_with(*c, map, rng, week::objects_week::police_target(base));

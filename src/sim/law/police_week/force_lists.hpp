@@ -41,6 +41,9 @@ std::vector<world::object::ObjId> force_people(const world::World& w);
 // retired before. Draws go through a copy of the world's generator that is
 // stored back.
 void policeman_weekly(world::World& w, world::object::ObjId id, const world::map::Map& map, std::int32_t& stepped);
+// The same step with the attitude base given.
+void officer_weekly(world::World& w, world::object::ObjId id, const world::map::Map& map, std::int32_t base,
+                    std::int32_t& stepped);
 
 // Takes the person out of the squads (a squad itself sends its members back
 // to the free list) or the free list; false when he is in none of them.

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/law/police_week/force_lists.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/world.hpp"
 
@@ -119,6 +120,10 @@ std::optional<std::size_t> fbi_cars_week(world::World& w) {
   if (!r) return std::nullopt;
   const auto cars = vehicles_of(w, fbi);
   return vehicles::vehicle_week::pool_cars_week(w, cars, station(r->pos));
+}
+
+void agent_weekly(world::World& w, ObjId id, const world::map::Map& map, std::int32_t& stepped) {
+  officer_weekly(w, id, map, w.tables.constants[AGENT_ATTITUDE_CONSTANT], stepped);
 }
 
 }  // namespace sim::law::police_week

@@ -6,8 +6,13 @@
 #include <functional>
 #include <optional>
 
+#include "sim/world/object.hpp"
+
 namespace sim::world {
 struct World;
+}
+namespace sim::world::map {
+struct Map;
 }
 
 namespace sim::law::police_week {
@@ -22,5 +27,11 @@ void mayor_week(world::World& w);
 std::uint32_t delete_police_cars(world::World& w);
 // The cars handled; none without an FBI object of class T22.
 std::optional<std::size_t> fbi_cars_week(world::World& w);
+
+// Constants 75: the FBI agents' attitude base.
+inline constexpr std::size_t AGENT_ATTITUDE_CONSTANT = 75;
+// An FBI agent's or leader's week: the policeman's step with the agents'
+// attitude base for every class.
+void agent_weekly(world::World& w, world::object::ObjId id, const world::map::Map& map, std::int32_t& stepped);
 
 }  // namespace sim::law::police_week
