@@ -7,7 +7,7 @@
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/lifecycle/calls.hpp"
-#include "sim/orders/order_fight/unarmed_switch.hpp"
+#include "sim/orders/order_fight.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/messages/messages.hpp"
