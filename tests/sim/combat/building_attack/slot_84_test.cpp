@@ -9,6 +9,7 @@
 
 #include "sim/core/rng.hpp"
 #include "sim/support/city_fx.hpp"
+#include "sim/world/world_fx.hpp"
 #include "sim/world/world.hpp"
 
 namespace {
@@ -169,6 +170,30 @@ TEST(Slot84, BusinessLevelStopsAtClassCap) {
   std::get<city::body::Kind2>(t.body).building.b_35 = 4;
   ba::slot_84(fx.w, B, T, 2, 0, 1, true, 255, false, 0, doubles());  // class 1: cap 5
   EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).building.b_35, 5);
+}
+
+// A gang object holding the tile makes the fixed amounts drawn.
+TEST(Slot84, GangObjectControllerDraws) {
+  struct Case {
+    std::uint8_t kind;
+    city::TileBody body;
+    int draws;
+  };
+  for (const auto& c : {Case{1, city::body::Kind1{}, 1}, Case{6, city::body::Kind6{}, 2}}) {
+    auto boss = world_fx::obj(sim::world::object::Class::Gang, 78);
+    boss.data.entity()->kind = 0x1E;
+    Fx fx;
+    const auto city = fx.w.game.city;
+    fx.w = world_fx::world_of({boss});
+    fx.w.game.city = city;
+    fx.set(c.kind, c.body);
+    const GameRng before = fx.w.rng;
+    ba::slot_84(fx.w, B, T, c.kind, 0, 2, false, 0, true, 0, doubles());
+    EXPECT_EQ(draws_between(before, fx.w.rng), c.draws) << int(c.kind);
+    const GameRng same = fx.w.rng;
+    ba::slot_84(fx.w, B, T, c.kind, 0, 2, false, 0, false, 0, doubles());
+    EXPECT_EQ(draws_between(same, fx.w.rng), c.draws - 1) << int(c.kind);
+  }
 }
 
 }  // namespace
