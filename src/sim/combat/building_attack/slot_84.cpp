@@ -1,0 +1,122 @@
+#include "sim/combat/building_attack/slot_84.hpp"
+
+#include <variant>
+
+#include "base/fatal.hpp"
+#include "sim/ai/econ.hpp"
+#include "sim/combat/building_attack/damage.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::combat::building_attack {
+
+namespace {
+
+namespace city = formats::save::city;
+namespace nw = economy::net_worth;
+
+nw::Controller weekly_control(const world::World& w, std::uint32_t block, std::uint32_t tile) {
+  const auto links = w.tile_links.link_map();
+  if (!links) return {};
+  const nw::Controller full = nw::controller_of(w, *links, block, tile);
+  nw::Controller c;
+  c.kind = full.kind;
+  if (c.kind == 1) c.skill_a = full.skill_a, c.skill_b = full.skill_b;
+  return c;
+}
+
+std::optional<std::int32_t> earning_of(world::World& w, std::uint32_t block, std::uint32_t tile,
+                                       const nw::Controller& c) {
+  nw::NetWorthParts scratch;
+  return nw::legal_earning_value(w, block, tile, c, scratch);
+}
+
+// Raises a u32 loss field through the signed rule.
+void raise(std::uint32_t& field, std::int32_t skill, std::uint32_t factor, std::int64_t price,
+           core::rng::GameRng& rng) {
+  auto v = static_cast<std::int32_t>(field);
+  valued_second(v, skill, factor, price, rng);
+  field = static_cast<std::uint32_t>(v);
+}
+
+city::Kind2* kind2_part(city::TileBody& body) {
+  if (auto* b = std::get_if<city::body::Kind2>(&body)) return &b->k2;
+  if (auto* b = std::get_if<city::body::Kind4>(&body)) return &b->k2;
+  return nullptr;
+}
+
+bool gang_object(const world::World& w, bool has, std::uint32_t id) {
+  if (!has || id >= w.objects.size()) return false;
+  const auto* e = w.obj(id).data.entity();
+  return e && e->kind == 0x1E;
+}
+
+}  // namespace
+
+Slot84Services Slot84Services::standard() { return {&weekly_control, &building_attack::value_class, &earning_of, &ai::econ::setup_price}; }
+
+std::uint8_t value_class(const world::World&, std::uint32_t, std::uint32_t) {
+  base::not_built("sim::combat::building_attack::value_class");
+}
+
+void slot_84(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t k, std::uint8_t cls,
+             std::uint8_t kind, bool has_skill, std::uint8_t skill, bool has_controller, std::uint32_t controller,
+             const Slot84Services& s) {
+  const std::int32_t sk = skill_of(has_skill, skill);
+  const bool drawn = gang_object(w, has_controller, controller);
+  const auto* seen = w.game.city.blocks.get(block);
+  if (!seen || tile >= seen->tiles.size()) return;
+  // Each step stamps the block before it touches the tile.
+  auto at = [&]() -> city::Tile& { return w.game.city.blocks.get_mut(block)->tiles[tile]; };
+  auto building = [&] { return economy::buildings::building_of(at().body); };
+  const auto x = static_cast<std::int16_t>(seen->tiles[tile].base.b_4.v);
+  const auto y = static_cast<std::int16_t>(seen->tiles[tile].base.b_5.v);
+  auto& rng = w.rng;
+  auto business = [&](bool a) -> std::uint32_t {
+    const std::uint8_t c = s.value_class(w, block, tile);
+    auto* b = building();
+    return b ? valued_first(*b, a, kind, sk, c, drawn, rng) : 0;
+  };
+
+  if (cls == 2 || k == 1 || k == 10) {
+    if (auto* b = building()) (void)damage(*b, kind, has_skill, skill, drawn, rng);
+  } else if (cls == 1) {
+    const std::uint32_t factor = business(false);
+    const auto earned = s.earning(w, block, tile, s.tile_control(w, block, tile));
+    if (auto* k3 = economy::buildings::business_of(at().body)) {
+      const std::int64_t base = earned ? std::int64_t{*earned} * 6 / 5 : 0;
+      const std::int64_t v = base * factor * sk * static_cast<std::int64_t>(rng.next() % 21 + 80) / 63000;
+      if (static_cast<std::int32_t>(k3->v_60) < v) k3->v_60 = static_cast<std::uint32_t>(v);
+    }
+  } else if (k == 2 || k == 4) {
+    const std::uint32_t factor = business(false);
+    if (auto* k2 = kind2_part(at().body)) {
+      const std::int64_t p = s.setup_price(w, x, y, 2, k2->b_54).value_or(0);
+      raise(kind2_part(at().body)->v_70, sk, factor, p, rng);
+    }
+  } else if (k == 6) {
+    const std::uint32_t factor = business(true);
+    if (std::holds_alternative<city::body::Kind6>(at().body)) {
+      const std::int64_t level = w.game.city.blocks[block].b_68 >> 4;
+      const std::int64_t p = (level * 2000 + 30000) / 15 * 3 / 4 + 1500;
+      raise(std::get<city::body::Kind6>(at().body).v_6c, sk, factor, p, rng);
+    }
+  } else if (k == 7) {
+    if (!std::holds_alternative<city::body::Kind7>(at().body)) return;
+    if (std::get<city::body::Kind7>(at().body).v_44[0] != 0) {
+      if (auto* b = building()) (void)damage(*b, kind, has_skill, skill, drawn, rng);
+      return;
+    }
+    const std::uint32_t factor = business(true);
+    const std::int64_t p = s.setup_price(w, x, y, 2, 0).value_or(0);
+    raise(std::get<city::body::Kind7>(at().body).v_44[2], sk, factor, p, rng);
+  } else if (cls == 3) {
+    if (auto* b = building()) {
+      b->bits_38_a = kind == 1 ? 3 : kind == 2 ? 2 : 1;
+      b->bits_38_b = static_cast<std::uint16_t>((b->bits_38_b & 0xFEBF) | 0x40);
+      b->b_35 = 1;
+    }
+  }
+}
+
+}  // namespace sim::combat::building_attack

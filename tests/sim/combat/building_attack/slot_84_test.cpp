@@ -1,0 +1,199 @@
+// The damage an attack puts on one tile and the loss it raises on the
+// tile's business, by tile kind and class.
+#include "sim/combat/building_attack/slot_84.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "sim/core/rng.hpp"
+#include "sim/support/city_fx.hpp"
+#include "sim/world/world_fx.hpp"
+#include "sim/world/world.hpp"
+
+namespace {
+
+namespace ba = sim::combat::building_attack;
+namespace city = formats::save::city;
+namespace nw = sim::economy::net_worth;
+using sim::core::rng::GameRng;
+using sim::world::World;
+
+constexpr std::uint32_t B = 4, T = 12;  // tile (7, 7)
+
+struct Seen {
+  int controls = 0, prices = 0;
+  std::int32_t x = -1, y = -1;
+  std::uint8_t price_kind = 0, subtype = 0;
+  nw::Controller earning_for;
+} seen;
+
+ba::Slot84Services doubles() {
+  ba::Slot84Services s;
+  s.tile_control = +[](const World&, std::uint32_t, std::uint32_t) {
+    ++seen.controls;
+    nw::Controller c;
+    c.kind = 1, c.skill_a = 7, c.skill_b = 9;
+    return c;
+  };
+  s.value_class = +[](const World&, std::uint32_t, std::uint32_t) -> std::uint8_t { return 1; };
+  s.earning = +[](World&, std::uint32_t, std::uint32_t, const nw::Controller& c) -> std::optional<std::int32_t> {
+    seen.earning_for = c;
+    return 1000;
+  };
+  s.setup_price = +[](World&, std::int32_t x, std::int32_t y, std::uint8_t kind,
+                      std::uint8_t sub) -> std::optional<std::int32_t> {
+    ++seen.prices, seen.x = x, seen.y = y, seen.price_kind = kind, seen.subtype = sub;
+    return 5000;
+  };
+  return s;
+}
+
+int draws_between(GameRng before, const GameRng& after) {
+  for (int n = 0; n < 8; ++n, before.next())
+    if (before == after) return n;
+  return -1;
+}
+
+struct Fx {
+  World w = city_fx::city_of(3, 3);
+  Fx() { seen = {}; }
+  city::Tile& set(std::uint8_t kind, city::TileBody body) {
+    auto& t = w.game.city.blocks.get_mut(B)->tiles[T];
+    t.kind = kind;
+    t.body = std::move(body);
+    return t;
+  }
+};
+
+const city::Building* building_of(const city::TileBody& b) {
+  return std::visit([](const auto& v) -> const city::Building* {
+    if constexpr (requires { v.building; }) return &v.building;
+    else return nullptr;
+  }, b);
+}
+
+TEST(Slot84, RuleByKindAndClass) {
+  struct Case {
+    const char* what;
+    std::uint8_t kind, cls;
+    city::TileBody body;
+    std::uint8_t attack;
+    std::uint8_t damage_kind, level;
+    int draws;
+    bool v44_set = false;
+  };
+  const Case cases[] = {
+      {"a kind-1 tile takes the fire rule, no draw", 1, 0, city::body::Kind1{}, 1, 3, 4, 0},
+      {"a kind-10 smash", 10, 0, city::body::Kind10{}, 3, 1, 2, 0},
+      {"a part takes the fire rule", 3, 2, city::body::Kind3{}, 2, 2, 3, 0},
+      {"a main tile: business rule and the loss draw", 3, 1, city::body::Kind3{}, 2, 2, 0, 2},
+      {"an illegal business: business rule and the loss draw", 2, 0, city::body::Kind2{}, 1, 3, 0, 2},
+      {"kind 6 without a gang controller: no draw", 6, 0, city::body::Kind6{}, 2, 2, 0, 1},
+      {"kind 7 with v_44[0] set: fire rule", 7, 0, city::body::Kind7{}, 1, 3, 4, 0, true},
+      {"kind 7 with v_44[0] clear: business rule, loss draw", 7, 0, city::body::Kind7{}, 3, 1, 0, 1},
+      {"a kind-8 group: whole byte, level 1", 8, 3, city::body::Kind8{}, 1, 3, 1, 0},
+      {"kind 7 on another body: nothing", 7, 0, city::body::Kind1{}, 1, 0, 0, 0},
+      {"a street tile: nothing", 0, 4, city::body::Kind0{}, 1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    Fx fx;
+    auto& t = fx.set(c.kind, c.body);
+    if (auto* k7 = std::get_if<city::body::Kind7>(&t.body); k7 && c.v44_set) k7->v_44[0] = 1;
+    const GameRng before = fx.w.rng;
+    ba::slot_84(fx.w, B, T, c.kind, c.cls, c.attack, false, 0, false, 0, doubles());
+    const auto* b = building_of(fx.w.game.city.blocks[B].tiles[T].body);
+    if (c.damage_kind == 0) {
+      EXPECT_TRUE(!b || b->bits_38_a == 0) << c.what;
+    } else {
+      ASSERT_TRUE(b) << c.what;
+      EXPECT_EQ(b->bits_38_a & 7, c.damage_kind) << c.what;
+      EXPECT_TRUE(c.level == 0 || b->b_35 == c.level) << c.what << " level " << int(b->b_35);
+      EXPECT_EQ(b->bits_38_b & 0x140, 0x40) << c.what;
+    }
+    EXPECT_EQ(draws_between(before, fx.w.rng), c.draws) << c.what;
+  }
+}
+
+// The loss values: each body's field, price and factor, from the draws
+// replayed on a copy of the generator. Skill 32, value class 1.
+TEST(Slot84, LossRaisedByBody) {
+  const auto spread = [](GameRng& r) { return static_cast<std::int64_t>(r.next() % 21 + 80); };
+  {  // a legal main tile: earning 1000 * 6 / 5, factor 6 for fire
+    Fx fx;
+    fx.set(3, city::body::Kind3{});
+    GameRng r = fx.w.rng;
+    (void)r.next();
+    const std::int64_t v = 1200 * 6 * 32 * spread(r) / 63000;
+    ba::slot_84(fx.w, B, T, 3, 1, 2, false, 0, false, 0, doubles());
+    const auto& k3 = std::get<city::body::Kind3>(fx.w.game.city.blocks[B].tiles[T].body).k3;
+    EXPECT_EQ(k3.v_60, v);
+    EXPECT_EQ(seen.controls, 1);
+    EXPECT_EQ(seen.earning_for, (nw::Controller{1, 7, 9, false, 0}));
+  }
+  {  // an illegal business: price of its type at its own spot, factor 10 for a blast
+    Fx fx;
+    auto& t = fx.set(2, city::body::Kind2{});
+    std::get<city::body::Kind2>(t.body).k2.b_54 = 6;
+    std::get<city::body::Kind2>(t.body).k2.v_70 = 7;
+    GameRng r = fx.w.rng;
+    (void)r.next();
+    const std::int64_t v = std::int64_t{200} * 10 * 5000 * spread(r) / 63000;
+    ba::slot_84(fx.w, B, T, 2, 0, 1, true, 200, false, 0, doubles());
+    EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).k2.v_70, v);
+    EXPECT_EQ(std::tuple(seen.x, seen.y, seen.price_kind, seen.subtype), std::tuple(7, 7, 2, 6));
+  }
+  {  // kind 6: the price from the block's level nibble (15: 4500), factor 1 for a smash
+    Fx fx;
+    fx.set(6, city::body::Kind6{});
+    fx.w.game.city.blocks.get_mut(B)->b_68 = 0xF3;
+    GameRng r = fx.w.rng;
+    const std::int64_t v = std::int64_t{32} * 1 * 4500 * spread(r) / 63000;
+    ba::slot_84(fx.w, B, T, 6, 0, 3, false, 0, false, 0, doubles());
+    EXPECT_EQ(std::get<city::body::Kind6>(fx.w.game.city.blocks[B].tiles[T].body).v_6c, v);
+    EXPECT_EQ(seen.prices, 0);
+  }
+  {  // a loss already above the new value stays
+    Fx fx;
+    auto& t = fx.set(7, city::body::Kind7{});
+    std::get<city::body::Kind7>(t.body).v_44[2] = 1'000'000;
+    ba::slot_84(fx.w, B, T, 7, 0, 2, false, 0, false, 0, doubles());
+    EXPECT_EQ(std::get<city::body::Kind7>(fx.w.game.city.blocks[B].tiles[T].body).v_44[2], 1'000'000u);
+    EXPECT_EQ(std::tuple(seen.price_kind, seen.subtype), std::tuple(2, 0));
+  }
+}
+
+TEST(Slot84, BusinessLevelStopsAtClassCap) {
+  Fx fx;
+  auto& t = fx.set(2, city::body::Kind2{});
+  std::get<city::body::Kind2>(t.body).building.b_35 = 4;
+  ba::slot_84(fx.w, B, T, 2, 0, 1, true, 255, false, 0, doubles());  // class 1: cap 5
+  EXPECT_EQ(std::get<city::body::Kind2>(fx.w.game.city.blocks[B].tiles[T].body).building.b_35, 5);
+}
+
+// A gang object holding the tile makes the fixed amounts drawn.
+TEST(Slot84, GangObjectControllerDraws) {
+  struct Case {
+    std::uint8_t kind;
+    city::TileBody body;
+    int draws;
+  };
+  for (const auto& c : {Case{1, city::body::Kind1{}, 1}, Case{6, city::body::Kind6{}, 2}}) {
+    auto boss = world_fx::obj(sim::world::object::Class::Gang, 78);
+    boss.data.entity()->kind = 0x1E;
+    Fx fx;
+    const auto city = fx.w.game.city;
+    fx.w = world_fx::world_of({boss});
+    fx.w.game.city = city;
+    fx.set(c.kind, c.body);
+    const GameRng before = fx.w.rng;
+    ba::slot_84(fx.w, B, T, c.kind, 0, 2, false, 0, true, 0, doubles());
+    EXPECT_EQ(draws_between(before, fx.w.rng), c.draws) << int(c.kind);
+    const GameRng same = fx.w.rng;
+    ba::slot_84(fx.w, B, T, c.kind, 0, 2, false, 0, false, 0, doubles());
+    EXPECT_EQ(draws_between(same, fx.w.rng), c.draws - 1) << int(c.kind);
+  }
+}
+
+}  // namespace
