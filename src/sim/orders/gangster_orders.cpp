@@ -182,13 +182,4 @@ std::optional<std::uint8_t> lawyer_gang(const World& w, ObjId person) {
   return std::nullopt;
 }
 
-void fight_gang(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId, std::uint8_t,
-                std::uint8_t) {
-  base::not_built("sim::orders::gangster_orders::fight_gang");
-}
-
-void fight_officers(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
-  base::not_built("sim::orders::gangster_orders::fight_officers");
-}
-
 }  // namespace sim::orders::gangster_orders

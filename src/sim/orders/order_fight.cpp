@@ -1,4 +1,5 @@
 #include "sim/orders/order_fight.hpp"
+#include "sim/orders/follow_start.hpp"
 
 #include "base/fatal.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
@@ -173,6 +174,30 @@ std::uint32_t squad_size(const world::World& w, ObjId id) {
   return static_cast<std::uint32_t>(w.obj(id).child_list("hoods").size()) + 1;
 }
 
+}  // namespace
+
+void start_follow(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> target,
+                  std::uint16_t word, bool clear_marker) {
+  namespace C = world::object;
+  p.head->f_20 = 0;
+  set_phase(p, 1);
+  const C::Class c = w.obj(p.id).cls;
+  if ((c == C::Class::T1C || c == C::Class::T1F) && combat::arrest_marker::street_state(w, p.id) != 0) {
+    if (clear_marker) order_steps::set_b8_bit1(w, p.id, false);
+    word = static_cast<std::uint16_t>(word - 8);
+  }
+  p.goals.push_front(follow_goal(target ? *target : ObjId(-1), p.head->pos_14, word));
+  if (people::hood_goals::search(p, w, run, target.has_value(), target.value_or(0))) {
+    auto& g = p.goals.front();
+    g.set_u16(24, static_cast<std::uint16_t>(g.u16(24) + 0x40));
+    p.head->f_20 = squad_size(w, p.id);
+  }
+  lifecycle::calls().copy_order_to_squad(p, w, run);
+  lifecycle::calls().hood_start_goal(p, w, run);
+}
+
+namespace {
+
 void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool kill, std::optional<ObjId> target) {
   namespace C = world::object;
   switch (os::phase(*p.head)) {
@@ -182,23 +207,7 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
         return;
       }
       if (!order_steps::squad_ready(w, p.id)) return order_steps::push_stop_wait(p, w, run);
-      p.head->f_20 = 0;
-      set_phase(p, 1);
-      std::uint16_t tail = 35;
-      const C::Class c = w.obj(p.id).cls;
-      if ((c == C::Class::T1C || c == C::Class::T1F) && combat::arrest_marker::street_state(w, p.id) != 0) {
-        order_steps::set_b8_bit1(w, p.id, false);
-        tail = 27;
-      }
-      p.goals.push_front(follow_goal(*target, p.head->pos_14, tail));
-      if (people::hood_goals::search(p, w, run, true, *target)) {
-        auto& g = p.goals.front();
-        g.set_u16(24, static_cast<std::uint16_t>(g.u16(24) + 0x40));
-        p.head->f_20 = squad_size(w, p.id);
-      }
-      lifecycle::calls().copy_order_to_squad(p, w, run);
-      lifecycle::calls().hood_start_goal(p, w, run);
-      return;
+      return start_follow(p, w, run, target, 35, true);
     }
     case 1: {
       const auto& o = w.obj(*target);
