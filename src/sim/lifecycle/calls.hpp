@@ -43,6 +43,7 @@
 #include "sim/combat/officer_die/die.hpp"
 #include "sim/law/chief_die.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
+#include "sim/combat/attack/turf.hpp"
 #include "sim/combat/crime_commit.hpp"
 #include "sim/orders/plan_finish.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
@@ -353,6 +354,9 @@ struct Calls {
   // sim::law::police_week::custody_add
   void (*custody_add)(world::World&, world::object::ObjId, bool, world::object::ObjId) = &law::police_week::custody_add;
 
+  // sim::combat::attack::gangster_attack (built; the squad reaction tests swap it)
+  void (*gangster_attack)(world::Person&, world::World&, people::PeopleRun&, bool, world::object::ObjId) =
+      &combat::attack::gangster_attack;
   // sim::orders::order_report::gangster_report_orders
   void (*gangster_report_orders)(world::World&, const world::Person&) = &orders::order_report::gangster_report_orders;
 
