@@ -1,17 +1,35 @@
 #include "sim/plans/street_order.hpp"
 
+#include <algorithm>
+
 #include "base/fatal.hpp"
+#include "formats/save/objects/person_people.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::plans::street_order {
 
-void drop_order(world::World&, ObjId) { base::not_built("sim::plans::street_order::drop_order"); }
+namespace {
+using world::object::Class;
+namespace rec = formats::save::objects::person;
+}  // namespace
+
+void drop_order(world::World& world, ObjId person) {
+  auto& o = world.obj_mut(person);
+  const auto n = static_cast<std::uint8_t>(o.cls);
+  if (n >= 11 && n <= 30)
+    if (auto* p = o.data.part<rec::Person>()) p->route.reset();
+  std::erase_if(o.links, [](const world::object::Link& l) { return l.field.starts_with("route."); });
+}
 std::optional<ObjId> from_hood(world::World&, people::PeopleRun&, ObjId) {
   base::not_built("sim::plans::street_order::from_hood");
 }
 std::optional<ObjId> hood_copy(world::World&, people::PeopleRun&, ObjId) {
   base::not_built("sim::plans::street_order::hood_copy");
 }
-std::vector<ObjId> hoods(const world::World&, ObjId) { base::not_built("sim::plans::street_order::hoods"); }
+std::vector<ObjId> hoods(const world::World& world, ObjId leader) {
+  const auto l = world.obj(leader).child_list("hoods");
+  return {l.begin(), l.end()};
+}
 bool regroup_lists(world::World&, people::PeopleRun&, ObjId) {
   base::not_built("sim::plans::street_order::regroup_lists");
 }

@@ -1,0 +1,54 @@
+#include "sim/plans/street_order.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/plans/plans_fx.hpp"
+
+namespace {
+
+namespace so = sim::plans::street_order;
+using sim::world::object::ChildList;
+using sim::world::object::Link;
+using sim::world::object::Ref;
+using sim::world::object::To;
+
+std::vector<std::string> link_names(const plans_fx::World& w, plans_fx::ObjId id) {
+  std::vector<std::string> out;
+  for (const auto& l : w.obj(id).links) out.emplace_back(l.field);
+  return out;
+}
+
+TEST(StreetOrder, DropOrderClearsRouteAndItsLinksOnly) {
+  plans_fx::Ids ids;
+  auto w = plans_fx::world(&ids);
+  const auto h = ids.hoods[0];
+  w.obj_mut(h).data.part<plans_fx::p::Person>()->route.emplace();
+  auto& links = w.obj_mut(h).links;
+  links.push_back(Link{"route.+0x1C", {}, Ref{To{ids.rival}}});
+  links.push_back(Link{"routes_88.+0x1C", {}, Ref{To{ids.rival}}});
+  links.push_back(Link{"routes_140.+0x1C", {1}, Ref{To{ids.rival}}});
+  links.push_back(Link{"route.+0x20", {}, Ref{To{ids.rival}}});
+  const auto before = link_names(w, h);
+
+  so::drop_order(w, h);
+
+  EXPECT_FALSE(w.obj(h).data.part<plans_fx::p::Person>()->route);
+  std::vector<std::string> want;
+  for (const auto& n : before)
+    if (!n.starts_with("route.")) want.push_back(n);
+  EXPECT_EQ(link_names(w, h), want);
+  EXPECT_EQ(std::ranges::count(want, std::string("routes_88.+0x1C")), 1);
+}
+
+TEST(StreetOrder, HoodsCopiesTheListOrNothing) {
+  plans_fx::Ids ids;
+  auto w = plans_fx::world(&ids);
+  EXPECT_TRUE(so::hoods(w, ids.rival).empty());
+  w.obj_mut(ids.rival).children.push_back(ChildList{"hoods", {ids.hoods[2], ids.hoods[0]}});
+  EXPECT_EQ(so::hoods(w, ids.rival), (std::vector<plans_fx::ObjId>{ids.hoods[2], ids.hoods[0]}));
+}
+
+}  // namespace
