@@ -4,6 +4,9 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/objects/person_people.hpp"
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::plans::street_order {
@@ -33,6 +36,15 @@ std::vector<ObjId> hoods(const world::World& world, ObjId leader) {
 bool regroup_lists(world::World&, people::PeopleRun&, ObjId) {
   base::not_built("sim::plans::street_order::regroup_lists");
 }
-void retire(world::World&, people::PeopleRun&, ObjId) { base::not_built("sim::plans::street_order::retire"); }
+void retire(world::World& world, people::PeopleRun& run, ObjId person) {
+  gangs::actions::retire(world, person);
+  if (!run.markers) return;
+  auto& ms = *run.markers;
+  const auto it = ms.person_marker.find(person);
+  if (it == ms.person_marker.end()) return;
+  const std::size_t index = it->second;
+  ms.person_marker.erase(it);
+  if (index < ms.markers.size()) std::erase(ms.markers[index].people, person);
+}
 
 }  // namespace sim::plans::street_order

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "sim/combat/arrest_marker.hpp"
+#include "sim/people/people_run.hpp"
 #include "sim/plans/plans_fx.hpp"
 
 namespace {
@@ -49,6 +53,29 @@ TEST(StreetOrder, HoodsCopiesTheListOrNothing) {
   EXPECT_TRUE(so::hoods(w, ids.rival).empty());
   w.obj_mut(ids.rival).children.push_back(ChildList{"hoods", {ids.hoods[2], ids.hoods[0]}});
   EXPECT_EQ(so::hoods(w, ids.rival), (std::vector<plans_fx::ObjId>{ids.hoods[2], ids.hoods[0]}));
+}
+
+TEST(StreetOrder, RetireLeavesTheMarkers) {
+  plans_fx::Ids ids;
+  auto w = plans_fx::world(&ids);
+  const auto h = ids.hoods[0], other = ids.hoods[1];
+  sim::combat::arrest_marker::Markers ms;
+  ms.markers.resize(2);
+  ms.markers[1].people = {h, other, h};
+  ms.person_marker = {{h, 1}, {other, 1}};
+  sim::people::PeopleRun run;
+  run.markers = &ms;
+
+  so::retire(w, run, h);
+  EXPECT_EQ(ms.markers[1].people, (std::vector<plans_fx::ObjId>{other}));
+  EXPECT_EQ((std::map<plans_fx::ObjId, std::size_t>{{other, 1}}), ms.person_marker);
+  EXPECT_TRUE(std::ranges::count(w.lists.rows[11], h) == 1);
+
+  // Not listed: the markers stay as they are.
+  const auto before = ms;
+  so::retire(w, run, ids.hoods[2]);
+  EXPECT_EQ(ms, before);
+  EXPECT_TRUE(std::ranges::count(w.lists.rows[11], ids.hoods[2]) == 1);
 }
 
 }  // namespace
