@@ -6,6 +6,7 @@
 #include "formats/save/objects/person_people.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/gangs/actions.hpp"
+#include "sim/gangs/roster.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/world.hpp"
 
@@ -26,8 +27,25 @@ void drop_order(world::World& world, ObjId person) {
 std::optional<ObjId> from_hood(world::World&, people::PeopleRun&, ObjId) {
   base::not_built("sim::plans::street_order::from_hood");
 }
-std::optional<ObjId> hood_copy(world::World&, people::PeopleRun&, ObjId) {
-  base::not_built("sim::plans::street_order::hood_copy");
+std::optional<ObjId> hood_copy(world::World& world, people::PeopleRun& run, ObjId person) {
+  const auto c = world.obj(person).cls;
+  if (c != Class::T1C && c != Class::Hood && c != Class::T1F) return std::nullopt;
+  const auto* carried = world.obj(person).data.part<rec::Hood>();
+  if (!carried) return std::nullopt;
+  rec::Hood hood = *carried;
+  hood.base.base.base.base.base.kind = 0x1D;
+  if (hood.base.base.base.route && run.route_counter) ++*run.route_counter;
+  auto links = gangs::actions::copied_links(world, person, {"+0x74", "+0x78", "+0xBC", "+0xC0"});
+  const ObjId id = world.add_object(Class::Hood, world::object::ObjData(std::move(hood)));
+  gangs::actions::copy_flags64(world, id);
+  auto& own = world.obj_mut(id).links;
+  own.insert(own.end(), links.begin(), links.end());
+  world.reindex();
+  gangs::roster::refresh_attitudes(world, id);
+  if (run.markers)
+    if (const auto it = run.markers->person_marker.find(person); it != run.markers->person_marker.end())
+      run.markers->person_marker[id] = it->second;
+  return id;
 }
 std::vector<ObjId> hoods(const world::World& world, ObjId leader) {
   const auto l = world.obj(leader).child_list("hoods");

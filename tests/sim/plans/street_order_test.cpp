@@ -78,4 +78,59 @@ TEST(StreetOrder, RetireLeavesTheMarkers) {
   EXPECT_TRUE(std::ranges::count(w.lists.rows[11], ids.hoods[2]) == 1);
 }
 
+// A gangster with a current route, a squad link, a route link and one
+// hood, listed under marker 3.
+TEST(StreetOrder, HoodCopyOfAGangster) {
+  plans_fx::Ids ids;
+  auto w = plans_fx::world(&ids);
+  plans_fx::p::Type1C rec;
+  rec.base = plans_fx::hood_at(900, 3, 3);
+  rec.base.base.base.base.route.emplace();
+  rec.base.base.base.base.route->head.f_04 = 7;
+  const auto g = w.add_object(plans_fx::Class::T1C, plans_fx::ObjData(std::move(rec)));
+  auto& gl = w.obj_mut(g).links;
+  gl.push_back(Link{"route.+0x1C", {}, Ref{To{ids.rival}}});
+  gl.push_back(Link{"+0xBC", {}, Ref{To{ids.lt_a}}});
+  gl.push_back(Link{"+0xC0", {}, Ref{To{ids.lt_a}}});
+  w.obj_mut(g).children.push_back(ChildList{"hoods", {ids.hoods[0]}});
+  sim::combat::arrest_marker::Markers ms;
+  ms.person_marker[g] = 3;
+  std::uint16_t serial = 65535;
+  sim::people::PeopleRun run;
+  run.markers = &ms;
+  run.route_counter = &serial;
+  const auto objects = w.objects.size();
+
+  const auto c = so::hood_copy(w, run, g);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(w.objects.size(), objects + 1);
+  EXPECT_EQ(w.obj(*c).cls, plans_fx::Class::Hood);
+  EXPECT_EQ(w.obj(*c).data.entity()->kind, 0x1D);
+  const auto* person = w.obj(*c).data.part<plans_fx::p::Person>();
+  ASSERT_TRUE(person->route);
+  EXPECT_EQ(person->route->head.f_04, 7);
+  EXPECT_EQ(serial, 0);
+  EXPECT_EQ(link_names(w, *c), (std::vector<std::string>{"+0xBC", "+0xC0"}));
+  EXPECT_TRUE(w.obj(*c).children.empty());
+  EXPECT_EQ(ms.person_marker.at(*c), 3u);
+  EXPECT_EQ(ms.person_marker.at(g), 3u);
+  EXPECT_EQ(w.obj(g).cls, plans_fx::Class::T1C);  // the source stays
+  EXPECT_EQ(so::hoods(w, g), (std::vector<plans_fx::ObjId>{ids.hoods[0]}));
+
+  // A hood without a route and no marker: no serial, no index entry.
+  const auto h = so::hood_copy(w, run, ids.hoods[1]);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(serial, 0);
+  EXPECT_FALSE(ms.person_marker.contains(*h));
+}
+
+TEST(StreetOrder, HoodCopyRefusesOtherClasses) {
+  plans_fx::Ids ids;
+  auto w = plans_fx::world(&ids);
+  sim::people::PeopleRun run;
+  const auto objects = w.objects.size();
+  for (auto id : {ids.gang, ids.car}) EXPECT_FALSE(so::hood_copy(w, run, id)) << id;
+  EXPECT_EQ(w.objects.size(), objects);
+}
+
 }  // namespace
