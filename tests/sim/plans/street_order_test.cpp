@@ -124,6 +124,67 @@ TEST(StreetOrder, HoodCopyOfAGangster) {
   EXPECT_FALSE(ms.person_marker.contains(*h));
 }
 
+// The route rule: a go-to without a target is dropped, any other route stays;
+// the route links come along whenever the hood had a route.
+TEST(StreetOrder, FromHoodRoutes) {
+  struct Case {
+    const char* name;
+    bool route;
+    std::uint8_t type;
+    std::int16_t x;
+    bool kept;
+  };
+  for (const Case k : {Case{"no route", false, 0, -1, false}, Case{"go-to, no target", true, 0, -1, false},
+                       Case{"go-to with target", true, 0, 5, true}, Case{"kill order", true, 26, -1, true}}) {
+    SCOPED_TRACE(k.name);
+    plans_fx::Ids ids;
+    auto w = plans_fx::world(&ids);
+    const auto h = ids.hoods[0];
+    if (k.route) {
+      auto& r = w.obj_mut(h).data.part<plans_fx::p::Person>()->route.emplace();
+      r.head.f_10 = k.type;
+      r.head.pos_14.x = k.x;
+    }
+    auto& links = w.obj_mut(h).links;
+    links.insert(links.begin(), Link{"route.+0x1C", {}, Ref{To{ids.rival}}});
+    links.push_back(Link{"+0xC0", {}, Ref{To{ids.lt_a}}});
+    links.push_back(Link{"+0xBC", {}, Ref{To{ids.lt_a}}});
+    sim::combat::arrest_marker::Markers ms;
+    ms.person_marker[h] = 3;
+    std::uint16_t serial = 10;
+    sim::people::PeopleRun run;
+    run.markers = &ms;
+    run.route_counter = &serial;
+
+    const auto g = so::from_hood(w, run, h);
+    ASSERT_TRUE(g);
+    const auto& o = w.obj(*g);
+    EXPECT_EQ(o.cls, plans_fx::Class::T1C);
+    EXPECT_EQ(o.data.entity()->kind, 0x1C);
+    EXPECT_EQ(serial, k.route ? 11 : 10);
+    EXPECT_EQ(o.data.part<plans_fx::p::Person>()->route.has_value(), k.kept);
+    std::vector<std::string> want{"+0xC0"};
+    if (k.route) want.emplace_back("route.+0x1C");
+    EXPECT_EQ(link_names(w, *g), want);
+    std::vector<std::string_view> lists;
+    for (const auto& c : o.children) lists.push_back(c.field);
+    EXPECT_EQ(lists, (std::vector<std::string_view>{"hoods", "cars", "trucks"}));
+    EXPECT_EQ(ms.person_marker.at(*g), 3u);
+    EXPECT_EQ(w.obj(h).cls, plans_fx::Class::Hood);  // the source stays
+  }
+}
+
+TEST(StreetOrder, FromHoodWithoutMarker) {
+  plans_fx::Ids ids;
+  auto w = plans_fx::world(&ids);
+  sim::combat::arrest_marker::Markers ms;
+  sim::people::PeopleRun run;
+  run.markers = &ms;
+  EXPECT_TRUE(so::from_hood(w, run, ids.hoods[1]));
+  EXPECT_TRUE(ms.person_marker.empty());
+  EXPECT_FALSE(so::from_hood(w, run, ids.car));
+}
+
 TEST(StreetOrder, HoodCopyRefusesOtherClasses) {
   plans_fx::Ids ids;
   auto w = plans_fx::world(&ids);
