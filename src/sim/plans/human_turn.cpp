@@ -33,6 +33,19 @@ std::uint16_t flags_word(const formats::save::objects::person::RouteHead& h) {
   return static_cast<std::uint16_t>(h.bits_0c[0] | h.bits_0c[1] << 8);
 }
 
+// Removes the links at the dropped list positions and moves the later ones
+// down by the number dropped below them.
+template <class Named>
+void drop_positions(std::vector<Link>& links, Named named, const std::vector<std::uint32_t>& dropped) {
+  std::erase_if(links, [&](const Link& l) {
+    return named(l) && std::find(dropped.begin(), dropped.end(), l.at[0]) != dropped.end();
+  });
+  for (Link& l : links)
+    if (named(l))
+      l.at[0] -= static_cast<std::uint32_t>(
+          std::count_if(dropped.begin(), dropped.end(), [&](std::uint32_t d) { return d < l.at[0]; }));
+}
+
 bool is_member(Class c) {
   const auto v = static_cast<std::uint8_t>(c);
   return v >= static_cast<std::uint8_t>(Class::T1A) && v <= static_cast<std::uint8_t>(Class::T1F);
@@ -48,13 +61,7 @@ std::uint32_t drop_released_captives(world::World& w, ObjId gang) {
     if (g->paths[i].f_55 != 0) gone.push_back(static_cast<std::uint32_t>(i));
   if (gone.empty()) return 0;
   const auto is_path = [](const Link& l) { return l.field.size() > 5 && l.field.starts_with("paths."); };
-  auto& links = w.obj_mut(gang).links;
-  std::erase_if(links, [&](const Link& l) {
-    return is_path(l) && std::find(gone.begin(), gone.end(), l.at[0]) != gone.end();
-  });
-  for (Link& l : links)
-    if (is_path(l))
-      l.at[0] -= static_cast<std::uint32_t>(std::count_if(gone.begin(), gone.end(), [&](std::uint32_t d) { return d < l.at[0]; }));
+  drop_positions(w.obj_mut(gang).links, is_path, gone);
   for (auto it = gone.rbegin(); it != gone.rend(); ++it) g->paths.erase(g->paths.begin() + *it);
   return static_cast<std::uint32_t>(gone.size());
 }
@@ -149,14 +156,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
   for (std::size_t k = 0; k < n; ++k)
     if (!keep[k]) dropped.push_back(static_cast<std::uint32_t>(k));
   if (dropped.empty()) return 0;
-  auto& links = w.obj_mut(lawyer).links;
-  std::erase_if(links, [&](const Link& l) {
-    return l.field == "items" && std::find(dropped.begin(), dropped.end(), l.at[0]) != dropped.end();
-  });
-  for (Link& l : links)
-    if (l.field == "items")
-      l.at[0] -= static_cast<std::uint32_t>(
-          std::count_if(dropped.begin(), dropped.end(), [&](std::uint32_t q) { return q < l.at[0]; }));
+  drop_positions(w.obj_mut(lawyer).links, [](const Link& l) { return l.field == "items"; }, dropped);
   auto& list = w.obj_mut(lawyer).data.get<Class::T1B>()->items;
   for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) list.erase(list.begin() + *it);
   return static_cast<std::uint32_t>(dropped.size());
