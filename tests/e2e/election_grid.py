@@ -12,26 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+from vote_arith import check, div, failures, i32
+
 COLS = ROWS = 8
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL: " + what, flush=True)
-
-
-def i32(v):
-    v &= 0xFFFFFFFF
-    return v - (1 << 32) if v >= 1 << 31 else v
-
-
-def div(a, b):
-    if b == 0 or (a == -(1 << 31) and b == -1):
-        return 0
-    q = abs(a) // abs(b)
-    return q if (a < 0) == (b < 0) else -q
 
 
 def to_percent(s, total):
