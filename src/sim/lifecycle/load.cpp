@@ -8,6 +8,7 @@
 
 #include "base/text.hpp"
 #include "formats/save/save.hpp"
+#include "sim/law/election_week.hpp"
 #include "sim/lifecycle/last_order_id.hpp"
 #include "sim/lifecycle/build/builder.hpp"
 #include "sim/world/game_fields.hpp"
@@ -275,6 +276,8 @@ formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables) 
   w.order_serial = lifecycle::last_order_id(w);
   w.crime_event_count = static_cast<std::uint32_t>(
       std::count_if(w.objects.begin(), w.objects.end(), [](const auto& x) { return x.cls == Class::CrimeEvent; }));
+  // The flag is not saved: a race runs while its week byte is non-zero.
+  w.week_state.election_running = law::election_week::load(w).week != 0;
   return w;
 }
 

@@ -66,6 +66,18 @@ TEST(MayorCity, TheCountPastTwentyOneStartsARaceThatRunsSixWeeks) {
   EXPECT_FALSE(w.week_state.election_running);
 }
 
+TEST(MayorCity, ALoadedRaceRunsWhileItsWeekIsSet) {
+  for (const std::uint8_t week : {0, 3}) {
+    auto save = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
+    ASSERT_TRUE(save.has_value());
+    save->game.chunk23.bytes_3[22] = week;
+    auto w = sim::lifecycle::from_save(std::move(*save), {});
+    ASSERT_TRUE(w.has_value());
+    EXPECT_EQ(ew::load(*w).week, week);
+    EXPECT_EQ(w->week_state.election_running, week != 0) << int{week};
+  }
+}
+
 TEST(MayorCity, TheFbiLeadersAndInvestigationsRunWithTheDataFiles) {
   World w = full_city_fx::full_city();
   police_fx::equip(w);
