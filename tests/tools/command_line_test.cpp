@@ -101,11 +101,12 @@ TEST(ToolCommandLines, SynthCityWritesChecksAndRefuses) {
   EXPECT_EQ(manifest.status, 0);
   EXPECT_NE(manifest.out.find("ai-on-40x32.sav ai_switch 1\n"), std::string::npos) << manifest.out;
 
-  // The week report on the city: the switches, then where the run stops.
+  // The week report on the city: the switches, the steps, then the week's line.
   auto report = run("week_report", {city.string()});
-  EXPECT_EQ(report.status, 2) << report.out;
+  EXPECT_EQ(report.status, 0) << report.out;
   EXPECT_EQ(report.out.rfind("env: QZ_FL2=", 0), 0u) << report.out;
-  EXPECT_NE(report.out.find("\nstopped: not built yet: "), std::string::npos) << report.out;
+  EXPECT_NE(report.out.find("\nplay-week 1: week "), std::string::npos) << report.out;
+  EXPECT_EQ(report.out.find("\nstopped: "), std::string::npos) << report.out;
   auto refused = run("week_report", {(t / "cut.sav").string(), "--weeks", "2"});
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.out.find("\n" + (t / "cut.sav").string() + ": "), std::string::npos) << refused.out;

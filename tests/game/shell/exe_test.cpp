@@ -75,17 +75,24 @@ TEST(Executable, ANotBuiltStopEndsWithStatusOneAndNoReport) {
   const std::string scene = (g.game / "Scenarios/Scene1.dat").string();
   const fs::path out = g.home / "out";
   fs::create_directory(out);
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--save", scene, "--png", (out / "a.png").string(), "--mute"},
-           {"--save", scene, "--weeks", "1", "--save-out", (out / "a.sav").string(), "--mute"}}) {
-    SCOPED_TRACE(args.at(2));
-    Ran r = run_exe(args, g.env(), g.home.path());
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("not built yet: "), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
-    EXPECT_TRUE(g.reports().empty());
-    EXPECT_TRUE(fs::is_empty(out));
-  }
+  Ran r = run_exe({"--save", scene, "--png", (out / "a.png").string(), "--mute"}, g.env(), g.home.path());
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("not built yet: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
+  EXPECT_TRUE(g.reports().empty());
+  EXPECT_TRUE(fs::is_empty(out));
+}
+
+// A week of the scenario runs to its end and is saved, with no crash report.
+TEST(Executable, AScenarioWeekEndsAndIsSaved) {
+  WithGame g;
+  const std::string scene = (g.game / "Scenarios/Scene1.dat").string();
+  const fs::path saved = g.home / "a.sav";
+  Ran r = run_exe({"--save", scene, "--weeks", "1", "--save-out", saved.string(), "--mute"}, g.env(), g.home.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
+  EXPECT_TRUE(g.reports().empty());
+  EXPECT_TRUE(fs::exists(saved));
 }
 
 // A configuration that cannot be read counts as absent and says nothing; an

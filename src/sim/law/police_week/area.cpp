@@ -176,6 +176,11 @@ void write_grid_links(world::World& w, ObjId police, const std::vector<std::vect
                          world::object::To{cells[c][r][k]}});
 }
 
+bool police_person(const world::World& w, ObjId id) {
+  const auto c = w.obj(id).cls;
+  return c == world::object::Class::T11 || c == world::object::Class::T12;
+}
+
 void set_type11(world::World& w, ObjId police, std::vector<ObjId> ids) {
   for (auto& child : w.obj_mut(police).children)
     if (child.field == "type11") {
@@ -202,6 +207,10 @@ AreaCounts area_patrols_phase(world::World& w, ObjId police, std::vector<ObjId> 
     if (l.field != GRID_LINK) continue;
     const auto to = l.target.to();
     if (!to) continue;
+    if (!police_person(w, *to)) {
+      core::divergence::hit(NOTE_GRID_NOT_OFFICER);
+      continue;
+    }
     const auto [c, r] = grid_link_cell(l.at);
     if (c >= columns || r >= cell_rows) continue;
     patrols.cells[c][r].push_back(officer(*to));

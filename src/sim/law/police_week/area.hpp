@@ -50,6 +50,11 @@ void write_area_counters(formats::save::objects::person::Type21& police, std::sp
                          std::size_t count);
 
 inline constexpr std::string_view NOTE_NO_CELLS = "area patrols: city under 4 blocks, no cells";
+inline constexpr std::string_view NOTE_GRID_NOT_OFFICER = "area patrols: grid link to someone not of the police";
+
+// A policeman or a police squad: the only people the police's guard and grid
+// links may name (a damaged save can name anyone).
+bool police_person(const world::World& world, world::object::ObjId id);
 inline constexpr std::uint32_t PROBE_AREA = 0x577450;
 
 // The place of a "grid" link to the k-th officer of cell (column, row) of a

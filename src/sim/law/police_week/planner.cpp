@@ -197,6 +197,10 @@ std::optional<PlanCounts> patrols_week_hooks(world::World& w, bool flag, const P
   for (const auto& l : w.obj(*police).links) {
     const auto to = l.target.to();
     if (l.field != GUARD_LINK || !to) continue;
+    if (!police_person(w, *to)) {
+      core::divergence::hit(NOTE_GUARD_NOT_OFFICER);
+      continue;
+    }
     if (l.at[0] < rows.size() && l.at[1] < rows[l.at[0]].size()) rows[l.at[0]][l.at[1]].assigned.push_back(*to);
   }
   const std::vector<std::size_t> sizes = group_sizes(rows);

@@ -28,6 +28,7 @@ inline constexpr std::uint32_t PROBE_STATIONS_IN = 0x56E72D, PROBE_STATIONS_OUT 
                                PROBE_DETECTIVES_IN = 0x56E73D, PROBE_SWEEP_IN = 0x56E745,
                                PROBE_SWEEP_OUT = 0x56E74D;
 inline constexpr std::string_view NOTE_NO_ROW = "police buildings: entry names a row the record lacks";
+inline constexpr std::string_view NOTE_GUARD_NOT_OFFICER = "police buildings: guard link to someone not of the police";
 
 // Business rows from the police record's item lists, each with no one
 // assigned.

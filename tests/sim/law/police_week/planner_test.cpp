@@ -247,6 +247,20 @@ TEST(AreaPatrolsPhase, CityUnderFourBlocksKeepsEveryoneFree) {
   EXPECT_EQ(grid[0].target.to(), held);
 }
 
+// Guard and grid links of a damaged save that name someone not of the
+// police are passed over, so he never reaches the free list.
+TEST(AreaPatrolsPhase, AGridLinkToAStrangerIsSkipped) {
+  Police f;
+  const ObjId a = f.cop(10);
+  const ObjId stranger = f.b.add(Class::T15, 77);
+  f.b.link(f.police, "grid", To{stranger}, {2 * 8 + 1, 0, 0});
+  World w = f.world();
+  const auto notes = sim::core::divergence::count(pw::NOTE_GRID_NOT_OFFICER);
+  (void)pw::area_patrols_phase(w, f.police, {a}, {}, false);
+  EXPECT_EQ(sim::core::divergence::count(pw::NOTE_GRID_NOT_OFFICER), notes + 1);
+  EXPECT_EQ(list(w, f.police, "type11"), (std::vector<ObjId>{a}));
+}
+
 TEST(StationFacing, EightAndSixteenDirections) {
   const std::uint8_t eight[3][3] = {{2, 1, 0}, {3, 0, 7}, {4, 5, 6}};
   const std::uint8_t sixteen[3][3] = {{4, 2, 0}, {6, 14, 14}, {8, 10, 12}};
@@ -344,6 +358,20 @@ TEST(PatrolsWeek, NothingWithoutAssetsOrPoliceAndHooksInOrder) {
     EXPECT_EQ(r.has_value(), k == 2) << k;
     EXPECT_EQ(calls, k == 2 ? (std::vector<std::string>{"stations", "detectives"}) : std::vector<std::string>{}) << k;
   }
+}
+
+// A guard link in a damaged save that leads to someone not of the police is
+// passed over: he never reaches the free list.
+TEST(PatrolsWeek, AGuardLinkToAStrangerIsSkipped) {
+  Police f;
+  f.cop(10);
+  const ObjId stranger = f.b.add(Class::T15, 77);
+  f.b.link(f.police, "items.+8", To{stranger});
+  World w = f.world();
+  const auto notes = sim::core::divergence::count(pw::NOTE_GUARD_NOT_OFFICER);
+  ASSERT_TRUE(pw::patrols_week_hooks(w, false, {}, {}).has_value());
+  EXPECT_EQ(sim::core::divergence::count(pw::NOTE_GUARD_NOT_OFFICER), notes + 1);
+  for (const ObjId id : list(w, f.police, "type11")) EXPECT_EQ(w.obj(id).cls, Class::T11);
 }
 
 }  // namespace
