@@ -11,6 +11,7 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/orders/order_chain.hpp"
 #include "sim/orders/week_start_calls.hpp"
+#include "sim/people/squad_flags.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/lt_week_start.hpp"
@@ -345,19 +346,7 @@ std::optional<ObjId> form_squad_cars(world::World& w, ObjId lt, std::vector<ObjI
     auto links = gangs::actions::copied_links(w, hood, {"+0x74", "+0x78", "+0xC0"});
     gangs::actions::detach(w, hood);
     gangs::actions::retire(w, hood);
-    auto& b = record.base.base.base.bits_64;
-    b[0] &= 0x01;
-    b[1] = 0x00;
-    b[2] = 0x06;
-    b[3] = 0x00;
-    b[4] = 0x00;
-    b[5] = 0;
-    b[6] &= 0x07;
-    b[7] &= 0x01;
-    b[8] = 0x00;
-    b[9] = 0x00;
-    b[10] = 0x01;
-    b[11] = 0x00;
+    people::reset_squad_flags(record.base.base.base.bits_64);
     squad = w.add_object(Class::T1C, world::object::ObjData(std::move(record)));
     auto& own = w.obj_mut(squad).links;
     own.insert(own.end(), links.begin(), links.end());

@@ -4,6 +4,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/law/police_week/attitudes.hpp"
 #include "sim/map/spot.hpp"
+#include "sim/people/squad_flags.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 
@@ -16,20 +17,6 @@ namespace p = formats::save::objects::person;
 constexpr std::uint8_t SQUAD_KIND = 18;
 constexpr std::uint8_t SQUAD_ATTITUDE_BASE = 250;
 
-void reset_order_flags(std::array<std::uint8_t, 12>& b) {
-  b[0] &= 1;
-  b[1] = 0;
-  b[2] = 6;
-  b[3] = 0;
-  b[4] = 0;
-  b[5] = 0;
-  b[6] &= 7;
-  b[7] &= 1;
-  b[8] = 0;
-  b[9] = 0;
-  b[10] = 1;
-  b[11] = 0;
-}
 
 }  // namespace
 
@@ -41,7 +28,7 @@ std::size_t detective_copy(p::Type11& r) {
   auto& flags = actor.bits_24.v;
   if (flags.size() > 8) flags[8] &= 0xF0;
   if (flags.size() > 9) flags[9] &= 0xFC;
-  reset_order_flags(r.base.bits_64);
+  people::reset_squad_flags(r.base.bits_64);
   actor.base.kind = SQUAD_KIND;
   return officer_attitudes(actor, SQUAD_ATTITUDE_BASE);
 }
