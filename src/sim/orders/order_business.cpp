@@ -890,7 +890,7 @@ thread_local const Seams* current_seams = nullptr;
 
 bool officers_not_built(world::World&, people::PeopleRun&, std::int32_t, std::int32_t, bool, std::uint8_t, std::uint16_t,
                         std::optional<ObjId>) {
-  base::not_built("sim::combat::fight_counts::WorldCounts");
+  base::not_built("sim::orders::order_business::officers_near");
 }
 
 std::uint8_t entity_kind(const world::World& w, ObjId id) {

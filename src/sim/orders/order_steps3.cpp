@@ -6,7 +6,6 @@
 
 #include "base/fatal.hpp"
 #include "formats/save/city.hpp"
-#include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/combat/crime_commit.hpp"
 #include "sim/combat/crime_commit/events.hpp"
 #include "sim/economy/buildings.hpp"
@@ -69,12 +68,6 @@ std::uint32_t anchor_cell(const world::World& w, std::uint32_t block, std::uint3
   return cell;
 }
 
-std::uint8_t base_kind(const world::World& w, std::int32_t x, std::int32_t y) {
-  const auto at = cell_of(w, x, y);
-  const auto* t = at ? tile_of(w, at->first, at->second) : nullptr;
-  return t ? t->base.b_7 : 0;
-}
-
 bool human(const world::World& w, ObjId id) {
   const auto gang = os::linked(w, id, "+0x74");
   return gang && gang == gangs::player_pointer::local_gang(w);
@@ -125,21 +118,19 @@ std::int32_t up(std::uint32_t n) { return static_cast<std::int32_t>((n + 99) / 1
 void walk_phase(world::Person& p, world::World& w, people::PeopleRun& run, bool far) {
   if (!ready_or_wait(p, w, run)) return;
   const SavedPos target = p.head->pos_14;
-  const std::uint8_t k = base_kind(w, target.x, target.y);
-  if (w.on_map(target.x, target.y) && k >= 1 && k <= 10) {
-    auto spot = world::Pos::from_saved(target);
-    const auto& map = *run.tables.map;
-    if (far) {
-      map::path::street_spot_far(map, w.rng, spot);
-      p.head->pos_14 = spot.to_saved();
-    } else if (ai::gang_ai_recruit::street_spot_w(w, map, spot, os::gang_slot(p))) {
+  if (!far) {
+    order_business::walk_to_business(p, w, run, target);
+  } else {
+    const std::uint8_t k = order_business::kind(w, target.x, target.y);
+    if (w.on_map(target.x, target.y) && k >= 1 && k <= 10) {
+      auto spot = world::Pos::from_saved(target);
+      map::path::street_spot_far(*run.tables.map, w.rng, spot);
       p.head->pos_14 = spot.to_saved();
     }
+    order_steps::walk_to_target(p, w, run);
+    if (p.head) p.head->pos_14 = target;
   }
-  order_steps::walk_to_target(p, w, run);
-  if (!p.head) return;
-  p.head->pos_14 = target;
-  os::set_phase(*p.head, 1);
+  if (p.head) os::set_phase(*p.head, 1);
 }
 
 void line_up(world::Person& p, world::World& w, people::PeopleRun& run, bool speak, std::uint8_t phrase, std::int32_t n) {
@@ -232,7 +223,7 @@ void raid_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     case 3:
       if (p.head->f_08 >= 1) p.head->f_08 = static_cast<std::int16_t>(p.head->f_08 - w.speed);
       if (p.head->f_08 >= 1) return;
-      if (const std::uint8_t k = base_kind(w, t.x, t.y); w.on_map(t.x, t.y) && (k == 3 || k == 9)) raid_act(p, w, run, t);
+      if (const std::uint8_t k = order_business::kind(w, t.x, t.y); w.on_map(t.x, t.y) && (k == 3 || k == 9)) raid_act(p, w, run, t);
       return os::set_done(*p.head);
     default: return os::set_done(*p.head);
   }
@@ -593,14 +584,14 @@ bool attack_ok(world::Person& p, world::World& w, people::PeopleRun& run, bool b
 std::optional<ObjId> shop_controller(const world::World& w, std::int32_t x, std::int32_t y) {
   const auto at = cell_of(w, x, y);
   if (!at) return std::nullopt;
-  const std::uint8_t k = base_kind(w, x, y);
+  const std::uint8_t k = order_business::kind(w, x, y);
   if (k != 3 && k != 9) return std::nullopt;
   return map::tile_controller::controller_of(w, at->first, at->second);
 }
 
 void tip(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& target,
          std::optional<ObjId> controller) {
-  if (!w.on_map(target.x, target.y) || base_kind(w, target.x, target.y) == 2) return;
+  if (!w.on_map(target.x, target.y) || order_business::kind(w, target.x, target.y) == 2) return;
   lifecycle::calls().crime_slot_144(p, w, run, controller.has_value(), controller.value_or(0));
 }
 
