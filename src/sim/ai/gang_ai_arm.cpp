@@ -1,6 +1,7 @@
 #include "sim/ai/gang_ai_arm.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/law/patrol/arrest/raw.hpp"
 
 namespace sim::ai::gang_ai_arm {
 
@@ -8,8 +9,9 @@ std::vector<ArmEntry> lieutenant_scores(world::World&, std::uint32_t, world::obj
   base::not_built("sim::ai::gang_ai_arm::lieutenant_scores");
 }
 
-void set_weapon(world::World&, world::object::ObjId, std::uint8_t) {
-  base::not_built("sim::ai::gang_ai_arm::set_weapon");
+void set_weapon(world::World& w, world::object::ObjId person, std::uint8_t weapon) {
+  if (weapon != 0) base::not_built("sim::ai::gang_ai_arm::set_weapon");
+  law::patrol::arrest::raw::set_weapon(w, person, 0);
 }
 
 }  // namespace sim::ai::gang_ai_arm

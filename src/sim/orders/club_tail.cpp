@@ -32,7 +32,8 @@ std::uint8_t slot_of(const world::World& w, ObjId id) {
   return hb ? static_cast<std::uint8_t>(hb->flags & 0x1F) : 0;
 }
 
-// The target stands in a headquarters (an illegal business of type 10).
+}  // namespace
+
 bool in_headquarters(const world::World& w, const formats::save::objects::Pos& p) {
   if (!w.on_map(p.x, p.y)) return false;
   const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(w.city_width() * (p.y / 5) + p.x / 5));
@@ -41,8 +42,6 @@ bool in_headquarters(const world::World& w, const formats::save::objects::Pos& p
   const auto* k2 = std::get_if<city::body::Kind2>(&b->tiles[cell].body);
   return k2 && k2->k2.b_54 == 10;
 }
-
-}  // namespace
 
 std::uint8_t attitude(const world::World& w, ObjId id, std::uint8_t g) {
   const auto* a = w.obj(id).data.actor();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
+#include "sim/combat/fight_counts/world_counts.hpp"
 #include "sim/combat/gang_fight.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -13,7 +14,9 @@
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/people/messages/messages.hpp"
+#include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/people/world_ctx.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -56,8 +59,46 @@ std::uint8_t clever(const World& w, const Person& p) {
 
 }  // namespace
 
-std::unique_ptr<ReactCounts> world_counts(World&, people::PeopleRun&, const world::Pos&) {
-  base::not_built("sim::orders::gangster_orders::world_counts");
+namespace {
+
+// The running world's counts with the count entries and sight of any two places.
+class WorldReact final : public ReactCounts {
+ public:
+  WorldReact(World& w, const people::PeopleRun& run, const world::Pos& at)
+      : world_(w), counts_(w, run, at.to_saved()), ctx_(run.ctx(w)) {}
+
+  bool sees(const fc::Ent& e) override { return counts_.sees(e); }
+  std::span<const fc::Ent> tile_ents(std::int32_t x, std::int32_t y) override { return counts_.tile_ents(x, y); }
+  std::optional<std::uint8_t> tile_kind(std::int32_t x, std::int32_t y) override { return counts_.tile_kind(x, y); }
+  fc::Ent ent_of(ObjId id) override { return fc::ent(world_, id); }
+  bool line_of_sight(const world::Pos& from, const world::Pos& to) override {
+    return people::goals::line_of_sight(ctx_, from.to_saved(), to.to_saved(), false);
+  }
+
+ private:
+  World& world_;
+  fc::WorldCounts counts_;
+  people::WorldCtx ctx_;
+};
+
+}  // namespace
+
+std::unique_ptr<ReactCounts> world_counts(World& w, people::PeopleRun& run, const world::Pos& observed) {
+  return std::make_unique<WorldReact>(w, run, observed);
+}
+
+bool officers_near_with(fc::CountWorld& counts, const World& w, const Person& p, const formats::save::objects::Pos& at,
+                        const std::optional<fc::Ent>& target) {
+  const auto lawyer = lawyer_gang(w, p.id);
+  std::optional<fc::Asker> asker;
+  if (p.head) asker = fc::Asker{order_state::flags(*p.head), target.value_or(fc::Ent{fc::NO_PERSON})};
+  return fc::other_officers_near(counts, at.x, at.y, lawyer.has_value(), lawyer.value_or(0), asker);
+}
+
+bool officers_near(World& w, people::PeopleRun& run, const Person& p, const formats::save::objects::Pos& at,
+                   std::optional<ObjId> target) {
+  fc::WorldCounts counts(w, run, at);
+  return officers_near_with(counts, w, p, at, target ? std::optional{fc::ent(w, *target)} : std::nullopt);
 }
 
 void fight_gang(Person& leader, World& w, people::PeopleRun& run, ObjId rival, std::uint8_t rival_type,

@@ -3,7 +3,9 @@
 // compare the strengths near the leader, then attack, flee, tail or fight.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "formats/save/objects/field_types.hpp"
 #include "sim/combat/fight_counts.hpp"
 #include "sim/world/object.hpp"
 #include "sim/world/pos.hpp"
@@ -28,6 +30,16 @@ class ReactCounts : public combat::fight_counts::CountWorld {
 
 // The world's counts seen from `observed`.
 std::unique_ptr<ReactCounts> world_counts(world::World& world, people::PeopleRun& run, const world::Pos& observed);
+
+// Whether officers other than the target see the place, leaving out those
+// bribed by the person's lawyer gang. Without an order nobody is left out;
+// with one, the order's flags and the target's count entry (none: no target)
+// are passed on.
+bool officers_near_with(combat::fight_counts::CountWorld& counts, const world::World& world, const world::Person& person,
+                        const formats::save::objects::Pos& at,
+                        const std::optional<combat::fight_counts::Ent>& target);
+bool officers_near(world::World& world, people::PeopleRun& run, const world::Person& person,
+                   const formats::save::objects::Pos& at, std::optional<world::object::ObjId> target);
 
 // `fight_gang` with the counts around the leader.
 void fight_gang_with(world::Person& leader, world::World& world, people::PeopleRun& run, ReactCounts& counts,

@@ -1,8 +1,15 @@
 #include "sim/orders/order_fight.hpp"
 #include "sim/orders/follow_start.hpp"
 
-#include "base/fatal.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/ai/gang_ai_arm.hpp"
+#include "sim/combat/melee_phases.hpp"
+#include "sim/law/patrol/officer/sight.hpp"
+#include "sim/orders/tail_move.hpp"
+#include "sim/people/gang_ticks.hpp"
+#include "sim/people/hood_goals/shoot.hpp"
+#include "sim/people/stand_up.hpp"
+#include "sim/vehicles/leave_car.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
@@ -62,7 +69,7 @@ std::int32_t list_len(const world::World& w, ObjId id, std::string_view list) {
 
 namespace {
 
-constexpr std::uint8_t SHOOT_GOAL = 3;
+constexpr std::uint8_t SHOOT_GOAL = 3, RETURN_TO_BASE = 16;
 constexpr std::string_view NOTE_REACTION = "target slot +0xA8 of a class other than civilians, officers and gangsters";
 constexpr std::uint64_t PHRASE_OUTNUMBERED = 0x200000201, PHRASE_GONE = 0x200004A01, PHRASE_NO_WAY_IN = 0x200000401,
                         PHRASE_STRIKE = 0x300001D01, PHRASE_KILL_SITE = 0x400002901;
@@ -459,8 +466,64 @@ void step(world::Person& p, world::World& w, people::PeopleRun& run, bool kill) 
   return street_phases(p, w, run, kill, target);
 }
 
-void unarmed_switch(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::orders::order_fight::unarmed_switch");
+void unarmed_switch(world::Person& p, world::World& w, people::PeopleRun& run) {
+  if (p.head && !os::has(*p.head, fl::SILENT)) {
+    if (os::has(*p.head, fl::PRIORITY) && os::gang_slot(p) != os::NO_GANG)
+      news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->f_10);
+    if (const auto lt = present(w, p.id, "+0xC0"))
+      lifecycle::calls().order_done_world_with(w, p.id, *lt, *p.head, run.opt(people::Opt::EXTRA));
+  }
+  law::patrol::officer::set_link(w, p.id, "route.+0x1C", std::nullopt);
+  formats::save::objects::Pos base = p.pos;
+  if (const auto gang = gangs::actions::gang_of(w, p.id))
+    if (const auto* g = w.obj(*gang).data.get<world::object::Class::Gang>()) base = g->pos_2d0;
+  p.head = people::fresh_route_head(people::new_order(run));
+  p.head->f_10 = RETURN_TO_BASE;
+  os::set_flags(*p.head, fl::PATH_MODE);
+  p.head->pos_14 = tail::move_towards(w, run, p.pos, base, 15);
+  p.goals.clear();
+  order_steps::walk_to_target(p, w, run);
+  if (p.head) {
+    os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::PATH_MODE));
+    p.head->pos_14 = base;
+  }
+  if (combat::melee_phases::squad_beaten(w, run, p)) people::stand_up::slot_b8(p, w, run);
+  ai::gang_ai_arm::set_weapon(w, p.id, 0);
+  for (const ObjId m : os::squad(w, p.id)) ai::gang_ai_arm::set_weapon(w, m, 0);
+}
+
+bool strong_c4(world::Person& p, world::World& w, people::PeopleRun& run, const formats::save::objects::Pos& place) {
+  const bool law = p.kind == 0x12 || p.kind == 0x14;
+  auto hits = [&](const world::Person& q) {
+    return law ? law::patrol::officer::reach(q, w, run, place) : people::hood_goals::can_shoot(q, w, run, place);
+  };
+  if (!hits(p)) return false;
+  std::uint32_t yes = 1, no = 0;
+  const auto ids = w.obj(p.id).child_list(law ? "members" : "hoods");
+  for (const ObjId m : std::vector<ObjId>(ids.begin(), ids.end())) {
+    if (m >= w.objects.size() || w.is_dead(m)) continue;
+    if (!law && !firearm(w, m)) continue;
+    const auto q = run.load(w, m);
+    if (!q) continue;
+    ++(hits(*q) ? yes : no);
+  }
+  return no < yes;
+}
+
+bool strong_d8(world::Person& p, world::World& w, people::PeopleRun& run, const formats::save::objects::Pos& place) {
+  auto ctx = run.ctx(w);
+  std::uint32_t yes = 0, no = 0;
+  auto count = [&](const formats::save::objects::Pos& at) {
+    const bool clear = tail::distance(at, place) <= 95 && people::goals::line_of_sight(ctx, at, place, false);
+    ++(clear ? yes : no);
+  };
+  count(p.pos);
+  const auto ids = w.obj(p.id).child_list(vehicles::leave_car::squad_list(w.obj(p.id).cls));
+  for (const ObjId m : std::vector<ObjId>(ids.begin(), ids.end())) {
+    if (m >= w.objects.size() || w.is_dead(m)) continue;
+    if (const auto q = run.load(w, m)) count(q->pos);
+  }
+  return no < yes;
 }
 
 bool outnumber_calc(std::uint32_t hoods, bool found, std::int32_t count, bool priority, bool armed) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "formats/save/objects/field_types.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -38,6 +39,14 @@ void hold_ground(world::Person& person, people::PeopleRun& run);
 void slot_ac(world::Person& person, world::World& world, people::PeopleRun& run);
 // Ends the squad's order and sends it home unarmed.
 void unarmed_switch(world::Person& leader, world::World& world, people::PeopleRun& run);
+// Whether most of the squad can hit the place (officers: their weapon
+// reaches it; gangsters: the armed ones can shoot it), the leader first.
+bool strong_c4(world::Person& leader, world::World& world, people::PeopleRun& run,
+               const formats::save::objects::Pos& place);
+// Whether most of the squad stands within 95 fine units of the place with a
+// clear line to it.
+bool strong_d8(world::Person& leader, world::World& world, people::PeopleRun& run,
+               const formats::save::objects::Pos& place);
 // Ends the order as failed: the phrase and, unless the target checked is
 // dying or dead, the failure report of a planned or silent order.
 void fail(world::Person& leader, world::World& world, bool check_target, std::uint64_t phrase);

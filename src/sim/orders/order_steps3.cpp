@@ -15,6 +15,7 @@
 #include "sim/map/path/doors.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/orders/gangster_react.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
@@ -321,8 +322,10 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
 
 // ---- attacks ----
 
-bool officers_near(world::Person&, world::World&, people::PeopleRun&, const SavedPos&) {
-  base::not_built("sim::orders::order_steps3::officers_near");
+bool officers_near(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& at) {
+  std::optional<ObjId> target = os::linked(w, p.id, "route.+0x1C");
+  if (target && (w.is_dead(*target) || w.obj(*target).data.life_state().value_or(0) != 0)) target.reset();
+  return gangster_orders::officers_near(w, run, p, at, target);
 }
 
 void push_stop(world::Person& p, std::uint16_t duration) {

@@ -19,6 +19,7 @@
 #include "sim/map/path/network.hpp"
 #include "sim/orders/accountant_orders.hpp"
 #include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/gangster_react.hpp"
 #include "sim/orders/order_fight.hpp"
 #include "sim/orders/order_steps4_melee.hpp"
 #include "sim/orders/squad_enter.hpp"
@@ -718,8 +719,8 @@ void hand_over(world::Person& k, world::World& w, people::PeopleRun&, world::obj
 
 }  // namespace
 
-bool officers_near(world::Person&, world::World&, people::PeopleRun&, world::object::ObjId) {
-  base::not_built("sim::orders::order_steps4::officers_near");
+bool officers_near(world::Person& k, world::World& w, people::PeopleRun& run, world::object::ObjId victim) {
+  return gangster_orders::officers_near(w, run, k, k.pos, victim);
 }
 
 void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {

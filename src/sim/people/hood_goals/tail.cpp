@@ -50,16 +50,6 @@ void tell_leader(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t
   messages::send_holding(p, w, run, *to, p.id, code);
 }
 
-bool sees(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
-  if (!law_kind(p.kind)) return can_see(p, w, run, t);
-  return law::patrol::officer::can_see(w, run, p.pos, t);
-}
-
-bool finds(world::Person& p, world::World& w, PeopleRun& run, std::optional<ObjId> t) {
-  if (law_kind(p.kind)) return t && law::patrol::steps::find_near(p, w, run, *t);
-  return search(p, w, run, t.has_value(), t.value_or(0));
-}
-
 bool same_step(const Goal& a, const Goal& s) {
   if (s.kind() != world::goals::kind::WALK) return a.kind() == s.kind();
   return a.kind() == s.kind() && a.u16(0x0A) == s.u16(0x0A) && a.u16(0x0C) == s.u16(0x0C) &&
@@ -83,6 +73,16 @@ void own_tick(world::Person& p, world::World& w, PeopleRun& run) {
 
 }  // namespace
 
+bool tail_sees(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
+  if (!law_kind(p.kind)) return can_see(p, w, run, t);
+  return law::patrol::officer::can_see(w, run, p.pos, t);
+}
+
+bool tail_finds(world::Person& p, world::World& w, PeopleRun& run, std::optional<ObjId> t) {
+  if (law_kind(p.kind)) return t && law::patrol::steps::find_near(p, w, run, *t);
+  return search(p, w, run, t.has_value(), t.value_or(0));
+}
+
 void hood_tail_tick(world::Person& p, world::World& w, PeopleRun& run) {
   if (p.goals.empty()) return;
   {
@@ -98,11 +98,11 @@ void hood_tail_tick(world::Person& p, world::World& w, PeopleRun& run) {
     const auto t = target_of(p.goals.front());
     const std::uint16_t flags = p.goals.front().u16(TAIL_FLAGS);
     if ((flags & TARGET_IN_SIGHT) != 0) {
-      if (!t || !sees(p, w, run, *t)) {
+      if (!t || !tail_sees(p, w, run, *t)) {
         p.goals.front().set_u16(TAIL_FLAGS, flags & ~TARGET_IN_SIGHT);
         tell_leader(p, w, run, TARGET_LOST);
       }
-    } else if (finds(p, w, run, t) && !p.goals.empty()) {
+    } else if (tail_finds(p, w, run, t) && !p.goals.empty()) {
       p.goals.front().set_u16(TAIL_FLAGS, p.goals.front().u16(TAIL_FLAGS) | TARGET_IN_SIGHT);
       tell_leader(p, w, run, TARGET_SIGHTED);
     }
