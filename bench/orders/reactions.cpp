@@ -13,6 +13,9 @@ namespace {
 
 namespace go = sim::orders::gangster_orders;
 using gang_street::SQUAD;
+using gang_street::Class;
+using gang_street::ObjId;
+using gang_street::Person;
 
 struct District : gang_street::GangStreet {
   std::vector<ObjId> gangsters, officers;

@@ -457,9 +457,10 @@ void Follow::tick() {
 }  // namespace
 
 std::uint64_t isqrt(std::uint64_t v) {
-  auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(v)));
+  constexpr std::uint64_t TOP = 0xFFFFFFFFu;  // the largest root of a 64-bit value
+  auto r = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::sqrt(static_cast<double>(v))), TOP);
   while (r > 0 && r * r > v) --r;
-  while ((r + 1) * (r + 1) <= v) ++r;
+  while (r < TOP && (r + 1) * (r + 1) <= v) ++r;
   return r;
 }
 

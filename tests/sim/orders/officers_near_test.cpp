@@ -15,6 +15,9 @@ namespace go = sim::orders::gangster_orders;
 namespace rec = formats::save::objects::person;
 namespace fl = sim::plans::flags;
 using gang_street::SQUAD;
+using gang_street::Class;
+using gang_street::ObjId;
+using gang_street::Person;
 
 struct Fx : gang_street::GangStreet {
   std::vector<ObjId> sq = squad(5, 5, 1, 3);
@@ -56,6 +59,7 @@ TEST(OfficersNear, OverTheStreet) {
   Fx fx;
   const ObjId cop = fx.officer(7, 5);
   Person p = fx.load(fx.sq[0]);
+  p.head.reset();
   EXPECT_TRUE(go::officers_near(fx.w, fx.run, p, p.pos, cop));
   Person q = fx.leader();
   EXPECT_FALSE(go::officers_near(fx.w, fx.run, q, q.pos, cop));
@@ -81,12 +85,19 @@ TEST(OfficersNear, SquadReactionOverTheWorld) {
 }
 
 // A bomb thrown from the street, at the moment the squad stands ready: an
-// officer in sight makes the squad wait on a long stand, and no generator
-// draw is made; without him the throw is set up with the short stand.
+// officer in sight makes the squad wait on a long stand after one draw;
+// without him the throw is set up with the short stand.
 TEST(OfficersNear, StreetBombWaitsForTheOfficerToGo) {
   for (const bool officer : {true, false}) {
     Fx fx;
     if (officer) fx.officer(8, 5);
+    for (std::size_t i = 1; i < fx.sq.size(); ++i) {  // the squad stands together
+      Person m = fx.load(fx.sq[i]);
+      auto g = sim::world::goals::Goal::make(sim::world::goals::kind::STAND);
+      g.set_u8(10, 1);
+      m.goals.push_back(g);
+      fx.run.store(fx.w, m);
+    }
     Person p = fx.leader();
     p.head->pos_14 = {6, 5, 48, 48};
     sim::orders::order_state::set_phase(*p.head, 1);
@@ -97,7 +108,9 @@ TEST(OfficersNear, StreetBombWaitsForTheOfficerToGo) {
     ASSERT_FALSE(p.goals.empty()) << officer;
     EXPECT_EQ(p.goals.front().kind(), sim::world::goals::kind::STAND) << officer;
     EXPECT_EQ(p.goals.front().u16(8), officer ? 166 : 32) << officer;
-    if (officer) EXPECT_EQ(fx.w.rng.state, before);
+    if (officer) {  // one draw: the variant of the phrase he says
+      EXPECT_EQ(fx.w.rng.state, before * 214013u + 2531011u);
+    }
   }
 }
 

@@ -20,6 +20,9 @@ namespace gk = sim::world::goals::kind;
 namespace rec = formats::save::objects::person;
 namespace city = formats::save::city;
 using gang_street::HOOD;
+using gang_street::Class;
+using gang_street::ObjId;
+using gang_street::Person;
 using gang_street::SQUAD;
 using sim::world::goals::Goal;
 using SavedPos = formats::save::objects::Pos;
@@ -76,7 +79,7 @@ TEST(TailTick, NewGoalByTargetKind) {
     std::uint32_t state;
   };
   const std::vector<Case> cases{
-      {"civilian", Class::T10, CIVILIAN, 15, true, 2},  {"no place", Class::T10, CIVILIAN, 15, false, 1},
+      {"civilian", Class::Civilian, CIVILIAN, 15, true, 2},  {"no place", Class::Civilian, CIVILIAN, 15, false, 1},
       {"hood", Class::Hood, HOOD, 15, true, 1},         {"gangster", Class::T1C, SQUAD, 2, true, 1},
       {"free gangster", Class::T1C, SQUAD, 15, true, 2},
   };
@@ -96,7 +99,7 @@ TEST(TailTick, NewGoalByTargetKind) {
   // Tail modes 1 to 3 head for the place set; without one the goal ends.
   for (const bool set : {true, false}) {
     Fx fx;
-    const ObjId t = fx.target(Class::T10, CIVILIAN, 12, 2);
+    const ObjId t = fx.target(Class::Civilian, CIVILIAN, 12, 2);
     Person p = fx.follower(t, 25 - 8, 0, set ? SavedPos{12, 2, 48, 48} : UNSET);
     tail::gangster_tail_tick(p, fx.w, fx.run);
     EXPECT_EQ(following(p), set);
@@ -112,7 +115,7 @@ TEST(TailTick, NewGoalByTargetKind) {
 TEST(TailTick, EndsOrLeavesTheGoal) {
   {
     Fx fx;
-    const ObjId t = fx.target(Class::T10, CIVILIAN, 12, 2);
+    const ObjId t = fx.target(Class::Civilian, CIVILIAN, 12, 2);
     Person p = fx.follower(t, 33, 2, {12, 2, 48, 48});
     fx.w.dead.insert(t);
     tail::gangster_tail_tick(p, fx.w, fx.run);
@@ -120,7 +123,7 @@ TEST(TailTick, EndsOrLeavesTheGoal) {
   }
   {
     Fx fx;
-    const ObjId t = fx.target(Class::T10, CIVILIAN, 12, 2);
+    const ObjId t = fx.target(Class::Civilian, CIVILIAN, 12, 2);
     Person p = fx.follower(t, 33, 2, {12, 2, 48, 48});
     p.head->f_10 = 14;
     tail::gangster_tail_tick(p, fx.w, fx.run);
@@ -128,7 +131,7 @@ TEST(TailTick, EndsOrLeavesTheGoal) {
   }
   {
     Fx fx;
-    const ObjId t = fx.target(Class::T10, CIVILIAN, 12, 2);
+    const ObjId t = fx.target(Class::Civilian, CIVILIAN, 12, 2);
     Person p = fx.follower(t, 33, 2, {12, 2, 48, 48});
     p.kind = HOOD;
     const auto before = p.goals;
@@ -142,7 +145,7 @@ TEST(TailTick, EndsOrLeavesTheGoal) {
 TEST(TailTick, TargetInsideTheLeadersBuilding) {
   Fx fx;
   fx.building(2, 2);
-  const ObjId t = fx.target(Class::T10, CIVILIAN, 2, 2);
+  const ObjId t = fx.target(Class::Civilian, CIVILIAN, 2, 2);
   Person p = fx.follower(t, 33, 2, {9, 2, 48, 48});
   tail::gangster_tail_tick(p, fx.w, fx.run);
   EXPECT_FALSE(following(p));
@@ -150,7 +153,7 @@ TEST(TailTick, TargetInsideTheLeadersBuilding) {
   // Out in the street beside him, with the squad counted as close: state 4,
   // and keeping close walks after the target.
   Fx fx2;
-  const ObjId t2 = fx2.target(Class::T10, CIVILIAN, 4, 2);
+  const ObjId t2 = fx2.target(Class::Civilian, CIVILIAN, 4, 2);
   Person q = fx2.follower(t2, 33, 2, {9, 2, 48, 48});
   q.head->f_20 = 3;
   tail::gangster_tail_tick(q, fx2.w, fx2.run);
@@ -165,7 +168,7 @@ TEST(TailTick, TargetInsideTheLeadersBuilding) {
 // (state 1), officers and other tail modes give up.
 TEST(TailTick, LostTargetStepsTowardItThenSearches) {
   Fx fx;
-  const ObjId t = fx.target(Class::T10, CIVILIAN, 17, 2);
+  const ObjId t = fx.target(Class::Civilian, CIVILIAN, 17, 2);
   Person p = fx.follower(t, 33, 2, {2, 2, 48, 48});
   tail::gangster_tail_tick(p, fx.w, fx.run);
   ASSERT_TRUE(following(p));
@@ -178,7 +181,7 @@ TEST(TailTick, LostTargetStepsTowardItThenSearches) {
   EXPECT_EQ(state(p), 1u);
 
   Fx fx2;
-  const ObjId t2 = fx2.target(Class::T10, CIVILIAN, 17, 2);
+  const ObjId t2 = fx2.target(Class::Civilian, CIVILIAN, 17, 2);
   Person q = fx2.follower(t2, 25, 3, {2, 2, 48, 48});  // tail mode 3
   tail::gangster_tail_tick(q, fx2.w, fx2.run);
   EXPECT_FALSE(following(q));
@@ -191,7 +194,7 @@ TEST(TailTick, LostTargetSearchedAtTwoClubs) {
   fx.club(2, 2);
   fx.club(10, 2);
   fx.club(2, 14);
-  const ObjId t = fx.target(Class::T10, CIVILIAN, 18, 18);
+  const ObjId t = fx.target(Class::Civilian, CIVILIAN, 18, 18);
   Person p = fx.follower(t, 33, 1, {2, 2, 48, 48});
   tail::gangster_tail_tick(p, fx.w, fx.run);
   ASSERT_TRUE(following(p));
