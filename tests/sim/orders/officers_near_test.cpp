@@ -108,7 +108,7 @@ TEST(OfficersNear, StreetBombWaitsForTheOfficerToGo) {
     ASSERT_FALSE(p.goals.empty()) << officer;
     EXPECT_EQ(p.goals.front().kind(), sim::world::goals::kind::STAND) << officer;
     EXPECT_EQ(p.goals.front().u16(8), officer ? 166 : 32) << officer;
-    if (officer) {  // one draw: the variant of the phrase he says
+    if (officer) {  // one draw: the start of the stand
       EXPECT_EQ(fx.w.rng.state, before * 214013u + 2531011u);
     }
   }
