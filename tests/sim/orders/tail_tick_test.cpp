@@ -3,6 +3,7 @@
 // lost target and the tail's distance arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/combat/support/gang_street.hpp"
@@ -208,6 +209,30 @@ TEST(TailTick, LostTargetSearchedAtTwoClubs) {
   tail::gangster_tail_tick(p, fx.w, fx.run);
   EXPECT_TRUE(ws::test(p.head->grid_28, 10, 2));
   EXPECT_EQ(ws::count(p.head->grid_28), 2u);
+}
+
+// A leader with a car walks to a place less than 1056 fine units away and
+// drives to one farther off: the walk to the car and the car goal go into
+// the follow goal's own list.
+TEST(TailTick, ByCarFromElevenTiles) {
+  for (const std::int16_t x : {12, 13}) {  // 960 and 1056 fine units from (2, 2)
+    Fx fx;
+    const ObjId car = fx.w.add_object(Class::Car, world_fx::blank(Class::Car));
+    fx.w.obj_mut(fx.leader).links.push_back(world_fx::link("+0x154", world_fx::To{car}));
+    const ObjId t = fx.target(Class::Civilian, CIVILIAN, x, 2);
+    Person p = fx.follower(t, 33, 0, {x, 2, 48, 48});
+    tail::gangster_tail_tick(p, fx.w, fx.run);
+    ASSERT_FALSE(p.goals.empty()) << x;
+    if (x == 12) {
+      ASSERT_TRUE(following(p));
+      EXPECT_EQ(state(p), 2u);
+      EXPECT_FALSE(p.goals.front().sub.empty());
+    } else {
+      ASSERT_TRUE(following(p));
+      const auto& sub = p.goals.front().sub;
+      EXPECT_TRUE(std::any_of(sub.begin(), sub.end(), [](const Goal& g) { return g.kind() == gk::CAR; }));
+    }
+  }
 }
 
 TEST(TailMove, DistanceIsTheTruncatedRoot) {
