@@ -341,6 +341,23 @@ TEST(KidnapStep, ALawyerIsSeizedWithoutAFightAndFollowsHome) {
   EXPECT_EQ(fx.w.obj(fx.victim).link("route.+0x1C")->to(), fx.victim);
 }
 
+// The seizure of a victim of a kind the step has no rule for counts its
+// note, seizes nobody and sends the squad back to its gathering phase.
+TEST(KidnapStep, TheSeizureNoteForAVictimWithoutARule) {
+  for (const std::uint8_t kind : {std::uint8_t{0x10}, std::uint8_t{0x18}}) {
+    KidnapStepFx fx;
+    fx.w.obj_mut(fx.victim).data.entity()->kind = kind;
+    sim::people::Stubs notes;
+    fx.run.stubs = &notes;
+    Person p = fx.with_order(LEADER, 20, 2 << 10);
+    kidnap_step(p, fx.w, fx.run);
+    EXPECT_EQ(notes.count("kidnap phase 2: victim slot +0x134 (0x4E1790 / 0x6F9BA0)"), 1u) << int(kind);
+    ASSERT_TRUE(p.head) << int(kind);
+    EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 0) << int(kind);
+    EXPECT_EQ(fx.w.obj(fx.victim).data.part<person::HoodBase>()->flags & CAPTIVE_MARKS, 0u) << int(kind);
+  }
+}
+
 TEST(KidnapStep, TheHandOverAtHomeFilesTheReport) {
   for (bool at_home : {false, true}) {
     KidnapStepFx fx;
