@@ -508,7 +508,7 @@ World classed(std::uint32_t width = 3, std::uint32_t height = 2) {
     wd = std::move(wide);
   }
   auto& e = wd.game.economy;
-  const std::array<std::uint32_t, 8> starts = {0, 117, 145, 146, 147, 147, 148, 150};
+  const std::array<std::uint32_t, 8> starts = {0, 117, 145, 146, 147, 148, 149, 150};
   for (std::size_t c = 0; c < 8; ++c) e.group_starts[c] = starts[c];
   for (std::size_t i = 0; i < e.businesses.size(); ++i) e.businesses[i].b_01 = static_cast<std::uint8_t>(200 + i);
   for (std::size_t i = 0; i < e.illegal.v.size(); ++i) e.illegal.v[i].raw_00[2] = static_cast<std::uint8_t>(30 + i);
