@@ -1,6 +1,5 @@
 #include "sim/economy/building_construct.hpp"
 
-#include "base/fatal.hpp"
 #include "sim/core/divergence.hpp"
 #include "sim/economy/building_construct/construct.hpp"
 #include "sim/economy/building_construct/parts.hpp"
@@ -55,15 +54,6 @@ void clear_links(World& w, std::uint32_t block, std::uint32_t cell) {
       l.f_2c = world::object::Ref();
       l.f_30 = world::object::Ref();
     }
-}
-
-new_business::ActorInit owner_draw(world::assets::PersonKit& kit, const world::assets::AssetViews& views,
-                                   core::rng::GameRng& rng) {
-  new_business::ActorInit owner;
-  const new_business::OwnerSettings settings = {kit.consts_d[0], kit.consts_d[1], kit.consts_d[2], kit.consts_d[3],
-                                                kit.const_e};
-  lifecycle::calls().actor_init(owner, settings, kit.face_slots, views, kit.grid_flags(), kit.next_id, rng);
-  return owner;
 }
 
 void own(World& w, std::uint32_t block, std::uint32_t cell, const new_business::ActorInit& owner) {
@@ -132,14 +122,14 @@ std::optional<Cell> group1(World& w, std::uint32_t block, std::uint8_t k) {
   });
 }
 
-std::optional<Cell> big8(World& w, std::uint32_t block, std::uint8_t k, const Marks& marks) {
+std::optional<Cell> big8(World& w, std::uint32_t block, std::uint8_t k, const Marks& marks, bool clear_anchor) {
   const std::int32_t side = k == 31 ? 2 : k == 67 ? 0 : k == 68 ? 5 : -1;
   if (side < 0) return std::nullopt;
   return with_kit(w, block, [&](world::assets::PersonKit& kit, const world::assets::AssetViews& views) {
     static constexpr std::array<Cell, 4> ANCHORS = {Cell{2, 1}, Cell{1, 2}, Cell{2, 3}, Cell{3, 2}};
     const Cell anchor = ANCHORS[w.rng.next() & 3];
     const auto m = static_cast<std::uint8_t>(w.rng.next() & 1);
-    clear_links(w, block, cell_of(anchor));
+    if (clear_anchor) clear_links(w, block, cell_of(anchor));
     const auto look = setup_anchor(w, kit, views, block, anchor, k, 2, m);
     for (std::uint8_t x = 1; x <= 3; ++x)
       for (std::uint8_t y = 1; y <= 3; ++y) {
@@ -387,10 +377,6 @@ bool dock_group_opt(World& w, std::uint32_t block, std::int32_t x, std::int32_t 
   w.list_add_unique(3, id);
   w.reindex();
   return true;
-}
-
-ConstructResult construct(World&, std::int32_t, std::int32_t, std::uint8_t, std::uint8_t) {
-  base::not_built("sim::economy::building_construct::construct");
 }
 
 }  // namespace sim::economy::building_construct

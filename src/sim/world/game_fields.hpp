@@ -52,6 +52,14 @@ inline std::uint8_t business_size(const fs::economy::Business& b) { return b.raw
 inline std::uint8_t business_min_value(const fs::economy::Business& b) { return b.b_02; }
 inline std::uint8_t business_max_value(const fs::economy::Business& b) { return b.b_03; }
 inline std::uint8_t business_income_column(const fs::economy::Business& b) { return b.b_00; }
+// The weeks a new business of the type takes to set up, which construction
+// copies into the new building's works counter. Our reading: the byte just
+// before the record's land value range (b_02, b_03 of a legal record,
+// bytes 3 and 4 of an illegal one), which no other rule reads.
+inline std::uint8_t business_setup_weeks(const fs::economy::Business& b) { return b.b_01; }
+inline std::uint8_t illegal_setup_weeks(const fs::economy::IllegalBusiness& b) { return b.raw_00[2]; }
+// The 16-bit counter of an illegal business, raised by 64 per business built.
+inline std::uint16_t& illegal_held_mut(fs::economy::IllegalBusiness& b) { return b.w_21; }
 inline std::uint8_t business_extra_cost(const fs::economy::Business& b) { return b.raw_07[6]; }
 inline std::uint8_t business_income_bonus(const fs::economy::Business& b) { return b.raw_07[8]; }
 inline std::uint8_t business_cost_column(const fs::economy::Business& b) { return b.raw_07[9]; }

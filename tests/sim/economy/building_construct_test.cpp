@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/economy/building_construct/construct.hpp"
 #include "sim/economy/building_construct/parts.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/world/map.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/support/lot_fx.hpp"
 #include "sim/support/rules_fx.hpp"
@@ -482,6 +485,451 @@ TEST(ClearCells, ControllersAndEveryListedPosition) {
   EXPECT_TRUE(wd.gang_slots[1].tiles.tiles_1dc.empty());
   EXPECT_EQ(wd.gang_slots[1].tiles.tiles_1fc.size(), 1u);
   EXPECT_FALSE(controller_of(wd, BLOCK, 7).has_value());
+}
+
+// ---- construction of build orders ----
+
+// Record classes with the whole-block kinds from 117, the block-filling
+// record 146 and the one-tile family from 148; each record's set-up weeks
+// are 200 + its index (cut to a byte), each illegal record's 30 + its index.
+World classed(std::uint32_t width = 3, std::uint32_t height = 2) {
+  World wd = lots();
+  if (width != 3 || height != 2) {
+    World wide = lot_fx::lot_city(width, height);
+    wide.game.economy = wd.game.economy;
+    wide.assets = wd.assets;
+    wide.tables = wd.tables;
+    wide.saved_layout = true;
+    p::Actor proto;
+    proto.bits_24.v.assign(13, 9);
+    proto.bits_24b = 3;
+    wide.lists.rows[8] = {wide.add_object(Class::Actor, w::object::ObjData(proto))};
+    wide.person_counter = 60;
+    wd = std::move(wide);
+  }
+  auto& e = wd.game.economy;
+  const std::array<std::uint32_t, 8> starts = {0, 117, 145, 146, 147, 148, 149, 150};
+  for (std::size_t c = 0; c < 8; ++c) e.group_starts[c] = starts[c];
+  for (std::size_t i = 0; i < e.businesses.size(); ++i) e.businesses[i].b_01 = static_cast<std::uint8_t>(200 + i);
+  for (std::size_t i = 0; i < e.illegal.v.size(); ++i) e.illegal.v[i].raw_00[2] = static_cast<std::uint8_t>(30 + i);
+  return wd;
+}
+
+// The tile (x, y) of a cell of BLOCK (column 1, row 1 of the 3 x 2 city).
+std::pair<std::int32_t, std::int32_t> xy(std::uint32_t cell) {
+  return {static_cast<std::int32_t>(5 + cell % 5), static_cast<std::int32_t>(5 + cell / 5)};
+}
+
+bc::ConstructResult build(World& wd, std::uint32_t cell, std::uint8_t kind, std::uint8_t sub) {
+  const auto [x, y] = xy(cell);
+  return bc::construct(wd, x, y, kind, sub);
+}
+
+// Everything construction may touch.
+void expect_unchanged(const World& wd, const World& before, const std::string& name) {
+  EXPECT_TRUE(wd.game.city.blocks == before.game.city.blocks) << name;
+  EXPECT_TRUE(wd.game.economy == before.game.economy) << name;
+  EXPECT_EQ(wd.rng.state, before.rng.state) << name;
+  EXPECT_EQ(wd.objects.size(), before.objects.size()) << name;
+  EXPECT_TRUE(wd.tile_links == before.tile_links) << name;
+  EXPECT_TRUE(wd.gang_slots == before.gang_slots) << name;
+  EXPECT_EQ(wd.person_counter, before.person_counter) << name;
+}
+
+TEST(Construct, RefusalsChangeNothing) {
+  struct Case {
+    const char* name;
+    std::int32_t x, y;
+    std::uint8_t kind, sub;
+    std::function<void(World&)> setup;
+  };
+  const auto tile_kind = [](std::uint8_t k) {
+    return [k](World& wd) { sim::map::tile_controller::tile_mut(wd, BLOCK, 7).kind = k; };
+  };
+  const auto none = [](World&) {};
+  const std::vector<Case> cases = {
+      {"negative x", -1, 6, 2, 0, none},
+      {"negative y", 7, -3, 2, 0, none},
+      {"past the blocks", 7, 10, 2, 0, none},
+      {"street tile", 7, 6, 2, 0, tile_kind(0)},
+      {"illegal business", 7, 6, 2, 0, tile_kind(2)},
+      {"legal business", 7, 6, 3, 4, tile_kind(3)},
+      {"kind 4", 7, 6, 4, 0, none},
+      {"kind 5", 7, 6, 5, 0, none},
+      {"kind 8", 7, 6, 8, 0, none},
+      {"kind 1", 7, 6, 1, 0, none},
+      {"kind 2 on a lot without a vacant building", 7, 6, 2, 0,
+       [](World& wd) { sim::map::tile_controller::tile_mut(wd, BLOCK, 7).body = city::body::Plain{}; }},
+      {"kind 7 on a lot without a vacant building", 7, 6, 7, 0,
+       [](World& wd) { sim::map::tile_controller::tile_mut(wd, BLOCK, 7).body = city::body::Kind10{}; }},
+      {"one-tile business on a lot without a vacant building", 7, 6, 3, 10,
+       [](World& wd) {
+         wd.game.economy.businesses[10].raw_07[4] = 1;
+         sim::map::tile_controller::tile_mut(wd, BLOCK, 7).body = city::body::Kind10{};
+       }},
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = classed();
+    c.setup(wd);
+    const World before = wd;
+    EXPECT_EQ(bc::construct(wd, c.x, c.y, c.kind, c.sub), (bc::ConstructResult{bc::Answer::Refused, 0, 0})) << c.name;
+    expect_unchanged(wd, before, c.name);
+    EXPECT_TRUE(log().empty()) << c.name;
+  }
+}
+
+TEST(Construct, DivergedChangesNothing) {
+  struct Case {
+    const char* name;
+    std::uint32_t cell;
+    std::uint8_t kind, sub;
+    std::function<void(World&)> setup;
+  };
+  const auto no_assets = [](World& wd) { wd.assets.reset(); };
+  const auto sized = [](std::uint8_t k, std::uint8_t size, bool assets) {
+    return [=](World& wd) {
+      wd.game.economy.businesses[k].raw_07[4] = size;
+      if (!assets) wd.assets.reset();
+    };
+  };
+  const std::vector<Case> cases = {
+      {"block filling without game assets", 7, 6, 0, no_assets},
+      {"block filling without its record", 7, 6, 0, [](World& wd) { wd.game.economy.group_starts[3] = 151; }},
+      {"block filling over a plain tile", 7, 6, 0,
+       [](World& wd) { sim::map::tile_controller::tile_mut(wd, BLOCK, 18).body = city::body::Plain{}; }},
+      {"kind 7 without game assets", 7, 7, 0, no_assets},
+      {"kind 7 past the records", 7, 7, 3, [](World&) {}},
+      {"legal kind past the records", 7, 3, 151, [](World&) {}},
+      {"one-tile business without game assets", 7, 3, 10, sized(10, 1, false)},
+      {"shop row without shop parts", 7, 3, 3, sized(3, 3, true)},
+      {"shop row without game assets", 7, 3, 4, sized(4, 3, false)},
+      {"large lot of another kind", 7, 3, 10, sized(10, 8, true)},
+      {"large lot without game assets", 7, 3, 67, sized(67, 8, false)},
+      {"whole block without game assets", 7, 3, 124, no_assets},
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = classed();
+    c.setup(wd);
+    const World before = wd;
+    EXPECT_EQ(build(wd, c.cell, c.kind, c.sub).answer, bc::Answer::Diverged) << c.name;
+    expect_unchanged(wd, before, c.name);
+    EXPECT_TRUE(log().empty()) << c.name;
+  }
+}
+
+TEST(Construct, IllegalBusiness) {
+  struct Case {
+    const char* name;
+    std::uint8_t sub;
+    bool assets;
+    std::uint8_t lo, state, path_12;  // the old building's bits_40_lo, bits_38_a, the tile's mask
+    std::uint8_t want_lo, want_state, want_path_12, want_weeks;
+    std::uint32_t draws;
+  };
+  const std::vector<Case> cases = {
+      {"first set-up", 3, true, 0x04, 0, 9, 0xC4, 4, 1, 33, 2},
+      {"state 3 masks the sprite words", 3, true, 0x00, 3, 9, 0xC0, 4, 0x07, 33, 2},
+      {"already set up", 3, true, 0x80, 2, 9, 0x80, 2, 9, 33, 2},
+      {"beyond the illegal records", 20, true, 0x00, 0, 9, 0xC0, 4, 1, 0, 2},
+      {"without game assets", 3, false, 0x00, 0, 9, 0xC0, 4, 1, 33, 1},
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = classed();
+    if (!c.assets) wd.assets.reset();
+    {
+      auto& t = sim::map::tile_controller::tile_mut(wd, BLOCK, 7);
+      auto& b = std::get<city::body::Kind1>(t.body).building;
+      b.bits_40_lo = c.lo;
+      b.bits_38_a = c.state;
+      b.bits_28 = 0x13;
+      b.bits_38_c = 5;
+      t.base.path_12 = c.path_12;
+      t.base.path_words = {1, 2, 3};
+    }
+    const auto illegal_before = wd.game.economy.illegal;
+    const std::uint32_t start = wd.rng.state;
+    const std::uint32_t d0 = GameRng{start}.next();
+    ASSERT_EQ(build(wd, 7, 2, c.sub), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << c.name;
+    EXPECT_EQ(draws_between(start, wd.rng.state), c.draws) << c.name;
+    EXPECT_EQ(logged("look 13 0 2 2").size(), c.assets ? 1u : 0u) << c.name;
+    const auto& t = at(wd, 2, 1);
+    EXPECT_EQ(t.kind, 2) << c.name;
+    EXPECT_EQ(t.base.b_7, 2) << c.name;
+    EXPECT_EQ(t.base.path_12, c.want_path_12) << c.name;
+    ASSERT_TRUE(std::holds_alternative<city::body::Kind2>(t.body)) << c.name;
+    const auto& body = std::get<city::body::Kind2>(t.body);
+    EXPECT_EQ(body.building.bits_40_lo, c.want_lo) << c.name;
+    EXPECT_EQ(body.building.bits_38_a, c.want_state) << c.name;
+    EXPECT_EQ(body.building.b_35, c.want_weeks) << c.name;
+    EXPECT_EQ(body.building.bits_28, 0x13) << c.name;
+    EXPECT_EQ(body.building.bits_38_c, 0) << c.name;
+    EXPECT_EQ(body.k2.b_54, c.sub) << c.name;
+    EXPECT_EQ(body.k2.b_5c, 80 + d0 % 41) << c.name;
+    EXPECT_EQ(body.k2.b_5d, 8) << c.name;
+    EXPECT_EQ(body.k2.w_46, 100) << c.name;
+    EXPECT_EQ(body.k2.v_48, 1u) << c.name;
+    for (std::size_t i = 0; i < illegal_before.v.size(); ++i)
+      EXPECT_EQ(gf::illegal_held_mut(wd.game.economy.illegal.v[i]),
+                static_cast<std::uint16_t>(illegal_before.v[i].w_21 + (i == c.sub ? 64 : 0)))
+          << c.name;
+  }
+}
+
+TEST(Construct, BlockFillingBuilding) {
+  Doubles d;
+  World wd = classed();
+  wd.game.city.blocks.get_mut(BLOCK)->b_68 = 0xF0;
+  wd.gang_slots.resize(1);
+  const auto key = sim::map::tile_controller::list_pos(wd, BLOCK, 13);
+  wd.gang_slots[0].tiles.tiles_1dc = {key};
+  const std::uint32_t held = wd.game.economy.businesses[146].v_25;
+  const std::uint32_t start = wd.rng.state;
+  const auto r = build(wd, 7, 6, 0);
+  ASSERT_EQ(r.answer, bc::Answer::Built);
+  EXPECT_EQ(r.block, BLOCK);
+  EXPECT_EQ(draws_between(start, wd.rng.state), 9u);
+  EXPECT_EQ(logged("look 6 0 2 2").size(), 9u);
+  EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, 10u);
+  EXPECT_EQ(wd.game.economy.businesses[146].v_25, held + 64);
+  EXPECT_TRUE(wd.gang_slots[0].tiles.tiles_1dc.empty());
+  for (std::uint32_t c : {6u, 7u, 8u, 11u, 12u, 13u, 16u, 17u, 18u}) {
+    const auto& t = wd.game.city.blocks[BLOCK].tiles[c];
+    EXPECT_EQ(t.kind, 6) << c;
+    EXPECT_EQ(t.a, -1) << c;
+    EXPECT_EQ(t.base.path_c, 40) << c;
+    ASSERT_TRUE(std::holds_alternative<city::body::Kind6>(t.body)) << c;
+    const auto& b = std::get<city::body::Kind6>(t.body).building;
+    EXPECT_EQ(b.bits_40_lo, 0xFC) << c;
+    EXPECT_EQ(b.b_35, 200 + 146 - 256) << c;
+  }
+  // The door of the building when it lies in the block, else the tile one
+  // step in from the block's north-west corner.
+  const auto door = sim::map::path::kind67_anchor(sim::world::map::Map::from_world(wd), 6, 6, 6, 0);
+  const bool inside = door.first >= 5 && door.first < 10 && door.second >= 5 && door.second < 10;
+  EXPECT_EQ(r.cell, inside ? static_cast<std::uint32_t>(door.first - 5 + 5 * (door.second - 5)) : 6u);
+}
+
+TEST(Construct, Kind7Business) {
+  struct Case {
+    const char* name;
+    std::uint8_t sub;
+    std::uint32_t block_type;
+    bool actors;
+    std::uint32_t draws;
+    bool person;
+  };
+  const std::vector<Case> cases = {
+      {"owner made, block type drawn", 0, 0, true, 1 + 1 + 2, true},
+      {"owner made, business block kept", 0, 16, true, 1 + 2, true},
+      {"no owner for the family's others", 1, 16, true, 1, false},
+      {"owner drawn without an actor to copy", 0, 16, false, 1 + 2, false},
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = classed();
+    wd.assets->look_starts.assign(8, 0);
+    wd.assets->look_starts[7] = 2;
+    wd.assets->look_records.resize(5);
+    wd.assets->look_records[2 + c.sub].first = 77;
+    wd.game.city.blocks.get_mut(BLOCK)->v_64 = c.block_type;
+    if (!c.actors) wd.lists.rows[8].clear();
+    sim::map::tile_controller::tile_mut(wd, BLOCK, 7).base.path_words = {5, 6};
+    const auto objects = wd.objects.size();
+    const std::uint32_t start = wd.rng.state;
+    const std::uint32_t first = GameRng{start}.next();
+    ASSERT_EQ(build(wd, 7, 7, c.sub), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << c.name;
+    EXPECT_EQ(draws_between(start, wd.rng.state), c.draws) << c.name;
+    EXPECT_EQ(wd.objects.size(), objects + (c.person ? 1 : 0)) << c.name;
+    EXPECT_EQ(logged("actor_init ").size(), c.sub == 0 ? 1u : 0u) << c.name;
+    EXPECT_EQ(logged(cat("look 7 ", c.sub, " 2 2")).size(), 1u) << c.name;
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, c.block_type ? c.block_type : 15 + (first & 3)) << c.name;
+    const auto& t = at(wd, 2, 1);
+    EXPECT_EQ(t.kind, 7) << c.name;
+    EXPECT_EQ(t.base.path_c, 2 + c.sub) << c.name;
+    EXPECT_EQ(t.base.path_words, (std::vector<std::uint16_t>{77, 6})) << c.name;
+    const auto& k7 = std::get<city::body::Kind7>(t.body);
+    EXPECT_EQ(k7.v_44[0], c.sub) << c.name;
+    EXPECT_EQ(k7.v_44[1], 999u) << c.name;
+    EXPECT_EQ(k7.building.b_35, static_cast<std::uint8_t>(200 + 148 + c.sub)) << c.name;
+    EXPECT_FALSE(controller_of(wd, BLOCK, 7).has_value()) << c.name;
+  }
+}
+
+TEST(Construct, OneTileBusiness) {
+  struct Case {
+    std::uint8_t kind;
+    std::uint32_t block_type, want_type;
+    std::uint32_t draws;  // after the look, the owner's two and the share's two
+  };
+  // Kind 31 takes its own block type; others keep a business block's.
+  const std::vector<Case> cases = {{10, 16, 16, 0}, {31, 16, 49, 0}, {10, 3, 0, 1}};
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = classed();
+    wd.game.economy.businesses[c.kind].raw_07[4] = 1;
+    wd.game.city.blocks.get_mut(BLOCK)->v_64 = c.block_type;
+    sim::map::tile_controller::tile_mut(wd, BLOCK, 7).b = 2;
+    const std::uint32_t start = wd.rng.state;
+    GameRng r{start};
+    for (int i = 0; i < 3; ++i) r.next();
+    const std::uint32_t d1 = r.next(), d2 = r.next(), type_draw = r.next();
+    const auto objects = wd.objects.size();
+    ASSERT_EQ(build(wd, 7, 3, c.kind), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7})) << int(c.kind);
+    EXPECT_EQ(draws_between(start, wd.rng.state), 5 + c.draws) << int(c.kind);
+    EXPECT_EQ(logged(cat("look 3 ", c.kind, " 2 2")).size(), 1u);
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, c.want_type ? c.want_type : 15 + (type_draw & 3));
+    EXPECT_EQ(wd.objects.size(), objects + 1);
+    EXPECT_EQ(wd.game.economy.businesses[c.kind].v_25, 128u + 64);
+    const auto& t = at(wd, 2, 1);
+    EXPECT_EQ(t.kind, 3);
+    EXPECT_EQ(t.a, -1);
+    EXPECT_EQ(t.b, 2);
+    const auto& body = std::get<city::body::Kind3>(t.body);
+    const std::uint32_t share = 10 + d1 % 81;
+    EXPECT_EQ(body.building.b_35, static_cast<std::uint8_t>(200 + c.kind));
+    EXPECT_EQ(body.building.bits_38_a, 4);
+    EXPECT_EQ(body.k3.b_44, c.kind);
+    EXPECT_EQ(body.k3.b_52, share);
+    EXPECT_EQ(body.k3.v_48, 1000 * share / 100);
+    EXPECT_EQ(body.k3.b_4c, 80 + d2 % 41);
+    EXPECT_EQ(body.k3.w_4e, 77);
+    EXPECT_EQ(body.k3.w_58.v, (std::vector<std::uint16_t>{0, 1, 0, 0}));
+  }
+}
+
+TEST(Construct, OtherLotSizesOnlyTypeTheBlock) {
+  Doubles d;
+  World wd = classed();
+  wd.game.economy.businesses[10].raw_07[4] = 2;
+  wd.game.city.blocks.get_mut(BLOCK)->v_64 = 3;
+  const auto tiles = wd.game.city.blocks[BLOCK].tiles;
+  const std::uint32_t start = wd.rng.state;
+  const std::uint32_t first = GameRng{start}.next();
+  ASSERT_EQ(build(wd, 7, 3, 10), (bc::ConstructResult{bc::Answer::Built, BLOCK, 7}));
+  EXPECT_EQ(draws_between(start, wd.rng.state), 1u);
+  EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, 15 + (first & 3));
+  EXPECT_TRUE(wd.game.city.blocks[BLOCK].tiles == tiles);
+}
+
+TEST(Construct, ShopRows) {
+  struct Case {
+    std::uint8_t kind;
+    std::uint32_t cell;
+    std::optional<Cell> anchor;       // none: nothing laid
+    std::vector<std::uint32_t> parts;  // cells
+  };
+  const std::vector<Case> cases = {
+      {4, 6, Cell{1, 2}, {6, 16}},  // column 1 before row 1
+      {4, 13, Cell{3, 2}, {8, 18}},
+      {4, 7, Cell{2, 1}, {6, 8}},
+      {4, 17, Cell{2, 3}, {16, 18}},
+      {15, 7, Cell{1, 1}, {7, 8}},  // built from the end
+      {4, 12, std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = classed();
+    wd.game.economy.businesses[c.kind].raw_07[4] = 3;
+    wd.game.city.blocks.get_mut(BLOCK)->v_64 = 16;
+    const auto tiles = wd.game.city.blocks[BLOCK].tiles;
+    const std::string name = cat(int(c.kind), " on ", c.cell);
+    ASSERT_EQ(build(wd, c.cell, 3, c.kind), (bc::ConstructResult{bc::Answer::Built, BLOCK, c.cell})) << name;
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, 16u) << name;
+    if (!c.anchor) {
+      EXPECT_TRUE(wd.game.city.blocks[BLOCK].tiles == tiles) << name;
+      continue;
+    }
+    EXPECT_EQ(parts_of(wd, *c.anchor), c.parts) << name;
+    const auto& anchor = at(wd, c.anchor->first, c.anchor->second);
+    EXPECT_EQ(anchor.kind, 3) << name;
+    EXPECT_EQ(std::get<city::body::Kind3>(anchor.body).building.b_35, static_cast<std::uint8_t>(200 + c.kind)) << name;
+    EXPECT_EQ(std::get<city::body::Kind3>(anchor.body).building.bits_38_a, 4) << name;
+  }
+}
+
+TEST(Construct, LargeLots) {
+  struct Case {
+    std::uint8_t kind, size;
+    std::uint32_t cell, answer, type;
+  };
+  const std::vector<Case> cases = {{67, 8, 12, 17, 50}, {67, 9, 12, 12, 50}, {31, 8, 7, 7, 49}, {68, 9, 6, 6, 55}};
+  for (const auto& c : cases) {
+    Doubles d;
+    World wd = classed();
+    wd.game.economy.businesses[c.kind].raw_07[4] = c.size;
+    auto& centre = sim::map::tile_controller::tile_mut(wd, BLOCK, 12);
+    centre.kind = 1;
+    const auto centre_before = centre;
+    const std::string name = cat(int(c.kind), " size ", int(c.size), " on ", c.cell);
+    ASSERT_EQ(build(wd, c.cell, 3, c.kind), (bc::ConstructResult{bc::Answer::Built, BLOCK, c.answer})) << name;
+    EXPECT_EQ(wd.game.city.blocks[BLOCK].v_64, c.type) << name;
+    EXPECT_TRUE(at(wd, 2, 2) == centre_before) << name;
+    std::optional<Cell> anchor;
+    for (const Cell& a : {Cell{2, 1}, Cell{1, 2}, Cell{2, 3}, Cell{3, 2}})
+      if (at(wd, a.first, a.second).a == -1 && at(wd, a.first, a.second).kind == 3) anchor = a;
+    ASSERT_TRUE(anchor) << name;
+    EXPECT_EQ(parts_of(wd, *anchor).size(), 7u) << name;
+    EXPECT_EQ(std::get<city::body::Kind3>(at(wd, anchor->first, anchor->second).body).building.b_35,
+              static_cast<std::uint8_t>(200 + c.kind))
+        << name;
+  }
+}
+
+TEST(Construct, WholeBlockTypesAndInnerPositions) {
+  struct Case {
+    std::uint8_t kind;
+    bool fix;
+    std::uint32_t type;  // 0: drawn
+  };
+  const std::vector<Case> cases = {{124, false, 9}, {124, true, 9}, {139, false, 7}, {142, true, 4}, {120, false, 0}};
+  for (const auto& c : cases) {
+    Doubles d;
+    const bool was = bc::fix_inner_pos();
+    bc::set_fix_inner_pos(c.fix);
+    World wd = classed(10, 1);
+    // Block 3 of a city ten blocks wide, ordered on cell 7.
+    const auto r = bc::construct(wd, 17, 1, 3, c.kind);
+    bc::set_fix_inner_pos(was);
+    const std::string name = cat(int(c.kind), c.fix ? " fixed" : "");
+    ASSERT_EQ(r, (bc::ConstructResult{bc::Answer::Built, 3, 7})) << name;
+    const auto& b = wd.game.city.blocks[3];
+    if (c.type) {
+      EXPECT_EQ(b.v_64, c.type) << name;
+    } else {
+      EXPECT_TRUE(b.v_64 >= 11 && b.v_64 <= 14) << name;
+    }
+    for (std::uint32_t row = 1; row <= 3; ++row)
+      for (std::uint32_t col = 1; col <= 3; ++col) {
+        const auto& base = b.tiles[col + 5 * row].base;
+        EXPECT_EQ(base.b_4.v, c.fix ? 15 + col : 17) << name;
+        EXPECT_EQ(base.b_5.v, c.fix ? row : 16) << name;
+      }
+    // The anchor's controller, its owner, is moved to the anchor's
+    // position words and offered a dock group.
+    const auto moves = logged("move ");
+    ASSERT_EQ(moves.size(), 1u) << name;
+    EXPECT_EQ(logged("dock 3 ").size(), 1u) << name;
+    std::uint32_t anchors = 0;
+    for (std::uint32_t cell : {6u, 7u, 8u, 11u, 13u, 16u, 17u, 18u}) {
+      const auto& t = b.tiles[cell];
+      if (t.kind != 3 || t.a != -1) continue;
+      ++anchors;
+      EXPECT_EQ(std::get<city::body::Kind3>(t.body).building.b_35, static_cast<std::uint8_t>(200 + c.kind)) << name;
+    }
+    EXPECT_EQ(anchors, 1u) << name;
+  }
+}
+
+TEST(Construct, WholeBlockWithoutAnOwnerMovesNothing) {
+  Doubles d;
+  World wd = classed();
+  wd.lists.rows[8].clear();
+  ASSERT_EQ(build(wd, 7, 3, 124).answer, bc::Answer::Built);
+  EXPECT_TRUE(logged("move ").empty());
+  EXPECT_TRUE(logged("dock ").empty());
 }
 
 }  // namespace

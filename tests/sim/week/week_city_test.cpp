@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/save/save.hpp"
+#include "formats/save/write.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/population_week.hpp"
 #include "sim/week/power.hpp"
@@ -160,6 +164,61 @@ TEST(WeekCity, PopulationTopUpOfTheInstalledCityIsRepeatable) {
   EXPECT_EQ(r->pool_hoods, 3u);
   EXPECT_EQ(w.lists.rows[4].size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(w.names_used.tail[i], 1) << i;
+}
+
+// A destroyed business of several tiles is removed in the week end's
+// building pass: the save written after the week holds vacant lots there.
+TEST(WeekCity, ADestroyedBuildingLeavesVacantLotsInTheSaveOfTheWeek) {
+  namespace city = formats::save::city;
+  World w = full_city();
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> anchor;
+  std::vector<std::uint32_t> cells;
+  std::optional<std::pair<std::pair<std::uint32_t, std::uint32_t>, std::vector<std::uint32_t>>> single;
+  for (std::uint32_t k = 0; k < w.game.city.blocks.size() && !anchor; ++k) {
+    const auto& b = w.game.city.blocks[k];
+    for (std::uint32_t c = 0; c < b.tiles.size() && !anchor; ++c) {
+      const auto& t = b.tiles[c];
+      if (t.kind != 3 || t.a != -1 || !std::holds_alternative<city::body::Kind3>(t.body)) continue;
+      std::vector<std::uint32_t> parts = {c};
+      for (std::uint32_t p = 0; p < b.tiles.size(); ++p)
+        if (b.tiles[p].kind == 3 && b.tiles[p].a == static_cast<std::int32_t>(c % 5) &&
+            b.tiles[p].b == static_cast<std::int32_t>(c / 5))
+          parts.push_back(p);
+      if (!single) single = std::pair{std::pair{k, c}, parts};
+      if (parts.size() < 2) continue;
+      anchor = std::pair{k, c};
+      cells = parts;
+    }
+  }
+  if (!anchor && single) std::tie(anchor, cells) = *single;
+  ASSERT_TRUE(anchor) << "the full city has a legal business";
+  {
+    auto& t = w.game.city.blocks.get_mut(anchor->first)->tiles[anchor->second];
+    sim::economy::buildings::building_of(t.body)->bits_38_b |= 0x80;
+  }
+  WeekServices s = city_passes();
+  s.building_remove_week_tiles = WeekServices::standard().building_remove_week_tiles;
+  const WeekReport r = run_week(w, quiet(), s);
+  for (const auto& e : r.entries) {
+    if (e.label.starts_with("Block_tiles_week")) {
+      EXPECT_EQ(e.status, PhaseStatus::Done) << e.note;
+    }
+  }
+
+  auto again = synth::make_city({synth::CityLevel::Full, synth::CitySize::S40x32});
+  ASSERT_TRUE(again);
+  auto file = formats::save::write::save_file(sim::lifecycle::save_out::to_save(w, again->raw), std::nullopt);
+  ASSERT_TRUE(file) << file.error().display();
+  auto back = formats::save::parse_fan(*file);
+  ASSERT_TRUE(back) << back.error().display();
+  const auto& block = back->first.game.city.blocks[anchor->first];
+  for (std::uint32_t c : cells) {
+    const auto& t = block.tiles[c];
+    EXPECT_EQ(t.kind, 1) << c;
+    EXPECT_EQ(t.a, -1) << c;
+    ASSERT_TRUE(std::holds_alternative<city::body::Kind1>(t.body)) << c;
+    EXPECT_TRUE(std::get<city::body::Kind1>(t.body).building.bits_28 & 0x10) << c;
+  }
 }
 
 }  // namespace

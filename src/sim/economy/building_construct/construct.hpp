@@ -25,5 +25,8 @@ struct ConstructResult {
 // Builds a business of tile kind `kind` (family member `sub`) on the vacant
 // building at tile (x, y).
 ConstructResult construct(world::World& world, std::int32_t x, std::int32_t y, std::uint8_t kind, std::uint8_t sub);
+// A legal business of kind `sub` ordered on the cell: one tile, a shop row,
+// a large lot or the whole inner square, by the kind's lot size.
+ConstructResult legal(world::World& world, std::uint32_t block, std::uint32_t cell, std::uint8_t sub);
 
 }  // namespace sim::economy::building_construct

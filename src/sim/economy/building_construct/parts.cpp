@@ -100,6 +100,15 @@ bool look_from(const world::assets::AssetViews& views, new_business::Look& out, 
   return true;
 }
 
+new_business::ActorInit owner_draw(world::assets::PersonKit& kit, const world::assets::AssetViews& views,
+                                   core::rng::GameRng& rng) {
+  new_business::ActorInit owner;
+  const new_business::OwnerSettings settings = {kit.consts_d[0], kit.consts_d[1], kit.consts_d[2], kit.consts_d[3],
+                                                kit.const_e};
+  lifecycle::calls().actor_init(owner, settings, kit.face_slots, views, kit.grid_flags(), kit.next_id, rng);
+  return owner;
+}
+
 std::optional<ObjId> add_owner(World& w, std::uint32_t block, std::uint32_t cell, const new_business::ActorInit& init) {
   const world::object::rec::Actor* proto = nullptr;
   for (ObjId id : w.lists.rows[8])
@@ -134,13 +143,9 @@ new_business::Look setup_anchor(World& w, world::assets::PersonKit& kit, const w
     value = gf::business_word(list[kind]);
     gf::business_held_mut(list[kind]) += 64;
   }
-  const std::uint32_t head = kit.grid_flags();
   new_business::Look look;
   lifecycle::calls().look_generate(views, look, 3, kind, middle, mode, w.rng);
-  new_business::ActorInit owner;
-  const new_business::OwnerSettings settings = {kit.consts_d[0], kit.consts_d[1], kit.consts_d[2], kit.consts_d[3],
-                                                kit.const_e};
-  lifecycle::calls().actor_init(owner, settings, kit.face_slots, views, head, kit.next_id, w.rng);
+  const auto owner = owner_draw(kit, views, w.rng);
   const std::uint32_t e1 = w.rng.next(), e2 = w.rng.next();
   city::Kind3 record = part_record();
   record.b_44 = kind;

@@ -55,6 +55,10 @@ bool look_from(const world::assets::AssetViews& views, new_business::Look& out, 
                std::int32_t kind_offset, std::uint8_t middle, std::uint8_t mode, const new_business::Look& anchor,
                core::rng::GameRng& rng);
 
+// The draws of a new business's owner, from the person kit's owner
+// settings and head flags.
+new_business::ActorInit owner_draw(world::assets::PersonKit& kit, const world::assets::AssetViews& views,
+                                   core::rng::GameRng& rng);
 // The owner person of a new business on the tile, copied from the first
 // actor of the actor list; none when that list holds no actor.
 std::optional<world::object::ObjId> add_owner(world::World& world, std::uint32_t block, std::uint32_t cell,
@@ -88,8 +92,9 @@ void clear_cells(world::World& world, std::uint32_t block, std::span<const Cell>
 
 // The anchors the lot builders answer.
 std::optional<Cell> group1(world::World& world, std::uint32_t block, std::uint8_t kind);
+// The lot builders clear the anchor's links first; construction does not.
 std::optional<Cell> big8(world::World& world, std::uint32_t block, std::uint8_t kind,
-                         const std::array<std::uint8_t, 25>& marks);
+                         const std::array<std::uint8_t, 25>& marks, bool clear_anchor = true);
 std::optional<Cell> shop_row(world::World& world, std::uint32_t block, std::int32_t first, std::int32_t step,
                              std::uint8_t kind);
 // 2 without game assets or person kit, else whether the owner was made.

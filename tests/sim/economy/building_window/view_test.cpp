@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/world/world.hpp"
+
 namespace {
 
 namespace bw = sim::economy::building_window;
@@ -61,6 +63,20 @@ TEST(BuildingWindowView, Buttons) {
       {"kind 12", with([](auto& s) { s.kind = 12; }), {2, 0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(bw::buttons(c.s), c.bytes) << c.what;
+}
+
+TEST(BuildingWindowView, EditionSwitch) {
+  // (mode byte, offset byte): off only for mode 1 with an offset other than '0'.
+  struct Case {
+    std::uint8_t mode, offset;
+    bool on;
+  };
+  const Case cases[] = {{0, 48, true}, {0, 1, true}, {1, 48, true}, {1, 1, false}, {2, 7, true}, {1, 0, false}};
+  for (const auto& c : cases) {
+    sim::world::World wd;
+    wd.player_pointer = {c.mode, c.offset};
+    EXPECT_EQ(bw::edition_switch(wd), c.on) << int(c.mode) << " " << int(c.offset);
+  }
 }
 
 }  // namespace
