@@ -7,6 +7,7 @@
 
 #include "formats/tables/exe.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/orders/accountant_orders.hpp"
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/flags.hpp"
@@ -355,6 +356,79 @@ std::vector<PlanLine> plan_lines(const world::World& w, ObjId lt) {
     out.push_back(l);
   }
   return out;
+}
+
+namespace {
+// A blank head of a staff order of that type, with the card flags' wait
+// and planned bits; takes one serial number.
+person_rec::RouteHead staff_head(std::uint8_t type, std::uint16_t flags, std::uint16_t& serial) {
+  const std::uint16_t s = serial;
+  serial = static_cast<std::uint16_t>(s + 1);
+  person_rec::RouteHead h;
+  h.f_10 = type;
+  h.f_11 = 1;
+  h.f_24 = 16;
+  h.f_49 = 0;
+  h.f_48 = 13;
+  h.f_12 = 0;
+  h.pos_14 = Pos::none().to_saved();
+  h.pos_4a = Pos::none().to_saved();
+  h.f_04 = h.f_06 = static_cast<std::int16_t>(s);
+  h.g_79d59c = static_cast<std::int16_t>(s + 1);
+  h.f_08 = 0;
+  plans::flags::set_stored(h, static_cast<std::uint16_t>((flags & 0x100) | ((flags << 4) & 0x20)));
+  return h;
+}
+}  // namespace
+
+person_rec::RouteHead lawyer_head(const world::World& w, std::uint8_t crime_type, std::int32_t value,
+                                  const std::optional<formats::save::objects::BitGrid>& area, std::uint16_t flags,
+                                  std::uint16_t& serial) {
+  person_rec::RouteHead h = staff_head(lawyer_type(crime_type), flags, serial);
+  h.f_20 = crime_type == 25 || crime_type == 28 ? static_cast<std::uint32_t>(value) : 0u;
+  if (crime_type == 26) {
+    const auto& c = w.game.city;
+    const std::uint32_t width = c.width < 2 ? 1 : c.width;
+    const auto height = static_cast<std::uint32_t>(c.blocks.size() / width);
+    h.grid_28 = plans::galloc(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+    if (area) {
+      const auto xs = std::min<std::uint64_t>(area->w, std::uint64_t{width} * 5);
+      const auto ys = std::min<std::uint64_t>(area->h, std::uint64_t{height} * 5);
+      for (std::uint64_t y = 0; y < ys; ++y)
+        for (std::uint64_t x = 0; x < xs; ++x)
+          if (world::gbit(*area, static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)))
+            world::gset(h.grid_28, static_cast<std::int64_t>(x / 5), static_cast<std::int64_t>(y / 5));
+    }
+  }
+  return h;
+}
+
+std::vector<LawyerJob> lawyer_jobs(const world::World& w, ObjId lawyer) {
+  std::vector<LawyerJob> out;
+  if (lawyer >= w.objects.size() || w.obj(lawyer).cls != Class::T1B) return out;
+  const auto& items = w.obj(lawyer).data.get<Class::T1B>()->items;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const auto& job = items[k];
+    out.push_back(LawyerJob{item_target(w, lawyer, static_cast<std::uint32_t>(k)), job.head.grid_28, job.f_50,
+                            static_cast<std::int32_t>(static_cast<std::uint32_t>(job.head.f_20)),
+                            plans::flags::get(job.head), job.head.f_10});
+  }
+  return out;
+}
+
+person_rec::RouteHead audit_head(std::uint16_t flags, std::uint16_t& serial) {
+  auto h = staff_head(accountant_orders::AUDIT, flags, serial);
+  h.f_20 = 0;
+  return h;
+}
+
+std::pair<bool, bool> issue_audit(world::World& w, ObjId accountant, ObjId target, std::uint16_t flags,
+                                  std::uint16_t& serial) {
+  auto h = audit_head(flags, serial);
+  const auto n = static_cast<std::uint8_t>(w.obj(accountant).cls);
+  if (n < 20 || n > 25) return {false, false};
+  const auto given = accountant_orders::give_order(w, accountant, h, true, target);
+  return {given.queued, given.duplicate};
 }
 
 }  // namespace sim::orders::order_issue

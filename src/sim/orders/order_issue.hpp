@@ -143,5 +143,29 @@ std::pair<std::uint32_t, bool> lawyer_give(world::World& world, world::object::O
                                            std::optional<world::object::ObjId> target);
 // Removes the job of that number and its target link; whether there was one.
 bool lawyer_job_remove(world::World& world, world::object::ObjId lawyer, std::uint32_t job);
+// A new lawyer job head of the crime type 25 to 30; takes one serial number.
+formats::save::objects::person::RouteHead lawyer_head(const world::World& world, std::uint8_t crime_type,
+                                                      std::int32_t value,
+                                                      const std::optional<formats::save::objects::BitGrid>& area,
+                                                      std::uint16_t flags, std::uint16_t& serial);
+
+// One of the lawyer's jobs as the organiser shows it.
+struct LawyerJob {
+  std::optional<ObjId> target;
+  formats::save::objects::BitGrid area;
+  std::uint32_t number = 0;
+  std::int32_t value = 0;
+  std::uint16_t flags = 0;  // program order
+  std::uint8_t type = 0;    // lawyer order type
+  bool operator==(const LawyerJob&) const = default;
+};
+std::vector<LawyerJob> lawyer_jobs(const world::World& world, ObjId lawyer);
+
+// An audit order head; takes one serial number.
+formats::save::objects::person::RouteHead audit_head(std::uint16_t flags, std::uint16_t& serial);
+// Queues an audit of the target for the accountant: (queued, an equal
+// order was queued already).
+std::pair<bool, bool> issue_audit(world::World& world, ObjId accountant, ObjId target, std::uint16_t flags,
+                                  std::uint16_t& serial);
 
 }  // namespace sim::orders::order_issue
