@@ -11,6 +11,7 @@
 #include "sim/plans/areas.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/flags.hpp"
+#include "sim/plans/street_order.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 
@@ -362,20 +363,8 @@ namespace {
 // A blank head of a staff order of that type, with the card flags' wait
 // and planned bits; takes one serial number.
 person_rec::RouteHead staff_head(std::uint8_t type, std::uint16_t flags, std::uint16_t& serial) {
-  const std::uint16_t s = serial;
-  serial = static_cast<std::uint16_t>(s + 1);
-  person_rec::RouteHead h;
-  h.f_10 = type;
+  person_rec::RouteHead h = plans::street_order::order_template(serial, type, false, std::nullopt);
   h.f_11 = 1;
-  h.f_24 = 16;
-  h.f_49 = 0;
-  h.f_48 = 13;
-  h.f_12 = 0;
-  h.pos_14 = Pos::none().to_saved();
-  h.pos_4a = Pos::none().to_saved();
-  h.f_04 = h.f_06 = static_cast<std::int16_t>(s);
-  h.g_79d59c = static_cast<std::int16_t>(s + 1);
-  h.f_08 = 0;
   plans::flags::set_stored(h, static_cast<std::uint16_t>((flags & 0x100) | ((flags << 4) & 0x20)));
   return h;
 }

@@ -506,8 +506,9 @@ std::uint8_t ack(std::uint32_t& crt) {
   return static_cast<std::uint8_t>(draw() % 3 + 49);
 }
 
-// Hoods of one gangster selected without him: he is taken apart, the first
-// selected hood leads the other, he keeps the unselected one.
+// Hoods of one gangster selected without him: he is taken apart, a hood of
+// the selection becomes the new gangster leader, the other selected hood
+// joins him (remade on the way), and he keeps the unselected one.
 TEST(StreetOrder, GiveToHoodsOfAGangster) {
   Street s;
   const auto a = s.hood(910, 7, 9), b = s.hood(911, 7, 9), c = s.hood(912, 7, 9);
@@ -521,28 +522,38 @@ TEST(StreetOrder, GiveToHoodsOfAGangster) {
   EXPECT_EQ(got.voices, (std::vector<std::uint8_t>{ack(crt)}));
   EXPECT_EQ(s.w.crt_word, crt);
   EXPECT_EQ(s.w.obj(lead).cls, plans_fx::Class::T1C);
-  EXPECT_EQ(s.life(a), 3);  // the first selected in his list order
-  EXPECT_EQ(so::hoods(s.w, lead), (std::vector<plans_fx::ObjId>{b}));
-  EXPECT_EQ(s.link(b, "+0xBC"), lead);
+  EXPECT_EQ(s.w.obj(lead).data.game_id(), 911u);
+  EXPECT_EQ(s.life(a), 3);
+  EXPECT_EQ(s.life(b), 3);
+  const auto members = so::hoods(s.w, lead);
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(s.w.obj(members[0]).cls, plans_fx::Class::Hood);
+  EXPECT_EQ(s.w.obj(members[0]).data.game_id(), 910u);
+  EXPECT_EQ(s.link(members[0], "+0xBC"), lead);
   EXPECT_EQ(so::hoods(s.w, g), (std::vector<plans_fx::ObjId>{c}));
   EXPECT_EQ(s.life(g), 0);
   EXPECT_EQ(s.ms.person_marker.at(g), 0u);  // his queue is parked
+  EXPECT_EQ(s.ms.person_marker.at(c), 0u);
   EXPECT_TRUE(s.run.load(s.w, lead)->head);
   EXPECT_EQ(sim::combat::arrest_marker::street_state(s.w, lead), 1);
 }
 
-// A lieutenant in the selection leads the new squad himself.
+// A lieutenant leading a street squad, selected with his hood: he leads
+// the new squad himself and no gangster is made.
 TEST(StreetOrder, GiveToALieutenant) {
   Street s;
   const auto a = s.hood(910, 7, 9);
-  const auto g = s.gangster(901, {a});
+  s.join(a, s.ids.lt_a);
   const auto order = so::order_template(s.serial, 0, false, std::nullopt);
   const auto objects = s.w.objects.size();
   const auto got = so::give(s.w, s.run, false, {s.ids.lt_a, a}, order, std::nullopt);
-  EXPECT_EQ(got.formed, (std::vector<plans_fx::ObjId>{g, s.ids.lt_a}));
+  EXPECT_EQ(got.formed, (std::vector<plans_fx::ObjId>{s.ids.lt_a}));
   EXPECT_TRUE(got.voices.empty());
-  EXPECT_GT(s.w.objects.size(), objects);
+  EXPECT_EQ(s.w.objects.size(), objects);
+  EXPECT_EQ(so::hoods(s.w, s.ids.lt_a), (std::vector<plans_fx::ObjId>{a}));
+  EXPECT_EQ(s.link(a, "+0xBC"), s.ids.lt_a);
   EXPECT_TRUE(s.run.load(s.w, s.ids.lt_a)->head);
+  EXPECT_EQ(sim::combat::arrest_marker::street_state(s.w, s.ids.lt_a), 1);
 }
 
 // give_copy without gathering leaves the marker state alone; with it, a
