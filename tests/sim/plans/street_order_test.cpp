@@ -221,7 +221,9 @@ struct Street {
   plans_fx::ObjId hood(std::uint32_t gid, std::int16_t x, std::int16_t y, std::uint8_t weapon = 0) {
     auto h = plans_fx::hood_at(gid, x, y);
     h.weapon = weapon;
-    return w.add_object(plans_fx::Class::Hood, plans_fx::ObjData(h));
+    const auto id = w.add_object(plans_fx::Class::Hood, plans_fx::ObjData(h));
+    w.obj_mut(id).links.push_back(Link{"+0xC0", {}, Ref{To{ids.lt_a}}});
+    return id;
   }
   // A gangster of lieutenant A leading the given hoods.
   plans_fx::ObjId gangster(std::uint32_t gid, const std::vector<plans_fx::ObjId>& members, std::uint8_t weapon = 0) {
@@ -478,7 +480,7 @@ TEST(StreetOrder, TakeNoOrderDropsAVehicleHead) {
     s.run.store(s.w, *p);
     so::take_no_order(s.w, s.run, g);
     EXPECT_EQ(s.note(so::NOTE_VEHICLE_HEAD), k.noted);
-    EXPECT_EQ(s.run.load(s.w, g)->goals.size(), k.order ? 1u : 2u);
+    EXPECT_EQ(s.run.load(s.w, g)->goals.size(), k.order ? 0u : 2u);  // a requeued order restarts his goals
   }
 }
 
