@@ -89,9 +89,10 @@ TEST(ArmScores, DangerOfQueuedJobs) {
   const auto grids = arm::territory_grids(a.w);
   auto& routes = a.w.obj_mut(a.ids.hoods[0]).data.part<p::HoodBase>()->routes;
   routes.push_back(p::Route{Armed::head(1, 6, 6), {}});    // 5 + own 1
-  routes.push_back(p::Route{Armed::head(23, 12, 12), {}});  // 30 + rival's 5
-  routes.push_back(p::Route{Armed::head(26, 17, 2), {}});   // 20 + nobody's 2
-  EXPECT_EQ(arm::person_danger(a.w, a.ids.hoods[0], 0, grids), 6 + 35 + 22);
+  routes.push_back(p::Route{Armed::head(23, 12, 12), {}});  // 30 + 2: an ambush takes no block test
+  routes.push_back(p::Route{Armed::head(26, 17, 2), {}});   // 20 + 2
+  routes.push_back(p::Route{Armed::head(21, 12, 12), {}});  // 10 + a rival's 5
+  EXPECT_EQ(arm::person_danger(a.w, a.ids.hoods[0], 0, grids), 6 + 32 + 22 + 15);
   EXPECT_EQ(arm::person_danger(a.w, a.ids.car, 0, grids), 0);
   auto h = Armed::head(26, 17, 2);
   h.bits_0c[0] = 0x10;

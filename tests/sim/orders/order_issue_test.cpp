@@ -235,14 +235,14 @@ TEST(OrderGiving, CancelGivesABombBack) {
   EXPECT_EQ(g.stock(), 5u);
 }
 
-// A refused order is taken out again; an area order short of men or time
-// is offered a smaller area.
+// A refused order is taken out again; only an area order short of men or
+// time is offered a smaller area.
 TEST(OrderGiving, RefusedAndReduced) {
   Giving g;
   auto men = plans_fx::card(2, 11, 11, 40);
   const auto refused = give_order(g.w, g.ids.gang, g.ids.lt_a, men, g.serial);
   ASSERT_TRUE(std::holds_alternative<Refused>(refused));
-  EXPECT_EQ(std::get<Refused>(refused).error.kind, sim::plans::CheckError::Kind::Men);
+  EXPECT_EQ(std::get<Refused>(refused).error.kind, sim::plans::CheckError::Kind::Time);
   EXPECT_EQ(g.plans(), 0u);
 
   std::vector<sim::plans::Cell> all;

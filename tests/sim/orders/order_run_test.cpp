@@ -680,7 +680,7 @@ TEST(SerialDeltas, AgreeWithTheRulesAndTheGenerator) {
   std::ofstream out(rows);
   const auto row = [&](const char* name, const std::string& facts, std::uint16_t s0, std::uint16_t s1,
                        const sim::core::rng::GameRng& r0, const sim::core::rng::GameRng& r1) {
-    out << name << ' ' << facts << ' ' << s0 << ' ' << s1 << ' ' << r0.state << ' ' << r1.state << ' '
+    out << name << ' ' << (facts.empty() ? "-" : facts) << ' ' << s0 << ' ' << s1 << ' ' << r0.state << ' ' << r1.state << ' '
         << (r1.drawn - r0.drawn) << '\n';
   };
   for (std::uint16_t start : {std::uint16_t{7}, std::uint16_t{65535}}) {

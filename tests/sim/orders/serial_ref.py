@@ -30,7 +30,7 @@ def main(path):
     n = 0
     for line in open(path):
         name, facts, s0, s1, r0, r1, drawn = line.split()
-        f = {k: int(v) for k, v in (kv.split('=') for kv in facts.split(',') if kv)}
+        f = {k: int(v) for k, v in (kv.split('=') for kv in facts.split(',') if kv and kv != '-')}
         want = (int(s0) + delta(name, f)) % 65536
         if want != int(s1):
             print(f'line {n} {name}: serial {s1}, the rules give {want}')

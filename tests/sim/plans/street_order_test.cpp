@@ -480,7 +480,7 @@ TEST(StreetOrder, TakeNoOrderDropsAVehicleHead) {
     s.run.store(s.w, *p);
     so::take_no_order(s.w, s.run, g);
     EXPECT_EQ(s.note(so::NOTE_VEHICLE_HEAD), k.noted);
-    EXPECT_EQ(s.run.load(s.w, g)->goals.size(), k.order ? 0u : 2u);  // a requeued order restarts his goals
+    EXPECT_TRUE(s.run.load(s.w, g)->goals.empty());  // requeued; without an order no goal is kept
   }
 }
 
