@@ -1,17 +1,182 @@
 #include "sim/ai/gang_ai_arm.hpp"
 
-#include "base/fatal.hpp"
-#include "sim/law/patrol/arrest/raw.hpp"
+#include <algorithm>
+#include <initializer_list>
+
+#include "formats/save/objects/gang.hpp"
+#include "formats/save/objects/person_people.hpp"
+#include "formats/save/objects/person_staff.hpp"
+#include "sim/map/territory.hpp"
+#include "sim/plans/store.hpp"
+#include "sim/world/grid.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::ai::gang_ai_arm {
 
-std::vector<ArmEntry> lieutenant_scores(world::World&, std::uint32_t, world::object::ObjId) {
-  base::not_built("sim::ai::gang_ai_arm::lieutenant_scores");
+namespace {
+using world::object::Class;
+namespace rec = formats::save::objects::person;
+using formats::save::objects::BitGrid;
+
+bool any_of(std::uint8_t t, std::initializer_list<std::uint8_t> set) { return std::ranges::find(set, t) != set.end(); }
+
+std::uint8_t walk(const Grids& grids, std::uint32_t slot, auto&& hit) {
+  bool own = false;
+  for (std::size_t i = 0; i < grids.size(); ++i) {
+    if (!hit(*grids[i])) continue;
+    if (i != slot) return 2;
+    own = true;
+  }
+  return own ? 1 : 3;
 }
 
-void set_weapon(world::World& w, world::object::ObjId person, std::uint8_t weapon) {
-  if (weapon != 0) base::not_built("sim::ai::gang_ai_arm::set_weapon");
-  law::patrol::arrest::raw::set_weapon(w, person, 0);
+std::int32_t weight(const rec::RouteHead& head) {
+  switch (head.f_10) {
+    case 1: return 5;
+    case 14: return 20;
+    case 21: return 10;
+    case 23: return 30;
+    case 26: return (head.bits_0c[0] & 0x10) != 0 ? 10 : 20;
+    default: return 1;
+  }
+}
+
+std::int32_t bonus(std::uint8_t risk) { return risk == 1 ? 1 : risk == 3 ? 2 : 5; }
+
+// The tile of a live object with an entity.
+std::optional<TilePos> tile_of(const world::World& w, std::optional<ObjId> id) {
+  if (!id || *id >= w.objects.size() || w.is_dead(*id)) return std::nullopt;
+  const auto* e = w.obj(*id).data.entity();
+  if (!e) return std::nullopt;
+  return TilePos{e->pos.x, e->pos.y};
+}
+
+std::optional<ObjId> link_at(const world::World& w, ObjId id, std::string_view field, std::uint32_t place) {
+  for (const auto& l : w.obj(id).links)
+    if (l.field == field && l.at[0] == place && l.at[1] == 0) return l.target.to();
+  return std::nullopt;
+}
+
+std::int32_t skill(const world::World& w, ObjId id) {
+  const Class c = w.obj(id).cls;
+  if (c != Class::T1C && c != Class::Hood && c != Class::T1F) return 0;
+  const auto* h = w.obj(id).data.part<rec::Hood>();
+  return h ? h->skills[7] : 0;
+}
+}  // namespace
+
+Grids territory_grids(const world::World& w) {
+  Grids out;
+  for (std::size_t i = 0; i < std::min<std::size_t>(w.gang_slots.size(), 4); ++i) {
+    const ObjId g = w.gang_slots[i].gang;
+    const auto* gang = g < w.objects.size() ? w.obj(g).data.get<Class::Gang>() : nullptr;
+    static const BitGrid none;
+    out.push_back(gang ? &gang->grid_b : &none);
+  }
+  return out;
+}
+
+std::uint8_t order_risk(std::uint8_t t, std::int32_t x, std::int32_t y, const BitGrid& area,
+                        const std::optional<TilePos>& target, std::uint32_t slot, const Grids& grids) {
+  if (grids.empty()) return 3;
+  const auto [px, py] = t == 19 && target ? *target : TilePos{x, y};
+  const std::int32_t bx = static_cast<std::int16_t>(px) / 5, by = static_cast<std::int16_t>(py) / 5;
+  const auto block = [&] {
+    return walk(grids, slot, [&](const BitGrid& g) {
+      return static_cast<std::uint32_t>(bx) < g.w && static_cast<std::uint32_t>(by) < g.h && world::gbit(g, bx, by);
+    });
+  };
+  const auto territory = [&] {
+    return walk(grids, slot, [&](const BitGrid& g) { return map::territory::overlaps(g, area); });
+  };
+  if (bx < 0 || by < 0) {
+    if (target) return any_of(t, {7, 12, 14, 15, 18}) ? territory() : 3;
+    return any_of(t, {7, 12, 14, 15, 18, 19}) ? territory() : 3;
+  }
+  if (t >= 32) return 3;
+  if (target) {
+    if (any_of(t, {0, 1, 2, 6, 8, 9, 13, 16, 17, 19, 21, 25, 27, 28, 31})) return block();
+    return any_of(t, {7, 12, 14, 15, 18}) ? territory() : 3;
+  }
+  if (any_of(t, {0, 1, 2, 6, 8, 9, 13, 16, 17, 21, 25, 27, 28, 31})) return block();
+  return any_of(t, {7, 12, 14, 15, 18, 19}) ? territory() : 3;
+}
+
+std::int32_t job_danger(const rec::RouteHead& head, const std::optional<TilePos>& target, std::uint32_t slot,
+                        const Grids& grids) {
+  return weight(head) +
+         bonus(order_risk(head.f_10, head.pos_14.x, head.pos_14.y, head.grid_28, target, slot, grids));
+}
+
+std::int32_t person_danger(const world::World& w, ObjId person, std::uint32_t slot, const Grids& grids) {
+  const auto n = static_cast<std::uint8_t>(w.obj(person).cls);
+  if (n < 20 || n > 25) return 0;
+  const auto* hb = w.obj(person).data.part<rec::HoodBase>();
+  if (!hb) return 0;
+  std::int32_t sum = 0;
+  for (std::size_t i = 0; i < hb->routes.size(); ++i) {
+    const auto target = tile_of(w, link_at(w, person, "routes_88.+0x1C", static_cast<std::uint32_t>(i)));
+    sum += job_danger(hb->routes[i].head, target, slot, grids);
+  }
+  return sum;
+}
+
+std::vector<ArmEntry> lieutenant_scores_from(world::World& w, std::uint32_t slot, ObjId lt,
+                                             std::optional<std::uint32_t>& last_hour) {
+  const Grids grids = territory_grids(w);
+  std::vector<ArmEntry> out;
+  const auto entry = [&](std::int32_t score, ObjId id) { out.push_back(ArmEntry{score, static_cast<std::int32_t>(id)}); };
+  const std::int32_t u = person_danger(w, lt, slot, grids);
+  entry(u + skill(w, lt) + 20, lt);
+  for (ObjId m : w.obj(lt).child_list("hoods")) entry(u + skill(w, m), m);
+  for (ObjId s : w.obj(lt).child_list("type1c")) {
+    const std::int32_t v = person_danger(w, s, slot, grids);
+    entry(v + skill(w, s), s);
+    for (ObjId m : w.obj(s).child_list("hoods")) entry(v + skill(w, m), m);
+  }
+  const auto* r = w.obj(lt).data.get<Class::T1F>();
+  if (!r) return out;
+  for (std::size_t j = 0; j < r->slots.size(); ++j) {
+    const auto p = link_at(w, lt, "slots.+0", static_cast<std::uint32_t>(j));
+    if (!p || *p == lt || *p >= w.objects.size()) continue;
+    std::int32_t sum = 0;
+    for (const auto& hour : r->slots[j].hours) {
+      if (!hour || hour == last_hour) continue;
+      last_hour = hour;
+      const auto& plans = r->plans_b;
+      const auto k = std::ranges::find_if(plans, [&](const rec::Plan& x) { return x.f_68 == *hour; });
+      if (k == plans.end()) continue;
+      const auto index = static_cast<std::size_t>(k - plans.begin());
+      sum += job_danger(k->head, tile_of(w, plans::store::plan_link(w, lt, "plans_b.head", index)), slot, grids);
+    }
+    entry(sum + skill(w, *p), *p);
+  }
+  return out;
+}
+
+std::vector<ArmEntry> lieutenant_scores(world::World& w, std::uint32_t slot, ObjId lt) {
+  std::optional<std::uint32_t> last_hour;
+  return lieutenant_scores_from(w, slot, lt, last_hour);
+}
+
+void set_weapon(world::World& w, ObjId person, std::uint8_t weapon) {
+  std::uint8_t level = 0;
+  if (weapon >= 1 && weapon <= 3)
+    level = static_cast<std::uint8_t>(w.rng.next() % 3 + 1);
+  else if (weapon > 3 && weapon != 4 && weapon != 5 && weapon != 9 && weapon != 10 && weapon != 11)
+    weapon = 0;
+  const Class c = w.obj(person).cls;
+  if (c != Class::T1C && c != Class::Hood && c != Class::T1F) return;
+  auto& data = w.obj_mut(person).data;
+  if (auto* h = data.part<rec::Hood>()) {
+    h->weapon = weapon;
+    h->base.base.bits_64 = world::flags64_to_saved(level);
+  }
+  if (auto* e = data.entity()) {
+    const auto kept = static_cast<std::int16_t>(static_cast<std::int16_t>(e->f_0c) / 4 * 4);
+    e->f_0c = static_cast<std::uint16_t>(kept + level);
+  }
 }
 
 }  // namespace sim::ai::gang_ai_arm

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "base/fatal.hpp"
 #include "sim/law/election/election.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
@@ -111,6 +112,10 @@ std::optional<std::pair<std::int32_t, std::int32_t>> two_candidate_shares_world(
     q[g] = static_cast<std::uint8_t>(128 + ((std::int32_t{a->hostility[g]} - std::int32_t{a->fear[g]}) >> 1));
   const auto [neutral, held] = neutral_blocks(w);
   return election::two_candidate_shares(neutral, held, q);
+}
+
+ElectionFigures election_load(const world::World&, std::uint32_t) {
+  base::not_built("sim::law::vote_filter::election_load");
 }
 
 }  // namespace sim::law::vote_filter

@@ -44,4 +44,20 @@ std::pair<std::int32_t, std::array<std::int32_t, 8>> neutral_blocks(const world:
 std::optional<std::pair<std::int32_t, std::int32_t>> two_candidate_shares_world(const world::World& w,
                                                                                 world::object::ObjId first);
 
+// A gang's election figures: the land value of its blocks and the divisor
+// that give its campaign cost, the blocks it needs and holds, its money.
+struct ElectionFigures {
+  std::int32_t land_value = 0;
+  std::int32_t divisor = 0;
+  std::int32_t block_threshold = 0;
+  std::int32_t blocks = 0;
+  std::int32_t cash = 0;
+  std::int32_t allowance = 0;
+  std::uint8_t slot = 0;
+  bool has_lawyer = false;
+  bool running = false;
+  bool operator==(const ElectionFigures&) const = default;
+};
+ElectionFigures election_load(const world::World& w, std::uint32_t slot);
+
 }  // namespace sim::law::vote_filter

@@ -11,6 +11,8 @@
 #include "sim/gangs/member_links.hpp"
 #include "sim/orders/lawyer_orders.hpp"
 #include "sim/orders/order_run.hpp"
+#include "sim/tick/run/run_tick.hpp"
+#include "sim/tick/run/tick_state.hpp"
 #include "sim/world/probes.hpp"
 #include "sim/world/world.hpp"
 
@@ -89,7 +91,19 @@ void accountant_week(world::World& w, ObjId accountant) {
   std::erase_if(w.obj_mut(accountant).links, [](const Link& l) { return l.field == "+0xF4"; });
 }
 
-void lawyer_next_order_now(world::World&, ObjId) { base::not_built("sim::plans::human_turn::lawyer_next_order_now"); }
+void lawyer_next_order_now(world::World& w, ObjId lawyer) {
+  namespace rec = formats::save::objects::person;
+  if (const auto* person = w.obj(lawyer).data.part<rec::Person>(); person && person->route)
+    w.obj_mut(lawyer).data.part<rec::Person>()->route->head.bits_0c[0] |= 0x40;
+  tick::run::TickState state = tick::run::TickState::make(w);
+  state.last_order_id = w.order_serial;
+  auto run = tick::run::people_run(state);
+  if (auto p = run.load(w, lawyer)) {
+    orders::lawyer_orders::next_order(*p, w, run);
+    run.store(w, *p);
+  }
+  w.order_serial = state.last_order_id;
+}
 
 std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
   namespace rec = formats::save::objects::person;
@@ -137,8 +151,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
       w.obj_mut(lawyer).data.get<Class::T1B>()->items[k].head.f_08 = share;
       h.f_08 = share;
     }
-    // Going straight reaches the week's report and the lawyer's order loop.
-    if (go == Go::Straight) lawyer_next_order_now(w, lawyer);
+    if (go == Go::Straight && x) w.obj_mut(*gang_link->to()).data.get<Class::Gang>()->lawyer_weeks = 0;
     if (go != Go::Nothing) {
       w.order_serial = static_cast<std::uint16_t>(w.order_serial + 1);
       auto& routes = w.obj_mut(lawyer).data.part<rec::HoodBase>()->routes;
@@ -149,6 +162,7 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
       if (target)
         w.obj_mut(lawyer).links.push_back(
             Link{"routes_88.+0x1C", {static_cast<std::uint32_t>(index), 0, 0}, world::object::To{*target}});
+      if (go == Go::Straight) lawyer_next_order_now(w, lawyer);
     }
     if ((flags_word(items[k].head) & 0x200) == 0) keep[k] = false;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "sim/world/world.hpp"
 #include "sim/plans/plans_fx.hpp"
 #include "sim/orders/arm_fx.hpp"
+#include "support/python.hpp"
+#include "support/scoped.hpp"
 
 namespace {
 
@@ -664,6 +667,73 @@ TEST(StartWeek, PlansBecomeSquadsWithQueuedOrders) {
   EXPECT_EQ(w.obj(ids.lt_a).data.part<p::HoodBase>()->routes.size(), 1u);
   for (const auto& p : sim::plans::store::t1f(w, ids.lt_a).plans_b) EXPECT_EQ(p.f_54, 1u);
   EXPECT_EQ(w.meeting_places.count(ids.lt_a), 1u);
+}
+
+// Every operation's serial delta against the rules as a python script
+// writes them, and its draws against a replay of the generator.
+TEST(SerialDeltas, AgreeWithTheRulesAndTheGenerator) {
+  Doubles d;
+  const std::string py = test_support::python_with("sys");
+  if (py.empty()) GTEST_SKIP() << "python3 is not installed";
+  test_support::TempDir dir;
+  const auto rows = dir / "serials.txt";
+  std::ofstream out(rows);
+  const auto row = [&](const char* name, const std::string& facts, std::uint16_t s0, std::uint16_t s1,
+                       const sim::core::rng::GameRng& r0, const sim::core::rng::GameRng& r1) {
+    out << name << ' ' << (facts.empty() ? "-" : facts) << ' ' << s0 << ' ' << s1 << ' ' << r0.state << ' ' << r1.state << ' '
+        << (r1.drawn - r0.drawn) << '\n';
+  };
+  for (std::uint16_t start : {std::uint16_t{7}, std::uint16_t{65535}}) {
+    plans_fx::Ids ids;
+    World w = witty_world(ids);
+    std::uint16_t serial = start;
+    auto r0 = w.rng;
+    return_order(w, ids.lt_a, serial);
+    row("return_order", "", start, serial, r0, w.rng);
+
+    RouteHead h = head_of(1);
+    h.f_04 = 5;
+    struct Queue {
+      RouteHead head;
+      ObjId person;
+      bool refused;
+    };
+    for (const Queue& q : {Queue{head_of(4), ids.hoods[0], true}, Queue{h, ids.hoods[0], false},
+                           Queue{h, ids.hoods[0], false}, Queue{h, ids.car, false}}) {
+      const std::uint16_t s0 = serial;
+      r0 = w.rng;
+      queue_order(w, ids.gang, q.person, q.head, false, std::nullopt, serial);
+      row("queue_order", base::cat("kind_refused=", q.refused ? 1 : 0), s0, serial, r0, w.rng);
+    }
+  }
+  struct Week {
+    const char* name;
+    bool computer, owner;
+    int plans, groups, queued;
+  };
+  for (const Week k : {Week{"computer gang, no plans", true, true, 0, 1, 0}, Week{"no owner", false, false, 0, 0, 0},
+                       Week{"two plans", false, true, 2, 2, 2}}) {
+    for (std::uint16_t start : {std::uint16_t{100}, std::uint16_t{65533}}) {
+      plans_fx::Ids ids;
+      World w = witty_world(ids);
+      if (k.computer) w.computer_gangs[0] = 1;
+      if (!k.owner) w.obj_mut(ids.lt_a).owner.reset();
+      std::uint16_t filing = 0;
+      if (k.plans > 0) sim::plans::store::add_plan(w, ids.lt_a, plans_fx::card(2, 11, 11, 2), filing);
+      if (k.plans > 1) sim::plans::store::add_plan(w, ids.lt_a, plans_fx::card(1, 12, 2, 1), filing);
+      std::uint16_t serial = start;
+      const auto r0 = w.rng;
+      start_week_with(w, ids.lt_a, serial);
+      row("start_week",
+          base::cat("owner=", k.owner ? 1 : 0, ",copies=", k.plans, ",groups=", k.groups, ",queued=", k.queued), start,
+          serial, r0, w.rng);
+    }
+  }
+  out.close();
+  const std::string cmd = py + " " TOLVANE_SOURCE_DIR "/tests/sim/orders/serial_ref.py " + rows.string() + " 2>&1";
+  const auto [status, text] = test_support::run_output(cmd);
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_EQ(text.rfind("ok 16", 0), 0u) << text;
 }
 
 }  // namespace
