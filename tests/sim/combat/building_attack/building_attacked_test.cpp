@@ -50,6 +50,7 @@ struct Fx : gang_street::GangStreet {
   // A gang person with his skills: stealth `stealth`, explosives and arson `skill`.
   ObjId gangster(Class c, std::uint8_t kind, std::uint32_t gang, std::uint8_t stealth, std::uint8_t skill = 0) {
     const ObjId id = person(c, kind, X, Y, gang);
+    w.obj_mut(id).data.actor()->game_id = 1000 + id;
     auto* h = w.obj_mut(id).data.part<rec::Hood>();
     h->skills[4] = stealth;
     h->skills[5] = h->skills[0] = skill;
@@ -59,6 +60,7 @@ struct Fx : gang_street::GangStreet {
     auto o = world_fx::person(c, X, Y);
     o.data.entity()->kind = kind;
     const ObjId id = w.add_object(c, o.data);
+    w.obj_mut(id).data.actor()->game_id = 1000 + id;  // one death notice each
     w.tile_people.join(id, X, Y);
     return id;
   }
