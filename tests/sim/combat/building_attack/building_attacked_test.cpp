@@ -116,8 +116,9 @@ TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
 
   ba::building_attacked(fx.w, fx.run, B, T, 1, true, attacker);
 
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("fire ", civ), base::cat("fire ", weak),
-                                                  base::cat("fire ", cop)}));
+  // In the tile list's order, the newest arrival first.
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("fire ", cop), base::cat("fire ", weak),
+                                                  base::cat("fire ", civ)}));
   EXPECT_EQ(fx.notices(), 3u);  // one death notice each
   // The passers-by: one draw, two civilians that cannot be made without tables.
   EXPECT_EQ(fx.notes.counts.at(ba::NOTE_NO_CIVILIAN), 2u);
@@ -133,8 +134,11 @@ TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
   EXPECT_EQ(fx.building().bits_38_a & 7, 3);
   EXPECT_EQ(fx.building().b_35, 4);
   EXPECT_EQ(fx.w.game.city.blocks[B].tiles[T].base.b_8 & 1, 1);
-  ASSERT_FALSE(fx.w.sound_queues.effects.empty());
-  EXPECT_EQ(fx.w.sound_queues.effects.back(), (sim::world::SoundEffect{X * 96, Y * 96, 10000, 0, 46}));
+  // The blast, then the marker's own sound (39 or 40).
+  const auto& sounds = fx.w.sound_queues.effects;
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0], (sim::world::SoundEffect{X * 96, Y * 96, 10000, 0, 46}));
+  EXPECT_TRUE(sounds[1].sample == 39 || sounds[1].sample == 40);
   ASSERT_EQ(fx.w.markers.markers.size(), 1u);
 }
 
@@ -208,7 +212,7 @@ TEST(BuildingAttacked, Defence) {
   fx.w.obj_mut(cop).data.part<rec::Type11>()->f_70 = 77;
   const ObjId odd_cop = fx.other(Class::Civilian, 0x11);  // an officer's kind outside the officers' classes
   const ObjId sly = fx.gangster(Class::Hood, 0x1D, 1, 99);
-  const ObjId odd_hood = fx.gangster(Class::T1A, 0x1D, 1, 99);  // class 20 has no stealth here
+  const ObjId odd_hood = fx.other(Class::T1A, 0x1D);  // a gangster's kind in class 20: no stealth
   EXPECT_EQ(ba::defence(fx.w, civ), 32);
   EXPECT_EQ(ba::defence(fx.w, cop), 77);
   EXPECT_EQ(ba::defence(fx.w, odd_cop), 0);
