@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -125,16 +126,18 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   std::map<std::string_view, int> seen;
   for (const auto& m : synth::city_manifest()) {
     ++seen[m.file];
-    if (m.spec.ai_switch || m.spec.buy_orders) continue;
+    if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet) continue;
     EXPECT_EQ(m.file, std::string(synth::level_name(m.spec.level)) + "-" + std::string(synth::size_name(m.spec.size)) + ".sav");
   }
-  EXPECT_EQ(seen.size(), 8u);
+  EXPECT_EQ(seen.size(), 9u);
   ASSERT_TRUE(synth::manifest_of("ai-on-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("ai-on-40x32.sav")->spec.ai_switch);
   EXPECT_FALSE(synth::manifest_of("bare-40x32.sav")->spec.ai_switch);
   ASSERT_TRUE(synth::manifest_of("buy-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("buy-40x32.sav")->spec.buy_orders);
   EXPECT_EQ(synth::manifest_of("buy-40x32.sav")->spec.level, synth::CityLevel::Street);
+  ASSERT_TRUE(synth::manifest_of("rivals-40x32.sav"));
+  EXPECT_TRUE(synth::manifest_of("rivals-40x32.sav")->spec.rivals_meet);
   EXPECT_EQ(synth::manifest_of("nothing.sav"), nullptr);
   // The court is as large as the installation's court constants ask.
   for (const char* f : {"full-40x32.sav", "full-80x64.sav"}) {
@@ -148,6 +151,31 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   const std::string text = synth::manifest_text();
   EXPECT_NE(text.find("full-80x64.sav gang_slots 8\n"), std::string::npos);
   EXPECT_NE(text.find("full-40x32.sav class T21 1\n"), std::string::npos);
+}
+
+// The meeting squads: gang 1's second squad stands on the row of gang 0's,
+// within sight, both show the other's colour and the gangs are at war.
+TEST(CityManifest, RivalsMeetInSight) {
+  auto city = synth::make_city(synth::manifest_of("rivals-40x32.sav")->spec);
+  ASSERT_TRUE(city) << city.error().display();
+  auto& o = city->objects;
+  const formats::save::objects::chunks::ChunkGang* gangs[2] = {&o.chunk6.gang, &o.gang7};
+  const auto& a = gangs[0]->gang.t1f_a.at(1).type1c.at(0);
+  const auto& b = gangs[1]->gang.t1f_a.at(1).type1c.at(0);
+  const auto& pa = a.base.base.base.base.base.base.pos;
+  const auto& pb = b.base.base.base.base.base.base.pos;
+  EXPECT_EQ(pa.y, pb.y);
+  EXPECT_LE(std::abs(pa.x - pb.x), 9);
+  EXPECT_NE(a.base.base.flags & (1u << 9), 0u);
+  EXPECT_NE(b.base.base.flags & (1u << 8), 0u);
+  for (const auto& h : b.hoods) EXPECT_NE(h.base.flags & (1u << 8), 0u);
+  EXPECT_EQ(gangs[0]->gang.stance[1], 4);
+  EXPECT_EQ(gangs[1]->gang.stance[0], 4);
+  // The street city keeps its squads at home.
+  auto street = synth::make_city(synth::manifest_of("street-40x32.sav")->spec);
+  ASSERT_TRUE(street);
+  const auto& home = street->objects.gang7.gang.t1f_a.at(1).type1c.at(0).base.base.base.base.base.base.pos;
+  EXPECT_GT(std::abs(home.x - pa.x) + std::abs(home.y - pa.y), 9);
 }
 
 // The checks name what breaks: a cut file, a reference to nobody, a dead

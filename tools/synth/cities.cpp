@@ -55,10 +55,11 @@ constexpr std::uint32_t LEGAL = 10, ILLEGAL = 3;
 constexpr std::uint32_t FREE_RESIDENT_HOODS = 1, POOL_HOODS = 2;
 constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
 
-constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai, bool buy = false) {
+constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai, bool buy = false,
+                           bool rivals = false) {
   CityManifest m;
   m.file = file;
-  m.spec = CitySpec{level, size, ai, 1, buy};
+  m.spec = CitySpec{level, size, ai, 1, buy, rivals};
   const bool big = size == CitySize::S80x64;
   m.width = big ? 80 : 40;
   m.height = big ? 64 : 32;
@@ -103,7 +104,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   return m;
 }
 
-constexpr std::array<CityManifest, 8> MANIFEST = {
+constexpr std::array<CityManifest, 9> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
     row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
@@ -112,6 +113,7 @@ constexpr std::array<CityManifest, 8> MANIFEST = {
     row("full-80x64.sav", CityLevel::Full, CitySize::S80x64, false),
     row("ai-on-40x32.sav", CityLevel::Bare, CitySize::S40x32, true),
     row("buy-40x32.sav", CityLevel::Street, CitySize::S40x32, false, true),
+    row("rivals-40x32.sav", CityLevel::Street, CitySize::S40x32, false, false, true),
 };
 
 }  // namespace
@@ -168,6 +170,7 @@ std::string manifest_text() {
     out += base::cat(m.file, " size ", size_name(m.spec.size), "\n");
     line("ai_switch", m.spec.ai_switch ? 1 : 0);
     line("buy_orders", m.spec.buy_orders ? 1 : 0);
+    line("rivals_meet", m.spec.rivals_meet ? 1 : 0);
     line("width", m.width);
     line("height", m.height);
     line("gang_slots", m.gang_slots);
@@ -200,6 +203,8 @@ constexpr std::uint8_t KIND_HOOD = 0x1D, KIND_GANG = 0x1E, KIND_T1C = 0x1C, KIND
 constexpr std::uint8_t ORDER_GO_TO = 0, ORDER_BUY = 6, ORDER_PROTECTION = 7, ORDER_PATROL = 14, ORDER_WAIT = 30;
 constexpr std::uint32_t BUY_PRICE = 5000;
 constexpr std::uint8_t NO_ILLEGAL_BUSINESS = 15;
+// A gang's stance toward a gang it is at war with.
+constexpr std::uint8_t AT_WAR = 4;
 
 struct Block {
   std::uint32_t x = 0, y = 0;
@@ -406,7 +411,7 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
 
 // Two lieutenants per human gang, each with a squad leader and his three
 // men, the first with a car, and two standing plans each.
-void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy) {
+void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy, bool rivals) {
   auto all = gangs_of(s.objects);
   std::int16_t serial = 2000;  // above the street population's route serials
   std::uint32_t plan_id = 0;
@@ -423,10 +428,21 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy)
       lt.f_188 = 1;
       p::Type1C squad;
       const std::uint32_t squad_id = ids.take();
-      gang_person(squad.base.base, KIND_T1C, slot, plot.pavement(b, 4 * l + 1, 1), squad_id, n + 1);
+      // The meeting squads: gang 1's stands beside gang 0's home block.
+      const bool meets = rivals && l == 1;
+      const Block street = meets && slot == 1 ? Block{lay.hq[0].x + 1, lay.hq[0].y} : b;
+      const std::uint32_t first = meets && slot == 1 ? 1 : 4 * l + 1;
+      gang_person(squad.base.base, KIND_T1C, slot, plot.pavement(street, first, 1), squad_id, n + 1);
       for (std::size_t k = 0; k < squad.base.skills.size(); ++k) squad.base.skills[k] = static_cast<std::uint8_t>(30 + k);
       for (std::uint32_t k = 0; k < SQUAD_MEMBERS; ++k)
-        squad.hoods.push_back(hood(slot, plot.pavement(b, 4 * l + 2 + k, 1), ids.take(), n * 4 + k));
+        squad.hoods.push_back(hood(slot, plot.pavement(street, first + 1 + k, 1), ids.take(), n * 4 + k));
+      if (meets) {
+        // Each shows the other gang's colour bit.
+        const std::uint32_t colours = 1u << (8 + (1 - slot));
+        squad.base.base.flags |= colours;
+        for (auto& h : squad.hoods) h.base.flags |= colours;
+        g.stance[1 - slot] = AT_WAR;
+      }
       lt.type1c.push_back(std::move(squad));
       lay.squads[slot].push_back(squad_id);
       const ob::Pos target = at(static_cast<std::int32_t>(5 * b.x + 4), static_cast<std::int32_t>(5 * b.y + 2), 48, 48);
@@ -756,7 +772,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         for (auto& block : s.game.city.blocks.iter_mut()) sim::lifecycle::save_out::write_tile_headers(block);
         Plot plot(s.game);
         gangs(s, plot, ids, lay);
-        if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders);
+        if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders, spec.rivals_meet);
         if (spec.level == CityLevel::Full) law(s, plot, ids, lay);
       }));
   link_people(save.refs, lay);

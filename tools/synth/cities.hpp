@@ -34,6 +34,10 @@ struct CitySpec {
   // The second lieutenant's area plan is a purchase of the shop next to
   // his headquarters instead of the protection collection there.
   bool buy_orders = false;
+  // The second squad of gang 1 stands in the street in front of gang 0's
+  // headquarters, a few tiles from gang 0's second squad; the two gangs are
+  // at war and each squad shows its colours to the other.
+  bool rivals_meet = false;
   bool operator==(const CitySpec&) const = default;
 };
 
@@ -70,7 +74,7 @@ struct CityManifest {
   std::uint32_t count(std::string_view cls) const;
 };
 
-// The six cities and the two variants, in the order synth_city writes them.
+// The six cities and the three variants, in the order synth_city writes them.
 std::span<const CityManifest> city_manifest();
 // The manifest's row of a file name, if any.
 const CityManifest* manifest_of(std::string_view file);

@@ -168,11 +168,6 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   if (!gr) return;
   const std::uint32_t g = gr->gang_index;
   const bool failed = code == 0 || code == 3 || code == 4;
-  const auto mark = [&](std::uint8_t& byte) {
-    if (g > 3) return;
-    const std::uint32_t field = (byte >> (2 * g)) & 3;
-    byte = static_cast<std::uint8_t>(byte | ((field != 0 ? 3u : 1u) << (2 * g)));
-  };
   const std::uint8_t t = head.f_10;
   if (t == 21 || t == 25 || t == 27 || t == 28) {
     const std::int32_t x = head.pos_14.x, y = head.pos_14.y;
@@ -182,11 +177,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
     const auto* b = w.game.city.blocks.get(block);
     if (!b || cell >= b->tiles.size() || b->tiles[cell].kind < 1 || b->tiles[cell].kind > 10) return;
     if (failed) {
-      auto* mb = w.game.city.blocks.get_mut(block);  // stamps the block
-      auto* bld = economy::buildings::building_of(mb->tiles[cell].body);
-      if (!bld) return;
-      mark(bld->b_3c);
-      map::gang_bits::tile_attack_bump(w, block, cell, g);
+      map::gang_bits::building_attack_mark(w, block, cell, g);
     } else if (code == 1) {
       const auto& tl = b->tiles[cell];
       const bool part = (tl.kind == 3 || tl.kind == 9) && tl.a >= 0 && tl.a <= 4 && tl.b >= 0 && tl.b <= 4;
@@ -199,7 +190,7 @@ void gang_part_tile_target(World& w, const RouteHead& head, std::uint32_t code, 
   const auto* a = w.obj(*target).data.actor();
   const std::uint8_t k = entity_class(w, *target);
   if (!a || a->bits_24b != 0 || k < 26 || k > 31 || k == 30 || !hood_class(w.obj(*target).cls)) return;
-  if (auto* hb = w.obj_mut(*target).data.part<rec::HoodBase>()) mark(hb->f_a8);
+  if (auto* hb = w.obj_mut(*target).data.part<rec::HoodBase>()) map::gang_bits::attack_mark(hb->f_a8, g);
   map::gang_bits::hood_attack_bump(w, *target, g);
 }
 

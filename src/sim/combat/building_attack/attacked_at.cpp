@@ -4,7 +4,6 @@
 #include <numeric>
 #include <variant>
 
-#include "base/fatal.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/people/people_run.hpp"
@@ -110,11 +109,6 @@ void attacked(world::World& w, people::PeopleRun& run, std::int16_t x, std::int1
   const auto tile = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
   if (!tile_at(w, block, tile)) return;
   attacked_at(w, run, block, tile, kind, has_attacker, attacker);
-}
-
-void building_attacked(world::World&, people::PeopleRun&, std::uint32_t, std::uint32_t, std::uint8_t, bool,
-                       std::uint32_t) {
-  base::not_built("sim::combat::building_attack::building_attacked");
 }
 
 }  // namespace sim::combat::building_attack

@@ -1,11 +1,12 @@
 #include "sim/combat/building_attack/slot_84.hpp"
 
+#include <type_traits>
 #include <variant>
 
-#include "base/fatal.hpp"
 #include "sim/ai/econ.hpp"
 #include "sim/combat/building_attack/damage.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::combat::building_attack {
@@ -14,6 +15,7 @@ namespace {
 
 namespace city = formats::save::city;
 namespace nw = economy::net_worth;
+namespace gf = world::game_fields;
 
 nw::Controller weekly_control(const world::World& w, std::uint32_t block, std::uint32_t tile) {
   const auto links = w.tile_links.link_map();
@@ -39,10 +41,23 @@ void raise(std::uint32_t& field, std::int32_t skill, std::uint32_t factor, std::
   field = static_cast<std::uint32_t>(v);
 }
 
-city::Kind2* kind2_part(city::TileBody& body) {
-  if (auto* b = std::get_if<city::body::Kind2>(&body)) return &b->k2;
-  if (auto* b = std::get_if<city::body::Kind4>(&body)) return &b->k2;
-  return nullptr;
+template <class Body>
+auto* kind2_part(Body& body) {
+  using K2 = std::conditional_t<std::is_const_v<Body>, const city::Kind2, city::Kind2>;
+  if (auto* b = std::get_if<city::body::Kind2>(&body)) return static_cast<K2*>(&b->k2);
+  if (auto* b = std::get_if<city::body::Kind4>(&body)) return static_cast<K2*>(&b->k2);
+  return static_cast<K2*>(nullptr);
+}
+
+// The record class (0 to 7) whose records hold business type `type`; 0
+// for a type that none holds.
+std::uint8_t record_class(const formats::save::economy::Economy& e, std::int64_t type) {
+  if (type < 0 || static_cast<std::uint64_t>(type) >= e.businesses.size()) return 0;
+  for (std::size_t c = 0; c < 8; ++c) {
+    const std::int64_t first = gf::class_first(e, c), count = gf::class_count(e, c);
+    if (type >= first && type < first + count) return static_cast<std::uint8_t>(c);
+  }
+  return 0;
 }
 
 bool gang_object(const world::World& w, bool has, std::uint32_t id) {
@@ -55,8 +70,20 @@ bool gang_object(const world::World& w, bool has, std::uint32_t id) {
 
 Slot84Services Slot84Services::standard() { return {&weekly_control, &building_attack::value_class, &earning_of, &ai::econ::setup_price}; }
 
-std::uint8_t value_class(const world::World&, std::uint32_t, std::uint32_t) {
-  base::not_built("sim::combat::building_attack::value_class");
+std::uint8_t value_class(const world::World& w, std::uint32_t block, std::uint32_t tile) {
+  const auto* b = w.game.city.blocks.get(block);
+  if (!b || tile >= b->tiles.size()) return 0;
+  const auto& body = b->tiles[tile].body;
+  if (const auto* k2 = kind2_part(body)) {
+    const auto& rows = w.tables.economics.businesses;
+    return k2->b_54 < rows.size() ? rows[k2->b_54].group : 0;
+  }
+  const auto& eco = w.game.economy;
+  std::int64_t type = -1;
+  if (const auto* k3 = economy::buildings::business_of(body)) type = k3->b_44;
+  else if (std::holds_alternative<city::body::Kind6>(body)) type = gf::class_first(eco, 3);
+  else if (std::holds_alternative<city::body::Kind7>(body)) type = gf::class_first(eco, 5);
+  return record_class(eco, type);
 }
 
 void slot_84(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t k, std::uint8_t cls,

@@ -22,6 +22,17 @@ std::uint8_t tile_nibble(const world::World& world, std::uint32_t block, std::ui
 void mark_at(world::World& world, std::int16_t x, std::int16_t y, std::uint32_t g);
 // 0 becomes 1, anything else 3.
 void tile_attack_bump(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint32_t g);
+// Gang g's two bits of an attack-mark byte (gangs 0 to 3): 0 becomes 1,
+// anything else 3.
+inline void attack_mark(std::uint8_t& byte, std::uint32_t g) {
+  if (g > 3) return;
+  const std::uint32_t field = (byte >> (2 * g)) & 3;
+  byte = static_cast<std::uint8_t>(byte | ((field != 0 ? 3u : 1u) << (2 * g)));
+}
+// Gang g's attack mark on the tile's building, in its own two bits of
+// `b_3c` for gangs 0 to 3 (0 becomes 1, anything else 3), then in the side
+// table for gangs 4 to 7. Stamps the block; false without a building.
+bool building_attack_mark(world::World& world, std::uint32_t block, std::uint32_t tile, std::uint32_t g);
 
 // ---- every wide gang ----
 void tile_forget_all(world::World& world, std::uint32_t block, std::uint32_t tile);

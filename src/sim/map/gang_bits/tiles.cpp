@@ -74,6 +74,16 @@ void tile_attack_bump(world::World& w, std::uint32_t block, std::uint32_t tile, 
   v |= static_cast<std::uint8_t>((v >> shift & 3) == 0 ? 1u << shift : 3u << shift);
 }
 
+bool building_attack_mark(world::World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t g) {
+  auto* b = w.game.city.blocks.get_mut(block);  // stamps the block
+  if (!b || tile >= b->tiles.size()) return false;
+  auto* bld = economy::buildings::building_of(b->tiles[tile].body);
+  if (!bld) return false;
+  attack_mark(bld->b_3c, g);
+  tile_attack_bump(w, block, tile, g);
+  return true;
+}
+
 void tile_know_all(world::World& w, std::uint32_t block, std::uint32_t tile) {
   if (const std::uint8_t mask = wide_mask(w)) w.wide_bits.tile_known_bits[tile_key(block, tile)] |= mask;
 }

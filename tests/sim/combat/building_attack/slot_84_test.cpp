@@ -196,4 +196,50 @@ TEST(Slot84, GangObjectControllerDraws) {
   }
 }
 
+// The value class is the record class holding the tile's business type:
+// its row of the data tables for kinds 2 and 4, its economy record for
+// kinds 3, 5 and 9, the first record of classes 3 and 5 for kinds 6 and 7.
+TEST(Slot84, ValueClassIsTheRecordClassOfTheBusinessType) {
+  Fx fx;
+  auto& eco = fx.w.game.economy;
+  eco.businesses.resize(12);
+  // classes 0..7 start at 0, 2, 4, 6, 7, 8, 10, 11; class 2 is empty
+  const std::uint32_t starts[8] = {0, 2, 4, 6, 7, 8, 10, 11}, sizes[8] = {2, 2, 0, 1, 1, 2, 1, 1};
+  for (std::size_t c = 0; c < 8; ++c) eco.group_starts[c] = starts[c], eco.group_sizes[c] = sizes[c];
+  auto& rows = fx.w.tables.economics.businesses;
+  rows.resize(4);
+  rows[3].group = 6;
+  struct Case {
+    const char* what;
+    city::TileBody body;
+    std::uint8_t type;
+    std::uint8_t cls;
+  };
+  const auto k3 = [](auto body, std::uint8_t t) {
+    body.k3.b_44 = t;
+    return city::TileBody{body};
+  };
+  const auto k2 = [](auto body, std::uint8_t t) {
+    body.k2.b_54 = t;
+    return city::TileBody{body};
+  };
+  const Case cases[] = {
+      {"kind 3, class 1", k3(city::body::Kind3{}, 3), 0, 1},
+      {"kind 5, class 5", k3(city::body::Kind5{}, 9), 0, 5},
+      {"kind 9, class 7", k3(city::body::Kind9{}, 11), 0, 7},
+      {"kind 3 past the records", k3(city::body::Kind3{}, 12), 0, 0},
+      {"kind 3 in an empty class's place", k3(city::body::Kind3{}, 4), 0, 0},
+      {"kind 2: its table row's group", k2(city::body::Kind2{}, 3), 0, 6},
+      {"kind 4 past the table rows", k2(city::body::Kind4{}, 4), 0, 0},
+      {"kind 6", city::body::Kind6{}, 0, 3},
+      {"kind 7", city::body::Kind7{}, 0, 5},
+      {"kind 1", city::body::Kind1{}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    fx.set(1, c.body);
+    EXPECT_EQ(ba::value_class(fx.w, B, T), c.cls) << c.what;
+  }
+  EXPECT_EQ(ba::value_class(fx.w, 99, T), 0);
+}
+
 }  // namespace

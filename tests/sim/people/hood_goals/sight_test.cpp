@@ -10,9 +10,11 @@
 #include "base/text.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
+#include "sim/people/hood_goals/prune.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
+#include "sim/tick/run/tick_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -193,6 +195,21 @@ TEST(Sight, StealthBeatsALowRollAndPruningChargesGangZeroWithoutGB3) {
     EXPECT_EQ(list.count, 0u);
     EXPECT_EQ(seen_calls, std::vector<std::string>{base::cat("unseen ", friendly, " ", gb3 ? 1 : 0)});
   }
+}
+
+// The save's prune keeps whom the gang member still sees, over the tick's
+// own map and options, and lets go of the rest.
+TEST(Sight, SavePruneKeepsTheSeen) {
+  Fx fx;
+  Doubles d;
+  const ObjId looker = fx.hood(0x1D, 1, 5, 5);
+  const ObjId near = fx.hood(0x1D, 2, 6, 5), far = fx.hood(0x1D, 2, 19, 19), gone = fx.hood(0x1D, 2, 5, 6);
+  fx.w.dead.insert(gone);
+  auto tick = sim::tick::run::TickState::make(fx.w);
+  auto p = fx.person(looker);
+  const std::vector<ObjId> list{far, near, gone};
+  EXPECT_EQ(hg::prune(fx.w, p, list, tick), std::vector<ObjId>{near});
+  EXPECT_EQ(seen_calls, (std::vector<std::string>{base::cat("unseen ", far, " 0"), base::cat("unseen ", gone, " 0")}));
 }
 
 TEST(Sight, FindEnemyTakesTheNearestHostileUnderTenTiles) {

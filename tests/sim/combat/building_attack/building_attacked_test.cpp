@@ -1,0 +1,233 @@
+// The attack on one building tile: who burns and who answers, the burning
+// passers-by, the controller, the gang marks, the damage, sounds and marker.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "sim/combat/building_attack/attacked_at.hpp"
+#include "sim/combat/building_attack/defence.hpp"
+#include "sim/combat/building_attack/slot_84.hpp"
+#include "sim/combat/support/gang_street.hpp"
+#include "sim/lifecycle/calls.hpp"
+#include "sim/map/tile_controller.hpp"
+
+namespace {
+
+namespace ba = sim::combat::building_attack;
+namespace city = formats::save::city;
+namespace rec = formats::save::objects::person;
+using gang_street::Class;
+using gang_street::ObjId;
+using sim::lifecycle::CallSwap;
+using sim::lifecycle::Calls;
+using sim::world::World;
+
+constexpr std::uint32_t B = 5, T = 12;  // tile (7, 7) of the 4 x 4 city
+constexpr std::int16_t X = 7, Y = 7;
+
+std::vector<std::string> calls_seen;
+
+struct Fx : gang_street::GangStreet {
+  CallSwap<decltype(Calls::set_on_fire)> fire{&Calls::set_on_fire,
+                                              +[](World&, sim::people::PeopleRun&, std::uint32_t id) {
+                                                calls_seen.push_back(base::cat("fire ", id));
+                                              }};
+  CallSwap<decltype(Calls::retire)> retire{&Calls::retire, +[](World&, ObjId id) {
+                                             calls_seen.push_back(base::cat("retire ", id));
+                                           }};
+  Fx() {
+    calls_seen.clear();
+    w.sound_switch = 1;
+    w.gang_slots.resize(4);
+    auto& t = w.game.city.blocks.get_mut(B)->tiles[T];
+    t.kind = 1;
+    t.body = city::body::Kind1{};
+  }
+  city::Building& building() { return std::get<city::body::Kind1>(w.game.city.blocks.get_mut(B)->tiles[T].body).building; }
+  // A gang person with his skills: stealth `stealth`, explosives and arson `skill`.
+  ObjId gangster(Class c, std::uint8_t kind, std::uint32_t gang, std::uint8_t stealth, std::uint8_t skill = 0) {
+    const ObjId id = person(c, kind, X, Y, gang);
+    w.obj_mut(id).data.actor()->game_id = 1000 + id;
+    auto* h = w.obj_mut(id).data.part<rec::Hood>();
+    h->skills[4] = stealth;
+    h->skills[5] = h->skills[0] = skill;
+    return id;
+  }
+  ObjId other(Class c, std::uint8_t kind) {
+    auto o = world_fx::person(c, X, Y);
+    o.data.entity()->kind = kind;
+    const ObjId id = w.add_object(c, o.data);
+    w.obj_mut(id).data.actor()->game_id = 1000 + id;  // one death notice each
+    w.tile_people.join(id, X, Y);
+    return id;
+  }
+  void control(ObjId id) { sim::map::tile_controller::set_controller_on(w, nullptr, B, T, true, id); }
+  std::size_t notices() const {
+    std::size_t n = 0;
+    for (const auto& e : w.game.report.entries) n += e.kind == 6;
+    return n;
+  }
+};
+
+// A generator whose first draw gives `n` burning passers-by.
+sim::core::rng::GameRng seed_giving(std::uint32_t n) {
+  for (std::uint32_t s = 1;; ++s) {
+    sim::core::rng::GameRng r{s};
+    if (sim::core::rng::GameRng{s}.next() % 3 == n) return r;
+  }
+}
+
+TEST(BuildingAttacked, SmashOnlyDamagesAndSounds) {
+  Fx fx;
+  const ObjId civ = fx.other(Class::Civilian, 16);
+  fx.control(civ);
+  const auto before = fx.w.rng;
+  ba::building_attacked(fx.w, fx.run, B, T, 3, false, 0);
+  EXPECT_TRUE(calls_seen.empty());
+  EXPECT_EQ(fx.w.rng, before);  // no passer-by, the fire rule without a gang object draws nothing
+  EXPECT_EQ(fx.building().bits_38_a & 7, 1);
+  EXPECT_EQ(fx.building().b_35, 2);
+  ASSERT_EQ(fx.w.sound_queues.effects.size(), 1u);
+  EXPECT_EQ(fx.w.sound_queues.effects[0], (sim::world::SoundEffect{X * 96, Y * 96, 0, 0, 74}));
+  EXPECT_TRUE(fx.w.markers.markers.empty());
+  EXPECT_EQ(fx.w.game.city.blocks[B].tiles[T].base.b_8, 0);
+  EXPECT_EQ(fx.notices(), 0u);
+}
+
+// A blast by a gangster of gang 1 (explosives 0: strength 40) on a tile
+// with people of every kind.
+TEST(BuildingAttacked, BlastBurnsTheWeakAndCallsOutRivals) {
+  Fx fx;
+  const ObjId attacker = fx.gangster(Class::T1C, 0x1C, 1, 0);
+  fx.move(attacker, 2, 2);
+  const ObjId civ = fx.other(Class::Civilian, 16);                  // defence 32: burns
+  const ObjId rival = fx.gangster(Class::T1C, 0x1C, 2, 200);        // holds, answers
+  const ObjId friend_ = fx.gangster(Class::T1C, 0x1C, 1, 200);      // holds, own gang
+  const ObjId weak = fx.gangster(Class::T1C, 0x1C, 2, 10);          // burns
+  const ObjId cop = fx.other(Class::T11, 0x11);                     // grade 0: burns
+  const ObjId strong_cop = fx.other(Class::T11, 0x11);              // grade 200: holds, no order
+  fx.w.obj_mut(strong_cop).data.part<rec::Type11>()->f_70 = 200;
+  fx.other(Class::T11, 0x0B);                                       // a kind below 16: left alone
+  fx.w.rng = seed_giving(2);
+  const std::uint64_t drawn = fx.w.rng.drawn;
+
+  ba::building_attacked(fx.w, fx.run, B, T, 1, true, attacker);
+
+  // In the tile list's order, the newest arrival first.
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("fire ", cop), base::cat("fire ", weak),
+                                                  base::cat("fire ", civ)}));
+  EXPECT_EQ(fx.notices(), 3u);  // one death notice each
+  // The passers-by: one draw, two civilians that cannot be made without tables.
+  EXPECT_EQ(fx.notes.counts.at(ba::NOTE_NO_CIVILIAN), 2u);
+  EXPECT_GE(fx.w.rng.drawn - drawn, 1u);
+  const auto answered = fx.load(rival);
+  ASSERT_TRUE(answered.head);
+  EXPECT_EQ(answered.head->f_10, 26);
+  EXPECT_EQ(answered.head->pos_14.x, 2);
+  EXPECT_EQ(answered.head->pos_14.y, 2);
+  ASSERT_TRUE(fx.load(friend_).head);
+  EXPECT_EQ(fx.load(friend_).head->f_10, 0);
+  // A blast: damage kind 3, level 4 without a gang-object controller.
+  EXPECT_EQ(fx.building().bits_38_a & 7, 3);
+  EXPECT_EQ(fx.building().b_35, 4);
+  EXPECT_EQ(fx.w.game.city.blocks[B].tiles[T].base.b_8 & 1, 1);
+  // The blast, then the marker's own sound (39 or 40).
+  const auto& sounds = fx.w.sound_queues.effects;
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0], (sim::world::SoundEffect{X * 96, Y * 96, 10000, 0, 46}));
+  EXPECT_TRUE(sounds[1].sample == 39 || sounds[1].sample == 40);
+  ASSERT_EQ(fx.w.markers.markers.size(), 1u);
+}
+
+TEST(BuildingAttacked, BurnedBuildingGetsNoPassersBy) {
+  for (std::uint8_t damaged : {0, 2}) {
+    Fx fx;
+    fx.building().bits_38_a = damaged;
+    fx.w.rng = seed_giving(1);
+    ba::building_attacked(fx.w, fx.run, B, T, 2, false, 0);
+    EXPECT_EQ(fx.notes.counts.contains(ba::NOTE_NO_CIVILIAN), damaged == 0) << int(damaged);
+  }
+}
+
+// The controller: a human gang's squad burns and marks the building; a
+// computer gang's does not mark it.
+TEST(BuildingAttacked, ControllerBurnsAndMarksHumanGang) {
+  struct Case {
+    std::uint8_t attack;
+    bool computer;
+    bool marked;
+    bool burns;
+  };
+  for (const auto& c : {Case{2, false, true, true}, Case{2, true, false, true}, Case{1, false, false, true},
+                        Case{3, false, true, false}}) {
+    Fx fx;
+    fx.w.computer_gangs[0] = c.computer ? 1 : 0;
+    const ObjId boss = fx.gangster(Class::T1C, 0x1C, 0, 0);
+    fx.move(boss, 1, 1);
+    fx.control(boss);
+    ba::building_attacked(fx.w, fx.run, B, T, c.attack, false, 0);
+    EXPECT_EQ((fx.building().bits_40_lo & 0x40) != 0, c.marked) << int(c.attack) << c.computer;
+    EXPECT_EQ(fx.building().b_3c & 3, 1) << int(c.attack);  // gang 0's first attack mark
+    EXPECT_EQ(calls_seen == std::vector<std::string>{base::cat("fire ", boss)}, c.burns) << int(c.attack);
+  }
+}
+
+TEST(BuildingAttacked, KindFifteenControllerIsReplacedByABurningCivilian) {
+  Fx fx;
+  auto o = world_fx::obj(Class::Actor);
+  o.data.entity()->kind = 0x0F;
+  o.data.entity()->pos = {3, 3, 48, 48};
+  o.data.actor()->game_id = 4242;
+  o.data.actor()->bits_24.v.assign(13, 0xFF);
+  const ObjId owner = fx.w.add_object(Class::Actor, o.data);
+  fx.control(owner);
+  const std::size_t count = fx.w.objects.size();
+  ba::building_attacked(fx.w, fx.run, B, T, 1, false, 0);
+  ASSERT_EQ(fx.w.objects.size(), count + 1);
+  const ObjId made = static_cast<ObjId>(count);
+  EXPECT_EQ(fx.w.obj(made).cls, Class::Civilian);
+  const auto* a = fx.w.obj(made).data.actor();
+  EXPECT_EQ(a->base.kind, 16);
+  EXPECT_EQ(a->game_id, 4242u);
+  EXPECT_EQ(a->base.pos.x, X);
+  EXPECT_EQ(a->bits_24.v[9], 0);
+  EXPECT_EQ(a->bits_24.v[8], 0xFF);
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("fire ", made), base::cat("retire ", owner)}));
+  EXPECT_TRUE(std::ranges::count(fx.w.lists.rows[0], made) == 1);
+  // A weak fire (strength 42) beats 32: the same; a smash never reaches the controller.
+  Fx smash;
+  const ObjId o2 = smash.w.add_object(Class::Actor, o.data);
+  smash.control(o2);
+  ba::building_attacked(smash.w, smash.run, B, T, 3, false, 0);
+  EXPECT_TRUE(calls_seen.empty());
+}
+
+TEST(BuildingAttacked, Defence) {
+  Fx fx;
+  const ObjId civ = fx.other(Class::Civilian, 16);
+  const ObjId cop = fx.other(Class::T11, 0x11);
+  fx.w.obj_mut(cop).data.part<rec::Type11>()->f_70 = 77;
+  const ObjId odd_cop = fx.other(Class::Civilian, 0x11);  // an officer's kind outside the officers' classes
+  const ObjId sly = fx.gangster(Class::Hood, 0x1D, 1, 99);
+  const ObjId odd_hood = fx.other(Class::T1A, 0x1D);  // a gangster's kind in class 20: no stealth
+  EXPECT_EQ(ba::defence(fx.w, civ), 32);
+  EXPECT_EQ(ba::defence(fx.w, cop), 77);
+  EXPECT_EQ(ba::defence(fx.w, odd_cop), 0);
+  EXPECT_EQ(ba::defence(fx.w, sly), 99);
+  EXPECT_EQ(ba::defence(fx.w, odd_hood), 0);
+  const ObjId gang = fx.w.add_object(Class::Gang, world_fx::blank(Class::Gang));
+  EXPECT_EQ(ba::defence(fx.w, gang), 32);
+  // The attack's skill by kind: explosives, arson, fists.
+  auto* h = fx.w.obj_mut(sly).data.part<rec::Hood>();
+  h->skills = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  EXPECT_EQ(ba::attack_skill(fx.w, 1, true, sly).skill, 6);
+  EXPECT_EQ(ba::attack_skill(fx.w, 2, true, sly).skill, 1);
+  EXPECT_EQ(ba::attack_skill(fx.w, 3, true, sly).skill, 2);
+  EXPECT_FALSE(ba::attack_skill(fx.w, 1, true, civ).has);
+  EXPECT_FALSE(ba::attack_skill(fx.w, 1, false, sly).has);
+}
+
+}  // namespace
