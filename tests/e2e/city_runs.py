@@ -11,12 +11,13 @@ ends with a status other than 0 and its first line on standard error is
 is listed, or leaves OUT, a picture or a part file after a stop fails. Runs
 that end "ok" are made twice and must give the same OUT bytes and hashes.
 A truncated city ends with status 1 and the load's one-line message, with
-nothing written.
+nothing written. Rows of MOVES also compare where the police's squads and
+their members stand (`law_places`) in the city and in OUT.
 
 When a part of the game is built, the rows it reaches change here: a row
 turns "ok" (with its week hashes) or stops at the next missing part.
 
-usage: city_runs.py TOLVANE SYNTH_CITY SAVE_CHUNKS INSTALL
+usage: city_runs.py TOLVANE SYNTH_CITY SAVE_CHUNKS INSTALL LAW_PLACES
 """
 import os
 import re
@@ -41,6 +42,7 @@ COMMANDS = {
     "ticks-600": ["--ticks", "600", "--save-out", "OUT"],
     "ticks-3000": ["--ticks", "3000", "--save-out", "OUT"],
     "ticks-24000": ["--ticks", "24000", "--save-out", "OUT"],
+    "weeks-1": ["--weeks", "1", "--save-out", "OUT"],
     "play-weeks-1": ["--play-weeks", "1", "--play-out", "OUT", "--png", "PNG"],
     "play-weeks-4": ["--play-weeks", "4", "--play-out", "OUT", "--png", "PNG"],
     "play-weeks-52": ["--play-weeks", "52", "--play-out", "OUT", "--png", "PNG"],
@@ -85,6 +87,19 @@ ROWS[("buy-40x32", "ticks-600")] = OK
 # The street city whose rival squads meet in front of gang 0's headquarters.
 ROWS[("rivals-40x32", "ticks-600")] = OK
 ROWS[("full-40x32", "ticks-600")] = OK
+# A week of the full city (ticks and the weekly turn), longer than the time
+# limit in the sanitizer build.
+ROWS[("full-40x32", "weeks-1")] = long(OK)
+
+# Whether every squad officer of the city (squads and members of the police
+# lists) stands on another tile in OUT ("all") or on his own ("none"). The
+# full city's squads start without orders, so ticks alone leave them where
+# they stand; the weekly turn's planner gives them their rounds.
+MOVES = {
+    ("full-40x32", "ticks-600"): "none",
+    ("full-40x32", "ticks-3000"): "none",
+    ("full-40x32", "weeks-1"): "all",
+}
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first
@@ -93,8 +108,26 @@ NORMALISED = {2, 0x82, 10}
 WEEK_LINE = re.compile(r"play-week (\d+): week \S+ hash ([0-9a-f]{16}) ")
 
 
+def places(law_places, path):
+    """Game id: tile of every squad and member the police and FBI list."""
+    out = subprocess.run([law_places, path], capture_output=True, text=True, check=True).stdout.splitlines()
+    tiles = {}
+    for line in out:
+        f = line.split()
+        if f[0] in ("squad", "member"):
+            tiles[int(f[2 if f[0] == "squad" else 1])] = (int(f[3]), int(f[4]))
+    return tiles
+
+
+def moved(before, after):
+    """"all", "none" or "some" of the officers listed in both moved."""
+    both = [i for i in before if i in after]
+    n = sum(before[i] != after[i] for i in both)
+    return "none" if not both or n == 0 else "all" if n == len(both) else "some"
+
+
 def main():
-    tolvane, synth_city, save_chunks, install = (os.path.abspath(a) for a in sys.argv[1:5])
+    tolvane, synth_city, save_chunks, install, law_places = (os.path.abspath(a) for a in sys.argv[1:6])
     with tempfile.TemporaryDirectory(prefix="tolvane-city-runs-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
         cities = run_env.cities(synth_city, tmp)
@@ -143,6 +176,12 @@ def main():
                 for (cid, _, alen, ahash), (_, _, blen, bhash) in zip(a, b):
                     check(alen == blen and (ahash == bhash or cid in NORMALISED),
                           "%s: chunk %d changed (%d -> %d bytes)" % (name, cid, alen, blen))
+            if (city, command) in MOVES:
+                start = places(law_places, cities[city])
+                check(start, "%s: the city lists no squads" % name)
+                got = moved(start, places(law_places, out))
+                check(got == MOVES[(city, command)],
+                      "%s: %s of the squad officers moved, the table says %s" % (name, got, MOVES[(city, command)]))
             again, out2, _ = run(city, command, "b")
             check(again.returncode == 0 and os.path.exists(out2) and read(out2) == read(out),
                   "%s: a second run gives other bytes" % name)

@@ -256,8 +256,15 @@ void set_chief_link(world::World& w, ObjId id, ObjId chief) {
 
 ChiefCalls ChiefCalls::standard() { return {&person_kind_params}; }
 
-KindParams person_kind_params(const world::World&, std::uint8_t) {
-  base::not_built("sim::law::chief_die::person_kind_params");
+KindParams person_kind_params(const world::World& w, std::uint8_t kind) {
+  // The constants hold one step per person kind in three runs: hostility
+  // (range, base) pairs from 36, fear pairs from 10, attitude bases from 63.
+  std::size_t step = 0;
+  if (kind == POLICE_KIND) step = 5;
+  else if (kind == FBI_KIND) step = 7;
+  else base::fatal(base::cat("person kind parameters: kind ", int{kind}, " has none"));
+  const auto& c = w.tables.constants;
+  return {c[36 + 2 * step], c[37 + 2 * step], c[10 + 2 * step], c[11 + 2 * step], c[63 + 2 * step]};
 }
 
 std::optional<ObjId> police_chief_die_with(world::World& w, ObjId old, const ChiefCalls& calls) {

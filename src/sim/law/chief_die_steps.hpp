@@ -61,7 +61,8 @@ struct ChiefCalls {
   KindParams (*kind_params)(const world::World&, std::uint8_t kind);
   static ChiefCalls standard();
 };
-// The world's parameters of a person kind.
+// The world's parameters of the police chief's and the FBI head's kinds,
+// from its constants; another kind stops the program.
 KindParams person_kind_params(const world::World& w, std::uint8_t kind);
 
 // The replacements; none, changing nothing, for another kind, a chief

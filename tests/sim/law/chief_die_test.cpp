@@ -226,6 +226,32 @@ TEST(ChiefDie, FbiHeadOffTheMapStillReplacedAndSuspicionCleared) {
   EXPECT_EQ(w.game.report.entries.back().kind, 11u);
 }
 
+// The standard parameters come from the constants' per-kind runs, and the
+// standard replacement draws with them.
+TEST(ChiefDie, StandardKindParametersFromTheConstants) {
+  Services s;
+  World w = s.world();
+  EXPECT_EQ(cd::person_kind_params(w, 33), (cd::KindParams{1046, 1047, 1020, 1021, 1073}));
+  EXPECT_EQ(cd::person_kind_params(w, 34), (cd::KindParams{1050, 1051, 1024, 1025, 1077}));
+
+  w.tables.constants.items[46] = 9, w.tables.constants.items[47] = 60;
+  w.tables.constants.items[20] = 1, w.tables.constants.items[21] = 30, w.tables.constants.items[73] = 5;
+  World before = w;
+  cd::police_chief_die(w, s.police);
+  ASSERT_NE(w.lists.t21, s.police);
+  auto kit = *sim::lifecycle::spawn::person_kit(before);
+  const auto views = before.assets->views();
+  sim::world::assets::KitWorld kw{kit, views};
+  GameRng r = before.rng;
+  const auto want = cd::police_chief_init(kw, {9, 60, 1, 30, 5}, r);
+  EXPECT_EQ(w.rng, r);
+  const auto& rec = *w.obj(*w.lists.t21).data.get<Class::T21>();
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(rec.base.base.base.hostility[i], want.start.hostility[i]) << i;
+    EXPECT_EQ(rec.base.base.base.fear[i], want.start.fear[i]) << i;
+  }
+}
+
 TEST(ChiefDie, RefusalsChangeNothing) {
   struct Case {
     const char* what;

@@ -156,6 +156,25 @@ PoliceChiefInit police_chief_init_complete(const people::person::PersonWorld& pw
   return r;
 }
 
+ChiefForce<PolicemanInit> police_chief_init_full(const people::person::PersonWorld& pw,
+                                                 const formats::tables::constants::Constants& c,
+                                                 std::uint8_t chief_kind, std::uint8_t police_kind,
+                                                 std::uint32_t flags, std::uint8_t opponents, core::rng::GameRng& rng) {
+  PoliceChiefInit r = police_chief_init_complete(pw, c, chief_kind, police_kind, flags, opponents, rng);
+  return {std::move(r.policemen), r.hostility, r.fear};
+}
+
+ChiefForce<people::person::CivilianInit> police_chief_init(const people::person::PersonWorld& pw,
+                                                           const formats::tables::constants::Constants& c,
+                                                           std::uint8_t chief_kind, std::uint8_t police_kind,
+                                                           std::uint32_t flags, std::uint8_t opponents,
+                                                           core::rng::GameRng& rng) {
+  auto full = police_chief_init_full(pw, c, chief_kind, police_kind, flags, opponents, rng);
+  ChiefForce<people::person::CivilianInit> r{{}, full.hostility, full.fear};
+  for (auto& p : full.policemen) r.policemen.push_back(std::move(p.civilian));
+  return r;
+}
+
 AgentInit fbi_agent_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                               std::uint8_t kind, std::uint8_t opponents, core::rng::GameRng& rng) {
   Preamble p = preamble(pw, kind, 0x13, rng);
@@ -197,6 +216,23 @@ FbiHeadInit fbi_head_init_full(const people::person::PersonWorld& pw, const form
   }
   r.head = record_of(std::move(p), h, f, a);
   r.mark = static_cast<std::uint8_t>(128 + d0 % 80);
+  return r;
+}
+
+people::person::CivilianInit fbi_agent_init(const people::person::PersonWorld& pw, std::uint8_t kind,
+                                            std::uint8_t opponents, core::rng::GameRng& rng) {
+  // Ranges of 0 act as 1 here, so a table of zeros makes the same draws.
+  return fbi_agent_init_full(pw, {}, kind, opponents, rng).first.civilian;
+}
+
+FbiHeadCivilians fbi_head_init(const people::person::PersonWorld& pw, std::int32_t agents, std::uint8_t head_kind,
+                               std::uint8_t agent_kind, std::uint8_t opponents, core::rng::GameRng& rng) {
+  formats::tables::constants::Constants c;
+  c.items[9] = agents;
+  FbiHeadInit full = fbi_head_init_full(pw, c, head_kind, agent_kind, opponents, rng);
+  FbiHeadCivilians r;
+  for (auto& a : full.agents) r.agents.push_back(std::move(a.first.civilian));
+  r.mark = full.mark;
   return r;
 }
 

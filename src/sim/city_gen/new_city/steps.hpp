@@ -84,10 +84,34 @@ PoliceChiefInit police_chief_init_complete(const people::person::PersonWorld& pw
                                            std::uint8_t police_kind, std::uint32_t flags, std::uint8_t opponents,
                                            core::rng::GameRng& rng);
 
+// The same draws, keeping the policemen (whole or their civilian parts) and
+// the chief's two columns.
+template <class Officer>
+struct ChiefForce {
+  std::vector<Officer> policemen;
+  Column hostility{};
+  Column fear{};
+  bool operator==(const ChiefForce&) const = default;
+};
+ChiefForce<PolicemanInit> police_chief_init_full(const people::person::PersonWorld& pw,
+                                                 const formats::tables::constants::Constants& c,
+                                                 std::uint8_t chief_kind, std::uint8_t police_kind,
+                                                 std::uint32_t flags, std::uint8_t opponents, core::rng::GameRng& rng);
+ChiefForce<people::person::CivilianInit> police_chief_init(const people::person::PersonWorld& pw,
+                                                           const formats::tables::constants::Constants& c,
+                                                           std::uint8_t chief_kind, std::uint8_t police_kind,
+                                                           std::uint32_t flags, std::uint8_t opponents,
+                                                           core::rng::GameRng& rng);
+
 using AgentInit = std::pair<Person15Init, combat::rules::LawStats>;
 // Eleven draws after the preamble; ranges below 1 act as 1.
 AgentInit fbi_agent_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                               std::uint8_t kind, std::uint8_t opponents, core::rng::GameRng& rng);
+
+// The same draws as the full form, keeping the civilian part; the column
+// values, which need the constants, are not kept.
+people::person::CivilianInit fbi_agent_init(const people::person::PersonWorld& pw, std::uint8_t kind,
+                                            std::uint8_t opponents, core::rng::GameRng& rng);
 
 struct FbiHeadInit {
   std::vector<AgentInit> agents;
@@ -99,5 +123,15 @@ struct FbiHeadInit {
 FbiHeadInit fbi_head_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                                std::uint8_t head_kind, std::uint8_t agent_kind, std::uint8_t opponents,
                                core::rng::GameRng& rng);
+
+struct FbiHeadCivilians {
+  std::vector<people::person::CivilianInit> agents;
+  std::uint8_t mark = 0;
+  bool operator==(const FbiHeadCivilians&) const = default;
+};
+// The full form's draws with `agents` agents in place of constants 9,
+// keeping the agents' civilian parts and the mark.
+FbiHeadCivilians fbi_head_init(const people::person::PersonWorld& pw, std::int32_t agents, std::uint8_t head_kind,
+                               std::uint8_t agent_kind, std::uint8_t opponents, core::rng::GameRng& rng);
 
 }  // namespace sim::city_gen::new_city::steps

@@ -180,6 +180,52 @@ TEST(AdminInit, ChiefAndHeadMakeTheirOfficersInOrder) {
   EXPECT_EQ(hr, hr2);
 }
 
+// The reduced forms take the full forms' draws and keep part of their records.
+TEST(AdminInit, ReducedFormsKeepPartOfTheSameDraws) {
+  const auto assets = police_fx::assets();
+  const auto c = admin_constants();
+  for (const std::uint8_t opponents : {0, 2}) {
+    Persons a{assets.views()}, b{assets.views()};
+    GameRng rng{41}, r{41};
+    const auto chief = steps::police_chief_init_complete(a.pw(), c, 0x21, 0x10, 0x00010000, opponents, rng);
+    const auto full = steps::police_chief_init_full(b.pw(), c, 0x21, 0x10, 0x00010000, opponents, r);
+    EXPECT_EQ(full.policemen, chief.policemen);
+    EXPECT_EQ(full.hostility, chief.hostility);
+    EXPECT_EQ(full.fear, chief.fear);
+    EXPECT_EQ(rng, r);
+
+    Persons d{assets.views()};
+    GameRng q{41};
+    const auto civilians = steps::police_chief_init(d.pw(), c, 0x21, 0x10, 0x00010000, opponents, q);
+    ASSERT_EQ(civilians.policemen.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(civilians.policemen[k], chief.policemen[k].civilian);
+    EXPECT_EQ(civilians.hostility, chief.hostility);
+    EXPECT_EQ(q, rng);
+
+    // The agent without constants: the same eleven own draws.
+    Persons e{assets.views()}, f{assets.views()};
+    GameRng g1{42}, g2{42};
+    const auto agent = steps::fbi_agent_init_full(e.pw(), c, 0x10, opponents, g1);
+    EXPECT_EQ(steps::fbi_agent_init(f.pw(), 0x10, opponents, g2), agent.first.civilian);
+    EXPECT_EQ(g1, g2);
+
+    // The head with an agent count of its own: 3 agents, and none.
+    for (const std::int32_t count : {3, 0}) {
+      auto with = c;
+      with.items[9] = count;
+      Persons h{assets.views()}, i{assets.views()};
+      GameRng h1{43}, h2{43};
+      const auto head = steps::fbi_head_init_full(h.pw(), with, 0x22, 0x10, opponents, h1);
+      const auto reduced = steps::fbi_head_init(i.pw(), count, 0x22, 0x10, opponents, h2);
+      ASSERT_EQ(reduced.agents.size(), head.agents.size());
+      for (std::size_t k = 0; k < head.agents.size(); ++k) EXPECT_EQ(reduced.agents[k], head.agents[k].first.civilian);
+      EXPECT_EQ(reduced.mark, head.mark);
+      EXPECT_EQ(h1, h2) << count;
+      EXPECT_EQ(h1.drawn, h2.drawn) << count;
+    }
+  }
+}
+
 TEST(AdminInit, ChiefColumnsPerOpponents) {
   const std::pair<bool, std::uint8_t> cases[]{{true, 2}, {true, 0}, {false, 0}, {false, 1}, {false, 2}, {false, 5}};
   bool wrapped = false;

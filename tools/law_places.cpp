@@ -1,0 +1,76 @@
+// Lists where the police's and the FBI's squads stand in a saved game: one
+// line per squad and per member with the list, game ids and tile.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "base/text.hpp"
+#include "formats/game_dir.hpp"
+#include "formats/save/save.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/world/world.hpp"
+
+namespace {
+
+constexpr std::string_view USAGE =
+    "usage: law_places FILE\n"
+    "Loads the saved game FILE and prints, for every squad of the police lists\n"
+    "\"type12.0\" to \"type12.4\" and of the FBI list \"type14\":\n"
+    "  squad LIST ID X Y\n"
+    "  member ID SQUAD_ID X Y      (one line per member of the squad)\n"
+    "IDs are game ids, X and Y tile coordinates.";
+
+constexpr std::string_view SQUAD_LISTS[] = {"type12.0", "type12.1", "type12.2", "type12.3", "type12.4"};
+
+struct Place {
+  std::uint32_t id = 0;
+  std::int32_t x = 0, y = 0;
+};
+
+Place place_of(const sim::world::World& w, sim::world::object::ObjId id) {
+  if (id >= w.objects.size()) return {};
+  const auto* a = w.obj(id).data.actor();
+  if (!a) return {};
+  return {a->game_id, a->base.pos.x, a->base.pos.y};
+}
+
+void list(const sim::world::World& w, sim::world::object::ObjId owner, std::string_view name) {
+  for (const auto squad : w.obj(owner).child_list(name)) {
+    const Place s = place_of(w, squad);
+    std::printf("%s\n", base::cat("squad ", name, " ", s.id, " ", s.x, " ", s.y).c_str());
+    if (squad >= w.objects.size()) continue;
+    for (const auto member : w.obj(squad).child_list("members")) {
+      const Place m = place_of(w, member);
+      std::printf("%s\n", base::cat("member ", m.id, " ", s.id, " ", m.x, " ", m.y).c_str());
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 || std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h") {
+    const bool help = argc == 2;
+    std::fprintf(help ? stdout : stderr, "%s\n", USAGE.data());
+    return help ? 0 : 2;
+  }
+  auto bytes = formats::read_file(argv[1]);
+  if (!bytes) {
+    std::fprintf(stderr, "law_places: %s: %s\n", argv[1], bytes.error().display().c_str());
+    return 1;
+  }
+  auto parsed = formats::save::parse_fan(*bytes);
+  if (!parsed) {
+    std::fprintf(stderr, "law_places: %s: %s\n", argv[1], parsed.error().display().c_str());
+    return 1;
+  }
+  auto w = sim::lifecycle::from_save(std::move(parsed->first), {});
+  if (!w) {
+    std::fprintf(stderr, "law_places: %s: %s\n", argv[1], w.error().display().c_str());
+    return 1;
+  }
+  if (w->lists.t21)
+    for (const std::string_view name : SQUAD_LISTS) list(*w, *w->lists.t21, name);
+  if (w->lists.t22) list(*w, *w->lists.t22, "type14");
+  return 0;
+}
