@@ -197,17 +197,28 @@ void walk_to_building(world::Person& p, world::World& w, people::PeopleRun& run)
   if (p.head) os::set_phase(*p.head, 1);
 }
 
+namespace {
+
+// Phases 0 and 1 of the steps that dwell at a building: the walk, then on
+// arrival the line-up (on a free plot only, with `free_plot`) or the failure.
+void approach(world::Person& p, world::World& w, people::PeopleRun& run, bool speak, std::uint8_t phrase,
+              std::int32_t n, bool free_plot) {
+  if (!ready_or_wait(p, w, run)) return;
+  if (os::phase(*p.head) == 0) return walk_to_building(p, w, run);
+  const auto t = p.head->pos_14;
+  if (way_in(p, w, run) && (!free_plot || tile_kind(w, t.x, t.y) == FREE_PLOT))
+    return order_steps3::line_up(p, w, run, speak, phrase, n);
+  order_steps3::arrival_failed(p, w);
+}
+
+}  // namespace
+
 void donate_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if (os::has(*p.head, fl::DONE)) return order_steps::next_order(p, w, run);
   switch (os::phase(*p.head)) {
     case 0:
-      if (ready_or_wait(p, w, run)) walk_to_building(p, w, run);
-      return;
-    case 1:
-      if (!ready_or_wait(p, w, run)) return;
-      if (way_in(p, w, run)) return order_steps3::line_up(p, w, run, false, 0, 10);
-      return order_steps3::arrival_failed(p, w);
+    case 1: return approach(p, w, run, false, 0, 10, false);
     case 2:
       os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) & ~fl::DONE));
       os::set_phase(*p.head, 3);
@@ -243,15 +254,7 @@ void set_up_step(world::Person& p, world::World& w, people::PeopleRun& run) {
   }
   switch (ph) {
     case 0:
-      if (ready_or_wait(p, w, run)) walk_to_building(p, w, run);
-      return;
-    case 1: {
-      if (!ready_or_wait(p, w, run)) return;
-      const auto t = p.head->pos_14;
-      if (way_in(p, w, run) && tile_kind(w, t.x, t.y) == FREE_PLOT)
-        return order_steps3::line_up(p, w, run, true, PH_SET_UP, -1);
-      return order_steps3::arrival_failed(p, w);
-    }
+    case 1: return approach(p, w, run, true, PH_SET_UP, -1, true);
     case 2:
       if (p.head->f_08 < 1) {
         os::set_done(*p.head);
@@ -267,12 +270,7 @@ void own_business_step(world::Person& p, world::World& w, people::PeopleRun& run
   if (os::has(*p.head, fl::DONE)) return order_steps::push_stop_wait(p, w, run);
   switch (os::phase(*p.head)) {
     case 0:
-      if (ready_or_wait(p, w, run)) walk_to_building(p, w, run);
-      return;
-    case 1:
-      if (!ready_or_wait(p, w, run)) return;
-      if (way_in(p, w, run)) return order_steps3::line_up(p, w, run, true, PH_OWN, -1);
-      return order_steps3::arrival_failed(p, w);
+    case 1: return approach(p, w, run, true, PH_OWN, -1, false);
     case 2:
       order_report::set_runs(w, p.id, 1);
       if (p.head->f_08 < 1) return os::set_done(*p.head);

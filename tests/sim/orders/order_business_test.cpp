@@ -59,10 +59,10 @@ struct Biz : Walk {
     w.tables.economics.businesses[0].t12 = 10;
     w.game.city.blocks.get_mut(9)->v_79[1] = 4;
   }
-  // A policeman inside the house.
+  // A police squad leader inside the house.
   void police_inside() {
     Object o = world_fx::person(Class::T11, 6, 6);
-    o.data.entity()->kind = 0x11;
+    o.data.entity()->kind = 0x12;
     const ObjId id = w.add_object(Class::T11, o.data);
     w.tile_people.join(id, 6, 6);
   }

@@ -62,7 +62,7 @@ TEST(DonateStep, ArrivalEntryAndTheDonation) {
   s4::donate_step(p, f.w, f.run);  // the way in is clear: a silent line-up
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2);
   EXPECT_TRUE(f.w.sound_queues.speech.empty());
-  EXPECT_EQ(seen.back(), "alarm 0 6,6 11 3 0");
+  EXPECT_EQ(seen.back(), "alarm 0 6,6 11 3 false");
   s4::donate_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH3);
 
@@ -203,13 +203,13 @@ TEST(ExportStep, DocksVehicleAndTheEnd) {
     EXPECT_EQ(flags_of(p), fl::PLANNED | PH1 | fl::DONE);
     EXPECT_NE(f.w.logs, logs);
   }
-  // With the truck: its link, its export bit, the destination, phase 2.
+  // With the truck: taken without a note, the destination, the drive, phase 2.
   {
     Docks f;
     f.waiting();
     Person p = f.leader(31, PH1, Pos::at(6, 6, 48, 48));
     s4::export_step(p, f.w, f.run);
-    EXPECT_EQ(order_state::linked(f.w, LEADER, "+0x154"), std::optional<ObjId>{f.truck});
+    EXPECT_EQ(f.notes.counts, (std::map<std::string, std::uint64_t, std::less<>>{}));
     EXPECT_EQ(p.head->pos_14, (SavedPos{11, 12, 48, 48}));
     EXPECT_EQ(fl::phase_of(flags_of(p)), 2);
     EXPECT_EQ(f.last_speech().first, 20u);
@@ -359,9 +359,10 @@ TEST(RecruitStep, SignsUpAtMostFiveAndLingers) {
     const auto* hb = f.w.obj(id).data.part<person::HoodBase>();
     if (hb && (hb->flags & 0x1F) == 1) signed_up.push_back(id);
   }
-  EXPECT_EQ(signed_up, (std::vector<ObjId>(street.begin() + 1, street.begin() + 6)));
+  // The tile's people come latest first: the first hood to arrive is left.
+  EXPECT_EQ(signed_up, (std::vector<ObjId>(street.begin() + 2, street.end())));
   EXPECT_EQ(f.w.obj(GANG).child_list("any").size(), 5u);
-  EXPECT_EQ(f.w.lists.rows[5], (std::vector<ObjId>{street[0], street[6]}));
+  EXPECT_EQ(f.w.lists.rows[5], (std::vector<ObjId>{street[0], street[1]}));
   // Phase 4: the countdown, then the tile's bit goes and the wait is set.
   f.moment(15, 40);
   p.head->f_08 = 1;
