@@ -9,21 +9,37 @@
 // "assault-sort SEED" reads byte values and prints them sorted, then the
 // generator's state and the number of draws; "watch-grid W H" reads tiles
 // and prints the watch grid of a W x H-tile map with them marked, as hex.
+// "price CONSTANTS FIFTHS" loads the constants
+// file and gives the crime table one row per comma-separated fifth number
+// ("-" for none); each input line "CLASS G HOSTILITY FEAR EVIDENCE TYPE
+// ACCUSED" (CLASS actor, t11, t15, t16, t18, t19, t20, t21 or hood; ACCUSED
+// the gang slot of the case's accused, or - for no case) prints the bribe
+// price for gang slot G. "place SEED TRIES BX,BY TX,TY" draws a street
+// place on a 4 x 3-block map whose only marked block is (BX, BY) and whose
+// only street tile is (TX, TY) ("-" for none), printing "place X Y SX SY"
+// or "none", then "rng STATE DRAWN".
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "formats/save/objects/person.hpp"
+#include "formats/tables/constants.hpp"
 #include "sim/core/arith.hpp"
 #include "sim/core/rng.hpp"
 #include "formats/save/objects/field_types.hpp"
+#include "sim/orders/lawyer_orders.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/squad_enter.hpp"
 #include "sim/orders/tail_move.hpp"
 #include "sim/orders/watch_spot.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
 
 namespace {
 
@@ -34,6 +50,125 @@ std::deque<std::int32_t> read_line() {
   std::deque<std::int32_t> out;
   for (std::int32_t v = 0; in >> v;) out.push_back(v);
   return out;
+}
+
+using namespace sim::world::object;
+namespace rec = formats::save::objects::person;
+
+template <Class C>
+Object fresh() {
+  ObjData d;
+  d.variant().template emplace<static_cast<std::size_t>(C)>();
+  return make(std::move(d));
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  std::stringstream in(s);
+  for (std::string part; std::getline(in, part, sep);) out.push_back(part);
+  return out;
+}
+
+// One official (or a witness hood) and, with an accused, the case that
+// names him in his role.
+std::int32_t price_of(sim::world::World base, const std::string& cls, std::uint8_t g, std::uint8_t hostility,
+                      std::uint8_t fear, std::uint32_t evidence, std::uint8_t type, const std::string& accused) {
+  std::vector<Object> objs;
+  objs.push_back(fresh<Class::Plain>());
+  objs.push_back(fresh<Class::T21>());  // the police, holding the events
+  objs[1].children.push_back(ChildList{"events", {}});
+  Object o = cls == "actor" ? fresh<Class::Actor>()
+             : cls == "t11" ? fresh<Class::T11>()
+             : cls == "t15" ? fresh<Class::T15>()
+             : cls == "t16" ? fresh<Class::T16>()
+             : cls == "t18" ? fresh<Class::T18>()
+             : cls == "t19" ? fresh<Class::T19>()
+             : cls == "t20" ? fresh<Class::T20>()
+             : cls == "t21" ? fresh<Class::T21>()
+                            : fresh<Class::Hood>();
+  if (auto* a = o.data.actor()) {
+    a->hostility[g % 8] = hostility;
+    a->fear[g % 8] = fear;
+    if (cls == "actor") {
+      if (a->bits_24.v.size() < 8) a->bits_24.v.resize(8);
+      a->bits_24.v[5] |= 1;  // a juror
+    }
+  }
+  objs.push_back(std::move(o));
+  const ObjId official = 2;
+  if (accused != "-") {
+    Object e = fresh<Class::CrimeEvent>();
+    e.data.get<Class::CrimeEvent>()->evidence = evidence;
+    e.data.get<Class::CrimeEvent>()->crime_type = type;
+    const std::string role = cls == "actor" ? "+0x3C" : cls == "t15" ? "+0x30" : cls == "t16" ? "+0x34" : "+0x1C";
+    e.links.push_back(Link{role, {0, 0, 0}, To{official}});
+    e.links.push_back(Link{"+0x10", {0, 0, 0}, To{4}});
+    objs.push_back(std::move(e));
+    objs[1].children[0].ids.push_back(3);
+    Object p = fresh<Class::Hood>();
+    p.data.part<rec::HoodBase>()->flags = static_cast<std::uint32_t>(std::stoul(accused));
+    objs.push_back(std::move(p));
+  }
+  sim::world::World& w = base;
+  w.objects = sim::world::object_store::ObjectStore(std::move(objs));
+  w.lists.t21 = 1;
+  w.reindex();
+  return sim::orders::lawyer_orders::bribe_price(w, official, g);
+}
+
+int prices(const std::string& constants_file, const std::string& fifths) {
+  std::ifstream in(constants_file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  auto k = formats::tables::constants::Constants::parse(bytes);
+  if (!k) {
+    std::cout << "error " << k.error().display() << '\n';
+    return 0;
+  }
+  sim::world::World w;
+  w.tables.constants = *k;
+  if (fifths != "-")
+    for (const auto& f : split(fifths, ',')) {
+      w.tables.crime_types.emplace_back();
+      w.tables.crime_types.back().bribe_factor = static_cast<std::uint8_t>(std::stoul(f));
+    }
+  w.gang_slots.resize(4);
+  for (std::string line; std::getline(std::cin, line);) {
+    std::istringstream row(line);
+    std::string cls, accused;
+    unsigned g = 0, h = 0, f = 0, type = 0;
+    std::uint32_t evidence = 0;
+    if (!(row >> cls >> g >> h >> f >> evidence >> type >> accused)) continue;
+    std::cout << price_of(w, cls, static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(h),
+                          static_cast<std::uint8_t>(f), evidence, static_cast<std::uint8_t>(type), accused)
+              << '\n';
+  }
+  return 0;
+}
+
+int place(std::uint32_t seed, std::int32_t tries, const std::string& block, const std::string& street) {
+  sim::world::map::Map m;
+  m.width = 4;
+  m.height = 3;
+  m.tiles.resize(20 * 15);
+  for (auto& t : m.tiles) t.kind = 1;
+  if (street != "-") {
+    const auto xy = split(street, ',');
+    auto& t = m.tiles.at(std::stoul(xy.at(0)) + 20 * std::stoul(xy.at(1)));
+    t.kind = 0;
+    t.flags28 = 1;
+  }
+  const auto b = split(block, ',');
+  formats::save::objects::BitGrid grid{4, 3, formats::save::objects::GridBytes(std::vector<std::uint8_t>(2, 0))};
+  const auto bit = std::stoul(b.at(0)) + 4 * std::stoul(b.at(1));
+  grid.data.make_mut()[bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
+  sim::core::rng::GameRng rng{seed};
+  const auto at = sim::orders::lawyer_orders::pick_place(m, rng, grid, tries);
+  if (at)
+    std::cout << "place " << at->x << ' ' << at->y << ' ' << int(at->sx) << ' ' << int(at->sy) << '\n';
+  else
+    std::cout << "none\n";
+  std::cout << "rng " << rng.state << ' ' << rng.drawn << '\n';
+  return 0;
 }
 
 }  // namespace
@@ -104,7 +239,12 @@ int main(int argc, char** argv) {
     std::cout << '\n';
     return 0;
   }
-  std::cerr << "usage: order_check factors | order_check fight SEED ODDS < LISTS | order_check distance < PAIRS | order_check tail-distance < POSITIONS | "
-               "order_check assault-sort SEED < VALUES | order_check watch-grid W H < TILES\n";
+  if (mode == "price" && argc == 4) return prices(argv[2], argv[3]);
+  if (mode == "place" && argc == 6)
+    return place(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)),
+                 static_cast<std::int32_t>(std::strtol(argv[3], nullptr, 10)), argv[4], argv[5]);
+  std::cerr << "usage: order_check factors | fight SEED ODDS < LISTS | distance < PAIRS | tail-distance < POSITIONS"
+               " | assault-sort SEED < VALUES | watch-grid W H < TILES | price CONSTANTS FIFTHS < ROWS"
+               " | place SEED TRIES BX,BY TX,TY\n";
   return 2;
 }

@@ -20,6 +20,7 @@
 #include "sim/map/tile_virtuals.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/gangster_react.hpp"
 #include "sim/orders/order_chain.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
@@ -886,12 +887,6 @@ namespace person_rec = formats::save::objects::person;
 using world::object::Class;
 using world::object::ObjId;
 
-thread_local const Seams* current_seams = nullptr;
-
-bool officers_not_built(world::World&, people::PeopleRun&, std::int32_t, std::int32_t, bool, std::uint8_t, std::uint16_t,
-                        std::optional<ObjId>) {
-  base::not_built("sim::orders::order_business::officers_near");
-}
 
 std::uint8_t entity_kind(const world::World& w, ObjId id) {
   const auto* e = id < w.objects.size() ? w.obj(id).data.entity() : nullptr;
@@ -918,25 +913,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> standing(const world::Wor
 
 }  // namespace
 
-const Seams& Seams::standard() {
-  static const Seams s = [] {
-    Seams t;
-    t.officers_near = &officers_not_built;
-    return t;
-  }();
-  return s;
-}
-
-const Seams& seams() { return current_seams ? *current_seams : Seams::standard(); }
-
-SeamGuard::SeamGuard(const Seams& s) : old_(current_seams) { current_seams = &s; }
-SeamGuard::~SeamGuard() { current_seams = old_; }
-
 bool officers_at_order(world::World& w, const world::Person& p, people::PeopleRun& run, bool with_target, ObjId target) {
-  const auto lawyer = gangster_orders::lawyer_gang(w, p.id);
-  const auto at = p.head->pos_14;
-  return seams().officers_near(w, run, at.x, at.y, lawyer.has_value(), lawyer.value_or(0), os::flags(*p.head),
-                               with_target ? std::optional<ObjId>{target} : std::nullopt);
+  const bool known = with_target && target < w.objects.size();
+  return gangster_orders::officers_near(w, run, p, p.head->pos_14, known ? std::optional{target} : std::nullopt);
 }
 
 void change_attitude(world::World& w, ObjId id, std::uint8_t g, std::int32_t dh, std::int32_t df) {
@@ -1428,10 +1407,6 @@ std::uint8_t assault_strength(std::uint8_t a, const std::vector<std::uint8_t>& v
   const std::uint32_t weights[] = {4, 2, 1};
   for (std::size_t i = 0; i < 3 && i < n && i < v.size(); ++i) sum += weights[i] * v[i];
   return static_cast<std::uint8_t>(sum / 8);
-}
-
-bool officers_at_order(world::Person&, people::PeopleRun&, bool, ObjId) {
-  base::not_built("sim::orders::order_business::officers_at_order");
 }
 
 std::uint8_t officer_fight_value(const world::World&, ObjId) {

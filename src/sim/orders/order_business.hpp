@@ -135,28 +135,6 @@ void intimidate_speech(world::World& world, const world::Person& person, bool sp
 // hostility[g] += dh (at least 0), fear[g] += df (at most 255), below the gang count limit.
 void change_attitude(world::World& world, world::object::ObjId id, std::uint8_t g, std::int32_t dh, std::int32_t df);
 
-// What the steps ask of the world's fight counts, which tests replace.
-struct Seams {
-  // Police near (x, y) for the squad: the lawyer pair, the order's flags
-  // and the target whose entry is passed (none: the entry of kind 2).
-  bool (*officers_near)(world::World& world, people::PeopleRun& run, std::int32_t x, std::int32_t y, bool bribe_test,
-                        std::uint8_t gang, std::uint16_t order_flags, std::optional<world::object::ObjId> target) =
-      nullptr;
-  static const Seams& standard();
-};
-const Seams& seams();
-// Swaps the seams in for its lifetime.
-class SeamGuard {
- public:
-  explicit SeamGuard(const Seams& s);
-  ~SeamGuard();
-  SeamGuard(const SeamGuard&) = delete;
-  SeamGuard& operator=(const SeamGuard&) = delete;
-
- private:
-  const Seams* old_;
-};
-
 // The note counted for a tile link whose holder is not a gang.
 inline constexpr const char* NOTE_NOT_A_GANG = "collect: tile controller is not a gang";
 
@@ -170,8 +148,6 @@ bool kill_act(world::Person& person, world::World& world, people::PeopleRun& run
 void assault_sort(std::vector<std::uint8_t>& values, core::rng::GameRng& rng);
 // The leader's value with his three best members': (8a + 4v0 + 2v1 + v2) / 8.
 std::uint8_t assault_strength(std::uint8_t a, const std::vector<std::uint8_t>& sorted, std::size_t n);
-// Police officers other than the given one stand near the order's place.
-bool officers_at_order(world::Person& person, people::PeopleRun& run, bool flag, world::object::ObjId police);
 // An officer's defence against an assault.
 std::uint8_t officer_fight_value(const world::World& world, world::object::ObjId officer);
 

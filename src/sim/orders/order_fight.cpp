@@ -106,7 +106,7 @@ void arrival(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
   const auto t = p.head->pos_14;
   if (!order_business::street_tile_near(w, run, os::gang_slot(p), t.x, t.y) ||
       !order_business::rivals_ok(w, *run.tables.map, p, t.x, t.y) ||
-      order_business::officers_at_order(p, run, target.has_value(), target.value_or(0)))
+      order_business::officers_at_order(w, p, run, target.has_value(), target.value_or(0)))
     return fail(p, w, kill, PHRASE_NO_WAY_IN);
   if ((flags & fl::WAIT) != 0) {
     os::set_flags(*p.head, flags);

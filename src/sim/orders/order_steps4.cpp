@@ -312,18 +312,6 @@ void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
   lifecycle::calls().hood_start_goal(p, w, run);
 }
 
-void own_business_step(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::orders::order_steps4::own_business_step");
-}
-void donate_step(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::orders::order_steps4::donate_step");
-}
-void set_up_step(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::orders::order_steps4::set_up_step");
-}
-void recruit_step(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::orders::order_steps4::recruit_step");
-}
 // Police officers near the kidnapper, the victim not counted; declared here
 // until the fight counts over the world are built.
 bool officers_near(world::Person& kidnapper, world::World& world, people::PeopleRun& run, world::object::ObjId victim);
@@ -765,9 +753,6 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
     case 6: return hand_over(k, w, run, *victim);
     default: return os::set_done(*k.head);
   }
-}
-void export_step(world::Person&, world::World&, people::PeopleRun&) {
-  base::not_built("sim::orders::order_steps4::export_step");
 }
 
 }  // namespace sim::orders::order_steps4

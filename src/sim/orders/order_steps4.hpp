@@ -3,6 +3,7 @@
 // steps of the business, recruit, kidnap and export orders.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "formats/save/objects/person_route.hpp"
@@ -21,6 +22,10 @@ struct Map;
 }
 namespace sim::combat::arrest_marker {
 struct Markers;
+struct Spot;
+}
+namespace sim::people::hoods {
+struct RecruitTerms;
 }
 
 namespace sim::orders::order_steps4 {
@@ -39,12 +44,50 @@ void wait_order(world::Person& person, world::World& world, people::PeopleRun& r
 // Cancels the person's current order.
 void cancel_order(world::Person& person, world::World& world, people::PeopleRun& run);
 
+// The business steps: own business (2), donate (8), set up (9), recruit
+// (15) and export (31).
 void own_business_step(world::Person& person, world::World& world, people::PeopleRun& run);
 void donate_step(world::Person& person, world::World& world, people::PeopleRun& run);
 void set_up_step(world::Person& person, world::World& world, people::PeopleRun& run);
 void recruit_step(world::Person& person, world::World& world, people::PeopleRun& run);
 void kidnap_step(world::Person& person, world::World& world, people::PeopleRun& run);
 void export_step(world::Person& person, world::World& world, people::PeopleRun& run);
+
+// Walks the squad to a street spot by the target building; the order keeps
+// its target and is in phase 1.
+void walk_to_building(world::Person& person, world::World& world, people::PeopleRun& run);
+// The phrase of the person, heard when his gang is the local player's.
+void sound(world::World& world, world::object::ObjId person, const formats::save::objects::Pos& at, std::uint64_t code);
+// Appends a donation entry (kind 12) of the amount by gang slot g.
+void add_donation(world::World& world, std::uint8_t g, std::int32_t amount);
+// The building kind byte of the tile; none off the map.
+std::optional<std::uint8_t> tile_kind(const world::World& world, std::int32_t x, std::int32_t y);
+// The person walks to a street spot near the spot, watches the target and
+// walks back; the spot is advanced.
+void walk_and_back(world::Person& person, world::World& world, people::PeopleRun& run,
+                   combat::arrest_marker::Spot& spot, world::object::ObjId target);
+// The recruiter's target tile is searched: its area bit goes, and phase 0.
+void recruit_next_tile(world::Person& recruiter);
+
+// The recruit terms the searching recruiter offers, which tests replace:
+// no table the game reads is known to hold them.
+struct RecruitSeams {
+  people::hoods::RecruitTerms (*terms)(const world::World& world) = nullptr;
+  static const RecruitSeams& standard();
+};
+const RecruitSeams& recruit_seams_now();
+// Swaps the recruit seams in for its lifetime.
+class RecruitSeamGuard {
+ public:
+  explicit RecruitSeamGuard(const RecruitSeams& seams);
+  ~RecruitSeamGuard();
+  RecruitSeamGuard(const RecruitSeamGuard&) = delete;
+  RecruitSeamGuard& operator=(const RecruitSeamGuard&) = delete;
+
+ private:
+  const RecruitSeams* saved_;
+};
+
 // The captive marks of a hood base's flags: no return, and seized.
 inline constexpr std::uint32_t CAPTIVE_MARKS = 0x80 | 0x80000;
 

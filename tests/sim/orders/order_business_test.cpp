@@ -30,16 +30,8 @@ constexpr std::uint16_t PH1 = 1 << 10, PH2 = 2 << 10, PH3 = 3 << 10, PH4 = 4 << 
 // rival gang object. Police are never near unless a case says so.
 struct Biz : Walk {
   ObjId owner = 0, rival = 0;
-  static inline thread_local bool police = false;
-  ob::Seams seams{+[](World&, PeopleRun&, std::int32_t x, std::int32_t y, bool, std::uint8_t, std::uint16_t,
-                      std::optional<ObjId> t) {
-    log("officers ", x, ",", y, " ", t ? static_cast<std::int64_t>(*t) : -1);
-    return police;
-  }};
-  ob::SeamGuard guard{seams};
 
   Biz() {
-    police = false;
     for (std::uint32_t y = 0; y < 30; ++y)
       for (std::uint32_t x = 0; x < 40; ++x) {
         const bool ring = x % 5 == 0 || x % 5 == 4 || y % 5 == 0 || y % 5 == 4;
@@ -66,6 +58,13 @@ struct Biz : Walk {
     w.tables.economics.businesses.resize(1);
     w.tables.economics.businesses[0].t12 = 10;
     w.game.city.blocks.get_mut(9)->v_79[1] = 4;
+  }
+  // A police squad leader inside the house.
+  void police_inside() {
+    Object o = world_fx::person(Class::T11, 6, 6);
+    o.data.entity()->kind = 0x12;
+    const ObjId id = w.add_object(Class::T11, o.data);
+    w.tile_people.join(id, 6, 6);
   }
   city::Kind3& k3() { return *sim::economy::buildings::business_of(city_fx::tile(w, 6, 6).body); }
   std::uint16_t bflags() { return ob::flags(w, 9, 6); }
@@ -500,7 +499,6 @@ TEST(BribeStep, WalkApproachActAndCountdown) {
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH1);
   seen.clear();
   ob::bribe_step(p, f.w, f.run);  // the way is clear: ten members turn, the alarm
-  EXPECT_EQ(seen.front(), base::cat("officers 6,6 ", f.owner));
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH2);
   ob::bribe_step(p, f.w, f.run);
   EXPECT_EQ(flags_of(p), fl::PLANNED | PH3);
@@ -515,7 +513,7 @@ TEST(BribeStep, WalkApproachActAndCountdown) {
 TEST(BribeStep, PoliceOrARefusalFailTheOrder) {
   for (bool police : {true, false}) {
     Biz f;
-    Biz::police = police;
+    if (police) f.police_inside();
     f.act_time(17, 0);
     f.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{f.owner}));
     Person p = f.leader(17, fl::PLANNED | (police ? PH1 : PH3), Pos::at(6, 6, 48, 48));
@@ -565,7 +563,7 @@ TEST(IntimidateStep, WithoutTargetActsAfterTheCountdownAndGoesRound) {
 
 TEST(IntimidateStep, BlockedApproachWithoutTargetMarksTheTileAndPicksAgain) {
   Biz f;
-  Biz::police = true;
+  f.police_inside();
   Person p = f.leader(19, fl::WAIT | PH1, Pos::at(6, 6, 48, 48));
   p.pos = {6, 6, 48, 48};
   ob::intimidate_step(p, f.w, f.run);
@@ -716,7 +714,7 @@ TEST(ExploreStep, InsideCountsDownThenMarksAndMovesOn) {
 
 TEST(ExploreStep, BlockedArrivalMarksHisTileAndChoosesAgain) {
   Biz f;
-  Biz::police = true;  // not asked: only access and rivals count
+  f.police_inside();  // not asked: only access and rivals count
   Person p = f.leader(12, PH1, Pos::at(5, 5, 48, 48));
   p.pos = {6, 6, 48, 48};
   ob::set_flags(f.w, 9, 6, 0);
