@@ -60,6 +60,8 @@ void BM_MarkerPassStreetWeek(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BombKills20)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarkerPassStreetWeek)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count of runs: the time reported is per tick, so letting the
+// library pick the count would run each of the 2,048-tick rounds for minutes.
+BENCHMARK(BM_MarkerPassStreetWeek)->UseManualTime()->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
