@@ -26,6 +26,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/save/objects/person.hpp"
@@ -100,7 +101,8 @@ std::int32_t price_of(sim::world::World base, const std::string& cls, std::uint8
     Object e = fresh<Class::CrimeEvent>();
     e.data.get<Class::CrimeEvent>()->evidence = evidence;
     e.data.get<Class::CrimeEvent>()->crime_type = type;
-    const std::string role = cls == "actor" ? "+0x3C" : cls == "t15" ? "+0x30" : cls == "t16" ? "+0x34" : "+0x1C";
+    // Link fields are static texts: the role is a literal.
+    const std::string_view role = cls == "actor" ? "+0x3C" : cls == "t15" ? "+0x30" : cls == "t16" ? "+0x34" : "+0x1C";
     e.links.push_back(Link{role, {0, 0, 0}, To{official}});
     e.links.push_back(Link{"+0x10", {0, 0, 0}, To{4}});
     objs.push_back(std::move(e));
