@@ -126,10 +126,10 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   std::map<std::string_view, int> seen;
   for (const auto& m : synth::city_manifest()) {
     ++seen[m.file];
-    if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet) continue;
+    if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet || m.spec.police_patrol) continue;
     EXPECT_EQ(m.file, std::string(synth::level_name(m.spec.level)) + "-" + std::string(synth::size_name(m.spec.size)) + ".sav");
   }
-  EXPECT_EQ(seen.size(), 9u);
+  EXPECT_EQ(seen.size(), 10u);
   ASSERT_TRUE(synth::manifest_of("ai-on-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("ai-on-40x32.sav")->spec.ai_switch);
   EXPECT_FALSE(synth::manifest_of("bare-40x32.sav")->spec.ai_switch);
@@ -138,6 +138,9 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   EXPECT_EQ(synth::manifest_of("buy-40x32.sav")->spec.level, synth::CityLevel::Street);
   ASSERT_TRUE(synth::manifest_of("rivals-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("rivals-40x32.sav")->spec.rivals_meet);
+  ASSERT_TRUE(synth::manifest_of("patrol-40x32.sav"));
+  EXPECT_TRUE(synth::manifest_of("patrol-40x32.sav")->spec.police_patrol);
+  EXPECT_EQ(synth::manifest_of("patrol-40x32.sav")->spec.level, synth::CityLevel::Full);
   EXPECT_EQ(synth::manifest_of("nothing.sav"), nullptr);
   // The court is as large as the installation's court constants ask.
   for (const char* f : {"full-40x32.sav", "full-80x64.sav"}) {
