@@ -461,14 +461,20 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
       for (std::uint32_t k = 0; k < SQUAD_MEMBERS; ++k)
         squad.hoods.push_back(hood(slot, plot.pavement(street, first + 1 + k, 1), ids.take(), n * 4 + k));
       if (meets) {
-        // Each shows the other gang's colour bit.
+        // Each man shows the other gang's colour bit. The leader shows none:
+        // a leader with colours and no street marker drops his orders.
         const std::uint32_t colours = 1u << (8 + (1 - slot));
-        squad.base.base.flags |= colours;
         for (auto& h : squad.hoods) h.base.flags |= colours;
         g.stance[1 - slot] = AT_WAR;
         // Both stand guard, looking about them, until they see each other.
+        // Their tick counters start odd: a stander's counter goes up twice a
+        // tick, and his looks come when it passes a multiple of 32 or 64.
         squad.base.base.base.base.route = guard_route(guard_serial++);
-        for (auto& h : squad.hoods) h.base.base.base.route = guard_route(guard_serial++);
+        squad.base.base.base.base.base.tick_counter = 1;
+        for (auto& h : squad.hoods) {
+          h.base.base.base.route = guard_route(guard_serial++);
+          h.base.base.base.base.tick_counter = 1;
+        }
       }
       lt.type1c.push_back(std::move(squad));
       lay.squads[slot].push_back(squad_id);
