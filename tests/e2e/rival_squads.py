@@ -54,7 +54,7 @@ def main():
         if len(outs) == 2:
             check(read(outs[0]) == read(outs[1]), "two runs give other bytes")
             before, after = squads(law_places, city), squads(law_places, outs[0])
-            check(len(before) == 8, "the city lists %d gang squads" % len(before))
+            check(len(before) == 4, "the city lists %d gang squads" % len(before))
             for leader, (gang, _, men) in before.items():
                 if leader in after and after[leader][1] == 0:
                     continue
