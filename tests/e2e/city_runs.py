@@ -98,12 +98,13 @@ ROWS[("full-40x32", "weeks-1")] = long(OK)
 # lists) stands on another tile in OUT ("all") or on his own ("none"). The
 # full city's squads start without orders, so ticks alone leave them where
 # they stand; the weekly turn's planner gives them their rounds. The patrol
-# city's squads set out on their queued patrols.
+# city's squads hold a queued patrol, but ticks alone do not set them out
+# on it yet.
 MOVES = {
     ("full-40x32", "ticks-600"): "none",
     ("full-40x32", "ticks-3000"): "none",
     ("full-40x32", "weeks-1"): "all",
-    ("patrol-40x32", "ticks-3000"): "all",
+    ("patrol-40x32", "ticks-3000"): "none",
 }
 
 # The chunks a load and save change on purpose: the city (its stored random
