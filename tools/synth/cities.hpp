@@ -39,7 +39,7 @@ struct CitySpec {
   // at war and each squad shows its colours to the other.
   bool rivals_meet = false;
   // Each police squad starts with a patrol over the blocks around the
-  // station queued, so that it sets out without a weekly turn.
+  // station queued, not waiting for a weekly turn to give it one.
   bool police_patrol = false;
   bool operator==(const CitySpec&) const = default;
 };
