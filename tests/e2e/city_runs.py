@@ -67,7 +67,7 @@ TICKS_WEEK = long(OK)
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
 for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32",
-              "buy-40x32", "rivals-40x32"):
+              "buy-40x32", "rivals-40x32", "patrol-40x32"):
     ROWS[(_city, "save-out")] = OK
     ROWS[(_city, "ticks-3000")] = TICKS
     ROWS[(_city, "ticks-24000")] = TICKS_WEEK
@@ -87,6 +87,9 @@ ROWS[("buy-40x32", "ticks-600")] = OK
 # The street city whose rival squads meet in front of gang 0's headquarters.
 ROWS[("rivals-40x32", "ticks-600")] = OK
 ROWS[("full-40x32", "ticks-600")] = OK
+# The full city whose police squads start with a patrol queued: 3000 ticks
+# of it fit in the time limit.
+ROWS[("patrol-40x32", "ticks-3000")] = OK
 # A week of the full city (ticks and the weekly turn), longer than the time
 # limit in the sanitizer build.
 ROWS[("full-40x32", "weeks-1")] = long(OK)
@@ -94,11 +97,14 @@ ROWS[("full-40x32", "weeks-1")] = long(OK)
 # Whether every squad officer of the city (squads and members of the police
 # lists) stands on another tile in OUT ("all") or on his own ("none"). The
 # full city's squads start without orders, so ticks alone leave them where
-# they stand; the weekly turn's planner gives them their rounds.
+# they stand; the weekly turn's planner gives them their rounds. The patrol
+# city's squads hold a queued patrol, but ticks alone do not set them out
+# on it yet.
 MOVES = {
     ("full-40x32", "ticks-600"): "none",
     ("full-40x32", "ticks-3000"): "none",
     ("full-40x32", "weeks-1"): "all",
+    ("patrol-40x32", "ticks-3000"): "none",
 }
 
 # The chunks a load and save change on purpose: the city (its stored random

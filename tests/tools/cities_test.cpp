@@ -126,10 +126,10 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   std::map<std::string_view, int> seen;
   for (const auto& m : synth::city_manifest()) {
     ++seen[m.file];
-    if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet) continue;
+    if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet || m.spec.police_patrol) continue;
     EXPECT_EQ(m.file, std::string(synth::level_name(m.spec.level)) + "-" + std::string(synth::size_name(m.spec.size)) + ".sav");
   }
-  EXPECT_EQ(seen.size(), 9u);
+  EXPECT_EQ(seen.size(), 10u);
   ASSERT_TRUE(synth::manifest_of("ai-on-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("ai-on-40x32.sav")->spec.ai_switch);
   EXPECT_FALSE(synth::manifest_of("bare-40x32.sav")->spec.ai_switch);
@@ -138,6 +138,9 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   EXPECT_EQ(synth::manifest_of("buy-40x32.sav")->spec.level, synth::CityLevel::Street);
   ASSERT_TRUE(synth::manifest_of("rivals-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("rivals-40x32.sav")->spec.rivals_meet);
+  ASSERT_TRUE(synth::manifest_of("patrol-40x32.sav"));
+  EXPECT_TRUE(synth::manifest_of("patrol-40x32.sav")->spec.police_patrol);
+  EXPECT_EQ(synth::manifest_of("patrol-40x32.sav")->spec.level, synth::CityLevel::Full);
   EXPECT_EQ(synth::manifest_of("nothing.sav"), nullptr);
   // The court is as large as the installation's court constants ask.
   for (const char* f : {"full-40x32.sav", "full-80x64.sav"}) {
@@ -166,9 +169,25 @@ TEST(CityManifest, RivalsMeetInSight) {
   const auto& pb = b.base.base.base.base.base.base.pos;
   EXPECT_EQ(pa.y, pb.y);
   EXPECT_LE(std::abs(pa.x - pb.x), 9);
-  EXPECT_NE(a.base.base.flags & (1u << 9), 0u);
-  EXPECT_NE(b.base.base.flags & (1u << 8), 0u);
+  // The men show the other gang's colour; a leader shows none (with colours
+  // and no street marker he would drop his orders).
+  EXPECT_EQ(a.base.base.flags & 0xFFFFFF80u, 0u);
+  EXPECT_EQ(b.base.base.flags & 0xFFFFFF80u, 0u);
+  for (const auto& h : a.hoods) EXPECT_NE(h.base.flags & (1u << 9), 0u);
   for (const auto& h : b.hoods) EXPECT_NE(h.base.flags & (1u << 8), 0u);
+  // Everyone of both stands guard: a guard order with one stand step, and a
+  // counter that starts odd so that his looks come round.
+  for (const auto* squad : {&a, &b}) {
+    std::vector<const formats::save::objects::person::Person*> men{&squad->base.base.base.base};
+    for (const auto& h : squad->hoods) men.push_back(&h.base.base.base);
+    for (const auto* m : men) {
+      ASSERT_TRUE(m->route);
+      EXPECT_EQ(m->route->head.f_10, 4);
+      ASSERT_EQ(m->route->steps.size(), 1u);
+      EXPECT_EQ(m->route->steps[0].kind, 1);
+      EXPECT_EQ(m->base.tick_counter % 2, 1);
+    }
+  }
   EXPECT_EQ(gangs[0]->gang.stance[1], 4);
   EXPECT_EQ(gangs[1]->gang.stance[0], 4);
   // The street city keeps its squads at home.

@@ -7,6 +7,8 @@
 
 #include "base/text.hpp"
 #include "formats/save/objects/person.hpp"
+#include "sim/law/police_week/area.hpp"
+#include "sim/law/police_week/sweep.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
@@ -56,10 +58,10 @@ constexpr std::uint32_t FREE_RESIDENT_HOODS = 1, POOL_HOODS = 2;
 constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
 
 constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai, bool buy = false,
-                           bool rivals = false) {
+                           bool rivals = false, bool patrol = false) {
   CityManifest m;
   m.file = file;
-  m.spec = CitySpec{level, size, ai, 1, buy, rivals};
+  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol};
   const bool big = size == CitySize::S80x64;
   m.width = big ? 80 : 40;
   m.height = big ? 64 : 32;
@@ -104,7 +106,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   return m;
 }
 
-constexpr std::array<CityManifest, 9> MANIFEST = {
+constexpr std::array<CityManifest, 10> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
     row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
@@ -114,6 +116,7 @@ constexpr std::array<CityManifest, 9> MANIFEST = {
     row("ai-on-40x32.sav", CityLevel::Bare, CitySize::S40x32, true),
     row("buy-40x32.sav", CityLevel::Street, CitySize::S40x32, false, true),
     row("rivals-40x32.sav", CityLevel::Street, CitySize::S40x32, false, false, true),
+    row("patrol-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, true),
 };
 
 }  // namespace
@@ -171,6 +174,7 @@ std::string manifest_text() {
     line("ai_switch", m.spec.ai_switch ? 1 : 0);
     line("buy_orders", m.spec.buy_orders ? 1 : 0);
     line("rivals_meet", m.spec.rivals_meet ? 1 : 0);
+    line("police_patrol", m.spec.police_patrol ? 1 : 0);
     line("width", m.width);
     line("height", m.height);
     line("gang_slots", m.gang_slots);
@@ -201,6 +205,12 @@ constexpr std::uint8_t KIND_HOOD = 0x1D, KIND_GANG = 0x1E, KIND_T1C = 0x1C, KIND
                        KIND_T22 = 0x22, KIND_T24 = 0x24, KIND_CAR = 13;
 // Order types of the standing plans.
 constexpr std::uint8_t ORDER_GO_TO = 0, ORDER_BUY = 6, ORDER_PROTECTION = 7, ORDER_PATROL = 14, ORDER_WAIT = 30;
+// A hood's guard order (what a squad member is given beside his gangster)
+// and the stand step of a route, timed to outlast any run.
+constexpr std::uint8_t ORDER_GUARD = 4, STEP_STAND = 1;
+constexpr std::uint16_t STAND_FOR_EVER = 0xFFFF;
+// The serials of the police squads' queued patrols.
+constexpr std::uint16_t PATROL_SERIAL = 3000;
 constexpr std::uint32_t BUY_PRICE = 5000;
 constexpr std::uint8_t NO_ILLEGAL_BUSINESS = 15;
 // A gang's stance toward a gang it is at war with.
@@ -355,6 +365,18 @@ p::Plan plan(std::uint8_t order, std::uint8_t men, const ob::Pos& target, std::i
   return pl;
 }
 
+// A current route that keeps its person standing on guard where he is:
+// a guard order and one stand step without an end.
+p::Route guard_route(std::uint16_t serial) {
+  p::Route r;
+  r.head = route_head(serial);
+  r.head.f_10 = ORDER_GUARD;
+  p::args::A stand;
+  stand.f_08 = STAND_FOR_EVER;
+  r.steps = {p::Step{STEP_STAND, stand, 0}};
+  return r;
+}
+
 std::vector<ch::ChunkGang*> gangs_of(ch::Objects& o) {
   std::vector<ch::ChunkGang*> g{&o.chunk6.gang, &o.gang7};
   if (o.gang8) g.push_back(&*o.gang8);
@@ -414,6 +436,8 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
 void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy, bool rivals) {
   auto all = gangs_of(s.objects);
   std::int16_t serial = 2000;  // above the street population's route serials
+  // The guards' current routes come after every plan's serials.
+  auto guard_serial = static_cast<std::uint16_t>(serial + 4 * HUMAN_GANGS * LIEUTENANTS_PER_GANG);
   std::uint32_t plan_id = 0;
   const std::uint32_t total = HUMAN_GANGS * LIEUTENANTS_PER_GANG * PLANS_PER_LIEUTENANT;
   for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) {
@@ -437,11 +461,20 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
       for (std::uint32_t k = 0; k < SQUAD_MEMBERS; ++k)
         squad.hoods.push_back(hood(slot, plot.pavement(street, first + 1 + k, 1), ids.take(), n * 4 + k));
       if (meets) {
-        // Each shows the other gang's colour bit.
+        // Each man shows the other gang's colour bit. The leader shows none:
+        // a leader with colours and no street marker drops his orders.
         const std::uint32_t colours = 1u << (8 + (1 - slot));
-        squad.base.base.flags |= colours;
         for (auto& h : squad.hoods) h.base.flags |= colours;
         g.stance[1 - slot] = AT_WAR;
+        // Both stand guard, looking about them, until they see each other.
+        // Their tick counters start odd: a stander's counter goes up twice a
+        // tick, and his looks come when it passes a multiple of 32 or 64.
+        squad.base.base.base.base.route = guard_route(guard_serial++);
+        squad.base.base.base.base.base.tick_counter = 1;
+        for (auto& h : squad.hoods) {
+          h.base.base.base.route = guard_route(guard_serial++);
+          h.base.base.base.base.tick_counter = 1;
+        }
       }
       lt.type1c.push_back(std::move(squad));
       lay.squads[slot].push_back(squad_id);
@@ -500,7 +533,7 @@ p::CrimeEvent crime_event(std::uint32_t id, std::uint8_t type, const ob::Pos& wh
 
 // The police with its station, two squads and a detective; the FBI; the
 // mayor, the judges and attorneys; two informers; crime events and cases.
-void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
+void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol) {
   auto& o = s.objects;
   const std::uint32_t w = s.game.city.width, h = s.game.city.height;
   const Block station = plot.take(w / 2 + 3, h / 4, false);
@@ -516,6 +549,13 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     squad.base = officer(KIND_T12, plot.pavement(station, k++, 0), ids.take(), 40);
     for (std::uint32_t m = 0; m < SQUAD_OFFICERS; ++m)
       squad.members.push_back(officer(KIND_T11, plot.pavement(station, k++, 0), ids.take(), 30));
+    if (patrol) {
+      // The blocks around the station, one row of them per squad.
+      const auto x0 = static_cast<std::int32_t>(station.x) - 1, y0 = static_cast<std::int32_t>(station.y + q) - 1;
+      const auto area = sim::law::police_week::block_area(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
+                                                          x0, y0, x0 + 3, y0 + 2);
+      squad.base.routes.push_back(p::Route{sim::law::police_week::area_route_head(area, PATROL_SERIAL + 4 * q), {}});
+    }
     police.type12.v[1].push_back(std::move(squad));
   }
   p::Type12 detective;
@@ -773,7 +813,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         Plot plot(s.game);
         gangs(s, plot, ids, lay);
         if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders, spec.rivals_meet);
-        if (spec.level == CityLevel::Full) law(s, plot, ids, lay);
+        if (spec.level == CityLevel::Full) law(s, plot, ids, lay, spec.police_patrol);
       }));
   link_people(save.refs, lay);
   hand_out_tiles(save, lay);

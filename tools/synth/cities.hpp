@@ -38,6 +38,9 @@ struct CitySpec {
   // headquarters, a few tiles from gang 0's second squad; the two gangs are
   // at war and each squad shows its colours to the other.
   bool rivals_meet = false;
+  // Each police squad starts with a patrol over the blocks around the
+  // station queued, not waiting for a weekly turn to give it one.
+  bool police_patrol = false;
   bool operator==(const CitySpec&) const = default;
 };
 

@@ -80,17 +80,6 @@ ob::Pos pos(std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy) {
 // An empty position: (-1, -1, 48, 48).
 ob::Pos nowhere() { return pos(-1, -1, 48, 48); }
 
-p::RouteHead route_head(std::uint16_t n) {
-  p::RouteHead h;
-  h.f_04 = static_cast<std::int16_t>(n);
-  h.f_06 = static_cast<std::int16_t>(n);
-  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
-  h.f_24 = 16;
-  h.f_48 = 13;
-  h.pos_14 = nowhere();
-  h.pos_4a = nowhere();
-  return h;
-}
 
 v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t entity_kind, std::uint8_t dir) {
   v::Vehicle veh;
@@ -180,6 +169,18 @@ void seat_vehicles(fs::Save& s, std::uint32_t seed) {
 }
 
 }  // namespace
+
+p::RouteHead route_head(std::uint16_t n) {
+  p::RouteHead h;
+  h.f_04 = static_cast<std::int16_t>(n);
+  h.f_06 = static_cast<std::int16_t>(n);
+  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
+  h.f_24 = 16;
+  h.f_48 = 13;
+  h.pos_14 = nowhere();
+  h.pos_4a = nowhere();
+  return h;
+}
 
 StreetPlan StreetPlan::of(std::uint32_t width, std::uint32_t height) {
   StreetPlan s;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "formats/error.hpp"
+#include "formats/save/objects/person_route.hpp"
 #include "formats/save/save.hpp"
 #include "synth/save.hpp"
 
@@ -77,5 +78,8 @@ void street_grid(formats::save::Save& save);
 // Replaces the save's people and vehicles by the street population; gangs
 // stay, without members.
 void street_population(formats::save::Save& save, const StreetPopulation& people, std::uint32_t seed);
+
+// A person's current-route head with serial `n`: no order yet, no target.
+formats::save::objects::person::RouteHead route_head(std::uint16_t n);
 
 }  // namespace synth
