@@ -1,5 +1,7 @@
 #include "game/audio/positional.hpp"
 
+#include "sim/core/arith.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -28,18 +30,10 @@ Offset offset(std::int32_t x, std::int32_t y, const Ear& ear) {
 }
 
 std::int32_t distance_of(const Offset& o) {
-  const auto d = isqrt(static_cast<std::uint64_t>(o.dx * o.dx) + static_cast<std::uint64_t>(o.dy * o.dy));
-  return static_cast<std::int32_t>(std::min<std::uint64_t>(d, std::numeric_limits<std::int32_t>::max()));
+  return sim::core::arith::isqrt_i32(static_cast<std::uint64_t>(o.dx * o.dx) + static_cast<std::uint64_t>(o.dy * o.dy));
 }
 
 }  // namespace
-
-std::uint64_t isqrt(std::uint64_t v) {
-  auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(v)));
-  while (r > 0 && (r > 0xFFFF'FFFFull || r * r > v)) --r;
-  while (r + 1 <= 0xFFFF'FFFFull && (r + 1) * (r + 1) <= v) ++r;
-  return r;
-}
 
 std::int32_t ear_distance(std::int32_t x, std::int32_t y, const Ear& ear) { return distance_of(offset(x, y, ear)); }
 

@@ -24,8 +24,6 @@ struct Placement {
   bool operator==(const Placement&) const = default;
 };
 
-// The largest integer whose square does not exceed v.
-std::uint64_t isqrt(std::uint64_t v);
 
 // Distance in pixels from the centre of the heard area to a fine map
 // position (tile * 96 + offset).

@@ -1,7 +1,9 @@
 #pragma once
 // Arithmetic helpers: 32-bit division with the played game's truncation and
 // a defined answer where the processor would fault, the one double-to-integer
-// conversion and the distance of two fine-unit differences.
+// conversion, the integer root and the distance of two fine-unit
+// differences.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -26,6 +28,14 @@ inline std::int32_t to_i32(double v) {
   if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
   if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(v);
+}
+
+// The largest integer whose square does not exceed v.
+std::uint64_t isqrt(std::uint64_t v);
+
+// `isqrt`, saturating at the largest 32-bit value.
+inline std::int32_t isqrt_i32(std::uint64_t v) {
+  return static_cast<std::int32_t>(std::min<std::uint64_t>(isqrt(v), std::numeric_limits<std::int32_t>::max()));
 }
 
 // sqrt(dx^2 + dy^2) in double precision, converted by `to_i32`.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "sim/core/arith.hpp"
 #include "sim/law/patrol/movement.hpp"
 #include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/network.hpp"
@@ -456,19 +457,10 @@ void Follow::tick() {
 
 }  // namespace
 
-std::uint64_t isqrt(std::uint64_t v) {
-  constexpr std::uint64_t TOP = 0xFFFFFFFFu;  // the largest root of a 64-bit value
-  auto r = std::min<std::uint64_t>(static_cast<std::uint64_t>(std::sqrt(static_cast<double>(v))), TOP);
-  while (r > 0 && r * r > v) --r;
-  while (r < TOP && (r + 1) * (r + 1) <= v) ++r;
-  return r;
-}
-
 std::int32_t distance(const SavedPos& a, const SavedPos& b) {
   const std::int64_t dx = people::goals::fine_x(a) - people::goals::fine_x(b);
   const std::int64_t dy = people::goals::fine_y(a) - people::goals::fine_y(b);
-  const auto r = isqrt(static_cast<std::uint64_t>(dx * dx + dy * dy));
-  return static_cast<std::int32_t>(std::min<std::uint64_t>(r, std::numeric_limits<std::int32_t>::max()));
+  return core::arith::isqrt_i32(static_cast<std::uint64_t>(dx * dx + dy * dy));
 }
 
 SavedPos move_towards(world::World& w, const people::PeopleRun& run, const SavedPos& from, const SavedPos& to,

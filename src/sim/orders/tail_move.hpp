@@ -15,8 +15,6 @@ namespace sim::orders::tail {
 
 using SavedPos = formats::save::objects::Pos;
 
-// The truncated square root.
-std::uint64_t isqrt(std::uint64_t v);
 // sqrt(dx^2 + dy^2) of the fine differences, truncated and kept within i32.
 std::int32_t distance(const SavedPos& a, const SavedPos& b);
 // From `from`'s tile, at most `step` tiles along the angle toward `to`, then
