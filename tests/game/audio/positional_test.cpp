@@ -63,9 +63,6 @@ TEST(Doppler, Cases) {
   EXPECT_EQ(doppler_frequency(50, 0, 1000), 22'050u);
   EXPECT_EQ(doppler_frequency(1, 1010, 1000), 22'047u);
   EXPECT_EQ(doppler_frequency(255, 2'000'000, 1'000'000), 0u);
-  EXPECT_EQ(isqrt(0), 0u);
-  EXPECT_EQ(isqrt(~std::uint64_t{0}), 0xFFFF'FFFFull);
-  EXPECT_EQ(isqrt(99), 9u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -39,6 +40,17 @@ TEST(Arith, FixedPointFactorsRoundDownAndSaturate) {
   EXPECT_EQ(scale_q19(255, 419440), 204u);
   EXPECT_EQ(scale_q19(200, 498085), 190u);
   EXPECT_EQ(scale_q19(0xFFFFFFFFu, 524288), 0xFFFFFFFFu);  // no 32-bit overflow inside
+}
+
+TEST(Arith, IntegerRootTruncatesAndKeepsTo32Bits) {
+  using sim::core::arith::isqrt;
+  for (const std::uint64_t v : {0ull, 1ull, 2ull, 3ull, 4ull, 99ull, 100ull, (1ull << 52) - 1, (1ull << 52) + 1,
+                                 0xFFFFFFFFull * 0xFFFFFFFFull})
+    EXPECT_EQ(isqrt(v), static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(v)))) << v;
+  EXPECT_EQ(isqrt(0), 0u);
+  EXPECT_EQ(isqrt(~std::uint64_t{0}), 0xFFFF'FFFFull);
+  EXPECT_EQ(isqrt(99), 9u);
+  EXPECT_EQ(sim::core::arith::isqrt_i32(~std::uint64_t{0}), std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace

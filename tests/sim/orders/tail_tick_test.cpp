@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "sim/combat/support/gang_street.hpp"
-#include "sim/core/arith.hpp"
 #include "sim/orders/order_fight.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/tail.hpp"
@@ -250,9 +249,6 @@ TEST(TailMove, DistanceIsTheTruncatedRoot) {
     EXPECT_GT(std::uint64_t(d + 1) * std::uint64_t(d + 1), sum);
   }
   EXPECT_EQ(tail::distance({0, 0, 0, 0}, {3, 4, 0, 0}), 480);
-  for (const std::uint64_t v : {0ull, 1ull, 2ull, 3ull, 4ull, 99ull, 100ull, (1ull << 52) - 1, (1ull << 52) + 1,
-                                 0xFFFFFFFFull * 0xFFFFFFFFull})
-    EXPECT_EQ(sim::core::arith::isqrt(v), static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(v)))) << v;
 }
 
 // From the tile's corner, at most `step` tiles, along the angle.
