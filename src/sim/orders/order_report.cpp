@@ -25,6 +25,7 @@
 #include "sim/week/kind2_week.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/person.hpp"
+#include "sim/world/gang_slot_of.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::orders::order_report {
@@ -50,12 +51,6 @@ std::optional<ObjId> live(const World& w, ObjId id, std::string_view field) {
   return to && !w.is_dead(*to) ? to : std::nullopt;
 }
 
-std::optional<std::size_t> slot_of_gang(const World& w, ObjId gang) {
-  for (std::size_t s = 0; s < w.gang_slots.size(); ++s)
-    if (w.gang_slots[s].gang == gang) return s;
-  return std::nullopt;
-}
-
 std::uint8_t life(const World& w, ObjId id) {
   const auto* a = id < w.objects.size() ? w.obj(id).data.actor() : nullptr;
   return a ? a->bits_24b : 0;
@@ -66,7 +61,7 @@ std::uint32_t fallback(const Person& p) { return p.bits_24b != 0 ? 4 : os::no_re
 // The gang's cash covers the order's money.
 bool cash_ok(const World& w, const Person& p, const RouteHead& head) {
   const auto gang = live(w, p.id, "+0x74");
-  if (!gang || !slot_of_gang(w, *gang)) return false;
+  if (!gang || !world::gang_slot_of(w, *gang)) return false;
   const auto* g = w.obj(*gang).data.get<Class::Gang>();
   return g && static_cast<std::int32_t>(g->cash) >= static_cast<std::int32_t>(head.f_20.v);
 }
@@ -154,7 +149,7 @@ void move_money(World& w, const Person& p, std::uint8_t column) {
   if (lt)
     if (auto* r = w.obj_mut(*lt).data.get<Class::T1F>()) r->f_180 += amount;
   if (const auto gang = live(w, p.id, "+0x74"))
-    if (const auto s = slot_of_gang(w, *gang); s && *s < w.gang_takings.size()) {
+    if (const auto s = world::gang_slot_of(w, *gang); s && *s < w.gang_takings.size()) {
       auto& counter = w.gang_takings[*s][column];
       counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + amount);
     }
@@ -286,7 +281,7 @@ std::optional<std::uint32_t> judge_plan(World& w, people::Stubs& stubs, const Pe
     case 8: {
       if (ph != 3) return 0;
       if (const auto gang = os::linked(w, lt.id, "+0x74"))
-        if (const auto s = slot_of_gang(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.f_20.v));
+        if (const auto s = world::gang_slot_of(w, *gang)) plan_finish::bribe_pay(w, *s, static_cast<std::int32_t>(head.f_20.v));
       plan_finish::bribe_attitudes(w, os::gang_slot(lt), head.pos_14.x, head.pos_14.y);
       return 1;
     }
@@ -561,7 +556,7 @@ Premises& premises() {
 }
 
 void pay(World& w, bool has_gang, ObjId gang, std::int32_t amount) {
-  if (!has_gang || !slot_of_gang(w, gang)) return;
+  if (!has_gang || !world::gang_slot_of(w, gang)) return;
   auto* g = w.obj_mut(gang).data.get<Class::Gang>();
   if (!g) return;
   g->cash = static_cast<std::uint32_t>(core::arith::wrap_add(static_cast<std::int32_t>(g->cash), -amount));

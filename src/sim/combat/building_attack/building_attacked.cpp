@@ -20,6 +20,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/sounds.hpp"
+#include "sim/world/gang_slot_of.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/tile_class.hpp"
 #include "sim/world/world.hpp"
@@ -244,9 +245,7 @@ std::uint32_t controller_gang(const world::World& w, ObjId c) {
   if (c >= w.objects.size()) return NO_GANG;
   const auto* e = entity(w, c);
   if (e && e->kind == 0x1E) {
-    for (std::size_t s = 0; s < w.gang_slots.size(); ++s)
-      if (w.gang_slots[s].gang == c) return static_cast<std::uint32_t>(s);
-    return NO_GANG;
+    return world::gang_slot_of(w, c).value_or(NO_GANG);
   }
   if (gang_person_class(cls_of(w, c))) return gang_word(w, c) & 0x1F;
   return NO_GANG;

@@ -4,6 +4,7 @@
 #include "sim/economy/legal_business.hpp"
 #include "sim/news/message_text.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/gang_slot_of.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy::building_window {
@@ -80,7 +81,7 @@ BuildingFields fields(const world::World& w, const BuildingView& v, std::uint32_
   if (controller && entity_kind(*controller) >= 0x1C && entity_kind(*controller) <= 0x1F)
     f.side = status_slot(*controller);
   if (owner) {
-    const auto s = slot_of_gang(w, *v.owner_link.to());
+    const auto s = world::gang_slot_of(w, *v.owner_link.to());
     f.side = s ? static_cast<std::uint8_t>(*s) : 0;
   }
   for (ObjId id : w.tile_people.at(static_cast<std::int16_t>(v.anchor_x), static_cast<std::int16_t>(v.anchor_y))) {

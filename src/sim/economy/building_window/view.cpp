@@ -7,18 +7,13 @@
 #include "sim/gangs/plan_overlay.hpp"
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/world/gang_slot_of.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::economy::building_window {
 
 namespace city = formats::save::city;
 using world::object::ObjId;
-
-std::optional<std::uint32_t> slot_of_gang(const world::World& w, ObjId id) {
-  for (std::uint32_t s = 0; s < w.gang_slots.size(); ++s)
-    if (w.gang_slots[s].gang == id) return s;
-  return std::nullopt;
-}
 
 const city::Kind2* illegal_record(const city::TileBody& body) {
   if (const auto* k = std::get_if<city::body::Kind2>(&body)) return &k->k2;
@@ -88,7 +83,7 @@ std::optional<BuildingView> view(world::World& w, std::int32_t x, std::int32_t y
   if (const auto* link = w.tile_links.find(ctl_block, ctl_cell)) v.controller_link = link->f_2c;
   if (const auto* link = w.tile_links.find(v.block, v.anchor_cell)) v.owner_link = link->f_30;
   if (const auto owner = v.owner_link.to())
-    if ((v.owner_slot = slot_of_gang(w, *owner))) v.owned_by_gang = true;
+    if ((v.owner_slot = world::gang_slot_of(w, *owner))) v.owned_by_gang = true;
 
   const city::Building* b = buildings::building_of(anchor.body);
   const bool checked = clicked.kind != 8 && clicked.kind != 10 && clicked.kind != 12;

@@ -15,7 +15,6 @@ struct World;
 namespace sim::economy::building_window {
 
 // The gang slot holding the gang object, if any.
-std::optional<std::uint32_t> slot_of_gang(const world::World& world, world::object::ObjId gang);
 // The illegal business record of a Kind2 or Kind4 body.
 const formats::save::city::Kind2* illegal_record(const formats::save::city::TileBody& body);
 
