@@ -17,7 +17,11 @@
 // price for gang slot G. "place SEED TRIES BX,BY TX,TY" draws a street
 // place on a 4 x 3-block map whose only marked block is (BX, BY) and whose
 // only street tile is (TX, TY) ("-" for none), printing "place X Y SX SY"
-// or "none", then "rng STATE DRAWN".
+// or "none", then "rng STATE DRAWN". "kidnap-report" reads lines "KIDNAPPER
+// VICTIM X Y SLOT PLAYER LINKED" (game ids, the kidnapper's tile, his gang
+// slot, the local player's slot, 1 when he names his gang) and prints the
+// report entries the kidnap appends as saved, "wide HEX narrow HEX", or
+// "none".
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -29,13 +33,16 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/save/layout.hpp"
 #include "formats/save/objects/person.hpp"
+#include "formats/save/report.hpp"
 #include "formats/tables/constants.hpp"
 #include "sim/core/arith.hpp"
 #include "sim/core/rng.hpp"
 #include "formats/save/objects/field_types.hpp"
 #include "sim/orders/lawyer_orders.hpp"
 #include "sim/orders/order_business.hpp"
+#include "sim/orders/order_steps4.hpp"
 #include "sim/orders/squad_enter.hpp"
 #include "sim/orders/tail_move.hpp"
 #include "sim/orders/watch_spot.hpp"
@@ -173,6 +180,51 @@ int place(std::uint32_t seed, std::int32_t tries, const std::string& block, cons
   return 0;
 }
 
+std::string hex_of(const std::vector<std::uint8_t>& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (const std::uint8_t b : bytes) out += {digits[b >> 4], digits[b & 15]};
+  return out;
+}
+
+// A gang (0), the kidnapper (1, a squad leader) and his victim (2, a hood).
+int kidnap_reports() {
+  for (std::string line; std::getline(std::cin, line);) {
+    std::istringstream row(line);
+    std::uint32_t kidnapper = 0, victim = 0, slot = 0, player = 0, linked = 0;
+    std::int32_t x = 0, y = 0;
+    if (!(row >> kidnapper >> victim >> x >> y >> slot >> player >> linked)) continue;
+    std::vector<Object> objs;
+    objs.push_back(fresh<Class::Gang>());
+    Object k = fresh<Class::T1C>();
+    k.data.actor()->game_id = kidnapper;
+    k.data.actor()->base.pos.x = static_cast<std::int16_t>(x);
+    k.data.actor()->base.pos.y = static_cast<std::int16_t>(y);
+    k.data.part<rec::HoodBase>()->flags = slot;
+    if (linked) k.links.push_back(Link{"+0x74", {0, 0, 0}, To{0}});
+    objs.push_back(std::move(k));
+    Object v = fresh<Class::Hood>();
+    v.data.actor()->game_id = victim;
+    objs.push_back(std::move(v));
+    sim::world::World w;
+    w.objects = sim::world::object_store::ObjectStore(std::move(objs));
+    w.gang_slots.resize(4);
+    w.player_gang = static_cast<std::uint8_t>(player);
+    w.reindex();
+    sim::orders::order_steps4::add_kidnap_report(w, 1, 2);
+    if (w.game.report.entries.empty()) std::cout << "none";
+    for (const auto& e : w.game.report.entries)
+      for (const bool wide : {true, false}) {
+        formats::save::WideGuard layout(wide);
+        std::vector<std::uint8_t> bytes;
+        formats::save::objects::Codec<formats::save::report::Entry>::write(e, bytes);
+        std::cout << (wide ? "wide " : " narrow ") << hex_of(bytes);
+      }
+    std::cout << '\n';
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,17 +288,16 @@ int main(int argc, char** argv) {
     sim::orders::watch_spot::ensure(grid, w, h);
     for (std::int32_t x = 0, y = 0; std::cin >> x >> y;) sim::orders::watch_spot::set(grid, x, y);
     std::cout << grid.w << ' ' << grid.h << '\n';
-    static const char* hex = "0123456789abcdef";
-    for (std::size_t i = 0; i < grid.data.size(); ++i) std::cout << hex[grid.data[i] >> 4] << hex[grid.data[i] & 15];
-    std::cout << '\n';
+    std::cout << hex_of(grid.data.bytes()) << '\n';
     return 0;
   }
+  if (mode == "kidnap-report") return kidnap_reports();
   if (mode == "price" && argc == 4) return prices(argv[2], argv[3]);
   if (mode == "place" && argc == 6)
     return place(static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10)),
                  static_cast<std::int32_t>(std::strtol(argv[3], nullptr, 10)), argv[4], argv[5]);
   std::cerr << "usage: order_check factors | fight SEED ODDS < LISTS | distance < PAIRS | tail-distance < POSITIONS"
                " | assault-sort SEED < VALUES | watch-grid W H < TILES | price CONSTANTS FIFTHS < ROWS"
-               " | place SEED TRIES BX,BY TX,TY\n";
+               " | place SEED TRIES BX,BY TX,TY | kidnap-report < ROWS\n";
   return 2;
 }

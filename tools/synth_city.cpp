@@ -18,11 +18,11 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: synth_city FOLDER [LEVEL SIZE] | --check FILE... | --manifest\n"
     "Writes the six synthetic cities (levels bare, street and full at sizes 40x32 and\n"
-    "80x64, as LEVEL-SIZE.sav), ai-on-40x32.sav, buy-40x32.sav, rivals-40x32.sav and\n"
-    "patrol-40x32.sav into FOLDER and prints the path of each file written; with LEVEL\n"
-    "and SIZE only that city. --check loads each FILE and checks its references, the\n"
-    "weekly reference repair and the save-out, one line per file; --manifest prints\n"
-    "what each city holds.";
+    "80x64, as LEVEL-SIZE.sav), ai-on-40x32.sav, buy-40x32.sav, rivals-40x32.sav,\n"
+    "patrol-40x32.sav and violent-40x32.sav into FOLDER and prints the path of each\n"
+    "file written; with LEVEL and SIZE only that city. --check loads each FILE and\n"
+    "checks its references, the weekly reference repair and the save-out, one line\n"
+    "per file; --manifest prints what each city holds.";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());

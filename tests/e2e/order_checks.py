@@ -4,11 +4,13 @@ attitude factors over every byte, the entry fight's round test over one
 scripted fight replayed from the generator's starting state, and the
 go-to flight's distance against math.isqrt; the tail's distance over
 positions against math.isqrt, the assault's random-pivot sort replayed from
-the generator, and the tail's watch grid against plain bit packing.
+the generator, the tail's watch grid against plain bit packing, and the
+kidnap's report entry against one packed from its field table.
 
 usage: order_checks.py ORDER_CHECK
 """
 import math
+import struct
 import subprocess
 import sys
 
@@ -139,6 +141,26 @@ def main():
         out = run(tool, ["watch-grid", str(w), str(h)], "".join(f"{x} {y}\n" for x, y in tiles)).splitlines()
         if out[0].split() != [str(gw), str(gh)] or out[1] != packed_grid(gw, gh, tiles):
             failures.append(f"watch grid {w} x {h}: {out[0]} and its bytes differ from the packed bits")
+
+    # The kidnap report: kind 3, the kidnapper's game id, the victim's, then
+    # the kidnapper's tile x and y (16-bit words in the wide layout, bytes in
+    # the narrow one), a negative coordinate kept as its low eight bits.
+    rows = [(7, 9, 12, 30, 1, 1, 1), (4000000000, 1, -3, -128, 0, 0, 1), (5, 6, 199, -1, 2, 2, 1),
+            (5, 6, 300, 159, 1, 1, 1), (5, 6, 1, 1, 1, 0, 1), (5, 6, 1, 1, 1, 1, 0)]
+    got = run(tool, ["kidnap-report"], "".join(" ".join(map(str, r)) + "\n" for r in rows)).splitlines()
+    for row, line in zip(rows, got):
+        kidnapper, victim, x, y, slot, player, linked = row
+        if slot != player or not linked:
+            want = "none"
+        else:
+            xs, ys = (v & 0xFF if v < 0 else v for v in (x, y))
+            wide = struct.pack("<IIIHH", 3, kidnapper, victim, xs, ys)
+            narrow = struct.pack("<IIIBB", 3, kidnapper, victim, xs & 0xFF, ys & 0xFF)
+            want = "wide %s narrow %s" % (wide.hex(), narrow.hex())
+        if line != want:
+            failures.append(f"kidnap report {row}: {line} where the field table gives {want}")
+    if len(got) != len(rows):
+        failures.append(f"{len(got)} kidnap report lines for {len(rows)} rows")
 
     for f in failures:
         print(f)

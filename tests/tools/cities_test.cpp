@@ -15,6 +15,7 @@
 #include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/plans/checks.hpp"
+#include "sim/plans/flags.hpp"
 #include "sim/plans/store.hpp"
 
 namespace {
@@ -126,10 +127,12 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   std::map<std::string_view, int> seen;
   for (const auto& m : synth::city_manifest()) {
     ++seen[m.file];
-    if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet || m.spec.police_patrol) continue;
+    if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet || m.spec.police_patrol ||
+        m.spec.violent_orders)
+      continue;
     EXPECT_EQ(m.file, std::string(synth::level_name(m.spec.level)) + "-" + std::string(synth::size_name(m.spec.size)) + ".sav");
   }
-  EXPECT_EQ(seen.size(), 10u);
+  EXPECT_EQ(seen.size(), 11u);
   ASSERT_TRUE(synth::manifest_of("ai-on-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("ai-on-40x32.sav")->spec.ai_switch);
   EXPECT_FALSE(synth::manifest_of("bare-40x32.sav")->spec.ai_switch);
@@ -195,6 +198,52 @@ TEST(CityManifest, RivalsMeetInSight) {
   ASSERT_TRUE(street);
   const auto& home = street->objects.gang7.gang.t1f_a.at(1).type1c.at(0).base.base.base.base.base.base.pos;
   EXPECT_GT(std::abs(home.x - pa.x) + std::abs(home.y - pa.y), 9);
+}
+
+// The violent city's squads hold their queues as the week start leaves them:
+// planned orders with the card's priority, the person orders linked to a
+// person of the other gang, the building orders at a business, and the
+// return to base last. The full city's squads hold none.
+TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
+  auto city = synth::make_city(synth::manifest_of("violent-40x32.sav")->spec);
+  ASSERT_TRUE(city) << city.error().display();
+  const World w = loaded(file_of(*city));
+  std::map<std::vector<std::uint8_t>, int> queues;
+  for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
+    const auto& o = w.obj(id);
+    if (o.cls != Class::T1C) continue;
+    const auto* hb = o.data.part<formats::save::objects::person::HoodBase>();
+    ASSERT_TRUE(hb);
+    std::vector<std::uint8_t> types;
+    for (std::size_t k = 0; k < hb->routes.size(); ++k) {
+      const auto& h = hb->routes[k].head;
+      types.push_back(h.f_10);
+      if (k + 1 == hb->routes.size()) break;
+      const auto f = sim::plans::flags::get(h);
+      EXPECT_NE(f & sim::plans::flags::PLANNED, 0) << int{h.f_10};
+      EXPECT_NE(f & sim::plans::flags::PRIORITY, 0) << int{h.f_10};
+      const bool person = h.f_10 == 20 || h.f_10 == 24 || h.f_10 == 26 || h.f_10 == 29;
+      std::optional<sim::world::object::ObjId> target;
+      for (const auto& l : o.links)
+        if (l.field == "routes_88.+0x1C" && l.at[0] == k) target = l.target.to();
+      EXPECT_EQ(target.has_value(), person) << int{h.f_10};
+      if (target) {
+        const auto* v = w.obj(*target).data.part<formats::save::objects::person::HoodBase>();
+        ASSERT_TRUE(v) << int{h.f_10};
+        EXPECT_NE(v->flags & 0x1F, hb->flags & 0x1F) << int{h.f_10};
+      } else {
+        EXPECT_GE(h.pos_14.x, 0) << int{h.f_10};
+      }
+    }
+    ++queues[types];
+  }
+  const std::map<std::vector<std::uint8_t>, int> want = {
+      {{20, 21, 16}, 1}, {{25, 27, 28, 16}, 1}, {{24, 26, 16}, 1}, {{29, 1, 16}, 1}};
+  EXPECT_EQ(queues, want);
+  auto full = synth::make_city(synth::manifest_of("full-40x32.sav")->spec);
+  ASSERT_TRUE(full);
+  for (const auto& lt : full->objects.chunk6.gang.gang.t1f_a)
+    for (const auto& squad : lt.type1c) EXPECT_TRUE(squad.base.base.routes.empty());
 }
 
 // The checks name what breaks: a cut file, a reference to nobody, a dead

@@ -5,11 +5,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/save/objects/person.hpp"
 #include "sim/law/police_week/area.hpp"
 #include "sim/law/police_week/sweep.hpp"
+#include "sim/lifecycle/last_order_id.hpp"
 #include "sim/lifecycle/save_out.hpp"
+#include "sim/orders/order_issue.hpp"
+#include "sim/orders/order_run.hpp"
+#include "sim/plans/flags.hpp"
+#include "sim/plans/store.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
 #include "sim/lifecycle/load.hpp"
@@ -58,10 +64,10 @@ constexpr std::uint32_t FREE_RESIDENT_HOODS = 1, POOL_HOODS = 2;
 constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
 
 constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai, bool buy = false,
-                           bool rivals = false, bool patrol = false) {
+                           bool rivals = false, bool patrol = false, bool violent = false) {
   CityManifest m;
   m.file = file;
-  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol};
+  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol, violent};
   const bool big = size == CitySize::S80x64;
   m.width = big ? 80 : 40;
   m.height = big ? 64 : 32;
@@ -106,7 +112,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   return m;
 }
 
-constexpr std::array<CityManifest, 10> MANIFEST = {
+constexpr std::array<CityManifest, 11> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
     row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
@@ -117,6 +123,7 @@ constexpr std::array<CityManifest, 10> MANIFEST = {
     row("buy-40x32.sav", CityLevel::Street, CitySize::S40x32, false, true),
     row("rivals-40x32.sav", CityLevel::Street, CitySize::S40x32, false, false, true),
     row("patrol-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, true),
+    row("violent-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, true),
 };
 
 }  // namespace
@@ -175,6 +182,7 @@ std::string manifest_text() {
     line("buy_orders", m.spec.buy_orders ? 1 : 0);
     line("rivals_meet", m.spec.rivals_meet ? 1 : 0);
     line("police_patrol", m.spec.police_patrol ? 1 : 0);
+    line("violent_orders", m.spec.violent_orders ? 1 : 0);
     line("width", m.width);
     line("height", m.height);
     line("gang_slots", m.gang_slots);
@@ -779,6 +787,82 @@ void hand_out_tiles(fs::Save& s, const Layout& lay) {
     hold(s, lay, lay.illegal[i], 11, Holder{lay.gang_ids[i], i, std::nullopt});
 }
 
+// The violent city's queues: per human gang slot and lieutenant, the order
+// types its squad is given, in order. Building targets are the other human
+// gang's businesses (its own for the guard), person targets the other
+// gang's people nearest the squad's home, a new one for each order.
+struct ViolentQueue {
+  std::size_t slot, lt;
+  std::vector<std::uint8_t> types;
+};
+constexpr std::uint8_t ORDER_GUARD_BUSINESS = 1, ORDER_KIDNAP = 20, ORDER_RAID = 21, ORDER_ASSAULT = 24,
+                       ORDER_BOMB = 25, ORDER_KILL = 26, ORDER_SMASH = 27, ORDER_TORCH = 28, ORDER_TAIL = 29;
+// The serials of the violent orders: above the plans' and the guards'.
+constexpr std::uint16_t VIOLENT_SERIAL = 2100;
+
+// The door tile of a legal business (tile 6) or an illegal one (tile 11).
+std::pair<std::int32_t, std::int32_t> business_tile(Block b, bool legal) {
+  const std::uint32_t t = legal ? 6 : 11;
+  return {static_cast<std::int32_t>(5 * b.x + t % 5), static_cast<std::int32_t>(5 * b.y + t / 5)};
+}
+
+void violent_orders(World& w, const Layout& lay) {
+  namespace oi = sim::orders::order_issue;
+  namespace fl = sim::plans::flags;
+  w.refresh_index();
+  const std::vector<ViolentQueue> queues = {
+      {0, 0, {ORDER_KIDNAP, ORDER_RAID}},
+      {0, 1, {ORDER_BOMB, ORDER_SMASH, ORDER_TORCH}},
+      {1, 0, {ORDER_ASSAULT, ORDER_KILL}},
+      {1, 1, {ORDER_TAIL, ORDER_GUARD_BUSINESS}},
+  };
+  std::uint16_t serial = VIOLENT_SERIAL;
+  for (const ViolentQueue& q : queues) {
+    const ObjId gang = *w.lookup(lay.gang_ids[q.slot]);
+    const ObjId squad = *w.lookup(lay.squads[q.slot][q.lt]);
+    const ObjId lt = w.obj(squad).owner->id;
+    const std::size_t rival = 1 - q.slot;
+    std::size_t person = 0;
+    for (const std::uint8_t type : q.types) {
+      std::optional<oi::Target> target;
+      std::optional<ObjId> followed;
+      if (type == ORDER_TAIL) {
+        followed = std::get<oi::Person>(oi::candidates(w, gang, ORDER_KIDNAP, person + 1).at(person)).id;
+        ++person;
+      } else if (oi::target_class(type) == 2) {
+        target = oi::candidates(w, gang, type, person + 1).at(person);
+        ++person;
+      } else {
+        // Bomb and raid the rival's first business, smash his illegal one,
+        // torch his second; guard one's own second.
+        const bool own = type == ORDER_GUARD_BUSINESS;
+        const std::size_t owner = own ? q.slot : rival;
+        const bool legal = type != ORDER_SMASH;
+        const Block b = legal ? lay.legal[2 * owner + (type == ORDER_TORCH || own ? 1 : 0)] : lay.illegal[owner];
+        const auto [x, y] = business_tile(b, legal);
+        target = oi::target_at(w, gang, type, x, y, false, 0);
+        if (!target) base::fatal(base::cat("violent city: no building at ", x, ",", y));
+      }
+      const auto card = oi::card_in(static_cast<std::uint32_t>(w.city_width()), static_cast<std::uint32_t>(w.city_height()),
+                                    type, target, 0, 0, SQUAD_MEMBERS + 1, fl::PRIORITY);
+      // The plan store turns the card into its head; the squad queues a copy
+      // and the plan goes again, the plan-id counter with it.
+      const auto next_id = sim::plans::store::next_plan_id(w);
+      const auto added = sim::plans::store::add_plan(w, lt, card, serial);
+      const auto head = sim::plans::store::t1f(w, lt).plans_a.at(added.index).head;
+      sim::plans::store::remove_plan(w, lt, added.id);
+      sim::plans::store::set_next_plan_id(w, next_id.value_or(0));
+      if (card.target_person) followed = card.target_person;
+      if (!sim::orders::order_run::queue_order(w, gang, squad, head, followed.has_value(), followed, serial))
+        base::fatal(base::cat("violent city: order ", type, " not queued"));
+    }
+    sim::orders::order_run::queue_order(w, gang, squad, sim::orders::order_run::return_order(w, lt, serial), false,
+                                        std::nullopt, serial);
+  }
+  // The order serial a load reads back from the queues.
+  w.order_serial = sim::lifecycle::last_order_id(w);
+}
+
 }  // namespace
 
 formats::Result<fs::Save> make_city(const CitySpec& spec) {
@@ -814,6 +898,10 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         gangs(s, plot, ids, lay);
         if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders, spec.rivals_meet);
         if (spec.level == CityLevel::Full) law(s, plot, ids, lay, spec.police_patrol);
+        if (spec.violent_orders) {
+          auto all = gangs_of(s.objects);
+          for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) all[slot]->gang.stance[1 - slot] = AT_WAR;
+        }
       }));
   link_people(save.refs, lay);
   hand_out_tiles(save, lay);
@@ -821,6 +909,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   // a save writes.
   auto raw = save.raw;
   TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
+  if (spec.violent_orders) violent_orders(world, lay);
   return sim::lifecycle::save_out::to_save(world, std::move(raw));
 }
 

@@ -41,6 +41,11 @@ struct CitySpec {
   // Each police squad starts with a patrol over the blocks around the
   // station queued, not waiting for a weekly turn to give it one.
   bool police_patrol = false;
+  // The human gangs are at war and their squads start the week with violent
+  // orders queued as the week start queues them: a kidnap and a raid, a
+  // bomb, a smash and a torch, an assault and a kill, a tail and a guard,
+  // each queue closed by the return to base.
+  bool violent_orders = false;
   bool operator==(const CitySpec&) const = default;
 };
 

@@ -172,40 +172,9 @@ void report(World& w, std::uint8_t kind, const Person& p, std::uint8_t value) {
 
 }  // namespace
 
-const Steps& Steps::standard() {
-  static const Steps s = [] {
-    Steps t;
-    t.goto_step = &order_steps::goto_step;
-    t.guard = &order_steps3::guard_step;
-    t.own_business = &order_steps4::own_business_step;
-    t.next_order = &order_steps::next_order;
-    t.buy = &order_steps2::buy_step;
-    t.business = &order_business::step;
-    t.donate = &order_steps4::donate_step;
-    t.set_up = &order_steps4::set_up_step;
-    t.explore = &order_explore::explore_step;
-    t.return_step = &order_steps::return_step;
-    t.block_walk = &order_steps::block_walk_step;
-    t.recruit = &order_steps4::recruit_step;
-    t.bribe = &order_business::bribe_step;
-    t.intimidate = &order_business::intimidate_step;
-    t.kidnap = &order_steps4::kidnap_step;
-    t.raid = &order_steps3::raid_step;
-    t.fight = &order_fight::step;
-    t.attack = &order_steps3::attack_step;
-    t.tail = &tail::step;
-    t.wait = &order_steps4::wait_step;
-    t.export_step = &order_steps4::export_step;
-    return t;
-  }();
-  return s;
-}
-
 std::string_view step_name(std::uint8_t type) { return type < NAMES.size() ? NAMES[type] : NO_STEP; }
 
-void step(Person& p, World& w, people::PeopleRun& run) { step_with(p, w, run, Steps::standard()); }
-
-void step_with(Person& p, World& w, people::PeopleRun& run, const Steps& s) {
+void step(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
   const std::uint8_t t = p.head->f_10;
   switch (t) {
@@ -214,31 +183,31 @@ void step_with(Person& p, World& w, people::PeopleRun& run, const Steps& s) {
         p.head.reset();
         return;
       }
-      return s.goto_step(p, w, run);
-    case 1: return s.guard(p, w, run);
-    case 2: return s.own_business(p, w, run);
-    case 6: return s.buy(p, w, run);
-    case 7: return s.business(p, w, run, 7);
-    case 8: return s.donate(p, w, run);
-    case 9: return s.set_up(p, w, run);
-    case 12: return s.explore(p, w, run);
-    case 13: return s.return_step(p, w, run, false);
-    case 14: return s.block_walk(p, w, run, false);
-    case 15: return s.recruit(p, w, run);
-    case 16: return s.return_step(p, w, run, true);
-    case 17: return s.bribe(p, w, run);
-    case 18: return s.business(p, w, run, 18);
-    case 19: return s.intimidate(p, w, run);
-    case 20: return s.kidnap(p, w, run);
-    case 21: return s.raid(p, w, run);
-    case 23: return s.block_walk(p, w, run, true);
-    case 24: return s.fight(p, w, run, false);
-    case 25: case 27: case 28: return s.attack(p, w, run, t);
-    case 26: return s.fight(p, w, run, true);
-    case 29: return s.tail(p, w, run);
-    case 30: return s.wait(p, w, run);
-    case 31: return s.export_step(p, w, run);
-    default: return s.next_order(p, w, run);  // 3, 4, 5, 10, 11, 22 and above 31
+      return goto_step(p, w, run);
+    case 1: return order_steps3::guard_step(p, w, run);
+    case 2: return order_steps4::own_business_step(p, w, run);
+    case 6: return order_steps2::buy_step(p, w, run);
+    case 7: return order_business::step(p, w, run, 7);
+    case 8: return order_steps4::donate_step(p, w, run);
+    case 9: return order_steps4::set_up_step(p, w, run);
+    case 12: return order_explore::explore_step(p, w, run);
+    case 13: return return_step(p, w, run, false);
+    case 14: return block_walk_step(p, w, run, false);
+    case 15: return order_steps4::recruit_step(p, w, run);
+    case 16: return return_step(p, w, run, true);
+    case 17: return order_business::bribe_step(p, w, run);
+    case 18: return order_business::step(p, w, run, 18);
+    case 19: return order_business::intimidate_step(p, w, run);
+    case 20: return order_steps4::kidnap_step(p, w, run);
+    case 21: return order_steps3::raid_step(p, w, run);
+    case 23: return block_walk_step(p, w, run, true);
+    case 24: return order_fight::step(p, w, run, false);
+    case 25: case 27: case 28: return order_steps3::attack_step(p, w, run, t);
+    case 26: return order_fight::step(p, w, run, true);
+    case 29: return tail::step(p, w, run);
+    case 30: return order_steps4::wait_step(p, w, run);
+    case 31: return order_steps4::export_step(p, w, run);
+    default: return next_order(p, w, run);  // 3, 4, 5, 10, 11, 22 and above 31
   }
 }
 

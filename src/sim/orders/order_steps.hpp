@@ -19,42 +19,12 @@ struct PeopleRun;
 
 namespace sim::orders::order_steps {
 
-using Step = void (*)(world::Person&, world::World&, people::PeopleRun&);
-
-// The step machines the dispatcher hands a person to, by the shape of
-// their call; `standard()` holds the built ones and the declared ones.
-struct Steps {
-  Step goto_step = nullptr;
-  Step guard = nullptr;
-  Step own_business = nullptr;
-  Step next_order = nullptr;  // the types without a step of their own
-  Step buy = nullptr;
-  void (*business)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t kind) = nullptr;
-  Step donate = nullptr;
-  Step set_up = nullptr;
-  Step explore = nullptr;
-  void (*return_step)(world::Person&, world::World&, people::PeopleRun&, bool returning) = nullptr;
-  void (*block_walk)(world::Person&, world::World&, people::PeopleRun&, bool ambush) = nullptr;
-  Step recruit = nullptr;
-  Step bribe = nullptr;
-  Step intimidate = nullptr;
-  Step kidnap = nullptr;
-  Step raid = nullptr;
-  void (*fight)(world::Person&, world::World&, people::PeopleRun&, bool kill) = nullptr;
-  void (*attack)(world::Person&, world::World&, people::PeopleRun&, std::uint8_t type) = nullptr;
-  Step tail = nullptr;
-  Step wait = nullptr;
-  Step export_step = nullptr;
-
-  static const Steps& standard();
-};
-
 // The name text of the step routine of an order type 0..31.
 std::string_view step_name(std::uint8_t type);
 
-// One step of the order of a gangster with no goals.
+// One step of the order of a gangster with no goals: the step machine of
+// its order type; types without one end the order.
 void step(world::Person& person, world::World& world, people::PeopleRun& run);
-void step_with(world::Person& person, world::World& world, people::PeopleRun& run, const Steps& steps);
 
 // Whether the gangster's squad is ready to move on.
 bool squad_ready(const world::World& world, world::object::ObjId person);

@@ -26,67 +26,37 @@ using namespace squad_fx;
 
 // ---- dispatch ----
 
-thread_local std::vector<std::string> steps_seen;
-#define REC(name) +[](Person&, World&, PeopleRun&) { steps_seen.push_back(name); }
-#define REC_ARG(name, T) +[](Person&, World&, PeopleRun&, T a) { steps_seen.push_back(base::cat(name, " ", a)); }
-
-Steps recording() {
-  Steps s;
-  s.goto_step = REC("goto");
-  s.guard = REC("guard");
-  s.own_business = REC("own_business");
-  s.next_order = REC("next_order");
-  s.buy = REC("buy");
-  s.business = REC_ARG("business", std::uint8_t);
-  s.donate = REC("donate");
-  s.set_up = REC("set_up");
-  s.explore = REC("explore");
-  s.return_step = REC_ARG("return", bool);
-  s.block_walk = REC_ARG("block_walk", bool);
-  s.recruit = REC("recruit");
-  s.bribe = REC("bribe");
-  s.intimidate = REC("intimidate");
-  s.kidnap = REC("kidnap");
-  s.raid = REC("raid");
-  s.fight = REC_ARG("fight", bool);
-  s.attack = REC_ARG("attack", std::uint8_t);
-  s.tail = REC("tail");
-  s.wait = REC("wait");
-  s.export_step = REC("export");
-  return s;
-}
-
-TEST(OrderSteps, DispatchesEveryTypeToItsStep) {
-  const std::vector<std::string> want = {
-      "goto",        "guard",   "own_business", "next_order", "next_order",  "next_order",  "buy",
-      "business 7",  "donate",  "set_up",       "next_order", "next_order",  "explore",     "return false",
-      "block_walk false", "recruit", "return true",    "bribe",      "business 18", "intimidate",  "kidnap",
-      "raid",        "next_order", "block_walk true", "fight false",  "attack 25",   "fight true",     "attack 27",
-      "attack 28",   "tail",    "wait",         "export",     "next_order"};
-  Fx fx;
-  const Steps s = recording();
-  for (std::uint8_t t = 0; t <= 32; ++t) {
-    steps_seen.clear();
-    Person p = fx.with_order(LEADER, t);
-    step_with(p, fx.w, fx.run, s);
-    ASSERT_EQ(steps_seen, std::vector<std::string>{want[t]}) << "type " << int{t};
-    ASSERT_TRUE(p.head);
+TEST(OrderSteps, TypesWithoutAStepEndTheOrder) {
+  // Stepping such an order does what ending it does: same calls, same world.
+  for (std::uint8_t t : {3, 4, 5, 10, 11, 22, 32, 255}) {
+    Fx stepped, ended;
+    Person a = stepped.with_order(LEADER, t, fl::PLANNED | fl::PRIORITY | 2 << 10);
+    Person b = ended.with_order(LEADER, t, fl::PLANNED | fl::PRIORITY | 2 << 10);
+    seen.clear();
+    next_order(b, ended.w, ended.run);
+    const auto ended_calls = seen;
+    seen.clear();
+    step(a, stepped.w, stepped.run);
+    EXPECT_EQ(seen, ended_calls) << int{t};
+    EXPECT_FALSE(a.head) << int{t};
+    EXPECT_TRUE(stepped.w.logs == ended.w.logs) << int{t};
+    for (ObjId id : {0u, 1u, 2u, 3u})
+      EXPECT_EQ(stepped.w.obj(id).data.part<person::Hood>()->b_2, ended.w.obj(id).data.part<person::Hood>()->b_2);
   }
-  EXPECT_TRUE(seen.empty());  // the dispatcher itself calls nothing
 }
 
 TEST(OrderSteps, GotoWithoutTargetLeavesNoOrderAndNoStepRuns) {
   Fx fx;
   Person p = fx.with_order(LEADER, 0);
   p.head->pos_14.x = -1;
-  steps_seen.clear();
-  step_with(p, fx.w, fx.run, recording());
+  step(p, fx.w, fx.run);
   EXPECT_FALSE(p.head);
-  EXPECT_TRUE(steps_seen.empty());
+  EXPECT_TRUE(seen.empty());
   Person none = fx.load(LEADER);
   none.head.reset();
-  step_with(none, fx.w, fx.run, recording());
-  EXPECT_TRUE(steps_seen.empty());
+  step(none, fx.w, fx.run);
+  EXPECT_FALSE(none.head);
+  EXPECT_TRUE(seen.empty());
 }
 
 TEST(OrderSteps, StepNamesShareOneTextForTypesWithoutAStep) {
