@@ -17,7 +17,9 @@
 #include "game/loop/headless.hpp"
 #include "game/loop/week_text.hpp"
 #include "game/session/session.hpp"
+#include "sim/plans/flags.hpp"
 #include "sim/week/processing.hpp"
+#include "sim/world/person.hpp"
 #include "sim/week/week_end.hpp"
 #include "synth/install.hpp"
 
@@ -25,13 +27,19 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: week_report CITY [--weeks N] [--tsv]\n"
+    "       week_report CITY --ticks N\n"
     "       week_report --phase-table\n"
     "Loads the saved game CITY with a synthetic installation, plays N street weeks\n"
     "(1 without --weeks) as --play-weeks does and prints, per week, one line per step\n"
     "each weekly turn recorded (index, gang slot, status, tag, draws, serial, label,\n"
     "note) and the week's figures; with --tsv the fields are separated by tabs. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
-    "\"stopped: not built yet: NAME\" and ends with status 2.";
+    "\"stopped: not built yet: NAME\" and ends with status 2. With --ticks, runs N ticks\n"
+    "of the street week as --ticks does and prints what the gangs' message logs hold\n"
+    "(\"log SLOT LIST KIND DETAIL FROM\"), each squad leader's state (\"squad ...\"), his\n"
+    "orders (\"queue ID SLOT TYPE...\", the current one first) and men (\"member ...\"),\n"
+    "and the report list's entries (\"entry KIND SUBJECT\", with \"VALUE X Y\" for a\n"
+    "kidnapping).";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
@@ -117,6 +125,39 @@ int print_phase_table() {
   return 0;
 }
 
+// The message logs and the report list after the ticks.
+void print_logs(const sim::world::World& w) {
+  for (std::size_t slot = 0; slot < w.logs.logs.size(); ++slot)
+    for (std::size_t list = 0; list < w.logs.logs[slot].lists.size(); ++list)
+      for (const auto& m : w.logs.logs[slot].lists[list])
+        out(base::cat("log ", slot, " ", list, " ", m.kind, " ", m.detail, " ", m.from));
+  for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
+    if (w.obj(id).cls != sim::world::object::Class::T1C || w.is_dead(id)) continue;
+    const auto p = sim::world::Person::load(w, id);
+    if (!p) continue;
+    const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
+    out(base::cat("squad ", id, " slot ", hb ? hb->flags & 0x1F : 0, " order ", p->head ? int{p->head->f_10} : -1,
+                  " phase ", p->head ? sim::plans::flags::phase_of(sim::plans::flags::get(*p->head)) : 0, " goal ",
+                  p->goals.empty() ? -1 : int{p->goals.front().kind()}, " at ", p->pos.x, ",", p->pos.y, " queued ",
+                  hb ? hb->routes.size() : 0));
+    std::string queue = base::cat("queue ", id, " ", hb ? hb->flags & 0x1F : 0);
+    if (p->head) queue += base::cat(" ", p->head->f_10);
+    if (hb)
+      for (const auto& r : hb->routes) queue += base::cat(" ", r.head.f_10);
+    out(queue);
+    for (const auto m : w.obj(id).child_list("hoods"))
+      if (const auto q = sim::world::Person::load(w, m))
+        out(base::cat("member ", m, " of ", id, " order ", q->head ? int{q->head->f_10} : -1, " goal ",
+                      q->goals.empty() ? -1 : int{q->goals.front().kind()}, " at ", q->pos.x, ",", q->pos.y));
+  }
+  for (const auto& e : w.game.report.entries) {
+    std::string line = base::cat("entry ", e.kind, " ", e.v_04);
+    if (const auto* v = std::get_if<formats::save::report::ValuePlace>(&e.data))
+      line += base::cat(" ", v->value, " ", v->pos_a.v, " ", v->pos_b.v);
+    out(line);
+  }
+}
+
 struct RemoveInstall {
   ~RemoveInstall() { remove_install(); }
 };
@@ -126,6 +167,7 @@ struct RemoveInstall {
 int main(int argc, char** argv) {
   std::optional<std::string> city;
   std::uint32_t weeks = 1;
+  std::optional<std::uint32_t> ticks;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--help" || a == "-h") return usage(0);
@@ -136,6 +178,12 @@ int main(int argc, char** argv) {
       const std::string_view v = argv[++i];
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), weeks);
       if (ec != std::errc{} || end != v.data() + v.size()) return usage(2);
+    } else if (a == "--ticks" && i + 1 < argc) {
+      const std::string_view v = argv[++i];
+      std::uint32_t n = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc{} || end != v.data() + v.size()) return usage(2);
+      ticks = n;
     } else if (!a.starts_with("-") && !city) {
       city = std::string(a);
     } else {
@@ -165,6 +213,13 @@ int main(int argc, char** argv) {
   if (!session) {
     std::fprintf(stderr, "%s\n", session.error().c_str());
     return 1;
+  }
+  if (ticks) {
+    base::set_fatal_handler(on_fatal);
+    base::set_not_built_hook(on_not_built);
+    game::loop::headless::run_ticks(*session, *ticks);
+    print_logs(session->world);
+    return 0;
   }
   game::session::WeekTurns turns(sim::week::week_turn::WeekCalls::standard(), printing_runs());
   game::session::TurnsSwap swap(turns);

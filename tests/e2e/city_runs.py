@@ -67,7 +67,7 @@ TICKS_WEEK = long(OK)
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
 for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32",
-              "buy-40x32", "rivals-40x32", "patrol-40x32"):
+              "buy-40x32", "rivals-40x32", "patrol-40x32", "violent-40x32"):
     ROWS[(_city, "save-out")] = OK
     ROWS[(_city, "ticks-3000")] = TICKS
     ROWS[(_city, "ticks-24000")] = TICKS_WEEK
@@ -87,6 +87,8 @@ ROWS[("buy-40x32", "ticks-600")] = OK
 # The street city whose rival squads meet in front of gang 0's headquarters.
 ROWS[("rivals-40x32", "ticks-600")] = OK
 ROWS[("full-40x32", "ticks-600")] = OK
+# The full city whose squads start with violent orders queued.
+ROWS[("violent-40x32", "ticks-600")] = OK
 # The full city whose police squads start with a patrol queued: 3000 ticks
 # of it fit in the time limit.
 ROWS[("patrol-40x32", "ticks-3000")] = OK

@@ -238,7 +238,7 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
     ++queues[types];
   }
   const std::map<std::vector<std::uint8_t>, int> want = {
-      {{20, 21, 16}, 1}, {{25, 27, 28, 16}, 1}, {{24, 26, 16}, 1}, {{29, 1, 16}, 1}};
+      {{25, 27, 28, 16}, 1}, {{24, 26, 16}, 1}, {{21, 1, 16}, 1}, {{20, 29, 16}, 1}};
   EXPECT_EQ(queues, want);
   auto full = synth::make_city(synth::manifest_of("full-40x32.sav")->spec);
   ASSERT_TRUE(full);

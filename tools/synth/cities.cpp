@@ -10,6 +10,7 @@
 #include "formats/save/objects/person.hpp"
 #include "sim/law/police_week/area.hpp"
 #include "sim/law/police_week/sweep.hpp"
+#include "sim/gangs/actions.hpp"
 #include "sim/lifecycle/last_order_id.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/orders/order_issue.hpp"
@@ -441,7 +442,7 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
 
 // Two lieutenants per human gang, each with a squad leader and his three
 // men, the first with a car, and two standing plans each.
-void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy, bool rivals) {
+void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy, bool rivals, bool violent) {
   auto all = gangs_of(s.objects);
   std::int16_t serial = 2000;  // above the street population's route serials
   // The guards' current routes come after every plan's serials.
@@ -462,8 +463,10 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
       const std::uint32_t squad_id = ids.take();
       // The meeting squads: gang 1's stands beside gang 0's home block.
       const bool meets = rivals && l == 1;
-      const Block street = meets && slot == 1 ? Block{lay.hq[0].x + 1, lay.hq[0].y} : b;
-      const std::uint32_t first = meets && slot == 1 ? 1 : 4 * l + 1;
+      // The violent city's gang 1 sends its second squad there too.
+      const bool near = (meets || (violent && l == 1)) && slot == 1;
+      const Block street = near ? Block{lay.hq[0].x + 1, lay.hq[0].y} : b;
+      const std::uint32_t first = near ? 1 : 4 * l + 1;
       gang_person(squad.base.base, KIND_T1C, slot, plot.pavement(street, first, 1), squad_id, n + 1);
       for (std::size_t k = 0; k < squad.base.skills.size(); ++k) squad.base.skills[k] = static_cast<std::uint8_t>(30 + k);
       for (std::uint32_t k = 0; k < SQUAD_MEMBERS; ++k)
@@ -790,7 +793,9 @@ void hand_out_tiles(fs::Save& s, const Layout& lay) {
 // The violent city's queues: per human gang slot and lieutenant, the order
 // types its squad is given, in order. Building targets are the other human
 // gang's businesses (its own for the guard), person targets the other
-// gang's people nearest the squad's home, a new one for each order.
+// gang's people nearest the gang's home, a new one for each order; gang 1's
+// second squad stands beside gang 0's home, so that the two second squads
+// find each other near.
 struct ViolentQueue {
   std::size_t slot, lt;
   std::vector<std::uint8_t> types;
@@ -811,10 +816,10 @@ void violent_orders(World& w, const Layout& lay) {
   namespace fl = sim::plans::flags;
   w.refresh_index();
   const std::vector<ViolentQueue> queues = {
-      {0, 0, {ORDER_KIDNAP, ORDER_RAID}},
-      {0, 1, {ORDER_BOMB, ORDER_SMASH, ORDER_TORCH}},
-      {1, 0, {ORDER_ASSAULT, ORDER_KILL}},
-      {1, 1, {ORDER_TAIL, ORDER_GUARD_BUSINESS}},
+      {0, 0, {ORDER_BOMB, ORDER_SMASH, ORDER_TORCH}},
+      {0, 1, {ORDER_ASSAULT, ORDER_KILL}},
+      {1, 0, {ORDER_RAID, ORDER_GUARD_BUSINESS}},
+      {1, 1, {ORDER_KIDNAP, ORDER_TAIL}},
   };
   std::uint16_t serial = VIOLENT_SERIAL;
   for (const ViolentQueue& q : queues) {
@@ -822,6 +827,8 @@ void violent_orders(World& w, const Layout& lay) {
     const ObjId squad = *w.lookup(lay.squads[q.slot][q.lt]);
     const ObjId lt = w.obj(squad).owner->id;
     const std::size_t rival = 1 - q.slot;
+    // The flags a squad leader is made with: he leads his men through the ticks.
+    sim::gangs::actions::copy_flags64(w, squad);
     std::size_t person = 0;
     for (const std::uint8_t type : q.types) {
       std::optional<oi::Target> target;
@@ -896,7 +903,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         for (auto& block : s.game.city.blocks.iter_mut()) sim::lifecycle::save_out::write_tile_headers(block);
         Plot plot(s.game);
         gangs(s, plot, ids, lay);
-        if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders, spec.rivals_meet);
+        if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders, spec.rivals_meet, spec.violent_orders);
         if (spec.level == CityLevel::Full) law(s, plot, ids, lay, spec.police_patrol);
         if (spec.violent_orders) {
           auto all = gangs_of(s.objects);

@@ -358,6 +358,76 @@ TEST(KidnapStep, TheSeizureNoteForAVictimWithoutARule) {
   }
 }
 
+// The hold-up (phase 1, the victim out of reach) refuses a victim of a kind
+// it has no rule for, and a hood whose leader link names himself or no
+// squad leader: each counts its note and sends the squad back to gather.
+TEST(KidnapStep, TheHoldUpNotesForVictimsWithoutASide) {
+  struct Case {
+    const char* what;
+    std::uint8_t kind;
+    int leader;  // -1: no leader link, 0: himself, 1: an object of another kind
+    std::string_view note;
+  };
+  const std::vector<Case> cases = {
+      {"victim of another kind", 0x10, -1, "kidnap: victim slot +0x130 of another class"},
+      {"hood led by himself", 0x1D, 0, "kidnap 0x6F9B70: leader of another class"},
+      {"hood led by a person of another kind", 0x1D, 1, "kidnap 0x6F9B70: leader of another class"},
+  };
+  for (const auto& c : cases) {
+    KidnapStepFx fx;
+    fx.w.obj_mut(fx.victim).data.entity()->kind = c.kind;
+    if (c.leader == 0) fx.w.obj_mut(fx.victim).links.push_back(world_fx::link("+0xBC", To{fx.victim}));
+    if (c.leader == 1) fx.w.obj_mut(fx.victim).links.push_back(world_fx::link("+0xBC", To{LT}));
+    sim::people::Stubs notes;
+    fx.run.stubs = &notes;
+    Person p = fx.with_order(LEADER, 20, 1 << 10);
+    p.head->f_20 = 1;
+    kidnap_step(p, fx.w, fx.run);
+    EXPECT_EQ(notes.count(c.note), 1u) << c.what;
+    ASSERT_TRUE(p.head) << c.what;
+    EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 0) << c.what;
+    EXPECT_EQ(fx.t.markers.person_marker.count(LEADER), 0u) << c.what;
+    EXPECT_EQ(fx.w.obj(fx.victim).data.part<person::HoodBase>()->flags & CAPTIVE_MARKS, 0u) << c.what;
+  }
+}
+
+// A seized squad leader's car goes to the world's list of free cars even
+// when he has no lieutenant to hand it to: the note is counted, the link goes.
+TEST(KidnapStep, ASeizedLeadersCarWithoutALieutenantIsFreed) {
+  KidnapStepFx fx;
+  const ObjId car = fx.w.add_object(Class::Car, world_fx::obj(Class::Car).data);
+  fx.w.obj_mut(fx.victim).data.entity()->kind = 0x1C;
+  fx.w.obj_mut(fx.victim).links.push_back(world_fx::link("+0x154", To{car}));
+  fx.w.obj_mut(LEADER).data.part<person::Hood>()->weapon = 1;  // armed: no fist draws
+  sim::people::Stubs notes;
+  fx.run.stubs = &notes;
+  Person p = fx.with_order(LEADER, 20, 2 << 10);
+  kidnap_step(p, fx.w, fx.run);
+  EXPECT_EQ(notes.count("kidnap 0x4E1790: car +0x154 without a lieutenant +0xC0 (the original crashes)"), 1u);
+  EXPECT_FALSE(fx.w.obj(fx.victim).link("+0x154"));
+  EXPECT_TRUE(fx.w.list_remove(11, car));  // it joined list 11
+  ASSERT_TRUE(p.head);
+  EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4);  // seized by an armed squad
+  EXPECT_EQ(fx.w.obj(fx.victim).data.part<person::HoodBase>()->flags & CAPTIVE_MARKS, CAPTIVE_MARKS);
+}
+
+// On the way home a hood victim without a leader has no one to hand the
+// car to: the note is counted and he is taken along all the same.
+TEST(KidnapStep, AHoodVictimWithoutALeaderIsTakenHomeWithItsNote) {
+  KidnapStepFx fx;
+  fx.w.obj_mut(fx.victim).data.entity()->kind = 0x1D;
+  sim::people::Stubs notes;
+  fx.run.stubs = &notes;
+  Person p = fx.with_order(LEADER, 20, 5 << 10);
+  kidnap_step(p, fx.w, fx.run);
+  EXPECT_EQ(notes.count("kidnap phase 5: 0x1D victim without a leader +0xBC (the original crashes)"), 1u);
+  ASSERT_TRUE(p.head);
+  EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 6);
+  const Person v = fx.load(fx.victim);
+  ASSERT_TRUE(v.head);
+  EXPECT_EQ(v.head->f_10, 32);
+}
+
 TEST(KidnapStep, TheHandOverAtHomeFilesTheReport) {
   for (bool at_home : {false, true}) {
     KidnapStepFx fx;

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""The violent city's squads through the street week's ticks, in-process
+(`week_report CITY --ticks N`): every squad holds its queue of violent
+orders, the two second squads (they stand near each other) start theirs and
+report the start, and what the message logs and the report list hold after
+the ticks is what the table below says today.
+
+A message is (gang slot, kind, order type); a report entry is its kind.
+When a part of the order steps is built further, the squads get further:
+the table then changes here (an order's end report, kind 11, its failure,
+kind 8, or the kidnap's entry, kind 3).
+
+usage: violent_reports.py WEEK_REPORT SYNTH_CITY
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+TICKS = 600
+# The orders each squad holds at the start (current or queued), by gang slot,
+# the return to base (16) last.
+QUEUES = {(0, (25, 27, 28, 16)), (0, (24, 26, 16)), (1, (21, 1, 16)), (1, (20, 29, 16))}
+# The start reports: gang 0's assault, gang 1's kidnap.
+MESSAGES = [(0, 10, 24), (1, 10, 20)]
+ENTRIES = []
+# The squads running an order after the ticks: (slot, order).
+RUNNING = {(0, 24), (1, 20)}
+
+
+def report(tool, city, ticks):
+    r = subprocess.run([tool, city, "--ticks", str(ticks)], capture_output=True, text=True, timeout=600)
+    if r.returncode != 0:
+        raise SystemExit("week_report %s --ticks %d: status %d: %s" % (city, ticks, r.returncode, r.stdout[-400:]))
+    return [line.split() for line in r.stdout.splitlines()]
+
+
+def main():
+    week_report, synth_city = sys.argv[1:3]
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="tolvane-violent-") as tmp:
+        subprocess.run([synth_city, tmp, "full", "40x32"], check=True, capture_output=True)
+        city = os.path.join(tmp, "violent-40x32.sav")
+
+        start = report(week_report, city, 0)
+        squads = [f for f in start if f[0] == "squad"]
+        if len(squads) != 4 or any(f[5] != "-1" or f[-1] == "0" for f in squads):
+            failures.append("at the start: %s" % squads)
+        if [f for f in start if f[0] in ("log", "entry")]:
+            failures.append("the city starts with messages or report entries")
+
+        after = report(week_report, city, TICKS)
+        messages = [(int(f[1]), int(f[3]), int(f[4])) for f in after if f[0] == "log"]
+        entries = [int(f[1]) for f in after if f[0] == "entry"]
+        running = {(int(f[3]), int(f[5])) for f in after if f[0] == "squad" and f[5] != "-1"}
+        if sorted(messages) != sorted(MESSAGES):
+            failures.append("after %d ticks the logs hold %s, the table says %s" % (TICKS, messages, MESSAGES))
+        if entries != ENTRIES:
+            failures.append("after %d ticks the report list holds %s, the table says %s" % (TICKS, entries, ENTRIES))
+        if running != RUNNING:
+            failures.append("after %d ticks the squads run %s, the table says %s" % (TICKS, running, RUNNING))
+        if report(week_report, city, TICKS) != after:
+            failures.append("a second run gives other lines")
+
+    # The queues as the city holds them, read from the city's own check.
+    queues = set()
+    for f in start:
+        if f[0] == "queue":
+            queues.add((int(f[2]), tuple(int(v) for v in f[3:])))
+    if queues != QUEUES:
+        failures.append("queues %s, the table says %s" % (sorted(queues), sorted(QUEUES)))
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
