@@ -100,14 +100,16 @@ ROWS[("full-40x32", "weeks-1")] = long(OK)
 # lists) stands on another tile in OUT ("all") or on his own ("none"). The
 # full city's squads start without orders, so ticks alone leave them where
 # they stand; the weekly turn's planner gives them their rounds. The patrol
-# city's squads hold a queued patrol, but ticks alone do not set them out
-# on it yet.
+# city's squads set out on their queued patrol; its detective of list
+# "type12.2" has no order and stays (STAYS: lists whose officers must be
+# where they were, left out of the MOVES count).
 MOVES = {
     ("full-40x32", "ticks-600"): "none",
     ("full-40x32", "ticks-3000"): "none",
     ("full-40x32", "weeks-1"): "all",
-    ("patrol-40x32", "ticks-3000"): "none",
+    ("patrol-40x32", "ticks-3000"): "all",
 }
+STAYS = {("patrol-40x32", "ticks-3000"): {"type12.2"}}
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first
@@ -116,14 +118,19 @@ NORMALISED = {2, 0x82, 10}
 WEEK_LINE = re.compile(r"play-week (\d+): week \S+ hash ([0-9a-f]{16}) ")
 
 
-def places(law_places, path):
-    """Game id: tile of every squad and member the police and FBI list."""
+def places(law_places, path, lists=None):
+    """Game id: tile of every squad and member the police and FBI list (only
+    of the squads of `lists` when given)."""
     out = subprocess.run([law_places, path], capture_output=True, text=True, check=True).stdout.splitlines()
-    tiles = {}
+    tiles, list_of = {}, {}
     for line in out:
         f = line.split()
+        if f[0] == "squad":
+            list_of[int(f[2])] = f[1]
         if f[0] in ("squad", "member"):
-            tiles[int(f[2 if f[0] == "squad" else 1])] = (int(f[3]), int(f[4]))
+            squad = int(f[2])
+            if lists is None or list_of.get(squad) in lists:
+                tiles[int(f[2 if f[0] == "squad" else 1])] = (int(f[3]), int(f[4]))
     return tiles
 
 
@@ -185,9 +192,11 @@ def main():
                     check(alen == blen and (ahash == bhash or cid in NORMALISED),
                           "%s: chunk %d changed (%d -> %d bytes)" % (name, cid, alen, blen))
             if (city, command) in MOVES:
-                start = places(law_places, cities[city])
+                start, end = places(law_places, cities[city]), places(law_places, out)
                 check(start, "%s: the city lists no squads" % name)
-                got = moved(start, places(law_places, out))
+                stays = places(law_places, cities[city], STAYS.get((city, command), set()))
+                check(moved(stays, end) == "none", "%s: officers of %s moved" % (name, STAYS.get((city, command))))
+                got = moved({i: t for i, t in start.items() if i not in stays}, end)
                 check(got == MOVES[(city, command)],
                       "%s: %s of the squad officers moved, the table says %s" % (name, got, MOVES[(city, command)]))
             again, out2, _ = run(city, command, "b")

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
 
 #include "formats/save/write.hpp"
+#include "sim/law/patrol/squad.hpp"
+#include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "synth/city_check.hpp"
 #include "synth/install.hpp"
@@ -244,6 +247,33 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
   ASSERT_TRUE(full);
   for (const auto& lt : full->objects.chunk6.gang.gang.t1f_a)
     for (const auto& squad : lt.type1c) EXPECT_TRUE(squad.base.base.routes.empty());
+}
+
+// The patrol city's police squads hold a queued area patrol and their
+// bosses carry the flag that steps the squad after them; the full city's
+// squads have neither, so ticks alone leave them standing.
+TEST(CityManifest, PatrolSquadsStartWithAPatrolTheirMembersFollow) {
+  for (const bool patrol : {true, false}) {
+    auto city = synth::make_city(synth::manifest_of(patrol ? "patrol-40x32.sav" : "full-40x32.sav")->spec);
+    ASSERT_TRUE(city) << city.error().display();
+    World w = loaded(file_of(*city));
+    ASSERT_TRUE(w.lists.t21);
+    const auto bosses = w.obj(*w.lists.t21).child_list("type12.1");
+    ASSERT_EQ(bosses.size(), 2u);
+    for (const auto boss : bosses) {
+      const auto* d = w.obj(boss).data.get<Class::T12>();
+      ASSERT_TRUE(d);
+      const auto p = sim::world::Person::load(w, boss);
+      ASSERT_TRUE(p);
+      EXPECT_EQ((p->flags64 & sim::law::patrol::squad::SQUAD_STEPS) != 0, patrol);
+      EXPECT_EQ(sim::law::patrol::squad::members(w, boss).size(), 2u);
+      ASSERT_EQ(d->base.routes.size(), patrol ? 1u : 0u);
+      if (!patrol) continue;
+      EXPECT_EQ(d->base.routes[0].head.f_10, 14);
+      const auto& bits = d->base.routes[0].head.grid_28.data;
+      EXPECT_TRUE(std::any_of(bits.begin(), bits.end(), [](std::uint8_t b) { return b != 0; }));
+    }
+  }
 }
 
 // The checks name what breaks: a cut file, a reference to nobody, a dead

@@ -17,6 +17,7 @@
 #include "sim/orders/order_run.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/people/squad_flags.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
 #include "sim/lifecycle/load.hpp"
@@ -561,6 +562,10 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol) {
     for (std::uint32_t m = 0; m < SQUAD_OFFICERS; ++m)
       squad.members.push_back(officer(KIND_T11, plot.pavement(station, k++, 0), ids.take(), 30));
     if (patrol) {
+      // Officers as the police week makes them: the boss carries the flag
+      // that lets his squad step with him.
+      sim::people::reset_squad_flags(squad.base.base.bits_64);
+      for (auto& m : squad.members) sim::people::reset_squad_flags(m.base.bits_64);
       // The blocks around the station, one row of them per squad.
       const auto x0 = static_cast<std::int32_t>(station.x) - 1, y0 = static_cast<std::int32_t>(station.y + q) - 1;
       const auto area = sim::law::police_week::block_area(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),

@@ -297,7 +297,7 @@ void set_phase(world::Person& p, std::uint8_t phase) { os::keep_with_phase(*p.he
 void hold_ground(world::Person& p, people::PeopleRun& run) {
   if (!p.head) return;
   os::set_flags(*p.head, static_cast<std::uint16_t>(os::flags(*p.head) | fl::PATH_MODE));
-  std::erase_if(p.goals, [](const world::goals::Goal& g) { return g.kind() == world::goals::kind::STAND; });
+  erase_if(p.goals, [](const world::goals::Goal& g) { return g.kind() == world::goals::kind::STAND; });
   for (auto& g : p.goals)
     if (g.kind() == world::goals::kind::WALK) g.set_u8(16, 1);
   if (p.f_11 == 0) {

@@ -3,9 +3,9 @@
 // nested goal list.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 
+#include "base/lazy_deque.hpp"
 #include "formats/save/objects/field_types.hpp"
 
 namespace sim::world::goals {
@@ -28,7 +28,7 @@ inline constexpr std::uint8_t STAND = 1, WALK = 2, FLEE = 5, COMPOUND = 6, SEARC
 std::optional<std::size_t> ref_offset(std::uint8_t kind);
 
 struct Goal {
-  std::deque<Goal> sub;  // the nested list; only kind 6 uses it
+  base::LazyDeque<Goal> sub;  // the nested list; only kind 6 uses it
   Raw raw{};
 
   // The default goal of a kind, with an empty nested list.
@@ -60,8 +60,9 @@ struct Goal {
   bool operator==(const Goal&) const = default;
 };
 
-// Head first.
-using GoalList = std::deque<Goal>;
+// Head first. Most nested lists are empty and goals are copied often, so
+// an empty list holds no storage.
+using GoalList = base::LazyDeque<Goal>;
 
 // The head goal's nested list when the head is of kind 6, else the list.
 GoalList& drive_list(GoalList& list);

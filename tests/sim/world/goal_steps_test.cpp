@@ -218,7 +218,8 @@ TEST(GoalSteps, DecodeTakesReferencesFromResolvedLinksOnly) {
   EXPECT_EQ(goals[2].sub[0].ref(), 0u);
 }
 
-// canon_goal is write_goals then decode_goals, on random goal lists.
+// canon_goal is write_goals then decode_goals, on random goal lists, and
+// changes nothing on a goal it made.
 TEST(GoalSteps, CanonicalFormIsAStoreAndLoad) {
   std::mt19937 gen(7);
   auto random_goal = [&](auto& self, int depth) -> Goal {
@@ -246,6 +247,10 @@ TEST(GoalSteps, CanonicalFormIsAStoreAndLoad) {
     GoalList canon = goals;
     for (auto& g : canon) sim::world::canon_goal(g);
     ASSERT_EQ(back, canon) << "round " << round;
+    // A canonical goal stays as it is: a store keeps an unchanged one.
+    GoalList twice = canon;
+    for (auto& g : twice) sim::world::canon_goal(g);
+    ASSERT_EQ(twice, canon) << "round " << round;
   }
 }
 
