@@ -25,13 +25,17 @@ namespace {
 
 constexpr std::string_view USAGE =
     "usage: week_report CITY [--weeks N] [--tsv]\n"
+    "       week_report CITY --ticks N\n"
     "       week_report --phase-table\n"
     "Loads the saved game CITY with a synthetic installation, plays N street weeks\n"
     "(1 without --weeks) as --play-weeks does and prints, per week, one line per step\n"
     "each weekly turn recorded (index, gang slot, status, tag, draws, serial, label,\n"
     "note) and the week's figures; with --tsv the fields are separated by tabs. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
-    "\"stopped: not built yet: NAME\" and ends with status 2.";
+    "\"stopped: not built yet: NAME\" and ends with status 2. With --ticks, runs N\n"
+    "ticks as tolvane --ticks does instead and prints every order report of the\n"
+    "gangs' message logs (\"order-report SLOT KIND CRIME FROM\", FROM a game id) and\n"
+    "every accountant's \"+0xF4\" link (\"link +0xF4 FROM TO\", game ids).";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
@@ -104,6 +108,24 @@ void on_fatal(std::string_view message, const std::source_location&) {
 
 // The week end's two tables and the computer turn's phases, one row each:
 // table, order, label, tag.
+// The game id of an object, or 0 for one without an actor part.
+std::uint32_t game_id(const sim::world::World& w, sim::world::object::ObjId id) {
+  const auto* a = id < w.objects.size() ? w.obj(id).data.actor() : nullptr;
+  return a ? a->game_id : 0;
+}
+
+void print_orders(const sim::world::World& w) {
+  for (std::size_t slot = 0; slot < w.logs.logs.size(); ++slot)
+    for (const auto& list : w.logs.logs[slot].lists)
+      for (const auto& m : list)
+        if (m.kind >= 8 && m.kind <= 11)
+          out(base::cat("order-report ", slot, " ", int(m.kind), " ", int(m.detail), " ", game_id(w, m.from)));
+  for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id)
+    for (const auto& l : w.obj(id).links)
+      if (l.field == "+0xF4")
+        if (const auto to = l.target.to()) out(base::cat("link +0xF4 ", game_id(w, id), " ", game_id(w, *to)));
+}
+
 int print_phase_table() {
   const auto row = [](std::string_view table, std::size_t i, std::string_view label, std::uint32_t tag) {
     out(base::cat(table, "\t", i, "\t", label, "\t0x", base::hex(tag)));
@@ -126,6 +148,7 @@ struct RemoveInstall {
 int main(int argc, char** argv) {
   std::optional<std::string> city;
   std::uint32_t weeks = 1;
+  std::optional<std::uint32_t> ticks;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--help" || a == "-h") return usage(0);
@@ -136,6 +159,12 @@ int main(int argc, char** argv) {
       const std::string_view v = argv[++i];
       auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), weeks);
       if (ec != std::errc{} || end != v.data() + v.size()) return usage(2);
+    } else if (a == "--ticks" && i + 1 < argc) {
+      const std::string_view v = argv[++i];
+      std::uint32_t n = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc{} || end != v.data() + v.size()) return usage(2);
+      ticks = n;
     } else if (!a.starts_with("-") && !city) {
       city = std::string(a);
     } else {
@@ -170,6 +199,11 @@ int main(int argc, char** argv) {
   game::session::TurnsSwap swap(turns);
   base::set_fatal_handler(on_fatal);
   base::set_not_built_hook(on_not_built);
+  if (ticks) {
+    game::loop::headless::run_ticks(*session, *ticks);
+    print_orders(session->world);
+    return 0;
+  }
   const std::vector<std::string> args = {"--speed", "10"};
   const game::loop::headless::Print print = [](std::string_view line) {
     out(line);

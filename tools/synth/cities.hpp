@@ -41,6 +41,10 @@ struct CitySpec {
   // Each police squad starts with a patrol over the blocks around the
   // station queued, not waiting for a weekly turn to give it one.
   bool police_patrol = false;
+  // Each human gang has a lawyer and an accountant; the lawyer holds jobs
+  // 38 to 43 and the accountant an audit, and the lieutenants' plans add
+  // business orders, all turned into queued orders by the gang's week start.
+  bool staff_jobs = false;
   bool operator==(const CitySpec&) const = default;
 };
 
