@@ -93,6 +93,12 @@ ROWS[("patrol-40x32", "ticks-3000")] = OK
 # A week of the full city (ticks and the weekly turn), longer than the time
 # limit in the sanitizer build.
 ROWS[("full-40x32", "weeks-1")] = long(OK)
+# The full city whose human gangs' lawyers, accountants and business plans
+# had their week started: their orders run in the ticks.
+ROWS[("staff-40x32", "save-out")] = OK
+ROWS[("staff-40x32", "ticks-600")] = OK
+ROWS[("staff-40x32", "ticks-3000")] = TICKS
+ROWS[("staff-40x32", "play-weeks-1")] = STREET_VIEW
 
 # Whether every squad officer of the city (squads and members of the police
 # lists) stands on another tile in OUT ("all") or on his own ("none"). The
