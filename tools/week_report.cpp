@@ -38,8 +38,8 @@ constexpr std::string_view USAGE =
     "of the street week as --ticks does and prints what the gangs' message logs hold\n"
     "(\"log SLOT LIST KIND DETAIL FROM\"), each squad leader's state (\"squad ...\"), his\n"
     "orders (\"queue ID SLOT TYPE...\", the current one first) and men (\"member ...\"),\n"
-    "and the report list's entries (\"entry KIND SUBJECT\", with \"VALUE X Y\" for a\n"
-    "kidnapping).";
+    "the report list's entries (\"entry KIND SUBJECT\", with \"VALUE X Y\" for a\n"
+    "kidnapping) and every accountant's \"+0xF4\" link (\"link +0xF4 FROM TO\", game ids).";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
@@ -110,6 +110,12 @@ void on_fatal(std::string_view message, const std::source_location&) {
   std::_Exit(3);
 }
 
+// The game id of an object, or 0 for one without an actor part.
+std::uint32_t game_id(const sim::world::World& w, sim::world::object::ObjId id) {
+  const auto* a = id < w.objects.size() ? w.obj(id).data.actor() : nullptr;
+  return a ? a->game_id : 0;
+}
+
 // The week end's two tables and the computer turn's phases, one row each:
 // table, order, label, tag.
 int print_phase_table() {
@@ -150,6 +156,10 @@ void print_logs(const sim::world::World& w) {
         out(base::cat("member ", m, " of ", id, " order ", q->head ? int{q->head->f_10} : -1, " goal ",
                       q->goals.empty() ? -1 : int{q->goals.front().kind()}, " at ", q->pos.x, ",", q->pos.y));
   }
+  for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id)
+    for (const auto& l : w.obj(id).links)
+      if (l.field == "+0xF4")
+        if (const auto to = l.target.to()) out(base::cat("link +0xF4 ", game_id(w, id), " ", game_id(w, *to)));
   for (const auto& e : w.game.report.entries) {
     std::string line = base::cat("entry ", e.kind, " ", e.v_04);
     if (const auto* v = std::get_if<formats::save::report::ValuePlace>(&e.data))

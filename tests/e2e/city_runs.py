@@ -67,7 +67,7 @@ TICKS_WEEK = long(OK)
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
 for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32",
-              "buy-40x32", "rivals-40x32", "patrol-40x32", "violent-40x32"):
+              "buy-40x32", "rivals-40x32", "patrol-40x32", "violent-40x32", "staff-40x32"):
     ROWS[(_city, "save-out")] = OK
     ROWS[(_city, "ticks-3000")] = TICKS
     ROWS[(_city, "ticks-24000")] = TICKS_WEEK
@@ -95,6 +95,9 @@ ROWS[("patrol-40x32", "ticks-3000")] = OK
 # A week of the full city (ticks and the weekly turn), longer than the time
 # limit in the sanitizer build.
 ROWS[("full-40x32", "weeks-1")] = long(OK)
+# The full city whose human gangs' lawyers, accountants and business plans
+# had their week started: their orders run in the ticks.
+ROWS[("staff-40x32", "ticks-600")] = OK
 
 # Whether every squad officer of the city (squads and members of the police
 # lists) stands on another tile in OUT ("all") or on his own ("none"). The

@@ -103,7 +103,9 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
   for (const auto& o : w.objects)
     if (const auto* lt = o.data.get<Class::T1F>()) {
       plans += static_cast<std::uint32_t>(lt->plans_a.size());
-      ids_ok += lt->g_79be28 == m.plans;  // every lieutenant holds the plan-id counter
+      // Every lieutenant holds the plan-id counter (the staff city's plans are
+      // given through the plan store, which counts on).
+      ids_ok += m.spec.staff_jobs || lt->g_79be28 == m.plans;
     }
   EXPECT_EQ(plans, m.plans);
   EXPECT_EQ(ids_ok, m.count("T1F"));
@@ -131,11 +133,11 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   for (const auto& m : synth::city_manifest()) {
     ++seen[m.file];
     if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet || m.spec.police_patrol ||
-        m.spec.violent_orders)
+        m.spec.violent_orders || m.spec.staff_jobs)
       continue;
     EXPECT_EQ(m.file, std::string(synth::level_name(m.spec.level)) + "-" + std::string(synth::size_name(m.spec.size)) + ".sav");
   }
-  EXPECT_EQ(seen.size(), 11u);
+  EXPECT_EQ(seen.size(), 12u);
   ASSERT_TRUE(synth::manifest_of("ai-on-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("ai-on-40x32.sav")->spec.ai_switch);
   EXPECT_FALSE(synth::manifest_of("bare-40x32.sav")->spec.ai_switch);

@@ -18,8 +18,11 @@
 #include "sim/plans/flags.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/people/squad_flags.hpp"
+#include "sim/plans/human_turn.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
+#include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/load.hpp"
 
 namespace synth {
@@ -66,10 +69,11 @@ constexpr std::uint32_t FREE_RESIDENT_HOODS = 1, POOL_HOODS = 2;
 constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
 
 constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai, bool buy = false,
-                           bool rivals = false, bool patrol = false, bool violent = false) {
+                           bool rivals = false, bool patrol = false, bool violent = false,
+                           bool staff = false) {
   CityManifest m;
   m.file = file;
-  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol, violent};
+  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol, violent, staff};
   const bool big = size == CitySize::S80x64;
   m.width = big ? 80 : 40;
   m.height = big ? 64 : 32;
@@ -94,8 +98,9 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   put("T12", full ? POLICE_SQUADS + 1 : 0);  // the squads and the detective
   put("T15", full ? JUDGES : 0);
   put("T16", full ? ATTORNEYS : 0);
-  put("T1A", full ? 1 : 0);
-  put("T1B", full ? 1 : 0);
+  put("T18", staff ? 1 : 0);
+  put("T1A", full ? 1 + (staff ? HUMAN_GANGS : 0) : 0);
+  put("T1B", full ? 1 + (staff ? HUMAN_GANGS : 0) : 0);
   put("T1C", lts);
   put("Hood", g * HOODS_PER_GANG + lts * SQUAD_MEMBERS + (full ? FREE_RESIDENT_HOODS + POOL_HOODS : 0));
   put("Gang", g);
@@ -110,11 +115,11 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   m.court_cases = full ? CASES : 0;
   m.legal_businesses = full ? LEGAL : 0;
   m.illegal_businesses = full ? ILLEGAL : 0;
-  m.plans = lts * PLANS_PER_LIEUTENANT;
+  m.plans = staff ? 0 : lts * PLANS_PER_LIEUTENANT;  // the staff city's plans are started: week copies
   return m;
 }
 
-constexpr std::array<CityManifest, 11> MANIFEST = {
+constexpr std::array<CityManifest, 12> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
     row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
@@ -126,6 +131,7 @@ constexpr std::array<CityManifest, 11> MANIFEST = {
     row("rivals-40x32.sav", CityLevel::Street, CitySize::S40x32, false, false, true),
     row("patrol-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, true),
     row("violent-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, true),
+    row("staff-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, false, true),
 };
 
 }  // namespace
@@ -185,6 +191,7 @@ std::string manifest_text() {
     line("rivals_meet", m.spec.rivals_meet ? 1 : 0);
     line("police_patrol", m.spec.police_patrol ? 1 : 0);
     line("violent_orders", m.spec.violent_orders ? 1 : 0);
+    line("staff_jobs", m.spec.staff_jobs ? 1 : 0);
     line("width", m.width);
     line("height", m.height);
     line("gang_slots", m.gang_slots);
@@ -212,7 +219,7 @@ namespace {
 constexpr std::uint8_t KIND_T1A = 0x1A, KIND_T1B = 0x1B, FREE_SLOT = 15;
 constexpr std::uint8_t KIND_HOOD = 0x1D, KIND_GANG = 0x1E, KIND_T1C = 0x1C, KIND_T1F = 0x1F, KIND_T11 = 0x11,
                        KIND_T12 = 0x12, KIND_T15 = 0x15, KIND_T16 = 0x16, KIND_T20 = 0x20, KIND_T21 = 0x21,
-                       KIND_T22 = 0x22, KIND_T24 = 0x24, KIND_CAR = 13;
+                       KIND_T22 = 0x22, KIND_T24 = 0x24, KIND_T18 = 0x18, KIND_CAR = 13;
 // Order types of the standing plans.
 constexpr std::uint8_t ORDER_GO_TO = 0, ORDER_BUY = 6, ORDER_PROTECTION = 7, ORDER_PATROL = 14, ORDER_WAIT = 30;
 // A hood's guard order (what a squad member is given beside his gangster)
@@ -684,6 +691,8 @@ void link_people(rf::Refs& r, const Layout& lay) {
     const std::uint32_t gang = lay.gang_ids[slot];
     auto& g = r.gangs[slot].gang;
     for (auto& hd : g.hoods_a) hd.base.f_74 = gang;
+    if (g.t1a) g.t1a->base.f_74 = gang;
+    if (g.t1b) g.t1b->base.f_74 = gang;
     for (std::size_t l = 0; l < g.t1f_a.size(); ++l) {
       auto& lt = g.t1f_a[l];
       lt.base.base.base.f_74 = gang;
@@ -873,6 +882,122 @@ void violent_orders(World& w, const Layout& lay) {
   }
   // The order serial a load reads back from the queues.
   w.order_serial = sim::lifecycle::last_order_id(w);
+// Each human gang's lawyer and accountant, standing at its headquarters.
+void staff(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
+  auto all = gangs_of(s.objects);
+  for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) {
+    auto& g = all[slot]->gang;
+    p::Type1A accountant;
+    gang_person(accountant.base, KIND_T1A, slot, plot.pavement(lay.hq[slot], 2, 1), ids.take(), 40 + slot);
+    p::Type1B lawyer;
+    gang_person(lawyer.base, KIND_T1B, slot, plot.pavement(lay.hq[slot], 3, 1), ids.take(), 42 + slot);
+    g.t1a = std::move(accountant);
+    g.t1b = std::move(lawyer);
+    g.size += 2;
+  }
+  // A city person a gang can bribe, in the street beside gang 0's home.
+  p::Type18 official;
+  place(official.base, KIND_T18, plot.pavement(lay.hq[0], 4, 0), ids.take());
+  official.grid_78 = grid(0, 0);
+  s.objects.chunk5.residents.push_back(ch::Resident(std::move(official)));
+}
+
+// The business orders of the human gangs' lieutenants, with the men and
+// money of each card and the gang slot that gives it; each goes to the
+// first lieutenant of the gang whose plan checks take it.
+struct Business {
+  std::uint8_t kind, men;
+  std::int32_t money;
+  std::uint32_t slot;
+};
+constexpr std::array<Business, 9> BUSINESS = {{
+    {7, 1, 0, 0},     // collect protection
+    {18, 1, 0, 0},    // extort
+    {15, 1, 0, 0},    // recruit
+    {17, 1, 500, 0},  // bribe
+    {8, 1, 400, 0},   // donate
+    {19, 1, 0, 1},    // intimidate
+    {12, 1, 0, 1},    // explore
+    {9, 1, 2000, 1},  // set up a business
+    {2, 1, 0, 1},     // own a business
+}};
+// The lawyers' jobs by crime type, in the order given; the week start keeps
+// the last of the going-straight pair (39, 42) and of the office pair
+// (40, 43), so that the two lawyers queue all six types between them.
+constexpr std::array<std::array<std::uint8_t, 6>, HUMAN_GANGS> LAWYER_JOBS = {{
+    {26, 27, 28, 25, 30, 29},  // 38, 39, 40, 41, 42, 43
+    {26, 30, 29, 25, 27, 28},  // 38, 42, 43, 41, 39, 40
+}};
+constexpr std::int32_t LAWYER_MONEY = 1000;
+// Orders given with reports on: their starts and ends go to the gang's log.
+constexpr std::uint16_t REPORTED = sim::plans::flags::PRIORITY;
+
+// The order to the first lieutenant whose plan checks take it, on the first
+// of its targets nearest the gang they take.
+formats::Result<void> give_business(World& w, ObjId gang, const std::vector<ObjId>& lts, const Business& b,
+                                    std::uint16_t& serial) {
+  namespace oi = sim::orders::order_issue;
+  auto targets = oi::candidates(w, gang, b.kind, 60);
+  std::vector<std::optional<oi::Target>> tries(targets.begin(), targets.end());
+  if (oi::target_class(b.kind) == 0) tries.emplace_back();
+  for (ObjId lt : lts)
+    for (const auto& target : tries) {
+      auto c = oi::card_in(w.game.city.width, w.game.city.height, b.kind, target, 0, b.money, b.men, REPORTED);
+      auto given = oi::give_order(w, gang, lt, c, serial);
+      // An area too large for the week is given again as the smaller area offered.
+      if (auto* r = std::get_if<oi::Reduced>(&given)) {
+        c.area = r->area;
+        given = oi::give_order(w, gang, lt, c, serial);
+      }
+      if (std::holds_alternative<oi::Accepted>(given)) return {};
+    }
+  return std::unexpected(formats::Error::invalid(base::cat("staff city: no order of crime type ", int(b.kind),
+                                                           " passes its checks")));
+}
+
+// The human gangs' business plans, lawyer jobs and audits given as the
+// organiser gives them, then each human gang's week start, which turns
+// them into queued orders.
+formats::Result<void> staff_week(World& w, const Layout& lay) {
+  namespace oi = sim::orders::order_issue;
+  for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) {
+    const ObjId gang = w.gang_slots.at(slot).gang;
+    const auto list = w.obj(gang).child_list("t1f_a");
+    const std::vector<ObjId> lts(list.begin(), list.end());
+    std::uint16_t serial = w.order_serial;
+    // The lieutenants hold business orders alone.
+    for (ObjId lt : lts) {
+      std::vector<std::int32_t> ids;
+      for (const auto& pl : sim::plans::store::t1f(w, lt).plans_a) ids.push_back(static_cast<std::int32_t>(pl.f_68));
+      for (std::int32_t id : ids) sim::plans::store::remove_plan(w, lt, id);
+    }
+    for (const Business& b : BUSINESS)
+      if (b.slot == slot) TRY_VOID(give_business(w, gang, lts, b, serial));
+    const auto lawyers = w.obj(gang).child_list("t1b");
+    const auto accountants = w.obj(gang).child_list("t1a");
+    if (lawyers.empty() || accountants.empty()) return std::unexpected(formats::Error::invalid("staff city: no staff"));
+    const ObjId lawyer = lawyers.front();
+    // The police's own squads patrol around the station: employ them there.
+    formats::save::objects::BitGrid area = grid(5 * w.game.city.width, 5 * w.game.city.height);
+    if (lay.station)
+      for (std::uint32_t y = 5 * lay.station->y - 5; y < 5 * lay.station->y + 10; ++y)
+        for (std::uint32_t x = 5 * lay.station->x - 5; x < 5 * lay.station->x + 10; ++x) sim::world::gset(area, x, y);
+    const auto officials = oi::candidates(w, gang, 17, 1);
+    for (std::uint8_t crime : LAWYER_JOBS[slot]) {
+      const auto head = oi::lawyer_head(w, crime, LAWYER_MONEY, area, REPORTED, serial);
+      std::optional<ObjId> target;
+      if (crime == 25 && !officials.empty()) target = std::get<oi::Person>(officials.front()).id;
+      oi::lawyer_give(w, lawyer, head, target.has_value(), target);
+    }
+    // The audit of the first lieutenant's squad, at home in the legal
+    // business it holds.
+    const auto squads = w.obj(lts.front()).child_list("type1c");
+    if (squads.empty()) return std::unexpected(formats::Error::invalid("staff city: no squad to audit"));
+    oi::issue_audit(w, accountants.front(), squads.front(), REPORTED, serial);
+    w.order_serial = serial;
+    sim::plans::human_turn::human_turn(w, slot);
+  }
+  return {};
 }
 
 }  // namespace
@@ -914,6 +1039,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
           auto all = gangs_of(s.objects);
           for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) all[slot]->gang.stance[1 - slot] = AT_WAR;
         }
+        if (spec.staff_jobs) staff(s, plot, ids, lay);
       }));
   link_people(save.refs, lay);
   hand_out_tiles(save, lay);
@@ -922,6 +1048,17 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   auto raw = save.raw;
   TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
   if (spec.violent_orders) violent_orders(world, lay);
+  if (spec.staff_jobs) {
+    const auto rng = world.rng.state;
+    TRY_VOID(staff_week(world, lay));
+    // What a load makes of the week start: the serial taken back from the
+    // last route and the lieutenants' slot words cleared, so that a load and
+    // save write the city again unchanged; the generator as the other cities
+    // leave it (a save stores its next draw, which the load takes back).
+    world.rng.state = rng;
+    world.order_serial = sim::lifecycle::last_order_id(world);
+    sim::lifecycle::lieutenant_slots_after_load(world);
+  }
   return sim::lifecycle::save_out::to_save(world, std::move(raw));
 }
 

@@ -46,6 +46,10 @@ struct CitySpec {
   // bomb, a smash and a torch, an assault and a kill, a tail and a guard,
   // each queue closed by the return to base.
   bool violent_orders = false;
+  // Each human gang has a lawyer and an accountant; the lawyer holds jobs
+  // 38 to 43 and the accountant an audit, and the lieutenants' plans add
+  // business orders, all turned into queued orders by the gang's week start.
+  bool staff_jobs = false;
   bool operator==(const CitySpec&) const = default;
 };
 

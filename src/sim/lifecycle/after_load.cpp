@@ -124,18 +124,7 @@ std::uint32_t heal_large_city(World& w) {
   return grown;
 }
 
-World after_game_load_exact(World w) {
-  w.person_counter += 5;
-
-  for (auto& block : w.game.city.blocks.iter_mut())
-    for (auto& tile : block.tiles) {
-      auto& subs = tile.base.subs;
-      std::reverse(subs.begin(), subs.end());
-      for (auto& s : subs) gf::set_sub_tile(s, tile.base.b_4, tile.base.b_5);
-    }
-
-  // Lieutenants: slot words cleared and, in the saved layout, hours kept
-  // only for the lieutenant's own plans.
+void lieutenant_slots_after_load(World& w) {
   for (auto& o : w.objects.iter_mut()) {
     auto* lt = o.data.get<Class::T1F>();
     if (!lt) continue;
@@ -154,6 +143,19 @@ World after_game_load_exact(World w) {
       }
     }
   }
+}
+
+World after_game_load_exact(World w) {
+  w.person_counter += 5;
+
+  for (auto& block : w.game.city.blocks.iter_mut())
+    for (auto& tile : block.tiles) {
+      auto& subs = tile.base.subs;
+      std::reverse(subs.begin(), subs.end());
+      for (auto& s : subs) gf::set_sub_tile(s, tile.base.b_4, tile.base.b_5);
+    }
+
+  lieutenant_slots_after_load(w);
 
   for (auto& o : w.objects.iter_mut()) {
     if (o.cls != Class::T21) continue;

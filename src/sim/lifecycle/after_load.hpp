@@ -17,6 +17,9 @@ world::World after_game_load(world::World w);
 // The passes that bring a loaded world to the played game's state after
 // its loader, ending with the loader's draws.
 world::World after_game_load_exact(world::World w);
+// Lieutenants: slot words cleared and, in the saved layout, hours kept only
+// for the lieutenant's own plans (week copies).
+void lieutenant_slots_after_load(world::World& w);
 // Widens the gangs' grids and scales the economy on a large city; the
 // number of gangs whose grids grew.
 std::uint32_t heal_large_city(world::World& w);

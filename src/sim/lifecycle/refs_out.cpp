@@ -279,15 +279,19 @@ r::Type1FRefs r_t1f(const world::World& w, ObjId id) {
   Lk l = links_of(w, id);
   r::Type1FRefs out;
   out.base = t1c_parts(w, id, l, t.base);
-  auto plans = [&](const std::vector<p::Plan>& list, std::string_view name) {
+  // Only the standing plans store a head reference; the week copies do not.
+  auto plans = [&](const std::vector<p::Plan>& list, std::string_view name, bool with_head) {
     std::vector<r::PlanRefs> v;
     std::string head = base::cat(name, ".head"), f58 = base::cat(name, ".+0x58"), f6c = base::cat(name, ".+0x6C");
-    for (std::size_t i = 0; i < list.size(); ++i)
-      v.push_back(r::PlanRefs{l.opt(head, {u32(i), 0, 0}), l.opt(f58, {u32(i), 0, 0}), l.opt(f6c, {u32(i), 0, 0})});
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      r::PlanRefs p{std::nullopt, l.opt(f58, {u32(i), 0, 0}), l.opt(f6c, {u32(i), 0, 0})};
+      if (with_head) p.head = l.opt(head, {u32(i), 0, 0});
+      v.push_back(p);
+    }
     return v;
   };
-  out.plans_a = plans(t.plans_a, "plans_a");
-  out.plans_b = plans(t.plans_b, "plans_b");
+  out.plans_a = plans(t.plans_a, "plans_a", true);
+  out.plans_b = plans(t.plans_b, "plans_b", false);
   for (std::size_t s = 0; s < t.slots.size(); ++s)
     out.slots.push_back(r::SlotPairRefs{l.opt("slots.+0", {u32(s), 0, 0}), l.opt("slots.+0x14", {u32(s), 0, 0})});
   out.hoods_a = each_kid(w, id, "hoods_a", [&](ObjId k) { return r_hood(w, k); });

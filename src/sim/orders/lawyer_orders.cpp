@@ -534,6 +534,13 @@ std::uint8_t attitude(const World& w, ObjId id, std::uint8_t g) { return order_b
 
 // ---- going straight and the race ----
 
+void add_gang_entry(World& w, std::uint32_t kind, std::uint8_t slot) {
+  formats::save::report::Entry e;
+  e.kind = kind;
+  e.data = formats::save::report::Byte{slot};
+  w.game.report.entries.push_back(std::move(e));
+}
+
 namespace {
 
 // The gang the "+0x74" link names, and its record when it is a gang.
@@ -554,10 +561,7 @@ template <class Change>
 void gang_job(Person& p, World& w, people::PeopleRun& run, std::uint32_t entry, Change change) {
   if (p.head) os::set_done(*p.head);
   change();
-  formats::save::report::Entry e;
-  e.kind = entry;
-  e.data = formats::save::report::Byte{os::gang_slot(p)};
-  w.game.report.entries.push_back(std::move(e));
+  add_gang_entry(w, entry, os::gang_slot(p));
   next_order(p, w, run);
 }
 

@@ -43,6 +43,9 @@ inline constexpr std::uint8_t EMPLOY_POLICE = 38, GO_STRAIGHT = 39, RUN_FOR_OFFI
 
 // Report entry kinds of the gang-wide jobs.
 inline constexpr std::uint32_t ENTRY_RUN = 15, ENTRY_STRAIGHT = 16, ENTRY_DROP_OUT = 17, ENTRY_BACK = 18;
+// Appends a gang-wide job's entry to the week's report: the kind and the
+// gang slot as its one byte.
+void add_gang_entry(world::World& w, std::uint32_t kind, std::uint8_t slot);
 
 inline constexpr std::string_view NOTE_NO_PLACE =
     "lawyer employ police: no place in the order's area (the original loops for ever)";

@@ -151,7 +151,12 @@ std::uint32_t lawyer_week(world::World& w, ObjId lawyer) {
       w.obj_mut(lawyer).data.get<Class::T1B>()->items[k].head.f_08 = share;
       h.f_08 = share;
     }
-    if (go == Go::Straight && x) w.obj_mut(*gang_link->to()).data.get<Class::Gang>()->lawyer_weeks = 0;
+    if (go == Go::Straight) {
+      if (x) w.obj_mut(*gang_link->to()).data.get<Class::Gang>()->lawyer_weeks = 0;
+      const auto* hb = w.obj(lawyer).data.part<rec::HoodBase>();
+      orders::lawyer_orders::add_gang_entry(w, orders::lawyer_orders::ENTRY_BACK,
+                                            static_cast<std::uint8_t>(hb ? hb->flags & 0x1F : 0x1F));
+    }
     if (go != Go::Nothing) {
       w.order_serial = static_cast<std::uint16_t>(w.order_serial + 1);
       auto& routes = w.obj_mut(lawyer).data.part<rec::HoodBase>()->routes;

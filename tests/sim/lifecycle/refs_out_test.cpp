@@ -78,6 +78,28 @@ TEST(RefsOut, RouteStepsOnlyForTargetKindsAndF1cOnlyWhenResolved) {
   EXPECT_FALSE(r.f_68);
 }
 
+// A week copy stores no head reference (the week start makes one of each
+// standing plan); its squad and car references are kept.
+TEST(RefsOut, OnlyStandingPlansCarryAHeadReference) {
+  World w = two_gangs([](Maker& m) {
+    ObjId lt = m.add(Class::T1F, 61);
+    auto& r = *m.at(lt).data.get<Class::T1F>();
+    r.plans_a.resize(1);
+    r.plans_b.resize(2);
+    m.link(lt, "plans_a.head", To{1});
+    m.link(lt, "plans_b.head", To{1}, {1, 0, 0});
+    m.link(lt, "plans_b.+0x58", To{2}, {1, 0, 0});
+    m.link(lt, "plans_b.+0x6C", To{1}, {0, 0, 0});
+  });
+  const auto r = r_t1f(w, 3);
+  ASSERT_EQ(r.plans_a.size(), 1u);
+  EXPECT_EQ(r.plans_a[0].head, std::optional<std::optional<std::uint32_t>>(100u));
+  ASSERT_EQ(r.plans_b.size(), 2u);
+  for (const auto& p : r.plans_b) EXPECT_FALSE(p.head.has_value());
+  EXPECT_EQ(r.plans_b[0].f_6c, 100u);
+  EXPECT_EQ(r.plans_b[1].f_58, 101u);
+}
+
 TEST(RefsOut, BuildingTilesColumnByColumnWithTheLastTileLink) {
   World w = two_gangs();
   city::Block b;

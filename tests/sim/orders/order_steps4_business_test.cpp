@@ -178,7 +178,7 @@ struct Docks : Shop {
     truck = w.add_object(Class::Truck, world_fx::obj(Class::Truck, 5).data);
     run.stubs = &notes;
   }
-  void waiting() { w.gang_slots[1].deliveries = {{truck + 1, {1, 1, 11, 12}, economy_export(), 4}}; }
+  void waiting() { w.gang_slots[1].deliveries = {{truck, {1, 1, 11, 12}, economy_export(), 4}}; }
   static std::uint8_t economy_export() { return sim::economy::goods_delivery::EXPORT; }
 };
 
@@ -213,6 +213,7 @@ TEST(ExportStep, DocksVehicleAndTheEnd) {
     EXPECT_EQ(p.head->pos_14, (SavedPos{11, 12, 48, 48}));
     EXPECT_EQ(fl::phase_of(flags_of(p)), 2);
     EXPECT_EQ(f.last_speech().first, 20u);
+    EXPECT_EQ(sim::orders::order_state::linked(f.w, p.id, "+0x154"), f.truck);
   }
 }
 

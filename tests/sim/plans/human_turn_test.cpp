@@ -9,7 +9,12 @@
 #include "sim/ai/gang_ai.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/orders/week_start_calls.hpp"
+#include "formats/save/write.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/plans/store.hpp"
+#include "sim/week/services.hpp"
+#include "sim/week/turn.hpp"
+#include "sim/week/week_services_fx.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/world/world.hpp"
 #include "sim/plans/plans_fx.hpp"
@@ -174,23 +179,99 @@ TEST(LawyerWeek, TheLastStraightJobRunsAndTheTimeIsShared) {
   EXPECT_EQ(links, (std::vector<std::string>{"items@1", "+0x74@0", "routes_88.+0x1C@1"}));
 }
 
+// The back-to-crime job resets the gang's weeks and writes one week-report
+// entry of kind 18 holding the lawyer's gang slot, with or without a gang
+// link; the job then becomes the lawyer's current order at once.
+TEST(LawyerWeek, BackToCrimeReportsTheLawyersGangSlot) {
+  for (const bool linked : {true, false}) {
+    SCOPED_TRACE(linked);
+    plans_fx::Ids ids;
+    World w = plans_fx::world(&ids);
+    p::Type1B rec;
+    rec.base.flags = 2;  // gang slot 2 in the low five bits
+    const ObjId lawyer = w.add_object(Class::T1B, ObjData(rec), Owner{ids.gang, "t1b"});
+    w.obj_mut(lawyer).data.get<Class::T1B>()->items = {job(42, 1)};
+    if (linked) w.obj_mut(lawyer).links.push_back({"+0x74", {0, 0, 0}, sim::world::object::To{ids.gang}});
+    gang(w, ids.gang).lawyer_weeks = 3;
+    w.game.report.entries.clear();
+    EXPECT_EQ(lawyer_week(w, lawyer), 1u);
+    EXPECT_EQ(gang(w, ids.gang).lawyer_weeks, linked ? 0u : 3u);
+    const auto& entries = w.game.report.entries;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].kind, 18u);
+    EXPECT_EQ(entries[0].v_04, 0u);
+    const auto* byte = std::get_if<formats::save::report::Byte>(&entries[0].data);
+    ASSERT_NE(byte, nullptr);
+    EXPECT_EQ(byte->byte, 2);
+    const auto* person = w.obj(lawyer).data.part<p::Person>();
+    ASSERT_TRUE(person && person->route);
+    EXPECT_EQ(person->route->head.f_10, 42);
+  }
+}
+
+std::vector<std::uint8_t> saved(const World& w) {
+  auto save = sim::lifecycle::save_out::to_save(w, {});
+  auto bytes = formats::save::write::save_file(save, std::nullopt);
+  EXPECT_TRUE(bytes.has_value()) << (bytes ? "" : bytes.error().display());
+  return bytes ? *bytes : std::vector<std::uint8_t>{};
+}
+
+World street_city() { return full_city_fx::full_city(synth::CitySize::S40x32, {}, synth::CityLevel::Street); }
+
+// Every lieutenant's week starts (slots and week copies made); two runs give
+// the same world, and it is written as the same saved game (week copies
+// keep no head reference).
 TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
   NoArms d;
   const auto run = [] {
-    World w = full_city_fx::full_city(synth::CitySize::S40x32, {}, synth::CityLevel::Street);
+    World w = street_city();
     const Summary s = human_turn(w, 0);
     return std::pair{std::move(w), s};
   };
   auto [w, s] = run();
   const ObjId gang = w.gang_slots[0].gang;
   ASSERT_EQ(s.started.size(), w.obj(gang).child_list("t1f_a").size());
-  ASSERT_FALSE(s.started.empty());
-  for (const auto& [plans, lt] : s.started) EXPECT_FALSE(sim::plans::store::t1f(w, lt).slots_none);
+  ASSERT_EQ(s.started.size(), 2u);
+  for (const auto& [plans, lt] : s.started) {
+    const auto& r = sim::plans::store::t1f(w, lt);
+    EXPECT_FALSE(r.slots_none);
+    EXPECT_EQ(r.plans_b.size(), 2u);  // week copies of the city's two standing plans
+  }
   const auto [again, s2] = run();
   EXPECT_EQ(s2, s);
   EXPECT_EQ(again.rng.state, w.rng.state);
   EXPECT_EQ(again.order_serial, w.order_serial);
   EXPECT_TRUE(again.objects == w.objects);
+  const auto bytes = saved(w);
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(saved(again), bytes);
+}
+
+// The same start through the week's processing steps, every other service
+// a double: each human gang's turn runs, in slot order, as direct calls do.
+TEST(HumanTurn, TheWeeksProcessingRunsTheSameStart) {
+  NoArms d;
+  World direct = street_city();
+  std::vector<std::uint32_t> humans;
+  for (std::uint32_t slot = 0; slot < direct.gang_count(); ++slot)
+    if (slot >= 8 || direct.computer_gangs[slot] == 0) {
+      (void)human_turn(direct, slot);
+      humans.push_back(slot);
+    }
+  ASSERT_FALSE(humans.empty());
+  World w = street_city();
+  auto services = week_services_fx::doubles();
+  services.human_turn = sim::week::WeekServices::standard().human_turn;
+  week_services_fx::Script script;
+  week_services_fx::Recorder rec(script);
+  const auto report = sim::week::run_week_processing(w, week_services_fx::quiet(), services);
+  std::vector<std::uint32_t> turns;
+  for (const auto& e : report.entries)
+    if (e.label == "Gang_human_turn" && e.gang) turns.push_back(*e.gang);
+  EXPECT_EQ(turns, humans);
+  EXPECT_EQ(w.rng.state, direct.rng.state);
+  EXPECT_EQ(w.order_serial, direct.order_serial);
+  EXPECT_TRUE(w.objects == direct.objects);
 }
 
 }  // namespace

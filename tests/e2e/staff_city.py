@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""The staff city (staff-40x32: each human gang's lawyer with jobs 38 to 43,
+an accountant with an audit, business plans queued by the week start) run by
+the real executable for TICKS ticks: two runs write the same OUT, and the
+orders' reports and the accountants' "+0xF4" links are what the table says.
+
+The reports are read in-process (`week_report CITY --ticks N`, which ticks
+as tolvane --ticks does; the message logs are not saved), the links both
+there and in OUT (`week_report OUT --ticks 0`), and the two must agree.
+
+usage: staff_city.py TOLVANE SYNTH_CITY WEEK_REPORT INSTALL
+"""
+import os
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+import run_env
+from run_env import check, failures, read
+
+TICKS = 3000
+# Report kinds (8 failed, 9 changed, 10 started, 11 carried out) and crime
+# types seen per gang slot after TICKS ticks, and the number of "+0xF4"
+# links: the extortion and recruiting of gang 0 and the intimidation of
+# gang 1 start and end again; no audit has reached its building yet.
+REPORTS = {(0, 10, 15), (0, 11, 15), (0, 10, 18), (0, 11, 18), (1, 10, 19), (1, 11, 19)}
+LINKS = 0
+
+
+def orders(week_report, path, ticks):
+    r = subprocess.run([week_report, path, "--ticks", str(ticks)], capture_output=True, text=True, timeout=900)
+    check(r.returncode == 0, "week_report %s --ticks %d: status %d: %s" % (path, ticks, r.returncode, r.stderr[:400]))
+    logs = [l.split() for l in r.stdout.splitlines() if l.startswith("log ")]
+    reports = {(int(f[1]), int(f[3]), int(f[4])) for f in logs if 8 <= int(f[3]) <= 11}
+    links = sorted(l for l in r.stdout.splitlines() if l.startswith("link +0xF4 "))
+    return reports, links
+
+
+def main():
+    tolvane, synth_city, week_report, install = (os.path.abspath(a) for a in sys.argv[1:5])
+    with tempfile.TemporaryDirectory(prefix="tolvane-staff-city-") as tmp:
+        env, cwd = run_env.isolated(tmp, install)
+        city = run_env.cities(synth_city, tmp)["staff-40x32"]
+
+        def run(tag):
+            out = os.path.join(tmp, "OUT-%s.sav" % tag)
+            r = subprocess.run([tolvane, "--save", city, "--ticks", str(TICKS), "--save-out", out, "--mute", "--no-video"],
+                               cwd=cwd, env=env, capture_output=True, text=True, timeout=900)
+            check(r.returncode == 0, "run %s: status %d: %s" % (tag, r.returncode, r.stderr[:400]))
+            return out
+
+        with ThreadPoolExecutor(3) as pool:
+            a, b = pool.submit(run, "a"), pool.submit(run, "b")
+            in_process = pool.submit(orders, week_report, city, TICKS)
+            out_a, out_b = a.result(), b.result()
+            reports, links = in_process.result()
+        if failures:
+            return 1
+        check(read(out_a) == read(out_b), "two runs give other OUT bytes")
+        _, saved_links = orders(week_report, out_a, 0)
+        check(saved_links == links, "OUT's +0xF4 links %s, the run's %s" % (saved_links, links))
+        check(reports == REPORTS, "reports %s, the table says %s" % (sorted(reports), sorted(REPORTS)))
+        check(len(links) == LINKS, "%d +0xF4 links, the table says %d" % (len(links), LINKS))
+    if failures:
+        print("%d failure(s)" % len(failures))
+        return 1
+    print("staff city: %d ticks as the table says" % TICKS)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
