@@ -190,9 +190,26 @@ TEST(CityManifest, RivalsMeetInSight) {
   }
   EXPECT_EQ(gangs[0]->gang.stance[1], 4);
   EXPECT_EQ(gangs[1]->gang.stance[0], 4);
-  // The street city keeps its squads at home.
+  // Their leaders carry guns: a kill order needs one.
+  EXPECT_EQ(a.base.weapon, 1);
+  EXPECT_EQ(b.base.weapon, 1);
+  // Every squad is formed as the roster forms one: its leader leads it
+  // (saved flag byte 10) and each man names him ("+0xBC").
+  for (std::size_t g = 0; g < 2; ++g)
+    for (std::size_t l = 0; l < 2; ++l) {
+      const auto& squad = gangs[g]->gang.t1f_a.at(l).type1c.at(0);
+      const auto& refs = city->refs.gangs.at(g).gang.t1f_a.at(l).type1c.at(0);
+      EXPECT_EQ(squad.base.base.base.bits_64[10], 1) << g << " " << l;
+      ASSERT_EQ(refs.hoods.size(), squad.hoods.size());
+      for (const auto& h : refs.hoods) EXPECT_EQ(h.f_bc, squad.base.base.base.base.base.game_id) << g << " " << l;
+    }
+  // The street city keeps its squads at home, and as they were.
   auto street = synth::make_city(synth::manifest_of("street-40x32.sav")->spec);
   ASSERT_TRUE(street);
+  const auto& kept = street->objects.gang7.gang.t1f_a.at(1).type1c.at(0);
+  EXPECT_EQ(kept.base.weapon, 0);
+  EXPECT_EQ(kept.base.base.base.bits_64[10], 0);
+  EXPECT_FALSE(street->refs.gangs.at(1).gang.t1f_a.at(1).type1c.at(0).hoods.at(0).f_bc);
   const auto& home = street->objects.gang7.gang.t1f_a.at(1).type1c.at(0).base.base.base.base.base.base.pos;
   EXPECT_GT(std::abs(home.x - pa.x) + std::abs(home.y - pa.y), 9);
 }
