@@ -190,9 +190,12 @@ TEST(CityManifest, RivalsMeetInSight) {
   }
   EXPECT_EQ(gangs[0]->gang.stance[1], 4);
   EXPECT_EQ(gangs[1]->gang.stance[0], 4);
-  // Their leaders carry guns: a kill order needs one.
-  EXPECT_EQ(a.base.weapon, 1);
-  EXPECT_EQ(b.base.weapon, 1);
+  // All of them carry weapon 2, whose hit-table row hits at short range;
+  // the leaders too, as a kill order needs a firearm.
+  for (const auto* squad : {&a, &b}) {
+    EXPECT_EQ(squad->base.weapon, 2);
+    for (const auto& h : squad->hoods) EXPECT_EQ(h.weapon, 2);
+  }
   // Every squad is formed as the roster forms one: its leader leads it
   // (saved flag byte 10) and each man names him ("+0xBC").
   for (std::size_t g = 0; g < 2; ++g)
