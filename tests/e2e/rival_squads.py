@@ -2,8 +2,8 @@
 """The rival squads of `rivals-40x32` stand guard in sight of each other: a
 run of the real executable traces their looks (draws of the hood sight
 code) and the shots their kill orders lead to (draws of the combat rules),
-two runs give the same OUT, and a meeting squad whose leader died is led in
-OUT by one of his men.
+somebody is killed, two runs give the same OUT, and a meeting squad whose
+leader died is led in OUT by one of his men.
 
 usage: rival_squads.py TOLVANE SYNTH_CITY INSTALL LAW_PLACES
 """
@@ -58,6 +58,8 @@ def main():
             check(read(outs[0]) == read(outs[1]), "two runs give other bytes")
             before, after = squads(law_places, city), squads(law_places, outs[0])
             check(len(before) == 4, "the city lists %d gang squads" % len(before))
+            lost = [l for l, (_, _, men) in before.items() if l not in after or len(after[l][2]) < len(men)]
+            check(lost, "nobody of the squads was killed")
             for leader, (gang, _, men) in before.items():
                 if leader in after and after[leader][1] == 0:
                     continue
