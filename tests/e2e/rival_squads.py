@@ -2,8 +2,9 @@
 """The rival squads of `rivals-40x32` stand guard in sight of each other: a
 run of the real executable traces their looks (draws of the hood sight
 code) and the shots their kill orders lead to (draws of the combat rules),
-somebody is killed, two runs give the same OUT, and a meeting squad whose
-leader died is led in OUT by one of his men.
+somebody is killed, gang 1's leader among them, two runs give the same OUT,
+and a squad whose leader died is led in OUT by one of his men or has none
+of them left.
 
 usage: rival_squads.py TOLVANE SYNTH_CITY INSTALL LAW_PLACES
 """
@@ -60,6 +61,9 @@ def main():
             check(len(before) == 4, "the city lists %d gang squads" % len(before))
             lost = [l for l, (_, _, men) in before.items() if l not in after or len(after[l][2]) < len(men)]
             check(lost, "nobody of the squads was killed")
+            # Gang 1's meeting leader stands in the line of fire of gang 0's men.
+            dead = [l for l in before if l not in after or after[l][1] != 0]
+            check(any(before[l][0] == 1 for l in dead), "no leader of gang 1 died: %s" % sorted(dead))
             for leader, (gang, _, men) in before.items():
                 if leader in after and after[leader][1] == 0:
                     continue

@@ -176,9 +176,14 @@ TEST(CityManifest, RivalsMeetInSight) {
   for (const auto& h : a.hoods) EXPECT_NE(h.base.flags & (1u << 9), 0u);
   for (const auto& h : b.hoods) EXPECT_NE(h.base.flags & (1u << 8), 0u);
   // Everyone of both stands guard: a guard order with one stand step, and a
-  // counter that starts odd so that his looks come round.
+  // counter that starts odd so that his looks come round. Gang 1's leader
+  // has no order: he stays in his place, in the line of fire of gang 0's
+  // men, where a guard route would walk him out of their range.
+  EXPECT_FALSE(b.base.base.base.base.route);
+  EXPECT_EQ(b.base.base.base.base.base.tick_counter % 2, 1);
   for (const auto* squad : {&a, &b}) {
-    std::vector<const formats::save::objects::person::Person*> men{&squad->base.base.base.base};
+    std::vector<const formats::save::objects::person::Person*> men;
+    if (squad == &a) men.push_back(&squad->base.base.base.base);
     for (const auto& h : squad->hoods) men.push_back(&h.base.base.base);
     for (const auto* m : men) {
       ASSERT_TRUE(m->route);

@@ -482,7 +482,12 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
         // Both stand guard, looking about them, until they see each other.
         // Their tick counters start odd: a stander's counter goes up twice a
         // tick, and his looks come when it passes a multiple of 32 or 64.
-        squad.base.base.base.base.route = guard_route(guard_serial++);
+        // Gang 1's leader has no order and stays in his place: on a guard
+        // route his kill order walks him out of gang 0's range, so that
+        // none of them would ever shoot a leader. His serial stays taken,
+        // keeping the later serials as they were.
+        if (slot == 0) squad.base.base.base.base.route = guard_route(guard_serial);
+        ++guard_serial;
         squad.base.base.base.base.base.tick_counter = 1;
         for (auto& h : squad.hoods) {
           h.base.base.base.route = guard_route(guard_serial++);
