@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The rival squads of `rivals-40x32` stand guard in sight of each other: a
 run of the real executable traces their looks (draws of the hood sight
-code), two runs give the same OUT, and a meeting squad whose leader died is
-led in OUT by one of his men.
+code) and the shots their kill orders lead to (draws of the combat rules),
+somebody is killed, gang 1's leader among them, two runs give the same OUT,
+and a squad whose leader died is led in OUT by one of his men or has none
+of them left.
 
 usage: rival_squads.py TOLVANE SYNTH_CITY INSTALL LAW_PLACES
 """
@@ -15,9 +17,10 @@ import run_env
 from run_env import check, failures, read
 
 CITY = "rivals-40x32"
-TICKS = "600"
+TICKS = "3000"
 # Draw sites the meeting must reach.
 SIGHT_SITE = "src/sim/people/hood_goals/sight.cpp"
+SHOT_SITE = "src/sim/combat/rules.cpp"
 
 
 def squads(law_places, path):
@@ -48,13 +51,19 @@ def main():
             if r.returncode != 0:
                 break
             with open(trace) as f:
-                sights = sum(SIGHT_SITE in line for line in f)
-            check(sights > 0, "run %s: no draw of the sight code in the trace" % tag)
+                sites = [line for line in f if SIGHT_SITE in line or SHOT_SITE in line]
+            check(any(SIGHT_SITE in l for l in sites), "run %s: no draw of the sight code in the trace" % tag)
+            check(any(SHOT_SITE in l for l in sites), "run %s: no shot drawn in the trace" % tag)
             outs.append(out)
         if len(outs) == 2:
             check(read(outs[0]) == read(outs[1]), "two runs give other bytes")
             before, after = squads(law_places, city), squads(law_places, outs[0])
             check(len(before) == 4, "the city lists %d gang squads" % len(before))
+            lost = [l for l, (_, _, men) in before.items() if l not in after or len(after[l][2]) < len(men)]
+            check(lost, "nobody of the squads was killed")
+            # Gang 1's meeting leader stands in the line of fire of gang 0's men.
+            dead = [l for l in before if l not in after or after[l][1] != 0]
+            check(any(before[l][0] == 1 for l in dead), "no leader of gang 1 died: %s" % sorted(dead))
             for leader, (gang, _, men) in before.items():
                 if leader in after and after[leader][1] == 0:
                     continue
@@ -64,7 +73,7 @@ def main():
     if failures:
         print("%d failures" % len(failures))
         return 1
-    print("the rival squads look about them; two runs alike")
+    print("the rival squads see each other and shoot; two runs alike")
     return 0
 
 

@@ -184,9 +184,14 @@ TEST(CityManifest, RivalsMeetInSight) {
   for (const auto& h : a.hoods) EXPECT_NE(h.base.flags & (1u << 9), 0u);
   for (const auto& h : b.hoods) EXPECT_NE(h.base.flags & (1u << 8), 0u);
   // Everyone of both stands guard: a guard order with one stand step, and a
-  // counter that starts odd so that his looks come round.
+  // counter that starts odd so that his looks come round. Gang 1's leader
+  // has no order: he stays in his place, in the line of fire of gang 0's
+  // men, where a guard route would walk him out of their range.
+  EXPECT_FALSE(b.base.base.base.base.route);
+  EXPECT_EQ(b.base.base.base.base.base.tick_counter % 2, 1);
   for (const auto* squad : {&a, &b}) {
-    std::vector<const formats::save::objects::person::Person*> men{&squad->base.base.base.base};
+    std::vector<const formats::save::objects::person::Person*> men;
+    if (squad == &a) men.push_back(&squad->base.base.base.base);
     for (const auto& h : squad->hoods) men.push_back(&h.base.base.base);
     for (const auto* m : men) {
       ASSERT_TRUE(m->route);
@@ -198,9 +203,29 @@ TEST(CityManifest, RivalsMeetInSight) {
   }
   EXPECT_EQ(gangs[0]->gang.stance[1], 4);
   EXPECT_EQ(gangs[1]->gang.stance[0], 4);
-  // The street city keeps its squads at home.
+  // All of them carry weapon 2, whose hit-table row hits at short range;
+  // the leaders too, as a kill order needs a firearm.
+  for (const auto* squad : {&a, &b}) {
+    EXPECT_EQ(squad->base.weapon, 2);
+    for (const auto& h : squad->hoods) EXPECT_EQ(h.weapon, 2);
+  }
+  // Every squad is formed as the roster forms one: its leader leads it
+  // (saved flag byte 10) and each man names him ("+0xBC").
+  for (std::size_t g = 0; g < 2; ++g)
+    for (std::size_t l = 0; l < 2; ++l) {
+      const auto& squad = gangs[g]->gang.t1f_a.at(l).type1c.at(0);
+      const auto& refs = city->refs.gangs.at(g).gang.t1f_a.at(l).type1c.at(0);
+      EXPECT_EQ(squad.base.base.base.bits_64[10], 1) << g << " " << l;
+      ASSERT_EQ(refs.hoods.size(), squad.hoods.size());
+      for (const auto& h : refs.hoods) EXPECT_EQ(h.f_bc, squad.base.base.base.base.base.game_id) << g << " " << l;
+    }
+  // The street city keeps its squads at home, and as they were.
   auto street = synth::make_city(synth::manifest_of("street-40x32.sav")->spec);
   ASSERT_TRUE(street);
+  const auto& kept = street->objects.gang7.gang.t1f_a.at(1).type1c.at(0);
+  EXPECT_EQ(kept.base.weapon, 0);
+  EXPECT_EQ(kept.base.base.base.bits_64[10], 0);
+  EXPECT_FALSE(street->refs.gangs.at(1).gang.t1f_a.at(1).type1c.at(0).hoods.at(0).f_bc);
   const auto& home = street->objects.gang7.gang.t1f_a.at(1).type1c.at(0).base.base.base.base.base.base.pos;
   EXPECT_GT(std::abs(home.x - pa.x) + std::abs(home.y - pa.y), 9);
 }

@@ -59,6 +59,10 @@ constexpr std::uint32_t HQ_TILE = 11;
 constexpr std::uint32_t LIEUTENANTS_PER_GANG = 2;
 constexpr std::uint32_t SQUAD_MEMBERS = 3;
 constexpr std::uint32_t PLANS_PER_LIEUTENANT = 2;
+// The gun of the rivals city's meeting squads.
+constexpr std::uint8_t MEETING_WEAPON = 2;
+// The saved flag byte of a person that says he leads a squad.
+constexpr std::size_t LEADS_SQUAD_BYTE = 10;
 constexpr std::uint32_t JUDGES = 3, ATTORNEYS = 2;  // the court constants 1 and 2 of the installation
 constexpr std::uint32_t INFORMERS = 2;              // one short of the informers' target of 3
 constexpr std::uint32_t POLICE_SQUADS = 2, SQUAD_OFFICERS = 2, FREE_POLICEMEN = 4;
@@ -479,16 +483,30 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
       for (std::size_t k = 0; k < squad.base.skills.size(); ++k) squad.base.skills[k] = static_cast<std::uint8_t>(30 + k);
       for (std::uint32_t k = 0; k < SQUAD_MEMBERS; ++k)
         squad.hoods.push_back(hood(slot, plot.pavement(street, first + 1 + k, 1), ids.take(), n * 4 + k));
+      // In the rivals city every squad is formed as the roster forms one:
+      // the leader leads it (the saved flag bit 19) and his men name him
+      // ("+0xBC", set by link_people).
+      if (rivals) squad.base.base.base.bits_64[LEADS_SQUAD_BYTE] = 1;
       if (meets) {
         // Each man shows the other gang's colour bit. The leader shows none:
         // a leader with colours and no street marker drops his orders.
         const std::uint32_t colours = 1u << (8 + (1 - slot));
         for (auto& h : squad.hoods) h.base.flags |= colours;
         g.stance[1 - slot] = AT_WAR;
+        // Everyone of the two carries weapon 2, whose hit-table row hits at
+        // short range (weapon 1's row of the synthetic table is empty); the
+        // leader too, as a kill order needs a firearm.
+        squad.base.weapon = MEETING_WEAPON;
+        for (auto& h : squad.hoods) h.weapon = MEETING_WEAPON;
         // Both stand guard, looking about them, until they see each other.
         // Their tick counters start odd: a stander's counter goes up twice a
         // tick, and his looks come when it passes a multiple of 32 or 64.
-        squad.base.base.base.base.route = guard_route(guard_serial++);
+        // Gang 1's leader has no order and stays in his place: on a guard
+        // route his kill order walks him out of gang 0's range, so that
+        // none of them would ever shoot a leader. His serial stays taken,
+        // keeping the later serials as they were.
+        if (slot == 0) squad.base.base.base.base.route = guard_route(guard_serial);
+        ++guard_serial;
         squad.base.base.base.base.base.tick_counter = 1;
         for (auto& h : squad.hoods) {
           h.base.base.base.route = guard_route(guard_serial++);
@@ -685,8 +703,9 @@ void tile_kinds(fs::Save& s) {
 }
 
 // Every gang person names his gang ("+0x74"); the plans name their squad
-// ("+0x58") and the first lieutenant's car ("+0x6C").
-void link_people(rf::Refs& r, const Layout& lay) {
+// ("+0x58") and the first lieutenant's car ("+0x6C"). With `squad_links`
+// every squad's men name their leader ("+0xBC").
+void link_people(rf::Refs& r, const Layout& lay, bool squad_links) {
   for (std::size_t slot = 0; slot < r.gangs.size() && slot < lay.gang_ids.size(); ++slot) {
     const std::uint32_t gang = lay.gang_ids[slot];
     auto& g = r.gangs[slot].gang;
@@ -698,7 +717,10 @@ void link_people(rf::Refs& r, const Layout& lay) {
       lt.base.base.base.f_74 = gang;
       for (auto& sq : lt.type1c) {
         sq.base.base.f_74 = gang;
-        for (auto& m : sq.hoods) m.base.f_74 = gang;
+        for (auto& m : sq.hoods) {
+          m.base.f_74 = gang;
+          if (squad_links && l < lay.squads[slot].size()) m.f_bc = lay.squads[slot][l];
+        }
       }
       for (std::size_t k = 0; k < lt.plans_a.size(); ++k) {
         if (l < lay.squads[slot].size()) lt.plans_a[k].f_58 = lay.squads[slot][l];
@@ -1041,7 +1063,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         }
         if (spec.staff_jobs) staff(s, plot, ids, lay);
       }));
-  link_people(save.refs, lay);
+  link_people(save.refs, lay, spec.rivals_meet);
   hand_out_tiles(save, lay);
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.

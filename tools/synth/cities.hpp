@@ -36,7 +36,10 @@ struct CitySpec {
   bool buy_orders = false;
   // The second squad of gang 1 stands in the street in front of gang 0's
   // headquarters, a few tiles from gang 0's second squad; the two gangs are
-  // at war and each squad shows its colours to the other.
+  // at war, each squad shows its colours to the other and both leaders are
+  // armed; gang 1's leader has no order and stays in his place. Every
+  // squad of the city is led by its leader (saved flag bit 19) and its men
+  // name him ("+0xBC").
   bool rivals_meet = false;
   // Each police squad starts with a patrol over the blocks around the
   // station queued, not waiting for a weekly turn to give it one.
