@@ -138,7 +138,27 @@ bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Po
   std::int32_t attempt = 0, credit = 0;
   std::uint32_t steps = 0;
   bool new_segment = true;
+  // The search is a pure function of its state at the top of the loop; a
+  // state seen again with no waypoint added since repeats for ever, and only
+  // the step cap ends it. Brent's check keeps one remembered state.
+  struct Top {
+    Pos seg;
+    std::int8_t dx, dy, px, py;
+    std::int32_t attempt, credit;
+    bool new_segment;
+    std::size_t waypoints;
+    bool operator==(const Top&) const = default;
+  };
+  std::optional<Top> seen;
+  std::uint32_t power = 1, since = 0;
   for (;;) {
+    const Top top{seg, dx, dy, px, py, attempt, credit, new_segment, route.size()};
+    if (seen && *seen == top) return false;
+    if (++since == power) {
+      seen = top;
+      power *= 2;
+      since = 0;
+    }
     // One run of the current segment.
     bool pending = false;
     std::optional<Pos> cand;
