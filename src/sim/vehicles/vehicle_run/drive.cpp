@@ -436,11 +436,12 @@ void Drive::write_back(bool moved) {
   if (moved) {
     if (!v_.drive_plan && plan_.present) v_.drive_plan = formats::save::objects::vehicle::DrivePlan{};
     v_.pos = {dest_.x, dest_.y, static_cast<std::uint8_t>(dest_.sx), static_cast<std::uint8_t>(dest_.sy)};
-    // The saved path: each goal keeps the f_0c of the saved waypoint it came from.
-    auto& saved = w_.drive_spare.saved;
-    saved.clear();
-    std::swap(saved, v_.waypoints);
-    const std::size_t n = path().size();
+    // The saved path: each goal keeps the f_0c of the saved waypoint it came
+    // from. Rewritten in place, so a long path keeps its own buffer: goal i
+    // reads saved entry skip + i - fresh, which the write order reaches only
+    // after it was read.
+    auto& out = v_.waypoints;
+    const std::size_t n = path().size(), old_n = out.size();
     std::size_t skip, fresh;
     if (path_done_ || replaced_) {
       fresh = 0;
@@ -450,18 +451,27 @@ void Drive::write_back(bool moved) {
       const std::size_t old = n - fresh;
       skip = skip_ > old ? skip_ - old : 0;
     }
-    std::size_t next = skip;
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto& g = path()[i];
-      SavedWaypoint s;
-      if (i >= fresh && next < saved.size()) s.head.f_0c = saved[next++].head.f_0c;
+    if (n > old_n) out.resize(n);
+    const world::Waypoint* goals = path().data();
+    SavedWaypoint* saved = out.data();
+    auto put = [&](std::size_t i) {
+      std::uint32_t f_0c = 0;
+      if (i >= fresh && skip + (i - fresh) < old_n) f_0c = saved[skip + (i - fresh)].head.f_0c;
+      const world::Waypoint& g = goals[i];
+      SavedWaypoint& s = saved[i];
       s.head.pos = {g.pos.x, g.pos.y, static_cast<std::uint8_t>(g.pos.sx), static_cast<std::uint8_t>(g.pos.sy)};
       s.head.kind = g.kind;
       s.head.f_0a = static_cast<std::uint8_t>(g.dx);
       s.head.f_0b = static_cast<std::uint8_t>(g.dy);
+      s.head.f_0c = f_0c;
       if (g.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{g.b8, g.b9};
-      v_.waypoints.push_back(s);
-    }
+      else s.f_08.reset();
+    };
+    if (skip >= fresh)
+      for (std::size_t i = 0; i < n; ++i) put(i);
+    else
+      for (std::size_t i = n; i-- > 0;) put(i);
+    if (n < old_n) out.resize(n);
   }
   // d. The gap value comes from the slot set, which a fill may have redrawn.
   mv_.flags = (mv_.flags & ~(15u << 3)) | (set_.b0_word & (15u << 3));
