@@ -83,8 +83,10 @@ bool probe(const RoadMap& rm, const Pos& q, const Pos& z, std::int8_t px, std::i
   return false;
 }
 
-bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
-                std::int8_t dx0, std::int8_t dy0) {
+namespace {
+
+bool search(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
+            std::int8_t dx0, std::int8_t dy0, bool skip_rounds) {
   const std::int8_t sx = static_cast<std::int8_t>(sign(static_cast<std::int16_t>(z.x - a.x)));
   const std::int8_t sy = static_cast<std::int8_t>(sign(static_cast<std::int16_t>(z.y - a.y)));
   const bool river_end = rm.side(a) == 0 || rm.side(z) == 0;
@@ -158,7 +160,7 @@ bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Po
   };
   std::optional<Seen> seen;
   std::uint32_t power = 1, since = 0;
-  bool skipped = false;
+  bool skipped = !skip_rounds;
   for (;;) {
     if (!skipped) {
       Top top{seg, dx, dy, px, py, attempt, credit, new_segment, std::nullopt};
@@ -270,6 +272,18 @@ bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Po
     }
     new_segment = false;
   }
+}
+
+}  // namespace
+
+bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
+                std::int8_t dx0, std::int8_t dy0) {
+  return search(rm, route, a, z, kind, dx0, dy0, true);
+}
+
+bool route_main_stepwise(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a, Pos& z,
+                         std::uint8_t kind, std::int8_t dx0, std::int8_t dy0) {
+  return search(rm, route, a, z, kind, dx0, dy0, false);
 }
 
 }  // namespace sim::vehicles::vehicle_route

@@ -43,7 +43,6 @@ constexpr std::string_view CRUISE_CAP = "Vehicle_move cruise: draw cap reached";
 constexpr std::size_t ROUNDS = 8;
 constexpr std::uint64_t CRUISE_DRAWS = 2000000;
 
-
 enum class Outcome : std::uint8_t { Exhausted, Waiting, StopGoal, Spent };
 
 bool road_class(Class c) { return c == Class::Tram || c == Class::Truck || c == Class::Car; }
@@ -147,10 +146,10 @@ class Drive {
 void Drive::load_slots() {
   world::TurnCodes codes{};
   if (ctx_.leaves && id_ < ctx_.leaves->size() && (*ctx_.leaves)[id_].present) codes = (*ctx_.leaves)[id_].codes;
-  const auto& obj = w_.objects[id_];
-  set_ = vsr::load_slots(v_, obj.links, map_, codes);
+  set_ = vsr::load_slots(v_, w_.objects[id_].links, map_, codes);
   if (ctx_.lod_level == 1) {
     if (set_.slots[0].x != -1) {
+      vsr::working_route(v_.waypoints, path());
       vh::slots::slot0_release(set_, pos_, path(), map_);
       vh::slots::count_slots(set_, map_, false);
       for (auto& s : set_.slots) s = vh::slots::Slot{};
@@ -158,6 +157,7 @@ void Drive::load_slots() {
       set_.depth = 0;
     }
   } else if (ctx_.lod_level >= 2 && set_.slots[0].x == -1) {
+    vsr::working_route(v_.waypoints, path());
     vsr::refill(set_, pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
   }
 }
@@ -510,8 +510,9 @@ void Drive::run() {
     base::fatal(base::cat("vehicle ", id_, " with ", v_.f_64.size(), " heading words"));
   pos_ = vsr::entity_pos(v_.base);
   auto& spare = w_.drive_spare;
+  // The working path is built in load_slots only for the slot passes that
+  // read it; the mover's path is built after the road tick either way.
   mv_.waypoints = std::move(spare.path);
-  vsr::working_route(v_.waypoints, mv_.waypoints);
   load_slots();
 
   // The leader: the vehicle waited behind, when it is one with a record.
