@@ -79,9 +79,8 @@ world::Waypoint working_waypoint(const formats::save::objects::vehicle::Waypoint
 }
 
 void working_route(std::span<const formats::save::objects::vehicle::Waypoint> saved, std::vector<world::Waypoint>& out) {
-  out.clear();
-  out.reserve(saved.size());
-  for (const auto& w : saved) out.push_back(working_waypoint(w));
+  out.resize(saved.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) out[i] = working_waypoint(saved[i]);
 }
 
 world::Pos entity_pos(const formats::save::objects::Entity& e) {

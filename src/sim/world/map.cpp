@@ -248,7 +248,11 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
     Map* unique = s.shared && s.shared.use_count() == 1 ? s.shared.get() : nullptr;
     bool changed = false;
     const auto& stamps = blocks.stamps();
-    for (std::size_t j = 0; j < stamps.size(); ++j) {
+    // Every stamp takes a new generation: an unchanged generation means no
+    // block was stamped since the last refresh.
+    const std::size_t scan = blocks.generation() == s.generation ? 0 : stamps.size();
+    s.generation = blocks.generation();
+    for (std::size_t j = 0; j < scan; ++j) {
       if (s.stamps[j] == stamps[j]) continue;
       const city::Block& b = blocks[j];
       for (Map* m : {&s.map, unique}) {
@@ -281,7 +285,7 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
       }
     }
   } else {
-    slot = CachedMap{from_game(g), blocks.stamps(), blocks.id(), nullptr};
+    slot = CachedMap{from_game(g), blocks.stamps(), blocks.id(), blocks.generation(), nullptr};
   }
   if (MAPCACHE_VERIFY.on() && !(slot->map == from_game(g)))
     base::fatal("QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");

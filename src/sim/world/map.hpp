@@ -227,6 +227,7 @@ struct CachedMap {
   Map map;                              // its door list is always empty
   std::vector<std::uint64_t> stamps;    // block stamps at the last refresh
   std::uint64_t source = 0;             // identity of the block list it was built from
+  std::uint64_t generation = 0;         // the block list's generation at the last refresh
   // The snapshot handed out; changed in place only while nobody else holds
   // it. No weak references are ever made, so use_count() == 1 means sole.
   std::shared_ptr<Map> shared;

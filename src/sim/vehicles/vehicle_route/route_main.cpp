@@ -83,8 +83,10 @@ bool probe(const RoadMap& rm, const Pos& q, const Pos& z, std::int8_t px, std::i
   return false;
 }
 
-bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
-                std::int8_t dx0, std::int8_t dy0) {
+namespace {
+
+bool search(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
+            std::int8_t dx0, std::int8_t dy0, bool skip_rounds) {
   const std::int8_t sx = static_cast<std::int8_t>(sign(static_cast<std::int16_t>(z.x - a.x)));
   const std::int8_t sy = static_cast<std::int8_t>(sign(static_cast<std::int16_t>(z.y - a.y)));
   const bool river_end = rm.side(a) == 0 || rm.side(z) == 0;
@@ -138,7 +140,48 @@ bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Po
   std::int32_t attempt = 0, credit = 0;
   std::uint32_t steps = 0;
   bool new_segment = true;
+  // The search is a pure function of its state at the top of the loop and
+  // the last waypoint (which decides whether an equal one is added). Once a
+  // state comes back, the run between the two sightings repeats until the
+  // step cap: whole rounds are skipped, appending their waypoints, and the
+  // last, cut-off round runs as usual. Brent's check keeps one state.
+  struct Top {
+    Pos seg;
+    std::int8_t dx, dy, px, py;
+    std::int32_t attempt, credit;
+    bool new_segment;
+    std::optional<world::Waypoint> last;
+    bool operator==(const Top&) const = default;
+  };
+  struct Seen {
+    Top top;
+    std::uint32_t steps;
+    std::size_t waypoints;
+  };
+  std::optional<Seen> seen;
+  std::uint32_t power = 1, since = 0;
+  bool skipped = !skip_rounds;
   for (;;) {
+    if (!skipped) {
+      Top top{seg, dx, dy, px, py, attempt, credit, new_segment, std::nullopt};
+      if (!route.empty()) top.last = route.back();
+      if (seen && seen->top == top) {
+        const std::uint32_t period = steps - seen->steps;
+        const std::size_t from = seen->waypoints, to = route.size();
+        // Rounds that end before the step that reaches the cap.
+        const std::uint32_t rounds = (ROUTE_MAIN_STEPS - 1 - steps) / period;
+        if (to == from) return false;
+        route.reserve(route.size() + rounds * (to - from));
+        for (std::uint32_t r = 0; r < rounds; ++r)
+          for (std::size_t i = from; i < to; ++i) route.push_back(route[i]);
+        steps += rounds * period;
+        skipped = true;
+      } else if (++since == power) {
+        seen = Seen{std::move(top), steps, route.size()};
+        power *= 2;
+        since = 0;
+      }
+    }
     // One run of the current segment.
     bool pending = false;
     std::optional<Pos> cand;
@@ -229,6 +272,18 @@ bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Po
     }
     new_segment = false;
   }
+}
+
+}  // namespace
+
+bool route_main(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a, Pos& z, std::uint8_t kind,
+                std::int8_t dx0, std::int8_t dy0) {
+  return search(rm, route, a, z, kind, dx0, dy0, true);
+}
+
+bool route_main_stepwise(const RoadMap& rm, std::vector<world::Waypoint>& route, const Pos& a, Pos& z,
+                         std::uint8_t kind, std::int8_t dx0, std::int8_t dy0) {
+  return search(rm, route, a, z, kind, dx0, dy0, false);
 }
 
 }  // namespace sim::vehicles::vehicle_route

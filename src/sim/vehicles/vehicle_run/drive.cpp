@@ -43,7 +43,6 @@ constexpr std::string_view CRUISE_CAP = "Vehicle_move cruise: draw cap reached";
 constexpr std::size_t ROUNDS = 8;
 constexpr std::uint64_t CRUISE_DRAWS = 2000000;
 
-
 enum class Outcome : std::uint8_t { Exhausted, Waiting, StopGoal, Spent };
 
 bool road_class(Class c) { return c == Class::Tram || c == Class::Truck || c == Class::Car; }
@@ -147,10 +146,10 @@ class Drive {
 void Drive::load_slots() {
   world::TurnCodes codes{};
   if (ctx_.leaves && id_ < ctx_.leaves->size() && (*ctx_.leaves)[id_].present) codes = (*ctx_.leaves)[id_].codes;
-  const auto& obj = w_.objects[id_];
-  set_ = vsr::load_slots(v_, obj.links, map_, codes);
+  set_ = vsr::load_slots(v_, w_.objects[id_].links, map_, codes);
   if (ctx_.lod_level == 1) {
     if (set_.slots[0].x != -1) {
+      vsr::working_route(v_.waypoints, path());
       vh::slots::slot0_release(set_, pos_, path(), map_);
       vh::slots::count_slots(set_, map_, false);
       for (auto& s : set_.slots) s = vh::slots::Slot{};
@@ -158,6 +157,7 @@ void Drive::load_slots() {
       set_.depth = 0;
     }
   } else if (ctx_.lod_level >= 2 && set_.slots[0].x == -1) {
+    vsr::working_route(v_.waypoints, path());
     vsr::refill(set_, pos_, path(), map_, w_.tile_people.lists, jw_, w_.rng, driven());
   }
 }
@@ -436,11 +436,12 @@ void Drive::write_back(bool moved) {
   if (moved) {
     if (!v_.drive_plan && plan_.present) v_.drive_plan = formats::save::objects::vehicle::DrivePlan{};
     v_.pos = {dest_.x, dest_.y, static_cast<std::uint8_t>(dest_.sx), static_cast<std::uint8_t>(dest_.sy)};
-    // The saved path: each goal keeps the f_0c of the saved waypoint it came from.
-    auto& saved = w_.drive_spare.saved;
-    saved.clear();
-    std::swap(saved, v_.waypoints);
-    const std::size_t n = path().size();
+    // The saved path: each goal keeps the f_0c of the saved waypoint it came
+    // from. Rewritten in place, so a long path keeps its own buffer: goal i
+    // reads saved entry skip + i - fresh, which the write order reaches only
+    // after it was read.
+    auto& out = v_.waypoints;
+    const std::size_t n = path().size(), old_n = out.size();
     std::size_t skip, fresh;
     if (path_done_ || replaced_) {
       fresh = 0;
@@ -450,18 +451,27 @@ void Drive::write_back(bool moved) {
       const std::size_t old = n - fresh;
       skip = skip_ > old ? skip_ - old : 0;
     }
-    std::size_t next = skip;
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto& g = path()[i];
-      SavedWaypoint s;
-      if (i >= fresh && next < saved.size()) s.head.f_0c = saved[next++].head.f_0c;
+    if (n > old_n) out.resize(n);
+    const world::Waypoint* goals = path().data();
+    SavedWaypoint* saved = out.data();
+    auto put = [&](std::size_t i) {
+      std::uint32_t f_0c = 0;
+      if (i >= fresh && skip + (i - fresh) < old_n) f_0c = saved[skip + (i - fresh)].head.f_0c;
+      const world::Waypoint& g = goals[i];
+      SavedWaypoint& s = saved[i];
       s.head.pos = {g.pos.x, g.pos.y, static_cast<std::uint8_t>(g.pos.sx), static_cast<std::uint8_t>(g.pos.sy)};
       s.head.kind = g.kind;
       s.head.f_0a = static_cast<std::uint8_t>(g.dx);
       s.head.f_0b = static_cast<std::uint8_t>(g.dy);
+      s.head.f_0c = f_0c;
       if (g.kind < 3) s.f_08 = std::array<std::uint8_t, 2>{g.b8, g.b9};
-      v_.waypoints.push_back(s);
-    }
+      else s.f_08.reset();
+    };
+    if (skip >= fresh)
+      for (std::size_t i = 0; i < n; ++i) put(i);
+    else
+      for (std::size_t i = n; i-- > 0;) put(i);
+    if (n < old_n) out.resize(n);
   }
   // d. The gap value comes from the slot set, which a fill may have redrawn.
   mv_.flags = (mv_.flags & ~(15u << 3)) | (set_.b0_word & (15u << 3));
@@ -500,8 +510,9 @@ void Drive::run() {
     base::fatal(base::cat("vehicle ", id_, " with ", v_.f_64.size(), " heading words"));
   pos_ = vsr::entity_pos(v_.base);
   auto& spare = w_.drive_spare;
+  // The working path is built in load_slots only for the slot passes that
+  // read it; the mover's path is built after the road tick either way.
   mv_.waypoints = std::move(spare.path);
-  vsr::working_route(v_.waypoints, mv_.waypoints);
   load_slots();
 
   // The leader: the vehicle waited behind, when it is one with a record.

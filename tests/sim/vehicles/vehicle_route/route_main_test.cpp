@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "road_city.hpp"
 #include "sim/world/map.hpp"
 
@@ -126,6 +128,57 @@ TEST(RouteMain, UnreachableEndsAtTheStepLimit) {
   Pos z{29, 22, 48, 48};
   EXPECT_FALSE(vr::route_main(rm, route, Pos{4, 7, 72, 24}, z, 0, 0, 1));
   EXPECT_EQ(z, (Pos{29, 22, 48, 48}));
+}
+
+// Skipping the repeated rounds of a search changes nothing: the answer, the
+// waypoints and the destination equal those of the search run step by step,
+// over street pairs of a plain city, one with a block walled off by water and
+// one with a river and avenues; from a fresh route and from one that goes on.
+TEST(RouteMain, SkippedRoundsGiveTheStepwiseAnswer) {
+  struct City {
+    road_fx::Options o;
+    bool walled;
+  };
+  const City cities[] = {{{.width = 10, .height = 8}, false},
+                         {{.width = 10, .height = 8}, true},
+                         {{.width = 10, .height = 8, .river_row = 4, .avenues = {3, 7}}, false}};
+  std::size_t arrived = 0, capped_bare = 0, capped_growing = 0;
+  for (const City& c : cities) {
+    auto m = road_fx::road_city(c.o);
+    if (c.walled)
+      for (std::int32_t y = 18; y <= 26; ++y)
+        for (std::int32_t x = 23; x <= 31; ++x)
+          if (x == 23 || x == 31 || y == 18 || y == 26) put(m, x, y, road_fx::WATER, 0, 0);
+    const auto rm = road_fx::road_map(m, c.o);
+    std::vector<Pos> lanes;
+    for (std::int32_t y = 0; y < m.height * 5; y += 3)
+      for (std::int32_t x = 0; x < m.width * 5; x += 2)
+        if (const auto* t = m.tile(x, y); t && t->kind == 0) lanes.push_back(Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 72, 24});
+    for (std::size_t i = 0; i < lanes.size(); i += 7)
+      for (std::size_t j = 3; j < lanes.size(); j += 11)
+        for (const auto& [dx0, dy0, goes_on] : {std::tuple{0, 0, false}, std::tuple{1, 0, false},
+                                                 std::tuple{0, -1, false}, std::tuple{0, 0, true}}) {
+          std::vector<Waypoint> skipped, stepwise;
+          if (goes_on) skipped.push_back(Waypoint{lanes[i], 0, 0, 0, 0, 1});
+          stepwise = skipped;
+          Pos z1 = lanes[j], z2 = lanes[j];
+          const auto a = static_cast<std::int8_t>(dx0), b = static_cast<std::int8_t>(dy0);
+          const bool r1 = vr::route_main(rm, skipped, lanes[i], z1, 3, a, b);
+          const bool r2 = vr::route_main_stepwise(rm, stepwise, lanes[i], z2, 3, a, b);
+          ASSERT_EQ(r1, r2) << lanes[i].debug() << " to " << lanes[j].debug();
+          ASSERT_EQ(z1, z2) << lanes[i].debug() << " to " << lanes[j].debug();
+          ASSERT_EQ(skipped, stepwise) << lanes[i].debug() << " to " << lanes[j].debug();
+          const std::size_t before = goes_on ? 1 : 0;
+          if (r1) ++arrived;
+          else if (skipped.size() > before + 8) ++capped_growing;
+          else ++capped_bare;
+        }
+  }
+  // The table reaches arrivals, searches that repeat without adding waypoints
+  // and searches whose repeated rounds add them.
+  EXPECT_GT(arrived, 0u);
+  EXPECT_GT(capped_bare, 0u);
+  EXPECT_GT(capped_growing, 0u);
 }
 
 TEST(RouteMain, BendKinds) {
