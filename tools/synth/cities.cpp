@@ -904,6 +904,8 @@ void violent_orders(World& w, const Layout& lay) {
   }
   // The order serial a load reads back from the queues.
   w.order_serial = sim::lifecycle::last_order_id(w);
+}
+
 // Each human gang's lawyer and accountant, standing at its headquarters.
 void staff(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
   auto all = gangs_of(s.objects);
