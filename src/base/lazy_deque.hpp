@@ -204,7 +204,8 @@ class LazyDeque {
   template <class F>
   iterator made_at(const_iterator pos, F f) {
     if (d_) return f(*d_, pos);
-    return f(made(), d_->cbegin());
+    Deque& d = made();
+    return f(d, d.cbegin());
   }
 
   std::unique_ptr<Deque> d_;
