@@ -796,8 +796,10 @@ void hold(fs::Save& s, const Layout& lay, Block b, std::uint32_t tile, const Hol
 // Headquarters held by their gangs, the police station by the police; of
 // the legal businesses two held by each human gang's first squad and its
 // gang, two by the third gang, one owned by the fourth gang alone and the
-// rest free; one illegal business held by each human gang, one free.
-void hand_out_tiles(fs::Save& s, const Layout& lay) {
+// rest free; one illegal business held by each human gang, one free. With
+// `squads_out` the holding squads stay in the street instead of standing
+// posted at their buildings, free to take queued orders.
+void hand_out_tiles(fs::Save& s, const Layout& lay, bool squads_out) {
   for (std::size_t slot = 0; slot < lay.hq.size(); ++slot)
     hold(s, lay, lay.hq[slot], HQ_TILE, Holder{lay.gang_ids[slot], slot, std::nullopt});
   if (lay.station) hold(s, lay, *lay.station, 12, Holder{lay.police_id, std::nullopt, std::nullopt});
@@ -808,7 +810,7 @@ void hand_out_tiles(fs::Save& s, const Layout& lay) {
       h.owner = slot;
       if (i % 2 == 0 && !lay.squads[slot].empty()) {
         h.controller = lay.squads[slot][0];
-        h.squad = std::pair<std::size_t, std::size_t>{slot, 0};
+        if (!squads_out) h.squad = std::pair<std::size_t, std::size_t>{slot, 0};
       } else {
         h.controller = lay.gang_ids[slot];
       }
@@ -1066,7 +1068,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         if (spec.staff_jobs) staff(s, plot, ids, lay);
       }));
   link_people(save.refs, lay, spec.rivals_meet);
-  hand_out_tiles(save, lay);
+  hand_out_tiles(save, lay, spec.violent_orders);
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.
   auto raw = save.raw;
