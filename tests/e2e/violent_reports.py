@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """The violent city's squads through the street week's ticks, in-process
 (`week_report CITY --ticks N`): every squad holds its queue of violent
-orders, the two second squads (they stand near each other) start theirs and
-report the start, and what the message logs and the report list hold after
+orders, every squad starts its first order and reports the start, and what the message logs and the report list hold after
 the ticks is what the table below says today.
 
 A message is (gang slot, kind, order type); a report entry is its kind.
@@ -21,11 +20,11 @@ TICKS = 600
 # The orders each squad holds at the start (current or queued), by gang slot,
 # the return to base (16) last.
 QUEUES = {(0, (25, 27, 28, 16)), (0, (24, 26, 16)), (1, (21, 1, 16)), (1, (20, 29, 16))}
-# The start reports: gang 0's assault, gang 1's kidnap.
-MESSAGES = [(0, 10, 24), (1, 10, 20)]
+# The start reports: gang 0's bomb and assault, gang 1's raid and kidnap.
+MESSAGES = [(0, 10, 25), (0, 10, 24), (1, 10, 21), (1, 10, 20)]
 ENTRIES = []
 # The squads running an order after the ticks: (slot, order).
-RUNNING = {(0, 24), (1, 20)}
+RUNNING = {(0, 24), (0, 25), (1, 20), (1, 21)}
 
 
 def report(tool, city, ticks):
