@@ -59,6 +59,11 @@ constexpr std::uint32_t HQ_TILE = 11;
 constexpr std::uint32_t LIEUTENANTS_PER_GANG = 2;
 constexpr std::uint32_t SQUAD_MEMBERS = 3;
 constexpr std::uint32_t PLANS_PER_LIEUTENANT = 2;
+// The men a standing plan asks of its lieutenant's free hoods. Every plan
+// names the lieutenant's squad as its leader, whose men are already his;
+// the lieutenant has no free hoods, so the plan check takes the leader
+// alone.
+constexpr std::uint8_t PLAN_MEN = 1;
 // The gun of the rivals city's meeting squads.
 constexpr std::uint8_t MEETING_WEAPON = 2;
 // The saved flag byte of a person that says he leads a squad.
@@ -520,18 +525,18 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
         const std::uint32_t car_id = ids.take();
         lt.vehicles.push_back(v::RoadVehicle(parked_car(at(target.x, target.y, 72, 48), car_id)));
         lay.cars[slot].push_back(car_id);
-        lt.plans_a.push_back(plan(ORDER_GO_TO, 2, target, serial, plan_id++, std::nullopt));
-        lt.plans_a.push_back(plan(ORDER_PATROL, 4, target, static_cast<std::int16_t>(serial + 2), plan_id++,
+        lt.plans_a.push_back(plan(ORDER_GO_TO, PLAN_MEN, target, serial, plan_id++, std::nullopt));
+        lt.plans_a.push_back(plan(ORDER_PATROL, PLAN_MEN, target, static_cast<std::int16_t>(serial + 2), plan_id++,
                                   block_area(s.game, b)));
       } else {
-        lt.plans_a.push_back(plan(ORDER_WAIT, 1, target, serial, plan_id++, std::nullopt));
+        lt.plans_a.push_back(plan(ORDER_WAIT, PLAN_MEN, target, serial, plan_id++, std::nullopt));
         const Block shop = plot.plan().shops(b.x + 1, b.y) ? Block{b.x + 1, b.y} : Block{b.x, b.y + 1};
         const ob::Pos door = at(static_cast<std::int32_t>(5 * shop.x + 1), static_cast<std::int32_t>(5 * shop.y + 2), 48, 48);
         if (buy) {
-          lt.plans_a.push_back(plan(ORDER_BUY, 4, door, static_cast<std::int16_t>(serial + 2), plan_id++, std::nullopt));
+          lt.plans_a.push_back(plan(ORDER_BUY, PLAN_MEN, door, static_cast<std::int16_t>(serial + 2), plan_id++, std::nullopt));
           lt.plans_a.back().head.f_20.v = BUY_PRICE;
         } else {
-          lt.plans_a.push_back(plan(ORDER_PROTECTION, 4, door, static_cast<std::int16_t>(serial + 2), plan_id++,
+          lt.plans_a.push_back(plan(ORDER_PROTECTION, PLAN_MEN, door, static_cast<std::int16_t>(serial + 2), plan_id++,
                                     block_area(s.game, shop)));
         }
       }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -218,9 +220,11 @@ std::vector<std::uint8_t> saved(const World& w) {
 
 World street_city() { return full_city_fx::full_city(synth::CitySize::S40x32, {}, synth::CityLevel::Street); }
 
-// Every lieutenant's week starts (slots and week copies made); two runs give
-// the same world, and it is written as the same saved game (week copies
-// keep no head reference).
+// Every lieutenant's week starts: his squad (the leader his plans name)
+// gets the orders of both week copies, then the return to base; the first
+// lieutenant takes his car himself. The standing plans act once, so none
+// stays. Two runs give the same world, written as the same saved game
+// (week copies keep no head reference).
 TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
   NoArms d;
   const auto run = [] {
@@ -228,14 +232,58 @@ TEST(HumanTurn, TheStreetCitysGangStartsItsLieutenantsWeeks) {
     const Summary s = human_turn(w, 0);
     return std::pair{std::move(w), s};
   };
+  const std::uint16_t serial0 = street_city().order_serial;
   auto [w, s] = run();
   const ObjId gang = w.gang_slots[0].gang;
+  const auto& hq = w.obj(gang).data.get<Class::Gang>()->pos_2d0;
+  struct Expected {
+    std::array<std::uint8_t, 2> kinds;  // of the week copies, in queue order
+    bool car;                           // the lieutenant drives his own car
+  };
+  const std::array<Expected, 2> expected = {{{{0, 14}, true}, {{30, 7}, false}}};
   ASSERT_EQ(s.started.size(), w.obj(gang).child_list("t1f_a").size());
-  ASSERT_EQ(s.started.size(), 2u);
-  for (const auto& [plans, lt] : s.started) {
+  ASSERT_EQ(s.started.size(), expected.size());
+  // A week start takes one serial for the return order, one per saved plan
+  // and one per order queued.
+  std::uint16_t ret_serial = serial0;
+  for (std::size_t l = 0; l < expected.size(); ++l) {
+    SCOPED_TRACE(l);
+    const auto [plans, lt] = s.started[l];
+    EXPECT_EQ(plans, 2u);
     const auto& r = sim::plans::store::t1f(w, lt);
     EXPECT_FALSE(r.slots_none);
-    EXPECT_EQ(r.plans_b.size(), 2u);  // week copies of the city's two standing plans
+    EXPECT_TRUE(r.plans_a.empty());
+    ASSERT_EQ(r.plans_b.size(), 2u);
+    const auto squads = w.obj(lt).child_list("type1c");
+    ASSERT_EQ(squads.size(), 1u);
+    const ObjId squad = squads[0];
+    EXPECT_EQ(w.obj(squad).link("+0xC0")->to(), lt);
+    const auto& routes = w.obj(squad).data.part<p::HoodBase>()->routes;
+    ASSERT_EQ(routes.size(), 3u);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const auto& head = routes[k].head;
+      EXPECT_EQ(head.f_10, expected[l].kinds[k]);
+      const auto copy = std::find_if(r.plans_b.begin(), r.plans_b.end(),
+                                     [&](const p::Plan& pl) { return pl.head.f_04 == head.f_04; });
+      ASSERT_NE(copy, r.plans_b.end());
+      EXPECT_EQ(copy->f_54, 1u);  // started
+      EXPECT_EQ(copy->head.f_06, head.f_06);
+      EXPECT_EQ(copy->head.f_10, head.f_10);
+      EXPECT_EQ(copy->head.f_11, head.f_11);
+      EXPECT_EQ(copy->head.pos_14, head.pos_14);
+    }
+    const auto& ret = routes[2].head;
+    EXPECT_EQ(ret.f_10, 16);
+    EXPECT_EQ(ret.f_04, static_cast<std::int16_t>(ret_serial));
+    EXPECT_EQ(ret.f_06, ret.f_04);
+    EXPECT_EQ(ret.pos_14.x, hq.x);
+    EXPECT_EQ(ret.pos_14.y, hq.y);
+    ret_serial = static_cast<std::uint16_t>(ret_serial + 1 + 2 + 3);
+    const auto cars = w.obj(lt).child_list("vehicles");
+    ASSERT_EQ(cars.empty(), !expected[l].car);
+    const auto car = w.obj(lt).link("+0x154");
+    const std::optional<ObjId> driven = car ? car->to() : std::nullopt;
+    EXPECT_EQ(driven, cars.empty() ? std::nullopt : std::optional<ObjId>(cars[0]));
   }
   const auto [again, s2] = run();
   EXPECT_EQ(s2, s);
