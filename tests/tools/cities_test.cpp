@@ -394,6 +394,7 @@ TEST(StreetCity, LieutenantPlanChecksRepeat) {
   };
   const auto first = check_all(w);
   ASSERT_FALSE(first.empty());
+  for (const Run& r : first) EXPECT_GE(r.code, 0);  // the checks take every lieutenant's plans
   EXPECT_EQ(first, check_all(w));
 }
 
