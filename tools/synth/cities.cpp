@@ -477,7 +477,10 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
       const bool meets = rivals && l == 1;
       // The violent city's gang 1 sends its second squad there too.
       const bool near = (meets || (violent && l == 1)) && slot == 1;
-      const Block street = near ? Block{lay.hq[0].x + 1, lay.hq[0].y} : b;
+      // Avenue columns have no walking pavement: take the block west of the
+      // home block then.
+      const std::uint32_t beside = plot.plan().avenue_column(lay.hq[0].x + 1) ? lay.hq[0].x - 1 : lay.hq[0].x + 1;
+      const Block street = near ? Block{beside, lay.hq[0].y} : b;
       const std::uint32_t first = near ? 1 : 4 * l + 1;
       gang_person(squad.base.base, KIND_T1C, slot, plot.pavement(street, first, 1), squad_id, n + 1);
       for (std::size_t k = 0; k < squad.base.skills.size(); ++k) squad.base.skills[k] = static_cast<std::uint8_t>(30 + k);
