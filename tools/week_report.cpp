@@ -38,6 +38,8 @@ constexpr std::string_view USAGE =
     "of the street week as --ticks does and prints what the gangs' message logs hold\n"
     "(\"log SLOT LIST KIND DETAIL FROM\"), each squad leader's state (\"squad ...\"), his\n"
     "orders (\"queue ID SLOT TYPE...\", the current one first) and men (\"member ...\"),\n"
+    "each gang's lawyers and accountants (\"staff ID CLASS slot S order T phase P f_08 C\n"
+    "at X,Y queue TYPE...\", game ids),\n"
     "the report list's entries (\"entry KIND SUBJECT\", with \"VALUE X Y\" for a\n"
     "kidnapping) and every accountant's \"+0xF4\" link (\"link +0xF4 FROM TO\", game ids).";
 
@@ -155,6 +157,22 @@ void print_logs(const sim::world::World& w) {
       if (const auto q = sim::world::Person::load(w, m))
         out(base::cat("member ", m, " of ", id, " order ", q->head ? int{q->head->f_10} : -1, " goal ",
                       q->goals.empty() ? -1 : int{q->goals.front().kind()}, " at ", q->pos.x, ",", q->pos.y));
+  }
+  // The gangs' lawyers and accountants: current order, phase, countdown, queue.
+  for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
+    const auto cls = w.obj(id).cls;
+    if ((cls != sim::world::object::Class::T1A && cls != sim::world::object::Class::T1B) || w.is_dead(id)) continue;
+    const auto* hb = w.obj(id).data.part<formats::save::objects::person::HoodBase>();
+    if (!hb || (hb->flags & 0x1F) == 0x1F) continue;
+    const auto p = sim::world::Person::load(w, id);
+    if (!p) continue;
+    std::string line = base::cat("staff ", game_id(w, id), " ", sim::world::object::class_name(cls), " slot ",
+                                 hb->flags & 0x1F, " order ", p->head ? int{p->head->f_10} : -1, " phase ",
+                                 p->head ? sim::plans::flags::phase_of(sim::plans::flags::get(*p->head)) : 0,
+                                 " f_08 ", p->head ? int{p->head->f_08} : 0, " at ", p->pos.x, ",", p->pos.y,
+                                 " queue");
+    for (const auto& r : hb->routes) line += base::cat(" ", r.head.f_10);
+    out(line);
   }
   for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id)
     for (const auto& l : w.obj(id).links)

@@ -23,9 +23,11 @@ TICKS = 3000
 # Report kinds (8 failed, 9 changed, 10 started, 11 carried out) and crime
 # types seen per gang slot after TICKS ticks, and the number of "+0xF4"
 # links: the extortion and recruiting of gang 0 and the intimidation of
-# gang 1 start and end again; no audit has reached its building yet.
-REPORTS = {(0, 10, 15), (0, 11, 15), (0, 10, 18), (0, 11, 18), (1, 10, 19), (1, 11, 19)}
-LINKS = 0
+# gang 1 start and end again, both lawyers' bribes are refused by the judge
+# after the police job's time runs out, and both accountants tie their
+# audit's link.
+REPORTS = {(0, 10, 15), (0, 11, 15), (0, 10, 18), (0, 11, 18), (1, 10, 19), (1, 11, 19), (0, 8, 41), (1, 8, 41)}
+LINKS = 2
 
 
 def orders(week_report, path, ticks):
@@ -62,6 +64,9 @@ def main():
         check(saved_links == links, "OUT's +0xF4 links %s, the run's %s" % (saved_links, links))
         check(reports == REPORTS, "reports %s, the table says %s" % (sorted(reports), sorted(REPORTS)))
         check(len(links) == LINKS, "%d +0xF4 links, the table says %d" % (len(links), LINKS))
+        for kind in (8, 11):
+            check(any(r[1] == kind for r in reports), "no order report of kind %d" % kind)
+        check(saved_links, "OUT holds no +0xF4 link")
     if failures:
         print("%d failure(s)" % len(failures))
         return 1

@@ -276,6 +276,46 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
     for (const auto& squad : lt.type1c) EXPECT_TRUE(squad.base.base.routes.empty());
 }
 
+// The staff city's lawyers start their week with the police job current and
+// the bribe job queued first, each with its share of its crime row's time (rows 38
+// and 41: 580 and 610, two shared jobs), so that the police job's limit of
+// 580 counts down; the going-straight and office jobs carry no time. The
+// bribe job's judge is met where an official can be: on a building tile.
+TEST(CityManifest, StaffLawyersTakeTheirShareOfTheWeek) {
+  auto city = synth::make_city(synth::manifest_of("staff-40x32.sav")->spec);
+  ASSERT_TRUE(city) << city.error().display();
+  const World w = loaded(file_of(*city));
+  namespace rec = formats::save::objects::person;
+  std::vector<std::vector<std::pair<int, int>>> lawyers;  // (type, f_08): current, then queued
+  for (const auto& o : w.objects) {
+    if (o.cls != Class::T1B || !o.link("+0x74") || !o.link("+0x74")->to()) continue;
+    const auto* p = o.data.part<rec::Person>();
+    std::vector<std::pair<int, int>> jobs;
+    if (p && p->route) jobs.emplace_back(p->route->head.f_10, p->route->head.f_08);
+    for (const auto& r : o.data.part<rec::HoodBase>()->routes) jobs.emplace_back(r.head.f_10, r.head.f_08);
+    lawyers.push_back(jobs);
+    // The bribe job's official is a judge at home on a building tile.
+    const auto& queue = o.data.part<rec::HoodBase>()->routes;
+    const auto bribe = std::find_if(queue.begin(), queue.end(), [](const auto& r) { return r.head.f_10 == 41; });
+    std::optional<sim::world::object::ObjId> judge;
+    for (const auto& l : o.links)
+      if (l.field == "routes_88.+0x1C" && l.at[0] == static_cast<std::uint32_t>(bribe - queue.begin())) judge = l.target.to();
+    ASSERT_TRUE(judge);
+    EXPECT_EQ(w.obj(*judge).cls, Class::T15);
+    const auto* a = w.obj(*judge).data.actor();
+    ASSERT_TRUE(a);
+    const auto* block = w.game.city.blocks.get(std::size_t{a->f_3f / 5u} * w.city_width() + a->f_3e / 5u);
+    ASSERT_TRUE(block);
+    const auto kind = block->tiles[a->f_3f % 5u * 5 + a->f_3e % 5u].kind;
+    EXPECT_TRUE(kind >= 1 && kind <= 10) << int{kind};
+  }
+  const std::vector<std::vector<std::pair<int, int>>> want = {
+      {{38, 290}, {41, 305}, {42, 0}, {43, 0}},
+      {{38, 290}, {41, 305}, {39, 0}, {40, 0}},
+  };
+  EXPECT_EQ(lawyers, want);
+}
+
 // The patrol city's police squads hold a queued area patrol and their
 // bosses carry the flag that steps the squad after them; the full city's
 // squads have neither, so ticks alone leave them standing.

@@ -21,6 +21,7 @@
 #include "sim/plans/human_turn.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
+#include "synth/install.hpp"
 #include "synth/street_city.hpp"
 #include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/load.hpp"
@@ -482,7 +483,10 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
       const bool meets = rivals && l == 1;
       // The violent city's gang 1 sends its second squad there too.
       const bool near = (meets || (violent && l == 1)) && slot == 1;
-      const Block street = near ? Block{lay.hq[0].x + 1, lay.hq[0].y} : b;
+      // Avenue columns have no walking pavement: take the block west of the
+      // home block then.
+      const std::uint32_t beside = plot.plan().avenue_column(lay.hq[0].x + 1) ? lay.hq[0].x - 1 : lay.hq[0].x + 1;
+      const Block street = near ? Block{beside, lay.hq[0].y} : b;
       const std::uint32_t first = near ? 1 : 4 * l + 1;
       gang_person(squad.base.base, KIND_T1C, slot, plot.pavement(street, first, 1), squad_id, n + 1);
       for (std::size_t k = 0; k < squad.base.skills.size(); ++k) squad.base.skills[k] = static_cast<std::uint8_t>(30 + k);
@@ -986,11 +990,40 @@ formats::Result<void> give_business(World& w, ObjId gang, const std::vector<ObjI
                                                            " passes its checks")));
 }
 
+// The lawyers' bribe job goes to the first judge, met at his chambers: the
+// building tile behind his place on the pavement becomes his home tile, as
+// an official is met only on a building tile.
+formats::Result<ObjId> judge_in_chambers(World& w) {
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    if (w.obj(id).cls != Class::T15 || w.is_dead(id)) continue;
+    auto* a = w.obj_mut(id).data.actor();
+    if (!a || a->f_3f == 0) break;
+    const std::uint32_t x = a->f_3e, y = a->f_3f - 1u;
+    const auto* block = w.game.city.blocks.get(std::size_t{y / 5} * w.game.city.width + x / 5);
+    if (!block || block->tiles[y % 5 * 5 + x % 5].kind < 1 || block->tiles[y % 5 * 5 + x % 5].kind > 10) break;
+    a->f_3f = static_cast<std::uint16_t>(y);
+    return id;
+  }
+  return std::unexpected(formats::Error::invalid("staff city: no judge beside a building"));
+}
+
+// The installation's crime table: the week start's time shares of the
+// lawyers' jobs and the plans' dwell times come from it, as they do when
+// the program runs the week.
+formats::Result<std::vector<formats::tables::crime::CrimeType>> install_crime_types() {
+  for (const TableFile& t : table_files())
+    if (t.name == "Data\\crime.txt")
+      return formats::tables::crime::CrimeType::parse_all(
+          std::span(reinterpret_cast<const std::uint8_t*>(t.text.data()), t.text.size()));
+  return std::unexpected(formats::Error::invalid("staff city: the installation has no crime table"));
+}
+
 // The human gangs' business plans, lawyer jobs and audits given as the
 // organiser gives them, then each human gang's week start, which turns
 // them into queued orders.
 formats::Result<void> staff_week(World& w, const Layout& lay) {
   namespace oi = sim::orders::order_issue;
+  TRY(const ObjId judge, judge_in_chambers(w));
   for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) {
     const ObjId gang = w.gang_slots.at(slot).gang;
     const auto list = w.obj(gang).child_list("t1f_a");
@@ -1013,11 +1046,10 @@ formats::Result<void> staff_week(World& w, const Layout& lay) {
     if (lay.station)
       for (std::uint32_t y = 5 * lay.station->y - 5; y < 5 * lay.station->y + 10; ++y)
         for (std::uint32_t x = 5 * lay.station->x - 5; x < 5 * lay.station->x + 10; ++x) sim::world::gset(area, x, y);
-    const auto officials = oi::candidates(w, gang, 17, 1);
     for (std::uint8_t crime : LAWYER_JOBS[slot]) {
       const auto head = oi::lawyer_head(w, crime, LAWYER_MONEY, area, REPORTED, serial);
       std::optional<ObjId> target;
-      if (crime == 25 && !officials.empty()) target = std::get<oi::Person>(officials.front()).id;
+      if (crime == 25) target = judge;
       oi::lawyer_give(w, lawyer, head, target.has_value(), target);
     }
     // The audit of the first lieutenant's squad, at home in the legal
@@ -1081,6 +1113,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   if (spec.violent_orders) violent_orders(world, lay);
   if (spec.staff_jobs) {
     const auto rng = world.rng.state;
+    TRY(world.tables.crime_types, install_crime_types());
     TRY_VOID(staff_week(world, lay));
     // What a load makes of the week start: the serial taken back from the
     // last route and the lieutenants' slot words cleared, so that a load and

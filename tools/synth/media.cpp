@@ -155,7 +155,8 @@ void people_sprites(Install& in) {
         f.u8(static_cast<unsigned>(parts));
         for (std::size_t p = 0; p < parts; ++p) f.u16(static_cast<unsigned>(fr));
         for (std::size_t p = 0; p < parts; ++p) f.u8(static_cast<unsigned>(p == 5 && a == 9 ? 25 : (p * 5 + a) % 25));
-        f.u8(static_cast<std::uint8_t>(static_cast<int>(fr) - static_cast<int>(a % 3)));
+        // Step lengths of a walk frame: 5 to 8 fine units.
+        f.u8(static_cast<unsigned>(5 + (fr + a) % 4));
       }
     }
   }
@@ -252,7 +253,9 @@ void locations(Install& in) {
     f.u8(static_cast<unsigned>(k));
     for (std::size_t i = 0; i < k; ++i) f.u8(static_cast<unsigned>((r + i * 3) % LOOK_SEQUENCES));
     f.u16(static_cast<unsigned>(100 + r));
-    f.u8(static_cast<std::uint8_t>(-static_cast<int>(r))).u8(static_cast<unsigned>(r)).u8(0x80).u8(0x7F);
+    // One door offset per side, inside the tile (4..92), or 255 for no door.
+    for (std::size_t side = 0; side < 4; ++side)
+      f.u8((r + side) % 4 == 3 ? 255u : static_cast<unsigned>(4 + (r * 13 + side * 29) % 89));
     f.u16(static_cast<unsigned>(r * 2)).u16(static_cast<unsigned>(r * 3)).u8(static_cast<unsigned>(r % 2));
   }
   f.u8(LOOK_SEQUENCES);
