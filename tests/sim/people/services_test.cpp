@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "sim/world/people_anims.hpp"
 #include "sim/people/stubs.hpp"
 
@@ -37,6 +39,13 @@ TEST(Services, FreshRouteHead) {
 }
 
 TEST(Services, SquadCursors) {
+  // The cursors are per thread: start from an empty list and give back what
+  // earlier tests left.
+  const auto kept = std::exchange(SQUAD_CURSOR(), {});
+  struct Restore {
+    decltype(kept)& v;
+    ~Restore() { SQUAD_CURSOR() = v; }
+  } restore{kept};
   EXPECT_FALSE(squad_cursor_take(4).has_value());
   squad_cursor_set(4, 9);
   squad_cursor_set(5, std::nullopt);
