@@ -113,6 +113,11 @@ MOVES = {
     ("patrol-40x32", "ticks-3000"): "all",
 }
 STAYS = {("patrol-40x32", "ticks-3000"): {"type12.2"}}
+# Game ids of officers whose round has brought them back to their own tile
+# at the end of the run (the patrol city's second boss, 43, is away from
+# 117,39 from tick 300 to past 2200): they must stand there again, and are
+# left out of the MOVES count too.
+BACK = {("patrol-40x32", "ticks-3000"): {43}}
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first
@@ -199,7 +204,10 @@ def main():
                 check(start, "%s: the city lists no squads" % name)
                 stays = places(law_places, cities[city], STAYS.get((city, command), set()))
                 check(moved(stays, end) == "none", "%s: officers of %s moved" % (name, STAYS.get((city, command))))
-                got = moved({i: t for i, t in start.items() if i not in stays}, end)
+                back = BACK.get((city, command), set())
+                check(all(i in start and end.get(i) == start[i] for i in back),
+                      "%s: officers %s are not back on their tiles" % (name, sorted(back)))
+                got = moved({i: t for i, t in start.items() if i not in stays and i not in back}, end)
                 check(got == MOVES[(city, command)],
                       "%s: %s of the squad officers moved, the table says %s" % (name, got, MOVES[(city, command)]))
             again, out2, _ = run(city, command, "b")
