@@ -19,7 +19,8 @@ constexpr std::string_view USAGE =
     "\"type12.0\" to \"type12.4\" and of the FBI list \"type14\":\n"
     "  squad LIST ID X Y\n"
     "  member ID SQUAD_ID X Y      (one line per member of the squad)\n"
-    "With --gangs, for every squad of every gang's lieutenants:\n"
+    "With --gangs, for every lieutenant of every gang and each of his squads:\n"
+    "  lieutenant GANG ID X Y LIFE\n"
     "  leader GANG ID X Y LIFE\n"
     "  hood ID LEADER_ID X Y LIFE  (one line per hood of the squad)\n"
     "IDs are game ids, X and Y tile coordinates, LIFE the life state (0 alive).";
@@ -61,6 +62,8 @@ void gang_squads(const sim::world::World& w) {
     for (const std::string_view lts : {"t1f_a", "t1f_b"})
     for (const auto lt : w.obj(gang).child_list(lts)) {
       if (lt >= w.objects.size()) continue;
+      const Place l = place_of(w, lt);
+      std::printf("%s\n", base::cat("lieutenant ", g, " ", l.id, " ", l.x, " ", l.y, " ", life_of(w, lt)).c_str());
       for (const auto squad : w.obj(lt).child_list("type1c")) {
         const Place s = place_of(w, squad);
         std::printf("%s\n", base::cat("leader ", g, " ", s.id, " ", s.x, " ", s.y, " ", life_of(w, squad)).c_str());

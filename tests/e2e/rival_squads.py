@@ -2,7 +2,8 @@
 """The rival squads of `rivals-40x32` stand guard in sight of each other: a
 run of the real executable traces their looks (draws of the hood sight
 code) and the shots their kill orders lead to (draws of the combat rules),
-somebody is killed, gang 1's leader among them, two runs give the same OUT,
+both gangs' men fire, somebody is killed, gang 1's leader among them, two
+runs give the same OUT,
 and a squad whose leader died is led in OUT by one of his men or has none
 of them left; a shorter run ends while an heir leads gang 1's squad.
 
@@ -18,11 +19,23 @@ from run_env import check, failures, read
 
 CITY = "rivals-40x32"
 TICKS = "3000"
-# Gang 1's leader is shot between ticks 2075 and 2085; his men die by 2100.
-HEIR_TICKS = "2085"
+# Gang 1's leader is shot before tick 265; the heir leads until past tick
+# 350 and his men are all dead by 450.
+HEIR_TICKS = "300"
 # Draw sites the meeting must reach.
 SIGHT_SITE = "src/sim/people/hood_goals/sight.cpp"
 SHOT_SITE = "src/sim/combat/rules.cpp"
+
+
+def lieutenants(law_places, path):
+    """Game id: gang slot of every gang's lieutenant."""
+    out = subprocess.run([law_places, "--gangs", path], capture_output=True, text=True, check=True).stdout
+    return {int(f[2]): int(f[1]) for f in (line.split() for line in out.splitlines()) if f[0] == "lieutenant"}
+
+
+def trace_object(line):
+    """The game id a traced draw is made for: the object the tick runs."""
+    return next((int(f[len("object="):]) for f in line.split() if f.startswith("object=")), None)
 
 
 def squads(law_places, path):
@@ -77,6 +90,7 @@ def main():
         env, cwd = run_env.isolated(tmp, install)
         city = run_env.cities(synth_city, tmp)[CITY]
         before = squads(law_places, city)
+        lts = lieutenants(law_places, city)
         check(len(before) == 4, "the city lists %d gang squads" % len(before))
         outs = []
         for tag in ("a", "b"):
@@ -87,6 +101,10 @@ def main():
                 sites = [line for line in f if SIGHT_SITE in line or SHOT_SITE in line]
             check(any(SIGHT_SITE in l for l in sites), "run %s: no draw of the sight code in the trace" % tag)
             check(any(SHOT_SITE in l for l in sites), "run %s: no shot drawn in the trace" % tag)
+            # A squad's men are ticked by their lieutenant: the shots his
+            # tick draws are his men's. Both meeting squads fire.
+            firing = {lts.get(trace_object(l)) for l in sites if SHOT_SITE in l}
+            check({0, 1} <= firing, "run %s: shots drawn by the men of gangs %s only" % (tag, sorted(firing - {None})))
             outs.append(out)
         if len(outs) == 2:
             check(read(outs[0]) == read(outs[1]), "two runs give other bytes")

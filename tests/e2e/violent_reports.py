@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """The violent city's squads through the street week's ticks, in-process
 (`week_report CITY --ticks N`): every squad holds its queue of violent
-orders, every squad starts its first order and reports the start, and what the message logs and the report list hold after
-the ticks is what the table below says today.
+orders, every squad starts its first order and reports the start, and what
+the message logs and the report list hold after the ticks is what the
+tables below say today. Within the long run gang 0's second squad kidnaps
+gang 1's lieutenant and hands him over at home (the kidnap's kind-3 entry),
+and the kidnap, the bomb, the smash and the torch report their ends
+(kind 11); two long runs give the same lines.
 
 A message is (gang slot, kind, order type); a report entry is its kind.
 When a part of the order steps is built further, the squads get further:
-the table then changes here (an order's end report, kind 11, its failure,
-kind 8, or the kidnap's entry, kind 3).
+the tables then change here (an order's failure, kind 8, say).
 
 usage: violent_reports.py WEEK_REPORT SYNTH_CITY
 """
@@ -17,14 +20,21 @@ import sys
 import tempfile
 
 TICKS = 600
+LONG_TICKS = 3000
 # The orders each squad holds at the start (current or queued), by gang slot,
 # the return to base (16) last.
-QUEUES = {(0, (25, 27, 28, 16)), (0, (24, 26, 16)), (1, (21, 1, 16)), (1, (20, 29, 16))}
-# The start reports: gang 0's bomb and assault, gang 1's raid and kidnap.
-MESSAGES = [(0, 10, 25), (0, 10, 24), (1, 10, 21), (1, 10, 20)]
-ENTRIES = []
+QUEUES = {(0, (25, 27, 28, 16)), (0, (20, 29, 16)), (1, (21, 1, 16)), (1, (24, 26, 16))}
+# The start reports: gang 0's bomb and kidnap, gang 1's raid and assault;
+# kind 7 from each gang's second squad.
+MESSAGES = [(0, 7, 0), (0, 10, 25), (0, 10, 20), (1, 7, 0), (1, 10, 21), (1, 10, 24)]
+ENTRIES = [2]
 # The squads running an order after the ticks: (slot, order).
-RUNNING = {(0, 24), (0, 25), (1, 20), (1, 21)}
+RUNNING = {(0, 20), (0, 25), (1, 21), (1, 24)}
+# The long run's order ends (kind 11) and failures (kind 8).
+ENDS = [(0, 11, 20), (0, 11, 25), (0, 11, 27), (0, 11, 28)]
+# The kidnap's entry: kind 3, the kidnapper's game id, the victim's (gang
+# 1's lieutenant beside gang 0's home) and the tile of gang 0's home.
+KIDNAP_ENTRY = ["3", "24", "34", "51", "37"]
 
 
 def report(tool, city, ticks):
@@ -58,7 +68,14 @@ def main():
             failures.append("after %d ticks the report list holds %s, the table says %s" % (TICKS, entries, ENTRIES))
         if running != RUNNING:
             failures.append("after %d ticks the squads run %s, the table says %s" % (TICKS, running, RUNNING))
-        if report(week_report, city, TICKS) != after:
+        long = report(week_report, city, LONG_TICKS)
+        ends = sorted((int(f[1]), int(f[3]), int(f[4])) for f in long if f[0] == "log" and f[3] in ("8", "11"))
+        if ends != sorted(ENDS):
+            failures.append("after %d ticks the order ends are %s, the table says %s" % (LONG_TICKS, ends, ENDS))
+        kidnaps = [f[1:] for f in long if f[0] == "entry" and f[1] == "3"]
+        if kidnaps != [KIDNAP_ENTRY]:
+            failures.append("after %d ticks the kidnap entries are %s, the table says %s" % (LONG_TICKS, kidnaps, KIDNAP_ENTRY))
+        if report(week_report, city, LONG_TICKS) != long:
             failures.append("a second run gives other lines")
 
     # The queues as the city holds them, read from the city's own check.

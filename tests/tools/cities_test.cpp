@@ -260,16 +260,30 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
       if (target) {
         const auto* v = w.obj(*target).data.part<formats::save::objects::person::HoodBase>();
         ASSERT_TRUE(v) << int{h.f_10};
-        EXPECT_NE(v->flags & 0x1F, hb->flags & 0x1F) << int{h.f_10};
+        // Someone of the other human gang, never of a computer gang.
+        EXPECT_EQ(v->flags & 0x1F, 1 - (hb->flags & 0x1F)) << int{h.f_10};
       } else {
         EXPECT_GE(h.pos_14.x, 0) << int{h.f_10};
       }
     }
+    types.insert(types.begin(), static_cast<std::uint8_t>(hb->flags & 0x1F));
     ++queues[types];
   }
+  // Per gang slot: the kidnap of gang 1's lieutenant beside gang 0's home
+  // comes first for gang 0's second squad, the assault for gang 1's.
   const std::map<std::vector<std::uint8_t>, int> want = {
-      {{25, 27, 28, 16}, 1}, {{24, 26, 16}, 1}, {{21, 1, 16}, 1}, {{20, 29, 16}, 1}};
+      {{0, 25, 27, 28, 16}, 1}, {{0, 20, 29, 16}, 1}, {{1, 21, 1, 16}, 1}, {{1, 24, 26, 16}, 1}};
   EXPECT_EQ(queues, want);
+  // The lieutenants lead themselves and walk the street: a kidnapped one
+  // follows his kidnappers home.
+  std::size_t lieutenants = 0;
+  for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id) {
+    if (w.obj(id).cls != Class::T1F) continue;
+    ++lieutenants;
+    const auto l = w.obj(id).link("+0xC0");
+    EXPECT_TRUE(l && l->to() == id) << id;
+  }
+  EXPECT_EQ(lieutenants, 4u);
   auto full = synth::make_city(synth::manifest_of("full-40x32.sav")->spec);
   ASSERT_TRUE(full);
   for (const auto& lt : full->objects.chunk6.gang.gang.t1f_a)

@@ -418,6 +418,7 @@ struct Layout {
   std::vector<std::uint32_t> gang_ids;         // per gang slot
   std::vector<std::vector<std::uint32_t>> squads;  // per gang slot: its squads' game ids
   std::vector<std::vector<std::uint32_t>> cars;    // per gang slot: its lieutenants' car ids
+  std::vector<std::vector<std::uint32_t>> lieutenants;  // per gang slot: its lieutenants' game ids
   std::optional<Block> station;
   std::vector<Block> legal, illegal;
   std::uint32_t police_id = 0, fbi_id = 0;
@@ -456,6 +457,7 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
   }
   lay.squads.resize(all.size());
   lay.cars.resize(all.size());
+  lay.lieutenants.resize(all.size());
 }
 
 // Two lieutenants per human gang, each with a squad leader and his three
@@ -471,22 +473,26 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
     auto& g = all[slot]->gang;
     const Block b = lay.hq[slot];
     for (std::uint32_t l = 0; l < LIEUTENANTS_PER_GANG; ++l) {
-      p::Type1F lt;
-      const std::uint32_t n = 100 + slot * 10 + l;
-      gang_person(lt.base.base.base, KIND_T1F, slot, plot.pavement(b, 4 * l, 1), ids.take(), n);
-      lt.grid = grid(s.game.city.width, s.game.city.height);
-      lt.f_184 = 2;
-      lt.f_188 = 1;
-      p::Type1C squad;
-      const std::uint32_t squad_id = ids.take();
       // The meeting squads: gang 1's stands beside gang 0's home block.
       const bool meets = rivals && l == 1;
-      // The violent city's gang 1 sends its second squad there too.
+      // The violent city's gang 1 sends its second squad there too, with
+      // its lieutenant: he is the rival nearest gang 0's home.
       const bool near = (meets || (violent && l == 1)) && slot == 1;
       // Avenue columns have no walking pavement: take the block west of the
       // home block then.
       const std::uint32_t beside = plot.plan().avenue_column(lay.hq[0].x + 1) ? lay.hq[0].x - 1 : lay.hq[0].x + 1;
       const Block street = near ? Block{beside, lay.hq[0].y} : b;
+      p::Type1F lt;
+      const std::uint32_t n = 100 + slot * 10 + l;
+      const std::uint32_t lt_id = ids.take();
+      lay.lieutenants[slot].push_back(lt_id);
+      gang_person(lt.base.base.base, KIND_T1F, slot,
+                  violent && near ? plot.pavement(street, 0, 1) : plot.pavement(b, 4 * l, 1), lt_id, n);
+      lt.grid = grid(s.game.city.width, s.game.city.height);
+      lt.f_184 = 2;
+      lt.f_188 = 1;
+      p::Type1C squad;
+      const std::uint32_t squad_id = ids.take();
       const std::uint32_t first = near ? 1 : 4 * l + 1;
       gang_person(squad.base.base, KIND_T1C, slot, plot.pavement(street, first, 1), squad_id, n + 1);
       for (std::size_t k = 0; k < squad.base.skills.size(); ++k) squad.base.skills[k] = static_cast<std::uint8_t>(30 + k);
@@ -496,6 +502,12 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
       // the leader leads it (the saved flag bit 19) and his men name him
       // ("+0xBC", set by link_people).
       if (rivals) squad.base.base.base.bits_64[LEADS_SQUAD_BYTE] = 1;
+      // The violent city's squads carry the meeting squads' gun too: a
+      // squad follows a man it is to beat up until it can shoot at him.
+      if (violent) {
+        squad.base.weapon = MEETING_WEAPON;
+        for (auto& h : squad.hoods) h.weapon = MEETING_WEAPON;
+      }
       if (meets) {
         // Each man shows the other gang's colour bit. The leader shows none:
         // a leader with colours and no street marker drops his orders.
@@ -713,8 +725,10 @@ void tile_kinds(fs::Save& s) {
 
 // Every gang person names his gang ("+0x74"); the plans name their squad
 // ("+0x58") and the first lieutenant's car ("+0x6C"). With `squad_links`
-// every squad's men name their leader ("+0xBC").
-void link_people(rf::Refs& r, const Layout& lay, bool squad_links) {
+// every squad's men name their leader ("+0xBC"); with `street_lieutenants`
+// every lieutenant leads himself ("+0xC0"), so that he walks the street as
+// his men do.
+void link_people(rf::Refs& r, const Layout& lay, bool squad_links, bool street_lieutenants) {
   for (std::size_t slot = 0; slot < r.gangs.size() && slot < lay.gang_ids.size(); ++slot) {
     const std::uint32_t gang = lay.gang_ids[slot];
     auto& g = r.gangs[slot].gang;
@@ -724,6 +738,7 @@ void link_people(rf::Refs& r, const Layout& lay, bool squad_links) {
     for (std::size_t l = 0; l < g.t1f_a.size(); ++l) {
       auto& lt = g.t1f_a[l];
       lt.base.base.base.f_74 = gang;
+      if (street_lieutenants && l < lay.lieutenants[slot].size()) lt.base.base.f_c0 = lay.lieutenants[slot][l];
       for (auto& sq : lt.type1c) {
         sq.base.base.f_74 = gang;
         for (auto& m : sq.hoods) {
@@ -840,9 +855,10 @@ void hand_out_tiles(fs::Save& s, const Layout& lay, bool squads_out) {
 // The violent city's queues: per human gang slot and lieutenant, the order
 // types its squad is given, in order. Building targets are the other human
 // gang's businesses (its own for the guard), person targets the other
-// gang's people nearest the gang's home, a new one for each order; gang 1's
-// second squad stands beside gang 0's home, so that the two second squads
-// find each other near.
+// human gang's people nearest the gang's home, a new one for each order;
+// gang 1's second squad and its lieutenant stand beside gang 0's home, so
+// that gang 0's kidnappers take the lieutenant a few tiles from their home
+// and the two second squads find each other near.
 struct ViolentQueue {
   std::size_t slot, lt;
   std::vector<std::uint8_t> types;
@@ -858,15 +874,27 @@ std::pair<std::int32_t, std::int32_t> business_tile(Block b, bool legal) {
   return {static_cast<std::int32_t>(5 * b.x + t % 5), static_cast<std::int32_t>(5 * b.y + t / 5)};
 }
 
+// The n-th of the other human gang's people nearest the gang's home; the
+// computer gangs' people are no targets of the violent city.
+sim::orders::order_issue::Target rival_person(const World& w, ObjId gang, ObjId rival, std::uint8_t type,
+                                              std::size_t n) {
+  namespace oi = sim::orders::order_issue;
+  std::vector<oi::Target> of_rival;
+  for (const auto& t : oi::candidates(w, gang, type, SIZE_MAX))
+    if (sim::gangs::actions::gang_of(w, std::get<oi::Person>(t).id) == rival) of_rival.push_back(t);
+  if (n >= of_rival.size()) base::fatal(base::cat("violent city: gang ", rival, " has no person ", n));
+  return of_rival[n];
+}
+
 void violent_orders(World& w, const Layout& lay) {
   namespace oi = sim::orders::order_issue;
   namespace fl = sim::plans::flags;
   w.refresh_index();
   const std::vector<ViolentQueue> queues = {
       {0, 0, {ORDER_BOMB, ORDER_SMASH, ORDER_TORCH}},
-      {0, 1, {ORDER_ASSAULT, ORDER_KILL}},
+      {0, 1, {ORDER_KIDNAP, ORDER_TAIL}},
       {1, 0, {ORDER_RAID, ORDER_GUARD_BUSINESS}},
-      {1, 1, {ORDER_KIDNAP, ORDER_TAIL}},
+      {1, 1, {ORDER_ASSAULT, ORDER_KILL}},
   };
   std::uint16_t serial = VIOLENT_SERIAL;
   for (const ViolentQueue& q : queues) {
@@ -874,6 +902,7 @@ void violent_orders(World& w, const Layout& lay) {
     const ObjId squad = *w.lookup(lay.squads[q.slot][q.lt]);
     const ObjId lt = w.obj(squad).owner->id;
     const std::size_t rival = 1 - q.slot;
+    const ObjId rival_gang = *w.lookup(lay.gang_ids[rival]);
     // The flags a squad leader is made with: he leads his men through the ticks.
     sim::gangs::actions::copy_flags64(w, squad);
     std::size_t person = 0;
@@ -881,10 +910,10 @@ void violent_orders(World& w, const Layout& lay) {
       std::optional<oi::Target> target;
       std::optional<ObjId> followed;
       if (type == ORDER_TAIL) {
-        followed = std::get<oi::Person>(oi::candidates(w, gang, ORDER_KIDNAP, person + 1).at(person)).id;
+        followed = std::get<oi::Person>(rival_person(w, gang, rival_gang, ORDER_KIDNAP, person)).id;
         ++person;
       } else if (oi::target_class(type) == 2) {
-        target = oi::candidates(w, gang, type, person + 1).at(person);
+        target = rival_person(w, gang, rival_gang, type, person);
         ++person;
       } else {
         // Bomb and raid the rival's first business, smash his illegal one,
@@ -1104,7 +1133,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         }
         if (spec.staff_jobs) staff(s, plot, ids, lay);
       }));
-  link_people(save.refs, lay, spec.rivals_meet);
+  link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders);
   hand_out_tiles(save, lay, spec.violent_orders);
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.
