@@ -118,12 +118,16 @@ Blocks::Blocks(Blocks&& o) noexcept
       stamps_(std::move(o.stamps_)),
       bodies_(std::move(o.bodies_)),
       bodies_valid_(o.bodies_valid_),
+      log_(std::move(o.log_)),
+      log_base_(o.log_base_),
       generation_(o.generation_),
       id_(o.id_) {
   o.blocks_.clear();
   o.stamps_.clear();
   o.bodies_.clear();
   o.bodies_valid_ = true;
+  o.log_.clear();
+  o.log_base_ = 0;
   o.generation_ = 0;
   o.id_ = next_id();
 }
@@ -134,12 +138,16 @@ Blocks& Blocks::operator=(Blocks&& o) noexcept {
     stamps_ = std::move(o.stamps_);
     bodies_ = std::move(o.bodies_);
     bodies_valid_ = o.bodies_valid_;
+    log_ = std::move(o.log_);
+    log_base_ = o.log_base_;
     generation_ = o.generation_;
     id_ = o.id_;
     o.blocks_.clear();
     o.stamps_.clear();
     o.bodies_.clear();
     o.bodies_valid_ = true;
+    o.log_.clear();
+    o.log_base_ = 0;
     o.generation_ = 0;
     o.id_ = next_id();
   }
@@ -151,12 +159,15 @@ void Blocks::push(Block b) {
   blocks_.push_back(std::move(b));
   ++generation_;
   stamps_.push_back(generation_);
+  log_stamp(blocks_.size() - 1);
 }
 
 std::span<Block> Blocks::iter_mut() {
   drop_bodies();
   ++generation_;
   for (auto& s : stamps_) s = generation_;
+  log_.clear();
+  log_base_ = generation_;
   return std::span<Block>(blocks_.data(), blocks_.size());
 }
 
@@ -165,6 +176,7 @@ Block* Blocks::get_mut(std::size_t i) {
     drop_bodies();
     ++generation_;
     stamps_[i] = generation_;
+    log_stamp(i);
   }
   return i < blocks_.size() ? &blocks_[i] : nullptr;
 }

@@ -311,6 +311,14 @@ class Blocks {
   std::uint64_t id() const { return id_; }
   std::uint64_t generation() const { return generation_; }
   const std::vector<std::uint64_t>& stamps() const { return stamps_; }
+  // The blocks stamped after generation g, one entry a stamp in stamp order
+  // (a block may repeat); none when those stamps are no longer all listed,
+  // and then every stamp must be compared.
+  std::optional<std::span<const std::uint32_t>> stamped_since(std::uint64_t g) const {
+    if (g < log_base_ || g > generation_) return std::nullopt;
+    const auto from = static_cast<std::size_t>(g - log_base_);
+    return std::span<const std::uint32_t>(log_.data() + from, log_.size() - from);
+  }
 
   std::vector<Block> into_vec() &&;
 
@@ -337,10 +345,25 @@ class Blocks {
     bodies_.clear();
   }
 
+  // Lists the block of a new stamp (generation_ was just raised), or starts
+  // the list afresh when it is long.
+  void log_stamp(std::size_t block) {
+    if (log_.size() >= STAMP_LOG) {
+      log_.clear();
+      log_base_ = generation_;
+    } else {
+      log_.push_back(static_cast<std::uint32_t>(block));
+    }
+  }
+  static constexpr std::size_t STAMP_LOG = 4096;
+
   base::BulkVec<Block> blocks_;
   std::vector<std::uint64_t> stamps_;
   std::vector<std::uint8_t> bodies_;
   bool bodies_valid_ = true;
+  // log_[i] is the block stamped at generation log_base_ + 1 + i.
+  std::vector<std::uint32_t> log_;
+  std::uint64_t log_base_ = 0;
   std::uint64_t generation_ = 0;
   std::uint64_t id_;
 };

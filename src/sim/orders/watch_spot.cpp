@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "formats/save/city.hpp"
 #include "sim/map/territory.hpp"
@@ -73,21 +76,62 @@ bool club_at(const world::World& w, std::int32_t x, std::int32_t y) {
   return k3 && (k3->k3.b_44 == CLUB_A || k3->k3.b_44 == CLUB_B);
 }
 
+namespace {
+
+// The club tiles of the map, block by block.
+std::vector<map::territory::Xy> club_tiles(const world::World& w) {
+  std::vector<map::territory::Xy> out;
+  const std::int32_t bw = w.city_width(), bh = w.city_height();
+  for (std::int32_t by = 0; by < bh; ++by)
+    for (std::int32_t bx = 0; bx < bw; ++bx) {
+      const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(bw) * static_cast<std::size_t>(by) +
+                                             static_cast<std::size_t>(bx));
+      if (!b) continue;
+      for (std::size_t cell = 0; cell < b->tiles.size() && cell < 25; ++cell) {
+        const auto* k3 = std::get_if<city::body::Kind3>(&b->tiles[cell].body);
+        if (k3 && (k3->k3.b_44 == CLUB_A || k3->k3.b_44 == CLUB_B))
+          out.emplace_back(5 * bx + static_cast<std::int32_t>(cell % 5), 5 * by + static_cast<std::int32_t>(cell / 5));
+      }
+    }
+  return out;
+}
+
+// The first unmarked club in the ring walk around (x, y): the lowest ring,
+// then the lowest place in it, without walking the rings.
+std::optional<map::territory::Xy> first_club(const std::vector<map::territory::Xy>& clubs, const BitGrid& g,
+                                             std::int32_t x, std::int32_t y, std::int32_t map_w, std::int32_t map_h) {
+  const std::int64_t last = map::territory::last_ring(x, y, map_w, map_h);
+  std::optional<map::territory::Xy> best;
+  std::int64_t best_ring = 0;
+  std::int32_t best_place = 0;
+  for (const auto& [cx, cy] : clubs) {
+    const std::int64_t r = std::max(std::llabs(std::int64_t{cx} - x), std::llabs(std::int64_t{cy} - y));
+    if (r > last || test(g, cx, cy)) continue;
+    const std::int32_t place = r == 0 ? -1 : map::territory::ring_place(cx - x, cy - y, static_cast<std::int32_t>(r));
+    if (!best || r < best_ring || (r == best_ring && place < best_place)) {
+      best = map::territory::Xy{cx, cy};
+      best_ring = r;
+      best_place = place;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
 void far_spot(std::int32_t map_w, std::int32_t map_h, const world::World& w, BitGrid& g,
               formats::save::objects::Pos& pos) {
+  const auto clubs = club_tiles(w);
   for (int round = 0; round < 2; ++round) {
     const bool empty = count(g) == 0;
     ensure(g, map_w, map_h);
-    bool found = false;
-    map::territory::ring_walk(pos.x, pos.y, map_w, map_h, [&](std::int32_t x, std::int32_t y) {
-      if (test(g, x, y) || !club_at(w, x, y)) return true;
-      set(g, x, y);
-      pos.x = static_cast<std::int16_t>(x);
-      pos.y = static_cast<std::int16_t>(y);
-      found = true;
-      return false;
-    });
-    if (found || empty) return;
+    if (const auto c = first_club(clubs, g, pos.x, pos.y, map_w, map_h)) {
+      set(g, c->first, c->second);
+      pos.x = static_cast<std::int16_t>(c->first);
+      pos.y = static_cast<std::int16_t>(c->second);
+      return;
+    }
+    if (empty) return;
     const std::uint64_t n = needed(g);
     if (n >= 1) {
       auto& bytes = g.data.make_mut();

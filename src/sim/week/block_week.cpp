@@ -91,6 +91,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
         const auto* lot = std::get_if<city::body::Kind1>(&tile.body);
         if (!lot || lot->building.b_34 != 0 || c.present) break;
         if (!rebuild_lot(w, block, x, y, fig)) break;
+        links.reset();  // let go first, so that the links can update the map in place
         links = w.tile_links.link_map();
         part = taking_part(w.game.city.blocks[block]);
         break;
@@ -113,6 +114,7 @@ std::uint16_t block_week_one(world::World& w, std::uint32_t block, LinkMapHandle
             gf::business_income_divisor(e.businesses[static_cast<std::size_t>(index)]) == 0)
           break;
         (void)economy::block_lots::tile_clear_building(w, block, x, y);
+        links.reset();  // let go first, so that the links can update the map in place
         links = w.tile_links.link_map();
         fig[DEBT_CLEARED] += 1;
         break;

@@ -15,7 +15,6 @@ namespace sim::world {
 
 struct DriveSpare {
   std::vector<world::Waypoint> path;
-  std::vector<formats::save::objects::vehicle::Waypoint> saved;
   std::vector<std::pair<std::uint8_t, std::uint8_t>> parts;
   std::optional<object::ObjData> placeholder;  // a plain entity's box
 };

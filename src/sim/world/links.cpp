@@ -12,15 +12,17 @@ using object::Ref;
 
 namespace {
 std::uint64_t key_of(std::uint32_t block, std::uint8_t tile) { return std::uint64_t{block} << 8 | tile; }
-}  // namespace
 
-namespace fast_hash {
-std::shared_ptr<const LinkMap> link_map(const std::vector<TileLink>& links) {
-  auto map = std::make_shared<LinkMap>();
+std::shared_ptr<fast_hash::LinkMap> build_link_map(const std::vector<TileLink>& links) {
+  auto map = std::make_shared<fast_hash::LinkMap>();
   map->reserve(links.size());
   for (const auto& l : links) (*map)[{l.block, l.tile}] = {l.f_2c, l.f_30};
   return map;
 }
+}  // namespace
+
+namespace fast_hash {
+std::shared_ptr<const LinkMap> link_map(const std::vector<TileLink>& links) { return build_link_map(links); }
 }  // namespace fast_hash
 
 // ---- tile links ------------------------------------------------------------
@@ -43,11 +45,28 @@ const TileLink* TileLinks::find(std::size_t block, std::size_t tile) const {
 
 TileLink* TileLinks::find_mut(std::size_t block, std::size_t tile) {
   drop_shared();
-  return const_cast<TileLink*>(find(block, tile));
+  TileLink* l = const_cast<TileLink*>(find(block, tile));
+  if (l) touch(key_of(l->block, l->tile));
+  return l;
 }
 
+void TileLinks::touch(std::uint64_t key) { kept_.touched.insert(key); }
+
 std::shared_ptr<const fast_hash::LinkMap> TileLinks::link_map() const {
-  return map_.get([this] { return fast_hash::link_map(links_); });
+  return map_.get([this]() -> std::shared_ptr<const fast_hash::LinkMap> {
+    Kept& k = kept_;
+    // Every key touched since the links were last changed in bulk is written
+    // again: a link changed through an earlier find_mut may have changed
+    // after the kept map was made. Past a few, building afresh is cheaper.
+    if (k.map && k.unique && k.map.use_count() == 1 && k.touched.size() <= links_.size() / 2 + 16) {
+      for (const std::uint64_t key : k.touched)
+        if (const TileLink* l = find(key >> 8, key & 0xFF)) (*k.map)[{l->block, l->tile}] = {l->f_2c, l->f_30};
+      return k.map;
+    }
+    k.map = build_link_map(links_);
+    k.unique = k.map->size() == links_.size();
+    return k.map;
+  });
 }
 
 bool TileLinks::names_2c(ObjId id) const {
@@ -63,6 +82,8 @@ bool TileLinks::names_2c(ObjId id) const {
 
 void TileLinks::push_link(TileLink link) {
   drop_shared();
+  if (kept_.map && kept_.map->contains({link.block, link.tile})) kept_.unique = false;
+  touch(key_of(link.block, link.tile));
   if (auto* index = find_.built()) index->try_emplace(key_of(link.block, link.tile), links_.size());
   links_.push_back(std::move(link));
 }
@@ -70,6 +91,8 @@ void TileLinks::push_link(TileLink link) {
 std::vector<TileLink>& TileLinks::links_mut() {
   find_.reset();
   drop_shared();
+  kept_.map.reset();
+  kept_.touched.clear();
   return links_;
 }
 

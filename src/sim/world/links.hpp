@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "sim/core/env_switch.hpp"
@@ -56,10 +57,29 @@ class TileLinks {
   const FindIndex& find_index() const;
   void drop_shared();
 
+  // The last link map built, for bringing up to date in place: the keys of
+  // the links changed or added since the last bulk change are written again
+  // at the next link_map() while nobody else holds it. A copy starts
+  // without one.
+  struct Kept {
+    Kept() = default;
+    Kept(const Kept&) {}
+    Kept& operator=(const Kept&) {
+      map.reset();
+      touched.clear();
+      return *this;
+    }
+    std::shared_ptr<fast_hash::LinkMap> map;
+    std::unordered_set<std::uint64_t> touched;
+    bool unique = false;  // every key has one link
+  };
+  void touch(std::uint64_t key);
+
   std::vector<TileLink> links_;
   Lazy<FindIndex> find_;
   Lazy<std::shared_ptr<const fast_hash::LinkMap>> map_;
   Lazy<id_set::IdSet> controllers_;
+  mutable Kept kept_;
 };
 
 // The junction slot link names: slot 0 and slot 1.

@@ -249,11 +249,25 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
     bool changed = false;
     const auto& stamps = blocks.stamps();
     // Every stamp takes a new generation: an unchanged generation means no
-    // block was stamped since the last refresh.
-    const std::size_t scan = blocks.generation() == s.generation ? 0 : stamps.size();
+    // block was stamped since the last refresh. Otherwise the blocks stamped
+    // since then, when the grid still lists them, else every block.
+    std::vector<std::uint32_t>& listed = s.listed;
+    listed.clear();
+    bool every = false;
+    if (blocks.generation() != s.generation) {
+      if (const auto since = blocks.stamped_since(s.generation)) {
+        listed.assign(since->begin(), since->end());
+        std::sort(listed.begin(), listed.end());
+        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+      } else {
+        every = true;
+      }
+    }
     s.generation = blocks.generation();
-    for (std::size_t j = 0; j < scan; ++j) {
-      if (s.stamps[j] == stamps[j]) continue;
+    const std::size_t scan = every ? stamps.size() : listed.size();
+    for (std::size_t n = 0; n < scan; ++n) {
+      const std::size_t j = every ? n : listed[n];
+      if (j >= stamps.size() || s.stamps[j] == stamps[j]) continue;
       const city::Block& b = blocks[j];
       for (Map* m : {&s.map, unique}) {
         if (!m) continue;
@@ -285,7 +299,7 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
       }
     }
   } else {
-    slot = CachedMap{from_game(g), blocks.stamps(), blocks.id(), blocks.generation(), nullptr};
+    slot = CachedMap{from_game(g), blocks.stamps(), blocks.id(), blocks.generation(), nullptr, {}};
   }
   if (MAPCACHE_VERIFY.on() && !(slot->map == from_game(g)))
     base::fatal("QZ_MAPCACHE_VERIFY: the cached map differs from Map::from_game");

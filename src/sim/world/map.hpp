@@ -231,6 +231,7 @@ struct CachedMap {
   // The snapshot handed out; changed in place only while nobody else holds
   // it. No weak references are ever made, so use_count() == 1 means sole.
   std::shared_ptr<Map> shared;
+  std::vector<std::uint32_t> listed;    // the refresh's own list of stamped blocks
 };
 
 // A lock around the cached map; empty until the first request. Copying a

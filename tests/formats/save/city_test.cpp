@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <thread>
 
 #include "formats/save/chunk_bytes.hpp"
@@ -602,6 +604,53 @@ TEST(Blocks, StampsAndIdentity) {
   EXPECT_EQ(moved.generation(), 3u);
   EXPECT_NE(grid.id(), id);  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(std::move(moved).into_vec().size(), 3u);
+}
+
+// The blocks listed as stamped after a generation are exactly those whose
+// stamp is newer, through stamps of one block, new blocks, stamps of all,
+// moves and a list grown past its length; where the list no longer reaches
+// back that far, none is given.
+TEST(Blocks, StampedSince) {
+  Blocks grid({Block{}, Block{}, Block{}});
+  std::vector<std::uint64_t> seen = {0};
+  auto check = [&](const Blocks& g, const char* what) {
+    for (std::uint64_t since : seen) {
+      const auto listed = g.stamped_since(since);
+      std::set<std::uint32_t> want, got;
+      for (std::size_t j = 0; j < g.stamps().size(); ++j)
+        if (g.stamps()[j] > since) want.insert(static_cast<std::uint32_t>(j));
+      if (!listed) continue;
+      got.insert(listed->begin(), listed->end());
+      EXPECT_EQ(got, want) << what << " since " << since;
+    }
+    EXPECT_TRUE(g.stamped_since(g.generation()));
+    EXPECT_TRUE(g.stamped_since(g.generation())->empty()) << what;
+    EXPECT_FALSE(g.stamped_since(g.generation() + 1)) << what;
+  };
+  check(grid, "fresh");
+  grid.get_mut(1);
+  grid.get_mut(1);
+  seen.push_back(grid.generation());
+  grid.get_mut(0);
+  grid.get_mut(7);  // out of range: no stamp
+  grid.push(Block{});
+  check(grid, "stamps of one block and a new one");
+  EXPECT_EQ(grid.stamped_since(seen[1])->size(), 2u);
+  seen.push_back(grid.generation());
+  (void)grid.iter_mut();
+  EXPECT_FALSE(grid.stamped_since(seen[2]));  // every block at once
+  seen.push_back(grid.generation());
+  grid.get_mut(2);
+  check(grid, "after every block");
+  Blocks moved = std::move(grid);
+  check(moved, "moved");
+  for (int n = 0; n < 5000; ++n) {
+    moved.get_mut(static_cast<std::size_t>(n % 4));
+    if (n % 700 == 0) seen.push_back(moved.generation());
+  }
+  check(moved, "a long list");
+  EXPECT_TRUE(moved.stamped_since(moved.generation() - 100));
+  EXPECT_FALSE(Blocks(moved).stamped_since(3));  // a copy is a new grid at generation 0
 }
 
 TEST(Blocks, IdsAreDistinctAcrossThreads) {

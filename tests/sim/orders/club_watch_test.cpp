@@ -2,6 +2,7 @@
 
 #include "sim/orders/club_tail.hpp"
 #include "sim/orders/watch_spot.hpp"
+#include "sim/map/territory.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
 
@@ -50,6 +51,48 @@ TEST(FarSpot, WithoutAClubThePositionStays) {
   ws::far_spot(10, 10, w, g, p);
   EXPECT_EQ(p, (SavedPos{4, 4, 48, 48}));
   EXPECT_EQ(ws::count(g), 0u);
+}
+
+// The nearest unmarked club found by walking the rings tile by tile.
+void walked_far_spot(std::int32_t mw, std::int32_t mh, const World& w, BitGrid& g, SavedPos& p) {
+  for (int round = 0; round < 2; ++round) {
+    const bool empty = ws::count(g) == 0;
+    ws::ensure(g, mw, mh);
+    bool found = false;
+    sim::map::territory::ring_walk(p.x, p.y, mw, mh, [&](std::int32_t x, std::int32_t y) {
+      if (ws::test(g, x, y) || !ws::club_at(w, x, y)) return true;
+      ws::set(g, x, y);
+      p.x = static_cast<std::int16_t>(x);
+      p.y = static_cast<std::int16_t>(y);
+      found = true;
+      return false;
+    });
+    if (found || empty) return;
+    auto& bytes = g.data.make_mut();
+    std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(g.w * g.h / 8, bytes.size())), 0);
+  }
+}
+
+// Clubs on every side of the centres, on ring corners and sharing rings,
+// centres off the map and beyond the walk's reach: search after search, the
+// same club and the same marks as the walk.
+TEST(FarSpot, TheRingWalksOrder) {
+  World w = city_fx::city_of(6, 5);
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> clubs = {
+      {10, 10}, {13, 10}, {7, 10}, {10, 13}, {10, 7}, {13, 13}, {7, 7}, {13, 7}, {7, 13}, {12, 7}, {0, 0}, {29, 24}, {28, 0}};
+  for (const auto& [x, y] : clubs) club(w, x, y, x % 2 ? 57 : 91);
+  club(w, 11, 11, 58);
+  for (const SavedPos start : {SavedPos{10, 10, 1, 2}, SavedPos{11, 9, 0, 0}, SavedPos{-40, 12, 0, 0},
+                               SavedPos{29, 0, 0, 0}, SavedPos{300, 300, 0, 0}}) {
+    BitGrid fast, walked;
+    for (int n = 0; n < 30; ++n) {
+      SavedPos a = start, b = start;
+      ws::far_spot(30, 25, w, fast, a);
+      walked_far_spot(30, 25, w, walked, b);
+      ASSERT_EQ(a, b) << start.x << "," << start.y << " search " << n;
+      ASSERT_EQ(fast.data, walked.data) << start.x << "," << start.y << " search " << n;
+    }
+  }
 }
 
 TEST(WatchGrid, TheMapsOwnSizeWhenItDoesNotFit) {
