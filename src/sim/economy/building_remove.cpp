@@ -256,6 +256,7 @@ std::uint32_t week(world::World& w) {
         if (!is_anchor(w, *map, k, cell) || !destroyed(w, k, cell)) continue;
         if (remove_destroyed(w, k, cell).first) {
           ++removed;
+          map.reset();  // a held snapshot would make the refresh copy the map
           map = w.place_map_shared();
         }
       }
@@ -282,6 +283,7 @@ void week_tiles_block(world::World& w, std::uint32_t k, std::uint8_t option, con
       }
       if (destroyed(w, k, cell) && remove_destroyed(w, k, cell).first) {
         ++out.removed;
+        map.reset();
         map = w.place_map_shared();
       }
     }

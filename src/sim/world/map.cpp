@@ -1,5 +1,7 @@
 #include "sim/world/map.hpp"
 
+#include <cstring>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -178,6 +180,23 @@ void put_block_tiles(std::vector<Tile>& tiles, std::map<std::uint32_t, TilePos>&
   }
 }
 
+namespace {
+// The tiles of block j, as put_block_tiles wrote them into `from`.
+void copy_block_tiles(const Map& from, Map& to, std::uint32_t width, std::size_t j) {
+  if (width == 0) return;
+  for (std::size_t k = 0; k < TILES; ++k) {
+    const GridSpot at = grid_spot(width, j, k);
+    if (at.index >= to.tiles.size() || at.index >= from.tiles.size()) continue;
+    const auto r = static_cast<std::uint32_t>(at.index);
+    to.tiles[r] = from.tiles[r];
+    if (const auto it = from.own_xy.find(r); it != from.own_xy.end())
+      to.own_xy[r] = it->second;
+    else
+      to.own_xy.erase(r);
+  }
+}
+}  // namespace
+
 // ---- construction --------------------------------------------------------------
 
 Map Map::from_game(const GameState& g) {
@@ -248,35 +267,41 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
     Map* unique = s.shared && s.shared.use_count() == 1 ? s.shared.get() : nullptr;
     bool changed = false;
     const auto& stamps = blocks.stamps();
-    // Every stamp takes a new generation: an unchanged generation means no
-    // block was stamped since the last refresh. Otherwise the blocks stamped
-    // since then, when the grid still lists them, else every block.
-    std::vector<std::uint32_t>& listed = s.listed;
-    listed.clear();
-    bool every = false;
-    if (blocks.generation() != s.generation) {
-      if (const auto since = blocks.stamped_since(s.generation)) {
-        listed.assign(since->begin(), since->end());
-        std::sort(listed.begin(), listed.end());
-        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-      } else {
-        every = true;
-      }
-    }
-    s.generation = blocks.generation();
-    const std::size_t scan = every ? stamps.size() : listed.size();
-    for (std::size_t n = 0; n < scan; ++n) {
-      const std::size_t j = every ? n : listed[n];
-      if (j >= stamps.size() || s.stamps[j] == stamps[j]) continue;
+    auto refresh = [&](std::size_t j) {
+      if (j >= stamps.size() || s.stamps[j] == stamps[j]) return;
       const city::Block& b = blocks[j];
-      for (Map* m : {&s.map, unique}) {
-        if (!m) continue;
-        if (j < m->blocks.size()) m->blocks[j] = BlockCell{b.v_64, b.b_68};
-        put_block_tiles(m->tiles, m->own_xy, g.city.width, j, block_tiles(b));
+      if (j < s.map.blocks.size()) s.map.blocks[j] = BlockCell{b.v_64, b.b_68};
+      put_block_tiles(s.map.tiles, s.map.own_xy, g.city.width, j, block_tiles(b));
+      if (unique) {
+        if (j < unique->blocks.size()) unique->blocks[j] = BlockCell{b.v_64, b.b_68};
+        copy_block_tiles(s.map, *unique, g.city.width, j);
       }
       s.stamps[j] = stamps[j];
       changed = true;
+    };
+    // Every stamp takes a new generation: an unchanged generation means no
+    // block was stamped since the last refresh. Otherwise the blocks stamped
+    // since then, in ascending order, when the grid still lists them; else
+    // every block, skipping runs of equal stamps a chunk at a time.
+    std::vector<std::uint32_t>& listed = s.listed;
+    listed.clear();
+    const auto since = blocks.generation() != s.generation ? blocks.stamped_since(s.generation) : std::nullopt;
+    if (since) {
+      listed.assign(since->begin(), since->end());
+      std::sort(listed.begin(), listed.end());
+      listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+      for (const std::uint32_t j : listed) refresh(j);
+    } else if (blocks.generation() != s.generation) {
+      constexpr std::size_t RUN = 32;
+      const std::size_t n = stamps.size();
+      for (std::size_t j = 0; j < n;) {
+        const std::size_t m = std::min(RUN, n - j);
+        if (std::memcmp(s.stamps.data() + j, stamps.data() + j, m * sizeof(std::uint64_t)) != 0)
+          for (std::size_t k = j; k < j + m; ++k) refresh(k);
+        j += m;
+      }
     }
+    s.generation = blocks.generation();
     if (!pavement_equal(s.map.pavement, g)) {
       s.map.pavement.assign(g.chunk11.raw.begin(), g.chunk11.raw.end());
       changed = true;

@@ -381,6 +381,43 @@ TEST(MapCache, SnapshotsAndInPlaceUpdates) {
   EXPECT_EQ(Map::from_game_cached(g, cache), Map::from_game(g));
 }
 
+// Between two refreshes the grid stamps a few blocks: the refresh must see
+// every one, at either end of a run of blocks it compares at once and in
+// the last short run, and after a stamp of the whole grid.
+TEST(MapCache, RefreshSeesEveryStampedBlock) {
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> blocks;  // stamped in this order
+    bool whole = false;               // first every block at once
+  };
+  const std::vector<Case> cases = {
+      {"the first block", {0}},
+      {"the same block again and again", {33, 33, 33}},
+      {"both sides of a run's end", {31, 32}},
+      {"the last block", {79}},
+      {"far apart, out of order", {64, 5, 63, 40}},
+      {"the whole grid", {}, true},
+      {"the whole grid, then two", {4, 70}, true},
+  };
+  for (const auto& c : cases) {
+    auto g = fx::map::game(10, 8);
+    sim::world::map::MapCache cache;
+    (void)Map::from_game_cached(g, cache);
+    std::uint8_t kind = 1;
+    auto stamp = [&](std::size_t j) {
+      auto [x, y] = fx::map::grid_of(g.city.width, j, 7);
+      g.city.blocks.get_mut(j)->tiles[7] = street_tile(x, y, kind++);
+    };
+    if (c.whole)
+      for (auto& b : g.city.blocks.iter_mut()) b.tiles[0].base.b_6 ^= 1;
+    for (std::size_t j : c.blocks) stamp(j);
+    EXPECT_EQ(Map::from_game_cached(g, cache), Map::from_game(g)) << c.name;
+    // Again from the refreshed state, on the snapshot updated in place.
+    for (std::size_t j : c.blocks) stamp((j + 31) % g.city.blocks.size());
+    EXPECT_EQ(*Map::from_game_shared(g, cache, nullptr), Map::from_game(g)) << c.name;
+  }
+}
+
 TEST(MapCache, DoorLists) {
   auto g = fx::map::game(2, 2);
   sim::world::map::MapCache cache;
