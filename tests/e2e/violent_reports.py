@@ -6,11 +6,14 @@ the message logs and the report list hold after the ticks is what the
 tables below say today. Within the long run gang 0's second squad kidnaps
 gang 1's lieutenant and hands him over at home (the kidnap's kind-3 entry),
 and the kidnap, the bomb, the smash and the torch report their ends
-(kind 11); two long runs give the same lines.
+(kind 11); gang 1's second squad first tries to buy gang 0's second
+business beside gang 0's home, which gang 0 holds: the refusal is the
+failure report (kind 8) of the short run already. Two long runs give the
+same lines.
 
 A message is (gang slot, kind, order type); a report entry is its kind.
 When a part of the order steps is built further, the squads get further:
-the tables then change here (an order's failure, kind 8, say).
+the tables then change here.
 
 usage: violent_reports.py WEEK_REPORT SYNTH_CITY
 """
@@ -23,15 +26,15 @@ TICKS = 600
 LONG_TICKS = 3000
 # The orders each squad holds at the start (current or queued), by gang slot,
 # the return to base (16) last.
-QUEUES = {(0, (25, 27, 28, 16)), (0, (20, 29, 16)), (1, (21, 1, 16)), (1, (24, 26, 16))}
-# The start reports: gang 0's bomb and kidnap, gang 1's raid and assault;
-# kind 7 from each gang's second squad.
-MESSAGES = [(0, 7, 0), (0, 10, 25), (0, 10, 20), (1, 7, 0), (1, 10, 21), (1, 10, 24)]
+QUEUES = {(0, (25, 27, 28, 16)), (0, (20, 29, 16)), (1, (21, 1, 16)), (1, (6, 24, 26, 16))}
+# The start reports: gang 0's bomb and kidnap, gang 1's raid, buy and
+# assault; kind 7 from each gang's second squad; the refused buy (kind 8).
+MESSAGES = [(0, 7, 0), (0, 10, 25), (0, 10, 20), (1, 7, 0), (1, 8, 6), (1, 10, 21), (1, 10, 6), (1, 10, 24)]
 ENTRIES = [2]
 # The squads running an order after the ticks: (slot, order).
 RUNNING = {(0, 20), (0, 25), (1, 21), (1, 24)}
 # The long run's order ends (kind 11) and failures (kind 8).
-ENDS = [(0, 11, 20), (0, 11, 25), (0, 11, 27), (0, 11, 28)]
+ENDS = [(0, 11, 20), (0, 11, 25), (0, 11, 27), (0, 11, 28), (1, 8, 6)]
 # The kidnap's entry: kind 3, the kidnapper's game id, the victim's (gang
 # 1's lieutenant beside gang 0's home) and the tile of gang 0's home.
 KIDNAP_ENTRY = ["3", "24", "34", "51", "37"]

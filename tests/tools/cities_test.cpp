@@ -270,9 +270,10 @@ TEST(CityManifest, ViolentSquadsHoldTheirQueuedOrders) {
     ++queues[types];
   }
   // Per gang slot: the kidnap of gang 1's lieutenant beside gang 0's home
-  // comes first for gang 0's second squad, the assault for gang 1's.
+  // comes first for gang 0's second squad; gang 1's tries to buy the
+  // business gang 0 holds there before its assault.
   const std::map<std::vector<std::uint8_t>, int> want = {
-      {{0, 25, 27, 28, 16}, 1}, {{0, 20, 29, 16}, 1}, {{1, 21, 1, 16}, 1}, {{1, 24, 26, 16}, 1}};
+      {{0, 25, 27, 28, 16}, 1}, {{0, 20, 29, 16}, 1}, {{1, 21, 1, 16}, 1}, {{1, 6, 24, 26, 16}, 1}};
   EXPECT_EQ(queues, want);
   // The lieutenants lead themselves and walk the street: a kidnapped one
   // follows his kidnappers home.

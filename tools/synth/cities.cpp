@@ -894,7 +894,7 @@ void violent_orders(World& w, const Layout& lay) {
       {0, 0, {ORDER_BOMB, ORDER_SMASH, ORDER_TORCH}},
       {0, 1, {ORDER_KIDNAP, ORDER_TAIL}},
       {1, 0, {ORDER_RAID, ORDER_GUARD_BUSINESS}},
-      {1, 1, {ORDER_ASSAULT, ORDER_KILL}},
+      {1, 1, {ORDER_BUY, ORDER_ASSAULT, ORDER_KILL}},
   };
   std::uint16_t serial = VIOLENT_SERIAL;
   for (const ViolentQueue& q : queues) {
@@ -917,11 +917,12 @@ void violent_orders(World& w, const Layout& lay) {
         ++person;
       } else {
         // Bomb and raid the rival's first business, smash his illegal one,
-        // torch his second; guard one's own second.
+        // torch his second and try to buy it (he holds it: the buy is
+        // refused); guard one's own second.
         const bool own = type == ORDER_GUARD_BUSINESS;
         const std::size_t owner = own ? q.slot : rival;
         const bool legal = type != ORDER_SMASH;
-        const Block b = legal ? lay.legal[2 * owner + (type == ORDER_TORCH || own ? 1 : 0)] : lay.illegal[owner];
+        const Block b = legal ? lay.legal[2 * owner + (type == ORDER_TORCH || type == ORDER_BUY || own ? 1 : 0)] : lay.illegal[owner];
         const auto [x, y] = business_tile(b, legal);
         target = oi::target_at(w, gang, type, x, y, false, 0);
         if (!target) base::fatal(base::cat("violent city: no building at ", x, ",", y));
