@@ -1024,17 +1024,17 @@ formats::Result<void> give_business(World& w, ObjId gang, const std::vector<ObjI
 // building tile behind his place on the pavement becomes his home tile, as
 // an official is met only on a building tile.
 formats::Result<ObjId> judge_in_chambers(World& w) {
-  for (ObjId id = 0; id < w.objects.size(); ++id) {
-    if (w.obj(id).cls != Class::T15 || w.is_dead(id)) continue;
-    auto* a = w.obj_mut(id).data.actor();
-    if (!a || a->f_3f == 0) break;
-    const std::uint32_t x = a->f_3e, y = a->f_3f - 1u;
-    const auto* block = w.game.city.blocks.get(std::size_t{y / 5} * w.game.city.width + x / 5);
-    if (!block || block->tiles[y % 5 * 5 + x % 5].kind < 1 || block->tiles[y % 5 * 5 + x % 5].kind > 10) break;
-    a->f_3f = static_cast<std::uint16_t>(y);
-    return id;
-  }
-  return std::unexpected(formats::Error::invalid("staff city: no judge beside a building"));
+  const auto error = std::unexpected(formats::Error::invalid("staff city: no judge beside a building"));
+  ObjId id = 0;
+  while (id < w.objects.size() && (w.obj(id).cls != Class::T15 || w.is_dead(id))) ++id;
+  auto* a = id < w.objects.size() ? w.obj_mut(id).data.actor() : nullptr;
+  if (!a || a->f_3f == 0) return error;
+  const std::uint32_t x = a->f_3e, y = a->f_3f - 1u;
+  const auto* block = w.game.city.blocks.get(std::size_t{y / 5} * w.game.city.width + x / 5);
+  const std::uint8_t kind = block ? block->tiles[y % 5 * 5 + x % 5].kind : 0;
+  if (kind < 1 || kind > 10) return error;
+  a->f_3f = static_cast<std::uint16_t>(y);
+  return id;
 }
 
 // The installation's crime table: the week start's time shares of the

@@ -66,14 +66,19 @@ std::uint32_t count(const BitGrid& g) {
   return n;
 }
 
+namespace {
+bool is_club(const city::Tile& t) {
+  const auto* k3 = std::get_if<city::body::Kind3>(&t.body);
+  return k3 && (k3->k3.b_44 == CLUB_A || k3->k3.b_44 == CLUB_B);
+}
+}  // namespace
+
 bool club_at(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return false;
   const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(w.city_width() * (y / 5) + x / 5));
   if (!b) return false;
   const auto cell = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
-  if (cell >= b->tiles.size()) return false;
-  const auto* k3 = std::get_if<city::body::Kind3>(&b->tiles[cell].body);
-  return k3 && (k3->k3.b_44 == CLUB_A || k3->k3.b_44 == CLUB_B);
+  return cell < b->tiles.size() && is_club(b->tiles[cell]);
 }
 
 namespace {
@@ -87,11 +92,9 @@ std::vector<map::territory::Xy> club_tiles(const world::World& w) {
       const auto* b = w.game.city.blocks.get(static_cast<std::size_t>(bw) * static_cast<std::size_t>(by) +
                                              static_cast<std::size_t>(bx));
       if (!b) continue;
-      for (std::size_t cell = 0; cell < b->tiles.size() && cell < 25; ++cell) {
-        const auto* k3 = std::get_if<city::body::Kind3>(&b->tiles[cell].body);
-        if (k3 && (k3->k3.b_44 == CLUB_A || k3->k3.b_44 == CLUB_B))
+      for (std::size_t cell = 0; cell < b->tiles.size() && cell < 25; ++cell)
+        if (is_club(b->tiles[cell]))
           out.emplace_back(5 * bx + static_cast<std::int32_t>(cell % 5), 5 * by + static_cast<std::int32_t>(cell / 5));
-      }
     }
   return out;
 }

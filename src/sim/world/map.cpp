@@ -283,22 +283,21 @@ void Map::cached_update(const GameState& g, std::optional<CachedMap>& slot) {
     // block was stamped since the last refresh. Otherwise the blocks stamped
     // since then, in ascending order, when the grid still lists them; else
     // every block, skipping runs of equal stamps a chunk at a time.
-    std::vector<std::uint32_t>& listed = s.listed;
-    listed.clear();
-    const auto since = blocks.generation() != s.generation ? blocks.stamped_since(s.generation) : std::nullopt;
-    if (since) {
-      listed.assign(since->begin(), since->end());
-      std::sort(listed.begin(), listed.end());
-      listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-      for (const std::uint32_t j : listed) refresh(j);
-    } else if (blocks.generation() != s.generation) {
-      constexpr std::size_t RUN = 32;
-      const std::size_t n = stamps.size();
-      for (std::size_t j = 0; j < n;) {
-        const std::size_t m = std::min(RUN, n - j);
-        if (std::memcmp(s.stamps.data() + j, stamps.data() + j, m * sizeof(std::uint64_t)) != 0)
-          for (std::size_t k = j; k < j + m; ++k) refresh(k);
-        j += m;
+    if (blocks.generation() != s.generation) {
+      if (const auto since = blocks.stamped_since(s.generation)) {
+        std::vector<std::uint32_t>& listed = s.listed;
+        listed.assign(since->begin(), since->end());
+        std::sort(listed.begin(), listed.end());
+        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+        for (const std::uint32_t j : listed) refresh(j);
+      } else {
+        constexpr std::size_t RUN = 32;
+        const std::size_t n = stamps.size();
+        for (std::size_t j = 0; j < n; j += RUN) {
+          const std::size_t m = std::min(RUN, n - j);
+          if (std::memcmp(s.stamps.data() + j, stamps.data() + j, m * sizeof(std::uint64_t)) != 0)
+            for (std::size_t k = j; k < j + m; ++k) refresh(k);
+        }
       }
     }
     s.generation = blocks.generation();
