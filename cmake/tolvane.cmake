@@ -1,4 +1,5 @@
-# One static library per top-level folder of src/, sources found by glob so
+# One library per top-level folder of src/ (static, or shared in a sanitizer
+# build: TOLVANE_LIBRARY_KIND), sources found by glob so
 # that adding a file needs no edit here.
 function(tolvane_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
@@ -14,7 +15,7 @@ function(tolvane_library name)
       file(WRITE "${srcs}" "")
     endif()
   endif()
-  add_library(tolvane_${name} STATIC ${srcs})
+  add_library(tolvane_${name} ${TOLVANE_LIBRARY_KIND} ${srcs})
   target_include_directories(tolvane_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(tolvane_${name} PUBLIC ${ARG_DEPS})
   if(TOLVANE_HEADER_CHECK)
