@@ -158,7 +158,7 @@ class ViewDouble : public game::loop::ViewHost {
   bool tooltips_present() const override { return tips; }
 
   std::expected<void, std::string> make_street_answer{};
-  std::expected<void, std::string> make_street(const formats::GameDir& dir, session::Session& s, std::int32_t w,
+  std::expected<void, std::string> make_street(const formats::GameDir& /*dir*/, session::Session& /*s*/, std::int32_t w,
                                                std::int32_t h) override {
     note("make_street", {std::int64_t(w), std::int64_t(h)});
     return make_street_answer;
@@ -171,16 +171,16 @@ class ViewDouble : public game::loop::ViewHost {
     note("street_zoom", {});
     return street_zoom_answer;
   }
-  void street_zoom_at(const gfx::Art& art, std::int32_t zoom, std::int32_t w, std::int32_t h, std::int32_t ax,
-                      std::int32_t ay, session::Session& s) override {
+  void street_zoom_at(const gfx::Art& /*art*/, std::int32_t zoom, std::int32_t w, std::int32_t h, std::int32_t ax,
+                      std::int32_t ay, session::Session& /*s*/) override {
     note("street_zoom_at", {std::int64_t(zoom), std::int64_t(w), std::int64_t(h), std::int64_t(ax), std::int64_t(ay)});
   }
   void street_flip_click(std::int32_t x, std::int32_t y) override {
     note("street_flip_click", {std::int64_t(x), std::int64_t(y)});
   }
   StreetClick street_map_click_answer{};
-  StreetClick street_map_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool ctrl,
-                               bool dbl, std::uint64_t now) override {
+  StreetClick street_map_click(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t x, std::int32_t y, bool ctrl,
+                               bool dbl, std::uint64_t /*now*/) override {
     note("street_map_click", {std::int64_t(x), std::int64_t(y), std::int64_t(ctrl), std::int64_t(dbl)});
     return street_map_click_answer;
   }
@@ -194,11 +194,11 @@ class ViewDouble : public game::loop::ViewHost {
     note("column_hit", {std::int64_t(u), std::int64_t(v)});
     return column_hit_answer;
   }
-  void street_centre_on(session::Session& s, std::int32_t x, std::int32_t y) override {
+  void street_centre_on(session::Session& /*s*/, std::int32_t x, std::int32_t y) override {
     note("street_centre_on", {std::int64_t(x), std::int64_t(y)});
   }
-  void street_to_plan(session::Session& s, PlanView& plan) override { note("street_to_plan", {}); }
-  void street_centre_on_hq(session::Session& s) override { note("street_centre_on_hq", {}); }
+  void street_to_plan(session::Session& /*s*/, PlanView& /*plan*/) override { note("street_to_plan", {}); }
+  void street_centre_on_hq(session::Session& /*s*/) override { note("street_centre_on_hq", {}); }
   void street_scroll(std::int32_t dx, std::int32_t dy) override {
     note("street_scroll", {std::int64_t(dx), std::int64_t(dy)});
   }
@@ -206,12 +206,12 @@ class ViewDouble : public game::loop::ViewHost {
   void street_toggle_cut() override { note("street_toggle_cut", {}); }
   void street_toggle_opts() override { note("street_toggle_opts", {}); }
   void street_toggle_armed() override { note("street_toggle_armed", {}); }
-  void street_render(gfx::Frame& f, const gfx::Art& art, session::Session& s) override { note("street_render", {}); }
-  void street_take_counters(session::Session& s) override { note("street_take_counters", {}); }
-  void orders_clear(session::Session& s) override { note("orders_clear", {}); }
+  void street_render(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("street_render", {}); }
+  void street_take_counters(session::Session& /*s*/) override { note("street_take_counters", {}); }
+  void orders_clear(session::Session& /*s*/) override { note("orders_clear", {}); }
   std::optional<std::uint32_t> lt_key_answer{};
-  std::optional<std::uint32_t> lt_key(session::Session& s, const gfx::Art& art, std::int32_t n,
-                                      std::uint64_t now) override {
+  std::optional<std::uint32_t> lt_key(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t n,
+                                      std::uint64_t /*now*/) override {
     note("lt_key", {std::int64_t(n)});
     return lt_key_answer;
   }
@@ -269,11 +269,11 @@ class ViewDouble : public game::loop::ViewHost {
     note("take_order_sound", {});
     return take_order_sound_answer;
   }
-  void balloons_draw(gfx::Frame& f, const gfx::Art& art, std::uint64_t now) override { note("balloons_draw", {}); }
+  void balloons_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, std::uint64_t /*now*/) override { note("balloons_draw", {}); }
   void balloons_clear() override { note("balloons_clear", {}); }
-  void column_draw(gfx::Frame& f, const gfx::Art& art) override { note("column_draw", {}); }
+  void column_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/) override { note("column_draw", {}); }
   bool street_glide_step_answer{};
-  bool street_glide_step(session::Session& s) override {
+  bool street_glide_step(session::Session& /*s*/) override {
     note("street_glide_step", {});
     return street_glide_step_answer;
   }
@@ -285,12 +285,12 @@ class ViewDouble : public game::loop::ViewHost {
     note("street_ear", {});
     return street_ear_answer;
   }
-  void street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut_region) override {
+  void street_set_cuts(std::optional<bool> /*cut_away*/, std::optional<bool> /*cut_region*/) override {
     note("street_set_cuts", {});
   }
   RoofClick roof_click_answer{};
-  RoofClick roof_click(session::Session& s, const gfx::Art& art, std::int32_t x, std::int32_t y, bool dbl,
-                       std::uint64_t now) override {
+  RoofClick roof_click(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t x, std::int32_t y, bool dbl,
+                       std::uint64_t /*now*/) override {
     note("roof_click", {std::int64_t(x), std::int64_t(y), std::int64_t(dbl)});
     return roof_click_answer;
   }
@@ -302,14 +302,14 @@ class ViewDouble : public game::loop::ViewHost {
     note("roof_area_tiles", {});
     return roof_area_answer;
   }
-  void roof_centre_on(std::int32_t x, std::int32_t y, bool animate, std::uint64_t now) override {
+  void roof_centre_on(std::int32_t x, std::int32_t y, bool animate, std::uint64_t /*now*/) override {
     note("roof_centre_on", {std::int64_t(x), std::int64_t(y), std::int64_t(animate)});
   }
-  void roof_lt_key(session::Session& s, std::int32_t n, std::uint64_t now) override {
+  void roof_lt_key(session::Session& /*s*/, std::int32_t n, std::uint64_t /*now*/) override {
     note("roof_lt_key", {std::int64_t(n)});
   }
-  void roof_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t view_flags,
-                 std::uint64_t now) override {
+  void roof_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/, std::uint32_t view_flags,
+                 std::uint64_t /*now*/) override {
     note("roof_draw", {std::int64_t(view_flags)});
   }
   std::optional<std::string> roof_label_answer{};
@@ -318,15 +318,15 @@ class ViewDouble : public game::loop::ViewHost {
     return roof_label_answer;
   }
   std::vector<plan::Marker> markers_answer{};
-  std::vector<plan::Marker> markers(session::Session& s) override {
+  std::vector<plan::Marker> markers(session::Session& /*s*/) override {
     note("markers", {});
     return markers_answer;
   }
-  void plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
-                 std::uint32_t view_flags, std::span<const plan::Marker> markers, const PlanPress& press) override {
+  void plan_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/, const PlanView& /*view*/,
+                 std::uint32_t view_flags, std::span<const plan::Marker> /*markers*/, const PlanPress& /*press*/) override {
     note("plan_draw", {std::int64_t(view_flags)});
   }
-  void plan_pick_draw(gfx::Frame& f, const PlanView& view, const popups::Place& pick) override {
+  void plan_pick_draw(gfx::Frame& /*f*/, const PlanView& /*view*/, const popups::Place& /*pick*/) override {
     note("plan_pick_draw", {});
   }
   std::optional<std::string> block_label_answer{};
@@ -338,19 +338,19 @@ class ViewDouble : public game::loop::ViewHost {
     note("store_log_switch", {player, on});
   }
   std::optional<std::uint32_t> selected_lieutenant_answer{};
-  std::optional<std::uint32_t> selected_lieutenant(session::Session& s) const override {
+  std::optional<std::uint32_t> selected_lieutenant(session::Session& /*s*/) const override {
     note("selected_lieutenant", {});
     return selected_lieutenant_answer;
   }
-  void draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) override { note("draw", {}); }
+  void draw(Win /*w*/, gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("draw", {}); }
   bool open_popup_answer{};
-  bool open_popup(session::Session& s, const gfx::Art& art, std::uint32_t object, std::span<const popups::Place> taken,
+  bool open_popup(session::Session& /*s*/, const gfx::Art& /*art*/, std::uint32_t object, std::span<const popups::Place> /*taken*/,
                   std::int32_t sw, std::int32_t sh) override {
     note("open_popup", {std::int64_t(object), std::int64_t(sw), std::int64_t(sh)});
     return open_popup_answer;
   }
   std::int32_t popup_click_answer{};
-  std::int32_t popup_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v, std::int32_t& px,
+  std::int32_t popup_click(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t u, std::int32_t v, std::int32_t& px,
                            std::int32_t& py) override {
     note("popup_click", {std::int64_t(u), std::int64_t(v)});
     px = popup_point.first;
@@ -363,8 +363,8 @@ class ViewDouble : public game::loop::ViewHost {
     return popup_right_click_answer;
   }
   bool open_building_answer{};
-  bool open_building(session::Session& s, std::int32_t tx, std::int32_t ty, std::span<const popups::Place> taken,
-                     std::optional<popups::Place> replace) override {
+  bool open_building(session::Session& /*s*/, std::int32_t tx, std::int32_t ty, std::span<const popups::Place> /*taken*/,
+                     std::optional<popups::Place> /*replace*/) override {
     note("open_building", {std::int64_t(tx), std::int64_t(ty)});
     return open_building_answer;
   }
@@ -374,7 +374,7 @@ class ViewDouble : public game::loop::ViewHost {
     return building_tile_answer;
   }
   bool building_click_answer{};
-  bool building_click(session::Session& s, std::int32_t index, std::int32_t u, std::int32_t v, bool& close) override {
+  bool building_click(session::Session& /*s*/, std::int32_t index, std::int32_t u, std::int32_t v, bool& close) override {
     note("building_click", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
     close = building_close;
     return building_click_answer;
@@ -389,23 +389,23 @@ class ViewDouble : public game::loop::ViewHost {
     note("building_release", {std::int64_t(index), std::int64_t(u), std::int64_t(v)});
   }
   bool add_building_answer{};
-  bool add_building(session::Session& s, std::int32_t tx, std::int32_t ty) override {
+  bool add_building(session::Session& /*s*/, std::int32_t tx, std::int32_t ty) override {
     note("add_building", {std::int64_t(tx), std::int64_t(ty)});
     return add_building_answer;
   }
   BuildingText building_text_answer{};
-  BuildingText building_text(session::Session& s, std::int32_t index) const override {
+  BuildingText building_text(session::Session& /*s*/, std::int32_t index) const override {
     note("building_text", {std::int64_t(index)});
     return building_text_answer;
   }
   std::string popup_title_answer{};
-  std::string popup_title(session::Session& s, std::uint32_t object) const override {
+  std::string popup_title(session::Session& /*s*/, std::uint32_t object) const override {
     note("popup_title", {std::int64_t(object)});
     return popup_title_answer;
   }
-  void open_tagged(session::Session& s, const gfx::Art& art) override { note("open_tagged", {}); }
+  void open_tagged(session::Session& /*s*/, const gfx::Art& /*art*/) override { note("open_tagged", {}); }
   std::int32_t tagged_click_answer{};
-  std::int32_t tagged_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
+  std::int32_t tagged_click(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t u, std::int32_t v,
                             std::uint32_t& person) override {
     note("tagged_click", {std::int64_t(u), std::int64_t(v)});
     person = tagged_person;
@@ -414,30 +414,30 @@ class ViewDouble : public game::loop::ViewHost {
   void tagged_release(std::int32_t u, std::int32_t v) override {
     note("tagged_release", {std::int64_t(u), std::int64_t(v)});
   }
-  void log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
+  void log_open(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t filter, std::int32_t sw,
                 std::int32_t sh) override {
     note("log_open", {std::int64_t(filter), std::int64_t(sw), std::int64_t(sh)});
   }
   bool log_press_answer{};
-  bool log_press(const gfx::Art& art, std::int32_t u, std::int32_t v) override {
+  bool log_press(const gfx::Art& /*art*/, std::int32_t u, std::int32_t v) override {
     note("log_press", {std::int64_t(u), std::int64_t(v)});
     return log_press_answer;
   }
-  void log_store_flags(session::Session& s) override { note("log_store_flags", {}); }
-  void log_update(session::Session& s, const gfx::Art& art, std::uint64_t now) override { note("log_update", {}); }
+  void log_store_flags(session::Session& /*s*/) override { note("log_store_flags", {}); }
+  void log_update(session::Session& /*s*/, const gfx::Art& /*art*/, std::uint64_t /*now*/) override { note("log_update", {}); }
   std::optional<std::pair<std::int32_t, std::int32_t>> log_release_answer{};
   std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t u, std::int32_t v) override {
     note("log_release", {std::int64_t(u), std::int64_t(v)});
     return log_release_answer;
   }
   bool legend_sync_answer{};
-  bool legend_sync(session::Session& s, const gfx::Art& art, std::uint32_t view_flags, bool plan_shown, std::int32_t sw,
+  bool legend_sync(session::Session& /*s*/, const gfx::Art& /*art*/, std::uint32_t view_flags, bool plan_shown, std::int32_t sw,
                    std::int32_t sh) override {
     note("legend_sync", {std::int64_t(view_flags), std::int64_t(plan_shown), std::int64_t(sw), std::int64_t(sh)});
     return legend_sync_answer;
   }
   std::int32_t legend_press_answer{};
-  std::int32_t legend_press(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v, std::uint64_t now,
+  std::int32_t legend_press(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t u, std::int32_t v, std::uint64_t /*now*/,
                             bool& types) override {
     note("legend_press", {std::int64_t(u), std::int64_t(v)});
     types = legend_types;
@@ -448,11 +448,11 @@ class ViewDouble : public game::loop::ViewHost {
     note("legend_focused", {});
     return legend_focused_answer;
   }
-  void legend_key(session::Session& s, std::uint32_t code, std::uint64_t now) override {
+  void legend_key(session::Session& /*s*/, std::uint32_t code, std::uint64_t /*now*/) override {
     note("legend_key", {std::int64_t(code)});
   }
   bool lt_list_press_answer{};
-  bool lt_list_press(const gfx::Art& art, std::int32_t u, std::int32_t v, bool& close) override {
+  bool lt_list_press(const gfx::Art& /*art*/, std::int32_t u, std::int32_t v, bool& close) override {
     note("lt_list_press", {std::int64_t(u), std::int64_t(v)});
     close = lt_list_close;
     return lt_list_press_answer;
@@ -461,7 +461,7 @@ class ViewDouble : public game::loop::ViewHost {
     note("lists_release", {std::int64_t(u), std::int64_t(v)});
   }
   std::string legend_summary_answer{};
-  std::string legend_summary(session::Session& s) const override {
+  std::string legend_summary(session::Session& /*s*/) const override {
     note("legend_summary", {});
     return legend_summary_answer;
   }
@@ -475,31 +475,31 @@ class ViewDouble : public game::loop::ViewHost {
     note("legend_mode", {});
     return legend_mode_answer;
   }
-  void merger_sync(session::Session& s, const gfx::Art& art, std::int32_t fw, std::int32_t fh) override {
+  void merger_sync(session::Session& /*s*/, const gfx::Art& /*art*/, std::int32_t fw, std::int32_t fh) override {
     note("merger_sync", {std::int64_t(fw), std::int64_t(fh)});
   }
-  void merger_press(const gfx::Art& art, std::int32_t u, std::int32_t v) override {
+  void merger_press(const gfx::Art& /*art*/, std::int32_t u, std::int32_t v) override {
     note("merger_press", {std::int64_t(u), std::int64_t(v)});
   }
-  void merger_release(session::Session& s, std::int32_t u, std::int32_t v) override {
+  void merger_release(session::Session& /*s*/, std::int32_t u, std::int32_t v) override {
     note("merger_release", {std::int64_t(u), std::int64_t(v)});
   }
-  void merger_key(session::Session& s, bool accept) override { note("merger_key", {std::int64_t(accept)}); }
-  void merger_draw(gfx::Frame& f, const gfx::Art& art) override { note("merger_draw", {}); }
+  void merger_key(session::Session& /*s*/, bool accept) override { note("merger_key", {std::int64_t(accept)}); }
+  void merger_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/) override { note("merger_draw", {}); }
   std::optional<std::string> help_text_answer{};
   std::optional<std::string> help_text(std::int32_t page) override {
     note("help_text", {std::int64_t(page)});
     return help_text_answer;
   }
   std::optional<Tip> tooltip_answer{};
-  std::optional<Tip> tooltip(Win w, std::int32_t u, std::int32_t v) const override {
+  std::optional<Tip> tooltip(Win /*w*/, std::int32_t u, std::int32_t v) const override {
     note("tooltip", {std::int64_t(u), std::int64_t(v)});
     return tooltip_answer;
   }
-  void tooltip_request(const Tip& tip) override { note("tooltip_request", {}); }
-  void tooltip_update(std::uint64_t now) override { note("tooltip_update", {}); }
-  void tooltips_draw(gfx::Frame& f, const gfx::Colours& colours) override { note("tooltips_draw", {}); }
-  void load_tooltips(const formats::GameDir& dir) override { note("load_tooltips", {}); }
+  void tooltip_request(const Tip& /*tip*/) override { note("tooltip_request", {}); }
+  void tooltip_update(std::uint64_t /*now*/) override { note("tooltip_update", {}); }
+  void tooltips_draw(gfx::Frame& /*f*/, const gfx::Colours& /*colours*/) override { note("tooltips_draw", {}); }
+  void load_tooltips(const formats::GameDir& /*dir*/) override { note("load_tooltips", {}); }
   std::optional<std::string> tooltip_shown_answer{};
   std::optional<std::string> tooltip_shown() const override {
     note("tooltip_shown", {});
@@ -516,17 +516,17 @@ class ViewDouble : public game::loop::ViewHost {
     return org_hit_answer;
   }
   bool org_wins_press_answer{};
-  bool org_wins_press(const gfx::Art& art, session::Session& s, std::int32_t u, std::int32_t v) override {
+  bool org_wins_press(const gfx::Art& /*art*/, session::Session& /*s*/, std::int32_t u, std::int32_t v) override {
     note("org_wins_press", {std::int64_t(u), std::int64_t(v)});
     return org_wins_press_answer;
   }
   OrgResult org_click_answer{};
-  OrgResult org_click(session::Session& s, std::int32_t u, std::int32_t v, bool dbl) override {
+  OrgResult org_click(session::Session& /*s*/, std::int32_t u, std::int32_t v, bool dbl) override {
     note("org_click", {std::int64_t(u), std::int64_t(v), std::int64_t(dbl)});
     return org_click_answer;
   }
   OrgResult org_release_answer{};
-  OrgResult org_release(session::Session& s, std::int32_t u, std::int32_t v) override {
+  OrgResult org_release(session::Session& /*s*/, std::int32_t u, std::int32_t v) override {
     note("org_release", {std::int64_t(u), std::int64_t(v)});
     return org_release_answer;
   }
@@ -541,7 +541,7 @@ class ViewDouble : public game::loop::ViewHost {
     return org_help_answer;
   }
   OrgResult org_update_answer{};
-  OrgResult org_update(session::Session& s) override {
+  OrgResult org_update(session::Session& /*s*/) override {
     note("org_update", {});
     return org_update_answer;
   }
@@ -557,11 +557,11 @@ class ViewDouble : public game::loop::ViewHost {
   }
   void org_autosave_done(bool ok) override { note("org_autosave_done", {std::int64_t(ok)}); }
   std::expected<void, std::string> autosave_answer{};
-  std::expected<void, std::string> autosave(session::Session& s) override {
+  std::expected<void, std::string> autosave(session::Session& /*s*/) override {
     note("autosave", {});
     return autosave_answer;
   }
-  void org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) override { note("org_draw", {}); }
+  void org_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, session::Session& /*s*/) override { note("org_draw", {}); }
   void org_set_page(std::int32_t page) override { note("org_set_page", {std::int64_t(page)}); }
   bool org_sub_open_answer{};
   bool org_sub_open() const override {
@@ -579,13 +579,13 @@ class ViewDouble : public game::loop::ViewHost {
     return org_keys_covered_answer;
   }
   std::optional<OrgResult> org_hot_key_answer{};
-  std::optional<OrgResult> org_hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered) override {
+  std::optional<OrgResult> org_hot_key(session::Session& /*s*/, std::uint32_t key, bool ctrl, bool covered) override {
     note("org_hot_key", {std::int64_t(key), std::int64_t(ctrl), std::int64_t(covered)});
     return org_hot_key_answer;
   }
-  void org_key(session::Session& s, KeyTo to, std::uint32_t code) override { note("org_key", {std::int64_t(code)}); }
+  void org_key(session::Session& /*s*/, KeyTo /*to*/, std::uint32_t code) override { note("org_key", {std::int64_t(code)}); }
   bool org_char_answer{};
-  bool org_char(session::Session& s, KeyTo to, std::uint32_t c) override {
+  bool org_char(session::Session& /*s*/, KeyTo /*to*/, std::uint32_t c) override {
     note("org_char", {std::int64_t(c)});
     return org_char_answer;
   }

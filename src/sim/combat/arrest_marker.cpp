@@ -120,12 +120,6 @@ void insert_planned(Markers* m, ObjId id, const rec::RouteHead& head) {
   if (m) m->planned.insert({id, head.f_04});
 }
 
-// The places of a numbered link, one per route, resolved to objects.
-std::vector<std::optional<ObjId>> link_targets(const world::object::Object& o, std::string_view field,
-                                               std::size_t count) {
-  return get_targets(o, field, 0, static_cast<std::uint32_t>(count));
-}
-
 std::int32_t manpower_of(const world::World& w, const std::vector<rec::Route>& routes) {
   std::int32_t most = -1;
   for (const auto& r : routes) most = std::max(most, manpower(w, r.head.f_10));
@@ -565,12 +559,6 @@ void fresh_walk(world::Person& p, world::World& w, people::PeopleRun& run) {
   p.head = people::fresh_route_head(people::new_order(run));
   p.goals.clear();
   erase_links(w, p.id, [](std::string_view f) { return starts(f, "route."); });
-}
-
-// Stores the person and loads him again; false when he is gone.
-bool reload(world::Person& p, world::World& w, people::PeopleRun& run) {
-  run.store(w, p);
-  return run.load_into(w, p.id, p);
 }
 
 std::optional<std::size_t> marker_of(const Markers* ms, ObjId id) {

@@ -313,7 +313,7 @@ inline World controller_world(std::size_t slots = 3) {
   wd.add_object(Class::T1C, w::object::ObjData(squad), w::object::Owner{GANG2, "t1c"});
   wd.obj_mut(SQUAD).links.push_back(w::object::Link{"+0x74", {}, w::object::To{GANG2}});
   wd.gang_slots.resize(slots);
-  for (std::size_t g = 0; g < slots; ++g) wd.gang_slots[g].gang = static_cast<ObjId>(g < 3 ? g : GANG0);
+  for (std::size_t g = 0; g < slots; ++g) wd.gang_slots[g].gang = g < 3 ? static_cast<ObjId>(g) : GANG0;
   return wd;
 }
 

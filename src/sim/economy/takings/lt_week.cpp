@@ -83,9 +83,6 @@ void week_of(world::World& w, ObjId m, Record& r) { gangs::takings::member_week(
 rec::Type1F* lieutenant(world::World& w, ObjId id) {
   return w.obj(id).cls == Class::T1F ? w.obj_mut(id).data.get<Class::T1F>() : nullptr;
 }
-const rec::Type1F* lieutenant(const world::World& w, ObjId id) {
-  return w.obj(id).cls == Class::T1F ? w.obj(id).data.get<Class::T1F>() : nullptr;
-}
 
 std::string squad_counts(const world::World& w, ObjId l) {
   return base::cat(len(w, l, "hoods_a"), " 1e0 ", len(w, l, "hoods_b"), " 114 ", len(w, l, "hoods"), " 1c0 ",

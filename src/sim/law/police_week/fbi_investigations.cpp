@@ -34,11 +34,6 @@ const p::HoodBase* hood_base(const world::World& w, ObjId id) {
   return gang_person(w.obj(id).cls) ? w.obj(id).data.part<p::HoodBase>() : nullptr;
 }
 
-std::uint8_t crime_column(const world::World& w, std::uint8_t type, std::uint8_t formats::tables::crime::CrimeType::*f) {
-  const auto& t = w.tables.crime_types;
-  return type < t.size() ? t[type].*f : 0;
-}
-
 // A gang whose object is gone, out of action or in custody is left alone.
 bool gang_free(const world::World& w, ObjId gang) {
   if (gang >= w.objects.size() || w.is_dead(gang)) return false;
