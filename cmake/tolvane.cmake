@@ -1,5 +1,12 @@
-# One library per top-level folder of src/ (static, or shared in a sanitizer
-# build: TOLVANE_LIBRARY_KIND), sources found by glob so
+# The sanitizer build's libraries also go into one shared library, so their
+# code is position independent.
+function(tolvane_shareable target)
+  if(TOLVANE_SANITIZE)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+endfunction()
+
+# One static library per top-level folder of src/, sources found by glob so
 # that adding a file needs no edit here.
 function(tolvane_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
@@ -15,7 +22,8 @@ function(tolvane_library name)
       file(WRITE "${srcs}" "")
     endif()
   endif()
-  add_library(tolvane_${name} ${TOLVANE_LIBRARY_KIND} ${srcs})
+  add_library(tolvane_${name} STATIC ${srcs})
+  tolvane_shareable(tolvane_${name})
   target_include_directories(tolvane_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   target_link_libraries(tolvane_${name} PUBLIC ${ARG_DEPS})
   if(TOLVANE_HEADER_CHECK)

@@ -345,7 +345,7 @@ TEST(PixelFilterKernel, WideRowAssemblyMatchesPlain) {
         for (std::size_t x = 0; x < w * s; ++x) blended |= wide[j * ow + x] != rb.px[1][x / s];
         for (std::size_t x = w * s; x < ow; ++x) EXPECT_EQ(wide[j * ow + x], 0x12345678u) << "past the row";
       }
-      if (w >= 8) EXPECT_TRUE(blended);
+      if (w >= 8) { EXPECT_TRUE(blended); }
     }
   }
 }

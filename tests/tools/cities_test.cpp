@@ -77,7 +77,7 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
       ++counts[std::string(sim::world::object::class_name(w.objects[i].cls))];
   for (const auto& [cls, n] : counts) EXPECT_EQ(n, m.count(cls)) << m.file << ": class " << cls;
   for (const auto& c : m.classes)
-    if (c.n) EXPECT_EQ(counts[std::string(c.cls)], c.n) << m.file << ": class " << c.cls;
+    if (c.n) { EXPECT_EQ(counts[std::string(c.cls)], c.n) << m.file << ": class " << c.cls; }
 
   // Gang slots in order, each with its boss, hoods and headquarters held.
   for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {

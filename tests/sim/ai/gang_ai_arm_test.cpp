@@ -65,7 +65,7 @@ TEST(ArmRisk, TerritoryOfTheJob) {
     std::uint32_t slot;
     std::uint8_t risk;
   };
-  for (const Row r : {Row{"own block", 2, 6, 6, std::nullopt, 0, 1}, Row{"a rival's block", 2, 12, 12, std::nullopt, 0, 2},
+  for (const Row& r : {Row{"own block", 2, 6, 6, std::nullopt, 0, 1}, Row{"a rival's block", 2, 12, 12, std::nullopt, 0, 2},
                       Row{"nobody's", 2, 17, 2, std::nullopt, 0, 3},
                       Row{"slot 5: gang 0's block is another's", 2, 6, 6, std::nullopt, 5, 2},
                       Row{"tail: the target's block", 19, 17, 2, arm::TilePos{12, 12}, 0, 2},
@@ -147,7 +147,7 @@ TEST(ArmWeapons, SetWeapon) {
     std::uint8_t code, kept;
     bool draws;
   };
-  for (const Row r : {Row{2, 2, true}, Row{1, 1, true}, Row{10, 10, false}, Row{9, 9, false}, Row{7, 0, false},
+  for (const Row& r : {Row{2, 2, true}, Row{1, 1, true}, Row{10, 10, false}, Row{9, 9, false}, Row{7, 0, false},
                       Row{0, 0, false}}) {
     SCOPED_TRACE(int{r.code});
     Armed a;

@@ -127,7 +127,7 @@ TEST(GangAttitudes, StartViewsFromTheAttitudeBases) {
         EXPECT_EQ(r.f_490[j], 127) << c.name;
       }
       EXPECT_EQ(w.computer_gangs[i], computer[i] ? 1 : 0) << c.name;
-      if (!computer[i]) EXPECT_EQ(r.personality[g::ATTITUDE_BASE], g::HUMAN_BASE) << c.name;
+      if (!computer[i]) { EXPECT_EQ(r.personality[g::ATTITUDE_BASE], g::HUMAN_BASE) << c.name; }
     }
   }
 }

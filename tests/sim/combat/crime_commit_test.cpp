@@ -184,7 +184,7 @@ TEST(CrimeCommit, ActorOfTheGangster) {
     auto p = fx.load(c.person);
     const auto e = slot_144(p, fx.w, fx.run, false, 0);
     ASSERT_EQ(e.has_value(), c.actor.has_value()) << c.person;
-    if (e) EXPECT_EQ(fx.perps(*e).front(), *c.actor) << c.person;
+    if (e) { EXPECT_EQ(fx.perps(*e).front(), *c.actor) << c.person; }
   }
 }
 

@@ -158,7 +158,7 @@ TEST(LotBuild, OneTileBusinessChecksInOrder) {
       EXPECT_EQ(r, c.result) << c.what;
     }
     EXPECT_EQ(wd.rng.state, advanced(6, c.draws)) << c.what;
-    if (c.draws) EXPECT_GE(type_of(wd), 15u) << c.what;  // redrawn before the failure
+    if (c.draws) { EXPECT_GE(type_of(wd), 15u) << c.what; }  // redrawn before the failure
   }
 }
 

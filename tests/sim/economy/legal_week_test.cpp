@@ -105,7 +105,7 @@ TEST(LegalWeek, WorksPayTheirCostInInstalmentsAndOpenTheBusiness) {
     for (int week = 0; week < 3; ++week) {
       lw::week_tile(wd, 0, 0, 0, tally);
       paid.push_back(5000 - gang(wd, GANG1).cash);
-      if (week == 0) EXPECT_EQ(wd.game.city.blocks[0].tiles[0].base.path_12, 1);  // layers shown
+      if (week == 0) { EXPECT_EQ(wd.game.city.blocks[0].tiles[0].base.path_12, 1); }  // layers shown
     }
     EXPECT_EQ(paid, (std::vector<std::uint32_t>{333, 666, 1000})) << +c.state;
     const auto& b = building(wd, 0, 0);

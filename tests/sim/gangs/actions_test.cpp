@@ -160,7 +160,7 @@ TEST(CopyFlags64, KeepsTheRightBitsOfPersonsOnly) {
   const std::uint32_t all = 0x3FFFFF;
   sim::people::order_chain::set_flags64(w, SQUAD_A, all);
   actions::copy_flags64(w, SQUAD_A);
-  EXPECT_EQ(sim::people::order_chain::flags64(w, SQUAD_A), 1u | 6u << 2 | 0x1Fu << 13 & 0x1E000u | 1u << 19);
+  EXPECT_EQ(sim::people::order_chain::flags64(w, SQUAD_A), 1u | (6u << 2) | ((0x1Fu << 13) & 0x1E000u) | (1u << 19));
   sim::people::order_chain::set_flags64(w, POOL_A, 0);
   actions::copy_flags64(w, POOL_A);
   EXPECT_EQ(sim::people::order_chain::flags64(w, POOL_A), 6u << 2 | 1u << 19);

@@ -455,7 +455,7 @@ TEST(GangWeekUpdate, AccountantsWeek) {
     EXPECT_EQ(s.has_lawyer, 1) << c.name;
     EXPECT_EQ(s.hidden_tax_change, c.want_change) << c.name;
     EXPECT_EQ(gang(w).hidden_tax.has_value(), c.want_hidden.has_value()) << c.name;
-    if (c.want_hidden) EXPECT_EQ(*gang(w).hidden_tax, *c.want_hidden) << c.name;
+    if (c.want_hidden) { EXPECT_EQ(*gang(w).hidden_tax, *c.want_hidden) << c.name; }
     // The tax-cut ring moves on only for an accountant of a gang.
     EXPECT_EQ(acc(w).tax_cut_index, c.in_gang ? 0 : 15) << c.name;
     EXPECT_EQ(acc(w).tax_cut_history[0], c.in_gang ? 0 : 9) << c.name;

@@ -192,7 +192,7 @@ TEST(Killing, RetiresAndFrightens) {
     for (ObjId id : c.frightened) EXPECT_EQ(fear(w, id), 16) << id;
     for (ObjId id : c.angered) EXPECT_EQ(hostility(w, id), 16) << id;
     const std::vector<ObjId> retired = c.person == LT ? std::vector<ObjId>{GANGSTER, LT} : std::vector<ObjId>{c.person};
-    if (c.found) EXPECT_EQ(w.lists.rows[11], retired);
+    if (c.found) { EXPECT_EQ(w.lists.rows[11], retired); }
   }
   // The gang's accountant angers the free accountants and frightens the lawyer.
   World w = gang_world();

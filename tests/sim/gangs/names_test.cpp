@@ -51,7 +51,7 @@ TEST(GangNames, DisplayName) {
     EXPECT_EQ(text(area), c.want) << c.first << " " << c.second;
     EXPECT_EQ(g.pos_2d0 != (formats::save::objects::Pos{0x1111, 0x2222, 0x33, 0x44}), c.pos_changed) << c.second;
     EXPECT_EQ(g.pos_2d6.x != 0x5555, c.pos2_changed) << c.second;
-    if (c.want.size() < 19) EXPECT_EQ(g.f_2bc[c.want.size() + 1], 'x') << "the rest of the area stays";
+    if (c.want.size() < 19) { EXPECT_EQ(g.f_2bc[c.want.size() + 1], 'x') << "the rest of the area stays"; }
   }
 }
 

@@ -75,9 +75,10 @@ TEST(CaptiveWeek, UnlinkMemberSearchesTheGangLieutenantsAndSquads) {
       const auto held = w.obj(owner).child_list(list);
       EXPECT_EQ(std::ranges::find(held, c.person), held.end()) << c.what;
     }
-    if (c.want.empty())  // no list changed
+    if (c.want.empty()) {  // no list changed
       for (ObjId id = 0; id < g.b.objects.size(); ++id) EXPECT_EQ(w.obj(id).children, g.b[id].children) << c.what;
-    if (c.person == g.d && !c.gz1) EXPECT_EQ(w.obj(g.s2).child_list("hoods").size(), 1u);
+    }
+    if (c.person == g.d && !c.gz1) { EXPECT_EQ(w.obj(g.s2).child_list("hoods").size(), 1u); }
   }
 }
 

@@ -64,7 +64,7 @@ TEST(ChiefDie, TemplatesDrawInOrder) {
     };
     const std::int32_t first = roll(1, c.p[1], c.p[0]);
     const std::int32_t second = roll(2, c.p[3], c.p[2]);
-    if (!c.fbi && c.p[0] < 2) EXPECT_EQ(first, c.p[1]);  // the spread's draw is still taken
+    if (!c.fbi && c.p[0] < 2) { EXPECT_EQ(first, c.p[1]); }  // the spread's draw is still taken
     EXPECT_EQ(got.last, c.fbi ? ((d[0] % 80) | 128) : ((d[0] & 255) | 128));
     for (std::size_t i = 0; i < 4; ++i) {
       const std::int32_t h = c.fbi ? std::min<std::int32_t>(first + static_cast<std::int32_t>(d[3 + 2 * i] & 63) + 96, 255)

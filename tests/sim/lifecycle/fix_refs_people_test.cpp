@@ -105,9 +105,9 @@ TEST(SingleLinkRules, Table) {
     }
     std::string want = k.want;
     auto now = targets(w, p, "+0x78");
-    if (want == "keep") EXPECT_EQ(now, std::vector<ObjId>{t});
-    if (want == "heir") EXPECT_EQ(now, std::vector<ObjId>{heir});
-    if (want == "clear") EXPECT_TRUE(named(w, p, "+0x78").empty());
+    if (want == "keep") { EXPECT_EQ(now, std::vector<ObjId>{t}); }
+    if (want == "heir") { EXPECT_EQ(now, std::vector<ObjId>{heir}); }
+    if (want == "clear") { EXPECT_TRUE(named(w, p, "+0x78").empty()); }
     EXPECT_EQ(c.links_moved, want == "heir" ? 1u : 0u);
     EXPECT_EQ(c.links_cleared, want == "clear" ? 1u : 0u);
   }

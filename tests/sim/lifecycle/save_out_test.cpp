@@ -112,7 +112,7 @@ TEST(ObjectsOut, GangCountPlacesTheSlots) {
     ASSERT_EQ(o.fan_gangs.size(), c.fans);
     EXPECT_EQ(o.chunk6.gang.gang.base.base.base.base.game_id, 100u);
     EXPECT_EQ(o.gang7.gang.base.base.base.base.game_id, 101u);
-    if (c.fans) EXPECT_EQ(o.fan_gangs.back().gang.base.base.base.base.game_id, 100 + c.gangs - 1);
+    if (c.fans) { EXPECT_EQ(o.fan_gangs.back().gang.base.base.base.base.game_id, 100 + c.gangs - 1); }
   }
 }
 

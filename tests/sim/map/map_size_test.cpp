@@ -122,7 +122,7 @@ TEST(MapSize, ScaleEconomics) {
     std::vector list{business(600000000, -600000000, 7)};
     MapSize::scale_economics(c.w, c.h, list);
     EXPECT_EQ(list[0].t3, c.capacity);
-    if (c.w * c.h >= 2560) EXPECT_EQ(list[0].t5, 7 * static_cast<std::int32_t>(c.w * c.h / 1280));
+    if (c.w * c.h >= 2560) { EXPECT_EQ(list[0].t5, 7 * static_cast<std::int32_t>(c.w * c.h / 1280)); }
   }
   std::vector list{business(600000000, -600000000, 7)};
   MapSize::scale_economics(80, 64, list);

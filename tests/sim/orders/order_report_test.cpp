@@ -461,8 +461,8 @@ TEST(PremisesResults, SetUpByConstructionAnswer) {
       EXPECT_EQ(std::tuple(k2->k2.rec_56.a, k2->k2.rec_56.b, k2->k2.rec_56.c, k2->k2.rec_56.d), std::tuple(7, 8, 9, 10));
       EXPECT_EQ(k2->k2.v_70, 1234u);
     }
-    if (const auto* k3 = std::get_if<body::Kind3>(&t.body); k3 && c.handed) EXPECT_EQ(k3->k3.v_60, 1234u);
-    if (const auto* k6 = std::get_if<body::Kind6>(&t.body)) EXPECT_EQ(k6->v_6c, 1234u);
+    if (const auto* k3 = std::get_if<body::Kind3>(&t.body); k3 && c.handed) { EXPECT_EQ(k3->k3.v_60, 1234u); }
+    if (const auto* k6 = std::get_if<body::Kind6>(&t.body)) { EXPECT_EQ(k6->v_6c, 1234u); }
   }
   // A dead builder's order reports done without building.
   Premises f;
@@ -491,7 +491,7 @@ TEST(PremisesResults, TakeOverFromTheGangsGangsterOnly) {
     EXPECT_EQ(f.stay(f.own), c.taken ? 0 : 1) << c.name;
     EXPECT_EQ(f.stay(LEADER), c.taken ? 1 : 0) << c.name;
     EXPECT_EQ(f.controller(), std::optional<ObjId>(c.taken ? LEADER : f.own)) << c.name;
-    if (c.taken) EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3e, 6) << c.name;
+    if (c.taken) { EXPECT_EQ(f.w.obj(LEADER).data.actor()->f_3e, 6) << c.name; }
   }
 }
 

@@ -309,7 +309,7 @@ TEST(AttackStep, ADoneBombWaitsForItsSquadTheOthersMoveOn) {
     Person p = fx.with_order(LEADER, type, fl::DONE);
     attack_step(p, fx.w, fx.run, type);
     EXPECT_EQ(p.head.has_value(), type == 25) << int{type};
-    if (type == 25) EXPECT_EQ(seen, std::vector<std::string>{"start 0"});
+    if (type == 25) { EXPECT_EQ(seen, std::vector<std::string>{"start 0"}); }
   }
 }
 

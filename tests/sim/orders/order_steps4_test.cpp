@@ -443,7 +443,7 @@ TEST(KidnapStep, TheHandOverAtHomeFilesTheReport) {
     EXPECT_TRUE(fl::get(*p.head) & fl::DONE) << at_home;
     EXPECT_EQ(fl::phase_of(fl::get(*p.head)), at_home ? 7 : 6) << at_home;
     ASSERT_EQ(fx.w.game.report.entries.size(), at_home ? 1u : 0u) << at_home;
-    if (at_home) EXPECT_EQ(fx.w.game.report.entries[0].kind, 3u);
+    if (at_home) { EXPECT_EQ(fx.w.game.report.entries[0].kind, 3u); }
   }
 }
 

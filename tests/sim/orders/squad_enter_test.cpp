@@ -49,7 +49,7 @@ TEST(Alarms, StreetAndBuildingAlarmsByMode) {
     const auto& links = f.w.obj(1).links;
     const bool told = std::any_of(links.begin(), links.end(), [](const Link& l) { return l.field == "+0x48"; });
     EXPECT_EQ(told, c.member_told) << c.x << "," << c.y << " mode " << int(c.mode);
-    if (told) EXPECT_EQ(f.w.obj(1).data.actor()->f_4c, 11);
+    if (told) { EXPECT_EQ(f.w.obj(1).data.actor()->f_4c, 11); }
   }
 }
 
@@ -135,7 +135,7 @@ TEST(Enter, WhoStandsAgainstTheSquadByStanceAndAttitude) {
     const auto before = f.w.rng;
     const auto rounds = enter(p, f.w, f.run);
     EXPECT_EQ(rounds > 0, c.fight) << int(c.stance) << " " << int(c.hostility) << " " << int(c.type);
-    if (!c.fight) EXPECT_EQ(f.w.rng, before);
+    if (!c.fight) { EXPECT_EQ(f.w.rng, before); }
   }
 }
 

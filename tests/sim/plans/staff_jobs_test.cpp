@@ -73,7 +73,7 @@ TEST(LawyerCheck, SeveralJobsRule) {
     Lawyer l;
     l.jobs(r.jobs);
     EXPECT_EQ(sj::lawyer_check_with(l.w, 0, l.lawyer, r.several), r.want);
-    if (r.want >= 0) EXPECT_EQ(l.total(), static_cast<std::uint32_t>(r.want));
+    if (r.want >= 0) { EXPECT_EQ(l.total(), static_cast<std::uint32_t>(r.want)); }
   }
   Lawyer l;
   EXPECT_EQ(sj::lawyer_check(l.w, 0, l.ids.hoods[0]), -1);

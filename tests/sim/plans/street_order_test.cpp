@@ -256,8 +256,6 @@ struct Street {
   std::uint8_t life(plans_fx::ObjId id) const { return w.obj(id).data.life_state().value_or(0); }
 };
 
-std::vector<plans_fx::ObjId> ids_of(std::span<const plans_fx::ObjId> s) { return {s.begin(), s.end()}; }
-
 TEST(StreetOrder, BlankOrderAndKinds) {
   struct Case {
     bool flag;

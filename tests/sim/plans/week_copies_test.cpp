@@ -84,7 +84,7 @@ TEST(WeekCopies, ReorderFollowsTheCheckingOrderWithTheLinks) {
   Fx fx;
   auto& copies = store::t1f_mut(fx.w, fx.ids.lt_a).plans_b;
   copies.resize(4);
-  for (std::size_t i = 0; i < 4; ++i) copies[i].f_68 = std::uint32_t{i == 3 ? 5u : 4u + (i % 2)};  // ids 4, 5, 4, 5
+  for (std::size_t i = 0; i < 4; ++i) copies[i].f_68 = static_cast<std::uint32_t>(i == 3 ? 5u : 4u + (i % 2));  // ids 4, 5, 4, 5
   for (std::uint32_t i = 0; i < 4; ++i) store::set_plan_link(fx.w, fx.ids.lt_a, "plans_b.head", i, fx.ids.hoods[i]);
   store::set_plan_link(fx.w, fx.ids.lt_a, "plans_a.head", 1, fx.ids.rival);
   Arena arena;

@@ -133,7 +133,7 @@ TEST(Lod, NotePoliceIdleSquads) {
   sim::world::goals::Goal walk_on = sim::world::goals::Goal::make(sim::world::goals::kind::COMPOUND);
   walk_on.sub.push_back(sim::world::goals::Goal::make(sim::world::goals::kind::WALK));
   enum Change { None, Dead, OutOfAction, WalksOn };
-  for (const auto [change, noted] : {std::pair{None, true}, {Dead, false}, {OutOfAction, false}, {WalksOn, false}}) {
+  for (const auto& [change, noted] : {std::pair{None, true}, {Dead, false}, {OutOfAction, false}, {WalksOn, false}}) {
     Big b;
     const ObjId leader = b.civilian(30, 30), member = b.civilian(31, 30);
     give(b.w, leader, {sim::world::goals::Goal::make(sim::world::goals::kind::STAND)});

@@ -103,7 +103,7 @@ TEST(VehicleWeek, SeatsTheCarOnTheLaneOfItsStreetKind) {
     EXPECT_EQ(v.f_144, 12);
     EXPECT_TRUE(v.waypoints.empty());
     for (const Link& l : fx.w.obj(0).links)
-      if (l.field == "+0x134" || l.field == "+0x138") EXPECT_TRUE(l.target.is_null());
+      if (l.field == "+0x134" || l.field == "+0x138") { EXPECT_TRUE(l.target.is_null()); }
     EXPECT_EQ(fx.w.tile_people.listed_at.at(0), (sim::world::tile_people::Tile{3, 4}));
   }
 }

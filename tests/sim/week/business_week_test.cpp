@@ -116,7 +116,7 @@ TEST(BusinessWeek, LegalTiles) {
     // Never stored negative; a squad's balance is kept.
     EXPECT_EQ(k3.v_48, c.kind == 1 ? 0u : static_cast<std::uint32_t>(std::max<int>(c.net, 0))) << c.what;
     EXPECT_EQ(w.obj(1).data.get<Class::T1C>()->f_134, c.takings) << c.what;
-    if (c.countdown_after == 8) EXPECT_EQ(legal(w).building.bits_28 & 0x10, 0x10) << c.what;
+    if (c.countdown_after == 8) { EXPECT_EQ(legal(w).building.bits_28 & 0x10, 0x10) << c.what; }
   }
 }
 

@@ -140,7 +140,7 @@ TEST(Kind2Week, OnlyAWholeLifeByteOfTwoOrThreeReleasesTheController) {
     EXPECT_EQ(tally.controllers_released, released ? 1 : 0);
     // A lieutenant is no gang-side controller: the generic run follows.
     EXPECT_EQ(LOG.calls.front(), released ? "release" : "generic 2 with");
-    if (released) EXPECT_EQ(LOG.calls[1], "generic 2 without");
+    if (released) { EXPECT_EQ(LOG.calls[1], "generic 2 without"); }
   }
 }
 

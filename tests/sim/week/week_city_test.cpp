@@ -152,7 +152,7 @@ TEST(WeekCity, PopulationTopUpOfTheInstalledCityIsRepeatable) {
     // Every site entry follows the scan order: x outer, y inner.
     for (std::size_t i = 1; i < r->sites.size(); ++i)
       EXPECT_LT(std::pair(r->sites[i - 1].x, r->sites[i - 1].y), std::pair(r->sites[i].x, r->sites[i].y));
-    if (first) EXPECT_EQ(*r, *first);
+    if (first) { EXPECT_EQ(*r, *first); }
     first = *r;
   }
   // The bare city has no sites; its pool takes the predefined hoods, a

@@ -112,7 +112,7 @@ TEST(NewCityPatrols, TwoGangCellDrawsAndDismissals) {
     for (const auto& s : r->assignments) {
       EXPECT_EQ(w.obj(s.person).cls, Class::T12);
       // Dismissed later, the squad has left the list again.
-      if (skip) EXPECT_EQ(w.obj(s.person).owner, (Owner{police, "type12.1"}));
+      if (skip) { EXPECT_EQ(w.obj(s.person).owner, (Owner{police, "type12.1"})); }
       EXPECT_EQ(std::make_pair(s.column, s.row), std::make_pair(0, 0));
     }
     const auto type11 = w.obj(police).child_list("type11");

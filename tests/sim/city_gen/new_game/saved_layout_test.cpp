@@ -102,15 +102,16 @@ TEST(SavedLayout, ScenarioWorldGainsTheSavedFields) {
 
   EXPECT_EQ(w.objects[person].data.actor()->bits_24.v, (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11, 12}));
   for (const auto& o : w.objects) {
-    if (const auto* a = o.data.actor()) EXPECT_EQ(a->bits_24.v.size(), 13u);
+    if (const auto* a = o.data.actor()) { EXPECT_EQ(a->bits_24.v.size(), 13u); }
     if (const auto* g = o.data.get<Class::Gang>()) {
       EXPECT_EQ(g->wage_mode.v, &o == &w.objects[gang] ? 0 : 2);
       EXPECT_EQ(g->hidden_tax.v, 0u);
     }
-    if (const auto* t = o.data.get<Class::T24>()) EXPECT_EQ(t->f_9a.v, 0);
-    if (o.data.get<Class::T21>())
+    if (const auto* t = o.data.get<Class::T24>()) { EXPECT_EQ(t->f_9a.v, 0); }
+    if (o.data.get<Class::T21>()) {
       EXPECT_EQ(std::count_if(o.children.begin(), o.children.end(), [](const auto& c) { return c.field == "type12.4"; }),
                 1);
+    }
   }
   EXPECT_EQ(w.chunk_values.chunk9_tail.v, 0u);
 

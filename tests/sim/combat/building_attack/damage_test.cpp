@@ -69,7 +69,7 @@ TEST(BuildingDamage, BusinessRuleCapsAndLossFactors) {
     EXPECT_EQ(ba::valued_first(b, c.a, c.kind, 32, 0, false, rng), c.factor) << int(c.kind) << c.a;
     EXPECT_EQ(b.bits_38_a, c.new_kind);  // the whole byte
     // The second form without a gang controller draws nothing: (32 + 63 m o) / 630.
-    if (c.a) EXPECT_EQ(rng, before);
+    if (c.a) { EXPECT_EQ(rng, before); }
   }
   Building b;
   GameRng rng{3};

@@ -174,7 +174,7 @@ TEST(BossStep, OrderKindsWithoutGoals) {
     } else {
       EXPECT_EQ(stand_ticks(p), c.stand) << c.name;
     }
-    if (c.draws) EXPECT_GE(f.w.rng.drawn - drawn, c.draws) << c.name;
+    if (c.draws) { EXPECT_GE(f.w.rng.drawn - drawn, c.draws) << c.name; }
   }
 }
 

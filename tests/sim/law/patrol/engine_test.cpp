@@ -69,9 +69,9 @@ TEST(ShootPhase, FacingActionAndCountdownByPhase) {
     EXPECT_EQ(g.u8(12), c.phase) << int(c.from) << "->" << int(c.to);
     EXPECT_EQ(p.f_11, c.action) << int(c.from) << "->" << int(c.to);
     EXPECT_EQ(p.f_0e, c.facing_after) << int(c.from) << "->" << int(c.to);
-    if (c.reverse_after) EXPECT_EQ(p.f_10, c.reverse_after) << int(c.from) << "->" << int(c.to);
+    if (c.reverse_after) { EXPECT_EQ(p.f_10, c.reverse_after) << int(c.from) << "->" << int(c.to); }
     EXPECT_EQ(p.f_0f, 0);
-    if (c.phase == 4) EXPECT_EQ(g.u8(13), eng::CLOSE_IN_TICKS);
+    if (c.phase == 4) { EXPECT_EQ(g.u8(13), eng::CLOSE_IN_TICKS); }
   }
   // Without a goal only the facing is brought inside the animation.
   sim::world::Person p;

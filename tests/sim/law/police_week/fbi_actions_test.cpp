@@ -186,15 +186,15 @@ TEST(FbiActions, ThePurgeShareOfALawyersOfficials) {
     EXPECT_EQ(sim::gangs::resources::bribes(w, f.lawyer).size(), 3 - c.removed);
     for (const ObjId who : r.removed) {
       EXPECT_EQ(w.obj(who).data.actor()->bits_24b, 3);
-      if (who == hood) EXPECT_EQ(w.obj(hood).data.actor()->hostility[0], 255);
-      if (who != hood) EXPECT_EQ(w.obj(who).data.get<Class::T11>()->bits_90, 0x12);
-      if (who == cop) EXPECT_TRUE(w.obj(f.police).child_list("type11").empty());
+      if (who == hood) { EXPECT_EQ(w.obj(hood).data.actor()->hostility[0], 255); }
+      if (who != hood) { EXPECT_EQ(w.obj(who).data.get<Class::T11>()->bits_90, 0x12); }
+      if (who == cop) { EXPECT_TRUE(w.obj(f.police).child_list("type11").empty()); }
     }
   }
 }
 
 TEST(FbiActions, HostilityOfAPurgedGangPersonFourfoldUpTo255) {
-  for (const auto [before, after] : {std::pair{100, 255}, std::pair{40, 160}}) {
+  for (const auto& [before, after] : {std::pair{100, 255}, std::pair{40, 160}}) {
     Payroll f;
     const ObjId hood = f.b.add(Class::Hood, 10);
     for (int i = 0; i < 3; ++i) f.bribe(hood);
@@ -211,7 +211,7 @@ TEST(FbiActions, HostilityOfAPurgedGangPersonFourfoldUpTo255) {
 }
 
 TEST(FbiActions, MoreThanAHundredBribedOfficersArmThePurge) {
-  for (const auto [bribed, armed] : {std::pair{100, false}, std::pair{101, true}}) {
+  for (const auto& [bribed, armed] : {std::pair{100, false}, std::pair{101, true}}) {
     Payroll f;
     for (int i = 0; i < 102; ++i) f.b.own(f.police, "type11", f.b.add(Class::T11, 100 + static_cast<std::uint32_t>(i)));
     World w = f.world(false);

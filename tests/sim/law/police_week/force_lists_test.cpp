@@ -95,7 +95,7 @@ TEST(PoliceForceRemove, SquadsMembersAndThePool) {
       EXPECT_EQ(ids(w.obj(f.guard).child_list("members")), (std::vector<ObjId>{f.g1}));
       EXPECT_TRUE(named(w, f.g2, "+0x88").empty());
     }
-    if (what == "free policeman") EXPECT_EQ(ids(police.child_list("type11")), (std::vector<ObjId>{f.cop2}));
+    if (what == "free policeman") { EXPECT_EQ(ids(police.child_list("type11")), (std::vector<ObjId>{f.cop2})); }
   }
 }
 

@@ -219,7 +219,7 @@ TEST(GridLinks, RoundTripForEightAndTwelveRows) {
       for (std::uint32_t r = 0; r < rows; ++r) {
         const auto at = pw::grid_link_at(c, r, 3, rows);
         EXPECT_EQ(at[1], 3u);
-        if (rows == 8) EXPECT_EQ(at, (std::array<std::uint32_t, 3>{c * 8 + r, 3, 0}));
+        if (rows == 8) { EXPECT_EQ(at, (std::array<std::uint32_t, 3>{c * 8 + r, 3, 0})); }
         EXPECT_EQ(pw::grid_link_cell(at), std::make_pair(c, r)) << rows;
       }
 }

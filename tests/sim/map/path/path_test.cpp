@@ -80,7 +80,7 @@ TEST(AddStop, Sequences) {
     std::vector<Waypoint> list{{Pos{1, 1, 0, 0}, 0, 0, 0, 1, 0}};
     sim::map::path::add_stop(list, s, 5, 6, c.previous);
     ASSERT_EQ(list.size(), 1 + c.added) << c.previous.debug();
-    if (c.added == 3) EXPECT_EQ(list[1], (Waypoint{s, 1, 4, 0, 0, 0}));
+    if (c.added == 3) { EXPECT_EQ(list[1], (Waypoint{s, 1, 4, 0, 0, 0})); }
     EXPECT_EQ(std::vector<Waypoint>(list.end() - 2, list.end()), tail);
   }
   EXPECT_EQ(tail[0].debug(), "Waypoint { kind: 1, pos: Pos { x: 10, y: 4, sx: 72, sy: 24 }, b8: 2, b9: 0, dx: 0, dy: 0 }");

@@ -315,7 +315,7 @@ TEST(RouteSlow, TheWindowBoundsTheSearch) {
     std::vector<Waypoint> route;
     vr::Heading h{0, 1};
     EXPECT_EQ(vr::route_slow(rm, route, a, z, h, false), c.found);
-    if (c.found) EXPECT_TRUE(straight_runs(m, a, route));
+    if (c.found) { EXPECT_TRUE(straight_runs(m, a, route)); }
     EXPECT_TRUE(grid_clean());
   }
 }

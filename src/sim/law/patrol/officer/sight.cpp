@@ -47,11 +47,6 @@ std::uint8_t head_kind(const world::World& w, ObjId id) {
   return h ? h->kind : 0;
 }
 
-bool has_order(const world::World& w, ObjId id) {
-  const auto* civ = world::person_part(w.obj(id).data);
-  return civ && civ->base.route.has_value();
-}
-
 // The tile's kind byte; none off the map or on a missing block.
 std::optional<std::uint8_t> tile_kind(const world::World& w, std::int32_t x, std::int32_t y) {
   if (!w.on_map(x, y)) return std::nullopt;

@@ -41,7 +41,7 @@ TEST(ArrestAnswer, SquadLeaderFightsLiesLowOrGivesUp) {
     const auto draws = fx.w.rng.drawn;
     EXPECT_EQ(answer::answer(fx.detective, fx.w, fx.run, l), c.gave_up) << c.name;
     const bool fights = std::string(c.name) == "fights";
-    if (!fights) EXPECT_EQ(fx.w.rng.drawn, draws + 1) << c.name;  // one draw, also unarmed
+    if (!fights) { EXPECT_EQ(fx.w.rng.drawn, draws + 1) << c.name; }  // one draw, also unarmed
     std::vector<std::string> want;
     for (auto s : c.calls) {
       for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{"L", base::cat(l)}, {"D", base::cat(fx.detective)}})

@@ -69,7 +69,7 @@ TEST(OfficerEngine, VehicleGoalStages) {
     cop.goals.assign({g, Goal::make(gk::STAND)});
     step(fx, cop);
     ASSERT_EQ(cop.goals.size(), c.goals_left) << int(c.stage);
-    if (c.goals_left == 2) EXPECT_EQ(cop.goals.front().u8(12), c.stage_after);
+    if (c.goals_left == 2) { EXPECT_EQ(cop.goals.front().u8(12), c.stage_after); }
   }
 }
 
@@ -189,10 +189,10 @@ TEST(OfficerEngine, WalkingOfficerFiresOrReports) {
     step(fx, cop);
     ASSERT_FALSE(cop.goals.empty()) << c.name;
     EXPECT_EQ(cop.goals.front().kind() == 3 && cop.goals.front().u32(8) == hood + 1, c.fires) << c.name;
-    if (c.fires) EXPECT_EQ(cop.head->f_10, 3) << c.name;
+    if (c.fires) { EXPECT_EQ(cop.head->f_10, 3) << c.name; }
     const auto m = off::pop_message(fx.w, fx.detective);
     EXPECT_EQ(m.has_value(), c.reports) << c.name;
-    if (m) EXPECT_EQ(*m, (off::Message{hood, 7})) << c.name;  // the message names the suspect
+    if (m) { EXPECT_EQ(*m, (off::Message{hood, 7})) << c.name; }  // the message names the suspect
   }
 }
 
