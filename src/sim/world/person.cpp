@@ -137,6 +137,21 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 
 // ---- storing ----------------------------------------------------------------
 
+namespace {
+
+// GoalList ==, walking each list once.
+bool same_goals(const goals::GoalList& a, const goals::GoalList& b) {
+  if (a.size() != b.size()) return false;
+  auto j = b.begin();
+  for (auto i = a.begin(); i != a.end(); ++i, ++j) {
+    if (i->raw != j->raw) return false;
+    if ((!i->sub.empty() || !j->sub.empty()) && !same_goals(i->sub, j->sub)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Person::store_body(const Person& ps, ObjData& data) {
   p::Civilian* civ = person_part(data);
   if (!civ) return true;
@@ -191,7 +206,7 @@ void Person::store(Person& ps, world::World& w) {
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];
-    if (slot.goals != ps.goals) {
+    if (!same_goals(slot.goals, ps.goals)) {
       goals_assign(slot.goals, ps.goals);
       for (auto& g : slot.goals) canon_goal(g);
     }
@@ -236,12 +251,18 @@ void FlagTable::keep(object::ObjId id, std::uint32_t flags64) {
 }
 
 std::optional<Person> PersonPool::load(const world::World& w, object::ObjId id) {
-  if (boxes.empty()) return Person::load(w, id);
-  Person box = std::move(boxes.back());
+  std::optional<Person> out;
+  if (boxes.empty()) {
+    out = Person::load(w, id);
+    return out;
+  }
+  out.emplace(std::move(boxes.back()));
   boxes.pop_back();
-  if (Person::load_into(w, id, box)) return box;
-  boxes.push_back(std::move(box));
-  return std::nullopt;
+  if (!Person::load_into(w, id, *out)) {
+    boxes.push_back(std::move(*out));
+    out.reset();
+  }
+  return out;
 }
 
 }  // namespace sim::world
