@@ -150,6 +150,23 @@ bool same_goals(const goals::GoalList& a, const goals::GoalList& b) {
   return true;
 }
 
+// Makes `dst`, a list of canonical goals, the canonical form of `src`. A
+// goal equal to its entry in `dst` is canonical already and stays as it is.
+void canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
+  if (dst.size() > src.size()) dst.resize(src.size());
+  auto s = src.begin();
+  for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
+    if (d->raw == s->raw && same_goals(d->sub, s->sub)) continue;
+    d->raw = s->raw;
+    goals_assign(d->sub, s->sub);
+    canon_goal(*d);
+  }
+  for (; s != src.end(); ++s) {
+    dst.push_back(*s);
+    canon_goal(dst.back());
+  }
+}
+
 }  // namespace
 
 bool Person::store_body(const Person& ps, ObjData& data) {
@@ -206,10 +223,7 @@ void Person::store(Person& ps, world::World& w) {
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];
-    if (!same_goals(slot.goals, ps.goals)) {
-      goals_assign(slot.goals, ps.goals);
-      for (auto& g : slot.goals) canon_goal(g);
-    }
+    canon_assign(slot.goals, ps.goals);
     if (!slot.live) {
       slot.live = 1;
       ++cache.live;
