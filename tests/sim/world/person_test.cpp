@@ -127,7 +127,8 @@ TEST(Person, LiveStoresGiveTheCanonicalFormOfEachGoal) {
       {goal(1, 5, 1), goal(2, 9, 2), goal(12, 7, 3)},  // the middle one changes
       {goal(1, 4, 0), goal(2, 9, 2), goal(12, 7, 3)},  // the head changes
       {goal(1, 4, 0)},                                 // shorter
-      {goal(1, 4, 0), goal(6, 1, 4), goal(6, 2, 5), goal(1, 3, 6)},
+      {goal(1, 4, 0), goal(6, 1, 0), goal(6, 2, 5), goal(1, 3, 6)},  // a nested list on the second
+      {goal(1, 4, 0), goal(6, 1, 0), goal(6, 2, 5), goal(1, 3, 6)},  // the same bytes, no nested list
       {goal(6, 2, 5), goal(1, 4, 0), goal(6, 1, 4), goal(1, 3, 6)},  // reordered
       {},
       {goal(1, 4, 9)},
