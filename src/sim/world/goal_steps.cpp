@@ -53,6 +53,36 @@ void nested_into(std::span<const Step> steps, goals::GoalList& sub, void (*decod
   }
 }
 
+// The goal offset of each stored argument byte, per argument layout in
+// variant order; -1 marks a packed byte handled apart.
+const std::array<std::vector<int>, 13> CARRY = {{
+    {},                                        // None
+    {8, 9, 10},                                // A
+    {8, 9, 16, 17, 10, 11, 12, 13, 14, 15},    // B
+    {12, 13, 14, 15, 16, 17, 18, 19},          // C
+    {8, 9, 10},                                // D
+    {12, 13, 14},                              // E
+    {-1, 28, 16, 17, 18, 19, 20, 21},          // F (the nested count follows)
+    {8, 9},                                    // G
+    {8, 9, 10, 11, 12, 13, 14, 15, 16},        // H
+    {12, 13},                                  // I
+    {12, 13, 14, 22, 16, 17, 18, 19, 20, 21},  // J
+    {12, 13, 14, 15},                          // K
+    {12, 13, -1, 14, -1, -1, 15, -1},          // M
+}};
+constexpr std::size_t LAYOUT_F = 6, LAYOUT_M = 12;
+
+// The argument layout of each kind, by its variant index.
+const std::array<std::uint8_t, 256>& layouts() {
+  static const std::array<std::uint8_t, 256> table = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (std::size_t k = 0; k < t.size(); ++k)
+      t[k] = static_cast<std::uint8_t>(formats::save::objects::person::args_for_kind(static_cast<std::uint8_t>(k)).index());
+    return t;
+  }();
+  return table;
+}
+
 }  // namespace
 
 // ---- steps to goals ---------------------------------------------------------
@@ -111,23 +141,6 @@ goals::Goal goal_from_step(const Step& step) {
 }
 
 void goal_from_step_ref_into(const Step& step, goals::Goal& g) {
-  // The goal offset of each stored argument byte, per argument layout in
-  // variant order; -1 marks a packed byte handled below.
-  static const std::array<std::vector<int>, 13> CARRY = {{
-      {},                                              // None
-      {8, 9, 10},                                      // A
-      {8, 9, 16, 17, 10, 11, 12, 13, 14, 15},          // B
-      {12, 13, 14, 15, 16, 17, 18, 19},                // C
-      {8, 9, 10},                                      // D
-      {12, 13, 14},                                    // E
-      {-1, 28, 16, 17, 18, 19, 20, 21},                // F (the nested count follows)
-      {8, 9},                                          // G
-      {8, 9, 10, 11, 12, 13, 14, 15, 16},              // H
-      {12, 13},                                        // I
-      {12, 13, 14, 22, 16, 17, 18, 19, 20, 21},        // J
-      {12, 13, 14, 15},                                // K
-      {12, 13, -1, 14, -1, -1, 15, -1},                // M
-  }};
   Step flat = step;
   if (auto* f = std::get_if<a::F>(&flat.args)) f->steps.clear();
   const auto bytes = formats::save::objects::to_bytes(flat);
@@ -359,17 +372,48 @@ bool write_goals(object::Object& obj, object::ObjId id, const goals::GoalList& g
 
 void goals_assign(goals::GoalList& dst, const goals::GoalList& src) {
   if (dst.size() > src.size()) dst.resize(src.size());
-  for (std::size_t i = 0; i < src.size(); ++i) {
-    if (i < dst.size()) {
-      dst[i].raw = src[i].raw;
-      goals_assign(dst[i].sub, src[i].sub);
-    } else {
-      dst.push_back(src[i]);
-    }
+  auto s = src.begin();
+  for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
+    d->raw = s->raw;
+    if (!d->sub.empty() || !s->sub.empty()) goals_assign(d->sub, s->sub);
   }
+  for (; s != src.end(); ++s) dst.push_back(*s);
 }
 
+namespace {
+
+// The canonical form of a goal whose layout carries its bytes unpacked:
+// the kind's template with the carried bytes, byte 4 and the reference.
+void canon_flat(goals::Goal& g, const std::vector<int>& carry) {
+  const std::uint8_t k = g.kind();
+  const std::uint32_t word = g.ref();
+  const std::uint8_t b14 = g.u8(14);
+  goals::Raw out = goals::goal_template::T()[k];
+  out[4] = g.raw[4];
+  for (const int at : carry) out[static_cast<std::size_t>(at)] = g.raw[static_cast<std::size_t>(at)];
+  g.raw = out;
+  g.sub.clear();
+  if (word != 0) g.set_ref(word);
+  if (k == 9 && b14 != 0) g.set_u8(14, b14);
+}
+
+}  // namespace
+
 void canon_goal(goals::Goal& g) {
+  const std::uint8_t k = g.kind();
+  const std::size_t layout = layouts()[k];
+  if (layout != LAYOUT_F && layout != LAYOUT_M) {
+    if (!PERSON_VERIFY.on()) return canon_flat(g, CARRY[layout]);
+    goals::Goal slow = g;
+    canon_goal_steps(slow);
+    canon_flat(g, CARRY[layout]);
+    if (!(slow == g)) base::fatal(base::cat("QZ_PERSON_VERIFY: the flat canonical goal of kind ", k, " differs"));
+    return;
+  }
+  canon_goal_steps(g);
+}
+
+void canon_goal_steps(goals::Goal& g) {
   const std::uint8_t k = g.kind();
   const std::uint32_t word = g.ref();
   const std::uint8_t b14 = g.u8(14);

@@ -55,6 +55,9 @@ void goals_assign(goals::GoalList& dst, const goals::GoalList& src);
 // The form a store and a load give the goal: references and kind 9's byte
 // 14 survive, every other byte not carried by the step is the template's.
 void canon_goal(goals::Goal& goal);
+// The same through a step and back, for every layout; canon_goal gives
+// the unpacked layouts their form directly.
+void canon_goal_steps(goals::Goal& goal);
 
 // Head goal questions from the live entry or the saved steps: the head
 // kind (bits 0-7), for a non-empty nested list bit 8 and the first nested

@@ -137,6 +137,38 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 
 // ---- storing ----------------------------------------------------------------
 
+namespace {
+
+// GoalList ==, walking each list once.
+bool same_goals(const goals::GoalList& a, const goals::GoalList& b) {
+  if (a.size() != b.size()) return false;
+  auto j = b.begin();
+  for (auto i = a.begin(); i != a.end(); ++i, ++j) {
+    if (i->raw != j->raw) return false;
+    if ((!i->sub.empty() || !j->sub.empty()) && !same_goals(i->sub, j->sub)) return false;
+  }
+  return true;
+}
+
+// Makes `dst`, a list of canonical goals, the canonical form of `src`. A
+// goal equal to its entry in `dst` is canonical already and stays as it is.
+void canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
+  if (dst.size() > src.size()) dst.resize(src.size());
+  auto s = src.begin();
+  for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
+    if (d->raw == s->raw && same_goals(d->sub, s->sub)) continue;
+    d->raw = s->raw;
+    goals_assign(d->sub, s->sub);
+    canon_goal(*d);
+  }
+  for (; s != src.end(); ++s) {
+    dst.push_back(*s);
+    canon_goal(dst.back());
+  }
+}
+
+}  // namespace
+
 bool Person::store_body(const Person& ps, ObjData& data) {
   p::Civilian* civ = person_part(data);
   if (!civ) return true;
@@ -191,10 +223,7 @@ void Person::store(Person& ps, world::World& w) {
     auto& cache = store.goal_cache();
     if (cache.slots.size() <= id) cache.slots.resize(std::size_t{id} + 1);
     LiveSlot& slot = cache.slots[id];
-    if (slot.goals != ps.goals) {
-      goals_assign(slot.goals, ps.goals);
-      for (auto& g : slot.goals) canon_goal(g);
-    }
+    canon_assign(slot.goals, ps.goals);
     if (!slot.live) {
       slot.live = 1;
       ++cache.live;
@@ -236,12 +265,18 @@ void FlagTable::keep(object::ObjId id, std::uint32_t flags64) {
 }
 
 std::optional<Person> PersonPool::load(const world::World& w, object::ObjId id) {
-  if (boxes.empty()) return Person::load(w, id);
-  Person box = std::move(boxes.back());
+  std::optional<Person> out;
+  if (boxes.empty()) {
+    out = Person::load(w, id);
+    return out;
+  }
+  out.emplace(std::move(boxes.back()));
   boxes.pop_back();
-  if (Person::load_into(w, id, box)) return box;
-  boxes.push_back(std::move(box));
-  return std::nullopt;
+  if (!Person::load_into(w, id, *out)) {
+    boxes.push_back(std::move(*out));
+    out.reset();
+  }
+  return out;
 }
 
 }  // namespace sim::world

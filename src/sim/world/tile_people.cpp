@@ -283,6 +283,23 @@ bool TilePeople::sync_stale_rider(ObjId id, std::optional<Tile> current) {
 
 // ---- birds ---------------------------------------------------------------------
 
+namespace {
+
+void index_add(std::map<Tile, std::vector<BirdKey>>& index, Tile t, BirdKey key) {
+  auto& keys = index[t];
+  keys.insert(std::lower_bound(keys.begin(), keys.end(), key), key);
+}
+
+void index_drop(std::map<Tile, std::vector<BirdKey>>& index, Tile t, BirdKey key) {
+  auto it = index.find(t);
+  if (it == index.end()) return;
+  auto& keys = it->second;
+  if (auto k = std::lower_bound(keys.begin(), keys.end(), key); k != keys.end() && *k == key) keys.erase(k);
+  if (keys.empty()) index.erase(it);
+}
+
+}  // namespace
+
 void TilePeople::bird_join(std::uint32_t owner, std::uint8_t index, std::int16_t x, std::int16_t y) {
   Tile t{x, y};
   BirdKey key{owner, index};
@@ -291,28 +308,20 @@ void TilePeople::bird_join(std::uint32_t owner, std::uint8_t index, std::int16_t
   std::optional<Tile> old;
   if (it != birds.end()) old = it->second.first;
   birds[key] = {t, ++stamp};
-  if (old) {
-    auto c = bird_counts.find(*old);
-    if (c != bird_counts.end() && --c->second == 0) bird_counts.erase(c);
-  }
-  ++bird_counts[t];
+  if (old) index_drop(bird_tiles, *old, key);
+  index_add(bird_tiles, t, key);
 }
 
 void TilePeople::bird_leave(std::uint32_t owner, std::uint8_t index) {
   auto it = birds.find({owner, index});
   if (it == birds.end()) return;
-  auto c = bird_counts.find(it->second.first);
-  if (c != bird_counts.end() && --c->second == 0) bird_counts.erase(c);
+  index_drop(bird_tiles, it->second.first, it->first);
   birds.erase(it);
 }
 
 std::vector<BirdKey> TilePeople::birds_at(std::int16_t x, std::int16_t y) const {
-  std::vector<BirdKey> out;
-  Tile t{x, y};
-  if (!bird_counts.contains(t)) return out;
-  for (const auto& [key, v] : birds)
-    if (v.first == t) out.push_back(key);
-  return out;
+  auto it = bird_tiles.find(Tile{x, y});
+  return it == bird_tiles.end() ? std::vector<BirdKey>{} : it->second;
 }
 
 // ---- order stamps --------------------------------------------------------------
@@ -450,7 +459,7 @@ bool TilePeople::same_lists(const TilePeople& o) const {
   return lists == o.lists && listed_at == o.listed_at && bodies == o.bodies && body_tile == o.body_tile &&
          off_map == o.off_map && until_moved == o.until_moved && join_stamp == o.join_stamp && puffs == o.puffs &&
          subs == o.subs && body_links == o.body_links && off_pos == o.off_pos && mirrors == o.mirrors &&
-         birds == o.birds && bird_counts == o.bird_counts && effects == o.effects && stamp == o.stamp;
+         birds == o.birds && bird_tiles == o.bird_tiles && effects == o.effects && stamp == o.stamp;
 }
 
 void lay_body_lists(TilePeople& people, ObjId id, std::int16_t x, std::int16_t y, bool fix) {

@@ -218,7 +218,7 @@ struct TilePeople {
   IdMap<Tile> off_pos;  // listed away from its own position, or a stale rider's boarding tile
   std::vector<Mirror> mirrors;
   std::map<BirdKey, std::pair<Tile, std::uint64_t>> birds;
-  std::map<Tile, std::uint32_t> bird_counts;
+  std::map<Tile, std::vector<BirdKey>> bird_tiles;  // the keys of `birds` by tile, in key order
   std::vector<std::uint64_t> effects;  // one per map effect of the world
   SyncDirty sync;
   std::uint64_t stamp = 0;  // raised before each use: the first stamp is 1

@@ -254,4 +254,49 @@ TEST(GoalSteps, CanonicalFormIsAStoreAndLoad) {
   }
 }
 
+// canon_goal's direct form for the unpacked layouts equals the way through
+// a step, for every kind, on random bytes and with nested lists that the
+// form drops; the self-check runs the two side by side.
+TEST(GoalSteps, DirectCanonicalFormEqualsTheStepPath) {
+  std::mt19937 gen(11);
+  for (int kind = 0; kind < 256; ++kind)
+    for (int round = 0; round < 40; ++round) {
+      Goal g = Goal::make(static_cast<std::uint8_t>(kind));
+      for (std::size_t i = 4; i < 40; ++i)
+        if (i != 5) g.raw[i] = static_cast<std::uint8_t>(round % 4 == 0 ? 0 : gen());
+      if (round % 3 == 0) g.sub.push_back(Goal::make(static_cast<std::uint8_t>(gen() % 16)));
+      Goal slow = g;
+      sim::world::canon_goal_steps(slow);
+      Goal fast = g;
+      sim::world::canon_goal(fast);
+      ASSERT_EQ(fast, slow) << "kind " << kind << " round " << round;
+      sim::core::EnvCell::Force verify(sim::world::PERSON_VERIFY, true);
+      Goal checked = g;
+      sim::world::canon_goal(checked);
+      ASSERT_EQ(checked, slow) << "kind " << kind << " round " << round;
+    }
+}
+
+// goals_assign makes equal lists from longer, shorter and empty ones, with
+// nested lists on either side.
+TEST(GoalSteps, AssignMakesEqualLists) {
+  auto list = [](std::initializer_list<std::uint8_t> kinds, bool nested) {
+    GoalList out;
+    for (const auto k : kinds) {
+      out.push_back(Goal::make(k));
+      out.back().set_u16(8, static_cast<std::uint16_t>(k * 7 + 1));
+      if (nested && k == 6) out.back().sub.push_back(Goal::make(2));
+    }
+    return out;
+  };
+  const std::vector<GoalList> cases = {list({}, false),         list({1}, false),          list({1, 2, 6}, false),
+                                       list({6, 6}, true),        list({2, 6, 1, 12}, true), list({6}, true)};
+  for (std::size_t a = 0; a < cases.size(); ++a)
+    for (std::size_t b = 0; b < cases.size(); ++b) {
+      GoalList dst = cases[a];
+      sim::world::goals_assign(dst, cases[b]);
+      ASSERT_EQ(dst, cases[b]) << a << " <- " << b;
+    }
+}
+
 }  // namespace

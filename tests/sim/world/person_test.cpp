@@ -105,6 +105,44 @@ TEST(Person, LiveStoresKeepTheGoalsPending) {
   EXPECT_EQ(cache.stats.flush_one, 1u);
 }
 
+// Stores that change one goal of a pending list, shorten it, lengthen it
+// and reorder it: the pending list is always the canonical form of the
+// stored one, goal for goal.
+TEST(Person, LiveStoresGiveTheCanonicalFormOfEachGoal) {
+  World w = world_of({walker(3, 4), obj(Class::Civilian)});
+  auto ps = *Person::load(w, 0);
+  auto canon = [](const GoalList& goals) {
+    GoalList out = goals;
+    for (auto& g : out) sim::world::canon_goal(g);
+    return out;
+  };
+  auto goal = [](std::uint8_t kind, std::uint16_t timer, std::uint8_t stray) {
+    Goal g = Goal::make(kind);
+    g.set_u16(8, timer);
+    g.set_u8(30, stray);  // not carried by a step
+    return g;
+  };
+  const std::vector<GoalList> lists = {
+      {goal(1, 5, 1), goal(2, 6, 2), goal(12, 7, 3)},
+      {goal(1, 5, 1), goal(2, 9, 2), goal(12, 7, 3)},  // the middle one changes
+      {goal(1, 4, 0), goal(2, 9, 2), goal(12, 7, 3)},  // the head changes
+      {goal(1, 4, 0)},                                 // shorter
+      {goal(1, 4, 0), goal(6, 1, 0), goal(6, 2, 5), goal(1, 3, 6)},  // a nested list on the second
+      {goal(1, 4, 0), goal(6, 1, 0), goal(6, 2, 5), goal(1, 3, 6)},  // the same bytes, no nested list
+      {goal(6, 2, 5), goal(1, 4, 0), goal(6, 1, 4), goal(1, 3, 6)},  // reordered
+      {},
+      {goal(1, 4, 9)},
+  };
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    ps.goals = lists[i];
+    if (i == 4) ps.goals[1].sub.push_back(goal(2, 8, 7));
+    const GoalList stored = ps.goals;
+    Person::store(ps, w);
+    ASSERT_EQ(w.objects.goal_cache().slots[0].goals, canon(stored)) << "store " << i;
+    ASSERT_EQ(Person::load(w, 0)->goals, canon(stored)) << "store " << i;
+  }
+}
+
 TEST(Person, WithoutTheLiveTableEveryStoreWritesTheRecord) {
   sim::core::EnvCell::Force off(LIVE, false);
   World w = world_of({walker(3, 4)});

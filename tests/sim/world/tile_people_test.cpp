@@ -159,13 +159,53 @@ TEST(Birds, OneStampPerJoinAndCountsPerTile) {
   p.bird_join(2, 4, 3, 3);
   EXPECT_EQ(p.birds_at(3, 3), (std::vector<tp::BirdKey>{{2, 4}, {7, 0}, {7, 1}}));
   p.bird_join(7, 0, 4, 3);
-  EXPECT_EQ(p.bird_counts.at({3, 3}), 2u);
-  EXPECT_EQ(p.bird_counts.at({4, 3}), 1u);
+  EXPECT_EQ(p.bird_tiles.at({3, 3}).size(), 2u);
+  EXPECT_EQ(p.bird_tiles.at({4, 3}).size(), 1u);
   p.bird_leave(7, 0);
   p.bird_leave(7, 0);
-  EXPECT_FALSE(p.bird_counts.contains({4, 3}));
+  EXPECT_FALSE(p.bird_tiles.contains({4, 3}));
   EXPECT_TRUE(p.birds_at(4, 3).empty());
   EXPECT_TRUE(p.sync.marked.words.empty());
+}
+
+// The per-tile index against a walk of every bird, over joins, moves (to a
+// new tile and back onto the old one), repeated joins and leaves, on a
+// handful of tiles so that tiles empty out and fill again; a copy made
+// half-way keeps its own index.
+TEST(Birds, TheTileIndexEqualsAWalkOfEveryBird) {
+  auto walk = [](const TilePeople& p, Tile t) {
+    std::vector<tp::BirdKey> out;
+    for (const auto& [key, v] : p.birds)
+      if (v.first == t) out.push_back(key);
+    return out;
+  };
+  auto check = [&](const TilePeople& p, int step) {
+    for (std::int16_t x = 0; x < 3; ++x)
+      for (std::int16_t y = 0; y < 2; ++y) {
+        ASSERT_EQ(p.birds_at(x, y), walk(p, {x, y})) << "step " << step << " tile " << x << "," << y;
+        ASSERT_EQ(p.bird_tiles.contains({x, y}), !walk(p, {x, y}).empty()) << "step " << step;
+      }
+    ASSERT_LE(p.bird_tiles.size(), 6u) << "step " << step;
+  };
+  TilePeople p = city();
+  TilePeople half;
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (int step = 0; step < 600; ++step) {
+    const auto owner = static_cast<std::uint32_t>(next() % 5);
+    const auto index = static_cast<std::uint8_t>(next() % 3);
+    if (next() % 4 == 0)
+      p.bird_leave(owner, index);
+    else
+      p.bird_join(owner, index, static_cast<std::int16_t>(next() % 3), static_cast<std::int16_t>(next() % 2));
+    check(p, step);
+    if (step == 300) half = p;
+  }
+  check(half, 300);
+  half.bird_leave(0, 0);
+  half.bird_join(4, 2, 2, 1);
+  check(half, 301);
+  check(p, 600);
 }
 
 TEST(Stamps, SubsEffectsAndPuffs) {
