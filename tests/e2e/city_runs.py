@@ -114,10 +114,10 @@ MOVES = {
 }
 STAYS = {("patrol-40x32", "ticks-3000"): {"type12.2"}}
 # Game ids of officers whose round has brought them back to their own tile
-# at the end of the run (the patrol city's second boss, 43, is away from
-# 117,39 from tick 300 to past 2200): they must stand there again, and are
-# left out of the MOVES count too.
-BACK = {("patrol-40x32", "ticks-3000"): {43}}
+# at the end of the run: they must stand there again, and are left out of
+# the MOVES count too. None in these runs (the patrol city's bosses walk
+# their rounds around 110..123, 36..43 at the end).
+BACK = {}
 
 # The chunks a load and save change on purpose: the city (its stored random
 # value, moved by the loader's draws) and the police (moved to the first

@@ -207,29 +207,7 @@ void vehicle_sprites(Install& in) {
   in.write("Graphics/VehicleAndStreetFurnitureSprites.dat", f.b);
 }
 
-void vehicle_scripts(Install& in) {
-  Le f;
-  f.u16(VEHICLE_SCRIPTS);
-  for (std::size_t s = 0; s < VEHICLE_SCRIPTS; ++s) {
-    f.u32(static_cast<std::uint32_t>(s)).u32(0).u8(1).u8(2);
-    for (int i = 0; i < 11; ++i) f.u32(static_cast<std::uint32_t>(i));
-    f.u32(0).u8(0);
-    std::size_t steps = s % 6;
-    f.u16(static_cast<unsigned>(steps));
-    std::string name = s == 3 ? "D\xE9part" : "Manoeuvre " + std::to_string(s);
-    name.resize(50, '\0');
-    f.text(name);
-    for (std::size_t st = 0; st < steps; ++st) {
-      std::size_t items = (s + st) % 4;
-      f.u16(static_cast<unsigned>(items)).u8(static_cast<unsigned>(st % 3)).u16(static_cast<unsigned>(96 * (st + 1)));
-      // Action types in turn: speed, speed step, aux, aux step, wait, turn, and one without effect.
-      static constexpr std::uint8_t kActions[] = {0, 1, 2, 3, 5, 7, 4};
-      for (std::size_t i = 0; i < items; ++i)
-        f.u8(kActions[(s + st + i) % 7]).u8(static_cast<unsigned>(i + 1)).u16(static_cast<unsigned>(48 * i));
-    }
-  }
-  in.write("Graphics/VehicleScript.vs", f.b);
-}
+void vehicle_scripts(Install& in) { in.write("Graphics/VehicleScript.vs", vehicle_script_file()); }
 
 void locations(Install& in) {
   Le f;
@@ -378,6 +356,70 @@ void bitmap(Install& in, std::string_view rel, std::int32_t width, std::int32_t 
     for (std::uint32_t x = 0; x < stride; ++x) f.u8(x < static_cast<std::uint32_t>(width) ? (x + y * 3) % table : 0);
   }
   in.write(rel, f.b);
+}
+
+// The manoeuvres in the geometry the driving code expects of them, for
+// vehicles of 8 facing steps (the synthetic vehicle kinds): a turn of 1 is an
+// eighth clockwise, 7 an eighth anticlockwise, 6 a quarter anticlockwise. A
+// diagonal step of d moves d along both axes. Every script keeps a vehicle on
+// the street tiles of its lane, the junction it turns in, or the lane beside.
+std::vector<std::uint8_t> vehicle_script_file() {
+  struct Item {
+    std::uint8_t type, value;
+    std::uint16_t at;
+  };
+  struct Step {
+    std::uint8_t turn;
+    std::uint16_t dist;
+    std::vector<Item> items;
+  };
+  // Action types: 0 speed, 1 speed step, 2 aux, 3 aux step, 4 none, 5 wait,
+  // 7 turn.
+  const std::vector<Step> left_turn = {{0, 16, {{1, 255, 16}}}, {7, 32, {}}, {7, 16, {{1, 1, 0}}}};
+  const std::vector<Step> right_turn = {{0, 16, {}}, {1, 32, {{2, 1, 32}}}, {1, 16, {}}};
+  const std::vector<Step> scripts[VEHICLE_SCRIPTS] = {
+      // 0 right turn: the turn point lies on the junction tile of the new
+      // lane, so the turn is the lane offset taken at the end.
+      {},
+      // 1 left turn: from half a tile before the bend, a quarter circle onto
+      // the crossing lane.
+      left_turn,
+      // 2 pulling in at a stop.
+      {{0, 12, {{0, 2, 12}, {5, 3, 0}}}},
+      // 3 pulling out of a stop.
+      {{0, 24, {{1, 1, 24}, {3, 1, 0}}}},
+      // 4 crossing to the stop on the lane beside (on the left), facing its
+      // way.
+      {{6, 48, {{7, 6, 0}}}},
+      // 5 round a vehicle stopped on the tile ahead, back into the lane.
+      {{1, 24, {{0, 2, 24}}}, {7, 48, {}}, {7, 24, {}}, {1, 0, {{1, 1, 0}}}},
+      // 6, 7 the fast right and left turns.
+      right_turn,
+      left_turn,
+      // 8 pulling in at a stop point of the route.
+      {{0, 12, {{0, 2, 12}}}},
+      // 9 the straight pull-out.
+      {{0, 48, {{1, 1, 48}, {2, 3, 24}}}},
+      // 10, 11 spare.
+      {{0, 48, {{4, 1, 48}}}},
+      {{0, 48, {{5, 2, 0}}}},
+  };
+  Le f;
+  f.u16(VEHICLE_SCRIPTS);
+  for (std::size_t s = 0; s < VEHICLE_SCRIPTS; ++s) {
+    f.u32(static_cast<std::uint32_t>(s)).u32(0).u8(1).u8(2);
+    for (int i = 0; i < 11; ++i) f.u32(static_cast<std::uint32_t>(i));
+    f.u32(0).u8(0);
+    f.u16(static_cast<unsigned>(scripts[s].size()));
+    std::string name = s == 3 ? "D\xE9part" : "Manoeuvre " + std::to_string(s);
+    name.resize(50, '\0');
+    f.text(name);
+    for (const Step& st : scripts[s]) {
+      f.u16(static_cast<unsigned>(st.items.size())).u8(st.turn).u16(st.dist);
+      for (const Item& i : st.items) f.u8(i.type).u8(i.value).u16(i.at);
+    }
+  }
+  return f.b;
 }
 
 void write_media(Install& in) {

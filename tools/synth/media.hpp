@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace synth::media {
 
@@ -35,5 +36,8 @@ struct Install;
 // An 8-bit bitmap with a patterned picture; a negative height stores the rows
 // top-down; `colours` 0 means a full table of 256.
 void bitmap(Install& in, std::string_view rel, std::int32_t width, std::int32_t height, std::uint32_t colours);
+
+// The bytes of the vehicle script file.
+std::vector<std::uint8_t> vehicle_script_file();
 
 }  // namespace synth

@@ -58,7 +58,8 @@ inline std::optional<std::uint32_t> block_type(const world::map::Map& m, std::in
 }
 inline bool tramway_block(std::optional<std::uint32_t> type) { return type && *type >= 34 && *type <= 37; }
 
-// One-way lanes: street kinds 0..3 and 8..11.
+// One-way lanes: street kinds 0..3 and 8..11, with right-hand traffic: 0
+// south, 1 north, 2 west, 3 east, the partner lane on the driver's left.
 struct Lane {
   std::int8_t dx, dy;       // direction of travel
   std::int8_t px, py;       // partner lane tile, relative
@@ -66,7 +67,7 @@ struct Lane {
 };
 inline std::optional<Lane> lane_of(std::uint8_t street_kind) {
   static constexpr Lane LANES[4] = {
-      {0, 1, 1, 0, 72, 24}, {0, -1, -1, 0, 24, 72}, {1, 0, 0, 1, 72, 72}, {-1, 0, 0, -1, 24, 24}};
+      {0, 1, 1, 0, 72, 24}, {0, -1, -1, 0, 24, 72}, {-1, 0, 0, 1, 72, 72}, {1, 0, 0, -1, 24, 24}};
   if (street_kind <= 3) return LANES[street_kind];
   if (street_kind >= 8 && street_kind <= 11) return LANES[street_kind - 8];
   return std::nullopt;

@@ -102,6 +102,25 @@ TEST(FindStopSpiral, DirectionsMarginAndGivingUp) {
   EXPECT_EQ(*sim::map::path::find_stop_spiral(marked, rng, 2, 8, house, Pos{7, 12, 48, 48}), (Pos{9, 11, 72, 24}));
 }
 
+TEST(FindStopSpiral, AHeadingOffTheAxesStartsAlongTheLane) {
+  // On a lane, a vehicle facing a diagonal steps first the way the lane
+  // runs (right-hand traffic: 0 south, 1 north, 2 west, 3 east), without a
+  // draw; the first tile stepped is a free lane tile with a free partner.
+  auto m = street_fx::street_city();
+  struct Case {
+    Pos at;
+    Pos want;
+  };
+  for (const Case& c : {Case{{9, 7, 48, 48}, {9, 8, 72, 24}}, Case{{10, 7, 48, 48}, {10, 6, 24, 72}},
+                        Case{{7, 9, 48, 48}, {6, 9, 72, 72}}, Case{{7, 10, 48, 48}, {8, 10, 24, 24}}}) {
+    sim::core::rng::GameRng rng{5};
+    const auto stop = sim::map::path::find_stop_spiral(m, rng, 1, 8, m.tile(c.at.x, c.at.y), c.at);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(*stop, c.want) << c.at.debug();
+    EXPECT_EQ(rng.state, 5u);
+  }
+}
+
 TEST(RandomVehicleDestination, TriesAndDraws) {
   auto m = street_fx::street_city();
   sim::core::rng::GameRng rng{4};

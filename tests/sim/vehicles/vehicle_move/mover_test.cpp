@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <set>
 
 #include "formats/vehscript.hpp"
 #include "support/synth_install.hpp"
+#include "synth/media.hpp"
+#include "synth/street_city.hpp"
 
 namespace {
 
@@ -166,6 +169,73 @@ TEST(Manoeuvre, TheInstalledScriptsPlayToTheirEnd) {
     EXPECT_TRUE(mv.waypoints.empty()) << "script " << n;
     EXPECT_GE(left, 0);
     EXPECT_EQ(mv.flags & 2, 0u) << "script " << n;
+  }
+}
+
+TEST(Manoeuvre, TheInstalledManoeuvresKeepToTheStreet) {
+  // Each manoeuvre the driving code plays, from where it plays it, at the
+  // junction of blocks (1, 1) to (2, 2) of the synthetic street city: lanes
+  // x = 9 south, x = 10 north, y = 9 west, y = 10 east, the junction tiles
+  // (9..10, 9..10). A turn starts half a tile before its bend; the straight
+  // goal after it sets the lane offset at its end.
+  const auto file = formats::vehscript::parse(synth::vehicle_script_file());
+  ASSERT_TRUE(file) << file.error().display();
+  const auto m = sim::world::Maneuvers::from_scripts(*file);
+  const auto plan = synth::StreetPlan::of(40, 32);
+  const auto t = table();
+  auto straight = [](Pos p, std::int8_t dx, std::int8_t dy) { return Waypoint{p, 0, 0, 0, dx, dy}; };
+  auto stop = [](Pos p) { return Waypoint{p, 2, 1, 0, 0, 0}; };
+  struct Case {
+    const char* what;
+    std::uint16_t script;
+    Pos start;
+    std::uint8_t dir;
+    std::optional<Waypoint> next;
+    Pos end;
+    std::uint8_t end_dir;
+  };
+  const Case cases[] = {
+      {"left, south to east", 1, Pos::at(9, 9, 72, 72), 4, straight(Pos::at(14, 10, 24, 24), 1, 0),
+       Pos::at(10, 10, 24, 24), 2},
+      {"left, north to west", 1, Pos::at(10, 10, 24, 24), 0, straight(Pos::at(5, 9, 72, 72), -1, 0),
+       Pos::at(9, 9, 72, 72), 6},
+      {"left, west to south", 1, Pos::at(10, 9, 24, 72), 6, straight(Pos::at(9, 14, 72, 48), 0, 1),
+       Pos::at(9, 10, 72, 24), 4},
+      {"fast left, east to north", 7, Pos::at(9, 10, 72, 24), 2, straight(Pos::at(10, 5, 24, 72), 0, -1),
+       Pos::at(10, 9, 24, 72), 0},
+      {"fast right, south to west", 6, Pos::at(9, 9, 72, 24), 4, straight(Pos::at(5, 9, 72, 72), -1, 0),
+       Pos::at(9, 9, 24, 72), 6},
+      {"fast right, north to east", 6, Pos::at(10, 10, 24, 72), 0, straight(Pos::at(14, 10, 24, 24), 1, 0),
+       Pos::at(10, 10, 72, 24), 2},
+      {"right, south to west", 0, Pos::at(9, 9, 72, 24), 4, straight(Pos::at(5, 9, 72, 72), -1, 0),
+       Pos::at(9, 9, 72, 72), 4},
+      {"pulling in at a stop", 2, Pos::at(9, 7, 72, 24), 4, stop(Pos::at(9, 7, 72, 24)), Pos::at(9, 7, 72, 36), 4},
+      {"pulling in at a stop point", 8, Pos::at(9, 7, 72, 48), 4, stop(Pos::at(9, 7, 72, 48)), Pos::at(9, 7, 72, 60),
+       4},
+      {"to the stop across the street", 4, Pos::at(9, 7, 72, 24), 4, stop(Pos::at(10, 7, 24, 72)),
+       Pos::at(10, 7, 24, 24), 0},
+      {"pulling out", 3, Pos::at(9, 7, 72, 24), 4, std::nullopt, Pos::at(9, 7, 72, 48), 4},
+      {"the straight pull-out", 9, Pos::at(9, 7, 72, 24), 4, std::nullopt, Pos::at(9, 7, 72, 72), 4},
+      {"round a vehicle stopped ahead", 5, Pos::at(9, 6, 72, 95), 4, straight(Pos::at(9, 8, 72, 48), 0, 1),
+       Pos::at(9, 7, 72, 95), 4},
+  };
+  for (const Case& c : cases) {
+    // In short pieces, every place on the way on a street; and in one go.
+    for (const std::int32_t piece : {5, 400}) {
+      auto mv = mover(c.dir);
+      mv.waypoints = {Waypoint{Pos::none(), 1, static_cast<std::uint8_t>(c.script), 0, 0, 0}};
+      if (c.next) mv.waypoints.push_back(*c.next);
+      mv.script_start(c.script, m, t);
+      auto p = vm::MovePos::from(c.start);
+      for (int call = 0; call < 400 && (mv.flags & 2); ++call) {
+        mv.drive_script(piece, p, 1, m, t);
+        ASSERT_TRUE(plan.street(p.x, p.y)) << c.what << ": off the street at " << p.pos().debug();
+      }
+      EXPECT_EQ(mv.flags & 2, 0u) << c.what;
+      EXPECT_EQ(p.pos(), c.end) << c.what << " in pieces of " << piece;
+      EXPECT_EQ(mv.dir, c.end_dir) << c.what;
+      EXPECT_EQ(mv.waypoints.size(), c.next ? 1u : 0u) << c.what;
+    }
   }
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "formats/vehscript.hpp"
+#include "sim/core/trig.hpp"
 #include "sim/support/city_fx.hpp"
+#include "synth/media.hpp"
 #include "sim/map/path/street_city.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/world/map.hpp"
@@ -333,4 +338,45 @@ TEST(Drive, AtItsStopACarWithAPlanDrawsNoWaitAndArrives) {
   EXPECT_EQ(f.car().f_48[7], 0);
   EXPECT_EQ(f.car().base.pos.f_4, 60);
   EXPECT_TRUE(f.stop_tile().flags2c & 0x80);
+}
+
+TEST(Drive, ThroughItsStopACarKeepsToItsStreet) {
+  // The stop of StopFx on a street of one row (y = 2, eastbound) between
+  // houses, driven with the synthetic installation's manoeuvres: pulling in
+  // at the stop point, standing, pulling out. No manoeuvre takes the car off
+  // the row.
+  StopFx f(false);
+  for (std::uint32_t y = 0; y < 5; ++y)
+    for (std::uint32_t x = 0; x < 20; ++x) {
+      auto& t = city_fx::tile(f.w, x, y);
+      if (y == 2) {
+        formats::save::city::body::Kind0 street;
+        street.b_29 = 3;
+        street.b_28 = 3;
+        t.body = street;
+      } else {
+        t.kind = 1;
+        t.body = formats::save::city::body::Kind1{};
+      }
+    }
+  f.w.chunk_values.chunk14_head[7] = 5;  // 8 facing steps of 32 on the circle
+  const auto file = formats::vehscript::parse(synth::vehicle_script_file());
+  ASSERT_TRUE(file) << file.error().display();
+  f.tick.map = sim::world::map::Map::from_world(f.w);
+  f.tick.scripts = std::make_shared<const sim::world::Maneuvers>(sim::world::Maneuvers::from_scripts(*file));
+  f.tick.tangents = sim::core::trig::Tables::build().tangents;
+  f.ctx = sim::tick::run::drive_ctx(f.tick);
+  f.ctx.speed = 1;
+  f.ctx.lod_level = 2;
+  bool stood = false;
+  for (int tick = 0; tick < 400; ++tick) {
+    vrun::drive_with(f.w, f.ctx, 1);
+    f.ctx.lod_level = 0;
+    const auto& v = f.car();
+    ASSERT_EQ(v.base.pos.y, 2) << "tick " << tick << ": off the street at x " << v.base.pos.x;
+    stood = stood || (!v.waypoints.empty() && v.waypoints[0].head.kind == 2);
+  }
+  EXPECT_TRUE(stood) << "the car stopped";
+  EXPECT_TRUE(f.car().waypoints.empty()) << "and pulled out";
+  EXPECT_FALSE(f.stop_tile().flags2c & 0x80);
 }
