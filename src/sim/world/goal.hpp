@@ -57,7 +57,9 @@ struct Goal {
   // onto a cleared record.
   Goal order_copy() const;
 
-  bool operator==(const Goal&) const = default;
+  // The record first: it tells most goals apart without a look at the
+  // nested lists.
+  bool operator==(const Goal& o) const { return raw == o.raw && sub == o.sub; }
 };
 
 // Head first. Most nested lists are empty and goals are copied often, so

@@ -139,24 +139,13 @@ bool Person::load_into(const world::World& w, object::ObjId id, Person& into) {
 
 namespace {
 
-// GoalList ==, walking each list once.
-bool same_goals(const goals::GoalList& a, const goals::GoalList& b) {
-  if (a.size() != b.size()) return false;
-  auto j = b.begin();
-  for (auto i = a.begin(); i != a.end(); ++i, ++j) {
-    if (i->raw != j->raw) return false;
-    if ((!i->sub.empty() || !j->sub.empty()) && !same_goals(i->sub, j->sub)) return false;
-  }
-  return true;
-}
-
 // Makes `dst`, a list of canonical goals, the canonical form of `src`. A
 // goal equal to its entry in `dst` is canonical already and stays as it is.
 void canon_assign(goals::GoalList& dst, const goals::GoalList& src) {
   if (dst.size() > src.size()) dst.resize(src.size());
   auto s = src.begin();
   for (auto d = dst.begin(); d != dst.end(); ++d, ++s) {
-    if (d->raw == s->raw && same_goals(d->sub, s->sub)) continue;
+    if (*d == *s) continue;
     d->raw = s->raw;
     goals_assign(d->sub, s->sub);
     canon_goal(*d);
