@@ -7,14 +7,11 @@
 #include "game/audio/ambient/fixture.hpp"
 #include "game/audio/ambient/scan.hpp"
 #include "game/shell/crt.hpp"
-#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
 using namespace game::audio::ambient;
 using namespace ambient_fx;
-
-std::uint8_t no_gender(const sim::world::World&, ObjId) { return 0; }
 
 struct City {
   sim::world::World w = world(40, 32);
@@ -36,8 +33,6 @@ struct City {
 
 void BM_StreetScan(benchmark::State& state) {
   game::shell::crt::StateGuard streams;
-  sim::lifecycle::CallSwap<std::uint8_t (*)(const sim::world::World&, ObjId)> g{&sim::lifecycle::Calls::gender,
-                                                                            &no_gender};
   City c;
   c.frame(80, 0);
   std::uint64_t now = 0;

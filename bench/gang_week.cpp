@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "loaded_world.hpp"
-#include "sim/economy/takings/lt_week.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/gangs/property_lists.hpp"
 #include "sim/gangs/succession.hpp"
+#include "sim/orders/order_report.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/week/gang_week.hpp"
 #include "sim/week/services.hpp"
@@ -36,11 +36,11 @@ sim::economy::net_worth::NetWorthParts worth(const World&, std::uint32_t slot) {
 void no_reports(World&, sim::people::Stubs&, sim::world::object::ObjId) {}
 
 void BM_GangPhaseFull40x32(benchmark::State& state) {
-  namespace gw = sim::gangs::gang_week_update;
-  namespace lt = sim::economy::takings::lt_week;
-  gw::CallSwap<decltype(gw::Calls::net_worth)> nw(&gw::Calls::net_worth, &worth);
-  lt::CallSwap<decltype(lt::Calls::lieutenant_report_orders)> reports(&lt::Calls::lieutenant_report_orders,
-                                                                      &no_reports);
+  using sim::gangs::gang_week_update::GangWorth;
+  using sim::orders::order_report::Reports;
+  base::TableSwap<GangWorth, decltype(GangWorth::net_worth)> nw(&GangWorth::net_worth, &worth);
+  base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> reports(&Reports::lieutenant_report_orders,
+                                                                               &no_reports);
   sim::week::WeekServices s = sim::week::WeekServices::standard();
   s.captives_walk = [](World&, std::uint32_t, bool) { return sim::week::CaptivesWalk{}; };
   s.campaign_divisor = [](World&) { return std::uint32_t{10}; };

@@ -15,12 +15,13 @@
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "support/street_squads.hpp"
 #include "support/street_world.hpp"
+#include "sim/people/hood_steps.hpp"
 
 namespace {
 
+using sim::people::HoodSteps;
 using sim::tick::run::TickState;
 using sim::world::World;
 
@@ -45,10 +46,10 @@ void shops(sim::world::map::Map& m, std::size_t keep) {
 void BM_PeopleGoalSteps(benchmark::State& state) {
   using sim::people::PeopleRun;
   using sim::world::Person;
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::prune_and_look)> looks{&sim::lifecycle::Calls::prune_and_look,
+  base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> looks{&HoodSteps::prune_and_look,
                                                                           +[](Person&, World&, PeopleRun&) {}};
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::find_enemy)> enemies{
-      &sim::lifecycle::Calls::find_enemy, +[](Person&, World&, PeopleRun&, std::uint32_t) {
+  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> enemies{
+      &HoodSteps::find_enemy, +[](Person&, World&, PeopleRun&, std::uint32_t) {
         return std::optional<sim::world::object::ObjId>{};
       }};
   World w = street_city();

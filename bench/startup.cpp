@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/launcher.hpp"
+#include "app/start_up.hpp"
 #include "game/gfx/art.hpp"
-#include "game/shell/launcher.hpp"
 #include "game/menu/menu.hpp"
-#include "game/shell/main.hpp"
 #include "platform/headless/system.hpp"
 #include "platform/win32/window.hpp"
 #include "support/scoped.hpp"
@@ -42,9 +42,9 @@ void BM_StartUpToTheMenu(benchmark::State& state) {
   test_support::ScopedEnv data("XDG_DATA_HOME", (home.path() / "data").string());
   test_support::ScopedCwd cwd(home.path());
   platform::win32::use_system(std::make_unique<platform::headless::System>());
-  game::shell::LauncherSwap<decltype(game::shell::Launcher::launch)> menu(&game::shell::Launcher::launch, first_frame);
+  app::LauncherSwap<decltype(app::Launcher::launch)> menu(&app::Launcher::launch, first_frame);
   for (auto _ : state) {
-    int status = game::shell::run({"tolvane"});
+    int status = app::run({"tolvane"});
     if (status != 0) state.SkipWithError("start-up failed");
   }
   platform::win32::use_system(nullptr);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "base/fatal.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "base/thread_table.hpp"
+#include "sim/law/court_week/case_verdict.hpp"
+#include "sim/law/patrol/officer/prune.hpp"
 
 namespace fuzz::unbuilt {
 
@@ -38,16 +40,16 @@ inline std::vector<sim::world::object::ObjId> keep_seen(sim::world::World&, sim:
 }  // namespace detail
 
 // While alive, the save's unbuilt rules answer: court cases get `verdict`
-// (0 to 3), and the people's seen lists are kept whole.
+// (0 to 3), and the officers' seen lists are kept whole.
 class SaveRules {
  public:
   explicit SaveRules(std::uint8_t verdict) { detail::VERDICT = verdict; }
 
  private:
-  using Calls = sim::lifecycle::Calls;
-  sim::lifecycle::CallSwap<decltype(Calls::case_verdict)> verdicts_{&Calls::case_verdict, &detail::verdict};
-  sim::lifecycle::CallSwap<decltype(Calls::officer_prune)> officers_{&Calls::officer_prune, &detail::keep_seen};
-  sim::lifecycle::CallSwap<decltype(Calls::hood_prune)> hoods_{&Calls::hood_prune, &detail::keep_seen};
+  using Verdicts = sim::law::court_week::Verdicts;
+  using SeenPrune = sim::law::patrol::officer::SeenPrune;
+  base::TableSwap<Verdicts, decltype(Verdicts::case_verdict)> verdicts_{&Verdicts::case_verdict, &detail::verdict};
+  base::TableSwap<SeenPrune, decltype(SeenPrune::prune)> officers_{&SeenPrune::prune, &detail::keep_seen};
 };
 
 }  // namespace fuzz::unbuilt

@@ -19,7 +19,8 @@ constexpr std::string_view USAGE =
     "usage: synth_city FOLDER [LEVEL SIZE] | --check FILE... | --manifest\n"
     "Writes the six synthetic cities (levels bare, street and full at sizes 40x32 and\n"
     "80x64, as LEVEL-SIZE.sav), ai-on-40x32.sav, buy-40x32.sav, rivals-40x32.sav,\n"
-    "patrol-40x32.sav and violent-40x32.sav into FOLDER and prints the path of each\n"
+    "patrol-40x32.sav, violent-40x32.sav, staff-40x32.sav and the computer gangs'\n"
+    "cities ai-40x32.sav and ai-80x64.sav into FOLDER and prints the path of each\n"
     "file written; with LEVEL and SIZE only that city. --check loads each FILE and\n"
     "checks its references, the weekly reference repair and the save-out, one line\n"
     "per file; --manifest prints what each city holds.";
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
     const auto size = synth::size_named(argv[3]);
     if (!level || !size) return usage(2);
     for (const auto& m : synth::city_manifest())
-      if (m.spec.level == *level && m.spec.size == *size && !m.spec.ai_switch) cities.push_back(&m);
+      if (m.spec.level == *level && m.spec.size == *size && !m.spec.ai_switch && !m.spec.computer_gangs)
+        cities.push_back(&m);
   } else {
     for (const auto& m : synth::city_manifest()) cities.push_back(&m);
   }
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
   }
   for (const auto* m : cities) {
     auto save = synth::make_city(m->spec);
-    auto bytes = save ? formats::save::write::save_file(*save, std::nullopt)
+    auto bytes = save ? formats::save::write::save_file(*save, synth::city_ext(m->spec))
                       : formats::Result<std::vector<std::uint8_t>>(std::unexpected(save.error()));
     if (!bytes) {
       std::fprintf(stderr, "synth_city: %.*s: %s\n", static_cast<int>(m->file.size()), m->file.data(),

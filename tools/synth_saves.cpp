@@ -11,7 +11,8 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: synth_saves FOLDER\n"
     "Writes six synthetic saved games (standard, scenario and Fan layouts) into FOLDER\n"
-    "and prints the path of each file written.";
+    "and prints the path of each file written. Their gangs hold the start cash and the\n"
+    "stances of a new game.";
 }
 
 int main(int argc, char** argv) {
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
       {"fan2.sav", {2, 5, 4, true, 3}},       {"fan3.sav", {3, 6, 3, true, 4}},
       {"fan5.sav", {5, 42, 33, true, 5}},     {"fan8.sav", {8, 7, 5, true, 6}},
   };
-  for (const auto& s : saves) {
+  for (auto s : saves) {
+    s.spec.started = true;  // games that go on: the gangs hold their start cash and their stances
     auto bytes = synth::save_bytes(s.spec);
     if (!bytes) {
       std::fprintf(stderr, "synth_saves: %s: %s\n", s.name, bytes.error().display().c_str());

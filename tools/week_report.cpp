@@ -17,6 +17,7 @@
 #include "game/loop/headless.hpp"
 #include "game/loop/week_text.hpp"
 #include "game/session/session.hpp"
+#include "sim/ai/gang_ai_turn.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/week/processing.hpp"
 #include "sim/world/person.hpp"
@@ -32,7 +33,9 @@ constexpr std::string_view USAGE =
     "Loads the saved game CITY with a synthetic installation, plays N street weeks\n"
     "(1 without --weeks) as --play-weeks does and prints, per week, one line per step\n"
     "each weekly turn recorded (index, gang slot, status, tag, draws, serial, label,\n"
-    "note) and the week's figures; with --tsv the fields are separated by tabs. A run\n"
+    "note) and the week's figures, then one line per computer gang's planning (\"ai\n"
+    "plan slot S: jobs J, lieutenants L, plans P placed / F failed, shrinks A, armed W,\n"
+    "recruits R/Q\", with its notes); with --tsv the fields are separated by tabs. A run\n"
     "that reaches a part of the game not built yet prints what was recorded and\n"
     "\"stopped: not built yet: NAME\" and ends with status 2. With --ticks, runs N ticks\n"
     "of the street week as --ticks does and prints what the gangs' message logs hold\n"
@@ -69,6 +72,10 @@ void print_report(const sim::week::WeekReport& r, std::string_view part) {
   if (!tsv) out(name + ":");
   for (const auto& line : game::loop::week_text::step_lines(r, name, tsv)) out(line);
   out(game::loop::week_text::figures_line(r, name, tsv));
+  for (const auto& plan : sim::ai::gang_ai_turn::take_plan_reports()) {
+    out(sim::ai::gang_ai_turn::report_line(plan));
+    for (const auto& note : plan.notes) out(base::cat("ai plan slot ", plan.slot, " note: ", note));
+  }
 }
 
 // The weekly turn and its steps as the session runs them, with each report

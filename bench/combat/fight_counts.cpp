@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "sim/combat/fight_counts.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/news/message_log.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/hood_goals/sightings.hpp"
 
 namespace {
 
@@ -89,14 +90,13 @@ void BM_OtherOfficersNear(benchmark::State& state) {
 }
 
 void BM_PruneAndLook(benchmark::State& state) {
-  using sim::lifecycle::CallSwap;
-  using sim::lifecycle::Calls;
+  using sim::people::hood_goals::Sightings;
   using sim::world::object::Class;
   using sim::world::object::ObjId;
   // The message log and the spotting reports are other passes: left out.
-  CallSwap<decltype(Calls::log_seen)> log{&Calls::log_seen, +[](sim::world::World&, ObjId, std::uint32_t, ObjId) {}};
-  CallSwap<decltype(Calls::report_spotted)> report{
-      &Calls::report_spotted, +[](sim::world::World&, sim::people::PeopleRun&, ObjId, ObjId,
+  base::TableSwap log{&sim::news::message_log::GangReports::seen, +[](sim::world::World&, ObjId, std::uint32_t, ObjId) {}};
+  base::TableSwap<Sightings, decltype(Sightings::report_spotted)> report{
+      &Sightings::report_spotted, +[](sim::world::World&, sim::people::PeopleRun&, ObjId, ObjId,
                                   const std::optional<formats::save::objects::person::RouteHead>&) {}};
   for (auto _ : state) {
     state.PauseTiming();

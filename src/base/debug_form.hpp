@@ -2,6 +2,7 @@
 // Debug forms of optional values and lists, as printed in messages written
 // for another language's runtime: `Some(3)`, `None`, `[1, 2]`.
 #include <concepts>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,22 @@ std::string debug_list(std::span<const T> v) {
 template <std::integral T>
 std::string debug_list(const std::vector<T>& v) {
   return debug_list(std::span<const T>(v));
+}
+
+// An ordered map of integers as `{1: 2, 3: 4}`; with `hex` keys and values
+// in lower-case hexadecimal without prefix (`{a: 1f}`).
+template <class Map>
+std::string debug_map(const Map& m, bool hex_form = false) {
+  std::string out = "{";
+  bool first = true;
+  for (const auto& [k, v] : m) {
+    if (!first) out += ", ";
+    first = false;
+    if (hex_form) out += cat(hex(static_cast<std::uint64_t>(k)), ": ", hex(static_cast<std::uint64_t>(v)));
+    else out += cat(static_cast<std::int64_t>(k), ": ", static_cast<std::int64_t>(v));
+  }
+  out += '}';
+  return out;
 }
 
 // A text in double quotes with backslash escapes: \" \\ \t \r \n \0, other

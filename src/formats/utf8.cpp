@@ -26,4 +26,15 @@ std::string from_latin1(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
+std::vector<std::uint8_t> to_latin1(std::string_view text) {
+  std::vector<std::uint8_t> out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const base::utf8::Step st = base::utf8::next(text, i);
+    out.push_back(st.cp < 256 ? static_cast<std::uint8_t>(st.cp) : std::uint8_t('?'));
+    i += st.len;
+  }
+  return out;
+}
+
 }  // namespace formats::utf8

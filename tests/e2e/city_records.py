@@ -335,9 +335,14 @@ def walk(path, m):
     if descriptors:
         (bx, by) = struct.unpack_from("<II", descriptors[0], 2)
         check((bx, by) == (m["width"], m["height"]), "%s: descriptor says %d x %d" % (name, bx, by))
-    # No record of ours carries the computer-gang switch: a file without
-    # extension records other than the layout's descriptor.
-    check(all(tag == 0x30 for tag, _ in records), "%s: extension records %s" % (name, [t for t, _ in records]))
+    # Besides the layout's descriptor, one record of ours: the computer flags
+    # (0x25), one byte per gang slot, set for the slots past the human gangs
+    # of the cities whose computer gangs play.
+    check(all(tag in (0x30, 0x25) for tag, _ in records), "%s: extension records %s" % (name, [t for t, _ in records]))
+    flags = [r for tag, r in records if tag == 0x25]
+    plays = m["ai_switch"] or m["computer_gangs"]
+    want = bytes(1 if plays and k >= m["human_gangs"] else 0 for k in range(gangs))
+    check(flags == [want], "%s: computer flags %s, the manifest gives %s" % (name, flags, want))
 
     width, height, legal, illegal = city(Cur(by_id[2], wide, gw))
     check((width, height) == (m["width"], m["height"]), "%s: a city of %d x %d blocks" % (name, width, height))

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The real executable on the synthetic cities of `synth_city`, headless, with
-the synthetic installation and fresh XDG folders: one row per city and
-command, each with the outcome it has today.
+"""The real executable on the synthetic cities of `synth_city` and on the
+standard synthetic save of `synth_saves`, headless, with the synthetic
+installation and fresh XDG folders: one row per city and command, each with
+the outcome it has today.
 
 An outcome is "ok" (the run ends with status 0 and writes OUT; a
 --play-weeks run prints one "play-week N: ... hash H" line per week, with
@@ -9,21 +10,32 @@ the hashes listed when the row gives them), or ("stops at", NAME): the run
 ends with a status other than 0 and its first line on standard error is
 "not built yet: NAME". A run that stops at another name, stops where "ok"
 is listed, or leaves OUT, a picture or a part file after a stop fails. Runs
-that end "ok" are made twice and must give the same OUT bytes and hashes.
-A truncated city ends with status 1 and the load's one-line message, with
-nothing written. Rows of MOVES also compare where the police's squads and
-their members stand (`law_places`) in the city and in OUT.
+that end "ok" are made twice and must give the same OUT bytes and hashes;
+the OUT of a run of weeks passes `synth_city --check` and loads again
+(`tolvane --save OUT --save-out ...`). A truncated city ends with status 1
+and the load's one-line message, with nothing written. Rows of MOVES also
+compare where the police's squads and their members stand (`law_places`)
+in the city and in OUT.
+
+Chains: every city goes through `--weeks 1 --save-out` three times, each
+run loading the file the one before wrote, and every file of the chain
+loads again and passes the check; the OUT of `--ticks 24000` loads again.
 
 When a part of the game is built, the rows it reaches change here: a row
 turns "ok" (with its week hashes) or stops at the next missing part.
 
-usage: city_runs.py TOLVANE SYNTH_CITY SAVE_CHUNKS INSTALL LAW_PLACES
+usage: city_runs.py TOLVANE SYNTH_CITY SYNTH_SAVES SAVE_CHUNKS INSTALL LAW_PLACES [PART]
+PART: "weeks" (every row but the year-long runs, the chains and the
+refusals), "years" (the year-long runs) or "all" (the default).
+TOLVANE_E2E_LONG=1 adds the rows marked long; TOLVANE_E2E_JOBS=N makes N
+runs at a time (1 by default).
 """
 import os
 import re
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 import run_env
 from run_env import check, failures, listing, read
@@ -43,13 +55,19 @@ COMMANDS = {
     "ticks-3000": ["--ticks", "3000", "--save-out", "OUT"],
     "ticks-24000": ["--ticks", "24000", "--save-out", "OUT"],
     "weeks-1": ["--weeks", "1", "--save-out", "OUT"],
+    "weeks-52": ["--weeks", "52", "--save-out", "OUT"],
     "play-weeks-1": ["--play-weeks", "1", "--play-out", "OUT", "--png", "PNG"],
-    "play-weeks-4": ["--play-weeks", "4", "--play-out", "OUT", "--png", "PNG"],
-    "play-weeks-52": ["--play-weeks", "52", "--play-out", "OUT", "--png", "PNG"],
+    "play-weeks-4": ["--play-weeks", "4", "--save-out", "OUT"],
+    "play-weeks-52": ["--play-weeks", "52", "--save-out", "OUT"],
 }
+# Runs of weeks: their OUT passes the check and loads again.
+WEEKS = {"weeks-1", "weeks-52", "play-weeks-4", "play-weeks-52", "ticks-24000"}
+# The year-long runs, the "years" part.
+YEARS = {"weeks-52", "play-weeks-52"}
 
-# After the organiser's first opening (the newspaper), the street view.
-STREET_VIEW = stops("game::street_ui::Street::new")
+# After the organiser's first opening (the newspaper) and the street view,
+# the plan's markers that a picture run asks for.
+STREET_VIEW = stops("game::loop::plan::markers")
 
 
 # An outcome reached only after longer than the test's time limit in the
@@ -58,26 +76,35 @@ def long(outcome):
     return ("long", outcome)
 
 
-# The street cities tick through their squads' markers (runs longer than the
-# test's time limit in the sanitizer build); 24000 ticks reach the week end,
-# which runs through where no police plan patrols (seen with --weeks 1).
-TICKS = long(OK)
-TICKS_WEEK = long(OK)
+CITIES = ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32",
+          "buy-40x32", "rivals-40x32", "patrol-40x32", "violent-40x32", "staff-40x32", "ai-40x32", "ai-80x64")
+# The standard synthetic save of synth_saves.
+STANDARD = "standard"
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
-for _city in ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32",
-              "buy-40x32", "rivals-40x32", "patrol-40x32", "violent-40x32", "staff-40x32"):
+for _city in CITIES:
     ROWS[(_city, "save-out")] = OK
-    ROWS[(_city, "ticks-3000")] = TICKS
-    ROWS[(_city, "ticks-24000")] = TICKS_WEEK
+    ROWS[(_city, "weeks-1")] = OK
+    ROWS[(_city, "weeks-52")] = OK
     ROWS[(_city, "play-weeks-1")] = STREET_VIEW
-    ROWS[(_city, "play-weeks-4")] = STREET_VIEW
-ROWS[("full-80x64", "play-weeks-52")] = STREET_VIEW
-# Cities without gang squads tick through: the police pass no longer stops.
+    ROWS[(_city, "play-weeks-4")] = OK
+    # Longer than the test's time limit in the sanitizer build: the squads'
+    # cities tick through their markers, the large ones through four times
+    # the people, and a year of every city takes minutes.
+    ROWS[(_city, "ticks-3000")] = long(OK)
+    ROWS[(_city, "ticks-24000")] = long(OK)
+    ROWS[(_city, "play-weeks-52")] = long(OK)
+for _command in ("save-out", "weeks-1", "weeks-52", "play-weeks-4", "play-weeks-52", "ticks-24000"):
+    ROWS[(STANDARD, _command)] = OK
+# The large cities' weeks hold four times the people.
+for _city in ("bare-80x64", "street-80x64", "full-80x64"):
+    ROWS[(_city, "weeks-52")] = long(OK)
+    ROWS[(_city, "play-weeks-4")] = long(OK)
+# Cities without gang squads tick through.
 ROWS[("bare-40x32", "ticks-3000")] = OK
 ROWS[("ai-on-40x32", "ticks-3000")] = OK
-ROWS[("bare-80x64", "ticks-3000")] = long(OK)
+ROWS[("bare-40x32", "ticks-24000")] = OK
 # A short run of the squads' cities keeps their markers, shots and deaths
 # within the time limit.
 ROWS[("street-40x32", "ticks-600")] = OK
@@ -92,12 +119,18 @@ ROWS[("violent-40x32", "ticks-600")] = OK
 # The full city whose police squads start with a patrol queued: 3000 ticks
 # of it fit in the time limit.
 ROWS[("patrol-40x32", "ticks-3000")] = OK
-# A week of the full city (ticks and the weekly turn), longer than the time
-# limit in the sanitizer build.
-ROWS[("full-40x32", "weeks-1")] = long(OK)
 # The full city whose human gangs' lawyers, accountants and business plans
 # had their week started: their orders run in the ticks.
 ROWS[("staff-40x32", "ticks-600")] = OK
+
+# The computer gangs' cities: a weekly turn on a city whose street week was
+# not played ends the game at its end check, before the processing steps
+# and so before the computer gangs' turns (played weeks reach them: there
+# the first goal whose routine is not built stops the run, the root's
+# election goal; see week_report).
+ROWS[("ai-40x32", "weeks-1")] = OK
+ROWS[("ai-80x64", "weeks-1")] = OK
+ROWS[("ai-on-40x32", "weeks-1")] = OK
 
 # Whether every squad officer of the city (squads and members of the police
 # lists) stands on another tile in OUT ("all") or on his own ("none"). The
@@ -124,6 +157,7 @@ BACK = {}
 # special place when it stands where a scenario keeps it).
 NORMALISED = {2, 0x82, 10}
 WEEK_LINE = re.compile(r"play-week (\d+): week \S+ hash ([0-9a-f]{16}) ")
+WEEK_BOX = re.compile(r"Week \d+ has ended\. ")
 
 
 def places(law_places, path, lists=None):
@@ -149,31 +183,69 @@ def moved(before, after):
     return "none" if not both or n == 0 else "all" if n == len(both) else "some"
 
 
+def refusals(tolvane_run, city, tmp):
+    """A truncated city ends with the load's message and writes nothing; a
+    run that save mode cannot make says so, plays nothing and writes
+    nothing."""
+    cut = os.path.join(tmp, "cut.sav")
+    with open(city, "rb") as f:
+        data = f.read()
+    with open(cut, "wb") as f:
+        f.write(data[:len(data) // 2])
+    for command in ("save-out", "play-weeks-1", "play-weeks-4"):
+        out_dir = os.path.join(tmp, "out", "cut." + command)
+        os.makedirs(out_dir)
+        args = [os.path.join(out_dir, "OUT.sav") if a == "OUT" else os.path.join(out_dir, "shot.png") if a == "PNG"
+                else a for a in COMMANDS[command]]
+        r = tolvane_run(["--save", cut] + args, timeout=300)
+        check(r.returncode == 1, "cut city, %s: status %d" % (command, r.returncode))
+        check(r.stderr.startswith(cut + ": ") and len(r.stderr.splitlines()) == 1,
+              "cut city, %s: message %r" % (command, r.stderr))
+        check(not os.listdir(out_dir), "cut city, %s: left %s" % (command, os.listdir(out_dir)))
+
+    out_dir = os.path.join(tmp, "out", "bench-save-out")
+    os.makedirs(out_dir)
+    r = tolvane_run(["--save", city, "--bench", "2", "--save-out", os.path.join(out_dir, "OUT.sav")])
+    check(r.returncode == 1 and len(r.stderr.splitlines()) == 1 and "--png" in r.stderr and not r.stdout,
+          "--bench with --save-out: status %d, %r %r" % (r.returncode, r.stdout, r.stderr))
+    check(not os.listdir(out_dir), "--bench with --save-out: left %s" % os.listdir(out_dir))
+
+
 def main():
-    tolvane, synth_city, save_chunks, install, law_places = (os.path.abspath(a) for a in sys.argv[1:6])
+    tolvane, synth_city, synth_saves, save_chunks, install, law_places = (os.path.abspath(a) for a in sys.argv[1:7])
+    part = sys.argv[7] if len(sys.argv) > 7 else "all"
+    wanted = {"weeks": lambda c: c not in YEARS, "years": lambda c: c in YEARS, "all": lambda c: True}[part]
     with tempfile.TemporaryDirectory(prefix="tolvane-city-runs-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
         cities = run_env.cities(synth_city, tmp)
-        check(sorted(cities) == sorted({c for c, _ in ROWS}), "cities written: %s" % sorted(cities))
+        check(sorted(cities) == sorted(CITIES), "cities written: %s" % sorted(cities))
+        saves_dir = os.path.join(tmp, "saves")
+        subprocess.run([synth_saves, saves_dir], capture_output=True, check=True)
+        cities[STANDARD] = os.path.join(saves_dir, STANDARD + ".sav")
 
-        def run(city, command, tag):
+        def tolvane_run(args, timeout=1800):
+            return subprocess.run([tolvane] + args + ["--mute", "--no-video"], cwd=cwd, env=env, capture_output=True,
+                                  text=True, timeout=timeout)
+
+        def run(city, command, tag, src=None):
             out_dir = os.path.join(tmp, "out", "%s.%s.%s" % (city, command, tag))
             os.makedirs(out_dir)
             out, png = os.path.join(out_dir, "OUT.sav"), os.path.join(out_dir, "shot.png")
             args = [out if a == "OUT" else png if a == "PNG" else a for a in COMMANDS[command]]
-            r = subprocess.run([tolvane, "--save", cities[city]] + args + ["--mute", "--no-video"], cwd=cwd, env=env,
-                               capture_output=True, text=True, timeout=900)
-            return r, out, out_dir
+            return tolvane_run(["--save", src or cities[city]] + args), out, out_dir
 
-        for (city, command), expected in sorted(ROWS.items()):
-            if city not in cities:
-                continue
+        def loads_again(name, path):
+            """`path` passes the city check and a load and save of its own."""
+            r = subprocess.run([synth_city, "--check", path], capture_output=True, text=True)
+            check(r.returncode == 0, "%s: the city check fails: %s" % (name, (r.stdout + r.stderr).strip()[-400:]))
+            again = path + ".again.sav"
+            r = tolvane_run(["--save", path, "--save-out", again])
+            check(r.returncode == 0, "%s: does not load again: %s" % (name, r.stderr.strip()[:400]))
+            if os.path.exists(again):
+                os.remove(again)
+
+        def row(city, command, expected):
             name = "%s %s" % (city, command)
-            if isinstance(expected, tuple) and expected[0] == "long":
-                if not os.environ.get("TOLVANE_E2E_LONG"):
-                    print("left out (long): " + name, flush=True)
-                    continue
-                expected = expected[1]
             r, out, out_dir = run(city, command, "a")
             err = r.stderr.splitlines()
             if expected != OK and not (isinstance(expected, tuple) and expected[0] == OK):
@@ -181,16 +253,19 @@ def main():
                 check(r.returncode != 0, "%s: ends with status 0 where it should stop at %s" % (name, expected[1]))
                 check(err[:1] == [want], "%s: stops with %r, the table says %r" % (name, err[:1], want))
                 check(not os.listdir(out_dir), "%s: a stopped run left %s" % (name, os.listdir(out_dir)))
-                continue
+                return
             check(r.returncode == 0, "%s: status %d: %s" % (name, r.returncode, r.stderr.strip()[:400]))
             if r.returncode != 0:
-                continue
+                return
             check(os.path.exists(out), "%s: no OUT" % name)
             check(not [f for f in os.listdir(out_dir) if f.endswith(".tolvane-part")], "%s: a part file is left" % name)
-            hashes = [m.group(2) for m in map(WEEK_LINE.match, r.stdout.splitlines()) if m]
-            if command.startswith("play-weeks"):
+            lines = r.stdout.splitlines()
+            hashes = [m.group(2) for m in map(WEEK_LINE.match, lines) if m]
+            if "weeks" in command:
                 weeks = int(command.rsplit("-", 1)[1])
-                check(len(hashes) == weeks, "%s: %d week lines in %r" % (name, len(hashes), r.stdout[-400:]))
+                played = len(hashes) if command.startswith("play-") else len(list(filter(WEEK_BOX.match, lines)))
+                check(played == weeks, "%s: %d week lines in %r" % (name, played, r.stdout[-400:]))
+                check(not [l for l in lines if l.startswith("Game over")], "%s: %s" % (name, lines[-1:]))
                 if isinstance(expected, tuple):
                     check(hashes == list(expected[1]), "%s: week hashes %s, the table says %s" % (name, hashes, expected[1]))
             if command == "save-out":
@@ -199,6 +274,8 @@ def main():
                 for (cid, _, alen, ahash), (_, _, blen, bhash) in zip(a, b):
                     check(alen == blen and (ahash == bhash or cid in NORMALISED),
                           "%s: chunk %d changed (%d -> %d bytes)" % (name, cid, alen, blen))
+            if command in WEEKS:
+                loads_again(name, out)
             if (city, command) in MOVES:
                 start, end = places(law_places, cities[city]), places(law_places, out)
                 check(start, "%s: the city lists no squads" % name)
@@ -216,23 +293,38 @@ def main():
             check([m.group(2) for m in map(WEEK_LINE.match, again.stdout.splitlines()) if m] == hashes,
                   "%s: a second run gives other week hashes" % name)
 
-        # A truncated city: the load's message, nothing written.
-        cut = os.path.join(tmp, "cut.sav")
-        with open(cities["bare-40x32"], "rb") as f:
-            data = f.read()
-        with open(cut, "wb") as f:
-            f.write(data[:len(data) // 2])
-        for command in ("save-out", "play-weeks-1"):
-            out_dir = os.path.join(tmp, "out", "cut." + command)
-            os.makedirs(out_dir)
-            args = [os.path.join(out_dir, "OUT.sav") if a == "OUT" else os.path.join(out_dir, "shot.png") if a == "PNG"
-                    else a for a in COMMANDS[command]]
-            r = subprocess.run([tolvane, "--save", cut] + args + ["--mute", "--no-video"], cwd=cwd, env=env,
-                               capture_output=True, text=True, timeout=300)
-            check(r.returncode == 1, "cut city, %s: status %d" % (command, r.returncode))
-            check(r.stderr.startswith(cut + ": ") and len(r.stderr.splitlines()) == 1,
-                  "cut city, %s: message %r" % (command, r.stderr))
-            check(not os.listdir(out_dir), "cut city, %s: left %s" % (command, os.listdir(out_dir)))
+        chosen = []
+        for (city, command), expected in sorted(ROWS.items()):
+            if city not in cities or not wanted(command):
+                continue
+            if isinstance(expected, tuple) and expected[0] == "long":
+                if not os.environ.get("TOLVANE_E2E_LONG"):
+                    print("left out (long): %s %s" % (city, command), flush=True)
+                    continue
+                expected = expected[1]
+            chosen.append((city, command, expected))
+        def chain(city):
+            """Three weeks, each run loading the file the run before wrote."""
+            src = cities[city]
+            for link in range(3):
+                name = "%s chain %d" % (city, link + 1)
+                r, out, _ = run(city, "weeks-1", "chain%d" % link, src)
+                check(r.returncode == 0, "%s: status %d: %s" % (name, r.returncode, r.stderr.strip()[:400]))
+                if r.returncode != 0:
+                    return
+                loads_again(name, out)
+                src = out
+
+        jobs = max(1, int(os.environ.get("TOLVANE_E2E_JOBS", "1")))
+        with ThreadPoolExecutor(max_workers=jobs) as pool:
+            work = [pool.submit(row, *c) for c in chosen]
+            if part != "years":
+                work += [pool.submit(chain, city) for city in sorted(cities)]
+            for done in work:
+                done.result()
+
+        if part != "years":
+            refusals(tolvane_run, cities["bare-40x32"], tmp)
 
         for folder in ("xdg_config_home", "xdg_data_home"):
             for root, _, files in os.walk(os.path.join(tmp, folder)):
@@ -241,7 +333,7 @@ def main():
     if failures:
         print("%d failure(s)" % len(failures))
         return 1
-    print("%d runs as the table says" % len(ROWS))
+    print("%d rows as the table says" % len(chosen))
     return 0
 
 

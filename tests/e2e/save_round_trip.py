@@ -6,10 +6,19 @@ synthetic installation and fresh XDG folders.
 - OUT equals IN chunk by chunk, byte for byte, apart from the save-out's
   normalisations: every chunk's stored word is written as 0, and the chunks
   a load changes on purpose (the city, whose stored random value the
-  loader's draws move, whose street furniture is relinked in reverse order
-  and whose tile headers the save recomputes, and the police, moved to the
-  first special place) keep their length; in a city larger than 40 by 32 blocks the gangs' chunks hold
-  their grids widened as the load widens them;
+  loader's draws move, whose street furniture is relinked in reverse order,
+  whose tile headers the save recomputes and whose blocks' three bytes it
+  turns, and the police, moved to the first special place) keep their
+  length; in a city larger than 40 by 32 blocks the gangs' chunks hold
+  their grids widened as the load widens them. The save of a running game
+  also clears the lane counters of street tiles no vehicle stands on (in
+  the city chunk), runs the weekly reference repair, which drops a kind-9
+  entry of last week's report whose crime event neither the police nor the
+  FBI hold (chunk 18, with its reference record in chunk 12), and writes
+  the squad meeting markers as the load keeps them (chunk 20: the closed
+  flag as 0 or 1, kinds other than 1 and 2 as 0, the last marker's next
+  phase in every one, no people); the synthetic saves hold none of those
+  cases, the hand-encoded saves of the save-mode tests hold each;
 - an OUT that exists already is replaced, and no part file is left;
 - a second round trip of OUT gives OUT again, apart from the same
   normalisations (each load moves the city's stored random value and

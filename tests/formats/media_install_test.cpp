@@ -17,6 +17,7 @@
 #include "support/synth_install.hpp"
 #include "synth/install.hpp"
 #include "synth/media.hpp"
+#include "synth/street_art.hpp"
 
 namespace {
 
@@ -74,7 +75,8 @@ TEST_F(MediaInstall, TileSetsAndSheets) {
     ASSERT_TRUE(tiles) << t.rel << ": " << tiles.error().display();
     EXPECT_EQ(tiles->size(), t.tiles) << t.rel;
   }
-  EXPECT_EQ(formats::tyl::parse_locations(read("Graphics/Map Graphics/locations.tyl")).size(), LOCATION_TILES);
+  EXPECT_EQ(formats::tyl::parse_locations(read("Graphics/Map Graphics/locations.tyl")).size(),
+            synth::street_art::art().tiles.size());
   for (const char* rel : {"Graphics/Sprites.spr", "Graphics/Buttons.spr", "Graphics/shadow.spr",
                           "Graphics/Headquarters.spr", "Graphics/MEDMAP_VEHICLES.spr"}) {
     auto s = formats::spr::parse(read(rel));
@@ -110,11 +112,12 @@ TEST_F(MediaInstall, SpritesScriptsLocationsDamageHeads) {
 
   auto loc = formats::locations::parse_locations(read("Graphics/Map Graphics/locations.dat"));
   ASSERT_TRUE(loc) << loc.error().display();
-  EXPECT_EQ(loc->locations.size(), LOCATIONS);
+  EXPECT_EQ(loc->locations.size(), std::size_t{synth::street_art::LOCATION_COUNT});
   EXPECT_EQ(loc->records.size(), LOOK_RECORDS);
   EXPECT_EQ(loc->sequences.size(), LOOK_SEQUENCES);
   EXPECT_TRUE(loc->damage_tables[1].empty());
-  EXPECT_EQ(loc->locations[1].grids[0].rows.at(0).at(0), LOCATION_TILES);  // one past the tile set: not drawn
+  EXPECT_EQ(loc->locations[1].grids[0].rows.at(0).at(0),
+            synth::street_art::art().tiles.size());  // one past the tile set: not drawn
 
   auto dmg = formats::locations::parse_damage(read("Graphics/Damage.dat"));
   ASSERT_TRUE(dmg) << dmg.error().display();

@@ -53,9 +53,13 @@ struct Tile {
 inline Bytes kind0(std::uint8_t b_29, std::uint8_t b_28, std::array<std::uint8_t, 3> bits_2c) {
   return LeBytes().u8(b_29).u8(b_28).u8(bits_2c[0]).u8(bits_2c[1]).u8(bits_2c[2]);
 }
-// The two-flag body of the narrow layout: `bits_30` as its packed u16.
-inline Bytes kind0b(std::uint8_t b_29, std::uint8_t b_28, std::array<std::uint8_t, 3> bits_2c, std::uint16_t bits_30) {
-  return LeBytes().bytes(kind0(b_29, b_28, bits_2c)).u16(bits_30);
+// The two-flag body: `bits_30` as its packed u16 in the narrow layout, a
+// u32 in the extended one.
+inline Bytes kind0b(std::uint8_t b_29, std::uint8_t b_28, std::array<std::uint8_t, 3> bits_2c, std::uint16_t bits_30,
+                    bool wide = false) {
+  LeBytes b;
+  b.bytes(kind0(b_29, b_28, bits_2c));
+  return wide ? b.u32(bits_30) : b.u16(bits_30);
 }
 // Bits 2 to 5 of the last byte clear: the writer clears them.
 inline LeBytes& building(LeBytes& b) {
@@ -162,8 +166,8 @@ inline std::vector<Tile> plain_city(std::uint32_t width, std::uint32_t height) {
 // kinds 3 and 9 anchored on themselves (tile 6), on street tiles (7 and 8),
 // on a building of kind 1 (17) and on one of kind 9 (13), a kind-9
 // building without anchor (12), one of kind 1 (16) and a plain tile (18).
-inline Spec street_city() {
-  Spec s(standard());
+inline Spec street_city(Form form = standard()) {
+  Spec s(form);
   s.width = s.height = 2;
   std::uint32_t seed = 61;
   auto next = [&] {
@@ -189,7 +193,7 @@ inline Spec street_city() {
         case 3:
         case 19:
           tile.b = 1;
-          tile.body = kind0b(0x29, 0x28, {bits[0], 0, 0}, 0xBEEF);
+          tile.body = kind0b(0x29, 0x28, {bits[0], 0, 0}, 0xBEEF, form.wide);
           break;
         case 6: building(3, 1, 1, kind3()); break;
         case 7: building(3, 0, 0, kind3()); break;

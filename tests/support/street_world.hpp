@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "sim/vehicles/tram/tram.hpp"
+#include "sim/world/world_fx.hpp"
 #include "sim/world/world.hpp"
 #include "synth/street_city.hpp"
 
@@ -58,6 +59,53 @@ inline sim::world::World street_world(const synth::StreetSpec& spec) {
   w.build_tile_people();
   w.sync_all_tiles();
   return w;
+}
+
+// A hand-made city of bw x bh blocks for the street view's tests: every tile
+// a ground tile (kind 0) holding its own position and no overlay, the
+// occupancy empty, no gang slots.
+inline sim::world::World tile_world(std::int32_t bw, std::int32_t bh) {
+  sim::world::World w;
+  w.objects = sim::world::object_store::ObjectStore(std::vector<sim::world::object::Object>{});
+  w.game.city.width = static_cast<std::uint32_t>(bw);
+  w.game.city.height = static_cast<std::uint32_t>(bh);
+  std::vector<formats::save::city::Block> blocks(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh));
+  for (std::int32_t by = 0; by < bh; ++by)
+    for (std::int32_t bx = 0; bx < bw; ++bx)
+      for (std::size_t t = 0; t < 25; ++t) {
+        auto& tile = blocks[static_cast<std::size_t>(by * bw + bx)].tiles[t];
+        tile.kind = 0;
+        tile.body = formats::save::city::body::Kind0{};
+        tile.base.b_4 = static_cast<std::uint16_t>(bx * 5 + std::int32_t(t % 5));
+        tile.base.b_5 = static_cast<std::uint16_t>(by * 5 + std::int32_t(t / 5));
+        tile.base.b_6 = 0xFF;
+      }
+  w.game.city.blocks = formats::save::city::Blocks::from(std::move(blocks));
+  w.railway_column = static_cast<std::uint32_t>(bw);
+  w.tile_people = sim::world::tile_people::TilePeople::fresh(bw, bh);
+  w.tile_people.sync.all_dirty = false;
+  return w;
+}
+
+// The saved tile at (x, y) of a tile_world, for changing.
+inline formats::save::city::Tile& tile_at(sim::world::World& w, std::int32_t x, std::int32_t y) {
+  auto* b = w.game.city.blocks.get_mut(static_cast<std::size_t>((y / 5) * w.city_width() + x / 5));
+  return b->tiles[static_cast<std::size_t>(x % 5 + (y % 5) * 5)];
+}
+
+// A new object of class c whose entity has sprite class `kind` and stands
+// at tile (x, y) with the sub-tile offsets; listed on its tile when `list`.
+inline sim::world::object::ObjId put(sim::world::World& w, sim::world::object::Class c, std::uint8_t kind,
+                                     std::int16_t x, std::int16_t y, std::uint8_t sx = 48, std::uint8_t sy = 48,
+                                     bool list = true) {
+  auto o = world_fx::obj(c, 1000 + static_cast<std::uint32_t>(w.objects.size()));
+  if (auto* e = o.data.entity()) {
+    e->kind = kind;
+    e->pos = formats::save::objects::Pos{x, y, sx, sy};
+  }
+  const auto id = w.add_object(c, std::move(o.data));
+  if (list) w.tile_people.join(id, x, y);
+  return id;
 }
 
 }  // namespace test_support

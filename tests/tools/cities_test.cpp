@@ -85,7 +85,16 @@ TEST_P(CityRow, LoadsWithItsManifestsCountsAndPassesTheChecks) {
     const auto* g = gang.data.get<Class::Gang>();
     ASSERT_TRUE(g);
     EXPECT_EQ(g->gang_index, slot);
-    EXPECT_EQ(gang.child_list("hoods_a").size(), 3u);
+    const bool computer = m.spec.computer_gangs && slot >= m.human_gangs;
+    EXPECT_EQ(gang.child_list("hoods_a").size(), computer ? 12u : 3u);
+    // A computer gang's goal tree is rooted at the winning goal, as a new gang's is.
+    EXPECT_EQ(g->tree.root.has_value(), computer);
+    if (computer) {
+      EXPECT_EQ(g->tree.root->head.f_04, 49u);
+      EXPECT_EQ(g->tree.root->head.f_1c, 1u);
+      EXPECT_EQ(g->tree.f_34c, 1u);
+      EXPECT_EQ(gang.child_list("any").size(), 2u);
+    }
     EXPECT_EQ(gang.child_list("t1f_a").size(), slot < m.human_gangs && m.count("T1F") ? 2u : 0u);
     const auto hq = g->pos_2d0;
     const std::uint32_t block = static_cast<std::uint32_t>(hq.y / 5) * w.city_width() + hq.x / 5;
@@ -133,11 +142,22 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   for (const auto& m : synth::city_manifest()) {
     ++seen[m.file];
     if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet || m.spec.police_patrol ||
-        m.spec.violent_orders || m.spec.staff_jobs)
+        m.spec.violent_orders || m.spec.staff_jobs || m.spec.computer_gangs)
       continue;
     EXPECT_EQ(m.file, std::string(synth::level_name(m.spec.level)) + "-" + std::string(synth::size_name(m.spec.size)) + ".sav");
   }
-  EXPECT_EQ(seen.size(), 12u);
+  EXPECT_EQ(seen.size(), 14u);
+  for (const char* file : {"ai-40x32.sav", "ai-80x64.sav"}) {
+    ASSERT_TRUE(synth::manifest_of(file));
+    EXPECT_TRUE(synth::manifest_of(file)->spec.computer_gangs);
+    EXPECT_EQ(synth::manifest_of(file)->spec.level, synth::CityLevel::Full);
+  }
+  // The files' computer flags: the slots past the two human gangs of the
+  // computer cities, none elsewhere.
+  EXPECT_EQ(synth::computer_flags(synth::manifest_of("ai-80x64.sav")->spec),
+            (std::vector<std::uint8_t>{0, 0, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(synth::computer_flags(synth::manifest_of("ai-on-40x32.sav")->spec), (std::vector<std::uint8_t>{0, 0, 1, 1}));
+  EXPECT_EQ(synth::computer_flags(synth::manifest_of("full-40x32.sav")->spec), (std::vector<std::uint8_t>{0, 0, 0, 0}));
   ASSERT_TRUE(synth::manifest_of("ai-on-40x32.sav"));
   EXPECT_TRUE(synth::manifest_of("ai-on-40x32.sav")->spec.ai_switch);
   EXPECT_FALSE(synth::manifest_of("bare-40x32.sav")->spec.ai_switch);

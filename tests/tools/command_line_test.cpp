@@ -100,6 +100,8 @@ TEST(ToolCommandLines, SynthCityWritesChecksAndRefuses) {
   auto manifest = run("synth_city", {"--manifest"});
   EXPECT_EQ(manifest.status, 0);
   EXPECT_NE(manifest.out.find("ai-on-40x32.sav ai_switch 1\n"), std::string::npos) << manifest.out;
+  EXPECT_NE(manifest.out.find("ai-40x32.sav computer_gangs 1\n"), std::string::npos) << manifest.out;
+  EXPECT_NE(manifest.out.find("ai-80x64.sav class Hood "), std::string::npos) << manifest.out;
 
   // The week report on the city: the switches, the steps, then the week's line.
   auto report = run("week_report", {city.string()});

@@ -7,7 +7,10 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/ai/computer_flags.hpp"
+#include "sim/core/ext_records.hpp"
 #include "formats/save/objects/person.hpp"
+#include "sim/city_gen/gangs.hpp"
 #include "sim/law/police_week/area.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/gangs/actions.hpp"
@@ -22,6 +25,7 @@
 #include "sim/world/grid.hpp"
 #include "sim/world/world.hpp"
 #include "synth/install.hpp"
+#include "synth/save.hpp"
 #include "synth/street_city.hpp"
 #include "sim/lifecycle/after_load.hpp"
 #include "sim/lifecycle/load.hpp"
@@ -54,6 +58,7 @@ constexpr StreetPopulation POPULATION_100{3900, 390, 116, 8, true};
 constexpr std::uint32_t JUNCTIONS_40 = 149, JUNCTIONS_80 = 576;
 
 constexpr std::uint32_t HOODS_PER_GANG = 3;
+constexpr std::uint32_t AI_HOODS = 12;  // the hoods of a computer gang of the computer cities
 constexpr std::uint32_t HUMAN_GANGS = 2;
 // A gang's headquarters: the main (door) tile of a shop block.
 constexpr std::uint32_t HQ_TILE = 11;
@@ -80,10 +85,10 @@ constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
 
 constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai, bool buy = false,
                            bool rivals = false, bool patrol = false, bool violent = false,
-                           bool staff = false) {
+                           bool staff = false, bool computer = false) {
   CityManifest m;
   m.file = file;
-  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol, violent, staff};
+  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol, violent, staff, computer};
   const bool big = size == CitySize::S80x64;
   m.width = big ? 80 : 40;
   m.height = big ? 64 : 32;
@@ -109,10 +114,12 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   put("T15", full ? JUDGES : 0);
   put("T16", full ? ATTORNEYS : 0);
   put("T18", staff ? 1 : 0);
-  put("T1A", full ? 1 + (staff ? HUMAN_GANGS : 0) : 0);
-  put("T1B", full ? 1 + (staff ? HUMAN_GANGS : 0) : 0);
+  const std::uint32_t ai_gangs = computer ? g - HUMAN_GANGS : 0;
+  put("T1A", (full ? 1 + (staff ? HUMAN_GANGS : 0) : 0) + ai_gangs);
+  put("T1B", (full ? 1 + (staff ? HUMAN_GANGS : 0) : 0) + ai_gangs);
   put("T1C", lts);
-  put("Hood", g * HOODS_PER_GANG + lts * SQUAD_MEMBERS + (full ? FREE_RESIDENT_HOODS + POOL_HOODS : 0));
+  put("Hood", g * HOODS_PER_GANG + lts * SQUAD_MEMBERS + (full ? FREE_RESIDENT_HOODS + POOL_HOODS : 0) +
+                  ai_gangs * (AI_HOODS - HOODS_PER_GANG));
   put("Gang", g);
   put("T1F", lts);
   put("T20", full ? 1 : 0);
@@ -129,7 +136,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   return m;
 }
 
-constexpr std::array<CityManifest, 12> MANIFEST = {
+constexpr std::array<CityManifest, 14> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
     row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
@@ -142,6 +149,8 @@ constexpr std::array<CityManifest, 12> MANIFEST = {
     row("patrol-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, true),
     row("violent-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, true),
     row("staff-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, false, true),
+    row("ai-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, false, false, true),
+    row("ai-80x64.sav", CityLevel::Full, CitySize::S80x64, false, false, false, false, false, false, true),
 };
 
 }  // namespace
@@ -197,6 +206,7 @@ std::string manifest_text() {
     out += base::cat(m.file, " level ", level_name(m.spec.level), "\n");
     out += base::cat(m.file, " size ", size_name(m.spec.size), "\n");
     line("ai_switch", m.spec.ai_switch ? 1 : 0);
+    line("computer_gangs", m.spec.computer_gangs ? 1 : 0);
     line("buy_orders", m.spec.buy_orders ? 1 : 0);
     line("rivals_meet", m.spec.rivals_meet ? 1 : 0);
     line("police_patrol", m.spec.police_patrol ? 1 : 0);
@@ -360,6 +370,7 @@ v::Car parked_car(const ob::Pos& where, std::uint32_t id) {
   car.kind = 0;
   auto& veh = car.base;
   veh.base.kind = KIND_CAR;
+  veh.base.f_0c = 16;  // the car picture of the synthetic vehicle sprites
   veh.base.pos = where;
   veh.pos = where;
   veh.f_48[0] = 4;
@@ -442,7 +453,7 @@ void gangs(fs::Save& s, Plot& plot, Ids& ids, Layout& lay) {
     g.nick_name = name_bytes("Big" + n);
     g.pos_2d0 = at(static_cast<std::int32_t>(5 * b.x + HQ_TILE % 5), static_cast<std::int32_t>(5 * b.y + HQ_TILE / 5),
                    48, 48);
-    g.cash = 50000;
+    g.cash = START_CASH;
     g.stock_weapon1 = 4;
     g.grid_a = grid(w, h);
     g.grid_b = grid(w, h);
@@ -513,7 +524,6 @@ void lieutenants(fs::Save& s, const Plot& plot, Ids& ids, Layout& lay, bool buy,
         // a leader with colours and no street marker drops his orders.
         const std::uint32_t colours = 1u << (8 + (1 - slot));
         for (auto& h : squad.hoods) h.base.flags |= colours;
-        g.stance[1 - slot] = AT_WAR;
         // Everyone of the two carries weapon 2, whose hit-table row hits at
         // short range (weapon 1's row of the synthetic table is empty); the
         // leader too, as a kill order needs a firearm.
@@ -967,6 +977,43 @@ void staff(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
   s.objects.chunk5.residents.push_back(ch::Resident(std::move(official)));
 }
 
+// The computer gangs of the computer cities: every slot but the human
+// ones gets a goal tree rooted at the winning goal (serial 1, as a new gang
+// gets it), twelve hoods, stocks of weapons and explosives, a personality,
+// and a lawyer and an accountant among its candidates.
+constexpr std::uint8_t ROOT_KIND = 49;
+void computer_gangs(fs::Save& s, const Plot& plot, Ids& ids, const Layout& lay) {
+  auto all = gangs_of(s.objects);
+  for (std::uint32_t slot = HUMAN_GANGS; slot < all.size(); ++slot) {
+    auto& g = all[slot]->gang;
+    p::TreeNode root;
+    root.head.f_04 = ROOT_KIND;
+    root.head.f_1c = 1;
+    g.tree.root = std::move(root);
+    g.tree.f_34c = 1;
+    g.tree.f_350[ROOT_KIND] = 1;
+    g.f_394[4 * ROOT_KIND] = 1;
+    for (std::uint32_t k = HOODS_PER_GANG; k < AI_HOODS; ++k)
+      g.hoods_a.push_back(hood(slot, plot.pavement(lay.hq[slot], k + 1, 0), ids.take(), slot * 16 + k));
+    g.size = 1 + AI_HOODS;
+    g.cash = 80000;
+    g.allowance = 20000;
+    g.stock_weapon10 = 2;
+    g.stock_weapon9 = 3;
+    g.stock_weapon2 = 4;
+    g.stock_weapon1 = 6;
+    g.stock_weapon3 = 2;
+    g.stock_explosives = 5;
+    g.personality = {3, 10, static_cast<std::uint8_t>(slot % 4), 0, 140, 16, static_cast<std::uint8_t>(slot % 3)};
+    p::Type1B lawyer;
+    gang_person(lawyer.base, KIND_T1B, FREE_SLOT, plot.pavement(lay.hq[slot], 1, 1), ids.take(), 50 + slot);
+    p::Type1A accountant;
+    gang_person(accountant.base, KIND_T1A, FREE_SLOT, plot.pavement(lay.hq[slot], 2, 1), ids.take(), 60 + slot);
+    g.any.v.push_back(p::AnyHood(std::move(lawyer)));
+    g.any.v.push_back(p::AnyHood(std::move(accountant)));
+  }
+}
+
 // The business orders of the human gangs' lieutenants, with the men and
 // money of each card and the gang slot that gives it; each goes to the
 // first lieutenant of the gang whose plan checks take it.
@@ -1035,6 +1082,25 @@ formats::Result<ObjId> judge_in_chambers(World& w) {
   if (kind < 1 || kind > 10) return error;
   a->f_3f = static_cast<std::uint16_t>(y);
   return id;
+}
+
+// The gangs' views of each other as a new city starts them, the first
+// HUMAN_GANGS slots the players' and the others the computer's; with `war`,
+// the two human gangs then offer each other war, the offer that each one's
+// weekly turn makes its stance, and stand at war already. Which slots the
+// computer plays is stored apart from the views and is left as it is.
+void start_attitudes(World& w, bool war) {
+  std::array<bool, 8> computer{};
+  for (std::size_t s = HUMAN_GANGS; s < computer.size(); ++s) computer[s] = true;
+  const auto flags = w.computer_gangs;
+  sim::city_gen::gangs::init_attitudes(w, std::span<const bool>(computer.data(), std::min(w.gang_count(), computer.size())));
+  w.computer_gangs = flags;
+  if (!war) return;
+  for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) {
+    auto& g = *w.obj_mut(w.gang_slots.at(slot).gang).data.get<Class::Gang>();
+    g.stance[1 - slot] = g.diplomacy_offer[1 - slot] = AT_WAR;
+    g.stance_weight[1 - slot] = static_cast<std::uint8_t>(AT_WAR * 5 + 2);
+  }
 }
 
 // The installation's crime table: the week start's time shares of the
@@ -1128,11 +1194,8 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         gangs(s, plot, ids, lay);
         if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders, spec.rivals_meet, spec.violent_orders);
         if (spec.level == CityLevel::Full) law(s, plot, ids, lay, spec.police_patrol);
-        if (spec.violent_orders) {
-          auto all = gangs_of(s.objects);
-          for (std::uint32_t slot = 0; slot < HUMAN_GANGS; ++slot) all[slot]->gang.stance[1 - slot] = AT_WAR;
-        }
         if (spec.staff_jobs) staff(s, plot, ids, lay);
+        if (spec.computer_gangs) computer_gangs(s, plot, ids, lay);
       }));
   link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders);
   hand_out_tiles(save, lay, spec.violent_orders);
@@ -1140,6 +1203,7 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
   // a save writes.
   auto raw = save.raw;
   TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
+  start_attitudes(world, spec.rivals_meet || spec.violent_orders);
   if (spec.violent_orders) violent_orders(world, lay);
   if (spec.staff_jobs) {
     const auto rng = world.rng.state;
@@ -1154,6 +1218,19 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
     sim::lifecycle::lieutenant_slots_after_load(world);
   }
   return sim::lifecycle::save_out::to_save(world, std::move(raw));
+}
+
+std::vector<std::uint8_t> computer_flags(const CitySpec& spec) {
+  const std::uint32_t slots = spec.size == CitySize::S40x32 ? 4 : 8;
+  std::vector<std::uint8_t> flags(slots, 0);
+  if (spec.ai_switch || spec.computer_gangs)
+    for (std::uint32_t s = HUMAN_GANGS; s < slots; ++s) flags[s] = 1;
+  return flags;
+}
+
+std::vector<std::uint8_t> city_ext(const CitySpec& spec) {
+  const auto flags = computer_flags(spec);
+  return sim::core::ext_records::record(sim::ai::computer_flags::TAG, flags);
 }
 
 }  // namespace synth

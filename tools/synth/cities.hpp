@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/error.hpp"
 #include "formats/save/save.hpp"
@@ -53,6 +54,12 @@ struct CitySpec {
   // 38 to 43 and the accountant an audit, and the lieutenants' plans add
   // business orders, all turned into queued orders by the gang's week start.
   bool staff_jobs = false;
+  // The computer plays every gang slot but the two human ones, each such
+  // gang with a goal tree rooted at the winning goal (as a new gang gets
+  // one), twelve hoods, weapon stocks, a personality and a lawyer and an
+  // accountant among its candidates. The computer flags of the file name
+  // these slots (ai_switch cities name them too; every other city none).
+  bool computer_gangs = false;
   bool operator==(const CitySpec&) const = default;
 };
 
@@ -65,6 +72,10 @@ std::optional<CitySize> size_named(std::string_view name);
 // of its own, every reference names an object of the kind it expects, and
 // it is written back unchanged by a load and a save.
 formats::Result<formats::save::Save> make_city(const CitySpec& spec);
+// The city file's extension block: the computer flags of its gang slots.
+std::vector<std::uint8_t> city_ext(const CitySpec& spec);
+// The gang slots the computer plays in the city.
+std::vector<std::uint8_t> computer_flags(const CitySpec& spec);
 
 // What a city holds. Object counts are per world class after a load.
 struct CityManifest {
@@ -72,7 +83,7 @@ struct CityManifest {
   CitySpec spec;
   std::uint32_t width = 0, height = 0;  // blocks
   std::uint32_t gang_slots = 0;
-  std::uint32_t human_gangs = 0;  // slots 0 and 1; the others the computer plays
+  std::uint32_t human_gangs = 0;  // slots 0 and 1; the others the computer plays where the flags say so
   // Per class, by the class's name (sim::world::object::class_name); classes
   // not listed hold no object.
   struct Count {
@@ -89,7 +100,7 @@ struct CityManifest {
   std::uint32_t count(std::string_view cls) const;
 };
 
-// The six cities and the three variants, in the order synth_city writes them.
+// The six cities and their variants, in the order synth_city writes them.
 std::span<const CityManifest> city_manifest();
 // The manifest's row of a file name, if any.
 const CityManifest* manifest_of(std::string_view file);

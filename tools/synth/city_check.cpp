@@ -1,8 +1,10 @@
 #include "synth/city_check.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/text.hpp"
+#include "formats/chunks.hpp"
 #include "formats/save/save.hpp"
 #include "formats/save/write.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
@@ -27,12 +29,28 @@ struct Loaded {
   std::vector<formats::chunks::Chunk> raw;
 };
 
+// The order number a save stamped into the route heads of its people (the
+// running game's own), if one of them has a route. The load takes the last
+// route's number instead, so a game saved after some play would be written
+// back with other stamps alone.
+std::optional<std::uint16_t> stamped_order(const World& w) {
+  using sim::world::object::Class;
+  for (const auto& o : w.objects) {
+    const auto c = static_cast<std::uint8_t>(o.cls);
+    if (c < static_cast<std::uint8_t>(Class::Civilian) || c > static_cast<std::uint8_t>(Class::T24)) continue;
+    if (const auto* person = o.data.part<formats::save::objects::person::Person>(); person && person->route)
+      return static_cast<std::uint16_t>(person->route->head.g_79d59c);
+  }
+  return std::nullopt;
+}
+
 std::expected<Loaded, std::string> load(std::span<const std::uint8_t> file) {
   auto parsed = fs::parse_fan(file);
   if (!parsed) return std::unexpected(parsed.error().display());
   auto raw = parsed->first.raw;
   auto world = sim::lifecycle::from_save(std::move(parsed->first), {});
   if (!world) return std::unexpected(world.error().display());
+  if (auto stamped = stamped_order(*world)) world->order_serial = *stamped;
   return Loaded{std::move(*world), std::move(parsed->second), std::move(raw)};
 }
 
@@ -50,6 +68,25 @@ std::optional<std::string> repaired(sim::lifecycle::fix_refs::FixCounts c) {
 }
 
 std::string failed(std::string_view check, std::string_view detail) { return base::cat(check, ": ", detail); }
+
+// Two written files alike but for the city's stored random value (its first
+// word), which each load and save moves on by one draw unless it is the
+// value whose next draw is itself.
+bool same_but_random(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  if (std::ranges::equal(a, b)) return true;
+  auto x = formats::chunks::load_packed_fan(a), y = formats::chunks::load_packed_fan(b);
+  if (!x || !y || x->chunks.size() != y->chunks.size() || x->fan != y->fan) return false;
+  for (std::size_t i = 0; i < x->chunks.size(); ++i) {
+    const auto& p = x->chunks[i];
+    const auto& q = y->chunks[i];
+    if (p.id != q.id || p.word != q.word || p.bytes.size() != q.bytes.size()) return false;
+    const std::size_t from = (p.id == 2 || p.id == 0x82) && p.bytes.size() >= 4 ? 4 : 0;
+    if (!std::equal(p.bytes.begin() + static_cast<std::ptrdiff_t>(from), p.bytes.end(),
+                    q.bytes.begin() + static_cast<std::ptrdiff_t>(from)))
+      return false;
+  }
+  return true;
+}
 
 // The first reference the load could not resolve, with its holder.
 std::optional<std::string> loose_reference(const World& w) {
@@ -118,7 +155,7 @@ std::expected<CityCheck, std::string> check_city(std::span<const std::uint8_t> f
   if (!second) return std::unexpected(failed("save-out", "the written file does not load: " + second.error()));
   auto b = written(*second);
   if (!b) return std::unexpected(failed("save-out", b.error()));
-  if (*a != *b) return std::unexpected(failed("save-out", "a second load and save changes the bytes"));
+  if (!same_but_random(*a, *b)) return std::unexpected(failed("save-out", "a second load and save changes the bytes"));
   auto chunks_in = formats::chunks::load_packed(file);
   auto chunks_out = formats::chunks::load_packed(*a);
   if (!chunks_in || !chunks_out) return std::unexpected(failed("save-out", "the chunks do not split"));

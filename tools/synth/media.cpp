@@ -3,12 +3,15 @@
 // locations, damage looks and heads.
 #include "synth/media.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "formats/pack_write.hpp"
 #include "synth/install.hpp"
+#include "synth/street_art.hpp"
 
 namespace synth {
 
@@ -34,10 +37,65 @@ struct Le {
   }
 };
 
-// A 16-byte sprite header followed by its pixels.
-void inline_sprite(Le& f, unsigned w, unsigned h, int x, int y, unsigned seed) {
-  f.u16(w).u16(h).u16(static_cast<std::uint16_t>(x)).u16(static_cast<std::uint16_t>(y)).u16(w / 2).u16(h / 3).u32(0);
-  for (unsigned i = 0; i < w * h; ++i) f.u8((seed + i) % 7 == 0 ? 0 : 1 + (seed * 31 + i) % 254);
+// A 16-byte sprite header (hot spot 0, 0: centred on the width, the offsets
+// alone placing it) and its pixels.
+void sprite(Le& f, unsigned w, unsigned h, int x, int y, const std::vector<std::uint8_t>& px) {
+  f.u16(w).u16(h).u16(static_cast<std::uint16_t>(x)).u16(static_cast<std::uint16_t>(y)).u16(0).u16(0).u32(0);
+  for (unsigned i = 0; i < w * h; ++i) f.u8(i < px.size() ? px[i] : 0);
+}
+
+// A box of length len along the heading (du, dv), width wid and height hgt
+// seen from the street view's side, in a sprite whose bottom middle is the
+// box's middle on the ground: (w, h, pixels).
+struct Picture {
+  unsigned w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+};
+Picture box_sprite(double du, double dv, double len, double wid, double hgt, std::uint8_t side, std::uint8_t front,
+                   std::uint8_t top, std::uint8_t stripe, bool flat) {
+  const double nu = -dv, nv = du;  // across the heading
+  auto project = [](double u, double v, double z) { return std::pair<double, double>{u + v, (v - u) / 2 - z}; };
+  double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+  for (int a : {-1, 1})
+    for (int b : {-1, 1})
+      for (double z : {0.0, flat ? 0.0 : hgt}) {
+        const auto [x, y] = project(a * du * len / 2 + b * nu * wid / 2, a * dv * len / 2 + b * nv * wid / 2, z);
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  Picture p;
+  const int ix0 = int(std::floor(x0)) - 1, iy0 = int(std::floor(y0)) - 1;
+  p.w = unsigned(int(std::ceil(x1)) - ix0 + 2);
+  p.h = unsigned(-iy0 + 1);  // the bottom row is the ground point's
+  p.px.assign(std::size_t(p.w) * p.h, 0);
+  auto plot = [&](double u, double v, double z, std::uint8_t ink) {
+    const auto [x, y] = project(u, v, z);
+    const int px = int(std::lround(x)) - ix0, py = int(std::lround(y)) - iy0;
+    if (px >= 0 && py >= 0 && px < int(p.w) && py < int(p.h)) p.px[std::size_t(py) * p.w + std::size_t(px)] = ink;
+  };
+  // The faces the view sees (outward normal towards -u, +v), then the top.
+  struct Face {
+    double nu, nv;
+  };
+  const double step = 0.4;
+  if (!flat)
+    for (int a : {-1, 1})
+      for (int axis = 0; axis < 2; ++axis) {
+        const double fu = axis == 0 ? du * a : nu * a, fv = axis == 0 ? dv * a : nv * a;
+        if (-fu + fv <= 0) continue;
+        const double half_l = axis == 0 ? len / 2 : wid / 2, half_w = axis == 0 ? wid / 2 : len / 2;
+        const double tu = axis == 0 ? nu : du, tv = axis == 0 ? nv : dv;
+        for (double s = -half_w; s <= half_w; s += step)
+          for (double z = 0; z <= hgt; z += step) {
+            const bool window = z > hgt * 0.45 && z < hgt * 0.8 && std::fmod(s + 100, 8.0) < 5;
+            plot(fu * half_l + tu * s, fv * half_l + tv * s, z, window ? stripe : axis == 0 ? front : side);
+          }
+      }
+  for (double s = -len / 2; s <= len / 2; s += step)
+    for (double r = -wid / 2; r <= wid / 2; r += step) {
+      const bool nose = s > len / 2 - 4;
+      plot(du * s + nu * r, dv * s + nv * r, flat ? 0 : hgt, nose && !flat ? stripe : top);
+    }
+  return p;
 }
 
 void names(Install& in) {
@@ -92,15 +150,16 @@ void tiles(Install& in, std::string_view rel, std::size_t side, std::size_t coun
 
 void location_tiles(Install& in) {
   Le f;
-  for (std::size_t t = 0; t < LOCATION_TILES; ++t) {
-    for (std::size_t i = 0; i < 1024; ++i) f.u8((t + i / 32) % 256);
-    f.u16(static_cast<unsigned>((t % 8) << 13 | (t * 97) % 0x2000)).u16(static_cast<unsigned>(t));
+  const auto& tiles = street_art::art().tiles;
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    f.b.insert(f.b.end(), tiles[t].pixels.begin(), tiles[t].pixels.end());
+    f.u16(static_cast<unsigned>(tiles[t].layer) << 13 | static_cast<unsigned>((t * 97) % 0x2000)).u16(static_cast<unsigned>(t));
   }
   in.write("Graphics/Map Graphics/locations.tyl", f.b);
 }
 
 // A sprite table with mixed sizes, an empty sprite and shared pixel data.
-void sheet(Install& in, std::string_view rel, std::size_t count, unsigned max_w, unsigned max_h) {
+void sheet(Install& in, std::string_view rel, std::size_t count, unsigned max_w, unsigned max_h, bool shadow = false) {
   struct E {
     unsigned w, h;
     int x, y;
@@ -116,13 +175,24 @@ void sheet(Install& in, std::string_view rel, std::size_t count, unsigned max_w,
       entries.push_back(entries[2]);
       continue;
     }
+    if (i == 0 && shadow) {
+      // The street's shadow: a dark ellipse around the feet.
+      w = 14, h = 5;
+      entries.push_back({w, h, 0, -40, table + pixels.b.size()});
+      for (unsigned p = 0; p < w * h; ++p) {
+        const double dx = (double(p % w) + 0.5 - w / 2.0) / (w / 2.0), dy = (double(p / w) + 0.5 - h / 2.0) / (h / 2.0);
+        pixels.u8(dx * dx + dy * dy <= 1.0 ? 126 : 0);
+      }
+      continue;
+    }
     entries.push_back({w, h, -static_cast<int>(w / 2), -static_cast<int>(h), table + pixels.b.size()});
     for (unsigned p = 0; p < w * h; ++p) pixels.u8(p % 5 == 0 ? 0 : (i + p) % 256);
   }
   Le f;
   f.u32(static_cast<std::uint32_t>(count));
   for (const E& e : entries)
-    f.u16(e.w).u16(e.h).u16(static_cast<std::uint16_t>(e.x)).u16(static_cast<std::uint16_t>(e.y)).u16(e.w).u16(e.h / 4)
+    f.u16(e.w).u16(e.h).u16(static_cast<std::uint16_t>(e.x)).u16(static_cast<std::uint16_t>(e.y))
+        .u16(shadow && &e == &entries.front() ? 0 : e.w).u16(shadow && &e == &entries.front() ? 0 : e.h / 4)
         .u32(static_cast<std::uint32_t>(e.data));
   f.b.insert(f.b.end(), pixels.b.begin(), pixels.b.end());
   in.write(rel, f.b);
@@ -163,7 +233,68 @@ void people_sprites(Install& in) {
   std::uint32_t sprites = 0;
   for (std::size_t s = 0; s < 25; ++s) sprites += static_cast<std::uint32_t>(4 * variants(s));
   f.u32(sprites);
-  for (std::uint32_t i = 0; i < sprites; ++i) inline_sprite(f, i % 9 == 4 ? 0 : 3 + i % 6, 5 + i % 11, -2, -10, i);
+  // Sprite (slot s, variant v, frame k): slot s / 5 is the body part (feet,
+  // legs, torso, arms, head) drawn at its own height above the feet, so
+  // that the parts of a frame never overlap; the variant picks colours and
+  // the frame the walking step.
+  {
+    static constexpr std::uint8_t TROUSERS[4] = {37, 126, 157, 75};
+    static constexpr std::uint8_t SHIRTS[8] = {220, 212, 137, 97, 196, 253, 40, 183};
+    static constexpr std::uint8_t HAIR[4] = {157, 254, 128, 183};
+    for (std::size_t s = 0; s < 25; ++s)
+      for (std::size_t v = 0; v < variants(s); ++v)
+        for (unsigned k = 0; k < 4; ++k) {
+          const std::size_t part = s / 5;
+          const std::uint8_t shirt = SHIRTS[(s % 5 + v * 3) % 8];
+          std::vector<std::uint8_t> px;
+          switch (part) {
+            case 0: {  // feet: apart on the stepping frames
+              const unsigned w = 8, h = 3;
+              px.assign(w * h, 0);
+              for (unsigned y = 0; y < h; ++y)
+                for (unsigned x = 0; x < w; ++x)
+                  if (k % 2 == 0 ? (x != 3 && x != 4) : (x < 3 || x > 4 || y == 2)) px[y * w + x] = 157;
+              sprite(f, w, h, 0, -41, px);
+              break;
+            }
+            case 1: {  // legs
+              const unsigned w = 6, h = 8;
+              px.assign(w * h, 0);
+              for (unsigned y = 0; y < h; ++y)
+                for (unsigned x = 0; x < w; ++x) {
+                  const bool gap = x == 2 || x == 3;
+                  if (!gap || y < 2 || (k % 2 == 1 && y < 5)) px[y * w + x] = TROUSERS[v % 4];
+                }
+              sprite(f, w, h, 0, -49, px);
+              break;
+            }
+            case 2: {  // torso
+              const unsigned w = 8, h = 9;
+              px.assign(w * h, shirt);
+              px[3] = px[4] = 165;  // the neck
+              sprite(f, w, h, 0, -58, px);
+              break;
+            }
+            case 3: {  // arms beside the torso, swinging with the step
+              const unsigned w = 12, h = 8;
+              px.assign(w * h, 0);
+              const unsigned lift = k % 2;
+              for (unsigned y = lift; y < h; ++y)
+                for (unsigned x : {0u, 1u, 10u, 11u}) px[y * w + x] = y + 2 >= h ? 165 : shirt;
+              sprite(f, w, h, 0, -57, px);
+              break;
+            }
+            default: {  // head
+              const unsigned w = 6, h = 8;
+              px.assign(w * h, 165);
+              for (unsigned x = 0; x < w; ++x) px[x] = px[w + x] = HAIR[v % 4];
+              px[3 * w + 1] = px[3 * w + 4] = 37;  // eyes
+              sprite(f, w, h, 0, -66, px);
+              break;
+            }
+          }
+        }
+  }
   std::uint32_t base = 0;
   for (std::size_t s = 0; s < 25; ++s) {
     f.u8(static_cast<unsigned>(variants(s)));
@@ -172,14 +303,53 @@ void people_sprites(Install& in) {
   in.write("Graphics/PeopleSprites.dat", f.b);
 }
 
+// Object types 0 to 15 as the simulation knows them (the bird flocks' 3, the
+// parts of 1 to 15); 16 to 20 the street's vehicles by kind (car, truck,
+// tram, engine, carriage), each with its body and its shadow in 8
+// directions; 21 to 32 empty; 33 the gang marks: 20 animations of 6 frames
+// (animation c and 6 + c hood marks of colour c, 12 + c and 16 + c riders'
+// marks, 4 the mark of kinds 19 and 20, 5 of no gang, 10 and 11 the second
+// marks), colour 0's in index 179.
 void vehicle_sprites(Install& in) {
-  constexpr std::uint32_t kSprites = 40;
+  constexpr std::uint32_t kGeneric = 40;
+  struct Kind {
+    double len, wid, hgt;
+    std::uint8_t side, front, top, stripe;
+    int ground;  // the ground point below the anchor
+  };
+  static constexpr Kind KINDS[5] = {{36, 18, 14, 220, 222, 224, 37, -32}, {52, 22, 22, 209, 212, 246, 157, -32},
+                                    {80, 24, 24, 137, 143, 132, 253, -37}, {84, 26, 28, 126, 130, 128, 253, 88},
+                                    {84, 26, 24, 157, 162, 164, 253, 82}};
+  std::vector<Picture> bodies, shadows;
+  for (const Kind& k : KINDS)
+    for (int d = 0; d < 8; ++d) {
+      const double a = d * 3.14159265358979 / 4;
+      bodies.push_back(box_sprite(std::cos(a), std::sin(a), k.len, k.wid, k.hgt, k.side, k.front, k.top, k.stripe, false));
+      shadows.push_back(box_sprite(std::cos(a), std::sin(a), k.len + 4, k.wid + 4, 0, 126, 126, 126, 126, true));
+    }
+  const std::uint32_t first_vehicle = kGeneric, first_mark = first_vehicle + 2 * 40;
+  const std::uint32_t sprites = first_mark + 20 * 6;
   Le f;
-  f.u32(kSprites).u8(VEHICLE_TYPES);
+  f.u32(sprites).u8(VEHICLE_TYPES);
   for (std::size_t t = 0; t < VEHICLE_TYPES; ++t) {
-    std::size_t anims = t == 0 ? 0 : 1 + t % 3;
+    std::size_t anims = t == 0 ? 0 : t < 16 ? 1 + t % 3 : t <= 20 ? 2 : t == 33 ? 20 : 0;
     f.u8(static_cast<unsigned>(anims));
     for (std::size_t a = 0; a < anims; ++a) {
+      if (t >= 16 && t <= 20) {
+        f.u8(8);
+        for (std::uint32_t d = 0; d < 8; ++d) {
+          const std::uint32_t n = first_vehicle + 2 * (8 * std::uint32_t(t - 16) + d) + std::uint32_t(a);
+          const unsigned frames = a == 0 ? 4 : 1;
+          f.u8(frames);
+          for (unsigned fr = 0; fr < frames; ++fr) f.u8(1).u16(n).u8(0);
+        }
+        continue;
+      }
+      if (t == 33) {
+        f.u8(1).u8(6);
+        for (std::uint32_t fr = 0; fr < 6; ++fr) f.u8(1).u16(first_mark + 6 * std::uint32_t(a) + fr).u8(0);
+        continue;
+      }
       std::size_t dirs = t % 2 ? 8 : 4;
       f.u8(static_cast<unsigned>(dirs));
       for (std::size_t d = 0; d < dirs; ++d) {
@@ -187,23 +357,63 @@ void vehicle_sprites(Install& in) {
         for (std::size_t fr = 0; fr < 2; ++fr) {
           std::size_t n = (t + fr) % 3;
           f.u8(static_cast<unsigned>(n));
-          for (std::size_t i = 0; i < n; ++i) f.u16(static_cast<unsigned>((t * 4 + d + i) % kSprites));
+          for (std::size_t i = 0; i < n; ++i) f.u16(static_cast<unsigned>((t * 4 + d + i) % kGeneric));
           f.u8(static_cast<unsigned>(a));
         }
       }
     }
-    std::size_t parts = t == VEHICLE_TYPES - 1 ? 255 : t % 3;
+    std::size_t parts = t == 15 || t == VEHICLE_TYPES - 1 ? 255 : t < 16 ? t % 3 : 0;
     f.u8(static_cast<unsigned>(parts));
     for (std::size_t p = 0; p < parts; ++p) {
       std::size_t dirs = parts == 255 ? 1 : 4;
       f.u8(static_cast<unsigned>(p)).u8(static_cast<unsigned>(dirs));
       for (std::size_t d = 0; d < dirs; ++d) {
         f.u8(static_cast<std::uint8_t>(-static_cast<int>(d) - 1)).u8(static_cast<unsigned>(d * 2)).u8(1);
-        f.u8(1).u16(kSprites - 1);
+        f.u8(1).u16(kGeneric - 1);
       }
     }
   }
-  for (std::uint32_t i = 0; i < kSprites; ++i) inline_sprite(f, 8 + i % 24, 6 + i % 10, -(4 + static_cast<int>(i % 12)), -8, i);
+  // The generic sprites: small birds.
+  for (std::uint32_t i = 0; i < kGeneric; ++i) {
+    std::vector<std::uint8_t> px(7 * 4, 0);
+    const unsigned flap = i % 2;
+    for (unsigned x = 0; x < 7; ++x) {
+      const unsigned y = x < 3 ? (flap ? x : 3 - x) : x > 3 ? (flap ? 6 - x : x - 3) : 3;
+      px[std::min(y, 3u) * 7 + x] = 37;
+    }
+    sprite(f, 7, 4, 0, -70, px);
+  }
+  for (std::size_t k = 0; k < 5; ++k)
+    for (std::size_t d = 0; d < 8; ++d) {
+      const Picture& b = bodies[8 * k + d];
+      sprite(f, b.w, b.h, 0, KINDS[k].ground - int(b.h) + 1, b.px);
+      const Picture& s = shadows[8 * k + d];
+      sprite(f, s.w, s.h, 0, -38 - int(s.h) / 2, s.px);
+    }
+  // The marks.
+  static constexpr std::uint8_t INKS[4] = {179, 8, 227, 209};
+  for (std::uint32_t a = 0; a < 20; ++a)
+    for (std::uint32_t fr = 0; fr < 6; ++fr) {
+      const bool rider = a >= 12 && a < 20;
+      const bool animated = (a >= 6 && a < 10) || (a >= 16 && a < 20);
+      std::uint8_t ink = a < 4 ? INKS[a] : (a >= 6 && a < 10) ? INKS[a - 6] : rider ? INKS[(a - 12) % 4] : 0;
+      if (a == 4) ink = 36;
+      if (a == 5) ink = 128;
+      if (a == 10) ink = 253;
+      if (a == 11) ink = 74;
+      std::vector<std::uint8_t> px(7 * 6, 0);
+      for (unsigned y = 0; y < 6; ++y)
+        for (unsigned x = 0; x < 7; ++x) {
+          const int dx = int(x) - 3, dy = int(y) - 2;
+          bool on = std::abs(dx) + std::abs(dy) <= 3 && y < 5;  // a diamond
+          if (a == 4) on = x == 3 || y == 2;                     // a plus
+          if (a == 11) on = y == 2 || (x > 3 && std::abs(dy) <= int(x) - 4);  // an arrow
+          if (on) px[y * 7 + x] = (std::abs(dx) + std::abs(dy) == 3 && a < 4) ? 126 : ink;
+        }
+      const int bounce = animated ? int(fr < 3 ? fr : 5 - fr) : 0;
+      const int x = a == 10 ? -9 : a == 11 ? 9 : 0;
+      sprite(f, 7, 6, x, (rider ? -64 : -76) - bounce, px);
+    }
   in.write("Graphics/VehicleAndStreetFurnitureSprites.dat", f.b);
 }
 
@@ -213,15 +423,17 @@ void locations(Install& in) {
   Le f;
   f.u32(LOOK_KINDS);
   for (std::size_t k = 0; k < LOOK_KINDS; ++k) f.u32(static_cast<std::uint32_t>(k * LOOK_RECORDS / LOOK_KINDS));
-  f.u16(LOCATIONS);
-  for (std::size_t l = 0; l < LOCATIONS; ++l) {
+  // The street pictures; the first cell of location 1 names a tile past the
+  // set, which is not drawn.
+  const auto& art = street_art::art();
+  f.u16(static_cast<unsigned>(art.locations.size()));
+  for (std::size_t l = 0; l < art.locations.size(); ++l) {
     for (std::size_t g = 0; g < 4; ++g) {
-      std::uint32_t rows = static_cast<std::uint32_t>(g == 3 ? 0 : 1 + (l + g) % 5);
-      std::uint32_t cols = static_cast<std::uint32_t>(1 + (l * 3 + g) % 6);
-      f.u32(rows).u32(cols);
-      for (std::uint32_t r = 0; r < rows; ++r)
-        for (std::uint32_t c = 0; c < cols - 1 + r % 2; ++c)
-          f.u32(static_cast<std::uint32_t>(l == 1 && r == 0 && c == 0 ? LOCATION_TILES : (l * 7 + r * 3 + c) % LOCATION_TILES));
+      const auto& grid = art.locations[l][g];
+      f.u32(grid.row_count).u32(grid.col_count);
+      for (std::size_t r = 0; r < grid.rows.size(); ++r)
+        for (std::size_t c = 0; c < grid.rows[r].size(); ++c)
+          f.u32(l == 1 && g == 0 && r == 0 && c == 0 ? static_cast<std::uint32_t>(art.tiles.size()) : grid.rows[r][c]);
     }
     f.u8(static_cast<unsigned>(l % 5));
   }
@@ -249,10 +461,13 @@ void locations(Install& in) {
     for (std::uint32_t b = 0; b < n; ++b)
       for (unsigned i = 0; i < 16; ++i) f.u16(b * 16 + i);
   }
-  f.u16(1).u16(2).u16(3).u16(4);
+  // The ground marker and the storey overlays; the value lists of new looks
+  // (A, B) and the overlay pictures a tile's overlay byte names (C).
+  for (std::uint16_t w : street_art::TAIL_WORDS) f.u16(w);
   f.u32(5).u16(900).u16(901).u16(902).u16(903).u16(904);
   f.u32(3).u16(7).u16(8).u16(9);
-  f.u32(4).u16(0xFFFF).u16(0).u16(1).u16(0x8000);
+  f.u32(static_cast<std::uint32_t>(street_art::OVERLAY_TABLE.size()));
+  for (std::uint16_t w : street_art::OVERLAY_TABLE) f.u16(w);
   in.write("Graphics/Map Graphics/locations.dat", f.b);
 }
 
@@ -435,7 +650,7 @@ void write_media(Install& in) {
   location_tiles(in);
   sheet(in, "Graphics/Sprites.spr", 60, 40, 40);
   sheet(in, "Graphics/Buttons.spr", 24, 64, 20);
-  sheet(in, "Graphics/shadow.spr", 8, 32, 16);
+  sheet(in, "Graphics/shadow.spr", 8, 32, 16, true);
   sheet(in, "Graphics/Headquarters.spr", 8, 64, 64);
   sheet(in, "Graphics/MEDMAP_VEHICLES.spr", 16, 10, 10);
   people_sprites(in);

@@ -1,9 +1,18 @@
 #include "synth/save.hpp"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
+
 #include "formats/save/layout.hpp"
 #include "formats/save/write.hpp"
 #include "synth/field_gen.hpp"
 #include "synth/save_links.hpp"
+#include "sim/city_gen/gangs.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/lifecycle/save_out.hpp"
+#include "sim/world/world.hpp"
 
 namespace synth {
 
@@ -155,7 +164,40 @@ ch::Objects make_objects(std::size_t gangs, bool save_layout) {
   return o;
 }
 
-formats::Result<fs::Save> make_save(const SaveSpec& spec) { return make_save_with(spec, {}); }
+namespace {
+
+// The save's gangs given their start cash and first views of each other, as
+// a new game gives them; every slot a player's.
+formats::Result<fs::Save> started(fs::Save s) {
+  auto raw = s.raw;
+  TRY(auto w, sim::lifecycle::from_save(std::move(s), {}));
+  const std::array<bool, 8> computer{};
+  sim::city_gen::gangs::init_attitudes(w, std::span<const bool>(computer.data(), std::min(w.gang_count(), computer.size())));
+  for (const auto& slot : w.gang_slots) {
+    auto* g = w.obj_mut(slot.gang).data.get<sim::world::object::Class::Gang>();
+    if (!g) return formats::invalid("synthetic save: a gang slot holds no gang");
+    g->cash = START_CASH;
+    g->allowance = START_CASH / 2;
+  }
+  // The object list of a game in play holds bodies and retired vehicles,
+  // no squad on a case: the weekly repair does not visit it, so a case
+  // link there would outlive its crime event.
+  using sim::world::object::Class;
+  for (const auto id : w.lists.rows[11]) {
+    const Class c = w.obj(id).cls;
+    const std::string_view field = c == Class::T12 ? "+0xC0" : c == Class::T14 ? "+0xBC" : "";
+    if (!field.empty()) std::erase_if(w.obj_mut(id).links, [&](const auto& l) { return l.field == field; });
+  }
+  return sim::lifecycle::save_out::to_save(w, std::move(raw));
+}
+
+}  // namespace
+
+formats::Result<fs::Save> make_save(const SaveSpec& spec) {
+  TRY(auto s, make_save_with(spec, {}));
+  if (!spec.started) return s;
+  return started(std::move(s));
+}
 
 formats::Result<fs::Save> make_save_with(const SaveSpec& spec, const std::function<void(fs::Save&)>& edit) {
   if (spec.gangs < 2 || spec.gangs > 8) return formats::invalid("synthetic save: 2 to 8 gangs");

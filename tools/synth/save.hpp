@@ -20,7 +20,15 @@ struct SaveSpec {
   // Adds one unresolvable id per lookup kind and objects that share a game
   // id (written back in another form by the save-out).
   bool loose_refs = false;
+  // The gangs as a new game leaves them: their start cash, and their views
+  // of each other (every gang a player's, as the save stores no computer
+  // slots). The save is then in the form a save writes.
+  bool started = false;
 };
+
+// The start cash of every synthetic gang: a year of the wages of the full
+// city's human gangs.
+inline constexpr std::uint32_t START_CASH = 100000;
 
 // The smallest large city: its gangs' grids are widened after a load.
 inline SaveSpec large_city_spec() { return SaveSpec{4, 41, 33, true, 5, false}; }

@@ -3,6 +3,9 @@
 // tutorial and a save carrying the additions' records.
 #include "synth/saved_games.hpp"
 
+#include <type_traits>
+#include <variant>
+
 #include "base/bytes.hpp"
 #include "formats/save/write.hpp"
 #include "synth/install.hpp"
@@ -32,6 +35,7 @@ std::vector<std::uint8_t> addition_records() {
   put_record(out, 0x7A, {0x01});  // a tag no one reads
   put_record(out, 0x23, {0x05});
   put_record(out, 0x24, {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0});
+  put_record(out, 0x25, {0, 1, 0, 0});  // the computer plays slot 1
   return out;
 }
 
@@ -43,8 +47,38 @@ struct SaveFile {
   bool records;
 };
 
-void write_save(Install& in, const SaveFile& f) {
-  auto save = make_save(f.spec);
+template <class T>
+formats::save::objects::Entity& entity_of(T& record) {
+  if constexpr (std::is_same_v<T, formats::save::objects::Entity>) return record;
+  else return entity_of(record.base);
+}
+
+// What a new city takes from its base scene: the prototypes' person kinds
+// (0x1A, 0x1B, 0x1D, 0x24), the train as an engine (kind 9) with four
+// carriages (kind 10), and civic positions that are on the city or absent.
+void shape_base_scene(formats::save::Save& s) {
+  namespace p = formats::save::objects::person;
+  for (auto& o : s.objects.chunk15.objects)
+    std::visit(
+        [](auto& box) {
+          using T = std::decay_t<decltype(*box)>;
+          if constexpr (std::is_same_v<T, p::Type1A>) entity_of(*box).kind = 0x1A;
+          else if constexpr (std::is_same_v<T, p::Type1B>) entity_of(*box).kind = 0x1B;
+          else if constexpr (std::is_same_v<T, p::Hood>) entity_of(*box).kind = 0x1D;
+          else if constexpr (std::is_same_v<T, p::Type24>) entity_of(*box).kind = 0x24;
+        },
+        o.v);
+  auto& train = s.objects.chunk14.train;
+  train.base.base.kind = 9;
+  for (auto& c : train.carriages) c.base.base.kind = 10;
+  auto& civic = s.game.city.rec6s;
+  for (std::size_t i = 0; i < civic.size(); ++i)
+    civic[i] = i % 3 == 0 ? formats::save::report::Rec6{static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i / 2), 48, 48}
+                          : formats::save::report::Rec6{0xFFFF, 0xFFFF, 48, 48};
+}
+
+void write_save(Install& in, const SaveFile& f, bool scene = false) {
+  auto save = scene ? base_scene() : make_save(f.spec);
   if (!save) {
     in.error = std::string(f.rel) + ": " + save.error().display();
     return;
@@ -59,6 +93,12 @@ void write_save(Install& in, const SaveFile& f) {
 
 }  // namespace
 
+formats::Result<formats::save::Save> base_scene() {
+  auto save = make_save(BASE_SCENE);
+  if (save) shape_base_scene(*save);
+  return save;
+}
+
 void write_base_scene(Install& in) {
   // The street-name pools of a new city: one line of blanks, lines ending
   // in a carriage return, and more names than the base scene's streets.
@@ -68,7 +108,7 @@ void write_base_scene(Install& in) {
   for (int i = 1; i <= 10; ++i) horizontal += "West Road " + std::to_string(i) + "\n";
   in.write_text("Data/Street.ver", vertical);
   in.write_text("Data/Street.hor", horizontal);
-  write_save(in, {"Scenarios/Scene1.dat", SaveSpec{4, 8, 6, true, 7}, false});
+  write_save(in, {"Scenarios/Scene1.dat", BASE_SCENE, false}, true);
 }
 
 std::expected<void, std::string> add_saved_games(const std::filesystem::path& root) {

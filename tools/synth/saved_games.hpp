@@ -11,7 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "formats/error.hpp"
+#include "formats/save/save.hpp"
+#include "synth/save.hpp"
+
 namespace synth {
+
+// The base scene of new cities: the synthetic save of BASE_SCENE with what
+// a new city takes from it (prototypes of person kinds 0x1A, 0x1B, 0x1D and
+// 0x24, the train as an engine with four carriages, civic positions on the
+// city or absent).
+inline constexpr SaveSpec BASE_SCENE{4, 8, 6, true, 7};
+formats::Result<formats::save::Save> base_scene();
 
 // Records of tags 0x20 to 0x24 with a record of an unknown tag among them.
 std::vector<std::uint8_t> addition_records();

@@ -12,6 +12,7 @@
 #include "sim/vehicles/vehicle_slots_run.hpp"
 #include "sim/world/game_fields.hpp"
 #include "synth/field_gen.hpp"
+#include "synth/street_art.hpp"
 
 namespace synth {
 
@@ -81,9 +82,15 @@ ob::Pos pos(std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy) {
 ob::Pos nowhere() { return pos(-1, -1, 48, 48); }
 
 
-v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t entity_kind, std::uint8_t dir) {
+// The street view's picture of each vehicle kind: the object types of the
+// synthetic vehicle sprites (they have no separately animated parts).
+constexpr std::uint16_t CAR_TYPE = 16, TRUCK_TYPE = 17, TRAM_TYPE = 18, ENGINE_TYPE = 19, CARRIAGE_TYPE = 20;
+
+v::Vehicle road_vehicle(std::uint32_t game_id, const ob::Pos& at, std::uint8_t entity_kind, std::uint8_t dir,
+                        std::uint16_t type) {
   v::Vehicle veh;
   veh.base.kind = entity_kind;
+  veh.base.f_0c = type;
   veh.base.pos = at;
   veh.pos = at;
   veh.f_48[0] = 4;
@@ -231,6 +238,30 @@ std::uint32_t StreetPlan::junction_bits(std::int32_t x, std::int32_t y, std::uin
   return index << 5 | side << 2;
 }
 
+namespace {
+
+// The street view's look of a tile of the plan.
+street_art::Look look_of(const StreetPlan& plan, std::uint32_t bx, std::uint32_t by, std::int32_t x, std::int32_t y) {
+  const std::uint16_t type = static_cast<std::uint16_t>((bx * 3 + by) % 8);
+  if (plan.street(x, y)) return street_art::street(plan.street_kind(x, y));
+  if (by == plan.river) return street_art::plain(street_art::WATER);
+  if (plan.avenue_column(bx)) return street_art::plain(street_art::MEDIAN);
+  if (bx == plan.railway) return street_art::plain(street_art::RAIL);
+  if (plan.park(bx, by)) return street_art::park();
+  if (plan.shops(bx, by)) return street_art::shop(type);
+  return street_art::house(type);
+}
+
+void apply(fs::city::Tile& t, const street_art::Look& l) {
+  t.base.path_words = base::SmallVec<std::uint16_t, fs::city::INLINE_PATH>(l.layers);
+  t.base.path_bytes = base::SmallVec<std::uint8_t, fs::city::INLINE_PATH>(l.raises);
+  t.base.path_e = l.top;
+  t.base.path_10 = l.base;
+  t.base.path_12 = l.mask;
+}
+
+}  // namespace
+
 void street_grid(fs::Save& s) {
   auto& g = s.game;
   auto& c = g.city;
@@ -267,6 +298,10 @@ void street_grid(fs::Save& s) {
         }
         t.base.b_4 = static_cast<std::uint16_t>(x);
         t.base.b_5 = static_cast<std::uint16_t>(y);
+        apply(t, look_of(plan, bx, by, x, y));
+        // A few street tiles carry one of the overlay pictures.
+        t.base.b_6 = 0xFF;
+        if (t.kind == 0 && (x * 7 + y * 11) % 29 == 0) t.base.b_6 = static_cast<std::uint8_t>((x + y) % 4);
         block.tiles[k] = std::move(t);
       }
     }
@@ -460,14 +495,14 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
     v::Car car;
     car.kind = static_cast<std::uint8_t>(i % 8);  // kind 7: no kind record
     const auto at = lane_place();
-    car.base = road_vehicle(game_id++, at, 13, 4);
+    car.base = road_vehicle(game_id++, at, 13, 4, CAR_TYPE);
     cruising(car.base, at);
     o.chunk14.cars.push_back(std::move(car));
   }
   for (std::size_t i = 0; i < people.trucks; ++i) {
     v::Truck truck;
     const auto at = lane_place();
-    truck.base = road_vehicle(game_id++, at, 12, 4);
+    truck.base = road_vehicle(game_id++, at, 12, 4, TRUCK_TYPE);
     cruising(truck.base, at);
     o.chunk14.trucks.push_back(std::move(truck));
   }
@@ -477,7 +512,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   const std::int32_t tram_y = static_cast<std::int32_t>(5 * plan.tram_row);
   for (std::size_t i = 0; i < people.trams; ++i) {
     v::Tram tram;
-    tram.base = road_vehicle(game_id++, pos(-1, tram_y, 48, 72), 8, 1);
+    tram.base = road_vehicle(game_id++, pos(-1, tram_y, 48, 72), 8, 1, TRAM_TYPE);
     for (int k = 0; k < 3; ++k) {
       v::Waypoint w;
       w.head.pos = pos(k, tram_y, 48, 72);
@@ -493,6 +528,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   auto& train = o.chunk14.train;
   train = {};
   train.base.base.kind = 9;
+  train.base.base.f_0c = ENGINE_TYPE;
   train.base.f_64.v[7] = game_id++;
   if (people.train) {
     train.base.base.pos = pos(static_cast<std::int32_t>(5 * plan.railway + 2), 0, 48, 0);
@@ -508,6 +544,7 @@ void street_population(fs::Save& s, const StreetPopulation& people, std::uint32_
   for (auto& car : train.carriages.v) {
     car = {};
     car.base.base.kind = 10;
+    car.base.base.f_0c = CARRIAGE_TYPE;
     car.base.base.pos = nowhere();
     car.base.f_64.v[7] = game_id++;
   }

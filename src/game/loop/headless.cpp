@@ -16,7 +16,7 @@
 #include "base/fixed.hpp"
 #include "base/text.hpp"
 #include "game/shell/edition.hpp"
-#include "game/shell/main.hpp"
+#include "game/shell/options.hpp"
 #include "game/loop/main_loop.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/loop/render.hpp"
@@ -63,16 +63,30 @@ bool tick_through(session::Session& s) {
   return true;
 }
 
+namespace {
+
+// The ending of a game that is over.
+std::uint32_t ending_of(const session::Session& s) {
+  if (auto* o = std::get_if<session::Over>(&s.phase)) return o->game_over;
+  if (auto* o = std::get_if<session::OverRanked>(&s.phase)) return o->game_over;
+  return 0;
+}
+
+// The last weekly turn's figure block, as week_report prints it.
+std::string figures(const session::Session& s) {
+  std::string out = "figures";
+  if (s.report)
+    for (std::int32_t f : s.report->figures) out += base::cat(" ", f);
+  return out;
+}
+
+}  // namespace
+
 void run_weeks(session::Session& s, std::uint32_t n, const Print* print) {
   for (std::uint32_t i = 0; i < n; ++i) {
     s.end_week();
     if (!s.playing()) {
-      if (print) {
-        std::uint8_t ending = 0;
-        if (auto* o = std::get_if<session::Over>(&s.phase)) ending = o->game_over;
-        if (auto* o = std::get_if<session::OverRanked>(&s.phase)) ending = o->game_over;
-        (*print)(base::cat("Game over (ending ", ending, ")."));
-      }
+      if (print) (*print)(base::cat("Game over (ending ", ending_of(s), ")."));
       return;
     }
     if (print) (*print)(s.week_box.value_or(""));
@@ -125,7 +139,8 @@ std::uint32_t tick_week(session::Session& s, F&& after) {
 
 }  // namespace
 
-std::expected<void, std::string> play_weeks(shell::Args args, session::Session& s, std::uint32_t n, const Print& print) {
+std::expected<void, std::string> play_weeks(shell::Args args, session::Session& s, std::uint32_t n, const Print& print,
+                                            std::vector<std::uint8_t>* last) {
   s.close_week_box();
   s.hit_the_streets();
   std::uint8_t speed = 10;
@@ -145,13 +160,15 @@ std::expected<void, std::string> play_weeks(shell::Args args, session::Session& 
     print(base::cat("play-week ", w, ": week ", week_text(s), " hash ", base::hex(week_hash(*bytes), 16), " ticks ",
                     ticks, " ", base::fixed(secs, 2), " s ",
                     base::fixed(double(cycles) / 1e6 / std::max<std::uint32_t>(ticks, 1), 3), " Mcycles/tick, seed ",
-                    seed(s)));
+                    seed(s), ", ", figures(s)));
     if (w == n || !s.playing()) {
+      if (!s.playing()) print(base::cat("Game over (ending ", ending_of(s), ")."));
       if (auto out = shell::arg(args, "--play-out")) {
         if (auto written = session::save_out::write_atomic(std::string(*out), *bytes, {}, std::nullopt, session::save_out::posix());
             !written)
           return written;
       }
+      if (last) *last = std::move(*bytes);
       return {};
     }
     run_processing(s);
@@ -273,6 +290,19 @@ std::optional<std::expected<void, std::string>> timed_run(shell::Args args, sess
 std::optional<std::string_view> save_target(shell::Args args) { return shell::arg(args, "--save-out"); }
 
 namespace {
+// The timed run that timed_run takes: the first option whose number reads.
+std::optional<std::string_view> timed_option(shell::Args args) {
+  const auto reads = [&]<class T>(std::string_view option, T) {
+    auto v = shell::arg(args, option);
+    return v && shell::number<T>(*v).has_value();
+  };
+  if (reads("--play-weeks", std::uint32_t{})) return "--play-weeks";
+  if (reads("--bench-week", std::uint8_t{})) return "--bench-week";
+  if (reads("--bench-turn", std::uint32_t{})) return "--bench-turn";
+  if (reads("--bench", std::uint32_t{})) return "--bench";
+  return std::nullopt;
+}
+
 std::uint32_t count(shell::Args args, std::string_view option) {
   if (auto v = shell::arg(args, option))
     if (auto n = shell::number<std::uint32_t>(*v)) return *n;
@@ -280,10 +310,34 @@ std::uint32_t count(shell::Args args, std::string_view option) {
 }
 }  // namespace
 
-std::expected<void, std::string> save_mode(shell::Args args, session::Session& s, std::string_view target) {
-  run_weeks(s, count(args, "--weeks"), nullptr);
+std::expected<void, std::string> save_mode_with(shell::Args args, session::Session& s, std::string_view target,
+                                                const Print& print) {
+  const std::optional<std::string_view> timed = timed_option(args);
+  if (timed == "--bench")
+    return std::unexpected(std::string("--bench draws frames between its ticks: it needs a picture run (--png FILE)"));
+  run_weeks(s, count(args, "--weeks"), &print);
   run_ticks(s, count(args, "--ticks"));
+  if (timed == "--play-weeks") {
+    // No week to play leaves the game as it is (playing closes the week box,
+    // which builds the newspaper).
+    std::vector<std::uint8_t> last;
+    if (const std::uint32_t n = count(args, "--play-weeks"); n > 0)
+      if (auto played = play_weeks(args, s, n, print, &last); !played) return played;
+    if (!last.empty())
+      return session::save_out::write_atomic(std::string(target), last, {}, std::nullopt, session::save_out::posix());
+  } else if (timed) {
+    if (auto ran = timed_run(args, s, [] {}, print); ran && !*ran) return *ran;
+  }
   return session::save_out::write(s, std::string(target));
+}
+
+std::expected<void, std::string> save_mode(shell::Args args, session::Session& s, std::string_view target) {
+  const Print print = [](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  };
+  return save_mode_with(args, s, target, print);
 }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> shown_size(std::string_view text) {

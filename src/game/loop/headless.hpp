@@ -64,8 +64,11 @@ std::optional<std::uint32_t> week_counter(const session::Session& s);
 
 // "--play-weeks" N: N street weeks played tick by tick at "--speed" (10 when
 // absent; 0 plays at 1, more than 10 at 10), one "play-week" line each with
-// the week's saved-game hash; "--play-out" gets the last week's bytes.
-std::expected<void, std::string> play_weeks(shell::Args args, session::Session& s, std::uint32_t n, const Print& print);
+// the week's saved-game hash and the turn's figures, and "Game over (ending
+// N)." when the game ends, which stops the weeks; "--play-out" gets the last
+// week's bytes, and so does `last` when given.
+std::expected<void, std::string> play_weeks(shell::Args args, session::Session& s, std::uint32_t n, const Print& print,
+                                            std::vector<std::uint8_t>* last = nullptr);
 // "--bench-week" S: one street week timed at speed S.
 void bench_week(session::Session& s, std::uint8_t speed, const Print& print);
 // "--bench-turn" N: N weekly turns timed part by part, then their median.
@@ -81,8 +84,15 @@ std::optional<std::expected<void, std::string>> timed_run(shell::Args args, sess
 // The value of "--save-out": the save mode's target. It is looked for before
 // "--png".
 std::optional<std::string_view> save_target(shell::Args args);
-// Save mode: "--weeks" and "--ticks", then the session written safely to
-// `target`. The error is the text to print; the target is left as it was.
+// Save mode: "--weeks" (each turn's box text printed, as run_weeks prints
+// it) and "--ticks", then a timed run ("--play-weeks", "--bench-week" or
+// "--bench-turn", its lines printed), then the session
+// written safely to `target` (after "--play-weeks", the last week's bytes,
+// whose hash its line shows). "--bench", which draws frames, is refused.
+// The error is the text to print; the target is left as it was.
+std::expected<void, std::string> save_mode_with(shell::Args args, session::Session& s, std::string_view target,
+                                                const Print& print);
+// The same with the lines on standard output.
 std::expected<void, std::string> save_mode(shell::Args args, session::Session& s, std::string_view target);
 
 // The part of the frame that shows the current view.

@@ -19,7 +19,7 @@
 #include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
 #include "game/loop/scripted.hpp"
-#include "game/ui/street_balloons.hpp"
+#include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/menu/video.hpp"
 #include "game/loop/view_keys.hpp"
@@ -508,7 +508,7 @@ TurnEnd Loop::turn() {
   drop_backlog(turn_start, next_step_due);
   if (clock_.now_ms() - markers_built > 500) rebuild_markers();
   const bool rebuild = shell::crt::on_main(s.world, [&] {
-    ui_.views->log_update(s, *st_.art, ui::street_balloons::now_ms());
+    ui_.views->log_update(s, *st_.art, views::street::now_ms());
     return org_frame(s, ui_);
   });
   if (rebuild) rebuild_markers();
@@ -691,7 +691,7 @@ void Loop::key(std::uint32_t code) {
       return;
     }
     if (!org && h.legend_focused()) {
-      if (auto c = edit_code(k)) h.legend_key(s, *c, ui::street_balloons::now_ms());
+      if (auto c = edit_code(k)) h.legend_key(s, *c, views::street::now_ms());
       return;
     }
   }
@@ -785,7 +785,7 @@ void Loop::act(const KeyAction& a) {
       o_key(s, ui_);
       return;
     case KeyAct::lt_balloons:
-      h.lt_key(s, art, a.value, ui::street_balloons::now_ms());
+      h.lt_key(s, art, a.value, views::street::now_ms());
       return;
     case KeyAct::street_scroll:
       h.street_scroll(a.dx, a.dy);
@@ -849,7 +849,7 @@ void Loop::newest_message(std::int32_t n) {
       ui_.views->street_centre_on(s, fx, fy);
       return;
     case ViewKind::rooftop:
-      ui_.views->roof_centre_on(fx, fy, false, ui::street_balloons::now_ms());
+      ui_.views->roof_centre_on(fx, fy, false, views::street::now_ms());
       return;
     case ViewKind::plan:
       centre_view(s, ui_, fx, fy, false);
@@ -908,7 +908,7 @@ void Loop::character(std::uint32_t c) {
       h.org_char(s, ViewHost::KeyTo::clip, c);
     return;
   }
-  if (h.legend_focused()) h.legend_key(s, c, ui::street_balloons::now_ms());
+  if (h.legend_focused()) h.legend_key(s, c, views::street::now_ms());
 }
 
 void Loop::focus(bool gained) {
@@ -1027,6 +1027,8 @@ std::optional<std::vector<std::string>> run(Start start) {
   ui.screen_w = start.ui_w, ui.screen_h = start.ui_h;
   ui.double_click.interval_ms = 500;
   ui.autosave = autosave_on(start.args);
+  // --paused: the loop starts as its pause key leaves it.
+  ui.paused = shell::present(start.args, "--paused");
   ui.png_run = shell::followed(start.args, {"--png"});
   ui.clock.emplace(start.dir, start.ui_w, start.ui_h);
   {

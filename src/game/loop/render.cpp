@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "game/ui/cursor.hpp"
+#include "game/ui/msgbox.hpp"
 #include "game/shell/edition.hpp"
 #include "game/gfx/art.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/loop/routing.hpp"
-#include "game/ui/street_balloons.hpp"
-#include "game/ui/street_orders.hpp"
+#include "game/views/street/balloons.hpp"
+#include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 
@@ -118,7 +119,7 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
   if ((ui.view_flags & (1u << 3)) == 0 || view == ViewKind::street)
     if (h.count(Win::LtList) > 0) h.close(Win::LtList, 0);
   f.fill(0, 0, f.width, f.height, 0xB8A070);
-  const std::uint64_t now = ui::street_balloons::now_ms();
+  const std::uint64_t now = views::street::now_ms();
   switch (view) {
     case ViewKind::street:
       h.street_render(f, art, s);
@@ -168,7 +169,7 @@ void follow(session::Session& s, Ui& ui) {
   const PlanPress& press = ui.plan_press;
   const bool pressed_c = press.kind == 1 && std::uint32_t(press.a) == c;
   bool keep = pressed_c;
-  if (ui::street_orders::is_own_hood(w, c, player_gang_number(s))) {
+  if (views::street::is_own_hood(w, c, player_gang_number(s))) {
     const std::vector<std::uint32_t> picked = h.street_present() ? h.picked() : std::vector<std::uint32_t>{};
     const bool among = std::find(picked.begin(), picked.end(), c) != picked.end();
     keep = among && ((press.kind == 2 && c < w.objects.size()) || pressed_c);
@@ -253,7 +254,7 @@ std::string title(const Ui& ui, std::uint64_t now) {
 
 void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {
   ViewHost& h = *ui.views;
-  const std::uint64_t now = ui::street_balloons::now_ms();
+  const std::uint64_t now = views::street::now_ms();
   const std::uint8_t mode = static_cast<std::uint8_t>(current_view(ui));
   const toolbar::Layout layout = toolbar_layout(art, ui, f.width, f.height);
   ToolbarLook look;
@@ -318,7 +319,7 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
     wb->draw(f, ink);
   }
   if (ui.week_run)
-    if (auto wait = ui.week_proc.msgbox(art, s, f.width, f.height)) wait->draw(f, ink);
+    if (auto wait = ui::msgbox::waiting_box(art, ui.week_proc, s.world, f.width, f.height)) wait->draw(f, ink);
   if (ui.help) h.help_draw(f, art, *ui.help);
   if (ui.quit_box) ui.quit_box->draw(f, art);
   if (h.merger_open()) h.merger_draw(f, art);
@@ -365,7 +366,7 @@ headless::FrameHooks frame_hooks(gfx::Frame& f, const gfx::Art& art, session::Se
   };
   k.scroll = [&s, &ui](std::uint32_t i) { bench_scroll(s, ui, i); };
   k.advance = [&ui](std::uint32_t ms) {
-    ui::street_balloons::SKEW.fetch_add(ms);
+    views::street::SKEW.fetch_add(ms);
     ui.ui_ms += ms;
   };
   k.draw = [&f, &art, &s, &ui, markers, pointer](std::uint32_t) {

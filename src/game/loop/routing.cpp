@@ -10,7 +10,7 @@
 #include "game/ui/quitbox.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/org_art/org_art.hpp"
-#include "game/ui/street_balloons.hpp"
+#include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 #include "sim/week/access.hpp"
@@ -154,7 +154,7 @@ bool view_press(session::Session& s, Ui& ui, const gfx::Art& art, std::span<cons
   ViewHost& h = *ui.views;
   const std::int32_t k = ui::uiscale::runtime_scale();
   const std::int32_t X = u * k, Y = v * k;
-  const std::uint64_t now = ui::street_balloons::now_ms();
+  const std::uint64_t now = views::street::now_ms();
   switch (current_view(ui)) {
     case ViewKind::street: {
       const StreetInfo st = h.street();
@@ -340,7 +340,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
   DoubleClick& dc = ui.double_click;
   if (!dc.down) {
     dc.down = true;
-    const std::uint64_t now = ui::street_balloons::now_ms();
+    const std::uint64_t now = views::street::now_ms();
     if (now < dc.second_until) {
       dc.latch_until = now + 4 * dc.interval_ms;
       dbl = true;
@@ -405,7 +405,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
   }
   if (h.count(Win::Legend) > 0) {
     bool types = false;
-    const std::int32_t a = h.legend_press(s, art, u, v, ui::street_balloons::now_ms(), types);
+    const std::int32_t a = h.legend_press(s, art, u, v, views::street::now_ms(), types);
     if (a == 2) {
       h.close(Win::Legend, 0);
       ui.view_flags &= ~(types ? (1u << 8) : (1u << 5));
@@ -449,7 +449,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
         h.street_centre_on(s, px, py);
         return false;
       }
-      h.roof_centre_on(px, py, true, ui::street_balloons::now_ms());
+      h.roof_centre_on(px, py, true, views::street::now_ms());
     } else if (a != 0) {
       return true;
     }
@@ -470,7 +470,7 @@ void release(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t x, s
   ViewHost& h = *ui.views;
   const auto [u, v] = to_ui(x, y);
   DoubleClick& dc = ui.double_click;
-  const std::uint64_t now = ui::street_balloons::now_ms();
+  const std::uint64_t now = views::street::now_ms();
   if (dc.down && dc.latch_until < now) {
     dc.down = false;
     dc.second_until = now + dc.interval_ms;
@@ -862,7 +862,7 @@ void centre_view(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y, bo
   }
   RoofState& r = *h.roof_mut();
   roof_centre(r, x * 20 / 96, y * 20 / 96);
-  if (marker) r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), ui::street_balloons::now_ms() + 2000};
+  if (marker) r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), views::street::now_ms() + 2000};
   r.area_dragging = false;
 }
 

@@ -11,14 +11,14 @@
 #include "base/fixed.hpp"
 #include "game/ui/cursor.hpp"
 #include "game/gfx/frame.hpp"
-#include "game/shell/main.hpp"
+#include "game/shell/options.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
 #include "game/session/session.hpp"
-#include "game/ui/street_balloons.hpp"
-#include "game/ui/street_orders.hpp"
+#include "game/views/street/balloons.hpp"
+#include "game/views/street/orders_column.hpp"
 #include "game/loop/views.hpp"
 #include "sim/week/access.hpp"
 #include "sim/economy/buildings.hpp"
@@ -177,7 +177,7 @@ void start_options(shell::Args args, session::Session& s, const gfx::Art& art, U
     v.overlays_set_lieutenant(std::uint32_t(*n));
   if (auto n = index_in(args, "--log", 4)) {
     v.log_open(s, art, std::int32_t(*n), frame_w, frame_h);
-    v.log_update(s, art, ui::street_balloons::now_ms());
+    v.log_update(s, art, views::street::now_ms());
   }
 }
 
@@ -398,7 +398,7 @@ void target_step(Run& r) {
   const sim::world::World& w = r.s.world;
   const std::string title = r.ui.views->popup_title(r.s, got->object);
   r.print(base::cat("target hood #", got->object, " \"", base::trim(title), "\" (class 0x",
-                    base::hex(ui::street_orders::kind(w, got->object)), ", gang ", ui::street_orders::f84(w, got->object) & 0x1F,
+                    base::hex(views::street::kind(w, got->object)), ", gang ", views::street::f84(w, got->object) & 0x1F,
                     ") at ", got->x, ",", got->y));
 }
 
@@ -417,7 +417,7 @@ void click_step(Run& r) {
     release(r.s, r.ui, r.art, c.release.first, c.release.second);
     for (std::int32_t i = 0; i < MAX_SETTLE_FRAMES && ((v.organiser_open() && v.org_busy()) || r.ui.week_run); ++i)
       org_frame(r.s, r.ui);
-    v.log_update(r.s, r.art, ui::street_balloons::now_ms());
+    v.log_update(r.s, r.art, views::street::now_ms());
     if (v.street_present() && v.street().gliding)
       for (std::int32_t i = 0; i < MAX_GLIDE_STEPS && !v.street_glide_step(r.s); ++i) {
       }
@@ -563,7 +563,7 @@ void frame_step(Run& r) {
   compose_check(r);
   const Point p = pointer(r.args).value_or(Point{0, 0});
   mod_keys(r.args, *r.frame, r.markers, r.s, r.ui, r.art, r.frame->width, r.frame->height, p.first, p.second);
-  r.ui.views->log_update(r.s, r.art, ui::street_balloons::now_ms());
+  r.ui.views->log_update(r.s, r.art, views::street::now_ms());
   const auto start = std::chrono::steady_clock::now();
   compose(r);
   shell::mods_glue::draw(*r.frame, r.art, r.s, r.ui, p.first, p.second);

@@ -10,8 +10,8 @@
 #include "game/org_art/exe.hpp"
 #include "game/loop/render.hpp"
 #include "game/loop/routing.hpp"
-#include "game/ui/street_balloons.hpp"
-#include "game/ui/street_orders.hpp"
+#include "game/views/street/balloons.hpp"
+#include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/view_keys.hpp"
 #include "sim/economy/buildings.hpp"
@@ -131,7 +131,7 @@ void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t bu
       } else if (plan) {
         hq_centre(s, ui);
       } else if (auto t = hq(s)) {
-        h.roof_centre_on(t->x * 96 + 48, t->y * 96 + 48, true, ui::street_balloons::now_ms());
+        h.roof_centre_on(t->x * 96 + 48, t->y * 96 + 48, true, views::street::now_ms());
       }
       return;
     case 106:
@@ -255,7 +255,7 @@ void open_rooftop(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_t
   RoofState r = roof_state(art, ui.screen_w, ui.screen_h, s.world.city_width(), s.world.city_height());
   roof_centre(r, x * 20 / 96, y * 20 / 96);
   if (mode == 1 || mode == 2)
-    r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), ui::street_balloons::now_ms() + 2000};
+    r.marker = RoofState::Marker{marker_rect(r, x * 20 / 96, y * 20 / 96), views::street::now_ms() + 2000};
   h.take_roof();
   h.open_roof(s, r);
   ui.view_pick.reset();
@@ -302,7 +302,7 @@ bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
         r->hover.reset();
         const std::int32_t px = 20 * t->x + 10, py = 20 * t->y + 10;
         roof_centre(*r, px, py);
-        r->marker = RoofState::Marker{marker_rect(*r, px, py), ui::street_balloons::now_ms() + 2000};
+        r->marker = RoofState::Marker{marker_rect(*r, px, py), views::street::now_ms() + 2000};
       }
       return true;
     case 0x25:
@@ -319,7 +319,7 @@ bool rooftop_key(session::Session& s, Ui& ui, std::uint32_t key) {
       break;
   }
   if (key >= 0x31 && key <= 0x38) {
-    h.roof_lt_key(s, std::int32_t(key - 0x31), ui::street_balloons::now_ms());
+    h.roof_lt_key(s, std::int32_t(key - 0x31), views::street::now_ms());
     return true;
   }
   return false;
@@ -514,20 +514,20 @@ std::optional<StreetPick> select_lieutenant(gfx::Frame& f, session::Session& s, 
   ViewHost& h = *ui.views;
   std::vector<std::uint32_t> candidates;
   if (h.street_present())
-    if (auto o = h.lt_key(s, art, n - 1, ui::street_balloons::now_ms())) candidates.push_back(*o);
+    if (auto o = h.lt_key(s, art, n - 1, views::street::now_ms())) candidates.push_back(*o);
   if (lt)
     for (std::string_view list : {"type1c", "hoods", "hoods_a", "hoods_b"})
       for (auto id : lt->child_list(list)) candidates.push_back(id);
   const std::uint32_t own = player_gang_number(s);
   for (std::uint32_t c : candidates) {
-    if (!ui::street_orders::is_own_hood(s.world, c, own)) continue;
+    if (!views::street::is_own_hood(s.world, c, own)) continue;
     const auto at = street_point(s.world, c);
     if (!at) continue;
     if (!h.street_present()) return std::nullopt;
     const auto found = show_on_street(f, s, ui, art, markers, c, *at);
     if (!found) continue;
     const auto [x, y] = h.street_to_screen(found->x, found->y);
-    ui::street_balloons::SKEW.fetch_add(ui.double_click.interval_ms + 1);
+    views::street::SKEW.fetch_add(ui.double_click.interval_ms + 1);
     click(s, ui, art, markers, x, y);
     release(s, ui, art, x, y);
     return StreetPick{c, x, y};
@@ -569,9 +569,9 @@ std::optional<std::uint32_t> nearest_target(const session::Session& s, std::span
     if (!o) continue;
     const auto c = static_cast<std::uint8_t>(o->cls);
     if (c < static_cast<std::uint8_t>(Class::T1A) || c > static_cast<std::uint8_t>(Class::T1F)) continue;
-    if (!ui::street_orders::alive(w, id)) continue;
-    if (ui::street_orders::gang_number(w, id) == own) continue;
-    if (ui::street_orders::f84(w, id) & 0x80) continue;
+    if (!views::street::alive(w, id)) continue;
+    if (views::street::gang_number(w, id) == own) continue;
+    if (views::street::f84(w, id) & 0x80) continue;
     const auto t = tile(id);
     if (!t) continue;
     const std::int64_t dx = t->x - origin.x, dy = t->y - origin.y, d = dx * dx + dy * dy;
@@ -629,7 +629,7 @@ void plan_label_at(session::Session& s, Ui& ui, const gfx::Art& art, std::int32_
       break;
     }
   ui.plan_label = plan_label_place(std::move(*text), w, std::max(o, 1), ui.plan_view, pt->x, pt->y,
-                                   ui::street_balloons::now_ms());
+                                   views::street::now_ms());
 }
 
 }  // namespace game::loop

@@ -64,7 +64,7 @@ std::optional<std::vector<std::uint8_t>> read_game_file(const formats::GameDir& 
 
 // A text as one byte a character (above 255 "?"), at most `max` of them.
 std::vector<std::uint8_t> name_bytes(std::string_view text, std::size_t max) {
-  std::vector<std::uint8_t> b = session::session_launch::bytes(text);
+  std::vector<std::uint8_t> b = formats::utf8::to_latin1(text);
   if (b.size() > max) b.resize(max);
   return b;
 }
@@ -235,13 +235,6 @@ std::optional<fs::path> recording() {
   return r.root;
 }
 
-namespace detail {
-Calls& calls_slot() {
-  thread_local Calls c = Calls::standard();
-  return c;
-}
-}  // namespace detail
-
 std::int32_t ending_bonus(std::uint8_t ending) {
   switch (ending) {
     case 2:
@@ -327,7 +320,7 @@ std::optional<std::size_t> record_week(const formats::GameDir& dir, sim::world::
     return std::nullopt;
   }
 
-  const Calls& c = calls();
+  const RecordFigures& c = record_figures();
   const bool g5 = shell::fixes::global().has("G5");
   bool changed = false;
   std::optional<std::size_t> result;

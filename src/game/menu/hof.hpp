@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "base/entry_swap.hpp"
+#include "base/thread_table.hpp"
 #include "formats/game_dir.hpp"
 #include "sim/week/game_end.hpp"
 #include "sim/people/hoods.hpp"
@@ -90,22 +90,14 @@ void enable_recording(const formats::GameDir& dir);
 std::optional<std::filesystem::path> recording();
 
 // What the recording asks of the weekly turn's figures, per thread; tests
-// replace an entry with CallSwap.
-struct Calls {
+// replace an entry with base::TableSwap.
+struct RecordFigures {
   std::int32_t (*score)(const sim::week::game_end::HofInputs&, bool g5) = &sim::week::game_end::hof_score_with;
   std::int32_t (*gang_size)(const sim::world::World&, std::uint32_t slot) = &sim::people::hoods::slot_size;
   sim::economy::net_worth::NetWorthParts (*net_worth)(sim::world::World&, std::uint32_t slot) = &sim::week::net_worth;
-  static Calls standard() { return {}; }
+  static RecordFigures standard() { return {}; }
 };
-namespace detail {
-Calls& calls_slot();
-}
-inline const Calls& calls() { return detail::calls_slot(); }
-template <class F>
-class CallSwap : public base::EntrySwap<Calls, F> {
- public:
-  CallSwap(F Calls::*entry, F value) : base::EntrySwap<Calls, F>(detail::calls_slot(), entry, value) {}
-};
+inline const RecordFigures& record_figures() { return base::thread_table<RecordFigures>(); }
 
 // Records every human-led gang at the end of a game week (ending 0 while
 // the game goes on); the player's new rank when it entered the table.

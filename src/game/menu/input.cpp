@@ -38,7 +38,7 @@ std::int32_t thumb_top(std::size_t rows, std::size_t top) {
   return static_cast<std::int32_t>(54 + (144 - thumb_height(rows)) * static_cast<std::int64_t>(top) / span);
 }
 
-std::uint32_t* setup_field(session::setup::Setup& s, std::uint8_t kind) {
+std::uint32_t* setup_field(shell::setup::Setup& s, std::uint8_t kind) {
   switch (kind) {
     case 0: return &s.money;
     case 1: return &s.hoods;
@@ -49,7 +49,7 @@ std::uint32_t* setup_field(session::setup::Setup& s, std::uint8_t kind) {
   }
 }
 
-std::string* leader_field(session::setup::Leader& l, std::uint8_t kind) {
+std::string* leader_field(shell::setup::Leader& l, std::uint8_t kind) {
   switch (kind) {
     case 6: return &l.first;
     case 7: return &l.nick;
@@ -63,13 +63,13 @@ bool text_kind(std::uint8_t kind) { return kind >= 6 && kind <= 8; }
 }  // namespace
 
 std::int32_t Menu::setup_value(std::uint8_t kind) const {
-  return static_cast<std::int32_t>(*setup_field(const_cast<session::setup::Setup&>(setup), kind));
+  return static_cast<std::int32_t>(*setup_field(const_cast<shell::setup::Setup&>(setup), kind));
 }
 
 std::string Menu::edit_text(std::size_t index) const {
   if (index >= edits.size()) return {};
   const std::uint8_t kind = edits[index].kind;
-  if (const std::string* s = leader_field(const_cast<session::setup::Leader&>(leader), kind)) return *s;
+  if (const std::string* s = leader_field(const_cast<shell::setup::Leader&>(leader), kind)) return *s;
   return std::to_string(setup_value(kind));
 }
 

@@ -18,8 +18,6 @@
 #include "game/audio/music_player.hpp"
 #include "game/shell/edition.hpp"
 #include "game/gfx/art.hpp"
-#include "game/menu/hof.hpp"
-#include "game/shell/launcher.hpp"
 #include "game/menu/draw.hpp"
 #include "game/menu/menu.hpp"
 #include "game/shell/prefs.hpp"
@@ -71,13 +69,13 @@ MenuResult result_of(const Menu& m, Launch l) {
   return r;
 }
 
-std::string debug_setup(const session::setup::Setup& s) {
+std::string debug_setup(const shell::setup::Setup& s) {
   return base::cat("Setup { objective: ", s.objective, ", territory: ", s.territory, ", wealth: ", s.wealth,
                    ", power: ", s.power, ", res: ", s.res, ", economy: ", s.economy, ", opponents: ", s.opponents,
                    ", money: ", s.money, ", hoods: ", s.hoods, ", businesses: ", s.businesses, " }");
 }
 
-std::string debug_leader(const session::setup::Leader& l) {
+std::string debug_leader(const shell::setup::Leader& l) {
   return base::cat("Leader { female: ", l.female, ", face_bits: ", l.face_bits, ", colour: ", l.colour,
                    ", name_group: ", l.name_group, ", first: ", base::debug_str(l.first),
                    ", last: ", base::debug_str(l.last), ", nick: ", base::debug_str(l.nick),
@@ -114,7 +112,7 @@ void set_mixer_volume(platform::audio::device::AudioOut& out) {
 
 // The menu's values that differ from the preferences, written back.
 void write_prefs(const Menu& m) {
-  const session::setup::Leader& l = m.leader;
+  const shell::setup::Leader& l = m.leader;
   shell::prefs::Prefs p = shell::prefs::get();
   if (p.setup != m.setup || p.colour != l.colour) {
     shell::prefs::update([&](shell::prefs::Prefs& q) {
@@ -489,10 +487,10 @@ Outcome launch_outcome(const formats::GameDir& dir, const gfx::Art& art, shell::
   if (auto word = after(args, "--menu")) {
     const std::string arg(after(args, "--menu", 2).value_or(""));
     Launch l = Quit{};
-    if (*word == "new") l = NewCity{session::setup::Setup{}, session::setup::Leader::standard()};
+    if (*word == "new") l = NewCity{shell::setup::Setup{}, shell::setup::Leader::standard()};
     else if (*word == "load") l = Save{arg};
-    else if (*word == "scenario") l = Scenario{arg, session::setup::Leader::standard()};
-    else if (*word == "tutorial") l = Tutorial{arg, session::setup::Leader::standard()};
+    else if (*word == "scenario") l = Scenario{arg, shell::setup::Leader::standard()};
+    else if (*word == "tutorial") l = Tutorial{arg, shell::setup::Leader::standard()};
     return {MenuResult{std::move(l), "640", 2, 0}, std::nullopt};
   }
   if (auto script = after(args, "--menu-click")) {
@@ -523,30 +521,6 @@ std::optional<MenuResult> launch(const formats::GameDir& dir, const gfx::Art& ar
     std::exit(*o.exit);
   }
   return std::move(o.result);
-}
-
-std::expected<std::optional<session::Session>, std::string> start(const formats::GameDir& dir, const Launch& l,
-                                                                    bool seed_given, std::uint32_t seed,
-                                                                    std::optional<session::Clock> clock) {
-  hof::enable_recording(dir);
-  const shell::Launcher& calls = shell::launcher();
-  auto made = [](std::expected<session::Session, std::string> s)
-      -> std::expected<std::optional<session::Session>, std::string> {
-    if (!s) return std::unexpected(std::move(s.error()));
-    return std::optional<session::Session>(std::move(*s));
-  };
-  if (const auto* s = std::get_if<Save>(&l)) return made(calls.load(dir, s->path));
-  if (const auto* s = std::get_if<Scenario>(&l)) return made(calls.new_game(dir, s->title, s->leader));
-  if (const auto* t = std::get_if<Tutorial>(&l)) return made(calls.tutorial(dir, t->file, t->leader));
-  if (const auto* n = std::get_if<NewCity>(&l)) {
-    if (!seed_given) {
-      const auto now = std::chrono::system_clock::now().time_since_epoch();
-      const auto s = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-      seed = s < 0 ? 1 : static_cast<std::uint32_t>(s);
-    }
-    return made(calls.new_city(dir, n->setup, n->leader, seed, {}, 40, 32, 4, clock));
-  }
-  return std::optional<session::Session>{};
 }
 
 }  // namespace game::menu

@@ -1,7 +1,6 @@
 #pragma once
 // The main menu's front door: the command line's menu options, the menu
-// loop, the headless snapshot, and the session made from the player's
-// choice.
+// loop and the headless snapshot, which give the player's choice.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -12,8 +11,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/shell/options.hpp"
-#include "game/session/session.hpp"
-#include "game/session/setup.hpp"
+#include "game/session/start.hpp"
 #include "platform/audio/device.hpp"
 
 namespace game::gfx {
@@ -28,29 +26,14 @@ namespace game::menu {
 
 struct Menu;
 
-struct Quit {
-  bool operator==(const Quit&) const = default;
-};
-struct Save {
-  std::string path;
-  bool operator==(const Save&) const = default;
-};
-struct Scenario {
-  std::string title;
-  session::setup::Leader leader;
-  bool operator==(const Scenario&) const = default;
-};
-struct Tutorial {
-  std::string file;
-  session::setup::Leader leader;
-  bool operator==(const Tutorial&) const = default;
-};
-struct NewCity {
-  session::setup::Setup setup;
-  session::setup::Leader leader;
-  bool operator==(const NewCity&) const = default;
-};
-using Launch = std::variant<Quit, Save, Scenario, Tutorial, NewCity>;
+// The player's choice is the session's launch, which the program starts
+// (game::session::start).
+using session::Launch;
+using session::NewCity;
+using session::Quit;
+using session::Save;
+using session::Scenario;
+using session::Tutorial;
 
 // What the menu hands back: the launch, the screen choice and the
 // interface-scale choice (tag 0 automatic, 1 a factor, 2 leave unchanged).
@@ -79,13 +62,6 @@ bool wants_intro(shell::Args args);
 
 // The menu loop; Quit when the window closes.
 Launch run(Menu& menu, const gfx::Art& art, bool mute, platform::win32::Window* window);
-
-// A running session, nothing for a quit, or the failure text; switches
-// hall-of-fame recording on.
-std::expected<std::optional<session::Session>, std::string> start(const formats::GameDir& dir,
-                                                                    const Launch& launch, bool seed_given,
-                                                                    std::uint32_t seed,
-                                                                    std::optional<session::Clock> clock);
 
 // Runs the click script, renders the menu into a PNG file and gives the
 // script's launch; with "--menu-rects" among the process's arguments the

@@ -152,7 +152,7 @@ Menu Menu::make(const formats::GameDir& dir) {
   ui::portrait::init_menu(dir);
   const std::filesystem::path folders[] = {session::user_data_path("Saved Games"), dir.path("Saved Games")};
   m.saves = pick_slots(scan_saves_in(folders));
-  m.leader = session::setup::Leader::standard();
+  m.leader = shell::setup::Leader::standard();
   m.leader_backup = m.leader;
   m.hof = hof::Table::load(dir);
   m.game_dir = formats::GameDir::from_root(dir.root);

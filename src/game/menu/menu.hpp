@@ -20,7 +20,7 @@
 #include "game/menu/hof.hpp"
 #include "game/menu/launch.hpp"
 #include "game/menu/saves.hpp"
-#include "game/session/setup.hpp"
+#include "game/shell/setup.hpp"
 #include "sim/city_gen/new_city/build.hpp"
 
 namespace game::gfx {
@@ -175,7 +175,7 @@ std::string ui_scale_label(const UiScaleChoice& u);
 
 // What the Options page's Cancel puts back.
 struct OptionsBackup {
-  session::setup::Setup setup;
+  shell::setup::Setup setup;
   std::vector<std::optional<std::uint8_t>> rivals;
   bool city_huge = false;
   std::size_t gang_count = 4;
@@ -233,11 +233,11 @@ struct Menu {
   bool video_played = false, videos = true, intro = false;
 
   // ---- new-game values ----
-  session::setup::Setup setup;
-  session::setup::Setup setup_backup;
+  shell::setup::Setup setup;
+  shell::setup::Setup setup_backup;
   OptionsBackup options_backup;
-  session::setup::Leader leader;
-  session::setup::Leader leader_backup;
+  shell::setup::Leader leader;
+  shell::setup::Leader leader_backup;
   std::vector<std::optional<std::uint8_t>> rivals = std::vector<std::optional<std::uint8_t>>(3);
   std::vector<std::optional<std::uint8_t>> rivals_backup = std::vector<std::optional<std::uint8_t>>(3);
   std::size_t gang_count = 4;

@@ -86,7 +86,7 @@ void hall_of_fame(Menu& m, bool top) {
       face(e, p.x, p.y);
       names(e, r, p.nx, p.ny, 15, 128);
       std::string score = base::cat("Score:\t\t\t", e.score(), "\nTerritory:\t\t", e.blocks(), "\nWealth:\t\t\t",
-                                    session::setup::money(static_cast<std::int32_t>(e.worth())), "\nHoods:\t\t\t", e.people(), "\n");
+                                    shell::setup::money(static_cast<std::int32_t>(e.worth())), "\nHoods:\t\t\t", e.people(), "\n");
       if (auto c = city(e)) score += "City:\t\t\t" + *c + "\n";
       m.label_left(std::move(score), p.sx, p.sy, 244);
     }
@@ -317,7 +317,7 @@ void Menu::open(Page p) {
     case Page::Rivals: {
       set_background("Game Options.bmp");
       label("Rival Gangs", 124, 20, 392);
-      const std::string name = setup.opponents <= 3 ? std::string(session::setup::opponents_name(setup.opponents)) : "Random";
+      const std::string name = setup.opponents <= 3 ? std::string(shell::setup::opponents_name(setup.opponents)) : "Random";
       label_left("Each rival gang plays at the game's difficulty (Opponents=" + name +
                      ") unless you choose another for it.",
                  64, 78, 512);

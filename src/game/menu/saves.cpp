@@ -9,7 +9,7 @@
 #include "formats/chunks.hpp"
 #include "formats/tables/ui_text.hpp"
 #include "formats/utf8.hpp"
-#include "game/session/setup.hpp"
+#include "game/shell/setup.hpp"
 
 namespace game::menu {
 
@@ -122,7 +122,7 @@ std::expected<std::optional<std::string>, std::string> save_description(const fs
   switch (b[0]) {
     case 0: goal = std::string(ui::exe(0x7B879C)); break;
     case 1: goal = ui::fill(0x7B87B0, std::to_string(i32(4))); break;
-    case 2: goal = ui::fill(0x7B87FC, session::setup::money(i32(8))); break;
+    case 2: goal = ui::fill(0x7B87FC, shell::setup::money(i32(8))); break;
     case 3: goal = ui::fill(0x7B884C, std::to_string(i32(12))); break;
     default: break;
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <variant>
 
 #include "base/bytes.hpp"
@@ -14,9 +15,9 @@
 #include "base/text.hpp"
 #include "formats/pack_write.hpp"
 #include "formats/save/write.hpp"
-#include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
 #include "sim/gangs/gang_merger.hpp"
+#include "sim/ai/computer_flags.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
 #include "sim/map/gang_bits/records.hpp"
 #include "sim/lifecycle/save_out.hpp"
@@ -130,10 +131,19 @@ bool inside(const fs::path& inner, const fs::path& outer) {
   return true;
 }
 
+struct Root {
+  std::mutex lock;
+  std::optional<fs::path> path;
+};
+Root& root_cell() {
+  static Root r;
+  return r;
+}
+
 std::optional<fs::path> installed_root() {
-  auto dir = org_art::game_dir();
-  if (!dir) return std::nullopt;
-  return dir->root;
+  Root& r = root_cell();
+  std::lock_guard g(r.lock);
+  return r.path;
 }
 
 std::vector<shell::mods_glue::Request> thread_requests() {
@@ -199,6 +209,12 @@ std::expected<void, std::string> backup_existing(const fs::path& path, std::span
     if (auto done = one_backup(path, b->generations, game_root, fs); !done) return done;
   }
   return {};
+}
+
+void set_installed_root(const fs::path& root) {
+  Root& r = root_cell();
+  std::lock_guard g(r.lock);
+  if (!r.path) r.path = root;
 }
 
 std::expected<void, std::string> backup_existing(const fs::path& path) {
@@ -267,6 +283,12 @@ std::expected<std::vector<std::uint8_t>, std::string> file_container(session::Se
   auto& merger = fan.payloads[TAG_MERGER - TAG_DIFFICULTY];
   merger.reset();
   if (const auto r = sim::gangs::gang_merger::fan_records(s.world)) merger.emplace(r->begin() + 5, r->end());
+  // The computer flags are the world's, as long as the loaded record was,
+  // when the loaded save held them; a save without them keeps none (its
+  // next load gives the same rule).
+  if (auto& flags = fan.payloads[TAG_COMPUTER - TAG_DIFFICULTY])
+    for (std::size_t i = 0; i < flags->size() && i < s.world.computer_gangs.size(); ++i)
+      (*flags)[i] = s.world.computer_gangs[i];
   // Without the rule the loaded record passes through unread.
   if (sim::gangs::gang_difficulty::enabled()) {
     auto& levels = fan.payloads[TAG_DIFFICULTY - TAG_DIFFICULTY];

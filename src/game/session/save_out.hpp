@@ -56,6 +56,9 @@ std::string temporary_name(std::int32_t generations);
 std::expected<void, std::string> backup_existing(const std::filesystem::path& path,
                                                  std::span<const shell::mods_glue::Request> requests,
                                                  const std::optional<std::filesystem::path>& game_root, Fs& fs);
+// The installed game's folder the short forms below keep out of backups;
+// start-up sets it, the first value stays, and none is set before.
+void set_installed_root(const std::filesystem::path& root);
 // The same with the thread's mod layer and the installed game's folder.
 std::expected<void, std::string> backup_existing(const std::filesystem::path& path);
 std::expected<void, std::string> backup_before_removal(const std::filesystem::path& path);
@@ -88,6 +91,7 @@ inline constexpr std::uint8_t TAG_GANG_BITS = 0x21;
 inline constexpr std::uint8_t TAG_HOLD_CITY = 0x22;
 inline constexpr std::uint8_t TAG_MESSAGE_LOG = 0x23;
 inline constexpr std::uint8_t TAG_MERGER = 0x24;
+inline constexpr std::uint8_t TAG_COMPUTER = 0x25;
 
 // The shortest payload a reader of the tag takes.
 std::size_t min_payload(std::uint8_t tag);
@@ -98,9 +102,9 @@ std::vector<std::uint8_t> record(std::uint8_t tag, std::span<const std::uint8_t>
 
 // The records of the game's additions, kept from the saved game as they
 // were and written back in their producers' order: difficulty, wide-gang
-// tables, hold the city, message-log filter, gang merger.
+// tables, hold the city, message-log filter, gang merger, computer flags.
 struct PassThrough {
-  std::array<std::optional<std::vector<std::uint8_t>>, 5> payloads;  // tags 0x20 to 0x24
+  std::array<std::optional<std::vector<std::uint8_t>>, 6> payloads;  // tags 0x20 to 0x25
 
   static PassThrough read(const formats::save::ExtPayload& ext);
   // The records one after the other; none when there is none.

@@ -1,10 +1,11 @@
 #include "game/session/session.hpp"
 
+#include <atomic>
+
 #include "base/debug_form.hpp"
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "game/shell/crt.hpp"
-#include "game/menu/hof.hpp"
 #include "formats/utf8.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/core/draw_trace_window.hpp"
@@ -39,6 +40,11 @@ formats::names::Names news_names(const sim::world::assets::GameAssets& a) {
   return n;
 }
 
+std::atomic<HallOfFame>& hall_of_fame() {
+  static std::atomic<HallOfFame> recorder{nullptr};
+  return recorder;
+}
+
 Turns*& turns_slot() {
   static WeekTurns standard(sim::week::week_turn::WeekCalls::standard(), WeekRuns::standard());
   thread_local Turns* t = &standard;
@@ -48,7 +54,7 @@ Turns*& turns_slot() {
 }  // namespace
 
 WeekSummary summary_of(std::uint32_t week, const sim::week::WeekReport& report) {
-  WeekSummary s{week, static_cast<std::uint32_t>(report.entries.size()), 0};
+  WeekSummary s{week, static_cast<std::uint32_t>(report.entries.size()), 0, report.figures};
   for (const auto& e : report.entries)
     if (sim::week::unreproduced(e)) ++s.unreproduced;
   return s;
@@ -89,7 +95,8 @@ bool WeekTurns::week_step(sim::world::World& w, sim::tick::run::TickState& t, co
 
 std::uint32_t WeekTurns::week_steps(const sim::world::World& w) { return sim::week::week_turn::processing_steps(w); }
 std::optional<std::size_t> WeekTurns::hof_week_end(sim::world::World& w, std::uint8_t ending) {
-  return menu::hof::week_end(w, ending);
+  const HallOfFame r = hall_of_fame().load();
+  return r ? r(w, ending) : std::nullopt;
 }
 void WeekTurns::territory_edges(sim::world::World& w) { sim::gangs::plan_overlay::territory_edges(w); }
 std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, bool ge1, bool keep_milestones) {
@@ -102,6 +109,8 @@ std::optional<sim::news::Newspaper> WeekTurns::build_news(sim::world::World& w, 
   for (const auto& [id, bits] : kept) w.obj_mut(id).data.get<sim::world::object::Class::Gang>()->f_4ec = bits;
   return paper;
 }
+
+HallOfFame record_weeks_with(HallOfFame recorder) { return hall_of_fame().exchange(recorder); }
 
 Turns& turns() { return *turns_slot(); }
 TurnsSwap::TurnsSwap(Turns& t) : old_(turns_slot()) { turns_slot() = &t; }
@@ -156,19 +165,16 @@ std::expected<fs::path, std::string> find_installed(const formats::GameDir& dir,
   return std::unexpected(not_found(name));
 }
 
-bool Session::tick_once() {
-  ui::person_popup::Popups none;
-  return tick_with(none);
-}
+bool Session::tick_once() { return tick_with({}); }
 
-bool Session::tick_with(ui::person_popup::Popups& popups) {
+bool Session::tick_with(const std::function<void(sim::world::World&)>& closing) {
   if (!playing() || week_box) return false;
   auto& trace = sim::core::draw_trace_window::tracer();
   trace.begin_tick(world.week + 1);
   const bool over = shell::crt::on_sim(world, [&] { return turns().tick(world, tick); });
   trace.end(world.rng.state);
   if (!over) return false;
-  popups.close_all(world);
+  if (closing) closing(world);
   end_week();
   return true;
 }

@@ -22,11 +22,10 @@
 #include "formats/tables/economics.hpp"
 #include "formats/vehicles.hpp"
 #include "game/shell/fixes.hpp"
-#include "game/ui/person_popup.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session_assets.hpp"
 #include "game/session/session_launch.hpp"
-#include "game/session/setup.hpp"
+#include "game/shell/setup.hpp"
 #include "sim/city_gen/new_city/build_city.hpp"
 #include "sim/city_gen/new_city/gangs.hpp"
 #include "sim/city_gen/new_city/streets.hpp"
@@ -65,6 +64,7 @@ struct WeekSummary {
   std::uint32_t week = 0;          // the world's week counter before the turn
   std::uint32_t steps = 0;         // steps the turn ran
   std::uint32_t unreproduced = 0;  // steps whose status is 1 or 2
+  std::array<std::int32_t, 24> figures{};  // the turn's figure block
   bool operator==(const WeekSummary&) const = default;
 };
 
@@ -131,6 +131,14 @@ class WeekTurns final : public Turns {
   WeekRuns runs_;
 };
 
+// The hall of fame's recording at the end of a game week (ending 0 while
+// the game goes on): the player's new rank when the player entered the
+// table. The production turns record through the recorder the program
+// gives once a game starts from the menu; none records nothing. Returns
+// the recorder it replaces.
+using HallOfFame = std::optional<std::size_t> (*)(sim::world::World& world, std::uint8_t ending);
+HallOfFame record_weeks_with(HallOfFame recorder);
+
 // This thread's calls: the real ones unless a TurnsSwap is alive.
 Turns& turns();
 class TurnsSwap {
@@ -157,18 +165,12 @@ class StartsSwap : public base::EntrySwap<Starts, F> {
   StartsSwap(F Starts::*entry, F value) : base::EntrySwap<Starts, F>(starts(), entry, value) {}
 };
 
-// A new city's calls into city generation; tests swap entries with
-// CitySwap.
-struct CityCalls {
+// A new city's steps in city generation, per thread through
+// base::thread_table; tests swap entries with base::TableSwap.
+struct CityBuild {
   decltype(&sim::city_gen::new_city::build::build_with_clock) build_with_clock = &sim::city_gen::new_city::build::build_with_clock;
   decltype(&sim::city_gen::new_city::gangs::gang_names) gang_names = &sim::city_gen::new_city::gangs::gang_names;
-  static CityCalls standard() { return {}; }
-};
-CityCalls& city_calls();
-template <class F>
-class CitySwap : public base::EntrySwap<CityCalls, F> {
- public:
-  CitySwap(F CityCalls::*entry, F value) : base::EntrySwap<CityCalls, F>(city_calls(), entry, value) {}
+  static CityBuild standard() { return {}; }
 };
 
 // A saved game's name: a bare file name inside the saves folders, or, from
@@ -240,12 +242,12 @@ struct Session {
   // The same with a name from the command line (a path or a saves' name).
   static std::expected<Session, std::string> load(const formats::GameDir& dir, std::string_view name);
   static std::expected<Session, std::string> new_game_with(const formats::GameDir& dir, std::string_view name,
-                                                           const setup::Leader& leader);
+                                                           const shell::setup::Leader& leader);
   // The same with the executable's default leader.
   static std::expected<Session, std::string> new_game(const formats::GameDir& dir, std::string_view name);
   // The tutorial of `file` (a path in the game folder).
   static std::expected<Session, std::string> start_tutorial(const formats::GameDir& dir, std::string_view file,
-                                                            const setup::Leader& leader);
+                                                            const shell::setup::Leader& leader);
   // A saved game at a path found already.
   static std::expected<Session, std::string> load_file(const formats::GameDir& dir,
                                                        const std::filesystem::path& path);
@@ -260,14 +262,14 @@ struct Session {
   // `difficulty` holds one byte per gang slot (empty: none); the clock's
   // value goes to the new gangs.
   static std::expected<Session, std::string> new_city_with_clock(const formats::GameDir& dir,
-                                                                 const setup::Setup& setup,
-                                                                 const setup::Leader& leader, std::uint32_t seed,
+                                                                 const shell::setup::Setup& setup,
+                                                                 const shell::setup::Leader& leader, std::uint32_t seed,
                                                                  std::span<const std::uint8_t> difficulty,
                                                                  std::uint32_t width, std::uint32_t height,
                                                                  std::uint32_t gangs, std::optional<Clock> clock);
   // A standard city of 4 gangs without per-gang difficulty or clock.
-  static std::expected<Session, std::string> new_city(const formats::GameDir& dir, const setup::Setup& setup,
-                                                      const setup::Leader& leader, std::uint32_t seed);
+  static std::expected<Session, std::string> new_city(const formats::GameDir& dir, const shell::setup::Setup& setup,
+                                                      const shell::setup::Leader& leader, std::uint32_t seed);
   // A new city from the running game's launch values, which goes on with its
   // recorded seed, C run-time stream, leader and succession clock.
   static std::expected<Session, std::string> new_city_in_place(const Session& running,
@@ -282,8 +284,9 @@ struct Session {
   // One tick of the street week unless the game is over or the box is open;
   // true when it ended the week.
   bool tick_once();
-  // The same; the open person popups are closed before the week ends.
-  bool tick_with(ui::person_popup::Popups& popups);
+  // The same; `closing` runs on the world after the week's last tick,
+  // before the week ends (the open person popups close there).
+  bool tick_with(const std::function<void(sim::world::World&)>& closing);
   void end_week();
   bool week_step(std::uint32_t step);
   // Every processing step at once.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/utf8.hpp"
 #include "game/session/session.hpp"
 
 namespace game::session::session_launch {
@@ -15,12 +14,12 @@ using sim::world::object::Class;
 
 LaunchBlock LaunchBlock::standard() {
   LaunchBlock b;
-  b.leader = setup::Leader::standard();
+  b.leader = shell::setup::Leader::standard();
   return b;
 }
 
-setup::Setup setup_of(const formats::save::header::Settings& v) {
-  setup::Setup s;
+shell::setup::Setup setup_of(const formats::save::header::Settings& v) {
+  shell::setup::Setup s;
   s.objective = static_cast<std::uint8_t>(v.v_00);
   s.territory = v.v_04;
   s.wealth = v.v_08;
@@ -36,7 +35,7 @@ setup::Setup setup_of(const formats::save::header::Settings& v) {
 
 // The setup copy is the saved settings record; the world keeps no scenario
 // texts (no saved place is known for them), so a load has none.
-LaunchBlock LaunchBlock::after_saved_load_keep(const session::Session& s, const setup::Leader& leader) {
+LaunchBlock LaunchBlock::after_saved_load_keep(const session::Session& s, const shell::setup::Leader& leader) {
   LaunchBlock b = standard();
   b.leader = leader;
   b.setup = setup_of(s.world.game.settings);
@@ -44,12 +43,12 @@ LaunchBlock LaunchBlock::after_saved_load_keep(const session::Session& s, const 
   return b;
 }
 
-LaunchBlock LaunchBlock::after_saved_load(const session::Session& s, const setup::Leader& leader) {
+LaunchBlock LaunchBlock::after_saved_load(const session::Session& s, const shell::setup::Leader& leader) {
   return after_saved_load_keep(s, s.world.record_shift != 0 ? leader_from_gang(s.world, 0, leader) : leader);
 }
 
-setup::Leader leader_from_gang(const sim::world::World& w, std::uint32_t slot, const setup::Leader& from) {
-  setup::Leader l = from;
+shell::setup::Leader leader_from_gang(const sim::world::World& w, std::uint32_t slot, const shell::setup::Leader& from) {
+  shell::setup::Leader l = from;
   if (slot >= w.gang_slots.size()) return l;
   const auto& o = w.obj(w.gang_slots[slot].gang);
   const auto* gang = o.data.get<Class::Gang>();
@@ -72,17 +71,6 @@ setup::Leader leader_from_gang(const sim::world::World& w, std::uint32_t slot, c
     }
   }
   return l;
-}
-
-std::vector<std::uint8_t> bytes(std::string_view text) {
-  std::vector<std::uint8_t> out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    base::utf8::Step st = base::utf8::next(text, i);
-    out.push_back(st.cp < 256 ? std::uint8_t(st.cp) : std::uint8_t('?'));
-    i += st.len;
-  }
-  return out;
 }
 
 }  // namespace game::session::session_launch

@@ -9,6 +9,7 @@
 #include "formats/vehscript.hpp"
 #include "game/session/session.hpp"
 #include "game/session/session_assets.hpp"
+#include "sim/ai/computer_flags.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/gangs/gang_difficulty.hpp"
 #include "sim/map/gang_bits/records.hpp"
@@ -105,6 +106,11 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   if (ext)
     if (auto merger = sim::gangs::gang_merger::load_fan_records(s.world, *ext); !merger)
       return std::unexpected(shown + ": " + merger.error());
+  {
+    auto flags = ext ? sim::ai::computer_flags::load_fan_records(s.world, *ext) : std::expected<bool, std::string>(false);
+    if (!flags) return std::unexpected(shown + ": " + flags.error());
+    if (!*flags) sim::ai::computer_flags::set_default(s.world);
+  }
 
   const std::string ext_name = path.extension().string();
   if (ext_name.size() > 1 && ext_name[1] == '0') {
@@ -117,7 +123,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   s.make_tick(dir, assets.people, vehicle_sprites(dir));
   s.tick.markers = sim::combat::arrest_marker::Markers::from_saved(saved_markers);
 
-  s.launch = session_launch::LaunchBlock::after_saved_load(s, setup::Leader::standard());
+  s.launch = session_launch::LaunchBlock::after_saved_load(s, shell::setup::Leader::standard());
   s.path = path;
   s.chunks = std::move(chunks);
   s.processing_pending = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
 #include "formats/people.hpp"
 #include "formats/tables/cart.hpp"
 #include "formats/tables/economics.hpp"
@@ -38,7 +39,7 @@ Starts& starts() {
 }
 
 std::expected<Session, std::string> Session::new_game_with(const formats::GameDir& dir, std::string_view name,
-                                                           const setup::Leader& leader) {
+                                                           const shell::setup::Leader& leader) {
   const auto entry = scenario_entry(dir, name);
   auto loaded = load(dir, entry ? std::string_view(entry->tail) : name);
   if (!loaded) return loaded;
@@ -60,11 +61,11 @@ std::expected<Session, std::string> Session::new_game_with(const formats::GameDi
 }
 
 std::expected<Session, std::string> Session::new_game(const formats::GameDir& dir, std::string_view name) {
-  return new_game_with(dir, name, setup::Leader::standard());
+  return new_game_with(dir, name, shell::setup::Leader::standard());
 }
 
 std::expected<Session, std::string> Session::start_tutorial(const formats::GameDir& dir, std::string_view file,
-                                                            const setup::Leader& leader) {
+                                                            const shell::setup::Leader& leader) {
   auto loaded = load(dir, file);
   if (!loaded) return loaded;
   Session s = std::move(*loaded);
@@ -154,11 +155,6 @@ namespace {
 constexpr std::string_view BASE_SCENE = "Scene1.dat";
 }  // namespace
 
-CityCalls& city_calls() {
-  thread_local CityCalls table;
-  return table;
-}
-
 std::expected<BaseScene, std::string> base_scene(const formats::GameDir& dir) {
   auto scene = find_installed(dir, BASE_SCENE);
   if (!scene)
@@ -175,8 +171,8 @@ std::expected<BaseScene, std::string> base_scene(const formats::GameDir& dir) {
 }
 
 std::expected<Session, std::string> Session::new_city_with_clock(const formats::GameDir& dir,
-                                                                 const setup::Setup& setup,
-                                                                 const setup::Leader& leader, std::uint32_t seed,
+                                                                 const shell::setup::Setup& setup,
+                                                                 const shell::setup::Leader& leader, std::uint32_t seed,
                                                                  std::span<const std::uint8_t> difficulty,
                                                                  std::uint32_t width, std::uint32_t height,
                                                                  std::uint32_t gangs, std::optional<Clock> clock) {
@@ -206,7 +202,7 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
   settings.colour = leader.colour;
   if (large) settings.extra_street_names = {vertical, horizontal};
 
-  auto built = city_calls().build_with_clock(std::move(world), seed, settings, clock);
+  auto built = base::thread_table<CityBuild>().build_with_clock(std::move(world), seed, settings, clock);
   if (!built) return std::unexpected("new city: " + built.error().debug());
   Session s;
   s.world = std::move(built->world);
@@ -219,7 +215,7 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
     nc::streets::copy_avenue_names(s.world.game.street_names, avenues);
   }
   shell::names::init(dir);
-  city_calls().gang_names(s.world, settings,
+  base::thread_table<CityBuild>().gang_names(s.world, settings,
                           [](std::uint8_t kind, std::uint8_t index, std::uint8_t group,
                              bool female) -> std::optional<std::string> {
                             if (auto n = shell::names::get(index, group, kind, female)) return std::string(*n);
@@ -242,8 +238,8 @@ std::expected<Session, std::string> Session::new_city_with_clock(const formats::
   return s;
 }
 
-std::expected<Session, std::string> Session::new_city(const formats::GameDir& dir, const setup::Setup& setup,
-                                                      const setup::Leader& leader, std::uint32_t seed) {
+std::expected<Session, std::string> Session::new_city(const formats::GameDir& dir, const shell::setup::Setup& setup,
+                                                      const shell::setup::Leader& leader, std::uint32_t seed) {
   return new_city_with_clock(dir, setup, leader, seed, {}, 40, 32, 4, std::nullopt);
 }
 

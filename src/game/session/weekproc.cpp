@@ -20,16 +20,6 @@ Update WeekProc::update(session::Session& s) {
   return u;
 }
 
-std::optional<ui::msgbox::MsgBox> WeekProc::msgbox(const gfx::Art& art, const session::Session& s, std::int32_t frame_w,
-                                               std::int32_t frame_h) const {
-  if (!box_shown()) return std::nullopt;
-  const std::vector<WaitingGang> gangs = waiting_gangs(s.world);
-  ui::msgbox::MsgBox box = ui::msgbox::MsgBox::make(art, 100, 100, 140, 3, waiting_text(step, gangs), ui::msgbox::KIND_WAITING);
-  box.x = centred(frame_w, box.w);
-  box.y = centred(frame_h, box.h);
-  return box;
-}
-
 std::vector<WaitingGang> waiting_gangs(const sim::world::World& w) {
   std::vector<WaitingGang> out;
   for (std::uint32_t i = 0; i < w.gang_count(); ++i) {

@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/msgbox.hpp"
-
 namespace game::session {
 struct Session;
-}
-namespace game::gfx {
-struct Art;
 }
 namespace sim::world {
 struct World;
@@ -43,10 +38,8 @@ struct WeekProc {
 
   // Runs the next step; done once the step tried is the last there can be.
   Update update(session::Session& s);
+  // The waiting box is shown (ui::msgbox::waiting_box draws it).
   bool box_shown() const { return step < LAST_BOX_STEP; }
-  // The waiting box centred on the frame while it is shown.
-  std::optional<ui::msgbox::MsgBox> msgbox(const gfx::Art& art, const session::Session& s, std::int32_t frame_w,
-                                       std::int32_t frame_h) const;
 };
 
 // The world's gang slots as the waiting box sees them: a gang is in the game

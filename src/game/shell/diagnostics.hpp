@@ -32,8 +32,6 @@ std::string panic_report(std::string_view build, std::optional<std::string_view>
 std::filesystem::path data_base();
 // base/tolvane/crash-logs/crash-{ms}-{pid}.log
 std::filesystem::path crash_log_path(const std::filesystem::path& base, unsigned __int128 ms, std::uint32_t pid);
-// Reports kept in the folder: writing one removes the oldest beyond these.
-inline constexpr std::size_t KEEP_REPORTS = 20;
 // A source file's name as the compiler gave it, relative to the source tree
 // ("src/game/session/session.cpp"); a name outside the tree comes back as it is.
 std::string_view source_relative(std::string_view file);
@@ -52,8 +50,9 @@ namespace game::shell {
 
 // Installs the failure hook: base::fatal, std::terminate and the signals of
 // a crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) write a report and the
-// notice on stderr. The report's folder, name prefix and profile line are
-// prepared here, so the signal path makes only async-signal-safe calls.
+// notice on stderr. The report's folder, head and notices are prepared here
+// for platform::crash_report, whose signal path makes only async-signal-safe
+// calls.
 void install_panic_handler();
 // Whether a failure may also show its notice in a message box (only ever
 // on a thread whose window runs on a display backend, never from a signal).

@@ -6,8 +6,13 @@
 
 #include "base/text.hpp"
 #include "formats/settings.hpp"
+#include "game/shell/fixes.hpp"
 #include "game/shell/hires.hpp"
-#include "game/shell/main.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "platform/registry.hpp"
+#include "platform/win32/display.hpp"
+#include "sim/gangs/gang_difficulty.hpp"
+#include "sim/orders/order_issue.hpp"
 
 namespace game::shell::edition {
 
@@ -210,3 +215,37 @@ UiScale UiScale::from_code(std::optional<std::uint32_t> code_value) {
 }
 
 }  // namespace game::shell::edition
+
+namespace game::shell {
+
+void clear_filter_offer() {
+  platform::display::Settings s = platform::win32::display_settings();
+  s.filter_allowed = false;
+  platform::win32::set_display_settings(s);
+}
+
+std::pair<bool, std::int32_t> apply_edition(Args args, std::optional<std::string_view> config, bool headless) {
+  fixes::init(args);
+  edition::RUNNING_FAN.store(false);
+  const bool fan = false;
+  mods_glue::init();
+  clear_filter_offer();
+  std::pair<bool, std::int32_t> zoom;
+  if (headless) {
+    zoom = edition::street_zoom(fan, args, config, std::nullopt);
+  } else {
+    zoom = edition::street_zoom(fan, args, config, platform::registry::read_dword(REGISTRY_KEY, "ZR_STREET_ZOOM"));
+    if (auto f9 = platform::registry::read_dword(REGISTRY_KEY, "ZR_STREET_ZOOM_F9"))
+      if (auto z = edition::street_zoom_value(base::cat(*f9)); z && *z >= 5)
+        edition::STREET_ZOOM_F9.store(std::min(*z, 12));
+  }
+  std::optional<std::uint32_t> size_stored;
+  if (!headless) size_stored = platform::registry::read_dword(REGISTRY_KEY, "ZR_ORGANISER_SIZE");
+  edition::ORGANISER_SIZE.store(std::uint8_t(edition::organiser_size(fan, args, config, size_stored) + 1));
+  sim::gangs::gang_difficulty::set_enabled(edition::gang_difficulty_on(fan, args, config));
+  edition::COLLECT_TAKEN.store(edition::collect_taken_on(fan, args, config));
+  sim::orders::order_issue::set_lawyer_multi(edition::lawyer_multi_on(fan, args, config));
+  return zoom;
+}
+
+}  // namespace game::shell

@@ -125,3 +125,14 @@ struct UiScale {
 };
 
 }  // namespace game::shell::edition
+
+namespace game::shell {
+
+// The live presentation settings without the pixel-filter offer.
+void clear_filter_offer();
+
+// Fixes the edition switches and the fault catalogue before a session is
+// made; returns the street zoom (given, quarter steps).
+std::pair<bool, std::int32_t> apply_edition(Args args, std::optional<std::string_view> config, bool headless);
+
+}  // namespace game::shell

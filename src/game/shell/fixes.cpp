@@ -16,7 +16,7 @@
 #include "sim/law/crime_events.hpp"
 #include "sim/law/election_shares.hpp"
 #include "sim/law/election_week.hpp"
-#include "sim/ai/gang_ai_turn.hpp"
+#include "sim/ai/tree_turn.hpp"
 #include "sim/gangs/gang_week_update.hpp"
 #include "sim/city_gen/new_city/steps.hpp"
 #include "sim/city_gen/new_city/switches.hpp"
@@ -50,7 +50,7 @@ constexpr std::array<Receiver, 23> SWITCHES = {{
     TVN_SWITCH("QZ4", sim::economy::building_construct, fix_dock_cover),
     TVN_SWITCH("QZ5", sim::economy::building_construct, fix_inner_pos),
     TVN_SWITCH("GL4", sim::law::election_week, fix_gl4),
-    TVN_SWITCH("GA26", sim::ai::gang_ai_turn, fix_ga26),
+    TVN_SWITCH("GA26", sim::ai::tree_turn, fix_ga26),
     TVN_SWITCH("GA27", sim::orders::order_run, fix_ga27),
     TVN_SWITCH("GM3", sim::people::goals, fix_gm3),
     TVN_SWITCH("GM2", sim::map::path, fix_gm2),

@@ -31,6 +31,7 @@ bool wants_wheel() { return false; }
 bool hud_active() { return hud() && hud()->active(); }
 std::vector<Request> before_save() { return {}; }
 std::optional<std::uint32_t> stored_street_zoom() { return std::nullopt; }
+std::optional<bool> street_zoom_smooth() { return std::nullopt; }
 
 bool key(std::uint32_t, bool, bool) { return false; }
 bool pointer_click(std::int32_t, std::int32_t) { return false; }

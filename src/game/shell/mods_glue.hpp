@@ -73,6 +73,9 @@ bool hud_active();
 std::vector<Request> before_save();
 // The zoom the street-zoom mod stored, if any.
 std::optional<std::uint32_t> stored_street_zoom();
+// The street zoom panel's smoothing: absent while the panel is not active,
+// false when its setting is "sharp".
+std::optional<bool> street_zoom_smooth();
 
 // Input offered to the mods first; true when a mod took it.
 bool key(std::uint32_t key, bool control, bool repeat);

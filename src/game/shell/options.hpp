@@ -1,6 +1,6 @@
 #pragma once
 // What every service that reads the command line shares: the argument list,
-// the presence test and the number forms of its values.
+// the presence test, the value lookup and the number forms of its values.
 #include <charconv>
 #include <concepts>
 #include <cstddef>
@@ -27,6 +27,14 @@ inline bool present(Args args, std::string_view option) {
   for (const std::string& a : args)
     if (a == option) return true;
   return false;
+}
+
+// The argument right after the first argument equal to `option`; an option
+// given as the last argument has no value.
+inline std::optional<std::string_view> arg(Args args, std::string_view option) {
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == option) return args[i + 1];
+  return std::nullopt;
 }
 
 // Some argument equal to one of the options is followed by another.
@@ -63,6 +71,12 @@ inline std::optional<std::pair<std::int32_t, std::int32_t>> two_numbers(std::str
   auto b = number<std::int32_t>(base::trim(text.substr(at + 1)));
   if (!a || !b) return std::nullopt;
   return std::pair{*a, *b};
+}
+
+// "3,4" or " 3 , 4 ": both pieces of the text cut at its first comma,
+// trimmed and read as i32.
+inline std::optional<std::pair<std::int32_t, std::int32_t>> pair(std::string_view text) {
+  return two_numbers(text, ',');
 }
 
 // A value without white space and then without double quotes at both ends.

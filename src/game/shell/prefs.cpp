@@ -7,7 +7,6 @@
 #include "formats/tables/exe.hpp"
 #include "formats/utf8.hpp"
 #include "game/shell/options.hpp"
-#include "game/session/session_launch.hpp"
 #include "platform/registry.hpp"
 
 namespace game::shell::prefs {
@@ -105,7 +104,7 @@ constexpr NameEntry NAMES[] = {
 
 Name name_of(std::string_view text) {
   Name n{};
-  std::vector<std::uint8_t> b = session::session_launch::bytes(text);
+  std::vector<std::uint8_t> b = formats::utf8::to_latin1(text);
   for (std::size_t i = 0; i < b.size() && i < 13; ++i) n[i] = b[i];
   return n;
 }

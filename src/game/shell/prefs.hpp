@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/session/setup.hpp"
+#include "game/shell/setup.hpp"
 
 namespace game::shell::prefs {
 
@@ -54,7 +54,7 @@ struct Music {
 };
 
 struct Prefs {
-  session::setup::Setup setup;
+  shell::setup::Setup setup;
   LeaderPrefs leader;
   Music music;
   std::uint8_t sfx_volume = 200;

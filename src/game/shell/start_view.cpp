@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "base/text.hpp"
-#include "game/shell/main.hpp"
+#include "game/shell/options.hpp"
 #include "sim/world/pos.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/news/message_log.hpp"
 
 namespace game::shell {
 
@@ -100,8 +100,8 @@ void demo_messages(sim::world::World& w, std::uint32_t player) {
   if (o->cls >= Class::T1A && o->cls <= Class::T1F)
     if (const auto* member = o->data.part<formats::save::objects::person::HoodBase>()) gang = member->flags;
   const auto at = sim::world::Pos::from_saved(e->pos);
-  sim::lifecycle::calls().log_under_attack(w, id, gang, at);
-  sim::lifecycle::calls().log_fight(w, id, gang, at);
+  sim::news::message_log::gang_reports().under_attack(w, id, gang, at);
+  sim::news::message_log::gang_reports().fight(w, id, gang, at);
 }
 
 }  // namespace game::shell

@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/text.hpp"
+#include "game/session/weekproc.hpp"
 #include "game/ui/windrag.hpp"
 #include "game/ui/winframe.hpp"
 
@@ -147,6 +148,17 @@ std::optional<std::int32_t> MsgBox::zone(const gfx::Art& art, std::int32_t px, s
   const Hit on = hit(art, px, py);
   if (on.found) return 408 + static_cast<std::int32_t>(on.index);
   return 9;
+}
+
+std::optional<MsgBox> waiting_box(const gfx::Art& art, const session::weekproc::WeekProc& run,
+                                  const sim::world::World& world, std::int32_t frame_w, std::int32_t frame_h) {
+  namespace wp = session::weekproc;
+  if (!run.box_shown()) return std::nullopt;
+  const std::vector<wp::WaitingGang> gangs = wp::waiting_gangs(world);
+  MsgBox box = MsgBox::make(art, 100, 100, 140, 3, wp::waiting_text(run.step, gangs), KIND_WAITING);
+  box.x = wp::centred(frame_w, box.w);
+  box.y = wp::centred(frame_h, box.h);
+  return box;
 }
 
 }  // namespace game::ui::msgbox

@@ -13,6 +13,12 @@
 namespace game::gfx {
 struct Art;
 }
+namespace game::session::weekproc {
+struct WeekProc;
+}
+namespace sim::world {
+struct World;
+}
 
 namespace game::ui::msgbox {
 
@@ -70,5 +76,10 @@ struct MsgBox {
   std::string trace() const;
   bool operator==(const MsgBox&) const = default;
 };
+
+// The waiting box of the week's processing over the world's gangs, centred
+// on the frame, while the stepwise run shows it.
+std::optional<MsgBox> waiting_box(const gfx::Art& art, const session::weekproc::WeekProc& run,
+                                  const sim::world::World& world, std::int32_t frame_w, std::int32_t frame_h);
 
 }  // namespace game::ui::msgbox

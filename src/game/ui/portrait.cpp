@@ -1,8 +1,9 @@
 #include "game/ui/portrait.hpp"
 
 #include "base/text.hpp"
+#include "formats/utf8.hpp"
 #include "game/shell/crt.hpp"
-#include "game/session/session_launch.hpp"
+#include "game/shell/setup.hpp"
 
 namespace game::ui::portrait {
 
@@ -56,7 +57,7 @@ std::expected<Heads, std::string> Heads::load_file(const formats::GameDir& dir, 
   auto add = [&](const std::string& name) {
     std::string key = lower_name(name);
     if (h.sprites.contains(key)) return;
-    std::vector<std::uint8_t> raw = session::session_launch::bytes(name);
+    std::vector<std::uint8_t> raw = formats::utf8::to_latin1(name);
     auto path = dir.data_name_path(faces, std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
     if (!path) return;
     auto data = formats::read_file(*path);
@@ -82,6 +83,7 @@ void init_menu(const formats::GameDir& dir) {
     if (!h) return std::nullopt;
     return std::move(*h);
   });
+  if (auto n = menu_male_face_count()) shell::setup::set_first_female_face(*n);
 }
 
 const Heads* menu_heads() {

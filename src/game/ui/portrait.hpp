@@ -43,7 +43,8 @@ struct Portrait {
 // not be read.
 inline sim::world::Lazy<std::optional<Heads>> MENU;
 
-// Fills MENU from "Graphics/Menu/Heads.dat" unless already filled.
+// Fills MENU from "Graphics/Menu/Heads.dat" unless already filled, and
+// gives the new-game leader its first female head (shell::setup).
 void init_menu(const formats::GameDir& dir);
 // The menu head set when MENU is filled and present.
 const Heads* menu_heads();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "formats/save/objects/person_people.hpp"
 #include "formats/save/objects/person_staff.hpp"
@@ -177,6 +178,68 @@ void set_weapon(world::World& w, ObjId person, std::uint8_t weapon) {
     const auto kept = static_cast<std::int16_t>(static_cast<std::int16_t>(e->f_0c) / 4 * 4);
     e->f_0c = static_cast<std::uint16_t>(kept + level);
   }
+}
+
+Scores arm_scores(world::World& w, std::uint32_t slot) {
+  Scores out;
+  std::optional<std::uint32_t> last_hour;
+  const ObjId g = w.gang_slots.at(slot).gang;
+  for (const char* list : {"t1f_a", "t1f_b"}) {
+    const auto ids = w.obj(g).child_list(list);
+    const std::vector<ObjId> lts(ids.begin(), ids.end());
+    for (const ObjId lt : lts) {
+      auto part = lieutenant_scores_from(w, slot, lt, last_hour);
+      out.entries.insert(out.entries.end(), part.begin(), part.end());
+      if (const auto* r = w.obj(lt).data.get<Class::T1F>(); r && !r->slots.empty()) out.slots = true;
+    }
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> arm_handout(const std::array<std::int32_t, 5>& stocks, std::size_t n) {
+  static constexpr std::array<std::uint8_t, 5> CODES = {10, 3, 1, 2, 9};
+  std::array<std::int32_t, 5> left = stocks;
+  std::vector<std::uint8_t> out;
+  out.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint8_t code = 9;
+    for (std::size_t k = 0; k < left.size(); ++k)
+      if (left[k] > 0) {
+        left[k] -= 1;
+        code = CODES[k];
+        break;
+      }
+    out.push_back(code);
+  }
+  return out;
+}
+
+Armed gang_ai_arm(world::World& w, std::uint32_t slot, bool fix) {
+  Scores s = arm_scores(w, slot);
+  plans::arm_sort(s.entries, w.rng, 1, [](int, const ArmEntry& p, const ArmEntry& e) {
+    return p.a > e.a ? 1 : p.a < e.a ? -1 : 0;
+  });
+  if (fix) std::reverse(s.entries.begin(), s.entries.end());
+  const auto& g = gang_of(w, w.gang_slots.at(slot).gang);
+  const std::array<std::int32_t, 5> stocks = {
+      static_cast<std::int32_t>(g.stock_weapon10), static_cast<std::int32_t>(g.stock_weapon3),
+      static_cast<std::int32_t>(g.stock_weapon1), static_cast<std::int32_t>(g.stock_weapon2),
+      static_cast<std::int32_t>(g.stock_weapon9)};
+  const auto codes = arm_handout(stocks, s.entries.size());
+  Armed out;
+  out.slots = s.slots;
+  for (std::size_t i = 0; i < s.entries.size(); ++i) {
+    const auto person = static_cast<ObjId>(s.entries[i].b);
+    set_weapon(w, person, codes[i]);
+    out.weapons.emplace_back(person, codes[i]);
+  }
+  return out;
+}
+
+const rec::Gang& gang_of(const world::World& w, ObjId gang) {
+  const auto* g = gang < w.objects.size() ? w.obj(gang).data.get<Class::Gang>() : nullptr;
+  if (!g) base::fatal("internal error: entered unreachable code: gang object");
+  return *g;
 }
 
 }  // namespace sim::ai::gang_ai_arm

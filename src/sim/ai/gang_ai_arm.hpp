@@ -1,6 +1,7 @@
 #pragma once
 // Arming a gang's people: scores by the danger of their jobs and weapons
 // handed out along the sorted list.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -13,6 +14,9 @@
 
 namespace sim::world {
 struct World;
+}
+namespace formats::save::objects::person {
+struct Gang;
 }
 
 namespace sim::ai::gang_ai_arm {
@@ -42,5 +46,29 @@ std::vector<ArmEntry> lieutenant_scores_from(world::World& world, std::uint32_t 
 std::vector<ArmEntry> lieutenant_scores(world::World& world, std::uint32_t slot, ObjId lieutenant);
 // Gives the person the weapon; codes 1 to 3 draw once for the level.
 void set_weapon(world::World& world, ObjId person, std::uint8_t weapon);
+
+struct Scores {
+  std::vector<ArmEntry> entries;
+  bool slots = false;  // some lieutenant has a time slot
+  bool operator==(const Scores&) const = default;
+};
+// The scores of every lieutenant of "t1f_a" and then "t1f_b", the hour
+// memory carried from one to the next.
+Scores arm_scores(world::World& world, std::uint32_t slot);
+// The codes of n hand-outs from the stocks (codes 10, 3, 1, 2, 9 in that
+// order); 9 once all are used up.
+std::vector<std::uint8_t> arm_handout(const std::array<std::int32_t, 5>& stocks, std::size_t n);
+
+struct Armed {
+  std::vector<std::pair<ObjId, std::uint8_t>> weapons;  // (person, code) in hand-out order
+  bool slots = false;
+  bool operator==(const Armed&) const = default;
+};
+// Sorts the gang's people by score and hands its weapons out along the
+// list, the lowest score first (the highest with the switch on).
+Armed gang_ai_arm(world::World& world, std::uint32_t slot, bool fix_ga15);
+
+// The gang record of a gang object; stops for any other object.
+const formats::save::objects::person::Gang& gang_of(const world::World& world, ObjId gang);
 
 }  // namespace sim::ai::gang_ai_arm

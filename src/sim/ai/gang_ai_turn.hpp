@@ -1,8 +1,20 @@
 #pragma once
-// The computer gangs' turn.
+// A computer gang's weekly turn: its eleven phases, the planning pipeline
+// from the goal tree to started weeks and armed men, and the lieutenants'
+// weekly coming and going.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "sim/core/switch.hpp"
+#include "sim/ai/tree_turn.hpp"
+#include "sim/ai/turn_options.hpp"
+#include "sim/ai/jobs.hpp"
+#include "sim/week/options.hpp"
+#include "sim/week/report.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -11,9 +23,7 @@ struct World;
 
 namespace sim::ai::gang_ai_turn {
 
-inline core::Switch FIX_GA26;
-inline void set_fix_ga26(bool on) { FIX_GA26.set(on); }
-inline bool fix_ga26() { return FIX_GA26.on(); }
+inline constexpr std::string_view NOTE_RETRY_CUT = "Gang_ai_plan: order retry loop cut at 1000 (not reachable in the original)";
 
 // Turns every lieutenant of "t1f_a" and then "t1f_b" back into a hood of
 // the pool and clears the pool's routes; the number turned.
@@ -23,5 +33,47 @@ std::uint32_t dissolve_lieutenants(world::World& world, world::object::ObjId gan
 void drop_candidate(world::World& world, world::object::ObjId person);
 // Drops every candidate of the gang's "any" list; their number.
 std::uint32_t release_candidates(world::World& world, world::object::ObjId gang);
+
+// What a planning did.
+struct AiPlan {
+  tree_turn::TreeTurn tree;
+  std::vector<std::string_view> notes;
+  std::size_t jobs = 0;  // groups after grouping
+  std::size_t lieutenants = 0;
+  std::size_t attached = 0;
+  std::size_t placed = 0;
+  std::size_t failed = 0;
+  std::size_t shrinks = 0;
+  std::size_t armed = 0;
+  std::size_t recruit_orders = 0;
+  std::size_t recruit_placed = 0;
+  bool short_of_men = false;
+};
+
+using jobs::PlanCalls;
+
+AiPlan ai_plan_with(world::World& world, std::uint32_t slot, const TurnOptions& options);
+AiPlan ai_plan(world::World& world, std::uint32_t slot);
+// The planning after the tree turn: the tree's jobs grouped, manned, filed
+// as plans, the weeks started and the men armed.
+AiPlan plan_jobs(world::World& world, std::uint32_t slot, const TurnOptions& options, tree_turn::TreeTurn tree,
+                 const PlanCalls& calls = PlanCalls::standard());
+
+// Phase `phase` (1 to 11) of the slot's turn.
+week::Outcome ai_turn_phase(world::World& world, std::uint32_t slot, std::uint32_t phase,
+                            const week::WeekOptions& options);
+
+// The planning report of one gang's turn.
+struct PlanReport {
+  std::uint32_t slot = 0;
+  std::size_t jobs = 0, lieutenants = 0, placed = 0, failed = 0, shrinks = 0, armed = 0, recruit_orders = 0,
+              recruit_placed = 0;
+  std::vector<std::string> notes;
+  bool operator==(const PlanReport&) const = default;
+};
+// "ai plan slot S: jobs J, lieutenants L, plans P placed / F failed, shrinks A, armed W, recruits R/Q"
+std::string report_line(const PlanReport& r);
+// The reports of this thread's turns since the last take, in turn order.
+std::vector<PlanReport> take_plan_reports();
 
 }  // namespace sim::ai::gang_ai_turn

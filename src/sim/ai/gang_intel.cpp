@@ -1,15 +1,33 @@
 #include "sim/ai/gang_intel.hpp"
 
+#include <bit>
+#include <tuple>
+
+#include "formats/save/objects/gang.hpp"
+#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/combat/captive.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/saved_tile.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::ai::gang_intel {
 
 namespace {
 
-bool usable(const formats::save::city::Tile& t) {
-  return (t.kind == 3 || t.kind == 9) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4;
+using world::object::Class;
+namespace city = formats::save::city;
+namespace rec = formats::save::objects::person;
+
+bool building(const city::Tile& t) { return t.kind == 3 || t.kind == 9; }
+bool usable(const city::Tile& t) { return building(t) && t.a >= 0 && t.a <= 4 && t.b >= 0 && t.b <= 4; }
+bool facts_kind(std::uint8_t k) { return k >= 1 && k <= 10; }
+
+std::pair<std::uint32_t, std::uint8_t> key_of(const world::World& w, std::int32_t x, std::int32_t y) {
+  return {static_cast<std::uint32_t>(y / 5 * w.city_width() + x / 5), static_cast<std::uint8_t>(y % 5 * 5 + x % 5)};
 }
 
 }  // namespace
@@ -39,6 +57,266 @@ std::pair<std::int32_t, std::int32_t> tile_anchor_world(const world::World& w, s
     case 6: case 7: case 8: return map::path::tile_anchor(*w.place_map_shared(), x, y);
     default: return {x, y};
   }
+}
+
+std::pair<std::int32_t, std::int32_t> tile_anchor_own(const world::World& w, std::int32_t x, std::int32_t y) {
+  if (const auto* tile = map::saved_tile::at(w, x, y)) {
+    x = tile->base.b_4.v;
+    y = tile->base.b_5.v;
+  }
+  return tile_anchor_world(w, x, y);
+}
+
+bool marked_for_gang(const world::World& w, ObjId p, std::uint32_t g) {
+  if (g > 7 || p >= w.objects.size()) return false;
+  const auto* hb = w.obj(p).data.part<rec::HoodBase>();
+  return hb && (hb->flags >> (8 + g) & 1) != 0;
+}
+
+std::vector<ObjId> people_of(const world::World& w, std::uint32_t g, std::uint32_t slot) {
+  if (slot >= w.gang_slots.size()) return {};
+  const ObjId gang = w.gang_slots[slot].gang;
+  if (gang >= w.objects.size() || w.obj(gang).cls != Class::Gang) return {};
+  auto people = combat::captive::gang_people(w, gang);
+  std::erase_if(people, [&](ObjId p) { return !marked_for_gang(w, p, g); });
+  return people;
+}
+
+// ---- WorldIntel ----
+
+WorldIntel::WorldIntel(const world::World& w) : w_(w), links_(w.tile_links.link_map()) {}
+
+std::pair<std::int32_t, std::int32_t> WorldIntel::blocks() const { return {w_.city_width(), w_.city_height()}; }
+
+const world::fast_hash::LinkMap::mapped_type* WorldIntel::link(std::int32_t x, std::int32_t y) const {
+  if (!w_.on_map(x, y)) return nullptr;
+  const auto it = links_->find(key_of(w_, x, y));
+  return it == links_->end() ? nullptr : &it->second;
+}
+
+std::uint8_t WorldIntel::ctrl_gang(const world::object::Ref& r) const { return gang_ai_handlers7::controller_gang(w_, r); }
+
+Facts WorldIntel::facts(std::int32_t x, std::int32_t y, std::uint32_t gang) const {
+  const auto* t = map::saved_tile::at(w_, x, y);
+  if (!t) return NO_FACTS;
+  Facts f = NO_FACTS;
+  if (const auto* b = economy::buildings::building_of(t->body)) {
+    const auto [block, tile] = key_of(w_, x, y);
+    f[0] = map::gang_bits::knows(w_, block, tile, b->bits_28, gang) ? 1 : 0;
+  }
+  f[1] = building(*t) && t->a != -1 ? 1 : 0;
+  std::int32_t lx = x, ly = y;
+  std::uint8_t kind = t->kind;
+  if (usable(*t)) {
+    const std::int32_t ax = x / 5 * 5 + t->a, ay = y / 5 * 5 + t->b;
+    if (const auto* a = map::saved_tile::at(w_, ax, ay)) {
+      kind = a->kind;
+      lx = ax;
+      ly = ay;
+    }
+  }
+  f[2] = kind;
+  if (!facts_kind(kind)) return f;
+  f[5] = 1;
+  if (const auto* l = link(lx, ly)) {
+    f[3] = ctrl_gang(l->first);
+    if (const auto o = l->second.to(); o && *o < w_.objects.size())
+      if (const auto* g = w_.obj(*o).data.get<Class::Gang>()) f[4] = g->gang_index;
+  }
+  return f;
+}
+
+TileView WorldIntel::tile(std::int32_t x, std::int32_t y, std::uint32_t own, std::uint32_t other) const {
+  const Facts f = facts(x, y, own);
+  return {f[0], static_cast<std::uint8_t>(f[5] && f[3] == other), static_cast<std::uint8_t>(f[5] && f[4] == other),
+          f[1], f[2]};
+}
+
+std::optional<std::uint8_t> WorldIntel::gang_ctrl(std::int32_t x, std::int32_t y) const {
+  const auto* t = map::saved_tile::at(w_, x, y);
+  if (!t) return std::nullopt;
+  std::int32_t lx = x, ly = y;
+  if (usable(*t)) {
+    std::tie(lx, ly) = slot_anchor(w_, x, y);
+  } else if (!facts_kind(t->kind)) {
+    return 15;
+  }
+  const auto* l = link(lx, ly);
+  return l ? ctrl_gang(l->first) : 15;
+}
+
+std::optional<std::uint8_t> WorldIntel::gang_ctrl_anchored(std::int32_t x, std::int32_t y,
+                                                           const world::map::Map& anchors) const {
+  const auto* t = map::saved_tile::at(w_, x, y);
+  if (!t) return std::nullopt;
+  if (!facts_kind(t->kind)) return 15;
+  const auto [ax, ay] = gang_ai_handlers7::world_anchor(w_, anchors, x, y);
+  const auto* l = link(ax, ay);
+  return l ? ctrl_gang(l->first) : 15;
+}
+
+std::vector<TilePos> WorldIntel::uncontrolled_anchors(std::int32_t bx, std::int32_t by) const {
+  std::vector<TilePos> out;
+  for (std::int32_t dx = 1; dx <= 3; ++dx)
+    for (std::int32_t dy = 1; dy <= 3; ++dy) {
+      const std::int32_t x = bx * 5 + dx, y = by * 5 + dy;
+      const auto* t = map::saved_tile::at(w_, x, y);
+      if (!t || !building(*t) || t->a != -1) continue;
+      const auto* l = link(x, y);
+      if (l && ctrl_gang(l->first) != 15) continue;
+      out.emplace_back(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
+    }
+  return out;
+}
+
+// ---- TileFacts ----
+
+TileFacts::TileFacts(const WorldIntel& intel, std::uint32_t gang) : intel_(intel), gang_(gang) {
+  std::tie(w_, h_) = intel.blocks();
+  if (w_ < 0 || h_ < 0) w_ = h_ = 0;
+  table_.reserve(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 9);
+  for (std::int32_t by = 0; by < h_; ++by)
+    for (std::int32_t bx = 0; bx < w_; ++bx)
+      for (std::int32_t dx = 1; dx <= 3; ++dx)
+        for (std::int32_t dy = 1; dy <= 3; ++dy) table_.push_back(intel.facts(bx * 5 + dx, by * 5 + dy, gang));
+}
+
+TileView TileFacts::tile(std::int32_t x, std::int32_t y, std::uint32_t own, std::uint32_t other) const {
+  const std::int32_t ix = x % 5, iy = y % 5;
+  if (own != gang_ || x < 0 || y < 0 || ix < 1 || ix > 3 || iy < 1 || iy > 3 || x / 5 >= w_ || y / 5 >= h_)
+    return intel_.tile(x, y, own, other);
+  const auto block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x / 5);
+  const Facts& f = table_[block * 9 + static_cast<std::size_t>(3 * (ix - 1) + (iy - 1))];
+  return {f[0], static_cast<std::uint8_t>(f[5] && f[3] == other), static_cast<std::uint8_t>(f[5] && f[4] == other),
+          f[1], f[2]};
+}
+
+// ---- records ----
+
+std::uint32_t IntelRecord::blocks() const {
+  std::uint32_t n = 0;
+  for (const std::uint8_t b : presence.data) n += static_cast<std::uint32_t>(std::popcount(b));
+  return n;
+}
+
+BitGrid block_grid(std::uint32_t w, std::uint32_t h) {
+  BitGrid g;
+  g.w = w;
+  g.h = h;
+  g.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>((std::uint64_t{w} * h + 7) / 8, 0));
+  return g;
+}
+
+std::pair<std::uint32_t, std::uint32_t> presence_size(const world::World& w) {
+  if (w.city_width() < 41 && w.city_height() < 33) return {40, 32};
+  return {static_cast<std::uint32_t>(w.city_width()), static_cast<std::uint32_t>(w.city_height())};
+}
+
+IntelRecord intel_update(const IntelMap& map, std::uint32_t own, std::uint32_t other, std::uint32_t width,
+                         std::uint32_t height) {
+  IntelRecord r;
+  r.presence = block_grid(width, height);
+  const auto [bw, bh] = map.blocks();
+  for (std::int32_t by = 0; by < bh; ++by)
+    for (std::int32_t bx = 0; bx < bw; ++bx)
+      for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
+        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) {
+          const TileView t = map.tile(x, y, own, other);
+          if (!t[0] || !facts_kind(t[4])) continue;
+          const bool anchor = (t[4] == 3 || t[4] == 9) && t[3] == 0;
+          const TilePos at{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
+          if (t[1]) {
+            world::gset(r.presence, bx, by);
+            if (t[4] == 2)
+              r.lots.push_back(at);
+            else if (anchor)
+              r.buildings.push_back(at);
+          } else if (t[2]) {
+            world::gset(r.presence, bx, by);
+            if (anchor) r.owned.push_back(at);
+          }
+        }
+  const BitGrid seen = [&] {
+    BitGrid c = r.presence;
+    c.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>(r.presence.data.bytes()));
+    return c;
+  }();
+  for (std::int64_t by = 0; by < height; ++by)
+    for (std::int64_t bx = 0; bx < width; ++bx)
+      if (world::gbit(seen, bx, by))
+        for (std::int64_t dy = -1; dy <= 1; ++dy)
+          for (std::int64_t dx = -1; dx <= 1; ++dx) world::gset(r.presence, bx + dx, by + dy);
+  return r;
+}
+
+std::vector<IntelRecord> intel_update_world(const world::World& w, std::uint32_t own) {
+  const WorldIntel intel(w);
+  const TileFacts facts(intel, own);
+  const auto [pw, ph] = presence_size(w);
+  std::vector<IntelRecord> out;
+  out.reserve(4);
+  for (std::uint32_t s = 0; s < 4; ++s) {
+    if (s == own) {
+      IntelRecord r;
+      r.presence = block_grid(pw, ph);
+      out.push_back(std::move(r));
+      continue;
+    }
+    IntelRecord r = intel_update(facts, own, s, pw, ph);
+    r.people = people_of(w, own, s);
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// ---- businesses ----
+
+BizTile biz_tile(const world::World& w, std::int32_t x, std::int32_t y) {
+  BizTile b;
+  if (const auto* t = map::saved_tile::at(w, x, y))
+    b.linked = {t->base.b_4.v, t->base.b_5.v};
+  else
+    b.linked = {static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
+  const auto [ax, ay] = tile_anchor_world(w, b.linked.first, b.linked.second);
+  b.anchor = {static_cast<std::uint16_t>(ax), static_cast<std::uint16_t>(ay)};
+  const auto [ox, oy] = slot_anchor(w, x, y);
+  if (!w.on_map(ox, oy)) return b;
+  const auto links = w.tile_links.link_map();
+  const auto it = links->find(key_of(w, ox, oy));
+  if (it == links->end()) return b;
+  const auto o = it->second.second.to();
+  if (!o || *o >= w.objects.size()) return b;
+  b.owner = *o;
+  if (const auto* a = w.obj(*o).data.actor()) {
+    b.has_owner = true;
+    b.owner_pos = std::uint32_t{a->f_3e.v} | std::uint32_t{a->f_3f.v} << 16;
+  }
+  return b;
+}
+
+std::vector<BizIntel> biz_intel_world(const world::World& w, std::span<const TilePos> illegal,
+                                      std::span<const TilePos> legal, bool flag) {
+  std::vector<BizIntel> out;
+  for (const auto& [x, y] : flag ? illegal : legal) {
+    BizIntel e;
+    e.at = {x, y};
+    e.tile = biz_tile(w, x, y);
+    if (flag)
+      if (const auto* t = map::saved_tile::at(w, x, y))
+        if (const auto* k2 = std::get_if<city::body::Kind2>(&t->body)) {
+          const std::int32_t lx = k2->k2.rec_56.a, ly = k2->k2.rec_56.b;
+          const auto* linked = map::saved_tile::at(w, lx, ly);
+          if (linked && usable(*linked)) {
+            const auto [fx, fy] = slot_anchor(w, lx, ly);
+            if (const auto* ft = map::saved_tile::at(w, fx, fy); ft && ft->kind == 3) {
+              e.front = biz_tile(w, fx, fy);
+              e.mark = e.front->has_owner ? 1 : 0;
+            }
+          }
+        }
+    out.push_back(std::move(e));
+  }
+  return out;
 }
 
 }  // namespace sim::ai::gang_intel

@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "formats/save/objects/person_tree.hpp"
-
-namespace sim::ai::gang_ai_handlers4 {
-struct BizOrder;
-}
+#include "sim/ai/biz_order.hpp"
 
 namespace sim::ai::goal_tree {
 
@@ -64,7 +61,7 @@ class Handlers {
  public:
   virtual ~Handlers() = default;
   virtual std::int32_t run(GoalTree& tree, GoalNode& node) = 0;
-  virtual std::int32_t biz_orders(GoalNode& node, std::vector<gang_ai_handlers4::BizOrder>& orders) = 0;
+  virtual std::int32_t biz_orders(GoalNode& node, std::vector<biz_order::BizOrder>& orders) = 0;
   virtual void swap_rng(std::uint32_t& state) = 0;
   virtual void on_expand(const GoalNode& node) = 0;
   virtual bool fix_ga13() = 0;

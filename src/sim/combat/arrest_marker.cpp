@@ -7,18 +7,21 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/view.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
+#include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
+#include "sim/orders/order_steps4.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/pace.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/services.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/plans/lt_squad.hpp"
+#include "sim/plans/street_order.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::combat::arrest_marker {
 
@@ -263,7 +266,7 @@ void Markers::squad_add(world::World& w, std::size_t index, ObjId person) {
   Marker& m = at(*this, index);
   if (m.squad && m.squad->leader) {
     const ObjId leader = *m.squad->leader;
-    if (person == leader || holds(lifecycle::calls().street_hoods(w, leader), person)) return;
+    if (person == leader || holds(plans::street_order::hoods(w, leader), person)) return;
   }
   if (!holds(m.people, person)) m.people.push_back(person);
 }
@@ -415,7 +418,7 @@ void Markers::squad_tick(world::World& w, people::PeopleRun& run, std::size_t in
   });
   if (m.closed || !m.squad) return;
   SquadParts& s = *m.squad;
-  const std::size_t size = s.leader ? m.people.size() + lifecycle::calls().street_hoods(w, *s.leader).size() + 1
+  const std::size_t size = s.leader ? m.people.size() + plans::street_order::hoods(w, *s.leader).size() + 1
                                     : m.people.size();
   if (static_cast<std::int64_t>(size) < s.manpower_needed) {
     std::vector<rec::Route> routes;
@@ -442,8 +445,8 @@ void Markers::squad_tick(world::World& w, people::PeopleRun& run, std::size_t in
     };
     auto a = bare(s.routes_a);
     auto b = bare(s.routes_b);
-    lifecycle::calls().street_drop_order(w, l);
-    lifecycle::calls().clear_queue_88(w, l);
+    plans::street_order::drop_order(w, l);
+    orders::order_steps4::clear_queue_88(w, l);
     auto& o = w.obj_mut(l);
     if (auto* hb = o.data.part<rec::HoodBase>()) hb->routes = std::move(a);
     if (leader_class(o.cls))
@@ -458,7 +461,7 @@ void Markers::squad_tick(world::World& w, people::PeopleRun& run, std::size_t in
     relink(s.links_b, "routes_140.+0x1C");
     person_marker.erase(l);
     law::patrol::officer::set_link(w, l, "+0x154", s.link_154);
-    for (ObjId h : lifecycle::calls().street_hoods(w, l)) person_marker.erase(h);
+    for (ObjId h : plans::street_order::hoods(w, l)) person_marker.erase(h);
     set_street_state(w, l, 0);
   }
   markers[index].closed = true;
@@ -485,7 +488,6 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
   auto squad = [&]() -> SquadParts& { return *ms.markers[index].squad; };
   if (squad().leader && life(w, *squad().leader).value_or(0) != 0) squad().leader.reset();
   namespace officer = law::patrol::officer;
-  const auto& calls = lifecycle::calls();
   const Class c = w.obj(person).cls;
   auto take_car = [&](ObjId from) {
     if (const auto car = officer::link_obj(w, from, "+0x154")) squad().link_154 = *car;
@@ -494,17 +496,17 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
     if (leader_class(c)) {
       squad().leader = person;
       take_car(person);
-      out_of_people(ms, index, calls.street_hoods(w, person));
+      out_of_people(ms, index, plans::street_order::hoods(w, person));
     } else if (c == Class::Hood) {
-      const auto made = calls.street_from_hood(w, run, person);
+      const auto made = plans::street_order::from_hood(w, run, person);
       if (!made) return;
       squad().leader = *made;
-      calls.clear_queue_88(w, *made);
-      calls.street_drop_order(w, *made);
+      orders::order_steps4::clear_queue_88(w, *made);
+      plans::street_order::drop_order(w, *made);
       const auto owner = officer::link_obj(w, person, "+0xBC");
       const auto& own = w.obj(person).owner;
       if (owner && own && own->id == *owner && own->field == "hoods") gangs::actions::detach(w, person);
-      calls.street_retire(w, run, person);
+      plans::street_order::retire(w, run, person);
     }
     return;
   }
@@ -516,30 +518,30 @@ void squad_return_lists(world::World& w, people::PeopleRun& run, std::size_t ind
   };
   if (c == Class::T1C) {
     take_car(person);
-    const auto copy = calls.street_hood_copy(w, run, person);
+    const auto copy = plans::street_order::hood_copy(w, run, person);
     if (!copy) return;
     out_of_lt(w, person);
-    const auto own_hoods = calls.street_hoods(w, person);
+    const auto own_hoods = plans::street_order::hoods(w, person);
     hand_over(*copy, leader);
     for (ObjId h : own_hoods) hand_over(h, leader);
     out_of_people(ms, index, own_hoods);
-    calls.street_retire(w, run, person);
+    plans::street_order::retire(w, run, person);
     w.sync_tile(*copy);
   } else if (c == Class::Hood) {
     run.stubs->hit(
         "street-order marker slot +0xC: a hood back with a leader (original bug GQ2: uninitialised pointer added)");
   } else if (c == Class::T1F) {
     take_car(person);
-    for (ObjId h : calls.street_hoods(w, leader)) hand_over(h, person);
+    for (ObjId h : plans::street_order::hoods(w, leader)) hand_over(h, person);
     take_car(leader);
-    const auto copy = calls.street_hood_copy(w, run, leader);
+    const auto copy = plans::street_order::hood_copy(w, run, leader);
     if (!copy) return;
     hand_over(*copy, person);
     out_of_lt(w, leader);
-    calls.street_retire(w, run, leader);
+    plans::street_order::retire(w, run, leader);
     w.sync_tile(*copy);
     set_leader(ms, index, person);
-    out_of_people(ms, index, calls.street_hoods(w, person));
+    out_of_people(ms, index, plans::street_order::hoods(w, person));
   }
 }
 
@@ -600,8 +602,8 @@ void street_no_order(world::Person& p, world::World& w, people::PeopleRun& run) 
       p.head->f_10 = 4;
       insert_planned(ms, p.id, *p.head);
       p.goals.push_back(world::goals::Goal::make(world::goals::kind::STAND));
-      lifecycle::calls().copy_order_to_squad(p, w, run);
-      lifecycle::calls().hood_start_goal(p, w, run);
+      orders::gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+      people::route_steps().start_goal(p, w, run);
       return;
     }
     default: return orders::order_steps::no_order(p, w, run);
@@ -609,9 +611,9 @@ void street_no_order(world::Person& p, world::World& w, people::PeopleRun& run) 
 }
 
 void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
-  const auto& calls = lifecycle::calls();
   run.store(w, l);
-  const bool still = plans::lt_squad::keep(w, [&](world::World& ww) { return calls.street_regroup_lists(ww, run, l.id); });
+  const bool still =
+      plans::lt_squad::keep(w, [&](world::World& ww) { return plans::street_order::regroup_lists(ww, run, l.id); });
   if (!run.load_into(w, l.id, l)) return;
   if (!still) {
     run.stubs->hit("Hood1C_tick state 1: the leader was remade by 0x4DC340 (the original goes on with the old object)");
@@ -631,9 +633,9 @@ void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
   l.goals.clear();
   erase_links(w, l.id, [](std::string_view f) { return starts(f, "route."); });
   insert_planned(ms, l.id, *l.head);
-  calls.plan_path(map, w.rng, l, orders::order_state::pos_of(l), point, 0, 0);
+  people::route_steps().plan_path(map, w.rng, l, orders::order_state::pos_of(l), point, 0, 0);
   run.store(w, l);
-  for (ObjId h : calls.street_hoods(w, l.id)) {
+  for (ObjId h : plans::street_order::hoods(w, l.id)) {
     auto q = run.load(w, h);
     if (!q) continue;
     if (!q->head) q->head = people::fresh_route_head(people::new_order(run));
@@ -648,12 +650,12 @@ void street_meeting(world::Person& l, world::World& w, people::PeopleRun& run) {
     q->hood_flags |= WALKING_TO_MEETING;
     if (ms->planned.contains({h, q->head->f_04})) q->goals.clear();
     else insert_planned(ms, h, *q->head);
-    calls.plan_path(map, w.rng, *q, orders::order_state::pos_of(*q), to, 1, path_bit);
-    calls.hood_start_goal(*q, w, run);
+    people::route_steps().plan_path(map, w.rng, *q, orders::order_state::pos_of(*q), to, 1, path_bit);
+    people::route_steps().start_goal(*q, w, run);
     run.store(w, *q);
   }
   if (!run.load_into(w, l.id, l)) return;
-  calls.hood_start_goal(l, w, run);
+  people::route_steps().start_goal(l, w, run);
 }
 
 bool street_done_with_order(world::Person& p, world::World& w, people::PeopleRun& run) {

@@ -11,10 +11,11 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/law/patrol/officer/links.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/orders/order_report.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/plans/flags.hpp"
+#include "sim/plans/street_order.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
@@ -186,7 +187,7 @@ void report_result_items(world::World& w, const RouteHead& head, std::uint32_t r
     }
   }
   if (head.f_10 == 21 || (head.f_10 >= 24 && head.f_10 <= 28))
-    lifecycle::calls().gang_part_tile_target(w, head, result, p, order_target(w, p, head));
+    orders::order_report::reports().gang_part_tile_target(w, head, result, p, order_target(w, p, head));
 }
 
 void report_serial_to_tick(world::World& w, std::uint16_t& counter, const std::function<void()>& operation) {
@@ -340,7 +341,7 @@ std::optional<ObjId> promote(world::World& w, people::PeopleRun& run, ObjId hood
   body.route.reset();
   auto links = gangs::actions::copied_links(w, hood, {"+0x74", "+0x78", "+0xC0"});
   gangs::actions::detach(w, hood);
-  lifecycle::calls().street_retire(w, run, hood);
+  plans::street_order::retire(w, run, hood);
   const ObjId id = w.add_object(Class::T1C, world::object::ObjData(std::move(gangster)));
   gangs::actions::copy_flags64(w, id);
   auto& o = w.obj_mut(id);

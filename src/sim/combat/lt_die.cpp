@@ -7,12 +7,13 @@
 #include "sim/combat/officer_die/park_car.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/patrol/officer/links.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/order_steps4.hpp"
 #include "sim/people/hood_goals/dying.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/news/message_log.hpp"
 
 namespace sim::combat::lt_die {
 
@@ -39,7 +40,7 @@ std::optional<ObjId> live_gang(const world::World& w, ObjId person) {
 void report_death(world::World& w, const world::Person& p) {
   death_report::report_dead(w, p.id, p.game_id, p.hood_flags, static_cast<std::uint16_t>(p.pos.x),
                             static_cast<std::uint16_t>(p.pos.y));
-  lifecycle::calls().log_simple(w, DEATH_MESSAGE, p.id, p.hood_flags, world::Pos::from_saved(p.pos));
+  news::message_log::gang_reports().simple(w, DEATH_MESSAGE, p.id, p.hood_flags, world::Pos::from_saved(p.pos));
 }
 
 // The body a dead lieutenant leaves in the street: a new civilian with his
@@ -132,10 +133,10 @@ void civilian_die_hood(world::Person& c, world::World& w, people::PeopleRun&) {
   const bool gangless = no_gang(c.hood_flags);
   if (!gangless) death_report::report_dead(w, c.id, c.game_id, c.hood_flags, static_cast<std::uint16_t>(c.pos.x),
                                            static_cast<std::uint16_t>(c.pos.y));
-  lifecycle::calls().clear_queue_88(w, c.id);
+  orders::order_steps4::clear_queue_88(w, c.id);
   gangs::actions::clear_links(w, c.id, {"+0x74", "+0x78"});
   if (!gangless)
-    lifecycle::calls().log_simple(w, DEATH_MESSAGE, c.id, c.hood_flags, world::Pos::from_saved(c.pos));
+    news::message_log::gang_reports().simple(w, DEATH_MESSAGE, c.id, c.hood_flags, world::Pos::from_saved(c.pos));
 }
 
 }  // namespace sim::combat::lt_die

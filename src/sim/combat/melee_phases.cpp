@@ -6,8 +6,8 @@
 #include "sim/combat/melee.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/engine.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/orders/order_fight.hpp"
+#include "sim/orders/order_steps.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/messages/messages.hpp"
@@ -181,7 +181,7 @@ void gangster_phase7(Person& p, World& w, people::PeopleRun& run) {
       return people::hoodbase_tick(p, w, run);
     }
   }
-  if (!lifecycle::calls().squad_ready(w, p.id) && !all_unpaired(w, run, p)) {
+  if (!orders::order_steps::squad_ready(w, p.id) && !all_unpaired(w, run, p)) {
     law::patrol::answer::start_head_goal(p, w, run);
     return people::hoodbase_tick(p, w, run);
   }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/thread_table.hpp"
 #include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/damage_looks.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/lifecycle/remove_object.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
@@ -14,6 +14,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/pos.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace sim::combat::projectile {
 
@@ -306,16 +307,17 @@ void world_step(world::World& w, people::PeopleRun& run, const vehicles::vehicle
     if (r.result == BURN || r.result == KILL) {
       for (ObjId p : reached(w, s->pos, reach)) {
         if (r.result == BURN)
-          lifecycle::calls().set_on_fire(w, run, p);
+          people::hood_goals::killings().set_on_fire(w, run, p);
         else
-          lifecycle::calls().die(w, run, p);
+          people::hood_goals::killings().die(w, run, p);
       }
     } else if (r.result == ATTACK && s->pos.x >= 0 && s->pos.y >= 0) {
       const auto x = static_cast<std::uint32_t>(s->pos.x), y = static_cast<std::uint32_t>(s->pos.y);
       if (x < city.width * 5 && y < city.height * 5) {
         const std::uint32_t block = y / 5 * city.width + x / 5;
         if (city.blocks.get(block))
-          lifecycle::calls().attacked_at(w, run, block, x % 5 + y % 5 * 5, r.impact, s->has_thrower, s->thrower);
+          base::thread_table<building_attack::BuildingAttacks>().attacked_at(w, run, block, x % 5 + y % 5 * 5, r.impact,
+                                                                             s->has_thrower, s->thrower);
       }
       if (r.impact == 3) damage_looks::refresh_block(w, s->pos.x / 5, s->pos.y / 5);
     }

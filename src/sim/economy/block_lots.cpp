@@ -6,10 +6,11 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/economy/tile_sale.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/lifecycle/spawn.hpp"
+#include "sim/economy/building_construct.hpp"
+#include "sim/economy/new_business/looks.hpp"
 
 namespace sim::economy::block_lots {
 
@@ -60,7 +61,7 @@ std::optional<new_business::Look> look_for(World& w, std::uint32_t look_class) {
   if (!w.assets) return std::nullopt;
   new_business::Look look;
   const auto views = w.assets->views();
-  lifecycle::calls().look_generate(views, look, look_class, 0, 2, 2, w.rng);
+  new_business::business_draws().look_generate(views, look, look_class, 0, 2, 2, w.rng);
   return look;
 }
 
@@ -107,13 +108,13 @@ LotResult big_building(World& w, std::uint32_t block, std::uint8_t c, const lot_
       delete_(w, block, *obstacle);
       freed[*obstacle] = 1;
     }
-    lifecycle::calls().lot_big8(w, block, c, freed);
+    building_construct::lot_builds().lot_big8(w, block, c, freed);
   } else {
     delete_(w, block, 12);
     if (c < first[2] && obstacle) delete_(w, block, *obstacle);
     clear_inner_links(w, block);
     if (c >= first[2]) kind6_block(w, block);
-    else lifecycle::calls().lot_group1(w, block, c);
+    else building_construct::lot_builds().lot_group1(w, block, c);
   }
   const std::uint32_t after = lot_build::block_type_after_big(c, classes, w.rng);
   if (after != 58) block_type(w, block) = after;
@@ -174,7 +175,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
     if (c == classes.first[5]) {
       if (!sim::lifecycle::spawn::person_kit(w)) return std::unexpected("no data-file tables");
       delete_(w, block, lot);
-      lifecycle::calls().lot_charity(w, block, tile);
+      building_construct::lot_builds().lot_charity(w, block, tile);
       reroll_type(w, block);
       move_controller(w, block, lot, false);
     } else {
@@ -189,7 +190,7 @@ LotResult lot_build(World& w, std::uint32_t block, std::uint32_t x, std::uint32_
     delete_(w, block, shape->start);
     delete_(w, block, shape->others[0]);
     delete_(w, block, shape->others[1]);
-    if (!lifecycle::calls().lot_shop3(w, block, shape->corner, shape->direction, c))
+    if (!building_construct::lot_builds().lot_shop3(w, block, shape->corner, shape->direction, c))
       return std::unexpected("size-3 record without a 0x552910 part table");
     reroll_type(w, block);
     std::array<std::uint8_t, 3> lots = {shape->start, shape->others[0], shape->others[1]};
@@ -299,8 +300,8 @@ void move_controller(World& w, std::uint32_t block, std::uint32_t lot, bool dock
   const std::uint32_t width = w.game.city.width == 0 ? 1 : w.game.city.width;
   const auto x = static_cast<std::int32_t>(5 * (block % width) + lot / 5);
   const auto y = static_cast<std::int32_t>(5 * (block / width) + lot % 5);
-  lifecycle::calls().controller_move(w, *id, x, y);
-  if (dock) lifecycle::calls().dock_group_opt(w, block, x, y, building_construct::fix_dock_cover());
+  building_construct::lot_builds().controller_move(w, *id, x, y);
+  if (dock) building_construct::lot_builds().dock_group_opt(w, block, x, y, building_construct::fix_dock_cover());
 }
 
 void kind6_block(World& w, std::uint32_t block) {
@@ -329,13 +330,13 @@ bool set_type_houses(World& w, std::uint32_t block, std::uint32_t previous,
                      const building_construct::FreedTiles& freed) {
   if (previous <= 3) {
     block_type(w, block) = previous;
-    const auto r = lifecycle::calls().lot_houses(w, block, freed);
+    const auto r = building_construct::lot_builds().lot_houses(w, block, freed);
     if (!r) return false;
     block_type(w, block) = *r;
     return true;
   }
   if (previous != 39) return false;
-  const auto r = lifecycle::calls().lot_houses(w, block, freed);
+  const auto r = building_construct::lot_builds().lot_houses(w, block, freed);
   if (!r) return false;
   block_type(w, block) = *r;
   const auto at = [&](std::uint32_t x, std::uint32_t y) -> city::Tile& {
@@ -375,8 +376,9 @@ BuildLotResult build_lot(World& w, std::uint32_t block, std::uint32_t tile, std:
   const auto views = w.assets->views();
   economy::new_business::Look look;
   economy::new_business::BusinessSetup setup;
-  lifecycle::calls().business_setup(setup, c, 2, 2, false, static_cast<std::int32_t>(gf::business_value_5(list[c])), views,
-                         kit->grid_flags(), look, *kit, w.rng);
+  const auto price = static_cast<std::int32_t>(gf::business_value_5(list[c]));
+  new_business::business_draws().business_setup(setup, c, 2, 2, false, price, views, kit->grid_flags(), look, *kit,
+                                                w.rng);
   sim::lifecycle::spawn::set_name_pool(w, kit->face_slots);
   w.person_counter = kit->next_id;
   const std::uint32_t now = w.game.city.blocks[block].v_64;

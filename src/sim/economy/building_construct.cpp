@@ -4,13 +4,13 @@
 #include "sim/economy/building_construct/construct.hpp"
 #include "sim/economy/building_construct/parts.hpp"
 #include "sim/economy/legal_week.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/regroup.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/economy/new_business/looks.hpp"
 
 namespace sim::economy::building_construct {
 
@@ -169,7 +169,7 @@ std::uint8_t charity(World& w, std::uint32_t block, std::uint32_t cell) {
   };
   const auto drawn = with_kit(w, block, [&](world::assets::PersonKit& kit, const world::assets::AssetViews& views) {
     Drawn d;
-    lifecycle::calls().look_generate(views, d.look, 7, 0, 2, 2, w.rng);
+    new_business::business_draws().look_generate(views, d.look, 7, 0, 2, 2, w.rng);
     d.owner = owner_draw(kit, views, w.rng);
     return d;
   });
@@ -232,7 +232,8 @@ std::optional<std::uint32_t> lot_houses(World& w, std::uint32_t block, const Fre
     }
     const auto house_look = [&] {
       new_business::Look look;
-      lifecycle::calls().look_generate(views, look, 9, static_cast<std::int32_t>(rng.next() & 3), 2, 2, rng);
+      const auto offset = static_cast<std::int32_t>(rng.next() & 3);
+      new_business::business_draws().look_generate(views, look, 9, offset, 2, 2, rng);
       return look;
     };
     const auto look = house_look();

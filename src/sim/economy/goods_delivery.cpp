@@ -10,7 +10,6 @@
 #include "sim/core/rng.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
@@ -22,6 +21,7 @@
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
+#include "sim/vehicles/vehicle_steps.hpp"
 
 namespace sim::economy::goods_delivery {
 
@@ -306,7 +306,7 @@ std::uint32_t WorldVehicles::drive(World& w, std::uint32_t vehicle) {
       ctx.leaves = &kit->leaves;
       ctx.frames = drive_data->frames;
       ctx.speed = std::max<std::uint8_t>(w.speed, 1);
-      lifecycle::calls().drive_with(w, ctx, id);
+      vehicles::vehicle_steps().drive_with(w, ctx, id);
       tick::run::road_vehicle_facing(w, id);
       w.sync_tile(id);
       for (const auto& [text, n] : counted.counts) notes.insert(notes.end(), n, text);
@@ -634,6 +634,10 @@ Unloaded export_unload_with(World& w, std::size_t slot, ObjId vehicle, const wor
 Unloaded export_unload(World& w, std::size_t slot, ObjId vehicle, const world::map::Map* base_map,
                        const DriveData* drive_data) {
   return export_unload_with(w, slot, vehicle, base_map, drive_data, [](World&, ObjId) {});
+}
+
+PlanExports PlanExports::standard() {
+  return PlanExports{&goods_delivery::export_good_on, &goods_delivery::finish_new_trucks};
 }
 
 }  // namespace sim::economy::goods_delivery

@@ -932,7 +932,7 @@ void place_new(World& w, world::map::Map& week, ObjId id, const Pos& source, Led
       break;
     }
   }
-  const std::uint32_t serial = w.next_game_id++;
+  const std::uint32_t serial = w.take_vehicle_ids();
   if (std::getenv("NG_TRACE_CARS"))
     std::fputs(base::cat("GOODSCAR building=", w.next_game_id, " counter=", serial, "\n").c_str(), stderr);
   const auto tables = core::trig::Tables::build();

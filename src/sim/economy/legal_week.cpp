@@ -10,11 +10,11 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/economy/legal_business.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/economy/tile_sale.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/world/world.hpp"
+#include "sim/week/access.hpp"
 
 namespace sim::economy::legal_week {
 
@@ -349,7 +349,7 @@ void tile(world::World& w, std::size_t block, std::size_t cell, std::uint8_t kin
     ++tally.controllers_released;
   }
   const auto [f_2c, f_30] = link_at(w, block, cell);
-  const week::CtrlInfo ci = lifecycle::calls().ctrl_info(w, f_2c);
+  const week::CtrlInfo ci = week::ctrl_info(w, f_2c);
   const std::uint32_t G = considered(w);
   const std::uint32_t ci_slot = ci.slot.value_or(0);
 

@@ -5,10 +5,12 @@
 
 #include "sim/economy/buildings.hpp"
 #include "sim/people/birds.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/lifecycle/spawn.hpp"
+#include "sim/economy/building_remove.hpp"
+#include "sim/economy/new_business/looks.hpp"
+#include "sim/week/access.hpp"
 
 namespace sim::economy::tile_sale {
 
@@ -174,7 +176,8 @@ std::int32_t sell_legal(World& w, std::uint32_t block, std::uint32_t tile) {
     new_business::ActorInit init;
     const new_business::OwnerSettings settings = {kit->consts_d[0], kit->consts_d[1], kit->consts_d[2],
                                                   kit->consts_d[3], kit->const_e};
-    lifecycle::calls().actor_init(init, settings, kit->face_slots, views, kit->grid_flags(), w.person_counter, w.rng);
+    new_business::business_draws().actor_init(init, settings, kit->face_slots, views, kit->grid_flags(),
+                                              w.person_counter, w.rng);
     sim::lifecycle::spawn::set_name_pool(w, kit->face_slots);
     drawn = init;
   }
@@ -205,7 +208,7 @@ std::int32_t earning_value(World& w, std::uint32_t block, std::uint32_t tile) {
   const auto* link = w.tile_links.find(block, tile);
   const world::object::Ref controller = link ? link->f_2c : world::object::Ref();
   const bool has_owner = link && link->f_30.to().has_value();
-  const week::CtrlInfo info = lifecycle::calls().ctrl_info(w, controller);
+  const week::CtrlInfo info = week::controller_info().ctrl_info(w, controller);
   const auto& eco = w.game.economy;
   const std::int32_t land = land_price(gf::land_table(eco), land_class(w, block));
 
@@ -264,7 +267,7 @@ PropertyWeek property_flags_week(World& w) {
       const auto tile = static_cast<std::uint32_t>((y % 5) * 5 + x % 5);
       if (!w.game.city.blocks.get(block)) continue;
       const std::uint8_t kind = tile_at(w, block, tile).kind;
-      if (kind < 1 || kind > 10 || !lifecycle::calls().is_anchor(w, *map, block, tile)) continue;
+      if (kind < 1 || kind > 10 || !building_remove::anchor_test().is_anchor(w, *map, block, tile)) continue;
       auto* b = buildings::building_of(map::tile_controller::tile_mut(w, block, tile).body);
       if (!b) continue;
       const std::uint16_t v = b->bits_38_b;

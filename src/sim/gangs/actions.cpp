@@ -8,7 +8,6 @@
 #include "sim/people/actor_message.hpp"
 #include "sim/combat/building_attack/release_home.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
@@ -194,7 +193,7 @@ void retire(world::World& w, ObjId o) {
     l->f_27c = 0;
     std::erase_if(w.obj_mut(o).links, [](const auto& k) { return k.field.starts_with("slots."); });
   }
-  lifecycle::calls().detach(w, o);
+  detach(w, o);
   w.list_remove(LEFT_ROW, o);
   w.index.dirty = true;
   clear_links(w.obj_mut(o).links, {"+0xBC", "+0xC0", "+0x74", "+0x78", "+0xA4", "+0x68"});

@@ -289,7 +289,7 @@ Created new_gang(world::World& w, ObjId old_gang, std::uint8_t look, std::uint32
     city_gen::new_city::gangs::set_body_bits(r, w.record_shift, boss->body, boss->look);
   }
   r.base.flags = slot + 0xF00;
-  actor.game_id = w.person_counter;
+  actor.game_id = w.person_counter++;
   actor.base.kind = BOSS_KIND;
   actor.bits_24b = 0;
 

@@ -125,15 +125,13 @@ void clear_payroll(world::World& world, ObjId official, std::uint32_t slot);
 // hostile; the number of raises.
 std::uint32_t hostile_blocks(world::World& world, std::uint32_t slot);
 
-// The week's calls into code that is not built everywhere; tests swap entries.
-struct Calls {
+// The gang's net worth as the lawyer's check and the merger's price read
+// it; tests hand in their own figures with base::TableSwap.
+struct GangWorth {
   economy::net_worth::NetWorthParts (*net_worth)(const world::World&, std::uint32_t slot);
-  static Calls standard();
+  static GangWorth standard();
 };
 
-inline const Calls& calls() { return base::thread_table<Calls>(); }
-
-template <class F>
-using CallSwap = base::TableSwap<Calls, F>;
+inline const GangWorth& gang_worth() { return base::thread_table<GangWorth>(); }
 
 }  // namespace sim::gangs::gang_week_update

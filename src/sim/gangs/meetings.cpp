@@ -58,7 +58,7 @@ void meet(world::World& w, people::PeopleRun& run, ObjId x, std::uint16_t v, Mee
     return;
   }
   core::draw_probe::mark(PROBE_START, x, w.rng.state);
-  calls().start_goal(*p, w, run);
+  meeting_services().start_goal(*p, w, run);
   run.store(w, *p);
 }
 
@@ -82,8 +82,8 @@ void place_unit(world::World& w, people::PeopleRun& run, ObjId lt) {
 
 }  // namespace
 
-Calls Calls::standard() {
-  return Calls{&people::hood_goals::start_goal, &ai::gang_ai_handlers7::pos_random_near_world};
+MeetingServices MeetingServices::standard() {
+  return MeetingServices{&people::hood_goals::start_goal, &ai::gang_ai_handlers7::pos_random_near_world};
 }
 
 world::Pos place_of(const world::World& w, ObjId p) {
@@ -101,7 +101,7 @@ std::vector<world::Pos> meeting_places(const world::World& w, std::span<const Ob
 void spread(world::World& w, const world::map::Map& map, world::Pos& q, std::int32_t radius, std::uint8_t g) {
   const std::int64_t width = w.game.city.width, height = w.game.city.height;
   for (std::int32_t n = 999;; --n) {
-    calls().pos_random_near(w, map, q, radius);
+    meeting_services().pos_random_near(w, map, q, radius);
     const std::int64_t x = q.x, y = q.y;
     const auto block = static_cast<std::uint32_t>((y / 5) * width + x / 5);
     const bool on = x >= 0 && y >= 0 && x < width * 5 && y < height * 5 && w.game.city.blocks.get(block);

@@ -60,16 +60,13 @@ std::vector<world::Pos> meeting_places(const world::World& world, std::span<cons
 world::Pos place_of(const world::World& world, ObjId person);
 
 // What the meetings call of the goal engine and the map search; tests swap
-// entries.
-struct Calls {
+// entries with base::TableSwap.
+struct MeetingServices {
   void (*start_goal)(world::Person&, world::World&, people::PeopleRun&);
   bool (*pos_random_near)(world::World&, const world::map::Map&, world::Pos&, std::int32_t radius);
-  static Calls standard();
+  static MeetingServices standard();
 };
 
-inline const Calls& calls() { return base::thread_table<Calls>(); }
-
-template <class F>
-using CallSwap = base::TableSwap<Calls, F>;
+inline const MeetingServices& meeting_services() { return base::thread_table<MeetingServices>(); }
 
 }  // namespace sim::gangs::meetings

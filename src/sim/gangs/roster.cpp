@@ -10,7 +10,6 @@
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_controller.hpp"
-#include "sim/orders/order_steps4.hpp"
 #include "sim/plans/lt_squad.hpp"
 #include "sim/world/map.hpp"
 #include "sim/people/order_chain.hpp"
@@ -505,8 +504,6 @@ std::uint32_t hire_all(world::World& w, ObjId g) {
 
 // ---- leaving ----
 
-Calls Calls::standard() { return Calls{&law::court_week::find_event, &orders::order_steps4::add_found_report}; }
-
 namespace {
 
 constexpr std::uint32_t LOSS_COSTS_LOYALTY = 1u << 21;
@@ -609,7 +606,7 @@ void split_events(world::World& w, ObjId p) {
         } else if (stage == 5) {
           bool found = false;
           for (auto& c : w.game.chunk16.cases) {
-            const auto e = calls().find_event(w, c.b_2 != 0, static_cast<std::uint32_t>(c.v_5));
+            const auto e = law::court_week::find_event(w, c.b_2 != 0, static_cast<std::uint32_t>(c.v_5));
             found = e.has_value();
             if (e != event) continue;
             c.b_0 = 3;

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/people/hoods.hpp"
 #include "sim/world/object.hpp"
@@ -104,18 +103,5 @@ void release_person(world::World& world, ObjId gang, ObjId person);
 // Retires the person wherever the gang keeps him, frightening or angering
 // the people around him.
 bool kill(world::World& world, ObjId gang, ObjId person);
-
-// The calls of the roster into the court's and the reports' code; tests
-// swap entries.
-struct Calls {
-  std::optional<ObjId> (*find_event)(const world::World&, bool police, std::uint32_t event);
-  void (*add_found_report)(world::World&, ObjId person);
-  static Calls standard();
-};
-
-inline const Calls& calls() { return base::thread_table<Calls>(); }
-
-template <class F>
-using CallSwap = base::TableSwap<Calls, F>;
 
 }  // namespace sim::gangs::roster

@@ -6,13 +6,13 @@
 #include "base/fatal.hpp"
 #include "sim/ai/gang_intel.hpp"
 #include "sim/core/arith.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/saved_tile.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/law/vote_filter.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/world/world.hpp"
+#include "sim/week/access.hpp"
 
 namespace sim::law::election_shares {
 
@@ -137,7 +137,7 @@ ElectionTile WorldElection::tile(std::int32_t x, std::int32_t y) const {
   const ObjId id = *it->second.first.to();
   const auto& o = w_.obj(id);
   t.ctrl_type = record_type(o.cls);
-  const auto info = lifecycle::calls().ctrl_info(w_, it->second.first);
+  const auto info = week::ctrl_info(w_, it->second.first);
   t.gang_link = t.ctrl_type == 0x1C && info.slot ? 1 : 0;
   t.ctrl_slot = static_cast<std::uint8_t>(info.slot.value_or(0));
   if (const auto* a = actor_of(w_, id)) {

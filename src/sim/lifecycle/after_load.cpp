@@ -146,7 +146,11 @@ void lieutenant_slots_after_load(World& w) {
 }
 
 World after_game_load_exact(World w) {
-  w.person_counter += 5;
+  // New people take the counter's values, and new vehicles follow it: it
+  // starts past every id the loaded objects hold, so that nothing made from
+  // now on shares an id with them (a save names objects by their ids).
+  constexpr std::uint32_t most = std::numeric_limits<std::uint32_t>::max() - 5;
+  w.person_counter = std::min(std::max(w.person_counter, w.first_unheld_id()), most) + 5;
 
   for (auto& block : w.game.city.blocks.iter_mut())
     for (auto& tile : block.tiles) {

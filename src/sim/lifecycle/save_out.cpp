@@ -2,6 +2,8 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
+#include "sim/law/patrol/officer/prune.hpp"
 #include "sim/lifecycle/refs_out.hpp"
 #include "sim/world/world.hpp"
 
@@ -485,7 +487,11 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
 #include "sim/world/person.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
+#include "sim/people/actor_message_links.hpp"
+#include "sim/people/hood_goals/prune.hpp"
+#include "sim/vehicles/vehicle_leave/save_steps.hpp"
 
 namespace sim::lifecycle::save_out {
 
@@ -535,7 +541,7 @@ void both_maps(const world::World& w, const world::map::Map& a, const world::map
 std::vector<world::TileMark> week_differences(const world::World& w) {
   std::vector<world::TileMark> marks;
   auto shared = w.place_map_shared();
-  world::map::Map week = calls().week_map(w);
+  world::map::Map week = vehicles::vehicle_leave::save_steps().week_map(w);
   both_maps(w, *shared, week, [&](std::int32_t x, std::int32_t y, const world::map::Tile& s, const world::map::Tile& k) {
     if (s.flags2c != k.flags2c)
       marks.push_back(world::TileMark{s.flags2c & ~k.flags2c, k.flags2c & ~s.flags2c,
@@ -563,7 +569,7 @@ void apply_week_marks(world::World& w) {
   };
   std::vector<Triple> triples;
   {
-    world::map::Map week = calls().week_map(w);
+    world::map::Map week = vehicles::vehicle_leave::save_steps().week_map(w);
     auto shared = w.place_map_shared();
     both_maps(w, week, *shared, [&](std::int32_t x, std::int32_t y, const world::map::Tile& k, const world::map::Tile& s) {
       if (((k.flags2c ^ s.flags2c) & LOW24) != 0) triples.push_back({x, y, k.flags2c});
@@ -624,14 +630,14 @@ void save_prune_seen_with(world::World& w, tick::run::TickState& tick) {
     bool hood = c == Class::T1A || c == Class::T1B || c == Class::T1C || c == Class::Hood || c == Class::Gang ||
                 c == Class::T1F;
     if (!officer && !hood) {
-      calls().drop_dead_links_world(w, id);
+      people::actor_message::drop_dead_links_world(w, id);
       continue;
     }
     auto person = world::Person::load(w, id);
     if (!person) continue;
     person->flags64 |= tick.person_flags.bits(id);
-    auto kept = officer ? calls().officer_prune(w, *person, seen.list(), tick)
-                        : calls().hood_prune(w, *person, seen.list(), tick);
+    auto kept = officer ? base::thread_table<law::patrol::officer::SeenPrune>().prune(w, *person, seen.list(), tick)
+                        : people::hood_goals::prune(w, *person, seen.list(), tick);
     law::patrol::officer::set_seen(w, id, kept);
   }
 }
@@ -685,13 +691,13 @@ std::size_t write_tile_headers(city::Block& block) {
 
 formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks::Chunk> raw, tick::run::TickState* tick) {
   w.objects.flush_all();
-  if (!w.saved_layout) calls().to_saved_layout(w);
+  if (!w.saved_layout) city_gen::new_game::save_layout().to_saved_layout(w);
   if (tick) sync_tick_map(w, *tick);
   apply_week_marks(w);
   if (tick) world_flags_into_map(w, *tick);
-  calls().clear_orphan_lanes(w);
-  calls().trim_lane_counts(w);
-  calls().week_fix_references(w);
+  vehicles::vehicle_leave::save_steps().clear_orphan_lanes(w);
+  vehicles::vehicle_leave::save_steps().trim_lane_counts(w);
+  fix_refs::save_repair().week_fix_references(w);
   formats::save::Save s = to_save(w, std::move(raw));
   if (tick) {
     auto chunk20 = tick->markers.to_saved();

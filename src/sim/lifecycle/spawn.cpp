@@ -6,9 +6,11 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 
+#include "base/thread_table.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
+#include "sim/law/informer.hpp"
 #include "sim/law/informer_visits.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/law/judge.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/world.hpp"
 #include "sim/map/map_size.hpp"
@@ -182,7 +184,7 @@ std::vector<ObjId> create_civilians(World& w, std::int32_t count) {
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
   std::vector<people::person::CivilianInit> inits;
-  for (std::int32_t i = 0; i < count; ++i) inits.push_back(lifecycle::calls().civilian_init(pw, 16, w.rng));
+  for (std::int32_t i = 0; i < count; ++i) inits.push_back(civilian_draws().civilian_init(pw, 16, w.rng));
   sim::lifecycle::spawn::store_person_kit(w, *kit);
   std::vector<ObjId> made;
   for (const auto& init : inits) {
@@ -205,10 +207,10 @@ std::optional<ObjId> spawn_informer(World& w) {
   const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
-  const people::person::CivilianInit init = lifecycle::calls().civilian_init(pw, 36, w.rng);
+  const people::person::CivilianInit init = civilian_draws().civilian_init(pw, 36, w.rng);
   sim::lifecycle::spawn::store_person_kit(w, *kit);
 
-  const auto slots = law::informer::pick_waypoints(lifecycle::calls().hq_doors(w), w.rng);
+  const auto slots = law::informer::pick_waypoints(law::informer::hq_doors(w), w.rng);
   const std::uint32_t n = w.rng.next();
 
   p::Type24 rec;
@@ -243,7 +245,8 @@ std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(Worl
   const lifecycle::spawn::Civilian blank = lifecycle::spawn::ctor_civilian(w.saved_layout ? 1 : 0);
   const auto views = w.assets->views();
   assets::KitWorld pw{*kit, views};
-  const law::judge::CourtStart start = lifecycle::calls().court_person_init(pw, kind, court_template, w.rng);
+  const auto& court = base::thread_table<law::judge::CourtSpawn>();
+  const law::judge::CourtStart start = court.court_person_init(pw, kind, court_template, w.rng);
   const std::uint32_t extra = kind == 22 ? law::judge::attorney_f70(w.rng) : 0u;
   sim::lifecycle::spawn::store_person_kit(w, *kit);
   o::Pos at{0, 0, 0, 0};
@@ -254,7 +257,7 @@ std::optional<std::pair<object::rec::Civilian, std::uint32_t>> court_person(Worl
   }
   const bool on = w.on_map(at.x, at.y) &&
                   w.game.city.blocks.get(static_cast<std::size_t>(at.y / 5) * w.game.city.width + at.x / 5) != nullptr;
-  auto civ = lifecycle::calls().court_civilian(blank, start, kind, w.saved_layout ? 1 : 0, w.order_serial, at, on);
+  auto civ = court.court_civilian(blank, start, kind, w.saved_layout ? 1 : 0, w.order_serial, at, on);
   return std::pair{std::move(civ), extra};
 }
 

@@ -4,11 +4,14 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
+#include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/economy/buildings.hpp"
+#include "sim/gangs/actions.hpp"
+#include "sim/map/gang_bits/tiles.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/world/grid.hpp"
 #include "sim/economy/tile_sale.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::map::tile_controller {
@@ -140,14 +143,14 @@ void undo_controller(World& w, const world::map::Map* map, std::uint32_t block, 
                      std::uint8_t kind, Anchor a, ListPos pos) {
   const Class cls = w.obj(old).cls;
   if (cls == Class::Actor || cls == Class::T18) {
-    lifecycle::calls().retire(w, old);
+    gangs::actions::retire(w, old);
     return;
   }
   if (cls == Class::T1C || cls == Class::T1F) {
     const std::uint32_t g = person_slot_index(w, old);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
-    lifecycle::calls().tile_forget(w, block, tile, g);
+    base::thread_table<gang_bits::TileMarks>().tile_forget(w, block, tile, g);
     const auto gang = gang_of(w, old);
     lower_and_clear(w, a, g, gang);
     set_building_flag(w, old, false);
@@ -160,7 +163,7 @@ void undo_controller(World& w, const world::map::Map* map, std::uint32_t block, 
     const std::uint32_t g = gang_slot_index(w, old);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
-    lifecycle::calls().tile_forget(w, block, tile, g);
+    base::thread_table<gang_bits::TileMarks>().tile_forget(w, block, tile, g);
     lower_and_clear(w, a, g, old);
     remove_controlled(w, old, kind, pos);
   }
@@ -170,7 +173,7 @@ void mark_known(World& w, std::uint32_t block, std::uint32_t tile, std::uint32_t
   auto* b = building_mut(w, block, tile);
   if (!b) return;
   if (g < 4) b->bits_28 |= static_cast<std::uint8_t>(1u << g);
-  lifecycle::calls().tile_mark(w, block, tile, g);
+  base::thread_table<gang_bits::TileMarks>().tile_mark(w, block, tile, g);
 }
 
 // A squad, gang or lieutenant takes the tile.
@@ -195,7 +198,7 @@ void take_for_gang(World& w, std::uint32_t block, std::uint32_t tile, ObjId who,
   raise_presence(w, a, g);
   if (gang) world::gset(area_of(w, *gang), bx, by);
   const auto owner = owner_of(w, block, tile);
-  const bool keep = kind >= 1 && kind <= 10 && owner && lifecycle::calls().gang_index(w, *owner) == g;
+  const bool keep = kind >= 1 && kind <= 10 && owner && gangs::actions::gang_index(w, *owner) == g;
   if (!keep) set_owner(w, block, tile, gang.has_value(), gang.value_or(0));
   if (cls != Class::Gang) {
     if (cls == Class::T1C || cls == Class::T1F) set_building_flag(w, who, true);
@@ -371,7 +374,7 @@ std::int32_t set_controller_on(World& w, std::shared_ptr<const world::map::Map> 
     case Class::T22:
       set_owner(w, block, tile, false, 0);
       if (auto* b = building_mut(w, block, tile)) b->bits_28 |= 0x0F;
-      lifecycle::calls().tile_know_all(w, block, tile);
+      base::thread_table<gang_bits::TileMarks>().tile_know_all(w, block, tile);
       final_state(w, block, tile, kind);
       return 1;
     case Class::T1C:
@@ -406,7 +409,7 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
     const std::uint32_t g = gang_slot_index(w, *o);
     stamp(w, block);
     clear_known_bit(w, block, tile, g);
-    lifecycle::calls().tile_forget(w, block, tile, g);
+    base::thread_table<gang_bits::TileMarks>().tile_forget(w, block, tile, g);
     lower_and_clear(w, a, g, *o);
     if (owned_list)
       if (auto* l = gang_tiles(w, *o)) list_remove(l->tiles_21c, pos);
@@ -424,8 +427,8 @@ void set_owner(World& w, std::uint32_t block, std::uint32_t tile, bool set, ObjI
       b->bits_40_hi &= static_cast<std::uint16_t>(~(0xFu << (4 * g)));
       b->bits_28 |= static_cast<std::uint8_t>(1u << g);
     }
-    lifecycle::calls().set_tile_nibble(w, block, tile, g, 0);
-    lifecycle::calls().tile_mark(w, block, tile, g);
+    base::thread_table<gang_bits::TileMarks>().set_tile_nibble(w, block, tile, g, 0);
+    base::thread_table<gang_bits::TileMarks>().tile_mark(w, block, tile, g);
   }
   raise_presence(w, a, g);
   world::gset(area_of(w, gang), a.x / 5, a.y / 5);
@@ -437,7 +440,7 @@ std::int32_t give_business(World& w, std::int16_t x, std::int16_t y, ObjId who) 
   if (!on_city(w, x, y)) return 0;
   const auto [block, tile] = place_of(w, x, y);
   const auto map = w.place_map_shared();
-  const auto [cb, ct] = lifecycle::calls().controller_slot_tile(w, *map, block, tile);
+  const auto [cb, ct] = combat::building_attack::controller_slot_tile(w, *map, block, tile);
   return set_controller_on(w, nullptr, cb, ct, true, who);
 }
 
@@ -453,7 +456,7 @@ void gang_end_scan(World& w, std::uint8_t slot) {
         set_owner(w, block, tile, false, 0);
       stamp(w, block);
       clear_known_bit(w, block, tile, slot);
-      lifecycle::calls().tile_forget(w, block, tile, slot);
+      base::thread_table<gang_bits::TileMarks>().tile_forget(w, block, tile, slot);
     }
 }
 

@@ -1,3 +1,5 @@
+#include "base/thread_table.hpp"
+#include "sim/law/patrol/rider_doors.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/orders/accountant_orders.hpp"
 
@@ -5,10 +7,10 @@
 #include <iterator>
 
 #include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/movement.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/path.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/order_business.hpp"
@@ -27,6 +29,8 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/messages/delivery.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::accountant_orders {
 
@@ -91,7 +95,7 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
   switch (g.u8(STAGE)) {
     case BOARDING: {
       if (!has_car) return;
-      const bool open = lifecycle::calls().door_open(w, car, door);
+      const bool open = base::thread_table<law::patrol::RiderDoors>().door_open(w, car, door);
       law::patrol::car_doors::request(w, car, door);
       if (!open) return;
       law::patrol::car_doors::close(w, car, door);
@@ -106,22 +110,23 @@ void ride(Person& p, World& w, people::PeopleRun& run) {
     case RIDING: {
       const std::uint8_t before = p.tick_counter;
       p.tick_counter = static_cast<std::uint8_t>(before + 1);
-      if ((before & 15) == 7) lifecycle::calls().deliver_pending(p, w, run);
+      if ((before & 15) == 7) people::messages::delivery().deliver_pending(p, w, run);
       if (!has_car) return;
       if (const auto* e = w.obj(car).data.entity()) p.pos = e->pos;
       return;
     }
     case LEAVING: {
       if (!has_car) return;
-      if (!lifecycle::calls().door_open(w, car, door)) return law::patrol::car_doors::request(w, car, door);
-      if (const auto at = lifecycle::calls().door_pos(w, car, door)) p.pos = at->to_saved();
+      const auto& doors = base::thread_table<law::patrol::RiderDoors>();
+      if (!doors.door_open(w, car, door)) return law::patrol::car_doors::request(w, car, door);
+      if (const auto at = doors.door_pos(w, car, door)) p.pos = at->to_saved();
       run.store(w, p);
       w.place_on_map(p.id);
       vehicles::car_riders::remove_passenger(w, car, p.id);
       const auto dest = world::Pos::from_saved(p.goals.front().pos(DEST));
       p.goals.pop_front();
       const bool mode = p.head && os::has(*p.head, fl::PATH_MODE), legs = p.head && os::has(*p.head, fl::PATH_LEGS);
-      lifecycle::calls().plan_path(map_of(run), w.rng, p, os::pos_of(p), dest, mode ? 1 : 0, legs ? 1 : 0);
+      people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), dest, mode ? 1 : 0, legs ? 1 : 0);
       return start(p, w, run, p.head.has_value());
     }
     default:
@@ -195,7 +200,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
   if (run.markers) run.markers->planned.insert({p.id, p.head->f_04});
   p.goals.clear();
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
-  lifecycle::calls().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
+  people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
                                legs);
   start(p, w, run, true);
 }

@@ -6,16 +6,17 @@
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/orders/order_state.hpp"
+#include "sim/orders/order_steps2.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goal_rebase.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::gangster_orders {
 
@@ -83,7 +84,7 @@ void queue_current(Person& p, World& w, people::PeopleRun& run) {
         law::patrol::officer::push_stop(v->goals, 0, 12000);
         const Class c = w.obj(*vid).cls;
         if (hood_class(c))
-          lifecycle::calls().hood_start_goal(*v, w, run);
+          people::route_steps().start_goal(*v, w, run);
         else if (c >= Class::T11 && c <= Class::T14)
           law::patrol::officer::start_goal(*v, w, run);
         else if (run.stubs)
@@ -131,7 +132,11 @@ void take_order(Person& p, World& w, people::PeopleRun& run, TakenOrder order) {
     p.goals.push_front(std::move(*ride));
   }
   copy_order_to_squad(p, w, run);
-  lifecycle::calls().hood_start_goal(p, w, run);
+  people::route_steps().start_goal(p, w, run);
+}
+
+SquadOrders SquadOrders::standard() {
+  return {&gangster_orders::copy_order_to_squad, &order_steps2::order_done_world_with};
 }
 
 void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
@@ -157,7 +162,7 @@ void copy_order_to_squad(Person& leader, World& w, people::PeopleRun& run) {
     m->goals = leader.goals;
     law::patrol::officer::set_link(w, id, "route.+0x1C", target);
     people::goal_rebase::rebase(m->goals, os::pos_of(*m), *run.tables.map, w.rng, run.stubs);
-    lifecycle::calls().hood_start_goal(*m, w, run);
+    people::route_steps().start_goal(*m, w, run);
     run.store(w, *m);
   }
 }

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "base/fatal.hpp"
+#include "base/thread_table.hpp"
+#include "sim/combat/attack/turf.hpp"
 #include "sim/combat/fight_counts/world_counts.hpp"
 #include "sim/combat/gang_fight.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/view.hpp"
 #include "sim/law/police_week/attitudes.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/order_state.hpp"
@@ -20,6 +21,7 @@
 #include "sim/plans/flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_steps.hpp"
 
 namespace sim::orders::gangster_orders {
 
@@ -148,8 +150,9 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
   if (officers && !(shot && *shot == own && *shot != NO_GANG)) return;
   if (theirs == own) {
     if (busy) return;
-    const auto enemy = lifecycle::calls().find_enemy(leader, w, run, 0);
-    lifecycle::calls().gangster_attack(leader, w, run, enemy.has_value(), enemy.value_or(0));
+    const auto enemy = people::hood_steps().find_enemy(leader, w, run, 0);
+    base::thread_table<combat::attack::SquadAttacks>().gangster_attack(leader, w, run, enemy.has_value(),
+                                                                       enemy.value_or(0));
     return;
   }
 
@@ -189,7 +192,9 @@ void fight_gang_with(Person& leader, World& w, people::PeopleRun& run, ReactCoun
   const bool armed = people::messages::armed(w, leader.id);
   const auto a = static_cast<std::uint8_t>(m + j - i + 1);
 
-  auto attack = [&] { lifecycle::calls().gangster_attack(leader, w, run, true, rival); };
+  auto attack = [&] {
+    base::thread_table<combat::attack::SquadAttacks>().gangster_attack(leader, w, run, true, rival);
+  };
   switch (v) {
     case 0:
       if (kind == 0) {

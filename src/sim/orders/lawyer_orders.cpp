@@ -6,11 +6,15 @@
 #include <functional>
 #include <iostream>
 
+#include "base/thread_table.hpp"
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/combat/crime_commit/events.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
+#include "sim/law/patrol/points.hpp"
+#include "sim/law/patrol/rider_doors.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/order_steps.hpp"
@@ -27,7 +31,6 @@
 #include "sim/people/order_chain.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/map/path/network.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/orders/accountant_orders.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/order_state.hpp"
@@ -37,6 +40,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::lawyer_orders {
 
@@ -124,15 +128,15 @@ void go(Person& p, World& w, people::PeopleRun& run) {
   std::optional<world::Pos> car_at;
   if (has_car)
     if (const auto* e = w.obj(car).data.entity()) car_at = world::Pos::from_saved(e->pos);
-  if (has_car && lifecycle::calls().drives(map, os::pos_of(p), car_at, target)) {
-    const std::uint8_t door = lifecycle::calls().pick_door(w, car, os::pos_of(p));
+  if (has_car && law::patrol::point::drives(map, os::pos_of(p), car_at, target)) {
+    const std::uint8_t door = base::thread_table<law::patrol::RiderDoors>().pick_door(w, car, os::pos_of(p));
     auto g = world::goals::Goal::make(world::goals::kind::CAR);
     g.set_u32(8, car + 1);
     g.set_pos(16, p.head->pos_14);
     g.set_u8(22, door);
     p.goals.push_front(std::move(g));
-    const auto at = lifecycle::calls().door_pos(w, car, door).value_or(os::pos_of(p));
-    lifecycle::calls().plan_path(map, w.rng, p, os::pos_of(p), at, 0, 0);
+    const auto at = base::thread_table<law::patrol::RiderDoors>().door_pos(w, car, door).value_or(os::pos_of(p));
+    people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), at, 0, 0);
     for (auto& goal : p.goals)
       if (goal.kind() == world::goals::kind::CAR) {
         goal.raw[4] |= 1;
@@ -142,7 +146,7 @@ void go(Person& p, World& w, people::PeopleRun& run) {
   }
   if (run.markers) run.markers->planned.insert({p.id, p.head->f_04});
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
-  lifecycle::calls().plan_path(map, w.rng, p, os::pos_of(p), target, mode, legs);
+  people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), target, mode, legs);
   start(p, w, run);
 }
 
@@ -326,9 +330,9 @@ std::optional<ObjId> find_police(Person& p, World& w, people::PeopleRun& run) {
 void meet_plan(Person& p, World& w, const world::map::Map& map, combat::arrest_marker::Spot& cursor, ObjId partner) {
   const world::Pos spot = map::spot::next_spot(cursor, map, w.rng);
   const world::Pos here = os::pos_of(p);
-  lifecycle::calls().plan_path(map, w.rng, p, spot, here, 0, 0);
+  people::route_steps().plan_path(map, w.rng, p, spot, here, 0, 0);
   p.goals.push_front(talk_goal(12000, partner));
-  lifecycle::calls().plan_path(map, w.rng, p, here, spot, 0, 0);
+  people::route_steps().plan_path(map, w.rng, p, here, spot, 0, 0);
 }
 
 bool detective_bribe(ObjId o, Person& p, World& w, people::PeopleRun& run, combat::arrest_marker::Spot& cursor) {
@@ -388,7 +392,7 @@ void look_for_police(Person& p, World& w, people::PeopleRun& run) {
   p.goals.clear();
   const auto time = static_cast<std::uint16_t>(160 + w.rng.next() % 160);
   p.goals.push_front(talk_goal(time, *o));
-  lifecycle::calls().plan_path(map, w.rng, p, os::pos_of(p), spot, 1, 0);
+  people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), spot, 1, 0);
   start(p, w, run);
   people::sounds::human_say1(w, speak, p.id, p.pos, people::sounds::phrase_code(13));
 }

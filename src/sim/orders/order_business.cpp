@@ -1,18 +1,20 @@
 #include "sim/orders/order_business.hpp"
 
 #include "base/fatal.hpp"
+#include "base/thread_table.hpp"
 #include "sim/ai/event_has_gang.hpp"
 #include "sim/ai/gang_ai_handlers7.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/combat/crime_commit.hpp"
 #include "sim/combat/crime_commit/events.hpp"
 #include "sim/combat/gang_fight.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/law/police_week/force_lists.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
+#include "sim/map/gang_bits/tiles.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/territory.hpp"
@@ -38,6 +40,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -151,7 +154,7 @@ void set_gang_bit(world::World& w, std::uint32_t block, std::uint32_t tile, std:
         bld->bits_28 = static_cast<std::uint8_t>(bld->bits_28 | (1u << g));
     return;
   }
-  if (building_of(*b, a)) lifecycle::calls().tile_mark(w, block, a, g);
+  if (building_of(*b, a)) base::thread_table<map::gang_bits::TileMarks>().tile_mark(w, block, a, g);
 }
 
 std::uint8_t known(const world::World& w, std::uint32_t block, std::uint32_t tile, std::uint8_t g) {
@@ -177,7 +180,8 @@ void set_known(world::World& w, std::uint32_t block, std::uint32_t tile, std::ui
     }
     return;
   }
-  if (g <= 7 && building_of(*b, a)) lifecycle::calls().set_tile_nibble(w, block, a, g, value);
+  if (g <= 7 && building_of(*b, a))
+    base::thread_table<map::gang_bits::TileMarks>().set_tile_nibble(w, block, a, g, value);
 }
 
 bool rivals_ok(world::World& w, const world::map::Map& map, world::Person& p, std::int32_t x, std::int32_t y) {
@@ -1440,8 +1444,8 @@ bool assault_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjI
 
 bool kill_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId victim) {
   people::sounds::human_say1(w, local_squad(w, p.id), p.id, p.pos, PHRASE_NO_PLEASE);
-  lifecycle::calls().die(w, run, victim);
-  lifecycle::calls().crime_slot_144(p, w, run, true, victim);
+  people::hood_goals::killings().die(w, run, victim);
+  base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, victim);
   sound(w, p, 6);
   return true;
 }

@@ -8,7 +8,6 @@
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/officer/view.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/orders/gangster_orders.hpp"
@@ -22,6 +21,7 @@
 #include "sim/core/rand_sort.hpp"
 #include "sim/people/order_chain.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::order_chain {
 
@@ -185,7 +185,7 @@ void summon(world::World& w, people::PeopleRun& run, ObjId other, std::size_t ma
   os::set_phase(*o->head, 0);
   o->goals.clear();
   o->goals.push_front(meeting_wait(SUMMONED_WAIT, leader));
-  lifecycle::calls().plan_path(*run.tables.map, w.rng, *o, os::pos_of(*o), spot, 1, 0);
+  people::route_steps().plan_path(*run.tables.map, w.rng, *o, os::pos_of(*o), spot, 1, 0);
   law::patrol::answer::start_head_goal(*o, w, run);
   run.store(w, *o);
 }
@@ -194,8 +194,8 @@ void go_and_back(world::Person& walker, world::World& w, people::PeopleRun& run,
   if (!walker.head) walker.head = gangster_orders::fight_order(run, 0, std::nullopt);
   const world::Pos spot = marker_spot(w, run, marker);
   const world::Pos here = os::pos_of(walker);
-  lifecycle::calls().plan_path(*run.tables.map, w.rng, walker, spot, here, 0, 0);
-  lifecycle::calls().plan_path(*run.tables.map, w.rng, walker, here, spot, 0, 0);
+  people::route_steps().plan_path(*run.tables.map, w.rng, walker, spot, here, 0, 0);
+  people::route_steps().plan_path(*run.tables.map, w.rng, walker, here, spot, 0, 0);
   law::patrol::answer::start_head_goal(walker, w, run);
 }
 

@@ -1,10 +1,14 @@
 #include "sim/orders/order_fight.hpp"
+#include "base/thread_table.hpp"
+#include "sim/combat/attack/turf.hpp"
+#include "sim/combat/crime_commit.hpp"
 #include "sim/orders/follow_start.hpp"
 
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/gang_ai_arm.hpp"
 #include "sim/combat/melee_phases.hpp"
 #include "sim/law/patrol/officer/sight.hpp"
+#include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/tail_move.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/hood_goals/shoot.hpp"
@@ -13,7 +17,6 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/order_business.hpp"
@@ -40,6 +43,7 @@
 #include "sim/people/sounds.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::order_fight {
 
@@ -120,7 +124,7 @@ void arrival(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
   if (!p.head) return;
   say(w, p, kill && !on_spot ? PHRASE_KILL_SITE : PHRASE_STRIKE);
   const auto at = p.head->pos_14;
-  lifecycle::calls().alarm_tile_mode(w, run, p.id, at.x, at.y, 11, 3, false);
+  squad_enter::alarms().alarm_tile_mode(w, run, p.id, at.x, at.y, 11, 3, false);
   set_phase(p, on_spot ? 3 : 2);
 }
 
@@ -153,13 +157,13 @@ void site_phases(world::Person& p, world::World& w, people::PeopleRun& run, bool
       if (kill) {
         order_business::kill_act(p, w, run, *target);
         if (!standing(w, present(w, p.id, "route.+0x1C"))) {
-          lifecycle::calls().crime_slot_144(p, w, run, true, *target);
+          base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *target);
           set_phase(p, 4);
           effects(p, w, run, 200, target);
         }
       } else {
         order_business::assault_act(p, w, run, *target);
-        lifecycle::calls().crime_slot_144(p, w, run, true, *target);
+        base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *target);
         set_phase(p, 4);
         effects(p, w, run, 100, target);
       }
@@ -199,8 +203,8 @@ void start_follow(world::Person& p, world::World& w, people::PeopleRun& run, std
     g.set_u16(24, static_cast<std::uint16_t>(g.u16(24) + 0x40));
     p.head->f_20 = squad_size(w, p.id);
   }
-  lifecycle::calls().copy_order_to_squad(p, w, run);
-  lifecycle::calls().hood_start_goal(p, w, run);
+  gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+  people::route_steps().start_goal(p, w, run);
 }
 
 namespace {
@@ -239,14 +243,14 @@ void street_phases(world::Person& p, world::World& w, people::PeopleRun& run, bo
         law::patrol::officer::push_stop(p.goals, 0, kill ? 160 : 166);
         world::Pos street = os::pos_of(p);
         map::path::spiral_to_street(*run.tables.map, w.rng, street);
-        lifecycle::calls().plan_path(*run.tables.map, w.rng, p, os::pos_of(p), street, 1, 0);
+        people::route_steps().plan_path(*run.tables.map, w.rng, p, os::pos_of(p), street, 1, 0);
         restart = true;
       }
       if (restart) {
-        lifecycle::calls().hood_start_goal(p, w, run);
+        people::route_steps().start_goal(p, w, run);
         if (!p.head) return;
         set_phase(p, 0);
-        lifecycle::calls().copy_order_to_squad(p, w, run);
+        gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
         return;
       }
       return strike(p, w, run, kill, *target);
@@ -350,7 +354,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       auto q = run.load(w, t);
       if (!q) return 0;
       if (law::patrol::officer::shooting_at(w, t)) {
-        lifecycle::calls().gangster_attack(*q, w, run, true, a.id);
+        base::thread_table<combat::attack::SquadAttacks>().gangster_attack(*q, w, run, true, a.id);
         run.store(w, *q);
         return 2;
       }
@@ -379,7 +383,7 @@ std::uint8_t reaction(world::World& w, people::PeopleRun& run, world::Person& a,
       if (const auto gang = gangs::actions::gang_of(w, t); gang && w.obj(*gang).cls == C::Class::Gang && g <= 3)
         if (const auto* r = w.obj(*gang).data.get<C::Class::Gang>()) hostile = r->stance[g] >= 3;
       if (people::messages::armed(w, t) && (intel < 16 || hostile)) {
-        lifecycle::calls().gangster_attack(*q, w, run, true, a.id);
+        base::thread_table<combat::attack::SquadAttacks>().gangster_attack(*q, w, run, true, a.id);
         run.store(w, *q);
         return 2;
       }
@@ -417,15 +421,16 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
     g.set_u32(8, target + 1);
     p.goals.push_front(std::move(g));
     p.head->f_20 = 0;
-    lifecycle::calls().copy_order_to_squad(p, w, run);
-    lifecycle::calls().hood_start_goal(p, w, run);
+    gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+    people::route_steps().start_goal(p, w, run);
     return;
   }
   switch (reaction(w, run, p, target)) {
     case 0: return set_phase(p, 0);
     case 2:
       if (!people::messages::armed(w, p.id)) return unarmed_switch(p, w, run);
-      if (!law::patrol::officer::shooting_at(w, p.id)) lifecycle::calls().gangster_attack(p, w, run, true, target);
+      if (!law::patrol::officer::shooting_at(w, p.id))
+        base::thread_table<combat::attack::SquadAttacks>().gangster_attack(p, w, run, true, target);
       if (p.head) set_phase(p, 0);
       return;
     default: {
@@ -438,7 +443,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
         g.set_u8(12, 7);
         g.set_u32(16, (g.u32(16) & ~0xF8u) | std::uint32_t{p.f_0e & 0x1Fu} << 3);
         p.goals.push_front(std::move(g));
-        lifecycle::calls().hood_start_goal(p, w, run);
+        people::route_steps().start_goal(p, w, run);
         for (ObjId m : os::squad(w, p.id)) {
           auto q = run.load(w, m);
           if (!q) continue;
@@ -446,7 +451,7 @@ void strike(world::Person& p, world::World& w, people::PeopleRun& run, bool kill
           auto stand = world::goals::Goal::make(world::goals::kind::STAND);
           stand.set_u8(10, 1);
           q->goals.push_front(std::move(stand));
-          lifecycle::calls().hood_start_goal(*q, w, run);
+          people::route_steps().start_goal(*q, w, run);
           run.store(w, *q);
         }
       }
@@ -471,7 +476,7 @@ void unarmed_switch(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (os::has(*p.head, fl::PRIORITY) && os::gang_slot(p) != os::NO_GANG)
       news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->f_10);
     if (const auto lt = present(w, p.id, "+0xC0"))
-      lifecycle::calls().order_done_world_with(w, p.id, *lt, *p.head, run.opt(people::Opt::EXTRA));
+      gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, *p.head, run.opt(people::Opt::EXTRA));
   }
   law::patrol::officer::set_link(w, p.id, "route.+0x1C", std::nullopt);
   formats::save::objects::Pos base = p.pos;

@@ -11,7 +11,6 @@
 #include "sim/economy/legal_week.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/tile_sale.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/tile_controller.hpp"

@@ -6,6 +6,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/ai/gang_ai_arm.hpp"
 #include "sim/core/draw_probe.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
@@ -480,8 +481,7 @@ Pick pick_hood(world::World& w, ObjId lt, std::uint8_t profile, std::span<const 
 std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std::uint32_t slot, ObjId lt) {
   std::vector<std::pair<ObjId, std::uint8_t>> out;
   if (slot < w.computer_gangs.size() && w.computer_gangs[slot] != 0) return out;
-  const auto& calls = week_start_calls::calls();
-  auto entries = calls.lieutenant_scores(w, slot, lt);
+  auto entries = week_start_calls::arming().lieutenant_scores(w, slot, lt);
   plans::arm_sort(entries, w.rng, 1, [](int, const plans::ArmEntry& p, const plans::ArmEntry& e) {
     return p.a < e.a ? 1 : p.a > e.a ? -1 : 0;
   });
@@ -498,7 +498,7 @@ std::vector<std::pair<ObjId, std::uint8_t>> arm_lieutenant(world::World& w, std:
         break;
       }
     const auto person = static_cast<ObjId>(e.b);
-    calls.set_weapon(w, person, weapon);
+    ai::gang_ai_arm::set_weapon(w, person, weapon);
     out.emplace_back(person, weapon);
   }
   return out;

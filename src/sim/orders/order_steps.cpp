@@ -9,7 +9,10 @@
 #include "sim/ai/gang_ai_handlers7.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/core/arith.hpp"
+#include "sim/law/patrol/points.hpp"
 #include "sim/map/path/network.hpp"
+#include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/world_ctx.hpp"
@@ -17,7 +20,6 @@
 #include "sim/world/map.hpp"
 #include "sim/world/people_anims.hpp"
 #include "sim/combat/arrest_marker.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/orders/accountant_orders.hpp"
 #include "sim/orders/order_business.hpp"
@@ -36,6 +38,7 @@
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::order_steps {
 
@@ -107,7 +110,7 @@ bool head_ready(const world::goals::GoalList& goals) {
   }
 }
 
-void start(Person& p, World& w, people::PeopleRun& run) { lifecycle::calls().hood_start_goal(p, w, run); }
+void start(Person& p, World& w, people::PeopleRun& run) { people::route_steps().start_goal(p, w, run); }
 
 const world::map::Map& map_of(const people::PeopleRun& run) { return *run.tables.map; }
 
@@ -163,7 +166,7 @@ void lieutenant_notice(Person& p, World& w, people::PeopleRun& run) {
   const auto lt = os::linked(w, p.id, "+0xC0");
   if (!lt) return;
   const os::RouteHead copy = *p.head;
-  lifecycle::calls().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
+  gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
 }
 
 void report(World& w, std::uint8_t kind, const Person& p, std::uint8_t value) {
@@ -173,6 +176,10 @@ void report(World& w, std::uint8_t kind, const Person& p, std::uint8_t value) {
 }  // namespace
 
 std::string_view step_name(std::uint8_t type) { return type < NAMES.size() ? NAMES[type] : NO_STEP; }
+
+MemberTickSteps MemberTickSteps::standard() {
+  return {&order_steps::step, &order_steps::squad_ready, &tail::gangster_tail_tick, &tail::gangster_tail_tick_other};
+}
 
 void step(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
@@ -277,11 +284,11 @@ void next_order(Person& p, World& w, people::PeopleRun& run) {
   if (p.head && alarms_at_end(p.head->f_10)) {
     for (std::int32_t dx = -5; dx <= 5; ++dx)
       for (std::int32_t dy = -5; dy <= 5; ++dy)
-        lifecycle::calls().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(p.pos.x + dx),
-                                           static_cast<std::int16_t>(p.pos.y + dy), 20, 3, true);
+        squad_enter::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(p.pos.x + dx),
+                                              static_cast<std::int16_t>(p.pos.y + dy), 20, 3, true);
   }
   drop_order_pop_queue(p, w);
-  if (p.head) lifecycle::calls().copy_order_to_squad(p, w, run);
+  if (p.head) gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
   start(p, w, run);
 }
 
@@ -319,7 +326,7 @@ void no_order(Person& p, World& w, people::PeopleRun& run) {
   p.head = people::fresh_route_head(people::new_order(run));
   p.head->f_10 = os::type::RETURN;
   p.head->pos_14 = place->to_saved();
-  lifecycle::calls().copy_order_to_squad(p, w, run);
+  gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
   start(p, w, run);
 }
 
@@ -333,10 +340,10 @@ void walk_leader(Person& p, World& w, people::PeopleRun& run) {
     if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->f_04)});
     p.goals.clear();
     const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0, legs = os::has(*p.head, fl::PATH_LEGS) ? 1 : 0;
-    lifecycle::calls().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
+    people::route_steps().plan_path(map_of(run), w.rng, p, os::pos_of(p), world::Pos::from_saved(p.head->pos_14), mode,
                                  legs);
   }
-  lifecycle::calls().copy_order_to_squad(p, w, run);
+  gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
   start(p, w, run);
 }
 
@@ -421,7 +428,7 @@ void return_step(Person& p, World& w, people::PeopleRun& run, bool returning) {
   if (!returning && !order_business::street_tile_near(w, run, os::gang_slot(p), target.x, target.y))
     return os::set_done(*p.head);
   walk_squad_n(p, w, run, -1);
-  lifecycle::calls().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
+  squad_enter::alarms().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
   if (p.head) os::keep_with_phase(*p.head, os::KEEP_LOW, 2);
 }
 
@@ -436,7 +443,7 @@ void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {
   const world::map::Map& map = map_of(run);
   const auto target = world::Pos::from_saved(p.head->pos_14);
   const std::uint8_t mode = os::has(*p.head, fl::PATH_MODE) ? 1 : 0;
-  lifecycle::calls().plan_path(map, w.rng, p, os::pos_of(p), target, mode, 0);
+  people::route_steps().plan_path(map, w.rng, p, os::pos_of(p), target, mode, 0);
   start(p, w, run);
   for (ObjId id : os::squad(w, p.id)) {
     if (n > 0) {
@@ -452,7 +459,7 @@ void walk_squad_n(Person& p, World& w, people::PeopleRun& run, std::int32_t n) {
     auto m = run.load(w, id);
     if (!m || !m->head) continue;
     m->goals.clear();
-    lifecycle::calls().plan_path(map, w.rng, *m, os::pos_of(*m), target, mode, 0);
+    people::route_steps().plan_path(map, w.rng, *m, os::pos_of(*m), target, mode, 0);
     start(*m, w, run);
     run.store(w, *m);
   }
@@ -464,7 +471,7 @@ void walk_to_target(Person& p, World& w, people::PeopleRun& run) {
       std::optional<world::Pos> car_at;
       if (const auto* e = w.obj(*car).data.entity()) car_at = world::Pos::from_saved(e->pos);
       const auto target = world::Pos::from_saved(p.head->pos_14);
-      if (lifecycle::calls().drives(map_of(run), os::pos_of(p), car_at, target))
+      if (law::patrol::point::drives(map_of(run), os::pos_of(p), car_at, target))
         return vehicles::gangster_drive::drive(p, w, run, target);
     }
   walk_leader(p, w, run);
@@ -489,7 +496,7 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
     } else {
       if (const auto lt = os::linked(w, p.id, "+0xC0")) {
         const os::RouteHead copy = h;
-        lifecycle::calls().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
+        gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
       } else if (run.stubs) {
         run.stubs->hit(NOTE_GOTO_NO_LT);
       }
@@ -521,7 +528,7 @@ void goto_step(Person& p, World& w, people::PeopleRun& run) {
         return;
       }
       walk_squad_n(p, w, run, -1);
-      lifecycle::calls().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
+      squad_enter::alarms().alarm_tile_mode(w, run, p.id, target.x, target.y, 11, 3, false);
       if (p.head) os::set_phase(*p.head, 2);
       return;
     }
@@ -542,7 +549,7 @@ void block_walk_step(Person& p, World& w, people::PeopleRun& run, bool ambush) {
   switch (os::phase(*p.head)) {
     case 0: {
       if (!squad_ready(w, p.id)) return push_stop_wait(p, w, run);
-      const auto point = lifecycle::calls().pick_point(map_of(run), w.rng, p.head->grid_28, 100000);
+      const auto point = law::patrol::point::pick_point(map_of(run), w.rng, p.head->grid_28, 100000);
       if (!point) return;
       p.head->pos_14 = point->to_saved();
       os::set_phase(*p.head, 1);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "sim/lifecycle/calls.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/orders/order_business.hpp"
+#include "sim/orders/order_run.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/orders/order_steps4.hpp"
@@ -62,7 +62,7 @@ void order_done_world_with(world::World& w, ObjId person, ObjId lt, const person
       }
     }
   }
-  lifecycle::calls().schedule_cleanup(w, lt);
+  order_run::schedule_cleanup(w, lt);
   if (!lt_is_t1f) return;
   auto& r = *w.obj_mut(lt).data.get<Class::T1F>();
   std::vector<std::size_t> noted;

@@ -5,16 +5,18 @@
 #include <tuple>
 
 #include "base/fatal.hpp"
+#include "base/thread_table.hpp"
 #include "formats/save/city.hpp"
+#include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/combat/crime_commit.hpp"
 #include "sim/combat/crime_commit/events.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/economy/goods_ledger.hpp"
 #include "sim/gangs/player_pointer.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/gangster_react.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/order_state.hpp"
@@ -31,6 +33,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/vehicle_load.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::order_steps3 {
 
@@ -96,7 +99,7 @@ bool ready_or_wait(world::Person& p, world::World& w, people::PeopleRun& run) {
   return false;
 }
 
-void start(world::Person& p, world::World& w, people::PeopleRun& run) { lifecycle::calls().hood_start_goal(p, w, run); }
+void start(world::Person& p, world::World& w, people::PeopleRun& run) { people::route_steps().start_goal(p, w, run); }
 
 void report_kind8(world::Person& p, world::World& w) {
   const std::uint8_t g = os::gang_slot(p);
@@ -143,7 +146,7 @@ void line_up(world::Person& p, world::World& w, people::PeopleRun& run, bool spe
   if (speak) say(w, p, people::sounds::phrase_code(phrase));
   if (!p.head) return;
   const SavedPos t = p.head->pos_14;
-  lifecycle::calls().alarm_tile_mode(w, run, p.id, t.x, t.y, 11, 3, false);
+  squad_enter::alarms().alarm_tile_mode(w, run, p.id, t.x, t.y, 11, 3, false);
   os::set_phase(*p.head, 2);
 }
 
@@ -240,8 +243,8 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
   const SavedPos at = p.pos;
   for (std::int32_t x = at.x - 3; x <= at.x + 3; ++x)
     for (std::int32_t y = at.y - 3; y <= at.y + 3; ++y)
-      lifecycle::calls().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 10,
-                                         2, true);
+      squad_enter::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                            10, 2, true);
   const std::uint8_t g = os::gang_slot(p);
   std::uint32_t take = 0;
   const auto cell = cell_of(w, target.x, target.y);
@@ -307,7 +310,7 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
       } else if (type == 0x1E) {
         plan_finish::hostility_add(w.obj_mut(*owner), g, 16);
       } else {
-        lifecycle::calls().crime_slot_144(p, w, run, true, *owner);
+        base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, *owner);
         plan_finish::hostility_add(w.obj_mut(*owner), g, 12);
       }
     }
@@ -384,16 +387,16 @@ void projectile(world::Person& p, world::World& w, people::PeopleRun& run, std::
   const vehicles::vehicle::SpriteFrames& frames =
       run.tables.vehicle_anims ? static_cast<const vehicles::vehicle::SpriteFrames&>(*run.tables.vehicle_anims)
                                : combat::projectile::no_frames();
-  lifecycle::calls().projectile_spawn(
-      w, lifecycle::calls().projectile_setup(kind, p.pos, to, true, p.id, 1, run.tables.sin, frames, w.rng));
+  const auto& throws = base::thread_table<combat::projectile::Throws>();
+  throws.spawn(w, throws.setup(kind, p.pos, to, true, p.id, 1, run.tables.sin, frames, w.rng));
 }
 
 void alarm_square(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t r) {
   const SavedPos at = p.pos;
   for (std::int32_t x = at.x - r; x <= at.x + r; ++x)
     for (std::int32_t y = at.y - r; y <= at.y + r; ++y)
-      lifecycle::calls().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 10,
-                                         2, true);
+      squad_enter::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                            10, 2, true);
 }
 
 void effects(world::Person& p, world::World& w, people::PeopleRun& run, std::int32_t u, std::optional<ObjId> c) {
@@ -407,7 +410,9 @@ void inside_act(world::Person& p, world::World& w, people::PeopleRun& run, std::
   if (type == 27) {
     const auto c = tile_controller_at(w, t);
     smash_exchange(w, p, c);
-    if (const auto at = cell_of(w, t.x, t.y)) lifecycle::calls().attacked_at(w, run, at->first, at->second, 3, true, p.id);
+    if (const auto at = cell_of(w, t.x, t.y))
+      base::thread_table<combat::building_attack::BuildingAttacks>().attacked_at(w, run, at->first, at->second, 3, true,
+                                                                               p.id);
     tip(p, w, run, t, c);
     os::set_phase(*p.head, 4);
     projectile(p, w, run, 1, t);
@@ -494,7 +499,7 @@ void attack_step(world::Person& p, world::World& w, people::PeopleRun& run, std:
       if (smash) {
         push_throw(p, t, 1, 1);
         push_stop(p, 32);
-        lifecycle::calls().copy_order_to_squad(p, w, run);
+        gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
         start(p, w, run);
         face(p, w, run, t);
         squad_enter::alarm_area_mode(w, run, p.id, world::Pos::from_saved(at), 3, 2, 10, true);
@@ -595,7 +600,8 @@ std::optional<ObjId> shop_controller(const world::World& w, std::int32_t x, std:
 void tip(world::Person& p, world::World& w, people::PeopleRun& run, const SavedPos& target,
          std::optional<ObjId> controller) {
   if (!w.on_map(target.x, target.y) || order_business::kind(w, target.x, target.y) == 2) return;
-  lifecycle::calls().crime_slot_144(p, w, run, controller.has_value(), controller.value_or(0));
+  base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, controller.has_value(),
+                                                              controller.value_or(0));
 }
 
 void owner_hit(world::World& w, people::Stubs* notes, std::uint8_t g, std::optional<ObjId> c, std::int16_t amount) {

@@ -3,12 +3,13 @@
 #include <string_view>
 
 #include "base/fatal.hpp"
+#include "base/thread_table.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
+#include "sim/combat/attack/turf.hpp"
 #include "sim/combat/death_report.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
@@ -36,6 +37,7 @@
 #include "sim/vehicles/leave_car.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::order_steps4 {
 
@@ -107,10 +109,10 @@ void give_up(world::World& w, people::PeopleRun& run, world::object::ObjId victi
       ms->markers[m].add_opt(w, victim, 0);
       const world::Pos spot = marker_spot(w, *run.tables.map, *ms, m);
       law::patrol::officer::push_watch(v->goals, 0, 12000, kidnapper);
-      lifecycle::calls().plan_path(*run.tables.map, w.rng, *v, os::pos_of(*v), spot, 0, 0);
+      people::route_steps().plan_path(*run.tables.map, w.rng, *v, os::pos_of(*v), spot, 0, 0);
     }
   }
-  lifecycle::calls().hood_start_goal(*v, w, run);
+  people::route_steps().start_goal(*v, w, run);
   run.store(w, *v);
 }
 
@@ -232,8 +234,8 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       map::path::spiral_to_street(m, w.rng, start);
     walker.pos = start;
     const world::Pos own = map::spot::next_spot(walker, m, w.rng);
-    lifecycle::calls().plan_path(m, w.rng, p, os::pos_of(p), own, 0, 0);
-    lifecycle::calls().hood_start_goal(p, w, run);
+    people::route_steps().plan_path(m, w.rng, p, os::pos_of(p), own, 0, 0);
+    people::route_steps().start_goal(p, w, run);
     run.store(w, p);
     for (world::object::ObjId id : members) {
       const world::Pos spot = map::spot::next_spot(walker, m, w.rng);
@@ -245,8 +247,8 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       } else {
         q->head = people::fresh_route_head(people::new_order(run));
       }
-      lifecycle::calls().plan_path(m, w.rng, *q, os::pos_of(*q), spot, 0, 0);
-      lifecycle::calls().hood_start_goal(*q, w, run);
+      people::route_steps().plan_path(m, w.rng, *q, os::pos_of(*q), spot, 0, 0);
+      people::route_steps().start_goal(*q, w, run);
       run.store(w, *q);
     }
     run.load_into(w, p.id, p);
@@ -265,7 +267,7 @@ void wait_step(world::Person& p, world::World& w, people::PeopleRun& run) {
     g.set_u16(8, 12000);
   }
   p.goals.push_front(std::move(g));
-  lifecycle::calls().hood_start_goal(p, w, run);
+  people::route_steps().start_goal(p, w, run);
 }
 
 void wait_order(world::Person& p, world::World& w, people::PeopleRun& run) {
@@ -293,7 +295,7 @@ void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
       news::message_log::order_report(w, 11, p.id, p.hood_flags, os::pos_of(p), p.head->f_10);
     if (const auto lt = os::linked(w, p.id, "+0xC0")) {
       const os::RouteHead copy = *p.head;
-      lifecycle::calls().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
+      gangster_orders::squad_orders().order_done_world_with(w, p.id, *lt, copy, run.opt(people::Opt::EXTRA));
     }
   }
   auto ride = take_ride(p);
@@ -309,7 +311,7 @@ void cancel_order(world::Person& p, world::World& w, people::PeopleRun& run) {
     p.goals.push_front(std::move(*ride));
     vehicles::leave_car::leave_car(p, w, run);
   }
-  lifecycle::calls().hood_start_goal(p, w, run);
+  people::route_steps().start_goal(p, w, run);
 }
 
 // Police officers near the kidnapper, the victim not counted; declared here
@@ -367,17 +369,17 @@ void hold_up(world::Person& s, world::World& w, people::PeopleRun& run, ma::Mark
   const auto& map = *run.tables.map;
   s.goals.clear();
   s.goals.push_front(watch_goal(12000, k));
-  lifecycle::calls().plan_path(map, w.rng, s, os::pos_of(s), map::spot::next_spot(marker.spot, map, w.rng), 0, 0);
+  people::route_steps().plan_path(map, w.rng, s, os::pos_of(s), map::spot::next_spot(marker.spot, map, w.rng), 0, 0);
   for (world::object::ObjId m : os::squad(w, s.id)) {
     auto q = run.load(w, m);
     if (!q) continue;
     q->goals.clear();
     q->goals.push_front(watch_goal(12000, k));
-    lifecycle::calls().plan_path(map, w.rng, *q, os::pos_of(*q), map::spot::next_spot(marker.spot, map, w.rng), 0, 0);
-    lifecycle::calls().hood_start_goal(*q, w, run);
+    people::route_steps().plan_path(map, w.rng, *q, os::pos_of(*q), map::spot::next_spot(marker.spot, map, w.rng), 0, 0);
+    people::route_steps().start_goal(*q, w, run);
     run.store(w, *q);
   }
-  lifecycle::calls().hood_start_goal(s, w, run);
+  people::route_steps().start_goal(s, w, run);
   run.store(w, s);
 }
 
@@ -437,7 +439,7 @@ void hold_up_phase(world::Person& k, world::World& w, people::PeopleRun& run, wo
     if (!s) return back_to_gather();
     if (alert && order_fight::outnumber_ok(w, *s, k.id)) {
       if (people::messages::armed(w, side)) {
-        lifecycle::calls().gangster_attack(*s, w, run, true, k.id);
+        base::thread_table<combat::attack::SquadAttacks>().gangster_attack(*s, w, run, true, k.id);
         run.store(w, *s);
         kidnap_armed_fight(k, w, run, victim);
       } else {
@@ -459,7 +461,7 @@ take_position:
   os::set_flags(*k.head, static_cast<std::uint16_t>(os::flags(*k.head) | fl::PATH_MODE));
   push_watch(k, victim);
   ms.planned.insert({k.id, static_cast<std::int16_t>(k.head->f_04)});
-  lifecycle::calls().plan_path(map, w.rng, k, os::pos_of(k), to, 1, 0);
+  people::route_steps().plan_path(map, w.rng, k, os::pos_of(k), to, 1, 0);
   k.head->f_10 = os::type::KIDNAP;
   for (world::object::ObjId m : os::squad(w, k.id)) {
     auto q = run.load(w, m);
@@ -470,8 +472,8 @@ take_position:
     os::set_flags(*q->head, static_cast<std::uint16_t>(os::flags(*q->head) | fl::PATH_MODE));
     push_watch(*q, victim);
     ms.planned.insert({m, static_cast<std::int16_t>(q->head->f_04)});
-    lifecycle::calls().plan_path(map, w.rng, *q, os::pos_of(*q), spot, 1, 0);
-    lifecycle::calls().hood_start_goal(*q, w, run);
+    people::route_steps().plan_path(map, w.rng, *q, os::pos_of(*q), spot, 1, 0);
+    people::route_steps().start_goal(*q, w, run);
     run.store(w, *q);
   }
   os::set_phase(*k.head, 2);
@@ -505,11 +507,11 @@ void approach(world::Person& k, world::World& w, people::PeopleRun& run, world::
     law::patrol::officer::push_stop(k.goals, 0, 160);
     world::Pos street = os::pos_of(k);
     map::path::spiral_to_street(map, w.rng, street);
-    lifecycle::calls().plan_path(map, w.rng, k, os::pos_of(k), street, 1, 0);
-    lifecycle::calls().hood_start_goal(k, w, run);
+    people::route_steps().plan_path(map, w.rng, k, os::pos_of(k), street, 1, 0);
+    people::route_steps().start_goal(k, w, run);
     if (!k.head) return;
     os::set_phase(*k.head, 0);
-    lifecycle::calls().copy_order_to_squad(k, w, run);
+    gangster_orders::squad_orders().copy_order_to_squad(k, w, run);
     return;
   }
   std::optional<world::Pos> seen;
@@ -546,8 +548,8 @@ Outcome seize_gangster(world::Person& k, world::World& w, people::PeopleRun& run
   auto g = world::goals::Goal::make(world::goals::kind::STAND);
   g.set_u8(10, 1);
   q->goals.push_front(std::move(g));
-  lifecycle::calls().copy_order_to_squad(*q, w, run);
-  lifecycle::calls().hood_start_goal(*q, w, run);
+  gangster_orders::squad_orders().copy_order_to_squad(*q, w, run);
+  people::route_steps().start_goal(*q, w, run);
   run.store(w, *q);
   return Outcome::Seized;
 }
@@ -569,7 +571,7 @@ void seize(world::Person& k, world::World& w, people::PeopleRun& run, world::obj
     if (auto* hb = w.obj_mut(s).data.part<person_rec::HoodBase>()) hb->flags |= CAPTIVE_MARKS;
     if (auto q = run.load(w, s)) {
       if (q->head) q->goals.clear();
-      lifecycle::calls().hood_start_goal(*q, w, run);
+      people::route_steps().start_goal(*q, w, run);
       run.store(w, *q);
     }
     out = Outcome::Seized;
@@ -681,9 +683,9 @@ void take_home(world::Person& k, world::World& w, people::PeopleRun& run, world:
     for (const auto& g : k.goals) q->goals.push_back(g.order_copy());
     q->head->f_10 = 32;
     people::goal_rebase::rebase(q->goals, os::pos_of(*q), *run.tables.map, w.rng, run.stubs);
-    lifecycle::calls().hood_start_goal(*q, w, run);
+    people::route_steps().start_goal(*q, w, run);
     const std::uint8_t vt = type_of(w, v);
-    if (vt == 0x1C || vt == 0x1F) lifecycle::calls().copy_order_to_squad(*q, w, run);
+    if (vt == 0x1C || vt == 0x1F) gangster_orders::squad_orders().copy_order_to_squad(*q, w, run);
     run.store(w, *q);
   }
   os::set_phase(*k.head, 6);
@@ -731,8 +733,8 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
         head.set_u16(24, static_cast<std::uint16_t>(head.u16(24) + 0x40));
         k.head->f_20 = static_cast<std::uint32_t>(w.obj(k.id).child_list("hoods").size() + 1);
       }
-      lifecycle::calls().copy_order_to_squad(k, w, run);
-      lifecycle::calls().hood_start_goal(k, w, run);
+      gangster_orders::squad_orders().copy_order_to_squad(k, w, run);
+      people::route_steps().start_goal(k, w, run);
       return;
     }
     case 1: return approach(k, w, run, *victim);
@@ -745,8 +747,8 @@ void kidnap_step(world::Person& k, world::World& w, people::PeopleRun& run) {
       auto g = world::goals::Goal::make(world::goals::kind::GESTURE);
       g.set_u32(12, *victim + 1);
       k.goals.push_front(std::move(g));
-      lifecycle::calls().copy_order_to_squad(k, w, run);
-      lifecycle::calls().hood_start_goal(k, w, run);
+      gangster_orders::squad_orders().copy_order_to_squad(k, w, run);
+      people::route_steps().start_goal(k, w, run);
       return os::set_phase(*k.head, 5);
     }
     case 5: return take_home(k, w, run, *victim);

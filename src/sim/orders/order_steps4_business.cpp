@@ -9,7 +9,6 @@
 #include "formats/save/report.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
@@ -40,6 +39,7 @@
 #include "sim/vehicles/gangster_drive.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::order_steps4 {
 
@@ -565,9 +565,9 @@ void walk_and_back(world::Person& p, world::World& w, people::PeopleRun& run, co
   const auto& map = *run.tables.map;
   const world::Pos b = map::spot::next_spot(spot, map, w.rng);
   const world::Pos c = os::pos_of(p);
-  lifecycle::calls().plan_path(map, w.rng, p, b, c, 1, 0);
+  people::route_steps().plan_path(map, w.rng, p, b, c, 1, 0);
   law::patrol::officer::push_watch(p.goals, 0, WATCH_TIME, target);
-  lifecycle::calls().plan_path(map, w.rng, p, c, b, 1, 0);
+  people::route_steps().plan_path(map, w.rng, p, c, b, 1, 0);
   people::messages::start_goal(p, w, run);
 }
 

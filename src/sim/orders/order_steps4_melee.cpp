@@ -3,9 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "base/thread_table.hpp"
+#include "sim/combat/attack/turf.hpp"
 #include "sim/core/arith.hpp"
 #include "sim/law/patrol/officer/view.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/order_fight.hpp"
 #include "sim/orders/order_state.hpp"
@@ -17,6 +18,7 @@
 #include "sim/people/services.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::orders::order_steps4 {
 
@@ -66,7 +68,7 @@ void melee_assign(world::Person& f, world::World& w, people::PeopleRun& run, std
   g.set_u8(12, 7);
   g.set_u32(16, (g.u32(16) & ~0xF8u) | (std::uint32_t{tag} & 0x1F) << 3);
   f.goals.push_front(std::move(g));
-  lifecycle::calls().hood_start_goal(f, w, run);
+  people::route_steps().start_goal(f, w, run);
 }
 
 void melee_goals_p(world::Person& a, world::World& w, people::PeopleRun& run, ObjId target) {
@@ -91,7 +93,7 @@ void melee_goals(world::World& w, people::PeopleRun& run, ObjId person, ObjId ta
 }
 
 void kidnap_melee(world::Person& k, world::World& w, people::PeopleRun& run, ObjId x) {
-  auto attack = [&] { lifecycle::calls().gangster_attack(k, w, run, true, x); };
+  auto attack = [&] { base::thread_table<combat::attack::SquadAttacks>().gangster_attack(k, w, run, true, x); };
   if (people::messages::armed(w, k.id)) return attack();
   switch (x < w.objects.size() ? record_type(w, x) : 0) {
     case 0x1C: return melee_goals_p(k, w, run, x);
@@ -109,7 +111,8 @@ void kidnap_melee(world::Person& k, world::World& w, people::PeopleRun& run, Obj
 
 void kidnap_armed_fight(world::Person& k, world::World& w, people::PeopleRun& run, ObjId x) {
   if (people::messages::armed(w, k.id)) {
-    if (!law::patrol::officer::shooting_at(w, k.id)) lifecycle::calls().gangster_attack(k, w, run, true, x);
+    if (!law::patrol::officer::shooting_at(w, k.id))
+      base::thread_table<combat::attack::SquadAttacks>().gangster_attack(k, w, run, true, x);
     return;
   }
   order_business::report_failed(w, k, os::gang_slot(k));

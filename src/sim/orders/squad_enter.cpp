@@ -5,7 +5,6 @@
 
 #include "base/fatal.hpp"
 #include "sim/combat/arrest_marker.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/world/sound_burst.hpp"
@@ -17,6 +16,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace sim::orders::squad_enter {
 
@@ -320,11 +320,11 @@ std::uint32_t enter(world::Person& p, World& w, people::PeopleRun& run) {
         const auto r = static_cast<std::int32_t>(w.rng.next());
         if (attacker_wins(defence, firearms(w, a), odds, r)) {
           def.erase(def.begin());
-          lifecycle::calls().die(w, run, d);
+          people::hood_goals::killings().die(w, run, d);
           sweep(w, def);
         } else {
           atk.erase(atk.begin());
-          lifecycle::calls().die(w, run, a);
+          people::hood_goals::killings().die(w, run, a);
           sweep(w, atk);
         }
         ++rounds;

@@ -1,10 +1,10 @@
 #pragma once
-// The calls the week start makes into code built elsewhere; tests replace
-// entries with recording doubles while a swap lives.
+// The week start's arming asks the gang AI for the lieutenant's scores;
+// tests hand in their own scores with base::TableSwap.
 #include <cstdint>
 #include <vector>
 
-#include "base/entry_swap.hpp"
+#include "base/thread_table.hpp"
 #include "sim/ai/gang_ai_arm.hpp"
 #include "sim/orders/order_run.hpp"
 
@@ -12,30 +12,14 @@ namespace sim::orders::week_start_calls {
 
 using order_run::ObjId;
 
-struct Calls {
+struct Arming {
   // sim::ai::gang_ai_arm::lieutenant_scores
   std::vector<ai::gang_ai_arm::ArmEntry> (*lieutenant_scores)(world::World&, std::uint32_t, ObjId) =
       &ai::gang_ai_arm::lieutenant_scores;
-  // sim::ai::gang_ai_arm::set_weapon
-  void (*set_weapon)(world::World&, ObjId, std::uint8_t) = &ai::gang_ai_arm::set_weapon;
 
-  static Calls standard() { return Calls{}; }
+  static Arming standard() { return Arming{}; }
 };
 
-
-namespace detail {
-inline Calls& slot() {
-  thread_local Calls table = Calls::standard();
-  return table;
-}
-}  // namespace detail
-
-inline const Calls& calls() { return detail::slot(); }
-
-template <class F>
-class CallSwap : public base::EntrySwap<Calls, F> {
- public:
-  CallSwap(F Calls::*entry, F value) : base::EntrySwap<Calls, F>(detail::slot(), entry, value) {}
-};
+inline const Arming& arming() { return base::thread_table<Arming>(); }
 
 }  // namespace sim::orders::week_start_calls

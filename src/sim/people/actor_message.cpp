@@ -10,7 +10,8 @@
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/people/hood_goals/sightings.hpp"
 
 namespace sim::people::actor_message {
 
@@ -148,8 +149,8 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
     }
   for (const auto& e : effects) {
     switch (e.kind) {
-      case 0: lifecycle::calls().log_seen(w, a, e.gang, p); break;
-      case 1: lifecycle::calls().seen_by_gang(w, p, e.gang); break;
+      case 0: news::message_log::gang_reports().seen(w, a, e.gang, p); break;
+      case 1: people::hood_goals::sightings().seen_by_gang(w, p, e.gang); break;
       case 2:
         if (e.gang < 4) {
           if (auto* hb = w.obj_mut(p).data.part<rec::HoodBase>()) hb->flags |= 1u << (8 + e.gang);
@@ -161,8 +162,8 @@ void on_message_world(world::World& w, people::PeopleRun& run, ObjId a, ObjId p,
       case 3:
       case 4:
         if (const auto* ae = w.obj(a).data.entity())
-          lifecycle::calls().log_simple(w, static_cast<std::uint8_t>(e.kind + 1), a, e.gang,
-                                    world::Pos::from_saved(ae->pos));
+          news::message_log::gang_reports().simple(w, static_cast<std::uint8_t>(e.kind + 1), a, e.gang,
+                                                   world::Pos::from_saved(ae->pos));
         break;
       default: break;
     }
@@ -197,7 +198,7 @@ void drop_dead_links_world(world::World& w, ObjId a) {
   if (removed.empty()) return;
   law::patrol::officer::set_seen(w, a, memory.list());
   write_tags(w, a, tag_byte, high);
-  for (auto [p, code] : removed) lifecycle::calls().unseen_by_gang(w, p, code);
+  for (auto [p, code] : removed) people::hood_goals::sightings().unseen_by_gang(w, p, code);
 }
 
 }  // namespace sim::people::actor_message

@@ -5,6 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/thread_table.hpp"
+#include "sim/combat/gang_steps.hpp"
+#include "sim/combat/projectile.hpp"
+#include "sim/orders/order_steps.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/world/goal.hpp"
@@ -19,9 +24,10 @@
 #include "sim/people/squads.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/tick/run/vehicle_anims.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_steps.hpp"
+#include "sim/people/messages/delivery.hpp"
 
 namespace sim::people {
 
@@ -110,12 +116,12 @@ bool points_to_object(const world::World& w, ObjId id, std::string_view field) {
   return l && l->to();
 }
 
-void prune_and_look(world::Person& p, world::World& w, PeopleRun& run) { lifecycle::calls().prune_and_look(p, w, run); }
+void prune_and_look(world::Person& p, world::World& w, PeopleRun& run) { people::hood_steps().prune_and_look(p, w, run); }
 
 // A sighting: a hood hands it to its gangster, anybody else takes it.
 void sighting(world::Person& p, world::World& w, PeopleRun& run, ObjId enemy) {
   if (p.kind != HOOD_KIND) {
-    lifecycle::calls().on_message(p, w, run, enemy, SIGHTING);
+    people::messages::delivery().on_message(p, w, run, enemy, SIGHTING);
     return;
   }
   const auto gangster = w.obj(p.id).link("+0xBC");
@@ -140,17 +146,17 @@ void stand_walk(world::Person& p, world::World& w, PeopleRun& run, std::uint8_t 
     if (c % 32 == 31) prune_and_look(p, w, run);
   } else {
     if (c % 32 == 16) prune_and_look(p, w, run);
-    if (c % period(w, 20) == 0) lifecycle::calls().slot_138(p, w, run);
+    if (c % period(w, 20) == 0) people::hood_steps().slot_138(p, w, run);
   }
   if (p.tick_counter % 64 == 0)
-    if (auto enemy = lifecycle::calls().find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
+    if (auto enemy = people::hood_steps().find_enemy(p, w, run, 0)) sighting(p, w, run, *enemy);
   if (p.tick_counter % 16 == 8) slot_58(p, w, run);
   const bool marked = goal_pool::finish(previous);
   const auto now = head_kind(p);
   if (k == world::goals::kind::WALK) {
     const auto before = p.pos;
     hoodbase_tick(p, w, run);
-    if (p.pos != before) lifecycle::calls().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 1, 1, 9);
+    if (p.pos != before) orders::squad_enter::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 1, 1, 9);
   } else if (now == world::goals::kind::STAND || (marked && now == world::goals::kind::FLEE && p.head)) {
     hoodbase_tick(p, w, run);
   }
@@ -170,10 +176,9 @@ void throw_step(world::Person& p, world::World& w, PeopleRun& run) {
   const vehicles::vehicle::SpriteFrames& frames =
       run.tables.vehicle_anims ? static_cast<const vehicles::vehicle::SpriteFrames&>(*run.tables.vehicle_anims)
                                : combat::projectile::no_frames();
+  const auto& throws = base::thread_table<combat::projectile::Throws>();
   for (const auto& t : thrown)
-    lifecycle::calls().projectile_spawn(w, lifecycle::calls().projectile_setup(t.kind, t.from, t.to, true, p.id,
-                                                                               t.hits_buildings, run.tables.sin,
-                                                                               frames, w.rng));
+    throws.spawn(w, throws.setup(t.kind, t.from, t.to, true, p.id, t.hits_buildings, run.tables.sin, frames, w.rng));
 }
 
 // The looks and messages of a searching person, then the rest of its
@@ -196,7 +201,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   if (p.bits_24b == 2) return;
   if (!p.head) {
     if (p.bits_24b == 1) {
-      lifecycle::calls().begin_dying(p, w, run);
+      people::hood_steps().begin_dying(p, w, run);
     } else {
       WorldCtx ctx(w, run, 0);
       goals::slot_80(p, p.goals, ctx);
@@ -205,7 +210,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   }
   if (p.goals.empty()) {
     if (p.bits_24b != 0) {
-      lifecycle::calls().begin_dying(p, w, run);
+      people::hood_steps().begin_dying(p, w, run);
       return;
     }
     for (std::string_view field : {"+0x74", "+0xBC", "+0xC0"})
@@ -230,13 +235,13 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
   switch (k) {
     case world::goals::kind::STAND:
     case world::goals::kind::WALK: stand_walk(p, w, run, k); return;
-    case 3: lifecycle::calls().shoot_tick(p, w, run); return;
-    case 4: lifecycle::calls().hood_die_tick(p, w, run); return;
+    case 3: people::hood_steps().shoot_tick(p, w, run); return;
+    case 4: people::hood_steps().hood_die_tick(p, w, run); return;
     case world::goals::kind::COMPOUND:
       if (p.tick_counter % 12 == 0) prune_and_look(p, w, run);
-      if (p.tick_counter % period(w, 20) == 0) lifecycle::calls().slot_138(p, w, run);
+      if (p.tick_counter % period(w, 20) == 0) people::hood_steps().slot_138(p, w, run);
       if (p.tick_counter % 16 == 8) slot_58(p, w, run);
-      if (head_kind(p) == world::goals::kind::COMPOUND) lifecycle::calls().hood_tail_tick(p, w, run);
+      if (head_kind(p) == world::goals::kind::COMPOUND) people::hood_steps().hood_tail_tick(p, w, run);
       return;
     case world::goals::kind::SEARCH: scan_step(p, w, run, false); return;
     case world::goals::kind::THROW: throw_step(p, w, run); return;
@@ -253,7 +258,7 @@ void hood_tick(world::Person& p, world::World& w, PeopleRun& run) {
       if (goals::hood_watch_rest(p, p.goals, ctx) == 1) hoodbase_tick(p, w, run);
       return;
     }
-    case world::goals::kind::MELEE: lifecycle::calls().hood_phase7(p, w, run); return;
+    case world::goals::kind::MELEE: base::thread_table<combat::GangSteps>().hood_phase7(p, w, run); return;
     case world::goals::kind::GESTURE: {
       auto ctx = run.ctx(w);
       goals::hood_kind15_tick(p, p.goals, ctx);
@@ -271,7 +276,7 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
   }
   // A squad that only waits for its messages.
   if (p.bits_24b == 0 && (messages::flags_150(w, p.id) & 1) != 0) {
-    lifecycle::calls().drop_dead_links_world(w, p.id);
+    people::hood_steps().drop_dead_links_world(w, p.id);
     slot_58(p, w, run);
     lead_squad(p, w, run);
     return;
@@ -284,19 +289,20 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
     run.load_into(w, p.id, p);
   }
   auto no_order = [&] {
-    lifecycle::calls().street_no_order(p, w, run);
+    base::thread_table<combat::GangSteps>().street_no_order(p, w, run);
     lead_squad(p, w, run);
   };
   if (!p.head) return no_order();
-  if (lifecycle::calls().street_done_with_order(p, w, run)) return;
+  if (base::thread_table<combat::GangSteps>().street_done_with_order(p, w, run)) return;
   if (!p.head) return no_order();
   if (p.goals.empty()) {
-    lifecycle::calls().order_step(p, w, run);
+    orders::order_steps::member_tick_steps().step(p, w, run);
   } else {
     switch (p.goals.front().kind()) {
       case world::goals::kind::STAND: {
         world::goals::Goal& g = p.goals.front();
-        if (g.u8(TIMER_MODE) != 0 && p.head->f_10 != 4 && lifecycle::calls().squad_ready(w, p.id)) g.set_u16(TIMER, 1);
+        if (g.u8(TIMER_MODE) != 0 && p.head->f_10 != 4 && orders::order_steps::member_tick_steps().squad_ready(w, p.id))
+          g.set_u16(TIMER, 1);
         hood_tick(p, w, run);
         break;
       }
@@ -309,19 +315,20 @@ void gangster_tick(world::Person& p, world::World& w, PeopleRun& run) {
           const bool marked = goal_pool::finish(previous);
           if (!p.head) return;
           if (marked && head_kind(p) == world::goals::kind::FLEE) {
-            lifecycle::calls().gangster_tail_tick_other(p, w, run);
+            orders::order_steps::member_tick_steps().gangster_tail_tick_other(p, w, run);
             return;
           }
           if (p.goals.size() != before) return;
         }
-        if (head_kind(p) == world::goals::kind::COMPOUND) lifecycle::calls().gangster_tail_tick(p, w, run);
+        if (head_kind(p) == world::goals::kind::COMPOUND)
+          orders::order_steps::member_tick_steps().gangster_tail_tick(p, w, run);
         break;
       }
       case world::goals::kind::SEARCH:
         if (!scan_step(p, w, run, true)) return;
         break;
       case world::goals::kind::CAR: hood_goals::gangster_vehicle_tick(p, w, run); break;
-      case world::goals::kind::MELEE: lifecycle::calls().gangster_phase7(p, w, run); break;
+      case world::goals::kind::MELEE: base::thread_table<combat::GangSteps>().gangster_phase7(p, w, run); break;
       default: hood_tick(p, w, run); break;
     }
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/thread_table.hpp"
+#include "sim/law/patrol/engine.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/path/doors.hpp"
@@ -18,8 +20,8 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::people::groups {
 
@@ -96,7 +98,7 @@ void look_up(Person& p, const PeopleRun& run, std::uint8_t action) {
 }
 
 void plan_to(Person& p, world::World& w, const PeopleRun& run, const Pos& to) {
-  lifecycle::calls().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), to, 0, 0);
+  people::route_steps().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), to, 0, 0);
 }
 
 std::uint16_t next_order(PeopleRun& run) { return people::new_order(run); }
@@ -112,7 +114,7 @@ void fire_cycle(Person& p, world::World& w, PeopleRun& run, std::uint16_t e) {
       return;
     case 7: {
       const std::uint8_t old = p.f_0f;
-      if (lifecycle::calls().fire_frame(p.f_58, 7, old)) w.count_shot(p.id);
+      if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.f_58, 7, old)) w.count_shot(p.id);
       p.f_0f = static_cast<std::uint8_t>(old + s);
       if (static_cast<std::uint8_t>(old + s) >= frames) {
         look_up(p, run, 2);
@@ -155,7 +157,7 @@ void send_to_spot(world::World& w, PeopleRun& run, ObjId member, ObjId target) {
     m->head = people::fresh_route_head(next_order(run));
   }
   m->goals.push_front(spot_stand());
-  if (!lifecycle::calls().plan_path(map, w.rng, *m, Pos::from_saved(m->pos), walk, 0, 0) && run.stubs)
+  if (!people::route_steps().plan_path(map, w.rng, *m, Pos::from_saved(m->pos), walk, 0, 0) && run.stubs)
     run.stubs->hit(NOTE_NO_PATH);
   start(*m, w, run);
   run.store(w, *m);
@@ -302,7 +304,7 @@ void order_plan_path(Person& p, world::World& w, PeopleRun& run) {
   if (run.markers) run.markers->planned.insert({p.id, static_cast<std::int16_t>(p.head->f_04)});
   p.goals.clear();
   const std::uint16_t f = people::order_flags(*p.head);
-  lifecycle::calls().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(p.head->pos_14),
+  people::route_steps().plan_path(*run.tables.map, w.rng, p, Pos::from_saved(p.pos), Pos::from_saved(p.head->pos_14),
                            static_cast<std::uint8_t>(f >> 7 & 1), static_cast<std::uint8_t>(f >> 2 & 1));
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/order_steps4.hpp"
 #include "sim/world/map.hpp"
 #include "sim/law/patrol/engine.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -12,8 +14,8 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::people::pace {
 
@@ -95,7 +97,7 @@ void gangster_lead(world::Person& p, world::World& w, people::PeopleRun& run) {
     if (g >= -LAG_LIMIT && g <= LAG_LIMIT) continue;
     if (p.pos.x < 0 || p.pos.y < 0 || !on_pavement(run, p.pos)) continue;
     law::patrol::officer::push_stop(p.goals, 0, LEADER_WAIT);
-    lifecycle::calls().hood_start_goal(p, w, run);
+    people::route_steps().start_goal(p, w, run);
     return;
   }
 }
@@ -130,7 +132,7 @@ void hood_keep_pace(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (answer.action == 1) set_pace(p, run, static_cast<std::uint8_t>(answer.value));
   if (answer.action == 2) {
     law::patrol::officer::push_stop(p.goals, 0, HALT_WAIT);
-    lifecycle::calls().hood_start_goal(p, w, run);
+    people::route_steps().start_goal(p, w, run);
   }
 }
 
@@ -183,7 +185,7 @@ void squad_stop(world::Person& leader, world::World& w, people::PeopleRun& run, 
   auto halt = [&](world::Person& p) {
     if (!p.head) p.head = people::fresh_route_head(people::new_order(run));
     law::patrol::officer::push_stop(p.goals, tag, ticks);
-    lifecycle::calls().hood_start_goal(p, w, run);
+    people::route_steps().start_goal(p, w, run);
   };
   halt(leader);
   for (world::object::ObjId id : list_copy(w, leader.id, "hoods")) {
@@ -203,7 +205,7 @@ void release(world::Person& p, world::World& w, people::PeopleRun& run) {
     m->flags64 &= ~FOLLOWER;
     run.store(w, *m);
   }
-  lifecycle::calls().clear_queue_88(w, p.id);
+  orders::order_steps4::clear_queue_88(w, p.id);
   std::optional<world::Pos> base;
   if (auto gang = w.obj(p.id).link("+0x74"); gang && gang->to())
     base = gang_nearest_base(w, *gang->to(), world::Pos::from_saved(p.pos));
@@ -214,8 +216,8 @@ void release(world::Person& p, world::World& w, people::PeopleRun& run) {
   p.head->f_10 = ORDER_RETURN;
   p.head->pos_14 = base->to_saved();
   p.goals.clear();
-  lifecycle::calls().copy_order_to_squad(p, w, run);
-  lifecycle::calls().hood_start_goal(p, w, run);
+  orders::gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
+  people::route_steps().start_goal(p, w, run);
 }
 
 std::int32_t fine_distance(std::int32_t dx, std::int32_t dy) {

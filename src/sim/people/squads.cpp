@@ -14,8 +14,8 @@
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
 #include "sim/week/week_turn.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/tick_steps.hpp"
 
 namespace sim::people {
 
@@ -48,7 +48,7 @@ void tick_list(world::World& w, ObjId owner, std::string_view field, PeopleRun& 
     const std::vector<ObjId> ids(l.begin(), l.end());
     prefetch_people(w, ids, at);
     before(c);
-    lifecycle::calls().tick_object(w, c, run);
+    people::tick_steps().tick_object(w, c, run);
     const auto now = w.obj(owner).child_list(field);
     const auto it = std::find(now.begin(), now.end(), c);
     at = it == now.end() ? at : static_cast<std::size_t>(it - now.begin()) + 1;
@@ -80,7 +80,7 @@ void squad_tick(world::Person& leader, world::World& w, PeopleRun& run) {
       w.list_add_unique(11, m);
       continue;
     }
-    lifecycle::calls().tick_object(w, m, run);
+    people::tick_steps().tick_object(w, m, run);
     const auto entry = squad_cursor_take(l);
     if (run.opt(Opt::GQ10) != 0 || !entry) continue;
     if (!*entry) break;
@@ -138,7 +138,7 @@ void lieutenant_tick(world::Person& t, world::World& w, PeopleRun& run) {
   for (auto [place, c] : slots) {
     if (c >= w.objects.size() || w.is_dead(c) || w.obj(c).cls != Class::Hood) continue;
     if (auto g = w.obj(c).link("+0xBC"); g && g->to()) continue;
-    lifecycle::calls().tick_object(w, c, run);
+    people::tick_steps().tick_object(w, c, run);
   }
   if (auto* r = w.obj_mut(id).data.get<Class::T1F>()) r->f_178 = 0;
   reload(t, w, run);
@@ -160,7 +160,7 @@ void gang_tick(world::World& w, ObjId gang, PeopleRun& run) {
       prefetch_people(w, ids, i);
       if (hood_test && !hood_due(w, ids[i], gt1)) continue;
       world::probes::mark_obj(site, w, ids[i]);
-      lifecycle::calls().tick_object(w, ids[i], run);
+      people::tick_steps().tick_object(w, ids[i], run);
     }
   }
 }

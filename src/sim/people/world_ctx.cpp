@@ -8,9 +8,9 @@
 #include "sim/people/messages/messages.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/world/goal_steps.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/people/sounds.hpp"
 
 namespace sim::people {
 
@@ -76,7 +76,7 @@ std::uint32_t WorldCtx::hood_melee(std::uint32_t ref) {
   if (!id || !hood_class(world_.obj(*id).cls)) return goals::NO_HOOD_MELEE;
   const auto* h = world_.obj(*id).data.part<formats::save::objects::person::Hood>();
   if (h == nullptr) return goals::NO_HOOD_MELEE;
-  const std::uint32_t voice = lifecycle::calls().gender(world_, *id) & 1;
+  const std::uint32_t voice = people::sounds::gender(world_, *id) & 1;
   return (h->b_2 & 1u) | voice << 8 | std::uint32_t{h->skills[1]} << 16 | std::uint32_t{h->skills[8]} << 24;
 }
 

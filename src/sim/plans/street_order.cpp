@@ -13,10 +13,10 @@
 #include "sim/gangs/roster.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/officer/links.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/network.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/order_steps4.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/people/sounds.hpp"
 #include "sim/people/stubs.hpp"
@@ -25,6 +25,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::plans::street_order {
 
@@ -247,7 +248,7 @@ bool regroup_lists(world::World& w, people::PeopleRun& run, ObjId leader) {
       const auto made = from_hood(w, run, pick);
       if (!made) continue;
       head = *made;
-      lifecycle::calls().clear_queue_88(w, head);
+      orders::order_steps4::clear_queue_88(w, head);
       drop_order(w, head);
       retire(w, run, pick);
       to_lieutenant(w, run, head);
@@ -339,7 +340,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
     index = *at;
     take_no_order(w, run, leader);
   }
-  lifecycle::calls().clear_queue_88(w, leader);
+  orders::order_steps4::clear_queue_88(w, leader);
   if (leader_class(w.obj(leader).cls)) {
     auto& o = w.obj_mut(leader);
     if (auto* r = o.data.part<rec::Type1C>()) r->routes.clear();
@@ -366,7 +367,7 @@ void take_apart(world::World& w, people::PeopleRun& run, std::vector<ObjId>& sel
         retire(w, run, first);
         if (!to_own_marker(w, run, g)) note(run, NOTE_PROMOTED_NO_MARKER);
         if (leader_class(w.obj(g).cls)) am::set_street_state(w, g, 1);
-        lifecycle::calls().clear_queue_88(w, g);
+        orders::order_steps4::clear_queue_88(w, g);
         drop_order(w, g);
         for (std::size_t i = 1; i < rest.size(); ++i) join(w, rest[i], g);
       }
@@ -476,7 +477,7 @@ void gather(world::World& w, people::PeopleRun& run, ObjId leader) {
     spot.sign = w.rng.next() % 2 == 0 ? 1 : -1;
     spot.pos = moved;
     const auto to = map::spot::next_spot(spot, map, w.rng);
-    lifecycle::calls().plan_path(map, w.rng, *l, from, to, 0, 0);
+    people::route_steps().plan_path(map, w.rng, *l, from, to, 0, 0);
   }
   start_head(*l, w, run);
   run.store(w, *l);
@@ -490,7 +491,7 @@ void gather(world::World& w, people::PeopleRun& run, ObjId leader) {
     const auto at = world::Pos::from_saved(m->pos);
     if (fine_distance(from, at) > 96) {
       const auto to = map::spot::next_spot(spot, map, w.rng);
-      lifecycle::calls().plan_path(map, w.rng, *m, at, to, 0, 0);
+      people::route_steps().plan_path(map, w.rng, *m, at, to, 0, 0);
     } else {
       m->goals.push_front(world::goals::Goal::make(world::goals::kind::STAND));
     }
@@ -618,7 +619,7 @@ Formed form_lists(world::World& w, people::PeopleRun& run, bool voice, std::vect
     const auto made = from_hood(w, run, r);
     if (!made) return {};
     n = *made;
-    lifecycle::calls().clear_queue_88(w, n);
+    orders::order_steps4::clear_queue_88(w, n);
     drop_order(w, n);
     retire(w, run, r);
     if (!to_own_marker(w, run, n)) note(run, NOTE_LEADER_NO_MARKER);

@@ -2,14 +2,17 @@
 
 #include <utility>
 
+#include "base/thread_table.hpp"
+#include "sim/law/patrol/rider_doors.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/goal.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::vehicles::gangster_drive {
 
@@ -42,7 +45,7 @@ std::optional<world::object::ObjId> car(const world::World& w, world::object::Ob
 
 void board(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<world::object::ObjId> car,
            const Pos& target, const Pos& door_side, bool& marked) {
-  const std::uint8_t door = car ? lifecycle::calls().pick_door(w, *car, door_side) : 0;
+  const std::uint8_t door = car ? base::thread_table<law::patrol::RiderDoors>().pick_door(w, *car, door_side) : 0;
   Goal g = Goal::make(kind::CAR);
   g.set_u32(0x08, car ? *car + 1 : 0);
   g.set_pos(0x10, target.to_saved());
@@ -50,7 +53,7 @@ void board(world::Person& p, world::World& w, people::PeopleRun& run, std::optio
   const Pos start = Pos::from_saved(p.pos);
   Pos end = start;
   if (car)
-    if (auto d = lifecycle::calls().door_pos(w, *car, door)) end = *d;
+    if (auto d = base::thread_table<law::patrol::RiderDoors>().door_pos(w, *car, door)) end = *d;
   // The walk is planned into the list worked on: the person's, or the
   // nested list of a compound head goal.
   const bool nested = !p.goals.empty() && p.goals.front().kind() == kind::COMPOUND;
@@ -63,11 +66,11 @@ void board(world::Person& p, world::World& w, people::PeopleRun& run, std::optio
     world::goals::GoalList outer;
     std::swap(outer, p.goals);
     std::swap(p.goals, outer.front().sub);
-    lifecycle::calls().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
+    people::route_steps().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
     std::swap(p.goals, outer.front().sub);
     std::swap(outer, p.goals);
   } else {
-    lifecycle::calls().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
+    people::route_steps().plan_path(m, w.rng, p, start, end, path_kind(p), path_mode(p));
   }
   world::goals::GoalList& after = world::goals::drive_list(p.goals);
   if (!marked && !after.empty() && after.front().kind() != kind::CAR) {
@@ -88,7 +91,7 @@ void drive(world::Person& p, world::World& w, people::PeopleRun& run, Pos target
     if (seen && seen->kind() == kind::CAR && seen->u8(0x0C) != 3) {
       if (c) {
         std::optional<world::map::Map> own;
-        lifecycle::calls().go_to_world(w, map_of(run, w, own), *c, target);
+        base::thread_table<law::police_car::GoToSteps>().go_to_world(w, map_of(run, w, own), *c, target);
       } else if (run.stubs) {
         run.stubs->hit(NO_CAR);
       }
@@ -98,7 +101,7 @@ void drive(world::Person& p, world::World& w, people::PeopleRun& run, Pos target
   bool marked = false;
   const Pos leader_pos = Pos::from_saved(p.pos);
   board(p, w, run, c, target, leader_pos, marked);
-  lifecycle::calls().hood_start_goal(p, w, run);
+  people::route_steps().start_goal(p, w, run);
   const auto& obj = w.obj(p.id);
   const auto list = obj.child_list("hoods");
   const std::vector<world::object::ObjId> squad(list.begin(), list.end());
@@ -111,7 +114,7 @@ void drive(world::Person& p, world::World& w, people::PeopleRun& run, Pos target
       ++*run.route_counter;
     }
     board(*member, w, run, c, target, leader_pos, marked);
-    lifecycle::calls().hood_start_goal(*member, w, run);
+    people::route_steps().start_goal(*member, w, run);
     run.store(w, *member);
   }
 }

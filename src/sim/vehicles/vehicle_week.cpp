@@ -7,6 +7,8 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/map/path/grid.hpp"
 #include "sim/map/path/lanes.hpp"
 #include "sim/law/police_car/go_to_plan.hpp"
@@ -16,7 +18,6 @@
 #include "sim/core/trig.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::vehicles::vehicle_week {
@@ -185,7 +186,7 @@ void go_to_plan_week(World& w, world::map::Map& week, ObjId id, rec::Vehicle& v,
   r.plan_kind = v.drive_plan ? v.drive_plan->kind : 0;
   r.dir = v.f_48[2];
   r.dirs = dirs;
-  const auto marks = lifecycle::calls().go_to_plan(week, w.rng, r);
+  const auto marks = base::thread_table<law::police_car::GoToSteps>().go_to_plan(week, w.rng, r);
   b1_word = r.b1_word;
   b158_word = r.b158_word;
   if (marks.empty()) return;
@@ -352,7 +353,7 @@ void place_pool_car(World& w, world::map::Map& week, ObjId id, const Pos& place)
     t->flags2c |= STANDS;
   }
   // 9, 10, 11.
-  v.f_64[7] = w.next_game_id++;
+  v.f_64[7] = w.take_vehicle_ids();
   v.b_0 = static_cast<std::uint8_t>((v.b_0 & 0x7F) | (tramway_at(week, stop.pos.x, stop.pos.y) ? 0x80 : 0));
   seat_header(w, id, v, stop.pos, lane);
   // 12, 13. Standing, with the motion of its facing.

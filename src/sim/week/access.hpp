@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "base/thread_table.hpp"
 #include "formats/save/city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/economy/lot_build.hpp"
@@ -57,6 +58,14 @@ struct CtrlInfo {
 
 // The controller record of a tile's controller reference.
 CtrlInfo ctrl_info(const world::World& world, const world::object::Ref& controller);
+// The controller record as a tile's earning value reads it; tests swap the
+// entry.
+struct ControllerInfo {
+  CtrlInfo (*ctrl_info)(const world::World& world, const world::object::Ref& controller);
+  static ControllerInfo standard() { return ControllerInfo{&week::ctrl_info}; }
+};
+// This thread's reader.
+inline const ControllerInfo& controller_info() { return base::thread_table<ControllerInfo>(); }
 
 // Small lists the phases gather.
 // Per city block: whether the gang is present (the slot taken modulo 4 with

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "base/fatal.hpp"
+#include "sim/ai/gang_ai_turn.hpp"
 #include "sim/city_gen/gangs.hpp"
 #include "sim/economy/building_remove.hpp"
 #include "sim/economy/drift.hpp"
@@ -336,9 +337,7 @@ WeekServices WeekServices::standard() {
   s.fbi_week_processing = &law::police_week::fbi_week_processing;
   s.police_week_processing = &law::police_week::police_week_processing;
   s.human_turn = [](World& w, std::uint32_t slot) { (void)plans::human_turn::human_turn(w, slot); };
-  s.ai_turn_phase = [](World&, std::uint32_t, std::uint32_t, const WeekOptions&) -> Outcome {
-    base::not_built("sim::ai::gang_ai_turn::ai_turn_phase");
-  };
+  s.ai_turn_phase = &ai::gang_ai_turn::ai_turn_phase;
   return s;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
@@ -219,6 +220,20 @@ std::optional<ObjId> World::find(std::uint32_t id, object::Lookup how) const {
     default:
       return std::nullopt;
   }
+}
+
+std::uint32_t World::first_unheld_id() const {
+  std::uint64_t next = 0;
+  for (const auto& o : objects)
+    if (o.game_id) next = std::max<std::uint64_t>(next, std::uint64_t{*o.game_id} + 1);
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(next, std::numeric_limits<std::uint32_t>::max()));
+}
+
+std::uint32_t World::take_vehicle_ids(std::uint32_t n) {
+  const std::uint32_t first = std::max(next_game_id, person_counter);
+  next_game_id = first + n;
+  person_counter = std::max(person_counter, next_game_id);
+  return first;
 }
 
 void World::sync_game_id(ObjId id) {

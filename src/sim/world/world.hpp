@@ -268,6 +268,13 @@ struct World {
   void index_events();
   // Takes the object's game id from its record; a change marks the index dirty.
   void sync_game_id(ObjId id);
+  // One past the highest game id any object holds (0 when none holds one).
+  std::uint32_t first_unheld_id() const;
+  // The first of `n` consecutive game ids for vehicles made at run time:
+  // the vehicle counter's next value, but never below the person counter,
+  // which then moves past them, so that no new vehicle and new person share
+  // an id.
+  std::uint32_t take_vehicle_ids(std::uint32_t n = 1);
   std::vector<ObjId> id_search_order() const { return id_search_order_with(std::nullopt); }
   // The played game's search order; `event_slots` are the crime-event slots
   // kept by the index, used for the victim rule.

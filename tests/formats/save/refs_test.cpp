@@ -62,7 +62,7 @@ TEST(RefsEncodings, IdLists) {
 }
 
 TEST(RefsEncodings, OptionalIdsAndLinks) {
-  auto v = whole(LeBytes().u32(2).u32(9), refs::opt);
+  auto v = whole(LeBytes().u32(2).u32(9), [](Cur& c) { return refs::opt(c); });
   EXPECT_EQ(v, refs::OptId{9});
   EXPECT_EQ(written([&](W& w) { R::opt(w, v); }), Bytes(LeBytes().u32(1).u32(9)));
   EXPECT_EQ(written([](W& w) { R::opt(w, std::nullopt); }), Bytes(LeBytes().u32(0)));

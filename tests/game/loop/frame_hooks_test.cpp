@@ -8,7 +8,7 @@
 #include "game/gfx/art.hpp"
 #include "game/loop/headless.hpp"
 #include "game/loop/render.hpp"
-#include "game/ui/street_balloons.hpp"
+#include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "support/view_double.hpp"
 
@@ -68,14 +68,14 @@ TEST_F(Hooks, TheStreetScrollsTurnsEverySixtyFramesAndStaysOnTheMap) {
 }
 
 TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {
-  const std::uint64_t skew = game::ui::street_balloons::SKEW.load();
+  const std::uint64_t skew = game::views::street::SKEW.load();
   const std::vector<game::loop::plan::Marker> markers{{5, 10, 10, false}};
   const auto hooks = game::loop::frame_hooks(f, art, s, ui, markers);
   std::vector<std::string> lines;
   const game::loop::headless::Print print = [&](std::string_view l) { lines.emplace_back(l); };
   const std::vector<std::string> cursor{"tolvane", "--bench-cursor"};
   ASSERT_TRUE(game::loop::headless::bench_frames(cursor, f, 3, std::nullopt, hooks, print));
-  EXPECT_EQ(game::ui::street_balloons::SKEW.load() - skew, 45u);
+  EXPECT_EQ(game::views::street::SKEW.load() - skew, 45u);
   EXPECT_EQ(ui.ui_ms, 45u);
   EXPECT_EQ(std::count_if(v->calls.begin(), v->calls.end(), [](auto& c) { return c.starts_with("plan_draw("); }), 3);
   EXPECT_FALSE(hooks.region());

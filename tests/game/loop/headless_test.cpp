@@ -129,10 +129,12 @@ struct HeadlessPlay : HeadlessSave {
 
 TEST_F(HeadlessPlay, PlayWeeksReportEachWeekAndWriteTheLast) {
   const std::string out = (dir.path() / "last.sav").string();
+  fake.summary.figures[0] = 7;  // each line ends with the turn's figures
+  fake.summary.figures[2] = -3;
   auto got = run({"--play-weeks", "3", "--speed", "200", "--play-out", out});
   ASSERT_EQ(got.size(), 3u);
   const std::regex line(R"(play-week ([123]): week 25 hash ([0-9a-f]{16}) ticks (\d+) \d+\.\d\d s \d+\.\d{3} )"
-                        R"(Mcycles/tick, seed 0x[0-9a-f]+)");
+                        R"(Mcycles/tick, seed 0x[0-9a-f]+, figures 7 0 -3( 0){21})");
   std::smatch m;
   for (int w = 0; w < 3; ++w) {
     ASSERT_TRUE(std::regex_match(got[w], m, line)) << got[w];
@@ -157,10 +159,47 @@ TEST_F(HeadlessPlay, PlayWeeksStopAtTheGamesEnd) {
   fake.end_code = 3;
   const std::string out = (dir.path() / "last.sav").string();
   auto got = run({"--play-weeks", "3", "--play-out", out});
-  ASSERT_EQ(got.size(), 1u);
+  ASSERT_EQ(got.size(), 2u);
   EXPECT_TRUE(got[0].starts_with("play-week 1: week 25 hash ")) << got[0];
+  EXPECT_EQ(got[1], "Game over (ending 3).");
   EXPECT_TRUE(std::filesystem::exists(out));
   EXPECT_FALSE(played->playing());
+}
+
+// Save mode runs what picture mode would time, without a view, and writes
+// the game: after --play-weeks the bytes of the last week's line; --bench,
+// which draws frames, is refused before anything is played or written.
+TEST_F(HeadlessPlay, SaveModeTakesTheTimedRuns) {
+  const std::string target = (dir.path() / "out.sav").string();
+  const auto save = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"tolvane"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    lines.clear();
+    return game::loop::headless::save_mode_with(args, *played, target, print);
+  };
+  fake.steps = 1;
+  ASSERT_TRUE(save({"--weeks", "1", "--play-weeks", "2", "--save-out", target}));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "Week 25 has ended. (5 steps, 2 not reproduced yet)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(lines[2], m, std::regex("^play-week 2: week 25 hash ([0-9a-f]{16}) "))) << lines[2];
+  auto bytes = formats::read_file(target);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(base::hex(game::loop::week_hash(*bytes), 16), m[1].str());
+  EXPECT_EQ(fake.hof_calls, 3);
+
+  std::filesystem::remove(target);
+  const auto refused = save({"--bench", "1", "--weeks", "1", "--save-out", target});
+  ASSERT_FALSE(refused);
+  EXPECT_NE(refused.error().find("--png"), std::string::npos) << refused.error();
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(fake.hof_calls, 3);
+  EXPECT_FALSE(std::filesystem::exists(target));
+
+  ASSERT_TRUE(save({"--bench-turn", "1", "--save-out", target}));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("bench-turn 0: ")) << lines[0];
+  EXPECT_TRUE(std::filesystem::exists(target));
 }
 
 TEST_F(HeadlessPlay, BenchmarksAndTheirPrecedence) {

@@ -8,7 +8,7 @@
 #include "game/gfx/art.hpp"
 #include "game/loop/org_result.hpp"
 #include "game/loop/render.hpp"
-#include "game/ui/street_balloons.hpp"
+#include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 #include "sim/world/world_fx.hpp"
@@ -138,7 +138,7 @@ TEST_F(Routing, AQuickSecondPressIsADoubleClickAndAThirdIsNot) {
   ui.in_street = true;
   v->street_state = game::loop::StreetInfo{};
   ui.double_click.interval_ms = 500;
-  game::ui::street_balloons::SKEW += 10;  // the views' clock past its start
+  game::views::street::SKEW += 10;  // the views' clock past its start
   auto dbl = [&] {
     v->take();
     click(400, 300);

@@ -117,20 +117,21 @@ std::vector<Case> large_cities() {
   return out;
 }
 
-// The street city (hand_save::street_city): the save writes every header
-// as it came, the tiles whose recomputed header would name another body
-// keeping theirs, except that the kind-3 tile anchored on the kind-9
-// building (tile 13 of each block) takes kind 9; and the lane counters of
-// street tiles that no vehicle names (the second and third flag bytes) are
-// cleared.
-Case street() {
-  Spec in = street_city(), out = written(in);
+// The street city (hand_save::street_city), in the standard and the
+// extended layout: the save writes every header as it came, the tiles whose
+// recomputed header would name another body keeping theirs, except that the
+// kind-3 tile anchored on the kind-9 building (tile 13 of each block) takes
+// kind 9; and the lane counters of street tiles that no vehicle stands on
+// (the second and third flag bytes) are cleared, as the save of a running
+// game clears them.
+Case street(Form form) {
+  Spec in = street_city(form), out = written(in);
   for (std::size_t i = 0; i < out.tiles.size(); ++i) {
     Tile& t = out.tiles[i];
     if (t.kind == 0) t.body[3] = t.body[4] = 0;
     if (i % 25 == 13) t.kind = 9;
   }
-  return {"street city", in, out};
+  return {form.wide ? "extended street city" : "street city", in, out};
 }
 
 // The report (hand_save::report_save) whose kind-9 entry names the FBI's
@@ -232,7 +233,10 @@ TEST_F(HandSaves, LargeCitiesComeBackWithTheirGridsWidenedToWholeBytes) {
   for (const Case& c : large_cities()) round_trip(c);
 }
 
-TEST_F(HandSaves, StreetTilesAndTheirAnchorsComeBack) { round_trip(street()); }
+TEST_F(HandSaves, StreetTilesAndTheirAnchorsComeBack) {
+  round_trip(street(standard()));
+  round_trip(street(extended(2)));
+}
 
 TEST_F(HandSaves, ReportEntriesComeBackOrGoByTheReportUpkeep) {
   round_trip(report());

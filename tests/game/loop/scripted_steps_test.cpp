@@ -59,7 +59,7 @@ struct Steps : ::testing::Test {
     return *current;
   }
   // The calls recorded, without those of composing a frame.
-  Lines calls() {
+  Lines recorded() {
     Lines out;
     for (std::string& c : views->take())
       if (!is_compose(c)) out.push_back(std::move(c));
@@ -83,7 +83,7 @@ TEST_F(Steps, RooftopAtTheHeadquartersOrAGivenTile) {
   s.world.game.city.height = 32;
   auto opened = [&](std::vector<std::string> a) {
     game::loop::scripted::rooftop_step(run(std::move(a)));
-    return calls();
+    return recorded();
   };
   // Without headquarters the point is (9600, 7680); the rooftop opens
   // without a street frame marker.
@@ -101,20 +101,20 @@ TEST_F(Steps, StreetCurrentAndCentred) {
   game::loop::scripted::Run* r = &run({"--in-street", "--street-at", "2,3"});
   game::loop::scripted::street_step(*r);  // no street view
   EXPECT_FALSE(ui.in_street);
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(recorded().empty());
 
   views->street_state = game::loop::StreetInfo{};
   r = &run({"--select-lieutenant", "x", "--street-at", "2,3"});
   game::loop::scripted::street_step(*r);
   EXPECT_TRUE(ui.in_street);
-  EXPECT_EQ(calls(), Lines{"street_centre_on(240,336)"});
+  EXPECT_EQ(recorded(), Lines{"street_centre_on(240,336)"});
   EXPECT_TRUE(lines.empty());
 
   ui.in_street = false;
   r = &run({"--street-at", "2"});
   game::loop::scripted::street_step(*r);
   EXPECT_FALSE(ui.in_street);
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(recorded().empty());
 }
 
 const Lines PLAN_FRAME = {"merger_sync(800,600)", "legend_sync(0,1,800,600)", "plan_draw(0)", "toolbar_draw(1,0)"};
@@ -150,7 +150,7 @@ TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
   g.organiser = true;
   g.org_busy_answer = true;
   game::loop::scripted::click_step(run({"--click", "10,10"}));
-  Lines got = calls();
+  Lines got = recorded();
   EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 32);
   EXPECT_EQ(got.back(), "log_update()");
   EXPECT_EQ(g.steps, 10000);  // no arrival: the glide stays under way
@@ -159,7 +159,7 @@ TEST_F(Steps, ClicksLetTheOrganiserSettleAndTheGlideFinish) {
   g.steps = 0;
   g.arrive_after = 3;
   game::loop::scripted::click_step(run({"--click", "10,10"}));
-  got = calls();
+  got = recorded();
   EXPECT_EQ(std::count(got.begin(), got.end(), "org_update()"), 0);
   EXPECT_EQ(g.steps, 3);
 
@@ -175,7 +175,7 @@ TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
   views->zones = {{{game::loop::Win::Building, 0}, 402}};
   game::loop::scripted::drag_step(run({"--drag", "10,10:18,10;x;300,300:320,300"}));
   Lines steps;
-  for (const std::string& c : calls())
+  for (const std::string& c : recorded())
     if (c.rfind("drag_step(", 0) == 0) steps.push_back(c);
   // 0,0:8,0 passes 0, 2, 5 and 8; the release moves the window once more.
   EXPECT_EQ(steps, (Lines{"drag_step(2,10,10)", "drag_step(2,12,10)", "drag_step(2,15,10)", "drag_step(2,18,10)",
@@ -192,7 +192,7 @@ TEST_F(Steps, DragsMoveAWindowAndFollowAHeldEdge) {
   views->drag_step_answer = std::pair{3, 10};
   game::loop::scripted::drag_step(run({"--drag", "95,10:103,10"}));
   steps.clear();
-  for (const std::string& c : calls())
+  for (const std::string& c : recorded())
     if (c.rfind("drag_step(", 0) == 0) steps.push_back(c);
   EXPECT_EQ(steps, (Lines{"drag_step(0,95,10)", "drag_step(0,5,10)", "drag_step(0,6,10)", "drag_step(0,6,10)",
                           "drag_step(0,3,10)"}));
@@ -206,7 +206,7 @@ TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
   game::loop::scripted::organiser_keys_step(r);
   game::loop::scripted::organiser_type_step(r);
   game::loop::scripted::view_keys_step(r);  // the organiser is open: no view keys
-  EXPECT_EQ(calls(), (Lines{"org_draw()", "org_hot_key(33,1,0)", "org_key(65569)", "org_key(65569)", "org_draw()",
+  EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_hot_key(33,1,0)", "org_key(65569)", "org_key(65569)", "org_draw()",
                             "org_hot_key(191,0,0)", "org_draw()", "org_hot_key(65,0,0)", "org_key(65)", "org_key(65)",
                             "org_char(97)", "org_char(97)", "org_char(8)", "org_char(8)"}));
   EXPECT_TRUE(ui.help_mode);
@@ -218,7 +218,7 @@ TEST_F(Steps, KeysGoToTheOrganiserThenToTheViews) {
   game::loop::scripted::Run& r2 = run({"--keys", "0xBF", "--type", "a<"});
   game::loop::scripted::organiser_keys_step(r2);
   game::loop::scripted::organiser_type_step(r2);
-  EXPECT_EQ(calls(), (Lines{"org_draw()", "org_hot_key(191,0,0)", "org_key(191)", "org_key(191)", "org_key(97)",
+  EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_hot_key(191,0,0)", "org_key(191)", "org_key(191)", "org_key(97)",
                             "org_key(8)"}));
   EXPECT_FALSE(ui.help_mode);
 }
@@ -232,7 +232,7 @@ TEST_F(Steps, AKeyThatClosesTheOrganiserHandsTheWholeListToTheViews) {
   // One hot key closes it; the rest of step 10 is skipped, and the view
   // keys ignore the code with Control, pick a rooftop, switch (nothing to
   // switch to) and pick a street view.
-  EXPECT_EQ(calls(), (Lines{"org_draw()", "org_hot_key(33,1,0)", "close_organiser()"}));
+  EXPECT_EQ(recorded(), (Lines{"org_draw()", "org_hot_key(33,1,0)", "close_organiser()"}));
   ASSERT_TRUE(ui.view_pick);
   EXPECT_FALSE(ui.view_pick->rooftop);
   game::loop::scripted::pointer_step(r);
@@ -268,7 +268,7 @@ TEST_F(Steps, HoverFrameAndPointerLines) {
   EXPECT_EQ(lines[1].rfind("bench first frame: draw ", 0), 0u);
   EXPECT_TRUE(lines[1].ends_with(" ms"));
   EXPECT_EQ(lines[2], base::cat("cursor ", game::loop::cursor_at(s, ui, art, 800, 600, 5, 6), " at 5,6"));
-  EXPECT_EQ(calls(), (Lines{"tooltip_shown()", "log_update()"}));
+  EXPECT_EQ(recorded(), (Lines{"tooltip_shown()", "log_update()"}));
 
   views->tooltip_shown_answer.reset();
   game::loop::scripted::Run& r2 = run({"--hover", "5", "--cursor", "1,2"});
@@ -330,7 +330,7 @@ TEST_F(Steps, StartOptionsNameEntriesWithinTheirLists) {
 
 #include "formats/save/objects/person.hpp"
 #include "game/shell/crt.hpp"
-#include "game/ui/street_orders.hpp"
+#include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 
 namespace {
@@ -401,10 +401,10 @@ TEST_F(StreetSteps, TargetLines) {
   EXPECT_EQ(lines, Lines{base::cat("target hood #", rival, " \"Vinnie \"V\" Rossi\" (class 0x1d, gang 3) at 780,400")});
   game::loop::scripted::target_step(run({"--target-hood", "999"}));
   EXPECT_EQ(lines, Lines{"target hood 999: none on the street"});
-  EXPECT_EQ(game::ui::street_orders::kind(s.world, lt), 31);
-  EXPECT_EQ(game::ui::street_orders::kind(s.world, gang), 30);
-  EXPECT_EQ(game::ui::street_orders::kind(s.world, 0), 0);  // the plain object of slot 0
-  EXPECT_EQ(game::ui::street_orders::kind(s.world, 999), 0);
+  EXPECT_EQ(game::views::street::kind(s.world, lt), 31);
+  EXPECT_EQ(game::views::street::kind(s.world, gang), 30);
+  EXPECT_EQ(game::views::street::kind(s.world, 0), 0);  // the plain object of slot 0
+  EXPECT_EQ(game::views::street::kind(s.world, 999), 0);
 }
 
 }  // namespace

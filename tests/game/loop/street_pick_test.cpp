@@ -6,8 +6,8 @@
 #include "base/text.hpp"
 #include "game/shell/crt.hpp"
 #include "game/gfx/art.hpp"
-#include "game/ui/street_balloons.hpp"
-#include "game/ui/street_orders.hpp"
+#include "game/views/street/balloons.hpp"
+#include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 #include "sim/lifecycle/fix_refs_fx.hpp"
@@ -69,7 +69,7 @@ struct StreetPick : ::testing::Test {
 };
 
 TEST_F(StreetPick, OwnHoodsArePeopleOfTheGangAlive) {
-  using game::ui::street_orders::is_own_hood;
+  using game::views::street::is_own_hood;
   EXPECT_TRUE(is_own_hood(s.world, hood, 2));
   EXPECT_TRUE(is_own_hood(s.world, lt, 2));
   EXPECT_FALSE(is_own_hood(s.world, rival, 2));
@@ -105,7 +105,7 @@ TEST_F(StreetPick, TheSearchWindowReachesSixtyThreeRowsUpAndSixteenColumnsAside)
   for (const Case& c : cases) {
     v->people_at = {{{410 + c.dx, -45 + c.dy}, hood}};
     v->take();
-    const std::uint64_t skew = game::ui::street_balloons::SKEW.load();
+    const std::uint64_t skew = game::views::street::SKEW.load();
     const auto got = game::loop::select_lieutenant(f, s, ui, art, {}, 1);
     if (!c.found) {
       EXPECT_EQ(got, std::nullopt) << c.dx << "," << c.dy;
@@ -113,7 +113,7 @@ TEST_F(StreetPick, TheSearchWindowReachesSixtyThreeRowsUpAndSixteenColumnsAside)
     }
     const std::int32_t x = 410 + c.dx + 300, y = -45 + c.dy + 400;
     EXPECT_EQ(got, (game::loop::StreetPick{hood, x, y})) << c.dx << "," << c.dy;
-    EXPECT_EQ(game::ui::street_balloons::SKEW.load() - skew, ui.double_click.interval_ms + 1);
+    EXPECT_EQ(game::views::street::SKEW.load() - skew, ui.double_click.interval_ms + 1);
     EXPECT_TRUE(called("street_centre_on(202,308)"));
     EXPECT_TRUE(called("street_render()"));
     EXPECT_TRUE(called(base::cat("street_map_click(", x, ",", y, ",0,0)")));

@@ -20,7 +20,10 @@ TEST(ViewHost, StandardHostHasNothingOpen) {
 
 TEST(ViewHost, StandardHostStopsAtUnbuiltViews) {
   auto v = game::loop::standard_views();
-  EXPECT_DEATH(v->street_scroll(1, 2), "game::street_ui::Street::scroll");
+  EXPECT_DEATH(v->roof_area_drag(1, 2), "game::rooftop::Roof::area_drag");
+  // No street is made yet: its calls do nothing.
+  v->street_scroll(1, 2);
+  EXPECT_FALSE(v->street_present());
 }
 
 TEST(ViewHost, DoubleRecordsCallsAndKeepsWindows) {

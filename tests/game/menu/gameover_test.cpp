@@ -58,9 +58,10 @@ TEST(GameOver, PagesAndTheRememberedRank) {
   if (game::menu::hof::recording() != menu_fx::install().root) GTEST_SKIP() << "recording set by an earlier test";
   test_support::TempDir user;
   test_support::ScopedCwd cwd(user.path());
-  game::menu::hof::CallSwap<decltype(game::menu::hof::Calls::score)> a{&game::menu::hof::Calls::score, score};
-  game::menu::hof::CallSwap<decltype(game::menu::hof::Calls::gang_size)> b{&game::menu::hof::Calls::gang_size, none};
-  game::menu::hof::CallSwap<decltype(game::menu::hof::Calls::net_worth)> c{&game::menu::hof::Calls::net_worth, nothing};
+  using Figures = game::menu::hof::RecordFigures;
+  base::TableSwap<Figures, decltype(Figures::score)> a{&Figures::score, score};
+  base::TableSwap<Figures, decltype(Figures::gang_size)> b{&Figures::gang_size, none};
+  base::TableSwap<Figures, decltype(Figures::net_worth)> c{&Figures::net_worth, nothing};
   auto w = world_fx::world_of({world_fx::obj(sim::world::object::Class::Gang, 1)});
   w.gang_slots.emplace_back();
 

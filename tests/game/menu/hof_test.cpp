@@ -186,10 +186,14 @@ sim::economy::net_worth::NetWorthParts worth(sim::world::World&, std::uint32_t s
   return p;
 }
 
+using Figures = game::menu::hof::RecordFigures;
+template <class F>
+using FigureSwap = base::TableSwap<Figures, F>;
+
 struct Recording : Folders {
-  game::menu::hof::CallSwap<decltype(game::menu::hof::Calls::score)> a{&game::menu::hof::Calls::score, score};
-  game::menu::hof::CallSwap<decltype(game::menu::hof::Calls::gang_size)> b{&game::menu::hof::Calls::gang_size, five};
-  game::menu::hof::CallSwap<decltype(game::menu::hof::Calls::net_worth)> c{&game::menu::hof::Calls::net_worth, worth};
+  FigureSwap<decltype(Figures::score)> a{&Figures::score, score};
+  FigureSwap<decltype(Figures::gang_size)> b{&Figures::gang_size, five};
+  FigureSwap<decltype(Figures::net_worth)> c{&Figures::net_worth, worth};
   Recording() { scored.clear(); }
 };
 

@@ -1,13 +1,10 @@
-// The menu's command-line options, the session made from a launch, the
-// debug notation, the overview slides and the menu loop on a headless
-// window.
+// The menu's command-line options, the debug notation, the overview slides
+// and the menu loop on a headless window.
 #include "game/menu/launch.hpp"
 
 #include <gtest/gtest.h>
 
 #include "game/gfx/art.hpp"
-#include "game/menu/hof.hpp"
-#include "game/shell/launcher.hpp"
 #include "game/menu/fresh.hpp"
 #include "support/headless_window.hpp"
 
@@ -28,7 +25,7 @@ TEST(MenuLaunch, MenuWordsPickALaunchWithoutShowingAnything) {
   auto n = outcome({"tolvane", "--menu", "new"});
   ASSERT_TRUE(n.result);
   EXPECT_FALSE(n.exit);
-  EXPECT_EQ(std::get<mm::NewCity>(n.result->launch).setup, game::session::setup::Setup{});
+  EXPECT_EQ(std::get<mm::NewCity>(n.result->launch).setup, game::shell::setup::Setup{});
   EXPECT_EQ(n.result->screen, "640");
   EXPECT_EQ(n.result->ui_scale_tag, 2);
   EXPECT_EQ(std::get<mm::Save>(outcome({"t", "--menu", "load"}).result->launch).path, "");
@@ -95,61 +92,11 @@ TEST(MenuLaunch, AnEndingOpensItsVideoAndThePage) {
   EXPECT_EQ(bad.exit, 1);
 }
 
-// The session's makers, recorded.
-std::vector<std::string> made;
-std::expected<game::session::Session, std::string> load(const formats::GameDir&, std::string_view p) {
-  made.push_back(base::cat("load ", p));
-  return game::session::Session{};
-}
-std::expected<game::session::Session, std::string> scenario(const formats::GameDir&, std::string_view t,
-                                                            const game::session::setup::Leader&) {
-  made.push_back(base::cat("scenario ", t));
-  return std::unexpected(std::string("no such scenario"));
-}
-std::expected<game::session::Session, std::string> tutorial(const formats::GameDir&, std::string_view f,
-                                                            const game::session::setup::Leader& l) {
-  made.push_back(base::cat("tutorial ", f, " ", l.first));
-  return game::session::Session{};
-}
-std::expected<game::session::Session, std::string> city(const formats::GameDir&, const game::session::setup::Setup&,
-                                                        const game::session::setup::Leader&, std::uint32_t seed,
-                                                        std::span<const std::uint8_t> difficulty, std::uint32_t w,
-                                                        std::uint32_t h,
-                                                        std::uint32_t gangs, std::optional<game::session::Clock> c) {
-  made.push_back(base::cat("city ", seed > 1'700'000'000u ? "now" : std::to_string(seed), " ", difficulty.size(), " ",
-                           w, "x", h, " ", gangs, c ? " clock" : ""));
-  return game::session::Session{};
-}
-std::uint32_t clock_ms() { return 0; }
-
-TEST(MenuLaunch, SessionsFromTheLaunch) {
-  using game::shell::Launcher;
-  game::shell::LauncherSwap<decltype(Launcher::load)> a{&Launcher::load, load};
-  game::shell::LauncherSwap<decltype(Launcher::new_game)> b{&Launcher::new_game, scenario};
-  game::shell::LauncherSwap<decltype(Launcher::tutorial)> c{&Launcher::tutorial, tutorial};
-  game::shell::LauncherSwap<decltype(Launcher::new_city)> d{&Launcher::new_city, city};
-  made.clear();
-  const auto& dir = menu_fx::install();
-  auto q = mm::start(dir, mm::Quit{}, false, 0, std::nullopt);
-  ASSERT_TRUE(q);
-  EXPECT_FALSE(*q);
-  EXPECT_TRUE(game::menu::hof::recording());  // switched on in any case
-  EXPECT_TRUE(mm::start(dir, mm::Save{"a.011"}, false, 0, std::nullopt));
-  EXPECT_EQ(mm::start(dir, mm::Scenario{"S", {}}, false, 0, std::nullopt).error(), "no such scenario");
-  game::session::setup::Leader l;
-  l.first = "Al";
-  EXPECT_TRUE(mm::start(dir, mm::Tutorial{"T.tut", l}, false, 0, std::nullopt));
-  EXPECT_TRUE(mm::start(dir, mm::NewCity{{}, l}, true, 7, &clock_ms));
-  EXPECT_TRUE(mm::start(dir, mm::NewCity{{}, l}, false, 0, std::nullopt));
-  EXPECT_EQ(made, (std::vector<std::string>{"load a.011", "scenario S", "tutorial T.tut Al", "city 7 0 40x32 4 clock",
-                                           "city now 0 40x32 4"}));
-}
-
 TEST(MenuLaunch, DebugNotation) {
   EXPECT_EQ(mm::debug_launch(std::nullopt), "None");
   EXPECT_EQ(mm::debug_launch(mm::Quit{}), "Some(Quit)");
   EXPECT_EQ(mm::debug_launch(mm::Save{"a \"b\"\\c"}), "Some(Save(\"a \\\"b\\\"\\\\c\"))");
-  game::session::setup::Leader l;
+  game::shell::setup::Leader l;
   l.first = "P", l.last = "O", l.nick = "B", l.female_face = 33;
   EXPECT_EQ(mm::debug_launch(mm::NewCity{{}, l}),
             "Some(NewCity { setup: Setup { objective: 0, territory: 100, wealth: 100000, power: 20, res: 640, "

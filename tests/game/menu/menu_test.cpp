@@ -74,7 +74,7 @@ TEST(Menu, MadeWithItsDefaults) {
   EXPECT_EQ(m.scenarios.size(), 2u);
   ASSERT_EQ(m.tutorials.size(), 2u);
   EXPECT_EQ(m.tutorials[1].file, "Tutorial1.tut");
-  EXPECT_EQ(m.setup, game::session::setup::Setup{});
+  EXPECT_EQ(m.setup, game::shell::setup::Setup{});
   EXPECT_EQ(m.rivals.size(), 3u);
   EXPECT_EQ(m.checks, (std::array<bool, 5>{true, true, true, true, false}));
   EXPECT_FALSE(m.fan_options);

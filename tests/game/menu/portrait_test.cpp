@@ -5,6 +5,7 @@
 #include <set>
 
 #include "game/shell/crt.hpp"
+#include "game/shell/setup.hpp"
 #include "game/menu/fresh.hpp"
 #include "synth/menu_files.hpp"
 
@@ -151,6 +152,9 @@ TEST(Portrait, TheMenuSetOfTheInstallation) {
   ASSERT_TRUE(pt::menu_male_face_count());
   EXPECT_GT(*pt::menu_male_face_count(), 0u);
   EXPECT_LT(*pt::menu_male_face_count(), faces);
+  // The new-game leader's first female head is the set's first.
+  EXPECT_EQ(game::shell::setup::first_female_face(), *pt::menu_male_face_count());
+  EXPECT_EQ(game::shell::setup::Leader::standard().female_face, *pt::menu_male_face_count());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 using game::session::session_launch::LaunchBlock;
 using game::session::session_launch::leader_from_gang;
-using game::session::setup::Leader;
+using game::shell::setup::Leader;
 using sim::world::object::Class;
 
 void put(formats::save::objects::person::Name14& field, std::string_view text) {
@@ -98,7 +98,7 @@ TEST(LaunchBlock, AfterASavedLoad) {
   const LaunchBlock plain = LaunchBlock::after_saved_load(s, given);
   EXPECT_EQ(plain.leader, given);
   EXPECT_FALSE(plain.scenario_path || plain.scenario_name);
-  game::session::setup::Setup want;
+  game::shell::setup::Setup want;
   want.objective = 1;
   want.territory = 100;
   want.wealth = 2000;

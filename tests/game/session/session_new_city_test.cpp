@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "base/thread_table.hpp"
 #include "formats/tables/cart.hpp"
 #include "formats/tables/read.hpp"
 #include "game/shell/crt.hpp"
@@ -18,8 +19,7 @@
 namespace {
 
 namespace nc = sim::city_gen::new_city;
-using game::session::CityCalls;
-using game::session::CitySwap;
+using game::session::CityBuild;
 using game::session::Session;
 
 // What the generator and the gang naming were handed, in call order.
@@ -68,16 +68,16 @@ struct NewCity : ::testing::Test {
   test_support::TempDir cwd;
   test_support::ScopedCwd at{cwd.path()};
   game::shell::crt::StateGuard crt;
-  CitySwap<decltype(CityCalls::build_with_clock)> build{&CityCalls::build_with_clock, &record_build};
-  CitySwap<decltype(CityCalls::gang_names)> names{&CityCalls::gang_names, &record_names};
-  game::session::setup::Leader leader = [] {
-    auto l = game::session::setup::Leader::standard();
+  base::TableSwap<CityBuild, decltype(CityBuild::build_with_clock)> build{&CityBuild::build_with_clock, &record_build};
+  base::TableSwap<CityBuild, decltype(CityBuild::gang_names)> names{&CityBuild::gang_names, &record_names};
+  game::shell::setup::Leader leader = [] {
+    auto l = game::shell::setup::Leader::standard();
     l.first = "Ada";
     l.colour = 2;
     return l;
   }();
-  game::session::setup::Setup setup = [] {
-    game::session::setup::Setup s;
+  game::shell::setup::Setup setup = [] {
+    game::shell::setup::Setup s;
     s.objective = 2;
     s.territory = 11;
     s.wealth = 22;

@@ -44,8 +44,8 @@ struct NewSessions : ::testing::Test {
   game::shell::crt::StateGuard crt;
   StartsSwap<decltype(Starts::start_scenario)> scenario{&Starts::start_scenario, &record_scenario};
   StartsSwap<decltype(Starts::start_tutorial)> tutorial{&Starts::start_tutorial, &record_tutorial};
-  game::session::setup::Leader leader = [] {
-    auto l = game::session::setup::Leader::standard();
+  game::shell::setup::Leader leader = [] {
+    auto l = game::shell::setup::Leader::standard();
     l.first = "Ada";
     l.face_bits = 0x1FFFF;
     return l;
@@ -92,8 +92,8 @@ TEST_F(NewSessions, ANameOfNoEntryIsLoadedAsAFile) {
 
   auto plain = Session::new_game(in.game, "Scenario0.tut");
   ASSERT_TRUE(plain) << plain.error();
-  EXPECT_EQ(plain->launch.leader, game::session::setup::Leader::standard());
-  EXPECT_EQ(plain->leader, game::session::setup::Leader::standard().details());
+  EXPECT_EQ(plain->launch.leader, game::shell::setup::Leader::standard());
+  EXPECT_EQ(plain->leader, game::shell::setup::Leader::standard().details());
   EXPECT_EQ(started.calls, 2);
 
   auto missing = Session::new_game_with(in.game, "Nowhere", leader);

@@ -7,7 +7,7 @@
 #include "formats/save/write.hpp"
 #include "game/session/save_out.hpp"
 #include "game/session/session.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
 #include "support/bytes.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
@@ -19,7 +19,7 @@ namespace {
 using namespace game::session;
 using game::session::save_out::PassThrough;
 using game::session::save_out::record;
-using sim::lifecycle::Calls;
+using sim::lifecycle::fix_refs::SaveRepair;
 
 sim::lifecycle::fix_refs::FixCounts no_repair(sim::world::World&) { return {}; }
 
@@ -35,7 +35,8 @@ TEST(SessionSave, LoadedSavesWriteBackByteForByte) {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
-  sim::lifecycle::CallSwap<decltype(Calls::week_fix_references)> repair{&Calls::week_fix_references, &no_repair};
+  base::TableSwap<SaveRepair, decltype(SaveRepair::week_fix_references)> repair{&SaveRepair::week_fix_references,
+                                                                                &no_repair};
   struct Case {
     synth::SaveSpec spec;
     bool with_records;
@@ -89,7 +90,8 @@ TEST(SessionSave, RefusedSaveLeavesTheOldFile) {
   test_support::SynthInstall in;
   test_support::TempDir cwd;
   test_support::ScopedCwd at(cwd.path());
-  sim::lifecycle::CallSwap<decltype(Calls::week_fix_references)> repair{&Calls::week_fix_references, &no_repair};
+  base::TableSwap<SaveRepair, decltype(SaveRepair::week_fix_references)> repair{&SaveRepair::week_fix_references,
+                                                                                &no_repair};
   auto save = synth::make_save(synth::SaveSpec{});
   ASSERT_TRUE(save) << save.error().display();
   auto file = formats::save::write::save_file(*save, std::nullopt);

@@ -6,6 +6,7 @@
 #include "game/shell/crt.hpp"
 #include "game/session/fake_turns.hpp"
 #include "game/session/weekproc.hpp"
+#include "game/ui/person_popup.hpp"
 #include "sim/news/news_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/scoped.hpp"
@@ -67,14 +68,27 @@ TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
   game::ui::person_popup::Popups popups;
   popups.list = {{0}, {1}, {2}, {7}};
   fake.week_ticks = 2;
-  EXPECT_FALSE(s.tick_with(popups));
+  const auto close = [&](sim::world::World& w) { popups.close_all(w); };
+  EXPECT_FALSE(s.tick_with(close));
   EXPECT_EQ(popups.list.size(), 4u);
-  EXPECT_TRUE(s.tick_with(popups));
+  EXPECT_TRUE(s.tick_with(close));
   EXPECT_TRUE(popups.list.empty());
   EXPECT_TRUE(s.week_box);
   EXPECT_EQ(s.world.obj(0).data.part<HoodBase>()->flags, 5u);
   EXPECT_EQ(s.world.obj(1).data.part<HoodBase>()->flags, 5u);
   EXPECT_EQ(s.world.obj(2).data.part<HoodBase>()->flags, 0x00800005u);
+}
+
+// The production turns record a week in the hall of fame only through the
+// recorder the program gives.
+TEST(Session, TheHallOfFameRecordsThroughTheRecorderGiven) {
+  World w;
+  WeekTurns turns(sim::week::week_turn::WeekCalls::standard(), WeekRuns::standard());
+  const HallOfFame before = record_weeks_with(nullptr);
+  EXPECT_EQ(turns.hof_week_end(w, 4), std::nullopt);
+  record_weeks_with([](World&, std::uint8_t ending) -> std::optional<std::size_t> { return ending + 1u; });
+  EXPECT_EQ(turns.hof_week_end(w, 4), 5u);
+  EXPECT_NE(record_weeks_with(before), nullptr);
 }
 
 TEST(Session, CashOfThePlayersGang) {

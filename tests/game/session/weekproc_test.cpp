@@ -7,6 +7,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/session/session.hpp"
+#include "game/ui/msgbox.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -71,7 +72,7 @@ TEST(WeekProcBox, TheWaitingBoxOfTheWorldsGangs) {
 
   game::gfx::Art art;
   WeekProc p;
-  auto box = p.msgbox(art, s, 640, 480);
+  auto box = game::ui::msgbox::waiting_box(art, p, s.world, 640, 480);
   ASSERT_TRUE(box);
   const auto laid = game::ui::msgbox::MsgBox::make(art, 100, 100, 140, 3, waiting_text(0, gangs), 9003);
   EXPECT_EQ(box->lines, laid.lines);
@@ -80,9 +81,9 @@ TEST(WeekProcBox, TheWaitingBoxOfTheWorldsGangs) {
   EXPECT_EQ(box->x, (640 - 140) / 2);
   EXPECT_EQ(box->y, (480 - box->h) >> 1);
   p.step = 8;
-  EXPECT_TRUE(p.msgbox(art, s, 640, 480));
+  EXPECT_TRUE(game::ui::msgbox::waiting_box(art, p, s.world, 640, 480));
   p.step = 9;
-  EXPECT_FALSE(p.msgbox(art, s, 640, 480));
+  EXPECT_FALSE(game::ui::msgbox::waiting_box(art, p, s.world, 640, 480));
 }
 
 TEST(WeekProcBoxDeathTest, AGangSlotWithoutAGangStops) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/fatal.hpp"
+#include "platform/crash_report.hpp"
 #include "support/scoped.hpp"
 
 namespace {
@@ -191,7 +192,7 @@ TEST(CrashReport, OnlyTheNewestReportsAreKept) {
   for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
   auto has = [&](const std::string& name) { return std::count(names.begin(), names.end(), name) == 1; };
   // The new report and the 19 newest old ones.
-  ASSERT_EQ(names.size(), dg::KEEP_REPORTS + 3);
+  ASSERT_EQ(names.size(), platform::crash_report::KEEP_REPORTS + 3);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(has("crash-" + std::to_string(1000 + i) + "-7.log"), i >= 6) << i;
   for (const char* other : {"notes.txt", "crash-12.log", "crash-1-2.log.keep"}) EXPECT_TRUE(has(other)) << other;
 }

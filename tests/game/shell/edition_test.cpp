@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/shell/fixes.hpp"
-#include "game/shell/main.hpp"
 #include "game/shell/registry_fx.hpp"
 #include "platform/win32/display.hpp"
 #include "sim/gangs/gang_difficulty.hpp"

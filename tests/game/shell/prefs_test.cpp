@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/shell/registry_fx.hpp"
-#include "game/session/session_launch.hpp"
+#include "formats/utf8.hpp"
 #include "platform/registry.hpp"
 #include "support/scoped.hpp"
 
@@ -56,7 +56,8 @@ TEST(Prefs, NamesAreLatinOneBytes) {
   EXPECT_EQ(prefs::name_of("Zo\xC3\xAB")[2], 0xEB);
   EXPECT_EQ(prefs::name_str(prefs::name_of("\xF0\x9F\x8E\xB2 dice")), "? dice");
   EXPECT_EQ(prefs::name_str(prefs::name_of("ABCDEFGHIJKLMNOP")), "ABCDEFGHIJKLM");
-  EXPECT_EQ(game::session::session_launch::bytes("\xC3\xA9\xE2\x82\xAC"), (std::vector<std::uint8_t>{233, '?'}));
+  EXPECT_EQ(formats::utf8::to_latin1("\xC3\xA9\xE2\x82\xAC"), (std::vector<std::uint8_t>{233, '?'}));
+  EXPECT_EQ(formats::utf8::to_latin1("a\xE9\xC3"), (std::vector<std::uint8_t>{'a', '?', '?'}));  // ill-formed
 }
 
 TEST(Prefs, LoadedValuesMeetTheirRanges) {

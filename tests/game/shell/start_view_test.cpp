@@ -7,7 +7,7 @@
 
 #include "base/text.hpp"
 #include "game/loop/main_loop.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/news/message_log.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/view_double.hpp"
 
@@ -106,12 +106,11 @@ void log_line(const char* kind, ObjId id, std::uint32_t gang, const sim::world::
 }
 
 TEST(StartView, DemoMessagesForThePlayersGang) {
-  using sim::lifecycle::CallSwap;
-  using sim::lifecycle::Calls;
-  CallSwap attack{&Calls::log_under_attack, +[](sim::world::World&, ObjId id, std::uint32_t gang,
-                                                const sim::world::Pos& at) { log_line("attack", id, gang, at); }};
-  CallSwap fight{&Calls::log_fight, +[](sim::world::World&, ObjId id, std::uint32_t gang,
-                                        const sim::world::Pos& at) { log_line("fight", id, gang, at); }};
+  using sim::news::message_log::GangReports;
+  base::TableSwap attack{&GangReports::under_attack, +[](sim::world::World&, ObjId id, std::uint32_t gang,
+                                                         const sim::world::Pos& at) { log_line("attack", id, gang, at); }};
+  base::TableSwap fight{&GangReports::fight, +[](sim::world::World&, ObjId id, std::uint32_t gang,
+                                                 const sim::world::Pos& at) { log_line("fight", id, gang, at); }};
   struct Case {
     const char* name;
     Class cls;

@@ -3,19 +3,18 @@
 #include <algorithm>
 
 #include "sim/combat/support/bomb_fx.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/squad_enter.hpp"
 
 namespace {
 
 using bomb_fx::ObjId;
-using sim::lifecycle::Calls;
-using sim::lifecycle::CallSwap;
+using sim::orders::squad_enter::Alarms;
 
 thread_local int alarms = 0;
 
 TEST(Bomb, TwentyKilledAtOnceFallAndAreReported) {
-  CallSwap<decltype(Calls::alarm_tile_mode)> count{
-      &Calls::alarm_tile_mode,
+  base::TableSwap<Alarms, decltype(Alarms::alarm_tile_mode)> count{
+      &Alarms::alarm_tile_mode,
       +[](sim::world::World&, sim::people::PeopleRun&, ObjId, std::int16_t, std::int16_t, std::uint8_t, std::uint8_t,
           bool) { ++alarms; }};
   alarms = 0;

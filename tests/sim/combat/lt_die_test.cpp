@@ -2,22 +2,22 @@
 
 #include "../orders/squad_fx.hpp"
 #include "sim/combat/lt_die.hpp"
+#include "sim/news/message_log.hpp"
 #include "sim/people/hood_goals/dying.hpp"
 
 namespace {
 
 using namespace squad_fx;
 using namespace sim::combat::lt_die;
+using sim::news::message_log::GangReports;
 
-// Lieutenant 4 of gang 5 leads hoods 1 and 2 himself; messages and queue
-// clearing are recorded.
+// Lieutenant 4 of gang 5 leads hoods 1 and 2 himself; messages are
+// recorded.
 struct LtFx : Fx {
-  CallSwap<decltype(Calls::log_simple)> msg{
-      &Calls::log_simple, +[](World&, std::uint8_t kind, ObjId id, std::uint32_t gang, const sim::world::Pos& at) {
+  base::TableSwap<GangReports, decltype(GangReports::simple)> msg{
+      &GangReports::simple, +[](World&, std::uint8_t kind, ObjId id, std::uint32_t gang, const sim::world::Pos& at) {
         log("message ", int{kind}, " ", id, " gang ", gang & 31, " at ", at.x, ",", at.y);
       }};
-  CallSwap<decltype(Calls::clear_queue_88)> queue{&Calls::clear_queue_88,
-                                                  +[](World&, ObjId id) { log("clear queue ", id); }};
   LtFx() {
     for (auto& slot : w.gang_slots) slot.gang = GANG;
     auto& l = w.obj_mut(LT);
@@ -126,6 +126,8 @@ TEST(LtDie, StaffAndGangCiviliansLeaveTheirPlaces) {
     fx.w.obj_mut(GANG).children.push_back({"t1a", {LEADER, 3}});
     fx.w.obj_mut(LEADER).owner = Owner{GANG, "t1a"};
     fx.w.obj_mut(LEADER).data.part<person::HoodBase>()->flags = slot;
+    fx.w.obj_mut(LEADER).data.part<person::HoodBase>()->routes = {queued(3, 21, {})};
+    fx.w.obj_mut(LEADER).links.push_back(world_fx::link("routes_88.+0x1C", To{3}, {0, 0, 0}));
     Person c = fx.load(LEADER);
     civilian_die_hood(c, fx.w, fx.run);
     const auto t1a = fx.w.obj(GANG).child_list("t1a");
@@ -133,10 +135,13 @@ TEST(LtDie, StaffAndGangCiviliansLeaveTheirPlaces) {
     EXPECT_FALSE(fx.w.obj(LEADER).owner);
     EXPECT_FALSE(fx.w.obj(LEADER).link("+0x74"));
     EXPECT_EQ(fx.w.game.report.entries.size(), slot == 15 ? 0u : 1u);
+    // His queue and its links go.
+    EXPECT_TRUE(fx.w.obj(LEADER).data.part<person::HoodBase>()->routes.empty());
+    EXPECT_FALSE(fx.w.obj(LEADER).link("routes_88.+0x1C"));
     if (slot == 15)
-      EXPECT_EQ(seen, (std::vector<std::string>{"clear queue 0"}));
+      EXPECT_TRUE(seen.empty());
     else
-      EXPECT_EQ(seen, (std::vector<std::string>{"clear queue 0", "message 1 0 gang 1 at 2,2"}));
+      EXPECT_EQ(seen, (std::vector<std::string>{"message 1 0 gang 1 at 2,2"}));
   }
 }
 

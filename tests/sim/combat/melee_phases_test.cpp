@@ -7,7 +7,6 @@
 
 #include "sim/combat/melee.hpp"
 #include "sim/combat/support/gang_street.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/person.hpp"
 
 namespace {
@@ -15,8 +14,6 @@ namespace {
 namespace mp = sim::combat::melee_phases;
 namespace word = sim::combat::melee::word;
 namespace gk = sim::world::goals::kind;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
 using sim::world::Person;
 using sim::world::goals::Goal;
 using sim::world::object::ObjId;
@@ -139,18 +136,20 @@ TEST(MeleePhases, HoodPhase7) {
   EXPECT_EQ(h.goals.front().kind(), gk::STAND);
 }
 
-// A squad member waiting in phase 7 whose squad is at its meeting point
-// loses his whole queue; away from it, with a member still paired, he
-// keeps it.
+// A squad member waiting in phase 7 whose squad is ready loses his whole
+// queue, though a member is still paired; when that member's fight keeps
+// the squad from being ready, he keeps it.
 TEST(MeleePhases, GangsterPhase7WithoutPartner) {
   for (const bool ready : {true, false}) {
     Fx fx;
-    static bool at_meeting;
-    at_meeting = ready;
-    CallSwap<decltype(Calls::squad_ready)> swap{&Calls::squad_ready,
-                                                +[](const sim::world::World&, ObjId) { return at_meeting; }};
     const auto us = fx.squad(5, 5, 1, 1), them = fx.squad(6, 5, 2, 0);
     fx.goals(us[1], {fight(them[0] + 1)});
+    if (ready) {
+      // On order type 4 the squad test passes the member by.
+      Person member = fx.load(us[1]);
+      member.head->f_10 = 4;
+      fx.run.store(fx.w, member);
+    }
     Person lead = fx.load(us[0]);
     lead.goals = {fight(0, 7), Goal::make(gk::STAND)};
     mp::gangster_phase7(lead, fx.w, fx.run);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "sim/combat/gangster_die.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/order_report.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world_fx.hpp"
@@ -11,8 +11,7 @@
 namespace {
 
 using namespace sim::combat::gangster_die;
-using sim::lifecycle::Calls;
-using sim::lifecycle::CallSwap;
+using sim::orders::order_report::Reports;
 using sim::world::object::Class;
 namespace report = formats::save::report;
 namespace flags = sim::plans::flags;
@@ -207,8 +206,8 @@ TEST(OrderResults, OrderTargetByList) {
 TEST(OrderResults, AttacksReportTheirTargetEvenWhenNothingIsFiled) {
   static std::vector<std::pair<std::uint32_t, std::optional<sim::world::ObjId>>> seen;
   seen.clear();
-  CallSwap<decltype(Calls::gang_part_tile_target)> swap{
-      &Calls::gang_part_tile_target,
+  base::TableSwap<Reports, decltype(Reports::gang_part_tile_target)> swap{
+      &Reports::gang_part_tile_target,
       +[](sim::world::World&, const person::RouteHead&, std::uint32_t result, const sim::world::Person&,
           std::optional<sim::world::ObjId> target) { seen.emplace_back(result, target); }};
   // Employer dead: nothing filed; an unplanned attack is not looked at.

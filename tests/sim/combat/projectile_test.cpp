@@ -9,22 +9,23 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
+#include "sim/combat/building_attack/attacked_at.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/core/trig.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/vehicles/vehicle/sprite_frames.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace {
 
 namespace pj = sim::combat::projectile;
 using pj::Pos;
 using pj::State;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::people::hood_goals::Killings;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -225,13 +226,14 @@ TEST(Projectile, ReachedByTilesAndDistance) {
 TEST(Projectile, WorldStepKillsAttacksAndRemoves) {
   Fx fx;
   calls_seen.clear();
-  CallSwap<decltype(Calls::die)> die{&Calls::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t p) {
+  base::TableSwap<Killings, decltype(Killings::die)> die{&Killings::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t p) {
                                        calls_seen.push_back(base::cat("die ", p));
                                        w.dead.insert(p);
                                      }};
-  CallSwap<decltype(Calls::attacked_at)> hit{
-      &Calls::attacked_at, +[](World&, sim::people::PeopleRun&, std::uint32_t block, std::uint32_t tile,
-                               std::uint8_t kind, bool has, std::uint32_t by) {
+  using Attacks = sim::combat::building_attack::BuildingAttacks;
+  base::TableSwap<Attacks, decltype(Attacks::attacked_at)> hit{
+      &Attacks::attacked_at, +[](World&, sim::people::PeopleRun&, std::uint32_t block, std::uint32_t tile,
+                                 std::uint8_t kind, bool has, std::uint32_t by) {
         calls_seen.push_back(base::cat("attacked_at ", block, " ", tile, " ", kind, " ", has ? 1 : 0, " ", by));
       }};
   const ObjId victim = fx.person(1, 1, 48, 48);

@@ -8,18 +8,10 @@ namespace {
 using namespace squad_fx;
 using namespace sim::combat::arrest_marker;
 
-// The leader's street squad is hoods 2 and 3; drops of street orders are
-// recorded.
-struct StreetCalls {
-  CallSwap<decltype(Calls::street_hoods)> hoods{&Calls::street_hoods,
-                                                +[](const World&, ObjId) { return std::vector<ObjId>{2, 3}; }};
-  CallSwap<decltype(Calls::street_drop_order)> drop{&Calls::street_drop_order,
-                                                    +[](World&, ObjId id) { log("drop ", id); }};
-};
-
+// The leader's street squad is hoods 2 and 3.
 struct StreetFx : Fx {
-  StreetCalls street;
   StreetFx() {
+    w.obj_mut(LEADER).children = {{"hoods", {2, 3}}};
     t.markers.markers.resize(1);
     w.tables.crime_types.resize(8);
     for (std::size_t i = 0; i < 8; ++i) w.tables.crime_types[i].manpower = static_cast<std::int32_t>(i % 4);
@@ -109,13 +101,17 @@ TEST(StreetMarkers, EmptySquadMarkerReleasesItsLeader) {
   m.squad->link_154 = ObjId{5};
   fx.t.markers.person_marker = {{LEADER, 0}, {2, 0}, {3, 0}, {4, 0}};
   set_street_state(fx.w, LEADER, 3);
+  // The street order he drops, with its link.
+  Person leader = fx.with_order(LEADER, 7);
+  fx.store(leader);
+  fx.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{4}, {0, 0, 0}));
   const std::uint16_t counter = *fx.run.route_counter;
   fx.t.markers.squad_tick(fx.w, fx.run, 0);
   EXPECT_TRUE(m.closed);
   EXPECT_TRUE(m.people.empty());
   EXPECT_FALSE(m.squad->leader);
   EXPECT_EQ(*fx.run.route_counter, counter + 3);
-  EXPECT_EQ(seen, (std::vector<std::string>{"drop 0"}));
+  EXPECT_FALSE(fx.load(LEADER).head);
   const auto& o = fx.w.obj(LEADER);
   const auto& queue = o.data.part<person::HoodBase>()->routes;
   ASSERT_EQ(queue.size(), 2u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../orders/squad_fx.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/gangster_die.hpp"
@@ -16,11 +18,8 @@ constexpr ObjId CAR = 6;
 constexpr std::string_view UNEXPECTED = "Gangster_die: successor of an unexpected class";
 constexpr std::string_view KEPT = "Gangster_die: Order_copy keeps the successor's goals";
 
-// The squad of squad_fx with a car 6; the leader's street retirements are
-// recorded.
+// The squad of squad_fx with a car 6.
 struct DieFx : Fx {
-  CallSwap<decltype(Calls::street_retire)> retire{&Calls::street_retire,
-                                                   +[](World&, PeopleRun&, ObjId id) { log("retire ", id); }};
   DieFx() {
     for (auto& slot : w.gang_slots) slot.gang = GANG;
     w.objects.push(world_fx::obj(Class::Car, 90));
@@ -37,6 +36,11 @@ struct DieFx : Fx {
     seen.clear();
   }
   void kill(ObjId id) { w.obj_mut(id).data.actor()->bits_24b = 2; }
+  // Retired off the street: life state 3, once in the graveyard list.
+  bool retired(ObjId id) const {
+    const auto& grave = w.lists.rows[11];
+    return w.obj(id).data.actor()->bits_24b == 3 && std::count(grave.begin(), grave.end(), id) == 1;
+  }
   std::vector<ObjId> list(ObjId id, std::string_view field) {
     const auto l = w.obj(id).child_list(field);
     return {l.begin(), l.end()};
@@ -80,7 +84,8 @@ TEST(Succession, PromotedHoodIsANewGangsterWithoutHisCurrentOrder) {
   for (const auto& c : g.children) lists.push_back(c.field);
   EXPECT_EQ(lists, (std::vector<std::string_view>{"hoods", "cars", "trucks"}));
   EXPECT_EQ(fx.list(LEADER, "hoods"), (std::vector<ObjId>{1, 3}));  // detached
-  EXPECT_EQ(seen, (std::vector<std::string>{"retire 2"}));
+  EXPECT_TRUE(fx.retired(2));
+  EXPECT_TRUE(seen.empty());
   // Only a hood is promoted.
   EXPECT_FALSE(promote(fx.w, fx.run, LT));
   EXPECT_EQ(fx.t.notes.counts[std::string(UNEXPECTED)], 1u);
@@ -172,7 +177,8 @@ TEST(Succession, GangsterShotDeadHandsHisSquadToAPromotedHood) {
   gangster_die(dead, fx.w, fx.run);
   const ObjId heir = static_cast<ObjId>(slots);
   EXPECT_EQ(fx.w.obj(heir).cls, Class::T1C);
-  EXPECT_EQ(seen, (std::vector<std::string>{"retire 2"}));
+  EXPECT_TRUE(fx.retired(2));
+  EXPECT_TRUE(seen.empty());
   EXPECT_EQ(fx.list(heir, "hoods"), (std::vector<ObjId>{1, 3}));
   EXPECT_TRUE(fx.list(LEADER, "hoods").empty());
   EXPECT_EQ(sim::vehicles::car_riders::passengers(fx.w, CAR), (std::vector<ObjId>{heir}));

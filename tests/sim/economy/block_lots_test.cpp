@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sim/support/lot_fx.hpp"
 #include "sim/support/rules_fx.hpp"
 #include "sim/map/tile_controller.hpp"
@@ -208,7 +210,8 @@ TEST(LotBuild, ThreeTileShop) {
   answers().shop3 = false;
   EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 5), LotResult(std::unexpected("size-3 record without a 0x552910 part table")));
   EXPECT_FALSE(controller_of(wd, BLOCK, 6));  // the tiles were freed before the builder ran
-  EXPECT_EQ(logged("retire"), (std::vector<std::string>{cat("retire ", a), cat("retire ", a)}));
+  EXPECT_EQ(wd.obj(a).data.actor()->bits_24b, 3);  // their controller retired, once in the graveyard
+  EXPECT_EQ(std::ranges::count(wd.lists.rows[11], a), 1);
 
   log().clear();
   answers().shop3 = true;
@@ -301,7 +304,8 @@ TEST(LotBuild, ClassOneBuildingAndTheTypeSixBlock) {
   EXPECT_EQ(lot_build(wd, BLOCK, 1, 1, 100), LotResult(std::uint8_t{9}));
   EXPECT_EQ(logged("group1"), (std::vector<std::string>{"group1 4 100"}));
   EXPECT_TRUE(wd.tile_links.find(BLOCK, 13)->f_2c.is_null());
-  EXPECT_TRUE(logged("retire").empty());
+  EXPECT_EQ(wd.obj(a).data.actor()->bits_24b, 0);  // not retired
+  EXPECT_EQ(std::ranges::count(wd.lists.rows[11], a), 0);
   EXPECT_EQ(type_of(wd), 11 + (sim::core::rng::GameRng{advanced(6, 1)}.next() & 3));
 
   log().clear();

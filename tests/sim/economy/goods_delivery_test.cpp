@@ -8,16 +8,17 @@
 #include "base/text.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/economy/goods_ledger.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/tick/run/vehicle_anims.hpp"
 #include "sim/vehicles/vehicle_route/dest.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/vehicles/vehicle_steps.hpp"
 
 namespace {
 
+using sim::vehicles::VehicleSteps;
 namespace gd = sim::economy::goods_delivery;
 namespace gl = sim::economy::goods_ledger;
 namespace rec = formats::save::objects::vehicle;
@@ -465,7 +466,7 @@ struct PeopleFx : RunFx {
   sim::world::map::Map base;
   sim::tick::run::VehicleAnims frames;
   gd::DriveData data{&frames};
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::drive_with)> swap{&sim::lifecycle::Calls::drive_with,
+  base::TableSwap<VehicleSteps, decltype(VehicleSteps::drive_with)> swap{&VehicleSteps::drive_with,
                                                                              &recording_drive};
   PeopleFx() {
     w.objects.push(world_fx::obj(Class::Tram, 5));  // object 4

@@ -318,7 +318,7 @@ TEST(Breakaway, BossDrawnFromThePersonKit) {
   for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(a.fear[k], b.values[k]);
   EXPECT_EQ(a.fear[4], 0);
   EXPECT_EQ(a.game_id, id_after);
-  EXPECT_EQ(t.w.person_counter, id_after);
+  EXPECT_EQ(t.w.person_counter, id_after + 1);  // the id is taken: the next person gets another
   EXPECT_EQ(hb.base.street_kind, b.civilian.work ? 41 : 54);
   EXPECT_EQ(hb.base.bits_64[2], 6);
   EXPECT_EQ(hb.base.bits_64[10], 1);

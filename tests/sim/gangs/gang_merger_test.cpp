@@ -35,7 +35,7 @@ sim::economy::net_worth::NetWorthParts worth_of(const World&, std::uint32_t) {
 struct Fx {
   World w = city_fx::city_of(2, 2);
   ObjId hood = 0, car = 0;
-  gw::CallSwap<decltype(gw::Calls::net_worth)> swap{&gw::Calls::net_worth, &worth_of};
+  base::TableSwap<gw::GangWorth, decltype(gw::GangWorth::net_worth)> swap{&gw::GangWorth::net_worth, &worth_of};
   Fx() {
     for (std::uint8_t g = 0; g < 3; ++g) w.add_object(Class::Gang, ObjData(rules_fx::gang_record(g, 2, 2)));
     gang(0).cash = static_cast<std::uint32_t>(-50);

@@ -329,7 +329,7 @@ sim::economy::net_worth::NetWorthParts worth_of(const World&, std::uint32_t) {
 }
 
 TEST(GangWeekUpdate, LawyerWeeks) {
-  gw::CallSwap<decltype(gw::Calls::net_worth)> swap(&gw::Calls::net_worth, &worth_of);
+  base::TableSwap<gw::GangWorth, decltype(gw::GangWorth::net_worth)> swap(&gw::GangWorth::net_worth, &worth_of);
   worth = 0;
   struct Case {
     const char* name;

@@ -146,20 +146,19 @@ TEST(Release, HeldHoodInACourtStageEvent) {
   mine.b_2 = 1;
   mine.v_5 = 77;
   w.game.chunk16.cases = {other, mine};
-  std::vector<std::pair<bool, std::uint32_t>> asked;
-  static std::vector<std::pair<bool, std::uint32_t>>* seen;
-  static ObjId event;
-  seen = &asked;
-  event = c.event;
-  roster::CallSwap<decltype(roster::Calls::find_event)> swap(&roster::Calls::find_event, +[](const World&, bool police, std::uint32_t id) {
-    seen->emplace_back(police, id);
-    return id == 77 ? std::optional<ObjId>(event) : std::nullopt;
-  });
+  // The FBI holds an event of the same number: a police case is not
+  // looked up there.
+  const ObjId fbi = w.add_object(Class::T22, world_fx::obj(Class::T22).data);
+  w.lists.t22 = fbi;
+  person::CrimeEvent decoy;
+  decoy.event_id = 77;
+  decoy.bits_14a = 5;
+  const ObjId fbi_event = w.add_object(Class::CrimeEvent, ObjData(decoy), Owner{fbi, "events"});
   const std::size_t objects = w.objects.size();
   roster::release(w, GANG, POOL_B);
-  EXPECT_EQ(asked, (std::vector<std::pair<bool, std::uint32_t>>{{false, 12}, {true, 77}}));
   EXPECT_EQ(w.objects.size(), objects);
   EXPECT_EQ(w.obj(c.event).data.get<Class::CrimeEvent>()->bits_14a, 7);
+  EXPECT_EQ(w.obj(fbi_event).data.get<Class::CrimeEvent>()->bits_14a, 5);
   EXPECT_EQ(w.game.chunk16.cases[1].b_0 | w.game.chunk16.cases[1].b_1 << 8, 259);
   EXPECT_EQ(w.game.chunk16.cases[1].b_3, 2);
   EXPECT_EQ(w.game.chunk16.cases[0].b_3, 0);

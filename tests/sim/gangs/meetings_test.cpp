@@ -43,8 +43,10 @@ struct Meeting {
   std::uint16_t serial = 40;
   sim::people::PeopleRun run;
   Seen doubles;
-  meetings::CallSwap<decltype(meetings::Calls::start_goal)> s1{&meetings::Calls::start_goal, &record_start};
-  meetings::CallSwap<decltype(meetings::Calls::pos_random_near)> s2{&meetings::Calls::pos_random_near, &record_search};
+  base::TableSwap<meetings::MeetingServices, decltype(meetings::MeetingServices::start_goal)> s1{
+      &meetings::MeetingServices::start_goal, &record_start};
+  base::TableSwap<meetings::MeetingServices, decltype(meetings::MeetingServices::pos_random_near)> s2{
+      &meetings::MeetingServices::pos_random_near, &record_search};
   ObjId lt2 = 0, lt3 = 0, lt2_hood = 0;
 
   Meeting() {

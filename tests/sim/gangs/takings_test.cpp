@@ -33,15 +33,13 @@ World linked_gang() {
   return w;
 }
 
-thread_local std::vector<ObjId>* found_reports = nullptr;
-void record_found(World&, ObjId id) { found_reports->push_back(id); }
-
-struct Reports {
-  std::vector<ObjId> ids;
-  roster::CallSwap<decltype(roster::Calls::add_found_report)> swap{&roster::Calls::add_found_report, &record_found};
-  Reports() { found_reports = &ids; }
-  ~Reports() { found_reports = nullptr; }
-};
+// The game ids of the persons reported found, in filing order.
+std::vector<std::uint32_t> found_reports(const World& w) {
+  std::vector<std::uint32_t> out;
+  for (const auto& e : w.game.report.entries)
+    if (e.kind == 1) out.push_back(e.v_04);
+  return out;
+}
 
 TEST(MemberWeek, WithoutAGangNothingIsCounted) {
   World w = city_gang();
@@ -69,7 +67,6 @@ TEST(MemberWeek, CountersAndTheWayHome) {
     w.obj_mut(POOL_A).data.part<person::Hood>()->weapon = 3;
     w.obj_mut(POOL_A).links.push_back(Link{"+0x2C", {0, 0, 0}, To{LT}});
     w.obj_mut(POOL_A).links.push_back(Link{"route.+0x1C", {0, 0, 0}, To{LT}});
-    Reports reports;
     Record r;
     takings::member_week(w, POOL_A, r);
     const auto& after = hood_part(w, POOL_A);
@@ -87,7 +84,7 @@ TEST(MemberWeek, CountersAndTheWayHome) {
     EXPECT_EQ(r[Record::MEMBER_WEEKS], 1u);
     EXPECT_EQ(list(w, GANG, "hoods_a"), std::vector<ObjId>{POOL_B});
     EXPECT_EQ(w.lists.rows[5].back(), POOL_A);
-    EXPECT_EQ(reports.ids, std::vector<ObjId>{POOL_A});
+    EXPECT_EQ(found_reports(w), std::vector<std::uint32_t>{w.obj(POOL_A).data.actor()->game_id});
     EXPECT_EQ(w.obj(POOL_A).data.actor()->base.pos, (Pos{3, 4, 10, 20}));
   }
 }
@@ -121,7 +118,6 @@ TEST(MemberWeek, LoyaltyHeldMembersAndTheHeadquarters) {
     h.loyalty = c.loyalty;
     h.base.street_kind = 99;
     if (c.held) h.flags |= 1u << 7;
-    Reports reports;
     Record r;
     takings::member_week(w, POOL_A, r);
     EXPECT_EQ(r[Record::SACKED], c.sacked ? 1u : 0u);
@@ -209,7 +205,6 @@ TEST(GangsterWeek, HoodsPassStopsWhenAHoodLeaves) {
     }
     hood_part(w.obj_mut(hoods[1])).flags |= 1u << 20;  // the second leaves
     w.reindex();
-    Reports reports;
     Record r;
     takings::gangster_week(w, 0, GANGSTER, false, gw6, r);
     EXPECT_EQ(r[Record::GANGSTER_WEEKS], 1u);

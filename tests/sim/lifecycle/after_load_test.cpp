@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
+#include "formats/save/write.hpp"
 #include "load_fx.hpp"
+#include "sim/lifecycle/save_out.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/lifecycle/load_draws.hpp"
 #include "sim/map/map_size.hpp"
@@ -352,6 +357,71 @@ TEST(AfterLoad, LoaderDrawsAreConsumed) {
     for (std::uint32_t i = 0; i < n; ++i) rng.next();
     w = sim::lifecycle::after_game_load_exact(std::move(w));
     EXPECT_EQ(w.rng, rng);
+  }
+}
+
+// ---- game ids after a load -----------------------------------------------------------------
+
+// People and vehicles made after a load take their game ids from the
+// counters: none of them may take an id a loaded object holds, as a save
+// names objects by their ids and the next load would find the loaded one.
+// The synthetic save numbers its objects from 1 (its gangs among the first
+// ids); new hoods go to the hood list, which the load searches before the
+// gangs, then a new car and more hoods. Saved and loaded again, every
+// tile's gang is a gang.
+TEST(AfterLoad, IdsMadeAfterALoadAreNotHeldAndTheSaveLoadsAgain) {
+  auto save = load_fx::save_of({4, 8, 6, true, 1});
+  const auto raw = save.raw;
+  World w = sim::lifecycle::after_game_load(load_fx::load(std::move(save)));
+  std::set<std::uint32_t> held;
+  for (const auto& o : w.objects)
+    if (o.game_id) held.insert(*o.game_id);
+  ASSERT_FALSE(held.empty());
+  EXPECT_GT(w.person_counter, *held.rbegin());
+
+  std::vector<std::uint32_t> made;
+  const auto hood = [&] {
+    p::Hood h;
+    h.base.base.base.base.game_id = w.person_counter++;
+    made.push_back(h.base.base.base.base.game_id);
+    const ObjId id = w.add_object(Class::Hood, ObjData(std::move(h)));
+    w.list_add_unique(4, id);
+  };
+  for (int i = 0; i < 3; ++i) hood();
+  const std::uint32_t car = w.take_vehicle_ids();
+  made.push_back(car);
+  hood();
+  for (std::uint32_t id : made) EXPECT_FALSE(held.contains(id)) << id;
+  EXPECT_EQ(std::set<std::uint32_t>(made.begin(), made.end()).size(), made.size());
+  EXPECT_GT(made.back(), car);  // the person counter moved past the car
+
+  auto file = formats::save::write::save_file(sim::lifecycle::save_out::game_save_with(w, raw, nullptr), std::nullopt);
+  ASSERT_TRUE(file) << file.error().display();
+  auto parsed = formats::save::parse_fan(*file);
+  ASSERT_TRUE(parsed) << parsed.error().display();
+  World again = load_fx::load(std::move(parsed->first));
+  std::size_t gangs = 0;
+  for (const auto& t : again.tile_links.links())
+    if (const auto to = t.f_30.to()) {
+      EXPECT_EQ(again.objects[*to].cls, Class::Gang) << "tile " << int{t.tile} << " of block " << t.block;
+      ++gangs;
+    }
+  EXPECT_GT(gangs, 0u);
+}
+
+// A vehicle's ids follow both counters: the next vehicle id, but never one
+// below the person counter, which then moves past all it took.
+TEST(AfterLoad, VehicleIdsNeverFallBelowThePersonCounter) {
+  struct Case {
+    std::uint32_t vehicles, people, n, first, vehicles_after, people_after;
+  };
+  for (const Case& c : {Case{10, 3, 1, 10, 11, 11}, Case{3, 10, 1, 10, 11, 11}, Case{3, 10, 5, 10, 15, 15},
+                        Case{20, 20, 0, 20, 20, 20}}) {
+    World w;
+    w.next_game_id = c.vehicles;
+    w.person_counter = c.people;
+    EXPECT_EQ(w.take_vehicle_ids(c.n), c.first);
+    EXPECT_EQ(std::pair(w.next_game_id, w.person_counter), std::pair(c.vehicles_after, c.people_after));
   }
 }
 

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "base/thread_table.hpp"
 #include "fix_refs_fx.hpp"
+#include "sim/law/court_week/case_verdict.hpp"
 #include "sim/people/order_chain.hpp"
-#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
 using namespace fix_fx;
 using sim::lifecycle::fix_refs::FixCounts;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
 
 // ---- driver ----
 
@@ -309,7 +308,7 @@ std::uint8_t record_verdict(sim::world::World&, std::size_t i) {
 }
 
 TEST(GangTreeFix, CourtCasesCloseWithoutDrawingOrStayOpenOnVerdictTwo) {
-  CallSwap swap(&Calls::case_verdict, &record_verdict);
+  base::TableSwap swap(&sim::law::court_week::Verdicts::case_verdict, &record_verdict);
   for (std::uint8_t v : {1, 2}) {
     SCOPED_TRACE(int(v));
     asked.clear();

@@ -3,9 +3,11 @@
 #include <cstdlib>
 
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/lifecycle/fix_refs.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "save_out_fx.hpp"
+#include "sim/vehicles/vehicle_leave/save_steps.hpp"
 
 namespace {
 
@@ -13,8 +15,9 @@ using namespace sim::world::object;
 using namespace sim::lifecycle::save_out;
 using save_fx::Maker;
 using save_fx::two_gangs;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::city_gen::new_game::SaveLayout;
+using sim::lifecycle::fix_refs::SaveRepair;
+namespace leave = sim::vehicles::vehicle_leave;
 using sim::world::World;
 namespace city = formats::save::city;
 using sim::world::TileMark;
@@ -125,7 +128,7 @@ sim::world::map::Map week_double(const World& w) {
 }
 
 TEST(WeekMarks, DifferencesStampAndWriteOnlyTheLow24Bits) {
-  CallSwap swap(&Calls::week_map, &week_double);
+  base::TableSwap swap(&leave::SaveSteps::week_map, &week_double);
   World w = one_block();
   w.retired_vehicles.push_back(1);
   week_flags = 0xAB000000;  // only the top byte differs: nothing
@@ -149,7 +152,7 @@ TEST(WeekMarks, DifferencesStampAndWriteOnlyTheLow24Bits) {
 }
 
 TEST(WeekMarks, TraceWithAnEmptySettingToo) {
-  CallSwap swap(&Calls::week_map, &week_double);
+  base::TableSwap swap(&leave::SaveSteps::week_map, &week_double);
   World w = one_block();
   w.retired_vehicles.push_back(1);
   week_flags = 0xAB;
@@ -178,11 +181,12 @@ sim::lifecycle::fix_refs::FixCounts rec_fix(World&) {
 }
 
 struct SaveSteps : testing::Test {
-  CallSwap<void (*)(World&)> layout{&Calls::to_saved_layout, &rec_layout};
-  CallSwap<std::size_t (*)(World&)> orphans{&Calls::clear_orphan_lanes, &rec_orphans};
-  CallSwap<std::size_t (*)(World&)> trim{&Calls::trim_lane_counts, &rec_trim};
-  CallSwap<sim::lifecycle::fix_refs::FixCounts (*)(World&)> fix{&Calls::week_fix_references, &rec_fix};
-  CallSwap<sim::world::map::Map (*)(const World&)> week{&Calls::week_map, &week_double};
+  base::TableSwap<SaveLayout, void (*)(World&)> layout{&SaveLayout::to_saved_layout, &rec_layout};
+  base::TableSwap<leave::SaveSteps, std::size_t (*)(World&)> orphans{&leave::SaveSteps::clear_orphan_lanes, &rec_orphans};
+  base::TableSwap<leave::SaveSteps, std::size_t (*)(World&)> trim{&leave::SaveSteps::trim_lane_counts, &rec_trim};
+  base::TableSwap<SaveRepair, sim::lifecycle::fix_refs::FixCounts (*)(World&)> fix{&SaveRepair::week_fix_references,
+                                                                                 &rec_fix};
+  base::TableSwap<leave::SaveSteps, sim::world::map::Map (*)(const World&)> week{&leave::SaveSteps::week_map, &week_double};
   void SetUp() override {
     steps.clear();
     week_flags = 0;
@@ -244,7 +248,8 @@ TEST_F(SaveSteps, MarksLeftAfterTheRepairChangeOnlyTheOutput) {
   week_flags = 0x55;
   auto quiet = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(quiet.game.city.blocks[0].tiles[3]), 0u);  // nothing was pending
-  CallSwap<sim::lifecycle::fix_refs::FixCounts (*)(World&)> marking{&Calls::week_fix_references, &fix_adds_a_mark};
+  base::TableSwap<SaveRepair, sim::lifecycle::fix_refs::FixCounts (*)(World&)> marking{
+      &SaveRepair::week_fix_references, &fix_adds_a_mark};
   auto s = game_save_with(w, {}, &tick);
   EXPECT_EQ(bits_of(s.game.city.blocks[0].tiles[3]), 0x55u);
   EXPECT_EQ(bits_of(w.game.city.blocks[0].tiles[3]), 0u);

@@ -189,7 +189,21 @@ TEST(Spawn, InformerDoorsFollowPermutationKAndF90TheSecondDraw) {
   Doubles d;
   World wd = people_world();
   wd.saved_layout = true;
-  answers().doors = {o::Pos{10, 11, 1, 2}, o::Pos{20, 21, 3, 4}, std::nullopt, o::Pos{40, 41, 5, 6}};
+  // Four gangs, headquartered at (1 + 5g, 1); gang 2's headquarters has no door.
+  const std::array<std::optional<o::Pos>, 4> doors = {o::Pos{10, 11, 1, 2}, o::Pos{20, 21, 3, 4}, std::nullopt,
+                                                      o::Pos{40, 41, 5, 6}};
+  wd.gang_slots.resize(4);
+  for (std::uint8_t g = 0; g < 4; ++g) {
+    const ObjId gang = wd.add_object(Class::Gang, w::object::ObjData(gang_record(g, 4, 3)));
+    wd.gang_slots[g].gang = gang;
+    const auto x = static_cast<std::int16_t>(1 + 5 * g);
+    wd.obj_mut(gang).data.get<Class::Gang>()->pos_2d0 = o::Pos{x, 1, 48, 48};
+    formats::save::city::body::Kind2 hq;
+    hq.k2.rec_56 = {0xFFFF, 0, 0, 0};
+    if (const auto& at = doors[g])
+      hq.k2.rec_56 = {static_cast<std::uint16_t>(at->x), static_cast<std::uint16_t>(at->y), at->f_4, at->f_5};
+    city_fx::tile(wd, x, 1).body = hq;
+  }
   // civilian_init's three draws, then 27 (permutation 3) and 7.
   wd.rng.state = state_before(state_giving(27, 7), 3);
   const std::uint32_t start = wd.rng.state;

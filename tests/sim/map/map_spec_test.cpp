@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "sim/world/map.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/city_gen/new_city/world_map.hpp"
 #include "sim/map/map_spec.hpp"
 
 namespace {
@@ -156,29 +156,15 @@ TEST(MapFromSpec, Failures) {
   EXPECT_TRUE(sim::map::from_spec("band 0 fe -128"));
 }
 
-TEST(MapFromSpec, JunctionStoresTheComputedBits) {
-  struct Seen {
-    std::uint32_t w = 0, h = 0;
-    std::int32_t x = 0, y = 0;
-    std::vector<std::int32_t> cols, rows;
-  };
-  static thread_local Seen seen;
-  auto bits = [](std::uint32_t w, std::uint32_t h, std::int32_t x, std::int32_t y, std::span<const std::int32_t> cols,
-                 std::span<const std::int32_t> rows) -> std::uint32_t {
-    seen = {w, h, x, y, {cols.begin(), cols.end()}, {rows.begin(), rows.end()}};
-    return 0xA5;
-  };
-  sim::lifecycle::CallSwap swap(&sim::lifecycle::Calls::junction_bits_in, +bits);
-  auto m = sim::map::from_spec("size 2 1\nrow 4 X1:3 S1 S1 S1 S1 S1 S1 S1 S1 S1\njunction 0 4");
+TEST(MapFromSpec, JunctionStoresTheJunctionRulesBits) {
+  auto m = sim::map::from_spec("size 2 1\nrow 4 X1:3 S1 S1 S1 S1 S1 S1 S1 S1 S1\njunction 0 4\njunction 6 4");
   ASSERT_TRUE(m) << m.error();
   EXPECT_EQ(m->tile(0, 4)->flags2c, 0x13u);
-  EXPECT_EQ(m->tile(0, 4)->bits30, 0xA5u);
-  EXPECT_EQ(seen.w, 2u);
-  EXPECT_EQ(seen.h, 1u);
-  EXPECT_EQ(seen.x, 0);
-  EXPECT_EQ(seen.y, 4);
-  EXPECT_EQ(seen.cols, std::vector<std::int32_t>(4, -1));
-  EXPECT_EQ(seen.rows, std::vector<std::int32_t>(4, -1));
+  // (0, 4): the low corner of block column 0, junction 0 + 1 * 41, place 4.
+  EXPECT_EQ(m->tile(0, 4)->bits30, 4u | 41u << 5);
+  // (6, 4): inside block column 1, junction 2 + 1 * 41, place 0.
+  EXPECT_EQ(m->tile(6, 4)->bits30, 43u << 5);
+  EXPECT_EQ(m->tile(6, 4)->bits30, sim::city_gen::new_city::world_map::junction_bits_in(2, 1, 6, 4, {}, {}));
 }
 
 }  // namespace

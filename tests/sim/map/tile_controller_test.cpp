@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sim/support/rules_fx.hpp"
 #include "sim/economy/buildings.hpp"
 
@@ -40,8 +42,8 @@ TEST(TileController, HandingFromALieutenantToAnotherGang) {
   EXPECT_EQ(set_controller(wd, 0, 6, true, GANG2), 1);
   // Undo the lieutenant, mark the tile and the block centre, keep no owner
   // of another gang, and take the ownership over.
-  EXPECT_EQ(log(), (std::vector<std::string>{"forget 0 6 1", "mark 0 6 2", "mark 0 12 2", "gang_index 1",
-                                             "forget 0 6 1", "nibble 0 6 2 0", "mark 0 6 2"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"forget 0 6 1", "mark 0 6 2", "mark 0 12 2", "forget 0 6 1",
+                                             "nibble 0 6 2 0", "mark 0 6 2"}));
   const auto& blk = wd.game.city.blocks[0];
   EXPECT_EQ(blk.v_6a[1], 0);
   EXPECT_FALSE(area(wd, GANG1, 0, 0));
@@ -64,7 +66,7 @@ TEST(TileController, AnOwnerOfTheSameGangStays) {
   set_owner(wd, 0, 6, true, GANG2);
   log().clear();
   set_controller(wd, 0, 6, true, SQUAD);
-  EXPECT_EQ(log(), (std::vector<std::string>{"mark 0 6 2", "mark 0 12 2", "gang_index 2"}));
+  EXPECT_EQ(log(), (std::vector<std::string>{"mark 0 6 2", "mark 0 12 2"}));  // no new owner
   EXPECT_EQ(owner_of(wd, 0, 6), GANG2);
   EXPECT_EQ(wd.game.city.blocks[0].v_6a[2], 2);
 }
@@ -135,7 +137,8 @@ TEST(TileController, AnActorStandsOnTheAnchorAndIsRetiredWhenReplaced) {
   EXPECT_EQ(actor(wd, ACTOR).base.pos.y, 0);
   EXPECT_EQ(actor(wd, ACTOR).f_3e.v, 5);
   set_controller(wd, 1, 6, true, POLICE);
-  EXPECT_EQ(logged("retire"), (std::vector<std::string>{"retire 6"}));
+  EXPECT_EQ(actor(wd, ACTOR).bits_24b, 3);  // retired
+  EXPECT_EQ(std::ranges::count(wd.lists.rows[11], ACTOR), 1);
 }
 
 TEST(TileController, PresenceCountersByGangSlot) {
@@ -205,8 +208,15 @@ TEST(TileController, GiveBusinessOffTheMapDoesNothing) {
     EXPECT_EQ(give_business(wd, x, y, GANG1), 0);
   EXPECT_TRUE(log().empty());
   EXPECT_EQ(give_business(wd, 6, 7, GANG1), 1);
-  EXPECT_EQ(log()[0], "slot_tile 3 11");
   EXPECT_EQ(controller_of(wd, 3, 11), GANG1);
+  // A part of a building hands the business to its main tile: (7, 7) is a
+  // part of (6, 7), tile 11 of block 3.
+  auto& part = city_fx::tile(wd, 7, 7);
+  part.a = 1;
+  part.b = 2;
+  EXPECT_EQ(give_business(wd, 7, 7, GANG2), 1);
+  EXPECT_EQ(controller_of(wd, 3, 11), GANG2);
+  EXPECT_FALSE(controller_of(wd, 3, 12));
 }
 
 TEST(TileController, EndOfAGang) {

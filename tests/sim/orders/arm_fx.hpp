@@ -1,5 +1,5 @@
 #pragma once
-// The week start's arming calls as doubles that record what they were asked.
+// The week start's arming with no scores, recording what it was asked.
 #include <string>
 #include <vector>
 
@@ -9,21 +9,20 @@
 
 namespace arm_fx {
 
-namespace calls = sim::orders::week_start_calls;
+using sim::orders::week_start_calls::Arming;
 using sim::world::World;
 using sim::world::object::ObjId;
+template <class F>
+using ArmingSwap = base::TableSwap<Arming, F>;
 
-// No scores; every weapon handed out recorded.
+// No scores, so no weapon handed out; every lieutenant scored recorded.
 struct Doubles {
   static inline std::vector<std::string> seen;
-  calls::CallSwap<decltype(calls::Calls::lieutenant_scores)> s{
-      &calls::Calls::lieutenant_scores, [](World&, std::uint32_t slot, ObjId lt) {
+  ArmingSwap<decltype(Arming::lieutenant_scores)> s{
+      &Arming::lieutenant_scores, [](World&, std::uint32_t slot, ObjId lt) {
         seen.push_back(base::cat("scores ", slot, " ", lt));
         return std::vector<sim::ai::gang_ai_arm::ArmEntry>{};
       }};
-  calls::CallSwap<decltype(calls::Calls::set_weapon)> weapon{
-      &calls::Calls::set_weapon,
-      [](World&, ObjId id, std::uint8_t code) { seen.push_back(base::cat("weapon ", id, " ", int{code})); }};
   Doubles() { seen.clear(); }
 };
 

@@ -2,16 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "base/thread_table.hpp"
 #include "sim/law/election_week.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/patrol/rider_doors.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/orders/order_state.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "staff_fx.hpp"
+#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
+using sim::people::messages::Delivery;
 using namespace staff_fx;
 namespace law = sim::orders::lawyer_orders;
+using Doors = sim::law::patrol::RiderDoors;
+using GoTo = sim::law::police_car::GoToSteps;
 
 struct Lawyer : Acc {
   Lawyer() : Acc(Class::T1B) {}
@@ -88,18 +95,19 @@ TEST(LawyerLoop, PoliceJobRunsOutInPhaseZeroOnly) {
 }
 
 TEST(LawyerLoop, GoDrivesWhenTheCarIsBetterElseWalks) {
+  // Far from the target (9, 9), with the car far from it too, he drives;
+  // with the car next to it he walks.
   for (bool drives : {true, false}) {
     Lawyer f;
     const ObjId car = f.give_car();
-    thread_local bool drive_now;
-    drive_now = drives;
-    CallSwap<decltype(Calls::drives)> d{&Calls::drives, +[](const sim::world::map::Map&, const Pos&,
-                                                           const std::optional<Pos>&, const Pos&) { return drive_now; }};
-    CallSwap<decltype(Calls::pick_door)> door{&Calls::pick_door,
-                                             +[](World&, ObjId, const Pos&) { return std::uint8_t{2}; }};
-    CallSwap<decltype(Calls::door_pos)> at{&Calls::door_pos,
-                                          +[](const World&, ObjId, std::uint8_t) { return std::optional{Pos::at(8, 5, 10, 20)}; }};
+    f.w.obj_mut(car).data.entity()->pos = drives ? formats::save::objects::Pos{35, 25, 48, 48}
+                                                 : formats::save::objects::Pos{9, 8, 48, 48};
+    base::TableSwap<Doors, decltype(Doors::pick_door)> door{&Doors::pick_door,
+                                                          +[](World&, ObjId, const Pos&) { return std::uint8_t{2}; }};
+    base::TableSwap<Doors, decltype(Doors::door_pos)> at{
+        &Doors::door_pos, +[](const World&, ObjId, std::uint8_t) { return std::optional{Pos::at(8, 5, 10, 20)}; }};
     Person p = f.order(0);
+    if (drives) p.pos = {30, 28, 48, 48};
     seen.clear();
     law::tick(p, f.w, f.run);
     EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
@@ -127,13 +135,14 @@ TEST(LawyerLoop, RideBoardsRidesAndLeavesStoringBeforeEachMapChange) {
   f.w.obj_mut(car).data.entity()->pos = {12, 3, 20, 30};
   thread_local bool open;
   open = false;
-  CallSwap<decltype(Calls::door_open)> o{&Calls::door_open,
-                                        +[](const World&, ObjId, std::uint8_t) { return open; }};
-  CallSwap<decltype(Calls::door_pos)> at{&Calls::door_pos,
-                                        +[](const World&, ObjId, std::uint8_t) { return std::optional{Pos::at(13, 3, 48, 48)}; }};
-  CallSwap<decltype(Calls::go_to_world)> go{&Calls::go_to_world, +[](World&, const sim::world::map::Map&, ObjId c,
-                                                                    Pos& to) { log("drive ", c, " ", to.x, ",", to.y); }};
-  CallSwap<decltype(Calls::deliver_pending)> msg{&Calls::deliver_pending,
+  base::TableSwap<Doors, decltype(Doors::door_open)> o{&Doors::door_open,
+                                                      +[](const World&, ObjId, std::uint8_t) { return open; }};
+  base::TableSwap<Doors, decltype(Doors::door_pos)> at{
+      &Doors::door_pos, +[](const World&, ObjId, std::uint8_t) { return std::optional{Pos::at(13, 3, 48, 48)}; }};
+  base::TableSwap<GoTo, decltype(GoTo::go_to_world)> go{
+      &GoTo::go_to_world,
+      +[](World&, const sim::world::map::Map&, ObjId c, Pos& to) { log("drive ", c, " ", to.x, ",", to.y); }};
+  base::TableSwap<Delivery, decltype(Delivery::deliver_pending)> msg{&Delivery::deliver_pending,
                                                 +[](Person& p, World&, PeopleRun&) { log("deliver ", p.tick_counter); }};
   Person p = f.order(0, 1 << 10);
   auto ride = goal(goals::kind::CAR);

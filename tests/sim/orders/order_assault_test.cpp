@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "base/thread_table.hpp"
+#include "sim/combat/crime_commit.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace {
 
+using sim::people::hood_goals::Killings;
 using namespace sim::orders::order_business;
 using namespace squad_fx;
 namespace city = formats::save::city;
@@ -52,9 +56,9 @@ TEST(AssaultSort, LargestFirstWithOnePivotDrawPerStep) {
 // at object 6; the kills and crimes recorded.
 struct AssaultFx : Fx {
   ObjId victim = 0;
-  CallSwap<decltype(Calls::die)> dies{&Calls::die, +[](World&, PeopleRun&, std::uint32_t id) { log("die ", id); }};
-  CallSwap<decltype(Calls::crime_slot_144)> crimes{
-      &Calls::crime_slot_144, +[](Person& p, World&, PeopleRun&, bool has, ObjId id) -> std::optional<ObjId> {
+  base::TableSwap<Killings, decltype(Killings::die)> dies{&Killings::die, +[](World&, PeopleRun&, std::uint32_t id) { log("die ", id); }};
+  base::TableSwap<sim::combat::crime_commit::Crimes, decltype(sim::combat::crime_commit::Crimes::slot_144)> crimes{
+      &sim::combat::crime_commit::Crimes::slot_144, +[](Person& p, World&, PeopleRun&, bool has, ObjId id) -> std::optional<ObjId> {
         log("crime ", p.id, " ", has, " ", id);
         return std::nullopt;
       }};

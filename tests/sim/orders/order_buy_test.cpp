@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sim/economy/buildings.hpp"
+#include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/orders/order_business.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "sim/orders/order_steps2.hpp"
@@ -151,19 +152,18 @@ TEST(SetGangBit, AnchorBitForLowSlotsWideTableAbove) {
   // (7, 7) is a part of the building anchored at (6, 6).
   auto& part = city_fx::tile(f.w, 7, 7);
   part.kind = 3, part.a = 1, part.b = 1;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> marks;
-  CallSwap<decltype(Calls::tile_mark)> mark{&Calls::tile_mark,
-                                            +[](World&, std::uint32_t b, std::uint32_t t, std::uint32_t g) {
-                                              log("mark ", b, " ", t, " ", g);
-                                            }};
+  f.w.gang_slots.resize(6);  // slots 4 and 5 are wide
   const auto stamps = f.w.game.city.blocks.stamps();
-  seen.clear();
   order_business::set_gang_bit(f.w, 9, 12, 2);
   EXPECT_EQ(f.house(6, 6).bits_28, 0x04);
   EXPECT_EQ(f.house(7, 7).bits_28, 0x00);
   EXPECT_NE(f.w.game.city.blocks.stamps(), stamps);
+  EXPECT_TRUE(f.w.wide_bits.tile_known_bits.empty());
+  // A wide slot is marked in the side table at the anchor (tile 6).
   order_business::set_gang_bit(f.w, 9, 12, 5);
-  EXPECT_EQ(seen, (std::vector<std::string>{"mark 9 6 5"}));
+  EXPECT_TRUE(sim::map::gang_bits::tile_knows(f.w, 9, 6, 5));
+  EXPECT_FALSE(sim::map::gang_bits::tile_knows(f.w, 9, 12, 5));
+  EXPECT_FALSE(sim::map::gang_bits::tile_knows(f.w, 9, 6, 4));
   EXPECT_EQ(f.house(6, 6).bits_28, 0x04);
 }
 

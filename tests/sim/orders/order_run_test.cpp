@@ -9,7 +9,6 @@
 
 #include "base/text.hpp"
 #include "sim/core/draw_probe.hpp"
-#include "sim/orders/week_start_calls.hpp"
 #include "sim/plans/checks.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/plans/week_copies.hpp"
@@ -28,7 +27,6 @@ using plans_fx::Owner;
 using plans_fx::World;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
-namespace calls = sim::orders::week_start_calls;
 
 RouteHead head_of(std::uint8_t kind, std::int16_t x = 3, std::int16_t y = 4) {
   RouteHead h;
@@ -405,15 +403,14 @@ TEST(StartPlans, OneSquadLedByTheLieutenant) {
 using arm_fx::Doubles;
 
 TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
-  Doubles d;
   plans_fx::Ids ids;
   World w = plans_fx::world(&ids);
   static ObjId people[3];
   people[0] = ids.hoods[0];
   people[1] = ids.hoods[1];
   people[2] = ids.lt_a;
-  calls::CallSwap<decltype(calls::Calls::lieutenant_scores)> scores{
-      &calls::Calls::lieutenant_scores, [](World&, std::uint32_t, ObjId) {
+  arm_fx::ArmingSwap<decltype(arm_fx::Arming::lieutenant_scores)> scores{
+      &arm_fx::Arming::lieutenant_scores, [](World&, std::uint32_t, ObjId) {
         return std::vector<sim::ai::gang_ai_arm::ArmEntry>{{5, static_cast<std::int32_t>(people[0])},
                                                            {30, static_cast<std::int32_t>(people[1])},
                                                            {12, static_cast<std::int32_t>(people[2])}};
@@ -421,13 +418,14 @@ TEST(ArmLieutenant, StocksInHandOutOrderBestScoreFirst) {
   auto& r = sim::plans::store::t1f_mut(w, ids.lt_a);
   r.f_184 = 1;
   r.f_188 = 1;
+  for (const ObjId id : people) hood(w, id).weapon = 2;
   const auto got = arm_lieutenant(w, 0, ids.lt_a);
   using Entry = std::pair<ObjId, std::uint8_t>;
   EXPECT_EQ(got, (std::vector<Entry>{{people[1], 10}, {people[2], 9}, {people[0], 0}}));
-  EXPECT_EQ(d.seen, (std::vector<std::string>{base::cat("weapon ", people[1], " 10"),
-                                              base::cat("weapon ", people[2], " 9"),
-                                              base::cat("weapon ", people[0], " 0")}));
-  EXPECT_EQ(r.f_184, 1u);  // the record keeps its stocks
+  EXPECT_EQ(hood(w, people[1]).weapon, 10);
+  EXPECT_EQ(hood(w, people[2]).weapon, 9);
+  EXPECT_EQ(hood(w, people[0]).weapon, 0);
+  EXPECT_EQ(sim::plans::store::t1f_mut(w, ids.lt_a).f_184, 1u);  // the record keeps its stocks
   w.computer_gangs[0] = 1;
   EXPECT_TRUE(arm_lieutenant(w, 0, ids.lt_a).empty());
 }

@@ -9,11 +9,6 @@ namespace {
 using namespace sim::orders::order_steps2;
 using namespace squad_fx;
 
-struct Cleanup {
-  CallSwap<decltype(Calls::schedule_cleanup)> s{&Calls::schedule_cleanup,
-                                                +[](World&, ObjId lt) { log("cleanup ", lt); }};
-};
-
 person::RouteHead order(std::uint8_t type, std::int16_t serial, std::uint16_t flags) {
   person::RouteHead h;
   h.f_10 = type;
@@ -24,7 +19,6 @@ person::RouteHead order(std::uint8_t type, std::int16_t serial, std::uint16_t fl
 }
 
 struct LtFx : Fx {
-  Cleanup cleanup;
   LtFx() {
     w.obj_mut(LT).links.push_back(world_fx::link("+0x74", To{GANG}));
     auto& r = *w.obj_mut(LT).data.get<Class::T1F>();
@@ -56,7 +50,15 @@ TEST(OrderDone, TakingsMoveToTheLieutenantAndTheGangBySwitch) {
     EXPECT_EQ(fx.w.gang_takings[1][0], sw ? 300 : 40);
     EXPECT_EQ(fx.w.gang_takings[1][1], 0);
     EXPECT_EQ(fx.lt().f_179, 1);
-    EXPECT_EQ(seen, std::vector<std::string>{"cleanup 4"});
+  }
+  // The lieutenant's slots are cleaned up after it: a released holder
+  // loses his slot.
+  LtFx freed;
+  freed.w.obj_mut(2).data.part<person::HoodBase>()->flags |= 0x80;
+  order_done_world_with(freed.w, LEADER, LT, order(18, 9, 0), 0);
+  EXPECT_EQ(freed.w.lt_flags[LT] & 2, 2);
+  for (const auto& l : freed.w.obj(LT).links) {
+    if (l.field == "slots.+0") { EXPECT_NE(l.target, Ref(To{2})); }
   }
   LtFx raid;
   order_done_world_with(raid.w, LEADER, LT, order(21, 9, 0), 1);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/thread_table.hpp"
+#include "sim/combat/building_attack/attacked_at.hpp"
+#include "sim/combat/crime_commit.hpp"
+#include "sim/combat/projectile.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
 
@@ -228,8 +232,11 @@ TEST(OwnerHit, AControllerWithoutItsGangIsNoted) {
 // The acts inside a building at (9, 9), recorded: projectiles, building
 // attacks, crimes and the alarms (by count).
 struct ActFx : GuardFx {
-  CallSwap<decltype(Calls::projectile_setup)> setup{
-      &Calls::projectile_setup,
+  using Throws = sim::combat::projectile::Throws;
+  using Attacks = sim::combat::building_attack::BuildingAttacks;
+  using Crimes = sim::combat::crime_commit::Crimes;
+  base::TableSwap<Throws, decltype(Throws::setup)> setup{
+      &Throws::setup,
       +[](std::uint8_t kind, const goals::Pos& from, const std::optional<goals::Pos>& to, bool, std::uint32_t thrower,
           std::uint8_t hits, std::span<const std::int32_t>, const sim::vehicles::vehicle::SpriteFrames&,
           sim::core::rng::GameRng&) {
@@ -237,13 +244,13 @@ struct ActFx : GuardFx {
             thrower, " hits ", hits);
         return sim::combat::projectile::State{};
       }};
-  CallSwap<decltype(Calls::projectile_spawn)> spawn{
-      &Calls::projectile_spawn, +[](World&, const sim::combat::projectile::State&) { return ObjId{0}; }};
-  CallSwap<decltype(Calls::attacked_at)> attacks{
-      &Calls::attacked_at, +[](World&, PeopleRun&, std::uint32_t b, std::uint32_t c, std::uint8_t mode, bool,
-                               std::uint32_t by) { log("attacked ", b, " ", c, " mode ", mode, " by ", by); }};
-  CallSwap<decltype(Calls::crime_slot_144)> crimes{
-      &Calls::crime_slot_144, +[](Person& p, World&, PeopleRun&, bool has, ObjId id) -> std::optional<ObjId> {
+  base::TableSwap<Throws, decltype(Throws::spawn)> spawn{
+      &Throws::spawn, +[](World&, const sim::combat::projectile::State&) { return ObjId{0}; }};
+  base::TableSwap<Attacks, decltype(Attacks::attacked_at)> attacks{
+      &Attacks::attacked_at, +[](World&, PeopleRun&, std::uint32_t b, std::uint32_t c, std::uint8_t mode, bool,
+                                 std::uint32_t by) { log("attacked ", b, " ", c, " mode ", mode, " by ", by); }};
+  base::TableSwap<Crimes, decltype(Crimes::slot_144)> crimes{
+      &Crimes::slot_144, +[](Person& p, World&, PeopleRun&, bool has, ObjId id) -> std::optional<ObjId> {
         log("crime ", p.id, " ", has, " ", id);
         return std::nullopt;
       }};

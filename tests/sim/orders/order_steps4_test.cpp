@@ -5,9 +5,11 @@
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/map/spot.hpp"
 #include "squad_fx.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace {
 
+using sim::people::RouteSteps;
 using namespace sim::orders::order_steps4;
 using namespace squad_fx;
 
@@ -124,8 +126,8 @@ TEST(CancelOrder, ReturningPeopleAreNotCancelled) {
 // (object 6, game id 106), the walks planned recorded.
 struct KidnapFx : MapFx {
   ObjId victim;
-  CallSwap<decltype(Calls::plan_path)> paths{
-      &Calls::plan_path, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const sim::world::Pos&,
+  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> paths{
+      &RouteSteps::plan_path, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const sim::world::Pos&,
                              const sim::world::Pos& to, std::uint8_t mode, std::uint8_t) {
         log("path ", p.id, " to ", to.x, ",", to.y, " mode ", mode);
         return true;

@@ -7,7 +7,6 @@
 
 #include "../world/world_fx.hpp"
 #include "base/text.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/orders/accountant_orders.hpp"
 #include "sim/orders/order_steps4.hpp"
 #include "sim/people/people_run.hpp"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/law/patrol/points.hpp"
 #include "sim/orders/order_steps.hpp"
 #include "walk_fx.hpp"
 
@@ -173,15 +174,26 @@ TEST(BlockWalk, EmptyAreaEndsPatrolAtOnceAndAmbushWithTheSquad) {
 TEST(BlockWalk, PicksAPointWalksAndWaitsThere) {
   Walk f;
   Person p = f.leader(14, fl::WAIT, Pos::at(9, 9, 48, 48));
+  // Bits only past the grid's four cells: every try misses.
   p.head->grid_28 = {2, 2, formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x0F, 0xFF})};
+  auto missed = f.w.rng;
+  sim::law::patrol::point::advance(missed, 2 * 100000);  // two draws a try
   seen.clear();
   block_walk_step(p, f.w, f.run, false);
-  EXPECT_EQ(seen, (std::vector<std::string>{"pick 100000"}));
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(f.w.rng, missed);
   EXPECT_EQ(fl::phase_of(flags_of(p)), 0);
-  picked = Pos::at(6, 5, 48, 48);
+  // Block (0, 0) set (the low bits keep the area from counting as empty):
+  // the squad walks to the point picked there.
+  p.head->grid_28 = {2, 2, formats::save::objects::GridBytes(std::vector<std::uint8_t>{0x8F})};
+  auto rng = f.w.rng;
+  const auto point = sim::law::patrol::point::pick_point(f.map, rng, p.head->grid_28, 100000);
+  ASSERT_TRUE(point);
   seen.clear();
   block_walk_step(p, f.w, f.run, false);
-  EXPECT_EQ(seen, (std::vector<std::string>{"pick 100000", "path 0 6,5 0 0", "copy 0", "start 0"}));
+  const std::string path = base::cat("path 0 ", point->x, ",", point->y, " 0 0");
+  EXPECT_EQ(seen, (std::vector<std::string>{path, "copy 0", "start 0"}));
+  EXPECT_EQ(p.head->pos_14, point->to_saved());
   EXPECT_EQ(fl::phase_of(flags_of(p)), 1);
   // Phase 1 with Wait: the squad waits on the spot; without it, back to phase 0.
   block_walk_step(p, f.w, f.run, false);

@@ -5,19 +5,21 @@
 #include "sim/map/path/street_city.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace {
 
+using sim::people::hood_goals::Killings;
 using namespace sim::orders::squad_enter;
 using namespace squad_fx;
 
 // The squad fixture on a 2 x 2-block city: houses of kind byte 5 inside
 // the blocks, kind byte 0 on the street rings; block 0's cell (1, 1) is
 // controlled by the lieutenant.
-struct Alarms : Fx {
+struct AlarmCity : Fx {
   sim::world::map::Map map = street_fx::street_city({2, 2, -1, {}});
-  CallSwap<decltype(Calls::alarm_tile_mode)> real{&Calls::alarm_tile_mode, &alarm_tile_mode};
-  Alarms() {
+  AlarmSwap<decltype(Alarms::alarm_tile_mode)> real{&Alarms::alarm_tile_mode, &alarm_tile_mode};
+  AlarmCity() {
     w.game.city = city_fx::city_of(2, 2, 1, formats::save::city::body::Kind1{}).game.city;
     for (std::uint32_t y = 0; y < 10; ++y)
       for (std::uint32_t x = 0; x < 10; ++x) {
@@ -43,7 +45,7 @@ TEST(Alarms, StreetAndBuildingAlarmsByMode) {
   // Member 1 stands on the street tile (0, 0) or the house (1, 1).
   for (const auto& c : {Case{0, 0, STREET, true}, Case{0, 0, BUILDING, false}, Case{1, 1, BUILDING, true},
                         Case{1, 1, STREET, false}, Case{1, 1, STREET | BUILDING, true}}) {
-    Alarms f;
+    AlarmCity f;
     f.w.tile_people.join(1, c.x, c.y);
     alarm_tile_mode(f.w, f.run, LEADER, c.x, c.y, 11, c.mode, false);
     const auto& links = f.w.obj(1).links;
@@ -54,7 +56,7 @@ TEST(Alarms, StreetAndBuildingAlarmsByMode) {
 }
 
 TEST(Alarms, SquadGangstersGetPendingMessagesAndTheSourceIsSkipped) {
-  Alarms f;
+  AlarmCity f;
   f.w.tile_people.join(0, 0, 0);
   f.w.tile_people.join(4, 0, 0);
   alarm_tile_mode(f.w, f.run, LEADER, 0, 0, 20, STREET, false);
@@ -68,7 +70,7 @@ TEST(Alarms, SquadGangstersGetPendingMessagesAndTheSourceIsSkipped) {
 }
 
 TEST(Alarms, BuildingAlarmReachesTheControllerOfAnEmptyBuilding) {
-  Alarms f;
+  AlarmCity f;
   f.run.tables.map = &f.map;
   alarm_tile_mode(f.w, f.run, LEADER, 1, 1, 11, BUILDING, false);
   EXPECT_EQ(f.pending(LT), 1u);
@@ -77,7 +79,7 @@ TEST(Alarms, BuildingAlarmReachesTheControllerOfAnEmptyBuilding) {
 }
 
 TEST(Alarms, AreaReachesEveryTileOfTheSquare) {
-  Alarms f;
+  AlarmCity f;
   for (std::int16_t x = 0; x < 3; ++x)
     for (std::int16_t y = 0; y < 3; ++y) f.w.tile_people.join(static_cast<ObjId>(1 + (x + y) % 3), x, y);
   alarm_area(f.w, f.run, LEADER, sim::world::Pos::at(1, 1, 0, 0), 1, STREET | BUILDING, 9);
@@ -90,9 +92,9 @@ namespace {
 
 // A rival squad gangster of gang slot 2 on the squad's target (6, 6),
 // with the attitude toward slot 1 given by his hostility and fear.
-struct Entry : Alarms {
+struct Entry : AlarmCity {
   ObjId rival_gang = 0, rival = 0;
-  CallSwap<decltype(Calls::die)> dies{&Calls::die, +[](World& w, PeopleRun&, std::uint32_t id) {
+  base::TableSwap<Killings, decltype(Killings::die)> dies{&Killings::die, +[](World& w, PeopleRun&, std::uint32_t id) {
                                         log("die ", id);
                                         w.obj_mut(id).data.actor()->bits_24b = 1;
                                       }};

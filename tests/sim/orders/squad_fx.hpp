@@ -6,7 +6,8 @@
 
 #include "../world/world_fx.hpp"
 #include "base/text.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/plans/flags.hpp"
 #include "sim/tick/run/run_tick.hpp"
@@ -14,11 +15,17 @@
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace squad_fx {
 
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::orders::gangster_orders::SquadOrders;
+using sim::orders::squad_enter::Alarms;
+using sim::people::RouteSteps;
+template <class F>
+using SquadOrderSwap = base::TableSwap<SquadOrders, F>;
+template <class F>
+using AlarmSwap = base::TableSwap<Alarms, F>;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::world::World;
@@ -36,15 +43,17 @@ inline void log(const A&... parts) {
 
 // The calls into other subsystems, recorded.
 struct Recorded {
-  CallSwap<decltype(Calls::hood_start_goal)> a{&Calls::hood_start_goal,
+  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> a{&RouteSteps::start_goal,
                                                +[](Person& p, World&, PeopleRun&) { log("start ", p.id); }};
-  CallSwap<decltype(Calls::copy_order_to_squad)> b{&Calls::copy_order_to_squad,
-                                                   +[](Person& p, World&, PeopleRun&) { log("copy ", p.id); }};
-  CallSwap<decltype(Calls::alarm_tile_mode)> c{
-      &Calls::alarm_tile_mode, +[](World&, PeopleRun&, ObjId id, std::int16_t x, std::int16_t y, std::uint8_t k,
-                                   std::uint8_t m, bool now) { log("alarm ", id, " ", x, ",", y, " ", k, " ", m, " ", now); }};
-  CallSwap<decltype(Calls::order_done_world_with)> d{
-      &Calls::order_done_world_with,
+  SquadOrderSwap<decltype(SquadOrders::copy_order_to_squad)> b{
+      &SquadOrders::copy_order_to_squad, +[](Person& p, World&, PeopleRun&) { log("copy ", p.id); }};
+  AlarmSwap<decltype(Alarms::alarm_tile_mode)> c{
+      &Alarms::alarm_tile_mode,
+      +[](World&, PeopleRun&, ObjId id, std::int16_t x, std::int16_t y, std::uint8_t k, std::uint8_t m, bool now) {
+        log("alarm ", id, " ", x, ",", y, " ", k, " ", m, " ", now);
+      }};
+  SquadOrderSwap<decltype(SquadOrders::order_done_world_with)> d{
+      &SquadOrders::order_done_world_with,
       +[](World&, ObjId id, ObjId lt, const person::RouteHead& h, std::uint8_t sw) {
         log("done ", id, " lt ", lt, " type ", h.f_10, " switch ", sw);
       }};

@@ -2,11 +2,15 @@
 
 #include <map>
 
+#include "base/thread_table.hpp"
+#include "sim/combat/attack/turf.hpp"
 #include "sim/orders/gangster_react.hpp"
 #include "squad_fx.hpp"
+#include "sim/people/hood_steps.hpp"
 
 namespace {
 
+using sim::people::HoodSteps;
 using namespace sim::orders::gangster_orders;
 using namespace squad_fx;
 namespace fc = sim::combat::fight_counts;
@@ -40,10 +44,11 @@ struct FakeCounts : ReactCounts {
 };
 
 struct Attacks {
-  CallSwap<decltype(Calls::gangster_attack)> a{
-      &Calls::gangster_attack,
+  using Squad = sim::combat::attack::SquadAttacks;
+  base::TableSwap<Squad, decltype(Squad::gangster_attack)> a{
+      &Squad::gangster_attack,
       +[](Person& p, World&, PeopleRun&, bool found, ObjId t) { log("attack ", p.id, " ", found, " ", t); }};
-  CallSwap<decltype(Calls::find_enemy)> e{&Calls::find_enemy,
+  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> e{&HoodSteps::find_enemy,
                                           +[](Person&, World&, PeopleRun&, std::uint32_t) -> std::optional<ObjId> {
                                             log("find");
                                             return std::nullopt;

@@ -1,41 +1,29 @@
 #pragma once
-// The squad fixture on a street city, with paths, drive tests and area
-// points recorded.
+// The squad fixture on a street city, with paths recorded.
 #include <optional>
 
 #include "sim/map/path/street_city.hpp"
 #include "sim/support/city_fx.hpp"
 #include "squad_fx.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace walk_fx {
 
+using sim::people::RouteSteps;
 using namespace squad_fx;
 using sim::world::Pos;
 
-inline thread_local std::optional<Pos> picked;
-
 // The squad fixture on a street city of 8 x 6 blocks whose saved city has
 // houses everywhere; block 1's cell (1, 1) belongs to the squad's gang.
-// Paths, drive tests and area points are recorded.
+// Paths are recorded.
 struct Walk : Fx {
   sim::world::map::Map map = street_fx::street_city({8, 6, -1, {}});
-  CallSwap<decltype(Calls::plan_path)> path{
-      &Calls::plan_path, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos&,
+  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> path{
+      &RouteSteps::plan_path, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, Person& p, const Pos&,
                              const Pos& to, std::uint8_t mode, std::uint8_t legs) {
         log("path ", p.id, " ", to.x, ",", to.y, " ", mode, " ", legs);
         p.goals.push_front(goal(goals::kind::WALK));
         return true;
-      }};
-  CallSwap<decltype(Calls::pick_point)> pick{
-      &Calls::pick_point, +[](const sim::world::map::Map&, sim::core::rng::GameRng&,
-                              const formats::save::objects::BitGrid&, std::uint32_t tries) {
-        log("pick ", tries);
-        return picked;
-      }};
-  CallSwap<decltype(Calls::drives)> drives{
-      &Calls::drives, +[](const sim::world::map::Map&, const Pos&, const std::optional<Pos>&, const Pos&) {
-        log("drives");
-        return false;
       }};
   Walk() {
     run.tables.map = &map;
@@ -47,7 +35,6 @@ struct Walk : Fx {
       m.head.reset();
       store(m);
     }
-    picked.reset();
   }
   Person leader(std::uint8_t type, std::uint16_t flags, Pos target) {
     Person p = with_order(LEADER, type, flags);

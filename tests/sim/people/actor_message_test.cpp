@@ -11,14 +11,15 @@
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/news/message_log.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/sightings.hpp"
 
 namespace {
 
 namespace am = sim::people::actor_message;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::news::message_log::GangReports;
+using sim::people::hood_goals::Sightings;
 using sim::world::World;
 using namespace sim::world::object;
 
@@ -47,10 +48,10 @@ std::uint32_t seed_for(std::uint8_t threshold, bool known, std::uint32_t from = 
 struct Fx {
   World w;
   sim::people::PeopleRun run;
-  CallSwap<decltype(Calls::unseen_by_gang)> d{&Calls::unseen_by_gang, &unseen_by};
-  CallSwap<decltype(Calls::seen_by_gang)> c{&Calls::seen_by_gang, &seen_by};
-  CallSwap<decltype(Calls::log_seen)> a{&Calls::log_seen, &log_seen};
-  CallSwap<decltype(Calls::log_simple)> b{&Calls::log_simple, &log_simple};
+  base::TableSwap<Sightings, decltype(Sightings::unseen_by_gang)> d{&Sightings::unseen_by_gang, &unseen_by};
+  base::TableSwap<Sightings, decltype(Sightings::seen_by_gang)> c{&Sightings::seen_by_gang, &seen_by};
+  base::TableSwap<GangReports, decltype(GangReports::seen)> a{&GangReports::seen, &log_seen};
+  base::TableSwap<GangReports, decltype(GangReports::simple)> b{&GangReports::simple, &log_simple};
 
   Fx() {
     std::vector<Object> objects;

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_table.hpp"
+#include "sim/combat/gang_steps.hpp"
+#include "sim/combat/projectile.hpp"
 #include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
 #include "sim/people/people_run.hpp"
@@ -12,16 +15,21 @@
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/order_steps.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
+#include "sim/people/hood_steps.hpp"
+#include "sim/people/messages/delivery.hpp"
+#include "sim/people/tick_steps.hpp"
 
 namespace {
 
 using namespace sim::people;
 using sim::world::Person;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::people::HoodSteps;
+using sim::people::TickSteps;
+using sim::people::messages::Delivery;
 using sim::world::World;
 using namespace sim::world::object;
 namespace goals = sim::world::goals;
@@ -42,40 +50,51 @@ void log(const A&... parts) {
 // squad_ready `squad_ready`.
 struct Steps {
   using Step = void (*)(Person&, World&, PeopleRun&);
+  using OrderSteps = sim::orders::order_steps::MemberTickSteps;
   template <class F>
-  using Swap = CallSwap<F>;
+  using OrderSwap = base::TableSwap<OrderSteps, F>;
+  using Alarms = sim::orders::squad_enter::Alarms;
+  using Gang = sim::combat::GangSteps;
+  template <class F>
+  using GangSwap = base::TableSwap<Gang, F>;
+  using Throws = sim::combat::projectile::Throws;
+  template <class F>
+  using ThrowSwap = base::TableSwap<Throws, F>;
 
-  Swap<Step> a{&Calls::begin_dying, +[](Person& p, World&, PeopleRun&) { log("begin_dying ", p.id); }};
-  Swap<Step> b{&Calls::shoot_tick, +[](Person& p, World&, PeopleRun&) { log("shoot_tick ", p.id); }};
-  Swap<Step> c{&Calls::hood_die_tick, +[](Person& p, World&, PeopleRun&) { log("hood_die_tick ", p.id); }};
-  Swap<Step> d{&Calls::hood_tail_tick, +[](Person& p, World&, PeopleRun&) { log("hood_tail_tick ", p.id); }};
-  Swap<Step> e{&Calls::hood_phase7, +[](Person& p, World&, PeopleRun&) { log("hood_phase7 ", p.id); }};
-  Swap<Step> f{&Calls::gangster_phase7, +[](Person& p, World&, PeopleRun&) { log("gangster_phase7 ", p.id); }};
-  Swap<Step> g{&Calls::slot_138, +[](Person& p, World&, PeopleRun&) { log("slot_138 ", p.id); }};
-  Swap<Step> h{&Calls::prune_and_look, +[](Person& p, World&, PeopleRun&) { log("prune_and_look ", p.id); }};
-  Swap<Step> i{&Calls::order_step, +[](Person& p, World&, PeopleRun&) { log("order_step ", p.id); }};
-  Swap<Step> j{&Calls::gangster_tail_tick, +[](Person& p, World&, PeopleRun&) { log("gangster_tail_tick ", p.id); }};
-  Swap<Step> k{&Calls::gangster_tail_tick_other,
-               +[](Person& p, World&, PeopleRun&) { log("gangster_tail_tick_other ", p.id); }};
-  Swap<Step> l{&Calls::street_no_order, +[](Person& p, World&, PeopleRun&) { log("street_no_order ", p.id); }};
-  Swap<decltype(Calls::street_done_with_order)> m{&Calls::street_done_with_order,
-                                                  +[](Person& p, World&, PeopleRun&) {
-                                                    log("street_done ", p.id);
-                                                    return done_with_order;
-                                                  }};
-  Swap<decltype(Calls::squad_ready)> n{&Calls::squad_ready, +[](const World&, ObjId id) {
-                                         log("squad_ready ", id);
-                                         return squad_ready;
-                                       }};
-  Swap<decltype(Calls::find_enemy)> o{&Calls::find_enemy, +[](Person& p, World&, PeopleRun&, std::uint32_t extra) {
+  base::TableSwap<HoodSteps, Step> a{&HoodSteps::begin_dying, +[](Person& p, World&, PeopleRun&) { log("begin_dying ", p.id); }};
+  base::TableSwap<HoodSteps, Step> b{&HoodSteps::shoot_tick, +[](Person& p, World&, PeopleRun&) { log("shoot_tick ", p.id); }};
+  base::TableSwap<HoodSteps, Step> c{&HoodSteps::hood_die_tick, +[](Person& p, World&, PeopleRun&) { log("hood_die_tick ", p.id); }};
+  base::TableSwap<HoodSteps, Step> d{&HoodSteps::hood_tail_tick, +[](Person& p, World&, PeopleRun&) { log("hood_tail_tick ", p.id); }};
+  GangSwap<Step> e{&Gang::hood_phase7, +[](Person& p, World&, PeopleRun&) { log("hood_phase7 ", p.id); }};
+  GangSwap<Step> f{&Gang::gangster_phase7, +[](Person& p, World&, PeopleRun&) { log("gangster_phase7 ", p.id); }};
+  base::TableSwap<HoodSteps, Step> g{&HoodSteps::slot_138, +[](Person& p, World&, PeopleRun&) { log("slot_138 ", p.id); }};
+  base::TableSwap<HoodSteps, Step> h{&HoodSteps::prune_and_look, +[](Person& p, World&, PeopleRun&) { log("prune_and_look ", p.id); }};
+  OrderSwap<Step> i{&OrderSteps::step, +[](Person& p, World&, PeopleRun&) { log("order_step ", p.id); }};
+  OrderSwap<Step> j{&OrderSteps::gangster_tail_tick,
+                    +[](Person& p, World&, PeopleRun&) { log("gangster_tail_tick ", p.id); }};
+  OrderSwap<Step> k{&OrderSteps::gangster_tail_tick_other,
+                    +[](Person& p, World&, PeopleRun&) { log("gangster_tail_tick_other ", p.id); }};
+  GangSwap<Step> l{&Gang::street_no_order, +[](Person& p, World&, PeopleRun&) { log("street_no_order ", p.id); }};
+  GangSwap<decltype(Gang::street_done_with_order)> m{&Gang::street_done_with_order,
+                                                     +[](Person& p, World&, PeopleRun&) {
+                                                       log("street_done ", p.id);
+                                                       return done_with_order;
+                                                     }};
+  OrderSwap<decltype(OrderSteps::squad_ready)> n{&OrderSteps::squad_ready, +[](const World&, ObjId id) {
+                                                   log("squad_ready ", id);
+                                                   return squad_ready;
+                                                 }};
+  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> o{&HoodSteps::find_enemy, +[](Person& p, World&, PeopleRun&, std::uint32_t extra) {
                                         log("find_enemy ", p.id, " ", extra);
                                         return enemy;
                                       }};
-  Swap<decltype(Calls::alarm_area)> q{
-      &Calls::alarm_area, +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::int16_t a,
-                              std::uint8_t b, std::uint8_t c) { log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c); }};
-  Swap<decltype(Calls::projectile_setup)> r{
-      &Calls::projectile_setup,
+  base::TableSwap<Alarms, decltype(Alarms::alarm_area)> q{
+      &Alarms::alarm_area,
+      +[](World&, PeopleRun&, ObjId id, const sim::world::Pos& at, std::int16_t a, std::uint8_t b, std::uint8_t c) {
+        log("alarm_area ", id, " ", at.x, ",", at.y, " ", a, b, c);
+      }};
+  ThrowSwap<decltype(Throws::setup)> r{
+      &Throws::setup,
       +[](std::uint8_t kind, const sim::world::goals::Pos& from, const std::optional<sim::world::goals::Pos>& to,
           bool has_thrower, std::uint32_t by, std::uint8_t hits, std::span<const std::int32_t>,
           const sim::vehicles::vehicle::SpriteFrames&, sim::core::rng::GameRng&) {
@@ -86,19 +105,18 @@ struct Steps {
         s.thrower = by;
         return s;
       }};
-  Swap<decltype(Calls::projectile_spawn)> s{&Calls::projectile_spawn,
-                                            +[](World&, const sim::combat::projectile::State& p) {
-                                              log("projectile_spawn ", p.thrower, " kind ", p.kind);
-                                              return ObjId{0};
-                                            }};
-  Swap<decltype(Calls::on_message)> t{&Calls::on_message, +[](Person& p, World&, PeopleRun&,
+  ThrowSwap<decltype(Throws::spawn)> s{&Throws::spawn, +[](World&, const sim::combat::projectile::State& p) {
+                                         log("projectile_spawn ", p.thrower, " kind ", p.kind);
+                                         return ObjId{0};
+                                       }};
+  base::TableSwap<Delivery, decltype(Delivery::on_message)> t{&Delivery::on_message, +[](Person& p, World&, PeopleRun&,
                                                               std::optional<ObjId> from, std::uint8_t code) {
                                         log("on_message ", p.id, " from ", from ? static_cast<int>(*from) : -1,
                                             " code ", code);
                                       }};
-  Swap<decltype(Calls::tick_object)> u{&Calls::tick_object,
+  base::TableSwap<TickSteps, decltype(TickSteps::tick_object)> u{&TickSteps::tick_object,
                                        +[](World&, ObjId id, PeopleRun&) { log("tick_object ", id); }};
-  Swap<decltype(Calls::drop_dead_links_world)> v{&Calls::drop_dead_links_world,
+  base::TableSwap<HoodSteps, decltype(HoodSteps::drop_dead_links_world)> v{&HoodSteps::drop_dead_links_world,
                                                  +[](World&, ObjId id) { log("drop_dead_links ", id); }};
 
   Steps() {

@@ -16,12 +16,14 @@
 #include "sim/people/services.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/gangster_orders.hpp"
 #include "sim/world/world.hpp"
 #include "support/street_world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace {
 
+using sim::people::RouteSteps;
 using sim::world::Pos;
 using sim::law::patrol::engine::keep_pace;
 using sim::law::patrol::engine::PaceAnswer;
@@ -184,7 +186,7 @@ TEST(Pace, SquadStopHaltsTheSquad) {
     h->head = sim::people::fresh_route_head(500);
     run.store(w, *h);
   }
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::hood_start_goal)> swap{&sim::lifecycle::Calls::hood_start_goal,
+  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> swap{&RouteSteps::start_goal,
                                                                            &record_start};
   started.clear();
   const std::uint16_t before = *run.route_counter;
@@ -220,7 +222,6 @@ void note_start(sim::world::Person& p, sim::world::World&, people::PeopleRun&) {
 void note_copy(sim::world::Person& p, sim::world::World&, people::PeopleRun&) {
   calls_seen.push_back(base::cat("copy ", p.id));
 }
-void note_clear(sim::world::World&, ObjId id) { calls_seen.push_back(base::cat("clear ", id)); }
 
 sim::world::goals::Goal walk(std::int8_t sx, std::int8_t sy, std::uint8_t path_kind = 0) {
   sim::world::goals::Goal g = sim::world::goals::Goal::make(sim::world::goals::kind::WALK);
@@ -250,11 +251,11 @@ struct Walkers {
   sim::tick::run::TickState t = sim::tick::run::TickState::make(w);
   people::PeopleRun run = sim::tick::run::people_run(t);
   FPos pave{}, off{};
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::hood_start_goal)> a{&sim::lifecycle::Calls::hood_start_goal,
+  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> a{&RouteSteps::start_goal,
                                                                         &note_start};
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::copy_order_to_squad)> b{&sim::lifecycle::Calls::copy_order_to_squad,
-                                                                            &note_copy};
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::clear_queue_88)> c{&sim::lifecycle::Calls::clear_queue_88, &note_clear};
+  base::TableSwap<sim::orders::gangster_orders::SquadOrders,
+                  decltype(sim::orders::gangster_orders::SquadOrders::copy_order_to_squad)>
+      b{&sim::orders::gangster_orders::SquadOrders::copy_order_to_squad, &note_copy};
 
   static sim::world::World street() {
     synth::StreetSpec spec;
@@ -354,18 +355,24 @@ TEST(Pace, FollowerOfADeadLeader) {
     f.link(follower, "+0xA4", leader);
     f.link(follower, "+0x74", gang);
     f.w.dead.insert(leader);
+    // A queued order with its link, which the release clears.
+    f.w.obj_mut(follower).data.part<formats::save::objects::person::HoodBase>()->routes.resize(1);
+    f.link(follower, "routes_88.+0x1C", gang);
     auto p = f.load(follower);
     p.flags64 |= 0x80;
     if (fixed) p.bits_24b = 1;
     sim::people::pace::slot_138(p, f.w, f.run);
+    const auto queued = f.w.obj(follower).data.part<formats::save::objects::person::HoodBase>()->routes.size();
     if (fixed) {
       EXPECT_TRUE(calls_seen.empty());
       EXPECT_EQ(p.flags64 & 0x80, 0x80u);
       EXPECT_TRUE(f.w.obj(follower).link("+0xA4"));
+      EXPECT_EQ(queued, 1u);
       continue;
     }
-    EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("clear ", follower), base::cat("copy ", follower),
-                                                    base::cat("start ", follower)}));
+    EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("copy ", follower), base::cat("start ", follower)}));
+    EXPECT_EQ(queued, 0u);
+    EXPECT_FALSE(f.w.obj(follower).link("routes_88.+0x1C"));
     EXPECT_EQ(p.flags64 & 0x80, 0u);
     EXPECT_FALSE(f.w.obj(follower).link("+0xA4"));
     ASSERT_TRUE(p.head);

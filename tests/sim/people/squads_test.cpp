@@ -13,15 +13,14 @@
 #include "sim/people/tick_object.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/tick_steps.hpp"
 
 namespace {
 
 using namespace sim::people;
 using sim::world::Person;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::people::TickSteps;
 using sim::world::World;
 using world_fx::obj;
 using namespace sim::world::object;
@@ -38,7 +37,7 @@ struct Fx {
   World w;
   sim::tick::run::TickState t;
   PeopleRun run;
-  CallSwap<decltype(Calls::tick_object)> swap{&Calls::tick_object, &record};
+  base::TableSwap<TickSteps, decltype(TickSteps::tick_object)> swap{&TickSteps::tick_object, &record};
 
   explicit Fx(std::vector<Object> objects) : w(world_fx::world_of(std::move(objects))), t(sim::tick::run::TickState::make(w)) {
     run = sim::tick::run::people_run(t);

@@ -12,7 +12,7 @@
 #include "sim/plans/protection.hpp"
 #include "sim/plans/store.hpp"
 #include "sim/plans/week_copies.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/economy/goods_delivery.hpp"
 
 namespace {
 
@@ -23,7 +23,7 @@ using plans_fx::draws_between;
 using plans_fx::plan_links;
 using store::OrderCard;
 using StringList = std::vector<std::string>;
-using sim::lifecycle::CallSwap;
+using sim::economy::goods_delivery::PlanExports;
 
 // Export deliveries and their trucks, recorded.
 struct Exports {
@@ -40,8 +40,9 @@ std::vector<ObjId> record_trucks(sim::economy::goods_delivery::NewLoads& l, sim:
 }
 struct Recorded {
   Exports log;
-  CallSwap<decltype(sim::lifecycle::Calls::export_good_on)> a{&sim::lifecycle::Calls::export_good_on, &record_export};
-  CallSwap<decltype(sim::lifecycle::Calls::finish_new_trucks)> b{&sim::lifecycle::Calls::finish_new_trucks, &record_trucks};
+  base::TableSwap<PlanExports, decltype(PlanExports::export_good_on)> a{&PlanExports::export_good_on, &record_export};
+  base::TableSwap<PlanExports, decltype(PlanExports::finish_new_trucks)> b{&PlanExports::finish_new_trucks,
+                                                                          &record_trucks};
   Recorded() { recording = &log; }
   ~Recorded() { recording = nullptr; }
 };

@@ -10,7 +10,6 @@
 #include "base/text.hpp"
 #include "sim/ai/gang_ai.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
-#include "sim/orders/week_start_calls.hpp"
 #include "formats/save/write.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/plans/store.hpp"
@@ -31,7 +30,6 @@ using plans_fx::Owner;
 using plans_fx::World;
 namespace o = formats::save::objects;
 namespace p = formats::save::objects::person;
-namespace calls = sim::orders::week_start_calls;
 
 p::Gang& gang(World& w, ObjId g) { return *w.obj_mut(g).data.get<Class::Gang>(); }
 

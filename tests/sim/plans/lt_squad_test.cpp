@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "sim/plans/plans_fx.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/lifecycle/remove_object.hpp"
 
 namespace {

@@ -10,12 +10,15 @@
 #include "base/text.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/people/tick_steps.hpp"
+#include "sim/vehicles/vehicle_steps.hpp"
 
 namespace tick_fx {
 
+using sim::people::TickSteps;
+using sim::vehicles::VehicleSteps;
 using sim::world::object::ObjId;
 
 inline std::vector<std::string>& phase_log() {
@@ -66,9 +69,6 @@ class EmptySteps {
   EmptySteps() = default;
 
  private:
-  using Calls = sim::lifecycle::Calls;
-  template <class F>
-  using Swap = sim::lifecycle::CallSwap<F>;
   static void tick_object(sim::world::World&, ObjId id, sim::people::PeopleRun&) { note("tick_object ", id); }
   static void actor_tick(sim::world::World&, ObjId id, sim::people::PeopleRun&) { note("actor_tick ", id); }
   static void gang_tick(sim::world::World&, ObjId id, sim::people::PeopleRun&) { note("gang_tick ", id); }
@@ -83,12 +83,12 @@ class EmptySteps {
     note("play ", x, ",", y, " ", kind);
   }
 
-  Swap<decltype(Calls::tick_object)> a_{&Calls::tick_object, &tick_object};
-  Swap<decltype(Calls::actor_tick)> b_{&Calls::actor_tick, &actor_tick};
-  Swap<decltype(Calls::gang_tick)> c_{&Calls::gang_tick, &gang_tick};
-  Swap<decltype(Calls::drive_with)> d_{&Calls::drive_with, &drive_with};
-  Swap<decltype(Calls::leave_on_map)> h_{&Calls::leave_on_map, &leave_on_map};
-  Swap<decltype(Calls::play_kind)> j_{&Calls::play_kind, &play_kind};
+  base::TableSwap<TickSteps, decltype(TickSteps::tick_object)> a_{&TickSteps::tick_object, &tick_object};
+  base::TableSwap<TickSteps, decltype(TickSteps::actor_tick)> b_{&TickSteps::actor_tick, &actor_tick};
+  base::TableSwap<TickSteps, decltype(TickSteps::gang_tick)> c_{&TickSteps::gang_tick, &gang_tick};
+  base::TableSwap<VehicleSteps, decltype(VehicleSteps::drive_with)> d_{&VehicleSteps::drive_with, &drive_with};
+  base::TableSwap<VehicleSteps, decltype(VehicleSteps::leave_on_map)> h_{&VehicleSteps::leave_on_map, &leave_on_map};
+  base::TableSwap<TickSteps, decltype(TickSteps::play_kind)> j_{&TickSteps::play_kind, &play_kind};
 };
 
 }  // namespace tick_fx

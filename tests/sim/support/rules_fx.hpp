@@ -9,9 +9,17 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
 #include "city_fx.hpp"
+#include "sim/economy/building_construct.hpp"
+#include "sim/economy/building_remove.hpp"
 #include "sim/economy/buildings.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/economy/drift.hpp"
+#include "sim/economy/new_business/looks.hpp"
+#include "sim/law/judge.hpp"
+#include "sim/lifecycle/spawn.hpp"
+#include "sim/map/gang_bits/tiles.hpp"
+#include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
 namespace rules_fx {
@@ -37,7 +45,6 @@ inline std::uint32_t advanced(std::uint32_t s, std::size_t n) {
 
 // Settings the doubles read.
 struct Answers {
-  std::array<std::optional<o::Pos>, 4> doors{};
   sim::week::CtrlInfo ctrl;
   std::function<bool(std::uint32_t, std::uint32_t)> anchor = [](std::uint32_t, std::uint32_t) { return true; };
   std::optional<std::uint32_t> houses = 2;  // lot_houses' block type, none: not built
@@ -77,8 +84,6 @@ inline sim::people::person::CivilianInit civilian_init(sim::world::assets::KitWo
   return r;
 }
 
-
-inline std::array<std::optional<o::Pos>, 4> hq_doors(const w::World&) { return answers().doors; }
 
 inline sim::law::judge::CourtStart court_person_init(sim::world::assets::KitWorld& pw, std::uint8_t kind,
                                                 const sim::law::judge::CourtParams& t, sim::core::rng::GameRng& rng) {
@@ -120,11 +125,6 @@ inline sim::week::CtrlInfo ctrl_info(const w::World&, const w::object::Ref& r) {
   return c;
 }
 
-inline std::uint32_t gang_index(const w::World& wd, ObjId id) {
-  log().push_back(cat("gang_index ", id));
-  return wd.obj(id).data.get<Class::Gang>()->gang_index;
-}
-inline void retire(w::World&, ObjId id) { log().push_back(cat("retire ", id)); }
 inline void set_tile_nibble(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g, std::uint8_t v) {
   log().push_back(cat("nibble ", b, " ", t, " ", g, " ", v));
 }
@@ -134,11 +134,6 @@ inline void tile_forget(w::World&, std::uint32_t b, std::uint32_t t, std::uint32
 inline void tile_know_all(w::World&, std::uint32_t b, std::uint32_t t) { log().push_back(cat("know_all ", b, " ", t)); }
 inline void tile_mark(w::World&, std::uint32_t b, std::uint32_t t, std::uint32_t g) {
   log().push_back(cat("mark ", b, " ", t, " ", g));
-}
-inline std::pair<std::uint32_t, std::uint32_t> controller_slot_tile(const w::World&, const sim::world::map::Map&,
-                                                                    std::uint32_t b, std::uint32_t t) {
-  log().push_back(cat("slot_tile ", b, " ", t));
-  return {b, t};
 }
 inline bool is_anchor(const w::World&, const sim::world::map::Map&, std::uint32_t b, std::uint32_t t) {
   return answers().anchor(b, t);
@@ -226,33 +221,36 @@ inline void business_setup(sim::economy::new_business::BusinessSetup& out, std::
 
 // Every double installed for the scope; the log and answers start fresh.
 struct Doubles {
-  template <class F>
-  using S = sim::lifecycle::CallSwap<F>;
-  using C = sim::lifecycle::Calls;
-  S<decltype(C::civilian_init)> s1{&C::civilian_init, &fake::civilian_init};
-  S<decltype(C::hq_doors)> s3{&C::hq_doors, &fake::hq_doors};
-  S<decltype(C::court_person_init)> s4{&C::court_person_init, &fake::court_person_init};
-  S<decltype(C::court_civilian)> s5{&C::court_civilian, &fake::court_civilian};
-  S<decltype(C::weekly_drift_all)> s6{&C::weekly_drift_all, &fake::weekly_drift_all};
-  S<decltype(C::ctrl_info)> s7{&C::ctrl_info, &fake::ctrl_info};
-  S<decltype(C::gang_index)> s8{&C::gang_index, &fake::gang_index};
-  S<decltype(C::retire)> s9{&C::retire, &fake::retire};
-  S<decltype(C::set_tile_nibble)> s10{&C::set_tile_nibble, &fake::set_tile_nibble};
-  S<decltype(C::tile_forget)> s11{&C::tile_forget, &fake::tile_forget};
-  S<decltype(C::tile_know_all)> s12{&C::tile_know_all, &fake::tile_know_all};
-  S<decltype(C::tile_mark)> s13{&C::tile_mark, &fake::tile_mark};
-  S<decltype(C::controller_slot_tile)> s15{&C::controller_slot_tile, &fake::controller_slot_tile};
-  S<decltype(C::is_anchor)> s16{&C::is_anchor, &fake::is_anchor};
-  S<decltype(C::lot_charity)> s17{&C::lot_charity, &fake::lot_charity};
-  S<decltype(C::lot_shop3)> s18{&C::lot_shop3, &fake::lot_shop3};
-  S<decltype(C::lot_big8)> s19{&C::lot_big8, &fake::lot_big8};
-  S<decltype(C::lot_group1)> s20{&C::lot_group1, &fake::lot_group1};
-  S<decltype(C::lot_houses)> s21{&C::lot_houses, &fake::lot_houses};
-  S<decltype(C::controller_move)> s22{&C::controller_move, &fake::controller_move};
-  S<decltype(C::dock_group_opt)> s23{&C::dock_group_opt, &fake::dock_group_opt};
-  S<decltype(C::look_generate)> s24{&C::look_generate, &fake::look_generate};
-  S<decltype(C::actor_init)> s25{&C::actor_init, &fake::actor_init};
-  S<decltype(C::business_setup)> s26{&C::business_setup, &fake::business_setup};
+  template <class T, class F>
+  using Swap = base::TableSwap<T, F>;
+  using Civilians = sim::lifecycle::spawn::CivilianDraws;
+  using Court = sim::law::judge::CourtSpawn;
+  using Drift = sim::economy::WeeklyDrift;
+  using Ctrl = sim::week::ControllerInfo;
+  using Marks = sim::map::gang_bits::TileMarks;
+  using Anchor = sim::economy::building_remove::AnchorTest;
+  using Lots = sim::economy::building_construct::LotBuilds;
+  using Draws = sim::economy::new_business::BusinessDraws;
+  Swap<Civilians, decltype(Civilians::civilian_init)> s1{&Civilians::civilian_init, &fake::civilian_init};
+  Swap<Court, decltype(Court::court_person_init)> s4{&Court::court_person_init, &fake::court_person_init};
+  Swap<Court, decltype(Court::court_civilian)> s5{&Court::court_civilian, &fake::court_civilian};
+  Swap<Drift, decltype(Drift::weekly_drift_all)> s6{&Drift::weekly_drift_all, &fake::weekly_drift_all};
+  Swap<Ctrl, decltype(Ctrl::ctrl_info)> s7{&Ctrl::ctrl_info, &fake::ctrl_info};
+  Swap<Marks, decltype(Marks::set_tile_nibble)> s10{&Marks::set_tile_nibble, &fake::set_tile_nibble};
+  Swap<Marks, decltype(Marks::tile_forget)> s11{&Marks::tile_forget, &fake::tile_forget};
+  Swap<Marks, decltype(Marks::tile_know_all)> s12{&Marks::tile_know_all, &fake::tile_know_all};
+  Swap<Marks, decltype(Marks::tile_mark)> s13{&Marks::tile_mark, &fake::tile_mark};
+  Swap<Anchor, decltype(Anchor::is_anchor)> s16{&Anchor::is_anchor, &fake::is_anchor};
+  Swap<Lots, decltype(Lots::lot_charity)> s17{&Lots::lot_charity, &fake::lot_charity};
+  Swap<Lots, decltype(Lots::lot_shop3)> s18{&Lots::lot_shop3, &fake::lot_shop3};
+  Swap<Lots, decltype(Lots::lot_big8)> s19{&Lots::lot_big8, &fake::lot_big8};
+  Swap<Lots, decltype(Lots::lot_group1)> s20{&Lots::lot_group1, &fake::lot_group1};
+  Swap<Lots, decltype(Lots::lot_houses)> s21{&Lots::lot_houses, &fake::lot_houses};
+  Swap<Lots, decltype(Lots::controller_move)> s22{&Lots::controller_move, &fake::controller_move};
+  Swap<Lots, decltype(Lots::dock_group_opt)> s23{&Lots::dock_group_opt, &fake::dock_group_opt};
+  Swap<Draws, decltype(Draws::look_generate)> s24{&Draws::look_generate, &fake::look_generate};
+  Swap<Draws, decltype(Draws::actor_init)> s25{&Draws::actor_init, &fake::actor_init};
+  Swap<Draws, decltype(Draws::business_setup)> s26{&Draws::business_setup, &fake::business_setup};
 
   Doubles() {
     log().clear();

@@ -6,12 +6,13 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/tick/run/tick_state.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
+using sim::people::messages::Delivery;
 using namespace world_fx;
 using sim::world::ObjId;
 
@@ -116,7 +117,7 @@ TEST(DeliverOut, TellsTheRidersOfEveryArrivedVehicleInOrder) {
     sim::vehicles::car_riders::set_fix_qz7(fix);
     told.clear();
     leaves.reset();
-    sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::on_message, &record_message};
+    base::TableSwap swap{&Delivery::on_message, &record_message};
     auto w = arrivals();
     sim::tick::run::TickState tick;
     sim::vehicles::car_riders::deliver_out(w, tick);
@@ -131,7 +132,7 @@ TEST(DeliverOut, TellsTheRidersOfEveryArrivedVehicleInOrder) {
 TEST(DeliverOut, ARiderWhoLeavesEndsTheWalkOverItsVehicle) {
   told.clear();
   leaves = 2;
-  sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::on_message, &record_message};
+  base::TableSwap swap{&Delivery::on_message, &record_message};
   auto w = arrivals();
   w.rider_words = {0};
   sim::tick::run::TickState tick;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_table.hpp"
+#include "sim/law/patrol/rider_doors.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "base/text.hpp"
@@ -18,8 +21,8 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/stubs.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace {
 
@@ -30,8 +33,9 @@ using sim::world::goals::Goal;
 using sim::world::goals::GoalList;
 using sim::people::PeopleRun;
 using sim::world::Person;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::people::RouteSteps;
+using Doors = sim::law::patrol::RiderDoors;
+using GoTo = sim::law::police_car::GoToSteps;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -72,10 +76,10 @@ std::optional<Pos> door_at(const World&, ObjId car, std::uint8_t door) {
 }
 
 struct Seams {
-  CallSwap<decltype(Calls::plan_path)> a{&Calls::plan_path, &plan};
-  CallSwap<decltype(Calls::hood_start_goal)> b{&Calls::hood_start_goal, &start};
-  CallSwap<decltype(Calls::go_to_world)> c{&Calls::go_to_world, &go_to};
-  CallSwap<decltype(Calls::door_pos)> d{&Calls::door_pos, &door_pos};
+  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> a{&RouteSteps::plan_path, &plan};
+  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> b{&RouteSteps::start_goal, &start};
+  base::TableSwap<GoTo, decltype(GoTo::go_to_world)> c{&GoTo::go_to_world, &go_to};
+  base::TableSwap<Doors, decltype(Doors::door_pos)> d{&Doors::door_pos, &door_pos};
   Seams() { seen.clear(); }
 };
 
@@ -154,8 +158,8 @@ TEST(GangsterDrive, TheSquadWalksToTheCarGoalWithoutACar) {
 
 TEST(GangsterDrive, WithACarEachWalksToTheDoorPickedForHim) {
   Fx f(true);
-  CallSwap<decltype(Calls::pick_door)> pick{&Calls::pick_door, &pick_door};
-  CallSwap<decltype(Calls::door_pos)> door{&Calls::door_pos, &door_at};
+  base::TableSwap<Doors, decltype(Doors::pick_door)> pick{&Doors::pick_door, &pick_door};
+  base::TableSwap<Doors, decltype(Doors::door_pos)> door{&Doors::door_pos, &door_at};
   next_door = 1;
   const Pos target = Pos::at(12, 13, 48, 48);
   Person leader = f.load(1, {Goal::make(kind::WALK), Goal::make(kind::WALK)});

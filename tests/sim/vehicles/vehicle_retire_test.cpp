@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
+using sim::people::messages::Delivery;
 using namespace world_fx;
 using sim::world::ObjId;
-
-thread_local std::vector<ObjId> detached;
-void record_detach(sim::world::World&, ObjId v) { detached.push_back(v); }
 
 // A gang (0) owning a car (1); a truck (2), a tram (3) and a person (4).
 sim::world::World fleet() {
@@ -26,15 +24,16 @@ sim::world::World fleet() {
   w.gang_slots[0].deliveries = {{1}, {2}, {1}};
   w.gang_slots[1].deliveries = {{1}};
   w.obj_mut(1).links = {link("+0x28", To{4}), link("+0x10", To{0})};
+  w.obj_mut(0).children.push_back({"vehicles", {1}});
+  w.obj_mut(1).owner = Owner{0, "vehicles"};
   return w;
 }
 
 TEST(RetireVehicle, TakesItOutOfEverything) {
-  detached.clear();
-  sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::detach, &record_detach};
   auto w = fleet();
   sim::vehicles::vehicle_retire::retire_vehicle(w, 1, false);
-  EXPECT_EQ(detached, (std::vector<ObjId>{1}));
+  EXPECT_TRUE(w.obj(0).child_list("vehicles").empty());  // it leaves its owner
+  EXPECT_FALSE(w.obj(1).owner);
   EXPECT_EQ(w.lists.rows[13], (std::vector<ObjId>{2, 2}));
   EXPECT_TRUE(w.lists.rows[14].empty());
   EXPECT_EQ(w.gang_slots[0].deliveries, (std::vector<sim::world::Delivery>{{2}}));
@@ -44,19 +43,21 @@ TEST(RetireVehicle, TakesItOutOfEverything) {
   EXPECT_EQ(w.obj(1).links.size(), 2u);  // riders kept without drop_passengers
   EXPECT_TRUE(w.tile_people.off_map.contains(1) || !w.on_map(0, 0));
   EXPECT_TRUE(w.index.dirty);
-  // Twice: nothing more.
+  // Twice: nothing more (listed again, it is not detached again).
+  w.obj_mut(0).children.front().ids = {1};
+  w.obj_mut(1).owner = Owner{0, "vehicles"};
   sim::vehicles::vehicle_retire::retire_vehicle(w, 1, true);
   EXPECT_EQ(w.retired_vehicles, (std::vector<ObjId>{1}));
   EXPECT_EQ(w.lists.rows[11], (std::vector<ObjId>{1}));
-  EXPECT_EQ(detached.size(), 1u);
+  EXPECT_EQ(w.obj(0).child_list("vehicles").size(), 1u);
+  EXPECT_TRUE(w.obj(1).owner);
   EXPECT_EQ(w.obj(1).links.size(), 2u);
   EXPECT_TRUE(sim::vehicles::vehicle_retire::is_retired_vehicle(w, 1));
 }
 
 TEST(RetireVehicle, DropsRidersDeadSlotsAndOtherObjects) {
-  sim::lifecycle::CallSwap swap{&sim::lifecycle::Calls::detach, &record_detach};
   // The riders dropped are not told.
-  sim::lifecycle::CallSwap quiet{&sim::lifecycle::Calls::on_message,
+  base::TableSwap quiet{&Delivery::on_message,
                              +[](sim::world::Person&, sim::world::World&, sim::people::PeopleRun&,
                                  std::optional<ObjId>, std::uint8_t) { ADD_FAILURE() << "a rider was told"; }};
   auto w = fleet();

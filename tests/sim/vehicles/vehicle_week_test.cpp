@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "base/thread_table.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/support/city_fx.hpp"
-#include "sim/law/police_car/go_to_plan.hpp"
 #include "sim/vehicles/vehicle_retire.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -16,8 +16,6 @@ namespace {
 namespace vw = sim::vehicles::vehicle_week;
 namespace rec = formats::save::objects::vehicle;
 using sim::world::Pos;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::Link;
@@ -195,7 +193,7 @@ std::vector<sim::world::TileMark> fake_plan(const sim::world::map::Map&, sim::co
 
 TEST(VehicleWeek, AGoToPlanIsCarriedOut) {
   for (bool marks : {false, true}) {
-    CallSwap swap{&Calls::go_to_plan, &fake_plan};
+    base::TableSwap swap{&sim::law::police_car::GoToSteps::go_to_plan, &fake_plan};
     plan_marks.clear();
     if (marks) plan_marks = {{0x60, 0x40, 6, 4}, {0, 1, -3, 4}};
     Fx fx;
@@ -331,10 +329,7 @@ TEST(PoolCars, TheOldPlaceLosesItsMarks) {
   EXPECT_EQ(fx.tile(5, 5).flags2c & 0xE0, 0x80u);
 }
 
-void no_owner(World&, ObjId) {}
-
 TEST(PoolCars, TheWeekRetiresEveryCar) {
-  CallSwap detach{&Calls::detach, &no_owner};
   Fx fx;
   fx.w.facing_set = {0, 1};
   const auto before = fx.w.rng;

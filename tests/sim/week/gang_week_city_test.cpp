@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "formats/save/objects/gang.hpp"
-#include "sim/economy/takings/lt_week.hpp"
 #include "sim/gangs/gang_week_update.hpp"
+#include "sim/orders/order_report.hpp"
 #include "sim/people/stubs.hpp"
 #include "sim/week/full_city_fx.hpp"
 #include "sim/week/gang_week.hpp"
@@ -38,10 +38,11 @@ WeekServices gang_services() {
 }
 
 TEST(GangWeekCity, EveryGangDoneAndTwoRunsAlike) {
-  sim::gangs::gang_week_update::CallSwap<decltype(sim::gangs::gang_week_update::Calls::net_worth)> nw(
-      &sim::gangs::gang_week_update::Calls::net_worth, &worth);
-  sim::economy::takings::lt_week::CallSwap<decltype(sim::economy::takings::lt_week::Calls::lieutenant_report_orders)>
-      reports(&sim::economy::takings::lt_week::Calls::lieutenant_report_orders, &no_reports);
+  using sim::gangs::gang_week_update::GangWorth;
+  using sim::orders::order_report::Reports;
+  base::TableSwap<GangWorth, decltype(GangWorth::net_worth)> nw(&GangWorth::net_worth, &worth);
+  base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> reports(&Reports::lieutenant_report_orders,
+                                                                               &no_reports);
   std::uint32_t states[2] = {};
   std::vector<std::uint32_t> cash[2];
   for (int run = 0; run < 2; ++run) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -307,6 +309,75 @@ TEST(WeekEnd, HumanGangOutIsEliminatedAfterTheEnding) {
   ASSERT_EQ(labels(r).back(), "Gang_succession (human gang, deferred)");
   EXPECT_EQ(w.week_state.alive[0], 0);  // still in debt after the succession
   EXPECT_EQ(count(r, "HallOfFame_add (front end: game::hof)"), 1u);
+}
+
+// Every gang a stance toward every slot; a gang in debt.
+void every_stance(World& w) {
+  for (std::uint32_t i = 0; i < 4; ++i)
+    for (std::uint32_t j = 0; j < 4; ++j) gang(w, i).stance[j] = 1;
+}
+void in_debt(World& w, std::uint32_t slot) { gang(w, slot).cash = static_cast<std::uint32_t>(-1); }
+
+// The game-end check on what the week end leaves it, four human gangs with
+// the player in slot 0: a rival counts while he is alive and either of the
+// two has a stance toward the other, and a gang in debt leaves the game (its
+// alive flag cleared) before the check. Without a living rival in a stance
+// the game is over with ending 2; a player in debt ends it with 9.
+TEST(WeekEnd, TheGameEndSeesStancesAndTheGangsLeft) {
+  struct Case {
+    const char* what;
+    void (*set)(World&);
+    std::optional<std::uint8_t> ending;
+    std::array<std::uint8_t, 4> alive;
+  };
+  const Case cases[] = {
+      {"no stances", [](World&) {}, 2, {1, 1, 1, 1}},
+      {"every gang a stance toward every slot", [](World& w) { every_stance(w); }, std::nullopt, {1, 1, 1, 1}},
+      {"the player's stance toward one rival", [](World& w) { gang(w, 0).stance[2] = 4; }, std::nullopt, {1, 1, 1, 1}},
+      {"one rival's stance toward the player", [](World& w) { gang(w, 3).stance[0] = 1; }, std::nullopt, {1, 1, 1, 1}},
+      {"stances only between rivals",
+       [](World& w) {
+         every_stance(w);
+         for (std::uint32_t j = 0; j < 4; ++j) gang(w, 0).stance[j] = gang(w, j).stance[0] = 0;
+       },
+       2, {1, 1, 1, 1}},
+      {"stances, the rivals in debt",
+       [](World& w) {
+         every_stance(w);
+         for (std::uint32_t s = 1; s < 4; ++s) in_debt(w, s);
+       },
+       2, {1, 0, 0, 0}},
+      {"stances, one rival left",
+       [](World& w) {
+         every_stance(w);
+         in_debt(w, 1);
+         in_debt(w, 3);
+       },
+       std::nullopt, {1, 0, 1, 0}},
+      {"stances, the player in debt",
+       [](World& w) {
+         every_stance(w);
+         in_debt(w, 0);
+       },
+       9, {0, 1, 1, 1}},
+      {"no stances, every gang in debt", [](World& w) { for (std::uint32_t s = 0; s < 4; ++s) in_debt(w, s); }, 2,
+       {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    World w = city(4);
+    for (std::uint32_t s = 0; s < 4; ++s) gang(w, s).cash = 1000;
+    c.set(w);
+    WeekServices services = doubles();
+    services.game_end_week = WeekServices::standard().game_end_week;
+    std::optional<std::uint8_t> told;
+    const WeekReport r = run_week_with_ending(
+        w, quiet(), [&](World&, std::optional<std::uint8_t> e) { told = e; }, services);
+    EXPECT_EQ(r.game_end, c.ending) << c.what;
+    EXPECT_EQ(told, c.ending) << c.what;
+    std::array<std::uint8_t, 4> alive{};
+    std::copy_n(w.week_state.alive.begin(), 4, alive.begin());
+    EXPECT_EQ(alive, c.alive) << c.what;
+  }
 }
 
 TEST(WeekEnd, ComputerGangOutSuccessionThenOut) {

@@ -8,7 +8,6 @@
 #include "sim/world/pos.hpp"
 #include "sim/support/map_fixtures.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "support/scoped.hpp"
 #include "synth/save.hpp"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "sim/gangs/actions.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
 
@@ -10,9 +9,6 @@ namespace {
 using namespace sim::world::object;
 using sim::world::World;
 namespace rec = formats::save::objects::person;
-
-thread_local std::vector<ObjId> DETACHED;
-void record_detach(World&, ObjId id) { DETACHED.push_back(id); }
 
 // Slots 0 to 2: gangs 1 to 3; then three gangsters (4 to 6) of slots 0, 1
 // and 2, each counted as seen by every gang.
@@ -46,7 +42,6 @@ std::array<std::uint32_t, 3> counts(const World& w, bool own) {
 }
 
 TEST(Retire, SightingsOfAHoodAndOfAnActorGoFromTheGangsThatHeldThem) {
-  sim::lifecycle::CallSwap detach{&sim::lifecycle::Calls::detach, &record_detach};
   {
     // A hood of slot 1 who saw the gangsters of slots 0 and 2.
     World w = sighting_world();
@@ -80,7 +75,6 @@ TEST(Retire, SightingsOfAHoodAndOfAnActorGoFromTheGangsThatHeldThem) {
 }
 
 TEST(Retire, AnAccountantsVehicleGoesToALiveEmployerOnly) {
-  sim::lifecycle::CallSwap detach{&sim::lifecycle::Calls::detach, &record_detach};
   for (bool dead : {false, true}) {
     SCOPED_TRACE(dead ? "dead employer" : "live employer");
     World w = world_fx::world_of({world_fx::obj(Class::Plain), world_fx::obj(Class::Gang)});
@@ -96,8 +90,6 @@ TEST(Retire, AnAccountantsVehicleGoesToALiveEmployerOnly) {
 }
 
 TEST(Retire, LinksRoutesAndListsGoAndTheGraveyardHoldsItOnce) {
-  DETACHED.clear();
-  sim::lifecycle::CallSwap detach{&sim::lifecycle::Calls::detach, &record_detach};
   World w = world_fx::world_of({world_fx::obj(Class::Plain)});
   auto lt = world_fx::blank(Class::T1F);
   auto& r = *lt.get<Class::T1F>();
@@ -105,14 +97,18 @@ TEST(Retire, LinksRoutesAndListsGoAndTheGraveyardHoldsItOnce) {
   r.f_27c = 5;
   r.base.base.base.routes.resize(3);
   r.base.base.base.base.base.route = rec::Route{};
-  const ObjId l = w.add_object(Class::T1F, std::move(lt));
+  const ObjId l = w.add_object(Class::T1F, std::move(lt), Owner{0, "t1f_a"});
   w.obj_mut(l).links = {world_fx::link("slots.+0x14", Ref{}), world_fx::link("+0x74", Ref{}),
                         world_fx::link("route.step", Ref{}), world_fx::link("+0x48", Ref{}),
                         world_fx::link("+0xC0", Ref{}), world_fx::link("+0x68", Ref{})};
   w.lists.rows[8] = {l, l};
+  w.lists.rows[4] = {l};
   sim::gangs::actions::retire(w, l);
   sim::gangs::actions::retire(w, l);
-  EXPECT_EQ(DETACHED, (std::vector<ObjId>{l, l}));
+  // Detached: out of its owner's list and the world's lists 4 to 6.
+  EXPECT_TRUE(w.obj(0).child_list("t1f_a").empty());
+  EXPECT_FALSE(w.obj(l).owner);
+  EXPECT_TRUE(w.lists.rows[4].empty());
   EXPECT_EQ(w.obj(l).links, (std::vector<Link>{world_fx::link("+0x48", Ref{})}));
   const auto& got = *w.obj(l).data.get<Class::T1F>();
   EXPECT_TRUE(got.slots.empty());

@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/edit.hpp"
 #include "sim/world/world.hpp"
 #include "world_fx.hpp"
@@ -11,8 +10,6 @@
 namespace {
 
 using namespace sim::world::object;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
 using sim::world::Delivery;
 using sim::world::GangSlot;
 using sim::world::World;
@@ -26,10 +23,6 @@ Object owned(Class c, std::uint32_t gid, ObjId owner, std::string_view field) {
   o.owner = Owner{owner, field};
   return o;
 }
-
-// A detach double: records each vehicle the retiring lets go of.
-thread_local std::vector<ObjId> detached;
-void record_detach(World&, ObjId v) { detached.push_back(v); }
 
 TEST(AddObject, NumbersSlotsFillsTheOwnerListAndIndexesFirstWins) {
   World w = world_fx::world_of({obj(Class::Gang, 7), obj(Class::Hood, 5)});
@@ -160,7 +153,8 @@ TEST(RemoveObject, Cases) {
        }},
       {"a squad retires its cars and removes its members", 3, false,
        [](const World& w) {
-         EXPECT_EQ(detached, (std::vector<ObjId>{5, 6}));
+         EXPECT_FALSE(w.obj(5).owner);  // the retired cars leave their owner
+         EXPECT_FALSE(w.obj(6).owner);
          EXPECT_EQ(w.lists.rows[11], (std::vector<ObjId>{7, 5, 6}));  // retired into the graveyard
          EXPECT_TRUE(w.is_dead(3));
          EXPECT_TRUE(w.is_dead(4));
@@ -205,8 +199,6 @@ TEST(RemoveObject, Cases) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    detached.clear();
-    CallSwap<decltype(Calls::detach)> swap{&Calls::detach, &record_detach};
     RemovalWorld rw;
     rw.w.index.dirty = c.dirty;
     sim::lifecycle::remove_object(rw.w, c.x);

@@ -5,7 +5,6 @@
 #include <random>
 #include <set>
 
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/support/city_fx.hpp"
 #include "world_fx.hpp"
@@ -14,8 +13,6 @@
 namespace {
 
 using namespace sim::world::object;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
 using sim::world::World;
 using sim::world::tile_people::Tile;
 namespace tp = sim::world::tile_people;

@@ -2,7 +2,7 @@
 
 #include "game/shell/crt.hpp"
 #include "sim/vehicles/car_riders.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/people/sounds.hpp"
 
 namespace game::audio::ambient {
 
@@ -221,7 +221,7 @@ Look person_look(const sim::world::World& w, ObjId id) {
   const auto c = static_cast<std::uint8_t>(o.data.cls());
   if (!e || e->kind < 16 || e->kind > 34 || !a || c < 11 || c > 30) return {};
   Look l;
-  l.gender = sim::lifecycle::calls().gender(w, id);
+  l.gender = sim::people::sounds::gender(w, id);
   l.kind = e->kind;
   l.bits = a->bits_24b & 7;
   l.f_0f = e->f_0f;

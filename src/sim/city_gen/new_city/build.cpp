@@ -15,6 +15,7 @@ std::string BuildError::debug() const {
     case NoPrototype: return "NoPrototype";
     case NoHq: return "NoHq";
     case Population: break;
+    case Layout: return "Layout(" + layout + ")";
   }
   return "Population(" + population.debug() + ")";
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/city_gen/new_game.hpp"
@@ -46,11 +47,19 @@ struct NewGameSettings {
 };
 
 struct BuildError {
-  enum Kind : std::uint8_t { NoAssets, NoPrototype, NoHq, Population };
+  enum Kind : std::uint8_t { NoAssets, NoPrototype, NoHq, Population, Layout };
   Kind kind = NoAssets;
   week::population_week::PopulationError population;  // for Population
+  std::string layout;  // for Layout: what the street plan could not lay out
 
-  // "NoAssets", "NoPrototype", "NoHq" or "Population(NoTemplate(7))".
+  BuildError() = default;
+  BuildError(Kind k, week::population_week::PopulationError p = {}, std::string text = {})
+      : kind(k), population(p), layout(std::move(text)) {}
+
+  // A street plan that cannot be laid out.
+  static BuildError layout_error(std::string text) { return {Layout, {}, std::move(text)}; }
+  // "NoAssets", "NoPrototype", "NoHq", "Population(NoTemplate(7))" or
+  // "Layout(city size 30 x 20: ...)".
   std::string debug() const;
   bool operator==(const BuildError&) const = default;
 };

@@ -73,4 +73,74 @@ std::span<const std::uint8_t> bare(std::span<const std::uint8_t> name) {
   return name.first(static_cast<std::size_t>(end - name.begin()));
 }
 
+namespace {
+std::string_view view_of(std::span<const std::uint8_t> b) {
+  return {reinterpret_cast<const char*>(b.data()), b.size()};
+}
+}  // namespace
+
+NameSet used_names(const Names& list) {
+  NameSet out;
+  for (const auto& n : list) out.insert(view_of(bare(n.bytes)));
+  return out;
+}
+
+std::vector<std::span<const std::uint8_t>> candidates(const Pool& pool, const NameSet& used) {
+  std::vector<std::span<const std::uint8_t>> out;
+  for (const Name& n : pool)
+    if (!used.contains(view_of(n))) out.emplace_back(n);
+  return out;
+}
+
+void dedupe(std::vector<std::span<const std::uint8_t>>& names) {
+  NameSet seen;
+  std::erase_if(names, [&](std::span<const std::uint8_t> n) { return !seen.insert(view_of(n)).second; });
+}
+
+void grow(Names& list, std::size_t n, const Pool& pool, std::uint32_t seed) {
+  if (list.size() >= n) {
+    list.resize(n);
+    return;
+  }
+  const bool zero = !list.empty() && !list.front().bytes.empty() && list.front().bytes.back() == 0;
+  auto made = [&](std::span<const std::uint8_t> bytes) {
+    formats::save::objects::chunks::Str8 s;
+    // With its zero byte the name still fits the saved one-byte length.
+    const std::size_t keep = std::min(bytes.size(), zero ? MAX_NAME - 1 : MAX_NAME);
+    s.bytes.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep));
+    if (zero) s.bytes.push_back(0);
+    return s;
+  };
+  auto names = candidates(pool, used_names(list));
+  dedupe(names);
+  const std::size_t g = names.size();
+  if (g >= 2) {
+    std::uint32_t s = seed | 1;
+    for (std::size_t k = g; k >= 2; --k) {
+      s ^= s << 13;
+      s ^= s >> 17;
+      s ^= s << 5;
+      const std::size_t j = s < k ? s : s % k;
+      std::swap(names[k - 1], names[j]);
+    }
+  }
+  if (g > 0) {
+    for (std::size_t i = 0; list.size() < n; ++i) list.push_back(made(names[i % g]));
+  } else if (!list.empty()) {
+    const std::size_t t = list.size();
+    for (std::size_t i = 0; list.size() < n; ++i) {
+      auto copy = list[i % t];
+      list.push_back(std::move(copy));
+    }
+  } else {
+    list.resize(n);
+  }
+}
+
+void extend(formats::save::misc::StreetNames& names, std::uint32_t cols, std::uint32_t rows, const Pool& vertical,
+            const Pool& horizontal, std::uint32_t seed) {
+  grow(names.x_names, std::size_t{cols} + 1, vertical, seed);
+  grow(names.y_names, std::size_t{rows} + 1, horizontal, (seed << 16) | (seed >> 16));
+}
+
 }  // namespace sim::city_gen::new_city::streets

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -40,5 +42,27 @@ void copy_avenue_names(formats::save::misc::StreetNames& names,
 
 // The name up to its first zero byte.
 std::span<const std::uint8_t> bare(std::span<const std::uint8_t> name);
+
+// ---- growing a city's lists: no draws of the game's generator ----
+
+using Names = std::vector<formats::save::objects::chunks::Str8>;
+using NameSet = std::unordered_set<std::string_view>;
+
+// The bare form of every name in use.
+NameSet used_names(const Names& list);
+// The pool's names that are not in use, in pool order (views of the pool).
+std::vector<std::span<const std::uint8_t>> candidates(const Pool& pool, const NameSet& used);
+// Drops every candidate whose bytes came before, keeping the first of each.
+void dedupe(std::vector<std::span<const std::uint8_t>>& names);
+
+// Lengthens (or cuts) the list to n names: the unused pool names in an
+// order shuffled from the seed, repeating; without any, the list's own
+// names repeating, or empty names. New names end with a zero byte when
+// the list's first name does (cut to MAX_NAME bytes with it).
+void grow(Names& list, std::size_t n, const Pool& pool, std::uint32_t seed);
+// Both lists to a city of cols by rows blocks: the vertical one from the
+// seed, the horizontal one from the seed with its 16-bit halves swapped.
+void extend(formats::save::misc::StreetNames& names, std::uint32_t cols, std::uint32_t rows, const Pool& vertical,
+            const Pool& horizontal, std::uint32_t seed);
 
 }  // namespace sim::city_gen::new_city::streets

@@ -10,7 +10,6 @@
 #include "sim/economy/buildings.hpp"
 #include "sim/gangs/actions.hpp"
 #include "sim/law/patrol/messages.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/map_markers/tick.hpp"
@@ -24,6 +23,7 @@
 #include "sim/world/person.hpp"
 #include "sim/world/tile_class.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace sim::combat::building_attack {
 
@@ -82,7 +82,7 @@ world::Pos tile_centre(const city::Tile& t) {
 // The death notice of a person set on fire, then the fire.
 void burn(world::World& w, people::PeopleRun& run, ObjId id, std::uint8_t kind, bool notice) {
   if (notice) death_report::report_kind6(w, id, kind != 1 ? 1 : 0);
-  lifecycle::calls().set_on_fire(w, run, id);
+  people::hood_goals::killings().set_on_fire(w, run, id);
 }
 
 // A fresh order against the attacker: his position, the fight type.
@@ -179,7 +179,7 @@ void replace_controller(world::World& w, people::PeopleRun& run, ObjId c, const 
   }
   burn(w, run, id, kind, !w.is_dead(id) && life(w, id) == 0);
   w.list_add_unique(0, id);
-  lifecycle::calls().retire(w, c);
+  gangs::actions::retire(w, c);
 }
 
 // Step 7.4: the tile's controller burns when the attack beats him.

@@ -1,8 +1,8 @@
 #include "sim/combat/building_attack/release_home.hpp"
 
+#include "sim/combat/building_attack/controller_slot.hpp"
 #include "sim/world/map.hpp"
 #include "sim/map/tile_controller.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::combat::building_attack {
@@ -18,7 +18,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> actor_release_home(world:
   if (!t || t->kind < 1 || t->kind > 11) return std::nullopt;
   const auto block = static_cast<std::uint32_t>(y / 5 * world.city_width() + x / 5);
   const auto tile = static_cast<std::uint32_t>(y % 5 * 5 + x % 5);
-  const auto [b, k] = lifecycle::calls().controller_slot_tile(world, map, block, tile);
+  const auto [b, k] = combat::building_attack::controller_slot_tile(world, map, block, tile);
   const auto* link = world.tile_links.find(b, k);
   if (!link || link->f_2c.to() != person) return std::nullopt;
   map::tile_controller::set_controller_on(world, nullptr, b, k, false, 0);

@@ -15,12 +15,6 @@ T pick(std::span<const T> list, std::uint32_t draw) {
   return list.empty() ? T{} : list[draw % list.size()];
 }
 
-// A colour from entries 1 onwards; 0 for a list without them.
-std::uint16_t colour(const std::vector<std::uint16_t>& list, std::uint32_t draw) {
-  if (list.size() < 2) return 0;
-  return list[draw % (list.size() - 1) + 1];
-}
-
 const world::LookSequence* sequence(const world::assets::GameAssets& a, std::uint8_t item) {
   return item < a.look_sequences.size() ? &a.look_sequences[item] : nullptr;
 }
@@ -33,6 +27,11 @@ std::span<const std::uint16_t> list_of(const world::LookSequence* s, std::size_t
 std::uint8_t byte(std::int64_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
 }  // namespace
+
+std::uint16_t colour(std::span<const std::uint16_t> list, std::uint32_t draw) {
+  if (list.size() < 2) return 0;
+  return list[draw % (list.size() - 1) + 1];
+}
 
 bool look_generate(const world::assets::AssetViews& views, Look& out, std::uint32_t look_class,
                    std::int32_t kind_offset, std::uint32_t middle, std::uint8_t mode, core::rng::GameRng& rng) {

@@ -6,13 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/thread_table.hpp"
 #include "sim/core/switch.hpp"
 #include "sim/gangs/takings.hpp"
-
-namespace sim::people {
-struct Stubs;
-}
 
 namespace sim::economy::takings::lt_week {
 
@@ -39,16 +34,5 @@ Record book_takings(world::World& world, std::uint32_t slot, bool g8, bool gw6);
 // The walk's marks with the generator's state, while started on this thread.
 void trace_start();
 std::vector<std::pair<std::string, std::uint32_t>> trace_take();
-
-// The walk's calls into code not built everywhere; tests swap entries.
-struct Calls {
-  void (*lieutenant_report_orders)(world::World&, people::Stubs&, ObjId lieutenant);
-  static Calls standard();
-};
-
-inline const Calls& calls() { return base::thread_table<Calls>(); }
-
-template <class F>
-using CallSwap = base::TableSwap<Calls, F>;
 
 }  // namespace sim::economy::takings::lt_week

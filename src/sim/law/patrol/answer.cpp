@@ -8,15 +8,18 @@
 #include "sim/gangs/actions.hpp"
 #include "sim/gangs/roster.hpp"
 #include "sim/law/patrol/arrest/raw.hpp"
+#include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/officer/sight.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/patrol/squad.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/spot.hpp"
+#include "sim/orders/gangster_orders.hpp"
+#include "sim/orders/order_report.hpp"
 #include "sim/orders/order_steps4.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
@@ -26,6 +29,8 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/plans/lt_squad.hpp"
 #include "sim/world/world.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::law::patrol::answer {
 
@@ -58,7 +63,8 @@ std::uint8_t gang_slot(const World& w, ObjId id) {
 void arrest_message(World& w, std::uint8_t kind, ObjId person) {
   const std::uint32_t status = officer::status_word(w, person);
   if ((status & 0x1F) == NO_GANG) return;
-  lifecycle::calls().log_simple(w, kind, person, status, world::Pos::from_saved(w.obj(person).data.entity()->pos));
+  news::message_log::gang_reports().simple(w, kind, person, status,
+                                           world::Pos::from_saved(w.obj(person).data.entity()->pos));
 }
 
 std::optional<std::size_t> marker_of(const PeopleRun& run, ObjId id) {
@@ -75,7 +81,7 @@ void to_marker(Person& p, World& w, PeopleRun& run, std::size_t index, ObjId arr
   const world::Pos at = run.tables.map ? map::spot::next_spot(spot, *run.tables.map, w.rng) : spot.pos;
   officer::push_watch(p.goals, 0, WATCH_TICKS, arrester);
   if (run.tables.map)
-    lifecycle::calls().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), at, 0, 0);
+    people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), at, 0, 0);
 }
 
 // A gang person's fresh order, numbered from the run's counter.
@@ -155,7 +161,7 @@ bool hoodbase_arrest(ObjId arrester, World& w, PeopleRun& run, ObjId target) {
   arrest::raw::set_arrested(w, target);
   arrest_message(w, MSG_ARRESTED, target);
   if (officer::record_type(w, target) == GANG_BOSS) return true;
-  lifecycle::calls().clear_queue_88(w, target);
+  orders::order_steps4::clear_queue_88(w, target);
   auto p = run.load(w, target);
   if (!p) return true;
   follow_arrester(*p, arrester, w, run, {});
@@ -268,7 +274,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     // The squad's building bit is not kept, so a squad leader gives no
     // building back here.
     if (value < arrest::GIVES_UP) {
-      lifecycle::calls().clear_queue_88(w, v);
+      orders::order_steps4::clear_queue_88(w, v);
       clear_queue_140(w, v);
       p = run.load(w, v);
       if (!p) return false;
@@ -281,8 +287,8 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
       p->goals.clear();
       std::erase_if(w.obj_mut(v).links,
                     [](const world::object::Link& l) { return l.field.size() > 5 && l.field.starts_with("route."); });
-      lifecycle::calls().copy_order_to_squad(*p, w, run);
-      lifecycle::calls().hood_start_goal(*p, w, run);
+      orders::gangster_orders::copy_order_to_squad(*p, w, run);
+      people::route_steps().start_goal(*p, w, run);
       run.store(w, *p);
       people::sounds::human_say1(w, people::sounds::is_local(w, v), v, at, PHRASE_BREAK_OFF);
       return false;
@@ -290,8 +296,8 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     if (type == SQUAD_LEADER) {
       p->hood_flags |= arrest::raw::ARRESTED;
       run.store(w, *p);
-      combat::gangster_die::report_serial_to_tick(w, *run.route_counter,
-                                                  [&] { lifecycle::calls().gangster_report_orders(w, *p); });
+      combat::gangster_die::report_serial_to_tick(
+          w, *run.route_counter, [&] { orders::order_report::reports().gangster_report_orders(w, *p); });
       p = run.load(w, v);
       if (!p) return true;
       p->hood_flags &= ~arrest::raw::ARRESTED;
@@ -301,7 +307,8 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     const bool law = by == 0x12 || by == 0x14, gang = by == SQUAD_LEADER || by == LIEUTENANT;
     if (law || gang) {
       arrest_message(w, law ? MSG_ARRESTED : MSG_GANG_ARREST, v);
-      lifecycle::calls().alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2, law ? ALARM_LAW : ALARM_GANG);
+      orders::squad_enter::alarms().alarm_area(w, run, v, world::Pos::from_saved(at), 5, 2,
+                                               law ? ALARM_LAW : ALARM_GANG);
     }
     officer::set_link(w, v, "+0xA4", arrester);
     if (const auto car = officer::link_obj(w, v, "+0x154")) {
@@ -328,7 +335,7 @@ bool answer(ObjId arrester, World& w, PeopleRun& run, ObjId v) {
     if (gang_slot(w, v) != NO_GANG && type != LIEUTENANT) arrest_message(w, MSG_ARRESTED, v);
     p = run.load(w, v);
     if (!p) return true;
-    lifecycle::calls().clear_queue_88(w, v);
+    orders::order_steps4::clear_queue_88(w, v);
     follow_arrester(*p, arrester, w, run, hoods);
     run.store(w, *p);
     return true;

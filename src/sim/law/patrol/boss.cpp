@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/thread_table.hpp"
 #include "sim/law/patrol/arrest/steps.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/movement.hpp"
@@ -16,9 +17,10 @@
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/patrol/points.hpp"
+#include "sim/law/patrol/police_steps.hpp"
 #include "sim/law/patrol/squad.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/behaviour/street_map.hpp"
+#include "sim/orders/tail.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
@@ -39,7 +41,7 @@ constexpr std::uint8_t ESCORT_ORDER = 4;  // a member busy with it does not hold
 constexpr std::uint8_t SHOOT = 3;
 
 void engine(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::uint32_t options) {
-  lifecycle::calls().officer_engine(p, w, run, scratch, options);
+  base::thread_table<PoliceSteps>().officer_engine(p, w, run, scratch, options);
 }
 
 void set_target(Person& p, const world::Pos& at) { p.head->pos_14 = at.to_saved(); }
@@ -75,12 +77,12 @@ void tail(Person& p, World& w, PeopleRun& run, std::uint8_t& scratch, std::uint3
     steps.deliver(p, w, run, scratch, options);
     const bool reused = people::goal_pool::finish(std::move(previous));
     if (reused && p.head && !p.goals.empty() && p.goals.front().kind() == SHOOT) {
-      lifecycle::calls().gangster_tail_tick_other(p, w, run);
+      orders::tail::gangster_tail_tick_other(p, w, run);
       return;
     }
   }
   if (p.head && !p.goals.empty() && p.goals.front() == copy)
-    lifecycle::calls().gangster_tail_tick(p, w, run);
+    orders::tail::gangster_tail_tick(p, w, run);
   else
     squad_steps = false;
 }

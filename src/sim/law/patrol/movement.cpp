@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/thread_table.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/law/patrol/officer/links.hpp"
+#include "sim/law/patrol/rider_doors.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/map/spot.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -17,8 +20,8 @@
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/patrol/points.hpp"
 #include "sim/law/patrol/squad.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::law::patrol::squad {
 
@@ -84,7 +87,7 @@ void go(world::Person& boss, world::World& w, people::PeopleRun& run) {
   if (run.tables.map && car && point::drives(*run.tables.map, from, car_at, to)) return drive(boss, w, run, *car, to);
   const std::uint16_t f = boss.head ? flags(*boss.head) : 0;
   if (run.tables.map)
-    lifecycle::calls().plan_path(*run.tables.map, w.rng, boss, from, to, (f >> 7) & 1, (f >> 2) & 1);
+    people::route_steps().plan_path(*run.tables.map, w.rng, boss, from, to, (f >> 7) & 1, (f >> 2) & 1);
   copy_order_to_squad(boss, w, run);
   officer::start_goal(boss, w, run);
 }
@@ -119,12 +122,12 @@ void plan_into(world::Person& p, world::World& w, people::PeopleRun& run, world:
                const world::Pos& to) {
   if (!run.tables.map) return;
   if (&list == &p.goals) {
-    lifecycle::calls().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0);
+    people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0);
     return;
   }
   world::goals::GoalList top = std::move(p.goals);
   p.goals = std::move(list);
-  lifecycle::calls().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0);
+  people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, 0, 0);
   world::goals::GoalList sub = std::move(p.goals);
   p.goals = std::move(top);
   p.goals.front().sub = std::move(sub);
@@ -143,7 +146,7 @@ void drive(world::Person& boss, world::World& w, people::PeopleRun& run, world::
   if (boss.head && riding_or_leaving(boss) && head_of(boss)->u8(12) != LEAVING) {
     if (!run.tables.map) return;
     world::Pos at = to;
-    lifecycle::calls().go_to_world(w, *run.tables.map, car, at);
+    base::thread_table<police_car::GoToSteps>().go_to_world(w, *run.tables.map, car, at);
     return;
   }
   bool marked = false;
@@ -163,12 +166,13 @@ void drive(world::Person& boss, world::World& w, people::PeopleRun& run, world::
 
 void board(world::Person& p, world::World& w, people::PeopleRun& run, world::object::ObjId car,
            const world::Pos& dest, const world::Pos& reference, bool& marked) {
-  const std::uint8_t door = lifecycle::calls().pick_door(w, car, reference);
+  const std::uint8_t door = base::thread_table<RiderDoors>().pick_door(w, car, reference);
   world::goals::Goal g = world::goals::Goal::make(kind::CAR);
   g.set_u32(8, car + 1);
   g.set_pos(16, dest.to_saved());
   g.set_u8(22, door);
-  const world::Pos at = lifecycle::calls().door_pos(w, car, door).value_or(world::Pos::from_saved(p.pos));
+  const world::Pos at =
+      base::thread_table<RiderDoors>().door_pos(w, car, door).value_or(world::Pos::from_saved(p.pos));
   const bool tail = !p.goals.empty() && p.goals.front().kind() == kind::COMPOUND;
   auto& list = tail ? p.goals.front().sub : p.goals;
   list.clear();
@@ -185,7 +189,7 @@ void board(world::Person& p, world::World& w, people::PeopleRun& run, world::obj
 void board_wait(world::Person& boss, world::World& w, people::PeopleRun& run, std::uint8_t door) {
   const auto car = first_car(w, boss.id);
   if (!car) return;
-  bool aboard = lifecycle::calls().door_open(w, *car, door);
+  bool aboard = base::thread_table<RiderDoors>().door_open(w, *car, door);
   car_doors::request(w, *car, door);
   for (const auto id : members(w, boss.id))
     if (auto m = run.load(w, id); m && !riding_or_leaving(*m)) aboard = false;
@@ -208,7 +212,7 @@ void go_to_goal(world::World& w, people::PeopleRun& run, world::Person& p, world
     g = &g->sub.front();
   }
   world::Pos at = world::Pos::from_saved(g->pos(16));
-  lifecycle::calls().go_to_world(w, *run.tables.map, car, at);
+  base::thread_table<police_car::GoToSteps>().go_to_world(w, *run.tables.map, car, at);
   g->set_pos(16, at.to_saved());
 }
 
@@ -217,14 +221,14 @@ void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, con
   const auto car = first_car(w, boss.id);
   if (!car) return;
   const std::uint8_t door = vehicle.u8(22);
-  bool out = lifecycle::calls().door_open(w, *car, door);
+  bool out = base::thread_table<RiderDoors>().door_open(w, *car, door);
   for (const auto id : members(w, boss.id))
     if (auto m = run.load(w, id); m && head_of(*m) && head_of(*m)->kind() == kind::CAR) out = false;
   if (!out) {
     car_doors::request(w, *car, door);
     return;
   }
-  const auto at = lifecycle::calls().door_pos(w, *car, door);
+  const auto at = base::thread_table<RiderDoors>().door_pos(w, *car, door);
   if (!at) {
     w.place_on_map(boss.id);
   } else if (boss.kind == 0x14) {
@@ -262,7 +266,7 @@ void leave_car(world::Person& boss, world::World& w, people::PeopleRun& run, con
   if (!boss.goals.empty()) boss.goals.pop_front();
   if (boss.head && (boss.goals.empty() || boss.goals.front().kind() != kind::COMPOUND) && run.tables.map) {
     const std::uint16_t f = flags(*boss.head);
-    lifecycle::calls().plan_path(*run.tables.map, w.rng, boss, world::Pos::from_saved(boss.pos),
+    people::route_steps().plan_path(*run.tables.map, w.rng, boss, world::Pos::from_saved(boss.pos),
                                  world::Pos::from_saved(vehicle.pos(16)), (f >> 7) & 1, (f >> 2) & 1);
   }
   car_doors::close_all(w, *car);
@@ -287,7 +291,7 @@ void walk_to_spot(world::Person& p, world::World& w, people::PeopleRun& run, con
   const std::uint8_t kind_was = h.f_10;
   h.f_10 = 0;
   if (run.tables.map)
-    lifecycle::calls().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), spot, (f >> 7) & 1,
+    people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), spot, (f >> 7) & 1,
                                  (f >> 2) & 1);
   if (!keep_zero) h.f_10 = kind_was;
 }

@@ -7,12 +7,13 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
+#include "sim/law/patrol/police_steps.hpp"
 #include "sim/people/services.hpp"
 #include "sim/tick/lod.hpp"
 #include "sim/world/probes.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::law::patrol::squad {
@@ -65,7 +66,7 @@ void boss_tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, s
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(boss);
   bool squad_steps = true;
-  lifecycle::calls().boss_step(*p, w, run, scratch, options, squad_steps);
+  base::thread_table<PoliceSteps>().boss_step(*p, w, run, scratch, options, squad_steps);
   run.store(w, *p);
   const bool steps = (p->flags64 & SQUAD_STEPS) != 0;
   w.person_pool.put(std::move(*p));

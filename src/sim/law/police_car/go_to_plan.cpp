@@ -1,7 +1,8 @@
 #include "sim/law/police_car/go_to_plan.hpp"
 
+#include "base/thread_table.hpp"
 #include "sim/law/police_car/go_to.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/path/lanes.hpp"
 #include "sim/vehicles/vehicle_route/park.hpp"
@@ -77,7 +78,7 @@ std::vector<world::TileMark> go_to(const world::map::Map& map, core::rng::GameRn
     target = r.dest;
     return {};
   }
-  return lifecycle::calls().go_to_plan(map, rng, r);
+  return base::thread_table<GoToSteps>().go_to_plan(map, rng, r);
 }
 
 }  // namespace sim::law::police_car

@@ -2,7 +2,6 @@
 
 #include "sim/law/police_car/go_to_map.hpp"
 #include "sim/law/police_car/go_to.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
 #include "sim/world/map.hpp"

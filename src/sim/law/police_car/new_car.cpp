@@ -133,7 +133,7 @@ Placed place_new_vehicle(World& w, const world::map::Map& map, rec::Vehicle& v, 
   v.f_48[2] = s.heading;
   if (on_map(map, s.stop)) out.marks.push_back(mark(s.stop, 0, NEW_STOP));
   v.f_48[0] = row[4];
-  v.f_64[7] = w.next_game_id++;
+  v.f_64[7] = w.take_vehicle_ids();
   if (const auto type = sim::map::path::block_type(map, s.start.x, s.start.y); type && *type >= 34 && *type <= 37)
     out.look |= 1;
   v.base.pos = s.start.to_saved();

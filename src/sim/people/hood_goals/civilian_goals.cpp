@@ -1,7 +1,6 @@
 #include "sim/people/hood_goals/civilian_goals.hpp"
 
 #include "base/fatal.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/people_run.hpp"
@@ -9,6 +8,7 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -21,7 +21,7 @@ constexpr std::uint8_t LAST_STREET_KIND = 54;
 
 void burn_to_death(world::Person& p, world::World& w, PeopleRun& run) {
   run.store(w, p);
-  lifecycle::calls().die(w, run, p.id);
+  people::hood_goals::killings().die(w, run, p.id);
   run.load_into(w, p.id, p);
 }
 

@@ -1,10 +1,14 @@
 #include "sim/people/hood_goals/dying.hpp"
 
+#include "base/thread_table.hpp"
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/combat/death_report.hpp"
+#include "sim/combat/deaths.hpp"
 #include "sim/combat/lt_die.hpp"
+#include "sim/law/chief_die.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/news/message_log.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/people/hood_goals/civilian_goals.hpp"
 #include "sim/people/messages/messages.hpp"
 #include "sim/core/rng.hpp"
@@ -12,7 +16,6 @@
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/world/map.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/people/gang_ticks.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
@@ -20,6 +23,8 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/sightings.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -95,7 +100,7 @@ formats::save::objects::person::RouteHead dying_route(std::uint16_t n, const wor
 
 void start_dying_goal(world::Person& p, world::World& w, people::PeopleRun& run) {
   const std::uint8_t k = p.kind;
-  if (k == 0x1C || k == 0x1D || k == 0x1F) return lifecycle::calls().hood_start_goal(p, w, run);
+  if (k == 0x1C || k == 0x1D || k == 0x1F) return people::route_steps().start_goal(p, w, run);
   if (k >= 0x11 && k <= 0x14) return law::patrol::officer::start_goal(p, w, run);
   auto ctx = run.ctx(w);
   goals::start_goal(p, p.goals, p.head.has_value(), ctx);
@@ -146,8 +151,8 @@ void person_die(world::Person& p, world::World& w, people::PeopleRun& run) {
   const Heading h = fall_direction(w.rng, known, edge_known, edge);
   for (std::int32_t x = p.pos.x - 5; x <= p.pos.x + 5; ++x)
     for (std::int32_t y = p.pos.y - 5; y <= p.pos.y + 5; ++y)
-      lifecycle::calls().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 21,
-                                         2, false);
+      orders::squad_enter::alarms().alarm_tile_mode(w, run, p.id, static_cast<std::int16_t>(x),
+                                                    static_cast<std::int16_t>(y), 21, 2, false);
   p.bits_24b = 1;
   p.goals.clear();
   p.goals.push_back(dying_goal(h));
@@ -195,7 +200,7 @@ bool fall_start(world::Person& p) {
 // Takes every person off the dead man's gang's sightings and empties his list.
 void forget_seen(world::World& w, world::Person& p) {
   const auto seen = law::patrol::officer::seen(w, p.id);
-  for (ObjId id : seen.list()) lifecycle::calls().unseen_by_gang(w, id, static_cast<std::uint8_t>(p.hood_flags & 0x1F));
+  for (ObjId id : seen.list()) people::hood_goals::sightings().unseen_by_gang(w, id, static_cast<std::uint8_t>(p.hood_flags & 0x1F));
   law::patrol::officer::set_seen(w, p.id, {});
 }
 
@@ -311,23 +316,24 @@ void boss_die(world::World& w, ObjId b) {
 
 void die(world::World& w, people::PeopleRun& run, std::uint32_t id) {
   using world::object::Class;
-  const auto& calls = lifecycle::calls();
+  const auto& deaths = base::thread_table<combat::Deaths>();
+  const auto& heads = base::thread_table<law::chief_die::HeadDeaths>();
   const auto& o = w.obj(id);
   const auto* ent = o.data.entity();
   const std::uint8_t kind = ent ? ent->kind : 0;
-  if (kind >= 0x11 && kind <= 0x14) return calls.officer_die(w, run, id);
-  if (o.cls == Class::T21) return calls.police_chief_die(w, id);
-  if (o.cls == Class::T22) return calls.fbi_head_die(w, id);
-  if (kind == 0x1A || kind == 0x1B) return calls.staff_die(w, run, id);
+  if (kind >= 0x11 && kind <= 0x14) return deaths.officer_die(w, run, id);
+  if (o.cls == Class::T21) return heads.police_chief_die(w, id);
+  if (o.cls == Class::T22) return heads.fbi_head_die(w, id);
+  if (kind == 0x1A || kind == 0x1B) return deaths.staff_die(w, run, id);
   if (kind == 0x1E) return boss_die(w, id);
   auto p = run.load(w, id);
   if (!p || (p->bits_24b != 0 && p->bits_24b != 4)) return;
   if (kind == 0x1C) {
-    calls.gangster_die(*p, w, run);
+    deaths.gangster_die(*p, w, run);
     run.store(w, *p);
     if (!run.load_into(w, id, *p)) return;
   }
-  if (kind == 0x1F) return calls.lt_die(*p, w, run);
+  if (kind == 0x1F) return deaths.lt_die(*p, w, run);
   if (kind == 0x1D && std::find(w.late_ids.begin(), w.late_ids.end(), id) == w.late_ids.end()) w.late_ids.push_back(id);
   if (kind == 0x1C || kind == 0x1D) {
     w.lt_flag_from_hood(id);

@@ -1,6 +1,5 @@
 #include "sim/people/hood_goals/member_steps.hpp"
 
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/doors.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/gang_ticks.hpp"
@@ -9,6 +8,7 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -80,7 +80,7 @@ void set_on_fire(world::World& w, PeopleRun& run, std::uint32_t person) {
       run.store(w, *p);
     } else {
       run.store(w, *p);
-      lifecycle::calls().die(w, run, person);
+      people::hood_goals::killings().die(w, run, person);
     }
   }
   if (kind == 0x1C || kind == 0x1F) keep_home(w, person);

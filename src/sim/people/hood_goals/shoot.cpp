@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/thread_table.hpp"
+#include "sim/combat/crime_commit.hpp"
 #include "sim/combat/puffs.hpp"
 #include "sim/combat/rules.hpp"
 #include "sim/core/arith.hpp"
+#include "sim/law/patrol/engine.hpp"
 #include "sim/law/patrol/messages.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/path/network.hpp"
+#include "sim/orders/plan_finish.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/hood_goals/sight.hpp"
@@ -18,6 +22,8 @@
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_steps.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -86,7 +92,7 @@ bool advance(world::Person& p, GoalCtx& ctx, std::uint8_t speed) {
 
 // After a kill or a lost target: the nearest enemy, looking at `near`'s group.
 std::optional<ObjId> next_enemy(world::Person& p, world::World& w, PeopleRun& run, std::uint32_t extra) {
-  return lifecycle::calls().find_enemy(p, w, run, extra);
+  return people::hood_steps().find_enemy(p, w, run, extra);
 }
 
 // The phase after finding an enemy, or false when the goal ended.
@@ -147,15 +153,15 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
       if (alive(w, t)) {
         const std::uint8_t saved = p.head ? p.head->f_10 : 0;
         if (p.head) p.head->f_10 = KILLING;
-        lifecycle::calls().crime_slot_144(p, w, run, true, t);
+        base::thread_table<combat::crime_commit::Crimes>().slot_144(p, w, run, true, t);
         if (p.head) p.head->f_10 = saved;
       }
       if ((target_kind >= 0x1A && target_kind <= 0x1D) || target_kind == 0x1F) {
         const auto g = w.obj(t).link("+0x74");
-        if (g && g->to() && !w.is_dead(*g->to())) lifecycle::calls().attitude_hit(w, *g->to(), gang_of(w, p.id), 33);
+        if (g && g->to() && !w.is_dead(*g->to())) orders::plan_finish::attitude_hit(w, *g->to(), gang_of(w, p.id), 33);
       }
       run.store(w, p);
-      lifecycle::calls().die(w, run, t);
+      people::hood_goals::killings().die(w, run, t);
       run.load_into(w, p.id, p);
       if (!shooting(p)) return;
       const auto next = next_enemy(p, w, run, t + 1);
@@ -173,9 +179,9 @@ void resolve_shot(world::Person& p, world::World& w, PeopleRun& run, ObjId t) {
 void fire(world::Person& p, world::World& w, PeopleRun& run, ObjId t, GoalCtx& ctx, std::uint8_t speed) {
   p.f_0f = static_cast<std::uint8_t>(p.f_0f + speed);
   if (p.tick_counter % 16 == 0)
-    lifecycle::calls().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 10, 3, 0);
+    orders::squad_enter::alarms().alarm_area(w, run, p.id, world::Pos::from_saved(p.pos), 10, 3, 0);
   if (p.f_0f >= ctx.frame_count(p.anim, p.f_0e)) p.f_0f = 0;
-  if (lifecycle::calls().fire_frame(p.f_58, p.f_11, p.f_0f)) {
+  if (base::thread_table<law::patrol::engine::ShotFrames>().fire_frame(p.f_58, p.f_11, p.f_0f)) {
     ++p.throws;
     w.count_shot(p.id);
   }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "sim/law/patrol/officer/view.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
@@ -14,6 +13,8 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
+#include "sim/news/message_log.hpp"
+#include "sim/people/hood_goals/sightings.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -59,8 +60,9 @@ std::vector<ObjId> riders(const world::World& w, ObjId vehicle) {
 }
 
 void report(world::World& w, PeopleRun& run, ObjId searcher, ObjId seen) {
-  if (gang_of(w, searcher) != NO_GANG) lifecycle::calls().log_seen(w, searcher, gang_word(w, searcher), seen);
-  lifecycle::calls().report_spotted(w, run, searcher, seen, std::nullopt);
+  if (gang_of(w, searcher) != NO_GANG)
+    news::message_log::gang_reports().seen(w, searcher, gang_word(w, searcher), seen);
+  people::hood_goals::sightings().report_spotted(w, run, searcher, seen, std::nullopt);
 }
 
 // Whether a search finds the wanted person c here; a gangster draws once.
@@ -166,8 +168,8 @@ void add_seen(const world::Person& looker, world::World& w, PeopleRun& run, ObjI
   const auto rc = law::patrol::officer::shooting_at(w, target);
   if (const auto v = law::patrol::officer::view(w, target);
       v && v->has_head && v->head_kind == 3 && v->head_target != 0 && rc && *rc != gang) {
-    const auto at = lifecycle::calls().log_pos_of(w, target);
-    lifecycle::calls().log_fight(w, looker.id, gang_word(w, looker.id), at ? *at : world::Pos::from_saved(e->pos));
+    const auto at = news::message_log::pos_of(w, target);
+    news::message_log::fight(w, looker.id, gang_word(w, looker.id), at ? *at : world::Pos::from_saved(e->pos));
   }
   if (rc != gang) {
     const std::uint8_t tg = gang_of(w, target);
@@ -179,14 +181,14 @@ void add_seen(const world::Person& looker, world::World& w, PeopleRun& run, ObjI
     if ((lh ? lh->intelligence : 0u) + r % 63 <= stealth(w, target)) return;
     const auto* c = w.obj(target).data.civilian();
     if (c && c->seen_by_gang[gang] == 0) {
-      lifecycle::calls().log_seen(w, looker.id, gang_word(w, looker.id), target);
-      lifecycle::calls().report_spotted(w, run, looker.id, target, std::nullopt);
+      news::message_log::gang_reports().seen(w, looker.id, gang_word(w, looker.id), target);
+      people::hood_goals::sightings().report_spotted(w, run, looker.id, target, std::nullopt);
       if (sounds::is_local(w, looker.id))
         sounds::human_say1(w, true, looker.id, looker.pos, SPOTTED_PHRASE);
     }
   }
   seen_add(list, target, run.opt(Opt::GB2) != 0);
-  lifecycle::calls().seen_by_gang(w, target, gang);
+  people::hood_goals::sightings().seen_by_gang(w, target, gang);
 }
 
 void look_at_tile(const world::Person& looker, world::World& w, PeopleRun& run, std::int32_t x, std::int32_t y,
@@ -296,7 +298,7 @@ void prune(const world::Person& looker, world::World& w, PeopleRun& run, Seen& l
   }
   list = kept;
   const std::uint8_t g = run.opt(Opt::GB3) != 0 ? gang_of(w, looker.id) : 0;
-  for (ObjId id : dropped) lifecycle::calls().unseen_by_gang(w, id, g);
+  for (ObjId id : dropped) people::hood_goals::sightings().unseen_by_gang(w, id, g);
 }
 
 }  // namespace sim::people::hood_goals

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "base/fatal.hpp"
+#include "base/thread_table.hpp"
+#include "sim/law/patrol/rider_doors.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
+#include "sim/orders/gangster_orders.hpp"
 #include "sim/vehicles/car_riders.hpp"
 #include "sim/law/patrol/car_doors.hpp"
 #include "sim/map/path/grid.hpp"
@@ -14,8 +18,10 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/world_ctx.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_steps.hpp"
+#include "sim/people/messages/delivery.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::people::hood_goals {
 
@@ -67,7 +73,7 @@ bool road_vehicle(const World& w, ObjId id) {
 // seat beyond its doors.
 bool seat_ready(const World& w, ObjId car, std::uint8_t seat) {
   if (!road_vehicle(w, car) || seat >= w.obj(car).data.vehicle()->list_a.size()) return true;
-  return lifecycle::calls().door_open(w, car, seat);
+  return base::thread_table<law::patrol::RiderDoors>().door_open(w, car, seat);
 }
 
 void pop(Person& p) {
@@ -91,7 +97,7 @@ void follow(Person& p, const World& w, ObjId car) {
 }
 
 void place_at_door(Person& p, const World& w, const world::map::Map& m, ObjId car, std::uint8_t seat) {
-  const auto door = lifecycle::calls().door_pos(w, car, seat);
+  const auto door = base::thread_table<law::patrol::RiderDoors>().door_pos(w, car, seat);
   if (!door || p.bits_24b == STAYS_IN_PLACE) return;
   if (!m.on_map(door->x, door->y)) {
     p.street_kind = 54;
@@ -109,7 +115,7 @@ void engine_start(Person& p, World& w, const PeopleRun& run) {
 
 void plan_walk(Person& p, World& w, const PeopleRun& run, const Pos& to, std::uint8_t kind, std::uint8_t mode) {
   if (run.markers) run.markers->planned.insert({p.id, p.head->f_04});
-  lifecycle::calls().plan_path(map_of(run), w.rng, p, Pos::from_saved(p.pos), to, kind, mode);
+  people::route_steps().plan_path(map_of(run), w.rng, p, Pos::from_saved(p.pos), to, kind, mode);
 }
 
 // The route's flag word bits handed to path planning.
@@ -159,7 +165,7 @@ bool rides_as_passenger(const Person& p) { return p.head && (p.head->f_49 & 0x80
 
 void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
   if (p.goals.empty()) {
-    lifecycle::calls().hood_start_goal(p, w, run);
+    people::route_steps().start_goal(p, w, run);
     return;
   }
   Goal& g = p.goals.front();
@@ -177,8 +183,8 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     case RIDING: {
       p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
-      if (p.tick_counter % 32 == 0) lifecycle::calls().prune_and_look(p, w, run);
-      if (p.tick_counter % 16 == 8) lifecycle::calls().deliver_pending(p, w, run);
+      if (p.tick_counter % 32 == 0) people::hood_steps().prune_and_look(p, w, run);
+      if (p.tick_counter % 16 == 8) people::messages::delivery().deliver_pending(p, w, run);
       if (w.obj(p.id).cls != Class::T23) return;
       auto leader = w.obj(p.id).link("+0xBC");
       auto to = leader ? leader->to() : std::nullopt;
@@ -198,7 +204,7 @@ void hood_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     default:
       pop(p);
-      lifecycle::calls().hood_start_goal(p, w, run);
+      people::route_steps().start_goal(p, w, run);
   }
 }
 
@@ -211,7 +217,7 @@ void hoodbase_vehicle_tick(Person& p, World& w, PeopleRun& run) {
       return;
     case RIDING:
       p.tick_counter = static_cast<std::uint8_t>(p.tick_counter + 1);
-      if (p.tick_counter % 16 == 8) lifecycle::calls().deliver_pending(p, w, run);
+      if (p.tick_counter % 16 == 8) people::messages::delivery().deliver_pending(p, w, run);
       return;
     case GETTING_OUT: {
       const auto car = car_of(p.goals.front());
@@ -282,13 +288,13 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
         law::patrol::car_doors::close_all(w, *car);
         vehicles::car_riders::add_passenger(w, *car, p.id);
         Pos dest = Pos::from_saved(g.pos(CAR_DEST));
-        lifecycle::calls().go_to_world(w, map_of(run), *car, dest);
+        base::thread_table<law::police_car::GoToSteps>().go_to_world(w, map_of(run), *car, dest);
         g.set_pos(CAR_DEST, dest.to_saved());
       }
       return;
     }
     case RIDING:
-      lifecycle::calls().hood_tick(p, w, run);
+      people::hood_steps().hood_tick(p, w, run);
       if (!car) return;
       if (!rides_as_passenger(p)) law::patrol::car_doors::close_all(w, *car);
       follow(p, w, *car);
@@ -319,12 +325,12 @@ void gangster_vehicle_tick(Person& p, World& w, PeopleRun& run) {
         if (!keeps_walk) plan_walk(p, w, run, dest, path_kind(p), path_mode(p));
       }
       law::patrol::car_doors::close_all(w, *car);
-      lifecycle::calls().copy_order_to_squad(p, w, run);
+      orders::gangster_orders::squad_orders().copy_order_to_squad(p, w, run);
       return;
     }
     default:
       pop(p);
-      lifecycle::calls().hood_start_goal(p, w, run);
+      people::route_steps().start_goal(p, w, run);
   }
 }
 

@@ -11,8 +11,9 @@
 #include "sim/world/person.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/messages/delivery.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::people::messages {
 
@@ -58,7 +59,7 @@ void deliver_pending(world::Person& p, world::World& w, people::PeopleRun& run) 
       }
       const auto [sender, code] = it->second.back();
       it->second.pop_back();
-      lifecycle::calls().on_message(p, w, run, sender, code);
+      people::messages::delivery().on_message(p, w, run, sender, code);
     }
   }
   if (p.kind == kind::HOOD && out_of_play(p)) return;
@@ -69,7 +70,7 @@ void deliver_pending(world::Person& p, world::World& w, people::PeopleRun& run) 
   const auto* actor = w.obj(p.id).data.actor();
   const std::uint8_t code = actor ? actor->f_4c : 0;
   people::remove_pending(w.obj_mut(p.id).links);
-  lifecycle::calls().on_message(p, w, run, *sender, code);
+  people::messages::delivery().on_message(p, w, run, *sender, code);
 }
 
 void on_message(world::Person& p, world::World& w, people::PeopleRun& run, std::optional<ObjId> sender,
@@ -109,7 +110,7 @@ void on_message(world::Person& p, world::World& w, people::PeopleRun& run, std::
 
 void start_goal(world::Person& p, world::World& w, people::PeopleRun& run) {
   if (p.kind == kind::GANGSTER || p.kind == kind::HOOD || p.kind == kind::LIEUTENANT) {
-    lifecycle::calls().hood_start_goal(p, w, run);
+    people::route_steps().start_goal(p, w, run);
   } else if (law(p.kind)) {
     law::patrol::officer::start_goal(p, w, run);
   } else {
@@ -122,7 +123,7 @@ void send(world::World& w, people::PeopleRun& run, ObjId receiver, std::optional
   if (!live(w, receiver)) return;
   auto p = run.load(w, receiver);
   if (!p) return;
-  lifecycle::calls().on_message(*p, w, run, sender, code);
+  people::messages::delivery().on_message(*p, w, run, sender, code);
   run.store(w, *p);
 }
 

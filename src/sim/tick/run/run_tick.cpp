@@ -20,9 +20,10 @@
 #include "sim/tick/run/tile_marks.hpp"
 #include "sim/tick/run/vehicle_tick.hpp"
 #include "sim/core/timing.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/people/tick_steps.hpp"
+#include "sim/vehicles/vehicle_steps.hpp"
 
 namespace sim::tick::run {
 
@@ -97,7 +98,7 @@ void leave_queue(World& w, TickState& tick) {
       tick.leaves[id].present = 0;
       codes = tick.leaves[id].codes;
     }
-    lifecycle::calls().leave_on_map(w, id, codes, tick.map);
+    vehicles::vehicle_steps().leave_on_map(w, id, codes, tick.map);
   }
 }
 
@@ -200,7 +201,10 @@ void train_step(World& w, TickState& tick) {
     return at < table.size() ? table[at] : 0;
   };
   vehicles::train::Context ctx;
-  ctx.next_game_id = &w.next_game_id;
+  // A re-entry numbers the train anew from the run-time vehicle ids.
+  const std::uint32_t first_id = std::max(w.next_game_id, w.person_counter);
+  std::uint32_t next_id = first_id;
+  ctx.next_game_id = &next_id;
   ctx.on_map = [&](std::int16_t x, std::int16_t y) { return tick.map.on_map(x, y); };
   ctx.engine_frames = [&](std::uint8_t anim) { return tick.vehicle_anims.engine_frames(anim); };
   ctx.carriage_frames = [&](std::uint8_t anim) { return tick.vehicle_anims.carriage_frames(anim); };
@@ -210,6 +214,7 @@ void train_step(World& w, TickState& tick) {
   ctx.carriage_f48 = kind_byte(6);
   const std::uint32_t old_id = engine.game_id;
   vehicles::train::train_tick(engine, cars, ctx, w.rng);
+  if (next_id != first_id) w.take_vehicle_ids(next_id - first_id);
   put_engine(engine, *w.obj_mut(id).data.get<Class::Train>());
   w.sync_game_id(id);
   if (engine.game_id != old_id) w.unlink_until_moved(id);
@@ -330,7 +335,7 @@ void sound_bursts(World& w) {
   for (std::size_t i = 0; i < w.sound_bursts.size(); ++i) {
     probe(cp::BURST, w);
     auto [play, kind] = w.sound_bursts[i].tick(w.rng);
-    if (play) lifecycle::calls().play_kind(w, w.sound_bursts[i].x, w.sound_bursts[i].y, kind);
+    if (play) people::tick_steps().play_kind(w, w.sound_bursts[i].x, w.sound_bursts[i].y, kind);
   }
 }
 
@@ -348,7 +353,7 @@ void people_row(World& w, people::PeopleRun& run, std::size_t row, std::uint32_t
       continue;
     }
     world::probes::mark_obj(tag, w, p);
-    lifecycle::calls().tick_object(w, p, run);
+    people::tick_steps().tick_object(w, p, run);
   }
 }
 
@@ -377,7 +382,7 @@ void residents(World& w, TickState& tick, people::PeopleRun& run) {
     const std::uint8_t saved = w.speed;
     if (step.kind == lod::Step::Speed) w.speed = step.speed;
     world::probes::mark_obj(cp::ROW_0, w, p);
-    lifecycle::calls().tick_object(w, p, run);
+    people::tick_steps().tick_object(w, p, run);
     w.speed = saved;
     lod.note(w, p);
   }
@@ -414,7 +419,7 @@ void fallen_hoods(World& w, people::PeopleRun& run) {
     } else if (auto g3 = existing(w, o, "+0x74")) {
       step = !listed(w.obj(*g3), "hoods_a", p) && !listed(w.obj(*g3), "hoods_b", p);
     }
-    if (step) lifecycle::calls().tick_object(w, p, run);
+    if (step) people::tick_steps().tick_object(w, p, run);
   }
 }
 
@@ -440,7 +445,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
   const std::vector<ObjId> actors = w.lists.rows[8];
   for (ObjId id : actors) {
     world::probes::mark_obj(cp::ACTOR, w, id);
-    lifecycle::calls().actor_tick(w, id, run);
+    people::tick_steps().actor_tick(w, id, run);
   }
 
   const std::size_t markers = tick.markers.markers.size();
@@ -464,7 +469,7 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
       people::prefetch_people(w, copy, i);
       people::prefetch_walk(w, copy, i);
       world::probes::mark_obj(tag, w, copy[i]);
-      lifecycle::calls().tick_object(w, copy[i], run);
+      people::tick_steps().tick_object(w, copy[i], run);
     }
   }
   people_row(w, run, 4, cp::ROW_4, true);
@@ -474,19 +479,19 @@ void people_half(World& w, TickState& tick, const Phases& phases) {
     const std::vector<ObjId> copy = w.lists.rows[15];
     for (ObjId p : copy) {
       world::probes::mark_obj(cp::ROW_15, w, p);
-      lifecycle::calls().tick_object(w, p, run);
+      people::tick_steps().tick_object(w, p, run);
     }
   }
   fallen_hoods(w, run);
   for (std::size_t slot = 0; slot < w.gang_slots.size(); ++slot) {
     probe(static_cast<std::uint32_t>(cp::GANG + 15 * slot), w);
-    lifecycle::calls().gang_tick(w, w.gang_slots[slot].gang, run);
+    people::tick_steps().gang_tick(w, w.gang_slots[slot].gang, run);
   }
   probe(cp::SQUADS, w);
   phases.police_squads(w, run, 0, tick.lod.stride >= 2 ? &tick.lod : nullptr);
   if (w.lists.t20) {
     world::probes::mark_obj(cp::MAYOR, w, *w.lists.t20);
-    lifecycle::calls().tick_object(w, *w.lists.t20, run);
+    people::tick_steps().tick_object(w, *w.lists.t20, run);
   }
   if (w.drive_kit) tick.leaves = std::move(w.drive_kit->leaves);
   w.drive_kit.reset();

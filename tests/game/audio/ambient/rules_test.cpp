@@ -5,7 +5,6 @@
 #include "game/audio/ambient/fixture.hpp"
 #include "game/shell/crt.hpp"
 #include "sim/vehicles/car_riders.hpp"
-#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
@@ -13,12 +12,8 @@ using namespace game::audio::ambient;
 using namespace ambient_fx;
 using sim::world::object::Class;
 
-std::uint8_t male(const sim::world::World&, ObjId) { return 0; }
-std::uint8_t female(const sim::world::World&, ObjId) { return 1; }
-
 struct Rules : ::testing::Test {
   game::shell::crt::StateGuard streams;
-  sim::lifecycle::CallSwap<std::uint8_t (*)(const sim::world::World&, ObjId)> g{&sim::lifecycle::Calls::gender, &male};
   sim::world::World w = world();
   std::vector<formats::sound::Sample> b = bank();
   Scan s;
@@ -76,7 +71,7 @@ TEST_F(Rules, TalkOncePerRecord) {
   r.flags = LATCH;
   eval(p, r);
   EXPECT_EQ(game::shell::crt::state().main, st);  // no second draw
-  sim::lifecycle::CallSwap<std::uint8_t (*)(const sim::world::World&, ObjId)> f{&sim::lifecycle::Calls::gender, &female};
+  w.obj_mut(p).data.actor()->bits_24.v[10] = 1;  // her voice bit
   Rec her;
   eval(p, her);
   EXPECT_GE(her.sample, 57u);

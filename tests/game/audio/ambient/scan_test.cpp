@@ -6,7 +6,6 @@
 #include "game/audio/ambient/fixture.hpp"
 #include "game/audio/ambient/rules.hpp"
 #include "game/shell/crt.hpp"
-#include "sim/lifecycle/calls.hpp"
 
 namespace {
 
@@ -159,7 +158,6 @@ TEST_F(Street, TilesAndObjectsOfTheWindow) {
   const auto near = person(w, 5, 6, 28);
   person(w, 19, 19, 28);  // outside the window around (8, 8)
   const auto early = person(w, 5, 5, 20);
-  sim::lifecycle::CallSwap g(&sim::lifecycle::Calls::gender, +[](const sim::world::World&, ObjId) -> std::uint8_t { return 0; });
   frame(ear_at(8));
   // Sorted after evaluation: the people's fresh records (priority 0) lead.
   EXPECT_EQ(keys(), (std::vector<Key>{ObjectKey{0, early}, ObjectKey{0, near}, TileKey{12, 12}, TileKey{1, 1}}));
@@ -271,7 +269,6 @@ TEST_F(Street, TimedRequestIsCutAtItsEnd) {
 
 TEST_F(Street, DeadObjectsLeaveTheSources) {
   const auto p = person(w, 8, 8, 28);
-  sim::lifecycle::CallSwap g(&sim::lifecycle::Calls::gender, +[](const sim::world::World&, ObjId) -> std::uint8_t { return 0; });
   frame(ear_at(8));
   EXPECT_EQ(keys(), (std::vector<Key>{ObjectKey{0, p}}));
   w.dead.insert(p);

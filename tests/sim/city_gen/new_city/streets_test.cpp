@@ -101,4 +101,107 @@ TEST(StreetPool, BareStopsAtTheFirstZeroByte) {
   EXPECT_EQ(st::bare(bytes("Oak")).size(), 3u);
 }
 
+
+std::vector<std::string> texts(const st::Names& list) {
+  std::vector<std::string> out;
+  for (const auto& n : list) out.emplace_back(n.bytes.begin(), n.bytes.end());
+  return out;
+}
+
+st::Names list_of(std::vector<std::string> names) {
+  st::Names out;
+  for (const auto& s : names) out.push_back({bytes(s)});
+  return out;
+}
+
+st::Pool pool_of(std::vector<std::string> names) {
+  st::Pool out;
+  for (const auto& s : names) out.push_back(name(s));
+  return out;
+}
+
+TEST(StreetPool, UsedNamesCandidatesAndTheirDeduplication) {
+  const st::Names used = list_of({std::string("Elm\0junk", 8), "Oak", ""});
+  const auto set = st::used_names(used);
+  EXPECT_TRUE(set.contains("Elm") && set.contains("Oak") && set.contains(""));
+  EXPECT_FALSE(set.contains(std::string_view("Elm\0junk", 8)));
+  const st::Pool pool = pool_of({"Ash", "Elm", "Fir", "Ash", "Oak", "Fir", "Yew"});
+  auto c = st::candidates(pool, set);
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0].data(), pool[0].data());  // views of the pool's own names
+  st::dedupe(c);
+  std::vector<std::string> got;
+  for (const auto n : c) got.emplace_back(n.begin(), n.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"Ash", "Fir", "Yew"}));
+  EXPECT_EQ(st::candidates(pool, {}).size(), pool.size());
+}
+
+// The shuffle of grow with its own generator: xorshift from seed | 1.
+std::vector<std::string> shuffled(std::vector<std::string> v, std::uint32_t seed) {
+  std::uint32_t s = seed | 1;
+  for (std::size_t k = v.size(); k >= 2; --k) {
+    s ^= s << 13, s ^= s >> 17, s ^= s << 5;
+    std::swap(v[k - 1], v[s < k ? s : s % k]);
+  }
+  return v;
+}
+
+TEST(StreetPool, GrowAppendsUnusedPoolNamesInShuffledOrderOrRepeatsItsOwn) {
+  std::vector<std::string> first;
+  for (int i = 0; i < 41; ++i) first.push_back("V" + std::to_string(i));
+  std::vector<std::string> pool_names = first;
+  for (int i = 0; i < 30; ++i) pool_names.push_back("N" + std::to_string(i));
+  pool_names.push_back("N3");  // offered once
+  const st::Pool pool = pool_of(pool_names);
+  st::Names list = list_of(first);
+  st::grow(list, 81, pool, 0xC0FFEE);
+  ASSERT_EQ(list.size(), 81u);
+  std::vector<std::string> fresh;
+  for (int i = 0; i < 30; ++i) fresh.push_back("N" + std::to_string(i));
+  const auto order = shuffled(fresh, 0xC0FFEE);
+  auto got = texts(list);
+  EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 41), first);
+  for (std::size_t i = 41; i < 81; ++i) EXPECT_EQ(got[i], order[(i - 41) % 30]) << i;
+
+  // Every pool name is in the list already: its own names again, in order.
+  st::Names own = list_of(first);
+  st::grow(own, 81, pool_of(first), 1);
+  got = texts(own);
+  for (std::size_t i = 41; i < 81; ++i) EXPECT_EQ(got[i], first[(i - 41) % 41]);
+
+  // A longer list is cut; an empty list without pool gets empty names.
+  st::Names longer = list_of({"a", "b", "c"});
+  st::grow(longer, 2, pool, 1);
+  EXPECT_EQ(texts(longer), (std::vector<std::string>{"a", "b"}));
+  st::Names none;
+  st::grow(none, 3, {}, 1);
+  EXPECT_EQ(texts(none), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST(StreetPool, GrownNamesEndWithAZeroByteWhenTheListsDoAndStillSave) {
+  st::Names list = list_of({std::string("Elm\0", 4)});
+  st::grow(list, 3, pool_of({"Oak", std::string(255, 'x')}), 7);
+  ASSERT_EQ(list.size(), 3u);
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(list[i].bytes.back(), 0) << i;
+    EXPECT_LE(list[i].bytes.size(), 255u);  // the saved one-byte length
+  }
+  st::Names plain = list_of({"Elm"});
+  st::grow(plain, 2, pool_of({"Oak"}), 7);
+  EXPECT_EQ(texts(plain), (std::vector<std::string>{"Elm", "Oak"}));
+}
+
+TEST(StreetPool, ExtendGrowsBothListsTheHorizontalOneWithTheSeedsHalvesSwapped) {
+  const st::Pool v = pool_of({"A", "B", "C", "D", "E"}), h = pool_of({"P", "Q", "R", "S"});
+  StreetNames names = names_of({"x"}, {"y"});
+  const std::uint32_t seed = 0x12345678;
+  st::extend(names, 4, 3, v, h, seed);
+  st::Names want_x = list_of({"x"}), want_y = list_of({"y"});
+  st::grow(want_x, 5, v, seed);
+  st::grow(want_y, 4, h, 0x56781234);
+  EXPECT_EQ(names.x_names, want_x);
+  EXPECT_EQ(names.y_names, want_y);
+  EXPECT_EQ(texts(names.y_names).size(), 4u);
+}
+
 }  // namespace

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
 #include "sim/combat/building_attack/controller_slot.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
@@ -20,8 +20,7 @@ namespace {
 
 namespace ba = sim::combat::building_attack;
 namespace city = formats::save::city;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using Attacks = ba::BuildingAttacks;
 using sim::world::World;
 
 std::vector<std::string> hits;
@@ -30,8 +29,8 @@ struct Fx {
   World w = city_fx::city_of(3, 3);  // 15 x 15 tiles; block 4 spans (5..9, 5..9)
   sim::people::Stubs notes;
   sim::people::PeopleRun run;
-  CallSwap<decltype(Calls::building_attacked)> record{
-      &Calls::building_attacked,
+  base::TableSwap<Attacks, decltype(Attacks::building_attacked)> record{
+      &Attacks::building_attacked,
       +[](World&, sim::people::PeopleRun&, std::uint32_t b, std::uint32_t t, std::uint8_t k, bool has, std::uint32_t by) {
         hits.push_back(base::cat(b, ":", t, " k", int(k), has ? base::cat(" by ", by) : std::string()));
       }};

@@ -11,8 +11,8 @@
 #include "sim/combat/building_attack/defence.hpp"
 #include "sim/combat/building_attack/slot_84.hpp"
 #include "sim/combat/support/gang_street.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/tile_controller.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace {
 
@@ -21,8 +21,7 @@ namespace city = formats::save::city;
 namespace rec = formats::save::objects::person;
 using gang_street::Class;
 using gang_street::ObjId;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::people::hood_goals::Killings;
 using sim::world::World;
 
 constexpr std::uint32_t B = 5, T = 12;  // tile (7, 7) of the 4 x 4 city
@@ -31,13 +30,10 @@ constexpr std::int16_t X = 7, Y = 7;
 std::vector<std::string> calls_seen;
 
 struct Fx : gang_street::GangStreet {
-  CallSwap<decltype(Calls::set_on_fire)> fire{&Calls::set_on_fire,
+  base::TableSwap<Killings, decltype(Killings::set_on_fire)> fire{&Killings::set_on_fire,
                                               +[](World&, sim::people::PeopleRun&, std::uint32_t id) {
                                                 calls_seen.push_back(base::cat("fire ", id));
                                               }};
-  CallSwap<decltype(Calls::retire)> retire{&Calls::retire, +[](World&, ObjId id) {
-                                             calls_seen.push_back(base::cat("retire ", id));
-                                           }};
   Fx() {
     calls_seen.clear();
     w.sound_switch = 1;
@@ -195,7 +191,9 @@ TEST(BuildingAttacked, KindFifteenControllerIsReplacedByABurningCivilian) {
   EXPECT_EQ(a->base.pos.x, X);
   EXPECT_EQ(a->bits_24.v[9], 0);
   EXPECT_EQ(a->bits_24.v[8], 0xFF);
-  EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("fire ", made), base::cat("retire ", owner)}));
+  EXPECT_EQ(calls_seen, (std::vector<std::string>{base::cat("fire ", made)}));
+  EXPECT_EQ(fx.w.obj(owner).data.actor()->bits_24b, 3);  // the old controller is retired
+  EXPECT_EQ(std::ranges::count(fx.w.lists.rows[11], owner), 1);
   EXPECT_TRUE(std::ranges::count(fx.w.lists.rows[0], made) == 1);
   // A weak fire (strength 42) beats 32: the same; a smash never reaches the controller.
   Fx smash;

@@ -4,18 +4,21 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/gangs/roster_fx.hpp"
+#include "sim/orders/order_report.hpp"
 #include "sim/people/stubs.hpp"
 
 namespace {
 
 using namespace roster_fx;
 namespace lw = sim::economy::takings::lt_week;
+using sim::orders::order_report::Reports;
 using F = sim::gangs::takings::MemberWeekRecord::Field;
 
 void no_reports(World&, sim::people::Stubs& s, ObjId) { s.hit("a note"); }
 
 struct LtWeek : ::testing::Test {
-  lw::CallSwap<decltype(lw::Calls::lieutenant_report_orders)> swap{&lw::Calls::lieutenant_report_orders, &no_reports};
+  base::TableSwap<Reports, decltype(Reports::lieutenant_report_orders)> swap{&Reports::lieutenant_report_orders,
+                                                                             &no_reports};
   World w = city_gang();
   LtWeek() {
     for (ObjId id = GANG; id <= ACCOUNTANT; ++id) hood_part(w.obj_mut(id)).loyalty = 200;

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
 #include "sim/law/patrol/orders.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/law/patrol/police_steps.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/map.hpp"
@@ -19,8 +20,7 @@
 namespace {
 
 using namespace sim::world::object;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using PoliceSteps = sim::law::patrol::PoliceSteps;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::world::Pos;
@@ -52,7 +52,7 @@ struct Fx {
   PeopleRun run;
   sim::world::map::Map map;
   std::uint16_t counter = 100;
-  CallSwap<decltype(Calls::officer_engine)> e{&Calls::officer_engine, &note_engine};
+  base::TableSwap<PoliceSteps, decltype(PoliceSteps::officer_engine)> e{&PoliceSteps::officer_engine, &note_engine};
   BossStepSwap<decltype(BossSteps::squad_ready)> r{&BossSteps::squad_ready, &ready_double};
   BossStepSwap<decltype(BossSteps::go)> g{&BossSteps::go, &note_go};
   BossStepSwap<decltype(BossSteps::goto_step)> gt{&BossSteps::goto_step, &note_goto};

@@ -9,18 +9,17 @@
 #include "base/text.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/push_stop.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/tick/run/run_tick.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace {
 
 using namespace sim::world::object;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::people::RouteSteps;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::world::World;
@@ -141,7 +140,7 @@ TEST(SquadMovement, GoToStepByPhase) {
 
 TEST(SquadMovement, GoWalksWithThePathBitsOfTheOrder) {
   Fx f;
-  CallSwap<decltype(Calls::plan_path)> swap{&Calls::plan_path, &plan_double};
+  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> swap{&RouteSteps::plan_path, &plan_double};
   auto p = *Person::load(f.w, 0);
   p.head = squad::RouteHead{};
   p.head->pos_14 = {9, 8, 48, 48};

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
 #include "sim/law/patrol/cars.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/law/patrol/police_steps.hpp"
 #include "sim/people/services.hpp"
 #include "sim/tick/lod.hpp"
 #include "sim/tick/run/run_tick.hpp"
@@ -20,8 +21,7 @@
 namespace {
 
 using namespace sim::world::object;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using Steps = sim::law::patrol::PoliceSteps;
 using sim::people::PeopleRun;
 using sim::world::Person;
 using sim::world::World;
@@ -58,8 +58,8 @@ struct Fx {
   World w;
   sim::tick::run::TickState t;
   PeopleRun run;
-  CallSwap<decltype(Calls::boss_step)> a{&Calls::boss_step, &boss_double};
-  CallSwap<decltype(Calls::officer_engine)> b{&Calls::officer_engine, &member_double};
+  base::TableSwap<Steps, decltype(Steps::boss_step)> a{&Steps::boss_step, &boss_double};
+  base::TableSwap<Steps, decltype(Steps::officer_engine)> b{&Steps::officer_engine, &member_double};
 
   static std::vector<Object> objects() {
     Object police = with(with(obj(Class::T21), "type12.0", {2, 3}), "type12.2", {4});

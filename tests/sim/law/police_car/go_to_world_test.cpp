@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/lifecycle/calls.hpp"
+#include "base/thread_table.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
@@ -11,8 +12,7 @@ namespace {
 
 using namespace sim::world::object;
 namespace pc = sim::law::police_car;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using GoTo = sim::law::police_car::GoToSteps;
 using sim::world::Pos;
 
 thread_local int plans = 0;
@@ -33,8 +33,8 @@ sim::world::World world() {
 // gets that stop back and the asked-for place waits as the car's pending
 // destination; nothing is planned. Anything but a vehicle is left alone.
 TEST(GoToWorld, ArrivingCarKeepsItsStop) {
-  CallSwap<decltype(Calls::go_to_plan)> plan{
-      &Calls::go_to_plan, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, pc::PlanRequest&) {
+  base::TableSwap<GoTo, decltype(GoTo::go_to_plan)> plan{
+      &GoTo::go_to_plan, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, pc::PlanRequest&) {
         ++plans;
         return std::vector<sim::world::TileMark>{};
       }};

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "sim/lifecycle/calls.hpp"
+#include "base/thread_table.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/vehicles/vehicle/flag_bytes.hpp"
 #include "sim/vehicles/vehicle_week.hpp"
@@ -17,8 +18,7 @@ namespace {
 namespace pc = sim::law::police_car;
 namespace rec = formats::save::objects::vehicle;
 namespace fb = sim::vehicles::vehicle::flag_bytes;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using GoTo = sim::law::police_car::GoToSteps;
 using sim::world::Pos;
 using sim::world::TileMark;
 using sim::world::World;
@@ -253,8 +253,8 @@ thread_local int plans = 0;
 // An owner with a car sends it; an FBI leader without one gets an FBI car,
 // anyone else a police car at `at`.
 TEST(NewCar, EscortCarSendsTheOwnersCarOrMakesOne) {
-  CallSwap<decltype(Calls::go_to_plan)> plan{
-      &Calls::go_to_plan, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, pc::PlanRequest&) {
+  base::TableSwap<GoTo, decltype(GoTo::go_to_plan)> plan{
+      &GoTo::go_to_plan, +[](const sim::world::map::Map&, sim::core::rng::GameRng&, pc::PlanRequest&) {
         ++plans;
         return std::vector<TileMark>{};
       }};

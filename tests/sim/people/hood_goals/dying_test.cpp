@@ -4,7 +4,10 @@
 
 #include "../../orders/squad_fx.hpp"
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
+#include "sim/combat/deaths.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/chief_die.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/world/people_anims.hpp"
 
@@ -163,20 +166,20 @@ TEST(Dying, AFallenHoodIsReportedAndLaidDown) {
 }
 
 TEST(Dying, DieHandsEachKindOn) {
-  using squad_fx::Calls;
-  using squad_fx::CallSwap;
   using squad_fx::World;
   using sim::world::object::Class;
-  CallSwap<decltype(Calls::officer_die)> a{&Calls::officer_die,
-                                           +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("officer ", id); }};
-  CallSwap<decltype(Calls::police_chief_die)> b{&Calls::police_chief_die,
-                                                +[](World&, ObjId id) { squad_fx::log("chief ", id); }};
-  CallSwap<decltype(Calls::fbi_head_die)> c{&Calls::fbi_head_die, +[](World&, ObjId id) { squad_fx::log("fbi ", id); }};
-  CallSwap<decltype(Calls::staff_die)> d{&Calls::staff_die,
-                                         +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("staff ", id); }};
-  CallSwap<decltype(Calls::lt_die)> e{&Calls::lt_die, +[](sim::world::Person& p, World&, sim::people::PeopleRun&) {
-                                        squad_fx::log("lt ", p.id);
-                                      }};
+  using Deaths = sim::combat::Deaths;
+  using Heads = sim::law::chief_die::HeadDeaths;
+  base::TableSwap<Deaths, decltype(Deaths::officer_die)> a{
+      &Deaths::officer_die, +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("officer ", id); }};
+  base::TableSwap<Heads, decltype(Heads::police_chief_die)> b{&Heads::police_chief_die,
+                                                               +[](World&, ObjId id) { squad_fx::log("chief ", id); }};
+  base::TableSwap<Heads, decltype(Heads::fbi_head_die)> c{&Heads::fbi_head_die,
+                                                           +[](World&, ObjId id) { squad_fx::log("fbi ", id); }};
+  base::TableSwap<Deaths, decltype(Deaths::staff_die)> d{
+      &Deaths::staff_die, +[](World&, sim::people::PeopleRun&, ObjId id) { squad_fx::log("staff ", id); }};
+  base::TableSwap<Deaths, decltype(Deaths::lt_die)> e{
+      &Deaths::lt_die, +[](sim::world::Person& p, World&, sim::people::PeopleRun&) { squad_fx::log("lt ", p.id); }};
   struct Case {
     Class cls;
     std::uint8_t kind;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "sim/core/rng.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
@@ -16,12 +15,12 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/hood_goals/killings.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::people::hood_goals::Killings;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -33,7 +32,7 @@ struct Fx {
   sim::world::map::Map map = sim::world::map::Map::from_world(w);
   sim::world::PeopleAnims anims = sim::world::PeopleAnims::fallback();  // every step 2
   sim::people::PeopleRun run;
-  CallSwap<decltype(Calls::die)> die{&Calls::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t who) {
+  base::TableSwap<Killings, decltype(Killings::die)> die{&Killings::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t who) {
                                        died.push_back(who);
                                        w.obj_mut(who).data.actor()->bits_24b = 2;
                                      }};

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "base/thread_table.hpp"
+#include "sim/combat/crime_commit.hpp"
 #include "sim/core/trig.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/law/patrol/engine.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
@@ -17,12 +20,17 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_steps.hpp"
+#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::orders::squad_enter::Alarms;
+using sim::people::HoodSteps;
+using sim::people::hood_goals::Killings;
+using sim::people::messages::Delivery;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -87,33 +95,36 @@ struct Fx {
 
 // Records the calls out of the goal; `die` marks the person dead.
 struct Doubles {
-  using Die = decltype(Calls::die);
-  CallSwap<Die> die{&Calls::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t who) {
+  using Die = decltype(Killings::die);
+  base::TableSwap<Killings, Die> die{&Killings::die, +[](World& w, sim::people::PeopleRun&, std::uint32_t who) {
                       calls_seen.push_back(base::cat("die ", who));
                       w.obj_mut(who).data.actor()->bits_24b = 2;
                     }};
-  CallSwap<decltype(Calls::find_enemy)> find{
-      &Calls::find_enemy, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::uint32_t extra) {
+  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> find{
+      &HoodSteps::find_enemy, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::uint32_t extra) {
         calls_seen.push_back(base::cat("find_enemy ", extra));
         return next_enemy;
       }};
-  CallSwap<decltype(Calls::crime_slot_144)> crime{
-      &Calls::crime_slot_144, +[](sim::world::Person& p, World&, sim::people::PeopleRun&, bool, ObjId victim) {
+  using Crimes = sim::combat::crime_commit::Crimes;
+  base::TableSwap<Crimes, decltype(Crimes::slot_144)> crime{
+      &Crimes::slot_144, +[](sim::world::Person& p, World&, sim::people::PeopleRun&, bool, ObjId victim) {
         calls_seen.push_back(base::cat("crime ", victim, " order ", int(p.head ? p.head->f_10 : 0)));
         return std::optional<ObjId>{};
       }};
-  CallSwap<decltype(Calls::alarm_area)> alarm{
-      &Calls::alarm_area, +[](World&, sim::people::PeopleRun&, ObjId by, const sim::world::Pos&, std::int16_t r,
-                              std::uint8_t a, std::uint8_t b) {
+  base::TableSwap<Alarms, decltype(Alarms::alarm_area)> alarm{
+      &Alarms::alarm_area, +[](World&, sim::people::PeopleRun&, ObjId by, const sim::world::Pos&, std::int16_t r,
+                               std::uint8_t a, std::uint8_t b) {
         calls_seen.push_back(base::cat("alarm ", by, " ", r, " ", int(a), " ", int(b)));
       }};
-  CallSwap<decltype(Calls::on_message)> message{
-      &Calls::on_message, +[](sim::world::Person& p, World&, sim::people::PeopleRun&, std::optional<ObjId> from,
+  base::TableSwap<Delivery, decltype(Delivery::on_message)> message{
+      &Delivery::on_message, +[](sim::world::Person& p, World&, sim::people::PeopleRun&, std::optional<ObjId> from,
                               std::uint8_t code) {
         calls_seen.push_back(base::cat("message ", int(code), " to ", p.id, " from ", from ? int(*from) : -1));
       }};
-  CallSwap<decltype(Calls::fire_frame)> fire{&Calls::fire_frame,
-                                             +[](std::uint8_t, std::uint8_t, std::uint8_t frame) { return frame == 0; }};
+  // Without animations every cycle is one frame long: its frame 0 fires.
+  using Frames = sim::law::patrol::engine::ShotFrames;
+  base::TableSwap<Frames, decltype(Frames::fire_frame)> fire{
+      &Frames::fire_frame, +[](std::uint8_t, std::uint8_t, std::uint8_t frame) { return frame == 0; }};
   Doubles() {
     calls_seen.clear();
     next_enemy.reset();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/news/message_log.hpp"
 #include "sim/people/hood_goals/hood_goals.hpp"
 #include "sim/people/hood_goals/prune.hpp"
 #include "sim/people/hood_goals/seen_marks.hpp"
@@ -19,12 +19,13 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/hood_goals/sightings.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::news::message_log::GangReports;
+using sim::people::hood_goals::Sightings;
 using sim::people::Opt;
 using sim::world::World;
 using sim::world::object::Class;
@@ -69,15 +70,15 @@ struct Fx {
 };
 
 struct Doubles {
-  CallSwap<decltype(Calls::log_seen)> a{&Calls::log_seen, +[](World&, ObjId by, std::uint32_t, ObjId who) {
-                                          seen_calls.push_back(base::cat("log_seen ", by, " ", who));
-                                        }};
-  CallSwap<decltype(Calls::report_spotted)> b{
-      &Calls::report_spotted, +[](World&, sim::people::PeopleRun&, ObjId by, ObjId who,
+  base::TableSwap<GangReports, decltype(GangReports::seen)> a{
+      &GangReports::seen,
+      +[](World&, ObjId by, std::uint32_t, ObjId who) { seen_calls.push_back(base::cat("log_seen ", by, " ", who)); }};
+  base::TableSwap<Sightings, decltype(Sightings::report_spotted)> b{
+      &Sightings::report_spotted, +[](World&, sim::people::PeopleRun&, ObjId by, ObjId who,
                                   const std::optional<formats::save::objects::person::RouteHead>& head) {
         seen_calls.push_back(base::cat("report_spotted ", by, " ", who, head ? " with" : ""));
       }};
-  CallSwap<decltype(Calls::unseen_by_gang)> c{&Calls::unseen_by_gang, +[](World&, ObjId who, std::uint8_t g) {
+  base::TableSwap<Sightings, decltype(Sightings::unseen_by_gang)> c{&Sightings::unseen_by_gang, +[](World&, ObjId who, std::uint8_t g) {
                                                 seen_calls.push_back(base::cat("unseen ", who, " ", g));
                                               }};
   Doubles() { seen_calls.clear(); }

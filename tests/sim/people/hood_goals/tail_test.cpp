@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/lifecycle/calls.hpp"
 #include "sim/people/hood_goals/member_steps.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
@@ -12,12 +11,14 @@
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/hood_goals/sightings.hpp"
+#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
 namespace hg = sim::people::hood_goals;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::people::hood_goals::Sightings;
+using sim::people::messages::Delivery;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -29,9 +30,8 @@ struct Fx {
   sim::world::map::Map map = sim::world::map::Map::from_world(w);
   sim::people::Stubs notes;
   sim::people::PeopleRun run;
-  CallSwap<decltype(Calls::log_seen)> a{&Calls::log_seen, +[](World&, ObjId, std::uint32_t, ObjId) {}};
-  CallSwap<decltype(Calls::report_spotted)> b{
-      &Calls::report_spotted, +[](World&, sim::people::PeopleRun&, ObjId, ObjId,
+  base::TableSwap<Sightings, decltype(Sightings::report_spotted)> b{
+      &Sightings::report_spotted, +[](World&, sim::people::PeopleRun&, ObjId, ObjId,
                                   const std::optional<formats::save::objects::person::RouteHead>&) { ++reports; }};
   ObjId target = 0;
 
@@ -99,8 +99,8 @@ TEST(Tail, LosingTheTargetClearsTheMarkAndTellsTheLeader) {
   std::vector<int> codes;
   static std::vector<int>* seen = nullptr;
   seen = &codes;
-  CallSwap<decltype(Calls::on_message)> m{
-      &Calls::on_message, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::optional<ObjId>,
+  base::TableSwap<Delivery, decltype(Delivery::on_message)> m{
+      &Delivery::on_message, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::optional<ObjId>,
                               std::uint8_t code) { seen->push_back(code); }};
   p.tick_counter = 16;
   hg::hood_tail_tick(p, fx.w, fx.run);  // still in sight: nothing

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/thread_table.hpp"
+#include "sim/law/patrol/rider_doors.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "sim/vehicles/car_riders.hpp"
@@ -14,8 +17,11 @@
 #include "sim/people/people_run.hpp"
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/gangster_orders.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_steps.hpp"
+#include "sim/people/messages/delivery.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace {
 
@@ -24,8 +30,12 @@ using sim::world::Pos;
 using sim::world::goals::Goal;
 using sim::people::PeopleRun;
 using sim::world::Person;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::orders::gangster_orders::SquadOrders;
+using sim::people::HoodSteps;
+using sim::people::RouteSteps;
+using sim::people::messages::Delivery;
+using Doors = sim::law::patrol::RiderDoors;
+using GoTo = sim::law::police_car::GoToSteps;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -60,15 +70,16 @@ void go_to(World&, const sim::world::map::Map&, ObjId car, Pos& target) {
 
 // The stand-ins for the calls not built here, for one test.
 struct Seams {
-  CallSwap<decltype(Calls::door_open)> a{&Calls::door_open, &door_open};
-  CallSwap<decltype(Calls::door_pos)> b{&Calls::door_pos, &door_pos};
-  CallSwap<decltype(Calls::prune_and_look)> c{&Calls::prune_and_look, &prune};
-  CallSwap<decltype(Calls::deliver_pending)> d{&Calls::deliver_pending, &deliver};
-  CallSwap<decltype(Calls::hood_start_goal)> e{&Calls::hood_start_goal, &start};
-  CallSwap<decltype(Calls::hood_tick)> f{&Calls::hood_tick, &hood_tick};
-  CallSwap<decltype(Calls::copy_order_to_squad)> g{&Calls::copy_order_to_squad, &copy_order};
-  CallSwap<decltype(Calls::plan_path)> h{&Calls::plan_path, &plan};
-  CallSwap<decltype(Calls::go_to_world)> i{&Calls::go_to_world, &go_to};
+  base::TableSwap<Doors, decltype(Doors::door_open)> a{&Doors::door_open, &door_open};
+  base::TableSwap<Doors, decltype(Doors::door_pos)> b{&Doors::door_pos, &door_pos};
+  base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> c{&HoodSteps::prune_and_look, &prune};
+  base::TableSwap<Delivery, decltype(Delivery::deliver_pending)> d{&Delivery::deliver_pending, &deliver};
+  base::TableSwap<RouteSteps, decltype(RouteSteps::start_goal)> e{&RouteSteps::start_goal, &start};
+  base::TableSwap<HoodSteps, decltype(HoodSteps::hood_tick)> f{&HoodSteps::hood_tick, &hood_tick};
+  base::TableSwap<SquadOrders, decltype(SquadOrders::copy_order_to_squad)> g{&SquadOrders::copy_order_to_squad,
+                                                                            &copy_order};
+  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> h{&RouteSteps::plan_path, &plan};
+  base::TableSwap<GoTo, decltype(GoTo::go_to_world)> i{&GoTo::go_to_world, &go_to};
   Seams() {
     calls_seen.clear();
     doors_open = true;

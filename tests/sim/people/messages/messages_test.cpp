@@ -16,8 +16,10 @@
 #include "sim/people/tick_object.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/people/stand_up.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_steps.hpp"
+#include "sim/people/messages/delivery.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace {
 
@@ -29,8 +31,9 @@ using sim::world::goals::Goal;
 using sim::world::goals::GoalList;
 using sim::people::PeopleRun;
 using sim::world::Person;
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::people::HoodSteps;
+using sim::people::RouteSteps;
+using sim::people::messages::Delivery;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -97,7 +100,7 @@ struct Fx {
 TEST(Messages, PendingDelivery) {
   Fx fx({person(Class::Civilian, 0x10, 1, 1), person(Class::T1C, 0x1C, 2, 2, true, 1),
          person(Class::Civilian, 0x10, 3, 3)});
-  CallSwap on{&Calls::on_message, &record};
+  base::TableSwap on{&Delivery::on_message, &record};
   // The plain person's one slot: the last post wins, and the link goes.
   auto& civ = fx.w.obj_mut(0);
   civ.links.push_back({"+0x48", {0, 0, 0}, To{2}});
@@ -158,7 +161,7 @@ TEST(Messages, SendAndSendHolding) {
   EXPECT_EQ(fx.goals(1).front().u8(0x0C), 0);
   fx.w.dead.erase(1);
 
-  CallSwap on{&Calls::on_message, &touch_holder};
+  base::TableSwap on{&Delivery::on_message, &touch_holder};
   Person holder = fx.load(0);
   holder.goals = {goal(gk::WALK), goal(gk::WALK)};
   msg::send_holding(holder, fx.w, fx.run, 1, 0, 21);
@@ -171,7 +174,7 @@ TEST(Messages, CodesByKind) {
   Fx fx({person(Class::Civilian, 0x10, 1, 1), person(Class::T1A, 0x1A, 2, 2, true, 1),
          person(Class::Hood, 0x1D, 3, 3, true, 1), person(Class::T1C, 0x1C, 4, 4, true, 1),
          person(Class::T11, 0x11, 5, 5), person(Class::Hood, 0x1D, 6, 6, true, 15)});
-  CallSwap s{&Calls::hood_start_goal, &start};
+  base::TableSwap s{&RouteSteps::start_goal, &start};
   struct Case {
     ObjId to;
     std::optional<ObjId> from;
@@ -445,8 +448,8 @@ namespace {
 
 TEST(Messages, ScanLooksCadence) {
   Fx fx({person(Class::Hood, 0x1D, 1, 1, true, 1), person(Class::Civilian, 0x10, 2, 2)});
-  CallSwap on{&Calls::on_message, &record};
-  CallSwap look{&Calls::prune_and_look, &prune};
+  base::TableSwap on{&Delivery::on_message, &record};
+  base::TableSwap look{&HoodSteps::prune_and_look, &prune};
   auto run_at = [&](std::uint8_t speed, bool fast, std::uint8_t counter) {
     seen.clear();
     fx.w.speed = speed;

@@ -21,9 +21,15 @@
 #include "support/street_squads.hpp"
 #include "support/world_hash.hpp"
 #include "sim/people/people_run.hpp"
+#include "sim/people/hood_steps.hpp"
+#include "sim/people/tick_steps.hpp"
+#include "sim/vehicles/vehicle_steps.hpp"
 
 namespace {
 
+using sim::people::HoodSteps;
+using sim::people::TickSteps;
+using sim::vehicles::VehicleSteps;
 using namespace sim::tick::run;
 using sim::world::World;
 using sim::world::object::Class;
@@ -392,12 +398,12 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   tick_fx::EmptySteps steps;
   using sim::world::Person;
   using sim::people::PeopleRun;
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::gang_tick)> gangs{&sim::lifecycle::Calls::gang_tick,
+  base::TableSwap<TickSteps, decltype(TickSteps::gang_tick)> gangs{&TickSteps::gang_tick,
                                                                      &sim::people::gang_tick};
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::prune_and_look)> looks{&sim::lifecycle::Calls::prune_and_look,
+  base::TableSwap<HoodSteps, decltype(HoodSteps::prune_and_look)> looks{&HoodSteps::prune_and_look,
                                                                           +[](Person&, World&, PeopleRun&) {}};
-  sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::find_enemy)> enemies{
-      &sim::lifecycle::Calls::find_enemy,
+  base::TableSwap<HoodSteps, decltype(HoodSteps::find_enemy)> enemies{
+      &HoodSteps::find_enemy,
       +[](Person&, World&, PeopleRun&, std::uint32_t) { return std::optional<ObjId>{}; }};
   const synth::StreetSpec spec = street_spec(8, 6, {60, 8, 4, 2, true});
   sim::people::Stubs notes;
@@ -412,9 +418,9 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
     // A door on every side of every building type, so that the civilians,
     // stepped for real, find the city's shops to walk to.
     t.map.doors.assign(8, {48, 48, 48, 48});
-    sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::tick_object)> people{&sim::lifecycle::Calls::tick_object,
+    base::TableSwap<TickSteps, decltype(TickSteps::tick_object)> people{&TickSteps::tick_object,
                                                                            &sim::people::tick_object};
-    sim::lifecycle::CallSwap<decltype(sim::lifecycle::Calls::drive_with)> drive{&sim::lifecycle::Calls::drive_with, &drive_seen};
+    base::TableSwap<VehicleSteps, decltype(VehicleSteps::drive_with)> drive{&VehicleSteps::drive_with, &drive_seen};
     for (int i = 0; i < 400; ++i) run_tick_with(w, t, tick_fx::empty_phases());
     civilians = w.lists.rows[0].size();
     walking = 0;
@@ -513,7 +519,7 @@ TEST(RunTick, StreetCityRunsAreReproducible) {
   EXPECT_EQ(run(false), h);
   // The golden value changes only with the rules of the built passes or the
   // street city; update it in the same commit, saying why.
-  EXPECT_EQ(h, 1153407450222403545u) << h;
+  EXPECT_EQ(h, 10972400025295564420u) << h;
 }
 
 // Off the map, only the first tram of each line's queue enters.

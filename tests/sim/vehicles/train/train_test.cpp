@@ -4,7 +4,6 @@
 
 #include "sim/map/path/street_fx.hpp"
 #include "sim/core/rng.hpp"
-#include "sim/lifecycle/calls.hpp"
 
 namespace {
 

@@ -18,8 +18,10 @@
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/orders.hpp"
 #include "sim/law/police_car/new_car.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/law/police_week/custody.hpp"
+#include "sim/orders/gangster_orders.hpp"
 #include "sim/orders/order_steps.hpp"
+#include "sim/orders/order_steps4.hpp"
 #include "sim/people/goal_rebase.hpp"
 #include "sim/world/world.hpp"
 
@@ -69,7 +71,7 @@ void remove_step_links(World& w, ObjId id) {
 std::string_view escort_link(std::uint8_t officer_type) { return officer_type == FBI_LEADER ? "+0xB8" : "+0xBC"; }
 
 void stand_still(World& w, PeopleRun& run, ObjId id) {
-  lifecycle::calls().clear_queue_88(w, id);
+  orders::order_steps4::clear_queue_88(w, id);
   auto t = run.load(w, id);
   if (!t) return;
   if (t->head) t->head->f_10 = 0;
@@ -102,7 +104,7 @@ bool arrest_impl(Person& o, World& w, PeopleRun& run, std::uint8_t&, ObjId t, bo
   const std::uint8_t type = officer::record_type(w, t);
   if (type == GANG_BOSS && !street) {
     raw::set_arrested(w, t);
-    if (const auto police = keeper(w, false)) lifecycle::calls().custody_add(w, *police, false, t);
+    if (const auto police = keeper(w, false)) police_week::custody_add(w, *police, false, t);
     return false;
   }
   if (!officer::gang_type(type) || officer::life_state(w, t) != 0) return false;
@@ -142,7 +144,7 @@ void prisoner_follows(Person& o, World& w, PeopleRun& run) {
   if (run.tables.map)
     people::goal_rebase::rebase(p->goals, world::Pos::from_saved(p->pos), *run.tables.map, w.rng, run.stubs);
   answer::start_head_goal(*p, w, run);
-  if (leader_type(officer::record_type(w, p->id))) lifecycle::calls().copy_order_to_squad(*p, w, run);
+  if (leader_type(officer::record_type(w, p->id))) orders::gangster_orders::copy_order_to_squad(*p, w, run);
   run.store(w, *p);
 }
 
@@ -210,7 +212,7 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
         return officer::start_goal(o, w, run);
       }
       const std::uint8_t type = officer::record_type(w, p);
-      if (leader_type(type) && !lifecycle::calls().squad_ready(w, p)) return;
+      if (leader_type(type) && !orders::order_steps::squad_ready(w, p)) return;
       std::vector<ObjId> prisoners;
       if (leader_type(type)) {
         const auto hoods = w.obj(p).child_list("hoods");
@@ -218,7 +220,7 @@ void escort_step(Person& o, World& w, PeopleRun& run) {
       }
       prisoners.push_back(p);
       if (const auto k = keeper(w, fbi)) {
-        for (const ObjId id : prisoners) lifecycle::calls().custody_add(w, *k, fbi, id);
+        for (const ObjId id : prisoners) police_week::custody_add(w, *k, fbi, id);
         if (leader_type(type)) officer::set_link(w, p, "+0xA4", std::nullopt);
         const std::uint32_t gid = w.obj(p).data.game_id().value_or(0);
         if (const auto e = event_of_person(w, *k, gid)) add_custody_report(w, gid, true, *e);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "sim/combat/arrest_marker.hpp"
 #include "sim/law/patrol/answer.hpp"
 #include "sim/law/patrol/arrest/custody.hpp"
 #include "sim/law/patrol/arrest/raw.hpp"
@@ -13,7 +14,7 @@
 #include "sim/law/patrol/officer/sight.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/orders.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/law/police_week/custody.hpp"
 #include "sim/plans/lt_week_start.hpp"
 #include "sim/world/world.hpp"
 
@@ -110,7 +111,7 @@ void fbi_arrest_at_tile(Person& o, World& w, people::PeopleRun& run, std::uint8_
     const bool free_hand = !officer::link_obj(w, o.id, "+0xB8") && officer::life_state(w, id) == 0;
     if (type == GANG_BOSS) {
       raw::set_arrested(w, id);
-      if (w.lists.t22) lifecycle::calls().custody_add(w, *w.lists.t22, true, id);
+      if (w.lists.t22) police_week::custody_add(w, *w.lists.t22, true, id);
       const std::uint32_t g = w.obj(id).data.game_id().value_or(0);
       std::optional<ObjId> event;
       if (w.lists.t21) event = event_of_person(w, *w.lists.t21, g);

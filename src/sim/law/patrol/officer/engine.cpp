@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/thread_table.hpp"
 #include "sim/combat/puffs.hpp"
 #include "sim/combat/rules.hpp"
 #include "sim/law/patrol/car_doors.hpp"
@@ -15,9 +16,10 @@
 #include "sim/law/patrol/officer/sight.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
 #include "sim/law/patrol/orders.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/law/patrol/rider_doors.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/path/network.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/people/civilian.hpp"
 #include "sim/people/goal_pool.hpp"
 #include "sim/people/goals/engine.hpp"
@@ -26,6 +28,8 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/killings.hpp"
+#include "sim/people/hood_goals/member_steps.hpp"
 
 namespace sim::law::patrol::officer {
 
@@ -109,8 +113,8 @@ void alarm_around(world::World& w, people::PeopleRun& run, ObjId id, std::int32_
                   std::int32_t radius, std::uint8_t mode, std::uint8_t flag) {
   for (std::int32_t dx = -radius; dx <= radius; ++dx)
     for (std::int32_t dy = -radius; dy <= radius; ++dy)
-      lifecycle::calls().alarm_tile_mode(w, run, id, static_cast<std::int16_t>(x + dx), static_cast<std::int16_t>(y + dy),
-                                         mode, flag, false);
+      orders::squad_enter::alarms().alarm_tile_mode(w, run, id, static_cast<std::int16_t>(x + dx),
+                                                    static_cast<std::int16_t>(y + dy), mode, flag, false);
 }
 
 // ---- goal kinds -------------------------------------------------------------
@@ -206,7 +210,7 @@ void fire(world::Person& p, world::World& w, people::PeopleRun& run, std::option
   }
   if (killed) {
     run.store(w, p);
-    lifecycle::calls().die(w, run, *t);
+    people::hood_goals::killings().die(w, run, *t);
     run.load_into(w, p.id, p);
     if (!still_shooting(p)) return;
     const auto next = pick_target(p, w, run, *t, fbi(p), options);
@@ -380,7 +384,7 @@ void tail(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
   if (c % 12 == 0) prune_and_scan(p, w, run, options);
   if (c % engine::pace_period(w.speed) == 0) keep_pace(p, w, run);
   if (c % 16 == 8) deliver(p, w, run, scratch, options);
-  if (p.head && !p.goals.empty() && p.goals.front() == copy) lifecycle::calls().hood_tail_tick(p, w, run);
+  if (p.head && !p.goals.empty() && p.goals.front() == copy) people::hood_goals::hood_tail_tick(p, w, run);
 }
 
 void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options) {
@@ -392,7 +396,7 @@ void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
   switch (g.u8(12)) {
     case 1:
       if (!there) return;
-      if (lifecycle::calls().door_open(w, *v, door)) {
+      if (base::thread_table<RiderDoors>().door_open(w, *v, door)) {
         g.set_u8(12, 2);
         w.unlink_from_map(p.id);
       } else {
@@ -413,8 +417,8 @@ void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
     }
     case 3: {
       if (!there || !w.obj(*v).data.entity()) return;
-      if (!lifecycle::calls().door_open(w, *v, door)) return car_doors::request(w, *v, door);
-      if (const auto at = lifecycle::calls().door_pos(w, *v, door); at && run.tables.map)
+      if (!base::thread_table<RiderDoors>().door_open(w, *v, door)) return car_doors::request(w, *v, door);
+      if (const auto at = base::thread_table<RiderDoors>().door_pos(w, *v, door); at && run.tables.map)
         people::civilian_set_pos(p, *run.tables.map, *at);
       w.place_on_map(p.id);
       p.goals.pop_front();

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "base/thread_table.hpp"
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/engine.hpp"
 #include "sim/law/patrol/officer/start_goal.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/law/patrol/police_steps.hpp"
 #include "sim/people/goals/engine.hpp"
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace sim::law::patrol::officer {
 
@@ -53,7 +55,7 @@ void tick(world::World& w, people::PeopleRun& run, std::uint8_t& scratch, world:
   auto p = w.person_pool.load(w, id);
   if (!p) return;
   if (run.flags) p->flags64 |= run.flags->bits(id);
-  lifecycle::calls().officer_engine(*p, w, run, scratch, options);
+  base::thread_table<PoliceSteps>().officer_engine(*p, w, run, scratch, options);
   run.store(w, *p);
   w.person_pool.put(std::move(*p));
 }
@@ -70,7 +72,7 @@ void replan_to_first_walk(world::Person& p, world::World& w, people::PeopleRun& 
   if (!walk || !run.tables.map) return;
   const world::Pos to = world::Pos::from_saved(walk->pos(0x0A));
   const std::uint8_t path_switch = walk->u8(0x10);
-  lifecycle::calls().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, path_switch, 0);
+  people::route_steps().plan_path(*run.tables.map, w.rng, p, world::Pos::from_saved(p.pos), to, path_switch, 0);
 }
 
 void finish_goal(world::Person& p, world::World& w, people::PeopleRun& run) {

@@ -10,7 +10,6 @@
 #include "sim/law/patrol/officer/officer.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/law/patrol/officer/view.hpp"
-#include "sim/lifecycle/calls.hpp"
 #include "sim/map/behaviour/street_map.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/people/goals/engine.hpp"
@@ -20,6 +19,7 @@
 #include "sim/people/world_ctx.hpp"
 #include "sim/world/goal_steps.hpp"
 #include "sim/world/world.hpp"
+#include "sim/people/hood_goals/sightings.hpp"
 
 namespace sim::law::patrol::officer {
 
@@ -188,7 +188,7 @@ void prune_list(const world::Person& o, world::World& w, const people::PeopleRun
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(slot));
   }
   if (keep_sightings) return;
-  for (const ObjId id : removed) lifecycle::calls().unseen_by_gang(w, id, 0);
+  for (const ObjId id : removed) people::hood_goals::sightings().unseen_by_gang(w, id, 0);
 }
 
 void scan(world::Person& o, world::World& w, people::PeopleRun& run, std::vector<ObjId>& list, std::uint32_t options) {

@@ -6,31 +6,37 @@
 
 #include "sim/combat/arrest_marker.hpp"
 #include "sim/law/patrol/officer/officer_fx.hpp"
+#include "sim/law/police_week/custody.hpp"
+#include "sim/orders/order_report.hpp"
+#include "sim/news/message_log.hpp"
 
 namespace arrest_fx {
 
 using namespace officer_fx;
 using sim::world::Person;
 using sim::people::PeopleRun;
+using sim::orders::order_report::Reports;
+using sim::news::message_log::GangReports;
 
 struct Street : officer_fx::Fx {
   sim::combat::arrest_marker::Markers markers;
   std::uint8_t scratch = 0;
-  CallSwap<decltype(Calls::gangster_report_orders)> reports{
-      &Calls::gangster_report_orders, +[](World&, const Person& p) { calls.push_back(base::cat("report ", p.id)); }};
-  CallSwap<decltype(Calls::custody_add)> custody{
-      &Calls::custody_add, +[](World&, ObjId keeper, bool fbi, ObjId p) {
-        calls.push_back(base::cat("custody ", keeper, " ", fbi ? 1 : 0, " ", p));
-      }};
-  CallSwap<decltype(Calls::log_simple)> messages{
-      &Calls::log_simple, +[](World&, std::uint8_t kind, ObjId p, std::uint32_t, const sim::world::Pos&) {
+  base::TableSwap<Reports, decltype(Reports::gangster_report_orders)> reports{
+      &Reports::gangster_report_orders, +[](World&, const Person& p) { calls.push_back(base::cat("report ", p.id)); }};
+  base::TableSwap<GangReports, decltype(GangReports::simple)> messages{
+      &GangReports::simple, +[](World&, std::uint8_t kind, ObjId p, std::uint32_t, const sim::world::Pos&) {
         calls.push_back(base::cat("message ", kind, " ", p));
       }};
-  CallSwap<decltype(Calls::alarm_area)> alarms{
-      &Calls::alarm_area, +[](World&, PeopleRun&, ObjId p, const sim::world::Pos&, std::int16_t, std::uint8_t,
-                              std::uint8_t kind) { calls.push_back(base::cat("alarm ", p, " ", kind)); }};
+  base::TableSwap<Alarms, decltype(Alarms::alarm_area)> alarms{
+      &Alarms::alarm_area, +[](World&, PeopleRun&, ObjId p, const sim::world::Pos&, std::int16_t, std::uint8_t,
+                               std::uint8_t kind) { calls.push_back(base::cat("alarm ", p, " ", kind)); }};
 
   Street() { run.markers = &markers; }
+
+  // The people in the keeper's custody: the police's list, or the FBI's.
+  std::vector<ObjId> held(ObjId keeper, bool fbi = false) const {
+    return sim::law::police_week::custody_list(w, keeper, fbi);
+  }
 
   // A squad leader of gang slot 1 with `hoods` hoods next to him; his
   // weapon and theirs is `weapon`.

@@ -130,14 +130,12 @@ TEST(Arrest, GangBossOffTheStreetGoesIntoCustody) {
   auto o = fx.person(fx.detective);
   EXPECT_FALSE(ar::arrest_impl(o, fx.w, fx.run, fx.scratch, boss, false, false));
   EXPECT_TRUE(fx.arrested(boss));
-  EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("custody ", fx.police, " 0 ", boss)), calls.end());
+  EXPECT_EQ(fx.held(fx.police), std::vector<ObjId>{boss});
 }
 
 }  // namespace
 
 namespace {
-
-using EventsAt = std::vector<std::string>;
 
 // An arrest through the escort into custody: phase 0 calls the car and
 // gathers the squad at the marker, phase 1 watches the prisoner until the
@@ -158,7 +156,6 @@ TEST(Arrest, EscortHandsTheSquadOverAtTheStation) {
       &squad::BossSteps::go, +[](sim::world::Person& p, World&, PeopleRun&) { calls.push_back(base::cat("go ", p.id)); }};
   squad::BossStepSwap<decltype(squad::BossSteps::squad_ready)> ready{&squad::BossSteps::squad_ready,
                                                                      +[](const World&, ObjId) { return true; }};
-  CallSwap<decltype(Calls::squad_ready)> gang_ready{&Calls::squad_ready, +[](const World&, ObjId) { return true; }};
   auto o = fx.person(fx.detective);
   o.head->f_10 = squad::order::PATROL;
   ASSERT_TRUE(ar::arrest_impl(o, fx.w, fx.run, fx.scratch, l, true, false));
@@ -185,14 +182,13 @@ TEST(Arrest, EscortHandsTheSquadOverAtTheStation) {
   fx.run.store(fx.w, moved);
   ar::escort_step(o, fx.w, fx.run);  // not yet there: a stand for the squad
   EXPECT_EQ(o.goals.front().kind(), sim::world::goals::kind::STAND);
-  EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const auto& s) { return s.starts_with("custody"); }));
+  EXPECT_TRUE(fx.held(fx.police).empty());
   moved = fx.person(l);
   moved.pos = {5, 5, 48, 48};
   fx.run.store(fx.w, moved);
   calls.clear();
   ar::escort_step(o, fx.w, fx.run);
-  std::erase_if(calls, [](const std::string& s) { return !s.starts_with("custody"); });
-  EXPECT_EQ(calls, EventsAt({base::cat("custody ", fx.police, " 0 ", h), base::cat("custody ", fx.police, " 0 ", l)}));
+  EXPECT_EQ(fx.held(fx.police), (std::vector<ObjId>{h, l}));
   EXPECT_EQ(fx.link(fx.detective, "+0xBC"), std::nullopt);
   EXPECT_EQ(fx.link(l, "+0xA4"), std::nullopt);
   ASSERT_EQ(fx.w.game.report.entries.size(), 1u);

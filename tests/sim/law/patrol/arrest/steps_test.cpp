@@ -20,9 +20,11 @@ struct Steps : Street {
       &squad::BossSteps::go, +[](sim::world::Person& p, World&, PeopleRun&) { calls.push_back(base::cat("go ", p.id)); }};
   squad::BossStepSwap<decltype(squad::BossSteps::squad_ready)> ready{&squad::BossSteps::squad_ready,
                                                                      +[](const World&, ObjId) { return true; }};
-  CallSwap<decltype(Calls::alarm_tile_mode)> alarm_tiles{
-      &Calls::alarm_tile_mode, +[](World&, PeopleRun&, ObjId, std::int16_t x, std::int16_t y, std::uint8_t kind,
-                                   std::uint8_t, bool) { calls.push_back(base::cat("alarm ", x, ",", y, " ", kind)); }};
+  base::TableSwap<Alarms, decltype(Alarms::alarm_tile_mode)> alarm_tiles{
+      &Alarms::alarm_tile_mode,
+      +[](World&, PeopleRun&, ObjId, std::int16_t x, std::int16_t y, std::uint8_t kind, std::uint8_t, bool) {
+        calls.push_back(base::cat("alarm ", x, ",", y, " ", kind));
+      }};
 
   sim::world::Person boss_with(std::uint8_t kind, sim::world::Pos at) {
     auto o = person(detective);
@@ -215,7 +217,7 @@ TEST(FbiRaid, EscortsOneAndTakesTheBoss) {
   EXPECT_TRUE(fx.arrested(b));
   EXPECT_FALSE(fx.arrested(a));
   EXPECT_TRUE(fx.arrested(boss));
-  EXPECT_NE(std::find(calls.begin(), calls.end(), base::cat("custody ", fx.fbi, " 1 ", boss)), calls.end());
+  EXPECT_EQ(fx.held(fx.fbi, true), std::vector<ObjId>{boss});
   EXPECT_TRUE(fx.w.game.report.entries.empty());
 }
 

@@ -20,7 +20,6 @@ using sim::world::goals::Goal;
 
 struct Crime : Street {
   ObjId leader_id = 0, culprit = 0, event = 0;
-  CallSwap<decltype(Calls::squad_ready)> gang_ready{&Calls::squad_ready, +[](const World&, ObjId) { return true; }};
 
   Crime() {
     // An unarmed squad leader with one hood, both in plain clothes and both
@@ -95,12 +94,16 @@ TEST(StreetArrest, SquadAnswersACrimeAndArrestsItsHood) {
   auto prisoner = fx.person(fx.leader_id);
   prisoner.pos = {5, 5, 48, 48};
   fx.run.store(fx.w, prisoner);
+  // His hood, walked after him, waits there: his squad is ready.
+  auto hood = fx.person(fx.culprit);
+  Goal wait = Goal::make(gk::STAND);
+  wait.set_u8(10, 1);
+  hood.goals.assign(1, wait);
+  fx.run.store(fx.w, hood);
   calls.clear();
   for (int t = 0; t < 40 && !squad::done(fx.person(fx.detective)); ++t)
     sim::law::patrol::squad::police_fbi_tick(fx.w, fx.run, 0);
-  std::erase_if(calls, [](const std::string& s) { return !s.starts_with("custody"); });
-  EXPECT_EQ(calls, (std::vector<std::string>{base::cat("custody ", fx.police, " 0 ", fx.culprit),
-                                             base::cat("custody ", fx.police, " 0 ", fx.leader_id)}));
+  EXPECT_EQ(fx.held(fx.police), (std::vector<ObjId>{fx.culprit, fx.leader_id}));
   ASSERT_EQ(fx.w.game.report.entries.size(), 1u);  // the one taken away reports the event
   EXPECT_EQ(fx.w.game.report.entries[0].kind, 9u);
   EXPECT_EQ(fx.link(fx.detective, "+0xBC"), std::nullopt);

@@ -1,14 +1,18 @@
 // A squad's trip by car: boarding marks, riding off and leaving the car at
 // its door.
+#include "base/thread_table.hpp"
 #include "sim/law/patrol/movement.hpp"
 
 #include <gtest/gtest.h>
 
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/officer/officer_fx.hpp"
+#include "sim/law/police_car/go_to_steps.hpp"
+#include "sim/people/route_steps.hpp"
 
 namespace {
 
+using sim::people::RouteSteps;
 using namespace officer_fx;
 namespace squad = sim::law::patrol::squad;
 namespace gk = sim::world::goals::kind;
@@ -27,9 +31,10 @@ bool plan_double(const sim::world::map::Map&, sim::core::rng::GameRng&, sim::wor
 
 struct CarFx : Fx {
   ObjId car = 0;
-  CallSwap<decltype(Calls::plan_path)> plan{&Calls::plan_path, &plan_double};
-  CallSwap<decltype(Calls::go_to_world)> drive{
-      &Calls::go_to_world, +[](World&, const sim::world::map::Map&, ObjId v, Pos& at) {
+  base::TableSwap<RouteSteps, decltype(RouteSteps::plan_path)> plan{&RouteSteps::plan_path, &plan_double};
+  using GoTo = sim::law::police_car::GoToSteps;
+  base::TableSwap<GoTo, decltype(GoTo::go_to_world)> drive{
+      &GoTo::go_to_world, +[](World&, const sim::world::map::Map&, ObjId v, Pos& at) {
         plans.push_back(base::cat("car ", v, " to ", at.x, ",", at.y));
       }};
   CarFx() {

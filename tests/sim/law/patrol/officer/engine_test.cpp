@@ -8,9 +8,11 @@
 #include "sim/law/patrol/messages.hpp"
 #include "sim/law/patrol/officer/seen.hpp"
 #include "sim/law/patrol/officer/shoot.hpp"
+#include "sim/people/messages/delivery.hpp"
 
 namespace {
 
+using sim::people::messages::Delivery;
 using namespace officer_fx;
 namespace off = sim::law::patrol::officer;
 namespace gk = sim::world::goals::kind;
@@ -116,8 +118,8 @@ TEST(OfficerEngine, FirePhaseShootsWhenTheFrameWraps) {
         EXPECT_EQ(tiles, 2);
         return sim::combat::rules::Shot{};
       }};
-  CallSwap<decltype(Calls::on_message)> message{
-      &Calls::on_message, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::optional<ObjId> from,
+  base::TableSwap<Delivery, decltype(Delivery::on_message)> message{
+      &Delivery::on_message, +[](sim::world::Person&, World&, sim::people::PeopleRun&, std::optional<ObjId> from,
                               std::uint8_t kind) { calls.push_back(base::cat("message ", kind, from ? " from" : "")); }};
   auto cop = fx.person(fx.cop1);
   Goal g = Goal::make(3);

@@ -7,18 +7,19 @@
 #include <vector>
 
 #include "base/text.hpp"
-#include "sim/lifecycle/calls.hpp"
+#include "sim/orders/squad_enter.hpp"
 #include "sim/people/people_run.hpp"
 #include "sim/support/city_fx.hpp"
 #include "sim/world/map.hpp"
 #include "sim/world/person.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/people/hood_goals/sightings.hpp"
 
 namespace officer_fx {
 
-using sim::lifecycle::CallSwap;
-using sim::lifecycle::Calls;
+using sim::orders::squad_enter::Alarms;
+using sim::people::hood_goals::Sightings;
 using sim::world::World;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
@@ -33,12 +34,12 @@ struct Fx {
   sim::people::Stubs notes;
   sim::people::PeopleRun run;
   ObjId police = 0, detective = 0, cop1 = 0, cop2 = 0;
-  CallSwap<decltype(Calls::unseen_by_gang)> unseen{&Calls::unseen_by_gang, +[](World&, ObjId who, std::uint8_t g) {
+  base::TableSwap<Sightings, decltype(Sightings::unseen_by_gang)> unseen{&Sightings::unseen_by_gang, +[](World&, ObjId who, std::uint8_t g) {
                                                      calls.push_back(base::cat("unseen ", who, " ", g));
                                                    }};
-  CallSwap<decltype(Calls::alarm_tile_mode)> alarm{
-      &Calls::alarm_tile_mode, +[](World&, sim::people::PeopleRun&, ObjId, std::int16_t, std::int16_t, std::uint8_t,
-                                   std::uint8_t, bool) {}};
+  base::TableSwap<Alarms, decltype(Alarms::alarm_tile_mode)> alarm{
+      &Alarms::alarm_tile_mode, +[](World&, sim::people::PeopleRun&, ObjId, std::int16_t, std::int16_t, std::uint8_t,
+                                    std::uint8_t, bool) {}};
 
   Fx() {
     run.tables.map = &map;

@@ -1,0 +1,317 @@
+#include "app/start_up.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <expected>
+#include <string>
+
+#include "app/launcher.hpp"
+#include "base/text.hpp"
+#include "formats/settings.hpp"
+#include "formats/tables/exe.hpp"
+#include "game/gfx/art.hpp"
+#include "game/loop/headless.hpp"
+#include "game/menu/hof.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/session/save_out.hpp"
+#include "game/shell/diagnostics.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/hires.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/shell/names.hpp"
+#include "game/shell/prefs.hpp"
+#include "game/ui/uiscale.hpp"
+#include "platform/win32/display.hpp"
+#include "platform/win32/window.hpp"
+#include "sim/gangs/gang_merger.hpp"
+
+namespace app {
+
+namespace {
+
+namespace diagnostics = game::shell::diagnostics;
+namespace edition = game::shell::edition;
+namespace session = game::session;
+using game::shell::arg;
+using game::shell::Args;
+using game::shell::number;
+using game::shell::present;
+
+}  // namespace
+
+FramePlan plan_frame(Args args, std::optional<std::string_view> menu_screen, std::pair<bool, std::int32_t> zoom) {
+  FramePlan p;
+  std::optional<std::string_view> choice = arg(args, "--res");
+  if (!choice) choice = menu_screen;
+  std::optional<std::string> text = edition::resolve_desktop(false, choice);
+  edition::Screen screen = edition::Edition::screen(false, text ? std::optional<std::string_view>(*text) : std::nullopt);
+  if (screen.note) p.notes.push_back(*screen.note);
+  std::optional<std::pair<std::int32_t, std::int32_t>> view;
+  if (auto v = arg(args, "--view-size")) {
+    view = game::shell::hires::parse(*v);
+    if (!view) p.notes.push_back(base::cat("--view-size ", *v, ": expected WxH larger than 1024x768 (e.g. 1920x1080)"));
+  }
+  if (!view) {
+    p.frame_w = p.ui_w = screen.w;
+    p.frame_h = p.ui_h = screen.h;
+  } else {
+    auto [w, h] = *view;
+    std::optional<std::string> config = formats::config_text();
+    std::int32_t r = game::ui::uiscale::parse(args, config ? std::optional<std::string_view>(*config) : std::nullopt).second;
+    std::int32_t u = r >= 2 ? std::min(r, 2) : 1;
+    if (r >= 2 && (w / u < 800 || h / u < 600)) u = 1;
+    p.frame_w = std::max(w, 1), p.frame_h = std::max(h, 1);
+    p.ui_w = p.frame_w / u, p.ui_h = p.frame_h / u;
+    p.k = u;
+    if (u < r)
+      p.notes.push_back(base::cat("UI scale ", r, "x needs a logical frame of at least 800x600; ", w, "x", h,
+                                  " gives ", w / r, "x", h / r, ", using ", u, "x"));
+    if (u >= 2)
+      p.notes.push_back(base::cat("UI scale ", u, "x: frame ", w, "x", h, ", UI layer ", w / u, "x", h / u));
+  }
+  if (view) {
+    p.street_zoom = 4;
+  } else {
+    std::int32_t z = std::clamp(zoom.second, 1, 12);
+    p.street_zoom = std::uint32_t(z);
+    if (z >= 5) p.street_zoom_f9 = z;
+  }
+  p.small_portraits = p.frame_w == 640;
+  return p;
+}
+
+Direct direct_launch(Args a, game::shell::setup::Leader (*leader)()) {
+  if (auto v = arg(a, "--new-city"))
+    if (auto city = number<std::uint32_t>(*v)) {
+      game::shell::setup::Leader l = leader();
+      l.first = "Earl";
+      return {session::NewCity{game::shell::setup::Setup{}, std::move(l)}, *city};
+    }
+  if (auto name = arg(a, "--new")) return {session::Scenario{std::string(*name), leader()}, std::nullopt};
+  return {session::Save{std::string(arg(a, "--save").value_or("Week 25.011"))}, std::nullopt};
+}
+
+std::expected<std::optional<session::Session>, std::string> start_chosen(const formats::GameDir& dir,
+                                                                           const session::Launch& launch,
+                                                                           bool seed_given, std::uint32_t seed,
+                                                                           std::optional<session::Clock> clock) {
+  game::menu::hof::enable_recording(dir);
+  session::record_weeks_with(&game::menu::hof::week_end);
+  return session::start(dir, launch, seed_given, seed, clock);
+}
+
+namespace {
+
+void line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+void out_line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// A message box only where a window runs on a display and the command line
+// lets start-up failures show one.
+void box(bool allowed, std::string_view text) {
+  if (allowed && platform::win32::system().name() == "sdl") platform::win32::message_box(diagnostics::NAME, text);
+}
+
+// The played game's own text for a game that could not be started.
+std::string start_failure_text() {
+  if (auto t = game::org_art::exe_text_at(0x7BDA28, 128); t && !t->empty()) return std::string(*t);
+  return "The game could not be started.";
+}
+
+struct Pass {
+  int status = 0;
+  std::optional<std::vector<std::string>> restart;
+};
+
+// The answer of "--merger-answer" (asking when it is absent), or the line
+// that ends start-up.
+std::expected<std::uint8_t, std::string> merger_answer(Args a) {
+  auto v = arg(a, "--merger-answer");
+  if (!v) return sim::gangs::gang_merger::ANSWER_ASK;
+  if (*v == "no") return sim::gangs::gang_merger::ANSWER_NO;
+  if (*v == "yes") return sim::gangs::gang_merger::ANSWER_YES;
+  return std::unexpected(base::cat("--merger-answer ", *v, ": yes or no"));
+}
+
+Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Window>& window) {
+  namespace shell = game::shell;
+  const Args a = args;
+  const bool headless = shell::followed(a, {"--png", "--menu-png", "--menu-click", "--save-out"});
+  // Checked before anything is shown, so that a wrong value ends every kind
+  // of run at once; the answer is given to the game once it exists.
+  const auto answer = merger_answer(a);
+  if (!answer) {
+    line(answer.error());
+    return {1, {}};
+  }
+  platform::win32::init_display(shell::REGISTRY_KEY, a);
+  const std::optional<std::string> config_text = formats::config_text();
+  const std::optional<std::string_view> config =
+      config_text ? std::optional<std::string_view>(*config_text) : std::nullopt;
+  shell::clear_filter_offer();
+
+  formats::Result<formats::GameDir> found = formats::GameDir::locate(a);
+  if (!found) {
+    // The located error is a whole sentence for the user.
+    std::string text = found.error().text.empty() ? found.error().display() : found.error().text;
+    line(text);
+    box(diagnostics::show_missing_install_dialog(a), text);
+    return {1, {}};
+  }
+  const formats::GameDir dir = std::move(*found);
+  auto art = game::gfx::Art::load(dir);
+  if (!art) {
+    line(art.error());
+    return {1, {}};
+  }
+  formats::tables::exe::register_install(dir);
+  game::org_art::init(dir);
+  session::save_out::set_installed_root(dir.root);
+  shell::names::init(dir);
+
+  const bool script = present(a, "--menu") || present(a, "--menu-click");
+  const bool direct = !script && (present(a, "--save") || present(a, "--new") || present(a, "--png") ||
+                                  present(a, "--save-out"));
+  if (!script && !headless && !direct && !window) {
+    auto made = platform::win32::Window::create(diagnostics::NAME, 640, 480, 1, false);
+    if (!made) {
+      line(made.error());
+      return {1, {}};
+    }
+    window = std::move(*made);
+  }
+
+  const std::vector<std::string> menu_args = args;
+  std::optional<std::uint32_t> seed;
+  if (auto v = arg(a, "--seed")) seed = number<std::uint32_t>(*v);
+  std::optional<session::Clock> clock;
+  if (!headless) clock = &platform::win32::tick_count;
+
+  const Launcher& calls = launcher();
+  std::optional<session::Session> running;
+  std::optional<std::string> screen;
+  std::pair<bool, std::int32_t> zoom{true, 4};
+  std::string_view route;
+  if (direct) {
+    route = "direct->game";
+    zoom = shell::apply_edition(a, config, headless);
+    const Direct d = direct_launch(a, calls.leader);
+    auto made = session::start(dir, d.launch, d.seed.has_value(), d.seed.value_or(0), std::nullopt);
+    if (!made) {
+      line(made.error());
+      return {1, {}};
+    }
+    running = std::move(**made);
+  } else {
+    route = script ? "script->game" : "menu->game";
+    for (;;) {
+      std::optional<game::menu::MenuResult> choice = calls.launch(dir, *art, menu_args, window ? &*window : nullptr);
+      if (!choice) return {0, {}};
+      zoom = shell::apply_edition(a, config, headless);
+      auto started = calls.start(dir, choice->launch, seed.has_value(), seed.value_or(0), clock);
+      if (started && !*started) return {0, {}};
+      if (started) {
+        running = std::move(**started);
+        screen = choice->screen;
+        break;
+      }
+      line("menu: " + started.error());
+      std::string text = start_failure_text();
+      line("box: " + text);
+      box(diagnostics::show_message_boxes(a), text);
+      if (script) return {1, {}};
+    }
+  }
+
+  sim::gangs::gang_merger::set_auto_answer(*answer);
+  // The notes on the screen options come first, in every kind of run.
+  FramePlan plan = plan_frame(a, screen, zoom);
+  for (const std::string& n : plan.notes) line(n);
+  // Save mode needs the session only: the organiser's opening may rewrite
+  // what the save would hold.
+  if (auto target = game::loop::headless::save_target(a)) {
+    if (auto saved = calls.save_out(a, *running, *target); !saved) {
+      line(saved.error());
+      return {1, {}};
+    }
+    return {0, {}};
+  }
+  calls.open_organiser(*running);
+
+  game::ui::uiscale::RUNTIME_K.store(plan.k);
+  game::ui::uiscale::SMOOTH.store(platform::win32::display_settings().smooth);
+  edition::STREET_ZOOM.store(plan.street_zoom);
+  if (plan.street_zoom_f9) edition::STREET_ZOOM_F9.store(*plan.street_zoom_f9);
+
+  if (!window) {
+    auto made = platform::win32::Window::create_ui(diagnostics::NAME, plan.frame_w, plan.frame_h, 1, false);
+    if (!made) {
+      line(made.error());
+      return {1, {}};
+    }
+    window = std::move(*made);
+  }
+  window->set_frame_size(plan.frame_w, plan.frame_h);
+  window->trace_transition(route);
+  shell::mods_glue::init();
+  if (shell::mods_glue::wants_wheel()) window->enable_wheel();
+  window->set_system_cursor(false);
+  shell::prefs::enable_store();
+  std::optional<game::audio::Audio> sound;
+  if (!present(a, "--mute") && shell::prefs::get().sound) {
+    auto opened = game::audio::Audio::open(dir);
+    if (opened) sound = std::move(*opened);
+    else line("no sound: " + opened.error());
+  }
+
+  game::loop::main_loop::Start start;
+  start.dir = dir;
+  start.art = &*art;
+  start.args = std::move(args);
+  start.session = std::move(*running);
+  start.window = &*window;
+  start.frame_w = plan.frame_w, start.frame_h = plan.frame_h;
+  start.ui_w = plan.ui_w, start.ui_h = plan.ui_h;
+  start.k = plan.k;
+  start.small_portraits = plan.small_portraits;
+  start.headless = headless;
+  start.audio = std::move(sound);
+  return {0, calls.play(std::move(start))};
+}
+
+}  // namespace
+
+int run(std::vector<std::string> args) {
+  if (present(args, "--version")) {
+    out_line(diagnostics::version_line(diagnostics::NAME, diagnostics::VERSION, diagnostics::BUILD));
+    return 0;
+  }
+  if (present(args, "--mods-supported")) {
+    out_line("mods-supported: yes");
+    return 0;
+  }
+  std::optional<platform::win32::Window> window;
+  for (;;) {
+    Pass pass = start_up(std::move(args), window);
+    if (!pass.restart) return pass.status;
+    args = std::move(*pass.restart);
+  }
+}
+
+int main(int argc, char** argv) {
+  game::shell::install_panic_handler();
+  std::vector<std::string> args(argv, argv + argc);
+  game::shell::allow_crash_box(diagnostics::show_message_boxes(args));
+  return run(std::move(args));
+}
+
+}  // namespace app

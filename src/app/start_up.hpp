@@ -1,0 +1,61 @@
+#pragma once
+// The program's assembly: start-up, the main menu or the command line's
+// launch, the session started from it, and the game's loop on the frame
+// the options give.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "formats/game_dir.hpp"
+#include "game/session/start.hpp"
+#include "game/shell/options.hpp"
+
+namespace app {
+
+// Runs the program and returns its exit status: installs the crash hook,
+// then `run`.
+int main(int argc, char** argv);
+// Answers the version queries, then runs start-up passes until one ends the
+// program: a game that ends starts the next pass with the arguments it
+// gives, on the same window.
+int run(std::vector<std::string> args);
+
+// What the command line starts without the menu: "--new-city" with a seed
+// (the default setup, the leader named Earl), else "--new" with a
+// scenario, else the saved game of "--save" ("Week 25.011" without one).
+struct Direct {
+  game::session::Launch launch;
+  std::optional<std::uint32_t> seed;
+};
+// `leader` gives the leader of a new game.
+Direct direct_launch(game::shell::Args args, game::shell::setup::Leader (*leader)());
+
+// A game chosen in the main menu: from now on the hall of fame records its
+// weeks on this installation; then the session starts.
+std::expected<std::optional<game::session::Session>, std::string> start_chosen(
+    const formats::GameDir& dir, const game::session::Launch& launch, bool seed_given, std::uint32_t seed,
+    std::optional<game::session::Clock> clock);
+
+// The frame of a game: the screen choice ("--res", else the menu's),
+// replaced by a larger "--view-size" view, on which the interface may be
+// drawn at half size; the street zoom; and the lines start-up writes about
+// them.
+struct FramePlan {
+  std::int32_t frame_w = 800, frame_h = 600;
+  std::int32_t ui_w = 800, ui_h = 600;
+  std::int32_t k = 1;
+  std::uint32_t street_zoom = 4;
+  std::optional<std::int32_t> street_zoom_f9;
+  bool small_portraits = false;
+  std::vector<std::string> notes;
+};
+// `zoom` is what game::shell::apply_edition returned; with a view size the
+// configuration is read again for its ui_scale.
+FramePlan plan_frame(game::shell::Args args, std::optional<std::string_view> menu_screen,
+                     std::pair<bool, std::int32_t> zoom);
+
+}  // namespace app

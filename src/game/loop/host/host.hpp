@@ -1,0 +1,217 @@
+#pragma once
+// The real view host: the street, plan and rooftop views, the floating
+// windows and the organiser, each owner's part in a file of its own.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/loop/view_host.hpp"
+#include "game/views/street/input.hpp"
+#include "game/views/street/orders_column.hpp"
+#include "game/views/street/street.hpp"
+
+namespace sim::tick::run {
+struct TickState;
+}
+
+namespace game::loop::host {
+
+// The views and windows of a game as far as they are built: what is not
+// built stops at the service that does it.
+class Host final : public ViewHost {
+ public:
+  std::expected<void, std::string> make_street(const formats::GameDir&, session::Session&, std::int32_t,
+                                               std::int32_t) override;
+  bool street_present() const override;
+  StreetInfo street() const override;
+  void street_place(std::int32_t, std::int32_t) override;
+  std::int32_t street_zoom() const override;
+  void street_zoom_at(const gfx::Art&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      session::Session&) override;
+  void street_flip_click(std::int32_t, std::int32_t) override;
+  StreetClick street_map_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, bool, bool,
+                               std::uint64_t) override;
+  PlanPress street_pick(std::int32_t, std::int32_t) override;
+  std::optional<std::int32_t> column_hit(std::int32_t, std::int32_t) const override;
+  void street_centre_on(session::Session&, std::int32_t, std::int32_t) override;
+  void street_to_plan(session::Session&, PlanView&) override;
+  void street_centre_on_hq(session::Session&) override;
+  void street_scroll(std::int32_t, std::int32_t) override;
+  void street_toggle_flip() override;
+  void street_toggle_cut() override;
+  void street_toggle_opts() override;
+  void street_toggle_armed() override;
+  void street_render(gfx::Frame&, const gfx::Art&, session::Session&) override;
+  void street_take_counters(session::Session&) override;
+  void orders_clear(session::Session&) override;
+  std::optional<std::uint32_t> lt_key(session::Session&, const gfx::Art&, std::int32_t, std::uint64_t) override;
+  std::optional<std::uint32_t> street_person_at(std::int32_t, std::int32_t) const override;
+  std::pair<std::int32_t, std::int32_t> street_to_screen(std::int32_t, std::int32_t) const override;
+  std::vector<std::uint32_t> picked() const override;
+  std::pair<std::int32_t, std::int32_t> street_centred_origin(session::Session&, std::int32_t,
+                                                              std::int32_t) const override;
+  void street_set_origin(std::int32_t, std::int32_t) override;
+  void column_draw_docked(gfx::Frame&, const gfx::Art&) override;
+  void hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::int32_t,
+                         std::int32_t) override;
+  // No portrait is ever made before the portrait is built.
+  void hud_portrait_drop() override;
+  bool press_column(std::int32_t) override;
+  std::optional<std::string> column_describe() const override;
+  bool take_order_sound() override;
+  void balloons_draw(gfx::Frame&, const gfx::Art&, std::uint64_t) override;
+  void balloons_clear() override;
+  void column_draw(gfx::Frame&, const gfx::Art&) override;
+  bool street_glide_step(session::Session&) override;
+  void street_right_drag(bool, std::int32_t, std::int32_t) override;
+  std::optional<popups::Place> street_ear() const override;
+  void street_set_cuts(std::optional<bool>, std::optional<bool>) override;
+  const RoofState* roof() const override;
+  RoofState* roof_mut() override;
+  void open_roof(session::Session&, const RoofState&) override;
+  std::optional<RoofState> take_roof() override;
+  RoofClick roof_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, bool, std::uint64_t) override;
+  void roof_area_drag(std::int32_t, std::int32_t) override;
+  std::optional<RoofArea> roof_area_tiles() const override;
+  void roof_centre_on(std::int32_t, std::int32_t, bool, std::uint64_t) override;
+  std::optional<std::string> roof_label() const override;
+  void roof_lt_key(session::Session&, std::int32_t, std::uint64_t) override;
+  void roof_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::uint64_t) override;
+  std::vector<plan::Marker> markers(session::Session&) override;
+  void plan_draw(gfx::Frame&, const gfx::Art&, session::Session&, const PlanView&, std::uint32_t,
+                 std::span<const plan::Marker>, const PlanPress&) override;
+  void plan_pick_draw(gfx::Frame&, const PlanView&, const popups::Place&) override;
+  std::optional<std::string> block_label(session::Session&, std::int32_t, std::int32_t) const override;
+  void store_log_switch(session::Session&, std::uint32_t, bool) override;
+  std::optional<std::uint32_t> selected_lieutenant(session::Session&) const override;
+  std::int32_t count(Win) const override;
+  std::optional<popups::Place> place(Win, std::int32_t) const override;
+  std::int32_t zone(Win, std::int32_t, std::int32_t, std::int32_t) const override;
+  std::optional<WinGeom> geom(Win, std::int32_t) const override;
+  void set_geom(Win, std::int32_t, const WinGeom&, bool) override;
+  void close(Win, std::int32_t) override;
+  void draw(Win, gfx::Frame&, const gfx::Art&, session::Session&) override;
+  bool open_popup(session::Session&, const gfx::Art&, std::uint32_t, std::span<const popups::Place>, std::int32_t,
+                  std::int32_t) override;
+  std::int32_t popup_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t&,
+                           std::int32_t&) override;
+  bool popup_right_click(std::int32_t, std::int32_t) override;
+  void close_popups() override;
+  bool open_building(session::Session&, std::int32_t, std::int32_t, std::span<const popups::Place>,
+                     std::optional<popups::Place>) override;
+  std::optional<std::pair<std::int32_t, std::int32_t>> building_tile(std::int32_t) const override;
+  bool building_click(session::Session&, std::int32_t, std::int32_t, std::int32_t, bool&) override;
+  void raise_building(std::int32_t) override;
+  std::optional<std::int32_t> building_help(std::int32_t, std::int32_t, std::int32_t) const override;
+  void building_release(std::int32_t, std::int32_t, std::int32_t) override;
+  bool add_building(session::Session&, std::int32_t, std::int32_t) override;
+  BuildingText building_text(session::Session&, std::int32_t) const override;
+  std::string popup_title(session::Session&, std::uint32_t) const override;
+  void open_tagged(session::Session&, const gfx::Art&) override;
+  std::int32_t tagged_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::uint32_t&) override;
+  void tagged_release(std::int32_t, std::int32_t) override;
+  void log_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t) override;
+  bool log_press(const gfx::Art&, std::int32_t, std::int32_t) override;
+  void log_store_flags(session::Session&) override;
+  void log_update(session::Session&, const gfx::Art&, std::uint64_t) override;
+  std::optional<std::pair<std::int32_t, std::int32_t>> log_release(std::int32_t, std::int32_t) override;
+  bool legend_sync(session::Session&, const gfx::Art&, std::uint32_t, bool, std::int32_t, std::int32_t) override;
+  std::int32_t legend_press(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::uint64_t,
+                            bool&) override;
+  bool legend_focused() const override;
+  void legend_key(session::Session&, std::uint32_t, std::uint64_t) override;
+  bool lt_list_press(const gfx::Art&, std::int32_t, std::int32_t, bool&) override;
+  void lists_release(std::int32_t, std::int32_t) override;
+  std::string legend_summary(session::Session&) const override;
+  std::int32_t legend_selected_type() const override;
+  std::int32_t legend_mode() const override;
+  void merger_sync(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) override;
+  bool merger_open() const override;
+  void merger_press(const gfx::Art&, std::int32_t, std::int32_t) override;
+  void merger_release(session::Session&, std::int32_t, std::int32_t) override;
+  void merger_key(session::Session&, bool) override;
+  void merger_draw(gfx::Frame&, const gfx::Art&) override;
+  void help_draw(gfx::Frame&, const gfx::Art&, HelpWindow&) override;
+  std::optional<std::string> help_text(std::int32_t) override;
+  bool tooltips_present() const override;
+  std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) const override;
+  void tooltip_request(const Tip&) override;
+  void tooltip_update(std::uint64_t) override;
+  void tooltips_draw(gfx::Frame&, const gfx::Colours&) override;
+  void load_tooltips(const formats::GameDir&) override;
+  std::optional<std::string> tooltip_shown() const override;
+  bool organiser_open() const override;
+  void open_organiser(session::Session&) override;
+  void close_organiser() override;
+  bool park_organiser() override;
+  void unpark_organiser(session::Session&, const PickAnswer&) override;
+  bool org_modal_miss(std::int32_t, std::int32_t) const override;
+  std::int32_t org_hit(std::int32_t, std::int32_t) const override;
+  bool org_wins_press(const gfx::Art&, session::Session&, std::int32_t, std::int32_t) override;
+  OrgResult org_click(session::Session&, std::int32_t, std::int32_t, bool) override;
+  OrgResult org_release(session::Session&, std::int32_t, std::int32_t) override;
+  bool org_takes_mouse(std::int32_t, std::int32_t) const override;
+  std::optional<std::int32_t> org_help(std::int32_t, std::int32_t) const override;
+  OrgResult org_update(session::Session&) override;
+  bool org_take_new_world() override;
+  bool org_busy() const override;
+  void org_autosave_done(bool) override;
+  OrgSounds org_take_sounds() override;
+  std::expected<void, std::string> autosave(session::Session&) override;
+  void org_draw(gfx::Frame&, const gfx::Art&, session::Session&) override;
+  void org_set_page(std::int32_t) override;
+  void org_fire_tab(std::int32_t) override;
+  std::optional<std::pair<std::int32_t, std::int32_t>> org_place() const override;
+  bool org_sub_open() const override;
+  bool org_edit_focus() const override;
+  bool org_keys_covered(std::int32_t, std::int32_t) const override;
+  std::optional<OrgResult> org_hot_key(session::Session&, std::uint32_t, bool, bool) override;
+  void org_key(session::Session&, KeyTo, std::uint32_t) override;
+  bool org_char(session::Session&, KeyTo, std::uint32_t) override;
+  void org_space() override;
+  void org_held_keys() override;
+  void org_hover(std::int32_t, std::int32_t) override;
+  bool org_map_dragging() const override;
+  std::int32_t org_cursor(std::int32_t, std::int32_t) const override;
+  bool roof_in_area(std::int32_t, std::int32_t) const override;
+  std::int32_t view_help(bool rooftop, std::int32_t) const override;
+  std::uint32_t paint_area(session::Session&, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override;
+  void lt_list_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) override;
+  std::int32_t living_lieutenants(session::Session&) const override;
+  void overlays_step(bool mode) override;
+  void overlays_reset_lieutenant() override;
+  void overlays_set_lieutenant(std::uint32_t) override;
+  void overlay_zero(std::uint32_t&) override;
+  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const loop::Drag&, WinGeom&, std::int32_t,
+                                                                 std::int32_t, std::int32_t, std::int32_t) override;
+  void open_diplomacy(session::Session&) override;
+  void refresh_buildings(session::Session&) override;
+  std::optional<OrgResult> org_enter(session::Session&) override;
+  void toolbar_draw(gfx::Frame&, const gfx::Art&, const ToolbarLook&) override;
+  std::vector<std::string> info_lines(session::Session&, const PlanPress&, std::span<const plan::Marker>) override;
+  std::string pick_prompt() const override;
+  std::string street_place_name(session::Session&) const override;
+  bool org_right_press(std::int32_t, std::int32_t) override;
+  void lists_held(std::int32_t, std::int32_t) override;
+  std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override;
+  std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override;
+  bool org_is_hot_key(std::uint32_t, bool) const override;
+
+ private:
+  // The street window and its order state, made with the street.
+  std::optional<views::street::Street> street_;
+  std::optional<views::street::Orders> orders_;
+  // What the last press of a column button did.
+  std::optional<views::street::Act> pressed_;
+  // The session's world and tick state as last seen by a call that names
+  // the session, for the street calls that do not.
+  sim::world::World* world_ = nullptr;
+  sim::tick::run::TickState* session_tick_ = nullptr;
+  void bind(session::Session& s);
+};
+
+}  // namespace game::loop::host

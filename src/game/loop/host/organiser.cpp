@@ -1,0 +1,126 @@
+// The organiser's part of the host.
+#include "game/loop/host/host.hpp"
+
+#include "base/fatal.hpp"
+
+namespace game::loop::host {
+
+bool Host::lt_list_press(const gfx::Art&, std::int32_t, std::int32_t, bool&) {
+  base::not_built("game::organiser::mapwins::LtList::press");
+}
+
+bool Host::organiser_open() const { return false; }
+
+void Host::open_organiser(session::Session&) { base::not_built("game::organiser::Organiser::new"); }
+
+void Host::close_organiser() {}
+
+bool Host::park_organiser() { return false; }
+
+void Host::unpark_organiser(session::Session&, const PickAnswer&) {
+  base::not_built("game::organiser::Organiser::picked");
+}
+
+bool Host::org_modal_miss(std::int32_t, std::int32_t) const {
+  base::not_built("game::organiser::Organiser::mouse_hit");
+}
+
+std::int32_t Host::org_hit(std::int32_t, std::int32_t) const { base::not_built("game::organiser::Organiser::hit"); }
+
+bool Host::org_wins_press(const gfx::Art&, session::Session&, std::int32_t, std::int32_t) {
+  base::not_built("game::organiser::Organiser::wins_press");
+}
+
+OrgResult Host::org_click(session::Session&, std::int32_t, std::int32_t, bool) {
+  base::not_built("game::organiser::Organiser::click");
+}
+
+OrgResult Host::org_release(session::Session&, std::int32_t, std::int32_t) {
+  base::not_built("game::organiser::Organiser::release");
+}
+
+bool Host::org_takes_mouse(std::int32_t, std::int32_t) const {
+  base::not_built("game::organiser::Organiser::takes_mouse");
+}
+
+std::optional<std::int32_t> Host::org_help(std::int32_t, std::int32_t) const {
+  base::not_built("game::organiser::Organiser::wins_help");
+}
+
+OrgResult Host::org_update(session::Session&) { base::not_built("game::organiser::Organiser::update"); }
+
+bool Host::org_take_new_world() { return false; }
+
+bool Host::org_busy() const { return false; }
+
+void Host::org_autosave_done(bool) { base::not_built("game::organiser::Organiser::autosave_done"); }
+
+OrgSounds Host::org_take_sounds() { base::not_built("game::organiser::Organiser::sounds"); }
+
+std::expected<void, std::string> Host::autosave(session::Session&) {
+  base::not_built("game::organiser::pages::autosave");
+}
+
+void Host::org_draw(gfx::Frame&, const gfx::Art&, session::Session&) {
+  base::not_built("game::organiser::Organiser::draw");
+}
+
+void Host::org_set_page(std::int32_t) { base::not_built("game::organiser::Page::from_name"); }
+
+void Host::org_fire_tab(std::int32_t) { base::not_built("game::organiser::Organiser::fire_btn"); }
+
+std::optional<std::pair<std::int32_t, std::int32_t>> Host::org_place() const {
+  base::not_built("game::organiser::Organiser::placement");
+}
+
+bool Host::org_sub_open() const { return false; }
+
+bool Host::org_edit_focus() const { return false; }
+
+bool Host::org_keys_covered(std::int32_t, std::int32_t) const {
+  base::not_built("game::organiser::Organiser::keys_covered");
+}
+
+std::optional<OrgResult> Host::org_hot_key(session::Session&, std::uint32_t, bool, bool) {
+  base::not_built("game::organiser::Organiser::hot_key");
+}
+
+void Host::org_key(session::Session&, KeyTo, std::uint32_t) { base::not_built("game::organiser::Organiser::biz_key"); }
+
+bool Host::org_char(session::Session&, KeyTo, std::uint32_t) {
+  base::not_built("game::organiser::Organiser::biz_char");
+}
+
+void Host::org_space() { base::not_built("game::organiser::Organiser::space"); }
+
+void Host::org_held_keys() { base::not_built("game::organiser::Organiser::held"); }
+
+void Host::org_hover(std::int32_t, std::int32_t) { base::not_built("game::organiser::Organiser::hover"); }
+
+bool Host::org_map_dragging() const { return false; }
+
+std::int32_t Host::org_cursor(std::int32_t, std::int32_t) const {
+  base::not_built("game::organiser::Organiser::mouse_hit");
+}
+
+void Host::lt_list_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) {
+  base::not_built("game::organiser::mapwins::LtList::open");
+}
+
+void Host::open_diplomacy(session::Session&) { base::not_built("game::organiser::Organiser::diplomacy_box"); }
+
+std::optional<OrgResult> Host::org_enter(session::Session&) {
+  base::not_built("game::organiser::Organiser::box_enter");
+}
+
+std::string Host::pick_prompt() const { base::not_built("game::organiser::Organiser::pick_request"); }
+
+bool Host::org_right_press(std::int32_t, std::int32_t) { base::not_built("game::organiser::Organiser::mouse_hit"); }
+
+std::optional<Tip> Host::org_tooltip(std::int32_t, std::int32_t) const {
+  base::not_built("game::organiser::Organiser::org_tooltip");
+}
+
+bool Host::org_is_hot_key(std::uint32_t, bool) const { base::not_built("game::organiser::hotkeys::HotKey::of_ed"); }
+
+}  // namespace game::loop::host

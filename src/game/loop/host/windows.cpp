@@ -1,0 +1,149 @@
+// The floating windows' part of the host.
+#include "game/loop/host/host.hpp"
+
+#include "base/fatal.hpp"
+
+namespace game::loop::host {
+
+void Host::hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::int32_t,
+                             std::int32_t) {
+  base::not_built("game::ui::person_popup::HudPortrait::draw");
+}
+
+void Host::hud_portrait_drop() {}
+
+std::int32_t Host::count(Win) const { return 0; }
+
+std::optional<popups::Place> Host::place(Win, std::int32_t) const { return std::nullopt; }
+
+std::int32_t Host::zone(Win, std::int32_t, std::int32_t, std::int32_t) const { return 0; }
+
+std::optional<WinGeom> Host::geom(Win, std::int32_t) const { return std::nullopt; }
+
+void Host::set_geom(Win, std::int32_t, const WinGeom&, bool) { base::not_built("game::loop::Drag::step"); }
+
+void Host::close(Win, std::int32_t) { base::not_built("game::ui::person_popup::Popups::close_all"); }
+
+void Host::draw(Win, gfx::Frame&, const gfx::Art&, session::Session&) {
+  base::not_built("game::building_win::BuildingWin::draw");
+}
+
+bool Host::open_popup(session::Session&, const gfx::Art&, std::uint32_t, std::span<const popups::Place>, std::int32_t,
+                      std::int32_t) {
+  base::not_built("game::ui::person_popup::Popups::open");
+}
+
+std::int32_t Host::popup_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t&,
+                               std::int32_t&) {
+  base::not_built("game::ui::person_popup::Popups::click");
+}
+
+bool Host::popup_right_click(std::int32_t, std::int32_t) { return false; }
+
+void Host::close_popups() {}
+
+bool Host::open_building(session::Session&, std::int32_t, std::int32_t, std::span<const popups::Place>,
+                         std::optional<popups::Place>) {
+  base::not_built("game::building_win::BuildingWin::open");
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> Host::building_tile(std::int32_t) const { return std::nullopt; }
+
+bool Host::building_click(session::Session&, std::int32_t, std::int32_t, std::int32_t, bool&) {
+  base::not_built("game::building_win::BuildingWin::click");
+}
+
+void Host::raise_building(std::int32_t) { base::not_built("game::building_win::BuildingWin"); }
+
+std::optional<std::int32_t> Host::building_help(std::int32_t, std::int32_t, std::int32_t) const {
+  base::not_built("game::building_win::BuildingWin::help");
+}
+
+void Host::building_release(std::int32_t, std::int32_t, std::int32_t) {
+  base::not_built("game::building_win::BuildingWin::release_at");
+}
+
+bool Host::add_building(session::Session&, std::int32_t, std::int32_t) {
+  base::not_built("game::building_win::BuildingWin::open");
+}
+
+ViewHost::BuildingText Host::building_text(session::Session&, std::int32_t) const {
+  base::not_built("game::building_win::BuildingWin::body_text");
+}
+
+std::string Host::popup_title(session::Session&, std::uint32_t) const {
+  base::not_built("game::ui::person_popup::title");
+}
+
+void Host::open_tagged(session::Session&, const gfx::Art&) { base::not_built("game::tagged::Tagged::open"); }
+
+std::int32_t Host::tagged_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::uint32_t&) {
+  base::not_built("game::tagged::Tagged::click");
+}
+
+void Host::tagged_release(std::int32_t, std::int32_t) { base::not_built("game::tagged::Tagged::drag"); }
+
+void Host::log_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t) {
+  base::not_built("game::msglog::LogUi::open");
+}
+
+bool Host::log_press(const gfx::Art&, std::int32_t, std::int32_t) { return false; }
+
+void Host::log_store_flags(session::Session&) { base::not_built("game::msglog::LogUi::store_flags"); }
+
+void Host::log_update(session::Session&, const gfx::Art&, std::uint64_t) {
+  base::not_built("game::msglog::LogUi::update");
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> Host::log_release(std::int32_t, std::int32_t) {
+  return std::nullopt;
+}
+
+void Host::merger_sync(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) {
+  base::not_built("game::merger_ui::sync");
+}
+
+bool Host::merger_open() const { return false; }
+
+void Host::merger_press(const gfx::Art&, std::int32_t, std::int32_t) {
+  base::not_built("game::merger_ui::MergerBox::press");
+}
+
+void Host::merger_release(session::Session&, std::int32_t, std::int32_t) {
+  base::not_built("game::merger_ui::MergerBox::release");
+}
+
+void Host::merger_key(session::Session&, bool) { base::not_built("sim::gangs::gang_merger::resolve"); }
+
+void Host::merger_draw(gfx::Frame&, const gfx::Art&) { base::not_built("game::ui::msgbox::MsgBox::draw"); }
+
+void Host::help_draw(gfx::Frame&, const gfx::Art&, HelpWindow&) { base::not_built("game::help_win::HelpWin::draw"); }
+
+std::optional<std::string> Host::help_text(std::int32_t) { base::not_built("game::help_win::text"); }
+
+bool Host::tooltips_present() const { return false; }
+
+std::optional<Tip> Host::tooltip(Win, std::int32_t, std::int32_t) const { return std::nullopt; }
+
+void Host::tooltip_request(const Tip&) { base::not_built("game::tooltip::Tooltips::request"); }
+
+void Host::tooltip_update(std::uint64_t) { base::not_built("game::tooltip::Tooltips::update"); }
+
+void Host::tooltips_draw(gfx::Frame&, const gfx::Colours&) { base::not_built("game::tooltip::Tooltips::draw"); }
+
+void Host::load_tooltips(const formats::GameDir&) { base::not_built("game::tooltip::Tooltips::load"); }
+
+std::optional<std::string> Host::tooltip_shown() const { return std::nullopt; }
+
+std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const loop::Drag&, WinGeom&, std::int32_t,
+                                                                     std::int32_t, std::int32_t, std::int32_t) {
+  base::not_built("game::loop::Drag::step");
+}
+
+void Host::refresh_buildings(session::Session&) {}
+
+void Host::toolbar_draw(gfx::Frame&, const gfx::Art&, const ToolbarLook&) {
+  base::not_built("game::loop::toolbar::draw");
+}
+
+}  // namespace game::loop::host

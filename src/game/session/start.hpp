@@ -1,0 +1,58 @@
+#pragma once
+// What a game is started from (the main menu's choice or the command
+// line's), and the running session made from it.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "base/thread_table.hpp"
+#include "formats/game_dir.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/setup.hpp"
+
+namespace game::session {
+
+struct Quit {
+  bool operator==(const Quit&) const = default;
+};
+struct Save {
+  std::string path;
+  bool operator==(const Save&) const = default;
+};
+struct Scenario {
+  std::string title;
+  shell::setup::Leader leader;
+  bool operator==(const Scenario&) const = default;
+};
+struct Tutorial {
+  std::string file;
+  shell::setup::Leader leader;
+  bool operator==(const Tutorial&) const = default;
+};
+struct NewCity {
+  shell::setup::Setup setup;
+  shell::setup::Leader leader;
+  bool operator==(const NewCity&) const = default;
+};
+using Launch = std::variant<Quit, Save, Scenario, Tutorial, NewCity>;
+
+// The session's makers that `start` calls, per thread; tests replace an
+// entry with base::TableSwap<Makers, ...>.
+struct Makers {
+  decltype(&Session::load) load = &Session::load;
+  decltype(&Session::new_game_with) new_game = &Session::new_game_with;
+  decltype(&Session::start_tutorial) tutorial = &Session::start_tutorial;
+  decltype(&Session::new_city_with_clock) new_city = &Session::new_city_with_clock;
+  static Makers standard() { return {}; }
+};
+
+// A running session, nothing for a quit, or the failure text. A new city is
+// the standard one of 4 gangs on `seed`, or without `seed_given` on the
+// seconds of the system clock; the millisecond clock goes to its gangs.
+std::expected<std::optional<Session>, std::string> start(const formats::GameDir& dir, const Launch& launch,
+                                                         bool seed_given, std::uint32_t seed,
+                                                         std::optional<Clock> clock);
+
+}  // namespace game::session

@@ -1,0 +1,159 @@
+#include "game/shell/setup.hpp"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "formats/tables/exe.hpp"
+#include "formats/tables/ui_text.hpp"
+#include "sim/economy/building_window/text.hpp"
+
+namespace game::shell::setup {
+
+namespace ui = formats::tables::ui_text;
+
+namespace {
+
+constexpr std::uint32_t ECONOMY_VA[] = {0x7B5CF0, 0x7B5CF8, 0x7B5D00};
+constexpr std::uint32_t OPPONENTS_VA[] = {0x7B5D14, 0x7B5D1C, 0x7B5D24, 0x7B5D30};
+
+// A list of executable texts, filled once.
+template <std::size_t N>
+const std::vector<std::string>& texts_of(const std::uint32_t (&vas)[N], std::once_flag& once,
+                                         std::vector<std::string>& store) {
+  std::call_once(once, [&] {
+    for (std::uint32_t va : vas) store.emplace_back(ui::exe(va));
+  });
+  return store;
+}
+
+const std::vector<std::string>& economy() {
+  static std::once_flag once;
+  static std::vector<std::string> t;
+  return texts_of(ECONOMY_VA, once, t);
+}
+
+const std::vector<std::string>& opponents() {
+  static std::once_flag once;
+  static std::vector<std::string> t;
+  return texts_of(OPPONENTS_VA, once, t);
+}
+
+}  // namespace
+
+std::string_view economy_name(std::size_t v) {
+  const auto& t = economy();
+  return t[v < t.size() ? v : t.size() - 1];
+}
+
+std::string_view opponents_name(std::size_t v) {
+  const auto& t = opponents();
+  return t[v < t.size() ? v : t.size() - 1];
+}
+
+std::string money(std::int32_t amount) { return sim::economy::building_window::text::money(amount); }
+
+std::string Setup::summary() const {
+  std::string goal;
+  switch (objective) {
+    case 1: goal = ui::fill(0x7B5B84, std::to_string(territory)); break;
+    case 2: goal = ui::joined(0x7B5BE8, 0x7B5C00, setup::money(static_cast<std::int32_t>(wealth))); break;
+    case 3: goal = ui::fill(0x7B5C50, std::to_string(power)); break;
+    default: goal = std::string(ui::exe(0x7B5B58)); break;
+  }
+  const std::uint32_t size_va = res == 640 ? 0x7B5CBC : res == 800 ? 0x7B5CC4 : 0x7B5CCC;
+  std::string screen = ui::fill(0x7B5CDA, ui::exe(size_va));
+  std::string econ = ui::fill(0x7B5D08, economy_name(economy));
+  std::string opp = ui::fill(0x7B5D38, opponents_name(opponents));
+  return goal + "\n\n" + screen + "\n" + econ + "\n" + opp;
+}
+
+namespace {
+// The menu heads' number of male heads; negative until told.
+std::atomic<std::int64_t>& menu_male_faces() {
+  static std::atomic<std::int64_t> n{-1};
+  return n;
+}
+}  // namespace
+
+void set_first_female_face(std::uint32_t male_heads) {
+  std::int64_t none = -1;
+  menu_male_faces().compare_exchange_strong(none, male_heads);
+}
+
+std::uint32_t first_female_face() {
+  const std::int64_t n = menu_male_faces().load();
+  return n < 0 ? 33 : static_cast<std::uint32_t>(n);
+}
+
+Leader Leader::standard() {
+  const auto& t = formats::tables::exe::ExeTexts::install();
+  Leader l;
+  l.first = t.leader_first_name;
+  l.last = t.leader_last_name;
+  l.nick = t.leader_nickname;
+  l.female_face = first_female_face();
+  return l;
+}
+
+std::string Leader::full_name() const { return first + " \"" + nick + "\" " + last; }
+
+sim::city_gen::new_game::LeaderDetails Leader::details() const {
+  return {first, last, nick, face_bits & 0x7FFF, static_cast<std::uint8_t>(female), name_group};
+}
+
+void Leader::step_face(std::int32_t delta) {
+  std::uint32_t v;
+  if (female) {
+    const std::int64_t first = first_female_face();
+    std::int64_t w = std::int64_t{female_face} + delta;
+    if (w < first) w = 49;
+    else if (w >= 51) w = first;
+    v = static_cast<std::uint32_t>(w);
+    female_face = v;
+  } else {
+    std::int64_t w = std::int64_t{male_face} + delta;
+    if (w < 0) {
+      w = 24;
+    } else {
+      if (w >= 24) w = 0;
+      switch (w) {
+        case 13:
+        case 14: w = delta >= 0 ? 15 : 12; break;
+        case 22:
+        case 23: w = delta >= 0 ? 24 : 21; break;
+        case 2:
+        case 5:
+        case 8:
+        case 11:
+        case 17:
+        case 20: w = delta >= 0 ? w + 1 : w - 1; break;
+        default: break;
+      }
+    }
+    v = static_cast<std::uint32_t>(w);
+    male_face = v;
+  }
+  face_bits = (face_bits & ~0x3Fu) | (v & 0x3F);
+}
+
+void Leader::step_look(std::int32_t delta, const std::array<std::uint32_t, 4>& counts) {
+  const std::size_t i = female ? 1 : 0;
+  std::int64_t l = std::int64_t{look[i]} + delta;
+  look[i] = static_cast<std::uint32_t>(l < 0 ? 0 : l > 999 ? 999 : l);
+  std::array<std::uint32_t, 4> c = counts;
+  for (auto& n : c)
+    if (n == 0) n = 1;
+  std::uint32_t x = look[i] % 256;
+  const std::uint32_t hair = x % c[0];
+  x /= c[0];
+  const std::uint32_t eyes = x % c[1];
+  x /= c[1];
+  const std::uint32_t nose = x % c[2];
+  x /= c[2];
+  const std::uint32_t mouth = x % c[3];
+  face_bits = ((face_bits & 0x3F) + (hair % 4) * 64 + (eyes % 8) * 256 + (nose % 2) * 2048 + (mouth % 8) * 4096) &
+              0x7FFF;
+}
+
+}  // namespace game::shell::setup

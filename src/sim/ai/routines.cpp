@@ -1,0 +1,148 @@
+#include "sim/ai/routines.hpp"
+
+#include "base/fatal.hpp"
+#include "sim/ai/move_hq.hpp"
+#include "sim/law/vote_filter.hpp"
+
+namespace sim::ai::routines {
+
+Routines Routines::standard() {
+  Routines r{};
+  r.attack_enemy_input = [](const World&, std::uint32_t, std::uint8_t) -> AttackInput {
+    base::not_built("sim::ai::courts::attack_enemy_input");
+  };
+  r.attack_enemy = [](GoalTree&, GoalNode&, const AttackInput&, WorldHandlers&, Handlers&) -> std::int32_t {
+    base::not_built("sim::ai::courts::attack_enemy");
+  };
+  r.court_cases = [](GoalTree&, GoalNode&, WorldHandlers&) -> std::int32_t {
+    base::not_built("sim::ai::courts::court_cases");
+  };
+  r.police_chief = [](GoalTree&, GoalNode&, ObjId, WorldHandlers&, Handlers&) -> std::int32_t {
+    base::not_built("sim::ai::courts::police_chief");
+  };
+  r.bribe_targets = [](const World&, std::uint32_t) -> std::vector<ObjId> {
+    base::not_built("sim::ai::courts::bribe_targets");
+  };
+  r.case_view = [](World&, std::size_t, std::uint32_t) -> CaseView { base::not_built("sim::ai::courts::case_view"); };
+  r.attack_accounts_input = [](const World&, std::uint8_t) -> AccountsInput {
+    base::not_built("sim::ai::bribes::attack_accounts_input");
+  };
+  r.attack_accounts = [](GoalTree&, GoalNode&, const AccountsInput&, WorldHandlers&, Handlers&) -> AccountsResult {
+    base::not_built("sim::ai::bribes::attack_accounts");
+  };
+  r.bribe_input = [](const World&, std::uint32_t, ObjId) -> BribeInput {
+    base::not_built("sim::ai::bribes::bribe_input");
+  };
+  r.bribe = [](GoalTree&, GoalNode&, const BribeInput&, std::int32_t&, bool&, WorldHandlers&,
+               Handlers&) -> std::int32_t { base::not_built("sim::ai::bribes::bribe"); };
+  r.hit_boss_input = [](const World&, std::uint32_t, std::uint8_t) -> HitBossInput {
+    base::not_built("sim::ai::bribes::hit_boss_input");
+  };
+  r.attack_business = [](std::uint8_t, GoalTree&, GoalNode&, std::uint8_t, std::vector<gang_intel::BizIntel>&,
+                         core::rng::GameRng&, bool, const AnchorLookup&, WorldHandlers&, Handlers&) -> BizResult {
+    base::not_built("sim::ai::attacks::attack_business");
+  };
+  r.attack_protection_world = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
+    base::not_built("sim::ai::attacks::attack_protection_world");
+  };
+  r.buy_legal = [](GoalTree&, GoalNode&, Six&) -> std::int32_t { base::not_built("sim::ai::property::buy_legal"); };
+  r.set_up_illegal = [](GoalTree&, GoalNode&, Six&) -> std::int32_t {
+    base::not_built("sim::ai::property::set_up_illegal");
+  };
+  r.new_hq = [](GoalTree&, GoalNode&, Six&) -> std::int32_t { base::not_built("sim::ai::property::new_hq"); };
+  r.block_orders_world = [](World&, std::uint32_t, std::uint8_t, const BitGrid&) -> BlockOrders {
+    base::not_built("sim::ai::block_orders::block_orders_world");
+  };
+  r.informer_offers = [](const World&, std::uint32_t, std::uint8_t) -> std::vector<std::pair<ObjId, InformerOffer>> {
+    base::not_built("sim::ai::info::informer_offers");
+  };
+  r.obtain_info_informer = [](GoalTree&, GoalNode&, std::span<const InformerOffer>, std::int32_t, WorldHandlers&,
+                              Handlers&) -> InformerChoice { base::not_built("sim::ai::info::obtain_info_informer"); };
+  r.informer_pay = [](World&, std::uint32_t, std::uint8_t, std::int32_t, std::int32_t) {
+    base::not_built("sim::ai::info::informer_pay");
+  };
+  r.obtain_info_world = [](World&, std::uint32_t, GoalNode&, BitGrid&, const BitGrid*, bool) -> InfoResult {
+    base::not_built("sim::ai::info::obtain_info_world");
+  };
+  r.rob_business_world_with = [](World&, std::uint32_t, GoalNode&, const TurnOptions&) -> RobResult {
+    base::not_built("sim::ai::rob::rob_business_world_with");
+  };
+  r.office_tiles = [](const World&, std::uint32_t, std::uint8_t) -> BitGrid {
+    base::not_built("sim::ai::staff_hire::office_tiles");
+  };
+  r.take_candidate = [](World&, std::uint32_t, ObjId, std::string_view) {
+    base::not_built("sim::ai::staff_hire::take_candidate");
+  };
+  r.lawyer_affordable = [](const World&, std::uint32_t, ObjId) -> std::int32_t {
+    base::not_built("sim::ai::staff_hire::lawyer_affordable");
+  };
+  r.assets_world = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
+    base::not_built("sim::ai::assets_goal::assets_world");
+  };
+  r.hq_safety_input = [](const World&, std::uint32_t) -> HqSafetyInput {
+    base::not_built("sim::ai::assets_goal::hq_safety_input");
+  };
+  r.move_hq = &ai::move_hq;
+  r.stop_winner_world = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
+    base::not_built("sim::ai::stop_winner::stop_winner_world");
+  };
+  r.elections = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
+    base::not_built("sim::ai::elections::elections");
+  };
+  r.election_load = [](const World&, std::uint32_t) -> GangElection {
+    base::not_built("sim::ai::elections::election_load");
+  };
+  r.election_store = [](World&, std::uint32_t, const GangElection&) {
+    base::not_built("sim::ai::elections::election_store");
+  };
+  r.war_stance = [](GangElection&, std::uint8_t) { base::not_built("sim::ai::elections::war_stance"); };
+  r.lawyer_upkeep_world = [](WorldHandlers&, GoalNode&) {
+    base::not_built("sim::ai::lawyer_upkeep::lawyer_upkeep_world");
+  };
+  r.racket_upkeep_world = [](WorldHandlers&, GoalNode&) -> std::int32_t {
+    base::not_built("sim::ai::racket::racket_upkeep_world");
+  };
+  r.two_candidate_shares_world = &law::vote_filter::two_candidate_shares_world;
+  r.assets_people = [](World&, std::uint32_t) -> std::vector<AssetsPerson> {
+    base::not_built("sim::ai::assets::assets_people");
+  };
+  r.wages_world = [](World&, std::uint32_t) { base::not_built("sim::ai::assets::wages_world"); };
+  r.run_businesses_world = [](World&, std::uint32_t) -> std::vector<std::uint32_t> {
+    base::not_built("sim::ai::assets::run_businesses_world");
+  };
+  r.officials_input = [](const World&, std::uint32_t) -> OfficialsInput {
+    base::not_built("sim::ai::officials::officials_input");
+  };
+  r.officials = [](GoalTree&, GoalNode&, const OfficialsInput&, WorldHandlers&, Handlers&) -> std::int32_t {
+    base::not_built("sim::ai::officials::officials");
+  };
+  r.buy_vehicles_world = [](World&, std::uint32_t) -> std::uint64_t {
+    base::not_built("sim::ai::officials::buy_vehicles_world");
+  };
+  r.buy_vehicles = [](GoalTree&, GoalNode&, std::uint64_t, WorldHandlers&, Handlers&) -> std::int32_t {
+    base::not_built("sim::ai::officials::buy_vehicles");
+  };
+  r.fbi_suspicion = [](const World&, std::uint32_t) -> std::optional<std::int32_t> {
+    base::not_built("sim::ai::officials::fbi_suspicion");
+  };
+  r.fbi = [](GoalTree&, GoalNode&, bool, std::int32_t, bool, WorldHandlers&, Handlers&) -> std::int32_t {
+    base::not_built("sim::ai::officials::fbi");
+  };
+  r.attack_robbery_world = [](WorldHandlers&, GoalNode&) -> std::int32_t {
+    base::not_built("sim::ai::patrol::attack_robbery_world");
+  };
+  r.protection = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
+    base::not_built("sim::ai::protection::run");
+  };
+  r.donate_place = [](const World&, std::uint32_t) -> DonatePlace { base::not_built("sim::ai::donate::donate_place"); };
+  r.extort_node = [](World&, std::uint32_t, BitGrid&) -> std::optional<BlockOrders> {
+    base::not_built("sim::ai::extort::extort_node");
+  };
+  r.recruit_node = [](World&, std::uint32_t) -> BlockOrders { base::not_built("sim::ai::recruit::recruit_node"); };
+  r.recruit_block_orders = [](World&, std::uint32_t, const BitGrid&) -> BlockOrders {
+    base::not_built("sim::ai::recruit::recruit_block_orders");
+  };
+  return r;
+}
+
+}  // namespace sim::ai::routines

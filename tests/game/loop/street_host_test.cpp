@@ -1,0 +1,147 @@
+// The production host's street view inside the loop: the frame the loop
+// composes, and the scripted steps that pick a lieutenant's man on the
+// street and send him off with the orders column; the views not built yet
+// answer from the recording double.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <regex>
+
+#include "formats/save/write.hpp"
+#include "game/gfx/art.hpp"
+#include "game/loop/headless.hpp"
+#include "game/loop/render.hpp"
+#include "game/loop/scripted.hpp"
+#include "game/loop/views.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/crt.hpp"
+#include "game/ui/uiscale.hpp"
+#include "support/street_host.hpp"
+#include "support/synth_install.hpp"
+#include "synth/cities.hpp"
+#include "synth/save.hpp"
+
+namespace {
+
+using game::session::Session;
+
+struct StreetLoop : test_support::InstallSuite<StreetLoop> {
+  game::shell::crt::StateGuard crt;
+  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+  formats::GameDir game = formats::GameDir::from_root(dir_->path());
+  test_support::TempDir dir;
+  std::optional<Session> s;
+  std::optional<game::gfx::Art> art;
+  game::loop::Ui ui;
+  test_support::StreetOnDouble* host = nullptr;
+  std::vector<std::string> lines;
+
+  void SetUp() override {
+    auto save = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32});
+    ASSERT_TRUE(save);
+    auto bytes = formats::save::write::save_file(*save, std::nullopt);
+    ASSERT_TRUE(bytes);
+    dir.write("street.sav", *bytes);
+    auto loaded = Session::load(game, (dir.path() / "street.sav").string());
+    ASSERT_TRUE(loaded) << loaded.error();
+    s = std::move(*loaded);
+    auto a = game::gfx::Art::load(game);
+    ASSERT_TRUE(a) << a.error();
+    art = std::move(*a);
+    host = test_support::install_views<test_support::StreetOnDouble>(ui);
+    game::ui::uiscale::set_scale(1);
+    ui.screen_w = 800, ui.screen_h = 600;
+    ui.double_click.interval_ms = 500;
+    ASSERT_TRUE(game::loop::street_view(game, *art, *s, ui, 800, 600));
+    ui.in_street = true;
+  }
+  void run(std::vector<std::string> args, game::gfx::Frame& f) {
+    args.insert(args.begin(), "tolvane");
+    game::loop::scripted::Run r{args, *s, *art, ui, 800, 600, 1, [this](std::string_view l) { lines.emplace_back(l); },
+                                &f, {}, &game};
+    ASSERT_TRUE(game::loop::scripted::run_all(r));
+  }
+};
+
+TEST_F(StreetLoop, TheLoopsFrameShowsTheStreetAtItsPlace) {
+  const auto info = host->street();
+  EXPECT_EQ(info.screen.x, 4);
+  EXPECT_GT(info.screen.y, 0);
+  game::gfx::Frame f(800, 600);
+  game::loop::render(f, *art, *s, ui, {});
+  // The same street drawn alone into a frame of its own.
+  auto alone = game::loop::standard_views();
+  ASSERT_TRUE(alone->make_street(game, *s, info.screen.w, info.screen.h));
+  alone->street_place(info.screen.x, info.screen.y);
+  alone->street_centre_on(*s, 0, 0);
+  const auto st = host->street();
+  alone->street_zoom_at(*art, st.zoom, info.screen.w, info.screen.h, info.screen.w / 2, info.screen.h / 2, *s);
+  alone->street_set_origin(st.origin_x, st.origin_y);
+  game::gfx::Frame g(800, 600);
+  alone->street_render(g, *art, *s);
+  std::size_t differ = 0;
+  for (std::int32_t y = info.screen.y; y < info.screen.y + info.screen.h; ++y)
+    for (std::int32_t x = info.screen.x; x < info.screen.x + info.screen.w; ++x)
+      if (f.pixels[std::size_t(y) * 800 + std::size_t(x)] != g.pixels[std::size_t(y) * 800 + std::size_t(x)]) ++differ;
+  EXPECT_EQ(differ, 0u);
+  // The toolbar and the rest are the double's.
+  EXPECT_NE(std::find_if(host->calls.begin(), host->calls.end(),
+                         [](const std::string& c) { return c.rfind("toolbar_draw", 0) == 0; }),
+            host->calls.end());
+}
+
+// The fine position of a person.
+std::pair<std::int32_t, std::int32_t> fine(const sim::world::World& w, sim::world::object::ObjId p) {
+  const auto* e = w.obj(p).data.entity();
+  return {e->pos.x * 96 + std::int8_t(e->pos.f_4), e->pos.y * 96 + std::int8_t(e->pos.f_5)};
+}
+
+TEST_F(StreetLoop, ALieutenantsManSentOffWithGoTo) {
+  game::gfx::Frame f(800, 600);
+  run({"--in-street", "--select-lieutenant", "1"}, f);
+  ASSERT_FALSE(lines.empty());
+  std::smatch m;
+  const std::string said = lines.back();
+  ASSERT_TRUE(std::regex_search(said, m, std::regex("hood #([0-9]+) clicked at ([0-9]+),([0-9]+); selected 1, order column open")))
+      << said;
+  const auto man = static_cast<sim::world::object::ObjId>(std::stoul(m[1]));
+  const std::int32_t px = std::stoi(m[2]), py = std::stoi(m[3]);
+  const auto picked = host->picked();
+  ASSERT_EQ(picked, (std::vector<std::uint32_t>{man}));
+  // The column opened at the press, kept inside the street's area; Go to is
+  // its fourth button. The place: a street tile 8 tiles away.
+  const auto area = host->street().screen;
+  const std::int32_t cx = std::clamp(px, area.x, area.x + area.w - 30), cy = std::clamp(py, area.y, area.y + area.h - 140);
+  std::pair<std::int32_t, std::int32_t> go{cx + 10, cy + 4 + 22 * 3 + 8};
+  ASSERT_EQ(host->column_hit(go.first, go.second), 416);
+  const auto [mx, my] = fine(s->world, man);
+  const std::int32_t tx = (mx / 96 + 8) / 5 * 5 + 4, ty = my / 96;  // a street column to the east
+  const std::int32_t a = tx * 96 + 48, b = ty * 96 + 48;
+  const auto st = host->street();
+  auto [wx, wy] = host->street_to_screen(a + b - st.origin_x, (b - a) / 2 - st.origin_y - 48);
+  lines.clear();
+  host->calls.clear();
+  run({"--in-street", "--click", std::to_string(go.first) + "," + std::to_string(go.second) + ";" + std::to_string(wx) +
+                                    "," + std::to_string(wy)},
+      f);
+  EXPECT_EQ(ui.title_text, "Go to / Flee order given to 1 squad(s)");
+  // The man's squad took a go-to order for that place (the street next to
+  // it when the place is no street); the squad's gangster may be a new
+  // object made from the hood.
+  std::optional<sim::world::object::ObjId> taker;
+  for (sim::world::object::ObjId id = 0; id < s->world.objects.size(); ++id) {
+    const auto* p = s->world.obj(id).data.part<formats::save::objects::person::Person>();
+    if (!p || !p->route || p->route->head.f_10 != 0 || s->world.is_dead(id)) continue;
+    const auto& at = p->route->head.pos_14;
+    if (std::abs(at.x - tx) <= 1 && std::abs(at.y - ty) <= 1) taker = id;
+  }
+  ASSERT_TRUE(taker);
+  // The hood himself went to the graveyard row when the squad was made.
+  const auto& graveyard = s->world.lists.rows[11];
+  EXPECT_NE(std::find(graveyard.begin(), graveyard.end(), man), graveyard.end());
+  (void)mx, (void)my, (void)a, (void)b;
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+// The program's assembly (src/app) in the test process: start-up's routes,
+// the launch and what it hands to the game's loop, with the menu, the
+// session's makers and the loop replaced by a recording double. The file
+// sorts after the domains' folders, so these tests run after theirs: start-up
+// fills process-wide holders (the organiser's art, the inks) that some of
+// their death tests expect empty.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/launcher.hpp"
+#include "app/start_up.hpp"
+#include "game/menu/hof.hpp"
+#include "game/session/start.hpp"
+#include "game/shell/edition.hpp"
+#include "game/ui/uiscale.hpp"
+#include "platform/headless/system.hpp"
+#include "platform/win32/window.hpp"
+#include "sim/gangs/gang_merger.hpp"
+#include "support/scoped.hpp"
+#include "support/synth_install.hpp"
+
+namespace {
+
+using app::Launcher;
+using app::LauncherSwap;
+using Makers = game::session::Makers;
+template <class F>
+using MakersSwap = base::TableSwap<Makers, F>;
+namespace mm = game::menu;
+
+// What the double saw, and what it answers.
+struct Record {
+  std::vector<std::string> calls;
+  std::vector<std::vector<std::string>> launch_args;
+  std::vector<game::loop::main_loop::Start> started;
+  bool window_at_launch = false;
+  int menu_quits_after = 1;  // launches before the player quits
+  bool start_fails = false;
+  std::vector<std::vector<std::string>> restarts;  // handed back by the loop, in turn
+  std::string leader_first;
+};
+Record* rec = nullptr;
+
+std::optional<mm::MenuResult> fake_launch(const formats::GameDir&, const game::gfx::Art&, game::shell::Args args,
+                                          platform::win32::Window* w) {
+  rec->calls.push_back("launch");
+  rec->launch_args.emplace_back(args.begin(), args.end());
+  rec->window_at_launch = w != nullptr;
+  if (rec->menu_quits_after-- <= 0) return std::nullopt;
+  return mm::MenuResult{mm::Save{"x"}, "640", 2, 0};
+}
+std::expected<std::optional<game::session::Session>, std::string> fake_start(const formats::GameDir&,
+                                                                               const mm::Launch&, bool seed_given,
+                                                                               std::uint32_t seed,
+                                                                               std::optional<game::session::Clock> c) {
+  rec->calls.push_back(base::cat("start seed=", seed_given ? base::cat(seed) : "none", c ? " clock" : ""));
+  if (rec->start_fails) return std::unexpected(std::string("no such game"));
+  return std::optional(game::session::Session{});
+}
+std::expected<game::session::Session, std::string> fake_load(const formats::GameDir&, std::string_view name) {
+  rec->calls.push_back(base::cat("load ", name));
+  if (name == "broken") return std::unexpected(std::string("broken: not a saved game"));
+  return game::session::Session{};
+}
+std::expected<game::session::Session, std::string> fake_new_game(const formats::GameDir&, std::string_view name,
+                                                                 const game::shell::setup::Leader&) {
+  rec->calls.push_back(base::cat("new game ", name));
+  return game::session::Session{};
+}
+std::expected<game::session::Session, std::string> fake_new_city(const formats::GameDir&, const game::shell::setup::Setup& s,
+                                                                 const game::shell::setup::Leader& l, std::uint32_t seed,
+                                                                 std::span<const std::uint8_t>, std::uint32_t w,
+                                                                 std::uint32_t h,
+                                                                 std::uint32_t gangs,
+                                                                 std::optional<game::session::Clock> c) {
+  rec->leader_first = l.first;
+  rec->calls.push_back(base::cat("new city ", seed, " ", w, "x", h, " gangs=", gangs, " money=", s.money,
+                                 c ? " clock" : ""));
+  return game::session::Session{};
+}
+void fake_open(game::session::Session&) { rec->calls.push_back("organiser"); }
+std::expected<void, std::string> fake_save_out(game::shell::Args, game::session::Session&, std::string_view target) {
+  rec->calls.push_back(base::cat("save out ", target));
+  if (target == "/nowhere/o.sav") return std::unexpected(std::string("/nowhere/o.sav: No such file or directory"));
+  return {};
+}
+game::shell::setup::Leader fake_leader() { return {}; }
+std::optional<std::vector<std::string>> fake_play(game::loop::main_loop::Start s) {
+  rec->calls.push_back("play");
+  rec->started.push_back(std::move(s));
+  if (rec->restarts.empty()) return std::nullopt;
+  auto next = rec->restarts.front();
+  rec->restarts.erase(rec->restarts.begin());
+  return next;
+}
+
+class StartUp : public test_support::InstallSuite<StartUp> {
+ protected:
+  Record r;
+  test_support::TempDir home;
+  test_support::ScopedEnv config{"XDG_CONFIG_HOME", (home.path() / "config").string()};
+  test_support::ScopedEnv data{"XDG_DATA_HOME", (home.path() / "data").string()};
+  test_support::ScopedEnv game_dir{"TOLVANE_GAME_DIR", dir_->path().string()};
+  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+  test_support::ScopedEnv trace{"TOLVANE_WINDOW_TRACE", std::string("1")};
+  test_support::ScopedCwd cwd{home.path()};
+  LauncherSwap<decltype(Launcher::launch)> s1{&Launcher::launch, fake_launch};
+  LauncherSwap<decltype(Launcher::start)> s2{&Launcher::start, fake_start};
+  MakersSwap<decltype(Makers::load)> s3{&Makers::load, fake_load};
+  MakersSwap<decltype(Makers::new_game)> s4{&Makers::new_game, fake_new_game};
+  MakersSwap<decltype(Makers::new_city)> s5{&Makers::new_city, fake_new_city};
+  LauncherSwap<decltype(Launcher::open_organiser)> s6{&Launcher::open_organiser, fake_open};
+  LauncherSwap<decltype(Launcher::leader)> s7{&Launcher::leader, fake_leader};
+  LauncherSwap<decltype(Launcher::play)> s8{&Launcher::play, fake_play};
+  LauncherSwap<decltype(Launcher::save_out)> s9{&Launcher::save_out, fake_save_out};
+  std::string err;
+
+  void SetUp() override {
+    rec = &r;
+    platform::win32::use_system(std::make_unique<platform::headless::System>());
+  }
+  void TearDown() override {
+    platform::win32::use_system(nullptr);
+    rec = nullptr;
+  }
+  int run(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"tolvane"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    testing::internal::CaptureStderr();
+    int status = app::run(args);
+    err = testing::internal::GetCapturedStderr();
+    return status;
+  }
+  bool said(std::string_view text) const { return err.find(text) != std::string::npos; }
+};
+
+TEST_F(StartUp, DirectRoutes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> calls;
+    bool headless;
+  } cases[] = {
+      {{"--save", "Week 3"}, {"load Week 3", "organiser", "play"}, false},
+      {{"--png", "out.png"}, {"load Week 25.011", "organiser", "play"}, true},
+      {{"--png"}, {"load Week 25.011", "organiser", "play"}, false},  // no value: not headless, still direct
+      {{"--save", "a", "--new", "Gangland"}, {"new game Gangland", "organiser", "play"}, false},
+      {{"--png", "o.png", "--new-city", "77"}, {"new city 77 40x32 gangs=4 money=6000", "organiser", "play"}, true},
+      {{"--save", "a", "--new-city", "7x"}, {"load a", "organiser", "play"}, false},
+  };
+  for (const Case& c : cases) {
+    r = {};
+    EXPECT_EQ(run(c.args), 0) << err;
+    EXPECT_EQ(r.calls, c.calls) << c.args[0];
+    EXPECT_TRUE(said("transition=direct->game")) << err;
+    ASSERT_EQ(r.started.size(), 1u);
+    EXPECT_EQ(r.started[0].headless, c.headless) << c.args[0];
+    EXPECT_EQ(r.started[0].frame_w, 800);  // no screen choice on the direct route
+    EXPECT_EQ(r.started[0].frame_h, 600);
+    EXPECT_FALSE(r.started[0].small_portraits);
+    if (c.calls[0].starts_with("new city")) {
+      EXPECT_EQ(r.leader_first, "Earl");
+    }
+  }
+}
+
+// Save mode branches off once the session exists: no organiser, no window,
+// no loop.
+TEST_F(StartUp, SaveModeWritesTheSessionAndEnds) {
+  EXPECT_EQ(run({"--save", "a", "--png", "p.png", "--save-out", "o.sav", "--merger-answer", "yes"}), 0) << err;
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "save out o.sav"}));
+  EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), sim::gangs::gang_merger::ANSWER_YES);
+  EXPECT_FALSE(said("CreateWindowEx"));
+
+  r = {};
+  EXPECT_EQ(run({"--save-out", "/nowhere/o.sav"}), 1);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load Week 25.011", "save out /nowhere/o.sav"}));
+  EXPECT_TRUE(said("/nowhere/o.sav: No such file or directory\n")) << err;
+
+  r = {};
+  EXPECT_EQ(run({"--save", "broken", "--save-out", "o.sav"}), 1);  // nothing to write
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load broken"}));
+
+  r = {};
+  EXPECT_EQ(run({"--save", "a", "--save-out", "o.sav", "--res", "999"}), 0);  // the screen's note comes first
+  EXPECT_EQ(err, "--res 999: unknown size; using 800x600\n");
+
+  r = {};
+  EXPECT_EQ(run({"--save", "a", "--save-out"}), 0);  // no value: the loop
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"load a", "organiser", "play"}));
+}
+
+TEST_F(StartUp, MenuRouteAndItsFailures) {
+  r.menu_quits_after = 0;
+  EXPECT_EQ(run({"--frobnicate", "--new-city", "5"}), 0);  // an unknown argument changes nothing
+  EXPECT_EQ(r.calls, std::vector<std::string>{"launch"});
+  EXPECT_TRUE(r.window_at_launch);  // the early window
+  EXPECT_TRUE(said("CreateWindowEx 640x480"));
+
+  r = {};
+  EXPECT_EQ(run({"--seed", "+12"}), 0);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"launch", "start seed=12 clock", "organiser", "play"}));
+  EXPECT_TRUE(said("transition=menu->game"));
+  ASSERT_EQ(r.started.size(), 1u);
+  EXPECT_EQ(r.started[0].frame_w, 640);  // the menu's screen choice
+  EXPECT_TRUE(r.started[0].small_portraits);
+
+  r = {};
+  r.start_fails = true;
+  EXPECT_EQ(run({"--seed", "12x"}), 0);  // back to the menu, where the player quits
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"launch", "start seed=none clock", "launch"}));
+  EXPECT_TRUE(said("menu: no such game\nbox: The game could not be started.\n")) << err;
+
+  r = {};
+  r.start_fails = true;
+  EXPECT_EQ(run({"--menu", "load", "x"}), 1);  // a menu script ends with the failure
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"launch", "start seed=none clock"}));
+  EXPECT_FALSE(r.window_at_launch);
+}
+
+TEST_F(StartUp, FailuresEndWithStatusOne) {
+  EXPECT_EQ(run({"--save", "broken"}), 1);
+  EXPECT_EQ(err.substr(err.size() - 25), "broken: not a saved game\n");
+
+  // A wrong answer ends every route before anything is launched or shown.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--save", "a", "--merger-answer", "maybe"},
+                                               {"--merger-answer", "maybe"},
+                                               {"--menu", "load", "x", "--merger-answer", "maybe"}}) {
+    r = {};
+    EXPECT_EQ(run(args), 1);
+    EXPECT_EQ(err, "--merger-answer maybe: yes or no\n");
+    EXPECT_TRUE(r.calls.empty());
+  }
+
+  for (auto [v, want] : {std::pair("yes", 1), std::pair("no", 0)}) {
+    EXPECT_EQ(run({"--save", "a", "--merger-answer", v}), 0);
+    EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), want);
+  }
+  EXPECT_EQ(run({"--save", "a", "--merger-answer"}), 0);
+  EXPECT_EQ(sim::gangs::gang_merger::auto_answer(), sim::gangs::gang_merger::ANSWER_ASK);
+
+  test_support::ScopedEnv none("TOLVANE_GAME_DIR", std::nullopt);
+  EXPECT_EQ(run({"--save", "a"}), 1);
+  EXPECT_TRUE(said("Choose the game's executable with --game-exe")) << err;
+}
+
+TEST_F(StartUp, VersionQueriesComeFirst) {
+  test_support::ScopedEnv none("TOLVANE_GAME_DIR", std::nullopt);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run({"--game-dir", "/nowhere", "--mods-supported", "--version"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Tolvane 0.2.6 (build unknown)\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(run({"--mods-supported", "--save"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "mods-supported: yes\n");
+  EXPECT_TRUE(r.calls.empty());
+}
+
+TEST_F(StartUp, AGameEndRestartsOnTheSameWindow) {
+  r.restarts = {{"tolvane", "--game-over", "3"}};
+  r.menu_quits_after = 2;
+  EXPECT_EQ(run({}), 0);
+  ASSERT_EQ(r.launch_args.size(), 2u);
+  EXPECT_EQ(r.launch_args[1], (std::vector<std::string>{"tolvane", "--game-over", "3"}));
+  ASSERT_EQ(r.started.size(), 2u);
+  EXPECT_EQ(r.started[0].window, r.started[1].window);
+}
+
+TEST_F(StartUp, SoundUnlessMuted) {
+  EXPECT_EQ(run({"--save", "a"}), 0);
+  EXPECT_TRUE(r.started.back().audio.has_value());
+  EXPECT_EQ(run({"--save", "a", "--mute"}), 0);
+  EXPECT_FALSE(r.started.back().audio.has_value());
+}
+
+// A game chosen in the menu switches the hall of fame's recording on, for a
+// quit too, and starts through the session's makers.
+TEST_F(StartUp, AChosenGameStartsTheHallOfFame) {
+  const auto dir = formats::GameDir::from_root(dir_->path());
+  auto quit = app::start_chosen(dir, game::session::Quit{}, false, 0, std::nullopt);
+  ASSERT_TRUE(quit);
+  EXPECT_FALSE(*quit);
+  EXPECT_TRUE(game::menu::hof::recording());
+  EXPECT_TRUE(app::start_chosen(dir, game::session::Save{"x"}, false, 0, std::nullopt));
+  EXPECT_EQ(r.calls, std::vector<std::string>{"load x"});
+}
+
+TEST(FramePlan, ScreenViewSizeAndInterfaceScale) {
+  test_support::TempDir cwd;
+  test_support::ScopedCwd in(cwd.path());
+  auto plan = [](std::vector<std::string> extra, std::optional<std::string_view> menu = std::nullopt,
+                 std::pair<bool, std::int32_t> zoom = {true, 4}) {
+    std::vector<std::string> args = {"tolvane"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return app::plan_frame(args, menu, zoom);
+  };
+  auto p = plan({});
+  EXPECT_EQ(std::tuple(p.frame_w, p.frame_h, p.k, p.street_zoom, p.small_portraits),
+            std::tuple(800, 600, 1, 4u, false));
+  EXPECT_TRUE(p.notes.empty());
+  p = plan({"--res", "640"}, "1024");
+  EXPECT_EQ(std::tuple(p.frame_w, p.frame_h, p.small_portraits), std::tuple(640, 480, true));
+  p = plan({}, "1024");
+  EXPECT_EQ(std::tuple(p.frame_w, p.frame_h), std::tuple(1024, 768));
+  p = plan({"--res", "641x480"});
+  EXPECT_EQ(p.frame_w, 800);
+  EXPECT_EQ(p.notes.size(), 1u);
+
+  p = plan({"--view-size", "1920x1080", "--ui-scale", "2"});
+  EXPECT_EQ(std::tuple(p.frame_w, p.frame_h, p.ui_w, p.ui_h, p.k, p.street_zoom),
+            std::tuple(1920, 1080, 1920, 1080, 1, 4u));
+  EXPECT_EQ(p.notes, std::vector<std::string>{
+                         "UI scale 2x needs a logical frame of at least 800x600; 1920x1080 gives 960x540, using 1x"});
+  cwd.write("tolvane.toml", "ui_scale = 2x  # big screens\n");
+  p = plan({"--view-size", "1920x1200"}, std::nullopt, {true, 9});
+  EXPECT_EQ(std::tuple(p.ui_w, p.ui_h, p.k, p.street_zoom), std::tuple(960, 600, 2, 4u));
+  EXPECT_EQ(p.notes, std::vector<std::string>{"UI scale 2x: frame 1920x1200, UI layer 960x600"});
+  p = plan({"--view-size", "1024x768", "--view-size", "2000x2000"});
+  EXPECT_EQ(std::tuple(p.frame_w, p.frame_h), std::tuple(800, 600));
+  EXPECT_EQ(p.notes,
+            std::vector<std::string>{"--view-size 1024x768: expected WxH larger than 1024x768 (e.g. 1920x1080)"});
+
+  p = plan({}, std::nullopt, {true, 20});
+  EXPECT_EQ(p.street_zoom, 12u);
+  EXPECT_EQ(p.street_zoom_f9, 12);
+  p = plan({}, std::nullopt, {true, 0});
+  EXPECT_EQ(p.street_zoom, 1u);
+  EXPECT_EQ(p.street_zoom_f9, std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "game/views/street/orders_column.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/gfx/art.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/plans/flags.hpp"
+#include "sim/plans/street_order.hpp"
+#include "sim/week/access.hpp"
+#include "support/street_world.hpp"
+#include "sim/world/world_fx.hpp"
+
+namespace {
+
+using namespace game::views::street;
+using sim::world::object::Class;
+namespace so = sim::plans::street_order;
+namespace person = formats::save::objects::person;
+
+// What the plan store was handed.
+struct Handed {
+  std::vector<ObjId> selection;
+  so::Order order;
+  std::optional<ObjId> target;
+};
+std::vector<Handed> handed;
+so::Given answer;
+so::Given record(sim::world::World&, sim::people::PeopleRun&, bool, const std::vector<ObjId>& sel, const so::Order& o,
+                 std::optional<ObjId> target) {
+  handed.push_back({sel, o, target});
+  return answer;
+}
+
+// The player's gang (number 2) with three hoods, a rival and a civilian.
+struct Column_ : ::testing::Test {
+  sim::world::World w = test_support::tile_world(4, 4);
+  sim::people::PeopleRun run;
+  Orders o = Orders::make(game::gfx::Art{});
+  ObjId gang = 0, a = 0, b = 0, c = 0, rival = 0, civ = 0;
+  base::TableSwap<so::Giving, decltype(so::Giving::give)> swap{&so::Giving::give, &record};
+
+  Column_() {
+    handed.clear();
+    answer = {};
+    auto g = world_fx::obj(Class::Gang);
+    gang = w.add_object(Class::Gang, std::move(g.data));
+    w.gang_slots.resize(1);
+    w.gang_slots[0].gang = gang;
+    sim::week::gang_data_mut(w, 0).gang_index = 2;
+    for (ObjId* id : {&a, &b, &c, &rival}) {
+      *id = test_support::put(w, Class::Hood, 29, 3, 3);
+      w.obj_mut(*id).data.part<person::HoodBase>()->flags = id == &rival ? 1 : 2;
+    }
+    civ = test_support::put(w, Class::Civilian, 20, 5, 6, 10, 20);
+  }
+  std::uint32_t mark(ObjId p) const { return w.obj(p).data.part<person::HoodBase>()->flags & (31u << 12); }
+};
+
+TEST_F(Column_, StartsHiddenAndHitsItsButtons) {
+  EXPECT_FALSE(o.column.shown());
+  EXPECT_EQ(o.column.w, 30);
+  EXPECT_EQ(o.column.h, 140);
+  EXPECT_EQ(o.column.mode, NO_MODE);
+  EXPECT_FALSE(o.column.hit(10, 10));
+  o.column.open_at(100, 50, 0, 0, 640, 480);
+  EXPECT_EQ(o.column.x, 100);
+  struct Case {
+    std::int32_t x, y;
+    std::optional<std::int32_t> button;
+  };
+  for (const Case k : {Case{104, 54, 413}, {126, 54, 413}, {127, 54, std::nullopt}, {103, 54, std::nullopt},
+                       {110, 53, std::nullopt}, {110, 75, 413}, {110, 76, 414}, {110, 185, 418},
+                       {110, 186, std::nullopt}})
+    EXPECT_EQ(o.column.hit(k.x, k.y), k.button) << k.x << "," << k.y;
+  EXPECT_EQ(o.column.tooltip(110, 80), (std::array<std::int32_t, 3>{51, 134, 76}));
+  // Near the area's end the column moves in; left of it, to its start.
+  o.column.open_at(630, 470, 0, 0, 640, 480);
+  EXPECT_EQ(o.column.x, 610);
+  EXPECT_EQ(o.column.y, 340);
+  o.column.open_at(-5, -5, 4, 22, 640, 480);
+  EXPECT_EQ(o.column.x, 4);
+  EXPECT_EQ(o.column.y, 22);
+}
+
+struct ActiveHud final : game::shell::mods_glue::Hud {
+  bool active() const override { return true; }
+  std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t, std::int32_t) const override { return {0, 0}; }
+};
+
+TEST_F(Column_, TheBottomHudTakesTheColumnsPlace) {
+  o.column.open_at(100, 50, 0, 0, 640, 480);
+  ActiveHud hud;
+  game::shell::mods_glue::HudSwap on(&hud);
+  EXPECT_FALSE(o.column.hit(110, 60));
+  EXPECT_TRUE(o.column.tooltip(110, 60));
+  const auto [ox, oy] = docked_origin(800, 600);
+  EXPECT_EQ(ox, 474);
+  EXPECT_EQ(oy, 574);
+  EXPECT_EQ(o.column.docked_tooltip(ox + 45, oy + 3, 800, 600), (std::array<std::int32_t, 3>{52, ox + 44, oy}));
+  EXPECT_FALSE(o.column.docked_tooltip(ox + 132, oy, 800, 600));
+}
+
+TEST_F(Column_, SelectionMarksAndTheButtons) {
+  EXPECT_EQ(o.toggle(w, a), 1);
+  EXPECT_EQ(mark(a), 0x1000u);
+  EXPECT_EQ(o.toggle(w, a), 0);
+  EXPECT_EQ(mark(a), 0u);
+  EXPECT_EQ(o.toggle(w, civ), 2);
+  o.toggle(w, a);
+  o.column.open_at(0, 0, 0, 0, 640, 480);
+  EXPECT_EQ(describe(press_column(o, w, run, 413)), "Kill: pick a target");
+  press_column(o, w, run, 414);
+  EXPECT_EQ(o.column.states, (std::array<std::uint8_t, 6>{0, 1, 0, 0, 0, 0}));
+  const Act cancel = press_column(o, w, run, 418);
+  EXPECT_EQ(describe(cancel), "Cancelled");
+  EXPECT_FALSE(o.column.shown());
+  EXPECT_TRUE(o.selected.empty());
+  EXPECT_EQ(mark(a), 0u);
+  EXPECT_EQ(describe(Act{Act::Button{412}}), "");
+  EXPECT_EQ(describe(Act{Act::Selection{a, 1}}), "Hood selected (Ctrl adds more)");
+  EXPECT_EQ(describe(Act{Act::Selection{a, 0}}), "Hood deselected");
+}
+
+TEST_F(Column_, EachButtonGivesItsOrderThroughThePlanStore) {
+  struct Case {
+    std::int32_t button;
+    std::uint8_t kind;
+    bool target;
+  };
+  for (const Case k : {Case{413, 26, true}, {414, 24, true}, {415, 29, true}, {416, 0, false}, {417, 0, false}}) {
+    handed.clear();
+    o.toggle(w, a);
+    o.toggle(w, b);
+    const std::uint16_t serial = w.order_serial;
+    press_column(o, w, run, k.button);
+    Act got;
+    if (k.button == 416) got = give(w, run, o, 3, std::nullopt, sim::world::Pos{6, 7, 10, 20});
+    else if (k.target) got = give(w, run, o, std::uint8_t(k.button - 413), rival, std::nullopt);
+    else got = Act{};
+    ASSERT_EQ(handed.size(), 1u) << k.button;
+    EXPECT_EQ(handed[0].selection, (std::vector<ObjId>{a, b}));
+    EXPECT_EQ(handed[0].order.f_10, k.kind);
+    EXPECT_EQ(sim::plans::flags::get(handed[0].order), k.button == 417 ? 32 | 274 : 32 | 2);
+    EXPECT_EQ(handed[0].target, k.target ? std::optional<ObjId>(rival) : std::nullopt);
+    EXPECT_EQ(w.order_serial, serial + 1);
+    if (k.target) {
+      EXPECT_EQ(handed[0].order.pos_14.x, 3);  // the target's place
+    } else if (k.button == 416) {
+      EXPECT_EQ(handed[0].order.pos_14.x, 6);
+      EXPECT_EQ(handed[0].order.pos_14.f_5, 20);
+    }
+    EXPECT_TRUE(o.selected.empty());
+  }
+}
+
+TEST_F(Column_, OutcomesAndPeopleOutOfPlay) {
+  // No selection, Flee: nothing to hand on.
+  EXPECT_EQ(describe(press_column(o, w, run, 417)), "No hood selected");
+  EXPECT_TRUE(handed.empty());
+  // Only unarmed people for a kill.
+  o.toggle(w, a);
+  answer.refused = {a};
+  EXPECT_EQ(describe(give(w, run, o, 0, rival, std::nullopt)), "Kill: no gun");
+  answer = {{a, b}, {}, {}};
+  o.toggle(w, a);
+  EXPECT_EQ(describe(give(w, run, o, 1, rival, std::nullopt)), "Assault order given to 2 squad(s)");
+  // Without a target a person order hands nothing on.
+  o.toggle(w, a);
+  handed.clear();
+  EXPECT_EQ(describe(give(w, run, o, 2, std::nullopt, std::nullopt)), "No hood selected");
+  EXPECT_TRUE(handed.empty());
+  // A selected man who goes out of play is dropped and his mark cleared.
+  o.toggle(w, b);
+  w.obj_mut(b).data.part<person::HoodBase>()->flags |= 0x80;
+  give(w, run, o, 4, std::nullopt, std::nullopt);
+  EXPECT_EQ(mark(b), 0u);
+  ASSERT_FALSE(handed.empty());
+  EXPECT_EQ(handed.back().selection, (std::vector<ObjId>{a}));
+}
+
+TEST(StreetDoubleClick, TimesPressesByTheLastRelease) {
+  DoubleClick d;
+  EXPECT_FALSE(d.press(1000));
+  d.release(1010);
+  EXPECT_TRUE(d.press(1400));  // within 500 ms of the release
+  d.release(1450);             // before 4 x 500 ms after the double click: still armed
+  EXPECT_FALSE(d.press(1500));
+  d.release(3500);
+  EXPECT_FALSE(d.press(4100));
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Four weekly turns of the computer gangs' synthetic city, the goal
+// routines doubled: every computer gang records its eleven phases, two runs
+// end alike, and every stored goal tree loads back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ai_fx.hpp"
+#include "formats/save/write.hpp"
+#include "sim/ai/tree_turn.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/lifecycle/save_out.hpp"
+#include "sim/week/processing.hpp"
+#include "sim/week/turn.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+namespace tt = sim::ai::tree_turn;
+
+std::uint64_t fnv(std::span<const std::uint8_t> bytes) {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (const std::uint8_t b : bytes) h = (h ^ b) * 0x100000001B3ull;
+  return h;
+}
+
+struct Turns {
+  std::vector<std::uint64_t> hashes;
+  std::vector<std::uint32_t> states;
+  std::vector<std::vector<std::size_t>> serial_links;  // per turn, per computer slot
+};
+
+std::size_t serial_links(const sim::world::World& w, std::uint32_t slot) {
+  std::size_t n = 0;
+  for (const auto& l : w.obj(w.gang_slots[slot].gang).links) n += l.field == tt::SERIAL_LINK;
+  return n;
+}
+
+Turns four_turns() {
+  const synth::CitySpec spec{synth::CityLevel::Full, synth::CitySize::S40x32, false, 1, false, false, false, false, false, true};
+  auto save = synth::make_city(spec);
+  EXPECT_TRUE(save);
+  auto raw = save->raw;
+  auto loaded = sim::lifecycle::from_save(std::move(*save), {});
+  EXPECT_TRUE(loaded);
+  sim::world::World w = std::move(*loaded);
+  const auto flags = synth::computer_flags(spec);
+  std::copy(flags.begin(), flags.end(), w.computer_gangs.begin());
+  ai_fx::Doubles d;
+  ai_fx::script().status = 1;
+  Turns run;
+  for (int turn = 0; turn < 4; ++turn) {
+    const auto report = sim::week::run_week(w, {});
+    const auto phases = sim::week::ai_turn_phases();
+    const auto is_phase = [&](std::string_view label) {
+      return std::ranges::any_of(phases, [&](const auto& p) { return p.label == label; });
+    };
+    for (std::uint32_t slot = 2; slot < 4; ++slot) {
+      std::vector<std::string> labels;
+      for (const auto& e : report.entries)
+        if (e.gang == slot && is_phase(e.label)) labels.push_back(std::string(e.label));
+      EXPECT_EQ(labels.size(), phases.size()) << "turn " << turn << " slot " << slot;
+      for (std::size_t k = 0; k < labels.size() && k < phases.size(); ++k) EXPECT_EQ(labels[k], phases[k].label);
+    }
+    // Every stored tree loads back as it was stored, its keys 1, 2, ... in pre-order.
+    auto bytes = formats::save::write::save_file(sim::lifecycle::save_out::to_save(w, raw), std::nullopt);
+    EXPECT_TRUE(bytes);
+    auto parsed = formats::save::parse_fan(*bytes);
+    EXPECT_TRUE(parsed);
+    auto again = sim::lifecycle::from_save(std::move(parsed->first), {});
+    EXPECT_TRUE(again);
+    std::vector<std::size_t> links;
+    for (std::uint32_t slot = 2; slot < 4; ++slot) {
+      const auto before = tt::goal_tree(w, slot);
+      const auto after = tt::goal_tree(*again, slot);
+      EXPECT_EQ(before.counts, after.counts);
+      EXPECT_EQ(before.present, after.present);
+      EXPECT_EQ(before.serial, after.serial);
+      EXPECT_EQ(before.root.has_value(), after.root.has_value());
+      if (before.root && after.root) {
+        EXPECT_EQ(tt::tree_node(*before.root).children.size(), tt::tree_node(*after.root).children.size());
+        std::int32_t key = 0;
+        std::vector<const ai_fx::GoalNode*> stack{&*after.root};
+        while (!stack.empty()) {
+          const auto* n = stack.back();
+          stack.pop_back();
+          EXPECT_EQ(n->key, ++key);
+          for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(&*it);
+        }
+      }
+      links.push_back(serial_links(w, slot));
+    }
+    run.serial_links.push_back(links);
+    run.hashes.push_back(fnv(*bytes));
+    run.states.push_back(w.rng.state);
+  }
+  return run;
+}
+
+TEST(ComputerCity, FourTurnsOfTheComputerGangs) {
+  const Turns a = four_turns();
+  const Turns b = four_turns();
+  EXPECT_EQ(a.hashes, b.hashes);
+  EXPECT_EQ(a.states, b.states);
+  for (std::size_t t = 0; t < a.serial_links.size(); ++t)
+    std::printf("turn %zu: tree.node.+0x20 links, slot 2: %zu, slot 3: %zu\n", t + 1, a.serial_links[t][0],
+                a.serial_links[t][1]);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "sim/ai/gang_intel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ai_fx.hpp"
+#include "sim/ai/picks.hpp"
+#include "sim/core/divergence.hpp"
+#include "sim/world/links.hpp"
+
+namespace {
+
+namespace gi = sim::ai::gang_intel;
+namespace city = formats::save::city;
+using ai_fx::Class;
+using ai_fx::ObjId;
+using sim::world::object::To;
+
+city::Building* building_at(sim::world::World& w, int x, int y) {
+  auto& t = plans_fx::tile(w, x, y);
+  return std::visit(
+      [](auto& b) -> city::Building* {
+        if constexpr (requires { b.building; })
+          return &b.building;
+        else
+          return nullptr;
+      },
+      t.body);
+}
+
+void set_kind(sim::world::World& w, int x, int y, std::uint8_t kind, std::int32_t a, std::int32_t b) {
+  auto& t = plans_fx::tile(w, x, y);
+  t.kind = kind;
+  t.a = a;
+  t.b = b;
+  t.body = *city::body_for(kind, a, b);
+}
+
+TEST(Anchors, BuildingAnchorsAndTheOwnLinkedPosition) {
+  auto w = plans_fx::city_of(4, 4);
+  // A building of block (1, 1): its part (7, 7) anchored at (6, 6), whose
+  // linked position is (8, 8).
+  set_kind(w, 6, 6, 3, -1, 0);
+  set_kind(w, 7, 7, 3, 1, 1);
+  plans_fx::tile(w, 6, 6).base.b_4 = 8;
+  plans_fx::tile(w, 6, 6).base.b_5 = 8;
+  EXPECT_EQ(gi::slot_anchor(w, 7, 7), (std::pair<std::int32_t, std::int32_t>{6, 6}));
+  EXPECT_EQ(gi::tile_anchor_world(w, 7, 7), (std::pair<std::int32_t, std::int32_t>{8, 8}));
+  // A tile whose own b_4, b_5 lead to the building part.
+  plans_fx::tile(w, 12, 12).base.b_4 = 7;
+  plans_fx::tile(w, 12, 12).base.b_5 = 7;
+  EXPECT_EQ(gi::tile_anchor_own(w, 12, 12), (std::pair<std::int32_t, std::int32_t>{8, 8}));
+  EXPECT_EQ(gi::tile_anchor_world(w, 12, 12), (std::pair<std::int32_t, std::int32_t>{12, 12}));  // kind 1
+  // Offsets of 5 are no usable anchor, but the tile still counts as anchored.
+  set_kind(w, 8, 6, 3, 5, 0);
+  EXPECT_EQ(gi::slot_anchor(w, 8, 6), (std::pair<std::int32_t, std::int32_t>{8, 6}));
+  const gi::WorldIntel intel(w);
+  EXPECT_EQ(intel.facts(8, 6, 0)[1], 1);
+  EXPECT_EQ(intel.facts(8, 6, 0)[2], 3);
+  EXPECT_EQ(intel.facts(-1, 6, 0), gi::NO_FACTS);
+  EXPECT_EQ(gi::tile_anchor_own(w, -3, 4), (std::pair<std::int32_t, std::int32_t>{-3, 4}));
+}
+
+TEST(Intel, ControlledLotsGrowThePresenceGrid) {
+  ai_fx::Gangs g;
+  auto& w = g.w;
+  // A lot (kind 2) of block (2, 1) that gang 0 knows and gang 1 controls.
+  set_kind(w, 12, 7, 2, 0, 0);
+  building_at(w, 12, 7)->bits_28 = 1;
+  w.tile_links = sim::world::TileLinks({sim::world::TileLink{1 * 4 + 2, 2 * 5 + 2, To{g.rival1}, {}}});
+  const auto records = gi::intel_update_world(w, 0);
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].presence.w, 40u);  // the own slot: an empty grid
+  EXPECT_EQ(records[0].blocks(), 0u);
+  EXPECT_EQ(records[1].lots, (std::vector<gi::TilePos>{{12, 7}}));
+  EXPECT_EQ(records[1].blocks(), 9u);
+  for (int by = 0; by <= 2; ++by)
+    for (int bx = 1; bx <= 3; ++bx) EXPECT_TRUE(sim::world::gbit(records[1].presence, bx, by));
+  EXPECT_TRUE(records[2].lots.empty());
+  EXPECT_TRUE(records[3].lots.empty());
+  // Through the world view the same tile reads alike.
+  const gi::WorldIntel intel(w);
+  const gi::TileFacts facts(intel, 0);
+  EXPECT_EQ(facts.tile(12, 7, 0, 1), intel.tile(12, 7, 0, 1));
+  EXPECT_EQ(intel.gang_ctrl(12, 7), 1);
+  EXPECT_EQ(intel.gang_ctrl(0, 0), 15);  // a street
+}
+
+TEST(Intel, RecordsForSlotsZeroToThreeOnlyAndMarkedPeople) {
+  ai_fx::Gangs g;
+  for (std::uint8_t s = 3; s < 8; ++s) g.rival(s);
+  EXPECT_EQ(g.w.gang_slots.size(), 8u);
+  EXPECT_EQ(gi::intel_update_world(g.w, 5).size(), 4u);
+  EXPECT_FALSE(gi::marked_for_gang(g.w, g.pool[0], 8));
+  g.w.obj_mut(g.pool[0]).data.part<ai_fx::p::HoodBase>()->flags |= 1u << (8 + 2);
+  EXPECT_TRUE(gi::marked_for_gang(g.w, g.pool[0], 2));
+  EXPECT_EQ(gi::people_of(g.w, 2, 0), (std::vector<ObjId>{g.pool[0]}));
+  ai_fx::Gangs four;
+  EXPECT_TRUE(gi::people_of(four.w, 0, 6).empty());
+}
+
+TEST(Picks, BlocksBusinessGroupsAndEmptyBlockOrders) {
+  ai_fx::Gangs g;
+  auto& grid = g.gang().grid_b;
+  grid.w = 24;
+  grid.h = 1;
+  grid.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0xFF, 0x01, 0x00});
+  EXPECT_EQ(sim::ai::picks::blocks(g.w, 0), 9u);
+  // A legal business of the economy's record 1 at (7, 12): block 2 x 4 + 1, tile 12.
+  set_kind(g.w, 7, 12, 3, -1, 0);
+  std::get<city::body::Kind3>(plans_fx::tile(g.w, 7, 12).body).k3.b_44 = 1;
+  g.w.game.economy.businesses.resize(2);
+  g.w.game.economy.businesses[1].b_00 = 6;
+  EXPECT_EQ(sim::ai::picks::business_group(g.w, 7, 12), 6);
+  EXPECT_EQ(sim::ai::picks::business_group(g.w, -1, 0), 0);
+  EXPECT_EQ(sim::ai::picks::business_group(g.w, 7, 13), 0);  // a house
+  std::get<city::body::Kind3>(plans_fx::tile(g.w, 7, 12).body).k3.b_44 = 9;
+  EXPECT_EQ(sim::ai::picks::business_group(g.w, 7, 12), 0);  // past the list
+
+  std::vector<sim::ai::jobs::SerialRecord> records;
+  sim::ai::picks::record_empty_block_order_serial(records, 5, 0);  // no record needed
+  records.push_back({3, {}});
+  records.push_back({4, {}});
+  sim::ai::picks::record_empty_block_order_serial(records, 77, 2);
+  EXPECT_EQ(records[1].serials, (std::vector<std::uint16_t>{77}));
+  EXPECT_TRUE(records[0].serials.empty());
+  EXPECT_DEATH(sim::ai::picks::record_empty_block_order_serial(records, 1, 3),
+               "empty block order consumes two serials, got 3");
+  std::vector<sim::ai::jobs::SerialRecord> none;
+  EXPECT_DEATH(sim::ai::picks::record_empty_block_order_serial(none, 1, 2), "block orders run inside a goal-node handler");
+}
+
+TEST(BizIntel, OwnerOfTheBusinessTile) {
+  ai_fx::Gangs g;
+  auto& w = g.w;
+  set_kind(w, 6, 6, 3, -1, 0);
+  w.tile_links = sim::world::TileLinks({sim::world::TileLink{1 * 4 + 1, 1 * 5 + 1, {}, To{g.pool[2]}}});
+  auto* actor = w.obj_mut(g.pool[2]).data.actor();
+  actor->f_3e = 3;
+  actor->f_3f = 9;
+  const auto b = gi::biz_tile(w, 6, 6);
+  EXPECT_TRUE(b.has_owner);
+  EXPECT_EQ(b.owner, g.pool[2]);
+  EXPECT_EQ(b.owner_pos, 3u | 9u << 16);
+  EXPECT_EQ(b.linked, (gi::TilePos{6, 6}));
+  EXPECT_FALSE(gi::biz_tile(w, 7, 7).has_owner);
+  const std::vector<gi::TilePos> legal = {{6, 6}};
+  const auto list = gi::biz_intel_world(w, {}, legal, false);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].mark, 2);
+  EXPECT_EQ(list[0].at, (gi::TilePos{6, 6}));
+}
+
+}  // namespace
