@@ -1,14 +1,25 @@
 #!/usr/bin/env python3
-"""Checks that every source file's namespaces follow its path.
+"""Checks the layout's rules: namespaces follow folders, includes follow the map.
 
 A file src/a/b/c.cpp may define things in namespace a::b (its folder) and in
 namespaces nested in it (a::b::c, a::b::c::detail, ...). Blocks that only
 declare names defined elsewhere (struct X;) are not counted. The formats
 library is left out: its record modules declare their chunk readers and
 writers in the shared `objects` and `write_chunks` namespaces.
-The model, sim/world/, includes nothing of the simulation above it: only
-sim/world/ and sim/core/ headers.
-Prints each file that breaks a rule and exits 1 if any does.
+
+Every include line between folders is checked against docs/architecture.md,
+read as the one source of the rules:
+- the layers (the block of "Layout and layers"): a top-level folder of src
+  includes only the folders its arrows reach;
+- the domain table ("Domains"): a folder of src/sim or src/game includes
+  only what its row allows; a folder missing from the table fails;
+- "Domains that include each other": two domains of src/sim that include
+  each other both ways must be listed there;
+- "Known upward includes": a header a folder includes against its row must
+  be listed there with that folder.
+Entries of the two lists that the tree no longer needs fail too, so the lists
+stay true. `--pairs` prints the src/sim folders that include each other.
+Prints each breach and exits 1 if there is any.
 """
 import os
 import re
@@ -92,14 +103,192 @@ def forward_only(stmt):
     return False
 
 
-INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"(sim/[^"]+)"', re.M)
-WORLD_MAY_INCLUDE = ("sim/world/", "sim/core/")
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+TICKED = re.compile(r"`([^`]+)`")
 
 
-def world_includes_above(rel, text):
-    if not rel.startswith("sim/world/"):
-        return []
-    return [inc for inc in INCLUDE.findall(text) if not inc.startswith(WORLD_MAY_INCLUDE)]
+def folder_of(rel):
+    """The folder a source path belongs to: src/sim/x and src/game/x, else the top folder."""
+    parts = rel.split("/")
+    if parts[0] in ("sim", "game") and len(parts) > 2:
+        return parts[0] + "/" + parts[1]
+    return parts[0]
+
+
+def sections(text):
+    """Heading text -> body lines, for every heading of the file."""
+    out = {}
+    name = None
+    for line in text.splitlines():
+        m = re.match(r"#+ (.*)", line)
+        if m:
+            name = m.group(1).strip()
+            out[name] = []
+        elif name is not None:
+            out[name].append(line)
+    return out
+
+
+def folder_name(token, top):
+    token = token.strip().rstrip("/")
+    if "/" not in token and top == "sim" and token not in ("sim", "game", "platform", "base", "formats"):
+        return "sim/" + token
+    return token
+
+
+class Map:
+    def __init__(self, text):
+        secs = sections(text)
+        self.errors = []
+        self.layers = self.read_layers(secs.get("Layout and layers", []))
+        self.rows = self.read_table(secs.get("Domains", []))
+        self.pairs = self.read_pairs(secs.get("Domains that include each other", []))
+        self.upward = self.read_upward(secs.get("Known upward includes", []))
+
+    def read_layers(self, lines):
+        arrows = {}
+        for line in lines:
+            m = re.match(r"src/(\w+)\s.*?(?:->\s*([\w, ]+))?\s*$", line)
+            if m:
+                arrows[m.group(1)] = [t.strip() for t in (m.group(2) or "").split(",") if t.strip()]
+        reach = {}
+        for top in arrows:
+            seen, todo = set(), list(arrows[top])
+            while todo:
+                t = todo.pop()
+                if t not in seen:
+                    seen.add(t)
+                    todo += arrows.get(t, [])
+            reach[top] = seen
+        if not reach:
+            self.errors.append("no layers found in \"Layout and layers\"")
+        return reach
+
+    def read_table(self, lines):
+        rows = {}
+        for line in lines:
+            cells = [c.strip() for c in line.strip().strip("|").split("|")]
+            if len(cells) != 4 or not cells[0].startswith("`"):
+                continue
+            try:
+                level = int(cells[1])
+            except ValueError:
+                self.errors.append(f"domain table: level of {cells[0]} is not a number")
+                continue
+            for f in TICKED.findall(cells[0]):
+                f = f.strip().rstrip("/")
+                rows[f] = (level, cells[3])
+        if not rows:
+            self.errors.append("no domain table found in \"Domains\"")
+        # resolve what each row may include
+        self.may = {}
+        for f, (level, text) in rows.items():
+            top = f.split("/")[0]
+            same_top = [g for g in rows if g.split("/")[0] == top]
+            allowed = set()
+            if not text.startswith("nothing"):
+                for t in TICKED.findall(text):
+                    if "::" in t:
+                        continue  # a C++ name, not a folder
+                    name = folder_name(t, top)
+                    if name in ("sim", "game"):
+                        allowed |= {g for g in rows if g.startswith(name + "/")}
+                    elif name in rows:
+                        allowed.add(name)
+                    elif "/" in name and not name.startswith(("sim/", "game/")):
+                        pass
+                    elif name not in ("platform", "base", "formats"):
+                        self.errors.append(f"domain table: row {f} names {t}, which has no row")
+                if "other domains" in text or "the same level" in text:
+                    allowed |= {g for g in same_top if rows[g][0] == level and g != f}
+                if "below its level" in text:
+                    allowed |= {g for g in same_top if rows[g][0] < level}
+            self.may[f] = allowed
+        return rows
+
+    def read_pairs(self, lines):
+        pairs = {}
+        for line in lines:
+            m = re.match(r"- `([^`]+)` and `([^`]+)`:", line)
+            if m:
+                a, b = sorted((folder_name(m.group(1), "sim"), folder_name(m.group(2), "sim")))
+                pairs[(a, b)] = line
+        if not pairs:
+            self.errors.append("no pairs found in \"Domains that include each other\"")
+        return pairs
+
+    def read_upward(self, lines):
+        up = {}
+        for line in lines:
+            m = re.match(r"- `([^`]+)` from (.*?):", line)
+            if m:
+                header = m.group(1)
+                top = header.split("/")[0]
+                up[header] = {folder_name(t, top) for t in TICKED.findall(m.group(2))}
+        if not up:
+            self.errors.append("no entries found in \"Known upward includes\"")
+        return up
+
+
+def include_graph(root):
+    """(from folder, to folder) -> [(file, included header)] for includes between folders of src."""
+    edges = {}
+    for dp, _, files in os.walk(root):
+        for f in sorted(files):
+            if not f.endswith((".cpp", ".hpp")):
+                continue
+            rel = os.path.relpath(os.path.join(dp, f), root).replace(os.sep, "/")
+            text = open(os.path.join(dp, f), encoding="utf-8", errors="replace").read()
+            for inc in INCLUDE.findall(text):
+                if not os.path.exists(os.path.join(root, inc)):
+                    continue  # a system or third-party header
+                a, b = folder_of(rel), folder_of(inc)
+                if a != b:
+                    edges.setdefault((a, b), []).append((rel, inc))
+    return edges
+
+
+def two_way_sim_pairs(edges):
+    return sorted({tuple(sorted((a, b))) for (a, b) in edges
+                   if a.startswith("sim/") and b.startswith("sim/") and (b, a) in edges})
+
+
+def check_includes(root, m):
+    bad = list(m.errors)
+    edges = include_graph(root)
+    used_up = set()
+    for (a, b), incs in sorted(edges.items()):
+        ta, tb = a.split("/")[0], b.split("/")[0]
+        if ta != tb:
+            if ta in m.layers and tb not in m.layers[ta]:
+                for rel, inc in incs:
+                    bad.append(f"{rel}: includes {inc} (src/{ta} reaches only {', '.join(sorted(m.layers[ta])) or 'nothing'})")
+            continue
+        if ta not in ("sim", "game"):
+            continue
+        for f in (a, b):
+            if f not in m.rows:
+                bad.append(f"{f}: not in the domain table of docs/architecture.md")
+        if a not in m.rows or b not in m.rows or b in m.may[a]:
+            continue
+        for rel, inc in incs:
+            if a in m.upward.get(inc, ()):
+                used_up.add((inc, a))
+            else:
+                bad.append(f"{rel}: includes {inc} ({a} may not include {b}; list it under \"Known upward includes\" with its reason, or call down)")
+    for header, froms in sorted(m.upward.items()):
+        for f in sorted(froms):
+            if (header, f) not in used_up:
+                bad.append(f"docs/architecture.md: upward include {header} from {f} is not in the tree any more (drop it from the list)")
+    level = lambda f: m.rows.get(f, (None,))[0]
+    for a, b in two_way_sim_pairs(edges):
+        if a in m.rows and b in m.rows and level(a) == level(b) and (a, b) not in m.pairs:
+            bad.append(f"{a} and {b} include each other (e.g. {edges[(a, b)][0][0]} and {edges[(b, a)][0][0]}); "
+                       "list the pair with its reason under \"Domains that include each other\"")
+    for a, b in sorted(m.pairs):
+        if (a, b) not in edges or (b, a) not in edges:
+            bad.append(f"docs/architecture.md: {a} and {b} no longer include each other both ways (drop the pair)")
+    return bad, edges
 
 
 def allowed(rel):
@@ -111,7 +300,9 @@ def follows(ns, folder):
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    root = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "src")
+    doc = args[1] if len(args) > 1 else os.path.join(root, "..", "docs", "architecture.md")
     bad = []
     for dp, _, files in os.walk(root):
         for f in sorted(files):
@@ -126,13 +317,22 @@ def main():
             wrong = sorted({ns for ns, defines in top_blocks(text) if defines and not follows(ns, ok)})
             if wrong:
                 bad.append(f"{rel}: {', '.join(wrong)} (its folder gives {ok})")
-            above = world_includes_above(rel, text)
-            if above:
-                bad.append(f"{rel}: includes {', '.join(above)} (the model includes only sim/world and sim/core)")
-    for b in sorted(bad):
+    try:
+        the_map = Map(open(doc, encoding="utf-8").read())
+    except OSError as e:
+        print(f"cannot read the map {doc}: {e}")
+        return 1
+    include_bad, edges = check_includes(root, the_map)
+    bad += include_bad
+    if "--pairs" in sys.argv:
+        pairs = two_way_sim_pairs(edges)
+        for a, b in pairs:
+            print(f"{a} <-> {b}  ({len(edges[(a, b)])} / {len(edges[(b, a)])} include lines)")
+        print(f"{len(pairs)} pairs of src/sim folders include each other both ways")
+    for b in sorted(set(bad)):
         print(b)
     if bad:
-        print(f"{len(bad)} files that break the layout's rules")
+        print(f"{len(set(bad))} breaches of the layout's rules")
         return 1
     return 0
 

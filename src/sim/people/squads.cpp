@@ -13,7 +13,6 @@
 #include "sim/world/person.hpp"
 #include "sim/people/services.hpp"
 #include "sim/people/tick_object.hpp"
-#include "sim/week/week_turn.hpp"
 #include "sim/world/world.hpp"
 #include "sim/people/tick_steps.hpp"
 

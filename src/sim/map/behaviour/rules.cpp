@@ -1,7 +1,6 @@
 #include "sim/map/behaviour/rules.hpp"
 
 #include "sim/core/rng.hpp"
-#include "sim/people/people_run.hpp"
 
 namespace sim::map::behaviour {
 

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""The layout check's include rules on a small tree and map of its own."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "check_namespaces.py")
+
+MAP = """# Architecture
+
+## Domains
+
+| folder | level | what it models | may include (besides `base`, `formats`) |
+|---|---|---|---|
+| `sim/core/` | 0 | bottom | nothing of `sim` |
+| `sim/world/` | 1 | model | `core` |
+| `sim/a/` | 2 | a | `core`, `world`, other domains |
+| `sim/b/` | 2 | b | `core`, `world`, other domains |
+| `sim/news/` | 2 | paper | `core`, `world`; the text of `a` (through `sim::news::Inputs`) |
+| `sim/week/` | 3 | week | everything below its level |
+| `game/shell/` | 0 | shell | `sim`, `platform` |
+| `game/loop/` | 1 | loop | `sim`, `platform`, the game folders below its level |
+
+## Layout and layers
+
+```
+src/base      helpers (no dependencies)
+src/formats   files                                            -> base
+src/sim       simulation                                       -> formats
+src/platform  system layer                                     -> base
+src/game      game                                             -> sim, platform
+```
+
+## Domains that include each other
+
+- `a` and `b`: each calls the other.
+
+## Known upward includes
+
+- `sim/week/w.hpp` from `a`: the week's helper.
+"""
+
+TREE = {
+    "base/x.hpp": [],
+    "sim/core/c.hpp": ['base/x.hpp'],
+    "sim/world/w.hpp": ['sim/core/c.hpp'],
+    "sim/a/a.hpp": ['sim/b/b.hpp', 'sim/world/w.hpp'],
+    "sim/a/x.cpp": ['sim/week/w.hpp'],
+    "sim/b/b.hpp": [],
+    "sim/b/b.cpp": ['sim/a/a.hpp'],
+    "sim/news/n.cpp": ['sim/a/a.hpp'],
+    "sim/week/w.hpp": ['sim/a/a.hpp'],
+    "game/shell/s.hpp": ['sim/a/a.hpp', 'platform/p.hpp'],
+    "game/loop/l.hpp": ['game/shell/s.hpp'],
+    "platform/p.hpp": ['base/x.hpp'],
+}
+
+
+def run(tree, doc):
+    with tempfile.TemporaryDirectory() as d:
+        for rel, incs in tree.items():
+            path = os.path.join(d, "src", rel)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as f:
+                f.write("".join(f'#include "{i}"\n' for i in incs) + "#include <vector>\n")
+        os.makedirs(os.path.join(d, "docs"))
+        with open(os.path.join(d, "docs", "architecture.md"), "w") as f:
+            f.write(doc)
+        r = subprocess.run([sys.executable, SCRIPT, os.path.join(d, "src")], capture_output=True, text=True)
+        return r.returncode, r.stdout
+
+
+def with_include(rel, inc):
+    t = {k: list(v) for k, v in TREE.items()}
+    t.setdefault(rel, []).append(inc)
+    return t
+
+
+class IncludeRules(unittest.TestCase):
+    def test_the_tree_that_follows_its_map_passes(self):
+        self.assertEqual(run(TREE, MAP), (0, ""))
+
+    def test_breaches(self):
+        cases = [
+            ("a pair not listed", TREE, MAP.replace("- `a` and `b`: each calls the other.\n", ""),
+             "sim/a and sim/b include each other"),
+            ("a listed pair that is one way now", TREE, MAP.replace("other.\n", "other.\n- `a` and `news`: old.\n"),
+             "sim/a and sim/news no longer include each other"),
+            ("an upward include not listed", TREE, MAP.replace("- `sim/week/w.hpp` from `a`: the week's helper.\n", ""),
+             "sim/a/x.cpp: includes sim/week/w.hpp"),
+            ("an upward entry no longer needed", TREE, MAP.replace("from `a`:", "from `a`, `b`:"),
+             "upward include sim/week/w.hpp from sim/b is not in the tree any more"),
+            ("the model includes a domain", with_include("sim/world/w.cpp", "sim/a/a.hpp"), MAP,
+             "sim/world/w.cpp: includes sim/a/a.hpp"),
+            ("a restricted row goes beyond its list", with_include("sim/news/n.cpp", "sim/b/b.hpp"), MAP,
+             "sim/news/n.cpp: includes sim/b/b.hpp"),
+            ("a game folder includes one above it", with_include("game/shell/s.cpp", "game/loop/l.hpp"), MAP,
+             "game/shell/s.cpp: includes game/loop/l.hpp"),
+            ("the simulation includes the game", with_include("sim/b/b.cpp", "game/shell/s.hpp"), MAP,
+             "sim/b/b.cpp: includes game/shell/s.hpp (src/sim reaches only base, formats)"),
+            ("a folder without a row", with_include("sim/c/c.cpp", "sim/a/a.hpp"), MAP,
+             "sim/c: not in the domain table"),
+            ("a map without its table", TREE, MAP.replace("| `sim/core/`", "| sim/core/"),
+             "sim/core: not in the domain table"),
+        ]
+        for name, tree, doc, expected in cases:
+            with self.subTest(name):
+                code, out = run(tree, doc)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
+
+if __name__ == "__main__":
+    unittest.main()
