@@ -26,9 +26,9 @@ turns "ok" (with its week hashes) or stops at the next missing part.
 
 usage: city_runs.py TOLVANE SYNTH_CITY SYNTH_SAVES SAVE_CHUNKS INSTALL LAW_PLACES [PART]
 PART: "weeks" (every row but the year-long runs, the chains and the
-refusals), "years" (the year-long runs) or "all" (the default).
-TOLVANE_E2E_LONG=1 adds the rows marked long; TOLVANE_E2E_JOBS=N makes N
-runs at a time (1 by default).
+refusals), "years" (the year-long runs), "long" (only the rows marked long,
+for an optimised build) or "all" (the default). TOLVANE_E2E_LONG=1 adds the
+rows marked long; TOLVANE_E2E_JOBS=N makes N runs at a time (1 by default).
 """
 import os
 import re
@@ -123,14 +123,17 @@ ROWS[("patrol-40x32", "ticks-3000")] = OK
 # had their week started: their orders run in the ticks.
 ROWS[("staff-40x32", "ticks-600")] = OK
 
-# The computer gangs' cities: a weekly turn on a city whose street week was
-# not played ends the game at its end check, before the processing steps
-# and so before the computer gangs' turns (played weeks reach them: there
-# the first goal whose routine is not built stops the run, the root's
-# election goal; see week_report).
-ROWS[("ai-40x32", "weeks-1")] = OK
-ROWS[("ai-80x64", "weeks-1")] = OK
-ROWS[("ai-on-40x32", "weeks-1")] = OK
+# The computer gangs' cities: their first weekly turn reaches a computer
+# gang's planning, and there the first goal whose routine is not built stops
+# the run, the root's election goal (see week_report). Ticks alone and a
+# picture run (which stops at the plan's markers first) do not get there.
+# ai-on-40x32, the bare city with computer slots, plays its weeks through.
+ELECTIONS = stops("sim::ai::elections::elections")
+for _city in ("ai-40x32", "ai-80x64"):
+    for _command in ("weeks-1", "weeks-52", "play-weeks-4"):
+        ROWS[(_city, _command)] = ELECTIONS
+    ROWS[(_city, "play-weeks-52")] = long(ELECTIONS)
+    ROWS[(_city, "ticks-24000")] = long(ELECTIONS)
 
 # Whether every squad officer of the city (squads and members of the police
 # lists) stands on another tile in OUT ("all") or on his own ("none"). The
@@ -214,7 +217,8 @@ def refusals(tolvane_run, city, tmp):
 def main():
     tolvane, synth_city, synth_saves, save_chunks, install, law_places = (os.path.abspath(a) for a in sys.argv[1:7])
     part = sys.argv[7] if len(sys.argv) > 7 else "all"
-    wanted = {"weeks": lambda c: c not in YEARS, "years": lambda c: c in YEARS, "all": lambda c: True}[part]
+    wanted = {"weeks": lambda c: c not in YEARS, "years": lambda c: c in YEARS, "all": lambda c: True,
+              "long": lambda c: True}[part]
     with tempfile.TemporaryDirectory(prefix="tolvane-city-runs-") as tmp:
         env, cwd = run_env.isolated(tmp, install)
         cities = run_env.cities(synth_city, tmp)
@@ -297,8 +301,11 @@ def main():
         for (city, command), expected in sorted(ROWS.items()):
             if city not in cities or not wanted(command):
                 continue
-            if isinstance(expected, tuple) and expected[0] == "long":
-                if not os.environ.get("TOLVANE_E2E_LONG"):
+            is_long = isinstance(expected, tuple) and expected[0] == "long"
+            if part == "long" and not is_long:
+                continue
+            if is_long:
+                if part != "long" and not os.environ.get("TOLVANE_E2E_LONG"):
                     print("left out (long): %s %s" % (city, command), flush=True)
                     continue
                 expected = expected[1]
@@ -318,12 +325,12 @@ def main():
         jobs = max(1, int(os.environ.get("TOLVANE_E2E_JOBS", "1")))
         with ThreadPoolExecutor(max_workers=jobs) as pool:
             work = [pool.submit(row, *c) for c in chosen]
-            if part != "years":
+            if part not in ("years", "long"):
                 work += [pool.submit(chain, city) for city in sorted(cities)]
             for done in work:
                 done.result()
 
-        if part != "years":
+        if part not in ("years", "long"):
             refusals(tolvane_run, cities["bare-40x32"], tmp)
 
         for folder in ("xdg_config_home", "xdg_data_home"):
