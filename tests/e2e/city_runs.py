@@ -311,7 +311,11 @@ def main():
                 expected = expected[1]
             chosen.append((city, command, expected))
         def chain(city):
-            """Three weeks, each run loading the file the run before wrote."""
+            """Three weeks, each run loading the file the run before wrote; a
+            city whose first week stops (its weeks-1 row holds that) has none."""
+            if ROWS.get((city, "weeks-1")) != OK:
+                print("left out (its week stops): %s chain" % city, flush=True)
+                return
             src = cities[city]
             for link in range(3):
                 name = "%s chain %d" % (city, link + 1)
