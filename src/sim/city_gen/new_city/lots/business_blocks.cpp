@@ -134,6 +134,28 @@ void single(StreetTiles& st, Used& used, Bytes& rows, GameRng& rng, std::int64_t
   attach(st, cell, a);
 }
 
+bool ring_pick(StreetTiles& st, Used& used, Bytes& rows, GameRng& rng, std::int64_t& s, std::int32_t step,
+               std::uint8_t row, std::uint8_t size, std::uint8_t mode, std::uint32_t& placed) {
+  if (size == 1) {
+    single(st, used, rows, rng, s, row, mode);
+    ++placed;
+    s += step;
+  } else if (size == 3) {
+    if (!even_slot(s)) {
+      if (placed <= 4) {
+        s += step;
+        ++placed;
+        return false;
+      }
+    } else if (placed < 6) {
+      shop3(st, used, rows, rng, s, step, row);
+      placed += 3;
+      s += 3 * step;
+    }
+  }
+  return true;
+}
+
 void eight_slot(StreetTiles& st, Used& used, Bytes& rows, GameRng& rng, std::int64_t s, std::int32_t step,
                 std::uint8_t row) {
   const std::uint8_t anchor = slot_cell(s + step);
@@ -228,23 +250,8 @@ std::uint32_t businesses(StreetTiles& st, Used& used, Bytes& rows, GameRng& rng,
   for (std::size_t p = 0; p < picks.size() && placed < 8;) {
     const std::uint8_t k = picks[p].first;
     const std::uint8_t size = rank(k);
-    if (size == 1) {
-      single(st, used, rows, rng, s, k, 2);
-      ++placed;
-      s += step;
-    } else if (size == 3) {
-      if (!even_slot(s)) {
-        if (placed <= 4) {
-          s += step;
-          ++placed;
-          continue;
-        }
-      } else if (placed < 6) {
-        shop3(st, used, rows, rng, s, step, k);
-        placed += 3;
-        s += 3 * step;
-      }
-    } else if (size == 8 && placed == 0) {
+    if (!ring_pick(st, used, rows, rng, s, step, k, size, 2, placed)) continue;
+    if (size == 8 && placed == 0) {
       if (k == ROW68) {
         row68_building(st, used, rows, rng);
         filler(st, used, rng);

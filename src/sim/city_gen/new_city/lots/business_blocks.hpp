@@ -24,6 +24,13 @@ void eight_slot(StreetTiles& st, Used& used, Bytes& rows, GameRng& rng, std::int
 // A size-1 business on the slot's cell.
 void single(StreetTiles& st, Used& used, Bytes& rows, GameRng& rng, std::int64_t s, std::uint8_t row,
             std::uint8_t mode);
+// One pick of a ring of eight slots, shared with the corner shops: a
+// size-1 business on slot s, or a three-cell business from an even slot
+// while fewer than six are placed; an odd slot for a size-3 pick is passed
+// over while at most four are placed, and the same pick is tried again on
+// the next slot (false: keep the pick). Size 8 and other sizes do nothing.
+bool ring_pick(StreetTiles& st, Used& used, Bytes& rows, GameRng& rng, std::int64_t& s, std::int32_t step,
+               std::uint8_t row, std::uint8_t size, std::uint8_t mode, std::uint32_t& placed);
 // The filler's shop on the cell: a kind-7 part with an owner.
 void filler_shop(StreetTiles& st, GameRng& rng, std::uint32_t cell);
 

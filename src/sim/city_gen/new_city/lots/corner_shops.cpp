@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::uint8_t CORNER_ROW = 102;
 
-bool even_slot(std::int64_t s) { return ((s % 8) + 8) % 8 % 2 == 0; }
-
 void square(StreetTiles& st, GameRng& rng, std::uint32_t cell) {
   const Look l1 = look(st, rng, 13, 0);
   const Look l2 = look(st, rng, 12, 0);
@@ -93,23 +91,8 @@ void corner_shops(StreetTiles& st, Used& used, Bytes& rows, GameRng& rng, std::i
   for (std::size_t p = 0; p < picks.size() && placed < 8;) {
     const std::uint8_t k = picks[p];
     const std::uint8_t size = rank(k);
-    if (size == 1) {
-      single(st, used, rows, rng, s, k, mode);
-      ++placed;
-      s += step;
-    } else if (size == 3) {
-      if (!even_slot(s)) {
-        if (placed <= 4) {
-          s += step;
-          ++placed;
-          continue;
-        }
-      } else if (placed < 6) {
-        shop3(st, used, rows, rng, s, step, k);
-        placed += 3;
-        s += 3 * step;
-      }
-    } else if (size == 8 && placed == 0) {
+    if (!ring_pick(st, used, rows, rng, s, step, k, size, mode, placed)) continue;
+    if (size == 8 && placed == 0) {
       eight_slot(st, used, rows, rng, s, step, k);
       placed = 8;
     }
