@@ -5,12 +5,13 @@
 
 #include "base/fatal.hpp"
 #include "sim/city_gen/new_city/plan/callbacks.hpp"
+#include "sim/city_gen/new_city/plan/step_helpers.hpp"
 
 namespace sim::city_gen::new_city::plan::finish {
 
-namespace {
+using namespace step_helpers;
 
-std::int32_t draw(GameRng& rng) { return static_cast<std::int32_t>(rng.next()); }
+namespace {
 
 // The grid's blocks and the three moves of a tile change.
 struct Pass {

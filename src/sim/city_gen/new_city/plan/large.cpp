@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "sim/city_gen/new_city/plan/choices.hpp"
+#include "sim/city_gen/new_city/plan/step_helpers.hpp"
 
 namespace sim::city_gen::new_city::plan::large {
 
+using namespace step_helpers;
+
 namespace {
-
-std::int32_t draw(GameRng& rng) { return static_cast<std::int32_t>(rng.next()); }
-
-bool turn_at(const CityPlan& p, std::int32_t col) {
-  return col >= 0 && static_cast<std::size_t>(col) < p.river.size() && p.river[static_cast<std::size_t>(col)].turn == 1;
-}
 
 bool open(const CityPlan& p, std::int32_t x, std::int32_t y) {
   return x > 0 && x < p.width - 1 && y > 0 && y < p.height - 1 && p.empty_at(x, y);

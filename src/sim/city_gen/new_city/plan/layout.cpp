@@ -8,18 +8,13 @@
 #include "sim/city_gen/new_city/plan/choices.hpp"
 #include "sim/city_gen/new_city/plan/large.hpp"
 #include "sim/core/divergence.hpp"
+#include "sim/city_gen/new_city/plan/step_helpers.hpp"
 
 namespace sim::city_gen::new_city::plan {
 
+using namespace step_helpers;
+
 namespace {
-
-std::int32_t draw(GameRng& rng) { return static_cast<std::int32_t>(rng.next()); }
-
-bool turn_at(const CityPlan& p, std::int32_t col) {
-  return col >= 0 && static_cast<std::size_t>(col) < p.river.size() && p.river[static_cast<std::size_t>(col)].turn == 1;
-}
-
-bool empty_on_plan(const CityPlan& p, std::int32_t x, std::int32_t y) { return p.on_plan(x, y) && p.empty_at(x, y); }
 
 RiverColumn& column(CityPlan& p, std::int32_t x) {
   if (x < 0 || static_cast<std::size_t>(x) >= p.river.size()) base::fatal("street plan: river column off the plan");

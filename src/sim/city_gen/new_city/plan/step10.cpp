@@ -9,23 +9,13 @@
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/plan/step8.hpp"
 #include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/plan/step_helpers.hpp"
 
 namespace sim::city_gen::new_city::plan {
 
+using namespace step_helpers;
+
 namespace {
-
-std::int32_t draw(GameRng& rng) { return static_cast<std::int32_t>(rng.next()); }
-
-std::int32_t offset4(std::int32_t d) {
-  const std::int32_t v = (d & 7) - 4;
-  return v >= 0 ? v + 1 : v;
-}
-
-bool empty_on_plan(const CityPlan& p, std::int32_t x, std::int32_t y) { return p.on_plan(x, y) && p.empty_at(x, y); }
-
-std::unexpected<build::BuildError> fail(std::string text) {
-  return std::unexpected(build::BuildError::layout_error(std::move(text)));
-}
 
 const RiverColumn& river_at(const CityPlan& p, std::int32_t x) {
   if (x < 0 || static_cast<std::size_t>(x) >= p.river.size()) base::fatal("step 10: river column off the plan");

@@ -6,23 +6,13 @@
 #include "base/fatal.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/switches.hpp"
+#include "sim/city_gen/new_city/plan/step_helpers.hpp"
 
 namespace sim::city_gen::new_city::plan {
 
+using namespace step_helpers;
+
 namespace {
-
-std::int32_t draw(GameRng& rng) { return static_cast<std::int32_t>(rng.next()); }
-
-std::int32_t offset4(std::int32_t d) {
-  const std::int32_t v = (d & 7) - 4;
-  return v >= 0 ? v + 1 : v;
-}
-
-bool empty_on_plan(const CityPlan& p, std::int32_t x, std::int32_t y) { return p.on_plan(x, y) && p.empty_at(x, y); }
-
-std::unexpected<build::BuildError> fail(std::string text) {
-  return std::unexpected(build::BuildError::layout_error(std::move(text)));
-}
 
 constexpr std::array<std::uint32_t, 6> CORE_KIND{42, 51, 54, 44, 43, 46};
 

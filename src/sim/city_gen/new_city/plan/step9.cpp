@@ -8,22 +8,17 @@
 #include "sim/city_gen/new_city/plan/large.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/plan/step8.hpp"
+#include "sim/city_gen/new_city/plan/step_helpers.hpp"
 
 namespace sim::city_gen::new_city::plan {
 
-namespace {
+using namespace step_helpers;
 
-std::int32_t draw(GameRng& rng) { return static_cast<std::int32_t>(rng.next()); }
+namespace {
 
 std::int32_t offset8(std::int32_t d) {
   const std::int32_t v = (d & 15) - 8;
   return v >= 0 ? v + 1 : v;
-}
-
-bool empty_on_plan(const CityPlan& p, std::int32_t x, std::int32_t y) { return p.on_plan(x, y) && p.empty_at(x, y); }
-
-std::unexpected<build::BuildError> fail(std::string text) {
-  return std::unexpected(build::BuildError::layout_error(std::move(text)));
 }
 
 // Draws (x, y) by `pick` until `ok` holds; first checks without draws that
