@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A new city's tram starts, the eight cells' fallback start points, the
-start attitudes by distance and the further hoods' fixed types, written out
+start attitudes by distance the further hoods' fixed types and a gang's start wage bill, written out
 by hand with a generator of its own. Prints one line per answer, then the
 generator state where there are draws.
 
@@ -8,6 +8,7 @@ usage: people_reference.py trams SEED W H ROWS COLS   (ROWS, COLS: comma lists o
        people_reference.py cells W H
        people_reference.py attitudes SEED CX CY WB X,Y ...
        people_reference.py members K
+       people_reference.py wages K CATEGORY INTELLIGENCE S0..S9 H0..H3 F0..F3 ...  (one group per member)
 """
 import math
 import sys
@@ -91,6 +92,25 @@ def members(k):
     return [f"further {further}", "types" + "".join(" " + t for t in types)]
 
 
+BASE_WAGE = [100, 100, 50, 50, 0, 100]
+
+
+def wage(category, intelligence, skills, hostility, fear):
+    highest = max(max(skills), intelligence // 4)
+    average = (sum(skills) + intelligence // 4) // 11
+    strong = sum(1 for v in skills if v > 52)
+    t = highest + intelligence + average + hostility - fear
+    return BASE_WAGE[min(category, 5)] + 10 * strong + trunc(t, 4)
+
+
+def wages(k, values):
+    total = 0
+    for i in range(0, len(values), 20):
+        m = values[i:i + 20]
+        total += wage(m[0], m[1], m[2:12], m[12 + k % 4], m[16 + k % 4])
+    return [f"bill {total}"]
+
+
 def main(argv):
     cmd = argv[0]
     if cmd == "trams":
@@ -100,6 +120,8 @@ def main(argv):
     elif cmd == "attitudes":
         tiles = [tuple(int(v) for v in t.split(",")) for t in argv[5:]]
         lines = attitudes(int(argv[1]), int(argv[2]), int(argv[3]), int(argv[4]), tiles)
+    elif cmd == "wages":
+        lines = wages(int(argv[1]), [int(v) for v in argv[2:]])
     elif cmd == "members":
         lines = members(int(argv[1]))
     else:

@@ -1,5 +1,5 @@
-// The program's tram starts, cell start points, start attitudes and further
-// hoods against people_reference.py, written by hand from the rules.
+// The program's tram starts, cell start points, start attitudes, further
+// hoods and start wage bills against people_reference.py, written by hand from the rules.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -147,6 +147,25 @@ TEST_F(PeopleReference, FurtherHoodsByMemberCount) {
     std::string got = base::cat("further ", hoods.size(), "\ntypes");
     for (std::size_t i = 0; i < hoods.size(); ++i) got += i < 7 ? base::cat(" ", hoods[i].roll_head) : " drawn";
     EXPECT_EQ(got + "\n", reference(base::cat("members ", k)));
+
+    // The start wage bill of slots 0 to 5 from the boss and these members.
+    const auto& g = (*m)[0];
+    hq::HoodInit boss = g.first_hood;
+    boss.skills = {60, 10, 53, 52, 0, 90, 1, 2, 3, 4};
+    boss.fear = {250, 0, 30, 200};
+    const auto args = [](std::uint8_t category, const hq::HoodInit& h) {
+      std::string s = base::cat(" ", int{category}, " ", int{h.intelligence});
+      for (const auto v : h.skills) s += base::cat(" ", int{v});
+      for (const auto v : h.hostility) s += base::cat(" ", int{v});
+      for (const auto v : h.fear) s += base::cat(" ", int{v});
+      return s;
+    };
+    std::string members = args(2, boss) + args(5, g.lieutenant) + args(3, g.first_hood);
+    for (const auto& h : g.hoods) members += args(3, h);
+    for (std::size_t slot = 0; slot < 6; ++slot)
+      EXPECT_EQ(base::cat("bill ", sim::city_gen::new_city::people::start_wage_bill(g, boss, slot), "\n"),
+                reference(base::cat("wages ", slot, members)))
+          << slot;
   }
 }
 
