@@ -1,6 +1,19 @@
 #include "sim/city_gen/new_city/populate.hpp"
 
+#include <algorithm>
+
+#include "base/fatal.hpp"
+#include "base/text.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/people/person/init.hpp"
+#include "sim/people/regroup.hpp"
+#include "sim/world/world.hpp"
+
 namespace sim::city_gen::new_city::populate {
+
+namespace o = formats::save::objects;
+namespace p = formats::save::objects::person;
+using world::object::Class;
 
 void pack_body(std::vector<std::uint8_t>& b, std::uint32_t w) {
   b[0] = static_cast<std::uint8_t>(w & 0x3F);
@@ -19,6 +32,300 @@ void set_body_flags(formats::save::objects::person::Actor& actor, std::uint8_t i
   b[7] = 0;
   if (i < b.size()) b[i] = v & 1;
   b[j] = static_cast<std::uint8_t>(v >> 1 & 0xF);
+}
+
+// ---- prototypes ----
+
+namespace {
+
+const world::object::Object& listed(const world::World& w, ObjId id) {
+  if (id >= w.objects.size()) base::fatal(base::cat("new city prototypes: list id ", id, " beyond the store"));
+  return w.objects[id];
+}
+
+// The first object of the class in list row `row`.
+const world::object::Object* first_in_row(const world::World& w, std::size_t row, Class cls) {
+  for (const ObjId id : w.lists.rows[row]) {
+    const auto& obj = listed(w, id);
+    if (obj.cls == cls) return &obj;
+  }
+  return nullptr;
+}
+
+const world::object::Object* first_in_store(const world::World& w, Class cls) {
+  for (std::size_t i = 0; i < w.objects.size(); ++i)
+    if (w.objects[i].cls == cls) return &w.objects[i];
+  return nullptr;
+}
+
+template <class T>
+std::optional<T> record_of(const world::object::Object* obj) {
+  if (!obj) return std::nullopt;
+  if (const T* r = obj->data.get_if<T>()) return *r;
+  return std::nullopt;
+}
+
+std::optional<rec::Civilian> civilian_of(const world::object::Object* obj) {
+  if (!obj) return std::nullopt;
+  if (const rec::Civilian* c = obj->data.civilian()) return *c;
+  return std::nullopt;
+}
+
+}  // namespace
+
+Protos Protos::from_scenario(const world::World& w) {
+  Protos out;
+  out.civilian = record_of<rec::Civilian>(first_in_row(w, 0, Class::Civilian));
+  out.junction = record_of<rec::Junction>(first_in_row(w, 2, Class::Junction));
+  if (out.junction) {
+    if (!out.junction->b.empty())
+      out.marker = out.junction->b.v.front();
+    else if (!out.junction->c.empty())
+      out.marker = out.junction->c.v.front();
+  }
+  out.tram = record_of<rec::Tram>(first_in_row(w, 12, Class::Tram));
+  out.group = record_of<rec::Type23>(first_in_row(w, 3, Class::T23));
+  out.member = civilian_of(first_in_store(w, Class::T19));
+  out.judge = civilian_of(first_in_row(w, 9, Class::T15));
+  out.attorney = civilian_of(first_in_row(w, 10, Class::T16));
+  out.person18 = record_of<rec::Type18>(first_in_store(w, Class::T18));
+  if (w.lists.t20) {
+    const auto& obj = listed(w, *w.lists.t20);
+    if (obj.cls == Class::T20) out.mayor = record_of<rec::Type20>(&obj);
+  }
+  for (std::size_t i = 0; i < w.objects.size(); ++i) {
+    const auto& obj = w.objects[i];
+    if (obj.cls != Class::Hood) continue;
+    const auto* h = obj.data.get_if<rec::Hood>();
+    if (h && h->base.base.base.base.base.kind == 0x1D) {
+      out.hood = *h;
+      break;
+    }
+  }
+  const auto* lt_obj = first_in_store(w, Class::T1F);
+  if (const auto* lt = lt_obj ? lt_obj->data.get_if<rec::Type1F>() : nullptr) {
+    const auto& g = lt->grid;
+    o::BitGrid zero;
+    zero.w = g.w;
+    zero.h = g.h;
+    zero.data = o::GridBytes(std::vector<std::uint8_t>(g.data.size(), 0));
+    out.lt_grid = std::move(zero);
+  }
+  if (w.lists.t22) {
+    const auto& obj = listed(w, *w.lists.t22);
+    if (const auto* f = obj.cls == Class::T22 ? obj.data.get_if<rec::Type22>() : nullptr) {
+      std::vector<std::string_view> names;
+      for (const auto& c : obj.children) names.push_back(c.field);
+      out.fbi.emplace(*f, std::move(names));
+    }
+  }
+  out.agent = record_of<rec::Type13>(first_in_store(w, Class::T13));
+  return out;
+}
+
+// ---- conventions ----
+
+o::Pos centre(std::int32_t x, std::int32_t y) {
+  return o::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0x30, 0x30};
+}
+
+std::uint16_t coord(std::int32_t v) {
+  return v < 0 ? static_cast<std::uint16_t>(v & 0xFF) : static_cast<std::uint16_t>(v);
+}
+
+p::Route fresh_route(std::uint16_t& serial) {
+  const std::uint16_t n = serial;
+  p::Route r;
+  auto& h = r.head;
+  h.grid_28 = o::BitGrid{};
+  h.grid_38 = o::BitGrid{};
+  h.f_20 = 0u;
+  h.bits_0c = {0, 0};
+  h.f_04 = static_cast<std::int16_t>(n);
+  h.f_06 = static_cast<std::int16_t>(n);
+  h.g_79d59c = static_cast<std::int16_t>(static_cast<std::uint16_t>(n + 1));
+  h.f_08 = 0;
+  h.pos_14 = o::Pos{-1, -1, 0x30, 0x30};
+  h.pos_4a = o::Pos{-1, -1, 0x30, 0x30};
+  h.f_10 = h.f_11 = 0;
+  h.f_24 = 16;
+  h.f_49 = 0;
+  h.f_48 = 13;
+  h.f_12 = 0;
+  serial = static_cast<std::uint16_t>(n + 1);
+  return r;
+}
+
+void control_tile(world::World& w, std::int32_t x, std::int32_t y, ObjId person) {
+  if (!w.on_map(x, y)) return;
+  const auto b = static_cast<std::size_t>(y / 5) * w.game.city.width + static_cast<std::size_t>(x / 5);
+  const auto t = static_cast<std::size_t>(x % 5 + 5 * (y % 5));
+  if (b >= w.game.city.blocks.size() || t >= w.game.city.blocks[b].tiles.size()) return;
+  if (!w.tile_links.find(b, t)) return;
+  ::sim::map::tile_controller::set_controller_on(w, nullptr, b, t, true, person);
+}
+
+// ---- civilians ----
+
+namespace {
+
+void four(o::GangBytes& row, const std::array<std::uint8_t, 4>& v) {
+  row = o::GangBytes{};
+  std::copy(v.begin(), v.end(), row.v.begin());
+}
+
+}  // namespace
+
+std::vector<ObjId> place_civilians(world::World& w, const Protos& protos,
+                                   std::span<const ::sim::people::person::CivilianInit> records) {
+  std::vector<ObjId> made;
+  if (!protos.civilian) return made;
+  const std::uint8_t off = w.record_shift;
+  std::uint16_t serial = w.order_serial;
+  for (const auto& r : records) {
+    rec::Civilian c;
+    c.base = protos.civilian->base;
+    c.bits_64 = protos.civilian->bits_64;
+    auto& a = c.base.base;
+    auto& e = a.base;
+    e.kind = 16;
+    e.f_0c = r.anim;
+    e.f_0e = 0;
+    e.f_0f = 0;
+    e.pos = r.work ? centre(r.work->first, r.work->second) : o::Pos{-1, -1, 0x30, 0x30};
+    a.tick_counter = r.actor.tick_counter;
+    a.face = r.actor.face;
+    a.face_part = r.actor.face_part;
+    a.game_id = r.actor.game_id;
+    four(a.hostility, r.hostility4);
+    four(a.fear, r.fear4);
+    four(a.attitude, r.attitude4);
+    a.f_3e = coord(r.home ? r.home->first : -1);
+    a.f_3f = coord(r.home ? r.home->second : -1);
+    c.seen_by_gang = o::GangBytes{};
+    c.f_60 = r.variant;
+    c.street_kind = r.work ? 41 : 54;
+    c.base.route = fresh_route(serial);
+    set_body_flags(a, static_cast<std::uint8_t>(off + 10), static_cast<std::uint8_t>(off + 11), r.body,
+                   r.actor.flags);
+    made.push_back(w.add_object(Class::Civilian, std::move(c)));
+  }
+  w.order_serial = serial;
+  auto& row = w.lists.rows[0];
+  const auto at = std::find_if(row.begin(), row.end(),
+                               [&](ObjId id) { return id < w.objects.size() && w.objects[id].cls == Class::T18; });
+  row.insert(at, made.begin(), made.end());
+  w.reindex();
+  return made;
+}
+
+// ---- groups ----
+
+namespace {
+
+// The quarter of the city that group g keeps, one bit per block.
+o::BitGrid quarter_grid(std::int32_t W, std::int32_t H, std::size_t g) {
+  o::BitGrid grid;
+  grid.w = static_cast<std::uint32_t>(W);
+  grid.h = static_cast<std::uint32_t>(H);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(W) * static_cast<std::size_t>(H) / 8, 0);
+  const std::int32_t x0 = (g == 1 || g == 2) ? W / 2 : 0;
+  const std::int32_t y0 = (g == 2 || g == 3) ? H / 2 : 0;
+  for (std::int32_t y = y0; y < y0 + H / 2; ++y)
+    for (std::int32_t x = x0; x < x0 + W / 2; ++x) {
+      const auto k = static_cast<std::size_t>(x + y * W);
+      if (k / 8 < bytes.size()) bytes[k / 8] |= static_cast<std::uint8_t>(0x80 >> (k % 8));
+    }
+  grid.data = o::GridBytes(std::move(bytes));
+  return grid;
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> group_tile(const world::map::Map& map, std::int32_t bx,
+                                                               std::int32_t by) {
+  for (std::int32_t dx = 1; dx <= 3; ++dx)
+    for (std::int32_t dy = 1; dy <= 3; ++dy) {
+      const std::int32_t x = 5 * bx + dx, y = 5 * by + dy;
+      const auto* t = map.tile(x, y);
+      if (t && t->kind == 3 && !t->anchor) return std::pair{x, y};
+    }
+  return std::nullopt;
+}
+
+// The person fields a group or member takes from its record.
+void group_person(p::Person& person, const ::sim::people::regroup::Person19Init& r, std::uint8_t kind, std::int32_t x,
+                  std::int32_t y, std::uint8_t off, std::uint16_t& serial) {
+  auto& a = person.base;
+  auto& e = a.base;
+  e.f_0c = r.anim;
+  a.tick_counter = r.civilian.actor.tick_counter;
+  four(a.hostility, r.hostility4);
+  four(a.fear, r.fear4);
+  four(a.attitude, r.attitude4);
+  a.face = r.face;
+  a.face_part = r.face_part;
+  a.game_id = r.civilian.actor.game_id;
+  person.f_58 = r.sprite_set;
+  e.kind = kind;
+  e.pos = centre(x, y);
+  a.f_3e = coord(x);
+  a.f_3f = coord(y);
+  set_body_flags(a, static_cast<std::uint8_t>(off + 10), static_cast<std::uint8_t>(off + 11), r.body, r.look);
+  person.route = fresh_route(serial);
+}
+
+}  // namespace
+
+std::vector<ObjId> place_groups(world::World& w, const Protos& protos,
+                                std::span<const std::pair<std::int32_t, std::int32_t>> blocks,
+                                std::span<const ::sim::people::regroup::Person19Init> records) {
+  std::vector<ObjId> made;
+  if (!protos.group || !protos.member) return made;
+  const auto map = w.place_map_shared();
+  const std::int32_t W = w.city_width(), H = w.city_height();
+  const std::uint8_t off = w.record_shift;
+  std::uint16_t serial = w.order_serial;
+  for (std::size_t g = 0; g < records.size() / 9 && g < 4 && g < blocks.size(); ++g) {
+    const auto tile = group_tile(*map, blocks[g].first, blocks[g].second);
+    if (!tile) continue;
+    const auto [x, y] = *tile;
+    const auto& head = records[9 * g];
+    rec::Type23 group;
+    group.base.base.base = protos.group->base.base.base;
+    group.base.base.seen_by_gang = protos.group->base.base.seen_by_gang;
+    group.base.base.bits_64 = protos.group->base.base.bits_64;
+    group.base.base.street_kind = protos.group->base.base.street_kind;
+    group.base.base.f_60 = protos.group->base.base.f_60;
+    group.members.clear();
+    group.grid = quarter_grid(W, H, g);
+    group.f_d2 = 0;
+    group.pos = centre(x, y);
+    group_person(group.base.base.base, head, 35, x, y, off, serial);
+    group.base.base.seen_by_gang = o::GangBytes{};
+    group.base.base.f_60 = head.civilian.variant;
+    const ObjId gid = w.add_object(Class::T23, std::move(group));
+    w.lists.rows[3].push_back(gid);
+    made.push_back(gid);
+    for (std::size_t m = 1; m <= 8; ++m) {
+      const auto& r = records[9 * g + m];
+      rec::Type19 member;
+      member.base = *protos.member;
+      auto& c = member.base;
+      auto& a = c.base.base;
+      group_person(c.base, r, 25, x, y, off, serial);
+      a.base.f_0e = 0;
+      a.base.f_0f = 0;
+      a.bits_24b = 0;
+      c.seen_by_gang = o::GangBytes{};
+      c.f_60 = r.civilian.variant;
+      const ObjId mid = w.add_object(Class::T19, std::move(member), world::object::Owner{gid, "members"});
+      auto& obj = w.obj_mut(mid);
+      obj.links.push_back(world::object::Link{"+0x70", {0, 0, 0}, world::object::To{gid}});
+      w.place_on_map(mid);
+    }
+  }
+  w.order_serial = serial;
+  if (!made.empty()) w.reindex();
+  return made;
 }
 
 }  // namespace sim::city_gen::new_city::populate

@@ -6,6 +6,7 @@
 
 #include "base/fatal.hpp"
 #include "base/text.hpp"
+#include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/core/rng.hpp"
 
 namespace sim::city_gen::new_city::steps {
@@ -16,20 +17,20 @@ constexpr std::uint8_t POLICEMAN_BODY = 0x11;
 constexpr std::size_t HOSTILITY_RANGE = 44, HOSTILITY_BASE = 45, FEAR_RANGE = 18, FEAR_BASE = 19;
 
 struct Preamble {
-  people::person::CivilianInit civilian;
+  ::sim::people::person::CivilianInit civilian;
   std::array<std::uint8_t, 2> face{};
   std::uint32_t body = 0;
   std::uint16_t body2 = 0;
 };
 
 // The civilian part, two face draws of its look group, a new body.
-Preamble preamble(const people::person::PersonWorld& pw, std::uint8_t kind, std::uint8_t body_kind,
+Preamble preamble(const ::sim::people::person::PersonWorld& pw, std::uint8_t kind, std::uint8_t body_kind,
                   core::rng::GameRng& rng) {
   Preamble p;
-  p.civilian = people::person::civilian_init(pw, kind, rng);
+  p.civilian = ::sim::people::person::civilian_init(pw, kind, rng);
   const auto group = static_cast<std::uint8_t>(p.civilian.actor.flags >> 1);
   std::tie(p.face[0], p.face[1]) = pw.draws().face_pick(group, 0, rng);
-  std::tie(p.body, p.body2) = people::person::body_reroll(pw, group, 0, body_kind, rng);
+  std::tie(p.body, p.body2) = ::sim::people::person::body_reroll(pw, group, 0, body_kind, rng);
   return p;
 }
 
@@ -66,7 +67,7 @@ Person15Init record_of(Preamble&& p, const Column& hostility, const Column& fear
 
 bool computer_slot(std::uint32_t flags, std::size_t slot) { return (flags >> (8 * slot) & 1) != 0; }
 
-Person15Init mayor_init(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+Person15Init mayor_init(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                         std::uint32_t flags, std::uint8_t opponents, core::rng::GameRng& rng) {
   if (c[56] == 0 || c[30] == 0) base::fatal(base::cat("mayor init: constants ", c[56] == 0 ? 56 : 30, " is 0"));
   Preamble p = preamble(pw, 0x20, 0x20, rng);
@@ -88,7 +89,7 @@ Person15Init mayor_init(const people::person::PersonWorld& pw, const formats::ta
   return record_of(std::move(p), h, f, a);
 }
 
-Person15Init person18_init_with(const people::person::PersonWorld& pw, std::uint8_t kind, std::uint32_t flags,
+Person15Init person18_init_with(const ::sim::people::person::PersonWorld& pw, std::uint8_t kind, std::uint32_t flags,
                                 std::uint8_t opponents, core::rng::GameRng& rng) {
   Preamble p = preamble(pw, kind, 0x18, rng);
   Column h{}, f{}, a{};
@@ -108,7 +109,7 @@ Person15Init person18_init_with(const people::person::PersonWorld& pw, std::uint
   return record_of(std::move(p), h, f, a);
 }
 
-Person15Init person18_init(const people::person::PersonWorld& pw, std::uint8_t kind, core::rng::GameRng& rng) {
+Person15Init person18_init(const ::sim::people::person::PersonWorld& pw, std::uint8_t kind, core::rng::GameRng& rng) {
   return person18_init_with(pw, kind, 0, 0, rng);
 }
 
@@ -135,7 +136,7 @@ Column police_chief_attitude(const Column& h, const Column& f, std::int32_t k) {
   return a;
 }
 
-PoliceChiefInit police_chief_init_complete(const people::person::PersonWorld& pw,
+PoliceChiefInit police_chief_init_complete(const ::sim::people::person::PersonWorld& pw,
                                            const formats::tables::constants::Constants& c, std::uint8_t chief_kind,
                                            std::uint8_t police_kind, std::uint32_t flags, std::uint8_t opponents,
                                            core::rng::GameRng& rng) {
@@ -156,7 +157,7 @@ PoliceChiefInit police_chief_init_complete(const people::person::PersonWorld& pw
   return r;
 }
 
-ChiefForce<PolicemanInit> police_chief_init_full(const people::person::PersonWorld& pw,
+ChiefForce<PolicemanInit> police_chief_init_full(const ::sim::people::person::PersonWorld& pw,
                                                  const formats::tables::constants::Constants& c,
                                                  std::uint8_t chief_kind, std::uint8_t police_kind,
                                                  std::uint32_t flags, std::uint8_t opponents, core::rng::GameRng& rng) {
@@ -164,18 +165,18 @@ ChiefForce<PolicemanInit> police_chief_init_full(const people::person::PersonWor
   return {std::move(r.policemen), r.hostility, r.fear};
 }
 
-ChiefForce<people::person::CivilianInit> police_chief_init(const people::person::PersonWorld& pw,
+ChiefForce<::sim::people::person::CivilianInit> police_chief_init(const ::sim::people::person::PersonWorld& pw,
                                                            const formats::tables::constants::Constants& c,
                                                            std::uint8_t chief_kind, std::uint8_t police_kind,
                                                            std::uint32_t flags, std::uint8_t opponents,
                                                            core::rng::GameRng& rng) {
   auto full = police_chief_init_full(pw, c, chief_kind, police_kind, flags, opponents, rng);
-  ChiefForce<people::person::CivilianInit> r{{}, full.hostility, full.fear};
+  ChiefForce<::sim::people::person::CivilianInit> r{{}, full.hostility, full.fear};
   for (auto& p : full.policemen) r.policemen.push_back(std::move(p.civilian));
   return r;
 }
 
-AgentInit fbi_agent_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+AgentInit fbi_agent_init_full(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                               std::uint8_t kind, std::uint8_t opponents, core::rng::GameRng& rng) {
   Preamble p = preamble(pw, kind, 0x13, rng);
   const std::uint32_t base = opponents == 0 ? 80 : opponents == 2 ? 128 : 100;
@@ -198,7 +199,7 @@ AgentInit fbi_agent_init_full(const people::person::PersonWorld& pw, const forma
   return {record_of(std::move(p), h, f, a), stats};
 }
 
-FbiHeadInit fbi_head_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+FbiHeadInit fbi_head_init_full(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                                std::uint8_t head_kind, std::uint8_t agent_kind, std::uint8_t opponents,
                                core::rng::GameRng& rng) {
   Preamble p = preamble(pw, head_kind, 0x22, rng);
@@ -219,13 +220,13 @@ FbiHeadInit fbi_head_init_full(const people::person::PersonWorld& pw, const form
   return r;
 }
 
-people::person::CivilianInit fbi_agent_init(const people::person::PersonWorld& pw, std::uint8_t kind,
+::sim::people::person::CivilianInit fbi_agent_init(const ::sim::people::person::PersonWorld& pw, std::uint8_t kind,
                                             std::uint8_t opponents, core::rng::GameRng& rng) {
   // Ranges of 0 act as 1 here, so a table of zeros makes the same draws.
   return fbi_agent_init_full(pw, {}, kind, opponents, rng).first.civilian;
 }
 
-FbiHeadCivilians fbi_head_init(const people::person::PersonWorld& pw, std::int32_t agents, std::uint8_t head_kind,
+FbiHeadCivilians fbi_head_init(const ::sim::people::person::PersonWorld& pw, std::int32_t agents, std::uint8_t head_kind,
                                std::uint8_t agent_kind, std::uint8_t opponents, core::rng::GameRng& rng) {
   formats::tables::constants::Constants c;
   c.items[9] = agents;
@@ -236,7 +237,7 @@ FbiHeadCivilians fbi_head_init(const people::person::PersonWorld& pw, std::int32
   return r;
 }
 
-PolicemanInit policeman_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+PolicemanInit policeman_init_full(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                                   std::uint8_t kind, std::uint8_t opponents, core::rng::GameRng& rng) {
   if (c[HOSTILITY_RANGE] == 0 || c[FEAR_RANGE] == 0)
     base::fatal(base::cat("policeman init: constants ", c[HOSTILITY_RANGE] == 0 ? HOSTILITY_RANGE : FEAR_RANGE,
@@ -257,10 +258,99 @@ PolicemanInit policeman_init_full(const people::person::PersonWorld& pw, const f
   return r;
 }
 
-people::person::CivilianInit policeman_init(const people::person::PersonWorld& pw,
+::sim::people::person::CivilianInit policeman_init(const ::sim::people::person::PersonWorld& pw,
                                             const formats::tables::constants::Constants& c, std::uint8_t kind,
                                             std::uint8_t opponents, core::rng::GameRng& rng) {
   return policeman_init_full(pw, c, kind, opponents, rng).civilian;
+}
+
+// ---- trams, start vehicle count and birds ----
+
+namespace {
+
+bool large_plan(const plan::CityPlan& plan) { return plan.width >= 41 || plan.height >= 33; }
+
+}  // namespace
+
+std::vector<TramStart> spawn_trams(core::rng::GameRng& rng, const plan::CityPlan& plan) {
+  const std::int32_t w = plan.width, h = plan.height;
+  std::int32_t px = w, nx = 4, py = h, ny = 4;
+  if (large_plan(plan)) {
+    px = 40, py = 32;
+    nx = 4 * std::max<std::int32_t>(static_cast<std::int16_t>(w) / 40, 1);
+    ny = 4 * std::max<std::int32_t>(static_cast<std::int16_t>(h) / 32, 1);
+  }
+  std::vector<TramStart> out;
+  out.reserve(64);
+  const auto at = [](std::int32_t x, std::int32_t y, std::uint8_t sx, std::uint8_t sy) {
+    return formats::save::objects::Pos{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), sx, sy};
+  };
+  const auto rows = plan.avenue_rows.size();
+  for (std::size_t k = 0; k < rows; ++k) {
+    const std::int32_t y = 5 * plan.avenue_rows[k] + 2;
+    const auto line = static_cast<std::uint8_t>(k);
+    const auto line2 = static_cast<std::uint8_t>(k + rows);
+    for (const std::int8_t dx : {1, -1})
+      for (std::int32_t j = 0; j < nx; ++j) {
+        const std::uint32_t d = rng.next();
+        const std::int32_t x = px / 2 + j * px;
+        const std::uint8_t sy = dx > 0 ? 72 : 24;
+        out.push_back({at(x, y, 48, sy), at(dx > 0 ? 5 * w : -1, y, 48, sy), line, line2, dx, 0,
+                       static_cast<std::uint8_t>(d & 15)});
+      }
+  }
+  for (std::size_t k = 0; k < plan.avenue_cols.size(); ++k) {
+    const std::int32_t x = 5 * plan.avenue_cols[k] + 2;
+    const auto line = static_cast<std::uint8_t>(k);
+    for (const std::int8_t dy : {1, -1})
+      for (std::int32_t j = 0; j < ny; ++j) {
+        const std::uint32_t d = rng.next();
+        const std::int32_t y = py / 2 + j * py;
+        const std::uint8_t sx = dy > 0 ? 24 : 72;
+        out.push_back({at(x, y, sx, 48), at(x, dy > 0 ? 5 * h : -1, sx, 48), line, line, 0, dy,
+                       static_cast<std::uint8_t>(d & 15)});
+      }
+  }
+  return out;
+}
+
+std::int32_t start_vehicle_count(const plan::CityPlan& plan, bool capped) {
+  std::int32_t count = 0;
+  for (const auto& b : plan.blocks) {
+    const auto k = b.kind;
+    if ((k >= 1 && k <= 4) || (k >= 6 && k <= 18) || k == 39 || (k >= 42 && k <= 57)) ++count;
+  }
+  if (!capped) return count / 5;
+  const std::int64_t area = std::int64_t{plan.width} * plan.height;
+  const std::int64_t cap = !large_plan(plan) || area < 1280 ? 150 : 150 * (area / 1280);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(cap, count / 5));
+}
+
+::sim::people::birds::Bird new_bird(core::rng::GameRng& rng, const ::sim::people::birds::FrameLookup& frames) {
+  ::sim::people::birds::Bird b;
+  b.climb = 1;
+  b.sprite = 20;
+  const std::uint32_t d = rng.next();
+  const std::uint16_t c = frames ? frames(20, 0, 0) : 0;
+  b.frame = c == 0 ? 0 : static_cast<std::uint8_t>(static_cast<std::uint16_t>(d) % c);
+  return b;
+}
+
+std::vector<::sim::people::birds::Flock> spawn_birds(core::rng::GameRng& rng, std::size_t count,
+                                                     const ::sim::people::birds::FrameLookup& frames) {
+  std::vector<::sim::people::birds::Flock> out;
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    ::sim::people::birds::Flock f;
+    f.dx = f.dy = 0;
+    f.leader = new_bird(rng, frames);
+    const std::uint32_t n = rng.next() % 3;
+    if (n != 1) f.follower_1 = new_bird(rng, frames);
+    if (n != 0) f.follower_2 = new_bird(rng, frames);
+    ::sim::people::birds::respawn_in(40, 32, f, rng);
+    out.push_back(std::move(f));
+  }
+  return out;
 }
 
 }  // namespace sim::city_gen::new_city::steps

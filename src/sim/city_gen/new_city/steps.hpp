@@ -5,14 +5,20 @@
 #include <utility>
 #include <vector>
 
+#include "formats/save/objects/field_types.hpp"
 #include "formats/tables/constants.hpp"
 #include "sim/combat/rules.hpp"
 #include "sim/core/switch.hpp"
 #include "sim/law/judge.hpp"
+#include "sim/people/birds.hpp"
 #include "sim/people/person/init.hpp"
 
 namespace sim::core::rng {
 struct GameRng;
+}
+
+namespace sim::city_gen::new_city::plan {
+struct CityPlan;
 }
 
 namespace sim::city_gen::new_city::steps {
@@ -26,7 +32,7 @@ inline bool fix_nc2() { return FIX_NC2.on(); }
 struct PolicemanInit {
   std::uint32_t body = 0;
   combat::rules::LawStats stats;
-  people::person::CivilianInit civilian;
+  ::sim::people::person::CivilianInit civilian;
   std::array<std::uint8_t, 2> face{};
   std::uint16_t body2 = 0;
   bool operator==(const PolicemanInit&) const = default;
@@ -36,13 +42,38 @@ struct PolicemanInit {
 // (the person world needs the second animation lists), the combat values of
 // the opponents choice and eight column draws. Constants 44 and 18 (the
 // ranges) must not be 0.
-PolicemanInit policeman_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+PolicemanInit policeman_init_full(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                                   std::uint8_t kind, std::uint8_t opponents, core::rng::GameRng& rng);
 // The same draws; only the civilian part.
-people::person::CivilianInit policeman_init(const people::person::PersonWorld& pw,
+::sim::people::person::CivilianInit policeman_init(const ::sim::people::person::PersonWorld& pw,
                                             const formats::tables::constants::Constants& c, std::uint8_t kind,
                                             std::uint8_t opponents, core::rng::GameRng& rng);
 
+
+// Where a tram starts, where its first leg ends, its line and its heading.
+struct TramStart {
+  formats::save::objects::Pos start;
+  formats::save::objects::Pos end;
+  std::uint8_t line = 0;
+  std::uint8_t line2 = 0;  // a row's index plus the number of rows; a column's index
+  std::int8_t dx = 0;
+  std::int8_t dy = 0;
+  std::uint8_t phase = 0;
+  bool operator==(const TramStart&) const = default;
+};
+
+// Trams on every avenue both ways, one draw each: per row eastward then
+// westward, then per column southward then northward.
+std::vector<TramStart> spawn_trams(core::rng::GameRng& rng, const plan::CityPlan& plan);
+// A fifth of the blocks that carry traffic, capped at 150 per 40 x 32
+// blocks when `capped`.
+std::int32_t start_vehicle_count(const plan::CityPlan& plan, bool capped = true);
+
+// A leader-shaped new bird: one draw for its first frame.
+::sim::people::birds::Bird new_bird(core::rng::GameRng& rng, const ::sim::people::birds::FrameLookup& frames);
+// `count` flocks of one to three birds, placed on a 40 x 32 city.
+std::vector<::sim::people::birds::Flock> spawn_birds(core::rng::GameRng& rng, std::size_t count,
+                                                     const ::sim::people::birds::FrameLookup& frames);
 
 // A court, city or FBI person's drawn values.
 using Person15Init = law::judge::CourtStart;
@@ -53,11 +84,11 @@ bool computer_slot(std::uint32_t flags, std::size_t slot);
 
 // Kind 0x20 always; ten draws after the preamble. Constants 56 and 30 must
 // not be 0.
-Person15Init mayor_init(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+Person15Init mayor_init(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                         std::uint32_t flags, std::uint8_t opponents, core::rng::GameRng& rng);
-Person15Init person18_init_with(const people::person::PersonWorld& pw, std::uint8_t kind, std::uint32_t flags,
+Person15Init person18_init_with(const ::sim::people::person::PersonWorld& pw, std::uint8_t kind, std::uint32_t flags,
                                 std::uint8_t opponents, core::rng::GameRng& rng);
-Person15Init person18_init(const people::person::PersonWorld& pw, std::uint8_t kind, core::rng::GameRng& rng);
+Person15Init person18_init(const ::sim::people::person::PersonWorld& pw, std::uint8_t kind, core::rng::GameRng& rng);
 
 struct ChiefColumns {
   Column hostility{};
@@ -73,13 +104,13 @@ struct PoliceChiefInit {
   std::vector<PolicemanInit> policemen;
   Column hostility{};
   Column fear{};
-  people::person::CivilianInit civilian;  // with the chief's body words and look
+  ::sim::people::person::CivilianInit civilian;  // with the chief's body words and look
   std::array<std::uint8_t, 2> face{};     // the civilian part has no face field
   std::uint8_t mark = 0;
   bool operator==(const PoliceChiefInit&) const = default;
 };
 // The chief, then constants 8 policemen of `police_kind`, then his columns.
-PoliceChiefInit police_chief_init_complete(const people::person::PersonWorld& pw,
+PoliceChiefInit police_chief_init_complete(const ::sim::people::person::PersonWorld& pw,
                                            const formats::tables::constants::Constants& c, std::uint8_t chief_kind,
                                            std::uint8_t police_kind, std::uint32_t flags, std::uint8_t opponents,
                                            core::rng::GameRng& rng);
@@ -93,11 +124,11 @@ struct ChiefForce {
   Column fear{};
   bool operator==(const ChiefForce&) const = default;
 };
-ChiefForce<PolicemanInit> police_chief_init_full(const people::person::PersonWorld& pw,
+ChiefForce<PolicemanInit> police_chief_init_full(const ::sim::people::person::PersonWorld& pw,
                                                  const formats::tables::constants::Constants& c,
                                                  std::uint8_t chief_kind, std::uint8_t police_kind,
                                                  std::uint32_t flags, std::uint8_t opponents, core::rng::GameRng& rng);
-ChiefForce<people::person::CivilianInit> police_chief_init(const people::person::PersonWorld& pw,
+ChiefForce<::sim::people::person::CivilianInit> police_chief_init(const ::sim::people::person::PersonWorld& pw,
                                                            const formats::tables::constants::Constants& c,
                                                            std::uint8_t chief_kind, std::uint8_t police_kind,
                                                            std::uint32_t flags, std::uint8_t opponents,
@@ -105,12 +136,12 @@ ChiefForce<people::person::CivilianInit> police_chief_init(const people::person:
 
 using AgentInit = std::pair<Person15Init, combat::rules::LawStats>;
 // Eleven draws after the preamble; ranges below 1 act as 1.
-AgentInit fbi_agent_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+AgentInit fbi_agent_init_full(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                               std::uint8_t kind, std::uint8_t opponents, core::rng::GameRng& rng);
 
 // The same draws as the full form, keeping the civilian part; the column
 // values, which need the constants, are not kept.
-people::person::CivilianInit fbi_agent_init(const people::person::PersonWorld& pw, std::uint8_t kind,
+::sim::people::person::CivilianInit fbi_agent_init(const ::sim::people::person::PersonWorld& pw, std::uint8_t kind,
                                             std::uint8_t opponents, core::rng::GameRng& rng);
 
 struct FbiHeadInit {
@@ -120,18 +151,18 @@ struct FbiHeadInit {
   bool operator==(const FbiHeadInit&) const = default;
 };
 // The head, then constants 9 agents of `agent_kind`, then his columns.
-FbiHeadInit fbi_head_init_full(const people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
+FbiHeadInit fbi_head_init_full(const ::sim::people::person::PersonWorld& pw, const formats::tables::constants::Constants& c,
                                std::uint8_t head_kind, std::uint8_t agent_kind, std::uint8_t opponents,
                                core::rng::GameRng& rng);
 
 struct FbiHeadCivilians {
-  std::vector<people::person::CivilianInit> agents;
+  std::vector<::sim::people::person::CivilianInit> agents;
   std::uint8_t mark = 0;
   bool operator==(const FbiHeadCivilians&) const = default;
 };
 // The full form's draws with `agents` agents in place of constants 9,
 // keeping the agents' civilian parts and the mark.
-FbiHeadCivilians fbi_head_init(const people::person::PersonWorld& pw, std::int32_t agents, std::uint8_t head_kind,
+FbiHeadCivilians fbi_head_init(const ::sim::people::person::PersonWorld& pw, std::int32_t agents, std::uint8_t head_kind,
                                std::uint8_t agent_kind, std::uint8_t opponents, core::rng::GameRng& rng);
 
 }  // namespace sim::city_gen::new_city::steps

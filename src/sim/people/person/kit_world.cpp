@@ -1,5 +1,6 @@
 #include "sim/people/person/kit_world.hpp"
 
+#include "sim/core/divergence.hpp"
 #include "sim/economy/new_business/looks.hpp"
 
 namespace sim::people::person {
@@ -21,7 +22,10 @@ std::uint32_t KitPersons::Draws::body_draw(std::uint8_t group, std::uint8_t sex,
 std::pair<std::uint8_t, std::uint8_t> KitPersons::Draws::face_pick(std::uint8_t group, std::uint8_t sex,
                                                                    core::rng::GameRng& rng) {
   auto& faces = kit_.kit.face_slots;
-  if (group >= faces.size()) return {0, 0};
+  if (group >= faces.size()) {
+    core::divergence::hit(NO_FACE_NOTE);
+    return {0, 0};
+  }
   return nb::face_pick(faces[group], sex, rng);
 }
 

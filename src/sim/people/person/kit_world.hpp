@@ -13,6 +13,10 @@
 
 namespace sim::people::person {
 
+// Counted when a face is asked of a group past the kit's face slots: no
+// face (0, 0) and no draw.
+inline constexpr const char* NO_FACE_NOTE = "person world: face group past the face slots; no face";
+
 class KitPersons {
  public:
   // Body kind k takes its animation lists from look group k of the people

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/core/divergence.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/judge.hpp"
 #include "sim/lifecycle/spawn.hpp"
@@ -84,6 +85,27 @@ TEST(KitPersons, CourtPersonDrawsFromTheKit) {
   w::assets::KitWorld kw{k, views};
   GameRng g{77};
   EXPECT_DEATH(j::court_person_init(kw, 21, params, g), "face group [0-9]+ past the kit's 0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitPersons, AFaceGroupPastTheSlotsIsNoFaceWithANote) {
+  const auto assets = kit_assets(64);
+  const auto views = assets.views();
+  auto k = kit();
+  k.face_slots.resize(3);
+  w::assets::KitWorld kw{k, views};
+  auto made = pp::KitPersons::make(kw);
+  ASSERT_TRUE(made);
+  const auto before = sim::core::divergence::count(pp::NO_FACE_NOTE);
+  GameRng rng{5};
+  EXPECT_EQ((*made)->world().draws().face_pick(3, 0, rng), (std::pair<std::uint8_t, std::uint8_t>{0, 0}));
+  EXPECT_EQ(rng.drawn, 0u);
+  EXPECT_EQ(sim::core::divergence::count(pp::NO_FACE_NOTE), before + 1);
+  (*made)->world().draws().face_pick(2, 0, rng);
+  EXPECT_EQ(sim::core::divergence::count(pp::NO_FACE_NOTE), before + 1);
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+#include "base/fatal.hpp"
+#include "sim/city_gen/new_city/populate.hpp"
+#include "sim/city_gen/new_city/steps.hpp"
+#include "sim/city_gen/vehicles.hpp"
+#include "sim/core/trig.hpp"
+#include "sim/economy/goods_delivery.hpp"
+#include "sim/people/birds.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::city_gen::new_city::populate {
+
+namespace o = formats::save::objects;
+using world::object::Class;
+
+// ---- birds ----
+
+namespace {
+
+void bird_head(o::Entity& e, const ::sim::people::birds::Bird& b) {
+  e.f_0c = b.sprite;
+  e.pos = o::Pos{b.x, b.y, b.sx, b.sy};
+  e.f_0e = b.heading;
+  e.f_0f = b.frame;
+  e.f_10 = b.back;
+  e.f_11 = b.anim;
+}
+
+o::chunks::MarkerChain follower(const std::optional<::sim::people::birds::Bird>& b,
+                                const std::optional<o::chunks::Marker>& proto) {
+  o::chunks::MarkerChain chain;
+  if (!b || !proto) return chain;
+  o::chunks::Marker m;
+  bird_head(m.base, *b);
+  m.base.kind = proto->base.kind;
+  m.f_1c = static_cast<std::uint32_t>(b->altitude);
+  m.f_20 = static_cast<std::uint32_t>(b->climb);
+  chain.v.push_back(m);
+  return chain;
+}
+
+}  // namespace
+
+std::vector<ObjId> place_birds(world::World& w, const Protos& protos,
+                               std::span<const ::sim::people::birds::Flock> flocks) {
+  std::vector<ObjId> made;
+  if (!protos.junction) return made;
+  for (const auto& f : flocks) {
+    rec::Junction j = *protos.junction;
+    const std::uint8_t kind = j.base.kind;
+    bird_head(j.base, f.leader);
+    j.base.kind = kind;
+    j.f_1c = static_cast<std::uint32_t>(f.leader.altitude);
+    j.f_20 = static_cast<std::uint32_t>(f.leader.climb);
+    j.f_24 = static_cast<std::uint32_t>(f.dx);
+    j.f_28 = static_cast<std::uint32_t>(f.dy);
+    j.b = follower(f.follower_1, protos.marker);
+    j.c = follower(f.follower_2, protos.marker);
+    const ObjId id = w.add_object(Class::Junction, std::move(j));
+    w.lists.rows[2].push_back(id);
+    made.push_back(id);
+  }
+  w.reindex();
+  return made;
+}
+
+// ---- trams ----
+
+std::vector<ObjId> place_trams(world::World& w, const Protos& protos, std::span<const steps::TramStart> starts,
+                               std::uint32_t& number) {
+  std::vector<ObjId> made;
+  if (!protos.tram) return made;
+  for (const auto& s : starts) {
+    const std::uint32_t n = number++;
+    rec::Tram t = *protos.tram;
+    t.f_184 = s.line;
+    auto& v = t.base;
+    v.base.pos = s.start;
+    v.base.f_0e = v.base.f_10 = v.base.f_0f = v.base.f_11 = 0;
+    v.f_48 = {3, 3, 0, 0, 0, 0, 0, 0, 3};
+    v.b_0 = static_cast<std::uint8_t>((s.phase * 2) & 0x1E);
+    v.b_1 = 0;
+    v.pos = o::Pos{-1, -1, 0x30, 0x30};
+    v.drive_plan.reset();
+    const auto dx = static_cast<std::uint32_t>(static_cast<std::int32_t>(s.dx));
+    const auto dy = static_cast<std::uint32_t>(static_cast<std::int32_t>(s.dy));
+    const std::array<std::uint32_t, 8> words =
+        s.dx != 0 ? std::array<std::uint32_t, 8>{0x10000, 0, dx, 0, 0, 0, 0, n}
+                  : std::array<std::uint32_t, 8>{0, 0x10000, 0, dy, 0, 0, 0, n};
+    v.f_64.v.assign(words.begin(), words.end());
+    v.waypoints.clear();
+    o::vehicle::Waypoint first;
+    first.head.pos = s.end;
+    first.head.f_0a = static_cast<std::uint8_t>(s.dx);
+    first.head.f_0b = static_cast<std::uint8_t>(s.dy);
+    first.f_08 = std::array<std::uint8_t, 2>{0, 0};
+    o::vehicle::Waypoint last;
+    last.head.pos = o::Pos{-1, -1, 0x30, 0x30};
+    last.head.kind = 3;
+    v.waypoints = {first, last};
+    const ObjId id = w.add_object(Class::Tram, std::move(t));
+    w.lists.rows[12].push_back(id);
+    const std::uint32_t slot = s.dx != 0 ? (s.dx > 0 ? 2u : 3u) : (s.dy >= 0 ? 1u : 0u);
+    std::uint32_t count = 0;
+    for (const auto& l : w.game_links)
+      if (l.field == "players" && l.at[0] == s.line && l.at[1] == slot) ++count;
+    w.game_links.push(world::object::Link{"players", {s.line, slot, count}, world::object::To{id}});
+    made.push_back(id);
+  }
+  w.reindex();
+  return made;
+}
+
+// ---- start vehicles ----
+
+std::vector<ObjId> place_start_vehicles(world::World& w, std::span<const vehicles::VehicleStart> starts,
+                                        std::uint32_t& number,
+                                        const std::function<std::size_t(std::uint16_t)>& doors) {
+  std::vector<ObjId> made;
+  const auto map = w.place_map_shared();
+  const auto tables = core::trig::Tables::build();
+  const std::span<const std::uint8_t> specs(w.chunk_values.chunk14_head);
+  for (const auto& s : starts) {
+    std::size_t row = 3;
+    if (s.truck == 0) {
+      if (s.car_kind > 6) continue;
+      row = s.car_kind;
+    }
+    o::vehicle::Vehicle v = economy::goods_delivery::new_truck(s.nibble, s.type);
+    v.base.kind = static_cast<std::uint8_t>(s.truck ^ 0x0D);
+    const std::size_t len = doors ? doors(s.type) : 0;
+    vehicles::place_new_base(v, *map, tables, specs.subspan(row * 11, 11), s, number, len);
+    ++number;
+    ObjId id = 0;
+    if (s.truck != 0) {
+      id = w.add_object(Class::Truck, o::vehicle::Truck{std::move(v)});
+      w.lists.rows[13].push_back(id);
+    } else {
+      id = w.add_object(Class::Car, o::vehicle::Car{s.car_kind, std::move(v)});
+      w.lists.rows[14].push_back(id);
+    }
+    made.push_back(id);
+  }
+  w.reindex();
+  return made;
+}
+
+}  // namespace sim::city_gen::new_city::populate
