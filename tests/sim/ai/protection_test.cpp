@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai_fx.hpp"
+#include "sim/law/police_week/attitudes.hpp"
 #include "sim/map/path/street_fx.hpp"
 #include "sim/world/grid.hpp"
 
@@ -222,6 +223,27 @@ TEST(EmptyLand, ClosedLandTheGangControlsColumnByColumn) {
   GoalTree tree;
   EXPECT_EQ(pr::run(ctx, tree, node), 0);
   EXPECT_FALSE(node.waiting);
+}
+
+}  // namespace
+
+namespace {
+
+// The police week's attitude rule is the protection's: 128 + floor((h - f) / 2)
+// on every pair, and neutral beyond the eighth column.
+TEST(ProtectionAttitude, ThePoliceWeeksRuleOnEveryPair) {
+  formats::save::objects::GangBytes h, f;
+  int differ = 0;
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) {
+      h[3] = static_cast<std::uint8_t>(a);
+      f[3] = static_cast<std::uint8_t>(b);
+      const int d = a - b;
+      const int want = 128 + (d >= 0 ? d / 2 : -((-d + 1) / 2));
+      differ += sim::law::police_week::actor_attitude(h, f, 3) != want;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(sim::law::police_week::actor_attitude(h, f, 8), 128);
 }
 
 }  // namespace
