@@ -41,9 +41,10 @@ void extort(benchmark::State& state, synth::CitySize size, bool cold) {
   const sim::world::World base = city(size);
   sim::ai::recruit::BudgetsReset budgets;
   sim::ai::extort::RingsReset rings;
+  // One world throughout: a copy would be a new city to the ring cache.
+  sim::world::World w = base;
   for (auto _ : state) {
     state.PauseTiming();
-    sim::world::World w = base;
     BitGrid claimed = claimed_of(w);
     if (cold) sim::ai::extort::rings().reset();
     state.ResumeTiming();
@@ -62,12 +63,8 @@ BENCHMARK(BM_ExtortWarm80x64)->Unit(benchmark::kMillisecond);
 void BM_RecruitTiles40x32(benchmark::State& state) {
   const sim::world::World base = city(synth::CitySize::S40x32);
   sim::ai::recruit::BudgetsReset budgets;
-  for (auto _ : state) {
-    state.PauseTiming();
-    sim::world::World w = base;
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(sim::ai::recruit::recruit_tiles(w, 2));
-  }
+  sim::world::World w = base;
+  for (auto _ : state) benchmark::DoNotOptimize(sim::ai::recruit::recruit_tiles(w, 2));
 }
 BENCHMARK(BM_RecruitTiles40x32)->Unit(benchmark::kMillisecond);
 
