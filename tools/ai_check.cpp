@@ -19,6 +19,11 @@
 //   rob M N SEED FIX               -> none|INDEX... SEED
 //   centre W H X Y SEED            -> X Y SEED
 //   gain LEVEL LIMIT VALUE K (KIND)...  -> none|KIND...
+//   ring W H CX CY N (X Y)...      -> (X Y)... of the building tiles in ring order
+//   elimit BUDGET                  -> LIMIT
+//   patrol W H N GA23 K (X Y)...   -> per group "X,Y ... ;"
+//   robsort SEED SIZE GA5 K (GROUP)...  -> none|INDEX... SEED (indexes of the picked candidates)
+//   cut BW BH W H CX CY COST K (X Y)...  -> per area "X,Y ... ;" then "left N extra E"
 #include <array>
 #include <cstdint>
 #include <iostream>
@@ -27,7 +32,13 @@
 #include <string>
 #include <vector>
 
+#include "sim/ai/block_orders.hpp"
 #include "sim/ai/diplomacy.hpp"
+#include "sim/ai/extort.hpp"
+#include "sim/ai/patrol.hpp"
+#include "sim/ai/rob.hpp"
+#include "sim/plans/areas.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/ai/goals.hpp"
 #include "sim/ai/hire.hpp"
 #include "sim/ai/jobs.hpp"
@@ -39,6 +50,8 @@ namespace d = sim::ai::diplomacy;
 namespace g = sim::ai::goals;
 namespace h = sim::ai::hire;
 namespace j = sim::ai::jobs;
+using formats::save::objects::BitGrid;
+
 using sim::core::rng::GameRng;
 
 std::int64_t num(std::istringstream& in) {
@@ -59,6 +72,23 @@ std::vector<T> list(std::istringstream& in, std::size_t n) {
 template <class T, std::size_t N>
 void put(std::ostringstream& out, const std::array<T, N>& a) {
   for (const auto& v : a) out << ' ' << static_cast<std::int64_t>(v);
+}
+
+// The set cells of a grid column by column as "X,Y ... ;".
+void put_cells(std::ostringstream& out, const BitGrid& g) {
+  for (std::int64_t x = 0; x < sim::world::width_of(g); ++x)
+    for (std::int64_t y = 0; y < sim::world::height_of(g); ++y)
+      if (sim::world::gbit(g, x, y)) out << x << ',' << y << ' ';
+  out << "; ";
+}
+BitGrid read_cells(std::istringstream& in, std::int32_t w, std::int32_t h) {
+  BitGrid g = sim::plans::galloc(w, h);
+  const auto k = num(in);
+  for (std::int64_t i = 0; i < k; ++i) {
+    const auto x = num(in), y = num(in);
+    sim::world::gset(g, x, y);
+  }
+  return g;
 }
 
 std::string answer(const std::string& line) {
@@ -225,6 +255,59 @@ std::string answer(const std::string& line) {
       out << "none";
     else
       for (const auto k : *r) out << int{k} << ' ';
+  } else if (name == "ring") {
+    const auto w = static_cast<std::int32_t>(num(in)), hh = static_cast<std::int32_t>(num(in));
+    const auto cx = static_cast<std::int32_t>(num(in)), cy = static_cast<std::int32_t>(num(in));
+    std::vector<std::uint8_t> kinds(static_cast<std::size_t>(w) * static_cast<std::size_t>(hh), 0);
+    const auto k = num(in);
+    for (std::int64_t i = 0; i < k; ++i) {
+      const auto x = num(in), y = num(in);
+      kinds[static_cast<std::size_t>(x + w * y)] = 1;
+    }
+    for (const auto& t : sim::ai::extort::ring_list(kinds, w, hh, cx, cy).tiles) out << t[0] << ' ' << t[1] << ' ';
+  } else if (name == "elimit") {
+    out << sim::ai::extort::extort_limit(static_cast<std::int32_t>(num(in)));
+  } else if (name == "patrol") {
+    const auto w = static_cast<std::int32_t>(num(in)), hh = static_cast<std::int32_t>(num(in));
+    const auto n = static_cast<std::int32_t>(num(in));
+    const bool ga23 = num(in) != 0;
+    const BitGrid g = read_cells(in, w, hh);
+    for (const auto& group : sim::ai::patrol::patrol_orders_opt(g, n, ga23)) put_cells(out, group);
+  } else if (name == "robsort") {
+    GameRng rng{static_cast<std::uint32_t>(num(in))};
+    const auto size = static_cast<std::int32_t>(num(in));
+    const bool ga5 = num(in) != 0;
+    std::vector<sim::ai::rob::RobCandidate> c(static_cast<std::size_t>(num(in)));
+    for (std::size_t i = 0; i < c.size(); ++i) {
+      c[i].x = static_cast<std::int16_t>(i);
+      c[i].group = static_cast<std::uint8_t>(num(in));
+    }
+    sim::ai::goal_tree::GoalNode node;
+    const auto r = sim::ai::rob::rob_business(node, c, size, rng, ga5);
+    if (!r)
+      out << "none ";
+    else
+      for (const auto& o : r->orders) out << o.x << ' ';
+    out << rng.state;
+  } else if (name == "cut") {
+    const auto bw = static_cast<std::int32_t>(num(in)), bh = static_cast<std::int32_t>(num(in));
+    const auto w = static_cast<std::int32_t>(num(in)), hh = static_cast<std::int32_t>(num(in));
+    const auto cx = static_cast<std::int32_t>(num(in)), cy = static_cast<std::int32_t>(num(in));
+    const auto cost = static_cast<std::uint32_t>(num(in));
+    BitGrid g = read_cells(in, w, hh);
+    const auto r = sim::ai::block_orders::block_orders_counted(
+        bw, bh, g, cx, cy, [](std::int32_t x, std::int32_t y) { return std::pair{x, y}; },
+        [cost](const BitGrid& a) {
+          std::uint32_t n = 0;
+          for (std::int64_t x = 0; x < sim::world::width_of(a); ++x)
+            for (std::int64_t y = 0; y < sim::world::height_of(a); ++y) n += sim::world::gbit(a, x, y) ? 1 : 0;
+          return n * cost;
+        });
+    for (const auto& a : r.areas) put_cells(out, a);
+    std::int32_t left = 0;
+    for (std::int64_t x = 0; x < w; ++x)
+      for (std::int64_t y = 0; y < hh; ++y) left += sim::world::gbit(g, x, y) ? 1 : 0;
+    out << "left " << left << " extra " << r.extra;
   } else {
     out << "unknown " << name;
   }

@@ -5,7 +5,9 @@ them (tools/ai_check): the grouping and manning of jobs, the candidates and
 lieutenants of the hiring, the failed-order test, the power assessment and
 the diplomacy (with the game's generator), the manpower, the weak targets,
 the weapon purchase, the attack strategies, the robbery picks, the search
-centre and the money attempts.
+centre and the money attempts; and the street work: the extortion ring
+order and limit, the patrol groups, the robbery's sort and picks, and the
+cutting of tiles into order areas under a fixed cost a tile.
 
 usage: ai_check.py AI_CHECK
 """
@@ -451,6 +453,140 @@ def gain(level, limit, value, present):
     return "".join("%d " % k for k in out)
 
 
+# ---- street work ----
+def ring_walk(cx, cy, w, h):
+    """Positions around (cx, cy) ring by ring while a side of the ring
+    touches the w x h rectangle."""
+    yield cx, cy
+    r = 1
+    while cy + r < h or cx + r < w or cy - r >= 0 or cx - r >= 0:
+        for p in ((cx, cy + r), (cx, cy - r), (cx + r, cy), (cx - r, cy)):
+            yield p
+        for k in range(1, r):
+            for p in ((cx + k, cy + r), (cx + k, cy - r), (cx - k, cy + r), (cx - k, cy - r),
+                      (cx + r, cy + k), (cx + r, cy - k), (cx - r, cy + k), (cx - r, cy - k)):
+                yield p
+        for p in ((cx + r, cy + r), (cx + r, cy - r), (cx - r, cy + r), (cx - r, cy - r)):
+            yield p
+        r += 1
+
+
+def ring(w, h, cx, cy, tiles):
+    out = [p for p in ring_walk(cx, cy, w, h) if 0 <= p[0] < w and 0 <= p[1] < h and p in tiles]
+    return "".join("%d %d " % p for p in out)
+
+
+def elimit(budget):
+    scaled = i32(((budget << 16) * 9) & 0xFFFFFFFF)
+    return "%d" % i32(3 * (scaled >> 15))
+
+
+def column_first(cells, w, h):
+    for x in range(w):
+        for y in range(h):
+            if (x, y) in cells:
+                return x, y
+    return None
+
+
+def put_cells(cells, w, h):
+    return "".join("%d,%d " % (x, y) for x in range(w) for y in range(h) if (x, y) in cells) + "; "
+
+
+def patrol(w, h, n, ga23, cells):
+    src, out = set(cells), ""
+    while src:
+        group, left = set(), n
+        first = column_first(src, w, h)
+        cx, cy = w, h
+        if first:
+            src.discard(first)
+            group.add(first)
+            left -= 1
+            cx, cy = first[0] + 1, first[1] + 1
+        for x, y in ring_walk(cx, cy, w, h):
+            if x < (0 if ga23 else 1) or y < 0 or x >= w or y >= h:
+                continue
+            if left < 1:
+                break
+            if (x, y) in src:
+                left -= 1
+                src.discard((x, y))
+                group.add((x, y))
+        if not group:
+            break
+        out += put_cells(group, w, h)
+    return out
+
+
+def robsort(seed, size, ga5, groups):
+    rng = Rng(seed)
+    items = list(range(len(groups)))
+
+    def parts(elements, pivot):
+        g = groups[pivot]
+        return ([e for e in elements if groups[e] > g][::-1], [e for e in elements if groups[e] == g][::-1],
+                [e for e in elements if groups[e] < g][::-1])
+
+    def sub(part):
+        i = rng.next() % len(part)
+        pivot = part.pop(i)
+        first, middle, last = parts(part, pivot)
+        (first if len(first) < len(last) else last).insert(0, pivot)
+        if len(first) >= 2:
+            first = sub(first)
+        if len(last) >= 2:
+            last = sub(last)
+        return first + middle + last
+
+    if len(items) >= 2:
+        first, middle, last = parts(items, items[rng.next() % len(items)])
+        if len(first) >= 2:
+            first = sub(first)
+        if len(last) >= 2:
+            last = sub(last)
+        items = first + middle + last
+    if not items:
+        return "%d" % rng.state
+    out = []
+    if size >= 2:
+        rest = list(items)
+        for _ in range(size // 2):
+            if not rest:
+                if ga5:
+                    break
+                return "none %d" % rng.state
+            out.append(rest.pop(rng.next() % min(len(rest), 100)))
+    return "".join("%d " % v for v in out) + "%d" % rng.state
+
+
+def cut(bw, bh, w, h, cx, cy, cost, cells):
+    tiles, out, extra = set(cells), "", 0
+    areas = 0
+    while tiles and areas < 10:
+        area, x, y = set(), cx, cy
+        while True:
+            found = next((p for p in ring_walk(x, y, w, h) if p in tiles), None)
+            if found is None:
+                break
+            x, y = found
+            area.add(found)
+            if len(area) * cost > 12000:
+                area.discard(found)
+                break
+            tiles.discard(found)
+            if not tiles:
+                break
+        while len(area) * cost > 12000 and area:
+            area.discard(column_first(area, w, h))
+        if not area:
+            extra = 2
+            break
+        out += put_cells(area, w, h)
+        areas += 1
+    return out + "left %d extra %d" % (len(tiles), extra)
+
+
 # ---- cases ----
 def cases(rnd):
     for _ in range(400):
@@ -537,10 +673,38 @@ def cases(rnd):
                gain(level, limit, value, set(present)))
 
 
+def street_cases(rnd):
+    for _ in range(200):
+        w, h = rnd.randrange(1, 40), rnd.randrange(1, 40)
+        tiles = sorted({(rnd.randrange(w), rnd.randrange(h)) for _ in range(rnd.randrange(w * h // 3 + 1))})
+        cx, cy = rnd.randrange(-30, w + 30), rnd.randrange(-30, h + 30)
+        yield ("ring %d %d %d %d %d %s" % (w, h, cx, cy, len(tiles), " ".join("%d %d" % t for t in tiles)),
+               ring(w, h, cx, cy, set(tiles)))
+    for b in list(range(0, 4000)) + [rnd.randrange(65536) for _ in range(2000)] + [65535]:
+        yield "elimit %d" % b, elimit(b)
+    for _ in range(300):
+        w, h, n, ga23 = rnd.randrange(1, 41), rnd.randrange(1, 33), rnd.randrange(1, 12), rnd.randrange(2)
+        cells = sorted({(rnd.randrange(w), rnd.randrange(h)) for _ in range(rnd.randrange(60))})
+        yield ("patrol %d %d %d %d %d %s" % (w, h, n, ga23, len(cells), " ".join("%d %d" % c for c in cells)),
+               patrol(w, h, n, ga23, cells))
+    for _ in range(400):
+        seed, size, ga5 = rnd.getrandbits(32), rnd.randrange(-1, 30), rnd.randrange(2)
+        groups = [rnd.randrange(6) for _ in range(rnd.randrange(160 if rnd.randrange(4) == 0 else 12))]
+        yield ("robsort %d %d %d %d %s" % (seed, size, ga5, len(groups), " ".join(map(str, groups))),
+               robsort(seed, size, ga5, groups))
+    for _ in range(200):
+        w, h = rnd.randrange(1, 30), rnd.randrange(1, 30)
+        cost = rnd.choice([0, 500, 1000, 3000, 6001, 12000, 12001])
+        cells = sorted({(rnd.randrange(w), rnd.randrange(h)) for _ in range(rnd.randrange(150))})
+        cx, cy = rnd.randrange(-3, w + 3), rnd.randrange(-3, h + 3)
+        yield ("cut 1 1 %d %d %d %d %d %d %s" % (w, h, cx, cy, cost, len(cells), " ".join("%d %d" % c for c in cells)),
+               cut(1, 1, w, h, cx, cy, cost, cells))
+
+
 def main():
     tool = sys.argv[1]
     rnd = random.Random(80)
-    all_cases = list(cases(rnd))
+    all_cases = list(cases(rnd)) + list(street_cases(rnd))
     text = "".join(line + "\n" for line, _ in all_cases)
     out = subprocess.run([tool], input=text, capture_output=True, text=True, check=True).stdout.splitlines()
     if len(out) != len(all_cases):

@@ -1,7 +1,16 @@
 #include "sim/ai/routines.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/ai/attacks.hpp"
+#include "sim/ai/extort.hpp"
+#include "sim/ai/info.hpp"
 #include "sim/ai/move_hq.hpp"
+#include "sim/ai/patrol.hpp"
+#include "sim/ai/protection.hpp"
+#include "sim/ai/racket.hpp"
+#include "sim/ai/recruit.hpp"
+#include "sim/ai/rob.hpp"
+#include "sim/ai/stop_winner.hpp"
 #include "sim/law/vote_filter.hpp"
 
 namespace sim::ai::routines {
@@ -38,34 +47,37 @@ Routines Routines::standard() {
   r.hit_boss_input = [](const World&, std::uint32_t, std::uint8_t) -> HitBossInput {
     base::not_built("sim::ai::bribes::hit_boss_input");
   };
-  r.attack_business = [](std::uint8_t, GoalTree&, GoalNode&, std::uint8_t, std::vector<gang_intel::BizIntel>&,
-                         core::rng::GameRng&, bool, const AnchorLookup&, WorldHandlers&, Handlers&) -> BizResult {
-    base::not_built("sim::ai::attacks::attack_business");
+  r.attack_business = [](std::uint8_t kind, GoalTree& tree, GoalNode& node, std::uint8_t stance,
+                         std::vector<gang_intel::BizIntel>& list, core::rng::GameRng& rng, bool flag,
+                         const AnchorLookup& lookup, WorldHandlers&, Handlers& h) {
+    auto r = attacks::attack_business(kind, tree, node, stance, list, rng, flag, lookup, h);
+    return BizResult{r.status, std::move(r.orders)};
   };
-  r.attack_protection_world = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
-    base::not_built("sim::ai::attacks::attack_protection_world");
-  };
+  r.attack_protection_world = &attacks::attack_protection_world;
   r.buy_legal = [](GoalTree&, GoalNode&, Six&) -> std::int32_t { base::not_built("sim::ai::property::buy_legal"); };
   r.set_up_illegal = [](GoalTree&, GoalNode&, Six&) -> std::int32_t {
     base::not_built("sim::ai::property::set_up_illegal");
   };
   r.new_hq = [](GoalTree&, GoalNode&, Six&) -> std::int32_t { base::not_built("sim::ai::property::new_hq"); };
-  r.block_orders_world = [](World&, std::uint32_t, std::uint8_t, const BitGrid&) -> BlockOrders {
-    base::not_built("sim::ai::block_orders::block_orders_world");
+  r.block_orders_world = &block_orders::block_orders_world;
+  r.informer_offers = &info::informer_offers;
+  r.obtain_info_informer = [](GoalTree& tree, GoalNode& node, std::span<const InformerOffer> offers,
+                              std::int32_t allowance, WorldHandlers&, Handlers& h) {
+    return info::obtain_info_informer(tree, node, offers, allowance, h);
   };
-  r.informer_offers = [](const World&, std::uint32_t, std::uint8_t) -> std::vector<std::pair<ObjId, InformerOffer>> {
-    base::not_built("sim::ai::info::informer_offers");
-  };
-  r.obtain_info_informer = [](GoalTree&, GoalNode&, std::span<const InformerOffer>, std::int32_t, WorldHandlers&,
-                              Handlers&) -> InformerChoice { base::not_built("sim::ai::info::obtain_info_informer"); };
-  r.informer_pay = [](World&, std::uint32_t, std::uint8_t, std::int32_t, std::int32_t) {
-    base::not_built("sim::ai::info::informer_pay");
-  };
-  r.obtain_info_world = [](World&, std::uint32_t, GoalNode&, BitGrid&, const BitGrid*, bool) -> InfoResult {
-    base::not_built("sim::ai::info::obtain_info_world");
-  };
-  r.rob_business_world_with = [](World&, std::uint32_t, GoalNode&, const TurnOptions&) -> RobResult {
-    base::not_built("sim::ai::rob::rob_business_world_with");
+  r.informer_pay = &info::informer_pay;
+  r.obtain_info_world = &info::obtain_info_world;
+  r.rob_business_world_with = [](World& w, std::uint32_t slot, GoalNode& node, const TurnOptions& o) {
+    const auto found = rob::rob_business_world_with(w, slot, node, o);
+    RobResult out;
+    if (!found) return out;
+    out.status = found->code;
+    out.robberies.emplace();
+    for (const auto& r : found->orders)
+      out.robberies->push_back({static_cast<std::uint32_t>(static_cast<std::uint16_t>(r.x)) |
+                                    static_cast<std::uint32_t>(static_cast<std::uint16_t>(r.y)) << 16,
+                                r.byte});
+    return out;
   };
   r.office_tiles = [](const World&, std::uint32_t, std::uint8_t) -> BitGrid {
     base::not_built("sim::ai::staff_hire::office_tiles");
@@ -83,9 +95,7 @@ Routines Routines::standard() {
     base::not_built("sim::ai::assets_goal::hq_safety_input");
   };
   r.move_hq = &ai::move_hq;
-  r.stop_winner_world = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
-    base::not_built("sim::ai::stop_winner::stop_winner_world");
-  };
+  r.stop_winner_world = &stop_winner::stop_winner_world;
   r.elections = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
     base::not_built("sim::ai::elections::elections");
   };
@@ -99,9 +109,7 @@ Routines Routines::standard() {
   r.lawyer_upkeep_world = [](WorldHandlers&, GoalNode&) {
     base::not_built("sim::ai::lawyer_upkeep::lawyer_upkeep_world");
   };
-  r.racket_upkeep_world = [](WorldHandlers&, GoalNode&) -> std::int32_t {
-    base::not_built("sim::ai::racket::racket_upkeep_world");
-  };
+  r.racket_upkeep_world = &racket::racket_upkeep_world;
   r.two_candidate_shares_world = &law::vote_filter::two_candidate_shares_world;
   r.assets_people = [](World&, std::uint32_t) -> std::vector<AssetsPerson> {
     base::not_built("sim::ai::assets::assets_people");
@@ -128,20 +136,19 @@ Routines Routines::standard() {
   r.fbi = [](GoalTree&, GoalNode&, bool, std::int32_t, bool, WorldHandlers&, Handlers&) -> std::int32_t {
     base::not_built("sim::ai::officials::fbi");
   };
-  r.attack_robbery_world = [](WorldHandlers&, GoalNode&) -> std::int32_t {
-    base::not_built("sim::ai::patrol::attack_robbery_world");
-  };
-  r.protection = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
-    base::not_built("sim::ai::protection::run");
-  };
+  r.attack_robbery_world = &patrol::attack_robbery_world;
+  r.protection = &protection::run;
   r.donate_place = [](const World&, std::uint32_t) -> DonatePlace { base::not_built("sim::ai::donate::donate_place"); };
-  r.extort_node = [](World&, std::uint32_t, BitGrid&) -> std::optional<BlockOrders> {
-    base::not_built("sim::ai::extort::extort_node");
+  r.extort_node = [](World& w, std::uint32_t slot, BitGrid& claimed) -> std::optional<BlockOrders> {
+    auto found = extort::extort_node(w, slot, claimed);
+    if (found.pick.taken == 0) return std::nullopt;
+    return BlockOrders{std::move(found.orders), found.serials};
   };
-  r.recruit_node = [](World&, std::uint32_t) -> BlockOrders { base::not_built("sim::ai::recruit::recruit_node"); };
-  r.recruit_block_orders = [](World&, std::uint32_t, const BitGrid&) -> BlockOrders {
-    base::not_built("sim::ai::recruit::recruit_block_orders");
+  r.recruit_node = [](World& w, std::uint32_t slot) {
+    auto found = recruit::recruit_node(w, slot);
+    return BlockOrders{std::move(found.areas), found.extra};
   };
+  r.recruit_block_orders = &recruit::recruit_block_orders;
   return r;
 }
 

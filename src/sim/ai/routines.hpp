@@ -16,8 +16,10 @@
 #include "base/thread_table.hpp"
 #include "formats/save/objects/field_types.hpp"
 #include "sim/ai/biz_order.hpp"
+#include "sim/ai/block_orders.hpp"
 #include "sim/ai/gang_intel.hpp"
 #include "sim/ai/goal_tree.hpp"
+#include "sim/ai/info.hpp"
 #include "sim/ai/turn_options.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/election/election.hpp"
@@ -103,25 +105,11 @@ struct AccountsResult {
 
 // What a handler's block orders give: one area a job, and the serials an
 // empty order still spends (0 or 2).
-struct BlockOrders {
-  std::vector<BitGrid> areas;
-  std::uint16_t extra = 0;
-};
+using block_orders::BlockOrders;
 
-struct InformerOffer {
-  std::int32_t knowledge = 0;
-  std::int32_t price = 0;
-  bool operator==(const InformerOffer&) const = default;
-};
-struct InformerChoice {
-  std::int32_t status = 0;
-  std::optional<std::pair<std::size_t, std::int32_t>> offer;  // (index, price)
-};
-struct InfoResult {
-  std::int32_t status = 0;
-  std::optional<std::vector<BitGrid>> areas;  // none: the routine failed
-  std::uint16_t extra = 0;
-};
+using info::InfoResult;
+using info::InformerChoice;
+using info::InformerOffer;
 
 struct Robbery {
   std::uint32_t pos = 0;  // x | y << 16

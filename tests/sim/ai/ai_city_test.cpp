@@ -1,15 +1,18 @@
 // Four weekly turns of the computer gangs' synthetic city, the goal
 // routines doubled: every computer gang records its eleven phases, two runs
-// end alike, and every stored goal tree loads back.
+// end alike, and every stored goal tree loads back. With the street work's
+// routines real, the turns push its jobs and two runs still end alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ai_fx.hpp"
 #include "formats/save/write.hpp"
+#include "sim/ai/routines.hpp"
 #include "sim/ai/tree_turn.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/save_out.hpp"
@@ -108,6 +111,71 @@ TEST(ComputerCity, FourTurnsOfTheComputerGangs) {
   for (std::size_t t = 0; t < a.serial_links.size(); ++t)
     std::printf("turn %zu: tree.node.+0x20 links, slot 2: %zu, slot 3: %zu\n", t + 1, a.serial_links[t][0],
                 a.serial_links[t][1]);
+}
+
+// The street work's routines back to the built ones, the rest still doubled.
+void street_routines() {
+  const auto built = sim::ai::routines::Routines::standard();
+  auto& t = base::thread_table<sim::ai::routines::Routines>();
+  t.attack_business = built.attack_business;
+  t.attack_protection_world = built.attack_protection_world;
+  t.block_orders_world = built.block_orders_world;
+  t.informer_offers = built.informer_offers;
+  t.obtain_info_informer = built.obtain_info_informer;
+  t.informer_pay = built.informer_pay;
+  t.obtain_info_world = built.obtain_info_world;
+  t.rob_business_world_with = built.rob_business_world_with;
+  t.stop_winner_world = built.stop_winner_world;
+  t.racket_upkeep_world = built.racket_upkeep_world;
+  t.attack_robbery_world = built.attack_robbery_world;
+  t.protection = built.protection;
+  t.extort_node = built.extort_node;
+  t.recruit_node = built.recruit_node;
+  t.recruit_block_orders = built.recruit_block_orders;
+}
+
+struct StreetTurns {
+  std::vector<std::uint64_t> hashes;
+  std::vector<std::uint32_t> states;
+  std::map<std::uint8_t, std::size_t> crimes;  // jobs by order type over the turns
+};
+
+StreetTurns street_turns() {
+  const synth::CitySpec spec{synth::CityLevel::Full, synth::CitySize::S40x32, false, 1, false, false, false, false, false, true};
+  auto save = synth::make_city(spec);
+  EXPECT_TRUE(save);
+  auto raw = save->raw;
+  auto loaded = sim::lifecycle::from_save(std::move(*save), {});
+  EXPECT_TRUE(loaded);
+  sim::world::World w = std::move(*loaded);
+  const auto flags = synth::computer_flags(spec);
+  std::copy(flags.begin(), flags.end(), w.computer_gangs.begin());
+  ai_fx::Doubles d;
+  street_routines();
+  ai_fx::script().status = 1;
+  StreetTurns run;
+  for (int turn = 0; turn < 4; ++turn) {
+    // The jobs each computer gang's tree turn pushes from this week's world.
+    for (std::uint32_t slot = 2; slot < 4; ++slot) {
+      sim::world::World copy = w;
+      for (const auto& job : tt::tree_turn_with(copy, slot, {}).jobs) ++run.crimes[job.crime];
+    }
+    (void)sim::week::run_week(w, {});
+    auto bytes = formats::save::write::save_file(sim::lifecycle::save_out::to_save(w, raw), std::nullopt);
+    EXPECT_TRUE(bytes);
+    run.hashes.push_back(bytes ? fnv(*bytes) : 0);
+    run.states.push_back(w.rng.state);
+  }
+  return run;
+}
+
+TEST(ComputerCity, FourTurnsWithTheStreetWorkBuilt) {
+  const StreetTurns a = street_turns();
+  const StreetTurns b = street_turns();
+  EXPECT_EQ(a.hashes, b.hashes);
+  EXPECT_EQ(a.states, b.states);
+  EXPECT_EQ(a.crimes, b.crimes);
+  for (const auto& [crime, n] : a.crimes) std::printf("order type %d: %zu jobs\n", crime, n);
 }
 
 }  // namespace

@@ -1,0 +1,233 @@
+#include "sim/ai/extort.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+#include "base/fatal.hpp"
+#include "formats/save/objects/gang.hpp"
+#include "sim/ai/block_orders.hpp"
+#include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/ai/recruit.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/territory.hpp"
+#include "sim/map/tile_controller.hpp"
+#include "sim/map/tile_virtuals.hpp"
+#include "sim/plans/areas.hpp"
+#include "sim/world/grid.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::ai::extort {
+
+namespace city = formats::save::city;
+using world::object::Class;
+using world::object::ObjId;
+
+namespace {
+
+constexpr std::uint8_t EXTORT = 18;
+
+std::optional<RingCache>& cell() {
+  thread_local std::optional<RingCache> c;
+  return c;
+}
+
+// Brings the cache up to the city's block list and map size.
+void refresh(RingCache*& out, std::optional<RingCache>& c, const world::World& w, const world::map::Map& map,
+             std::int32_t tw, std::int32_t th) {
+  const auto& blocks = w.game.city.blocks;
+  if (!c || c->city != blocks.id() || c->width != tw || c->height != th) {
+    c = RingCache{blocks.id(), tw, th, blocks.stamps(), kind_members(map, tw, th), {}};
+  } else if (c->stamps != blocks.stamps()) {
+    auto kinds = kind_members(map, tw, th);
+    if (kinds != c->kinds) {
+      c->kinds = std::move(kinds);
+      c->rings.clear();
+    }
+    c->stamps = blocks.stamps();
+  }
+  if (ring_verify::V.on() && kind_members(map, tw, th) != c->kinds)
+    base::fatal("internal error: extort ring cache: kinds differ");
+  out = &*c;
+}
+
+const RingList& ring_of(RingCache& c, std::int32_t cx, std::int32_t cy) {
+  for (const RingList& r : c.rings)
+    if (r.cx == cx && r.cy == cy) return r;
+  if (c.rings.size() >= MAX_RINGS) c.rings.erase(c.rings.begin());
+  c.rings.push_back(ring_list(c.kinds, c.width, c.height, cx, cy));
+  return c.rings.back();
+}
+
+std::pair<std::int32_t, std::int32_t> extort_anchor(const world::World& w, const world::map::Map& map, std::int32_t x, std::int32_t y) {
+  const auto c = map::tile_virtuals::saved_cell(w, x, y);
+  if (!c) return {x, y};
+  const city::Tile& t = *c->tile;
+  if ((t.kind == 3 || t.kind == 9) && t.a != -1) return {-1, -1};
+  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body)) return map::path::kind8_anchor(map, x, y, k8->b_44);
+  return {x, y};
+}
+
+}  // namespace
+
+std::optional<RingCache>& rings() { return cell(); }
+
+RingsReset::RingsReset() : saved_(std::move(cell())) { cell().reset(); }
+RingsReset::~RingsReset() { cell() = std::move(saved_); }
+
+std::int32_t extort_limit(std::int32_t budget) {
+  const std::uint32_t scaled = static_cast<std::uint32_t>(budget) * 65536u * 9u;
+  return static_cast<std::int32_t>(3u * static_cast<std::uint32_t>(static_cast<std::int32_t>(scaled) >> 15));
+}
+
+std::vector<std::uint8_t> kind_members(const world::map::Map& map, std::int32_t width, std::int32_t height) {
+  const std::int64_t w = std::max(width, 0), h = std::max(height, 0);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w * h), 0);
+  for (std::int64_t y = 0; y < h; ++y)
+    for (std::int64_t x = 0; x < w; ++x) {
+      const auto k = map.kind_at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+      out[static_cast<std::size_t>(x + w * y)] = k && (*k == 3 || *k == 9) ? 1 : 0;
+    }
+  return out;
+}
+
+RingList ring_list(const std::vector<std::uint8_t>& kinds, std::int32_t width, std::int32_t height, std::int32_t cx,
+                   std::int32_t cy) {
+  RingList out{cx, cy, {}};
+  const std::int64_t w = std::max(width, 0), h = std::max(height, 0);
+  if (w == 0 || h == 0) return out;
+  const auto take = [&](std::int64_t x, std::int64_t y) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    const auto i = static_cast<std::size_t>(x + w * y);
+    if (i < kinds.size() && kinds[i] == 1)
+      out.tiles.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)});
+  };
+  take(cx, cy);
+  const std::int64_t x0 = cx, y0 = cy;
+  for (std::int64_t r = 1; y0 + r < h || x0 + r < w || y0 - r >= 0 || x0 - r >= 0; ++r) {
+    take(x0, y0 + r);
+    take(x0, y0 - r);
+    take(x0 + r, y0);
+    take(x0 - r, y0);
+    // Only the offsets k at which one of the eight positions can lie on the
+    // grid are visited, in ascending order: a centre far off the grid does
+    // not scan its empty rings.
+    const bool rows = (y0 + r >= 0 && y0 + r < h) || (y0 - r >= 0 && y0 - r < h);
+    const bool cols = (x0 + r >= 0 && x0 + r < w) || (x0 - r >= 0 && x0 - r < w);
+    std::vector<std::pair<std::int64_t, std::int64_t>> spans;
+    const auto add = [&](std::int64_t lo, std::int64_t hi) {
+      lo = std::max<std::int64_t>(lo, 1);
+      hi = std::min<std::int64_t>(hi, r - 1);
+      if (lo <= hi) spans.emplace_back(lo, hi);
+    };
+    if (rows) {
+      add(-x0, w - 1 - x0);
+      add(x0 - w + 1, x0);
+    }
+    if (cols) {
+      add(-y0, h - 1 - y0);
+      add(y0 - h + 1, y0);
+    }
+    std::ranges::sort(spans);
+    std::int64_t next = 1;
+    for (const auto& [lo, hi] : spans)
+      for (std::int64_t k = std::max(lo, next); k <= hi; ++k) {
+        take(x0 + k, y0 + r);
+        take(x0 + k, y0 - r);
+        take(x0 - k, y0 + r);
+        take(x0 - k, y0 - r);
+        take(x0 + r, y0 + k);
+        take(x0 + r, y0 - k);
+        take(x0 - r, y0 + k);
+        take(x0 - r, y0 - k);
+        next = k + 1;
+      }
+    take(x0 + r, y0 + r);
+    take(x0 + r, y0 - r);
+    take(x0 - r, y0 + r);
+    take(x0 - r, y0 - r);
+  }
+  return out;
+}
+
+std::pair<bool, std::uint8_t> gang_ix(const world::World& w, const world::object::Ref& ref) {
+  const auto id = ref.to();
+  if (!id || *id >= w.objects.size()) return {false, 0};
+  std::optional<ObjId> gang;
+  switch (w.obj(*id).cls) {
+    case Class::Gang: gang = *id; break;
+    case Class::T1C: case Class::Hood: case Class::T1F: gang = map::tile_controller::gang_of(w, *id); break;
+    default: return {false, 0};
+  }
+  if (!gang) return {false, 0};
+  const auto* g = w.obj(*gang).data.get<Class::Gang>();
+  if (!g) base::fatal("not a gang object");
+  return {g->gang_index < w.gang_bytes(), g->gang_index};
+}
+
+RingPick extort_tiles(world::World& w, std::uint32_t slot, BitGrid& claimed) {
+  w.order_serial = static_cast<std::uint16_t>(w.order_serial + 1);
+  const auto map = w.place_map_shared();
+  const auto crime = block_orders::crime_values(w);
+  const std::int32_t budget = recruit::order_budget(*map, crime, EXTORT);
+  const world::Pos hq = block_orders::hq_pos(w, slot);
+  const auto [bw, bh] = block_orders::rule_blocks(w);
+  RingPick pick;
+  pick.chosen = plans::galloc(5 * bw, 5 * bh);
+  const std::int32_t limit = extort_limit(budget);
+  core::rng::GameRng rng = w.rng;
+  const auto links = w.tile_links.link_map();
+  gang_ai_recruit::Streets streets(*map);
+  const auto g = static_cast<std::uint8_t>(slot);
+  const gang_ai_recruit::TileTest test = [&](std::int32_t x, std::int32_t y) {
+    return gang_ai_recruit::tile_of_gang(w, *links, x, y, g);
+  };
+  const std::int32_t cw = std::max(w.city_width(), 0), ch = std::max(w.city_height(), 0);
+  RingCache* cache = nullptr;
+  refresh(cache, cell(), w, *map, 5 * cw, 5 * ch);
+  const RingList& ring = ring_of(*cache, hq.x, hq.y);
+  for (const auto& [ux, uy] : ring.tiles) {
+    if (pick.taken >= limit) break;
+    const std::int32_t x = ux, y = uy;
+    if (!world::cell_index(pick.chosen, x, y) || world::gbit(pick.chosen, x, y)) continue;
+    if (world::gbit(claimed, x, y)) continue;
+    const auto c = map::tile_virtuals::saved_cell(w, x, y);
+    if (!c) continue;
+    if ((c->tile->kind != 3 && c->tile->kind != 9) || c->tile->a != -1) continue;
+    world::object::Ref ctrl, owner;
+    if (const auto it = links->find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
+        it != links->end())
+      std::tie(ctrl, owner) = it->second;
+    const auto by_ctrl = gang_ix(w, ctrl);
+    const auto by_owner = gang_ix(w, owner);
+    const bool reached = x % 5 == 2 && y % 5 == 2 ? gang_ai_recruit::centre_search(rng, streets, test, x, y)
+                                                  : map::behaviour::building_enterable(rng, streets, x, y);
+    if (!reached) continue;
+    if (by_ctrl.first || (by_owner.first && by_owner.second == slot)) continue;
+    world::gset(pick.chosen, x, y);
+    world::gset(claimed, x, y);
+    ++pick.taken;
+  }
+  w.rng = rng;
+  return pick;
+}
+
+ExtortOrders extort_node(world::World& w, std::uint32_t slot, BitGrid& claimed) {
+  ExtortOrders out;
+  out.pick = extort_tiles(w, slot, claimed);
+  if (out.pick.taken == 0) return out;
+  const auto map = w.place_map_shared();
+  const auto crime = block_orders::crime_values(w);
+  const world::Pos hq = block_orders::hq_pos(w, slot);
+  const auto [bw, bh] = block_orders::rule_blocks(w);
+  BitGrid grid = out.pick.chosen;
+  auto orders = block_orders::block_orders_counted(
+      bw, bh, grid, hq.x, hq.y, [&](std::int32_t x, std::int32_t y) { return extort_anchor(w, *map, x, y); },
+      [&](const BitGrid& area) { return block_orders::area_time(*map, crime, EXTORT, area, hq); });
+  out.orders = std::move(orders.areas);
+  out.serials = orders.extra;
+  return out;
+}
+
+}  // namespace sim::ai::extort

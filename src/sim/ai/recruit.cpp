@@ -1,0 +1,148 @@
+#include "sim/ai/recruit.hpp"
+
+#include <algorithm>
+
+#include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/map/path/doors.hpp"
+#include "sim/map/territory.hpp"
+#include "sim/map/tile_virtuals.hpp"
+#include "sim/plans/areas.hpp"
+#include "sim/world/grid.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::ai::recruit {
+
+namespace city = formats::save::city;
+
+namespace {
+
+std::vector<Budget>& table() {
+  thread_local std::vector<Budget> b;
+  return b;
+}
+
+bool any_cell(const BitGrid& g) {
+  const std::uint64_t n = std::uint64_t{g.w} * g.h;
+  for (const std::size_t k : map::territory::set_bits(g)) return k < n;
+  return false;
+}
+
+std::pair<std::uint32_t, std::uint32_t> blocks_of(const world::map::Map& map) {
+  const auto [w, h] = map.rule_size();
+  return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
+}
+
+}  // namespace
+
+std::vector<Budget>& budgets() { return table(); }
+
+BudgetsReset::BudgetsReset() : saved_(std::move(table())) { table().clear(); }
+BudgetsReset::~BudgetsReset() { table() = std::move(saved_); }
+
+std::int32_t order_budget_walk(const world::map::Map& map, std::span<const std::int32_t> crime, std::uint8_t t,
+                               std::uint32_t gw, std::uint32_t gh) {
+  BitGrid g = plans::grid(gw, gh);
+  std::ranges::fill(g.data.make_mut(), std::uint8_t{255});
+  const auto [mw, mh] = map.size();
+  const world::Pos start = (mw <= plans::BLOCKS_W && mh <= plans::BLOCKS_H)
+                               ? world::Pos::at(100, 80, 48, 48)
+                               : world::Pos::at(5 * std::max(mw, 0) / 2, 5 * std::max(mh, 0) / 2, 48, 48);
+  const auto time = static_cast<std::int32_t>(block_orders::area_time(map, crime, t, g, start));
+  if (time < 1) return 1;
+  const auto cells = static_cast<std::uint32_t>(std::uint64_t{g.data.size()} * 8);
+  return static_cast<std::int32_t>(cells * 11000u) / time;
+}
+
+std::int32_t order_budget(const world::map::Map& map, std::span<const std::int32_t> crime, std::uint8_t t) {
+  if (t > 19) return 1;
+  const auto [bw, bh] = blocks_of(map);
+  std::uint32_t gw = 0, gh = 0;
+  if (t == 7 || t == 12 || t == 14) {
+    gw = bw;
+    gh = bh;
+  } else if (t == 15 || t == 18 || t == 19) {
+    gw = 5 * bw;
+    gh = 5 * bh;
+  } else {
+    return 1;
+  }
+  if (t == 12) return order_budget_walk(map, crime, t, gw, gh);
+  const BudgetKey key{t, bw, bh, 5 * bw, 5 * bh, t < crime.size() ? crime[t] : 0};
+  for (const Budget& b : table())
+    if (b.key == key) return b.budget;
+  const std::int32_t v = order_budget_walk(map, crime, t, gw, gh);
+  table().push_back({key, v});
+  return v;
+}
+
+std::int32_t recruit_budget(const world::map::Map& map, std::span<const std::int32_t> crime) {
+  return order_budget(map, crime, 15);
+}
+
+bool recruiting_place(const world::World& w, const world::map::Map& map, std::int32_t x, std::int32_t y) {
+  const auto c = map::tile_virtuals::saved_cell(w, x, y);
+  if (!c) return false;
+  const city::Tile& t = *c->tile;
+  if (const auto* k3 = std::get_if<city::body::Kind3>(&t.body))
+    return t.kind == 3 && t.a == -1 && (k3->k3.b_44 == 57 || k3->k3.b_44 == 91 || k3->k3.b_44 == 124);
+  if (const auto* k8 = std::get_if<city::body::Kind8>(&t.body))
+    return t.kind == 8 && k8->b_44 == 2 && map::path::kind8_anchor(map, x, y, 2) == std::pair{x, y};
+  return false;
+}
+
+RecruitTiles recruit_tiles(world::World& w, std::uint32_t slot) {
+  w.order_serial = static_cast<std::uint16_t>(w.order_serial + 1);
+  const auto map = w.place_map_shared();
+  const std::vector<std::int32_t> crime = block_orders::crime_values(w);
+  RecruitTiles out;
+  out.budget = order_budget(*map, crime, 15);
+  const world::Pos hq = block_orders::hq_pos(w, slot);
+  const auto [bw, bh] = block_orders::rule_blocks(w);
+  out.tiles = plans::galloc(5 * bw, 5 * bh);
+  core::rng::GameRng rng = w.rng;
+  gang_ai_recruit::Streets streets(*map);
+  const auto links = w.tile_links.link_map();
+  const auto g = static_cast<std::uint8_t>(slot);
+  const gang_ai_recruit::TileTest test = [&](std::int32_t x, std::int32_t y) {
+    return gang_ai_recruit::tile_of_gang(w, *links, x, y, g);
+  };
+  std::int32_t marked = 0;
+  const std::int32_t cw = std::max(w.city_width(), 0), ch = std::max(w.city_height(), 0);
+  map::territory::ring_walk(hq.x, hq.y, 5 * cw, 5 * ch, [&](std::int32_t x, std::int32_t y) {
+    if (recruiting_place(w, *map, x, y)) {
+      bool found = false;
+      if (x % 5 == 2 && y % 5 == 2) {
+        ++out.centres;
+        found = gang_ai_recruit::centre_search(rng, streets, test, x, y);
+      } else {
+        found = map::behaviour::building_enterable(rng, streets, x, y);
+      }
+      if (found) {
+        world::gset(out.tiles, x, y);
+        ++marked;
+      }
+    }
+    return marked < out.budget;
+  });
+  w.rng = rng;
+  return out;
+}
+
+BlockOrders recruit_block_orders(world::World& w, std::uint32_t slot, const BitGrid& tiles) {
+  return block_orders::block_orders_world(w, slot, 15, tiles);
+}
+
+RecruitOrders recruit_node(world::World& w, std::uint32_t slot) {
+  RecruitOrders out;
+  out.tiles = recruit_tiles(w, slot);
+  if (any_cell(out.tiles.tiles)) {
+    auto orders = recruit_block_orders(w, slot, out.tiles.tiles);
+    out.areas = std::move(orders.areas);
+    out.extra = orders.extra;
+  }
+  return out;
+}
+
+}  // namespace sim::ai::recruit

@@ -1,0 +1,244 @@
+#include "sim/ai/rob.hpp"
+
+#include <algorithm>
+
+#include "formats/save/objects/gang.hpp"
+#include "sim/ai/block_orders.hpp"
+#include "sim/ai/gang_ai_handlers7.hpp"
+#include "sim/ai/gang_ai_recruit.hpp"
+#include "sim/ai/gang_intel.hpp"
+#include "sim/ai/goals.hpp"
+#include "sim/ai/picks.hpp"
+#include "sim/economy/rules.hpp"
+#include "sim/gangs/succession.hpp"
+#include "sim/law/election_shares.hpp"
+#include "sim/map/tile_virtuals.hpp"
+#include "sim/people/hoods.hpp"
+#include "sim/world/grid.hpp"
+#include "sim/world/map.hpp"
+#include "sim/world/world.hpp"
+
+namespace sim::ai::rob {
+
+namespace city = formats::save::city;
+using world::object::Class;
+using world::object::ObjId;
+
+namespace {
+
+constexpr std::uint8_t NO_GANG = 15;
+
+bool hostile(const RobScan& s, std::uint32_t i) { return i < s.stance.size() && (s.stance[i] == 3 || s.stance[i] == 4); }
+
+}  // namespace
+
+// ---- the world's view ----
+
+bool WorldRob::in_territory(std::uint32_t i, std::int32_t bx, std::int32_t by) {
+  if (i >= w_.gang_bytes() || i >= w_.gang_slots.size() || i >= 8 || w_.week_state.alive[i] == 0) return false;
+  const ObjId id = w_.gang_slots[i].gang;
+  if (id >= w_.objects.size()) return false;
+  const auto* g = w_.obj(id).data.get<Class::Gang>();
+  return g && world::gbit(g->grid_b, bx, by);
+}
+
+std::array<std::uint8_t, 8> WorldRob::patrol(std::int32_t bx, std::int32_t by) {
+  if (bx < 0 || by < 0 || bx >= w_.city_width() || by >= w_.city_height()) return {};
+  const auto* b = w_.game.city.blocks.get(static_cast<std::size_t>(std::int64_t{by} * w_.city_width() + bx));
+  if (!b) return {};
+  return b->v_6a.v;
+}
+
+TileHead WorldRob::head(std::int32_t x, std::int32_t y, bool with_security) {
+  const auto c = map::tile_virtuals::saved_cell(w_, x, y);
+  if (!c) return {};
+  const city::Tile& t = *c->tile;
+  TileHead h;
+  h.kind = t.kind;
+  h.ax = x;
+  h.ay = y;
+  if ((t.kind == 3 || t.kind == 9) && t.a != -1) {
+    if (const auto a = gang_intel::linked_anchor_bytes(w_, x, y)) {
+      h.ax = static_cast<std::int16_t>(a->first);
+      h.ay = static_cast<std::int16_t>(a->second);
+    } else {
+      h.ax = h.ay = -1;
+    }
+  }
+  h.owner = NO_GANG;
+  const auto it = links_.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
+  if (t.kind >= 1 && t.kind <= 10 && it != links_.end())
+    h.owner = gang_ai_handlers7::controller_gang(w_, it->second.first);
+  if (with_security) h.security = security(x, y);
+  return h;
+}
+
+TileHead WorldRob::tile(std::int32_t x, std::int32_t y) { return head(x, y, true); }
+
+TileHead WorldRob::tile_head(std::int32_t x, std::int32_t y) {
+  const auto kept = map_.kind_at(x, y);
+  if (!kept) return {};
+  if (*kept != 3) return TileHead{0, 0, *kept, 0, 0};
+  const auto c = map::tile_virtuals::saved_cell(w_, x, y);
+  if (!c) return {};
+  if (c->tile->kind != 3) return TileHead{0, 0, c->tile->kind, 0, 0};
+  return head(x, y, false);
+}
+
+std::uint8_t WorldRob::security(std::int32_t x, std::int32_t y) {
+  const auto c = map::tile_virtuals::saved_cell(w_, x, y);
+  if (!c) return 0;
+  std::uint8_t guard = NO_GANG;
+  if (const auto it = links_.find({static_cast<std::uint32_t>(c->block), static_cast<std::uint8_t>(c->cell)});
+      it != links_.end()) {
+    const auto& [f_2c, f_30] = it->second;
+    if (const auto owner = f_30.to(); owner && *owner < w_.objects.size()) {
+      guard = 0;
+      for (std::size_t i = 0; i < w_.gang_slots.size(); ++i)
+        if (w_.gang_slots[i].gang == *owner) {
+          guard = static_cast<std::uint8_t>(i);
+          break;
+        }
+    } else if (const auto e = f_2c.to(); e && *e < w_.objects.size()) {
+      const auto* ent = w_.obj(*e).data.entity();
+      const auto* hb = w_.obj(*e).data.part<formats::save::objects::person::HoodBase>();
+      if (ent && ent->kind >= 28 && ent->kind <= 31 && hb) guard = static_cast<std::uint8_t>(hb->flags & 0x1F);
+    }
+  }
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> entries;
+  for (const ObjId id : w_.tile_people.at(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y))) {
+    if (id >= w_.objects.size()) continue;
+    const auto* ent = w_.obj(id).data.entity();
+    if (!ent) continue;
+    const auto* hb = w_.obj(id).data.part<formats::save::objects::person::HoodBase>();
+    entries.emplace_back(ent->kind, hb ? static_cast<std::uint8_t>(hb->flags & 0xFF) : 0);
+  }
+  return economy::rules::security(guard, entries);
+}
+
+bool WorldRob::street(std::int32_t x, std::int32_t y) {
+  gang_ai_recruit::Streets streets(map_);
+  return gang_ai_recruit::street_tile_near(w_, links_, map_, streets, rng_, x, y, static_cast<std::uint8_t>(slot_));
+}
+
+// ---- the search ----
+
+RobScan rob_scan(const world::World& w, std::uint32_t slot) {
+  const auto& g = block_orders::gang_record(w, slot);
+  RobScan s;
+  const std::size_t columns = w.gang_bytes();
+  s.stance.assign(g.stance.v.begin(), g.stance.v.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(columns, 8)));
+  const auto* chief = w.lists.t21 ? law::election_shares::actor_of(w, *w.lists.t21) : nullptr;
+  s.favour.resize(columns, 128);
+  if (chief)
+    for (std::size_t i = 0; i < columns && i < 8; ++i)
+      s.favour[i] = static_cast<std::uint8_t>(128 + ((std::int32_t{chief->hostility[i]} - std::int32_t{chief->fear[i]}) >> 1));
+  s.city_w = w.city_width();
+  s.city_h = w.city_height();
+  s.slot = slot;
+  s.personality = g.personality[6];
+  return s;
+}
+
+std::vector<Xy> rob_candidates(const RobScan& s, RobMap& map, bool ga16) {
+  const auto g = static_cast<std::uint32_t>(s.favour.size());
+  std::vector<std::uint8_t> l{127};
+  l.insert(l.end(), s.favour.begin(), s.favour.end());
+  const auto top = std::ranges::max_element(l);
+  const std::uint8_t m1 = *top;
+  *top = 0;
+  const std::uint8_t m2 = *std::ranges::max_element(l);
+  // The favour list with its greatest entry zeroed, as the block test reads it.
+  const bool open = m1 != 127 && m2 != 127;
+  std::vector<Xy> out;
+  for (std::int32_t bx = 0; bx < s.city_w; ++bx)
+    for (std::int32_t by = 0; by < s.city_h; ++by) {
+      if (map.in_territory(s.slot, bx, by)) continue;
+      bool blocked = false;
+      if (s.personality != 2 && g != 0)
+        for (std::uint32_t i = 0; i < g; ++i)
+          if (i != s.slot && map.in_territory(i, bx, by)) blocked |= !hostile(s, i);
+      const auto v = map.patrol(bx, by);
+      bool patrolled = false;
+      for (std::uint32_t i = 0; i < g && i < 8; ++i)
+        if (v[i] != 0) {
+          patrolled = true;
+          blocked |= l[i + 1] == m1 || l[i + 1] == m2;
+        }
+      if (blocked || (!patrolled && !open)) continue;
+      for (std::int32_t x = 5 * bx + 1; x <= 5 * bx + 3; ++x)
+        for (std::int32_t y = 5 * by + 1; y <= 5 * by + 3; ++y) {
+          const TileHead h = map.tile_head(x, y);
+          if (h.kind != 3) continue;
+          const Xy want = ga16 ? Xy{x, y} : Xy{x - 5 * bx, y - 5 * by};
+          if (Xy{h.ax, h.ay} != want) continue;
+          if (h.owner != NO_GANG && (h.owner == s.slot || !hostile(s, h.owner))) continue;
+          if (map.security(x, y) > 3) continue;
+          if (!map.street(x, y)) continue;
+          out.emplace_back(x, y);
+        }
+    }
+  return out;
+}
+
+std::vector<RobCandidate> rob_candidates_world_with(world::World& w, std::uint32_t slot, bool ga16, bool ga10) {
+  const RobScan scan = rob_scan(w, slot);
+  const auto links = w.tile_links.link_map();
+  const auto map = w.place_map_shared();
+  WorldRob view(w, *links, *map, w.rng, slot);
+  const auto positions = rob_candidates(scan, view, ga16);
+  w.rng = view.rng();
+  std::vector<RobCandidate> out;
+  out.reserve(positions.size());
+  for (const auto& [x, y] : positions) {
+    RobCandidate c;
+    c.x = static_cast<std::int16_t>(x);
+    c.y = static_cast<std::int16_t>(y);
+    const auto* t = map->tile(x, y);
+    c.group = t && t->kind == 3 ? picks::business_group(w, x, y) : 0;
+    c.bits = goals::tile_gang_bits_at(w, x, y, t ? t->b3c : 0, slot, ga10);
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::vector<RobCandidate> rob_candidates_world(world::World& w, std::uint32_t slot, bool ga16) {
+  return rob_candidates_world_with(w, slot, ga16, false);
+}
+
+std::optional<RobOutcome> rob_business(GoalNode& node, std::vector<RobCandidate> candidates, std::int32_t size,
+                                       core::rng::GameRng& rng, bool ga5) {
+  using gangs::succession::Rank;
+  candidates = gangs::succession::list_sort(
+      std::move(candidates),
+      [](const RobCandidate& x, const RobCandidate& p) {
+        return x.group > p.group ? Rank::Before : x.group == p.group ? Rank::With : Rank::After;
+      },
+      rng);
+  if (candidates.empty()) return RobOutcome{};
+  const auto picks = goals::rob_business_picks(static_cast<std::uint32_t>(candidates.size()), size, rng, ga5);
+  if (!picks) return std::nullopt;
+  node.waiting = true;
+  RobOutcome out{goal_tree::DONE, {}};
+  for (const std::uint32_t k : *picks) {
+    const RobCandidate& c = candidates[k];
+    out.orders.push_back({c.x, c.y, static_cast<std::uint8_t>(c.bits + 2)});
+  }
+  return out;
+}
+
+std::optional<RobOutcome> rob_business_world_with(world::World& w, std::uint32_t slot, GoalNode& node,
+                                                  const TurnOptions& o) {
+  auto candidates = rob_candidates_world_with(w, slot, o.ga16, o.ga10);
+  const auto size = static_cast<std::int32_t>(people::hoods::gang_size(w, w.gang_slots[slot].gang));
+  core::rng::GameRng rng = w.rng;
+  auto r = rob_business(node, std::move(candidates), size, rng, o.ga5);
+  w.rng = rng;
+  return r;
+}
+
+std::optional<RobOutcome> rob_business_world(world::World& w, std::uint32_t slot, GoalNode& node) {
+  return rob_business_world_with(w, slot, node, TurnOptions{});
+}
+
+}  // namespace sim::ai::rob
