@@ -1,5 +1,6 @@
 // Writes synthetic saved games into a folder: the fuzz corpus of the save
-// reader and files to load by hand.
+// reader and files to load by hand. Their names end in ".01" to ".06", the
+// slots the main menu's Load Game lists.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,8 @@ namespace {
 constexpr std::string_view USAGE =
     "usage: synth_saves FOLDER\n"
     "Writes six synthetic saved games (standard, scenario and Fan layouts) into FOLDER\n"
-    "and prints the path of each file written. Their gangs hold the start cash and the\n"
-    "stances of a new game.";
+    "as save slots 1 to 6 of the main menu (Standard.01 ... Fan8.06) and prints the path\n"
+    "of each file written. Their gangs hold the start cash and the stances of a new game.";
 }
 
 int main(int argc, char** argv) {
@@ -30,9 +31,8 @@ int main(int argc, char** argv) {
     synth::SaveSpec spec;
   };
   const Named saves[] = {
-      {"standard.sav", {4, 8, 6, true, 1}},   {"scenario.sav", {4, 6, 5, false, 2}},
-      {"fan2.sav", {2, 5, 4, true, 3}},       {"fan3.sav", {3, 6, 3, true, 4}},
-      {"fan5.sav", {5, 42, 33, true, 5}},     {"fan8.sav", {8, 7, 5, true, 6}},
+      {"Standard.01", {4, 8, 6, true, 1}}, {"Scenario.02", {4, 6, 5, false, 2}}, {"Fan2.03", {2, 5, 4, true, 3}},
+      {"Fan3.04", {3, 6, 3, true, 4}},     {"Fan5.05", {5, 42, 33, true, 5}},    {"Fan8.06", {8, 7, 5, true, 6}},
   };
   for (auto s : saves) {
     s.spec.started = true;  // games that go on: the gangs hold their start cash and their stances

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/launcher.hpp"
+#include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/settings.hpp"
 #include "formats/tables/exe.hpp"
@@ -22,6 +23,7 @@
 #include "game/shell/names.hpp"
 #include "game/shell/prefs.hpp"
 #include "game/ui/uiscale.hpp"
+#include "platform/audio/device.hpp"
 #include "platform/win32/display.hpp"
 #include "platform/win32/window.hpp"
 #include "sim/gangs/gang_merger.hpp"
@@ -119,6 +121,12 @@ void out_line(std::string_view text) {
 // lets start-up failures show one.
 void box(bool allowed, std::string_view text) {
   if (allowed && platform::win32::system().name() == "sdl") platform::win32::message_box(diagnostics::NAME, text);
+}
+
+// A step not built yet ends the program; in a window on a display its line
+// is shown in a box first, so that the window does not just vanish.
+void box_not_built(std::string_view name) {
+  box(true, base::cat("not built yet: ", name, "\n\nThe program ends here: this part of the game is not built yet."));
 }
 
 // The played game's own text for a game that could not be started.
@@ -270,7 +278,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   if (!present(a, "--mute") && shell::prefs::get().sound) {
     auto opened = game::audio::Audio::open(dir);
     if (opened) sound = std::move(*opened);
-    else line("no sound: " + opened.error());
+    else if (auto said = platform::audio::device::no_sound_line(opened.error()); !said.empty()) line(said);
   }
 
   game::loop::main_loop::Start start;
@@ -311,6 +319,7 @@ int main(int argc, char** argv) {
   game::shell::install_panic_handler();
   std::vector<std::string> args(argv, argv + argc);
   game::shell::allow_crash_box(diagnostics::show_message_boxes(args));
+  if (diagnostics::show_message_boxes(args)) base::set_not_built_hook(&box_not_built);
   return run(std::move(args));
 }
 

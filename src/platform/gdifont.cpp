@@ -187,8 +187,15 @@ Rendered GdiFont::render(std::string_view text) const {
   Rendered r;
   r.width = std::max(width(text), 1) + 2;
   r.height = std::max(height, 1);
-  r.mask.assign(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
   FT_Face f = face->face;
+  // A glyph that reaches below the cell (a descender of a small size) makes
+  // the mask taller, so that it is drawn whole.
+  for (char c : single) {
+    if (!load(f, static_cast<unsigned char>(c), true)) continue;
+    const std::int32_t bottom = ascent - f->glyph->bitmap_top + static_cast<std::int32_t>(f->glyph->bitmap.rows);
+    r.height = std::max(r.height, std::min(bottom, 4 * std::max(height, 1)));
+  }
+  r.mask.assign(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height), 0);
   std::int32_t pen = 0;
   for (char c : single) {
     if (!load(f, static_cast<unsigned char>(c), true)) continue;

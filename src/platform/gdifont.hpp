@@ -53,7 +53,8 @@ struct GdiFont {
   // The width in pixels of the text's single-byte form.
   std::int32_t width(std::string_view text) const;
 
-  // The ink mask: width max(extent, 1) + 2, height max(height, 1).
+  // The ink mask: width max(extent, 1) + 2, height max(height, 1), or more
+  // where a glyph reaches below the cell (up to four times the height).
   Rendered render(std::string_view text) const;
 };
 

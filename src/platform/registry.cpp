@@ -374,8 +374,11 @@ std::string store_path() {
   return (base / "tolvane" / "registry").string();
 }
 
-std::string write_failure(std::string_view who, std::string_view key, std::string_view error) {
-  return base::cat(who, ": could not write HKEY_CURRENT_USER\\", key, ": ", error);
+std::string write_failure(std::string_view who, std::string_view error) {
+  const std::string file = store_path();
+  if (!file.empty() && error.starts_with(file)) return base::cat(who, ": could not write ", error);
+  return base::cat(who, ": could not write the settings file ", file.empty() ? std::string("(no folder)") : file, ": ",
+                   error);
 }
 
 std::optional<std::uint32_t> read_dword(std::string_view key, std::string_view name) {

@@ -39,9 +39,11 @@ std::expected<void, std::string> write_dwords(std::string_view key,
 std::expected<void, std::string> write_strings(std::string_view key,
                                                const std::vector<std::pair<std::string, std::string>>& values);
 
-// The line of a failed write: "{who}: could not write HKEY_CURRENT_USER\{key}: "
-// and the write's error (the file and the reason).
-std::string write_failure(std::string_view who, std::string_view key, std::string_view error);
+// The line of a failed write, naming the settings file by its path:
+// "{who}: could not write " and the write's error when that starts with the
+// file's path ("/home/u/.config/tolvane/registry: Permission denied"), else
+// "{who}: could not write the settings file {path}: " and the error.
+std::string write_failure(std::string_view who, std::string_view error);
 
 // The file that holds the values, or empty when no folder can be found.
 std::string store_path();

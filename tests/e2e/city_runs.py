@@ -79,7 +79,7 @@ def long(outcome):
 CITIES = ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32",
           "buy-40x32", "rivals-40x32", "patrol-40x32", "violent-40x32", "staff-40x32", "ai-40x32", "ai-80x64")
 # The standard synthetic save of synth_saves.
-STANDARD = "standard"
+STANDARD = "Standard"
 
 # (city, command): outcome. "ok" may be ("ok", [hash of week 1, ...]).
 ROWS = {}
@@ -225,7 +225,7 @@ def main():
         check(sorted(cities) == sorted(CITIES), "cities written: %s" % sorted(cities))
         saves_dir = os.path.join(tmp, "saves")
         subprocess.run([synth_saves, saves_dir], capture_output=True, check=True)
-        cities[STANDARD] = os.path.join(saves_dir, STANDARD + ".sav")
+        cities[STANDARD] = os.path.join(saves_dir, STANDARD + ".01")
 
         def tolvane_run(args, timeout=1800):
             return subprocess.run([tolvane] + args + ["--mute", "--no-video"], cwd=cwd, env=env, capture_output=True,

@@ -29,7 +29,7 @@ def main():
         env, cwd = run_env.isolated(tmp, install)
         listed = subprocess.run([synth_saves, os.path.join(tmp, "saves")], capture_output=True, text=True,
                                 check=True)
-        saves = [p for p in listed.stdout.split() if os.path.basename(p) == "standard.sav"]
+        saves = [p for p in listed.stdout.split() if os.path.basename(p) == "Standard.01"]
         check(len(saves) == 1, "the standard synthetic save: %s" % listed.stdout.split())
         if not saves:
             return 1

@@ -37,13 +37,13 @@ from run_env import check, failures, listing, read
 
 # The scenario layout is not the saved layout: it is loaded but written back
 # in the saved one.
-SCENARIO_LAYOUT = {"scenario.sav"}
+SCENARIO_LAYOUT = {"Scenario.02"}
 # The city chunk (2, or 0x82 in the extended layout) and the police chunk.
 NORMALISED = {2, 0x82, 10}
 # The gangs' chunks, and the synthetic save of a city larger than 40 by 32
-# blocks (synth_saves writes it as fan5.sav, 42 by 33).
+# blocks (synth_saves writes it as Fan5.05, 42 by 33).
 GANG_CHUNKS = {6, 7, 8, 9, 64, 65, 66, 67}
-LARGE_CITIES = {"fan5.sav"}
+LARGE_CITIES = {"Fan5.05"}
 
 
 def differences(save_chunks, original, written, widened=False):

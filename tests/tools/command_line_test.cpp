@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,13 @@ TEST(ToolCommandLines, HelpBadArgumentsAndWhatWasWritten) {
   auto saves = run("synth_saves", {(t / "saves").string()});
   EXPECT_EQ(saves.status, 0) << saves.out;
   EXPECT_EQ(lines(saves.out), 6u) << saves.out;
-  EXPECT_NE(saves.out.find((t / "saves" / "fan8.sav").string() + "\n"), std::string::npos) << saves.out;
-  EXPECT_TRUE(std::filesystem::exists(t / "saves" / "fan8.sav"));
+  EXPECT_NE(saves.out.find((t / "saves" / "Fan8.06").string() + "\n"), std::string::npos) << saves.out;
+  EXPECT_TRUE(std::filesystem::exists(t / "saves" / "Fan8.06"));
+  // Save slots 1 to 6 of the menu's Load Game, one file each.
+  std::istringstream listed(saves.out);
+  std::string line;
+  for (int slot = 1; std::getline(listed, line); ++slot)
+    EXPECT_TRUE(line.ends_with(".0" + std::to_string(slot))) << line;
 
   auto install = run("synth_install", {(t / "game").string()});
   EXPECT_EQ(install.status, 0) << install.out;

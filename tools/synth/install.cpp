@@ -52,6 +52,7 @@ std::span<const Writer> writers() {
       {"organiser records", write_org_records},
       {"main menu", write_menu_files},
       {"base scene", write_base_scene},
+      {"tutorials", write_tutorials},
   };
   return list;
 }

@@ -51,6 +51,9 @@ void write_org_records(Install& in);
 // The base scene of new cities "Scenarios/Scene1.dat" with the street-name
 // pools "Data/Street.ver" and "Data/Street.hor" (saved_games.cpp).
 void write_base_scene(Install& in);
+// The tutorials of the tutorial list, "Tutorials/Tutorial0.tut" and
+// "Tutorials/Tutorial1.tut" (saved_games.cpp).
+void write_tutorials(Install& in);
 
 struct Writer {
   std::string_view name;

@@ -1,6 +1,7 @@
-// Saved games of an installation: the base scene of new cities (in every
-// installation), and the default save, a scenario of the scenario list, a
-// tutorial and a save carrying the additions' records.
+// Saved games of an installation: the base scene of new cities and the
+// tutorials of the tutorial list (in every installation), and the default
+// save, a scenario of the scenario list and a save carrying the additions'
+// records.
 #include "synth/saved_games.hpp"
 
 #include <type_traits>
@@ -45,6 +46,12 @@ struct SaveFile {
   const char* rel;
   SaveSpec spec;
   bool records;
+};
+
+// The tutorials of the tutorial list ("Data/Tutorial.txt").
+constexpr SaveFile TUTORIALS[] = {
+    {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9}, false},
+    {"Tutorials/Tutorial1.tut", SaveSpec{4, 8, 6, true, 10}, false},
 };
 
 template <class T>
@@ -111,6 +118,10 @@ void write_base_scene(Install& in) {
   write_save(in, {"Scenarios/Scene1.dat", BASE_SCENE, false}, true);
 }
 
+void write_tutorials(Install& in) {
+  for (const SaveFile& f : TUTORIALS) write_save(in, f);
+}
+
 std::expected<void, std::string> add_saved_games(const std::filesystem::path& root) {
   Install in;
   in.root = root;
@@ -118,7 +129,6 @@ std::expected<void, std::string> add_saved_games(const std::filesystem::path& ro
       {"Saved Games/Week 25.011", SaveSpec{}, false},
       {"Saved Games/Records.011", SaveSpec{4, 8, 6, true, 6}, true},
       {"Scenarios/Scenario0.tut", SaveSpec{4, 8, 6, false, 3}, false},
-      {"Tutorials/Tutorial0.tut", SaveSpec{4, 8, 6, true, 9}, false},
   };
   for (const SaveFile& f : files) {
     write_save(in, f);

@@ -1,10 +1,10 @@
 #pragma once
 // Saved games added to a synthetic installation: "Saved Games/Week 25.011",
-// "Saved Games/Records.011" (with the additions' records), the scenario
-// "Scenarios/Scenario0.tut" of the scenario list and the tutorial
-// "Tutorials/Tutorial0.tut". Kept out of the default build, whose saves
-// folder the menu's pictures show empty; the default build has the base
-// scene of new cities (write_base_scene, install.hpp).
+// "Saved Games/Records.011" (with the additions' records) and the scenario
+// "Scenarios/Scenario0.tut" of the scenario list. Kept out of the default
+// build, whose saves folder the menu's pictures show empty; the default
+// build has the base scene of new cities and the tutorials
+// "Tutorials/Tutorial0.tut" and "Tutorial1.tut" (install.hpp).
 #include <cstdint>
 #include <expected>
 #include <filesystem>

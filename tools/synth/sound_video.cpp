@@ -80,15 +80,17 @@ std::vector<VideoFile> videos() {
     out.push_back(f);
   }
   {
-    // A short cut video with raw 8-bit sound and a frame time in 10 us units.
+    // The credits: a small cut video of about three seconds with raw 8-bit
+    // sound and a frame time in 10 us units (250 ms), one frame fewer than
+    // the opening video, which is the cut video with the most frames.
     VideoFile f{"Video/Cut/Credits.smk", {}, {}};
     f.video.width = 64;
     f.video.height = 48;
-    f.video.rate = -10'000;
+    f.video.rate = -25'000;
     f.video.tracks[0] = smk::track_word(11'025, false, false, false);
-    frames(f.video, 4);
+    frames(f.video, 11);
     for (std::size_t i = 0; i < f.video.frames.size(); ++i) {
-      std::vector<std::uint8_t> s(1102);
+      std::vector<std::uint8_t> s(2756);
       for (std::size_t k = 0; k < s.size(); ++k)
         s[k] = static_cast<std::uint8_t>(128 + tone(i * s.size() + k, 330, 11'025, 100));
       f.video.frames[i].audio[0] = s;

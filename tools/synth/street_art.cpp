@@ -218,7 +218,7 @@ Paint building(bool mirrored, std::uint16_t type, bool shop, bool cut) {
   };
   auto roof = [c, cut, type](std::int32_t u, std::int32_t v) -> std::uint8_t {
     // A cut building: its floor, framed in its roof's colour.
-    if (cut) return u < 14 || v < 14 || u > 81 || v > 81 ? c.roof : (u / 12 + v / 12) % 2 ? PAVE_EDGE : PAVE;
+    if (cut) return u < 14 || v < 14 || u > 81 || v > 81 ? c.roof : std::uint8_t((u / 12 + v / 12) % 2 ? PAVE_EDGE : PAVE);
     if (u % 24 < 2 || v % 24 < 2) return ASPHALT_DARK;
     // The building type as a row of dots along the roof's u edge.
     if (v >= 12 && v < 16 && u >= 12 && u < 12 + 8 * (type + 1) && (u - 12) % 8 < 4) return 253;

@@ -33,8 +33,12 @@ class MusicOut {
 // The platform's music device.
 class DeviceMusic final : public MusicOut {
  public:
+  // A track that opens while there is no sound output stays silent: that
+  // is no failure of the music.
   std::expected<void, std::string> play(const std::filesystem::path& path, std::uint32_t volume) override {
-    return music.play(path, volume);
+    auto r = music.play(path, volume);
+    if (!r && music.is_open()) return {};
+    return r;
   }
   void stop() override { music.stop(); }
   void pause() override { music.pause(); }

@@ -151,7 +151,7 @@ struct Written {
 void write_registry(const Menu& m, Written& w) {
   auto put = [](const char* name, std::uint32_t v) {
     if (auto w = platform::registry::write_dwords(KEY_TEXT, {{name, v}}); !w)
-      err_line(platform::registry::write_failure("settings", KEY_TEXT, w.error()));
+      err_line(platform::registry::write_failure("settings", w.error()));
   };
   if (m.fan_screen.tag != 2 && (m.fan_screen.tag != w.screen.tag || m.fan_screen.row != w.screen.row)) {
     put("ZR_SCREEN", shell::edition::FanScreen::code(m.fan_screen.row, m.fan_screen.tag == 1));
@@ -164,10 +164,14 @@ void write_registry(const Menu& m, Written& w) {
   }
 }
 
-// The narration's playing state.
+// The narration's playing state: a voice on the mixer, or a deadline when
+// it could not play. Plain fields with flags: g++ 12 takes the payload of an
+// empty std::optional here for uninitialised (-Wmaybe-uninitialized).
 struct Narration {
-  std::optional<platform::audio::VoiceId> voice;
-  std::optional<Clock::time_point> deadline;
+  bool playing = false;
+  platform::audio::VoiceId voice{};
+  bool timed = false;
+  Clock::time_point deadline{};
 };
 
 void start_narration(Menu& m, Narration& n, SoundOut& sound, bool off) {
@@ -179,6 +183,7 @@ void start_narration(Menu& m, Narration& n, SoundOut& sound, bool off) {
   if (out && bytes)
     if (auto pcm = audio::wav_pcm(*bytes)) {
       n.voice = out->mixer()->play(*pcm, 0, 0, false);
+      n.playing = true;
       return;
     }
   std::uint64_t ms = 0;
@@ -188,14 +193,15 @@ void start_narration(Menu& m, Narration& n, SoundOut& sound, bool off) {
       if (div) ms = wav->data.size() * 1000ull / div;
     }
   n.deadline = Clock::now() + std::chrono::milliseconds(ms);
+  n.timed = true;
 }
 
 void check_narration(Menu& m, Narration& n, SoundOut& sound) {
-  if (n.deadline && Clock::now() >= *n.deadline) {
-    n.deadline.reset();
+  if (n.timed && Clock::now() >= n.deadline) {
+    n.timed = false;
     m.narration_done();
-  } else if (n.voice && (!sound.out || !sound.out->mixer()->is_playing(*n.voice))) {
-    n.voice.reset();
+  } else if (n.playing && (!sound.out || !sound.out->mixer()->is_playing(n.voice))) {
+    n.playing = false;
     m.narration_done();
   }
 }
@@ -217,7 +223,7 @@ platform::audio::device::AudioOut* SoundOut::get(bool off) {
     tried = true;
     auto o = platform::audio::device::AudioOut::open();
     if (o) out = std::move(*o);
-    else err_line("no sound: " + o.error());
+    else if (auto said = platform::audio::device::no_sound_line(o.error()); !said.empty()) err_line(said);
   }
   if (out) set_mixer_volume(*out);
   return out ? &*out : nullptr;

@@ -97,7 +97,14 @@ std::expected<std::optional<std::string>, std::string> save_description(const fs
   auto bytes = formats::read_file(path);
   if (!bytes) return std::unexpected(bytes.error().display());
   auto chunks = formats::chunks::load_packed(*bytes);
-  if (!chunks) return std::unexpected(chunks.error().display());
+  if (!chunks) {
+    // A record cut short inside the unpacked data: its figures are not the
+    // file's, so the text gives the file's size instead.
+    const formats::Error& e = chunks.error();
+    if (e.kind == formats::Error::Kind::Short && e.have != size)
+      return std::unexpected(base::cat(e.what, ": cut short: the file's ", size, " bytes hold less than its records need"));
+    return std::unexpected(e.display());
+  }
 
   std::string size_text;
   for (const auto& c : *chunks) {

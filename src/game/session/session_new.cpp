@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/debug_form.hpp"
 #include "base/text.hpp"
 #include "base/thread_table.hpp"
 #include "formats/people.hpp"
@@ -66,7 +67,10 @@ std::expected<Session, std::string> Session::new_game(const formats::GameDir& di
 
 std::expected<Session, std::string> Session::start_tutorial(const formats::GameDir& dir, std::string_view file,
                                                             const shell::setup::Leader& leader) {
-  auto loaded = load(dir, file);
+  const auto name = SaveName::from_command_line(file);
+  if (!find_save(dir, name))
+    return std::unexpected(base::cat("tutorial ", base::debug_str(file), " not found (Tutorials)"));
+  auto loaded = load_named(dir, name);
   if (!loaded) return loaded;
   Session s = std::move(*loaded);
   if (s.world.record_shift == 0) return std::unexpected(s.path.string() + ": a scenario file, not a tutorial");

@@ -193,7 +193,7 @@ bool Store::save() {
   auto values = platform::registry::write_dwords(REGISTRY_KEY, now.values());
   auto names = platform::registry::write_strings(REGISTRY_KEY, now.strings());
   if (const auto& failed = values ? names : values; !failed)
-    std::fprintf(stderr, "%s\n", platform::registry::write_failure("settings", REGISTRY_KEY, failed.error()).c_str());
+    std::fprintf(stderr, "%s\n", platform::registry::write_failure("settings", failed.error()).c_str());
   saved_ = now;
   return values && names;
 }

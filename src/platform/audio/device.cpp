@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -32,8 +35,37 @@ std::int16_t saturate(std::int32_t v) { return static_cast<std::int16_t>(std::cl
 
 void set_sdl_output(OutputFactory f) { sdl_output() = f; }
 
-OutputSwap::OutputSwap(OutputFactory f) : old_(std::exchange(swapped_output(), f)) {}
-OutputSwap::~OutputSwap() { swapped_output() = old_; }
+namespace {
+
+// The failure of the last default_output() that did not open; cleared when
+// the output is swapped.
+std::optional<std::string>& default_failure() {
+  static std::optional<std::string> f;
+  return f;
+}
+std::mutex& current_lock() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
+OutputSwap::OutputSwap(OutputFactory f) : old_(std::exchange(swapped_output(), f)) {
+  std::lock_guard g(current_lock());
+  default_failure().reset();
+}
+OutputSwap::~OutputSwap() {
+  swapped_output() = old_;
+  std::lock_guard g(current_lock());
+  default_failure().reset();
+}
+
+std::string no_sound_line(std::string_view failure) {
+  static std::atomic<bool> said{false};
+  if (said.exchange(true)) return {};
+  if (failure.starts_with("waveOutOpen failed")) return "no sound device: running without sound";
+  return base::cat("no sound: ", failure);
+}
 
 std::unique_ptr<Output> default_output() {
   if (swapped_output()) return swapped_output()();
@@ -213,10 +245,6 @@ class Engine {
 
 namespace {
 
-std::mutex& current_lock() {
-  static std::mutex m;
-  return m;
-}
 std::weak_ptr<Engine>& current() {
   static std::weak_ptr<Engine> e;
   return e;
@@ -225,8 +253,10 @@ std::weak_ptr<Engine>& current() {
 std::expected<std::shared_ptr<Engine>, std::string> shared_engine() {
   std::lock_guard g(current_lock());
   if (auto e = current().lock()) return e;
+  if (default_failure()) return std::unexpected(*default_failure());
   auto e = Engine::start(default_output());
   if (e) current() = *e;
+  else default_failure() = e.error();
   return e;
 }
 

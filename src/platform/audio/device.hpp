@@ -56,6 +56,12 @@ void set_sdl_output(OutputFactory f);
 // window, else a headless sink at the real-time rate.
 std::unique_ptr<Output> default_output();
 
+// The line a run writes when it gets no sound output: "no sound device:
+// running without sound" for an output that does not open ("waveOutOpen
+// failed"), else "no sound: " and the failure. Empty after the first line
+// of the process, so that a run says it once.
+std::string no_sound_line(std::string_view failure);
+
 // Makes default_output() give what `f` makes while it lives (tests).
 class OutputSwap {
  public:
@@ -133,6 +139,8 @@ class Engine;
 class AudioOut {
  public:
   // On the process's running output, or on a new one over default_output().
+  // When default_output() could not be opened, later calls give the same
+  // failure without trying again (until an OutputSwap changes the output).
   static std::expected<AudioOut, std::string> open();
   // On a new output of its own over `out`; it becomes the process's output.
   static std::expected<AudioOut, std::string> open_with(std::unique_ptr<Output> out);

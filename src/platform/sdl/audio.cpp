@@ -1,6 +1,7 @@
 #include "platform/sdl/audio.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -15,12 +16,31 @@ namespace {
 using audio::device::Header;
 using audio::device::WHDR_DONE;
 
+void say_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL's ALSA driver loads libasound, which writes its own errors to
+// standard error (about ten lines for a machine without a sound card) and
+// SDL's audio log: both off. The library stays loaded, as SDL keeps it.
+void quiet_audio_libraries() {
+  static const bool once = [] {
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_CRITICAL);
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+      using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+      using SetHandler = int (*)(Handler);
+      if (void* set = dlsym(alsa, "snd_lib_error_set_handler")) reinterpret_cast<SetHandler>(set)(&say_nothing);
+    }
+    return true;
+  }();
+  (void)once;
+}
+
 class Audio final : public audio::device::Output {
  public:
   ~Audio() override { close(); }
 
   std::uint32_t open() override {
     inited_ = true;
+    quiet_audio_libraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       close();
       return AUDIO_INIT_FAILED;

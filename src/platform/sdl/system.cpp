@@ -213,7 +213,9 @@ class System final : public win32::System {
   }
 
   void message_box(std::string_view caption, std::string_view text) override {
-    std::string c(caption), t(text);
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &screen) != 0) screen.w = 0;
+    std::string c(caption), t = wrap_lines(text, box_columns(screen.w));
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), nullptr) != 0)
       std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
   }
@@ -395,6 +397,40 @@ class System final : public win32::System {
 };
 
 }  // namespace
+
+std::string wrap_lines(std::string_view text, std::size_t columns) {
+  columns = std::max<std::size_t>(columns, 1);
+  std::string out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!out.empty() || start > 0) out += '\n';
+    while (line.size() > columns) {
+      std::size_t cut = line.rfind(' ', columns);
+      const bool at_blank = cut != std::string_view::npos && cut > 0;
+      if (!at_blank) cut = columns;
+      std::string_view head = line.substr(0, cut);
+      while (!head.empty() && head.back() == ' ') head.remove_suffix(1);
+      out.append(head);
+      out += '\n';
+      line.remove_prefix(at_blank ? cut + 1 : cut);
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    }
+    out.append(line);
+    start = end + 1;
+  }
+  return out;
+}
+
+std::size_t box_columns(int screen_w) {
+  // SDL's own box on X11: about 7.5 pixels a character and 40 pixels of
+  // border and padding.
+  constexpr int FRAME_W = 640, CHAR_W = 8, PADDING = 40;
+  const int w = screen_w > 0 ? std::min(screen_w, FRAME_W) : FRAME_W;
+  return static_cast<std::size_t>(std::max(w - PADDING, CHAR_W * 10) / CHAR_W);
+}
 
 std::unique_ptr<win32::System> make() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -29,7 +29,7 @@ void store_settings() {
   const auto& key = state().store_key;
   if (!key) return;
   if (auto w = registry::write_dwords(*key, state().settings.values()); !w)
-    std::fprintf(stderr, "%s\n", registry::write_failure("display settings", *key, w.error()).c_str());
+    std::fprintf(stderr, "%s\n", registry::write_failure("display settings", w.error()).c_str());
 }
 
 void set_fullscreen(Handle h, bool on) {

@@ -55,7 +55,7 @@ struct Steps : ::testing::Test {
     lines.clear();
     views->take();
     current.emplace(game::loop::scripted::Run{args, s, art, ui, 800, 600, 1,
-                                        [this](std::string_view l) { lines.emplace_back(l); }, &frame});
+                                        [this](std::string_view l) { lines.emplace_back(l); }, &frame, {}});
     return *current;
   }
   // The calls recorded, without those of composing a frame.

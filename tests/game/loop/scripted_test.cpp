@@ -172,7 +172,7 @@ struct ScriptedRun : ::testing::Test {
     lines.clear();
     views->take();
     current.emplace(game::loop::scripted::Run{args, s, art, ui, 800, 600, 1,
-                                        [this](std::string_view l) { lines.emplace_back(l); }});
+                                        [this](std::string_view l) { lines.emplace_back(l); }, nullptr, {}});
     return *current;
   }
 };

@@ -52,9 +52,11 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
                         {{"--menu", "new"}, "sim::city_gen::new_city::build::build_with_clock"},
                         // The menu's save holds only what the listing reads: the load refuses it.
                         {{"--menu", "load", "Good.011"}, nullptr, "Saved Games/Good.011: "},
-                        // The default installation has no scenario or tutorial files.
+                        // The default installation has no scenario files; it has the
+                        // tutorials of its list, which load as far as they are built.
                         {{"--menu", "scenario", "Scenario 0"}, nullptr, "save \"Scenario0.tut\" not found"},
-                        {{"--menu", "tutorial", "Tutorial0.tut"}, nullptr, "save \"Tutorial0.tut\" not found"},
+                        {{"--menu", "tutorial", "Tutorial0.tut"}, nullptr, "Tutorials/Tutorial0.tut: "},
+                        {{"--menu", "tutorial", "Tutorial7.tut"}, nullptr, "tutorial \"Tutorial7.tut\" not found (Tutorials)"},
                         {{"--menu", "other"}, nullptr}};
   for (const Case& c : cases) {
     Ran r = u.run(c.args);

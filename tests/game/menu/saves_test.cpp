@@ -95,6 +95,16 @@ TEST(SaveList, Descriptions) {
   auto plain = mm::save_description(d.write("plain.04", *none));
   ASSERT_TRUE(plain);
   EXPECT_FALSE(*plain);
+  // A chunk cut short inside the unpacked data: the text gives the file's size.
+  auto whole = formats::save::write::container({{2, 0, std::vector<std::uint8_t>(400, 1)}});
+  whole.resize(whole.size() - 100);
+  const fs::path cut_file = d.write("cut.05", *formats::pack_write::pack(whole));
+  auto cut = mm::save_description(cut_file);
+  ASSERT_FALSE(cut);
+  EXPECT_NE(cut.error().find("cut short: the file's " + std::to_string(fs::file_size(cut_file)) + " bytes"),
+            std::string::npos)
+      << cut.error();
+  EXPECT_EQ(cut.error().find("need "), std::string::npos) << cut.error();
 }
 
 }  // namespace

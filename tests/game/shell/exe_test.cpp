@@ -4,11 +4,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/exe_run.hpp"
@@ -51,6 +55,52 @@ TEST(Executable, WithoutAGameItSaysSoAndEndsWithStatusOne) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_TRUE(u.reports().empty());
+}
+
+// On a display the missing-game text is a box that fits the screen, no wider
+// than the game's frame, with its whole area painted.
+TEST(Executable, TheMissingGameBoxFitsTheScreen) {
+  auto xvfb = test_support::find_program("Xvfb");
+  auto xwd = test_support::find_program("xwd");
+  if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  constexpr std::int32_t SW = 1280, SH = 1024;
+  test_support::Xvfb x;
+  ASSERT_TRUE(x.start(*xvfb, SW, SH)) << "Xvfb did not start";
+  NewUser u;
+  std::string result = "no box on the screen";
+  std::atomic<bool> done{false};
+  std::thread shooter([&] {
+    const std::string file = (u.home / "shot.xwd").string();
+    const std::string cmd = *xwd + " -root -silent -display :" + std::to_string(x.display) + " -out " + file;
+    for (int attempt = 0; attempt < 60 && !done; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      if (std::system(cmd.c_str()) != 0) continue;
+      auto shot = test_support::read_xwd(file);
+      if (!shot || shot->w != SW || shot->h != SH) continue;
+      std::int32_t x0 = SW, y0 = SH, x1 = -1, y1 = -1;
+      for (std::int32_t y = 0; y < SH; ++y)
+        for (std::int32_t xx = 0; xx < SW; ++xx)
+          if (shot->px[std::size_t(y) * SW + xx] != 0)
+            x0 = std::min(x0, xx), y0 = std::min(y0, y), x1 = std::max(x1, xx), y1 = std::max(y1, y);
+      if (x1 < 0) continue;
+      // The box may still be drawing: wait for its button row.
+      if (y1 - y0 < 40) continue;
+      std::size_t unpainted = 0;
+      for (std::int32_t y = y0; y <= y1; ++y)
+        for (std::int32_t xx = x0; xx <= x1; ++xx) unpainted += shot->px[std::size_t(y) * SW + xx] == 0;
+      result.clear();
+      if (x0 == 0 || x1 == SW - 1) result = "the box is cut off at the screen's edge";
+      else if (x1 - x0 + 1 > 640) result = "the box is " + std::to_string(x1 - x0 + 1) + " pixels wide";
+      else if (unpainted != 0) result = std::to_string(unpainted) + " pixels of the box are not painted";
+      break;
+    }
+    done = true;
+  });
+  Ran r = run_exe({}, test_support::on_display(u.env(), x.display), u.home.path(),
+                  std::function<bool(const Ran&)>([&](const Ran&) { return done.load(); }));
+  shooter.join();
+  EXPECT_EQ(r.err, NO_GAME);
+  EXPECT_EQ(result, "");
 }
 
 // Start-up reaches the main menu in its 640 by 480 window; the menu runs

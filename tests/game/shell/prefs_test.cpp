@@ -164,9 +164,8 @@ TEST(Prefs, AFailedWriteIsReportedAndNotRetriedUntilTheNextChange) {
   s.update([](Prefs& p) { p.colour = 2; });
   testing::internal::CaptureStderr();
   EXPECT_FALSE(s.save());
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "settings: could not write HKEY_CURRENT_USER\\SOFTWARE\\Tolvane: " +
-                                                       (f.reg.dir.path() / "tolvane" / "registry").string() +
-                                                       ": Is a directory\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "settings: could not write " + (f.reg.dir.path() / "tolvane" / "registry").string() + ": Is a directory\n");
   testing::internal::CaptureStderr();
   EXPECT_FALSE(s.save());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -108,6 +108,29 @@ std::string show_and_compare(const std::string& disp, const std::string& xwd_exe
   return last;
 }
 
+TEST(SdlMessageBox, TextIsWrappedToTheBox) {
+  using platform::sdl::wrap_lines;
+  struct Case {
+    const char* text;
+    std::size_t columns;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"short", 10, "short"},
+      {"one two three four", 9, "one two\nthree\nfour"},
+      {"one two  three", 7, "one two\nthree"},               // blanks at the break go
+      {"/a/very/long/path/name x", 8, "/a/very/\nlong/pat\nh/name x"},  // a word longer than a line
+      {"keep\nbreaks\n", 20, "keep\nbreaks\n"},
+      {"", 5, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrap_lines(c.text, c.columns), c.want) << c.text;
+  // Never wider than the frame, narrower on a small screen.
+  EXPECT_EQ(platform::sdl::box_columns(1280), platform::sdl::box_columns(640));
+  EXPECT_LE(platform::sdl::box_columns(1280) * 8, 640u);
+  EXPECT_LT(platform::sdl::box_columns(400), platform::sdl::box_columns(640));
+  EXPECT_EQ(platform::sdl::box_columns(0), platform::sdl::box_columns(640));
+}
+
 TEST(SdlWindow, ShowsTheScaledFrameOnAVirtualDisplay) {
   auto xvfb_exe = find_program("Xvfb");
   auto xwd_exe = find_program("xwd");

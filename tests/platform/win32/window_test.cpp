@@ -416,8 +416,7 @@ TEST_F(WindowTest, InitDisplayReadsTheStoreAndReportsFailedWrites) {
   testing::internal::CaptureStderr();
   store_settings();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "display settings: could not write HKEY_CURRENT_USER\\SOFTWARE\\Tolvane: " +
-                (dir / "tolvane" / "registry").string() + ": Is a directory\n");
+            "display settings: could not write " + (dir / "tolvane" / "registry").string() + ": Is a directory\n");
   EXPECT_EQ(display_settings(), s);
 }
 

@@ -74,8 +74,11 @@ TEST(StreetBalloons, ALineOf250PixelsOrMoreWrapsTheWidth) {
 struct Labels : ::testing::Test {
   sim::world::World w = test_support::tile_world(2, 2);
   Labels() {
-    for (std::string n : {"Bakery", "Bar", "Docks", "Casino", "Club", "Garage", "Hotel", "Mill", "Yard", "Bank"})
-      w.tables.economics.businesses.push_back(formats::tables::economics::Business{n});
+    for (std::string n : {"Bakery", "Bar", "Docks", "Casino", "Club", "Garage", "Hotel", "Mill", "Yard", "Bank"}) {
+      formats::tables::economics::Business b;
+      b.name = n;
+      w.tables.economics.businesses.push_back(std::move(b));
+    }
     w.game.economy.group_starts = {};
     w.game.economy.group_starts[1] = 2;  // kind 1
     w.game.economy.group_starts[3] = 4;  // kind 6
