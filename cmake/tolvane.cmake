@@ -48,6 +48,9 @@ function(tolvane_library name)
   endif()
 endfunction()
 
+# The seed of the shuffled whole-binary runs (1 to 99999).
+set(TOLVANE_TEST_SEED 9710 CACHE STRING "Seed of the test order of the shuffled whole-binary test runs")
+
 # One GoogleTest executable per top-level folder of tests/. With INSTALL its
 # tests share the run's synthetic installation (the fixture in tests/).
 function(tolvane_tests name)
@@ -68,4 +71,16 @@ function(tolvane_tests name)
   endif()
   gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60 ${props})
+  # The whole binary once more in one process, its tests in an order drawn
+  # from a fixed seed (printed first), so that a test that leans on what an
+  # earlier one left behind fails here. Only failures are printed.
+  add_test(NAME ${name}_tests.shuffled
+           COMMAND sh -c "echo \"${name}_tests --gtest_shuffle --gtest_random_seed=${TOLVANE_TEST_SEED}\"; exec \"\$0\" \"\$@\""
+                   $<TARGET_FILE:${name}_tests> --gtest_shuffle --gtest_random_seed=${TOLVANE_TEST_SEED} --gtest_brief=1
+           WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
+  set_tests_properties(${name}_tests.shuffled PROPERTIES TIMEOUT 1800)
+  if(props)
+    list(REMOVE_AT props 0)
+    set_tests_properties(${name}_tests.shuffled PROPERTIES ${props})
+  endif()
 endfunction()

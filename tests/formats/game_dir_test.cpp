@@ -221,13 +221,24 @@ TEST(GameDirFiles, NamesFromDataFilesStayInside) {
 }
 
 TEST(InstallDir, FirstRegistrationWins) {
-  NoSources none;
-  TempDir a, b;
-  formats::tables::exe::register_install(GameDir{a.path(), std::nullopt});
-  formats::tables::exe::register_install(GameDir{b.path(), std::nullopt});
-  auto d = formats::tables::exe::install_dir();
-  ASSERT_TRUE(d);
-  EXPECT_EQ(d->root, a.path());
+  // In a process of its own, started afresh: a registration holds for the
+  // whole process, and an earlier test may have made one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        bool first = false;
+        {
+          NoSources none;
+          TempDir a;
+          TempDir b;
+          formats::tables::exe::register_install(GameDir{a.path(), std::nullopt});
+          formats::tables::exe::register_install(GameDir{b.path(), std::nullopt});
+          auto d = formats::tables::exe::install_dir();
+          first = d && d->root == a.path();
+        }
+        std::exit(first ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

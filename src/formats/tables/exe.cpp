@@ -1,6 +1,8 @@
 #include "formats/tables/exe.hpp"
+#include "formats/tables/exe_guard.hpp"
 
 #include <mutex>
+#include <utility>
 
 #include "base/bytes.hpp"
 #include "base/fatal.hpp"
@@ -394,6 +396,18 @@ const ExeTexts& ExeTexts::install() {
     h.texts = dir ? read(*dir) : defaults();
   }
   return *h.texts;
+}
+
+InstallTextsGuard::InstallTextsGuard(ExeTexts texts) {
+  Held& h = held();
+  std::lock_guard lock(h.m);
+  old_ = std::exchange(h.texts, std::move(texts));
+}
+
+InstallTextsGuard::~InstallTextsGuard() {
+  Held& h = held();
+  std::lock_guard lock(h.m);
+  h.texts = std::move(old_);
 }
 
 std::string ExeTexts::fmt(std::uint8_t n, std::span<const std::string> args) const {

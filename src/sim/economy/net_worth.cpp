@@ -84,8 +84,11 @@ std::optional<std::int32_t> earning(const World& w, std::uint32_t block, std::ui
   } else {
     const std::int64_t A = table_at(gf::income_table(eco), ic, gf::business_income_column(R));
     const std::int64_t m = c.kind == 1 ? 80 + (20 * (std::int32_t{c.skill_a} + c.skill_b)) / 126 : 100;
-    // In 64 bits, so that the divisor cannot wrap to 0.
-    const std::int64_t e = A * k3->b_4c * m * gf::business_income_base(R) / (std::int64_t{d} * 10000);
+    // The divisor wraps in 32 bits; where it would wrap to 0 (d a multiple
+    // of 2^28) it is taken whole instead.
+    const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(d) * 10000u);
+    const std::int64_t divisor = wrapped != 0 ? std::int64_t{wrapped} : std::int64_t{d} * 10000;
+    const std::int64_t e = A * k3->b_4c * m * gf::business_income_base(R) / divisor;
     income = static_cast<std::int32_t>(std::int64_t{s16(e + gf::business_income_bonus(R))} * gf::multiplier(eco) / 100);
   }
   const std::int32_t cost = -legal_business::profit_kind7(

@@ -36,23 +36,17 @@ std::string fmt(std::uint8_t n, std::initializer_list<std::string> args) {
 }
 
 namespace {
-template <std::size_t N>
-std::array<std::string, N> texts_from(std::uint8_t first) {
-  std::array<std::string, N> out;
-  for (std::size_t i = 0; i < N; ++i) out[i] = text(static_cast<std::uint8_t>(first + i));
-  return out;
+// Texts first .. first + n - 1, read where they are held.
+std::span<const std::string> texts_from(std::uint8_t first, std::size_t n) {
+  const auto& t = exe().templates;
+  if (first + n > t.size()) base::fatal(base::cat("sim::news::text: no news text ", first + n - 1));
+  return std::span<const std::string>(t).subspan(first, n);
 }
 }  // namespace
 
-std::span<const std::string> paper_names() {
-  static const auto names = texts_from<4>(140);
-  return names;
-}
+std::span<const std::string> paper_names() { return texts_from(140, 4); }
 
-std::span<const std::string> section_names() {
-  static const auto names = texts_from<SECTIONS>(0);
-  return names;
-}
+std::span<const std::string> section_names() { return texts_from(0, SECTIONS); }
 
 const std::string& paper_name(std::uint8_t paper) { return paper_names()[paper & 3]; }
 

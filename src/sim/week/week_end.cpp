@@ -150,7 +150,8 @@ Outcome mayor(WeekEnd& e, std::uint32_t) {
   if (called)
     return with_note(Partial,
                      "sim::police_week::mayor_week; week counter past 21: election started "
-                     "(sim::election_shares::start_world 0x4BCD00; ");
+                     "(sim::election_shares::start_world 0x4BCD00; \r\n                 "
+                     "emulator: sds.02 field-equal, run 50 c; other candidate picks code-read)");
   return with_note(Partial, "election start not run");
 }
 Outcome hostility_drift(WeekEnd& e, std::uint32_t) { return done_if(e.services.police_hostility_drift(e.world())); }

@@ -104,7 +104,9 @@ TEST(ArtLoad, BrokenOptionalSheetsAreEmpty) {
 }
 
 TEST(ArtLoad, PublishesTheFanInksOnceEvenWhenLoadingFails) {
-  // In a process of its own: the inks are set once per process.
+  // In a process of its own: the inks are set once per process, so the
+  // child starts afresh rather than from a copy of this one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         MinimalArt m;

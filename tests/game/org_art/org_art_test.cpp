@@ -162,7 +162,9 @@ TEST(BookAndDesk, OpaqueWithoutCoverage) {
 }
 
 TEST(OrgArtHolders, InitSelectAndGet) {
-  // In processes of their own: the holders are filled once per process.
+  // In processes of their own: the holders are filled once per process,
+  // so each child starts afresh rather than from a copy of this one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         OrgInstall inst;

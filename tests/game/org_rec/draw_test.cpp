@@ -161,6 +161,8 @@ TEST(DrawMoney, CentredDigitsOfAnAmount) {
 }
 
 TEST(Tips, OpenAndClosedRules) {
+  // Texts an earlier test of the process recorded and did not take go first.
+  (void)tip_texts_take();
   EXPECT_TRUE(tips_end().empty());
   tip_block({1, 2, 3, 4});
   tip_push_text({0, 0, 1, 1}, 0, 0, "lost");

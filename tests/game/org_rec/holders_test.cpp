@@ -100,7 +100,9 @@ TEST(Holders, StaffCardsAreDecidedApart) {
 using ProcessHolders = test_support::InstallSuite<struct ProcessHoldersTag>;
 
 TEST_F(ProcessHolders, FollowTheOrganisersGameFolder) {
-  // In processes of their own: the holders are filled once per process.
+  // In processes of their own: the holders are filled once per process,
+  // so each child starts afresh rather than from a copy of this one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         warm_up();

@@ -95,6 +95,28 @@ TEST(NetWorth, LegalTileValues) {
   }
 }
 
+// The income divisor d x 10000 wraps in 32 bits: up to 214,748 it is
+// exact, beyond it turns the income's sign; a product that would wrap to 0
+// divides whole. The income is (100 x 1 x 100 x base) / (d x 10000),
+// worth six times itself.
+TEST(NetWorth, IncomeDivisorWrapsIn32Bits) {
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {214748, 60000}, {214749, 0}, {-300000, 99498}, {1 << 28, 42}};
+  for (const auto& [d, want] : cases) {
+    World wd = worth_world();
+    auto& e = wd.game.economy;
+    e.table_b.rows = {{100}};
+    e.byte_a = 100;
+    e.businesses[1].raw_07[4] = 0;
+    e.businesses[1].v_19 = 0x7FFFFFFF;
+    e.businesses[1].v_25 = static_cast<std::uint32_t>(d);
+    business(wd, 0, 7, 1, 0, 0, 0, 0);
+    std::get<city::body::Kind3>(at(wd, 0, 7).body).k3.b_4c = 1;
+    nw::NetWorthParts parts;
+    EXPECT_EQ(nw::legal_earning_value(wd, 0, 7, nw::Controller{}, parts), want) << d;
+  }
+}
+
 TEST(NetWorth, TrendIsRewrittenAfterTheValue) {
   for (std::uint16_t w2 : {std::uint16_t{1000}, std::uint16_t{1500}}) {
     World wd = worth_world();

@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "formats/names.hpp"
 #include "formats/tables/exe.hpp"
+#include "formats/tables/exe_guard.hpp"
 #include "sim/news/inputs.hpp"
 #include "sim/world/world.hpp"
 
@@ -41,9 +42,16 @@ inline formats::names::Names name_table() {
   return n;
 }
 
+// The standard texts of the paper in place of the process-wide ones while
+// alive, whatever installation the process registered before.
+struct StandardTexts : formats::tables::exe::InstallTextsGuard {
+  StandardTexts() : InstallTextsGuard(formats::tables::exe::ExeTexts::defaults()) {}
+};
+
 // A city of 8 by 4 ordinary blocks with named streets, economics rows for
 // the legal and illegal kinds, and one gang per slot.
 struct Fx {
+  StandardTexts texts;
   World w;
   std::vector<ObjId> gangs;
 

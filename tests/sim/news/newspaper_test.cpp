@@ -22,6 +22,7 @@ namespace {
 using namespace news_fx;
 
 TEST(Newspaper, FreshPaperSetHeadlineAndDisplayOrder) {
+  const StandardTexts texts;
   news::Newspaper n;
   EXPECT_EQ(n, news::Newspaper{});
   for (const auto& s : n.sections) EXPECT_TRUE(s.empty());
@@ -43,6 +44,7 @@ TEST(Newspaper, FreshPaperSetHeadlineAndDisplayOrder) {
 }
 
 TEST(BackPage, DefaultHeadlines) {
+  const StandardTexts texts;
   struct Case {
     std::uint32_t week, d;
     const char *headline, *subhead;

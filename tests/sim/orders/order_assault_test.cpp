@@ -100,17 +100,32 @@ TEST(KillAct, TheVictimDiesAndTheCrimeIsCommitted) {
   EXPECT_TRUE(kill_act(p, fx.w, fx.run, fx.victim));
   EXPECT_EQ(seen, (std::vector<std::string>{base::cat("die ", fx.victim), base::cat("crime 0 true ", fx.victim)}));
   EXPECT_EQ(fx.w.rng, rng);
+  // With sound on, the street hears the kill: kind 6, sample 45, where the
+  // leader stands.
+  AssaultFx loud(Class::Civilian, 0x10);
+  loud.w.sound_switch = 1;
+  Person q = loud.with_order(LEADER, 26);
+  EXPECT_TRUE(kill_act(q, loud.w, loud.run, loud.victim));
+  const sim::world::SoundEffect heard{q.pos.x * 96 + q.pos.f_4, q.pos.y * 96 + q.pos.f_5, 0, 6, 45};
+  EXPECT_EQ(std::vector<sim::world::SoundEffect>(loud.w.sound_queues.effects.begin(), loud.w.sound_queues.effects.end()),
+            std::vector<sim::world::SoundEffect>{heard});
 }
 
-// A business owner (kind 15) of the building at (7, 7), beaten up.
+// A business owner (kind 15) of the building at (7, 7), beaten up: his
+// hostility drops by 32 and his fear rises by 32, each kept to a byte.
 TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
-  for (bool other : {false, true}) {
+  struct Case {
+    bool other;
+    std::uint8_t hostility, fear, hostility_after, fear_after;
+  };
+  for (const Case c : {Case{false, 20, 240, 0, 255}, Case{false, 50, 100, 18, 132}, Case{true, 20, 240, 20, 240}}) {
+    const bool other = c.other;
     AssaultFx fx(Class::Actor, 15);
     auto* a = fx.w.obj_mut(fx.victim).data.actor();
     a->f_3e = 7;
     a->f_3f = 7;
-    a->hostility[1] = 20;
-    a->fear[1] = 240;
+    a->hostility[1] = c.hostility;
+    a->fear[1] = c.fear;
     auto& t = city_fx::tile(fx.w, 7, 7);
     t.base.b_7 = 3;
     t.body = city::body::Kind3{};
@@ -126,8 +141,8 @@ TEST(AssaultAct, ABeatenOwnerHandsOverHisBusinessUnlessAnotherGangHoldsIt) {
     a = fx.w.obj_mut(fx.victim).data.actor();
     const auto& b = std::get<city::body::Kind3>(city_fx::tile(fx.w, 7, 7).body).building;
     EXPECT_EQ(b.bits_38_b, other ? 0x004 : 0x010) << other;
-    EXPECT_EQ(a->hostility[1], other ? 20 : 0) << other;
-    EXPECT_EQ(a->fear[1], other ? 240 : 255) << other;
+    EXPECT_EQ(a->hostility[1], c.hostility_after) << other << " " << int{c.fear};
+    EXPECT_EQ(a->fear[1], c.fear_after) << other << " " << int{c.fear};
     const auto* link = fx.w.tile_links.find(3, 12);
     ASSERT_TRUE(link);
     EXPECT_EQ(link->f_30.to(), other ? std::optional<ObjId>{LT} : std::optional<ObjId>{GANG}) << other;

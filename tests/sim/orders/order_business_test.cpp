@@ -524,20 +524,25 @@ TEST(BribeStep, PoliceOrARefusalFailTheOrder) {
   }
 }
 
+// The order ends on the call that finds the countdown at 0: the acting
+// call itself when the act time is 0.
 TEST(IntimidateStep, TargetedActsOnceThenEnds) {
   struct Case {
     std::int32_t time;
     std::int16_t f_08;
     bool acts;
+    int calls;
   };
-  for (const auto& c : {Case{2, 2, true}, Case{0, 0, true}, Case{2, 1, false}}) {
+  for (const auto& c : {Case{2, 2, true, 3}, Case{0, 0, true, 1}, Case{2, 1, false, 2}}) {
     Biz f;
     f.act_time(19, c.time);
     f.skill(LEADER, 200);
     f.w.obj_mut(LEADER).links.push_back(world_fx::link("route.+0x1C", To{f.owner}));
     Person p = f.leader(19, PH3, Pos::at(6, 6, 48, 48));
     p.head->f_08 = c.f_08;
-    for (int i = 0; i < 4 && !(flags_of(p) & fl::DONE); ++i) ob::intimidate_step(p, f.w, f.run);
+    int calls = 0;
+    for (; calls < 5 && !(flags_of(p) & fl::DONE); ++calls) ob::intimidate_step(p, f.w, f.run);
+    EXPECT_EQ(calls, c.calls) << c.time << " " << c.f_08;
     EXPECT_EQ(flags_of(p), PH4 | fl::DONE) << c.time << " " << c.f_08;
     EXPECT_EQ(f.bflags(), c.acts ? 0x010 : 0) << c.time << " " << c.f_08;
   }

@@ -247,6 +247,7 @@ TEST(PickTile, CandidateTestsByKind) {
   for (const auto& c : {Case{7, ours, 0, true}, Case{7, none, 0, false}, Case{7, ours, 0x008, false},
                         Case{7, ours, 0x004, true}, Case{18, none, 0, true}, Case{18, none, 0x002, false},
                         Case{18, ours, 0, false}, Case{19, none, 0x010, false}, Case{19, none, 0x008, true},
+                        Case{19, none, 0x002, false}, Case{19, none, 0x004, false}, Case{19, none, 0x001, true},
                         Case{12, none, 0, true}, Case{12, none, 0x002, false}, Case{3, ours, 0, false}}) {
     Pick f;
     f.hold(11, 11, c.holder);

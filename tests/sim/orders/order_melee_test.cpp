@@ -80,6 +80,21 @@ TEST(MeleeAssign, AnOpponentFightingSomebodyElseIsTakenButNotNamed) {
   EXPECT_TRUE(list.empty());
 }
 
+// An unarmed kidnapper fights a squad leader's squad whether he is told
+// the leader or one of his hoods: the leader is the first opponent.
+TEST(KidnapMelee, TheHoodsLeaderLeadsTheOpponents) {
+  for (const bool by_hood : {false, true}) {
+    MeleeFx fx;
+    fx.w.obj_mut(fx.h).links.push_back(world_fx::link("+0xBC", To{fx.r}));
+    Person p = fx.load(LEADER);
+    kidnap_melee(p, fx.w, fx.run, by_hood ? fx.h : fx.r);
+    ASSERT_EQ(p.goals.size(), 1u) << by_hood;
+    EXPECT_EQ(p.goals[0].kind(), goals::kind::MELEE) << by_hood;
+    EXPECT_EQ(p.goals[0].u32(8), fx.r + 1) << by_hood;
+    EXPECT_EQ(fx.opponent(1), fx.h + 1) << by_hood;
+  }
+}
+
 TEST(SquadFists, TheLeaderAndHisHoods) {
   MeleeFx fx;
   const std::uint8_t f[] = {10, 20, 30, 40};

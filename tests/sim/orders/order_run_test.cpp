@@ -667,6 +667,23 @@ TEST(StartWeek, PlansBecomeSquadsWithQueuedOrders) {
   EXPECT_EQ(w.meeting_places.count(ids.lt_a), 1u);
 }
 
+// A whole-week plan puts the lieutenant in first only when his pool holds
+// fewer men than it needs: with two hoods, a plan for two is led by a
+// promoted hood, a plan for three by the lieutenant himself.
+TEST(StartWeek, AWholeWeekPlanTakesTheLieutenantOnlyForMoreMenThanThePool) {
+  for (const std::uint8_t men : {2, 3}) {
+    Doubles d;
+    plans_fx::Ids ids;
+    World w = witty_world(ids);
+    std::uint16_t filing = 0;
+    sim::plans::store::add_plan(w, ids.lt_a, plans_fx::card(0, 17, 7, men), filing);
+    std::uint16_t serial = 100;
+    const Started st = start_week_with(w, ids.lt_a, serial);
+    ASSERT_EQ(st.plan_ids.size(), 1u) << int{men};
+    EXPECT_EQ(list_of(w, ids.lt_a, "type1c").size(), men == 2 ? 1u : 0u) << int{men};
+  }
+}
+
 // Every operation's serial delta against the rules as a python script
 // writes them, and its draws against a replay of the generator.
 TEST(SerialDeltas, AgreeWithTheRulesAndTheGenerator) {

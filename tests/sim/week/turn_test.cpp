@@ -394,6 +394,69 @@ TEST(WeekEnd, ComputerGangOutSuccessionThenOut) {
   }
 }
 
+// A merger offer left pending for a human gang (kind 4) keeps that slot out
+// of the succession and the elimination; any other kind goes on to them.
+TEST(WeekEnd, APendingMergerOfferSkipsTheSuccessionOfItsSlot) {
+  static std::uint8_t answer = 0;
+  for (const std::uint8_t kind : {0, 3, 4, 5}) {
+    World w = city(4);
+    w.computer_gangs = {0, 1, 1, 1, 0, 0, 0, 0};
+    w.week_state.merger_on = true;
+    gang(w, 2).out_of_game = 1;
+    WeekServices s = doubles();
+    answer = kind;
+    s.gang_merger_week_end = [](World&, std::uint32_t) { return answer; };
+    const WeekReport r = run_week(w, quiet(), s);
+    const std::size_t later = kind == 4 ? 0u : 1u;
+    EXPECT_EQ(count(r, "Fan gang merger (gang_merger::week_end)"), 1u) << int{kind};
+    EXPECT_EQ(count(r, "Gang_succession (AI gang)"), later) << int{kind};
+    EXPECT_EQ(count(r, "Week_end: AI gang out (alive byte +0x20C = 0)"), later) << int{kind};
+  }
+}
+
+// Judges wanted are constant 1 less the judges listed, attorneys wanted
+// constant 2 less the attorneys listed, never below 0; each wanted one is
+// asked for once.
+TEST(WeekEnd, CourtStaffWantedFromTheirConstants) {
+  struct Case {
+    std::int32_t judges_value, attorneys_value;
+    std::size_t listed;
+    std::int32_t judges, attorneys;
+  };
+  for (const Case c : {Case{3, 7, 1, 2, 6}, Case{7, 3, 1, 6, 2}, Case{1, 0, 2, 0, 0}}) {
+    World w = city(2);
+    w.tables.constants.items[1] = c.judges_value;
+    w.tables.constants.items[2] = c.attorneys_value;
+    w.lists.rows[9].assign(c.listed, 0);
+    w.lists.rows[10].assign(c.listed, 1);
+    Script script;
+    Recorder rec(script);
+    const WeekReport r = run_week(w, quiet(), doubles());
+    EXPECT_EQ(r.figures[figure::JUDGES_WANTED], c.judges) << c.judges_value;
+    EXPECT_EQ(r.figures[figure::ATTORNEYS_WANTED], c.attorneys) << c.judges_value;
+    EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "create_judge"), c.judges) << c.judges_value;
+    EXPECT_EQ(std::count(script.calls.begin(), script.calls.end(), "create_attorney"), c.attorneys) << c.judges_value;
+  }
+}
+
+// A mayor whose week count passed 21 starts an election; without a note of
+// its own the entry carries the whole standing note.
+TEST(WeekEnd, TheMayorsElectionNoteIsWhole) {
+  World w = city(2);
+  WeekServices s = doubles();
+  s.mayor_week_with = [](World& w, const ElectionHook& hook) -> std::uint8_t {
+    hook(w);
+    return 1;
+  };
+  const WeekReport r = run_week(w, quiet(), s);
+  const PhaseEntry* e = find(r, "mayor +0x2A4 weekly (vtable +0x50 = 0x4C32F0)");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->status, PhaseStatus::Partial);
+  EXPECT_EQ(e->note,
+            "sim::police_week::mayor_week; week counter past 21: election started (sim::election_shares::start_world "
+            "0x4BCD00; \r\n                 emulator: sds.02 field-equal, run 50 c; other candidate picks code-read)");
+}
+
 TEST(WeekEnd, ScriptedDrawsAreCountedPerPhase) {
   World w = city(2);
   Script script;

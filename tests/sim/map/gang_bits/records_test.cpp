@@ -55,6 +55,14 @@ TEST(WideGangRecord, NothingToWriteAndDeadObjects) {
   w.wide_bits.person_attack_marks[LT] = 2;
   w.dead.insert(LT);
   EXPECT_EQ(gb::fan_records(w), record({}));
+  // A person whose game id is 0 cannot be named again: left out.
+  World z = gang_world();
+  z.obj_mut(FREE).data.actor()->game_id = 0;
+  z.wide_bits.person_attack_marks[FREE] = 2;
+  z.wide_bits.person_attack_marks[LT] = 1;
+  const auto got = gb::fan_records(z);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(*got, record({{}, {}, {}, {}, {{1001, 1}}}));
 }
 
 TEST(WideGangRecord, LaterRecordsWinAndDamagedOnesAreRefused) {

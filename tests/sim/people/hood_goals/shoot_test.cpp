@@ -141,6 +141,10 @@ TEST(Shoot, PhasesToAKill) {
   Fx fx(1000, 3);
   Doubles d;
   const ObjId target = fx.hood(1, 7, 5, 1);
+  // The target's gang holds the kill against the shooter's gang (slot 0).
+  const ObjId gang = fx.w.gang_slots[1].gang;
+  fx.w.obj_mut(target).links.push_back(world_fx::link("+0x74", world_fx::To{gang}));
+  fx.w.obj_mut(gang).data.actor()->hostility[0] = 100;
   auto p = fx.shooter(target, 1);
   std::vector<int> phases;
   auto before = fx.w.rng;
@@ -162,6 +166,27 @@ TEST(Shoot, PhasesToAKill) {
   EXPECT_EQ(fx.w.shot_counts[p.id], 1u);
   EXPECT_EQ(p.f_58, 0);  // the resting look
   EXPECT_EQ(p.f_11, 2);
+  EXPECT_EQ(fx.w.obj(gang).data.actor()->hostility[0], 133);
+}
+
+// A member standing within 15 fine units of his leader first steps away
+// from him, 4 fine units for each step of the speed, and stays ready.
+TEST(Shoot, AMemberOnHisLeaderStepsOffFirst) {
+  for (const std::uint8_t speed : {1, 3}) {
+    Fx fx(1000, 3);
+    Doubles d;
+    fx.map.pavement.assign(376, 1);
+    fx.w.speed = speed;
+    const ObjId target = fx.hood(1, 9, 5, 1);
+    auto p = fx.shooter(target, 1);
+    const ObjId leader = fx.hood(0, 5, 5, 1);
+    fx.w.obj_mut(leader).data.entity()->pos = {5, 5, 38, 48};
+    fx.w.obj_mut(p.id).links.push_back(world_fx::link("+0xBC", world_fx::To{leader}));
+    hg::shoot_tick(p, fx.w, fx.run);
+    EXPECT_EQ(fx.phase(p), 0) << int{speed};
+    EXPECT_EQ(p.pos.x * 96 + p.pos.f_4, 5 * 96 + 48 + 4 * speed) << int{speed};
+    EXPECT_EQ(p.pos.y * 96 + p.pos.f_5, 5 * 96 + 48) << int{speed};
+  }
 }
 
 TEST(Shoot, MissesByWeaponAndRange) {

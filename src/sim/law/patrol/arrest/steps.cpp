@@ -255,15 +255,15 @@ std::vector<ObjId> event_people(const World& w, ObjId event) {
   return out;
 }
 
-// Sends the squad to the index-th person (tile (0, 0) past the list or for
-// no person) and moves the index on.
+// Sends the squad to the index-th person's stored tile, dead or alive (tile
+// (0, 0) past the list or for an object that is no person) and moves the
+// index on.
 void visit_next(Person& o, World& w, PeopleRun& run, const std::vector<ObjId>& people) {
   const std::uint32_t i = o.head->f_20 & 0xFF;
   world::Pos at = world::Pos::centre(0, 0);
-  if (i < people.size() && officer::live(w, people[i])) {
-    const auto& pos = w.obj(people[i]).data.entity()->pos;
-    at = world::Pos::centre(pos.x, pos.y);
-  }
+  if (i < people.size() && people[i] < w.objects.size() && world::is_person_class(w.obj(people[i]).data.cls()))
+    if (const auto* a = w.obj(people[i]).data.actor())
+      at = world::Pos::centre(static_cast<std::int16_t>(a->f_3e.v), static_cast<std::int16_t>(a->f_3f.v));
   set_target(o, at);
   squad::boss_steps().go(o, w, run);
   o.head->f_20 = (o.head->f_20 & ~0xFFu) | ((i + 1) & 0xFF);

@@ -8,6 +8,7 @@
 #include "sim/law/patrol/arrest/fbi.hpp"
 #include "sim/law/patrol/boss.hpp"
 #include "sim/law/patrol/steps.hpp"
+#include "sim/map/path/street_city.hpp"
 
 namespace {
 
@@ -118,6 +119,79 @@ TEST(PatrolSteps, InvestigationWithoutEventIsDone) {
   ar::leader_investigate_step(o, fx.w, fx.run);
   EXPECT_TRUE(squad::done(o));
   EXPECT_EQ(ar::fbi_wait(fx.w), 0);  // no crime table
+}
+
+// Entering a building, the squad raises the alarm on the 11 x 11 tiles
+// around its boss, x outermost, then on the target tile.
+TEST(PatrolSteps, RaidAlarmSquareAroundTheBoss) {
+  Steps fx;
+  fx.map = street_fx::street_city();  // (6, 6) is an enterable house
+  auto o = fx.boss_with(squad::order::RAID, sim::world::Pos::centre(6, 6));
+  squad::set_phase(o, 1);
+  ar::raid_step(o, fx.w, fx.run);
+  EXPECT_EQ(squad::phase(o), 3);
+  std::vector<std::string> want;
+  for (int x = o.pos.x - 5; x <= o.pos.x + 5; ++x)
+    for (int y = o.pos.y - 5; y <= o.pos.y + 5; ++y) want.push_back(base::cat("alarm ", x, ",", y, " 23"));
+  want.push_back("alarm 6,6 22");
+  std::vector<std::string> got;
+  for (const auto& c : calls)
+    if (c.starts_with("alarm ")) got.push_back(c);
+  EXPECT_EQ(got, want);
+}
+
+// The investigation goes to the crime's scene: inside a building it waits
+// there first, on a street tile it goes straight to the persons; each
+// person, dead or alive, is visited at his stored tile, not where he
+// stands, and a linked object that is no person at tile (0, 0).
+TEST(PatrolSteps, InvestigationSceneThenEachPersonsStoredTile) {
+  struct Case {
+    const char* name;
+    std::int16_t x, y;
+    std::uint8_t phase;
+    std::int16_t wait;
+  };
+  for (const Case c : {Case{"house", 6, 6, 1, 7}, Case{"street in front of it", 5, 6, 2, 0}}) {
+    Steps fx;
+    fx.map = street_fx::street_city();
+    auto& front = *fx.map.tile_mut(5, 6).tile;  // a street tile that stands for the house
+    front.anchor = sim::world::map::TilePos{6, 6};
+    front.building_type = 1;
+    fx.w.tables.crime_types.resize(34);
+    fx.w.tables.crime_types[33].value1 = 7;
+    const ObjId e = fx.w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
+    fx.w.obj_mut(e).data.get<Class::CrimeEvent>()->pos = {c.x, c.y, 48, 48};
+    const ObjId p = fx.hood(3, 4);
+    fx.w.obj_mut(p).data.actor()->f_3e = 11;
+    fx.w.obj_mut(p).data.actor()->f_3f = 12;
+    const ObjId dead = fx.hood(3, 5);
+    fx.w.obj_mut(dead).data.actor()->f_3e = 13;
+    fx.w.obj_mut(dead).data.actor()->f_3f = 14;
+    fx.w.dead.insert(dead);
+    const ObjId thing = fx.w.add_object(Class::CrimeEvent, world_fx::blank(Class::CrimeEvent));
+    fx.w.obj_mut(e).links.push_back(world_fx::link("+0x1C", world_fx::To{thing}, {2, 0, 0}));
+    fx.w.obj_mut(e).links.push_back(world_fx::link("+0x1C", world_fx::To{dead}, {1, 0, 0}));
+    fx.w.obj_mut(e).links.push_back(world_fx::link("+0x1C", world_fx::To{p}));
+    fx.w.obj_mut(fx.detective).links.push_back(world_fx::link("+0xBC", world_fx::To{e}));
+    auto o = fx.boss_with(squad::order::INVESTIGATE, sim::world::Pos::centre(0, 0));
+    ar::leader_investigate_step(o, fx.w, fx.run);
+    ASSERT_FALSE(squad::done(o)) << c.name;
+    EXPECT_EQ(squad::phase(o), c.phase) << c.name;
+    EXPECT_EQ(o.head->f_08, c.wait) << c.name;
+    EXPECT_EQ(o.head->pos_14.x, c.x) << c.name;
+    o.head->f_08 = 0;
+    ar::leader_investigate_step(o, fx.w, fx.run);
+    EXPECT_EQ(squad::phase(o), 2) << c.name;
+    EXPECT_EQ(o.head->pos_14, (formats::save::objects::Pos{11, 12, 48, 48})) << c.name;
+    EXPECT_EQ(o.head->f_20 & 0xFF, 1u) << c.name;
+    ar::leader_investigate_step(o, fx.w, fx.run);
+    EXPECT_EQ(o.head->pos_14, (formats::save::objects::Pos{13, 14, 48, 48})) << c.name;
+    ar::leader_investigate_step(o, fx.w, fx.run);
+    EXPECT_EQ(o.head->pos_14, (formats::save::objects::Pos{0, 0, 48, 48})) << c.name;
+    EXPECT_EQ(o.head->f_20 & 0xFF, 3u) << c.name;
+    ar::leader_investigate_step(o, fx.w, fx.run);
+    EXPECT_TRUE(squad::done(o)) << c.name;
+  }
 }
 
 TEST(PatrolSteps, FindNearNeedsAStreetPersonInSight) {
