@@ -267,6 +267,7 @@ namespace {
 // The paper of each organiser opening comes from the week's build, once a
 // week, and the session keeps it.
 TEST_F(SessionTurns, OnePaperAWeekKeptByTheSession) {
+  news_fx::StandardTexts texts;
   news_fx::Fx city(1);
   news_fx::Doubles inputs;
   s.world = city.w;
