@@ -1,6 +1,8 @@
 // Prints a dead boss's succession on the street city for the independent
 // check of tests/e2e/succession_replay.py: per run one line "entry STATE
-// draws N state STATE drawn N heir ID old ID cash C KEPT", twice.
+// draws N state STATE drawn N heir ID old ID cash C KEPT start S allowance A
+// explosives E", twice with the city's own new-gang values and twice with
+// others set in the settings and the difficulty bytes.
 #include <cstdint>
 #include <iostream>
 
@@ -12,7 +14,7 @@
 
 int main() {
   using sim::world::object::Class;
-  for (int run = 0; run < 2; ++run) {
+  for (int run = 0; run < 4; ++run) {
     auto save = synth::make_city({synth::CityLevel::Street, synth::CitySize::S40x32});
     if (!save) {
       std::cerr << "succession_draws: no street city\n";
@@ -24,6 +26,12 @@ int main() {
       return 1;
     }
     auto& w = *built;
+    if (run >= 2) {
+      w.game.settings.v_14 = (w.game.settings.v_14 & ~0xFF00u) | 1u << 8;
+      w.game.settings.v_18 = 7777;
+      w.difficulty_bytes = {2, 0, 9, 1};
+      sim::lifecycle::new_gang_values(w);
+    }
     const auto old = w.gang_slots.at(0).gang;
     w.obj_mut(old).data.actor()->bits_24b = 1;
     const std::uint32_t cash = w.obj(old).data.get<Class::Gang>()->cash;
@@ -38,6 +46,8 @@ int main() {
     std::cout << "entry " << entry << " draws " << o->draws << " state " << w.rng.state << " drawn "
               << (w.rng.drawn - before) << " heir " << heir << " old " << old << " cash " << cash << ' '
               << w.obj(heir).data.get<Class::Gang>()->cash << ' ' << w.obj(old).data.get<Class::Gang>()->cash
+              << " start " << w.week_state.new_gang_cash << " allowance "
+              << w.obj(heir).data.get<Class::Gang>()->allowance << " explosives " << w.week_state.new_gang_explosives
               << '\n';
   }
   return 0;

@@ -19,8 +19,9 @@ constexpr std::string_view USAGE =
     "usage: synth_city FOLDER [LEVEL SIZE] | --check FILE... | --manifest\n"
     "Writes the six synthetic cities (levels bare, street and full at sizes 40x32 and\n"
     "80x64, as LEVEL-SIZE.sav), ai-on-40x32.sav, buy-40x32.sav, rivals-40x32.sav,\n"
-    "patrol-40x32.sav, violent-40x32.sav, staff-40x32.sav and the computer gangs'\n"
-    "cities ai-40x32.sav and ai-80x64.sav into FOLDER and prints the path of each\n"
+    "patrol-40x32.sav, violent-40x32.sav, staff-40x32.sav, the computer gangs'\n"
+    "cities ai-40x32.sav and ai-80x64.sav and orders-40x32.sav into FOLDER and\n"
+    "prints the path of each\n"
     "file written; with LEVEL and SIZE only that city. --check loads each FILE and\n"
     "checks its references, the weekly reference repair and the save-out, one line\n"
     "per file; --manifest prints what each city holds.";

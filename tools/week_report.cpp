@@ -44,7 +44,8 @@ constexpr std::string_view USAGE =
     "each gang's lawyers and accountants (\"staff ID CLASS slot S order T phase P f_08 C\n"
     "at X,Y queue TYPE...\", game ids),\n"
     "the report list's entries (\"entry KIND SUBJECT\", with \"VALUE X Y\" for a\n"
-    "kidnapping) and every accountant's \"+0xF4\" link (\"link +0xF4 FROM TO\", game ids).";
+    "kidnapping), every accountant's \"+0xF4\" link (\"link +0xF4 FROM TO\", game ids)\n"
+    "and the ticks' notes (\"note COUNT TEXT\").";
 
 int usage(int status) {
   std::fprintf(status == 0 ? stdout : stderr, "%.*s\n", static_cast<int>(USAGE.size()), USAGE.data());
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
     base::set_not_built_hook(on_not_built);
     game::loop::headless::run_ticks(*session, *ticks);
     print_logs(session->world);
+    for (const auto& [note, n] : session->tick.notes.counts) out(base::cat("note ", n, " ", note));
     return 0;
   }
   game::session::WeekTurns turns(sim::week::week_turn::WeekCalls::standard(), printing_runs());

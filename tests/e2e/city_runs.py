@@ -55,13 +55,14 @@ COMMANDS = {
     "ticks-3000": ["--ticks", "3000", "--save-out", "OUT"],
     "ticks-24000": ["--ticks", "24000", "--save-out", "OUT"],
     "weeks-1": ["--weeks", "1", "--save-out", "OUT"],
+    "weeks-4": ["--weeks", "4", "--save-out", "OUT"],
     "weeks-52": ["--weeks", "52", "--save-out", "OUT"],
     "play-weeks-1": ["--play-weeks", "1", "--play-out", "OUT", "--png", "PNG"],
     "play-weeks-4": ["--play-weeks", "4", "--save-out", "OUT"],
     "play-weeks-52": ["--play-weeks", "52", "--save-out", "OUT"],
 }
 # Runs of weeks: their OUT passes the check and loads again.
-WEEKS = {"weeks-1", "weeks-52", "play-weeks-4", "play-weeks-52", "ticks-24000"}
+WEEKS = {"weeks-1", "weeks-4", "weeks-52", "play-weeks-4", "play-weeks-52", "ticks-24000"}
 # The year-long runs, the "years" part.
 YEARS = {"weeks-52", "play-weeks-52"}
 
@@ -77,7 +78,8 @@ def long(outcome):
 
 
 CITIES = ("bare-40x32", "street-40x32", "full-40x32", "bare-80x64", "street-80x64", "full-80x64", "ai-on-40x32",
-          "buy-40x32", "rivals-40x32", "patrol-40x32", "violent-40x32", "staff-40x32", "ai-40x32", "ai-80x64")
+          "buy-40x32", "rivals-40x32", "patrol-40x32", "violent-40x32", "staff-40x32", "ai-40x32", "ai-80x64",
+          "orders-40x32")
 # The standard synthetic save of synth_saves.
 STANDARD = "Standard"
 
@@ -122,6 +124,10 @@ ROWS[("patrol-40x32", "ticks-3000")] = OK
 # The full city whose human gangs' lawyers, accountants and business plans
 # had their week started: their orders run in the ticks.
 ROWS[("staff-40x32", "ticks-600")] = OK
+# The violent city whose raiders drive a car, whose assault is on a
+# policeman and whose recruiter searches a business where free hoods stand.
+ROWS[("orders-40x32", "ticks-3000")] = OK
+ROWS[("orders-40x32", "weeks-4")] = OK
 
 # The computer gangs' cities: their first weekly turn reaches a computer
 # gang's planning, and there the first goal whose routine is not built stops

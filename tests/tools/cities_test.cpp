@@ -142,11 +142,14 @@ TEST(CityManifest, NamesEveryCityOnceWithItsLevelAndSize) {
   for (const auto& m : synth::city_manifest()) {
     ++seen[m.file];
     if (m.spec.ai_switch || m.spec.buy_orders || m.spec.rivals_meet || m.spec.police_patrol ||
-        m.spec.violent_orders || m.spec.staff_jobs || m.spec.computer_gangs)
+        m.spec.violent_orders || m.spec.staff_jobs || m.spec.computer_gangs || m.spec.street_orders)
       continue;
     EXPECT_EQ(m.file, std::string(synth::level_name(m.spec.level)) + "-" + std::string(synth::size_name(m.spec.size)) + ".sav");
   }
-  EXPECT_EQ(seen.size(), 14u);
+  EXPECT_EQ(seen.size(), 15u);
+  ASSERT_TRUE(synth::manifest_of("orders-40x32.sav"));
+  EXPECT_TRUE(synth::manifest_of("orders-40x32.sav")->spec.street_orders);
+  EXPECT_TRUE(synth::manifest_of("orders-40x32.sav")->spec.violent_orders);
   for (const char* file : {"ai-40x32.sav", "ai-80x64.sav"}) {
     ASSERT_TRUE(synth::manifest_of(file));
     EXPECT_TRUE(synth::manifest_of(file)->spec.computer_gangs);

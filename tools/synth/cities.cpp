@@ -85,10 +85,10 @@ constexpr std::uint32_t POLICE_EVENTS = 3, FBI_EVENTS = 2, CASES = 2;
 
 constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size, bool ai, bool buy = false,
                            bool rivals = false, bool patrol = false, bool violent = false,
-                           bool staff = false, bool computer = false) {
+                           bool staff = false, bool computer = false, bool orders = false) {
   CityManifest m;
   m.file = file;
-  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol, violent, staff, computer};
+  m.spec = CitySpec{level, size, ai, 1, buy, rivals, patrol, violent, staff, computer, orders};
   const bool big = size == CitySize::S80x64;
   m.width = big ? 80 : 40;
   m.height = big ? 64 : 32;
@@ -136,7 +136,7 @@ constexpr CityManifest row(std::string_view file, CityLevel level, CitySize size
   return m;
 }
 
-constexpr std::array<CityManifest, 14> MANIFEST = {
+constexpr std::array<CityManifest, 15> MANIFEST = {
     row("bare-40x32.sav", CityLevel::Bare, CitySize::S40x32, false),
     row("street-40x32.sav", CityLevel::Street, CitySize::S40x32, false),
     row("full-40x32.sav", CityLevel::Full, CitySize::S40x32, false),
@@ -151,6 +151,7 @@ constexpr std::array<CityManifest, 14> MANIFEST = {
     row("staff-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, false, true),
     row("ai-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, false, false, true),
     row("ai-80x64.sav", CityLevel::Full, CitySize::S80x64, false, false, false, false, false, false, true),
+    row("orders-40x32.sav", CityLevel::Full, CitySize::S40x32, false, false, false, false, true, false, false, true),
 };
 
 }  // namespace
@@ -212,6 +213,7 @@ std::string manifest_text() {
     line("police_patrol", m.spec.police_patrol ? 1 : 0);
     line("violent_orders", m.spec.violent_orders ? 1 : 0);
     line("staff_jobs", m.spec.staff_jobs ? 1 : 0);
+    line("street_orders", m.spec.street_orders ? 1 : 0);
     line("width", m.width);
     line("height", m.height);
     line("gang_slots", m.gang_slots);
@@ -599,9 +601,43 @@ p::CrimeEvent crime_event(std::uint32_t id, std::uint8_t type, const ob::Pos& wh
   return e;
 }
 
+// The unheld legal business nearest gang 0's home (the businesses past the
+// seventh are nobody's).
+Block recruit_block(const Layout& lay) {
+  const Block home = lay.hq.at(0);
+  std::optional<Block> best;
+  std::int64_t best_d = 0;
+  for (std::size_t i = 7; i < lay.legal.size(); ++i) {
+    const std::int64_t dx = std::int64_t{lay.legal[i].x} - home.x, dy = std::int64_t{lay.legal[i].y} - home.y;
+    if (!best || dx * dx + dy * dy < best_d) best = lay.legal[i], best_d = dx * dx + dy * dy;
+  }
+  if (!best) base::fatal("orders city: no unheld legal business");
+  return *best;
+}
+
+// A person standing inside a building: on its door tile, off the street.
+constexpr std::uint8_t ON_LOT = 41;
+void stand_inside(p::Civilian& c, std::pair<std::int32_t, std::int32_t> tile) {
+  auto& actor = c.base.base;
+  actor.base.pos = at(tile.first, tile.second, 48, 48);
+  actor.f_3e = static_cast<std::uint16_t>(tile.first);
+  actor.f_3f = static_cast<std::uint16_t>(tile.second);
+  c.street_kind = ON_LOT;
+}
+
+std::pair<std::int32_t, std::int32_t> business_tile(Block b, bool legal);
+
+// The free hood and the hoods for hire go into the recruit block's business.
+void free_hoods_inside(ch::Objects& o, const Layout& lay) {
+  const auto tile = business_tile(recruit_block(lay), true);
+  for (auto& m : o.chunk5.mixed_a)
+    if (auto* h = std::get_if<ob::Box<p::Hood>>(&m.v.v)) stand_inside((*h)->base.base, tile);
+  for (auto& h : o.chunk5.hoods) stand_inside(h.base.base, tile);
+}
+
 // The police with its station, two squads and a detective; the FBI; the
 // mayor, the judges and attorneys; two informers; crime events and cases.
-void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol) {
+void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol, bool hoods_inside) {
   auto& o = s.objects;
   const std::uint32_t w = s.game.city.width, h = s.game.city.height;
   const Block station = plot.take(w / 2 + 3, h / 4, false);
@@ -721,6 +757,7 @@ void law(fs::Save& s, Plot& plot, Ids& ids, Layout& lay, bool patrol) {
     k2.b_5c = 10;
     k2.b_5d = 8;
   }
+  if (hoods_inside) free_hoods_inside(o, lay);
 }
 
 // Tile kinds in the byte the city's rules read them from; no shop is an
@@ -737,8 +774,9 @@ void tile_kinds(fs::Save& s) {
 // ("+0x58") and the first lieutenant's car ("+0x6C"). With `squad_links`
 // every squad's men name their leader ("+0xBC"); with `street_lieutenants`
 // every lieutenant leads himself ("+0xC0"), so that he walks the street as
-// his men do.
-void link_people(rf::Refs& r, const Layout& lay, bool squad_links, bool street_lieutenants) {
+// his men do. With `raid_car` gang 1's first squad, the raiders, drive
+// their lieutenant's car ("+0x154").
+void link_people(rf::Refs& r, const Layout& lay, bool squad_links, bool street_lieutenants, bool raid_car) {
   for (std::size_t slot = 0; slot < r.gangs.size() && slot < lay.gang_ids.size(); ++slot) {
     const std::uint32_t gang = lay.gang_ids[slot];
     auto& g = r.gangs[slot].gang;
@@ -751,6 +789,7 @@ void link_people(rf::Refs& r, const Layout& lay, bool squad_links, bool street_l
       if (street_lieutenants && l < lay.lieutenants[slot].size()) lt.base.base.f_c0 = lay.lieutenants[slot][l];
       for (auto& sq : lt.type1c) {
         sq.base.base.f_74 = gang;
+        if (raid_car && slot == 1 && l == 0 && !lay.cars[slot].empty()) sq.f_154 = lay.cars[slot][0];
         for (auto& m : sq.hoods) {
           m.base.f_74 = gang;
           if (squad_links && l < lay.squads[slot].size()) m.f_bc = lay.squads[slot][l];
@@ -873,7 +912,7 @@ struct ViolentQueue {
   std::size_t slot, lt;
   std::vector<std::uint8_t> types;
 };
-constexpr std::uint8_t ORDER_GUARD_BUSINESS = 1, ORDER_KIDNAP = 20, ORDER_RAID = 21, ORDER_ASSAULT = 24,
+constexpr std::uint8_t ORDER_GUARD_BUSINESS = 1, ORDER_RECRUIT = 15, ORDER_KIDNAP = 20, ORDER_RAID = 21, ORDER_ASSAULT = 24,
                        ORDER_BOMB = 25, ORDER_KILL = 26, ORDER_SMASH = 27, ORDER_TORCH = 28, ORDER_TAIL = 29;
 // The serials of the violent orders: above the plans' and the guards'.
 constexpr std::uint16_t VIOLENT_SERIAL = 2100;
@@ -896,16 +935,31 @@ sim::orders::order_issue::Target rival_person(const World& w, ObjId gang, ObjId 
   return of_rival[n];
 }
 
-void violent_orders(World& w, const Layout& lay) {
+// The first free policeman (the station's "type11" list): the orders
+// city's assault victim.
+ObjId free_policeman(const World& w) {
+  for (ObjId id = 0; id < w.objects.size(); ++id) {
+    const auto& o = w.obj(id);
+    if (o.cls == Class::T11 && o.owner && o.owner->field == "type11") return id;
+  }
+  base::fatal("orders city: no free policeman");
+}
+
+void violent_orders(World& w, const Layout& lay, bool street_orders) {
   namespace oi = sim::orders::order_issue;
   namespace fl = sim::plans::flags;
   w.refresh_index();
-  const std::vector<ViolentQueue> queues = {
-      {0, 0, {ORDER_BOMB, ORDER_SMASH, ORDER_TORCH}},
-      {0, 1, {ORDER_KIDNAP, ORDER_TAIL}},
-      {1, 0, {ORDER_RAID, ORDER_GUARD_BUSINESS}},
-      {1, 1, {ORDER_BUY, ORDER_ASSAULT, ORDER_KILL}},
-  };
+  // The orders city: gang 0's second squad recruits instead of kidnapping,
+  // and gang 1's second squad assaults a policeman before its kill.
+  const std::vector<ViolentQueue> queues =
+      street_orders ? std::vector<ViolentQueue>{{0, 0, {ORDER_BOMB, ORDER_SMASH, ORDER_TORCH}},
+                                                {0, 1, {ORDER_RECRUIT}},
+                                                {1, 0, {ORDER_RAID, ORDER_GUARD_BUSINESS}},
+                                                {1, 1, {ORDER_ASSAULT, ORDER_KILL}}}
+                    : std::vector<ViolentQueue>{{0, 0, {ORDER_BOMB, ORDER_SMASH, ORDER_TORCH}},
+                                                {0, 1, {ORDER_KIDNAP, ORDER_TAIL}},
+                                                {1, 0, {ORDER_RAID, ORDER_GUARD_BUSINESS}},
+                                                {1, 1, {ORDER_BUY, ORDER_ASSAULT, ORDER_KILL}}};
   std::uint16_t serial = VIOLENT_SERIAL;
   for (const ViolentQueue& q : queues) {
     const ObjId gang = *w.lookup(lay.gang_ids[q.slot]);
@@ -922,6 +976,11 @@ void violent_orders(World& w, const Layout& lay) {
       if (type == ORDER_TAIL) {
         followed = std::get<oi::Person>(rival_person(w, gang, rival_gang, ORDER_KIDNAP, person)).id;
         ++person;
+      } else if (street_orders && type == ORDER_ASSAULT) {
+        target = oi::Person{free_policeman(w)};
+      } else if (type == ORDER_RECRUIT) {
+        const Block b = recruit_block(lay);
+        target = oi::Block{static_cast<std::uint8_t>(b.x), static_cast<std::uint8_t>(b.y)};
       } else if (oi::target_class(type) == 2) {
         target = rival_person(w, gang, rival_gang, type, person);
         ++person;
@@ -1193,18 +1252,18 @@ formats::Result<fs::Save> make_city(const CitySpec& spec) {
         Plot plot(s.game);
         gangs(s, plot, ids, lay);
         if (spec.level != CityLevel::Bare) lieutenants(s, plot, ids, lay, spec.buy_orders, spec.rivals_meet, spec.violent_orders);
-        if (spec.level == CityLevel::Full) law(s, plot, ids, lay, spec.police_patrol);
+        if (spec.level == CityLevel::Full) law(s, plot, ids, lay, spec.police_patrol, spec.street_orders);
         if (spec.staff_jobs) staff(s, plot, ids, lay);
         if (spec.computer_gangs) computer_gangs(s, plot, ids, lay);
       }));
-  link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders);
+  link_people(save.refs, lay, spec.rivals_meet, spec.violent_orders, spec.street_orders);
   hand_out_tiles(save, lay, spec.violent_orders);
   // Once through a load and the save-out, so that the city is in the form
   // a save writes.
   auto raw = save.raw;
   TRY(auto world, sim::lifecycle::from_save(std::move(save), {}));
   start_attitudes(world, spec.rivals_meet || spec.violent_orders);
-  if (spec.violent_orders) violent_orders(world, lay);
+  if (spec.violent_orders) violent_orders(world, lay, spec.street_orders);
   if (spec.staff_jobs) {
     const auto rng = world.rng.state;
     TRY(world.tables.crime_types, install_crime_types());

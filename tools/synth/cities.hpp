@@ -60,6 +60,12 @@ struct CitySpec {
   // accountant among its candidates. The computer flags of the file name
   // these slots (ai_switch cities name them too; every other city none).
   bool computer_gangs = false;
+  // With `violent_orders`: gang 1's raiding squad drives its lieutenant's
+  // car ("+0x154"), its assault is on a free policeman instead of a rival,
+  // and gang 0's second squad searches the unheld legal business nearest
+  // gang 0's home for recruits, where the free hood and the two hoods for
+  // hire stand.
+  bool street_orders = false;
   bool operator==(const CitySpec&) const = default;
 };
 

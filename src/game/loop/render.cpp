@@ -15,6 +15,9 @@
 #include "game/ui/uiscale.hpp"
 #include "game/loop/views.hpp"
 
+#include "sim/news/location.hpp"
+#include "sim/world/world.hpp"
+
 namespace game::loop {
 
 namespace {
@@ -250,6 +253,12 @@ std::string title(const Ui& ui, std::uint64_t now) {
     return ui.paused ? "Paused" : "";
   }
   return ui.paused ? "Paused" : "";
+}
+
+std::string place_name(const sim::world::World& w, std::int32_t x, std::int32_t y) {
+  const std::int64_t tx = (x / 2 - std::int64_t{y}) / 96, ty = (x / 2 + std::int64_t{y}) / 96;
+  const auto types = sim::news::block_types(w);
+  return sim::news::location(sim::news::LocInput::of(w, types), tx, ty).value_or(std::string{});
 }
 
 void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std::span<const plan::Marker> markers) {

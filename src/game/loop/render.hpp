@@ -46,6 +46,9 @@ void stamp(Ui& ui, std::uint64_t now);
 // The text for the title area: the title text for 4 seconds, "Paused", or
 // nothing.
 std::string title(const Ui& ui, std::uint64_t now);
+// The location phrase of the tile under the street camera's point (x, y),
+// as Latin-1 bytes; empty where no phrase names that tile.
+std::string place_name(const sim::world::World& w, std::int32_t x, std::int32_t y);
 
 // The toolbar's buttons shown pressed for the view mode.
 std::vector<std::int32_t> toolbar_pressed(const Ui& ui, std::uint8_t mode, bool flip, bool opts_off,

@@ -100,6 +100,7 @@ std::expected<Session, std::string> Session::from_save(const formats::GameDir& d
   if (ext)
     if (auto levels = sim::gangs::gang_difficulty::load_fan_records(s.world, *ext); !levels)
       return std::unexpected(shown + ": " + levels.error());
+  sim::lifecycle::new_gang_values(s.world);
   if (ext)
     if (auto wide = sim::map::gang_bits::load_fan_records(s.world, *ext); !wide)
       return std::unexpected(shown + ": " + wide.error());

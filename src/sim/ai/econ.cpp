@@ -111,8 +111,8 @@ Econ econ_of(const world::World& w, std::uint32_t slot) {
                        static_cast<std::int32_t>(r.v_25), r.raw_07[4], r.b_00, pair_set(r.gangs_31)});
   e.suit_rows = w.tables.business_suspicion.rows;
   for (std::uint32_t t = 0; t < e.illegal.size() && t < eco.illegal.size(); ++t)
-    e.illegal[t] = {economy::legal_business::market_illegal(w, t), eco.illegal[t].raw_00[0],
-                    pair_set(eco.illegal[t].gangs_0f)};
+    e.illegal[t] = {economy::legal_business::market_illegal(w, t),
+                    world::game_fields::illegal_income_column(eco.illegal[t]), pair_set(eco.illegal[t].gangs_0f)};
   e.base = e.legal.size() >= 151 ? e.legal[150].price : 0;
   e.adjust = gang->personality[1];
   return e;
@@ -226,11 +226,13 @@ std::optional<std::int32_t> setup_price(world::World& w, std::int32_t x, std::in
       if (s == 2 || s == 8) return static_cast<std::int32_t>(L15 * 1000 / 15 + 2000);
       formats::save::economy::IllegalBusiness none;
       const auto& r = s < e.illegal.size() ? e.illegal[s] : none;
-      const std::size_t K = r.raw_00[0], R = (std::size_t{r.raw_00[3]} + r.raw_00[4]) >> 5;
+      const std::size_t K = gf::illegal_income_column(r), R = (std::size_t{r.raw_00[3]} + r.raw_00[4]) >> 5;
       const std::int64_t A = r.raw_00[8], B = r.raw_00[11], Cc = r.raw_00[12], p = gf::multiplier(e);
       const auto L_ = static_cast<std::size_t>(L);
-      const std::int64_t tR = entry(e.table_b, R, K) * p / 100, tL = entry(e.table_b, L_, K) * p / 100;
-      const std::int64_t uR = entry(e.table_a, R, Cc), uL = entry(e.table_a, L_, Cc);
+      const auto& income = gf::income_table(e);
+      const auto& cost = gf::cost_table(e);
+      const std::int64_t tR = entry(income, R, K) * p / 100, tL = entry(income, L_, K) * p / 100;
+      const std::int64_t uR = entry(cost, R, Cc), uL = entry(cost, L_, Cc);
       const std::int64_t S = B + 4 * (tR + B - uR - A) + tL - A - uL;
       return at_least((3 * S) >> 2, tile_value(w, x, y));
     }

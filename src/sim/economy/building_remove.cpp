@@ -80,7 +80,7 @@ void lower_counter(world::World& w, std::uint8_t kind, std::uint32_t number) {
   auto& e = w.game.economy;
   namespace gf = world::game_fields;
   if (kind == 2) {
-    if (number < e.illegal.size()) lower(e.illegal[number].w_21);
+    if (number < e.illegal.size()) lower(gf::illegal_market_position_mut(e.illegal[number]));
     return;
   }
   std::uint64_t index = 0;

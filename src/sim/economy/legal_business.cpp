@@ -9,19 +9,47 @@
 
 namespace sim::economy::legal_business {
 
-std::uint32_t market_illegal(const world::World& w, std::uint32_t type) {
+namespace {
+
+namespace gf = world::game_fields;
+
+rules::MarketInputs market_inputs(const world::World& w, const formats::save::economy::IllegalBusiness& r) {
   const auto& e = w.game.economy;
-  if (type >= e.illegal.size()) return 0;
-  const auto& r = e.illegal[type];
   rules::MarketInputs in;
-  in.counter = r.w_21;
-  in.multiplier = r.raw_00[1];
-  in.count = static_cast<std::int32_t>(e.profit_a);
-  in.table = e.profit;
+  in.counter = gf::illegal_market_position(r);
+  in.multiplier = gf::illegal_market_step(r);
+  in.count = gf::market_count(e);
+  in.table = gf::market_table(e);
   in.width = static_cast<std::uint32_t>(w.city_width());
   in.height = static_cast<std::uint32_t>(w.city_height());
   in.scaled = map::map_size::fan_fix_fl2();
-  return rules::market_illegal(in);
+  return in;
+}
+
+}  // namespace
+
+std::uint32_t market_illegal(const world::World& w, std::uint32_t type) {
+  const auto& e = w.game.economy;
+  if (type >= e.illegal.size()) return 0;
+  return rules::market_illegal(market_inputs(w, e.illegal[type]));
+}
+
+std::int32_t illegal_income(const world::World& w, std::uint32_t type, std::uint8_t district) {
+  const auto& e = w.game.economy;
+  if (type >= e.illegal.size()) return 0;
+  const auto& rows = gf::income_table(e).rows;
+  const std::size_t row = district / 16, column = gf::illegal_income_column(e.illegal[type]);
+  if (row >= rows.size() || column >= rows[row].size()) return 0;
+  return rows[row][column];
+}
+
+std::int32_t market_income(const world::World& w, std::uint32_t type, std::uint8_t district) {
+  const auto& e = w.game.economy;
+  if (type >= e.illegal.size()) return 0;
+  const auto in = market_inputs(w, e.illegal[type]);
+  const auto at = rules::market_index(in);
+  const std::uint32_t entry = at < in.table.size() ? in.table[at] : 0;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(illegal_income(w, type, district)) * entry);
 }
 
 std::uint32_t considered(std::size_t slots) {

@@ -13,9 +13,17 @@ struct World;
 namespace sim::economy::legal_business {
 
 // The market value of an illegal business type: the market table's entry
-// for its building counter and market multiplier; 0 past the illegal
-// records or without a market count.
+// for its market position and step; 0 past the illegal records or without
+// a market count.
 std::uint32_t market_illegal(const world::World& world, std::uint32_t type);
+// The income of an illegal business type in a block of district byte
+// `district`: the income table's entry at row district / 16 and the type's
+// income column, sign-extended; 0 where the table has none.
+std::int32_t illegal_income(const world::World& world, std::uint32_t type, std::uint8_t district);
+// The income times the type's market table entry, wrapping in 32 bits (0
+// past the table): the value the computer gangs estimate an illegal
+// business's profit from.
+std::int32_t market_income(const world::World& world, std::uint32_t type, std::uint8_t district);
 
 // The gang slots the per-gang tables consider, of the world's slot count.
 std::uint32_t considered(std::size_t slots);

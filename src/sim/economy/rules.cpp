@@ -137,13 +137,17 @@ std::vector<std::pair<std::size_t, std::int32_t>> run_pass(const PassRule& rule,
   return out;
 }
 
-std::uint32_t market_illegal(const MarketInputs& in) {
-  if (in.count <= 0) return 0;
+std::size_t market_index(const MarketInputs& in) {
   std::int64_t g = in.counter >> 6;
   const std::int64_t area = std::int64_t{in.width} * in.height;
   if ((in.width > 40 || in.height > 32) && area >= 2560 && in.scaled) g /= area / 1280;
   const std::int64_t index = std::min<std::int64_t>(in.count - 1, g) + std::int64_t{in.count} * in.multiplier;
-  const auto at = static_cast<std::size_t>(std::max<std::int64_t>(index, 0));
+  return static_cast<std::size_t>(std::max<std::int64_t>(index, 0));
+}
+
+std::uint32_t market_illegal(const MarketInputs& in) {
+  if (in.count <= 0) return 0;
+  const std::size_t at = market_index(in);
   return at < in.table.size() ? in.table[at] : 0;
 }
 

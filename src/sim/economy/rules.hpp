@@ -69,5 +69,8 @@ struct MarketInputs {
 // The table's entry for the kind's building count (at most the last of its
 // row); 0 without a count or past the table.
 std::uint32_t market_illegal(const MarketInputs& in);
+// The table index: min(count - 1, counter / 64, large-city rule) + count x
+// multiplier, 0 when below 0; it may lie past the table.
+std::size_t market_index(const MarketInputs& in);
 
 }  // namespace sim::economy::rules

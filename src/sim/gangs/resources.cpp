@@ -172,9 +172,12 @@ Result buy_vehicle(world::World& w, ObjId g, ObjId holder, std::uint32_t kind) {
   if (cash(gang_of(w, g)) < static_cast<std::int32_t>(p)) return ResError::NoMoney;
   const auto hq = gang_of(w, g).pos_2d0;
   const world::Pos at = world::Pos::at(hq.x, hq.y, hq.f_4, hq.f_5);
-  if (kind == 1) base::not_built("sim::gangs::resources::buy_vehicle (a truck)");
   const auto map = w.place_map_shared();
   add_cash(gang_of(w, g), -std::int64_t{p});
+  if (kind == 1) {
+    (void)law::police_car::new_bought_truck(w, *map, holder, *list, at);
+    return std::nullopt;
+  }
   const auto car = law::police_car::new_gang_car(w, *map, g, at, kind == 2 ? 1 : 0);
   if (car && holder != g) actions::attach(w, *car, holder, *list);
   return std::nullopt;

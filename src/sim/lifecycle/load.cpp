@@ -278,7 +278,17 @@ formats::Result<World> from_save(fs::Save save, formats::tables::Tables tables) 
       std::count_if(w.objects.begin(), w.objects.end(), [](const auto& x) { return x.cls == Class::CrimeEvent; }));
   // The flag is not saved: a race runs while its week byte is non-zero.
   w.week_state.election_running = law::election_week::load(w).week != 0;
+  new_gang_values(w);
   return w;
+}
+
+void new_gang_values(World& w) {
+  auto& ws = w.week_state;
+  ws.default_look = world::game_fields::opponents_choice(w.game);
+  for (std::size_t i = 0; i < ws.slot_looks.size(); ++i)
+    ws.slot_looks[i] = i < w.difficulty_bytes.size() ? w.difficulty_bytes[i] : 0xFF;
+  ws.new_gang_cash = world::game_fields::start_cash(w.game);
+  ws.new_gang_explosives = 0;
 }
 
 void resolve_all(World& w) {

@@ -25,6 +25,12 @@ void resolve_all(world::World& w);
 // Every target the world holds: object links, world links, tile links and
 // the gang slots' statistics targets.
 std::vector<world::object::Ref> all_refs(const world::World& w);
+// What a breakaway gang starts with, from the game state: the look kind is
+// the set-up's opponents choice, the slot looks the gangs' difficulty
+// bytes (255 where a slot has none), the cash the set-up's start cash; the
+// explosives 0. Runs in the load and again once the difficulty bytes of
+// the game's additions are read.
+void new_gang_values(world::World& w);
 // The world with the assets installed (replacing any it had).
 world::World with_assets(world::World w, world::assets::GameAssets a);
 

@@ -1413,8 +1413,17 @@ std::uint8_t assault_strength(std::uint8_t a, const std::vector<std::uint8_t>& v
   return static_cast<std::uint8_t>(sum / 8);
 }
 
-std::uint8_t officer_fight_value(const world::World&, ObjId) {
-  base::not_built("sim::orders::order_business::officer_fight_value");
+std::uint8_t officer_fight_value(const world::World& w, world::object::ObjId officer) {
+  namespace rec = formats::save::objects::person;
+  using world::object::Class;
+  const auto& o = w.obj(officer);
+  const rec::Type11* police = nullptr;
+  const rec::Type13* fbi = nullptr;
+  if (o.cls == Class::T11 || o.cls == Class::T12) police = o.data.part<rec::Type11>();
+  if (o.cls == Class::T13 || o.cls == Class::T14) fbi = o.data.part<rec::Type13>();
+  if (police) return static_cast<std::uint8_t>(police->f_71 >> 2);
+  if (fbi) return static_cast<std::uint8_t>(fbi->f_71 >> 2);
+  return 0;
 }
 
 bool assault_act(world::Person& p, world::World& w, people::PeopleRun& run, ObjId victim) {

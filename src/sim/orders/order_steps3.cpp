@@ -291,6 +291,8 @@ void raid_act(world::Person& p, world::World& w, people::PeopleRun& run, const S
           load += gang_store_goods(w, gang, 1, std::min<std::int32_t>(*capacity - load, worth));
         }
         world::vehicle_load::set_load(w, car, load);
+      } else if (const Class c = w.obj(car).cls; (c == Class::Car || c == Class::Truck) && run.stubs) {
+        run.stubs->hit(NOTE_RAID_NO_CAPACITY);
       }
     }
   }

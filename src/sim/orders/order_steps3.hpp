@@ -91,6 +91,8 @@ std::uint32_t raid_take(std::uint8_t s, std::int16_t j);
 inline constexpr std::string_view NOTE_NULL_GANG = "0x6DF6E0 on the NULL gang of a 0x1C controller (bomb / smash / torch)";
 inline constexpr std::string_view NOTE_RAID_NO_GANG =
     "raid goods: gangster without a gang (+0x74 NULL; the original calls 0x6E1150 on NULL)";
+inline constexpr std::string_view NOTE_RAID_NO_CAPACITY =
+    "raid goods: a car's capacity and load have no known place; goods not loaded";
 inline constexpr std::string_view NOTE_RAID_OWNER = "raid: 0x1C controller without a gang (0x6DF6E0 on NULL)";
 
 }  // namespace sim::orders::order_steps3

@@ -24,9 +24,6 @@ namespace sim::combat::arrest_marker {
 struct Markers;
 struct Spot;
 }
-namespace sim::people::hoods {
-struct RecruitTerms;
-}
 
 namespace sim::orders::order_steps4 {
 
@@ -69,24 +66,9 @@ void walk_and_back(world::Person& person, world::World& world, people::PeopleRun
 // The recruiter's target tile is searched: its area bit goes, and phase 0.
 void recruit_next_tile(world::Person& recruiter);
 
-// The recruit terms the searching recruiter offers, which tests replace:
-// no table the game reads is known to hold them.
-struct RecruitSeams {
-  people::hoods::RecruitTerms (*terms)(const world::World& world) = nullptr;
-  static const RecruitSeams& standard();
-};
-const RecruitSeams& recruit_seams_now();
-// Swaps the recruit seams in for its lifetime.
-class RecruitSeamGuard {
- public:
-  explicit RecruitSeamGuard(const RecruitSeams& seams);
-  ~RecruitSeamGuard();
-  RecruitSeamGuard(const RecruitSeamGuard&) = delete;
-  RecruitSeamGuard& operator=(const RecruitSeamGuard&) = delete;
-
- private:
-  const RecruitSeams* saved_;
-};
+// Counted for each candidate a searching recruiter meets: the recruit
+// terms are read from no known table, so nobody accepts.
+inline constexpr std::string_view NOTE_NO_RECRUIT_TERMS = "recruit: the recruit terms are not known; nobody signs up";
 
 // The captive marks of a hood base's flags: no return, and seized.
 inline constexpr std::uint32_t CAPTIVE_MARKS = 0x80 | 0x80000;

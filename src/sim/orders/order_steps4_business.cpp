@@ -5,7 +5,6 @@
 #include <vector>
 #include <string_view>
 
-#include "base/fatal.hpp"
 #include "formats/save/report.hpp"
 #include "sim/combat/arrest_marker/spot.hpp"
 #include "sim/law/patrol/officer/officer.hpp"
@@ -312,15 +311,9 @@ namespace rec = formats::save::objects::person;
 namespace hoods = people::hoods;
 
 constexpr std::uint64_t PH_YES = people::sounds::phrase_code(49, 3), PH_REFUSED = people::sounds::phrase_code(67, 2);
-constexpr std::uint8_t PH_OFFER = 13, LINGER_ROW = 15, MOST_SIGNED = 5;
+constexpr std::uint8_t PH_OFFER = 13, LINGER_ROW = 15;
 constexpr std::uint16_t WATCH_TIME = 300;
 constexpr std::uint32_t RECRUIT_MARK = 0x100000, RECRUIT_CLEAR = 0x200000;
-
-thread_local const RecruitSeams* recruit_seams = nullptr;
-
-hoods::RecruitTerms terms_not_built(const world::World&) {
-  base::not_built("sim::people::hoods::recruit_terms");
-}
 
 std::uint8_t record_type(const world::World& w, ObjId id) {
   const auto* e = id < w.objects.size() ? w.obj(id).data.entity() : nullptr;
@@ -501,7 +494,9 @@ void arrive(world::Person& p, world::World& w, people::PeopleRun& run) {
   recruit_next_tile(p);
 }
 
-void sign_up(world::Person& p, world::World& w) {
+// Nobody accepts: the recruit terms have no known source, so each
+// candidate is refused without asking recruit_accepts, and noted.
+void sign_up(world::Person& p, world::World& w, people::PeopleRun& run) {
   const auto t = p.head->pos_14;
   const auto k = tile_kind(w, t.x, t.y);
   if (!k || *k < 1 || *k > 10) {
@@ -510,29 +505,14 @@ void sign_up(world::Person& p, world::World& w) {
   }
   const auto here = w.tile_people.at(t.x, t.y);
   const std::vector<ObjId> people(here.begin(), here.end());
-  const std::uint8_t g = os::gang_slot(p);
-  const auto gang = order_business::my_gang(w, p.id);
-  const auto* rb = hood_base(w, p.id);
-  const std::uint8_t intelligence = rb ? rb->intelligence : 0;
-  std::optional<hoods::RecruitTerms> terms;
-  std::uint32_t signed_up = 0;
   for (ObjId f : people) {
-    if (signed_up >= MOST_SIGNED) break;
     const std::uint8_t ft = record_type(w, f);
     const auto* fb = hood_base(w, f);
     if ((ft != 0x1A && ft != 0x1B && ft != 0x1D) || !fb || (fb->flags & 0x1F) != os::NO_GANG) continue;
-    const auto ab = hoods::abilities(w, f);
-    if (!ab) continue;
-    if (!terms) terms = recruit_seams_now().terms(w);
-    const std::int32_t size = gang ? static_cast<std::int32_t>(hoods::gang_size(w, *gang)) : 0;
-    if (!hoods::recruit_accepts(*terms, intelligence, ab->kind, ab->abilities, hostility_to(w, f, g), size)) continue;
-    w.list_remove(5, f);
-    if (gang) add_candidate(w, *gang, f);
-    if (auto* hb = w.obj_mut(f).data.part<rec::HoodBase>()) hb->flags = (hb->flags & ~0x1Fu) | g;
-    p.head->f_20 = p.head->f_20 + 1;
-    ++signed_up;
+    if (!hoods::abilities(w, f)) continue;
+    if (run.stubs) run.stubs->hit(NOTE_NO_RECRUIT_TERMS);
   }
-  offer_speech(w, p, signed_up > 0 ? PH_YES : PH_REFUSED, people::sounds::gender(w, p.id));
+  offer_speech(w, p, PH_REFUSED, people::sounds::gender(w, p.id));
   os::set_phase(*p.head, 4);
 }
 
@@ -544,14 +524,6 @@ void linger(world::Person& p, const world::World& w) {
 }
 
 }  // namespace
-
-const RecruitSeams& RecruitSeams::standard() {
-  static const RecruitSeams s{&terms_not_built};
-  return s;
-}
-const RecruitSeams& recruit_seams_now() { return recruit_seams ? *recruit_seams : RecruitSeams::standard(); }
-RecruitSeamGuard::RecruitSeamGuard(const RecruitSeams& s) : saved_(recruit_seams) { recruit_seams = &s; }
-RecruitSeamGuard::~RecruitSeamGuard() { recruit_seams = saved_; }
 
 void recruit_next_tile(world::Person& p) {
   if (!p.head) return;
@@ -589,7 +561,7 @@ void recruit_step(world::Person& p, world::World& w, people::PeopleRun& run) {
       os::set_phase(*p.head, 3);
       squad_enter::enter(p, w, run);
       return;
-    case 3: return sign_up(p, w);
+    case 3: return sign_up(p, w, run);
     case 4: return linger(p, w);
     default: return order_steps::next_order(p, w, run);
   }

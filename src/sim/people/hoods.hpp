@@ -93,7 +93,8 @@ struct WagePayment {
   bool operator==(const WagePayment&) const = default;
 };
 
-// The recruit order's three thresholds, from the installed tables.
+// The recruit order's three thresholds. No table of the installed game is
+// known to hold them, so the street recruit step never asks for them.
 struct RecruitTerms {
   std::int32_t t0 = 0, t1 = 0, t2 = 0;
 };

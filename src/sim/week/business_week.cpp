@@ -198,21 +198,22 @@ void illegal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint3
   }
   const econ::IllegalBusiness& R = e.illegal[type];
   const std::size_t d = district_of(district);
-  const auto I = entry(gf::income_table(e), d, R.raw_00[0]);
+  const auto I = entry(gf::income_table(e), d, gf::illegal_income_column(R));
   const auto K = entry(gf::cost_table(e), d, R.raw_00[12]);
   if (!I || !K) {
     fig[NO_RECORD] += 1;
     return;
   }
-  const std::int64_t A_width = e.profit_a;
-  std::int64_t l = R.w_21 >> 6;
+  const std::int64_t A_width = gf::market_count(e);
+  std::int64_t l = gf::illegal_market_position(R) >> 6;
   const std::uint64_t W = w.city_width(), H = w.city_height();
   if (map::map_size::is_large(static_cast<std::uint32_t>(W), static_cast<std::uint32_t>(H)) && W * H >= 2560 &&
       map::map_size::fan_fix_fl2())
     l /= static_cast<std::int64_t>(W * H / 1280);
-  const std::int64_t n = std::min(A_width - 1, l) + A_width * R.raw_00[1];
+  const std::int64_t n = std::min(A_width - 1, l) + A_width * gf::illegal_market_step(R);
   const std::int64_t i = std::max<std::int64_t>(n, 0);
-  if (i >= static_cast<std::int64_t>(e.profit.size())) {
+  const auto levels = gf::market_table(e);
+  if (i >= static_cast<std::int64_t>(levels.size())) {
     fig[NO_RECORD] += 1;
     return;
   }
@@ -222,7 +223,7 @@ void illegal_tile(world::World& w, Figures& fig, std::uint32_t block, std::uint3
   std::int32_t income = 0;
   if (active(body->building, h)) {
     const std::int64_t u = h == 1 ? ((skill_sum(c) * 1664450) >> 22) + 80 : 100;
-    const std::int16_t A = i16(std::int64_t{*I} * static_cast<std::int32_t>(e.profit[static_cast<std::size_t>(i)]) *
+    const std::int16_t A = i16(std::int64_t{*I} * static_cast<std::int32_t>(levels[static_cast<std::size_t>(i)]) *
                                body->k2.b_5c * u / 1000000);
     income = std::int32_t{A} * gf::multiplier(e) / 100 + R.raw_00[11];
     if (type != 2 && type != 8 && type != 10 && h == 1) income += c.wage_paid;

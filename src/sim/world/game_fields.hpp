@@ -58,8 +58,14 @@ inline std::uint8_t business_income_column(const fs::economy::Business& b) { ret
 // bytes 3 and 4 of an illegal one), which no other rule reads.
 inline std::uint8_t business_setup_weeks(const fs::economy::Business& b) { return b.b_01; }
 inline std::uint8_t illegal_setup_weeks(const fs::economy::IllegalBusiness& b) { return b.raw_00[2]; }
-// The 16-bit counter of an illegal business, raised by 64 per business built.
-inline std::uint16_t& illegal_held_mut(fs::economy::IllegalBusiness& b) { return b.w_21; }
+// The market fields of an illegal business record: the market position
+// (the level word after the two tallies and a word; every business of the
+// kind built adds 64), the market step (byte 1: the market table's row)
+// and the income column (byte 0: the income table's column).
+inline std::uint16_t illegal_market_position(const fs::economy::IllegalBusiness& b) { return b.w_21; }
+inline std::uint16_t& illegal_market_position_mut(fs::economy::IllegalBusiness& b) { return b.w_21; }
+inline std::uint8_t illegal_market_step(const fs::economy::IllegalBusiness& b) { return b.raw_00[1]; }
+inline std::uint8_t illegal_income_column(const fs::economy::IllegalBusiness& b) { return b.raw_00[0]; }
 inline std::uint8_t business_extra_cost(const fs::economy::Business& b) { return b.raw_07[6]; }
 inline std::uint8_t business_income_bonus(const fs::economy::Business& b) { return b.raw_07[8]; }
 inline std::uint8_t business_cost_column(const fs::economy::Business& b) { return b.raw_07[9]; }
@@ -88,6 +94,10 @@ inline const fs::economy::Table16& income_table(const fs::economy::Economy& e) {
 inline const fs::economy::Table16& land_table(const fs::economy::Economy& e) { return e.table_c; }
 inline const std::vector<std::uint8_t>& percent_table(const fs::economy::Economy& e) { return e.label.bytes; }
 inline std::uint8_t multiplier(const fs::economy::Economy& e) { return e.byte_a; }
+// The market table of the illegal kinds: market_count entries a row (the
+// economy's profit table and its row length), one row per market step.
+inline std::span<const std::uint32_t> market_table(const fs::economy::Economy& e) { return e.profit; }
+inline std::int32_t market_count(const fs::economy::Economy& e) { return static_cast<std::int32_t>(e.profit_a); }
 
 // Our reading: the 32-bit value after the business records, the store
 // (house) business type whose legal-business record sizes every store.
@@ -117,6 +127,13 @@ inline std::array<std::uint8_t, 8> gang_colours(const fs::game::GameState& g) { 
 inline std::uint8_t gang_setting(const fs::game::GameState& g, std::uint8_t slot) {
   return static_cast<std::uint8_t>(g.settings.v_08 >> (8 * (slot & 3u)));
 }
+
+// The set-up kept in the settings: the opponents choice (the second byte of
+// the economy and opponents word) and the start cash.
+inline std::uint8_t opponents_choice(const fs::game::GameState& g) {
+  return static_cast<std::uint8_t>(g.settings.v_14 >> 8);
+}
+inline std::int32_t start_cash(const fs::game::GameState& g) { return static_cast<std::int32_t>(g.settings.v_18); }
 
 // A business tile's business type (its index in the economy's business
 // list) and the protection it pays. Our reading: the business part's first

@@ -672,7 +672,7 @@ TEST(Construct, IllegalBusiness) {
     EXPECT_EQ(body.k2.w_46, 100) << c.name;
     EXPECT_EQ(body.k2.v_48, 1u) << c.name;
     for (std::size_t i = 0; i < illegal_before.v.size(); ++i)
-      EXPECT_EQ(gf::illegal_held_mut(wd.game.economy.illegal.v[i]),
+      EXPECT_EQ(gf::illegal_market_position_mut(wd.game.economy.illegal.v[i]),
                 static_cast<std::uint16_t>(illegal_before.v[i].w_21 + (i == c.sub ? 64 : 0)))
           << c.name;
   }

@@ -7,6 +7,7 @@
 
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/goal_tree.hpp"
+#include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/tile_controller.hpp"
 #include "sim/people/person/init.hpp"
@@ -161,6 +162,50 @@ TEST(Breakaway, FoundsTheGangInTheOldSlot) {
   EXPECT_EQ(r.f_490[4], 0);
   EXPECT_EQ(r.diplomacy_offer[0], 1);
   EXPECT_EQ(r.stance_weight[0], 2);
+}
+
+// The game state's new-gang values as the load reads them: the look kind
+// is the opponents choice, a slot's look its difficulty byte (255 without
+// one), the cash the start cash, no explosives. A gang founded with them
+// takes its slot's look when below 4, else the look kind.
+TEST(Breakaway, GameStateValuesFromTheSetUp) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> difficulty;
+    std::uint8_t opponents;
+    std::uint32_t band;  // the personality rows the look draw may give
+  };
+  const Case cases[] = {
+      {"slot look 2", {2, 0}, 1, 16},
+      {"slot look 4 falls back to the opponents choice", {4}, 1, 8},
+      {"no slot look: the opponents choice", {}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Town t;
+    t.w.game.settings.v_14 = 0x00050002u | std::uint32_t{c.opponents} << 8;
+    t.w.game.settings.v_18 = 5000;
+    t.w.difficulty_bytes = c.difficulty;
+    t.w.week_state.new_gang_explosives = 9;
+    sim::lifecycle::new_gang_values(t.w);
+    const auto& ws = t.w.week_state;
+    EXPECT_EQ(ws.default_look, c.opponents) << c.what;
+    EXPECT_EQ(ws.new_gang_cash, 5000) << c.what;
+    EXPECT_EQ(ws.new_gang_explosives, 0u) << c.what;
+    for (std::size_t i = 0; i < 8; ++i)
+      EXPECT_EQ(ws.slot_looks[i], i < c.difficulty.size() ? c.difficulty[i] : 0xFF) << c.what << " " << i;
+    const std::uint32_t look_draw = sim::core::rng::GameRng{t.w.rng.state}.next();
+    const auto made = ba::new_gang(t.w, 0, ws.default_look, ws.new_gang_explosives, t.ids, t.group, t.old, 0,
+                                   ba::MODE_FIRST, 0, [] { return 777u; });
+    ASSERT_TRUE(made.created) << c.what;
+    const auto& r = t.gang(made.id);
+    const auto& row = ba::PERSONALITIES[c.band + look_draw % 8];
+    // Byte 4 is the human slot's own value, not the row's.
+    for (std::size_t i = 0; i < row.size(); ++i)
+      if (i != 4) EXPECT_EQ(r.personality[i], row[i]) << c.what << " " << i;
+    EXPECT_EQ(r.cash, 5000u) << c.what;
+    EXPECT_EQ(r.allowance, 2500u) << c.what;
+    EXPECT_EQ(r.stock_explosives, 0u) << c.what;
+  }
 }
 
 // Attitude bytes to levels and weights at the band edges, through a human

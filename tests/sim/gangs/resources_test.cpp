@@ -5,6 +5,9 @@
 #include "formats/save/objects/gang.hpp"
 #include "formats/save/objects/vehicle.hpp"
 #include "sim/gangs/roster_fx.hpp"
+#include "sim/law/police_car/new_car.hpp"
+#include "sim/vehicles/vehicle/flag_bytes.hpp"
+#include "sim/world/map.hpp"
 
 namespace {
 
@@ -112,6 +115,87 @@ TEST(Resources, VehicleKindsListsAndMoves) {
   gang(w).cash = 2999;
   EXPECT_EQ(rs::buy_vehicle(w, GANG, LT, 0), ResError::NoMoney);
   EXPECT_EQ(rs::sell_vehicle(w, GANG, LT, 0), ResError::NoneLeft);
+}
+
+// A truck bought for a holder: the two goods-truck draws (only the first
+// used: goods kind and look), then the placement's own from the gang's
+// headquarters; class 8 at the end of the holder's list, on the map, 3000
+// taken. Without the money, or for a lawyer who has a vehicle, nothing moves.
+TEST(Resources, BuyingATruck) {
+  namespace fb = sim::vehicles::vehicle::flag_bytes;
+  struct Case {
+    const char* name;
+    ObjId holder;
+    std::uint32_t cash;
+    rs::Result want;
+    const char* list;
+  };
+  const Case cases[] = {
+      {"for a lieutenant", LT, 3000, std::nullopt, "vehicles"},
+      {"for the gang", GANG, 5000, std::nullopt, "vehicles"},
+      {"for the lawyer", LAWYER, 3000, std::nullopt, "vehicle"},
+      {"2999 is not enough", LT, 2999, ResError::NoMoney, "vehicles"},
+  };
+  for (const Case& c : cases) {
+    World w = city_gang();
+    const ObjId lawyer = w.add_object(Class::T1B, sim::world::object::ObjData(roster_fx::rec::Type1B{}),
+                                      sim::world::object::Owner{GANG, "t1b"});
+    const ObjId holder = c.holder == LAWYER ? lawyer : c.holder;
+    auto& rows = w.chunk_values.chunk14_head;
+    rows[33] = 4;
+    rows[37] = 3;
+    rows[40] = 6;
+    w.rng.state = 977;
+    w.next_game_id = 700;
+    gang(w).cash = c.cash;
+    const auto map = w.place_map_shared();
+    const sim::world::Pos hq = sim::world::Pos::at(3, 4, 10, 20);
+    auto replay = w.rng;
+    const std::uint32_t first = replay.next();
+    replay.next();
+    const auto stop = sim::law::police_car::place_stop(*map, replay, 4, hq);
+    const std::uint32_t state = replay.next();
+    const std::size_t before = w.objects.size();
+    const auto rng = w.rng;
+
+    EXPECT_EQ(rs::buy_vehicle(w, GANG, holder, 1), c.want) << c.name;
+    if (c.want) {
+      EXPECT_EQ(w.rng, rng) << c.name;
+      EXPECT_EQ(w.objects.size(), before) << c.name;
+      EXPECT_EQ(gang(w).cash, c.cash) << c.name;
+      continue;
+    }
+    EXPECT_EQ(w.rng, replay) << c.name;
+    EXPECT_EQ(gang(w).cash, c.cash - 3000) << c.name;
+    ASSERT_EQ(w.objects.size(), before + 1) << c.name;
+    const ObjId id = static_cast<ObjId>(before);
+    const auto& o = w.obj(id);
+    EXPECT_EQ(o.cls, Class::Truck) << c.name;
+    EXPECT_EQ(o.owner, (sim::world::object::Owner{holder, c.list})) << c.name;
+    EXPECT_EQ(rs::vehicles(w, holder).back(), id) << c.name;
+    EXPECT_EQ(rs::vehicle_kind(w, id), 1u) << c.name;
+    EXPECT_TRUE(w.tile_people.listed_at.has(id)) << c.name;
+    const veh::Vehicle& v = *o.data.vehicle();
+    EXPECT_EQ(v.base.f_0c, 17) << c.name;
+    EXPECT_EQ(v.f_64[7], 700u) << c.name;
+    EXPECT_EQ(sim::world::Pos::from_saved(v.base.pos), stop.start) << c.name;
+    EXPECT_EQ(v.b_0, fb::narrow((first % 16) * 8 | 4, fb::B0)) << c.name;
+    EXPECT_EQ(v.b_1 & 1, state & 1) << c.name;
+    EXPECT_EQ(v.base.f_0e, v.f_48[2] % 4) << c.name;
+    EXPECT_EQ(v.base.f_10, (v.base.f_0e + 2) % 4) << c.name;
+    EXPECT_TRUE(v.list_a.empty()) << c.name;  // no part table: no doors
+    ASSERT_FALSE(w.vehicle_places.empty()) << c.name;
+  }
+  // A lawyer who holds a vehicle is full before anything else.
+  World w = city_gang();
+  const ObjId lawyer = w.add_object(Class::T1B, sim::world::object::ObjData(roster_fx::rec::Type1B{}),
+                                    sim::world::object::Owner{GANG, "t1b"});
+  gang(w).cash = 9000;
+  ASSERT_EQ(rs::buy_vehicle(w, GANG, lawyer, 1), std::nullopt);
+  const auto rng = w.rng;
+  EXPECT_EQ(rs::buy_vehicle(w, GANG, lawyer, 1), ResError::Full);
+  EXPECT_EQ(w.rng, rng);
+  EXPECT_EQ(gang(w).cash, 6000u);
 }
 
 TEST(Resources, Bribes) {

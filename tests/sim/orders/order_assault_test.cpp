@@ -93,6 +93,29 @@ TEST(AssaultAct, StrengthAgainstTheVictimsDefence) {
   }
 }
 
+// An officer's defence is his strength byte f_71 shifted right by 2, in
+// each of the four officer classes; the squad (strength 31) beats 0 to 31.
+TEST(AssaultAct, AnOfficersStrengthByte) {
+  struct Cls {
+    Class cls;
+    std::uint8_t kind;
+  };
+  for (const Cls k : {Cls{Class::T11, 0x11}, Cls{Class::T12, 0x12}, Cls{Class::T13, 0x13}, Cls{Class::T14, 0x14}})
+    for (const std::uint8_t strength : {0, 3, 4, 124, 127, 128, 255}) {
+      AssaultFx fx(k.cls, k.kind);
+      auto& d = fx.w.obj_mut(fx.victim).data;
+      if (auto* r = d.part<person::Type11>()) r->f_71 = strength;
+      if (auto* r = d.part<person::Type13>()) r->f_71 = strength;
+      const std::uint8_t value = static_cast<std::uint8_t>(strength >> 2);
+      EXPECT_EQ(officer_fight_value(fx.w, fx.victim), value) << int(k.kind) << " " << int(strength);
+      Person p = fx.with_order(LEADER, 24);
+      EXPECT_EQ(assault_act(p, fx.w, fx.run, fx.victim), 31 > value) << int(k.kind) << " " << int(strength);
+    }
+  // Anyone else has no strength byte.
+  AssaultFx fx(Class::T1C, 0x1C);
+  EXPECT_EQ(officer_fight_value(fx.w, fx.victim), 0);
+}
+
 TEST(KillAct, TheVictimDiesAndTheCrimeIsCommitted) {
   AssaultFx fx(Class::Civilian, 0x10);
   Person p = fx.with_order(LEADER, 26);

@@ -292,6 +292,54 @@ TEST(InsideAct, BombSmashAndTorch) {
   }
 }
 
+// A raid on the business at (9, 9) whose squad leader's "+0x154" names a
+// car, a truck, a hood or nothing: a vehicle's capacity has no known
+// place, so no goods reach the headquarters' store; a car or truck is
+// noted; the take, the phase and every other act are the same.
+TEST(RaidAct, ACarLoadsNoGoodsAndIsNoted) {
+  struct Case {
+    const char* what;
+    std::optional<Class> vehicle;
+    std::size_t notes;
+  };
+  std::optional<std::vector<std::string>> first_calls;
+  for (const auto& c : std::vector<Case>{{"no car", std::nullopt, 0},
+                                         {"a car", Class::Car, 1},
+                                         {"a truck", Class::Truck, 1},
+                                         {"a hood", Class::Hood, 0}}) {
+    ActFx fx;
+    sim::people::Stubs notes;
+    fx.run.stubs = &notes;
+    auto& row = fx.w.game.economy.illegal[10];
+    row.raw_00[14] = 5;
+    row.raw_23 = {1, 1, 1, 0, 1};
+    fx.w.obj_mut(GANG).data.get<Class::Gang>()->pos_2d0 = {0, 0, 48, 48};
+    city::body::Kind2 hq;
+    hq.k2.b_54 = 10;
+    city_fx::tile(fx.w, 0, 0).body = hq;
+    city::body::Kind3 biz;
+    biz.k3.b_44 = 4;
+    biz.k3.w_56 = 300;
+    for (auto& s : biz.k3.w_64.v) s = 500;
+    biz.k3.w_58[0] = 4000;
+    city_fx::tile(fx.w, 9, 9).body = biz;
+    if (c.vehicle) {
+      const ObjId v = fx.w.add_object(*c.vehicle, world_fx::obj(*c.vehicle).data);
+      fx.w.obj_mut(LEADER).links.push_back(world_fx::link("+0x154", To{v}));
+    }
+    Person p = fx.with_order(LEADER, 12, 0);
+    seen.clear();
+    raid_act(p, fx.w, fx.run, {9, 9, 48, 48});
+    EXPECT_EQ(notes.count(NOTE_RAID_NO_CAPACITY), c.notes) << c.what;
+    EXPECT_EQ(p.head->f_20, raid_take(skill(fx.w, LEADER, 3), 300)) << c.what;
+    EXPECT_EQ(fl::phase_of(fl::get(*p.head)), 4) << c.what;
+    const auto& k2 = std::get<city::body::Kind2>(city_fx::tile(fx.w, 0, 0).body).k2;
+    EXPECT_EQ(k2.w_62[3] + k2.w_62[4] + k2.w_62[5], 0) << c.what;
+    if (!first_calls) first_calls = fx.calls_but_alarms();
+    EXPECT_EQ(fx.calls_but_alarms(), *first_calls) << c.what;
+  }
+}
+
 TEST(InsideAct, AWithstoodTorchEndsTheOrderWithAReport) {
   ActFx fx;
   auto cop = world_fx::person(Class::T11, 9, 9);

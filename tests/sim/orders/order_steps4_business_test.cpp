@@ -230,20 +230,13 @@ TEST(ExportStep, ArrivingWithoutACarSpeaksButFails) {
 
 // ---- recruiting ----
 
-std::int32_t terms_calls = 0;
-sim::people::hoods::RecruitTerms easy_terms(const World&) {
-  ++terms_calls;
-  return {255, 255, 255};
-}
-
 // A candidate hood (object 7) standing at (12, 12) with loyalty and a
 // hostility toward slot 1 given by the case.
 struct Recruit : Shop {
   ObjId cand = 0;
-  s4::RecruitSeams seams{&easy_terms};
-  s4::RecruitSeamGuard guard{seams};
+  sim::people::Stubs notes;
   Recruit() {
-    terms_calls = 0;
+    run.stubs = &notes;
     Object o = world_fx::person(Class::Hood, 12, 12);
     o.data.entity()->kind = 0x1D;
     o.data.part<person::HoodBase>()->flags = 15;
@@ -334,36 +327,41 @@ TEST(RecruitStep, RemovedCandidateSearchesAndTheRingOrder) {
   }
 }
 
-TEST(RecruitStep, SignsUpAtMostFiveAndLingers) {
+// The recruit terms have no known source: every candidate of the building
+// (an accountant, a lawyer or a hood without a gang, with abilities) is
+// refused and noted, nobody signs up, the recruiter says phrase 67 with its
+// draw and lingers. A civilian and a hood of a gang are not candidates.
+TEST(RecruitStep, SearchingSignsNobodyUpAndLingers) {
   Recruit f;
   f.kind_at(6, 6, 9);
   std::vector<ObjId> street;
-  for (int i = 0; i < 7; ++i) {
-    Object o = world_fx::person(i == 0 ? Class::Civilian : Class::Hood, 6, 6);
+  for (int i = 0; i < 8; ++i) {
+    const Class cls = i == 0 ? Class::Civilian : Class::Hood;
+    Object o = world_fx::person(cls, 6, 6);
     o.data.entity()->kind = i == 0 ? 15 : 0x1D;
-    if (auto* hb = o.data.part<person::HoodBase>()) hb->flags = 15;
-    const ObjId id = f.w.add_object(i == 0 ? Class::Civilian : Class::Hood, o.data);
+    if (auto* hb = o.data.part<person::HoodBase>()) hb->flags = i == 7 ? 2 : 15;
+    const ObjId id = f.w.add_object(cls, o.data);
     f.w.tile_people.join(id, 6, 6);
     f.w.list_add_unique(5, id);
     street.push_back(id);
   }
+  const auto list5 = f.w.lists.rows[5];
   Person p = f.leader(15, PH3, Pos::at(6, 6, 48, 48));
   p.head->grid_28 = {40, 30, GridBytes(std::vector<std::uint8_t>(150, 0xFF))};
   const auto word = f.w.crt_word;
+  const auto rng = f.w.rng;
   s4::recruit_step(p, f.w, f.run);
-  EXPECT_EQ(terms_calls, 1);
-  EXPECT_EQ(p.head->f_20, 5u);
+  EXPECT_EQ(f.notes.count(s4::NOTE_NO_RECRUIT_TERMS), 6u);
+  EXPECT_EQ(p.head->f_20, 0u);
   EXPECT_EQ(flags_of(p), PH4);
-  EXPECT_EQ(f.last_speech(), (std::pair<std::uint32_t, std::uint32_t>{13, 49 + draw1(word) % 3}));
-  std::vector<ObjId> signed_up, in_list5;
+  EXPECT_EQ(f.last_speech(), (std::pair<std::uint32_t, std::uint32_t>{13, 67 + draw1(word) % 2}));
+  EXPECT_EQ(f.w.rng, rng);
   for (ObjId id : street) {
     const auto* hb = f.w.obj(id).data.part<person::HoodBase>();
-    if (hb && (hb->flags & 0x1F) == 1) signed_up.push_back(id);
+    if (hb) EXPECT_EQ(hb->flags & 0x1F, id == street.back() ? 2u : 15u) << id;
   }
-  // The tile's people come latest first: the first hood to arrive is left.
-  EXPECT_EQ(signed_up, (std::vector<ObjId>(street.begin() + 2, street.end())));
-  EXPECT_EQ(f.w.obj(GANG).child_list("any").size(), 5u);
-  EXPECT_EQ(f.w.lists.rows[5], (std::vector<ObjId>{street[0], street[1]}));
+  EXPECT_TRUE(f.w.obj(GANG).child_list("any").empty());
+  EXPECT_EQ(f.w.lists.rows[5], list5);
   // Phase 4: the countdown, then the tile's bit goes and the wait is set.
   f.moment(15, 40);
   p.head->f_08 = 1;

@@ -2,6 +2,9 @@
 #include "game/loop/host/host.hpp"
 
 #include "base/fatal.hpp"
+#include "game/session/session.hpp"
+#include "sim/gangs/player_pointer.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::loop::host {
 
@@ -86,8 +89,13 @@ std::uint32_t Host::paint_area(session::Session&, std::int32_t, std::int32_t, st
   base::not_built("game::overlays::paint_area");
 }
 
-std::int32_t Host::living_lieutenants(session::Session&) const {
-  base::not_built("sim::world::object::Object::child_list");
+std::int32_t Host::living_lieutenants(session::Session& s) const {
+  const auto gang = sim::gangs::player_pointer::local_gang(s.world);
+  if (!gang || *gang >= s.world.objects.size()) return 0;
+  std::int32_t n = 0;
+  for (const auto id : s.world.obj(*gang).child_list("t1f_a"))
+    if (id < s.world.objects.size() && s.world.obj(id).cls == sim::world::object::Class::T1F && !s.world.is_dead(id)) ++n;
+  return n;
 }
 
 void Host::overlays_step(bool mode) {

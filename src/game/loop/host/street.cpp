@@ -5,6 +5,7 @@
 
 #include "base/fatal.hpp"
 #include "game/gfx/art.hpp"
+#include "game/loop/render.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/uiscale.hpp"
 #include "sim/tick/run/run_tick.hpp"
@@ -277,7 +278,11 @@ void Host::street_set_cuts(std::optional<bool> cut_away, std::optional<bool> cut
   if (cut_region) street_->centre_enable = *cut_region;
 }
 
-std::string Host::street_place_name(session::Session&) const { base::not_built("sim::news::location"); }
+std::string Host::street_place_name(session::Session& s) const {
+  if (!street_) base::not_built("game::street_ui::Street");
+  const auto [x, y] = street_->view.centre();
+  return place_name(s.world, x, y);
+}
 
 std::optional<Tip> Host::column_tooltip(std::int32_t u, std::int32_t v) const {
   if (!orders_) return std::nullopt;

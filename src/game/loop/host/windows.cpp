@@ -2,6 +2,8 @@
 #include "game/loop/host/host.hpp"
 
 #include "base/fatal.hpp"
+#include "game/session/session.hpp"
+#include "sim/gangs/gang_merger.hpp"
 
 namespace game::loop::host {
 
@@ -113,7 +115,7 @@ void Host::merger_release(session::Session&, std::int32_t, std::int32_t) {
   base::not_built("game::merger_ui::MergerBox::release");
 }
 
-void Host::merger_key(session::Session&, bool) { base::not_built("sim::gangs::gang_merger::resolve"); }
+void Host::merger_key(session::Session& s, bool accept) { sim::gangs::gang_merger::resolve(s.world, accept); }
 
 void Host::merger_draw(gfx::Frame&, const gfx::Art&) { base::not_built("game::ui::msgbox::MsgBox::draw"); }
 

@@ -94,7 +94,7 @@ ConstructResult illegal(World& w, std::uint32_t block, std::uint32_t cell, std::
   const std::uint8_t weeks = known ? gf::illegal_setup_weeks(records[sub]) : 0;
   tc::set_controller_on(w, nullptr, block, cell, false, 0);
   const std::uint32_t d = w.rng.next();
-  if (known) gf::illegal_held_mut(records[sub]) += 64;
+  if (known) gf::illegal_market_position_mut(records[sub]) += 64;
   if (w.assets) drop_look(w.assets->views(), 13, 0, w.rng);
   auto& t = tc::tile_mut(w, block, cell);
   t.kind = 2;

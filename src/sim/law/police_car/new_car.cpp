@@ -259,4 +259,21 @@ std::optional<ObjId> new_fbi_truck(World& w, const world::map::Map& map, ObjId o
                       world::object::Owner{owner, "vehicle"});
 }
 
+ObjId new_bought_truck(World& w, const world::map::Map& map, ObjId holder, std::string_view list, const Pos& at) {
+  const auto drawn = economy::goods_delivery::truck_ctor_draws(w.rng);
+  const auto goods = static_cast<std::uint8_t>(drawn.kind & 15);
+  rec::Vehicle v = economy::goods_delivery::new_truck(goods, FBI_TRUCK_KIND);
+  const auto& parts = w.assets ? w.assets->vehicle_parts : std::nullopt;
+  const std::size_t doors = parts && parts->size() > FBI_TRUCK_KIND ? (*parts)[FBI_TRUCK_KIND] : 0;
+  const auto row = model_row(w, TRUCK_ROW);
+  const Placed p = place_new_vehicle(w, map, v, std::uint32_t{goods} * 8, row, doors, at, std::nullopt);
+  facing_pair(v, row[0]);
+  write_words(v, p);
+  w.vehicle_places.insert(w.vehicle_places.end(), p.marks.begin(), p.marks.end());
+  const ObjId id = w.add_object(Class::Truck, world::object::ObjData(rec::Truck{std::move(v)}),
+                                world::object::Owner{holder, list});
+  w.place_on_map(id);
+  return id;
+}
+
 }  // namespace sim::law::police_car

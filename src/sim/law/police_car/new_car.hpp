@@ -81,5 +81,10 @@ std::optional<ObjId> escort_car(world::World& world, const world::map::Map& map,
                                 const world::Pos& destination, const world::Pos& at);
 // The FBI arrest team's truck at the FBI building; none without the FBI object.
 std::optional<ObjId> new_fbi_truck(world::World& world, const world::map::Map& map, ObjId owner);
+// A truck bought for `holder`, listed at the end of its child list `list` and
+// put on the map: the goods truck's two draws (the first gives its goods kind
+// and look), then the placement from `at`.
+ObjId new_bought_truck(world::World& world, const world::map::Map& map, ObjId holder, std::string_view list,
+                       const world::Pos& at);
 
 }  // namespace sim::law::police_car
