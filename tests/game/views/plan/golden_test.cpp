@@ -9,7 +9,22 @@
 #include <fstream>
 
 #include "formats/save/write.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/session/session.hpp"
+#include "game/ui/cursor.hpp"
+#include "game/ui/toolbar.hpp"
+#include "game/views/plan/markers.hpp"
+#include "game/views/plan/overlays.hpp"
+#include "game/views/plan/plan.hpp"
+#include "game/views/rooftop/art.hpp"
+#include "game/views/rooftop/roof.hpp"
+#include "platform/png.hpp"
+#include "sim/gangs/plan_overlay.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/week/access.hpp"
 #include "support/exe_run.hpp"
+#include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/cities.hpp"
 
@@ -73,7 +88,7 @@ struct Cities : test_support::WithGame {
   Ran run(const std::vector<std::string>& args) const { return test_support::run_exe(args, env(), home.path()); }
 };
 
-TEST(PlanPictures, PictureModeOfTheSyntheticCities) {
+TEST(PlanPictures, DISABLED_PictureModeOfTheSyntheticCities) {
   if (!have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
   Cities c;
   struct Case {
@@ -114,6 +129,126 @@ TEST(PlanPictures, PictureModeOfTheSyntheticCities) {
     ASSERT_EQ(r.status, 0) << r.err;
     check(png, k.area, k.name, c.home.path());
   }
+}
+
+// The plan and the rooftop view drawn in-process in the main view's frame
+// with its toolbar and the pointer, as the loop composes them.
+struct Drawn {
+  test_support::SuiteInstall in;
+  formats::GameDir game = formats::GameDir::from_root(in.path());
+  game::gfx::Art art;
+  test_support::TempDir dir;
+  Drawn() {
+    auto a = game::gfx::Art::load(game);
+    EXPECT_TRUE(a) << a.error();
+    if (a) art = std::move(*a);
+    game::views::rooftop::init(game);
+  }
+  static sim::world::World city(synth::CitySize size) {
+    auto save = synth::make_city({synth::CityLevel::Full, size});
+    EXPECT_TRUE(save);
+    auto w = sim::lifecycle::from_save(std::move(*save), {});
+    EXPECT_TRUE(w);
+    // The territory edges as a week's pass leaves them, and an area painted
+    // for the second lieutenant as a drag over the plan paints it.
+    sim::gangs::plan_overlay::territory_edges(*w);
+    game::views::plan::set_lieutenant(1);
+    if (auto lt = game::views::plan::selected_lieutenant(*w)) game::views::plan::paint_area(*w, *lt, 0, 0, 79, 63);
+    game::views::plan::reset_switches();
+    return std::move(*w);
+  }
+  void frame_around(game::gfx::Frame& f, const sim::world::World& w, std::uint8_t kind, std::uint32_t overlays) {
+    const auto l = game::ui::toolbar::Layout::make(art, kind, f.width, f.height);
+    std::vector<std::int32_t> pressed;
+    for (std::uint32_t n = 1; n <= 9; ++n)
+      if (overlays & game::views::plan::OVERLAY_BITS[n]) pressed.push_back(n == 6 ? 109 : 107 + std::int32_t(n));
+    game::ui::toolbar::draw(f, art, kind, l, "Tolvane", pressed, false, 0, game::ui::toolbar::greyed(w, kind), {});
+    game::ui::cursor::draw(f, art, 10, 500, 400);
+  }
+  void save_and_check(const game::gfx::Frame& f, const char* area, const std::string& name) {
+    const auto bytes = platform::png::encode(f.pixels, std::uint32_t(f.width), std::uint32_t(f.height));
+    const fs::path png = dir / (name + ".png");
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    check(png, area, name, dir.path());
+  }
+};
+
+TEST(PlanPictures, PlanAndRooftopInProcess) {
+  if (!have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  namespace vp = game::views::plan;
+  Drawn d;
+  ASSERT_TRUE(game::views::rooftop::art());
+  struct Case {
+    const char* name;
+    std::uint32_t overlay;
+  };
+  const Case cases[] = {{"plan_full_40x32", 0},  {"plan_land", 1},      {"plan_territory", 2}, {"plan_security", 3},
+                        {"plan_hostility", 4},   {"plan_crime", 5},     {"plan_lieutenant", 6}, {"plan_controlled", 7},
+                        {"plan_types", 8},       {"plan_events", 9}};
+  const sim::world::World w40 = Drawn::city(synth::CitySize::S40x32);
+  // Centred on the player's headquarters, where his areas and edges are.
+  const auto& hq = sim::week::gang_data(w40, 0).pos_2d0;
+  const std::int32_t cx = hq.x * 96 / 15, cy = hq.y * 96 / 15;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    vp::reset_switches();
+    vp::set_lieutenant(1);
+    if (k.overlay == 8) vp::set_filter(1);
+    game::gfx::Frame f(800, 600);
+    const std::uint32_t set = vp::OVERLAY_BITS[k.overlay];
+    vp::View v{4, 45, 792, 551, 0, 0};
+    v.centre(cx, cy, w40);
+    vp::draw(f, d.art, w40, v, set, std::nullopt, vp::PlanFocus{});
+    d.frame_around(f, w40, 1, set);
+    d.save_and_check(f, "plan", k.name);
+  }
+  vp::reset_switches();
+  {
+    // The markers and a selected place.
+    game::gfx::Frame f(800, 600);
+    vp::View v{4, 45, 792, 551, 400, 300};
+    const auto ms = vp::markers(w40);
+    vp::draw(f, d.art, w40, v, 0, ms, vp::place_at(w40, 500, 400));
+    d.frame_around(f, w40, 1, 0);
+    d.save_and_check(f, "plan", "plan_markers_place");
+  }
+  const sim::world::World w80 = Drawn::city(synth::CitySize::S80x64);
+  {
+    game::gfx::Frame f(800, 600);
+    vp::View v{4, 45, 792, 551, 900, 700};
+    const auto ms = vp::markers(w80);
+    vp::draw(f, d.art, w80, v, vp::OVERLAY_BITS[2], ms, vp::PlanFocus{});
+    d.frame_around(f, w80, 1, vp::OVERLAY_BITS[2]);
+    d.save_and_check(f, "plan", "plan_full_80x64");
+  }
+  // The rooftop view, still and with the lieutenant areas and a selection.
+  struct Roofs {
+    const char* name;
+    const sim::world::World* w;
+    std::uint32_t overlays;
+    bool area;
+  };
+  const Roofs roofs[] = {{"roof_full_40x32", &w40, 0, false},
+                         {"roof_lieutenant_area", &w40, vp::OVERLAY_BITS[6], true},
+                         {"roof_full_80x64", &w80, vp::OVERLAY_BITS[2], false}};
+  for (const Roofs& k : roofs) {
+    SCOPED_TRACE(k.name);
+    vp::reset_switches();
+    vp::set_lieutenant(1);
+    game::session::Session s;
+    s.world = *k.w;
+    game::gfx::Frame f(800, 600);
+    auto r = game::views::rooftop::Roof::make(4, 45, 792, 551, s.world.city_width(), s.world.city_height());
+    r.centre_on(60 * 96, 50 * 96, 0, 0);
+    if (k.area) {
+      r.area_drag(300, 300);
+      r.area_drag(500, 420);
+    }
+    game::views::rooftop::draw_layers(r, f, d.art, s, k.overlays, vp::Layers{}, 1000);
+    d.frame_around(f, s.world, 2, k.overlays);
+    d.save_and_check(f, "rooftop", k.name);
+  }
+  vp::reset_switches();
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST(PlanEmpty, AnEmptyCityDrawsItsRingAndNothingElse) {
   const game::gfx::Art art = plan_art();
   game::gfx::Frame f(96, 96);
   std::uint32_t all = 0;
-  for (std::uint32_t n = 1; n <= 9; ++n) all |= OVERLAY_BITS[n];
+  for (std::uint32_t n : {2, 6, 7, 8, 9}) all |= OVERLAY_BITS[n];  // none that draws the key
   const auto ms = markers(w);
   EXPECT_TRUE(ms.empty());
   draw_all(f, art, w, View{0, 0, 96, 96, -32, -32}, all, nullptr, ms, PlanFocus{});
