@@ -99,20 +99,20 @@ std::vector<formats::spr::Sprite> headquarters() {
 }
 
 // The rooftop's vehicles: seven groups of 16 directions, each direction a
-// bar pointing its way, each group its own colour; trams 112 and 113,
-// trains 114 to 118.
+// line of its own across the body, each group its own colour; trams 112
+// and 113, trains 114 to 118.
 std::vector<formats::spr::Sprite> medmap_vehicles() {
   std::vector<formats::spr::Sprite> out;
   for (unsigned i = 0; i < 119; ++i) {
     formats::spr::Sprite s;
     const bool rail = i >= 112;
-    s.width = rail ? 12 : 8, s.height = rail ? 12 : 8;
+    s.width = rail ? 12 : 10, s.height = rail ? 12 : 10;
     const std::uint8_t ink = static_cast<std::uint8_t>(rail ? 60 + 7 * (i - 112) : 20 + 11 * (i / 16));
     const unsigned dir = i % 16;
     for (unsigned y = 0; y < s.height; ++y)
       for (unsigned x = 0; x < s.width; ++x) {
         const bool body = x > 0 && y > 0 && x + 1 < s.width && y + 1 < s.height;
-        const bool nose = (dir < 8 ? x : y) == (dir % 8) % s.width;
+        const bool nose = (dir < 8 ? x : y) == dir % 8 + 1;
         s.pixels.push_back(body ? (nose ? 255 : ink) : 0);
       }
     out.push_back(s);
