@@ -65,10 +65,9 @@ WEEKS = {"weeks-1", "weeks-52", "play-weeks-4", "play-weeks-52", "ticks-24000"}
 # The year-long runs, the "years" part.
 YEARS = {"weeks-52", "play-weeks-52"}
 
-# After the organiser's first opening (the newspaper), the street, plan and
-# rooftop views and the toolbar, the message log window that every frame
-# updates.
-STREET_VIEW = stops("game::msglog::LogUi::update")
+# A played week: the organiser's first opening (the newspaper), the street,
+# plan and rooftop views and the toolbar all run through now.
+STREET_VIEW = OK
 
 
 # An outcome reached only after longer than the test's time limit in the
