@@ -66,9 +66,9 @@ WEEKS = {"weeks-1", "weeks-4", "weeks-52", "play-weeks-4", "play-weeks-52", "tic
 # The year-long runs, the "years" part.
 YEARS = {"weeks-52", "play-weeks-52"}
 
-# After the organiser's first opening (the newspaper) and the street view,
-# the plan's markers that a picture run asks for.
-STREET_VIEW = stops("game::loop::plan::markers")
+# A played week: the organiser's first opening (the newspaper), the street,
+# plan and rooftop views and the toolbar all run through now.
+STREET_VIEW = OK
 
 
 # An outcome reached only after longer than the test's time limit in the

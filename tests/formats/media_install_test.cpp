@@ -77,13 +77,19 @@ TEST_F(MediaInstall, TileSetsAndSheets) {
   }
   EXPECT_EQ(formats::tyl::parse_locations(read("Graphics/Map Graphics/locations.tyl")).size(),
             synth::street_art::art().tiles.size());
-  for (const char* rel : {"Graphics/Sprites.spr", "Graphics/Buttons.spr", "Graphics/shadow.spr",
-                          "Graphics/Headquarters.spr", "Graphics/MEDMAP_VEHICLES.spr"}) {
+  for (const char* rel : {"Graphics/Sprites.spr", "Graphics/Buttons.spr", "Graphics/shadow.spr"}) {
     auto s = formats::spr::parse(read(rel));
     ASSERT_TRUE(s) << rel << ": " << s.error().display();
     ASSERT_GT(s->size(), 3u);
     EXPECT_TRUE((*s)[1].pixels.empty()) << rel;
     EXPECT_EQ((*s)[3], (*s)[2]) << rel;
+  }
+  // The rooftop's marks and vehicles: every index it draws, each its own picture.
+  for (auto [rel, count] : {std::pair{"Graphics/Headquarters.spr", 39u}, std::pair{"Graphics/MEDMAP_VEHICLES.spr", 119u}}) {
+    auto s = formats::spr::parse(read(rel));
+    ASSERT_TRUE(s) << rel << ": " << s.error().display();
+    ASSERT_EQ(s->size(), std::size_t(count)) << rel;
+    for (std::size_t i = 1; i < s->size(); ++i) EXPECT_NE((*s)[i], (*s)[i - 1]) << rel << " " << i;
   }
 }
 

@@ -326,7 +326,8 @@ class ViewDouble : public game::loop::ViewHost {
                  std::uint32_t view_flags, std::span<const plan::Marker> /*markers*/, const PlanPress& /*press*/) override {
     note("plan_draw", {std::int64_t(view_flags)});
   }
-  void plan_pick_draw(gfx::Frame& /*f*/, const PlanView& /*view*/, const popups::Place& /*pick*/) override {
+  void plan_pick_draw(gfx::Frame& /*f*/, const gfx::Art& /*art*/, const PlanView& /*view*/,
+                      const popups::Place& /*pick*/) override {
     note("plan_pick_draw", {});
   }
   std::optional<std::string> block_label_answer{};

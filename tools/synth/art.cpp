@@ -35,6 +35,91 @@ std::vector<formats::spr::Sprite> sheet(std::size_t count, unsigned seed) {
   return out;
 }
 
+// A w x h picture: a one-pixel frame in `edge`, cells of `cell` pixels
+// across, each filled with its own index from `fill` on, and a dot pattern
+// of `mark` in each cell's middle.
+formats::spr::Sprite boxed(unsigned w, unsigned h, unsigned cell, std::uint8_t edge, std::uint8_t fill,
+                           std::uint8_t mark) {
+  formats::spr::Sprite s;
+  s.width = static_cast<std::uint16_t>(w);
+  s.height = static_cast<std::uint16_t>(h);
+  for (unsigned y = 0; y < h; ++y)
+    for (unsigned x = 0; x < w; ++x) {
+      const unsigned cx = x % cell;
+      const bool border = y == 0 || y == h - 1 || cx == 0 || cx == cell - 1;
+      const bool dot = cx > cell / 4 && cx < cell * 3 / 4 && y > h / 4 && y < h * 3 / 4 && (x + y) % 3 == 0;
+      s.pixels.push_back(border ? edge : dot ? mark : static_cast<std::uint8_t>(fill + x / cell));
+    }
+  return s;
+}
+
+// The window icons: the three toolbars (288 x 24, twelve 24-pixel buttons),
+// the row's filler, the pressed looks, the greyed mask and the message log
+// group; the rest patterned.
+std::vector<formats::spr::Sprite> window_icons() {
+  auto out = sheet(88, 11);
+  const std::uint8_t looks[3] = {40, 70, 100};  // street, rooftop, plan
+  for (unsigned k = 0; k < 3; ++k) out[k] = boxed(288, 24, 24, 20, looks[k], 200);
+  out[5] = boxed(136, 25, 24, 30, 140, 30);
+  out[8] = boxed(32, 24, 32, 20, 160, 20);
+  for (unsigned i = 9; i <= 18; ++i) out[i] = boxed(24, 24, 24, 250, static_cast<std::uint8_t>(170 + i), 250);
+  for (unsigned i = 20; i <= 29; ++i) out[i] = boxed(24, 24, 24, 245, static_cast<std::uint8_t>(190 + i), 245);
+  for (unsigned i = 49; i <= 61; ++i)
+    if (i != 53 && (i <= 52 || i >= 57)) out[i] = boxed(24, 25, 24, 10, static_cast<std::uint8_t>(i * 2), 10);
+  out[53] = boxed(40, 25, 40, 12, 120, 12);
+  out[61] = boxed(40, 25, 40, 12, 130, 200);
+  out[78] = boxed(24, 24, 24, 0, 0, 5);
+  return out;
+}
+
+// A ring of `edge` round a filled square, offset so that it centres on the
+// drawing position when `centred`.
+formats::spr::Sprite mark(unsigned side, std::uint8_t edge, std::uint8_t fill, bool centred) {
+  formats::spr::Sprite s = boxed(side, side, side, edge, fill, edge);
+  if (centred) s.x_offset = s.y_offset = 0;
+  return s;
+}
+
+// Marks, icons and the overlay key of the plan and the rooftop: event
+// marks 4 to 7, the key 8, gang building marks 9 to 12 and 34 to 37 by
+// colour slot, the headquarters of the plan 13 to 20, business icons 21 to
+// 33 and the player's own mark 38; each its own colours.
+std::vector<formats::spr::Sprite> headquarters() {
+  std::vector<formats::spr::Sprite> out;
+  for (unsigned i = 0; i < 39; ++i) {
+    if (i == 8) {
+      out.push_back(boxed(64, 40, 16, 15, 124, 247));  // the key: four class colours
+    } else if (i >= 13 && i <= 20) {
+      out.push_back(mark(20, 15, static_cast<std::uint8_t>(100 + 9 * (i - 13)), false));
+    } else {
+      out.push_back(mark(10 + i % 4, static_cast<std::uint8_t>(30 + i), static_cast<std::uint8_t>(150 + 2 * i), false));
+    }
+  }
+  return out;
+}
+
+// The rooftop's vehicles: seven groups of 16 directions, each direction a
+// line of its own across the body, each group its own colour; trams 112
+// and 113, trains 114 to 118.
+std::vector<formats::spr::Sprite> medmap_vehicles() {
+  std::vector<formats::spr::Sprite> out;
+  for (unsigned i = 0; i < 119; ++i) {
+    formats::spr::Sprite s;
+    const bool rail = i >= 112;
+    s.width = rail ? 12 : 10, s.height = rail ? 12 : 10;
+    const std::uint8_t ink = static_cast<std::uint8_t>(rail ? 60 + 7 * (i - 112) : 20 + 11 * (i / 16));
+    const unsigned dir = i % 16;
+    for (unsigned y = 0; y < s.height; ++y)
+      for (unsigned x = 0; x < s.width; ++x) {
+        const bool body = x > 0 && y > 0 && x + 1 < s.width && y + 1 < s.height;
+        const bool nose = (dir < 8 ? x : y) == dir % 8 + 1;
+        s.pixels.push_back(body ? (nose ? 255 : ink) : 0);
+      }
+    out.push_back(s);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> spr_file(const std::vector<formats::spr::Sprite>& sprites) {
@@ -83,7 +168,9 @@ void write_art(Install& in) {
   in.write("Graphics/Dots.spr", spr_file(art::sheet(12, 3)));
   in.write("Graphics/TooltipFont.spr", spr_file(art::sheet(256, 5)));
   in.write("Graphics/BuildingWindow.spr", spr_file(art::sheet(12, 7)));
-  in.write("Graphics/WindowIcons.spr", spr_file(art::sheet(88, 11)));
+  in.write("Graphics/WindowIcons.spr", spr_file(art::window_icons()));
+  in.write("Graphics/Headquarters.spr", spr_file(art::headquarters()));
+  in.write("Graphics/MEDMAP_VEHICLES.spr", spr_file(art::medmap_vehicles()));
   in.write("Graphics/Interface/800/Font.spr", spr_file(art::sheet(256, 13)));
   const char* sp[] = {"SP_HEADLINE_FONT.spr", "SP_TITLE_FONT.spr", "SP_LEADER_FONT.spr"};
   for (unsigned k = 0; k < 3; ++k)

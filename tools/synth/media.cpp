@@ -651,8 +651,6 @@ void write_media(Install& in) {
   sheet(in, "Graphics/Sprites.spr", 60, 40, 40);
   sheet(in, "Graphics/Buttons.spr", 24, 64, 20);
   sheet(in, "Graphics/shadow.spr", 8, 32, 16, true);
-  sheet(in, "Graphics/Headquarters.spr", 8, 64, 64);
-  sheet(in, "Graphics/MEDMAP_VEHICLES.spr", 16, 10, 10);
   people_sprites(in);
   vehicle_sprites(in);
   vehicle_scripts(in);

@@ -607,8 +607,8 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
   if (auto at = shell::arg(args, "--at"))
     if (auto p = shell::pair(*at)) {
       PlanView& v = ui.plan_view;
-      v.scroll_x = main_loop::clamp_plan_scroll(p->first, s.world.city_width() * 5 * 32, v.w);
-      v.scroll_y = main_loop::clamp_plan_scroll(p->second, s.world.city_height() * 5 * 32, v.h);
+      v.off_x = p->first, v.off_y = p->second;
+      v.clamp(s.world);
     }
   std::vector<plan::Marker> markers = h.markers(s);
   // A street view that cannot be made has said why; the plan stays.
@@ -632,7 +632,7 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
 
   const PlanView& pv = ui.plan_view;
   print(base::cat(s.path.string(), " -> ", target, ": week ", week_text(s), ", ", markers.size(),
-                  " people / vehicles on the map, view at ", pv.scroll_x, ",", pv.scroll_y));
+                  " people / vehicles on the map, view at ", pv.off_x, ",", pv.off_y));
   if (const RoofState* roof = h.roof()) {
     const std::int32_t cx = (roof->origin_x + (roof->screen.w / 2 * 2) / 2) / 20;
     const std::int32_t cy = (roof->origin_y + (roof->screen.h / 2 * 2) / 2) / 20;

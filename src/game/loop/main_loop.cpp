@@ -96,10 +96,7 @@ void note_counters(Ui& ui, const std::array<std::uint32_t, 4>& counters) {
 }
 
 std::int32_t clamp_plan_scroll(std::int32_t scroll, std::int32_t map_px, std::int32_t view) {
-  if (view >= map_px) return (map_px - view) / 2;
-  std::int32_t half = (view / 64) * 32;
-  std::int32_t lo = -(half + 32), hi = map_px - view + half + 32;
-  return scroll < lo ? lo : scroll > hi ? hi : scroll;
+  return views::plan::clamp_offset(scroll, map_px, view);
 }
 
 Tile centre_tile(std::int32_t pic_x, std::int32_t pic_y, bool mirrored) {
@@ -150,7 +147,7 @@ Listening listening(const session::Session& s, const Ui& ui) {
       break;
   }
   const PlanView& p = ui.plan_view;
-  return around((p.scroll_x + p.w / 2) * 15, (p.scroll_y + p.h / 2) * 15, p.w, p.h);
+  return around((p.off_x + p.w / 2) * 15, (p.off_y + p.h / 2) * 15, p.w, p.h);
 }
 
 void sound_step(audio::Audio* audio, session::Session& s, Ui& ui) {
@@ -594,8 +591,8 @@ void Loop::handle(const platform::win32::Event& e) {
           const bool inside = x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h;
           if (right && !ui_.views->organiser_open() && (right_drag_ || inside)) {
             if (right_drag_) {
-              p.scroll_x -= dx;
-              p.scroll_y -= dy;
+              p.off_x -= dx;
+              p.off_y -= dy;
               clamp_plan();
             }
             right_drag_ = true;
@@ -791,8 +788,8 @@ void Loop::act(const KeyAction& a) {
       h.street_scroll(a.dx, a.dy);
       return;
     case KeyAct::plan_scroll:
-      ui_.plan_view.scroll_x += a.dx;
-      ui_.plan_view.scroll_y += a.dy;
+      ui_.plan_view.off_x += a.dx;
+      ui_.plan_view.off_y += a.dy;
       return;
     case KeyAct::speed_one:
       s.set_speed(1);
@@ -934,8 +931,7 @@ void Loop::focus(bool gained) {
 void Loop::clamp_plan() {
   const session::Session& s = st_.session;
   PlanView& p = ui_.plan_view;
-  p.scroll_x = clamp_plan_scroll(p.scroll_x, s.world.city_width() * 5 * 32, p.w);
-  p.scroll_y = clamp_plan_scroll(p.scroll_y, s.world.city_height() * 5 * 32, p.h);
+  p.clamp(s.world);
 }
 
 void Loop::pointer_work() {
@@ -970,8 +966,8 @@ void Loop::pointer_work() {
             h.street_scroll(48 * sx, 24 * sy);
             break;
           case ViewKind::plan:
-            ui_.plan_view.scroll_x += 12 * sx;
-            ui_.plan_view.scroll_y += 12 * sy;
+            ui_.plan_view.off_x += 12 * sx;
+            ui_.plan_view.off_y += 12 * sy;
             break;
           case ViewKind::rooftop: {
             RoofState& r = *h.roof_mut();

@@ -88,8 +88,8 @@ bool org_frame(session::Session& s, Ui& ui) {
     h.take_roof();
     h.balloons_clear();
     PlanView& p = ui.plan_view;
-    p.scroll_x = plan_scroll_for(p.scroll_x + p.w / 2, p.w, 32 * s.world.city_width());
-    p.scroll_y = plan_scroll_for(p.scroll_y + p.h / 2, p.h, 32 * s.world.city_height());
+    p.off_x = plan_scroll_for(p.off_x + p.w / 2, p.w, 32 * s.world.city_width());
+    p.off_y = plan_scroll_for(p.off_y + p.h / 2, p.h, 32 * s.world.city_height());
     rebuild = true;
   }
   return rebuild;

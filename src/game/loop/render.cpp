@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/ui/cursor.hpp"
+#include "game/ui/toolbar.hpp"
 #include "game/ui/msgbox.hpp"
 #include "game/shell/edition.hpp"
 #include "game/gfx/art.hpp"
@@ -34,7 +35,7 @@ void clip_plan(gfx::Frame& f, const PlanView& p) {
 
 void draw_label(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const PlanLabel& l) {
   clip_plan(f, p);
-  const std::int32_t x = p.x + l.x - p.scroll_x, y = p.y + l.y - p.scroll_y;
+  const std::int32_t x = p.x + l.x - p.off_x, y = p.y + l.y - p.off_y;
   f.fill(x, y, l.w, l.h, art.colours[213]);
   f.fill(x + 2, y + 2, l.w - 4, l.h - 4, art.colours[253]);
   gfx::Art& ink = const_cast<gfx::Art&>(art);
@@ -47,8 +48,8 @@ void draw_label(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const Pla
 
 void draw_area(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const PlanArea& a) {
   clip_plan(f, p);
-  const std::int32_t x = p.x + std::min(a.x0, a.x1) * 32 - p.scroll_x;
-  const std::int32_t y = p.y + std::min(a.y0, a.y1) * 32 - p.scroll_y;
+  const std::int32_t x = p.x + std::min(a.x0, a.x1) * 32 - p.off_x;
+  const std::int32_t y = p.y + std::min(a.y0, a.y1) * 32 - p.off_y;
   f.rect(x, y, (std::abs(a.x1 - a.x0) + 1) * 32, (std::abs(a.y1 - a.y0) + 1) * 32, art.colours[255]);
   f.set_clip(0, 0, f.width, f.height);
 }
@@ -134,7 +135,7 @@ void render(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, std
                   ui.show_markers ? markers : std::span<const plan::Marker>{}, ui.plan_press);
       if (ui.plan_label && ui.plan_label->until >= now) draw_label(f, art, ui.plan_view, *ui.plan_label);
       if (ui.view_pick)
-        h.plan_pick_draw(f, ui.plan_view,
+        h.plan_pick_draw(f, art, ui.plan_view,
                          popups::Place{ui.view_pick->x, ui.view_pick->y, ui.view_pick->w, ui.view_pick->h});
       break;
     case ViewKind::rooftop:
@@ -189,8 +190,8 @@ void follow(session::Session& s, Ui& ui) {
   switch (current_view(ui)) {
     case ViewKind::plan: {
       PlanView& p = ui.plan_view;
-      p.scroll_x = follow_plan_step(p.scroll_x, plan_scroll_for(x / 15, p.w, 32 * w.city_width()));
-      p.scroll_y = follow_plan_step(p.scroll_y, plan_scroll_for(y / 15, p.h, 32 * w.city_height()));
+      p.off_x = follow_plan_step(p.off_x, plan_scroll_for(x / 15, p.w, 32 * w.city_width()));
+      p.off_y = follow_plan_step(p.off_y, plan_scroll_for(y / 15, p.h, 32 * w.city_height()));
       return;
     }
     case ViewKind::street: {
@@ -277,6 +278,8 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   look.press = ui.toolbar_down, look.press_button = ui.toolbar_button;
   if (ui.toolbar_down && ui.toolbar_button >= 408 && ui.toolbar_button <= 411) look.log_held = ui.toolbar_button - 408;
   look.blink = ui.blink;
+  look.greyed = ui::toolbar::greyed(s.world, mode);
+  look.log_setting = ui.log_switch ? 1 : 0;
   h.toolbar_draw(f, art, look);
 
   if (ui.plan_press.kind != 2 && ui.show_info) {

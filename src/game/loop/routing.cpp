@@ -7,6 +7,7 @@
 #include "base/text.hpp"
 #include "game/gfx/art.hpp"
 #include "game/loop/org_result.hpp"
+#include "game/ui/cursor.hpp"
 #include "game/ui/quitbox.hpp"
 #include "game/shell/mods_glue.hpp"
 #include "game/org_art/org_art.hpp"
@@ -306,30 +307,19 @@ std::int32_t help_zone(const HelpWindow& h, std::int32_t px, std::int32_t py) {
 }
 
 std::int32_t plan_scroll_for(std::int32_t c, std::int32_t v, std::int32_t l) {
-  const std::int32_t pad = 32 * (v / 64) + 32;
-  const std::int32_t lo = -pad, hi = l + pad - v;
-  if (v >= l || lo > hi) return (l - v) / 2;
-  return std::clamp(c - v / 2, lo, hi);
+  return views::plan::clamp_offset(c - v / 2, l, v);
 }
 
 std::optional<Point> to_plan(const PlanView& v, std::int32_t x, std::int32_t y) {
   if (x < v.x || y < v.y || x >= v.x + v.w || y >= v.y + v.h) return std::nullopt;
-  return Point{x - v.x + v.scroll_x, y - v.y + v.scroll_y};
+  return Point{x - v.x + v.off_x, y - v.y + v.off_y};
 }
 
 std::optional<std::int32_t> pick_marker(std::span<const plan::Marker> markers, std::int32_t x, std::int32_t y,
                                         std::int32_t radius) {
-  std::optional<std::int32_t> best;
-  std::int64_t best_d = std::int64_t{radius} * radius;
-  for (const auto& m : markers) {
-    const std::int64_t dx = m.x - x, dy = m.y - y;
-    const std::int64_t d = dx * dx + dy * dy;
-    if (d <= best_d && (!best || d < best_d)) {
-      best = m.id;
-      best_d = d;
-    }
-  }
-  return best;
+  const auto id = views::plan::pick(markers, x, y, radius);
+  if (!id) return std::nullopt;
+  return static_cast<std::int32_t>(*id);
 }
 
 bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const plan::Marker> markers, std::int32_t x,
@@ -381,7 +371,7 @@ bool click(session::Session& s, Ui& ui, const gfx::Art& art, std::span<const pla
       if (ui.show_markers)
         if (auto id = pick_marker(markers, p->x, p->y, 4))
           for (const auto& m : markers)
-            if (m.id == *id && !m.flag) {
+            if (std::int32_t(m.id) == *id && !m.vehicle) {
               a.marker = true;
               a.id = *id;
               break;
@@ -583,8 +573,8 @@ void drag_to(std::int32_t map_w, std::int32_t map_h, Ui& ui, std::int32_t x, std
   if (const RoofState* r = h.roof(); r && r->area_dragging && r->screen.contains(x, y)) h.roof_area_drag(x, y);
   const PlanView& p = ui.plan_view;
   if (ui.plan_area.on && x >= p.x && y >= p.y && x < p.x + p.w && y < p.y + p.h) {
-    ui.plan_area.x1 = std::clamp((x - p.x + p.scroll_x) >> 5, 0, std::max(map_w - 1, 0));
-    ui.plan_area.y1 = std::clamp((y - p.y + p.scroll_y) >> 5, 0, std::max(map_h - 1, 0));
+    ui.plan_area.x1 = std::clamp((x - p.x + p.off_x) >> 5, 0, std::max(map_w - 1, 0));
+    ui.plan_area.y1 = std::clamp((y - p.y + p.off_y) >> 5, 0, std::max(map_h - 1, 0));
   }
 }
 
@@ -752,19 +742,7 @@ std::int32_t cursor_at(session::Session& s, Ui& ui, const gfx::Art& art, std::in
       if (std::int32_t c = ui.clock->hit(game, u, v)) return finish(c == 9 ? 11 : 8);
     if (ui.busy) return finish(20);
     if (auto w = window_at(s, ui, art, u, v)) {
-      const std::int32_t z = w->zone;
-      std::int32_t n = 8;
-      if (z >= 1 && z <= 8) {
-        static constexpr std::int32_t edge[8] = {14, 15, 15, 14, 12, 12, 13, 13};
-        n = w->resizable ? edge[z - 1] : 9;
-      } else if (z == 9) {
-        n = 10;
-      } else if (z == 402) {
-        n = w->movable ? 11 : 8;
-      } else if (z == 0 || z == 11) {
-        n = 9;
-      }
-      return finish(n);
+      return finish(ui::cursor::window(w->zone, w->movable, w->resizable));
     }
     toolbar::Layout layout = toolbar_layout(art, ui, ui.screen_w, ui.screen_h);
     if (std::int32_t b = toolbar::hit(layout, ui::windrag::Borders::of(art).bottom, u, v)) {
@@ -819,8 +797,8 @@ std::int32_t hq_centre(session::Session& s, Ui& ui) {
   Point c{640, 512};
   if (auto t = hq_tile(s)) c = Point{(96 * t->x + 48) / 15, (96 * t->y + 48) / 15};
   PlanView& p = ui.plan_view;
-  p.scroll_x = plan_scroll_for(c.x, p.w, 32 * s.world.city_width());
-  p.scroll_y = plan_scroll_for(c.y, p.h, 32 * s.world.city_height());
+  p.off_x = plan_scroll_for(c.x, p.w, 32 * s.world.city_width());
+  p.off_y = plan_scroll_for(c.y, p.h, 32 * s.world.city_height());
   return c.y;
 }
 
@@ -853,8 +831,8 @@ void centre_view(session::Session& s, Ui& ui, std::int32_t x, std::int32_t y, bo
       return;
     case ViewKind::plan: {
       PlanView& p = ui.plan_view;
-      p.scroll_x = plan_scroll_for(x / 15, p.w, 32 * s.world.city_width());
-      p.scroll_y = plan_scroll_for(y / 15, p.h, 32 * s.world.city_height());
+      p.off_x = plan_scroll_for(x / 15, p.w, 32 * s.world.city_width());
+      p.off_y = plan_scroll_for(y / 15, p.h, 32 * s.world.city_height());
       return;
     }
     case ViewKind::rooftop:

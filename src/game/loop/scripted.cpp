@@ -429,6 +429,7 @@ void drag_step(Run& r) {
   if (!list) return;
   for (const Drag& d : drags(*list)) {
     compose(r);
+    const std::string title = r.ui.title_text;
     r.ui.mouse_down = true;
     click(r.s, r.ui, r.art, r.markers, d.from.first, d.from.second);
     std::int32_t cx = 0, cy = 0;
@@ -451,6 +452,8 @@ void drag_step(Run& r) {
     if (g)
       r.print(base::cat(head, target_debug(*target, index), " frame at ", g->rect.x, ",", g->rect.y, " client ",
                         g->rect.w, "x", g->rect.h));
+    else if (r.ui.title_text != title)
+      r.print(head + r.ui.title_text);  // a painted lieutenant's area
     else
       r.print(head + "no window drag");
   }

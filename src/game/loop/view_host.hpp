@@ -17,6 +17,8 @@
 
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/views/plan/coords.hpp"
+#include "game/views/plan/markers.hpp"
 
 namespace game::session {
 struct Session;
@@ -35,13 +37,7 @@ struct Place {
 }  // namespace game::loop::popups
 
 namespace game::loop::plan {
-// A plan marker (an order or a target): its identity, plan position and flag.
-struct Marker {
-  std::int32_t id = 0;
-  std::int32_t x = 0, y = 0;
-  bool flag = false;
-  bool operator==(const Marker&) const = default;
-};
+using views::plan::Marker;
 }  // namespace game::loop::plan
 
 namespace game::loop {
@@ -63,11 +59,7 @@ namespace game::loop {
 
 // The last press on the plan: kind 0 a map block (block x, y and tile x,
 // y), 1 a plan marker (its identity in `a`), 2 nothing.
-struct PlanPress {
-  std::int32_t kind = 2;
-  std::int32_t a = 0, b = 0, tx = 0, ty = 0;
-  bool operator==(const PlanPress&) const = default;
-};
+using PlanPress = views::plan::PlanFocus;
 
 // What a press on the street view answered.
 struct StreetClick {
@@ -137,11 +129,7 @@ struct RoofClick {
 };
 
 // The plan view: the screen rectangle (frame pixels) and the scroll.
-struct PlanView {
-  std::int32_t x = 0, y = 0, w = 0, h = 0;
-  std::int32_t scroll_x = 0, scroll_y = 0;
-  bool operator==(const PlanView&) const = default;
-};
+using PlanView = views::plan::View;
 
 // The answer handed to a parked organiser: a tile with an optional marker,
 // or cancelled.
@@ -199,6 +187,8 @@ struct ToolbarLook {
   std::int32_t press_button = 0;
   std::int32_t log_held = -1;
   bool blink = false;
+  std::vector<std::int32_t> greyed;  // the buttons the player's staff greys
+  std::uint8_t log_setting = 0;      // the fifth message log button's state
   bool operator==(const ToolbarLook&) const = default;
 };
 
@@ -307,7 +297,7 @@ class ViewHost {
   virtual std::vector<plan::Marker> markers(session::Session& s) = 0;
   virtual void plan_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, const PlanView& view,
                          std::uint32_t view_flags, std::span<const plan::Marker> markers, const PlanPress& press) = 0;
-  virtual void plan_pick_draw(gfx::Frame& f, const PlanView& view, const popups::Place& pick) = 0;
+  virtual void plan_pick_draw(gfx::Frame& f, const gfx::Art& art, const PlanView& view, const popups::Place& pick) = 0;
   // The label text of a special block, if any.
   virtual std::optional<std::string> block_label(session::Session& s, std::int32_t bx, std::int32_t by) const = 0;
   // Stores the message log switch in the player's per-gang settings.

@@ -14,26 +14,9 @@
 #include "game/views/street/orders_column.hpp"
 #include "game/ui/uiscale.hpp"
 #include "game/loop/view_keys.hpp"
+#include "game/views/plan/overlays.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/week/access.hpp"
-
-namespace game::loop::toolbar {
-
-std::int32_t hit(const Layout& l, std::int32_t bottom_border, std::int32_t u, std::int32_t v) {
-  const std::int32_t t = l.sprite_h;
-  if (v >= t - 3 && v <= t + 21) {
-    const std::int32_t r = u - (l.screen_w - 136);
-    if (r >= 0 && r < 5 * 24) return 408 + r / 24;
-  }
-  if (v >= 22 && v <= t + 21 && u >= 4 && u <= l.screen_w - 5) {
-    if (u - 4 < l.sprite_w) return 100 + (u - 4) / 24;
-    return 11;
-  }
-  if (u >= 4 && u <= 28 && v >= bottom_border && v <= 20) return 400;
-  return 0;
-}
-
-}  // namespace game::loop::toolbar
 
 namespace game::loop {
 
@@ -58,20 +41,12 @@ std::optional<Point> hq(session::Session& s) {
 }  // namespace
 
 std::int32_t toolbar_height(const gfx::Art& art, std::size_t sprite) {
-  if (sprite < art.buttons.size()) return art.buttons[sprite].height;
+  if (sprite < art.window_icons.size()) return art.window_icons[sprite].height;
   return 24;
 }
 
 toolbar::Layout toolbar_layout(const gfx::Art& art, const Ui& ui, std::int32_t sw, std::int32_t sh) {
-  toolbar::Layout l;
-  l.kind = static_cast<std::uint8_t>(current_view(ui));
-  l.screen_w = sw, l.screen_h = sh;
-  const std::size_t sprite = l.kind == 0 ? 0 : l.kind == 1 ? 2 : 1;
-  if (sprite < art.buttons.size()) {
-    l.sprite_w = art.buttons[sprite].width;
-    l.sprite_h = art.buttons[sprite].height;
-  }
-  return l;
+  return toolbar::Layout::make(art, static_cast<std::uint8_t>(current_view(ui)), sw, sh);
 }
 
 ViewPick street_pick(const PlanView& p) {
@@ -83,13 +58,12 @@ ViewPick rooftop_pick(const PlanView& p) {
 }
 
 void toggle_overlay(Ui& ui, std::int32_t n) {
-  static constexpr std::int32_t bit[10] = {-1, 4, 11, 7, 9, 10, 3, 5, 8, 6};
   if (n < 0 || n > 9) return;
   if (n == 0) {
     ui.views->overlay_zero(ui.view_flags);
     return;
   }
-  ui.view_flags ^= 1u << bit[n];
+  ui.view_flags = views::plan::toggle(ui.view_flags, std::uint32_t(n));
 }
 
 void toolbar_act(session::Session& s, Ui& ui, std::uint8_t kind, std::int32_t button, const gfx::Art& art,
@@ -207,8 +181,8 @@ void open_view_at(session::Session& s, Ui& ui, const gfx::Art& art, const ViewPi
                   std::int32_t y) {
   ui.view_pick.reset();
   const PlanView& p = ui.plan_view;
-  const std::int32_t wx = ((x + p.scroll_x + pick.w / 2 - p.x) * 480) >> 5;
-  const std::int32_t wy = ((y + p.scroll_y + pick.h / 2 - p.y) * 480) >> 5;
+  const std::int32_t wx = ((x + p.off_x + pick.w / 2 - p.x) * 480) >> 5;
+  const std::int32_t wy = ((y + p.off_y + pick.h / 2 - p.y) * 480) >> 5;
   if (pick.rooftop) {
     open_rooftop(s, ui, art, wx, wy, 4);
     return;
@@ -336,8 +310,8 @@ void rooftop_to_plan(session::Session& s, Ui& ui) {
       const std::int32_t c = ((2 * origin + (size & ~1)) * 48 / 20) * 32 / 480;
       return std::clamp(c - view / 2, lo, hi);
     };
-    p.scroll_x = axis(p.w, s.world.city_width(), r->origin_x, r->screen.w);
-    p.scroll_y = axis(p.h, s.world.city_height(), r->origin_y, r->screen.h);
+    p.off_x = axis(p.w, s.world.city_width(), r->origin_x, r->screen.w);
+    p.off_y = axis(p.h, s.world.city_height(), r->origin_y, r->screen.h);
   }
   ui.view_pick.reset();
 }
@@ -602,7 +576,7 @@ PlanLabel plan_label_place(std::string text, std::int32_t text_w, std::int32_t o
   PlanLabel l;
   l.text = std::move(text);
   l.w = text_w + 6, l.h = o + 6;
-  const std::int32_t sx = p.scroll_x, sy = p.scroll_y;
+  const std::int32_t sx = p.off_x, sy = p.off_y;
   l.x = px - (text_w + 6) / 2;
   if (l.x + l.w - sx > p.w) l.x = sx + p.w - text_w - 6;
   if (l.x < sx) l.x = sx + 4;

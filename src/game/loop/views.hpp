@@ -12,22 +12,11 @@
 #include "game/loop/main_loop.hpp"
 #include "game/loop/routing.hpp"
 #include "game/loop/view_host.hpp"
+#include "game/ui/toolbar.hpp"
 
 namespace game::loop::toolbar {
-
-// The toolbar of the current view: the view kind (0 street, 1 plan, 2
-// rooftop), the screen size and the toolbar sprite's size.
-struct Layout {
-  std::uint8_t kind = 0;
-  std::int32_t screen_w = 800, screen_h = 600;
-  std::int32_t sprite_w = 288, sprite_h = 24;
-  bool operator==(const Layout&) const = default;
-};
-
-// 0 none, 100 + n a toolbar button, 11 the row beyond them, 400 the close
-// box, 408 to 412 the buttons at the row's right end.
-std::int32_t hit(const Layout& l, std::int32_t bottom_border, std::int32_t u, std::int32_t v);
-
+using ui::toolbar::hit;
+using ui::toolbar::Layout;
 }  // namespace game::loop::toolbar
 
 namespace game::loop {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/shell/options.hpp"
+#include "game/views/plan/overlays.hpp"
 
 namespace sim::world {
 struct World;
@@ -17,15 +18,16 @@ namespace game::shell {
 
 // Bits of the plan's overlay set (the interface state's view_flags).
 namespace overlay {
-inline constexpr std::uint32_t LIEUTENANT = 1u << 3;
-inline constexpr std::uint32_t LAND = 1u << 4;
-inline constexpr std::uint32_t CONTROLLED = 1u << 5;
-inline constexpr std::uint32_t EVENTS = 1u << 6;
-inline constexpr std::uint32_t SECURITY = 1u << 7;
-inline constexpr std::uint32_t TYPES = 1u << 8;
-inline constexpr std::uint32_t HOSTILITY = 1u << 9;
-inline constexpr std::uint32_t CRIME = 1u << 10;
-inline constexpr std::uint32_t TERRITORY = 1u << 11;
+using views::plan::OVERLAY_BITS;
+inline constexpr std::uint32_t LAND = OVERLAY_BITS[1];
+inline constexpr std::uint32_t TERRITORY = OVERLAY_BITS[2];
+inline constexpr std::uint32_t SECURITY = OVERLAY_BITS[3];
+inline constexpr std::uint32_t HOSTILITY = OVERLAY_BITS[4];
+inline constexpr std::uint32_t CRIME = OVERLAY_BITS[5];
+inline constexpr std::uint32_t LIEUTENANT = OVERLAY_BITS[6];
+inline constexpr std::uint32_t CONTROLLED = OVERLAY_BITS[7];
+inline constexpr std::uint32_t TYPES = OVERLAY_BITS[8];
+inline constexpr std::uint32_t EVENTS = OVERLAY_BITS[9];
 }  // namespace overlay
 
 // "--overlay": the overlay set of a comma-separated list of names, each

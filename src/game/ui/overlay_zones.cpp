@@ -2,12 +2,11 @@
 
 #include <array>
 
+#include "game/views/plan/overlays.hpp"
+
 namespace game::ui {
 
-std::uint32_t overlay_bit(std::uint8_t kind) {
-  constexpr std::array<std::uint32_t, 10> BITS = {0, 16, 2048, 128, 512, 1024, 8, 32, 256, 64};
-  return kind < BITS.size() ? BITS[kind] : 0;
-}
+std::uint32_t overlay_bit(std::uint8_t kind) { return views::plan::overlay_bit(kind); }
 
 std::vector<std::uint32_t> overlay_zones(std::span<const std::uint8_t> overlays, std::uint32_t bits) {
   std::vector<std::uint32_t> out;

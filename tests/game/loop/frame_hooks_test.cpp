@@ -69,7 +69,8 @@ TEST_F(Hooks, TheStreetScrollsTurnsEverySixtyFramesAndStaysOnTheMap) {
 
 TEST_F(Hooks, TheBenchmarkComposesAsTheLoopDoes) {
   const std::uint64_t skew = game::views::street::SKEW.load();
-  const std::vector<game::loop::plan::Marker> markers{{5, 10, 10, false}};
+  std::vector<game::loop::plan::Marker> markers(1);
+  markers[0].id = 5, markers[0].x = 10, markers[0].y = 10;
   const auto hooks = game::loop::frame_hooks(f, art, s, ui, markers);
   std::vector<std::string> lines;
   const game::loop::headless::Print print = [&](std::string_view l) { lines.emplace_back(l); };

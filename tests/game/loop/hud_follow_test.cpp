@@ -128,11 +128,11 @@ TEST_F(Hud, AnOwnPickedHoodIsFollowedOnTheStreet) {
 TEST_F(Hud, AnotherPersonIsFollowedWhileItIsTheClickedOne) {
   follow(rival);
   ui.plan_press = game::loop::PlanPress{1, std::int32_t(rival), 0, 0, 0};
-  ui.plan_view.scroll_x = 100, ui.plan_view.scroll_y = 100;
+  ui.plan_view.off_x = 100, ui.plan_view.off_y = 100;
   game::loop::render(f, art, s, ui, {});
   // The target scroll is (66 - 396, 130 - 265) clamped: both far below.
-  EXPECT_EQ(ui.plan_view.scroll_x, 96);
-  EXPECT_EQ(ui.plan_view.scroll_y, 96);
+  EXPECT_EQ(ui.plan_view.off_x, 96);
+  EXPECT_EQ(ui.plan_view.off_y, 96);
   EXPECT_TRUE(ui.follow);
   ui.plan_press = game::loop::PlanPress{};
   game::loop::render(f, art, s, ui, {});

@@ -50,11 +50,14 @@ struct Picture : ::testing::Test {
 };
 
 TEST_F(Picture, ThePlanAtAScrollWithItsReportLines) {
-  views->markers_answer = {game::loop::plan::Marker{1, 10, 10, false}, game::loop::plan::Marker{2, 20, 20, true}};
+  views->markers_answer.resize(2);
+  views->markers_answer[0].id = 1, views->markers_answer[0].x = 10, views->markers_answer[0].y = 10;
+  views->markers_answer[1].id = 2, views->markers_answer[1].x = 20, views->markers_answer[1].y = 20;
+  views->markers_answer[1].vehicle = true;
   ASSERT_TRUE(picture({"--at", "300,-5000"}));
   EXPECT_TRUE(ui.png_run);
-  EXPECT_EQ(ui.plan_view.scroll_x, 300);
-  EXPECT_EQ(ui.plan_view.scroll_y, -288);  // held within the plan's margins
+  EXPECT_EQ(ui.plan_view.off_x, 300);
+  EXPECT_EQ(ui.plan_view.off_y, -288);  // held within the plan's margins
   EXPECT_TRUE(std::filesystem::exists(target()));
   EXPECT_EQ(lines, Lines{"saves/Week 3.sav -> " + target() +
                          ": week ?, 2 people / vehicles on the map, view at 300,-288"});

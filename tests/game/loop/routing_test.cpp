@@ -96,7 +96,7 @@ TEST(RoutingTables, ToolbarHits) {
   struct Case {
     std::int32_t u, v, want;
   };
-  const Case cases[] = {{4, 22, 100}, {28, 40, 101}, {291, 22, 111}, {292, 22, 11}, {10, 10, 400},
+  const Case cases[] = {{4, 22, 100}, {28, 40, 101}, {291, 22, 111}, {292, 22, 112}, {293, 22, 11}, {10, 10, 400},
                         {664, 21, 408}, {783, 45, 412}, {784, 45, 11}, {400, 100, 0}};
   for (const auto& c : cases) EXPECT_EQ(game::loop::toolbar::hit(l, 4, c.u, c.v), c.want) << c.u << "," << c.v;
 }
@@ -197,8 +197,8 @@ TEST_F(Routing, HeadquartersCentreTakesTheLastGangForAPlayerPastThem) {
   for (std::uint8_t player : {1, 2, 7}) {
     s.world.player_gang = player;
     EXPECT_EQ(game::loop::hq_centre(s, ui), (96 * 20 + 48) / 15) << int(player);
-    EXPECT_EQ(ui.plan_view.scroll_x, (96 * 10 + 48) / 15 - 64) << int(player);
-    EXPECT_EQ(ui.plan_view.scroll_y, (96 * 20 + 48) / 15 - 64) << int(player);
+    EXPECT_EQ(ui.plan_view.off_x, (96 * 10 + 48) / 15 - 64) << int(player);
+    EXPECT_EQ(ui.plan_view.off_y, (96 * 20 + 48) / 15 - 64) << int(player);
   }
   s.world.player_gang = 0;  // a gang without headquarters
   s.world.objects.get_mut(0)->data.get<Class::Gang>()->pos_2d0.x = -1;

@@ -155,7 +155,7 @@ TEST_F(StreetPick, TheNearestRivalOfTheMarkersIsTheTarget) {
   s.world.gang_slots[0].gang = g;
   sim::week::gang_data_mut(s.world, 0).gang_index = 2;
   std::vector<game::loop::plan::Marker> markers;
-  for (ObjId o : {mine, out, removed, dying, civ, away, near_b, near_a}) markers.push_back({std::int32_t(o), 0, 0});
+  for (ObjId o : {mine, out, removed, dying, civ, away, near_b, near_a}) markers.emplace_back().id = o;
   const std::vector<std::uint32_t> at_picked{picked};
   // Both at distance 4 from the picked hood's tile: the earlier marker wins.
   EXPECT_EQ(game::loop::nearest_target(s, at_picked, markers), near_b);
@@ -173,7 +173,8 @@ TEST_F(StreetPick, TargetsAreFoundWhereTheStreetShowsThem) {
   EXPECT_EQ(game::loop::target_hood(f, s, ui, art, {}, "+99999"), std::nullopt);  // past the object table
   EXPECT_EQ(game::loop::target_hood(f, s, ui, art, {}, base::cat("+", off_map)), std::nullopt);
   v->picked_answer = {hood};
-  const std::vector<game::loop::plan::Marker> markers{{std::int32_t(hood), 0, 0}, {std::int32_t(rival), 0, 0}};
+  std::vector<game::loop::plan::Marker> markers(2);
+  markers[0].id = hood, markers[1].id = rival;
   EXPECT_EQ(game::loop::target_hood(f, s, ui, art, markers, "12x"), (game::loop::StreetPick{rival, 700, 350}));
   v->people_at.clear();
   EXPECT_EQ(game::loop::target_hood(f, s, ui, art, markers, ""), std::nullopt);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/gfx/art.hpp"
+#include "game/session/session.hpp"
 #include "support/view_double.hpp"
 
 namespace {
@@ -18,9 +20,14 @@ TEST(ViewHost, StandardHostHasNothingOpen) {
   EXPECT_FALSE(v->park_organiser());
 }
 
-TEST(ViewHost, StandardHostStopsAtUnbuiltViews) {
+TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   auto v = game::loop::standard_views();
-  EXPECT_DEATH(v->roof_area_drag(1, 2), "game::rooftop::Roof::area_drag");
+  // No rooftop view is open: its calls do nothing.
+  v->roof_area_drag(1, 2);
+  EXPECT_FALSE(v->roof_area_tiles());
+  game::session::Session s;
+  const game::gfx::Art art;
+  EXPECT_DEATH(v->log_update(s, art, 0), "game::msglog::LogUi::update");
   // No street is made yet: its calls do nothing.
   v->street_scroll(1, 2);
   EXPECT_FALSE(v->street_present());

@@ -10,6 +10,7 @@
 #include "game/shell/fixes.hpp"
 #include "game/shell/names.hpp"
 #include "game/session/session.hpp"
+#include "game/views/plan/overlays.hpp"
 #include "sim/city_gen/new_city/streets.hpp"
 #include "sim/world/game_fields.hpp"
 #include "support/scoped.hpp"
@@ -168,6 +169,21 @@ TEST_F(NewCity, TheCityIsBuiltOverTheInstalledBaseScene) {
   EXPECT_EQ(s->week_options, game::shell::fixes::global().week_options());
   // New cities draw nothing from the C run-time streams.
   EXPECT_EQ(game::shell::crt::state(), game::shell::crt::State{});
+}
+
+TEST_F(NewCity, TheOverlaySwitchesStartAfreshWithEachSession) {
+  namespace vp = game::views::plan;
+  vp::set_filter(3), vp::set_mode(2), vp::set_lieutenant(5);
+  auto base = Session::load(in.game, (in.dir.path() / "Scenarios/Scene1.dat").string());
+  ASSERT_TRUE(base) << base.error();
+  EXPECT_EQ(vp::filter(), -1);
+  EXPECT_EQ(vp::mode(), 0);
+  EXPECT_EQ(vp::lieutenant_index(), 0u);
+  vp::set_filter(3), vp::set_lieutenant(2);
+  auto s = Session::new_city(in.game, setup, leader, 1);
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(vp::filter(), -1);
+  EXPECT_EQ(vp::lieutenant_index(), 0u);
 }
 
 TEST_F(NewCity, ALargeCityHandsThePoolsToTheBuilder) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/loop/view_host.hpp"
+#include "game/views/rooftop/roof.hpp"
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
@@ -84,7 +85,7 @@ class Host final : public ViewHost {
   std::vector<plan::Marker> markers(session::Session&) override;
   void plan_draw(gfx::Frame&, const gfx::Art&, session::Session&, const PlanView&, std::uint32_t,
                  std::span<const plan::Marker>, const PlanPress&) override;
-  void plan_pick_draw(gfx::Frame&, const PlanView&, const popups::Place&) override;
+  void plan_pick_draw(gfx::Frame&, const gfx::Art&, const PlanView&, const popups::Place&) override;
   std::optional<std::string> block_label(session::Session&, std::int32_t, std::int32_t) const override;
   void store_log_switch(session::Session&, std::uint32_t, bool) override;
   std::optional<std::uint32_t> selected_lieutenant(session::Session&) const override;
@@ -207,6 +208,9 @@ class Host final : public ViewHost {
   std::optional<views::street::Orders> orders_;
   // What the last press of a column button did.
   std::optional<views::street::Act> pressed_;
+  // The rooftop view while it is open, and the routing's placement of it.
+  mutable std::optional<views::rooftop::Roof> roof_;
+  mutable RoofState roof_state_;
   // The session's world and tick state as last seen by a call that names
   // the session, for the street calls that do not.
   sim::world::World* world_ = nullptr;

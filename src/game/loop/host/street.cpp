@@ -1,4 +1,5 @@
 // The street view's part of the host.
+#include "game/views/rooftop/art.hpp"
 #include "game/loop/host/host.hpp"
 
 #include <algorithm>
@@ -26,6 +27,8 @@ void Host::bind(session::Session& s) {
 std::expected<void, std::string> Host::make_street(const formats::GameDir& dir, session::Session& s, std::int32_t w,
                                                    std::int32_t h) {
   bind(s);
+  // The rooftop art is read once, with the first view a game makes.
+  views::rooftop::init(dir);
   auto made = vs::Street::make(dir, s.world, w, h);
   if (!made) return std::unexpected(made.error());
   street_ = std::move(*made);
@@ -143,7 +146,7 @@ void Host::street_to_plan(session::Session& s, PlanView& plan) {
   bind(s);
   if (!street_) return;
   const auto [ox, oy] = street_->to_plan(plan.w, plan.h, s.world);
-  plan.scroll_x = ox, plan.scroll_y = oy;
+  plan.off_x = ox, plan.off_y = oy;
 }
 
 void Host::street_centre_on_hq(session::Session& s) {

@@ -3,6 +3,7 @@
 
 #include "base/fatal.hpp"
 #include "game/session/session.hpp"
+#include "game/ui/toolbar.hpp"
 #include "sim/gangs/gang_merger.hpp"
 
 namespace game::loop::host {
@@ -144,8 +145,15 @@ std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const loop:
 
 void Host::refresh_buildings(session::Session&) {}
 
-void Host::toolbar_draw(gfx::Frame&, const gfx::Art&, const ToolbarLook&) {
-  base::not_built("game::loop::toolbar::draw");
+void Host::toolbar_draw(gfx::Frame& f, const gfx::Art& art, const ToolbarLook& look) {
+  ui::toolbar::LogState log;
+  log.held = look.log_held >= 0 && look.log_held <= 3;
+  log.held_index = log.held ? std::uint64_t(look.log_held) : 0;
+  log.blink = look.blink;
+  log.setting = look.log_setting;
+  const auto layout = ui::toolbar::Layout::make(art, look.mode, f.width, f.height);
+  ui::toolbar::draw(f, art, look.mode, layout, look.title, look.pressed, look.press, look.press_button, look.greyed,
+                    log);
 }
 
 }  // namespace game::loop::host

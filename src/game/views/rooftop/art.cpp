@@ -1,0 +1,57 @@
+#include "game/views/rooftop/art.hpp"
+
+#include <mutex>
+
+#include "formats/locations.hpp"
+#include "formats/tyl.hpp"
+
+namespace game::views::rooftop {
+
+namespace {
+
+std::once_flag once;
+std::optional<RoofArt> held;
+
+std::vector<formats::spr::Sprite> sheet(const formats::GameDir& game, const char* rel) {
+  auto bytes = game.read(rel);
+  if (!bytes) return {};
+  auto s = formats::spr::parse(*bytes);
+  if (!s) return {};
+  return std::move(*s);
+}
+
+}  // namespace
+
+std::optional<RoofArt> load(const formats::GameDir& game) {
+  auto roof_bytes = game.read("Graphics/Map Graphics/mediumroofs.tyl");
+  if (!roof_bytes) return std::nullopt;
+  auto roofs = formats::tyl::parse_raw(*roof_bytes, 20);
+  if (!roofs) return std::nullopt;
+  auto border_bytes = game.read("Graphics/Map Graphics/medborders.tyl");
+  if (!border_bytes) return std::nullopt;
+  auto borders = formats::tyl::parse_counted(*border_bytes, 20);
+  if (!borders) return std::nullopt;
+  auto loc_bytes = game.read("Graphics/Map Graphics/locations.dat");
+  if (!loc_bytes) return std::nullopt;
+  auto locs = formats::locations::parse_locations(*loc_bytes);
+  if (!locs) return std::nullopt;
+  RoofArt a;
+  for (std::size_t k = 0; 2 * k + 1 < roofs->size(); ++k) {
+    a.roofs.push_back((*roofs)[2 * k].pixels);
+    a.keyed_roofs.push_back((*roofs)[2 * k + 1].pixels);
+  }
+  for (const auto& t : *borders) a.borders.push_back(t.pixels);
+  a.hq_sprites = sheet(game, "Graphics/Headquarters.spr");
+  a.vehicle_sprites = sheet(game, "Graphics/MEDMAP_VEHICLES.spr");
+  for (const auto& l : locs->locations) a.location_roof.push_back(l.kind);
+  for (std::uint16_t v : locs->value_lists[2]) a.piece_locations.push_back(static_cast<std::int16_t>(v));
+  return a;
+}
+
+void init(const formats::GameDir& game) {
+  std::call_once(once, [&] { held = load(game); });
+}
+
+const RoofArt* art() { return held ? &*held : nullptr; }
+
+}  // namespace game::views::rooftop

@@ -1,0 +1,254 @@
+// The city plan and the rooftop view of the synthetic cities against the
+// committed pictures (tests/data/plan, tests/data/rooftop), pixel for pixel,
+// through the program's picture mode: once per overlay, with the markers,
+// the inspection panel and an area, on the eight-gang city too.
+// TOLVANE_REMAKE_GOLDEN=1 writes them anew.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "formats/save/write.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/session/session.hpp"
+#include "game/ui/cursor.hpp"
+#include "game/ui/toolbar.hpp"
+#include "game/views/plan/markers.hpp"
+#include "game/views/plan/overlays.hpp"
+#include "game/views/plan/plan.hpp"
+#include "game/views/rooftop/art.hpp"
+#include "game/views/rooftop/roof.hpp"
+#include "platform/png.hpp"
+#include "sim/gangs/plan_overlay.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/week/access.hpp"
+#include "support/exe_run.hpp"
+#include "support/scoped.hpp"
+#include "support/synth_install.hpp"
+#include "synth/cities.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Ran;
+
+bool have_pil() { return std::system("/usr/bin/python3 -c 'import PIL.Image' > /dev/null 2>&1") == 0; }
+bool remaking() { return std::getenv("TOLVANE_REMAKE_GOLDEN") != nullptr; }
+fs::path golden(const char* area) { return fs::path(TOLVANE_SOURCE_DIR) / "tests/data" / area; }
+
+std::string compare(const fs::path& a, const fs::path& b, const fs::path& scratch) {
+  const fs::path script = scratch / "compare.py";
+  std::ofstream(script) << "import sys\nfrom PIL import Image\n"
+                           "a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:3])\n"
+                           "if a.size != b.size: print('size', a.size, b.size); sys.exit(1)\n"
+                           "pa, pb = a.load(), b.load()\n"
+                           "bad = [(x, y) for y in range(a.size[1]) for x in range(a.size[0]) if pa[x, y] != pb[x, y]]\n"
+                           "if bad: print(len(bad), 'pixels differ, first at', bad[0], pa[bad[0]], pb[bad[0]]); sys.exit(1)\n";
+  const fs::path out = scratch / "compare.txt";
+  const int rc = std::system(("/usr/bin/python3 '" + script.string() + "' '" + a.string() + "' '" + b.string() +
+                              "' > '" + out.string() + "' 2>&1")
+                                 .c_str());
+  if (rc == 0) return {};
+  std::ifstream f(out);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+bool remake(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to.parent_path());
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2], optimize=True)\" '" +
+      from.string() + "' '" + to.string() + "'";
+  return std::system(cmd.c_str()) == 0;
+}
+
+void check(const fs::path& png, const char* area, const std::string& name, const fs::path& scratch) {
+  const fs::path want = golden(area) / (name + ".png");
+  if (remaking()) {
+    EXPECT_TRUE(remake(png, want)) << name;
+    return;
+  }
+  ASSERT_TRUE(fs::exists(want)) << want << " is missing; remake the pictures (see the README)";
+  EXPECT_EQ(compare(png, want, scratch), "") << name;
+}
+
+struct Cities : test_support::WithGame {
+  fs::path city(std::string_view file) const {
+    const fs::path p = home / "cities" / std::string(file);
+    if (fs::exists(p)) return p;
+    const auto* m = synth::manifest_of(file);
+    EXPECT_TRUE(m) << file;
+    auto save = synth::make_city(m->spec);
+    auto bytes = formats::save::write::save_file(*save, std::nullopt);
+    EXPECT_TRUE(bytes);
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    return p;
+  }
+  Ran run(const std::vector<std::string>& args) const { return test_support::run_exe(args, env(), home.path()); }
+};
+
+TEST(PlanPictures, DISABLED_PictureModeOfTheSyntheticCities) {
+  if (!have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  Cities c;
+  struct Case {
+    const char* area;
+    const char* name;
+    const char* city;
+    std::vector<std::string> args;
+  };
+  const std::vector<std::string> roof = {"--in-rooftop", "--roof-at", "60,50"};
+  auto with = [](std::vector<std::string> a, std::initializer_list<std::string> b) {
+    a.insert(a.end(), b);
+    return a;
+  };
+  const Case cases[] = {
+      {"plan", "plan_full_40x32", "full-40x32.sav", {"--at", "400,300"}},
+      {"plan", "plan_land", "full-40x32.sav", {"--at", "400,300", "--overlay", "land"}},
+      {"plan", "plan_territory", "full-40x32.sav", {"--at", "400,300", "--overlay", "territory"}},
+      {"plan", "plan_security", "full-40x32.sav", {"--at", "400,300", "--overlay", "security"}},
+      {"plan", "plan_hostility", "full-40x32.sav", {"--at", "400,300", "--overlay", "hostility"}},
+      {"plan", "plan_crime", "full-40x32.sav", {"--at", "400,300", "--overlay", "crime"}},
+      {"plan", "plan_lieutenant", "full-40x32.sav", {"--at", "400,300", "--overlay", "lieutenant", "--lieutenant", "1"}},
+      {"plan", "plan_controlled", "full-40x32.sav", {"--at", "400,300", "--overlay", "controlled"}},
+      {"plan", "plan_types", "full-40x32.sav", {"--at", "400,300", "--overlay", "types", "--biz-type", "1"}},
+      {"plan", "plan_events", "full-40x32.sav", {"--at", "400,300", "--overlay", "events"}},
+      {"plan", "plan_markers_info", "full-40x32.sav", {"--at", "400,300", "--people", "--debug-info", "--click", "500,400"}},
+      {"plan", "plan_full_80x64", "full-80x64.sav", {"--at", "900,700", "--overlay", "territory", "--people"}},
+      {"rooftop", "roof_full_40x32", "full-40x32.sav", roof},
+      {"rooftop", "roof_lieutenant_area", "full-40x32.sav",
+       with(roof, {"--overlay", "lieutenant", "--lieutenant", "1", "--drag", "300,300:500,420"})},
+      {"rooftop", "roof_full_80x64", "full-80x64.sav", with(roof, {"--overlay", "territory"})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const fs::path png = c.home / (std::string(k.name) + ".png");
+    std::vector<std::string> args = {"--save", c.city(k.city).string(), "--ticks", "600", "--png", png.string()};
+    args.insert(args.end(), k.args.begin(), k.args.end());
+    const Ran r = c.run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    check(png, k.area, k.name, c.home.path());
+  }
+}
+
+// The plan and the rooftop view drawn in-process in the main view's frame
+// with its toolbar and the pointer, as the loop composes them.
+struct Drawn {
+  test_support::SuiteInstall in;
+  formats::GameDir game = formats::GameDir::from_root(in.path());
+  game::gfx::Art art;
+  test_support::TempDir dir;
+  Drawn() {
+    auto a = game::gfx::Art::load(game);
+    EXPECT_TRUE(a) << a.error();
+    if (a) art = std::move(*a);
+    game::views::rooftop::init(game);
+  }
+  static sim::world::World city(synth::CitySize size) {
+    auto save = synth::make_city({synth::CityLevel::Full, size});
+    EXPECT_TRUE(save);
+    auto w = sim::lifecycle::from_save(std::move(*save), {});
+    EXPECT_TRUE(w);
+    // The territory edges as a week's pass leaves them, and an area painted
+    // for the second lieutenant as a drag over the plan paints it.
+    sim::gangs::plan_overlay::territory_edges(*w);
+    game::views::plan::set_lieutenant(1);
+    if (auto lt = game::views::plan::selected_lieutenant(*w)) game::views::plan::paint_area(*w, *lt, 0, 0, 79, 63);
+    game::views::plan::reset_switches();
+    return std::move(*w);
+  }
+  void frame_around(game::gfx::Frame& f, const sim::world::World& w, std::uint8_t kind, std::uint32_t overlays) {
+    const auto l = game::ui::toolbar::Layout::make(art, kind, f.width, f.height);
+    std::vector<std::int32_t> pressed;
+    for (std::uint32_t n = 1; n <= 9; ++n)
+      if (overlays & game::views::plan::OVERLAY_BITS[n]) pressed.push_back(n == 6 ? 109 : 107 + std::int32_t(n));
+    game::ui::toolbar::draw(f, art, kind, l, "Tolvane", pressed, false, 0, game::ui::toolbar::greyed(w, kind), {});
+    game::ui::cursor::draw(f, art, 10, 500, 400);
+  }
+  void save_and_check(const game::gfx::Frame& f, const char* area, const std::string& name) {
+    const auto bytes = platform::png::encode(f.pixels, std::uint32_t(f.width), std::uint32_t(f.height));
+    const fs::path png = dir / (name + ".png");
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    check(png, area, name, dir.path());
+  }
+};
+
+TEST(PlanPictures, PlanAndRooftopInProcess) {
+  if (!have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  namespace vp = game::views::plan;
+  Drawn d;
+  ASSERT_TRUE(game::views::rooftop::art());
+  struct Case {
+    const char* name;
+    std::uint32_t overlay;
+  };
+  const Case cases[] = {{"plan_full_40x32", 0},  {"plan_land", 1},      {"plan_territory", 2}, {"plan_security", 3},
+                        {"plan_hostility", 4},   {"plan_crime", 5},     {"plan_lieutenant", 6}, {"plan_controlled", 7},
+                        {"plan_types", 8},       {"plan_events", 9}};
+  const sim::world::World w40 = Drawn::city(synth::CitySize::S40x32);
+  // Centred on the player's headquarters, where his areas and edges are.
+  const auto& hq = sim::week::gang_data(w40, 0).pos_2d0;
+  const std::int32_t cx = hq.x * 96 / 15, cy = hq.y * 96 / 15;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    vp::reset_switches();
+    vp::set_lieutenant(1);
+    if (k.overlay == 8) vp::set_filter(1);
+    game::gfx::Frame f(800, 600);
+    const std::uint32_t set = vp::OVERLAY_BITS[k.overlay];
+    vp::View v{4, 45, 792, 551, 0, 0};
+    v.centre(cx, cy, w40);
+    vp::draw(f, d.art, w40, v, set, std::nullopt, vp::PlanFocus{});
+    d.frame_around(f, w40, 1, set);
+    d.save_and_check(f, "plan", k.name);
+  }
+  vp::reset_switches();
+  {
+    // The markers and a selected place.
+    game::gfx::Frame f(800, 600);
+    vp::View v{4, 45, 792, 551, 400, 300};
+    const auto ms = vp::markers(w40);
+    vp::draw(f, d.art, w40, v, 0, ms, vp::place_at(w40, 500, 400));
+    d.frame_around(f, w40, 1, 0);
+    d.save_and_check(f, "plan", "plan_markers_place");
+  }
+  const sim::world::World w80 = Drawn::city(synth::CitySize::S80x64);
+  {
+    game::gfx::Frame f(800, 600);
+    vp::View v{4, 45, 792, 551, 900, 700};
+    const auto ms = vp::markers(w80);
+    vp::draw(f, d.art, w80, v, vp::OVERLAY_BITS[2], ms, vp::PlanFocus{});
+    d.frame_around(f, w80, 1, vp::OVERLAY_BITS[2]);
+    d.save_and_check(f, "plan", "plan_full_80x64");
+  }
+  // The rooftop view, still and with the lieutenant areas and a selection.
+  struct Roofs {
+    const char* name;
+    const sim::world::World* w;
+    std::uint32_t overlays;
+    bool area;
+  };
+  const Roofs roofs[] = {{"roof_full_40x32", &w40, 0, false},
+                         {"roof_lieutenant_area", &w40, vp::OVERLAY_BITS[6], true},
+                         {"roof_full_80x64", &w80, vp::OVERLAY_BITS[2], false}};
+  for (const Roofs& k : roofs) {
+    SCOPED_TRACE(k.name);
+    vp::reset_switches();
+    vp::set_lieutenant(1);
+    game::session::Session s;
+    s.world = *k.w;
+    game::gfx::Frame f(800, 600);
+    auto r = game::views::rooftop::Roof::make(4, 45, 792, 551, s.world.city_width(), s.world.city_height());
+    r.centre_on(60 * 96, 50 * 96, 0, 0);
+    if (k.area) {
+      r.area_drag(300, 300);
+      r.area_drag(500, 420);
+    }
+    game::views::rooftop::draw_layers(r, f, d.art, s, k.overlays, vp::Layers{}, 1000);
+    d.frame_around(f, s.world, 2, k.overlays);
+    d.save_and_check(f, "rooftop", k.name);
+  }
+  vp::reset_switches();
+}
+
+}  // namespace
