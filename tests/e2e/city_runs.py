@@ -131,12 +131,12 @@ ROWS[("orders-40x32", "weeks-4")] = OK
 
 # The computer gangs' cities: their first weekly turn reaches a computer
 # gang's planning, and there the first goal whose routine is not built stops
-# the run, the root's election goal (see week_report). Ticks alone and a
-# picture run (which stops at the plan's markers first) do not get there.
+# the run, the root's election goal (see week_report). Ticks alone do not
+# get there.
 # ai-on-40x32, the bare city with computer slots, plays its weeks through.
 ELECTIONS = stops("sim::ai::elections::elections")
 for _city in ("ai-40x32", "ai-80x64"):
-    for _command in ("weeks-1", "weeks-52", "play-weeks-4"):
+    for _command in ("weeks-1", "weeks-52", "play-weeks-1", "play-weeks-4"):
         ROWS[(_city, _command)] = ELECTIONS
     ROWS[(_city, "play-weeks-52")] = long(ELECTIONS)
     ROWS[(_city, "ticks-24000")] = long(ELECTIONS)

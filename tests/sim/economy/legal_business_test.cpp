@@ -139,8 +139,7 @@ TEST(MarketForm, TheIncomeProductWraps) {
 TEST(MarketForm, MatchesThePythonReference) {
   const std::string py = test_support::python_with("sys");
   if (py.empty()) GTEST_SKIP() << "no python3";
-  const char* src = std::getenv("TOLVANE_SOURCE_DIR");
-  if (!src) GTEST_SKIP() << "no source folder";
+  const std::string src = TOLVANE_SOURCE_DIR;
   std::uint32_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 214013u + 2531011u;
@@ -194,7 +193,7 @@ TEST(MarketForm, MatchesThePythonReference) {
   test_support::TempDir dir;
   dir.write("market.txt", input);
   const auto [rc, out] = test_support::run_output(
-      py + " " + std::string(src) + "/tests/sim/economy/market_reference.py " + (dir.path() / "market.txt").string());
+      py + " " + src + "/tests/sim/economy/market_reference.py " + (dir.path() / "market.txt").string());
   ASSERT_EQ(rc, 0);
   EXPECT_EQ(out, want);
 }
