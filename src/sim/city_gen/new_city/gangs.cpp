@@ -6,6 +6,7 @@
 #include "sim/city_gen/new_city/people.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
 #include "sim/city_gen/new_city/start.hpp"
+#include "sim/gangs/breakaway.hpp"
 #include "sim/gangs/names.hpp"
 #include "sim/map/gang_bits/wide.hpp"
 #include "sim/map/map_size.hpp"
@@ -15,17 +16,6 @@ namespace sim::city_gen::new_city::gangs {
 
 namespace o = formats::save::objects;
 using world::object::Class;
-
-const std::array<std::array<std::uint8_t, 7>, 24> PERSONALITIES = {{
-    {10, 2, 0, 191, 63, 63, 0},   {10, 4, 2, 191, 126, 127, 0}, {10, 0, 1, 127, 80, 63, 0},
-    {10, 12, 3, 191, 50, 127, 0}, {5, 2, 1, 63, 80, 191, 0},    {5, 4, 3, 63, 126, 127, 0},
-    {5, 0, 0, 63, 126, 63, 0},    {0, 12, 1, 63, 100, 255, 0},  {10, 0, 2, 191, 63, 127, 1},
-    {10, 12, 1, 191, 192, 63, 1}, {5, 4, 0, 191, 126, 191, 1},  {5, 8, 2, 63, 191, 63, 1},
-    {5, 0, 3, 127, 126, 63, 1},   {5, 4, 2, 63, 63, 191, 1},    {0, 0, 0, 127, 192, 127, 1},
-    {0, 8, 3, 63, 191, 127, 1},   {5, 2, 1, 127, 126, 127, 2},  {5, 0, 1, 63, 192, 127, 2},
-    {0, 4, 1, 63, 192, 191, 2},   {0, 8, 1, 0, 255, 0, 2},      {0, 12, 1, 127, 192, 127, 2},
-    {0, 8, 1, 63, 192, 63, 2},    {0, 4, 1, 0, 255, 191, 2},    {0, 0, 1, 63, 192, 127, 2},
-}};
 
 std::optional<GangProto> proto(const world::World& w) {
   if (w.gang_slots.empty()) return std::nullopt;
@@ -64,7 +54,7 @@ Gang gang_object_with(const GangProto& proto, const people::Leader& l, const sta
   g.second_name = {};
   g.nick_name = {};
   g.gang_index = static_cast<std::uint8_t>(i);
-  if (personality) g.personality = PERSONALITIES[index % 24];
+  if (personality) g.personality = ::sim::gangs::breakaway::PERSONALITIES[index % 24];
   g.f_824 = 1000;
   g.cash = cash;
   g.allowance = cash / 2;

@@ -33,9 +33,6 @@ using NameSource = std::function<std::optional<std::string>(std::uint8_t kind, s
                                                             std::uint8_t group, bool female)>;
 using Clock = std::function<std::uint32_t()>;
 
-// The personality rows a gang takes one of (index mod 24).
-extern const std::array<std::array<std::uint8_t, 7>, 24> PERSONALITIES;
-
 // The template's first gang record and the length of its slot's word list.
 struct GangProto {
   Gang record;

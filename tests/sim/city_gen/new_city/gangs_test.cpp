@@ -8,6 +8,7 @@
 #include "sim/city_gen/new_city/people.hpp"
 #include "sim/city_gen/new_city/populate_fx.hpp"
 #include "sim/city_gen/new_city/start.hpp"
+#include "sim/gangs/breakaway.hpp"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(GangObject, TheRecordFromPrototypeLeaderAndStart) {
   EXPECT_EQ(g.first_name, formats::save::objects::person::Name14{});
   EXPECT_EQ(g.f_2bc, (std::array<std::uint8_t, 20>{}));
   EXPECT_EQ(g.gang_index, 2);
-  EXPECT_EQ(g.personality, ng::PERSONALITIES[1]);
+  EXPECT_EQ(g.personality, sim::gangs::breakaway::PERSONALITIES[1]);
   EXPECT_EQ(g.f_824, 1000u);
   EXPECT_EQ(g.cash, 5001u);
   EXPECT_EQ(g.allowance, 2500u);
@@ -130,7 +131,7 @@ TEST(PlaceGangs, SlotsRoutesBodyBitsAndAttitudes) {
   const auto& g1 = *w.obj(ids[1]).data.get_if<rec::Gang>();
   EXPECT_EQ(g0.f_824, 500u);
   EXPECT_EQ(g1.f_824, 501u);
-  EXPECT_EQ(g1.personality, ng::PERSONALITIES[8]);
+  EXPECT_EQ(g1.personality, sim::gangs::breakaway::PERSONALITIES[8]);
   EXPECT_EQ(g0.base.base.base.route->head.f_04, -1);
   EXPECT_EQ(g1.base.base.base.route->head.f_04, 0);
   EXPECT_EQ(g1.base.base.base.route->head.f_24, 16);
