@@ -13,6 +13,7 @@
 #include "platform/display/layout.hpp"
 #include "platform/display/settings.hpp"
 #include "support/exe_run.hpp"
+#include "support/golden.hpp"
 #include "support/stored_png.hpp"
 #include "support/xvfb.hpp"
 #include "game/menu/save_fx.hpp"
@@ -120,31 +121,8 @@ constexpr Snapshot PAGES[] = {
     {"video", "300,338"},
 };
 
-// Compares two PNG files pixel for pixel with Python's imaging library;
-// empty when they match, else what differs.
-std::string compare(const fs::path& a, const fs::path& b, const fs::path& scratch) {
-  const fs::path script = scratch / "compare.py";
-  std::ofstream(script) << "import sys\nfrom PIL import Image\n"
-                           "a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:3])\n"
-                           "if a.size != b.size: print('size', a.size, b.size); sys.exit(1)\n"
-                           "pa, pb = a.load(), b.load()\n"
-                           "bad = [(x, y) for y in range(a.size[1]) for x in range(a.size[0]) if pa[x, y] != pb[x, y]]\n"
-                           "if bad: print(len(bad), 'pixels differ, first at', bad[0], pa[bad[0]], pb[bad[0]]); sys.exit(1)\n";
-  const fs::path out = scratch / "compare.txt";
-  const int rc = std::system(("/usr/bin/python3 '" + script.string() + "' '" + a.string() + "' '" + b.string() +
-                              "' > '" + out.string() + "' 2>&1")
-                                 .c_str());
-  if (rc == 0) return {};
-  std::ifstream f(out);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-// Writes the snapshot as a compressed golden image.
-bool remake(const fs::path& from, const fs::path& to) {
-  const std::string cmd = "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2], optimize=True)\" '" +
-                          from.string() + "' '" + to.string() + "'";
-  return std::system(cmd.c_str()) == 0;
-}
+using test_support::golden::compare;
+using test_support::golden::remake;
 
 TEST(MenuProgram, PagesMatchTheirImages) {
   if (std::system("/usr/bin/python3 -c 'import PIL.Image' > /dev/null 2>&1") != 0)

@@ -24,6 +24,7 @@
 #include "sim/lifecycle/load.hpp"
 #include "sim/week/access.hpp"
 #include "support/exe_run.hpp"
+#include "support/golden.hpp"
 #include "support/scoped.hpp"
 #include "support/synth_install.hpp"
 #include "synth/cities.hpp"
@@ -33,43 +34,10 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::Ran;
 
-bool have_pil() { return std::system("/usr/bin/python3 -c 'import PIL.Image' > /dev/null 2>&1") == 0; }
-bool remaking() { return std::getenv("TOLVANE_REMAKE_GOLDEN") != nullptr; }
-fs::path golden(const char* area) { return fs::path(TOLVANE_SOURCE_DIR) / "tests/data" / area; }
-
-std::string compare(const fs::path& a, const fs::path& b, const fs::path& scratch) {
-  const fs::path script = scratch / "compare.py";
-  std::ofstream(script) << "import sys\nfrom PIL import Image\n"
-                           "a, b = (Image.open(p).convert('RGB') for p in sys.argv[1:3])\n"
-                           "if a.size != b.size: print('size', a.size, b.size); sys.exit(1)\n"
-                           "pa, pb = a.load(), b.load()\n"
-                           "bad = [(x, y) for y in range(a.size[1]) for x in range(a.size[0]) if pa[x, y] != pb[x, y]]\n"
-                           "if bad: print(len(bad), 'pixels differ, first at', bad[0], pa[bad[0]], pb[bad[0]]); sys.exit(1)\n";
-  const fs::path out = scratch / "compare.txt";
-  const int rc = std::system(("/usr/bin/python3 '" + script.string() + "' '" + a.string() + "' '" + b.string() +
-                              "' > '" + out.string() + "' 2>&1")
-                                 .c_str());
-  if (rc == 0) return {};
-  std::ifstream f(out);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-bool remake(const fs::path& from, const fs::path& to) {
-  fs::create_directories(to.parent_path());
-  const std::string cmd =
-      "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2], optimize=True)\" '" +
-      from.string() + "' '" + to.string() + "'";
-  return std::system(cmd.c_str()) == 0;
-}
+using test_support::golden::have_pil;
 
 void check(const fs::path& png, const char* area, const std::string& name, const fs::path& scratch) {
-  const fs::path want = golden(area) / (name + ".png");
-  if (remaking()) {
-    EXPECT_TRUE(remake(png, want)) << name;
-    return;
-  }
-  ASSERT_TRUE(fs::exists(want)) << want << " is missing; remake the pictures (see the README)";
-  EXPECT_EQ(compare(png, want, scratch), "") << name;
+  test_support::golden::check(png, test_support::golden::area(area), name, scratch);
 }
 
 struct Cities : test_support::WithGame {
