@@ -53,6 +53,9 @@ Slab::Slab(std::size_t reserve) {
 
 Slab::~Slab() {
   if (!base_) return;
+  // Poisoned shadow outlives the mapping: a later mapping at the same
+  // address would start out poisoned.
+  TVN_UNPOISON(base_, chunk_count_ * CHUNK);
   ::munmap(base_, chunk_count_ * CHUNK);
   ::munmap(chunk_class_, chunk_count_);
 }

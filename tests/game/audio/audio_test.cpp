@@ -46,11 +46,19 @@ class AudioFront : public test_support::InstallSuite<AudioFront> {
     o.output = std::make_unique<AudioSink>(AudioSink::Mode::Manual, sink);
     o.music = std::make_unique<Recorder>(&music);
     o.prefs = &store;
+    const std::size_t before = writes();
     auto a = Audio::open(g, std::move(o));
     EXPECT_TRUE(a) << (a ? "" : a.error());
+    // The output thread primes its buffers from the mixer once; until then a
+    // voice started here could be mixed away before the test looks at it.
+    EXPECT_TRUE(AudioSink::wait_writes(*sink, before + platform::audio::device::BUFFERS, 10s));
     return std::move(*a);
   }
   Audio open() { return open(game()); }
+  std::size_t writes() {
+    std::lock_guard g(sink->lock);
+    return sink->writes;
+  }
   static std::size_t voices(Audio& a) { return a.backend().mixer()->voices.size(); }
 };
 
