@@ -1,5 +1,7 @@
 // Seeds of fuzz_streets: the synthetic installation's two pools for each
 // city size, one pool empty, and both empty.
+#include <algorithm>
+
 #include "seeds.hpp"
 
 int main(int argc, char** argv) {
@@ -10,9 +12,11 @@ int main(int argc, char** argv) {
       if (rel == "data/street.hor") hor.assign(file.begin(), file.end());
     }));
     auto input = [](std::uint8_t city, std::span<const std::uint8_t> v, std::span<const std::uint8_t> h) {
-      std::vector<std::uint8_t> out{city, static_cast<std::uint8_t>(v.size()), static_cast<std::uint8_t>(v.size() >> 8)};
-      out.insert(out.end(), v.begin(), v.end());
-      out.insert(out.end(), h.begin(), h.end());
+      std::vector<std::uint8_t> out(3 + v.size() + h.size());
+      out[0] = city;
+      out[1] = static_cast<std::uint8_t>(v.size());
+      out[2] = static_cast<std::uint8_t>(v.size() >> 8);
+      std::copy(h.begin(), h.end(), std::copy(v.begin(), v.end(), out.begin() + 3));
       return out;
     };
     for (std::uint8_t city = 0; city < 4; ++city) w.put("pools_" + std::to_string(city), input(city, ver, hor));

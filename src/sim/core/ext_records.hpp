@@ -1,6 +1,7 @@
 #pragma once
 // The extension area of a saved game: records of a tag byte, a u32
 // little-endian length and the payload, one after the other.
+#include <algorithm>
 #include <cstdint>
 #include <expected>
 #include <span>
@@ -41,9 +42,10 @@ std::expected<void, std::string> scan(std::span<const std::uint8_t> area, std::u
 // The record: tag, length and payload.
 inline std::vector<std::uint8_t> record(std::uint8_t tag, std::span<const std::uint8_t> payload) {
   const auto n = static_cast<std::uint32_t>(payload.size());
-  std::vector<std::uint8_t> out = {tag, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
-                                   static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)};
-  out.insert(out.end(), payload.begin(), payload.end());
+  std::vector<std::uint8_t> out(5 + payload.size());
+  out[0] = tag;
+  for (int i = 0; i < 4; ++i) out[1 + i] = static_cast<std::uint8_t>(n >> (8 * i));
+  std::copy(payload.begin(), payload.end(), out.begin() + 5);
   return out;
 }
 

@@ -133,10 +133,10 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   const auto* link = w.tile_links.find(k, c);
   const std::optional<ObjId> ctrl = link ? link->f_2c.to() : std::nullopt;
   const std::optional<ObjId> owner_ref = link ? link->f_30.to() : std::nullopt;
-  const std::optional<Class> ctrl_class = ctrl ? std::optional<Class>(w.obj(*ctrl).cls) : std::nullopt;
+  const auto ctrl_is = [&](Class k) { return ctrl && w.obj(*ctrl).cls == k; };
   std::optional<ObjId> gang;
-  if (ctrl_class == Class::T1C) gang = map::tile_controller::gang_of(w, *ctrl);
-  if (ctrl_class == Class::Gang) gang = ctrl;
+  if (ctrl_is(Class::T1C)) gang = map::tile_controller::gang_of(w, *ctrl);
+  if (ctrl_is(Class::Gang)) gang = ctrl;
 
   // The building's cells: the others, then the one cleared last.
   const std::int32_t col = static_cast<std::int32_t>(c % 5), row = static_cast<std::int32_t>(c / 5);
@@ -158,7 +158,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   column_major(others);
 
   // A squad's gang forgets the building's positions.
-  if (ctrl_class == Class::T1C && gang)
+  if (ctrl_is(Class::T1C) && gang)
     if (auto* s = slot_of(w, *gang)) {
       Cells forget;
       if (part_kind(kind)) {
@@ -181,10 +181,10 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
   const ListPos anchor_pos = map::tile_controller::list_pos(w, k, c);
   if (ctrl) {
     if (!part_kind(kind)) {
-      if (ctrl_class == Class::Gang)
+      if (ctrl_is(Class::Gang))
         if (auto* s = slot_of(w, *ctrl)) remove_first(tile_list(*s, kind == 2 ? 1 : kind == 6 ? 3 : 4), anchor_pos);
-    } else if (ctrl_class != Class::T1C) {
-      if (ctrl_class == Class::Gang) {
+    } else if (!ctrl_is(Class::T1C)) {
+      if (ctrl_is(Class::Gang)) {
         if (auto* s = slot_of(w, *ctrl)) {
           remove_first(tile_list(*s, 0), anchor_pos);
           remove_first(tile_list(*s, 2), anchor_pos);
@@ -193,7 +193,7 @@ std::pair<bool, std::uint32_t> remove_destroyed(world::World& w, std::uint32_t k
         if (auto* s = slot_of(w, *owner_ref)) remove_first(tile_list(*s, 2), anchor_pos);
       }
     }
-    const bool person = ctrl_class == Class::T1C || ctrl_class == Class::T1F;
+    const bool person = ctrl_is(Class::T1C) || ctrl_is(Class::T1F);
     map::tile_controller::set_controller_on(w, person ? w.place_map_shared() : nullptr, k, c, false, 0);
   } else if (part_kind(kind)) {
     map::tile_controller::set_controller_on(w, nullptr, k, c, false, 0);

@@ -55,12 +55,14 @@ void arrests(const Ctx& ctx, Newspaper& paper) {
     if (entries[i].kind != 9) continue;
     const auto* v = std::get_if<rp::Value>(&entries[i].data);
     const Linked link = arrest_link(w, i);
-    const auto person = v ? w.lookup_live(v->value) : std::nullopt;
-    const std::string name = person ? ctx.person_name(*person) : std::string(NO_NAME);
+    const auto live = v ? w.lookup_live(v->value) : std::nullopt;
+    const bool named = live.has_value();
+    const ObjId person = live.value_or(0);
+    const std::string name = named ? ctx.person_name(person) : std::string(NO_NAME);
     const std::string crime = crime_text(ctx, link.target.has_value(), link.target.value_or(0));
     paper.add(POLICE, link.tip ? fmt(37, {crime, name}) : fmt(38, {name, crime}));
-    if (person && w.obj(*person).cls == Class::Gang && !paper.headline)
-      paper.set_headline(text(39), fmt(40, {upper_of(name)}), PersonPortrait{*person});
+    if (named && w.obj(person).cls == Class::Gang && !paper.headline)
+      paper.set_headline(text(39), fmt(40, {upper_of(name)}), PersonPortrait{person});
   }
 }
 

@@ -724,25 +724,26 @@ void accepted(Person& p, World& w, ObjId o, std::uint8_t g) {
 void bribe_officials(Person& p, World& w, people::PeopleRun& run) {
   if (!p.head) return;
   if (os::has(*p.head, fl::DONE)) return order_steps::push_stop_wait(p, w, run);
-  auto target = os::linked(w, p.id, "route.+0x1C");
-  if (target && w.is_dead(*target)) target.reset();
+  const auto linked = os::linked(w, p.id, "route.+0x1C");
+  const bool there = linked && !w.is_dead(*linked);
+  const ObjId target = linked.value_or(0);
   auto& h = *p.head;
   switch (os::phase(h)) {
     case 0: {
-      if (!target || !official(w.obj(*target).cls)) return os::set_done(h);
-      const auto* a = w.obj(*target).data.actor();
+      if (!there || !official(w.obj(target).cls)) return os::set_done(h);
+      const auto* a = w.obj(target).data.actor();
       h.pos_14 = a ? formats::save::objects::Pos{static_cast<std::int16_t>(a->f_3e), static_cast<std::int16_t>(a->f_3f), 48, 48}
                    : formats::save::objects::Pos{0, 0, 48, 48};
       os::set_phase(h, 1);
       return go(p, w, run);
     }
     case 1: {
-      const auto* a = target ? w.obj(*target).data.actor() : nullptr;
-      if (!target || (a && a->bits_24b != 0)) return os::set_done(h);
+      const auto* a = there ? w.obj(target).data.actor() : nullptr;
+      if (!there || (a && a->bits_24b != 0)) return os::set_done(h);
       const auto* t = run.tables.map->tile(h.pos_14.x, h.pos_14.y);
       if (h.pos_14.x < 0 || h.pos_14.y < 0 || !t || t->kind < 1 || t->kind > 10) return os::set_done(h);
       const std::uint8_t g = os::gang_slot(p);
-      const ObjId o = *target;
+      const ObjId o = target;
       if (attitude(w, o, g) > intelligence(w, p.id) + 48) {
         offer_speech(w, p, o, false);
         os::set_done(h);

@@ -221,7 +221,7 @@ rec::RouteHead new_route_head(std::uint16_t c) {
   return h;
 }
 
-void group_week(world::World& w, world::object::ObjId group, const world::map::Map& map, const world::Territory& grids,
+void group_week(world::World& w, world::object::ObjId group, const world::map::Map& map, const world::Territory& /*grids*/,
                 UpkeepSummary& summary, const Services& s) {
   auto gone = [&](world::object::ObjId id) {
     const auto* a = w.obj(id).data.actor();

@@ -201,7 +201,9 @@ TEST(Breakaway, GameStateValuesFromTheSetUp) {
     const auto& row = ba::PERSONALITIES[c.band + look_draw % 8];
     // Byte 4 is the human slot's own value, not the row's.
     for (std::size_t i = 0; i < row.size(); ++i)
-      if (i != 4) EXPECT_EQ(r.personality[i], row[i]) << c.what << " " << i;
+      if (i != 4) {
+        EXPECT_EQ(r.personality[i], row[i]) << c.what << " " << i;
+      }
     EXPECT_EQ(r.cash, 5000u) << c.what;
     EXPECT_EQ(r.allowance, 2500u) << c.what;
     EXPECT_EQ(r.stock_explosives, 0u) << c.what;

@@ -29,8 +29,9 @@ world::TileMark mark(const world::Pos& at, std::uint32_t clear, std::uint32_t se
 
 std::vector<world::TileMark> go_to_plan(const world::map::Map& map, core::rng::GameRng& rng, PlanRequest& r) {
   std::vector<world::TileMark> marks;
-  const std::optional<std::uint8_t> first = r.path.empty() ? std::nullopt : std::optional<std::uint8_t>{r.path.front().kind};
-  if ((r.b158_word & BUSY) != 0 || (r.b0_word & BUSY) != 0 || (first && *first != DRIVE && *first != STOP_GOAL))
+  const bool planned = !r.path.empty();
+  const std::uint8_t first = planned ? r.path.front().kind : 0;
+  if ((r.b158_word & BUSY) != 0 || (r.b0_word & BUSY) != 0 || (planned && first != DRIVE && first != STOP_GOAL))
     return marks;
   r.b158_word &= ~3u;
   if (r.tile) {
@@ -50,15 +51,15 @@ std::vector<world::TileMark> go_to_plan(const world::map::Map& map, core::rng::G
   sim::map::path::lane_spot(map, rng, stop);
   r.dest = stop;
   marks.push_back(mark(stop, 0, (r.b0_word & MARK_BOTH) != 0 ? STOP_MARKS : STOP));
-  if (!first) {
+  if (!planned) {
     world::Waypoint g;
     g.pos = r.pos;
     g.kind = STOP_GOAL;
     g.b8 = g.b9 = 1;
     r.path.push_back(g);
-  } else if (*first == STOP_GOAL && !r.path.empty()) {
+  } else if (first == STOP_GOAL && !r.path.empty()) {
     r.path.front().b8 = r.path.front().b9 = 1;
-  } else if (*first == DRIVE && !found.on_route) {
+  } else if (first == DRIVE && !found.on_route) {
     r.path.clear();
     r.mode = 1;
   }

@@ -321,8 +321,9 @@ std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, ObjI
   if (!caught) return 0;
   const std::vector<ObjId> people = caught_people(w, *caught);
   const auto case_event = first_target(w, leader, "+0xBC");
-  const auto police = w.lists.t21 && *w.lists.t21 < w.objects.size() ? w.lists.t21 : std::nullopt;
-  if (!case_event && !police) return 0;
+  const ObjId police = w.lists.t21.value_or(0);
+  const bool has_police = w.lists.t21 && police < w.objects.size();
+  if (!case_event && !has_police) return 0;
   const std::uint64_t at = packed_pos(fbi_pos(w, fbi));
   std::uint32_t count = 0;
   for (const ObjId id : people) {
@@ -333,7 +334,7 @@ std::uint32_t leader_hand_over(world::World& w, const world::map::Map& map, ObjI
       custody_add(w, fbi, true, id);
       event_add_perp(w, *event, id);
     } else {
-      event = patrol::arrest::event_of_person(w, *police, gid);
+      event = patrol::arrest::event_of_person(w, police, gid);
       if (!event) continue;
       custody_add(w, fbi, true, id);
     }

@@ -44,12 +44,15 @@ std::optional<ObjId> holder(const world::World& w, ObjId id) {
 std::optional<Ref> perpetrator(const world::World& w, const Ref& target, std::uint8_t kind, EventCleanupCounts& c) {
   auto t = target.to();
   if (!t) return target;
-  std::optional<ObjId> r = w.is_dead(*t) ? std::nullopt : holder(w, *t);
-  auto s = life(w, *t);
-  if (r && (!s || *s == 0)) return target;
-  if (r && *s == 3 && may_take_over(w.obj(*r).cls) && (kind == 7 || alive(w, *r))) {
-    ++c.perps_moved;
-    return Ref(To{*r});
+  const std::optional<ObjId> r = w.is_dead(*t) ? std::nullopt : holder(w, *t);
+  const auto s = life(w, *t);
+  if (r) {
+    const ObjId by = *r;
+    if (!s || *s == 0) return target;
+    if (*s == 3 && may_take_over(w.obj(by).cls) && (kind == 7 || alive(w, by))) {
+      ++c.perps_moved;
+      return Ref(To{by});
+    }
   }
   ++c.perps_dropped;
   return std::nullopt;

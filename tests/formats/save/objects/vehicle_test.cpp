@@ -116,7 +116,7 @@ TEST(Vehicles, WaypointCountLargerThanTheBytesLeft) {
   Layout g(fx::obj::SAVE4);
   LeBytes b;
   fx::obj::vehicle(b, fx::obj::SAVE4);
-  b.b.resize(b.size() - 5);
+  b.b.erase(b.b.end() - 5, b.b.end());
   b.u32(1000).zeros(50);
   EXPECT_EQ(read_error<Vehicle>(b).display(),
             "invalid data: save chunk 5: count 1000 at byte 126 is larger than the file");

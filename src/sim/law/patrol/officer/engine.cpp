@@ -390,17 +390,18 @@ void tail(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_
 void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uint8_t& scratch, std::uint32_t options) {
   auto& g = p.goals.front();
   const std::uint32_t field = g.u32(8);
-  const std::optional<ObjId> v = field == 0 ? std::nullopt : std::optional<ObjId>{field - 1};
-  const bool there = v && *v < w.objects.size() && !w.is_dead(*v);
+  // The field holds the vehicle's id plus one; 0 is none.
+  const ObjId car = field - 1;
+  const bool there = field != 0 && car < w.objects.size() && !w.is_dead(car);
   const std::uint8_t door = g.u8(22);
   switch (g.u8(12)) {
     case 1:
       if (!there) return;
-      if (base::thread_table<RiderDoors>().door_open(w, *v, door)) {
+      if (base::thread_table<RiderDoors>().door_open(w, car, door)) {
         g.set_u8(12, 2);
         w.unlink_from_map(p.id);
       } else {
-        car_doors::request(w, *v, door);
+        car_doors::request(w, car, door);
       }
       return;
     case 2: {
@@ -416,9 +417,9 @@ void vehicle(world::Person& p, world::World& w, people::PeopleRun& run, std::uin
       return;
     }
     case 3: {
-      if (!there || !w.obj(*v).data.entity()) return;
-      if (!base::thread_table<RiderDoors>().door_open(w, *v, door)) return car_doors::request(w, *v, door);
-      if (const auto at = base::thread_table<RiderDoors>().door_pos(w, *v, door); at && run.tables.map)
+      if (!there || !w.obj(car).data.entity()) return;
+      if (!base::thread_table<RiderDoors>().door_open(w, car, door)) return car_doors::request(w, car, door);
+      if (const auto at = base::thread_table<RiderDoors>().door_pos(w, car, door); at && run.tables.map)
         people::civilian_set_pos(p, *run.tables.map, *at);
       w.place_on_map(p.id);
       p.goals.pop_front();
