@@ -116,7 +116,7 @@ TEST(NextSpot, JitterOntoABuildingReturnsTheFoundPoint) {
     const Pos got = sim::map::spot::next_spot(spot, m, rng);
     ASSERT_EQ(spot.pos, (Pos{1, 2, 0, 48}));
     const auto jx = static_cast<int>(check.next() & 7) - 4;
-    if (jx < 0) EXPECT_EQ(got, spot.pos) << seed;
+    if (jx < 0) { EXPECT_EQ(got, spot.pos) << seed; }
     else EXPECT_EQ(got.x, 1) << seed;
   }
 }

@@ -358,7 +358,7 @@ TEST(RecruitStep, SearchingSignsNobodyUpAndLingers) {
   EXPECT_EQ(f.w.rng, rng);
   for (ObjId id : street) {
     const auto* hb = f.w.obj(id).data.part<person::HoodBase>();
-    if (hb) EXPECT_EQ(hb->flags & 0x1F, id == street.back() ? 2u : 15u) << id;
+    if (hb) { EXPECT_EQ(hb->flags & 0x1F, id == street.back() ? 2u : 15u) << id; }
   }
   EXPECT_TRUE(f.w.obj(GANG).child_list("any").empty());
   EXPECT_EQ(f.w.lists.rows[5], list5);

@@ -50,7 +50,7 @@ TEST(PersonSetPos, OnTheMapOffItAndRetiredPeople) {
     auto map = w.place_map();
     sim::plans::lt_week_start::person_set_pos(w, map, 1, packed(c.x, c.y, 10, 20));
     EXPECT_EQ(w.obj(1).data.actor()->base.pos, c.pos);
-    if (const auto* civ = w.obj(1).data.civilian()) EXPECT_EQ(civ->street_kind, c.street_kind);
+    if (const auto* civ = w.obj(1).data.civilian()) { EXPECT_EQ(civ->street_kind, c.street_kind); }
     const auto on_tile = w.tile_people.at(c.pos.x, c.pos.y);
     EXPECT_EQ(std::find(on_tile.begin(), on_tile.end(), ObjId{1}) != on_tile.end(), c.listed);
   }

@@ -256,7 +256,7 @@ TEST(GangMembers, CountsColumnsAndFixedHoodTypes) {
       for (std::size_t h = 0; h < m.hoods.size(); ++h) {
         const auto type = h < 7 ? std::optional<std::size_t>(fixed[h]) : std::nullopt;
         EXPECT_EQ(m.hoods[h], st::hood_init_type(pw, f.in, 0x1D, type, r)) << h;
-        if (h < 7) EXPECT_EQ(m.hoods[h].roll_head, fixed[h]);
+        if (h < 7) { EXPECT_EQ(m.hoods[h].roll_head, fixed[h]); }
       }
       EXPECT_EQ(m.rng_after, r.state);
     }

@@ -136,8 +136,8 @@ TEST(SpawnBirds, OneDrawPerBirdAndThePlacement) {
       ++shapes[n];
       EXPECT_EQ(f.follower_1.has_value(), n != 1);
       EXPECT_EQ(f.follower_2.has_value(), n != 0);
-      if (f.follower_1) EXPECT_EQ(f.follower_1->frame, frame());
-      if (f.follower_2) EXPECT_EQ(f.follower_2->frame, frame());
+      if (f.follower_1) { EXPECT_EQ(f.follower_1->frame, frame()); }
+      if (f.follower_2) { EXPECT_EQ(f.follower_2->frame, frame()); }
       sim::people::birds::Flock placed = f;
       placed.leader.x = placed.leader.y = 0;
       sim::people::birds::respawn_in(40, 32, placed, twin);
@@ -201,7 +201,7 @@ TEST(SpawnVehicles, DrawsInOrderAndMarksTheStopTile) {
     EXPECT_EQ(std::tuple(v.start.x, v.start.y, v.start.heading), std::tuple(stop.start.x, stop.start.y, stop.heading));
     if (auto t = replay.tile_mut(stop.stop.x, stop.stop.y)) t.tile->flags2c |= 0x80;
     EXPECT_EQ(v.start.b_1, twin.next() % 7 == 0 ? 1 : 0);
-    if (const auto* t = map.tile(stop.stop.x, stop.stop.y)) EXPECT_NE(t->flags2c & 0x80, 0u);
+    if (const auto* t = map.tile(stop.stop.x, stop.stop.y)) { EXPECT_NE(t->flags2c & 0x80, 0u); }
   }
   EXPECT_EQ(rng, twin);
   EXPECT_GT(trucks, 0u);

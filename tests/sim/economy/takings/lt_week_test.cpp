@@ -57,7 +57,7 @@ TEST_F(LtWeek, JailMembersAreFreedUnlessHeld) {
     lw::gang_lists_week(w, 0, false, false, r);
     EXPECT_EQ(w.obj(POOL_A).owner->field, c.released ? "hoods_a" : "hoods_b") << int{c.state} << c.held;
     EXPECT_EQ(r[F::RELEASED], c.released ? 1u : 0u);
-    if (c.released) EXPECT_EQ(actor(POOL_A).bits_24b, 0);
+    if (c.released) { EXPECT_EQ(actor(POOL_A).bits_24b, 0); }
   }
 }
 
