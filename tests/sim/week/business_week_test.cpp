@@ -66,7 +66,7 @@ World business_city(std::uint8_t illegal_type = 3) {
 CtrlInfo controller(std::uint8_t kind) {
   if (kind == 0) return {};
   if (kind == 1) return {.present = true, .id = 1, .kind = 1, .gang_held = true, .gang = 0, .slot = 0, .wage_paid = 3};
-  return {.present = true, .id = 2, .kind = 3};
+  return {.present = true, .id = 2, .kind = 3, .slot = {}};
 }
 
 const city::body::Kind3& legal(const World& w) { return std::get<city::body::Kind3>(w.game.city.blocks[0].tiles[0].body); }

@@ -314,7 +314,7 @@ TEST(InformerWeek, PermutationsAreTheLexicographicOrderings) {
 sim::week::objects_week::Services doors() {
   return {[](const sim::world::World&) {
     return std::array<std::optional<Pos>, 4>{Pos{1, 1, 0, 0}, std::nullopt, Pos{3, 3, 0, 0}, Pos{4, 4, 0, 0}};
-  }};
+  }, nullptr, nullptr};
 }
 
 TEST(InformerWeek, DoorsGoToTheSlotsOfTheDrawnPermutation) {

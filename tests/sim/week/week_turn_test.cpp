@@ -73,7 +73,7 @@ TEST(WeekTurn, EndOfWeekCallOrder) {
       w, tick,
       [](World&) {
         seen.push_back("run_week");
-        return sim::week::WeekReport{{{std::nullopt, sim::week::PhaseStatus::Done, "", "step", 0, 3}}};
+        return sim::week::WeekReport{.entries = {{std::nullopt, sim::week::PhaseStatus::Done, "", "step", 0, 3}}, .game_end = {}};
       },
       doubles());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -81,7 +81,7 @@ TEST_F(PeopleReference, TramStarts) {
 }
 
 TEST_F(PeopleReference, EightCellsStartInTheirMiddleWithoutLandmarks) {
-  for (const auto [w, h] : {std::pair{40u, 32u}, {20u, 16u}, {80u, 64u}, {60u, 40u}}) {
+  for (const auto& [w, h] : {std::pair{40u, 32u}, {20u, 16u}, {80u, 64u}, {60u, 40u}}) {
     SCOPED_TRACE(base::cat(w, "x", h));
     auto world = city_fx::city_of(w, h);
     const auto map = sim::world::map::Map::from_game(world.game);
