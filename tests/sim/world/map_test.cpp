@@ -101,7 +101,7 @@ TEST(Tile, FromSavedBodies) {
   want.kind = 12;
   want.b6 = 3;
   EXPECT_EQ(Tile::from_saved(s), want);
-  EXPECT_TRUE(Tile{.kind = 11, .anchor = {}}.is_building());
+  EXPECT_TRUE((Tile{.kind = 11, .anchor = {}}.is_building()));
   EXPECT_FALSE(want.is_building());
 }
 

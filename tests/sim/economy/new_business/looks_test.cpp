@@ -62,7 +62,7 @@ TEST(NewBusinessLooks, LookGenerateWordsStepsAndDraws) {
       ASSERT_EQ(made, c.made) << c.name;
       EXPECT_EQ(rng.drawn, c.draws + (mode == 2 ? 1 : 0)) << c.name << " mode " << +mode;
       if (!made) {
-        EXPECT_EQ(look, nb::Look{.words = {}, .steps = {}, .number = 99}) << c.name;
+        EXPECT_EQ(look, (nb::Look{.words = {}, .steps = {}, .number = 99})) << c.name;
         continue;
       }
       if (mode == 0) {
