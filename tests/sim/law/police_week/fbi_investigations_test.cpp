@@ -48,7 +48,10 @@ struct Fbi {
     w.tables.crime_types[5].bribe_factor = 1;
     w.tables.crime_types[37].suspicion = 90;
     w.lists.t22 = fbi;
-    for (const ObjId g : gangs) w.gang_slots.push_back({.gang = g});
+    for (const ObjId g : gangs) {
+      w.gang_slots.emplace_back();
+      w.gang_slots.back().gang = g;
+    }
     w.rng.state = 7;
     return w;
   }
