@@ -101,7 +101,7 @@ function(tolvane_tests dir)
            COMMAND sh -c "echo \"${name}_tests --gtest_shuffle --gtest_random_seed=${TOLVANE_TEST_SEED}\"; exec \"\$0\" \"\$@\""
                    $<TARGET_FILE:${name}_tests> --gtest_shuffle --gtest_random_seed=${TOLVANE_TEST_SEED} --gtest_brief=1
            WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
-  set_tests_properties(${name}_tests.shuffled PROPERTIES TIMEOUT 1800)
+  set_tests_properties(${name}_tests.shuffled PROPERTIES TIMEOUT 1800 COST 1000)
   if(props)
     list(REMOVE_AT props 0)
     set_tests_properties(${name}_tests.shuffled PROPERTIES ${props})
