@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/ai/attacks.hpp"
+#include "sim/ai/elections.hpp"
 #include "sim/ai/extort.hpp"
 #include "sim/ai/info.hpp"
 #include "sim/ai/move_hq.hpp"
@@ -96,16 +97,10 @@ Routines Routines::standard() {
   };
   r.move_hq = &ai::move_hq;
   r.stop_winner_world = &stop_winner::stop_winner_world;
-  r.elections = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
-    base::not_built("sim::ai::elections::elections");
-  };
-  r.election_load = [](const World&, std::uint32_t) -> GangElection {
-    base::not_built("sim::ai::elections::election_load");
-  };
-  r.election_store = [](World&, std::uint32_t, const GangElection&) {
-    base::not_built("sim::ai::elections::election_store");
-  };
-  r.war_stance = [](GangElection&, std::uint8_t) { base::not_built("sim::ai::elections::war_stance"); };
+  r.elections = &elections::elections_world;
+  r.election_load = &elections::election_load;
+  r.election_store = &elections::election_store;
+  r.war_stance = &elections::war_stance;
   r.lawyer_upkeep_world = [](WorldHandlers&, GoalNode&) {
     base::not_built("sim::ai::lawyer_upkeep::lawyer_upkeep_world");
   };
