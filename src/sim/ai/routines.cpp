@@ -7,6 +7,7 @@
 #include "sim/ai/info.hpp"
 #include "sim/ai/move_hq.hpp"
 #include "sim/ai/patrol.hpp"
+#include "sim/ai/property.hpp"
 #include "sim/ai/protection.hpp"
 #include "sim/ai/racket.hpp"
 #include "sim/ai/recruit.hpp"
@@ -55,11 +56,9 @@ Routines Routines::standard() {
     return BizResult{r.status, std::move(r.orders)};
   };
   r.attack_protection_world = &attacks::attack_protection_world;
-  r.buy_legal = [](GoalTree&, GoalNode&, Six&) -> std::int32_t { base::not_built("sim::ai::property::buy_legal"); };
-  r.set_up_illegal = [](GoalTree&, GoalNode&, Six&) -> std::int32_t {
-    base::not_built("sim::ai::property::set_up_illegal");
-  };
-  r.new_hq = [](GoalTree&, GoalNode&, Six&) -> std::int32_t { base::not_built("sim::ai::property::new_hq"); };
+  r.buy_legal = [](GoalTree& tree, GoalNode& node, Six& six) { return property::buy_legal(tree, node, six); };
+  r.set_up_illegal = [](GoalTree& tree, GoalNode& node, Six& six) { return property::set_up_illegal(tree, node, six); };
+  r.new_hq = [](GoalTree& tree, GoalNode& node, Six& six) { return property::new_hq(tree, node, six); };
   r.block_orders_world = &block_orders::block_orders_world;
   r.informer_offers = &info::informer_offers;
   r.obtain_info_informer = [](GoalTree& tree, GoalNode& node, std::span<const InformerOffer> offers,
