@@ -6,6 +6,7 @@
 #include "sim/ai/extort.hpp"
 #include "sim/ai/info.hpp"
 #include "sim/ai/move_hq.hpp"
+#include "sim/ai/officials.hpp"
 #include "sim/ai/patrol.hpp"
 #include "sim/ai/property.hpp"
 #include "sim/ai/protection.hpp"
@@ -112,24 +113,17 @@ Routines Routines::standard() {
   r.run_businesses_world = [](World&, std::uint32_t) -> std::vector<std::uint32_t> {
     base::not_built("sim::ai::assets::run_businesses_world");
   };
-  r.officials_input = [](const World&, std::uint32_t) -> OfficialsInput {
-    base::not_built("sim::ai::officials::officials_input");
+  r.officials_input = &officials::officials_input;
+  r.officials = [](GoalTree& tree, GoalNode& node, const OfficialsInput& in, WorldHandlers&, Handlers& h) {
+    return officials::officials(tree, node, in, h);
   };
-  r.officials = [](GoalTree&, GoalNode&, const OfficialsInput&, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::officials::officials");
+  r.buy_vehicles_world = &officials::buy_vehicles_world;
+  r.buy_vehicles = [](GoalTree& tree, GoalNode& node, std::uint64_t purchase, WorldHandlers&, Handlers& h) {
+    return officials::buy_vehicles(tree, node, purchase, h);
   };
-  r.buy_vehicles_world = [](World&, std::uint32_t) -> std::uint64_t {
-    base::not_built("sim::ai::officials::buy_vehicles_world");
-  };
-  r.buy_vehicles = [](GoalTree&, GoalNode&, std::uint64_t, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::officials::buy_vehicles");
-  };
-  r.fbi_suspicion = [](const World&, std::uint32_t) -> std::optional<std::int32_t> {
-    base::not_built("sim::ai::officials::fbi_suspicion");
-  };
-  r.fbi = [](GoalTree&, GoalNode&, bool, std::int32_t, bool, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::officials::fbi");
-  };
+  r.fbi_suspicion = &officials::fbi_suspicion;
+  r.fbi = [](GoalTree& tree, GoalNode& node, bool known, std::int32_t suspicion, bool accountant, WorldHandlers&,
+             Handlers& h) { return officials::fbi(tree, node, known, suspicion, accountant, h); };
   r.attack_robbery_world = &patrol::attack_robbery_world;
   r.protection = &protection::run;
   r.donate_place = [](const World&, std::uint32_t) -> DonatePlace { base::not_built("sim::ai::donate::donate_place"); };
