@@ -13,6 +13,7 @@
 #include "sim/ai/racket.hpp"
 #include "sim/ai/recruit.hpp"
 #include "sim/ai/rob.hpp"
+#include "sim/ai/staff_hire.hpp"
 #include "sim/ai/stop_winner.hpp"
 #include "sim/law/vote_filter.hpp"
 
@@ -80,14 +81,13 @@ Routines Routines::standard() {
                                 r.byte});
     return out;
   };
-  r.office_tiles = [](const World&, std::uint32_t, std::uint8_t) -> BitGrid {
-    base::not_built("sim::ai::staff_hire::office_tiles");
+  r.office_tiles = [](const World& w, std::uint32_t slot, std::uint8_t accountant) {
+    // The search draws from the world's generator and hands the state back.
+    return staff_hire::office_tiles(const_cast<World&>(w), slot, accountant != 0);
   };
-  r.take_candidate = [](World&, std::uint32_t, ObjId, std::string_view) {
-    base::not_built("sim::ai::staff_hire::take_candidate");
-  };
-  r.lawyer_affordable = [](const World&, std::uint32_t, ObjId) -> std::int32_t {
-    base::not_built("sim::ai::staff_hire::lawyer_affordable");
+  r.take_candidate = &staff_hire::take_candidate;
+  r.lawyer_affordable = [](const World& w, std::uint32_t slot, ObjId person) -> std::int32_t {
+    return staff_hire::lawyer_affordable(w, slot, person).second;
   };
   r.assets_world = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
     base::not_built("sim::ai::assets_goal::assets_world");
