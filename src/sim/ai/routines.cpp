@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/ai/attacks.hpp"
+#include "sim/ai/donate.hpp"
 #include "sim/ai/elections.hpp"
 #include "sim/ai/extort.hpp"
 #include "sim/ai/info.hpp"
@@ -126,7 +127,12 @@ Routines Routines::standard() {
              Handlers& h) { return officials::fbi(tree, node, known, suspicion, accountant, h); };
   r.attack_robbery_world = &patrol::attack_robbery_world;
   r.protection = &protection::run;
-  r.donate_place = [](const World&, std::uint32_t) -> DonatePlace { base::not_built("sim::ai::donate::donate_place"); };
+  r.donate_place = [](const World& w, std::uint32_t slot) {
+    // The door questions draw from the world's generator.
+    const auto at = donate::donate_place(const_cast<World&>(w), slot);
+    return at ? DonatePlace{true, static_cast<std::int16_t>(at->first), static_cast<std::int16_t>(at->second)}
+              : DonatePlace{};
+  };
   r.extort_node = [](World& w, std::uint32_t slot, BitGrid& claimed) -> std::optional<BlockOrders> {
     auto found = extort::extort_node(w, slot, claimed);
     if (found.pick.taken == 0) return std::nullopt;
