@@ -447,3 +447,19 @@ TEST(ElectionGoal, RunsOnTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a city larger than 40 x 32 blocks with at least 2560 blocks the minimum
+// blocks grow with the map; the cost divisor does not.
+TEST(ElectionView, LargeMapScalesTheMinimumBlocksOnly) {
+  ai_fx::Gangs f;
+  f.w.game.city = plans_fx::city_of(81, 32).game.city;
+  f.w.tables.constants.items[120] = 3;
+  f.w.tables.constants.items[121] = 4;
+  const auto figures = sim::law::vote_filter::election_load(f.w, 0);
+  EXPECT_EQ(figures.block_threshold, 3 * (81 * 32 / 1280));
+  EXPECT_EQ(figures.divisor, 4);
+}
+
+}  // namespace
