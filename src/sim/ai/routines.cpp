@@ -2,14 +2,19 @@
 
 #include "base/fatal.hpp"
 #include "sim/ai/attacks.hpp"
+#include "sim/ai/donate.hpp"
+#include "sim/ai/elections.hpp"
 #include "sim/ai/extort.hpp"
 #include "sim/ai/info.hpp"
 #include "sim/ai/move_hq.hpp"
+#include "sim/ai/officials.hpp"
 #include "sim/ai/patrol.hpp"
+#include "sim/ai/property.hpp"
 #include "sim/ai/protection.hpp"
 #include "sim/ai/racket.hpp"
 #include "sim/ai/recruit.hpp"
 #include "sim/ai/rob.hpp"
+#include "sim/ai/staff_hire.hpp"
 #include "sim/ai/stop_winner.hpp"
 #include "sim/law/vote_filter.hpp"
 
@@ -54,11 +59,9 @@ Routines Routines::standard() {
     return BizResult{r.status, std::move(r.orders)};
   };
   r.attack_protection_world = &attacks::attack_protection_world;
-  r.buy_legal = [](GoalTree&, GoalNode&, Six&) -> std::int32_t { base::not_built("sim::ai::property::buy_legal"); };
-  r.set_up_illegal = [](GoalTree&, GoalNode&, Six&) -> std::int32_t {
-    base::not_built("sim::ai::property::set_up_illegal");
-  };
-  r.new_hq = [](GoalTree&, GoalNode&, Six&) -> std::int32_t { base::not_built("sim::ai::property::new_hq"); };
+  r.buy_legal = [](GoalTree& tree, GoalNode& node, Six& six) { return property::buy_legal(tree, node, six); };
+  r.set_up_illegal = [](GoalTree& tree, GoalNode& node, Six& six) { return property::set_up_illegal(tree, node, six); };
+  r.new_hq = [](GoalTree& tree, GoalNode& node, Six& six) { return property::new_hq(tree, node, six); };
   r.block_orders_world = &block_orders::block_orders_world;
   r.informer_offers = &info::informer_offers;
   r.obtain_info_informer = [](GoalTree& tree, GoalNode& node, std::span<const InformerOffer> offers,
@@ -79,14 +82,13 @@ Routines Routines::standard() {
                                 r.byte});
     return out;
   };
-  r.office_tiles = [](const World&, std::uint32_t, std::uint8_t) -> BitGrid {
-    base::not_built("sim::ai::staff_hire::office_tiles");
+  r.office_tiles = [](const World& w, std::uint32_t slot, std::uint8_t accountant) {
+    // The search draws from the world's generator and hands the state back.
+    return staff_hire::office_tiles(const_cast<World&>(w), slot, accountant != 0);
   };
-  r.take_candidate = [](World&, std::uint32_t, ObjId, std::string_view) {
-    base::not_built("sim::ai::staff_hire::take_candidate");
-  };
-  r.lawyer_affordable = [](const World&, std::uint32_t, ObjId) -> std::int32_t {
-    base::not_built("sim::ai::staff_hire::lawyer_affordable");
+  r.take_candidate = &staff_hire::take_candidate;
+  r.lawyer_affordable = [](const World& w, std::uint32_t slot, ObjId person) -> std::int32_t {
+    return staff_hire::lawyer_affordable(w, slot, person).second;
   };
   r.assets_world = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
     base::not_built("sim::ai::assets_goal::assets_world");
@@ -96,16 +98,10 @@ Routines Routines::standard() {
   };
   r.move_hq = &ai::move_hq;
   r.stop_winner_world = &stop_winner::stop_winner_world;
-  r.elections = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
-    base::not_built("sim::ai::elections::elections");
-  };
-  r.election_load = [](const World&, std::uint32_t) -> GangElection {
-    base::not_built("sim::ai::elections::election_load");
-  };
-  r.election_store = [](World&, std::uint32_t, const GangElection&) {
-    base::not_built("sim::ai::elections::election_store");
-  };
-  r.war_stance = [](GangElection&, std::uint8_t) { base::not_built("sim::ai::elections::war_stance"); };
+  r.elections = &elections::elections_world;
+  r.election_load = &elections::election_load;
+  r.election_store = &elections::election_store;
+  r.war_stance = &elections::war_stance;
   r.lawyer_upkeep_world = [](WorldHandlers&, GoalNode&) {
     base::not_built("sim::ai::lawyer_upkeep::lawyer_upkeep_world");
   };
@@ -118,27 +114,25 @@ Routines Routines::standard() {
   r.run_businesses_world = [](World&, std::uint32_t) -> std::vector<std::uint32_t> {
     base::not_built("sim::ai::assets::run_businesses_world");
   };
-  r.officials_input = [](const World&, std::uint32_t) -> OfficialsInput {
-    base::not_built("sim::ai::officials::officials_input");
+  r.officials_input = &officials::officials_input;
+  r.officials = [](GoalTree& tree, GoalNode& node, const OfficialsInput& in, WorldHandlers&, Handlers& h) {
+    return officials::officials(tree, node, in, h);
   };
-  r.officials = [](GoalTree&, GoalNode&, const OfficialsInput&, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::officials::officials");
+  r.buy_vehicles_world = &officials::buy_vehicles_world;
+  r.buy_vehicles = [](GoalTree& tree, GoalNode& node, std::uint64_t purchase, WorldHandlers&, Handlers& h) {
+    return officials::buy_vehicles(tree, node, purchase, h);
   };
-  r.buy_vehicles_world = [](World&, std::uint32_t) -> std::uint64_t {
-    base::not_built("sim::ai::officials::buy_vehicles_world");
-  };
-  r.buy_vehicles = [](GoalTree&, GoalNode&, std::uint64_t, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::officials::buy_vehicles");
-  };
-  r.fbi_suspicion = [](const World&, std::uint32_t) -> std::optional<std::int32_t> {
-    base::not_built("sim::ai::officials::fbi_suspicion");
-  };
-  r.fbi = [](GoalTree&, GoalNode&, bool, std::int32_t, bool, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::officials::fbi");
-  };
+  r.fbi_suspicion = &officials::fbi_suspicion;
+  r.fbi = [](GoalTree& tree, GoalNode& node, bool known, std::int32_t suspicion, bool accountant, WorldHandlers&,
+             Handlers& h) { return officials::fbi(tree, node, known, suspicion, accountant, h); };
   r.attack_robbery_world = &patrol::attack_robbery_world;
   r.protection = &protection::run;
-  r.donate_place = [](const World&, std::uint32_t) -> DonatePlace { base::not_built("sim::ai::donate::donate_place"); };
+  r.donate_place = [](const World& w, std::uint32_t slot) {
+    // The door questions draw from the world's generator.
+    const auto at = donate::donate_place(const_cast<World&>(w), slot);
+    return at ? DonatePlace{true, static_cast<std::int16_t>(at->first), static_cast<std::int16_t>(at->second)}
+              : DonatePlace{};
+  };
   r.extort_node = [](World& w, std::uint32_t slot, BitGrid& claimed) -> std::optional<BlockOrders> {
     auto found = extort::extort_node(w, slot, claimed);
     if (found.pick.taken == 0) return std::nullopt;

@@ -146,6 +146,11 @@ void store_leader_shares(world::World& w, const std::array<std::int32_t, 6>& sha
       race_byte_mut(w, 4 * k + b) = static_cast<std::uint8_t>(static_cast<std::uint32_t>(shares[k]) >> (8 * b));
 }
 
+void store_count(world::World& w, std::uint8_t count) {
+  auto& b = race_byte_mut(w, COUNT);
+  b = static_cast<std::uint8_t>((b & 0x80) | (count & 0x7F));
+}
+
 void store(world::World& w, const RaceState& s) {
   store_leader_shares(w, s.shares);
   race_byte_mut(w, SPARE) = s.spare;

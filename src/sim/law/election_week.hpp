@@ -90,6 +90,8 @@ std::array<std::int32_t, 6> shares_of(const world::World& w, const RaceState& s)
 Leader leader_world(const world::World& w);
 // Writes the 24 share bytes of the race bytes.
 void store_leader_shares(world::World& w, const std::array<std::int32_t, 6>& shares);
+// Writes the 7-bit candidate count; the count byte's flag bit stays.
+void store_count(world::World& w, std::uint8_t count);
 WeekResult week_with(RaceWorld& rw);
 WeekResult week_world(world::World& w);
 

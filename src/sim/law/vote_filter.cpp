@@ -4,6 +4,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/law/election/election.hpp"
+#include "sim/map/map_size.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -114,8 +115,31 @@ std::optional<std::pair<std::int32_t, std::int32_t>> two_candidate_shares_world(
   return election::two_candidate_shares(neutral, held, q);
 }
 
-ElectionFigures election_load(const world::World&, std::uint32_t) {
-  base::not_built("sim::law::vote_filter::election_load");
+ElectionFigures election_load(const world::World& w, std::uint32_t slot) {
+  constexpr std::size_t MIN_BLOCKS = 120, DIVISOR = 121;
+  ElectionFigures f;
+  f.slot = static_cast<std::uint8_t>(slot);
+  const auto sized = map::map_size::constants_of_size(w);
+  f.block_threshold = sized->items[MIN_BLOCKS];
+  f.divisor = sized->items[DIVISOR];
+  if (slot >= w.gang_slots.size()) return f;
+  const world::object::ObjId id = w.gang_slots[slot].gang;
+  if (id >= w.objects.size() || w.obj(id).cls != Class::Gang) return f;
+  const auto* gang = w.obj(id).data.get<Class::Gang>();
+  if (!gang) return f;
+  const BlockGrid grid{gang->grid_b.w, gang->grid_b.h, gang->grid_b.data.bytes()};
+  f.blocks = static_cast<std::int32_t>(grid.count());
+  const auto& blocks = w.game.city.blocks;
+  const std::uint32_t width = w.game.city.width;
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; width != 0 && i < blocks.size(); ++i)
+    if (grid.get(static_cast<std::int64_t>(i % width), static_cast<std::int64_t>(i / width))) sum += blocks[i].b_68;
+  f.land_value = static_cast<std::int32_t>(sum);
+  f.cash = static_cast<std::int32_t>(gang->cash);
+  f.allowance = static_cast<std::int32_t>(gang->allowance);
+  f.has_lawyer = !w.obj(id).child_list("t1b").empty();
+  f.running = gang->running_for_mayor != 0;
+  return f;
 }
 
 }  // namespace sim::law::vote_filter
