@@ -1,7 +1,11 @@
 #include "sim/city_gen/week_tail.hpp"
 
+#include <algorithm>
+
 #include "sim/core/rng.hpp"
 #include "sim/law/crime_events.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/world.hpp"
 
 namespace sim::city_gen::week_tail {
 
@@ -31,6 +35,45 @@ InvestigationTally fbi_investigations_rest(core::rng::GameRng& rng, std::uint8_t
     }
   }
   return t;
+}
+
+void capacity_shake(world::World& w) {
+  namespace gf = world::game_fields;
+  auto& list = w.game.economy.businesses;
+  for (const std::size_t kind : {0u, 1u, 3u, 7u}) {
+    const std::uint64_t first = gf::record_class_first(w.game.economy, kind);
+    const std::uint64_t end = first + w.game.economy.group_sizes[kind];
+    for (std::uint64_t i = first; i < end; ++i) {
+      const std::uint32_t d = w.rng.next();
+      if (i >= list.size()) continue;
+      auto& b = list[i];
+      const auto low = static_cast<std::int32_t>(gf::business_capacity_a(b));
+      const auto high = static_cast<std::int32_t>(gf::business_capacity_b(b));
+      const std::int64_t v = std::int64_t{static_cast<std::int32_t>(gf::business_capacity(b))} * (d % 21 + 90) / 100;
+      const std::int64_t held = v < low ? low : std::min<std::int64_t>(v, high);
+      gf::business_capacity(b) = static_cast<std::uint32_t>(static_cast<std::int32_t>(held));
+    }
+  }
+}
+
+::sim::gangs::books::Settlement start_books(std::int32_t other, std::int32_t legal, std::int32_t illegal,
+                                     std::int32_t wage_bill, std::uint8_t allowance) {
+  const std::int64_t total = std::int64_t{other} + legal + illegal;
+  const std::int32_t paid = wage_bill <= total ? wage_bill : wage_bill / 2 <= total ? wage_bill / 2 : 0;
+  ::sim::gangs::books::GangBooks b;
+  b.legal_income = legal;
+  b.illegal_income = illegal;
+  b.wages = paid;
+  b.cash = static_cast<std::int32_t>(static_cast<std::uint32_t>(total - paid));
+  ::sim::gangs::books::WeekFacts f;
+  f.level = allowance;
+  f.accountant_state = 2;
+  return ::sim::gangs::books::close_books(b, f);
+}
+
+std::int32_t start_allowance(std::int32_t other, std::int32_t legal, std::int32_t illegal, std::int32_t wage_bill,
+                             std::uint8_t allowance) {
+  return start_books(other, legal, illegal, wage_bill, allowance).allowance;
 }
 
 }  // namespace sim::city_gen::week_tail

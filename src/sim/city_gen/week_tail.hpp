@@ -5,8 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "sim/gangs/books.hpp"
+
 namespace sim::core::rng {
 struct GameRng;
+}
+
+namespace sim::world {
+struct World;
 }
 
 namespace sim::city_gen::week_tail {
@@ -37,5 +43,18 @@ InvestigationTally fbi_investigations_rest(core::rng::GameRng& rng, std::uint8_t
                                            std::array<std::vector<SweepPerson>, 4>& lists,
                                            const std::array<std::vector<Runner>, 4>& runners,
                                            const std::array<bool, 4>& switches);
+
+// One draw per index of the legal business kinds 0, 1, 3 and 7 (also past
+// the records): each capacity scaled by 90 to 110 percent, held between its
+// lower and upper bound.
+void capacity_shake(world::World& w);
+
+// A gang's first books: the wage bill paid whole, or half, or nothing, from
+// other + legal + illegal; closed without campaign, bribes or accountant,
+// the allowance at four fifths when the flag is set.
+::sim::gangs::books::Settlement start_books(std::int32_t other, std::int32_t legal, std::int32_t illegal,
+                                     std::int32_t wage_bill, std::uint8_t allowance);
+std::int32_t start_allowance(std::int32_t other, std::int32_t legal, std::int32_t illegal, std::int32_t wage_bill,
+                             std::uint8_t allowance);
 
 }  // namespace sim::city_gen::week_tail

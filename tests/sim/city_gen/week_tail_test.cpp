@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "sim/core/rng.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/world.hpp"
 
 namespace {
 
@@ -56,6 +58,97 @@ TEST(FbiInvestigationsRest, SweepOrderMarksAndDraws) {
   EXPECT_EQ(wt::fbi_investigations_rest(g, 163, none, fixed, {true, true, true, true}).runners_tried, 0u);
   r.next();
   EXPECT_EQ(g, r);
+}
+
+// A generator state whose next draw d has d mod 21 == r.
+std::uint32_t state_for(std::uint32_t r) {
+  for (std::uint32_t s = 0;; ++s) {
+    GameRng g{s};
+    if (g.next() % 21 == r) return s;
+  }
+}
+
+// Economy records of (capacity, lower, upper); kind k's first index and
+// count as given, the other kinds empty.
+sim::world::World shake_world(std::vector<std::array<std::int32_t, 3>> recs,
+                              std::array<std::pair<std::uint32_t, std::uint32_t>, 8> kinds) {
+  namespace gf = sim::world::game_fields;
+  sim::world::World w;
+  for (const auto& r : recs) {
+    auto& b = w.game.economy.businesses.emplace_back();
+    gf::business_capacity(b) = static_cast<std::uint32_t>(r[0]);
+    gf::business_capacity_a(b) = static_cast<std::uint32_t>(r[1]);
+    gf::business_capacity_b(b) = static_cast<std::uint32_t>(r[2]);
+  }
+  for (std::size_t k = 0; k < 8; ++k) {
+    w.game.economy.group_starts[k] = kinds[k].first;
+    w.game.economy.group_sizes[k] = kinds[k].second;
+  }
+  return w;
+}
+
+std::int32_t capacity(const sim::world::World& w, std::size_t i) {
+  return static_cast<std::int32_t>(sim::world::game_fields::business_capacity(w.game.economy.businesses[i]));
+}
+
+TEST(CapacityShake, ScaledAndHeldWithinBounds) {
+  struct Case {
+    std::uint32_t r;  // d mod 21
+    std::array<std::int32_t, 3> rec;
+    std::int32_t want;
+  };
+  for (const auto& c : {Case{0, {100, 50, 200}, 90}, Case{20, {100, 50, 200}, 110}, Case{0, {100, 95, 105}, 95},
+                        Case{20, {100, 95, 105}, 105}, Case{10, {100, 95, 105}, 100}, Case{7, {1000, 0, 5000}, 970}}) {
+    auto w = shake_world({c.rec}, {{{0, 1}}});
+    w.rng.state = state_for(c.r);
+    wt::capacity_shake(w);
+    EXPECT_EQ(capacity(w, 0), c.want) << c.r << " " << c.rec[0];
+    EXPECT_EQ(w.rng.drawn, 1u);
+  }
+}
+
+TEST(CapacityShake, DrawsForEveryIndexOfKindsZeroOneThreeSeven) {
+  // Kind 0: records 0 and 1; kind 1: record 2; kind 2 (record 3) not
+  // shaken; kind 3: two indices past the records; kind 7: record 3.
+  const std::vector<std::array<std::int32_t, 3>> recs{
+      {100, 0, 1000}, {200, 0, 1000}, {300, 0, 1000}, {400, 0, 1000}};
+  auto w = shake_world(recs, {{{0, 2}, {2, 1}, {3, 1}, {4, 2}, {0, 0}, {0, 0}, {0, 0}, {3, 1}}});
+  w.rng.state = 12345;
+  GameRng r{12345};
+  std::vector<std::int32_t> want;
+  for (const std::size_t i : {0u, 1u, 2u}) want.push_back(recs[i][0] * static_cast<std::int32_t>(r.next() % 21 + 90) / 100);
+  r.next();
+  r.next();
+  want.push_back(recs[3][0] * static_cast<std::int32_t>(r.next() % 21 + 90) / 100);
+  wt::capacity_shake(w);
+  EXPECT_EQ(w.rng.drawn, 6u);
+  EXPECT_EQ(w.rng.state, r.state);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(capacity(w, i), want[i]) << i;
+}
+
+TEST(StartBooks, WagesPaidWholeHalfOrNothing) {
+  struct Case {
+    std::int32_t other, legal, illegal, bill;
+    std::uint8_t flag;
+    std::int32_t wages, tax, cash, allowance;
+  };
+  // total 100, bill 150: half paid; 70: none paid, an income of 70 taxed
+  // 14; 150: all paid, cash 0.
+  for (const auto& c : {Case{100, 0, 0, 150, 1, 75, 0, 25, -40}, Case{40, 20, 40, 150, 0, 75, 0, 25, -25},
+                        Case{70, 0, 0, 150, 2, 0, 0, 70, 56}, Case{0, 30, 40, 150, 1, 0, 14, 56, 44},
+                        Case{150, 0, 0, 150, 0, 150, 0, 0, -75}, Case{0, 100, 50, 150, 1, 150, 0, 0, -120}}) {
+    const auto s = wt::start_books(c.other, c.legal, c.illegal, c.bill, c.flag);
+    EXPECT_EQ(s.books.wages, c.wages) << c.other;
+    EXPECT_EQ(s.books.legal_income, c.legal);
+    EXPECT_EQ(s.books.illegal_income, c.illegal);
+    EXPECT_EQ(s.tax, c.tax) << c.other;
+    EXPECT_EQ(s.hidden, 0);
+    EXPECT_EQ(s.tax_paid, c.tax);
+    EXPECT_EQ(s.books.cash, c.cash) << c.other;
+    EXPECT_EQ(s.allowance, c.allowance) << c.other;
+    EXPECT_EQ(s.left_race, 0);
+    EXPECT_EQ(wt::start_allowance(c.other, c.legal, c.illegal, c.bill, c.flag), c.allowance);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+#include "sim/city_gen/new_city/build_city.hpp"
+#include "sim/city_gen/new_city/colours.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/core/env_switch.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/map/map_size.hpp"
+#include "synth/lot_bed.hpp"
+#include "synth/saved_games.hpp"
+
+namespace {
+
+namespace nb = sim::city_gen::new_city::build;
+
+TEST(NewCitySize, LargeCitiesScaleTheirTablesAndCaps) {
+  struct Case {
+    std::uint32_t w, h;
+    bool large;
+    std::uint32_t k;
+    std::int32_t factor, cap;
+  };
+  for (const auto& c : {Case{40, 32, false, 1, 1, 150}, Case{41, 32, true, 1, 1, 150}, Case{40, 33, true, 1, 1, 150},
+                        Case{60, 32, true, 1, 1, 150}, Case{80, 32, true, 2, 2, 300}, Case{80, 64, true, 4, 4, 600},
+                        Case{41, 1, true, 1, 1, 150}, Case{10, 10, false, 1, 1, 150}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    EXPECT_EQ(nb::is_large(c.w, c.h), c.large);
+    EXPECT_EQ(nb::table_scale(c.w, c.h), c.k);
+    EXPECT_EQ(nb::size_factor(c.w, c.h), c.factor);
+    EXPECT_EQ(nb::vehicle_cap(c.w, c.h), c.cap);
+  }
+}
+
+TEST(NewCitySize, ScalingSaturatesAndTouchesCapacitiesOnlyWithTheFix) {
+  formats::tables::Tables t;
+  t.constants.items[0] = 10;
+  t.constants.items[8] = 1 << 30;
+  t.constants.items[9] = -(1 << 30);
+  t.constants.items[120] = 7;
+  t.constants.items[1] = 5;
+  t.economics.businesses.resize(2);
+  for (auto& b : t.economics.businesses) b.t3 = b.t4 = b.t5 = 100;
+  for (const bool fix : {false, true}) {
+    sim::core::EnvCell::Force f(sim::map::map_size::FL2, fix);
+    auto s = t;
+    nb::scale_tables(s, 40, 32);
+    EXPECT_EQ(s, t);
+    nb::scale_tables(s, 80, 64);
+    EXPECT_EQ(s.constants.items[0], 40);
+    EXPECT_EQ(s.constants.items[8], 2147483647);
+    EXPECT_EQ(s.constants.items[9], -2147483647 - 1);
+    EXPECT_EQ(s.constants.items[120], 28);
+    EXPECT_EQ(s.constants.items[1], 5);
+    for (const auto& b : s.economics.businesses) {
+      EXPECT_EQ(b.t3, fix ? 400 : 100);
+      EXPECT_EQ(b.t5, fix ? 400 : 100);
+    }
+  }
+}
+
+TEST(NewCitySettings, GangSlotFlagsAndColours) {
+  struct Case {
+    std::size_t setting, slots;
+    std::array<std::uint8_t, 8> computer, colours;
+  };
+  // Template colours 5, 6, 7, 4, 3, 2, 1, 0 and computer flags for slots 1
+  // to 3 in the settings.
+  for (const auto& c : {Case{0, 2, {0, 1, 0, 0, 0, 0, 0, 0}, {5, 6, 0, 0, 3, 2, 1, 0}},
+                        Case{1, 2, {0, 1, 0, 0, 0, 0, 0, 0}, {5, 6, 0, 0, 3, 2, 1, 0}},
+                        Case{2, 2, {0, 1, 0, 0, 0, 0, 0, 0}, {5, 6, 0, 0, 3, 2, 1, 0}},
+                        Case{3, 3, {0, 1, 1, 0, 0, 0, 0, 0}, {5, 6, 7, 0, 3, 2, 1, 0}},
+                        Case{4, 4, {0, 1, 1, 1, 0, 0, 0, 0}, {5, 6, 7, 4, 3, 2, 1, 0}},
+                        Case{5, 5, {0, 1, 1, 1, 1, 0, 0, 0}, {5, 6, 7, 4, 3, 2, 1, 0}},
+                        Case{8, 8, {0, 1, 1, 1, 1, 1, 1, 1}, {5, 6, 7, 4, 3, 2, 1, 0}},
+                        Case{9, 8, {0, 1, 1, 1, 1, 1, 1, 1}, {5, 6, 7, 4, 3, 2, 1, 0}}}) {
+    SCOPED_TRACE(c.setting);
+    auto s = nb::NewGameSettings::single_player(0, 0);
+    s.gang_count = c.setting;
+    EXPECT_EQ(s.gang_slots(), c.slots);
+    sim::world::World w;
+    w.game.city.gangs_22.v = {5, 6, 7, 4, 3, 2, 1, 0};
+    nb::gang_slot_flags(w, s);
+    nb::apply_colours(w, s);
+    EXPECT_EQ(w.computer_gangs, c.computer);
+    EXPECT_EQ(w.game.city.gangs_22.v, c.colours);
+    EXPECT_EQ(w.gang_colours, c.colours);
+    // A chosen colour orders every slot's colour afresh.
+    s.colour = 2;
+    nb::apply_colours(w, s);
+    std::array<std::uint8_t, 8> want{};
+    const auto order = nb::gang_colours_n(2, c.slots);
+    std::copy(order.begin(), order.end(), want.begin());
+    EXPECT_EQ(w.gang_colours, want);
+  }
+}
+
+TEST(NewCitySettings, SetupValues) {
+  auto s = nb::NewGameSettings::single_player(3, 0);
+  s.goal_kind = 1;
+  s.goal_target = 1 << 30;
+  s.goal_money = 5000;
+  s.goal_time = 52;
+  s.level = 800;
+  s.setup_word = 0x00000702;
+  s.start_cash = 25000;
+  s.hoods = 0;
+  s.businesses = 51;
+  sim::world::World w;
+  nb::setup_values(w, s);
+  const auto& v = w.game.settings;
+  EXPECT_EQ(v.v_00, 1u);
+  EXPECT_EQ(v.v_04, 1u << 30);
+  EXPECT_EQ(v.v_08, 5000u);
+  EXPECT_EQ(v.v_0c, 52u);
+  EXPECT_EQ(v.v_10, 800u);
+  EXPECT_EQ(v.v_14, 0x0302u);
+  EXPECT_EQ(v.v_18, 25000u);
+  EXPECT_EQ(v.v_1c, 2u);
+  EXPECT_EQ(v.v_20, 50u);
+  EXPECT_EQ(v.v_24, 0u);
+  // The target of a large city is multiplied by the size factor, saturating.
+  s.width = 80;
+  s.height = 64;
+  s.goal_target = 100;
+  nb::setup_values(w, s);
+  EXPECT_EQ(w.game.settings.v_04, 400u);
+  s.goal_target = 1 << 30;
+  nb::setup_values(w, s);
+  EXPECT_EQ(w.game.settings.v_04, 2147483647u);
+}
+
+// The synthetic base scene with the lot bed's look tables and economics.
+sim::world::World base_template(bool assets) {
+  auto save = synth::base_scene();
+  EXPECT_TRUE(save);
+  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  EXPECT_TRUE(w);
+  if (assets) w->assets = synth::lot_bed::assets();
+  w->tables.economics = synth::lot_bed::economics();
+  const auto& a = synth::lot_bed::owner_args().settings;
+  auto& c = w->tables.constants.items;
+  c[37] = a[0];
+  c[36] = a[1];
+  c[11] = a[2];
+  c[10] = a[3];
+  c[63] = a[4];
+  return std::move(*w);
+}
+
+std::size_t step_index(std::string_view name) {
+  const auto s = nb::steps();
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i].name == name) return i;
+  ADD_FAILURE() << name;
+  return 0;
+}
+
+TEST(NewCityDriver, NoAssetsBeforeAnyDraw) {
+  const nb::NewGameSettings settings;
+  auto b = nb::begin(base_template(false), 7, settings, std::nullopt);
+  const auto r = nb::run_steps(b, 0, nb::steps().size());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), nb::BuildError{nb::BuildError::NoAssets});
+  EXPECT_EQ(b.rng.drawn, 0u);
+  EXPECT_EQ(nb::build_with(base_template(false), 7, settings).error(), nb::BuildError{nb::BuildError::NoAssets});
+}
+
+TEST(NewCityDriver, PlanStepsDrawAsTheLotBedRun) {
+  for (const std::uint32_t seed : {7u, 1234u}) {
+    SCOPED_TRACE(seed);
+    const nb::NewGameSettings settings;
+    auto b = nb::begin(base_template(true), seed, settings, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(b, 0, step_index("take names") + 1));
+    auto bed = synth::lot_bed::run_lots(seed, 40, 32);
+    ASSERT_TRUE(bed);
+    EXPECT_EQ(b.plan, bed->plan);
+    EXPECT_EQ(b.rng.drawn, bed->rng.drawn);
+    EXPECT_EQ(b.rng.state, bed->rng.state);
+    EXPECT_EQ(b.layer.owner_lots, bed->layer.owner_lots);
+    EXPECT_EQ(b.names.size(), b.templ.names_used.slots.size());
+    EXPECT_TRUE(b.layer.faces.empty());
+  }
+}
+
+TEST(NewCityDriver, TramsMapAndStartVehiclesFollowThePlan) {
+  const nb::NewGameSettings settings;
+  auto b = nb::begin(base_template(true), 7, settings, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("take names") + 1));
+  const auto after_plan = b.rng;
+  ASSERT_TRUE(nb::run_steps(b, step_index("trams"), step_index("start vehicles") + 1));
+  // One draw per tram; then the start vehicles' own.
+  auto r = after_plan;
+  const auto trams = sim::city_gen::new_city::steps::spawn_trams(r, b.plan);
+  EXPECT_EQ(b.trams, trams);
+  auto city = sim::city_gen::new_city::world_map::map_and_junctions(b.plan, b.layer);
+  const auto vehicles =
+      sim::city_gen::new_city::start_vehicles::spawn_vehicles(r, city.map, nb::vehicle_limit(b.plan, settings), 0x101010);
+  EXPECT_EQ(b.vehicles, vehicles);
+  EXPECT_EQ(b.rng.state, r.state);
+  EXPECT_EQ(b.rng.drawn, r.drawn);
+  EXPECT_EQ(b.vehicle_limit, sim::city_gen::new_city::steps::start_vehicle_count(b.plan));
+  EXPECT_EQ(b.owner_tiles.size(), b.layer.owner_lots.size());
+}
+
+}  // namespace
