@@ -203,3 +203,50 @@ TEST(NewCityDriver, TramsMapAndStartVehiclesFollowThePlan) {
 }
 
 }  // namespace
+
+namespace {
+
+using sim::world::object::Class;
+
+// Every object of the class replaced by a plain one.
+void drop_class(sim::world::World& w, bool (*pick)(Class)) {
+  for (std::size_t i = 0; i < w.objects.size(); ++i)
+    if (pick(w.objects[i].cls)) w.objects.at_mut(i) = sim::world::object::Object{};
+}
+
+TEST(NewCityDriver, EachMissingPrototypeEndsTheBuild) {
+  struct Case {
+    const char* what;
+    void (*cut)(sim::world::World&);
+    std::optional<std::string_view> fails_at;
+  };
+  const Case cases[] = {
+      {"whole base scene", [](sim::world::World&) {}, std::nullopt},
+      {"no actor", [](sim::world::World& w) { drop_class(w, [](Class c) { return sim::world::object::is_actor(c); }); },
+       "actor template"},
+      {"no person of the four kinds", [](sim::world::World& w) { drop_class(w, [](Class c) { return c == Class::T24; }); },
+       "prototypes"},
+      {"no gang slot", [](sim::world::World& w) { w.gang_slots.clear(); }, "gang prototype"},
+      {"first slot not a gang", [](sim::world::World& w) { w.gang_slots[0].gang = 0; }, "gang prototype"},
+      {"no police", [](sim::world::World& w) { w.lists.t21.reset(); }, "police prototype"},
+      {"no car", [](sim::world::World& w) { drop_class(w, [](Class c) { return c == Class::Car; }); }, "car prototype"},
+  };
+  const nb::NewGameSettings settings;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto templ = base_template(true);
+    c.cut(templ);
+    auto b = nb::begin(std::move(templ), 7, settings, std::nullopt);
+    std::optional<std::string_view> failed;
+    for (std::size_t i = step_index("actor template"); i <= step_index("population prototypes"); ++i)
+      if (auto r = nb::run_steps(b, i, i + 1); !r) {
+        EXPECT_EQ(r.error(), nb::BuildError{nb::BuildError::NoPrototype});
+        failed = nb::steps()[i].name;
+        break;
+      }
+    EXPECT_EQ(failed, c.fails_at);
+    EXPECT_EQ(b.rng.drawn, 0u);
+  }
+}
+
+}  // namespace
