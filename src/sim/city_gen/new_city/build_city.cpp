@@ -13,6 +13,7 @@
 #include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
 #include "sim/map/map_size.hpp"
+#include "sim/people/person/kit_world.hpp"
 #include "sim/world/game_fields.hpp"
 
 namespace sim::city_gen::new_city::build {
@@ -169,10 +170,45 @@ std::expected<void, BuildError> step_population_prototypes(Build& b) {
   return {};
 }
 
+// ---- people and headquarters ----
+
+// Hostility base and span, fear base and span, loyalty base and span.
+people::LeaderParams leader_params(const formats::tables::constants::Constants& c) {
+  return {c[41], c[40], c[15], c[14], c[89], c[88]};
+}
+
+std::expected<void, BuildError> step_people(Build& b) {
+  b.vehicle_serial = static_cast<std::uint32_t>(b.owner_tiles.size() + b.trams.size() + b.vehicles.size());
+  const auto& c = b.tables.constants;
+  world::assets::PersonKit kit;
+  kit.face_slots = std::move(b.names);
+  kit.map = std::make_shared<const world::map::Map>(b.city.map);
+  kit.consts_a = {c[39], c[38], c[13], c[12]};
+  kit.consts_b = {c[41], c[40], c[15], c[14]};
+  kit.consts_c = {c[89], c[88]};
+  kit.consts_d = {c[37], c[36], c[11], c[10]};
+  kit.const_e = c[63];
+  kit.next_id = b.vehicle_serial;
+  kit.asset_value = b.assets->nickname_count;
+  world::assets::KitWorld kw{kit, *b.views};
+  auto persons = ::sim::people::person::KitPersons::make(kw, true);
+  if (!persons) {
+    b.names = std::move(kit.face_slots);
+    return std::unexpected(BuildError{BuildError::NoAssets});
+  }
+  auto p = people::people_with((*persons)->world(), c, leader_params(c), b.assets->nickname_count, settings_of(b), 0,
+                               b.rng);
+  b.names = std::move(kit.face_slots);
+  b.vehicle_serial = kit.next_id;
+  if (!p) return std::unexpected(p.error());
+  b.people = std::move(*p);
+  return {};
+}
+
 // ---- not yet wired ----
 
-std::expected<void, BuildError> step_people(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_people");
+std::expected<void, BuildError> step_headquarters(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_headquarters");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -196,6 +232,7 @@ constexpr NamedStep STEPS[] = {
     {"car prototype", &step_car_prototype},
     {"population prototypes", &step_population_prototypes},
     {"people", &step_people},
+    {"headquarters", &step_headquarters},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "sim/city_gen/new_city/build.hpp"
 #include "sim/city_gen/new_city/gangs.hpp"
 #include "sim/city_gen/new_city/lots/street_tiles.hpp"
+#include "sim/city_gen/new_city/people.hpp"
 #include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/city_gen/new_city/police.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
@@ -102,6 +103,8 @@ struct Build {
   std::optional<police::PoliceProto> police_proto;
   std::optional<world::object::Object> car_proto;
   populate::Protos protos;
+  std::uint32_t vehicle_serial = 0;  // the vehicle serial counter's start, then the people's counter
+  people::People people;
   std::optional<world::World> world;  // the new world
   NewCity out;
 };

@@ -6,6 +6,7 @@
 #include "sim/core/env_switch.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/map/map_size.hpp"
+#include "sim/support/police_fx.hpp"
 #include "synth/lot_bed.hpp"
 #include "synth/saved_games.hpp"
 
@@ -247,6 +248,64 @@ TEST(NewCityDriver, EachMissingPrototypeEndsTheBuild) {
     EXPECT_EQ(failed, c.fails_at);
     EXPECT_EQ(b.rng.drawn, 0u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityDriver, PeopleWithAZeroSpanAnswerNoAssetsBeforeTheirDraws) {
+  const nb::NewGameSettings settings;
+  auto b = nb::begin(base_template(true), 7, settings, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("people")));
+  const auto before = b.rng;
+  const auto names = b.names;
+  const auto r = nb::run_steps(b, step_index("people"), step_index("people") + 1);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), nb::BuildError{nb::BuildError::NoAssets});
+  EXPECT_EQ(b.rng.state, before.state);
+  EXPECT_EQ(b.rng.drawn, before.drawn);
+  EXPECT_EQ(b.names, names);
+  EXPECT_EQ(b.vehicle_serial, b.owner_tiles.size() + b.trams.size() + b.vehicles.size());
+}
+
+}  // namespace
+
+namespace {
+// The base scene with people looks, face slots, a nickname count and every
+// constant that is 0 set to 10.
+sim::world::World people_template() {
+  auto t = base_template(true);
+  for (auto& v : t.tables.constants.items)
+    if (v == 0) v = 10;
+  const auto people = police_fx::assets();
+  t.assets->people_looks = people.people_looks;
+  t.assets->face_lists = people.face_lists;
+  t.assets->people_anims = people.people_anims;
+  t.assets->nickname_count = 9;
+  for (auto& pair : t.names_used.slots.v) {
+    pair[0] = kit_fx::face_slot().used[0];
+    pair[1] = kit_fx::face_slot().used[1];
+  }
+  return t;
+}
+
+TEST(NewCityDriver, PeopleOfTheSameSeedAreTheSame) {
+  const nb::NewGameSettings settings;
+  auto a = nb::begin(people_template(), 7, settings, std::nullopt);
+  auto b = nb::begin(people_template(), 7, settings, std::nullopt);
+  for (auto* x : {&a, &b}) ASSERT_TRUE(nb::run_steps(*x, 0, step_index("people") + 1));
+  EXPECT_EQ(a.people, b.people);
+  EXPECT_EQ(a.rng.state, b.rng.state);
+  EXPECT_EQ(a.rng.drawn, b.rng.drawn);
+  EXPECT_EQ(a.vehicle_serial, b.vehicle_serial);
+  EXPECT_FALSE(a.people.civilians.empty());
+  EXPECT_FALSE(a.people.policemen.empty());
+  EXPECT_EQ(a.names.size(), a.templ.names_used.slots.size());
+  // Another seed, other people.
+  auto c = nb::begin(people_template(), 8, settings, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(c, 0, step_index("people") + 1));
+  EXPECT_NE(c.people, a.people);
 }
 
 }  // namespace
