@@ -1,9 +1,11 @@
 #include "sim/city_gen/week_tail.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "sim/core/rng.hpp"
 #include "sim/law/crime_events.hpp"
+#include "sim/week/block_week.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
@@ -35,6 +37,47 @@ InvestigationTally fbi_investigations_rest(core::rng::GameRng& rng, std::uint8_t
     }
   }
   return t;
+}
+
+GangTakings gang_takings(const world::World& w, std::size_t slot) {
+  using world::object::Class;
+  GangTakings t;
+  if (slot >= w.gang_slots.size()) return t;
+  const auto* gang = w.objects.get(w.gang_slots[slot].gang);
+  if (!gang) return t;
+  if (const auto list = gang->child_list("t1c"); !list.empty()) {
+    t.first_gangster = list.front();
+    if (const auto* o = w.objects.get(list.front()); o && o->cls == Class::T1C)
+      if (const auto* g = o->data.get<Class::T1C>()) t.takings = static_cast<std::int32_t>(g->f_134);
+  }
+  if (gang->cls == Class::Gang)
+    if (const auto* g = gang->data.get<Class::Gang>()) t.illegal = static_cast<std::int32_t>(g->illegal_income);
+  return t;
+}
+
+BlockWeek block_weeks(world::World& w, const formats::save::economy::Economy& economy) {
+  auto own = std::exchange(w.game.economy, economy);
+  const std::uint32_t state = w.rng.state;
+  std::vector<GangTakings> before;
+  for (std::size_t i = 0; i < w.gang_slots.size(); ++i) before.push_back(gang_takings(w, i));
+  BlockWeek out;
+  const auto blocks = static_cast<std::uint32_t>(w.game.city.blocks.size());
+  for (std::uint32_t b = 0; b < blocks; ++b) {
+    const auto f = week::block_week_single(w, b);
+    for (const std::size_t k : {0u, 1u, 4u, 5u, 8u, 9u})
+      out.counters[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(out.counters[k]) +
+                                                  static_cast<std::uint32_t>(f[k]));
+  }
+  w.game.economy = std::move(own);
+  out.rng_moved = w.rng.state != state;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const auto after = gang_takings(w, i);
+    out.takings.emplace_back(
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(after.takings) - static_cast<std::uint32_t>(before[i].takings)),
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(after.illegal) - static_cast<std::uint32_t>(before[i].illegal)));
+    out.first_gangsters.push_back(before[i].first_gangster);
+  }
+  return out;
 }
 
 void capacity_shake(world::World& w) {

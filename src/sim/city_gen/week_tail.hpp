@@ -3,7 +3,12 @@
 // city's first week and the police week.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include "formats/save/economy.hpp"
+#include "sim/world/object.hpp"
 
 #include "sim/gangs/books.hpp"
 
@@ -43,6 +48,30 @@ InvestigationTally fbi_investigations_rest(core::rng::GameRng& rng, std::uint8_t
                                            std::array<std::vector<SweepPerson>, 4>& lists,
                                            const std::array<std::vector<Runner>, 4>& runners,
                                            const std::array<bool, 4>& switches);
+
+// A gang slot's first gangster (the first of its gang's "t1c" list), his
+// takings and the gang's illegal income; none and 0 for a slot beyond the
+// gang slots.
+struct GangTakings {
+  std::optional<world::object::ObjId> first_gangster;
+  std::int32_t takings = 0;
+  std::int32_t illegal = 0;
+  bool operator==(const GangTakings&) const = default;
+};
+GangTakings gang_takings(const world::World& w, std::size_t slot);
+
+struct BlockWeek {
+  // Per gang slot: the change of (first gangster's takings, illegal income).
+  std::vector<std::pair<std::int32_t, std::int32_t>> takings;
+  std::vector<std::optional<world::object::ObjId>> first_gangsters;  // taken before
+  // Counters 0, 1, 4, 5, 8 and 9 of the block weeks, summed; the rest 0.
+  std::array<std::int32_t, 24> counters{};
+  bool rng_moved = false;
+  bool operator==(const BlockWeek&) const = default;
+};
+// The week of every city block run against a copy of `economy`; the
+// world's own economy is put back afterwards.
+BlockWeek block_weeks(world::World& w, const formats::save::economy::Economy& economy);
 
 // One draw per index of the legal business kinds 0, 1, 3 and 7 (also past
 // the records): each capacity scaled by 90 to 110 percent, held between its

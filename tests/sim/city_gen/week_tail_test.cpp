@@ -5,6 +5,7 @@
 #include "sim/core/rng.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
 
 namespace {
 
@@ -149,6 +150,46 @@ TEST(StartBooks, WagesPaidWholeHalfOrNothing) {
     EXPECT_EQ(s.left_race, 0);
     EXPECT_EQ(wt::start_allowance(c.other, c.legal, c.illegal, c.bill, c.flag), c.allowance);
   }
+}
+
+// Slot 0: a gang whose "t1c" list starts with a gangster; slot 1: a gang
+// whose list starts with a civilian; slot 2: a car with a "t1c" list.
+sim::world::World takings_world() {
+  using sim::world::object::Class;
+  auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::Gang), world_fx::obj(Class::Car),
+                               world_fx::obj(Class::T1C), world_fx::obj(Class::Civilian)});
+  w.gang_slots.resize(3);
+  for (sim::world::object::ObjId i = 0; i < 3; ++i) w.gang_slots[i].gang = i;
+  w.objects.at_mut(0).children = {{"other", {4}}, {"t1c", {3, 4}}};
+  w.objects.at_mut(1).children = {{"t1c", {4}}};
+  w.objects.at_mut(2).children = {{"t1c", {3}}};
+  w.objects.at_mut(3).data.get<Class::T1C>()->f_134 = 250;
+  w.objects.at_mut(0).data.get<Class::Gang>()->illegal_income = 40;
+  w.objects.at_mut(1).data.get<Class::Gang>()->illegal_income = 7;
+  return w;
+}
+
+TEST(GangTakings, FirstGangsterAndIllegalIncome) {
+  const auto w = takings_world();
+  EXPECT_EQ(wt::gang_takings(w, 0), (wt::GangTakings{3, 250, 40}));
+  EXPECT_EQ(wt::gang_takings(w, 1), (wt::GangTakings{4, 0, 7}));
+  EXPECT_EQ(wt::gang_takings(w, 2), (wt::GangTakings{3, 250, 0}));
+  EXPECT_EQ(wt::gang_takings(w, 3), (wt::GangTakings{}));
+}
+
+TEST(BlockWeeks, TheWorldsEconomyIsPutBack) {
+  auto w = takings_world();
+  w.game.economy.businesses.resize(3);
+  const auto own = w.game.economy;
+  formats::save::economy::Economy other;
+  other.businesses.resize(1);
+  const auto r = wt::block_weeks(w, other);
+  EXPECT_EQ(w.game.economy, own);
+  EXPECT_FALSE(r.rng_moved);
+  EXPECT_EQ(r.takings, (std::vector<std::pair<std::int32_t, std::int32_t>>(3, {0, 0})));
+  EXPECT_EQ(r.first_gangsters, (std::vector<std::optional<sim::world::object::ObjId>>{3, 4, 3}));
+  EXPECT_EQ(r.counters, (std::array<std::int32_t, 24>{}));
+  EXPECT_EQ(w.rng.drawn, 0u);
 }
 
 }  // namespace
