@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/fatal.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/law/crime_events.hpp"
+#include "sim/law/police_car/new_car.hpp"
+#include "sim/vehicles/vehicle_week.hpp"
 #include "sim/week/block_week.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
@@ -78,6 +81,57 @@ BlockWeek block_weeks(world::World& w, const formats::save::economy::Economy& ec
     out.first_gangsters.push_back(before[i].first_gangster);
   }
   return out;
+}
+
+namespace {
+
+world::Pos unpack(std::uint64_t packed) {
+  return world::Pos{static_cast<std::int16_t>(packed & 0xFFFF), static_cast<std::int16_t>(packed >> 16 & 0xFFFF),
+                    static_cast<std::int8_t>(packed >> 32 & 0xFF), static_cast<std::int8_t>(packed >> 40 & 0xFF)};
+}
+
+std::optional<world::object::ObjId> car_on(world::World& w, world::object::ObjId owner, const world::Pos& at) {
+  const auto map = w.place_map_shared();
+  return law::police_car::new_car(w, *map, owner, "vehicles", at, std::nullopt, 0);
+}
+
+}  // namespace
+
+std::optional<world::object::ObjId> new_start_car(world::World& w, const world::object::ObjData& prototype,
+                                                   world::object::ObjId owner, std::uint64_t packed) {
+  using world::object::Class;
+  const auto at = unpack(packed);
+  const bool any_car = std::any_of(w.objects.begin(), w.objects.end(), [](const auto& o) { return o.cls == Class::Car; });
+  if (any_car) return car_on(w, owner, at);
+  world::World copy = w;
+  copy.add_object(Class::Car, prototype);
+  const auto made = car_on(copy, owner, at);
+  if (!made) return std::nullopt;
+  if (*made >= copy.objects.size()) base::fatal("start car: the new car is not in the store");
+  auto data = copy.obj(*made).data;
+  w.rng = copy.rng;
+  w.next_game_id = copy.next_game_id;
+  w.person_counter = copy.person_counter;
+  return w.add_object(Class::Car, std::move(data), world::object::Owner{owner, "vehicles"});
+}
+
+StartCar gang_start_car(world::World& w, const world::object::ObjData& prototype, world::object::ObjId owner,
+                        std::int32_t x, std::int32_t y) {
+  const std::uint64_t packed = std::uint64_t{static_cast<std::uint16_t>(x)} |
+                               std::uint64_t{static_cast<std::uint16_t>(y)} << 16 | 0x303000000000ull;
+  const auto car = new_start_car(w, prototype, owner, packed);
+  if (!car || w.obj(*car).cls != world::object::Class::Car) return {};
+  const auto* v = w.obj(*car).data.vehicle();
+  return {true, *car, static_cast<std::uint8_t>(v ? (v->b_0 / 2) % 16 : 0)};
+}
+
+std::pair<std::uint32_t, std::uint32_t> gang_start_car_weeks(world::World& w,
+                                                             std::span<const world::object::ObjId> cars) {
+  for (const auto car : cars) {
+    auto map = *w.place_map_shared();
+    vehicles::vehicle_week::vehicle_week(w, map, car);
+  }
+  return {static_cast<std::uint32_t>(cars.size()), 0};
 }
 
 void capacity_shake(world::World& w) {

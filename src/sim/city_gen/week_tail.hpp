@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,25 @@ struct BlockWeek {
 // The week of every city block run against a copy of `economy`; the
 // world's own economy is put back afterwards.
 BlockWeek block_weeks(world::World& w, const formats::save::economy::Economy& economy);
+
+// A start car for `owner` at the packed position (tile x in bits 0 to 15,
+// y in 16 to 31, sub-tile offsets in 32 to 47). Without any car in the
+// world it is made on a copy holding the prototype car, and only the car,
+// the generator word and the id counters come back.
+std::optional<world::object::ObjId> new_start_car(world::World& w, const world::object::ObjData& prototype,
+                                                   world::object::ObjId owner, std::uint64_t packed);
+struct StartCar {
+  bool made = false;
+  world::object::ObjId car = 0;
+  std::uint8_t value = 0;  // bits 1 to 4 of the car's b_0
+  bool operator==(const StartCar&) const = default;
+};
+// The start car at tile (x, y), the middle of the tile.
+StartCar gang_start_car(world::World& w, const world::object::ObjData& prototype, world::object::ObjId owner,
+                        std::int32_t x, std::int32_t y);
+// The weekly placement of each start car in order: (cars, failed weeks).
+std::pair<std::uint32_t, std::uint32_t> gang_start_car_weeks(world::World& w,
+                                                             std::span<const world::object::ObjId> cars);
 
 // One draw per index of the legal business kinds 0, 1, 3 and 7 (also past
 // the records): each capacity scaled by 90 to 110 percent, held between its

@@ -6,6 +6,8 @@
 #include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 #include "sim/world/world_fx.hpp"
+#include "sim/law/police_car/new_car.hpp"
+#include "formats/save/city.hpp"
 
 namespace {
 
@@ -189,6 +191,54 @@ TEST(BlockWeeks, TheWorldsEconomyIsPutBack) {
   EXPECT_EQ(r.takings, (std::vector<std::pair<std::int32_t, std::int32_t>>(3, {0, 0})));
   EXPECT_EQ(r.first_gangsters, (std::vector<std::optional<sim::world::object::ObjId>>{3, 4, 3}));
   EXPECT_EQ(r.counters, (std::array<std::int32_t, 24>{}));
+  EXPECT_EQ(w.rng.drawn, 0u);
+}
+
+// A gang on a 2 x 2 block city, and a car prototype.
+sim::world::World car_world(bool with_car) {
+  using sim::world::object::Class;
+  std::vector<sim::world::object::Object> objs{world_fx::obj(Class::Gang)};
+  if (with_car) objs.push_back(world_fx::obj(Class::Car));
+  auto w = world_fx::world_of(std::move(objs));
+  w.gang_slots.resize(1);
+  w.game.city.width = 2;
+  w.game.city.height = 2;
+  w.game.city.blocks = formats::save::city::Blocks::from(std::vector<formats::save::city::Block>(4));
+  w.rng.state = 4321;
+  w.next_game_id = 100;
+  return w;
+}
+
+TEST(StartCars, WithoutAnyCarTheCarIsMadeOnACopy) {
+  using sim::world::object::Class;
+  const auto proto = world_fx::obj(Class::Car).data;
+  auto w = car_world(false);
+  // The long way: the prototype in the world, then the car maker.
+  auto longway = car_world(false);
+  longway.add_object(Class::Car, proto);
+  const auto want = sim::law::police_car::new_car(longway, *longway.place_map_shared(), 0, "vehicles",
+                                                  {3, 4, 48, 48}, std::nullopt, 0);
+  ASSERT_TRUE(want);
+  const auto got = wt::gang_start_car(w, proto, 0, 3, 4);
+  ASSERT_TRUE(got.made);
+  EXPECT_EQ(w.objects.size(), 2u);  // the gang and the car; no prototype
+  EXPECT_EQ(w.obj(got.car).data, longway.obj(*want).data);
+  EXPECT_EQ(w.obj(got.car).owner, (sim::world::object::Owner{0, "vehicles"}));
+  EXPECT_EQ(w.rng.state, longway.rng.state);
+  EXPECT_EQ(w.next_game_id, longway.next_game_id);
+  EXPECT_EQ(got.value, (longway.obj(*want).data.vehicle()->b_0 / 2) % 16);
+  // With a car in the world the car maker runs on the world itself.
+  auto x = car_world(true), y = car_world(true);
+  const auto a = wt::new_start_car(x, proto, 0, 3 | 4u << 16 | 0x303000000000ull);
+  const auto b = sim::law::police_car::new_car(y, *y.place_map_shared(), 0, "vehicles", {3, 4, 48, 48}, std::nullopt, 0);
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(x.obj(*a).data, y.obj(*b).data);
+  EXPECT_EQ(x.rng.state, y.rng.state);
+}
+
+TEST(StartCars, AnEmptyListOfWeeksDrawsNothing) {
+  auto w = car_world(false);
+  EXPECT_EQ(wt::gang_start_car_weeks(w, {}), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
   EXPECT_EQ(w.rng.drawn, 0u);
 }
 
