@@ -211,6 +211,39 @@ std::expected<void, BuildError> step_headquarters(Build&) {
   base::not_built("sim::city_gen::new_city::build::step_headquarters");
 }
 
+// ---- the new world ----
+
+std::expected<void, BuildError> step_new_world(Build& b) {
+  auto made = template_world::from_template(b.templ);
+  if (!made) return std::unexpected(made.error());
+  b.world = std::move(*made);
+  return {};
+}
+
+std::expected<void, BuildError> step_gang_slot_flags(Build& b) {
+  gang_slot_flags(*b.world, settings_of(b));
+  return {};
+}
+
+std::expected<void, BuildError> step_setup_values(Build& b) {
+  setup_values(*b.world, settings_of(b));
+  return {};
+}
+
+std::expected<void, BuildError> step_colours(Build& b) {
+  apply_colours(*b.world, settings_of(b));
+  return {};
+}
+
+std::expected<void, BuildError> step_keep_prototypes(Build& b) {
+  template_world::keep_prototypes(*b.world, b.prototypes);
+  return {};
+}
+
+std::expected<void, BuildError> step_train(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_train");
+}
+
 constexpr NamedStep STEPS[] = {
     {"saved layout", &step_saved_layout},
     {"assets", &step_assets},
@@ -233,6 +266,12 @@ constexpr NamedStep STEPS[] = {
     {"population prototypes", &step_population_prototypes},
     {"people", &step_people},
     {"headquarters", &step_headquarters},
+    {"new world", &step_new_world},
+    {"gang slot flags", &step_gang_slot_flags},
+    {"setup values", &step_setup_values},
+    {"colours", &step_colours},
+    {"keep prototypes", &step_keep_prototypes},
+    {"train", &step_train},
 };
 
 }  // namespace

@@ -309,3 +309,27 @@ TEST(NewCityDriver, PeopleOfTheSameSeedAreTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewCityDriver, TheNewWorldTakesTheSettings) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  s.gang_count = 3;
+  s.colour = 1;
+  s.start_cash = 5000;
+  auto b = nb::begin(base_template(true), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+  const auto drawn = b.rng.drawn;
+  ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("keep prototypes") + 1));
+  ASSERT_TRUE(b.world);
+  const auto& w = *b.world;
+  EXPECT_EQ(w.computer_gangs, (std::array<std::uint8_t, 8>{0, 1, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(w.gang_colours, (std::array<std::uint8_t, 8>{1, 0, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(w.game.settings.v_18, 5000u);
+  EXPECT_EQ(w.game.settings.v_14 >> 8 & 0xFF, 2u);
+  // The train and its four carriages, then the four prototypes.
+  EXPECT_EQ(w.objects.size(), 9u);
+  EXPECT_EQ(b.rng.drawn, drawn);
+}
+
+}  // namespace
