@@ -1,12 +1,381 @@
 #include "sim/city_gen/new_city/build_city.hpp"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include "base/fatal.hpp"
+#include "sim/city_gen/new_city/colours.hpp"
+#include "sim/city_gen/new_city/plan/layout.hpp"
+#include "sim/city_gen/new_city/plan/step10.hpp"
+#include "sim/city_gen/new_city/plan/step8.hpp"
+#include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/template.hpp"
+#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/map/map_size.hpp"
+#include "sim/people/person/kit_world.hpp"
+#include "sim/world/game_fields.hpp"
 
 namespace sim::city_gen::new_city::build {
 
-std::expected<NewCity, BuildError> build_with_clock(world::World, std::uint32_t, const NewGameSettings&,
-                                                    std::optional<Clock>) {
-  base::not_built("sim::city_gen::new_city::build::build_with_clock");
+namespace {
+
+using world::object::Class;
+
+std::int32_t saturating_mul(std::int32_t v, std::int64_t k) {
+  const std::int64_t r = std::int64_t{v} * k;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(r, std::numeric_limits<std::int32_t>::min(),
+                                                             std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t area(std::uint32_t w, std::uint32_t h) { return std::int64_t{w} * h; }
+
+const NewGameSettings& settings_of(const Build& b) { return *b.settings; }
+
+// ---- preparation ----
+
+std::expected<void, BuildError> step_saved_layout(Build& b) {
+  new_game::to_saved_layout(b.templ);
+  return {};
+}
+
+std::expected<void, BuildError> step_assets(Build& b) {
+  if (!b.templ.assets) return std::unexpected(BuildError{BuildError::NoAssets});
+  return {};
+}
+
+std::expected<void, BuildError> step_clone_tables(Build& b) {
+  b.assets = std::make_unique<world::assets::GameAssets>(*b.templ.assets);
+  b.views.emplace(b.assets->views());
+  b.tables = b.templ.tables;
+  return {};
+}
+
+std::expected<void, BuildError> step_large_scaling(Build& b) {
+  scale_tables(b.tables, settings_of(b).width, settings_of(b).height);
+  return {};
+}
+
+std::expected<void, BuildError> step_local_generator(Build& b) {
+  b.rng.state = b.seed;
+  b.rng.drawn = 0;
+  b.templ.order_serial = 0;
+  b.names.clear();
+  for (const auto& pair : b.templ.names_used.slots) b.names.push_back(world::FaceSlot{{pair[0], pair[1]}});
+  for (auto& slot : b.names)
+    for (auto& map : slot.used) std::fill(map.data.begin(), map.data.end(), std::uint8_t{0});
+  for (auto& pair : b.templ.names_used.slots)
+    for (auto& map : pair) std::fill(map.data.begin(), map.data.end(), std::uint8_t{0});
+  return {};
+}
+
+// ---- the street plan ----
+
+std::expected<void, BuildError> step_create_blocks(Build& b) {
+  auto p = plan::create_blocks(static_cast<std::int32_t>(settings_of(b).width),
+                               static_cast<std::int32_t>(settings_of(b).height), b.rng);
+  if (!p) return std::unexpected(p.error());
+  b.plan = std::move(*p);
+  return {};
+}
+
+std::expected<void, BuildError> step_lot_layer(Build& b) {
+  b.layer = lots::with_economics(lots::StreetTiles::create(*b.views, b.plan.width, b.plan.height),
+                                 b.tables.economics);
+  // The owners' person draws take the person constants 37, 36, 11, 10, 63.
+  const auto& c = b.tables.constants;
+  lots::OwnerInitArgs args;
+  args.settings = {c[37], c[36], c[11], c[10], c[63]};
+  b.layer = lots::with_owner_init(std::move(b.layer), args, std::move(b.names));
+  b.names.clear();
+  return {};
+}
+
+std::expected<void, BuildError> step_layout(Build& b) { return plan::layout(b.plan, b.rng, b.layer); }
+
+std::expected<void, BuildError> step_plan_steps(Build& b) {
+  if (auto r = plan::step8(b.plan, b.rng, b.layer); !r) return r;
+  if (auto r = plan::step9(b.plan, b.rng, b.layer); !r) return r;
+  if (auto r = plan::step10(b.plan, b.rng, b.layer); !r) return std::unexpected(r.error());
+  return {};
+}
+
+std::expected<void, BuildError> step_take_names(Build& b) {
+  b.names = lots::take_faces(b.layer);
+  b.actors = lots::owner_inits(b.layer);
+  return {};
+}
+
+std::expected<void, BuildError> step_trams(Build& b) {
+  b.trams = steps::spawn_trams(b.rng, b.plan);
+  return {};
+}
+
+std::expected<void, BuildError> step_map(Build& b) {
+  b.city = world_map::map_and_junctions(b.plan, b.layer);
+  return {};
+}
+
+std::expected<void, BuildError> step_start_vehicles(Build& b) {
+  b.vehicle_limit = vehicle_limit(b.plan, settings_of(b));
+  b.vehicles = start_vehicles::spawn_vehicles(b.rng, b.city.map, b.vehicle_limit, 0x101010);
+  b.owner_tiles = lots::owner_tiles(b.layer);
+  return {};
+}
+
+// ---- prototypes ----
+
+std::expected<void, BuildError> step_actor_template(Build& b) {
+  for (const auto id : b.templ.id_search_order()) {
+    const auto& o = b.templ.obj(id);
+    if (!world::object::is_actor(o.cls)) continue;
+    const auto* a = o.data.actor();
+    if (!a) continue;
+    b.actor_template = *a;
+    return {};
+  }
+  return std::unexpected(BuildError{BuildError::NoPrototype});
+}
+
+std::expected<void, BuildError> step_prototypes(Build& b) {
+  b.prototypes = template_world::prototypes(b.templ, template_world::PROTOTYPE_KINDS);
+  if (b.prototypes.size() != template_world::PROTOTYPE_KINDS.size())
+    return std::unexpected(BuildError{BuildError::NoPrototype});
+  return {};
+}
+
+std::expected<void, BuildError> step_gang_prototype(Build& b) {
+  b.gang_proto = gangs::proto(b.templ);
+  if (!b.gang_proto) return std::unexpected(BuildError{BuildError::NoPrototype});
+  return {};
+}
+
+std::expected<void, BuildError> step_police_prototype(Build& b) {
+  b.police_proto = police::proto(b.templ);
+  if (!b.police_proto) return std::unexpected(BuildError{BuildError::NoPrototype});
+  return {};
+}
+
+std::expected<void, BuildError> step_car_prototype(Build& b) {
+  for (const auto& o : b.templ.objects)
+    if (o.cls == Class::Car) {
+      b.car_proto = o;
+      return {};
+    }
+  return std::unexpected(BuildError{BuildError::NoPrototype});
+}
+
+std::expected<void, BuildError> step_population_prototypes(Build& b) {
+  b.protos = populate::Protos::from_scenario(b.templ);
+  return {};
+}
+
+// ---- people and headquarters ----
+
+// Hostility base and span, fear base and span, loyalty base and span.
+people::LeaderParams leader_params(const formats::tables::constants::Constants& c) {
+  return {c[41], c[40], c[15], c[14], c[89], c[88]};
+}
+
+std::expected<void, BuildError> step_people(Build& b) {
+  b.vehicle_serial = static_cast<std::uint32_t>(b.owner_tiles.size() + b.trams.size() + b.vehicles.size());
+  const auto& c = b.tables.constants;
+  world::assets::PersonKit kit;
+  kit.face_slots = std::move(b.names);
+  kit.map = std::make_shared<const world::map::Map>(b.city.map);
+  kit.consts_a = {c[39], c[38], c[13], c[12]};
+  kit.consts_b = {c[41], c[40], c[15], c[14]};
+  kit.consts_c = {c[89], c[88]};
+  kit.consts_d = {c[37], c[36], c[11], c[10]};
+  kit.const_e = c[63];
+  kit.next_id = b.vehicle_serial;
+  kit.asset_value = b.assets->nickname_count;
+  world::assets::KitWorld kw{kit, *b.views};
+  auto persons = ::sim::people::person::KitPersons::make(kw, true);
+  if (!persons) {
+    b.names = std::move(kit.face_slots);
+    return std::unexpected(BuildError{BuildError::NoAssets});
+  }
+  auto p = people::people_with((*persons)->world(), c, leader_params(c), b.assets->nickname_count, settings_of(b), 0,
+                               b.rng);
+  b.names = std::move(kit.face_slots);
+  b.vehicle_serial = kit.next_id;
+  if (!p) return std::unexpected(p.error());
+  b.people = std::move(*p);
+  return {};
+}
+
+// ---- not yet wired ----
+
+std::expected<void, BuildError> step_headquarters(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_headquarters");
+}
+
+// ---- the new world ----
+
+std::expected<void, BuildError> step_new_world(Build& b) {
+  auto made = template_world::from_template(b.templ);
+  if (!made) return std::unexpected(made.error());
+  b.world = std::move(*made);
+  return {};
+}
+
+std::expected<void, BuildError> step_gang_slot_flags(Build& b) {
+  gang_slot_flags(*b.world, settings_of(b));
+  return {};
+}
+
+std::expected<void, BuildError> step_setup_values(Build& b) {
+  setup_values(*b.world, settings_of(b));
+  return {};
+}
+
+std::expected<void, BuildError> step_colours(Build& b) {
+  apply_colours(*b.world, settings_of(b));
+  return {};
+}
+
+std::expected<void, BuildError> step_keep_prototypes(Build& b) {
+  template_world::keep_prototypes(*b.world, b.prototypes);
+  return {};
+}
+
+std::expected<void, BuildError> step_train(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_train");
+}
+
+constexpr NamedStep STEPS[] = {
+    {"saved layout", &step_saved_layout},
+    {"assets", &step_assets},
+    {"clone tables", &step_clone_tables},
+    {"large scaling", &step_large_scaling},
+    {"local generator", &step_local_generator},
+    {"create blocks", &step_create_blocks},
+    {"lot layer", &step_lot_layer},
+    {"layout", &step_layout},
+    {"plan steps", &step_plan_steps},
+    {"take names", &step_take_names},
+    {"trams", &step_trams},
+    {"map", &step_map},
+    {"start vehicles", &step_start_vehicles},
+    {"actor template", &step_actor_template},
+    {"prototypes", &step_prototypes},
+    {"gang prototype", &step_gang_prototype},
+    {"police prototype", &step_police_prototype},
+    {"car prototype", &step_car_prototype},
+    {"population prototypes", &step_population_prototypes},
+    {"people", &step_people},
+    {"headquarters", &step_headquarters},
+    {"new world", &step_new_world},
+    {"gang slot flags", &step_gang_slot_flags},
+    {"setup values", &step_setup_values},
+    {"colours", &step_colours},
+    {"keep prototypes", &step_keep_prototypes},
+    {"train", &step_train},
+};
+
+}  // namespace
+
+std::uint32_t table_scale(std::uint32_t w, std::uint32_t h) {
+  if (!is_large(w, h) || area(w, h) < 2560) return 1;
+  return static_cast<std::uint32_t>(area(w, h) / 1280);
+}
+
+std::int32_t size_factor(std::uint32_t w, std::uint32_t h) {
+  if (!is_large(w, h) || area(w, h) < 1280) return 1;
+  return static_cast<std::int32_t>(area(w, h) / 1280);
+}
+
+std::int32_t vehicle_cap(std::uint32_t w, std::uint32_t h) { return 150 * size_factor(w, h); }
+
+std::int32_t vehicle_limit(const plan::CityPlan& plan, const NewGameSettings& settings) {
+  std::int32_t count = 0;
+  for (const auto& b : plan.blocks) count += carries_traffic(b.kind);
+  const auto pw = static_cast<std::uint32_t>(std::max(plan.width, 0));
+  const auto ph = static_cast<std::uint32_t>(std::max(plan.height, 0));
+  return std::min({count / 5, vehicle_cap(pw, ph), vehicle_cap(settings.width, settings.height)});
+}
+
+void scale_tables(formats::tables::Tables& tables, std::uint32_t w, std::uint32_t h) {
+  const std::uint32_t k = table_scale(w, h);
+  if (k == 1) return;
+  for (const std::size_t i : {0u, 8u, 9u, 120u})
+    tables.constants.items[i] = saturating_mul(tables.constants.items[i], k);
+  if (!::sim::map::map_size::fan_fix_fl2()) return;
+  namespace tf = world::table_fields;
+  for (auto& row : tables.economics.businesses)
+    for (auto* v : {&tf::capacity(row), &tf::capacity_a(row), &tf::capacity_b(row)}) *v = saturating_mul(*v, k);
+}
+
+void gang_slot_flags(world::World& w, const NewGameSettings& s) {
+  std::array<std::uint8_t, 8> flags{};
+  for (std::size_t i = 0; i < 4; ++i) flags[i] = s.computer[i] ? 1 : 0;
+  const std::size_t n = s.gang_slots();
+  if (s.gang_count >= 5)
+    for (std::size_t i = 4; i < n; ++i) flags[i] = 1;
+  else if (s.gang_count < 4)
+    for (std::size_t i = n; i < 4; ++i) flags[i] = 0;
+  w.computer_gangs = flags;
+}
+
+void setup_values(world::World& w, const NewGameSettings& s) {
+  auto& v = w.game.settings;
+  v.v_00 = s.goal_kind;
+  v.v_04 = static_cast<std::uint32_t>(saturating_mul(s.goal_target, size_factor(s.width, s.height)));
+  v.v_08 = static_cast<std::uint32_t>(s.goal_money);
+  v.v_0c = static_cast<std::uint32_t>(s.goal_time);
+  v.v_10 = static_cast<std::uint32_t>(s.level);
+  v.v_14 = (s.setup_word & ~0xFF00u) | std::uint32_t{s.opponents} << 8;
+  v.v_18 = static_cast<std::uint32_t>(s.start_cash);
+  v.v_1c = static_cast<std::uint32_t>(s.hoods_count());
+  v.v_20 = static_cast<std::uint32_t>(s.business_count());
+  v.v_24 = static_cast<std::uint32_t>(s.setup_extra);
+}
+
+void apply_colours(world::World& w, const NewGameSettings& s) {
+  const std::size_t n = s.gang_slots();
+  auto& row = w.game.city.gangs_22;
+  if (s.colour) {
+    const auto c = gang_colours_n(*s.colour, n);
+    for (std::size_t i = 0; i < 8; ++i) row[i] = i < c.size() ? c[i] : 0;
+  } else if (s.gang_count < 4) {
+    for (std::size_t i = n; i < 4; ++i) row[i] = 0;
+  }
+  for (std::size_t i = 0; i < 8; ++i) w.gang_colours[i] = row[i];
+}
+
+std::span<const NamedStep> steps() { return STEPS; }
+
+Build begin(world::World templ, std::uint32_t seed, const NewGameSettings& settings, std::optional<Clock> clock) {
+  Build b;
+  b.templ = std::move(templ);
+  b.seed = seed;
+  b.settings = &settings;
+  b.clock = clock;
+  return b;
+}
+
+std::expected<void, BuildError> run_steps(Build& b, std::size_t from, std::size_t to) {
+  to = std::min(to, std::size(STEPS));
+  for (std::size_t i = from; i < to; ++i)
+    if (auto r = STEPS[i].run(b); !r) return r;
+  return {};
+}
+
+std::expected<NewCity, BuildError> build_with_clock(world::World templ, std::uint32_t seed,
+                                                    const NewGameSettings& settings, std::optional<Clock> clock) {
+  auto b = begin(std::move(templ), seed, settings, clock);
+  if (auto r = run_steps(b, 0, std::size(STEPS)); !r) return std::unexpected(r.error());
+  return std::move(b.out);
+}
+
+std::expected<NewCity, BuildError> build_with(world::World templ, std::uint32_t seed, const NewGameSettings& settings) {
+  return build_with_clock(std::move(templ), seed, settings, std::nullopt);
+}
+
+std::expected<NewCity, BuildError> build(world::World templ, std::uint32_t seed) {
+  static const NewGameSettings defaults;
+  return build_with(std::move(templ), seed, defaults);
 }
 
 }  // namespace sim::city_gen::new_city::build

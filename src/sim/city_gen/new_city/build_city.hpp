@@ -1,10 +1,32 @@
 #pragma once
-// Building a whole new city over a template world.
+// Building a whole new city over a template world: one fixed list of named
+// steps, run in order, on a local generator until the people and
+// headquarters are drawn and on the world's generator afterwards.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <map>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
 
+#include "formats/tables/tables.hpp"
 #include "sim/city_gen/new_city/build.hpp"
+#include "sim/city_gen/new_city/gangs.hpp"
+#include "sim/city_gen/new_city/lots/street_tiles.hpp"
+#include "sim/city_gen/new_city/people.hpp"
+#include "sim/city_gen/new_city/plan/frame.hpp"
+#include "sim/city_gen/new_city/police.hpp"
+#include "sim/city_gen/new_city/populate.hpp"
+#include "sim/city_gen/new_city/start_vehicles.hpp"
+#include "sim/city_gen/new_city/steps.hpp"
+#include "sim/city_gen/new_city/world_map.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/world/assets.hpp"
+#include "sim/world/face_slot.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_city::build {
@@ -15,10 +37,94 @@ using Clock = std::uint32_t (*)();
 // What a build makes; the session keeps the world.
 struct NewCity {
   world::World world;
+  std::vector<world::object::ObjId> informers;
+  std::vector<world::object::ObjId> start_cars;
+  // The world's generator word after the informers, the economy drifts,
+  // the policemen's week and the agents' week.
+  std::array<std::uint32_t, 4> draw_marks{};
 };
+
+// ---- the size of a city ----
+// Wider than 40 or taller than 32 blocks.
+constexpr bool is_large(std::uint32_t w, std::uint32_t h) { return w > 40 || h > 32; }
+// The factor a large city scales its tables by: area / 1280 from an area of
+// 2560 on; 1 (no scaling) below.
+std::uint32_t table_scale(std::uint32_t w, std::uint32_t h);
+// The goal factor: area / 1280 for a large city of area 1280 or more, else 1.
+std::int32_t size_factor(std::uint32_t w, std::uint32_t h);
+// The start vehicles' cap: 150, or 150 x (area / 1280) for a large city of
+// area 1280 or more.
+std::int32_t vehicle_cap(std::uint32_t w, std::uint32_t h);
+// Block kinds that carry traffic: 1 to 4, 6 to 18, 39 and 42 to 57.
+constexpr bool carries_traffic(std::uint32_t k) {
+  return (k >= 1 && k <= 4) || (k >= 6 && k <= 18) || k == 39 || (k >= 42 && k <= 57);
+}
+// A fifth of the plan's traffic blocks, under the caps of the plan's and the
+// settings' sizes.
+std::int32_t vehicle_limit(const plan::CityPlan& plan, const NewGameSettings& settings);
+// Constants 0, 8, 9 and 120 times the scale (saturating) and, with the
+// large-map fix, every legal business row's three capacities.
+void scale_tables(formats::tables::Tables& tables, std::uint32_t w, std::uint32_t h);
+
+// ---- the settings written into the new world ----
+// The eight computer-gang bytes from the settings' four flags and the gang
+// count: set from slot 4 up to the count for a count of 5 or more, cleared
+// from the count up to slot 3 for a count below 4.
+void gang_slot_flags(world::World& w, const NewGameSettings& s);
+// The set-up values: goals (the target times the size factor), level, the
+// set-up word with the opponents byte, cash, hoods and businesses clamped.
+void setup_values(world::World& w, const NewGameSettings& s);
+// The gang colours: the chosen colour's order when one is chosen; else the
+// colours from the count up to slot 3 cleared for a count below 4.
+void apply_colours(world::World& w, const NewGameSettings& s);
+
+// ---- the working values of one build ----
+struct Build {
+  world::World templ;
+  std::uint32_t seed = 0;
+  const NewGameSettings* settings = nullptr;
+  std::optional<Clock> clock;
+  core::rng::GameRng rng;  // the local generator, up to the hand-over
+  std::unique_ptr<world::assets::GameAssets> assets;  // kept in place: the views point into it
+  std::optional<world::assets::AssetViews> views;
+  formats::tables::Tables tables;
+  std::vector<world::FaceSlot> names;  // the name slots
+  plan::CityPlan plan;
+  lots::StreetTiles layer;
+  std::map<std::uint32_t, economy::new_business::ActorInit> actors;
+  std::vector<steps::TramStart> trams;
+  world_map::CityMap city;
+  std::int32_t vehicle_limit = 0;
+  std::vector<start_vehicles::VehicleStart> vehicles;
+  std::vector<std::optional<lots::TilePos>> owner_tiles;
+  world::object::rec::Actor actor_template;  // the first actor's person part
+  std::vector<world::object::Object> prototypes;
+  std::optional<gangs::GangProto> gang_proto;
+  std::optional<police::PoliceProto> police_proto;
+  std::optional<world::object::Object> car_proto;
+  populate::Protos protos;
+  std::uint32_t vehicle_serial = 0;  // the vehicle serial counter's start, then the people's counter
+  people::People people;
+  std::optional<world::World> world;  // the new world
+  NewCity out;
+};
+
+using Step = std::expected<void, BuildError> (*)(Build&);
+struct NamedStep {
+  std::string_view name;
+  Step run;
+};
+// The driver's steps in order.
+std::span<const NamedStep> steps();
+// A build of the template, before its first step.
+Build begin(world::World templ, std::uint32_t seed, const NewGameSettings& settings, std::optional<Clock> clock);
+// Runs steps [from, to) of the list; the first failure ends it.
+std::expected<void, BuildError> run_steps(Build& b, std::size_t from, std::size_t to);
 
 // The new city of `seed` and `settings`, written into the template world.
 std::expected<NewCity, BuildError> build_with_clock(world::World templ, std::uint32_t seed,
                                                     const NewGameSettings& settings, std::optional<Clock> clock);
+std::expected<NewCity, BuildError> build_with(world::World templ, std::uint32_t seed, const NewGameSettings& settings);
+std::expected<NewCity, BuildError> build(world::World templ, std::uint32_t seed);
 
 }  // namespace sim::city_gen::new_city::build

@@ -1,8 +1,11 @@
 #include "sim/city_gen/new_city/save_city.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "base/fatal.hpp"
+#include "sim/core/rng.hpp"
+#include "sim/world/assets.hpp"
 
 namespace sim::city_gen::new_city::save_city {
 
@@ -150,6 +153,46 @@ city::Blocks saved_blocks(const world::map::Map& map, const LotKind& lot_kind, c
 
 std::vector<city::Block> to_saved_blocks(const world::map::Map& map, const LotKind& lot_kind) {
   return to_saved_blocks_with(map, lot_kind, [](std::int32_t, std::int32_t) { return false; });
+}
+
+void fill_looks(formats::save::city::City& city, const world::assets::AssetViews& views,
+                std::span<const HqLook> hq_looks,
+                std::span<const std::array<std::optional<economy::new_business::Look>, 25>> tile_looks,
+                std::uint32_t seed) {
+  namespace nb = economy::new_business;
+  core::rng::GameRng rng{seed ^ 0x5EED100Cu};
+  const auto& starts = views.assets.look_starts;
+  const std::uint32_t wide = std::max<std::uint32_t>(city.width, 1);
+  auto blocks = city.blocks.iter_mut();
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const auto bx = static_cast<std::int32_t>(b % wide), by = static_cast<std::int32_t>(b / wide);
+    for (std::size_t t = 0; t < blocks[b].tiles.size(); ++t) {
+      auto& base = blocks[b].tiles[t].base;
+      if (!base.path_words.empty()) continue;
+      const std::int32_t x = 5 * bx + static_cast<std::int32_t>(t % 5), y = 5 * by + static_cast<std::int32_t>(t / 5);
+      std::optional<nb::Look> chosen;
+      if (b < tile_looks.size() && t < 25) {
+        const auto& lot = tile_looks[b][(t % 5) * 5 + t / 5];
+        if (lot && lot->number == base.path_c) chosen = lot;
+      }
+      const auto hq = std::find_if(hq_looks.begin(), hq_looks.end(), [&](const HqLook& h) { return h.x == x && h.y == y; });
+      if (hq != hq_looks.end()) chosen = hq->look;
+      if (!chosen) {
+        std::optional<std::size_t> group;
+        for (std::size_t g = 0; g < starts.size(); ++g)
+          if (starts[g] <= base.path_c) group = g;
+        nb::Look look;
+        if (group && nb::look_generate(views, look, static_cast<std::uint32_t>(*group),
+                                       static_cast<std::int32_t>(base.path_c - starts[*group]), 2, 2, rng))
+          chosen = std::move(look);
+      }
+      if (!chosen) continue;
+      base.path_words = chosen->words;
+      base.path_bytes = chosen->steps;
+      base.path_e = chosen->colour_1;
+      base.path_10 = chosen->colour_2;
+    }
+  }
 }
 
 }  // namespace sim::city_gen::new_city::save_city

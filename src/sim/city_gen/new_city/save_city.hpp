@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
+#include <array>
 #include <vector>
 
 #include "formats/save/city.hpp"
+#include "sim/economy/new_business/looks.hpp"
 #include "sim/world/map.hpp"
 
 namespace sim::city_gen::new_city::save_city {
@@ -26,5 +29,19 @@ std::vector<formats::save::city::Block> to_saved_blocks_with(const world::map::M
 std::vector<formats::save::city::Block> to_saved_blocks(const world::map::Map& map, const LotKind& lot_kind);
 // The same blocks as the city's block list (fresh identity and stamps).
 formats::save::city::Blocks saved_blocks(const world::map::Map& map, const LotKind& lot_kind, const Mark& mark);
+
+// A headquarters tile's look.
+struct HqLook {
+  std::int32_t x = 0, y = 0;
+  economy::new_business::Look look;
+};
+// The looks of every saved tile without one: a headquarters look on the
+// tile, else the lot layer's when its number is the tile's building type,
+// else one generated from the look group of that type on a private stream
+// seeded from `seed`. Every block is stamped.
+void fill_looks(formats::save::city::City& city, const world::assets::AssetViews& views,
+                std::span<const HqLook> hq_looks,
+                std::span<const std::array<std::optional<economy::new_business::Look>, 25>> tile_looks,
+                std::uint32_t seed);
 
 }  // namespace sim::city_gen::new_city::save_city

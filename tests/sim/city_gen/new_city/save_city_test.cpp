@@ -121,3 +121,65 @@ TEST(SavedCity, BlocksWithReplacementPositionsAndMarks) {
 }
 
 }  // namespace
+
+#include "sim/core/rng.hpp"
+#include "synth/lot_bed.hpp"
+
+namespace {
+
+namespace nb = sim::economy::new_business;
+
+nb::Look look(std::uint16_t number, std::uint16_t w) { return nb::Look{{w, w}, {1, 2}, number, 7, 8}; }
+
+// Two blocks in a row; every tile's building type is the first type of
+// look group 3 plus 1; tile 0 of block 1 already has a look.
+formats::save::city::City looks_city(const sim::world::assets::GameAssets& a) {
+  formats::save::city::City c;
+  c.width = 2;
+  c.height = 1;
+  std::vector<formats::save::city::Block> blocks(2);
+  for (auto& b : blocks)
+    for (auto& t : b.tiles) t.base.path_c = static_cast<std::uint16_t>(a.look_starts.at(3) + 1);
+  blocks[1].tiles[0].base.path_words = {5};
+  c.blocks = formats::save::city::Blocks::from(std::move(blocks));
+  return c;
+}
+
+TEST(FillLooks, HeadquartersThenLotLayerThenGenerated) {
+  const synth::lot_bed::Bed bed;
+  const std::uint16_t type = static_cast<std::uint16_t>(bed.assets.look_starts.at(3) + 1);
+  std::vector<std::array<std::optional<nb::Look>, 25>> lots(2);
+  lots[0][0] = look(type, 11);           // tile 0 of block 0
+  lots[0][5] = look(type, 12);           // tile 1 (column by column)
+  lots[0][10] = look(type + 1, 13);      // tile 2: another building type
+  const std::vector<sc::HqLook> hq{{1, 0, look(0, 21)}, {1, 0, look(0, 22)}};
+  auto city = looks_city(bed.assets);
+  const auto g0 = city.blocks.generation();
+  sc::fill_looks(city, bed.views, hq, lots, 99);
+  EXPECT_GT(city.blocks.generation(), g0);
+  const auto& t = city.blocks[0].tiles;
+  EXPECT_EQ(std::vector<std::uint16_t>(t[0].base.path_words.begin(), t[0].base.path_words.end()),
+            (std::vector<std::uint16_t>{11, 11}));
+  EXPECT_EQ(t[0].base.path_e, 7);
+  EXPECT_EQ(t[0].base.path_10, 8);
+  // The first headquarters entry of the tile wins over the lot layer.
+  EXPECT_EQ(t[1].base.path_words[0], 21);
+  // Tile 2's lot look is of another type: a look is generated from group 3
+  // on the private stream, in tile order (tiles 2 to 24 of block 0, then
+  // 1 to 24 of block 1).
+  sim::core::rng::GameRng r{99u ^ 0x5EED100Cu};
+  nb::Look want;
+  ASSERT_TRUE(nb::look_generate(bed.views, want, 3, 1, 2, 2, r));
+  EXPECT_EQ(std::vector<std::uint16_t>(t[2].base.path_words.begin(), t[2].base.path_words.end()), want.words);
+  EXPECT_EQ(t[2].base.path_e, want.colour_1);
+  // A tile that had a look keeps it.
+  EXPECT_EQ(std::vector<std::uint16_t>(city.blocks[1].tiles[0].base.path_words.begin(),
+                                       city.blocks[1].tiles[0].base.path_words.end()),
+            (std::vector<std::uint16_t>{5}));
+  // The same seed on an equal city gives the same looks.
+  auto again = looks_city(bed.assets);
+  sc::fill_looks(again, bed.views, hq, lots, 99);
+  EXPECT_EQ(again.blocks, city.blocks);
+}
+
+}  // namespace

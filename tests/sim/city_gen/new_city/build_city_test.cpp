@@ -1,0 +1,335 @@
+#include "sim/city_gen/new_city/build_city.hpp"
+#include "sim/city_gen/new_city/colours.hpp"
+
+#include <gtest/gtest.h>
+
+#include "sim/core/env_switch.hpp"
+#include "sim/lifecycle/load.hpp"
+#include "sim/map/map_size.hpp"
+#include "sim/support/police_fx.hpp"
+#include "synth/lot_bed.hpp"
+#include "synth/saved_games.hpp"
+
+namespace {
+
+namespace nb = sim::city_gen::new_city::build;
+
+TEST(NewCitySize, LargeCitiesScaleTheirTablesAndCaps) {
+  struct Case {
+    std::uint32_t w, h;
+    bool large;
+    std::uint32_t k;
+    std::int32_t factor, cap;
+  };
+  for (const auto& c : {Case{40, 32, false, 1, 1, 150}, Case{41, 32, true, 1, 1, 150}, Case{40, 33, true, 1, 1, 150},
+                        Case{60, 32, true, 1, 1, 150}, Case{80, 32, true, 2, 2, 300}, Case{80, 64, true, 4, 4, 600},
+                        Case{41, 1, true, 1, 1, 150}, Case{10, 10, false, 1, 1, 150}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    EXPECT_EQ(nb::is_large(c.w, c.h), c.large);
+    EXPECT_EQ(nb::table_scale(c.w, c.h), c.k);
+    EXPECT_EQ(nb::size_factor(c.w, c.h), c.factor);
+    EXPECT_EQ(nb::vehicle_cap(c.w, c.h), c.cap);
+  }
+}
+
+TEST(NewCitySize, ScalingSaturatesAndTouchesCapacitiesOnlyWithTheFix) {
+  formats::tables::Tables t;
+  t.constants.items[0] = 10;
+  t.constants.items[8] = 1 << 30;
+  t.constants.items[9] = -(1 << 30);
+  t.constants.items[120] = 7;
+  t.constants.items[1] = 5;
+  t.economics.businesses.resize(2);
+  for (auto& b : t.economics.businesses) b.t3 = b.t4 = b.t5 = 100;
+  for (const bool fix : {false, true}) {
+    sim::core::EnvCell::Force f(sim::map::map_size::FL2, fix);
+    auto s = t;
+    nb::scale_tables(s, 40, 32);
+    EXPECT_EQ(s, t);
+    nb::scale_tables(s, 80, 64);
+    EXPECT_EQ(s.constants.items[0], 40);
+    EXPECT_EQ(s.constants.items[8], 2147483647);
+    EXPECT_EQ(s.constants.items[9], -2147483647 - 1);
+    EXPECT_EQ(s.constants.items[120], 28);
+    EXPECT_EQ(s.constants.items[1], 5);
+    for (const auto& b : s.economics.businesses) {
+      EXPECT_EQ(b.t3, fix ? 400 : 100);
+      EXPECT_EQ(b.t5, fix ? 400 : 100);
+    }
+  }
+}
+
+TEST(NewCitySettings, GangSlotFlagsAndColours) {
+  struct Case {
+    std::size_t setting, slots;
+    std::array<std::uint8_t, 8> computer, colours;
+  };
+  // Template colours 5, 6, 7, 4, 3, 2, 1, 0 and computer flags for slots 1
+  // to 3 in the settings.
+  for (const auto& c : {Case{0, 2, {0, 1, 0, 0, 0, 0, 0, 0}, {5, 6, 0, 0, 3, 2, 1, 0}},
+                        Case{1, 2, {0, 1, 0, 0, 0, 0, 0, 0}, {5, 6, 0, 0, 3, 2, 1, 0}},
+                        Case{2, 2, {0, 1, 0, 0, 0, 0, 0, 0}, {5, 6, 0, 0, 3, 2, 1, 0}},
+                        Case{3, 3, {0, 1, 1, 0, 0, 0, 0, 0}, {5, 6, 7, 0, 3, 2, 1, 0}},
+                        Case{4, 4, {0, 1, 1, 1, 0, 0, 0, 0}, {5, 6, 7, 4, 3, 2, 1, 0}},
+                        Case{5, 5, {0, 1, 1, 1, 1, 0, 0, 0}, {5, 6, 7, 4, 3, 2, 1, 0}},
+                        Case{8, 8, {0, 1, 1, 1, 1, 1, 1, 1}, {5, 6, 7, 4, 3, 2, 1, 0}},
+                        Case{9, 8, {0, 1, 1, 1, 1, 1, 1, 1}, {5, 6, 7, 4, 3, 2, 1, 0}}}) {
+    SCOPED_TRACE(c.setting);
+    auto s = nb::NewGameSettings::single_player(0, 0);
+    s.gang_count = c.setting;
+    EXPECT_EQ(s.gang_slots(), c.slots);
+    sim::world::World w;
+    w.game.city.gangs_22.v = {5, 6, 7, 4, 3, 2, 1, 0};
+    nb::gang_slot_flags(w, s);
+    nb::apply_colours(w, s);
+    EXPECT_EQ(w.computer_gangs, c.computer);
+    EXPECT_EQ(w.game.city.gangs_22.v, c.colours);
+    EXPECT_EQ(w.gang_colours, c.colours);
+    // A chosen colour orders every slot's colour afresh.
+    s.colour = 2;
+    nb::apply_colours(w, s);
+    std::array<std::uint8_t, 8> want{};
+    const auto order = nb::gang_colours_n(2, c.slots);
+    std::copy(order.begin(), order.end(), want.begin());
+    EXPECT_EQ(w.gang_colours, want);
+  }
+}
+
+TEST(NewCitySettings, SetupValues) {
+  auto s = nb::NewGameSettings::single_player(3, 0);
+  s.goal_kind = 1;
+  s.goal_target = 1 << 30;
+  s.goal_money = 5000;
+  s.goal_time = 52;
+  s.level = 800;
+  s.setup_word = 0x00000702;
+  s.start_cash = 25000;
+  s.hoods = 0;
+  s.businesses = 51;
+  sim::world::World w;
+  nb::setup_values(w, s);
+  const auto& v = w.game.settings;
+  EXPECT_EQ(v.v_00, 1u);
+  EXPECT_EQ(v.v_04, 1u << 30);
+  EXPECT_EQ(v.v_08, 5000u);
+  EXPECT_EQ(v.v_0c, 52u);
+  EXPECT_EQ(v.v_10, 800u);
+  EXPECT_EQ(v.v_14, 0x0302u);
+  EXPECT_EQ(v.v_18, 25000u);
+  EXPECT_EQ(v.v_1c, 2u);
+  EXPECT_EQ(v.v_20, 50u);
+  EXPECT_EQ(v.v_24, 0u);
+  // The target of a large city is multiplied by the size factor, saturating.
+  s.width = 80;
+  s.height = 64;
+  s.goal_target = 100;
+  nb::setup_values(w, s);
+  EXPECT_EQ(w.game.settings.v_04, 400u);
+  s.goal_target = 1 << 30;
+  nb::setup_values(w, s);
+  EXPECT_EQ(w.game.settings.v_04, 2147483647u);
+}
+
+// The synthetic base scene with the lot bed's look tables and economics.
+sim::world::World base_template(bool assets) {
+  auto save = synth::base_scene();
+  EXPECT_TRUE(save);
+  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  EXPECT_TRUE(w);
+  if (assets) w->assets = synth::lot_bed::assets();
+  w->tables.economics = synth::lot_bed::economics();
+  const auto& a = synth::lot_bed::owner_args().settings;
+  auto& c = w->tables.constants.items;
+  c[37] = a[0];
+  c[36] = a[1];
+  c[11] = a[2];
+  c[10] = a[3];
+  c[63] = a[4];
+  return std::move(*w);
+}
+
+std::size_t step_index(std::string_view name) {
+  const auto s = nb::steps();
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (s[i].name == name) return i;
+  ADD_FAILURE() << name;
+  return 0;
+}
+
+TEST(NewCityDriver, NoAssetsBeforeAnyDraw) {
+  const nb::NewGameSettings settings;
+  auto b = nb::begin(base_template(false), 7, settings, std::nullopt);
+  const auto r = nb::run_steps(b, 0, nb::steps().size());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), nb::BuildError{nb::BuildError::NoAssets});
+  EXPECT_EQ(b.rng.drawn, 0u);
+  EXPECT_EQ(nb::build_with(base_template(false), 7, settings).error(), nb::BuildError{nb::BuildError::NoAssets});
+}
+
+TEST(NewCityDriver, PlanStepsDrawAsTheLotBedRun) {
+  for (const std::uint32_t seed : {7u, 1234u}) {
+    SCOPED_TRACE(seed);
+    const nb::NewGameSettings settings;
+    auto b = nb::begin(base_template(true), seed, settings, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(b, 0, step_index("take names") + 1));
+    auto bed = synth::lot_bed::run_lots(seed, 40, 32);
+    ASSERT_TRUE(bed);
+    EXPECT_EQ(b.plan, bed->plan);
+    EXPECT_EQ(b.rng.drawn, bed->rng.drawn);
+    EXPECT_EQ(b.rng.state, bed->rng.state);
+    EXPECT_EQ(b.layer.owner_lots, bed->layer.owner_lots);
+    EXPECT_EQ(b.names.size(), b.templ.names_used.slots.size());
+    EXPECT_TRUE(b.layer.faces.empty());
+  }
+}
+
+TEST(NewCityDriver, TramsMapAndStartVehiclesFollowThePlan) {
+  const nb::NewGameSettings settings;
+  auto b = nb::begin(base_template(true), 7, settings, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("take names") + 1));
+  const auto after_plan = b.rng;
+  ASSERT_TRUE(nb::run_steps(b, step_index("trams"), step_index("start vehicles") + 1));
+  // One draw per tram; then the start vehicles' own.
+  auto r = after_plan;
+  const auto trams = sim::city_gen::new_city::steps::spawn_trams(r, b.plan);
+  EXPECT_EQ(b.trams, trams);
+  auto city = sim::city_gen::new_city::world_map::map_and_junctions(b.plan, b.layer);
+  const auto vehicles =
+      sim::city_gen::new_city::start_vehicles::spawn_vehicles(r, city.map, nb::vehicle_limit(b.plan, settings), 0x101010);
+  EXPECT_EQ(b.vehicles, vehicles);
+  EXPECT_EQ(b.rng.state, r.state);
+  EXPECT_EQ(b.rng.drawn, r.drawn);
+  EXPECT_EQ(b.vehicle_limit, sim::city_gen::new_city::steps::start_vehicle_count(b.plan));
+  EXPECT_EQ(b.owner_tiles.size(), b.layer.owner_lots.size());
+}
+
+}  // namespace
+
+namespace {
+
+using sim::world::object::Class;
+
+// Every object of the class replaced by a plain one.
+void drop_class(sim::world::World& w, bool (*pick)(Class)) {
+  for (std::size_t i = 0; i < w.objects.size(); ++i)
+    if (pick(w.objects[i].cls)) w.objects.at_mut(i) = sim::world::object::Object{};
+}
+
+TEST(NewCityDriver, EachMissingPrototypeEndsTheBuild) {
+  struct Case {
+    const char* what;
+    void (*cut)(sim::world::World&);
+    std::optional<std::string_view> fails_at;
+  };
+  const Case cases[] = {
+      {"whole base scene", [](sim::world::World&) {}, std::nullopt},
+      {"no actor", [](sim::world::World& w) { drop_class(w, [](Class c) { return sim::world::object::is_actor(c); }); },
+       "actor template"},
+      {"no person of the four kinds", [](sim::world::World& w) { drop_class(w, [](Class c) { return c == Class::T24; }); },
+       "prototypes"},
+      {"no gang slot", [](sim::world::World& w) { w.gang_slots.clear(); }, "gang prototype"},
+      {"first slot not a gang", [](sim::world::World& w) { w.gang_slots[0].gang = 0; }, "gang prototype"},
+      {"no police", [](sim::world::World& w) { w.lists.t21.reset(); }, "police prototype"},
+      {"no car", [](sim::world::World& w) { drop_class(w, [](Class c) { return c == Class::Car; }); }, "car prototype"},
+  };
+  const nb::NewGameSettings settings;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto templ = base_template(true);
+    c.cut(templ);
+    auto b = nb::begin(std::move(templ), 7, settings, std::nullopt);
+    std::optional<std::string_view> failed;
+    for (std::size_t i = step_index("actor template"); i <= step_index("population prototypes"); ++i)
+      if (auto r = nb::run_steps(b, i, i + 1); !r) {
+        EXPECT_EQ(r.error(), nb::BuildError{nb::BuildError::NoPrototype});
+        failed = nb::steps()[i].name;
+        break;
+      }
+    EXPECT_EQ(failed, c.fails_at);
+    EXPECT_EQ(b.rng.drawn, 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityDriver, PeopleWithAZeroSpanAnswerNoAssetsBeforeTheirDraws) {
+  const nb::NewGameSettings settings;
+  auto b = nb::begin(base_template(true), 7, settings, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("people")));
+  const auto before = b.rng;
+  const auto names = b.names;
+  const auto r = nb::run_steps(b, step_index("people"), step_index("people") + 1);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), nb::BuildError{nb::BuildError::NoAssets});
+  EXPECT_EQ(b.rng.state, before.state);
+  EXPECT_EQ(b.rng.drawn, before.drawn);
+  EXPECT_EQ(b.names, names);
+  EXPECT_EQ(b.vehicle_serial, b.owner_tiles.size() + b.trams.size() + b.vehicles.size());
+}
+
+}  // namespace
+
+namespace {
+// The base scene with people looks, face slots, a nickname count and every
+// constant that is 0 set to 10.
+sim::world::World people_template() {
+  auto t = base_template(true);
+  for (auto& v : t.tables.constants.items)
+    if (v == 0) v = 10;
+  const auto people = police_fx::assets();
+  t.assets->people_looks = people.people_looks;
+  t.assets->face_lists = people.face_lists;
+  t.assets->people_anims = people.people_anims;
+  t.assets->nickname_count = 9;
+  for (auto& pair : t.names_used.slots.v) {
+    pair[0] = kit_fx::face_slot().used[0];
+    pair[1] = kit_fx::face_slot().used[1];
+  }
+  return t;
+}
+
+TEST(NewCityDriver, PeopleOfTheSameSeedAreTheSame) {
+  const nb::NewGameSettings settings;
+  auto a = nb::begin(people_template(), 7, settings, std::nullopt);
+  auto b = nb::begin(people_template(), 7, settings, std::nullopt);
+  for (auto* x : {&a, &b}) ASSERT_TRUE(nb::run_steps(*x, 0, step_index("people") + 1));
+  EXPECT_EQ(a.people, b.people);
+  EXPECT_EQ(a.rng.state, b.rng.state);
+  EXPECT_EQ(a.rng.drawn, b.rng.drawn);
+  EXPECT_EQ(a.vehicle_serial, b.vehicle_serial);
+  EXPECT_FALSE(a.people.civilians.empty());
+  EXPECT_FALSE(a.people.policemen.empty());
+  EXPECT_EQ(a.names.size(), a.templ.names_used.slots.size());
+  // Another seed, other people.
+  auto c = nb::begin(people_template(), 8, settings, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(c, 0, step_index("people") + 1));
+  EXPECT_NE(c.people, a.people);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityDriver, TheNewWorldTakesTheSettings) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  s.gang_count = 3;
+  s.colour = 1;
+  s.start_cash = 5000;
+  auto b = nb::begin(base_template(true), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+  const auto drawn = b.rng.drawn;
+  ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("keep prototypes") + 1));
+  ASSERT_TRUE(b.world);
+  const auto& w = *b.world;
+  EXPECT_EQ(w.computer_gangs, (std::array<std::uint8_t, 8>{0, 1, 1, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(w.gang_colours, (std::array<std::uint8_t, 8>{1, 0, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(w.game.settings.v_18, 5000u);
+  EXPECT_EQ(w.game.settings.v_14 >> 8 & 0xFF, 2u);
+  // The train and its four carriages, then the four prototypes.
+  EXPECT_EQ(w.objects.size(), 9u);
+  EXPECT_EQ(b.rng.drawn, drawn);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "formats/save/city.hpp"
+#include "sim/city_gen/new_game.hpp"
+#include "sim/world/world.hpp"
+#include "sim/world/world_fx.hpp"
+
+namespace {
+
+namespace ng = sim::city_gen::new_game;
+namespace city = formats::save::city;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+
+// Gang slots 0 and 1 hold gangs, slot 2 a car; every name field full of 'z'.
+sim::world::World gangs(bool saved_layout) {
+  auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::Gang), world_fx::obj(Class::Car)});
+  w.saved_layout = saved_layout;
+  w.gang_slots.resize(3);
+  for (ObjId i = 0; i < 3; ++i) w.gang_slots[i].gang = i;
+  for (ObjId i = 0; i < 2; ++i) {
+    auto& g = *w.objects.at_mut(i).data.get<Class::Gang>();
+    g.first_name.fill('z');
+    g.second_name.fill('z');
+    g.nick_name.fill('z');
+    g.f_2bc.fill('z');
+    g.base.nickname = 9;
+    auto& a = g.base.base.base.base;
+    a.face = a.face_part = 7;
+    a.bits_24.v.assign(saved_layout ? 13 : 12, 0xFF);
+  }
+  return w;
+}
+
+std::string text(std::span<const std::uint8_t> b) { return {b.begin(), b.end()}; }
+
+TEST(ApplyLeader, NamesAreCutAndTheRestKept) {
+  auto w = gangs(true);
+  ng::LeaderDetails l{"Maximilianusxyzabcde", "Stone", "Ace", 0x7FFF, 1, 0x1A};
+  ASSERT_EQ(l.first.size(), 20u);
+  ng::apply_leader(w, 1, l);
+  const auto& g = *w.objects[1].data.get<Class::Gang>();
+  EXPECT_EQ(text(g.first_name), std::string("Maximilianusx") + '\0');
+  EXPECT_EQ(text(g.second_name), std::string("Stone") + '\0' + "zzzzzzzz");
+  EXPECT_EQ(text(g.nick_name), std::string("Ace") + '\0' + "zzzzzzzzzz");
+  EXPECT_EQ(text(g.f_2bc), std::string("M. Stone") + '\0' + "zzzzzzzzzzz");
+  EXPECT_EQ(g.base.nickname, 0);
+  const auto& a = g.base.base.base.base;
+  EXPECT_EQ(a.face, 0);
+  EXPECT_EQ(a.face_part, 0);
+  // Bytes 0 to 4 the looks; bytes 11 and 12 (one further in the saved
+  // layout) the sex bit and name group.
+  EXPECT_EQ(a.bits_24.v,
+            (std::vector<std::uint8_t>{0x3F, 3, 7, 1, 7, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFA}));
+  // Slot 0 untouched.
+  EXPECT_EQ(w.objects[0], gangs(true).objects[0]);
+}
+
+TEST(ApplyLeader, ScenarioLayoutBitsAndDisplayNames) {
+  auto w = gangs(false);
+  ng::apply_leader(w, 0, ng::LeaderDetails{"Al", "Capone", "", 0x0841, 0, 3});
+  const auto& a = w.objects[0].data.get<Class::Gang>()->base.base.base.base;
+  EXPECT_EQ(a.bits_24.v, (std::vector<std::uint8_t>{1, 1, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xF3}));
+  // The display name keeps 19 bytes; an invalid first byte shows U+FFFD.
+  EXPECT_EQ(ng::display_name({"\xC3" "bel", "Long-family-name-here", "", 0, 0, 0}),
+            "\xEF\xBF\xBD. Long-family-name-here");
+  ng::apply_leader(w, 1, ng::LeaderDetails{"\xC3" "bel", "Long-family-name-here", "", 0, 0, 0});
+  EXPECT_EQ(text(w.objects[1].data.get<Class::Gang>()->f_2bc), "\xEF\xBF\xBD. Long-family-na" + std::string(1, '\0'));
+}
+
+TEST(ApplyLeader, NothingForAnEmptyFirstNameOrASlotWithoutAGang) {
+  auto w = gangs(true);
+  const auto before = w.objects;
+  ng::apply_leader(w, 0, ng::LeaderDetails{"", "Stone", "Ace", 1, 1, 1});
+  ng::apply_leader(w, 2, ng::LeaderDetails{"Al", "Stone", "Ace", 1, 1, 1});
+  ng::apply_leader(w, 5, ng::LeaderDetails{"Al", "Stone", "Ace", 1, 1, 1});
+  for (ObjId i = 0; i < 3; ++i) EXPECT_EQ(w.objects[i], before[i]) << i;
+}
+
+TEST(StartTutorial, LeadersWhileTheListAndSlotsLastThenTheFlag) {
+  auto w = gangs(true);
+  const auto before = w.objects;
+  ng::start_tutorial(w, std::vector<std::optional<ng::LeaderDetails>>{std::nullopt});
+  EXPECT_EQ(w.tutorial, 1);
+  for (ObjId i = 0; i < 3; ++i) EXPECT_EQ(w.objects[i], before[i]) << i;
+  std::vector<std::optional<ng::LeaderDetails>> five(5, ng::LeaderDetails{"Al", "B", "C", 0, 0, 0});
+  five[0].reset();
+  ng::start_tutorial(w, five);
+  EXPECT_EQ(w.objects[0], before[0]);
+  EXPECT_EQ(text(w.objects[1].data.get<Class::Gang>()->first_name).substr(0, 3), std::string("Al") + '\0');
+}
+
+TEST(InformerLevels, OneDrawPerListEntry) {
+  // 0 and 2 informers (2 with a level of 0 and low bits set), 1 a civilian.
+  auto w = world_fx::world_of({world_fx::obj(Class::T24), world_fx::obj(Class::Civilian), world_fx::obj(Class::T24)});
+  w.objects.at_mut(0).data.get<Class::T24>()->f_90 = 0xAB001234;
+  w.objects.at_mut(2).data.get<Class::T24>()->f_90 = 0x00005678;
+  EXPECT_EQ(ng::informer_level(w, 2), 1);
+  EXPECT_EQ(ng::informer_level(w, 1), std::nullopt);
+  std::uint32_t state = 99;
+  EXPECT_TRUE(ng::draw_informer_levels(w, state).empty());
+  EXPECT_EQ(state, 99u);
+  w.lists.rows[1] = {0, 1, 2};
+  std::vector<std::uint8_t> want;
+  std::uint32_t s = 99;
+  for (int i = 0; i < 3; ++i) {
+    s = s * 214013u + 2531011u;
+    want.push_back(static_cast<std::uint8_t>((s >> 16 & 0x7FFF) % 3 + 1));
+  }
+  EXPECT_EQ(ng::draw_informer_levels(w, state), want);
+  EXPECT_EQ(state, s);
+  EXPECT_EQ(w.objects[0].data.get<Class::T24>()->f_90, std::uint32_t{want[0]} << 16 | 0x1234);
+  EXPECT_EQ(w.objects[2].data.get<Class::T24>()->f_90, std::uint32_t{want[2]} << 16 | 0x5678);
+  EXPECT_EQ(ng::informer_level(w, 2), want[2]);
+  for (auto l : want) EXPECT_TRUE(l >= 1 && l <= 3);
+}
+
+// `blocks` traffic blocks (kind 2) in a row; `cars` cars and `trucks` trucks
+// standing on tile (2, 2) whose occupancy bit 7 is set.
+sim::world::World street(std::size_t blocks, std::size_t cars, std::size_t trucks) {
+  std::vector<sim::world::object::Object> objs;
+  for (std::size_t i = 0; i < cars; ++i) objs.push_back(world_fx::obj(Class::Car));
+  for (std::size_t i = 0; i < trucks; ++i) objs.push_back(world_fx::obj(Class::Truck));
+  for (auto& o : objs) o.data.vehicle()->base.pos = {2, 2, 48, 48};
+  auto w = world_fx::world_of(std::move(objs));
+  w.game.city.width = static_cast<std::uint32_t>(blocks);
+  w.game.city.height = 1;
+  std::vector<city::Block> b(blocks);
+  for (auto& x : b) x.v_64 = 2;
+  city::body::Kind0 k0;
+  k0.bits_2c = {0x81, 0, 0};
+  if (!b.empty()) b[0].tiles[12].body = k0;
+  w.game.city.blocks = city::Blocks::from(std::move(b));
+  for (ObjId i = 0; i < cars; ++i) w.lists.rows[14].push_back(i);
+  for (ObjId i = 0; i < trucks; ++i) w.lists.rows[13].push_back(static_cast<ObjId>(cars + i));
+  return w;
+}
+
+TEST(CapFreeVehicles, AFifthOfTheTrafficBlocksAtMost150) {
+  struct Case {
+    std::size_t blocks, cars, trucks, taken, cars_left, trucks_left;
+    bool saved;
+  };
+  for (const auto& c : {Case{9, 2, 2, 3, 1, 0, false}, Case{9, 1, 0, 0, 1, 0, false}, Case{4, 2, 1, 3, 0, 0, false},
+                        Case{2000, 100, 60, 10, 94, 56, false}, Case{2000, 160, 0, 10, 150, 0, false},
+                        Case{9, 2, 2, 0, 2, 2, true}, Case{9, 0, 0, 0, 0, 0, false}}) {
+    SCOPED_TRACE(std::to_string(c.blocks) + " " + std::to_string(c.cars) + " " + std::to_string(c.trucks));
+    auto w = street(c.blocks, c.cars, c.trucks);
+    w.saved_layout = c.saved;
+    EXPECT_EQ(ng::cap_free_vehicles(w), c.taken);
+    EXPECT_EQ(w.lists.rows[14].size(), c.cars_left);
+    EXPECT_EQ(w.lists.rows[13].size(), c.trucks_left);
+    EXPECT_EQ(w.lists.rows[11].size(), c.taken);
+    const auto& body = std::get<city::body::Kind0>(w.game.city.blocks[0].tiles[12].body);
+    EXPECT_EQ(body.bits_2c[0], c.taken ? 0x01 : 0x81);
+  }
+  // Cars first, from the front of their list, then trucks.
+  auto w = street(9, 2, 2);
+  ng::cap_free_vehicles(w);
+  EXPECT_EQ(w.lists.rows[11], (std::vector<ObjId>{0, 2, 3}));
+}
+
+}  // namespace
