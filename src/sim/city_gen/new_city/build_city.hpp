@@ -37,8 +37,8 @@ using Clock = std::uint32_t (*)();
 // What a build makes; the session keeps the world.
 struct NewCity {
   world::World world;
-  std::vector<world::object::ObjId> informers;
-  std::vector<world::object::ObjId> start_cars;
+  std::vector<world::object::ObjId> informers{};
+  std::vector<world::object::ObjId> start_cars{};
   // The world's generator word after the informers, the economy drifts,
   // the policemen's week and the agents' week.
   std::array<std::uint32_t, 4> draw_marks{};
