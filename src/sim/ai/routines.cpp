@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/ai/attacks.hpp"
+#include "sim/ai/courts.hpp"
 #include "sim/ai/donate.hpp"
 #include "sim/ai/elections.hpp"
 #include "sim/ai/extort.hpp"
@@ -22,22 +23,16 @@ namespace sim::ai::routines {
 
 Routines Routines::standard() {
   Routines r{};
-  r.attack_enemy_input = [](const World&, std::uint32_t, std::uint8_t) -> AttackInput {
-    base::not_built("sim::ai::courts::attack_enemy_input");
+  r.attack_enemy_input = &courts::attack_enemy_input;
+  r.attack_enemy = [](GoalTree& tree, GoalNode& node, const AttackInput& in, WorldHandlers&, Handlers& h) {
+    return courts::attack_enemy(tree, node, in, h);
   };
-  r.attack_enemy = [](GoalTree&, GoalNode&, const AttackInput&, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::courts::attack_enemy");
+  r.court_cases = &courts::court_cases_world;
+  r.police_chief = [](GoalTree& tree, GoalNode& node, ObjId chief, WorldHandlers&, Handlers& h) {
+    return courts::police_chief(tree, node, chief, h);
   };
-  r.court_cases = [](GoalTree&, GoalNode&, WorldHandlers&) -> std::int32_t {
-    base::not_built("sim::ai::courts::court_cases");
-  };
-  r.police_chief = [](GoalTree&, GoalNode&, ObjId, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::courts::police_chief");
-  };
-  r.bribe_targets = [](const World&, std::uint32_t) -> std::vector<ObjId> {
-    base::not_built("sim::ai::courts::bribe_targets");
-  };
-  r.case_view = [](World&, std::size_t, std::uint32_t) -> CaseView { base::not_built("sim::ai::courts::case_view"); };
+  r.bribe_targets = &courts::bribe_targets;
+  r.case_view = [](World& w, std::size_t index, std::uint32_t slot) { return courts::case_view(w, index, slot); };
   r.attack_accounts_input = [](const World&, std::uint8_t) -> AccountsInput {
     base::not_built("sim::ai::bribes::attack_accounts_input");
   };
