@@ -2,6 +2,7 @@
 
 #include "base/fatal.hpp"
 #include "sim/ai/attacks.hpp"
+#include "sim/ai/bribes.hpp"
 #include "sim/ai/courts.hpp"
 #include "sim/ai/donate.hpp"
 #include "sim/ai/elections.hpp"
@@ -33,20 +34,14 @@ Routines Routines::standard() {
   };
   r.bribe_targets = &courts::bribe_targets;
   r.case_view = [](World& w, std::size_t index, std::uint32_t slot) { return courts::case_view(w, index, slot); };
-  r.attack_accounts_input = [](const World&, std::uint8_t) -> AccountsInput {
-    base::not_built("sim::ai::bribes::attack_accounts_input");
+  r.attack_accounts_input = &bribes::attack_accounts_input;
+  r.attack_accounts = [](GoalTree& tree, GoalNode& node, const AccountsInput& in, WorldHandlers&, Handlers& h) {
+    return bribes::attack_accounts(tree, node, in, h);
   };
-  r.attack_accounts = [](GoalTree&, GoalNode&, const AccountsInput&, WorldHandlers&, Handlers&) -> AccountsResult {
-    base::not_built("sim::ai::bribes::attack_accounts");
-  };
-  r.bribe_input = [](const World&, std::uint32_t, ObjId) -> BribeInput {
-    base::not_built("sim::ai::bribes::bribe_input");
-  };
-  r.bribe = [](GoalTree&, GoalNode&, const BribeInput&, std::int32_t&, bool&, WorldHandlers&,
-               Handlers&) -> std::int32_t { base::not_built("sim::ai::bribes::bribe"); };
-  r.hit_boss_input = [](const World&, std::uint32_t, std::uint8_t) -> HitBossInput {
-    base::not_built("sim::ai::bribes::hit_boss_input");
-  };
+  r.bribe_input = &bribes::bribe_input;
+  r.bribe = [](GoalTree& tree, GoalNode& node, const BribeInput& in, std::int32_t& budget, bool& paid, WorldHandlers&,
+               Handlers& h) { return bribes::bribe(tree, node, in, budget, paid, h); };
+  r.hit_boss_input = &bribes::hit_boss_input;
   r.attack_business = [](std::uint8_t kind, GoalTree& tree, GoalNode& node, std::uint8_t stance,
                          std::vector<gang_intel::BizIntel>& list, core::rng::GameRng& rng, bool flag,
                          const AnchorLookup& lookup, WorldHandlers&, Handlers& h) {
