@@ -6,6 +6,7 @@
 #include "base/fatal.hpp"
 #include "base/text.hpp"
 #include "formats/save/objects/gang.hpp"
+#include "sim/ai/courts.hpp"
 #include "sim/ai/gang_ai_recruit.hpp"
 #include "sim/ai/inline_goals.hpp"
 #include "sim/ai/tree_turn.hpp"
@@ -227,7 +228,7 @@ std::int32_t WorldHandlers::run_handler_inner(GoalTree& tree, GoalNode& node) {
     case 34: return r.court_cases(tree, node, *this);
     case 36: return ig::bribe(*this, tree, node);
     case 37: return ig::donate(*this, tree, node);
-    case 38: return r.police_chief(tree, node, world.lists.t21.value_or(0), *this, *this);
+    case 38: return r.police_chief(tree, node, courts::police_chief_tag(world), *this, *this);
     case 39: return recruit_lawyer(tree, node);
     case 40: return ig::a_case(*this, tree, node);
     case 41:

@@ -7,6 +7,7 @@
 #include "base/fatal.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "formats/save/objects/person_kinds.hpp"
+#include "sim/ai/bribes.hpp"
 #include "sim/ai/diplomacy.hpp"
 #include "sim/ai/goals.hpp"
 #include "sim/ai/officials.hpp"
@@ -662,14 +663,10 @@ std::int32_t attack_accounts(WorldHandlers& ctx, GoalTree& tree, GoalNode& node)
 std::int32_t hit_boss(WorldHandlers& ctx, GoalTree&, GoalNode& node) {
   const std::uint8_t target = node.data[0];
   const auto input = routines::routines().hit_boss_input(ctx.world, ctx.slot, target);
-  std::optional<routines::KillTarget> kill;
-  std::int32_t status = DONE;
-  if (input.valid) {
-    if ((input.stance == 3 || input.stance == 4) && input.known && target < ctx.world.gang_slots.size())
-      kill = routines::KillTarget{ctx.world.gang_slots[target].gang, input.pos, 4};
-    else
-      status = FAILED;
-  }
+  // A slot past the world's (only a double can answer one) is never hit.
+  auto [status, kill] = target < ctx.world.gang_slots.size()
+                            ? bribes::hit_boss(input, ctx.world.gang_slots[target].gang)
+                            : routines::AccountsResult{input.valid ? FAILED : DONE, std::nullopt};
   ctx.kill_order(node.serial, tag_of(node), kill);
   return status;
 }

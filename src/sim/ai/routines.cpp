@@ -2,6 +2,8 @@
 
 #include "base/fatal.hpp"
 #include "sim/ai/attacks.hpp"
+#include "sim/ai/bribes.hpp"
+#include "sim/ai/courts.hpp"
 #include "sim/ai/donate.hpp"
 #include "sim/ai/elections.hpp"
 #include "sim/ai/extort.hpp"
@@ -22,36 +24,24 @@ namespace sim::ai::routines {
 
 Routines Routines::standard() {
   Routines r{};
-  r.attack_enemy_input = [](const World&, std::uint32_t, std::uint8_t) -> AttackInput {
-    base::not_built("sim::ai::courts::attack_enemy_input");
+  r.attack_enemy_input = &courts::attack_enemy_input;
+  r.attack_enemy = [](GoalTree& tree, GoalNode& node, const AttackInput& in, WorldHandlers&, Handlers& h) {
+    return courts::attack_enemy(tree, node, in, h);
   };
-  r.attack_enemy = [](GoalTree&, GoalNode&, const AttackInput&, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::courts::attack_enemy");
+  r.court_cases = &courts::court_cases_world;
+  r.police_chief = [](GoalTree& tree, GoalNode& node, ObjId chief, WorldHandlers&, Handlers& h) {
+    return courts::police_chief(tree, node, chief, h);
   };
-  r.court_cases = [](GoalTree&, GoalNode&, WorldHandlers&) -> std::int32_t {
-    base::not_built("sim::ai::courts::court_cases");
+  r.bribe_targets = &courts::bribe_targets;
+  r.case_view = [](World& w, std::size_t index, std::uint32_t slot) { return courts::case_view(w, index, slot); };
+  r.attack_accounts_input = &bribes::attack_accounts_input;
+  r.attack_accounts = [](GoalTree& tree, GoalNode& node, const AccountsInput& in, WorldHandlers&, Handlers& h) {
+    return bribes::attack_accounts(tree, node, in, h);
   };
-  r.police_chief = [](GoalTree&, GoalNode&, ObjId, WorldHandlers&, Handlers&) -> std::int32_t {
-    base::not_built("sim::ai::courts::police_chief");
-  };
-  r.bribe_targets = [](const World&, std::uint32_t) -> std::vector<ObjId> {
-    base::not_built("sim::ai::courts::bribe_targets");
-  };
-  r.case_view = [](World&, std::size_t, std::uint32_t) -> CaseView { base::not_built("sim::ai::courts::case_view"); };
-  r.attack_accounts_input = [](const World&, std::uint8_t) -> AccountsInput {
-    base::not_built("sim::ai::bribes::attack_accounts_input");
-  };
-  r.attack_accounts = [](GoalTree&, GoalNode&, const AccountsInput&, WorldHandlers&, Handlers&) -> AccountsResult {
-    base::not_built("sim::ai::bribes::attack_accounts");
-  };
-  r.bribe_input = [](const World&, std::uint32_t, ObjId) -> BribeInput {
-    base::not_built("sim::ai::bribes::bribe_input");
-  };
-  r.bribe = [](GoalTree&, GoalNode&, const BribeInput&, std::int32_t&, bool&, WorldHandlers&,
-               Handlers&) -> std::int32_t { base::not_built("sim::ai::bribes::bribe"); };
-  r.hit_boss_input = [](const World&, std::uint32_t, std::uint8_t) -> HitBossInput {
-    base::not_built("sim::ai::bribes::hit_boss_input");
-  };
+  r.bribe_input = &bribes::bribe_input;
+  r.bribe = [](GoalTree& tree, GoalNode& node, const BribeInput& in, std::int32_t& budget, bool& paid, WorldHandlers&,
+               Handlers& h) { return bribes::bribe(tree, node, in, budget, paid, h); };
+  r.hit_boss_input = &bribes::hit_boss_input;
   r.attack_business = [](std::uint8_t kind, GoalTree& tree, GoalNode& node, std::uint8_t stance,
                          std::vector<gang_intel::BizIntel>& list, core::rng::GameRng& rng, bool flag,
                          const AnchorLookup& lookup, WorldHandlers&, Handlers& h) {
