@@ -157,6 +157,20 @@ void pay(WagesWorld& world, ObjId person) {
   world.set_paid(person, s.wage_demanded);
 }
 
+SkimAct skim_act(std::uint8_t temper, std::int32_t p) {
+  const int band = p <= 10 ? 0 : p <= 20 ? 1 : p <= 30 ? 2 : 3;
+  switch (temper) {
+    case 0: return band == 2 ? SkimAct::LET_OFF : band == 3 ? SkimAct::SACK : SkimAct::NONE;
+    case 1:
+      return band == 1   ? SkimAct::LET_OFF
+             : band == 2 ? SkimAct::SACK
+             : band == 3 ? SkimAct::KILL
+                         : SkimAct::NONE;
+    case 2: return SkimAct::KILL;
+    default: return SkimAct::NONE;
+  }
+}
+
 std::int32_t skim_percent(std::int32_t kept, std::int32_t takings) {
   const std::int64_t product = wrap32(std::int64_t{kept} * 100);
   return wrap32(product / takings);
@@ -169,17 +183,7 @@ void pay_and_mark(WagesWorld& world, ObjId person, std::int32_t threshold) {
   if (world.person(person).suspicion > threshold) world.or_flags(person, SUSPECT);
 }
 
-enum class Act { NONE, LET_OFF, SACK, KILL };
-
-Act skim_act(std::uint8_t temper, std::int32_t p) {
-  const int band = p <= 10 ? 0 : p <= 20 ? 1 : p <= 30 ? 2 : 3;
-  switch (temper) {
-    case 0: return band == 2 ? Act::LET_OFF : band == 3 ? Act::SACK : Act::NONE;
-    case 1: return band == 1 ? Act::LET_OFF : band == 2 ? Act::SACK : band == 3 ? Act::KILL : Act::NONE;
-    case 2: return Act::KILL;
-    default: return Act::NONE;
-  }
-}
+using Act = SkimAct;
 
 void squad_check(WagesWorld& world, ObjId squad, std::uint8_t temper) {
   const WageSnapshot s = world.person(squad);
@@ -317,6 +321,20 @@ void write_word(World& w, std::size_t block, std::size_t cell, std::uint16_t kee
 
 }  // namespace
 
+std::int32_t squad_estimate(std::int32_t product, std::uint8_t skill_3, std::uint8_t skill_9) {
+  return wrap32(std::int64_t{product} * (std::int32_t{skill_3} + skill_9)) / 6300;
+}
+
+std::int32_t bribe_price(std::uint32_t slot, std::uint8_t hostility, std::uint8_t fear, std::int32_t base,
+                         std::int32_t scale) {
+  std::int32_t a = 128;
+  if (slot <= 7) {
+    const std::int32_t diff = std::int32_t{hostility} - fear;
+    a = 128 + (diff >= 0 ? diff / 2 : -((1 - diff) / 2));
+  }
+  return wrap32(std::int64_t{wrap32(std::int64_t{a} * scale) / 255} + base);
+}
+
 Estimate illegal_profit_estimate(const World& w, std::size_t block, std::size_t cell) {
   const auto* t = tile_of(w, block, cell);
   const auto* k2 = t ? illegal_body(t->body) : nullptr;
@@ -332,8 +350,7 @@ Estimate illegal_profit_estimate(const World& w, std::size_t block, std::size_t 
   if (o.cls == Class::T1C) {
     const auto* hood = o.data.part<rec::Hood>();
     if (!value || !hood) return {0, false, *id};
-    const std::int32_t skill = std::int32_t{hood->skills[3]} + hood->skills[9];
-    return {wrap32(std::int64_t{product} * skill) / 6300, true, *id};
+    return {squad_estimate(product, hood->skills[3], hood->skills[9]), true, *id};
   }
   const auto* ent = o.data.entity();
   return {0, ent && ent->kind == 28 && value, *id};
@@ -409,16 +426,11 @@ std::vector<routines::AssetsPerson> assets_people(const World& w, std::uint32_t 
     return n < formats::tables::constants::Constants::COUNT ? w.tables.constants[n] : 0;
   };
   for (auto& p : out) {
-    std::int32_t a = 128;
-    if (g <= 7)
-      if (const auto* act = w.obj(p.object).data.actor()) {
-        p.hostility = act->hostility[g];
-        const std::int32_t diff = std::int32_t{act->hostility[g]} - act->fear[g];
-        a = 128 + (diff >= 0 ? diff / 2 : -((1 - diff) / 2));
-      }
+    const auto* act = w.obj(p.object).data.actor();
+    const std::uint8_t h = g <= 7 && act ? act->hostility[g] : 0, f = g <= 7 && act ? act->fear[g] : 0;
+    p.hostility = h;
     const std::size_t at = p.type == 35 ? 116 : 114;
-    const std::int64_t scaled = wrap32(std::int64_t{a} * constant(at + 1));
-    p.price = wrap32(scaled / 255 + constant(at));
+    p.price = bribe_price(g, h, f, constant(at), constant(at + 1));
   }
   return out;
 }

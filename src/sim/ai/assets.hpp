@@ -93,6 +93,9 @@ void pay(WagesWorld& world, ObjId person);
 // The skimming quotient kept x 100 / takings in wrapping 32-bit arithmetic
 // (takings not 0).
 std::int32_t skim_percent(std::int32_t kept, std::int32_t takings);
+enum class SkimAct : std::uint8_t { NONE, LET_OFF, SACK, KILL };
+// What a squad's skimming percentage earns it under the gang's temper.
+SkimAct skim_act(std::uint8_t temper, std::int32_t percent);
 // The wages step on the trait: staff, the lists, the squads' skimming
 // check, the lieutenants' crews, the culling of "hoods_b".
 void wages(WagesWorld& world);
@@ -106,6 +109,9 @@ struct Estimate {
   ObjId controller = 0;  // meaningful when found
   bool operator==(const Estimate&) const = default;
 };
+// A squad's share of the business's income x market product: the product
+// times its skills 3 and 9, wrapping in 32 bits, over 6300.
+std::int32_t squad_estimate(std::int32_t product, std::uint8_t skill_3, std::uint8_t skill_9);
 // The weekly profit that the squad running the illegal business at the
 // block's cell is expected to make.
 Estimate illegal_profit_estimate(const World& world, std::size_t block, std::size_t cell);
@@ -115,6 +121,10 @@ std::vector<std::uint32_t> run_businesses_world(World& world, std::uint32_t slot
 
 // ---- bribes ----
 
+// The price of a bribe: base + attitude x scale / 255, the attitude
+// 128 + floor((hostility - fear) / 2) for slots 0 to 7 and 128 above.
+std::int32_t bribe_price(std::uint32_t slot, std::uint8_t hostility, std::uint8_t fear, std::int32_t base,
+                         std::int32_t scale);
 // The groups of id list 3 and the class-18 people of id list 0, with the
 // price of a bribe for the slot.
 std::vector<routines::AssetsPerson> assets_people(const World& world, std::uint32_t slot);
