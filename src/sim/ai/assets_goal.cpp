@@ -110,10 +110,10 @@ std::int32_t assets(world_services::AssetsWorld& world, GoalTree& tree, GoalNode
   const bool asking = child_holds(node, RAISE_MONEY);
   bool want = false;
   if (!ga7) {
-    want = !asking && static_cast<std::uint8_t>(in.legal_income + in.illegal_income) !=
-                          static_cast<std::uint8_t>(in.wages);
+    const std::int64_t income = std::int64_t{in.legal_income} + in.illegal_income;
+    want = !asking && static_cast<std::uint8_t>(income & 0xFF) != static_cast<std::uint8_t>(in.wages & 0xFF);
   } else {
-    const std::int64_t shortfall = std::int64_t{in.wages} - in.illegal_income - in.legal_income;
+    const std::int32_t shortfall = wrap32(std::int64_t{in.wages} - in.illegal_income - in.legal_income);
     want = shortfall > 500 || (shortfall > 0 && !asking);
   }
   if (want) (void)goal_tree::make_child(tree, node, RAISE_MONEY, [](GoalNode& c) { c.set_word(0, MONEY_WANTED); }, h);
