@@ -118,6 +118,10 @@ TEST(AssetsGoal, StepsProtectionAndMoney) {
       {"GA7 on: 600 short asks again", false, true, false, true, 700, 50, 50, {1, 18, 1}},
       {"GA7 on: 400 short, one asking", false, true, false, true, 500, 50, 50, {1, 18}},
       {"GA7 on: no shortfall", false, true, false, false, 100, 50, 50, {18}},
+      // The sums wrap in 32 bits: INT_MAX + 1 has the low byte 0, as 256 has;
+      // INT_MIN - 1 short is INT_MAX short.
+      {"GA7 off: a wrapping income", false, false, false, false, 256, 2147483647, 1, {18}},
+      {"GA7 on: a wrapping shortfall", false, true, false, false, -2147483647 - 1, 1, 0, {18, 1}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

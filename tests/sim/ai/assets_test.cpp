@@ -261,8 +261,25 @@ TEST(GangWages, OnTheWorld) {
   h->wage_paid = 0;
   h->wage_demanded = 120;
   h->suspicion = 170;
+  // A squad let off at home (12, 7), a building it controls, which passes to the gang.
+  formats::save::objects::person::Type1C sq;
+  sq.base = plans_fx::hood_at(980, 12, 7);
+  sq.base.base.base.base.base.f_3e = 12;
+  sq.base.base.base.base.base.f_3f = 7;
+  sq.b_0 = 3;
+  sq.f_138 = 200;
+  sq.f_13c = 50;
+  const ObjId squad = f.w.add_object(Class::T1C, ObjData(sq), Owner{f.ids.gang, "t1c"});
+  plans_fx::tile(f.w, 12, 7).base.b_7 = 5;
+  sim::world::TileLink link;
+  link.block = 1 * 4 + 2;
+  link.tile = 2 * 5 + 2;
+  link.f_2c = sim::world::object::To{squad};
+  f.w.tile_links.push_link(link);
   f.w.reindex();
   as::wages_world(f.w, 0);
+  EXPECT_EQ(f.w.tile_links.find(6, 12)->f_2c.to(), std::optional<ObjId>(f.ids.gang));
+  EXPECT_EQ(f.w.obj(squad).data.get<Class::T1C>()->b_0, 2);
   EXPECT_EQ(ai_fx::list(f.w, f.ids.gang, "hoods_b"), std::vector<ObjId>{w2});
   (void)w1;
   const auto* paid = f.w.obj(f.pool[0]).data.part<formats::save::objects::person::HoodBase>();
