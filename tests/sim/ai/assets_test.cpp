@@ -277,7 +277,9 @@ TEST(GangWages, OnTheWorld) {
   link.f_2c = sim::world::object::To{squad};
   f.w.tile_links.push_link(link);
   f.w.reindex();
+  const auto rng = f.w.rng.state;
   as::wages_world(f.w, 0);
+  EXPECT_EQ(f.w.rng.state, rng);  // no draws
   EXPECT_EQ(f.w.tile_links.find(6, 12)->f_2c.to(), std::optional<ObjId>(f.ids.gang));
   EXPECT_EQ(f.w.obj(squad).data.get<Class::T1C>()->b_0, 2);
   EXPECT_EQ(ai_fx::list(f.w, f.ids.gang, "hoods_b"), std::vector<ObjId>{w2});
@@ -354,7 +356,9 @@ TEST(BusinessRun, ProfitEstimate) {
   EXPECT_EQ(as::illegal_profit_estimate(b.f.w, b.block(), 12), (as::Estimate{-5, true, b.squad}));
   // Closing a running losing business: f_138 lowered, the word cut, the
   // squad's bit 1 cleared, the tile left without a controller (no employer).
+  const auto rng = b.f.w.rng.state;
   EXPECT_TRUE(as::run_businesses_world(b.f.w, 0).empty());
+  EXPECT_EQ(b.f.w.rng.state, rng);  // no draws
   EXPECT_EQ(b.sq().f_138, 995u);
   EXPECT_EQ(b.word(), 0x0000);
   EXPECT_EQ(b.sq().b_0, 2);

@@ -104,7 +104,9 @@ TEST(LawyerUpkeep, OnTheWorld) {
   for (const auto& [i, who] : std::vector<std::pair<std::uint32_t, ObjId>>{{0, a}, {1, b}, {2, a}})
     f.w.obj_mut(l).links.push_back({"pairs.+4", {i, 0, 0}, sim::world::object::To{who}});
   f.w.reindex();
+  const auto rng = f.w.rng.state;
   lu::lawyer_upkeep_world(f.w, 0);
+  EXPECT_EQ(f.w.rng.state, rng);  // no draws
   const auto left = sim::gangs::resources::bribes(f.w, l);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].official, b);
