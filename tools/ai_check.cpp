@@ -24,6 +24,13 @@
 //   patrol W H N GA23 K (X Y)...   -> per group "X,Y ... ;"
 //   robsort SEED SIZE GA5 K (GROUP)...  -> none|INDEX... SEED (indexes of the picked candidates)
 //   cut BW BH W H CX CY COST K (X Y)...  -> per area "X,Y ... ;" then "left N extra E"
+//   pay ALLOWANCE PAID DEMANDED    -> ALLOWANCE PAID
+//   skim TEMPER KEPT TAKINGS       -> PERCENT ACT (0 none, 1 let off, 2 sack, 3 kill)
+//   est PRODUCT S3 S9              -> ESTIMATE
+//   bprice SLOT HOSTILITY FEAR BASE SCALE  -> PRICE
+//   upkeep W H K (X Y)... SLOT NW (X Y H)... NB (X Y H MARKS)... NA (A)...
+//                                  -> REMOVED... ; H... ; MARKS... ; LEFT...
+//   bchoice LEVEL W H K (X Y)... N (X Y TYPE HOSTILITY)...  -> INDEX|-1
 #include <array>
 #include <cstdint>
 #include <iostream>
@@ -32,7 +39,10 @@
 #include <string>
 #include <vector>
 
+#include "sim/ai/assets.hpp"
+#include "sim/ai/assets_goal.hpp"
 #include "sim/ai/block_orders.hpp"
+#include "sim/ai/lawyer_upkeep.hpp"
 #include "sim/ai/diplomacy.hpp"
 #include "sim/ai/extort.hpp"
 #include "sim/ai/patrol.hpp"
@@ -90,6 +100,30 @@ BitGrid read_cells(std::istringstream& in, std::int32_t w, std::int32_t h) {
   }
   return g;
 }
+
+// One person's pay against an allowance.
+struct PayWorld final : sim::ai::assets::WagesWorld {
+  std::int32_t money = 0;
+  sim::ai::assets::WageSnapshot one;
+  std::optional<sim::world::object::ObjId> accountant() override { return std::nullopt; }
+  std::optional<sim::world::object::ObjId> lawyer() override { return std::nullopt; }
+  std::int32_t allowance() override { return money; }
+  void set_allowance(std::int32_t v) override { money = v; }
+  std::uint8_t temper() override { return 0; }
+  std::vector<sim::world::object::ObjId> list(std::uint8_t) override { return {}; }
+  std::vector<sim::world::object::ObjId> sub(sim::world::object::ObjId, std::uint8_t) override { return {}; }
+  sim::ai::assets::WageSnapshot person(sim::world::object::ObjId) override { return one; }
+  std::pair<std::uint8_t, std::uint8_t> tile(std::uint16_t, std::uint16_t, sim::world::object::ObjId) override {
+    return {0, 0};
+  }
+  void tile_to_gang(std::uint16_t, std::uint16_t) override {}
+  void kill(sim::world::object::ObjId) override {}
+  void remove(sim::world::object::ObjId) override {}
+  void or_flags(sim::world::object::ObjId, std::uint32_t) override {}
+  void set_paid(sim::world::object::ObjId, std::int16_t v) override { one.wage_paid = v; }
+  void clear_150_bit0(sim::world::object::ObjId) override {}
+  std::optional<std::uint32_t> skill_average(sim::world::object::ObjId) override { return std::nullopt; }
+};
 
 std::string answer(const std::string& line) {
   std::istringstream in(line);
@@ -289,6 +323,69 @@ std::string answer(const std::string& line) {
     else
       for (const auto& o : r->orders) out << o.x << ' ';
     out << rng.state;
+  } else if (name == "pay") {
+    PayWorld pw;
+    pw.money = static_cast<std::int32_t>(num(in));
+    pw.one.wage_paid = static_cast<std::int16_t>(num(in));
+    pw.one.wage_demanded = static_cast<std::int16_t>(num(in));
+    sim::ai::assets::pay(pw, 1);
+    out << pw.money << ' ' << pw.one.wage_paid;
+  } else if (name == "skim") {
+    const auto temper = static_cast<std::uint8_t>(num(in));
+    const auto kept = static_cast<std::int32_t>(num(in));
+    const auto p = sim::ai::assets::skim_percent(kept, static_cast<std::int32_t>(num(in)));
+    out << p << ' ' << static_cast<int>(sim::ai::assets::skim_act(temper, p));
+  } else if (name == "est") {
+    const auto product = static_cast<std::int32_t>(num(in));
+    const auto s3 = static_cast<std::uint8_t>(num(in));
+    out << sim::ai::assets::squad_estimate(product, s3, static_cast<std::uint8_t>(num(in)));
+  } else if (name == "bprice") {
+    const auto slot = static_cast<std::uint32_t>(num(in));
+    const auto h = static_cast<std::uint8_t>(num(in));
+    const auto f = static_cast<std::uint8_t>(num(in));
+    const auto base = static_cast<std::int32_t>(num(in));
+    out << sim::ai::assets::bribe_price(slot, h, f, base, static_cast<std::int32_t>(num(in)));
+  } else if (name == "upkeep") {
+    const auto w = static_cast<std::int32_t>(num(in));
+    const auto hh = static_cast<std::int32_t>(num(in));
+    const BitGrid grid = read_cells(in, w, hh);
+    const auto slot = static_cast<std::uint8_t>(num(in));
+    std::vector<sim::ai::lawyer_upkeep::UpkeepPerson> watchers(static_cast<std::size_t>(num(in)));
+    for (auto& p : watchers) {
+      p.x = static_cast<std::int16_t>(num(in));
+      p.y = static_cast<std::int16_t>(num(in));
+      p.hostility = static_cast<std::uint8_t>(num(in));
+    }
+    std::vector<sim::ai::lawyer_upkeep::UpkeepPerson> bribed(static_cast<std::size_t>(num(in)));
+    for (auto& p : bribed) {
+      p.x = static_cast<std::int16_t>(num(in));
+      p.y = static_cast<std::int16_t>(num(in));
+      p.hostility = static_cast<std::uint8_t>(num(in));
+      p.bribed_by = static_cast<std::int32_t>(num(in));
+    }
+    auto assignment = list<std::size_t>(in, static_cast<std::size_t>(num(in)));
+    for (const auto r : sim::ai::lawyer_upkeep::lawyer_upkeep(grid, slot, watchers, bribed, assignment)) out << r << ' ';
+    out << "; ";
+    for (const auto& p : bribed) out << static_cast<int>(p.hostility) << ' ';
+    out << "; ";
+    for (const auto& p : bribed) out << p.bribed_by << ' ';
+    out << "; ";
+    for (const auto a : assignment) out << a << ' ';
+  } else if (name == "bchoice") {
+    sim::ai::routines::AssetsInput ai;
+    ai.level = static_cast<std::uint8_t>(num(in));
+    const auto w = static_cast<std::int32_t>(num(in));
+    const auto hh = static_cast<std::int32_t>(num(in));
+    ai.territory = read_cells(in, w, hh);
+    ai.people.resize(static_cast<std::size_t>(num(in)));
+    for (auto& p : ai.people) {
+      p.x = static_cast<std::uint16_t>(num(in));
+      p.y = static_cast<std::uint16_t>(num(in));
+      p.type = static_cast<std::uint8_t>(num(in));
+      p.hostility = static_cast<std::uint8_t>(num(in));
+    }
+    const auto pick = sim::ai::assets_goal::bribe_choice(ai);
+    out << (pick ? static_cast<std::int64_t>(*pick) : -1);
   } else if (name == "cut") {
     const auto bw = static_cast<std::int32_t>(num(in)), bh = static_cast<std::int32_t>(num(in));
     const auto w = static_cast<std::int32_t>(num(in)), hh = static_cast<std::int32_t>(num(in));

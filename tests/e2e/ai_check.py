@@ -701,10 +701,144 @@ def street_cases(rnd):
                cut(1, 1, w, h, cx, cy, cost, cells))
 
 
+# ---- wages, business run, bribes, lawyer upkeep ----
+def pay(allowance, paid, demanded):
+    d = demanded - paid
+    if d < allowance:
+        return "%d %d" % (i32(allowance - d), demanded)
+    return "%d %d" % (allowance, paid)
+
+
+SKIM_TABLE = {0: ["none", "none", "let", "sack"], 1: ["none", "let", "sack", "kill"], 2: ["kill"] * 4}
+SKIM_CODE = {"none": 0, "let": 1, "sack": 2, "kill": 3}
+
+
+def skim(temper, kept, takings):
+    p = i32(tdiv(i32(kept * 100), takings))
+    band = 0 if p <= 10 else 1 if p <= 20 else 2 if p <= 30 else 3
+    act = SKIM_TABLE[temper][band] if temper in SKIM_TABLE else "none"
+    return "%d %d" % (p, SKIM_CODE[act])
+
+
+def est(product, s3, s9):
+    return "%d" % tdiv(i32(product * (s3 + s9)), 6300)
+
+
+def bprice(slot, h, f, base, scale):
+    a = 128 + (h - f) // 2 if slot <= 7 else 128
+    return "%d" % i32(tdiv(i32(a * scale), 255) + base)
+
+
+def in_territory(cells, w, h, x, y):
+    if x < -4 or y < -4:
+        return False
+    bx, by = tdiv(x, 5), tdiv(y, 5)
+    if bx >= w or by >= h:
+        return False
+    return (bx, by) in cells
+
+
+def upkeep(cells, w, h, slot, watchers, bribed, assignment):
+    inside = [p for p in watchers if in_territory(cells, w, h, p[0], p[1])]
+    avg = sum(p[2] for p in inside) // len(inside) if inside else 0
+    people = [list(p) for p in bribed]
+    a = list(assignment)
+    removed = []
+    i = 0
+    while i < len(a):
+        x, y, host, marks = people[a[i]]
+        if in_territory(cells, w, h, x, y) and (host < 129 or avg >= host):
+            i += 1
+            continue
+        who = a[i]
+        first = a.index(who)
+        del a[first]
+        removed.append(first)
+        people[who][2] = 4 * host if host < 64 else 255
+        if slot <= 3:
+            people[who][3] = marks & ~(1 << slot)
+        i = 0
+    out = "".join("%d " % r for r in removed) + "; "
+    out += "".join("%d " % p[2] for p in people) + "; "
+    out += "".join("%d " % p[3] for p in people) + "; "
+    return out + "".join("%d " % k for k in a)
+
+
+def tiles_in_rect(cells, gw, gh, x0, y0, x1, y1):
+    if gw <= 40 and gh <= 32:
+        mw, mh = 200, 160
+    else:
+        mw, mh = 5 * gw, 5 * gh
+    x0, y0 = max(x0, 0), max(y0, 0)
+    x1, y1 = min(x1, mw - 1), min(y1, mh - 1)
+    n = 0
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            if (gw * x // mw, gh * y // mh) in cells:
+                n += 1
+    return n
+
+
+def bchoice(level, cells, w, h, people):
+    best, most = -1, 0
+    for k, (x, y, kind, host) in enumerate(people):
+        if host < 161 + 32 * level:
+            continue
+        r = 50 if kind == 35 else 25
+        n = tiles_in_rect(cells, w, h, x - r, y - r, x + r, y + r)
+        if n >= 1 and n > most:
+            best, most = k, n
+    return "%d" % best
+
+
+def assets_cases(rnd):
+    for _ in range(1500):
+        allowance = rnd.choice([0, 1, 99, 100, 101, rnd.randrange(-2**31, 2**31), 2**31 - 1, -2**31])
+        paid, demanded = rnd.randrange(-32768, 32768), rnd.randrange(-32768, 32768)
+        if rnd.randrange(2):
+            demanded = i16(paid + rnd.randrange(-120, 120))
+        yield "pay %d %d %d" % (allowance, paid, demanded), pay(allowance, paid, demanded)
+    for _ in range(1500):
+        temper = rnd.randrange(5)
+        takings = rnd.choice([200, -1, 1, rnd.randrange(1, 5000), rnd.randrange(-2**31, 2**31) or 7])
+        kept = rnd.choice([rnd.randrange(0, 400), 536870912, rnd.randrange(-2**31, 2**31)])
+        yield "skim %d %d %d" % (temper, kept, takings), skim(temper, kept, takings)
+    for _ in range(1000):
+        product = rnd.choice([rnd.randrange(-100000, 100000), rnd.randrange(-2**31, 2**31)])
+        s3, s9 = rnd.randrange(256), rnd.randrange(256)
+        yield "est %d %d %d" % (product, s3, s9), est(product, s3, s9)
+        slot, h, f = rnd.randrange(10), rnd.randrange(256), rnd.randrange(256)
+        base, scale = rnd.randrange(-5000, 50000), rnd.choice([rnd.randrange(0, 100000), rnd.randrange(-2**31, 2**31)])
+        yield "bprice %d %d %d %d %d" % (slot, h, f, base, scale), bprice(slot, h, f, base, scale)
+    for _ in range(800):
+        w, h = rnd.randrange(1, 8), rnd.randrange(1, 8)
+        cells = sorted({(rnd.randrange(w), rnd.randrange(h)) for _ in range(rnd.randrange(w * h + 1))})
+        slot = rnd.randrange(8)
+        pos = lambda: (rnd.randrange(-8, 5 * w + 5), rnd.randrange(-8, 5 * h + 5))
+        watchers = [pos() + (rnd.randrange(256),) for _ in range(rnd.randrange(5))]
+        bribed = [pos() + (rnd.choice([rnd.randrange(256), 128, 129, 63, 64]), rnd.randrange(1 << 24))
+                  for _ in range(rnd.randrange(1, 6))]
+        assignment = [rnd.randrange(len(bribed)) for _ in range(rnd.randrange(9))]
+        line = "upkeep %d %d %d %s %d %d %s %d %s %d %s" % (
+            w, h, len(cells), " ".join("%d %d" % c for c in cells), slot, len(watchers),
+            " ".join("%d %d %d" % p for p in watchers), len(bribed), " ".join("%d %d %d %d" % p for p in bribed),
+            len(assignment), " ".join(map(str, assignment)))
+        yield line, upkeep(set(cells), w, h, slot, watchers, bribed, assignment)
+    for _ in range(300):
+        w, h = rnd.choice([(4, 4), (40, 32), (rnd.randrange(1, 41), rnd.randrange(1, 33)), (50, 40), (64, 40)])
+        cells = sorted({(rnd.randrange(w), rnd.randrange(h)) for _ in range(rnd.randrange(12))})
+        level = rnd.randrange(4)
+        people = [(rnd.randrange(5 * max(w, 40)), rnd.randrange(5 * max(h, 32)), rnd.choice([24, 35]),
+                   rnd.randrange(150, 256)) for _ in range(rnd.randrange(6))]
+        line = "bchoice %d %d %d %d %s %d %s" % (level, w, h, len(cells), " ".join("%d %d" % c for c in cells),
+                                                len(people), " ".join("%d %d %d %d" % p for p in people))
+        yield line, bchoice(level, set(cells), w, h, people)
+
+
 def main():
     tool = sys.argv[1]
     rnd = random.Random(80)
-    all_cases = list(cases(rnd)) + list(street_cases(rnd))
+    all_cases = list(cases(rnd)) + list(street_cases(rnd)) + list(assets_cases(rnd))
     text = "".join(line + "\n" for line, _ in all_cases)
     out = subprocess.run([tool], input=text, capture_output=True, text=True, check=True).stdout.splitlines()
     if len(out) != len(all_cases):

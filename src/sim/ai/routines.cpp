@@ -1,13 +1,17 @@
 #include "sim/ai/routines.hpp"
 
 #include "base/fatal.hpp"
+#include "sim/ai/assets.hpp"
+#include "sim/ai/assets_goal.hpp"
 #include "sim/ai/attacks.hpp"
 #include "sim/ai/bribes.hpp"
 #include "sim/ai/courts.hpp"
 #include "sim/ai/donate.hpp"
 #include "sim/ai/elections.hpp"
 #include "sim/ai/extort.hpp"
+#include "sim/ai/handlers.hpp"
 #include "sim/ai/info.hpp"
+#include "sim/ai/lawyer_upkeep.hpp"
 #include "sim/ai/move_hq.hpp"
 #include "sim/ai/officials.hpp"
 #include "sim/ai/patrol.hpp"
@@ -80,30 +84,20 @@ Routines Routines::standard() {
   r.lawyer_affordable = [](const World& w, std::uint32_t slot, ObjId person) -> std::int32_t {
     return staff_hire::lawyer_affordable(w, slot, person).second;
   };
-  r.assets_world = [](WorldHandlers&, GoalTree&, GoalNode&) -> std::int32_t {
-    base::not_built("sim::ai::assets_goal::assets_world");
-  };
-  r.hq_safety_input = [](const World&, std::uint32_t) -> HqSafetyInput {
-    base::not_built("sim::ai::assets_goal::hq_safety_input");
-  };
+  r.assets_world = &assets_goal::assets_world;
+  r.hq_safety_input = &assets_goal::hq_safety_input;
   r.move_hq = &ai::move_hq;
   r.stop_winner_world = &stop_winner::stop_winner_world;
   r.elections = &elections::elections_world;
   r.election_load = &elections::election_load;
   r.election_store = &elections::election_store;
   r.war_stance = &elections::war_stance;
-  r.lawyer_upkeep_world = [](WorldHandlers&, GoalNode&) {
-    base::not_built("sim::ai::lawyer_upkeep::lawyer_upkeep_world");
-  };
+  r.lawyer_upkeep_world = [](WorldHandlers& ctx, GoalNode&) { lawyer_upkeep::lawyer_upkeep_world(ctx.world, ctx.slot); };
   r.racket_upkeep_world = &racket::racket_upkeep_world;
   r.two_candidate_shares_world = &law::vote_filter::two_candidate_shares_world;
-  r.assets_people = [](World&, std::uint32_t) -> std::vector<AssetsPerson> {
-    base::not_built("sim::ai::assets::assets_people");
-  };
-  r.wages_world = [](World&, std::uint32_t) { base::not_built("sim::ai::assets::wages_world"); };
-  r.run_businesses_world = [](World&, std::uint32_t) -> std::vector<std::uint32_t> {
-    base::not_built("sim::ai::assets::run_businesses_world");
-  };
+  r.assets_people = [](World& w, std::uint32_t slot) { return assets::assets_people(w, slot); };
+  r.wages_world = &assets::wages_world;
+  r.run_businesses_world = &assets::run_businesses_world;
   r.officials_input = &officials::officials_input;
   r.officials = [](GoalTree& tree, GoalNode& node, const OfficialsInput& in, WorldHandlers&, Handlers& h) {
     return officials::officials(tree, node, in, h);

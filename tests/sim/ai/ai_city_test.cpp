@@ -134,13 +134,27 @@ void street_routines() {
   t.recruit_block_orders = built.recruit_block_orders;
 }
 
+// The assets goal's routines back to the built ones as well.
+void assets_routines() {
+  const auto built = sim::ai::routines::Routines::standard();
+  auto& t = base::thread_table<sim::ai::routines::Routines>();
+  t.assets_world = built.assets_world;
+  t.hq_safety_input = built.hq_safety_input;
+  t.move_hq = built.move_hq;
+  t.lawyer_upkeep_world = built.lawyer_upkeep_world;
+  t.assets_people = built.assets_people;
+  t.wages_world = built.wages_world;
+  t.run_businesses_world = built.run_businesses_world;
+}
+
 struct StreetTurns {
   std::vector<std::uint64_t> hashes;
   std::vector<std::uint32_t> states;
   std::map<std::uint8_t, std::size_t> crimes;  // jobs by order type over the turns
+  std::vector<std::int32_t> allowances;         // slots 2 and 3 after each turn
 };
 
-StreetTurns street_turns() {
+StreetTurns street_turns(bool assets = false) {
   const synth::CitySpec spec{synth::CityLevel::Full, synth::CitySize::S40x32, false, 1, false, false, false, false, false, true};
   auto save = synth::make_city(spec);
   EXPECT_TRUE(save);
@@ -152,6 +166,7 @@ StreetTurns street_turns() {
   std::copy(flags.begin(), flags.end(), w.computer_gangs.begin());
   ai_fx::Doubles d;
   street_routines();
+  if (assets) assets_routines();
   ai_fx::script().status = 1;
   StreetTurns run;
   for (int turn = 0; turn < 4; ++turn) {
@@ -165,6 +180,9 @@ StreetTurns street_turns() {
     EXPECT_TRUE(bytes);
     run.hashes.push_back(bytes ? fnv(*bytes) : 0);
     run.states.push_back(w.rng.state);
+    for (std::uint32_t slot = 2; slot < 4; ++slot)
+      run.allowances.push_back(
+          static_cast<std::int32_t>(w.obj(w.gang_slots[slot].gang).data.get<sim::world::object::Class::Gang>()->allowance));
   }
   return run;
 }
@@ -176,6 +194,17 @@ TEST(ComputerCity, FourTurnsWithTheStreetWorkBuilt) {
   EXPECT_EQ(a.states, b.states);
   EXPECT_EQ(a.crimes, b.crimes);
   for (const auto& [crime, n] : a.crimes) std::printf("order type %d: %zu jobs\n", crime, n);
+}
+
+TEST(ComputerCity, FourTurnsWithTheAssetsBuilt) {
+  const StreetTurns a = street_turns(true);
+  const StreetTurns b = street_turns(true);
+  EXPECT_EQ(a.hashes, b.hashes);
+  EXPECT_EQ(a.states, b.states);
+  EXPECT_EQ(a.allowances, b.allowances);
+  for (const auto& [crime, n] : a.crimes) std::printf("order type %d: %zu jobs\n", crime, n);
+  for (std::size_t t = 0; 2 * t + 1 < a.allowances.size(); ++t)
+    std::printf("turn %zu: allowance, slot 2: %d, slot 3: %d\n", t + 1, a.allowances[2 * t], a.allowances[2 * t + 1]);
 }
 
 }  // namespace
