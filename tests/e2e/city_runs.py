@@ -129,16 +129,8 @@ ROWS[("staff-40x32", "ticks-600")] = OK
 ROWS[("orders-40x32", "ticks-3000")] = OK
 ROWS[("orders-40x32", "weeks-4")] = OK
 
-# The computer gangs' cities: their first weekly turn reaches a computer
-# gang's planning, and there the first goal whose routine is not built stops
-# the run: the assets goal (see week_report). Ticks alone do not get there.
-# ai-on-40x32, the bare city with computer slots, plays its weeks through.
-ASSETS = stops("sim::ai::assets_goal::assets_world")
-for _city in ("ai-40x32", "ai-80x64"):
-    for _command in ("weeks-1", "weeks-52", "play-weeks-1", "play-weeks-4"):
-        ROWS[(_city, _command)] = ASSETS
-    ROWS[(_city, "play-weeks-52")] = long(ASSETS)
-    ROWS[(_city, "ticks-24000")] = long(ASSETS)
+# The computer gangs' cities play their weeks through: every goal of a
+# computer gang's planning has its routine.
 
 # Whether every squad officer of the city (squads and members of the police
 # lists) stands on another tile in OUT ("all") or on his own ("none"). The
