@@ -187,7 +187,7 @@ class Host final : public ViewHost {
   void overlays_reset_lieutenant() override;
   void overlays_set_lieutenant(std::uint32_t) override;
   void overlay_zero(std::uint32_t&) override;
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const loop::Drag&, WinGeom&, std::int32_t,
+  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art&, loop::Drag&, WinGeom&, std::int32_t,
                                                                  std::int32_t, std::int32_t, std::int32_t) override;
   void open_diplomacy(session::Session&) override;
   void refresh_buildings(session::Session&) override;

@@ -138,9 +138,16 @@ void Host::load_tooltips(const formats::GameDir&) { base::not_built("game::toolt
 
 std::optional<std::string> Host::tooltip_shown() const { return std::nullopt; }
 
-std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const loop::Drag&, WinGeom&, std::int32_t,
-                                                                     std::int32_t, std::int32_t, std::int32_t) {
-  base::not_built("game::loop::Drag::step");
+std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const gfx::Art& art, loop::Drag& d, WinGeom& g,
+                                                                     std::int32_t sw, std::int32_t sh, std::int32_t u,
+                                                                     std::int32_t v) {
+  ui::windrag::Drag drag{d.mode, d.right, d.top, d.bottom, d.grab_x, d.grab_y};
+  ui::windrag::Geom geom{g.top, g.bottom, g.left, g.right, g.rect.x, g.rect.y, g.rect.w, g.rect.h};
+  auto at = drag.step(geom, ui::windrag::Borders::of(art), sw, sh, u, v);
+  d.mode = drag.mode, d.right = drag.right, d.top = drag.top, d.bottom = drag.bottom;
+  d.grab_x = drag.x, d.grab_y = drag.y;
+  g = WinGeom{geom.top, geom.bottom, geom.left, geom.right, geom.place()};
+  return at;
 }
 
 void Host::refresh_buildings(session::Session&) {}
