@@ -14,6 +14,7 @@
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
+#include "game/windows/message_log.hpp"
 
 namespace sim::tick::run {
 struct TickState;
@@ -216,6 +217,13 @@ class Host final : public ViewHost {
   sim::world::World* world_ = nullptr;
   sim::tick::run::TickState* session_tick_ = nullptr;
   void bind(session::Session& s);
+  // The message log window with its switches, the world its switches were
+  // loaded from, and the art of the last call that named it (for the
+  // window's hit test, which does not).
+  windows::msglog::LogUi log_;
+  const sim::world::World* log_world_ = nullptr;
+  const gfx::Art* log_art_ = nullptr;
+  void log_bind(session::Session& s, const gfx::Art& art);
 };
 
 }  // namespace game::loop::host
