@@ -624,7 +624,7 @@ class ViewDouble : public game::loop::ViewHost {
   void overlays_set_lieutenant(std::uint32_t n) override { note("overlays_set_lieutenant", {n}); }
   void overlay_zero(std::uint32_t&) override { note("overlay_zero", {}); }
   // Moves the window's rectangle by the pointer's travel from the grab point.
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::loop::Drag& d, WinGeom& g, std::int32_t,
+  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const game::gfx::Art&, game::loop::Drag& d, WinGeom& g, std::int32_t,
                                                                  std::int32_t, std::int32_t u,
                                                                  std::int32_t v) override {
     note("drag_step", {d.mode, u, v});

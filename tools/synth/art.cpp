@@ -53,6 +53,14 @@ formats::spr::Sprite boxed(unsigned w, unsigned h, unsigned cell, std::uint8_t e
   return s;
 }
 
+// The message log's bar: the right group's background (48 x 24), the left
+// group's (96 x 24), then the held and the disabled looks of its six buttons.
+std::vector<formats::spr::Sprite> message_buttons() {
+  std::vector<formats::spr::Sprite> out{boxed(48, 24, 24, 20, 60, 20), boxed(96, 24, 24, 20, 64, 20)};
+  for (unsigned i = 2; i < 14; ++i) out.push_back(boxed(24, 24, 24, 20, static_cast<std::uint8_t>(80 + i), 200));
+  return out;
+}
+
 // The window icons: the three toolbars (288 x 24, twelve 24-pixel buttons),
 // the row's filler, the pressed looks, the greyed mask and the message log
 // group; the rest patterned.
@@ -169,6 +177,7 @@ void write_art(Install& in) {
   in.write("Graphics/TooltipFont.spr", spr_file(art::sheet(256, 5)));
   in.write("Graphics/BuildingWindow.spr", spr_file(art::sheet(12, 7)));
   in.write("Graphics/WindowIcons.spr", spr_file(art::window_icons()));
+  in.write("Graphics/MessageButtons.spr", spr_file(art::message_buttons()));
   in.write("Graphics/Headquarters.spr", spr_file(art::headquarters()));
   in.write("Graphics/MEDMAP_VEHICLES.spr", spr_file(art::medmap_vehicles()));
   in.write("Graphics/Interface/800/Font.spr", spr_file(art::sheet(256, 13)));

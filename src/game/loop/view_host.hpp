@@ -17,6 +17,7 @@
 
 #include "formats/game_dir.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/ui/windrag.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/views/plan/markers.hpp"
 
@@ -29,11 +30,7 @@ struct Art;
 
 namespace game::loop::popups {
 // A window's rectangle in UI units.
-struct Place {
-  std::int32_t x = 0, y = 0, w = 0, h = 0;
-  bool contains(std::int32_t px, std::int32_t py) const { return px >= x && px < x + w && py >= y && py < y + h; }
-  bool operator==(const Place&) const = default;
-};
+using Place = ::game::ui::windrag::Place;
 }  // namespace game::loop::popups
 
 namespace game::loop::plan {
@@ -42,7 +39,7 @@ using views::plan::Marker;
 
 namespace game::loop {
 // The floating windows by kind; Popup and Building carry an index.
-enum class Target : std::uint8_t { Help, WeekBox, Popup, Building, Tagged, Quit, Log, Legend, LtList };
+using Target = ::game::ui::windrag::Target;
 
 // The floating window being moved or resized: mode 0 resizes without the
 // left edge, 1 moving the left edge, 2 moves the whole window.
@@ -445,9 +442,11 @@ class ViewHost {
 
   // A window's new geometry for a drag to the pointer; while a resize is
   // held at a size limit, the pointer position at which the edge stays.
-  virtual std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const loop::Drag& d, WinGeom& g,
-                                                                         std::int32_t sw, std::int32_t sh,
-                                                                         std::int32_t u, std::int32_t v) = 0;
+  // The drag's anchor and edges follow the step.
+  virtual std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art& art, loop::Drag& d,
+                                                                         WinGeom& g, std::int32_t sw,
+                                                                         std::int32_t sh, std::int32_t u,
+                                                                         std::int32_t v) = 0;
 
   // The organiser opened on its diplomacy box after the week box closes.
   virtual void open_diplomacy(session::Session& s) = 0;

@@ -27,7 +27,11 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   EXPECT_FALSE(v->roof_area_tiles());
   game::session::Session s;
   const game::gfx::Art art;
-  EXPECT_DEATH(v->log_update(s, art, 0), "game::msglog::LogUi::update");
+  // The message log is closed: its update and hit test do nothing.
+  v->log_update(s, art, 0);
+  EXPECT_EQ(v->count(game::loop::Win::Log), 0);
+  EXPECT_EQ(v->zone(game::loop::Win::Log, 0, 10, 10), 0);
+  EXPECT_DEATH(v->merger_press(art, 0, 0), "game::merger_ui::MergerBox::press");
   // No street is made yet: its calls do nothing.
   v->street_scroll(1, 2);
   EXPECT_FALSE(v->street_present());

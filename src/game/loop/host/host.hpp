@@ -14,6 +14,7 @@
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
+#include "game/windows/message_log.hpp"
 
 namespace sim::tick::run {
 struct TickState;
@@ -187,7 +188,7 @@ class Host final : public ViewHost {
   void overlays_reset_lieutenant() override;
   void overlays_set_lieutenant(std::uint32_t) override;
   void overlay_zero(std::uint32_t&) override;
-  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const loop::Drag&, WinGeom&, std::int32_t,
+  std::optional<std::pair<std::int32_t, std::int32_t>> drag_step(const gfx::Art&, loop::Drag&, WinGeom&, std::int32_t,
                                                                  std::int32_t, std::int32_t, std::int32_t) override;
   void open_diplomacy(session::Session&) override;
   void refresh_buildings(session::Session&) override;
@@ -216,6 +217,13 @@ class Host final : public ViewHost {
   sim::world::World* world_ = nullptr;
   sim::tick::run::TickState* session_tick_ = nullptr;
   void bind(session::Session& s);
+  // The message log window with its switches, the world its switches were
+  // loaded from, and the art of the last call that named it (for the
+  // window's hit test, which does not).
+  windows::msglog::LogUi log_;
+  const sim::world::World* log_world_ = nullptr;
+  const gfx::Art* log_art_ = nullptr;
+  void log_bind(session::Session& s, const gfx::Art& art);
 };
 
 }  // namespace game::loop::host

@@ -2,11 +2,39 @@
 #include "game/loop/host/host.hpp"
 
 #include "base/fatal.hpp"
+#include "game/gfx/art.hpp"
+#include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/toolbar.hpp"
+#include "game/windows/message_log.hpp"
 #include "sim/gangs/gang_merger.hpp"
 
 namespace game::loop::host {
+
+namespace {
+
+WinGeom win_geom(const ui::windrag::Geom& g) { return {g.top, g.bottom, g.left, g.right, g.place()}; }
+
+ui::windrag::Geom windrag_geom(const WinGeom& g) {
+  return {g.top, g.bottom, g.left, g.right, g.rect.x, g.rect.y, g.rect.w, g.rect.h};
+}
+
+// The bar's buttons, read from the game folder once it is known.
+windows::msglog::Buttons log_buttons() {
+  if (const formats::GameDir* dir = org_art::DIR.built()) windows::msglog::init(*dir);
+  return windows::msglog::buttons();
+}
+
+}  // namespace
+
+void Host::log_bind(session::Session& s, const gfx::Art& art) {
+  bind(s);
+  log_art_ = &art;
+  if (log_world_ != &s.world) {
+    log_.load_flags(s.world);
+    log_world_ = &s.world;
+  }
+}
 
 void Host::hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::int32_t,
                              std::int32_t) {
@@ -15,19 +43,44 @@ void Host::hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, st
 
 void Host::hud_portrait_drop() {}
 
-std::int32_t Host::count(Win) const { return 0; }
+std::int32_t Host::count(Win w) const { return w == Win::Log && log_.win ? 1 : 0; }
 
-std::optional<popups::Place> Host::place(Win, std::int32_t) const { return std::nullopt; }
+std::optional<popups::Place> Host::place(Win w, std::int32_t) const {
+  if (w == Win::Log && log_.win) return log_.win->geom.place();
+  return std::nullopt;
+}
 
-std::int32_t Host::zone(Win, std::int32_t, std::int32_t, std::int32_t) const { return 0; }
+std::int32_t Host::zone(Win w, std::int32_t, std::int32_t u, std::int32_t v) const {
+  if (w != Win::Log || !log_.win || !log_art_) return 0;
+  return std::int32_t(log_.zone(*log_art_, log_buttons(), u, v).value_or(0));
+}
 
-std::optional<WinGeom> Host::geom(Win, std::int32_t) const { return std::nullopt; }
+std::optional<WinGeom> Host::geom(Win w, std::int32_t) const {
+  if (w == Win::Log && log_.win) return win_geom(log_.win->geom);
+  return std::nullopt;
+}
 
-void Host::set_geom(Win, std::int32_t, const WinGeom&, bool) { base::not_built("game::loop::Drag::step"); }
+void Host::set_geom(Win w, std::int32_t, const WinGeom& g, bool released) {
+  // Only the open windows are dragged: the message log alone so far.
+  if (w != Win::Log || !log_.win) return;
+  log_.win->geom = windrag_geom(g);
+  if (released) log_.place = {true, g.rect.x, g.rect.y};
+}
 
-void Host::close(Win, std::int32_t) { base::not_built("game::ui::person_popup::Popups::close_all"); }
+void Host::close(Win w, std::int32_t) {
+  if (w == Win::Log) {
+    log_.win.reset();
+    return;
+  }
+  base::not_built("game::ui::person_popup::Popups::close_all");
+}
 
-void Host::draw(Win, gfx::Frame&, const gfx::Art&, session::Session&) {
+void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
+  if (w == Win::Log) {
+    log_bind(s, art);
+    log_.draw(f, art, log_buttons(), s.world);
+    return;
+  }
   base::not_built("game::building_win::BuildingWin::draw");
 }
 
@@ -86,20 +139,28 @@ std::int32_t Host::tagged_click(session::Session&, const gfx::Art&, std::int32_t
 
 void Host::tagged_release(std::int32_t, std::int32_t) { base::not_built("game::tagged::Tagged::drag"); }
 
-void Host::log_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t) {
-  base::not_built("game::msglog::LogUi::open");
+void Host::log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
+                    std::int32_t sh) {
+  log_bind(s, art);
+  if (filter < 0) return;
+  log_.open(s.world, art, log_buttons(), std::uint32_t(filter), sw, sh);
 }
 
-bool Host::log_press(const gfx::Art&, std::int32_t, std::int32_t) { return false; }
-
-void Host::log_store_flags(session::Session&) { base::not_built("game::msglog::LogUi::store_flags"); }
-
-void Host::log_update(session::Session&, const gfx::Art&, std::uint64_t) {
-  base::not_built("game::msglog::LogUi::update");
+bool Host::log_press(const gfx::Art& art, std::int32_t u, std::int32_t v) {
+  log_art_ = &art;
+  return log_.press(art, log_buttons(), u, v);
 }
 
-std::optional<std::pair<std::int32_t, std::int32_t>> Host::log_release(std::int32_t, std::int32_t) {
-  return std::nullopt;
+void Host::log_store_flags(session::Session& s) { log_.store_flags(s.world); }
+
+void Host::log_update(session::Session& s, const gfx::Art& art, std::uint64_t) {
+  log_bind(s, art);
+  log_.update(s.world, art, log_buttons());
+}
+
+std::optional<std::pair<std::int32_t, std::int32_t>> Host::log_release(std::int32_t u, std::int32_t v) {
+  if (!log_.win || !world_ || !log_art_) return std::nullopt;
+  return log_.release(*world_, *log_art_, log_buttons(), u, v);
 }
 
 void Host::merger_sync(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) {
@@ -138,9 +199,16 @@ void Host::load_tooltips(const formats::GameDir&) { base::not_built("game::toolt
 
 std::optional<std::string> Host::tooltip_shown() const { return std::nullopt; }
 
-std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const loop::Drag&, WinGeom&, std::int32_t,
-                                                                     std::int32_t, std::int32_t, std::int32_t) {
-  base::not_built("game::loop::Drag::step");
+std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const gfx::Art& art, loop::Drag& d, WinGeom& g,
+                                                                     std::int32_t sw, std::int32_t sh, std::int32_t u,
+                                                                     std::int32_t v) {
+  ui::windrag::Drag drag{d.mode, d.right, d.top, d.bottom, d.grab_x, d.grab_y};
+  ui::windrag::Geom geom{g.top, g.bottom, g.left, g.right, g.rect.x, g.rect.y, g.rect.w, g.rect.h};
+  auto at = drag.step(geom, ui::windrag::Borders::of(art), sw, sh, u, v);
+  d.mode = drag.mode, d.right = drag.right, d.top = drag.top, d.bottom = drag.bottom;
+  d.grab_x = drag.x, d.grab_y = drag.y;
+  g = WinGeom{geom.top, geom.bottom, geom.left, geom.right, geom.place()};
+  return at;
 }
 
 void Host::refresh_buildings(session::Session&) {}
