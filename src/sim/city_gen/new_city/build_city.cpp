@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <utility>
 
 #include "base/fatal.hpp"
 #include "sim/city_gen/new_city/colours.hpp"
+#include "sim/city_gen/new_city/hq.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/plan/step10.hpp"
 #include "sim/city_gen/new_city/plan/step8.hpp"
 #include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/start.hpp"
 #include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
 #include "sim/map/map_size.hpp"
@@ -177,8 +180,10 @@ people::LeaderParams leader_params(const formats::tables::constants::Constants& 
   return {c[41], c[40], c[15], c[14], c[89], c[88]};
 }
 
-std::expected<void, BuildError> step_people(Build& b) {
-  b.vehicle_serial = static_cast<std::uint32_t>(b.owner_tiles.size() + b.trams.size() + b.vehicles.size());
+// Runs `f` on the person world over the new map, the name slots and the
+// people's counter; the slots and the counter go back into the build.
+template <class F>
+std::expected<void, BuildError> with_persons(Build& b, F&& f) {
   const auto& c = b.tables.constants;
   world::assets::PersonKit kit;
   kit.face_slots = std::move(b.names);
@@ -192,23 +197,42 @@ std::expected<void, BuildError> step_people(Build& b) {
   kit.asset_value = b.assets->nickname_count;
   world::assets::KitWorld kw{kit, *b.views};
   auto persons = ::sim::people::person::KitPersons::make(kw, true);
-  if (!persons) {
-    b.names = std::move(kit.face_slots);
-    return std::unexpected(BuildError{BuildError::NoAssets});
-  }
-  auto p = people::people_with((*persons)->world(), c, leader_params(c), b.assets->nickname_count, settings_of(b), 0,
-                               b.rng);
+  std::expected<void, BuildError> r =
+      persons ? f((*persons)->world()) : std::unexpected(BuildError{BuildError::NoAssets});
   b.names = std::move(kit.face_slots);
   b.vehicle_serial = kit.next_id;
-  if (!p) return std::unexpected(p.error());
-  b.people = std::move(*p);
-  return {};
+  return r;
 }
 
-// ---- not yet wired ----
+std::expected<void, BuildError> step_people(Build& b) {
+  b.vehicle_serial = static_cast<std::uint32_t>(b.owner_tiles.size() + b.trams.size() + b.vehicles.size());
+  return with_persons(b, [&](const ::sim::people::person::PersonWorld& pw) -> std::expected<void, BuildError> {
+    const auto& c = b.tables.constants;
+    auto p = people::people_with(pw, c, leader_params(c), b.assets->nickname_count, settings_of(b), 0, b.rng);
+    if (!p) return std::unexpected(p.error());
+    b.people = std::move(*p);
+    return {};
+  });
+}
 
-std::expected<void, BuildError> step_headquarters(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_headquarters");
+std::expected<void, BuildError> step_headquarters(Build& b) {
+  const auto& c = b.tables.constants;
+  start::StartInput in;
+  in.hq = hq_context(b.tables, *b.views);
+  in.hoods = &b.tables.character_generation;
+  in.constants = &c;
+  in.leader = leader_params(c);
+  in.nicknames = b.assets->nickname_count;
+  in.opponents = settings_of(b).opponents;
+  in.views = &*b.views;
+  return with_persons(b, [&](const ::sim::people::person::PersonWorld& pw) -> std::expected<void, BuildError> {
+    auto starts = start::hq_pass_n(b.city.map, in, pw, {}, settings_of(b).gang_slots(), b.rng);
+    if (!starts) return std::unexpected(starts.error());
+    b.gang_starts = std::move(*starts);
+    b.hq_controllers = hq::controllers(b.city.map, {});
+    for (std::size_t k = 0; k < b.gang_starts.size(); ++k) start::apply_hq(b.city.map, k, b.gang_starts[k].hq);
+    return {};
+  });
 }
 
 // ---- the new world ----
@@ -240,8 +264,30 @@ std::expected<void, BuildError> step_keep_prototypes(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_train(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_train");
+std::expected<void, BuildError> step_train(Build& b) {
+  place_train(*b.world, lots::new_train(b.layer), b.plan.rail_col);
+  return {};
+}
+
+std::expected<void, BuildError> step_kind7(Build& b) {
+  const auto built = lots::kind7_constructed(b.layer);
+  b.kind7 = std::set<lots::TilePos>(built.begin(), built.end());
+  return {};
+}
+
+std::expected<void, BuildError> step_set_city(Build& b) {
+  auto& w = *b.world;
+  template_world::set_city_with(
+      w, b.city.map, static_cast<std::uint32_t>(b.plan.rail_col),
+      [&](std::int32_t x, std::int32_t y) { return lot_row(b.layer, b.plan, x, y); },
+      [&](std::int32_t x, std::int32_t y) { return b.kind7.contains(lots::TilePos{x, y}); });
+  world::game_fields::river_word(w.game) = (static_cast<std::uint32_t>(b.plan.river_top) & 0xFFFF) |
+                                           (static_cast<std::uint32_t>(b.plan.river_bottom) & 0xFFFF) << 16;
+  return {};
+}
+
+std::expected<void, BuildError> step_variants(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_variants");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -272,6 +318,9 @@ constexpr NamedStep STEPS[] = {
     {"colours", &step_colours},
     {"keep prototypes", &step_keep_prototypes},
     {"train", &step_train},
+    {"kind-7 buildings", &step_kind7},
+    {"set city", &step_set_city},
+    {"variants and junctions", &step_variants},
 };
 
 }  // namespace
@@ -330,6 +379,46 @@ void setup_values(world::World& w, const NewGameSettings& s) {
   v.v_1c = static_cast<std::uint32_t>(s.hoods_count());
   v.v_20 = static_cast<std::uint32_t>(s.business_count());
   v.v_24 = static_cast<std::uint32_t>(s.setup_extra);
+}
+
+void place_train(world::World& w, const std::optional<train::NewTrain>& start, std::int32_t rail_col) {
+  if (!start) return;
+  const auto rec = train::records(*start, static_cast<std::uint16_t>(rail_col), w.chunk_values.chunk14_head);
+  const world::object::ObjId id = w.lists.train;
+  if (id >= w.objects.size()) return;
+  {
+    auto& o = w.obj_mut(id);
+    o.cls = Class::Train;
+    o.data = world::object::ObjData(rec.engine);
+  }
+  w.sync_game_id(id);
+  const auto list = w.obj(id).child_list("carriages");
+  const std::vector<world::object::ObjId> ids(list.begin(), list.end());
+  for (std::size_t k = 0; k < ids.size() && k < rec.carriages.size(); ++k) {
+    if (ids[k] >= w.objects.size()) continue;
+    auto& c = w.obj_mut(ids[k]);
+    c.cls = Class::TrainCarriage;
+    c.data = world::object::ObjData(rec.carriages[k]);
+    w.sync_game_id(ids[k]);
+  }
+}
+
+std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,
+                                    std::int32_t y) {
+  if (x < 0 || y < 0 || x >= 5 * plan.width || y >= 5 * plan.height) return std::nullopt;
+  const auto block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(plan.width) + static_cast<std::size_t>(x / 5);
+  if (block >= layer.business_rows.size()) return std::nullopt;
+  return layer.business_rows[block][static_cast<std::size_t>(x % 5 * 5 + y % 5)];
+}
+
+hq::HqContext hq_context(const formats::tables::Tables& tables, const world::assets::AssetViews& views) {
+  hq::HqContext c;
+  c.class_of_type.reserve(tables.economics.businesses.size());
+  for (const auto& row : tables.economics.businesses) c.class_of_type.push_back(row.group);
+  const auto& starts = views.assets.look_starts;
+  c.first_business_type = starts.size() > 3 ? static_cast<std::int32_t>(starts[3]) : 0;
+  c.class_table = tables.income_groups.rows;
+  return c;
 }
 
 void apply_colours(world::World& w, const NewGameSettings& s) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,10 @@
 #include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/city_gen/new_city/police.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
+#include "sim/city_gen/new_city/start.hpp"
 #include "sim/city_gen/new_city/start_vehicles.hpp"
 #include "sim/city_gen/new_city/steps.hpp"
+#include "sim/city_gen/new_city/train.hpp"
 #include "sim/city_gen/new_city/world_map.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/world/assets.hpp"
@@ -78,6 +81,23 @@ void setup_values(world::World& w, const NewGameSettings& s);
 // colours from the count up to slot 3 cleared for a count below 4.
 void apply_colours(world::World& w, const NewGameSettings& s);
 
+// The train of the lot layer's train start, when there is one, on the
+// world's train object (its engine record, identifier index refreshed) and
+// the objects of its carriage list in order, while list and records last.
+void place_train(world::World& w, const std::optional<train::NewTrain>& start, std::int32_t rail_col);
+
+// The business row the lot layer keeps for tile (x, y) of the plan; none
+// off the plan.
+std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,
+                                    std::int32_t y);
+
+// ---- the headquarters ----
+// What the headquarters search reads of the tables: each business row's
+// lot class (its group byte), the look number of the first business row
+// (the assets' fourth look start, as the lot layer numbers business
+// looks) and the income groups table, one row per land value / 16.
+hq::HqContext hq_context(const formats::tables::Tables& tables, const world::assets::AssetViews& views);
+
 // ---- the working values of one build ----
 struct Build {
   world::World templ;
@@ -105,7 +125,10 @@ struct Build {
   populate::Protos protos;
   std::uint32_t vehicle_serial = 0;  // the vehicle serial counter's start, then the people's counter
   people::People people;
+  std::vector<start::GangStart> gang_starts;  // one per gang slot
+  std::vector<hq::Xy> hq_controllers;          // the controller tiles after the headquarters
   std::optional<world::World> world;  // the new world
+  std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;
 };
 

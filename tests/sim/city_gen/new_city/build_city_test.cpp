@@ -6,6 +6,7 @@
 #include "sim/core/env_switch.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/map/map_size.hpp"
+#include "sim/world/game_fields.hpp"
 #include "sim/support/police_fx.hpp"
 #include "synth/lot_bed.hpp"
 #include "synth/saved_games.hpp"
@@ -329,6 +330,194 @@ TEST(NewCityDriver, TheNewWorldTakesTheSettings) {
   EXPECT_EQ(w.game.settings.v_14 >> 8 & 0xFF, 2u);
   // The train and its four carriages, then the four prototypes.
   EXPECT_EQ(w.objects.size(), 9u);
+  EXPECT_EQ(b.rng.drawn, drawn);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityHq, ContextFromTheTables) {
+  formats::tables::Tables t;
+  for (std::uint8_t g : {1, 0, 5}) {
+    formats::tables::economics::Business row;
+    row.group = g;
+    t.economics.businesses.push_back(row);
+  }
+  t.income_groups.rows = {{1, 2}, {15, 16, 17}};
+  struct Case {
+    std::vector<std::uint32_t> starts;
+    std::int32_t first;
+  };
+  for (const Case& c : {Case{{0, 10, 20, 30, 40}, 30}, Case{{0, 10, 20}, 0}, Case{{}, 0}}) {
+    sim::world::assets::GameAssets a;
+    a.look_starts = c.starts;
+    const auto ctx = nb::hq_context(t, a.views());
+    EXPECT_EQ(ctx.class_of_type, (std::vector<std::uint8_t>{1, 0, 5}));
+    EXPECT_EQ(ctx.first_business_type, c.first);
+    EXPECT_EQ(ctx.class_table, t.income_groups.rows);
+  }
+}
+
+// The people's template with a table of two hood types.
+sim::world::World hq_template() {
+  auto t = people_template();
+  auto& h = t.tables.character_generation;
+  for (std::int32_t w : {3, 5}) {
+    formats::tables::hoods::HoodType e;
+    e.weight = w;
+    e.extra_base = 10;
+    e.extra_spread = 7;
+    e.base.fill(20);
+    e.spread.fill(3);
+    h.types.push_back(e);
+  }
+  h.total_weight = 8;
+  return t;
+}
+
+TEST(NewCityDriver, HeadquartersOfEveryGangSlot) {
+  for (const std::size_t gangs : {4u, 6u}) {
+    SCOPED_TRACE(gangs);
+    auto s = nb::NewGameSettings::single_player(2, 0);
+    s.gang_count = gangs;
+    auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(b, 0, step_index("people") + 1));
+    sim::core::rng::GameRng first = b.rng;
+    const std::uint32_t r = first.next();
+    const auto before = b.rng;
+    const auto serial = b.vehicle_serial;
+    const auto r21 = nb::run_steps(b, step_index("headquarters"), step_index("headquarters") + 1);
+    ASSERT_TRUE(r21) << r21.error().debug();
+    ASSERT_EQ(b.gang_starts.size(), gangs);
+    EXPECT_GT(b.rng.drawn, before.drawn);
+    // The pass draws its rotation first and ends where the last start ends.
+    for (std::size_t k = 0; k < gangs; ++k)
+      EXPECT_EQ(b.gang_starts[k].cell, sim::city_gen::new_city::start::area_of(k, r, gangs));
+    EXPECT_EQ(b.rng.state, b.gang_starts.back().rng_after);
+    // Each headquarters is marked on the new map: the centre tile points at it.
+    for (const auto& g : b.gang_starts) {
+      const auto* centre = b.city.map.tile(g.hq.cx, g.hq.cy);
+      ASSERT_NE(centre, nullptr);
+      EXPECT_EQ(centre->kind, 2);
+      EXPECT_EQ(centre->main, (std::pair<std::int16_t, std::int16_t>{static_cast<std::int16_t>(g.hq.x),
+                                                                      static_cast<std::int16_t>(g.hq.y)}));
+    }
+    EXPECT_FALSE(b.hq_controllers.empty());
+    EXPECT_EQ(b.names.size(), b.templ.names_used.slots.size());
+    EXPECT_GE(b.vehicle_serial, serial);
+    // The same seed gives the same starts and generator.
+    auto twin = nb::begin(hq_template(), 7, s, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(twin, 0, step_index("headquarters") + 1));
+    EXPECT_EQ(twin.gang_starts, b.gang_starts);
+    EXPECT_EQ(twin.rng.state, b.rng.state);
+    EXPECT_EQ(twin.rng.drawn, b.rng.drawn);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+namespace wo = sim::world::object;
+
+// A train (object 0) with a carriage list of `carriages` objects after it.
+sim::world::World train_world(std::size_t carriages) {
+  std::vector<wo::Object> objects(1 + carriages);
+  wo::ChildList list{"carriages", {}};
+  for (std::size_t k = 1; k <= carriages; ++k) list.ids.push_back(static_cast<wo::ObjId>(k));
+  objects[0].children.push_back(list);
+  sim::world::World w;
+  w.objects = sim::world::object_store::ObjectStore(std::move(objects));
+  w.lists.train = 0;
+  return w;
+}
+
+TEST(NewCityTrain, EngineAndCarriagesWhileListAndRecordsLast) {
+  sim::core::rng::GameRng rng{5};
+  const auto start = sim::city_gen::new_city::train::ctor(rng, 1, 3, 40);
+  for (const std::size_t n : {2u, 6u}) {
+    SCOPED_TRACE(n);
+    auto w = train_world(n);
+    w.chunk_values.chunk14_head[59] = 7;
+    w.chunk_values.chunk14_head[70] = 9;
+    const auto drawn = w.rng.drawn;
+    nb::place_train(w, start, 11);
+    const auto rec = sim::city_gen::new_city::train::records(start, 11, w.chunk_values.chunk14_head);
+    ASSERT_EQ(w.obj(0).cls, wo::Class::Train);
+    EXPECT_EQ(*w.obj(0).data.get<wo::Class::Train>(), rec.engine);
+    EXPECT_EQ(w.obj(0).game_id, w.obj(0).data.game_id());
+    for (std::size_t k = 1; k <= n; ++k) {
+      if (k <= 4) {
+        ASSERT_EQ(w.obj(static_cast<wo::ObjId>(k)).cls, wo::Class::TrainCarriage) << k;
+        EXPECT_EQ(*w.obj(static_cast<wo::ObjId>(k)).data.get<wo::Class::TrainCarriage>(), rec.carriages[k - 1]);
+        EXPECT_EQ(w.obj(static_cast<wo::ObjId>(k)).game_id, w.obj(static_cast<wo::ObjId>(k)).data.game_id());
+      } else {
+        EXPECT_EQ(w.obj(static_cast<wo::ObjId>(k)), train_world(n).obj(static_cast<wo::ObjId>(k))) << k;
+      }
+    }
+    EXPECT_EQ(w.rng.drawn, drawn);
+  }
+  // Without a train start the world is left as it is.
+  auto w = train_world(2);
+  nb::place_train(w, std::nullopt, 11);
+  EXPECT_EQ(w.objects.size(), 3u);
+  EXPECT_EQ(w.obj(0), train_world(2).obj(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCitySetCity, LotRowsColumnByColumnAndNoneOffThePlan) {
+  sim::city_gen::new_city::plan::CityPlan plan;
+  plan.width = 2;
+  plan.height = 1;
+  sim::city_gen::new_city::lots::StreetTiles layer;
+  layer.business_rows.resize(2);
+  layer.business_rows[1][3 * 5 + 2] = 42;  // block 1, column 3, row 2
+  layer.business_rows[0][0] = 7;
+  struct Case {
+    std::int32_t x, y;
+    std::optional<std::uint8_t> row;
+  };
+  for (const Case& c : {Case{8, 2, 42}, Case{7, 3, std::nullopt}, Case{0, 0, 7}, Case{-1, 0, std::nullopt},
+                        Case{10, 0, std::nullopt}, Case{0, 5, std::nullopt}, Case{9, 4, std::nullopt}}) {
+    SCOPED_TRACE(c.x * 100 + c.y);
+    EXPECT_EQ(nb::lot_row(layer, plan, c.x, c.y), c.row);
+  }
+}
+
+TEST(NewCityDriver, TrainAndCityIntoTheNewWorld) {
+  const nb::NewGameSettings s;
+  auto b = nb::begin(base_template(true), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+  const auto drawn = b.rng.drawn;
+  ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("set city") + 1));
+  const auto& w = *b.world;
+  const auto start = sim::city_gen::new_city::lots::new_train(b.layer);
+  ASSERT_TRUE(start);
+  const auto rec = sim::city_gen::new_city::train::records(*start, static_cast<std::uint16_t>(b.plan.rail_col),
+                                                            w.chunk_values.chunk14_head);
+  EXPECT_EQ(*w.obj(w.lists.train).data.get<wo::Class::Train>(), rec.engine);
+  EXPECT_EQ(sim::world::game_fields::river_word(w.game),
+            static_cast<std::uint32_t>(b.plan.river_top) | static_cast<std::uint32_t>(b.plan.river_bottom) << 16);
+  ASSERT_EQ(w.game.city.blocks.size(), b.city.map.blocks.size());
+  // A business tile without an anchor keeps the lot layer's row as its type.
+  std::size_t rows = 0;
+  for (std::int32_t y = 0; y < 5 * b.plan.height; ++y)
+    for (std::int32_t x = 0; x < 5 * b.plan.width; ++x) {
+      const auto* t = b.city.map.tile(x, y);
+      const auto row = nb::lot_row(b.layer, b.plan, x, y);
+      if (!t || t->kind != 3 || t->anchor || !row) continue;
+      const auto& saved = w.game.city.blocks.get(static_cast<std::uint32_t>(y / 5 * b.plan.width + x / 5))
+                              ->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
+      const auto* k3 = std::get_if<formats::save::city::body::Kind3>(&saved.body);
+      ASSERT_NE(k3, nullptr);
+      EXPECT_EQ(k3->k3.b_44, *row);
+      ++rows;
+    }
+  EXPECT_GT(rows, 0u);
   EXPECT_EQ(b.rng.drawn, drawn);
 }
 
