@@ -13,6 +13,7 @@
 #include "sim/city_gen/new_city/plan/step8.hpp"
 #include "sim/city_gen/new_city/plan/step9.hpp"
 #include "sim/city_gen/new_city/start.hpp"
+#include "sim/city_gen/new_city/streets.hpp"
 #include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
 #include "sim/map/map_size.hpp"
@@ -286,8 +287,37 @@ std::expected<void, BuildError> step_set_city(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_variants(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_variants");
+std::expected<void, BuildError> step_variants(Build& b) {
+  auto& w = *b.world;
+  copy_variants(w.game.city.blocks, b.plan);
+  w.game.city.slots = junction_slots(b.city.junctions);
+  return {};
+}
+
+std::expected<void, BuildError> step_drop_links(Build& b) {
+  std::erase_if(b.world->game_links.links_mut(),
+                [](const world::object::Link& l) { return l.field == "slots.+0x18" || l.field == "slots.+0x1C"; });
+  return {};
+}
+
+std::expected<void, BuildError> step_avenues(Build& b) {
+  const auto& s = settings_of(b);
+  set_avenues(*b.world, b.plan);
+  if (is_large(s.width, s.height))
+    streets::extend(b.world->game.street_names, s.width, s.height, s.extra_street_names[0], s.extra_street_names[1],
+                    b.seed);
+  return {};
+}
+
+std::expected<void, BuildError> step_civic_records(Build& b) {
+  const auto recs = template_world::civic_records(b.plan);
+  auto& to = b.world->game.city.rec6s;
+  for (std::size_t i = 0; i < to.size() && i < recs.size(); ++i) to[i] = recs[i];
+  return {};
+}
+
+std::expected<void, BuildError> step_owner_setups(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_owner_setups");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -321,6 +351,10 @@ constexpr NamedStep STEPS[] = {
     {"kind-7 buildings", &step_kind7},
     {"set city", &step_set_city},
     {"variants and junctions", &step_variants},
+    {"drop slot links", &step_drop_links},
+    {"avenues", &step_avenues},
+    {"civic records", &step_civic_records},
+    {"owner set-ups", &step_owner_setups},
 };
 
 }  // namespace
@@ -401,6 +435,46 @@ void place_train(world::World& w, const std::optional<train::NewTrain>& start, s
     c.data = world::object::ObjData(rec.carriages[k]);
     w.sync_game_id(ids[k]);
   }
+}
+
+void copy_variants(formats::save::city::Blocks& blocks, const plan::CityPlan& plan) {
+  const std::size_t n = std::min(blocks.size(), plan.blocks.size());
+  for (std::size_t i = 0; i < n; ++i) blocks.get_mut(i)->b_78 = plan.blocks[i].variant;
+}
+
+std::vector<std::optional<formats::save::city::Slot>> junction_slots(std::span<const world_map::Junction> junctions) {
+  std::vector<std::optional<formats::save::city::Slot>> out;
+  out.reserve(junctions.size());
+  for (const auto& j : junctions) {
+    if (!j.set) {
+      out.emplace_back();
+      continue;
+    }
+    formats::save::city::Slot slot;
+    slot.b_0 = j.kind;
+    slot.x = j.x;
+    slot.y = j.y;
+    slot.b_3 = j.exits;
+    for (std::size_t k = 0; k < 4; ++k) slot.words[k] = j.words[k];
+    out.push_back(slot);
+  }
+  return out;
+}
+
+void set_avenues(world::World& w, const plan::CityPlan& plan) {
+  const auto& cols = plan.avenue_cols;
+  const auto& rows = plan.avenue_rows;
+  if (cols.size() < 4 || rows.size() < 4 || rows.size() < cols.size())
+    base::fatal("new city: the plan has fewer than four avenues or fewer avenue rows than columns");
+  auto& c = w.game.city;
+  std::uint32_t* words[4][2] = {{&c.v_46, &c.v_4a}, {&c.v_4e, &c.v_52}, {&c.v_56, &c.v_5a}, {&c.v_5e, &c.v_62}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    *words[i][0] = static_cast<std::uint32_t>(cols[i]);
+    *words[i][1] = static_cast<std::uint32_t>(rows[i]);
+  }
+  c.pairs.clear();
+  for (std::size_t i = 0; i < cols.size(); ++i)
+    c.pairs.push_back({static_cast<std::uint32_t>(cols[i]), static_cast<std::uint32_t>(rows[i])});
 }
 
 std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,

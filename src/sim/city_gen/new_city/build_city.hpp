@@ -86,6 +86,17 @@ void apply_colours(world::World& w, const NewGameSettings& s);
 // the objects of its carriage list in order, while list and records last.
 void place_train(world::World& w, const std::optional<train::NewTrain>& start, std::int32_t rail_col);
 
+// Each plan block's variant into its saved block's b_78, up to the shorter
+// list.
+void copy_variants(formats::save::city::Blocks& blocks, const plan::CityPlan& plan);
+// The junction list as the saved city's junction slots: a slot that is not
+// set is none.
+std::vector<std::optional<formats::save::city::Slot>> junction_slots(std::span<const world_map::Junction> junctions);
+// The four base avenues and the avenue list, (column i, row i) for every
+// avenue column; a plan with fewer than four avenues either way or fewer
+// rows than columns is an internal fault.
+void set_avenues(world::World& w, const plan::CityPlan& plan);
+
 // The business row the lot layer keeps for tile (x, y) of the plan; none
 // off the plan.
 std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,

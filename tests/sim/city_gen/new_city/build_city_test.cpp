@@ -1,5 +1,6 @@
 #include "sim/city_gen/new_city/build_city.hpp"
 #include "sim/city_gen/new_city/colours.hpp"
+#include "sim/city_gen/new_city/template.hpp"
 
 #include <gtest/gtest.h>
 
@@ -518,6 +519,90 @@ TEST(NewCityDriver, TrainAndCityIntoTheNewWorld) {
       ++rows;
     }
   EXPECT_GT(rows, 0u);
+  EXPECT_EQ(b.rng.drawn, drawn);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fsc = formats::save::city;
+
+TEST(NewCityCity, VariantsUpToTheShorterList) {
+  for (const std::size_t plan_blocks : {2u, 4u}) {
+    SCOPED_TRACE(plan_blocks);
+    fsc::Blocks blocks(std::vector<fsc::Block>(3));
+    sim::city_gen::new_city::plan::CityPlan plan;
+    plan.blocks.resize(plan_blocks);
+    for (std::size_t i = 0; i < plan_blocks; ++i) plan.blocks[i].variant = static_cast<std::uint8_t>(1 + i);
+    nb::copy_variants(blocks, plan);
+    const std::vector<std::uint8_t> want = plan_blocks == 2 ? std::vector<std::uint8_t>{1, 2, 0}
+                                                            : std::vector<std::uint8_t>{1, 2, 3};
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(blocks.get(i)->b_78, want[i]) << i;
+  }
+}
+
+TEST(NewCityCity, JunctionSlotsKeepKindPlaceExitsAndMasks) {
+  sim::city_gen::new_city::world_map::Junction a;
+  a.set = 1;
+  a.kind = 5;
+  a.x = 300;
+  a.y = 12;
+  a.exits = 0x34;
+  a.words = {1, 0x0203, 3, 4};
+  const std::vector<sim::city_gen::new_city::world_map::Junction> list = {{}, a};
+  const auto slots = nb::junction_slots(list);
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_FALSE(slots[0]);
+  ASSERT_TRUE(slots[1]);
+  EXPECT_EQ(sim::world::game_fields::junction_kind(*slots[1]), 5);
+  EXPECT_EQ(slots[1]->x.v, 300);
+  EXPECT_EQ(slots[1]->y.v, 12);
+  EXPECT_EQ(slots[1]->b_3, 0x34);
+  EXPECT_EQ(slots[1]->words[1], 0x0203);
+}
+
+TEST(NewCityCity, AvenuesFromThePlan) {
+  sim::city_gen::new_city::plan::CityPlan plan;
+  plan.avenue_cols = {1, 2, 3, 4, 5};
+  plan.avenue_rows = {6, 7, 8, 9, 10};
+  sim::world::World w;
+  w.game.city.pairs = {{99, 99}};
+  nb::set_avenues(w, plan);
+  const auto base = sim::world::game_fields::avenue_pairs(w.game);
+  for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(base[i], (std::pair<std::uint32_t, std::uint32_t>{1 + i, 6 + i}));
+  ASSERT_EQ(w.game.city.pairs.size(), 5u);
+  EXPECT_EQ(w.game.city.pairs[4].first, 5u);
+  EXPECT_EQ(w.game.city.pairs[4].second, 10u);
+  // Fewer than four avenues, or fewer rows than columns, is an internal fault.
+  plan.avenue_cols = {1, 2, 3};
+  EXPECT_DEATH(nb::set_avenues(w, plan), "fewer than four avenues");
+  plan.avenue_cols = {1, 2, 3, 4, 5, 6};
+  EXPECT_DEATH(nb::set_avenues(w, plan), "fewer avenue rows than columns");
+}
+
+TEST(NewCityDriver, JunctionsLinksAvenuesAndCivicRecords) {
+  const nb::NewGameSettings s;
+  auto b = nb::begin(base_template(true), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("variants and junctions") + 1));
+  auto& links = b.world->game_links.links_mut();
+  links.push_back({"slots.+0x18", {}, {}});
+  links.push_back({"g_1e4", {}, {}});
+  links.push_back({"slots.+0x1C", {1, 0, 0}, {}});
+  const auto drawn = b.rng.drawn;
+  ASSERT_TRUE(nb::run_steps(b, step_index("drop slot links"), step_index("civic records") + 1));
+  const auto& w = *b.world;
+  EXPECT_EQ(w.game.city.slots, nb::junction_slots(b.city.junctions));
+  for (const auto& l : w.game_links.links()) {
+    EXPECT_NE(l.field, "slots.+0x18");
+    EXPECT_NE(l.field, "slots.+0x1C");
+  }
+  EXPECT_TRUE(std::any_of(w.game_links.links().begin(), w.game_links.links().end(),
+                          [](const auto& l) { return l.field == "g_1e4"; }));
+  EXPECT_EQ(w.game.city.pairs.size(), b.plan.avenue_cols.size());
+  const auto civic = sim::city_gen::new_city::template_world::civic_records(b.plan);
+  for (std::size_t i = 0; i < civic.size(); ++i) EXPECT_EQ(w.game.city.rec6s[i], civic[i]) << i;
   EXPECT_EQ(b.rng.drawn, drawn);
 }
 
