@@ -316,8 +316,16 @@ std::expected<void, BuildError> step_civic_records(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_owner_setups(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_owner_setups");
+std::expected<void, BuildError> step_owner_setups(Build& b) {
+  b.hq_positions.clear();
+  for (const auto& g : b.gang_starts) b.hq_positions.emplace_back(g.hq.x, g.hq.y);
+  const auto setups = setup_records(b.owner_tiles, lots::owner_setups(b.layer));
+  template_world::apply_setups(*b.world, setups, hq_lot_values(b.gang_starts));
+  return {};
+}
+
+std::expected<void, BuildError> step_owners(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_owners");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -355,6 +363,7 @@ constexpr NamedStep STEPS[] = {
     {"avenues", &step_avenues},
     {"civic records", &step_civic_records},
     {"owner set-ups", &step_owner_setups},
+    {"owners", &step_owners},
 };
 
 }  // namespace
@@ -475,6 +484,32 @@ void set_avenues(world::World& w, const plan::CityPlan& plan) {
   c.pairs.clear();
   for (std::size_t i = 0; i < cols.size(); ++i)
     c.pairs.push_back({static_cast<std::uint32_t>(cols[i]), static_cast<std::uint32_t>(rows[i])});
+}
+
+std::map<lots::TilePos, std::uint32_t> owner_index_at(std::span<const std::optional<lots::TilePos>> owner_tiles) {
+  std::map<lots::TilePos, std::uint32_t> at;
+  for (std::size_t i = 0; i < owner_tiles.size(); ++i)
+    if (owner_tiles[i]) at[*owner_tiles[i]] = static_cast<std::uint32_t>(i);
+  return at;
+}
+
+std::vector<template_world::SetupRecord> setup_records(std::span<const std::optional<lots::TilePos>> owner_tiles,
+                                                       const std::map<std::uint32_t, lots::OwnerSetup>& setups) {
+  std::vector<template_world::SetupRecord> out;
+  for (const auto& [pos, index] : owner_index_at(owner_tiles)) {
+    const auto it = setups.find(index);
+    if (it == setups.end()) continue;
+    const lots::OwnerSetup& s = it->second;
+    out.push_back({pos.first, pos.second, s.house, s.house_share, s.share, s.value});
+  }
+  return out;
+}
+
+std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts) {
+  std::vector<template_world::LotValue> out;
+  out.reserve(starts.size());
+  for (const auto& g : starts) out.push_back({g.hq.x, g.hq.y, g.hq_value});
+  return out;
 }
 
 std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,

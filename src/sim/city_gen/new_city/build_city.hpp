@@ -25,6 +25,7 @@
 #include "sim/city_gen/new_city/start.hpp"
 #include "sim/city_gen/new_city/start_vehicles.hpp"
 #include "sim/city_gen/new_city/steps.hpp"
+#include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_city/train.hpp"
 #include "sim/city_gen/new_city/world_map.hpp"
 #include "sim/core/rng.hpp"
@@ -97,6 +98,16 @@ std::vector<std::optional<formats::save::city::Slot>> junction_slots(std::span<c
 // rows than columns is an internal fault.
 void set_avenues(world::World& w, const plan::CityPlan& plan);
 
+// Owner index by position of every owner-tile entry that has one (a later
+// entry takes the place of an earlier one).
+std::map<lots::TilePos, std::uint32_t> owner_index_at(std::span<const std::optional<lots::TilePos>> owner_tiles);
+// The owner set-ups of the positioned owner entries that have one, by
+// position (x, then y).
+std::vector<template_world::SetupRecord> setup_records(std::span<const std::optional<lots::TilePos>> owner_tiles,
+                                                       const std::map<std::uint32_t, lots::OwnerSetup>& setups);
+// Each gang start's headquarters tile with its headquarters value.
+std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts);
+
 // The business row the lot layer keeps for tile (x, y) of the plan; none
 // off the plan.
 std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,
@@ -138,6 +149,7 @@ struct Build {
   people::People people;
   std::vector<start::GangStart> gang_starts;  // one per gang slot
   std::vector<hq::Xy> hq_controllers;          // the controller tiles after the headquarters
+  std::vector<hq::Xy> hq_positions;            // one per gang start
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;

@@ -607,3 +607,40 @@ TEST(NewCityDriver, JunctionsLinksAvenuesAndCivicRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewCityOwners, SetupRecordsByPositionLaterEntriesWin) {
+  namespace lots = sim::city_gen::new_city::lots;
+  const std::vector<std::optional<lots::TilePos>> tiles = {lots::TilePos{3, 4}, std::nullopt, lots::TilePos{1, 9},
+                                                           lots::TilePos{3, 4}, lots::TilePos{2, 0}};
+  const std::map<std::uint32_t, lots::OwnerSetup> setups = {{0, {1, 2, 3, 4}}, {2, {0, 0, 50, 90}}, {3, {1, 30, 60, 100}}};
+  const auto at = nb::owner_index_at(tiles);
+  EXPECT_EQ(at, (std::map<lots::TilePos, std::uint32_t>{{{1, 9}, 2}, {{2, 0}, 4}, {{3, 4}, 3}}));
+  const auto recs = nb::setup_records(tiles, setups);
+  using R = sim::city_gen::new_city::template_world::SetupRecord;
+  EXPECT_EQ(recs, (std::vector<R>{{1, 9, 0, 0, 50, 90}, {3, 4, 1, 30, 60, 100}}));
+}
+
+TEST(NewCityDriver, OwnerSetupsOntoTheSavedBusinessTiles) {
+  const nb::NewGameSettings s;
+  auto b = nb::begin(base_template(true), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("owner set-ups") + 1));
+  const auto recs = nb::setup_records(b.owner_tiles, sim::city_gen::new_city::lots::owner_setups(b.layer));
+  ASSERT_FALSE(recs.empty());
+  std::size_t seen = 0;
+  for (const auto& r : recs) {
+    const auto* block = b.world->game.city.blocks.get(static_cast<std::size_t>(r.y / 5 * b.plan.width + r.x / 5));
+    ASSERT_NE(block, nullptr);
+    const auto& t = block->tiles[static_cast<std::size_t>(r.x % 5 + 5 * (r.y % 5))];
+    const auto* k3 = std::get_if<fsc::body::Kind3>(&t.body);
+    if (!k3 || t.a != -1) continue;
+    EXPECT_EQ(k3->k3.b_52, r.share_first);
+    EXPECT_EQ(k3->k3.b_4c, r.setup_4c);
+    ++seen;
+  }
+  EXPECT_GT(seen, 0u);
+}
+
+}  // namespace
