@@ -324,8 +324,22 @@ std::expected<void, BuildError> step_owner_setups(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_owners(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_owners");
+std::expected<void, BuildError> step_owners(Build& b) {
+  b.owner_list = owner_list(b.hq_controllers, b.hq_positions, b.owner_tiles);
+  std::vector<owners::OwnerInit> inits;
+  inits.reserve(b.owner_list.size());
+  for (const OwnerEntry& e : b.owner_list) {
+    owners::OwnerInit init{std::nullopt, e.pos.first, e.pos.second, e.added};
+    if (const auto it = b.actors.find(e.index); it != b.actors.end()) init.init = it->second;
+    inits.push_back(init);
+  }
+  b.owners_placed = owners::place_owners_with(*b.world, b.actor_template, inits,
+                                              [](std::size_t i) { return static_cast<std::uint32_t>(1000000 + i); });
+  return {};
+}
+
+std::expected<void, BuildError> step_owner_positions(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_owner_positions");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -364,6 +378,7 @@ constexpr NamedStep STEPS[] = {
     {"civic records", &step_civic_records},
     {"owner set-ups", &step_owner_setups},
     {"owners", &step_owners},
+    {"owner positions", &step_owner_positions},
 };
 
 }  // namespace
@@ -502,6 +517,30 @@ std::vector<template_world::SetupRecord> setup_records(std::span<const std::opti
     const lots::OwnerSetup& s = it->second;
     out.push_back({pos.first, pos.second, s.house, s.house_share, s.share, s.value});
   }
+  return out;
+}
+
+std::vector<OwnerEntry> owner_list(std::span<const hq::Xy> controllers, std::span<const hq::Xy> hq_positions,
+                                   std::span<const std::optional<lots::TilePos>> owner_tiles) {
+  const auto is_hq = [&](const lots::TilePos& p) {
+    return std::find(hq_positions.begin(), hq_positions.end(), p) != hq_positions.end();
+  };
+  const auto at = owner_index_at(owner_tiles);
+  std::vector<OwnerEntry> out;
+  std::set<std::uint32_t> taken;
+  for (const auto& p : controllers) {
+    if (is_hq(p)) continue;
+    const auto it = at.find(p);
+    const std::uint32_t index = it == at.end() ? NO_OWNER_INDEX : it->second;
+    out.push_back({index, p, false});
+    taken.insert(index);
+  }
+  for (std::size_t i = 0; i < owner_tiles.size(); ++i) {
+    const auto index = static_cast<std::uint32_t>(i);
+    if (!owner_tiles[i] || is_hq(*owner_tiles[i]) || taken.contains(index)) continue;
+    out.push_back({index, {-1, -1}, true});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const OwnerEntry& a, const OwnerEntry& b) { return a.index < b.index; });
   return out;
 }
 

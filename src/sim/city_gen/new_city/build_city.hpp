@@ -18,6 +18,7 @@
 #include "sim/city_gen/new_city/build.hpp"
 #include "sim/city_gen/new_city/gangs.hpp"
 #include "sim/city_gen/new_city/lots/street_tiles.hpp"
+#include "sim/city_gen/new_city/owners.hpp"
 #include "sim/city_gen/new_city/people.hpp"
 #include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/city_gen/new_city/police.hpp"
@@ -105,6 +106,21 @@ std::map<lots::TilePos, std::uint32_t> owner_index_at(std::span<const std::optio
 // position (x, then y).
 std::vector<template_world::SetupRecord> setup_records(std::span<const std::optional<lots::TilePos>> owner_tiles,
                                                        const std::map<std::uint32_t, lots::OwnerSetup>& setups);
+// One owner of the owner list: its owner index (NO_OWNER_INDEX for a
+// controller tile no owner entry names), its tile, and whether it was added
+// for an owner entry no controller tile took (then at (-1, -1)).
+inline constexpr std::uint32_t NO_OWNER_INDEX = 0xFFFFFFFF;
+struct OwnerEntry {
+  std::uint32_t index = 0;
+  lots::TilePos pos;
+  bool added = false;
+  bool operator==(const OwnerEntry&) const = default;
+};
+// The controller tiles that are not headquarters with their owner index,
+// then every positioned owner entry off the headquarters that none of them
+// took; by owner index, stable.
+std::vector<OwnerEntry> owner_list(std::span<const hq::Xy> controllers, std::span<const hq::Xy> hq_positions,
+                                   std::span<const std::optional<lots::TilePos>> owner_tiles);
 // Each gang start's headquarters tile with its headquarters value.
 std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts);
 
@@ -150,6 +166,8 @@ struct Build {
   std::vector<start::GangStart> gang_starts;  // one per gang slot
   std::vector<hq::Xy> hq_controllers;          // the controller tiles after the headquarters
   std::vector<hq::Xy> hq_positions;            // one per gang start
+  std::vector<OwnerEntry> owner_list;
+  std::vector<std::optional<world::object::ObjId>> owners_placed;  // per owner list entry
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;

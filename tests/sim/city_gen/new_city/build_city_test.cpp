@@ -644,3 +644,56 @@ TEST(NewCityDriver, OwnerSetupsOntoTheSavedBusinessTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewCityOwners, OwnerListFromControllersThenTheRestAdded) {
+  namespace lots = sim::city_gen::new_city::lots;
+  using P = lots::TilePos;
+  const std::vector<std::optional<P>> tiles = {P{5, 5}, P{1, 1}, std::nullopt, P{9, 9}, P{2, 2}};
+  const std::vector<P> controllers = {P{2, 2}, P{7, 7}, P{9, 9}, P{1, 1}};
+  const std::vector<P> hqs = {P{9, 9}};
+  const auto got = nb::owner_list(controllers, hqs, tiles);
+  // The controllers (less the headquarters) with their indices, the unnamed
+  // one last; entry 0 added at (-1, -1); entry 3 is a headquarters.
+  EXPECT_EQ(got, (std::vector<nb::OwnerEntry>{{0, {-1, -1}, true},
+                                             {1, {1, 1}, false},
+                                             {4, {2, 2}, false},
+                                             {nb::NO_OWNER_INDEX, {7, 7}, false}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityDriver, OwnersOfTheControllerTilesAndTheRest) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("owners") + 1));
+  const auto& w = *b.world;
+  ASSERT_EQ(b.owners_placed.size(), b.owner_list.size());
+  ASSERT_FALSE(b.owner_list.empty());
+  EXPECT_EQ(b.world->rng.drawn, 0u);
+  std::size_t on_tiles = 0;
+  for (std::size_t i = 0; i < b.owner_list.size(); ++i) {
+    const auto& e = b.owner_list[i];
+    if (i > 0) {
+      EXPECT_LE(b.owner_list[i - 1].index, e.index);
+    }
+    for (const auto& h : b.hq_positions) EXPECT_NE(e.pos, h);
+    if (e.added) {
+      ASSERT_TRUE(b.owners_placed[i]) << i;
+      EXPECT_EQ(e.pos, (sim::city_gen::new_city::lots::TilePos{-1, -1}));
+    }
+    if (!b.owners_placed[i]) continue;
+    const auto& o = w.obj(*b.owners_placed[i]);
+    EXPECT_EQ(o.cls, wo::Class::Actor);
+    if (!b.actors.contains(e.index)) {
+      EXPECT_EQ(o.data.game_id(), 1000000 + i) << i;
+    }
+    if (!e.added) ++on_tiles;
+  }
+  EXPECT_GT(on_tiles, 0u);
+}
+
+}  // namespace
