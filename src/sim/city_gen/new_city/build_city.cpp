@@ -338,8 +338,33 @@ std::expected<void, BuildError> step_owners(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_owner_positions(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_owner_positions");
+std::expected<void, BuildError> step_owner_positions(Build& b) {
+  auto& w = *b.world;
+  const auto positions = lots::owner_positions(b.layer);
+  for (std::size_t i = 0; i < b.owner_list.size() && i < b.owners_placed.size(); ++i) {
+    const OwnerEntry& e = b.owner_list[i];
+    const auto it = positions.find(e.index);
+    if (e.added || !b.owners_placed[i] || it == positions.end()) continue;
+    if (auto* a = w.obj_mut(*b.owners_placed[i]).data.get<Class::Actor>())
+      set_owner_position(*a, it->second.first, it->second.second);
+  }
+  const auto at = owner_index_at(b.owner_tiles);
+  b.retired.clear();
+  for (const auto& h : b.hq_positions) {
+    const auto owner = at.find(h);
+    if (owner == at.end()) continue;
+    const std::uint32_t index = owner->second;
+    std::optional<economy::new_business::ActorInit> init;
+    if (const auto a = b.actors.find(index); a != b.actors.end()) init = a->second;
+    const auto p = positions.find(index);
+    const lots::TilePos pos = p == positions.end() ? h : p->second;
+    b.retired.push_back({h, owners::retire_owner(w, b.actor_template, init, index, pos.first, pos.second)});
+  }
+  return {};
+}
+
+std::expected<void, BuildError> step_claims(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_claims");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -379,6 +404,7 @@ constexpr NamedStep STEPS[] = {
     {"owner set-ups", &step_owner_setups},
     {"owners", &step_owners},
     {"owner positions", &step_owner_positions},
+    {"person map and claims", &step_claims},
 };
 
 }  // namespace
@@ -542,6 +568,14 @@ std::vector<OwnerEntry> owner_list(std::span<const hq::Xy> controllers, std::spa
   }
   std::stable_sort(out.begin(), out.end(), [](const OwnerEntry& a, const OwnerEntry& b) { return a.index < b.index; });
   return out;
+}
+
+void set_owner_position(world::object::rec::Actor& a, std::int32_t x, std::int32_t y) {
+  const auto word = [](std::int32_t v) { return static_cast<std::uint16_t>(v < 0 ? v & 0xFF : v); };
+  a.base.pos.x = static_cast<std::int16_t>(word(x));
+  a.base.pos.y = static_cast<std::int16_t>(word(y));
+  a.f_3e = word(x);
+  a.f_3f = word(y);
 }
 
 std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts) {

@@ -121,6 +121,9 @@ struct OwnerEntry {
 // took; by owner index, stable.
 std::vector<OwnerEntry> owner_list(std::span<const hq::Xy> controllers, std::span<const hq::Xy> hq_positions,
                                    std::span<const std::optional<lots::TilePos>> owner_tiles);
+// An owner's tile in both of its position pairs; a negative coordinate
+// keeps only its low byte.
+void set_owner_position(world::object::rec::Actor& a, std::int32_t x, std::int32_t y);
 // Each gang start's headquarters tile with its headquarters value.
 std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts);
 
@@ -168,6 +171,7 @@ struct Build {
   std::vector<hq::Xy> hq_positions;            // one per gang start
   std::vector<OwnerEntry> owner_list;
   std::vector<std::optional<world::object::ObjId>> owners_placed;  // per owner list entry
+  std::vector<std::pair<hq::Xy, world::object::ObjId>> retired;     // headquarters tile, retired owner
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;

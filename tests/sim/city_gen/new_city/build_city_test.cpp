@@ -697,3 +697,52 @@ TEST(NewCityDriver, OwnersOfTheControllerTilesAndTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewCityOwners, PositionInBothPairsNegativeKeepsItsLowByte) {
+  struct Case {
+    std::int32_t x, y;
+    std::uint16_t wx, wy;
+  };
+  for (const Case& c : {Case{12, 300, 12, 300}, Case{-1, 7, 0xFF, 7}, Case{-300, -2, 0xD4, 0xFE}}) {
+    SCOPED_TRACE(c.x);
+    wo::rec::Actor a;
+    nb::set_owner_position(a, c.x, c.y);
+    EXPECT_EQ(static_cast<std::uint16_t>(a.base.pos.x), c.wx);
+    EXPECT_EQ(static_cast<std::uint16_t>(a.base.pos.y), c.wy);
+    EXPECT_EQ(a.f_3e, c.wx);
+    EXPECT_EQ(a.f_3f, c.wy);
+  }
+}
+
+TEST(NewCityDriver, OwnerPositionsAndTheHeadquartersOwnersRetired) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("owner positions") + 1));
+  const auto& w = *b.world;
+  const auto positions = sim::city_gen::new_city::lots::owner_positions(b.layer);
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < b.owner_list.size(); ++i) {
+    const auto it = positions.find(b.owner_list[i].index);
+    if (b.owner_list[i].added || !b.owners_placed[i] || it == positions.end()) continue;
+    const auto* a = w.obj(*b.owners_placed[i]).data.get<wo::Class::Actor>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->base.pos.x, it->second.first);
+    EXPECT_EQ(a->base.pos.y, it->second.second);
+    ++moved;
+  }
+  EXPECT_GT(moved, 0u);
+  // One retired owner per headquarters that stands on an owner's tile.
+  const auto at = nb::owner_index_at(b.owner_tiles);
+  std::size_t on_owner = 0;
+  for (const auto& h : b.hq_positions) on_owner += at.contains(h);
+  ASSERT_EQ(b.retired.size(), on_owner);
+  for (const auto& [h, id] : b.retired) {
+    EXPECT_EQ(w.obj(id).cls, wo::Class::Actor);
+    EXPECT_EQ(w.obj(id).data.get<wo::Class::Actor>()->bits_24b, 3);
+  }
+  EXPECT_EQ(w.rng.drawn, 0u);
+}
+
+}  // namespace
