@@ -363,8 +363,17 @@ std::expected<void, BuildError> step_owner_positions(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_claims(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_claims");
+std::expected<void, BuildError> step_claims(Build& b) {
+  std::map<lots::TilePos, world::object::ObjId> people;
+  for (std::size_t i = 0; i < b.owner_list.size() && i < b.owners_placed.size(); ++i)
+    if (!b.owner_list[i].added && b.owners_placed[i]) people[b.owner_list[i].pos] = *b.owners_placed[i];
+  for (const auto& [h, id] : b.retired) people[h] = id;
+  apply_hq_attitudes(*b.world, people, b.gang_starts);
+  return {};
+}
+
+std::expected<void, BuildError> step_site_people(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_site_people");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -405,6 +414,7 @@ constexpr NamedStep STEPS[] = {
     {"owners", &step_owners},
     {"owner positions", &step_owner_positions},
     {"person map and claims", &step_claims},
+    {"site people", &step_site_people},
 };
 
 }  // namespace
@@ -576,6 +586,25 @@ void set_owner_position(world::object::rec::Actor& a, std::int32_t x, std::int32
   a.base.pos.y = static_cast<std::int16_t>(word(y));
   a.f_3e = word(x);
   a.f_3f = word(y);
+}
+
+void apply_hq_attitudes(world::World& w, const std::map<lots::TilePos, world::object::ObjId>& people,
+                        std::span<const start::GangStart> starts) {
+  for (std::size_t g = 0; g < starts.size() && g < 8; ++g)
+    for (const hq::HqAttitude& a : starts[g].attitudes) {
+      const auto it = people.find({a.x, a.y});
+      if (it == people.end() || it->second >= w.objects.size() || w.obj(it->second).cls != Class::Actor) continue;
+      auto* actor = w.obj_mut(it->second).data.get<Class::Actor>();
+      if (!actor) continue;
+      const auto clamp = [](std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); };
+      if (a.value < 0) {
+        actor->hostility[g] = clamp(std::int64_t{actor->hostility[g]} - 2 * std::int64_t{a.value});
+      } else {
+        const auto low = static_cast<std::uint8_t>(a.value & 0xFF);
+        actor->hostility[g] = low;
+        actor->fear[g] = clamp(std::int64_t{low} + a.weight);
+      }
+    }
 }
 
 std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts) {

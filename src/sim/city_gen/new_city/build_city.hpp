@@ -124,6 +124,12 @@ std::vector<OwnerEntry> owner_list(std::span<const hq::Xy> controllers, std::spa
 // An owner's tile in both of its position pairs; a negative coordinate
 // keeps only its low byte.
 void set_owner_position(world::object::rec::Actor& a, std::int32_t x, std::int32_t y);
+// The start attitudes of every gang start (at most eight) on the actors the
+// map names at their tiles: a negative value raises the hostility by twice
+// its size; else the hostility takes the value's low byte and the fear
+// that plus the weight (both clamped to 0..255).
+void apply_hq_attitudes(world::World& w, const std::map<lots::TilePos, world::object::ObjId>& people,
+                        std::span<const start::GangStart> starts);
 // Each gang start's headquarters tile with its headquarters value.
 std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts);
 

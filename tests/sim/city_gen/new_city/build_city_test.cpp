@@ -746,3 +746,36 @@ TEST(NewCityDriver, OwnerPositionsAndTheHeadquartersOwnersRetired) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewCityOwners, HeadquartersAttitudesOnTheActorsOfTheirTiles) {
+  // Object 0 an actor at (1, 1), object 1 a plain object at (2, 2).
+  std::vector<wo::Object> objects(2);
+  wo::rec::Actor a;
+  a.hostility[1] = 200;
+  a.fear[1] = 9;
+  objects[0].cls = wo::Class::Actor;
+  objects[0].data = wo::ObjData(a);
+  sim::world::World w;
+  w.objects = sim::world::object_store::ObjectStore(std::move(objects));
+  const std::map<sim::city_gen::new_city::lots::TilePos, wo::ObjId> people = {{{1, 1}, 0}, {{2, 2}, 1}};
+  struct Case {
+    std::int32_t value, weight;
+    std::uint8_t hostility, fear;
+  };
+  for (const Case& c : {Case{-10, 0, 220, 9}, Case{-100, 0, 255, 9}, Case{300, 10, 44, 54}, Case{250, 10, 250, 255}}) {
+    SCOPED_TRACE(c.value);
+    auto copy = w;
+    std::vector<sim::city_gen::new_city::start::GangStart> starts(2);
+    starts[1].attitudes = {{1, 1, c.value, c.weight}, {2, 2, 5, 5}, {3, 3, 5, 5}};
+    nb::apply_hq_attitudes(copy, people, starts);
+    const auto* got = copy.obj(0).data.get<wo::Class::Actor>();
+    EXPECT_EQ(got->hostility[1], c.hostility);
+    EXPECT_EQ(got->fear[1], c.fear);
+    EXPECT_EQ(got->hostility[0], 0);
+    EXPECT_EQ(copy.obj(1), w.obj(1));
+  }
+}
+
+}  // namespace
