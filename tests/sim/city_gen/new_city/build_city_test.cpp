@@ -378,7 +378,13 @@ sim::world::World hq_template() {
 }
 
 TEST(NewCityDriver, HeadquartersOfEveryGangSlot) {
-  for (const std::size_t gangs : {4u, 6u}) {
+  struct Case {
+    std::size_t gangs;
+    std::uint64_t draws;
+    std::uint32_t state;
+  };
+  for (const Case& c : {Case{4, 1814076, 4181494058u}, Case{6, 2719425, 1514581112u}}) {
+    const std::size_t gangs = c.gangs;
     SCOPED_TRACE(gangs);
     auto s = nb::NewGameSettings::single_player(2, 0);
     s.gang_count = gangs;
@@ -396,6 +402,8 @@ TEST(NewCityDriver, HeadquartersOfEveryGangSlot) {
     for (std::size_t k = 0; k < gangs; ++k)
       EXPECT_EQ(b.gang_starts[k].cell, sim::city_gen::new_city::start::area_of(k, r, gangs));
     EXPECT_EQ(b.rng.state, b.gang_starts.back().rng_after);
+    EXPECT_EQ(b.rng.drawn - before.drawn, c.draws);
+    EXPECT_EQ(b.rng.state, c.state);
     // Each headquarters is marked on the new map: the centre tile points at it.
     for (const auto& g : b.gang_starts) {
       const auto* centre = b.city.map.tile(g.hq.cx, g.hq.cy);
