@@ -15,6 +15,7 @@
 #include "sim/city_gen/new_city/start.hpp"
 #include "sim/city_gen/new_city/streets.hpp"
 #include "sim/city_gen/new_city/template.hpp"
+#include "sim/city_gen/new_game.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -376,6 +377,27 @@ std::expected<void, BuildError> step_site_people(Build&) {
   base::not_built("sim::city_gen::new_city::build::step_site_people");
 }
 
+std::expected<void, BuildError> step_gangs(Build& b) {
+  const auto& s = settings_of(b);
+  auto& w = *b.world;
+  const std::size_t n = s.gang_slots();
+  const auto computer = computer_flags(s);
+  gangs::Clock clock;
+  if (b.clock) clock = *b.clock;
+  b.gangs = gangs::place_gangs(w, *b.gang_proto, b.people.leaders, b.gang_starts, n,
+                               static_cast<std::uint32_t>(s.start_cash), b.people.personalities,
+                               std::span<const bool>(computer).first(n), clock);
+  w.difficulty_bytes = s.gang_difficulty;
+  for (std::size_t i = 0; i < s.leaders.size(); ++i)
+    if (s.leaders[i]) new_game::apply_leader(w, i, *s.leaders[i]);
+  gangs::hq_links(w, b.gang_starts);
+  return {};
+}
+
+std::expected<void, BuildError> step_hq_marks(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_hq_marks");
+}
+
 constexpr NamedStep STEPS[] = {
     {"saved layout", &step_saved_layout},
     {"assets", &step_assets},
@@ -415,6 +437,8 @@ constexpr NamedStep STEPS[] = {
     {"owner positions", &step_owner_positions},
     {"person map and claims", &step_claims},
     {"site people", &step_site_people},
+    {"gangs", &step_gangs},
+    {"headquarters marks", &step_hq_marks},
 };
 
 }  // namespace
@@ -605,6 +629,13 @@ void apply_hq_attitudes(world::World& w, const std::map<lots::TilePos, world::ob
         actor->fear[g] = clamp(std::int64_t{low} + a.weight);
       }
     }
+}
+
+std::array<bool, 8> computer_flags(const NewGameSettings& s) {
+  std::array<bool, 8> out{};
+  out.fill(true);
+  for (std::size_t i = 0; i < s.computer.size(); ++i) out[i] = s.computer[i];
+  return out;
 }
 
 std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts) {

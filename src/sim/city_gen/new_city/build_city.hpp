@@ -130,6 +130,9 @@ void set_owner_position(world::object::rec::Actor& a, std::int32_t x, std::int32
 // that plus the weight (both clamped to 0..255).
 void apply_hq_attitudes(world::World& w, const std::map<lots::TilePos, world::object::ObjId>& people,
                         std::span<const start::GangStart> starts);
+// The computer flag of every gang slot: the settings' for slots 0 to 3, a
+// computer gang from slot 4 on.
+std::array<bool, 8> computer_flags(const NewGameSettings& s);
 // Each gang start's headquarters tile with its headquarters value.
 std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts);
 
@@ -178,6 +181,7 @@ struct Build {
   std::vector<OwnerEntry> owner_list;
   std::vector<std::optional<world::object::ObjId>> owners_placed;  // per owner list entry
   std::vector<std::pair<hq::Xy, world::object::ObjId>> retired;     // headquarters tile, retired owner
+  std::vector<world::object::ObjId> gangs;                          // the gang objects
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;

@@ -787,3 +787,32 @@ TEST(NewCityOwners, HeadquartersAttitudesOnTheActorsOfTheirTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewCityGangs, ComputerFlagsFromTheSettingsThenComputerGangs) {
+  nb::NewGameSettings s;
+  s.computer = {false, true, false, true};
+  EXPECT_EQ(nb::computer_flags(s), (std::array<bool, 8>{false, true, false, true, true, true, true, true}));
+}
+
+TEST(NewCityDriver, GangsOfEveryStartWithTheSettingsDifficulty) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  s.gang_count = 6;
+  s.gang_difficulty = {0, 1, 2, 3, 1, 2};
+  s.start_cash = 7000;
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("gangs") + 1));
+  const auto& w = *b.world;
+  ASSERT_EQ(b.gangs.size(), 6u);
+  ASSERT_EQ(w.gang_slots.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(w.gang_slots[i].gang, b.gangs[i]) << i;
+    EXPECT_EQ(w.obj(b.gangs[i]).cls, wo::Class::Gang) << i;
+  }
+  EXPECT_EQ(w.difficulty_bytes, s.gang_difficulty);
+  EXPECT_EQ(w.rng.drawn, 0u);
+}
+
+}  // namespace
