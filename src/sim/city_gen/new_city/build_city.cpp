@@ -20,6 +20,7 @@
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/grid.hpp"
 
 namespace sim::city_gen::new_city::build {
 
@@ -394,8 +395,15 @@ std::expected<void, BuildError> step_gangs(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_hq_marks(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_hq_marks");
+std::expected<void, BuildError> step_hq_marks(Build& b) {
+  mark_headquarters(*b.world, b.gang_starts);
+  b.business_claims =
+      start::claim_businesses(*b.world, b.gang_starts, settings_of(b).business_count() - 1);
+  return {};
+}
+
+std::expected<void, BuildError> step_serials(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_serials");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -439,6 +447,7 @@ constexpr NamedStep STEPS[] = {
     {"site people", &step_site_people},
     {"gangs", &step_gangs},
     {"headquarters marks", &step_hq_marks},
+    {"serials and names", &step_serials},
 };
 
 }  // namespace
@@ -636,6 +645,33 @@ std::array<bool, 8> computer_flags(const NewGameSettings& s) {
   out.fill(true);
   for (std::size_t i = 0; i < s.computer.size(); ++i) out[i] = s.computer[i];
   return out;
+}
+
+void mark_headquarters(world::World& w, std::span<const start::GangStart> starts) {
+  for (std::size_t i = 0; i < starts.size() && i < w.gang_slots.size(); ++i) {
+    const world::object::ObjId g = w.gang_slots[i].gang;
+    if (g >= w.objects.size() || w.obj(g).cls != Class::Gang) continue;
+    if (auto* rec = w.obj_mut(g).data.get<Class::Gang>())
+      world::gset(rec->grid_b, starts[i].hq.x / 5, starts[i].hq.y / 5);
+  }
+  auto& city = w.game.city;
+  const std::int64_t width = city.width, height = city.height;
+  for (const auto& s : starts) {
+    const std::int32_t x = s.hq.x, y = s.hq.y;
+    if (x < 0 || y < 0 || x >= 5 * width || y >= 5 * height) continue;
+    auto* block = city.blocks.get_mut(static_cast<std::size_t>(y / 5 * width + x / 5));
+    if (!block) continue;
+    auto& tile = block->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
+    auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
+    if (!k2) continue;
+    k2->k2.b_54 = 10;
+    k2->k2.v_48 = 1;
+    k2->k2.b_5c = s.hq_value;
+    k2->k2.b_5d = 8;
+    k2->k2.rec_56.c = '0';
+    k2->k2.rec_56.d = '0';
+    if (w.game.economy.illegal.size() >= 11) world::game_fields::illegal_market_position_mut(w.game.economy.illegal[10]) += 64;
+  }
 }
 
 std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts) {

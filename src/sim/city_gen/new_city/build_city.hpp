@@ -133,6 +133,11 @@ void apply_hq_attitudes(world::World& w, const std::map<lots::TilePos, world::ob
 // The computer flag of every gang slot: the settings' for slots 0 to 3, a
 // computer gang from slot 4 on.
 std::array<bool, 8> computer_flags(const NewGameSettings& s);
+// Each gang's headquarters block in its gang record's second grid; then
+// every headquarters tile inside the city: its block stamped, and a Kind2
+// tile made the headquarters (type 10, the start's headquarters value as
+// its owner byte), the illegal kind 10's market position up by 64.
+void mark_headquarters(world::World& w, std::span<const start::GangStart> starts);
 // Each gang start's headquarters tile with its headquarters value.
 std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts);
 
@@ -182,6 +187,7 @@ struct Build {
   std::vector<std::optional<world::object::ObjId>> owners_placed;  // per owner list entry
   std::vector<std::pair<hq::Xy, world::object::ObjId>> retired;     // headquarters tile, retired owner
   std::vector<world::object::ObjId> gangs;                          // the gang objects
+  std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> business_claims;
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;

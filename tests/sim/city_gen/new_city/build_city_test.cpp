@@ -8,6 +8,7 @@
 #include "sim/lifecycle/load.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/support/police_fx.hpp"
 #include "synth/lot_bed.hpp"
 #include "synth/saved_games.hpp"
@@ -812,6 +813,76 @@ TEST(NewCityDriver, GangsOfEveryStartWithTheSettingsDifficulty) {
     EXPECT_EQ(w.obj(b.gangs[i]).cls, wo::Class::Gang) << i;
   }
   EXPECT_EQ(w.difficulty_bytes, s.gang_difficulty);
+  EXPECT_EQ(w.rng.drawn, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityGangs, HeadquartersTileBecomesTheHeadquarters) {
+  sim::world::World w;
+  w.game.city.width = 2;
+  w.game.city.height = 1;
+  std::vector<fsc::Block> blocks(2);
+  blocks[1].tiles[2 + 5 * 3].body = fsc::body::Kind2{};
+  w.game.city.blocks = fsc::Blocks(std::move(blocks));
+  auto& market = sim::world::game_fields::illegal_market_position_mut(w.game.economy.illegal[10]);
+  market = 100;
+  // Gang 0's second grid: 2 x 1 blocks.
+  wo::rec::Gang gang;
+  gang.grid_b.w = 2;
+  gang.grid_b.h = 1;
+  gang.grid_b.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0});
+  std::vector<wo::Object> objects(1);
+  objects[0].cls = wo::Class::Gang;
+  objects[0].data = wo::ObjData(gang);
+  w.objects = sim::world::object_store::ObjectStore(std::move(objects));
+  w.gang_slots.resize(1);
+  std::vector<sim::city_gen::new_city::start::GangStart> starts(3);
+  starts[0].hq = {7, 3, 7, 2};  // block 1, tile (2, 3): the Kind2 tile
+  starts[0].hq_value = 99;
+  starts[1].hq = {1, 1, 2, 2};  // block 0: no Kind2 body there
+  starts[2].hq = {12, 1, 12, 2};  // off the city
+  const auto stamp = w.game.city.blocks.stamps()[1];
+  nb::mark_headquarters(w, starts);
+  const auto* k2 = std::get_if<fsc::body::Kind2>(&w.game.city.blocks.get(1)->tiles[2 + 5 * 3].body);
+  ASSERT_NE(k2, nullptr);
+  EXPECT_EQ(k2->k2.b_54, 10);
+  EXPECT_EQ(k2->k2.v_48, 1u);
+  EXPECT_EQ(k2->k2.b_5c, 99);
+  EXPECT_EQ(k2->k2.b_5d, 8);
+  EXPECT_EQ(k2->k2.rec_56.c, '0');
+  EXPECT_EQ(k2->k2.rec_56.d, '0');
+  EXPECT_EQ(sim::world::game_fields::illegal_market_position(w.game.economy.illegal[10]), 164);
+  const auto* g = w.obj(0).data.get<wo::Class::Gang>();
+  EXPECT_FALSE(sim::world::gbit(g->grid_b, 0, 0));
+  EXPECT_TRUE(sim::world::gbit(g->grid_b, 1, 0));
+  // The headquarters block is stamped.
+  EXPECT_NE(w.game.city.blocks.stamps()[1], stamp);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityDriver, HeadquartersMarksAndBusinessClaims) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  s.businesses = 3;
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("headquarters marks") + 1));
+  const auto& w = *b.world;
+  for (std::size_t i = 0; i < b.gang_starts.size(); ++i) {
+    const auto* g = w.obj(w.gang_slots[i].gang).data.get<wo::Class::Gang>();
+    ASSERT_NE(g, nullptr);
+    const std::int32_t bx = b.gang_starts[i].hq.x / 5, by = b.gang_starts[i].hq.y / 5;
+    if (bx < static_cast<std::int32_t>(g->grid_b.w) && by < static_cast<std::int32_t>(g->grid_b.h)) {
+      EXPECT_TRUE(sim::world::gbit(g->grid_b, bx, by)) << i;
+    }
+  }
+  ASSERT_GE(b.business_claims.size(), 4u);
+  for (const auto& claims : b.business_claims) EXPECT_LE(claims.size(), 2u);
   EXPECT_EQ(w.rng.drawn, 0u);
 }
 
