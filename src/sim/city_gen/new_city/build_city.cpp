@@ -17,6 +17,7 @@
 #include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_game.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/game_fields.hpp"
@@ -402,8 +403,17 @@ std::expected<void, BuildError> step_hq_marks(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_serials(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_serials");
+std::expected<void, BuildError> step_serials(Build& b) {
+  auto& w = *b.world;
+  const std::uint16_t s = w.order_serial;
+  w.order_serial = static_cast<std::uint16_t>(s + 4);
+  for (std::uint16_t i = 0; i < 4; ++i) b.route_serials[i] = static_cast<std::uint16_t>(s + i);
+  lifecycle::spawn::set_name_pool(w, b.names);
+  return {};
+}
+
+std::expected<void, BuildError> step_hand_over(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_hand_over");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -448,6 +458,7 @@ constexpr NamedStep STEPS[] = {
     {"gangs", &step_gangs},
     {"headquarters marks", &step_hq_marks},
     {"serials and names", &step_serials},
+    {"hand-over and population week", &step_hand_over},
 };
 
 }  // namespace

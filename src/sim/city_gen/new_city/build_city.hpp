@@ -188,6 +188,7 @@ struct Build {
   std::vector<std::pair<hq::Xy, world::object::ObjId>> retired;     // headquarters tile, retired owner
   std::vector<world::object::ObjId> gangs;                          // the gang objects
   std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> business_claims;
+  std::array<std::uint16_t, 4> route_serials{};  // the first four gangs' route serials
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;

@@ -887,3 +887,27 @@ TEST(NewCityDriver, HeadquartersMarksAndBusinessClaims) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewCityDriver, FourRouteSerialsAndTheNameSlotsHandedOver) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("headquarters marks") + 1));
+  b.world->order_serial = 0xFFFE;
+  ASSERT_TRUE(nb::run_steps(b, step_index("serials and names"), step_index("serials and names") + 1));
+  EXPECT_EQ(b.route_serials, (std::array<std::uint16_t, 4>{0xFFFE, 0xFFFF, 0, 1}));
+  EXPECT_EQ(b.world->order_serial, 2);
+  // The people marked their faces in the name slots; the world now holds them.
+  ASSERT_EQ(b.world->names_used.slots.size(), b.names.size());
+  bool marked = false;
+  for (std::size_t i = 0; i < b.names.size(); ++i)
+    for (std::size_t sex = 0; sex < 2; ++sex) {
+      EXPECT_EQ(b.world->names_used.slots[i][sex].data, b.names[i].used[sex].data);
+      for (auto byte : b.names[i].used[sex].data) marked |= byte != 0;
+    }
+  EXPECT_TRUE(marked);
+}
+
+}  // namespace
