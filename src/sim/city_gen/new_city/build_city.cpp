@@ -412,8 +412,18 @@ std::expected<void, BuildError> step_serials(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_hand_over(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_hand_over");
+std::expected<void, BuildError> step_hand_over(Build& b) {
+  auto& w = *b.world;
+  w.rng.state = b.rng.state;
+  w.next_game_id = b.vehicle_serial;
+  auto report = week::population_week::population_week_with(w, false);
+  if (!report) return std::unexpected(BuildError{BuildError::Population, report.error()});
+  b.out.population = std::move(*report);
+  return {};
+}
+
+std::expected<void, BuildError> step_gang_members(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_gang_members");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -459,6 +469,7 @@ constexpr NamedStep STEPS[] = {
     {"headquarters marks", &step_hq_marks},
     {"serials and names", &step_serials},
     {"hand-over and population week", &step_hand_over},
+    {"gang members", &step_gang_members},
 };
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "sim/city_gen/new_city/train.hpp"
 #include "sim/city_gen/new_city/world_map.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/week/population_week.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/face_slot.hpp"
 #include "sim/world/world.hpp"
@@ -42,6 +43,7 @@ using Clock = std::uint32_t (*)();
 // What a build makes; the session keeps the world.
 struct NewCity {
   world::World world;
+  std::optional<week::population_week::PopulationReport> population;  // the first population week
   std::vector<world::object::ObjId> informers;
   std::vector<world::object::ObjId> start_cars;
   // The world's generator word after the informers, the economy drifts,

@@ -911,3 +911,40 @@ TEST(NewCityDriver, FourRouteSerialsAndTheNameSlotsHandedOver) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewCityDriver, HandOverThenThePopulationWeekOnTheWorldsGenerator) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("serials and names") + 1));
+  const std::size_t at = step_index("hand-over and population week");
+  // The long way: the local generator's state and the serial start into a
+  // copy of the world, then its population week.
+  auto twin = *b.world;
+  const auto drawn_before = b.world->rng.drawn;
+  twin.rng.state = b.rng.state;
+  twin.next_game_id = b.vehicle_serial;
+  const auto want = sim::week::population_week::population_week_with(twin, false);
+  ASSERT_TRUE(want);
+  ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+  ASSERT_TRUE(b.out.population);
+  EXPECT_EQ(*b.out.population, *want);
+  EXPECT_EQ(b.world->rng.state, twin.rng.state);
+  EXPECT_EQ(b.world->rng.drawn, twin.rng.drawn);
+  EXPECT_EQ(b.world->next_game_id, twin.next_game_id);
+  EXPECT_EQ(b.world->objects.size(), twin.objects.size());
+  EXPECT_EQ(b.world->rng.drawn - drawn_before, 12217u);
+  EXPECT_EQ(b.world->rng.state, 1004626461u);
+  // A world whose population week fails ends the build with its error.
+  auto bad = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(bad, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(bad, step_index("gangs"), step_index("serials and names") + 1));
+  bad.world->assets.reset();
+  const auto r = nb::run_steps(bad, at, at + 1);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, nb::BuildError::Population);
+}
+
+}  // namespace
