@@ -207,7 +207,7 @@ void people_sprites(Install& in) {
     for (std::size_t s = 0; s < 25; ++s) f.u8(static_cast<unsigned>((l + s) % variants(s)));
   f.u16(LOOK_GROUPS);
   for (std::size_t g = 0; g < LOOK_GROUPS; ++g) {
-    std::size_t a = 1 + g % 5, b = g == 3 ? 0 : 2;
+    std::size_t a = 1 + g % 5, b = 2;
     f.u32(static_cast<std::uint32_t>(a));
     for (std::size_t i = 0; i < a; ++i) f.u16(static_cast<unsigned>((g * 25 + i) % PEOPLE_LOOKS));
     f.u32(static_cast<std::uint32_t>(b));

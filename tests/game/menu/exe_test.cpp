@@ -50,9 +50,8 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
     const char* says = nullptr;  // or the text the launch fails with
   };
   const Case cases[] = {// A new city over the installation's base scene lays out its streets and
-                        // stops at its people: the synthetic people sprites have no second
-                        // animation list for the policemen's body kind.
-                        {{"--menu", "new"}, nullptr, "new city: NoAssets"},
+                        // draws its people; the headquarters passes find no place for a gang.
+                        {{"--menu", "new"}, nullptr, "new city: NoHq"},
                         // The menu's save holds only what the listing reads: the load refuses it.
                         {{"--menu", "load", "Good.011"}, nullptr, "Saved Games/Good.011: "},
                         // The default installation has no scenario files; it has the

@@ -2,19 +2,26 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <utility>
 
 #include "base/fatal.hpp"
 #include "sim/city_gen/new_city/colours.hpp"
+#include "sim/city_gen/new_city/hq.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/plan/step10.hpp"
 #include "sim/city_gen/new_city/plan/step8.hpp"
 #include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/start.hpp"
+#include "sim/city_gen/new_city/streets.hpp"
 #include "sim/city_gen/new_city/template.hpp"
+#include "sim/city_gen/new_game.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/world/game_fields.hpp"
+#include "sim/world/grid.hpp"
 
 namespace sim::city_gen::new_city::build {
 
@@ -177,8 +184,10 @@ people::LeaderParams leader_params(const formats::tables::constants::Constants& 
   return {c[41], c[40], c[15], c[14], c[89], c[88]};
 }
 
-std::expected<void, BuildError> step_people(Build& b) {
-  b.vehicle_serial = static_cast<std::uint32_t>(b.owner_tiles.size() + b.trams.size() + b.vehicles.size());
+// Runs `f` on the person world over the new map, the name slots and the
+// people's counter; the slots and the counter go back into the build.
+template <class F>
+std::expected<void, BuildError> with_persons(Build& b, F&& f) {
   const auto& c = b.tables.constants;
   world::assets::PersonKit kit;
   kit.face_slots = std::move(b.names);
@@ -192,23 +201,42 @@ std::expected<void, BuildError> step_people(Build& b) {
   kit.asset_value = b.assets->nickname_count;
   world::assets::KitWorld kw{kit, *b.views};
   auto persons = ::sim::people::person::KitPersons::make(kw, true);
-  if (!persons) {
-    b.names = std::move(kit.face_slots);
-    return std::unexpected(BuildError{BuildError::NoAssets});
-  }
-  auto p = people::people_with((*persons)->world(), c, leader_params(c), b.assets->nickname_count, settings_of(b), 0,
-                               b.rng);
+  std::expected<void, BuildError> r =
+      persons ? f((*persons)->world()) : std::unexpected(BuildError{BuildError::NoAssets});
   b.names = std::move(kit.face_slots);
   b.vehicle_serial = kit.next_id;
-  if (!p) return std::unexpected(p.error());
-  b.people = std::move(*p);
-  return {};
+  return r;
 }
 
-// ---- not yet wired ----
+std::expected<void, BuildError> step_people(Build& b) {
+  b.vehicle_serial = static_cast<std::uint32_t>(b.owner_tiles.size() + b.trams.size() + b.vehicles.size());
+  return with_persons(b, [&](const ::sim::people::person::PersonWorld& pw) -> std::expected<void, BuildError> {
+    const auto& c = b.tables.constants;
+    auto p = people::people_with(pw, c, leader_params(c), b.assets->nickname_count, settings_of(b), 0, b.rng);
+    if (!p) return std::unexpected(p.error());
+    b.people = std::move(*p);
+    return {};
+  });
+}
 
-std::expected<void, BuildError> step_headquarters(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_headquarters");
+std::expected<void, BuildError> step_headquarters(Build& b) {
+  const auto& c = b.tables.constants;
+  start::StartInput in;
+  in.hq = hq_context(b.tables, *b.views);
+  in.hoods = &b.tables.character_generation;
+  in.constants = &c;
+  in.leader = leader_params(c);
+  in.nicknames = b.assets->nickname_count;
+  in.opponents = settings_of(b).opponents;
+  in.views = &*b.views;
+  return with_persons(b, [&](const ::sim::people::person::PersonWorld& pw) -> std::expected<void, BuildError> {
+    auto starts = start::hq_pass_n(b.city.map, in, pw, {}, settings_of(b).gang_slots(), b.rng);
+    if (!starts) return std::unexpected(starts.error());
+    b.gang_starts = std::move(*starts);
+    b.hq_controllers = hq::controllers(b.city.map, {});
+    for (std::size_t k = 0; k < b.gang_starts.size(); ++k) start::apply_hq(b.city.map, k, b.gang_starts[k].hq);
+    return {};
+  });
 }
 
 // ---- the new world ----
@@ -240,8 +268,162 @@ std::expected<void, BuildError> step_keep_prototypes(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_train(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_train");
+std::expected<void, BuildError> step_train(Build& b) {
+  place_train(*b.world, lots::new_train(b.layer), b.plan.rail_col);
+  return {};
+}
+
+std::expected<void, BuildError> step_kind7(Build& b) {
+  const auto built = lots::kind7_constructed(b.layer);
+  b.kind7 = std::set<lots::TilePos>(built.begin(), built.end());
+  return {};
+}
+
+std::expected<void, BuildError> step_set_city(Build& b) {
+  auto& w = *b.world;
+  template_world::set_city_with(
+      w, b.city.map, static_cast<std::uint32_t>(b.plan.rail_col),
+      [&](std::int32_t x, std::int32_t y) { return lot_row(b.layer, b.plan, x, y); },
+      [&](std::int32_t x, std::int32_t y) { return b.kind7.contains(lots::TilePos{x, y}); });
+  world::game_fields::river_word(w.game) = (static_cast<std::uint32_t>(b.plan.river_top) & 0xFFFF) |
+                                           (static_cast<std::uint32_t>(b.plan.river_bottom) & 0xFFFF) << 16;
+  return {};
+}
+
+std::expected<void, BuildError> step_variants(Build& b) {
+  auto& w = *b.world;
+  copy_variants(w.game.city.blocks, b.plan);
+  w.game.city.slots = junction_slots(b.city.junctions);
+  return {};
+}
+
+std::expected<void, BuildError> step_drop_links(Build& b) {
+  std::erase_if(b.world->game_links.links_mut(),
+                [](const world::object::Link& l) { return l.field == "slots.+0x18" || l.field == "slots.+0x1C"; });
+  return {};
+}
+
+std::expected<void, BuildError> step_avenues(Build& b) {
+  const auto& s = settings_of(b);
+  set_avenues(*b.world, b.plan);
+  if (is_large(s.width, s.height))
+    streets::extend(b.world->game.street_names, s.width, s.height, s.extra_street_names[0], s.extra_street_names[1],
+                    b.seed);
+  return {};
+}
+
+std::expected<void, BuildError> step_civic_records(Build& b) {
+  const auto recs = template_world::civic_records(b.plan);
+  auto& to = b.world->game.city.rec6s;
+  for (std::size_t i = 0; i < to.size() && i < recs.size(); ++i) to[i] = recs[i];
+  return {};
+}
+
+std::expected<void, BuildError> step_owner_setups(Build& b) {
+  b.hq_positions.clear();
+  for (const auto& g : b.gang_starts) b.hq_positions.emplace_back(g.hq.x, g.hq.y);
+  const auto setups = setup_records(b.owner_tiles, lots::owner_setups(b.layer));
+  template_world::apply_setups(*b.world, setups, hq_lot_values(b.gang_starts));
+  return {};
+}
+
+std::expected<void, BuildError> step_owners(Build& b) {
+  b.owner_list = owner_list(b.hq_controllers, b.hq_positions, b.owner_tiles);
+  std::vector<owners::OwnerInit> inits;
+  inits.reserve(b.owner_list.size());
+  for (const OwnerEntry& e : b.owner_list) {
+    owners::OwnerInit init{std::nullopt, e.pos.first, e.pos.second, e.added};
+    if (const auto it = b.actors.find(e.index); it != b.actors.end()) init.init = it->second;
+    inits.push_back(init);
+  }
+  b.owners_placed = owners::place_owners_with(*b.world, b.actor_template, inits,
+                                              [](std::size_t i) { return static_cast<std::uint32_t>(1000000 + i); });
+  return {};
+}
+
+std::expected<void, BuildError> step_owner_positions(Build& b) {
+  auto& w = *b.world;
+  const auto positions = lots::owner_positions(b.layer);
+  for (std::size_t i = 0; i < b.owner_list.size() && i < b.owners_placed.size(); ++i) {
+    const OwnerEntry& e = b.owner_list[i];
+    const auto it = positions.find(e.index);
+    if (e.added || !b.owners_placed[i] || it == positions.end()) continue;
+    if (auto* a = w.obj_mut(*b.owners_placed[i]).data.get<Class::Actor>())
+      set_owner_position(*a, it->second.first, it->second.second);
+  }
+  const auto at = owner_index_at(b.owner_tiles);
+  b.retired.clear();
+  for (const auto& h : b.hq_positions) {
+    const auto owner = at.find(h);
+    if (owner == at.end()) continue;
+    const std::uint32_t index = owner->second;
+    std::optional<economy::new_business::ActorInit> init;
+    if (const auto a = b.actors.find(index); a != b.actors.end()) init = a->second;
+    const auto p = positions.find(index);
+    const lots::TilePos pos = p == positions.end() ? h : p->second;
+    b.retired.push_back({h, owners::retire_owner(w, b.actor_template, init, index, pos.first, pos.second)});
+  }
+  return {};
+}
+
+std::expected<void, BuildError> step_claims(Build& b) {
+  std::map<lots::TilePos, world::object::ObjId> people;
+  for (std::size_t i = 0; i < b.owner_list.size() && i < b.owners_placed.size(); ++i)
+    if (!b.owner_list[i].added && b.owners_placed[i]) people[b.owner_list[i].pos] = *b.owners_placed[i];
+  for (const auto& [h, id] : b.retired) people[h] = id;
+  apply_hq_attitudes(*b.world, people, b.gang_starts);
+  return {};
+}
+
+std::expected<void, BuildError> step_site_people(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_site_people");
+}
+
+std::expected<void, BuildError> step_gangs(Build& b) {
+  const auto& s = settings_of(b);
+  auto& w = *b.world;
+  const std::size_t n = s.gang_slots();
+  const auto computer = computer_flags(s);
+  gangs::Clock clock;
+  if (b.clock) clock = *b.clock;
+  b.gangs = gangs::place_gangs(w, *b.gang_proto, b.people.leaders, b.gang_starts, n,
+                               static_cast<std::uint32_t>(s.start_cash), b.people.personalities,
+                               std::span<const bool>(computer).first(n), clock);
+  w.difficulty_bytes = s.gang_difficulty;
+  for (std::size_t i = 0; i < s.leaders.size(); ++i)
+    if (s.leaders[i]) new_game::apply_leader(w, i, *s.leaders[i]);
+  gangs::hq_links(w, b.gang_starts);
+  return {};
+}
+
+std::expected<void, BuildError> step_hq_marks(Build& b) {
+  mark_headquarters(*b.world, b.gang_starts);
+  b.business_claims =
+      start::claim_businesses(*b.world, b.gang_starts, settings_of(b).business_count() - 1);
+  return {};
+}
+
+std::expected<void, BuildError> step_serials(Build& b) {
+  auto& w = *b.world;
+  const std::uint16_t s = w.order_serial;
+  w.order_serial = static_cast<std::uint16_t>(s + 4);
+  for (std::uint16_t i = 0; i < 4; ++i) b.route_serials[i] = static_cast<std::uint16_t>(s + i);
+  lifecycle::spawn::set_name_pool(w, b.names);
+  return {};
+}
+
+std::expected<void, BuildError> step_hand_over(Build& b) {
+  auto& w = *b.world;
+  w.rng.state = b.rng.state;
+  w.next_game_id = b.vehicle_serial;
+  auto report = week::population_week::population_week_with(w, false);
+  if (!report) return std::unexpected(BuildError{BuildError::Population, report.error()});
+  b.out.population = std::move(*report);
+  return {};
+}
+
+std::expected<void, BuildError> step_gang_members(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_gang_members");
 }
 
 constexpr NamedStep STEPS[] = {
@@ -272,6 +454,22 @@ constexpr NamedStep STEPS[] = {
     {"colours", &step_colours},
     {"keep prototypes", &step_keep_prototypes},
     {"train", &step_train},
+    {"kind-7 buildings", &step_kind7},
+    {"set city", &step_set_city},
+    {"variants and junctions", &step_variants},
+    {"drop slot links", &step_drop_links},
+    {"avenues", &step_avenues},
+    {"civic records", &step_civic_records},
+    {"owner set-ups", &step_owner_setups},
+    {"owners", &step_owners},
+    {"owner positions", &step_owner_positions},
+    {"person map and claims", &step_claims},
+    {"site people", &step_site_people},
+    {"gangs", &step_gangs},
+    {"headquarters marks", &step_hq_marks},
+    {"serials and names", &step_serials},
+    {"hand-over and population week", &step_hand_over},
+    {"gang members", &step_gang_members},
 };
 
 }  // namespace
@@ -330,6 +528,197 @@ void setup_values(world::World& w, const NewGameSettings& s) {
   v.v_1c = static_cast<std::uint32_t>(s.hoods_count());
   v.v_20 = static_cast<std::uint32_t>(s.business_count());
   v.v_24 = static_cast<std::uint32_t>(s.setup_extra);
+}
+
+void place_train(world::World& w, const std::optional<train::NewTrain>& start, std::int32_t rail_col) {
+  if (!start) return;
+  const auto rec = train::records(*start, static_cast<std::uint16_t>(rail_col), w.chunk_values.chunk14_head);
+  const world::object::ObjId id = w.lists.train;
+  if (id >= w.objects.size()) return;
+  {
+    auto& o = w.obj_mut(id);
+    o.cls = Class::Train;
+    o.data = world::object::ObjData(rec.engine);
+  }
+  w.sync_game_id(id);
+  const auto list = w.obj(id).child_list("carriages");
+  const std::vector<world::object::ObjId> ids(list.begin(), list.end());
+  for (std::size_t k = 0; k < ids.size() && k < rec.carriages.size(); ++k) {
+    if (ids[k] >= w.objects.size()) continue;
+    auto& c = w.obj_mut(ids[k]);
+    c.cls = Class::TrainCarriage;
+    c.data = world::object::ObjData(rec.carriages[k]);
+    w.sync_game_id(ids[k]);
+  }
+}
+
+void copy_variants(formats::save::city::Blocks& blocks, const plan::CityPlan& plan) {
+  const std::size_t n = std::min(blocks.size(), plan.blocks.size());
+  for (std::size_t i = 0; i < n; ++i) blocks.get_mut(i)->b_78 = plan.blocks[i].variant;
+}
+
+std::vector<std::optional<formats::save::city::Slot>> junction_slots(std::span<const world_map::Junction> junctions) {
+  std::vector<std::optional<formats::save::city::Slot>> out;
+  out.reserve(junctions.size());
+  for (const auto& j : junctions) {
+    if (!j.set) {
+      out.emplace_back();
+      continue;
+    }
+    formats::save::city::Slot slot;
+    slot.b_0 = j.kind;
+    slot.x = j.x;
+    slot.y = j.y;
+    slot.b_3 = j.exits;
+    for (std::size_t k = 0; k < 4; ++k) slot.words[k] = j.words[k];
+    out.push_back(slot);
+  }
+  return out;
+}
+
+void set_avenues(world::World& w, const plan::CityPlan& plan) {
+  const auto& cols = plan.avenue_cols;
+  const auto& rows = plan.avenue_rows;
+  if (cols.size() < 4 || rows.size() < 4 || rows.size() < cols.size())
+    base::fatal("new city: the plan has fewer than four avenues or fewer avenue rows than columns");
+  auto& c = w.game.city;
+  std::uint32_t* words[4][2] = {{&c.v_46, &c.v_4a}, {&c.v_4e, &c.v_52}, {&c.v_56, &c.v_5a}, {&c.v_5e, &c.v_62}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    *words[i][0] = static_cast<std::uint32_t>(cols[i]);
+    *words[i][1] = static_cast<std::uint32_t>(rows[i]);
+  }
+  c.pairs.clear();
+  for (std::size_t i = 0; i < cols.size(); ++i)
+    c.pairs.push_back({static_cast<std::uint32_t>(cols[i]), static_cast<std::uint32_t>(rows[i])});
+}
+
+std::map<lots::TilePos, std::uint32_t> owner_index_at(std::span<const std::optional<lots::TilePos>> owner_tiles) {
+  std::map<lots::TilePos, std::uint32_t> at;
+  for (std::size_t i = 0; i < owner_tiles.size(); ++i)
+    if (owner_tiles[i]) at[*owner_tiles[i]] = static_cast<std::uint32_t>(i);
+  return at;
+}
+
+std::vector<template_world::SetupRecord> setup_records(std::span<const std::optional<lots::TilePos>> owner_tiles,
+                                                       const std::map<std::uint32_t, lots::OwnerSetup>& setups) {
+  std::vector<template_world::SetupRecord> out;
+  for (const auto& [pos, index] : owner_index_at(owner_tiles)) {
+    const auto it = setups.find(index);
+    if (it == setups.end()) continue;
+    const lots::OwnerSetup& s = it->second;
+    out.push_back({pos.first, pos.second, s.house, s.house_share, s.share, s.value});
+  }
+  return out;
+}
+
+std::vector<OwnerEntry> owner_list(std::span<const hq::Xy> controllers, std::span<const hq::Xy> hq_positions,
+                                   std::span<const std::optional<lots::TilePos>> owner_tiles) {
+  const auto is_hq = [&](const lots::TilePos& p) {
+    return std::find(hq_positions.begin(), hq_positions.end(), p) != hq_positions.end();
+  };
+  const auto at = owner_index_at(owner_tiles);
+  std::vector<OwnerEntry> out;
+  std::set<std::uint32_t> taken;
+  for (const auto& p : controllers) {
+    if (is_hq(p)) continue;
+    const auto it = at.find(p);
+    const std::uint32_t index = it == at.end() ? NO_OWNER_INDEX : it->second;
+    out.push_back({index, p, false});
+    taken.insert(index);
+  }
+  for (std::size_t i = 0; i < owner_tiles.size(); ++i) {
+    const auto index = static_cast<std::uint32_t>(i);
+    if (!owner_tiles[i] || is_hq(*owner_tiles[i]) || taken.contains(index)) continue;
+    out.push_back({index, {-1, -1}, true});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const OwnerEntry& a, const OwnerEntry& b) { return a.index < b.index; });
+  return out;
+}
+
+void set_owner_position(world::object::rec::Actor& a, std::int32_t x, std::int32_t y) {
+  const auto word = [](std::int32_t v) { return static_cast<std::uint16_t>(v < 0 ? v & 0xFF : v); };
+  a.base.pos.x = static_cast<std::int16_t>(word(x));
+  a.base.pos.y = static_cast<std::int16_t>(word(y));
+  a.f_3e = word(x);
+  a.f_3f = word(y);
+}
+
+void apply_hq_attitudes(world::World& w, const std::map<lots::TilePos, world::object::ObjId>& people,
+                        std::span<const start::GangStart> starts) {
+  for (std::size_t g = 0; g < starts.size() && g < 8; ++g)
+    for (const hq::HqAttitude& a : starts[g].attitudes) {
+      const auto it = people.find({a.x, a.y});
+      if (it == people.end() || it->second >= w.objects.size() || w.obj(it->second).cls != Class::Actor) continue;
+      auto* actor = w.obj_mut(it->second).data.get<Class::Actor>();
+      if (!actor) continue;
+      const auto clamp = [](std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); };
+      if (a.value < 0) {
+        actor->hostility[g] = clamp(std::int64_t{actor->hostility[g]} - 2 * std::int64_t{a.value});
+      } else {
+        const auto low = static_cast<std::uint8_t>(a.value & 0xFF);
+        actor->hostility[g] = low;
+        actor->fear[g] = clamp(std::int64_t{low} + a.weight);
+      }
+    }
+}
+
+std::array<bool, 8> computer_flags(const NewGameSettings& s) {
+  std::array<bool, 8> out{};
+  out.fill(true);
+  for (std::size_t i = 0; i < s.computer.size(); ++i) out[i] = s.computer[i];
+  return out;
+}
+
+void mark_headquarters(world::World& w, std::span<const start::GangStart> starts) {
+  for (std::size_t i = 0; i < starts.size() && i < w.gang_slots.size(); ++i) {
+    const world::object::ObjId g = w.gang_slots[i].gang;
+    if (g >= w.objects.size() || w.obj(g).cls != Class::Gang) continue;
+    if (auto* rec = w.obj_mut(g).data.get<Class::Gang>())
+      world::gset(rec->grid_b, starts[i].hq.x / 5, starts[i].hq.y / 5);
+  }
+  auto& city = w.game.city;
+  const std::int64_t width = city.width, height = city.height;
+  for (const auto& s : starts) {
+    const std::int32_t x = s.hq.x, y = s.hq.y;
+    if (x < 0 || y < 0 || x >= 5 * width || y >= 5 * height) continue;
+    auto* block = city.blocks.get_mut(static_cast<std::size_t>(y / 5 * width + x / 5));
+    if (!block) continue;
+    auto& tile = block->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
+    auto* k2 = std::get_if<formats::save::city::body::Kind2>(&tile.body);
+    if (!k2) continue;
+    k2->k2.b_54 = 10;
+    k2->k2.v_48 = 1;
+    k2->k2.b_5c = s.hq_value;
+    k2->k2.b_5d = 8;
+    k2->k2.rec_56.c = '0';
+    k2->k2.rec_56.d = '0';
+    if (w.game.economy.illegal.size() >= 11) world::game_fields::illegal_market_position_mut(w.game.economy.illegal[10]) += 64;
+  }
+}
+
+std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts) {
+  std::vector<template_world::LotValue> out;
+  out.reserve(starts.size());
+  for (const auto& g : starts) out.push_back({g.hq.x, g.hq.y, g.hq_value});
+  return out;
+}
+
+std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,
+                                    std::int32_t y) {
+  if (x < 0 || y < 0 || x >= 5 * plan.width || y >= 5 * plan.height) return std::nullopt;
+  const auto block = static_cast<std::size_t>(y / 5) * static_cast<std::size_t>(plan.width) + static_cast<std::size_t>(x / 5);
+  if (block >= layer.business_rows.size()) return std::nullopt;
+  return layer.business_rows[block][static_cast<std::size_t>(x % 5 * 5 + y % 5)];
+}
+
+hq::HqContext hq_context(const formats::tables::Tables& tables, const world::assets::AssetViews& views) {
+  hq::HqContext c;
+  c.class_of_type.reserve(tables.economics.businesses.size());
+  for (const auto& row : tables.economics.businesses) c.class_of_type.push_back(row.group);
+  const auto& starts = views.assets.look_starts;
+  c.first_business_type = starts.size() > 3 ? static_cast<std::int32_t>(starts[3]) : 0;
+  c.class_table = tables.income_groups.rows;
+  return c;
 }
 
 void apply_colours(world::World& w, const NewGameSettings& s) {

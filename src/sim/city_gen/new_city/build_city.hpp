@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -17,14 +18,19 @@
 #include "sim/city_gen/new_city/build.hpp"
 #include "sim/city_gen/new_city/gangs.hpp"
 #include "sim/city_gen/new_city/lots/street_tiles.hpp"
+#include "sim/city_gen/new_city/owners.hpp"
 #include "sim/city_gen/new_city/people.hpp"
 #include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/city_gen/new_city/police.hpp"
 #include "sim/city_gen/new_city/populate.hpp"
+#include "sim/city_gen/new_city/start.hpp"
 #include "sim/city_gen/new_city/start_vehicles.hpp"
 #include "sim/city_gen/new_city/steps.hpp"
+#include "sim/city_gen/new_city/template.hpp"
+#include "sim/city_gen/new_city/train.hpp"
 #include "sim/city_gen/new_city/world_map.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/week/population_week.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/face_slot.hpp"
 #include "sim/world/world.hpp"
@@ -37,6 +43,7 @@ using Clock = std::uint32_t (*)();
 // What a build makes; the session keeps the world.
 struct NewCity {
   world::World world;
+  std::optional<week::population_week::PopulationReport> population{};  // the first population week
   std::vector<world::object::ObjId> informers{};
   std::vector<world::object::ObjId> start_cars{};
   // The world's generator word after the informers, the economy drifts,
@@ -78,6 +85,76 @@ void setup_values(world::World& w, const NewGameSettings& s);
 // colours from the count up to slot 3 cleared for a count below 4.
 void apply_colours(world::World& w, const NewGameSettings& s);
 
+// The train of the lot layer's train start, when there is one, on the
+// world's train object (its engine record, identifier index refreshed) and
+// the objects of its carriage list in order, while list and records last.
+void place_train(world::World& w, const std::optional<train::NewTrain>& start, std::int32_t rail_col);
+
+// Each plan block's variant into its saved block's b_78, up to the shorter
+// list.
+void copy_variants(formats::save::city::Blocks& blocks, const plan::CityPlan& plan);
+// The junction list as the saved city's junction slots: a slot that is not
+// set is none.
+std::vector<std::optional<formats::save::city::Slot>> junction_slots(std::span<const world_map::Junction> junctions);
+// The four base avenues and the avenue list, (column i, row i) for every
+// avenue column; a plan with fewer than four avenues either way or fewer
+// rows than columns is an internal fault.
+void set_avenues(world::World& w, const plan::CityPlan& plan);
+
+// Owner index by position of every owner-tile entry that has one (a later
+// entry takes the place of an earlier one).
+std::map<lots::TilePos, std::uint32_t> owner_index_at(std::span<const std::optional<lots::TilePos>> owner_tiles);
+// The owner set-ups of the positioned owner entries that have one, by
+// position (x, then y).
+std::vector<template_world::SetupRecord> setup_records(std::span<const std::optional<lots::TilePos>> owner_tiles,
+                                                       const std::map<std::uint32_t, lots::OwnerSetup>& setups);
+// One owner of the owner list: its owner index (NO_OWNER_INDEX for a
+// controller tile no owner entry names), its tile, and whether it was added
+// for an owner entry no controller tile took (then at (-1, -1)).
+inline constexpr std::uint32_t NO_OWNER_INDEX = 0xFFFFFFFF;
+struct OwnerEntry {
+  std::uint32_t index = 0;
+  lots::TilePos pos;
+  bool added = false;
+  bool operator==(const OwnerEntry&) const = default;
+};
+// The controller tiles that are not headquarters with their owner index,
+// then every positioned owner entry off the headquarters that none of them
+// took; by owner index, stable.
+std::vector<OwnerEntry> owner_list(std::span<const hq::Xy> controllers, std::span<const hq::Xy> hq_positions,
+                                   std::span<const std::optional<lots::TilePos>> owner_tiles);
+// An owner's tile in both of its position pairs; a negative coordinate
+// keeps only its low byte.
+void set_owner_position(world::object::rec::Actor& a, std::int32_t x, std::int32_t y);
+// The start attitudes of every gang start (at most eight) on the actors the
+// map names at their tiles: a negative value raises the hostility by twice
+// its size; else the hostility takes the value's low byte and the fear
+// that plus the weight (both clamped to 0..255).
+void apply_hq_attitudes(world::World& w, const std::map<lots::TilePos, world::object::ObjId>& people,
+                        std::span<const start::GangStart> starts);
+// The computer flag of every gang slot: the settings' for slots 0 to 3, a
+// computer gang from slot 4 on.
+std::array<bool, 8> computer_flags(const NewGameSettings& s);
+// Each gang's headquarters block in its gang record's second grid; then
+// every headquarters tile inside the city: its block stamped, and a Kind2
+// tile made the headquarters (type 10, the start's headquarters value as
+// its owner byte), the illegal kind 10's market position up by 64.
+void mark_headquarters(world::World& w, std::span<const start::GangStart> starts);
+// Each gang start's headquarters tile with its headquarters value.
+std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangStart> starts);
+
+// The business row the lot layer keeps for tile (x, y) of the plan; none
+// off the plan.
+std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,
+                                    std::int32_t y);
+
+// ---- the headquarters ----
+// What the headquarters search reads of the tables: each business row's
+// lot class (its group byte), the look number of the first business row
+// (the assets' fourth look start, as the lot layer numbers business
+// looks) and the income groups table, one row per land value / 16.
+hq::HqContext hq_context(const formats::tables::Tables& tables, const world::assets::AssetViews& views);
+
 // ---- the working values of one build ----
 struct Build {
   world::World templ;
@@ -105,7 +182,17 @@ struct Build {
   populate::Protos protos;
   std::uint32_t vehicle_serial = 0;  // the vehicle serial counter's start, then the people's counter
   people::People people;
+  std::vector<start::GangStart> gang_starts;  // one per gang slot
+  std::vector<hq::Xy> hq_controllers;          // the controller tiles after the headquarters
+  std::vector<hq::Xy> hq_positions;            // one per gang start
+  std::vector<OwnerEntry> owner_list;
+  std::vector<std::optional<world::object::ObjId>> owners_placed;  // per owner list entry
+  std::vector<std::pair<hq::Xy, world::object::ObjId>> retired;     // headquarters tile, retired owner
+  std::vector<world::object::ObjId> gangs;                          // the gang objects
+  std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> business_claims;
+  std::array<std::uint16_t, 4> route_serials{};  // the first four gangs' route serials
   std::optional<world::World> world;  // the new world
+  std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;
 };
 

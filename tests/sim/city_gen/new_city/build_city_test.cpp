@@ -1,11 +1,14 @@
 #include "sim/city_gen/new_city/build_city.hpp"
 #include "sim/city_gen/new_city/colours.hpp"
+#include "sim/city_gen/new_city/template.hpp"
 
 #include <gtest/gtest.h>
 
 #include "sim/core/env_switch.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/map/map_size.hpp"
+#include "sim/world/game_fields.hpp"
+#include "sim/world/grid.hpp"
 #include "sim/support/police_fx.hpp"
 #include "synth/lot_bed.hpp"
 #include "synth/saved_games.hpp"
@@ -330,6 +333,618 @@ TEST(NewCityDriver, TheNewWorldTakesTheSettings) {
   // The train and its four carriages, then the four prototypes.
   EXPECT_EQ(w.objects.size(), 9u);
   EXPECT_EQ(b.rng.drawn, drawn);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityHq, ContextFromTheTables) {
+  formats::tables::Tables t;
+  for (std::uint8_t g : {1, 0, 5}) {
+    formats::tables::economics::Business row;
+    row.group = g;
+    t.economics.businesses.push_back(row);
+  }
+  t.income_groups.rows = {{1, 2}, {15, 16, 17}};
+  struct Case {
+    std::vector<std::uint32_t> starts;
+    std::int32_t first;
+  };
+  for (const Case& c : {Case{{0, 10, 20, 30, 40}, 30}, Case{{0, 10, 20}, 0}, Case{{}, 0}}) {
+    sim::world::assets::GameAssets a;
+    a.look_starts = c.starts;
+    const auto ctx = nb::hq_context(t, a.views());
+    EXPECT_EQ(ctx.class_of_type, (std::vector<std::uint8_t>{1, 0, 5}));
+    EXPECT_EQ(ctx.first_business_type, c.first);
+    EXPECT_EQ(ctx.class_table, t.income_groups.rows);
+  }
+}
+
+// The people's template with a table of two hood types.
+sim::world::World hq_template() {
+  auto t = people_template();
+  auto& h = t.tables.character_generation;
+  for (std::int32_t w : {3, 5}) {
+    formats::tables::hoods::HoodType e;
+    e.weight = w;
+    e.extra_base = 10;
+    e.extra_spread = 7;
+    e.base.fill(20);
+    e.spread.fill(3);
+    h.types.push_back(e);
+  }
+  h.total_weight = 8;
+  return t;
+}
+
+TEST(NewCityDriver, HeadquartersOfEveryGangSlot) {
+  struct Case {
+    std::size_t gangs;
+    std::uint64_t draws;
+    std::uint32_t state;
+  };
+  for (const Case& c : {Case{4, 1814076, 4181494058u}, Case{6, 2719425, 1514581112u}}) {
+    const std::size_t gangs = c.gangs;
+    SCOPED_TRACE(gangs);
+    auto s = nb::NewGameSettings::single_player(2, 0);
+    s.gang_count = gangs;
+    auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(b, 0, step_index("people") + 1));
+    sim::core::rng::GameRng first = b.rng;
+    const std::uint32_t r = first.next();
+    const auto before = b.rng;
+    const auto serial = b.vehicle_serial;
+    const auto r21 = nb::run_steps(b, step_index("headquarters"), step_index("headquarters") + 1);
+    ASSERT_TRUE(r21) << r21.error().debug();
+    ASSERT_EQ(b.gang_starts.size(), gangs);
+    EXPECT_GT(b.rng.drawn, before.drawn);
+    // The pass draws its rotation first and ends where the last start ends.
+    for (std::size_t k = 0; k < gangs; ++k)
+      EXPECT_EQ(b.gang_starts[k].cell, sim::city_gen::new_city::start::area_of(k, r, gangs));
+    EXPECT_EQ(b.rng.state, b.gang_starts.back().rng_after);
+    EXPECT_EQ(b.rng.drawn - before.drawn, c.draws);
+    EXPECT_EQ(b.rng.state, c.state);
+    // Each headquarters is marked on the new map: the centre tile points at it.
+    for (const auto& g : b.gang_starts) {
+      const auto* centre = b.city.map.tile(g.hq.cx, g.hq.cy);
+      ASSERT_NE(centre, nullptr);
+      EXPECT_EQ(centre->kind, 2);
+      EXPECT_EQ(centre->main, (std::pair<std::int16_t, std::int16_t>{static_cast<std::int16_t>(g.hq.x),
+                                                                      static_cast<std::int16_t>(g.hq.y)}));
+    }
+    EXPECT_FALSE(b.hq_controllers.empty());
+    EXPECT_EQ(b.names.size(), b.templ.names_used.slots.size());
+    EXPECT_GE(b.vehicle_serial, serial);
+    // The same seed gives the same starts and generator.
+    auto twin = nb::begin(hq_template(), 7, s, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(twin, 0, step_index("headquarters") + 1));
+    EXPECT_EQ(twin.gang_starts, b.gang_starts);
+    EXPECT_EQ(twin.rng.state, b.rng.state);
+    EXPECT_EQ(twin.rng.drawn, b.rng.drawn);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+namespace wo = sim::world::object;
+
+// A train (object 0) with a carriage list of `carriages` objects after it.
+sim::world::World train_world(std::size_t carriages) {
+  std::vector<wo::Object> objects(1 + carriages);
+  wo::ChildList list{"carriages", {}};
+  for (std::size_t k = 1; k <= carriages; ++k) list.ids.push_back(static_cast<wo::ObjId>(k));
+  objects[0].children.push_back(list);
+  sim::world::World w;
+  w.objects = sim::world::object_store::ObjectStore(std::move(objects));
+  w.lists.train = 0;
+  return w;
+}
+
+TEST(NewCityTrain, EngineAndCarriagesWhileListAndRecordsLast) {
+  sim::core::rng::GameRng rng{5};
+  const auto start = sim::city_gen::new_city::train::ctor(rng, 1, 3, 40);
+  for (const std::size_t n : {2u, 6u}) {
+    SCOPED_TRACE(n);
+    auto w = train_world(n);
+    w.chunk_values.chunk14_head[59] = 7;
+    w.chunk_values.chunk14_head[70] = 9;
+    const auto drawn = w.rng.drawn;
+    nb::place_train(w, start, 11);
+    const auto rec = sim::city_gen::new_city::train::records(start, 11, w.chunk_values.chunk14_head);
+    ASSERT_EQ(w.obj(0).cls, wo::Class::Train);
+    EXPECT_EQ(*w.obj(0).data.get<wo::Class::Train>(), rec.engine);
+    EXPECT_EQ(w.obj(0).game_id, w.obj(0).data.game_id());
+    for (std::size_t k = 1; k <= n; ++k) {
+      if (k <= 4) {
+        ASSERT_EQ(w.obj(static_cast<wo::ObjId>(k)).cls, wo::Class::TrainCarriage) << k;
+        EXPECT_EQ(*w.obj(static_cast<wo::ObjId>(k)).data.get<wo::Class::TrainCarriage>(), rec.carriages[k - 1]);
+        EXPECT_EQ(w.obj(static_cast<wo::ObjId>(k)).game_id, w.obj(static_cast<wo::ObjId>(k)).data.game_id());
+      } else {
+        EXPECT_EQ(w.obj(static_cast<wo::ObjId>(k)), train_world(n).obj(static_cast<wo::ObjId>(k))) << k;
+      }
+    }
+    EXPECT_EQ(w.rng.drawn, drawn);
+  }
+  // Without a train start the world is left as it is.
+  auto w = train_world(2);
+  nb::place_train(w, std::nullopt, 11);
+  EXPECT_EQ(w.objects.size(), 3u);
+  EXPECT_EQ(w.obj(0), train_world(2).obj(0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCitySetCity, LotRowsColumnByColumnAndNoneOffThePlan) {
+  sim::city_gen::new_city::plan::CityPlan plan;
+  plan.width = 2;
+  plan.height = 1;
+  sim::city_gen::new_city::lots::StreetTiles layer;
+  layer.business_rows.resize(2);
+  layer.business_rows[1][3 * 5 + 2] = 42;  // block 1, column 3, row 2
+  layer.business_rows[0][0] = 7;
+  struct Case {
+    std::int32_t x, y;
+    std::optional<std::uint8_t> row;
+  };
+  for (const Case& c : {Case{8, 2, 42}, Case{7, 3, std::nullopt}, Case{0, 0, 7}, Case{-1, 0, std::nullopt},
+                        Case{10, 0, std::nullopt}, Case{0, 5, std::nullopt}, Case{9, 4, std::nullopt}}) {
+    SCOPED_TRACE(c.x * 100 + c.y);
+    EXPECT_EQ(nb::lot_row(layer, plan, c.x, c.y), c.row);
+  }
+}
+
+TEST(NewCityDriver, TrainAndCityIntoTheNewWorld) {
+  const nb::NewGameSettings s;
+  auto b = nb::begin(base_template(true), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+  const auto drawn = b.rng.drawn;
+  ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("set city") + 1));
+  const auto& w = *b.world;
+  const auto start = sim::city_gen::new_city::lots::new_train(b.layer);
+  ASSERT_TRUE(start);
+  const auto rec = sim::city_gen::new_city::train::records(*start, static_cast<std::uint16_t>(b.plan.rail_col),
+                                                            w.chunk_values.chunk14_head);
+  EXPECT_EQ(*w.obj(w.lists.train).data.get<wo::Class::Train>(), rec.engine);
+  EXPECT_EQ(sim::world::game_fields::river_word(w.game),
+            static_cast<std::uint32_t>(b.plan.river_top) | static_cast<std::uint32_t>(b.plan.river_bottom) << 16);
+  ASSERT_EQ(w.game.city.blocks.size(), b.city.map.blocks.size());
+  // A business tile without an anchor keeps the lot layer's row as its type.
+  std::size_t rows = 0;
+  for (std::int32_t y = 0; y < 5 * b.plan.height; ++y)
+    for (std::int32_t x = 0; x < 5 * b.plan.width; ++x) {
+      const auto* t = b.city.map.tile(x, y);
+      const auto row = nb::lot_row(b.layer, b.plan, x, y);
+      if (!t || t->kind != 3 || t->anchor || !row) continue;
+      const auto& saved = w.game.city.blocks.get(static_cast<std::uint32_t>(y / 5 * b.plan.width + x / 5))
+                              ->tiles[static_cast<std::size_t>(x % 5 + 5 * (y % 5))];
+      const auto* k3 = std::get_if<formats::save::city::body::Kind3>(&saved.body);
+      ASSERT_NE(k3, nullptr);
+      EXPECT_EQ(k3->k3.b_44, *row);
+      ++rows;
+    }
+  EXPECT_GT(rows, 0u);
+  EXPECT_EQ(b.rng.drawn, drawn);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fsc = formats::save::city;
+
+TEST(NewCityCity, VariantsUpToTheShorterList) {
+  for (const std::size_t plan_blocks : {2u, 4u}) {
+    SCOPED_TRACE(plan_blocks);
+    fsc::Blocks blocks(std::vector<fsc::Block>(3));
+    sim::city_gen::new_city::plan::CityPlan plan;
+    plan.blocks.resize(plan_blocks);
+    for (std::size_t i = 0; i < plan_blocks; ++i) plan.blocks[i].variant = static_cast<std::uint8_t>(1 + i);
+    nb::copy_variants(blocks, plan);
+    const std::vector<std::uint8_t> want = plan_blocks == 2 ? std::vector<std::uint8_t>{1, 2, 0}
+                                                            : std::vector<std::uint8_t>{1, 2, 3};
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(blocks.get(i)->b_78, want[i]) << i;
+  }
+}
+
+TEST(NewCityCity, JunctionSlotsKeepKindPlaceExitsAndMasks) {
+  sim::city_gen::new_city::world_map::Junction a;
+  a.set = 1;
+  a.kind = 5;
+  a.x = 300;
+  a.y = 12;
+  a.exits = 0x34;
+  a.words = {1, 0x0203, 3, 4};
+  const std::vector<sim::city_gen::new_city::world_map::Junction> list = {{}, a};
+  const auto slots = nb::junction_slots(list);
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_FALSE(slots[0]);
+  ASSERT_TRUE(slots[1]);
+  EXPECT_EQ(sim::world::game_fields::junction_kind(*slots[1]), 5);
+  EXPECT_EQ(slots[1]->x.v, 300);
+  EXPECT_EQ(slots[1]->y.v, 12);
+  EXPECT_EQ(slots[1]->b_3, 0x34);
+  EXPECT_EQ(slots[1]->words[1], 0x0203);
+}
+
+TEST(NewCityCity, AvenuesFromThePlan) {
+  sim::city_gen::new_city::plan::CityPlan plan;
+  plan.avenue_cols = {1, 2, 3, 4, 5};
+  plan.avenue_rows = {6, 7, 8, 9, 10};
+  sim::world::World w;
+  w.game.city.pairs = {{99, 99}};
+  nb::set_avenues(w, plan);
+  const auto base = sim::world::game_fields::avenue_pairs(w.game);
+  for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(base[i], (std::pair<std::uint32_t, std::uint32_t>{1 + i, 6 + i}));
+  ASSERT_EQ(w.game.city.pairs.size(), 5u);
+  EXPECT_EQ(w.game.city.pairs[4].first, 5u);
+  EXPECT_EQ(w.game.city.pairs[4].second, 10u);
+  // Fewer than four avenues, or fewer rows than columns, is an internal fault.
+  plan.avenue_cols = {1, 2, 3};
+  EXPECT_DEATH(nb::set_avenues(w, plan), "fewer than four avenues");
+  plan.avenue_cols = {1, 2, 3, 4, 5, 6};
+  EXPECT_DEATH(nb::set_avenues(w, plan), "fewer avenue rows than columns");
+}
+
+TEST(NewCityDriver, JunctionsLinksAvenuesAndCivicRecords) {
+  const nb::NewGameSettings s;
+  auto b = nb::begin(base_template(true), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("variants and junctions") + 1));
+  auto& links = b.world->game_links.links_mut();
+  links.push_back({"slots.+0x18", {}, {}});
+  links.push_back({"g_1e4", {}, {}});
+  links.push_back({"slots.+0x1C", {1, 0, 0}, {}});
+  const auto drawn = b.rng.drawn;
+  ASSERT_TRUE(nb::run_steps(b, step_index("drop slot links"), step_index("civic records") + 1));
+  const auto& w = *b.world;
+  EXPECT_EQ(w.game.city.slots, nb::junction_slots(b.city.junctions));
+  for (const auto& l : w.game_links.links()) {
+    EXPECT_NE(l.field, "slots.+0x18");
+    EXPECT_NE(l.field, "slots.+0x1C");
+  }
+  EXPECT_TRUE(std::any_of(w.game_links.links().begin(), w.game_links.links().end(),
+                          [](const auto& l) { return l.field == "g_1e4"; }));
+  EXPECT_EQ(w.game.city.pairs.size(), b.plan.avenue_cols.size());
+  const auto civic = sim::city_gen::new_city::template_world::civic_records(b.plan);
+  for (std::size_t i = 0; i < civic.size(); ++i) EXPECT_EQ(w.game.city.rec6s[i], civic[i]) << i;
+  EXPECT_EQ(b.rng.drawn, drawn);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityOwners, SetupRecordsByPositionLaterEntriesWin) {
+  namespace lots = sim::city_gen::new_city::lots;
+  const std::vector<std::optional<lots::TilePos>> tiles = {lots::TilePos{3, 4}, std::nullopt, lots::TilePos{1, 9},
+                                                           lots::TilePos{3, 4}, lots::TilePos{2, 0}};
+  const std::map<std::uint32_t, lots::OwnerSetup> setups = {{0, {1, 2, 3, 4}}, {2, {0, 0, 50, 90}}, {3, {1, 30, 60, 100}}};
+  const auto at = nb::owner_index_at(tiles);
+  EXPECT_EQ(at, (std::map<lots::TilePos, std::uint32_t>{{{1, 9}, 2}, {{2, 0}, 4}, {{3, 4}, 3}}));
+  const auto recs = nb::setup_records(tiles, setups);
+  using R = sim::city_gen::new_city::template_world::SetupRecord;
+  EXPECT_EQ(recs, (std::vector<R>{{1, 9, 0, 0, 50, 90}, {3, 4, 1, 30, 60, 100}}));
+}
+
+TEST(NewCityDriver, OwnerSetupsOntoTheSavedBusinessTiles) {
+  const nb::NewGameSettings s;
+  auto b = nb::begin(base_template(true), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("population prototypes") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("new world"), step_index("owner set-ups") + 1));
+  const auto recs = nb::setup_records(b.owner_tiles, sim::city_gen::new_city::lots::owner_setups(b.layer));
+  ASSERT_FALSE(recs.empty());
+  std::size_t seen = 0;
+  for (const auto& r : recs) {
+    const auto* block = b.world->game.city.blocks.get(static_cast<std::size_t>(r.y / 5 * b.plan.width + r.x / 5));
+    ASSERT_NE(block, nullptr);
+    const auto& t = block->tiles[static_cast<std::size_t>(r.x % 5 + 5 * (r.y % 5))];
+    const auto* k3 = std::get_if<fsc::body::Kind3>(&t.body);
+    if (!k3 || t.a != -1) continue;
+    EXPECT_EQ(k3->k3.b_52, r.share_first);
+    EXPECT_EQ(k3->k3.b_4c, r.setup_4c);
+    ++seen;
+  }
+  EXPECT_GT(seen, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityOwners, OwnerListFromControllersThenTheRestAdded) {
+  namespace lots = sim::city_gen::new_city::lots;
+  using P = lots::TilePos;
+  const std::vector<std::optional<P>> tiles = {P{5, 5}, P{1, 1}, std::nullopt, P{9, 9}, P{2, 2}};
+  const std::vector<P> controllers = {P{2, 2}, P{7, 7}, P{9, 9}, P{1, 1}};
+  const std::vector<P> hqs = {P{9, 9}};
+  const auto got = nb::owner_list(controllers, hqs, tiles);
+  // The controllers (less the headquarters) with their indices, the unnamed
+  // one last; entry 0 added at (-1, -1); entry 3 is a headquarters.
+  EXPECT_EQ(got, (std::vector<nb::OwnerEntry>{{0, {-1, -1}, true},
+                                             {1, {1, 1}, false},
+                                             {4, {2, 2}, false},
+                                             {nb::NO_OWNER_INDEX, {7, 7}, false}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityDriver, OwnersOfTheControllerTilesAndTheRest) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("owners") + 1));
+  const auto& w = *b.world;
+  ASSERT_EQ(b.owners_placed.size(), b.owner_list.size());
+  ASSERT_FALSE(b.owner_list.empty());
+  EXPECT_EQ(b.world->rng.drawn, 0u);
+  std::size_t on_tiles = 0;
+  for (std::size_t i = 0; i < b.owner_list.size(); ++i) {
+    const auto& e = b.owner_list[i];
+    if (i > 0) {
+      EXPECT_LE(b.owner_list[i - 1].index, e.index);
+    }
+    for (const auto& h : b.hq_positions) EXPECT_NE(e.pos, h);
+    if (e.added) {
+      ASSERT_TRUE(b.owners_placed[i]) << i;
+      EXPECT_EQ(e.pos, (sim::city_gen::new_city::lots::TilePos{-1, -1}));
+    }
+    if (!b.owners_placed[i]) continue;
+    const auto& o = w.obj(*b.owners_placed[i]);
+    EXPECT_EQ(o.cls, wo::Class::Actor);
+    if (!b.actors.contains(e.index)) {
+      EXPECT_EQ(o.data.game_id(), 1000000 + i) << i;
+    }
+    if (!e.added) ++on_tiles;
+  }
+  EXPECT_GT(on_tiles, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityOwners, PositionInBothPairsNegativeKeepsItsLowByte) {
+  struct Case {
+    std::int32_t x, y;
+    std::uint16_t wx, wy;
+  };
+  for (const Case& c : {Case{12, 300, 12, 300}, Case{-1, 7, 0xFF, 7}, Case{-300, -2, 0xD4, 0xFE}}) {
+    SCOPED_TRACE(c.x);
+    wo::rec::Actor a;
+    nb::set_owner_position(a, c.x, c.y);
+    EXPECT_EQ(static_cast<std::uint16_t>(a.base.pos.x), c.wx);
+    EXPECT_EQ(static_cast<std::uint16_t>(a.base.pos.y), c.wy);
+    EXPECT_EQ(a.f_3e, c.wx);
+    EXPECT_EQ(a.f_3f, c.wy);
+  }
+}
+
+TEST(NewCityDriver, OwnerPositionsAndTheHeadquartersOwnersRetired) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("owner positions") + 1));
+  const auto& w = *b.world;
+  const auto positions = sim::city_gen::new_city::lots::owner_positions(b.layer);
+  std::size_t moved = 0;
+  for (std::size_t i = 0; i < b.owner_list.size(); ++i) {
+    const auto it = positions.find(b.owner_list[i].index);
+    if (b.owner_list[i].added || !b.owners_placed[i] || it == positions.end()) continue;
+    const auto* a = w.obj(*b.owners_placed[i]).data.get<wo::Class::Actor>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->base.pos.x, it->second.first);
+    EXPECT_EQ(a->base.pos.y, it->second.second);
+    ++moved;
+  }
+  EXPECT_GT(moved, 0u);
+  // One retired owner per headquarters that stands on an owner's tile.
+  const auto at = nb::owner_index_at(b.owner_tiles);
+  std::size_t on_owner = 0;
+  for (const auto& h : b.hq_positions) on_owner += at.contains(h);
+  ASSERT_EQ(b.retired.size(), on_owner);
+  for (const auto& [h, id] : b.retired) {
+    EXPECT_EQ(w.obj(id).cls, wo::Class::Actor);
+    EXPECT_EQ(w.obj(id).data.get<wo::Class::Actor>()->bits_24b, 3);
+  }
+  EXPECT_EQ(w.rng.drawn, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityOwners, HeadquartersAttitudesOnTheActorsOfTheirTiles) {
+  // Object 0 an actor at (1, 1), object 1 a plain object at (2, 2).
+  std::vector<wo::Object> objects(2);
+  wo::rec::Actor a;
+  a.hostility[1] = 200;
+  a.fear[1] = 9;
+  objects[0].cls = wo::Class::Actor;
+  objects[0].data = wo::ObjData(a);
+  sim::world::World w;
+  w.objects = sim::world::object_store::ObjectStore(std::move(objects));
+  const std::map<sim::city_gen::new_city::lots::TilePos, wo::ObjId> people = {{{1, 1}, 0}, {{2, 2}, 1}};
+  struct Case {
+    std::int32_t value, weight;
+    std::uint8_t hostility, fear;
+  };
+  for (const Case& c : {Case{-10, 0, 220, 9}, Case{-100, 0, 255, 9}, Case{300, 10, 44, 54}, Case{250, 10, 250, 255}}) {
+    SCOPED_TRACE(c.value);
+    auto copy = w;
+    std::vector<sim::city_gen::new_city::start::GangStart> starts(2);
+    starts[1].attitudes = {{1, 1, c.value, c.weight}, {2, 2, 5, 5}, {3, 3, 5, 5}};
+    nb::apply_hq_attitudes(copy, people, starts);
+    const auto* got = copy.obj(0).data.get<wo::Class::Actor>();
+    EXPECT_EQ(got->hostility[1], c.hostility);
+    EXPECT_EQ(got->fear[1], c.fear);
+    EXPECT_EQ(got->hostility[0], 0);
+    EXPECT_EQ(copy.obj(1), w.obj(1));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityGangs, ComputerFlagsFromTheSettingsThenComputerGangs) {
+  nb::NewGameSettings s;
+  s.computer = {false, true, false, true};
+  EXPECT_EQ(nb::computer_flags(s), (std::array<bool, 8>{false, true, false, true, true, true, true, true}));
+}
+
+TEST(NewCityDriver, GangsOfEveryStartWithTheSettingsDifficulty) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  s.gang_count = 6;
+  s.gang_difficulty = {0, 1, 2, 3, 1, 2};
+  s.start_cash = 7000;
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("gangs") + 1));
+  const auto& w = *b.world;
+  ASSERT_EQ(b.gangs.size(), 6u);
+  ASSERT_EQ(w.gang_slots.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(w.gang_slots[i].gang, b.gangs[i]) << i;
+    EXPECT_EQ(w.obj(b.gangs[i]).cls, wo::Class::Gang) << i;
+  }
+  EXPECT_EQ(w.difficulty_bytes, s.gang_difficulty);
+  EXPECT_EQ(w.rng.drawn, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityGangs, HeadquartersTileBecomesTheHeadquarters) {
+  sim::world::World w;
+  w.game.city.width = 2;
+  w.game.city.height = 1;
+  std::vector<fsc::Block> blocks(2);
+  blocks[1].tiles[2 + 5 * 3].body = fsc::body::Kind2{};
+  w.game.city.blocks = fsc::Blocks(std::move(blocks));
+  auto& market = sim::world::game_fields::illegal_market_position_mut(w.game.economy.illegal[10]);
+  market = 100;
+  // Gang 0's second grid: 2 x 1 blocks.
+  wo::rec::Gang gang;
+  gang.grid_b.w = 2;
+  gang.grid_b.h = 1;
+  gang.grid_b.data = formats::save::objects::GridBytes(std::vector<std::uint8_t>{0});
+  std::vector<wo::Object> objects(1);
+  objects[0].cls = wo::Class::Gang;
+  objects[0].data = wo::ObjData(gang);
+  w.objects = sim::world::object_store::ObjectStore(std::move(objects));
+  w.gang_slots.resize(1);
+  std::vector<sim::city_gen::new_city::start::GangStart> starts(3);
+  starts[0].hq = {7, 3, 7, 2};  // block 1, tile (2, 3): the Kind2 tile
+  starts[0].hq_value = 99;
+  starts[1].hq = {1, 1, 2, 2};  // block 0: no Kind2 body there
+  starts[2].hq = {12, 1, 12, 2};  // off the city
+  const auto stamp = w.game.city.blocks.stamps()[1];
+  nb::mark_headquarters(w, starts);
+  const auto* k2 = std::get_if<fsc::body::Kind2>(&w.game.city.blocks.get(1)->tiles[2 + 5 * 3].body);
+  ASSERT_NE(k2, nullptr);
+  EXPECT_EQ(k2->k2.b_54, 10);
+  EXPECT_EQ(k2->k2.v_48, 1u);
+  EXPECT_EQ(k2->k2.b_5c, 99);
+  EXPECT_EQ(k2->k2.b_5d, 8);
+  EXPECT_EQ(k2->k2.rec_56.c, '0');
+  EXPECT_EQ(k2->k2.rec_56.d, '0');
+  EXPECT_EQ(sim::world::game_fields::illegal_market_position(w.game.economy.illegal[10]), 164);
+  const auto* g = w.obj(0).data.get<wo::Class::Gang>();
+  EXPECT_FALSE(sim::world::gbit(g->grid_b, 0, 0));
+  EXPECT_TRUE(sim::world::gbit(g->grid_b, 1, 0));
+  // The headquarters block is stamped.
+  EXPECT_NE(w.game.city.blocks.stamps()[1], stamp);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityDriver, HeadquartersMarksAndBusinessClaims) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  s.businesses = 3;
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("headquarters marks") + 1));
+  const auto& w = *b.world;
+  for (std::size_t i = 0; i < b.gang_starts.size(); ++i) {
+    const auto* g = w.obj(w.gang_slots[i].gang).data.get<wo::Class::Gang>();
+    ASSERT_NE(g, nullptr);
+    const std::int32_t bx = b.gang_starts[i].hq.x / 5, by = b.gang_starts[i].hq.y / 5;
+    if (bx < static_cast<std::int32_t>(g->grid_b.w) && by < static_cast<std::int32_t>(g->grid_b.h)) {
+      EXPECT_TRUE(sim::world::gbit(g->grid_b, bx, by)) << i;
+    }
+  }
+  ASSERT_GE(b.business_claims.size(), 4u);
+  for (const auto& claims : b.business_claims) EXPECT_LE(claims.size(), 2u);
+  EXPECT_EQ(w.rng.drawn, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityDriver, FourRouteSerialsAndTheNameSlotsHandedOver) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("headquarters marks") + 1));
+  b.world->order_serial = 0xFFFE;
+  ASSERT_TRUE(nb::run_steps(b, step_index("serials and names"), step_index("serials and names") + 1));
+  EXPECT_EQ(b.route_serials, (std::array<std::uint16_t, 4>{0xFFFE, 0xFFFF, 0, 1}));
+  EXPECT_EQ(b.world->order_serial, 2);
+  // The people marked their faces in the name slots; the world now holds them.
+  ASSERT_EQ(b.world->names_used.slots.size(), b.names.size());
+  bool marked = false;
+  for (std::size_t i = 0; i < b.names.size(); ++i)
+    for (std::size_t sex = 0; sex < 2; ++sex) {
+      EXPECT_EQ(b.world->names_used.slots[i][sex].data, b.names[i].used[sex].data);
+      for (auto byte : b.names[i].used[sex].data) marked |= byte != 0;
+    }
+  EXPECT_TRUE(marked);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NewCityDriver, HandOverThenThePopulationWeekOnTheWorldsGenerator) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("serials and names") + 1));
+  const std::size_t at = step_index("hand-over and population week");
+  // The long way: the local generator's state and the serial start into a
+  // copy of the world, then its population week.
+  auto twin = *b.world;
+  const auto drawn_before = b.world->rng.drawn;
+  twin.rng.state = b.rng.state;
+  twin.next_game_id = b.vehicle_serial;
+  const auto want = sim::week::population_week::population_week_with(twin, false);
+  ASSERT_TRUE(want);
+  ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+  ASSERT_TRUE(b.out.population);
+  EXPECT_EQ(*b.out.population, *want);
+  EXPECT_EQ(b.world->rng.state, twin.rng.state);
+  EXPECT_EQ(b.world->rng.drawn, twin.rng.drawn);
+  EXPECT_EQ(b.world->next_game_id, twin.next_game_id);
+  EXPECT_EQ(b.world->objects.size(), twin.objects.size());
+  EXPECT_EQ(b.world->rng.drawn - drawn_before, 12217u);
+  EXPECT_EQ(b.world->rng.state, 1004626461u);
+  // A world whose population week fails ends the build with its error.
+  auto bad = nb::begin(hq_template(), 7, s, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(bad, 0, step_index("person map and claims") + 1));
+  ASSERT_TRUE(nb::run_steps(bad, step_index("gangs"), step_index("serials and names") + 1));
+  bad.world->assets.reset();
+  const auto r = nb::run_steps(bad, at, at + 1);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, nb::BuildError::Population);
 }
 
 }  // namespace
