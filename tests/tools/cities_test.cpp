@@ -415,6 +415,22 @@ TEST_F(CityCheckFaults, AReferenceToNobodyIsNamed) {
   EXPECT_EQ(failure(s).rfind("references: Hood object ", 0), 0u) << failure(s);
 }
 
+TEST(CityCheck, OrderSerialsOfGoalNodesAreNoObjects) {
+  synth::CitySpec spec{synth::CityLevel::Full, synth::CitySize::S40x32, false, 1};
+  spec.computer_gangs = true;
+  auto city = synth::make_city(spec);
+  ASSERT_TRUE(city) << city.error().display();
+  auto& tree = city->refs.gangs[2].gang.tree;
+  ASSERT_TRUE(tree.root);
+  tree.root->ids_20 = {0x7FFF0001u, 0x7FFF0002u};
+  auto r = synth::check_city(file_of(*city));
+  EXPECT_TRUE(r) << r.error();
+  tree.root->f_10 = 0x7FFF0001u;
+  r = synth::check_city(file_of(*city));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().rfind("references: Gang object ", 0), 0u) << r.error();
+}
+
 TEST_F(CityCheckFaults, ADeadMayorIsRepaired) {
   fs::Save s = *full_;
   s.objects.chunk5.t20->base.base.base.bits_24b = 1;  // dead

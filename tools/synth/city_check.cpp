@@ -91,7 +91,13 @@ bool same_but_random(std::span<const std::uint8_t> a, std::span<const std::uint8
 // The first reference the load could not resolve, with its holder.
 std::optional<std::string> loose_reference(const World& w) {
   using sim::world::object::Ref;
-  auto loose = [](const Ref& r) { return r.unresolved() ? std::optional<std::uint32_t>(r.unresolved()->id) : std::nullopt; };
+  using sim::world::object::Lookup;
+  // Court-case numbers and order serials are kept as numbers, not objects.
+  auto loose = [](const Ref& r) {
+    const auto* u = r.unresolved();
+    return u && u->lookup != Lookup::CourtCase && u->lookup != Lookup::Ignored ? std::optional<std::uint32_t>(u->id)
+                                                                                 : std::nullopt;
+  };
   for (std::size_t i = 0; i < w.objects.size(); ++i)
     for (const auto& l : w.objects[i].links)
       if (auto id = loose(l.target))
