@@ -35,7 +35,7 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   v->merger_press(art, 0, 0);
   v->merger_release(s, 0, 0);
   EXPECT_FALSE(v->merger_open());
-  EXPECT_DEATH(v->help_text(0), "game::help_win::text");
+  EXPECT_DEATH(v->legend_sync(s, art, 0, true, 640, 480), "game::legend::sync");
   // No street is made yet: its calls do nothing.
   v->street_scroll(1, 2);
   EXPECT_FALSE(v->street_present());
