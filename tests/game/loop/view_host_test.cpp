@@ -31,7 +31,11 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   v->log_update(s, art, 0);
   EXPECT_EQ(v->count(game::loop::Win::Log), 0);
   EXPECT_EQ(v->zone(game::loop::Win::Log, 0, 10, 10), 0);
-  EXPECT_DEATH(v->merger_press(art, 0, 0), "game::merger_ui::MergerBox::press");
+  // No merger offer waits: the question's press and release do nothing.
+  v->merger_press(art, 0, 0);
+  v->merger_release(s, 0, 0);
+  EXPECT_FALSE(v->merger_open());
+  EXPECT_DEATH(v->legend_sync(s, art, 0, true, 640, 480), "game::legend::sync");
   // No street is made yet: its calls do nothing.
   v->street_scroll(1, 2);
   EXPECT_FALSE(v->street_present());

@@ -145,6 +145,18 @@ TEST(MsgBox, DrawsItsBackgroundTextAndPressedButton) {
   EXPECT_EQ(a.ink, 77u);
   EXPECT_EQ(f.clip, (game::gfx::Clip{0, 0, 300, 200}));
 
+  // In the 640-wide mode the inner area (14, 31) to (114, 103) is filled
+  // and clipped at four fifths: (11, 24) to (91, 82).
+  game::gfx::Frame small(300, 200);
+  small.scaled640 = true;
+  b.draw(small, a);
+  auto in = [&](int x, int y) { return small.pixels[std::size_t(y) * 300 + std::size_t(x)]; };
+  EXPECT_EQ(in(11, 24), game::ui::msgbox::BACKGROUND);
+  EXPECT_EQ(in(90, 50), game::ui::msgbox::BACKGROUND);
+  EXPECT_EQ(in(91, 50), 0u);
+  EXPECT_NE(in(50, 82), game::ui::msgbox::BACKGROUND);
+  EXPECT_EQ(small.clip, (game::gfx::Clip{0, 0, 300, 200}));
+
   // A button beyond the sheet is skipped; no trace without the variable.
   b.buttons.push_back({99, 0});
   testing::internal::CaptureStdout();

@@ -14,6 +14,7 @@
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
+#include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
 
 namespace sim::tick::run {
@@ -224,6 +225,10 @@ class Host final : public ViewHost {
   const sim::world::World* log_world_ = nullptr;
   const gfx::Art* log_art_ = nullptr;
   void log_bind(session::Session& s, const gfx::Art& art);
+  // The merger question while an offer waits, and the art it was last
+  // synced with (the release names none).
+  std::optional<windows::merger_ui::MergerBox> merger_;
+  const gfx::Art* merger_art_ = nullptr;
 };
 
 }  // namespace game::loop::host

@@ -163,23 +163,29 @@ std::optional<std::pair<std::int32_t, std::int32_t>> Host::log_release(std::int3
   return log_.release(*world_, *log_art_, log_buttons(), u, v);
 }
 
-void Host::merger_sync(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) {
-  base::not_built("game::merger_ui::sync");
+void Host::merger_sync(session::Session& s, const gfx::Art& art, std::int32_t fw, std::int32_t fh) {
+  merger_art_ = &art;
+  windows::merger_ui::sync(merger_, art, s.world, fw, fh);
 }
 
-bool Host::merger_open() const { return false; }
+bool Host::merger_open() const { return merger_.has_value(); }
 
-void Host::merger_press(const gfx::Art&, std::int32_t, std::int32_t) {
-  base::not_built("game::merger_ui::MergerBox::press");
+void Host::merger_press(const gfx::Art& art, std::int32_t u, std::int32_t v) {
+  merger_art_ = &art;
+  if (merger_) merger_->press(art, u, v);
 }
 
-void Host::merger_release(session::Session&, std::int32_t, std::int32_t) {
-  base::not_built("game::merger_ui::MergerBox::release");
+void Host::merger_release(session::Session& s, std::int32_t u, std::int32_t v) {
+  if (!merger_ || !merger_art_) return;
+  windows::merger_ui::answer(s.world, merger_, merger_->release(*merger_art_, u, v));
 }
 
 void Host::merger_key(session::Session& s, bool accept) { sim::gangs::gang_merger::resolve(s.world, accept); }
 
-void Host::merger_draw(gfx::Frame&, const gfx::Art&) { base::not_built("game::ui::msgbox::MsgBox::draw"); }
+void Host::merger_draw(gfx::Frame& f, const gfx::Art& art) {
+  // The box sets the art's text ink for its lines and restores it.
+  if (merger_) merger_->draw(f, const_cast<gfx::Art&>(art));
+}
 
 void Host::help_draw(gfx::Frame&, const gfx::Art&, HelpWindow&) { base::not_built("game::help_win::HelpWin::draw"); }
 
