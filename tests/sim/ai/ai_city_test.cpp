@@ -250,12 +250,6 @@ CityWeeks city_weeks(synth::CitySize size, int weeks) {
   for (std::uint32_t s = 0; s < w.gang_slots.size() && s < w.computer_gangs.size(); ++s)
     if (w.computer_gangs[s] != 0) slots.push_back(s);
   EXPECT_FALSE(slots.empty());
-  // Every hood has grown more able than his wage pays for, so that the
-  // week's wage demands leave the wages a difference to pay.
-  for (const std::uint32_t slot : slots)
-    for (const auto id : members(w, slot))
-      if (auto* h = w.obj_mut(id).data.get<sim::world::object::Class::Hood>())
-        for (auto& s : h->skills) s = static_cast<std::uint8_t>(std::min(s + 40, 255));
   CityWeeks run;
   for (int week = 0; week < weeks; ++week) {
     std::map<std::uint32_t, std::map<sim::world::object::ObjId, std::uint16_t>> before;
