@@ -2,8 +2,8 @@
 // routines doubled: every computer gang records its eleven phases, two runs
 // end alike, and every stored goal tree loads back. With the street work's
 // routines real, the turns push its jobs and two runs still end alike. With
-// every routine real, whole weeks of both cities end alike and the gangs
-// deal in property, wages, staff and the race.
+// every routine real, whole weeks of both cities end alike and what the
+// gangs did in property, wages, staff and the race is counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
