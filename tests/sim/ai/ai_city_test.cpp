@@ -1,19 +1,26 @@
 // Four weekly turns of the computer gangs' synthetic city, the goal
 // routines doubled: every computer gang records its eleven phases, two runs
 // end alike, and every stored goal tree loads back. With the street work's
-// routines real, the turns push its jobs and two runs still end alike.
+// routines real, the turns push its jobs and two runs still end alike. With
+// every routine real, whole weeks of both cities end alike and what the
+// gangs did in property, wages, staff and the race is counted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ai_fx.hpp"
+#include "formats/save/objects/person_people.hpp"
 #include "formats/save/write.hpp"
 #include "sim/ai/routines.hpp"
 #include "sim/ai/tree_turn.hpp"
+#include "sim/law/election_week.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "sim/week/processing.hpp"
@@ -134,19 +141,6 @@ void street_routines() {
   t.recruit_block_orders = built.recruit_block_orders;
 }
 
-// The assets goal's routines back to the built ones as well.
-void assets_routines() {
-  const auto built = sim::ai::routines::Routines::standard();
-  auto& t = base::thread_table<sim::ai::routines::Routines>();
-  t.assets_world = built.assets_world;
-  t.hq_safety_input = built.hq_safety_input;
-  t.move_hq = built.move_hq;
-  t.lawyer_upkeep_world = built.lawyer_upkeep_world;
-  t.assets_people = built.assets_people;
-  t.wages_world = built.wages_world;
-  t.run_businesses_world = built.run_businesses_world;
-}
-
 struct StreetTurns {
   std::vector<std::uint64_t> hashes;
   std::vector<std::uint32_t> states;
@@ -154,7 +148,7 @@ struct StreetTurns {
   std::vector<std::int32_t> allowances;         // slots 2 and 3 after each turn
 };
 
-StreetTurns street_turns(bool assets = false) {
+StreetTurns street_turns() {
   const synth::CitySpec spec{synth::CityLevel::Full, synth::CitySize::S40x32, false, 1, false, false, false, false, false, true};
   auto save = synth::make_city(spec);
   EXPECT_TRUE(save);
@@ -166,7 +160,6 @@ StreetTurns street_turns(bool assets = false) {
   std::copy(flags.begin(), flags.end(), w.computer_gangs.begin());
   ai_fx::Doubles d;
   street_routines();
-  if (assets) assets_routines();
   ai_fx::script().status = 1;
   StreetTurns run;
   for (int turn = 0; turn < 4; ++turn) {
@@ -196,15 +189,122 @@ TEST(ComputerCity, FourTurnsWithTheStreetWorkBuilt) {
   for (const auto& [crime, n] : a.crimes) std::printf("order type %d: %zu jobs\n", crime, n);
 }
 
-TEST(ComputerCity, FourTurnsWithTheAssetsBuilt) {
-  const StreetTurns a = street_turns(true);
-  const StreetTurns b = street_turns(true);
+// What the computer gangs did over the weeks, by gang slot and kind of act.
+struct Acts {
+  std::map<std::pair<std::uint32_t, std::string>, std::size_t> by_gang;
+  void add(std::uint32_t slot, std::string kind, std::size_t n = 1) {
+    if (n != 0) by_gang[{slot, std::move(kind)}] += n;
+  }
+  std::size_t total(std::string_view kind) const {
+    std::size_t n = 0;
+    for (const auto& [key, count] : by_gang) n += key.second == kind ? count : 0;
+    return n;
+  }
+  bool operator==(const Acts&) const = default;
+};
+
+constexpr std::uint8_t SET_UP = 9, BUY_PREMISES = 6;
+
+// The gang's people wherever its lists put them: the slot in their flags.
+std::vector<sim::world::object::ObjId> members(const sim::world::World& w, std::uint32_t slot) {
+  std::vector<sim::world::object::ObjId> out;
+  for (sim::world::object::ObjId id = 0; id < w.objects.size(); ++id)
+    if (const auto* b = w.is_dead(id) ? nullptr : w.obj(id).data.part<formats::save::objects::person::HoodBase>();
+        b && (b->flags & 31) == slot)
+      out.push_back(id);
+  return out;
+}
+
+std::map<sim::world::object::ObjId, std::uint16_t> paid(const sim::world::World& w, std::uint32_t slot) {
+  std::map<sim::world::object::ObjId, std::uint16_t> out;
+  for (const auto id : members(w, slot)) out[id] = w.obj(id).data.part<formats::save::objects::person::HoodBase>()->wage_paid;
+  return out;
+}
+
+bool in_race(const sim::world::World& w, std::uint32_t slot) {
+  const auto race = sim::law::election_week::load(w);
+  return std::ranges::any_of(std::span(race.slots).subspan(2),
+                             [&](const auto& s) { return s && *s == w.gang_slots[slot].gang; });
+}
+
+struct CityWeeks {
+  std::vector<std::uint64_t> hashes;
+  std::vector<std::uint32_t> states;
+  Acts acts;
+};
+
+// Whole weeks of a synthetic city with every routine the standard one.
+CityWeeks city_weeks(synth::CitySize size, int weeks) {
+  const synth::CitySpec spec{synth::CityLevel::Full, size, false, 1, false, false, false, false, false, true};
+  auto save = synth::make_city(spec);
+  EXPECT_TRUE(save);
+  auto raw = save->raw;
+  auto loaded = sim::lifecycle::from_save(std::move(*save), {});
+  EXPECT_TRUE(loaded);
+  sim::world::World w = std::move(*loaded);
+  const auto flags = synth::computer_flags(spec);
+  std::copy(flags.begin(), flags.end(), w.computer_gangs.begin());
+  const auto saved = base::thread_table<sim::ai::routines::Routines>();
+  base::thread_table<sim::ai::routines::Routines>() = sim::ai::routines::Routines::standard();
+  std::vector<std::uint32_t> slots;
+  for (std::uint32_t s = 0; s < w.gang_slots.size() && s < w.computer_gangs.size(); ++s)
+    if (w.computer_gangs[s] != 0) slots.push_back(s);
+  EXPECT_FALSE(slots.empty());
+  CityWeeks run;
+  for (int week = 0; week < weeks; ++week) {
+    std::map<std::uint32_t, std::map<sim::world::object::ObjId, std::uint16_t>> before;
+    std::map<std::uint32_t, std::pair<bool, bool>> staff;
+    for (const std::uint32_t slot : slots) {
+      before[slot] = paid(w, slot);
+      const auto g = w.gang_slots[slot].gang;
+      staff[slot] = {!w.obj(g).child_list("t1b").empty(), !w.obj(g).child_list("t1a").empty()};
+      // The jobs the gang's tree turn pushes from this week's world.
+      sim::world::World copy = w;
+      const auto tr = tt::tree_turn_with(copy, slot, {});
+      for (const auto& job : tr.jobs) {
+        if (job.crime == SET_UP) run.acts.add(slot, "set-up orders");
+        if (job.crime == BUY_PREMISES) run.acts.add(slot, "legal buy orders");
+      }
+    }
+    std::map<std::uint32_t, bool> racing;
+    for (const std::uint32_t slot : slots) racing[slot] = in_race(w, slot);
+    (void)sim::week::run_week(w, {});
+    for (const std::uint32_t slot : slots) {
+      const auto after = paid(w, slot);
+      std::size_t raised = 0;
+      for (const auto& [id, p] : after)
+        if (const auto it = before[slot].find(id); it == before[slot].end() ? p != 0 : it->second != p) ++raised;
+      run.acts.add(slot, "wages paid", raised);
+      const auto g = w.gang_slots[slot].gang;
+      if (!staff[slot].first && !w.obj(g).child_list("t1b").empty()) run.acts.add(slot, "lawyer hired");
+      if (!staff[slot].second && !w.obj(g).child_list("t1a").empty()) run.acts.add(slot, "accountant hired");
+      if (!racing[slot] && in_race(w, slot)) run.acts.add(slot, "race entered");
+      if (racing[slot] && in_race(w, slot)) run.acts.add(slot, "weeks in the race");
+    }
+    auto bytes = formats::save::write::save_file(sim::lifecycle::save_out::to_save(w, raw), std::nullopt);
+    EXPECT_TRUE(bytes);
+    run.hashes.push_back(bytes ? fnv(*bytes) : 0);
+    run.states.push_back(w.rng.state);
+  }
+  base::thread_table<sim::ai::routines::Routines>() = saved;
+  return run;
+}
+
+void check_weeks(synth::CitySize size, int weeks) {
+  const CityWeeks a = city_weeks(size, weeks);
+  const CityWeeks b = city_weeks(size, weeks);
   EXPECT_EQ(a.hashes, b.hashes);
   EXPECT_EQ(a.states, b.states);
-  EXPECT_EQ(a.allowances, b.allowances);
-  for (const auto& [crime, n] : a.crimes) std::printf("order type %d: %zu jobs\n", crime, n);
-  for (std::size_t t = 0; 2 * t + 1 < a.allowances.size(); ++t)
-    std::printf("turn %zu: allowance, slot 2: %d, slot 3: %d\n", t + 1, a.allowances[2 * t], a.allowances[2 * t + 1]);
+  EXPECT_EQ(a.acts, b.acts);
+  for (const auto& [key, n] : a.acts.by_gang) std::printf("slot %u: %s: %zu\n", key.first, key.second.c_str(), n);
+  EXPECT_GT(a.acts.total("set-up orders") + a.acts.total("legal buy orders") + a.acts.total("wages paid") +
+                a.acts.total("lawyer hired") + a.acts.total("accountant hired") + a.acts.total("race entered"),
+            0u);
 }
+
+TEST(ComputerCity, EightWeeksOf40x32WithEveryRoutineReal) { check_weeks(synth::CitySize::S40x32, 8); }
+
+// One week: a week of the larger city takes ten times the smaller one's.
+TEST(ComputerCity, AWeekOf80x64WithEveryRoutineReal) { check_weeks(synth::CitySize::S80x64, 1); }
 
 }  // namespace
