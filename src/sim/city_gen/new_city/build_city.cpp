@@ -17,6 +17,7 @@
 #include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_game.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/city_gen/week_tail.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -219,7 +220,8 @@ std::expected<void, BuildError> step_people(Build& b) {
   });
 }
 
-std::expected<void, BuildError> step_headquarters(Build& b) {
+// What the start pass and the gang members draw from.
+start::StartInput start_input(const Build& b) {
   const auto& c = b.tables.constants;
   start::StartInput in;
   in.hq = hq_context(b.tables, *b.views);
@@ -229,6 +231,11 @@ std::expected<void, BuildError> step_headquarters(Build& b) {
   in.nicknames = b.assets->nickname_count;
   in.opponents = settings_of(b).opponents;
   in.views = &*b.views;
+  return in;
+}
+
+std::expected<void, BuildError> step_headquarters(Build& b) {
+  const start::StartInput in = start_input(b);
   return with_persons(b, [&](const ::sim::people::person::PersonWorld& pw) -> std::expected<void, BuildError> {
     auto starts = start::hq_pass_n(b.city.map, in, pw, {}, settings_of(b).gang_slots(), b.rng);
     if (!starts) return std::unexpected(starts.error());
@@ -422,8 +429,46 @@ std::expected<void, BuildError> step_hand_over(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_gang_members(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_gang_members");
+std::expected<void, BuildError> step_person_kit(Build& b) {
+  b.kit = lifecycle::spawn::person_kit(*b.world);
+  if (!b.kit) return std::unexpected(BuildError{BuildError::NoAssets});
+  return {};
+}
+
+std::expected<void, BuildError> step_gang_members(Build& b) {
+  auto& w = *b.world;
+  const auto& s = settings_of(b);
+  const std::int32_t k = s.hoods_count() - 1;
+  const start::StartInput in = start_input(b);
+  const auto views = w.assets->views();
+  world::assets::KitWorld kw{*b.kit, views};
+  auto persons = ::sim::people::person::KitPersons::make(kw, true);
+  if (!persons) return std::unexpected(BuildError{BuildError::NoAssets});
+  // The start car of gang i: made on the world with the caller's generator
+  // and counter swapped in, both handed back after.
+  const people::StartCar car = [&](std::size_t i, const ::sim::people::person::PersonWorld&,
+                                   core::rng::GameRng& rng) -> std::optional<std::uint8_t> {
+    if (i >= w.gang_slots.size() || i >= b.gang_starts.size() || !b.car_proto) return std::nullopt;
+    std::swap(w.rng, rng);
+    w.next_game_id = b.kit->next_id;
+    const auto made = week_tail::gang_start_car(w, b.car_proto->data, w.gang_slots[i].gang, b.gang_starts[i].hq.x,
+                                                b.gang_starts[i].hq.y);
+    b.kit->next_id = w.next_game_id;
+    std::swap(w.rng, rng);
+    if (!made.made) return std::nullopt;
+    b.out.start_cars.push_back(made.car);
+    return made.value;
+  };
+  core::rng::GameRng copy = w.rng;
+  auto members = people::gang_members_n((*persons)->world(), in, k, b.gang_starts.size(), copy, car);
+  if (!members) return std::unexpected(members.error());
+  w.rng = copy;
+  b.gang_members = std::move(*members);
+  lifecycle::spawn::store_person_kit(w, *b.kit);
+  gangs::apply_members(w, static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(b.tables.constants[4]));
+  if (!b.gang_members.empty())
+    b.members_placed = populate::place_gang_members(w, b.protos, b.gang_starts, b.gang_members, b.route_serials);
+  return {};
 }
 
 constexpr NamedStep STEPS[] = {
@@ -469,6 +514,7 @@ constexpr NamedStep STEPS[] = {
     {"headquarters marks", &step_hq_marks},
     {"serials and names", &step_serials},
     {"hand-over and population week", &step_hand_over},
+    {"person kit", &step_person_kit},
     {"gang members", &step_gang_members},
 };
 

@@ -947,4 +947,64 @@ TEST(NewCityDriver, HandOverThenThePopulationWeekOnTheWorldsGenerator) {
   EXPECT_EQ(r.error().kind, nb::BuildError::Population);
 }
 
+// A build of the hand-made template run through the first population week.
+nb::Build after_population_week(const nb::NewGameSettings& s) {
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  EXPECT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  EXPECT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("hand-over and population week") + 1));
+  return b;
+}
+
+TEST(NewCityDriver, GangMembersDrawOnACopyOfTheWorldsGeneratorWithTheirStartCars) {
+  for (const std::int32_t hoods : {2, 3}) {
+    SCOPED_TRACE(hoods);
+    auto s = nb::NewGameSettings::single_player(2, 0);
+    s.hoods = hoods;
+    auto b = after_population_week(s);
+    const auto before = b.world->rng;
+    const auto objects_before = b.world->objects.size();
+    ASSERT_TRUE(nb::run_steps(b, step_index("person kit"), step_index("gang members") + 1));
+    const auto& c = b.tables.constants;
+    ASSERT_EQ(b.gang_members.size(), b.gang_starts.size());
+    for (const auto& m : b.gang_members) {
+      EXPECT_TRUE(m.hoods.empty());
+      EXPECT_EQ(m.car_colours.size(), static_cast<std::size_t>(c[6]));
+    }
+    // The copy's draws, the start cars' among them, are the world's.
+    EXPECT_EQ(b.world->rng.state, b.gang_members.back().rng_after);
+    for (const auto id : b.gangs) {
+      const auto* g = b.world->obj(id).data.get<sim::world::object::Class::Gang>();
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(g->stock_weapon9, static_cast<std::uint32_t>(hoods - 1));
+      EXPECT_EQ(g->stock_explosives, static_cast<std::uint32_t>(c[4]));
+    }
+    EXPECT_FALSE(b.members_placed.empty());
+    EXPECT_GT(b.world->objects.size(), objects_before);
+    for (const auto car : b.out.start_cars) EXPECT_EQ(b.world->obj(car).cls, sim::world::object::Class::Car);
+    EXPECT_EQ(b.world->rng.drawn - before.drawn, 3467313u);
+    EXPECT_EQ(b.world->rng.state, 734070044u);
+    EXPECT_EQ(b.out.start_cars.size(), 40u);
+    EXPECT_EQ(b.members_placed.size(), 12u);
+  }
+  // Further hoods of types the two-type table lacks: no draw at all.
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  s.hoods = 5;
+  auto short_table = after_population_week(s);
+  const auto rng = short_table.world->rng;
+  const auto r44 = nb::run_steps(short_table, step_index("person kit"), step_index("gang members") + 1);
+  ASSERT_FALSE(r44);
+  EXPECT_EQ(r44.error().kind, nb::BuildError::NoAssets);
+  EXPECT_EQ(short_table.world->rng.state, rng.state);
+  EXPECT_EQ(short_table.world->rng.drawn, rng.drawn);
+  EXPECT_TRUE(short_table.out.start_cars.empty());
+  // A world without assets has no person kit.
+  s.hoods = 2;
+  auto bad = after_population_week(s);
+  bad.world->assets.reset();
+  const std::size_t at = step_index("person kit");
+  const auto r = nb::run_steps(bad, at, at + 1);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, nb::BuildError::NoAssets);
+}
+
 }  // namespace
