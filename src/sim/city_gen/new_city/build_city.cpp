@@ -471,6 +471,20 @@ std::expected<void, BuildError> step_gang_members(Build& b) {
   return {};
 }
 
+constexpr std::size_t INFORMERS_ROW = 1;  // the informers' object list
+
+std::expected<void, BuildError> step_informers(Build& b) {
+  auto& w = *b.world;
+  const std::size_t have = w.lists.rows[INFORMERS_ROW].size();
+  for (std::size_t i = have; i < 3; ++i) {
+    const auto id = lifecycle::spawn::spawn_informer(w);
+    if (!id) return std::unexpected(BuildError{BuildError::NoPrototype});
+    b.out.informers.push_back(*id);
+  }
+  b.out.draw_marks[0] = w.rng.state;
+  return {};
+}
+
 constexpr NamedStep STEPS[] = {
     {"saved layout", &step_saved_layout},
     {"assets", &step_assets},
@@ -516,6 +530,7 @@ constexpr NamedStep STEPS[] = {
     {"hand-over and population week", &step_hand_over},
     {"person kit", &step_person_kit},
     {"gang members", &step_gang_members},
+    {"informers", &step_informers},
 };
 
 }  // namespace

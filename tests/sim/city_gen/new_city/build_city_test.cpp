@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "sim/core/env_switch.hpp"
 #include "sim/lifecycle/load.hpp"
+#include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/grid.hpp"
@@ -1005,6 +1009,37 @@ TEST(NewCityDriver, GangMembersDrawOnACopyOfTheWorldsGeneratorWithTheirStartCars
   const auto r = nb::run_steps(bad, at, at + 1);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, nb::BuildError::NoAssets);
+}
+
+TEST(NewCityDriver, InformersUpToThreeThenTheFirstDrawMark) {
+  const std::size_t at = step_index("informers");
+  struct Case {
+    std::size_t present;
+    std::uint64_t draws;
+    std::uint32_t state;
+  };
+  for (const auto& [present, draws, state] : {Case{0, 1300191, 3324676034u}, Case{1, 866706, 3324676034u},
+                                               Case{3, 0, 3324676034u}, Case{4, 0, 2781744820u}}) {
+    SCOPED_TRACE(present);
+    auto b = after_population_week(nb::NewGameSettings::single_player(2, 0));
+    for (std::size_t i = 0; i < present; ++i) ASSERT_TRUE(sim::lifecycle::spawn::spawn_informer(*b.world));
+    // The long way: the missing informers spawned on a copy.
+    auto twin = *b.world;
+    std::vector<sim::world::object::ObjId> want;
+    for (std::size_t i = present; i < 3; ++i) want.push_back(*sim::lifecycle::spawn::spawn_informer(twin));
+    const auto before = b.world->rng;
+    ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+    EXPECT_EQ(b.out.informers, want);
+    EXPECT_EQ(b.world->lists.rows[1].size(), std::max<std::size_t>(present, 3));
+    EXPECT_EQ(b.world->rng.state, twin.rng.state);
+    EXPECT_EQ(b.world->rng.drawn, twin.rng.drawn);
+    EXPECT_EQ(b.out.draw_marks[0], b.world->rng.state);
+    if (present >= 3) {
+      EXPECT_EQ(b.world->rng.drawn, before.drawn);
+    }
+    EXPECT_EQ(b.world->rng.drawn - before.drawn, draws);
+    EXPECT_EQ(b.world->rng.state, state);
+  }
 }
 
 }  // namespace
