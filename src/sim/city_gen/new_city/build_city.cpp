@@ -485,6 +485,13 @@ std::expected<void, BuildError> step_informers(Build& b) {
   return {};
 }
 
+std::expected<void, BuildError> step_business_records(Build& b) {
+  std::optional<std::vector<std::uint32_t>> supply;
+  if (const auto counts = lots::supply(b.layer)) supply.emplace(counts->begin(), counts->end());
+  template_world::fresh_business_records(*b.world, b.tables, supply, b.layer.no_docks_set);
+  return {};
+}
+
 constexpr NamedStep STEPS[] = {
     {"saved layout", &step_saved_layout},
     {"assets", &step_assets},
@@ -531,6 +538,7 @@ constexpr NamedStep STEPS[] = {
     {"person kit", &step_person_kit},
     {"gang members", &step_gang_members},
     {"informers", &step_informers},
+    {"fresh business records", &step_business_records},
 };
 
 }  // namespace

@@ -1042,4 +1042,31 @@ TEST(NewCityDriver, InformersUpToThreeThenTheFirstDrawMark) {
   }
 }
 
+TEST(NewCityDriver, FreshBusinessRecordsFromTheLotSupplyWithoutADraw) {
+  for (const bool no_docks : {false, true}) {
+    SCOPED_TRACE(no_docks);
+    auto b = after_population_week(nb::NewGameSettings::single_player(2, 0));
+    b.layer.no_docks_set = no_docks;
+    std::optional<std::vector<std::uint32_t>> supply;
+    if (const auto counts = sim::city_gen::new_city::lots::supply(b.layer))
+      supply.emplace(counts->begin(), counts->end());
+    auto twin = *b.world;
+    sim::city_gen::new_city::template_world::fresh_business_records(twin, b.tables, supply, no_docks);
+    const auto before = b.world->rng;
+    const std::size_t at = step_index("fresh business records");
+    ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+    EXPECT_EQ(b.world->game.economy.businesses, twin.game.economy.businesses);
+    EXPECT_EQ(b.world->rng.drawn, before.drawn);
+    ASSERT_TRUE(supply);
+    const auto& records = b.world->game.economy.businesses;
+    for (std::size_t i = 0; i < std::min(records.size(), supply->size()); ++i) {
+      if (no_docks && i == 124) continue;
+      EXPECT_EQ(records[i].v_25, (*supply)[i]) << i;
+    }
+    if (no_docks && records.size() >= 125) {
+      EXPECT_EQ(records[124].v_25, 0u);
+    }
+  }
+}
+
 }  // namespace
