@@ -492,6 +492,12 @@ std::expected<void, BuildError> step_business_records(Build& b) {
   return {};
 }
 
+std::expected<void, BuildError> step_house_capacity(Build& b) {
+  const auto& s = settings_of(b);
+  ::sim::map::map_size::MapSize::fit_house_capacity(s.width, s.height, b.world->game.economy, b.tables);
+  return {};
+}
+
 constexpr NamedStep STEPS[] = {
     {"saved layout", &step_saved_layout},
     {"assets", &step_assets},
@@ -539,6 +545,7 @@ constexpr NamedStep STEPS[] = {
     {"gang members", &step_gang_members},
     {"informers", &step_informers},
     {"fresh business records", &step_business_records},
+    {"house capacity", &step_house_capacity},
 };
 
 }  // namespace

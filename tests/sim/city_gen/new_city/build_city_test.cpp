@@ -951,7 +951,10 @@ TEST(NewCityDriver, HandOverThenThePopulationWeekOnTheWorldsGenerator) {
   EXPECT_EQ(r.error().kind, nb::BuildError::Population);
 }
 
-// A build of the hand-made template run through the first population week.
+const nb::NewGameSettings TWO_GANGS = nb::NewGameSettings::single_player(2, 0);
+
+// A build of the hand-made template run through the first population week
+// (the build keeps a pointer to `s`).
 nb::Build after_population_week(const nb::NewGameSettings& s) {
   auto b = nb::begin(hq_template(), 7, s, std::nullopt);
   EXPECT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
@@ -1021,7 +1024,7 @@ TEST(NewCityDriver, InformersUpToThreeThenTheFirstDrawMark) {
   for (const auto& [present, draws, state] : {Case{0, 1300191, 3324676034u}, Case{1, 866706, 3324676034u},
                                                Case{3, 0, 3324676034u}, Case{4, 0, 2781744820u}}) {
     SCOPED_TRACE(present);
-    auto b = after_population_week(nb::NewGameSettings::single_player(2, 0));
+    auto b = after_population_week(TWO_GANGS);
     for (std::size_t i = 0; i < present; ++i) ASSERT_TRUE(sim::lifecycle::spawn::spawn_informer(*b.world));
     // The long way: the missing informers spawned on a copy.
     auto twin = *b.world;
@@ -1045,7 +1048,7 @@ TEST(NewCityDriver, InformersUpToThreeThenTheFirstDrawMark) {
 TEST(NewCityDriver, FreshBusinessRecordsFromTheLotSupplyWithoutADraw) {
   for (const bool no_docks : {false, true}) {
     SCOPED_TRACE(no_docks);
-    auto b = after_population_week(nb::NewGameSettings::single_player(2, 0));
+    auto b = after_population_week(TWO_GANGS);
     b.layer.no_docks_set = no_docks;
     std::optional<std::vector<std::uint32_t>> supply;
     if (const auto counts = sim::city_gen::new_city::lots::supply(b.layer))
@@ -1067,6 +1070,32 @@ TEST(NewCityDriver, FreshBusinessRecordsFromTheLotSupplyWithoutADraw) {
       EXPECT_EQ(records[124].v_25, 0u);
     }
   }
+}
+
+TEST(NewCityDriver, HouseCapacityFittedOnlyForALargeCity) {
+  auto b = after_population_week(TWO_GANGS);
+  const std::size_t records = step_index("fresh business records");
+  ASSERT_TRUE(nb::run_steps(b, records, records + 1));
+  const std::size_t at = step_index("house capacity");
+  const auto fresh = b.world->game.economy;
+  const auto& held = *b.settings;
+  for (const auto& [w, h] : {std::pair{40u, 32u}, std::pair{41u, 32u}}) {
+    SCOPED_TRACE(w);
+    auto s = held;
+    s.width = w;
+    s.height = h;
+    b.settings = &s;
+    b.world->game.economy = fresh;
+    auto want = fresh;
+    const bool fitted = sim::map::map_size::MapSize::fit_house_capacity(w, h, want, b.tables);
+    EXPECT_EQ(fitted, w > 40);
+    const auto drawn = b.world->rng.drawn;
+    ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+    EXPECT_EQ(b.world->game.economy, want);
+    EXPECT_EQ(b.world->game.economy == fresh, !fitted);
+    EXPECT_EQ(b.world->rng.drawn, drawn);
+  }
+  b.settings = &held;
 }
 
 }  // namespace
