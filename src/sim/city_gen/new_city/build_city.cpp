@@ -18,6 +18,7 @@
 #include "sim/city_gen/new_game.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
 #include "sim/city_gen/week_tail.hpp"
+#include "sim/economy/drift.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -498,6 +499,14 @@ std::expected<void, BuildError> step_house_capacity(Build& b) {
   return {};
 }
 
+std::expected<void, BuildError> step_economy_drifts(Build& b) {
+  auto& w = *b.world;
+  for (int i = 0; i < 8; ++i) economy::economy_week_drift(w);
+  b.economy = w.game.economy;
+  b.out.draw_marks[1] = w.rng.state;
+  return {};
+}
+
 constexpr NamedStep STEPS[] = {
     {"saved layout", &step_saved_layout},
     {"assets", &step_assets},
@@ -546,6 +555,7 @@ constexpr NamedStep STEPS[] = {
     {"informers", &step_informers},
     {"fresh business records", &step_business_records},
     {"house capacity", &step_house_capacity},
+    {"economy drifts", &step_economy_drifts},
 };
 
 }  // namespace

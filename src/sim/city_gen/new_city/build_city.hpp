@@ -194,6 +194,7 @@ struct Build {
   std::optional<world::assets::PersonKit> kit;       // the new world's person kit
   std::vector<people::GangMembers> gang_members;     // one per gang start
   std::vector<world::object::ObjId> members_placed;  // the gang persons
+  formats::save::economy::Economy economy;          // the economy after the drifts
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;

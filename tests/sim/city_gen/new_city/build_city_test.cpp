@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "sim/core/env_switch.hpp"
+#include "sim/economy/drift.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
@@ -1096,6 +1097,21 @@ TEST(NewCityDriver, HouseCapacityFittedOnlyForALargeCity) {
     EXPECT_EQ(b.world->rng.drawn, drawn);
   }
   b.settings = &held;
+}
+
+TEST(NewCityDriver, EightEconomyDriftsThenTheSecondDrawMark) {
+  auto b = after_population_week(TWO_GANGS);
+  auto twin = *b.world;
+  for (int i = 0; i < 8; ++i) sim::economy::economy_week_drift(twin);
+  const auto before = b.world->rng;
+  const std::size_t at = step_index("economy drifts");
+  ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+  EXPECT_EQ(b.world->game.economy, twin.game.economy);
+  EXPECT_EQ(b.economy, twin.game.economy);
+  EXPECT_EQ(b.world->rng.state, twin.rng.state);
+  EXPECT_EQ(b.out.draw_marks[1], b.world->rng.state);
+  EXPECT_EQ(b.world->rng.drawn - before.drawn, 1176u);
+  EXPECT_EQ(b.world->rng.state, 1856182613u);
 }
 
 }  // namespace
