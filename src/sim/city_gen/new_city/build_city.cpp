@@ -19,6 +19,7 @@
 #include "sim/city_gen/new_game/saved_layout.hpp"
 #include "sim/city_gen/week_tail.hpp"
 #include "sim/economy/drift.hpp"
+#include "sim/law/police_week/upkeep.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -507,6 +508,12 @@ std::expected<void, BuildError> step_economy_drifts(Build& b) {
   return {};
 }
 
+std::expected<void, BuildError> step_police_drift(Build& b) {
+  // A city without a police force has nothing to drift.
+  static_cast<void>(law::police_week::police_hostility_drift(*b.world));
+  return {};
+}
+
 constexpr NamedStep STEPS[] = {
     {"saved layout", &step_saved_layout},
     {"assets", &step_assets},
@@ -556,6 +563,7 @@ constexpr NamedStep STEPS[] = {
     {"fresh business records", &step_business_records},
     {"house capacity", &step_house_capacity},
     {"economy drifts", &step_economy_drifts},
+    {"police hostility drift", &step_police_drift},
 };
 
 }  // namespace

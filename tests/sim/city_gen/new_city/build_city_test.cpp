@@ -9,6 +9,7 @@
 
 #include "sim/core/env_switch.hpp"
 #include "sim/economy/drift.hpp"
+#include "sim/law/police_week/upkeep.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
@@ -1112,6 +1113,20 @@ TEST(NewCityDriver, EightEconomyDriftsThenTheSecondDrawMark) {
   EXPECT_EQ(b.out.draw_marks[1], b.world->rng.state);
   EXPECT_EQ(b.world->rng.drawn - before.drawn, 1176u);
   EXPECT_EQ(b.world->rng.state, 1856182613u);
+}
+
+TEST(NewCityDriver, PoliceHostilityDriftOnTheNewWorld) {
+  auto b = after_population_week(TWO_GANGS);
+  auto twin = *b.world;
+  const bool drifted = sim::law::police_week::police_hostility_drift(twin);
+  const auto before = b.world->rng;
+  const std::size_t at = step_index("police hostility drift");
+  ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+  for (std::size_t i = 0; i < twin.objects.size(); ++i) EXPECT_EQ(b.world->objects[i], twin.objects[i]) << i;
+  EXPECT_EQ(b.world->rng.drawn, before.drawn);
+  // The build skips the site people here, so there is no chief to drift
+  // toward: the step does nothing and goes on.
+  EXPECT_FALSE(drifted);
 }
 
 }  // namespace
