@@ -17,6 +17,9 @@
 #include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_game.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/city_gen/week_tail.hpp"
+#include "sim/economy/drift.hpp"
+#include "sim/law/police_week/upkeep.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -219,7 +222,8 @@ std::expected<void, BuildError> step_people(Build& b) {
   });
 }
 
-std::expected<void, BuildError> step_headquarters(Build& b) {
+// What the start pass and the gang members draw from.
+start::StartInput start_input(const Build& b) {
   const auto& c = b.tables.constants;
   start::StartInput in;
   in.hq = hq_context(b.tables, *b.views);
@@ -229,6 +233,11 @@ std::expected<void, BuildError> step_headquarters(Build& b) {
   in.nicknames = b.assets->nickname_count;
   in.opponents = settings_of(b).opponents;
   in.views = &*b.views;
+  return in;
+}
+
+std::expected<void, BuildError> step_headquarters(Build& b) {
+  const start::StartInput in = start_input(b);
   return with_persons(b, [&](const ::sim::people::person::PersonWorld& pw) -> std::expected<void, BuildError> {
     auto starts = start::hq_pass_n(b.city.map, in, pw, {}, settings_of(b).gang_slots(), b.rng);
     if (!starts) return std::unexpected(starts.error());
@@ -422,8 +431,87 @@ std::expected<void, BuildError> step_hand_over(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_gang_members(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_gang_members");
+std::expected<void, BuildError> step_person_kit(Build& b) {
+  b.kit = lifecycle::spawn::person_kit(*b.world);
+  if (!b.kit) return std::unexpected(BuildError{BuildError::NoAssets});
+  return {};
+}
+
+std::expected<void, BuildError> step_gang_members(Build& b) {
+  auto& w = *b.world;
+  const auto& s = settings_of(b);
+  const std::int32_t k = s.hoods_count() - 1;
+  const start::StartInput in = start_input(b);
+  const auto views = w.assets->views();
+  world::assets::KitWorld kw{*b.kit, views};
+  auto persons = ::sim::people::person::KitPersons::make(kw, true);
+  if (!persons) return std::unexpected(BuildError{BuildError::NoAssets});
+  // The start car of gang i: made on the world with the caller's generator
+  // and counter swapped in, both handed back after.
+  const people::StartCar car = [&](std::size_t i, const ::sim::people::person::PersonWorld&,
+                                   core::rng::GameRng& rng) -> std::optional<std::uint8_t> {
+    if (i >= w.gang_slots.size() || i >= b.gang_starts.size() || !b.car_proto) return std::nullopt;
+    std::swap(w.rng, rng);
+    w.next_game_id = b.kit->next_id;
+    const auto made = week_tail::gang_start_car(w, b.car_proto->data, w.gang_slots[i].gang, b.gang_starts[i].hq.x,
+                                                b.gang_starts[i].hq.y);
+    b.kit->next_id = w.next_game_id;
+    std::swap(w.rng, rng);
+    if (!made.made) return std::nullopt;
+    b.out.start_cars.push_back(made.car);
+    return made.value;
+  };
+  core::rng::GameRng copy = w.rng;
+  auto members = people::gang_members_n((*persons)->world(), in, k, b.gang_starts.size(), copy, car);
+  if (!members) return std::unexpected(members.error());
+  w.rng = copy;
+  b.gang_members = std::move(*members);
+  lifecycle::spawn::store_person_kit(w, *b.kit);
+  gangs::apply_members(w, static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(b.tables.constants[4]));
+  if (!b.gang_members.empty())
+    b.members_placed = populate::place_gang_members(w, b.protos, b.gang_starts, b.gang_members, b.route_serials);
+  return {};
+}
+
+constexpr std::size_t INFORMERS_ROW = 1;  // the informers' object list
+
+std::expected<void, BuildError> step_informers(Build& b) {
+  auto& w = *b.world;
+  const std::size_t have = w.lists.rows[INFORMERS_ROW].size();
+  for (std::size_t i = have; i < 3; ++i) {
+    const auto id = lifecycle::spawn::spawn_informer(w);
+    if (!id) return std::unexpected(BuildError{BuildError::NoPrototype});
+    b.out.informers.push_back(*id);
+  }
+  b.out.draw_marks[0] = w.rng.state;
+  return {};
+}
+
+std::expected<void, BuildError> step_business_records(Build& b) {
+  std::optional<std::vector<std::uint32_t>> supply;
+  if (const auto counts = lots::supply(b.layer)) supply.emplace(counts->begin(), counts->end());
+  template_world::fresh_business_records(*b.world, b.tables, supply, b.layer.no_docks_set);
+  return {};
+}
+
+std::expected<void, BuildError> step_house_capacity(Build& b) {
+  const auto& s = settings_of(b);
+  ::sim::map::map_size::MapSize::fit_house_capacity(s.width, s.height, b.world->game.economy, b.tables);
+  return {};
+}
+
+std::expected<void, BuildError> step_economy_drifts(Build& b) {
+  auto& w = *b.world;
+  for (int i = 0; i < 8; ++i) economy::economy_week_drift(w);
+  b.economy = w.game.economy;
+  b.out.draw_marks[1] = w.rng.state;
+  return {};
+}
+
+std::expected<void, BuildError> step_police_drift(Build& b) {
+  // A city without a police force has nothing to drift.
+  static_cast<void>(law::police_week::police_hostility_drift(*b.world));
+  return {};
 }
 
 constexpr NamedStep STEPS[] = {
@@ -469,7 +557,13 @@ constexpr NamedStep STEPS[] = {
     {"headquarters marks", &step_hq_marks},
     {"serials and names", &step_serials},
     {"hand-over and population week", &step_hand_over},
+    {"person kit", &step_person_kit},
     {"gang members", &step_gang_members},
+    {"informers", &step_informers},
+    {"fresh business records", &step_business_records},
+    {"house capacity", &step_house_capacity},
+    {"economy drifts", &step_economy_drifts},
+    {"police hostility drift", &step_police_drift},
 };
 
 }  // namespace

@@ -191,6 +191,10 @@ struct Build {
   std::vector<world::object::ObjId> gangs;                          // the gang objects
   std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> business_claims;
   std::array<std::uint16_t, 4> route_serials{};  // the first four gangs' route serials
+  std::optional<world::assets::PersonKit> kit;       // the new world's person kit
+  std::vector<people::GangMembers> gang_members;     // one per gang start
+  std::vector<world::object::ObjId> members_placed;  // the gang persons
+  formats::save::economy::Economy economy;          // the economy after the drifts
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;

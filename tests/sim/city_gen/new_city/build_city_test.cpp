@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "sim/core/env_switch.hpp"
+#include "sim/economy/drift.hpp"
+#include "sim/law/police_week/upkeep.hpp"
 #include "sim/lifecycle/load.hpp"
+#include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/grid.hpp"
@@ -945,6 +951,182 @@ TEST(NewCityDriver, HandOverThenThePopulationWeekOnTheWorldsGenerator) {
   const auto r = nb::run_steps(bad, at, at + 1);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, nb::BuildError::Population);
+}
+
+const nb::NewGameSettings TWO_GANGS = nb::NewGameSettings::single_player(2, 0);
+
+// A build of the hand-made template run through the first population week
+// (the build keeps a pointer to `s`).
+nb::Build after_population_week(const nb::NewGameSettings& s) {
+  auto b = nb::begin(hq_template(), 7, s, std::nullopt);
+  EXPECT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+  EXPECT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("hand-over and population week") + 1));
+  return b;
+}
+
+TEST(NewCityDriver, GangMembersDrawOnACopyOfTheWorldsGeneratorWithTheirStartCars) {
+  for (const std::int32_t hoods : {2, 3}) {
+    SCOPED_TRACE(hoods);
+    auto s = nb::NewGameSettings::single_player(2, 0);
+    s.hoods = hoods;
+    auto b = after_population_week(s);
+    const auto before = b.world->rng;
+    const auto objects_before = b.world->objects.size();
+    ASSERT_TRUE(nb::run_steps(b, step_index("person kit"), step_index("gang members") + 1));
+    const auto& c = b.tables.constants;
+    ASSERT_EQ(b.gang_members.size(), b.gang_starts.size());
+    for (const auto& m : b.gang_members) {
+      EXPECT_TRUE(m.hoods.empty());
+      EXPECT_EQ(m.car_colours.size(), static_cast<std::size_t>(c[6]));
+    }
+    // The copy's draws, the start cars' among them, are the world's.
+    EXPECT_EQ(b.world->rng.state, b.gang_members.back().rng_after);
+    for (const auto id : b.gangs) {
+      const auto* g = b.world->obj(id).data.get<sim::world::object::Class::Gang>();
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(g->stock_weapon9, static_cast<std::uint32_t>(hoods - 1));
+      EXPECT_EQ(g->stock_explosives, static_cast<std::uint32_t>(c[4]));
+    }
+    EXPECT_FALSE(b.members_placed.empty());
+    EXPECT_GT(b.world->objects.size(), objects_before);
+    for (const auto car : b.out.start_cars) EXPECT_EQ(b.world->obj(car).cls, sim::world::object::Class::Car);
+    EXPECT_EQ(b.world->rng.drawn - before.drawn, 3467313u);
+    EXPECT_EQ(b.world->rng.state, 734070044u);
+    EXPECT_EQ(b.out.start_cars.size(), 40u);
+    EXPECT_EQ(b.members_placed.size(), 12u);
+  }
+  // Further hoods of types the two-type table lacks: no draw at all.
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  s.hoods = 5;
+  auto short_table = after_population_week(s);
+  const auto rng = short_table.world->rng;
+  const auto r44 = nb::run_steps(short_table, step_index("person kit"), step_index("gang members") + 1);
+  ASSERT_FALSE(r44);
+  EXPECT_EQ(r44.error().kind, nb::BuildError::NoAssets);
+  EXPECT_EQ(short_table.world->rng.state, rng.state);
+  EXPECT_EQ(short_table.world->rng.drawn, rng.drawn);
+  EXPECT_TRUE(short_table.out.start_cars.empty());
+  // A world without assets has no person kit.
+  s.hoods = 2;
+  auto bad = after_population_week(s);
+  bad.world->assets.reset();
+  const std::size_t at = step_index("person kit");
+  const auto r = nb::run_steps(bad, at, at + 1);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().kind, nb::BuildError::NoAssets);
+}
+
+TEST(NewCityDriver, InformersUpToThreeThenTheFirstDrawMark) {
+  const std::size_t at = step_index("informers");
+  struct Case {
+    std::size_t present;
+    std::uint64_t draws;
+    std::uint32_t state;
+  };
+  for (const auto& [present, draws, state] : {Case{0, 1300191, 3324676034u}, Case{1, 866706, 3324676034u},
+                                               Case{3, 0, 3324676034u}, Case{4, 0, 2781744820u}}) {
+    SCOPED_TRACE(present);
+    auto b = after_population_week(TWO_GANGS);
+    for (std::size_t i = 0; i < present; ++i) ASSERT_TRUE(sim::lifecycle::spawn::spawn_informer(*b.world));
+    // The long way: the missing informers spawned on a copy.
+    auto twin = *b.world;
+    std::vector<sim::world::object::ObjId> want;
+    for (std::size_t i = present; i < 3; ++i) want.push_back(*sim::lifecycle::spawn::spawn_informer(twin));
+    const auto before = b.world->rng;
+    ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+    EXPECT_EQ(b.out.informers, want);
+    EXPECT_EQ(b.world->lists.rows[1].size(), std::max<std::size_t>(present, 3));
+    EXPECT_EQ(b.world->rng.state, twin.rng.state);
+    EXPECT_EQ(b.world->rng.drawn, twin.rng.drawn);
+    EXPECT_EQ(b.out.draw_marks[0], b.world->rng.state);
+    if (present >= 3) {
+      EXPECT_EQ(b.world->rng.drawn, before.drawn);
+    }
+    EXPECT_EQ(b.world->rng.drawn - before.drawn, draws);
+    EXPECT_EQ(b.world->rng.state, state);
+  }
+}
+
+TEST(NewCityDriver, FreshBusinessRecordsFromTheLotSupplyWithoutADraw) {
+  for (const bool no_docks : {false, true}) {
+    SCOPED_TRACE(no_docks);
+    auto b = after_population_week(TWO_GANGS);
+    b.layer.no_docks_set = no_docks;
+    std::optional<std::vector<std::uint32_t>> supply;
+    if (const auto counts = sim::city_gen::new_city::lots::supply(b.layer))
+      supply.emplace(counts->begin(), counts->end());
+    auto twin = *b.world;
+    sim::city_gen::new_city::template_world::fresh_business_records(twin, b.tables, supply, no_docks);
+    const auto before = b.world->rng;
+    const std::size_t at = step_index("fresh business records");
+    ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+    EXPECT_EQ(b.world->game.economy.businesses, twin.game.economy.businesses);
+    EXPECT_EQ(b.world->rng.drawn, before.drawn);
+    ASSERT_TRUE(supply);
+    const auto& records = b.world->game.economy.businesses;
+    for (std::size_t i = 0; i < std::min(records.size(), supply->size()); ++i) {
+      if (no_docks && i == 124) continue;
+      EXPECT_EQ(records[i].v_25, (*supply)[i]) << i;
+    }
+    if (no_docks && records.size() >= 125) {
+      EXPECT_EQ(records[124].v_25, 0u);
+    }
+  }
+}
+
+TEST(NewCityDriver, HouseCapacityFittedOnlyForALargeCity) {
+  auto b = after_population_week(TWO_GANGS);
+  const std::size_t records = step_index("fresh business records");
+  ASSERT_TRUE(nb::run_steps(b, records, records + 1));
+  const std::size_t at = step_index("house capacity");
+  const auto fresh = b.world->game.economy;
+  const auto& held = *b.settings;
+  for (const auto& [w, h] : {std::pair{40u, 32u}, std::pair{41u, 32u}}) {
+    SCOPED_TRACE(w);
+    auto s = held;
+    s.width = w;
+    s.height = h;
+    b.settings = &s;
+    b.world->game.economy = fresh;
+    auto want = fresh;
+    const bool fitted = sim::map::map_size::MapSize::fit_house_capacity(w, h, want, b.tables);
+    EXPECT_EQ(fitted, w > 40);
+    const auto drawn = b.world->rng.drawn;
+    ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+    EXPECT_EQ(b.world->game.economy, want);
+    EXPECT_EQ(b.world->game.economy == fresh, !fitted);
+    EXPECT_EQ(b.world->rng.drawn, drawn);
+  }
+  b.settings = &held;
+}
+
+TEST(NewCityDriver, EightEconomyDriftsThenTheSecondDrawMark) {
+  auto b = after_population_week(TWO_GANGS);
+  auto twin = *b.world;
+  for (int i = 0; i < 8; ++i) sim::economy::economy_week_drift(twin);
+  const auto before = b.world->rng;
+  const std::size_t at = step_index("economy drifts");
+  ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+  EXPECT_EQ(b.world->game.economy, twin.game.economy);
+  EXPECT_EQ(b.economy, twin.game.economy);
+  EXPECT_EQ(b.world->rng.state, twin.rng.state);
+  EXPECT_EQ(b.out.draw_marks[1], b.world->rng.state);
+  EXPECT_EQ(b.world->rng.drawn - before.drawn, 1176u);
+  EXPECT_EQ(b.world->rng.state, 1856182613u);
+}
+
+TEST(NewCityDriver, PoliceHostilityDriftOnTheNewWorld) {
+  auto b = after_population_week(TWO_GANGS);
+  auto twin = *b.world;
+  const bool drifted = sim::law::police_week::police_hostility_drift(twin);
+  const auto before = b.world->rng;
+  const std::size_t at = step_index("police hostility drift");
+  ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+  for (std::size_t i = 0; i < twin.objects.size(); ++i) EXPECT_EQ(b.world->objects[i], twin.objects[i]) << i;
+  EXPECT_EQ(b.world->rng.drawn, before.drawn);
+  // The build skips the site people here, so there is no chief to drift
+  // toward: the step does nothing and goes on.
+  EXPECT_FALSE(drifted);
 }
 
 }  // namespace
