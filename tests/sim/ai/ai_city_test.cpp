@@ -49,16 +49,29 @@ std::size_t serial_links(const sim::world::World& w, std::uint32_t slot) {
   return n;
 }
 
-Turns four_turns() {
-  const synth::CitySpec spec{synth::CityLevel::Full, synth::CitySize::S40x32, false, 1, false, false, false, false, false, true};
+// A synthetic city loaded with its computer gangs marked, and the chunks
+// its save carried.
+struct SyntheticCity {
+  sim::world::World w;
+  std::vector<formats::chunks::Chunk> raw;
+};
+SyntheticCity synthetic_city(synth::CitySize size) {
+  const synth::CitySpec spec{synth::CityLevel::Full, size, false, 1, false, false, false, false, false, true};
   auto save = synth::make_city(spec);
   EXPECT_TRUE(save);
   auto raw = save->raw;
   auto loaded = sim::lifecycle::from_save(std::move(*save), {});
   EXPECT_TRUE(loaded);
-  sim::world::World w = std::move(*loaded);
+  SyntheticCity c{std::move(*loaded), std::move(raw)};
   const auto flags = synth::computer_flags(spec);
-  std::copy(flags.begin(), flags.end(), w.computer_gangs.begin());
+  std::copy(flags.begin(), flags.end(), c.w.computer_gangs.begin());
+  return c;
+}
+
+Turns four_turns() {
+  SyntheticCity city = synthetic_city(synth::CitySize::S40x32);
+  sim::world::World& w = city.w;
+  const auto& raw = city.raw;
   ai_fx::Doubles d;
   ai_fx::script().status = 1;
   Turns run;
@@ -149,15 +162,9 @@ struct StreetTurns {
 };
 
 StreetTurns street_turns() {
-  const synth::CitySpec spec{synth::CityLevel::Full, synth::CitySize::S40x32, false, 1, false, false, false, false, false, true};
-  auto save = synth::make_city(spec);
-  EXPECT_TRUE(save);
-  auto raw = save->raw;
-  auto loaded = sim::lifecycle::from_save(std::move(*save), {});
-  EXPECT_TRUE(loaded);
-  sim::world::World w = std::move(*loaded);
-  const auto flags = synth::computer_flags(spec);
-  std::copy(flags.begin(), flags.end(), w.computer_gangs.begin());
+  SyntheticCity city = synthetic_city(synth::CitySize::S40x32);
+  sim::world::World& w = city.w;
+  const auto& raw = city.raw;
   ai_fx::Doubles d;
   street_routines();
   ai_fx::script().status = 1;
@@ -235,15 +242,9 @@ struct CityWeeks {
 
 // Whole weeks of a synthetic city with every routine the standard one.
 CityWeeks city_weeks(synth::CitySize size, int weeks) {
-  const synth::CitySpec spec{synth::CityLevel::Full, size, false, 1, false, false, false, false, false, true};
-  auto save = synth::make_city(spec);
-  EXPECT_TRUE(save);
-  auto raw = save->raw;
-  auto loaded = sim::lifecycle::from_save(std::move(*save), {});
-  EXPECT_TRUE(loaded);
-  sim::world::World w = std::move(*loaded);
-  const auto flags = synth::computer_flags(spec);
-  std::copy(flags.begin(), flags.end(), w.computer_gangs.begin());
+  SyntheticCity city = synthetic_city(size);
+  sim::world::World& w = city.w;
+  const auto& raw = city.raw;
   const auto saved = base::thread_table<sim::ai::routines::Routines>();
   base::thread_table<sim::ai::routines::Routines>() = sim::ai::routines::Routines::standard();
   std::vector<std::uint32_t> slots;

@@ -4,6 +4,7 @@
 // computer gang, two rivals, a dozen hoods in its pool, and a script that
 // tells each routine double what to answer.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -263,6 +264,64 @@ struct Doubles {
   Doubles(const Doubles&) = delete;
   Doubles& operator=(const Doubles&) = delete;
 };
+
+// Goal handlers that only run goals.
+struct RunOnly : sim::ai::goal_tree::Handlers {
+  std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
+  void swap_rng(std::uint32_t&) override {}
+  void on_expand(const GoalNode&) override {}
+  bool fix_ga13() override { return false; }
+};
+
+// Answers every run with `status` and notes the kinds it ran.
+struct KindsSeen : RunOnly {
+  std::int32_t status;
+  std::vector<std::uint8_t> ran;
+  explicit KindsSeen(std::int32_t s = 0) : status(s) {}
+  std::int32_t run(GoalTree&, GoalNode& n) override {
+    ran.push_back(n.kind);
+    return status;
+  }
+};
+
+// Answers every run with `status`, notes the kinds and first values it ran
+// and leaves each goal it ran waiting.
+struct ValuesSeen : RunOnly {
+  std::int32_t status = 1;
+  std::vector<std::pair<std::uint8_t, std::int32_t>> ran;  // kind, value
+  std::int32_t run(GoalTree&, GoalNode& n) override {
+    ran.emplace_back(n.kind, n.word(0));
+    n.waiting = true;
+    return status;
+  }
+};
+
+// Answers a status per kind (1 by default), notes the kinds and first values
+// it ran and, with `wait`, leaves each goal it ran waiting.
+struct StatusSeen : RunOnly {
+  std::map<std::uint8_t, std::int32_t> status;
+  std::vector<std::pair<std::uint8_t, std::int32_t>> ran;
+  bool wait;
+  explicit StatusSeen(bool w = true) : wait(w) {}
+  std::int32_t run(GoalTree&, GoalNode& n) override {
+    ran.emplace_back(n.kind, n.word(0));
+    if (wait) n.waiting = true;
+    const auto it = status.find(n.kind);
+    return it == status.end() ? 1 : it->second;
+  }
+};
+
+// A goal's children as kinds, and as kinds with their first values.
+inline std::vector<std::uint8_t> kinds(const GoalNode& n) {
+  std::vector<std::uint8_t> out;
+  for (const auto& c : n.children) out.push_back(c.kind);
+  return out;
+}
+inline std::vector<std::pair<std::uint8_t, std::int32_t>> children(const GoalNode& n) {
+  std::vector<std::pair<std::uint8_t, std::int32_t>> out;
+  for (const auto& c : n.children) out.emplace_back(c.kind, c.word(0));
+  return out;
+}
 
 inline std::vector<ObjId> list(const World& w, ObjId id, std::string_view name) {
   const auto l = w.obj(id).child_list(name);

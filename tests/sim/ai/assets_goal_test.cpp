@@ -16,20 +16,11 @@ namespace r = sim::ai::routines;
 namespace city = formats::save::city;
 using ai_fx::GoalNode;
 using ai_fx::GoalTree;
+using ai_fx::kinds;
 
-// Goal handlers that answer a status per kind and note what they ran.
-struct Seen : sim::ai::goal_tree::Handlers {
-  std::map<std::uint8_t, std::int32_t> status;  // default 1
-  std::vector<std::pair<std::uint8_t, std::int32_t>> ran;
-  std::int32_t run(GoalTree&, GoalNode& n) override {
-    ran.emplace_back(n.kind, n.word(0));
-    const auto it = status.find(n.kind);
-    return it == status.end() ? 1 : it->second;
-  }
-  std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
-  void on_expand(const GoalNode&) override {}
-  bool fix_ga13() override { return false; }
+// Goals it ran are not left waiting.
+struct Seen : ai_fx::StatusSeen {
+  Seen() : StatusSeen(false) {}
 };
 
 // The assets world's steps as a log, with a scripted input.
@@ -55,12 +46,6 @@ struct Steps : sim::ai::world_services::AssetsWorld {
   }
   void assets_run_businesses(const GoalNode&) override { log.push_back("businesses"); }
 };
-
-std::vector<std::uint8_t> kinds(const GoalNode& n) {
-  std::vector<std::uint8_t> out;
-  for (const auto& c : n.children) out.push_back(c.kind);
-  return out;
-}
 
 TEST(AssetsGoal, TerritoryCounts) {
   const auto small = ai_fx::tiles(4, 4, {{0, 0}});

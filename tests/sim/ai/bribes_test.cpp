@@ -25,26 +25,8 @@ using sim::ai::routines::HitBossInput;
 using sim::ai::routines::KillTarget;
 using sim::world::Pos;
 
-struct Seen : sim::ai::goal_tree::Handlers {
-  std::map<std::uint8_t, std::int32_t> status;
-  std::vector<std::pair<std::uint8_t, std::int32_t>> ran;
-  std::int32_t run(GoalTree&, GoalNode& n) override {
-    ran.emplace_back(n.kind, n.word(0));
-    n.waiting = true;
-    const auto it = status.find(n.kind);
-    return it == status.end() ? 1 : it->second;
-  }
-  std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
-  void on_expand(const GoalNode&) override {}
-  bool fix_ga13() override { return false; }
-};
-
-std::vector<std::pair<std::uint8_t, std::int32_t>> children(const GoalNode& n) {
-  std::vector<std::pair<std::uint8_t, std::int32_t>> out;
-  for (const auto& c : n.children) out.emplace_back(c.kind, c.word(0));
-  return out;
-}
+using Seen = ai_fx::StatusSeen;
+using ai_fx::children;
 
 TEST(BribeGoal, InputFromTheWorld) {
   ai_fx::Gangs f;

@@ -36,19 +36,8 @@ struct Race : sim::ai::world_services::ElectionsWorld {
   }
 };
 
-struct Seen : sim::ai::goal_tree::Handlers {
-  std::int32_t status = 1;
-  std::vector<std::pair<std::uint8_t, std::int32_t>> ran;  // kind, value
-  std::int32_t run(GoalTree&, GoalNode& n) override {
-    ran.emplace_back(n.kind, n.word(0));
-    n.waiting = true;
-    return status;
-  }
-  std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
-  void on_expand(const GoalNode&) override {}
-  bool fix_ga13() override { return false; }
-};
+using Seen = ai_fx::ValuesSeen;
+using ai_fx::kinds;
 
 // Gang slot 1 with enough blocks, a lawyer, cash 100, allowance 50 and a
 // campaign cost of 10, in week 2 of a race of the two civic places
@@ -70,12 +59,6 @@ GangElection base_view() {
   v.election.civic = {{{1, 70}, {1, 71}}};
   v.candidates = {{{true, 70, 21, 0}, {true, 71, 21, 0}}};
   return v;
-}
-
-std::vector<std::uint8_t> kinds(const GoalNode& n) {
-  std::vector<std::uint8_t> out;
-  for (const auto& c : n.children) out.push_back(c.kind);
-  return out;
 }
 
 struct Outcome {

@@ -15,25 +15,8 @@ using ai_fx::GoalNode;
 using ai_fx::GoalTree;
 using sim::core::rng::GameRng;
 
-struct Seen : sim::ai::goal_tree::Handlers {
-  std::int32_t status = 1;
-  std::vector<std::pair<std::uint8_t, std::int32_t>> ran;
-  std::int32_t run(GoalTree&, GoalNode& n) override {
-    ran.emplace_back(n.kind, n.word(0));
-    n.waiting = true;
-    return status;
-  }
-  std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
-  void on_expand(const GoalNode&) override {}
-  bool fix_ga13() override { return false; }
-};
-
-std::vector<std::uint8_t> kinds(const GoalNode& n) {
-  std::vector<std::uint8_t> out;
-  for (const auto& c : n.children) out.push_back(c.kind);
-  return out;
-}
+using Seen = ai_fx::ValuesSeen;
+using ai_fx::kinds;
 
 TEST(OfficialsGoal, ChiefAttitudeAndLevel) {
   struct Row {

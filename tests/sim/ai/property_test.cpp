@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "ai_fx.hpp"
 #include "sim/core/rng.hpp"
 
 namespace {
@@ -17,17 +18,8 @@ using sim::ai::goal_tree::GoalTree;
 using sim::ai::places::Place;
 using sim::core::rng::GameRng;
 
-struct Seen : sim::ai::goal_tree::Handlers {
-  std::int32_t status = 1;
-  std::vector<std::uint8_t> ran;
-  std::int32_t run(GoalTree&, GoalNode& n) override {
-    ran.push_back(n.kind);
-    return status;
-  }
-  std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
-  void on_expand(const GoalNode&) override {}
-  bool fix_ga13() override { return false; }
+struct Seen : ai_fx::KindsSeen {
+  Seen() : KindsSeen(1) {}
 };
 
 // Places by pass; grades by (position, type); prices by position.

@@ -15,18 +15,7 @@ using ai_fx::GoalNode;
 using ai_fx::GoalTree;
 using sim::core::rng::GameRng;
 
-struct Seen : sim::ai::goal_tree::Handlers {
-  std::int32_t status = 0;
-  std::vector<std::uint8_t> ran;
-  std::int32_t run(GoalTree&, GoalNode& n) override {
-    ran.push_back(n.kind);
-    return status;
-  }
-  std::int32_t biz_orders(GoalNode&, std::vector<sim::ai::biz_order::BizOrder>&) override { return 0; }
-  void swap_rng(std::uint32_t&) override {}
-  void on_expand(const GoalNode&) override {}
-  bool fix_ga13() override { return false; }
-};
+using Seen = ai_fx::KindsSeen;
 
 // A seed whose first draw has the given lowest bit / remainder mod 3.
 std::uint32_t seed_where(std::uint32_t mod, std::uint32_t want) {
