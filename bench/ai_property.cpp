@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "computer_city.hpp"
 #include "formats/save/objects/gang.hpp"
 #include "sim/ai/assets.hpp"
 #include "sim/ai/gang_intel.hpp"
@@ -25,14 +26,7 @@ using sim::world::object::Class;
 using sim::world::object::ObjData;
 using sim::world::object::ObjId;
 
-sim::world::World city(synth::CitySize size) {
-  const synth::CitySpec spec{synth::CityLevel::Full, size, false, 1, false, false, false, false, false, true};
-  auto save = synth::make_city(spec);
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
-  const auto flags = synth::computer_flags(spec);
-  std::copy(flags.begin(), flags.end(), w->computer_gangs.begin());
-  return std::move(*w);
-}
+sim::world::World city(synth::CitySize size) { return bench::computer_city(size); }
 
 // Slot 2's gang grown to 60 people in its "hoods_a", each asking a little more
 // than he was paid, with a large allowance.

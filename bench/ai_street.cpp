@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "computer_city.hpp"
 #include "sim/ai/block_orders.hpp"
 #include "sim/ai/extort.hpp"
 #include "sim/ai/recruit.hpp"
@@ -23,14 +24,7 @@ namespace {
 
 using formats::save::objects::BitGrid;
 
-sim::world::World city(synth::CitySize size) {
-  const synth::CitySpec spec{synth::CityLevel::Full, size, false, 1, false, false, false, false, false, true};
-  auto save = synth::make_city(spec);
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
-  const auto flags = synth::computer_flags(spec);
-  std::copy(flags.begin(), flags.end(), w->computer_gangs.begin());
-  return std::move(*w);
-}
+sim::world::World city(synth::CitySize size) { return bench::computer_city(size); }
 
 BitGrid claimed_of(const sim::world::World& w) {
   const auto [bw, bh] = sim::ai::block_orders::rule_blocks(w);

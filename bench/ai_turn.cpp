@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "computer_city.hpp"
 #include "sim/ai/ai_fx.hpp"
 #include "sim/ai/gang_ai_turn.hpp"
 #include "sim/ai/gang_intel.hpp"
@@ -19,14 +20,7 @@
 
 namespace {
 
-sim::world::World city(synth::CitySize size) {
-  const synth::CitySpec spec{synth::CityLevel::Full, size, false, 1, false, false, false, false, false, true};
-  auto save = synth::make_city(spec);
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
-  const auto flags = synth::computer_flags(spec);
-  std::copy(flags.begin(), flags.end(), w->computer_gangs.begin());
-  return std::move(*w);
-}
+sim::world::World city(synth::CitySize size) { return bench::computer_city(size); }
 
 void turns(benchmark::State& state, synth::CitySize size, std::uint32_t first, std::uint32_t last) {
   const sim::world::World base = city(size);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/windows/windows_fx.hpp"
+
 namespace {
 
 using game::ui::winframe::Piece;
@@ -29,13 +31,7 @@ TEST(WinFrame, PiecesOfSmallAndWideWindows) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(game::ui::winframe::pieces(0, 0, 0, 0, styles[i])[0].sprite, corner[i]);
 }
 
-formats::spr::Sprite solid(std::uint16_t w, std::uint16_t h, std::uint8_t v) {
-  formats::spr::Sprite s;
-  s.width = w;
-  s.height = h;
-  s.pixels.assign(std::size_t(w) * h, v);
-  return s;
-}
+using windows_fx::solid;
 
 game::gfx::Colours identity() {
   game::gfx::Colours c{};

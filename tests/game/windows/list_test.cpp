@@ -8,26 +8,16 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/windows/tagged.hpp"
+#include "windows_fx.hpp"
 
 namespace {
 
 using game::windows::List;
 
-formats::spr::Sprite solid(std::uint16_t w, std::uint16_t h, std::uint8_t v) {
-  formats::spr::Sprite s;
-  s.width = w;
-  s.height = h;
-  s.pixels.assign(std::size_t(w) * h, v);
-  return s;
-}
+using windows_fx::solid;
 
 // Glyphs 5 wide and 12 high (row height 14); colours 0x1000 + index.
-game::gfx::Art small_art() {
-  game::gfx::Art a;
-  for (int c = 0; c < 128; ++c) a.text_font.push_back(solid(5, 12, 1));
-  for (int i = 0; i < 256; ++i) a.colours[std::size_t(i)] = 0x1000u + std::uint32_t(i);
-  return a;
-}
+game::gfx::Art small_art() { return windows_fx::text_art(128, 5, 12, 0x1000u); }
 
 // 12 x 12 arrows of pixel values 11 to 14.
 const std::vector<formats::spr::Sprite> ARROWS{solid(12, 12, 11), solid(12, 12, 12), solid(12, 12, 13),

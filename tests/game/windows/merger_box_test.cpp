@@ -8,30 +8,23 @@
 #include "game/session/session.hpp"
 #include "sim/news/news_fx.hpp"
 #include "sim/world/world.hpp"
+#include "windows_fx.hpp"
 
 namespace {
 
 namespace mu = game::windows::merger_ui;
 using sim::world::MergerOffer;
 
-formats::spr::Sprite solid(std::uint16_t w, std::uint16_t h, std::uint8_t v) {
-  formats::spr::Sprite s;
-  s.width = w;
-  s.height = h;
-  s.pixels.assign(std::size_t(w) * h, v);
-  return s;
-}
+using windows_fx::solid;
 
 // Glyphs 5 wide and 10 high; buttons 40 x 20 of value 100 + index with a
 // hole in the top-left pixel; colour i is i.
 game::gfx::Art art() {
-  game::gfx::Art a;
-  for (int c = 0; c < 256; ++c) a.text_font.push_back(solid(5, 10, 1));
+  game::gfx::Art a = windows_fx::text_art(256, 5, 10, 0);
   for (int i = 0; i < 16; ++i) {
     a.buttons.push_back(solid(40, 20, std::uint8_t(100 + i)));
     a.buttons.back().pixels[0] = 0;
   }
-  for (int i = 0; i < 256; ++i) a.colours[std::size_t(i)] = std::uint32_t(i);
   return a;
 }
 

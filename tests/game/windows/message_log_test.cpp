@@ -12,28 +12,18 @@
 #include "sim/news/message_log.hpp"
 #include "sim/news/news_fx.hpp"
 #include "sim/world/world.hpp"
+#include "windows_fx.hpp"
 
 namespace {
 
 namespace ml = game::windows::msglog;
 using sim::world::message_log::LogMessage;
 
-formats::spr::Sprite solid(std::uint16_t w, std::uint16_t h, std::uint8_t v) {
-  formats::spr::Sprite s;
-  s.width = w;
-  s.height = h;
-  s.pixels.assign(std::size_t(w) * h, v);
-  return s;
-}
+using windows_fx::solid;
 
 // Glyphs `gw` wide and 12 high; colours 0x1000 + index; no frame sheet, so
 // the borders are 4, 4, 21, 4; no icons: a 256 x 24 strip.
-game::gfx::Art art_with(std::uint16_t gw = 5) {
-  game::gfx::Art a;
-  for (int c = 0; c < 256; ++c) a.text_font.push_back(solid(gw, 12, 1));
-  for (int i = 0; i < 256; ++i) a.colours[std::size_t(i)] = 0x1000u + std::uint32_t(i);
-  return a;
-}
+game::gfx::Art art_with(std::uint16_t gw = 5) { return windows_fx::text_art(256, gw, 12, 0x1000u); }
 
 LogMessage msg(std::uint32_t serial, std::int16_t x = 3, std::int16_t y = 4) {
   LogMessage m;
