@@ -6,6 +6,7 @@
 #include "sim/core/divergence.hpp"
 #include "sim/core/rng.hpp"
 #include "sim/gangs/roster_fx.hpp"
+#include "sim/people/hoods_fx.hpp"
 
 namespace {
 
@@ -99,18 +100,7 @@ TEST(Hoods, RecruitAndSkim) {
 }
 
 formats::tables::hoods::CharacterGeneration table(std::int32_t w0, std::int32_t w1) {
-  formats::tables::hoods::CharacterGeneration t;
-  for (std::int32_t w : {w0, w1}) {
-    formats::tables::hoods::HoodType e;
-    e.weight = w;
-    e.extra_base = 10;
-    e.extra_spread = 7;
-    e.base.fill(20);
-    e.spread.fill(3);
-    t.types.push_back(e);
-  }
-  t.total_weight = w0 + w1;
-  return t;
+  return hoods_fx::two_types(w0, w1);
 }
 
 TEST(Hoods, RollDrawsInOrder) {

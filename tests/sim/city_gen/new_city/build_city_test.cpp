@@ -15,6 +15,7 @@
 #include "sim/map/map_size.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/grid.hpp"
+#include "sim/people/hoods_fx.hpp"
 #include "sim/support/police_fx.hpp"
 #include "synth/lot_bed.hpp"
 #include "synth/saved_games.hpp"
@@ -371,16 +372,9 @@ TEST(NewCityHq, ContextFromTheTables) {
 sim::world::World hq_template() {
   auto t = people_template();
   auto& h = t.tables.character_generation;
-  for (std::int32_t w : {3, 5}) {
-    formats::tables::hoods::HoodType e;
-    e.weight = w;
-    e.extra_base = 10;
-    e.extra_spread = 7;
-    e.base.fill(20);
-    e.spread.fill(3);
-    h.types.push_back(e);
-  }
-  h.total_weight = 8;
+  const auto two = hoods_fx::two_types(3, 5);
+  h.types.insert(h.types.end(), two.types.begin(), two.types.end());
+  h.total_weight = two.total_weight;
   return t;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reference_fx.hpp"
 #include "sim/city_gen/new_city/colours.hpp"
 #include "sim/city_gen/week_tail.hpp"
 #include "sim/world/game_fields.hpp"
@@ -18,17 +19,7 @@ namespace nb = sim::city_gen::new_city::build;
 namespace wt = sim::city_gen::week_tail;
 namespace gf = sim::world::game_fields;
 
-std::string reference(const std::string& args) {
-  const std::string cmd =
-      std::string("python3 ") + TOLVANE_SOURCE_DIR + "/tests/sim/city_gen/new_city/first_week_reference.py " + args;
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  if (p == nullptr) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
+std::string reference(const std::string& args) { return reference_fx::output("first_week_reference.py", args); }
 
 template <class T>
 std::string joined(const std::vector<T>& v) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text.hpp"
+#include "reference_fx.hpp"
 #include "sim/city_gen/new_city/hq.hpp"
 #include "sim/city_gen/new_city/people.hpp"
 #include "sim/city_gen/new_city/plan/frame.hpp"
@@ -26,17 +27,7 @@ namespace hq = sim::city_gen::new_city::hq;
 namespace steps = sim::city_gen::new_city::steps;
 using sim::core::rng::GameRng;
 
-std::string reference(const std::string& args) {
-  const std::string cmd =
-      std::string("python3 ") + TOLVANE_SOURCE_DIR + "/tests/sim/city_gen/new_city/people_reference.py " + args;
-  std::FILE* p = ::popen(cmd.c_str(), "r");
-  std::string out;
-  if (p == nullptr) return out;
-  char buf[4096];
-  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  ::pclose(p);
-  return out;
-}
+std::string reference(const std::string& args) { return reference_fx::output("people_reference.py", args); }
 
 std::string list(const std::vector<std::int32_t>& v) {
   if (v.empty()) return "-";

@@ -4,6 +4,7 @@
 
 #include "sim/city_gen/new_city/populate_fx.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/people/hoods_fx.hpp"
 #include "sim/people/person/kit_world.hpp"
 #include "sim/support/police_fx.hpp"
 #include "sim/world/map.hpp"
@@ -36,28 +37,13 @@ TEST(AreaOf, QuadrantsAndEightCells) {
   }
 }
 
-formats::tables::hoods::CharacterGeneration hood_table() {
-  formats::tables::hoods::CharacterGeneration t;
-  for (std::int32_t w : {3, 5}) {
-    formats::tables::hoods::HoodType e;
-    e.weight = w;
-    e.extra_base = 10;
-    e.extra_spread = 7;
-    e.base.fill(20);
-    e.spread.fill(3);
-    t.types.push_back(e);
-  }
-  t.total_weight = 8;
-  return t;
-}
-
 struct Fixture {
   sim::world::assets::GameAssets assets = police_fx::assets();
   sim::world::assets::AssetViews views = assets.views();
   sim::world::assets::PersonKit kit = kit_fx::kit();
   sim::world::assets::KitWorld kw{kit, views};
   std::unique_ptr<sim::people::person::KitPersons> persons = *sim::people::person::KitPersons::make(kw, false);
-  formats::tables::hoods::CharacterGeneration hoods = hood_table();
+  formats::tables::hoods::CharacterGeneration hoods = hoods_fx::two_types(3, 5);
   formats::tables::constants::Constants constants;
   st::StartInput in;
 
