@@ -20,6 +20,7 @@
 #include "sim/city_gen/week_tail.hpp"
 #include "sim/economy/drift.hpp"
 #include "sim/law/police_week/upkeep.hpp"
+#include "sim/lifecycle/remove_object.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
@@ -384,8 +385,42 @@ std::expected<void, BuildError> step_claims(Build& b) {
   return {};
 }
 
-std::expected<void, BuildError> step_site_people(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_site_people");
+// The groups' blocks: the kind-7 blocks of the outer crossings, one per
+// quarter of the city.
+std::array<owners::Xy, 4> group_blocks(const plan::CityPlan& plan) {
+  std::array<owners::Xy, 4> out{};
+  for (std::size_t i = 0; i < 4; ++i) out[i] = {plan.kind7_sites[i].x, plan.kind7_sites[i].y};
+  return out;
+}
+
+// The site people stand in for the police chief (site 5) and the FBI head
+// (site 6) until their offices are placed there.
+std::expected<void, BuildError> step_site_people(Build& b) {
+  if (!b.police_proto) return std::unexpected(BuildError{BuildError::NoPrototype});
+  auto& w = *b.world;
+  const people::People& p = b.people;
+  b.sites = owners::people_sites(b.plan);
+  const auto& s = b.sites;
+  const std::uint32_t chief = p.before_chief + 1;
+  b.site_people = people::place_site_people(w, b.actor_template, s, chief, p.policemen_count + p.before_chief + 2);
+  populate::place_groups(w, b.protos, group_blocks(b.plan), p.free_hoods);
+  populate::place_civilians(w, b.protos, p.civilians);
+  populate::place_court_staff(w, b.protos, p.judges, p.attorneys);
+  populate::place_mayor(w, b.protos, s[4].first, s[4].second, p.mayor);
+  const auto [px, py] = s[5];
+  const world::object::ObjId police = police::place_police(w, *b.police_proto, p.policemen, p.police_chief, px, py);
+  if (auto* r = w.obj_mut(police).data.get<Class::T21>()) {
+    r->base.base.base.game_id = chief;
+    w.sync_game_id(police);
+  }
+  if (owners::set_person_controller(w, static_cast<std::int16_t>(px), static_cast<std::int16_t>(py), police))
+    lifecycle::remove_object(w, b.site_people.first);
+  steps::FbiHeadInit fbi = p.fbi_head;
+  fbi.agents = p.agents;
+  if (populate::place_fbi(w, b.protos, s[6].first, s[6].second, fbi))
+    lifecycle::remove_object(w, b.site_people.second);
+  populate::place_person18(w, b.protos, std::span<const owners::Xy>(s).first(4), p.persons18);
+  return {};
 }
 
 std::expected<void, BuildError> step_gangs(Build& b) {

@@ -188,6 +188,8 @@ struct Build {
   std::vector<OwnerEntry> owner_list;
   std::vector<std::optional<world::object::ObjId>> owners_placed;  // per owner list entry
   std::vector<std::pair<hq::Xy, world::object::ObjId>> retired;     // headquarters tile, retired owner
+  std::array<owners::Xy, 7> sites{};                                // the plan's special sites
+  std::pair<world::object::ObjId, world::object::ObjId> site_people{};  // at sites 5 and 6
   std::vector<world::object::ObjId> gangs;                          // the gang objects
   std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> business_claims;
   std::array<std::uint16_t, 4> route_serials{};  // the first four gangs' route serials

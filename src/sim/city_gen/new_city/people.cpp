@@ -98,10 +98,12 @@ std::expected<People, build::BuildError> people_with(const PersonWorld& pw,
     out.attorneys.emplace_back(std::move(a), law::judge::attorney_f70(rng));
   }
   out.mayor = steps::mayor_init(pw, c, flags, opponents, rng);
+  out.before_chief = pw.counter() - 1;
   out.police_chief = steps::police_chief_init_complete(pw, c, CHIEF, CIVILIAN, flags, opponents, rng);
   out.policemen = std::move(out.police_chief.policemen);
   out.police_chief.policemen.clear();
   for (const auto& p : out.policemen) out.police_civilians.push_back(p.civilian);
+  out.policemen_count = static_cast<std::uint32_t>(out.policemen.size());
   out.fbi_head = steps::fbi_head_init_full(pw, c, FBI_HEAD, CIVILIAN, opponents, rng);
   out.agents = std::move(out.fbi_head.agents);
   out.fbi_head.agents.clear();

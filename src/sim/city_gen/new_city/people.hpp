@@ -77,6 +77,11 @@ struct People {
   law::judge::CourtStart mayor;
   steps::PoliceChiefInit police_chief;  // its policemen moved to `policemen`
   steps::FbiHeadInit fbi_head;          // its agents moved to `agents`
+  // The game-id counts the site people are numbered from: the police chief
+  // takes before_chief + 1 and the FBI head, after the policemen,
+  // policemen_count + before_chief + 2.
+  std::uint32_t before_chief = 0;
+  std::uint32_t policemen_count = 0;
   bool operator==(const People&) const = default;
 };
 

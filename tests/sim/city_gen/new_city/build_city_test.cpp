@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "sim/core/env_switch.hpp"
 #include "sim/economy/drift.hpp"
@@ -803,8 +804,7 @@ TEST(NewCityDriver, GangsOfEveryStartWithTheSettingsDifficulty) {
   s.gang_difficulty = {0, 1, 2, 3, 1, 2};
   s.start_cash = 7000;
   auto b = nb::begin(hq_template(), 7, s, std::nullopt);
-  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
-  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("gangs") + 1));
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("gangs") + 1));
   const auto& w = *b.world;
   ASSERT_EQ(b.gangs.size(), 6u);
   ASSERT_EQ(w.gang_slots.size(), 6u);
@@ -870,8 +870,7 @@ TEST(NewCityDriver, HeadquartersMarksAndBusinessClaims) {
   auto s = nb::NewGameSettings::single_player(2, 0);
   s.businesses = 3;
   auto b = nb::begin(hq_template(), 7, s, std::nullopt);
-  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
-  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("headquarters marks") + 1));
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("headquarters marks") + 1));
   const auto& w = *b.world;
   for (std::size_t i = 0; i < b.gang_starts.size(); ++i) {
     const auto* g = w.obj(w.gang_slots[i].gang).data.get<wo::Class::Gang>();
@@ -893,8 +892,7 @@ namespace {
 TEST(NewCityDriver, FourRouteSerialsAndTheNameSlotsHandedOver) {
   auto s = nb::NewGameSettings::single_player(2, 0);
   auto b = nb::begin(hq_template(), 7, s, std::nullopt);
-  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
-  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("headquarters marks") + 1));
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("headquarters marks") + 1));
   b.world->order_serial = 0xFFFE;
   ASSERT_TRUE(nb::run_steps(b, step_index("serials and names"), step_index("serials and names") + 1));
   EXPECT_EQ(b.route_serials, (std::array<std::uint16_t, 4>{0xFFFE, 0xFFFF, 0, 1}));
@@ -917,8 +915,7 @@ namespace {
 TEST(NewCityDriver, HandOverThenThePopulationWeekOnTheWorldsGenerator) {
   auto s = nb::NewGameSettings::single_player(2, 0);
   auto b = nb::begin(hq_template(), 7, s, std::nullopt);
-  ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
-  ASSERT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("serials and names") + 1));
+  ASSERT_TRUE(nb::run_steps(b, 0, step_index("serials and names") + 1));
   const std::size_t at = step_index("hand-over and population week");
   // The long way: the local generator's state and the serial start into a
   // copy of the world, then its population week.
@@ -939,8 +936,7 @@ TEST(NewCityDriver, HandOverThenThePopulationWeekOnTheWorldsGenerator) {
   EXPECT_EQ(b.world->rng.state, 1004626461u);
   // A world whose population week fails ends the build with its error.
   auto bad = nb::begin(hq_template(), 7, s, std::nullopt);
-  ASSERT_TRUE(nb::run_steps(bad, 0, step_index("person map and claims") + 1));
-  ASSERT_TRUE(nb::run_steps(bad, step_index("gangs"), step_index("serials and names") + 1));
+  ASSERT_TRUE(nb::run_steps(bad, 0, step_index("serials and names") + 1));
   bad.world->assets.reset();
   const auto r = nb::run_steps(bad, at, at + 1);
   ASSERT_FALSE(r);
@@ -953,8 +949,7 @@ const nb::NewGameSettings TWO_GANGS = nb::NewGameSettings::single_player(2, 0);
 // (the build keeps a pointer to `s`).
 nb::Build after_population_week(const nb::NewGameSettings& s) {
   auto b = nb::begin(hq_template(), 7, s, std::nullopt);
-  EXPECT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
-  EXPECT_TRUE(nb::run_steps(b, step_index("gangs"), step_index("hand-over and population week") + 1));
+  EXPECT_TRUE(nb::run_steps(b, 0, step_index("hand-over and population week") + 1));
   return b;
 }
 
@@ -1114,13 +1109,105 @@ TEST(NewCityDriver, PoliceHostilityDriftOnTheNewWorld) {
   auto twin = *b.world;
   const bool drifted = sim::law::police_week::police_hostility_drift(twin);
   const auto before = b.world->rng;
+  const auto before_step = *b.world;
   const std::size_t at = step_index("police hostility drift");
   ASSERT_TRUE(nb::run_steps(b, at, at + 1));
   for (std::size_t i = 0; i < twin.objects.size(); ++i) EXPECT_EQ(b.world->objects[i], twin.objects[i]) << i;
   EXPECT_EQ(b.world->rng.drawn, before.drawn);
-  // The build skips the site people here, so there is no chief to drift
-  // toward: the step does nothing and goes on.
-  EXPECT_FALSE(drifted);
+  // The policemen of the site people step move a quarter of the way toward
+  // their chief's hostility in every gang column in use.
+  EXPECT_TRUE(drifted);
+  const auto& w = *b.world;
+  ASSERT_TRUE(w.lists.t21);
+  const auto chief = w.obj(*w.lists.t21).data.actor()->hostility;
+  const auto policemen = w.obj(*w.lists.t21).child_list("type11");
+  ASSERT_FALSE(policemen.empty());
+  const std::size_t used = std::min<std::size_t>(w.gang_bytes(), 8);
+  ASSERT_GT(used, 0u);
+  for (const auto id : policemen) {
+    const auto& was = before_step.obj(id).data.actor()->hostility;
+    const auto& now = w.obj(id).data.actor()->hostility;
+    for (std::size_t g = 0; g < 8; ++g)
+      EXPECT_EQ(now[g], g < used ? (3 * was[g] + chief[g]) / 4 : was[g]) << id << " " << g;
+  }
+  // Without a police object the step does nothing and goes on.
+  auto none = after_population_week(TWO_GANGS);
+  none.world->lists.t21.reset();
+  const auto objects = none.world->objects.size();
+  const auto copy = *none.world;
+  ASSERT_TRUE(nb::run_steps(none, at, at + 1));
+  ASSERT_EQ(none.world->objects.size(), objects);
+  for (std::size_t i = 0; i < objects; ++i) EXPECT_EQ(none.world->objects[i], copy.objects[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The site people, the groups, civilians, court, mayor, police, FBI and the
+// persons of kind 0x18 of the hand-made template, placed without a draw.
+TEST(NewCityDriver, SitePeopleStandInForThePoliceAndTheFbiUntilTheyArePlaced) {
+  namespace ow = sim::city_gen::new_city::owners;
+  struct Case {
+    const char* name;
+    bool police_off_the_city;  // site 5 off the map: no controller tile
+    bool fbi;                  // the FBI prototype kept
+  };
+  for (const auto& [name, off, fbi] : {Case{"all", false, true}, Case{"police off", true, true},
+                                       Case{"no FBI", false, false}}) {
+    SCOPED_TRACE(name);
+    auto b = nb::begin(hq_template(), 7, TWO_GANGS, std::nullopt);
+    ASSERT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
+    if (off) b.plan.core_sites[3] = {-1, -1};
+    if (!fbi) b.protos.fbi.reset();
+    const auto local = b.rng;
+    const auto drawn = b.world->rng.drawn;
+    const auto serial = b.world->order_serial;
+    const std::size_t first_new = b.world->objects.size();
+    const std::size_t at = step_index("site people");
+    ASSERT_TRUE(nb::run_steps(b, at, at + 1));
+    const auto& w = *b.world;
+    const auto& p = b.people;
+    EXPECT_EQ(b.rng.state, local.state);
+    EXPECT_EQ(b.rng.drawn, local.drawn);
+    EXPECT_EQ(w.rng.drawn, drawn);
+    EXPECT_EQ(b.sites, ow::people_sites(b.plan));
+    // The two counts number the stand-ins as the chief and the FBI head.
+    EXPECT_EQ(p.policemen_count, p.policemen.size());
+    EXPECT_EQ(p.before_chief + 1, p.police_chief.civilian.actor.game_id);
+    EXPECT_EQ(p.policemen_count + p.before_chief + 2, p.fbi_head.head.civilian.actor.game_id);
+    const auto [first, second] = b.site_people;
+    for (const auto& [id, kind, game_id] :
+         {std::tuple{first, 33, p.before_chief + 1}, std::tuple{second, 34, p.policemen_count + p.before_chief + 2}}) {
+      const auto* a = w.obj(id).data.get<wo::Class::Actor>();
+      ASSERT_NE(a, nullptr);
+      EXPECT_EQ(a->base.kind, kind);
+      EXPECT_EQ(a->game_id, game_id);
+    }
+    // The police at site 5 with the chief's number and his policemen.
+    ASSERT_TRUE(w.lists.t21);
+    const auto& police = w.obj(*w.lists.t21);
+    const auto* r = police.data.get<wo::Class::T21>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->base.base.base.game_id, p.before_chief + 1);
+    EXPECT_EQ(r->pos.x, b.sites[5].first);
+    EXPECT_EQ(r->pos.y, b.sites[5].second);
+    EXPECT_EQ(police.child_list("type11").size(), p.policemen.size());
+    EXPECT_EQ(w.is_dead(first), !off);
+    EXPECT_EQ(w.is_dead(second), fbi);
+    EXPECT_EQ(w.lists.t22.has_value(), fbi);
+    if (fbi) {
+      EXPECT_EQ(w.obj(*w.lists.t22).child_list("type13").size(), p.agents.size());
+    }
+    // The groups at the kind-7 blocks, the civilians, court and mayor.
+    EXPECT_EQ(w.lists.rows[3].size(), 4u);
+    EXPECT_EQ(w.lists.rows[9].size(), p.judges.size());
+    EXPECT_EQ(w.lists.rows[10].size(), p.attorneys.size());
+    EXPECT_TRUE(w.lists.t20);
+    // Every person placed took one serial; the stand-ins take none.
+    const std::size_t made = w.objects.size() - first_new;
+    EXPECT_EQ(static_cast<std::uint16_t>(w.order_serial - serial), made - 2);
+  }
 }
 
 }  // namespace

@@ -126,10 +126,12 @@ TEST(PeopleWith, DrawsEveryGroupInOrder) {
     want.attorneys.emplace_back(a, static_cast<std::uint8_t>(r.next() | 0x80));
   }
   want.mayor = steps::mayor_init(pw, f.c, flags, 2, r);
+  want.before_chief = pw.counter() - 1;
   want.police_chief = steps::police_chief_init_complete(pw, f.c, 0x21, 0x10, flags, 2, r);
   want.policemen = want.police_chief.policemen;
   want.police_chief.policemen.clear();
   for (const auto& p : want.policemen) want.police_civilians.push_back(p.civilian);
+  want.policemen_count = static_cast<std::uint32_t>(want.policemen.size());
   want.fbi_head = steps::fbi_head_init_full(pw, f.c, 0x22, 0x10, 2, r);
   want.agents = want.fbi_head.agents;
   want.fbi_head.agents.clear();
@@ -162,6 +164,9 @@ TEST(PeopleWith, DrawsEveryGroupInOrder) {
   EXPECT_EQ(got->attorneys, want.attorneys);
   EXPECT_EQ(got->policemen.size(), 2u);
   EXPECT_EQ(got->agents.size(), 2u);
+  // The chief's and the FBI head's game ids from the two counts.
+  EXPECT_EQ(got->police_chief.civilian.actor.game_id, got->before_chief + 1);
+  EXPECT_EQ(got->fbi_head.head.civilian.actor.game_id, got->policemen_count + got->before_chief + 2);
   EXPECT_EQ(got->personalities, want.personalities);
   EXPECT_EQ(got->leaders, want.leaders);
   EXPECT_EQ(*got, want);
