@@ -173,4 +173,62 @@ std::int32_t start_allowance(std::int32_t other, std::int32_t legal, std::int32_
   return start_books(other, legal, illegal, wage_bill, allowance).allowance;
 }
 
+namespace {
+
+std::int16_t i16(std::int64_t v) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(v)); }
+
+std::int32_t table_entry(const formats::save::economy::Table16& t, std::size_t row, std::size_t column) {
+  return row < t.rows.size() && column < t.rows[row].size() ? t.rows[row][column] : 0;
+}
+
+// A business's level for gang slot `slot`: its first per-gang table, none
+// from slot 8 on.
+std::uint16_t slot_level(const formats::save::economy::Business& b, std::size_t slot) {
+  return slot < 8 ? world::game_fields::business_protection(b, slot) : 0;
+}
+
+// The percent of a level: level 0 counts as level 1, levels past the table
+// take its last entry.
+std::int32_t level_percent(std::span<const std::uint8_t> percents, std::uint16_t level) {
+  const std::size_t m = level == 0 ? 0 : level - 1u;
+  return percents[std::min(m, percents.size() - 1)];
+}
+
+}  // namespace
+
+HqTakings hq_takings(const formats::save::economy::Economy& e, std::size_t slot, std::uint8_t index,
+                     std::uint8_t level, std::uint8_t row_a, std::uint8_t row_b) {
+  namespace gf = world::game_fields;
+  const std::span<const std::uint8_t> percents = gf::percent_table(e);
+  if (percents.empty()) base::fatal("hq takings: the economy has no percent table");
+  HqTakings out;
+  if (index < e.businesses.size()) {
+    const auto& rec = e.businesses[index];
+    const std::size_t district = row_a / 16;
+    const std::int32_t f = table_entry(gf::income_table(e), district, gf::business_income_column(rec));
+    std::int32_t h = 0;
+    if (const std::int32_t base = gf::business_income_divisor(rec); base != 0) {
+      const auto divisor = static_cast<std::int32_t>(static_cast<std::uint32_t>(base) * 10000u);
+      if (divisor == 0) base::fatal("hq takings: a base capacity times 10000 wraps to 0");
+      const std::int64_t r64 = std::int64_t{level} * f * gf::business_income_base(rec) * 92 / divisor;
+      const std::int16_t r = i16(r64 + gf::business_income_bonus(rec));
+      const std::int16_t u = r <= -30 ? i16(r + 10 * (r / 30)) : r;
+      const std::int16_t w = u <= -6 ? i16(u + 2 * (u / 6)) : u;
+      h = std::int32_t{w} * gf::multiplier(e) / 100;
+    }
+    const std::int32_t l = table_entry(gf::cost_table(e), district, gf::business_cost_column(rec));
+    const std::int32_t p = level_percent(percents, slot_level(rec, slot));
+    out.takings = i16(h - (l + gf::business_extra_cost(rec)) * p / 100);
+  }
+  constexpr std::size_t HQ_RECORD = 10;
+  if (e.illegal.size() > HQ_RECORD) {
+    // The illegal record's cost column is its byte 12, its cost base byte 8.
+    const auto& hq = e.illegal[HQ_RECORD];
+    const std::uint16_t f2 = e.businesses.size() > HQ_RECORD ? slot_level(e.businesses[HQ_RECORD], slot) : 0;
+    const std::int32_t g = table_entry(gf::cost_table(e), row_b / 16, hq.raw_00[12]);
+    out.hq_cost = i16(-((g + hq.raw_00[8]) * level_percent(percents, f2) / 100));
+  }
+  return out;
+}
+
 }  // namespace sim::city_gen::week_tail

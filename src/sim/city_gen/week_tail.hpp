@@ -106,4 +106,16 @@ void capacity_shake(world::World& w);
 std::int32_t start_allowance(std::int32_t other, std::int32_t legal, std::int32_t illegal, std::int32_t wage_bill,
                              std::uint8_t allowance);
 
+// What legal business `index` takes in a week for gang slot `slot` on a tile
+// without bonuses (its district in the high four bits of `row_a`, the tile's
+// level factor `level`), and the weekly cost of the gang's headquarters
+// (district in `row_b`), which is 0 with 10 or fewer illegal records.
+struct HqTakings {
+  std::int16_t takings = 0;
+  std::int16_t hq_cost = 0;
+  bool operator==(const HqTakings&) const = default;
+};
+HqTakings hq_takings(const formats::save::economy::Economy& e, std::size_t slot, std::uint8_t index,
+                     std::uint8_t level, std::uint8_t row_a, std::uint8_t row_b);
+
 }  // namespace sim::city_gen::week_tail

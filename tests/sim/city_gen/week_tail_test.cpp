@@ -242,4 +242,78 @@ TEST(StartCars, AnEmptyListOfWeeksDrawsNothing) {
   EXPECT_EQ(w.rng.drawn, 0u);
 }
 
+// An economy of eleven legal records and the tables hq_takings reads:
+// district 2 pays 300 in income column 1 and costs 40 in cost column 0;
+// district 1 costs 94 in cost column 1; percents 100, 90, 80; takings at
+// 120 percent.
+formats::save::economy::Economy takings_economy() {
+  formats::save::economy::Economy e;
+  e.table_b.rows = {{0, 0}, {0, 0}, {0, 300}};
+  e.table_a.rows = {{0, 0}, {0, 94}, {40, 0}};
+  e.label.bytes = {100, 90, 80};
+  e.byte_a = 120;
+  formats::save::economy::Business b;
+  b.b_00 = 1;         // income column
+  b.v_19 = 2000;      // capacity
+  b.v_25 = 100;       // base capacity
+  b.raw_07[8] = 5;    // takings bonus
+  b.raw_07[9] = 0;    // cost column
+  b.raw_07[6] = 10;   // cost base
+  b.gangs_31.v[2] = 3;   // slot 1 at level 3
+  b.gangs_31.v[4] = 7;   // slot 2 at level 7, past the percent table
+  e.businesses.assign(11, b);
+  e.businesses[10].gangs_31.v = {};
+  e.businesses[10].gangs_31.v[2] = 2;  // the headquarters' level of slot 1
+  e.illegal[10].raw_00[12] = 1;        // cost column
+  e.illegal[10].raw_00[8] = 6;         // cost base
+  return e;
+}
+
+TEST(HqTakings, TakingsOfOneBusinessAndTheHeadquartersCost) {
+  struct Case {
+    const char* name;
+    std::int16_t income;  // district 2, column 1
+    std::uint32_t base;   // base capacity
+    std::size_t slot;
+    std::uint8_t index;
+    wt::HqTakings want;
+  };
+  // 4 x 300 x 2000 x 92 / (100 x 10000) = 220, + 5 = 225, x 1.2 = 270; the
+  // cost (40 + 10) at 80 percent is 40. The headquarters cost is (94 + 6)
+  // at 90 percent for slot 1 and at 100 percent (level 0) for slot 9.
+  for (const auto& c : {
+           Case{"level 3", 300, 100, 1, 0, {230, -90}},
+           Case{"level past the table", 300, 100, 2, 0, {230, -100}},
+           Case{"slot past 7", 300, 100, 9, 0, {220, -100}},
+           // -220 + 5 = -215; + 10 x -7 = -285; + 2 x -47 = -379; x 1.2 = -454.
+           Case{"loss past -30", -300, 100, 1, 0, {-494, -90}},
+           // 4 x -34 ... = -25, + 5 = -20; + 2 x -3 = -26; x 1.2 = -31.
+           Case{"loss past -6", -34, 100, 1, 0, {-71, -90}},
+           Case{"base capacity 0", 300, 0, 1, 0, {-40, -90}},
+           Case{"no such business", 300, 100, 1, 11, {0, -90}},
+       }) {
+    SCOPED_TRACE(c.name);
+    auto e = takings_economy();
+    e.table_b.rows[2][1] = c.income;
+    for (auto& b : e.businesses) b.v_25 = c.base;
+    EXPECT_EQ(wt::hq_takings(e, c.slot, c.index, 4, 0x25, 0x1F), c.want);
+  }
+  // Ten illegal records or fewer: no headquarters cost.
+  auto e = takings_economy();
+  e.illegal.v.resize(10);
+  EXPECT_EQ(wt::hq_takings(e, 1, 0, 4, 0x25, 0x1F), (wt::HqTakings{230, 0}));
+  // Districts off the tables read 0: the bonus alone, 5 x 1.2 = 6, less
+  // the cost base at 80 percent.
+  EXPECT_EQ(wt::hq_takings(takings_economy(), 1, 0, 4, 0xF0, 0xF0), (wt::HqTakings{-2, -5}));
+}
+
+TEST(HqTakingsDeathTest, NoPercentTableOrAWrappingBaseCapacity) {
+  auto e = takings_economy();
+  e.label.bytes.clear();
+  EXPECT_DEATH(wt::hq_takings(e, 1, 0, 4, 0x25, 0x1F), "percent table");
+  e = takings_economy();
+  e.businesses[0].v_25 = 1u << 28;  // times 10000 is 625 x 2^32
+  EXPECT_DEATH(wt::hq_takings(e, 1, 0, 4, 0x25, 0x1F), "wraps to 0");
+}
+
 }  // namespace
