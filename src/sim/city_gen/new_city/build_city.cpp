@@ -423,6 +423,11 @@ std::expected<void, BuildError> step_site_people(Build& b) {
   return {};
 }
 
+// The first week's steps after the police hostility drift.
+std::expected<void, BuildError> step_first_week_rest(Build&) {
+  base::not_built("sim::city_gen::new_city::build::step_first_week_rest");
+}
+
 std::expected<void, BuildError> step_gangs(Build& b) {
   const auto& s = settings_of(b);
   auto& w = *b.world;
@@ -599,6 +604,7 @@ constexpr NamedStep STEPS[] = {
     {"house capacity", &step_house_capacity},
     {"economy drifts", &step_economy_drifts},
     {"police hostility drift", &step_police_drift},
+    {"rest of the first week", &step_first_week_rest},
 };
 
 }  // namespace

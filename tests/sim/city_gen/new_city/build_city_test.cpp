@@ -1199,11 +1199,26 @@ TEST(NewCityDriver, SitePeopleStandInForThePoliceAndTheFbiUntilTheyArePlaced) {
     if (fbi) {
       EXPECT_EQ(w.obj(*w.lists.t22).child_list("type13").size(), p.agents.size());
     }
-    // The groups at the kind-7 blocks, the civilians, court and mayor.
-    EXPECT_EQ(w.lists.rows[3].size(), 4u);
+    // The groups in the kind-7 blocks, the court, the mayor at site 4 and the
+    // persons of kind 0x18 at sites 0 to 3.
+    const auto at_tile = [&](wo::ObjId id) {
+      const auto* a = w.obj(id).data.actor();
+      return a ? std::pair<std::int32_t, std::int32_t>{a->base.pos.x, a->base.pos.y} : std::pair{-9, -9};
+    };
+    ASSERT_EQ(w.lists.rows[3].size(), 4u);
+    for (std::size_t g = 0; g < 4; ++g) {
+      const auto [x, y] = at_tile(w.lists.rows[3][g]);
+      EXPECT_EQ(x / 5, b.plan.kind7_sites[g].x) << g;
+      EXPECT_EQ(y / 5, b.plan.kind7_sites[g].y) << g;
+    }
     EXPECT_EQ(w.lists.rows[9].size(), p.judges.size());
     EXPECT_EQ(w.lists.rows[10].size(), p.attorneys.size());
-    EXPECT_TRUE(w.lists.t20);
+    ASSERT_TRUE(w.lists.t20);
+    EXPECT_EQ(at_tile(*w.lists.t20), b.sites[4]);
+    std::vector<std::pair<std::int32_t, std::int32_t>> persons18;
+    for (const auto id : w.lists.rows[0])
+      if (id >= first_new && w.obj(id).cls == wo::Class::T18) persons18.push_back(at_tile(id));
+    EXPECT_EQ(persons18, (std::vector<std::pair<std::int32_t, std::int32_t>>(b.sites.begin(), b.sites.begin() + 4)));
     // Every person placed took one serial; the stand-ins take none.
     const std::size_t made = w.objects.size() - first_new;
     EXPECT_EQ(static_cast<std::uint16_t>(w.order_serial - serial), made - 2);
