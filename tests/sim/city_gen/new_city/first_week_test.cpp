@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <type_traits>
@@ -18,6 +19,7 @@
 #include "sim/law/police_week/mayor.hpp"
 #include "sim/law/police_week/sweep.hpp"
 #include "sim/lifecycle/load.hpp"
+#include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/people/hoods_fx.hpp"
 #include "sim/support/police_fx.hpp"
 #include "sim/week/objects_week.hpp"
@@ -86,8 +88,11 @@ const nb::NewGameSettings TWO_GANGS = nb::NewGameSettings::single_player(2, 0);
 // A build through the police hostility drift (the site people's step
 // skipped); with `police`, the police force of the people placed at the
 // plan's police site as the site people's step places it.
-nb::Build through_the_drift(bool police, const nb::NewGameSettings& s = TWO_GANGS) {
-  auto b = nb::begin(tail_template(), 7, s, std::nullopt);
+// `cars` start cars a gang (constants 6).
+nb::Build through_the_drift(bool police, const nb::NewGameSettings& s = TWO_GANGS, std::int32_t cars = 10) {
+  auto t = tail_template();
+  t.tables.constants.items[6] = cars;
+  auto b = nb::begin(std::move(t), 7, s, std::nullopt);
   EXPECT_TRUE(nb::run_steps(b, 0, step_index("person map and claims") + 1));
   if (police) {
     const auto site = sim::city_gen::new_city::owners::people_sites(b.plan)[5];
@@ -120,8 +125,13 @@ const nb::Build& with_police() {
   static const nb::Build b = through_the_drift(true);
   return b;
 }
+// The same build with the police object's reference cleared.
 const nb::Build& without_police() {
-  static const nb::Build b = through_the_drift(false);
+  static const nb::Build b = [] {
+    auto c = with_police();
+    c.world->lists.t21.reset();
+    return c;
+  }();
   return b;
 }
 const nb::Build& through(std::string_view last) {
@@ -332,7 +342,7 @@ TEST(NewCityFirstWeek, PlacementsLinksHistoryAndTheReturnedCity) {
   nb::owner_refs(twin);
   sim::city_gen::gangs::mirror_columns(twin, false);
   static_cast<void>(sim::week::new_city_history(twin));
-  nb::rebuild_report_block(twin, 2);
+  nb::rebuild_report_block(twin, TWO_GANGS.gang_slots());
   const auto before = b.world->rng;
   run(b, "birds, trams and start vehicles", "second per-gang bytes");
   expect_same_objects(*b.world, twin);
@@ -349,6 +359,31 @@ TEST(NewCityFirstWeek, PlacementsLinksHistoryAndTheReturnedCity) {
   EXPECT_EQ(b.out.gang_starts, gang_starts);
   EXPECT_EQ(b.out.plan, b.plan);
   EXPECT_EQ(b.out.people, b.people);
+}
+
+TEST(NewCityFirstWeek, SixSlotsCopyTheirHistoryEntriesAndMarkTheirStarts) {
+  auto s = nb::NewGameSettings::single_player(2, 0);
+  s.gang_count = 6;
+  auto b = through_the_drift(true, s, 1);
+  ASSERT_EQ(b.gang_starts.size(), 6u);
+  run(b, "week map and route table", "second per-gang bytes");
+  const auto& w = *b.world;
+  const auto& h = w.game.report.gang_history;
+  ASSERT_EQ(h.size(), 8u * 192);
+  for (std::size_t r = 0; r < 8; ++r)
+    for (std::size_t g = 4; g < 6; ++g)
+      EXPECT_TRUE(std::equal(h.begin() + static_cast<std::ptrdiff_t>(r * 192 + g * 24),
+                             h.begin() + static_cast<std::ptrdiff_t>(r * 192 + g * 24 + 24),
+                             h.begin() + static_cast<std::ptrdiff_t>(r * 192 + (g - 4) * 24)))
+          << r << " " << g;
+  for (std::size_t g = 4; g < 6; ++g) {
+    const auto& hq = b.gang_starts[g].hq;
+    EXPECT_TRUE(sim::map::gang_bits::knows_at(w, static_cast<std::int16_t>(hq.x), static_cast<std::int16_t>(hq.y),
+                                              static_cast<std::uint32_t>(g)));
+  }
+  for (const auto& block : w.game.city.blocks)
+    EXPECT_EQ(block.v_79.v, (std::array<std::uint8_t, 8>{block.v_79[0], block.v_79[1], block.v_79[2],
+                                                         block.v_79[3], 2, 2, block.v_79[6], block.v_79[7]}));
 }
 
 // A world of two blocks whose report block holds four gangs' records,
