@@ -6,12 +6,16 @@
 #include <utility>
 
 #include "base/fatal.hpp"
+#include "formats/save/report.hpp"
+#include "sim/city_gen/gangs.hpp"
 #include "sim/city_gen/new_city/colours.hpp"
+#include "sim/city_gen/new_city/first_books.hpp"
 #include "sim/city_gen/new_city/hq.hpp"
 #include "sim/city_gen/new_city/plan/layout.hpp"
 #include "sim/city_gen/new_city/plan/step10.hpp"
 #include "sim/city_gen/new_city/plan/step8.hpp"
 #include "sim/city_gen/new_city/plan/step9.hpp"
+#include "sim/city_gen/new_city/save_city.hpp"
 #include "sim/city_gen/new_city/start.hpp"
 #include "sim/city_gen/new_city/streets.hpp"
 #include "sim/city_gen/new_city/template.hpp"
@@ -19,11 +23,19 @@
 #include "sim/city_gen/new_game/saved_layout.hpp"
 #include "sim/city_gen/week_tail.hpp"
 #include "sim/economy/drift.hpp"
+#include "sim/law/police_week/area.hpp"
+#include "sim/law/police_week/detectives.hpp"
+#include "sim/law/police_week/mayor.hpp"
+#include "sim/law/police_week/sweep.hpp"
 #include "sim/law/police_week/upkeep.hpp"
 #include "sim/lifecycle/remove_object.hpp"
 #include "sim/lifecycle/spawn.hpp"
+#include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/map/map_size.hpp"
 #include "sim/people/person/kit_world.hpp"
+#include "sim/week/objects_week.hpp"
+#include "sim/week/power.hpp"
+#include "sim/week/tallies.hpp"
 #include "sim/world/game_fields.hpp"
 #include "sim/world/grid.hpp"
 
@@ -56,7 +68,7 @@ std::expected<void, BuildError> step_assets(Build& b) {
 }
 
 std::expected<void, BuildError> step_clone_tables(Build& b) {
-  b.assets = std::make_unique<world::assets::GameAssets>(*b.templ.assets);
+  b.assets = std::make_shared<const world::assets::GameAssets>(*b.templ.assets);
   b.views.emplace(b.assets->views());
   b.tables = b.templ.tables;
   return {};
@@ -423,11 +435,6 @@ std::expected<void, BuildError> step_site_people(Build& b) {
   return {};
 }
 
-// The first week's steps after the police hostility drift.
-std::expected<void, BuildError> step_first_week_rest(Build&) {
-  base::not_built("sim::city_gen::new_city::build::step_first_week_rest");
-}
-
 std::expected<void, BuildError> step_gangs(Build& b) {
   const auto& s = settings_of(b);
   auto& w = *b.world;
@@ -554,6 +561,223 @@ std::expected<void, BuildError> step_police_drift(Build& b) {
   return {};
 }
 
+// ---- the first week's tail ----
+
+std::expected<void, BuildError> step_week_map(Build& b) {
+  b.week_map = b.world->place_map_shared();
+  b.routes = b.world->tables.actions;
+  return {};
+}
+
+// The attitude target of the police agents' weekly pass.
+week::objects_week::AttitudeTarget agents_target(const world::World& w) {
+  return week::objects_week::police_target(w.tables.constants[law::police_week::AGENT_ATTITUDE_CONSTANT]);
+}
+
+std::expected<void, BuildError> step_policemen_week(Build& b) {
+  auto& w = *b.world;
+  if (w.lists.t21 && *w.lists.t21 < w.objects.size()) {
+    const auto list = w.obj(*w.lists.t21).child_list("type11");
+    const std::vector<world::object::ObjId> men(list.begin(), list.end());
+    const auto target = agents_target(w);
+    for (const auto id : men) {
+      if (id >= w.objects.size() || w.obj(id).cls != Class::T11) continue;
+      const auto* man = w.obj(id).data.get<Class::T11>();
+      if (!man) continue;
+      auto copy = man->base;
+      static_cast<void>(week::objects_week::civilian_week_with(copy, *b.week_map, w.rng, target));
+      week::objects_week::week_anim(copy, b.routes);
+      w.obj_mut(id).data.get<Class::T11>()->base = std::move(copy);
+    }
+  }
+  b.out.draw_marks[2] = w.rng.state;
+  return {};
+}
+
+// The saved block that holds tile (x, y), stamped; none off the city.
+formats::save::city::Block* block_at(world::World& w, std::int32_t x, std::int32_t y) {
+  const std::int64_t width = w.game.city.width, height = w.game.city.height;
+  if (x < 0 || y < 0 || x >= 5 * width || y >= 5 * height) return nullptr;
+  return w.game.city.blocks.get_mut(static_cast<std::size_t>(y / 5 * width + x / 5));
+}
+
+std::expected<void, BuildError> step_patrol_planner(Build& b) {
+  auto& out = b.out;
+  std::optional<world::World> handed;
+  const law::police_week::PlanHook stations = [&](world::World& w) {
+    out.stations = law::police_week::allocate_stations(w);
+    out.patrol_marks[0] = w.rng.state;
+  };
+  const law::police_week::PlanHook detectives = [&](world::World& w) {
+    static_cast<void>(law::police_week::assign_detectives(w));
+    static_cast<void>(law::police_week::sweep_squads(w));
+    out.patrol_marks[1] = w.rng.state;
+    handed.emplace(w);
+  };
+  out.patrol_plan = law::police_week::patrols_week_hooks(*b.world, false, stations, detectives);
+  b.patrols_replaced = handed.has_value();
+  if (!handed) return {};
+  // What the planner did after the detectives is dropped.
+  *b.world = std::move(*handed);
+  auto& w = *b.world;
+  for (std::size_t g = 0; g < b.gang_starts.size() && g < 8; ++g)
+    if (auto* block = block_at(w, b.gang_starts[g].hq.x, b.gang_starts[g].hq.y))
+      block->v_6a[g] = static_cast<std::uint8_t>(block->v_6a[g] + 4);
+  return {};
+}
+
+std::expected<void, BuildError> step_area_patrols(Build& b) {
+  if (!b.patrols_replaced) return {};
+  auto& w = *b.world;
+  b.out.area_patrols = patrols::area_patrols(w, false);
+  if (!b.out.area_patrols || !w.lists.t21 || *w.lists.t21 >= w.objects.size()) return {};
+  auto& police = w.obj_mut(*w.lists.t21);
+  if (police.cls != Class::T21) return {};
+  if (auto* r = police.data.get<Class::T21>()) law::police_week::write_area_counters(*r, b.out.area_patrols->wanted, 8);
+  return {};
+}
+
+std::expected<void, BuildError> step_second_week_map(Build& b) {
+  b.week_map = b.world->place_map_shared();
+  return {};
+}
+
+// The people sites' entry of the FBI office.
+constexpr std::size_t FBI_SITE = 6;
+
+std::expected<void, BuildError> step_agents_week(Build& b) {
+  auto& w = *b.world;
+  const auto fbi = owners::people_sites(b.plan)[FBI_SITE];
+  const auto target = agents_target(w);
+  for (const auto& entry : b.people.agent_civilians) {
+    // Only the draws of the agents' week remain.
+    auto copy = b.police_proto->policeman.base;
+    police::apply_civilian(copy, entry, 19, fbi.first, fbi.second);
+    static_cast<void>(week::objects_week::civilian_week_with(copy, *b.week_map, w.rng, target));
+  }
+  b.out.draw_marks[3] = w.rng.state;
+  return {};
+}
+
+std::expected<void, BuildError> step_sweep_lists(Build& b) {
+  const std::size_t n = b.gang_members.empty() ? 1 : b.gang_members.front().hoods.size() + 3;
+  const week_tail::Runner runner{0, 0, 28, {40, 20, 40}};
+  for (auto& list : b.sweep) list.assign(n, week_tail::SweepPerson{});
+  for (auto& list : b.runners) list.assign(1, runner);
+  return {};
+}
+
+std::expected<void, BuildError> step_investigations(Build& b) {
+  b.out.fbi_rest = week_tail::fbi_investigations_rest(b.world->rng, b.people.fbi_head.mark, b.sweep, b.runners,
+                                                      {true, true, true, true});
+  return {};
+}
+
+std::expected<void, BuildError> step_start_car_weeks(Build& b) {
+  b.out.start_car_weeks = week_tail::gang_start_car_weeks(*b.world, b.out.start_cars);
+  return {};
+}
+
+std::expected<void, BuildError> step_tally_and_shake(Build& b) {
+  static_cast<void>(week::business_tally(*b.world));
+  week_tail::capacity_shake(*b.world);
+  return {};
+}
+
+std::expected<void, BuildError> step_looks(Build& b) {
+  std::vector<save_city::HqLook> hq;
+  hq.reserve(b.gang_starts.size());
+  for (const auto& g : b.gang_starts) hq.push_back({g.hq.x, g.hq.y, g.look});
+  const auto looks = lots::tile_looks(b.layer);
+  save_city::fill_looks(b.world->game.city, *b.views, hq, looks, b.seed);
+  return {};
+}
+
+std::expected<void, BuildError> step_first_books(Build& b) {
+  if (b.gang_members.empty()) return {};
+  auto& w = *b.world;
+  const auto& s = settings_of(b);
+  b.out.block_week = week_tail::block_weeks(w, b.economy);
+  first_books::close_first_books(w, b.gang_starts, b.gang_members, *b.out.block_week, b.economy, s.start_cash,
+                                 s.opponents);
+  return {};
+}
+
+std::expected<void, BuildError> step_hq_centres(Build& b) {
+  // The job-type table the base byte comes from is not held: no records.
+  hq_centre_suspicion(*b.world, b.gang_starts, 0);
+  return {};
+}
+
+// The assets' per-type bytes the start vehicles and the furniture read;
+// empty without them.
+std::span<const std::uint8_t> tile_list_bytes(const world::World& w) {
+  if (!w.assets || !w.assets->vehicle_parts) return {};
+  return *w.assets->vehicle_parts;
+}
+
+std::expected<void, BuildError> step_birds_trams_vehicles(Build& b) {
+  auto& w = *b.world;
+  auto number = static_cast<std::uint32_t>(b.owner_tiles.size());
+  populate::place_birds(w, b.protos, b.people.birds);
+  populate::place_trams(w, b.protos, b.trams, number);
+  const auto bytes = tile_list_bytes(w);
+  std::vector<vehicles::VehicleStart> starts;
+  starts.reserve(b.vehicles.size());
+  for (const auto& v : b.vehicles) starts.push_back(v.start);
+  populate::place_start_vehicles(w, starts, number, [bytes](std::uint16_t i) -> std::size_t {
+    return i < bytes.size() ? bytes[i] : 0;
+  });
+  return {};
+}
+
+std::expected<void, BuildError> step_furniture(Build& b) {
+  auto& w = *b.world;
+  const auto furniture = lots::furniture(b.layer);
+  const auto frames = tile_list_bytes(w);
+  populate::place_furniture(w.game.city.blocks.iter_mut(), w.game.city.width, furniture, frames);
+  populate::join_tiles_in_creation_order(w);
+  return {};
+}
+
+std::expected<void, BuildError> step_owner_links(Build& b) {
+  owner_refs(*b.world);
+  ::sim::city_gen::gangs::mirror_columns(*b.world, false);
+  return {};
+}
+
+std::expected<void, BuildError> step_history(Build& b) {
+  auto& w = *b.world;
+  const std::size_t n = settings_of(b).gang_slots();
+  if (n <= 4) static_cast<void>(week::new_city_history(w));
+  rebuild_report_block(w, n);
+  if (n > 4)
+    for (std::size_t g = 4; g < b.gang_starts.size() && g < n; ++g) {
+      const auto& hq = b.gang_starts[g].hq;
+      for (const auto& [x, y] : {std::pair{hq.x, hq.y}, std::pair{hq.cx, hq.cy}})
+        ::sim::map::gang_bits::mark_at(w, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                       static_cast<std::uint32_t>(g));
+    }
+  return {};
+}
+
+std::expected<void, BuildError> step_second_gang_bytes(Build& b) {
+  second_gang_bytes(*b.world, settings_of(b).gang_slots());
+  return {};
+}
+
+std::expected<void, BuildError> step_return(Build& b) {
+  auto& out = b.out;
+  out.world = std::move(*b.world);
+  b.world.reset();
+  out.plan = b.plan;
+  out.people = b.people;
+  out.gang_starts = b.gang_starts;
+  out.business_claims = b.business_claims;
+  out.gang_members = b.gang_members;
+  return {};
+}
+
 constexpr NamedStep STEPS[] = {
     {"saved layout", &step_saved_layout},
     {"assets", &step_assets},
@@ -604,7 +828,25 @@ constexpr NamedStep STEPS[] = {
     {"house capacity", &step_house_capacity},
     {"economy drifts", &step_economy_drifts},
     {"police hostility drift", &step_police_drift},
-    {"rest of the first week", &step_first_week_rest},
+    {"week map and route table", &step_week_map},
+    {"policemen's week", &step_policemen_week},
+    {"patrol planner", &step_patrol_planner},
+    {"area patrols", &step_area_patrols},
+    {"second week map", &step_second_week_map},
+    {"agents' week", &step_agents_week},
+    {"sweep lists and runners", &step_sweep_lists},
+    {"investigation sweep", &step_investigations},
+    {"start cars' week", &step_start_car_weeks},
+    {"business tally and capacity shake", &step_tally_and_shake},
+    {"looks", &step_looks},
+    {"block weeks and first books", &step_first_books},
+    {"headquarters centres", &step_hq_centres},
+    {"birds, trams and start vehicles", &step_birds_trams_vehicles},
+    {"furniture and creation order", &step_furniture},
+    {"owner links and mirrored columns", &step_owner_links},
+    {"history and report block", &step_history},
+    {"second per-gang bytes", &step_second_gang_bytes},
+    {"return", &step_return},
 };
 
 }  // namespace
@@ -866,6 +1108,24 @@ void apply_colours(world::World& w, const NewGameSettings& s) {
     for (std::size_t i = n; i < 4; ++i) row[i] = 0;
   }
   for (std::size_t i = 0; i < 8; ++i) w.gang_colours[i] = row[i];
+}
+
+void rebuild_report_block(world::World& w, std::size_t slots) {
+  auto& h = w.game.report.gang_history;
+  h = formats::save::report::block_20_for(std::move(h), slots <= 4 ? 4 : 8);
+  if (slots <= 4) return;
+  constexpr std::size_t ENTRY = 24, RECORD = 8 * ENTRY;
+  if (h.size() < 8 * RECORD) base::fatal("new city: report block shorter than its gang entries");
+  for (std::size_t r = 0; r < 8; ++r)
+    for (std::size_t g = 4; g < slots && g < 8; ++g)
+      std::copy_n(h.begin() + static_cast<std::ptrdiff_t>(r * RECORD + (g - 4) * ENTRY), ENTRY,
+                  h.begin() + static_cast<std::ptrdiff_t>(r * RECORD + g * ENTRY));
+}
+
+void second_gang_bytes(world::World& w, std::size_t slots) {
+  if (slots <= 4) return;
+  for (auto& block : w.game.city.blocks.iter_mut())
+    for (std::size_t g = 4; g < slots && g < 8; ++g) block.v_79[g] = 2;
 }
 
 std::span<const NamedStep> steps() { return STEPS; }

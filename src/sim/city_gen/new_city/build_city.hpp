@@ -19,6 +19,7 @@
 #include "sim/city_gen/new_city/gangs.hpp"
 #include "sim/city_gen/new_city/lots/street_tiles.hpp"
 #include "sim/city_gen/new_city/owners.hpp"
+#include "sim/city_gen/new_city/patrols.hpp"
 #include "sim/city_gen/new_city/people.hpp"
 #include "sim/city_gen/new_city/plan/frame.hpp"
 #include "sim/city_gen/new_city/police.hpp"
@@ -29,7 +30,10 @@
 #include "sim/city_gen/new_city/template.hpp"
 #include "sim/city_gen/new_city/train.hpp"
 #include "sim/city_gen/new_city/world_map.hpp"
+#include "sim/city_gen/week_tail.hpp"
 #include "sim/core/rng.hpp"
+#include "sim/law/police_week/planner.hpp"
+#include "sim/law/police_week/stations.hpp"
 #include "sim/week/population_week.hpp"
 #include "sim/world/assets.hpp"
 #include "sim/world/face_slot.hpp"
@@ -49,6 +53,20 @@ struct NewCity {
   // The world's generator word after the informers, the economy drifts,
   // the policemen's week and the agents' week.
   std::array<std::uint32_t, 4> draw_marks{};
+  // The first week's tail.
+  std::optional<law::police_week::PlanCounts> patrol_plan{};  // none: no police to plan for
+  std::optional<law::police_week::StationCounts> stations{};
+  // The generator word after the stations and after the detectives and squads.
+  std::array<std::uint32_t, 2> patrol_marks{};
+  std::optional<patrols::AreaPatrols> area_patrols{};
+  week_tail::InvestigationTally fbi_rest{};
+  std::pair<std::uint32_t, std::uint32_t> start_car_weeks{};
+  std::optional<week_tail::BlockWeek> block_week{};  // none without gang members
+  plan::CityPlan plan{};
+  people::People people{};
+  std::vector<start::GangStart> gang_starts{};
+  std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> business_claims{};
+  std::vector<people::GangMembers> gang_members{};
 };
 
 // ---- the size of a city ----
@@ -148,6 +166,14 @@ std::vector<template_world::LotValue> hq_lot_values(std::span<const start::GangS
 std::optional<std::uint8_t> lot_row(const lots::StreetTiles& layer, const plan::CityPlan& plan, std::int32_t x,
                                     std::int32_t y);
 
+// ---- the first week's end ----
+// The report block for 4 gangs (at most four slots) or 8; with more than
+// four slots every record's entries of gangs 4 up copy those of gang i - 4.
+void rebuild_report_block(world::World& w, std::size_t slots);
+// With more than four slots, every block's second per-gang byte of gangs 4
+// up to the last slot becomes 2.
+void second_gang_bytes(world::World& w, std::size_t slots);
+
 // ---- the headquarters ----
 // What the headquarters search reads of the tables: each business row's
 // lot class (its group byte), the look number of the first business row
@@ -162,7 +188,7 @@ struct Build {
   const NewGameSettings* settings = nullptr;
   std::optional<Clock> clock;
   core::rng::GameRng rng;  // the local generator, up to the hand-over
-  std::unique_ptr<world::assets::GameAssets> assets;  // kept in place: the views point into it
+  std::shared_ptr<const world::assets::GameAssets> assets;  // kept in place: the views point into it
   std::optional<world::assets::AssetViews> views;
   formats::tables::Tables tables;
   std::vector<world::FaceSlot> names;  // the name slots
@@ -197,6 +223,11 @@ struct Build {
   std::vector<people::GangMembers> gang_members;     // one per gang start
   std::vector<world::object::ObjId> members_placed;  // the gang persons
   formats::save::economy::Economy economy;          // the economy after the drifts
+  std::shared_ptr<const world::map::Map> week_map;   // the first week's shared map
+  formats::tables::combat::Actions routes;           // the route table's copy
+  bool patrols_replaced = false;                     // the planner handed back its world
+  std::array<std::vector<week_tail::SweepPerson>, 4> sweep;
+  std::array<std::vector<week_tail::Runner>, 4> runners;
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
   NewCity out;
