@@ -6,7 +6,9 @@
 #include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/toolbar.hpp"
+#include "game/views/street/balloons.hpp"
 #include "game/windows/message_log.hpp"
+#include "game/windows/tagged.hpp"
 #include "sim/gangs/gang_merger.hpp"
 
 namespace game::loop::host {
@@ -27,6 +29,11 @@ windows::msglog::Buttons log_buttons() {
 
 }  // namespace
 
+windows::Arrows Host::legend_arrows() {
+  if (const formats::GameDir* dir = org_art::DIR.built()) windows::tagged::init(*dir);
+  return windows::tagged::arrows();
+}
+
 void Host::log_bind(session::Session& s, const gfx::Art& art) {
   bind(s);
   log_art_ = &art;
@@ -43,24 +50,32 @@ void Host::hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, st
 
 void Host::hud_portrait_drop() {}
 
-std::int32_t Host::count(Win w) const { return w == Win::Log && log_.win ? 1 : 0; }
+std::int32_t Host::count(Win w) const {
+  if (w == Win::Legend) return legend_ ? 1 : 0;
+  return w == Win::Log && log_.win ? 1 : 0;
+}
 
 std::optional<popups::Place> Host::place(Win w, std::int32_t) const {
+  if (w == Win::Legend && legend_) return legend_->geom.place();
   if (w == Win::Log && log_.win) return log_.win->geom.place();
   return std::nullopt;
 }
 
 std::int32_t Host::zone(Win w, std::int32_t, std::int32_t u, std::int32_t v) const {
+  if (w == Win::Legend)
+    return legend_ && legend_art_ ? std::int32_t(legend_->zone(*legend_art_, legend_arrows(), u, v).value_or(0)) : 0;
   if (w != Win::Log || !log_.win || !log_art_) return 0;
   return std::int32_t(log_.zone(*log_art_, log_buttons(), u, v).value_or(0));
 }
 
 std::optional<WinGeom> Host::geom(Win w, std::int32_t) const {
+  if (w == Win::Legend && legend_) return win_geom(legend_->geom);
   if (w == Win::Log && log_.win) return win_geom(log_.win->geom);
   return std::nullopt;
 }
 
 void Host::set_geom(Win w, std::int32_t, const WinGeom& g, bool released) {
+  if (w == Win::Legend && legend_) legend_->geom = windrag_geom(g);
   // Only the open windows are dragged: the message log alone so far.
   if (w != Win::Log || !log_.win) return;
   log_.win->geom = windrag_geom(g);
@@ -68,6 +83,10 @@ void Host::set_geom(Win w, std::int32_t, const WinGeom& g, bool released) {
 }
 
 void Host::close(Win w, std::int32_t) {
+  if (w == Win::Legend) {
+    legend_.reset();
+    return;
+  }
   if (w == Win::Log) {
     log_.win.reset();
     return;
@@ -76,6 +95,10 @@ void Host::close(Win w, std::int32_t) {
 }
 
 void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
+  if (w == Win::Legend) {
+    if (legend_) legend_->draw(f, art, legend_arrows(), views::street::now_ms());
+    return;
+  }
   if (w == Win::Log) {
     log_bind(s, art);
     log_.draw(f, art, log_buttons(), s.world);
