@@ -17,6 +17,7 @@
 #include "game/windows/legend.hpp"
 #include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
+#include "game/windows/tagged.hpp"
 
 namespace sim::tick::run {
 struct TickState;
@@ -237,6 +238,10 @@ class Host final : public ViewHost {
   std::optional<std::uint32_t> legend_pending_;
   // The tagged list's arrows, read from the game folder once it is known.
   static windows::Arrows legend_arrows();
+  // The tagged list while it is open, and the art of its last opening or
+  // drawing (for the calls that name none).
+  std::optional<windows::tagged::Tagged> tagged_;
+  const gfx::Art* tagged_art_ = nullptr;
 };
 
 }  // namespace game::loop::host
