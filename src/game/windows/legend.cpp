@@ -144,7 +144,9 @@ std::string_view none_text() {
   return text;
 }
 
-std::size_t type_count(const sim::world::World& w) { return std::size_t{w.game.economy.business_types} + ILLEGAL_TYPES; }
+std::size_t type_count(const sim::world::World& w) {
+  return std::size_t{w.game.economy.business_types} + ILLEGAL_TYPES;
+}
 
 std::string type_name(const sim::world::World& w, std::size_t type) {
   const auto& e = w.game.economy;

@@ -7,6 +7,7 @@
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/loop/view_host.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
 #include "sim/world/world.hpp"
@@ -48,7 +49,8 @@ sim::world::World city_world(std::vector<std::string> legal = {"Club", "Bank", "
     b.name = str8(n);
     e.businesses.push_back(b);
   }
-  for (std::size_t i = 0; i < e.illegal.size(); ++i) e.illegal[i].name = str8("Ill" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  for (std::size_t i = 0; i < e.illegal.size(); ++i)
+    e.illegal[i].name = str8("Ill" + std::string(i < 10 ? "0" : "") + std::to_string(i));
   e.group_starts[1] = 3;
   if (e.businesses.size() > 1) e.businesses[0].v_25 = 64 * 5, e.businesses[1].v_25 = 130;
   w.game.city.width = w.game.city.height = 1;
@@ -374,6 +376,37 @@ TEST(Legend, SyncOpensReplacesAndDrops) {
   EXPECT_FALSE(lg::sync(slot, art, {}, s, 0, true, 800, 600, pending));
   EXPECT_FALSE(slot);
   EXPECT_FALSE(pending);
+  game::views::plan::reset_switches();
+}
+
+TEST(Legend, TheHostKeepsTheLegendOfThePlan) {
+  const auto art = small_art();
+  auto v = game::loop::standard_views();
+  game::session::Session s;
+  s.world = city_world();
+  using game::loop::Win;
+  EXPECT_TRUE(v->legend_sync(s, art, 0x100, true, 800, 600));
+  EXPECT_FALSE(v->legend_sync(s, art, 0x100, true, 800, 600));
+  ASSERT_EQ(v->count(Win::Legend), 1);
+  EXPECT_EQ(v->place(Win::Legend, 0), (game::loop::popups::Place{400, 70, 188, 113}));
+  EXPECT_EQ(v->zone(Win::Legend, 0, 410, 115), std::int32_t(lg::LIST + 9));
+  bool types = false;
+  EXPECT_EQ(v->legend_press(s, art, 410, 95, 0, types), lg::TAKEN);  // the search box
+  EXPECT_TRUE(types);
+  EXPECT_TRUE(v->legend_focused());
+  for (char c : std::string("club")) v->legend_key(s, std::uint32_t(c), 0);
+  EXPECT_EQ(v->legend_selected_type(), 0);
+  EXPECT_EQ(v->legend_mode(), 0);
+  EXPECT_NE(v->legend_summary(s).find("edit \"Club\" (focus)"), std::string::npos);
+  v->lists_held(0, 200);
+  v->lists_release(0, 200);
+  game::loop::WinGeom g = *v->geom(Win::Legend, 0);
+  g.rect.x = 100;
+  v->set_geom(Win::Legend, 0, g, false);
+  EXPECT_EQ(v->place(Win::Legend, 0)->x, 100);
+  EXPECT_EQ(v->legend_press(s, art, 110, 75, 0, types), lg::CLOSE);
+  v->close(Win::Legend, 0);
+  EXPECT_EQ(v->count(Win::Legend), 0);
   game::views::plan::reset_switches();
 }
 

@@ -33,7 +33,9 @@ void order(sim::world::World& w, ObjId id, std::int16_t word) {
   p->route->head.g_79d59c = word;
 }
 
-void no_order(sim::world::World& w, ObjId id) { w.obj_mut(id).data.part<formats::save::objects::person::Person>()->route.reset(); }
+void no_order(sim::world::World& w, ObjId id) {
+  w.obj_mut(id).data.part<formats::save::objects::person::Person>()->route.reset();
+}
 
 // The player's gang with an accountant A (with an order), a lawyer B
 // (without), a lieutenant L with hoods H1 (with) and H2 (without), and his
