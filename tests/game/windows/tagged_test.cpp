@@ -255,6 +255,7 @@ TEST(TaggedList, TheHostOpensClicksAndCloses) {
   g.rect.x = 100;
   v->set_geom(game::loop::Win::Tagged, 0, g, false);
   EXPECT_EQ(v->place(game::loop::Win::Tagged, 0)->x, 100);
+  v->lists_held(0, 0);
   v->tagged_release(0, 0);
   v->close(game::loop::Win::Tagged, 0);
   EXPECT_EQ(v->count(game::loop::Win::Tagged), 0);

@@ -230,8 +230,10 @@ std::vector<std::string> Host::info_lines(session::Session& s, const PlanPress& 
   return views::plan::lines(s.world, press, markers);
 }
 
-void Host::lists_held(std::int32_t, std::int32_t v) {
+void Host::lists_held(std::int32_t u, std::int32_t v) {
   if (legend_ && legend_art_) legend_->held(*legend_art_, legend_arrows(), v);
+  // The tagged list's scroll bar follows the held button too.
+  if (tagged_ && tagged_art_) tagged_->drag(*tagged_art_, u, v);
 }
 
 }  // namespace game::loop::host
