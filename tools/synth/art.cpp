@@ -61,6 +61,21 @@ std::vector<formats::spr::Sprite> message_buttons() {
   return out;
 }
 
+// The tagged list's view buttons (selected and not, for each view) and the
+// scroll arrows (up, down, then both pressed).
+std::vector<formats::spr::Sprite> tag_buttons() {
+  std::vector<formats::spr::Sprite> out;
+  for (unsigned i = 0; i < 4; ++i)
+    out.push_back(boxed(40, 16, 40, 20, static_cast<std::uint8_t>(i % 2 ? 60 : 110 + i), 200));
+  return out;
+}
+std::vector<formats::spr::Sprite> arrows() {
+  std::vector<formats::spr::Sprite> out;
+  for (unsigned i = 0; i < 4; ++i)
+    out.push_back(boxed(12, 12, 12, 20, static_cast<std::uint8_t>(i < 2 ? 90 : 130), 200));
+  return out;
+}
+
 // The window icons: the three toolbars (288 x 24, twelve 24-pixel buttons),
 // the row's filler, the pressed looks, the greyed mask and the message log
 // group; the rest patterned.
@@ -178,6 +193,8 @@ void write_art(Install& in) {
   in.write("Graphics/BuildingWindow.spr", spr_file(art::sheet(12, 7)));
   in.write("Graphics/WindowIcons.spr", spr_file(art::window_icons()));
   in.write("Graphics/MessageButtons.spr", spr_file(art::message_buttons()));
+  in.write("Graphics/TagButtons.spr", spr_file(art::tag_buttons()));
+  in.write("Graphics/Arrows.spr", spr_file(art::arrows()));
   in.write("Graphics/Headquarters.spr", spr_file(art::headquarters()));
   in.write("Graphics/MEDMAP_VEHICLES.spr", spr_file(art::medmap_vehicles()));
   in.write("Graphics/Interface/800/Font.spr", spr_file(art::sheet(256, 13)));

@@ -35,7 +35,10 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   v->merger_press(art, 0, 0);
   v->merger_release(s, 0, 0);
   EXPECT_FALSE(v->merger_open());
-  EXPECT_DEATH(v->legend_sync(s, art, 0, true, 640, 480), "game::legend::sync");
+  // No legend is asked for: its sync opens nothing.
+  EXPECT_FALSE(v->legend_sync(s, art, 0, true, 640, 480));
+  EXPECT_EQ(v->count(game::loop::Win::Legend), 0);
+  EXPECT_DEATH(v->open_organiser(s), "game::organiser::Organiser::new");
   // No street is made yet: its calls do nothing.
   v->street_scroll(1, 2);
   EXPECT_FALSE(v->street_present());

@@ -125,9 +125,11 @@ TEST(Executable, ANotBuiltStopEndsWithStatusOneAndNoReport) {
   const std::string scene = (g.game / "Scenarios/Scene1.dat").string();
   const fs::path out = g.home / "out";
   fs::create_directory(out);
-  Ran r = run_exe({"--save", scene, "--png", (out / "a.png").string(), "--mute"}, g.env(), g.home.path());
+  // The views draw; the organiser the run opens is not built yet.
+  Ran r = run_exe({"--save", scene, "--png", (out / "a.png").string(), "--mute", "--organiser", "lieutenants"}, g.env(),
+                  g.home.path());
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("not built yet: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not built yet: game::organiser::Organiser::new"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
   EXPECT_TRUE(g.reports().empty());
   EXPECT_TRUE(fs::is_empty(out));

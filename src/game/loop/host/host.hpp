@@ -14,8 +14,10 @@
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
+#include "game/windows/legend.hpp"
 #include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
+#include "game/windows/tagged.hpp"
 
 namespace sim::tick::run {
 struct TickState;
@@ -229,6 +231,17 @@ class Host final : public ViewHost {
   // synced with (the release names none).
   std::optional<windows::merger_ui::MergerBox> merger_;
   const gfx::Art* merger_art_ = nullptr;
+  // The plan's legend, the art of its last sync (for the calls that name
+  // none) and the type to pick at its next opening.
+  std::optional<windows::legend::Legend> legend_;
+  const gfx::Art* legend_art_ = nullptr;
+  std::optional<std::uint32_t> legend_pending_;
+  // The tagged list's arrows, read from the game folder once it is known.
+  static windows::Arrows legend_arrows();
+  // The tagged list while it is open, and the art of its last opening or
+  // drawing (for the calls that name none).
+  std::optional<windows::tagged::Tagged> tagged_;
+  const gfx::Art* tagged_art_ = nullptr;
 };
 
 }  // namespace game::loop::host

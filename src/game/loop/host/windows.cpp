@@ -6,6 +6,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/toolbar.hpp"
+#include "game/views/street/balloons.hpp"
 #include "game/windows/message_log.hpp"
 #include "sim/gangs/gang_merger.hpp"
 
@@ -27,6 +28,11 @@ windows::msglog::Buttons log_buttons() {
 
 }  // namespace
 
+windows::Arrows Host::legend_arrows() {
+  if (const formats::GameDir* dir = org_art::DIR.built()) windows::tagged::init(*dir);
+  return windows::tagged::arrows();
+}
+
 void Host::log_bind(session::Session& s, const gfx::Art& art) {
   bind(s);
   log_art_ = &art;
@@ -43,24 +49,37 @@ void Host::hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, st
 
 void Host::hud_portrait_drop() {}
 
-std::int32_t Host::count(Win w) const { return w == Win::Log && log_.win ? 1 : 0; }
+std::int32_t Host::count(Win w) const {
+  if (w == Win::Legend) return legend_ ? 1 : 0;
+  if (w == Win::Tagged) return tagged_ ? 1 : 0;
+  return w == Win::Log && log_.win ? 1 : 0;
+}
 
 std::optional<popups::Place> Host::place(Win w, std::int32_t) const {
+  if (w == Win::Legend && legend_) return legend_->geom.place();
+  if (w == Win::Tagged && tagged_) return popups::Place{tagged_->x, tagged_->y, tagged_->w, tagged_->h};
   if (w == Win::Log && log_.win) return log_.win->geom.place();
   return std::nullopt;
 }
 
 std::int32_t Host::zone(Win w, std::int32_t, std::int32_t u, std::int32_t v) const {
+  if (w == Win::Legend)
+    return legend_ && legend_art_ ? std::int32_t(legend_->zone(*legend_art_, legend_arrows(), u, v).value_or(0)) : 0;
+  if (w == Win::Tagged) return tagged_ && tagged_art_ ? std::int32_t(tagged_->zone(*tagged_art_, u, v)) : 0;
   if (w != Win::Log || !log_.win || !log_art_) return 0;
   return std::int32_t(log_.zone(*log_art_, log_buttons(), u, v).value_or(0));
 }
 
 std::optional<WinGeom> Host::geom(Win w, std::int32_t) const {
+  if (w == Win::Legend && legend_) return win_geom(legend_->geom);
+  if (w == Win::Tagged && tagged_) return WinGeom{0, 0, 0, 0, {tagged_->x, tagged_->y, tagged_->w, tagged_->h}};
   if (w == Win::Log && log_.win) return win_geom(log_.win->geom);
   return std::nullopt;
 }
 
 void Host::set_geom(Win w, std::int32_t, const WinGeom& g, bool released) {
+  if (w == Win::Legend && legend_) legend_->geom = windrag_geom(g);
+  if (w == Win::Tagged && tagged_) tagged_->x = g.rect.x, tagged_->y = g.rect.y;  // only moved
   // Only the open windows are dragged: the message log alone so far.
   if (w != Win::Log || !log_.win) return;
   log_.win->geom = windrag_geom(g);
@@ -68,6 +87,14 @@ void Host::set_geom(Win w, std::int32_t, const WinGeom& g, bool released) {
 }
 
 void Host::close(Win w, std::int32_t) {
+  if (w == Win::Legend) {
+    legend_.reset();
+    return;
+  }
+  if (w == Win::Tagged) {
+    tagged_.reset();
+    return;
+  }
   if (w == Win::Log) {
     log_.win.reset();
     return;
@@ -76,6 +103,16 @@ void Host::close(Win w, std::int32_t) {
 }
 
 void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
+  if (w == Win::Legend) {
+    if (legend_) legend_->draw(f, art, legend_arrows(), views::street::now_ms());
+    return;
+  }
+  if (w == Win::Tagged) {
+    tagged_art_ = &art;
+    if (tagged_) tagged_->update(art, s.world, windows::tagged::Words::standard());
+    if (tagged_) tagged_->draw(f, art);
+    return;
+  }
   if (w == Win::Log) {
     log_bind(s, art);
     log_.draw(f, art, log_buttons(), s.world);
@@ -131,13 +168,25 @@ std::string Host::popup_title(session::Session&, std::uint32_t) const {
   base::not_built("game::ui::person_popup::title");
 }
 
-void Host::open_tagged(session::Session&, const gfx::Art&) { base::not_built("game::tagged::Tagged::open"); }
-
-std::int32_t Host::tagged_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::uint32_t&) {
-  base::not_built("game::tagged::Tagged::click");
+void Host::open_tagged(session::Session& s, const gfx::Art& art) {
+  bind(s);
+  tagged_art_ = &art;
+  legend_arrows();  // reads the sheets once the game folder is known
+  tagged_ = windows::tagged::Tagged::open(art, s.world, windows::tagged::Words::standard());
 }
 
-void Host::tagged_release(std::int32_t, std::int32_t) { base::not_built("game::tagged::Tagged::drag"); }
+std::int32_t Host::tagged_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
+                                std::uint32_t& person) {
+  if (!tagged_) return windows::tagged::MISSED;
+  tagged_art_ = &art;
+  const std::uint64_t r = tagged_->click(art, s.world, windows::tagged::Words::standard(), u, v);
+  if ((r & 0xFF) == windows::tagged::PERSON) person = std::uint32_t(r >> 32);
+  return std::int32_t(r & 0xFF);
+}
+
+void Host::tagged_release(std::int32_t u, std::int32_t v) {
+  if (tagged_ && tagged_art_) tagged_->release(*tagged_art_, u, v);
+}
 
 void Host::log_open(session::Session& s, const gfx::Art& art, std::int32_t filter, std::int32_t sw,
                     std::int32_t sh) {
