@@ -6,6 +6,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
 #include "game/ui/toolbar.hpp"
+#include "game/windows/help.hpp"
 #include "game/windows/message_log.hpp"
 #include "sim/gangs/gang_merger.hpp"
 
@@ -187,9 +188,23 @@ void Host::merger_draw(gfx::Frame& f, const gfx::Art& art) {
   if (merger_) merger_->draw(f, const_cast<gfx::Art&>(art));
 }
 
-void Host::help_draw(gfx::Frame&, const gfx::Art&, HelpWindow&) { base::not_built("game::help_win::HelpWin::draw"); }
+void Host::help_draw(gfx::Frame& f, const gfx::Art& art, HelpWindow& h) {
+  windows::help_win::HelpWin win;
+  win.text = h.text;
+  win.placed = h.placed;
+  win.place = {h.bounds.top, h.bounds.bottom, h.bounds.left, h.bounds.right, h.x, h.y, h.w, h.h};
+  win.draw(f, art);
+  h.placed = true;
+  h.x = win.place.x, h.y = win.place.y, h.w = win.place.w, h.h = win.place.h;
+  h.left = win.borders.left, h.right = win.borders.right, h.top = win.borders.title, h.bottom = win.borders.bottom;
+  h.bounds = win_geom(win.place);
+}
 
-std::optional<std::string> Host::help_text(std::int32_t) { base::not_built("game::help_win::text"); }
+std::optional<std::string> Host::help_text(std::int32_t page) {
+  const formats::GameDir* dir = org_art::DIR.built();
+  if (!dir) return std::nullopt;
+  return windows::help_win::text(*dir, std::uint32_t(page));
+}
 
 bool Host::tooltips_present() const { return tips_.has_value(); }
 
