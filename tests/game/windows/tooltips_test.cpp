@@ -7,6 +7,7 @@
 
 #include "game/loop/view_host.hpp"
 #include "support/bytes.hpp"
+#include "support/python.hpp"
 #include "support/scoped.hpp"
 #include "windows_fx.hpp"
 
@@ -14,6 +15,9 @@ namespace game::windows::tooltip {
 namespace {
 
 using windows_fx::solid;
+
+// `item`, after a comma unless it is the first.
+std::string base_join(bool first, const std::string& item) { return first ? item : "," + item; }
 
 // Glyphs 5 wide and 7 high for every code: a letter advances 6, a space 4.
 std::vector<formats::spr::Sprite> font() { return std::vector<formats::spr::Sprite>(128, solid(5, 7, 1)); }
@@ -276,6 +280,78 @@ TEST(Tooltips, TheHostLoadsRequestsAndDraws) {
   gfx::Frame f(50, 50);
   v->tooltips_draw(f, gfx::Colours{});
   EXPECT_EQ(f.pixels, std::vector<std::uint32_t>(50 * 50, 0));
+}
+
+// The box sizes of a table of texts against a greedy wrap written afresh in
+// python over the same glyph widths.
+TEST(Tooltips, BoxWidthsMatchAPythonWrap) {
+  const std::string py = test_support::python_with("sys");
+  if (py.empty()) GTEST_SKIP() << "no python3";
+  std::vector<formats::spr::Sprite> f;
+  for (int c = 0; c < 128; ++c) f.push_back(solid(std::uint16_t(2 + c % 7), std::uint16_t(6 + c % 3), 1));
+  const std::vector<std::string> texts{
+      "Hire this man",
+      "Shows the gang's businesses and the blocks they hold in the city",
+      "Closes the window",
+      "Nospaceshere",
+      "ab\ncd",
+      "Two  spaces in a row and a very long wordthatdoesnotfitanywhereatall here",
+      "First line~Second line of the tip",
+      "A tip with a line feed\nand more text after it that runs on for a while",
+      "x\ny z\nw",
+      "Supercalifragilistic expialidocious",
+      "",
+  };
+  std::string widths, list, want;
+  for (const auto& g : f) widths += base_join(widths.empty(), std::to_string(g.width));
+  for (const std::string& t : texts) {
+    std::string hex;
+    for (unsigned char c : t) {
+      static const char* digits = "0123456789abcdef";
+      hex += digits[c >> 4];
+      hex += digits[c & 15];
+    }
+    list += base_join(list.empty(), "'" + hex + "'");
+    const Layout l = layout(f, t);
+    want += std::to_string(l.w) + " " + std::to_string(l.h) + "\n";
+  }
+  test_support::TempDir d;
+  const auto script = d.write("wrap.py", R"(
+W = [)" + widths + R"(]
+H = 8  # the tallest glyph: 6 + 2
+def width(s):
+    pen = 0
+    for ch in s:
+        c = ord(ch)
+        if c == 32: pen += 4
+        elif c < len(W): pen += W[c] + 1
+    return pen
+def wrap(text, limit):
+    lines = []
+    for para in text.split('\n'):
+        line = None
+        for word in para.split(' '):
+            if not line:
+                line = word
+            elif width(line + ' ' + word) > limit:
+                lines.append(line)
+                line = word
+            else:
+                line = line + ' ' + word
+        lines.append(line)
+    return lines
+for h in [)" + list + R"(]:
+    t = bytes.fromhex(h).decode('latin-1')
+    b = 44 if ' ' in t else width(t) - 10
+    while True:
+        n = len(wrap(t, b + 10))
+        if b > 2000 or n <= 2: break
+        b += 10
+    print(b + 14, H * n + 4)
+)");
+  const auto [rc, out] = test_support::run_output(py + " " + script.string());
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(out, want);
 }
 
 }  // namespace
