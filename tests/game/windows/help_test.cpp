@@ -151,6 +151,20 @@ TEST(HelpWindow, DrawsAndPlacesOnce) {
   EXPECT_EQ(s.place, (ui::windrag::Geom{0, 150 + 118, -168, 200 + 168, 100, 100, 208, 7}));
 }
 
+TEST(HelpWindow, DrawsAtFourFifthsIn640Mode) {
+  const gfx::Art a = art();
+  gfx::Frame f(640, 480);
+  f.scaled640 = true;
+  HelpWin w;
+  w.set_text("Hi");
+  w.draw(f, a);
+  const auto at = [&](int x, int y) { return f.pixels[std::size_t(y) * 640 + std::size_t(x)]; };
+  EXPECT_EQ(at(86, 96), 0x1000u + TEXT_INK);     // (108, 121) at four fifths
+  EXPECT_EQ(at(83, 96), 0x1000u + WINDOW_FILL);  // the inner area from x 104
+  EXPECT_EQ(at(82, 96), 0u);
+  EXPECT_EQ(f.clip, (gfx::Clip{0, 0, 640, 480}));
+}
+
 TEST(HelpWindow, TheHostDrawsAndAnswersStreetHelp) {
   auto v = loop::standard_views();
   const gfx::Art a = art();
