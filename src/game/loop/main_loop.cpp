@@ -1036,6 +1036,9 @@ std::optional<std::vector<std::string>> run(Start start) {
   scripted::start_options(start.args, start.session, *start.art, ui, start.frame_w, start.frame_h);
   if (street_view(start.dir, *start.art, start.session, ui, start.frame_w, start.frame_h)) ui.in_street = true;
   if (start.headless) return headless::picture_run(start, ui);
+  // The game's tooltips, once for the interactive loop (picture runs load
+  // them for --hover).
+  ui.views->load_tooltips(start.dir);
   SystemClock clock;
   Loop loop(start, ui, clock);
   loop.no_video = shell::present(start.args, "--no-video");

@@ -389,4 +389,18 @@ TEST(MessageLog, TheHostDragsTheLogAndRemembersItsPlace) {
   EXPECT_EQ(s.world.msg_filter, 1u << 1);
 }
 
+TEST(MessageLog, TheHostAnswersTheLogsTooltips) {
+  const news_fx::StandardTexts texts;
+  auto v = game::loop::standard_views();
+  game::session::Session s;
+  s.world = world_with({msg(1)});
+  const auto art = art_with();
+  EXPECT_EQ(v->tooltip(game::loop::Win::Log, 504, 100), std::nullopt);  // closed
+  v->log_open(s, art, 2, 800, 600);
+  EXPECT_EQ(v->tooltip(game::loop::Win::Log, 504, 100), (game::loop::Tip{89, std::nullopt, 504, 130}));
+  EXPECT_EQ(v->tooltip(game::loop::Win::Log, BAR_X[3], BAR_Y), (game::loop::Tip{72, std::nullopt, 576, 245}));
+  EXPECT_EQ(v->tooltip(game::loop::Win::Log, 600, 80), std::nullopt);
+  EXPECT_EQ(v->tooltip(game::loop::Win::Legend, 504, 100), std::nullopt);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
 #include "game/windows/tagged.hpp"
+#include "game/windows/tooltips.hpp"
 
 namespace sim::tick::run {
 struct TickState;
@@ -242,6 +243,8 @@ class Host final : public ViewHost {
   // drawing (for the calls that name none).
   std::optional<windows::tagged::Tagged> tagged_;
   const gfx::Art* tagged_art_ = nullptr;
+  // The tooltip state, once the game folder's texts are loaded.
+  std::optional<windows::tooltip::Tooltips> tips_;
 };
 
 }  // namespace game::loop::host

@@ -8,6 +8,7 @@
 #include "game/views/plan/overlays.hpp"
 #include "game/views/plan/plan.hpp"
 #include "game/views/rooftop/roof.hpp"
+#include "game/windows/help.hpp"
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/world/world.hpp"
 
@@ -189,7 +190,7 @@ bool Host::roof_in_area(std::int32_t x, std::int32_t y) const {
 }
 
 std::int32_t Host::view_help(bool rooftop, std::int32_t id) const {
-  if (!rooftop) base::not_built("game::help_win::street_help");
+  if (!rooftop) return windows::help_win::street_help(id).value_or(0);
   return views::rooftop::help(id);
 }
 

@@ -7,6 +7,7 @@
 #include "game/session/session.hpp"
 #include "game/ui/toolbar.hpp"
 #include "game/views/street/balloons.hpp"
+#include "game/windows/help.hpp"
 #include "game/windows/message_log.hpp"
 #include "sim/gangs/gang_merger.hpp"
 
@@ -236,23 +237,55 @@ void Host::merger_draw(gfx::Frame& f, const gfx::Art& art) {
   if (merger_) merger_->draw(f, const_cast<gfx::Art&>(art));
 }
 
-void Host::help_draw(gfx::Frame&, const gfx::Art&, HelpWindow&) { base::not_built("game::help_win::HelpWin::draw"); }
+void Host::help_draw(gfx::Frame& f, const gfx::Art& art, HelpWindow& h) {
+  windows::help_win::HelpWin win;
+  win.text = h.text;
+  win.placed = h.placed;
+  win.place = {h.bounds.top, h.bounds.bottom, h.bounds.left, h.bounds.right, h.x, h.y, h.w, h.h};
+  win.draw(f, art);
+  h.placed = true;
+  h.x = win.place.x, h.y = win.place.y, h.w = win.place.w, h.h = win.place.h;
+  h.left = win.borders.left, h.right = win.borders.right, h.top = win.borders.title, h.bottom = win.borders.bottom;
+  h.bounds = win_geom(win.place);
+}
 
-std::optional<std::string> Host::help_text(std::int32_t) { base::not_built("game::help_win::text"); }
+std::optional<std::string> Host::help_text(std::int32_t page) {
+  const formats::GameDir* dir = org_art::DIR.built();
+  if (!dir) return std::nullopt;
+  return windows::help_win::text(*dir, std::uint32_t(page));
+}
 
-bool Host::tooltips_present() const { return false; }
+bool Host::tooltips_present() const { return tips_.has_value(); }
 
-std::optional<Tip> Host::tooltip(Win, std::int32_t, std::int32_t) const { return std::nullopt; }
+std::optional<Tip> Host::tooltip(Win w, std::int32_t u, std::int32_t v) const {
+  if (w == Win::Log && log_.win && log_art_) {
+    // The log notes the part under the pointer as it answers.
+    auto& log = const_cast<windows::msglog::LogUi&>(log_);
+    if (auto t = log.tooltip(*log_art_, log_buttons(), u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
+  }
+  return std::nullopt;
+}
 
-void Host::tooltip_request(const Tip&) { base::not_built("game::tooltip::Tooltips::request"); }
+void Host::tooltip_request(const Tip& t) {
+  if (!tips_) return;
+  if (t.text) tips_->request_text(*t.text, t.x, t.y);
+  // A number outside the tooltip numbers asks for none.
+  else tips_->request(t.number > 0 && t.number <= 0xFFFF ? std::uint16_t(t.number) : 0, t.x, t.y);
+}
 
-void Host::tooltip_update(std::uint64_t) { base::not_built("game::tooltip::Tooltips::update"); }
+void Host::tooltip_update(std::uint64_t now) {
+  if (tips_) tips_->update(now);
+}
 
-void Host::tooltips_draw(gfx::Frame&, const gfx::Colours&) { base::not_built("game::tooltip::Tooltips::draw"); }
+void Host::tooltips_draw(gfx::Frame& f, const gfx::Colours& colours) {
+  if (tips_) tips_->draw(f, colours);
+}
 
-void Host::load_tooltips(const formats::GameDir&) { base::not_built("game::tooltip::Tooltips::load"); }
+void Host::load_tooltips(const formats::GameDir& dir) {
+  if (!tips_) tips_ = windows::tooltip::Tooltips::load(dir);
+}
 
-std::optional<std::string> Host::tooltip_shown() const { return std::nullopt; }
+std::optional<std::string> Host::tooltip_shown() const { return tips_ ? tips_->shown_text : std::nullopt; }
 
 std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const gfx::Art& art, loop::Drag& d, WinGeom& g,
                                                                      std::int32_t sw, std::int32_t sh, std::int32_t u,
