@@ -14,6 +14,7 @@
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
+#include "game/windows/building.hpp"
 #include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
 
@@ -229,6 +230,12 @@ class Host final : public ViewHost {
   // synced with (the release names none).
   std::optional<windows::merger_ui::MergerBox> merger_;
   const gfx::Art* merger_art_ = nullptr;
+  // The building windows, the topmost last; the next one the frame's draw
+  // call paints (the loop draws them one call each, bottom first), and the
+  // screen of the last draw for placing a window in an old one's place.
+  std::vector<windows::building_win::BuildingWin> buildings_;
+  std::size_t building_draw_next_ = 0;
+  std::int32_t building_sw_ = 800, building_sh_ = 600;
 };
 
 }  // namespace game::loop::host
