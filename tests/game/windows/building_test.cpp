@@ -4,6 +4,8 @@
 
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
+#include "game/loop/view_host.hpp"
+#include "game/session/session.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/support/rules_fx.hpp"
 
@@ -299,6 +301,51 @@ TEST(BuildingWin, DrawPlacesTheWindowAndRegistersItsControls) {
   EXPECT_FALSE(b.click(wd, p.x - 5, p.y, 0));
   EXPECT_TRUE(b.click(wd, p.x + 10, p.y + 10, 0));
   EXPECT_TRUE(b.close_requested);
+}
+
+TEST(BuildingWin, TheHostKeepsOpensDrawsAndSellsThroughItsWindows) {
+  using game::loop::Win;
+  auto host = game::loop::standard_views();
+  game::session::Session s;
+  s.world = window_world();
+  game::gfx::Art art;
+  game::gfx::Frame f(800, 600);
+  EXPECT_FALSE(host->add_building(s, 50, 50));
+  EXPECT_TRUE(host->open_building(s, 2, 1, {}, std::nullopt));
+  EXPECT_TRUE(host->open_building(s, 0, 0, {}, std::nullopt));
+  ASSERT_EQ(host->count(Win::Building), 2);
+  EXPECT_FALSE(host->place(Win::Building, 0));  // placed by its first draw
+  EXPECT_EQ(host->building_tile(1), std::make_pair(0, 0));
+  host->raise_building(0);
+  EXPECT_EQ(host->building_tile(1), std::make_pair(2, 1));
+  host->close(Win::Building, 0);
+  ASSERT_EQ(host->count(Win::Building), 1);
+  host->draw(Win::Building, f, art, s);
+  const auto p = host->place(Win::Building, 0);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(host->zone(Win::Building, 0, p->x + 40, p->y + 10), 402);
+  EXPECT_EQ(host->building_help(0, p->x + 4 + 77, p->y + 26), std::optional<std::int32_t>(514));
+  const auto t = host->building_text(s, 0);
+  EXPECT_FALSE(t.title.empty());
+  EXPECT_FALSE(t.body.empty());
+
+  // Sell by its slot, then "Yes" by press and release: the building is for sale.
+  bool close = false;
+  EXPECT_TRUE(host->building_click(s, 0, p->x + 4 + 77, p->y + 26, close));
+  EXPECT_FALSE(close);
+  host->draw(Win::Building, f, art, s);
+  const std::int32_t yes_x = p->x + 14 + 3, yes_y = p->y + 21 + 24 + 120 + 3;
+  EXPECT_TRUE(host->building_click(s, 0, yes_x, yes_y, close));
+  EXPECT_EQ(flags(s.world), 0x100);
+  host->building_release(0, yes_x, yes_y);
+  EXPECT_EQ(flags(s.world), 0x240);
+  host->refresh_buildings(s);
+
+  const auto g = host->geom(Win::Building, 0);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->left, -p->w);
+  EXPECT_TRUE(host->building_click(s, 0, p->x + 10, p->y + 10, close));
+  EXPECT_TRUE(close);
 }
 
 }  // namespace
