@@ -114,6 +114,24 @@ TEST(BuildingWin, EachCommandIsOneCallIntoTheWorld) {
   }
 }
 
+TEST(BuildingWin, WorksAndTakingTheBusinessOver) {
+  World wd = window_world();
+  auto* bld = sim::economy::buildings::building_of(city_fx::tile(wd, 2, 1).body);
+  bld->bits_38_a = 3;  // works under way, not paid
+  BuildingWin b = opened(wd);
+  EXPECT_EQ(b.view->works, 0);
+  EXPECT_EQ(b.view->open, 2);
+  b.act(wd, Btn::Works, 0);
+  EXPECT_EQ(sim::economy::buildings::works_at(wd, 2, 1), std::optional<bool>(true));
+  EXPECT_EQ(b.view->works, 1);
+  b.act(wd, Btn::Open, 0);  // not applicable: nothing
+  EXPECT_EQ(flags(wd), 0x100);
+
+  b.act(wd, Btn::Run, 0);
+  EXPECT_EQ(wd.tile_links.find(0, 7)->f_2c.to(), std::optional<ObjId>(GANG0));
+  EXPECT_FALSE(b.view->paid);
+}
+
 TEST(BuildingWin, QuestionsShowTheirTexts) {
   World wd = window_world();
   BuildingWin b = opened(wd);
