@@ -358,7 +358,8 @@ void BuildingWin::act(sim::world::World& w, Btn a, std::uint64_t now) {
       if (mode == ASK_SACK) {
         mode = VIEW;
       } else {
-        write_wage(w);
+        if (mode == WAGE) write_wage(w);
+        wage_changed = false;
         mode = ASK_SACK;
       }
       break;

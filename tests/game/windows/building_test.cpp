@@ -180,6 +180,15 @@ TEST(BuildingWin, WageEditingWritesOnDoneAndBeforeAnotherQuestion) {
   EXPECT_EQ(wage_paid(wd), 10);
   EXPECT_EQ(b.mode, bwin::ASK_SHUT);
   EXPECT_FALSE(b.wage_changed);
+
+  // A wage left by the sale question is not written by the sack question.
+  b.act(wd, Btn::ShutDown, 0);
+  b.act(wd, Btn::Wage, 0);
+  b.act(wd, Btn::Plus, 0);
+  b.act(wd, Btn::Sell, 0);
+  b.act(wd, Btn::Sack, 0);
+  EXPECT_EQ(wage_paid(wd), 10);
+  EXPECT_EQ(b.mode, bwin::ASK_SACK);
 }
 
 TEST(BuildingWin, HoldingPlusStepsAtOnceThenAfter300MsThenEveryCall) {
