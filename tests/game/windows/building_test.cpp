@@ -373,6 +373,17 @@ TEST(BuildingWin, TheHostKeepsOpensDrawsAndSellsThroughItsWindows) {
   EXPECT_EQ(g->left, -p->w);
   EXPECT_TRUE(host->building_click(s, 0, p->x + 10, p->y + 10, close));
   EXPECT_TRUE(close);
+
+  // A resize keeps the player's height; a window in an old one's place
+  // stands there at once.
+  game::loop::WinGeom sized = *g;
+  sized.rect.h += 40;
+  host->set_geom(Win::Building, 0, sized, true);
+  host->draw(Win::Building, f, art, s);
+  EXPECT_EQ(host->place(Win::Building, 0)->h, g->rect.h + 40);
+  EXPECT_TRUE(host->open_building(s, 0, 0, {}, game::ui::windrag::Place{100, 120, 230, 200}));
+  EXPECT_EQ(host->place(Win::Building, 1), (game::ui::windrag::Place{100, 120, 230, 259}));
+  EXPECT_EQ(host->geom(Win::Building, 1)->right, 800 + 230);
 }
 
 }  // namespace
