@@ -9,6 +9,9 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/gfx/text.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/org_rec/holders.hpp"
 #include "game/shell/fixes.hpp"
 #include "game/shell/names.hpp"
 #include "game/ui/winframe.hpp"
@@ -246,9 +249,12 @@ bool BuildingWin::personnel_row() const {
   return view && ((view->shut_down != 2 && (view->paid || view->headquarters)) || takeover_case());
 }
 
-// The executable's pay panel records are not read by the street windows:
-// wage editing uses its text form.
-bool BuildingWin::pay_panel() const { return false; }
+// Wage editing on the organiser's pay panel when its art and records are
+// there, else in text form.
+bool BuildingWin::pay_panel() const {
+  if (!view || !((view->shut_down != 2 && (view->paid || view->headquarters)) || takeover_case())) return false;
+  return org_art::get() && org_rec::holders().bld_pay_recs();
+}
 
 Coloured BuildingWin::body_coloured(sim::world::World& w) const {
   Coloured c;
@@ -678,6 +684,31 @@ void BuildingWin::draw(gfx::Frame& f, const gfx::Art& art, sim::world::World& w)
     }
     return r.x + r.w + 6;
   };
+  if (mode == WAGE && pay_panel()) {
+    const org_art::OrgArt& oa = *org_art::get();
+    const org_rec::BldPayRecs& r = *org_rec::holders().bld_pay_recs();
+    const std::int32_t ox = x + 24, oy = body_top + 70;
+    if (takeover_case()) full_clip(f);
+    oa.draw(f, r.pay_panel.file, r.pay_panel.sprite, ox + r.pay_panel.x, oy + r.pay_panel.y);
+    auto pay_button = [&](const org_rec::BtnRec& b, std::uint8_t state, Btn a) {
+      const gfx::Rect at = oa.draw(f, b.file, b.sprite_for(state), ox + b.x, oy + b.y);
+      if (state == 2) return;
+      const Box r{at.x, at.y, at.w, at.h};
+      buttons.push_back({r, a});
+      tips.push_back({r, b.tip, r.x, r.y});
+    };
+    pay_button(r.pay_up, plus_state, Btn::Plus);
+    pay_button(r.pay_down, minus_state, Btn::Minus);
+    org_rec::draw_money_at(f, oa, r.pay_digits, r.pay_box_pos.x, r.pay_box_pos.y, r.pay_box_size.x, r.pay_box_size.y,
+                           ox, oy, wage);
+    oa.draw(f, r.cash_label.file, r.cash_label.sprite, ox + r.cash_label.x, oy + r.cash_label.y);
+    std::int32_t cash = 0;
+    if (const std::uint32_t pl = player_of(w); pl < w.gang_slots.size())
+      if (const auto* g = w.obj(w.gang_slots[pl].gang).data.get<Class::Gang>()) cash = std::int32_t(g->cash);
+    org_rec::draw_money_at(f, oa, r.cash_digits, r.cash_box_pos.x, r.cash_box_pos.y, r.cash_box_size.x,
+                           r.cash_box_size.y, ox, oy, cash);
+    if (takeover_case()) f.set_clip(x + 5, body_top + 1, std::min(x + 4 + bwid - 1, W), std::min(y + 21 + bhgt - 1, H));
+  }
   if (mode == WAGE && !pay_panel()) {
     std::int32_t bx = x + 10;
     const std::int32_t by = y + 21 + bhgt - 24;
