@@ -15,6 +15,7 @@
 #include "game/views/street/orders_column.hpp"
 #include "game/views/street/street.hpp"
 #include "game/windows/legend.hpp"
+#include "game/windows/building.hpp"
 #include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
 #include "game/windows/tagged.hpp"
@@ -245,6 +246,12 @@ class Host final : public ViewHost {
   const gfx::Art* tagged_art_ = nullptr;
   // The tooltip state, once the game folder's texts are loaded.
   std::optional<windows::tooltip::Tooltips> tips_;
+  // The building windows, the topmost last; the next one the frame's draw
+  // call paints (the loop draws them one call each, bottom first), and the
+  // screen of the last draw for placing a window in an old one's place.
+  std::vector<windows::building_win::BuildingWin> buildings_;
+  std::size_t building_draw_next_ = 0;
+  std::int32_t building_sw_ = 800, building_sh_ = 600;
 };
 
 }  // namespace game::loop::host

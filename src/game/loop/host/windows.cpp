@@ -1,10 +1,13 @@
 // The floating windows' part of the host.
 #include "game/loop/host/host.hpp"
 
+#include <algorithm>
+
 #include "base/fatal.hpp"
 #include "game/gfx/art.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/session/session.hpp"
+#include "game/shell/start_view.hpp"
 #include "game/ui/toolbar.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/windows/help.hpp"
@@ -53,41 +56,62 @@ void Host::hud_portrait_drop() {}
 std::int32_t Host::count(Win w) const {
   if (w == Win::Legend) return legend_ ? 1 : 0;
   if (w == Win::Tagged) return tagged_ ? 1 : 0;
+  if (w == Win::Building) return std::int32_t(buildings_.size());
   return w == Win::Log && log_.win ? 1 : 0;
 }
 
-std::optional<popups::Place> Host::place(Win w, std::int32_t) const {
+std::optional<popups::Place> Host::place(Win w, std::int32_t i) const {
   if (w == Win::Legend && legend_) return legend_->geom.place();
   if (w == Win::Tagged && tagged_) return popups::Place{tagged_->x, tagged_->y, tagged_->w, tagged_->h};
+  if (w == Win::Building) {
+    if (i < 0 || std::size_t(i) >= buildings_.size() || !buildings_[std::size_t(i)].placed) return std::nullopt;
+    return buildings_[std::size_t(i)].place();
+  }
   if (w == Win::Log && log_.win) return log_.win->geom.place();
   return std::nullopt;
 }
 
-std::int32_t Host::zone(Win w, std::int32_t, std::int32_t u, std::int32_t v) const {
+std::int32_t Host::zone(Win w, std::int32_t i, std::int32_t u, std::int32_t v) const {
   if (w == Win::Legend)
     return legend_ && legend_art_ ? std::int32_t(legend_->zone(*legend_art_, legend_arrows(), u, v).value_or(0)) : 0;
   if (w == Win::Tagged) return tagged_ && tagged_art_ ? std::int32_t(tagged_->zone(*tagged_art_, u, v)) : 0;
+  if (w == Win::Building) {
+    if (i < 0 || std::size_t(i) >= buildings_.size()) return 0;
+    return std::int32_t(buildings_[std::size_t(i)].zone(u, v).value_or(0));
+  }
   if (w != Win::Log || !log_.win || !log_art_) return 0;
   return std::int32_t(log_.zone(*log_art_, log_buttons(), u, v).value_or(0));
 }
 
-std::optional<WinGeom> Host::geom(Win w, std::int32_t) const {
+std::optional<WinGeom> Host::geom(Win w, std::int32_t i) const {
   if (w == Win::Legend && legend_) return win_geom(legend_->geom);
   if (w == Win::Tagged && tagged_) return WinGeom{0, 0, 0, 0, {tagged_->x, tagged_->y, tagged_->w, tagged_->h}};
+  if (w == Win::Building) {
+    if (i < 0 || std::size_t(i) >= buildings_.size() || !buildings_[std::size_t(i)].placed) return std::nullopt;
+    return win_geom(buildings_[std::size_t(i)].geom);
+  }
   if (w == Win::Log && log_.win) return win_geom(log_.win->geom);
   return std::nullopt;
 }
 
-void Host::set_geom(Win w, std::int32_t, const WinGeom& g, bool released) {
+void Host::set_geom(Win w, std::int32_t i, const WinGeom& g, bool released) {
   if (w == Win::Legend && legend_) legend_->geom = windrag_geom(g);
   if (w == Win::Tagged && tagged_) tagged_->x = g.rect.x, tagged_->y = g.rect.y;  // only moved
+  if (w == Win::Building) {
+    if (i < 0 || std::size_t(i) >= buildings_.size()) return;
+    auto& b = buildings_[std::size_t(i)];
+    // A resize keeps the height the player gave.
+    if (released && (g.rect.w != b.geom.w || g.rect.h != b.geom.h)) b.user_sized = true;
+    b.geom = windrag_geom(g);
+    return;
+  }
   // Only the open windows are dragged: the message log alone so far.
   if (w != Win::Log || !log_.win) return;
   log_.win->geom = windrag_geom(g);
   if (released) log_.place = {true, g.rect.x, g.rect.y};
 }
 
-void Host::close(Win w, std::int32_t) {
+void Host::close(Win w, std::int32_t i) {
   if (w == Win::Legend) {
     legend_.reset();
     return;
@@ -98,6 +122,11 @@ void Host::close(Win w, std::int32_t) {
   }
   if (w == Win::Log) {
     log_.win.reset();
+    return;
+  }
+  if (w == Win::Building) {
+    if (i >= 0 && std::size_t(i) < buildings_.size()) buildings_.erase(buildings_.begin() + i);
+    building_draw_next_ = 0;
     return;
   }
   base::not_built("game::ui::person_popup::Popups::close_all");
@@ -119,6 +148,15 @@ void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) 
     log_.draw(f, art, log_buttons(), s.world);
     return;
   }
+  if (w == Win::Building) {
+    if (buildings_.empty()) return;
+    bind(s);
+    building_sw_ = f.width, building_sh_ = f.height;
+    if (building_draw_next_ >= buildings_.size()) building_draw_next_ = 0;
+    buildings_[building_draw_next_++].draw(f, art, s.world);
+    if (building_draw_next_ >= buildings_.size()) building_draw_next_ = 0;
+    return;
+  }
   base::not_built("game::building_win::BuildingWin::draw");
 }
 
@@ -136,33 +174,64 @@ bool Host::popup_right_click(std::int32_t, std::int32_t) { return false; }
 
 void Host::close_popups() {}
 
-bool Host::open_building(session::Session&, std::int32_t, std::int32_t, std::span<const popups::Place>,
-                         std::optional<popups::Place>) {
-  base::not_built("game::building_win::BuildingWin::open");
+bool Host::open_building(session::Session& s, std::int32_t tx, std::int32_t ty, std::span<const popups::Place> taken,
+                         std::optional<popups::Place> replace) {
+  if (!add_building(s, tx, ty)) return false;
+  auto& b = buildings_.back();
+  b.avoid.assign(taken.begin(), taken.end());
+  if (replace) {
+    // In the oldest window's place, with the bounds a first draw gives.
+    const std::int32_t W = building_sw_, H = building_sh_, c = H < 259 ? H - 32 : 259;
+    b.geom = ui::windrag::Geom{0, H + c, -replace->w, W + replace->w, replace->x, replace->y, replace->w, c};
+    b.placed = true;
+  }
+  return true;
 }
 
-std::optional<std::pair<std::int32_t, std::int32_t>> Host::building_tile(std::int32_t) const { return std::nullopt; }
-
-bool Host::building_click(session::Session&, std::int32_t, std::int32_t, std::int32_t, bool&) {
-  base::not_built("game::building_win::BuildingWin::click");
+std::optional<std::pair<std::int32_t, std::int32_t>> Host::building_tile(std::int32_t i) const {
+  if (i < 0 || std::size_t(i) >= buildings_.size()) return std::nullopt;
+  return buildings_[std::size_t(i)].tile();
 }
 
-void Host::raise_building(std::int32_t) { base::not_built("game::building_win::BuildingWin"); }
-
-std::optional<std::int32_t> Host::building_help(std::int32_t, std::int32_t, std::int32_t) const {
-  base::not_built("game::building_win::BuildingWin::help");
+bool Host::building_click(session::Session& s, std::int32_t i, std::int32_t u, std::int32_t v, bool& close) {
+  if (i < 0 || std::size_t(i) >= buildings_.size()) return false;
+  bind(s);
+  auto& b = buildings_[std::size_t(i)];
+  const bool taken = b.click(s.world, u, v, views::street::now_ms());
+  close = b.close_requested;
+  return taken;
 }
 
-void Host::building_release(std::int32_t, std::int32_t, std::int32_t) {
-  base::not_built("game::building_win::BuildingWin::release_at");
+void Host::raise_building(std::int32_t i) {
+  if (i < 0 || std::size_t(i) >= buildings_.size()) return;
+  std::rotate(buildings_.begin() + i, buildings_.begin() + i + 1, buildings_.end());
+  building_draw_next_ = 0;
 }
 
-bool Host::add_building(session::Session&, std::int32_t, std::int32_t) {
-  base::not_built("game::building_win::BuildingWin::open");
+std::optional<std::int32_t> Host::building_help(std::int32_t i, std::int32_t u, std::int32_t v) const {
+  if (i < 0 || std::size_t(i) >= buildings_.size()) return std::nullopt;
+  return buildings_[std::size_t(i)].help(u, v);
 }
 
-ViewHost::BuildingText Host::building_text(session::Session&, std::int32_t) const {
-  base::not_built("game::building_win::BuildingWin::body_text");
+void Host::building_release(std::int32_t i, std::int32_t u, std::int32_t v) {
+  if (i < 0 || std::size_t(i) >= buildings_.size() || !world_) return;
+  buildings_[std::size_t(i)].release_at(*world_, u, v);
+}
+
+bool Host::add_building(session::Session& s, std::int32_t tx, std::int32_t ty) {
+  bind(s);
+  auto b = windows::building_win::BuildingWin::open(s.world, tx, ty);
+  if (!b) return false;
+  b->show_buttons = shell::stored().building_buttons;
+  buildings_.push_back(std::move(*b));
+  building_draw_next_ = 0;
+  return true;
+}
+
+ViewHost::BuildingText Host::building_text(session::Session& s, std::int32_t i) const {
+  if (i < 0 || std::size_t(i) >= buildings_.size()) return {};
+  const auto& b = buildings_[std::size_t(i)];
+  return {b.title, b.body_text(s.world), b.header_text(s.world)};
 }
 
 std::string Host::popup_title(session::Session&, std::uint32_t) const {
@@ -299,7 +368,9 @@ std::optional<std::pair<std::int32_t, std::int32_t>> Host::drag_step(const gfx::
   return at;
 }
 
-void Host::refresh_buildings(session::Session&) {}
+void Host::refresh_buildings(session::Session& s) {
+  for (auto& b : buildings_) b.refresh(s.world);
+}
 
 void Host::toolbar_draw(gfx::Frame& f, const gfx::Art& art, const ToolbarLook& look) {
   ui::toolbar::LogState log;

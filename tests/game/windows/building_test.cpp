@@ -1,0 +1,389 @@
+#include "game/windows/building.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/loop/view_host.hpp"
+#include "game/session/session.hpp"
+#include "sim/economy/buildings.hpp"
+#include "sim/support/rules_fx.hpp"
+
+namespace {
+
+using namespace rules_fx;
+namespace bwin = game::windows::building_win;
+using bwin::Btn;
+using bwin::BuildingWin;
+
+constexpr ObjId MANAGER = 2;
+
+// A 2 x 2 city of buildings; the player's gang 0 runs the open building at
+// tile (2, 1) with a squad on $10 a week.
+World window_world() {
+  World wd = city_fx::city_of(2, 2, 1, city::body::Kind1{});
+  wd.game.economy.table_c.rows = {{1000}};
+  wd.game.economy.table_a.rows.assign(16, std::vector<std::int16_t>{0, 0, 0, 0, 0, 0, 60, 70});
+  for (std::uint8_t g = 0; g < 2; ++g) wd.add_object(Class::Gang, w::object::ObjData(gang_record(g, 2, 2)));
+  p::Type1C squad;
+  squad.base.base.wage_paid = 10;
+  wd.add_object(Class::T1C, w::object::ObjData(squad), w::object::Owner{GANG0, "t1c"});
+  wd.obj_mut(MANAGER).links.push_back(w::object::Link{"+0x74", {}, w::object::To{GANG0}});
+  wd.gang_slots.resize(2);
+  wd.gang_slots[1].gang = 1;
+  wd.gang_colours = {2, 0, 1, 3, 0, 0, 0, 0};
+  wd.tile_links.push_link(w::TileLink{0, 7, w::object::Ref(w::object::To{MANAGER}), w::object::Ref()});
+  sim::economy::buildings::building_of(city_fx::tile(wd, 2, 1).body)->bits_38_b = 0x100;
+  return wd;
+}
+
+std::uint16_t flags(const World& wd) { return sim::economy::buildings::building_at(wd, 2, 1)->bits_38_b; }
+std::uint16_t wage_paid(const World& wd) { return wd.obj(MANAGER).data.part<p::HoodBase>()->wage_paid; }
+
+BuildingWin opened(World& wd, bwin::Fixes fixes = {}) {
+  auto b = BuildingWin::open(wd, 2, 1, fixes);
+  if (!b) throw std::runtime_error("no window");
+  return *b;
+}
+
+TEST(BuildingWin, OpensOnTheMapAndReadsTheModel) {
+  World wd = window_world();
+  EXPECT_FALSE(BuildingWin::open(wd, -1, 0, {}));
+  EXPECT_FALSE(BuildingWin::open(wd, 10, 0, {}));
+  BuildingWin b = opened(wd);
+  ASSERT_TRUE(b.view);
+  EXPECT_TRUE(b.view->controls);
+  EXPECT_EQ(b.view->manager, std::optional<ObjId>(MANAGER));
+  EXPECT_TRUE(b.view->paid);
+  EXPECT_EQ(b.view->wage, 10);
+  EXPECT_EQ(b.wage, 10);
+  // May shut down and sell; open; no works.
+  EXPECT_EQ((std::array{b.view->shut_down, b.view->sell, b.view->open, b.view->works}),
+            (std::array<std::uint8_t, 4>{1, 1, 1, 2}));
+  EXPECT_EQ(b.states(), (std::array<std::uint8_t, 7>{1, 2, 0, 0, 2, 2, 2}));
+  b.show_buttons = true;
+  EXPECT_EQ(b.states(), (std::array<std::uint8_t, 7>{1, 2, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(b.tile(), std::make_pair(2, 1));
+  EXPECT_FALSE(b.title.empty());
+
+  // Another gang's building shows no commands; nobody owns it, so the
+  // personnel row offers the takeover.
+  wd.player_gang = 1;
+  b.refresh(wd);
+  EXPECT_EQ(b.view->shut_down, 2);
+  EXPECT_TRUE(b.view->takeover);
+  EXPECT_EQ(b.states(), (std::array<std::uint8_t, 7>{2, 2, 2, 2, 0, 0, 0}));
+  b.show_buttons = false;
+  EXPECT_EQ(b.states(), (std::array<std::uint8_t, 7>{2, 2, 2, 2, 2, 2, 2}));
+}
+
+TEST(BuildingWin, NothingToRunOnATileWithoutABuilding) {
+  World wd = window_world();
+  city_fx::tile(wd, 0, 0).body = city::body::Kind0{};
+  auto b = BuildingWin::open(wd, 0, 0, {});
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->body_text(wd), "Nothing here to run, boss.");
+  EXPECT_EQ(b->header_text(wd), "");
+}
+
+TEST(BuildingWin, EachCommandIsOneCallIntoTheWorld) {
+  struct Case {
+    const char* name;
+    std::vector<Btn> acts;
+    std::uint16_t flags;
+    std::uint8_t mode;
+  };
+  const Case cases[] = {
+      {"open toggles", {Btn::Open}, 0x040, bwin::VIEW},
+      {"works not applicable", {Btn::Works}, 0x100, bwin::VIEW},
+      {"shut down asks", {Btn::ShutDown}, 0x100, bwin::ASK_SHUT},
+      {"shut down, no", {Btn::ShutDown, Btn::No}, 0x100, bwin::VIEW},
+      {"shut down twice", {Btn::ShutDown, Btn::ShutDown}, 0x100, bwin::VIEW},
+      {"shut down, yes", {Btn::ShutDown, Btn::Yes}, 0x0C0, bwin::VIEW},
+      {"sell, no", {Btn::Sell, Btn::No}, 0x100, bwin::VIEW},
+      {"sell twice", {Btn::Sell, Btn::Sell}, 0x100, bwin::VIEW},
+      {"sell, yes", {Btn::Sell, Btn::Yes}, 0x240, bwin::VIEW},
+      {"yes in the view", {Btn::Yes}, 0x100, bwin::VIEW},
+  };
+  for (const Case& c : cases) {
+    World wd = window_world();
+    BuildingWin b = opened(wd);
+    for (Btn a : c.acts) b.act(wd, a, 0);
+    EXPECT_EQ(flags(wd), c.flags) << c.name;
+    EXPECT_EQ(b.mode, c.mode) << c.name;
+  }
+}
+
+TEST(BuildingWin, WorksAndTakingTheBusinessOver) {
+  World wd = window_world();
+  auto* bld = sim::economy::buildings::building_of(city_fx::tile(wd, 2, 1).body);
+  bld->bits_38_a = 3;  // works under way, not paid
+  BuildingWin b = opened(wd);
+  EXPECT_EQ(b.view->works, 0);
+  EXPECT_EQ(b.view->open, 2);
+  b.act(wd, Btn::Works, 0);
+  EXPECT_EQ(sim::economy::buildings::works_at(wd, 2, 1), std::optional<bool>(true));
+  EXPECT_EQ(b.view->works, 1);
+  b.act(wd, Btn::Open, 0);  // not applicable: nothing
+  EXPECT_EQ(flags(wd), 0x100);
+
+  b.act(wd, Btn::Run, 0);
+  EXPECT_EQ(wd.tile_links.find(0, 7)->f_2c.to(), std::optional<ObjId>(GANG0));
+  EXPECT_FALSE(b.view->paid);
+}
+
+TEST(BuildingWin, QuestionsShowTheirTexts) {
+  World wd = window_world();
+  BuildingWin b = opened(wd);
+  b.act(wd, Btn::Sell, 0);
+  EXPECT_NE(b.body_text(wd).find("$1,200"), std::string::npos) << b.body_text(wd);
+  b.act(wd, Btn::Sell, 0);
+  b.act(wd, Btn::Wage, 0);
+  EXPECT_EQ(b.body_text(wd), "New wage: $10 a week.\nUse - / + and Done.");
+}
+
+TEST(BuildingWin, SackAsksAndNoKeepsTheManager) {
+  World wd = window_world();
+  BuildingWin b = opened(wd);
+  b.act(wd, Btn::Sack, 0);
+  EXPECT_EQ(b.mode, bwin::ASK_SACK);
+  const std::string question = b.body_text(wd);
+  EXPECT_FALSE(question.empty());
+  EXPECT_EQ(question.back(), '?');
+  b.act(wd, Btn::No, 0);
+  EXPECT_EQ(b.mode, bwin::VIEW);
+  EXPECT_FALSE(b.sacked);
+  EXPECT_EQ(wd.obj(MANAGER).owner, std::optional(w::object::Owner{GANG0, "t1c"}));
+
+  b.act(wd, Btn::Sack, 0);
+  b.act(wd, Btn::Yes, 0);
+  EXPECT_EQ(b.mode, bwin::VIEW);
+  EXPECT_EQ(b.sacked, std::optional<ObjId>(MANAGER));
+  EXPECT_NE(wd.obj(MANAGER).owner, std::optional(w::object::Owner{GANG0, "t1c"}));
+}
+
+TEST(BuildingWin, WageEditingWritesOnDoneAndBeforeAnotherQuestion) {
+  World wd = window_world();
+  BuildingWin b = opened(wd);
+  b.act(wd, Btn::Wage, 0);
+  b.act(wd, Btn::Plus, 0);
+  EXPECT_EQ(b.wage, 11);
+  EXPECT_EQ(wage_paid(wd), 10);  // not yet
+  b.act(wd, Btn::Wage, 0);
+  EXPECT_EQ(b.mode, bwin::VIEW);
+  EXPECT_EQ(wage_paid(wd), 11);
+
+  b.release_at(wd, -1, -1);
+  b.act(wd, Btn::Wage, 0);
+  b.act(wd, Btn::Minus, 0);
+  b.act(wd, Btn::ShutDown, 0);  // the pending wage first
+  EXPECT_EQ(wage_paid(wd), 10);
+  EXPECT_EQ(b.mode, bwin::ASK_SHUT);
+  EXPECT_FALSE(b.wage_changed);
+
+  // A wage left by the sale question is not written by the sack question.
+  b.act(wd, Btn::ShutDown, 0);
+  b.act(wd, Btn::Wage, 0);
+  b.act(wd, Btn::Plus, 0);
+  b.act(wd, Btn::Sell, 0);
+  b.act(wd, Btn::Sack, 0);
+  EXPECT_EQ(wage_paid(wd), 10);
+  EXPECT_EQ(b.mode, bwin::ASK_SACK);
+}
+
+TEST(BuildingWin, HoldingPlusStepsAtOnceThenAfter300MsThenEveryCall) {
+  World wd = window_world();
+  BuildingWin b = opened(wd);
+  b.act(wd, Btn::Wage, 0);
+  const std::pair<std::uint64_t, std::int32_t> steps[] = {{1000, 11}, {1100, 11}, {1299, 11}, {1300, 12},
+                                                          {1316, 13}, {1332, 14}, {1348, 15}};
+  for (auto [now, wage] : steps) {
+    b.pay_update(std::uint8_t(Btn::Plus), now);
+    EXPECT_EQ(b.wage, wage) << now;
+  }
+  EXPECT_EQ(b.plus_state, 1);
+  b.release_at(wd, -1, -1);
+  EXPECT_EQ(b.plus_state, 0);
+  b.pay_update(std::uint8_t(Btn::Minus), 1349);  // a new press steps at once
+  EXPECT_EQ(b.wage, 14);
+  EXPECT_EQ(b.minus_state, 1);
+  b.pay_update(bwin::NONE, 5000);  // held off the buttons: nothing
+  EXPECT_EQ(b.wage, 14);
+}
+
+TEST(BuildingWin, WageLimitsWithAndWithoutGu19) {
+  struct Case {
+    bool gu19;
+    std::int16_t start;
+    Btn press;
+    std::uint8_t plus_on_entry, minus_on_entry;
+    std::int32_t after;
+    std::uint16_t written;
+  };
+  const Case cases[] = {
+      {true, 999, Btn::Plus, 2, 0, 999, 999},  // disabled at once
+      {false, 999, Btn::Plus, 0, 0, 1000, 1000},
+      {true, 0, Btn::Minus, 0, 2, 0, 0},
+      {false, 0, Btn::Minus, 0, 0, -1, 0xFFFF},
+      {true, 998, Btn::Plus, 0, 0, 999, 999},
+      // The world holds 16 bits: the plus button stops there either way.
+      {false, 32767, Btn::Plus, 2, 0, 32767, 32767},
+      {true, 32767, Btn::Plus, 2, 0, 32767, 32767},
+      {false, -32768, Btn::Minus, 0, 2, -32768, 0x8000},
+  };
+  for (const Case& c : cases) {
+    World wd = window_world();
+    wd.obj_mut(MANAGER).data.part<p::HoodBase>()->wage_paid = std::uint16_t(c.start);
+    BuildingWin b = opened(wd, {c.gu19, false});
+    b.act(wd, Btn::Wage, 0);
+    EXPECT_EQ(b.plus_state, c.plus_on_entry) << c.gu19 << " " << c.start;
+    EXPECT_EQ(b.minus_state, c.minus_on_entry) << c.gu19 << " " << c.start;
+    b.act(wd, c.press, 0);
+    EXPECT_EQ(b.wage, c.after) << c.gu19 << " " << c.start;
+    b.act(wd, Btn::Wage, 0);
+    EXPECT_EQ(wage_paid(wd), c.written) << c.gu19 << " " << c.start;
+  }
+
+  // Without GU19 the pressed plus runs on past the clamp only as far as it.
+  World wd = window_world();
+  wd.obj_mut(MANAGER).data.part<p::HoodBase>()->wage_paid = 32766;
+  BuildingWin b = opened(wd);
+  b.act(wd, Btn::Wage, 0);
+  b.pay_update(std::uint8_t(Btn::Plus), 0);
+  EXPECT_EQ(b.wage, 32767);
+  EXPECT_EQ(b.plus_state, 2);
+  b.pay_update(std::uint8_t(Btn::Plus), 1000);
+  EXPECT_EQ(b.wage, 32767);
+}
+
+TEST(BuildingWin, Gu20TakesTheTakeoverRowAway) {
+  World wd = window_world();
+  wd.player_gang = 1;  // gang 1 owns nothing here: the owner link is empty
+  for (bool gu20 : {false, true}) {
+    BuildingWin b = opened(wd, {false, gu20});
+    b.show_buttons = true;
+    ASSERT_TRUE(b.view);
+    EXPECT_TRUE(b.view->takeover);
+    EXPECT_EQ(b.states()[5], gu20 ? 2 : 0) << gu20;
+  }
+}
+
+TEST(BuildingWin, DrawPlacesTheWindowAndRegistersItsControls) {
+  World wd = window_world();
+  BuildingWin b = opened(wd);
+  game::gfx::Art art;
+  game::gfx::Frame f(800, 600);
+  EXPECT_FALSE(b.zone(10, 10));
+  b.draw(f, art, wd);
+  ASSERT_TRUE(b.placed);
+  const auto p = b.place();
+  EXPECT_EQ(p.x, 4);
+  EXPECT_EQ(p.y, 47);
+  EXPECT_EQ(b.win_rect, (bwin::Box{p.x, p.y, p.w + 8, p.h + 25}));
+  EXPECT_EQ(b.geom.left, -p.w);
+  EXPECT_EQ(b.geom.bottom, 600 + 259);
+  // The strip's four slots: open, (works not applicable), shut down, sell;
+  // the street window's personnel row is drawn but takes no clicks.
+  ASSERT_EQ(b.buttons.size(), 3u);
+  EXPECT_EQ(b.tips.size(), 7u);
+  EXPECT_EQ(b.shapes.size(), 3u);
+  const std::int32_t row_y = p.y + 21 + 24 + 49 + 5;
+  EXPECT_EQ(b.zone(p.x + 74 + 5, row_y), 9u);
+  EXPECT_EQ(b.tooltip(p.x + 74 + 5, row_y)->id, 420);
+  const std::int32_t sy = p.y + 21 + 5;
+  struct Z {
+    std::int32_t x, y;
+    std::uint32_t zone;
+    std::optional<std::int32_t> help;
+  };
+  const Z zones[] = {
+      {p.x + 10, p.y + 10, 400, 0},       {p.x + 40, p.y + 10, 402, 507},       {p.x + 4 + 5, sy, 100, 511},
+      {p.x + 4 + 29, sy, 11, 523},        {p.x + 4 + 53, sy, 102, 513},          {p.x + 4 + 77, sy, 103, 514},
+      {p.x + 4 + 100, sy, 11, 523},       {p.x + 50, p.y + 120, 9, 507},          {p.x - 1, p.y + 50, 0, std::nullopt},
+  };
+  for (const Z& z : zones) {
+    EXPECT_EQ(b.zone(z.x, z.y).value_or(0), z.zone) << z.x - p.x << "," << z.y - p.y;
+    EXPECT_EQ(b.help(z.x, z.y), z.help) << z.x - p.x << "," << z.y - p.y;
+  }
+  EXPECT_EQ(b.tooltip(p.x + 4 + 53, sy)->id, 79);
+
+  // Shut down by its slot, then "No" by press and release.
+  EXPECT_TRUE(b.click(wd, p.x + 4 + 53, sy, 0));
+  EXPECT_EQ(b.mode, bwin::ASK_SHUT);
+  b.draw(f, art, wd);
+  const auto no = std::find_if(b.buttons.begin(), b.buttons.end(), [](const auto& x) { return x.action == Btn::No; });
+  ASSERT_NE(no, b.buttons.end());
+  EXPECT_EQ(b.zone(no->r.x + 2, no->r.y + 2), 408u);
+  EXPECT_TRUE(b.click(wd, no->r.x + 2, no->r.y + 2, 0));
+  EXPECT_EQ(b.pressed, std::uint8_t(Btn::No));
+  EXPECT_EQ(b.mode, bwin::ASK_SHUT);  // on the release
+  b.release_at(wd, p.x + 50, p.y + 200);  // released elsewhere: nothing
+  EXPECT_EQ(b.mode, bwin::ASK_SHUT);
+  EXPECT_TRUE(b.click(wd, no->r.x + 2, no->r.y + 2, 0));
+  b.release_at(wd, no->r.x + 3, no->r.y + 3);
+  EXPECT_EQ(b.mode, bwin::VIEW);
+  EXPECT_EQ(flags(wd), 0x100);
+
+  // The close box, and a press outside.
+  EXPECT_FALSE(b.click(wd, p.x - 5, p.y, 0));
+  EXPECT_TRUE(b.click(wd, p.x + 10, p.y + 10, 0));
+  EXPECT_TRUE(b.close_requested);
+}
+
+TEST(BuildingWin, TheHostKeepsOpensDrawsAndSellsThroughItsWindows) {
+  using game::loop::Win;
+  auto host = game::loop::standard_views();
+  game::session::Session s;
+  s.world = window_world();
+  game::gfx::Art art;
+  game::gfx::Frame f(800, 600);
+  EXPECT_FALSE(host->add_building(s, 50, 50));
+  EXPECT_TRUE(host->open_building(s, 2, 1, {}, std::nullopt));
+  EXPECT_TRUE(host->open_building(s, 0, 0, {}, std::nullopt));
+  ASSERT_EQ(host->count(Win::Building), 2);
+  EXPECT_FALSE(host->place(Win::Building, 0));  // placed by its first draw
+  EXPECT_EQ(host->building_tile(1), std::make_pair(0, 0));
+  host->raise_building(0);
+  EXPECT_EQ(host->building_tile(1), std::make_pair(2, 1));
+  host->close(Win::Building, 0);
+  ASSERT_EQ(host->count(Win::Building), 1);
+  host->draw(Win::Building, f, art, s);
+  const auto p = host->place(Win::Building, 0);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(host->zone(Win::Building, 0, p->x + 40, p->y + 10), 402);
+  EXPECT_EQ(host->building_help(0, p->x + 4 + 77, p->y + 26), std::optional<std::int32_t>(514));
+  const auto t = host->building_text(s, 0);
+  EXPECT_FALSE(t.title.empty());
+  EXPECT_FALSE(t.body.empty());
+
+  // Sell by its slot, then "Yes" by press and release: the building is for sale.
+  bool close = false;
+  EXPECT_TRUE(host->building_click(s, 0, p->x + 4 + 77, p->y + 26, close));
+  EXPECT_FALSE(close);
+  host->draw(Win::Building, f, art, s);
+  const std::int32_t yes_x = p->x + 14 + 3, yes_y = p->y + 21 + 24 + 120 + 3;
+  EXPECT_TRUE(host->building_click(s, 0, yes_x, yes_y, close));
+  EXPECT_EQ(flags(s.world), 0x100);
+  host->building_release(0, yes_x, yes_y);
+  EXPECT_EQ(flags(s.world), 0x240);
+  host->refresh_buildings(s);
+
+  const auto g = host->geom(Win::Building, 0);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->left, -p->w);
+  EXPECT_TRUE(host->building_click(s, 0, p->x + 10, p->y + 10, close));
+  EXPECT_TRUE(close);
+
+  // A resize keeps the player's height; a window in an old one's place
+  // stands there at once.
+  game::loop::WinGeom sized = *g;
+  sized.rect.h += 40;
+  host->set_geom(Win::Building, 0, sized, true);
+  host->draw(Win::Building, f, art, s);
+  EXPECT_EQ(host->place(Win::Building, 0)->h, g->rect.h + 40);
+  EXPECT_TRUE(host->open_building(s, 0, 0, {}, game::ui::windrag::Place{100, 120, 230, 200}));
+  EXPECT_EQ(host->place(Win::Building, 1), (game::ui::windrag::Place{100, 120, 230, 259}));
+  EXPECT_EQ(host->geom(Win::Building, 1)->right, 800 + 230);
+}
+
+}  // namespace
