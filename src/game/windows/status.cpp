@@ -4,7 +4,12 @@
 #include "formats/tables/ui_text.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/shell/names.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
 #include "game/views/plan/coords.hpp"
+#include "game/views/street/draw.hpp"
+#include "game/views/street/street.hpp"
+#include "game/views/street/tile_index.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/news/ctx.hpp"
 #include "sim/orders/order_state.hpp"
@@ -246,6 +251,45 @@ void order_message(sim::world::World& w, sim::people::PeopleRun& run, ObjId id, 
     sim::orders::order_steps4::wait_order(*p, w, run);
   }
   run.store(w, *p);
+}
+
+views::street::StreetView picture_view(const MapPoint& at, std::int32_t w, std::int32_t h, bool flip) {
+  views::street::StreetView v;
+  v.x = (at.fx + at.fy + (flip ? w / 2 : -(w / 2))) & ~1;
+  v.y = (at.fy - at.fx) / 2 + (flip ? h / 2 + 192 : -(h / 2) - 96);
+  v.w = w, v.h = h;
+  v.mirrored = flip;
+  return v;
+}
+
+HudPortrait HudPortrait::make(ObjId id) {
+  HudPortrait p;
+  p.canvas = views::street::Canvas::new_picture(W, H, false);
+  p.shown = id;
+  return p;
+}
+
+void HudPortrait::draw(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w,
+                       const views::street::Street& street, ObjId id, std::int32_t x, std::int32_t y) {
+  if (id != shown) shown = id, flip = false;
+  const MapPoint at = followed(w, id);
+  if (!at.present) return;
+  flip = flip_for(sim::people::person::MapPlaces(street.map), at.x, at.y, flip);
+  const auto view = picture_view(at, W, H, flip);
+  const auto opts = street.opts_for(w, view, false);
+  (void)views::street::draw(views::street::DrawInputs{canvas, street.art, w, street.map, street.index, view, opts});
+  const auto palette = views::street::street_palette(art.colours, opts.eight_present);
+  const gfx::Colours& pal = palette.get();
+  if (canvas.pixels.size() < std::size_t(W) * H) return;
+  for (std::int32_t r = 0; r < H; ++r) {
+    const std::int64_t fy = std::int64_t{y} + r;
+    if (fy < 0 || fy >= f.height) continue;
+    for (std::int32_t c = 0; c < W; ++c) {
+      const std::int64_t fx = std::int64_t{x} + c;
+      if (fx < 0 || fx >= f.width) continue;
+      f.pixels[std::size_t(fy) * std::size_t(f.width) + std::size_t(fx)] = pal[canvas.pixels[std::size_t(r) * W + std::size_t(c)]];
+    }
+  }
 }
 
 }  // namespace game::windows::person_popup

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/views/street/canvas.hpp"
+#include "game/views/street/view.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -17,6 +19,13 @@ struct PeopleRun;
 }
 namespace sim::people::person {
 class PlaceMap;
+}
+namespace game::gfx {
+struct Art;
+struct Frame;
+}  // namespace game::gfx
+namespace game::views::street {
+class Street;
 }
 
 namespace game::windows::person_popup {
@@ -64,5 +73,21 @@ std::uint32_t strip_states(const sim::world::World& w, ObjId id);
 bool press_hud_control(sim::world::World& w, sim::people::PeopleRun& run, ObjId id, std::uint32_t control);
 // Gives message 14, 15 or 16 to the person.
 void order_message(sim::world::World& w, sim::people::PeopleRun& run, ObjId person, std::uint32_t message);
+
+// The street rectangle a w x h picture of the point shows from that side.
+views::street::StreetView picture_view(const MapPoint& at, std::int32_t w, std::int32_t h, bool flip);
+
+// The bottom HUD's live picture of one person.
+struct HudPortrait {
+  static constexpr std::int32_t W = 72, H = 76;
+  views::street::Canvas canvas;
+  ObjId shown = 0;
+  bool flip = false;
+
+  static HudPortrait make(ObjId id);
+  // The street around the person (or his car) at (x, y), every pixel of it.
+  void draw(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w, const views::street::Street& street,
+            ObjId id, std::int32_t x, std::int32_t y);
+};
 
 }  // namespace game::windows::person_popup

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "formats/tables/ui_text.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/views/street/art_fx.hpp"
+#include "game/views/street/street.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/law/patrol/officer/links.hpp"
@@ -225,6 +230,60 @@ TEST_F(Status, PointsAndTheViewingSide) {
   m.kinds[{4, 5}] = 1;
   m.kinds[{5, 3}] = 1;
   EXPECT_TRUE(pp::flip_for(m, 5, 5, false));
+}
+
+}  // namespace
+
+namespace {
+
+using game::windows::person_popup::HudPortrait;
+
+TEST(HudPicture, TheViewOfAPoint) {
+  const pp::MapPoint at{true, 300, 3, 2, 200};
+  const auto plain = pp::picture_view(at, 72, 76, false);
+  EXPECT_EQ(plain.x, (300 + 200 - 36) & ~1);
+  EXPECT_EQ(plain.y, (200 - 300) / 2 - 38 - 96);
+  EXPECT_FALSE(plain.mirrored);
+  const auto flipped = pp::picture_view(at, 73, 77, true);
+  EXPECT_EQ(flipped.x, 300 + 200 + 36);
+  EXPECT_EQ(flipped.y, -50 + 38 + 192);
+  EXPECT_EQ(flipped.w, 73);
+  EXPECT_TRUE(flipped.mirrored);
+}
+
+TEST(HudPicture, EveryPixelOfTheCanvasInsideTheFrame) {
+  auto w = test_support::tile_world(2, 2);
+  const ObjId a = test_support::put(w, Class::Hood, 29, 4, 4);
+  const ObjId b = test_support::put(w, Class::Hood, 29, 5, 5);
+  const auto street = game::views::street::Street::with_art(street_fx::art(), w, 64, 64);
+  game::gfx::Art art;
+  for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = 0x10000u + std::uint32_t(i);
+  HudPortrait p = HudPortrait::make(a);
+  game::gfx::Frame f(120, 120);
+  f.pixels.assign(f.pixels.size(), 7);
+  p.draw(f, art, w, street, a, 60, -10);
+  std::size_t written = 0;
+  for (std::int32_t y = 0; y < 120; ++y)
+    for (std::int32_t x = 0; x < 120; ++x) {
+      const bool inside = x >= 60 && y < 66;
+      const std::uint32_t v = f.pixels[std::size_t(y) * 120 + std::size_t(x)];
+      if (inside) written += v >= 0x10000u;
+      else EXPECT_EQ(v, 7u) << x << "," << y;
+    }
+  EXPECT_EQ(written, 60u * 66u) << "index 0 is drawn too";
+  // Nothing solid around: the side stays, and a new person starts unflipped.
+  p.flip = true;
+  p.draw(f, art, w, street, a, 0, 0);
+  EXPECT_TRUE(p.flip);
+  p.draw(f, art, w, street, b, 0, 0);
+  EXPECT_FALSE(p.flip);
+  EXPECT_EQ(p.shown, b);
+  // Without a point nothing is drawn.
+  w.obj_mut(b).data.entity()->pos.x = -1;
+  game::gfx::Frame g(80, 80);
+  g.pixels.assign(g.pixels.size(), 7);
+  p.draw(g, art, w, street, b, 0, 0);
+  EXPECT_EQ(std::count(g.pixels.begin(), g.pixels.end(), 7u), 80 * 80);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/views/street/street.hpp"
 #include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
+#include "game/windows/status.hpp"
 
 namespace sim::tick::run {
 struct TickState;
@@ -229,6 +230,8 @@ class Host final : public ViewHost {
   // synced with (the release names none).
   std::optional<windows::merger_ui::MergerBox> merger_;
   const gfx::Art* merger_art_ = nullptr;
+  // The bottom HUD's picture of the selected person while it is drawn.
+  std::optional<windows::person_popup::HudPortrait> hud_;
 };
 
 }  // namespace game::loop::host

@@ -36,12 +36,14 @@ void Host::log_bind(session::Session& s, const gfx::Art& art) {
   }
 }
 
-void Host::hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::int32_t,
-                             std::int32_t) {
-  base::not_built("game::ui::person_popup::HudPortrait::draw");
+void Host::hud_portrait_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t object,
+                             std::int32_t x, std::int32_t y) {
+  if (!street_) return;
+  if (!hud_) hud_ = windows::person_popup::HudPortrait::make(object);
+  hud_->draw(f, art, s.world, *street_, object, x, y);
 }
 
-void Host::hud_portrait_drop() {}
+void Host::hud_portrait_drop() { hud_.reset(); }
 
 std::int32_t Host::count(Win w) const { return w == Win::Log && log_.win ? 1 : 0; }
 
