@@ -16,6 +16,7 @@
 #include "game/views/street/street.hpp"
 #include "game/windows/merger_box.hpp"
 #include "game/windows/message_log.hpp"
+#include "game/windows/popups.hpp"
 #include "game/windows/status.hpp"
 
 namespace sim::tick::run {
@@ -232,6 +233,10 @@ class Host final : public ViewHost {
   const gfx::Art* merger_art_ = nullptr;
   // The bottom HUD's picture of the selected person while it is drawn.
   std::optional<windows::person_popup::HudPortrait> hud_;
+  // The person popups, and the art of the last call that named it (the
+  // hit test and the right click name none).
+  windows::person_popup::Popups popups_;
+  const gfx::Art* popup_art_ = nullptr;
 };
 
 }  // namespace game::loop::host

@@ -7,6 +7,9 @@
 #include "game/session/session.hpp"
 #include "game/ui/toolbar.hpp"
 #include "game/windows/message_log.hpp"
+#include "game/windows/popups.hpp"
+#include "game/windows/status.hpp"
+#include "sim/tick/run/run_tick.hpp"
 #include "sim/gangs/gang_merger.hpp"
 
 namespace game::loop::host {
@@ -45,36 +48,60 @@ void Host::hud_portrait_draw(gfx::Frame& f, const gfx::Art& art, session::Sessio
 
 void Host::hud_portrait_drop() { hud_.reset(); }
 
-std::int32_t Host::count(Win w) const { return w == Win::Log && log_.win ? 1 : 0; }
+std::int32_t Host::count(Win w) const {
+  if (w == Win::Popup) return std::int32_t(popups_.list.size());
+  return w == Win::Log && log_.win ? 1 : 0;
+}
 
-std::optional<popups::Place> Host::place(Win w, std::int32_t) const {
+std::optional<popups::Place> Host::place(Win w, std::int32_t index) const {
+  if (w == Win::Popup && index >= 0 && std::size_t(index) < popups_.list.size())
+    return popups_.list[std::size_t(index)].place;
   if (w == Win::Log && log_.win) return log_.win->geom.place();
   return std::nullopt;
 }
 
-std::int32_t Host::zone(Win w, std::int32_t, std::int32_t u, std::int32_t v) const {
+std::int32_t Host::zone(Win w, std::int32_t index, std::int32_t u, std::int32_t v) const {
+  if (w == Win::Popup) {
+    if (!popup_art_ || index < 0 || std::size_t(index) >= popups_.list.size()) return 0;
+    return std::int32_t(popups_.list[std::size_t(index)].hit(*popup_art_, u, v));
+  }
   if (w != Win::Log || !log_.win || !log_art_) return 0;
   return std::int32_t(log_.zone(*log_art_, log_buttons(), u, v).value_or(0));
 }
 
-std::optional<WinGeom> Host::geom(Win w, std::int32_t) const {
+std::optional<WinGeom> Host::geom(Win w, std::int32_t index) const {
+  if (w == Win::Popup && index >= 0 && std::size_t(index) < popups_.list.size()) {
+    const auto& p = popups_.list[std::size_t(index)];
+    return WinGeom{p.top, p.bottom, p.left, p.right, p.place};
+  }
   if (w == Win::Log && log_.win) return win_geom(log_.win->geom);
   return std::nullopt;
 }
 
-void Host::set_geom(Win w, std::int32_t, const WinGeom& g, bool released) {
-  // Only the open windows are dragged: the message log alone so far.
+void Host::set_geom(Win w, std::int32_t index, const WinGeom& g, bool released) {
+  if (w == Win::Popup && index >= 0 && std::size_t(index) < popups_.list.size()) {
+    auto& p = popups_.list[std::size_t(index)];
+    p.top = g.top, p.bottom = g.bottom, p.left = g.left, p.right = g.right, p.place = g.rect;
+    return;
+  }
+  // The other windows dragged so far: the message log.
   if (w != Win::Log || !log_.win) return;
   log_.win->geom = windrag_geom(g);
   if (released) log_.place = {true, g.rect.x, g.rect.y};
 }
 
-void Host::close(Win w, std::int32_t) {
+void Host::close(Win w, std::int32_t index) {
   if (w == Win::Log) {
     log_.win.reset();
     return;
   }
-  base::not_built("game::ui::person_popup::Popups::close_all");
+  if (w == Win::Popup) {
+    if (index < 0 || std::size_t(index) >= popups_.list.size()) return;
+    if (world_) popups_.close_at(*world_, std::size_t(index));
+    else popups_.list.erase(popups_.list.begin() + index);
+    return;
+  }
+  base::not_built("game::building_win::BuildingWin");
 }
 
 void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
@@ -83,22 +110,36 @@ void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) 
     log_.draw(f, art, log_buttons(), s.world);
     return;
   }
+  if (w == Win::Popup) base::not_built("game::windows::person_popup::Popups::draw");
   base::not_built("game::building_win::BuildingWin::draw");
 }
 
-bool Host::open_popup(session::Session&, const gfx::Art&, std::uint32_t, std::span<const popups::Place>, std::int32_t,
-                      std::int32_t) {
-  base::not_built("game::ui::person_popup::Popups::open");
+bool Host::open_popup(session::Session& s, const gfx::Art& art, std::uint32_t object,
+                      std::span<const popups::Place> taken, std::int32_t sw, std::int32_t sh) {
+  bind(s);
+  popup_art_ = &art;
+  return popups_.open(art, s.world, object, taken, sw, sh);
 }
 
-std::int32_t Host::popup_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t&,
-                               std::int32_t&) {
-  base::not_built("game::ui::person_popup::Popups::click");
+std::int32_t Host::popup_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
+                               std::int32_t& px, std::int32_t& py) {
+  bind(s);
+  popup_art_ = &art;
+  auto run = sim::tick::run::people_run(s.tick);
+  const auto r = popups_.click(art, s.world, run, u, v);
+  if (r.kind == 3) px = r.x, py = r.y;
+  return std::int32_t(r.kind);
 }
 
-bool Host::popup_right_click(std::int32_t, std::int32_t) { return false; }
+bool Host::popup_right_click(std::int32_t u, std::int32_t v) {
+  if (!popup_art_ || !world_) return false;
+  return popups_.right_click(*popup_art_, *world_, u, v);
+}
 
-void Host::close_popups() {}
+void Host::close_popups() {
+  if (world_) popups_.close_all(*world_);
+  else popups_.list.clear();
+}
 
 bool Host::open_building(session::Session&, std::int32_t, std::int32_t, std::span<const popups::Place>,
                          std::optional<popups::Place>) {
@@ -129,8 +170,8 @@ ViewHost::BuildingText Host::building_text(session::Session&, std::int32_t) cons
   base::not_built("game::building_win::BuildingWin::body_text");
 }
 
-std::string Host::popup_title(session::Session&, std::uint32_t) const {
-  base::not_built("game::ui::person_popup::title");
+std::string Host::popup_title(session::Session& s, std::uint32_t object) const {
+  return windows::person_popup::title(s.world, object);
 }
 
 void Host::open_tagged(session::Session&, const gfx::Art&) { base::not_built("game::tagged::Tagged::open"); }
