@@ -1,9 +1,19 @@
 #include "game/windows/popups.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "formats/tables/ui_text.hpp"
 #include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/session/session.hpp"
+#include "game/ui/winframe.hpp"
+#include "game/views/plan/plan.hpp"
+#include "game/views/rooftop/roof.hpp"
+#include "game/views/street/draw.hpp"
+#include "game/views/street/street.hpp"
+#include "game/views/street/tile_index.hpp"
+#include "sim/people/person/place_map.hpp"
 #include "game/shell/edition.hpp"
 #include "game/views/plan/coords.hpp"
 #include "game/windows/status.hpp"
@@ -214,6 +224,167 @@ void Popups::prune(const sim::world::World& w) {
     p.object = id;
     return !keep;
   });
+}
+
+std::uint64_t now_ms() {
+  using Clock = std::chrono::steady_clock;
+  static const Clock::time_point t0 = Clock::now();
+  return std::uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count());
+}
+
+std::span<const formats::spr::Sprite> popup_font(const gfx::Art& art) {
+  if (!art.tooltip_font.empty()) return art.tooltip_font;
+  return art.text_font;
+}
+
+std::int32_t line_height(std::span<const formats::spr::Sprite> font) {
+  if (font.empty()) return 12;
+  std::int32_t h = 1;
+  for (const auto& g : font) h = std::max(h, std::int32_t{g.height} + g.y_offset);
+  return h;
+}
+
+namespace {
+
+bool owned_member(const sim::world::World& w, ObjId id) {
+  const Class c = w.obj(id).cls;
+  if (num(c) < num(Class::T1B) || num(c) > num(Class::T1F)) return false;
+  const auto* h = w.obj(id).data.part<HoodBase>();
+  return h && (h->flags & 0x1F) == views::plan::player_gang_number(w);
+}
+
+void square(gfx::Frame& f, std::int32_t x, std::int32_t y, std::int32_t side, std::uint32_t colour) {
+  f.fill(x, y, side, 1, colour);
+  f.fill(x, y + side - 1, side, 1, colour);
+  f.fill(x, y, 1, side, colour);
+  f.fill(x + side - 1, y, 1, side, colour);
+}
+
+void draw_roof(PersonPopup& p, gfx::Frame& f, const gfx::Art& art, const session::Session& s, const MapPoint& at,
+               std::int32_t lh, std::uint64_t now) {
+  const auto& w = s.world;
+  const std::int32_t x = p.place.x, y = p.place.y, pw = p.place.w, ph = p.place.h;
+  auto roof = views::rooftop::Roof::make(x + 4, y + 21 + lh, pw, ph, std::int32_t(w.city_width()),
+                                         std::int32_t(w.city_height()));
+  const auto origin = [](std::int32_t tile, std::int32_t fine) { return tile * 20 + (fine - tile * 96) / 5; };
+  roof.origin_x = origin(at.x, at.fx) - pw / 2;
+  roof.origin_y = origin(at.y, at.fy) - ph / 2;
+  views::rooftop::draw_layers(roof, f, art, s, 0, views::plan::Layers{}, now);
+  const MapPoint own = map_point(w, p.object);
+  if (!own.present) return;
+  const std::int32_t mx = x + 4 - roof.origin_x + origin(own.x, own.fx);
+  const std::int32_t my = y + 21 + lh - roof.origin_y + origin(own.y, own.fy);
+  const gfx::Clip kept = f.clip;
+  f.set_clip(x + 4, y + 21 + lh, x + 4 + pw, y + 21 + lh + ph);
+  const std::uint32_t colour = art.colours[(now / 400) % 2 == 0 ? 177 : 182];
+  square(f, mx - 4, my - 4, 8, colour);
+  square(f, mx - 3, my - 3, 6, colour);
+  f.clip = kept;
+}
+
+void draw_street(PersonPopup& p, gfx::Frame& f, const gfx::Art& art, const sim::world::World& w,
+                 const views::street::Street& street, const MapPoint& at, std::int32_t lh) {
+  const std::int32_t x = p.place.x, y = p.place.y, pw = p.place.w, ph = p.place.h;
+  p.flip = flip_for(sim::people::person::MapPlaces(street.map), at.x, at.y, p.flip);
+  if (p.canvas.width != pw || p.canvas.height != ph) p.canvas = views::street::Canvas::new_picture(pw, ph, false);
+  const auto view = picture_view(at, pw, ph, p.flip);
+  const auto opts = street.opts_for(w, view, false);
+  (void)views::street::draw(views::street::DrawInputs{p.canvas, street.art, w, street.map, street.index, view, opts});
+  const auto palette = views::street::street_palette(art.colours, opts.eight_present);
+  if (p.canvas.pixels.size() >= std::size_t(std::max(pw, 0)) * std::size_t(std::max(ph, 0)))
+    f.picture(palette.get(), p.canvas.pixels, pw, ph, x + 4, y + 21 + lh);
+  if (p.flip && art.window_icons.size() >= 80) {
+    const auto& icon = art.window_icons[79];
+    f.sprite(art.colours, icon, x + 4 + pw - icon.width - 10, y + lh + 26);
+  }
+}
+
+void draw_strip(const PersonPopup& p, gfx::Frame& f, const gfx::Art& art) {
+  const auto& icons = art.window_icons;
+  if (!STRIP_ON || icons.size() < 4) return;
+  const std::int32_t x = p.place.x, y = p.place.y;
+  const gfx::Clip kept = f.clip;
+  const std::int64_t right = f.scaled640 ? gfx::scale_down(x + 4 + p.place.w) : x + 4 + p.place.w;
+  f.clip.x1 = std::int32_t(std::clamp<std::int64_t>(right, f.clip.x0, f.clip.x1));
+  f.sprite(art.colours, icons[3], x + 4, y + 21);
+  if (icons.size() >= 9)
+    for (std::int32_t i = icons[3].width / 32; i < (p.place.w + 31) / 32; ++i)
+      f.sprite(art.colours, icons[8], x + 4 + 32 * i, y + 21);
+  std::vector<std::uint32_t> codes;
+  if (!p.roof) codes.push_back(101);
+  if (p.states[0] == 2) codes.push_back(107);
+  if (p.states[1] == 1) codes.push_back(103);
+  if (p.states[1] == 2) codes.push_back(108);
+  if (p.states[2] == 2) codes.push_back(109);
+  for (std::uint32_t code : codes) {
+    const std::uint32_t icon = code <= 104 ? code - 70 : code - 72;
+    const std::int32_t slot = std::int32_t(code <= 104 ? code - 100 : code - 105);
+    if (icon < icons.size()) f.sprite(art.colours, icons[icon], x + 4 + 24 * slot, y + 21);
+  }
+  f.clip = kept;
+}
+
+void draw_stats(const PersonPopup& p, gfx::Frame& f, const gfx::Art& art, const sim::world::World& w,
+                std::int32_t lh) {
+  if (!p.stats) return;
+  const auto rows = stats_rows(w, p.object);
+  if (rows.empty()) return;
+  const auto font = popup_font(art);
+  const std::int32_t g = line_height(font), n = std::int32_t(rows.size());
+  std::int32_t lw = 0;
+  for (const auto& r : rows) lw = std::max(lw, gfx::Frame::ctext_width(font, r.first));
+  const std::int32_t sp = gfx::Frame::ctext_width(font, " ");
+  const std::int32_t vw = gfx::Frame::ctext_width(font, std::string(5, static_cast<char>(0x8E)));
+  const std::int32_t x = p.place.x, y = p.place.y;
+  f.fill(x + 6, y + 23 + lh, lw + sp + vw + 6, g * n + 6, art.colours[168]);
+  f.fill(x + 8, y + 25 + lh, lw + sp + vw + 2, g * n + 2, art.colours[3]);
+  for (std::int32_t k = 0; k < n; ++k) {
+    const auto& r = rows[std::size_t(k)];
+    f.ctext(font, art.colours[0], x + 9, y + lh + 26 + k * g, r.first);
+    f.ctext(font, art.colours[0], x + lw + sp + 9, y + lh + 26 + k * g, r.second);
+  }
+}
+
+}  // namespace
+
+void Popups::draw_one(std::size_t i, gfx::Frame& f, const gfx::Art& art, const session::Session& s,
+                      const views::street::Street& street, std::uint64_t now) {
+  if (i >= list.size()) return;
+  PersonPopup& p = list[i];
+  const auto& w = s.world;
+  const std::uint32_t st = strip_states(w, p.object);
+  p.states = {std::uint8_t(st), std::uint8_t(st >> 8), std::uint8_t(st >> 16)};
+  const std::int32_t x = p.place.x, y = p.place.y, pw = p.place.w, ph = p.place.h;
+  f.fill(x + 4, y + 21, pw, ph, 0);
+  if (art.sprites.size() >= 19) ui::winframe::draw(f, art.colours, art.sprites, x, y, pw, ph, 2);
+  ui::winframe::draw_title(f, art, x, y, pw, 2, title(w, p.object), 255, 0);
+  f.set_clip(x + 4, y + 21, x + 4 + pw, y + 21 + ph);
+  std::int32_t lh = 0;
+  if (p.object < w.objects.size() && owned_member(w, p.object)) {
+    const auto font = popup_font(art);
+    lh = line_height(font);
+    f.fill(x + 4, y + 21, pw, lh, art.colours[251]);
+    const std::string text = status_text(w, sim::people::person::MapPlaces(street.map), p.object);
+    const std::int32_t tw = gfx::Frame::ctext_width(font, text);
+    f.ctext(font, art.colours[136], tw >= pw ? x + 4 : x + 4 + (pw - tw) / 2, y + 21, text);
+  }
+  if (const MapPoint at = followed(w, p.object); at.present) {
+    if (p.roof)
+      draw_roof(p, f, art, s, at, lh, now);
+    else
+      draw_street(p, f, art, w, street, at, lh);
+  }
+  f.clip = {0, 0, f.width, f.height};
+  draw_strip(p, f, art);
+  f.set_clip(x + 4, y + 21, x + 4 + pw, y + 21 + ph);
+  draw_stats(p, f, art, w, lh);
+  f.clip = {0, 0, f.width, f.height};
+}
+
+void Popups::draw(gfx::Frame& f, const gfx::Art& art, const session::Session& s, const views::street::Street& street,
+                  std::uint64_t now) {
+  prune(s.world);
+  for (std::size_t i = 0; i < list.size(); ++i) draw_one(i, f, art, s, street, now);
 }
 
 std::string stars(std::uint32_t index) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/spr.hpp"
 #include "game/ui/windrag.hpp"
 #include "game/views/street/canvas.hpp"
 #include "sim/world/object.hpp"
@@ -20,6 +21,13 @@ struct PeopleRun;
 }
 namespace game::gfx {
 struct Art;
+struct Frame;
+}  // namespace game::gfx
+namespace game::session {
+struct Session;
+}
+namespace game::views::street {
+class Street;
 }
 
 namespace game::windows::person_popup {
@@ -87,7 +95,21 @@ struct Popups {
   bool covers(const gfx::Art& art, std::int32_t px, std::int32_t py) const;
   // Moves each popup to its person's live slot or drops it.
   void prune(const sim::world::World& w);
+  // Prunes, then draws every popup, oldest first; `now` times the rooftop
+  // marker's blinking.
+  void draw(gfx::Frame& f, const gfx::Art& art, const session::Session& s, const views::street::Street& street,
+            std::uint64_t now);
+  // Popup `i` alone.
+  void draw_one(std::size_t i, gfx::Frame& f, const gfx::Art& art, const session::Session& s,
+                const views::street::Street& street, std::uint64_t now);
 };
+
+// Milliseconds since the first call: the rooftop marker's blinking.
+std::uint64_t now_ms();
+
+// The font of the status band and the abilities panel, and its line height.
+std::span<const formats::spr::Sprite> popup_font(const gfx::Art& art);
+std::int32_t line_height(std::span<const formats::spr::Sprite> font);
 
 // The strip's size: icon 3 of the window icons, else 128 x 24.
 std::pair<std::int32_t, std::int32_t> strip_size(const gfx::Art& art);

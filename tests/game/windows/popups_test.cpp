@@ -4,6 +4,10 @@
 
 #include "formats/tables/ui_text.hpp"
 #include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/session/session.hpp"
+#include "game/views/street/art_fx.hpp"
+#include "game/views/street/street.hpp"
 #include "game/shell/edition.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/people/people_run.hpp"
@@ -218,6 +222,52 @@ TEST_F(Popups, APopupFollowsItsPersonToANewSlot) {
   ASSERT_EQ(pops.list.size(), 2u);
   EXPECT_EQ(pops.list[0].object, again);
   EXPECT_EQ(pops.list[1].object, c);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PopupDraw, TheBandThePictureAndTheRooftopMarker) {
+  game::session::Session s;
+  s.world = test_support::tile_world(2, 2);
+  auto& w = s.world;
+  const ObjId gang = plan_fx::add_gang(w, 0);
+  const ObjId own = plan_fx::member(w, Class::T1C, gang, "t1c", 4, 4);
+  const ObjId rival = plan_fx::member(w, Class::T1C, gang, "t1c", 5, 5);
+  w.obj_mut(rival).data.part<HoodBase>()->flags = 1;
+  const auto street = game::views::street::Street::with_art(street_fx::art(), w, 64, 64);
+  game::gfx::Art art;
+  for (std::size_t i = 0; i < art.colours.size(); ++i) art.colours[i] = 0x10000u + std::uint32_t(i);
+  pp::Popups pops;
+  ASSERT_TRUE(pops.open(art, w, own, {}, 1024, 768));
+  ASSERT_TRUE(pops.open(art, w, rival, {}, 1024, 768));
+  pops.list[0].states = {0, 0, 0};
+  game::gfx::Frame f(1024, 768);
+  f.pixels.assign(f.pixels.size(), 7);
+  pops.draw(f, art, s, street, 0);
+  const auto px = [&](std::int32_t x, std::int32_t y) { return f.pixels[std::size_t(y) * 1024 + std::size_t(x)]; };
+  const auto a = pops.list[0].place, b = pops.list[1].place;
+  const std::int32_t lh = pp::line_height(pp::popup_font(art));
+  EXPECT_EQ(lh, 12) << "no glyphs";
+  EXPECT_EQ(pops.list[0].states, (std::array<std::uint8_t, 3>{2, 2, 2})) << "refreshed: no order";
+  EXPECT_EQ(px(a.x + 4, a.y + 21), art.colours[251]) << "the player's man has his status band";
+  EXPECT_EQ(px(a.x + 3 + a.w, a.y + 32), art.colours[251]);
+  EXPECT_NE(px(a.x + 4, a.y + 33), art.colours[251]);
+  EXPECT_GE(px(a.x + 4, a.y + 33), 0x10000u) << "the picture under the band";
+  EXPECT_NE(px(b.x + 4, b.y + 21), art.colours[251]) << "a rival's has none";
+  EXPECT_GE(px(b.x + 4, b.y + 21), 0x10000u);
+  EXPECT_EQ(px(0, 0), 7u);
+  // The rooftop view: the marker blinks between 177 and 182 every 400 ms.
+  pops.list[0].roof = true;
+  const std::int32_t mx = a.x + 4 + a.w / 2 - 4, my = a.y + 21 + lh + a.h / 2 - 4;
+  pops.draw(f, art, s, street, 0);
+  EXPECT_EQ(px(mx, my), art.colours[177]);
+  pops.draw(f, art, s, street, 400);
+  EXPECT_EQ(px(mx, my), art.colours[182]);
+  pops.draw(f, art, s, street, 800);
+  EXPECT_EQ(px(mx, my), art.colours[177]);
+  EXPECT_EQ(f.clip.x1, 1024) << "the clip is the whole frame again";
 }
 
 }  // namespace

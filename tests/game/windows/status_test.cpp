@@ -11,6 +11,7 @@
 #include "game/views/street/art_fx.hpp"
 #include "game/views/street/street.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/shell/names.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "sim/law/patrol/officer/links.hpp"
 #include "sim/news/ctx.hpp"
@@ -163,7 +164,7 @@ TEST_F(Status, TitleMarksThePlayersPromotedMen) {
   const ObjId rival = man(Class::Hood, 1);
   w.obj_mut(rival).data.part<HoodBase>()->flags |= 0x40;
   EXPECT_EQ(pp::title(w, rival)[0], ' ');
-  EXPECT_EQ(pp::title(w, rival).substr(1), pp::initials("", ". "));
+  EXPECT_EQ(pp::title(w, rival).substr(1), pp::initials(game::shell::names::person(w, rival).value_or(""), ". "));
 }
 
 TEST_F(Status, ControlStatesAndPresses) {

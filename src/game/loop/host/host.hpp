@@ -237,6 +237,8 @@ class Host final : public ViewHost {
   // hit test and the right click name none).
   windows::person_popup::Popups popups_;
   const gfx::Art* popup_art_ = nullptr;
+  // The render draws the popups one call each, oldest first: the next one.
+  std::size_t popup_next_ = 0;
 };
 
 }  // namespace game::loop::host

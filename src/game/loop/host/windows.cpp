@@ -110,7 +110,19 @@ void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) 
     log_.draw(f, art, log_buttons(), s.world);
     return;
   }
-  if (w == Win::Popup) base::not_built("game::windows::person_popup::Popups::draw");
+  if (w == Win::Popup) {
+    // One call per popup, oldest first; the first of a frame prunes.
+    bind(s);
+    popup_art_ = &art;
+    if (!street_) return;
+    if (popup_next_ == 0 || popup_next_ >= popups_.list.size()) {
+      popup_next_ = 0;
+      popups_.prune(s.world);
+    }
+    popups_.draw_one(popup_next_++, f, art, s, *street_, windows::person_popup::now_ms());
+    if (popup_next_ >= popups_.list.size()) popup_next_ = 0;
+    return;
+  }
   base::not_built("game::building_win::BuildingWin::draw");
 }
 
