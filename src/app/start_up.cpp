@@ -22,6 +22,7 @@
 #include "game/shell/mods_glue.hpp"
 #include "game/shell/names.hpp"
 #include "game/shell/prefs.hpp"
+#include "game/ui/portrait.hpp"
 #include "game/ui/uiscale.hpp"
 #include "platform/audio/device.hpp"
 #include "platform/win32/display.hpp"
@@ -185,6 +186,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   game::org_art::init(dir);
   session::save_out::set_installed_root(dir.root);
   shell::names::init(dir);
+  game::ui::portrait::init(dir);
 
   const bool script = present(a, "--menu") || present(a, "--menu-click");
   const bool direct = !script && (present(a, "--save") || present(a, "--new") || present(a, "--png") ||
@@ -291,6 +293,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   start.ui_w = plan.ui_w, start.ui_h = plan.ui_h;
   start.k = plan.k;
   start.small_portraits = plan.small_portraits;
+  game::ui::portrait::set_small(plan.small_portraits);
   start.headless = headless;
   start.audio = std::move(sound);
   return {0, calls.play(std::move(start))};

@@ -21,6 +21,7 @@
 #include "game/loop/scripted.hpp"
 #include "game/views/street/balloons.hpp"
 #include "game/ui/uiscale.hpp"
+#include "game/windows/popups.hpp"
 #include "game/menu/video.hpp"
 #include "game/loop/view_keys.hpp"
 #include "game/loop/views.hpp"
@@ -1014,6 +1015,7 @@ void take_start_view(Ui& ui, const shell::StartView& view) {
   ui.debug_info = view.debug_info;
   ui.people = view.people;
   ui.biz_type = view.biz_type;
+  windows::person_popup::set_strip(view.popup_strip);
 }
 
 std::optional<std::vector<std::string>> run(Start start) {

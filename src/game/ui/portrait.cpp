@@ -1,9 +1,14 @@
 #include "game/ui/portrait.hpp"
 
+#include <cstdio>
+#include <utility>
+
 #include "base/text.hpp"
 #include "formats/utf8.hpp"
+#include "game/org_art/exe.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/setup.hpp"
+#include "sim/world/world.hpp"
 
 namespace game::ui::portrait {
 
@@ -75,6 +80,74 @@ const formats::spr::Sprite* Heads::sprite(std::string_view name, std::uint32_t n
   auto it = sprites.find(lower_name(name));
   if (it == sprites.end() || number >= it->second.size()) return nullptr;
   return &it->second[number];
+}
+
+std::expected<Heads, std::string> Heads::load(const formats::GameDir& dir, bool is_640, std::string_view file) {
+  return load_file(dir, is_640 ? "Graphics/Interface/640/" : "Graphics/Interface/800/", file, is_640 ? 64 : 80);
+}
+
+namespace {
+
+HeadPair load_pair(const formats::GameDir& dir, std::string_view file) {
+  HeadPair out;
+  for (int i = 0; i < 2; ++i) {
+    auto h = Heads::load(dir, i == 1, file);
+    if (h) {
+      out[std::size_t(i)] = std::move(*h);
+      continue;
+    }
+    const std::string line = base::cat("portraits (", file, ", ", i == 1 ? "640" : "800", "): ", h.error(), "\n");
+    std::fputs(line.c_str(), stderr);
+  }
+  return out;
+}
+
+constexpr std::uint32_t SEPIA_VA = 0x7A4D78;
+
+// The set a portrait is drawn from: the hatless one for the newspaper when
+// it has one, else the street's; the small one only when SMALL and loaded.
+const Heads* choose(const sim::world::Lazy<HeadPair>& holder) {
+  if (!holder.has_value()) return nullptr;
+  const HeadPair& p = holder.get([] { return HeadPair{}; });
+  if (SMALL && p[1]) return &*p[1];
+  return p[0] ? &*p[0] : nullptr;
+}
+
+const Heads* choose_set(bool news) {
+  if (news)
+    if (const Heads* h = choose(HATLESS)) return h;
+  return choose(HEADS);
+}
+
+const Sepia* sepia() {
+  if (!SEPIA.has_value()) return nullptr;
+  const auto& s = SEPIA.get([] { return std::optional<Sepia>{}; });
+  return s ? &*s : nullptr;
+}
+
+using sim::world::object::Class;
+using HoodBase = formats::save::objects::person::HoodBase;
+
+constexpr std::uint32_t DRESS_AS_BOSS = 1u << 22;
+
+}  // namespace
+
+std::optional<Sepia> sepia_of(std::span<const std::uint8_t> exe) {
+  auto bytes = org_art::pe_slice(exe, SEPIA_VA, 1024);
+  if (!bytes) return std::nullopt;
+  Sepia out{};
+  for (std::size_t j = 0; j < out.size(); ++j) out[j] = (*bytes)[4 * j];
+  return out;
+}
+
+void init(const formats::GameDir& dir) {
+  HEADS.get([&] { return load_pair(dir, "Heads.dat"); });
+  HATLESS.get([&] { return load_pair(dir, "Hatless Heads.dat"); });
+  SEPIA.get([&]() -> std::optional<Sepia> {
+    auto exe = dir.read_executable();
+    if (!exe) return std::nullopt;
+    return sepia_of(*exe);
+  });
 }
 
 void init_menu(const formats::GameDir& dir) {
@@ -155,7 +228,61 @@ std::optional<Portrait> build_parts(const Heads& h, std::uint32_t code, std::uin
     draw_part(p, h.sprite(face.name, v[5] + ((code >> 12) & 7)));
   }
   if (clothes) draw_layer(p, h, clothes->layers.second, choice);
+  if (news)
+    if (const Sepia* t = sepia())
+      for (std::uint8_t& v : p.pixels) v = (*t)[v];
   return p;
+}
+
+std::uint8_t dress_kind_of(const sim::world::World& w, sim::world::object::ObjId id) {
+  const auto& o = w.obj(id);
+  const auto* a = o.data.actor();
+  const std::uint32_t parity = a ? a->game_id : 0;
+  switch (o.cls) {
+    case Class::T11:
+    case Class::T12:
+    case Class::T21: return 4;
+    case Class::T13:
+    case Class::T14:
+    case Class::T22: return 9;
+    case Class::T18: return 8;
+    case Class::T19:
+    case Class::T23: return 10;
+    case Class::T1C:
+    case Class::Hood: {
+      const auto* h = o.data.part<HoodBase>();
+      if (h && (h->flags & DRESS_AS_BOSS)) return 3;
+      return (parity & 1) ? 2 : 1;
+    }
+    case Class::T1F: return 0;
+    case Class::T15:
+    case Class::T16:
+    case Class::T1A:
+    case Class::T1B:
+    case Class::Gang:
+    case Class::T20: return 3;
+    default: return 6;
+  }
+}
+
+std::optional<Portrait> build_as(const sim::world::World& w, sim::world::object::ObjId id, bool news,
+                                 std::uint32_t face_seed) {
+  const Heads* h = choose_set(news);
+  if (!h || id >= w.objects.size()) return std::nullopt;
+  const auto* a = w.obj(id).data.actor();
+  if (!a || a->bits_24.v.size() <= 5) return std::nullopt;
+  const auto& b = a->bits_24.v;
+  const std::uint32_t code = (b[0] & 63u) | (b[1] & 3u) << 6 | (b[2] & 7u) << 8 | (b[3] & 1u) << 11 | (b[4] & 7u) << 12;
+  return build_parts(*h, code, dress_kind_of(w, id), a->game_id + face_seed, news);
+}
+
+std::optional<Portrait> build_news(const sim::world::World& w, const sim::news::Portrait& subject,
+                                   std::uint32_t face_seed) {
+  if (const auto* p = std::get_if<sim::news::PersonPortrait>(&subject)) return build_as(w, p->id, true, face_seed);
+  const auto& look = std::get<sim::news::FacePortrait>(subject);
+  const Heads* h = choose_set(true);
+  if (!h) return std::nullopt;
+  return build_parts(*h, look.parts, dress_kind(look.head, look.key), look.key + face_seed, true);
 }
 
 std::optional<Portrait> build_face(std::uint32_t code, std::uint32_t record_type, std::uint32_t seed) {
@@ -202,6 +329,57 @@ void blit(gfx::Frame& frame, const gfx::Colours& colours, const Portrait& p, std
       if (v) frame.pixels[std::size_t(fy) * std::size_t(frame.width) + std::size_t(fx)] = colours[v];
     }
   }
+}
+
+namespace {
+
+void show(gfx::Frame& f, const gfx::Colours& colours, const std::optional<Portrait>& p, std::int32_t x,
+          std::int32_t y) {
+  if (p) blit(f, colours, *p, x, y);
+}
+
+}  // namespace
+
+void Cache::draw_kept(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
+                      sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed) {
+  const std::pair key{SMALL, id};
+  auto it = faces.find(key);
+  if (it == faces.end()) it = faces.emplace(key, build_as(w, id, false, face_seed)).first;
+  show(f, colours, it->second, x, y);
+}
+
+void Cache::draw(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
+                 sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed) {
+  if (w.is_dead(id)) return;
+  draw_kept(f, colours, w, id, x, y, face_seed);
+}
+
+void Cache::draw_small(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
+                       sim::world::object::ObjId id, std::int32_t x, std::int32_t y, std::uint32_t face_seed) {
+  if (w.is_dead(id)) return;
+  const bool was = std::exchange(SMALL, true);
+  struct Restore {
+    bool v;
+    ~Restore() { SMALL = v; }
+  } restore{was};
+  draw_kept(f, colours, w, id, x, y, face_seed);
+}
+
+void Cache::draw_news(gfx::Frame& f, const gfx::Colours& colours, const sim::world::World& w,
+                      const sim::news::Portrait& subject, std::int32_t x, std::int32_t y, std::uint32_t face_seed) {
+  if (const auto* p = std::get_if<sim::news::PersonPortrait>(&subject)) {
+    if (w.is_dead(p->id)) return;
+    const std::pair key{SMALL, sim::world::object::ObjId{p->id}};
+    auto it = news_people.find(key);
+    if (it == news_people.end()) it = news_people.emplace(key, build_news(w, subject, face_seed)).first;
+    show(f, colours, it->second, x, y);
+    return;
+  }
+  const auto& look = std::get<sim::news::FacePortrait>(subject);
+  const LookKey key{SMALL, look.head, look.parts, look.key};
+  auto it = news_looks.find(key);
+  if (it == news_looks.end()) it = news_looks.emplace(key, build_news(w, subject, face_seed)).first;
+  show(f, colours, it->second, x, y);
 }
 
 }  // namespace game::ui::portrait

@@ -6,7 +6,7 @@
 #include "game/shell/crt.hpp"
 #include "game/session/fake_turns.hpp"
 #include "game/session/weekproc.hpp"
-#include "game/ui/person_popup.hpp"
+#include "game/windows/popups.hpp"
 #include "sim/news/news_fx.hpp"
 #include "sim/world/world_fx.hpp"
 #include "support/scoped.hpp"
@@ -65,8 +65,8 @@ TEST_F(SessionTurns, TheWeeksEndClosesThePopups) {
   s.world = world_fx::world_of({world_fx::obj(Class::T1F, 1), world_fx::obj(Class::Gang, 2), world_fx::obj(Class::T1F, 3)});
   for (sim::world::ObjId id = 0; id < 3; ++id) s.world.obj_mut(id).data.part<HoodBase>()->flags = 0x00800005;
   s.world.dead.insert(2);
-  game::ui::person_popup::Popups popups;
-  popups.list = {{0}, {1}, {2}, {7}};
+  game::windows::person_popup::Popups popups;
+  for (sim::world::ObjId id : {0u, 1u, 2u, 7u}) popups.list.emplace_back().object = id;
   fake.week_ticks = 2;
   const auto close = [&](sim::world::World& w) { popups.close_all(w); };
   EXPECT_FALSE(s.tick_with(close));

@@ -20,6 +20,8 @@
 #include "game/windows/message_log.hpp"
 #include "game/windows/tagged.hpp"
 #include "game/windows/tooltips.hpp"
+#include "game/windows/popups.hpp"
+#include "game/windows/status.hpp"
 
 namespace sim::tick::run {
 struct TickState;
@@ -252,6 +254,14 @@ class Host final : public ViewHost {
   std::vector<windows::building_win::BuildingWin> buildings_;
   std::size_t building_draw_next_ = 0;
   std::int32_t building_sw_ = 800, building_sh_ = 600;
+  // The bottom HUD's picture of the selected person while it is drawn.
+  std::optional<windows::person_popup::HudPortrait> hud_;
+  // The person popups, and the art of the last call that named it (the
+  // hit test and the right click name none).
+  windows::person_popup::Popups popups_;
+  const gfx::Art* popup_art_ = nullptr;
+  // The render draws the popups one call each, oldest first: the next one.
+  std::size_t popup_next_ = 0;
 };
 
 }  // namespace game::loop::host

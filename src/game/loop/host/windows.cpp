@@ -12,6 +12,9 @@
 #include "game/views/street/balloons.hpp"
 #include "game/windows/help.hpp"
 #include "game/windows/message_log.hpp"
+#include "game/windows/popups.hpp"
+#include "game/windows/status.hpp"
+#include "sim/tick/run/run_tick.hpp"
 #include "sim/gangs/gang_merger.hpp"
 
 namespace game::loop::host {
@@ -46,21 +49,26 @@ void Host::log_bind(session::Session& s, const gfx::Art& art) {
   }
 }
 
-void Host::hud_portrait_draw(gfx::Frame&, const gfx::Art&, session::Session&, std::uint32_t, std::int32_t,
-                             std::int32_t) {
-  base::not_built("game::ui::person_popup::HudPortrait::draw");
+void Host::hud_portrait_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s, std::uint32_t object,
+                             std::int32_t x, std::int32_t y) {
+  if (!street_) return;
+  if (!hud_) hud_ = windows::person_popup::HudPortrait::make(object);
+  hud_->draw(f, art, s.world, *street_, object, x, y);
 }
 
-void Host::hud_portrait_drop() {}
+void Host::hud_portrait_drop() { hud_.reset(); }
 
 std::int32_t Host::count(Win w) const {
   if (w == Win::Legend) return legend_ ? 1 : 0;
   if (w == Win::Tagged) return tagged_ ? 1 : 0;
   if (w == Win::Building) return std::int32_t(buildings_.size());
+  if (w == Win::Popup) return std::int32_t(popups_.list.size());
   return w == Win::Log && log_.win ? 1 : 0;
 }
 
 std::optional<popups::Place> Host::place(Win w, std::int32_t i) const {
+  if (w == Win::Popup && i >= 0 && std::size_t(i) < popups_.list.size())
+    return popups_.list[std::size_t(i)].place;
   if (w == Win::Legend && legend_) return legend_->geom.place();
   if (w == Win::Tagged && tagged_) return popups::Place{tagged_->x, tagged_->y, tagged_->w, tagged_->h};
   if (w == Win::Building) {
@@ -79,6 +87,10 @@ std::int32_t Host::zone(Win w, std::int32_t i, std::int32_t u, std::int32_t v) c
     if (i < 0 || std::size_t(i) >= buildings_.size()) return 0;
     return std::int32_t(buildings_[std::size_t(i)].zone(u, v).value_or(0));
   }
+  if (w == Win::Popup) {
+    if (!popup_art_ || i < 0 || std::size_t(i) >= popups_.list.size()) return 0;
+    return std::int32_t(popups_.list[std::size_t(i)].hit(*popup_art_, u, v));
+  }
   if (w != Win::Log || !log_.win || !log_art_) return 0;
   return std::int32_t(log_.zone(*log_art_, log_buttons(), u, v).value_or(0));
 }
@@ -89,6 +101,10 @@ std::optional<WinGeom> Host::geom(Win w, std::int32_t i) const {
   if (w == Win::Building) {
     if (i < 0 || std::size_t(i) >= buildings_.size() || !buildings_[std::size_t(i)].placed) return std::nullopt;
     return win_geom(buildings_[std::size_t(i)].geom);
+  }
+  if (w == Win::Popup && i >= 0 && std::size_t(i) < popups_.list.size()) {
+    const auto& p = popups_.list[std::size_t(i)];
+    return WinGeom{p.top, p.bottom, p.left, p.right, p.place};
   }
   if (w == Win::Log && log_.win) return win_geom(log_.win->geom);
   return std::nullopt;
@@ -105,7 +121,12 @@ void Host::set_geom(Win w, std::int32_t i, const WinGeom& g, bool released) {
     b.geom = windrag_geom(g);
     return;
   }
-  // Only the open windows are dragged: the message log alone so far.
+  if (w == Win::Popup && i >= 0 && std::size_t(i) < popups_.list.size()) {
+    auto& p = popups_.list[std::size_t(i)];
+    p.top = g.top, p.bottom = g.bottom, p.left = g.left, p.right = g.right, p.place = g.rect;
+    return;
+  }
+  // The other windows dragged so far: the message log.
   if (w != Win::Log || !log_.win) return;
   log_.win->geom = windrag_geom(g);
   if (released) log_.place = {true, g.rect.x, g.rect.y};
@@ -129,7 +150,13 @@ void Host::close(Win w, std::int32_t i) {
     building_draw_next_ = 0;
     return;
   }
-  base::not_built("game::ui::person_popup::Popups::close_all");
+  if (w == Win::Popup) {
+    if (i < 0 || std::size_t(i) >= popups_.list.size()) return;
+    if (world_) popups_.close_at(*world_, std::size_t(i));
+    else popups_.list.erase(popups_.list.begin() + i);
+    return;
+  }
+  base::not_built("game::organiser::mapwins::LtList");
 }
 
 void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
@@ -157,22 +184,48 @@ void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) 
     if (building_draw_next_ >= buildings_.size()) building_draw_next_ = 0;
     return;
   }
-  base::not_built("game::building_win::BuildingWin::draw");
+  if (w == Win::Popup) {
+    // One call per popup, oldest first; the first of a frame prunes.
+    bind(s);
+    popup_art_ = &art;
+    if (!street_) return;
+    if (popup_next_ == 0 || popup_next_ >= popups_.list.size()) {
+      popup_next_ = 0;
+      popups_.prune(s.world);
+    }
+    popups_.draw_one(popup_next_++, f, art, s, *street_, windows::person_popup::now_ms());
+    if (popup_next_ >= popups_.list.size()) popup_next_ = 0;
+    return;
+  }
+  base::not_built("game::organiser::mapwins::LtList");
 }
 
-bool Host::open_popup(session::Session&, const gfx::Art&, std::uint32_t, std::span<const popups::Place>, std::int32_t,
-                      std::int32_t) {
-  base::not_built("game::ui::person_popup::Popups::open");
+bool Host::open_popup(session::Session& s, const gfx::Art& art, std::uint32_t object,
+                      std::span<const popups::Place> taken, std::int32_t sw, std::int32_t sh) {
+  bind(s);
+  popup_art_ = &art;
+  return popups_.open(art, s.world, object, taken, sw, sh);
 }
 
-std::int32_t Host::popup_click(session::Session&, const gfx::Art&, std::int32_t, std::int32_t, std::int32_t&,
-                               std::int32_t&) {
-  base::not_built("game::ui::person_popup::Popups::click");
+std::int32_t Host::popup_click(session::Session& s, const gfx::Art& art, std::int32_t u, std::int32_t v,
+                               std::int32_t& px, std::int32_t& py) {
+  bind(s);
+  popup_art_ = &art;
+  auto run = sim::tick::run::people_run(s.tick);
+  const auto r = popups_.click(art, s.world, run, u, v);
+  if (r.kind == 3) px = r.x, py = r.y;
+  return std::int32_t(r.kind);
 }
 
-bool Host::popup_right_click(std::int32_t, std::int32_t) { return false; }
+bool Host::popup_right_click(std::int32_t u, std::int32_t v) {
+  if (!popup_art_ || !world_) return false;
+  return popups_.right_click(*popup_art_, *world_, u, v);
+}
 
-void Host::close_popups() {}
+void Host::close_popups() {
+  if (world_) popups_.close_all(*world_);
+  else popups_.list.clear();
+}
 
 bool Host::open_building(session::Session& s, std::int32_t tx, std::int32_t ty, std::span<const popups::Place> taken,
                          std::optional<popups::Place> replace) {
@@ -234,8 +287,8 @@ ViewHost::BuildingText Host::building_text(session::Session& s, std::int32_t i) 
   return {b.title, b.body_text(s.world), b.header_text(s.world)};
 }
 
-std::string Host::popup_title(session::Session&, std::uint32_t) const {
-  base::not_built("game::ui::person_popup::title");
+std::string Host::popup_title(session::Session& s, std::uint32_t object) const {
+  return windows::person_popup::title(s.world, object);
 }
 
 void Host::open_tagged(session::Session& s, const gfx::Art& art) {

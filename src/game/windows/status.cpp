@@ -1,0 +1,295 @@
+#include "game/windows/status.hpp"
+
+#include "base/fatal.hpp"
+#include "formats/tables/ui_text.hpp"
+#include "game/org_art/exe.hpp"
+#include "game/shell/names.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/views/plan/coords.hpp"
+#include "game/views/street/draw.hpp"
+#include "game/views/street/street.hpp"
+#include "game/views/street/tile_index.hpp"
+#include "sim/law/patrol/officer/links.hpp"
+#include "sim/news/ctx.hpp"
+#include "sim/orders/order_state.hpp"
+#include "sim/orders/order_steps.hpp"
+#include "sim/orders/order_steps4.hpp"
+#include "sim/people/people_run.hpp"
+#include "sim/people/person/place_map.hpp"
+#include "sim/world/person.hpp"
+#include "sim/world/world.hpp"
+
+namespace game::windows::person_popup {
+
+namespace {
+
+using sim::world::object::Class;
+using HoodBase = formats::save::objects::person::HoodBase;
+namespace os = sim::orders::order_state;
+using sim::law::patrol::officer::link_obj;
+
+std::uint8_t num(Class c) { return static_cast<std::uint8_t>(c); }
+
+const HoodBase* hood(const sim::world::World& w, ObjId id) {
+  if (id >= w.objects.size()) return nullptr;
+  return w.obj(id).data.part<HoodBase>();
+}
+
+std::string exe(std::uint32_t va) { return std::string(formats::tables::ui_text::exe(va)); }
+
+// Orders the word of which stands alone.
+std::optional<std::uint32_t> plain_va(std::uint8_t kind) {
+  switch (kind) {
+    case 7: return 0x7A3EA4;
+    case 12: return 0x7BAC00;
+    case 14: return 0x7BAC0C;
+    case 16: return 0x7BAC24;
+    case 18: return 0x7BAC40;
+    case 20: return 0x7BAC5C;
+    case 23: return 0x7BAC70;
+    case 31: return 0x7BACC0;
+    case 36: return 0x7BACD0;
+    case 37: return 0x7BACDC;
+    case 38: return 0x7BACE8;
+    case 39: return 0x7BACFC;
+    case 40: return 0x7BAD0C;
+    default: return std::nullopt;
+  }
+}
+
+std::string with_place(const sim::world::World& w, const sim::people::person::PlaceMap& map, std::string word,
+                       const formats::save::objects::person::RouteHead& h) {
+  const auto k = map.tile_kind(h.pos_14.x, h.pos_14.y);
+  if (k && *k >= 1 && *k <= 10) return word + " " + sim::news::tile_name(w, h.pos_14.x, h.pos_14.y);
+  return word;
+}
+
+std::string with_target(const sim::world::World& w, ObjId id, std::string word) {
+  for (const auto& l : w.obj(id).links) {
+    if (l.field != "route.+0x1C" || l.at[0] != 0) continue;
+    const auto to = l.target.to();
+    if (to && *to < w.objects.size() && !w.is_dead(*to)) return word + " " + short_name(w, *to);
+    return word;
+  }
+  return word;
+}
+
+std::string initial_name(const sim::world::World& w, ObjId id, std::string_view sep) {
+  return initials(game::shell::names::person(w, id).value_or(""), sep);
+}
+
+std::optional<sim::world::Person> person_of(const sim::world::World& w, ObjId id) {
+  if (id >= w.objects.size()) return std::nullopt;
+  return sim::world::Person::load(w, id);
+}
+
+std::uint8_t first_goal_kind(const sim::world::Person& p) { return p.goals.empty() ? 0xFF : p.goals.front().kind(); }
+
+constexpr std::uint8_t RIDING = 10;
+
+}  // namespace
+
+std::string initials(std::string_view name, std::string_view sep) {
+  const auto blank = name.find(' ');
+  if (blank != std::string_view::npos && blank != 0)
+    return std::string(name.substr(0, 1)) + std::string(sep) + std::string(name.substr(blank + 1));
+  return " " + std::string(sep.substr(0, 1)) + std::string(name);
+}
+
+std::string short_name(const sim::world::World& w, ObjId id) { return initial_name(w, id, "."); }
+
+std::string title(const sim::world::World& w, ObjId id) {
+  char marker = ' ';
+  if (id < w.objects.size()) {
+    const Class c = w.obj(id).cls;
+    const HoodBase* h = hood(w, id);
+    if ((c == Class::T1C || c == Class::Hood || c == Class::Gang || c == Class::T1F) && h &&
+        (h->flags & 0x1F) == views::plan::player_gang_number(w) && (h->flags & 0x40) && !(h->flags & 0x80))
+      marker = static_cast<char>(0x8D);
+  }
+  return std::string(1, marker) + initial_name(w, id, ". ");
+}
+
+std::string setup_name(const sim::world::World&, std::uint8_t kind, std::uint8_t) {
+  switch (kind) {
+    case 2:
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 10: base::not_built("sim::world::World::name_tables");
+    default: return {};
+  }
+}
+
+std::string status_text(const sim::world::World& w, const sim::people::person::PlaceMap& map, ObjId id) {
+  if (id >= w.objects.size()) return exe(0x7BAAD4);
+  const auto& o = w.obj(id);
+  if (o.data.life_state() == 2) return "Dead";
+  const HoodBase* h = hood(w, id);
+  if (num(o.cls) >= num(Class::T1A) && num(o.cls) <= num(Class::T1F) && h && (h->flags & 0x80))
+    return std::string(org_art::exe_text_at(0x79B914, 64).value_or(""));
+  if (o.cls == Class::Hood)
+    if (auto lt = link_obj(w, id, "+0xBC")) id = *lt;
+  const auto p = person_of(w, id);
+  if (!p || !p->head) return exe(0x7BAAD4);
+  const auto& head = *p->head;
+  if (os::flags(head) & 0x8000) return exe(0x7BAB98);
+  const std::uint8_t kind = head.f_10;
+  if (auto va = plain_va(kind)) return exe(*va);
+  switch (kind) {
+    case 0: return head.pos_14.x == -1 ? "Waiting" : with_place(w, map, "Go to", head);
+    case 1: return with_place(w, map, "Guard", head);
+    case 2: return with_place(w, map, "Run", head);
+    case 3: return with_target(w, id, "Kill");
+    case 6: return with_place(w, map, "Buying", head);
+    case 8: return with_place(w, map, exe(0x7BABEC), head);
+    case 9: return "Set up " + setup_name(w, head.f_48, head.f_49);
+    case 15: {
+      std::string s = exe(0x7BAC18);
+      if (head.f_24 == 26) s += " an accountant";
+      if (head.f_24 == 27) s += " a lawyer";
+      if (head.f_24 == 29) s += " a hood";
+      return s;
+    }
+    case 17:
+    case 41: return with_target(w, id, "Bribing");
+    case 19: return with_target(w, id, exe(0x7BAC4C));
+    case 21: return with_place(w, map, "Raiding", head);
+    case 24: return with_target(w, id, exe(0x7BAC7C));
+    case 25: return with_place(w, map, "Bombing", head);
+    case 26: return with_target(w, id, "Killing");
+    case 27: return with_place(w, map, exe(0x7BAC98), head);
+    case 28: return with_place(w, map, exe(0x7BACA4), head);
+    case 29: return with_target(w, id, "Tailing");
+    default: return "Waiting";
+  }
+}
+
+std::optional<ObjId> leader(const sim::world::World& w, ObjId id) {
+  if (id >= w.objects.size()) return std::nullopt;
+  switch (w.obj(id).cls) {
+    case Class::T1C: return id;
+    case Class::Hood: return os::linked(w, id, "+0xBC");
+    case Class::T1F:
+      if (os::linked(w, id, "+0xC0") == id) return id;
+      return os::linked(w, id, "+0xBC");
+    default: return std::nullopt;
+  }
+}
+
+MapPoint map_point(const sim::world::World& w, ObjId id) {
+  if (id >= w.objects.size()) return {};
+  const auto* e = w.obj(id).data.entity();
+  if (!e || e->pos.x < 0 || e->pos.y < 0) return {};
+  const auto sx = static_cast<std::int8_t>(e->pos.f_4), sy = static_cast<std::int8_t>(e->pos.f_5);
+  return {true, e->pos.x * 96 + sx, e->pos.x, e->pos.y, e->pos.y * 96 + sy};
+}
+
+MapPoint followed(const sim::world::World& w, ObjId id) {
+  if (const auto lt = leader(w, id); lt && *lt < w.objects.size() && w.obj(*lt).data.life_state() == 0) {
+    const auto p = person_of(w, *lt);
+    if (p && p->head && !p->goals.empty() && p->goals.front().kind() == RIDING && p->goals.front().f_4() == 2)
+      if (const auto car = link_obj(w, *lt, "+0x154"))
+        if (const MapPoint m = map_point(w, *car); m.present) return m;
+  }
+  return map_point(w, id);
+}
+
+bool flip_for(const sim::people::person::PlaceMap& map, std::int32_t x, std::int32_t y, bool previous) {
+  const auto solid = [&](std::int32_t u, std::int32_t v) {
+    const auto k = map.tile_kind(u, v);
+    return k && *k != 0;
+  };
+  const bool W = solid(x - 1, y), E = solid(x + 1, y), S = solid(x, y + 1), N = solid(x, y - 1);
+  if (W || E || S || N) return (((previous || W) && !E) || S) && !N;
+  const bool W2 = solid(x - 2, y), E2 = solid(x + 2, y), S2 = solid(x, y + 2), N2 = solid(x, y - 2);
+  return (((W2 || previous) && !E2) || S2) && !N2;
+}
+
+std::uint32_t strip_states(const sim::world::World& w, ObjId id) {
+  const auto lt = leader(w, id);
+  if (!lt || w.is_dead(*lt)) return ALL_OFF;
+  const HoodBase* h = hood(w, *lt);
+  const std::uint32_t flags = h ? h->flags : 0;
+  if ((flags & 0x80) || (flags & 0x1F) != views::plan::player_gang_number(w)) return ALL_OFF;
+  const auto p = person_of(w, *lt);
+  if (!p || !p->head) return ALL_OFF;
+  const std::uint8_t kind = p->head->f_10;
+  const std::uint32_t cancel = kind == 16 ? 2 : 0;
+  const std::uint32_t wait = kind == 4 ? 1 : 0;
+  const std::uint32_t leave = first_goal_kind(*p) == RIDING ? 0 : 2;
+  return cancel | wait << 8 | leave << 16;
+}
+
+bool press_hud_control(sim::world::World& w, sim::people::PeopleRun& run, ObjId id, std::uint32_t control) {
+  if (control > 2) return false;
+  if (((strip_states(w, id) >> (8 * control)) & 0xFF) == 2) return false;
+  const auto lt = leader(w, id);
+  if (!lt) return false;
+  order_message(w, run, *lt, control + 14);
+  return true;
+}
+
+void order_message(sim::world::World& w, sim::people::PeopleRun& run, ObjId id, std::uint32_t message) {
+  if (id >= w.objects.size() || w.is_dead(id)) return;
+  auto p = run.load(w, id);
+  if (!p) return;
+  const bool held = os::activity(*p) != 0;
+  if (message == 14) {
+    sim::orders::order_steps4::cancel_order(*p, w, run);
+  } else if (message == 15 && !held && p->head) {
+    if (p->head->f_10 != os::type::WAIT) {
+      sim::orders::order_steps4::wait_order(*p, w, run);
+    } else if (!os::no_return(*p)) {
+      os::set_flags(*p->head, static_cast<std::uint16_t>(os::flags(*p->head) | 1));
+      p->goals.clear();
+      sim::orders::order_steps::next_order(*p, w, run);
+    }
+  } else if (message == 16 && !held && p->head && first_goal_kind(*p) == RIDING) {
+    sim::orders::order_steps4::wait_order(*p, w, run);
+  }
+  run.store(w, *p);
+}
+
+views::street::StreetView picture_view(const MapPoint& at, std::int32_t w, std::int32_t h, bool flip) {
+  views::street::StreetView v;
+  v.x = (at.fx + at.fy + (flip ? w / 2 : -(w / 2))) & ~1;
+  v.y = (at.fy - at.fx) / 2 + (flip ? h / 2 + 192 : -(h / 2) - 96);
+  v.w = w, v.h = h;
+  v.mirrored = flip;
+  return v;
+}
+
+HudPortrait HudPortrait::make(ObjId id) {
+  HudPortrait p;
+  p.canvas = views::street::Canvas::new_picture(W, H, false);
+  p.shown = id;
+  return p;
+}
+
+void HudPortrait::draw(gfx::Frame& f, const gfx::Art& art, const sim::world::World& w,
+                       const views::street::Street& street, ObjId id, std::int32_t x, std::int32_t y) {
+  if (id != shown) shown = id, flip = false;
+  const MapPoint at = followed(w, id);
+  if (!at.present) return;
+  flip = flip_for(sim::people::person::MapPlaces(street.map), at.x, at.y, flip);
+  const auto view = picture_view(at, W, H, flip);
+  const auto opts = street.opts_for(w, view, false);
+  (void)views::street::draw(views::street::DrawInputs{canvas, street.art, w, street.map, street.index, view, opts});
+  const auto palette = views::street::street_palette(art.colours, opts.eight_present);
+  const gfx::Colours& pal = palette.get();
+  if (canvas.pixels.size() < std::size_t(W) * H) return;
+  for (std::int32_t r = 0; r < H; ++r) {
+    const std::int64_t fy = std::int64_t{y} + r;
+    if (fy < 0 || fy >= f.height) continue;
+    for (std::int32_t c = 0; c < W; ++c) {
+      const std::int64_t fx = std::int64_t{x} + c;
+      if (fx < 0 || fx >= f.width) continue;
+      f.pixels[std::size_t(fy) * std::size_t(f.width) + std::size_t(fx)] = pal[canvas.pixels[std::size_t(r) * W + std::size_t(c)]];
+    }
+  }
+}
+
+}  // namespace game::windows::person_popup
