@@ -78,6 +78,8 @@ struct Frame {
   // layout units in 640 mode; the others ignore the flag.
   void glyph(std::uint32_t colour, const formats::spr::Sprite& g, std::int32_t x, std::int32_t y);
   std::int32_t text_run(const Art& art, std::int32_t x, std::int32_t y, std::string_view text);
+  // The same in the given ink instead of the art's.
+  std::int32_t text_run(const Art& art, std::int32_t x, std::int32_t y, std::string_view text, std::uint32_t ink);
   std::int32_t text(const Art& art, std::int32_t x, std::int32_t y, std::string_view text);
   std::int32_t ctext(Font font, std::uint32_t colour, std::int32_t x, std::int32_t y, std::string_view text);
   std::int32_t sp_text(Font font, std::int32_t spacing, const Colours& table, std::int32_t x, std::int32_t y,

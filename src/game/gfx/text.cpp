@@ -88,16 +88,21 @@ std::int32_t Frame::ctext(Font font, std::uint32_t colour, std::int32_t x, std::
 }
 
 std::int32_t Frame::text_run(const Art& art, std::int32_t x, std::int32_t y, std::string_view text) {
+  return text_run(art, x, y, text, art.plain_ink());
+}
+
+std::int32_t Frame::text_run(const Art& art, std::int32_t x, std::int32_t y, std::string_view text,
+                             std::uint32_t ink) {
   if (scaled640) {
     const auto sx = static_cast<std::int32_t>(scale_down(x)), sy = static_cast<std::int32_t>(scale_down(y));
     std::int32_t end;
     {
       Scaled640 off(*this, false);
-      end = text_run(art, sx, sy, text);
+      end = text_run(art, sx, sy, text, ink);
     }
     return wrap32(x + scale_up(std::int64_t{end} - sx));
   }
-  return ctext(art.current_font(), art.plain_ink(), x, y, text);
+  return ctext(art.current_font(), ink, x, y, text);
 }
 
 std::int32_t Frame::text(const Art& art, std::int32_t x, std::int32_t y, std::string_view t) {

@@ -38,11 +38,7 @@ void draw_label(gfx::Frame& f, const gfx::Art& art, const PlanView& p, const Pla
   const std::int32_t x = p.x + l.x - p.off_x, y = p.y + l.y - p.off_y;
   f.fill(x, y, l.w, l.h, art.colours[213]);
   f.fill(x + 2, y + 2, l.w - 4, l.h - 4, art.colours[253]);
-  gfx::Art& ink = const_cast<gfx::Art&>(art);
-  const auto old = ink.ink;
-  ink.ink = art.colours[134];
-  f.text_run(art, x + 3, y + 3, l.text);
-  ink.ink = old;
+  f.text_run(art, x + 3, y + 3, l.text, art.colours[134]);
   f.set_clip(0, 0, f.width, f.height);
 }
 
@@ -325,13 +321,12 @@ void draw_ui(gfx::Frame& f, const gfx::Art& art, session::Session& s, Ui& ui, st
   }
   if (h.count(Win::Log) > 0) h.draw(Win::Log, f, art, s);
   if (!s.week_box) ui.week_box_place.moved = false;
-  gfx::Art& ink = const_cast<gfx::Art&>(art);
   if (auto wb = ui::week_box(art, s, ui.week_box_place, f.width, f.height)) {
     if (ui.week_box_hit) wb->pressed = 0;
-    wb->draw(f, ink);
+    wb->draw(f, art);
   }
   if (ui.week_run)
-    if (auto wait = ui::msgbox::waiting_box(art, ui.week_proc, s.world, f.width, f.height)) wait->draw(f, ink);
+    if (auto wait = ui::msgbox::waiting_box(art, ui.week_proc, s.world, f.width, f.height)) wait->draw(f, art);
   if (ui.help) h.help_draw(f, art, *ui.help);
   if (ui.quit_box) ui.quit_box->draw(f, art);
   if (h.merger_open()) h.merger_draw(f, art);

@@ -95,19 +95,16 @@ std::string MsgBox::trace() const {
                    " buttons=", list);
 }
 
-void MsgBox::draw(gfx::Frame& frame, gfx::Art& art) const {
+void MsgBox::draw(gfx::Frame& frame, const gfx::Art& art) const {
   if (std::getenv("TVN_MSGBOX")) std::printf("%s\n", trace().c_str());
   winframe::draw(frame, art.colours, art.sprites, x, y, w, h, style);
   frame.fill(x + 4, y + 21, w, h, art.colours[BACKGROUND]);
 
-  const std::optional<std::uint32_t> ink = art.ink;
-  art.ink = art.colours[TEXT_INK];
   frame.set_clip(x + 4, y + 21, x + 4 + w, y + 21 + h);
   const std::int32_t L = line_height(art.text_font);
   for (std::size_t i = 0; i < lines.size(); ++i)
-    frame.text_run(art, x + 8, y + 25 + static_cast<std::int32_t>(i) * L, lines[i]);
+    frame.text_run(art, x + 8, y + 25 + static_cast<std::int32_t>(i) * L, lines[i], art.colours[TEXT_INK]);
   frame.clip = {0, 0, frame.width, frame.height};
-  art.ink = ink;
 
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const std::uint64_t s = buttons[i].sprite + (pressed == i ? 1 : 0);

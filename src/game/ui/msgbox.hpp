@@ -66,7 +66,7 @@ struct MsgBox {
   static MsgBox week_end(const gfx::Art& art, std::string_view text);
 
   // With TVN_MSGBOX set, a line describing the box goes to standard output.
-  void draw(gfx::Frame& frame, gfx::Art& art) const;
+  void draw(gfx::Frame& frame, const gfx::Art& art) const;
   // The window part under a point (corners and edges 1 to 8, close box 400,
   // title buttons 401 and 402, buttons 408 + i, body 9), none outside.
   std::optional<std::int32_t> zone(const gfx::Art& art, std::int32_t px, std::int32_t py) const;

@@ -60,7 +60,7 @@ std::int32_t QuitBox::zone(const gfx::Art& art, std::int32_t u, std::int32_t v) 
 void QuitBox::draw(gfx::Frame& f, const gfx::Art& art) const {
   msgbox::MsgBox shown = box;
   shown.pressed = held;
-  shown.draw(f, const_cast<gfx::Art&>(art));
+  shown.draw(f, art);
 }
 
 void leave() {

@@ -118,11 +118,7 @@ void draw_title(gfx::Frame& frame, const gfx::Art& art, std::int32_t x, std::int
   frame.clip.y0 = std::int32_t(std::max<std::int64_t>(y0, saved.y0));
   frame.clip.x1 = std::int32_t(std::max<std::int64_t>(std::min<std::int64_t>(x1, saved.x1), frame.clip.x0));
   frame.clip.y1 = std::int32_t(std::max<std::int64_t>(std::min<std::int64_t>(y1, saved.y1), frame.clip.y0));
-  gfx::Art& ink = const_cast<gfx::Art&>(art);
-  const auto old = ink.ink;
-  ink.ink = art.colours[colour & 0xFF];
-  frame.text_run(art, title_x(x, w, g, text_w, align), y + 2 + u, text);
-  ink.ink = old;
+  frame.text_run(art, title_x(x, w, g, text_w, align), y + 2 + u, text, art.colours[colour & 0xFF]);
   frame.clip = saved;
 }
 

@@ -32,7 +32,7 @@ std::int32_t MergerBox::release(const gfx::Art& art, std::int32_t x, std::int32_
   return NONE;
 }
 
-void MergerBox::draw(gfx::Frame& frame, gfx::Art& art) const {
+void MergerBox::draw(gfx::Frame& frame, const gfx::Art& art) const {
   mb::MsgBox shown = box;
   shown.pressed = pressed ? std::optional<std::size_t>(pressed_index) : std::nullopt;
   shown.draw(frame, art);

@@ -33,7 +33,7 @@ struct MergerBox {
   // ACCEPT or REFUSE when the release ends on the pressed yes or no button.
   std::int32_t release(const gfx::Art& art, std::int32_t x, std::int32_t y);
   // The held button shows its pressed look.
-  void draw(gfx::Frame& frame, gfx::Art& art) const;
+  void draw(gfx::Frame& frame, const gfx::Art& art) const;
   bool operator==(const MergerBox&) const = default;
 };
 

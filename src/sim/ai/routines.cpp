@@ -76,9 +76,8 @@ Routines Routines::standard() {
                                 r.byte});
     return out;
   };
-  r.office_tiles = [](const World& w, std::uint32_t slot, std::uint8_t accountant) {
-    // The search draws from the world's generator and hands the state back.
-    return staff_hire::office_tiles(const_cast<World&>(w), slot, accountant != 0);
+  r.office_tiles = [](World& w, std::uint32_t slot, std::uint8_t accountant) {
+    return staff_hire::office_tiles(w, slot, accountant != 0);
   };
   r.take_candidate = &staff_hire::take_candidate;
   r.lawyer_affordable = [](const World& w, std::uint32_t slot, ObjId person) -> std::int32_t {
@@ -111,9 +110,8 @@ Routines Routines::standard() {
              Handlers& h) { return officials::fbi(tree, node, known, suspicion, accountant, h); };
   r.attack_robbery_world = &patrol::attack_robbery_world;
   r.protection = &protection::run;
-  r.donate_place = [](const World& w, std::uint32_t slot) {
-    // The door questions draw from the world's generator.
-    const auto at = donate::donate_place(const_cast<World&>(w), slot);
+  r.donate_place = [](World& w, std::uint32_t slot) {
+    const auto at = donate::donate_place(w, slot);
     return at ? DonatePlace{true, static_cast<std::int16_t>(at->first), static_cast<std::int16_t>(at->second)}
               : DonatePlace{};
   };

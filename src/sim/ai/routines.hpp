@@ -240,7 +240,7 @@ struct Routines {
                                   bool ga22);
   RobResult (*rob_business_world_with)(World&, std::uint32_t slot, GoalNode&, const TurnOptions&);
   // Staff.
-  BitGrid (*office_tiles)(const World&, std::uint32_t slot, std::uint8_t flag);
+  BitGrid (*office_tiles)(World&, std::uint32_t slot, std::uint8_t flag);
   void (*take_candidate)(World&, std::uint32_t slot, ObjId person, std::string_view list);
   std::int32_t (*lawyer_affordable)(const World&, std::uint32_t slot, ObjId person);
   // Assets, the winner, the election.
@@ -269,7 +269,7 @@ struct Routines {
   // Street work.
   std::int32_t (*attack_robbery_world)(WorldHandlers&, GoalNode&);
   std::int32_t (*protection)(WorldHandlers&, GoalTree&, GoalNode&);
-  DonatePlace (*donate_place)(const World&, std::uint32_t slot);
+  DonatePlace (*donate_place)(World&, std::uint32_t slot);
   std::optional<BlockOrders> (*extort_node)(World&, std::uint32_t slot, BitGrid& marks);
   BlockOrders (*recruit_node)(World&, std::uint32_t slot);
   BlockOrders (*recruit_block_orders)(World&, std::uint32_t slot, const BitGrid& tiles);

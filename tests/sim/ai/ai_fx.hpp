@@ -161,7 +161,7 @@ struct Doubles {
       called("rob_business_world_with");
       return script().rob;
     };
-    t.office_tiles = [](const World&, std::uint32_t, std::uint8_t) {
+    t.office_tiles = [](World&, std::uint32_t, std::uint8_t) {
       called("office_tiles");
       return script().office;
     };
@@ -243,7 +243,7 @@ struct Doubles {
       called("protection");
       return script().status;
     };
-    t.donate_place = [](const World&, std::uint32_t) {
+    t.donate_place = [](World&, std::uint32_t) {
       called("donate_place");
       return script().donate;
     };

@@ -356,7 +356,7 @@ void Host::merger_key(session::Session& s, bool accept) { sim::gangs::gang_merge
 
 void Host::merger_draw(gfx::Frame& f, const gfx::Art& art) {
   // The box sets the art's text ink for its lines and restores it.
-  if (merger_) merger_->draw(f, const_cast<gfx::Art&>(art));
+  if (merger_) merger_->draw(f, art);
 }
 
 void Host::help_draw(gfx::Frame& f, const gfx::Art& art, HelpWindow& h) {

@@ -229,11 +229,7 @@ std::optional<std::uint8_t> plot_colour(std::uint8_t overlay, const sim::gangs::
 void draw_label(gfx::Frame& f, const gfx::Art& art, std::int32_t x, std::int32_t y, const Label& l) {
   f.fill(x, y, l.w, l.h, art.colours[213]);
   f.fill(x + 2, y + 2, l.w - 4, l.h - 4, art.colours[253]);
-  gfx::Art& a = const_cast<gfx::Art&>(art);
-  const auto saved = a.ink;
-  a.ink = art.colours[134];
-  f.text_run(art, x + 3, y + 3, l.text);
-  a.ink = saved;
+  f.text_run(art, x + 3, y + 3, l.text, art.colours[134]);
 }
 
 void draw_layers(const Roof& r, gfx::Frame& f, const gfx::Art& art, const session::Session& game,
