@@ -251,4 +251,30 @@ TEST(StartScenario, ASavedWorldKeepsItsTrainButDrawsLevelsAndTakesTheLeader) {
   EXPECT_EQ(w.objects[0].data.get<Class::Gang>()->first_name[0], 0);
 }
 
+// The train's draw is the (h - e)-th of the stored seed's stream, e the
+// free vehicles (cars, trams, twice the trucks); h = 15 here.
+TEST(StartScenario, TrainDrawCountsTheFreeVehicles) {
+  struct Case {
+    std::size_t cars, trucks;
+    int draw;  // 0: the train stays
+  };
+  for (const auto& c : {Case{0, 0, 15}, Case{14, 0, 1}, Case{4, 5, 1}, Case{15, 0, 0}, Case{1, 7, 0}}) {
+    SCOPED_TRACE(std::to_string(c.cars) + " " + std::to_string(c.trucks));
+    auto w = scenario_start(false);
+    w.lists.rows[14].assign(c.cars, 4);
+    w.lists.rows[13].assign(c.trucks, 4);
+    std::uint32_t state = 5;
+    ng::start_scenario(w, {}, state);
+    const auto& train = *w.objects[6].data.get<Class::Train>();
+    if (c.draw == 0) {
+      EXPECT_EQ(train, *scenario_start(false).objects[6].data.get<Class::Train>());
+      continue;
+    }
+    std::uint32_t t = 4242, m = 0;
+    for (int i = 0; i < c.draw; ++i) m = lcg(t);
+    EXPECT_EQ(train.f_164, 828u - (m & 31) - 616);
+    EXPECT_EQ(w.rng.drawn, 0u);
+  }
+}
+
 }  // namespace
