@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <variant>
 
-#include "base/fatal.hpp"
 #include "base/utf8.hpp"
 #include "formats/save/city.hpp"
 #include "sim/city_gen/new_city/build_city.hpp"
