@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <variant>
 
-#include "base/fatal.hpp"
 #include "base/utf8.hpp"
 #include "formats/save/city.hpp"
 #include "sim/city_gen/new_city/build_city.hpp"
+#include "sim/city_gen/new_game/parking.hpp"
+#include "sim/city_gen/new_game/saved_layout.hpp"
+#include "sim/lifecycle/load_draws.hpp"
+#include "sim/week/power.hpp"
+#include "sim/world/game_fields.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::city_gen::new_game {
@@ -16,7 +20,8 @@ namespace {
 using world::object::Class;
 using world::object::ObjId;
 
-constexpr std::uint8_t INFORMERS = 1, TAKEN_OFF = 11, TRUCKS = 13, CARS = 14;
+constexpr std::uint8_t INFORMERS = 1, GROUPS = 3, TAKEN_OFF = 11, TRAMS = 12, TRUCKS = 13, CARS = 14;
+constexpr std::size_t FIRST_GROUP_PLACE = 21, STATION = 35;
 
 // At most 13 bytes of the text, then a zero; the rest keeps its bytes.
 void put_name(std::array<std::uint8_t, 14>& field, std::string_view text) {
@@ -25,21 +30,81 @@ void put_name(std::array<std::uint8_t, 14>& field, std::string_view text) {
   field[n] = 0;
 }
 
-// The saved tile at (x, y): its block stamped as changed.
-formats::save::city::Tile* saved_tile(world::World& w, std::int32_t x, std::int32_t y) {
-  if (x <= -5 || y <= -5) return nullptr;
-  const std::int64_t bx = x / 5, by = y / 5, wide = w.game.city.width;
-  if (bx < 0 || by < 0 || bx >= wide || by >= std::int64_t{w.game.city.height}) return nullptr;
-  auto* block = w.game.city.blocks.get_mut(static_cast<std::size_t>(by * wide + bx));
-  const std::int64_t tile = x % 5 + 5 * (y % 5);
-  if (!block || tile < 0 || static_cast<std::size_t>(tile) >= block->tiles.size()) return nullptr;
-  return &block->tiles[static_cast<std::size_t>(tile)];
+}  // namespace
+
+namespace {
+
+formats::save::objects::Pos pos_of(const formats::save::report::Rec6& r) {
+  return {static_cast<std::int16_t>(r.a), static_cast<std::int16_t>(r.b), r.c, r.d};
+}
+
+// Each group and its free hoods at the group's civic place.
+void place_groups(world::World& w) {
+  const auto places = world::game_fields::locations(w.game);
+  const auto groups = w.lists.rows[GROUPS];
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const std::size_t e = k % 4 + FIRST_GROUP_PLACE;
+    const ObjId id = groups[k];
+    if (e >= places.size() || id >= w.objects.size()) continue;
+    const auto at = pos_of(places[e]);
+    auto& o = w.obj_mut(id);
+    if (o.cls != Class::T23) continue;
+    if (auto* g = o.data.get<Class::T23>()) g->pos = at;
+    if (auto* a = o.data.actor()) a->base.pos = at;
+    const auto members = o.child_list("members");
+    for (const ObjId m : std::vector<ObjId>(members.begin(), members.end())) {
+      if (m >= w.objects.size()) continue;
+      auto& p = w.obj_mut(m);
+      if (p.cls != Class::T19) continue;
+      if (auto* a = p.data.actor()) a->base.pos = at;
+    }
+  }
+}
+
+// The train at the station's block row, its place drawn on a stream of the
+// stored seed where the loader draws it.
+void place_train(world::World& w) {
+  const ObjId id = w.lists.train;
+  if (w.saved_layout || id >= w.objects.size() || w.is_dead(id)) return;
+  const auto places = world::game_fields::locations(w.game);
+  const std::int32_t b = places.size() > STATION ? world::game_fields::location_y(places[STATION]) / 5 : 0;
+  const auto c = w.railway_column;
+  const auto& rows = w.lists.rows;
+  const std::uint32_t e = static_cast<std::uint32_t>(rows[CARS].size() + rows[TRAMS].size() + 2 * rows[TRUCKS].size());
+  const std::uint32_t h = lifecycle::load_draws::loader_draws(w);
+  if (h < e + 1) return;
+  auto& o = w.obj_mut(id);
+  auto* t = o.cls == Class::Train ? o.data.get<Class::Train>() : nullptr;
+  if (!t) return;
+  t->base.base.pos.x = static_cast<std::int16_t>(5 * c + 2);
+  core::rng::GameRng temp{world::game_fields::stored_random(w.game), 0};
+  for (std::uint32_t i = 0; i < h - e - 1; ++i) temp.next();
+  const std::int32_t m = static_cast<std::int32_t>(temp.next() & 31);
+  const std::int32_t n = t->f_190;
+  const bool d = t->f_178 != 0;
+  const std::int32_t u = d ? 66 * n + 480 * b - 264 : -66 * n + 480 * b + 744;
+  t->f_16c = static_cast<std::uint32_t>(b);
+  t->f_168 = static_cast<std::uint32_t>(u);
+  t->f_164 = static_cast<std::uint32_t>(d ? u - m - 616 : u + m + 616);
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> start_scenario(world::World&, std::span<const std::optional<LeaderDetails>>, std::uint32_t&) {
-  base::not_built("sim::city_gen::new_game::start_scenario");
+std::vector<std::uint8_t> start_scenario(world::World& w, std::span<const std::optional<LeaderDetails>> leaders,
+                                         std::uint32_t& state) {
+  place_groups(w);
+  w.build_tile_people();
+  place_gang_vehicles(w);
+  place_train(w);
+  cap_free_vehicles(w);
+  auto levels = draw_informer_levels(w, state);
+  w.game.report.tail_a = 0;
+  week::history_week(w);
+  const std::size_t n = std::min({w.gang_count(), std::size_t{8}, leaders.size()});
+  for (std::size_t i = 0; i < n; ++i)
+    if (leaders[i]) apply_leader(w, i, *leaders[i]);
+  to_saved_layout(w);
+  return levels;
 }
 
 void start_tutorial(world::World& w, std::span<const std::optional<LeaderDetails>> leaders) {

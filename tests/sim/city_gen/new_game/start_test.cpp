@@ -163,3 +163,118 @@ TEST(CapFreeVehicles, AFifthOfTheTrafficBlocksAtMost150) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two gangs; groups 2 (members 3, a free hood, and 4, a civilian) and 7;
+// informer 5; the train 6 heading one way with 2 carriages' worth in f_190.
+sim::world::World scenario_start(bool saved_layout) {
+  auto w = world_fx::world_of({world_fx::obj(Class::Gang), world_fx::obj(Class::Gang), world_fx::obj(Class::T23),
+                               world_fx::obj(Class::T19), world_fx::obj(Class::Civilian), world_fx::obj(Class::T24),
+                               world_fx::obj(Class::Train), world_fx::obj(Class::T23)});
+  w.objects.at_mut(2).children.push_back(sim::world::object::ChildList{"members", {3, 4}});
+  w.saved_layout = saved_layout;
+  w.game.save_layout = saved_layout;
+  w.gang_slots.resize(2);
+  w.gang_slots[1].gang = 1;
+  for (ObjId i = 0; i < 2; ++i)
+    w.objects.at_mut(i).data.get<Class::Gang>()->base.base.base.base.bits_24.v.assign(saved_layout ? 13 : 12, 0);
+  w.game.city.width = 2;
+  w.game.city.height = 2;
+  w.game.city.blocks = city::Blocks::from(std::vector<city::Block>(4));
+  w.game.city.v_00 = 4242;  // the stored seed
+  auto& places = w.game.city.rec6s.v;
+  places[21] = {10, 11, 20, 30};
+  places[22] = {12, 13, 1, 2};
+  places[35] = {0, 12, 0, 0};
+  w.railway_column = 3;
+  w.lists.rows[3] = {2, 7};
+  w.lists.rows[1] = {5};
+  w.lists.train = 6;
+  auto& t = *w.objects.at_mut(6).data.get<Class::Train>();
+  t.f_178 = 1;
+  t.f_190 = 2;
+  w.rng.state = 99;
+  return w;
+}
+
+std::uint32_t lcg(std::uint32_t& s) {
+  s = s * 214013u + 2531011u;
+  return s >> 16 & 0x7FFF;
+}
+
+TEST(StartScenario, GroupsTrainInformersHistoryLeaderThenTheSavedLayout) {
+  auto w = scenario_start(false);
+  const std::vector<std::optional<ng::LeaderDetails>> leader{ng::LeaderDetails{"Al", "Stone", "Ace", 0, 0, 0}};
+  std::uint32_t state = 5;
+  const auto levels = ng::start_scenario(w, leader, state);
+  std::uint32_t s = 5;
+  EXPECT_EQ(levels, (std::vector<std::uint8_t>{static_cast<std::uint8_t>(lcg(s) % 3 + 1)}));
+  EXPECT_EQ(state, s);
+  EXPECT_EQ(w.rng.state, 99u);
+  EXPECT_EQ(w.rng.drawn, 0u);
+
+  const formats::save::objects::Pos at{10, 11, 20, 30}, at2{12, 13, 1, 2};
+  EXPECT_EQ(w.objects[2].data.get<Class::T23>()->pos, at);
+  EXPECT_EQ(w.objects[2].data.actor()->base.pos, at);
+  EXPECT_EQ(w.objects[3].data.actor()->base.pos, at);
+  EXPECT_EQ(w.objects[4].data.actor()->base.pos, formats::save::objects::Pos{});
+  EXPECT_EQ(w.objects[7].data.get<Class::T23>()->pos, at2);
+
+  // The loader draws 4 (blocks) + 2 (gangs) + 8 (train) + 1 here; with no
+  // free vehicles the train takes the 15th draw of the stored seed.
+  std::uint32_t t = 4242;
+  std::uint32_t m = 0;
+  for (int i = 0; i < 15; ++i) m = lcg(t);
+  const auto& train = *w.objects[6].data.get<Class::Train>();
+  EXPECT_EQ(train.base.base.pos.x, 17);
+  EXPECT_EQ(train.f_16c, 2u);
+  EXPECT_EQ(train.f_168, 828u);
+  EXPECT_EQ(train.f_164, 828u - (m & 31) - 616);
+
+  EXPECT_EQ(w.game.report.tail_a, 1u);
+  EXPECT_EQ(text(w.objects[0].data.get<Class::Gang>()->first_name).substr(0, 3), std::string("Al") + '\0');
+  EXPECT_TRUE(w.saved_layout);
+  EXPECT_EQ(w.objects[0].data.get<Class::Gang>()->base.base.base.base.bits_24.v.size(), 13u);
+}
+
+TEST(StartScenario, ASavedWorldKeepsItsTrainButDrawsLevelsAndTakesTheLeader) {
+  auto w = scenario_start(true);
+  const auto train = w.objects[6];
+  std::uint32_t state = 5;
+  const std::vector<std::optional<ng::LeaderDetails>> leader{std::nullopt,
+                                                             ng::LeaderDetails{"Bo", "Stone", "", 0, 0, 0}};
+  EXPECT_EQ(ng::start_scenario(w, leader, state).size(), 1u);
+  EXPECT_EQ(w.objects[6], train);
+  EXPECT_EQ(w.rng.drawn, 0u);
+  EXPECT_EQ(text(w.objects[1].data.get<Class::Gang>()->first_name).substr(0, 3), std::string("Bo") + '\0');
+  EXPECT_EQ(w.objects[0].data.get<Class::Gang>()->first_name[0], 0);
+}
+
+// The train's draw is the (h - e)-th of the stored seed's stream, e the
+// free vehicles (cars, trams, twice the trucks); h = 15 here.
+TEST(StartScenario, TrainDrawCountsTheFreeVehicles) {
+  struct Case {
+    std::size_t cars, trucks;
+    int draw;  // 0: the train stays
+  };
+  for (const auto& c : {Case{0, 0, 15}, Case{14, 0, 1}, Case{4, 5, 1}, Case{15, 0, 0}, Case{1, 7, 0}}) {
+    SCOPED_TRACE(std::to_string(c.cars) + " " + std::to_string(c.trucks));
+    auto w = scenario_start(false);
+    w.lists.rows[14].assign(c.cars, 4);
+    w.lists.rows[13].assign(c.trucks, 4);
+    std::uint32_t state = 5;
+    ng::start_scenario(w, {}, state);
+    const auto& train = *w.objects[6].data.get<Class::Train>();
+    if (c.draw == 0) {
+      EXPECT_EQ(train, *scenario_start(false).objects[6].data.get<Class::Train>());
+      continue;
+    }
+    std::uint32_t t = 4242, m = 0;
+    for (int i = 0; i < c.draw; ++i) m = lcg(t);
+    EXPECT_EQ(train.f_164, 828u - (m & 31) - 616);
+    EXPECT_EQ(w.rng.drawn, 0u);
+  }
+}
+
+}  // namespace
