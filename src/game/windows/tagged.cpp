@@ -14,7 +14,9 @@
 #include "game/ui/windrag.hpp"
 #include "game/ui/winframe.hpp"
 #include "game/views/street/balloons.hpp"
+#include "game/windows/status.hpp"
 #include "sim/gangs/player_pointer.hpp"
+#include "sim/people/person/place_map.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::windows::tagged {
@@ -148,8 +150,10 @@ std::pair<std::int32_t, std::int32_t> button_size() {
 }  // namespace
 
 Words Words::standard() {
-  return {[](const sim::world::World&, std::uint32_t) -> std::string {
-    base::not_built("game::person_popup::status_text");
+  return {[](const sim::world::World& w, std::uint32_t id) -> std::string {
+    const auto map = w.place_map_shared();
+    if (!map) return {};
+    return person_popup::status_text(w, sim::people::person::MapPlaces(*map), id);
   }};
 }
 
