@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/loop/view_host.hpp"
+#include "game/organiser/organiser.hpp"
 #include "game/views/rooftop/roof.hpp"
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
@@ -229,6 +230,8 @@ class Host final : public ViewHost {
   // synced with (the release names none).
   std::optional<windows::merger_ui::MergerBox> merger_;
   const gfx::Art* merger_art_ = nullptr;
+  // The organiser while it is open.
+  std::optional<organiser::Organiser> org_;
 };
 
 }  // namespace game::loop::host

@@ -9,11 +9,11 @@ bool Host::lt_list_press(const gfx::Art&, std::int32_t, std::int32_t, bool&) {
   base::not_built("game::organiser::mapwins::LtList::press");
 }
 
-bool Host::organiser_open() const { return false; }
+bool Host::organiser_open() const { return org_.has_value(); }
 
-void Host::open_organiser(session::Session&) { base::not_built("game::organiser::Organiser::new"); }
+void Host::open_organiser(session::Session&) { org_ = organiser::Organiser::make(); }
 
-void Host::close_organiser() {}
+void Host::close_organiser() { org_.reset(); }
 
 bool Host::park_organiser() { return false; }
 
@@ -65,7 +65,9 @@ void Host::org_draw(gfx::Frame&, const gfx::Art&, session::Session&) {
   base::not_built("game::organiser::Organiser::draw");
 }
 
-void Host::org_set_page(std::int32_t) { base::not_built("game::organiser::Page::from_name"); }
+void Host::org_set_page(std::int32_t page) {
+  if (org_ && page >= 0 && page <= organiser::Page::Options) org_->page = static_cast<organiser::Page::Value>(page);
+}
 
 void Host::org_fire_tab(std::int32_t) { base::not_built("game::organiser::Organiser::fire_btn"); }
 
