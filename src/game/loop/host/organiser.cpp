@@ -5,6 +5,17 @@
 
 namespace game::loop::host {
 
+namespace {
+
+OrgResult result_of(const organiser::OrgOutcome& o) {
+  OrgResult r;
+  r.kind = static_cast<std::uint8_t>(o.kind);
+  r.arg = o.kind == organiser::OrgOutcome::Kind::NewCity ? o.start : o.pick_kind;
+  return r;
+}
+
+}  // namespace
+
 bool Host::lt_list_press(const gfx::Art&, std::int32_t, std::int32_t, bool&) {
   base::not_built("game::organiser::mapwins::LtList::press");
 }
@@ -47,13 +58,15 @@ std::optional<std::int32_t> Host::org_help(std::int32_t, std::int32_t) const {
   base::not_built("game::organiser::Organiser::wins_help");
 }
 
-OrgResult Host::org_update(session::Session&) { base::not_built("game::organiser::Organiser::update"); }
+OrgResult Host::org_update(session::Session& s) { return org_ ? result_of(org_->update(s)) : OrgResult{}; }
 
 bool Host::org_take_new_world() { return false; }
 
 bool Host::org_busy() const { return false; }
 
-void Host::org_autosave_done(bool) { base::not_built("game::organiser::Organiser::autosave_done"); }
+void Host::org_autosave_done(bool ok) {
+  if (org_) org_->autosave_done(ok);
+}
 
 OrgSounds Host::org_take_sounds() { base::not_built("game::organiser::Organiser::sounds"); }
 
@@ -109,10 +122,15 @@ void Host::lt_list_open(session::Session&, const gfx::Art&, std::int32_t, std::i
   base::not_built("game::organiser::mapwins::LtList::open");
 }
 
-void Host::open_diplomacy(session::Session&) { base::not_built("game::organiser::Organiser::diplomacy_box"); }
+void Host::open_diplomacy(session::Session& s) {
+  org_ = organiser::Organiser::open();
+  org_->diplomacy_box(s);
+}
 
-std::optional<OrgResult> Host::org_enter(session::Session&) {
-  base::not_built("game::organiser::Organiser::box_enter");
+std::optional<OrgResult> Host::org_enter(session::Session& s) {
+  if (!org_) return std::nullopt;
+  org_->box_enter(s);
+  return OrgResult{};
 }
 
 std::string Host::pick_prompt() const { base::not_built("game::organiser::Organiser::pick_request"); }

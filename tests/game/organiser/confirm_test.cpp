@@ -1,0 +1,79 @@
+#include "game/organiser/confirm.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/views/plan/plan_fx.hpp"
+#include "sim/week/access.hpp"
+
+namespace game::organiser::confirm {
+namespace {
+
+void name(formats::save::objects::person::Name14& f, std::string_view n) {
+  f = {};
+  for (std::size_t i = 0; i < n.size() && i < f.size(); ++i) f[i] = static_cast<std::uint8_t>(n[i]);
+}
+
+// Four gangs whose leaders are called A, B, C and D, the player in `player`.
+sim::world::World four(std::uint8_t player) {
+  sim::world::World w;
+  for (std::uint8_t i = 0; i < 4; ++i) {
+    plan_fx::add_gang(w, i);
+    auto& g = sim::week::gang_data_mut(w, i);
+    name(g.second_name, std::string(1, static_cast<char>('A' + i)));
+    name(g.nick_name, "n");
+  }
+  w.player_gang = player;
+  w.week = 3;
+  return w;
+}
+
+void stance(sim::world::World& w, std::uint32_t slot, std::uint8_t player, std::uint8_t old_s, std::uint8_t new_s) {
+  auto& g = sim::week::gang_data_mut(w, slot);
+  g.last_stance[player] = old_s;
+  g.stance[player] = new_s;
+}
+
+TEST(BoxTexts, ChangeReport) {
+  sim::world::World w = four(2);
+  EXPECT_EQ(diplomacy_text(w), std::nullopt);  // nothing changed
+  stance(w, 0, 2, 1, 4);
+  stance(w, 3, 2, 4, 3);
+  EXPECT_EQ(diplomacy_text(w), "A is after our blood! \nD has called off the war");
+  stance(w, 3, 2, 2, 1);
+  EXPECT_EQ(diplomacy_text(w), "A is after our blood! \nD wants to make peace!");
+  stance(w, 1, 2, 0, 7);  // a stance above 4 adds an empty line
+  EXPECT_EQ(diplomacy_text(w), "A is after our blood! \n\nD wants to make peace!");
+}
+
+TEST(BoxTexts, FirstWeekListsEveryOtherGang) {
+  sim::world::World w = four(0);
+  w.week = 0;
+  stance(w, 1, 0, 0, 4);
+  stance(w, 2, 0, 0, 9);
+  const std::string tab(10, '\x01');
+  const std::string stance4 = STANCE_NAMES()[4];
+  // Ink 8 for colour 1 of slot 1 ... colours left at 0: ink 188 (two bytes).
+  const std::string ink = "\x02\xC2\xBC";
+  EXPECT_EQ(diplomacy_text(w), ink + "\"n\" B:" + tab + stance4 + "\n" + ink + "\"n\" C:" + tab + "\n" + ink +
+                                   "\"n\" D:" + tab + STANCE_NAMES()[0] + "\n");
+}
+
+TEST(BoxTexts, TooFewSlotsOrAFarPlayerGiveNoReport) {
+  sim::world::World w;
+  for (std::uint8_t i = 0; i < 3; ++i) plan_fx::add_gang(w, i);
+  w.week = 1;
+  EXPECT_EQ(diplomacy_text(w), std::nullopt);
+  sim::world::World far = four(0);
+  far.player_gang = 5;
+  EXPECT_EQ(diplomacy_text(far), std::nullopt);
+}
+
+TEST(BoxTexts, GraphRows) {
+  EXPECT_EQ(graph_gangs(57 + 56 * 4), 4u);
+  EXPECT_EQ(graph_gangs(57 + 56 * 8), 8u);
+  EXPECT_EQ(graph_gangs(0), 1u);
+  EXPECT_EQ(graph_gangs(281), 4u);
+}
+
+}  // namespace
+}  // namespace game::organiser::confirm
