@@ -3,6 +3,7 @@
 // record of state, and the functions every page uses.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/buttons.hpp"
+#include "game/organiser/hotkeys.hpp"
 #include "game/organiser/money/state.hpp"
 #include "game/organiser/orders/state.hpp"
 #include "game/organiser/page_calls.hpp"
@@ -61,6 +63,15 @@ std::uint8_t gang_ink_index(const sim::world::World& w, std::uint32_t gang);
 // The page a navigation button shows.
 inline constexpr std::array<Page, 8> NAV_PAGES = {Page::Lieutenants, Page::Accountant, Page::Lawyer, Page::Gangs,
                                                   Page::News,        Page::Graphs,     Page::Maps,   Page::Options};
+
+// The map click areas of the accountant's and the pages' map panels.
+inline constexpr std::int64_t ACC_MAP_CLICK = 3;
+inline constexpr std::int64_t LT_MAP_CLIENT = 3;
+// Sub-variants that hot keys look for.
+inline constexpr std::int64_t REP_ORDERS = 1, REP_CAT = 3, REP_VERB = 4;
+inline constexpr std::int64_t CLIP_OPEN = 0;
+inline constexpr std::int64_t ACC_VEHICLES = 16;
+inline constexpr std::int64_t LAW_VEHICLES = 11;
 
 // A clickable rectangle of the frame.
 struct Hit {
@@ -198,11 +209,21 @@ struct Organiser {
   bool box_at(std::int32_t x, std::int32_t y) const;
   bool modal_blocks(std::int32_t x, std::int32_t y) const;
   std::int32_t cursor(std::int32_t x, std::int32_t y) const;
-  void hover(std::int32_t x, std::int32_t y);
-  void hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+  // Whether keys and the wheel at the point belong to the organiser.
+  bool keys_covered(std::int32_t x, std::int32_t y) const;
+  // Whether a text field holds the keyboard.
+  bool edit_focus() const;
 
   // ---- hot keys ----
+  // The outcome of a key, or none when it is no hot key here.
   std::optional<OrgOutcome> hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered);
+  std::optional<hotkeys::HotKey> hot_key_of(std::uint32_t key, bool ctrl) const;
+  // The first registered button that `pick` takes, or null.
+  const Btn* on_screen(const std::function<bool(const Btn&)>& pick) const;
+
+  // ---- firing ----
+  // Fires a button as its click does.
+  OrgOutcome fire(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
 };
 
 }  // namespace game::organiser

@@ -18,6 +18,13 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::Organiser::card_added");
   };
   c.placement_close = [](Organiser&) { base::not_built("game::organiser::Organiser::placement_close"); };
+  c.verb_has_targets = [](Organiser&, Sess&, std::uint8_t, std::uint8_t) -> bool {
+    base::not_built("game::organiser::targets::TargetLists::verb_states");
+  };
+  c.orders_shown = [](Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::orders_shown"); };
+  c.category_shown = [](Organiser&, std::uint8_t) -> bool {
+    base::not_built("game::organiser::reports::RepUi::category_shown");
+  };
   c.retry_staff_yes = [](Organiser&, Sess&, const confirm::Ask&) {
     base::not_built("game::organiser::Organiser::retry_staff_yes");
   };

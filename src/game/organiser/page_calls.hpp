@@ -34,6 +34,10 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&, const confirm::Ask&)> card_give_bomb;
   std::function<void(Organiser&, Sess&, const confirm::Ask&, bool)> order_again;
   std::function<void(Organiser&)> placement_close;
+  std::function<bool(Organiser&, Sess&, std::uint8_t, std::uint8_t)> verb_has_targets;
+  // The reports pages.
+  std::function<bool(Organiser&)> orders_shown;
+  std::function<bool(Organiser&, std::uint8_t)> category_shown;
   // The money pages.
   std::function<void(Organiser&, Sess&, const confirm::Ask&)> retry_staff_yes;
   // The newspaper, graphs and options pages.

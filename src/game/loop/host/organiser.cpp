@@ -2,6 +2,7 @@
 #include "game/loop/host/host.hpp"
 
 #include "base/fatal.hpp"
+#include "game/organiser/input.hpp"
 
 namespace game::loop::host {
 
@@ -32,11 +33,13 @@ void Host::unpark_organiser(session::Session&, const PickAnswer&) {
   base::not_built("game::organiser::Organiser::picked");
 }
 
-bool Host::org_modal_miss(std::int32_t, std::int32_t) const {
-  base::not_built("game::organiser::Organiser::mouse_hit");
-}
+bool Host::org_modal_miss(std::int32_t u, std::int32_t v) const { return org_ && org_->modal_blocks(u, v); }
 
-std::int32_t Host::org_hit(std::int32_t, std::int32_t) const { base::not_built("game::organiser::Organiser::hit"); }
+std::int32_t Host::org_hit(std::int32_t u, std::int32_t v) const {
+  if (!org_) return -1;
+  auto b = org_->hit(u, v);
+  return b ? static_cast<std::int32_t>(b->kind) : -1;
+}
 
 bool Host::org_wins_press(const gfx::Art&, session::Session&, std::int32_t, std::int32_t) {
   base::not_built("game::organiser::Organiser::wins_press");
@@ -90,14 +93,15 @@ std::optional<std::pair<std::int32_t, std::int32_t>> Host::org_place() const {
 
 bool Host::org_sub_open() const { return false; }
 
-bool Host::org_edit_focus() const { return false; }
+bool Host::org_edit_focus() const { return org_ && org_->edit_focus(); }
 
-bool Host::org_keys_covered(std::int32_t, std::int32_t) const {
-  base::not_built("game::organiser::Organiser::keys_covered");
-}
+bool Host::org_keys_covered(std::int32_t u, std::int32_t v) const { return org_ && org_->keys_covered(u, v); }
 
-std::optional<OrgResult> Host::org_hot_key(session::Session&, std::uint32_t, bool, bool) {
-  base::not_built("game::organiser::Organiser::hot_key");
+std::optional<OrgResult> Host::org_hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered) {
+  if (!org_) return std::nullopt;
+  auto r = org_->hot_key(s, key, ctrl, covered);
+  if (!r) return std::nullopt;
+  return result_of(*r);
 }
 
 void Host::org_key(session::Session&, KeyTo, std::uint32_t) { base::not_built("game::organiser::Organiser::biz_key"); }
@@ -114,8 +118,8 @@ void Host::org_hover(std::int32_t, std::int32_t) { base::not_built("game::organi
 
 bool Host::org_map_dragging() const { return false; }
 
-std::int32_t Host::org_cursor(std::int32_t, std::int32_t) const {
-  base::not_built("game::organiser::Organiser::mouse_hit");
+std::int32_t Host::org_cursor(std::int32_t u, std::int32_t v) const {
+  return org_ ? org_->cursor(u, v) : organiser::CURSOR_BLOCKED;
 }
 
 void Host::lt_list_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) {
@@ -141,6 +145,6 @@ std::optional<Tip> Host::org_tooltip(std::int32_t, std::int32_t) const {
   base::not_built("game::organiser::Organiser::org_tooltip");
 }
 
-bool Host::org_is_hot_key(std::uint32_t, bool) const { base::not_built("game::organiser::hotkeys::HotKey::of_ed"); }
+bool Host::org_is_hot_key(std::uint32_t key, bool ctrl) const { return org_ && org_->hot_key_of(key, ctrl).has_value(); }
 
 }  // namespace game::loop::host
