@@ -29,6 +29,7 @@ struct Session;
 }
 namespace game::gfx {
 struct Art;
+struct Frame;
 }
 
 namespace game::organiser {
@@ -220,6 +221,16 @@ struct Organiser {
   std::optional<hotkeys::HotKey> hot_key_of(std::uint32_t key, bool ctrl) const;
   // The first registered button that `pick` takes, or null.
   const Btn* on_screen(const std::function<bool(const Btn&)>& pick) const;
+
+  // ---- drawing ----
+  // A plain text button, drawn and registered; returns its width.
+  std::int32_t button(gfx::Frame& f, const gfx::Art& art, std::int32_t x, std::int32_t y, std::string_view text,
+                      bool lit, const Btn& b);
+  // A list row of `width`, drawn in the organiser's row ink and registered.
+  void row(gfx::Frame& f, gfx::Art& art, std::int32_t x, std::int32_t y, std::int32_t width, std::string_view text,
+           bool lit, const Btn& b);
+  // One line per registered button: centre (a window point), size, value.
+  std::vector<std::string> button_list() const;
 
   // ---- firing ----
   // Fires a button as its click does.
