@@ -52,29 +52,6 @@ Placement placement_of(const Ask& ask) {
   }
 }
 
-std::vector<std::size_t> style_buttons(std::int32_t style) {
-  switch (style) {
-    case 0:
-      return {10};
-    case 1:
-      return {10, 4};
-    case 3:
-      return {6, 8, 4};
-    case 4:
-      return {6, 8};
-    case 5:
-      return {12, 4};
-    case 9000:
-      return {4};
-    case 9001:
-      return {10, 14};
-    case 9002:
-      return {14};
-    default:
-      return {};
-  }
-}
-
 std::uint8_t enter_answer(std::int32_t style) {
   switch (style) {
     case 0:

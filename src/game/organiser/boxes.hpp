@@ -90,8 +90,6 @@ struct OrgBox {
 // A box that no answer acts on; only its close area removes it.
 inline constexpr std::uint8_t SUPERSEDED = 6;
 
-// The picture codes of a message-box style's buttons, left to right.
-std::vector<std::size_t> style_buttons(std::int32_t style);
 // The answer the Enter key gives a box of the style.
 std::uint8_t enter_answer(std::int32_t style);
 // The answer of a button picture: code / 2 - 1 for 4, 6, ..., 14, else 0.

@@ -5,6 +5,9 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/ui/msgbox.hpp"
+#include "game/ui/windrag.hpp"
+#include "game/ui/winframe.hpp"
 
 namespace game::organiser {
 
@@ -128,6 +131,58 @@ void Organiser::row(gfx::Frame& f, gfx::Art& art, std::int32_t x, std::int32_t y
   f.text(art, x, y, text);
   art.ink = before;
   buttons.push_back({x - 2, y - 1, width, 14, b});
+}
+
+void Organiser::draw_boxes(gfx::Frame& f, gfx::Art& art) {
+  const ui::windrag::Borders fb = ui::windrag::Borders::of(art);
+  box_frame = {fb.left, fb.right, fb.title, fb.bottom};
+  frame_size = scaled ? std::pair<std::int32_t, std::int32_t>{640, 480}
+                      : std::pair<std::int32_t, std::int32_t>{f.width, f.height};
+  // A frame point in layout units.
+  auto layout = [&](std::int32_t v) {
+    return scaled ? static_cast<std::int32_t>((static_cast<std::int64_t>(v) * 5 + 3) / 4) : v;
+  };
+  auto push = [&](std::vector<Hit>& out, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, Btn b) {
+    const std::int32_t x0 = layout(x), y0 = layout(y);
+    out.push_back({x0, y0, layout(x + w) - x0, layout(y + h) - y0, b});
+  };
+  std::vector<Hit> regs;
+  for (confirm::OrgBox& b : boxes) {
+    ui::msgbox::MsgBox m =
+        ui::msgbox::MsgBox::make(art, 0, 0, scaled ? b.width640 : b.width800, BOX_FRAME_STYLE, b.text, b.style);
+    const std::int32_t W = fb.left + m.w + fb.right, H = fb.title + m.h + fb.bottom;
+    b.w = W;
+    b.h = H;
+    if (!b.placed) {
+      if (b.placement.mode == 1) {
+        b.x = scaled ? b.placement.x640 : b.placement.x800 + (b.placement.relative ? origin.first : 0);
+        b.y = scaled ? b.placement.y640 : b.placement.y800 + (b.placement.relative ? origin.second : 0);
+      } else {
+        b.x = (frame_size.first - W) / 2;
+        b.y = (frame_size.second - H) / 2;
+      }
+      b.x = std::max(b.x, 0);
+      b.y = std::max(b.y, 0);
+      b.placed = true;
+    }
+    m.x = b.x;
+    m.y = b.y;
+    if (b.armed == confirm::OrgBox::Armed::Button) m.pressed = b.armed_index;
+    b.button_codes.clear();
+    for (const ui::msgbox::Button& k : m.buttons) b.button_codes.push_back(static_cast<std::size_t>(k.sprite));
+    m.draw(f, art);
+    if (b.title) ui::winframe::draw_title(f, art, m.x, m.y, m.w, BOX_FRAME_STYLE, *b.title, ui::msgbox::TEXT_INK, 0);
+    push(regs, b.x, b.y, W, H, Btn::box_frame(b.id));
+    push(regs, b.x + fb.left, b.y + fb.bottom, 25, fb.title - fb.bottom, Btn::box_close(b.id));
+    for (std::size_t i = 0; i < m.buttons.size(); ++i) {
+      const formats::spr::Sprite* s =
+          m.buttons[i].sprite < art.buttons.size() ? &art.buttons[m.buttons[i].sprite] : nullptr;
+      if (!s) continue;
+      push(regs, m.x + 4 + m.buttons[i].x + s->x_offset, m.y + 21 + m.button_y + s->y_offset, s->width, s->height,
+           Btn::box_btn(b.id, static_cast<std::uint8_t>(i)));
+    }
+  }
+  buttons.insert(buttons.end(), regs.begin(), regs.end());
 }
 
 std::vector<std::string> Organiser::button_list() const {

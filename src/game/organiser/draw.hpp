@@ -12,6 +12,9 @@ namespace game::organiser {
 inline constexpr std::uint32_t FILL_LIT = 0xE8D8A8;
 inline constexpr std::uint32_t FILL = 0x988058;
 inline constexpr std::uint32_t BORDER = 0x604020;
+// The window frame style of the organiser's boxes: a close area at the
+// title's left end, the rest of the title bar moves the box.
+inline constexpr std::int32_t BOX_FRAME_STYLE = 2;
 // The organiser art's colour table entry of row texts.
 inline constexpr std::size_t ROW_INK = 87;
 

@@ -229,6 +229,9 @@ struct Organiser {
   // A list row of `width`, drawn in the organiser's row ink and registered.
   void row(gfx::Frame& f, gfx::Art& art, std::int32_t x, std::int32_t y, std::int32_t width, std::string_view text,
            bool lit, const Btn& b);
+  // Draws the open boxes, oldest first, and registers their frames, close
+  // areas and buttons after everything else.
+  void draw_boxes(gfx::Frame& f, gfx::Art& art);
   // One line per registered button: centre (a window point), size, value.
   std::vector<std::string> button_list() const;
 

@@ -59,9 +59,7 @@ TEST_F(Boxes, KindsGiveSlotsAndPlaces) {
   }
 }
 
-TEST_F(Boxes, StylesButtonsAndEnterAnswers) {
-  EXPECT_EQ(confirm::style_buttons(3), (std::vector<std::size_t>{6, 8, 4}));
-  EXPECT_EQ(confirm::style_buttons(9003), std::vector<std::size_t>{});
+TEST_F(Boxes, StylesEnterAnswers) {
   EXPECT_EQ(confirm::enter_answer(4), 2);
   EXPECT_EQ(confirm::enter_answer(5), 5);
   EXPECT_EQ(confirm::enter_answer(9002), 6);
