@@ -107,6 +107,30 @@ std::size_t graph_gangs(std::size_t length) {
   return std::max<std::size_t>(b > 0 ? b - 1 : 0, 1);
 }
 
+void graph_pack(std::vector<std::int32_t>& series, const std::array<GraphRows, 7>& rows, std::int32_t weeks,
+                std::size_t player) {
+  if (series.empty()) return;
+  const std::size_t n = graph_gangs(series.size());
+  series[0] = weeks;
+  auto at = [&](std::size_t i) -> std::int32_t* { return i < series.size() ? &series[i] : nullptr; };
+  for (std::size_t c = 0; c < rows.size(); ++c) {
+    const std::size_t base = 1 + c * 8 * (n + 1);
+    for (std::size_t g = 0; g < n && g < rows[c].size(); ++g)
+      for (std::size_t k = 0; k < 8 && k < rows[c][g].size(); ++k)
+        if (auto* e = at(base + 8 * g + k)) *e = static_cast<std::int32_t>(static_cast<std::uint32_t>(rows[c][g][k]));
+  }
+  if (player >= n) return;
+  const std::size_t w = rows[0].empty() ? 0 : std::min<std::size_t>(rows[0][0].size(), 8);
+  for (std::size_t c = 0; c < rows.size(); ++c) {
+    const std::size_t base = 1 + c * 8 * (n + 1);
+    for (std::size_t k = 0; k < w; ++k) {
+      auto* to = at(base + 8 * n + k);
+      auto* from = at(base + 8 * player + k);
+      if (to && from) *to = *from;
+    }
+  }
+}
+
 std::optional<std::string> diplomacy_text(const sim::world::World& w) {
   const std::size_t a = w.player_gang;
   std::vector<std::size_t> others;

@@ -3,8 +3,10 @@
 // executable and the week's diplomacy report.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sim::world {
 struct World;
@@ -32,6 +34,16 @@ const std::array<std::string, 5>& STANCE_NAMES();
 
 // The gang rows of a graph series of `length` entries (at least 1).
 std::size_t graph_gangs(std::size_t length);
+
+// The graph series' rows of one category: per gang column up to eight
+// weekly values, oldest first.
+using GraphRows = std::vector<std::vector<std::int64_t>>;
+// Packs the seven categories' rows into `series` (56 n + 57 entries for n
+// gang rows): entry 0 the recorded weeks, then per category n rows of 8
+// values (cut to 32 bits) and a ninth row repeating the player's row when
+// `player` is below n. An empty series is left alone.
+void graph_pack(std::vector<std::int32_t>& series, const std::array<GraphRows, 7>& rows, std::int32_t weeks,
+                std::size_t player);
 
 // The other gangs' stances towards the player: in the first week the list
 // of stances, later the week's changes; none when there is nothing to tell.

@@ -77,3 +77,32 @@ TEST(BoxTexts, GraphRows) {
 
 }  // namespace
 }  // namespace game::organiser::confirm
+
+namespace game::organiser::confirm {
+namespace {
+
+TEST(BoxTexts, GraphPacking) {
+  std::array<GraphRows, 7> rows;
+  for (std::size_t c = 0; c < 7; ++c)
+    for (std::int64_t g = 0; g < 4; ++g) rows[c].push_back({100 * g + static_cast<std::int64_t>(c), 7});
+  rows[1][2][0] = 0x1'0000'0005;  // cut to its low 32 bits
+  std::vector<std::int32_t> series(57 + 56 * 4, 0);
+  graph_pack(series, rows, 3, 2);
+  EXPECT_EQ(series[0], 3);
+  const std::size_t b1 = 1 + 1 * 8 * 5;
+  EXPECT_EQ(series[1 + 8 * 3], 300);  // category 0, gang 3, week 0
+  EXPECT_EQ(series[1 + 8 * 3 + 1], 7);
+  EXPECT_EQ(series[b1 + 8 * 2], 5);
+  EXPECT_EQ(series[b1 + 8 * 4], 5);  // the ninth row repeats the player's
+  EXPECT_EQ(series[1 + 8 * 4], 200);
+
+  std::vector<std::int32_t> far(57 + 56 * 4, 0);
+  graph_pack(far, rows, 3, 4);  // the player at the row count: ninth rows stay
+  EXPECT_EQ(far[1 + 8 * 4], 0);
+  std::vector<std::int32_t> none;
+  graph_pack(none, rows, 3, 0);
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace game::organiser::confirm
