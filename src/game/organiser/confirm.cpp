@@ -1,10 +1,15 @@
 #include "game/organiser/confirm.hpp"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "base/utf8.hpp"
 #include "formats/tables/ui_text.hpp"
+#include "formats/tables/exe_news.hpp"
 #include "game/org_art/exe.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/setup.hpp"
 #include "game/organiser/organiser.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
@@ -129,6 +134,78 @@ void graph_pack(std::vector<std::int32_t>& series, const std::array<GraphRows, 7
       if (to && from) *to = *from;
     }
   }
+}
+
+namespace {
+
+constexpr std::uint32_t STANDING[4][4] = {
+    {0x7BDE94, 0x7BDEB8, 0x7BDEDC, 0x7BDF00},
+    {0x7BDF74, 0x7BDF98, 0x7BDFBC, 0x7BDFE0},
+    {0x7BE054, 0x7BE078, 0x7BE09C, 0x7BE0C0},
+    {0x7BE144, 0x7BE168, 0x7BE18C, 0x7BE1B0},
+};
+
+std::string filled(std::uint32_t va, std::span<const std::string> args) {
+  return formats::tables::exe_news::format_with(replace_all(formats::tables::ui_text::exe(va), "%c", "%s"), args);
+}
+
+}  // namespace
+
+std::string objectives_text(const session::Session& s, const std::vector<std::int32_t>& series) {
+  namespace ui = formats::tables::ui_text;
+  const sim::world::World& w = s.world;
+  const std::uint8_t k = w.objective_kind;
+  std::optional<std::string> title;
+  if (s.launch.scenario_name) title = *s.launch.scenario_name;
+  const auto& goals = w.game.settings;
+  std::string out;
+  switch (k) {
+    case 0:
+      out = title ? std::string(ui::exe(0x7BDE38)) + "\n\n" : std::string(ui::exe(0x7BDE48));
+      out += ui::exe(0x7BDE78);
+      break;
+    case 1:
+      out = filled(0x7BDF24, std::array{base::cat(static_cast<std::int32_t>(goals.v_04))}) +
+            std::string(ui::exe(0x7BDF5C));
+      break;
+    case 2:
+      out = filled(0x7BE004, std::array{shell::setup::money(static_cast<std::int32_t>(goals.v_08))}) +
+            std::string(ui::exe(0x7BE040));
+      break;
+    case 3:
+      out = filled(0x7BE0E4, std::array{base::cat(static_cast<std::int32_t>(goals.v_0c))}) +
+            std::string(ui::exe(0x7BE128));
+      break;
+    default:
+      break;
+  }
+  if (k <= 3) {
+    const std::size_t c = k == 1 ? 2 : k == 2 ? 1 : 0;
+    const std::size_t n = graph_gangs(series.size());
+    const std::int64_t weeks = series.empty() ? 0 : series[0];
+    std::vector<std::pair<std::int32_t, std::string>> lines;
+    for (std::size_t g = 0; g < w.gang_bytes(); ++g) {
+      if (!holds_gang(w, g)) continue;
+      const sim::world::ObjId id = w.gang_slots[g].gang;
+      if (k <= 2 && w.is_dead(id)) continue;
+      if (w.obj(id).data.life_state() == 2) continue;
+      const std::int64_t i = static_cast<std::int64_t>(c * 8 * (n + 1) + 8 * g) + weeks;
+      const std::int32_t v = i >= 0 && static_cast<std::size_t>(i) < series.size() ? series[static_cast<std::size_t>(i)] : 0;
+      const auto& gd = sim::week::gang_data(w, static_cast<std::uint32_t>(g));
+      std::string ink;
+      base::utf8::append(ink, gang_ink_index(w, gd.gang_index));
+      const std::array<std::string, 5> args{ink, latin1(gd.first_name), latin1(gd.nick_name), latin1(gd.second_name),
+                                            base::cat(v)};
+      lines.emplace_back(v, filled(STANDING[k][std::min<std::size_t>(g, 3)], args));
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& l : lines) out += l.second;
+  }
+  if (title) {
+    out += filled(0x7BE1D4, std::array{std::string(1, '\x01')});
+    out += *title;
+  }
+  return out;
 }
 
 std::optional<std::string> diplomacy_text(const sim::world::World& w) {

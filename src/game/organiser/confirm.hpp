@@ -12,6 +12,10 @@ namespace sim::world {
 struct World;
 }
 
+namespace game::session {
+struct Session;
+}
+
 namespace game::organiser::confirm {
 
 // Executable texts of at most 128 bytes, empty when they cannot be read.
@@ -44,6 +48,10 @@ using GraphRows = std::vector<std::vector<std::int64_t>>;
 // `player` is below n. An empty series is left alone.
 void graph_pack(std::vector<std::int32_t>& series, const std::array<GraphRows, 7>& rows, std::int32_t weeks,
                 std::size_t player);
+
+// The scenario's objective and the gangs' standing in it, by the series'
+// figures of the latest recorded week (entry 0 of the series).
+std::string objectives_text(const session::Session& s, const std::vector<std::int32_t>& series);
 
 // The other gangs' stances towards the player: in the first week the list
 // of stances, later the week's changes; none when there is nothing to tell.

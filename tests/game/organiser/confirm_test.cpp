@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/views/plan/plan_fx.hpp"
+#include "game/session/session.hpp"
 #include "sim/week/access.hpp"
 
 namespace game::organiser::confirm {
@@ -102,6 +103,23 @@ TEST(BoxTexts, GraphPacking) {
   std::vector<std::int32_t> none;
   graph_pack(none, rows, 3, 0);
   EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace game::organiser::confirm
+
+namespace game::organiser::confirm {
+namespace {
+
+TEST(BoxTexts, ObjectivesOfAnUnknownKind) {
+  session::Session s;
+  s.world = four(0);
+  s.world.objective_kind = 7;
+  EXPECT_EQ(objectives_text(s, {}), "");
+  s.launch.scenario_name = "Big City";
+  const std::string t = objectives_text(s, {});
+  EXPECT_TRUE(t.ends_with("Big City")) << t;
+  EXPECT_EQ(t.find("Lead"), std::string::npos);
 }
 
 }  // namespace
