@@ -63,7 +63,11 @@ std::optional<std::int32_t> Host::org_help(std::int32_t, std::int32_t) const {
 
 OrgResult Host::org_update(session::Session& s) { return org_ ? result_of(org_->update(s)) : OrgResult{}; }
 
-bool Host::org_take_new_world() { return false; }
+bool Host::org_take_new_world() {
+  if (!org_ || !org_->world_replaced) return false;
+  org_->world_replaced = false;
+  return true;
+}
 
 bool Host::org_busy() const { return false; }
 
