@@ -4,6 +4,7 @@
 
 #include "game/organiser/confirm.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/ui/windrag.hpp"
 
 namespace game::organiser {
 
@@ -224,6 +225,34 @@ void Organiser::box_close(session::Session& s, std::uint32_t id) {
     default:
       break;
   }
+}
+
+void Organiser::box_held(std::int32_t x, std::int32_t y) {
+  if (box_drag.mode != 2) return;
+  confirm::OrgBox* b = find_box(box_drag.id);
+  if (!b) {
+    box_drag.mode = 255;
+    return;
+  }
+  if (!b->placed) return;
+  const auto [fw, fh] = frame_size;
+  auto fit = [](std::int32_t v, std::int32_t frame) {
+    v = std::max(v, 32);
+    return v > frame ? frame - 32 : v;
+  };
+  const std::int32_t w = fit(b->w, fw), h = fit(b->h, fh);
+  ui::windrag::Geom g{0, fh + h, -w, fw + w, b->x, b->y, w, h};
+  const ui::windrag::Borders borders{box_frame[0], box_frame[1], box_frame[2], box_frame[3]};
+  ui::windrag::Drag d;
+  d.mode = 2;
+  d.x = box_drag.x;
+  d.y = box_drag.y;
+  d.step(g, borders, fw, fh, x, y);
+  box_drag.x = d.x;
+  box_drag.y = d.y;
+  b->x = g.x;
+  b->y = g.y;
+  b->placed = true;
 }
 
 void Organiser::close_slot(std::uint8_t slot) {

@@ -199,6 +199,8 @@ struct Organiser {
   // The close area: removes the box and does its close action.
   void box_close(session::Session& s, std::uint32_t id);
   void close_slot(std::uint8_t slot);
+  // Moves the box held by its title bar with the pointer.
+  void box_held(std::int32_t x, std::int32_t y);
   const confirm::OrgBox* first_modal() const;
   confirm::OrgBox* find_box(std::uint32_t id);
   std::vector<std::string> box_texts() const;

@@ -144,3 +144,32 @@ TEST_F(Boxes, AnswersActByKind) {
 
 }  // namespace
 }  // namespace game::organiser
+
+namespace game::organiser {
+namespace {
+
+TEST_F(Boxes, ATitleDragMovesThePlacedBoxWithinTheFrame) {
+  const auto id = open(Ask::of(K::Quit), 4);
+  confirm::OrgBox& b = o.boxes[0];
+  o.box_held(10, 10);  // no drag: nothing moves
+  o.box_drag = {id, 2, 100, 100};
+  o.box_held(150, 120);  // not placed yet: nothing moves
+  EXPECT_EQ(b.x, 0);
+  b.placed = true;
+  b.x = 200;
+  b.y = 200;
+  b.w = 300;
+  b.h = 100;
+  o.box_held(150, 120);
+  EXPECT_EQ(b.x, 248);  // x moves in steps of 4
+  EXPECT_EQ(b.y, 220);
+  o.box_held(-2000, -2000);
+  EXPECT_EQ(b.x, -300);  // the left edge stops at minus the width
+  EXPECT_EQ(b.y, 0);     // the top at the frame's top
+  o.boxes.clear();
+  o.box_held(0, 0);
+  EXPECT_EQ(o.box_drag.mode, 255);  // the box has gone: the move ends
+}
+
+}  // namespace
+}  // namespace game::organiser
