@@ -61,6 +61,19 @@ std::int32_t Organiser::cursor(std::int32_t x, std::int32_t y) const {
   return mouse_hit(x, y) ? CURSOR : CURSOR_BLOCKED;
 }
 
+void Organiser::hover(std::int32_t x, std::int32_t y) {
+  const std::optional<Btn> b = hit(x, y);
+  pages.options.hover_slot.reset();
+  hover_person.reset();
+  if (b && b->kind == Btn::Kind::Pg && b->page_btn().kind == pages::PgBtn::Kind::Slot)
+    pages.options.hover_slot = static_cast<std::size_t>(b->b);
+  if (b && b->kind == Btn::Kind::Person) hover_person = static_cast<std::uint32_t>(b->a);
+}
+
+void Organiser::hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  hover(std::clamp(x, 0, std::max(w, 1) - 1), std::clamp(y, 0, std::max(h, 1) - 1));
+}
+
 bool Organiser::keys_covered(std::int32_t x, std::int32_t y) const {
   if (first_modal()) return true;
   auto b = hit(x, y);

@@ -212,6 +212,11 @@ struct Organiser {
   bool box_at(std::int32_t x, std::int32_t y) const;
   bool modal_blocks(std::int32_t x, std::int32_t y) const;
   std::int32_t cursor(std::int32_t x, std::int32_t y) const;
+  // Refreshes what the pointer is over: the options page's slot row and
+  // the person under it.
+  void hover(std::int32_t x, std::int32_t y);
+  // The same with the point clamped into a w x h window.
+  void hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
   // Whether keys and the wheel at the point belong to the organiser.
   bool keys_covered(std::int32_t x, std::int32_t y) const;
   // Whether a text field holds the keyboard.

@@ -81,3 +81,25 @@ TEST(OrganiserHit, KeysCoveredByMapAreasAndBoxes) {
 
 }  // namespace
 }  // namespace game::organiser
+
+namespace game::organiser {
+namespace {
+
+TEST(OrganiserHit, HoverFindsTheSlotRowAndThePerson) {
+  Organiser o = Organiser::make();
+  o.buttons.push_back({0, 0, 10, 10, Btn::pg(pages::PgBtn::slot(4))});
+  o.buttons.push_back({20, 0, 10, 10, Btn::person(31)});
+  o.hover(5, 5);
+  EXPECT_EQ(o.pages.options.hover_slot, 4u);
+  EXPECT_EQ(o.hover_person, std::nullopt);
+  o.hover(25, 5);
+  EXPECT_EQ(o.pages.options.hover_slot, std::nullopt);
+  EXPECT_EQ(o.hover_person, 31u);
+  o.hover_window(-40, 900, 640, 8);  // clamped to (0, 7)
+  EXPECT_EQ(o.pages.options.hover_slot, 4u);
+  o.hover(100, 100);
+  EXPECT_EQ(o.hover_person, std::nullopt);
+}
+
+}  // namespace
+}  // namespace game::organiser

@@ -118,7 +118,9 @@ void Host::org_space() { base::not_built("game::organiser::Organiser::space"); }
 
 void Host::org_held_keys() { base::not_built("game::organiser::Organiser::held"); }
 
-void Host::org_hover(std::int32_t, std::int32_t) { base::not_built("game::organiser::Organiser::hover"); }
+void Host::org_hover(std::int32_t u, std::int32_t v) {
+  if (org_) org_->hover(u, v);
+}
 
 bool Host::org_map_dragging() const { return false; }
 

@@ -44,6 +44,8 @@ struct Options {
   std::optional<std::string> save_name;
   bool restart_asked = false, new_city_asked = false, quit_asked = false;
   OptPanel panel = OptPanel::None;
+  // The slot row whose button is under the pointer.
+  std::optional<std::size_t> hover_slot;
   bool operator==(const Options&) const = default;
 };
 
