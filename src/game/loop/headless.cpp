@@ -15,6 +15,7 @@
 #include "base/fatal.hpp"
 #include "base/fixed.hpp"
 #include "base/text.hpp"
+#include "game/organiser/organiser.hpp"
 #include "game/shell/edition.hpp"
 #include "game/shell/options.hpp"
 #include "game/loop/main_loop.hpp"
@@ -470,7 +471,7 @@ std::expected<void, std::string> bench_frames(shell::Args args, gfx::Frame& fram
                                               const Print& print) {
   const std::int32_t fw = frame.width, fh = frame.height;
   std::optional<std::uint8_t> page;
-  if (auto v = shell::arg(args, "--bench-switch")) page = scripted::page_from_name(*v);
+  if (auto v = shell::arg(args, "--bench-switch")) page = organiser::Page::from_name(*v).value;
   std::optional<std::pair<std::int32_t, std::int32_t>> shown;
   if (auto v = shell::arg(args, "--shown")) shown = shown_size(*v);
   const bool move_cursor = shell::present(args, "--bench-cursor"), scroll = shell::present(args, "--bench-scroll");

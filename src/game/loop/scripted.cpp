@@ -20,6 +20,7 @@
 #include "game/views/street/balloons.hpp"
 #include "game/views/street/orders_column.hpp"
 #include "game/loop/views.hpp"
+#include "game/organiser/organiser.hpp"
 #include "sim/week/access.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/map/tile_controller.hpp"
@@ -119,16 +120,6 @@ std::optional<BuildingSpec> building_spec(std::string_view spec) {
   if (spec == "auto-controlled") return BuildingSpec{BuildingSpec::Kind::AutoControlled, {}};
   if (auto t = shell::pair(spec)) return BuildingSpec{BuildingSpec::Kind::Tile, *t};
   return std::nullopt;
-}
-
-std::uint8_t page_from_name(std::string_view name) {
-  static constexpr std::pair<std::string_view, std::uint8_t> PAGES[] = {
-      {"recruit", 1}, {"accountant", 2}, {"gangs", 3},  {"diplomacy", 3}, {"lawyer", 4}, {"resources", 5},
-      {"news", 6},    {"newspaper", 6},  {"graphs", 7}, {"maps", 8},      {"options", 9},
-  };
-  for (auto [n, page] : PAGES)
-    if (n == name) return page;
-  return 0;
 }
 
 std::optional<std::size_t> index_in(shell::Args args, std::string_view option, std::size_t size) {
@@ -282,7 +273,7 @@ void organiser_step(Run& r) {
   ViewHost& v = *r.ui.views;
   if (v.organiser_open()) v.close_organiser();
   v.open_organiser(r.s);
-  v.org_set_page(page_from_name(*name));
+  v.org_set_page(organiser::Page::from_name(*name).value);
 }
 
 void legend_type_step(Run& r) {

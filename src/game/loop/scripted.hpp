@@ -83,9 +83,6 @@ struct BuildingSpec {
 };
 std::optional<BuildingSpec> building_spec(std::string_view spec);
 
-// "--organiser": the page of a name (0 for names it does not know).
-std::uint8_t page_from_name(std::string_view name);
-
 // An index option ("--log", "--lieutenant", "--select-lieutenant") that
 // reads and names an entry of a list of `size` entries.
 std::optional<std::size_t> index_in(shell::Args args, std::string_view option, std::size_t size);

@@ -102,19 +102,6 @@ TEST(ScriptedForms, PopupBuildingAndPageSpecs) {
 
 }  // namespace
 
-namespace {
-
-TEST(ScriptedForms, OrganiserPages) {
-  struct Case {
-    std::string_view name;
-    std::uint8_t page;
-  } cases[] = {{"recruit", 1}, {"accountant", 2}, {"gangs", 3},  {"diplomacy", 3}, {"lawyer", 4},
-               {"resources", 5}, {"news", 6},     {"newspaper", 6}, {"graphs", 7}, {"maps", 8},
-               {"options", 9}, {"Options", 0},    {"", 0},          {"lieutenants", 0}};
-  for (const Case& c : cases) EXPECT_EQ(game::loop::scripted::page_from_name(c.name), c.page) << c.name;
-}
-
-}  // namespace
 
 #include "game/gfx/art.hpp"
 #include "game/session/session.hpp"

@@ -38,7 +38,7 @@ TEST(ViewHost, StandardHostStopsAtUnbuiltWindows) {
   // No legend is asked for: its sync opens nothing.
   EXPECT_FALSE(v->legend_sync(s, art, 0, true, 640, 480));
   EXPECT_EQ(v->count(game::loop::Win::Legend), 0);
-  EXPECT_DEATH(v->open_organiser(s), "game::organiser::Organiser::new");
+  EXPECT_DEATH(v->org_space(), "game::organiser::Organiser::space");
   // No street is made yet: its calls do nothing.
   v->street_scroll(1, 2);
   EXPECT_FALSE(v->street_present());

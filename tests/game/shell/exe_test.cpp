@@ -129,7 +129,7 @@ TEST(Executable, ANotBuiltStopEndsWithStatusOneAndNoReport) {
   Ran r = run_exe({"--save", scene, "--png", (out / "a.png").string(), "--mute", "--organiser", "lieutenants"}, g.env(),
                   g.home.path());
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.err.find("not built yet: game::organiser::Organiser::new"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("not built yet: game::organiser::"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
   EXPECT_TRUE(g.reports().empty());
   EXPECT_TRUE(fs::is_empty(out));

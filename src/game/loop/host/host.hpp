@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/loop/view_host.hpp"
+#include "game/organiser/organiser.hpp"
 #include "game/views/rooftop/roof.hpp"
 #include "game/views/street/input.hpp"
 #include "game/views/street/orders_column.hpp"
@@ -262,6 +263,8 @@ class Host final : public ViewHost {
   const gfx::Art* popup_art_ = nullptr;
   // The render draws the popups one call each, oldest first: the next one.
   std::size_t popup_next_ = 0;
+  // The organiser while it is open.
+  std::optional<organiser::Organiser> org_;
 };
 
 }  // namespace game::loop::host

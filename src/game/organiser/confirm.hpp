@@ -1,0 +1,60 @@
+#pragma once
+// The texts of the organiser's boxes: fixed texts of the installed game's
+// executable and the week's diplomacy report.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim::world {
+struct World;
+}
+
+namespace game::session {
+struct Session;
+}
+
+namespace game::organiser::confirm {
+
+// Executable texts of at most 128 bytes, empty when they cannot be read.
+std::string loaded_text();
+std::string corrupt_text();
+std::string save_error_text();
+std::string autosave_error_text();
+std::string generating_text();
+std::string regenerating_text();
+std::string new_city_text();
+std::string restart_text();
+std::string end_game_text();
+std::string quit_text();
+
+// The week-start and saving box texts, and the names of the stances 0 to 4
+// ("?" for a text that cannot be read).
+const std::string& BEGIN();
+const std::string& SAVING();
+const std::array<std::string, 5>& STANCE_NAMES();
+
+// The gang rows of a graph series of `length` entries (at least 1).
+std::size_t graph_gangs(std::size_t length);
+
+// The graph series' rows of one category: per gang column up to eight
+// weekly values, oldest first.
+using GraphRows = std::vector<std::vector<std::int64_t>>;
+// Packs the seven categories' rows into `series` (56 n + 57 entries for n
+// gang rows): entry 0 the recorded weeks, then per category n rows of 8
+// values (cut to 32 bits) and a ninth row repeating the player's row when
+// `player` is below n. An empty series is left alone.
+void graph_pack(std::vector<std::int32_t>& series, const std::array<GraphRows, 7>& rows, std::int32_t weeks,
+                std::size_t player);
+
+// The scenario's objective and the gangs' standing in it, by the series'
+// figures of the latest recorded week (entry 0 of the series).
+std::string objectives_text(const session::Session& s, const std::vector<std::int32_t>& series);
+
+// The other gangs' stances towards the player: in the first week the list
+// of stances, later the week's changes; none when there is nothing to tell.
+std::optional<std::string> diplomacy_text(const sim::world::World& w);
+
+}  // namespace game::organiser::confirm

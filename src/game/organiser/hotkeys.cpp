@@ -1,0 +1,159 @@
+#include "game/organiser/hotkeys.hpp"
+
+#include "game/organiser/organiser.hpp"
+
+namespace game::organiser {
+
+namespace hotkeys {
+
+namespace {
+
+constexpr std::uint8_t G0[] = {6, 9, 2, 7, 5, 31, 8};
+constexpr std::uint8_t G1[] = {1, 14, 12, 15, 0};
+constexpr std::uint8_t G2[] = {17, 19, 18, 21, 20};
+constexpr std::uint8_t G3[] = {27, 24, 28, 25, 26, 23};
+
+}  // namespace
+
+std::span<const std::uint8_t> verb_group(std::size_t group) {
+  switch (group) {
+    case 0:
+      return G0;
+    case 1:
+      return G1;
+    case 2:
+      return G2;
+    case 3:
+      return G3;
+    default:
+      return {};
+  }
+}
+
+std::optional<HotKey> HotKey::of_ed(std::uint32_t key, bool ctrl, bool fan) {
+  using K = Kind;
+  if (fan) {
+    switch (key) {
+      case 'A':
+        return HotKey{K::Verb, 3, 1};
+      case 'E':
+        return HotKey{K::Verb, 2, 2};
+      case 'I':
+        return HotKey{K::Verb, 2, 1};
+      case 'P':
+        return HotKey{K::Verb, 0, 3};
+      case 'R':
+        return HotKey{K::Verb, 1, 3};
+      default:
+        break;
+    }
+  }
+  if (key >= 0x70 && key <= 0x77) return HotKey{K::Page, static_cast<std::uint8_t>(key - 0x70), 0};
+  if (key >= 0x31 && key <= 0x38) return HotKey{K::LtTab, static_cast<std::uint8_t>(key - 0x31), 0};
+  switch (key) {
+    case 'C':
+      return HotKey{K::Clipboard};
+    case 'H':
+      return HotKey{K::Hoods};
+    case 'V':
+      return HotKey{K::Vehicles};
+    case 'W':
+      return HotKey{K::Mode2};
+    case 'L':
+      return ctrl ? std::optional(HotKey{K::LoadPanel}) : std::nullopt;
+    case 'S':
+      return ctrl ? std::optional(HotKey{K::SavePanel}) : std::nullopt;
+    case 'Q':
+      return ctrl ? std::optional(HotKey{K::Quit}) : std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace hotkeys
+
+using hotkeys::HotKey;
+
+std::optional<HotKey> Organiser::hot_key_of(std::uint32_t key, bool ctrl) const { return HotKey::of_ed(key, ctrl, fan); }
+
+const Btn* Organiser::on_screen(const std::function<bool(const Btn&)>& pick) const {
+  for (const Hit& h : buttons)
+    if (pick(h.btn)) return &h.btn;
+  return nullptr;
+}
+
+std::optional<OrgOutcome> Organiser::hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered) {
+  using HK = HotKey::Kind;
+  using B = Btn::Kind;
+  const std::optional<HotKey> k = hot_key_of(key, ctrl);
+  if (!k || edit_focus()) return std::nullopt;
+  if (covered) return OrgOutcome::stay();
+  auto fire_first = [&](const std::function<bool(const Btn&)>& pick) {
+    const Btn* b = on_screen(pick);
+    if (!b) return OrgOutcome::stay();
+    const Btn copy = *b;
+    return fire(s, copy, 0, 0);
+  };
+  auto is = [](B kind, std::int64_t a) { return [=](const Btn& b) { return b.kind == kind && b.a == a; }; };
+  switch (k->kind) {
+    case HK::Quit:
+      save_on_end = true;
+      end_turn = 4;
+      return OrgOutcome::stay();
+    case HK::LoadPanel:
+    case HK::SavePanel: {
+      calls.placement_close(*this);
+      const pages::OptPanel want = k->kind == HK::LoadPanel ? pages::OptPanel::Load : pages::OptPanel::Save;
+      OrgOutcome out;
+      if (page != Page::Options) out = fire(s, Btn::nav(7), 0, 0);
+      if (pages.options.panel != want) out = fire(s, Btn::pg(pages::PgBtn::panel(want)), 0, 0);
+      return out;
+    }
+    case HK::Verb: {
+      if (page != Page::Lieutenants && page != Page::Recruit) return OrgOutcome::stay();
+      if (!on_screen(is(B::Rep, REP_ORDERS))) return OrgOutcome::stay();
+      if (k->b >= hotkeys::verb_group(k->a).size()) return OrgOutcome::stay();
+      held.reset();
+      asked_act = {};
+      if (!calls.orders_shown(*this)) fire(s, Btn::of(B::Rep, REP_ORDERS), 0, 0);
+      if (!calls.category_shown(*this, k->a)) fire(s, Btn::of(B::Rep, REP_CAT, k->a), 0, 0);
+      if (calls.verb_has_targets(*this, s, k->a, k->b)) return fire(s, Btn::of(B::Rep, REP_VERB, k->b), 0, 0);
+      return OrgOutcome::stay();
+    }
+    default:
+      break;
+  }
+  const bool people = page == Page::Lieutenants || page == Page::Recruit || page == Page::Resources;
+  const bool money = page == Page::Accountant || page == Page::Lawyer;
+  if (k->kind == HK::Page) {
+    if (page == NAV_PAGES[k->a]) return OrgOutcome::stay();
+    return fire(s, Btn::nav(k->a), 0, 0);
+  }
+  if (!people && !money) return OrgOutcome::stay();
+  switch (k->kind) {
+    case HK::Clipboard:
+      return fire_first(is(B::Clip, CLIP_OPEN));
+    case HK::Vehicles:
+      return fire_first([](const Btn& b) {
+        return (b.kind == B::Acc && b.a == ACC_VEHICLES) || (b.kind == B::Mode && b.a == 1) ||
+               (b.kind == B::Law && b.a == LAW_VEHICLES);
+      });
+    default:
+      break;
+  }
+  if (!people) return OrgOutcome::stay();
+  switch (k->kind) {
+    case HK::LtTab:
+      for (const auto& [slot, btn] : tab_keys)
+        if (slot == k->a) return btn ? fire(s, *btn, 0, 0) : OrgOutcome::stay();
+      return OrgOutcome::stay();
+    case HK::Hoods:
+      return fire_first(is(B::Mode, 0));
+    case HK::Mode2:
+      return fire_first(is(B::Mode, 2));
+    default:
+      return OrgOutcome::stay();
+  }
+}
+
+}  // namespace game::organiser

@@ -1,0 +1,95 @@
+#include "game/organiser/organiser.hpp"
+
+#include <algorithm>
+
+#include "formats/tables/ui_text.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/session/session.hpp"
+#include "game/shell/edition.hpp"
+#include "game/shell/fixes.hpp"
+#include "game/ui/gang_colour.hpp"
+
+namespace game::organiser {
+
+namespace {
+
+constexpr std::pair<std::string_view, Page::Value> NAMES[] = {
+    {"recruit", Page::Recruit}, {"accountant", Page::Accountant}, {"gangs", Page::Gangs},
+    {"diplomacy", Page::Gangs}, {"lawyer", Page::Lawyer},         {"resources", Page::Resources},
+    {"newspaper", Page::News},  {"news", Page::News},             {"graphs", Page::Graphs},
+    {"maps", Page::Maps},       {"options", Page::Options},
+};
+
+constexpr std::string_view PAGE_NAMES[] = {"Lieutenants", "Recruit", "Accountant", "Gangs", "Lawyer",
+                                           "Resources",   "News",    "Graphs",     "Maps",  "Options"};
+
+constexpr std::array<std::uint8_t, 4> INKS = {188, 8, 227, 209};
+
+}  // namespace
+
+Page Page::from_name(std::string_view name) {
+  for (auto [n, page] : NAMES)
+    if (n == name) return page;
+  return Lieutenants;
+}
+
+std::string_view Page::name() const { return value < std::size(PAGE_NAMES) ? PAGE_NAMES[value] : "?"; }
+
+const std::array<PageLabel, 6>& PAGES() {
+  static const std::array<PageLabel, 6> table = [] {
+    namespace ui = formats::tables::ui_text;
+    return std::array<PageLabel, 6>{{
+        {Page::Lieutenants, std::string(ui::tip(100))},
+        {Page::Recruit, std::string(ui::tip(152))},
+        {Page::Accountant, std::string(ui::tip(101))},
+        {Page::Lawyer, std::string(ui::tip(102))},
+        {Page::Resources, "Resources"},
+        {Page::Gangs, "Gangs"},
+    }};
+  }();
+  return table;
+}
+
+const std::array<std::string, 5>& STANCES() {
+  static const std::array<std::string, 5> table = [] {
+    namespace ui = formats::tables::ui_text;
+    return std::array<std::string, 5>{std::string(ui::exe(0x7BD2C4)), "Peace", std::string(ui::exe(0x7BD2D8)),
+                                      std::string(ui::exe(0x7BD2E4)), "War"};
+  }();
+  return table;
+}
+
+std::uint32_t player_gang(const session::Session& s) {
+  const auto& slots = s.world.gang_slots;
+  if (slots.empty()) return 0;
+  return slots[std::min<std::size_t>(s.world.player_gang, slots.size() - 1)].gang;
+}
+
+std::uint8_t gang_ink_index(const sim::world::World& w, std::uint32_t gang) {
+  const std::uint32_t slot = w.gang_slot_index(gang);
+  const std::uint8_t colour = slot < w.gang_colours.size() ? w.gang_colours[slot] : 0;
+  if (colour < 4) return INKS[colour];
+  if (w.gang_bytes() <= 4) return 0;
+  const org_art::OrgArt* art = org_art::get();
+  if (!art) return 0;
+  return ui::gang_colour::ink_index(art->colours, ui::gang_colour::BASE_INKS, colour).value_or(0);
+}
+
+Organiser Organiser::make() {
+  Organiser o;
+  const auto& fixes = shell::fixes::global();
+  o.fix_gu3 = fixes.has("GU3");
+  o.fix_gu28 = fixes.has("GU28");
+  o.fix_gu4 = fixes.has("GU4");
+  o.fix_gu5 = fixes.has("GU5");
+  o.fan = shell::edition::RUNNING_FAN.load();
+  return o;
+}
+
+Organiser Organiser::open() {
+  Organiser o = make();
+  o.page = Page::News;
+  return o;
+}
+
+}  // namespace game::organiser

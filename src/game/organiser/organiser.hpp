@@ -1,0 +1,250 @@
+#pragma once
+// The organiser: the book of management pages between street weeks, its one
+// record of state, and the functions every page uses.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/organiser/boxes.hpp"
+#include "game/organiser/buttons.hpp"
+#include "game/organiser/hotkeys.hpp"
+#include "game/organiser/money/state.hpp"
+#include "game/organiser/orders/state.hpp"
+#include "game/organiser/page_calls.hpp"
+#include "game/organiser/pages/state.hpp"
+#include "game/organiser/people/state.hpp"
+#include "game/organiser/reports/state.hpp"
+#include "game/organiser/update.hpp"
+
+namespace sim::world {
+struct World;
+}
+namespace game::session {
+struct Session;
+}
+namespace game::gfx {
+struct Art;
+struct Frame;
+}
+
+namespace game::organiser {
+
+// One of the ten pages.
+struct Page {
+  enum Value : std::uint8_t { Lieutenants, Recruit, Accountant, Gangs, Lawyer, Resources, News, Graphs, Maps, Options };
+  Value value = Lieutenants;
+
+  constexpr Page() = default;
+  constexpr Page(Value v) : value(v) {}  // NOLINT(google-explicit-constructor)
+  constexpr operator Value() const { return value; }  // NOLINT(google-explicit-constructor)
+  // The page of a name, compared exactly; Lieutenants for names it does not know.
+  static Page from_name(std::string_view name);
+  std::string_view name() const;
+};
+
+struct PageLabel {
+  Page page;
+  std::string label;
+};
+// The six text tabs of the plain layout, left to right.
+const std::array<PageLabel, 6>& PAGES();
+// The names of the stances 0 to 4 a gang takes towards another.
+const std::array<std::string, 5>& STANCES();
+
+// The game identifier of the human player's gang.
+std::uint32_t player_gang(const session::Session& s);
+// The palette index that draws the gang's colour in the organiser.
+std::uint8_t gang_ink_index(const sim::world::World& w, std::uint32_t gang);
+
+// The page a navigation button shows.
+inline constexpr std::array<Page, 8> NAV_PAGES = {Page::Lieutenants, Page::Accountant, Page::Lawyer, Page::Gangs,
+                                                  Page::News,        Page::Graphs,     Page::Maps,   Page::Options};
+
+// The map click areas of the accountant's and the pages' map panels.
+inline constexpr std::int64_t ACC_MAP_CLICK = 3;
+inline constexpr std::int64_t LT_MAP_CLIENT = 3;
+// Sub-variants that hot keys look for.
+inline constexpr std::int64_t REP_ORDERS = 1, REP_CAT = 3, REP_VERB = 4;
+inline constexpr std::int64_t CLIP_OPEN = 0;
+inline constexpr std::int64_t ACC_VEHICLES = 16;
+inline constexpr std::int64_t LAW_VEHICLES = 11;
+
+// A clickable rectangle of the frame.
+struct Hit {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  Btn btn;
+};
+// A button hit only where the organiser sprite drawn at (x, y) is opaque.
+struct Mask {
+  Btn btn;
+  std::uint8_t sheet = 0;
+  std::uint16_t sprite = 0;
+  std::int32_t x = 0, y = 0;
+};
+struct PeopleZone {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  std::uint8_t kind = 0;
+  std::uint32_t person = 0;
+};
+struct DropZone {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  std::uint32_t target = 0;
+};
+struct Rect {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+struct BoxDrag {
+  std::uint32_t id = 0;
+  std::uint8_t mode = 255;  // 2 while moving
+  std::int32_t x = 0, y = 0;
+};
+struct Press {
+  bool down = false;
+  std::int32_t x = 0, y = 0;
+};
+struct PersonDrag {
+  bool started = false;
+  std::uint8_t kind = 0;
+  std::uint32_t person = 0;
+};
+struct ResDrag {
+  bool started = false;
+  std::uint8_t code = 0, side = 0, limit = 0;
+};
+struct AskedAct {
+  std::int32_t kind = -1;
+  std::uint32_t person = 0;
+};
+
+struct Organiser {
+  // Navigation and display.
+  Page page = Page::Lieutenants;
+  Page map_return_page = Page::Lieutenants;
+  bool scaled = false;
+  bool world_replaced = false;
+  bool fan = false;
+  bool fix_gu3 = false, fix_gu28 = false, fix_gu4 = false, fix_gu5 = false;
+  std::pair<std::int32_t, std::int32_t> origin{0, 0};
+  std::array<std::int32_t, 6> page_box = {16, 44, 200, 440, 560, 780};
+  std::uint32_t overlay_bits = 0;
+  bool roof_drawn = false, acc_map_drawn = false, maps_drawn = false;
+  bool tail_pending = false;
+  std::uint32_t case_row = 2;
+  std::uint64_t card_memo = 0;
+
+  // Rebuilt on every frame.
+  std::vector<Hit> buttons;
+  std::vector<Mask> button_masks;
+  std::vector<PeopleZone> people_zones;
+  std::vector<DropZone> tab_zones, group_zones;
+  std::vector<std::pair<std::uint8_t, std::optional<Btn>>> tab_keys;
+  std::vector<Rect> hood_rows, card_rows;
+
+  // Modal boxes.
+  std::vector<confirm::OrgBox> boxes;
+  std::uint32_t box_serial = 0;
+  BoxDrag box_drag;
+  std::pair<std::int32_t, std::int32_t> frame_size{800, 600};
+  std::array<std::int32_t, 4> box_frame = {4, 4, 21, 4};
+
+  // End of turn.
+  bool save_on_end = false;
+  std::uint8_t end_turn = 0;
+  std::string status;
+
+  // Pointer state.
+  std::optional<Btn> held;
+  std::pair<std::int32_t, std::int32_t> mouse{0, 0};
+  Press press;
+  PersonDrag drag;
+  ResDrag res_drag;
+  std::optional<std::size_t> market_pick;
+  std::optional<std::uint32_t> hover_person;
+  AskedAct asked_act;
+
+  // The page families' own state.
+  people::State people;
+  money::State money;
+  orders::State orders;
+  reports::State reports;
+  pages::State pages;
+
+  // The pages' painters and handlers.
+  PageCalls calls = PageCalls::standard();
+
+  // A fresh record on the lieutenants page; `open` the same on the
+  // newspaper page, as the week-end box opens it.
+  static Organiser make();
+  static Organiser open();
+
+  // ---- the frame update ----
+  OrgOutcome update(session::Session& s);
+  void show_saving();
+  void autosave_done(bool ok);
+  void diplomacy_box(session::Session& s);
+
+  // ---- boxes ----
+  void open_box_at(const confirm::Ask& kind, std::string text, std::int32_t w800, std::int32_t w640,
+                   std::int32_t style, std::optional<std::string> title, const confirm::Placement& at);
+  void open_box(const confirm::Ask& kind, std::string text, std::int32_t w800, std::int32_t w640, std::int32_t style,
+                std::optional<std::string> title = std::nullopt);
+  OrgOutcome box_answer(session::Session& s, std::uint32_t id, std::uint8_t answer);
+  void box_enter(session::Session& s);
+  // The close area: removes the box and does its close action.
+  void box_close(session::Session& s, std::uint32_t id);
+  void close_slot(std::uint8_t slot);
+  // Moves the box held by its title bar with the pointer.
+  void box_held(std::int32_t x, std::int32_t y);
+  const confirm::OrgBox* first_modal() const;
+  confirm::OrgBox* find_box(std::uint32_t id);
+  std::vector<std::string> box_texts() const;
+
+  // ---- hit-testing ----
+  std::pair<std::int32_t, std::int32_t> scale_point(std::int32_t x, std::int32_t y) const;
+  std::optional<Btn> hit(std::int32_t x, std::int32_t y) const;
+  std::optional<Btn> mouse_hit(std::int32_t x, std::int32_t y) const;
+  bool box_at(std::int32_t x, std::int32_t y) const;
+  bool modal_blocks(std::int32_t x, std::int32_t y) const;
+  std::int32_t cursor(std::int32_t x, std::int32_t y) const;
+  // Refreshes what the pointer is over: the options page's slot row and
+  // the person under it.
+  void hover(std::int32_t x, std::int32_t y);
+  // The same with the point clamped into a w x h window.
+  void hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
+  // Whether keys and the wheel at the point belong to the organiser.
+  bool keys_covered(std::int32_t x, std::int32_t y) const;
+  // Whether a text field holds the keyboard.
+  bool edit_focus() const;
+
+  // ---- hot keys ----
+  // The outcome of a key, or none when it is no hot key here.
+  std::optional<OrgOutcome> hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered);
+  std::optional<hotkeys::HotKey> hot_key_of(std::uint32_t key, bool ctrl) const;
+  // The first registered button that `pick` takes, or null.
+  const Btn* on_screen(const std::function<bool(const Btn&)>& pick) const;
+
+  // ---- drawing ----
+  // A plain text button, drawn and registered; returns its width.
+  std::int32_t button(gfx::Frame& f, const gfx::Art& art, std::int32_t x, std::int32_t y, std::string_view text,
+                      bool lit, const Btn& b);
+  // A list row of `width`, drawn in the organiser's row ink and registered.
+  void row(gfx::Frame& f, gfx::Art& art, std::int32_t x, std::int32_t y, std::int32_t width, std::string_view text,
+           bool lit, const Btn& b);
+  // Draws the open boxes, oldest first, and registers their frames, close
+  // areas and buttons after everything else.
+  void draw_boxes(gfx::Frame& f, gfx::Art& art);
+  // One line per registered button: centre (a window point), size, value.
+  std::vector<std::string> button_list() const;
+
+  // ---- firing ----
+  // Fires a button as its click does.
+  OrgOutcome fire(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
+};
+
+}  // namespace game::organiser

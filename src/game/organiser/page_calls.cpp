@@ -1,0 +1,55 @@
+#include "game/organiser/page_calls.hpp"
+
+#include "base/fatal.hpp"
+#include "game/session/session.hpp"
+
+namespace game::organiser {
+
+PageCalls PageCalls::standard() {
+  using Sess = session::Session;
+  PageCalls c;
+  c.team_sync = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::team_sync"); };
+  c.lt_pages_tail = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::lt_pages_tail"); };
+  c.act_on = [](Organiser&, Sess&, const confirm::Ask&) { base::not_built("game::organiser::Organiser::act_on"); };
+  c.card_give_bomb = [](Organiser&, Sess&, const confirm::Ask&) {
+    base::not_built("game::organiser::Organiser::card_give_bomb");
+  };
+  c.order_again = [](Organiser&, Sess&, const confirm::Ask&, bool) {
+    base::not_built("game::organiser::Organiser::card_added");
+  };
+  c.placement_close = [](Organiser&) { base::not_built("game::organiser::Organiser::placement_close"); };
+  c.verb_has_targets = [](Organiser&, Sess&, std::uint8_t, std::uint8_t) -> bool {
+    base::not_built("game::organiser::targets::TargetLists::verb_states");
+  };
+  c.orders_shown = [](Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::orders_shown"); };
+  c.category_shown = [](Organiser&, std::uint8_t) -> bool {
+    base::not_built("game::organiser::reports::RepUi::category_shown");
+  };
+  c.retry_staff_yes = [](Organiser&, Sess&, const confirm::Ask&) {
+    base::not_built("game::organiser::Organiser::retry_staff_yes");
+  };
+  c.page_click = [](Organiser&, Sess&, pages::PgBtn) -> OrgOutcome {
+    base::not_built("game::organiser::Organiser::page_click");
+  };
+  c.trim_save_name = [](std::string_view) -> std::string {
+    base::not_built("game::organiser::pages::trim_save_name");
+  };
+  c.save_slot = [](Sess&, std::size_t, std::string_view) -> std::expected<std::filesystem::path, std::string> {
+    base::not_built("game::organiser::pages::save_slot");
+  };
+  c.slot_files = [](std::size_t) -> std::vector<std::filesystem::path> {
+    base::not_built("game::organiser::pages::slot_files");
+  };
+  c.launch_saved = [](Sess&, const std::filesystem::path&) -> Made {
+    base::not_built("game::organiser::pages::launch_saved");
+  };
+  c.load_fallback = [](Sess&, bool) -> Made { base::not_built("game::organiser::pages::load_fallback"); };
+  c.restart = [](Sess&) -> Made { base::not_built("game::organiser::pages::restart"); };
+  c.new_city_in_place = [](const Sess& s, const formats::GameDir& dir, std::uint32_t seed) {
+    return Sess::new_city_in_place(s, dir, seed);
+  };
+  c.new_world = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::new_world"); };
+  return c;
+}
+
+}  // namespace game::organiser

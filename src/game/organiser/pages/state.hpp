@@ -1,0 +1,72 @@
+#pragma once
+// The newspaper, graphs and options pages' state, kept while the organiser
+// is open.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/organiser/pages/buttons.hpp"
+#include "sim/news/newspaper.hpp"
+
+namespace game::organiser::pages {
+
+// Work the options page asked for, done by the frame update.
+struct OptionsAction {
+  enum class Kind : std::uint8_t { Load, Save, Restart, NewCity };
+  Kind kind = Kind::Load;
+  std::size_t slot = 0;  // 0-based save slot
+  bool operator==(const OptionsAction&) const = default;
+};
+
+// The save-name editor's text and cursor.
+struct SaveEdit {
+  std::string text;
+  std::size_t cursor = 0;
+  bool operator==(const SaveEdit&) const = default;
+};
+
+// A request of the options page's sound panels to the main loop.
+struct SoundCmd {
+  enum class Kind : std::uint8_t { Sample, Wave, Track, RestartMusic, TestSound };
+  Kind kind = Kind::Sample;
+  std::string name;
+  std::uint32_t value = 0;
+  bool operator==(const SoundCmd&) const = default;
+};
+
+struct Options {
+  std::optional<std::size_t> chosen_slot;
+  std::optional<std::size_t> knob_drag;
+  std::vector<SoundCmd> sound_cmds;
+  std::optional<SaveEdit> edit;
+  std::optional<std::string> save_name;
+  bool restart_asked = false, new_city_asked = false, quit_asked = false;
+  OptPanel panel = OptPanel::None;
+  // The slot row whose button is under the pointer.
+  std::optional<std::size_t> hover_slot;
+  bool operator==(const Options&) const = default;
+};
+
+// The newspaper being read.
+struct News {
+  sim::news::Newspaper paper;
+};
+
+// Entries of the graph series of the graphs page.
+inline constexpr std::size_t GRAPH_ENTRIES = 281;
+
+struct State {
+  std::optional<OptionsAction> options_action;
+  bool options_action_shown = false;
+  Options options;
+  std::optional<News> news;
+  std::vector<std::int32_t> graph_state = std::vector<std::int32_t>(GRAPH_ENTRIES, 0);
+  std::uint8_t graph_cat = 0;
+  bool graph_bars = false;
+  bool graph_all = false;
+  bool graph_ready = false;
+};
+
+}  // namespace game::organiser::pages

@@ -1,0 +1,163 @@
+#include "game/organiser/update.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/text.hpp"
+#include "formats/tables/ui_text.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/organiser/confirm.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+
+namespace game::organiser {
+
+namespace {
+
+using confirm::Ask;
+using K = Ask::Kind;
+using Work = pages::OptionsAction::Kind;
+
+std::string week_title(const session::Session& s) {
+  const std::uint32_t week = s.world.week + 1;
+  if (s.world.objective_kind == 3) return base::cat("Week ", week, " of ", s.world.game.settings.v_0c);
+  return base::cat("Week ", week);
+}
+
+// The session replaced by a new one; the main random stream's saved state
+// goes on.
+void replace(session::Session& s, session::Session next) {
+  const std::uint32_t saved = s.world.crt_word;
+  s = std::move(next);
+  s.world.crt_word = saved;
+}
+
+}  // namespace
+
+void Organiser::show_saving() {
+  close_slot(2);
+  open_box(Ask::in_slot(2), confirm::SAVING(), 100, 100, 9003);
+}
+
+void Organiser::autosave_done(bool ok) {
+  if (end_turn != 6) return;
+  close_slot(2);
+  if (ok) {
+    end_turn = 7;
+    return;
+  }
+  open_box(Ask::of(K::AutosaveError), confirm::autosave_error_text(), 300, 300, 0);
+  end_turn = 8;
+}
+
+void Organiser::diplomacy_box(session::Session& s) {
+  auto text = confirm::diplomacy_text(s.world);
+  if (!text) return;
+  open_box(Ask::of(K::Diplomacy), std::move(*text), 300, 300, 0,
+           std::string(formats::tables::ui_text::exe(0x7C0E6C)));
+}
+
+OrgOutcome Organiser::update(session::Session& s) {
+  calls.team_sync(*this, s);
+  switch (end_turn) {
+    case 4:
+      if (save_on_end) {
+        show_saving();
+        end_turn = 5;
+      } else {
+        open_box(Ask::of(K::BeginWeek), confirm::BEGIN(), 200, 200, 4, week_title(s));
+        end_turn = 3;
+      }
+      break;
+    case 5:
+      end_turn = 6;
+      break;
+    case 6:
+      return OrgOutcome::of(OrgOutcome::Kind::Autosave);
+    case 7:
+      end_turn = 0;
+      return OrgOutcome::of(save_on_end ? OrgOutcome::Kind::Leave : OrgOutcome::Kind::Close);
+    default:
+      break;
+  }
+  if (page != Page::Options) return OrgOutcome::stay();
+  pages::Options& opt = pages.options;
+  if (std::none_of(boxes.begin(), boxes.end(), [](const confirm::OrgBox& b) { return b.slot == 0; }))
+    opt.restart_asked = opt.new_city_asked = opt.quit_asked = false;
+  if (!pages.options_action) return OrgOutcome::stay();
+  if (!pages.options_action_shown) {
+    pages.options_action_shown = true;
+    return OrgOutcome::stay();
+  }
+  const pages::OptionsAction work = *pages.options_action;
+  pages.options_action.reset();
+  const std::optional<formats::GameDir> dir = org_art::game_dir();
+  auto rebuilt = [&](session::Session next) {
+    replace(s, std::move(next));
+    calls.new_world(*this, s);
+  };
+  switch (work.kind) {
+    case Work::Save: {
+      std::string name = opt.save_name ? std::move(*opt.save_name) : week_title(s);
+      opt.save_name.reset();
+      opt.panel = pages::OptPanel::Save;
+      opt.chosen_slot.reset();
+      opt.edit.reset();
+      auto saved = calls.save_slot(s, work.slot, calls.trim_save_name(name));
+      if (saved) {
+        status = base::cat("Saved ", saved->string());
+      } else {
+        std::fprintf(stderr, "save: %s\n", saved.error().c_str());
+        status.clear();
+        open_box(Ask::of(K::Info), confirm::save_error_text(), 300, 300, 9000);
+      }
+      break;
+    }
+    case Work::Load: {
+      if (!dir) break;
+      const std::vector<std::filesystem::path> files = calls.slot_files(work.slot + 1);
+      std::expected<session::Session, std::string> loaded =
+          files.empty() ? std::unexpected(std::string("no file in the slot")) : calls.launch_saved(s, files.front());
+      opt.panel = pages::OptPanel::Load;
+      opt.chosen_slot.reset();
+      if (loaded) {
+        rebuilt(std::move(*loaded));
+        status.clear();
+        open_box(Ask::of(K::Info), confirm::loaded_text(), 300, 300, 0);
+      } else {
+        std::fprintf(stderr, "load: %s\n", loaded.error().c_str());
+        std::error_code ec;
+        const bool exists = !files.empty() && std::filesystem::exists(files.front(), ec);
+        auto fallback = calls.load_fallback(s, exists);
+        if (!fallback)
+          status = base::cat("Load failed: ", fallback.error());
+        else
+          rebuilt(std::move(*fallback));
+        open_box(Ask::of(K::Info), confirm::corrupt_text(), 300, 300, 9000);
+      }
+      break;
+    }
+    case Work::Restart:
+    case Work::NewCity: {
+      const bool city = work.kind == Work::NewCity;
+      if (city && s.leader)
+        return OrgOutcome{OrgOutcome::Kind::NewCity, static_cast<std::uint8_t>(s.world.tutorial ? 6 : 1), 0, {}};
+      if (dir) {
+        auto next = city ? calls.new_city_in_place(s, *dir, s.world.rng.state) : calls.restart(s);
+        if (!next) {
+          status = base::cat(city ? "New city failed: " : "Restart failed: ", next.error());
+        } else {
+          rebuilt(std::move(*next));
+          opt = pages::Options{};
+          page = Page::News;
+          status.clear();
+        }
+      }
+      close_slot(1);
+      break;
+    }
+  }
+  return OrgOutcome::stay();
+}
+
+}  // namespace game::organiser

@@ -1,0 +1,126 @@
+#include "game/organiser/confirm.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/views/plan/plan_fx.hpp"
+#include "game/session/session.hpp"
+#include "sim/week/access.hpp"
+
+namespace game::organiser::confirm {
+namespace {
+
+void name(formats::save::objects::person::Name14& f, std::string_view n) {
+  f = {};
+  for (std::size_t i = 0; i < n.size() && i < f.size(); ++i) f[i] = static_cast<std::uint8_t>(n[i]);
+}
+
+// Four gangs whose leaders are called A, B, C and D, the player in `player`.
+sim::world::World four(std::uint8_t player) {
+  sim::world::World w;
+  for (std::uint8_t i = 0; i < 4; ++i) {
+    plan_fx::add_gang(w, i);
+    auto& g = sim::week::gang_data_mut(w, i);
+    name(g.second_name, std::string(1, static_cast<char>('A' + i)));
+    name(g.nick_name, "n");
+  }
+  w.player_gang = player;
+  w.week = 3;
+  return w;
+}
+
+void stance(sim::world::World& w, std::uint32_t slot, std::uint8_t player, std::uint8_t old_s, std::uint8_t new_s) {
+  auto& g = sim::week::gang_data_mut(w, slot);
+  g.last_stance[player] = old_s;
+  g.stance[player] = new_s;
+}
+
+TEST(BoxTexts, ChangeReport) {
+  sim::world::World w = four(2);
+  EXPECT_EQ(diplomacy_text(w), std::nullopt);  // nothing changed
+  stance(w, 0, 2, 1, 4);
+  stance(w, 3, 2, 4, 3);
+  EXPECT_EQ(diplomacy_text(w), "A is after our blood! \nD has called off the war");
+  stance(w, 3, 2, 2, 1);
+  EXPECT_EQ(diplomacy_text(w), "A is after our blood! \nD wants to make peace!");
+  stance(w, 1, 2, 0, 7);  // a stance above 4 adds an empty line
+  EXPECT_EQ(diplomacy_text(w), "A is after our blood! \n\nD wants to make peace!");
+}
+
+TEST(BoxTexts, FirstWeekListsEveryOtherGang) {
+  sim::world::World w = four(0);
+  w.week = 0;
+  stance(w, 1, 0, 0, 4);
+  stance(w, 2, 0, 0, 9);
+  const std::string tab(10, '\x01');
+  const std::string stance4 = STANCE_NAMES()[4];
+  // Ink 8 for colour 1 of slot 1 ... colours left at 0: ink 188 (two bytes).
+  const std::string ink = "\x02\xC2\xBC";
+  EXPECT_EQ(diplomacy_text(w), ink + "\"n\" B:" + tab + stance4 + "\n" + ink + "\"n\" C:" + tab + "\n" + ink +
+                                   "\"n\" D:" + tab + STANCE_NAMES()[0] + "\n");
+}
+
+TEST(BoxTexts, TooFewSlotsOrAFarPlayerGiveNoReport) {
+  sim::world::World w;
+  for (std::uint8_t i = 0; i < 3; ++i) plan_fx::add_gang(w, i);
+  w.week = 1;
+  EXPECT_EQ(diplomacy_text(w), std::nullopt);
+  sim::world::World far = four(0);
+  far.player_gang = 5;
+  EXPECT_EQ(diplomacy_text(far), std::nullopt);
+}
+
+TEST(BoxTexts, GraphRows) {
+  EXPECT_EQ(graph_gangs(57 + 56 * 4), 4u);
+  EXPECT_EQ(graph_gangs(57 + 56 * 8), 8u);
+  EXPECT_EQ(graph_gangs(0), 1u);
+  EXPECT_EQ(graph_gangs(281), 4u);
+}
+
+}  // namespace
+}  // namespace game::organiser::confirm
+
+namespace game::organiser::confirm {
+namespace {
+
+TEST(BoxTexts, GraphPacking) {
+  std::array<GraphRows, 7> rows;
+  for (std::size_t c = 0; c < 7; ++c)
+    for (std::int64_t g = 0; g < 4; ++g) rows[c].push_back({100 * g + static_cast<std::int64_t>(c), 7});
+  rows[1][2][0] = 0x1'0000'0005;  // cut to its low 32 bits
+  std::vector<std::int32_t> series(57 + 56 * 4, 0);
+  graph_pack(series, rows, 3, 2);
+  EXPECT_EQ(series[0], 3);
+  const std::size_t b1 = 1 + 1 * 8 * 5;
+  EXPECT_EQ(series[1 + 8 * 3], 300);  // category 0, gang 3, week 0
+  EXPECT_EQ(series[1 + 8 * 3 + 1], 7);
+  EXPECT_EQ(series[b1 + 8 * 2], 5);
+  EXPECT_EQ(series[b1 + 8 * 4], 5);  // the ninth row repeats the player's
+  EXPECT_EQ(series[1 + 8 * 4], 200);
+
+  std::vector<std::int32_t> far(57 + 56 * 4, 0);
+  graph_pack(far, rows, 3, 4);  // the player at the row count: ninth rows stay
+  EXPECT_EQ(far[1 + 8 * 4], 0);
+  std::vector<std::int32_t> none;
+  graph_pack(none, rows, 3, 0);
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace
+}  // namespace game::organiser::confirm
+
+namespace game::organiser::confirm {
+namespace {
+
+TEST(BoxTexts, ObjectivesOfAnUnknownKind) {
+  session::Session s;
+  s.world = four(0);
+  s.world.objective_kind = 7;
+  EXPECT_EQ(objectives_text(s, {}), "");
+  s.launch.scenario_name = "Big City";
+  const std::string t = objectives_text(s, {});
+  EXPECT_TRUE(t.ends_with("Big City")) << t;
+  EXPECT_EQ(t.find("Lead"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game::organiser::confirm

@@ -1,0 +1,143 @@
+#include "game/organiser/update.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+
+namespace game::organiser {
+namespace {
+
+using confirm::Ask;
+using K = Ask::Kind;
+using Out = OrgOutcome::Kind;
+
+struct Update : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  std::vector<std::string> calls;
+  void SetUp() override {
+    s.world.week = 3;
+    o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
+    o.calls.trim_save_name = [this](std::string_view n) {
+      calls.push_back("trim " + std::string(n));
+      return std::string(n);
+    };
+    o.calls.save_slot = [this](session::Session&, std::size_t slot, std::string_view n)
+        -> std::expected<std::filesystem::path, std::string> {
+      calls.push_back("save " + std::to_string(slot) + " " + std::string(n));
+      if (n == "bad") return std::unexpected(std::string("disk full"));
+      return std::filesystem::path("Saved Games") / (std::string(n) + ".03");
+    };
+  }
+  Out step() { return o.update(s).kind; }
+  Ask::Kind top() const { return o.boxes.back().kind.kind; }
+};
+
+TEST_F(Update, EndTurnButtonRunsThroughTheWeekStartBoxToClose) {
+  o.end_turn = 4;
+  EXPECT_EQ(step(), Out::Stay);
+  EXPECT_EQ(o.end_turn, 3);
+  ASSERT_EQ(o.boxes.size(), 1u);
+  EXPECT_EQ(top(), K::BeginWeek);
+  EXPECT_EQ(o.boxes[0].title, "Week 4");
+  EXPECT_EQ(o.boxes[0].style, 4);
+  o.box_enter(s);  // confirms: the saving box
+  EXPECT_EQ(o.end_turn, 5);
+  EXPECT_EQ(o.boxes.back().kind, Ask::in_slot(2));
+  EXPECT_EQ(step(), Out::Stay);  // the saving box is drawn once
+  EXPECT_EQ(o.end_turn, 6);
+  EXPECT_EQ(step(), Out::Autosave);
+  EXPECT_EQ(step(), Out::Autosave);
+  o.autosave_done(true);
+  EXPECT_TRUE(o.boxes.empty());
+  EXPECT_EQ(o.end_turn, 7);
+  EXPECT_EQ(step(), Out::Close);
+  EXPECT_EQ(o.end_turn, 0);
+  EXPECT_EQ(calls, std::vector<std::string>(5, "team_sync"));
+}
+
+TEST_F(Update, QuitWithAFailedAutosaveLeavesAfterTheErrorBox) {
+  o.save_on_end = true;
+  o.end_turn = 4;
+  EXPECT_EQ(step(), Out::Stay);
+  EXPECT_EQ(o.end_turn, 5);
+  EXPECT_EQ(o.boxes.back().kind, Ask::in_slot(2));
+  EXPECT_EQ(step(), Out::Stay);
+  EXPECT_EQ(step(), Out::Autosave);
+  o.autosave_done(false);
+  EXPECT_EQ(o.end_turn, 8);
+  ASSERT_EQ(o.boxes.size(), 1u);
+  EXPECT_EQ(top(), K::AutosaveError);
+  EXPECT_EQ(step(), Out::Stay);  // the organiser stays open with the box
+  o.box_close(s, o.boxes[0].id);
+  EXPECT_EQ(o.end_turn, 7);
+  EXPECT_EQ(step(), Out::Leave);
+}
+
+TEST_F(Update, AutosaveDoneOutsideItsStateDoesNothing) {
+  o.end_turn = 3;
+  o.autosave_done(false);
+  EXPECT_TRUE(o.boxes.empty());
+  EXPECT_EQ(o.end_turn, 3);
+}
+
+TEST_F(Update, WeekLimitTitleNamesTheTotal) {
+  s.world.objective_kind = 3;
+  s.world.game.settings.v_0c = 20;
+  o.end_turn = 4;
+  step();
+  EXPECT_EQ(o.boxes[0].title, "Week 4 of 20");
+}
+
+TEST_F(Update, SaveShowsOneFrameFirstThenSavesUnderTheWeekName) {
+  o.page = Page::Options;
+  o.pages.options.quit_asked = true;
+  o.pages.options_action = pages::OptionsAction{pages::OptionsAction::Kind::Save, 2};
+  EXPECT_EQ(step(), Out::Stay);
+  EXPECT_FALSE(o.pages.options.quit_asked);  // no slot-0 box open
+  EXPECT_TRUE(o.pages.options_action);
+  EXPECT_EQ(calls, std::vector<std::string>{"team_sync"});
+  EXPECT_EQ(step(), Out::Stay);
+  EXPECT_FALSE(o.pages.options_action);
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "team_sync", "trim Week 4", "save 2 Week 4"}));
+  EXPECT_EQ(o.status, "Saved Saved Games/Week 4.03");
+  EXPECT_EQ(o.pages.options.panel, pages::OptPanel::Save);
+  EXPECT_EQ(step(), Out::Stay);  // the work is not repeated
+  EXPECT_EQ(calls.size(), 5u);
+}
+
+TEST_F(Update, FailedSaveTellsWithABox) {
+  o.page = Page::Options;
+  o.status = "old";
+  o.pages.options.save_name = "bad";
+  o.pages.options_action = pages::OptionsAction{pages::OptionsAction::Kind::Save, 0};
+  o.pages.options_action_shown = true;
+  testing::internal::CaptureStderr();
+  step();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "save: disk full\n");
+  EXPECT_EQ(o.status, "");
+  ASSERT_EQ(o.boxes.size(), 1u);
+  EXPECT_EQ(top(), K::Info);
+  EXPECT_EQ(o.boxes[0].style, 9000);
+}
+
+TEST_F(Update, NewCityOfAMenuGameGoesToTheMainLoop) {
+  o.page = Page::Options;
+  s.leader.emplace();
+  s.world.tutorial = 1;
+  o.pages.options_action = pages::OptionsAction{pages::OptionsAction::Kind::NewCity, 0};
+  o.pages.options_action_shown = true;
+  const OrgOutcome r = o.update(s);
+  EXPECT_EQ(r.kind, Out::NewCity);
+  EXPECT_EQ(r.start, 6);
+}
+
+TEST_F(Update, OtherPagesIgnorePendingWork) {
+  o.pages.options_action = pages::OptionsAction{pages::OptionsAction::Kind::Save, 0};
+  EXPECT_EQ(step(), Out::Stay);
+  EXPECT_FALSE(o.pages.options_action_shown);
+}
+
+}  // namespace
+}  // namespace game::organiser
