@@ -63,7 +63,8 @@ class ViewDouble : public game::loop::ViewHost {
                                  "selected_lieutenant",
                                  "org_sub_open",
                                  "org_edit_focus",
-                                 "street_ear"};
+                                 "street_ear",
+                                 "lists_hover"};
 
   // The lines recorded since the last take, leaving none.
   std::vector<std::string> take() {
@@ -493,7 +494,7 @@ class ViewDouble : public game::loop::ViewHost {
     return help_text_answer;
   }
   std::optional<Tip> tooltip_answer{};
-  std::optional<Tip> tooltip(Win /*w*/, std::int32_t u, std::int32_t v) const override {
+  std::optional<Tip> tooltip(Win /*w*/, std::int32_t u, std::int32_t v) override {
     note("tooltip", {std::int64_t(u), std::int64_t(v)});
     return tooltip_answer;
   }
@@ -661,6 +662,7 @@ class ViewDouble : public game::loop::ViewHost {
   bool org_right_press(std::int32_t u, std::int32_t v) override { note("org_right_press", {u, v}); return org_right_press_answer; }
   bool org_right_press_answer = false;
   void lists_held(std::int32_t u, std::int32_t v) override { note("lists_held", {u, v}); }
+  void lists_hover(std::int32_t u, std::int32_t v) override { note("lists_hover", {u, v}); }
   std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override { return org_tooltip_answer; }
   std::optional<Tip> org_tooltip_answer;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override { return column_tooltip_answer; }

@@ -945,6 +945,7 @@ void Loop::pointer_work() {
   if (h.organiser_open())
     h.org_hover(std::clamp(u, 0, ui_.screen_w - 1), std::clamp(v, 0, ui_.screen_h - 1));
   if (ui_.mouse_down && ui_.drag.target) win_drag_step(s, ui_, art, u, v, true);
+  h.lists_hover(u, v);
   if (ui_.mouse_down) h.lists_held(u, v);
   if (current_view(ui_) == ViewKind::street && h.street().gliding) h.street_glide_step(s);
   if (ui_.street_press) {

@@ -387,7 +387,8 @@ class ViewHost {
 
   // Tooltips.
   virtual bool tooltips_present() const = 0;
-  virtual std::optional<Tip> tooltip(Win w, std::int32_t u, std::int32_t v) const = 0;
+  // The message log notes the part it answers for.
+  virtual std::optional<Tip> tooltip(Win w, std::int32_t u, std::int32_t v) = 0;
   virtual void tooltip_request(const Tip& tip) = 0;
   virtual void tooltip_update(std::uint64_t now) = 0;
   virtual void tooltips_draw(gfx::Frame& f, const gfx::Colours& colours) = 0;
@@ -467,6 +468,8 @@ class ViewHost {
   virtual bool org_right_press(std::int32_t u, std::int32_t v) = 0;
   // The legend's and the lieutenant list's lists follow a held button.
   virtual void lists_held(std::int32_t u, std::int32_t v) = 0;
+  // The legend's and the tagged list's highlighted rows follow the pointer.
+  virtual void lists_hover(std::int32_t u, std::int32_t v) = 0;
   virtual std::optional<Tip> org_tooltip(std::int32_t u, std::int32_t v) const = 0;
   virtual std::optional<Tip> column_tooltip(std::int32_t u, std::int32_t v) const = 0;
   // The organiser names a hot key for the key.

@@ -6,6 +6,8 @@
 #include "game/gfx/frame.hpp"
 #include "game/loop/view_host.hpp"
 #include "game/session/session.hpp"
+#include "game/shell/start_view.hpp"
+#include "game/views/street/balloons.hpp"
 #include "sim/economy/buildings.hpp"
 #include "sim/support/rules_fx.hpp"
 
@@ -384,6 +386,62 @@ TEST(BuildingWin, TheHostKeepsOpensDrawsAndSellsThroughItsWindows) {
   EXPECT_TRUE(host->open_building(s, 0, 0, {}, game::ui::windrag::Place{100, 120, 230, 200}));
   EXPECT_EQ(host->place(Win::Building, 1), (game::ui::windrag::Place{100, 120, 230, 259}));
   EXPECT_EQ(host->geom(Win::Building, 1)->right, 800 + 230);
+}
+
+// The host's tooltip entry answers the front window under the point, and
+// the loop's held call steps the wage of a press the window took.
+TEST(BuildingWin, TheHostAnswersTooltipsAndHoldsTheWageButtons) {
+  using game::loop::Win;
+  auto host = game::loop::standard_views();
+  game::session::Session s;
+  s.world = window_world();
+  game::gfx::Art art;
+  game::gfx::Frame f(800, 600);
+  game::shell::StartView buttons;
+  buttons.building_buttons = true;
+  game::shell::store(buttons);
+  const bool opened = host->open_building(s, 2, 1, {}, std::nullopt);
+  game::shell::store({});
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(host->tooltip(Win::Building, 10, 100), std::nullopt);  // not placed yet
+  host->draw(Win::Building, f, art, s);
+  const auto p = *host->place(Win::Building, 0);
+  const std::int32_t body = p.y + 21 + 24, row_y = body + 49 + 5;
+  EXPECT_EQ(host->tooltip(Win::Building, p.x + 74 + 5, row_y), (game::loop::Tip{420, std::nullopt, p.x + 74, body + 84}));
+  EXPECT_EQ(host->tooltip(Win::Building, p.x + 4 + 53, p.y + 21 + 5)->number, 79);
+  EXPECT_EQ(host->tooltip(Win::Building, p.x + 50, p.y + 120), std::nullopt);
+  EXPECT_EQ(host->tooltip(Win::Building, p.x + p.w + 20, row_y), std::nullopt);
+
+  // The wage button opens the editor; find its "+" by its tooltip.
+  bool close = false;
+  ASSERT_TRUE(host->building_click(s, 0, p.x + 126 + 5, row_y, close));
+  host->building_release(0, p.x + 126 + 5, row_y);
+  host->draw(Win::Building, f, art, s);
+  std::optional<std::pair<std::int32_t, std::int32_t>> plus, done;
+  for (std::int32_t y = p.y; y < p.y + p.h + 25 && !plus; ++y)
+    for (std::int32_t x = p.x; x < p.x + p.w && !plus; ++x)
+      if (const auto t = host->tooltip(Win::Building, x, y); t && t->number == 143) plus = {x + 1, y + 1};
+  ASSERT_TRUE(plus);
+  for (std::int32_t x = plus->first; x < p.x + p.w && !done; ++x)
+    if (host->building_help(0, x, plus->second) == std::optional<std::int32_t>(517)) done = {x, plus->second};
+  ASSERT_TRUE(done);
+
+  // A press elsewhere held over "+" steps nothing.
+  host->building_click(s, 0, p.x - 5, p.y, close);
+  host->lists_held(plus->first, plus->second);
+  // The press steps at once, the hold after 300 ms, then once a call; the
+  // release ends it.
+  const std::uint64_t skew = game::views::street::SKEW.load();
+  ASSERT_TRUE(host->building_click(s, 0, plus->first, plus->second, close));
+  host->lists_held(plus->first, plus->second);
+  game::views::street::SKEW += 300;
+  host->lists_held(plus->first, plus->second);
+  host->lists_held(plus->first, plus->second);
+  host->building_release(0, plus->first, plus->second);
+  host->lists_held(plus->first, plus->second);
+  game::views::street::SKEW.store(skew);
+  ASSERT_TRUE(host->building_click(s, 0, done->first, done->second, close));
+  EXPECT_EQ(wage_paid(s.world), 13);
 }
 
 }  // namespace

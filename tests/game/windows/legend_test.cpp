@@ -410,4 +410,46 @@ TEST(Legend, TheHostKeepsTheLegendOfThePlan) {
   game::views::plan::reset_switches();
 }
 
+// The host's hover entry moves the open list's highlight; its tooltip entry
+// answers the counting mode buttons.
+TEST(Legend, TheHostHoversTheListAndAnswersTooltips) {
+  const auto art = small_art();
+  auto v = game::loop::standard_views();
+  game::session::Session s;
+  s.world = city_world();
+  holdings(s.world);
+  using game::loop::Win;
+  v->lists_hover(410, 150);  // no legend: nothing
+  EXPECT_EQ(v->tooltip(Win::Legend, 409, 96), std::nullopt);
+  ASSERT_TRUE(v->legend_sync(s, art, 0x100, true, 800, 600));
+  bool types = false;
+  ASSERT_EQ(v->legend_press(s, art, 410, 115, 0, types), lg::TAKEN);  // opens the list
+  game::gfx::Frame f(800, 600);
+  // The top of the rows drawn in the highlight colour.
+  auto hovered_top = [&] {
+    f.clear();
+    v->draw(Win::Legend, f, art, s);
+    for (std::int32_t y = 112; y < 230; ++y)
+      for (std::int32_t x = 406; x < 560; ++x)
+        if (f.pixels[std::size_t(y) * 800 + std::size_t(x)] == 0x1000u + 251) return y;
+    return -1;
+  };
+  const std::int32_t first = hovered_top();
+  ASSERT_GE(first, 112);
+  v->lists_hover(410, 111 + 3 + 2 * 14 + 1);
+  EXPECT_EQ(hovered_top(), first + 2 * 14);
+  v->lists_hover(10, 10);  // the highlight stays when the pointer leaves
+  EXPECT_EQ(hovered_top(), first + 2 * 14);
+  v->lists_hover(410, 111 + 3 + 1);
+  EXPECT_EQ(hovered_top(), first);
+  EXPECT_EQ(v->tooltip(Win::Legend, 409, 96), std::nullopt);  // the types legend has no strip
+
+  ASSERT_TRUE(v->legend_sync(s, art, 0x20, true, 800, 600));
+  EXPECT_EQ(v->tooltip(Win::Legend, 404 + 5, 96), (game::loop::Tip{81, std::nullopt, 404, 70 + 21 + 24 + 15}));
+  EXPECT_EQ(v->tooltip(Win::Legend, 404 + 48 + 5, 96), (game::loop::Tip{83, std::nullopt, 404 + 48, 70 + 21 + 24 + 15}));
+  EXPECT_EQ(v->tooltip(Win::Legend, 440, 80), std::nullopt);  // the title bar
+  EXPECT_EQ(v->tooltip(Win::Tagged, 404 + 5, 96), std::nullopt);
+  game::views::plan::reset_switches();
+}
+
 }  // namespace

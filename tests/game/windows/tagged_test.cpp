@@ -261,4 +261,47 @@ TEST(TaggedList, TheHostOpensClicksAndCloses) {
   EXPECT_EQ(v->count(game::loop::Win::Tagged), 0);
 }
 
+// The host's hover entry moves the highlighted row; its tooltip entry
+// answers the window's buttons.
+TEST(TaggedList, TheHostHoversAndAnswersTooltips) {
+  const auto art = small_art();
+  auto v = game::loop::standard_views();
+  game::session::Session s;
+  City c;
+  s.world = std::move(c.w);
+  using game::loop::Win;
+  EXPECT_EQ(v->tooltip(Win::Tagged, 410, 94), std::nullopt);  // closed
+  v->lists_hover(410, 94);
+  v->open_tagged(s, art);
+  game::gfx::Frame f(800, 600);
+  auto hovered_rows = [&] {
+    f.clear();
+    v->draw(Win::Tagged, f, art, s);
+    std::vector<std::int32_t> rows;
+    for (std::int32_t i = 0; i < 6; ++i)
+      for (std::int32_t x = 404; x < 590; ++x)
+        if (f.pixels[std::size_t(70 + 23 + 14 * i + 5) * 800 + std::size_t(x)] == 0x1000u + 251) {
+          rows.push_back(i);
+          break;
+        }
+    return rows;
+  };
+  EXPECT_EQ(hovered_rows(), std::vector<std::int32_t>{});
+  v->lists_hover(410, 70 + 23 + 14 + 3);
+  EXPECT_EQ(hovered_rows(), std::vector<std::int32_t>{1});
+  v->lists_hover(410, 70 + 23 + 3);
+  EXPECT_EQ(hovered_rows(), std::vector<std::int32_t>{0});
+  v->lists_hover(10, 10);  // off the list: none
+  EXPECT_EQ(hovered_rows(), std::vector<std::int32_t>{});
+
+  const auto p = *v->place(Win::Tagged, 0);
+  std::optional<game::loop::Tip> tip;
+  for (std::int32_t y = p.y; y < p.y + p.h + 21 && !tip; ++y)
+    for (std::int32_t x = p.x; x < p.x + p.w && !tip; ++x) tip = v->tooltip(Win::Tagged, x, y);
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->number, 546);
+  EXPECT_FALSE(tip->text);
+  EXPECT_EQ(v->tooltip(Win::Tagged, p.x + 10, p.y + 30), std::nullopt);  // a row has none
+}
+
 }  // namespace

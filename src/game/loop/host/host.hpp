@@ -148,7 +148,7 @@ class Host final : public ViewHost {
   void help_draw(gfx::Frame&, const gfx::Art&, HelpWindow&) override;
   std::optional<std::string> help_text(std::int32_t) override;
   bool tooltips_present() const override;
-  std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) const override;
+  std::optional<Tip> tooltip(Win, std::int32_t, std::int32_t) override;
   void tooltip_request(const Tip&) override;
   void tooltip_update(std::uint64_t) override;
   void tooltips_draw(gfx::Frame&, const gfx::Colours&) override;
@@ -207,6 +207,7 @@ class Host final : public ViewHost {
   std::string street_place_name(session::Session&) const override;
   bool org_right_press(std::int32_t, std::int32_t) override;
   void lists_held(std::int32_t, std::int32_t) override;
+  void lists_hover(std::int32_t, std::int32_t) override;
   std::optional<Tip> org_tooltip(std::int32_t, std::int32_t) const override;
   std::optional<Tip> column_tooltip(std::int32_t, std::int32_t) const override;
   bool org_is_hot_key(std::uint32_t, bool) const override;
@@ -265,6 +266,8 @@ class Host final : public ViewHost {
   std::size_t popup_next_ = 0;
   // The organiser while it is open.
   std::optional<organiser::Organiser> org_;
+  // A press taken by the topmost building window holds until the release.
+  bool building_held_ = false;
 };
 
 }  // namespace game::loop::host

@@ -8,6 +8,7 @@
 #include "game/views/plan/overlays.hpp"
 #include "game/views/plan/plan.hpp"
 #include "game/views/rooftop/roof.hpp"
+#include "game/views/street/balloons.hpp"
 #include "game/windows/help.hpp"
 #include "sim/gangs/player_pointer.hpp"
 #include "sim/world/world.hpp"
@@ -235,6 +236,13 @@ void Host::lists_held(std::int32_t u, std::int32_t v) {
   if (legend_ && legend_art_) legend_->held(*legend_art_, legend_arrows(), v);
   // The tagged list's scroll bar follows the held button too.
   if (tagged_ && tagged_art_) tagged_->drag(*tagged_art_, u, v);
+  // A press taken by the front building window steps its wage buttons.
+  if (building_held_ && !buildings_.empty()) buildings_.back().held(u, v, views::street::now_ms());
+}
+
+void Host::lists_hover(std::int32_t u, std::int32_t v) {
+  if (legend_ && legend_art_) legend_->hover(*legend_art_, legend_arrows(), u, v);
+  if (tagged_ && tagged_art_) tagged_->hover(*tagged_art_, u, v);
 }
 
 }  // namespace game::loop::host

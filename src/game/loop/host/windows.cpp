@@ -147,6 +147,7 @@ void Host::close(Win w, std::int32_t i) {
   }
   if (w == Win::Building) {
     if (i >= 0 && std::size_t(i) < buildings_.size()) buildings_.erase(buildings_.begin() + i);
+    building_held_ = false;
     building_draw_next_ = 0;
     return;
   }
@@ -252,6 +253,7 @@ bool Host::building_click(session::Session& s, std::int32_t i, std::int32_t u, s
   auto& b = buildings_[std::size_t(i)];
   const bool taken = b.click(s.world, u, v, views::street::now_ms());
   close = b.close_requested;
+  building_held_ = taken && !close && std::size_t(i) + 1 == buildings_.size();
   return taken;
 }
 
@@ -267,6 +269,7 @@ std::optional<std::int32_t> Host::building_help(std::int32_t i, std::int32_t u, 
 }
 
 void Host::building_release(std::int32_t i, std::int32_t u, std::int32_t v) {
+  building_held_ = false;
   if (i < 0 || std::size_t(i) >= buildings_.size() || !world_) return;
   buildings_[std::size_t(i)].release_at(*world_, u, v);
 }
@@ -379,11 +382,27 @@ std::optional<std::string> Host::help_text(std::int32_t page) {
 
 bool Host::tooltips_present() const { return tips_.has_value(); }
 
-std::optional<Tip> Host::tooltip(Win w, std::int32_t u, std::int32_t v) const {
+std::optional<Tip> Host::tooltip(Win w, std::int32_t u, std::int32_t v) {
   if (w == Win::Log && log_.win && log_art_) {
     // The log notes the part under the pointer as it answers.
-    auto& log = const_cast<windows::msglog::LogUi&>(log_);
-    if (auto t = log.tooltip(*log_art_, log_buttons(), u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
+    if (auto t = log_.tooltip(*log_art_, log_buttons(), u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
+  }
+  if (w == Win::Legend && legend_ && legend_art_) {
+    if (auto t = legend_->tooltip(*legend_art_, u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
+  }
+  if (w == Win::Tagged && tagged_ && tagged_art_) {
+    if (auto t = tagged_->tooltip(*tagged_art_, u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
+  }
+  if (w == Win::Popup && popup_art_) {
+    if (auto t = popups_.tooltip(*popup_art_, u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
+  }
+  if (w == Win::Building) {
+    // The front window under the point answers, or none.
+    for (auto b = buildings_.rbegin(); b != buildings_.rend(); ++b) {
+      if (!b->placed || !b->place().contains(u, v)) continue;
+      if (auto t = b->tooltip(u, v)) return Tip{t->id, std::nullopt, t->ax, t->ay};
+      return std::nullopt;
+    }
   }
   return std::nullopt;
 }
