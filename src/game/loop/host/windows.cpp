@@ -394,7 +394,7 @@ std::optional<Tip> Host::tooltip(Win w, std::int32_t u, std::int32_t v) {
     if (auto t = tagged_->tooltip(*tagged_art_, u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
   }
   if (w == Win::Popup && popup_art_) {
-    if (auto t = popups_.tooltip(*popup_art_, u, v)) return Tip{t->number, std::nullopt, t->x, t->y};
+    if (auto t = popups_.tooltip(*popup_art_, u, v)) return Tip{std::int32_t(t->number), std::nullopt, t->x, t->y};
   }
   if (w == Win::Building) {
     // The front window under the point answers, or none.
