@@ -426,3 +426,28 @@ TEST(NewCityFirstWeek, ReportBlockAndSecondGangBytesForMoreThanFourSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole driver on the hand-made template, without a clock: it reaches
+// the return and hands back the world the step ranges built, with the marks
+// of the world's generator along the way.
+TEST(NewCityFirstWeek, WholeBuildReturnsTheCityOfTheStepRanges) {
+  auto t = tail_template();
+  t.tables.constants.items[6] = 1;
+  auto steps = nb::begin(t, 7, TWO_GANGS, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(steps, 0, nb::steps().size() - 1));
+  const auto city = nb::build_with_clock(std::move(t), 7, TWO_GANGS, std::nullopt);
+  ASSERT_TRUE(city) << city.error().debug();
+  const auto& w = city->world;
+  expect_same_objects(w, *steps.world);
+  EXPECT_EQ(w.rng.state, steps.world->rng.state);
+  EXPECT_EQ(w.game.city.blocks, steps.world->game.city.blocks);
+  EXPECT_EQ(city->draw_marks, steps.out.draw_marks);
+  EXPECT_EQ(city->gang_starts, steps.gang_starts);
+  EXPECT_EQ(city->gang_starts.size(), TWO_GANGS.gang_slots());
+  EXPECT_EQ(city->start_cars.size(), TWO_GANGS.gang_slots());
+  EXPECT_TRUE(w.lists.t21.has_value());
+}
+
+}  // namespace
