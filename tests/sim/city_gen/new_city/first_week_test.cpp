@@ -444,6 +444,15 @@ TEST(NewCityFirstWeek, WholeBuildReturnsTheCityOfTheStepRanges) {
   EXPECT_EQ(w.rng.state, steps.world->rng.state);
   EXPECT_EQ(w.game.city.blocks, steps.world->game.city.blocks);
   EXPECT_EQ(city->draw_marks, steps.out.draw_marks);
+  // Each mark is the seed's word after the counted draws, on either
+  // generator (marks after the drifts, the policemen's and the agents' weeks).
+  EXPECT_EQ(city->draw_counts, (std::array<std::uint64_t, 4>{49016304, 49017480, 51139998, 53264163}));
+  std::uint32_t word = 7;
+  std::uint64_t n = 0;
+  for (std::size_t m = 0; m < 4; ++m) {
+    for (; n < city->draw_counts[m]; ++n) word = word * 214013u + 2531011u;
+    EXPECT_EQ(word, city->draw_marks[m]) << m;
+  }
   EXPECT_EQ(city->gang_starts, steps.gang_starts);
   EXPECT_EQ(city->gang_starts.size(), TWO_GANGS.gang_slots());
   EXPECT_EQ(city->start_cars.size(), TWO_GANGS.gang_slots());
