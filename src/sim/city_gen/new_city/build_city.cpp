@@ -471,6 +471,8 @@ std::expected<void, BuildError> step_serials(Build& b) {
 std::expected<void, BuildError> step_hand_over(Build& b) {
   auto& w = *b.world;
   w.rng.state = b.rng.state;
+  b.local_drawn = b.rng.drawn;
+  b.world_drawn = w.rng.drawn;
   w.next_game_id = b.vehicle_serial;
   auto report = week::population_week::population_week_with(w, false);
   if (!report) return std::unexpected(BuildError{BuildError::Population, report.error()});
@@ -531,6 +533,7 @@ std::expected<void, BuildError> step_informers(Build& b) {
     b.out.informers.push_back(*id);
   }
   b.out.draw_marks[0] = w.rng.state;
+  b.out.draw_counts[0] = b.local_drawn + (w.rng.drawn - b.world_drawn);
   return {};
 }
 
@@ -552,6 +555,7 @@ std::expected<void, BuildError> step_economy_drifts(Build& b) {
   for (int i = 0; i < 8; ++i) economy::economy_week_drift(w);
   b.economy = w.game.economy;
   b.out.draw_marks[1] = w.rng.state;
+  b.out.draw_counts[1] = b.local_drawn + (w.rng.drawn - b.world_drawn);
   return {};
 }
 
@@ -591,6 +595,7 @@ std::expected<void, BuildError> step_policemen_week(Build& b) {
     }
   }
   b.out.draw_marks[2] = w.rng.state;
+  b.out.draw_counts[2] = b.local_drawn + (w.rng.drawn - b.world_drawn);
   return {};
 }
 
@@ -656,6 +661,7 @@ std::expected<void, BuildError> step_agents_week(Build& b) {
     static_cast<void>(week::objects_week::civilian_week_with(copy, *b.week_map, w.rng, target));
   }
   b.out.draw_marks[3] = w.rng.state;
+  b.out.draw_counts[3] = b.local_drawn + (w.rng.drawn - b.world_drawn);
   return {};
 }
 

@@ -53,6 +53,8 @@ struct NewCity {
   // The world's generator word after the informers, the economy drifts,
   // the policemen's week and the agents' week.
   std::array<std::uint32_t, 4> draw_marks{};
+  // The draws from the seed up to each mark, the local generator's included.
+  std::array<std::uint64_t, 4> draw_counts{};
   // The first week's tail.
   std::optional<law::police_week::PlanCounts> patrol_plan{};  // none: no police to plan for
   std::optional<law::police_week::StationCounts> stations{};
@@ -230,6 +232,8 @@ struct Build {
   std::array<std::vector<week_tail::Runner>, 4> runners;
   std::optional<world::World> world;  // the new world
   std::set<lots::TilePos> kind7;      // the constructed kind-7 buildings
+  std::uint64_t local_drawn = 0;      // the local generator's draws at the hand-over
+  std::uint64_t world_drawn = 0;      // the world's draw counter at the hand-over
   NewCity out;
 };
 

@@ -426,3 +426,37 @@ TEST(NewCityFirstWeek, ReportBlockAndSecondGangBytesForMoreThanFourSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole driver on the hand-made template, without a clock: it reaches
+// the return and hands back the world the step ranges built, with the marks
+// of the world's generator along the way.
+TEST(NewCityFirstWeek, WholeBuildReturnsTheCityOfTheStepRanges) {
+  auto t = tail_template();
+  t.tables.constants.items[6] = 1;
+  auto steps = nb::begin(t, 7, TWO_GANGS, std::nullopt);
+  ASSERT_TRUE(nb::run_steps(steps, 0, nb::steps().size() - 1));
+  const auto city = nb::build_with_clock(std::move(t), 7, TWO_GANGS, std::nullopt);
+  ASSERT_TRUE(city) << city.error().debug();
+  const auto& w = city->world;
+  expect_same_objects(w, *steps.world);
+  EXPECT_EQ(w.rng.state, steps.world->rng.state);
+  EXPECT_EQ(w.game.city.blocks, steps.world->game.city.blocks);
+  EXPECT_EQ(city->draw_marks, steps.out.draw_marks);
+  // Each mark is the seed's word after the counted draws, on either
+  // generator (marks after the drifts, the policemen's and the agents' weeks).
+  EXPECT_EQ(city->draw_counts, (std::array<std::uint64_t, 4>{49016304, 49017480, 51139998, 53264163}));
+  std::uint32_t word = 7;
+  std::uint64_t n = 0;
+  for (std::size_t m = 0; m < 4; ++m) {
+    for (; n < city->draw_counts[m]; ++n) word = word * 214013u + 2531011u;
+    EXPECT_EQ(word, city->draw_marks[m]) << m;
+  }
+  EXPECT_EQ(city->gang_starts, steps.gang_starts);
+  EXPECT_EQ(city->gang_starts.size(), TWO_GANGS.gang_slots());
+  EXPECT_EQ(city->start_cars.size(), TWO_GANGS.gang_slots());
+  EXPECT_TRUE(w.lists.t21.has_value());
+}
+
+}  // namespace
