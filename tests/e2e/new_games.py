@@ -43,7 +43,7 @@ ROWS = [
     ("menu-new-weeks-52", ["--menu", "new", "--weeks", "52", "--save-out", "OUT"], NO_HQ),
     ("new-city-play-weeks-4", ["--new-city", "7", "--play-weeks", "4", "--png", "PNG"], NO_HQ),
     ("menu-scenario-weeks-4", ["--menu", "scenario", "Scene1.dat", "--weeks", "4", "--save-out", "OUT"],
-     stops("sim::city_gen::new_game::start_scenario")),
+     OK),
     # The synthetic tutorials are written in the scenario layout.
     ("menu-tutorial-weeks-4", ["--menu", "tutorial", "Tutorial1.tut", "--weeks", "4", "--save-out", "OUT"],
      fails("a scenario file, not a tutorial")),
