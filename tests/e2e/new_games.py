@@ -42,8 +42,9 @@ ROWS = [
     ("new-city-weeks-52", ["--new-city", "7", "--weeks", "52", "--save-out", "OUT"], NO_HQ),
     ("menu-new-weeks-52", ["--menu", "new", "--weeks", "52", "--save-out", "OUT"], NO_HQ),
     ("new-city-play-weeks-4", ["--new-city", "7", "--play-weeks", "4", "--png", "PNG"], NO_HQ),
-    ("menu-scenario-weeks-4", ["--menu", "scenario", "Scene1.dat", "--weeks", "4", "--save-out", "OUT"],
-     OK),
+    # The scenario's start, saved before its first week (the synthetic scene's
+    # weeks end the game in its first week).
+    ("menu-scenario-weeks-0", ["--menu", "scenario", "Scene1.dat", "--weeks", "0", "--save-out", "OUT"], OK),
     # The synthetic tutorials are written in the scenario layout.
     ("menu-tutorial-weeks-4", ["--menu", "tutorial", "Tutorial1.tut", "--weeks", "4", "--save-out", "OUT"],
      fails("a scenario file, not a tutorial")),
