@@ -6,12 +6,8 @@
 #include <cstdlib>
 
 #include "sim/city_gen/new_city/build_city.hpp"
-#include "sim/lifecycle/load.hpp"
-#include "sim/people/hoods_fx.hpp"
-#include "sim/support/police_fx.hpp"
+#include "sim/city_gen/new_city/template_fx.hpp"
 #include "sim/world/world.hpp"
-#include "synth/lot_bed.hpp"
-#include "synth/saved_games.hpp"
 
 namespace {
 
@@ -20,37 +16,11 @@ namespace nb = sim::city_gen::new_city::build;
 // The base scene with the lot bed's looks and economics, people looks, face
 // slots, nicknames, every zero constant set to 10 and two hood types.
 sim::world::World city_template() {
-  auto save = synth::base_scene();
-  if (!save) std::abort();
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
-  if (!w) std::abort();
-  auto t = std::move(*w);
-  t.assets = synth::lot_bed::assets();
-  t.tables.economics = synth::lot_bed::economics();
-  const auto& a = synth::lot_bed::owner_args().settings;
-  auto& c = t.tables.constants.items;
-  c[37] = a[0];
-  c[36] = a[1];
-  c[11] = a[2];
-  c[10] = a[3];
-  c[63] = a[4];
-  for (auto& v : c)
-    if (v == 0) v = 10;
-  c[6] = 10;
-  const auto people = police_fx::assets();
-  t.assets->people_looks = people.people_looks;
-  t.assets->face_lists = people.face_lists;
-  t.assets->people_anims = people.people_anims;
-  t.assets->nickname_count = 9;
-  for (auto& pair : t.names_used.slots.v) {
-    pair[0] = kit_fx::face_slot().used[0];
-    pair[1] = kit_fx::face_slot().used[1];
-  }
-  auto& h = t.tables.character_generation;
-  const auto two = hoods_fx::two_types(3, 5);
-  h.types.insert(h.types.end(), two.types.begin(), two.types.end());
-  h.total_weight = two.total_weight;
-  return t;
+  auto t = template_fx::lot_bed_scene(true);
+  if (!t) std::abort();
+  template_fx::add_people(*t, true);
+  t->tables.constants.items[6] = 10;
+  return std::move(*t);
 }
 
 void build_city(benchmark::State& state, std::uint32_t width, std::uint32_t height, std::size_t gangs) {

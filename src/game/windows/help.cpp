@@ -29,18 +29,6 @@ std::string latin1(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-// Text in colour `ink` of the table at a layout position.
-void ink_text(gfx::Frame& f, const gfx::Art& art, std::size_t ink, std::int32_t x, std::int32_t y,
-              std::string_view t) {
-  if (f.scaled640) {
-    gfx::Scaled640 off(f, false);
-    f.ctext(art.current_font(), art.colours[ink], std::int32_t(gfx::scale_down(x)), std::int32_t(gfx::scale_down(y)),
-            t);
-    return;
-  }
-  f.ctext(art.current_font(), art.colours[ink], x, y, t);
-}
-
 std::optional<std::string> page_text(const formats::GameDir& dir, std::uint32_t page) {
   if (static_cast<std::int32_t>(page) < 0) return std::nullopt;
   auto idx = dir.read("Help/Help.idx");
@@ -122,11 +110,11 @@ void HelpWin::draw(gfx::Frame& f, const gfx::Art& art) {
   const std::int32_t R = art.sprites.size() < 18 ? 68 : std::int32_t{art.sprites[17].width};
   const std::int32_t tx = x + R - 41;
   f.set_clip(std::max(tx, 0), y, x + iw + 4, y + 21);
-  ink_text(f, art, TITLE_INK, tx, y + ((21 - L) >> 1) + 2, "Help");
+  f.text_run(art, tx, y + ((21 - L) >> 1) + 2, "Help", art.colours[TITLE_INK]);
 
   f.set_clip(x + 4, y + 21, x + 4 + iw, y + 21 + ih);
   for (std::size_t i = 0; i < l.lines.size(); ++i)
-    ink_text(f, art, TEXT_INK, x + 8, y + 21 + static_cast<std::int32_t>(i) * L, l.lines[i]);
+    f.text_run(art, x + 8, y + 21 + static_cast<std::int32_t>(i) * L, l.lines[i], art.colours[TEXT_INK]);
   f.clip = {0, 0, f.width, f.height};
 }
 

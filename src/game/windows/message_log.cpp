@@ -45,18 +45,6 @@ std::pair<std::int32_t, std::int32_t> fine(const LogMessage& m) {
   return {std::int32_t{m.pos.x} * 96 + m.pos.sx, std::int32_t{m.pos.y} * 96 + m.pos.sy};
 }
 
-// Text in colour `ink` of the table at a layout position.
-void ink_text(gfx::Frame& f, const gfx::Art& art, std::size_t ink, std::int32_t x, std::int32_t y,
-              std::string_view t) {
-  if (f.scaled640) {
-    gfx::Scaled640 off(f, false);
-    f.ctext(art.current_font(), art.colours[ink], std::int32_t(gfx::scale_down(x)), std::int32_t(gfx::scale_down(y)),
-            t);
-    return;
-  }
-  f.ctext(art.current_font(), art.colours[ink], x, y, t);
-}
-
 // Sprite `s` repeated from x across w pixels.
 void tile_row(gfx::Frame& f, const gfx::Colours& c, const formats::spr::Sprite& s, std::int32_t x, std::int32_t y,
               std::int32_t w) {
@@ -344,13 +332,13 @@ void LogUi::draw(gfx::Frame& f, const gfx::Art& art, Buttons b, const sim::world
   const std::string counter =
       std::to_string(w.entries.empty() ? 0 : w.current + 1) + " / " + std::to_string(w.entries.size());
   const std::int32_t cw = gfx::Frame::ctext_width(art.current_font(), counter);
-  ink_text(f, art, TITLE_INK, field_x + (field_w - cw) / 2, bar + (m.bh[4] - m.line_h) / 2, counter);
+  f.text_run(art, field_x + (field_w - cw) / 2, bar + (m.bh[4] - m.line_h) / 2, counter, art.colours[TITLE_INK]);
 
   f.fill(ix, top, w.geom.w, w.text_h, art.colours[TEXT_FILL]);
   const gfx::Clip inner = f.clip;
   f.set_clip(ix, top, ix + w.geom.w, top + w.text_h);
   for (std::size_t i = 0; i < w.lines.size(); ++i)
-    ink_text(f, art, TEXT_INK, ix, top + m.line_h * std::int32_t(i), w.lines[i]);
+    f.text_run(art, ix, top + m.line_h * std::int32_t(i), w.lines[i], art.colours[TEXT_INK]);
   f.clip = inner;
 
   for (std::size_t k = 0; k < 4; ++k)

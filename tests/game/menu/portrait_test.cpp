@@ -7,21 +7,15 @@
 #include "game/shell/crt.hpp"
 #include "game/shell/setup.hpp"
 #include "game/menu/fresh.hpp"
+#include "game/ui/portrait_fx.hpp"
 #include "synth/menu_files.hpp"
 
 namespace {
 
 namespace pt = game::ui::portrait;
-
-// A one-pixel part at (k % 8, k / 8) with the value 10 + k, so a picture
-// shows which parts were drawn.
-formats::spr::Sprite dot(std::int32_t k, std::uint8_t base) {
-  formats::spr::Sprite s;
-  s.width = 1, s.height = 1;
-  s.x_offset = static_cast<std::int16_t>(k % 8), s.y_offset = static_cast<std::int16_t>(k / 8);
-  s.pixels = {static_cast<std::uint8_t>(base + k)};
-  return s;
-}
+using portrait_fx::dot;
+using portrait_fx::lcg;
+using portrait_fx::values;
 
 // Face 0 of group 0: its parts in "Face.spr" (24 dots), the head, a plain
 // feature and four features starting at parts 2, 4, 12 and 16. Dress kind 0
@@ -31,37 +25,15 @@ pt::Heads heads() {
   pt::Heads h;
   h.size = 8;
   h.file.names = {"Coat.spr"};
-  formats::heads::Clothes c;
-  c.layers.first.images = {{0, 1, 2}, {}};
-  c.layers.first.tables = {{0, 0, 0}, {}};
-  c.layers.second.images = {{3}};
-  c.layers.second.tables = {{0}};
-  h.file.clothes = {c};
+  h.file.clothes = {portrait_fx::three_coats()};
   h.file.groups = {{{0}, {}}};
   formats::heads::Face f;
   f.name = "FACE.spr";
   f.group = 0;
   f.sprites = {0, 1, 2, 4, 12, 16};
   h.file.faces = {f};
-  for (std::int32_t k = 0; k < 24; ++k) h.sprites["face.spr"].push_back(dot(k, 10));
-  for (std::int32_t k = 0; k < 4; ++k) {
-    auto s = dot(k, 50);
-    s.y_offset = 7;
-    h.sprites["coat.spr"].push_back(s);
-  }
+  portrait_fx::add_dots(h);
   return h;
-}
-
-std::uint32_t lcg(std::uint32_t& s) {
-  s = s * 214013u + 2531011u;
-  return (s >> 16) & 0x7FFF;
-}
-
-std::set<std::uint8_t> values(const pt::Portrait& p) {
-  std::set<std::uint8_t> out;
-  for (std::uint8_t v : p.pixels)
-    if (v) out.insert(v);
-  return out;
 }
 
 TEST(Portrait, PartsInTheirOrderWithTheClothesDrawnFromTheSeed) {

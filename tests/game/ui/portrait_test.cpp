@@ -8,6 +8,7 @@
 
 #include "game/menu/menu_install.hpp"
 #include "game/shell/crt.hpp"
+#include "game/ui/portrait_fx.hpp"
 #include "support/python.hpp"
 #include "support/scoped.hpp"
 #include "support/street_world.hpp"
@@ -15,17 +16,12 @@
 namespace {
 
 namespace pt = game::ui::portrait;
+using portrait_fx::dot;
+using portrait_fx::lcg;
+using portrait_fx::values;
 using sim::world::object::Class;
 using sim::world::object::ObjId;
 using HoodBase = formats::save::objects::person::HoodBase;
-
-formats::spr::Sprite dot(std::int32_t k, std::uint8_t base) {
-  formats::spr::Sprite s;
-  s.width = 1, s.height = 1;
-  s.x_offset = static_cast<std::int16_t>(k % 8), s.y_offset = static_cast<std::int16_t>(k / 8);
-  s.pixels = {static_cast<std::uint8_t>(base + k)};
-  return s;
-}
 
 // One face whose parts are dots of 10 + k; dress kinds 1, 2 and 6 wear
 // clothes 0 (three coats in the first slot, an empty slot, one over-coat
@@ -34,36 +30,14 @@ pt::Heads heads(std::int32_t size) {
   pt::Heads h;
   h.size = size;
   h.file.names = {"Coat.spr"};
-  formats::heads::Clothes c;
-  c.layers.first.images = {{0, 1, 2}, {}};
-  c.layers.first.tables = {{0, 0, 0}, {}};
-  c.layers.second.images = {{3}};
-  c.layers.second.tables = {{0}};
-  h.file.clothes = {c};
+  h.file.clothes = {portrait_fx::three_coats()};
   h.file.groups = {{{}, {0}, {0}, {}, {0}, {0}, {0}}};
   formats::heads::Face f;
   f.name = "Face.spr";
   f.sprites = {0, 1, 2, 4, 12, 16};
   h.file.faces = {f};
-  for (std::int32_t k = 0; k < 24; ++k) h.sprites["face.spr"].push_back(dot(k, 10));
-  for (std::int32_t k = 0; k < 4; ++k) {
-    auto s = dot(k, 50);
-    s.y_offset = 7;
-    h.sprites["coat.spr"].push_back(s);
-  }
+  portrait_fx::add_dots(h);
   return h;
-}
-
-std::uint32_t lcg(std::uint32_t& s) {
-  s = s * 214013u + 2531011u;
-  return (s >> 16) & 0x7FFF;
-}
-
-std::set<std::uint8_t> values(const pt::Portrait& p) {
-  std::set<std::uint8_t> out;
-  for (std::uint8_t v : p.pixels)
-    if (v) out.insert(v);
-  return out;
 }
 
 // Hand-made head sets in the holders while it lives; the holders are empty

@@ -11,6 +11,7 @@
 #include "sim/core/env_switch.hpp"
 #include "sim/economy/drift.hpp"
 #include "sim/law/police_week/upkeep.hpp"
+#include "sim/city_gen/new_city/template_fx.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/lifecycle/spawn.hpp"
 #include "sim/map/map_size.hpp"
@@ -143,28 +144,15 @@ TEST(NewCitySettings, SetupValues) {
 
 // The synthetic base scene with the lot bed's look tables and economics.
 sim::world::World base_template(bool assets) {
-  auto save = synth::base_scene();
-  EXPECT_TRUE(save);
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
+  auto w = template_fx::lot_bed_scene(assets);
   EXPECT_TRUE(w);
-  if (assets) w->assets = synth::lot_bed::assets();
-  w->tables.economics = synth::lot_bed::economics();
-  const auto& a = synth::lot_bed::owner_args().settings;
-  auto& c = w->tables.constants.items;
-  c[37] = a[0];
-  c[36] = a[1];
-  c[11] = a[2];
-  c[10] = a[3];
-  c[63] = a[4];
   return std::move(*w);
 }
 
 std::size_t step_index(std::string_view name) {
-  const auto s = nb::steps();
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if (s[i].name == name) return i;
-  ADD_FAILURE() << name;
-  return 0;
+  const std::size_t i = template_fx::step_index(name);
+  if (i == nb::steps().size()) ADD_FAILURE() << name;
+  return i;
 }
 
 TEST(NewCityDriver, NoAssetsBeforeAnyDraw) {
@@ -287,17 +275,7 @@ namespace {
 // constant that is 0 set to 10.
 sim::world::World people_template() {
   auto t = base_template(true);
-  for (auto& v : t.tables.constants.items)
-    if (v == 0) v = 10;
-  const auto people = police_fx::assets();
-  t.assets->people_looks = people.people_looks;
-  t.assets->face_lists = people.face_lists;
-  t.assets->people_anims = people.people_anims;
-  t.assets->nickname_count = 9;
-  for (auto& pair : t.names_used.slots.v) {
-    pair[0] = kit_fx::face_slot().used[0];
-    pair[1] = kit_fx::face_slot().used[1];
-  }
+  template_fx::add_people(t, false);
   return t;
 }
 

@@ -18,6 +18,7 @@
 #include "sim/law/police_week/detectives.hpp"
 #include "sim/law/police_week/mayor.hpp"
 #include "sim/law/police_week/sweep.hpp"
+#include "sim/city_gen/new_city/template_fx.hpp"
 #include "sim/lifecycle/load.hpp"
 #include "sim/map/gang_bits/tile_facts.hpp"
 #include "sim/people/hoods_fx.hpp"
@@ -39,44 +40,16 @@ using sim::world::object::Class;
 // looks, face slots, a nickname count, every zero constant set to 10 and a
 // table of two hood types.
 sim::world::World tail_template() {
-  auto save = synth::base_scene();
-  EXPECT_TRUE(save);
-  auto w = sim::lifecycle::from_save(std::move(*save), {});
-  EXPECT_TRUE(w);
-  auto t = std::move(*w);
-  t.assets = synth::lot_bed::assets();
-  t.tables.economics = synth::lot_bed::economics();
-  const auto& a = synth::lot_bed::owner_args().settings;
-  auto& c = t.tables.constants.items;
-  c[37] = a[0];
-  c[36] = a[1];
-  c[11] = a[2];
-  c[10] = a[3];
-  c[63] = a[4];
-  for (auto& v : c)
-    if (v == 0) v = 10;
-  const auto people = police_fx::assets();
-  t.assets->people_looks = people.people_looks;
-  t.assets->face_lists = people.face_lists;
-  t.assets->people_anims = people.people_anims;
-  t.assets->nickname_count = 9;
-  for (auto& pair : t.names_used.slots.v) {
-    pair[0] = kit_fx::face_slot().used[0];
-    pair[1] = kit_fx::face_slot().used[1];
-  }
-  auto& h = t.tables.character_generation;
-  const auto two = hoods_fx::two_types(3, 5);
-  h.types.insert(h.types.end(), two.types.begin(), two.types.end());
-  h.total_weight = two.total_weight;
-  return t;
+  auto t = template_fx::lot_bed_scene(true);
+  EXPECT_TRUE(t);
+  template_fx::add_people(*t, true);
+  return std::move(*t);
 }
 
 std::size_t step_index(std::string_view name) {
-  const auto s = nb::steps();
-  for (std::size_t i = 0; i < s.size(); ++i)
-    if (s[i].name == name) return i;
-  ADD_FAILURE() << name;
-  return 0;
+  const std::size_t i = template_fx::step_index(name);
+  if (i == nb::steps().size()) ADD_FAILURE() << name;
+  return i;
 }
 
 void run(nb::Build& b, std::string_view first, std::string_view last) {
