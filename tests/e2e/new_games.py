@@ -32,9 +32,8 @@ def stops(name):
     return ("stops at", name)
 
 
-# The synthetic installation's look table has too few records for the
-# landmark businesses a gang's start point needs, and its income groups
-# no headquarters classes: a new city finds no headquarters.
+# The synthetic installation puts none of the landmark businesses a gang's
+# start point needs on a business tile: a new city finds no headquarters.
 NO_HQ = fails("new city: NoHq")
 
 # (name, arguments, outcome); OUT and PNG are filled in per run.
