@@ -242,6 +242,17 @@ struct Organiser {
   // One line per registered button: centre (a window point), size, value.
   std::vector<std::string> button_list() const;
 
+  // ---- page compositions ----
+  // One page's panels and buttons, drawn inside the page clip after the
+  // shared frame.
+  void compose_lieutenants(gfx::Frame& f, gfx::Art& art, session::Session& s);
+  void compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& s);
+  void compose_gangs(gfx::Frame& f, gfx::Art& art, session::Session& s);
+  void compose_resources(gfx::Frame& f, gfx::Art& art, session::Session& s);
+  void compose_accountant(gfx::Frame& f, gfx::Art& art, session::Session& s);
+  void compose_lawyer(gfx::Frame& f, gfx::Art& art, session::Session& s);
+  void compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s);
+
   // ---- firing ----
   // Fires a button as its click does.
   OrgOutcome fire(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);

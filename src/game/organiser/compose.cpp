@@ -1,0 +1,28 @@
+#include "base/fatal.hpp"
+#include "game/organiser/organiser.hpp"
+
+namespace game::organiser {
+
+void Organiser::compose_lieutenants(gfx::Frame&, gfx::Art&, session::Session&) {
+  base::not_built("game::organiser::Organiser::compose_lieutenants");
+}
+void Organiser::compose_recruit(gfx::Frame&, gfx::Art&, session::Session&) {
+  base::not_built("game::organiser::Organiser::compose_recruit");
+}
+void Organiser::compose_gangs(gfx::Frame&, gfx::Art&, session::Session&) {
+  base::not_built("game::organiser::Organiser::compose_gangs");
+}
+void Organiser::compose_resources(gfx::Frame&, gfx::Art&, session::Session&) {
+  base::not_built("game::organiser::Organiser::compose_resources");
+}
+void Organiser::compose_accountant(gfx::Frame&, gfx::Art&, session::Session&) {
+  base::not_built("game::organiser::Organiser::compose_accountant");
+}
+void Organiser::compose_lawyer(gfx::Frame&, gfx::Art&, session::Session&) {
+  base::not_built("game::organiser::Organiser::compose_lawyer");
+}
+void Organiser::compose_maps(gfx::Frame&, gfx::Art&, session::Session&) {
+  base::not_built("game::organiser::Organiser::compose_maps");
+}
+
+}  // namespace game::organiser
