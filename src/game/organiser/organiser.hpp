@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,9 @@ struct Session;
 namespace game::gfx {
 struct Art;
 struct Frame;
+}
+namespace game::org_art {
+struct OrgArt;
 }
 
 namespace game::organiser {
@@ -120,6 +124,21 @@ struct ResDrag {
 struct AskedAct {
   std::int32_t kind = -1;
   std::uint32_t person = 0;
+};
+
+// The tooltip under a point: a registered or tab text when there is one,
+// its number, and where it is shown.
+struct OrgTip {
+  std::optional<std::string> text;
+  std::uint16_t number = 0;
+  std::int32_t x = 0, y = 0;
+  bool operator==(const OrgTip&) const = default;
+};
+// A tooltip zone of the last frame.
+struct TipZone {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+  std::uint16_t number = 0;
+  bool operator==(const TipZone&) const = default;
 };
 
 struct Organiser {
@@ -241,6 +260,24 @@ struct Organiser {
   void draw_boxes(gfx::Frame& f, gfx::Art& art);
   // One line per registered button: centre (a window point), size, value.
   std::vector<std::string> button_list() const;
+
+  // ---- the frame ----
+  // The whole frame: the pages, the tooltip zones, the floating windows and
+  // the boxes on top.
+  void draw(gfx::Frame& f, gfx::Art& art, session::Session& s);
+  // The book with its leaves, tabs and shared buttons (or the plain
+  // fallback without art), the page's composition, then the shared tail.
+  void draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s);
+  // One layout button in its state at the origin plus (x, y), with its
+  // tooltip zone; registered as `Pg` unless the state is 2.
+  void rec_btn(gfx::Frame& f, const org_art::OrgArt& art, std::uint8_t sheet, std::array<std::uint16_t, 3> sprites,
+               std::uint16_t key, std::int32_t x, std::int32_t y, std::uint8_t state, std::optional<pages::PgBtn> b);
+  // Tooltip zones over a group's items, numbered from `first`; layout bit 0
+  // takes the 640 record, without the offset.
+  static void tip_group(std::int32_t ox, std::int32_t oy, std::uint8_t layout, const org_rec::Group& g,
+                        std::uint16_t first, std::span<const gfx::Rect> rects, std::size_t count);
+  std::optional<OrgTip> org_tooltip(std::int32_t x, std::int32_t y) const;
+  std::vector<TipZone> tip_zones() const;
 
   // ---- page compositions ----
   // One page's panels and buttons, drawn inside the page clip after the

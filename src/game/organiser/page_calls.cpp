@@ -5,6 +5,54 @@
 
 namespace game::organiser {
 
+namespace {
+
+// What the frame's drawing asks of pages not built yet.
+void frame_calls(PageCalls& c) {
+  using Sess = session::Session;
+  using Id = std::optional<std::uint32_t>;
+  auto paint = [](const char* name) {
+    return [name](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { base::not_built(name); };
+  };
+  c.shown_person = [](Organiser&) -> Id& { base::not_built("game::organiser::Organiser::shown_person"); };
+  c.shown_squad = [](Organiser&) -> Id& { base::not_built("game::organiser::Organiser::shown_group"); };
+  c.lt_sync = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::lt_sync"); };
+  c.group_lock = [](Organiser&) -> bool& { base::not_built("game::organiser::Organiser::group_lock"); };
+  c.pool_view_close = [](Organiser&) -> bool { base::not_built("game::organiser::Organiser::pool_view_close"); };
+  c.lt_tab_tip = [](const Sess&, std::uint32_t) -> std::string {
+    base::not_built("game::organiser::Organiser::lt_tab_tip");
+  };
+  c.rep_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::card_open"); };
+  c.targets_for = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::targets_for"); };
+  c.clip_visit_start = [](Organiser&) { base::not_built("game::organiser::clipboard::ClipUi::visit_start"); };
+  c.clip_open = [](const Organiser&) -> bool { base::not_built("game::organiser::clipboard::ClipUi::is_open"); };
+  c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
+  c.biz_panel_shown = [](const Organiser&) -> bool {
+    base::not_built("game::organiser::Organiser::biz_panel_shown");
+  };
+  c.tips = [](const Organiser&) -> const FrameTips& { base::not_built("game::organiser::accountant::AccUi::tips"); };
+  c.keep_tips = [](Organiser&, FrameTips) { base::not_built("game::organiser::accountant::AccUi::keep_tips"); };
+  c.compose_news = paint("game::organiser::pages::news_page");
+  c.compose_graphs = paint("game::organiser::pages::graphs_page");
+  c.compose_options = paint("game::organiser::pages::options_page");
+  c.graph_for = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::graph_for"); };
+  c.roof_close = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::roof_close"); };
+  c.acc_plan_off = [](Organiser&) { base::not_built("game::organiser::accountant::AccUi::plan_off"); };
+  c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
+  c.plan_pick_drop = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::pick_drop"); };
+  c.legend_kind = [](const Organiser&) -> std::optional<std::uint8_t> {
+    base::not_built("game::organiser::mapwins::MapWins::legend_kind");
+  };
+  c.legend_close = [](Organiser&) { base::not_built("game::organiser::mapwins::MapWins::legend_close"); };
+  c.legend_next = [](Organiser&, std::optional<std::uint8_t>) {
+    base::not_built("game::organiser::mapwins::MapWins::legend_next");
+  };
+  c.lt_list_close = [](Organiser&) { base::not_built("game::organiser::mapwins::MapWins::lt_list_close"); };
+  c.wins_draw = paint("game::organiser::mapwins::MapWins::draw");
+}
+
+}  // namespace
+
 PageCalls PageCalls::standard() {
   using Sess = session::Session;
   PageCalls c;
@@ -49,6 +97,7 @@ PageCalls PageCalls::standard() {
     return Sess::new_city_in_place(s, dir, seed);
   };
   c.new_world = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::new_world"); };
+  frame_calls(c);
   return c;
 }
 

@@ -6,11 +6,13 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/game_dir.hpp"
+#include "game/org_rec/tips.hpp"
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/update.hpp"
@@ -18,10 +20,27 @@
 namespace game::session {
 struct Session;
 }
+namespace game::gfx {
+struct Art;
+struct Frame;
+}
 
 namespace game::organiser {
 
 struct Organiser;
+
+// The tooltip zones and texts of the last drawn frame.
+struct FrameTips {
+  std::vector<org_rec::RecTip> zones;
+  std::vector<std::string> texts;      // registered texts, 0xF000 up
+  std::vector<std::string> tab_texts;  // the lieutenant tabs', slot order
+  bool operator==(const FrameTips&) const = default;
+};
+// What the job card hands the frame: its row in state 5, its detail record's memo.
+struct CardMarks {
+  std::optional<std::uint32_t> case_row;
+  std::optional<std::uint64_t> memo;
+};
 
 struct PageCalls {
   using Sess = session::Session;
@@ -50,6 +69,42 @@ struct PageCalls {
   std::function<Made(Sess&)> restart;
   std::function<Made(const Sess&, const formats::GameDir&, std::uint32_t)> new_city_in_place;
   std::function<void(Organiser&, Sess&)> new_world;
+
+  // ---- what the frame's drawing asks of the pages ----
+  using Paint = std::function<void(Organiser&, gfx::Frame&, gfx::Art&, Sess&)>;
+  // The people pages: the shown person, the lieutenant whose squad is the
+  // shown group (none: the pool), the tab upkeep, the group lock and the
+  // pool view (closing returns whether it was open).
+  std::function<std::optional<std::uint32_t>&(Organiser&)> shown_person;
+  std::function<std::optional<std::uint32_t>&(Organiser&)> shown_squad;
+  std::function<void(Organiser&, Sess&)> lt_sync;
+  std::function<bool&(Organiser&)> group_lock;
+  std::function<bool(Organiser&)> pool_view_close;
+  std::function<std::string(const Sess&, std::uint32_t)> lt_tab_tip;
+  // The reports view shows its card with an entry open.
+  std::function<bool(const Organiser&)> rep_card_open;
+  // The orders pages: target lists, the clipboard's pass and open state,
+  // the job card's marks.
+  std::function<void(Organiser&, Sess&)> targets_for;
+  std::function<void(Organiser&)> clip_visit_start;
+  std::function<bool(const Organiser&)> clip_open;
+  std::function<CardMarks(const Organiser&)> card_marks;
+  // The money pages: the business panel over the bottom line; the kept tooltips.
+  std::function<bool(const Organiser&)> biz_panel_shown;
+  std::function<const FrameTips&(const Organiser&)> tips;
+  std::function<void(Organiser&, FrameTips)> keep_tips;
+  // The newspaper, graphs and options pages.
+  Paint compose_news, compose_graphs, compose_options;
+  std::function<void(Organiser&, Sess&)> graph_for;
+  // The map panels after a frame that did not draw them.
+  std::function<void(Organiser&)> roof_close, acc_plan_off, maps_plan_off, plan_pick_drop;
+  // The floating map windows: the open legend's kind, closing it, the kind
+  // to open next, the lieutenant list, and drawing them all.
+  std::function<std::optional<std::uint8_t>(const Organiser&)> legend_kind;
+  std::function<void(Organiser&)> legend_close;
+  std::function<void(Organiser&, std::optional<std::uint8_t>)> legend_next;
+  std::function<void(Organiser&)> lt_list_close;
+  Paint wins_draw;
 
   // The pages' own functions; those not built stop at their names.
   static PageCalls standard();

@@ -1,0 +1,220 @@
+#include "game/organiser/compositor.hpp"
+
+#include <utility>
+
+#include "base/text.hpp"
+#include "formats/tables/ui_text.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/org_rec/tips.hpp"
+#include "game/organiser/draw.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "sim/week/access.hpp"
+#include "sim/world/world.hpp"
+
+namespace game::organiser {
+
+namespace {
+
+using K = Btn::Kind;
+
+// The two tab strips: the sheet and the strip's x in the 800 layout.
+struct Strip {
+  std::uint8_t sheet;
+  std::int32_t x;
+};
+constexpr Strip STRIPS[2] = {{0, 51}, {2, 408}};
+
+std::int32_t down(std::int64_t v) { return gfx::wrap32(gfx::scale_down(v)); }
+std::int32_t up(std::int64_t v) { return gfx::wrap32(gfx::scale_up(v)); }
+
+}  // namespace
+
+std::optional<std::uint32_t> player_gang_slot(const sim::world::World& w) {
+  const std::size_t n = w.gang_slots.size();
+  if (n == 0) return std::nullopt;
+  const std::size_t slot = std::min<std::size_t>(w.player_gang, n - 1);
+  const auto* o = w.objects.get(w.gang_slots[slot].gang);
+  if (!o || o->cls != sim::world::object::Class::Gang) return std::nullopt;
+  return static_cast<std::uint32_t>(slot);
+}
+
+std::string frame_title(const session::Session& s, std::string_view status) {
+  const sim::world::World& w = s.world;
+  std::string t = base::cat("Week ", std::uint64_t{w.week} + 1);
+  if (const auto slot = player_gang_slot(w))
+    t += base::cat(" - cash $", static_cast<std::int32_t>(sim::week::gang_data(w, *slot).cash));
+  return base::cat(t, "   ", status);
+}
+
+void status_line(gfx::Frame& f, const gfx::Art& art, Page page, std::pair<std::int32_t, std::int32_t> origin,
+                 std::string_view title, std::string_view status) {
+  const auto [ox, oy] = origin;
+  f.set_clip(ox + 60, oy + 548, ox + 372, oy + 580);
+  if (page == Page::Lieutenants || page == Page::Recruit) {
+    f.text_run(art, ox + 66, oy + 558, title);
+  } else if (const std::size_t nl = status.find('\n'); nl != std::string_view::npos) {
+    f.text_run(art, ox + 66, oy + 551, status.substr(0, nl));
+    f.text_run(art, ox + 66, oy + 565, status.substr(nl + 1));
+  } else if (!status.empty()) {
+    f.text_run(art, ox + 66, oy + 558, status);
+  }
+}
+
+void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  buttons.clear();
+  button_masks.clear();
+  people_zones.clear();
+  tab_zones.clear();
+  group_zones.clear();
+  tab_keys.clear();
+  hood_rows.clear();
+  card_rows.clear();
+  const std::int32_t W = f.width, H = f.height;
+  f.clip = {0, 0, W, H};
+
+  // The shown person and group give way when their people have died.
+  sim::world::World& w = s.world;
+  if (std::optional<std::uint32_t>& p = calls.shown_person(*this); p && w.is_dead(*p)) p.reset();
+  calls.lt_sync(*this, s);
+  if (std::optional<std::uint32_t>& q = calls.shown_squad(*this); q && w.is_dead(*q)) q.reset();
+
+  const std::string title = frame_title(s, status);
+  scaled = org_art::select(W, H);
+  f.scaled640 = scaled;
+  const org_art::OrgArt* oa = org_art::get();
+
+  if (oa) {
+    origin = scaled ? std::pair<std::int32_t, std::int32_t>{0, 0}
+                    : std::pair<std::int32_t, std::int32_t>{(W - 800) / 2, (H - 600) / 2};
+    const auto [ox, oy] = origin;
+    page_box = {ox + 64, oy + 60, 160, ox + 440, oy + 548, ox + 740};
+    {
+      gfx::Scaled640 flat(f, false);
+      f.fill(0, 0, W, H, 0x000000);
+    }
+    if (!oa->desk(f)) oa->book(f, ox, oy);
+    if (page <= Page::Resources) {
+      oa->draw(f, 1, 0, ox + 55, oy + 48);
+      if (page == Page::Resources)
+        oa->draw(f, 1, 1, ox + 43, oy + 69);
+      else
+        oa->draw(f, 3, 0, ox + 409, oy + 48);
+    }
+
+    // The tab strips. In the 640 layout positions are frame pixels: the
+    // common record's, or the 800 position converted.
+    const org_rec::Common* common = org_rec::common();
+    for (std::size_t si = 0; si < 2; ++si) {
+      const Strip& strip = STRIPS[si];
+      const org_rec::Group* rec = common ? (si == 0 ? &common->page_group_a : &common->page_group_b) : nullptr;
+      std::int32_t sx = gfx::wrap32(std::int64_t{ox} + strip.x), sy = oy;
+      if (scaled) {
+        sx = rec ? rec->h640.x : down(sx);
+        sy = rec ? rec->h640.y : down(sy);
+      }
+      std::array<gfx::Rect, 4> rects{};
+      {
+        gfx::Scaled640 flat(f, false);
+        oa->draw(f, strip.sheet, 0, sx, sy);
+        for (std::size_t k = 0; k < 4; ++k) {
+          org_rec::Xy off;
+          if (rec) {
+            const std::vector<org_rec::Xy>& list = scaled ? rec->l640 : rec->l800;
+            if (k < list.size()) off = list[k];
+          }
+          const std::int32_t tx = gfx::wrap32(std::int64_t{sx} + off.x), ty = gfx::wrap32(std::int64_t{sy} + off.y);
+          const std::size_t tab = si * 4 + k;
+          const auto raised = static_cast<std::uint16_t>(k + 1);
+          if (NAV_PAGES[tab] == page) oa->draw(f, strip.sheet, raised, tx, ty);
+          gfx::Rect r{tx, ty, 84, 49};
+          if (const formats::spr::Sprite* sp = oa->find(strip.sheet, raised))
+            r = {gfx::wrap32(std::int64_t{tx} + sp->x_offset), gfx::wrap32(std::int64_t{ty} + sp->y_offset), sp->width,
+                 sp->height};
+          if (scaled) r = {up(r.x), up(r.y), up(r.w), up(r.h)};
+          buttons.push_back({r.x, r.y, r.w, r.h, Btn::nav(static_cast<std::uint8_t>(tab))});
+          rects[k] = r;
+        }
+      }
+      if (rec) org_rec::tip_group(f, *oa, *rec, rects, ox, oy);
+    }
+
+    if (common) {
+      const gfx::Rect st = org_rec::draw_btn_b4(f, *oa, common->streets_btn, 0, ox, oy);
+      buttons.push_back({st.x, st.y, st.w, st.h, Btn::of(K::HitStreets)});
+      const gfx::Rect hp = org_rec::draw_btn_b4(f, *oa, common->help_btn, 0, ox, oy);
+      buttons.push_back({hp.x, hp.y, hp.w, hp.h, Btn::of(K::Help)});
+    } else {
+      const gfx::Rect st = oa->draw(f, 2, 123, ox + 747, oy + 555);
+      buttons.push_back({st.x, st.y, st.w, st.h, Btn::of(K::HitStreets)});
+    }
+
+    const std::int32_t h = page == Page::Gangs || page == Page::News ? 552 : 529;
+    f.set_clip(ox, oy + 48, gfx::wrap32(std::int64_t{ox} + 800), gfx::wrap32(std::int64_t{oy} + 48 + h));
+  } else {
+    const std::int32_t c = (W - 40) / 3;
+    page_box = {16, 44, c, 2 * c + 32, H - 34, W - 14};
+    f.fill(0, 0, W, H, 0xB8A070);
+    f.fill(4, 4, W - 8, 1, BORDER);
+    f.fill(4, H - 5, W - 8, 1, BORDER);
+    f.fill(4, 4, 1, H - 8, BORDER);
+    f.fill(W - 5, 4, 1, H - 8, BORDER);
+    std::int32_t x = 12;
+    for (const PageLabel& l : PAGES()) x += button(f, art, x, 12, l.label, l.page == page, Btn::of(K::Page, l.page)) + 6;
+    const std::string street(formats::tables::ui_text::tip(109));
+    button(f, art, W - gfx::Frame::text_width(art, street) - 26, H - 30, street, false, Btn::of(K::HitStreets));
+    f.text_run(art, 16, H - 26, title);
+    f.set_clip(10, 36, W - 10, H - 34);
+  }
+
+  switch (page) {
+    case Page::Lieutenants: compose_lieutenants(f, art, s); break;
+    case Page::Recruit: compose_recruit(f, art, s); break;
+    case Page::Accountant: compose_accountant(f, art, s); break;
+    case Page::Gangs: compose_gangs(f, art, s); break;
+    case Page::Lawyer: compose_lawyer(f, art, s); break;
+    case Page::Resources: compose_resources(f, art, s); break;
+    case Page::News: calls.compose_news(*this, f, art, s); break;
+    case Page::Graphs: calls.compose_graphs(*this, f, art, s); break;
+    case Page::Maps: compose_maps(f, art, s); break;
+    case Page::Options: calls.compose_options(*this, f, art, s); break;
+  }
+
+  // The tail: the map panels and windows that this frame did not draw.
+  const bool roof = std::exchange(roof_drawn, false);
+  const bool acc_map = std::exchange(acc_map_drawn, false);
+  const bool maps = std::exchange(maps_drawn, false);
+  if (!roof) calls.roof_close(*this);
+  if (!acc_map) calls.acc_plan_off(*this);
+  if (!maps) calls.maps_plan_off(*this);
+  if (!acc_map && !maps) calls.plan_pick_drop(*this);
+  const std::optional<std::uint8_t> open = calls.legend_kind(*this);
+  if (roof || acc_map || maps) {
+    const bool asked = (overlay_bits & 0x120) != 0;
+    const std::optional<std::uint8_t> wanted =
+        overlay_bits & 0x20 ? std::optional<std::uint8_t>(1)
+                            : overlay_bits & 0x100 ? std::optional<std::uint8_t>(0) : std::nullopt;
+    if (open) {
+      if (!asked || *open != wanted) {
+        calls.legend_close(*this);
+        calls.legend_next(*this, wanted);
+      }
+    } else if (asked) {
+      calls.legend_next(*this, wanted);
+    }
+  } else {
+    if (open) calls.legend_close(*this);
+    calls.legend_next(*this, std::nullopt);
+  }
+  if ((overlay_bits & 0x8) == 0 || page != Page::Maps) calls.lt_list_close(*this);
+
+  if (oa && !calls.clip_open(*this) && !calls.biz_panel_shown(*this)) status_line(f, art, page, origin, title, status);
+  f.clip = {0, 0, W, H};
+  f.scaled640 = false;
+}
+
+}  // namespace game::organiser

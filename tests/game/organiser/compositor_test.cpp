@@ -1,0 +1,409 @@
+#include "game/organiser/compositor.hpp"
+
+#include <gtest/gtest.h>
+
+#include "base/fatal.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/org_rec/tips.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/small_view.hpp"
+#include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
+
+namespace game::organiser {
+namespace {
+
+using K = Btn::Kind;
+using Strs = std::vector<std::string>;
+using Sprite = formats::spr::Sprite;
+
+// Puts a value into a process-wide holder for one test, then the old one back.
+template <class T>
+class Holding {
+ public:
+  Holding(sim::world::Lazy<T>& h, T v) : h_(h), had_(h.has_value()) {
+    if (had_) {
+      old_.emplace(std::move(*h.built()));
+      *h.built() = std::move(v);
+    } else {
+      h.get([&] { return std::move(v); });
+    }
+  }
+  ~Holding() {
+    if (had_)
+      *h_.built() = std::move(*old_);
+    else
+      h_.reset();
+  }
+  Holding(const Holding&) = delete;
+  Holding& operator=(const Holding&) = delete;
+
+ private:
+  sim::world::Lazy<T>& h_;
+  bool had_;
+  std::optional<T> old_;
+};
+using ArtHold = Holding<std::optional<org_art::OrgArt>>;
+
+// A page composition that is not built stops the frame here.
+struct Stop {
+  std::string name;
+};
+
+Sprite solid(std::uint16_t w, std::uint16_t h, std::uint8_t ink, std::int16_t dx = 0, std::int16_t dy = 0) {
+  return {std::vector<std::uint8_t>(std::size_t{w} * h, ink), w, h, dx, dy, 0, 0};
+}
+std::uint32_t grey(std::uint32_t i) { return 0x010101u * i; }
+
+// Book ink 1; left strip ink 10 with raised tabs 11 (offset 2, 3), 12, 13
+// and no fourth; right strip 30 with 31 to 34; leaves 20, 21 and 40; the
+// street button 35.
+org_art::OrgArt hand_art(std::int32_t w, std::int32_t h, bool desk = false) {
+  org_art::OrgArt a;
+  a.width = w;
+  a.height = h;
+  a.book_pixels.assign(static_cast<std::size_t>(w * h), 1);
+  for (std::uint32_t i = 0; i < 256; ++i) a.colours[i] = grey(i);
+  a.sheets.resize(org_art::SHEETS);
+  a.sheets[0] = {solid(300, 40, 10), solid(80, 40, 11, 2, 3), solid(80, 40, 12), solid(80, 40, 13)};
+  a.sheets[1] = {solid(10, 10, 20), solid(10, 10, 21)};
+  a.sheets[2] = {solid(300, 40, 30), solid(80, 40, 31), solid(80, 40, 32), solid(80, 40, 33), solid(80, 40, 34)};
+  a.sheets[2].resize(124);
+  a.sheets[2][123] = solid(30, 20, 35);
+  a.sheets[3] = {solid(10, 10, 40)};
+  if (desk) {
+    a.desk_picture = org_art::Desk{std::vector<std::uint8_t>(1024 * 768, 7), {}};
+    a.desk_picture->colours[7] = grey(7);
+  }
+  return a;
+}
+
+std::uint32_t px(const gfx::Frame& f, std::int32_t x, std::int32_t y) {
+  return f.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width) + static_cast<std::size_t>(x)] &
+         0xFFFFFF;
+}
+std::array<std::int32_t, 4> box(const Hit& h) { return {h.x, h.y, h.w, h.h}; }
+std::array<std::int32_t, 4> clip_of(const gfx::Frame& f) { return {f.clip.x0, f.clip.y0, f.clip.x1, f.clip.y1}; }
+
+struct Compositor : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  gfx::Art art;
+  Strs log;
+  std::optional<std::uint32_t> person, squad;
+  std::optional<std::uint8_t> legend;
+  bool lock = false, pool_open = false, rep_card = false;
+  FrameTips kept;
+  std::optional<gfx::Clip> page_clip;  // the clip the composition saw
+  std::function<void(Organiser&)> compose = [](Organiser&) {};
+
+  void SetUp() override {
+    s.world.week = 3;
+    base::set_not_built_hook([](std::string_view n) { throw Stop{std::string(n)}; });
+    auto& c = o.calls;
+    auto note = [this](std::string t) { log.push_back(std::move(t)); };
+    c.shown_person = [=, this](Organiser&) -> std::optional<std::uint32_t>& { return note("shown_person"), person; };
+    c.shown_squad = [=, this](Organiser&) -> std::optional<std::uint32_t>& { return note("shown_squad"), squad; };
+    c.lt_sync = [=](Organiser&, session::Session&) { note("lt_sync"); };
+    c.group_lock = [=, this](Organiser&) -> bool& { return lock; };
+    c.pool_view_close = [=, this](Organiser&) { return note("pool_view_close"), std::exchange(pool_open, false); };
+    c.lt_tab_tip = [](const session::Session&, std::uint32_t id) { return "lt " + std::to_string(id); };
+    c.rep_card_open = [this](const Organiser&) { return rep_card; };
+    c.lt_pages_tail = [=](Organiser&, session::Session&) { note("lt_pages_tail"); };
+    c.targets_for = [=](Organiser&, session::Session&) { note("targets_for"); };
+    c.clip_visit_start = [=](Organiser&) { note("clip_visit_start"); };
+    c.clip_open = [=](const Organiser&) { return note("clip_open"), false; };
+    c.card_marks = [](const Organiser&) { return CardMarks{7, std::nullopt}; };
+    c.biz_panel_shown = [=](const Organiser&) { return note("biz_panel_shown"), false; };
+    c.tips = [this](const Organiser&) -> const FrameTips& { return kept; };
+    c.keep_tips = [this](Organiser&, FrameTips t) { kept = std::move(t); };
+    auto paint = [=, this](std::string name) {
+      return [=, this](Organiser& org, gfx::Frame& f, gfx::Art&, session::Session&) {
+        note(name);
+        page_clip = f.clip;
+        compose(org);
+      };
+    };
+    c.compose_news = paint("news");
+    c.compose_graphs = paint("graphs");
+    c.compose_options = paint("options");
+    c.graph_for = [=](Organiser&, session::Session&) { note("graph_for"); };
+    c.roof_close = [=](Organiser&) { note("roof_close"); };
+    c.acc_plan_off = [=](Organiser&) { note("acc_plan_off"); };
+    c.maps_plan_off = [=](Organiser&) { note("maps_plan_off"); };
+    c.plan_pick_drop = [=](Organiser&) { note("plan_pick_drop"); };
+    c.legend_kind = [=, this](const Organiser&) { return note("legend_kind"), legend; };
+    c.legend_close = [=, this](Organiser&) { note("legend_close"), legend.reset(); };
+    c.legend_next = [=](Organiser&, std::optional<std::uint8_t> k) {
+      note(k ? "legend_next " + std::to_string(*k) : "legend_next none");
+    };
+    c.lt_list_close = [=](Organiser&) { note("lt_list_close"); };
+    c.wins_draw = paint("wins_draw");
+  }
+  void TearDown() override {
+    base::set_not_built_hook(nullptr);
+    org_art::USE640 = false;
+  }
+  // The frame, or the name of the page composition that is not built.
+  std::string frame(gfx::Frame& f, Page p) {
+    o.page = p;
+    log.clear();
+    try {
+      o.draw_pages(f, art, s);
+    } catch (const Stop& stop) {
+      return stop.name;
+    }
+    return {};
+  }
+  std::vector<Hit> navs() const {
+    std::vector<Hit> out;
+    for (const Hit& h : o.buttons)
+      if (h.btn.kind == K::Nav) out.push_back(h);
+    return out;
+  }
+};
+
+TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
+  ArtHold big(org_art::ART, hand_art(800, 600)), small(org_art::ART640, std::nullopt);
+  Holding<std::optional<org_rec::Common>> common(org_rec::holders().COMMON, std::nullopt);
+  struct Case {
+    std::int32_t w, h;
+    Page page;
+    std::string stop;
+    std::pair<std::int32_t, std::int32_t> origin;
+    std::array<std::int32_t, 4> clip;
+  };
+  const Case cases[] = {
+      // 640 x 480 without the 640 art: the full layout, centred.
+      {640, 480, Page::Graphs, "", {-80, -60}, {0, 0, 640, 480}},
+      {800, 600, Page::Graphs, "", {0, 0}, {0, 48, 800, 577}},
+      {800, 600, Page::News, "", {0, 0}, {0, 48, 800, 600}},
+      {800, 600, Page::Gangs, "game::organiser::Organiser::compose_gangs", {0, 0}, {0, 48, 800, 600}},
+      {800, 600, Page::Lawyer, "game::organiser::Organiser::compose_lawyer", {0, 0}, {0, 48, 800, 577}},
+      {1024, 768, Page::Options, "", {112, 84}, {112, 132, 912, 661}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " " + std::string(c.page.name()));
+    gfx::Frame f(c.w, c.h);
+    page_clip.reset();
+    const std::string stop = frame(f, c.page);
+    EXPECT_EQ(stop, c.stop);
+    EXPECT_FALSE(o.scaled);
+    EXPECT_EQ(o.origin, c.origin);
+    const auto [ox, oy] = c.origin;
+    EXPECT_EQ(o.page_box, (std::array{ox + 64, oy + 60, 160, ox + 440, oy + 548, ox + 740}));
+    // A stop leaves the page clip in place; otherwise the composition saw it.
+    const gfx::Clip seen = stop.empty() ? *page_clip : f.clip;
+    EXPECT_EQ((std::array{seen.x0, seen.y0, seen.x1, seen.y1}), c.clip);
+    if (stop.empty()) {
+      EXPECT_EQ(clip_of(f), (std::array{0, 0, c.w, c.h}));
+    }
+  }
+}
+
+TEST_F(Compositor, DeskPictureReplacesTheBookOnlyAt1024x768) {
+  ArtHold big(org_art::ART, hand_art(800, 600, true)), small(org_art::ART640, std::nullopt);
+  gfx::Frame desk(1024, 768);
+  frame(desk, Page::Options);
+  EXPECT_EQ(px(desk, 0, 0), grey(7));
+  EXPECT_EQ(px(desk, 112 + 400, 84 + 300), grey(7));  // no book
+  gfx::Frame plain(1000, 700);
+  frame(plain, Page::Options);
+  EXPECT_EQ(px(plain, 0, 0), 0u);
+  EXPECT_EQ(px(plain, 100 + 400, 50 + 300), grey(1));
+}
+
+TEST_F(Compositor, TabsRaiseTheCurrentPageAndLeavesFollowThePage) {
+  ArtHold big(org_art::ART, hand_art(800, 600)), small(org_art::ART640, std::nullopt);
+  Holding<std::optional<org_rec::Common>> common(org_rec::holders().COMMON, std::nullopt);
+  gfx::Frame f(800, 600);
+  EXPECT_EQ(frame(f, Page::Graphs), "");
+  const std::vector<Hit> tabs = navs();
+  ASSERT_EQ(tabs.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(tabs[i].btn, Btn::nav(static_cast<std::uint8_t>(i)));
+  EXPECT_EQ(box(tabs[0]), (std::array{53, 3, 80, 40}));  // the raised sprite's own offset
+  EXPECT_EQ(box(tabs[3]), (std::array{51, 0, 84, 49}));  // no sprite: 84 x 49
+  EXPECT_EQ(box(tabs[5]), (std::array{408, 0, 80, 40}));
+  EXPECT_EQ(px(f, 410, 20), grey(32));  // the graphs tab raised
+  EXPECT_EQ(px(f, 60, 20), grey(10));
+  EXPECT_EQ(o.buttons.back().btn, Btn::of(K::HitStreets));
+  EXPECT_EQ(box(o.buttons.back()), (std::array{747, 555, 30, 20}));
+  EXPECT_EQ(px(f, 410, 50), grey(1));  // no leaves on the pages with their own backgrounds
+
+  struct Case {
+    Page page;
+    std::uint32_t tab_ink, left_leaf2, right_leaf;
+  };
+  const Case cases[] = {
+      {Page::Lieutenants, 11, 1, 40},
+      {Page::Accountant, 12, 1, 40},
+      {Page::Recruit, 10, 1, 40},    // no tab of its own
+      {Page::Resources, 10, 21, 1},  // the second left leaf instead of the right one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page.name()));
+    gfx::Frame g(800, 600);
+    EXPECT_NE(frame(g, c.page), "");
+    EXPECT_EQ(px(g, 60, 20), grey(c.tab_ink));
+    EXPECT_EQ(px(g, 56, 49), grey(20));
+    EXPECT_EQ(px(g, 44, 70), grey(c.left_leaf2));
+    EXPECT_EQ(px(g, 410, 49), grey(c.right_leaf));
+  }
+}
+
+TEST_F(Compositor, The640LayoutPlacesStripsFromTheCommonRecordOrConverts) {
+  ArtHold big(org_art::ART, hand_art(800, 600)), small(org_art::ART640, hand_art(640, 480));
+  org_rec::Common rec;
+  rec.page_group_a.h640 = {40, 0};
+  rec.page_group_a.l640 = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+  rec.page_group_b.h640 = {330, 0};
+  rec.streets_btn.r640 = {600, 450, 2, {123, 123, 123}};
+  rec.help_btn.r640 = {10, 450, 2, {123, 123, 123}};
+  gfx::Frame f(640, 480);
+  {
+    Holding<std::optional<org_rec::Common>> common(org_rec::holders().COMMON, rec);
+    EXPECT_EQ(frame(f, Page::Graphs), "");
+    EXPECT_TRUE(o.scaled);
+    EXPECT_EQ(o.origin, (std::pair{0, 0}));
+    const std::vector<Hit> tabs = navs();
+    ASSERT_EQ(tabs.size(), 8u);
+    EXPECT_EQ(box(tabs[1]), (std::array{62, 0, 100, 50}));  // (50, 0, 80, 40) at five quarters
+    EXPECT_EQ(box(tabs[5]), (std::array{412, 0, 100, 50}));
+    EXPECT_EQ(px(f, 331, 1), grey(32));  // drawn in frame pixels
+    ASSERT_GE(o.buttons.size(), 10u);
+    EXPECT_EQ(o.buttons[8].btn, Btn::of(K::HitStreets));
+    EXPECT_EQ(o.buttons[8].x, 750);
+    EXPECT_EQ(o.buttons[9].btn, Btn::of(K::Help));
+    EXPECT_EQ((std::array{page_clip->x0, page_clip->y0, page_clip->x1, page_clip->y1}),
+              (std::array{0, 38, 640, 461}));
+  }
+  Holding<std::optional<org_rec::Common>> none(org_rec::holders().COMMON, std::nullopt);
+  EXPECT_EQ(frame(f, Page::Graphs), "");
+  EXPECT_EQ(box(navs()[0]), (std::array{52, 3, 100, 50}));  // strip at 51 x 4/5 = 40, offset (2, 3)
+}
+
+TEST_F(Compositor, WithoutArtSixTextTabsTheStreetButtonAndThePlainClip) {
+  ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
+  gfx::Frame f(800, 600);
+  EXPECT_EQ(frame(f, Page::Graphs), "");
+  ASSERT_EQ(o.buttons.size(), 7u);
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(o.buttons[i].btn, Btn::of(K::Page, PAGES()[i].page));
+    EXPECT_EQ(o.buttons[i].y, 12);
+  }
+  EXPECT_EQ(o.buttons[0].x, 12);
+  EXPECT_EQ(o.buttons[1].x, 12 + o.buttons[0].w + 6);
+  EXPECT_EQ(o.buttons[6].btn, Btn::of(K::HitStreets));
+  EXPECT_EQ(o.buttons[6].y, 570);
+  EXPECT_EQ(o.page_box, (std::array{16, 44, 253, 538, 566, 786}));
+  EXPECT_EQ((std::array{page_clip->x0, page_clip->y0, page_clip->x1, page_clip->y1}), (std::array{10, 36, 790, 566}));
+  EXPECT_EQ(px(f, 100, 300), 0xB8A070u);
+  EXPECT_EQ(px(f, 4, 300), 0x604020u);
+  // No bottom status line without art.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "clip_open"), 0);
+}
+
+TEST_F(Compositor, DeadShownPersonAndDeadLieutenantsSquadGiveWay) {
+  ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
+  gfx::Frame f(800, 600);
+  s.world.dead.insert(5);
+  person = 5;
+  squad = 6;
+  frame(f, Page::Graphs);
+  EXPECT_EQ(person, std::nullopt);
+  EXPECT_EQ(squad, 6u);
+  EXPECT_EQ((Strs(log.begin(), log.begin() + 3)), (Strs{"shown_person", "lt_sync", "shown_squad"}));
+  s.world.dead.insert(6);
+  frame(f, Page::Graphs);
+  EXPECT_EQ(squad, std::nullopt);  // the pool
+}
+
+TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
+  ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
+  struct Case {
+    const char* name;
+    bool roof, acc, maps;
+    std::uint32_t bits;
+    std::optional<std::uint8_t> open;
+    Strs tail;
+  };
+  const Case cases[] = {
+      {"nothing drawn",
+       false, false, false, 0x20, 1,
+       {"roof_close", "acc_plan_off", "maps_plan_off", "plan_pick_drop", "legend_kind", "legend_close",
+        "legend_next none", "lt_list_close"}},
+      {"maps drawn, legend 1 asked", false, false, true, 0x28, std::nullopt,
+       {"roof_close", "acc_plan_off", "legend_kind", "legend_next 1", "lt_list_close"}},
+      {"rooftop drawn, open legend wanted", true, false, false, 0x100, 0,
+       {"acc_plan_off", "maps_plan_off", "plan_pick_drop", "legend_kind", "lt_list_close"}},
+      {"accountant's map, other kind open", false, true, false, 0x20, 0,
+       {"roof_close", "maps_plan_off", "legend_kind", "legend_close", "legend_next 1", "lt_list_close"}},
+      {"map drawn, no legend bit", false, true, false, 0, 1,
+       {"roof_close", "maps_plan_off", "legend_kind", "legend_close", "legend_next none", "lt_list_close"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gfx::Frame f(800, 600);
+    o.overlay_bits = c.bits;
+    legend = c.open;
+    compose = [&](Organiser& org) {
+      org.roof_drawn = c.roof;
+      org.acc_map_drawn = c.acc;
+      org.maps_drawn = c.maps;
+    };
+    frame(f, Page::Graphs);
+    EXPECT_EQ(Strs(log.begin() + 4, log.end()), c.tail);
+    EXPECT_FALSE(o.roof_drawn || o.acc_map_drawn || o.maps_drawn);
+  }
+}
+
+TEST(CompositorText, StatusLineShowsTheTitleOrTheStatusOnOneOrTwoLines) {
+  gfx::Art art;
+  art.text_font.resize(128);
+  art.text_font['a'] = solid(2, 2, 1);
+  art.colours[1] = 0xFFFFFF;
+  auto rows = [&](Page p, std::string_view title, std::string_view status) {
+    gfx::Frame f(800, 600);
+    status_line(f, art, p, {10, 20}, title, status);
+    std::string out;
+    for (std::int32_t y : {551, 558, 565}) out += px(f, 76, 20 + y) ? '#' : '.';
+    return out;
+  };
+  EXPECT_EQ(rows(Page::Accountant, "a", "a\na"), "#.#");
+  EXPECT_EQ(rows(Page::Accountant, "a", "a"), ".#.");
+  EXPECT_EQ(rows(Page::Accountant, "a", ""), "...");
+  EXPECT_EQ(rows(Page::Lieutenants, "a", "a\na"), ".#.");  // the title, on one line
+  EXPECT_EQ(rows(Page::Recruit, "a", ""), ".#.");
+}
+
+TEST(CompositorText, TitleGivesWeekCashAndStatus) {
+  session::Session s;
+  s.world.week = 3;
+  EXPECT_EQ(frame_title(s, "x"), "Week 4   x");  // no gang: no cash
+  plan_fx::add_gang(s.world, 0);
+  plan_fx::add_gang(s.world, 1);
+  sim::week::gang_data_mut(s.world, 1).cash = 0xFFFFFFFF;
+  s.world.player_gang = 7;  // at most the last slot
+  EXPECT_EQ(frame_title(s, "x"), "Week 4 - cash $-1   x");
+}
+
+TEST(CompositorSmallView, EdgesOnTheMapPanelLandOnThe640Panel) {
+  org_art::OrgArt a = hand_art(640, 480);
+  a.edge640 = org_art::MapEdges{{100, 50, 400, 300}, {79, 41, 322, 241}};
+  using pages::small_view;
+  {
+    ArtHold small(org_art::ART640, std::move(a));
+    org_art::USE640 = true;
+    EXPECT_EQ(small_view({100, 50, 400, 300, 9}), (pages::ViewRect{79, 41, 322, 241, 9}));
+    EXPECT_EQ(small_view({100, 60, 200, 290, 9}), (pages::ViewRect{79, 48, 161, 234, 9}));
+    org_art::USE640 = false;
+  }
+  ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
+  EXPECT_EQ(small_view({100, 50, 400, 300, 9}), (pages::ViewRect{80, 40, 320, 240, 9}));
+}
+
+}  // namespace
+}  // namespace game::organiser
