@@ -4,7 +4,13 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/org_rec/by_place.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/org_rec/tips.hpp"
+#include "game/organiser/compositor.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "sim/world/world.hpp"
 #include "game/ui/msgbox.hpp"
 #include "game/ui/windrag.hpp"
 #include "game/ui/winframe.hpp"
@@ -195,6 +201,139 @@ std::vector<std::string> Organiser::button_list() const {
     }
     out.push_back(base::cat(cx, ",", cy, " ", h.w, "x", h.h, " ", debug_form(h.btn)));
   }
+  return out;
+}
+
+}  // namespace game::organiser
+
+namespace game::organiser {
+
+namespace {
+
+// The lieutenant tabs' first tooltip number in the layout in force.
+std::optional<std::uint16_t> tab_tip_base(bool small) {
+  const org_rec::LtTabs* t = org_rec::lt_tabs();
+  if (!t) return std::nullopt;
+  return small ? t->tab_group.h640.tip : t->tab_group.h800.tip;
+}
+
+}  // namespace
+
+void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  sim::world::World& w = s.world;
+  const std::optional<std::uint32_t> slot = player_gang_slot(w);
+  if (page == Page::Lieutenants || page == Page::Recruit) {
+    bool& lock = calls.group_lock(*this);
+    if (calls.rep_card_open(*this)) {
+      lock = true;
+      if (page == Page::Lieutenants && calls.pool_view_close(*this)) tail_pending = true;
+    } else if (lock && slot) {
+      const sim::world::object::Object& g = w.obj(w.gang_slots[*slot].gang);
+      if (!g.child_list("hoods_a").empty() || !g.child_list("hoods_b").empty()) lock = false;
+    }
+  }
+  calls.lt_pages_tail(*this, s);
+  calls.targets_for(*this, s);
+  calls.clip_visit_start(*this);
+  const CardMarks marks = calls.card_marks(*this);
+  if (marks.case_row) case_row = *marks.case_row;
+  if (marks.memo) card_memo = *marks.memo;
+  calls.graph_for(*this, s);
+
+  art.use_font800 = f.width != 640;
+  if (const org_art::OrgArt* o = org_art::get()) art.ink = o->colours[21];
+  org_rec::tips_begin();
+  draw_pages(f, art, s);
+
+  FrameTips tips{org_rec::tips_end(), org_rec::tip_texts_take(), {}};
+  if (slot) {
+    const sim::world::object::Object& g = w.obj(w.gang_slots[*slot].gang);
+    for (const char* list : {"t1f_a", "t1f_b"})
+      for (const sim::world::ObjId id : g.child_list(list))
+        if (tips.tab_texts.size() < 8) tips.tab_texts.push_back(calls.lt_tab_tip(s, id));
+  }
+  calls.keep_tips(*this, std::move(tips));
+
+  art.ink.reset();
+  art.use_font800 = false;
+  {
+    // Floating windows and boxes draw in frame pixels.
+    gfx::Scaled640 flat(f, false);
+    calls.wins_draw(*this, f, art, s);
+  }
+  draw_boxes(f, art);
+}
+
+void Organiser::rec_btn(gfx::Frame& f, const org_art::OrgArt& art, std::uint8_t sheet,
+                        std::array<std::uint16_t, 3> sprites, std::uint16_t key, std::int32_t x, std::int32_t y,
+                        std::uint8_t state, std::optional<pages::PgBtn> b) {
+  const std::uint16_t index = sprites[state < 2 ? state : 2];
+  const auto [ox, oy] = origin;
+  const gfx::Rect r = art.draw_keyed(f, sheet, index, key, gfx::wrap32(std::int64_t{ox} + x),
+                                     gfx::wrap32(std::int64_t{oy} + y), art.colours);
+  if (key <= 255)
+    if (const auto rec = org_rec::btn_at(sheet, static_cast<std::uint8_t>(key), x, y))
+      org_rec::tip_btn(f, *rec, r, ox, oy);
+  if (b && state != 2) buttons.push_back({r.x, r.y, r.w, r.h, Btn::pg(*b)});
+}
+
+void Organiser::tip_group(std::int32_t ox, std::int32_t oy, std::uint8_t layout, const org_rec::Group& g,
+                          std::uint16_t first, std::span<const gfx::Rect> rects, std::size_t count) {
+  const bool small = (layout & 1) != 0;
+  const org_rec::GroupHead& h = small ? g.h640 : g.h800;
+  const std::vector<org_rec::Xy>& items = small ? g.l640 : g.l800;
+  const std::int64_t a = small ? std::int64_t{h.x} : std::int64_t{ox} + h.x;
+  const std::int64_t b = small ? std::int64_t{h.y} : std::int64_t{oy} + h.y;
+  std::int64_t sw = 0, sh = 0;
+  if (const org_art::OrgArt* art = org_art::get())
+    if (const formats::spr::Sprite* sp = art->find(h.file, h.first1)) sw = sp->width, sh = sp->height;
+  const std::size_t n = std::min({std::size_t{h.count}, count, rects.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    const org_rec::Xy at = i < items.size() ? items[i] : org_rec::Xy{};
+    std::int64_t ax = a, ay = b;
+    switch (h.list) {
+      case 0:
+      case 10: ax = a + sw + 10, ay = b + sh / 2 + at.y; break;
+      case 3:
+      case 9: ax = a + sw + 5 + at.x, ay = b + at.y; break;
+      case 4: ax = a + at.x, ay = b + sh + 5; break;
+      case 5: ax = a - 45, ay = b + at.y; break;
+      case 1:
+      case 2:
+      case 6:
+      case 7:
+      case 8: ax = a - 55, ay = b + at.y; break;
+      default: break;
+    }
+    const auto k = static_cast<std::uint16_t>(i);
+    const gfx::Rect& r = rects[i];
+    org_rec::tip_push({r.x, r.y, r.w, r.h, gfx::wrap32(ax), gfx::wrap32(ay), static_cast<std::uint16_t>(first + k),
+                       h.help ? static_cast<std::uint16_t>(h.help + k) : std::uint16_t{0}});
+  }
+}
+
+std::optional<OrgTip> Organiser::org_tooltip(std::int32_t x, std::int32_t y) const {
+  const auto [px, py] = scale_point(x, y);
+  const FrameTips& t = calls.tips(*this);
+  for (auto it = t.zones.rbegin(); it != t.zones.rend(); ++it) {
+    const org_rec::RecTip& z = *it;
+    if (px < z.x || py < z.y || px - z.x >= z.w || py - z.y >= z.h) continue;
+    if (z.tip == 0) return std::nullopt;
+    OrgTip out{std::nullopt, z.tip, z.anchor_x, z.anchor_y};
+    const std::optional<std::uint16_t> base = tab_tip_base(scaled);
+    if (base && z.tip >= *base && z.tip <= *base + 7) {
+      if (const std::size_t i = z.tip - *base; i < t.tab_texts.size()) out.text = t.tab_texts[i];
+    } else if (z.tip >= 0xF000) {
+      if (const std::size_t i = z.tip - 0xF000u; i < t.texts.size()) out.text = t.texts[i];
+    }
+    return out;
+  }
+  return std::nullopt;
+}
+
+std::vector<TipZone> Organiser::tip_zones() const {
+  std::vector<TipZone> out;
+  for (const org_rec::RecTip& z : calls.tips(*this).zones) out.push_back({z.x, z.y, z.w, z.h, z.tip});
   return out;
 }
 

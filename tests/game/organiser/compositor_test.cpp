@@ -9,6 +9,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/pages/small_view.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
@@ -26,7 +27,7 @@ class Holding {
  public:
   Holding(sim::world::Lazy<T>& h, T v) : h_(h), had_(h.has_value()) {
     if (had_) {
-      old_.emplace(std::move(*h.built()));
+      old_ = std::move(*h.built());
       *h.built() = std::move(v);
     } else {
       h.get([&] { return std::move(v); });
@@ -34,7 +35,7 @@ class Holding {
   }
   ~Holding() {
     if (had_)
-      *h_.built() = std::move(*old_);
+      *h_.built() = std::move(old_);
     else
       h_.reset();
   }
@@ -44,7 +45,7 @@ class Holding {
  private:
   sim::world::Lazy<T>& h_;
   bool had_;
-  std::optional<T> old_;
+  T old_{};
 };
 using ArtHold = Holding<std::optional<org_art::OrgArt>>;
 
@@ -403,6 +404,106 @@ TEST(CompositorSmallView, EdgesOnTheMapPanelLandOnThe640Panel) {
   }
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
   EXPECT_EQ(small_view({100, 50, 400, 300, 9}), (pages::ViewRect{80, 40, 320, 240, 9}));
+}
+
+TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
+  ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
+  using sim::world::object::Class;
+  const auto g = plan_fx::add_gang(s.world, 0);
+  const auto a = plan_fx::member(s.world, Class::T1F, g, "t1f_a", 1, 1);
+  const auto b = plan_fx::member(s.world, Class::T1F, g, "t1f_b", 1, 1);
+  const auto c = plan_fx::member(s.world, Class::T1F, g, "t1f_a", 1, 1);
+  compose = [](Organiser&) { org_rec::tip_push_text({1, 2, 3, 4}, 5, 6, "hello"); };
+  o.open_box(confirm::Ask::of(confirm::Ask::Kind::Diplomacy), "hi", 300, 300, 0);
+  gfx::Frame f(800, 600);
+  o.page = Page::Graphs;
+  o.draw(f, art, s);
+  EXPECT_EQ((Strs(log.begin(), log.begin() + 8)), (Strs{"lt_pages_tail", "targets_for", "clip_visit_start", "graph_for",
+                                                        "shown_person", "lt_sync", "shown_squad", "graphs"}));
+  EXPECT_EQ(log.back(), "wins_draw");
+  EXPECT_EQ(o.case_row, 7u);
+  EXPECT_EQ(kept.texts, Strs{"hello"});
+  ASSERT_EQ(kept.zones.size(), 1u);
+  EXPECT_EQ(kept.zones[0].tip, 0xF000);
+  const auto lt = [](sim::world::ObjId id) { return "lt " + std::to_string(id); };
+  EXPECT_EQ(kept.tab_texts, (Strs{lt(a), lt(c), lt(b)}));  // "t1f_a", then "t1f_b"
+  EXPECT_FALSE(art.ink || art.use_font800);
+  EXPECT_EQ(o.buttons.back().btn, Btn::box_close(o.boxes[0].id));  // boxes last
+  EXPECT_FALSE(org_rec::TIPS.has_value());
+}
+
+TEST_F(Compositor, DrawLocksTheGroupWhileTheReportCardIsOpen) {
+  ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
+  using sim::world::object::Class;
+  const auto g = plan_fx::add_gang(s.world, 0);
+  gfx::Frame f(800, 600);
+  rep_card = true;
+  pool_open = true;
+  o.page = Page::Lieutenants;
+  EXPECT_THROW(o.draw(f, art, s), Stop);
+  EXPECT_TRUE(lock);
+  EXPECT_TRUE(o.tail_pending);
+  rep_card = false;
+  o.page = Page::Recruit;
+  EXPECT_THROW(o.draw(f, art, s), Stop);
+  EXPECT_TRUE(lock);  // no hoods yet
+  plan_fx::member(s.world, Class::Hood, g, "hoods_b", 1, 1);
+  EXPECT_THROW(o.draw(f, art, s), Stop);
+  EXPECT_FALSE(lock);
+  org_rec::tips_end();
+}
+
+TEST_F(Compositor, TooltipTakesTheTopZoneAndItsText) {
+  org_rec::LtTabs tabs;
+  tabs.tab_group.h800.tip = 40;
+  Holding<std::optional<org_rec::LtTabs>> hold(org_rec::holders().TABS, tabs);
+  kept.zones = {{0, 0, 100, 100, 5, 6, 0xF003, 0},
+                {10, 10, 10, 10, 0, 0, 0, 0},
+                {50, 50, 10, 10, 7, 8, 0xF001, 0},
+                {70, 10, 10, 10, 0, 0, 42, 0}};
+  kept.texts = {"a", "b"};
+  kept.tab_texts = {"x", "y", "z"};
+  EXPECT_EQ(o.org_tooltip(15, 15), std::nullopt);  // a zone without a number hides the one below
+  EXPECT_EQ(o.org_tooltip(55, 55), (OrgTip{"b", 0xF001, 7, 8}));
+  EXPECT_EQ(o.org_tooltip(80, 80), (OrgTip{std::nullopt, 0xF003, 5, 6}));  // no third text
+  EXPECT_EQ(o.org_tooltip(75, 15), (OrgTip{"z", 42, 0, 0}));
+  EXPECT_EQ(o.org_tooltip(200, 200), std::nullopt);
+  o.scaled = true;
+  EXPECT_EQ(o.org_tooltip(44, 44)->number, 0xF001);  // the point at five quarters
+  EXPECT_EQ(o.tip_zones()[2], (TipZone{50, 50, 10, 10, 0xF001}));
+}
+
+TEST_F(Compositor, RecBtnDrawsTheStateAtTheOriginAndRegistersUnlessDisabled) {
+  const org_art::OrgArt a = hand_art(800, 600);
+  gfx::Frame f(800, 600);
+  o.origin = {10, 20};
+  const pages::PgBtn save = pages::PgBtn::panel(pages::OptPanel::Save);
+  o.rec_btn(f, a, 2, {1, 2, 3}, 300, 5, 5, 1, save);
+  ASSERT_EQ(o.buttons.size(), 1u);
+  EXPECT_EQ(o.buttons[0].btn, Btn::pg(save));
+  EXPECT_EQ(box(o.buttons[0]), (std::array{15, 25, 80, 40}));
+  EXPECT_EQ(px(f, 16, 26), grey(32));
+  o.rec_btn(f, a, 2, {1, 2, 3}, 300, 5, 100, 2, save);
+  EXPECT_EQ(o.buttons.size(), 1u);
+  EXPECT_EQ(px(f, 16, 121), grey(33));  // drawn, not clickable
+}
+
+TEST_F(Compositor, TipGroupNumbersItemsFromFirstAndAnchorsWithoutArtAtSizeZero) {
+  ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
+  org_rec::Group g;
+  g.h800 = {100, 50, 0, 0, 0, 0, 0, 3, 0, 7, 0};
+  g.l800 = {{0, 0}, {0, 20}, {0, 40}};
+  g.h640 = {80, 40, 4, 0, 0, 0, 0, 3, 0, 0, 0};
+  g.l640 = {{5, 0}, {9, 0}, {13, 0}};
+  const std::vector<gfx::Rect> rects = {{1, 1, 1, 1}, {2, 2, 2, 2}, {3, 3, 3, 3}};
+  org_rec::tips_begin();
+  Organiser::tip_group(10, 20, 0, g, 500, rects, 2);
+  Organiser::tip_group(10, 20, 1, g, 600, rects, 9);
+  const std::vector<org_rec::RecTip> z = org_rec::tips_end();
+  ASSERT_EQ(z.size(), 5u);
+  EXPECT_EQ(z[0], (org_rec::RecTip{1, 1, 1, 1, 120, 70, 500, 7}));
+  EXPECT_EQ(z[1], (org_rec::RecTip{2, 2, 2, 2, 120, 90, 501, 8}));
+  EXPECT_EQ(z[4], (org_rec::RecTip{3, 3, 3, 3, 93, 45, 602, 0}));  // 640 record, no offset; code 4
 }
 
 }  // namespace

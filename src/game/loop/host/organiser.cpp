@@ -81,8 +81,10 @@ std::expected<void, std::string> Host::autosave(session::Session&) {
   base::not_built("game::organiser::pages::autosave");
 }
 
-void Host::org_draw(gfx::Frame&, const gfx::Art&, session::Session&) {
-  base::not_built("game::organiser::Organiser::draw");
+void Host::org_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s) {
+  // The loop's art set is its own mutable object: the organiser switches its
+  // font and ink around its drawing and puts them back.
+  if (org_) org_->draw(f, const_cast<gfx::Art&>(art), s);
 }
 
 void Host::org_set_page(std::int32_t page) {
@@ -147,8 +149,11 @@ std::string Host::pick_prompt() const { base::not_built("game::organiser::Organi
 
 bool Host::org_right_press(std::int32_t, std::int32_t) { base::not_built("game::organiser::Organiser::mouse_hit"); }
 
-std::optional<Tip> Host::org_tooltip(std::int32_t, std::int32_t) const {
-  base::not_built("game::organiser::Organiser::org_tooltip");
+std::optional<Tip> Host::org_tooltip(std::int32_t u, std::int32_t v) const {
+  if (!org_) return std::nullopt;
+  const auto t = org_->org_tooltip(u, v);
+  if (!t) return std::nullopt;
+  return Tip{t->number, t->text, t->x, t->y};
 }
 
 bool Host::org_is_hot_key(std::uint32_t key, bool ctrl) const { return org_ && org_->hot_key_of(key, ctrl).has_value(); }
