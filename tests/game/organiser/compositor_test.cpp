@@ -147,6 +147,7 @@ struct Compositor : ::testing::Test {
   void TearDown() override {
     base::set_not_built_hook(nullptr);
     org_art::USE640 = false;
+    org_rec::tips_end();  // a frame that stopped leaves the registry open
   }
   // The frame, or the name of the page composition that is not built.
   std::string frame(gfx::Frame& f, Page p) {
@@ -450,7 +451,6 @@ TEST_F(Compositor, DrawLocksTheGroupWhileTheReportCardIsOpen) {
   plan_fx::member(s.world, Class::Hood, g, "hoods_b", 1, 1);
   EXPECT_THROW(o.draw(f, art, s), Stop);
   EXPECT_FALSE(lock);
-  org_rec::tips_end();
 }
 
 TEST_F(Compositor, TooltipTakesTheTopZoneAndItsText) {
