@@ -78,8 +78,9 @@ void Organiser::hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std
   hover(std::clamp(x, 0, std::max(w, 1) - 1), std::clamp(y, 0, std::max(h, 1) - 1));
 }
 
-bool Organiser::keys_covered(std::int32_t x, std::int32_t y) const {
+bool Organiser::keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const {
   if (first_modal()) return true;
+  if (wins_at(art, x, y)) return true;
   auto b = hit(x, y);
   if (!b) return false;
   using K = Btn::Kind;
@@ -99,7 +100,9 @@ bool Organiser::keys_covered(std::int32_t x, std::int32_t y) const {
   }
 }
 
-bool Organiser::edit_focus() const { return pages.options.edit.has_value(); }
+bool Organiser::edit_focus() const {
+  return (windows.legend && windows.legend->focus) || pages.options.edit.has_value();
+}
 
 namespace {
 

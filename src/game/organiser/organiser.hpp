@@ -223,7 +223,7 @@ struct Organiser {
   // The same with the point clamped into a w x h window.
   void hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
   // Whether keys and the wheel at the point belong to the organiser.
-  bool keys_covered(std::int32_t x, std::int32_t y) const;
+  bool keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const;
   // Whether a text field holds the keyboard.
   bool edit_focus() const;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/gfx/art.hpp"
 #include "game/organiser/organiser.hpp"
 
 namespace game::organiser {
@@ -61,7 +62,7 @@ TEST(OrganiserHit, AModalBoxTakesOnlyItsOwnButtons) {
   EXPECT_EQ(o.cursor(10, 10), CURSOR_BLOCKED);
   EXPECT_EQ(o.cursor(110, 110), CURSOR);
   EXPECT_TRUE(o.box_at(110, 110));
-  EXPECT_TRUE(o.keys_covered(10, 10));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 10, 10));
 }
 
 TEST(OrganiserHit, KeysCoveredByMapAreasAndBoxes) {
@@ -71,12 +72,25 @@ TEST(OrganiserHit, KeysCoveredByMapAreasAndBoxes) {
   o.buttons.push_back({20, 0, 10, 10, Btn::of(B::LtMap, LT_MAP_CLIENT)});
   o.buttons.push_back({30, 0, 10, 10, Btn::of(B::LtMap, 0)});
   o.buttons.push_back({40, 0, 10, 10, Btn::box_close(9)});
-  EXPECT_TRUE(o.keys_covered(5, 5));
-  EXPECT_TRUE(o.keys_covered(15, 5));
-  EXPECT_TRUE(o.keys_covered(25, 5));
-  EXPECT_FALSE(o.keys_covered(35, 5));
-  EXPECT_TRUE(o.keys_covered(45, 5));
-  EXPECT_FALSE(o.keys_covered(100, 100));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 5, 5));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 15, 5));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 25, 5));
+  EXPECT_FALSE(o.keys_covered(gfx::Art{}, 35, 5));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 45, 5));
+  EXPECT_FALSE(o.keys_covered(gfx::Art{}, 100, 100));
+  // A floating window covers its own area.
+  o.windows.lt_list.emplace();
+  o.windows.lt_list->geom = ui::windrag::Geom::make(90, 90, 100, 100, 800, 600);
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 100, 100));
+}
+
+TEST(OrganiserHit, TheLegendsSearchFieldHoldsTheKeyboard) {
+  Organiser o = Organiser::make();
+  EXPECT_FALSE(o.edit_focus());
+  o.windows.legend.emplace();
+  EXPECT_FALSE(o.edit_focus());
+  o.windows.legend->focus = true;
+  EXPECT_TRUE(o.edit_focus());
 }
 
 }  // namespace

@@ -128,7 +128,9 @@ bool Host::org_sub_open() const { return false; }
 
 bool Host::org_edit_focus() const { return org_ && org_->edit_focus(); }
 
-bool Host::org_keys_covered(std::int32_t u, std::int32_t v) const { return org_ && org_->keys_covered(u, v); }
+bool Host::org_keys_covered(std::int32_t u, std::int32_t v) const {
+  return org_ && org_->keys_covered(org_art(), u, v);
+}
 
 std::optional<OrgResult> Host::org_hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered) {
   if (!org_) return std::nullopt;
@@ -150,7 +152,9 @@ void Host::org_space() {
 void Host::org_held_keys() { base::not_built("game::organiser::Organiser::held"); }
 
 void Host::org_hover(std::int32_t u, std::int32_t v) {
-  if (org_) org_->hover(u, v);
+  if (!org_) return;
+  org_->hover(u, v);
+  org_->wins_hover(org_art(), u, v);
 }
 
 bool Host::org_map_dragging() const { return false; }
