@@ -4,6 +4,7 @@
 
 #include "../views/plan/plan_fx.hpp"
 #include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/overlays.hpp"
@@ -204,6 +205,20 @@ TEST_F(MapWinsTest, HelpTooltipsAndTheMouseFollowTheWindows) {
   EXPECT_TRUE(o.takes_mouse(art, s, 110, 310));
 }
 
+TEST_F(MapWinsTest, TheBuildingWindowAnswersOnlyWithoutTheWeekBox) {
+  mapwins::MapWins& m = o.windows;
+  auto& b = m.building.emplace();
+  b.placed = true;
+  b.geom = wd::Geom::make(100, 100, 200, 150, 800, 600);
+  m.sync_order();
+  EXPECT_EQ(o.wins_help(art, s, 200, 200), 507);  // its body
+  EXPECT_EQ(o.wins_tooltip(art, s, 200, 200), Organiser::WinsTip{0});
+  s.week_box = "week";
+  EXPECT_EQ(o.wins_help(art, s, 200, 200), std::nullopt);
+  EXPECT_EQ(o.wins_tooltip(art, s, 200, 200), Organiser::WinsTip{});
+  EXPECT_TRUE(o.wins_at(art, 200, 200));  // it still covers the pointer
+}
+
 TEST_F(MapWinsTest, KeysGoToTheTeamNameThenTheSaveNameThenTheLegend) {
   std::vector<std::string> seen;
   bool team_active = true;
@@ -229,6 +244,25 @@ TEST_F(MapWinsTest, KeysGoToTheTeamNameThenTheSaveNameThenTheLegend) {
   o.wins_key(s, 13);  // Enter leaves the legend's search field
   EXPECT_EQ(seen, (std::vector<std::string>{"team"}));
   EXPECT_FALSE(o.windows.legend->focus);
+}
+
+TEST_F(MapWinsTest, DrawingOpensWhatIsAskedAndRecordsTheScreen) {
+  mapwins::MapWins& m = o.windows;
+  gfx::Frame f(640, 480);
+  m.lt_list_wanted = true;  // without the lieutenant overlay: dropped
+  o.wins_draw(f, art, s);
+  EXPECT_FALSE(m.lt_list_wanted);
+  EXPECT_FALSE(m.lt_list);
+  o.overlay_bits = 0x8;
+  m.lt_list_wanted = true;
+  m.legend_next = 1;
+  o.wins_draw(f, art, s);
+  ASSERT_TRUE(m.lt_list && m.legend);
+  EXPECT_EQ(m.legend->variant, windows::legend::Variant::Controlled);
+  EXPECT_EQ(m.legend_next, mapwins::NO_LEGEND);
+  EXPECT_EQ(m.order, (std::vector<Win>{Win::Legend, Win::LtList}));
+  EXPECT_EQ(m.screen_size, (std::pair<std::int32_t, std::int32_t>{640, 480}));
+  EXPECT_EQ(m.lt_list->geom.right, 640 + 96);
 }
 
 }  // namespace
