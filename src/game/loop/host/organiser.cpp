@@ -160,7 +160,10 @@ void Host::org_hover(std::int32_t u, std::int32_t v) {
 bool Host::org_map_dragging() const { return false; }
 
 std::int32_t Host::org_cursor(std::int32_t u, std::int32_t v) const {
-  return org_ ? org_->cursor(u, v) : organiser::CURSOR_BLOCKED;
+  if (!org_) return organiser::CURSOR_BLOCKED;
+  // A floating window over the maps is the organiser's own.
+  if (!org_->first_modal() && org_->wins_at(org_art(), u, v)) return organiser::CURSOR;
+  return org_->cursor(u, v);
 }
 
 void Host::lt_list_open(session::Session& s, const gfx::Art& art, std::int32_t sw, std::int32_t sh) {
