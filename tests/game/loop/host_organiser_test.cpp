@@ -30,7 +30,10 @@ TEST(HostOrganiser, OpensAnswersAndCloses) {
   // Ctrl+Q asks to end the turn and leave: no fire needed.
   EXPECT_EQ(v->org_hot_key(s, 'Q', true, false), game::loop::OrgResult{});
   EXPECT_FALSE(v->org_take_new_world());
+  // Keys to the windows go to the team-name editor first, not built here.
+  EXPECT_DEATH(v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a'), "teamname::TeamEdit::key");
   v->close_organiser();
+  v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a');  // nothing open: nothing
   EXPECT_FALSE(v->organiser_open());
 }
 

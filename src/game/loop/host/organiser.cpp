@@ -139,9 +139,20 @@ std::optional<OrgResult> Host::org_hot_key(session::Session& s, std::uint32_t ke
   return result_of(*r);
 }
 
-void Host::org_key(session::Session&, KeyTo, std::uint32_t) { base::not_built("game::organiser::Organiser::biz_key"); }
+void Host::org_key(session::Session& s, KeyTo to, std::uint32_t code) {
+  if (to == KeyTo::wins) {
+    if (org_) org_->wins_key(s, code);
+    return;
+  }
+  base::not_built("game::organiser::Organiser::biz_key");
+}
 
-bool Host::org_char(session::Session&, KeyTo, std::uint32_t) {
+bool Host::org_char(session::Session& s, KeyTo to, std::uint32_t c) {
+  if (to == KeyTo::wins) {
+    if (!org_) return false;
+    org_->wins_key(s, c);
+    return true;
+  }
   base::not_built("game::organiser::Organiser::biz_char");
 }
 
