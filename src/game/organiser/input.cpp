@@ -80,6 +80,7 @@ void Organiser::hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std
 
 bool Organiser::keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const {
   if (first_modal()) return true;
+  if ((page == Page::Lawyer || page == Page::Accountant) && calls.card_popup_open(*this)) return true;
   if (wins_at(art, x, y)) return true;
   auto b = hit(x, y);
   if (!b) return false;

@@ -82,6 +82,14 @@ TEST(OrganiserHit, KeysCoveredByMapAreasAndBoxes) {
   o.windows.lt_list.emplace();
   o.windows.lt_list->geom = ui::windrag::Geom::make(90, 90, 100, 100, 800, 600);
   EXPECT_TRUE(o.keys_covered(gfx::Art{}, 100, 100));
+  // The lawyer's or the accountant's card covers everything on its page.
+  bool card = true;
+  o.calls.card_popup_open = [&](const Organiser&) { return card; };
+  EXPECT_FALSE(o.keys_covered(gfx::Art{}, 35, 5));
+  o.page = Page::Lawyer;
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 35, 5));
+  card = false;
+  EXPECT_FALSE(o.keys_covered(gfx::Art{}, 35, 5));
 }
 
 TEST(OrganiserHit, TheLegendsSearchFieldHoldsTheKeyboard) {
