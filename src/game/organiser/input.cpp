@@ -4,6 +4,9 @@
 
 #include "game/org_art/org_art.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/ui/windrag.hpp"
+#include "game/views/plan/overlays.hpp"
 
 namespace game::organiser {
 
@@ -68,14 +71,17 @@ void Organiser::hover(std::int32_t x, std::int32_t y) {
   if (b && b->kind == Btn::Kind::Pg && b->page_btn().kind == pages::PgBtn::Kind::Slot)
     pages.options.hover_slot = static_cast<std::size_t>(b->b);
   if (b && b->kind == Btn::Kind::Person) hover_person = static_cast<std::uint32_t>(b->a);
+  calls.map_hover(*this, x, y);
 }
 
 void Organiser::hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   hover(std::clamp(x, 0, std::max(w, 1) - 1), std::clamp(y, 0, std::max(h, 1) - 1));
 }
 
-bool Organiser::keys_covered(std::int32_t x, std::int32_t y) const {
+bool Organiser::keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const {
   if (first_modal()) return true;
+  if ((page == Page::Lawyer || page == Page::Accountant) && calls.card_popup_open(*this)) return true;
+  if (wins_at(art, x, y)) return true;
   auto b = hit(x, y);
   if (!b) return false;
   using K = Btn::Kind;
@@ -95,6 +101,175 @@ bool Organiser::keys_covered(std::int32_t x, std::int32_t y) const {
   }
 }
 
-bool Organiser::edit_focus() const { return pages.options.edit.has_value(); }
+bool Organiser::edit_focus() const {
+  return (windows.legend && windows.legend->focus) || pages.options.edit.has_value();
+}
+
+namespace {
+
+using K = Btn::Kind;
+
+// Sub-type values the press reads.
+constexpr std::int64_t ACT_HIRE = 7, ACT_HIRE_ALL = 8;
+constexpr std::int64_t RES_WEAPON_IN = 0, RES_VEHICLE_IN = 1, RES_WEAPON_OUT = 2, RES_VEHICLE_OUT = 3,
+                       RES_ACCEPT = 5, RES_REJECT = 6;
+constexpr std::int64_t ACC_FIRE = 13, ACC_BOX_YES = 14, ACC_BOX_NO = 15;
+constexpr std::int64_t MAP_TOOL = 0, ORD_MEN = 4;
+constexpr std::uint32_t LT_OVERLAY = 0x8;
+
+bool map_click(const Btn& b) {
+  return (b.kind == K::Pg && b.page_btn().kind == pages::PgBtn::Kind::MapClick) ||
+         (b.kind == K::Acc && b.a == ACC_MAP_CLICK);
+}
+
+bool placing(std::uint8_t card) { return card == 2 || card == 3 || card == 5; }
+
+// Whether the button acts on its release rather than on the press.
+bool arms(Organiser& o, const Btn& b) {
+  switch (b.kind) {
+    case K::Act:
+      if (o.page != Page::Recruit) return false;
+      if (b.a == ACT_HIRE && b.b >= 0 && b.b <= 2) {
+        if (b.b == 1 && !o.fix_gu16) o.calls.mark_hire(o);
+        return true;
+      }
+      return b.a == ACT_HIRE_ALL;
+    case K::Res: {
+      if (o.page != Page::Resources) return false;
+      const auto [left, right, market] = o.calls.res_layout(o);
+      if (b.a == RES_WEAPON_OUT || b.a == RES_VEHICLE_OUT) return left && !market;
+      if (b.a == RES_WEAPON_IN || b.a == RES_VEHICLE_IN || b.a == RES_ACCEPT || b.a == RES_REJECT) return right;
+      return false;
+    }
+    case K::Market:
+      return o.page == Page::Resources && o.calls.res_layout(o)[1];
+    case K::Acc:
+      return b.a == ACC_FIRE || b.a == ACC_BOX_YES || b.a == ACC_BOX_NO;
+    case K::Law:
+      return b.a == 5 || b.a == 6 || b.a == 8 || b.a == 9;
+    case K::LtMap:
+      return b.a == MAP_TOOL && b.b == 2;
+    case K::MoveHood:
+    case K::GangScroll:
+    case K::PromoteHood:
+    case K::Send:
+    case K::LtDemote:
+      return true;
+    case K::RecScroll:
+      return o.page == Page::Recruit;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+OrgOutcome Organiser::click(session::Session& s, std::int32_t x, std::int32_t y) {
+  pages.options.knob_drag.reset();
+  press = {true, x, y};
+  mouse = {x, y};
+  res_drag = {};
+  drag = {};
+  calls.team_sync(*this, s);
+  if (modal_blocks(x, y)) return OrgOutcome::stay();
+  const auto [sx, sy] = scale_point(x, y);
+  if (calls.team_press(*this, s, sx, sy)) return OrgOutcome::stay();
+  const std::optional<Btn> hit_btn = mouse_hit(x, y);
+  if (!hit_btn) return OrgOutcome::stay();
+  const Btn b = *hit_btn;
+
+  // Box buttons.
+  if (b.kind == K::BoxBtn) {
+    if (confirm::OrgBox* box = find_box(b.box_id())) {
+      box->armed = confirm::OrgBox::Armed::Button;
+      box->armed_index = static_cast<std::size_t>(b.b);
+    }
+    return OrgOutcome::stay();
+  }
+  if (b.kind == K::BoxFrame) {
+    if (confirm::OrgBox* box = find_box(b.box_id())) {
+      box->armed = confirm::OrgBox::Armed::Frame;
+      if (box->movable && box->placed) {
+        const ui::windrag::Borders fb{box_frame[0], box_frame[1], box_frame[2], box_frame[3]};
+        const ui::windrag::Place p{box->x, box->y, box->w - fb.left - fb.right, box->h - fb.title - fb.bottom};
+        const bool title = ui::windrag::hit_test(p, fb, ui::windrag::STYLE_ONE_BUTTON, x, y) == ui::windrag::TITLE;
+        box_drag = {box->id, std::uint8_t(title ? 2 : 255), x, y};
+      }
+    }
+    return OrgOutcome::stay();
+  }
+  if (b.kind == K::BoxClose) {
+    box_close(s, b.box_id());
+    return OrgOutcome::stay();
+  }
+  if (b.kind == K::LtTabEmpty) return OrgOutcome::stay();
+
+  // A card's popup on the lawyer's or the accountant's page takes only its yes and no.
+  const bool popup = (page == Page::Lawyer || page == Page::Accountant) && calls.card_popup_open(*this);
+  if (popup && !(b.kind == K::Acc && (b.a == ACC_BOX_YES || b.a == ACC_BOX_NO))) return OrgOutcome::stay();
+  if (!popup && arms(*this, b)) {
+    held = b;
+    return OrgOutcome::stay();
+  }
+
+  const bool on_map = map_click(b);
+  std::uint8_t card_before = 0;
+  if (on_map) {
+    const PageCalls::MapState st = calls.map_state(*this);
+    card_before = st.card;
+    if (!st.zoom_box) {
+      const bool pg = b.kind == K::Pg;
+      calls.plan_label_at(*this, sx, sy, pg);
+      if ((overlay_bits & LT_OVERLAY) && views::plan::selected_lieutenant(s.world) && !st.police_drag) {
+        calls.overlay_drag(*this, sx, sy, pg);
+        if (st.card < 1 || st.card > 5) return OrgOutcome::stay();
+      }
+      const bool area = pg ? st.police_drag || placing(st.card)
+                           : (page == Page::Lawyer && st.law_area_card) || placing(st.card);
+      if (area) {
+        held = b;
+        calls.area_drag(*this, sx, sy);
+        return OrgOutcome::stay();
+      }
+    }
+  }
+
+  held.reset();
+  asked_act = {};
+  OrgOutcome out = fire(s, b, x, y);
+  if (on_map && !placing(card_before) && !fix_gu5 && placing(calls.map_state(*this).card)) {
+    held = b;
+    calls.area_drag(*this, sx, sy);
+  }
+  return out;
+}
+
+bool Organiser::right_click(std::int32_t x, std::int32_t y) {
+  const std::optional<Btn> b = mouse_hit(x, y);
+  if (!b || b->kind != K::Ord || b->a != ORD_MEN) return false;
+  std::int32_t* men = calls.card_men(*this);
+  if (!men) return false;
+  *men = std::max(*men - 1, 1);
+  return true;
+}
+
+void Organiser::right_drag(bool down, std::int32_t x, std::int32_t y) {
+  if (down && modal_blocks(x, y)) return;
+  calls.roof_right_drag(*this, down, x, y);
+}
+
+void Organiser::space() {
+  switch (page) {
+    case Page::Lieutenants:
+    case Page::Accountant:
+    case Page::Lawyer:
+    case Page::Gangs:
+    case Page::Maps:
+      calls.space(*this);
+      return;
+    default:
+      return;
+  }
+}
 
 }  // namespace game::organiser

@@ -14,6 +14,7 @@
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/hotkeys.hpp"
+#include "game/organiser/mapwins.hpp"
 #include "game/organiser/money/state.hpp"
 #include "game/organiser/orders/state.hpp"
 #include "game/organiser/page_calls.hpp"
@@ -194,6 +195,10 @@ struct Organiser {
   reports::State reports;
   pages::State pages;
 
+  // The windows floating over the maps.
+  mapwins::MapWins windows;
+  bool fix_gu16 = false;
+
   // The pages' painters and handlers.
   PageCalls calls = PageCalls::standard();
 
@@ -237,7 +242,7 @@ struct Organiser {
   // The same with the point clamped into a w x h window.
   void hover_window(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h);
   // Whether keys and the wheel at the point belong to the organiser.
-  bool keys_covered(std::int32_t x, std::int32_t y) const;
+  bool keys_covered(const gfx::Art& art, std::int32_t x, std::int32_t y) const;
   // Whether a text field holds the keyboard.
   bool edit_focus() const;
 
@@ -289,6 +294,39 @@ struct Organiser {
   void compose_accountant(gfx::Frame& f, gfx::Art& art, session::Session& s);
   void compose_lawyer(gfx::Frame& f, gfx::Art& art, session::Session& s);
   void compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s);
+
+  // ---- the floating map windows ----
+  // A tooltip of the windows: `answer` 2 no window at the point, 0 a window
+  // without a tooltip there, 1 the tooltip `number` at (x, y).
+  struct WinsTip {
+    std::uint8_t answer = 2;
+    std::int32_t number = 0, x = 0, y = 0;
+    bool operator==(const WinsTip&) const = default;
+  };
+  // The windows take a press from the top one down; true when one took it.
+  bool wins_press(const gfx::Art& art, session::Session& s, std::int32_t x, std::int32_t y);
+  void wins_held(const gfx::Art& art, std::int32_t x, std::int32_t y);
+  void wins_release(const gfx::Art& art, session::Session& s, std::int32_t x, std::int32_t y);
+  void wins_hover(const gfx::Art& art, std::int32_t x, std::int32_t y);
+  void wins_key(session::Session& s, std::uint32_t key);
+  bool wins_at(const gfx::Art& art, std::int32_t x, std::int32_t y) const;
+  // The help page of the window under the point (0 for a part without one).
+  std::optional<std::int32_t> wins_help(const gfx::Art& art, const session::Session& s, std::int32_t x,
+                                        std::int32_t y) const;
+  // The help page of a help click: the windows, the plan panel, the frame's
+  // tooltip zones; 0 for none.
+  std::int32_t help_at(const gfx::Art& art, const session::Session& s, std::int32_t x, std::int32_t y) const;
+  bool takes_mouse(const gfx::Art& art, const session::Session& s, std::int32_t x, std::int32_t y) const;
+  WinsTip wins_tooltip(const gfx::Art& art, const session::Session& s, std::int32_t x, std::int32_t y) const;
+  // Opens what is asked, then draws the open windows bottom first.
+  void wins_draw(gfx::Frame& f, const gfx::Art& art, session::Session& s);
+
+  // ---- the pointer ----
+  OrgOutcome click(session::Session& s, std::int32_t x, std::int32_t y);
+  // True when it acted.
+  bool right_click(std::int32_t x, std::int32_t y);
+  void right_drag(bool down, std::int32_t x, std::int32_t y);
+  void space();
 
   // ---- firing ----
   // Fires a button as its click does.

@@ -98,6 +98,48 @@ PageCalls PageCalls::standard() {
   };
   c.new_world = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::new_world"); };
   frame_calls(c);
+  // The map windows and the pointer.
+  c.team_press = [](Organiser&, Sess&, std::int32_t, std::int32_t) -> bool {
+    base::not_built("game::organiser::teamname::TeamEdit");
+  };
+  c.team_key = [](Organiser&, Sess&, std::uint32_t) -> bool {
+    base::not_built("game::organiser::teamname::TeamEdit::key");
+  };
+  c.save_edit_key = [](pages::SaveEdit&, std::uint32_t) -> std::optional<std::string> {
+    base::not_built("game::organiser::savename::SaveEdit::key");
+  };
+  c.clip_remove_person = [](Organiser&, Sess&, std::uint32_t) {
+    base::not_built("game::organiser::clipboard::ClipUi::remove_person");
+  };
+  c.map_help = [](const Organiser&, std::int32_t, std::int32_t) -> std::optional<std::int32_t> {
+    base::not_built("game::organiser::Organiser::map_help");
+  };
+  c.frame_tips = [](const Organiser&) -> std::vector<org_rec::RecTip> {
+    base::not_built("game::organiser::accountant::AccUi");
+  };
+  c.card_popup_open = [](const Organiser&) -> bool { base::not_built("game::organiser::lawyer::LawUi"); };
+  c.mark_hire = [](Organiser&) { base::not_built("game::organiser::Organiser::recruit_rec"); };
+  c.res_layout = [](const Organiser&) -> std::array<bool, 3> {
+    base::not_built("game::organiser::Organiser::resources");
+  };
+  c.map_state = [](const Organiser&) -> MapState { base::not_built("game::organiser::orders::OrdUi"); };
+  c.plan_label_at = [](Organiser&, std::int32_t, std::int32_t, bool) {
+    base::not_built("game::organiser::Organiser::plan_label_at");
+  };
+  c.overlay_drag = [](Organiser&, std::int32_t, std::int32_t, bool) {
+    base::not_built("game::organiser::Organiser::overlay_drag");
+  };
+  c.area_drag = [](Organiser&, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::Organiser::area_drag");
+  };
+  c.card_men = [](Organiser&) -> std::int32_t* { base::not_built("game::organiser::orders::OrdUi"); };
+  c.map_hover = [](Organiser&, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::Organiser::map_hover");
+  };
+  c.roof_right_drag = [](Organiser&, bool, std::int32_t, std::int32_t) {
+    base::not_built("game::rooftop::Roof::right_drag");
+  };
+  c.space = [](Organiser&) { base::not_built("game::organiser::Organiser::space_flip"); };
   return c;
 }
 

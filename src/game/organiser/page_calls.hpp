@@ -1,6 +1,7 @@
 #pragma once
 // The organiser's calls into its pages' painters and handlers, which are
 // built with their pages; tests hand a recording table.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -15,6 +16,7 @@
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/pages/buttons.hpp"
+#include "game/organiser/pages/state.hpp"
 #include "game/organiser/update.hpp"
 
 namespace game::session {
@@ -105,6 +107,32 @@ struct PageCalls {
   std::function<void(Organiser&, std::optional<std::uint8_t>)> legend_next;
   std::function<void(Organiser&)> lt_list_close;
   Paint wins_draw;
+  // The map windows' and the pointer's calls into the other pages.
+  struct MapState {
+    bool zoom_box = false;      // the map's zoom box is being drawn
+    bool police_drag = false;   // the lawyer's police map is in drag mode
+    bool law_area_card = false;  // the lawyer's area card is open
+    std::uint8_t card = 0;      // the job card's state, 0 without an open card
+    bool operator==(const MapState&) const = default;
+  };
+  std::function<bool(Organiser&, Sess&, std::int32_t, std::int32_t)> team_press;
+  std::function<bool(Organiser&, Sess&, std::uint32_t)> team_key;
+  std::function<std::optional<std::string>(pages::SaveEdit&, std::uint32_t)> save_edit_key;
+  std::function<void(Organiser&, Sess&, std::uint32_t)> clip_remove_person;
+  std::function<std::optional<std::int32_t>(const Organiser&, std::int32_t, std::int32_t)> map_help;
+  std::function<std::vector<org_rec::RecTip>(const Organiser&)> frame_tips;
+  std::function<bool(const Organiser&)> card_popup_open;
+  std::function<void(Organiser&)> mark_hire;
+  std::function<std::array<bool, 3>(const Organiser&)> res_layout;  // left records, right records, market
+  std::function<MapState(const Organiser&)> map_state;
+  std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> plan_label_at;
+  std::function<void(Organiser&, std::int32_t, std::int32_t, bool)> overlay_drag;
+  std::function<void(Organiser&, std::int32_t, std::int32_t)> area_drag;
+  // The open job card's number of men, null unless the card shows its men.
+  std::function<std::int32_t*(Organiser&)> card_men;
+  std::function<void(Organiser&, std::int32_t, std::int32_t)> map_hover;
+  std::function<void(Organiser&, bool, std::int32_t, std::int32_t)> roof_right_drag;
+  std::function<void(Organiser&)> space;
 
   // The pages' own functions; those not built stop at their names.
   static PageCalls standard();

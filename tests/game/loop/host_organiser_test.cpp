@@ -1,8 +1,12 @@
 // The host's organiser entries over an organiser it opens itself.
 #include <gtest/gtest.h>
 
+#include "../views/plan/plan_fx.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
 #include "game/loop/view_host.hpp"
 #include "game/session/session.hpp"
+#include "game/views/plan/overlays.hpp"
 
 namespace {
 
@@ -26,7 +30,10 @@ TEST(HostOrganiser, OpensAnswersAndCloses) {
   // Ctrl+Q asks to end the turn and leave: no fire needed.
   EXPECT_EQ(v->org_hot_key(s, 'Q', true, false), game::loop::OrgResult{});
   EXPECT_FALSE(v->org_take_new_world());
+  // Keys to the windows go to the team-name editor first, not built here.
+  EXPECT_DEATH(v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a'), "teamname::TeamEdit::key");
   v->close_organiser();
+  v->org_key(s, game::loop::ViewHost::KeyTo::wins, 'a');  // nothing open: nothing
   EXPECT_FALSE(v->organiser_open());
 }
 
@@ -36,6 +43,44 @@ TEST(HostOrganiser, TheWeekEndBoxOpensOnTheNewspaperWithoutADiplomacyBoxInAnEmpt
   v->open_diplomacy(s);
   EXPECT_TRUE(v->organiser_open());
   EXPECT_FALSE(v->org_modal_miss(0, 0));  // no box opened
+}
+
+TEST(HostOrganiser, TheStreetsLieutenantListOpensMovesAndCloses) {
+  using game::loop::Win;
+  auto v = game::loop::standard_views();
+  game::session::Session s;
+  s.world = test_support::tile_world(2, 2);
+  const auto g = plan_fx::add_gang(s.world, 0);
+  for (int i = 0; i < 2; ++i) plan_fx::member(s.world, plan_fx::Class::T1F, g, "t1f_a", 0, 0);
+  const game::gfx::Art art;
+  game::views::plan::reset_switches();
+  EXPECT_EQ(v->living_lieutenants(s), 2);
+  EXPECT_EQ(v->count(Win::LtList), 0);
+  v->lt_list_open(s, art, 800, 600);
+  ASSERT_EQ(v->count(Win::LtList), 1);
+  EXPECT_EQ(v->zone(Win::LtList, 0, 440, 75), 402);
+  auto geom = v->geom(Win::LtList, 0);
+  ASSERT_TRUE(geom);
+  EXPECT_EQ(geom->rect, (game::loop::popups::Place{400, 70, 78, 92}));
+  geom->rect.x = 100;
+  v->set_geom(Win::LtList, 0, *geom, true);
+  EXPECT_EQ(v->place(Win::LtList, 0)->x, 100);
+  game::gfx::Frame f(800, 600);
+  v->draw(Win::LtList, f, art, s);
+  // The list drops down, then its second row picks the overlay's lieutenant.
+  bool close = false;
+  EXPECT_TRUE(v->lt_list_press(art, 111, 166, close));
+  EXPECT_TRUE(v->lt_list_press(art, 111, 161 + 3 + 14 + 5, close));
+  EXPECT_FALSE(close);
+  EXPECT_EQ(game::views::plan::lieutenant_index(), 1u);
+  v->lists_held(111, 170);
+  v->lists_release(111, 170);
+  EXPECT_FALSE(v->lt_list_press(art, 700, 500, close));
+  EXPECT_TRUE(v->lt_list_press(art, 110, 75, close));  // its close box
+  EXPECT_TRUE(close);
+  v->close(Win::LtList, 0);
+  EXPECT_EQ(v->count(Win::LtList), 0);
+  game::views::plan::reset_switches();
 }
 
 }  // namespace

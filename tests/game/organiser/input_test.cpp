@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/gfx/art.hpp"
 #include "game/organiser/organiser.hpp"
 
 namespace game::organiser {
@@ -61,7 +62,7 @@ TEST(OrganiserHit, AModalBoxTakesOnlyItsOwnButtons) {
   EXPECT_EQ(o.cursor(10, 10), CURSOR_BLOCKED);
   EXPECT_EQ(o.cursor(110, 110), CURSOR);
   EXPECT_TRUE(o.box_at(110, 110));
-  EXPECT_TRUE(o.keys_covered(10, 10));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 10, 10));
 }
 
 TEST(OrganiserHit, KeysCoveredByMapAreasAndBoxes) {
@@ -71,12 +72,33 @@ TEST(OrganiserHit, KeysCoveredByMapAreasAndBoxes) {
   o.buttons.push_back({20, 0, 10, 10, Btn::of(B::LtMap, LT_MAP_CLIENT)});
   o.buttons.push_back({30, 0, 10, 10, Btn::of(B::LtMap, 0)});
   o.buttons.push_back({40, 0, 10, 10, Btn::box_close(9)});
-  EXPECT_TRUE(o.keys_covered(5, 5));
-  EXPECT_TRUE(o.keys_covered(15, 5));
-  EXPECT_TRUE(o.keys_covered(25, 5));
-  EXPECT_FALSE(o.keys_covered(35, 5));
-  EXPECT_TRUE(o.keys_covered(45, 5));
-  EXPECT_FALSE(o.keys_covered(100, 100));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 5, 5));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 15, 5));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 25, 5));
+  EXPECT_FALSE(o.keys_covered(gfx::Art{}, 35, 5));
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 45, 5));
+  EXPECT_FALSE(o.keys_covered(gfx::Art{}, 100, 100));
+  // A floating window covers its own area.
+  o.windows.lt_list.emplace();
+  o.windows.lt_list->geom = ui::windrag::Geom::make(90, 90, 100, 100, 800, 600);
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 100, 100));
+  // The lawyer's or the accountant's card covers everything on its page.
+  bool card = true;
+  o.calls.card_popup_open = [&](const Organiser&) { return card; };
+  EXPECT_FALSE(o.keys_covered(gfx::Art{}, 35, 5));
+  o.page = Page::Lawyer;
+  EXPECT_TRUE(o.keys_covered(gfx::Art{}, 35, 5));
+  card = false;
+  EXPECT_FALSE(o.keys_covered(gfx::Art{}, 35, 5));
+}
+
+TEST(OrganiserHit, TheLegendsSearchFieldHoldsTheKeyboard) {
+  Organiser o = Organiser::make();
+  EXPECT_FALSE(o.edit_focus());
+  o.windows.legend.emplace();
+  EXPECT_FALSE(o.edit_focus());
+  o.windows.legend->focus = true;
+  EXPECT_TRUE(o.edit_focus());
 }
 
 }  // namespace
@@ -87,6 +109,8 @@ namespace {
 
 TEST(OrganiserHit, HoverFindsTheSlotRowAndThePerson) {
   Organiser o = Organiser::make();
+  std::vector<std::pair<std::int32_t, std::int32_t>> map_points;
+  o.calls.map_hover = [&](Organiser&, std::int32_t x, std::int32_t y) { map_points.emplace_back(x, y); };
   o.buttons.push_back({0, 0, 10, 10, Btn::pg(pages::PgBtn::slot(4))});
   o.buttons.push_back({20, 0, 10, 10, Btn::person(31)});
   o.hover(5, 5);
@@ -97,6 +121,8 @@ TEST(OrganiserHit, HoverFindsTheSlotRowAndThePerson) {
   EXPECT_EQ(o.hover_person, 31u);
   o.hover_window(-40, 900, 640, 8);  // clamped to (0, 7)
   EXPECT_EQ(o.pages.options.hover_slot, 4u);
+  ASSERT_EQ(map_points.size(), 3u);  // the map panel sees every point
+  EXPECT_EQ(map_points.back(), (std::pair<std::int32_t, std::int32_t>{0, 7}));
   o.hover(100, 100);
   EXPECT_EQ(o.hover_person, std::nullopt);
 }

@@ -266,6 +266,14 @@ class Host final : public ViewHost {
   std::size_t popup_next_ = 0;
   // The organiser while it is open.
   std::optional<organiser::Organiser> org_;
+  // The art and the session of the organiser's last call that named them,
+  // for the questions that name none.
+  const gfx::Art* org_art_ = nullptr;
+  const session::Session* org_session_ = nullptr;
+  const gfx::Art& org_art() const;
+  // The lieutenant list over the street, and the art of its last call.
+  std::optional<organiser::mapwins::LtList> lt_list_;
+  const gfx::Art* lt_list_art_ = nullptr;
   // A press taken by the topmost building window holds until the release.
   bool building_held_ = false;
 };

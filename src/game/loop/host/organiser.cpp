@@ -2,7 +2,9 @@
 #include "game/loop/host/host.hpp"
 
 #include "base/fatal.hpp"
+#include "game/gfx/art.hpp"
 #include "game/organiser/input.hpp"
+#include "game/session/session.hpp"
 
 namespace game::loop::host {
 
@@ -17,15 +19,32 @@ OrgResult result_of(const organiser::OrgOutcome& o) {
 
 }  // namespace
 
-bool Host::lt_list_press(const gfx::Art&, std::int32_t, std::int32_t, bool&) {
-  base::not_built("game::organiser::mapwins::LtList::press");
+bool Host::lt_list_press(const gfx::Art& art, std::int32_t u, std::int32_t v, bool& close) {
+  if (!lt_list_) return false;
+  lt_list_art_ = &art;
+  const auto p = lt_list_->press(art, organiser::mapwins::arrows(), u, v);
+  close = p.close;
+  return p.taken;
+}
+
+const gfx::Art& Host::org_art() const {
+  // Before any call names the art no window has been drawn: the frame's
+  // measures fall back to their defaults.
+  static const gfx::Art none;
+  return org_art_ ? *org_art_ : none;
 }
 
 bool Host::organiser_open() const { return org_.has_value(); }
 
-void Host::open_organiser(session::Session&) { org_ = organiser::Organiser::make(); }
+void Host::open_organiser(session::Session& s) {
+  org_ = organiser::Organiser::make();
+  org_session_ = &s;
+}
 
-void Host::close_organiser() { org_.reset(); }
+void Host::close_organiser() {
+  org_.reset();
+  org_session_ = nullptr;
+}
 
 bool Host::park_organiser() { return false; }
 
@@ -41,27 +60,37 @@ std::int32_t Host::org_hit(std::int32_t u, std::int32_t v) const {
   return b ? static_cast<std::int32_t>(b->kind) : -1;
 }
 
-bool Host::org_wins_press(const gfx::Art&, session::Session&, std::int32_t, std::int32_t) {
-  base::not_built("game::organiser::Organiser::wins_press");
+bool Host::org_wins_press(const gfx::Art& art, session::Session& s, std::int32_t u, std::int32_t v) {
+  if (!org_) return false;
+  org_art_ = &art;
+  org_session_ = &s;
+  return org_->wins_press(art, s, u, v);
 }
 
-OrgResult Host::org_click(session::Session&, std::int32_t, std::int32_t, bool) {
-  base::not_built("game::organiser::Organiser::click");
+OrgResult Host::org_click(session::Session& s, std::int32_t u, std::int32_t v, bool) {
+  if (!org_) return OrgResult{};
+  org_session_ = &s;
+  return result_of(org_->click(s, u, v));
 }
 
 OrgResult Host::org_release(session::Session&, std::int32_t, std::int32_t) {
   base::not_built("game::organiser::Organiser::release");
 }
 
-bool Host::org_takes_mouse(std::int32_t, std::int32_t) const {
-  base::not_built("game::organiser::Organiser::takes_mouse");
+bool Host::org_takes_mouse(std::int32_t u, std::int32_t v) const {
+  return org_ && org_session_ && org_->takes_mouse(org_art(), *org_session_, u, v);
 }
 
-std::optional<std::int32_t> Host::org_help(std::int32_t, std::int32_t) const {
-  base::not_built("game::organiser::Organiser::wins_help");
+std::optional<std::int32_t> Host::org_help(std::int32_t u, std::int32_t v) const {
+  if (!org_ || !org_session_) return std::nullopt;
+  return org_->help_at(org_art(), *org_session_, u, v);
 }
 
-OrgResult Host::org_update(session::Session& s) { return org_ ? result_of(org_->update(s)) : OrgResult{}; }
+OrgResult Host::org_update(session::Session& s) {
+  if (!org_) return OrgResult{};
+  org_session_ = &s;
+  return result_of(org_->update(s));
+}
 
 bool Host::org_take_new_world() {
   if (!org_ || !org_->world_replaced) return false;
@@ -101,7 +130,9 @@ bool Host::org_sub_open() const { return false; }
 
 bool Host::org_edit_focus() const { return org_ && org_->edit_focus(); }
 
-bool Host::org_keys_covered(std::int32_t u, std::int32_t v) const { return org_ && org_->keys_covered(u, v); }
+bool Host::org_keys_covered(std::int32_t u, std::int32_t v) const {
+  return org_ && org_->keys_covered(org_art(), u, v);
+}
 
 std::optional<OrgResult> Host::org_hot_key(session::Session& s, std::uint32_t key, bool ctrl, bool covered) {
   if (!org_) return std::nullopt;
@@ -110,32 +141,52 @@ std::optional<OrgResult> Host::org_hot_key(session::Session& s, std::uint32_t ke
   return result_of(*r);
 }
 
-void Host::org_key(session::Session&, KeyTo, std::uint32_t) { base::not_built("game::organiser::Organiser::biz_key"); }
+void Host::org_key(session::Session& s, KeyTo to, std::uint32_t code) {
+  if (to == KeyTo::wins) {
+    if (org_) org_->wins_key(s, code);
+    return;
+  }
+  base::not_built("game::organiser::Organiser::biz_key");
+}
 
-bool Host::org_char(session::Session&, KeyTo, std::uint32_t) {
+bool Host::org_char(session::Session& s, KeyTo to, std::uint32_t c) {
+  if (to == KeyTo::wins) {
+    if (!org_) return false;
+    org_->wins_key(s, c);
+    return true;
+  }
   base::not_built("game::organiser::Organiser::biz_char");
 }
 
-void Host::org_space() { base::not_built("game::organiser::Organiser::space"); }
+void Host::org_space() {
+  if (org_) org_->space();
+}
 
 void Host::org_held_keys() { base::not_built("game::organiser::Organiser::held"); }
 
 void Host::org_hover(std::int32_t u, std::int32_t v) {
-  if (org_) org_->hover(u, v);
+  if (!org_) return;
+  org_->hover(u, v);
+  org_->wins_hover(org_art(), u, v);
 }
 
 bool Host::org_map_dragging() const { return false; }
 
 std::int32_t Host::org_cursor(std::int32_t u, std::int32_t v) const {
-  return org_ ? org_->cursor(u, v) : organiser::CURSOR_BLOCKED;
+  if (!org_) return organiser::CURSOR_BLOCKED;
+  // A floating window over the maps is the organiser's own.
+  if (!org_->first_modal() && org_->wins_at(org_art(), u, v)) return organiser::CURSOR;
+  return org_->cursor(u, v);
 }
 
-void Host::lt_list_open(session::Session&, const gfx::Art&, std::int32_t, std::int32_t) {
-  base::not_built("game::organiser::mapwins::LtList::open");
+void Host::lt_list_open(session::Session& s, const gfx::Art& art, std::int32_t sw, std::int32_t sh) {
+  lt_list_ = organiser::mapwins::LtList::open(art, organiser::mapwins::arrows(), s.world, sw, sh);
+  lt_list_art_ = &art;
 }
 
 void Host::open_diplomacy(session::Session& s) {
   org_ = organiser::Organiser::open();
+  org_session_ = &s;
   org_->diplomacy_box(s);
 }
 
@@ -147,7 +198,12 @@ std::optional<OrgResult> Host::org_enter(session::Session& s) {
 
 std::string Host::pick_prompt() const { base::not_built("game::organiser::Organiser::pick_request"); }
 
-bool Host::org_right_press(std::int32_t, std::int32_t) { base::not_built("game::organiser::Organiser::mouse_hit"); }
+bool Host::org_right_press(std::int32_t u, std::int32_t v) {
+  if (!org_) return false;
+  if (org_->right_click(u, v)) return true;
+  org_->right_drag(true, u, v);
+  return false;
+}
 
 std::optional<Tip> Host::org_tooltip(std::int32_t u, std::int32_t v) const {
   if (!org_) return std::nullopt;

@@ -173,6 +173,7 @@ void Host::legend_key(session::Session& s, std::uint32_t code, std::uint64_t now
 
 void Host::lists_release(std::int32_t, std::int32_t v) {
   if (legend_ && legend_art_) legend_->release(*legend_art_, legend_arrows(), v);
+  if (lt_list_ && lt_list_art_) lt_list_->list.release(*lt_list_art_, organiser::mapwins::arrows(), v);
 }
 
 std::string Host::legend_summary(session::Session& s) const { return legend_ ? legend_->summary(s.world) : ""; }
@@ -234,6 +235,7 @@ std::vector<std::string> Host::info_lines(session::Session& s, const PlanPress& 
 
 void Host::lists_held(std::int32_t u, std::int32_t v) {
   if (legend_ && legend_art_) legend_->held(*legend_art_, legend_arrows(), v);
+  if (lt_list_ && lt_list_art_) lt_list_->held(*lt_list_art_, organiser::mapwins::arrows(), v);
   // The tagged list's scroll bar follows the held button too.
   if (tagged_ && tagged_art_) tagged_->drag(*tagged_art_, u, v);
   // A press taken by the front building window steps its wage buttons.
@@ -242,6 +244,7 @@ void Host::lists_held(std::int32_t u, std::int32_t v) {
 
 void Host::lists_hover(std::int32_t u, std::int32_t v) {
   if (legend_ && legend_art_) legend_->hover(*legend_art_, legend_arrows(), u, v);
+  if (lt_list_ && lt_list_art_) lt_list_->hover(*lt_list_art_, organiser::mapwins::arrows(), u, v);
   if (tagged_ && tagged_art_) tagged_->hover(*tagged_art_, u, v);
 }
 

@@ -63,6 +63,7 @@ std::int32_t Host::count(Win w) const {
   if (w == Win::Tagged) return tagged_ ? 1 : 0;
   if (w == Win::Building) return std::int32_t(buildings_.size());
   if (w == Win::Popup) return std::int32_t(popups_.list.size());
+  if (w == Win::LtList) return lt_list_ ? 1 : 0;
   return w == Win::Log && log_.win ? 1 : 0;
 }
 
@@ -76,6 +77,7 @@ std::optional<popups::Place> Host::place(Win w, std::int32_t i) const {
     return buildings_[std::size_t(i)].place();
   }
   if (w == Win::Log && log_.win) return log_.win->geom.place();
+  if (w == Win::LtList && lt_list_) return lt_list_->geom.place();
   return std::nullopt;
 }
 
@@ -90,6 +92,10 @@ std::int32_t Host::zone(Win w, std::int32_t i, std::int32_t u, std::int32_t v) c
   if (w == Win::Popup) {
     if (!popup_art_ || i < 0 || std::size_t(i) >= popups_.list.size()) return 0;
     return std::int32_t(popups_.list[std::size_t(i)].hit(*popup_art_, u, v));
+  }
+  if (w == Win::LtList) {
+    if (!lt_list_ || !lt_list_art_) return 0;
+    return std::int32_t(lt_list_->zone(*lt_list_art_, organiser::mapwins::arrows(), u, v).value_or(0));
   }
   if (w != Win::Log || !log_.win || !log_art_) return 0;
   return std::int32_t(log_.zone(*log_art_, log_buttons(), u, v).value_or(0));
@@ -107,6 +113,7 @@ std::optional<WinGeom> Host::geom(Win w, std::int32_t i) const {
     return WinGeom{p.top, p.bottom, p.left, p.right, p.place};
   }
   if (w == Win::Log && log_.win) return win_geom(log_.win->geom);
+  if (w == Win::LtList && lt_list_) return win_geom(lt_list_->geom);
   return std::nullopt;
 }
 
@@ -124,6 +131,10 @@ void Host::set_geom(Win w, std::int32_t i, const WinGeom& g, bool released) {
   if (w == Win::Popup && i >= 0 && std::size_t(i) < popups_.list.size()) {
     auto& p = popups_.list[std::size_t(i)];
     p.top = g.top, p.bottom = g.bottom, p.left = g.left, p.right = g.right, p.place = g.rect;
+    return;
+  }
+  if (w == Win::LtList && lt_list_) {
+    lt_list_->geom = windrag_geom(g);
     return;
   }
   // The other windows dragged so far: the message log.
@@ -157,7 +168,7 @@ void Host::close(Win w, std::int32_t i) {
     else popups_.list.erase(popups_.list.begin() + i);
     return;
   }
-  base::not_built("game::organiser::mapwins::LtList");
+  lt_list_.reset();
 }
 
 void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) {
@@ -198,7 +209,8 @@ void Host::draw(Win w, gfx::Frame& f, const gfx::Art& art, session::Session& s) 
     if (popup_next_ >= popups_.list.size()) popup_next_ = 0;
     return;
   }
-  base::not_built("game::organiser::mapwins::LtList");
+  lt_list_art_ = &art;
+  if (lt_list_) lt_list_->draw(f, art, organiser::mapwins::arrows(), s.world);
 }
 
 bool Host::open_popup(session::Session& s, const gfx::Art& art, std::uint32_t object,

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "../views/plan/plan_fx.hpp"
+#include "base/text.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/views/plan/overlays.hpp"
+
+namespace game::organiser {
+namespace {
+
+using B = Btn::Kind;
+
+// A press with the other pages' answers given and their calls recorded.
+struct ClickTest : ::testing::Test {
+  session::Session s;
+  Organiser o = Organiser::make();
+  std::vector<std::string> calls;
+  bool team_field = false, popup = false;
+  std::array<bool, 3> res{true, true, false};
+  PageCalls::MapState map;
+  std::int32_t men = 0;
+  bool card_shows_men = true;
+
+  void SetUp() override {
+    o.fix_gu5 = o.fix_gu16 = false;
+    o.calls.team_sync = [this](Organiser&, session::Session&) { calls.push_back("team_sync"); };
+    o.calls.team_press = [this](Organiser&, session::Session&, std::int32_t, std::int32_t) { return team_field; };
+    o.calls.card_popup_open = [this](const Organiser&) { return popup; };
+    o.calls.mark_hire = [this](Organiser&) { calls.push_back("mark_hire"); };
+    o.calls.res_layout = [this](const Organiser&) { return res; };
+    o.calls.map_state = [this](const Organiser&) { return map; };
+    o.calls.plan_label_at = [this](Organiser&, std::int32_t x, std::int32_t y, bool pg) {
+      calls.push_back(base::cat("label ", x, ",", y, pg ? " pg" : " acc"));
+    };
+    o.calls.overlay_drag = [this](Organiser&, std::int32_t x, std::int32_t y, bool) {
+      calls.push_back(base::cat("overlay ", x, ",", y));
+    };
+    o.calls.area_drag = [this](Organiser&, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("area ", x, ",", y));
+    };
+    o.calls.card_men = [this](Organiser&) { return card_shows_men ? &men : nullptr; };
+    o.calls.roof_right_drag = [this](Organiser&, bool down, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("roof ", down ? "down " : "up ", x, ",", y));
+    };
+    o.calls.space = [this](Organiser& org) { calls.push_back(base::cat("space ", org.page.name())); };
+  }
+  // One button over the whole frame.
+  void only(const Btn& b) {
+    o.buttons.clear();
+    o.buttons.push_back({0, 0, 800, 600, b});
+  }
+};
+
+TEST_F(ClickTest, APressNotesItselfAndTheTeamFieldComesFirst) {
+  o.pages.options.knob_drag = 2;
+  o.drag.started = true;
+  o.res_drag.started = true;
+  only(Btn::of(B::Law, 5));
+  team_field = true;
+  EXPECT_EQ(o.click(s, 30, 40), OrgOutcome::stay());
+  EXPECT_TRUE(o.press.down);
+  EXPECT_EQ(std::pair(o.press.x, o.press.y), std::pair(30, 40));
+  EXPECT_EQ(o.mouse, (std::pair<std::int32_t, std::int32_t>{30, 40}));
+  EXPECT_FALSE(o.pages.options.knob_drag || o.drag.started || o.res_drag.started);
+  EXPECT_EQ(calls, std::vector<std::string>{"team_sync"});
+  EXPECT_EQ(o.held, std::nullopt);  // the field took it
+}
+
+TEST_F(ClickTest, AModalBoxTakesOnlyItsOwnButtons) {
+  o.open_box(confirm::Ask::of(confirm::Ask::Kind::Quit), "q", 200, 200, 4);
+  confirm::OrgBox& box = o.boxes.back();
+  box.x = 100, box.y = 100, box.w = 208, box.h = 80, box.placed = true;
+  o.buttons.push_back({0, 0, 800, 600, Btn::of(B::Law, 5)});
+  o.buttons.push_back({100, 100, 208, 80, Btn::box_frame(box.id)});
+  o.buttons.push_back({150, 150, 40, 20, Btn::box_btn(box.id, 1)});
+  o.click(s, 10, 10);  // under the box: nothing
+  EXPECT_EQ(o.held, std::nullopt);
+  EXPECT_EQ(box.armed, confirm::OrgBox::Armed::None);
+  o.click(s, 160, 160);
+  EXPECT_EQ(box.armed, confirm::OrgBox::Armed::Button);
+  EXPECT_EQ(box.armed_index, 1u);
+  o.click(s, 200, 110);  // its title bar starts a move
+  EXPECT_EQ(box.armed, confirm::OrgBox::Armed::Frame);
+  EXPECT_EQ(std::tie(o.box_drag.id, o.box_drag.mode, o.box_drag.x, o.box_drag.y),
+            std::make_tuple(box.id, std::uint8_t{2}, 200, 110));
+  o.click(s, 200, 170);  // its body does not
+  EXPECT_EQ(o.box_drag.mode, 255);
+  o.buttons.push_back({104, 104, 25, 17, Btn::box_close(box.id)});
+  o.click(s, 110, 110);
+  EXPECT_TRUE(o.boxes.empty());
+}
+
+TEST_F(ClickTest, ButtonsThatActOnTheReleaseAreArmed) {
+  struct Case {
+    Page page;
+    Btn b;
+  };
+  const Case cases[] = {
+      {Page::Lawyer, Btn::of(B::Law, 5)},        {Page::Lawyer, Btn::of(B::Law, 9)},
+      {Page::Accountant, Btn::of(B::Acc, 13)},   {Page::Recruit, Btn::of(B::Act, 7, 0)},
+      {Page::Recruit, Btn::of(B::Act, 8)},       {Page::Recruit, Btn::of(B::RecScroll, -1)},
+      {Page::Resources, Btn::of(B::Res, 2, 0)},  {Page::Resources, Btn::of(B::Res, 0, 1)},
+      {Page::Resources, Btn::of(B::Res, 6)},     {Page::Resources, Btn::of(B::Market, 1)},
+      {Page::Maps, Btn::of(B::LtMap, 0, 2)},     {Page::Gangs, Btn::of(B::GangScroll, 1)},
+      {Page::Lieutenants, Btn::of(B::MoveHood, 9)}, {Page::Lieutenants, Btn::of(B::Send, 9)},
+      {Page::Lieutenants, Btn::of(B::PromoteHood)},  {Page::Lieutenants, Btn::of(B::LtDemote)},
+  };
+  for (const Case& c : cases) {
+    o.page = c.page;
+    only(c.b);
+    o.held.reset();
+    EXPECT_EQ(o.click(s, 5, 5), OrgOutcome::stay());
+    EXPECT_EQ(o.held, c.b) << int(c.b.kind) << " " << c.b.a;
+  }
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "mark_hire"), 0);
+  o.page = Page::Recruit;
+  only(Btn::of(B::Act, 7, 1));
+  o.click(s, 5, 5);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "mark_hire"), 1);
+  o.fix_gu16 = true;
+  o.click(s, 5, 5);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "mark_hire"), 1);
+  EXPECT_EQ(o.held, Btn::of(B::Act, 7, 1));
+}
+
+TEST_F(ClickTest, ACardsPopupTakesOnlyItsYesAndNo) {
+  popup = true;
+  o.page = Page::Lawyer;
+  only(Btn::of(B::Law, 5));
+  EXPECT_EQ(o.click(s, 5, 5), OrgOutcome::stay());
+  EXPECT_EQ(o.held, std::nullopt);  // not even armed
+  o.page = Page::Gangs;  // the popup belongs to its page only
+  o.click(s, 5, 5);
+  EXPECT_EQ(o.held, Btn::of(B::Law, 5));
+}
+
+TEST_F(ClickTest, AMapPressPicksALabelThenDragsAnOverlayOrAnArea) {
+  const Btn pg_map = Btn::pg({pages::PgBtn::Kind::MapClick, 0});
+  const Btn acc_map = Btn::of(B::Acc, ACC_MAP_CLICK);
+  o.page = Page::Maps;
+  o.scaled = true;
+  only(pg_map);
+  map.police_drag = true;
+  o.click(s, 400, 300);
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 500,375 pg", "area 500,375"}));
+  EXPECT_EQ(o.held, pg_map);
+  // With the lieutenant overlay and a chosen lieutenant: an overlay drag.
+  s.world = test_support::tile_world(2, 2);
+  const auto g = plan_fx::add_gang(s.world, 0);
+  plan_fx::member(s.world, plan_fx::Class::T1F, g, "t1f_a", 0, 0);
+  views::plan::set_lieutenant(0);
+  o.overlay_bits = 0x8;
+  map.police_drag = false;
+  calls.clear();
+  o.held.reset();
+  o.click(s, 4, 4);
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 5,5 pg", "overlay 5,5"}));
+  EXPECT_EQ(o.held, std::nullopt);
+  // A job card placing its target: the overlay drag and the area drag both.
+  map.card = 3;
+  calls.clear();
+  o.scaled = false;
+  o.page = Page::Accountant;
+  only(acc_map);
+  o.click(s, 4, 4);
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 4,4 acc", "overlay 4,4", "area 4,4"}));
+  EXPECT_EQ(o.held, acc_map);
+  // The lawyer's area card on the lawyer page.
+  o.overlay_bits = 0;
+  map.card = 0;
+  map.law_area_card = true;
+  o.page = Page::Lawyer;
+  calls.clear();
+  o.click(s, 4, 4);
+  EXPECT_EQ(calls, (std::vector<std::string>{"team_sync", "label 4,4 acc", "area 4,4"}));
+  views::plan::reset_switches();
+}
+
+TEST_F(ClickTest, TheRightButtonLowersTheMenButNotBelowOne) {
+  only(Btn::of(B::Ord, 4));
+  for (const auto& [before, after] : {std::pair{1, 1}, {0, 1}, {5, 4}}) {
+    men = before;
+    EXPECT_TRUE(o.right_click(5, 5));
+    EXPECT_EQ(men, after) << before;
+  }
+  card_shows_men = false;
+  EXPECT_FALSE(o.right_click(5, 5));
+  card_shows_men = true;
+  only(Btn::of(B::Ord, 3));
+  men = 5;
+  EXPECT_FALSE(o.right_click(5, 5));
+  EXPECT_EQ(men, 5);
+}
+
+TEST_F(ClickTest, TheRightDragAndTheSpaceBar) {
+  o.open_box(confirm::Ask::of(confirm::Ask::Kind::Quit), "q", 200, 200, 4);
+  o.right_drag(true, 5, 5);  // a modal box and nothing of it under the point
+  o.right_drag(false, 5, 5);
+  o.boxes.clear();
+  o.right_drag(true, 6, 7);
+  EXPECT_EQ(calls, (std::vector<std::string>{"roof up 5,5", "roof down 6,7"}));
+  calls.clear();
+  for (Page p : {Page::News, Page::Graphs, Page::Options, Page::Recruit, Page::Resources, Page::Maps, Page::Gangs}) {
+    o.page = p;
+    o.space();
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"space Maps", "space Gangs"}));
+}
+
+}  // namespace
+}  // namespace game::organiser
