@@ -11,6 +11,7 @@
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
 #include "game/organiser/draw.hpp"
+#include "game/organiser/mapwins.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "sim/week/access.hpp"
@@ -192,25 +193,24 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   if (!acc_map) calls.acc_plan_off(*this);
   if (!maps) calls.maps_plan_off(*this);
   if (!acc_map && !maps) calls.plan_pick_drop(*this);
-  const std::optional<std::uint8_t> open = calls.legend_kind(*this);
+  mapwins::MapWins& m = windows;
+  const std::uint8_t none = mapwins::NO_LEGEND;
   if (roof || acc_map || maps) {
     const bool asked = (overlay_bits & 0x120) != 0;
-    const std::optional<std::uint8_t> wanted =
-        overlay_bits & 0x20 ? std::optional<std::uint8_t>(1)
-                            : overlay_bits & 0x100 ? std::optional<std::uint8_t>(0) : std::nullopt;
-    if (open) {
-      if (!asked || *open != wanted) {
-        calls.legend_close(*this);
-        calls.legend_next(*this, wanted);
+    const std::uint8_t wanted = overlay_bits & 0x20 ? 1 : overlay_bits & 0x100 ? 0 : none;
+    if (m.legend) {
+      if (!asked || std::uint8_t(m.legend->variant) != wanted) {
+        m.legend.reset();
+        m.legend_next = wanted;
       }
     } else if (asked) {
-      calls.legend_next(*this, wanted);
+      m.legend_next = wanted;
     }
   } else {
-    if (open) calls.legend_close(*this);
-    calls.legend_next(*this, std::nullopt);
+    m.legend.reset();
+    m.legend_next = none;
   }
-  if ((overlay_bits & 0x8) == 0 || page != Page::Maps) calls.lt_list_close(*this);
+  if ((overlay_bits & 0x8) == 0 || page != Page::Maps) m.lt_list.reset();
 
   if (oa && !calls.clip_open(*this) && !calls.biz_panel_shown(*this)) status_line(f, art, page, origin, title, status);
   f.clip = {0, 0, W, H};

@@ -259,7 +259,7 @@ void Organiser::draw(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   {
     // Floating windows and boxes draw in frame pixels.
     gfx::Scaled640 flat(f, false);
-    calls.wins_draw(*this, f, art, s);
+    wins_draw(f, art, s);
   }
   draw_boxes(f, art);
 }

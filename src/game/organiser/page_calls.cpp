@@ -40,15 +40,6 @@ void frame_calls(PageCalls& c) {
   c.acc_plan_off = [](Organiser&) { base::not_built("game::organiser::accountant::AccUi::plan_off"); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
   c.plan_pick_drop = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::pick_drop"); };
-  c.legend_kind = [](const Organiser&) -> std::optional<std::uint8_t> {
-    base::not_built("game::organiser::mapwins::MapWins::legend_kind");
-  };
-  c.legend_close = [](Organiser&) { base::not_built("game::organiser::mapwins::MapWins::legend_close"); };
-  c.legend_next = [](Organiser&, std::optional<std::uint8_t>) {
-    base::not_built("game::organiser::mapwins::MapWins::legend_next");
-  };
-  c.lt_list_close = [](Organiser&) { base::not_built("game::organiser::mapwins::MapWins::lt_list_close"); };
-  c.wins_draw = paint("game::organiser::mapwins::MapWins::draw");
 }
 
 }  // namespace

@@ -100,13 +100,6 @@ struct PageCalls {
   std::function<void(Organiser&, Sess&)> graph_for;
   // The map panels after a frame that did not draw them.
   std::function<void(Organiser&)> roof_close, acc_plan_off, maps_plan_off, plan_pick_drop;
-  // The floating map windows: the open legend's kind, closing it, the kind
-  // to open next, the lieutenant list, and drawing them all.
-  std::function<std::optional<std::uint8_t>(const Organiser&)> legend_kind;
-  std::function<void(Organiser&)> legend_close;
-  std::function<void(Organiser&, std::optional<std::uint8_t>)> legend_next;
-  std::function<void(Organiser&)> lt_list_close;
-  Paint wins_draw;
   // The map windows' and the pointer's calls into the other pages.
   struct MapState {
     bool zoom_box = false;      // the map's zoom box is being drawn

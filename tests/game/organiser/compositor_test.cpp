@@ -8,6 +8,7 @@
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
 #include "game/org_rec/tips.hpp"
+#include "game/organiser/mapwins.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/pages/small_view.hpp"
@@ -95,7 +96,6 @@ struct Compositor : ::testing::Test {
   gfx::Art art;
   Strs log;
   std::optional<std::uint32_t> person, squad;
-  std::optional<std::uint8_t> legend;
   bool lock = false, pool_open = false, rep_card = false;
   FrameTips kept;
   std::optional<gfx::Clip> page_clip;  // the clip the composition saw
@@ -136,13 +136,6 @@ struct Compositor : ::testing::Test {
     c.acc_plan_off = [=](Organiser&) { note("acc_plan_off"); };
     c.maps_plan_off = [=](Organiser&) { note("maps_plan_off"); };
     c.plan_pick_drop = [=](Organiser&) { note("plan_pick_drop"); };
-    c.legend_kind = [=, this](const Organiser&) { return note("legend_kind"), legend; };
-    c.legend_close = [=, this](Organiser&) { note("legend_close"), legend.reset(); };
-    c.legend_next = [=](Organiser&, std::optional<std::uint8_t> k) {
-      note(k ? "legend_next " + std::to_string(*k) : "legend_next none");
-    };
-    c.lt_list_close = [=](Organiser&) { note("lt_list_close"); };
-    c.wins_draw = paint("wins_draw");
   }
   void TearDown() override {
     base::set_not_built_hook(nullptr);
@@ -325,32 +318,39 @@ TEST_F(Compositor, DeadShownPersonAndDeadLieutenantsSquadGiveWay) {
 
 TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
+  constexpr std::uint8_t none = mapwins::NO_LEGEND;
   struct Case {
     const char* name;
     bool roof, acc, maps;
     std::uint32_t bits;
     std::optional<std::uint8_t> open;
     Strs tail;
+    std::optional<std::uint8_t> kept;  // the legend still open after the frame
+    std::uint8_t next;                 // the kind to open next
   };
   const Case cases[] = {
-      {"nothing drawn",
-       false, false, false, 0x20, 1,
-       {"roof_close", "acc_plan_off", "maps_plan_off", "plan_pick_drop", "legend_kind", "legend_close",
-        "legend_next none", "lt_list_close"}},
+      {"nothing drawn", false, false, false, 0x20, 1,
+       {"roof_close", "acc_plan_off", "maps_plan_off", "plan_pick_drop"}, std::nullopt, none},
       {"maps drawn, legend 1 asked", false, false, true, 0x28, std::nullopt,
-       {"roof_close", "acc_plan_off", "legend_kind", "legend_next 1", "lt_list_close"}},
+       {"roof_close", "acc_plan_off"}, std::nullopt, 1},
       {"rooftop drawn, open legend wanted", true, false, false, 0x100, 0,
-       {"acc_plan_off", "maps_plan_off", "plan_pick_drop", "legend_kind", "lt_list_close"}},
+       {"acc_plan_off", "maps_plan_off", "plan_pick_drop"}, 0, none},
       {"accountant's map, other kind open", false, true, false, 0x20, 0,
-       {"roof_close", "maps_plan_off", "legend_kind", "legend_close", "legend_next 1", "lt_list_close"}},
+       {"roof_close", "maps_plan_off"}, std::nullopt, 1},
       {"map drawn, no legend bit", false, true, false, 0, 1,
-       {"roof_close", "maps_plan_off", "legend_kind", "legend_close", "legend_next none", "lt_list_close"}},
+       {"roof_close", "maps_plan_off"}, std::nullopt, none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gfx::Frame f(800, 600);
     o.overlay_bits = c.bits;
-    legend = c.open;
+    o.windows.legend.reset();
+    if (c.open) {
+      o.windows.legend.emplace();
+      o.windows.legend->variant = windows::legend::Variant(*c.open);
+    }
+    o.windows.legend_next = none;
+    o.windows.lt_list.emplace();  // closed: the page is not the maps page
     compose = [&](Organiser& org) {
       org.roof_drawn = c.roof;
       org.acc_map_drawn = c.acc;
@@ -359,6 +359,12 @@ TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
     frame(f, Page::Graphs);
     EXPECT_EQ(Strs(log.begin() + 4, log.end()), c.tail);
     EXPECT_FALSE(o.roof_drawn || o.acc_map_drawn || o.maps_drawn);
+    ASSERT_EQ(o.windows.legend.has_value(), c.kept.has_value());
+    if (c.kept) {
+      EXPECT_EQ(std::uint8_t(o.windows.legend->variant), *c.kept);
+    }
+    EXPECT_EQ(o.windows.legend_next, c.next);
+    EXPECT_FALSE(o.windows.lt_list);
   }
 }
 
@@ -421,7 +427,6 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   o.draw(f, art, s);
   EXPECT_EQ((Strs(log.begin(), log.begin() + 8)), (Strs{"lt_pages_tail", "targets_for", "clip_visit_start", "graph_for",
                                                         "shown_person", "lt_sync", "shown_squad", "graphs"}));
-  EXPECT_EQ(log.back(), "wins_draw");
   EXPECT_EQ(o.case_row, 7u);
   EXPECT_EQ(kept.texts, Strs{"hello"});
   ASSERT_EQ(kept.zones.size(), 1u);
