@@ -1,13 +1,24 @@
 // A whole new city from the synthetic base scene with the lot bed's looks:
 // 40 x 32 blocks with four gangs (goal under 1.5 s) and 80 x 64 blocks with
-// eight (goal under 6 s), without a clock.
+// eight (goal under 6 s), without a clock. The start of the synthetic
+// scenarios (goal under 100 ms): the base scene the scenario list starts and
+// the scenario in the scenario layout.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
+#include "formats/save/save.hpp"
+#include "formats/save/write.hpp"
+#include "loaded_world.hpp"
 #include "sim/city_gen/new_city/build_city.hpp"
+#include "sim/city_gen/new_game.hpp"
 #include "sim/city_gen/new_city/template_fx.hpp"
 #include "sim/world/world.hpp"
+#include "synth/save.hpp"
+#include "synth/saved_games.hpp"
 
 namespace {
 
@@ -42,5 +53,46 @@ BENCHMARK(BM_NewCity40x32FourGangs)->Unit(benchmark::kMillisecond);
 
 void BM_NewCity80x64EightGangs(benchmark::State& state) { build_city(state, 80, 64, 8); }
 BENCHMARK(BM_NewCity80x64EightGangs)->Unit(benchmark::kMillisecond);
+
+// The world of a synthetic file, loaded from its bytes as the session loads it.
+sim::world::World loaded_file(formats::Result<std::vector<std::uint8_t>> bytes) {
+  if (!bytes) {
+    std::fprintf(stderr, "%s\n", bytes.error().display().c_str());
+    std::abort();
+  }
+  return bench::loaded_world(formats::save::parse(*bytes));
+}
+
+void start_scenario(benchmark::State& state, const sim::world::World& loaded) {
+  namespace ng = sim::city_gen::new_game;
+  const std::vector<std::optional<ng::LeaderDetails>> leaders{ng::LeaderDetails{"Vito", "Bruno", "Ace", 0x1234, 0, 1}};
+  std::uint32_t main_state = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sim::world::World w = loaded;
+    state.ResumeTiming();
+    auto levels = ng::start_scenario(w, leaders, main_state);
+    benchmark::DoNotOptimize(levels.data());
+    state.PauseTiming();
+    w = sim::world::World{};
+    state.ResumeTiming();
+  }
+}
+
+void BM_StartScenarioBaseScene(benchmark::State& state) {
+  static const auto loaded = [] {
+    auto scene = synth::base_scene();
+    if (!scene) return loaded_file(std::unexpected(scene.error()));
+    return loaded_file(formats::save::write::save_file(*scene, std::nullopt));
+  }();
+  start_scenario(state, loaded);
+}
+BENCHMARK(BM_StartScenarioBaseScene)->Unit(benchmark::kMillisecond);
+
+void BM_StartScenarioScenarioLayout(benchmark::State& state) {
+  static const auto loaded = loaded_file(synth::save_bytes(synth::SaveSpec{4, 8, 6, false, 3}));
+  start_scenario(state, loaded);
+}
+BENCHMARK(BM_StartScenarioScenarioLayout)->Unit(benchmark::kMillisecond);
 
 }  // namespace

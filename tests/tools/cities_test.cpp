@@ -415,6 +415,22 @@ TEST_F(CityCheckFaults, AReferenceToNobodyIsNamed) {
   EXPECT_EQ(failure(s).rfind("references: Hood object ", 0), 0u) << failure(s);
 }
 
+// A report entry's plain id is 0 for no object (the save writes 0 for an
+// object it does not write); any other id must name one.
+TEST_F(CityCheckFaults, AReportIdOfZeroNamesNoObjectAndPasses) {
+  namespace rep = formats::save::report;
+  namespace rr = formats::save::refs::report_refs;
+  fs::Save s = *full_;
+  ASSERT_EQ(s.game.report.entries.size(), s.refs.report.size());
+  s.game.report.entries.push_back({1, 13, rep::Place{4, 5}});
+  s.refs.report.push_back(rr::Id{0});
+  s.game.report.entries.push_back({19, 0, rep::Plain{}});
+  s.refs.report.push_back(rr::Pair{0, 0});
+  EXPECT_EQ(failure(s), "ok");
+  std::get<rr::Id>(s.refs.report[s.refs.report.size() - 2]).id = 0x7FFF0001u;
+  EXPECT_EQ(failure(s).rfind("references: world link report.+8: id ", 0), 0u) << failure(s);
+}
+
 TEST(CityCheck, OrderSerialsOfGoalNodesAreNoObjects) {
   synth::CitySpec spec{synth::CityLevel::Full, synth::CitySize::S40x32, false, 1};
   spec.computer_gangs = true;

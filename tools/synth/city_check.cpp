@@ -103,8 +103,12 @@ std::optional<std::string> loose_reference(const World& w) {
       if (auto id = loose(l.target))
         return base::cat(sim::world::object::class_name(w.objects[i].cls), " object ", i, " link ", l.field, " [", l.at[0],
                          "]: id ", *id, " names no object");
+  // A report entry's plain id (not an optional one) is 0 for no object.
+  auto plain_none = [](const sim::world::object::Link& l, std::uint32_t id) {
+    return id == 0 && (l.field == "report.+8" || l.field == "report.pair" || l.field == "report.kind9");
+  };
   for (const auto& l : w.game_links)
-    if (auto id = loose(l.target)) return base::cat("world link ", l.field, ": id ", *id, " names no object");
+    if (auto id = loose(l.target); id && !plain_none(l, *id)) return base::cat("world link ", l.field, ": id ", *id, " names no object");
   for (const auto& t : w.tile_links)
     for (const Ref* r : {&t.f_2c, &t.f_30})
       if (auto id = loose(*r))

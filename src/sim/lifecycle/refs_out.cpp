@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "sim/lifecycle/save_out.hpp"
+#include "sim/world/id_set.hpp"
 #include "sim/world/world.hpp"
 
 namespace sim::lifecycle::refs_out {
@@ -83,6 +84,38 @@ r::TreeNodeRefs tree_node(const Lk& l, const p::TreeNode& n, std::uint32_t& numb
   return out;
 }
 
+// While the world's lists are written, the objects they write.
+thread_local const world::id_set::IdSet* written_now = nullptr;
+
+// The objects the save writes: the live members of the world's lists (the
+// second mixed-hood list in the saved layout only), the gangs of the slots,
+// their deliveries, the police, the FBI, type 0x20 and the train, and their
+// live children, their children's children and so on.
+world::id_set::IdSet written_objects(const world::World& w) {
+  world::id_set::IdSet seen;
+  std::vector<ObjId> work;
+  auto add = [&](ObjId id) {
+    if (id < w.objects.size() && !w.is_dead(id) && seen.insert(id)) work.push_back(id);
+  };
+  for (std::size_t row = 0; row < w.lists.rows.size(); ++row)
+    if (row != 6 || w.saved_layout)
+      for (ObjId id : w.lists.rows[row]) add(id);
+  for (const auto& s : w.gang_slots) {
+    add(s.gang);
+    for (const auto& d : s.deliveries) add(d.vehicle);
+  }
+  for (const auto& one : {w.lists.t20, w.lists.t21, w.lists.t22})
+    if (one) add(*one);
+  add(w.lists.train);
+  while (!work.empty()) {
+    const ObjId id = work.back();
+    work.pop_back();
+    for (const auto& list : w.obj(id).children)
+      for (ObjId k : list.ids) add(k);
+  }
+  return seen;
+}
+
 template <Class C>
 const world::object::RecordOf<C>& need(const world::World& w, ObjId id, std::string_view what) {
   auto* r = w.obj(id).data.get<C>();
@@ -93,7 +126,11 @@ const world::object::RecordOf<C>& need(const world::World& w, ObjId id, std::str
 }  // namespace
 
 r::OptId saved_id(const world::World& w, const world::object::Ref& target) {
-  if (auto to = target.to()) return w.obj(*to).game_id;
+  if (auto to = target.to()) {
+    // An object the save does not write would be an id that names nothing.
+    if (written_now && !written_now->contains(*to)) return std::nullopt;
+    return w.obj(*to).game_id;
+  }
   if (auto* u = target.unresolved())
     if (u->lookup == world::object::Lookup::CourtCase || u->lookup == world::object::Lookup::Ignored) return u->id;
   return std::nullopt;
@@ -447,6 +484,12 @@ r::Refs to_refs(const world::World& w) {
     world::World copy = w;
     return to_refs(copy);
   }
+  const auto written = written_objects(w);
+  struct Scope {
+    const world::id_set::IdSet* before = written_now;
+    ~Scope() { written_now = before; }
+  } scope;
+  written_now = &written;
   r::Refs out;
   const auto& blocks = w.game.city.blocks;
   // The last link of each tile of the city.

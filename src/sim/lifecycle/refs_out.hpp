@@ -22,7 +22,8 @@ namespace p = formats::save::objects::person;
 using world::object::ObjId;
 
 // The saved identifier of a link target: an object's game id (live or
-// not), a kept id for CourtCase and Ignored, else absent.
+// not; while `to_refs` runs, absent for an object the save does not write),
+// a kept id for CourtCase and Ignored, else absent.
 r::OptId saved_id(const world::World& w, const world::object::Ref& target);
 
 // The links of one object (or the world's own) read by key and place.

@@ -196,6 +196,47 @@ TEST(RefsOut, WorldListsPlayersAndReportRefs) {
   EXPECT_EQ(refs.gangs.size(), 2u);
 }
 
+// A member a gang let go sits in no list once the gang ends, and the save
+// does not write him: a report entry or a hood that still names him gets no
+// id, and the file reads back without a loose reference.
+TEST(RefsOut, ObjectsTheSaveDoesNotWriteGetNoId) {
+  ObjId gone = 0, hood = 0, dead = 0, kid = 0;
+  World w = two_gangs([&](Maker& m) {
+    gone = m.add(Class::Hood, 13);
+    hood = m.add(Class::Hood, 14);
+    dead = m.add(Class::Hood, 15);
+    kid = m.kid(1, "hoods_a", Class::Hood, 16);
+    m.link(hood, "+0xBC", To{gone});
+    m.link(hood, "+0xC0", To{kid});
+    m.link(kid, "+0xBC", To{dead});
+    m.link(kid, "+0xC0", To{2});
+  });
+  w.lists.rows[4] = {hood, dead};
+  w.dead.insert(dead);
+  namespace rep = formats::save::report;
+  w.game.report.entries = {{1, 13, rep::Plain{}}, {20, 0, rep::Plain{}}, {19, 0, rep::Plain{}}};
+  w.game_links.push(world_fx::link("report.+8", To{gone}, {0, 0, 0}));
+  w.game_links.push(world_fx::link("report.+8", To{kid}, {1, 0, 0}));
+  w.game_links.push(world_fx::link("report.pair", To{1}, {2, 0, 0}));
+  w.game_links.push(world_fx::link("report.pair", To{dead}, {2, 1, 0}));
+
+  const auto refs = to_refs(w);
+  namespace rr = formats::save::refs::report_refs;
+  ASSERT_EQ(refs.report.size(), 3u);
+  EXPECT_EQ(std::get<rr::Id>(refs.report[0]).id, 0u);
+  EXPECT_EQ(std::get<rr::Id>(refs.report[1]).id, 16u);
+  EXPECT_EQ(std::get<rr::Pair>(refs.report[2]).first, 100u);
+  EXPECT_EQ(std::get<rr::Pair>(refs.report[2]).second, 0u);
+  ASSERT_EQ(refs.hoods.size(), 1u);
+  EXPECT_EQ(refs.hoods[0].f_bc, std::nullopt);
+  EXPECT_EQ(refs.hoods[0].f_c0, 16u);
+  ASSERT_EQ(refs.gangs.at(0).gang.hoods_a.size(), 1u);
+  EXPECT_EQ(refs.gangs[0].gang.hoods_a[0].f_bc, std::nullopt);
+  EXPECT_EQ(refs.gangs[0].gang.hoods_a[0].f_c0, 101u);
+  // Outside a save the rule of a single target holds as before.
+  EXPECT_EQ(saved_id(w, To{gone}), 13u);
+}
+
 TEST(RefsOutDeath, WrongClassesStopWithTheirMessages) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   World w = two_gangs([](Maker& m) { m.add(Class::Car, 0x9); });
