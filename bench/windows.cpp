@@ -84,6 +84,24 @@ void BM_LongTooltipLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_LongTooltipLayout)->Unit(benchmark::kMicrosecond);
 
+// Three paragraphs that each fit one line: more than two lines at every
+// width, so the search runs to its limit.
+void BM_ThreeParagraphTooltipLayout(benchmark::State& state) {
+  const auto tips = tip::Tooltips::load(setup().game);
+  if (tips.font.empty()) {
+    state.SkipWithError("no tooltip font");
+    return;
+  }
+  std::string text;
+  for (int p = 0; p < 3; ++p) {
+    if (p) text += '\n';
+    for (int w = 0; w < 11; ++w) text += w == 0 ? "Protection" : " money paid";
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(tip::layout(tips.font, text));
+  state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_ThreeParagraphTooltipLayout)->Unit(benchmark::kMicrosecond);
+
 void BM_BuildingWindowDraw(benchmark::State& state) {
   Setup& s = setup();
   auto world = bench::loaded_world(synth::make_city({synth::CityLevel::Full, synth::CitySize::S80x64}));
