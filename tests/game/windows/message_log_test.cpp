@@ -8,7 +8,6 @@
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
 #include "game/loop/view_host.hpp"
-#include "game/session/gang_settings.hpp"
 #include "game/session/session.hpp"
 #include "sim/news/message_log.hpp"
 #include "sim/news/news_fx.hpp"
@@ -412,9 +411,9 @@ TEST(MessageLog, TheHostStoresTheLogSwitchInThePlayersGangSettings) {
   s.world.game.settings.v_08 = 0x11223344u;
   v->store_log_switch(s, 1, true);
   EXPECT_EQ(s.world.game.settings.v_08, 0x11220144u);
-  EXPECT_EQ(game::session::gang_settings(s, 1), 1);
-  EXPECT_EQ(game::session::gang_settings(s, 5), 1);  // slots 1 and 5 share the byte
-  EXPECT_EQ(game::session::gang_settings(s, 3), 0x11);
+  EXPECT_EQ(s.gang_settings(1), 1);
+  EXPECT_EQ(s.gang_settings(5), 1);  // slots 1 and 5 share the byte
+  EXPECT_EQ(s.gang_settings(3), 0x11);
   v->store_log_switch(s, 6, false);
   v->store_log_switch(s, 0, true);
   EXPECT_EQ(s.world.game.settings.v_08, 0x11000101u);

@@ -1,7 +1,6 @@
 // The city plan's, the rooftop view's and the overlays' part of the host.
 #include "game/loop/host/host.hpp"
 
-#include "game/session/gang_settings.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/info.hpp"
 #include "game/views/plan/markers.hpp"
@@ -143,7 +142,7 @@ std::optional<std::string> Host::block_label(session::Session& s, std::int32_t b
 }
 
 void Host::store_log_switch(session::Session& s, std::uint32_t player, bool on) {
-  session::set_gang_settings(s, player, on ? 1 : 0);
+  s.set_gang_settings(player, on ? 1 : 0);
 }
 
 std::optional<std::uint32_t> Host::selected_lieutenant(session::Session& s) const {
