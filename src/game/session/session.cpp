@@ -9,6 +9,7 @@
 #include "formats/utf8.hpp"
 #include "sim/gangs/gang_merger.hpp"
 #include "sim/core/draw_trace_window.hpp"
+#include "sim/world/game_fields.hpp"
 #include "sim/gangs/plan_overlay.hpp"
 #include "sim/news/build.hpp"
 #include "sim/tick/run/run_tick.hpp"
@@ -267,6 +268,16 @@ std::uint8_t Session::set_speed(std::uint32_t s) {
   tick.clock.speed = v;
   world.speed = v;
   return v;
+}
+
+std::uint8_t Session::gang_settings(std::uint32_t p) const {
+  return sim::world::game_fields::gang_setting(world.game, static_cast<std::uint8_t>(p));
+}
+
+void Session::set_gang_settings(std::uint32_t p, std::uint8_t v) {
+  const unsigned shift = 8 * (p & 3u);
+  auto& word = world.game.settings.v_08;
+  word = (word & ~(0xFFu << shift)) | (std::uint32_t{v} << shift);
 }
 
 fs::path user_data_path(std::string_view rel) {

@@ -299,6 +299,11 @@ struct Session {
   std::int32_t cash() const;
   // 0 is read as 1, more than 10 as 10.
   std::uint8_t set_speed(std::uint32_t s);
+  // The player's per-gang settings: one byte of the saved settings for each
+  // player p, shared by slots p and p + 4 (the bytes the plan check reads
+  // through game_fields::gang_setting). The message log switch is kept there.
+  std::uint8_t gang_settings(std::uint32_t p) const;
+  void set_gang_settings(std::uint32_t p, std::uint8_t v);
   // Runs one plan operation with a local copy of the order counter and
   // keeps the world's counter and the tick's copy in step.
   template <class F>

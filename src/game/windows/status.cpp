@@ -1,7 +1,10 @@
 #include "game/windows/status.hpp"
 
-#include "base/fatal.hpp"
+#include <algorithm>
+#include <span>
+
 #include "formats/tables/ui_text.hpp"
+#include "formats/utf8.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/shell/names.hpp"
 #include "game/gfx/art.hpp"
@@ -88,6 +91,26 @@ std::uint8_t first_goal_kind(const sim::world::Person& p) { return p.goals.empty
 
 constexpr std::uint8_t RIDING = 10;
 
+// The set-up names read two tables of records that begin with a name: the
+// economy's illegal business records and its business records; kinds 6, 10,
+// 7 and 8 count from base words into the second, the first records of
+// record classes 3 to 6.
+
+// Record i's name: the one the saved game holds (Latin-1, to its first NUL),
+// else the installed table's row; empty past the records.
+template <class Records, class Rows>
+std::string record_name(const Records& records, const Rows& rows, std::uint64_t i) {
+  if (i >= records.size()) return {};
+  const auto& name = records[static_cast<std::size_t>(i)].name;
+  if (name.has_value()) {
+    const auto& b = name->bytes;
+    const auto end = std::find(b.begin(), b.end(), std::uint8_t{0});
+    if (end != b.begin())
+      return formats::utf8::from_latin1(std::span(b.data(), static_cast<std::size_t>(end - b.begin())));
+  }
+  return i < rows.size() ? rows[static_cast<std::size_t>(i)].name : std::string();
+}
+
 }  // namespace
 
 std::string initials(std::string_view name, std::string_view sep) {
@@ -111,14 +134,17 @@ std::string title(const sim::world::World& w, ObjId id) {
   return std::string(1, marker) + initial_name(w, id, ". ");
 }
 
-std::string setup_name(const sim::world::World&, std::uint8_t kind, std::uint8_t) {
+std::string setup_name(const sim::world::World& w, std::uint8_t kind, std::uint8_t index) {
+  const auto& e = w.game.economy;
+  const auto legal = [&](std::uint64_t i) { return record_name(e.businesses, w.tables.economics.businesses, i); };
+  const auto based = [&](std::size_t k) { return legal(std::uint64_t{index} + e.group_starts[3 + k]); };
   switch (kind) {
-    case 2:
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-    case 10: base::not_built("sim::world::World::name_tables");
+    case 2: return record_name(e.illegal, w.tables.illegal_businesses, index);
+    case 3: return legal(index);
+    case 6: return based(0);
+    case 10: return based(1);
+    case 7: return based(2);
+    case 8: return based(3);
     default: return {};
   }
 }

@@ -21,6 +21,73 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
   }
 }
 
+// A word of a paragraph and its width.
+struct Word {
+  std::string_view text;
+  std::int32_t w = 0;
+};
+using Para = std::vector<Word>;
+
+// Widths add up over words and single spaces (4 pixels each) when no
+// control code moves the pen by its place and no sum can pass 31 bits: each
+// byte adds at most 65,536.
+bool additive(std::string_view text) {
+  return text.size() < 32768 && text.find_first_of("\x01\x02\t") == std::string_view::npos;
+}
+
+std::vector<Para> measured(gfx::Font font, std::string_view text) {
+  std::vector<Para> paras;
+  for (std::string_view para : split(text, '\n')) {
+    Para& p = paras.emplace_back();
+    for (std::string_view word : split(para, ' ')) p.push_back({word, gfx::Frame::ctext_width(font, word)});
+  }
+  return paras;
+}
+
+// The greedy wrap of `wrap` over measured words: line(para, first, last)
+// for each line, words first to last; a false answer stops the walk.
+template <class Line>
+void greedy(const std::vector<Para>& paras, std::int32_t width, Line&& line) {
+  for (const Para& p : paras) {
+    std::size_t first = 0;
+    std::int32_t lw = p[0].w;
+    bool empty = p[0].text.empty();
+    for (std::size_t k = 1; k < p.size(); ++k) {
+      if (empty) {
+        first = k, lw = p[k].w, empty = p[k].text.empty();
+        continue;
+      }
+      if (lw + 4 + p[k].w > width) {
+        if (!line(p, first, k - 1)) return;
+        first = k, lw = p[k].w, empty = p[k].text.empty();
+      } else {
+        lw += 4 + p[k].w;
+      }
+    }
+    if (!line(p, first, p.size() - 1)) return;
+  }
+}
+
+// More than two lines at `width`.
+bool over_two(const std::vector<Para>& paras, std::int32_t width) {
+  int n = 0;
+  greedy(paras, width, [&](const Para&, std::size_t, std::size_t) { return ++n <= 2; });
+  return n > 2;
+}
+
+std::vector<std::string> lines_of(const std::vector<Para>& paras, std::int32_t width) {
+  std::vector<std::string> lines;
+  greedy(paras, width, [&](const Para& p, std::size_t first, std::size_t last) {
+    std::string& l = lines.emplace_back(p[first].text);
+    for (std::size_t k = first + 1; k <= last; ++k) {
+      l += ' ';
+      l += p[k].text;
+    }
+    return true;
+  });
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> wrap(gfx::Font font, std::string_view text, std::int32_t width) {
@@ -56,10 +123,17 @@ std::int32_t line_height(gfx::Font font) {
 Layout layout(gfx::Font font, std::string_view text) {
   std::int32_t b = text.find(' ') != std::string_view::npos ? 44 : gfx::Frame::ctext_width(font, text) - 10;
   std::vector<std::string> lines;
-  for (;;) {
-    lines = wrap(font, text, b + 10);
-    if (b > SEARCH_LIMIT || lines.size() <= 2) break;
-    b += 10;
+  if (additive(text)) {
+    // The same search over widths measured once.
+    const std::vector<Para> paras = measured(font, text);
+    while (b <= SEARCH_LIMIT && over_two(paras, b + 10)) b += 10;
+    lines = lines_of(paras, b + 10);
+  } else {
+    for (;;) {
+      lines = wrap(font, text, b + 10);
+      if (b > SEARCH_LIMIT || lines.size() <= 2) break;
+      b += 10;
+    }
   }
   const auto n = static_cast<std::int32_t>(lines.size());
   return {std::move(lines), b + 14, line_height(font) * n + 4};

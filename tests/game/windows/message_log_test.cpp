@@ -403,4 +403,22 @@ TEST(MessageLog, TheHostAnswersTheLogsTooltips) {
   EXPECT_EQ(v->tooltip(game::loop::Win::Legend, 504, 100), std::nullopt);
 }
 
+// The log switch goes to the player's per-gang settings byte (the bytes of
+// the saved settings' v_08, slot & 3), as 1 or 0; the other bytes stay.
+TEST(MessageLog, TheHostStoresTheLogSwitchInThePlayersGangSettings) {
+  auto v = game::loop::standard_views();
+  game::session::Session s;
+  s.world.game.settings.v_08 = 0x11223344u;
+  v->store_log_switch(s, 1, true);
+  EXPECT_EQ(s.world.game.settings.v_08, 0x11220144u);
+  EXPECT_EQ(s.gang_settings(1), 1);
+  EXPECT_EQ(s.gang_settings(5), 1);  // slots 1 and 5 share the byte
+  EXPECT_EQ(s.gang_settings(3), 0x11);
+  v->store_log_switch(s, 6, false);
+  v->store_log_switch(s, 0, true);
+  EXPECT_EQ(s.world.game.settings.v_08, 0x11000101u);
+  v->store_log_switch(s, 7, false);
+  EXPECT_EQ(s.world.game.settings.v_08, 0x00000101u);
+}
+
 }  // namespace

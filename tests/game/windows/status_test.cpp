@@ -124,6 +124,44 @@ TEST_F(Status, WordsByOrderKindAndTarget) {
   EXPECT_EQ(pp::status_text(w, map, lt), exe(0x7BAB98));
 }
 
+// Set-up names by kind: illegal records for 2, business records for 3 and,
+// after the classes' first records 3 to 6, for 6, 10, 7 and 8; the saved
+// name (Latin-1) before the installed row; empty past the records.
+TEST_F(Status, SetUpNamesByKind) {
+  auto& e = w.game.economy;
+  const auto stored = [](std::string_view t) {
+    return formats::save::objects::chunks::Str8{std::vector<std::uint8_t>(t.begin(), t.end())};
+  };
+  e.businesses.resize(8);
+  w.tables.economics.businesses.resize(8);
+  for (std::size_t i = 0; i < 8; ++i) {
+    e.businesses[i].name = stored("R" + std::to_string(i));
+    w.tables.economics.businesses[i].name = "T" + std::to_string(i);
+  }
+  e.businesses[1].name = {};                    // no saved name: the row's
+  e.businesses[5].name = stored("Caf\xe9");     // Latin-1
+  e.businesses[7].name = stored(std::string_view("\0x", 2));  // empty before its NUL: the row's
+  w.tables.illegal_businesses.resize(15);
+  e.illegal[3].name = stored("Still");
+  w.tables.illegal_businesses[4].name = "Numbers";
+  e.group_starts[3] = 1, e.group_starts[4] = 2, e.group_starts[5] = 3, e.group_starts[6] = 4;
+  struct Case {
+    std::uint8_t kind, index;
+    std::string want;
+  };
+  const std::vector<Case> cases{
+      {2, 3, "Still"}, {2, 4, "Numbers"}, {2, 15, ""}, {3, 0, "R0"}, {3, 1, "T1"},    {3, 8, ""},
+      {6, 0, "T1"},    {10, 1, "R3"},     {7, 2, "Caf\xc3\xa9"}, {8, 3, "T7"}, {8, 4, ""}, {8, 255, ""},
+      {1, 0, ""},      {4, 0, ""},        {9, 0, ""},     {11, 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(pp::setup_name(w, c.kind, c.index), c.want) << int(c.kind) << " " << int(c.index);
+  // Through the status word of a set-up order.
+  const ObjId lt = man(Class::T1C);
+  auto& h = order(lt, 9);
+  h.f_48 = 10, h.f_49 = 2;
+  EXPECT_EQ(pp::status_text(w, map, lt), "Set up R4");
+}
+
 TEST_F(Status, DeadHeldAndFollowingHoods) {
   const ObjId lt = man(Class::T1C);
   order(lt, 1);

@@ -186,6 +186,49 @@ TEST(Tooltips, WidthSearch) {
   EXPECT_EQ(line_height({}), 1);
 }
 
+// The layout against the search run with `wrap` at every step, over glyphs
+// of mixed widths: control codes (tab, skip, counter), UTF-8 and its broken
+// forms, spaces at the ends and in a row, long and many-paragraph texts.
+TEST(Tooltips, LayoutMatchesTheSearchByWrap) {
+  std::vector<formats::spr::Sprite> f;
+  for (int c = 0; c < 256; ++c) f.push_back(solid(std::uint16_t(1 + c % 9), 7, 1));
+  auto searched = [&](const std::string& t) {
+    std::int32_t b = t.find(' ') != std::string::npos ? 44 : gfx::Frame::ctext_width(f, t) - 10;
+    std::vector<std::string> lines;
+    for (;;) {
+      lines = wrap(f, t, b + 10);
+      if (b > SEARCH_LIMIT || lines.size() <= 2) break;
+      b += 10;
+    }
+    return std::pair(lines, b + 14);
+  };
+  std::string long_text;
+  for (int w = 0; w < 40; ++w) long_text += (w ? " " : "") + std::string(std::size_t(1 + w % 7), char('a' + w % 26));
+  const std::vector<std::string> texts{
+      "",
+      " ",
+      "  lead and trail  ",
+      "a  b   c    d",
+      "one two\tthree four five six seven eight",
+      "skip\x02 next word and more words here to wrap",
+      "count\x01" "er  x y z w v u t s r q p",
+      "caf\xc3\xa9 na\xc3\xafve r\xc3\xa9sum\xc3\xa9 \xe2\x82\xac and more words",
+      "broken \xe2\x82 sequence \xc3 here \xff and words",
+      "x\ny z\nw",
+      "para one words\n\npara three\n",
+      long_text,
+      long_text + "\n" + long_text,
+      std::string(300, 'm'),
+  };
+  for (const std::string& t : texts) {
+    const Layout l = layout(f, t);
+    const auto [lines, w] = searched(t);
+    EXPECT_EQ(l.lines, lines) << t;
+    EXPECT_EQ(l.w, w) << t;
+    EXPECT_EQ(l.h, line_height(f) * std::int32_t(lines.size()) + 4) << t;
+  }
+}
+
 TEST(Tooltips, BoxKeptOnTheFrame) {
   struct Case {
     std::int32_t at, size, frame, want;

@@ -1,7 +1,6 @@
 // The city plan's, the rooftop view's and the overlays' part of the host.
 #include "game/loop/host/host.hpp"
 
-#include "base/fatal.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/info.hpp"
 #include "game/views/plan/markers.hpp"
@@ -142,8 +141,8 @@ std::optional<std::string> Host::block_label(session::Session& s, std::int32_t b
   return views::plan::block_label(b->v_64);
 }
 
-void Host::store_log_switch(session::Session&, std::uint32_t, bool) {
-  base::not_built("game::session::Session::gang_settings");
+void Host::store_log_switch(session::Session& s, std::uint32_t player, bool on) {
+  s.set_gang_settings(player, on ? 1 : 0);
 }
 
 std::optional<std::uint32_t> Host::selected_lieutenant(session::Session& s) const {
