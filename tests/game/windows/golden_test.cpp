@@ -1,13 +1,25 @@
 // The floating windows against the committed pictures (tests/data/windows),
 // pixel for pixel, through the program's picture mode on the synthetic
-// installation's standard save. TOLVANE_REMAKE_GOLDEN=1 writes them anew.
+// installation's standard save, and the same windows opened by clicks in a
+// real window on a virtual screen. TOLVANE_REMAKE_GOLDEN=1 writes the
+// pictures anew.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
+#include "formats/save/write.hpp"
+#include "platform/display/layout.hpp"
+#include "platform/display/settings.hpp"
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
+#include "support/stored_png.hpp"
 #include "support/synth_install.hpp"
+#include "support/xvfb.hpp"
+#include "synth/cities.hpp"
 #include "synth/save.hpp"
 
 namespace {
@@ -65,6 +77,97 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
     }
     test_support::golden::check(png, test_support::golden::area("windows"), k.name, st.home.path());
   }
+}
+
+// The paused street of the full synthetic city in a full-screen window of
+// the frame's size: a double click on one of the player's hoods opens his
+// popup, one on a shop its building window, both by pointer input through
+// the X server. The screen then shows what the picture run with --popup and
+// --building shows.
+TEST(WindowPictures, ClickedOpenInARealWindow) {
+  auto xvfb = test_support::find_program("Xvfb");
+  auto xwd = test_support::find_program("xwd");
+  if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  test_support::WithGame g;
+  const fs::path city = g.home / "full-40x32.sav";
+  {
+    auto save = synth::make_city(synth::manifest_of("full-40x32.sav")->spec);
+    auto bytes = formats::save::write::save_file(*save, std::nullopt);
+    ASSERT_TRUE(bytes);
+    std::ofstream(city, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+  }
+  constexpr std::int32_t W = 800, H = 600;
+  // Hood #575 stands at 727,313 and tile 51,41 (a shop) at 740,470 on the
+  // first frame; the X server's pointer starts in the screen's middle.
+  constexpr std::pair<std::int32_t, std::int32_t> HOOD{727, 313}, SHOP{740, 470};
+  const std::vector<std::string> common = {"--save", city.string(), "--mute", "--no-video", "--paused"};
+  // What the window shows with the pointer at `at`, from a picture run.
+  auto shown = [&](const char* name, std::pair<std::int32_t, std::int32_t> at, const std::vector<std::string>& more) {
+    const fs::path png = g.home / name;
+    std::vector<std::string> args = common;
+    args.insert(args.end(), {"--png", png.string(), "--in-street", "--processing", "--cursor",
+                             std::to_string(at.first) + "," + std::to_string(at.second)});
+    args.insert(args.end(), more.begin(), more.end());
+    const Ran r = test_support::run_exe(args, g.env(), g.home.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream f(png, std::ios::binary);
+    const std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(f), {}};
+    auto frame = test_support::stored_png_pixels(b, W, H);
+    EXPECT_TRUE(frame) << name;
+    auto none = [](std::string_view) { return std::optional<std::uint32_t>(); };
+    const std::vector<std::string> full = {"--fullscreen"};
+    const auto settings =
+        platform::display::Settings::with_args(platform::display::Settings::from_stored(none), full);
+    return frame ? platform::display::shown(*frame, W, H, W, H, settings, false) : std::vector<std::uint32_t>{};
+  };
+  const auto first = shown("first.png", {W / 2, H / 2}, {});
+  const auto opened = shown("opened.png", SHOP, {"--popup", "575", "--building", "51,41"});
+  ASSERT_FALSE(first.empty() || opened.empty());
+  ASSERT_NE(first, opened);
+
+  test_support::Xvfb x;
+  ASSERT_TRUE(x.start(*xvfb, W, H)) << "Xvfb did not start";
+  test_support::XInput input;
+  ASSERT_TRUE(input.open(x.display)) << "no XTEST input on the virtual screen";
+  const std::string file = (g.home / "shot.xwd").string();
+  const std::string cmd = *xwd + " -root -silent -display :" + std::to_string(x.display) + " -out " + file;
+  auto screen_is = [&](const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (std::system(cmd.c_str()) != 0) continue;
+      auto shot = test_support::read_xwd(file);
+      if (!shot || shot->w != W || shot->h != H) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < want.size() && same; ++i) same = (shot->px[i] & 0xFFFFFF) == (want[i] & 0xFFFFFF);
+      if (same) return true;
+    }
+    return false;
+  };
+  std::string result;
+  std::atomic<bool> done{false};
+  std::thread player([&] {
+    if (!screen_is(first, std::chrono::seconds(20))) {
+      result = "the first frame is not the picture run's";
+    } else {
+      // Two presses within the double-click time; the second double click
+      // waits until the first one's latch has passed (four times that time).
+      for (int twice = 0; twice < 2; ++twice) input.click(HOOD.first, HOOD.second, 40);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+      for (int twice = 0; twice < 2; ++twice) input.click(SHOP.first, SHOP.second, 40);
+      // The hood's selection line stays in the title bar for four seconds.
+      if (!screen_is(opened, std::chrono::seconds(8))) result = "the screen does not show the picture run's windows";
+    }
+    done = true;
+  });
+  const std::vector<std::string> live = {"--fullscreen", "--no-intro", "--no-message-box"};
+  std::vector<std::string> args = common;
+  args.insert(args.end(), live.begin(), live.end());
+  const Ran r = test_support::run_exe(args, test_support::on_display(g.env(), x.display), g.home.path(),
+                                      std::function<bool(const Ran&)>([&](const Ran&) { return done.load(); }));
+  player.join();
+  EXPECT_EQ(result, "") << r.err;
 }
 
 }  // namespace
