@@ -41,13 +41,28 @@ struct Standard : test_support::NewUser {
       std::ofstream(save, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
   }
-  Ran run(const std::vector<std::string>& args) const {
+  // The full synthetic city, written on first use.
+  fs::path full() const {
+    const fs::path p = home / "full-40x32.sav";
+    if (fs::exists(p)) return p;
+    auto city = synth::make_city(synth::manifest_of("full-40x32.sav")->spec);
+    EXPECT_TRUE(city);
+    if (!city) return p;
+    auto bytes = formats::save::write::save_file(*city, std::nullopt);
+    EXPECT_TRUE(bytes);
+    if (bytes)
+      std::ofstream(p, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    return p;
+  }
+  std::vector<std::string> game_env() const {
     auto e = env();
     e.push_back("TOLVANE_GAME_DIR=" + game.path().string());
     e.push_back(std::string("TOLVANE_XTX_KEY=") + std::string(synth::XTX_KEY_TEXT));
     e.push_back(std::string("TOLVANE_XTX_TAIL=") + std::string(synth::XTX_TAIL_TEXT));
-    return test_support::run_exe(args, e, home.path());
+    return e;
   }
+  Ran run(const std::vector<std::string>& args) const { return test_support::run_exe(args, game_env(), home.path()); }
 };
 
 TEST(WindowPictures, PictureModeOfTheStandardSave) {
@@ -56,7 +71,8 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    const char* says;  // a line the run prints about the window
+    const char* says;    // a line the run prints about the window
+    bool full = false;   // on the full city rather than the standard save
   };
   const Case cases[] = {
       {"building_controlled", {"--building", "auto-controlled", "--building-buttons"}, "header \"Test 1\""},
@@ -64,11 +80,20 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
       {"message_log", {"--demo-msg", "--log", "0"}, nullptr},
       {"legend_types", {"--keys", "45", "--overlay", "types"}, "legend Types "},
       {"tooltip_toolbar", {"--hover", "40,32"}, "tooltip at 40,32: Some(\"Tip 40\")"},
+      // The toolbar's help button, the street (no page in the synthetic
+      // help), the button again and the help window itself: page 0.
+      {"help_window", {"--click", "40,32;400,300;40,32;200,125"}, nullptr},
+      {"popup_strip", {"--in-street", "--popup", "1"}, "popup for #1: true", true},
+      {"popup_no_strip", {"--in-street", "--popup", "1", "--no-popup-strip"}, "popup for #1: true", true},
+      // The toolbar's tagged list button once the week's processing has
+      // given the gang's men their orders.
+      {"tagged_list", {"--processing", "--click", "160,32"}, nullptr, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     const fs::path png = st.home / (std::string(k.name) + ".png");
-    std::vector<std::string> args = {"--save", st.save.string(), "--png", png.string(), "--mute", "--no-video"};
+    std::vector<std::string> args = {"--save", (k.full ? st.full() : st.save).string(), "--png", png.string(),
+                                     "--mute", "--no-video"};
     args.insert(args.end(), k.args.begin(), k.args.end());
     const Ran r = st.run(args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -88,15 +113,8 @@ TEST(WindowPictures, ClickedOpenInARealWindow) {
   auto xvfb = test_support::find_program("Xvfb");
   auto xwd = test_support::find_program("xwd");
   if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
-  test_support::WithGame g;
-  const fs::path city = g.home / "full-40x32.sav";
-  {
-    auto save = synth::make_city(synth::manifest_of("full-40x32.sav")->spec);
-    auto bytes = formats::save::write::save_file(*save, std::nullopt);
-    ASSERT_TRUE(bytes);
-    std::ofstream(city, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
-  }
+  Standard g;
+  const fs::path city = g.full();
   constexpr std::int32_t W = 800, H = 600;
   // Hood #575 stands at 727,313 and tile 51,41 (a shop) at 740,470 on the
   // first frame; the X server's pointer starts in the screen's middle.
@@ -109,7 +127,7 @@ TEST(WindowPictures, ClickedOpenInARealWindow) {
     args.insert(args.end(), {"--png", png.string(), "--in-street", "--processing", "--cursor",
                              std::to_string(at.first) + "," + std::to_string(at.second)});
     args.insert(args.end(), more.begin(), more.end());
-    const Ran r = test_support::run_exe(args, g.env(), g.home.path());
+    const Ran r = g.run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     std::ifstream f(png, std::ios::binary);
     const std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(f), {}};
@@ -164,7 +182,7 @@ TEST(WindowPictures, ClickedOpenInARealWindow) {
   const std::vector<std::string> live = {"--fullscreen", "--no-intro", "--no-message-box"};
   std::vector<std::string> args = common;
   args.insert(args.end(), live.begin(), live.end());
-  const Ran r = test_support::run_exe(args, test_support::on_display(g.env(), x.display), g.home.path(),
+  const Ran r = test_support::run_exe(args, test_support::on_display(g.game_env(), x.display), g.home.path(),
                                       std::function<bool(const Ran&)>([&](const Ran&) { return done.load(); }));
   player.join();
   EXPECT_EQ(result, "") << r.err;
