@@ -12,8 +12,15 @@
 #include <thread>
 
 #include "formats/save/write.hpp"
+#include "game/gfx/art.hpp"
+#include "game/loop/render.hpp"
+#include "game/loop/views.hpp"
+#include "game/shell/crt.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/ui/uiscale.hpp"
 #include "platform/display/layout.hpp"
 #include "platform/display/settings.hpp"
+#include "platform/png.hpp"
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
 #include "support/stored_png.hpp"
@@ -186,6 +193,75 @@ TEST(WindowPictures, ClickedOpenInARealWindow) {
                                       std::function<bool(const Ran&)>([&](const Ran&) { return done.load(); }));
   player.join();
   EXPECT_EQ(result, "") << r.err;
+}
+
+// The full synthetic city loaded in-process with the real views on its
+// street, for the pictures no run option shows.
+struct InProcess {
+  Standard st;
+  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+  game::shell::crt::StateGuard crt;
+  formats::GameDir dir = formats::GameDir::from_root(st.game.path());
+  std::expected<game::gfx::Art, std::string> art = game::gfx::Art::load(dir);
+  std::expected<game::session::Session, std::string> s = game::session::Session::load(dir, st.full().string());
+  game::loop::Ui ui;
+  game::gfx::Frame f{800, 600};
+
+  bool ready() {
+    EXPECT_TRUE(art) << art.error();
+    EXPECT_TRUE(s) << s.error();
+    if (!art || !s) return false;
+    game::ui::uiscale::set_scale(1);
+    ui.screen_w = 800, ui.screen_h = 600;
+    if (!game::loop::street_view(dir, *art, *s, ui, 800, 600)) return false;
+    ui.in_street = true;
+    return true;
+  }
+  void draw() { game::loop::render(f, *art, *s, ui, {}); }
+  void check(const std::string& name) {
+    const fs::path png = st.home / (name + ".png");
+    const auto bytes = platform::png::encode(f.pixels, f.width, f.height);
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    test_support::golden::check(png, test_support::golden::area("windows"), name, st.home.path());
+  }
+};
+
+// The popup of one of the player's hoods (#575) with his abilities, which a
+// right click on its picture opens.
+TEST(WindowPictures, PopupAbilitiesInProcess) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  InProcess p;
+  ASSERT_TRUE(p.ready());
+  game::loop::ViewHost& h = *p.ui.views;
+  ASSERT_TRUE(h.open_popup(*p.s, *p.art, 575, {}, 800, 600));
+  p.draw();
+  const auto closed = p.f.pixels;
+  ASSERT_TRUE(h.popup_right_click(80, 120));
+  p.draw();
+  EXPECT_NE(p.f.pixels, closed);
+  p.check("popup_abilities");
+}
+
+// The bottom HUD's portrait of one of the player's hoods (#575), drawn by
+// the real views with a panel double for the mod layer's panel.
+struct PanelDouble final : game::shell::mods_glue::Hud {
+  bool active() const override { return true; }
+  std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t w, std::int32_t h) const override {
+    return {w - 182, h - 93};
+  }
+};
+
+TEST(WindowPictures, HudPortraitInProcess) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  InProcess p;
+  PanelDouble panel;
+  game::shell::mods_glue::HudSwap swap{&panel};
+  ASSERT_TRUE(p.ready());
+  p.ui.plan_press = game::loop::PlanPress{1, 575, 0, 0, 0};
+  p.draw();
+  EXPECT_TRUE(p.ui.hud_portrait);
+  p.check("hud_portrait");
 }
 
 }  // namespace
