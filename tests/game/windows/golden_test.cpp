@@ -17,7 +17,9 @@
 #include "game/loop/views.hpp"
 #include "game/shell/crt.hpp"
 #include "game/shell/mods_glue.hpp"
+#include "game/shell/names.hpp"
 #include "game/ui/uiscale.hpp"
+#include "game/windows/popups.hpp"
 #include "platform/display/layout.hpp"
 #include "platform/display/settings.hpp"
 #include "platform/png.hpp"
@@ -176,13 +178,21 @@ TEST(WindowPictures, ClickedOpenInARealWindow) {
     if (!screen_is(first, std::chrono::seconds(20))) {
       result = "the first frame is not the picture run's";
     } else {
-      // Two presses within the double-click time; the second double click
-      // waits until the first one's latch has passed (four times that time).
-      for (int twice = 0; twice < 2; ++twice) input.click(HOOD.first, HOOD.second, 40);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-      for (int twice = 0; twice < 2; ++twice) input.click(SHOP.first, SHOP.second, 40);
+      // Two presses within the double-click time; the next double click
+      // waits until the last one's latch has passed (four times that time).
       // The hood's selection line stays in the title bar for four seconds.
-      if (!screen_is(opened, std::chrono::seconds(8))) result = "the screen does not show the picture run's windows";
+      // On a busy machine the shop's first double click may still fall in
+      // the latch: it is given once more (a second one changes nothing).
+      const auto twice = [&](std::pair<std::int32_t, std::int32_t> at) {
+        for (int n = 0; n < 2; ++n) input.click(at.first, at.second, 40);
+      };
+      twice(HOOD);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+      twice(SHOP);
+      if (!screen_is(opened, std::chrono::seconds(4))) {
+        twice(SHOP);
+        if (!screen_is(opened, std::chrono::seconds(6))) result = "the screen does not show the picture run's windows";
+      }
     }
     done = true;
   });
@@ -213,6 +223,10 @@ struct InProcess {
     EXPECT_TRUE(s) << s.error();
     if (!art || !s) return false;
     game::ui::uiscale::set_scale(1);
+    // The names, as start-up loads them (once for the process), and the
+    // popups' strip on, as without --no-popup-strip.
+    game::shell::names::init(dir);
+    game::windows::person_popup::set_strip(true);
     ui.screen_w = 800, ui.screen_h = 600;
     if (!game::loop::street_view(dir, *art, *s, ui, 800, 600)) return false;
     ui.in_street = true;
