@@ -126,7 +126,7 @@ TEST(WindowPictures, ClickedOpenInARealWindow) {
   const fs::path city = g.full();
   constexpr std::int32_t W = 800, H = 600;
   // Hood #575 stands at 727,313 and tile 51,41 (a shop) at 740,470 on the
-  // first frame; the X server's pointer starts in the screen's middle.
+  // first frame; the pointer starts in the screen's middle.
   constexpr std::pair<std::int32_t, std::int32_t> HOOD{727, 313}, SHOP{740, 470};
   const std::vector<std::string> common = {"--save", city.string(), "--mute", "--no-video", "--paused"};
   // What the window shows with the pointer at `at`, from a picture run.
@@ -175,7 +175,9 @@ TEST(WindowPictures, ClickedOpenInARealWindow) {
   std::string result;
   std::atomic<bool> done{false};
   std::thread player([&] {
-    if (!screen_is(first, std::chrono::seconds(20))) {
+    if (!input.move(W / 2, H / 2)) {
+      result = "the pointer did not move";
+    } else if (!screen_is(first, std::chrono::seconds(20))) {
       result = "the first frame is not the picture run's";
     } else {
       // Two presses within the double-click time; the next double click
