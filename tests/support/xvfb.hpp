@@ -4,12 +4,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <thread>
 #include <vector>
 #include <cstdlib>
 #include <filesystem>
@@ -122,5 +128,104 @@ inline std::optional<Shot> read_xwd(const std::string& path) {
     }
   return s;
 }
+
+// Pointer input sent through an X server's XTEST extension, spoken over the
+// display's local socket (no client library needed). Every call waits until
+// the server has handled it.
+class XInput {
+ public:
+  XInput() = default;
+  XInput(const XInput&) = delete;
+  XInput& operator=(const XInput&) = delete;
+  ~XInput() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool open(int display) {
+    // The socket's file, or the same name in the abstract namespace.
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(display);
+    for (int abstract = 0; abstract < 2 && fd_ < 0; ++abstract) {
+      sockaddr_un a{};
+      a.sun_family = AF_UNIX;
+      if (path.size() + 2 > sizeof a.sun_path) return false;
+      std::memcpy(a.sun_path + abstract, path.c_str(), path.size());
+      fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<const sockaddr*>(&a),
+                                socklen_t(offsetof(sockaddr_un, sun_path) + path.size() + 1)) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+      }
+    }
+    if (fd_ < 0) return false;
+    // Little-endian, protocol 11.0, no authorisation.
+    const std::uint8_t setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::uint8_t head[8];
+    if (!send(setup, sizeof setup) || !take(head, 8) || head[0] != 1) return false;
+    std::vector<std::uint8_t> rest(std::size_t(head[6] | head[7] << 8) * 4);
+    if (!take(rest.data(), rest.size())) return false;
+    // QueryExtension "XTEST".
+    const std::uint8_t query[16] = {98, 0, 4, 0, 5, 0, 0, 0, 'X', 'T', 'E', 'S', 'T', 0, 0, 0};
+    std::array<std::uint8_t, 32> r{};
+    if (!send(query, sizeof query) || !reply(r) || r[8] == 0) return false;
+    opcode_ = r[9];
+    return true;
+  }
+  bool move(std::int32_t x, std::int32_t y) { return fake(6, 0, x, y); }
+  bool button(bool down, std::uint8_t which = 1) { return fake(down ? 4 : 5, which, 0, 0); }
+  // A press and release at a point, `gap_ms` between the events.
+  bool click(std::int32_t x, std::int32_t y, int gap_ms) {
+    const auto pause = [&] { std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms)); };
+    if (!move(x, y)) return false;
+    pause();
+    if (!button(true)) return false;
+    pause();
+    if (!button(false)) return false;
+    pause();
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+  std::uint8_t opcode_ = 0;
+
+  bool send(const std::uint8_t* b, std::size_t n) {
+    while (n > 0) {
+      const ssize_t k = ::write(fd_, b, n);
+      if (k <= 0) return false;
+      b += k, n -= std::size_t(k);
+    }
+    return true;
+  }
+  bool take(std::uint8_t* b, std::size_t n) {
+    while (n > 0) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) return false;
+      const ssize_t k = ::read(fd_, b, n);
+      if (k <= 0) return false;
+      b += k, n -= std::size_t(k);
+    }
+    return true;
+  }
+  // The next reply, past any event; false on an error.
+  bool reply(std::array<std::uint8_t, 32>& r) {
+    for (;;) {
+      if (!take(r.data(), r.size())) return false;
+      if (r[0] == 0) return false;
+      if (r[0] != 1) continue;
+      const std::uint32_t more = std::uint32_t(r[4] | r[5] << 8 | r[6] << 16 | r[7] << 24) * 4;
+      std::vector<std::uint8_t> skip(more);
+      return take(skip.data(), skip.size());
+    }
+  }
+  // XTEST FakeInput, then GetInputFocus as the round trip.
+  bool fake(std::uint8_t type, std::uint8_t detail, std::int32_t x, std::int32_t y) {
+    if (fd_ < 0 || opcode_ == 0) return false;
+    std::uint8_t q[36] = {opcode_, 2, 9, 0, type, detail};
+    q[24] = std::uint8_t(x), q[25] = std::uint8_t(x >> 8), q[26] = std::uint8_t(y), q[27] = std::uint8_t(y >> 8);
+    const std::uint8_t focus[4] = {43, 0, 1, 0};
+    std::array<std::uint8_t, 32> r{};
+    return send(q, sizeof q) && send(focus, sizeof focus) && reply(r);
+  }
+};
 
 }  // namespace test_support

@@ -597,6 +597,8 @@ std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::stri
   const gfx::Art& art = *st.art;
   ViewHost& h = *ui.views;
   ui.png_run = true;
+  // The loaded game's pending processing, as the window's loop runs it first.
+  if (shell::present(args, "--processing")) run_processing(s);
   run_weeks(s, count(args, "--weeks"), &print);
   std::optional<std::uint32_t> ticks;
   if (auto v = shell::arg(args, "--ticks")) ticks = shell::number<std::uint32_t>(*v);

@@ -146,8 +146,8 @@ std::expected<void, std::string> bench_frames(shell::Args args, gfx::Frame& fram
                                               std::optional<ViewRect> view, const FrameHooks& hooks,
                                               const Print& print);
 
-// Picture mode over what start-up built: "--weeks", "--ticks" (or
-// "--week-box"), then the street picture alone with "--view street", or the
+// Picture mode over what start-up built: "--processing", "--weeks",
+// "--ticks" (or "--week-box"), then the street picture alone with "--view street", or the
 // plan's scroll at "--at", a timed run, the scripted steps and the picture
 // written to `target` with its report lines. The error is the text to print.
 std::expected<void, std::string> picture(main_loop::Start& st, Ui& ui, std::string_view target, const Print& print);

@@ -240,7 +240,13 @@ std::expected<void, std::string> building_step(Run& r) {
   }
   r.ui.plan_press = PlanPress{0, x / 5, y / 5, x, y};
   ViewHost& v = *r.ui.views;
-  if (!v.add_building(r.s, x, y)) {
+  // Placed clear of the open windows, as a click on the tile places it.
+  std::vector<popups::Place> taken;
+  for (std::int32_t i = 0; i < v.count(Win::Building); ++i)
+    taken.push_back(v.place(Win::Building, i).value_or(UNPLACED_BUILDING));
+  for (std::int32_t i = 0; i < v.count(Win::Popup); ++i)
+    if (auto p = v.place(Win::Popup, i)) taken.push_back(*p);
+  if (!v.open_building(r.s, x, y, taken, std::nullopt)) {
     r.print(head + "no building window (empty tile?)");
     return {};
   }

@@ -136,6 +136,24 @@ TEST_F(Picture, WeeksThenTicksOrTheWeekBox) {
   EXPECT_TRUE(std::filesystem::exists(target()));
 }
 
+// "--processing" runs a loaded game's pending processing steps before the
+// picture, as the window's loop does first; without it they stay pending.
+TEST_F(Picture, ProcessingRunsThePendingStepsFirst) {
+  game::shell::crt::StateGuard crt;
+  game_fx::FakeTurns fake;
+  game::session::TurnsSwap swap{fake};
+  fake.steps = 3;
+  st.session.processing_pending = true;
+  ASSERT_TRUE(picture({}));
+  EXPECT_TRUE(fake.ran.empty());
+  EXPECT_TRUE(st.session.processing_pending);
+  ASSERT_TRUE(picture({"--processing"}));
+  EXPECT_EQ(fake.ran, (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_FALSE(st.session.processing_pending);
+  ASSERT_TRUE(picture({"--processing"}));  // nothing pending: nothing runs
+  EXPECT_EQ(fake.ran.size(), 3u);
+}
+
 TEST_F(Picture, TheOrganiserShownByTheSizeSetting) {
   // An 800 x 600 organiser at (100, 50) of a black 1000 x 700 frame.
   game::gfx::Frame f(1000, 700);

@@ -121,9 +121,10 @@ struct DrawingViews : test_support::ViewDouble {
     note("draw", {std::int64_t(w)});
     if (auto p = place(w, count(w) - 1)) f.fill(p->x, p->y, p->w + 8, p->h + 25, 0xFFFFFF);
   }
-  bool add_building(game::session::Session&, std::int32_t tx, std::int32_t ty) override {
-    note("add_building", {tx, ty});
-    if (!add_building_answer) return false;
+  bool open_building(game::session::Session&, std::int32_t tx, std::int32_t ty, std::span<const Place>,
+                     std::optional<Place>) override {
+    note("open_building", {tx, ty});
+    if (!open_building_answer) return false;
     wins[std::size_t(game::loop::Win::Building)].push_back(Place{700, 500, 224, 259});
     return true;
   }
@@ -213,7 +214,7 @@ TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
   EXPECT_EQ(lines, std::vector<std::string>{"building for tile 7,3: no building window (empty tile?)"});
   EXPECT_EQ(ui.plan_press, (game::loop::PlanPress{0, 1, 0, 7, 3}));  // set all the same
 
-  views->add_building_answer = true;
+  views->open_building_answer = true;
   views->building_text_answer = {"Bar", "Open\nlate", "Owner: \"x\""};
   r = &run({"--building", "7,3"});
   ASSERT_TRUE(game::loop::scripted::building_step(*r));
@@ -223,7 +224,7 @@ TEST_F(ScriptedRun, BuildingWindowsAndTheirMeasures) {
                        "  drawn in the frame at 1x: 700,500 232x284",
                        "  body \"Open\\nlate\"",
                        "  header \"Owner: \\\"x\\\"\""}));
-  EXPECT_EQ(views->take(), (std::vector<std::string>{"add_building(7,3)", "draw(5)", "building_text(0)"}));
+  EXPECT_EQ(views->take(), (std::vector<std::string>{"open_building(7,3)", "draw(5)", "building_text(0)"}));
 
   r = &run({"--building", "auto-controlled"});  // a map without buildings
   auto missing = game::loop::scripted::building_step(*r);

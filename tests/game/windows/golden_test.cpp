@@ -1,13 +1,34 @@
 // The floating windows against the committed pictures (tests/data/windows),
 // pixel for pixel, through the program's picture mode on the synthetic
-// installation's standard save. TOLVANE_REMAKE_GOLDEN=1 writes them anew.
+// installation's standard save, and the same windows opened by clicks in a
+// real window on a virtual screen. TOLVANE_REMAKE_GOLDEN=1 writes the
+// pictures anew.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
+#include "formats/save/write.hpp"
+#include "game/gfx/art.hpp"
+#include "game/loop/render.hpp"
+#include "game/loop/views.hpp"
+#include "game/shell/crt.hpp"
+#include "game/shell/mods_glue.hpp"
+#include "game/shell/names.hpp"
+#include "game/ui/uiscale.hpp"
+#include "game/windows/popups.hpp"
+#include "platform/display/layout.hpp"
+#include "platform/display/settings.hpp"
+#include "platform/png.hpp"
 #include "support/exe_run.hpp"
 #include "support/golden.hpp"
+#include "support/stored_png.hpp"
 #include "support/synth_install.hpp"
+#include "support/xvfb.hpp"
+#include "synth/cities.hpp"
 #include "synth/save.hpp"
 
 namespace {
@@ -29,13 +50,28 @@ struct Standard : test_support::NewUser {
       std::ofstream(save, std::ios::binary)
           .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
   }
-  Ran run(const std::vector<std::string>& args) const {
+  // The full synthetic city, written on first use.
+  fs::path full() const {
+    const fs::path p = home / "full-40x32.sav";
+    if (fs::exists(p)) return p;
+    auto city = synth::make_city(synth::manifest_of("full-40x32.sav")->spec);
+    EXPECT_TRUE(city);
+    if (!city) return p;
+    auto bytes = formats::save::write::save_file(*city, std::nullopt);
+    EXPECT_TRUE(bytes);
+    if (bytes)
+      std::ofstream(p, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+    return p;
+  }
+  std::vector<std::string> game_env() const {
     auto e = env();
     e.push_back("TOLVANE_GAME_DIR=" + game.path().string());
     e.push_back(std::string("TOLVANE_XTX_KEY=") + std::string(synth::XTX_KEY_TEXT));
     e.push_back(std::string("TOLVANE_XTX_TAIL=") + std::string(synth::XTX_TAIL_TEXT));
-    return test_support::run_exe(args, e, home.path());
+    return e;
   }
+  Ran run(const std::vector<std::string>& args) const { return test_support::run_exe(args, game_env(), home.path()); }
 };
 
 TEST(WindowPictures, PictureModeOfTheStandardSave) {
@@ -44,7 +80,8 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    const char* says;  // a line the run prints about the window
+    const char* says;    // a line the run prints about the window
+    bool full = false;   // on the full city rather than the standard save
   };
   const Case cases[] = {
       {"building_controlled", {"--building", "auto-controlled", "--building-buttons"}, "header \"Test 1\""},
@@ -52,11 +89,20 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
       {"message_log", {"--demo-msg", "--log", "0"}, nullptr},
       {"legend_types", {"--keys", "45", "--overlay", "types"}, "legend Types "},
       {"tooltip_toolbar", {"--hover", "40,32"}, "tooltip at 40,32: Some(\"Tip 40\")"},
+      // The toolbar's help button, the street (no page in the synthetic
+      // help), the button again and the help window itself: page 0.
+      {"help_window", {"--click", "40,32;400,300;40,32;200,125"}, nullptr},
+      {"popup_strip", {"--in-street", "--popup", "1"}, "popup for #1: true", true},
+      {"popup_no_strip", {"--in-street", "--popup", "1", "--no-popup-strip"}, "popup for #1: true", true},
+      // The toolbar's tagged list button once the week's processing has
+      // given the gang's men their orders.
+      {"tagged_list", {"--processing", "--click", "160,32"}, nullptr, true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     const fs::path png = st.home / (std::string(k.name) + ".png");
-    std::vector<std::string> args = {"--save", st.save.string(), "--png", png.string(), "--mute", "--no-video"};
+    std::vector<std::string> args = {"--save", (k.full ? st.full() : st.save).string(), "--png", png.string(),
+                                     "--mute", "--no-video"};
     args.insert(args.end(), k.args.begin(), k.args.end());
     const Ran r = st.run(args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -65,6 +111,173 @@ TEST(WindowPictures, PictureModeOfTheStandardSave) {
     }
     test_support::golden::check(png, test_support::golden::area("windows"), k.name, st.home.path());
   }
+}
+
+// The paused street of the full synthetic city in a full-screen window of
+// the frame's size: a double click on one of the player's hoods opens his
+// popup, one on a shop its building window, both by pointer input through
+// the X server. The screen then shows what the picture run with --popup and
+// --building shows.
+TEST(WindowPictures, ClickedOpenInARealWindow) {
+  auto xvfb = test_support::find_program("Xvfb");
+  auto xwd = test_support::find_program("xwd");
+  if (!xvfb || !xwd) GTEST_SKIP() << "Xvfb or xwd is not installed";
+  Standard g;
+  const fs::path city = g.full();
+  constexpr std::int32_t W = 800, H = 600;
+  // Hood #575 stands at 727,313 and tile 51,41 (a shop) at 740,470 on the
+  // first frame; the pointer starts in the screen's middle.
+  constexpr std::pair<std::int32_t, std::int32_t> HOOD{727, 313}, SHOP{740, 470};
+  const std::vector<std::string> common = {"--save", city.string(), "--mute", "--no-video", "--paused"};
+  // What the window shows with the pointer at `at`, from a picture run.
+  auto shown = [&](const char* name, std::pair<std::int32_t, std::int32_t> at, const std::vector<std::string>& more) {
+    const fs::path png = g.home / name;
+    std::vector<std::string> args = common;
+    args.insert(args.end(), {"--png", png.string(), "--in-street", "--processing", "--cursor",
+                             std::to_string(at.first) + "," + std::to_string(at.second)});
+    args.insert(args.end(), more.begin(), more.end());
+    const Ran r = g.run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream f(png, std::ios::binary);
+    const std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(f), {}};
+    auto frame = test_support::stored_png_pixels(b, W, H);
+    EXPECT_TRUE(frame) << name;
+    auto none = [](std::string_view) { return std::optional<std::uint32_t>(); };
+    const std::vector<std::string> full = {"--fullscreen"};
+    const auto settings =
+        platform::display::Settings::with_args(platform::display::Settings::from_stored(none), full);
+    return frame ? platform::display::shown(*frame, W, H, W, H, settings, false) : std::vector<std::uint32_t>{};
+  };
+  const auto first = shown("first.png", {W / 2, H / 2}, {});
+  const auto opened = shown("opened.png", SHOP, {"--popup", "575", "--building", "51,41"});
+  ASSERT_FALSE(first.empty() || opened.empty());
+  ASSERT_NE(first, opened);
+
+  test_support::Xvfb x;
+  ASSERT_TRUE(x.start(*xvfb, W, H)) << "Xvfb did not start";
+  test_support::XInput input;
+  ASSERT_TRUE(input.open(x.display)) << "no XTEST input on the virtual screen";
+  const std::string file = (g.home / "shot.xwd").string();
+  const std::string cmd = *xwd + " -root -silent -display :" + std::to_string(x.display) + " -out " + file;
+  auto screen_is = [&](const std::vector<std::uint32_t>& want, std::chrono::milliseconds within) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (std::system(cmd.c_str()) != 0) continue;
+      auto shot = test_support::read_xwd(file);
+      if (!shot || shot->w != W || shot->h != H) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < want.size() && same; ++i) same = (shot->px[i] & 0xFFFFFF) == (want[i] & 0xFFFFFF);
+      if (same) return true;
+    }
+    return false;
+  };
+  std::string result;
+  std::atomic<bool> done{false};
+  std::thread player([&] {
+    if (!input.move(W / 2, H / 2)) {
+      result = "the pointer did not move";
+    } else if (!screen_is(first, std::chrono::seconds(20))) {
+      result = "the first frame is not the picture run's";
+    } else {
+      // Two presses within the double-click time; the next double click
+      // waits until the last one's latch has passed (four times that time).
+      // The hood's selection line stays in the title bar for four seconds.
+      // On a busy machine the shop's first double click may still fall in
+      // the latch: it is given once more (a second one changes nothing).
+      const auto twice = [&](std::pair<std::int32_t, std::int32_t> at) {
+        for (int n = 0; n < 2; ++n) input.click(at.first, at.second, 40);
+      };
+      twice(HOOD);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+      twice(SHOP);
+      if (!screen_is(opened, std::chrono::seconds(4))) {
+        twice(SHOP);
+        if (!screen_is(opened, std::chrono::seconds(6))) result = "the screen does not show the picture run's windows";
+      }
+    }
+    done = true;
+  });
+  const std::vector<std::string> live = {"--fullscreen", "--no-intro", "--no-message-box"};
+  std::vector<std::string> args = common;
+  args.insert(args.end(), live.begin(), live.end());
+  const Ran r = test_support::run_exe(args, test_support::on_display(g.game_env(), x.display), g.home.path(),
+                                      std::function<bool(const Ran&)>([&](const Ran&) { return done.load(); }));
+  player.join();
+  EXPECT_EQ(result, "") << r.err;
+}
+
+// The full synthetic city loaded in-process with the real views on its
+// street, for the pictures no run option shows.
+struct InProcess {
+  Standard st;
+  test_support::ScopedEnv key{"TOLVANE_XTX_KEY", std::string(synth::XTX_KEY_TEXT)};
+  test_support::ScopedEnv tail{"TOLVANE_XTX_TAIL", std::string(synth::XTX_TAIL_TEXT)};
+  game::shell::crt::StateGuard crt;
+  formats::GameDir dir = formats::GameDir::from_root(st.game.path());
+  std::expected<game::gfx::Art, std::string> art = game::gfx::Art::load(dir);
+  std::expected<game::session::Session, std::string> s = game::session::Session::load(dir, st.full().string());
+  game::loop::Ui ui;
+  game::gfx::Frame f{800, 600};
+
+  bool ready() {
+    EXPECT_TRUE(art) << art.error();
+    EXPECT_TRUE(s) << s.error();
+    if (!art || !s) return false;
+    game::ui::uiscale::set_scale(1);
+    // The names, as start-up loads them (once for the process), and the
+    // popups' strip on, as without --no-popup-strip.
+    game::shell::names::init(dir);
+    game::windows::person_popup::set_strip(true);
+    ui.screen_w = 800, ui.screen_h = 600;
+    if (!game::loop::street_view(dir, *art, *s, ui, 800, 600)) return false;
+    ui.in_street = true;
+    return true;
+  }
+  void draw() { game::loop::render(f, *art, *s, ui, {}); }
+  void check(const std::string& name) {
+    const fs::path png = st.home / (name + ".png");
+    const auto bytes = platform::png::encode(f.pixels, f.width, f.height);
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    test_support::golden::check(png, test_support::golden::area("windows"), name, st.home.path());
+  }
+};
+
+// The popup of one of the player's hoods (#575) with his abilities, which a
+// right click on its picture opens.
+TEST(WindowPictures, PopupAbilitiesInProcess) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  InProcess p;
+  ASSERT_TRUE(p.ready());
+  game::loop::ViewHost& h = *p.ui.views;
+  ASSERT_TRUE(h.open_popup(*p.s, *p.art, 575, {}, 800, 600));
+  p.draw();
+  const auto closed = p.f.pixels;
+  ASSERT_TRUE(h.popup_right_click(80, 120));
+  p.draw();
+  EXPECT_NE(p.f.pixels, closed);
+  p.check("popup_abilities");
+}
+
+// The bottom HUD's portrait of one of the player's hoods (#575), drawn by
+// the real views with a panel double for the mod layer's panel.
+struct PanelDouble final : game::shell::mods_glue::Hud {
+  bool active() const override { return true; }
+  std::pair<std::int32_t, std::int32_t> portrait_origin(std::int32_t w, std::int32_t h) const override {
+    return {w - 182, h - 93};
+  }
+};
+
+TEST(WindowPictures, HudPortraitInProcess) {
+  if (!test_support::golden::have_pil()) GTEST_SKIP() << "/usr/bin/python3 with PIL (python3-pil) is not installed";
+  InProcess p;
+  PanelDouble panel;
+  game::shell::mods_glue::HudSwap swap{&panel};
+  ASSERT_TRUE(p.ready());
+  p.ui.plan_press = game::loop::PlanPress{1, 575, 0, 0, 0};
+  p.draw();
+  EXPECT_TRUE(p.ui.hud_portrait);
+  p.check("hud_portrait");
 }
 
 }  // namespace
