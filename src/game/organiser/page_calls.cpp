@@ -1,9 +1,71 @@
 #include "game/organiser/page_calls.hpp"
 
 #include "base/fatal.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/holders.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser {
+
+namespace {
+
+void add_painters(PageCalls& c) {
+  using Sess = session::Session;
+  using F = gfx::Frame;
+  using A = gfx::Art;
+  using Id = std::uint32_t;
+  using W = sim::world::World;
+  c.org_art = [] { return org_art::get(); };
+  c.records = []() -> org_rec::Holders& { return org_rec::holders(); };
+  c.card_lt = [](Organiser&, Sess&) -> std::optional<Id> { base::not_built("game::organiser::Organiser::card_lt"); };
+  c.lt_sync = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::lt_sync"); };
+  c.lt_card = [](Organiser&, F&, A&, Sess&, Id, std::int32_t) -> bool {
+    base::not_built("game::organiser::Organiser::lt_card");
+  };
+  c.lt_left_rest = [](Organiser&, F&, A&, Sess&, Id, Btn::Kind) -> PageCalls::LeftRest {
+    base::not_built("game::organiser::Organiser::lt_left_rest");
+  };
+  c.lt_pay_draw = [](Organiser&, F&, Sess&, Id, bool, std::optional<Id>) {
+    base::not_built("game::organiser::Organiser::lt_pay_draw");
+  };
+  c.clip_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::clip_draw"); };
+  c.biz_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::biz_draw"); };
+  c.biz_panel_shown = [](const Organiser&) -> bool { base::not_built("game::organiser::Organiser::biz_panel_shown"); };
+  c.jobcard_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) -> bool {
+    base::not_built("game::organiser::Organiser::jobcard_draw");
+  };
+  c.card_panels_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::card_panels_draw");
+  };
+  c.hoods_right_rec = [](Organiser&, F&, A&, Sess&) -> bool {
+    base::not_built("game::organiser::Organiser::hoods_right_rec");
+  };
+  c.orders_panel = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::Organiser::orders_panel");
+  };
+  c.acc_map = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_map"); };
+  c.roof_page = [](Organiser&, F&, A&, Sess&, std::int32_t) { base::not_built("game::organiser::Organiser::roof_page"); };
+  c.rep_draw_right = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw_right"); };
+  c.rep_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw"); };
+  c.rep_draw_column_none = [](Organiser&, F&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::rep_draw_column_none");
+  };
+  c.clip_button = [](Organiser&, F&) { base::not_built("game::organiser::Organiser::clip_button"); };
+  c.mode_group = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::mode_group"); };
+  c.people_list = [](Organiser&, F&, A&, const W&, std::span<const Id>, std::int32_t, std::int32_t,
+                     std::int32_t) { base::not_built("game::organiser::Organiser::people_list"); };
+  c.details = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::Organiser::details");
+  };
+  c.move_btn = [](Organiser&, Sess&) -> std::optional<Btn> { base::not_built("game::organiser::Organiser::move_btn"); };
+  c.short_name = [](const W&, Id) -> std::string { base::not_built("game::organiser::short"); };
+  c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
+  c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::Organiser::portrait");
+  };
+}
+
+}  // namespace
 
 PageCalls PageCalls::standard() {
   using Sess = session::Session;
@@ -49,6 +111,7 @@ PageCalls PageCalls::standard() {
     return Sess::new_city_in_place(s, dir, seed);
   };
   c.new_world = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::new_world"); };
+  add_painters(c);
   return c;
 }
 

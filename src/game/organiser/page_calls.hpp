@@ -6,17 +6,33 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/game_dir.hpp"
 #include "game/organiser/boxes.hpp"
+#include "game/organiser/buttons.hpp"
 #include "game/organiser/pages/buttons.hpp"
 #include "game/organiser/update.hpp"
 
 namespace game::session {
 struct Session;
+}
+namespace game::gfx {
+struct Art;
+struct Frame;
+}
+namespace sim::world {
+struct World;
+}
+namespace game::org_art {
+struct OrgArt;
+}
+namespace game::org_rec {
+struct Holders;
 }
 
 namespace game::organiser {
@@ -50,6 +66,48 @@ struct PageCalls {
   std::function<Made(Sess&)> restart;
   std::function<Made(const Sess&, const formats::GameDir&, std::uint32_t)> new_city_in_place;
   std::function<void(Organiser&, Sess&)> new_world;
+
+  // The painters of the page compositions.
+  using F = gfx::Frame;
+  using A = gfx::Art;
+  using Id = std::uint32_t;
+  struct LeftRest {
+    bool flag = false;
+    std::optional<Id> person;
+  };
+  // The organiser art of this frame (null: none) and the layout records.
+  std::function<const org_art::OrgArt*()> org_art;
+  std::function<org_rec::Holders&()> records;
+  std::function<std::optional<Id>(Organiser&, Sess&)> card_lt;
+  std::function<void(Organiser&, Sess&)> lt_sync;
+  std::function<bool(Organiser&, F&, A&, Sess&, Id, std::int32_t)> lt_card;
+  std::function<LeftRest(Organiser&, F&, A&, Sess&, Id, Btn::Kind)> lt_left_rest;
+  std::function<void(Organiser&, F&, Sess&, Id, bool, std::optional<Id>)> lt_pay_draw;
+  std::function<void(Organiser&, F&, A&)> clip_draw;
+  std::function<void(Organiser&, F&, A&)> biz_draw;
+  std::function<bool(const Organiser&)> biz_panel_shown;
+  std::function<bool(Organiser&, F&, A&, Sess&, std::int32_t)> jobcard_draw;
+  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> card_panels_draw;
+  std::function<bool(Organiser&, F&, A&, Sess&)> hoods_right_rec;
+  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t)> orders_panel;
+  std::function<void(Organiser&, F&, A&, Sess&)> acc_map;
+  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> roof_page;
+  std::function<void(Organiser&, F&, Sess&)> rep_draw_right;
+  std::function<void(Organiser&, F&, A&, Sess&)> rep_draw;
+  std::function<void(Organiser&, F&, Sess&, std::int32_t)> rep_draw_column_none;
+  std::function<void(Organiser&, F&)> clip_button;
+  std::function<void(Organiser&, F&, Sess&)> mode_group;
+  std::function<void(Organiser&, F&, A&, const sim::world::World&, std::span<const Id>, std::int32_t, std::int32_t,
+                     std::int32_t)>
+      people_list;
+  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t)> details;
+  std::function<std::optional<Btn>(Organiser&, Sess&)> move_btn;
+  std::function<std::string(const sim::world::World&, Id)> short_name;
+  // The team-name field of a lieutenant: the open editor when it edits
+  // him, else a fresh display copy.
+  std::function<void(Organiser&, F&, A&, Sess&, Id)> team_field;
+  // A person's portrait from the organiser's cache, at frame point (x, y).
+  std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
 
   // The pages' own functions; those not built stop at their names.
   static PageCalls standard();

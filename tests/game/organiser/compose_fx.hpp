@@ -1,0 +1,116 @@
+#pragma once
+// An organiser over a small hand-made world whose page painters record
+// their calls.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/organiser/draw.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
+
+namespace compose_fx {
+
+using game::organiser::Btn;
+using game::organiser::Organiser;
+using game::organiser::PageCalls;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+
+struct Fixture {
+  game::session::Session s;
+  Organiser o = Organiser::make();
+  game::gfx::Frame f{800, 600};
+  game::gfx::Art art;
+  std::vector<std::string> calls;
+  // What the painters answer.
+  const game::org_art::OrgArt* org_art = nullptr;
+  game::org_rec::Holders recs{[] { return game::org_art::ExeBytes{}; }};
+  std::optional<ObjId> card_lt;
+  bool lt_card = true, jobcard = true, hoods_right = false, biz_panel = false, gangs_rec = true,
+       hood_list = true;
+  std::optional<Btn> move_btn;
+  ObjId gang = 0;
+
+  Fixture() {
+    gang = plan_fx::add_gang(s.world, 0);
+    PageCalls& c = o.calls;
+    using Sess = game::session::Session;
+    using F = game::gfx::Frame;
+    using A = game::gfx::Art;
+    using W = sim::world::World;
+    c.org_art = [this] { return org_art; };
+    c.records = [this]() -> game::org_rec::Holders& { return recs; };
+    c.card_lt = [this](Organiser&, Sess&) {
+      calls.push_back("card_lt");
+      return card_lt;
+    };
+    c.lt_sync = [this](Organiser&, Sess&) { calls.push_back("lt_sync"); };
+    c.lt_card = [this](Organiser&, F&, A&, Sess&, ObjId lt, std::int32_t m) {
+      calls.push_back(base::cat("lt_card ", lt, " ", m));
+      return lt_card;
+    };
+    c.lt_left_rest = [this](Organiser&, F&, A&, Sess&, ObjId lt, Btn::Kind k) {
+      calls.push_back(base::cat("lt_left_rest ", lt, " ", static_cast<int>(k)));
+      return PageCalls::LeftRest{true, 77};
+    };
+    c.lt_pay_draw = [this](Organiser&, F&, Sess&, ObjId lt, bool flag, std::optional<ObjId> p) {
+      calls.push_back(base::cat("lt_pay_draw ", lt, " ", flag, " ", p.value_or(0)));
+    };
+    c.clip_draw = [this](Organiser&, F&, A&) { calls.push_back("clip_draw"); };
+    c.biz_draw = [this](Organiser&, F&, A&) { calls.push_back("biz_draw"); };
+    c.biz_panel_shown = [this](const Organiser&) { return biz_panel; };
+    c.jobcard_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) {
+      calls.push_back("jobcard_draw");
+      return jobcard;
+    };
+    c.card_panels_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) { calls.push_back("card_panels_draw"); };
+    c.hoods_right_rec = [this](Organiser&, F&, A&, Sess&) {
+      calls.push_back("hoods_right_rec");
+      return hoods_right;
+    };
+    c.orders_panel = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("orders_panel ", x, ",", y));
+    };
+    c.acc_map = [this](Organiser&, F&, A&, Sess&) { calls.push_back("acc_map"); };
+    c.roof_page = [this](Organiser&, F&, A&, Sess&, std::int32_t m) { calls.push_back(base::cat("roof_page ", m)); };
+    c.rep_draw_right = [this](Organiser&, F&, Sess&) { calls.push_back("rep_draw_right"); };
+    c.rep_draw = [this](Organiser&, F&, A&, Sess&) { calls.push_back("rep_draw"); };
+    c.rep_draw_column_none = [this](Organiser&, F&, Sess&, std::int32_t col) {
+      calls.push_back(base::cat("rep_draw_column_none ", col));
+    };
+    c.clip_button = [this](Organiser&, F&) { calls.push_back("clip_button"); };
+    c.mode_group = [this](Organiser&, F&, Sess&) { calls.push_back("mode_group"); };
+    c.people_list = [this](Organiser&, F&, A&, const W&, std::span<const ObjId> ids, std::int32_t x, std::int32_t y,
+                           std::int32_t w) {
+      std::string l = base::cat("people_list ", x, ",", y, " w", w, " [");
+      for (ObjId id : ids) l += base::cat(" ", id);
+      calls.push_back(l + " ]");
+    };
+    c.details = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("details ", x, ",", y));
+    };
+    c.move_btn = [this](Organiser&, Sess&) { return move_btn; };
+    c.short_name = [](const W&, ObjId id) { return base::cat("P", id); };
+    c.team_field = [this](Organiser&, F&, A&, Sess&, ObjId lt) { calls.push_back(base::cat("team_field ", lt)); };
+    c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("portrait ", p, " ", x, ",", y));
+    };
+  }
+
+  ObjId add(Class c, ObjId owner, std::string_view list) { return plan_fx::member(s.world, c, owner, list, 1, 1); }
+  // The registered buttons' debug forms.
+  std::vector<std::string> buttons() const {
+    std::vector<std::string> out;
+    for (const auto& h : o.buttons) out.push_back(game::organiser::debug_form(h.btn));
+    return out;
+  }
+};
+
+}  // namespace compose_fx
