@@ -80,5 +80,6 @@ std::string wage_text(const sim::world::World& w, Id person) {
 
 std::int32_t to640(std::int32_t v) { return floor_div(std::int64_t{v} * 4, 5); }
 std::int32_t from640(std::int32_t v) { return floor_div(std::int64_t{v} * 5, 4); }
+std::int32_t from640_up(std::int32_t v) { return floor_div(std::int64_t{v} * 5 + 3, 4); }
 
 }  // namespace game::organiser::compose

@@ -30,6 +30,12 @@ using Id = sim::world::object::ObjId;
 // open button.
 inline constexpr std::int64_t GROUP_POOL = 0;
 inline constexpr std::int64_t ORD_OPEN = 0;
+// The hire act (its value the hire kind, then the lieutenant) and hire-all.
+inline constexpr std::int64_t ACT_HIRE = 0;
+inline constexpr std::int64_t ACT_HIRE_ALL = 1;
+
+// The drag picture of a dragged resources item code; none outside the table.
+std::optional<std::size_t> res_picture(std::uint8_t code);
 
 // The end of the lieutenants and recruit pages: this frame's team-name
 // field and the portrait of a dragged person.
@@ -58,5 +64,7 @@ std::string wage_text(const sim::world::World& w, Id person);
 // v * 4 / 5 rounded down, and v * 5 / 4 rounded down.
 std::int32_t to640(std::int32_t v);
 std::int32_t from640(std::int32_t v);
+// (5v + 3) / 4 rounded down.
+std::int32_t from640_up(std::int32_t v);
 
 }  // namespace game::organiser::compose

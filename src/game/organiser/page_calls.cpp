@@ -60,6 +60,22 @@ void add_painters(PageCalls& c) {
   c.move_btn = [](Organiser&, Sess&) -> std::optional<Btn> { base::not_built("game::organiser::Organiser::move_btn"); };
   c.short_name = [](const W&, Id) -> std::string { base::not_built("game::organiser::short"); };
   c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
+  c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
+  c.res_drag_pic = [](Organiser&, F&, std::size_t, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::resdrag::PICS");
+  };
+  c.gangs_rec = [](Organiser&, F&, A&, Sess&) -> bool { base::not_built("game::organiser::Organiser::gangs_rec"); };
+  c.gangs_ids = [](Organiser&, Sess&) -> std::vector<Id> {
+    base::not_built("game::organiser::Organiser::gangs_ids");
+  };
+  c.hood_list_rec = [](Organiser&, F&, A&, Sess&, std::span<const Id>) -> bool {
+    base::not_built("game::organiser::Organiser::hood_list_rec");
+  };
+  c.snitch = [](Organiser&, Sess&) -> std::optional<std::int32_t> {
+    base::not_built("game::organiser::Organiser::snitch");
+  };
+  c.rec_category = [](const W&, Id) -> std::uint8_t { base::not_built("game::organiser::rec_first_cat"); };
+  c.skill_bars = [](const W&, Id) -> std::vector<std::uint8_t> { base::not_built("game::organiser::skill_bars"); };
   c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::portrait");
   };

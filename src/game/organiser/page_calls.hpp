@@ -106,7 +106,18 @@ struct PageCalls {
   // The team-name field of a lieutenant: the open editor when it edits
   // him, else a fresh display copy.
   std::function<void(Organiser&, F&, A&, Sess&, Id)> team_field;
-  // A person's portrait from the organiser's cache, at frame point (x, y).
+  std::function<void(Organiser&, F&, A&, Sess&)> resources;
+  // Drag picture `n` of the resources page at frame point (x, y).
+  std::function<void(Organiser&, F&, std::size_t, std::int32_t, std::int32_t)> res_drag_pic;
+  std::function<bool(Organiser&, F&, A&, Sess&)> gangs_rec;
+  std::function<std::vector<Id>(Organiser&, Sess&)> gangs_ids;
+  std::function<bool(Organiser&, F&, A&, Sess&, std::span<const Id>)> hood_list_rec;
+  // The price of the informer's offer on the gangs page, if any.
+  std::function<std::optional<std::int32_t>(Organiser&, Sess&)> snitch;
+  // A recruit candidate's category 0 to 2, and the values its skill bars show.
+  std::function<std::uint8_t(const sim::world::World&, Id)> rec_category;
+  std::function<std::vector<std::uint8_t>(const sim::world::World&, Id)> skill_bars;
+  // A person's portrait from the organiser's cache, at layout point (x, y).
   std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
 
   // The pages' own functions; those not built stop at their names.

@@ -1,6 +1,7 @@
 #pragma once
 // An organiser over a small hand-made world whose page painters record
 // their calls.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 #include "game/views/plan/plan_fx.hpp"
+#include "support/org_exe.hpp"
 
 namespace compose_fx {
 
@@ -31,11 +33,18 @@ struct Fixture {
   std::vector<std::string> calls;
   // What the painters answer.
   const game::org_art::OrgArt* org_art = nullptr;
-  game::org_rec::Holders recs{[] { return game::org_art::ExeBytes{}; }};
+  game::org_rec::Holders no_recs{[] { return game::org_art::ExeBytes{}; }};
+  game::org_rec::Holders all_recs{[] {
+    static const game::org_art::ExeBytes bytes = test_support::shared(test_support::org_exe());
+    return bytes;
+  }};
+  bool use_recs = false;
   std::optional<ObjId> card_lt;
   bool lt_card = true, jobcard = true, hoods_right = false, biz_panel = false, gangs_rec = true,
        hood_list = true;
   std::optional<Btn> move_btn;
+  std::optional<std::int32_t> snitch_price;
+  std::map<ObjId, std::uint8_t> category;
   ObjId gang = 0;
 
   Fixture() {
@@ -46,7 +55,7 @@ struct Fixture {
     using A = game::gfx::Art;
     using W = sim::world::World;
     c.org_art = [this] { return org_art; };
-    c.records = [this]() -> game::org_rec::Holders& { return recs; };
+    c.records = [this]() -> game::org_rec::Holders& { return use_recs ? all_recs : no_recs; };
     c.card_lt = [this](Organiser&, Sess&) {
       calls.push_back("card_lt");
       return card_lt;
@@ -99,6 +108,31 @@ struct Fixture {
     c.move_btn = [this](Organiser&, Sess&) { return move_btn; };
     c.short_name = [](const W&, ObjId id) { return base::cat("P", id); };
     c.team_field = [this](Organiser&, F&, A&, Sess&, ObjId lt) { calls.push_back(base::cat("team_field ", lt)); };
+    c.resources = [this](Organiser&, F&, A&, Sess&) { calls.push_back("resources"); };
+    c.res_drag_pic = [this](Organiser&, F& fr, std::size_t n, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("res_drag_pic ", n, " ", x, ",", y, fr.scaled640 ? " scaled" : ""));
+    };
+    c.gangs_rec = [this](Organiser&, F&, A&, Sess&) {
+      calls.push_back("gangs_rec");
+      return gangs_rec;
+    };
+    c.gangs_ids = [this](Organiser&, Sess&) {
+      calls.push_back("gangs_ids");
+      return std::vector<ObjId>{gang};
+    };
+    c.hood_list_rec = [this](Organiser&, F&, A&, Sess&, std::span<const ObjId> ids) {
+      calls.push_back(base::cat("hood_list_rec ", ids.size()));
+      return hood_list;
+    };
+    c.snitch = [this](Organiser&, Sess&) {
+      calls.push_back("snitch");
+      return snitch_price;
+    };
+    c.rec_category = [this](const W&, ObjId id) { return category.contains(id) ? category.at(id) : std::uint8_t{0}; };
+    c.skill_bars = [this](const W&, ObjId id) {
+      calls.push_back(base::cat("skill_bars ", id));
+      return std::vector<std::uint8_t>{3, 4};
+    };
     c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
       calls.push_back(base::cat("portrait ", p, " ", x, ",", y));
     };
