@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/views/plan/coords.hpp"
 #include "sim/world/object.hpp"
 
 namespace sim::world {
@@ -33,6 +34,10 @@ inline constexpr std::int64_t ORD_OPEN = 0;
 // The hire act (its value the hire kind, then the lieutenant) and hire-all.
 inline constexpr std::int64_t ACT_HIRE = 0;
 inline constexpr std::int64_t ACT_HIRE_ALL = 1;
+
+// The maps page's plan view around a centre (fine units) on a plan of that
+// size in pixels.
+views::plan::View maps_view(std::pair<std::int32_t, std::int32_t> centre, std::int32_t plan_w, std::int32_t plan_h);
 
 // The drag picture of a dragged resources item code; none outside the table.
 std::optional<std::size_t> res_picture(std::uint8_t code);

@@ -3,6 +3,7 @@
 #include "base/fatal.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
+#include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser {
@@ -76,6 +77,40 @@ void add_painters(PageCalls& c) {
   };
   c.rec_category = [](const W&, Id) -> std::uint8_t { base::not_built("game::organiser::rec_first_cat"); };
   c.skill_bars = [](const W&, Id) -> std::vector<std::uint8_t> { base::not_built("game::organiser::skill_bars"); };
+  c.lawyer = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::lawyer"); };
+  c.staff_card = [](Organiser&, F&, A&, Sess&, Id, std::int32_t) {
+    base::not_built("game::organiser::Organiser::staff_card");
+  };
+  c.acc_entry = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::acc_entry"); };
+  c.acc_finance = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_finance"); };
+  c.acc_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_panel"); };
+  c.officer_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::officer_draw"); };
+  c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::audit_card_draw");
+  };
+  c.acc_recs = []() -> bool { base::not_built("game::organiser::accountant::page_recs::R"); };
+  c.acc_blank_card = [](Organiser&, F&, A&) { base::not_built("game::organiser::accountant::page_recs::R"); };
+  c.acc_tax_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::accountant::tax_weeks"); };
+  c.acc_audit_panel = [](Organiser&, F&, A&, Sess&) {
+    base::not_built("game::organiser::accountant::audit_target");
+  };
+  c.acc_pay_editor = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::accountant::page_recs::R"); };
+  c.spread_card = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::spread_card"); };
+  c.map_layers = [](Organiser&, Sess&) -> std::optional<views::plan::Layers> {
+    base::not_built("game::organiser::Organiser::map_layers");
+  };
+  c.plan_pick_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::plan_pick_draw");
+  };
+  c.plan_label_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::plan_label_draw");
+  };
+  c.small_view = [](const views::plan::View&) -> views::plan::View {
+    base::not_built("game::organiser::pages::small_view");
+  };
+  c.card_in_setup = [](const Organiser&, Page) -> bool {
+    base::not_built("game::organiser::law_card::LawCard::is_new");
+  };
   c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::portrait");
   };

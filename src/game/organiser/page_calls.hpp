@@ -16,6 +16,8 @@
 #include "game/organiser/boxes.hpp"
 #include "game/organiser/buttons.hpp"
 #include "game/organiser/pages/buttons.hpp"
+#include "game/views/plan/coords.hpp"
+#include "game/views/plan/plan.hpp"
 #include "game/organiser/update.hpp"
 
 namespace game::session {
@@ -38,6 +40,7 @@ struct Holders;
 namespace game::organiser {
 
 struct Organiser;
+struct Page;
 
 struct PageCalls {
   using Sess = session::Session;
@@ -117,6 +120,29 @@ struct PageCalls {
   // A recruit candidate's category 0 to 2, and the values its skill bars show.
   std::function<std::uint8_t(const sim::world::World&, Id)> rec_category;
   std::function<std::vector<std::uint8_t>(const sim::world::World&, Id)> skill_bars;
+  // The accountant, lawyer and maps pages.
+  std::function<void(Organiser&, F&, A&, Sess&)> lawyer;
+  std::function<void(Organiser&, F&, A&, Sess&, Id, std::int32_t)> staff_card;
+  std::function<void(Organiser&, Sess&)> acc_entry;
+  std::function<void(Organiser&, F&, A&, Sess&)> acc_finance;
+  std::function<void(Organiser&, F&, A&, Sess&)> acc_panel;
+  std::function<void(Organiser&, F&, A&, Sess&)> officer_draw;
+  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> audit_card_draw;
+  // Whether the accountant page's own records are loaded, and its tax
+  // panel, audit panel and pay editor drawn from them.
+  std::function<bool()> acc_recs;
+  std::function<void(Organiser&, F&, A&)> acc_blank_card;
+  std::function<void(Organiser&, F&, A&, Sess&)> acc_tax_panel;
+  std::function<void(Organiser&, F&, A&, Sess&)> acc_audit_panel;
+  std::function<void(Organiser&, F&, A&, Sess&)> acc_pay_editor;
+  std::function<void(Organiser&, F&, A&, Sess&)> spread_card;
+  std::function<std::optional<views::plan::Layers>(Organiser&, Sess&)> map_layers;
+  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_pick_draw;
+  std::function<void(Organiser&, F&, A&, Sess&, std::int32_t)> plan_label_draw;
+  std::function<views::plan::View(const views::plan::View&)> small_view;
+  // Whether the page the maps page was entered from holds a job card being
+  // set up rather than one showing a queued job.
+  std::function<bool(const Organiser&, Page)> card_in_setup;
   // A person's portrait from the organiser's cache, at layout point (x, y).
   std::function<void(Organiser&, F&, const sim::world::World&, Id, std::int32_t, std::int32_t)> portrait;
 

@@ -45,6 +45,8 @@ struct Fixture {
   std::optional<Btn> move_btn;
   std::optional<std::int32_t> snitch_price;
   std::map<ObjId, std::uint8_t> category;
+  bool acc_recs = false, card_in_setup = false;
+  std::uint8_t entry_tab = 0;
   ObjId gang = 0;
 
   Fixture() {
@@ -132,6 +134,39 @@ struct Fixture {
     c.skill_bars = [this](const W&, ObjId id) {
       calls.push_back(base::cat("skill_bars ", id));
       return std::vector<std::uint8_t>{3, 4};
+    };
+    auto rec = [this](std::string name) { return [this, name](auto&&...) { calls.push_back(name); }; };
+    c.lawyer = rec("lawyer");
+    c.staff_card = [this](Organiser&, F&, A&, Sess&, ObjId id, std::int32_t st) {
+      calls.push_back(base::cat("staff_card ", id, " ", st));
+    };
+    c.acc_entry = [this](Organiser& org, Sess&) {
+      calls.push_back("acc_entry");
+      org.money.acc_tab = entry_tab;
+    };
+    c.acc_finance = rec("acc_finance");
+    c.acc_panel = rec("acc_panel");
+    c.officer_draw = rec("officer_draw");
+    c.audit_card_draw = rec("audit_card_draw");
+    c.acc_recs = [this] { return acc_recs; };
+    c.acc_blank_card = rec("acc_blank_card");
+    c.acc_tax_panel = rec("acc_tax_panel");
+    c.acc_audit_panel = rec("acc_audit_panel");
+    c.acc_pay_editor = rec("acc_pay_editor");
+    c.spread_card = rec("spread_card");
+    c.map_layers = [this](Organiser&, Sess&) {
+      calls.push_back("map_layers");
+      return std::optional<game::views::plan::Layers>{};
+    };
+    c.plan_pick_draw = rec("plan_pick_draw");
+    c.plan_label_draw = rec("plan_label_draw");
+    c.small_view = [this](const game::views::plan::View& v) {
+      calls.push_back("small_view");
+      return v;
+    };
+    c.card_in_setup = [this](const Organiser&, game::organiser::Page p) {
+      calls.push_back(base::cat("card_in_setup ", p.name()));
+      return card_in_setup;
     };
     c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
       calls.push_back(base::cat("portrait ", p, " ", x, ",", y));
