@@ -6,6 +6,7 @@
 #include "game/gfx/frame.hpp"
 #include "game/org_art/org_art.hpp"
 #include "game/org_rec/holders.hpp"
+#include "game/org_rec/tips.hpp"
 #include "game/organiser/compose.hpp"
 #include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
@@ -168,29 +169,46 @@ void Organiser::compose_maps(gfx::Frame& f, gfx::Art& art, session::Session& s) 
   auto rect = [&](std::uint8_t sheet, std::uint16_t index, std::int32_t x, std::int32_t y) {
     return oa ? sprite_rect(*oa, sheet, index, x, y) : gfx::Rect{x, y, 30, 30};
   };
+  const org_rec::ByPlace* places = oa ? calls.records().by_place() : nullptr;
+  auto tips = [&](const std::optional<org_rec::Group>& g, const std::vector<gfx::Rect>& rects) {
+    if (oa && g) org_rec::tip_group(f, *oa, *g, rects, ox, oy);
+  };
   // The tool column.
   sprite(4, 0, ox + 746, oy + 52);
   const bool picked = pg.plan_pick && pg.plan_pick->kind != 2;
+  std::vector<gfx::Rect> rects;
   for (std::int32_t k = 0; k < 3; ++k) {
     const std::int32_t x = ox + 750, y = oy + 62 + 36 * k;
     const auto index = static_cast<std::uint16_t>(k + 1);
     if (k == 0 || (k == 1 && picked)) sprite(4, index, x, y);
-    push(*this, rect(4, index, x, y), Btn::pg({pages::PgBtn::Kind::MapTool, k}));
+    rects.push_back(rect(4, index, x, y));
+    push(*this, rects.back(), Btn::pg({pages::PgBtn::Kind::MapTool, k}));
   }
+  tips(places ? places->group(4, 0, 746, 52) : std::nullopt, rects);
   // The overlay column.
   sprite(4, 7, ox + 747, oy + 175);
   const bool list_off = compose::list_of(w, compose::gang_object(w), "t1f_a").empty() ||
                         calls.card_in_setup(*this, map_return_page);
+  const std::optional<org_rec::Group> overlays = places ? places->group(4, 7, 747, 175) : std::nullopt;
+  rects.clear();
   for (std::int32_t k = 0; k < 10; ++k) {
     const std::int32_t x = ox + 747 + OVERLAY_DX[static_cast<std::size_t>(k)], y = oy + 175 + 10 + 36 * k;
     const auto lit = static_cast<std::uint16_t>(k + 8);
+    const bool off = k == 1 && list_off;
+    if (off && overlays) {
+      const org_rec::GroupHead& h = scaled ? overlays->h640 : overlays->h800;
+      sprite(h.file, static_cast<std::uint16_t>(h.first2 + k), x, y);
+    }
     if ((overlay_bits & OVERLAY_BITS[static_cast<std::size_t>(k)]) != 0) sprite(4, lit, x, y);
-    if (k == 1 && list_off) continue;
-    push(*this, rect(4, lit, x, y), Btn::pg({pages::PgBtn::Kind::MapOverlay, k}));
+    rects.push_back(rect(4, lit, x, y));
+    if (!off) push(*this, rects.back(), Btn::pg({pages::PgBtn::Kind::MapOverlay, k}));
   }
+  tips(overlays, rects);
   // The close button.
   sprite(0, 62, ox + 718, oy + 48);
-  push(*this, rect(0, 62, ox + 718, oy + 48), Btn::pg({pages::PgBtn::Kind::ClosePage, 0}));
+  const gfx::Rect close = rect(0, 62, ox + 718, oy + 48);
+  if (const auto b = places ? places->btn(0, 62, 718, 48) : std::nullopt) org_rec::tip_btn(f, *b, close, ox, oy);
+  push(*this, close, Btn::pg({pages::PgBtn::Kind::ClosePage, 0}));
   calls.spread_card(*this, f, art, s);
 }
 

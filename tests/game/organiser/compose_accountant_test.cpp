@@ -74,6 +74,7 @@ TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
 }
 
 struct MapWorld : compose_fx::Fixture {
+  org_art::OrgArt blank_art;
   MapWorld() {
     s.world.game.city.width = 20;
     s.world.game.city.height = 30;
@@ -135,6 +136,8 @@ TEST_F(Maps, PlanCentresOnTheHeadquartersOrTheMapAndPushesItsColumns) {
 
 TEST_F(Maps, ListButtonNeedsLieutenantsAndNoCardInSetUp) {
   add(Class::T1F, gang, "t1f_a");
+  org_art = &blank_art;  // with the records' places: tooltips and the greyed look
+  use_recs = true;
   o.map_return_page = Page::Lawyer;
   auto list_button = [&] {
     o.buttons.clear();
