@@ -107,6 +107,25 @@ TEST_F(Lieutenants, CardViewOrdersItsPanelsByTheJobCard) {
   }
 }
 
+TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
+  org_art = &blank_art;
+  use_recs = true;
+  o.reports.edit = "draft";
+  o.reports.edit_entry = 2;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", "rep_draw_column_none 0", "clip_button", "mode_group",
+                                             "rep_draw", "rep_draw_column_none 1", "clip_draw", "roof_page 0",
+                                             "rep_draw_right"}));
+  EXPECT_FALSE(o.reports.edit);
+  EXPECT_EQ(o.reports.edit_entry, -1);
+  // The hood list over the right-hand page ends it.
+  calls.clear();
+  o.people.pool_view = true;
+  hoods_right = true;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(calls.back(), "hoods_right_rec");
+}
+
 TEST_F(Lieutenants, ACardThatCannotDrawFallsBackToTheTextView) {
   org_art = &blank_art;
   card_lt = lt1;
