@@ -106,7 +106,7 @@ void gangs_text(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
     for (std::uint8_t k = 0; k < 5; ++k) {
       const std::string& text = STANCES()[k];
       const std::int32_t tw = gfx::Frame::text_width(art, text);
-      if (bx + tw + 14 > right && bx != x + 16) {
+      if (bx + tw + 14 > right) {
         bx = x + 16;
         by += 22;
       }
@@ -120,7 +120,7 @@ void gangs_text(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
       o.buttons.push_back({bx, by, bw, 18, Btn::of(Btn::Kind::Offer, i, k)});
       bx += bw + 4;
     }
-    y = by + 18 + 34;
+    y = by + 34;
   }
 }
 
@@ -338,7 +338,7 @@ void Organiser::compose_recruit(gfx::Frame& f, gfx::Art& art, session::Session& 
       const Btn as_lt = act(Hire::Kind::Lieutenant, 0);
       hire(rec->hire_a, as_lt, lts.size() < 8, state_of(as_lt));
       pay_btn();
-      const bool team = lt && compose::squad_count(w, *lt) < 9;
+      const bool team = lt && calls.squad_rows(w, *lt) < 9;
       if (!team) people.squad_hire = false;
       const Btn to_team = act(Hire::Kind::Team, lt.value_or(0));
       hire(rec->hire_b, to_team, team, people.squad_hire ? 1 : 0);

@@ -111,6 +111,7 @@ void add_painters(PageCalls& c) {
   c.card_in_setup = [](const Organiser&, Page) -> bool {
     base::not_built("game::organiser::law_card::LawCard::is_new");
   };
+  c.squad_rows = [](const W&, Id) -> std::size_t { base::not_built("game::organiser::squad_rows"); };
   c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
     base::not_built("game::organiser::Organiser::portrait");
   };

@@ -120,6 +120,8 @@ struct PageCalls {
   // A recruit candidate's category 0 to 2, and the values its skill bars show.
   std::function<std::uint8_t(const sim::world::World&, Id)> rec_category;
   std::function<std::vector<std::uint8_t>(const sim::world::World&, Id)> skill_bars;
+  // The rows of a lieutenant's squad.
+  std::function<std::size_t(const sim::world::World&, Id)> squad_rows;
   // The accountant, lawyer and maps pages.
   std::function<void(Organiser&, F&, A&, Sess&)> lawyer;
   std::function<void(Organiser&, F&, A&, Sess&, Id, std::int32_t)> staff_card;

@@ -168,6 +168,11 @@ struct Fixture {
       calls.push_back(base::cat("card_in_setup ", p.name()));
       return card_in_setup;
     };
+    c.squad_rows = [](const W& w, ObjId lt) {
+      std::size_t n = 0;
+      for (std::string_view l : {"hoods", "hoods_a", "hoods_b", "type1c"}) n += w.obj(lt).child_list(l).size();
+      return n;
+    };
     c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
       calls.push_back(base::cat("portrait ", p, " ", x, ",", y));
     };

@@ -65,11 +65,26 @@ TEST_F(Gangs, FirstTextPageGivesFiveOffersPerOtherGang) {
   for (std::size_t i = 0; i < b.size(); ++i) EXPECT_EQ(b[i].btn, Btn::of(Btn::Kind::Offer, 1 + i / 5, i % 5));
   // One column: the player's slot takes 32 rows, the buttons start 44 below
   // a gang's line and the next gang 34 below the last button line.
+  // (Five buttons fit on one line in 764 pixels without glyphs.)
   EXPECT_EQ((std::array{b[0].x, b[0].y}), (std::array{32, 44 + 32 + 44}));
   EXPECT_EQ(b[1].x, b[0].x + b[0].w + 4);
-  EXPECT_EQ(b[5].y, b[0].y + 18 + 34 + 44);
+  EXPECT_EQ(b[5].y, b[0].y + 34 + 44);
   EXPECT_EQ(f.pixels[static_cast<std::size_t>((b[2].y + 5) * 800 + b[2].x + 3)] & 0xFFFFFF, FILL_LIT);
   EXPECT_EQ(f.pixels[static_cast<std::size_t>((b[1].y + 5) * 800 + b[1].x + 3)] & 0xFFFFFF, FILL);
+}
+
+TEST_F(Gangs, OfferButtonsWrapAtTheColumnsEnd) {
+  gangs_rec = false;
+  auto width = [&](std::size_t k) { return 14 + gfx::Frame::text_width(art, STANCES()[k]); };
+  // The column ends where the second button ends.
+  o.page_box = {16, 44, 200, 440, 560, 32 + width(0) + 4 + width(1)};
+  o.compose_gangs(f, art, s);
+  const std::vector<Hit> b = offers();
+  ASSERT_EQ(b.size(), 15u);
+  EXPECT_EQ(b[1].y, b[0].y);
+  // The third starts a line 22 lower at the indent.
+  EXPECT_EQ((std::array{b[2].x, b[2].y}), (std::array{32, b[0].y + 22}));
+  EXPECT_EQ(b[5].y, b[4].y + 34 + 44);
 }
 
 TEST_F(Gangs, WithArtTheTextPageHasTwoColumns) {
