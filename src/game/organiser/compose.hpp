@@ -35,6 +35,10 @@ inline constexpr std::int64_t ORD_OPEN = 0;
 inline constexpr std::int64_t ACT_HIRE = 0;
 inline constexpr std::int64_t ACT_HIRE_ALL = 1;
 
+// The accountant page's thirteen money lines of the player's gang; none
+// without a gang.
+std::vector<std::string> money_lines(const sim::world::World& w);
+
 // The maps page's plan view around a centre (fine units) on a plan of that
 // size in pixels.
 views::plan::View maps_view(std::pair<std::int32_t, std::int32_t> centre, std::int32_t plan_w, std::int32_t plan_h);

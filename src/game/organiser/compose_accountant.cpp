@@ -19,7 +19,9 @@ namespace {
 using compose::Id;
 using sim::world::object::Class;
 
-std::vector<std::string> money_lines(const sim::world::World& w) {
+}  // namespace
+
+std::vector<std::string> compose::money_lines(const sim::world::World& w) {
   const std::uint32_t slot = compose::player_slot(w);
   if (!compose::holds_gang(w, slot)) return {};
   const auto& g = sim::week::gang_data(w, slot);
@@ -40,6 +42,8 @@ std::vector<std::string> money_lines(const sim::world::World& w) {
       base::cat("Gang size (+0x528): ", v(g.size)),
   };
 }
+
+namespace {
 
 // The staff card's state: the accountant's evade-tax switch, 2 for others.
 std::int32_t card_state(const sim::world::World& w, Id person) {
@@ -69,7 +73,7 @@ void Organiser::compose_lawyer(gfx::Frame& f, gfx::Art& art, session::Session& s
 
 void Organiser::compose_accountant(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   const sim::world::World& w = s.world;
-  const std::vector<std::string> lines = money_lines(w);
+  const std::vector<std::string> lines = compose::money_lines(w);
   const auto acc_list = compose::list_of(w, compose::gang_object(w), "t1a");
   const Id acc_id = acc_list.empty() ? 0 : acc_list.front();
   const bool has_acc = !acc_list.empty();

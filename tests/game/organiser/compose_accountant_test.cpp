@@ -38,6 +38,21 @@ TEST_F(Money, AccountantTextPageNamesTheMissingAccountant) {
                                              "clip_draw"}));
 }
 
+TEST_F(Money, MoneyLinesLeaveAnEmptyLineAfterTheCash) {
+  auto& g = sim::week::gang_data_mut(s.world, 0);
+  g.cash = static_cast<std::uint32_t>(-25);
+  g.legal_income = 7;
+  g.size = 12;
+  const std::vector<std::string> l = compose::money_lines(s.world);
+  ASSERT_EQ(l.size(), 13u);
+  EXPECT_EQ(l[0], "Cash (+0x514): $-25");
+  EXPECT_EQ(l[1], "");
+  EXPECT_EQ(l[2], "Legal income (+0x4F0): $7");
+  EXPECT_EQ(l[12], "Gang size (+0x528): 12");
+  s.world.gang_slots.clear();
+  EXPECT_TRUE(compose::money_lines(s.world).empty());
+}
+
 TEST_F(Money, AccountantRecordsPageByTabAndPanels) {
   org_art = &blank_art;
   acc_recs = true;
