@@ -75,7 +75,8 @@ std::string numbers_line(const sim::world::World& w, std::uint32_t slot) {
 
 std::string stance_line(const sim::world::World& w, std::uint32_t slot, bool offer) {
   const std::uint32_t me = compose::player_slot(w);
-  const std::uint8_t ours = sim::week::gang_data(w, me).stance[slot];
+  const bool mine = compose::holds_gang(w, me);
+  const std::uint8_t ours = mine ? sim::week::gang_data(w, me).stance[slot] : 255;
   const std::uint8_t theirs = sim::week::gang_data(w, slot).stance[me];
   return base::cat("ours ", stance_name(ours), ", theirs ", stance_name(theirs), offer ? "; offer:" : "");
 }
@@ -101,7 +102,8 @@ void gangs_text(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s,
       continue;
     }
     f.text(art, x + 16, y + 28, stance_line(w, i, true));
-    const std::uint8_t offer = sim::week::gang_data(w, me).diplomacy_offer[i];
+    const std::uint8_t offer =
+        compose::holds_gang(w, me) ? sim::week::gang_data(w, me).diplomacy_offer[i] : std::uint8_t{255};
     std::int32_t bx = x + 16, by = y + 44;
     for (std::uint8_t k = 0; k < 5; ++k) {
       const std::string& text = STANCES()[k];

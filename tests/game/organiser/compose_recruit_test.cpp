@@ -87,6 +87,16 @@ TEST_F(Gangs, OfferButtonsWrapAtTheColumnsEnd) {
   EXPECT_EQ(b[5].y, b[4].y + 34 + 44);
 }
 
+TEST_F(Gangs, APlayerSlotWithoutAGangStillListsTheOthers) {
+  gangs_rec = false;
+  s.world.player_gang = 7;  // clamped to slot 3
+  s.world.gang_slots[3].gang = s.world.gang_slots[0].gang + 1000;
+  o.compose_gangs(f, art, s);
+  const std::vector<Hit> b = offers();
+  ASSERT_EQ(b.size(), 15u);  // slots 0 to 2, none lit
+  EXPECT_EQ(b[0].btn, Btn::of(Btn::Kind::Offer, 0, 0));
+}
+
 TEST_F(Gangs, WithArtTheTextPageHasTwoColumns) {
   gangs_rec = false;
   org_art = &blank_art;
