@@ -1,28 +1,85 @@
-#include "base/fatal.hpp"
-#include "game/organiser/organiser.hpp"
+#include "game/organiser/compose.hpp"
 
-namespace game::organiser {
+#include <algorithm>
 
-void Organiser::compose_lieutenants(gfx::Frame&, gfx::Art&, session::Session&) {
-  base::not_built("game::organiser::Organiser::compose_lieutenants");
+#include "base/text.hpp"
+#include "game/session/session.hpp"
+#include "sim/people/hoods.hpp"
+#include "sim/week/access.hpp"
+
+namespace game::organiser::compose {
+
+namespace {
+std::int32_t floor_div(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return static_cast<std::int32_t>(q);
 }
-void Organiser::compose_recruit(gfx::Frame&, gfx::Art&, session::Session&) {
-  base::not_built("game::organiser::Organiser::compose_recruit");
-}
-void Organiser::compose_gangs(gfx::Frame&, gfx::Art&, session::Session&) {
-  base::not_built("game::organiser::Organiser::compose_gangs");
-}
-void Organiser::compose_resources(gfx::Frame&, gfx::Art&, session::Session&) {
-  base::not_built("game::organiser::Organiser::compose_resources");
-}
-void Organiser::compose_accountant(gfx::Frame&, gfx::Art&, session::Session&) {
-  base::not_built("game::organiser::Organiser::compose_accountant");
-}
-void Organiser::compose_lawyer(gfx::Frame&, gfx::Art&, session::Session&) {
-  base::not_built("game::organiser::Organiser::compose_lawyer");
-}
-void Organiser::compose_maps(gfx::Frame&, gfx::Art&, session::Session&) {
-  base::not_built("game::organiser::Organiser::compose_maps");
+}  // namespace
+
+std::uint32_t player_slot(const sim::world::World& w) {
+  if (w.gang_slots.empty()) return 0;
+  return std::min<std::uint32_t>(w.player_gang, static_cast<std::uint32_t>(w.gang_slots.size() - 1));
 }
 
-}  // namespace game::organiser
+bool holds_gang(const sim::world::World& w, std::uint32_t slot) {
+  if (slot >= w.gang_slots.size()) return false;
+  const auto* o = w.objects.get(w.gang_slots[slot].gang);
+  return o && o->cls == sim::world::object::Class::Gang;
+}
+
+std::optional<Id> gang_object(const sim::world::World& w) {
+  const std::uint32_t slot = player_slot(w);
+  if (!holds_gang(w, slot)) return std::nullopt;
+  return w.gang_slots[slot].gang;
+}
+
+std::span<const Id> list_of(const sim::world::World& w, std::optional<Id> obj, std::string_view name) {
+  if (!obj) return {};
+  const auto* o = w.objects.get(*obj);
+  return o ? o->child_list(name) : std::span<const Id>{};
+}
+
+std::vector<Id> lieutenants(const sim::world::World& w) {
+  const auto g = gang_object(w);
+  std::vector<Id> out;
+  for (std::string_view n : {"t1f_a", "t1f_b"})
+    for (Id id : list_of(w, g, n)) out.push_back(id);
+  return out;
+}
+
+std::vector<Id> squad(const sim::world::World& w, Id lt) {
+  std::vector<Id> out;
+  for (std::string_view n : {"hoods", "hoods_a", "hoods_b", "type1c"})
+    for (Id id : list_of(w, lt, n)) out.push_back(id);
+  return out;
+}
+
+std::size_t squad_count(const sim::world::World& w, Id lt) { return squad(w, lt).size(); }
+
+std::vector<Id> pool(const sim::world::World& w) {
+  const auto g = gang_object(w);
+  std::vector<Id> out;
+  for (std::string_view n : {"hoods_a", "hoods_b"})
+    for (Id id : list_of(w, g, n)) out.push_back(id);
+  return out;
+}
+
+std::string title(const session::Session& s, std::string_view status) {
+  const std::uint32_t slot = player_slot(s.world);
+  const std::int32_t cash =
+      holds_gang(s.world, slot) ? static_cast<std::int32_t>(sim::week::gang_data(s.world, slot).cash) : 0;
+  return base::cat("Week ", s.world.week + 1, " - cash $", cash, "   ", status);
+}
+
+std::string wage_text(const sim::world::World& w, Id person) {
+  const auto st = sim::people::hoods::wage_state(w, person);
+  if (!st) return {};
+  return base::cat("$", st->wage_paid, "/", st->wage_demanded, " L", static_cast<unsigned>(st->loyalty));
+}
+
+std::int32_t to640(std::int32_t v) { return floor_div(std::int64_t{v} * 4, 5); }
+std::int32_t from640(std::int32_t v) { return floor_div(std::int64_t{v} * 5, 4); }
+std::int32_t from640_up(std::int32_t v) { return floor_div(std::int64_t{v} * 5 + 3, 4); }
+
+}  // namespace game::organiser::compose

@@ -80,9 +80,9 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
 
   // The shown person and group give way when their people have died.
   sim::world::World& w = s.world;
-  if (std::optional<std::uint32_t>& p = calls.shown_person(*this); p && w.is_dead(*p)) p.reset();
+  if (people.shown && w.is_dead(*people.shown)) people.shown.reset();
   calls.lt_sync(*this, s);
-  if (std::optional<std::uint32_t>& q = calls.shown_squad(*this); q && w.is_dead(*q)) q.reset();
+  if (people.shown_squad && w.is_dead(*people.shown_squad)) people.shown_squad.reset();
 
   const std::string title = frame_title(s, status);
   scaled = org_art::select(W, H);
@@ -212,7 +212,7 @@ void Organiser::draw_pages(gfx::Frame& f, gfx::Art& art, session::Session& s) {
   }
   if ((overlay_bits & 0x8) == 0 || page != Page::Maps) m.lt_list.reset();
 
-  if (oa && !calls.clip_open(*this) && !calls.biz_panel_shown(*this)) status_line(f, art, page, origin, title, status);
+  if (oa && !orders.clip_open && !calls.biz_panel_shown(*this)) status_line(f, art, page, origin, title, status);
   f.clip = {0, 0, W, H};
   f.scaled640 = false;
 }

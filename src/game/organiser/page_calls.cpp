@@ -1,6 +1,9 @@
 #include "game/organiser/page_calls.hpp"
 
 #include "base/fatal.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/organiser/organiser.hpp"
 #include "game/session/session.hpp"
 
 namespace game::organiser {
@@ -14,8 +17,6 @@ void frame_calls(PageCalls& c) {
   auto paint = [](const char* name) {
     return [name](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { base::not_built(name); };
   };
-  c.shown_person = [](Organiser&) -> Id& { base::not_built("game::organiser::Organiser::shown_person"); };
-  c.shown_squad = [](Organiser&) -> Id& { base::not_built("game::organiser::Organiser::shown_group"); };
   c.lt_sync = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::lt_sync"); };
   c.group_lock = [](Organiser&) -> bool& { base::not_built("game::organiser::Organiser::group_lock"); };
   c.pool_view_close = [](Organiser&) -> bool { base::not_built("game::organiser::Organiser::pool_view_close"); };
@@ -25,7 +26,6 @@ void frame_calls(PageCalls& c) {
   c.rep_card_open = [](const Organiser&) -> bool { base::not_built("game::organiser::reports::RepUi::card_open"); };
   c.targets_for = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::targets_for"); };
   c.clip_visit_start = [](Organiser&) { base::not_built("game::organiser::clipboard::ClipUi::visit_start"); };
-  c.clip_open = [](const Organiser&) -> bool { base::not_built("game::organiser::clipboard::ClipUi::is_open"); };
   c.card_marks = [](const Organiser&) -> CardMarks { base::not_built("game::organiser::orders::OrdUi::job_card"); };
   c.biz_panel_shown = [](const Organiser&) -> bool {
     base::not_built("game::organiser::Organiser::biz_panel_shown");
@@ -40,6 +40,106 @@ void frame_calls(PageCalls& c) {
   c.acc_plan_off = [](Organiser&) { base::not_built("game::organiser::accountant::AccUi::plan_off"); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
   c.plan_pick_drop = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::pick_drop"); };
+void add_painters(PageCalls& c) {
+  using Sess = session::Session;
+  using F = gfx::Frame;
+  using A = gfx::Art;
+  using Id = std::uint32_t;
+  using W = sim::world::World;
+  c.org_art = [] { return org_art::get(); };
+  c.records = []() -> org_rec::Holders& { return org_rec::holders(); };
+  c.card_lt = [](Organiser&, Sess&) -> std::optional<Id> { base::not_built("game::organiser::Organiser::card_lt"); };
+  c.lt_card = [](Organiser&, F&, A&, Sess&, Id, std::int32_t) -> bool {
+    base::not_built("game::organiser::Organiser::lt_card");
+  };
+  c.lt_left_rest = [](Organiser&, F&, A&, Sess&, Id, Btn::Kind) -> PageCalls::LeftRest {
+    base::not_built("game::organiser::Organiser::lt_left_rest");
+  };
+  c.lt_pay_draw = [](Organiser&, F&, Sess&, Id, bool, std::optional<Id>) {
+    base::not_built("game::organiser::Organiser::lt_pay_draw");
+  };
+  c.clip_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::clip_draw"); };
+  c.biz_draw = [](Organiser&, F&, A&) { base::not_built("game::organiser::Organiser::biz_draw"); };
+  c.jobcard_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) -> bool {
+    base::not_built("game::organiser::Organiser::jobcard_draw");
+  };
+  c.card_panels_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::card_panels_draw");
+  };
+  c.hoods_right_rec = [](Organiser&, F&, A&, Sess&) -> bool {
+    base::not_built("game::organiser::Organiser::hoods_right_rec");
+  };
+  c.orders_panel = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::Organiser::orders_panel");
+  };
+  c.acc_map = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_map"); };
+  c.roof_page = [](Organiser&, F&, A&, Sess&, std::int32_t) { base::not_built("game::organiser::Organiser::roof_page"); };
+  c.rep_draw_right = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw_right"); };
+  c.rep_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::rep_draw"); };
+  c.rep_draw_column_none = [](Organiser&, F&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::rep_draw_column_none");
+  };
+  c.clip_button = [](Organiser&, F&) { base::not_built("game::organiser::Organiser::clip_button"); };
+  c.mode_group = [](Organiser&, F&, Sess&) { base::not_built("game::organiser::Organiser::mode_group"); };
+  c.people_list = [](Organiser&, F&, A&, const W&, std::span<const Id>, std::int32_t, std::int32_t,
+                     std::int32_t) { base::not_built("game::organiser::Organiser::people_list"); };
+  c.details = [](Organiser&, F&, A&, Sess&, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::Organiser::details");
+  };
+  c.move_btn = [](Organiser&, Sess&) -> std::optional<Btn> { base::not_built("game::organiser::Organiser::move_btn"); };
+  c.short_name = [](const W&, Id) -> std::string { base::not_built("game::organiser::short"); };
+  c.team_field = [](Organiser&, F&, A&, Sess&, Id) { base::not_built("game::organiser::teamname::TeamEdit::draw"); };
+  c.resources = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::resources"); };
+  c.res_drag_pic = [](Organiser&, F&, std::size_t, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::resdrag::PICS");
+  };
+  c.gangs_rec = [](Organiser&, F&, A&, Sess&) -> bool { base::not_built("game::organiser::Organiser::gangs_rec"); };
+  c.gangs_ids = [](Organiser&, Sess&) -> std::vector<Id> {
+    base::not_built("game::organiser::Organiser::gangs_ids");
+  };
+  c.hood_list_rec = [](Organiser&, F&, A&, Sess&, std::span<const Id>) -> bool {
+    base::not_built("game::organiser::Organiser::hood_list_rec");
+  };
+  c.snitch = [](Organiser&, Sess&) -> std::optional<std::int32_t> {
+    base::not_built("game::organiser::Organiser::snitch");
+  };
+  c.rec_category = [](const W&, Id) -> std::uint8_t { base::not_built("game::organiser::rec_first_cat"); };
+  c.skill_bars = [](const W&, Id) -> std::vector<std::uint8_t> { base::not_built("game::organiser::skill_bars"); };
+  c.lawyer = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::lawyer"); };
+  c.staff_card = [](Organiser&, F&, A&, Sess&, Id, std::int32_t) {
+    base::not_built("game::organiser::Organiser::staff_card");
+  };
+  c.acc_entry = [](Organiser&, Sess&) { base::not_built("game::organiser::Organiser::acc_entry"); };
+  c.acc_finance = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_finance"); };
+  c.acc_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::acc_panel"); };
+  c.officer_draw = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::officer_draw"); };
+  c.audit_card_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::audit_card_draw");
+  };
+  c.acc_recs = []() -> bool { base::not_built("game::organiser::accountant::page_recs::R"); };
+  c.acc_blank_card = [](Organiser&, F&, A&) { base::not_built("game::organiser::accountant::page_recs::R"); };
+  c.acc_tax_panel = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::accountant::tax_weeks"); };
+  c.acc_audit_panel = [](Organiser&, F&, A&, Sess&) {
+    base::not_built("game::organiser::accountant::audit_target");
+  };
+  c.acc_pay_editor = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::accountant::page_recs::R"); };
+  c.spread_card = [](Organiser&, F&, A&, Sess&) { base::not_built("game::organiser::Organiser::spread_card"); };
+  c.map_layers = [](Organiser&, Sess&) -> std::optional<views::plan::Layers> {
+    base::not_built("game::organiser::Organiser::map_layers");
+  };
+  c.plan_pick_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::plan_pick_draw");
+  };
+  c.plan_label_draw = [](Organiser&, F&, A&, Sess&, std::int32_t) {
+    base::not_built("game::organiser::Organiser::plan_label_draw");
+  };
+  c.card_in_setup = [](const Organiser&, Page) -> bool {
+    base::not_built("game::organiser::law_card::LawCard::is_new");
+  };
+  c.squad_rows = [](const W&, Id) -> std::size_t { base::not_built("game::organiser::squad_rows"); };
+  c.portrait = [](Organiser&, F&, const W&, Id, std::int32_t, std::int32_t) {
+    base::not_built("game::organiser::Organiser::portrait");
+  };
 }
 
 }  // namespace
@@ -131,6 +231,7 @@ PageCalls PageCalls::standard() {
     base::not_built("game::rooftop::Roof::right_drag");
   };
   c.space = [](Organiser&) { base::not_built("game::organiser::Organiser::space_flip"); };
+  add_painters(c);
   return c;
 }
 

@@ -95,7 +95,6 @@ struct Compositor : ::testing::Test {
   Organiser o = Organiser::make();
   gfx::Art art;
   Strs log;
-  std::optional<std::uint32_t> person, squad;
   bool lock = false, pool_open = false, rep_card = false;
   FrameTips kept;
   std::optional<gfx::Clip> page_clip;  // the clip the composition saw
@@ -106,8 +105,6 @@ struct Compositor : ::testing::Test {
     base::set_not_built_hook([](std::string_view n) { throw Stop{std::string(n)}; });
     auto& c = o.calls;
     auto note = [this](std::string t) { log.push_back(std::move(t)); };
-    c.shown_person = [=, this](Organiser&) -> std::optional<std::uint32_t>& { return note("shown_person"), person; };
-    c.shown_squad = [=, this](Organiser&) -> std::optional<std::uint32_t>& { return note("shown_squad"), squad; };
     c.lt_sync = [=](Organiser&, session::Session&) { note("lt_sync"); };
     c.group_lock = [=, this](Organiser&) -> bool& { return lock; };
     c.pool_view_close = [=, this](Organiser&) { return note("pool_view_close"), std::exchange(pool_open, false); };
@@ -116,7 +113,6 @@ struct Compositor : ::testing::Test {
     c.lt_pages_tail = [=](Organiser&, session::Session&) { note("lt_pages_tail"); };
     c.targets_for = [=](Organiser&, session::Session&) { note("targets_for"); };
     c.clip_visit_start = [=](Organiser&) { note("clip_visit_start"); };
-    c.clip_open = [=](const Organiser&) { return note("clip_open"), false; };
     c.card_marks = [](const Organiser&) { return CardMarks{7, std::nullopt}; };
     c.biz_panel_shown = [=](const Organiser&) { return note("biz_panel_shown"), false; };
     c.tips = [this](const Organiser&) -> const FrameTips& { return kept; };
@@ -298,22 +294,22 @@ TEST_F(Compositor, WithoutArtSixTextTabsTheStreetButtonAndThePlainClip) {
   EXPECT_EQ(px(f, 100, 300), 0xB8A070u);
   EXPECT_EQ(px(f, 4, 300), 0x604020u);
   // No bottom status line without art.
-  EXPECT_EQ(std::count(log.begin(), log.end(), "clip_open"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "biz_panel_shown"), 0);
 }
 
 TEST_F(Compositor, DeadShownPersonAndDeadLieutenantsSquadGiveWay) {
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
   gfx::Frame f(800, 600);
   s.world.dead.insert(5);
-  person = 5;
-  squad = 6;
+  o.people.shown = 5;
+  o.people.shown_squad = 6;
   frame(f, Page::Graphs);
-  EXPECT_EQ(person, std::nullopt);
-  EXPECT_EQ(squad, 6u);
-  EXPECT_EQ((Strs(log.begin(), log.begin() + 3)), (Strs{"shown_person", "lt_sync", "shown_squad"}));
+  EXPECT_EQ(o.people.shown, std::nullopt);
+  EXPECT_EQ(o.people.shown_squad, 6u);
+  EXPECT_EQ(log.front(), "lt_sync");
   s.world.dead.insert(6);
   frame(f, Page::Graphs);
-  EXPECT_EQ(squad, std::nullopt);  // the pool
+  EXPECT_EQ(o.people.shown_squad, std::nullopt);  // the pool
 }
 
 TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
@@ -357,7 +353,7 @@ TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
       org.maps_drawn = c.maps;
     };
     frame(f, Page::Graphs);
-    EXPECT_EQ(Strs(log.begin() + 4, log.end()), c.tail);
+    EXPECT_EQ(Strs(log.begin() + 2, log.end()), c.tail);
     EXPECT_FALSE(o.roof_drawn || o.acc_map_drawn || o.maps_drawn);
     ASSERT_EQ(o.windows.legend.has_value(), c.kept.has_value());
     if (c.kept) {
@@ -425,8 +421,8 @@ TEST_F(Compositor, DrawRunsThePagesThenKeepsTipsAndDrawsWindowsAndBoxes) {
   gfx::Frame f(800, 600);
   o.page = Page::Graphs;
   o.draw(f, art, s);
-  EXPECT_EQ((Strs(log.begin(), log.begin() + 8)), (Strs{"lt_pages_tail", "targets_for", "clip_visit_start", "graph_for",
-                                                        "shown_person", "lt_sync", "shown_squad", "graphs"}));
+  EXPECT_EQ((Strs(log.begin(), log.begin() + 6)),
+            (Strs{"lt_pages_tail", "targets_for", "clip_visit_start", "graph_for", "lt_sync", "graphs"}));
   EXPECT_EQ(o.case_row, 7u);
   EXPECT_EQ(kept.texts, Strs{"hello"});
   ASSERT_EQ(kept.zones.size(), 1u);

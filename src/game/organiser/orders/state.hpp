@@ -4,6 +4,10 @@
 namespace game::organiser::orders {
 
 struct State {
+  // The job card and the clipboard are open.
+  bool card_open = false;
+  bool clip_open = false;
+
   bool operator==(const State&) const = default;
 };
 

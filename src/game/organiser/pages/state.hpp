@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/organiser/pages/buttons.hpp"
+#include "game/views/plan/coords.hpp"
+#include "game/views/plan/plan.hpp"
 #include "sim/news/newspaper.hpp"
 
 namespace game::organiser::pages {
@@ -67,6 +70,13 @@ struct State {
   bool graph_bars = false;
   bool graph_all = false;
   bool graph_ready = false;
+
+  // The maps page: the large rooftop switch, the plan's remembered centre
+  // (fine units), its view once made, and the block picked on it.
+  bool roof_large = false;
+  std::optional<std::pair<std::int32_t, std::int32_t>> map_centre;
+  std::optional<views::plan::View> map_view;
+  std::optional<views::plan::Pick> plan_pick;
 };
 
 }  // namespace game::organiser::pages

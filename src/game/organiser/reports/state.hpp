@@ -1,9 +1,16 @@
 #pragma once
 // The organiser's reports pages' own state, kept while the organiser is open.
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace game::organiser::reports {
 
 struct State {
+  // The entry open for editing: its buffer and which entry and field.
+  std::optional<std::string> edit;
+  std::int32_t edit_entry = -1, edit_field = -1;
+
   bool operator==(const State&) const = default;
 };
 

@@ -1,0 +1,212 @@
+// The lieutenants page, and the team-name field and dragged portrait that
+// end the lieutenants and recruit pages.
+#include <algorithm>
+#include <utility>
+
+#include "base/text.hpp"
+#include "formats/tables/ui_text.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/draw.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/organiser/compose.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "sim/people/hoods.hpp"
+
+namespace game::organiser {
+
+namespace {
+
+using compose::Id;
+using sim::world::object::Class;
+
+std::int32_t clip640(std::int32_t v, bool scaled) { return scaled ? compose::to640(v) : v; }
+
+// The map panel of the lieutenants page.
+void map_panel(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  if (o.people.side_view == 2)
+    o.calls.acc_map(o, f, art, s);
+  else
+    o.calls.roof_page(o, f, art, s, 0);
+}
+
+// "Swap mode" and the move row right of the bottom title.
+void bottom_rows(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  std::string t = compose::title(s, o.status);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  const std::int32_t tw = gfx::Frame::text_width(art, t);
+  const gfx::Clip saved = f.clip;
+  const auto [ox, oy] = o.origin;
+  f.set_clip(clip640(ox + 60, o.scaled), clip640(oy + 548, o.scaled), std::min(clip640(ox + 372, o.scaled), f.width),
+             std::min(clip640(oy + 580, o.scaled), f.height));
+  const std::string swap = "Swap mode";
+  const std::int32_t x1 = ox + tw + 78, w1 = gfx::Frame::text_width(art, swap) + 6;
+  o.row(f, art, x1, oy + 558, w1, swap, o.people.swap_mode, Btn::of(Btn::Kind::Swap));
+  if (const std::optional<Btn> mv = o.calls.move_btn(o, s)) {
+    std::string text = "Move to ";
+    if (mv->kind == Btn::Kind::MoveHood) text += o.calls.short_name(s.world, static_cast<Id>(mv->a));
+    o.row(f, art, x1 + w1 + 6, oy + 558, gfx::Frame::text_width(art, text) + 6, text, o.held == *mv, *mv);
+  }
+  f.clip = saved;
+}
+
+void card_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, Id lt) {
+  PageCalls& c = o.calls;
+  const PageCalls::LeftRest rest = c.lt_left_rest(o, f, art, s, lt, Btn::Kind::Person);
+  const std::size_t lts = compose::lieutenants(s.world).size();
+  const bool card_was_open = o.orders.card_open;
+  c.clip_draw(o, f, art);
+  c.biz_draw(o, f, art);
+  std::optional<bool> card_panels;
+  if (o.orders.card_open) card_panels = c.jobcard_draw(o, f, art, s, 0);
+  const bool right_hoods = !o.orders.card_open && o.people.pool_view && c.hoods_right_rec(o, f, art, s);
+  if (!right_hoods) {
+    if (card_panels == false)
+      c.orders_panel(o, f, art, s, o.page_box[3], o.page_box[1]);
+    else
+      map_panel(o, f, art, s);
+    c.rep_draw_right(o, f, s);
+    if (card_panels == true) c.card_panels_draw(o, f, art, s, 0);
+    if (o.fix_gu3 && lts >= 2 && !card_was_open && c.org_art() && !o.orders.clip_open && !c.biz_panel_shown(o))
+      bottom_rows(o, f, art, s);
+  }
+  c.lt_pay_draw(o, f, s, lt, rest.flag, rest.person);
+}
+
+void tab_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, const org_art::OrgArt& oa,
+              const org_rec::LtTabs& tabs) {
+  PageCalls& c = o.calls;
+  const std::size_t n = f.scaled640 ? tabs.tab_group.h640.count : tabs.tab_group.h800.count;
+  const std::vector<std::uint8_t> states(n, 2);
+  org_rec::draw_group(f, oa, tabs.tab_group, states, o.origin.first, o.origin.second);
+  if (o.reports.edit || o.reports.edit_entry >= 0 || o.reports.edit_field >= 0) {
+    o.reports.edit.reset();
+    o.reports.edit_entry = -1;
+    o.reports.edit_field = -1;
+  }
+  c.rep_draw_column_none(o, f, s, 0);
+  c.clip_button(o, f);
+  c.mode_group(o, f, s);
+  c.rep_draw(o, f, art, s);
+  c.rep_draw_column_none(o, f, s, 1);
+  c.clip_draw(o, f, art);
+  if (o.people.pool_view && c.hoods_right_rec(o, f, art, s)) return;
+  map_panel(o, f, art, s);
+  c.rep_draw_right(o, f, s);
+}
+
+std::string staff_label(std::uint32_t va) {
+  const std::string_view t = formats::tables::ui_text::exe(va);
+  return t.empty() ? std::string("?") : std::string(t);
+}
+
+void text_view(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s, bool with_art,
+               std::optional<Id> selected) {
+  PageCalls& c = o.calls;
+  const sim::world::World& w = s.world;
+  const auto& pb = o.page_box;
+  const std::int32_t x = pb[0], y = pb[1];
+  const std::int32_t width = with_art ? 2 * pb[2] + 8 : pb[2];
+  const std::int32_t x2 = with_art ? x : pb[0] + pb[2] + 8;
+  const std::optional<Id> gang = compose::gang_object(w);
+  const std::uint32_t slot = compose::player_slot(w);
+
+  const std::int32_t size = gang ? sim::people::hoods::slot_size(w, slot) : 0;
+  const std::int32_t bill = gang ? sim::people::hoods::wage_bill(w, *gang) : 0;
+  f.text(art, x, y, base::cat(size, " people, wages $", bill));
+
+  auto staff = [&](std::string_view list, std::string_view label, std::int32_t ry) {
+    const auto ids = compose::list_of(w, gang, list);
+    if (ids.empty()) {
+      f.text(art, x, ry, base::cat(label, ": none"));
+      return;
+    }
+    const Id p = ids.front();
+    o.row(f, art, x, ry, width, base::cat(c.short_name(w, p), " ", compose::wage_text(w, p)), o.people.shown == p,
+          Btn::person(p));
+  };
+  staff("t1a", staff_label(0x7A2604), y + 18);
+  staff("t1b", "Lawyer", y + 32);
+
+  std::int32_t r = y + 50;
+  for (const Id lt : compose::lieutenants(w)) {
+    o.row(f, art, x, r, width,
+          base::cat(c.short_name(w, lt), " (", compose::squad_count(w, lt), ") ", compose::wage_text(w, lt)),
+          o.people.shown_squad == lt, Btn::person(lt));
+    r += 14;
+  }
+  const std::vector<Id> pool = compose::pool(w);
+  o.row(f, art, x, r + 4, width, base::cat("Gangster pool (", pool.size(), ")"), !o.people.shown_squad,
+        Btn::of(Btn::Kind::Group, compose::GROUP_POOL));
+  if (const auto biz = compose::list_of(w, gang, "t1c"); !biz.empty())
+    f.text(art, x, r + 18, base::cat("Running businesses: ", biz.size()));
+
+  const std::int32_t hy = with_art ? r + 40 : pb[1];
+  if (o.people.shown_squad) {
+    const std::vector<Id> members = compose::squad(w, *o.people.shown_squad);
+    f.text(art, x2, hy, base::cat("Squad of ", c.short_name(w, *o.people.shown_squad)));
+    c.people_list(o, f, art, w, members, x2, hy + 18, width);
+  } else {
+    f.text(art, x2, hy, "No squad yet");
+    c.people_list(o, f, art, w, pool, x2, hy + 18, width);
+  }
+
+  if (!with_art || o.orders.card_open) {
+    if (o.orders.card_open) {
+      c.orders_panel(o, f, art, s, pb[3], pb[1]);
+    } else {
+      c.details(o, f, art, s, pb[3], pb[1]);
+      if (selected)
+        o.button(f, art, pb[3], pb[4] - 24, "Orders...", false, Btn::of(Btn::Kind::Ord, compose::ORD_OPEN, 1));
+    }
+  } else {
+    map_panel(o, f, art, s);
+  }
+}
+
+}  // namespace
+
+void Organiser::compose_lieutenants(gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  const org_art::OrgArt* oa = calls.org_art();
+  const std::optional<Id> lt = oa ? calls.card_lt(*this, s) : std::nullopt;
+  if (lt && calls.lt_card(*this, f, art, s, *lt, 0)) {
+    card_view(*this, f, art, s, *lt);
+  } else if (const org_rec::LtTabs* tabs = oa && !lt ? calls.records().lt_tabs() : nullptr) {
+    tab_view(*this, f, art, s, *oa, *tabs);
+  } else {
+    text_view(*this, f, art, s, oa != nullptr, oa ? lt : calls.card_lt(*this, s));
+  }
+  compose::shared_end(*this, f, art, s);
+}
+
+void compose::shared_end(Organiser& o, gfx::Frame& f, gfx::Art& art, session::Session& s) {
+  const org_art::OrgArt* oa = o.calls.org_art();
+  const std::optional<Id> team = std::exchange(o.people.team_request, std::nullopt);
+  if (team && oa) o.calls.team_field(o, f, art, s, *team);
+  if (!o.drag.started || !oa) return;
+  const sim::world::World& w = s.world;
+  const Id p = o.drag.person;
+  const auto* obj = w.objects.get(p);
+  if (!obj || w.is_dead(p)) return;
+  switch (obj->cls) {
+    case Class::T1A:
+    case Class::T1B:
+    case Class::T1C:
+    case Class::Hood:
+    case Class::T1F:
+      break;
+    default:
+      return;
+  }
+  f.set_clip(0, 0, f.width, f.height);
+  auto [mx, my] = o.mouse;
+  if (o.scaled) {
+    mx = compose::from640(mx);
+    my = compose::from640(my);
+  }
+  o.calls.portrait(o, f, w, p, mx - 40, my - 40);
+}
+
+}  // namespace game::organiser

@@ -1,0 +1,186 @@
+#pragma once
+// An organiser over a small hand-made world whose page painters record
+// their calls.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/text.hpp"
+#include "game/gfx/art.hpp"
+#include "game/gfx/frame.hpp"
+#include "game/org_art/org_art.hpp"
+#include "game/org_rec/holders.hpp"
+#include "game/organiser/draw.hpp"
+#include "game/organiser/organiser.hpp"
+#include "game/session/session.hpp"
+#include "game/views/plan/plan_fx.hpp"
+#include "support/org_exe.hpp"
+
+namespace compose_fx {
+
+using game::organiser::Btn;
+using game::organiser::Organiser;
+using game::organiser::PageCalls;
+using sim::world::object::Class;
+using sim::world::object::ObjId;
+
+struct Fixture {
+  game::session::Session s;
+  Organiser o = Organiser::make();
+  game::gfx::Frame f{800, 600};
+  game::gfx::Art art;
+  std::vector<std::string> calls;
+  // What the painters answer.
+  const game::org_art::OrgArt* org_art = nullptr;
+  game::org_rec::Holders no_recs{[] { return game::org_art::ExeBytes{}; }};
+  game::org_rec::Holders all_recs{[] {
+    static const game::org_art::ExeBytes bytes = test_support::shared(test_support::org_exe());
+    return bytes;
+  }};
+  bool use_recs = false;
+  std::optional<ObjId> card_lt;
+  bool lt_card = true, jobcard = true, hoods_right = false, biz_panel = false, gangs_rec = true,
+       hood_list = true;
+  std::optional<Btn> move_btn;
+  std::optional<std::int32_t> snitch_price;
+  std::map<ObjId, std::uint8_t> category;
+  bool acc_recs = false, card_in_setup = false;
+  std::uint8_t entry_tab = 0;
+  ObjId gang = 0;
+
+  Fixture() {
+    gang = plan_fx::add_gang(s.world, 0);
+    PageCalls& c = o.calls;
+    using Sess = game::session::Session;
+    using F = game::gfx::Frame;
+    using A = game::gfx::Art;
+    using W = sim::world::World;
+    c.org_art = [this] { return org_art; };
+    c.records = [this]() -> game::org_rec::Holders& { return use_recs ? all_recs : no_recs; };
+    c.card_lt = [this](Organiser&, Sess&) {
+      calls.push_back("card_lt");
+      return card_lt;
+    };
+    c.lt_sync = [this](Organiser&, Sess&) { calls.push_back("lt_sync"); };
+    c.lt_card = [this](Organiser&, F&, A&, Sess&, ObjId lt, std::int32_t m) {
+      calls.push_back(base::cat("lt_card ", lt, " ", m));
+      return lt_card;
+    };
+    c.lt_left_rest = [this](Organiser&, F&, A&, Sess&, ObjId lt, Btn::Kind k) {
+      calls.push_back(base::cat("lt_left_rest ", lt, " ", static_cast<int>(k)));
+      return PageCalls::LeftRest{true, 77};
+    };
+    c.lt_pay_draw = [this](Organiser&, F&, Sess&, ObjId lt, bool flag, std::optional<ObjId> p) {
+      calls.push_back(base::cat("lt_pay_draw ", lt, " ", flag, " ", p.value_or(0)));
+    };
+    c.clip_draw = [this](Organiser&, F&, A&) { calls.push_back("clip_draw"); };
+    c.biz_draw = [this](Organiser&, F&, A&) { calls.push_back("biz_draw"); };
+    c.biz_panel_shown = [this](const Organiser&) { return biz_panel; };
+    c.jobcard_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) {
+      calls.push_back("jobcard_draw");
+      return jobcard;
+    };
+    c.card_panels_draw = [this](Organiser&, F&, A&, Sess&, std::int32_t) { calls.push_back("card_panels_draw"); };
+    c.hoods_right_rec = [this](Organiser&, F&, A&, Sess&) {
+      calls.push_back("hoods_right_rec");
+      return hoods_right;
+    };
+    c.orders_panel = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("orders_panel ", x, ",", y));
+    };
+    c.acc_map = [this](Organiser&, F&, A&, Sess&) { calls.push_back("acc_map"); };
+    c.roof_page = [this](Organiser&, F&, A&, Sess&, std::int32_t m) { calls.push_back(base::cat("roof_page ", m)); };
+    c.rep_draw_right = [this](Organiser&, F&, Sess&) { calls.push_back("rep_draw_right"); };
+    c.rep_draw = [this](Organiser&, F&, A&, Sess&) { calls.push_back("rep_draw"); };
+    c.rep_draw_column_none = [this](Organiser&, F&, Sess&, std::int32_t col) {
+      calls.push_back(base::cat("rep_draw_column_none ", col));
+    };
+    c.clip_button = [this](Organiser&, F&) { calls.push_back("clip_button"); };
+    c.mode_group = [this](Organiser&, F&, Sess&) { calls.push_back("mode_group"); };
+    c.people_list = [this](Organiser&, F&, A&, const W&, std::span<const ObjId> ids, std::int32_t x, std::int32_t y,
+                           std::int32_t w) {
+      std::string l = base::cat("people_list ", x, ",", y, " w", w, " [");
+      for (ObjId id : ids) l += base::cat(" ", id);
+      calls.push_back(l + " ]");
+    };
+    c.details = [this](Organiser&, F&, A&, Sess&, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("details ", x, ",", y));
+    };
+    c.move_btn = [this](Organiser&, Sess&) { return move_btn; };
+    c.short_name = [](const W&, ObjId id) { return base::cat("P", id); };
+    c.team_field = [this](Organiser&, F&, A&, Sess&, ObjId lt) { calls.push_back(base::cat("team_field ", lt)); };
+    c.resources = [this](Organiser&, F&, A&, Sess&) { calls.push_back("resources"); };
+    c.res_drag_pic = [this](Organiser&, F& fr, std::size_t n, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("res_drag_pic ", n, " ", x, ",", y, fr.scaled640 ? " scaled" : ""));
+    };
+    c.gangs_rec = [this](Organiser&, F&, A&, Sess&) {
+      calls.push_back("gangs_rec");
+      return gangs_rec;
+    };
+    c.gangs_ids = [this](Organiser&, Sess&) {
+      calls.push_back("gangs_ids");
+      return std::vector<ObjId>{gang};
+    };
+    c.hood_list_rec = [this](Organiser&, F&, A&, Sess&, std::span<const ObjId> ids) {
+      calls.push_back(base::cat("hood_list_rec ", ids.size()));
+      return hood_list;
+    };
+    c.snitch = [this](Organiser&, Sess&) {
+      calls.push_back("snitch");
+      return snitch_price;
+    };
+    c.rec_category = [this](const W&, ObjId id) { return category.contains(id) ? category.at(id) : std::uint8_t{0}; };
+    c.skill_bars = [this](const W&, ObjId id) {
+      calls.push_back(base::cat("skill_bars ", id));
+      return std::vector<std::uint8_t>{3, 4};
+    };
+    auto rec = [this](std::string name) { return [this, name](auto&&...) { calls.push_back(name); }; };
+    c.lawyer = rec("lawyer");
+    c.staff_card = [this](Organiser&, F&, A&, Sess&, ObjId id, std::int32_t st) {
+      calls.push_back(base::cat("staff_card ", id, " ", st));
+    };
+    c.acc_entry = [this](Organiser& org, Sess&) {
+      calls.push_back("acc_entry");
+      org.money.acc_tab = entry_tab;
+    };
+    c.acc_finance = rec("acc_finance");
+    c.acc_panel = rec("acc_panel");
+    c.officer_draw = rec("officer_draw");
+    c.audit_card_draw = rec("audit_card_draw");
+    c.acc_recs = [this] { return acc_recs; };
+    c.acc_blank_card = rec("acc_blank_card");
+    c.acc_tax_panel = rec("acc_tax_panel");
+    c.acc_audit_panel = rec("acc_audit_panel");
+    c.acc_pay_editor = rec("acc_pay_editor");
+    c.spread_card = rec("spread_card");
+    c.map_layers = [this](Organiser&, Sess&) {
+      calls.push_back("map_layers");
+      return std::optional<game::views::plan::Layers>{};
+    };
+    c.plan_pick_draw = rec("plan_pick_draw");
+    c.plan_label_draw = rec("plan_label_draw");
+    c.card_in_setup = [this](const Organiser&, game::organiser::Page p) {
+      calls.push_back(base::cat("card_in_setup ", p.name()));
+      return card_in_setup;
+    };
+    c.squad_rows = [](const W& w, ObjId lt) {
+      std::size_t n = 0;
+      for (std::string_view l : {"hoods", "hoods_a", "hoods_b", "type1c"}) n += w.obj(lt).child_list(l).size();
+      return n;
+    };
+    c.portrait = [this](Organiser&, F&, const W&, ObjId p, std::int32_t x, std::int32_t y) {
+      calls.push_back(base::cat("portrait ", p, " ", x, ",", y));
+    };
+  }
+
+  ObjId add(Class c, ObjId owner, std::string_view list) { return plan_fx::member(s.world, c, owner, list, 1, 1); }
+  // The registered buttons' debug forms.
+  std::vector<std::string> buttons() const {
+    std::vector<std::string> out;
+    for (const auto& h : o.buttons) out.push_back(game::organiser::debug_form(h.btn));
+    return out;
+  }
+};
+
+}  // namespace compose_fx

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "compose_fx.hpp"
+#include "game/organiser/draw.hpp"
+
+namespace game::organiser {
+namespace {
+
+using compose_fx::Class;
+using compose_fx::ObjId;
+
+struct LtWorld : compose_fx::Fixture {
+  ObjId acc = 0, lt1 = 0, lt2 = 0, h1 = 0, h2 = 0, p1 = 0;
+  org_art::OrgArt blank_art;
+  LtWorld() {
+    acc = add(Class::T1A, gang, "t1a");
+    lt1 = add(Class::T1F, gang, "t1f_a");
+    lt2 = add(Class::T1F, gang, "t1f_b");
+    h1 = add(Class::Hood, lt1, "hoods");
+    h2 = add(Class::Hood, lt1, "type1c");
+    p1 = add(Class::Hood, gang, "hoods_a");
+  }
+};
+struct Lieutenants : ::testing::Test, LtWorld {};
+
+TEST_F(Lieutenants, TextViewWithoutArtListsStaffLieutenantsAndThePool) {
+  o.page_box = {16, 44, 200, 440, 560, 780};
+  o.people.shown = acc;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(buttons(), (std::vector<std::string>{base::cat("Person(ObjId(", acc, "))"),
+                                                 base::cat("Person(ObjId(", lt1, "))"),
+                                                 base::cat("Person(ObjId(", lt2, "))"), "Group(0, 0)"}));
+  // Rows of the column's width; the lieutenants from 50 below the top, the
+  // pool one row after the last.
+  EXPECT_EQ((std::array{o.buttons[1].x, o.buttons[1].y, o.buttons[1].w}), (std::array{14, 44 + 50 - 1, 200}));
+  EXPECT_EQ(o.buttons[2].y, 44 + 64 - 1);
+  EXPECT_EQ(o.buttons[3].y, 44 + 78 + 3);
+  // The pool is shown: its people in the second column, the details beside.
+  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("people_list 224,62 w200 [ ", p1, " ]"),
+                                             "details 440,44"}));
+  EXPECT_EQ(f.pixels[static_cast<std::size_t>(61 * 800 + 15)] & 0xFFFFFF, FILL_LIT);  // the shown accountant
+}
+
+TEST_F(Lieutenants, TextViewShowsASquadAndTheOrdersButtonOfTheSelected) {
+  o.people.shown_squad = lt1;
+  card_lt = lt1;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("people_list 224,62 w200 [ ", h1, " ", h2, " ]"),
+                                             "details 440,44"}));
+  EXPECT_EQ(buttons().back(), "Ord(0, 1)");
+  EXPECT_EQ(o.buttons.back().y, 560 - 24);
+  // The job card open: the orders panel instead of the details and button.
+  calls.clear();
+  o.buttons.clear();
+  o.orders.card_open = true;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(calls.back(), "orders_panel 440,44");
+  EXPECT_NE(buttons().back(), "Ord(0, 1)");
+}
+
+TEST_F(Lieutenants, TextViewWithArtStacksTheColumnAndShowsTheMapPanel) {
+  org_art = &blank_art;  // art, but no lieutenant records
+  o.page_box = {64, 60, 160, 440, 548, 740};
+  o.people.side_view = 2;
+  o.compose_lieutenants(f, art, s);
+  // Rows twice the column wide plus 8; the group heading 40 below the pool.
+  EXPECT_EQ(o.buttons[0].w, 2 * 160 + 8);
+  const std::int32_t r = 60 + 50 + 2 * 14;
+  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", base::cat("people_list 64,", r + 58, " w328 [ ", p1, " ]"),
+                                             "acc_map"}));
+  calls.clear();
+  o.people.side_view = 0;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(calls.back(), "roof_page 0");
+}
+
+TEST_F(Lieutenants, CardViewOrdersItsPanelsByTheJobCard) {
+  org_art = &blank_art;
+  card_lt = lt1;
+  const std::string head = base::cat("lt_card ", lt1, " 0");
+  const std::string left = base::cat("lt_left_rest ", lt1, " ", static_cast<int>(Btn::Kind::Person));
+  const std::string pay = base::cat("lt_pay_draw ", lt1, " true 77");
+  struct Case {
+    bool card_open, jobcard, pool_view, hoods_right;
+    std::vector<std::string> middle;
+  };
+  const std::vector<Case> cases = {
+      {false, false, false, false, {"roof_page 0", "rep_draw_right"}},
+      {true, false, false, false, {"jobcard_draw", "orders_panel 440,60", "rep_draw_right"}},
+      {true, true, false, false, {"jobcard_draw", "roof_page 0", "rep_draw_right", "card_panels_draw"}},
+      {false, false, true, true, {"hoods_right_rec"}},
+      {false, false, true, false, {"hoods_right_rec", "roof_page 0", "rep_draw_right"}},
+      {true, true, true, true, {"jobcard_draw", "roof_page 0", "rep_draw_right", "card_panels_draw"}},
+  };
+  o.page_box = {64, 60, 160, 440, 548, 740};
+  for (const Case& c : cases) {
+    calls.clear();
+    o.orders.card_open = c.card_open;
+    jobcard = c.jobcard;
+    o.people.pool_view = c.pool_view;
+    hoods_right = c.hoods_right;
+    o.compose_lieutenants(f, art, s);
+    std::vector<std::string> want = {"card_lt", head, left, "clip_draw", "biz_draw"};
+    want.insert(want.end(), c.middle.begin(), c.middle.end());
+    want.push_back(pay);
+    EXPECT_EQ(calls, want) << c.card_open << c.jobcard << c.pool_view << c.hoods_right;
+  }
+}
+
+TEST_F(Lieutenants, TabViewWithoutASelectedLieutenantClosesTheReportEdit) {
+  org_art = &blank_art;
+  use_recs = true;
+  o.reports.edit = "draft";
+  o.reports.edit_entry = 2;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(calls, (std::vector<std::string>{"card_lt", "rep_draw_column_none 0", "clip_button", "mode_group",
+                                             "rep_draw", "rep_draw_column_none 1", "clip_draw", "roof_page 0",
+                                             "rep_draw_right"}));
+  EXPECT_FALSE(o.reports.edit);
+  EXPECT_EQ(o.reports.edit_entry, -1);
+  // The hood list over the right-hand page ends it.
+  calls.clear();
+  o.people.pool_view = true;
+  hoods_right = true;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(calls.back(), "hoods_right_rec");
+}
+
+TEST_F(Lieutenants, ACardThatCannotDrawFallsBackToTheTextView) {
+  org_art = &blank_art;
+  card_lt = lt1;
+  lt_card = false;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(calls.front(), "card_lt");
+  EXPECT_EQ(calls[1], base::cat("lt_card ", lt1, " 0"));
+  EXPECT_EQ(calls.back(), "roof_page 0");
+  EXPECT_EQ(buttons().size(), 4u);
+}
+
+TEST_F(Lieutenants, SwapAndMoveRowsNeedTheFixTwoLieutenantsAndAFreeBottom) {
+  org_art = &blank_art;
+  card_lt = lt1;
+  move_btn = Btn::of(Btn::Kind::MoveHood, h1);
+  struct Case {
+    bool fix;
+    bool second_lt;
+    bool card_open, clip_open, biz;
+    std::vector<std::string> rows;
+  };
+  const std::string mv = base::cat("MoveHood(ObjId(", h1, "))");
+  const std::vector<Case> cases = {
+      {true, true, false, false, false, {"Swap", mv}},
+      {false, true, false, false, false, {}},
+      {true, false, false, false, false, {}},
+      {true, true, true, false, false, {}},
+      {true, true, false, true, false, {}},
+      {true, true, false, false, true, {}},
+  };
+  for (const Case& c : cases) {
+    LtWorld fx;
+    fx.org_art = &fx.blank_art;
+    fx.card_lt = fx.lt1;
+    fx.move_btn = Btn::of(Btn::Kind::MoveHood, fx.h1);
+    if (!c.second_lt) fx.s.world.obj_mut(fx.gang).children.erase(fx.s.world.obj_mut(fx.gang).children.begin() + 1);
+    fx.o.fix_gu3 = c.fix;
+    fx.o.orders.card_open = c.card_open;
+    fx.o.orders.clip_open = c.clip_open;
+    fx.biz_panel = c.biz;
+    fx.o.compose_lieutenants(fx.f, fx.art, fx.s);
+    const std::string fmv = base::cat("MoveHood(ObjId(", fx.h1, "))");
+    std::vector<std::string> want;
+    for (const std::string& r : c.rows) want.push_back(r == mv ? fmv : r);
+    EXPECT_EQ(fx.buttons(), want) << c.fix << c.second_lt << c.card_open << c.clip_open << c.biz;
+  }
+  // The rows stand right of the title, on the bottom line.
+  LtWorld fx;
+  fx.org_art = &fx.blank_art;
+  fx.card_lt = fx.lt1;
+  fx.o.fix_gu3 = true;
+  fx.o.origin = {10, 20};
+  fx.o.compose_lieutenants(fx.f, fx.art, fx.s);
+  ASSERT_EQ(fx.o.buttons.size(), 1u);
+  EXPECT_EQ((std::array{fx.o.buttons[0].x, fx.o.buttons[0].y}), (std::array{10 + gfx::Frame::text_width(fx.art, "Week 1 - cash $0") + 78 - 2, 20 + 558 - 1}));
+}
+
+TEST_F(Lieutenants, SharedEndShowsTheTeamFieldAndADraggedGangPerson) {
+  o.people.team_request = lt1;
+  o.drag = {true, 0, h1};
+  o.mouse = {100, 200};
+  o.compose_lieutenants(f, art, s);  // no art: neither
+  EXPECT_FALSE(o.people.team_request);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("team"); }), 0);
+  org_art = &blank_art;
+  struct Case {
+    Class cls;
+    bool dead;
+    bool shown;
+  };
+  for (const Case& c : {Case{Class::Hood, false, true}, Case{Class::T1F, false, true}, Case{Class::T1A, false, true},
+                        Case{Class::Car, false, false}, Case{Class::Hood, true, false}}) {
+    calls.clear();
+    o.people.team_request = lt1;
+    const ObjId p = add(c.cls, gang, "other");
+    if (c.dead) s.world.dead.insert(p);
+    o.drag.person = p;
+    f.set_clip(0, 0, 10, 10);
+    o.compose_lieutenants(f, art, s);
+    EXPECT_EQ(calls[calls.size() - (c.shown ? 2 : 1)], base::cat("team_field ", lt1));
+    EXPECT_EQ(calls.back() == base::cat("portrait ", p, " 60,160"), c.shown) << static_cast<int>(c.cls);
+    if (c.shown) {
+      EXPECT_EQ(f.clip, (gfx::Clip{0, 0, 800, 600}));
+    }
+  }
+  // In the 640 layout the pointer is taken to layout units first.
+  calls.clear();
+  o.scaled = true;
+  o.drag.person = h1;
+  o.compose_lieutenants(f, art, s);
+  EXPECT_EQ(calls.back(), base::cat("portrait ", h1, " 85,210"));
+}
+
+}  // namespace
+}  // namespace game::organiser
