@@ -40,6 +40,8 @@ void frame_calls(PageCalls& c) {
   c.acc_plan_off = [](Organiser&) { base::not_built("game::organiser::accountant::AccUi::plan_off"); };
   c.maps_plan_off = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::maps_plan_off"); };
   c.plan_pick_drop = [](Organiser&) { base::not_built("game::organiser::ltmap::LtMap::pick_drop"); };
+}
+
 void add_painters(PageCalls& c) {
   using Sess = session::Session;
   using F = gfx::Frame;
