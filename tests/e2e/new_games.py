@@ -48,8 +48,9 @@ def plays(line):
     return ("plays", line)
 
 
-# A new city's first weeks leave world links to trams that are gone, which
-# the saved game keeps as numbers naming no object. (The synthetic economy
+# The first week's clean-up removes a new city's trams (it walks their list
+# as its list of short-lived objects), but their queue links stay, and the
+# saved game keeps them as numbers naming no object. (The synthetic economy
 # earns nothing: the player's cash runs out in week 8, which ends the game.)
 LOOSE_TRAMS = loose("world link players: id ")
 
