@@ -95,5 +95,8 @@ std::vector<TableFile> table_files();
 std::vector<std::string> tooltip_texts();
 // Constant k of the synthetic constants table.
 std::int32_t constant_value(std::size_t k);
+// The hood types of the character generation table: two weighted, then
+// types of weight 0 up to the highest type a new gang's hoods are given.
+inline constexpr std::size_t CHARACTER_TYPES = 17;
 
 }  // namespace synth

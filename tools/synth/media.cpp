@@ -422,7 +422,7 @@ void vehicle_scripts(Install& in) { in.write("Graphics/VehicleScript.vs", vehicl
 void locations(Install& in) {
   Le f;
   f.u32(LOOK_KINDS);
-  for (std::size_t k = 0; k < LOOK_KINDS; ++k) f.u32(static_cast<std::uint32_t>(k * LOOK_RECORDS / LOOK_KINDS));
+  for (std::size_t k = 0; k < LOOK_KINDS; ++k) f.u32(static_cast<std::uint32_t>(k * LOOK_KIND_SPAN));
   // The street pictures; the first cell of location 1 names a tile past the
   // set, which is not drawn.
   const auto& art = street_art::art();

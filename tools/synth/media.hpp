@@ -16,7 +16,10 @@ inline constexpr std::size_t PEOPLE_ANIMS = 20;
 inline constexpr std::size_t VEHICLE_TYPES = 34;  // 16 to 20 the vehicles' pictures, 33 the marks; 15 and the last have 255 parts
 inline constexpr std::size_t VEHICLE_SCRIPTS = 12;
 inline constexpr std::size_t LOOK_KINDS = 8;
-inline constexpr std::size_t LOOK_RECORDS = 40;
+inline constexpr std::size_t LOOK_KIND_SPAN = 5;  // kind k's looks start at k * 5
+// The business kind's looks (kind 3) run on past the other kinds, one for
+// every row of the economics table (152).
+inline constexpr std::size_t LOOK_RECORDS = 3 * LOOK_KIND_SPAN + 152;
 inline constexpr std::size_t LOOK_SEQUENCES = 10;
 inline constexpr std::size_t DAMAGE_SETS = 6;
 inline constexpr std::size_t DAMAGE_GROUPS = 4;

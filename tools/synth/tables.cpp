@@ -1,6 +1,7 @@
 // The 23 data tables of the synthetic installation, in mixed letter case,
 // some plain, some only as scrambled twins, some both. Contents are chosen
 // to exercise the readers (comments, line ends, narrowing, filler rows).
+#include <algorithm>
 #include <string>
 
 #include "base/text.hpp"
@@ -25,10 +26,32 @@ std::string constants_text() {
   return s;
 }
 
+// What a new city's lots choose row i by: the room (field 3), the
+// land-value band (fields 8 and 9) and the lot size (field 17). The
+// ordinary businesses (rows 0 to 69) lie in bands of 140 values round the
+// table, on single lots but for the three-lot rows 4, 5, 15, 19, 26, 48 and
+// the eight-lot rows 20, 31, 67, 68; row 57, a landmark the gangs' first
+// headquarters gather round, has any band and room for 200 lots; the other
+// rows take eight lots in any band. Field 3 keeps its pattern elsewhere.
+constexpr int LANDMARK_ROW = 57;
+int lot_field(int i, int j, int pattern) {
+  if (j == 3) return i == LANDMARK_ROW ? 64 * 200 : pattern;
+  const bool ordinary = i < 70 && i != LANDMARK_ROW;
+  const int low = ordinary ? i * 37 % 120 : 0;
+  if (j == 8) return low;
+  if (j == 9) return ordinary ? std::min(low + 140, 255) : 255;
+  for (int r : {4, 5, 15, 19, 26, 48})
+    if (i == r) return 3;
+  for (int r : {20, 31, 67, 68})
+    if (i == r) return 8;
+  return i < 70 ? 1 : 8;
+}
+
 std::string business_row(const std::string& name, int i) {
   std::string s = name + "\n";
   for (int j = 2; j <= 37; ++j) {
     int v = j + 10 * i;
+    if (j == 3 || j == 8 || j == 9 || j == 17) v = lot_field(i, j, v);
     if (j == 12) v = 40000;       // 16-bit field: -25536
     if (j == 2 && i == 0) v = 300;  // 8-bit field: 44
     s += cat(v, j % 12 == 1 ? "\n" : " ");
@@ -127,11 +150,13 @@ std::string hoods_text() {
   return s;
 }
 
+// Two weighted hood types, then the types 2 to 16 a new gang's further
+// hoods are given by number, which a weighted roll never picks (weight 0).
 std::string character_generation_text() {
-  std::string s = "2\n";
-  for (int r = 0; r < 2; ++r) {
-    s += cat(r == 0 ? 10 : 30, " ", 5 + r, " ", 3, "\n");
-    for (int i = 1; i <= 20; ++i) s += cat(i + 100 * r, " ");
+  std::string s = cat(CHARACTER_TYPES, "\n");
+  for (int r = 0; r < static_cast<int>(CHARACTER_TYPES); ++r) {
+    s += cat(r == 0 ? 10 : r == 1 ? 30 : 0, " ", 5 + r, " ", 3, "\n");
+    for (int i = 1; i <= 20; ++i) s += cat(r < 2 ? i + 100 * r : i + 5 * r, " ");
     s += "\n";
   }
   return s;

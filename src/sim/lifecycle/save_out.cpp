@@ -487,6 +487,7 @@ formats::save::Save to_save(const world::World& w, std::vector<formats::chunks::
 #include "sim/world/person.hpp"
 #include "sim/tick/run/tick_state.hpp"
 #include "sim/vehicles/vehicle_leave/week_map.hpp"
+#include "formats/save/write_chunks/all_chunks.hpp"
 #include "sim/city_gen/new_game/saved_layout.hpp"
 #include "sim/lifecycle/fix_refs.hpp"
 #include "sim/people/actor_message_links.hpp"
@@ -713,6 +714,13 @@ formats::save::Save game_save_with(world::World& w, std::vector<formats::chunks:
     save_prune_seen(w);
   }
   s.refs = refs_out::to_refs(w);
+  // The standard layout holds no avenue list, nor the reference lists kept
+  // for its pairs.
+  if (!formats::save::write_chunks::fan_layout(s)) {
+    s.game.city.pairs.clear();
+    if (s.refs.players.size() > formats::save::refs::BASE_PLAYERS)
+      s.refs.players.resize(formats::save::refs::BASE_PLAYERS);
+  }
   for (auto& c : s.raw) c.word = 0;
   for (auto& b : s.game.city.blocks.iter_mut()) {
     std::uint8_t b69 = b.b_69, b6e = b.b_6e, b6f = b.b_6f;

@@ -88,9 +88,11 @@ TEST(Tables, TheWeeklyRulesFindTheirValues) {
     ++profiles[p];
   }
   for (std::size_t n : profiles) EXPECT_GT(n, 0u);
-  // Two weighted hood types with positive weights.
-  ASSERT_GE(t->character_generation.types.size(), 2u);
-  for (const auto& h : t->character_generation.types) EXPECT_GT(h.weight, 0);
+  // Two weighted hood types with positive weights; the types after them,
+  // given by number only, of weight 0.
+  ASSERT_EQ(t->character_generation.types.size(), synth::CHARACTER_TYPES);
+  for (std::size_t i = 0; i < synth::CHARACTER_TYPES; ++i)
+    EXPECT_EQ(t->character_generation.types[i].weight > 0, i < 2) << i;
   EXPECT_GE(t->hoods.size(), 2u);
 }
 

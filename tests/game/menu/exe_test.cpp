@@ -49,9 +49,9 @@ TEST(MenuProgram, MenuWordsLaunchWithoutAWindow) {
     const char* stops_at;  // the session maker not built yet, or none for a quit
     const char* says = nullptr;  // or the text the launch fails with
   };
-  const Case cases[] = {// A new city over the installation's base scene lays out its streets and
-                        // draws its people; the headquarters passes find no place for a gang.
-                        {{"--menu", "new"}, nullptr, "new city: NoHq"},
+  const Case cases[] = {// A new city over the installation's base scene is built whole and
+                        // saved before its first week.
+                        {{"--menu", "new", "--seed", "7", "--save-out", "New.sav"}, nullptr},
                         // The menu's save holds only what the listing reads: the load refuses it.
                         {{"--menu", "load", "Good.011"}, nullptr, "Saved Games/Good.011: "},
                         // The default installation has no scenario files; it has the

@@ -3,6 +3,7 @@
 
 #include "base/text.hpp"
 #include "formats/save/write.hpp"
+#include "formats/save/write_chunks/all_chunks.hpp"
 #include "load_fx.hpp"
 #include "sim/lifecycle/save_out.hpp"
 #include "synth/save_links.hpp"
@@ -163,6 +164,30 @@ TEST(SaveRoundTrip, SaveWithoutATickStateKeepsTheLoadedMarkers) {
   const fs::Save twice = sim::lifecycle::save_out::game_save(w, original.raw);
   EXPECT_EQ(twice.objects, saved.objects);
   EXPECT_EQ(twice.refs, saved.refs);
+}
+
+// The standard layout holds no avenue list: a world with one (a new city
+// has) is saved without it and without the reference lists kept for its
+// pairs, and the file reads back; the wide layout keeps both.
+TEST(SaveRoundTrip, AvenueListOnlyInTheWideLayout) {
+  for (const auto& spec : {synth::SaveSpec{4, 7, 5, true, 2}, synth::large_city_spec()}) {
+    SCOPED_TRACE(name(spec));
+    fs::Save original = load_fx::save_of(spec);
+    World w = load_fx::load(original);
+    ASSERT_FALSE(HasFailure());
+    const bool wide = fs::write_chunks::fan_layout(original);
+    w.game.city.pairs.resize(w.game.city.pairs.size() + 3);
+    const std::size_t pairs = w.game.city.pairs.size();
+    const fs::Save saved = sim::lifecycle::save_out::game_save(w, original.raw);
+    EXPECT_EQ(saved.game.city.pairs.size(), wide ? pairs : 0u);
+    EXPECT_EQ(saved.refs.players.size(), fs::refs::BASE_PLAYERS + (wide ? pairs : 0u));
+    EXPECT_EQ(w.game.city.pairs.size(), pairs);
+    auto file = fs::write::save_file(saved, std::nullopt);
+    ASSERT_TRUE(file) << file.error().display();
+    auto again = fs::parse(*file);
+    ASSERT_TRUE(again) << again.error().display();
+    EXPECT_EQ(again->refs.players.size(), saved.refs.players.size());
+  }
 }
 
 // The gang colour slots come from the saved city, one per gang slot.

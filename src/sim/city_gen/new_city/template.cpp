@@ -110,7 +110,10 @@ std::expected<world::World, build::BuildError> from_template(world::World w) {
   w.lists.t22.reset();
   w.lists.train = 0;
   w.gang_slots.clear();
-  (void)w.game_links.links_mut();
+  // The world's own links named objects of the store just dropped: they
+  // name none now, rather than whatever takes their slots next.
+  for (auto& l : w.game_links.links_mut())
+    if (l.target.to()) l.target = world::object::Ref(world::object::Null{});
   w.tile_links = world::TileLinks{};
   w.chunk_values.texts.clear();
   for (auto& pair : w.names_used.slots)

@@ -116,6 +116,30 @@ TEST(TemplateWorld, KeepsTheTrainAndItsCarriages) {
   EXPECT_EQ(failed.error().kind, sim::city_gen::new_city::build::BuildError::NoPrototype);
 }
 
+
+// The world's own links named objects of the dropped store: afterwards they
+// name none (not the train or a carriage that takes their slot), in place;
+// a court-case number stays.
+TEST(TemplateWorld, WorldLinksToTheDroppedObjectsNameNone) {
+  using sim::world::object::Link;
+  using sim::world::object::Lookup;
+  using sim::world::object::Null;
+  using sim::world::object::Ref;
+  using sim::world::object::To;
+  using sim::world::object::Unresolved;
+  World t = scene(4);
+  const Ref court{Unresolved{77, Lookup::CourtCase}};
+  t.game_links.push(Link{"g_2554", {1, 0, 0}, To{2}});
+  t.game_links.push(Link{"g_1e4", {0, 0, 0}, court});
+  t.game_links.push(Link{"players", {0, 2, 0}, To{5}});
+  const auto made = tw::from_template(std::move(t));
+  ASSERT_TRUE(made);
+  const auto& links = made->game_links.links();
+  ASSERT_EQ(links.size(), 3u);
+  EXPECT_EQ(links[0], (Link{"g_2554", {1, 0, 0}, Ref(Null{})}));
+  EXPECT_EQ(links[1].target, court);
+  EXPECT_EQ(links[2], (Link{"players", {0, 2, 0}, Ref(Null{})}));
+}
 TEST(TemplateWorld, PrototypesAreKeptDead) {
   World t = scene(4);
   auto protos = tw::prototypes(t, tw::PROTOTYPE_KINDS);

@@ -1,0 +1,71 @@
+// Builds the new city of each seed with the default set-up, as a new city
+// from the command line is built, and prints, for each, the generator word at the build's four draw marks and
+// the number of draws from the seed up to each.
+//
+//   new_city_draws INSTALL SEED...   one line per seed:
+//                                    "seed S marks M0 M1 M2 M3 draws N0 N1 N2 N3"
+//                                    (the tables' key as for the program:
+//                                    TOLVANE_XTX_KEY, TOLVANE_XTX_TAIL)
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/text.hpp"
+#include "base/thread_table.hpp"
+#include "formats/game_dir.hpp"
+#include "game/session/session.hpp"
+
+namespace {
+
+namespace nb = sim::city_gen::new_city::build;
+using game::session::CityBuild;
+
+std::optional<nb::NewCity> last;
+
+// The standard build, keeping a copy of what it made.
+std::expected<nb::NewCity, nb::BuildError> keeping(sim::world::World templ, std::uint32_t seed,
+                                                   const nb::NewGameSettings& settings, std::optional<nb::Clock> clock) {
+  auto made = CityBuild::standard().build_with_clock(std::move(templ), seed, settings, clock);
+  if (made) last = *made;
+  return made;
+}
+
+std::optional<std::uint32_t> number(std::string_view s) {
+  std::uint32_t v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fputs("usage: new_city_draws INSTALL SEED...\n", stderr);
+    return 2;
+  }
+  const auto dir = formats::GameDir::from_root(argv[1]);
+  const base::TableSwap<CityBuild, decltype(CityBuild::build_with_clock)> swap(&CityBuild::build_with_clock, &keeping);
+  for (int i = 2; i < argc; ++i) {
+    const auto seed = number(argv[i]);
+    if (!seed) {
+      std::fprintf(stderr, "new_city_draws: %s: not a seed\n", argv[i]);
+      return 2;
+    }
+    last.reset();
+    auto s = game::session::Session::new_city(dir, {}, {}, *seed);
+    if (!s || !last) {
+      std::fprintf(stderr, "seed %u: %s\n", *seed, s ? "no city" : s.error().c_str());
+      return 1;
+    }
+    std::string line = base::cat("seed ", *seed, " marks");
+    for (std::uint32_t m : last->draw_marks) line += base::cat(" ", m);
+    line += " draws";
+    for (std::uint64_t n : last->draw_counts) line += base::cat(" ", n);
+    std::puts(line.c_str());
+  }
+  return 0;
+}
