@@ -48,17 +48,13 @@ def plays(line):
     return ("plays", line)
 
 
-# The first week's clean-up removes a new city's trams (it walks their list
-# as its list of short-lived objects), but their queue links stay, and the
-# saved game keeps them as numbers naming no object. (The synthetic economy
-# earns nothing: the player's cash runs out in week 8, which ends the game.)
-LOOSE_TRAMS = loose("world link players: id ")
-
+# (The synthetic economy earns nothing: the player's cash runs out in week 8,
+# which ends the game.)
 # (name, arguments, outcome); OUT and PNG are filled in per run.
 ROWS = [
-    ("new-city-weeks-52", ["--new-city", "7", "--weeks", "52", "--save-out", "OUT"], LOOSE_TRAMS),
+    ("new-city-weeks-52", ["--new-city", "7", "--weeks", "52", "--save-out", "OUT"], OK),
     # Without a seed the menu's new city takes the clock's seconds.
-    ("menu-new-weeks-52", ["--menu", "new", "--seed", "7", "--weeks", "52", "--save-out", "OUT"], LOOSE_TRAMS),
+    ("menu-new-weeks-52", ["--menu", "new", "--seed", "7", "--weeks", "52", "--save-out", "OUT"], OK),
     # The timed weeks are played; the picture is not drawn after them.
     ("new-city-play-weeks-4", ["--new-city", "7", "--play-weeks", "4", "--png", "PNG"], plays("play-week 4: week 4 ")),
     # The scenario's start, saved before its first week (the synthetic scene's
