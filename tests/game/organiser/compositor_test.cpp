@@ -172,8 +172,8 @@ TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
       {640, 480, Page::Graphs, "", {-80, -60}, {0, 0, 640, 480}},
       {800, 600, Page::Graphs, "", {0, 0}, {0, 48, 800, 577}},
       {800, 600, Page::News, "", {0, 0}, {0, 48, 800, 600}},
-      {800, 600, Page::Gangs, "game::organiser::Organiser::compose_gangs", {0, 0}, {0, 48, 800, 600}},
-      {800, 600, Page::Lawyer, "game::organiser::Organiser::compose_lawyer", {0, 0}, {0, 48, 800, 577}},
+      {800, 600, Page::Gangs, "game::organiser::Organiser::gangs_rec", {0, 0}, {0, 48, 800, 600}},
+      {800, 600, Page::Lawyer, "game::organiser::Organiser::lawyer", {0, 0}, {0, 48, 800, 577}},
       {1024, 768, Page::Options, "", {112, 84}, {112, 132, 912, 661}},
   };
   for (const Case& c : cases) {
