@@ -15,6 +15,7 @@
 #include "game/menu/hof.hpp"
 #include "game/org_art/exe.hpp"
 #include "game/org_art/org_art.hpp"
+#include "game/organiser/warm_up.hpp"
 #include "game/session/save_out.hpp"
 #include "game/shell/diagnostics.hpp"
 #include "game/shell/edition.hpp"
@@ -184,6 +185,7 @@ Pass start_up(std::vector<std::string> args, std::optional<platform::win32::Wind
   }
   formats::tables::exe::register_install(dir);
   game::org_art::init(dir);
+  game::organiser::start_warm_up();
   session::save_out::set_installed_root(dir.root);
   shell::names::init(dir);
   game::ui::portrait::init(dir);

@@ -92,7 +92,7 @@ std::optional<std::string_view> TextCache::get(const ExeBytes& exe, std::uint32_
 }
 
 std::optional<std::string_view> exe_text_at(std::uint32_t va, std::uint64_t max) {
-  static TextCache cache;
+  static TextCache& cache = *new TextCache;  // never destroyed, as EXE
   return cache.get(exe::shared(), va, max);
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/kept.hpp"
 #include "sim/world/lazy.hpp"
 
 namespace game::org_art {
@@ -24,7 +25,9 @@ using ExeBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 namespace exe {
 // Filled on first use from the organiser's game folder (DIR) and final for
 // the process: absent when DIR is not set or the file cannot be read.
-inline sim::world::Lazy<ExeBytes> EXE;
+// Never destroyed (a detached warm-up may still read it at exit).
+inline constinit base::Kept<sim::world::Lazy<ExeBytes>> EXE_KEPT;
+inline sim::world::Lazy<ExeBytes>& EXE = EXE_KEPT.value;
 
 // The bytes in EXE, filling it on first use.
 const ExeBytes& shared();

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/kept.hpp"
 #include "formats/game_dir.hpp"
 #include "game/gfx/art.hpp"
 #include "game/gfx/frame.hpp"
@@ -76,10 +77,12 @@ struct OrgArt {
   const formats::spr::Sprite* find(std::uint8_t sheet, std::uint16_t index) const;
 };
 
-// Process-wide holders, filled once by init.
-inline sim::world::Lazy<formats::GameDir> DIR;
-inline sim::world::Lazy<std::optional<OrgArt>> ART;
-inline sim::world::Lazy<std::optional<OrgArt>> ART640;
+// Process-wide holders, filled once by init and never destroyed.
+inline constinit base::Kept<sim::world::Lazy<formats::GameDir>> DIR_KEPT;
+inline constinit base::Kept<sim::world::Lazy<std::optional<OrgArt>>> ART_KEPT, ART640_KEPT;
+inline sim::world::Lazy<formats::GameDir>& DIR = DIR_KEPT.value;
+inline sim::world::Lazy<std::optional<OrgArt>>& ART = ART_KEPT.value;
+inline sim::world::Lazy<std::optional<OrgArt>>& ART640 = ART640_KEPT.value;
 // The 640 set is in force on this thread.
 inline thread_local bool USE640 = false;
 

@@ -70,7 +70,8 @@ void Holders::warm_up() {
 }
 
 Holders& holders() {
-  static Holders h([] { return org_art::exe::shared(); });
+  // Never destroyed: a detached warm-up may still be loading at exit.
+  static Holders& h = *new Holders([] { return org_art::exe::shared(); });
   return h;
 }
 

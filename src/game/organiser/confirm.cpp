@@ -11,6 +11,8 @@
 #include "game/session/session.hpp"
 #include "game/shell/setup.hpp"
 #include "game/organiser/organiser.hpp"
+#include "game/shell/names.hpp"
+#include "sim/map/tile_virtuals.hpp"
 #include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
@@ -206,6 +208,29 @@ std::string objectives_text(const session::Session& s, const std::vector<std::in
     out += *title;
   }
   return out;
+}
+
+std::optional<std::string> running_text(const session::Session& s, const OrderTarget& target) {
+  using sim::world::object::Class;
+  const sim::world::World& w = s.world;
+  if (target.kind != 2) return std::nullopt;
+  sim::map::tile_virtuals::LazyAnchors anchors;
+  const auto c = anchors.controller(w, static_cast<std::int16_t>(target.x), static_cast<std::int16_t>(target.y));
+  if (!c) return std::nullopt;
+  if (!w.gang_slots.empty() && w.gang_slots[std::min<std::size_t>(w.player_gang, w.gang_slots.size() - 1)].gang == *c)
+    return std::nullopt;
+  constexpr std::uint32_t THREE_NAMES = 0x7A4418, TWO_NAMES = 0x7A4450;
+  for (std::size_t i = 0; i < w.gang_slots.size(); ++i) {
+    if (w.gang_slots[i].gang != *c || !holds_gang(w, i)) continue;
+    const auto& g = sim::week::gang_data(w, static_cast<std::uint32_t>(i));
+    return filled(THREE_NAMES, std::array{latin1(g.first_name), latin1(g.nick_name), latin1(g.second_name)});
+  }
+  const auto* o = w.objects.get(*c);
+  if (o && o->cls >= Class::T1A && o->cls <= Class::T1F)
+    if (auto p = shell::names::parts(w, *c))
+      return filled(THREE_NAMES, std::array{std::string(p->first), std::string(p->nickname), std::string(p->last)});
+  const auto fl = o ? shell::names::first_last(w, *c) : std::nullopt;
+  return filled(TWO_NAMES, fl ? std::array{std::string(fl->first), std::string(fl->second)} : std::array<std::string, 2>{});
 }
 
 std::optional<std::string> diplomacy_text(const sim::world::World& w) {

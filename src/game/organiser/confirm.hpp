@@ -1,6 +1,6 @@
 #pragma once
 // The texts of the organiser's boxes: fixed texts of the installed game's
-// executable and the week's diplomacy report.
+// executable, who holds an order's target and the week's diplomacy report.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +52,17 @@ void graph_pack(std::vector<std::int32_t>& series, const std::array<GraphRows, 7
 // The scenario's objective and the gangs' standing in it, by the series'
 // figures of the latest recorded week (entry 0 of the series).
 std::string objectives_text(const session::Session& s, const std::vector<std::int32_t>& series);
+
+// What the warning about an order's target reads of it: its kind (2 for
+// a place on the map) and its tile.
+struct OrderTarget {
+  std::uint8_t kind = 0;
+  std::uint16_t x = 0, y = 0;
+};
+// Who already holds the place an order aims at: a rival gang's leader or the
+// person in control of the tile; none for other targets, a tile nobody
+// controls and the player's own gang.
+std::optional<std::string> running_text(const session::Session& s, const OrderTarget& target);
 
 // The other gangs' stances towards the player: in the first week the list
 // of stances, later the week's changes; none when there is nothing to tell.

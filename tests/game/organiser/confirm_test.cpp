@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/tables/exe_news.hpp"
+#include "formats/tables/ui_text.hpp"
 #include "game/views/plan/plan_fx.hpp"
 #include "game/session/session.hpp"
+#include "sim/support/city_fx.hpp"
 #include "sim/week/access.hpp"
 
 namespace game::organiser::confirm {
@@ -120,6 +123,46 @@ TEST(BoxTexts, ObjectivesOfAnUnknownKind) {
   const std::string t = objectives_text(s, {});
   EXPECT_TRUE(t.ends_with("Big City")) << t;
   EXPECT_EQ(t.find("Lead"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game::organiser::confirm
+
+namespace game::organiser::confirm {
+namespace {
+
+std::string filled_as(std::uint32_t va, const std::vector<std::string>& args) {
+  std::string t(formats::tables::ui_text::exe(va));
+  for (std::size_t i; (i = t.find("%c")) != std::string::npos;) t[i + 1] = 's';
+  return formats::tables::exe_news::format_with(t, args);
+}
+
+TEST(BoxTexts, WhoHoldsAPlace) {
+  using sim::world::object::Class;
+  using sim::world::object::To;
+  session::Session s;
+  s.world = city_fx::city_of(1, 1, 1, formats::save::city::body::Kind1{});
+  sim::world::World& w = s.world;
+  const auto mine = plan_fx::add_gang(w, 0), rival = plan_fx::add_gang(w, 1);
+  auto& g = sim::week::gang_data_mut(w, 1);
+  name(g.first_name, "Al");
+  name(g.nick_name, "Scar");
+  name(g.second_name, "Brown");
+  const auto lt = plan_fx::member(w, Class::T1A, rival, "t1a", 2, 0);  // no name entries
+  // Tiles (0..3, 0): the player's gang, the rival gang, the lieutenant, an object past the table.
+  for (std::uint8_t c = 0; c < 4; ++c)
+    w.tile_links.push_link({0, c, To{std::array{mine, rival, lt, sim::world::ObjId{9999}}[c]}, {}});
+  auto at = [&](std::uint8_t kind, std::uint16_t x) { return running_text(s, OrderTarget{kind, x, 0}); };
+
+  EXPECT_EQ(at(2, 0), std::nullopt);  // the player's own
+  EXPECT_EQ(at(2, 4), std::nullopt);  // nobody's
+  EXPECT_EQ(at(1, 1), std::nullopt);  // not a place
+  EXPECT_EQ(at(2, 1), filled_as(0x7A4418, {"Al", "Scar", "Brown"}));
+  EXPECT_EQ(at(2, 2), filled_as(0x7A4450, {"", ""}));
+  EXPECT_EQ(at(2, 3), filled_as(0x7A4450, {"", ""}));
+  w.player_gang = 9;  // limited to the last slot: the rival is the player's
+  EXPECT_EQ(at(2, 1), std::nullopt);
+  EXPECT_TRUE(at(2, 0));
 }
 
 }  // namespace
