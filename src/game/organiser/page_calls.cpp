@@ -13,7 +13,6 @@ namespace {
 // What the frame's drawing asks of pages not built yet.
 void frame_calls(PageCalls& c) {
   using Sess = session::Session;
-  using Id = std::optional<std::uint32_t>;
   auto paint = [](const char* name) {
     return [name](Organiser&, gfx::Frame&, gfx::Art&, Sess&) { base::not_built(name); };
   };
