@@ -1,9 +1,23 @@
 #pragma once
 // The organiser's money pages' own state, kept while the organiser is open.
+#include <cstdint>
+#include <optional>
 
 namespace game::organiser::money {
 
 struct State {
+  // The accountant's and the lawyer's pay editor belongs to the page.
+  bool acc_pay = false, law_pay = false;
+  // The staff pages' one open tab.
+  std::optional<std::uint8_t> staff_tab;
+  std::uint8_t acc_side = 2, law_side = 2;
+  std::int32_t law_scroll = 0;
+  bool orders_view = false, crimes_view = false, legal_view = false;
+  // The tab panel switches of the staff pages' tabs 0, 3 and 4.
+  bool tab_panel = false, tab_panel2 = false;
+  // The payroll row chosen; the clipboard list's position.
+  std::optional<std::uint32_t> payroll;
+  std::int32_t clip_pos = 0;
   bool operator==(const State&) const = default;
 };
 

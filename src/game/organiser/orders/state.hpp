@@ -4,6 +4,8 @@
 namespace game::organiser::orders {
 
 struct State {
+  // The clipboard: open, and its second switch.
+  bool clip_open = false, clip_second = false;
   bool operator==(const State&) const = default;
 };
 

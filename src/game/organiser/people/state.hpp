@@ -1,9 +1,68 @@
 #pragma once
 // The organiser's people pages' own state, kept while the organiser is open.
+#include <array>
+#include <cstdint>
+#include <optional>
 
 namespace game::organiser::people {
 
+// The wage being edited: its person and the wage, 0 to 999.
+struct PayEditor {
+  std::uint32_t person = 0;
+  std::int32_t wage = 0;
+  bool hood = false;
+  bool operator==(const PayEditor&) const = default;
+};
+
+// The group the lieutenants page lists: the pool, or a lieutenant's squad.
+struct Shown {
+  bool pool = false;
+  std::uint32_t lieutenant = 0;
+  bool operator==(const Shown&) const = default;
+};
+
+// What one lieutenant tab shows.
+struct TabView {
+  std::uint8_t row = 0;  // 0 to 8
+  std::array<bool, 9> marks{};
+  bool panel1 = false, panel2 = false;
+  bool operator==(const TabView&) const = default;
+};
+
 struct State {
+  // Selections the buttons set.
+  std::optional<std::uint32_t> chosen;
+  std::optional<Shown> shown;
+  std::optional<std::uint32_t> card_lt;  // the card's explicit lieutenant
+  std::optional<std::uint32_t> swap_target;
+  std::optional<std::uint32_t> holder;
+  std::optional<PayEditor> pay;
+  bool pool = false, swap = false, market = false;
+  std::uint8_t skills = 2;  // 0 off, 1 on, 2 unset
+  bool skills_view = false;
+  std::int32_t scroll = 0;         // the people list
+  std::int32_t member_scroll = 0;  // the second member list
+  std::uint8_t side_panel = 2;     // the lieutenants page's map side
+  std::array<TabView, 8> tabs{};
+  // Recruit page.
+  std::uint8_t rec_cat = 0;
+  std::int32_t rec_scroll = 0;
+  bool rec_pay = false;
+  std::optional<std::uint8_t> rec_override;
+  bool rec_return = false, rec_mark = false;
+  bool hire_pending = false;
+  // Gangs page.
+  std::optional<std::uint8_t> gangs_tab;
+  std::int32_t gangs_scroll = 0;
+  std::array<std::uint8_t, 2> skill_filter{};  // the gangs page's, the second list's
+  bool gangs_map = false, gangs_map2 = false;
+  std::optional<std::uint8_t> informer;
+  std::array<bool, 9> ticks{};
+  // Resources page.
+  std::uint8_t res_return = 0;  // a page number
+  bool res_from_staff = false;
+  bool res_drag_mark = false;
+  bool market_side = false;
   bool operator==(const State&) const = default;
 };
 

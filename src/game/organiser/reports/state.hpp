@@ -4,6 +4,11 @@
 namespace game::organiser::reports {
 
 struct State {
+  // The maps page was entered by enlarging a page's map panel; the map's
+  // zoom box is being drawn.
+  bool enlarged = false, zoom = false;
+  // A drag on a map panel (its area or an overlay) is running.
+  bool map_drag = false;
   bool operator==(const State&) const = default;
 };
 
