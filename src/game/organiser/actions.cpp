@@ -700,12 +700,76 @@ void Organiser::law_btn(session::Session& s, const Btn& b) {
     case LawBtn::Vehicles:
       if (law) to_resources(*law, Page::Lawyer);
       return;
+    case LawBtn::Reports:
+      if (!money.orders_view) return;
+      if (calls.drop_card(*this, true)) {
+        orders.clip_open = false;
+        money.law_scroll = 0;
+      }
+      calls.law_jobs(*this, s, false);
+      close_staff_tab(s, true);
+      money.orders_view = false;
+      return;
+    case LawBtn::Orders:
+      if (money.orders_view) return;
+      close_staff_tab(s, true);
+      money.orders_view = true;
+      calls.law_jobs(*this, s, true);
+      return;
+    case LawBtn::Tab:
+      law_tab(s, law, b.b);
+      return;
     default:
       if (b.a < 0 || b.a > static_cast<std::int64_t>(LawBtn::Vehicles)) {
         out_of_range();
         return;
       }
       calls.law_btn(*this, s, l, b.b);
+      return;
+  }
+}
+
+void Organiser::law_tab(session::Session& s, std::optional<std::uint32_t> law, std::int64_t t) {
+  if (money.orders_view) return;
+  if (t < 0 || t > 5) {
+    out_of_range();
+    return;
+  }
+  if (money.staff_tab == t) {
+    if (law) close_staff_tab(s, true);
+    return;
+  }
+  close_staff_tab(s, true);
+  money.staff_tab = static_cast<std::uint8_t>(t);
+  switch (t) {
+    case 0:
+    case 3:
+      money.tab_panel = true;
+      money.law_side = 8;
+      return;
+    case 1:
+      money.clip_had_focus = edit_focus();
+      if (!calls.open_squealers(*this, s))
+        close_staff_tab(s, true);
+      else
+        money.clip_pos = 0;
+      return;
+    case 2: {
+      money.crimes_view = true;
+      const std::array<std::uint32_t, 11> counts = calls.crime_counts(s);
+      const auto first = std::find_if(counts.begin(), counts.end(), [](std::uint32_t c) { return c != 0; });
+      money.crime_kind = first == counts.end() ? 0 : static_cast<std::uint8_t>(first - counts.begin());
+      money.crime_pos = 0;
+      return;
+    }
+    case 4:
+      calls.legal_open(*this, s);
+      return;
+    default:
+      if (!calls.open_payroll(*this, s))
+        close_staff_tab(s, true);
+      else
+        money.law_side = 4;
       return;
   }
 }

@@ -288,6 +288,7 @@ struct Organiser {
   OrgOutcome order_pick(session::Session& s);
   void acc_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
   void law_btn(session::Session& s, const Btn& b);
+  void law_tab(session::Session& s, std::optional<std::uint32_t> law, std::int64_t t);
   void map_btn(session::Session& s, const Btn& b, std::int32_t x, std::int32_t y);
   void to_resources(std::uint32_t holder, Page from);
   void drop(session::Session& s, std::int32_t x);

@@ -97,6 +97,15 @@ PageCalls PageCalls::standard() {
   };
   c.card_btn = stop("game::organiser::Organiser::card_btn");
   c.law_btn = stop("game::organiser::Organiser::law_btn");
+  c.law_jobs = stop("game::organiser::Organiser::law_view");
+  c.open_squealers = [](Organiser&, Sess&) -> bool {
+    base::not_built("game::organiser::clipboard::ClipUi::open_squealers");
+  };
+  c.open_payroll = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::clipboard::ClipUi::open_payroll"); };
+  c.crime_counts = [](const Sess&) -> std::array<std::uint32_t, 11> {
+    base::not_built("game::organiser::lawyer::crime_counts");
+  };
+  c.legal_open = stop("game::organiser::Organiser::legal_open");
   c.biz_sheet = stop("game::organiser::bizsheet::BizUi::click");
   c.biz_click = stop("game::organiser::Organiser::biz_click");
   c.biz_reopen = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::biz_reopen"); };

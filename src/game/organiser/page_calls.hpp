@@ -105,6 +105,14 @@ struct PageCalls {
   std::function<bool(Organiser&, bool lawyer)> drop_card;
   std::function<void(Organiser&, Sess&, accountant::AccBtn, std::int64_t)> card_btn;
   std::function<void(Organiser&, Sess&, lawyer::LawBtn, std::int64_t)> law_btn;
+  // The lawyer's job list dropped and its positions reset; shown again
+  // from the view position when asked.
+  std::function<void(Organiser&, Sess&, bool show)> law_jobs;
+  // The clipboard's squealers and payroll lists; whether it opened.
+  std::function<bool(Organiser&, Sess&)> open_squealers;
+  std::function<bool(Organiser&, Sess&)> open_payroll;
+  std::function<std::array<std::uint32_t, 11>(const Sess&)> crime_counts;
+  std::function<void(Organiser&, Sess&)> legal_open;
   std::function<void(Organiser&, Sess&, std::int64_t)> biz_sheet;
   std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> biz_click;
   std::function<bool(Organiser&, Sess&)> biz_reopen;

@@ -110,6 +110,17 @@ struct Actions : ::testing::Test {
     c.law_btn = [this](Organiser&, Sess&, LawBtn a, std::int64_t v) {
       note("law_btn " + n(static_cast<int>(a)) + " " + n(v));
     };
+    c.law_jobs = [this](Organiser&, Sess&, bool show) { note(show ? "law_jobs show" : "law_jobs drop"); };
+    c.open_squealers = [this](Organiser&, Sess&) {
+      note("open_squealers");
+      return true;
+    };
+    c.open_payroll = [this](Organiser&, Sess&) {
+      note("open_payroll");
+      return false;
+    };
+    c.crime_counts = [](const Sess&) { return std::array<std::uint32_t, 11>{0, 0, 3, 1}; };
+    c.legal_open = plain("legal_open");
     c.biz_sheet = [this](Organiser&, Sess&, std::int64_t v) { note("biz_sheet " + n(v)); };
     c.biz_click = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("biz_click " + n(a) + " " + n(b)); };
     c.biz_reopen = [this](Organiser&, Sess&) {
@@ -299,6 +310,28 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"card button", Page::Accountant, acc_btn(AccBtn::CardOption, 6), {}, {}, {"card_btn 8 6"}},
       {"business sheet", Page::Accountant, acc_btn(AccBtn::Biz, 2), {}, {}, {"biz_sheet 2"}},
       {"lawyer's own", Page::Lawyer, law_btn(LawBtn::Crime, 4), {}, {}, {"law_btn 4 4"}},
+      {"lawyer's tab 0", Page::Lawyer, law_btn(LawBtn::Tab, 0), {},
+       [](auto& t) { return t.o.money.staff_tab == 0 && t.o.money.tab_panel && t.o.money.law_side == 8; }, {}},
+      {"lawyer's open tab again closes it", Page::Lawyer, law_btn(LawBtn::Tab, 3),
+       [](auto& t) {
+         t.o.money.staff_tab = 3;
+         t.o.money.tab_panel = true;
+       },
+       [](auto& t) { return !t.o.money.staff_tab && !t.o.money.tab_panel && t.o.money.law_side == 2; }, {}},
+      {"lawyer's squealers", Page::Lawyer, law_btn(LawBtn::Tab, 1), [](auto& t) { t.o.money.clip_pos = 5; },
+       [](auto& t) { return t.o.money.staff_tab == 1 && t.o.money.clip_pos == 0; }, {"open_squealers"}},
+      {"lawyer's crimes: the first kind with crimes", Page::Lawyer, law_btn(LawBtn::Tab, 2),
+       [](auto& t) { t.o.money.crime_pos = 4; },
+       [](auto& t) { return t.o.money.crimes_view && t.o.money.crime_kind == 2 && t.o.money.crime_pos == 0; }, {}},
+      {"lawyer's legal view", Page::Lawyer, law_btn(LawBtn::Tab, 4), {}, {}, {"legal_open"}},
+      {"an empty payroll closes the tab", Page::Lawyer, law_btn(LawBtn::Tab, 5), {},
+       [](auto& t) { return !t.o.money.staff_tab; }, {"open_payroll"}},
+      {"no tabs in the orders view", Page::Lawyer, law_btn(LawBtn::Tab, 0), [](auto& t) { t.o.money.orders_view = true; },
+       [](auto& t) { return !t.o.money.staff_tab; }, {}},
+      {"lawyer's orders view", Page::Lawyer, law_btn(LawBtn::Orders), [](auto& t) { t.o.money.staff_tab = 0; },
+       [](auto& t) { return t.o.money.orders_view && !t.o.money.staff_tab; }, {"law_jobs show"}},
+      {"lawyer's reports view", Page::Lawyer, law_btn(LawBtn::Reports), [](auto& t) { t.o.money.orders_view = true; },
+       [](auto& t) { return !t.o.money.orders_view; }, {"drop law card", "law_jobs drop"}},
       {"map tool 0 on the lieutenants page", Page::Lieutenants, map_btn(MapBtn::Tool, 0),
        [](auto& t) { t.o.people.side_panel = 4; },
        [](auto& t) { return t.o.people.side_panel == 2 && t.o.tail_pending; }, {}},

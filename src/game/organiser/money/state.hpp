@@ -18,6 +18,11 @@ struct State {
   // The payroll row chosen; the clipboard list's position.
   std::optional<std::uint32_t> payroll;
   std::int32_t clip_pos = 0;
+  // The lawyer's crimes view: the chosen crime kind and the list position.
+  std::uint8_t crime_kind = 0;
+  std::int32_t crime_pos = 0;
+  // Whether a text field held the keyboard when the clipboard opened.
+  bool clip_had_focus = false;
   bool operator==(const State&) const = default;
 };
 
