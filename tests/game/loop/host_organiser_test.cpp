@@ -26,6 +26,11 @@ TEST(HostOrganiser, OpensAnswersAndCloses) {
   // Ctrl+Q asks to end the turn and leave: no fire needed.
   EXPECT_EQ(v->org_hot_key(s, 'Q', true, false), game::loop::OrgResult{});
   EXPECT_FALSE(v->org_take_new_world());
+  // A release with nothing pressed or dragged stays; the bench's tab switch
+  // fires the gangs tab, which needs no page of another issue.
+  EXPECT_EQ(v->org_release(s, 10, 10), game::loop::OrgResult{});
+  v->org_fire_tab(s, 3);
+  EXPECT_TRUE(v->organiser_open());
   v->close_organiser();
   EXPECT_FALSE(v->organiser_open());
 }
