@@ -1,6 +1,7 @@
 #include "game/organiser/actions.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "game/organiser/input.hpp"
@@ -719,14 +720,32 @@ void Organiser::law_btn(session::Session& s, const Btn& b) {
     case LawBtn::Tab:
       law_tab(s, law, b.b);
       return;
+    case LawBtn::Crime:
+      if (calls.law_card_kind(*this) == 26) break;
+      if (money.crimes_view && money.crime_kind != b.b) {
+        money.crime_kind = static_cast<std::uint8_t>(std::clamp<std::int64_t>(b.b, 0, 255));
+        money.crime_pos = 0;
+      }
+      return;
+    case LawBtn::Prev:
+    case LawBtn::Next:
+      if (money.legal_view || !money.crimes_view) break;
+      if (l == LawBtn::Prev) {
+        money.crime_pos = std::max(0, money.crime_pos - 1);
+      } else {
+        static constexpr std::array<std::uint8_t, 11> TYPES = {17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 28};
+        const std::size_t n = calls.crime_entries(s, TYPES[std::min<std::size_t>(money.crime_kind, 10)]);
+        if (static_cast<std::size_t>(money.crime_pos) + 1 < n) ++money.crime_pos;
+      }
+      return;
     default:
       if (b.a < 0 || b.a > static_cast<std::int64_t>(LawBtn::Vehicles)) {
         out_of_range();
         return;
       }
-      calls.law_btn(*this, s, l, b.b);
-      return;
+      break;
   }
+  calls.law_btn(*this, s, l, b.b);
 }
 
 void Organiser::law_tab(session::Session& s, std::optional<std::uint32_t> law, std::int64_t t) {

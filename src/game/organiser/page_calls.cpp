@@ -106,6 +106,12 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::lawyer::crime_counts");
   };
   c.legal_open = stop("game::organiser::Organiser::legal_open");
+  c.law_card_kind = [](Organiser&) -> std::optional<std::uint8_t> {
+    base::not_built("game::organiser::lawyer::LawUi::card");
+  };
+  c.crime_entries = [](const Sess&, std::uint8_t) -> std::size_t {
+    base::not_built("game::organiser::lawyer::crime_entries");
+  };
   c.biz_sheet = stop("game::organiser::bizsheet::BizUi::click");
   c.biz_click = stop("game::organiser::Organiser::biz_click");
   c.biz_reopen = [](Organiser&, Sess&) -> bool { base::not_built("game::organiser::Organiser::biz_reopen"); };

@@ -113,6 +113,10 @@ struct PageCalls {
   std::function<bool(Organiser&, Sess&)> open_payroll;
   std::function<std::array<std::uint32_t, 11>(const Sess&)> crime_counts;
   std::function<void(Organiser&, Sess&)> legal_open;
+  // The job kind of the lawyer's open law card, none without one.
+  std::function<std::optional<std::uint8_t>(Organiser&)> law_card_kind;
+  // How many crime entries of a crime type the world holds.
+  std::function<std::size_t(const Sess&, std::uint8_t)> crime_entries;
   std::function<void(Organiser&, Sess&, std::int64_t)> biz_sheet;
   std::function<void(Organiser&, Sess&, std::int64_t, std::int64_t)> biz_click;
   std::function<bool(Organiser&, Sess&)> biz_reopen;

@@ -32,6 +32,7 @@ struct Actions : ::testing::Test {
   std::size_t recruits = 10;
   std::optional<std::string> question;
   std::optional<std::array<std::int32_t, 3>> zones;
+  std::optional<std::uint8_t> law_card;
 
   void SetUp() override {
     gang = plan_fx::add_gang(s.world, 0);
@@ -121,6 +122,11 @@ struct Actions : ::testing::Test {
     };
     c.crime_counts = [](const Sess&) { return std::array<std::uint32_t, 11>{0, 0, 3, 1}; };
     c.legal_open = plain("legal_open");
+    c.law_card_kind = [this](Organiser&) { return law_card; };
+    c.crime_entries = [this](const Sess&, std::uint8_t type) {
+      note("crime_entries " + n(type));
+      return std::size_t{3};
+    };
     c.biz_sheet = [this](Organiser&, Sess&, std::int64_t v) { note("biz_sheet " + n(v)); };
     c.biz_click = [this](Organiser&, Sess&, std::int64_t a, std::int64_t b) { note("biz_click " + n(a) + " " + n(b)); };
     c.biz_reopen = [this](Organiser&, Sess&) {
@@ -309,7 +315,31 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"audit order", Page::Accountant, acc_btn(AccBtn::AuditOrder), {}, {}, {"audit_open"}},
       {"card button", Page::Accountant, acc_btn(AccBtn::CardOption, 6), {}, {}, {"card_btn 8 6"}},
       {"business sheet", Page::Accountant, acc_btn(AccBtn::Biz, 2), {}, {}, {"biz_sheet 2"}},
-      {"lawyer's own", Page::Lawyer, law_btn(LawBtn::Crime, 4), {}, {}, {"law_btn 4 4"}},
+      {"a police kind on the law card", Page::Lawyer, law_btn(LawBtn::Crime, 4), [](auto& t) { t.law_card = 26; }, {},
+       {"law_btn 4 4"}},
+      {"a crime kind", Page::Lawyer, law_btn(LawBtn::Crime, 4),
+       [](auto& t) {
+         t.o.money.crimes_view = true;
+         t.o.money.crime_pos = 2;
+       },
+       [](auto& t) { return t.o.money.crime_kind == 4 && t.o.money.crime_pos == 0; }, {}},
+      {"the next crime", Page::Lawyer, law_btn(LawBtn::Next),
+       [](auto& t) {
+         t.o.money.crimes_view = true;
+         t.o.money.crime_kind = 12;
+         t.o.money.crime_pos = 1;
+       },
+       [](auto& t) { return t.o.money.crime_pos == 2; }, {"crime_entries 28"}},
+      {"not past the last crime", Page::Lawyer, law_btn(LawBtn::Next),
+       [](auto& t) {
+         t.o.money.crimes_view = true;
+         t.o.money.crime_pos = 2;
+       },
+       [](auto& t) { return t.o.money.crime_pos == 2; }, {"crime_entries 17"}},
+      {"the previous crime, not below 0", Page::Lawyer, law_btn(LawBtn::Prev),
+       [](auto& t) { t.o.money.crimes_view = true; }, [](auto& t) { return t.o.money.crime_pos == 0; }, {}},
+      {"the legal view's cases", Page::Lawyer, law_btn(LawBtn::Prev),
+       [](auto& t) { t.o.money.legal_view = t.o.money.crimes_view = true; }, {}, {"law_btn 5 0"}},
       {"lawyer's tab 0", Page::Lawyer, law_btn(LawBtn::Tab, 0), {},
        [](auto& t) { return t.o.money.staff_tab == 0 && t.o.money.tab_panel && t.o.money.law_side == 8; }, {}},
       {"lawyer's open tab again closes it", Page::Lawyer, law_btn(LawBtn::Tab, 3),
@@ -365,6 +395,7 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
     record();
     calls.clear();
     target.reset();
+    law_card.reset();
     o.page = c.page;
     if (c.prep) c.prep(*this);
     EXPECT_EQ(fire(c.b, 10, 20).kind, c.out);
