@@ -11,8 +11,10 @@
 #include "sim/core/divergence.hpp"
 #include "sim/gangs/resources.hpp"
 #include "sim/gangs/roster.hpp"
+#include "sim/law/election_week.hpp"
 #include "sim/law/informer_sale.hpp"
 #include "sim/people/hoods.hpp"
+#include "sim/week/access.hpp"
 #include "sim/world/world.hpp"
 
 namespace game::organiser {
@@ -720,6 +722,26 @@ void Organiser::law_btn(session::Session& s, const Btn& b) {
     case LawBtn::Tab:
       law_tab(s, law, b.b);
       return;
+    case LawBtn::Cat: {
+      if (!money.orders_view || !law || b.b < 0 || b.b > 3) return;
+      const std::uint32_t slot =
+          static_cast<std::uint32_t>(std::min<std::size_t>(s.world.player_gang, s.world.gang_slots.size() - 1));
+      std::uint8_t kind = 25;
+      if (b.b == 1) {
+        kind = 26;
+        const std::array<std::uint8_t, 11> states = calls.police_kinds(*this, s);
+        const auto free = std::find_if(states.begin(), states.end(), [](std::uint8_t v) { return v != 2; });
+        money.police_kind = free == states.end() ? 0 : static_cast<std::uint8_t>(free - states.begin());
+      } else if (b.b == 2) {
+        kind = sim::week::gang_data(s.world, slot).lawyer_weeks != 0 ? 30 : 27;
+      } else if (b.b == 3) {
+        const auto race = sim::law::election_week::load(s.world);
+        const std::uint32_t g = player_gang(s);
+        kind = std::any_of(race.slots.begin() + 2, race.slots.end(), [&](auto c) { return c == g; }) ? 29 : 28;
+      }
+      calls.law_card_open(*this, s, *law, kind);
+      return;
+    }
     case LawBtn::Crime:
       if (calls.law_card_kind(*this) == 26) break;
       if (money.crimes_view && money.crime_kind != b.b) {

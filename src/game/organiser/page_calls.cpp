@@ -106,6 +106,10 @@ PageCalls PageCalls::standard() {
     base::not_built("game::organiser::lawyer::crime_counts");
   };
   c.legal_open = stop("game::organiser::Organiser::legal_open");
+  c.law_card_open = stop("game::organiser::Organiser::law_card_open");
+  c.police_kinds = [](Organiser&, Sess&) -> std::array<std::uint8_t, 11> {
+    base::not_built("game::organiser::law_card::police_kinds");
+  };
   c.law_card_kind = [](Organiser&) -> std::optional<std::uint8_t> {
     base::not_built("game::organiser::lawyer::LawUi::card");
   };

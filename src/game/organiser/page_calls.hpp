@@ -113,6 +113,10 @@ struct PageCalls {
   std::function<bool(Organiser&, Sess&)> open_payroll;
   std::function<std::array<std::uint32_t, 11>(const Sess&)> crime_counts;
   std::function<void(Organiser&, Sess&)> legal_open;
+  // Opens the lawyer's law card of a job kind (25 to 30).
+  std::function<void(Organiser&, Sess&, std::uint32_t, std::uint8_t)> law_card_open;
+  // Reloads the law card's police-kind list; the eleven kinds' states.
+  std::function<std::array<std::uint8_t, 11>(Organiser&, Sess&)> police_kinds;
   // The job kind of the lawyer's open law card, none without one.
   std::function<std::optional<std::uint8_t>(Organiser&)> law_card_kind;
   // How many crime entries of a crime type the world holds.

@@ -33,6 +33,7 @@ struct Actions : ::testing::Test {
   std::optional<std::string> question;
   std::optional<std::array<std::int32_t, 3>> zones;
   std::optional<std::uint8_t> law_card;
+  std::array<std::uint8_t, 11> police{2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
 
   void SetUp() override {
     gang = plan_fx::add_gang(s.world, 0);
@@ -123,6 +124,13 @@ struct Actions : ::testing::Test {
     c.crime_counts = [](const Sess&) { return std::array<std::uint32_t, 11>{0, 0, 3, 1}; };
     c.legal_open = plain("legal_open");
     c.law_card_kind = [this](Organiser&) { return law_card; };
+    c.law_card_open = [this](Organiser&, Sess&, std::uint32_t who, std::uint8_t kind) {
+      note("law_card_open " + n(who == law) + " " + n(kind));
+    };
+    c.police_kinds = [this](Organiser&, Sess&) {
+      note("police_kinds");
+      return police;
+    };
     c.crime_entries = [this](const Sess&, std::uint8_t type) {
       note("crime_entries " + n(type));
       return std::size_t{3};
@@ -315,6 +323,29 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"audit order", Page::Accountant, acc_btn(AccBtn::AuditOrder), {}, {}, {"audit_open"}},
       {"card button", Page::Accountant, acc_btn(AccBtn::CardOption, 6), {}, {}, {"card_btn 8 6"}},
       {"business sheet", Page::Accountant, acc_btn(AccBtn::Biz, 2), {}, {}, {"biz_sheet 2"}},
+      {"law card: a target", Page::Lawyer, law_btn(LawBtn::Cat, 0), [](auto& t) { t.o.money.orders_view = true; }, {},
+       {"law_card_open 1 25"}},
+      {"law card: police, the first free kind", Page::Lawyer, law_btn(LawBtn::Cat, 1),
+       [](auto& t) { t.o.money.orders_view = true; }, [](auto& t) { return t.o.money.police_kind == 3; },
+       {"police_kinds", "law_card_open 1 26"}},
+      {"law card: police, none free", Page::Lawyer, law_btn(LawBtn::Cat, 1),
+       [](auto& t) {
+         t.o.money.orders_view = true;
+         t.o.money.police_kind = 5;
+         t.police.fill(2);
+       },
+       [](auto& t) { return t.o.money.police_kind == 0; }, {"police_kinds", "law_card_open 1 26"}},
+      {"law card: without weeks with a lawyer", Page::Lawyer, law_btn(LawBtn::Cat, 2),
+       [](auto& t) { t.o.money.orders_view = true; }, {}, {"law_card_open 1 27"}},
+      {"law card: with weeks with a lawyer", Page::Lawyer, law_btn(LawBtn::Cat, 2),
+       [](auto& t) {
+         t.o.money.orders_view = true;
+         sim::week::gang_data_mut(t.s.world, 0).lawyer_weeks = 2;
+       },
+       {}, {"law_card_open 1 30"}},
+      {"law card: no candidate", Page::Lawyer, law_btn(LawBtn::Cat, 3), [](auto& t) { t.o.money.orders_view = true; },
+       {}, {"law_card_open 1 28"}},
+      {"law card: only in the orders view", Page::Lawyer, law_btn(LawBtn::Cat, 0), {}, {}, {}},
       {"a police kind on the law card", Page::Lawyer, law_btn(LawBtn::Crime, 4), [](auto& t) { t.law_card = 26; }, {},
        {"law_btn 4 4"}},
       {"a crime kind", Page::Lawyer, law_btn(LawBtn::Crime, 4),
@@ -396,6 +427,7 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
     calls.clear();
     target.reset();
     law_card.reset();
+    police = {2, 2, 2, 0, 2, 2, 2, 2, 2, 2, 2};
     o.page = c.page;
     if (c.prep) c.prep(*this);
     EXPECT_EQ(fire(c.b, 10, 20).kind, c.out);

@@ -21,6 +21,8 @@ struct State {
   // The lawyer's crimes view: the chosen crime kind and the list position.
   std::uint8_t crime_kind = 0;
   std::int32_t crime_pos = 0;
+  // The law card's chosen police kind.
+  std::uint8_t police_kind = 0;
   // Whether a text field held the keyboard when the clipboard opened.
   bool clip_had_focus = false;
   bool operator==(const State&) const = default;
