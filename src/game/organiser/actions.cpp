@@ -87,6 +87,7 @@ std::size_t lieutenant_count(const session::Session& s) {
 }
 
 bool pay_closes(Organiser& o, session::Session& s, const Btn& b) {
+  if (!o.people.pay) return false;
   const bool leave = b.kind == K::Page || b.kind == K::HitStreets || b.kind == K::Nav ||
                      is_sub(b, K::Acc, AccBtn::MapExpand) || is_sub(b, K::LtMap, MapBtn::Expand);
   if (o.page == Page::Lawyer && o.money.law_pay) return leave || is_sub(b, K::Law, LawBtn::Vehicles);
@@ -122,6 +123,11 @@ void Organiser::close_pay(session::Session& s) {
 
 void Organiser::open_pay(session::Session& s, std::uint32_t p, bool hood) {
   people.pay = people::PayEditor{p, std::clamp(wage_of(s, p), 0, 999), hood};
+}
+
+std::size_t Organiser::slot_ix(session::Session& s) {
+  const std::optional<std::uint32_t> lt = calls.card_lt(*this, s);
+  return lt ? std::min<std::size_t>(calls.slot_of(s, *lt), 7) : 0;
 }
 
 void Organiser::close_panels(session::Session& s, std::uint8_t slot) {
@@ -238,7 +244,7 @@ OrgOutcome Organiser::fire_btn(session::Session& s, const Btn& b, std::int32_t x
       people.member_scroll = 0;
       return OrgOutcome::stay();
     case K::Skills: {
-      const people::TabView& t = people.tabs[std::min<std::size_t>(calls.slot_of(s, calls.card_lt(*this, s).value_or(0)), 7)];
+      const people::TabView& t = people.tabs[slot_ix(s)];
       if (t.marks[std::min<std::size_t>(t.row, 8)])
         calls.show_squad(*this, s);
       else if (t.panel2)
@@ -498,7 +504,7 @@ void Organiser::person_click(session::Session& s, std::uint32_t p) {
   if (!(page == Page::Recruit && in_squad)) people.chosen = p;
   if (p_lt) {
     const bool lt_page = page == Page::Lieutenants;
-    if (lt_page) close_panels(s, calls.slot_of(s, lt.value_or(0)));
+    if (lt_page) close_panels(s, lt ? calls.slot_of(s, *lt) : 0);
     people.shown = people::Shown{false, p};
     people.pool = false;
     people.card_lt = p;

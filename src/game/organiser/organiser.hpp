@@ -267,6 +267,9 @@ struct Organiser {
   void close_pay(session::Session& s);
   void open_pay(session::Session& s, std::uint32_t person, bool hood);
   void close_staff_tab(session::Session& s, bool lawyer_page);
+  // The current lieutenant tab's view state: the card lieutenant's slot, 0
+  // without one.
+  std::size_t slot_ix(session::Session& s);
 
   // ---- held buttons and release ----
   struct Holding {

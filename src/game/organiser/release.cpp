@@ -72,7 +72,7 @@ OrgOutcome Organiser::fire(session::Session& s, const Btn& b, std::int32_t x, st
       map_return_page = old == Page::Accountant || old == Page::Gangs || old == Page::Lawyer ? old : Page(Page::Lieutenants);
     if (lt_pages(page) && !lt_pages(old)) {
       people.skills_view = false;
-      people::TabView& t = people.tabs[std::min<std::size_t>(calls.slot_of(s, calls.card_lt(*this, s).value_or(0)), 7)];
+      people::TabView& t = people.tabs[slot_ix(s)];
       bool& mark = t.marks[std::min<std::size_t>(t.row, 8)];
       if (people.skills == 1) {
         people.skills_view = t.panel1 = true;
