@@ -679,6 +679,21 @@ void Organiser::acc_btn(session::Session& s, const Btn& b, std::int32_t x, std::
         money.acc_pay = true;
       }
       return;
+    case AccBtn::Fire: {
+      const bool law_card =
+          (page == Page::Lawyer || (page == Page::Maps && map_return_page == Page::Lawyer)) && calls.law_card_kind(*this);
+      if (law_card) return;
+      const std::optional<std::uint32_t> law = lawyer_of(s);
+      if (!law || !money.payroll) return;
+      sim::gangs::resources::cancel_bribe_of(s.world, *law, *money.payroll);
+      money.payroll.reset();
+      if (!calls.open_payroll(*this, s)) {
+        orders.clip_second = false;
+        close_staff_tab(s, page == Page::Lawyer);
+        if (page == Page::Lawyer) money.law_side = 2;
+      }
+      return;
+    }
     default:
       if (b.a < 0 || b.a > static_cast<std::int64_t>(AccBtn::Pay)) {
         out_of_range();

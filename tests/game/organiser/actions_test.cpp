@@ -322,6 +322,25 @@ TEST_F(Actions, EachButtonsEffectAndOutcome) {
       {"accountant's overlay", Page::Accountant, acc_btn(AccBtn::MapOverlay, 3), {}, {}, {"overlay_press 3 1"}},
       {"audit order", Page::Accountant, acc_btn(AccBtn::AuditOrder), {}, {}, {"audit_open"}},
       {"card button", Page::Accountant, acc_btn(AccBtn::CardOption, 6), {}, {}, {"card_btn 8 6"}},
+      {"firing an official off the payroll", Page::Lawyer, acc_btn(AccBtn::Fire),
+       [](auto& t) {
+         t.o.money.payroll = t.hood;
+         t.o.money.staff_tab = 5;
+         t.o.money.law_side = 4;
+         t.o.orders.clip_second = true;
+       },
+       [](auto& t) {
+         const auto& m = t.o.money;
+         return !m.payroll && !m.staff_tab && m.law_side == 2 && !t.o.orders.clip_second;
+       },
+       {"open_payroll"}},
+      {"no firing without a chosen row", Page::Lawyer, acc_btn(AccBtn::Fire), {}, {}, {}},
+      {"no firing on the law card", Page::Lawyer, acc_btn(AccBtn::Fire),
+       [](auto& t) {
+         t.law_card = 25;
+         t.o.money.payroll = t.hood;
+       },
+       [](auto& t) { return t.o.money.payroll == t.hood; }, {}},
       {"business sheet", Page::Accountant, acc_btn(AccBtn::Biz, 2), {}, {}, {"biz_sheet 2"}},
       {"law card: a target", Page::Lawyer, law_btn(LawBtn::Cat, 0), [](auto& t) { t.o.money.orders_view = true; }, {},
        {"law_card_open 1 25"}},
