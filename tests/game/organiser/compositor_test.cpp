@@ -172,8 +172,8 @@ TEST_F(Compositor, OriginPageBoxAndClipFollowTheFrameAndPage) {
       {640, 480, Page::Graphs, "", {-80, -60}, {0, 0, 640, 480}},
       {800, 600, Page::Graphs, "", {0, 0}, {0, 48, 800, 577}},
       {800, 600, Page::News, "", {0, 0}, {0, 48, 800, 600}},
-      {800, 600, Page::Gangs, "game::organiser::Organiser::compose_gangs", {0, 0}, {0, 48, 800, 600}},
-      {800, 600, Page::Lawyer, "game::organiser::Organiser::compose_lawyer", {0, 0}, {0, 48, 800, 577}},
+      {800, 600, Page::Gangs, "game::organiser::Organiser::gangs_rec", {0, 0}, {0, 48, 800, 600}},
+      {800, 600, Page::Lawyer, "game::organiser::Organiser::lawyer", {0, 0}, {0, 48, 800, 577}},
       {1024, 768, Page::Options, "", {112, 84}, {112, 132, 912, 661}},
   };
   for (const Case& c : cases) {
@@ -297,19 +297,19 @@ TEST_F(Compositor, WithoutArtSixTextTabsTheStreetButtonAndThePlainClip) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "biz_panel_shown"), 0);
 }
 
-TEST_F(Compositor, DeadShownPersonAndDeadLieutenantsSquadGiveWay) {
+TEST_F(Compositor, DeadChosenPersonAndDeadLieutenantsSquadGiveWay) {
   ArtHold big(org_art::ART, std::nullopt), small(org_art::ART640, std::nullopt);
   gfx::Frame f(800, 600);
   s.world.dead.insert(5);
-  o.people.shown = 5;
-  o.people.shown_squad = 6;
+  o.people.chosen = 5;
+  o.people.shown = 6;
   frame(f, Page::Graphs);
-  EXPECT_EQ(o.people.shown, std::nullopt);
-  EXPECT_EQ(o.people.shown_squad, 6u);
+  EXPECT_EQ(o.people.chosen, std::nullopt);
+  EXPECT_EQ(o.people.shown, 6u);
   EXPECT_EQ(log.front(), "lt_sync");
   s.world.dead.insert(6);
   frame(f, Page::Graphs);
-  EXPECT_EQ(o.people.shown_squad, std::nullopt);  // the pool
+  EXPECT_EQ(o.people.shown, std::nullopt);  // the pool
 }
 
 TEST_F(Compositor, TailClosesWhatThisFrameDidNotDraw) {
